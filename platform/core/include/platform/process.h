@@ -1,0 +1,31 @@
+#pragma once
+// Starting other programs. Arguments always travel as a vector, never through a shell, so a
+// file name with blanks, quotes or ';' reaches the program as one argument.
+
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace platform {
+
+struct ProcessOptions {
+    std::filesystem::path workingDirectory; // empty: the caller's
+    bool wait = true;
+};
+
+struct ProcessResult {
+    bool started = false;
+    int pid = 0;
+    int exitCode = -1; // when waited for: the exit status, or 128 + signal
+    std::string error;
+};
+
+// argv[0] is the program, looked up on PATH when it has no '/'.
+ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options = {});
+// Waits for a process started with wait = false; the exit code as above.
+int waitForProcess(int pid);
+// Opens a document or URL with the desktop's default program (xdg-open), without waiting.
+bool openWithDefaultProgram(const std::string& target);
+
+} // namespace platform

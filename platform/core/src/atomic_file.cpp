@@ -1,0 +1,86 @@
+#include "platform/atomic_file.h"
+
+#include "platform/temp_file.h"
+
+#include <cerrno>
+#include <cstring>
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+namespace platform {
+
+AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target)) {
+    std::filesystem::path folder = target_.parent_path();
+    if (folder.empty())
+        folder = ".";
+    auto temp = createTempFile(folder, "." + target_.filename().string() + ".", ".tmp");
+    if (!temp) {
+        error_ = "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno);
+        return;
+    }
+    temp_ = temp->path;
+    fd_ = temp->release();
+}
+
+AtomicFileWriter::~AtomicFileWriter() {
+    if (fd_ >= 0)
+        ::close(fd_);
+    if (!committed_ && !temp_.empty())
+        ::unlink(temp_.c_str());
+}
+
+bool AtomicFileWriter::write(std::string_view bytes) {
+    if (!ok())
+        return false;
+    while (!bytes.empty()) {
+        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        if (n < 0) {
+            if (errno == EINTR)
+                continue;
+            error_ = "cannot write " + temp_.string() + ": " + std::strerror(errno);
+            return false;
+        }
+        bytes.remove_prefix(static_cast<size_t>(n));
+    }
+    return true;
+}
+
+bool AtomicFileWriter::commit() {
+    if (!ok())
+        return false;
+    struct stat old {};
+    mode_t mode = 0666 & ~[] {
+        mode_t mask = ::umask(0);
+        ::umask(mask);
+        return mask;
+    }();
+    if (::stat(target_.c_str(), &old) == 0)
+        mode = old.st_mode & 07777;
+    if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) {
+        error_ = "cannot flush " + temp_.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    int fd = fd_;
+    fd_ = -1;
+    if (::close(fd) != 0) {
+        error_ = "cannot close " + temp_.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+        error_ = "cannot replace " + target_.string() + ": " + std::strerror(errno);
+        return false;
+    }
+    committed_ = true;
+    return true;
+}
+
+bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes, std::string* error) {
+    AtomicFileWriter writer(target);
+    bool done = writer.write(bytes) && writer.commit();
+    if (!done && error)
+        *error = writer.error();
+    return done;
+}
+
+} // namespace platform

@@ -1,0 +1,41 @@
+#include "platform/log.h"
+
+#include <cstdio>
+#include <mutex>
+#include <string>
+
+namespace platform {
+
+namespace {
+
+std::mutex& logMutex() {
+    static std::mutex m;
+    return m;
+}
+
+LogSink& currentSink() {
+    static LogSink sink;
+    return sink;
+}
+
+} // namespace
+
+LogSink setLogSink(LogSink sink) {
+    std::lock_guard lock(logMutex());
+    LogSink previous = std::move(currentSink());
+    currentSink() = std::move(sink);
+    return previous;
+}
+
+void logLine(std::string_view line) {
+    std::lock_guard lock(logMutex());
+    if (currentSink()) {
+        currentSink()(line);
+        return;
+    }
+    std::string text(line);
+    text += '\n';
+    std::fwrite(text.data(), 1, text.size(), stderr);
+}
+
+} // namespace platform

@@ -1,0 +1,66 @@
+#include "platform/process.h"
+
+#include <cerrno>
+#include <cstring>
+#include <spawn.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
+namespace platform {
+
+int waitForProcess(int pid) {
+    int status = 0;
+    while (::waitpid(pid, &status, 0) < 0) {
+        if (errno != EINTR)
+            return -1;
+    }
+    if (WIFEXITED(status))
+        return WEXITSTATUS(status);
+    if (WIFSIGNALED(status))
+        return 128 + WTERMSIG(status);
+    return -1;
+}
+
+ProcessResult runProcess(const std::vector<std::string>& argv, const ProcessOptions& options) {
+    ProcessResult result;
+    if (argv.empty()) {
+        result.error = "no program given";
+        return result;
+    }
+    std::vector<char*> args;
+    args.reserve(argv.size() + 1);
+    for (const auto& a : argv)
+        args.push_back(const_cast<char*>(a.c_str()));
+    args.push_back(nullptr);
+
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    if (!options.workingDirectory.empty())
+        posix_spawn_file_actions_addchdir_np(&actions, options.workingDirectory.c_str());
+    pid_t pid = 0;
+    int rc = ::posix_spawnp(&pid, args[0], &actions, nullptr, args.data(), environ);
+    posix_spawn_file_actions_destroy(&actions);
+    if (rc != 0) {
+        result.error = "cannot start " + argv[0] + ": " + std::strerror(rc);
+        return result;
+    }
+    result.started = true;
+    result.pid = pid;
+    if (options.wait) {
+        result.exitCode = waitForProcess(pid);
+        // posix_spawnp reports a missing program through the child's exit code 127.
+        if (result.exitCode == 127 && argv[0].find('/') == std::string::npos)
+            result.error = "program not found or failed: " + argv[0];
+    }
+    return result;
+}
+
+bool openWithDefaultProgram(const std::string& target) {
+    ProcessOptions options;
+    options.wait = false;
+    return runProcess({"xdg-open", target}, options).started;
+}
+
+} // namespace platform

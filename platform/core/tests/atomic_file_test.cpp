@@ -1,0 +1,42 @@
+#include "platform/atomic_file.h"
+#include "test_dir.h"
+
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+using namespace platform;
+using platform::testing::readAll;
+using platform::testing::TestDir;
+
+TEST(AtomicFile, ReplacesContentAndKeepsPermissions) {
+    TestDir dir;
+    auto file = dir / "design.txt";
+    platform::testing::writeAll(file, "old");
+    ::chmod(file.c_str(), 0640);
+    ASSERT_TRUE(writeFileAtomically(file, "new content"));
+    EXPECT_EQ(readAll(file), "new content");
+    struct stat st {};
+    ASSERT_EQ(::stat(file.c_str(), &st), 0);
+    EXPECT_EQ(st.st_mode & 0777, 0640u);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(AtomicFile, AnUncommittedWriteLeavesTheOldFileAndNoTemporary) {
+    TestDir dir;
+    auto file = dir / "design.txt";
+    platform::testing::writeAll(file, "good");
+    {
+        AtomicFileWriter writer(file);
+        ASSERT_TRUE(writer.ok());
+        ASSERT_TRUE(writer.write("half of the new"));
+        EXPECT_TRUE(std::filesystem::exists(writer.tempPath()));
+    }
+    EXPECT_EQ(readAll(file), "good");
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+}
+
+TEST(AtomicFile, FailureIsReported) {
+    std::string error;
+    EXPECT_FALSE(writeFileAtomically("/nonexistent-folder/x.txt", "x", &error));
+    EXPECT_NE(error.find("nonexistent-folder"), std::string::npos);
+}

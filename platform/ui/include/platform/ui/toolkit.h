@@ -1,0 +1,24 @@
+#pragma once
+// Start and end of the GUI toolkit for programs and tests that build windows without running
+// a full application object.
+
+namespace platform::ui {
+
+// True when a display is there to open windows on.
+bool displayAvailable();
+
+// Initialises the toolkit once; false when there is no display. Message boxes are routed to
+// real dialogs while it is up.
+class ToolkitSession {
+public:
+    ToolkitSession();
+    ~ToolkitSession();
+    ToolkitSession(const ToolkitSession&) = delete;
+    ToolkitSession& operator=(const ToolkitSession&) = delete;
+    bool ok() const { return ok_; }
+
+private:
+    bool ok_ = false;
+};
+
+} // namespace platform::ui

@@ -1,0 +1,102 @@
+#include "platform/ui/toolkit.h"
+
+#include "platform/message_box.h"
+
+#include <cstdlib>
+#include <wx/app.h>
+#include <wx/init.h>
+#include <wx/msgdlg.h>
+
+namespace platform::ui {
+
+namespace {
+
+long styleOf(const MessageBoxRequest& request) {
+    long style = 0;
+    switch (request.buttons) {
+    case MbButtons::Ok:
+        style = wxOK;
+        break;
+    case MbButtons::OkCancel:
+        style = wxOK | wxCANCEL;
+        break;
+    case MbButtons::YesNo:
+        style = wxYES_NO;
+        break;
+    case MbButtons::YesNoCancel:
+    case MbButtons::AbortRetryIgnore:
+        style = wxYES_NO | wxCANCEL;
+        break;
+    case MbButtons::RetryCancel:
+        style = wxOK | wxCANCEL;
+        break;
+    }
+    switch (request.icon) {
+    case MbIcon::Information:
+        style |= wxICON_INFORMATION;
+        break;
+    case MbIcon::Warning:
+        style |= wxICON_WARNING;
+        break;
+    case MbIcon::Error:
+        style |= wxICON_ERROR;
+        break;
+    case MbIcon::Question:
+        style |= wxICON_QUESTION;
+        break;
+    case MbIcon::None:
+        break;
+    }
+    return style;
+}
+
+MbResult showDialog(const MessageBoxRequest& request) {
+    wxMessageDialog dialog(nullptr, wxString::FromUTF8(request.text), wxString::FromUTF8(request.caption),
+                           styleOf(request));
+    if (request.buttons == MbButtons::RetryCancel)
+        dialog.SetOKCancelLabels("&Retry", wxID_CANCEL);
+    if (request.buttons == MbButtons::AbortRetryIgnore)
+        dialog.SetYesNoCancelLabels("&Abort", "&Retry", "&Ignore");
+    switch (dialog.ShowModal()) {
+    case wxID_OK:
+        return request.buttons == MbButtons::RetryCancel ? MbResult::Retry : MbResult::Ok;
+    case wxID_YES:
+        return request.buttons == MbButtons::AbortRetryIgnore ? MbResult::Abort : MbResult::Yes;
+    case wxID_NO:
+        return request.buttons == MbButtons::AbortRetryIgnore ? MbResult::Retry : MbResult::No;
+    default:
+        return request.buttons == MbButtons::AbortRetryIgnore ? MbResult::Ignore : MbResult::Cancel;
+    }
+}
+
+} // namespace
+
+bool displayAvailable() {
+    const char* x = std::getenv("DISPLAY");
+    const char* wayland = std::getenv("WAYLAND_DISPLAY");
+    return (x && *x) || (wayland && *wayland);
+}
+
+ToolkitSession::ToolkitSession() {
+    if (!displayAvailable())
+        return;
+    static int argc = 1;
+    static char name[] = "pcbsuite";
+    static char* argv[] = {name, nullptr};
+    // Without an application object of ours wx would start a console one and GTK would
+    // never be initialised.
+    if (!wxApp::GetInstance())
+        wxApp::SetInstance(new wxApp);
+    ok_ = wxEntryStart(argc, argv);
+    if (ok_)
+        setMessageBoxSink(showDialog);
+}
+
+ToolkitSession::~ToolkitSession() {
+    if (!ok_)
+        return;
+    setMessageBoxSink({});
+    wxEntryCleanup();
+}
+
+} // namespace platform::ui
