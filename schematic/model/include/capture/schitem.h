@@ -1,0 +1,269 @@
+#pragma once
+// The root of every item that lies on a schematic page. It holds what every item has (id,
+// position, attribute lists, state flags, the link to the previous version and the undo level
+// of this version) and declares the virtual operations through which pages, the editor, the
+// netlist writers and the file reader and writer handle items without knowing their class.
+//
+// The order of the virtual operations is fixed: every item class keeps it, and new classes
+// only add operations after the last one of their base. Add new operations at the end; never
+// rename or reorder.
+
+#include <cstddef>
+#include <cstdint>
+
+#include "capture/geometry.h"
+#include "capture/hit_info.h"
+
+namespace capture {
+
+class attribute;
+class attrList;
+class copper;
+class gprim;
+class handleSet;
+class hierPath;
+class jconnArray;
+class jnlist;
+class junction;
+class list2p;
+class nameCounters;
+class page;
+class pindef;
+class pinInst;
+class pkgdef;
+class rbBaseObj;
+class schematic;
+class stringArray;
+class symdef;
+class zfile;
+
+// Flag bits of the item's flags word. Only the twelve low bits are the item's state.
+namespace itemflag {
+inline constexpr uint32_t dragMask = 0x00f; // signed 4-bit drag state
+inline constexpr uint32_t moving = 0x010;
+inline constexpr uint32_t superseded = 0x040;
+inline constexpr uint32_t deletedTwin = 0x080;
+inline constexpr uint32_t removed = 0x100;
+inline constexpr uint32_t reused = 0x200;
+inline constexpr uint32_t reverted = 0x800;
+inline constexpr uint32_t stateBits = 0xfff;
+} // namespace itemflag
+
+// Drag state values kept in the low nibble.
+namespace dragstate {
+inline constexpr int none = 0;
+inline constexpr int selected = 1;
+inline constexpr int secondEndStretched = 2;
+inline constexpr int firstEndStretched = 3;
+} // namespace dragstate
+
+// Status of `descend` on an item that has no lower level.
+inline constexpr int kNoLowerLevel = 2871;
+
+class schitem {
+public:
+    schitem() = default;
+    schitem(const schitem&) = delete;
+    schitem& operator=(const schitem&) = delete;
+
+    // ---- virtual operations, in slot order ----
+    virtual ~schitem();
+    virtual zpoint* getPos() { return &position; }
+    virtual void setPos(const zpoint& p) { position = p; }
+    virtual char* getLabel(char* buffer, int size);
+    virtual void setId(uint32_t newId, nameCounters* counters);
+    virtual int addToPage(page* pg, list2p* deleted) = 0;
+    virtual int removeFromPage(page* pg, list2p* deleted) = 0;
+    virtual schitem* clone() const = 0;
+    virtual int graphicContains(const zpoint&) { return 0; }
+    virtual int graphicBeginEdit() { return 0; }
+    virtual int graphicEndEdit() { return 0; }
+    virtual int getGraphicHandles(handleSet*, int) { return 0; }
+    virtual int hasGraphic() const { return 0; }
+    virtual gprim* cloneGraphic() const { return nullptr; }
+    virtual gprim* getGraphic() const { return nullptr; }
+    virtual int resizeBlock(const zpoint&, int) { return 0; }
+    virtual int setBlockBox(const zbox&, page*) { return 0; }
+    virtual int moveBy(const zpoint& offset);
+    virtual int moveByInPage(page* pg, const zpoint& offset, int flag);
+    virtual int graphicCanRotate() const { return 1; }
+    virtual int graphicCanMirror() const { return 1; }
+    virtual int rotateFits(const zpoint* pivot, const zpoint* offset);
+    virtual int mirrorFits(const zpoint* pivot, const zpoint* offset);
+    virtual int rotate90(const zpoint*) { return 0; }
+    virtual int mirror(const zpoint*) { return 0; }
+    virtual int getRotation() const { return 0; }
+    virtual int getMirror() const { return 0; }
+    virtual schitem* isInsideBox(const zbox&, int) { return nullptr; }
+    virtual schitem* hitTest(const zpoint&, int, int*, list2p*) { return nullptr; }
+    virtual void drawAttribute(attribute* a, const zbox* clip);
+    virtual void drawAttributeNow(attribute* a);
+    virtual attribute* privatizeAttribute(attribute* a, int dx, int dy);
+    virtual void attributeBox(const attribute* a, zpoint* anchorOut);
+    virtual attribute* removeAttribute(attribute* a, page* pg, int flag);
+    virtual void drawAttributeInverted(const zpoint& offset, attribute* a);
+    virtual void drawAttributeInverted2(const zpoint& offset, attribute* a);
+    virtual void drawMoving(int, int, int, int) {}
+    virtual void drawMovingDefault(int dx, int dy, int a);
+    virtual int editAttributes(schematic* sch, page* pg, int flag);
+    virtual int editAttribute(attribute** ref, int* consumedOut, schematic* sch, page* pg, int flag);
+    virtual int changeAttributeValue(attribute* a, int, int);
+    virtual int checkAttributeValue(attribute* a, schitem* item, int* out);
+    virtual int assignAttributes(attrList* list, attribute* a, page* pg, schematic* sch);
+    virtual attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitInfo* hit);
+    virtual int updateAttributeExtents();
+    virtual int clearAttributeValues();
+    virtual int showLayerAttributes(int layer, int show, int, int);
+    virtual int countLayerAttributes(int layer, int* state);
+    virtual int isNamedConnector() const { return 0; }
+    virtual int setNetLabel(const char*, page*, list2p*, int, int) { return 0; }
+    virtual int editProperties(schematic* sch, page* pg, int, int);
+    virtual int matchAttributes(attrList* patterns, list2p* result);
+    virtual int setAttribute(attribute* a);
+    virtual int removeTargetAttributes();
+    virtual int removeTargetAttributesInto(page* collector);
+    virtual int keepTargetAttributes();
+    virtual int extraHook1(void*) { return 0; }
+    virtual int listAllowedValues(const char*, stringArray*) { return 0; }
+    virtual int drawDragImage(int, int) { return 0; }
+    virtual int drawDragImage2(int dx, int dy) { return drawDragImage(dx, dy); }
+    virtual int drawDragImageFor(int flag);
+    virtual int drawItem(const zbox*) { return 0; }
+    virtual int eraseItem(const zbox*) { return 0; }
+    virtual int invalidateExtent() { return 0; }
+    virtual int invalidateAttributeBox(attribute* a, const zbox* clip);
+    virtual int drawBlockSymbolGraphics(const zbox*, int) { return 0; }
+    virtual int drawConnections(const zbox*) { return 0; }
+    virtual int eraseConnections(const zbox*) { return 0; }
+    virtual int isAtPoint(const zpoint&) const { return 0; }
+    virtual jnlist* getJunctions() { return nullptr; }
+    virtual const jnlist* getJunctionsConst() const { return nullptr; }
+    virtual int reinsertInPage(page*, list2p*) { return 0; }
+    virtual int connectAt(const zpoint&, int, int, junction*, int, page*) { return 0; }
+    virtual int disconnectJunction(junction*, int, page*) { return 0; }
+    virtual int addJunction(junction*) { return 0; }
+    virtual int removeJunction(junction*, junction*) { return 0; }
+    virtual int connectionCountAt(junction*, const zpoint&) { return 0; }
+    virtual int collectJunctions(list2p*) { return 0; }
+    virtual void addSelfToList(list2p*) {}
+    virtual int writeExtraLines(zfile*, const jconnArray*) { return 0; }
+    virtual schitem* nearestPinPoint(zpoint*, const pindef*) { return nullptr; }
+    virtual copper* getCopper() { return nullptr; }
+    virtual const copper* getCopperConst() const { return nullptr; }
+    virtual int reconcilePinConnections(page*, list2p*) { return 0; }
+    virtual char* readLine(zfile* file, char* line, int size, int* status) = 0;
+    virtual int writeLine(zfile* file) = 0;
+    virtual const char* getPinName(int, int*) const { return nullptr; }
+    virtual int hasPinNamed(const char*) const { return 0; }
+    virtual const char* pinDisplayName(int) const { return nullptr; }
+    virtual symdef* getSymbol() const { return nullptr; }
+    virtual pkgdef* getPackage() const { return nullptr; }
+    virtual void getBounds(zbox*) const {}
+    virtual int distanceToCenter(const zpoint& p) const;
+    virtual int distanceToEdge(const zpoint& p) const;
+    virtual int distanceTo(const zpoint& p) const { return distanceToEdge(p); }
+    virtual void fillHitInfo(hitInfo* record, const zpoint& p) const;
+    virtual int compareHits(const hitInfo* a, const hitInfo* b) const;
+    virtual void getExtent(zbox* box) const { getBounds(box); }
+    virtual int getSignalType(char* buffer, int size, int* width, char* kind, int kindSize);
+    virtual int isBlock() const { return 0; }
+    virtual int editViews(int) { return 0; }
+    virtual int editBlockSetup(int) { return 0; }
+    virtual const char* viewName(const char*) const { return nullptr; }
+    virtual int descend(char*, schematic*, list2p**, char*) { return kNoLowerLevel; }
+    virtual int hasDefaultView() const { return 0; }
+    virtual int hitTestPins(const zpoint&, int, schitem**, pindef**, int, int*, hitInfo*) { return 0; }
+    virtual int editPin(pindef*, page*) { return 0; }
+    virtual int addBlockPinAt(int, int) { return 0; }
+    virtual int removeBlockPin(pindef*, page*) { return 0; }
+    virtual int extraHook2(void*) { return 0; }
+    virtual int drawPinDefA(pindef*) { return 0; }
+    virtual int drawPinDefB(pindef*) { return 0; }
+    virtual int drawPinDefC(pindef*, int) { return 0; }
+    virtual int drawPinDefD(pindef*, int) { return 0; }
+    virtual int editPinErc() { return 0; }
+    virtual int extraHook3(void*, void*) { return 0; }
+    virtual int buildSymbol(page*) { return 0; }
+    virtual char* instancePath(page*, char*, int) { return nullptr; }
+    virtual char* netlistName(char*, int, int*) { return nullptr; }
+    virtual int probeInfo(int, hierPath*, char*, int, char*, int, int, int*) { return 0; }
+    virtual schitem* markerNetOf(page*) { return nullptr; }
+    virtual int setMarkerNode(const char*) { return 0; }
+    virtual int updateProbeVar(page*, int) { return 0; }
+    virtual int nearestDevicePin(const zpoint&, page*) { return 0; }
+    virtual char* pinRange(int, char*, int) { return nullptr; }
+    virtual int bindSymbol(schematic*, page*, int) { return 0; }
+    virtual int joinNets(page*) { return 0; }
+    virtual int separateNets(page*) { return 0; }
+    virtual int setAncestor(schitem* item);
+    virtual int hasAncestor() const { return ancestor != nullptr; }
+    virtual schitem* getAncestor() const { return ancestor; }
+    virtual schitem* makeUndoCopy(page*) { return nullptr; }
+    virtual schitem* makeDeletedTwin(page*) { return nullptr; }
+    virtual schitem* currentVersion(page* pg);
+    virtual attribute* getNetLabel() const { return nullptr; }
+    virtual int labelIsFree() const { return 1; }
+    virtual int finalizeVersion();
+    virtual int registerWithPage(page* pg) = 0;
+    virtual int detachNetItems(page*, int) { return 0; }
+    virtual int syncPageAttributeIndex(page*) { return 0; }
+    virtual int rejoinCopper(page*, schitem*) { return 0; }
+    virtual int revertVersion(page* pg);
+    virtual int makeRubberBand(rbBaseObj* moveContext, int);
+    virtual void updateRubberBand(rbBaseObj*) {}
+    virtual void moveWithLabel(page*, const zpoint&, int) {}
+    virtual int touches(const schitem*) const { return 0; }
+    virtual int reattachToCopper(page*) { return 0; }
+    virtual void refreshJunctions();
+    virtual int validate(void* context) const;
+    virtual pinInst* pinAt(int) { return nullptr; }
+    virtual pinInst* findPin(const char*) { return nullptr; }
+    virtual const pinInst* pinAtConst(int) const { return nullptr; }
+    virtual const pinInst* findPinConst(const char*) const { return nullptr; }
+    virtual int pinDetachAttribute(pinInst*, attribute*, page*) { return 0; }
+    virtual attribute* pinRemoveAttribute(pinInst*, attribute*, page*, int) { return nullptr; }
+    virtual int pinCheckEditable(pinInst*, attribute*, int*, schematic*, page*, int) { return 0; }
+    virtual void pinMoveAttributeTo(pinInst*, attribute*, int, int) {}
+    virtual void pinAttributeBox(pinInst*, const attribute*, zpoint*) {}
+    virtual void pinDrawAttribute(pinInst*, attribute*, const zbox*) {}
+    virtual void pinDrawAttributeNow(pinInst*, attribute*) {}
+    virtual void pinDrawAttributeInverted(pinInst*, const zpoint&, attribute*) {}
+    virtual void pinDrawAttributeInverted2(pinInst*, const zpoint&, attribute*) {}
+    virtual void pinDrawAttributes(pinInst*, const zbox*, int, int) {}
+    virtual void pinDrawAttributesAlt(pinInst*, const zbox*, int, int) {}
+    virtual attribute* pinAttributeHit(pinInst*, const zpoint&) { return nullptr; }
+    // ---- end of the schitem slots ----
+
+    // Version copy used by the classes' undo-copy makers: id, position and flags are copied and
+    // the source's attributes are borrowed (shared, not owned). 1 when the source is missing.
+    int copyFrom(page* pg, const schitem* source);
+
+    attribute* findOwnAttribute(const char* name) const;
+    attribute* findSavedAttribute(const char* name) const;
+    attribute* findAttribute(int kind) const;
+    // 0 when the old attribute was replaced in the own list, 1 when it is not there.
+    int replaceAttribute(attribute* oldAttr, attribute* newAttr);
+
+    int dragState() const;
+    void setDragState(int state);
+    int isStretched() const;
+    int isAtPosition(const zpoint& p) const { return position.x == p.x && position.y == p.y; }
+
+    bool hasFlag(uint32_t bit) const { return (flags & bit) != 0; }
+    void setFlag(uint32_t bit) { flags |= bit; }
+    void clearFlag(uint32_t bit) { flags &= ~bit; }
+
+    // The process-wide switch that lets matchAttributes consider selected items.
+    static int setStateOneMatching(int on);
+    static int stateOneMatching();
+
+    uint32_t id = 0;
+    zpoint position{};
+    attrList* attrs = nullptr;      // own attributes; shared front group up to lastShared
+    attrList* savedAttrs = nullptr; // originals replaced by target attributes
+    uint32_t flags = 0;
+    schitem* ancestor = nullptr; // previous version, or the deleted item for a twin
+    int32_t stamp = 0;           // undo level at which this version was made; 0 = not stamped
+};
+
+} // namespace capture
