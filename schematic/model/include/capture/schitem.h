@@ -12,10 +12,10 @@
 #include <cstdint>
 
 #include "capture/geometry.h"
-#include "capture/hit_info.h"
 
 namespace capture {
 
+struct hitRecord;
 class attribute;
 class attrList;
 class copper;
@@ -110,7 +110,7 @@ public:
     virtual int changeAttributeValue(attribute* a, int, int);
     virtual int checkAttributeValue(attribute* a, schitem* item, int* out);
     virtual int assignAttributes(attrList* list, attribute* a, page* pg, schematic* sch);
-    virtual attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitInfo* hit);
+    virtual attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit);
     virtual int updateAttributeExtents();
     virtual int clearAttributeValues();
     virtual int showLayerAttributes(int layer, int show, int, int);
@@ -162,8 +162,8 @@ public:
     virtual int distanceToCenter(const zpoint& p) const;
     virtual int distanceToEdge(const zpoint& p) const;
     virtual int distanceTo(const zpoint& p) const { return distanceToEdge(p); }
-    virtual void fillHitInfo(hitInfo* record, const zpoint& p) const;
-    virtual int compareHits(const hitInfo* a, const hitInfo* b) const;
+    virtual void fillHitInfo(hitRecord* record, const zpoint& p) const;
+    virtual int compareHits(const hitRecord* a, const hitRecord* b) const;
     virtual void getExtent(zbox* box) const { getBounds(box); }
     virtual int getSignalType(char* buffer, int size, int* width, char* kind, int kindSize);
     virtual int isBlock() const { return 0; }
@@ -172,7 +172,7 @@ public:
     virtual const char* viewName(const char*) const { return nullptr; }
     virtual int descend(char*, schematic*, list2p**, char*) { return kNoLowerLevel; }
     virtual int hasDefaultView() const { return 0; }
-    virtual int hitTestPins(const zpoint&, int, schitem**, pindef**, int, int*, hitInfo*) { return 0; }
+    virtual int hitTestPins(const zpoint&, int, schitem**, pindef**, int, int*, hitRecord*) { return 0; }
     virtual int editPin(pindef*, page*) { return 0; }
     virtual int addBlockPinAt(int, int) { return 0; }
     virtual int removeBlockPin(pindef*, page*) { return 0; }
