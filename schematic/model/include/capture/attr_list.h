@@ -1,0 +1,109 @@
+#pragma once
+// The list of attributes an item, symbol or pin owns or shares. Attributes shared with a
+// symbol definition (or borrowed from another list) form a group at the front, head to
+// lastShared. Whether the list may delete an attribute is decided by the attribute's flags.
+
+#include "capture/attribute.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace capture {
+
+class zfile;
+class targetAttr;
+
+class attrList {
+public:
+    attrList() = default;
+    attrList(const attrList&) = delete;
+    attrList& operator=(const attrList&) = delete;
+    ~attrList() = default;
+
+    int32_t count() const { return static_cast<int32_t>(items_.size()); }
+    bool empty() const { return items_.empty(); }
+    attribute* at(int32_t index) const;
+    auto begin() const { return items_.begin(); }
+    auto end() const { return items_.end(); }
+    attribute* lastShared() const { return lastShared_; }
+
+    attribute* findByName(const char* name, int32_t mask = 0) const;
+    attribute* findByKind(int32_t kind, int32_t mask = 0) const;
+    attribute* findLike(const attribute& attr, int32_t mask = 0) const;
+    const char* valueOfKind(int32_t kind) const;
+    const char* valueOfName(const char* name, int32_t mask = 0) const;
+    int32_t indexOf(const attribute* attr) const;
+    bool isShared(const attribute* attr) const;
+
+    void append(attribute* attr);
+    void prepend(attribute* attr);
+    void add(attribute* attr);
+    int addUnique(attribute* attr);
+    int copyPointersFrom(const attrList* other);
+    int borrowAll(const attrList* other);
+    void privatizeBorrowed();
+    void addMissingCopies(const attrList& other);
+    int detach(attribute* attr);
+    void remove(attribute* attr);
+    int erase(attribute* attr);
+    int eraseAt(int32_t index);
+    int eraseByName(const char* name);
+    void deleteAllExcept(uint32_t keepMask);
+    void release();
+    // Unlinks the node at a position (not deleted), keeping lastShared valid.
+    void removeAt(int32_t index);
+
+    void moveBy(const zpoint& offset);
+    void rotate90(const zpoint& pivot);
+    int mirror(const zpoint&) { return 0; }
+    void drawInverted(const zpoint& position, const zpoint* symbolOrigin, int32_t rot, bool mirrored);
+    void drawInverted2(const zpoint& position, const zpoint* symbolOrigin, int32_t rot, bool mirrored);
+    void drawAll(bool drawFlag);
+    void drawAllPlaced(const zpoint& position, const zpoint* symbolOrigin, int32_t rot, bool mirrored,
+                       const zbox* clip, bool drawFlag);
+    void invalidateAllPlaced(const zpoint& position, const zpoint* symbolOrigin, int32_t rot, bool mirrored,
+                             const zbox* clip);
+    int unionPlacedBox(const zpoint& position, const zpoint* symbolOrigin, int32_t rot, bool mirrored,
+                       zbox& out);
+
+    // Writes every attribute that is not a target attribute and whose flags share no bit with
+    // the skip mask; the first non-zero result.
+    int write(zfile& file, uint32_t skipMask) const;
+    // Reads consecutive "a" lines; returns the first line that is not one, or null (at the
+    // end, or on an error stored in err).
+    char* readLines(zfile& file, char* line, int32_t size, int32_t& err, uint32_t flagWord);
+
+    // Target attributes held in the list.
+    targetAttr* findTargetAttr(const char* path, const char* namePattern, bool prefix) const;
+    targetAttr* findTargetAttrByKind(const char* path, int32_t kind) const;
+    int writeTargets(zfile& file, uint32_t skipMask) const;
+    char* readTargets(zfile& file, char* line, int32_t size, int32_t& err, uint32_t flagWord);
+    void renumberPages(int32_t firstPage, int32_t lastPage);
+
+private:
+    friend class attrListIter;
+    // Keeps lastShared valid before the node at index is unlinked.
+    void unlinkAt(size_t index);
+    static bool listMayDelete(const attribute* attr);
+
+    std::vector<attribute*> items_;
+    attribute* lastShared_ = nullptr;
+};
+
+// Walks a list; remove() unlinks the current attribute and moves on to the following one.
+class attrListIter {
+public:
+    explicit attrListIter(attrList& list) : list_(list) {}
+    // The next attribute (the first on the first call), or null at the end.
+    attribute* next();
+    attribute* current() const;
+    attribute* remove();
+
+private:
+    attrList& list_;
+    size_t pos_ = 0;
+    bool started_ = false;
+    bool removed_ = false;
+};
+
+} // namespace capture

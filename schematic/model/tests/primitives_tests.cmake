@@ -1,0 +1,1 @@
+# Tests of the model's primitives (filled in as the sources land).
