@@ -1,0 +1,54 @@
+#pragma once
+// One pin of a symbol definition: its place in the symbol, its shape and direction, its name
+// text and its attributes (ERC, FLOAT, PIN and the user's own).
+
+#include "capture/attr_list.h"
+#include "capture/geometry.h"
+#include "capture/text.h"
+
+#include <cstdint>
+#include <memory>
+
+namespace capture {
+
+class pindef {
+public:
+    pindef(const char* name, char shapeLetter, const char* line = nullptr);
+    ~pindef();
+    pindef(const pindef&) = delete;
+    pindef& operator=(const pindef&) = delete;
+
+    std::unique_ptr<pindef> clone() const;
+    void copyFrom(const pindef& other);
+
+    const char* getName() const { return nameText.getText(); }
+
+    // Connection point of the pin for a part placed at `position`: the pin's place plus the
+    // position, turned with the part about (symbol origin + position).
+    void connectionPoint(const zpoint& symbolOrigin, const zpoint& position, bool mirrored, int32_t rotation,
+                         zpoint& out) const;
+    // Connection point and the inner end, one pin length towards the body.
+    int pinEnds(const zpoint& position, const zpoint& symbolOrigin, int32_t rotation, bool mirrored,
+                zpoint& inner, zpoint& connection) const;
+    // Copies of the pin's attributes other than PIN, ERC and FLOAT; 1.
+    int collectAttributes(attrList& out) const;
+
+    void setErcType(char letter);
+    char getErcType() const;
+    void setFloat(char letter);
+    const char* getPinNumber() const;
+    void moveBy(const zpoint& offset);
+    // Stores the orientation letter (d, h, u, v; any other becomes h), shape and sizes.
+    void setPinStyle(char shapeLetter, char orientationLetter, int32_t pinLength, int32_t shapeSize);
+
+    zpoint pos{};
+    char shape = 'l';
+    char orientation = 'h'; // d +y, h +x, u -x, v -y from the connection point to the body
+    int32_t length = 0;
+    int32_t shapeSize = 0;
+    bool implicit = false;
+    text nameText;
+    attrList attrs;
+};
+
+} // namespace capture
