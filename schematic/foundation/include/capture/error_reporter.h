@@ -1,0 +1,19 @@
+#pragma once
+// The error reporter of interactive refusals: the string-table text of a number with an extra
+// text appended, in a message box (routed to the log when nobody can see it).
+
+#include <string>
+
+namespace capture {
+
+class errorReporter {
+public:
+    // Shows the text of `messageId` with `extra` appended directly (no separator).
+    static void showError(int messageId, int ignored = 0, const char* extra = nullptr);
+    static bool setMuted(bool muted); // answers the previous setting
+    static bool muted();
+    // The texts shown since the last call (kept for tests and the log); cleared by the call.
+    static std::string takeLastShown();
+};
+
+} // namespace capture

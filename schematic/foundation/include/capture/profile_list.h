@@ -1,0 +1,25 @@
+#pragma once
+// List-valued profile values: ";"-separated entries that may be references to environment
+// variables ("$LIBS\sym") or folders relative to the default configuration file (".\x",
+// "..\lib"). Reading expands them; writing a plain list folds the entries back into the
+// compact forms the file held.
+
+#include <cstddef>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+// 0 when the file gave no characters, else 1. The result is cut to size-1 characters at an
+// entry boundary when it does not fit (never a partial entry).
+int readProfileList(const char* section, const char* key, const char* defaultValue, char* buffer, size_t size,
+                    const char* file);
+// 1 when written, 0 when the write failed.
+int writeProfileList(const char* section, const char* key, const char* newValue, const char* file);
+
+// The pure steps, for callers and tests.
+std::string expandProfileValue(const std::string& stored);
+std::string foldProfileValue(const std::string& stored, const std::string& newValue);
+std::vector<std::string> splitProfileEntries(const std::string& value);
+
+} // namespace capture

@@ -1,0 +1,22 @@
+#pragma once
+// The simulator's libraries: directive lines (".lib", ".inc", ".stmlib") configured under
+// "ZUDUZI NETLIST" LINE1, LINE2, ..., found along the library search path and followed into
+// the files they name; and the search for a model, subcircuit or stimulus definition.
+
+#include "capture/list2p.h"
+#include "capture/zpath.h"
+
+namespace capture {
+
+// Hook polled before each file and line; answers true when the user cancelled.
+using cancelCheckFn = bool (*)();
+cancelCheckFn setSimSearchCancelCheck(cancelCheckFn fn);
+
+void addLibraryLine(char* line, list2p* files);
+void collectNetlistIncludes(const char* fileName, const char* searchDirs, list2p* files, int follow);
+int findSimulatorDefinition(const char* fileName, const char* searchDirs, const char* wantedName,
+                            zpath& outPath, const char* stimulusKind, list2p* collect);
+int collectStimulusNames(const char* libraryPath, const char* stimulusKind, const char* pattern,
+                         list2p* names);
+
+} // namespace capture

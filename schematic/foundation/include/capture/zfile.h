@@ -1,0 +1,86 @@
+#pragma once
+// The one file abstraction of the schematic program: a buffered stream with string-table error
+// codes, a process-wide cache that keeps at most five handles open (an evicted object is
+// reopened at its offset on its next use), a sharing rule for several objects on one path,
+// and a safe save: opening a file with a truncating mode ("w", or setMode/truncate) writes a
+// staging copy, and the target is replaced atomically only when the object is closed,
+// detached or destroyed without a write error, so an interrupted save leaves the old file.
+
+#include "capture/zpath.h"
+
+#include <cstdarg>
+#include <cstdint>
+#include <cstdio>
+#include <string>
+
+namespace capture {
+
+class zfile {
+public:
+    // Opens the file. The error slot receives 0, or 821 when the path is not valid for its
+    // volume; an open failure shows only as getState() == 2.
+    zfile(const zpath& path, const char* mode, int* error = nullptr);
+    zfile(const std::string& path, const char* mode, int* error = nullptr);
+    ~zfile();
+    zfile(const zfile&) = delete;
+    zfile& operator=(const zfile&) = delete;
+
+    int seek(int64_t offset, int origin);
+    int tell(int64_t* offset);
+    int read(void* buffer, size_t itemSize, size_t itemCount, size_t* readCount);
+    int write(const void* data, size_t itemSize, size_t itemCount);
+    int vprintf(const char* format, va_list args) __attribute__((format(printf, 2, 0)));
+    int printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
+    // Reads one line into the buffer (see the .cpp for the rules); null at the end of the file
+    // with error 0, null with 809 or 802 on failure. A line longer than the buffer is cut to
+    // the buffer and the rest of it is skipped, never handed out as a line of its own.
+    char* getLine(char* buffer, int size, int* error = nullptr, int raw = 0);
+    int getChar();
+    int close();
+    int flush();
+    int truncate();
+    int setMode(const char* newMode);
+    int detach();
+    int copyFrom(zfile* source, int64_t count);
+    int backupTo(const zpath& folder);
+    int backupTo(const std::string& folder);
+    uint32_t checksumFrom(int64_t start);
+    // Throws the staged content of a safe save away (the target stays as it was).
+    void discardChanges();
+
+    int getState() const { return state; }
+    const zpath& getPath() const { return path; }
+    // The full path text.
+    const char* pathText() const { return path.fullPathText(); }
+    std::string fileNameExt() const { return path.fileNameExt(); }
+    std::string getMode() const { return mode; }
+    int samePath(const zpath& other) const;
+    int samePath(const std::string& other) const;
+    int getShareKind() const { return shareKind; }
+
+    // Fields (read by the cache; others use the accessors above).
+    zpath path;
+    char mode[4] = {0, 0, 0, 0};
+    FILE* fp = nullptr;
+    int state = 1;     // 0 open, 1 closed, 2 failed, 3 detached
+    int shareKind = 0; // 0 sole holder, 1 open failed, 2 shared (read only)
+    int64_t savedOffset = 0;
+
+private:
+    friend class zfileCache;
+    void construct(const char* mode, int* error);
+    FILE* openStream(const char* useMode, bool truncating);
+    bool hasStaging() const { return !staging_.empty(); }
+    int commitStaging();
+    void dropStaging();
+    bool writable() const;
+    bool readable() const;
+
+    std::string staging_; // native path of the staging copy of a safe save, if any
+    bool writeFailed_ = false;
+};
+
+// The base name and extension of a path text ("\a\b.sch" gives "b.sch").
+std::string fileNameOf(const std::string& pathText);
+
+} // namespace capture
