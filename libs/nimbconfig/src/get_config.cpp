@@ -1,0 +1,16 @@
+#include "nimbconfig/nimb_config.h"
+
+#include "nimb_config_app.h"
+
+namespace nimbconfig {
+
+INimbConfig* GetConfig(const char* service) {
+    if (service == nullptr)
+        return nullptr;
+    CPresetData* preset = findPreset(CNimbConfigApp::instance().presets(), service);
+    if (preset == nullptr)
+        showPresetError(kTextPresetNotFound);
+    return preset;
+}
+
+} // namespace nimbconfig
