@@ -1,0 +1,243 @@
+// Alias files read into the tables: parts, pins and nodes, device definitions expanded under
+// their instances, and the reader's errors.
+
+#include "alias_test_support.h"
+#include "aliasserver/result_codes.h"
+
+#include <gtest/gtest.h>
+
+namespace aliasserver::testing {
+namespace {
+
+class AliasFileTest : public ::testing::Test {
+protected:
+    ReadResult read(const std::string& text) { return readText(dir_, text); }
+    ScratchDir dir_;
+};
+
+TEST_F(AliasFileTest, PartLinesFillPartPinAndNodeTables) {
+    auto [alias, code] = read(".ALIASES\nX1 U1(A=N1 B=N2)\n_    _(N5=N00123)\n_ U7(1=N3)\n.ENDALIASES\n");
+    ASSERT_EQ(code, kNoError);
+    EXPECT_EQ(translate(*alias, "U1", kPartTable), "X1");
+    EXPECT_EQ(translate(*alias, "U1:A", kPinTable), "N1");
+    EXPECT_EQ(translate(*alias, "N5", kNodeTable), "N00123");
+    EXPECT_EQ(translate(*alias, "U7:1", kPinTable), "N3");
+    EXPECT_EQ(translate(*alias, "U7", kPartTable), std::nullopt) << "an alias of _ adds no part";
+}
+
+TEST_F(AliasFileTest, PartsKeepOneAliasAndNamesIgnoreCase) {
+    {
+        auto [alias, code] = read("X1 U1(A=N1)\nx1 u1(C=N4)\n_ _(ABC=N7)\n_ _(abc=N8)\n");
+        ASSERT_EQ(code, kNoError);
+        EXPECT_EQ(translate(*alias, "U1:C", kPinTable), "N4");
+        EXPECT_EQ(translate(*alias, "abc", kNodeTable), "N7") << "the first alias stays first";
+        AliasResultList* names = nullptr;
+        alias->namesOfAlias("N8", 1, &names);
+        EXPECT_EQ(take(*alias, names), (std::vector<std::string>{"ABC"}));
+    }
+    // A second alias for a part stops the reading at that line; later lines are not read.
+    auto [alias, code] = read("X1 U1(A=N1)\nX9 U1(C=N4)\nX2 U2(A=N1)\n");
+    EXPECT_EQ(code, kDuplicateAlias);
+    EXPECT_EQ(translate(*alias, "U1", kPartTable), "X1");
+    EXPECT_EQ(translate(*alias, "U2", kPartTable), std::nullopt);
+}
+
+TEST_F(AliasFileTest, BadLinesStopTheReadingWithTheirCode) {
+    struct Case {
+        std::string text;
+        int32_t code;
+    };
+    const Case cases[] = {
+        {"X1 U1(A=N1)\nX2 U2(A)\nX3 U3(A=N1)\n", kInvalidLine},
+        {"X1 U1(A=N1)\n_ _(N1)\nX3 U3(A=N1)\n", kInvalidLine},
+        {"X1 U1(A=N1)\n_ _\nX3 U3(A=N1)\n", kInvalidLine},
+        {"X1 U1(A=N1)\n_\nX3 U3(A=N1)\n", kInvalidLine},
+        {"X1 U1(A=N1)\nSubckt_Alias\nX3 U3(A=N1)\n", kInvalidLine},
+        {"X1 U1(A=N1)\nX3 U3(A=N1) instance_of NOWHERE\n", kInstanceWithoutDefinition},
+        {"X1 U1(A=N1)\ninstance_of AMP\n", kInvalidLine},
+    };
+    for (const Case& c : cases) {
+        ::testing::internal::CaptureStderr();
+        auto [alias, code] = read(c.text);
+        const std::string log = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(code, c.code) << c.text;
+        EXPECT_NE(log.find("read.als, line 2: "), std::string::npos) << log;
+        EXPECT_EQ(translate(*alias, "U1", kPartTable), "X1") << c.text;
+        EXPECT_EQ(translate(*alias, "U3", kPartTable), std::nullopt) << c.text;
+    }
+}
+
+TEST_F(AliasFileTest, AReadErrorGivesCode13) {
+    // A folder opens as a stream but cannot be read.
+    AliasPtr alias = makeAlias();
+    EXPECT_EQ(alias->openFile(dir_.path().c_str(), "r"), kCannotReadFile);
+}
+
+TEST_F(AliasFileTest, LinesJoinSplitAndEndAsWindowsFilesWriteThem) {
+    // CR LF line ends, a "+" continuation, a physical line longer than 1022 characters (read as
+    // two lines) and a last line without its line feed after an empty line.
+    const std::string longComment = "*" + std::string(1021, 'c') + "*more";
+    auto [alias, code] = read("X1 U1(A=N1\r\n+ B=N2)\r\n" + longComment + "\r\n\r\nX2 U2(A=N9)");
+    ASSERT_EQ(code, kNoError);
+    EXPECT_EQ(translate(*alias, "U1:B", kPinTable), "N2");
+    EXPECT_EQ(translate(*alias, "U2:A", kPinTable), "N9");
+}
+
+const char* const kAmpFile = "X1 U1(IN=N1 OUT=N2) instance_of AMP\n"
+                             "\n"
+                             "Subckt_Alias AMP(IN OUT )\n"
+                             "_ _(MID=MID)\n"
+                             "X2 U2(1=IN 2=MID)\n"
+                             "X3 U3(1=0 2=$G_VCC 3=OUT)\n"
+                             "End_Subckt_Alias\n";
+
+TEST_F(AliasFileTest, InstancesExpandTheirDeviceUnderPathPrefixes) {
+    auto [alias, code] = read(kAmpFile);
+    ASSERT_EQ(code, kNoError);
+    EXPECT_EQ(translate(*alias, "U1", kPartTable), "X1");
+    EXPECT_EQ(translate(*alias, "U1.U2", kPartTable), "X1.X2");
+    EXPECT_EQ(translate(*alias, "U1.U2:1", kPinTable), "N1") << "the body's IN is the instance's pin";
+    EXPECT_EQ(translate(*alias, "U1.U2:2", kPinTable), "X1.MID");
+    EXPECT_EQ(translate(*alias, "U1.MID", kNodeTable), "X1.MID");
+    EXPECT_EQ(translate(*alias, "U1.U3:1", kPinTable), "0");
+    EXPECT_EQ(translate(*alias, "U1.U3:2", kPinTable), "$G_VCC");
+    EXPECT_EQ(translate(*alias, "U1.U3:3", kPinTable), "N2");
+}
+
+TEST_F(AliasFileTest, NestedDevicesGrowThePathsOneLevelEach) {
+    auto [alias, code] = read("X1 U1(A=N1) instance_of OUTER\n"
+                              "Subckt_Alias OUTER(A)\nX4 U4(P=A) instance_of inner\nEnd_Subckt_Alias\n"
+                              "Subckt_Alias INNER(P)\nX5 U5(1=P 2=N5)\nEnd_Subckt_Alias\n"
+                              "X6 U6(Q=N1)\n");
+    ASSERT_EQ(code, kNoError);
+    EXPECT_EQ(translate(*alias, "U1.U4.U5", kPartTable), "X1.X4.X5");
+    EXPECT_EQ(translate(*alias, "U1.U4.U5:1", kPinTable), "N1");
+    EXPECT_EQ(translate(*alias, "U1.U4.U5:2", kPinTable), "X1.X4.N5");
+    // Top-level lines after an expansion get no device pin substitution.
+    EXPECT_EQ(translate(*alias, "U6:Q", kPinTable), "N1");
+}
+
+TEST_F(AliasFileTest, RecursionAndMissingEndsAreCaught) {
+    {
+        auto [alias, code] = read("X1 U1(A=N1) instance_of AMP\n"
+                                  "Subckt_Alias AMP(A)\nX2 U2(A=A) instance_of amp\nEnd_Subckt_Alias\n");
+        EXPECT_EQ(code, kRecursiveDefinition);
+    }
+    {
+        // An unfinished last definition is fine while nothing instantiates it.
+        auto [alias, code] = read("X1 U1(A=N1)\nSubckt_Alias AMP(A)\nX2 U2(A=A)\n");
+        EXPECT_EQ(code, kNoError);
+        EXPECT_EQ(translate(*alias, "U2", kPartTable), std::nullopt);
+    }
+    auto [alias, code] = read("X1 U1(A=N1) instance_of AMP\nSubckt_Alias AMP(A)\nX2 U2(A=A)\n");
+    EXPECT_EQ(code, kInstanceWithoutDefinition);
+}
+
+TEST_F(AliasFileTest, AVeryDeepChainOfDevicesIsRefusedNotOverflowed) {
+    std::string text = "X0 U0(A=N1) instance_of D0\n";
+    for (int i = 0; i < 1500; ++i) {
+        text += "Subckt_Alias D" + std::to_string(i) + "(A)\nX U(A=A) instance_of D" + std::to_string(i + 1) +
+                "\nEnd_Subckt_Alias\n";
+    }
+    text += "Subckt_Alias D1500(A)\nEnd_Subckt_Alias\n";
+    auto [alias, code] = read(text);
+    EXPECT_EQ(code, kRecursiveDefinition);
+}
+
+TEST_F(AliasFileTest, CnValuesCarryTheirContext) {
+    auto [alias, code] = read("CN TOP\n"
+                              "X1 U1(A=N1) CN c1 instance_of AMP\n"
+                              "X7 U7(A=N1) CN c7\n"
+                              "Subckt_Alias AMP(A)\nX2 U2(1=A) CN c2\nEnd_Subckt_Alias\n");
+    ASSERT_EQ(code, kNoError);
+    AliasString* text = nullptr;
+    alias->partCN("U7", &text);
+    EXPECT_EQ(take(*alias, text), "TOP:c7");
+    alias->partCN("U1", &text);
+    EXPECT_EQ(take(*alias, text), "TOP:c1");
+    alias->partCN("U1.U2", &text);
+    EXPECT_EQ(take(*alias, text), "TOP:c1:c2");
+}
+
+TEST_F(AliasFileTest, JoinedNodesAreReportedOnceAfterADefinition) {
+    const std::string nodes = "_ _($G_1=N1)\n_ _(A=N1)\n_ _(B=N2)\n_ _(C=N2)\n_ _(0=$G_2)\n";
+    {
+        auto [alias, code] = read(nodes);
+        ASSERT_EQ(code, kNoError);
+        AliasResultList sentinel;
+        AliasResultList* list = &sentinel;
+        EXPECT_EQ(alias->listJoinedNodes(&list), kNoError) << "no definition was read";
+        EXPECT_EQ(list, &sentinel);
+    }
+    auto [alias, code] = read(nodes + "Subckt_Alias AMP(A)\nEnd_Subckt_Alias\n");
+    ASSERT_EQ(code, kNoError);
+    AliasResultList* list = nullptr;
+    EXPECT_EQ(alias->listJoinedNodes(&list), kNoError);
+    EXPECT_EQ(take(*alias, list), (std::vector<std::string>{"$G_1 A N1", "0 $G_2"}));
+    EXPECT_EQ(alias->listJoinedNodes(&list), kNoMessage);
+    EXPECT_EQ(list, nullptr);
+}
+
+// Everything the writing operations produce reads back into the entries they were given.
+TEST_F(AliasFileTest, AWrittenFileReadsBackEqual) {
+    const std::string path = dir_.file("round.als");
+    const std::string longNode(60, 'n');
+    {
+        AliasPtr writer = makeAlias();
+        ASSERT_EQ(writer->openFile(path.c_str(), "w"), kNoError);
+        ASSERT_EQ(writer->writeLine("* netlist of " + std::string(200, 'x') + " " + std::string(20, 'y')),
+                  kNoError);
+        ASSERT_EQ(writer->addInstance("X1", "AMP", "U1", {"IN", "OUT"}, {"N1", longNode}, "my cell"),
+                  kNoError);
+        ASSERT_EQ(writer->addInstanceMap("R1", "", "R_1", {{"1", "N1"}, {"2", "0"}}, ""), kNoError);
+        ASSERT_EQ(writer->addInstance("", "", "J1", {"1"}, {"N9"}, ""), kNoError);
+        ASSERT_EQ(writer->addNodeAlias("OUT", longNode), kNoError);
+        ASSERT_EQ(writer->beginDevice("AMP", {"IN", "OUT"}), kNoError);
+        ASSERT_EQ(writer->addInstance("X2", "", "U2", {"1", "2"}, {"IN", "MID"}, ""), kNoError);
+        ASSERT_EQ(writer->addNodeAlias("MID", "MID"), kNoError);
+        ASSERT_EQ(writer->endDevice(), kNoError);
+        std::vector<std::string> pins, nodes;
+        for (int i = 0; i < 30; ++i) {
+            pins.push_back("P" + std::to_string(i));
+            nodes.push_back("NODE_" + std::to_string(i));
+        }
+        ASSERT_EQ(writer->addInstance("X9", "", "U9", pins, nodes, ""), kNoError);
+        ASSERT_EQ(writer->closeFile(1), kNoError);
+    }
+    EXPECT_NE(readAll(path).find("\n+"), std::string::npos) << "long lines were continued";
+
+    AliasPtr alias = makeAlias();
+    ASSERT_EQ(alias->openFile(path.c_str(), "r"), kNoError);
+    EXPECT_EQ(listTable(*alias, kPartTable), (std::vector<std::string>{"R_1", "U1", "U1.U2", "U9"}));
+    EXPECT_EQ(translate(*alias, "U1:OUT", kPinTable), longNode);
+    EXPECT_EQ(translate(*alias, "U1.U2:1", kPinTable), "N1");
+    EXPECT_EQ(translate(*alias, "U1.U2:2", kPinTable), "X1.MID");
+    EXPECT_EQ(translate(*alias, "R_1:2", kPinTable), "0");
+    EXPECT_EQ(translate(*alias, "J1:1", kPinTable), "N9");
+    EXPECT_EQ(translate(*alias, "OUT", kNodeTable), longNode);
+    EXPECT_EQ(translate(*alias, "U9:P29", kPinTable), "NODE_29");
+    AliasString* cn = nullptr;
+    alias->partCN("U1", &cn);
+    EXPECT_EQ(take(*alias, cn), "my cell");
+    int32_t number = 0;
+    alias->nodeNumber("U9:P29", &number);
+    EXPECT_EQ(number, 30);
+}
+
+TEST_F(AliasFileTest, WriterOutputMatchesTheGoldenFile) {
+    const std::string path = dir_.file("golden.als");
+    AliasPtr writer = makeAlias();
+    ASSERT_EQ(writer->openFile(path.c_str(), "w"), kNoError);
+    writer->writeLine("* Alias file of the amplifier");
+    writer->addInstance("X_U1", "AMP", "U1", {"IN", "OUT"}, {"N00001", "OUT"}, "c1");
+    writer->addInstance("R_R1", "", "R1", {"1", "2"}, {"OUT", "0"}, "");
+    writer->addNodeAlias("OUT", "N00002");
+    writer->beginDevice("AMP", {"IN", "OUT"});
+    writer->addInstance("Q_Q1", "", "Q1", {"B", "C", "E"}, {"IN", "OUT", "$G_GND"}, "");
+    writer->endDevice();
+    writer->closeFile(1);
+    EXPECT_EQ(readAll(path), readAll(TSN_TEST_SOURCE_DIR "/fixtures/amplifier.als"));
+}
+
+} // namespace
+} // namespace aliasserver::testing

@@ -1,0 +1,97 @@
+#pragma once
+// What the interface tests share: an alias object deleted through its interface, results
+// copied out and handed back to the object, and a scratch folder for alias files.
+
+#include "aliasserver/alias_interface.h"
+#include "platform/temp_file.h"
+
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <optional>
+#include <sstream>
+#include <string>
+#include <vector>
+
+namespace aliasserver::testing {
+
+struct DeleteThroughInterface {
+    void operator()(IAlias* alias) const { delete alias; }
+};
+using AliasPtr = std::unique_ptr<IAlias, DeleteThroughInterface>;
+
+inline AliasPtr makeAlias() {
+    return AliasPtr(createAliasInterface());
+}
+
+// The string a lookup returned (nothing for null), released through the object.
+inline std::optional<std::string> take(IAlias& alias, AliasString* text) {
+    std::optional<std::string> copy;
+    if (text != nullptr)
+        copy = *text;
+    alias.freeString(&text);
+    return copy;
+}
+
+inline std::optional<std::vector<std::string>> take(IAlias& alias, AliasResultList* list) {
+    if (list == nullptr)
+        return std::nullopt;
+    std::vector<std::string> copy;
+    for (const AliasString* text : *list)
+        copy.push_back(text != nullptr ? *text : "<null>");
+    alias.freeList(&list);
+    return copy;
+}
+
+inline std::optional<std::string> translate(IAlias& alias, const std::string& name, int32_t table) {
+    AliasString* result = nullptr;
+    alias.translate(name, table, &result);
+    return take(alias, result);
+}
+
+inline std::optional<std::vector<std::string>> listTable(IAlias& alias, int32_t table) {
+    AliasResultList* result = nullptr;
+    alias.listTable(table, &result);
+    return take(alias, result);
+}
+
+class ScratchDir {
+public:
+    ScratchDir() : path_(*platform::createTempDirectory(platform::tempDirectory(), "aliasserver-test-")) {}
+    ~ScratchDir() {
+        std::error_code ec;
+        std::filesystem::remove_all(path_, ec);
+    }
+    std::string file(const std::string& name) const { return (path_ / name).string(); }
+    const std::filesystem::path& path() const { return path_; }
+
+private:
+    std::filesystem::path path_;
+};
+
+inline std::string readAll(const std::string& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::ostringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+inline void writeAll(const std::string& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary) << text;
+}
+
+// A fresh object that has read the text as an alias file, with the reading's code.
+struct ReadResult {
+    AliasPtr alias;
+    int32_t code;
+};
+
+inline ReadResult readText(const ScratchDir& dir, const std::string& text) {
+    const std::string path = dir.file("read.als");
+    writeAll(path, text);
+    ReadResult result{makeAlias(), 0};
+    result.code = result.alias->openFile(path.c_str(), "r");
+    return result;
+}
+
+} // namespace aliasserver::testing
