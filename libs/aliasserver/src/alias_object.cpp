@@ -33,6 +33,28 @@ bool isReadMode(std::string_view mode) {
     return mode.size() == 1 && (mode[0] == 'r' || mode[0] == 'R');
 }
 
+// A part needs a name, and an instance of a device needs an alias to prefix its body with.
+int32_t checkPartArguments(const AliasString& alias, const AliasString& device, const AliasString& part) {
+    if (part.empty())
+        return kNoAliasName;
+    if (alias.empty() && !device.empty())
+        return kInvalidDeviceEntry;
+    return kNoError;
+}
+
+// Where a file to be written goes: an existing file or folder of that name in another letter
+// case is the one meant.
+std::filesystem::path writeTarget(const char* stored) {
+    if (auto existing = platform::findStoredPath(stored))
+        return *existing;
+    const std::filesystem::path native = platform::toNativePath(stored);
+    if (native.has_parent_path()) {
+        if (auto folder = platform::resolveIgnoringCase(native.parent_path()))
+            return *folder / native.filename();
+    }
+    return native;
+}
+
 const AliasEntry* firstLink(const AliasEntry* entry) {
     return entry == nullptr || entry->links.empty() ? nullptr : entry->links.front();
 }
@@ -60,9 +82,7 @@ int32_t CAlias::openFile(const char* path, const char* mode) {
             return kCannotOpenFile;
         if (isReadMode(mode))
             return readWholeFile(path);
-        const std::filesystem::path target =
-            platform::findStoredPath(path).value_or(platform::toNativePath(path));
-        file_ = OutputFile::open(target, mode);
+        file_ = OutputFile::open(writeTarget(path), mode);
         if (!file_)
             return kCannotOpenFile;
         fileState_ = kFileWriting;
@@ -95,10 +115,8 @@ int32_t CAlias::addInstance(const AliasString& alias, const AliasString& device,
                             const AliasStringList& pins, const AliasStringList& nodes,
                             const AliasString& cn) {
     return guarded(kOutOfMemory, [&]() -> int32_t {
-        if (part.empty())
-            return kNoAliasName;
-        if (alias.empty() && !device.empty())
-            return kInvalidDeviceEntry;
+        if (const int32_t rc = checkPartArguments(alias, device, part))
+            return rc;
         if (pins.size() != nodes.size())
             return kPinsNodesMismatch;
         PinNodePairs pairs;
@@ -111,10 +129,8 @@ int32_t CAlias::addInstance(const AliasString& alias, const AliasString& device,
 int32_t CAlias::addInstanceMap(const AliasString& alias, const AliasString& device, const AliasString& part,
                                const AliasPairMap& pinToNode, const AliasString& cn) {
     return guarded(kOutOfMemory, [&]() -> int32_t {
-        if (part.empty())
-            return kNoAliasName;
-        if (alias.empty() && !device.empty())
-            return kInvalidDeviceEntry;
+        if (const int32_t rc = checkPartArguments(alias, device, part))
+            return rc;
         PinNodePairs pairs(pinToNode.begin(), pinToNode.end());
         return addPart(alias, device, part, pairs, cn);
     });

@@ -53,6 +53,12 @@ TEST(AliasInterface, StoredPathsAreFoundIgnoringCaseAndSeparators) {
     const std::string stored = dir.path().string() + "\\sim\\TOP.ALS";
     ASSERT_EQ(alias->openFile(stored.c_str(), "r"), kNoError);
     EXPECT_EQ(translate(*alias, "U1", kPartTable), "X1");
+
+    AliasPtr writer = makeAlias();
+    const std::string newFile = dir.path().string() + "\\SIM\\new.als";
+    ASSERT_EQ(writer->openFile(newFile.c_str(), "w"), kNoError);
+    writer->closeFile(1);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "Sim" / "new.als"));
 }
 
 TEST(AliasInterface, DeletingAnObjectFinishesItsFile) {
