@@ -1,0 +1,171 @@
+// The registry of open databases and the life of a database.
+#include "boarddb/database.h"
+
+#include "boarddb/errors.h"
+#include "boarddb/heap.h"
+#include "frame/db_block.h"
+#include "frame/record_modules.h"
+
+#include "platform/text.h"
+
+#include <cstring>
+#include <ctime>
+#include <new>
+
+namespace boarddb {
+
+namespace {
+
+DbBlock* registry = nullptr;
+DbBlock* active = nullptr;
+uint8_t databaseHeap = 0;
+
+bool sameName(const char* a, const char* b) {
+    return platform::compareNoCase(a, b) == 0;
+}
+
+DbBlock* findByName(const char* name) {
+    for (DbBlock* db = registry; db; db = db->next)
+        if (sameName(db->name, name))
+            return db;
+    return nullptr;
+}
+
+void closeActive() {
+    DbBlock& db = requireActiveDb(5200024);
+    db.header.initialised = 0;
+    closeRecordModules(db);
+}
+
+// Closes, frees and unlinks `db`, which is active; the newest remaining database becomes
+// active.
+void dropActive(DbBlock* db) {
+    closeActive();
+    HeapDeassign(db->heap);
+    DbBlock** link = &registry;
+    while (*link && *link != db)
+        link = &(*link)->next;
+    if (*link)
+        *link = db->next;
+    // The block's memory stays in the database heap, which outlives every database.
+    db->~DbBlock();
+    active = registry;
+}
+
+} // namespace
+
+DbBlock* activeDb() {
+    return active;
+}
+
+DbBlock& requireActiveDb(int32_t code) {
+    if (!active)
+        ComErrVoid(code);
+    return *active;
+}
+
+DbBlock& requireInitialisedDb(int32_t noDbCode, int32_t notInitialisedCode) {
+    DbBlock& db = requireActiveDb(noDbCode);
+    if (db.header.initialised == 0)
+        ComErrVoid(notInitialisedCode);
+    return db;
+}
+
+DbBlock* firstDb() {
+    return registry;
+}
+
+void markModified() {
+    if (active)
+        active->header.modified = 1;
+}
+
+} // namespace boarddb
+
+using boarddb::DbBlock;
+
+int32_t CreateDatabase(const char* name) {
+    if (boarddb::databaseHeap == 0)
+        boarddb::databaseHeap = HeapAssign(5200001);
+    void* memory = HeapSlice(static_cast<int32_t>(sizeof(DbBlock)), boarddb::databaseHeap, 5200004);
+    auto* db = new (memory) DbBlock();
+    DbRecDefaults(&db->header);
+    db->heap = HeapAssignAny(5200005);
+    std::strncpy(db->name, name ? name : "", boarddb::kNameMax);
+    db->name[boarddb::kNameMax] = '\0';
+    db->bulkUpdate = 0;
+    db->next = boarddb::registry;
+    boarddb::registry = db;
+    db->creationTime = static_cast<uint32_t>(std::time(nullptr));
+    boarddb::active = db;
+    return 1;
+}
+
+void DeleteNamedDatabase(const char* name) {
+    DbBlock* db = boarddb::findByName(name ? name : "");
+    if (!db)
+        ComErrVoid(5200007);
+    boarddb::active = db;
+    boarddb::dropActive(db);
+}
+
+void DeleteActiveDatabase(void) {
+    if (boarddb::active)
+        boarddb::dropActive(boarddb::active);
+}
+
+void DbClose(void) {
+    DeleteActiveDatabase();
+}
+
+uint8_t GetActiveDatabase(void) {
+    return boarddb::requireActiveDb(5200303).heap;
+}
+
+void GetActiveDatabaseName(char* buffer) {
+    std::strcpy(buffer, boarddb::requireActiveDb(5200304).name);
+}
+
+uint32_t GetActiveDatabaseSysTime(void) {
+    return boarddb::requireActiveDb(5200305).creationTime;
+}
+
+void SetActiveDatabase(uint8_t heap) {
+    for (DbBlock* db = boarddb::registry; db; db = db->next)
+        if (db->heap == heap) {
+            boarddb::active = db;
+            return;
+        }
+    ComErrInt(5200306, heap);
+}
+
+int32_t SetActiveDatabaseName(const char* name) {
+    DbBlock* db = boarddb::findByName(name ? name : "");
+    if (!db)
+        ComErrVoid(5200307);
+    boarddb::active = db;
+    return 0;
+}
+
+uint8_t FindDatabaseName(const char* name) {
+    DbBlock* db = boarddb::findByName(name ? name : "");
+    return db ? db->heap : 0;
+}
+
+void DbInit(void) {
+    DbBlock& db = boarddb::requireActiveDb(5200021);
+    if (db.header.initialised)
+        ComErrVoid(5200022);
+    boarddb::initRecordModules(db);
+    db.header.initialised = 1;
+    db.header.modified = 0;
+}
+
+void DbReset(void) {
+    ComErrVoid(5200123);
+}
+
+int32_t DbCreateUID(void) {
+    DbRec& header = boarddb::requireActiveDb(5200128).header;
+    return --header.uidCounter;
+}

@@ -1,0 +1,157 @@
+// The design header: its template, DbGet and DbPut with their checks and derived values.
+#include "boarddb/database.h"
+
+#include "boarddb/errors.h"
+#include "frame/byte_io.h"
+#include "frame/db_block.h"
+
+#include <cstring>
+
+void DbRecDefaults(DbRec* rec) {
+    std::memset(rec, 0, sizeof *rec);
+    std::strcpy(rec->name, "Unnamed");
+    rec->inchesPerBase = 1.0 / 60000.0;
+    rec->resolution = 60;
+    rec->gridDiv = 1500;
+    rec->placeGrid[0] = rec->placeGrid[1] = 6000;
+    rec->backupInterval = 10;
+    rec->reserved126 = 26;
+    rec->layerCount = 26;
+    rec->viaPadstackCount = 1;
+    rec->padstackCount = 100;
+    rec->footprintCount = 100;
+    rec->compCount = 500;
+    rec->netCount = 1000;
+    rec->connCount = 5000;
+    rec->obsCount = 100;
+    rec->minX = rec->minY = 2147483647;
+    rec->maxX = rec->maxY = -2147483647;
+    for (int32_t& v : rec->checkWindow)
+        v = 2147483647;
+    rec->backupAfterPass = 1;
+    rec->drillSetting280 = 1;
+    rec->drillTextHeight = 6000;
+    rec->drillLineWidth = 480;
+    const int32_t dims[6] = {1500, 720, 600, 3000, 900, 1200};
+    std::memcpy(rec->defaultDims, dims, sizeof dims);
+    rec->versionMajor = 10;
+    rec->versionMinor = 2;
+    rec->hostSetting1012 = 1;
+    const int16_t fanout[10] = {1, 1, 1, 0, 1, 0, 1, 1, 1, 0};
+    std::memcpy(rec->fanoutSwitches, fanout, sizeof fanout);
+    rec->fanoutSetting1034 = 6000;
+    rec->fanoutSetting1044 = 1;
+    rec->hostSetting1050 = 6000;
+    // The default net record, in its own little-endian layout.
+    boarddb::putI32(rec->defaultNet + 8, 65535);
+    boarddb::putI32(rec->defaultNet + 12, -1);
+    boarddb::putI32(rec->defaultNet + 16, 480);
+    boarddb::putI32(rec->defaultNet + 20, 480);
+    boarddb::putI32(rec->defaultNet + 24, 480);
+    boarddb::putI16(rec->defaultNet + 30, 0x1032);
+}
+
+int32_t DbGet(DbRec* buffer) {
+    if (boarddb::DbBlock* db = boarddb::activeDb())
+        *buffer = db->header;
+    else
+        DbRecDefaults(buffer);
+    return 0;
+}
+
+namespace {
+
+// How many times `a` must be multiplied by 10 to reach 0.9999.
+uint8_t decimalsFor(double a, int32_t code) {
+    if (!(a > 0))
+        ComErrVoid(code);
+    uint8_t n = 0;
+    while (a < 0.9999 && n < 255) {
+        a *= 10;
+        ++n;
+    }
+    return n;
+}
+
+} // namespace
+
+void DbPut(const DbRec* buffer) {
+    DbRec& stored = boarddb::requireActiveDb(5200107).header;
+    DbRec rec = *buffer;
+    if (stored.initialised) {
+        if (rec.layerCount != stored.layerCount)
+            ComErrInt(5200020, rec.layerCount);
+        if (rec.viaPadstackCount != stored.viaPadstackCount)
+            ComErrInt(5200022, rec.viaPadstackCount);
+    }
+    if (rec.initialised) {
+        if (rec.strategyIndex > 8)
+            ComErrInt(5200024, rec.strategyIndex);
+        if (rec.viaGrid < 0)
+            ComErrLong(5200025, rec.viaGrid);
+        if (rec.resolution <= 0)
+            ComErrLong(5200027, rec.resolution);
+    }
+    if (rec.backupInterval < 0)
+        rec.backupInterval = 10;
+    if (rec.resolution <= 0)
+        rec.resolution = 1;
+    if (rec.displayResolution <= 0)
+        rec.displayResolution = rec.resolution;
+    if (!(rec.inchesPerBase > 0))
+        rec.inchesPerBase = 1;
+    if (rec.resolution % 60 == 0)
+        rec.flags &= static_cast<uint16_t>(~DbFlagMetric);
+    else if (rec.resolution % 100 == 0)
+        rec.flags |= DbFlagMetric;
+
+    const bool unchanged = rec.displayResolution == stored.displayResolution &&
+                           rec.displayUnit == stored.displayUnit &&
+                           rec.inchesPerBase == stored.inchesPerBase && stored.displayFactor != 0;
+    if (!unchanged) {
+        const double f = rec.inchesPerBase;
+        double s = 0;
+        switch (rec.displayUnit) {
+        case 0:
+            s = 1.0 / rec.displayResolution;
+            break;
+        case 1:
+            s = f * 1000;
+            break;
+        case 2:
+            s = f;
+            break;
+        case 3:
+            s = f * 2.54;
+            break;
+        case 4:
+            s = f * 25.4;
+            break;
+        case 5:
+            s = f * 25400;
+            break;
+        case 6:
+            s = 1;
+            break;
+        default:
+            ComErrInt(5200084, rec.displayUnit);
+        }
+        rec.displayFactor = s;
+        rec.displayStd = decimalsFor(rec.displayResolution * s, 5200086);
+        rec.displayFull = decimalsFor(s, 5200087);
+        rec.baseDecimals = decimalsFor((rec.flags & DbFlagMetric) ? f * 2.54 : f, 5200088);
+    }
+    stored = rec;
+}
+
+void DbMinMax(int32_t x, int32_t y) {
+    DbRec& h = boarddb::requireActiveDb(5200110).header;
+    if (x < h.minX)
+        h.minX = x;
+    if (x > h.maxX)
+        h.maxX = x;
+    if (y < h.minY)
+        h.minY = y;
+    if (y > h.maxY)
+        h.maxY = y;
+}

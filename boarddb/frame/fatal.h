@@ -1,0 +1,33 @@
+#pragma once
+// The fatal-error path and the hooks around it, for the library's own C++ code.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace boarddb {
+
+// Logs "Error code NNNN.NNN (text)", saves the active design to a recovery file, runs the
+// host's callback and ends the process with exit code 6.
+[[noreturn]] void fatal(int32_t code, std::string_view text);
+// The report line for a code and text, e.g. "Error code 5255.000 (12)".
+std::string formatErrorReport(int32_t code, std::string_view text);
+
+// Writes the active database to a file; record-file code registers it so that a fatal error
+// does not lose unsaved work. Returns true when the file was written completely.
+using RecoveryWriter = bool (*)(const char* path);
+void setRecoveryWriter(RecoveryWriter writer);
+// The recovery file that a fatal error would write for the active database now: in the work
+// folder, "<design name>.recover.<pid>.qel", never the design's own file.
+std::string recoveryFilePath();
+
+void setHostCallback(void (*callback)(int32_t));
+// Heaps and catalogue register their shutdown with the fatal path.
+void setFatalShutdown(void (*shutdown)());
+
+} // namespace boarddb
+
+namespace boarddb {
+// Run by ComErrRam before it reports (the strategy module lowers its settings there).
+void setOutOfMemoryStep(void (*step)());
+} // namespace boarddb

@@ -1,0 +1,292 @@
+// The name table of a database: short names and small numbers packed into the id, longer
+// names stored once in hashed pages of the database's heap.
+#include "boarddb/names.h"
+
+#include "boarddb/errors.h"
+#include "boarddb/heap.h"
+#include "boarddb/memory.h"
+#include "frame/db_block.h"
+#include "frame/record_modules.h"
+
+#include <cstdio>
+#include <cstring>
+#include <string_view>
+
+namespace {
+
+constexpr int kHashBuckets = 203;
+constexpr int kBucketSlots = 500;
+constexpr int kLastBucket = 254; // bucket + 1 must fit in bits 16..23 of an id
+constexpr int kPageBytes = 8000;
+constexpr size_t kNameMax = 255;
+constexpr NameId kNumberBase = 30001;
+
+struct Bucket {
+    char* page;
+    int16_t freeBytes;
+    int16_t nextOffset;
+    int16_t nextBucket;
+};
+
+struct NameTable {
+    int16_t highest; // -1 while no table exists
+    Bucket** buckets;
+};
+
+void initTable(boarddb::DbBlock& db);
+void closeTable(boarddb::DbBlock& db);
+
+const int slot = boarddb::registerRecordModule({"names", 0, initTable, closeTable});
+
+NameTable& table(int32_t noDbCode) {
+    boarddb::DbBlock& db = boarddb::requireActiveDb(noDbCode);
+    auto* t = boarddb::moduleState<NameTable>(db, slot);
+    if (!t) {
+        t = static_cast<NameTable*>(HeapSlice(sizeof(NameTable), db.heap, 5221022));
+        t->highest = -1;
+        db.moduleState[slot] = t;
+    }
+    return *t;
+}
+
+void initTable(boarddb::DbBlock& db) {
+    if (auto* t = boarddb::moduleState<NameTable>(db, slot)) {
+        t->highest = -1;
+        t->buckets = nullptr;
+    }
+}
+
+void closeTable(boarddb::DbBlock& db) {
+    initTable(db);
+}
+
+bool isDigit(char c) {
+    return c >= '0' && c <= '9';
+}
+
+// The id of a name that needs no table: empty, a small number or up to four packed characters.
+bool encodeDirect(std::string_view s, NameId& id) {
+    if (s.empty()) {
+        id = 0;
+        return true;
+    }
+    if (s.size() <= 6 && s != "-") {
+        bool digits = true;
+        for (char c : s)
+            digits = digits && isDigit(c);
+        if (s == "0") {
+            id = kNumberBase;
+            return true;
+        }
+        if (digits && s[0] != '0') {
+            long value = 0;
+            for (char c : s)
+                value = value * 10 + (c - '0');
+            if (value <= 30000) {
+                id = kNumberBase + static_cast<NameId>(value);
+                return true;
+            }
+        }
+    }
+    if (s.size() <= 4) {
+        id = 0;
+        for (size_t i = 0; i < s.size(); ++i)
+            id |= static_cast<NameId>(static_cast<uint8_t>(s[i])) << (24 - 8 * i);
+        return true;
+    }
+    return false;
+}
+
+int hashOf(std::string_view s) {
+    uint32_t h = 0;
+    for (char c : s)
+        h = (h * 256u + static_cast<uint32_t>(static_cast<int32_t>(static_cast<signed char>(c)))) %
+            kHashBuckets;
+    return static_cast<int>(h);
+}
+
+char* newPage() {
+    boarddb::DbBlock& db = *boarddb::activeDb();
+    return static_cast<char*>(HeapSlice(kPageBytes + 1, db.heap, 5221012));
+}
+
+void createTable(NameTable& t) {
+    boarddb::DbBlock& db = boarddb::requireActiveDb(5221309);
+    t.buckets = static_cast<Bucket**>(HeapSlice(kBucketSlots * sizeof(Bucket*), db.heap, 5221022));
+    for (int i = 0; i < kBucketSlots; ++i) {
+        auto* b = static_cast<Bucket*>(HeapSlice(sizeof(Bucket), db.heap, 5221028));
+        *b = Bucket{nullptr, kPageBytes, 0, -1};
+        t.buckets[i] = b;
+    }
+    t.highest = kHashBuckets - 1;
+}
+
+NameId findInTable(const NameTable& t, std::string_view s, int32_t hashCode) {
+    if (t.highest < 0)
+        return 0;
+    const int hash = hashOf(s);
+    if (hash < 0 || hash >= kHashBuckets)
+        ComErrInt(hashCode, hash);
+    for (int bucket = hash; bucket >= 0; bucket = t.buckets[bucket]->nextBucket) {
+        const Bucket& b = *t.buckets[bucket];
+        if (!b.page)
+            return 0;
+        for (int offset = 0; offset < kPageBytes && b.page[offset];) {
+            const size_t length = std::strlen(b.page + offset);
+            if (s == std::string_view(b.page + offset, length))
+                return static_cast<NameId>((bucket + 1) * 65536 + offset);
+            offset += static_cast<int>(length) + 1;
+        }
+    }
+    return 0;
+}
+
+void countUp(char* s, size_t lastDigit, size_t limit) {
+    long i = static_cast<long>(lastDigit);
+    while (i >= 0 && s[i] == '9')
+        s[i--] = '0';
+    if (i >= 0 && isDigit(s[i])) {
+        ++s[i];
+        return;
+    }
+    size_t length = std::strlen(s);
+    if (length >= limit)
+        s[--length] = '\0';
+    std::memmove(s + i + 2, s + i + 1, length - static_cast<size_t>(i + 1) + 1);
+    s[i + 1] = '1';
+}
+
+} // namespace
+
+NameId NameFind(const char* text) {
+    const NameTable& t = table(5221304);
+    NameId id;
+    if (encodeDirect(text, id))
+        return id;
+    return findInTable(t, text, 5221056);
+}
+
+NameId NameCreate(const char* text) {
+    NameTable& t = table(5221303);
+    if (t.highest < 0)
+        createTable(t);
+    const std::string_view s(text);
+    NameId id;
+    if (encodeDirect(s, id))
+        return id;
+    if ((id = findInTable(t, s, 5221055)) != 0)
+        return id;
+    const int hash = hashOf(s);
+    if (!t.buckets[hash]->page)
+        t.buckets[hash]->page = newPage();
+    int bucket = hash;
+    while (t.buckets[bucket]->nextBucket >= 0)
+        bucket = t.buckets[bucket]->nextBucket;
+    if (s.size() > kNameMax)
+        ComErrInt(5221045, static_cast<int32_t>(s.size()));
+    const int need = static_cast<int>(s.size()) + 1;
+    Bucket* b = t.buckets[bucket];
+    b->freeBytes = static_cast<int16_t>(b->freeBytes - need);
+    if (b->freeBytes < 0) {
+        if (t.highest + 1 > kLastBucket)
+            ComErrRam(5221010);
+        const int fresh = ++t.highest;
+        b->nextBucket = static_cast<int16_t>(fresh);
+        b = t.buckets[fresh];
+        *b = Bucket{newPage(), static_cast<int16_t>(kPageBytes - need), 0, -1};
+        bucket = fresh;
+    }
+    std::memcpy(b->page + b->nextOffset, s.data(), s.size());
+    b->page[b->nextOffset + s.size()] = '\0';
+    id = static_cast<NameId>((bucket + 1) * 65536 + b->nextOffset);
+    b->nextOffset = static_cast<int16_t>(b->nextOffset + need);
+    return id;
+}
+
+char* NameLoad(NameId id, int32_t limit, char* buffer) {
+    const NameTable& t = table(5221305);
+    char text[kNameMax + 1] = {};
+    if (id == 0) {
+        // empty
+    } else if (id >> 24) {
+        for (int i = 0; i < 4; ++i) {
+            const char c = static_cast<char>(id >> (24 - 8 * i));
+            if (!c)
+                break;
+            text[i] = c;
+        }
+    } else {
+        const int bucket = static_cast<int>(id >> 16) - 1;
+        const int offset = static_cast<int>(id & 0xFFFF);
+        if (bucket < 0 || bucket > t.highest || offset > kPageBytes) {
+            std::snprintf(text, sizeof text, "%d", static_cast<int>(id) - static_cast<int>(kNumberBase));
+        } else if (const char* page = t.buckets[bucket]->page) {
+            const size_t length = strnlen(page + offset, kPageBytes + 1 - offset);
+            if (length > kNameMax)
+                ComErrInt(5221054, static_cast<int32_t>(length));
+            std::memcpy(text, page + offset, length);
+        }
+    }
+    if (limit < static_cast<int32_t>(kNameMax) && limit >= 0)
+        text[limit] = '\0';
+    std::strcpy(buffer, text);
+    return buffer;
+}
+
+const char* NameStr(NameId id) {
+    table(5221308);
+    return NameLoad(id, static_cast<int32_t>(kNameMax), MemStr());
+}
+
+void NameIncr(char* text, int32_t limit) {
+    table(5221306);
+    if (limit > static_cast<int32_t>(kNameMax))
+        ComErrInt(5221058, limit);
+    const size_t n = static_cast<size_t>(limit < 0 ? 0 : limit);
+    size_t length = std::strlen(text);
+    if (length > n) {
+        text[n] = '\0';
+        return;
+    }
+    for (size_t i = length; i-- > 0;)
+        if (isDigit(text[i])) {
+            countUp(text, i, n);
+            return;
+        }
+    if (length >= n && length > 0)
+        text[--length] = '\0';
+    text[length] = '2';
+    text[length + 1] = '\0';
+}
+
+void NamePinIncr(char* text, int32_t limit) {
+    table(5221307);
+    if (limit > static_cast<int32_t>(kNameMax))
+        ComErrInt(5221078, limit);
+    const size_t n = static_cast<size_t>(limit < 0 ? 0 : limit);
+    size_t length = std::strlen(text);
+    if (length > n) {
+        text[n] = '\0';
+        return;
+    }
+    if (length == 0) {
+        // An empty pin name starts the count.
+        if (n > 0)
+            std::strcpy(text, "1");
+        return;
+    }
+    char& last = text[length - 1];
+    if (isDigit(last)) {
+        countUp(text, length - 1, n);
+        return;
+    }
+    if (last != 'Z') {
+        ++last;
+        return;
+    }
+    last = 'A';
+    if (length >= n)
+        text[--length] = '\0';
+    text[length] = 'A';
+    text[length + 1] = '\0';
+}

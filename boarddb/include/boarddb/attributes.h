@@ -1,0 +1,29 @@
+// Attributes (record kind 17): keyed values attached to any object, and the process-wide table
+// of attribute names that the layout program's INI file declares.
+#pragma once
+
+#include <cstdint>
+
+struct AttrNameEntry {
+    const char* name;
+    int16_t number;
+};
+
+extern "C" {
+int32_t AttrGet(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId, void* buffer);
+void AttrPut(const void* record);
+void* AttrSearch(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId);
+int32_t AttrNext(void* buffer);
+void AttrOut(const void* record, const char* label);
+int32_t UInitINITable(void);
+int32_t SchemAttribLimit(int32_t kind);
+void GetQueryAttrib(int32_t index, int32_t kind, AttrNameEntry* entry);
+void UCloseINITable(void);
+}
+
+namespace boarddb {
+void AttrPutRecord(const void* record);
+// After the ids of `kind` were renumbered by map[old] (count entries in 1..count valid after the
+// change); attributes whose owner maps outside 1..count are emptied.
+void AttrRenumber(int32_t kind, const int16_t* map, int32_t mapLen, int32_t count);
+} // namespace boarddb

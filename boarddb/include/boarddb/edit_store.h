@@ -1,0 +1,52 @@
+// The layered edit store: every edit of a design passes through it, level by level, and the
+// outermost install keeps the previous versions for a one-step undo.
+#pragma once
+
+#include <cstdint>
+
+// The caller's view of one entry (20 bytes).
+struct AltView {
+    int32_t position; // 1-based place in the store's insertion order
+    int32_t depth;    // level at which this version was made
+    int16_t kind;
+    int16_t id;
+    int16_t key2;  // second key of node records, else 0
+    int16_t value; // callers' own value
+    int16_t tag;   // caller tag, repeated by later puts of the object
+    uint16_t flags;
+};
+static_assert(sizeof(AltView) == 20);
+
+// View flags.
+constexpr uint16_t kAltViewNew = 0x1;
+constexpr uint16_t kAltViewDelete = 0x2;
+constexpr uint16_t kAltViewNoTagCheck = 0x100;
+
+extern "C" {
+int32_t AltPush(void);
+int32_t AltPop(int32_t install);
+void AltPopNoWithUndo(void);
+int32_t AltPut(int32_t kind, int32_t id, int32_t tag, const void* record);
+int32_t AltPutNode(int32_t id, int32_t key2, const void* record);
+int32_t AltLoad(int32_t position, AltView* view, void* buffer);
+int32_t AltLoadShadow(int32_t position, AltView* view, void* buffer);
+void AltStore(AltView* view, const void* record);
+int32_t GetAltView(int32_t position, AltView* view);
+int32_t AltGet(int32_t kind, int32_t id, void* buffer);
+int32_t AltGetShadow(int32_t kind, int32_t id, void* buffer);
+int32_t AltGetNode(int32_t id, int32_t key2, void* buffer);
+int32_t AltGetNodeShadow(int32_t id, int32_t key2, void* buffer);
+int32_t AltGetAttr(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId, void* buffer);
+void* AltGetPtr(int32_t kind, int32_t id);
+int32_t AltFind(int32_t kind, int32_t id);
+int32_t AltGetFirst(int32_t kind);
+int32_t AltGetLast(int32_t kind);
+int32_t AltGetDepth(void);
+int32_t AltGetMax(void);
+void AltSetFlag(int32_t flags);
+void AltSetRevert(void);
+void AltClearRevert(void);
+int32_t AltGetRevert(void);
+int32_t AltUndo(int32_t gridFlag);
+int32_t AltWalkKind(int32_t kind, void** output, int32_t first);
+}
