@@ -15,6 +15,8 @@
 
 namespace capture {
 
+class zfileCache;
+
 class zfile {
 public:
     // Opens the file. The error slot receives 0, or 821 when the path is not valid for its
@@ -68,6 +70,7 @@ public:
 
 private:
     friend class zfileCache;
+    friend bool recoverFailedObject(zfile* f, zfileCache* cache);
     void construct(const char* mode, int* error);
     FILE* openStream(const char* useMode, bool truncating);
     bool hasStaging() const { return !staging_.empty(); }
@@ -78,6 +81,7 @@ private:
 
     std::string staging_; // native path of the staging copy of a safe save, if any
     bool writeFailed_ = false;
+    bool ownsEmptyFile_ = false; // this object created or emptied the file
 };
 
 // The base name and extension of a path text ("\a\b.sch" gives "b.sch").
