@@ -110,6 +110,9 @@ struct displayInfo {
     void setFontHeight(int32_t v) { FontHeight = v; }
 };
 
+// Copies the attributes whose bits are set in the mask.
+void copyDisplayFields(displayInfo& to, const displayInfo& from, uint32_t mask);
+
 // The mask of the attributes equal in every record (all 16 bits for one record or none); the
 // first record's values are copied out.
 uint32_t commonDisplayInfo(const std::vector<displayInfo>& infos, displayInfo& out);

@@ -5,6 +5,7 @@
 // Overbar markup: on a layer that allows overbars a backslash is not drawn; it toggles a bar
 // over the characters that follow.
 
+#include "capture/draw_env.h"
 #include "capture/gprim.h"
 
 #include <string>
@@ -102,6 +103,10 @@ public:
     void drawOverbars(const std::string& stripped, const zpoint* offset, const zpoint* pivot,
                       int32_t rotation, bool mirrored, bool drawFlag);
 
+    // Measures the string as drawn (stripped of overbar markup when the layer allows it) in
+    // the display reference's font; all zero without a drawing environment.
+    textMetrics measure(int32_t angle) const;
+
     // The "z" record as text: header line (with display token) and string bytes.
     std::string recordText() const;
 
@@ -119,10 +124,6 @@ protected:
     // Applies a style field of three letters: checks each against its set; 1 when a letter
     // was replaced by its default.
     int applyStyleLetters(const char* style);
-    // Measures the string as drawn (stripped of overbar markup when the layer allows it) in
-    // the display reference's font; all zero without a drawing environment.
-    textMetrics measure(int32_t angle) const;
-
     std::string string_;
     bool hasString_ = false;
 };

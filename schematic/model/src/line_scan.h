@@ -1,0 +1,63 @@
+#pragma once
+// Helpers shared by the file-line readers and writers of the graphics, texts and attributes.
+
+#include "capture/display_ref.h"
+#include "capture/draw_env.h"
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+
+namespace capture {
+
+class zfile;
+
+// Reads leading decimal integers the way "%d %d ..." would: optional white space and sign,
+// then digits. Skips the first word of the line when skipWord is set. Answers how many were
+// read (at most max) and, in rest, where scanning stopped.
+int scanInts(std::string_view line, bool skipWord, int32_t* out, int max, std::string_view* rest = nullptr);
+
+// The next line of the file into the buffer, or null at the end or on an error (stored in err
+// when given).
+char* nextLine(zfile& file, char* line, int32_t size, int32_t* err = nullptr);
+
+// Writes text as it is; 0 or the file's error code.
+int writeText(zfile& file, std::string_view text);
+
+// Sets pen, colour and fill from display attributes for the time of a draw and puts the
+// previous values back afterwards.
+class penScope {
+public:
+    penScope(drawenv& env, const displayInfo& info, bool keepColour, bool setFill);
+    ~penScope();
+    penScope(const penScope&) = delete;
+    penScope& operator=(const penScope&) = delete;
+
+private:
+    drawenv& env_;
+    int32_t width_;
+    int32_t style_;
+    bool colorSet_;
+    colorref color_ = 0;
+    bool fillSet_;
+    colorref fill_ = 0;
+};
+
+// Sets the rubber-band look (layer RUBBERBAND, not-xor mode) for a drag outline and restores
+// the previous values afterwards.
+class rubberBandScope {
+public:
+    rubberBandScope(drawenv& env, bool zeroWidth);
+    ~rubberBandScope();
+    rubberBandScope(const rubberBandScope&) = delete;
+    rubberBandScope& operator=(const rubberBandScope&) = delete;
+
+private:
+    drawenv& env_;
+    int32_t mode_;
+    colorref color_;
+    int32_t width_;
+    int32_t style_;
+};
+
+} // namespace capture
