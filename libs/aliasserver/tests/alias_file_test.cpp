@@ -9,13 +9,13 @@
 namespace aliasserver::testing {
 namespace {
 
-class AliasFileTest : public ::testing::Test {
+class AliasServerFileTest : public ::testing::Test {
 protected:
     ReadResult read(const std::string& text) { return readText(dir_, text); }
     ScratchDir dir_;
 };
 
-TEST_F(AliasFileTest, PartLinesFillPartPinAndNodeTables) {
+TEST_F(AliasServerFileTest, PartLinesFillPartPinAndNodeTables) {
     auto [alias, code] = read(".ALIASES\nX1 U1(A=N1 B=N2)\n_    _(N5=N00123)\n_ U7(1=N3)\n.ENDALIASES\n");
     ASSERT_EQ(code, kNoError);
     EXPECT_EQ(translate(*alias, "U1", kPartTable), "X1");
@@ -25,7 +25,7 @@ TEST_F(AliasFileTest, PartLinesFillPartPinAndNodeTables) {
     EXPECT_EQ(translate(*alias, "U7", kPartTable), std::nullopt) << "an alias of _ adds no part";
 }
 
-TEST_F(AliasFileTest, PartsKeepOneAliasAndNamesIgnoreCase) {
+TEST_F(AliasServerFileTest, PartsKeepOneAliasAndNamesIgnoreCase) {
     {
         auto [alias, code] = read("X1 U1(A=N1)\nx1 u1(C=N4)\n_ _(ABC=N7)\n_ _(abc=N8)\n");
         ASSERT_EQ(code, kNoError);
@@ -42,7 +42,7 @@ TEST_F(AliasFileTest, PartsKeepOneAliasAndNamesIgnoreCase) {
     EXPECT_EQ(translate(*alias, "U2", kPartTable), std::nullopt);
 }
 
-TEST_F(AliasFileTest, BadLinesStopTheReadingWithTheirCode) {
+TEST_F(AliasServerFileTest, BadLinesStopTheReadingWithTheirCode) {
     struct Case {
         std::string text;
         int32_t code;
@@ -67,13 +67,13 @@ TEST_F(AliasFileTest, BadLinesStopTheReadingWithTheirCode) {
     }
 }
 
-TEST_F(AliasFileTest, AReadErrorGivesCode13) {
+TEST_F(AliasServerFileTest, AReadErrorGivesCode13) {
     // A folder opens as a stream but cannot be read.
     AliasPtr alias = makeAlias();
     EXPECT_EQ(alias->openFile(dir_.path().c_str(), "r"), kCannotReadFile);
 }
 
-TEST_F(AliasFileTest, LinesJoinSplitAndEndAsWindowsFilesWriteThem) {
+TEST_F(AliasServerFileTest, LinesJoinSplitAndEndAsWindowsFilesWriteThem) {
     // CR LF line ends, a "+" continuation, a physical line longer than 1022 characters (read as
     // two lines) and a last line without its line feed after an empty line.
     const std::string longComment = "*" + std::string(1021, 'c') + "*more";
@@ -91,7 +91,7 @@ const char* const kAmpFile = "X1 U1(IN=N1 OUT=N2) instance_of AMP\n"
                              "X3 U3(1=0 2=$G_VCC 3=OUT)\n"
                              "End_Subckt_Alias\n";
 
-TEST_F(AliasFileTest, InstancesExpandTheirDeviceUnderPathPrefixes) {
+TEST_F(AliasServerFileTest, InstancesExpandTheirDeviceUnderPathPrefixes) {
     auto [alias, code] = read(kAmpFile);
     ASSERT_EQ(code, kNoError);
     EXPECT_EQ(translate(*alias, "U1", kPartTable), "X1");
@@ -104,7 +104,7 @@ TEST_F(AliasFileTest, InstancesExpandTheirDeviceUnderPathPrefixes) {
     EXPECT_EQ(translate(*alias, "U1.U3:3", kPinTable), "N2");
 }
 
-TEST_F(AliasFileTest, NestedDevicesGrowThePathsOneLevelEach) {
+TEST_F(AliasServerFileTest, NestedDevicesGrowThePathsOneLevelEach) {
     auto [alias, code] = read("X1 U1(A=N1) instance_of OUTER\n"
                               "Subckt_Alias OUTER(A)\nX4 U4(P=A) instance_of inner\nEnd_Subckt_Alias\n"
                               "Subckt_Alias INNER(P)\nX5 U5(1=P 2=N5)\nEnd_Subckt_Alias\n"
@@ -117,7 +117,7 @@ TEST_F(AliasFileTest, NestedDevicesGrowThePathsOneLevelEach) {
     EXPECT_EQ(translate(*alias, "U6:Q", kPinTable), "N1");
 }
 
-TEST_F(AliasFileTest, RecursionAndMissingEndsAreCaught) {
+TEST_F(AliasServerFileTest, RecursionAndMissingEndsAreCaught) {
     {
         auto [alias, code] = read("X1 U1(A=N1) instance_of AMP\n"
                                   "Subckt_Alias AMP(A)\nX2 U2(A=A) instance_of amp\nEnd_Subckt_Alias\n");
@@ -133,7 +133,7 @@ TEST_F(AliasFileTest, RecursionAndMissingEndsAreCaught) {
     EXPECT_EQ(code, kInstanceWithoutDefinition);
 }
 
-TEST_F(AliasFileTest, AVeryDeepChainOfDevicesIsRefusedNotOverflowed) {
+TEST_F(AliasServerFileTest, AVeryDeepChainOfDevicesIsRefusedNotOverflowed) {
     std::string text = "X0 U0(A=N1) instance_of D0\n";
     for (int i = 0; i < 1500; ++i) {
         text += "Subckt_Alias D" + std::to_string(i) + "(A)\nX U(A=A) instance_of D" + std::to_string(i + 1) +
@@ -144,7 +144,7 @@ TEST_F(AliasFileTest, AVeryDeepChainOfDevicesIsRefusedNotOverflowed) {
     EXPECT_EQ(code, kRecursiveDefinition);
 }
 
-TEST_F(AliasFileTest, CnValuesCarryTheirContext) {
+TEST_F(AliasServerFileTest, CnValuesCarryTheirContext) {
     auto [alias, code] = read("CN TOP\n"
                               "X1 U1(A=N1) CN c1 instance_of AMP\n"
                               "X7 U7(A=N1) CN c7\n"
@@ -159,7 +159,7 @@ TEST_F(AliasFileTest, CnValuesCarryTheirContext) {
     EXPECT_EQ(take(*alias, text), "TOP:c1:c2");
 }
 
-TEST_F(AliasFileTest, JoinedNodesAreReportedOnceAfterADefinition) {
+TEST_F(AliasServerFileTest, JoinedNodesAreReportedOnceAfterADefinition) {
     const std::string nodes = "_ _($G_1=N1)\n_ _(A=N1)\n_ _(B=N2)\n_ _(C=N2)\n_ _(0=$G_2)\n";
     {
         auto [alias, code] = read(nodes);
@@ -179,7 +179,7 @@ TEST_F(AliasFileTest, JoinedNodesAreReportedOnceAfterADefinition) {
 }
 
 // Everything the writing operations produce reads back into the entries they were given.
-TEST_F(AliasFileTest, AWrittenFileReadsBackEqual) {
+TEST_F(AliasServerFileTest, AWrittenFileReadsBackEqual) {
     const std::string path = dir_.file("round.als");
     const std::string longNode(60, 'n');
     {
@@ -224,7 +224,7 @@ TEST_F(AliasFileTest, AWrittenFileReadsBackEqual) {
     EXPECT_EQ(number, 30);
 }
 
-TEST_F(AliasFileTest, WriterOutputMatchesTheGoldenFile) {
+TEST_F(AliasServerFileTest, WriterOutputMatchesTheGoldenFile) {
     const std::string path = dir_.file("golden.als");
     AliasPtr writer = makeAlias();
     ASSERT_EQ(writer->openFile(path.c_str(), "w"), kNoError);

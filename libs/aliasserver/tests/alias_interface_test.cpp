@@ -11,7 +11,7 @@
 namespace aliasserver::testing {
 namespace {
 
-TEST(AliasInterface, OpenFileRefusesASecondOpenUntilClosed) {
+TEST(AliasServerInterface, OpenFileRefusesASecondOpenUntilClosed) {
     ScratchDir dir;
     const std::string path = dir.file("a.als");
     AliasPtr alias = makeAlias();
@@ -27,7 +27,7 @@ TEST(AliasInterface, OpenFileRefusesASecondOpenUntilClosed) {
     EXPECT_EQ(alias->openFile(path.c_str(), "r"), kNoError);
 }
 
-TEST(AliasInterface, OnlyModeRReads) {
+TEST(AliasServerInterface, OnlyModeRReads) {
     ScratchDir dir;
     for (const char* mode : {"w", "wt", "a"}) {
         const std::string path = dir.file(std::string("m_") + mode + ".als");
@@ -45,7 +45,7 @@ TEST(AliasInterface, OnlyModeRReads) {
     EXPECT_EQ(alias->openFile(dir.file("later.als").c_str(), "w"), kNoError);
 }
 
-TEST(AliasInterface, StoredPathsAreFoundIgnoringCaseAndSeparators) {
+TEST(AliasServerInterface, StoredPathsAreFoundIgnoringCaseAndSeparators) {
     ScratchDir dir;
     std::filesystem::create_directory(dir.path() / "Sim");
     writeAll((dir.path() / "Sim" / "Top.als").string(), "X1 U1(A=N1)\n");
@@ -61,7 +61,7 @@ TEST(AliasInterface, StoredPathsAreFoundIgnoringCaseAndSeparators) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "Sim" / "new.als"));
 }
 
-TEST(AliasInterface, DeletingAnObjectFinishesItsFile) {
+TEST(AliasServerInterface, DeletingAnObjectFinishesItsFile) {
     ScratchDir dir;
     const std::string path = dir.file("unclosed.als");
     {
@@ -72,7 +72,7 @@ TEST(AliasInterface, DeletingAnObjectFinishesItsFile) {
     EXPECT_EQ(readAll(path), ".ALIASES\n_    _(N5=N00123)\n.ENDALIASES\n");
 }
 
-TEST(AliasInterface, ReplacingAFileKeepsTheOldOneUntilClosed) {
+TEST(AliasServerInterface, ReplacingAFileKeepsTheOldOneUntilClosed) {
     ScratchDir dir;
     const std::string path = dir.file("keep.als");
     writeAll(path, "X1 U1(A=N1)\n");
@@ -84,7 +84,7 @@ TEST(AliasInterface, ReplacingAFileKeepsTheOldOneUntilClosed) {
     EXPECT_EQ(readAll(path), ".ALIASES\n_    _(N5=N6)\n.ENDALIASES\n");
 }
 
-TEST(AliasInterface, WritingChecksRunInOrderAndWriteNothingOnFailure) {
+TEST(AliasServerInterface, WritingChecksRunInOrderAndWriteNothingOnFailure) {
     ScratchDir dir;
     const std::string path = dir.file("checks.als");
     AliasPtr alias = makeAlias();
@@ -110,7 +110,7 @@ TEST(AliasInterface, WritingChecksRunInOrderAndWriteNothingOnFailure) {
     EXPECT_EQ(readAll(path), ".ALIASES\n.ENDALIASES\n");
 }
 
-TEST(AliasInterface, MemoryModeFillsTheTablesDirectly) {
+TEST(AliasServerInterface, MemoryModeFillsTheTablesDirectly) {
     AliasPtr alias = makeAlias();
     alias->setMode(0);
     EXPECT_EQ(alias->beginDevice("AMP", {}), kNotImplemented);
@@ -135,7 +135,7 @@ TEST(AliasInterface, MemoryModeFillsTheTablesDirectly) {
     EXPECT_EQ(translate(*alias, "U2", kPartTable), "");
 }
 
-TEST(AliasInterface, TranslateArguments) {
+TEST(AliasServerInterface, TranslateArguments) {
     AliasPtr alias = makeAlias();
     alias->setMode(0);
     ASSERT_EQ(alias->addInstance("X1", "", "U1", {"A"}, {"N1"}, ""), kNoError);
@@ -157,7 +157,7 @@ TEST(AliasInterface, TranslateArguments) {
     alias->freeString(nullptr);
 }
 
-TEST(AliasInterface, MessageTextsShareOneBuffer) {
+TEST(AliasServerInterface, MessageTextsShareOneBuffer) {
     AliasPtr first = makeAlias();
     AliasPtr second = makeAlias();
     EXPECT_STREQ(first->messageText(0), "No error");
@@ -169,7 +169,7 @@ TEST(AliasInterface, MessageTextsShareOneBuffer) {
     EXPECT_STREQ(text, "Duplicate Alias name found for different devices");
 }
 
-TEST(AliasInterface, QueriesOfAReadFile) {
+TEST(AliasServerInterface, QueriesOfAReadFile) {
     ScratchDir dir;
     auto [alias, code] = readText(dir, "X1 U1(A=N1 B=N2) CN c1\n_ _(N5=N00123)\n_ _(N6=N2)\n");
     ASSERT_EQ(code, kNoError);

@@ -15,9 +15,9 @@ struct ClassifyCase {
     Tokens tokens;
 };
 
-class ClassifyTest : public ::testing::TestWithParam<ClassifyCase> {};
+class AliasServerClassifyTest : public ::testing::TestWithParam<ClassifyCase> {};
 
-TEST_P(ClassifyTest, GivesKindAndTokens) {
+TEST_P(AliasServerClassifyTest, GivesKindAndTokens) {
     const ClassifyCase& c = GetParam();
     std::string cn;
     const ClassifiedLine line = classifyLine(c.line, LineContext{true, false}, cn);
@@ -28,7 +28,7 @@ TEST_P(ClassifyTest, GivesKindAndTokens) {
 }
 
 INSTANTIATE_TEST_SUITE_P(
-    Lines, ClassifyTest,
+    AliasServerLines, AliasServerClassifyTest,
     ::testing::Values(
         ClassifyCase{"  * note", LineKind::Ignored, {}}, ClassifyCase{"; note", LineKind::Ignored, {}},
         ClassifyCase{"", LineKind::Ignored, {}}, ClassifyCase{" \t ", LineKind::Ignored, {}},
@@ -54,13 +54,13 @@ INSTANTIATE_TEST_SUITE_P(
         ClassifyCase{".endaliases", LineKind::Ignored, {}},
         ClassifyCase{"X1 *note", LineKind::Part, {"X1", "*note"}}));
 
-TEST(ClassifyLine, CnLineSetsTheCurrentValue) {
+TEST(AliasServerClassifyLine, CnLineSetsTheCurrentValue) {
     std::string cn;
     EXPECT_EQ(classifyLine("CN my cell", LineContext{true, false}, cn).kind, LineKind::Ignored);
     EXPECT_EQ(cn, "my cell");
 }
 
-TEST(ClassifyLine, InsideADefinitionOnlyTheColumnOneEndCounts) {
+TEST(AliasServerClassifyLine, InsideADefinitionOnlyTheColumnOneEndCounts) {
     std::string cn;
     const LineContext inside{true, true};
     EXPECT_EQ(classifyLine("X1 U1(A)", inside, cn).kind, LineKind::Ignored);
@@ -70,7 +70,7 @@ TEST(ClassifyLine, InsideADefinitionOnlyTheColumnOneEndCounts) {
     EXPECT_EQ(classifyLine("End_Subckt_Alias", LineContext{false, false}, cn).kind, LineKind::Invalid);
 }
 
-TEST(LineWriter, RawLinesWrapAtBlanks) {
+TEST(AliasServerLineWriter, RawLinesWrapAtBlanks) {
     const std::string exact(131, 'a');
     EXPECT_EQ(rawLine(exact), exact + "\n");
 
@@ -96,7 +96,7 @@ TEST(LineWriter, RawLinesWrapAtBlanks) {
     }
 }
 
-TEST(LineWriter, WritesTheExactLines) {
+TEST(AliasServerLineWriter, WritesTheExactLines) {
     EXPECT_EQ(partLine("X1", "U1", {{"1", "N1"}, {"2", "N2"}}, "", "AMP"),
               "X1    U1(1=N1 2=N2 ) instance_of AMP\n");
     EXPECT_EQ(partLine("", "U7", {{"1", "N3"}}, "c1", ""), "_    U7(1=N3 ) CN c1\n");
@@ -105,7 +105,7 @@ TEST(LineWriter, WritesTheExactLines) {
     EXPECT_EQ(definitionEndLine(), "End_Subckt_Alias\n\n");
 }
 
-TEST(LineWriter, LongPartLinesContinueBetweenPieces) {
+TEST(AliasServerLineWriter, LongPartLinesContinueBetweenPieces) {
     PinNodePairs pairs;
     std::vector<std::string> names;
     for (int i = 0; i < 20; ++i)

@@ -14,7 +14,7 @@ struct ExpressionCase {
     std::optional<std::string> result;
 };
 
-class ExpressionTest : public ::testing::TestWithParam<ExpressionCase> {
+class AliasServerExpressionTest : public ::testing::TestWithParam<ExpressionCase> {
 protected:
     static AliasPtr tables() {
         AliasPtr alias = makeAlias();
@@ -26,7 +26,7 @@ protected:
     }
 };
 
-TEST_P(ExpressionTest, Translates) {
+TEST_P(AliasServerExpressionTest, Translates) {
     const ExpressionCase& c = GetParam();
     AliasPtr alias = tables();
     AliasString* result = nullptr;
@@ -34,7 +34,7 @@ TEST_P(ExpressionTest, Translates) {
     EXPECT_EQ(take(*alias, result), c.result) << c.expression;
 }
 
-INSTANTIATE_TEST_SUITE_P(Expressions, ExpressionTest,
+INSTANTIATE_TEST_SUITE_P(AliasServerExpressions, AliasServerExpressionTest,
                          ::testing::Values(ExpressionCase{"V(N5)", kNoError, "V([N00123])"},
                                            ExpressionCase{"  V( N5 , N6 )", kNoError, "V([N00123],[N00124])"},
                                            ExpressionCase{"VDB(N5)", kNoError, "VDB([N00123])"},
@@ -56,7 +56,7 @@ INSTANTIATE_TEST_SUITE_P(Expressions, ExpressionTest,
                                            ExpressionCase{")V(N5", kInvalidArgument, std::nullopt},
                                            ExpressionCase{"", kInvalidArgument, std::nullopt}));
 
-TEST(NormalizeName, ShortensNetlistNames) {
+TEST(AliasServerNormalizeName, ShortensNetlistNames) {
     AliasPtr alias = makeAlias();
     const std::pair<std::string, std::string> cases[] = {
         {"X_U1", "U1"}, {"R_R5", "R5"}, {"X_U1.N5", "U1.N5"},      {"N00123", "N00123"},
