@@ -1,0 +1,98 @@
+#pragma once
+// The electrical part: a placed symbol with pins. It keeps one pin instance per pin of its
+// symbol, with the pin's page position, and the list of junctions that attach other items to
+// its pins. Placed parts, blocks, ports and probe markers derive from it.
+
+#include "capture/basepart.h"
+#include "capture/page_item_list.h"
+
+#include <cstdint>
+#include <memory>
+#include <vector>
+
+namespace capture {
+
+struct pinPlacement;
+
+class epart : public basepart {
+public:
+    epart(const char* name, symdef* sym);
+    epart(const char* name, symdef* sym, const char* orientation, int32_t x, int32_t y, uint32_t itemId);
+    ~epart() override;
+
+    using basepart::copyFrom;
+    // Version copy: the basepart copy, then the pin instances and the live junctions.
+    int copyFrom(page* pg, const epart* other);
+    // Builds the pin instances when missing and puts every pin at its page point.
+    void updatePinPoints();
+    pinPlacement placement() const;
+
+    // ---- schitem slots ----
+    void setId(uint32_t newId, nameCounters* counters) override;
+    int moveBy(const zpoint& offset) override;
+    int moveByInPage(page* pg, const zpoint& offset, int flag) override;
+    int rotate90(const zpoint* pivot) override;
+    int mirror(const zpoint* pivot) override;
+    attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit) override;
+    int updateAttributeExtents() override;
+    int clearAttributeValues() override;
+    int showLayerAttributes(int layer, int show, int a, int b) override;
+    int countLayerAttributes(int layer, int* state) override;
+    int isNamedConnector() const override { return 0; }
+    jnlist* getJunctions() override { return &junctions; }
+    const jnlist* getJunctionsConst() const override { return &junctions; }
+    int reinsertInPage(page* pg, list2p* deleted) override = 0;
+    int disconnectJunction(junction* j, int refresh, page* pg) override;
+    int addJunction(junction* j) override;
+    int removeJunction(junction* oldJunction, junction* newJunction) override;
+    int connectionCountAt(junction* j, const zpoint& p) override;
+    void addSelfToList(list2p* list) override;
+    char* readLine(zfile* file, char* line, int size, int* status) override;
+    int writeLine(zfile* file) override;
+    const char* getPinName(int i, int* flagOut) const override;
+    const char* pinDisplayName(int i) const override;
+    char* netlistName(char* buffer, int size, int* error) override;
+    char* pinRange(int i, char* buffer, int size) override;
+    int finalizeVersion() override;
+    int detachNetItems(page* pg, int flag) override;
+    int syncPageAttributeIndex(page* pg) override;
+    int validate(void* context) const override;
+    pinInst* pinAt(int i) override;
+    pinInst* findPin(const char* name) override;
+    const pinInst* pinAtConst(int i) const override;
+    const pinInst* findPinConst(const char* name) const override;
+    int attachSymbolAttributes(page* pg, const char* name, symdef* sym, int keep,
+                               nameCounters* counters) override;
+    // ---- epart branch ----
+    virtual int setRefdes(const char* textValue);
+    virtual int connectPinsTo(schitem* other, page* pg);
+    virtual int meetWire(copper* c, page* pg, list2p* deleted);
+    virtual int meetBus(copper* c, page* pg, list2p* deleted);
+    virtual int pinPosition(int i, zpoint* out) const;
+    virtual epart* findPinPartner(schitem** ref, page* pg);
+    virtual int resolvePartner(schitem** ref, page* pg);
+
+    // Rebuilds REFDES from PKGREF, GATE and IMPL; see the .cpp for the mask rule.
+    int syncRefdesAndPkgRef(uint32_t mask);
+    pinInst* pinAtPoint(const zpoint& p, int* indexOut) const;
+    int attachJunction(junction* j);
+    int hasPinAt(int32_t x, int32_t y) const;
+    // The number of signals connected at pin i; at least 1.
+    int pinWidth(int i) const;
+    int listJunctions(list2p& out) const;
+    // Places an attribute on pin i, and on the same pin of every ancestor that has it.
+    void setPinAttribute(int i, const attribute& a);
+    int pinCount() const { return static_cast<int>(pins.size()); }
+
+    jnlist junctions;                           // not owned
+    std::vector<std::unique_ptr<pinInst>> pins; // one per symbol pin, in pin order
+
+protected:
+    void destroyPins();
+    void buildPins();
+    // A private copy of an inherited attribute, with notWritten and fromSymbol cleared; the
+    // attribute itself when it is the item's own.
+    attribute* privatize(attribute* a);
+};
+
+} // namespace capture

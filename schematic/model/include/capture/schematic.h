@@ -1,0 +1,81 @@
+#pragma once
+// A schematic document as the data model sees it: its pages, the item id counter, the name
+// template counters, its symbol and package libraries, its message log and its place in a
+// hierarchy (the schematic it was opened from, and its instance path).
+
+#include "capture/message_log.h"
+#include "capture/name_counters.h"
+#include "capture/symbol_library.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace capture {
+
+class page;
+class schitem;
+
+constexpr int32_t errPageDoesNotExist = 2820;
+
+class schematic {
+public:
+    explicit schematic(schematic* parentSchematic = nullptr);
+    ~schematic();
+    schematic(const schematic&) = delete;
+    schematic& operator=(const schematic&) = delete;
+
+    // ---- pages ----
+    page* addPage();
+    int pageCount() const { return static_cast<int>(pages.size()); }
+    int getPage(int pageNumber, page** out) const;
+
+    // ---- ids and modification ----
+    uint32_t newItemId() { return nextItemId++; }
+    void markModified(int timeFlag);
+    int isModified() const { return headerModified; }
+
+    // ---- hierarchy ----
+    schematic* root();
+    const schematic* root() const;
+    // For an instance schematic the quoted file name and its instance path; null for a top one.
+    const char* instanceLocation() const;
+    messageLog* getMessageLog() { return &root()->log; }
+
+    // ---- libraries ----
+    // A symbol from the libraries of this schematic and of the documents above it.
+    symdef* findSymbol(const char* name) const;
+    // A package from the package libraries of the chain, preferring the ".plb" twin of the
+    // symbol library the symbol came from.
+    pkgdef* findPackage(const char* name, const symdef* fromSymbol = nullptr) const;
+    void gatherPackageLibraries(liblist& out) const;
+    // A new page item of the class that the symbol's type letter selects, or null.
+    schitem* itemForSymbol(const char* symbolName, symdef* symbol) const;
+
+    // ---- attributes and translators ----
+    const char* attributeValue(const char* name) const;
+    void setAttributeValue(const char* name, const char* value);
+    const char* translatorValue(const char* name) const;
+
+    schematic* parent = nullptr;
+    std::vector<std::unique_ptr<page>> pages;
+    uint32_t nextItemId = 1;
+    nameCounters counters;
+    liblist symbolLibraries;
+    liblist packageLibraries;
+    messageLog log;
+    std::string filePath;
+    std::string instancePath;                                     // empty for a root schematic
+    std::vector<std::pair<std::string, std::string>> attributes;  // IMPL, FAMILY, ...
+    std::vector<std::pair<std::string, std::string>> translators; // name, value
+    int headerModified = 0;
+    int changed = 0;
+    int redraw = 0;
+
+private:
+    mutable std::string locationText_;
+};
+
+} // namespace capture

@@ -1,0 +1,72 @@
+#pragma once
+// A symbol definition of a symbol library: its name, type letter, origin and size, its pins in
+// order, its attributes (shared by every item placed from it) and its views.
+
+#include "capture/attr_list.h"
+#include "capture/geometry.h"
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace capture {
+
+class genericLib;
+class pindef;
+
+constexpr int32_t errUnknownRotation = 3219;
+constexpr int32_t errInvalidPinName = 3257;
+
+class symdef {
+public:
+    symdef(const char* symbolName, char type);
+    ~symdef();
+    symdef(const symdef&) = delete;
+    symdef& operator=(const symdef&) = delete;
+
+    const char* getName() const { return name.c_str(); }
+    int isTypeDIN() const { return typeLetter == 'd' || typeLetter == 'i' || typeLetter == 'n'; }
+    // Two definitions are equal when they have the same name, type, geometry and pins.
+    bool equals(const symdef& other) const;
+
+    // ---- attributes (every one carries fromSymbol) ----
+    attribute* addAttribute(attribute* a);
+    attribute* findAttributeLike(const attribute* a) const;
+    // Puts every symbol attribute that the list lacks (by kind or name) at its front, shared.
+    void mergeAttributesInto(attrList* list) const;
+
+    // ---- geometry ----
+    // Box of the symbol body placed at (x, y), turned with the part about origin + (x, y).
+    int placedBounds(int32_t x, int32_t y, int32_t rotation, int mirrored, zbox* out) const;
+
+    // ---- pins ----
+    int getPinCount() const { return static_cast<int>(pins.size()); }
+    pindef* pinDefAt(int i) const;
+    pindef* appendPinDef(std::unique_ptr<pindef> pin);
+    // Name of pin i (null beyond the last); the implicit flag and the value of "ipin(<name>)".
+    const char* pinAt(int i, int* implicitOut, const char** implicitValueOut) const;
+    int pinIndex(const char* pinName, int* indexOut) const;
+    pindef* findPin(const char* pinName) const;
+    // 0 with the page point of pin i for a placement at (x, y); 2 when i is out of range.
+    int pinLocation(int i, zpoint* out, int32_t x, int32_t y, int mirrored, int32_t rotation) const;
+
+    // ---- views ----
+    const char* viewValue(const char* viewName) const;
+    const char* defaultView() const { return viewValue("DEFAULT"); }
+    void setView(const char* viewName, const char* value);
+    void setDefaultView(const char* value) { setView("DEFAULT", value); }
+
+    std::string name;
+    char typeLetter = 's';
+    zpoint origin{};
+    int32_t width = 0;
+    int32_t height = 0;
+    std::vector<std::unique_ptr<pindef>> pins;
+    attrList attrs;
+    std::vector<std::pair<std::string, std::string>> views;
+    genericLib* library = nullptr; // the library that holds the definition, or null
+};
+
+} // namespace capture

@@ -1,0 +1,176 @@
+#include "capture/annotation.h"
+
+#include "capture/attr_list.h"
+#include "capture/display_layer.h"
+#include "capture/draw_env.h"
+#include "capture/page.h"
+#include "capture/symdef.h"
+
+#include <vector>
+
+namespace capture {
+
+namespace {
+
+constexpr uint32_t kFixed = afNotWritten | afFromSymbol;
+constexpr int kPageValueKinds[] = {akPAGESIZE, akPAGETITLE, akPAGENO, akPAGECOUNT};
+
+} // namespace
+
+annotation::annotation(const char* name, symdef* sym) : basepart(name, sym) {}
+
+annotation::annotation(const char* name, symdef* sym, const char* orientation, int32_t x, int32_t y,
+                       uint32_t itemId)
+    : basepart(name, sym, orientation, x, y, itemId) {}
+
+annotation::~annotation() = default;
+
+int annotation::setKindValue(int kind, const char* value) {
+    attribute* current = attrs ? attrs->findByKind(kind) : nullptr;
+    if (!current)
+        return 0;
+    attribute* copy = current->cloneAttribute();
+    if (!copy)
+        return 0;
+    copy->flags &= ~kFixed;
+    attrs->remove(current);
+    attrs->append(copy);
+    copy->setValue(value);
+    return 1;
+}
+
+int annotation::addToPage(page* pg, list2p*) {
+    if (!pg)
+        return 1;
+    pg->markModified(0);
+    if (pg->pageAttrs)
+        for (int kind : kPageValueKinds)
+            if (const char* v = pg->pageAttrs->valueOfKind(kind))
+                setKindValue(kind, v);
+    pg->addAnnotation(this);
+    return 0;
+}
+
+int annotation::removeFromPage(page* pg, list2p*) {
+    return pg ? pg->removeAnnotation(this) : 1;
+}
+
+schitem* annotation::clone() const {
+    auto* copy = new annotation(symbolName, symbol);
+    copy->basepart::copyFrom(this);
+    return copy;
+}
+
+bool annotation::hiddenByTitleLayer() const {
+    if (!symbol || (symbol->typeLetter != 'k' && symbol->typeLetter != 'b'))
+        return false;
+    return !layerTable::instance().getLayer(LAYER_TITLEBLOCK).isShown();
+}
+
+int annotation::drawItem(const zbox* clip) {
+    return hiddenByTitleLayer() ? 0 : basepart::drawItem(clip);
+}
+
+int annotation::eraseItem(const zbox* clip) {
+    return hiddenByTitleLayer() ? 0 : basepart::eraseItem(clip);
+}
+
+int annotation::invalidateExtent() {
+    return basepart::invalidateExtent();
+}
+
+schitem* annotation::makeUndoCopy(page* pg) {
+    if (!pg)
+        return nullptr;
+    auto* copy = new annotation(nullptr, nullptr, nullptr, 0, 0, 0);
+    if (copy->assignFrom(pg, this) != 0) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+schitem* annotation::makeDeletedTwin(page* pg) {
+    if (!pg)
+        return nullptr;
+    auto* twin = new delAnnotation;
+    if (twin->initFrom(pg, this) != 0) {
+        delete twin;
+        return nullptr;
+    }
+    return twin;
+}
+
+int annotation::registerWithPage(page* pg) {
+    if (!pg)
+        return 1;
+    pg->annotations.append(this);
+    return 0;
+}
+
+int annotation::revertVersion(page* pg) {
+    if (schitem* before = getAncestor())
+        before->clearFlag(itemflag::superseded);
+    setFlag(itemflag::removed);
+    if (pg)
+        pg->removeAnnotation(this);
+    return schitem::revertVersion(pg);
+}
+
+int annotation::attachSymbolAttributes(page*, const char* name, symdef* sym, int keep, nameCounters*) {
+    if (!attrs)
+        attrs = new attrList;
+    if (keep) {
+        for (attribute* a : std::vector<attribute*>(attrs->begin(), attrs->end()))
+            if (a->flags & kFixed)
+                attrs->detach(a);
+    } else {
+        attrs->release();
+    }
+    if (sym)
+        sym->mergeAttributesInto(attrs);
+    setSymbolName(name);
+    if (attrs->findByKind(akPART)) {
+        setPartValue(attrs, name ? name : "");
+    } else {
+        attrs->append(new attribute(akPART, name ? name : "", 13));
+    }
+    symbol = sym;
+    updateBox();
+    return 0;
+}
+
+delAnnotation::delAnnotation() : annotation(nullptr, nullptr, nullptr, 0, 0, 0) {
+    setFlag(itemflag::deletedTwin);
+}
+
+int delAnnotation::initFrom(page*, const schitem* item) {
+    if (!item)
+        return 1;
+    id = item->id;
+    return 0;
+}
+
+schitem* delAnnotation::clone() const {
+    return new delAnnotation;
+}
+
+schitem* delAnnotation::makeUndoCopy(page* pg) {
+    if (!pg)
+        return nullptr;
+    auto* copy = new delAnnotation;
+    copy->id = id;
+    return copy;
+}
+
+int delAnnotation::addToPage(page* pg, list2p*) {
+    if (pg)
+        pg->addAnnotation(this);
+    return 0;
+}
+
+int delAnnotation::removeFromPage(page* pg, list2p*) {
+    return pg ? pg->removeAnnotation(this) : 1;
+}
+
+} // namespace capture

@@ -1,0 +1,617 @@
+#include "capture/epart.h"
+
+#include "capture/attr_list.h"
+#include "capture/bus_names.h"
+#include "capture/hit_record.h"
+#include "capture/item_strings.h"
+#include "capture/message_log.h"
+#include "capture/name_checks.h"
+#include "capture/name_counters.h"
+#include "capture/page.h"
+#include "capture/pin_inst.h"
+#include "capture/pindef.h"
+#include "capture/schematic.h"
+#include "capture/symdef.h"
+#include "capture/zfile.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace capture {
+
+namespace {
+
+constexpr uint32_t kFixed = afNotWritten | afFromSymbol;
+
+std::vector<attribute*> snapshot(const attrList* list) {
+    return list ? std::vector<attribute*>(list->begin(), list->end()) : std::vector<attribute*>{};
+}
+
+} // namespace
+
+epart::epart(const char* name, symdef* sym) : basepart(name, sym) {
+    buildPins();
+    updatePinPoints();
+}
+
+epart::epart(const char* name, symdef* sym, const char* orientation, int32_t x, int32_t y, uint32_t itemId)
+    : basepart(name, sym, orientation, x, y, itemId) {
+    buildPins();
+    updatePinPoints();
+}
+
+epart::~epart() {
+    destroyPins();
+    junctions.clear();
+}
+
+void epart::destroyPins() {
+    pins.clear();
+}
+
+void epart::buildPins() {
+    if (!symbol || symbol->getPinCount() == 0)
+        return;
+    pins.reserve(static_cast<size_t>(symbol->getPinCount()));
+    for (int i = 0; i < symbol->getPinCount(); ++i) {
+        auto inst = std::make_unique<pinInst>();
+        inst->bindToPin(symbol->pinDefAt(i));
+        pins.push_back(std::move(inst));
+    }
+}
+
+pinPlacement epart::placement() const {
+    pinPlacement at;
+    at.position = position;
+    at.symbolOrigin = symbolOrigin();
+    at.rotation = rotation;
+    at.mirrored = mirrored != 0;
+    return at;
+}
+
+void epart::updatePinPoints() {
+    if (symbol && symbol->getPinCount() > 0 && pins.empty())
+        buildPins();
+    if (!symbol)
+        return;
+    const pinPlacement at = placement();
+    for (int i = 0; i < pinCount(); ++i) {
+        zpoint pt;
+        if (symbol->pinLocation(i, &pt, position.x, position.y, mirrored, rotation) != 0)
+            continue;
+        pinInst& pin = *pins[static_cast<size_t>(i)];
+        pin.x = pt.x;
+        pin.y = pt.y;
+        pin.placeAllAttributes(at);
+    }
+}
+
+int epart::copyFrom(page* pg, const epart* other) {
+    if (!pg || !other)
+        return 1;
+    const int rc = assignFrom(pg, other);
+    if (rc != 0)
+        return rc;
+    destroyPins();
+    if (!other->pins.empty() && symbol) {
+        for (int i = 0; i < symbol->getPinCount(); ++i) {
+            auto inst = std::make_unique<pinInst>();
+            if (i < other->pinCount())
+                inst->copyFrom(*other->pins[static_cast<size_t>(i)]);
+            else
+                inst->bindToPin(symbol->pinDefAt(i));
+            pins.push_back(std::move(inst));
+        }
+    }
+    jctsIter it(const_cast<jnlist*>(&other->junctions));
+    for (schitem* j = it.first(); j; j = it.next())
+        junctions.append(j);
+    return 0;
+}
+
+// ---- slots ----
+
+void epart::setId(uint32_t newId, nameCounters* counters) {
+    id = newId;
+    if (!counters || !attrs)
+        return;
+    attribute* refdes = attrs->findByKind(akREFDES);
+    if (!refdes || (refdes->flags & afChanged))
+        return;
+    const bool inherited = (refdes->flags & kFixed) != 0;
+    const char* templateText = inherited ? refdes->value().c_str() : getSymbolRefdes();
+    const std::string expanded = counters->expand(templateText ? templateText : "");
+    attribute* copy = refdes->cloneAttribute();
+    if (!copy)
+        return;
+    copy->flags &= ~(kFixed | afChanged);
+    copy->flags |= afAnnotated;
+    copy->setValue(expanded.c_str());
+    attrs->remove(refdes);
+    attrs->append(copy);
+}
+
+int epart::moveBy(const zpoint& offset) {
+    schitem::moveBy(offset);
+    updatePinPoints();
+    updateBox();
+    return 0;
+}
+
+int epart::moveByInPage(page* pg, const zpoint& offset, int) {
+    // Connections are rebuilt by the junction side when the move ends.
+    (void)pg;
+    return moveBy(offset);
+}
+
+int epart::rotate90(const zpoint* pivot) {
+    basepart::rotate90(pivot);
+    updatePinPoints();
+    return 0;
+}
+
+int epart::mirror(const zpoint* pivot) {
+    basepart::mirror(pivot);
+    updatePinPoints();
+    return 0;
+}
+
+attribute* epart::findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit) {
+    if (!attrs || !symbol)
+        return nullptr;
+    hitRecord best;
+    attribute* found = basepart::findAttributeAt(p, itemOut, nullptr, &best);
+    pinInst* foundPin = nullptr;
+    for (auto& pin : pins) {
+        hitRecord candidate;
+        attribute* a = pin->findAttributeAt(p, &candidate);
+        if (a && (!found || a->compareHits(candidate, best) < 0)) {
+            found = a;
+            best = candidate;
+            foundPin = pin.get();
+        }
+    }
+    if (found) {
+        if (hit)
+            *hit = best;
+        if (itemOut)
+            *itemOut = this;
+        if (pinOut && foundPin)
+            *pinOut = foundPin;
+    }
+    return found;
+}
+
+int epart::updateAttributeExtents() {
+    schitem::updateAttributeExtents();
+    for (auto& pin : pins)
+        pin->updateAttributeExtents();
+    return 0;
+}
+
+int epart::clearAttributeValues() {
+    schitem::clearAttributeValues();
+    for (auto& pin : pins)
+        pin->clearAttributeValues();
+    for (schitem* before = ancestor; before; before = before->getAncestor())
+        if (auto* e = dynamic_cast<epart*>(before))
+            for (auto& pin : e->pins)
+                pin->clearAttributeValues();
+    return 0;
+}
+
+int epart::showLayerAttributes(int layer, int show, int a, int b) {
+    int n = schitem::showLayerAttributes(layer, show, a, b);
+    if (show == 0 || show == 1)
+        for (auto& pin : pins)
+            n += pin->showLayerAttributes(layer, show == 1);
+    return n;
+}
+
+int epart::countLayerAttributes(int layer, int* state) {
+    int n = schitem::countLayerAttributes(layer, state);
+    int32_t local = state ? *state : -1;
+    for (auto& pin : pins)
+        n += pin->countLayerAttributes(layer, local);
+    if (state)
+        *state = local;
+    return n;
+}
+
+int epart::finalizeVersion() {
+    schitem::finalizeVersion();
+    for (auto& pin : pins)
+        pin->finalizeVersion();
+    return 0;
+}
+
+int epart::disconnectJunction(junction* j, int, page* pg) {
+    if (pg && stamp >= 1 && stamp < pg->undoLevel) {
+        auto* now = dynamic_cast<epart*>(currentVersion(pg));
+        return now && now != this ? now->disconnectJunction(j, 0, pg) : -1;
+    }
+    return junctions.remove(reinterpret_cast<schitem*>(j)) ? 0 : 1;
+}
+
+int epart::addJunction(junction* j) {
+    junctions.append(reinterpret_cast<schitem*>(j));
+    return 0;
+}
+
+int epart::attachJunction(junction* j) {
+    return addJunction(j);
+}
+
+int epart::removeJunction(junction* oldJunction, junction* newJunction) {
+    auto* oldItem = reinterpret_cast<schitem*>(oldJunction);
+    auto* newItem = reinterpret_cast<schitem*>(newJunction);
+    for (list2pNode* n = junctions.items.head; n; n = n->next) {
+        if (n->item == oldItem) {
+            n->item = newItem;
+            return 0;
+        }
+    }
+    junctions.append(newItem);
+    return 0;
+}
+
+int epart::connectionCountAt(junction* j, const zpoint& p) {
+    int n = 1;
+    jctsIter it(&junctions);
+    for (schitem* other = it.first(); other; other = it.next())
+        if (other != reinterpret_cast<schitem*>(j) && other->position == p)
+            ++n;
+    return n;
+}
+
+void epart::addSelfToList(list2p* list) {
+    if (list && !list->contains(this))
+        list->append(this);
+}
+
+char* epart::readLine(zfile* file, char* line, int size, int* status) {
+    char* next = basepart::readLine(file, line, size, status);
+    if (next && symbol)
+        updatePinPoints();
+    return next;
+}
+
+int epart::writeLine(zfile* file) {
+    return basepart::writeLine(file);
+}
+
+const char* epart::getPinName(int i, int* flagOut) const {
+    if (flagOut)
+        *flagOut = 1;
+    if (!symbol || i < 0)
+        return nullptr;
+    return symbol->pinAt(i, nullptr, nullptr);
+}
+
+const char* epart::pinDisplayName(int i) const {
+    int flag = 0;
+    const char* pinName = getPinName(i, &flag);
+    if (!pinName)
+        return nullptr;
+    char key[128];
+    std::snprintf(key, sizeof key, "pin(%s)", pinName);
+    if (attrs) {
+        const attribute* own = attrs->findByName(key);
+        if (own && !own->value().empty())
+            return own->value().c_str();
+    }
+    const pindef* def = symbol->pinDefAt(i);
+    return def ? def->getPinNumber() : nullptr;
+}
+
+char* epart::netlistName(char* buffer, int, int* error) {
+    if (error)
+        *error = 0;
+    // The name of the net this part touches comes from the items its junctions join; without a
+    // connected item the caller's buffer is handed back as it was.
+    return buffer;
+}
+
+char* epart::pinRange(int i, char* buffer, int size) {
+    int flag = 0;
+    const char* pinName = getPinName(i, &flag);
+    if (!pinName || !startsWithStar(pinName) || !buffer || size <= 0)
+        return nullptr;
+    char base[128];
+    numberedStarName(pinName, 0, base, sizeof base);
+    std::string name = base;
+    if (!name.empty() && name[0] == '*')
+        name.erase(0, 1);
+    const int width = pinWidth(i);
+    if (width <= 1) {
+        std::snprintf(buffer, static_cast<size_t>(size), "%s", name.c_str());
+        return buffer;
+    }
+    size_t digits = name.size();
+    while (digits > 1 && std::isdigit(static_cast<unsigned char>(name[digits - 1])))
+        --digits;
+    const int first = std::atoi(name.c_str() + digits);
+    std::snprintf(buffer, static_cast<size_t>(size), "%s[%d-%d]", name.substr(0, digits).c_str(), first,
+                  first + width - 1);
+    return buffer;
+}
+
+int epart::detachNetItems(page* pg, int) {
+    if (!pg)
+        return 1;
+    for (list2pNode* n = junctions.items.head; n; n = n->next) {
+        auto* j = static_cast<schitem*>(n->item);
+        if (pg->junctions.remove(j))
+            pg->parkJunction(j);
+    }
+    return 0;
+}
+
+int epart::syncPageAttributeIndex(page* pg) {
+    if (!pg)
+        return 1;
+    for (list2pNode* n = junctions.items.head; n; n = n->next) {
+        auto* j = static_cast<schitem*>(n->item);
+        if (pg->unparkJunction(j))
+            pg->junctions.append(j);
+    }
+    return 0;
+}
+
+int epart::validate(void* context) const {
+    int result = basepart::validate(context) ? 1 : 0;
+    jctsIter it(const_cast<jnlist*>(&junctions));
+    for (schitem* j = it.first(); j; j = it.next()) {
+        if (!j->validate(context))
+            break;
+    }
+    return result;
+}
+
+pinInst* epart::pinAt(int i) {
+    return symbol && i >= 0 && i < pinCount() ? pins[static_cast<size_t>(i)].get() : nullptr;
+}
+
+const pinInst* epart::pinAtConst(int i) const {
+    return symbol && i >= 0 && i < pinCount() ? pins[static_cast<size_t>(i)].get() : nullptr;
+}
+
+pinInst* epart::findPin(const char* name) {
+    return const_cast<pinInst*>(static_cast<const epart*>(this)->findPinConst(name));
+}
+
+const pinInst* epart::findPinConst(const char* name) const {
+    for (const auto& pin : pins)
+        if (name && strcasecmp(pin->pinName(), name) == 0)
+            return pin.get();
+    return nullptr;
+}
+
+pinInst* epart::pinAtPoint(const zpoint& p, int* indexOut) const {
+    if (!symbol)
+        return nullptr;
+    for (int i = 0; i < pinCount(); ++i) {
+        const pindef* def = symbol->pinDefAt(i);
+        pinInst* pin = pins[static_cast<size_t>(i)].get();
+        if (def && def->implicit)
+            continue;
+        if (pin->x == p.x && pin->y == p.y) {
+            if (indexOut)
+                *indexOut = i;
+            return pin;
+        }
+    }
+    return nullptr;
+}
+
+int epart::hasPinAt(int32_t x, int32_t y) const {
+    for (const auto& pin : pins)
+        if (pin->x == x && pin->y == y)
+            return 1;
+    return 0;
+}
+
+int epart::listJunctions(list2p& out) const {
+    int n = 0;
+    jctsIter it(const_cast<jnlist*>(&junctions));
+    for (schitem* j = it.first(); j; j = it.next(), ++n)
+        out.append(j);
+    return n;
+}
+
+void epart::setPinAttribute(int i, const attribute& a) {
+    if (!symbol || i < 0 || i >= pinCount())
+        return;
+    pins[static_cast<size_t>(i)]->setAttribute(a, placement());
+    for (schitem* before = ancestor; before; before = before->getAncestor()) {
+        auto* e = dynamic_cast<epart*>(before);
+        if (!e || i >= e->pinCount())
+            continue;
+        pinInst& pin = *e->pins[static_cast<size_t>(i)];
+        if (pin.findByName(a.name()))
+            pin.setAttribute(a, e->placement());
+    }
+}
+
+int epart::setRefdes(const char* textValue) {
+    if (!attrs)
+        attrs = new attrList;
+    attribute* refdes = attrs->findByKind(akREFDES);
+    attribute* target = refdes ? refdes->cloneAttribute() : new attribute(akREFDES, textValue, 13);
+    if (!target)
+        return 1;
+    target->setValue(textValue);
+    target->flags &= ~(kFixed | afChanged);
+    target->flags |= afAnnotated;
+    if (refdes)
+        attrs->remove(refdes);
+    attrs->append(target);
+    return 0;
+}
+
+int epart::connectPinsTo(schitem*, page*) {
+    // Pin-to-pin connections are made as junctions by the junction side of the page.
+    return 0;
+}
+
+int epart::meetWire(copper*, page*, list2p*) {
+    return 0;
+}
+
+int epart::meetBus(copper*, page*, list2p*) {
+    return 0;
+}
+
+int epart::pinPosition(int i, zpoint* out) const {
+    if (!symbol || i < 0)
+        return -1;
+    return symbol->pinLocation(i, out, position.x, position.y, mirrored, rotation);
+}
+
+epart* epart::findPinPartner(schitem** ref, page* pg) {
+    if (!ref || !*ref || !pg)
+        return nullptr;
+    zbox bounds;
+    (*ref)->getBounds(&bounds);
+    bounds.normalize();
+    epart* result = nullptr;
+    for (int i = 0; symbol && i < pinCount(); ++i) {
+        const pindef* def = symbol->pinDefAt(i);
+        const pinInst& pin = *pins[static_cast<size_t>(i)];
+        if ((def && def->implicit) || !bounds.contains(zpoint{pin.x, pin.y}))
+            continue;
+        result = this;
+    }
+    return result;
+}
+
+int epart::resolvePartner(schitem**, page*) {
+    return 0;
+}
+
+int epart::pinWidth(int) const {
+    // Bus connections widen a pin; the junction side reports them. A pin alone carries one signal.
+    return 1;
+}
+
+attribute* epart::privatize(attribute* a) {
+    if (!a || !(a->flags & kFixed))
+        return a;
+    attribute* copy = a->cloneAttribute();
+    if (!copy)
+        return a;
+    copy->flags &= ~kFixed;
+    attrs->remove(a);
+    attrs->append(copy);
+    return copy;
+}
+
+int epart::syncRefdesAndPkgRef(uint32_t mask) {
+    if (!attrs)
+        return 0;
+    attribute* pkgref = attrs->findByKind(akPKGREF);
+    attribute* refdes = attrs->findByKind(akREFDES);
+    if (!pkgref || !refdes)
+        return 0;
+    std::string value;
+    const char* impl = attrs->valueOfKind(akIMPL);
+    if (impl && *impl && !isXilinxLibraryName(impl))
+        value = std::string(impl) + "_";
+    value += pkgref->value();
+    attribute* gate = attrs->findByKind(akGATE);
+    if (gate)
+        value += gate->value();
+    if (value.size() > 99)
+        value.resize(99);
+    if (mask == 0 || (refdes->flags & mask)) {
+        if (refdes->value().empty() || refdes->value() == value)
+            return 0;
+    }
+    attribute* copy = refdes->cloneAttribute();
+    if (!copy)
+        return 0;
+    copy->flags &= ~kFixed;
+    copy->setValue(value.c_str());
+    copy->flags &= ~(afEditable | afDeletable);
+    if (mask) {
+        copy->addFlags(mask);
+    } else if ((pkgref->flags & afChanged) || (gate && (gate->flags & afChanged))) {
+        copy->addFlags(afChanged);
+    } else {
+        copy->addFlags(afAnnotated);
+    }
+    attrs->remove(refdes);
+    attrs->append(copy);
+    return 0;
+}
+
+int epart::attachSymbolAttributes(page* pg, const char* name, symdef* sym, int keep, nameCounters* counters) {
+    if (!symbol || (sym && symbol->equals(*sym))) {
+        symbol = sym;
+    } else {
+        list2p scratch;
+        const uint32_t savedState = pg ? pg->stateFlags : 0;
+        if (pg)
+            removeFromPage(pg, &scratch);
+        destroyPins();
+        symbol = sym;
+        buildPins();
+        moveBy(zpoint{0, 0});
+        if (pg) {
+            addToPage(pg, &scratch);
+            pg->stateFlags = savedState;
+        }
+    }
+    setSymbolName(name);
+    if (!attrs)
+        attrs = new attrList;
+    if (keep == 0) {
+        removeTargetAttributesInto(pg);
+        attrs->release();
+    } else {
+        for (attribute* a : snapshot(attrs)) {
+            const bool owned = !attrs->isShared(a) && !(a->flags & afBorrowed);
+            attrs->detach(a);
+            if (a->isTargetAttr() || !(a->flags & kFixed)) {
+                attribute* copy = a->cloneAttribute();
+                if (!copy)
+                    continue;
+                copy->flags &= ~kFixed;
+                copy->flags |= afEditable | afDeletable;
+                attrs->append(copy);
+                // An original the item owns is replaced by its copy; one still shared with an
+                // older version, or a page's target attribute, stays with its owner.
+                if (owned && !a->isTargetAttr())
+                    delete a;
+            }
+        }
+    }
+    if (symbol)
+        symbol->mergeAttributesInto(attrs);
+    if (savedAttrs) {
+        for (attribute* a : snapshot(savedAttrs)) {
+            if (a->isTargetAttr() || !(a->flags & kFixed)) {
+                a->flags |= afEditable | afDeletable;
+                continue;
+            }
+            savedAttrs->detach(a);
+            if (symbol)
+                if (attribute* like = symbol->findAttributeLike(a))
+                    savedAttrs->append(like);
+        }
+    }
+    if (attrs->findByKind(akPART))
+        setPartValue(attrs, partValueFor(name).c_str());
+    updateBox();
+    if (keep == 0 && counters) {
+        const uint32_t newId = pg && pg->owner ? pg->owner->newItemId() : id;
+        setId(newId, counters);
+    }
+    return 0;
+}
+
+} // namespace capture

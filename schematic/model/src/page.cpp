@@ -1,0 +1,582 @@
+#include "capture/page.h"
+
+#include "capture/attr_list.h"
+#include "capture/schematic.h"
+#include "capture/schitem.h"
+
+#include <cstdio>
+#include <cstring>
+#include <set>
+
+namespace capture {
+
+namespace {
+
+bool inList(const list2p& l, const void* item) {
+    return l.contains(item);
+}
+
+void appendUnique(list2p& l, void* item) {
+    if (!l.contains(item))
+        l.append(item);
+}
+
+} // namespace
+
+page::page(schematic* ownerSchematic, int pageNumberValue) : owner(ownerSchematic), number(pageNumberValue) {}
+
+page::~page() {
+    // Items that a list still holds are the page's; work-list entries outside every list
+    // (retired copies) are freed with them.
+    std::set<schitem*> freed;
+    for (int i = 0; i < kListCount; ++i) {
+        pageItemList* l = listAt(i);
+        while (l->items.head) {
+            auto* item = static_cast<schitem*>(l->items.head->item);
+            list2pPos pos = l->items.head;
+            l->items.removeAt(&pos);
+            if (freed.insert(item).second)
+                delete item;
+        }
+    }
+    for (list2pNode* n = kept.head; n; n = n->next) {
+        auto* item = static_cast<schitem*>(n->item);
+        if (freed.insert(item).second)
+            delete item;
+    }
+    kept.clear();
+    junctions.clear();
+    if (pageAttrs) {
+        pageAttrs->release();
+        delete pageAttrs;
+    }
+}
+
+pageItemList* page::listAt(int i) {
+    pageItemList* lists[kListCount] = {&parts, &ports,      &wires,       &graphics,
+                                       &buses, &viewPoints, &annotations, &markers};
+    return lists[i];
+}
+
+const pageItemList* page::listAt(int i) const {
+    return const_cast<page*>(this)->listAt(i);
+}
+
+// ---- undo levels ----
+
+void page::stampUndoLevel(schitem* item) const {
+    if (item)
+        item->stamp = undoLevel;
+}
+
+void page::nextUndoLevel() {
+    ++undoLevel;
+    if (undoLevel > highestLevel)
+        highestLevel = undoLevel;
+}
+
+void page::freeFromTail(pageItemList& list, bool (*drop)(const schitem*, int32_t)) {
+    while (list.items.tail) {
+        auto* item = static_cast<schitem*>(list.items.tail->item);
+        if (!drop(item, undoLevel))
+            break;
+        list2pPos pos = list.items.tail;
+        list.items.removeAt(&pos);
+        kept.remove(item);
+        delete item;
+    }
+}
+
+int page::discardRedo() {
+    for (int i = 0; i < kListCount; ++i)
+        freeFromTail(*listAt(i), [](const schitem* item, int32_t level) { return item->stamp > level; });
+    highestLevel = undoLevel;
+    return 0;
+}
+
+int page::resetUndoLevels() {
+    undoLevel = highestLevel = 1;
+    return 1;
+}
+
+int page::resetUndoHistory() {
+    for (int i = 0; i < kListCount; ++i) {
+        pageItemList* l = listAt(i);
+        // Newer versions sit behind their ancestors, so walking from the tail finalises every
+        // survivor before the ancestors it still points at are freed.
+        list2pNode* n = l->items.tail;
+        while (n) {
+            list2pNode* prevNode = n->prev;
+            auto* item = static_cast<schitem*>(n->item);
+            if (item->hasFlag(itemflag::superseded) || item->stamp > undoLevel) {
+                list2pPos pos = n;
+                l->items.removeAt(&pos);
+                kept.remove(item);
+                delete item;
+            } else {
+                item->finalizeVersion();
+            }
+            n = prevNode;
+        }
+    }
+    undoLevel = highestLevel = 1;
+    for (int i = 0; i < kListCount; ++i)
+        for (list2pNode* n = listAt(i)->items.head; n; n = n->next)
+            stampUndoLevel(static_cast<schitem*>(n->item));
+    for (list2pNode* n = junctions.items.head; n; n = n->next)
+        stampUndoLevel(static_cast<schitem*>(n->item));
+    return 0;
+}
+
+schitem* page::findDeletedTwin(schitem* item) {
+    if (!item)
+        return nullptr;
+    for (list2pNode* n = kept.head; n; n = n->next) {
+        auto* k = static_cast<schitem*>(n->item);
+        if (k->hasFlag(itemflag::reverted))
+            continue;
+        if (item->id != 0 ? k->id == item->id : k->ancestor == item)
+            return k;
+    }
+    if (inTransaction && !checkpointed) {
+        discardRedo();
+        nextUndoLevel();
+        checkpointed = 1;
+    }
+    schitem* copy = item->makeUndoCopy(this);
+    if (copy)
+        kept.append(copy);
+    return copy;
+}
+
+schitem* page::deletedTwinOf(schitem* item) {
+    if (!item)
+        return nullptr;
+    for (list2pNode* n = kept.head; n; n = n->next) {
+        auto* k = static_cast<schitem*>(n->item);
+        if (k->hasFlag(itemflag::deletedTwin) && k->id == item->id)
+            return k;
+    }
+    schitem* twin = item->makeDeletedTwin(this);
+    if (!twin)
+        return nullptr;
+    kept.append(twin);
+    twin->registerWithPage(this);
+    stampUndoLevel(twin);
+    twin->setAncestor(item);
+    return twin;
+}
+
+schitem* page::deleteItem(schitem* item) {
+    if (!item)
+        return nullptr;
+    if (inTransaction && !checkpointed) {
+        discardRedo();
+        nextUndoLevel();
+        checkpointed = 1;
+    }
+    schitem* twin = deletedTwinOf(item);
+    if (twin) {
+        item->detachNetItems(this, 0);
+        item->setFlag(itemflag::superseded);
+        markModified(1);
+    }
+    return twin;
+}
+
+int page::keepDeleted(schitem* item) {
+    appendUnique(kept, item);
+    return 1;
+}
+
+int page::forgetDeleted(schitem* item) {
+    return kept.remove(item) ? 1 : 0;
+}
+
+int page::purgeDeletedTwins() {
+    while (kept.head) {
+        auto* item = static_cast<schitem*>(kept.head->item);
+        list2pPos pos = kept.head;
+        kept.removeAt(&pos);
+        if (item->hasFlag(itemflag::removed)) {
+            bool listed = false;
+            for (int i = 0; i < kListCount && !listed; ++i)
+                listed = listAt(i)->contains(item);
+            if (!listed)
+                delete item;
+        }
+    }
+    return 0;
+}
+
+int page::rollBack() {
+    int result = 0;
+    if (checkpointed) {
+        for (list2pNode* n = kept.head; n; n = n->next) {
+            auto* item = static_cast<schitem*>(n->item);
+            if (!item->hasFlag(itemflag::reverted))
+                item->revertVersion(this);
+        }
+        while (kept.head) {
+            auto* item = static_cast<schitem*>(kept.head->item);
+            list2pPos pos = kept.head;
+            kept.removeAt(&pos);
+            for (int i = 0; i < kListCount; ++i)
+                listAt(i)->remove(item);
+            delete item;
+        }
+        if (undoLevel > 1)
+            --undoLevel;
+        result = discardRedo();
+    }
+    inTransaction = 0;
+    checkpointed = 0;
+    return result;
+}
+
+void page::endTransaction() {
+    if (checkpointed)
+        purgeDeletedTwins();
+    inTransaction = 0;
+    checkpointed = 0;
+}
+
+int page::undo() {
+    for (;;) {
+        if (undoLevel < 2)
+            return 0;
+        bool found = false;
+        for (int i = 0; i < kListCount; ++i) {
+            pageItemList* l = listAt(i);
+            for (list2pNode* n = l->items.tail; n; n = n->prev) {
+                auto* item = static_cast<schitem*>(n->item);
+                if (!isLiveAt(item, this, false))
+                    continue;
+                if (item->stamp != undoLevel)
+                    break;
+                found = true;
+                if (item->joinNets(this) != 0)
+                    continue;
+                item->eraseItem(nullptr);
+                item->eraseConnections(nullptr);
+                item->invalidateExtent();
+                if (item->ancestor)
+                    appendUnique(kept, item->ancestor);
+                if (item->detachNetItems(this, 0) == 0 && item->ancestor)
+                    item->rejoinCopper(this, item->ancestor);
+            }
+        }
+        if (undoLevel > 1)
+            --undoLevel;
+        if (found)
+            break;
+    }
+    stateFlags |= pageflag::redraw;
+    for (list2pNode* n = kept.head; n; n = n->next)
+        static_cast<schitem*>(n->item)->clearFlag(itemflag::superseded);
+    for (list2pNode* n = kept.head; n; n = n->next)
+        static_cast<schitem*>(n->item)->syncPageAttributeIndex(this);
+    kept.clear();
+    return 1;
+}
+
+int page::redo() {
+    bool any = false;
+    while (undoLevel < highestLevel) {
+        bool found = false;
+        const int32_t level = undoLevel + 1;
+        for (int i = 0; i < kListCount; ++i) {
+            pageItemList* l = listAt(i);
+            for (list2pNode* n = l->items.head; n; n = n->next) {
+                auto* item = static_cast<schitem*>(n->item);
+                if (item->stamp > level)
+                    break;
+                if (item->hasFlag(itemflag::superseded) || item->stamp != level)
+                    continue;
+                found = true;
+                if (item->separateNets(this) != 0)
+                    continue;
+                if (schitem* before = item->ancestor) {
+                    before->setFlag(itemflag::superseded);
+                    before->eraseItem(nullptr);
+                    if (before->detachNetItems(this, 0) == 0)
+                        before->rejoinCopper(this, item);
+                }
+                appendUnique(kept, item);
+            }
+        }
+        nextUndoLevel();
+        if (found) {
+            any = true;
+            break;
+        }
+    }
+    if (!any)
+        return 0;
+    stateFlags |= pageflag::redraw;
+    for (list2pNode* n = kept.head; n; n = n->next)
+        static_cast<schitem*>(n->item)->syncPageAttributeIndex(this);
+    kept.clear();
+    return 1;
+}
+
+// ---- modification ----
+
+void page::markModified(int withSchematic) {
+    stateFlags |= pageflag::modified | pageflag::redraw;
+    if (owner) {
+        owner->redraw = 1;
+        if (withSchematic == 1)
+            owner->markModified(0);
+    }
+}
+
+uint32_t page::newItemId() {
+    return owner ? owner->newItemId() : 0;
+}
+
+// ---- item lists ----
+
+int page::addPart(schitem* item, list2p*, int reconnect) {
+    if (!item)
+        return 1;
+    if (reconnect == 0)
+        parts.append(item);
+    stampUndoLevel(item);
+    markModified(1);
+    return 0;
+}
+
+int page::removePart(schitem* item) {
+    if (!parts.remove(item))
+        return 1;
+    markModified(0);
+    return 0;
+}
+
+int page::addBasepart(schitem* item, list2p*, int reinsert) {
+    if (!item)
+        return 1;
+    if (reinsert == 0 || !ports.contains(item))
+        ports.append(item);
+    stampUndoLevel(item);
+    markModified(1);
+    return 0;
+}
+
+int page::removePort(schitem* item) {
+    return ports.remove(item) ? 0 : 1;
+}
+
+int page::addMarker(schitem* item, list2p*, int reinsert) {
+    if (!item)
+        return 1;
+    if (reinsert == 0 || !markers.contains(item))
+        markers.append(item);
+    stampUndoLevel(item);
+    markModified(1);
+    return 0;
+}
+
+int page::removeMarker(schitem* item) {
+    return markers.remove(item) ? 0 : 1;
+}
+
+int page::addViewPoint(schitem* item, list2p*, int reinsert) {
+    if (!item)
+        return 1;
+    if (reinsert == 0 || !viewPoints.contains(item))
+        viewPoints.append(item);
+    stampUndoLevel(item);
+    markModified(1);
+    return 0;
+}
+
+int page::removeViewPoint(schitem* item) {
+    return viewPoints.remove(item) ? 0 : 1;
+}
+
+int page::addAnnotation(schitem* item) {
+    if (!item)
+        return 1;
+    annotations.append(item);
+    stampUndoLevel(item);
+    markModified(0);
+    return 0;
+}
+
+int page::removeAnnotation(schitem* item) {
+    if (!annotations.remove(item))
+        return 1;
+    markModified(0);
+    return 0;
+}
+
+int page::addGraphic(schitem* item) {
+    if (!item)
+        return 1;
+    graphics.append(item);
+    markModified(0);
+    stampUndoLevel(item);
+    return 0;
+}
+
+int page::removeGraphic(schitem* item) {
+    if (!graphics.remove(item))
+        return 1;
+    markModified(0);
+    return 0;
+}
+
+schitem* page::addWire(schitem* item) {
+    markModified(1);
+    wires.append(item);
+    stampUndoLevel(item);
+    return item;
+}
+
+schitem* page::removeWire(schitem* item) {
+    wires.remove(item);
+    return item;
+}
+
+schitem* page::addBus(schitem* item) {
+    markModified(1);
+    buses.append(item);
+    stampUndoLevel(item);
+    return item;
+}
+
+schitem* page::removeBus(schitem* item) {
+    buses.remove(item);
+    return item;
+}
+
+schitem* page::findItemById(uint32_t itemId) const {
+    for (int i = 0; i < kListCount; ++i) {
+        constPageItemListIter it(listAt(i));
+        for (const schitem* item = it.first(1); item; item = it.next(1))
+            if (item->id == itemId)
+                return const_cast<schitem*>(item);
+    }
+    return nullptr;
+}
+
+// ---- junctions ----
+
+int page::parkJunction(schitem* j) {
+    if (!j || inList(removedJunctions, j))
+        return 0;
+    removedJunctions.append(j);
+    return 1;
+}
+
+int page::unparkJunction(schitem* j) {
+    return removedJunctions.remove(j) ? 1 : 0;
+}
+
+int page::removeJunction(schitem* j) {
+    if (!junctions.remove(j))
+        return 1;
+    markModified(0);
+    parkJunction(j);
+    return 0;
+}
+
+int page::addJunction(schitem* j) {
+    junctions.append(j);
+    if (j->stamp < 1)
+        stampUndoLevel(j);
+    return 0;
+}
+
+// ---- target attributes ----
+
+void page::displaceTarget(attribute* a) {
+    if (activeTargets.remove(a))
+        appendUnique(displacedTargets, a);
+}
+
+void page::addTarget(attribute* a) {
+    appendUnique(activeTargets, a);
+}
+
+void page::keepDisplaced(attribute* a) {
+    appendUnique(displacedTargets, a);
+}
+
+int page::undisplaceTarget(attribute* a) {
+    return displacedTargets.remove(a) ? 1 : 0;
+}
+
+// ---- identity ----
+
+char* page::instancePathText(char* buffer, int size) const {
+    if (!buffer || size <= 0)
+        return buffer;
+    buffer[0] = '\0';
+    if (!owner)
+        return buffer;
+    std::snprintf(buffer, static_cast<size_t>(size), "%s%d;", owner->instancePath.c_str(), number);
+    return buffer;
+}
+
+const char* page::translatorValue(const char* name) const {
+    return owner ? owner->translatorValue(name) : nullptr;
+}
+
+bool page::validateLists() const {
+    bool ok = true;
+    for (int i = 0; i < kListCount; ++i) {
+        std::set<uint32_t> liveIds;
+        for (const list2pNode* n = listAt(i)->items.head; n; n = n->next) {
+            auto* item = static_cast<const schitem*>(n->item);
+            if (!isLiveAt(item, this, false))
+                continue;
+            if (!item->validate(nullptr))
+                ok = false;
+            if (item->id != 0 && !liveIds.insert(item->id).second)
+                ok = false;
+        }
+    }
+    return ok;
+}
+
+// ---- transactions ----
+
+pageTransaction::pageTransaction(page* p) : pg(p) {
+    if (pg)
+        pg->inTransaction = 1;
+}
+
+pageTransaction::~pageTransaction() {
+    finishOnce();
+}
+
+void pageTransaction::checkpoint() {
+    if (!pg || !pg->inTransaction || pg->checkpointed)
+        return;
+    pg->discardRedo();
+    pg->nextUndoLevel();
+    pg->checkpointed = 1;
+}
+
+int pageTransaction::finish() {
+    if (flags & finished)
+        return flags;
+    int result = flags;
+    if (pg) {
+        if (flags & commit)
+            pg->endTransaction();
+        else
+            result = pg->rollBack();
+    }
+    flags |= finished;
+    return result;
+}
+
+int pageTransaction::finishOnce() {
+    return (flags & finished) ? 0 : finish();
+}
+
+} // namespace capture

@@ -1,0 +1,89 @@
+#include "capture/annotation.h"
+#include "capture/item_strings.h"
+#include "capture/page.h"
+#include "capture/part.h"
+#include "capture/schematic.h"
+#include "capture/symdef.h"
+#include "capture/zfile.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace capture {
+
+char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
+    if (error)
+        *error = 0;
+    auto fail = [&](int code) -> char* {
+        if (error)
+            *error = code;
+        return nullptr;
+    };
+    char keyword[16] = {0};
+    char name[101] = {0};
+    char orientation[8] = {0};
+    unsigned long itemId = 0;
+    int x = 0;
+    int y = 0;
+    if (!line ||
+        std::sscanf(line, "%15s %lu %100s %d %d %7s", keyword, &itemId, name, &x, &y, orientation) != 6 ||
+        std::strcmp(keyword, "part") != 0)
+        return fail(itemerr::invalidPartFormat);
+    symdef* sym = owner ? owner->findSymbol(name) : nullptr;
+    if (!sym)
+        return fail(itemerr::cannotFindSymbol);
+    const auto id32 = static_cast<uint32_t>(itemId);
+    int status = 0;
+    char* next = nullptr;
+    switch (sym->typeLetter) {
+    case 'a':
+    case 'b':
+    case 'k': {
+        auto* item = new annotation(name, sym, orientation, x, y, id32);
+        next = item->readLine(&file, line, size, &status);
+        if (status != 0) {
+            delete item;
+            return fail(status);
+        }
+        annotations.append(item);
+        stampUndoLevel(item);
+        break;
+    }
+    case 'c':
+    case 'd':
+    case 'i':
+    case 'm':
+    case 'n':
+    case 'p':
+    case 'r':
+    case 's': {
+        auto* item = new part(name, sym, orientation, x, y, id32, this);
+        liblist packages;
+        if (owner)
+            owner->gatherPackageLibraries(packages);
+        next = item->readLineWithSymbol(&packages, &file, line, size, &status);
+        if (status != 0) {
+            delete item;
+            return fail(status);
+        }
+        parts.append(item);
+        stampUndoLevel(item);
+        break;
+    }
+    default:
+        return fail(itemerr::invalidPartFormat);
+    }
+    return next;
+}
+
+int page::writePlacedItems(zfile& file) const {
+    for (const pageItemList* list : {&parts, &annotations}) {
+        constPageItemListIter it(list);
+        for (const schitem* item = it.first(1); item; item = it.next(1))
+            if (int rc = const_cast<schitem*>(item)->writeLine(&file))
+                return rc;
+    }
+    return 0;
+}
+
+} // namespace capture

@@ -1,0 +1,861 @@
+#include "capture/part.h"
+
+#include "capture/attr_list.h"
+#include "capture/item_dialogs.h"
+#include "capture/item_strings.h"
+#include "capture/page.h"
+#include "capture/pin_inst.h"
+#include "capture/pindef.h"
+#include "capture/pkgdef.h"
+#include "capture/scalar_array.h"
+#include "capture/schematic.h"
+#include "capture/symbol_library.h"
+#include "capture/symdef.h"
+#include "capture/target_attr.h"
+#include "capture/zfile.h"
+
+#include <cctype>
+#include <cstdio>
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace capture {
+
+namespace {
+
+constexpr uint32_t kFixed = afNotWritten | afFromSymbol;
+
+std::vector<attribute*> snapshot(const attrList* list) {
+    return list ? std::vector<attribute*>(list->begin(), list->end()) : std::vector<attribute*>{};
+}
+
+std::string valueOr(const attrList* list, int kind) {
+    const char* v = list ? list->valueOfKind(kind) : nullptr;
+    return v ? v : "";
+}
+
+bool isPackageKind(const attribute* a) {
+    return a->isKind(akPKGREF) || a->isKind(akGATE) || a->isKind(akPKGTYPE) || a->isKind(akCOMPONENT);
+}
+
+// The two pin names of a swap value: leading blanks skipped, each name runs to a blank, a comma
+// or the end, one separator and the blanks after it lie between them.
+bool splitSwap(const std::string& value, std::string& first, std::string& second) {
+    size_t i = 0;
+    auto isStop = [](char c) { return c == ' ' || c == ','; };
+    while (i < value.size() && value[i] == ' ')
+        ++i;
+    const size_t a = i;
+    while (i < value.size() && !isStop(value[i]))
+        ++i;
+    first = value.substr(a, i - a);
+    if (i >= value.size())
+        return false;
+    ++i;
+    while (i < value.size() && value[i] == ' ')
+        ++i;
+    const size_t b = i;
+    while (i < value.size() && !isStop(value[i]))
+        ++i;
+    second = value.substr(b, i - b);
+    return !first.empty() && !second.empty();
+}
+
+} // namespace
+
+part::part(const char* name, symdef* sym) : epart(name, sym) {}
+
+part::part(const char* name, symdef* sym, const char* orientation, int32_t x, int32_t y, uint32_t itemId,
+           page* p)
+    : epart(name, sym, orientation, x, y, itemId), pg(p) {}
+
+part::~part() {
+    package = nullptr;
+    if (childTargets) {
+        // The child targets are the page's: the list only lets go of them.
+        while (!childTargets->empty())
+            childTargets->removeAt(0);
+        delete childTargets;
+    }
+}
+
+int part::copyFrom(page* pgArg, const part* other) {
+    if (!pgArg || !other)
+        return 1;
+    package = other->package;
+    pg = other->pg;
+    if (other->childTargets) {
+        if (!childTargets)
+            childTargets = new attrList;
+        childTargets->borrowAll(other->childTargets);
+    }
+    return epart::copyFrom(pgArg, other);
+}
+
+// ---- numbering ----
+
+attribute* part::ensurePkgref() {
+    attribute* pkgref = attrs->findByKind(akPKGREF);
+    if (!pkgref) {
+        pkgref = new attribute(akPKGREF, "", 13);
+        attrs->append(pkgref);
+    }
+    return pkgref;
+}
+
+void part::setId(uint32_t newId, nameCounters* counters) {
+    id = newId;
+    if (!counters)
+        return;
+    if (!attrs)
+        attrs = new attrList;
+    attribute* pkgref = ensurePkgref();
+    if (pkgref->flags & afChanged)
+        return;
+    const bool inherited = (pkgref->flags & kFixed) != 0;
+    const char* templateText = inherited ? pkgref->value().c_str() : getSymbolRefdes();
+    if (templateText) {
+        const std::string expanded = counters->expand(templateText);
+        attribute* copy = pkgref->cloneAttribute();
+        if (copy) {
+            copy->flags &= ~(kFixed | afChanged);
+            copy->flags |= afAnnotated;
+            copy->setValue(expanded.c_str());
+            attrs->remove(pkgref);
+            attrs->append(copy);
+        }
+    }
+    syncRefdesAndPkgRef(afAnnotated);
+}
+
+int part::setRefdes(const char* textValue) {
+    if (!attrs)
+        attrs = new attrList;
+    attribute* pkgref = attrs->findByKind(akPKGREF);
+    attribute* target = pkgref ? pkgref->cloneAttribute() : new attribute(akPKGREF, textValue, 13);
+    if (!target)
+        return 1;
+    target->setValue(textValue);
+    target->flags &= ~(kFixed | afChanged);
+    target->flags |= afAnnotated;
+    if (pkgref)
+        attrs->remove(pkgref);
+    attrs->append(target);
+    syncRefdesAndPkgRef(afAnnotated);
+    return 0;
+}
+
+// ---- page membership ----
+
+int part::addToPage(page* pgArg, list2p* deleted) {
+    applyPinSwaps(0);
+    pg = pgArg;
+    return pgArg ? pgArg->addPart(this, deleted, 0) : 1;
+}
+
+int part::removeFromPage(page* pgArg, list2p*) {
+    if (!pgArg)
+        return 0;
+    if (pgArg->removePart(this) == 0)
+        pgArg->markModified(1);
+    for (attribute* a : snapshot(attrs))
+        if (a->isTargetAttr() && !(a->flags & afFromSymbol))
+            pgArg->displaceTarget(a);
+    pg = nullptr;
+    return 0;
+}
+
+int part::reinsertInPage(page* pgArg, list2p* deleted) {
+    if (!pgArg)
+        return 1;
+    pgArg->addPart(this, deleted, 1);
+    pg = pgArg;
+    return 0;
+}
+
+int part::registerWithPage(page* pgArg) {
+    if (!pgArg)
+        return 1;
+    pgArg->parts.append(this);
+    return 0;
+}
+
+schitem* part::clone() const {
+    auto* copy = new part(symbolName, symbol);
+    copy->basepart::copyFrom(this);
+    copy->package = package;
+    for (int i = 0; i < copy->pinCount() && i < pinCount(); ++i)
+        copy->pins[static_cast<size_t>(i)]->setPinNumber(pins[static_cast<size_t>(i)]->pinNumber());
+    return copy;
+}
+
+schitem* part::makeUndoCopy(page* pgArg) {
+    if (!pgArg)
+        return nullptr;
+    auto* copy = new part(nullptr, nullptr);
+    if (copy->copyFrom(pgArg, this) != 0) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+schitem* part::makeDeletedTwin(page* pgArg) {
+    if (!pgArg)
+        return nullptr;
+    auto* twin = new delPart;
+    if (twin->initFrom(pgArg, this) != 0) {
+        delete twin;
+        return nullptr;
+    }
+    return twin;
+}
+
+int part::detachNetItems(page* pgArg, int flag) {
+    if (!pgArg)
+        return 1;
+    for (attribute* a : snapshot(attrs)) {
+        if (!a->isTargetAttr())
+            continue;
+        if (a->flags & afFromSymbol) {
+            if (pgArg->undisplaceTarget(a)) {
+                pgArg->addTarget(a);
+                static_cast<targetAttr*>(a)->markSuperseded();
+            }
+        } else if (pgArg->activeTargets.remove(a)) {
+            pgArg->keepDisplaced(a);
+        }
+    }
+    return epart::detachNetItems(pgArg, flag);
+}
+
+int part::syncPageAttributeIndex(page* pgArg) {
+    if (!pgArg)
+        return 1;
+    for (attribute* a : snapshot(attrs)) {
+        if (!a->isTargetAttr())
+            continue;
+        if (a->flags & afFromSymbol) {
+            if (pgArg->activeTargets.remove(a)) {
+                pgArg->keepDisplaced(a);
+                static_cast<targetAttr*>(a)->superseded = 0;
+            }
+        } else if (pgArg->undisplaceTarget(a)) {
+            pgArg->addTarget(a);
+        }
+    }
+    return epart::syncPageAttributeIndex(pgArg);
+}
+
+int part::revertVersion(page* pgArg) {
+    if (schitem* before = getAncestor()) {
+        detachNetItems(pgArg, 0);
+        before->syncPageAttributeIndex(pgArg);
+        rejoinCopper(pgArg, before);
+        before->clearFlag(itemflag::superseded);
+    }
+    setFlag(itemflag::removed);
+    if (pgArg)
+        pgArg->removePart(this);
+    return schitem::revertVersion(pgArg);
+}
+
+// ---- attributes ----
+
+attribute* part::removeAttribute(attribute* a, page* pgArg, int flag) {
+    if (a && a->isKind(akREFDES))
+        return a;
+    return basepart::removeAttribute(a, pgArg, flag);
+}
+
+int part::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page* pgArg, int flag) {
+    if (consumedOut)
+        *consumedOut = 0;
+    if (!ref || !*ref) {
+        if (consumedOut)
+            *consumedOut = 1;
+        return 0;
+    }
+    if (!(*ref)->isKind(akREFDES))
+        return schitem::editAttribute(ref, consumedOut, sch, pgArg, flag);
+    std::string pkgref = valueOr(attrs, akPKGREF);
+    std::string gate = valueOr(attrs, akGATE);
+    std::string pkgtype = valueOr(attrs, akPKGTYPE);
+    const std::string gatetype = valueOr(attrs, akGATETYPE);
+    const std::string oldPkgref = pkgref, oldGate = gate, oldPkgtype = pkgtype;
+    const itemDialogs& dialogs = installedItemDialogs();
+    const int answer =
+        dialogs.editReference ? dialogs.editReference(pkgref, gate, pkgtype, gatetype) : kDialogCancel;
+    if (answer != kDialogOk)
+        return 0;
+    bool changed = false;
+    if (pkgref != oldPkgref) {
+        attribute* a = privatize(ensurePkgref());
+        a->setValue(pkgref.c_str());
+        a->addFlags(afChanged);
+        changed = true;
+    }
+    if (gate != oldGate) {
+        setGate(gate.c_str());
+        if (attribute* g = attrs->findByKind(akGATE))
+            g->addFlags(afChanged);
+        changed = true;
+    }
+    if (pkgtype != oldPkgtype) {
+        attribute* t = attrs->findByKind(akPKGTYPE);
+        if (!t) {
+            t = new attribute(akPKGTYPE, "", 13);
+            attrs->append(t);
+        }
+        privatize(t)->setValue(pkgtype.c_str());
+        applyPinSwaps(0);
+        changed = true;
+    }
+    if (changed) {
+        syncRefdesAndPkgRef(0);
+        if (pgArg)
+            pgArg->markModified(0);
+        if (sch)
+            sch->markModified(1);
+        *ref = attrs->findByKind(akREFDES);
+    }
+    return 1;
+}
+
+int part::checkAttributeValue(attribute* a, schitem*, int* out) {
+    if (out)
+        *out = 0;
+    if (a && a->isKind(akPKGREF))
+        for (char c : a->value())
+            if (std::isspace(static_cast<unsigned char>(c)))
+                return itemerr::refdesWithSpaces;
+    return 0;
+}
+
+int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic* sch) {
+    if (!attrs)
+        return 0;
+    const std::string before[4] = {valueOr(attrs, akPKGREF), valueOr(attrs, akGATE),
+                                   valueOr(attrs, akCOMPONENT), valueOr(attrs, akPKGTYPE)};
+    if (list) {
+        if (pgArg)
+            for (attribute* own : snapshot(attrs))
+                if (own->isTargetAttr() && !(own->flags & afFromSymbol) && list->indexOf(own) < 0)
+                    pgArg->displaceTarget(own);
+        schitem::assignAttributes(list, nullptr, pgArg, sch);
+        if (pgArg)
+            for (attribute* own : snapshot(attrs))
+                if (own->isTargetAttr())
+                    pgArg->addTarget(own);
+    } else if (a) {
+        attribute* old = attrs->findLike(*a);
+        if (old == a) {
+            attribute* copy = a->cloneAttribute();
+            if (!copy)
+                return 0;
+            copy->flags &= ~kFixed;
+            attrs->detach(a);
+            a = copy;
+            old = nullptr;
+        }
+        if (old) {
+            if (old->isTargetAttr()) {
+                attrs->detach(old);
+                if (pgArg)
+                    pgArg->displaceTarget(old);
+            } else if (a->isTargetAttr()) {
+                const bool shared = attrs->isShared(old);
+                attrs->detach(old);
+                if (!savedAttrs)
+                    savedAttrs = new attrList;
+                if (shared)
+                    savedAttrs->prepend(old);
+                else
+                    savedAttrs->append(old);
+            } else {
+                attrs->remove(old);
+            }
+        }
+        attrs->add(a);
+        if (a->isTargetAttr() && pgArg) {
+            static_cast<targetAttr*>(a)->superseded = 0;
+            pgArg->addTarget(a);
+        }
+    }
+    const std::string after[4] = {valueOr(attrs, akPKGREF), valueOr(attrs, akGATE),
+                                  valueOr(attrs, akCOMPONENT), valueOr(attrs, akPKGTYPE)};
+    int result = 0;
+    for (int i = 0; i < 4; ++i)
+        if (strcasecmp(before[i].c_str(), after[i].c_str()) != 0)
+            result = 1;
+    if (strcasecmp(before[2].c_str(), after[2].c_str()) != 0 && sch) {
+        liblist libraries;
+        sch->gatherPackageLibraries(libraries);
+        package = findPackageDef(&libraries, nullptr);
+    }
+    applyPinSwaps(result);
+    syncRefdesAndPkgRef(0);
+    return result;
+}
+
+int part::setAttribute(attribute* a) {
+    if (!a)
+        return 0;
+    if (!savedAttrs)
+        savedAttrs = new attrList;
+    if (!attrs)
+        attrs = new attrList;
+    if (a->isTargetAttr() && static_cast<targetAttr*>(a)->hasDeeperLevel()) {
+        if (!childTargets)
+            childTargets = new attrList;
+        childTargets->append(a);
+        return 0;
+    }
+    if (attribute* old = attrs->findLike(*a)) {
+        const zpoint ownOrigin = *a->getOrigin();
+        a->copyDisplay(old);
+        if (ownOrigin.x != 0 || ownOrigin.y != 0)
+            a->setOrigin(ownOrigin);
+        a->flags |= afEditable | afDeletable;
+        const bool shared = attrs->isShared(old);
+        attrs->detach(old);
+        if (old->isTargetAttr())
+            static_cast<targetAttr*>(old)->markSuperseded();
+        else if (shared)
+            savedAttrs->prepend(old);
+        else
+            savedAttrs->append(old);
+    }
+    attrs->prepend(a);
+    if (a->isKind(akPKGREF) || a->isKind(akGATE))
+        syncRefdesAndPkgRef(0);
+    if (isPackageKind(a) || a->isKind(akSWAP))
+        applyPinSwaps(0);
+    return 0;
+}
+
+int part::removeTargetAttributes() {
+    if (childTargets)
+        while (!childTargets->empty())
+            childTargets->removeAt(0);
+    const int rc = schitem::removeTargetAttributes();
+    applyPinSwaps(0);
+    return rc;
+}
+
+int part::keepTargetAttributes() {
+    if (childTargets) {
+        while (!childTargets->empty())
+            childTargets->removeAt(0);
+        delete childTargets;
+        childTargets = nullptr;
+    }
+    return schitem::keepTargetAttributes();
+}
+
+int part::listAllowedValues(const char* name, stringArray* values) {
+    if (!package || !name || !values)
+        return 0;
+    int count = 0;
+    if (strcasecmp(name, "GATE") == 0) {
+        std::vector<std::string> gates;
+        if (package->gatePins(attrs ? attrs->valueOfKind(akGATETYPE) : nullptr, gates) == 0)
+            for (const std::string& g : gates) {
+                values->appendCopy(g.c_str());
+                ++count;
+            }
+    } else if (strcasecmp(name, "PKGTYPE") == 0) {
+        std::string names;
+        package->typeNames(names);
+        size_t start = 0;
+        while (start < names.size()) {
+            size_t end = names.find(',', start);
+            if (end == std::string::npos)
+                end = names.size();
+            values->appendCopy(names.substr(start, std::min<size_t>(end - start, 99)).c_str());
+            ++count;
+            start = end + 1;
+        }
+    }
+    return count;
+}
+
+int part::setParamValue(const char* name, const char* value) {
+    attribute* own = findOwnAttribute(name);
+    if (!own || strcasecmp(own->value().c_str(), value ? value : "") == 0)
+        return 0;
+    attribute* copy = own->cloneAttribute();
+    if (!copy)
+        return 0;
+    copy->flags &= ~kFixed;
+    copy->setValue(value);
+    assignAttributes(nullptr, copy, pg, pg ? pg->owner : nullptr);
+    return 1;
+}
+
+// ---- file lines ----
+
+int part::writeLine(zfile* file) {
+    return epart::writeLine(file);
+}
+
+char* part::readLineWithSymbol(liblist* packageLibraries, zfile* file, char* line, int size, int* status) {
+    char* next = epart::readLine(file, line, size, status);
+    if (status && *status != 0)
+        return next;
+    if (packageLibraries && !packageLookupName().empty())
+        package = findPackageDef(packageLibraries, packageLookupName().c_str());
+    attribute* pkgref = attrs->findByKind(akPKGREF);
+    if (!pkgref || (pkgref->flags & kFixed)) {
+        attribute* own = pkgref ? pkgref->cloneAttribute() : new attribute(akPKGREF, "", 13);
+        if (pkgref)
+            attrs->detach(pkgref);
+        own->flags &= ~kFixed;
+        if (const char* refdes = attrs->valueOfKind(akREFDES))
+            own->setValue(refdes);
+        attrs->append(own);
+        pkgref = own;
+    }
+    pkgref->flags &= ~afDeletable;
+    applyPinSwaps(0);
+    syncRefdesAndPkgRef(0);
+    return next;
+}
+
+// ---- pins, views and names ----
+
+int part::hasPinNamed(const char* textValue) const {
+    if (!symbol || !textValue)
+        return 0;
+    for (const auto& pin : pins)
+        if (pin->pinNumber() && strcasecmp(pin->pinNumber(), textValue) == 0)
+            return 1;
+    return 0;
+}
+
+const char* part::pinDisplayName(int i) const {
+    const pinInst* pin = pinAtConst(i);
+    if (pin && pin->pinNumber())
+        return pin->pinNumber();
+    return epart::pinDisplayName(i);
+}
+
+int part::getSignalType(char* buffer, int size, int* width, char* kind, int kindSize) {
+    if (buffer && size > 0)
+        buffer[0] = '\0';
+    if (kind && kindSize > 0)
+        kind[0] = '\0';
+    if (width)
+        *width = 0;
+    const attribute* stimulus = attrs ? attrs->findByKind(akSTIMULUS) : nullptr;
+    if (!stimulus)
+        return 0;
+    if (buffer && size > 0)
+        std::snprintf(buffer, static_cast<size_t>(size), "%s", stimulus->value().c_str());
+    if (kind && kindSize > 0) {
+        const char* type = attrs->valueOfName("STIMTYPE");
+        std::snprintf(kind, static_cast<size_t>(kindSize), "%s", type ? type : "ANALOG");
+    }
+    if (width) {
+        for (int i = 0; symbol && i < symbol->getPinCount(); ++i) {
+            if (!symbol->pinDefAt(i)->implicit) {
+                *width = pinWidth(i);
+                break;
+            }
+        }
+    }
+    return 1;
+}
+
+const char* part::viewName(const char* name) const {
+    if (!symbol)
+        return nullptr;
+    if (const char* v = symbol->viewValue(name))
+        return v;
+    if (name && strcasecmp(name, "DEFAULT") != 0)
+        return symbol->defaultView();
+    return nullptr;
+}
+
+int part::hasDefaultView() const {
+    return symbol && symbol->defaultView() ? 1 : 0;
+}
+
+char* part::instancePath(page* pgArg, char* buffer, int size) {
+    if (!buffer || size <= 0)
+        return buffer;
+    buffer[0] = '\0';
+    if (pgArg)
+        pgArg->instancePathText(buffer, size);
+    const size_t used = std::strlen(buffer);
+    std::snprintf(buffer + used, static_cast<size_t>(size) - used, "%lu%c", static_cast<unsigned long>(id),
+                  ':');
+    return buffer;
+}
+
+char* part::netlistName(char* buffer, int size, int* error) {
+    if (error)
+        *error = 0;
+    const char* pkgref = attrs ? attrs->valueOfKind(akPKGREF) : nullptr;
+    if (!pkgref || !*pkgref)
+        return nullptr;
+    if (hasDefaultView()) {
+        const char* pcb = viewName("PCB");
+        if (!pcb || pcb[0] != '*') {
+            if (error)
+                *error = itemerr::crossProbeHint;
+            return nullptr;
+        }
+    }
+    static constexpr const char* kFormat = "COMPONENT %s";
+    if (!buffer || size < static_cast<int>(std::strlen(kFormat) + std::strlen(pkgref)))
+        return nullptr;
+    std::snprintf(buffer, static_cast<size_t>(size), kFormat, pkgref);
+    return buffer;
+}
+
+// ---- symbol binding and packaging ----
+
+int part::bindSymbol(schematic* sch, page* pgArg, int report) {
+    if (!sch)
+        return itemerr::cannotFindSymbol;
+    int result = 0;
+    symdef* found = sch->findSymbol(symbolName);
+    if (!found) {
+        symdef* global = globalLibraries().findDefinition(symbolName);
+        if (global && global->typeLetter == 'e')
+            found = global;
+    }
+    if (!found) {
+        result = itemerr::cannotFindSymbol;
+        if (report)
+            reportBinding(itemerr::cannotFindSymbol, sch, pgArg);
+        found = sch->findSymbol("UNKNOWN");
+        if (!found) {
+            registerItemStrings();
+            logErrHandler::report(itemerr::noUnknownSymbol, nullptr, nullptr, -1, 0, 0, sch->getMessageLog(),
+                                  false);
+            return itemerr::noUnknownSymbol;
+        }
+    }
+    const std::string lookup = packageLookupName();
+    pkgdef* foundPackage = lookup.empty() ? nullptr : sch->findPackage(lookup.c_str(), found);
+    if (found != symbol || foundPackage != package) {
+        if (symbol && symbol->typeLetter != found->typeLetter)
+            return rebindSymbol(found, sch, pgArg);
+        liblist libraries;
+        sch->gatherPackageLibraries(libraries);
+        attachSymbolAttributes(pgArg, symbolName, found, 1, nullptr);
+        package = foundPackage;
+        applyPinSwaps(0);
+        return itemerr::symbolChanged;
+    }
+    return result;
+}
+
+int part::rebind(liblist* packageLibraries, page* pgArg, const char* name, symdef* sym, int keep,
+                 nameCounters* counters) {
+    const int rc = attachSymbolAttributes(pgArg, name, sym, keep, counters);
+    if (keep == 0)
+        bindPackage(packageLibraries, nullptr);
+    return rc;
+}
+
+std::string part::packageLookupName() const {
+    std::string name = valueOr(attrs, akCOMPONENT);
+    if (name.empty())
+        name = valueOr(attrs, akPART);
+    if (!name.empty())
+        name += valueOr(attrs, akSOURCE);
+    return name;
+}
+
+pkgdef* part::findPackageDef(liblist* packageLibraries, const char* name) const {
+    if (!packageLibraries)
+        return nullptr;
+    std::string lookup = name ? name : valueOr(attrs, akCOMPONENT);
+    if (lookup.empty())
+        lookup = valueOr(attrs, akPART);
+    if (lookup.empty())
+        return nullptr;
+    std::string preferred;
+    if (symbol && symbol->library) {
+        preferred = symbol->library->path;
+        const size_t dot = preferred.find_last_of('.');
+        const size_t slash = preferred.find_last_of("/\\");
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            preferred.resize(dot);
+        preferred += ".plb";
+    }
+    return packageLibraries->findPackageFrom(preferred.empty() ? nullptr : preferred.c_str(), lookup.c_str());
+}
+
+int part::setGate(const char* textValue) {
+    if (!attrs)
+        attrs = new attrList;
+    attribute* gate = attrs->findByKind(akGATE);
+    if (!gate) {
+        gate = new attribute(akGATE, "", 13);
+        attrs->append(gate);
+    } else if (!gate->isTargetAttr()) {
+        gate = privatize(gate);
+    }
+    gate->setValue(textValue);
+    syncRefdesAndPkgRef(0);
+    return applyPinSwaps(0);
+}
+
+int part::bindPackage(liblist* packageLibraries, const char* packageType) {
+    if (symbol && symbol->typeLetter == 'c')
+        return 0;
+    if (!attrs)
+        attrs = new attrList;
+    attribute* pkgref = attrs->findByKind(akPKGREF);
+    if (!pkgref || ((pkgref->flags & kFixed) && !pkgref->isTargetAttr())) {
+        attribute* own = pkgref ? privatize(pkgref) : new attribute(akPKGREF, "", 13);
+        if (!pkgref)
+            attrs->append(own);
+        if (const char* refdes = attrs->valueOfKind(akREFDES))
+            own->setValue(refdes);
+    }
+    std::string name = valueOr(attrs, akCOMPONENT);
+    if (name.empty())
+        name = valueOr(attrs, akPART);
+    package = nullptr;
+    if (!packageLibraries || name.empty())
+        return 0;
+    name += valueOr(attrs, akSOURCE);
+    package = findPackageDef(packageLibraries, name.c_str());
+    const bool simulationOnly = attrs->findByKind(akSIMULATIONONLY) != nullptr;
+    auto addEmptyPkgtype = [&] {
+        if (!simulationOnly && !attrs->findByKind(akPKGTYPE)) {
+            auto* t = new attribute(akPKGTYPE, "", 13);
+            t->flags |= afDeletable;
+            attrs->append(t);
+        }
+    };
+    if (!package) {
+        addEmptyPkgtype();
+        return 0;
+    }
+    char chosen[100] = {0};
+    const char* type = packageType;
+    if (!type && package->chooseType(nullptr, chosen) == 0)
+        type = chosen;
+    if (type) {
+        attribute* t = attrs->findByKind(akPKGTYPE);
+        if (!t) {
+            t = new attribute(akPKGTYPE, type, 13);
+            t->flags |= afDeletable;
+            attrs->append(t);
+        } else if ((t->flags & kFixed) && !t->isTargetAttr()) {
+            privatize(t)->setValue(type);
+        }
+    } else {
+        addEmptyPkgtype();
+    }
+    int result = 0;
+    std::string gateName;
+    if (package->gateName(attrs->valueOfKind(akGATETYPE), 0, gateName) == 0 && !gateName.empty()) {
+        attribute* g = attrs->findByKind(akGATE);
+        if (!g) {
+            g = new attribute(akGATE, "", 13);
+            g->flags |= afDeletable;
+            attrs->append(g);
+        }
+        result = setGate(gateName.c_str());
+    }
+    applyPinSwaps(0);
+    syncRefdesAndPkgRef(afAnnotated);
+    return result;
+}
+
+int part::applyPinSwaps(int redraw) {
+    if (!package)
+        return 0;
+    if (redraw)
+        eraseItem(nullptr);
+    if (!symbol || pins.empty())
+        return 0;
+    int result = 0;
+    std::vector<std::string> numbers;
+    const char* pkgtype = attrs ? attrs->valueOfKind(akPKGTYPE) : nullptr;
+    if (pkgtype && *pkgtype) {
+        const char* gate = attrs->valueOfKind(akGATE);
+        const char* gatetype = attrs->valueOfKind(akGATETYPE);
+        for (int i = 0; i < pinCount(); ++i) {
+            std::string number;
+            const int rc = package->pinNumber(pkgtype, gate ? gate : "",
+                                              pins[static_cast<size_t>(i)]->pinName(), gatetype, number);
+            if (rc != 0)
+                result = rc;
+            pins[static_cast<size_t>(i)]->setPinNumber(number.c_str());
+            numbers.push_back(number);
+        }
+    }
+    if (!numbers.empty()) {
+        for (attribute* a : snapshot(attrs)) {
+            const bool twoWay = a->isKind(akSWAP);
+            if (!twoWay && !std::strstr(a->name(), "SWAPPIN"))
+                continue;
+            std::string first, second;
+            if (!splitSwap(a->value(), first, second))
+                continue;
+            int i = 0, j = 0;
+            if (symbol->pinIndex(first.c_str(), &i) != 0 || symbol->pinIndex(second.c_str(), &j) != 0)
+                continue;
+            const char* secondNumber = pins[static_cast<size_t>(j)]->pinNumber();
+            const char* firstNumber = pins[static_cast<size_t>(i)]->pinNumber();
+            numbers[static_cast<size_t>(i)] = secondNumber ? secondNumber : "";
+            if (twoWay)
+                numbers[static_cast<size_t>(j)] = firstNumber ? firstNumber : "";
+        }
+        for (int i = 0; i < pinCount(); ++i)
+            pins[static_cast<size_t>(i)]->setPinNumber(numbers[static_cast<size_t>(i)].c_str());
+    }
+    if (redraw)
+        drawItem(nullptr);
+    return result;
+}
+
+// ---- the deleted twin ----
+
+delPart::delPart() : part(nullptr, nullptr) {
+    setFlag(itemflag::deletedTwin);
+}
+
+int delPart::initFrom(page*, const schitem* item) {
+    if (!item)
+        return 1;
+    id = item->id;
+    return 0;
+}
+
+schitem* delPart::clone() const {
+    return new delPart;
+}
+
+// Like every other twin, a copy is made for a page and none without one.
+schitem* delPart::makeUndoCopy(page* pgArg) {
+    if (!pgArg)
+        return nullptr;
+    auto* copy = new delPart;
+    copy->id = id;
+    return copy;
+}
+
+int delPart::registerWithPage(page* pgArg) {
+    return part::registerWithPage(pgArg);
+}
+
+int delPart::addToPage(page* pgArg, list2p* deleted) {
+    return pgArg ? pgArg->addPart(this, deleted, 0) : 1;
+}
+
+int delPart::removeFromPage(page* pgArg, list2p*) {
+    return pgArg ? pgArg->removePart(this) : 1;
+}
+
+} // namespace capture

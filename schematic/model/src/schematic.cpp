@@ -1,0 +1,132 @@
+#include "capture/schematic.h"
+
+#include "capture/annotation.h"
+#include "capture/page.h"
+#include "capture/part.h"
+#include "capture/pkgdef.h"
+#include "capture/symdef.h"
+
+#include <cstring>
+#include <strings.h>
+
+namespace capture {
+
+schematic::schematic(schematic* parentSchematic) : parent(parentSchematic) {}
+
+schematic::~schematic() = default;
+
+page* schematic::addPage() {
+    pages.push_back(std::make_unique<page>(this, pageCount() + 1));
+    return pages.back().get();
+}
+
+int schematic::getPage(int pageNumber, page** out) const {
+    if (pageNumber < 1 || pageNumber > pageCount())
+        return errPageDoesNotExist;
+    if (out)
+        *out = pages[static_cast<size_t>(pageNumber - 1)].get();
+    return 0;
+}
+
+void schematic::markModified(int) {
+    schematic* top = root();
+    top->headerModified = 1;
+    top->changed = 1;
+}
+
+schematic* schematic::root() {
+    schematic* s = this;
+    while (s->parent)
+        s = s->parent;
+    return s;
+}
+
+const schematic* schematic::root() const {
+    return const_cast<schematic*>(this)->root();
+}
+
+const char* schematic::instanceLocation() const {
+    if (!parent)
+        return nullptr;
+    locationText_ = "\"" + filePath + "\" " + instancePath;
+    return locationText_.c_str();
+}
+
+symdef* schematic::findSymbol(const char* name) const {
+    for (const schematic* s = this; s; s = s->parent)
+        if (symdef* def = s->symbolLibraries.findDefinition(name))
+            return def;
+    return globalLibraries().findDefinition(name);
+}
+
+void schematic::gatherPackageLibraries(liblist& out) const {
+    for (const schematic* s = this; s; s = s->parent)
+        for (genericLib* lib : s->packageLibraries.libs)
+            out.add(lib);
+    for (genericLib* lib : globalLibraries().libs)
+        out.add(lib);
+}
+
+pkgdef* schematic::findPackage(const char* name, const symdef* fromSymbol) const {
+    liblist chain;
+    gatherPackageLibraries(chain);
+    std::string preferred;
+    if (fromSymbol && fromSymbol->library) {
+        preferred = fromSymbol->library->path;
+        const size_t dot = preferred.find_last_of('.');
+        const size_t slash = preferred.find_last_of("/\\");
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            preferred.resize(dot);
+        preferred += ".plb";
+    }
+    return chain.findPackageFrom(preferred.empty() ? nullptr : preferred.c_str(), name);
+}
+
+schitem* schematic::itemForSymbol(const char* symbolName, symdef* symbol) const {
+    if (!symbol)
+        return nullptr;
+    switch (symbol->typeLetter) {
+    case 'a':
+    case 'b':
+    case 'k':
+        return new annotation(symbolName, symbol, nullptr, 0, 0, 0);
+    case 'c':
+    case 'd':
+    case 'i':
+    case 'm':
+    case 'n':
+    case 'p':
+    case 'r':
+    case 's':
+        return new part(symbolName, symbol, nullptr, 0, 0, 0, nullptr);
+    default:
+        // Markers, ports and view points are made by their own subsystems.
+        return nullptr;
+    }
+}
+
+const char* schematic::attributeValue(const char* name) const {
+    for (const auto& [key, value] : attributes)
+        if (name && strcasecmp(key.c_str(), name) == 0)
+            return value.c_str();
+    return nullptr;
+}
+
+void schematic::setAttributeValue(const char* name, const char* value) {
+    for (auto& [key, current] : attributes) {
+        if (strcasecmp(key.c_str(), name) == 0) {
+            current = value ? value : "";
+            return;
+        }
+    }
+    attributes.emplace_back(name, value ? value : "");
+}
+
+const char* schematic::translatorValue(const char* name) const {
+    for (const auto& [key, value] : root()->translators)
+        if (name && strcasecmp(key.c_str(), name) == 0)
+            return value.c_str();
+    return nullptr;
+}
+
+} // namespace capture

@@ -1,0 +1,694 @@
+#include "capture/schitem.h"
+
+#include "capture/attr_list.h"
+#include "capture/error_reporter.h"
+#include "capture/hit_record.h"
+#include "capture/item_dialogs.h"
+#include "capture/item_strings.h"
+#include "capture/message_log.h"
+#include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/schematic.h"
+#include "capture/symdef.h"
+#include "capture/target_attr.h"
+
+#include <cstring>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace capture {
+
+namespace {
+
+constexpr uint32_t kFixed = afNotWritten | afFromSymbol;
+
+int stateOneSwitch = 0;
+
+bool isFixed(const attribute* a) {
+    return (a->flags & kFixed) != 0;
+}
+
+std::vector<attribute*> snapshot(const attrList* list) {
+    return list ? std::vector<attribute*>(list->begin(), list->end()) : std::vector<attribute*>{};
+}
+
+void markTargetSuperseded(attribute* a) {
+    if (a && a->isTargetAttr())
+        static_cast<targetAttr*>(a)->markSuperseded();
+}
+
+// The attributes of a list that belong to this item: everything after the shared group that
+// is neither fixed, a target attribute nor still borrowed from another version.
+void deleteOwnedAfterShared(attrList* list) {
+    const std::vector<attribute*> all = snapshot(list);
+    const int32_t firstOwned = list->lastShared() ? list->indexOf(list->lastShared()) + 1 : 0;
+    for (size_t i = static_cast<size_t>(firstOwned); i < all.size(); ++i) {
+        attribute* a = all[i];
+        if (!isFixed(a) && !a->isTargetAttr() && !(a->flags & afBorrowed))
+            delete a;
+    }
+    while (!list->empty())
+        list->removeAt(0);
+}
+
+} // namespace
+
+schitem::~schitem() {
+    if (savedAttrs) {
+        if (ancestor) {
+            deleteOwnedAfterShared(savedAttrs);
+        } else {
+            for (attribute* a : snapshot(savedAttrs))
+                if (!isFixed(a) && !a->isTargetAttr() && !(a->flags & afBorrowed))
+                    delete a;
+            while (!savedAttrs->empty())
+                savedAttrs->removeAt(0);
+        }
+        delete savedAttrs;
+    }
+    if (attrs) {
+        attrs->release();
+        delete attrs;
+    }
+}
+
+char* schitem::getLabel(char*, int) {
+    return nullptr;
+}
+
+void schitem::setId(uint32_t newId, nameCounters*) {
+    id = newId;
+}
+
+int schitem::moveBy(const zpoint& offset) {
+    position.x += offset.x;
+    position.y += offset.y;
+    return 0;
+}
+
+int schitem::moveByInPage(page*, const zpoint& offset, int) {
+    return moveBy(offset);
+}
+
+int schitem::rotateFits(const zpoint*, const zpoint*) {
+    return 1;
+}
+
+int schitem::mirrorFits(const zpoint*, const zpoint*) {
+    return 1;
+}
+
+void schitem::drawAttribute(attribute* a, const zbox* clip) {
+    if (a)
+        a->drawDisplayString(position, nullptr, 0, false, clip, true);
+}
+
+void schitem::drawAttributeNow(attribute* a) {
+    drawAttribute(a, nullptr);
+}
+
+attribute* schitem::privatizeAttribute(attribute* a, int dx, int dy) {
+    if (!a)
+        return nullptr;
+    if (attrs && attrs->isShared(a)) {
+        attribute* copy = a->cloneAttribute();
+        if (!copy)
+            return a;
+        attrs->detach(a);
+        attrs->append(copy);
+        a = copy;
+    }
+    a->moveBy(zpoint{dx, dy});
+    return a;
+}
+
+void schitem::attributeBox(const attribute* a, zpoint* anchorOut) {
+    if (a && anchorOut)
+        const_cast<attribute*>(a)->placedAnchor(*anchorOut, position, nullptr, 0, false);
+}
+
+attribute* schitem::removeAttribute(attribute* a, page*, int) {
+    if (!attrs || !a)
+        return nullptr;
+    if (a->showsSimResult()) {
+        a->hide();
+        return a;
+    }
+    if (attrs->indexOf(a) < 0)
+        return a;
+    attrs->detach(a);
+    if (a->isTargetAttr() && savedAttrs) {
+        attribute* original = savedAttrs->findByName(a->name());
+        markTargetSuperseded(a);
+        if (original) {
+            savedAttrs->detach(original);
+            attrs->prepend(original);
+        }
+        return original;
+    }
+    return nullptr;
+}
+
+void schitem::drawAttributeInverted(const zpoint& offset, attribute* a) {
+    if (a)
+        a->drawInvertedPlaced(zpoint{position.x + offset.x, position.y + offset.y}, nullptr, 0, false);
+}
+
+void schitem::drawAttributeInverted2(const zpoint& offset, attribute* a) {
+    drawAttributeInverted(offset, a);
+}
+
+void schitem::drawMovingDefault(int dx, int dy, int a) {
+    drawMoving(dx, dy, a, 1);
+}
+
+int schitem::editAttributes(schematic* sch, page* pg, int) {
+    if (!attrs)
+        return 0;
+    attrList working;
+    working.copyPointersFrom(attrs);
+    char label[100] = {0};
+    getLabel(label, sizeof label);
+    const itemDialogs& dialogs = installedItemDialogs();
+    const int answer =
+        dialogs.editAttributeList ? dialogs.editAttributeList(this, pg, working, label) : kDialogCancel;
+    int result = 0;
+    if (answer == kDialogOk) {
+        for (attribute* a : snapshot(attrs)) {
+            drawAttributeNow(a);
+            invalidateAttributeBox(a, nullptr);
+        }
+        if (pg)
+            pg->markModified(0);
+        if (sch)
+            sch->markModified(0);
+        assignAttributes(&working, nullptr, pg, sch);
+        invalidateExtent();
+        result = 1;
+    }
+    while (!working.empty())
+        working.removeAt(0);
+    return result;
+}
+
+int schitem::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page* pg, int) {
+    if (consumedOut)
+        *consumedOut = 0;
+    if (!ref || !*ref) {
+        if (consumedOut)
+            *consumedOut = 1;
+        return 0;
+    }
+    attribute* a = *ref;
+    if (!(a->flags & afEditable)) {
+        registerItemStrings();
+        errorReporter::showError(itemerr::notChangeable, 0, a->name());
+        return 0;
+    }
+    const itemDialogs& dialogs = installedItemDialogs();
+    attribute* edited = a;
+    const int answer = dialogs.editAttribute ? dialogs.editAttribute(edited, this, sch, pg) : kDialogCancel;
+    if (answer != kDialogOk)
+        return 0;
+    if (edited && edited != a)
+        *ref = a = edited;
+    if (std::strcmp(a->name(), "FILE") == 0) {
+        const std::string& v = a->value();
+        const size_t slash = v.find_last_of("/\\");
+        const size_t dot = v.find_last_of('.');
+        if (dot == std::string::npos || (slash != std::string::npos && dot < slash))
+            a->setValue((v + ".txt").c_str());
+    }
+    if (assignAttributes(nullptr, a, pg, sch) != 0) {
+        *ref = nullptr;
+        if (consumedOut)
+            *consumedOut = 1;
+    }
+    if (pg)
+        pg->markModified(0);
+    if (sch)
+        sch->markModified(0);
+    return 1;
+}
+
+int schitem::changeAttributeValue(attribute* a, int, int) {
+    if (!attrs || !a)
+        return 0;
+    int changed = 0;
+    for (attribute* other : snapshot(attrs)) {
+        if (other == a || !other->sameKindOrName(*a) || other->sameValue(*a))
+            continue;
+        drawAttributeNow(other);
+        invalidateAttributeBox(other, nullptr);
+        if (attrs->isShared(other)) {
+            attribute* copy = other->cloneAttribute();
+            if (!copy)
+                continue;
+            attrs->detach(other);
+            attrs->append(copy);
+            other = copy;
+        }
+        other->setValue(a->value().c_str());
+        invalidateAttributeBox(other, nullptr);
+        changed = 1;
+    }
+    return changed;
+}
+
+int schitem::checkAttributeValue(attribute*, schitem*, int* out) {
+    if (out)
+        *out = 0;
+    return 0;
+}
+
+int schitem::assignAttributes(attrList* list, attribute* a, page*, schematic*) {
+    if (!attrs)
+        return 0;
+    if (list) {
+        attrList previous;
+        previous.copyPointersFrom(attrs);
+        while (!attrs->empty())
+            attrs->removeAt(0);
+        const std::vector<attribute*> given = snapshot(list);
+        for (auto it = given.rbegin(); it != given.rend(); ++it)
+            if (previous.isShared(*it))
+                attrs->prepend(*it);
+        for (attribute* g : given) {
+            if (previous.isShared(g))
+                continue;
+            attrs->add(g);
+            previous.detach(g);
+        }
+        previous.release();
+        return 0;
+    }
+    if (!a)
+        return 0;
+    if (a->value().empty() && (a->flags & afDeletable)) {
+        if (attrs->indexOf(a) >= 0) {
+            attrs->detach(a);
+            if (symdef* sym = getSymbol())
+                if (attribute* fromSym = sym->findAttributeLike(a))
+                    attrs->prepend(fromSym);
+        }
+        // A symbol's or the page's attribute is never freed by an item.
+        if (!isFixed(a) && !a->isTargetAttr())
+            delete a;
+        return 1;
+    }
+    attribute* existing = attrs->findByName(a->name());
+    attribute* toStore = a;
+    if (existing && isFixed(existing)) {
+        toStore = a->cloneAttribute();
+        if (!toStore)
+            return 0;
+        toStore->flags &= ~kFixed;
+        toStore->flags |= afDeletable;
+    }
+    if (existing == a)
+        attrs->detach(a);
+    else if (existing)
+        attrs->remove(existing);
+    attrs->append(toStore);
+    return 0;
+}
+
+attribute* schitem::findAttributeAt(const zpoint& p, schitem** itemOut, pinInst**, hitRecord* hit) {
+    if (!attrs || attrs->empty())
+        return nullptr;
+    hitRecord local;
+    hitRecord* best = hit ? hit : &local;
+    *best = hitRecord{};
+    attribute* found = nullptr;
+    for (attribute* a : snapshot(attrs)) {
+        hitRecord candidate;
+        if (!a->hitPlaced(p, position, nullptr, 0, false, &candidate))
+            continue;
+        if (a->compareHits(candidate, *best) < 0) {
+            *best = candidate;
+            found = a;
+        }
+    }
+    if (found && itemOut)
+        *itemOut = this;
+    return found;
+}
+
+int schitem::updateAttributeExtents() {
+    for (attribute* a : snapshot(attrs))
+        a->updateExtent();
+    return 0;
+}
+
+int schitem::clearAttributeValues() {
+    for (attribute* a : snapshot(attrs)) {
+        if (!a->showsSimResult())
+            continue;
+        a->flags &= ~afBorrowed;
+        a->setValue("");
+        a->flags &= ~afBorrowed;
+    }
+    return 0;
+}
+
+int schitem::showLayerAttributes(int layer, int show, int, int) {
+    if (!attrs || (show != 0 && show != 1))
+        return 0;
+    std::vector<std::pair<attribute*, attribute*>> swaps;
+    for (attribute* a : snapshot(attrs)) {
+        if (a->savedValueLayer != layer || a->isShown() == (show == 1))
+            continue;
+        attribute* copy = a->cloneAttribute();
+        if (!copy)
+            continue;
+        if (show == 1)
+            copy->setLayers(copy->savedValueLayer, copy->layer);
+        else
+            copy->hide();
+        swaps.emplace_back(a, copy);
+    }
+    for (auto& [old, copy] : swaps) {
+        attrs->remove(old);
+        attrs->add(copy);
+    }
+    return static_cast<int>(swaps.size());
+}
+
+int schitem::countLayerAttributes(int layer, int* state) {
+    int count = 0;
+    for (attribute* a : snapshot(attrs)) {
+        if (a->savedValueLayer != layer)
+            continue;
+        const int shown = a->isShown() ? 1 : 0;
+        if (state) {
+            if (count == 0 && *state == -1)
+                *state = shown;
+            else if (*state != shown)
+                *state = 2;
+        }
+        ++count;
+    }
+    return count;
+}
+
+int schitem::editProperties(schematic* sch, page* pg, int, int) {
+    return editAttributes(sch, pg, 0);
+}
+
+int schitem::matchAttributes(attrList* patterns, list2p* result) {
+    if (!attrs)
+        return 0;
+    if (dragState() == dragstate::selected && !stateOneMatching())
+        return 0;
+    for (attribute* pattern : snapshot(patterns)) {
+        if (strcasecmp(pattern->name(), "PINNO") == 0 && hasPinNamed(pattern->value().c_str()))
+            break;
+        bool matched = false;
+        for (attribute* own : snapshot(attrs)) {
+            if (own->hasName(pattern->name()) && own->matchesPattern(*pattern)) {
+                matched = true;
+                break;
+            }
+        }
+        if (!matched)
+            return 0;
+    }
+    if (result)
+        result->append(this);
+    return 1;
+}
+
+int schitem::setAttribute(attribute* a) {
+    if (!a)
+        return 0;
+    if (!savedAttrs)
+        savedAttrs = new attrList;
+    if (!attrs)
+        attrs = new attrList;
+    if (attribute* existing = attrs->findByName(a->name())) {
+        attrs->detach(existing);
+        attrs->append(a);
+        if (existing->isTargetAttr())
+            markTargetSuperseded(existing);
+        else
+            savedAttrs->prepend(existing);
+        return 0;
+    }
+    attrs->append(a);
+    return 0;
+}
+
+int schitem::removeTargetAttributes() {
+    return removeTargetAttributesInto(nullptr);
+}
+
+int schitem::removeTargetAttributesInto(page* collector) {
+    if (attrs) {
+        for (attribute* a : snapshot(attrs)) {
+            if (!a->isTargetAttr())
+                continue;
+            attrs->detach(a);
+            if (collector) {
+                markTargetSuperseded(a);
+                collector->keepDisplaced(a);
+            }
+        }
+    }
+    if (savedAttrs && attrs) {
+        const std::vector<attribute*> saved = snapshot(savedAttrs);
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            attrs->prepend(*it);
+        while (!savedAttrs->empty())
+            savedAttrs->removeAt(0);
+    }
+    return 0;
+}
+
+int schitem::keepTargetAttributes() {
+    if (attrs && !attrs->empty()) {
+        for (attribute* a : snapshot(attrs)) {
+            if (!a->isTargetAttr())
+                continue;
+            auto* plain = new attribute(static_cast<const attribute*>(a));
+            plain->flags &= ~kFixed;
+            attrs->detach(a);
+            attrs->append(plain);
+        }
+    }
+    if (savedAttrs) {
+        savedAttrs->release();
+        delete savedAttrs;
+        savedAttrs = nullptr;
+    }
+    return 0;
+}
+
+int schitem::drawDragImageFor(int flag) {
+    return flag ? drawDragImage(0, 0) : drawDragImage2(0, 0);
+}
+
+int schitem::invalidateAttributeBox(attribute* a, const zbox* clip) {
+    if (a && a->isShown())
+        a->invalidatePlaced(position, nullptr, 0, false, clip);
+    return 0;
+}
+
+int schitem::distanceToCenter(const zpoint& p) const {
+    zbox box;
+    getBounds(&box);
+    return box.distanceToCenter(p);
+}
+
+int schitem::distanceToEdge(const zpoint& p) const {
+    zbox box;
+    getBounds(&box);
+    return box.distanceToEdge(p);
+}
+
+void schitem::fillHitInfo(hitRecord* record, const zpoint& p) const {
+    if (!record)
+        return;
+    record->edgeDistance = distanceToEdge(p);
+    record->centerDistance = distanceToCenter(p);
+    record->shapeDistance = distanceTo(p);
+}
+
+// Ranks first, then the distance to the item, then the distance to its edge.
+int schitem::compareHits(const hitRecord* a, const hitRecord* b) const {
+    const int32_t keysA[3] = {a->distance, a->shapeDistance, a->edgeDistance};
+    const int32_t keysB[3] = {b->distance, b->shapeDistance, b->edgeDistance};
+    for (int i = 0; i < 3; ++i) {
+        if (keysA[i] < keysB[i])
+            return -1;
+        if (keysA[i] > keysB[i])
+            return 1;
+    }
+    return 0;
+}
+
+int schitem::getSignalType(char* buffer, int size, int*, char*, int) {
+    if (buffer && size > 0)
+        buffer[0] = '\0';
+    return 0;
+}
+
+int schitem::setAncestor(schitem* item) {
+    ancestor = item;
+    return 0;
+}
+
+schitem* schitem::currentVersion(page* pg) {
+    if (!pg)
+        return nullptr;
+    schitem* version = pg->findDeletedTwin(this);
+    if (!version || version->stamp >= 1)
+        return version;
+    version->setAncestor(this);
+    version->registerWithPage(pg);
+    pg->stampUndoLevel(version);
+    if (schitem* before = version->getAncestor()) {
+        before->setFlag(itemflag::superseded);
+        before->rejoinCopper(pg, version);
+    }
+    return version;
+}
+
+int schitem::finalizeVersion() {
+    if (attrs && attrs->lastShared() && ancestor) {
+        const std::vector<attribute*> all = snapshot(attrs);
+        const int32_t lastSharedIndex = attrs->indexOf(attrs->lastShared());
+        for (int32_t i = 0; i <= lastSharedIndex; ++i) {
+            attribute* a = all[static_cast<size_t>(i)];
+            if (isFixed(a) || a->isTargetAttr())
+                continue;
+            bool heldByAncestor = false;
+            for (schitem* before = ancestor; before; before = before->ancestor) {
+                if (!before->attrs || before->attrs->indexOf(a) < 0)
+                    break;
+                before->attrs->detach(a);
+                heldByAncestor = true;
+            }
+            if (heldByAncestor) {
+                attrs->detach(a);
+                a->flags &= ~afBorrowed;
+                attrs->append(a);
+            }
+        }
+    }
+    if (ancestor && savedAttrs)
+        savedAttrs->privatizeBorrowed();
+    ancestor = nullptr;
+    return 0;
+}
+
+int schitem::revertVersion(page*) {
+    setFlag(itemflag::reverted);
+    return 0;
+}
+
+int schitem::makeRubberBand(rbBaseObj*, int) {
+    // Rubber-band objects belong to the editing engine, which builds them from getBounds.
+    return 0;
+}
+
+void schitem::refreshJunctions() {
+    const jnlist* junctions = getJunctionsConst();
+    if (!junctions)
+        return;
+    jctsIter it(const_cast<jnlist*>(junctions));
+    for (schitem* j = it.first(); j; j = it.next())
+        j->setFlag(itemflag::moving);
+}
+
+int schitem::validate(void*) const {
+    bool failed = false;
+    if (!hasFlag(itemflag::superseded) && !hasFlag(itemflag::removed)) {
+        int labels = 0;
+        for (attribute* a : snapshot(attrs))
+            if (a->isKind(akLABEL))
+                ++labels;
+        if (labels >= 2) {
+            civReport::report(4, "schitem, More than 1 label");
+            failed = true;
+        }
+    }
+    if (ancestor && (ancestor == this || ancestor->stamp >= stamp)) {
+        civReport::report(4, "schitem, Undo/Redo, invalid ancestor or timestamp");
+        failed = true;
+    }
+    if (failed || (flags & (itemflag::moving | itemflag::superseded | itemflag::removed))) {
+        civReport::report(4, "schitem, Flags, superceded or marked for delete or moving");
+        return 0;
+    }
+    return 1;
+}
+
+int schitem::copyFrom(page*, const schitem* source) {
+    if (!source)
+        return 1;
+    id = source->id;
+    position = source->position;
+    if (attrs)
+        attrs->release();
+    else
+        attrs = new attrList;
+    if (source->attrs)
+        attrs->borrowAll(source->attrs);
+    if (source->savedAttrs) {
+        if (savedAttrs)
+            savedAttrs->release();
+        else
+            savedAttrs = new attrList;
+        savedAttrs->borrowAll(source->savedAttrs);
+    }
+    flags = source->flags;
+    return 0;
+}
+
+attribute* schitem::findOwnAttribute(const char* name) const {
+    return attrs ? attrs->findByName(name) : nullptr;
+}
+
+attribute* schitem::findSavedAttribute(const char* name) const {
+    return savedAttrs ? savedAttrs->findByName(name) : nullptr;
+}
+
+attribute* schitem::findAttribute(int kind) const {
+    return attrs ? attrs->findByKind(kind) : nullptr;
+}
+
+int schitem::replaceAttribute(attribute* oldAttr, attribute* newAttr) {
+    if (!attrs || attrs->indexOf(oldAttr) < 0)
+        return 1;
+    attrs->detach(oldAttr);
+    attrs->add(newAttr);
+    return 0;
+}
+
+int schitem::dragState() const {
+    // The nibble is a signed 4-bit number.
+    const int raw = static_cast<int>(flags & itemflag::dragMask);
+    return raw >= 8 ? raw - 16 : raw;
+}
+
+void schitem::setDragState(int state) {
+    flags = (flags & ~itemflag::dragMask) | (static_cast<uint32_t>(state) & itemflag::dragMask);
+}
+
+int schitem::isStretched() const {
+    const int s = dragState();
+    return s == dragstate::secondEndStretched || s == dragstate::firstEndStretched;
+}
+
+int schitem::setStateOneMatching(int on) {
+    const int previous = stateOneSwitch;
+    stateOneSwitch = on ? 1 : 0;
+    return previous;
+}
+
+int schitem::stateOneMatching() {
+    return stateOneSwitch;
+}
+
+} // namespace capture
