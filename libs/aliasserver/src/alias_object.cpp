@@ -75,7 +75,7 @@ void CAlias::write(const std::string& text) {
 }
 
 int32_t CAlias::openFile(const char* path, const char* mode) {
-    return guarded(kCannotOpenFile, [&]() -> int32_t {
+    return guarded(kOutOfMemory, [&]() -> int32_t {
         if (fileState_ != kNoFile)
             return kCloseFileFirst;
         if (path == nullptr || !isStreamMode(mode))
@@ -93,13 +93,13 @@ int32_t CAlias::openFile(const char* path, const char* mode) {
 
 int32_t CAlias::readWholeFile(const std::string& path) {
     const auto found = platform::findStoredPath(path);
-    std::FILE* stream = found ? std::fopen(found->c_str(), "r") : nullptr;
-    if (stream == nullptr)
+    const std::unique_ptr<std::FILE, int (*)(std::FILE*)> stream(
+        found ? std::fopen(found->c_str(), "r") : nullptr, &std::fclose);
+    if (!stream)
         return kCannotOpenFile;
     fileState_ = kFileRead;
     int failedLine = 0;
-    const int32_t rc = reader_.readFile(stream, failedLine);
-    std::fclose(stream);
+    const int32_t rc = reader_.readFile(stream.get(), failedLine);
     if (rc != kNoError) {
         const std::string where = failedLine > 0 ? ", line " + std::to_string(failedLine) : std::string();
         platform::logLine("Alias file " + path + where + ": " + messageFor(static_cast<uint32_t>(rc)));
