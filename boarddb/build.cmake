@@ -2,6 +2,12 @@
 # tests link directly, and the shared library BoardDb, which exports only the BOARDDB_API
 # functions. The generated catalogue and stroke font go into the build's data tree.
 
+# A build of the frame and geometry alone, for working while the record modules are mid-edit.
+option(BOARDDB_FRAME_ONLY "Build BoardDb without the record modules" OFF)
+if(BOARDDB_FRAME_ONLY)
+    list(FILTER BOARDDB_SOURCES EXCLUDE REGEX "/records/")
+endif()
+
 tsn_library(boarddb_core STATIC SOURCES ${BOARDDB_SOURCES} DEPS platform_core)
 # Internal headers are included as "frame/...", "geometry/...", "records/...".
 target_include_directories(boarddb_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})

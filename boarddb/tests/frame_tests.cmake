@@ -3,5 +3,7 @@
 tsn_test(boarddb_frame_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/frame_database_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/frame_fatal_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/frame_record_modules_test.cpp
     DEPS boarddb_core)
 add_dependencies(boarddb_frame_tests boarddb_data)
