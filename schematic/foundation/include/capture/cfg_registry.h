@@ -4,6 +4,7 @@
 // access with a section that can be put under the default section ("Brevane <section>").
 
 #include <cstddef>
+#include <string>
 
 namespace capture {
 
@@ -47,6 +48,9 @@ public:
     // The global registry (constructed on first use, so items of any static initialiser can
     // register with it).
     static cfgRegistry& global();
+
+private:
+    std::string fullPath_;
 };
 
 } // namespace capture

@@ -15,7 +15,7 @@ int getProfileStringIn(const char* file, const char* section, const char* key, c
 int getProfileKeys(char* buffer, const char* file, const char* section, const char* defaultValue,
                    size_t size);
 // 1 when written, 0 when the file could not be written (it is then unchanged). A null key
-// with a null value removes the section; a null value removes the key.
+// with a null value removes the section; a null value writes the key empty.
 int writeProfileString(const char* section, const char* key, const char* value, const char* file);
 
 // The configuration file in use (the registry's after cfgRegistry::load, else the default).

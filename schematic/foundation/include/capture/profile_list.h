@@ -10,8 +10,8 @@
 
 namespace capture {
 
-// 0 when the file gave no characters, else 1. The result is cut to size-1 characters at an
-// entry boundary when it does not fit (never a partial entry).
+// 0 when the file gave no characters, else 1. A result longer than the buffer keeps the
+// leading entries that fit whole (a first entry longer than the buffer is cut to it).
 int readProfileList(const char* section, const char* key, const char* defaultValue, char* buffer, size_t size,
                     const char* file);
 // 1 when written, 0 when the write failed.
