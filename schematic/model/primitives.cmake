@@ -14,4 +14,8 @@ list(APPEND CAPTURE_MODEL_PRIMITIVE_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/src/arc.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/polyline.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/text.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/attribute.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/attr_list.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/target_attr.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/pin_inst.cpp
 )

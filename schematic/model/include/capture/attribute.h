@@ -124,6 +124,10 @@ public:
     int parseAttributeLine(const char* line) override;
 
     int moveTo(const zpoint& p) override;
+    // Drag outline of the placed text: the offset is the owner position, the pivot the symbol
+    // origin.
+    int drawInverted(const zpoint* offset, const zpoint* pivot, int32_t rot, bool mirrored) override;
+    int drawInverted2(const zpoint* offset, const zpoint* pivot, int32_t rot, bool mirrored) override;
     int rotate90(const zpoint& pivot, int unused = 0) override;
     int32_t distanceToCenter(const zpoint& p, const zpoint* offset, const zpoint* pivot, int32_t rotation,
                              bool mirrored) override;
