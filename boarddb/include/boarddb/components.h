@@ -1,27 +1,30 @@
 // Components: placed footprints (record kind 10, 60-byte records).
 #pragma once
 
+#include "boarddb/export.h"
+
 #include <cstdint>
 
-extern "C" {
-int32_t CompCreate(void);
-void CompDelete(int32_t id);
-void CompGet(int32_t id, void* buffer);
-void* CompGetPtr(int32_t id);
-void CompPut(int32_t id, const void* record);
-int32_t CompFind(const char* name);
-int32_t CompFindUID(int32_t uid);
-int32_t CompSort(int32_t id);
-int32_t CompSymNext(int32_t id, int32_t footprint);
-int32_t CompGetPinPadstack(int32_t id, int32_t pin);
+BOARDDB_API int32_t CompCreate(void);
+BOARDDB_API void CompDelete(int32_t id);
+BOARDDB_API void CompGet(int32_t id, void* buffer);
+BOARDDB_API void* CompGetPtr(int32_t id);
+BOARDDB_API void CompPut(int32_t id, const void* record);
+BOARDDB_API int32_t CompFind(const char* name);
+BOARDDB_API int32_t CompFindUID(int32_t uid);
+BOARDDB_API int32_t CompSort(int32_t id);
+BOARDDB_API int32_t CompSymNext(int32_t id, int32_t footprint);
+BOARDDB_API int32_t CompGetPinPadstack(int32_t id, int32_t pin);
 // The pad at exactly (x, y) on the layer (0: any), searching components after *comp.
-int32_t PadFind(int32_t x, int32_t y, int32_t layer, int32_t* comp, int32_t* pin);
+BOARDDB_API int32_t PadFind(int32_t x, int32_t y, int32_t layer, int32_t* comp, int32_t* pin);
 // padOut: the 20-byte pad in board coordinates; locOut (20 bytes): left, bottom, right, top
 // (int32), shape and pad flags (bytes 16, 17), angle (int16 at 18).
-void CompPadLoc(int32_t id, int32_t pin, int32_t layer, void* padOut, void* locOut);
-void CompPadRot(int32_t x, int32_t y, const void* padLayer, int32_t angle, int32_t* left, int32_t* bottom,
-                int32_t* right, int32_t* top);
-void CompOut(const void* record, const char* label);
-// Applies the renumbering left pending by deletions inside an open edit level.
-void CompRenumberFinish(void);
-}
+BOARDDB_API void CompPadLoc(int32_t id, int32_t pin, int32_t layer, void* padOut, void* locOut);
+BOARDDB_API void CompPadRot(int32_t x, int32_t y, const void* padLayer, int32_t angle, int32_t* left,
+                            int32_t* bottom, int32_t* right, int32_t* top);
+BOARDDB_API void CompOut(const void* record, const char* label);
+
+namespace boarddb {
+// Applies the renumbering left pending by deletions made inside an open edit level.
+void CompRenumberFinish();
+} // namespace boarddb

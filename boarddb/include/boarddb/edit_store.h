@@ -2,6 +2,8 @@
 // outermost install keeps the previous versions for a one-step undo.
 #pragma once
 
+#include "boarddb/export.h"
+
 #include <cstdint>
 
 // The caller's view of one entry (20 bytes).
@@ -22,31 +24,30 @@ constexpr uint16_t kAltViewNew = 0x1;
 constexpr uint16_t kAltViewDelete = 0x2;
 constexpr uint16_t kAltViewNoTagCheck = 0x100;
 
-extern "C" {
-int32_t AltPush(void);
-int32_t AltPop(int32_t install);
-void AltPopNoWithUndo(void);
-int32_t AltPut(int32_t kind, int32_t id, int32_t tag, const void* record);
-int32_t AltPutNode(int32_t id, int32_t key2, const void* record);
-int32_t AltLoad(int32_t position, AltView* view, void* buffer);
-int32_t AltLoadShadow(int32_t position, AltView* view, void* buffer);
-void AltStore(AltView* view, const void* record);
-int32_t GetAltView(int32_t position, AltView* view);
-int32_t AltGet(int32_t kind, int32_t id, void* buffer);
-int32_t AltGetShadow(int32_t kind, int32_t id, void* buffer);
-int32_t AltGetNode(int32_t id, int32_t key2, void* buffer);
-int32_t AltGetNodeShadow(int32_t id, int32_t key2, void* buffer);
-int32_t AltGetAttr(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId, void* buffer);
-void* AltGetPtr(int32_t kind, int32_t id);
-int32_t AltFind(int32_t kind, int32_t id);
-int32_t AltGetFirst(int32_t kind);
-int32_t AltGetLast(int32_t kind);
-int32_t AltGetDepth(void);
-int32_t AltGetMax(void);
-void AltSetFlag(int32_t flags);
-void AltSetRevert(void);
-void AltClearRevert(void);
-int32_t AltGetRevert(void);
-int32_t AltUndo(int32_t gridFlag);
-int32_t AltWalkKind(int32_t kind, void** output, int32_t first);
-}
+BOARDDB_API int32_t AltPush(void);
+BOARDDB_API int32_t AltPop(int32_t install);
+BOARDDB_API void AltPopNoWithUndo(void);
+BOARDDB_API int32_t AltPut(int32_t kind, int32_t id, int32_t tag, const void* record);
+BOARDDB_API int32_t AltPutNode(int32_t id, int32_t key2, const void* record);
+BOARDDB_API int32_t AltLoad(int32_t position, AltView* view, void* buffer);
+BOARDDB_API int32_t AltLoadShadow(int32_t position, AltView* view, void* buffer);
+BOARDDB_API void AltStore(AltView* view, const void* record);
+BOARDDB_API int32_t GetAltView(int32_t position, AltView* view);
+BOARDDB_API int32_t AltGet(int32_t kind, int32_t id, void* buffer);
+BOARDDB_API int32_t AltGetShadow(int32_t kind, int32_t id, void* buffer);
+BOARDDB_API int32_t AltGetNode(int32_t id, int32_t key2, void* buffer);
+BOARDDB_API int32_t AltGetNodeShadow(int32_t id, int32_t key2, void* buffer);
+BOARDDB_API int32_t AltGetAttr(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId,
+                               void* buffer);
+BOARDDB_API void* AltGetPtr(int32_t kind, int32_t id);
+BOARDDB_API int32_t AltFind(int32_t kind, int32_t id);
+BOARDDB_API int32_t AltGetFirst(int32_t kind);
+BOARDDB_API int32_t AltGetLast(int32_t kind);
+BOARDDB_API int32_t AltGetDepth(void);
+BOARDDB_API int32_t AltGetMax(void);
+BOARDDB_API void AltSetFlag(int32_t flags);
+BOARDDB_API void AltSetRevert(void);
+BOARDDB_API void AltClearRevert(void);
+BOARDDB_API int32_t AltGetRevert(void);
+BOARDDB_API int32_t AltUndo(int32_t gridFlag);
+BOARDDB_API int32_t AltWalkKind(int32_t kind, void** output, int32_t first);

@@ -1,21 +1,21 @@
 // Packages (record kind 9): the logical pins of a part with their gates and swap groups.
 #pragma once
 
+#include "boarddb/export.h"
+
 #include <cstdint>
 
-extern "C" {
-int32_t PackCreate(void);
-void PackDelete(int32_t id);
-void PackGet(int32_t id, void* buffer);
-void PackPut(int32_t id, void* record);
-void PackGetHeader(int32_t id, void* buffer);
-void PackPutHeader(int32_t id, void* header);
-void PackGetPad(int32_t id, int32_t pin, void* buffer);
-void PackPutPad(int32_t id, int32_t pin, const void* pinRecord);
-int32_t PackPads(int32_t id);
-int32_t PackFind(const char* name);
-void PackOut(const void* record, const char* label);
-}
+BOARDDB_API int32_t PackCreate(void);
+BOARDDB_API void PackDelete(int32_t id);
+BOARDDB_API void PackGet(int32_t id, void* buffer);
+BOARDDB_API void PackPut(int32_t id, void* record);
+BOARDDB_API void PackGetHeader(int32_t id, void* buffer);
+BOARDDB_API void PackPutHeader(int32_t id, void* header);
+BOARDDB_API void PackGetPad(int32_t id, int32_t pin, void* buffer);
+BOARDDB_API void PackPutPad(int32_t id, int32_t pin, const void* pinRecord);
+BOARDDB_API int32_t PackPads(int32_t id);
+BOARDDB_API int32_t PackFind(const char* name);
+BOARDDB_API void PackOut(const void* record, const char* label);
 
 namespace boarddb {
 int32_t PackPinKind(int32_t component, int32_t pin);

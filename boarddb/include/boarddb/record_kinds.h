@@ -1,6 +1,8 @@
 // Record kinds of the board database, their sizes and default contents.
 #pragma once
 
+#include "boarddb/export.h"
+
 #include <cstdint>
 
 namespace boarddb {
@@ -50,11 +52,9 @@ constexpr int32_t kUnionBufferSize = 64072;
 
 } // namespace boarddb
 
-extern "C" {
 // Size in bytes of a record of the kind; variable kinds read their element count from the record.
-int32_t DbSizeOf(int32_t kind, const void* record);
+BOARDDB_API int32_t DbSizeOf(int32_t kind, const void* record);
 // Fills the buffer with the default record of the kind for object number n.
-void DbDefault(int32_t kind, void* buffer, int32_t n);
+BOARDDB_API void DbDefault(int32_t kind, void* buffer, int32_t n);
 // "Torvy NimbPCB " followed by the library's version text.
-void DbVersion(char* buffer);
-}
+BOARDDB_API void DbVersion(char* buffer);

@@ -2,20 +2,20 @@
 // extended records keyed by an owner's unique id.
 #pragma once
 
+#include "boarddb/export.h"
+
 #include <cstdint>
 
-extern "C" {
-int32_t UnionCreate(int32_t kind);
-void UnionDelete(int32_t kind, int32_t id);
-void UnionGet(int32_t kind, int32_t id, void* buffer);
-void UnionPut(int32_t kind, int32_t id, const void* record);
-void UnionOut(int32_t kind, const void* record, const char* label);
+BOARDDB_API int32_t UnionCreate(int32_t kind);
+BOARDDB_API void UnionDelete(int32_t kind, int32_t id);
+BOARDDB_API void UnionGet(int32_t kind, int32_t id, void* buffer);
+BOARDDB_API void UnionPut(int32_t kind, int32_t id, const void* record);
+BOARDDB_API void UnionOut(int32_t kind, const void* record, const char* label);
 
-void PutExtendedRecord(const void* record);
-int32_t DelExtendedRecord(const void* record);
+BOARDDB_API void PutExtendedRecord(const void* record);
+BOARDDB_API int32_t DelExtendedRecord(const void* record);
 // Cursor: 6 bytes, 16-bit type then 32-bit key of the next record.
-int32_t GetFirstExtendedRecord(void* cursor, void* buffer, int32_t maxLength);
-int32_t GetNextExtendedRecord(void* cursor, void* buffer, int32_t maxLength);
-int32_t GetFirstExtRecType(void* cursor, void* buffer, int32_t maxLength, int32_t type);
-int32_t GetNextExtRecType(void* cursor, void* buffer, int32_t maxLength);
-}
+BOARDDB_API int32_t GetFirstExtendedRecord(void* cursor, void* buffer, int32_t maxLength);
+BOARDDB_API int32_t GetNextExtendedRecord(void* cursor, void* buffer, int32_t maxLength);
+BOARDDB_API int32_t GetFirstExtRecType(void* cursor, void* buffer, int32_t maxLength, int32_t type);
+BOARDDB_API int32_t GetNextExtRecType(void* cursor, void* buffer, int32_t maxLength);

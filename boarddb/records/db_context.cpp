@@ -1,0 +1,119 @@
+#include "db_context.h"
+
+#include "boarddb/database.h"
+#include "boarddb/errors.h"
+#include "boarddb/file_names.h"
+#include "boarddb/names.h"
+#include "boarddb/strings.h"
+#include "boarddb/units.h"
+#include "frame/db_block.h"
+#include "record_bytes.h"
+#include "records_module.h"
+
+#include <cstring>
+
+namespace boarddb::rec {
+namespace {
+
+uint8_t* headerBytes(DbBlock& db) {
+    return reinterpret_cast<uint8_t*>(&db.header);
+}
+
+uint8_t* header() {
+    return headerBytes(requireActiveDb(5220201));
+}
+
+} // namespace
+
+bool dbActive() {
+    return activeDb() != nullptr && recordsStateOf(*activeDb()) != nullptr;
+}
+
+uint8_t* activeHeader(int32_t noDbCode) {
+    return headerBytes(requireActiveDb(noDbCode));
+}
+
+RecordsState& activeState(int32_t noDbCode) {
+    RecordsState* s = recordsStateOf(requireActiveDb(noDbCode));
+    if (!s)
+        ComErrInt(noDbCode, 0);
+    return *s;
+}
+
+int32_t& bulkUpdate() {
+    return requireActiveDb(5220201).bulkUpdate;
+}
+
+void fatal(int32_t code, int32_t value) {
+    ComErrInt(code, value);
+}
+void fatalRam(int32_t code) {
+    ComErrRam(code);
+}
+void expect(int32_t code) {
+    ComErrExpect(code);
+}
+
+int32_t createUid() {
+    return DbCreateUID();
+}
+void markModified() {
+    boarddb::markModified();
+}
+void widenExtents(int32_t x, int32_t y) {
+    DbMinMax(x, y);
+}
+void recomputeExtents() {
+    DbCalcMinMax(0, 0);
+}
+void netReconnect(int32_t) {}
+
+void debugLine(const char* text) {
+    OutStr(text);
+}
+void logLine(const char* message, const char* argument) {
+    LogStrStr(message, argument);
+}
+std::string baseText(int32_t v) {
+    return BaseToStr(v);
+}
+
+void headerDefaults(uint8_t* buffer) {
+    DbRec rec;
+    DbRecDefaults(&rec);
+    std::memcpy(buffer, &rec, hdr::kSize);
+}
+
+int32_t nameCreate(const char* text) {
+    return int32_t(NameCreate(text));
+}
+int32_t nameFind(const char* text) {
+    return int32_t(NameFind(text));
+}
+const char* nameText(int32_t id) {
+    return NameStr(NameId(id));
+}
+int alphaCmp(const char* a, const char* b) {
+    return lstrAlphaCmp(a, b);
+}
+
+const char* libraryVersion() {
+    static char version[64];
+    GetVersionStr(version, 0);
+    return version;
+}
+
+int16_t hdr16(int off) {
+    return rd16(header(), size_t(off));
+}
+int32_t hdr32(int off) {
+    return rd32(header(), size_t(off));
+}
+void setHdr16(int off, int32_t v) {
+    wr16(header(), size_t(off), v);
+}
+void setHdr32(int off, int32_t v) {
+    wr32(header(), size_t(off), v);
+}
+
+} // namespace boarddb::rec

@@ -1,0 +1,685 @@
+#include "boarddb/edit_store.h"
+
+#include "boarddb/attributes.h"
+#include "boarddb/components.h"
+#include "boarddb/connections.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/union_access.h"
+#include "db_context.h"
+#include "record_bytes.h"
+#include "record_refs.h"
+#include "records_internal.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace boarddb::rec {
+namespace {
+
+constexpr int32_t kNoDb = 5255001;
+constexpr int32_t kMaxDepth = 2000;
+
+EditStore& store(int32_t code = kNoDb) {
+    return activeState(code).alt;
+}
+
+void checkKind(int32_t kind) {
+    if (kind < 1 || kind > kMaxKind)
+        fatal(5255048, kind);
+}
+
+std::vector<uint8_t> copyOf(int32_t kind, const void* record) {
+    const int32_t n = DbSizeOf(kind, record);
+    if (n < 0 || n > kUnionBufferSize)
+        fatal(5255099, n);
+    const uint8_t* r = bytes(record);
+    return std::vector<uint8_t>(r, r + n);
+}
+
+bool attrKeysEqual(const uint8_t* a, const uint8_t* b) {
+    return a[0] == b[0] && a[1] == b[1] && rd16(a, 4) == rd16(b, 4) && rd16(a, 6) == rd16(b, 6);
+}
+
+// The object's record in the database, or nothing when it does not exist there.
+std::optional<std::vector<uint8_t>> databaseRecord(int32_t kind, int32_t id, const uint8_t* keys) {
+    std::vector<uint8_t> buf(kUnionBufferSize);
+    if (kind == 17) {
+        if (!attrFind(keys, buf.data()))
+            return std::nullopt;
+    } else if (kind == 26 || !recordExists(kind, id)) {
+        return std::nullopt;
+    } else {
+        UnionGet(kind, id, buf.data());
+    }
+    buf.resize(size_t(DbSizeOf(kind, buf.data())));
+    return buf;
+}
+
+bool live(const AltEntry& e) {
+    return !(e.view.flags & kAltDetached);
+}
+
+AltEntry* lookup(EditStore& s, int32_t kind, int32_t id, int32_t key2 = 0) {
+    if (s.depth <= 0)
+        return nullptr;
+    const AltKind& k = s.kinds[size_t(kind)];
+    if (id < k.lo || id > k.hi)
+        return nullptr;
+    for (AltEntry* e : k.chain) {
+        if (e->view.kind != kind)
+            fatal(5255288, e->view.kind);
+        if (live(*e) && e->view.id == id && e->view.key2 == key2)
+            return e;
+    }
+    return nullptr;
+}
+
+AltEntry* lookupAttr(EditStore& s, const uint8_t* keys) {
+    if (s.depth <= 0)
+        return nullptr;
+    for (AltEntry* e : s.kinds[17].chain) {
+        if (live(*e) && attrKeysEqual(e->rec.data(), keys))
+            return e;
+    }
+    return nullptr;
+}
+
+void recomputeRanges(EditStore& s) {
+    for (AltKind& k : s.kinds) {
+        k.lo = 32767;
+        k.hi = 0;
+        for (const AltEntry* e : k.chain) {
+            if (!live(*e))
+                continue;
+            k.lo = std::min<int32_t>(k.lo, e->view.id);
+            k.hi = std::max<int32_t>(k.hi, e->view.id);
+        }
+    }
+}
+
+// Keeps the entry's present version as its older version, below a new one of the current depth.
+void pushOlder(AltEntry& e) {
+    auto older = std::make_unique<AltEntry>();
+    older->view = e.view;
+    older->rec = e.rec;
+    older->older = std::move(e.older);
+    e.older = std::move(older);
+}
+
+void clearAll(EditStore& s) {
+    s.linear.clear();
+    for (AltKind& k : s.kinds)
+        k = AltKind{};
+    s.entries = 0;
+    s.walkKind = 0;
+    s.walkPos = 0;
+}
+
+void endOutermost(EditStore& s) {
+    for (AltKind& k : s.kinds)
+        k.count = 0;
+    s.entries = 0;
+    s.depth = 0;
+}
+
+AltEntry& atPosition(EditStore& s, int32_t n, int32_t lowCode, int32_t highCode) {
+    if (n < 1)
+        fatal(lowCode, n);
+    if (size_t(n) > s.linear.size())
+        fatal(highCode, n);
+    return *s.linear[size_t(n) - 1];
+}
+
+// Install order within a kind: live objects first with created ones rising in id order,
+// then deletions from the highest id down.
+bool inOrder(const AltEntry& a, const AltEntry& b) {
+    const int32_t ia = a.view.id, ib = b.view.id;
+    if (!a.deleted() && !b.deleted()) {
+        if (ia < ib)
+            return true;
+        if (ia > ib)
+            return !a.created();
+        fatal(5255062, ia);
+    }
+    if ((a.created() && a.deleted()) || (b.created() && b.deleted()))
+        return true;
+    if (!b.deleted())
+        return false;
+    if (!a.deleted())
+        return true;
+    if (ia > ib)
+        return true;
+    if (ia < ib)
+        return false;
+    fatal(5255061, ia);
+}
+
+void sortChains(EditStore& s) {
+    for (AltKind& k : s.kinds) {
+        for (bool swapped = true; swapped;) {
+            swapped = false;
+            for (size_t i = 0; i + 1 < k.chain.size(); ++i) {
+                if (!inOrder(*k.chain[i], *k.chain[i + 1])) {
+                    std::swap(k.chain[i], k.chain[i + 1]);
+                    swapped = true;
+                }
+            }
+        }
+    }
+}
+
+std::vector<uint8_t> beforeImage(AltEntry& e) {
+    if (e.undo) {
+        auto img = std::move(*e.undo);
+        e.undo.reset();
+        return img;
+    }
+    auto rec = databaseRecord(e.view.kind, e.view.id, e.rec.data());
+    return rec ? std::move(*rec) : e.rec;
+}
+
+void installDeletions(EditStore& s) {
+    for (int32_t kind = kMaxKind; kind >= 1; --kind) {
+        std::vector<int16_t> conns{0};
+        bool compDeleted = false;
+        for (AltEntry* e : s.kinds[size_t(kind)].chain) {
+            if (!e->deleted())
+                continue;
+            if (e->created()) {
+                e->undo.reset();
+                continue;
+            }
+            if (!live(*e))
+                continue;
+            std::vector<uint8_t> before = beforeImage(*e);
+            if (kind == 17) {
+                std::vector<uint8_t> cleared = before;
+                wr32(cleared.data(), 8, 0);
+                wr32(cleared.data(), 16, 0);
+                AttrPut(cleared.data());
+            } else if (kind == 12) {
+                conns.push_back(e->view.id);
+            } else {
+                UnionDelete(kind, e->view.id);
+                compDeleted = compDeleted || kind == 10;
+            }
+            e->rec = std::move(before);
+        }
+        if (compDeleted && compRenumberPending())
+            CompRenumberFinish();
+        if (conns.size() > 1) {
+            conns[0] = int16_t(conns.size() - 1);
+            ConnDeleteList(conns.data());
+        }
+    }
+}
+
+void followCreatedComponent(EditStore& s, int32_t oldId, int32_t newId) {
+    for (AltEntry* c : s.kinds[12].chain) {
+        if (!c->created() || c->deleted())
+            continue;
+        for (int off : {20, 22}) {
+            if (rd16(c->rec.data(), off) == oldId)
+                wr16(c->rec.data(), off, newId);
+        }
+    }
+}
+
+void installChanges(EditStore& s) {
+    for (int32_t kind = 1; kind <= kMaxKind; ++kind) {
+        for (AltEntry* e : s.kinds[size_t(kind)].chain) {
+            if (e->deleted() || !live(*e))
+                continue;
+            if (!e->created()) {
+                std::vector<uint8_t> before = beforeImage(*e);
+                UnionPut(kind, e->view.id, e->rec.data());
+                e->rec = std::move(before);
+                continue;
+            }
+            e->undo.reset();
+            if (kind == 17) {
+                AttrPut(e->rec.data());
+                continue;
+            }
+            const int32_t id = UnionCreate(kind);
+            if (id <= 0)
+                continue;
+            if (kind == 10 && id != e->view.id)
+                followCreatedComponent(s, e->view.id, id);
+            e->view.id = int16_t(id);
+            UnionPut(kind, id, e->rec.data());
+            // The image kept for a redo is the record as stored, with the unique id it was
+            // given, so that a redo brings the object back under the same unique id.
+            if (auto stored = databaseRecord(kind, id, e->rec.data()))
+                e->rec = std::move(*stored);
+        }
+    }
+}
+
+// Components deleted directly while the level was open are renumbered when it closes.
+void finishPendingDeletions() {
+    if (compRenumberPending())
+        CompRenumberFinish();
+}
+
+void install(EditStore& s) {
+    sortChains(s);
+    finishPendingDeletions();
+    installDeletions(s);
+    installChanges(s);
+    for (AltKind& k : s.kinds)
+        k.undoCount = int32_t(k.chain.size());
+    recomputeRanges(s);
+    endOutermost(s);
+}
+
+void merge(EditStore& s) {
+    const int32_t d = s.depth;
+    for (auto& e : s.linear) {
+        if (e->view.depth != d)
+            continue;
+        e->view.depth = d - 1;
+        if (e->older && e->older->view.depth == d - 1)
+            e->older = std::move(e->older->older);
+    }
+    s.depth = d - 1;
+}
+
+void discard(EditStore& s) {
+    const int32_t d = s.depth;
+    for (auto& e : s.linear) {
+        if (e->view.depth != d || !e->older)
+            continue;
+        std::unique_ptr<AltEntry> old = std::move(e->older);
+        if (old->view.id != e->view.id)
+            fatal(5255043, e->view.id);
+        const int32_t position = e->view.position;
+        e->view = old->view;
+        e->view.position = position;
+        e->rec = std::move(old->rec);
+        e->older = std::move(old->older);
+    }
+    // Entries of the level were restored above; what is left at this depth was created in it.
+    std::vector<AltEntry*> dropped;
+    for (auto& e : s.linear) {
+        if (e->view.depth == d)
+            dropped.push_back(e.get());
+    }
+    const auto isDropped = [&](const AltEntry* e) {
+        return std::find(dropped.begin(), dropped.end(), e) != dropped.end();
+    };
+    for (AltKind& k : s.kinds)
+        std::erase_if(k.chain, isDropped);
+    for (AltEntry* e : dropped) {
+        --s.kinds[size_t(e->view.kind)].count;
+        --s.entries;
+    }
+    std::erase_if(s.linear, [&](const std::unique_ptr<AltEntry>& e) { return isDropped(e.get()); });
+    for (size_t i = 0; i < s.linear.size(); ++i) {
+        if (s.linear[i]->view.position != int32_t(i) + 1)
+            fatal(5255018, s.linear[i]->view.position);
+    }
+    recomputeRanges(s);
+    if (d == 1) {
+        for (AltKind& k : s.kinds)
+            k.undoCount = 0;
+        endOutermost(s);
+        finishPendingDeletions();
+        return;
+    }
+    s.depth = d - 1;
+}
+
+} // namespace
+
+bool altHeld(int32_t kind, int32_t id) {
+    if (!dbActive())
+        return false;
+    return lookup(store(), kind, id) != nullptr;
+}
+
+void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
+    EditStore& s = store();
+    const auto follow = [&](AltEntry& e, auto& self) -> void {
+        if (e.view.kind == kind && e.view.id >= 1 && e.view.id <= count) {
+            e.view.id = table[e.view.id];
+            if (e.view.id < 1 || e.view.id > newCount)
+                e.view.flags |= kAltDetached;
+        }
+        if (e.view.kind != 26 && e.view.kind != 27)
+            renumberRecordRefs(kind, table, count, e.view.kind, e.rec.data());
+        if (e.undo)
+            renumberRecordRefs(kind, table, count, e.view.kind, e.undo->data());
+        if (e.older)
+            self(*e.older, self);
+    };
+    for (auto& e : s.linear)
+        follow(*e, follow);
+    if (s.depth > 0)
+        recomputeRanges(s);
+}
+
+void altClose(RecordsState& st) {
+    clearAll(st.alt);
+}
+
+} // namespace boarddb::rec
+
+using namespace boarddb::rec;
+
+extern "C" int32_t AltPush(void) {
+    EditStore& s = store(5255002);
+    if (s.depth < 0 || s.depth > kMaxDepth)
+        fatal(5255000, s.depth);
+    if (s.depth > 0)
+        return ++s.depth;
+    if (s.revert) {
+        if (AltUndo(0) == 1)
+            AltPop(1);
+        if (s.depth != 0 || s.revert)
+            fatal(5255757, s.depth);
+    }
+    clearAll(s);
+    s.depth = 1;
+    return 1;
+}
+
+extern "C" int32_t AltPop(int32_t flag) {
+    EditStore& s = store(5255003);
+    if (s.depth <= 0)
+        fatal(5255040, s.depth);
+    if (!flag)
+        discard(s);
+    else if (s.depth >= 2)
+        merge(s);
+    else
+        install(s);
+    return 0;
+}
+
+extern "C" void AltPopNoWithUndo(void) {
+    EditStore& s = store(5255004);
+    sortChains(s);
+    for (auto& e : s.linear) {
+        e->undo.reset();
+        pushOlder(*e);
+    }
+    for (AltKind& k : s.kinds) {
+        k.undoCount = k.count;
+        k.count = 0;
+    }
+    s.depth = 0;
+    s.entries = 0;
+}
+
+extern "C" int32_t AltPut(int32_t kind, int32_t id, int32_t tag, const void* record) {
+    EditStore& s = store(5255005);
+    if (s.depth <= 0)
+        fatal(5255048, s.depth);
+    checkKind(kind);
+    const uint8_t* r = bytes(record);
+    AltEntry* e = kind == 17 ? lookupAttr(s, r) : lookup(s, kind, id);
+    if (e) {
+        if (e->view.tag != tag) {
+            expect(5255058);
+            e->view.tag = int16_t(tag);
+        }
+        if (e->view.depth != s.depth) {
+            pushOlder(*e);
+            e->view.depth = s.depth;
+        }
+        e->rec = copyOf(kind, record);
+        return e->view.position;
+    }
+    auto entry = std::make_unique<AltEntry>();
+    entry->view =
+        AltView{int32_t(s.linear.size()) + 1, s.depth, int16_t(kind), int16_t(id), 0, 0, int16_t(tag), 0};
+    entry->rec = copyOf(kind, record);
+    entry->undo = databaseRecord(kind, id, r);
+    AltKind& k = s.kinds[size_t(kind)];
+    k.chain.push_back(entry.get());
+    ++k.count;
+    k.lo = std::min<int32_t>(k.lo, int16_t(id));
+    k.hi = std::max<int32_t>(k.hi, int16_t(id));
+    s.linear.push_back(std::move(entry));
+    s.entries = int32_t(s.linear.size());
+    return s.entries;
+}
+
+extern "C" int32_t AltPutNode(int32_t id, int32_t key2, const void* record) {
+    EditStore& s = store(5255006);
+    if (s.depth <= 0)
+        fatal(5255648, s.depth);
+    if (AltEntry* e = lookup(s, 26, id, key2)) {
+        if (e->view.depth != s.depth) {
+            pushOlder(*e);
+            e->view.depth = s.depth;
+        }
+        e->rec = copyOf(26, record);
+        return e->view.position;
+    }
+    const int32_t position = AltPut(26, id, 0, record);
+    s.linear.back()->view.key2 = int16_t(key2);
+    return position;
+}
+
+extern "C" int32_t AltLoad(int32_t position, AltView* view, void* buffer) {
+    EditStore& s = store(5255007);
+    const AltEntry& e = atPosition(s, position, 5255031, 5255032);
+    *view = e.view;
+    std::memcpy(buffer, e.rec.data(), e.rec.size());
+    return 0;
+}
+
+extern "C" int32_t AltLoadShadow(int32_t position, AltView* view, void* buffer) {
+    EditStore& s = store(5255008);
+    const AltEntry& e = atPosition(s, position, 5255031, 5255032);
+    *view = e.view;
+    if (e.older) {
+        std::memcpy(buffer, e.older->rec.data(), e.older->rec.size());
+        return 1;
+    }
+    if (e.created()) {
+        view->kind = 0;
+        return 0;
+    }
+    if (auto rec = databaseRecord(e.view.kind, e.view.id, e.rec.data()))
+        std::memcpy(buffer, rec->data(), rec->size());
+    return 1;
+}
+
+extern "C" void AltStore(AltView* view, const void* record) {
+    EditStore& s = store(5255009);
+    AltEntry& e = atPosition(s, view->position, 5255070, 5255070);
+    if (e.view.kind != view->kind)
+        fatal(5255071, view->kind);
+    if (e.view.id != view->id)
+        fatal(5255072, view->id);
+    if (e.view.position != view->position)
+        fatal(5255073, view->position);
+    if (view->flags & kAltSkipTag) {
+        view->flags &= ~kAltSkipTag;
+    } else if (view->tag != e.view.tag) {
+        expect(5255074);
+    }
+    if (e.view.depth != s.depth)
+        pushOlder(e);
+    e.rec = copyOf(e.view.kind, record);
+    const uint16_t own = e.view.flags & kAltDetached;
+    e.view = *view;
+    e.view.flags = uint16_t(e.view.flags | own);
+    e.view.depth = s.depth;
+}
+
+extern "C" int32_t GetAltView(int32_t position, AltView* view) {
+    EditStore& s = store(5255010);
+    *view = atPosition(s, position, 5255031, 5255032).view;
+    return position;
+}
+
+extern "C" int32_t AltGet(int32_t kind, int32_t id, void* buffer) {
+    EditStore& s = store(5255011);
+    if (const AltEntry* e = lookup(s, kind, id)) {
+        std::memcpy(buffer, e->rec.data(), e->rec.size());
+        return 1;
+    }
+    UnionGet(kind, id, buffer);
+    return 0;
+}
+
+extern "C" int32_t AltGetShadow(int32_t kind, int32_t id, void* buffer) {
+    EditStore& s = store(5255012);
+    const AltEntry* e = lookup(s, kind, id);
+    if (e && e->older) {
+        std::memcpy(buffer, e->older->rec.data(), e->older->rec.size());
+        return 1;
+    }
+    UnionGet(kind, id, buffer);
+    return 0;
+}
+
+extern "C" int32_t AltGetNode(int32_t id, int32_t key2, void* buffer) {
+    EditStore& s = store(5255013);
+    if (const AltEntry* e = lookup(s, 26, id, key2)) {
+        std::memcpy(buffer, e->rec.data(), e->rec.size());
+        return 1;
+    }
+    std::memset(buffer, 0, 10);
+    return 0;
+}
+
+extern "C" int32_t AltGetNodeShadow(int32_t id, int32_t key2, void* buffer) {
+    EditStore& s = store(5255014);
+    const AltEntry* e = lookup(s, 26, id, key2);
+    if (e && e->older) {
+        std::memcpy(buffer, e->older->rec.data(), e->older->rec.size());
+        return 1;
+    }
+    std::memset(buffer, 0, 10);
+    return 0;
+}
+
+extern "C" int32_t AltGetAttr(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId,
+                              void* buffer) {
+    EditStore& s = store(5255015);
+    uint8_t keys[52] = {};
+    keys[0] = uint8_t(key);
+    keys[1] = uint8_t(majorKind);
+    wr16(keys, 4, majorId);
+    wr16(keys, 6, minorId);
+    if (const AltEntry* e = lookupAttr(s, keys)) {
+        std::memcpy(buffer, e->rec.data(), e->rec.size());
+        return 1;
+    }
+    AttrGet(key, majorKind, majorId, minorId, buffer);
+    return 0;
+}
+
+extern "C" void* AltGetPtr(int32_t kind, int32_t id) {
+    EditStore& s = store(5255016);
+    if (kind != 10 && kind != 12)
+        fatal(5255666, kind);
+    if (AltEntry* e = lookup(s, kind, id))
+        return e->rec.data();
+    return kind == 10 ? CompGetPtr(id) : ConnGetPtr(id);
+}
+
+extern "C" int32_t AltFind(int32_t kind, int32_t id) {
+    EditStore& s = store(5255017);
+    checkKind(kind);
+    const AltEntry* e = lookup(s, kind, id);
+    return e ? e->view.position : 0;
+}
+
+extern "C" int32_t AltGetFirst(int32_t kind) {
+    EditStore& s = store(5255019);
+    checkKind(kind);
+    if (s.depth <= 0 || s.kinds[size_t(kind)].chain.empty())
+        return 0;
+    return s.kinds[size_t(kind)].chain.front()->view.id;
+}
+
+extern "C" int32_t AltGetLast(int32_t kind) {
+    EditStore& s = store(5255020);
+    checkKind(kind);
+    for (const AltEntry* e : s.kinds[size_t(kind)].chain) {
+        if (e->deleted())
+            continue;
+        if (kind == 13 && ((rdu16(e->rec.data(), 36) & 0x800) || e->view.id > hdr16(hdr::kObsCount)))
+            continue;
+        return e->view.id;
+    }
+    return 0;
+}
+
+extern "C" int32_t AltGetDepth(void) {
+    return store(5255021).depth;
+}
+
+extern "C" int32_t AltGetMax(void) {
+    return store(5255022).entries;
+}
+
+extern "C" void AltSetFlag(int32_t flags) {
+    for (auto& e : store(5255023).linear)
+        e->view.flags = uint16_t(e->view.flags | flags);
+}
+
+extern "C" void AltSetRevert(void) {
+    store(5255024).revert = true;
+}
+extern "C" void AltClearRevert(void) {
+    store(5255025).revert = false;
+}
+extern "C" int32_t AltGetRevert(void) {
+    return store(5255026).revert ? 1 : 0;
+}
+
+extern "C" int32_t AltUndo(int32_t) {
+    EditStore& s = store(5255027);
+    if (s.depth > 0)
+        fatal(28692, s.depth);
+    s.depth = 1;
+    s.entries = 0;
+    for (AltKind& k : s.kinds) {
+        k.count = k.undoCount;
+        s.entries += k.count;
+    }
+    for (auto& e : s.linear) {
+        e->view.flags |= kAltUndoLevel;
+        if (!(e->created() && e->deleted())) {
+            if (e->created()) {
+                e->view.flags = uint16_t((e->view.flags & ~(kAltCreated | kAltCreatedToo)) | kAltDeleted);
+            } else if (e->deleted()) {
+                // The deleted object comes back as a new one; the number it was parked under is
+                // only a placeholder until the install creates it.
+                e->view.flags = uint16_t((e->view.flags & ~(kAltDeleted | kAltDetached)) | kAltCreated);
+            }
+        }
+        if (e->undo)
+            fatal(5255349, e->view.id);
+        if (live(*e))
+            e->undo = databaseRecord(e->view.kind, e->view.id, e->rec.data());
+    }
+    recomputeRanges(s);
+    s.revert = false;
+    return 1;
+}
+
+extern "C" int32_t AltWalkKind(int32_t kind, void** output, int32_t first) {
+    EditStore& s = store(5255028);
+    checkKind(kind);
+    const auto& chain = s.kinds[size_t(kind)].chain;
+    if (s.depth <= 0 || chain.empty())
+        return 0;
+    if (first) {
+        s.walkKind = kind;
+        s.walkPos = 0;
+    } else if (s.walkKind != kind) {
+        return 0;
+    }
+    if (s.walkPos >= chain.size())
+        return 0;
+    *output = chain[s.walkPos++]->rec.data();
+    return 1;
+}

@@ -1,0 +1,96 @@
+#include "pad_geometry.h"
+
+#include "boarddb/components.h"
+#include "db_context.h"
+#include "record_bytes.h"
+
+#include <cmath>
+#include <cstdlib>
+#include <numbers>
+
+namespace boarddb::rec {
+namespace {
+
+int32_t clamp32(int64_t v) {
+    return static_cast<int32_t>(v);
+}
+
+double arcMinutesToRadians(int32_t a) {
+    return double(a) * std::numbers::pi / 10800.0;
+}
+
+} // namespace
+
+void placeOffset(int32_t x, int32_t y, int32_t r, int32_t dx, int32_t dy, int32_t& ox, int32_t& oy) {
+    if (r % 5400 == 0) {
+        switch ((r / 5400) & 3) {
+        case 0:
+            ox = x + dx, oy = y + dy;
+            return;
+        case 1:
+            ox = x - dy, oy = y + dx;
+            return;
+        case 2:
+            ox = x - dx, oy = y - dy;
+            return;
+        default:
+            ox = x + dy, oy = y - dx;
+            return;
+        }
+    }
+    const double a = arcMinutesToRadians(r);
+    const double c = std::cos(a), s = std::sin(a);
+    ox = clamp32(int64_t(x) + int64_t(std::trunc(dx * c - dy * s)));
+    oy = clamp32(int64_t(y) + int64_t(std::trunc(dx * s + dy * c)));
+}
+
+Box rotatedPadBox(int32_t x, int32_t y, const uint8_t* pad, int32_t angle) {
+    const int shape = pad[20];
+    if (shape == 0)
+        fatal(5230097, shape);
+    if (shape > 7)
+        fatal(5230098, shape);
+    const int64_t w0 = rd32(pad, 0), w1 = rd32(pad, 4), w2 = rd32(pad, 8), w3 = rd32(pad, 12);
+    const int64_t cx = (2 * int64_t(x) + w2 - w0) / 2;
+    const int64_t cy = (2 * int64_t(y) + w3 - w1) / 2;
+    const double hw = double(std::llabs(x + w2 - cx));
+    const double hh = double(std::llabs(y + w3 - cy));
+    const double a = arcMinutesToRadians(angle);
+    const double c = std::cos(a), s = std::sin(a);
+    Box b = kEmptyBox;
+    for (int sx : {-1, 1}) {
+        for (int sy : {-1, 1}) {
+            const int32_t px = clamp32(cx + int64_t(std::trunc(sx * hw * c - sy * hh * s)));
+            const int32_t py = clamp32(cy + int64_t(std::trunc(sx * hw * s + sy * hh * c)));
+            widen(b, Box{px, py, px, py});
+        }
+    }
+    return b;
+}
+
+Box padBox(int32_t x, int32_t y, const uint8_t* pad, int32_t compRotation, int32_t* angleOut) {
+    int32_t angle = compRotation + rd16(pad, 22);
+    while (angle < 0)
+        angle += 21600;
+    const int shape = pad[20];
+    if (angle % 5400 != 0 && shape != 1 && shape != 6 && shape != 7) {
+        if (angleOut)
+            *angleOut = angle;
+        return rotatedPadBox(x, y, pad, angle);
+    }
+    if (angleOut)
+        *angleOut = 0;
+    const int32_t w[4] = {rd32(pad, 0), rd32(pad, 4), rd32(pad, 8), rd32(pad, 12)};
+    const int q = angle / 5400;
+    auto at = [&](int i) { return w[((i - q) % 4 + 4) % 4]; };
+    return Box{clamp32(int64_t(x) - at(0)), clamp32(int64_t(y) - at(1)), clamp32(int64_t(x) + at(2)),
+               clamp32(int64_t(y) + at(3))};
+}
+
+} // namespace boarddb::rec
+
+extern "C" void CompPadRot(int32_t x, int32_t y, const void* padLayer, int32_t angle, int32_t* left,
+                           int32_t* bottom, int32_t* right, int32_t* top) {
+    const auto b = boarddb::rec::rotatedPadBox(x, y, boarddb::rec::bytes(padLayer), angle);
+    *left = b.left, *bottom = b.bottom, *right = b.right, *top = b.top;
+}

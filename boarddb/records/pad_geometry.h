@@ -1,0 +1,37 @@
+// Pad placement: footprint pads put on the board by a component's origin and rotation, and the
+// box a padstack layer covers around a pad under a rotation.
+#pragma once
+
+#include <cstdint>
+
+namespace boarddb::rec {
+
+struct Box {
+    int32_t left, bottom, right, top;
+};
+
+constexpr Box kEmptyBox{2147483647, 2147483647, -2147483647, -2147483647};
+
+inline void widen(Box& b, const Box& o) {
+    if (o.left < b.left)
+        b.left = o.left;
+    if (o.bottom < b.bottom)
+        b.bottom = o.bottom;
+    if (o.right > b.right)
+        b.right = o.right;
+    if (o.top > b.top)
+        b.top = o.top;
+}
+
+// The board position of a pad offset (dx, dy) of a component at (x, y) under rotation r.
+void placeOffset(int32_t x, int32_t y, int32_t rotation, int32_t dx, int32_t dy, int32_t& outX,
+                 int32_t& outY);
+
+// The box of the 24-byte padstack layer definition around the pad centre (x, y) for a component
+// rotation; the angle used (the full one when the box was rotated freely, else 0) goes to *angle.
+Box padBox(int32_t x, int32_t y, const uint8_t* padLayer, int32_t compRotation, int32_t* angle = nullptr);
+
+// The box of the pad rotated freely by the angle.
+Box rotatedPadBox(int32_t x, int32_t y, const uint8_t* padLayer, int32_t angle);
+
+} // namespace boarddb::rec

@@ -1,0 +1,16 @@
+// References between records: which record fields name objects of another kind, and the
+// rewriting of those fields after the ids of a kind were renumbered.
+#pragma once
+
+#include <cstdint>
+
+namespace boarddb::rec {
+
+// Whether (kind, id) names an object of the database: 1 <= id <= the kind's count.
+bool recordExists(int32_t kind, int32_t id);
+
+// Rewrites each reference of `record` (of kind recKind) to an object of kind k whose old id lies
+// in 1..count by table[old].
+void renumberRecordRefs(int32_t k, const int16_t* table, int32_t count, int32_t recKind, uint8_t* record);
+
+} // namespace boarddb::rec

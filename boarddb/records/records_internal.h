@@ -1,0 +1,59 @@
+// Functions the record modules call in one another, beside their exports.
+#pragma once
+
+#include "records_state.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace boarddb::rec {
+
+// Components.
+uint8_t* compSlot(RecordsState& s, int32_t id);
+// map[old] = new id (0 or less: deleted) for ids 1..map.size() - 1.
+void compRenumberRefs(const std::vector<int32_t>& map);
+void compInit();
+// Whether deletions made inside an open edit level still wait for their renumbering.
+bool compRenumberPending();
+
+// Connections.
+void connInit();
+void connNetLink(RecordsState& s, int32_t id, int32_t net);
+void connNetUnlink(RecordsState& s, int32_t id, int32_t net);
+void connNetFlagsUpdate(int32_t net, const uint8_t* netRecord);
+// Connections followed a renumbering of their own ids by table[old] (count entries).
+void connIdsRenumbered(const int16_t* table, int32_t count, int32_t newCount);
+
+// Nets.
+void netInit();
+uint8_t* netSlot(RecordsState& s, int32_t id);
+void netMarkReconnect(int32_t net);
+
+// Footprints, packages, padstacks, layers.
+void symInit();
+void packInit();
+void thruInit();
+void levInit();
+const uint8_t* thruRecord(int32_t id);
+const uint8_t* symPads(RecordsState& s, int32_t id);
+
+// Attributes and extended records.
+void attrInit();
+void extInit();
+bool attrFind(const uint8_t* keyRecord, uint8_t* out);
+
+// Edit store.
+bool altHeld(int32_t kind, int32_t id);
+// Entries of the kind follow a renumbering of its ids by table[old] (count entries); an entry
+// whose object was deleted (its new id above newCount) is detached from that number.
+void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newCount);
+void altClose(RecordsState& s);
+
+// Obstacles and texts owned by footprints (positive owner) or components (negative owner)
+// follow a renumbering of their owner kind: deleted when it maps to 0 or less, else rewritten.
+void followOwners(int32_t ownerKind, const std::vector<int32_t>& map);
+
+// Whether a record module serves the kind through the generic operations.
+bool kindServed(int32_t kind);
+
+} // namespace boarddb::rec

@@ -1,0 +1,233 @@
+#include "boarddb/components.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
+#include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
+#include "records_fixture.h"
+
+#include <map>
+
+namespace records_test {
+namespace {
+
+// Two two-pad components U1 and U2 on one footprint, nets N1 and N2, and one routed
+// connection of N1 from U1 pin 2 to U2 pin 1.
+void buildBoard() {
+    const int32_t thru = ThruCreate();
+    auto ps = roundPadstack("P60", 30, 26);
+    ThruPut(thru, ps.data());
+    auto fp = footprint("R0805", {{-500, 0}, {500, 0}}, thru);
+    SymPut(SymCreate(), fp.data());
+    for (auto [name, x] : {std::pair{"U1", 0}, std::pair{"U2", 5000}}) {
+        auto c = component(name, 1, x, 0);
+        CompPut(CompCreate(), c.data());
+    }
+    for (const char* name : {"N1", "N2"}) {
+        auto n = net(name);
+        NetPut(NetCreate(), n.data());
+    }
+    auto c = connection(1, 1, 2, 2, 1, {{500, 0}, {2500, 1000}, {4500, 0}});
+    ConnPut(ConnCreate(), c.data());
+}
+
+using Snapshot = std::map<std::pair<int, int>, std::vector<uint8_t>>;
+
+Snapshot snapshot() {
+    Snapshot s;
+    DbRec h;
+    DbGet(&h);
+    for (int32_t id = 1; id <= h.compCount; ++id) {
+        std::vector<uint8_t> r(60);
+        CompGet(id, r.data());
+        s[{10, id}] = r;
+    }
+    for (int32_t id = 1; id <= h.netCount; ++id) {
+        std::vector<uint8_t> r(44);
+        NetGet(id, r.data());
+        s[{11, id}] = r;
+    }
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        std::vector<uint8_t> r(20056);
+        ConnGet(id, r.data());
+        r.resize(36 + 20 * size_t(get16(r, 34)));
+        s[{12, id}] = r;
+    }
+    return s;
+}
+
+// Puts the record of an object new to the database into the open level.
+int32_t putNew(int32_t kind, int32_t id, const std::vector<uint8_t>& r) {
+    const int32_t position = AltPut(kind, id, 0, r.data());
+    AltView view;
+    std::vector<uint8_t> buf(20056);
+    AltLoad(position, &view, buf.data());
+    view.flags |= kAltViewNew;
+    AltStore(&view, r.data());
+    return position;
+}
+
+void markDeleted(int32_t kind, int32_t id, size_t size) {
+    std::vector<uint8_t> r(size);
+    AltGet(kind, id, r.data());
+    const int32_t position = AltPut(kind, id, 0, r.data());
+    AltView view;
+    GetAltView(position, &view);
+    view.flags |= kAltViewDelete;
+    AltStore(&view, r.data());
+}
+
+std::string compName(int32_t id) {
+    std::vector<uint8_t> r(60);
+    CompGet(id, r.data());
+    return NameStr(NameId(get32(r, 0)));
+}
+
+} // namespace
+
+using RecordsEditStore = RecordsDb;
+
+TEST_F(RecordsEditStore, NestedEditsUndoAndRedoToIdenticalRecords) {
+    buildBoard();
+    const Snapshot before = snapshot();
+
+    AltPush();
+    auto u1 = component("U1", 1, 1000, 1000, 5400);
+    AltPut(10, 1, 7, u1.data());
+    {
+        AltPush();
+        std::vector<uint8_t> n1(44);
+        AltGet(11, 1, n1.data());
+        set32(n1, 20, 200);
+        set32(n1, 24, 1000);
+        AltPut(11, 1, 0, n1.data());
+        putNew(10, 3, component("U3", 1, 9000, 0));
+        EXPECT_EQ(AltPop(1), 0);
+    }
+    {
+        AltPush();
+        auto rerouted = connection(1, 1, 2, 2, 1, {{500, 0}, {4500, 0}});
+        AltPut(12, 1, 0, rerouted.data());
+        AltPop(0);
+    }
+    {
+        AltPush();
+        putNew(12, 2, connection(1, 2, 2, 3, 1, {{5500, 0}, {8500, 0}}));
+        markDeleted(11, 2, 44);
+        AltPop(1);
+    }
+    EXPECT_EQ(AltGetDepth(), 1);
+    AltPop(1);
+    EXPECT_EQ(AltGetDepth(), 0);
+
+    const Snapshot edited = snapshot();
+    ASSERT_EQ(edited.count({10, 3}), 1u);
+    EXPECT_EQ(compName(3), "U3");
+    EXPECT_EQ(get32(edited.at({10, 1}), 24), 1000);
+    EXPECT_EQ(get32(edited.at({11, 1}), 20), 200);
+    EXPECT_EQ(edited.count({11, 2}), 0u);
+    EXPECT_EQ(edited.at({12, 1}), before.at({12, 1})) << "the discarded level left the route alone";
+    EXPECT_EQ(get16(edited.at({12, 2}), 22), 3) << "the new connection ends at the created component";
+
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(snapshot(), before);
+
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(snapshot(), edited);
+}
+
+TEST_F(RecordsEditStore, ReadsPutsAndNestedDiscard) {
+    buildBoard();
+    std::vector<uint8_t> r(60), stored(60);
+    CompGet(1, stored.data());
+
+    AltPush();
+    auto first = component("U1", 1, 100, 0);
+    auto second = component("U1", 1, 200, 0);
+    const int32_t position = AltPut(10, 1, 3, first.data());
+    EXPECT_EQ(AltPut(10, 1, 3, second.data()), position) << "one entry per object within a level";
+    AltPush();
+    auto third = component("U1", 1, 300, 0);
+    EXPECT_EQ(AltPut(10, 1, 3, third.data()), position);
+    AltView view;
+    GetAltView(position, &view);
+    view.flags |= kAltViewDelete;
+    AltStore(&view, third.data());
+    EXPECT_EQ(AltGetShadow(10, 1, r.data()), 1);
+    EXPECT_EQ(get32(r, 24), 200);
+    AltPop(0);
+    EXPECT_EQ(AltGet(10, 1, r.data()), 1);
+    EXPECT_EQ(get32(r, 24), 200) << "the nested discard restores the level's version";
+    GetAltView(position, &view);
+    EXPECT_EQ(view.flags & kAltViewDelete, 0) << "and its flags";
+    EXPECT_EQ(AltLoadShadow(position, &view, r.data()), 1);
+    EXPECT_EQ(r, stored) << "the shadow of a top-level entry is the database record";
+    AltPop(1);
+
+    EXPECT_EQ(AltGet(10, 1, r.data()), 0) << "no level open: the database, though images are kept";
+    EXPECT_EQ(get32(r, 24), 200);
+}
+
+TEST_F(RecordsEditStore, InstallOrderOfCreationsAndDeletions) {
+    for (int i = 1; i <= 10; ++i) {
+        auto c = component(("C" + std::to_string(i)).c_str(), 0, 0, 0);
+        CompPut(CompCreate(), c.data());
+    }
+    AltPush();
+    putNew(10, 12, component("NEW12", 0, 0, 0));
+    putNew(10, 11, component("NEW11", 0, 0, 0));
+    markDeleted(10, 3, 60);
+    markDeleted(10, 7, 60);
+    const int32_t temp = putNew(10, 13, component("TEMP", 0, 0, 0));
+    AltView view;
+    GetAltView(temp, &view);
+    view.flags |= kAltViewDelete;
+    auto t = component("TEMP", 0, 0, 0);
+    AltStore(&view, t.data());
+    AltPop(1);
+
+    DbRec h;
+    DbGet(&h);
+    ASSERT_EQ(h.compCount, 10);
+    const std::vector<std::string> want = {"C1", "C2", "C4", "C5", "C6", "C8", "C9", "C10", "NEW11", "NEW12"};
+    for (int32_t id = 1; id <= 10; ++id)
+        EXPECT_EQ(compName(id), want[size_t(id) - 1]) << id;
+}
+
+TEST_F(RecordsEditStore, ImagesOfOneDatabaseSurviveAnotherDatabasesEdits) {
+    buildBoard();
+    AltPush();
+    auto moved = component("U1", 1, 777, 0);
+    const int32_t position = AltPut(10, 1, 0, moved.data());
+
+    const uint8_t first = GetActiveDatabase();
+    CreateDatabase("second.qel");
+    DbInit();
+    buildBoard();
+    AltPush();
+    auto other = component("U2", 1, 1, 1);
+    AltPut(10, 2, 0, other.data());
+    AltPop(1);
+    AltPush();
+    AltPop(0);
+    SetActiveDatabase(first);
+
+    AltView view;
+    std::vector<uint8_t> r(60);
+    AltLoad(position, &view, r.data());
+    EXPECT_EQ(view.depth, 1);
+    EXPECT_EQ(get32(r, 24), 777);
+    AltPop(1);
+    CompGet(1, r.data());
+    EXPECT_EQ(get32(r, 24), 777);
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    CompGet(1, r.data());
+    EXPECT_EQ(get32(r, 24), 0);
+}
+
+} // namespace records_test

@@ -1,0 +1,119 @@
+#include "records_fixture.h"
+
+#include "boarddb/database.h"
+#include "boarddb/names.h"
+
+#include <cstdio>
+#include <filesystem>
+
+namespace records_test {
+namespace {
+
+void reportFatal(int32_t code) {
+    std::fprintf(stderr, "fatal %d\n", int(code));
+    std::fflush(stderr);
+}
+
+} // namespace
+
+void RecordsDb::SetUp() {
+    static const bool bound = [] {
+        const std::string work = std::string(TSN_TEST_BINARY_DIR) + "/records_work";
+        std::filesystem::create_directories(work);
+        SetWorkFolder(work.c_str());
+        return DllInit(DbInterfaceVersion, nullptr, nullptr, reportFatal, "records tests") == 1;
+    }();
+    ASSERT_TRUE(bound);
+    CreateDatabase("records.qel");
+    DbInit();
+}
+
+void RecordsDb::TearDown() {
+    while (FindDatabaseName("records.qel") != 0 || FindDatabaseName("second.qel") != 0)
+        DeleteActiveDatabase();
+}
+
+int32_t get32(const std::vector<uint8_t>& r, size_t off) {
+    return int32_t(uint32_t(r[off]) | uint32_t(r[off + 1]) << 8 | uint32_t(r[off + 2]) << 16 |
+                   uint32_t(r[off + 3]) << 24);
+}
+int16_t get16(const std::vector<uint8_t>& r, size_t off) {
+    return int16_t(r[off] | r[off + 1] << 8);
+}
+void set32(std::vector<uint8_t>& r, size_t off, int32_t v) {
+    for (int i = 0; i < 4; ++i)
+        r[off + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
+}
+void set16(std::vector<uint8_t>& r, size_t off, int32_t v) {
+    r[off] = uint8_t(v);
+    r[off + 1] = uint8_t(uint32_t(v) >> 8);
+}
+
+std::vector<uint8_t> net(const char* name) {
+    std::vector<uint8_t> r(44);
+    set32(r, 0, int32_t(NameCreate(name)));
+    set32(r, 20, 100);
+    r[31] = 2;
+    return r;
+}
+
+std::vector<uint8_t> footprint(const char* name, const std::vector<std::pair<int32_t, int32_t>>& pads,
+                               int32_t thru) {
+    std::vector<uint8_t> r(52 + 20 * pads.size());
+    set32(r, 0, int32_t(NameCreate(name)));
+    set16(r, 8, int32_t(pads.size()));
+    for (size_t i = 0; i < pads.size(); ++i) {
+        const size_t p = 52 + 20 * i;
+        set32(r, p, 30001 + int32_t(i) + 1);
+        set32(r, p + 4, pads[i].first);
+        set32(r, p + 8, pads[i].second);
+        set16(r, p + 12, thru);
+    }
+    return r;
+}
+
+std::vector<uint8_t> component(const char* name, int32_t fp, int32_t x, int32_t y, int32_t rotation) {
+    std::vector<uint8_t> r(60);
+    set32(r, 0, int32_t(NameCreate(name)));
+    set32(r, 24, x);
+    set32(r, 28, y);
+    set16(r, 38, fp);
+    set16(r, 44, rotation);
+    return r;
+}
+
+std::vector<uint8_t> connection(int32_t netId, int32_t fromComp, int32_t fromPin, int32_t toComp,
+                                int32_t toPin, const std::vector<std::pair<int32_t, int32_t>>& corners,
+                                int32_t width) {
+    std::vector<uint8_t> r(36 + 20 * corners.size());
+    set16(r, 20, fromComp);
+    set16(r, 22, toComp);
+    set16(r, 24, fromPin);
+    set16(r, 26, toPin);
+    set16(r, 28, netId);
+    set16(r, 34, int32_t(corners.size()));
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const size_t c = 36 + 20 * i;
+        set32(r, c, corners[i].first);
+        set32(r, c + 4, corners[i].second);
+        if (i + 1 < corners.size()) {
+            set32(r, c + 8, width);
+            r[c + 13] = 1;
+        }
+    }
+    return r;
+}
+
+std::vector<uint8_t> roundPadstack(const char* name, int32_t radius, int32_t layers) {
+    std::vector<uint8_t> r(756);
+    set32(r, 0, int32_t(NameCreate(name)));
+    for (int32_t lev = 1; lev <= layers; ++lev) {
+        const size_t d = 12 + 24 * size_t(lev);
+        for (int i = 0; i < 4; ++i)
+            set32(r, d + 4 * size_t(i), radius);
+        r[d + 20] = 1;
+    }
+    return r;
+}
+
+} // namespace records_test

@@ -1,0 +1,44 @@
+// A test database set up the way a host program does it, and small record helpers.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace records_test {
+
+// Binds the library once per process (a fatal error prints "fatal <code>" on stderr before
+// the process ends), then gives each test a fresh initialised database.
+class RecordsDb : public ::testing::Test {
+protected:
+    void SetUp() override;
+    void TearDown() override;
+};
+
+// A fatal error's exit, for death tests: the process ends with the fatal exit code after the
+// host callback reported the code.
+#define EXPECT_FATAL(statement, code)                                                                        \
+    EXPECT_EXIT(statement, ::testing::ExitedWithCode(6), "fatal " + std::to_string(code) + "\n")
+
+int32_t get32(const std::vector<uint8_t>& r, size_t off);
+int16_t get16(const std::vector<uint8_t>& r, size_t off);
+void set32(std::vector<uint8_t>& r, size_t off, int32_t v);
+void set16(std::vector<uint8_t>& r, size_t off, int32_t v);
+
+// Builders of minimal valid records.
+std::vector<uint8_t> net(const char* name);
+// A footprint with pads at the given offsets, all on padstack `thru`.
+std::vector<uint8_t> footprint(const char* name, const std::vector<std::pair<int32_t, int32_t>>& pads,
+                               int32_t thru = 1);
+std::vector<uint8_t> component(const char* name, int32_t footprint, int32_t x, int32_t y,
+                               int32_t rotation = 0);
+// A routed connection between two component pins along the corners (x, y), on layer 1.
+std::vector<uint8_t> connection(int32_t net, int32_t fromComp, int32_t fromPin, int32_t toComp, int32_t toPin,
+                                const std::vector<std::pair<int32_t, int32_t>>& corners, int32_t width = 100);
+
+// A padstack with a round pad of the radius on every layer 1..layers.
+std::vector<uint8_t> roundPadstack(const char* name, int32_t radius, int32_t layers);
+
+} // namespace records_test

@@ -1,0 +1,8 @@
+# Tests of the record kinds, the layered edit store and the record families.
+tsn_test(boarddb_records_tests
+    SOURCES
+        ${CMAKE_CURRENT_LIST_DIR}/records_fixture.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/records_edit_store_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/records_kinds_test.cpp
+    DEPS boarddb_core)
+add_dependencies(boarddb_records_tests boarddb_data)
