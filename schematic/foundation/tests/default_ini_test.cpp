@@ -10,8 +10,7 @@ using namespace capture;
 
 // The configuration file shipped in the data tree (TSN_HOME under test) loads cleanly, and a
 // save with nothing changed leaves it as it is.
-TEST(DefaultIni, ShippedFileLoadsAndSavesNothing)
-{
+TEST(DefaultIni, ShippedFileLoadsAndSavesNothing) {
     std::string native = defaultIniNativePath();
     ASSERT_TRUE(std::filesystem::exists(native)) << native;
     std::string before = capture::testing::readAll(native);

@@ -1,0 +1,96 @@
+#include "capture/units.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+namespace capture {
+
+int parseHundredths(const char* text, char unit, int* value) {
+    if (!text || !value)
+        return 0;
+    int result = 0;
+    const char* dot = std::strchr(text, '.');
+    long whole = std::strtol(text, nullptr, 10);
+    long v = whole * 100;
+    if (dot) {
+        std::string fraction;
+        for (const char* p = dot + 1; *p >= '0' && *p <= '9'; ++p)
+            fraction += *p;
+        if (fraction.size() > 2) {
+            fraction.resize(2);
+            result = unit == 'i' ? 1206 : 1207;
+        }
+        long f = 0;
+        if (fraction.size() == 1)
+            f = (fraction[0] - '0') * 10;
+        else if (fraction.size() == 2)
+            f = (fraction[0] - '0') * 10 + (fraction[1] - '0');
+        const char* first = text;
+        while (*first == ' ' || *first == '\t')
+            ++first;
+        v += *first == '-' ? -f : f;
+    }
+    if (unit == 'm') {
+        if (v % 25 != 0)
+            result = 1207;
+        v /= 25;
+    }
+    *value = static_cast<int>(v);
+    return result;
+}
+
+char* formatHundredths(int value, char unit, char* buffer) {
+    double v = unit == 'i' ? value / 100.0 : value * 25 / 100.0;
+    std::sprintf(buffer, value < 0 ? "%06.2f" : "%05.2f", v);
+    return buffer;
+}
+
+int toHundredths(double value, char unit) {
+    return unit == 'i' ? static_cast<int>(value * 100) : static_cast<int>(value * 100 / 25.4);
+}
+
+double fromHundredths(int hundredths, char unit) {
+    if (unit == 'i')
+        return hundredths / 100.0;
+    return static_cast<int>(hundredths * 25.4) / 100.0;
+}
+
+void toPinGrid(int p, char unit, int* x, int* y) {
+    if (p == 0)
+        return;
+    int scale = unit == 'i' ? 10 : 40;
+    if (x)
+        *x = *x * scale / p;
+    if (y)
+        *y = *y * scale / p;
+}
+
+void fromPinGrid(int p, char unit, int* x, int* y) {
+    if (unit == 'i') {
+        if (p == 10)
+            return;
+        if (x)
+            *x = *x * p / 10;
+        if (y)
+            *y = *y * p / 10;
+        return;
+    }
+    if (x)
+        *x = *x * p * 25 / 10;
+    if (y)
+        *y = *y * p * 25 / 10;
+}
+
+uint32_t* growBitArray(uint32_t* old, int oldBits, int newBits) {
+    size_t oldWords = oldBits > 0 ? (static_cast<size_t>(oldBits) + 31) / 32 : 0;
+    size_t newWords = newBits > 0 ? (static_cast<size_t>(newBits) + 31) / 32 : 0;
+    auto* fresh = new uint32_t[newWords ? newWords : 1]();
+    if (old)
+        std::memcpy(fresh, old, (oldWords < newWords ? oldWords : newWords) * sizeof(uint32_t));
+    delete[] old;
+    return fresh;
+}
+
+} // namespace capture

@@ -1,0 +1,155 @@
+#include "capture/cstring_helpers.h"
+#include "capture/name_stepping.h"
+#include "capture/numbers.h"
+#include "capture/text_buffers.h"
+#include "capture/wildcard.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+
+using namespace capture;
+
+TEST(TextUtils, EngineeringValues) {
+    struct Case {
+        const char* text;
+        int result;
+        double value;
+    } cases[] = {
+        {"1M", 0, 0.001},      {"1MEG", 0, 1e6}, {"10k", 0, 1e4},    {"2.2MEG", 0, 2.2e6},
+        {"5mil", 0, 0.000127}, {"3.3V", 0, 3.3}, {"100p", 0, 1e-10}, {"-4u", 0, -4e-6},
+        {"1e3", 0, 1000},      {"abc", 1404, 0}, {"", 1404, 0},
+    };
+    for (const Case& c : cases) {
+        double v = -1;
+        EXPECT_EQ(parseEngValue(c.text, &v), c.result) << c.text;
+        if (c.result == 0) {
+            EXPECT_NEAR(v, c.value, std::abs(c.value) * 1e-12) << c.text;
+        }
+    }
+    EXPECT_EQ(parseEngValue(nullptr, nullptr), 1404);
+}
+
+TEST(TextUtils, NameStepping) {
+    struct Case {
+        int (*step)(char*, size_t);
+        const char* before;
+        int result;
+        const char* after;
+    } cases[] = {
+        {incrementName, "D[7]", 0, "D[8]"}, {incrementName, "D[]", 0, "D[1]"},
+        {incrementName, "D[x]", 0, "D[1]"}, {incrementName, "D7", 0, "D8"},
+        {incrementName, "D", 0, "D1"},      {incrementName, "R09", 0, "R10"},
+        {incrementName, "R007", 0, "R8"},   {decrementName, "D[0]", 1, "D[0]"},
+        {decrementName, "D[3]", 0, "D[2]"}, {decrementName, "U1", 0, "U"},
+        {decrementName, "U10", 0, "U9"},    {decrementName, "U", 1, "U"},
+        {incrementLabel, "A", 0, "B"},      {incrementLabel, "Z", 0, "AA"},
+        {incrementLabel, "xz", 0, "xaa"},   {incrementLabel, "A9", 0, "A10"},
+        {incrementLabel, "A-", 1, "A-"},    {decrementLabel, "AA", 0, "Z"},
+        {decrementLabel, "xaa", 0, "xz"},   {decrementLabel, "ba", 0, "az"},
+        {decrementLabel, "b", 0, "a"},      {decrementLabel, "a", 0, "a"},
+        {decrementLabel, "1a", 0, "1a"},
+    };
+    for (const Case& c : cases) {
+        char buffer[16];
+        std::strcpy(buffer, c.before);
+        EXPECT_EQ(c.step(buffer, sizeof buffer), c.result) << c.before;
+        EXPECT_STREQ(buffer, c.after) << c.before;
+    }
+    char tight[4] = "R99";
+    EXPECT_EQ(incrementName(tight, sizeof tight), 1);
+    EXPECT_STREQ(tight, "R99");
+}
+
+TEST(TextUtils, NaturalOrder) {
+    EXPECT_LT(naturalCompare("C9", "C10"), 0);
+    EXPECT_LT(naturalCompare("U2", "U10"), 0);
+    EXPECT_GT(naturalCompare("R$1", "RZ1"), 0);
+    EXPECT_EQ(naturalCompare("a1", "A01"), 0);
+    EXPECT_LT(naturalCompare("A1", "AB"), 0);
+}
+
+TEST(TextUtils, Wildcards) {
+    struct Case {
+        const char* pattern;
+        const char* text;
+        int match;
+    } cases[] = {
+        {"u*", "U12", 1},      {"u?", "U12", 0},   {"a\\*", "a*", 1},  {"a\\*", "ab", 0}, {"a**", "a", 0},
+        {"*.sch", "x.SCH", 1}, {"a*c", "abbc", 1}, {"a*c", "abbd", 0}, {"", "", 1},       {"?", "", 0},
+    };
+    for (const Case& c : cases)
+        EXPECT_EQ(wildcardMatch(c.pattern, c.text), c.match) << c.pattern << " / " << c.text;
+    char out[32];
+    EXPECT_EQ(wildcardSubstitute("74LS00", "74LS*", "74HC*", out, sizeof out), 0);
+    EXPECT_STREQ(out, "74HC00");
+    EXPECT_EQ(wildcardSubstitute("74LS00", "74LS*", "74HC*", out, 5), 1405);
+    EXPECT_EQ(hasWildcard("a?"), 1);
+    EXPECT_EQ(hasWildcard("ab"), 0);
+}
+
+TEST(TextUtils, NumbersAndFormatting) {
+    char buffer[32];
+    EXPECT_STREQ(formatFixed(0.5, 2, buffer), "0.50");
+    EXPECT_STREQ(formatFixed(8.05, 2, buffer), "8.05");
+    EXPECT_EQ(intHypot(3, 4), 5);
+    EXPECT_EQ(intHypot(1, 1), 1);
+    EXPECT_EQ(intHypot(0, 0), 0);
+    EXPECT_EQ(intHypot(1, 2), 2);
+    EXPECT_EQ(intHypot(-2, 3), 4);
+    double v = 0;
+    EXPECT_STREQ(parseReal(" -1.5e2  x", &v), "x");
+    EXPECT_DOUBLE_EQ(v, -150);
+    EXPECT_EQ(countDecimals("1.250"), 3);
+    EXPECT_EQ(countDecimals(nullptr), 0);
+    EXPECT_EQ(diffWithTolerance(1.0, 1.0001, 0.001), 0);
+    EXPECT_DOUBLE_EQ(diffWithTolerance(3, 1, 0.001), 2);
+}
+
+TEST(TextUtils, Buffers) {
+    char text[] = "  a b\tc ";
+    EXPECT_STREQ(strTrimBlanks(text), "abc");
+    char field[4];
+    const char* rest = nullptr;
+    EXPECT_STREQ(splitField("  abcdef ;x", &rest, ';', field, sizeof field), "abc");
+    EXPECT_STREQ(rest, "x");
+    EXPECT_STREQ(splitField("last  ", &rest, ';', field, sizeof field), "las");
+    EXPECT_EQ(rest, nullptr);
+    EXPECT_EQ(isInList("B", "a; b ;c", ';'), 1);
+    EXPECT_EQ(isInList("d", "a;b", ';'), 0);
+    char token[16];
+    const char* next = nextToken("  one two", " ", token);
+    EXPECT_STREQ(token, "one");
+    next = nextToken(next, " ", token);
+    EXPECT_STREQ(token, "two");
+    EXPECT_EQ(nextToken(next, " ", token), nullptr);
+    char trimmed[] = "\t x y \n";
+    trimBlanks(trimmed);
+    EXPECT_STREQ(trimmed, "x y");
+    char* copy = strDup("dup");
+    EXPECT_STREQ(copy, "dup");
+    delete[] copy;
+    EXPECT_EQ(strDup(nullptr), nullptr);
+}
+
+TEST(TextUtils, StringHelpers) {
+    std::string s = "a  b\t\nc ";
+    cstrCollapseWhitespace(s);
+    EXPECT_EQ(s, "a b c");
+    EXPECT_EQ(cstrFindChar(s, 0, 'b'), 2);
+    EXPECT_EQ(cstrFindChar(s, -1, 'b'), -1);
+    EXPECT_EQ(cstrFindText(s, 0, ""), -1);
+    EXPECT_EQ(cstrFindOneOfFrom(s, 0, "cb"), 2);
+    EXPECT_EQ(cstrFindOneOfFrom(s, 5, "c"), -1);
+    EXPECT_EQ(cstrErase(s, 0, 1), -1);
+    EXPECT_EQ(cstrErase(s, 2, 0), 0);
+    EXPECT_EQ(s, "b c");
+    cstrTranslate(s, "bc", "xy");
+    EXPECT_EQ(s, "x y");
+    cstrTranslate(s, "x", "ab");
+    EXPECT_EQ(s, "x y");
+    cstrRemoveChars(s, " y");
+    EXPECT_EQ(s, "x");
+}
