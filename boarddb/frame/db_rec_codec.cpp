@@ -8,10 +8,11 @@
 #define DBREC_FIELDS(BYTES, I32, I16, U16, U8, F64)                                                          \
     BYTES(name, 0)                                                                                           \
     F64(inchesPerBase, 64)                                                                                   \
-    I32(resolution, 72) I32(oldResolution, 76) I32(gridDiv, 80) I32(viaGrid, 84) I32(displayGrid[0], 88)     \
-        I32(displayGrid[1], 92) I32(placeGrid[0], 96) I32(placeGrid[1], 100) I32(shapeGrid[0], 104) I32(     \
-            shapeGrid[1], 108) I32(datumX, 112) I32(datumY, 116) U16(flags, 120) I16(backupInterval, 122)    \
-            I16(noteCount, 124) I16(reserved126, 126) I16(layerCount, 128) I16(viaPadstackCount, 130) I16(   \
+    I32(resolution, 72)                                                                                      \
+    I32(oldResolution, 76) I32(gridDiv, 80) I32(viaGrid, 84) I32(displayGrid[0], 88) I32(displayGrid[1], 92) \
+        I32(placeGrid[0], 96) I32(placeGrid[1], 100) I32(shapeGrid[0], 104) I32(shapeGrid[1], 108) I32(      \
+            datumX, 112) I32(datumY, 116) U16(flags, 120) I16(backupInterval, 122) I16(noteCount, 124)       \
+            I16(reserved126, 126) I16(layerCount, 128) I16(viaPadstackCount, 130) I16(                       \
                 padstackCount, 132) I16(footprintCount, 134) I16(compCount, 136) I16(netCount, 138)          \
                 I16(connCount, 140) I16(obsCount, 142) I16(textCount, 144) I16(packageCount, 146) I16(       \
                     colourCount, 148) I16(reportCount, 150) I16(errorCount, 152) I16(apertureCount, 154)     \

@@ -4,6 +4,12 @@ tsn_test(boarddb_frame_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/frame_database_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/frame_fatal_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/frame_files_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/frame_heap_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/frame_record_modules_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/frame_text_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/frame_timing_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/geometry_trig_distance_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/geometry_units_test.cpp
     DEPS boarddb_core)
 add_dependencies(boarddb_frame_tests boarddb_data)
