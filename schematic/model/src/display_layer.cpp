@@ -1,6 +1,7 @@
 #include "capture/display_layer.h"
 
-#include <platform/profile.h>
+#include <capture/cfg_keys.h>
+#include <capture/profile_access.h>
 
 #include <ctime>
 #include <vector>
@@ -91,6 +92,14 @@ std::vector<std::string_view> splitSkip(std::string_view text, char sep) {
 
 } // namespace
 
+layerSettings layerSettings::fromConfiguration() {
+    layerSettings s;
+    s.mediumLineSize = cfg::MEDIUMLINESIZE;
+    s.baseFontName = cfg::BASEFONTNAME.c_str();
+    s.textHeight = cfg::TEXTHEIGHT;
+    return s;
+}
+
 displayLayer::displayLayer() : changedAt(now32()) {}
 
 void displayLayer::setNames(std::string_view newKey, std::string_view newName) {
@@ -155,7 +164,7 @@ void layerTable::ensure() {
         return;
     layers_ = std::make_unique<std::array<entry, layerCount>>();
     std::array<displayLayer, layerCount> defaults;
-    initDefaults(defaults);
+    initDefaults(defaults, layerSettings::fromConfiguration());
     for (int32_t i = 0; i < layerCount; ++i)
         (*layers_)[static_cast<size_t>(i)].layer = defaults[static_cast<size_t>(i)];
 }
@@ -194,25 +203,25 @@ void layerTable::load(const std::string& file, const layerSettings& settings) {
         e.marks = 0;
         if (file.empty() || !isStoredLayer(i))
             continue;
-        std::string value = platform::profile::read(file, layerSectionName, e.layer.key, "");
-        if (value.size() > 1023)
-            value.resize(1023);
-        if (!value.empty())
+        char value[1024];
+        if (getProfileStringIn(file.c_str(), layerSectionName, e.layer.key.c_str(), "", value,
+                               sizeof value) &&
+            value[0])
             e.layer.fromText(value);
     }
 }
 
-bool layerTable::save(const std::string& defaultFile) {
+bool layerTable::save() {
     if (!layers_)
         return true;
-    const std::string& target = file_.empty() ? defaultFile : file_;
+    const std::string target = file_.empty() ? std::string(currentProfilePath()) : file_;
     bool ok = true;
     for (int32_t i = 0; i < layerCount; ++i) {
         entry& e = (*layers_)[static_cast<size_t>(i)];
         if (!(e.marks & 1) || !isStoredLayer(i))
             continue;
-        if (target.empty() ||
-            !platform::profile::write(target, layerSectionName, e.layer.key, e.layer.toText()))
+        if (!writeProfileString(layerSectionName, e.layer.key.c_str(), e.layer.toText().c_str(),
+                                target.c_str()))
             ok = false;
         e.marks &= ~1u;
     }

@@ -4,6 +4,7 @@
 #include "capture/draw_env.h"
 #include "line_scan.h"
 
+#include <capture/cfg_keys.h>
 #include <capture/zfile.h>
 
 #include <algorithm>
@@ -435,7 +436,7 @@ void text::transformedAnchor(const zpoint* offset, const zpoint* pivot, int32_t 
             *box = b;
         const int32_t w = b.x2 - b.x1;
         int32_t s = 1, v = 1;
-        if (drawingSettings().drawingMode53) {
+        if (cfg::DRAWINGMODE53) {
             s = q.x < b.x1 + w / 2 ? -1 : 1;
             v = b.y1 + g / 2 < q.y ? -1 : 1;
         } else if (mirrored) {
@@ -524,7 +525,7 @@ void text::moveInTransformedFrame(int32_t dx, int32_t dy, const zpoint* offset, 
             break;
         }
     };
-    const bool exact = drawingSettings().drawingMode53;
+    const bool exact = cfg::DRAWINGMODE53;
     zpoint target;
     if (exact) {
         target = plus(origin, offset);

@@ -1,1 +1,6 @@
-# Tests of the model's primitives (filled in as the sources land).
+# Tests of the model's primitives.
+tsn_test(capture_model_primitives_tests
+    SOURCES
+        ${CMAKE_CURRENT_SOURCE_DIR}/geometry_tests.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/display_layer_tests.cpp
+    DEPS capture_model)

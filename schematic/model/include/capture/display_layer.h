@@ -87,6 +87,9 @@ struct layerSettings {
     int32_t mediumLineSize = 2;
     std::string baseFontName = "Arial";
     int32_t textHeight = 8;
+
+    // The values of MEDIUMLINESIZE, BASEFONTNAME and TEXTHEIGHT in the configuration.
+    static layerSettings fromConfiguration();
 };
 
 class layerTable {
@@ -106,10 +109,11 @@ public:
 
     // Builds the entries with their defaults and reads each stored layer from the file's
     // "BREVANE LAYERS" section (nothing is read when the file name is empty).
-    void load(const std::string& file, const layerSettings& settings = {});
-    // Writes the changed stored layers (to the default configuration file when no file was
-    // loaded), then frees the entries. 0 or false when a write failed.
-    bool save(const std::string& defaultFile = {});
+    void load(const std::string& file) { load(file, layerSettings::fromConfiguration()); }
+    void load(const std::string& file, const layerSettings& settings);
+    // Writes the changed stored layers (to the configuration file in use when no file was
+    // loaded); false when a write failed. The entries stay, since items point into them.
+    bool save();
 
     static void initDefaults(std::array<displayLayer, layerCount>& entries,
                              const layerSettings& settings = {});

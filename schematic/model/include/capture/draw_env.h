@@ -107,8 +107,6 @@ private:
 struct drawSettings {
     // Monochrome mode: rubber bands are drawn dashed.
     bool monochromeMode = false;
-    // The "53DRAWINGMODE" placement of upright texts on turned owners.
-    bool drawingMode53 = false;
 };
 drawSettings& drawingSettings();
 
