@@ -112,6 +112,13 @@ void compRenumberRefs(const std::vector<int32_t>& map) {
             ConnStore(id, copy.data());
         }
     }
+    // Cluster members name their master by id; a deleted master leaves the cluster empty.
+    for (int32_t id = 1, n = count(); id <= n; ++id) {
+        uint8_t* c = s.comps.slot(id);
+        const int32_t master = rd16(c, 42);
+        if (master >= 1 && size_t(master) < map.size())
+            wr16(c, 42, map[size_t(master)] > 0 ? map[size_t(master)] : 0);
+    }
     bulkUpdate() = 1;
     followOwners(10, map);
     bulkUpdate() = 0;

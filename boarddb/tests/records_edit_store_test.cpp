@@ -13,26 +13,6 @@
 namespace records_test {
 namespace {
 
-// Two two-pad components U1 and U2 on one footprint, nets N1 and N2, and one routed
-// connection of N1 from U1 pin 2 to U2 pin 1.
-void buildBoard() {
-    const int32_t thru = ThruCreate();
-    auto ps = roundPadstack("P60", 30, 26);
-    ThruPut(thru, ps.data());
-    auto fp = footprint("R0805", {{-500, 0}, {500, 0}}, thru);
-    SymPut(SymCreate(), fp.data());
-    for (auto [name, x] : {std::pair{"U1", 0}, std::pair{"U2", 5000}}) {
-        auto c = component(name, 1, x, 0);
-        CompPut(CompCreate(), c.data());
-    }
-    for (const char* name : {"N1", "N2"}) {
-        auto n = net(name);
-        NetPut(NetCreate(), n.data());
-    }
-    auto c = connection(1, 1, 2, 2, 1, {{500, 0}, {2500, 1000}, {4500, 0}});
-    ConnPut(ConnCreate(), c.data());
-}
-
 using Snapshot = std::map<std::pair<int, int>, std::vector<uint8_t>>;
 
 Snapshot snapshot() {

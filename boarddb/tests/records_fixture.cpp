@@ -1,7 +1,12 @@
 #include "records_fixture.h"
 
+#include "boarddb/components.h"
+#include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/footprints.h"
 #include "boarddb/names.h"
+#include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -114,6 +119,24 @@ std::vector<uint8_t> roundPadstack(const char* name, int32_t radius, int32_t lay
         r[d + 20] = 1;
     }
     return r;
+}
+
+void buildBoard() {
+    const int32_t thru = ThruCreate();
+    auto ps = roundPadstack("P60", 30, 26);
+    ThruPut(thru, ps.data());
+    auto fp = footprint("R0805", {{-500, 0}, {500, 0}}, thru);
+    SymPut(SymCreate(), fp.data());
+    for (auto [name, x] : {std::pair{"U1", 0}, std::pair{"U2", 5000}}) {
+        auto c = component(name, 1, x, 0);
+        CompPut(CompCreate(), c.data());
+    }
+    for (const char* name : {"N1", "N2"}) {
+        auto n = net(name);
+        NetPut(NetCreate(), n.data());
+    }
+    auto c = connection(1, 1, 2, 2, 1, {{500, 0}, {2500, 1000}, {4500, 0}});
+    ConnPut(ConnCreate(), c.data());
 }
 
 } // namespace records_test

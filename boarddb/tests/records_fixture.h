@@ -41,4 +41,8 @@ std::vector<uint8_t> connection(int32_t net, int32_t fromComp, int32_t fromPin, 
 // A padstack with a round pad of the radius on every layer 1..layers.
 std::vector<uint8_t> roundPadstack(const char* name, int32_t radius, int32_t layers);
 
+// Two two-pad components U1 and U2 on footprint 1 (padstack 2), nets N1 and N2, and one
+// routed connection of N1 from U1 pin 2 to U2 pin 1.
+void buildBoard();
+
 } // namespace records_test

@@ -3,6 +3,8 @@ tsn_test(boarddb_records_tests
     SOURCES
         ${CMAKE_CURRENT_LIST_DIR}/records_fixture.cpp
         ${CMAKE_CURRENT_LIST_DIR}/records_edit_store_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/records_errors_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/records_kinds_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/records_renumber_test.cpp
     DEPS boarddb_core)
 add_dependencies(boarddb_records_tests boarddb_data)

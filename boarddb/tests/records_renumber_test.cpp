@@ -1,0 +1,228 @@
+#include "boarddb/attributes.h"
+#include "boarddb/components.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
+#include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
+#include "records_fixture.h"
+
+namespace records_test {
+namespace {
+
+void putAttr(int32_t majorKind, int32_t majorId, const char* value) {
+    std::vector<uint8_t> a(52);
+    a[0] = 19;
+    a[1] = uint8_t(majorKind);
+    a[2] = 22;
+    set16(a, 4, majorId);
+    set16(a, 6, 1);
+    set32(a, 8, int32_t(NameCreate(value)));
+    AttrPut(a.data());
+}
+
+// The value of the attribute put by putAttr, "" when there is none (or it was emptied).
+std::string attrOf(int32_t majorKind, int32_t majorId) {
+    std::vector<uint8_t> a(52);
+    if (!AttrGet(19, majorKind, majorId, 1, a.data()))
+        return "";
+    return NameStr(NameId(get32(a, 8)));
+}
+
+std::vector<uint8_t> conn(int32_t id) {
+    std::vector<uint8_t> r(20056);
+    ConnGet(id, r.data());
+    return r;
+}
+
+std::string name(int32_t kind, int32_t id) {
+    std::vector<uint8_t> r(64072);
+    if (kind == 10)
+        CompGet(id, r.data());
+    else
+        NetGet(id, r.data());
+    return NameStr(NameId(get32(r, 0)));
+}
+
+DbRec header() {
+    DbRec h;
+    DbGet(&h);
+    return h;
+}
+
+// Footprint 1 with two pads; components C1..C5 on it; net N1 and N2.
+void buildParts() {
+    const int32_t thru = ThruCreate();
+    auto ps = roundPadstack("P40", 20, 2);
+    ThruPut(thru, ps.data());
+    auto fp = footprint("SO2", {{-100, 0}, {100, 0}}, thru);
+    SymPut(SymCreate(), fp.data());
+    for (int i = 1; i <= 5; ++i) {
+        const std::string n = "C" + std::to_string(i);
+        auto c = component(n.c_str(), 1, 1000 * i, 0);
+        CompPut(CompCreate(), c.data());
+        putAttr(10, i, n.c_str());
+    }
+    for (const char* n : {"N1", "N2"}) {
+        auto r = net(n);
+        NetPut(NetCreate(), r.data());
+    }
+}
+
+void addConn(int32_t netId, int32_t from, int32_t to) {
+    auto r = connection(netId, from, 2, to, 1, {{1000 * from + 100, 0}, {1000 * to - 100, 0}});
+    ConnPut(ConnCreate(), r.data());
+}
+
+} // namespace
+
+using RecordsRenumber = RecordsDb;
+
+TEST_F(RecordsRenumber, DeletingAComponentRenumbersEveryReference) {
+    buildParts();
+    addConn(1, 3, 4); // 1: cut loose at its from end
+    addConn(1, 4, 5); // 2: follows the renumbering
+    addConn(2, 1, 2); // 3: untouched
+    std::vector<uint8_t> c5(60);
+    CompGet(5, c5.data());
+    set16(c5, 42, 4);
+    CompPut(5, c5.data());
+
+    CompDelete(3);
+
+    EXPECT_EQ(header().compCount, 4);
+    EXPECT_EQ(name(10, 3), "C4");
+    EXPECT_EQ(name(10, 4), "C5");
+    EXPECT_EQ(get16(conn(1), 20), 0);
+    EXPECT_EQ(get16(conn(1), 24), 0);
+    EXPECT_EQ(get16(conn(1), 22), 3);
+    std::vector<uint8_t> n1(44);
+    NetGet(1, n1.data());
+    EXPECT_TRUE(get16(n1, 40) & 0x20) << "the cut net waits for reconnection";
+    EXPECT_TRUE(header().flags & DbRepairNet);
+    EXPECT_EQ(get16(conn(2), 20), 3);
+    EXPECT_EQ(get16(conn(2), 22), 4);
+    EXPECT_EQ(get16(conn(3), 20), 1);
+    CompGet(4, c5.data());
+    EXPECT_EQ(get16(c5, 42), 3) << "cluster references follow";
+
+    EXPECT_EQ(attrOf(10, 3), "C4");
+    EXPECT_EQ(attrOf(10, 4), "C5");
+    EXPECT_EQ(attrOf(10, 5), "") << "the deleted component's attribute went with it";
+    EXPECT_EQ(CompCreate(), 5);
+    EXPECT_EQ(attrOf(10, 5), "") << "a new component under the old count inherits nothing";
+}
+
+TEST_F(RecordsRenumber, DeletionsInsideAnOpenLevelApplyWhenItCloses) {
+    buildParts();
+    addConn(1, 3, 4);
+    AltPush();
+    auto moved = component("C3", 1, 3333, 0);
+    AltPut(10, 3, 0, moved.data());
+    CompDelete(5);
+    CompDelete(3);
+    EXPECT_EQ(get16(conn(1), 22), 4) << "references wait for the level to close";
+    AltPop(1);
+
+    EXPECT_EQ(header().compCount, 3);
+    EXPECT_EQ(name(10, 1), "C1");
+    EXPECT_EQ(name(10, 2), "C2");
+    EXPECT_EQ(name(10, 3), "C4");
+    std::vector<uint8_t> c(60);
+    CompGet(3, c.data());
+    EXPECT_EQ(get32(c, 24), 4000) << "the edit of the deleted component went nowhere";
+    EXPECT_EQ(get16(conn(1), 20), 0);
+    EXPECT_EQ(get16(conn(1), 22), 3);
+    EXPECT_EQ(attrOf(10, 3), "C4");
+}
+
+TEST_F(RecordsRenumber, ADeletedConnectionLeavesNoEntryOrAttributeOnItsNumber) {
+    buildParts();
+    for (int i = 0; i < 4; ++i)
+        addConn(1, 1, 2);
+    TrackConnIndexRenumber(4);
+    std::vector<uint8_t> a(52);
+    a[0] = 40;
+    a[1] = 12;
+    set16(a, 4, 2);
+    set32(a, 16, 77);
+    AttrPut(a.data());
+
+    AltPush();
+    std::vector<uint8_t> r = conn(2);
+    r.resize(36 + 40);
+    set32(r, 36 + 8, 300);
+    AltPut(12, 2, 0, r.data());
+    ConnDelete(2);
+    EXPECT_EQ(ReturnTrackConnIndex(), 2) << "the last connection moved into the hole";
+    EXPECT_EQ(ConnCreate(), 4);
+    std::vector<uint8_t> fresh = connection(2, 3, 2, 4, 1, {{3100, 0}, {3900, 0}});
+    ConnPut(4, fresh.data());
+    std::vector<uint8_t> seen(20056);
+    EXPECT_EQ(AltGet(12, 4, seen.data()), 0) << "the number belongs to the new connection";
+    EXPECT_EQ(get16(seen, 28), 2);
+    EXPECT_EQ(AttrGet(40, 12, 4, 0, a.data()), 0);
+    AltPop(1);
+    EXPECT_EQ(get16(conn(4), 28), 2) << "the install did not write the deleted connection over it";
+}
+
+TEST_F(RecordsRenumber, DeletingANetMovesLaterNetsDown) {
+    buildParts();
+    auto n3 = net("N3");
+    NetPut(NetCreate(), n3.data());
+    addConn(2, 1, 2);
+    addConn(3, 2, 3);
+    addConn(1, 3, 4);
+    std::vector<uint8_t> a(52);
+    a[0] = 12;
+    a[1] = 11;
+    set16(a, 4, 2);
+    set16(a, 6, 1);
+    set32(a, 16, 5);
+    AttrPut(a.data());
+
+    NetDelete(2);
+    EXPECT_EQ(header().netCount, 2);
+    EXPECT_EQ(header().connCount, 2);
+    EXPECT_EQ(name(11, 2), "N3");
+    int nets[2] = {get16(conn(1), 28), get16(conn(2), 28)};
+    std::sort(nets, nets + 2);
+    EXPECT_EQ(nets[0], 1);
+    EXPECT_EQ(nets[1], 2);
+    EXPECT_EQ(ConnNetNext(ConnNetFirst(2)), 0);
+    EXPECT_EQ(get16(conn(ConnNetFirst(2)), 28), 2);
+    EXPECT_EQ(NetCreate(), 3);
+    EXPECT_EQ(AttrGet(12, 11, 3, 1, a.data()), 0) << "the deleted net's attribute is gone";
+}
+
+TEST_F(RecordsRenumber, DeletingAFootprintDeletesItsComponentsAndRenumbersTheRest) {
+    buildParts();
+    auto fp2 = footprint("SO2B", {{0, 0}}, 2);
+    set16(fp2, 14, 1);
+    SymPut(SymCreate(), fp2.data());
+    auto fp3 = footprint("SO2C", {{0, 0}}, 2);
+    set16(fp3, 14, 2);
+    SymPut(SymCreate(), fp3.data());
+    std::vector<uint8_t> c(60);
+    CompGet(2, c.data());
+    set16(c, 38, 2);
+    CompPut(2, c.data());
+    CompGet(4, c.data());
+    set16(c, 38, 3);
+    CompPut(4, c.data());
+
+    EXPECT_EQ(SymDelete(2), 2);
+    EXPECT_EQ(header().compCount, 4);
+    EXPECT_EQ(name(10, 2), "C3");
+    CompGet(3, c.data());
+    EXPECT_EQ(name(10, 3), "C4");
+    EXPECT_EQ(get16(c, 38), 2);
+    std::vector<uint8_t> h(32);
+    SymGetHeader(2, h.data());
+    EXPECT_EQ(get16(h, 14), 2) << "an original id equal to the deleted one is kept as it is";
+    EXPECT_EQ(attrOf(10, 2), "C3");
+}
+
+} // namespace records_test
