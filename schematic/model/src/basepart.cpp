@@ -633,7 +633,8 @@ int basepart::rebindSymbol(symdef* sym, schematic* sch, page* pg) {
         // The user's own attributes go with the item; the new symbol's shared ones stay behind
         // them only where the item has none of its own.
         for (attribute* a : snapshot(attrs)) {
-            if ((a->flags & kFixed) || a->isTargetAttr())
+            // PART names the symbol, so the new item's own PART stands.
+            if ((a->flags & kFixed) || a->isTargetAttr() || a->isKind(akPART))
                 continue;
             attribute* copy = a->cloneAttribute();
             if (!copy)

@@ -89,7 +89,7 @@ schitem* schematic::itemForSymbol(const char* symbolName, symdef* symbol) const 
     case 'a':
     case 'b':
     case 'k':
-        return new annotation(symbolName, symbol, nullptr, 0, 0, 0);
+        return new annotation(symbolName, symbol);
     case 'c':
     case 'd':
     case 'i':
@@ -98,7 +98,7 @@ schitem* schematic::itemForSymbol(const char* symbolName, symdef* symbol) const 
     case 'p':
     case 'r':
     case 's':
-        return new part(symbolName, symbol, nullptr, 0, 0, 0, nullptr);
+        return new part(symbolName, symbol);
     default:
         // Markers, ports and view points are made by their own subsystems.
         return nullptr;

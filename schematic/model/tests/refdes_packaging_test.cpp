@@ -1,0 +1,197 @@
+#include "capture/annotation.h"
+#include "capture/item_strings.h"
+#include "capture/part.h"
+#include "capture/pin_inst.h"
+
+#include "item_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace capture {
+namespace {
+
+using test::addSymbol;
+using test::itemFixture;
+using test::valueOf;
+
+class ModelItemsRefdesPackaging : public ::testing::Test, protected itemFixture {
+protected:
+    part* place(const char* name, symdef* sym) {
+        auto* p = new part(name, sym);
+        p->id = pg->newItemId();
+        p->addToPage(pg, nullptr);
+        return p;
+    }
+    static void setOwn(part* p, int kind, const char* value) {
+        attribute* a = p->attrs->findByKind(kind);
+        if (a && (a->flags & (afNotWritten | afFromSymbol))) {
+            p->attrs->detach(a);
+            a = nullptr;
+        }
+        if (!a) {
+            a = new attribute(kind, "", 13);
+            p->attrs->append(a);
+        }
+        a->setValue(value);
+    }
+    static std::string pinNumbers(const part* p) {
+        std::string out;
+        for (int i = 0; i < p->pinCount(); ++i) {
+            const char* n = p->pinAtConst(i)->pinNumber();
+            out += n ? n : "-";
+            out += ' ';
+        }
+        return out;
+    }
+};
+
+TEST_F(ModelItemsRefdesPackaging, ReferenceDesignatorFollowsPackageReferenceGateAndImplementation) {
+    struct row {
+        const char* impl;
+        const char* expected;
+    };
+    const row rows[] = {{nullptr, "U3B"}, {"FILTER", "FILTER_U3B"}, {"XC4000", "U3B"}, {"", "U3B"}};
+    for (const row& r : rows) {
+        part* p = place("7400", nand);
+        setOwn(p, akPKGREF, "U3");
+        setOwn(p, akGATE, "B");
+        if (r.impl)
+            setOwn(p, akIMPL, r.impl);
+        p->syncRefdesAndPkgRef(0);
+        EXPECT_EQ(valueOf(p->attrs, akREFDES), r.expected) << (r.impl ? r.impl : "no IMPL");
+        EXPECT_FALSE(p->attrs->findByKind(akREFDES)->flags & afFromSymbol)
+            << "the REFDES became the part's own";
+    }
+}
+
+TEST_F(ModelItemsRefdesPackaging, NumberingUsesTheSchematicCountersAndSparesChangedValues) {
+    part* first = place("7400", nand);
+    part* second = place("7400", nand);
+    setOwn(first, akGATE, "A");
+    first->setId(first->id, &sch.counters);
+    second->setId(second->id, &sch.counters);
+    EXPECT_EQ(valueOf(first->attrs, akPKGREF), "U1");
+    EXPECT_EQ(valueOf(first->attrs, akREFDES), "U1A");
+    EXPECT_EQ(valueOf(second->attrs, akPKGREF), "U2");
+
+    second->attrs->findByKind(akPKGREF)->addFlags(afChanged);
+    second->setId(second->id, &sch.counters);
+    EXPECT_EQ(valueOf(second->attrs, akPKGREF), "U2") << "a changed PKGREF is not renumbered";
+
+    part* r = place("R", resistor);
+    r->epart::setId(r->id, &sch.counters);
+    EXPECT_EQ(valueOf(r->attrs, akREFDES), "R1");
+    r->attrs->findByKind(akREFDES)->addFlags(afChanged);
+    r->epart::setId(r->id, &sch.counters);
+    EXPECT_EQ(valueOf(r->attrs, akREFDES), "R1") << "a changed REFDES is not renumbered";
+}
+
+TEST_F(ModelItemsRefdesPackaging, BindingAPackageChoosesTypeGateAndPinNumbers) {
+    part* p = place("7400", nand);
+    p->setRefdes("U5");
+    liblist libraries;
+    sch.gatherPackageLibraries(libraries);
+    p->bindPackage(&libraries, nullptr);
+    ASSERT_NE(p->getPackage(), nullptr);
+    EXPECT_EQ(valueOf(p->attrs, akPKGTYPE), "DIP14");
+    EXPECT_EQ(valueOf(p->attrs, akGATE), "A");
+    EXPECT_EQ(valueOf(p->attrs, akREFDES), "U5A");
+    EXPECT_EQ(pinNumbers(p), "1 2 3 ");
+    EXPECT_EQ(p->setGate("B"), 0);
+    EXPECT_EQ(pinNumbers(p), "4 5 6 ");
+    EXPECT_EQ(valueOf(p->attrs, akREFDES), "U5B");
+}
+
+TEST_F(ModelItemsRefdesPackaging, PinSwapsExchangeOrCopyNumbers) {
+    struct row {
+        const char* name;
+        const char* value;
+        const char* numbers;
+    };
+    const row rows[] = {
+        {"SWAP", "3 5", "5 3 7 "}, {"SWAPPIN1", "3 5", "5 5 7 "}, {"SWAP", " 3, 5", "5 3 7 "},
+        {"SWAP", "3", "3 5 7 "},   {"SWAP", "3 9", "3 5 7 "},     {"MYSWAPPIN", "7,3", "3 5 3 "},
+    };
+    liblist libraries;
+    sch.gatherPackageLibraries(libraries);
+    for (const row& r : rows) {
+        part* p = place("SW", swapper);
+        p->package = p->findPackageDef(&libraries, nullptr);
+        ASSERT_NE(p->package, nullptr);
+        p->attrs->append(new attribute(r.name, r.value));
+        p->applyPinSwaps(0);
+        EXPECT_EQ(pinNumbers(p), r.numbers) << r.name << "=" << r.value;
+        EXPECT_EQ(p->hasPinNamed(p->pinDisplayName(0)), 1);
+    }
+}
+
+TEST_F(ModelItemsRefdesPackaging, PackageReferenceWithBlanksIsRefused) {
+    part* p = place("7400", nand);
+    attribute spaced(akPKGREF, "U 1", 13), plain(akPKGREF, "U1", 13);
+    int out = -1;
+    EXPECT_EQ(p->checkAttributeValue(&spaced, p, &out), itemerr::refdesWithSpaces);
+    EXPECT_EQ(p->checkAttributeValue(&plain, p, &out), 0);
+    EXPECT_EQ(out, 0);
+}
+
+TEST_F(ModelItemsRefdesPackaging, NetlistNameIsTheComponentOfThePackageReference) {
+    part* p = place("7400", nand);
+    char buffer[32];
+    int err = -1;
+    setOwn(p, akPKGREF, "");
+    EXPECT_EQ(p->netlistName(buffer, sizeof buffer, &err), nullptr);
+    setOwn(p, akPKGREF, "U12");
+    ASSERT_NE(p->netlistName(buffer, sizeof buffer, &err), nullptr);
+    EXPECT_STREQ(buffer, "COMPONENT U12");
+    EXPECT_EQ(p->netlistName(buffer, 10, &err), nullptr) << "too small a buffer";
+}
+
+TEST_F(ModelItemsRefdesPackaging, RebindingToAnotherKindKeepsTheItemsOwnAttributes) {
+    addSymbol(symbols, "LOGO", 'a', {}, {{akPART, "LOGO"}});
+    part* p = place("R", resistor);
+    p->attrs->append(new attribute("VALUE", "10k"));
+    p->setSymbolName("LOGO");
+    EXPECT_EQ(p->bindSymbol(&sch, pg, 1), itemerr::symbolTypesChanged);
+    EXPECT_TRUE(p->hasFlag(itemflag::removed));
+    ASSERT_EQ(pg->annotations.count(), 1);
+    auto* replacement = static_cast<annotation*>(pg->annotations.items.head->item);
+    EXPECT_EQ(replacement->id, p->id);
+    EXPECT_EQ(valueOf(replacement->attrs, akPART), "LOGO") << "the new symbol's attributes are merged in";
+    ASSERT_NE(replacement->findOwnAttribute("VALUE"), nullptr);
+    EXPECT_EQ(replacement->findOwnAttribute("VALUE")->value(), "10k");
+    ASSERT_FALSE(sch.log.records.empty());
+    EXPECT_EQ(sch.log.records.back().code, itemerr::symbolTypesChanged);
+    delete p;
+}
+
+TEST_F(ModelItemsRefdesPackaging, MissingSymbolIsReportedAndFallsBackToUnknown) {
+    part* p = place("R", resistor);
+    p->setSymbolName("NOSUCH");
+    EXPECT_EQ(p->bindSymbol(&sch, pg, 1), itemerr::noUnknownSymbol);
+    ASSERT_EQ(sch.log.records.size(), 2u);
+    EXPECT_EQ(sch.log.records[0].code, itemerr::cannotFindSymbol);
+    EXPECT_EQ(sch.log.records[0].text, "Cannot find symbol: NOSUCH");
+    EXPECT_EQ(sch.log.records[1].code, itemerr::noUnknownSymbol);
+
+    addSymbol(symbols, "UNKNOWN", 's', {"1", "2"}, {{akREFDES, "X?"}});
+    EXPECT_EQ(p->bindSymbol(&sch, pg, 0), itemerr::symbolChanged);
+    EXPECT_EQ(p->getSymbol()->name, "UNKNOWN");
+}
+
+TEST_F(ModelItemsRefdesPackaging, PartNameLosesItsSourceEndingOnlyWhenLonger) {
+    symdef* cap = addSymbol(symbols, "CAP.SRC", 's', {}, {{akPART, "x"}, {akSOURCE, ".src"}});
+    part named("CAP.SRC", cap);
+    EXPECT_EQ(valueOf(named.attrs, akPART), "CAP");
+    symdef* whole = addSymbol(symbols, ".src", 's', {}, {{akPART, "x"}, {akSOURCE, ".SRC"}});
+    part same(".src", whole);
+    EXPECT_EQ(valueOf(same.attrs, akPART), ".src");
+
+    annotation a("CAP.SRC", cap);
+    a.attachSymbolAttributes(nullptr, "CAP.SRC", cap, 0, nullptr);
+    EXPECT_EQ(valueOf(a.attrs, akPART), "CAP.SRC") << "attaching uses the whole name";
+}
+
+} // namespace
+} // namespace capture
