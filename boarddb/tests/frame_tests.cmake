@@ -13,3 +13,9 @@ tsn_test(boarddb_frame_tests
         ${CMAKE_CURRENT_LIST_DIR}/geometry_units_test.cpp
     DEPS boarddb_core)
 add_dependencies(boarddb_frame_tests boarddb_data)
+
+# The same frame seen through the shared library, as a host program links it.
+tsn_test(boarddb_frame_host_tests
+    SOURCES ${CMAKE_CURRENT_LIST_DIR}/frame_host_test.cpp
+    DEPS BoardDb)
+add_dependencies(boarddb_frame_host_tests boarddb_data)
