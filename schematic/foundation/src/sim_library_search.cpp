@@ -1,0 +1,259 @@
+#include "capture/sim_library_search.h"
+
+#include "capture/cfg_registry.h"
+#include "capture/error_reporter.h"
+#include "capture/file_errors.h"
+#include "capture/name_checks.h"
+#include "capture/name_stepping.h"
+#include "capture/path_search.h"
+#include "capture/string_tokenizer.h"
+#include "capture/text_buffers.h"
+#include "capture/wildcard.h"
+#include "capture/zfile.h"
+
+#include <cctype>
+#include <cstring>
+#include <set>
+#include <string>
+#include <strings.h>
+#include <vector>
+
+namespace capture {
+
+namespace {
+
+cancelCheckFn cancelCheck = nullptr;
+
+bool cancelled() {
+    return cancelCheck && cancelCheck();
+}
+
+constexpr const char* netlistSection = "ZUDUZI NETLIST";
+
+std::vector<std::string> words(const char* line, const char* delimiters) {
+    stringTokenizer t(line, delimiters, 1, "\"");
+    std::vector<std::string> out;
+    for (int i = 0; i < t.count(); ++i)
+        out.push_back(t.tokenAt(i));
+    return out;
+}
+
+// The values of LINE1, LINE2, ... up to the first missing or empty one.
+std::vector<std::string> configuredLines() {
+    std::vector<std::string> lines;
+    char key[16] = "LINE";
+    char value[1024];
+    for (;;) {
+        if (incrementName(key, sizeof key) != 0)
+            break;
+        if (!cfgRegistry::global().readKey(netlistSection, key, value, sizeof value, 0))
+            break;
+        lines.push_back(value);
+    }
+    return lines;
+}
+
+bool hasExtension(const std::string& name) {
+    size_t dot = name.rfind('.');
+    size_t sep = name.find_last_of("\\/");
+    return dot != std::string::npos && (sep == std::string::npos || dot > sep);
+}
+
+void addUnique(list2p* files, const std::string& name) {
+    char* copy = strDup(name.c_str());
+    if (files->addStringUnique(copy) != copy)
+        delete[] copy;
+}
+
+bool findLibrary(const std::string& name, const char* searchDirs, zpath& out) {
+    return findFileOnPath(".", searchDirs, name.c_str(), nullptr, out) == 1;
+}
+
+bool isDirective(const std::string& word) {
+    return strcasecmp(word.c_str(), ".lib") == 0 || strcasecmp(word.c_str(), ".inc") == 0 ||
+           strcasecmp(word.c_str(), ".stmlib") == 0;
+}
+
+} // namespace
+
+cancelCheckFn setSimSearchCancelCheck(cancelCheckFn fn) {
+    cancelCheckFn previous = cancelCheck;
+    cancelCheck = fn;
+    return previous;
+}
+
+void addLibraryLine(char* line, list2p* files) {
+    if (!line || !files)
+        return;
+    std::vector<std::string> w = words(line, " \t\n");
+    if (w.empty() || w[0].empty() || w[0][0] != '.' || !isDirective(w[0]))
+        return;
+    bool lib = strcasecmp(w[0].c_str(), ".lib") == 0;
+    bool inc = strcasecmp(w[0].c_str(), ".inc") == 0;
+    std::string name = w.size() > 1 ? w[1] : std::string();
+    if (name.empty() || name[0] == '*') {
+        if (!lib)
+            return;
+        name = "nom.lib";
+    }
+    if (!hasExtension(name))
+        name += lib ? ".lib" : (inc ? ".inc" : ".stl");
+    addUnique(files, name);
+}
+
+void collectNetlistIncludes(const char* fileName, const char* searchDirs, list2p* files, int follow) {
+    if (!files)
+        return;
+    list2pNode* oldTail = files->tail;
+    if (fileName && *fileName) {
+        addUnique(files, fileName);
+    } else {
+        for (const std::string& value : configuredLines()) {
+            std::vector<char> line(value.begin(), value.end());
+            line.push_back('\0');
+            addLibraryLine(line.data(), files);
+        }
+    }
+    list2pNode* node = oldTail ? oldTail->next : files->head;
+    list2pNode* lastAtStart = files->tail;
+    while (node) {
+        std::string name = static_cast<const char*>(node->item);
+        zpath found;
+        if (findLibrary(name, searchDirs, found)) {
+            zfile f(found, "rt");
+            char line[1024];
+            int error = 0;
+            while (f.getState() == 0 && f.getLine(line, sizeof line, &error))
+                addLibraryLine(line, files);
+        } else {
+            errorReporter::showError(fileErr::cannotOpen, 0, name.c_str());
+        }
+        if (!follow && node == lastAtStart)
+            break;
+        node = node->next;
+    }
+}
+
+int findSimulatorDefinition(const char* fileName, const char* searchDirs, const char* wantedName,
+                            zpath& outPath, const char* stimulusKind, list2p* collect) {
+    outPath.clear();
+    if (cancelled() || !wantedName)
+        return 0;
+    std::vector<std::string> toSearch;
+    if (fileName && *fileName) {
+        toSearch.push_back(fileName);
+    } else {
+        for (const std::string& value : configuredLines()) {
+            std::vector<std::string> w = words(value.c_str(), " \t\n");
+            if (w.empty())
+                continue;
+            bool wanted = stimulusKind ? strcasecmp(w[0].c_str(), ".stmlib") == 0
+                                       : (strcasecmp(w[0].c_str(), ".inc") == 0 ||
+                                          strcasecmp(w[0].c_str(), ".lib") == 0);
+            if (wanted)
+                toSearch.push_back(w.size() > 1 ? w[1] : "nom.lib");
+        }
+    }
+    const size_t wantedLength = std::strlen(wantedName);
+    int answer = 0;
+    zpath answerPath;
+    // Libraries that name each other are read once each.
+    std::set<std::string> read;
+    for (size_t i = 0; i < toSearch.size(); ++i) {
+        if (cancelled()) {
+            outPath.clear();
+            return 0;
+        }
+        zpath found;
+        if (!findLibrary(toSearch[i], searchDirs, found)) {
+            if (!stimulusKind)
+                errorReporter::showError(fileErr::cannotOpen, 0, toSearch[i].c_str());
+            continue;
+        }
+        std::string key = found.fullPath();
+        for (char& c : key)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        if (!read.insert(key).second)
+            continue;
+        zfile f(found, "rt");
+        if (f.getState() != 0)
+            continue;
+        char line[1024];
+        int error = 0;
+        int lineNo = 0;
+        for (;;) {
+            if (cancelled()) {
+                outPath.clear();
+                return 0;
+            }
+            if (!f.getLine(line, sizeof line, &error))
+                break;
+            ++lineNo;
+            if (line[0] != '.')
+                continue;
+            std::vector<std::string> w = words(line, " \t\n");
+            if (w.empty())
+                continue;
+            const std::string& first = w[0];
+            if (isDirective(first)) {
+                if (w.size() > 1)
+                    toSearch.push_back(w[1]);
+                continue;
+            }
+            bool isSubckt = strcasecmp(first.c_str(), ".subckt") == 0;
+            bool defines = stimulusKind ? strcasecmp(first.c_str(), ".stimulus") == 0
+                                        : (isSubckt || strcasecmp(first.c_str(), ".model") == 0);
+            if (defines && w.size() > 1) {
+                const std::string& name = w[1];
+                if (strcasecmp(name.c_str(), wantedName) == 0) {
+                    if (!answer) {
+                        answer = lineNo;
+                        answerPath = found;
+                    }
+                    if (!collect) {
+                        outPath = answerPath;
+                        return answer;
+                    }
+                } else if (collect && !stimulusKind &&
+                           strncasecmp(name.c_str(), wantedName, wantedLength) == 0) {
+                    char* copy = strDup(name.c_str());
+                    if (collect->addStringSorted(copy) != copy)
+                        delete[] copy;
+                }
+            }
+            if (isSubckt && !stimulusKind)
+                countSubcktLines(&lineNo, &f);
+        }
+    }
+    if (answer)
+        outPath = answerPath;
+    return answer;
+}
+
+int collectStimulusNames(const char* libraryPath, const char* /*stimulusKind*/, const char* pattern,
+                         list2p* names) {
+    if (!libraryPath || !*libraryPath || !names)
+        return -1;
+    zpath path;
+    path.constructFromString(libraryPath);
+    if (!path.isRegularFile())
+        return -1;
+    zfile f(path, "rt");
+    if (f.getState() != 0)
+        return -1;
+    char line[1024];
+    int error = 0;
+    while (f.getLine(line, sizeof line, &error)) {
+        std::vector<std::string> w = words(line, " \t\n()");
+        if (w.size() < 2 || strcasecmp(w[0].c_str(), ".stimulus") != 0)
+            continue;
+        if (pattern && !wildcardMatch(pattern, w[1].c_str()))
+            continue;
+        char* copy = strDup(w[1].c_str());
+        if (names->addStringUniqueNoCase(copy) != copy)
+            delete[] copy;
+    }
+    return error;
+}
+
+} // namespace capture

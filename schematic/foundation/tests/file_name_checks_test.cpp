@@ -1,0 +1,110 @@
+#include "capture/file_errors.h"
+#include "capture/path_search.h"
+#include "capture/zfile.h"
+#include "capture/zpath.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+using namespace capture;
+using capture::testing::TestDir;
+using capture::testing::writeAll;
+
+TEST(FileNameChecks, ComponentRulesPerKind) {
+    struct Case {
+        int kind;
+        const char* path;
+        int ok;
+        int error;
+    } cases[] = {
+        {0, "C:\\toolongname.sch", 0, 816}, {0, "C:\\a.b.c", 0, 823},   {0, "C:\\file.text", 0, 815},
+        {0, "C:\\a+b.sch", 0, 817},         {0, "C:\\ok\\a.sch", 1, 0}, {6, "\\home\\a|b", 0, 817},
+        {6, "\\home\\a b.sch", 1, 0},       {1, "a.sch", 0, 0},
+    };
+    for (const Case& c : cases) {
+        zpath p(c.path);
+        int error = 0;
+        EXPECT_EQ(p.validateComponents(c.kind, &error), c.ok) << c.path;
+        EXPECT_EQ(error, c.error) << c.path;
+    }
+    zpath longOne(std::string("\\") + std::string(300, 'a'));
+    int error = 0;
+    EXPECT_EQ(longOne.checkNameForVolume(&error), 0);
+    EXPECT_EQ(error, 825);
+    EXPECT_EQ(isInvalidPathName("a|b"), 1);
+    EXPECT_EQ(isInvalidPathName("ab"), 0);
+}
+
+TEST(FileNameChecks, CanAccessKeepsEmptyFiles) {
+    TestDir dir;
+    writeAll(dir / "empty.sch", "");
+    writeAll(dir / "full.sch", "x");
+    zpath empty;
+    empty.constructFromString("empty.sch");
+    zpath full;
+    full.constructFromString("full.sch");
+    EXPECT_EQ(zpath::canAccess(empty, 4), 0);
+    EXPECT_TRUE(std::filesystem::exists(dir / "empty.sch"));
+    EXPECT_EQ(zpath::canAccess(full, 6), 1);
+    zfile holder(full, "rb");
+    EXPECT_EQ(zpath::canAccess(full, 0x84), 0);
+}
+
+TEST(FileNameChecks, UniqueAndTemporaryNames) {
+    TestDir dir;
+    zpath out;
+    EXPECT_EQ(makeUniqueFileName(0, out, "x", 0), 0);
+    EXPECT_EQ(out.fileNameExt(), "x.000");
+    writeAll(dir / "x.000", "");
+    EXPECT_EQ(makeUniqueFileName(0, out, "x", 1), 0);
+    EXPECT_EQ(out.fileNameExt(), "x.001");
+    EXPECT_EQ(makeUniqueFileName(0, out, "", 0), -1);
+
+    std::set<std::string> names;
+    for (int i = 0; i < 3; ++i) {
+        zpath temp;
+        ASSERT_EQ(makeTempFileName(temp, "upd", dir.stored("").c_str(), nullptr, nullptr, 0), 0);
+        EXPECT_EQ(temp.isRegularFile(), 1);
+        EXPECT_EQ(temp.fileNameExt().rfind("upd - ", 0), 0u) << temp.fullPath();
+        EXPECT_EQ(temp.extension(), "Temporary File");
+        names.insert(temp.fullPath());
+    }
+    EXPECT_EQ(names.size(), 3u);
+    zpath named;
+    ASSERT_EQ(makeTempFileName(named, nullptr, dir.stored("").c_str(), "pg3", ".scv", 0), 0);
+    EXPECT_EQ(named.fileNameExt().rfind("pg3.", 0), 0u);
+    EXPECT_EQ(makeTempFileName(named, nullptr, dir.stored("missing").c_str(), nullptr, nullptr, 0), -1);
+
+    zfile* f = nullptr;
+    ASSERT_EQ(openTempFile("w+b", &f, dir.stored("").c_str(), nullptr, "sch", "tmp"), 0);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->getPath().extension(), "tmp");
+    EXPECT_EQ(f->printf("data"), 0);
+    delete f;
+    EXPECT_EQ(openTempFile("", &f, nullptr, nullptr, nullptr, nullptr), 822);
+    EXPECT_EQ(f, nullptr);
+}
+
+TEST(FileNameChecks, SearchAlongDirectoryLists) {
+    TestDir dir;
+    std::filesystem::create_directories(dir / "a" / "b");
+    std::filesystem::create_directories(dir / "lib2");
+    writeAll(dir / "x", "");
+    writeAll(dir / "lib2" / "part.lib", "");
+    zpath out;
+    std::string searchDir = dir.stored("a\\b");
+    EXPECT_EQ(findFileOnPath(searchDir.c_str(), nullptr, "...\\x", nullptr, out), 1);
+    EXPECT_EQ(out.fullPath(), dir.stored("x"));
+    std::string lists = dir.stored("a") + ";\"" + dir.stored("lib2") + "\"";
+    EXPECT_EQ(findFileOnPath(nullptr, lists.c_str(), "part", ".lib", out), 1);
+    EXPECT_EQ(out.fullPath(), dir.stored("lib2\\part.lib"));
+    EXPECT_EQ(searchDirList(out, lists.c_str(), "part.lib"), 1);
+    char buffer[8];
+    EXPECT_EQ(searchDirListC(buffer, lists.c_str(), "part.lib", sizeof buffer), 1);
+    EXPECT_EQ(std::string(buffer).size(), 7u);
+    EXPECT_EQ(findFileOnPath(nullptr, lists.c_str(), "none.lib", nullptr, out), 0);
+    EXPECT_EQ(out.fileNameExt(), "none.lib");
+}

@@ -1,0 +1,121 @@
+#include "capture/cfg_registry.h"
+#include "capture/error_reporter.h"
+#include "capture/sim_library_search.h"
+#include "capture/text_buffers.h"
+
+#include "test_support.h"
+
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using namespace capture;
+using capture::testing::TestDir;
+using capture::testing::writeAll;
+
+namespace {
+
+std::vector<std::string> items(const list2p& l) {
+    std::vector<std::string> out;
+    forEachItemAs<char>(l, [&](char* s) { out.push_back(s); });
+    return out;
+}
+
+void freeAll(list2p& l) {
+    forEachItemAs<char>(l, [](char* s) { delete[] s; });
+    l.clear();
+}
+
+class SimLibraries : public ::testing::Test {
+protected:
+    void SetUp() override {
+        writeAll(dir / "NimbCapture.ini", "[ZUDUZI NETLIST]\nLINE1=.lib a.lib\nLINE2=.lib\n");
+        cfgRegistry::global().load(dir.stored("NimbCapture.ini").c_str(), "Brevane");
+    }
+    TestDir dir;
+};
+
+} // namespace
+
+TEST_F(SimLibraries, DirectiveLines) {
+    list2p files;
+    struct Case {
+        const char* line;
+        const char* added; // null: nothing added
+    } cases[] = {
+        {".lib", "nom.lib"},
+        {".inc", nullptr},
+        {".lib mylib", "mylib.lib"},
+        {".STMLIB stim", "stim.stl"},
+        {".inc \"my file.inc\"", "my file.inc"},
+        {".lib *x", "nom.lib"},
+        {"lib x", nullptr},
+        {".model q", nullptr},
+    };
+    for (const Case& c : cases) {
+        freeAll(files);
+        char line[64];
+        std::strcpy(line, c.line);
+        addLibraryLine(line, &files);
+        if (c.added) {
+            EXPECT_EQ(items(files), std::vector<std::string>{c.added}) << c.line;
+        } else {
+            EXPECT_TRUE(files.empty()) << c.line;
+        }
+    }
+    freeAll(files);
+}
+
+TEST_F(SimLibraries, IncludesThatNameEachOtherAreReadOnce) {
+    writeAll(dir / "a.lib", ".inc b.inc\n.model q1 npn\n");
+    writeAll(dir / "b.inc", ".lib a.lib\n.lib c\n");
+    writeAll(dir / "c.lib", "* empty\n");
+    writeAll(dir / "nom.lib", "");
+    list2p files;
+    collectNetlistIncludes(nullptr, nullptr, &files, 1);
+    EXPECT_EQ(items(files), (std::vector<std::string>{"a.lib", "nom.lib", "b.inc", "c.lib"}));
+    freeAll(files);
+    collectNetlistIncludes(nullptr, nullptr, &files, 0);
+    EXPECT_EQ(items(files), (std::vector<std::string>{"a.lib", "nom.lib", "b.inc"}));
+    freeAll(files);
+}
+
+TEST_F(SimLibraries, FindsDefinitionsAcrossLibraries) {
+    writeAll(dir / "a.lib", "* models\n.subckt amp in out\nr1 in out 1k\n.ends\n.model q1 npn\n.inc a.lib\n");
+    writeAll(dir / "nom.lib", ".model q2 pnp\n.model q10 npn\n");
+    zpath where;
+    EXPECT_EQ(findSimulatorDefinition(nullptr, nullptr, "q1", where, nullptr, nullptr), 5);
+    EXPECT_EQ(where.fileNameExt(), "a.lib");
+    EXPECT_EQ(findSimulatorDefinition(nullptr, nullptr, "Q2", where, nullptr, nullptr), 1);
+    EXPECT_EQ(where.fileNameExt(), "nom.lib");
+    list2p similar;
+    EXPECT_EQ(findSimulatorDefinition(nullptr, nullptr, "q1", where, nullptr, &similar), 5);
+    EXPECT_EQ(items(similar), std::vector<std::string>{"q10"});
+    freeAll(similar);
+    EXPECT_EQ(findSimulatorDefinition(nullptr, nullptr, "none", where, nullptr, nullptr), 0);
+    EXPECT_TRUE(where.isEmpty());
+    static bool cancel = false;
+    auto previous = setSimSearchCancelCheck([] { return cancel; });
+    cancel = true;
+    EXPECT_EQ(findSimulatorDefinition(nullptr, nullptr, "q1", where, nullptr, nullptr), 0);
+    setSimSearchCancelCheck(previous);
+}
+
+TEST_F(SimLibraries, MissingLibraryIsReported) {
+    errorReporter::takeLastShown();
+    zpath where;
+    EXPECT_EQ(findSimulatorDefinition("gone.lib", nullptr, "q", where, nullptr, nullptr), 0);
+    EXPECT_EQ(errorReporter::takeLastShown(), "Cannot open file: gone.lib");
+}
+
+TEST_F(SimLibraries, StimulusNames) {
+    writeAll(dir / "s.stl", ".stimulus CLK(a)\n.stimulus clk b\n.stimulus RESET c\n.model x\n");
+    list2p names;
+    EXPECT_EQ(collectStimulusNames(dir.stored("s.stl").c_str(), nullptr, "c*", &names), 0);
+    EXPECT_EQ(items(names), std::vector<std::string>{"CLK"});
+    freeAll(names);
+    EXPECT_EQ(collectStimulusNames("", nullptr, "*", &names), -1);
+    EXPECT_EQ(collectStimulusNames(dir.stored("nope.stl").c_str(), nullptr, "*", &names), -1);
+}
