@@ -10,6 +10,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 namespace {
@@ -238,46 +239,59 @@ const char* NameStr(NameId id) {
     return NameLoad(id, static_cast<int32_t>(kNameMax), MemStr());
 }
 
+namespace {
+
+// The limit of a name to be advanced, or nothing when the name was longer and has been cut to it.
+std::optional<size_t> advanceLimit(char* text, int32_t limit, int32_t code) {
+    if (limit > static_cast<int32_t>(kNameMax))
+        ComErrInt(code, limit);
+    const size_t n = static_cast<size_t>(limit < 0 ? 0 : limit);
+    if (std::strlen(text) > n) {
+        text[n] = '\0';
+        return std::nullopt;
+    }
+    return n;
+}
+
+// Appends a character, dropping the last one first when the name already holds `limit`.
+void appendWithin(char* text, size_t limit, char c) {
+    size_t length = std::strlen(text);
+    if (length >= limit && length > 0)
+        text[--length] = '\0';
+    text[length] = c;
+    text[length + 1] = '\0';
+}
+
+} // namespace
+
 void NameIncr(char* text, int32_t limit) {
     table(5221306);
-    if (limit > static_cast<int32_t>(kNameMax))
-        ComErrInt(5221058, limit);
-    const size_t n = static_cast<size_t>(limit < 0 ? 0 : limit);
-    size_t length = std::strlen(text);
-    if (length > n) {
-        text[n] = '\0';
+    const auto n = advanceLimit(text, limit, 5221058);
+    if (!n)
         return;
-    }
-    for (size_t i = length; i-- > 0;)
+    for (size_t i = std::strlen(text); i-- > 0;)
         if (isDigit(text[i])) {
-            countUp(text, i, n);
+            countUp(text, i, *n);
             return;
         }
-    if (length >= n && length > 0)
-        text[--length] = '\0';
-    text[length] = '2';
-    text[length + 1] = '\0';
+    appendWithin(text, *n, '2');
 }
 
 void NamePinIncr(char* text, int32_t limit) {
     table(5221307);
-    if (limit > static_cast<int32_t>(kNameMax))
-        ComErrInt(5221078, limit);
-    const size_t n = static_cast<size_t>(limit < 0 ? 0 : limit);
-    size_t length = std::strlen(text);
-    if (length > n) {
-        text[n] = '\0';
+    const auto n = advanceLimit(text, limit, 5221078);
+    if (!n)
         return;
-    }
+    const size_t length = std::strlen(text);
     if (length == 0) {
         // An empty pin name starts the count.
-        if (n > 0)
+        if (*n > 0)
             std::strcpy(text, "1");
         return;
     }
     char& last = text[length - 1];
     if (isDigit(last)) {
-        countUp(text, length - 1, n);
+        countUp(text, length - 1, *n);
         return;
     }
     if (last != 'Z') {
@@ -285,8 +299,5 @@ void NamePinIncr(char* text, int32_t limit) {
         return;
     }
     last = 'A';
-    if (length >= n)
-        text[--length] = '\0';
-    text[length] = 'A';
-    text[length + 1] = '\0';
+    appendWithin(text, *n, 'A');
 }

@@ -13,6 +13,7 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <functional>
 #include <regex>
 
 namespace fs = std::filesystem;
@@ -58,36 +59,31 @@ TEST(FrameFileSearch, TheDataLibraryFolderComesFirst) {
 }
 
 TEST(FrameFileNames, EditsAndSplits) {
-    char name[600];
-    std::strcpy(name, "board.qel");
-    ComAddFileExt(name, ".tpl");
-    EXPECT_STREQ(name, "BOARD.QEL");
-    std::strcpy(name, "c:\\x.y\\board");
-    ComAddFileExt(name, ".qel");
-    EXPECT_STREQ(name, "C:\\X.Y\\BOARD.qel");
-    std::strcpy(name, ".hidden");
-    ComAddFileExt(name, ".qel");
-    EXPECT_STREQ(name, ".HIDDEN.qel"); // the first character is never an extension's dot
-
-    std::strcpy(name, "c:\\x.y\\board");
-    ComDeleteFileExt(name);
-    EXPECT_STREQ(name, "c:\\x.y\\board");
-    std::strcpy(name, "dir/a.b.c");
-    ComDeleteFileExt(name);
-    EXPECT_STREQ(name, "dir/a.b");
-
-    std::strcpy(name, "a\\b/c.qel");
-    ComStripPath(name);
-    EXPECT_STREQ(name, "c.qel");
-    std::strcpy(name, "a\\b/");
-    ComStripPath(name);
-    EXPECT_STREQ(name, "a\\b/");
-    std::strcpy(name, "board.qel");
-    ComStripFileName(name);
-    EXPECT_STREQ(name, "");
-    std::strcpy(name, "c:board.qel");
-    ComStripFileName(name);
-    EXPECT_STREQ(name, "c:");
+    const struct {
+        const char* what;
+        std::function<void(char*)> edit;
+        const char* before;
+        const char* after;
+    } edits[] = {
+        {"add: keeps an extension, upper-cases", [](char* n) { ComAddFileExt(n, ".tpl"); }, "board.qel",
+         "BOARD.QEL"},
+        {"add: a dot in the folder is no extension", [](char* n) { ComAddFileExt(n, ".qel"); },
+         "c:\\x.y\\board", "C:\\X.Y\\BOARD.qel"},
+        {"add: the first character is never an extension's dot", [](char* n) { ComAddFileExt(n, ".qel"); },
+         ".hidden", ".HIDDEN.qel"},
+        {"delete: a dot in the folder only", ComDeleteFileExt, "c:\\x.y\\board", "c:\\x.y\\board"},
+        {"delete: the last extension", ComDeleteFileExt, "dir/a.b.c", "dir/a.b"},
+        {"strip path", ComStripPath, "a\\b/c.qel", "c.qel"},
+        {"strip path: nothing after the separator", ComStripPath, "a\\b/", "a\\b/"},
+        {"strip name: a bare name", ComStripFileName, "board.qel", ""},
+        {"strip name: a drive counts as a folder", ComStripFileName, "c:board.qel", "c:"},
+    };
+    for (const auto& e : edits) {
+        char name[600];
+        std::strcpy(name, e.before);
+        e.edit(name);
+        EXPECT_STREQ(name, e.after) << e.what;
+    }
 
     int32_t drive = -1;
     char folder[600], base[600], ext[600];
