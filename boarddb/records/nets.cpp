@@ -64,9 +64,10 @@ void deriveFlags(int32_t id, uint8_t* r) {
                     wr32(r, 24, v);
             }));
     setFlag(r, 0x2000, anyAttr(16, id, layers));
-    if (rd32(r, 20) > rd32(r, 24))
+    // A bound of 0 is not set and does not clamp.
+    if (rd32(r, 24) != 0 && rd32(r, 20) > rd32(r, 24))
         wr32(r, 20, rd32(r, 24));
-    if (rd32(r, 20) < rd32(r, 16))
+    if (rd32(r, 16) != 0 && rd32(r, 20) < rd32(r, 16))
         wr32(r, 20, rd32(r, 16));
     if (rdu16(r, 40) != before)
         connNetFlagsUpdate(id, r);

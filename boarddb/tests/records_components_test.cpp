@@ -1,0 +1,192 @@
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
+#include "boarddb/padstacks.h"
+#include "records_fixture.h"
+
+#include <array>
+
+namespace records_test {
+namespace {
+
+std::vector<uint8_t> get(int32_t id) {
+    std::vector<uint8_t> r(60);
+    CompGet(id, r.data());
+    return r;
+}
+
+std::array<int32_t, 4> box(const std::vector<uint8_t>& r, size_t at) {
+    return {get32(r, at), get32(r, at + 4), get32(r, at + 8), get32(r, at + 12)};
+}
+
+// A padstack with a rectangle 20, 10, 20, 10 turned by `angle` on layer 1 only.
+int32_t rectanglePadstack(int32_t angle) {
+    std::vector<uint8_t> t(756);
+    const size_t d = 12 + 24;
+    set32(t, d, 20);
+    set32(t, d + 4, 10);
+    set32(t, d + 8, 20);
+    set32(t, d + 12, 10);
+    t[d + 20] = 4;
+    set16(t, d + 22, angle);
+    const int32_t id = ThruCreate();
+    ThruPut(id, t.data());
+    return id;
+}
+
+} // namespace
+
+using RecordsComponents = RecordsDb;
+
+TEST_F(RecordsComponents, PutNormalisesRotationAndDerivesExtentsAndUid) {
+    buildBoard(); // footprint 1: round pads of radius 30 at (-500, 0) and (500, 0)
+    const struct { int32_t rotation, stored; } rotations[] = {{21600, 0}, {-5400, -5400}, {27000, 5400}};
+    for (auto r : rotations) {
+        auto c = component("U1", 1, 1000, 0, r.rotation);
+        CompPut(1, c.data());
+        EXPECT_EQ(get16(get(1), 44), r.stored) << r.rotation;
+    }
+    auto c = component("U1", 1, 1000, 0, 5400);
+    CompPut(1, c.data());
+    EXPECT_EQ(box(get(1), 8), (std::array<int32_t, 4>{970, -530, 1030, 530}));
+
+    auto bare = footprint("BARE", {{0, 0}}, 1); // the via padstack has no pads
+    SymPut(SymCreate(), bare.data());
+    auto onBare = component("U3", 2, 77, 88);
+    set32(onBare, 8, 5);
+    const int32_t id = CompCreate();
+    CompPut(id, onBare.data());
+    EXPECT_EQ(box(get(id), 8), (std::array<int32_t, 4>{77, 88, 77, 88}));
+
+    auto free = component("U4", 0, 0, 0);
+    set32(free, 8, -9);
+    set32(free, 16, 9);
+    const int32_t noFootprint = CompCreate();
+    const int32_t before = DbCreateUID();
+    CompPut(noFootprint, free.data());
+    EXPECT_EQ(get32(get(noFootprint), 8), -9) << "without a footprint the caller's extents stay";
+    EXPECT_EQ(get32(get(noFootprint), 4), before - 1);
+}
+
+TEST_F(RecordsComponents, SortFindAndPadSearch) {
+    buildBoard();
+    for (const char* name : {"U10", "C1"}) {
+        auto c = component(name, 1, 20000, 0);
+        CompPut(CompCreate(), c.data());
+    }
+    std::vector<uint8_t> u2 = get(2); // U2 at 5000
+    const int32_t u2Id = CompSort(2);
+    const char* order[] = {"C1", "U1", "U2", "U10"};
+    for (int32_t id = 1; id <= 4; ++id)
+        EXPECT_STREQ(NameStr(NameId(get32(get(id), 0))), order[id - 1]);
+    EXPECT_EQ(get(u2Id), u2);
+    EXPECT_EQ(CompSort(3), 3) << "a sorted set stays as it is";
+    EXPECT_EQ(CompFind("U10"), 4);
+    EXPECT_EQ(CompFind("NOSUCHNAME"), 0);
+
+    int32_t comp = 0, pin = 0;
+    ASSERT_EQ(PadFind(5500, 0, 0, &comp, &pin), 1);
+    EXPECT_EQ(comp, u2Id);
+    EXPECT_EQ(pin, 2);
+    comp = 0;
+    EXPECT_EQ(PadFind(5500, 0, 26, &comp, &pin), 1);
+    const int32_t smallThru = ThruCreate();
+    auto onlyLayer1 = roundPadstack("L1", 10, 1);
+    ThruPut(smallThru, onlyLayer1.data());
+    auto fp = footprint("ONE", {{0, 0}}, smallThru);
+    SymPut(SymCreate(), fp.data());
+    auto c = component("J1", 2, 30000, 0);
+    CompPut(CompCreate(), c.data());
+    comp = 0;
+    EXPECT_EQ(PadFind(30000, 0, 2, &comp, &pin), 0) << "no pad of the padstack on layer 2";
+    EXPECT_EQ(PadFind(30000, 0, 1, &comp, &pin), 1);
+}
+
+TEST_F(RecordsComponents, PadBoxUnderATurnThatIsNoQuarter) {
+    const int32_t thru = rectanglePadstack(1800); // pad turned 30 degrees
+    auto fp = footprint("RECT", {{0, 0}}, thru);
+    SymPut(SymCreate(), fp.data());
+    auto c = component("Q1", 1, 1000, 2000, 5400); // component turned 90 degrees
+    CompPut(CompCreate(), c.data());
+    std::vector<uint8_t> pad(20), loc(20);
+    CompPadLoc(1, 1, 1, pad.data(), loc.data());
+    // A 40 x 20 rectangle at 120 degrees spans 20 cos 60 + 10 sin 60 across and
+    // 20 sin 60 + 10 cos 60 up, each truncated.
+    EXPECT_EQ(box(loc, 0), (std::array<int32_t, 4>{982, 1978, 1018, 2022}));
+    EXPECT_EQ(loc[16], 4);
+    EXPECT_EQ(get16(loc, 18), 7200);
+}
+
+using RecordsFootprints = RecordsDb;
+
+TEST_F(RecordsFootprints, DefaultsPlacementAndLookups) {
+    const int32_t id = SymCreate();
+    std::vector<uint8_t> r(64072);
+    SymGet(id, r.data());
+    EXPECT_EQ(get32(r, 0), 30001 + id);
+    EXPECT_EQ(get32(r, 52 + 20 * 2), 30001 + 3) << "pad 3 is named 3";
+    std::vector<uint8_t> empty(52);
+    set32(empty, 0, int32_t(NameCreate("DIP14")));
+    SymPut(id, empty.data());
+    SymGet(id, r.data());
+    EXPECT_EQ(get16(r, 8), 0);
+    EXPECT_NE(get32(r, 4), 0);
+    EXPECT_EQ(SymFind("dip14"), id);
+
+    const int32_t thru = ThruCreate();
+    auto fp = footprint("OFF", {{100, 0}}, thru);
+    const int32_t off = SymCreate();
+    SymPut(off, fp.data());
+    const struct {
+        int32_t rotation, x, y;
+    } turns[] = {{0, 1100, 2000},     {5400, 1000, 2100},  {10800, 900, 2000},
+                 {16200, 1000, 1900}, {-5400, 1000, 1900}, {2700, 1070, 2070}};
+    for (auto t : turns) {
+        auto c = component("P", off, 1000, 2000, t.rotation);
+        std::vector<uint8_t> pad(20);
+        SymGetPad(c.data(), 1, pad.data());
+        EXPECT_EQ(get32(pad, 4), t.x) << t.rotation;
+        EXPECT_EQ(get32(pad, 8), t.y) << t.rotation;
+    }
+
+    const uint8_t* before = static_cast<const uint8_t*>(SymGetPadPtr(off, 1));
+    auto two = footprint("OFF", {{5, 5}, {6, 6}}, thru);
+    SymPut(off, two.data());
+    EXPECT_EQ(before[4], 100) << "a pointer into the replaced pad array still reads the old pads";
+    EXPECT_EQ(SymFindPad(off, 30003), 2);
+}
+
+TEST_F(RecordsFootprints, RemoveUnusedSparesWhatIsStillNeeded) {
+    const int32_t thru = ThruCreate();
+    const auto add = [&](const char* name, int32_t original, uint8_t flags) {
+        auto f = footprint(name, {{0, 0}}, thru);
+        set16(f, 14, original);
+        f[11] = flags;
+        const int32_t id = SymCreate();
+        SymPut(id, f.data());
+        return id;
+    };
+    add("LIB", 0, 0);                         // 1: original of 2, unused once 2 goes
+    add("LIB-D", 1, 0);                       // 2: derived, unused
+    add("BOARD STACKUP", 0, 0);               // 3: never removed
+    add("VIA", 0, 0x20);                      // 4: free via footprint
+    add("KEEP", 0, 0);                        // 5: original of 6
+    const int32_t used = add("KEEP-D", 5, 0); // 6: used by a component
+    auto c = component("U1", used, 0, 0);
+    CompPut(CompCreate(), c.data());
+
+    EXPECT_EQ(SymRemoveUnused(), 2);
+    std::vector<uint8_t> h(32);
+    std::vector<std::string> left;
+    DbRec hdr;
+    DbGet(&hdr);
+    for (int32_t id = 1; id <= hdr.footprintCount; ++id) {
+        SymGetHeader(id, h.data());
+        left.push_back(NameStr(NameId(get32(h, 0))));
+    }
+    EXPECT_EQ(left, (std::vector<std::string>{"BOARD STACKUP", "VIA", "KEEP", "KEEP-D"}));
+    EXPECT_EQ(get16(get(1), 38), 4) << "the component follows its footprint's new number";
+}
+
+} // namespace records_test
