@@ -353,7 +353,7 @@ attribute* basepart::removeAttribute(attribute* a, page* pg, int) {
         attribute* original = savedAttrs->findByName(a->name());
         if (original) {
             savedAttrs->detach(original);
-            attrs->prepend(original);
+            restoreOriginal(original);
         }
         static_cast<targetAttr*>(a)->markSuperseded();
         return original;

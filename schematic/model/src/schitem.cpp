@@ -143,7 +143,7 @@ attribute* schitem::removeAttribute(attribute* a, page*, int) {
         markTargetSuperseded(a);
         if (original) {
             savedAttrs->detach(original);
-            attrs->prepend(original);
+            restoreOriginal(original);
         }
         return original;
     }
@@ -457,10 +457,14 @@ int schitem::removeTargetAttributesInto(page* collector) {
     }
     if (savedAttrs && attrs) {
         const std::vector<attribute*> saved = snapshot(savedAttrs);
-        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
-            attrs->prepend(*it);
         while (!savedAttrs->empty())
             savedAttrs->removeAt(0);
+        for (auto it = saved.rbegin(); it != saved.rend(); ++it)
+            if ((*it)->flags & (kFixed | afBorrowed))
+                attrs->prepend(*it);
+        for (attribute* a : saved)
+            if (!(a->flags & (kFixed | afBorrowed)))
+                attrs->append(a);
     }
     return 0;
 }
@@ -656,6 +660,15 @@ attribute* schitem::findSavedAttribute(const char* name) const {
 
 attribute* schitem::findAttribute(int kind) const {
     return attrs ? attrs->findByKind(kind) : nullptr;
+}
+
+void schitem::restoreOriginal(attribute* original) {
+    if (!attrs || !original)
+        return;
+    if (original->flags & (kFixed | afBorrowed))
+        attrs->prepend(original);
+    else
+        attrs->append(original);
 }
 
 int schitem::replaceAttribute(attribute* oldAttr, attribute* newAttr) {

@@ -241,6 +241,10 @@ public:
     attribute* findOwnAttribute(const char* name) const;
     attribute* findSavedAttribute(const char* name) const;
     attribute* findAttribute(int kind) const;
+    // Puts an original that a target attribute had replaced back into the own list: a shared
+    // one (fixed or borrowed) at the front, one the item owns at the end, so that the list
+    // frees what the item owns.
+    void restoreOriginal(attribute* original);
     // 0 when the old attribute was replaced in the own list, 1 when it is not there.
     int replaceAttribute(attribute* oldAttr, attribute* newAttr);
 
