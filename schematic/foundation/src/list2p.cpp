@@ -245,27 +245,42 @@ bool list2p::remove(const void* item) {
 
 list2pIter::list2pIter(list2p* l) : list(l), current(l ? l->head : nullptr) {}
 
+namespace {
+
+// The walking rules shared by the changing and the read-only iterator.
+template <class Iter> void* walkNext(Iter& it) {
+    if (!it.current)
+        return nullptr;
+    it.current = it.current->next;
+    return it.current ? it.current->item : nullptr;
+}
+
+template <class Iter> void* walkPrev(Iter& it) {
+    if (!it.list)
+        return nullptr;
+    it.current = it.current ? it.current->prev : it.list->tail;
+    return it.current ? it.current->item : nullptr;
+}
+
+template <class Iter> void* walkSeek(Iter& it, int index) {
+    it.current = it.list ? it.list->head : nullptr;
+    for (int i = 0; i < index && it.current && it.current->item; ++i)
+        it.current = it.current->next;
+    if (it.current && !it.current->item)
+        it.current = nullptr;
+    return it.current ? it.current->item : nullptr;
+}
+
+} // namespace
+
 void* list2pIter::next() {
-    if (!current)
-        return nullptr;
-    current = current->next;
-    return current ? current->item : nullptr;
+    return walkNext(*this);
 }
-
 void* list2pIter::prev() {
-    if (!list)
-        return nullptr;
-    current = current ? current->prev : list->tail;
-    return current ? current->item : nullptr;
+    return walkPrev(*this);
 }
-
 void* list2pIter::seek(int index) {
-    current = list ? list->head : nullptr;
-    for (int i = 0; i < index && current && current->item; ++i)
-        current = current->next;
-    if (current && !current->item)
-        current = nullptr;
-    return current ? current->item : nullptr;
+    return walkSeek(*this, index);
 }
 
 void list2pIter::removeHead() {
@@ -320,26 +335,13 @@ char* list2pIter::addStringSorted(char* text) {
 constList2pIter::constList2pIter(const list2p* l) : list(l), current(l ? l->head : nullptr) {}
 
 void* constList2pIter::next() {
-    if (!current)
-        return nullptr;
-    current = current->next;
-    return current ? current->item : nullptr;
+    return walkNext(*this);
 }
-
 void* constList2pIter::prev() {
-    if (!list)
-        return nullptr;
-    current = current ? current->prev : list->tail;
-    return current ? current->item : nullptr;
+    return walkPrev(*this);
 }
-
 void* constList2pIter::seek(int index) {
-    current = list ? list->head : nullptr;
-    for (int i = 0; i < index && current && current->item; ++i)
-        current = current->next;
-    if (current && !current->item)
-        current = nullptr;
-    return current ? current->item : nullptr;
+    return walkSeek(*this, index);
 }
 
 } // namespace capture

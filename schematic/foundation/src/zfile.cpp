@@ -57,6 +57,23 @@ std::string fileNameOf(const std::string& pathText) {
     return at == std::string::npos ? pathText : pathText.substr(at + 1);
 }
 
+// Closes an open stream, keeping its offset for a readable mode; the object becomes closed.
+// False when closing the stream failed.
+bool zfile::closeKeepingOffset() {
+    if (state != 0 || !fp)
+        return true;
+    savedOffset = readable() ? ftello(fp) : 0;
+    if (savedOffset < 0)
+        savedOffset = 0;
+    bool ok = std::fclose(fp) == 0;
+    if (!ok)
+        writeFailed_ = true;
+    fp = nullptr;
+    --zfileCache::instance()->openCount;
+    state = 1;
+    return ok;
+}
+
 bool zfile::readable() const {
     return hasAny(mode, "r+");
 }
@@ -92,16 +109,7 @@ void zfile::construct(const char* requested, int* error) {
         auto* other = static_cast<zfile*>(n->item);
         if (other->state == 3 || other->path.compareTo(path.fullPath()) != 0)
             continue;
-        if (other->state == 0 && other->fp) {
-            other->savedOffset = other->readable() ? ftello(other->fp) : 0;
-            if (other->savedOffset < 0)
-                other->savedOffset = 0;
-            if (std::fclose(other->fp) != 0)
-                other->writeFailed_ = true;
-            other->fp = nullptr;
-            --cache->openCount;
-            other->state = 1;
-        }
+        other->closeKeepingOffset();
         other->shareKind = 2;
         shared = true;
     }
@@ -347,19 +355,7 @@ int zfile::getChar() {
 }
 
 int zfile::close() {
-    int result = 0;
-    if (state == 0 && fp) {
-        savedOffset = readable() ? ftello(fp) : 0;
-        if (savedOffset < 0)
-            savedOffset = 0;
-        if (std::fclose(fp) != 0) {
-            writeFailed_ = true;
-            result = fileErr::diskFull;
-        }
-        fp = nullptr;
-        --zfileCache::instance()->openCount;
-        state = 1;
-    }
+    int result = closeKeepingOffset() ? 0 : fileErr::diskFull;
     if (hasStaging() && state == 1) {
         int committed = commitStaging();
         if (committed && !result)
@@ -560,15 +556,7 @@ int zfile::backupTo(const zpath& folder) {
         return fileErr::cannotOpen;
 
     zfileCache* cache = zfileCache::instance();
-    if (state == 0 && fp) {
-        savedOffset = readable() ? ftello(fp) : 0;
-        if (savedOffset < 0)
-            savedOffset = 0;
-        std::fclose(fp);
-        fp = nullptr;
-        --cache->openCount;
-        state = 1;
-    }
+    closeKeepingOffset();
     while (cache->openCount >= 4 && cache->closeLeastRecent() == 0) {
     }
 

@@ -40,14 +40,7 @@ int zfileCache::closeLeastRecent() {
     for (list2pNode* n = objects.tail; n; n = n->prev) {
         auto* f = static_cast<zfile*>(n->item);
         if (f->state == 0 && f->fp) {
-            f->savedOffset = f->readable() ? ftello(f->fp) : 0;
-            if (f->savedOffset < 0)
-                f->savedOffset = 0;
-            if (std::fclose(f->fp) != 0)
-                f->writeFailed_ = true;
-            f->fp = nullptr;
-            --openCount;
-            f->state = 1;
+            f->closeKeepingOffset();
             return 0;
         }
     }

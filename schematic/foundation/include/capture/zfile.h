@@ -77,6 +77,7 @@ private:
     int commitStaging();
     void dropStaging();
     bool writable() const;
+    bool closeKeepingOffset();
     bool readable() const;
 
     std::string staging_; // native path of the staging copy of a safe save, if any
