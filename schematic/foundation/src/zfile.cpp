@@ -74,6 +74,10 @@ bool zfile::closeKeepingOffset() {
     return ok;
 }
 
+// Brings the stream back (see zfileCache::ensureOpen); false when there is none to work on,
+// which is also the answer of a detached object.
+bool zfile::ready() { return zfileCache::instance()->ensureOpen(this, 0) == 0 && fp != nullptr; }
+
 bool zfile::readable() const {
     return hasAny(mode, "r+");
 }
@@ -239,7 +243,7 @@ zfile::~zfile() {
 }
 
 int zfile::seek(int64_t offset, int origin) {
-    if (zfileCache::instance()->ensureOpen(this, 0) != 0)
+    if (!ready())
         return fileErr::cannotReopen;
     if (!readable())
         return fileErr::readMode;
@@ -247,7 +251,7 @@ int zfile::seek(int64_t offset, int origin) {
 }
 
 int zfile::tell(int64_t* offset) {
-    if (zfileCache::instance()->ensureOpen(this, 0) != 0)
+    if (!ready())
         return fileErr::cannotReopen;
     if (!readable())
         return fileErr::readMode;
@@ -262,7 +266,7 @@ int zfile::tell(int64_t* offset) {
 int zfile::read(void* buffer, size_t itemSize, size_t itemCount, size_t* readCount) {
     if (readCount)
         *readCount = 0;
-    if (zfileCache::instance()->ensureOpen(this, 0) != 0)
+    if (!ready())
         return fileErr::cannotReopen;
     if (!readable())
         return fileErr::readMode;
@@ -273,7 +277,7 @@ int zfile::read(void* buffer, size_t itemSize, size_t itemCount, size_t* readCou
 }
 
 int zfile::write(const void* data, size_t itemSize, size_t itemCount) {
-    if (zfileCache::instance()->ensureOpen(this, 0) != 0)
+    if (!ready())
         return fileErr::cannotReopen;
     if (shareKind == 2 || !writable())
         return fileErr::writeMode;
@@ -285,7 +289,7 @@ int zfile::write(const void* data, size_t itemSize, size_t itemCount) {
 }
 
 int zfile::vprintf(const char* format, va_list args) {
-    if (zfileCache::instance()->ensureOpen(this, 0) != 0)
+    if (!ready())
         return fileErr::cannotReopen;
     if (shareKind == 2 || !writable())
         return fileErr::writeMode;
@@ -313,7 +317,7 @@ char* zfile::getLine(char* buffer, int size, int* error, int raw) {
     }
     for (;;) {
         *err = 0;
-        if (zfileCache::instance()->ensureOpen(this, 0) != 0) {
+        if (!ready()) {
             *err = fileErr::cannotReopen;
             return nullptr;
         }
@@ -347,7 +351,7 @@ char* zfile::getLine(char* buffer, int size, int* error, int raw) {
 }
 
 int zfile::getChar() {
-    if (zfileCache::instance()->ensureOpen(this, 0) != 0)
+    if (!ready())
         return fileErr::cannotReopen;
     if (!readable())
         return fileErr::readMode;
@@ -478,7 +482,6 @@ int zfile::detach() {
 int zfile::copyFrom(zfile* source, int64_t count) {
     if (!source)
         return fileErr::backupBadFile;
-    zfileCache* cache = zfileCache::instance();
     if (count == 0) {
         int r = source->seek(0, SEEK_END);
         if (r)
@@ -494,14 +497,14 @@ int zfile::copyFrom(zfile* source, int64_t count) {
     }
     char block[2048];
     while (count > 0) {
-        if (cache->ensureOpen(source, 0) != 0)
+        if (!source->ready())
             return fileErr::cannotReopen;
         if (!source->readable())
             return fileErr::readMode;
         size_t got = std::fread(block, 1, sizeof block, source->fp);
         if (got == 0)
             return 0;
-        if (cache->ensureOpen(this, 0) != 0)
+        if (!ready())
             return fileErr::cannotReopen;
         if (shareKind == 2 || !writable())
             return fileErr::writeMode;

@@ -232,3 +232,30 @@ TEST(Zfile, InvalidPathFailsWith821) {
     EXPECT_EQ(f.getState(), 2);
     EXPECT_EQ(f.seek(0, SEEK_SET), 809);
 }
+
+TEST(Zfile, DetachedObjectAnswersInsteadOfCrashing)
+{
+    TestDir dir;
+    writeAll(dir / "d.txt", "x");
+    zfile f("d.txt", "r+b");
+    EXPECT_EQ(f.detach(), 0);
+    EXPECT_EQ(f.getState(), 3);
+    char c;
+    size_t n = 0;
+    EXPECT_EQ(f.read(&c, 1, 1, &n), 809);
+    EXPECT_EQ(f.write("y", 1, 1), 809);
+    EXPECT_EQ(readAll(dir / "d.txt"), "x");
+}
+
+TEST(Zfile, ShutdownDestroysEveryObjectAndCommitsTheirWrites)
+{
+    TestDir dir;
+    writeAll(dir / "keep.txt", "old");
+    auto* f = new zfile("keep.txt", "w");
+    f->printf("new");
+    new zfile("other.txt", "w");
+    zfileCache::shutdown();
+    EXPECT_EQ(readAll(dir / "keep.txt"), "new");
+    EXPECT_FALSE(std::filesystem::exists(dir / "other.txt"));
+    EXPECT_EQ(zfileCache::instance()->openCount, 0);
+}

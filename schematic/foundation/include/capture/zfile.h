@@ -78,6 +78,7 @@ private:
     void dropStaging();
     bool writable() const;
     bool closeKeepingOffset();
+    bool ready();
     bool readable() const;
 
     std::string staging_; // native path of the staging copy of a safe save, if any
