@@ -9,6 +9,7 @@ tsn_test(boarddb_frame_tests
         ${CMAKE_CURRENT_LIST_DIR}/frame_record_modules_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/frame_text_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/frame_timing_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/geometry_arcs_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/geometry_trig_distance_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/geometry_units_test.cpp
     DEPS boarddb_core)

@@ -39,3 +39,20 @@ BOARDDB_API int32_t DistRectRect(int32_t ax1, int32_t ay1, int32_t ax2, int32_t 
 BOARDDB_API int16_t DistCounterClock(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t cx, int32_t cy);
 BOARDDB_API int32_t DRCRoundDown(int32_t value);
 BOARDDB_API int32_t DRCRoundUp(int32_t value);
+
+// Arcs as outlines of straight pieces, and arc corners through three points. The outline is
+// written as an obstacle record (corner count at byte 46, 20-byte corners from byte 52);
+// ArcObsAdd edits an obstacle record, ArcConnAdd a connection record (corner count at byte 34,
+// 20-byte corners from byte 36).
+BOARDDB_API void ArcToSeg(int32_t tolerance, const DbArc* arc, void* outline);
+BOARDDB_API int32_t ArcObsAdd(void* obstacle, int16_t corner);
+BOARDDB_API int32_t ArcConnAdd(void* connection, int16_t corner);
+BOARDDB_API void ArcOut(const DbArc* arc, const char* label);
+
+// The foot of P on the line AB (not clamped to the segment).
+BOARDDB_API void IntProjPoint(int32_t* x, int32_t* y, int32_t px, int32_t py, int32_t ax, int32_t ay,
+                              int32_t bx, int32_t by);
+// The crossing of the infinite lines through (a1, a2) and (b1, b2): 1 crossing, 2 the same
+// line, 0 parallel or undefined.
+BOARDDB_API int32_t IntSegSeg(int32_t* x, int32_t* y, int32_t a1x, int32_t a1y, int32_t a2x, int32_t a2y,
+                              int32_t b1x, int32_t b1y, int32_t b2x, int32_t b2y);

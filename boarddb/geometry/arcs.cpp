@@ -1,0 +1,174 @@
+// Arcs cut into straight pieces for outlines, and corners of outlines and connections turned
+// into arc centres through three points.
+#include "boarddb/errors.h"
+#include "boarddb/geometry.h"
+#include "boarddb/memory.h"
+#include "boarddb/units.h"
+#include "frame/byte_io.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+
+namespace {
+
+// Obstacle records as far as outlines go.
+constexpr int kObsFlags = 36;
+constexpr int kObsCornerCount = 46;
+constexpr int kObsCorners = 52;
+constexpr int kObsMaxCorners = 1000;
+constexpr int kObsRecordBytes = 20072;
+// Connection records as far as arc corners go.
+constexpr int kConnFlags = 30;
+constexpr int kConnCornerCount = 34;
+constexpr int kConnCorners = 36;
+constexpr int kCornerBytes = 20;
+constexpr int kCornerFlags = 14;
+
+struct Outline {
+    uint8_t* record;
+    void corner(int index, int64_t x, int64_t y) const {
+        uint8_t* c = record + kObsCorners + kCornerBytes * index;
+        boarddb::putI32(c, static_cast<int32_t>(x));
+        boarddb::putI32(c + 4, static_cast<int32_t>(y));
+    }
+};
+
+void circleToSeg(const Outline& out, const DbArc& arc, int32_t radius, int32_t n) {
+    const int32_t f0 = DbCalcAngle(arc.startX - arc.centreX, arc.startY - arc.centreY);
+    const int32_t step = 5400 / n;
+    out.corner(0, arc.startX, arc.startY);
+    int i = 1;
+    for (; i <= n && i < kObsMaxCorners; ++i) {
+        const int64_t t = static_cast<int64_t>(DbCos(f0 + i * step) * radius);
+        const int64_t u = static_cast<int64_t>(DbSin(f0 + i * step) * radius);
+        // The four quarters are exact quarter turns of one another.
+        out.corner(i, arc.centreX + t, arc.centreY + u);
+        out.corner(i + n, arc.centreX - u, arc.centreY + t);
+        out.corner(i + 2 * n, arc.centreX - t, arc.centreY - u);
+        out.corner(i + 3 * n, arc.centreX + u, arc.centreY - t);
+    }
+    if (i > n)
+        out.corner(4 * n, arc.startX, arc.startY);
+    boarddb::putI16(out.record + kObsCornerCount, static_cast<int16_t>(4 * n + 1));
+}
+
+struct CornerRecord {
+    uint8_t* record;
+    int countAt, cornersAt;
+    int16_t count() const { return boarddb::getI16(record + countAt); }
+    uint8_t* corner(int i) const { return record + cornersAt + kCornerBytes * i; }
+    int32_t x(int i) const { return boarddb::getI32(corner(i)); }
+    int32_t y(int i) const { return boarddb::getI32(corner(i) + 4); }
+    int16_t flags(int i) const { return boarddb::getI16(corner(i) + kCornerFlags); }
+    void setFlags(int i, int16_t v) const { boarddb::putI16(corner(i) + kCornerFlags, v); }
+};
+
+// Moves corner k + 1 onto the centre of the circle through corners k, k + 1 and k + 2, after
+// clearing `clearBits` in the three corners' flags. The old middle corner comes back in
+// (oldX, oldY). False when corners coincide or lie on one line.
+bool centreThroughThree(const CornerRecord& r, int k, int16_t clearBits, int32_t& oldX, int32_t& oldY) {
+    for (int i = k; i <= k + 2; ++i)
+        r.setFlags(i, static_cast<int16_t>(r.flags(i) & ~clearBits));
+    const int32_t x0 = r.x(k), y0 = r.y(k), x1 = r.x(k + 1), y1 = r.y(k + 1), x2 = r.x(k + 2),
+                  y2 = r.y(k + 2);
+    if ((x0 == x1 && y0 == y1) || (x1 == x2 && y1 == y2) || (x0 == x2 && y0 == y2))
+        return false;
+    const int32_t m1x = (x0 + x1) / 2, m1y = (y0 + y1) / 2, m2x = (x1 + x2) / 2, m2y = (y1 + y2) / 2;
+    int32_t cx = 0, cy = 0;
+    if (IntSegSeg(&cx, &cy, m1x, m1y, m1x + (y0 - y1), m1y + (x1 - x0), m2x, m2y, m2x + (y1 - y2),
+                  m2y + (x2 - x1)) != 1)
+        return false;
+    oldX = x1;
+    oldY = y1;
+    boarddb::putI32(r.corner(k + 1), cx);
+    boarddb::putI32(r.corner(k + 1) + 4, cy);
+    return true;
+}
+
+} // namespace
+
+void ArcToSeg(int32_t tolerance, const DbArc* arc, void* outline) {
+    auto* buffer = static_cast<uint8_t*>(MemAllocUnion());
+    std::memset(buffer, 0, kObsRecordBytes);
+    const Outline out{buffer};
+    const double dx = static_cast<double>(arc->startX) - arc->centreX;
+    const double dy = static_cast<double>(arc->startY) - arc->centreY;
+    const auto radius = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
+    const int32_t n = ArcSegsPerQuarter(radius, tolerance);
+    if (arc->startX == arc->endX && arc->startY == arc->endY) {
+        circleToSeg(out, *arc, radius, n);
+    } else {
+        const int16_t from = DbCalcAngle(arc->startX - arc->centreX, arc->startY - arc->centreY);
+        auto sweep =
+            static_cast<int16_t>(DbCalcAngle(arc->endX - arc->centreX, arc->endY - arc->centreY) - from);
+        if (arc->direction == DbArcCcw && sweep < 0)
+            sweep = static_cast<int16_t>(sweep + 21600);
+        if (arc->direction == DbArcCw && sweep > 0)
+            sweep = static_cast<int16_t>(sweep - 21600);
+        const int32_t magnitude = std::abs(sweep);
+        const int32_t count = magnitude == 5400 ? n : magnitude == 10800 ? 2 * n : n * (magnitude / 5400 + 1);
+        if (count < 1)
+            ComErrInt(5241032, 125);
+        const auto step = static_cast<int16_t>(sweep / count);
+        // Outlines hold at most 1000 corners; the end point closes what fits.
+        const int32_t last = std::min(count, kObsMaxCorners - 1);
+        out.corner(0, arc->startX, arc->startY);
+        for (int32_t i = 1; i < last; ++i) {
+            const int32_t f = from + i * step;
+            out.corner(i, arc->centreX + static_cast<int64_t>(DbCos(f) * radius),
+                       arc->centreY + static_cast<int64_t>(DbSin(f) * radius));
+        }
+        out.corner(last, arc->endX, arc->endY);
+        boarddb::putI16(buffer + kObsCornerCount, static_cast<int16_t>(last + 1));
+    }
+    std::memcpy(outline, buffer, kObsRecordBytes);
+    MemFreeUnion(buffer);
+}
+
+int32_t ArcObsAdd(void* obstacle, int16_t corner) {
+    const CornerRecord r{static_cast<uint8_t*>(obstacle), kObsCornerCount, kObsCorners};
+    if (corner >= r.count() - 2)
+        return 0;
+    if (corner < 0)
+        ComErrInt(5264190, 53);
+    int32_t oldX = 0, oldY = 0;
+    if (!centreThroughThree(r, corner, 16 | 32, oldX, oldY))
+        return 0;
+    // The direction that makes the arc from the first to the last corner pass the old middle.
+    const int16_t turn =
+        DistCounterClock(oldX, oldY, r.x(corner), r.y(corner), r.x(corner + 2), r.y(corner + 2));
+    r.setFlags(corner + 1, static_cast<int16_t>(r.flags(corner + 1) | (turn < 0 ? 32 : 16)));
+    auto* flags = static_cast<uint8_t*>(obstacle) + kObsFlags;
+    boarddb::putI16(flags, static_cast<int16_t>(boarddb::getI16(flags) | 2));
+    return 1;
+}
+
+int32_t ArcConnAdd(void* connection, int16_t corner) {
+    const CornerRecord r{static_cast<uint8_t*>(connection), kConnCornerCount, kConnCorners};
+    if (corner >= r.count() - 2)
+        return 0;
+    if (corner < 0)
+        ComErrInt(5264192, 159);
+    if (DebugMode) {
+        OutFormat("xNew %ld yNew %ld", static_cast<long>(r.x(corner + 1)),
+                  static_cast<long>(r.y(corner + 1)));
+        OutFormat("x1 %ld y1 %ld", static_cast<long>(r.x(corner)), static_cast<long>(r.y(corner)));
+        OutFormat("x2 %ld y2 %ld", static_cast<long>(r.x(corner + 2)), static_cast<long>(r.y(corner + 2)));
+    }
+    int32_t oldX = 0, oldY = 0;
+    if (!centreThroughThree(r, corner, 4, oldX, oldY))
+        return 0;
+    r.setFlags(corner + 1, 4);
+    auto* flags = static_cast<uint8_t*>(connection) + kConnFlags;
+    boarddb::putI16(flags, static_cast<int16_t>(boarddb::getI16(flags) | 0x40));
+    return 1;
+}
+
+void ArcOut(const DbArc* arc, const char* label) {
+    OutFormat("%s: pnt1 [%s,%s], pnt2 [%s,%s]", label, BaseToStr(arc->startX), BaseToStr(arc->startY),
+              BaseToStr(arc->endX), BaseToStr(arc->endY));
+    OutFormat("%s: center [%s,%s], dir %d", label, BaseToStr(arc->centreX), BaseToStr(arc->centreY),
+              static_cast<int>(arc->direction));
+}

@@ -1,0 +1,170 @@
+// Crossings of infinite lines and projections on them. Horizontal, vertical and 45-degree
+// lines are solved in integers so that board-aligned crossings are exact; other cases in
+// doubles, rounded half away from zero.
+#include "boarddb/geometry.h"
+
+#include <utility>
+
+namespace {
+
+struct Point {
+    int64_t x, y;
+};
+
+int64_t rounded(double v) {
+    return static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5);
+}
+
+bool isRising(Point p, Point q) {
+    return q.x - p.x == q.y - p.y && p.x != q.x;
+}
+bool isFalling(Point p, Point q) {
+    return q.x - p.x == p.y - q.y && p.x != q.x;
+}
+bool isDiagonal(Point p, Point q) {
+    return isRising(p, q) || isFalling(p, q);
+}
+
+Point project(Point p, Point a, Point b) {
+    if (a.x == b.x)
+        return {a.x, p.y};
+    if (a.y == b.y)
+        return {p.x, a.y};
+    if (a.x > b.x)
+        std::swap(a, b);
+    if (isRising(a, b)) {
+        const int64_t g = (p.x + p.y - a.x - a.y) / 2;
+        return {a.x + g, a.y + g};
+    }
+    if (isFalling(a, b)) {
+        const int64_t g = (p.x + a.y - a.x - p.y) / 2;
+        return {a.x + g, a.y - g};
+    }
+    const double dx = static_cast<double>(b.x - a.x), dy = static_cast<double>(b.y - a.y);
+    const double t =
+        (static_cast<double>(p.x - a.x) * dx + static_cast<double>(p.y - a.y) * dy) / (dx * dx + dy * dy);
+    return {a.x + rounded(dx * t), a.y + rounded(dy * t)};
+}
+
+// The y of the line (b1, b2), which is not vertical, at x = X.
+int64_t atOrdinate(int64_t X, Point b1, Point b2) {
+    if (b1.y == b2.y)
+        return b2.y;
+    if (isRising(b1, b2))
+        return b2.y + (X - b2.x);
+    if (isFalling(b1, b2))
+        return b2.y - (X - b2.x);
+    return b2.y + rounded(static_cast<double>(b1.y - b2.y) * static_cast<double>(X - b2.x) /
+                          static_cast<double>(b1.x - b2.x));
+}
+
+Point swapped(Point p) {
+    return {p.y, p.x};
+}
+
+// Line 1 (p1, p2) is a diagonal, line 2 (q1, q2) is neither horizontal nor vertical.
+int32_t diagonalCrossing(Point& out, Point p1, Point p2, Point q1, Point q2) {
+    const int64_t l = (q2.x - p2.x) + (q2.y - p2.y);
+    const bool rising = isRising(p1, p2);
+    if (rising ? isRising(q1, q2) : isFalling(q1, q2)) {
+        const bool along = rising ? q2.x - p2.x == q2.y - p2.y : q2.x - p2.x == -(q2.y - p2.y);
+        if (!along)
+            return 0;
+        out = q1;
+        return 2;
+    }
+    if (rising && isFalling(q1, q2)) {
+        out = {p2.x + l / 2, p2.y + l / 2};
+        return 1;
+    }
+    if (!rising && isRising(q1, q2)) {
+        out = {q2.x - l / 2, q2.y - l / 2};
+        return 1;
+    }
+    const double ex = static_cast<double>(q1.x - q2.x), ey = static_cast<double>(q1.y - q2.y);
+    const double m = rising ? static_cast<double>((q2.y - p2.y) - (q2.x - p2.x)) / (ex - ey)
+                            : -static_cast<double>(l) / (ex + ey);
+    out = {q2.x + rounded(m * ex), q2.y + rounded(m * ey)};
+    return 1;
+}
+
+int32_t crossing(Point& out, Point a1, Point a2, Point b1, Point b2) {
+    if (a1.x < a2.x)
+        std::swap(a1, a2);
+    out = {0, 0};
+    const bool aPoint = a1.x == a2.x && a1.y == a2.y;
+    const bool bPoint = b1.x == b2.x && b1.y == b2.y;
+    if (aPoint) {
+        out = project(a1, b1, b2);
+        return 0;
+    }
+    if (bPoint && a1.x != a2.x) {
+        out = project(b1, a1, a2);
+        return 0;
+    }
+    if (a1.x == a2.x || b1.x == b2.x) {
+        if (a1.x != a2.x) {
+            std::swap(a1, b1);
+            std::swap(a2, b2);
+        }
+        const int64_t X = a1.x;
+        if (b1.x == b2.x) {
+            if (b1.x != X)
+                return 0;
+            out = {X, a1.y};
+            return 2;
+        }
+        out = {X, atOrdinate(X, b1, b2)};
+        return 1;
+    }
+    if (a1.y == a2.y || b1.y == b2.y) {
+        if (a1.y != a2.y) {
+            std::swap(a1, b1);
+            std::swap(a2, b2);
+        }
+        const int64_t Y = a1.y;
+        if (b1.y == b2.y) {
+            if (b1.y != Y)
+                return 0;
+            out = {a1.x, Y};
+            return 2;
+        }
+        out = swapped({Y, atOrdinate(Y, swapped(b1), swapped(b2))});
+        return 1;
+    }
+    if (isDiagonal(a1, a2))
+        return diagonalCrossing(out, a1, a2, b1, b2);
+    if (isDiagonal(b1, b2))
+        return diagonalCrossing(out, b1, b2, a1, a2);
+    const double bx = static_cast<double>(b1.x - b2.x), by = static_cast<double>(b1.y - b2.y);
+    const double ax = static_cast<double>(a1.x - a2.x), ay = static_cast<double>(a1.y - a2.y);
+    const double o = bx * ay - by * ax;
+    if (-1 < o && o < 1) {
+        const double cross = bx * static_cast<double>(b2.y - a2.y) - by * static_cast<double>(b2.x - a2.x);
+        if (!(-1 < cross && cross < 1))
+            return 0;
+        out = b1;
+        return 2;
+    }
+    const double r = (ax * static_cast<double>(b2.y - a2.y) - ay * static_cast<double>(b2.x - a2.x)) / o;
+    out = {b2.x + rounded(bx * r), b2.y + rounded(by * r)};
+    return 1;
+}
+
+} // namespace
+
+void IntProjPoint(int32_t* x, int32_t* y, int32_t px, int32_t py, int32_t ax, int32_t ay, int32_t bx,
+                  int32_t by) {
+    const Point foot = project({px, py}, {ax, ay}, {bx, by});
+    *x = static_cast<int32_t>(foot.x);
+    *y = static_cast<int32_t>(foot.y);
+}
+
+int32_t IntSegSeg(int32_t* x, int32_t* y, int32_t a1x, int32_t a1y, int32_t a2x, int32_t a2y, int32_t b1x,
+                  int32_t b1y, int32_t b2x, int32_t b2y) {
+    Point out{0, 0};
+    const int32_t result = crossing(out, {a1x, a1y}, {a2x, a2y}, {b1x, b1y}, {b2x, b2y});
+    *x = static_cast<int32_t>(out.x);
+    *y = static_cast<int32_t>(out.y);
+    return result;
+}
