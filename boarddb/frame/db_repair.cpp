@@ -117,8 +117,12 @@ void DbRepair(void) {
     };
     for (const auto& r : requests)
         serve(r.bit, r.step);
-    if (!(h.stateWord & DbStateNoFreeViaSetup))
+    if (!(h.stateWord & DbStateNoFreeViaSetup)) {
+        db.bulkUpdate = 0;
         boarddb::runRepairStep(RepairStep::FreeViaSetup, db);
+    }
+    // The grid shift clears the bulk-update word itself.
+    db.bulkUpdate = 0;
     boarddb::runRepairStep(RepairStep::Shift, db);
     serve(DbRepairNet, RepairStep::Net);
 

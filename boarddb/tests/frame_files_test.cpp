@@ -152,12 +152,21 @@ TEST(FrameIni, AMissingIniIsAResultNotTheEnd) {
 }
 
 TEST(FrameIni, TheShippedIniHasTheSectionsTheLibraryReads) {
+    ASSERT_EQ(ComIniOpen(), 1);
+    std::vector<std::string> sections;
+    char section[600];
+    while (ComIniSection(section))
+        sections.push_back(section);
+    ComIniClose();
+    for (const char* wanted : {"LIBRARY", "PADSTACK_LIB", "SYMATTR", "NETATTR", "PINATTR"})
+        EXPECT_NE(std::find(sections.begin(), sections.end(), wanted), sections.end()) << wanted;
     static IniEntry entries[IniSectionMax];
-    for (const char* section : {"LIBRARY", "PADSTACK_LIB"}) {
-        EXPECT_EQ(ComIniGetProfileSection(section, entries), 0);
-        EXPECT_GT(entries[0].count, 0) << section;
-        ComIniFreeProfileSection(entries);
-    }
+    EXPECT_EQ(ComIniGetProfileSection("SYMATTR", entries), 0);
+    ASSERT_EQ(entries[0].count, 2);
+    EXPECT_STREQ(entries[0].key, "VALUE");
+    EXPECT_STREQ(entries[0].value, "3");
+    EXPECT_STREQ(entries[1].key, "COMPHEIGHT");
+    ComIniFreeProfileSection(entries);
 }
 
 TEST(FrameCatalogue, EveryMessageTheCodeUsesIsThereWithMatchingConversions) {
