@@ -312,6 +312,9 @@ extern "C" int32_t CompGetPinPadstack(int32_t id, int32_t pin) {
             return 0;
         std::vector<uint8_t> sym(boarddb::kUnionBufferSize);
         AltGet(8, fp, sym.data());
+        // A pin beyond the footprint's pads has no padstack (rather than whatever lies there).
+        if (pin < 1 || pin > rd16(sym.data(), 8))
+            return 0;
         return rd16(sym.data(), 52 + 20 * (pin - 1) + 12);
     }
     if (id < 1 || id > count())
@@ -320,7 +323,9 @@ extern "C" int32_t CompGetPinPadstack(int32_t id, int32_t pin) {
     if (fp == 0)
         return 0;
     const uint8_t* pads = symPads(s, fp);
-    return pads ? rd16(pads, 20 * (pin - 1) + 12) : 0;
+    if (!pads || pin < 1 || pin > SymPads(fp))
+        return 0;
+    return rd16(pads, 20 * (pin - 1) + 12);
 }
 
 extern "C" int32_t PadFind(int32_t x, int32_t y, int32_t layer, int32_t* comp, int32_t* pin) {

@@ -683,3 +683,20 @@ extern "C" int32_t AltWalkKind(int32_t kind, void** output, int32_t first) {
     *output = chain[s.walkPos++]->rec.data();
     return 1;
 }
+
+void boarddb::AltApplyTransform(AltTransform transform, int32_t kind, int32_t dx, int32_t dy, double factor) {
+    if (!dbActive())
+        fatal(5255046, kind);
+    if (!transform)
+        fatal(5255047, kind);
+    checkKind(kind);
+    if (dx == 0 && dy == 0 && factor == 1.0)
+        return;
+    EditStore& s = store();
+    if (s.depth > 0) {
+        expect(28696);
+        return;
+    }
+    for (AltEntry* e : s.kinds[size_t(kind)].chain)
+        transform(kind, e->rec.data(), dx, dy, factor);
+}

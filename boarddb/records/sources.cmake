@@ -1,4 +1,5 @@
 list(APPEND BOARDDB_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/attribute_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/attributes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/components.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connections.cpp

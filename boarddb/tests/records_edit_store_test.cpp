@@ -152,6 +152,26 @@ TEST_F(RecordsEditStore, ReadsPutsAndNestedDiscard) {
     EXPECT_EQ(get32(r, 24), 200);
 }
 
+TEST_F(RecordsEditStore, KeptImagesFollowADesignShift) {
+    buildBoard();
+    AltPush();
+    auto moved = component("U1", 1, 100, 0);
+    AltPut(10, 1, 0, moved.data());
+    AltPop(1);
+    boarddb::AltApplyTransform(
+        [](int32_t, void* record, int32_t dx, int32_t, double) {
+            std::vector<uint8_t> r(static_cast<uint8_t*>(record), static_cast<uint8_t*>(record) + 60);
+            set32(r, 24, get32(r, 24) + dx);
+            std::copy(r.begin(), r.end(), static_cast<uint8_t*>(record));
+        },
+        10, 1000, 0, 1.0);
+    AltUndo(0);
+    AltPop(1);
+    std::vector<uint8_t> r(60);
+    CompGet(1, r.data());
+    EXPECT_EQ(get32(r, 24), 1000) << "the undo puts back the shifted former position";
+}
+
 TEST_F(RecordsEditStore, InstallOrderOfCreationsAndDeletions) {
     for (int i = 1; i <= 10; ++i) {
         auto c = component(("C" + std::to_string(i)).c_str(), 0, 0, 0);

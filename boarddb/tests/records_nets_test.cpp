@@ -5,6 +5,10 @@
 #include "boarddb/nets.h"
 #include "records_fixture.h"
 
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+
 namespace records_test {
 namespace {
 
@@ -138,6 +142,51 @@ TEST_F(RecordsAttributes, IdentityEmptyValuesAndSearchOrder) {
     EXPECT_EQ(AttrNext(b.data()), 1);
     EXPECT_EQ(AttrNext(b.data()), 0);
     EXPECT_EQ(b, std::vector<uint8_t>(52));
+}
+
+} // namespace records_test
+
+namespace records_test {
+namespace {
+
+// Points the install root at a folder whose product INI holds the given text.
+void productIni(const std::string& text) {
+    const std::string root = std::string(TSN_TEST_BINARY_DIR) + "/records_ini";
+    std::filesystem::create_directories(root + "/Tessarine/1.1");
+    std::ofstream(root + "/Tessarine/1.1/NimbPCB.ini") << text;
+    setenv("TSN_HOME", root.c_str(), 1);
+}
+
+std::pair<std::string, int> entry(int32_t index, int32_t kind) {
+    AttrNameEntry e;
+    GetQueryAttrib(index, kind, &e);
+    return {e.name, e.number};
+}
+
+} // namespace
+
+TEST_F(RecordsAttributes, NameTableFromTheProductIni) {
+    const std::string home = std::getenv("TSN_HOME");
+    UCloseINITable();
+    EXPECT_EQ(entry(0, 0), (std::pair<std::string, int>{"", 0})) << "nothing before the table is built";
+    productIni("[SYMATTR]\nValue=3\nTolerance=\nBad=12a\nAfter=4\n"
+               "[netattr]\nWidth=2000\n[PINATTR]\nPinType=7\n");
+    EXPECT_EQ(UInitINITable(), 0) << "refused lines make the result 0";
+    EXPECT_EQ(SchemAttribLimit(0), 1) << "a refused line ends its section";
+    EXPECT_EQ(entry(1, 0), (std::pair<std::string, int>{"Tolerance", 0}));
+    EXPECT_EQ(SchemAttribLimit(1), -1);
+    EXPECT_EQ(entry(0, 2), (std::pair<std::string, int>{"PinType", 7}));
+    EXPECT_EQ(SchemAttribLimit(5), 0);
+    EXPECT_FATAL(GetQueryAttrib(2, 0, nullptr), 33221);
+
+    productIni("[SYMATTR]\nOther=1\n");
+    EXPECT_NE(UInitINITable(), 0);
+    EXPECT_EQ(entry(0, 0), (std::pair<std::string, int>{"Value", 3})) << "built once per process";
+    UCloseINITable();
+    EXPECT_EQ(UInitINITable(), 1);
+    EXPECT_EQ(entry(0, 0), (std::pair<std::string, int>{"Other", 1}));
+    UCloseINITable();
+    setenv("TSN_HOME", home.c_str(), 1);
 }
 
 } // namespace records_test

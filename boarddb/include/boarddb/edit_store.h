@@ -51,3 +51,11 @@ BOARDDB_API void AltClearRevert(void);
 BOARDDB_API int32_t AltGetRevert(void);
 BOARDDB_API int32_t AltUndo(int32_t gridFlag);
 BOARDDB_API int32_t AltWalkKind(int32_t kind, void** output, int32_t first);
+
+namespace boarddb {
+// Shifts or scales a record of the kind in place.
+using AltTransform = void (*)(int32_t kind, void* record, int32_t dx, int32_t dy, double factor);
+// Applies a design shift or scaling to the images the store keeps for a kind, so that an undo
+// after the design moved puts back moved records. Refused while a level is open.
+void AltApplyTransform(AltTransform transform, int32_t kind, int32_t dx, int32_t dy, double factor);
+} // namespace boarddb
