@@ -422,7 +422,7 @@ attribute* basepart::findAttributeAt(const zpoint& p, schitem** itemOut, pinInst
 
 int basepart::drawDragImage(int dx, int dy) {
     drawenv* env = drawenv::current();
-    if (!symbol || !env || !drawingSettings().monochromeMode)
+    if (!symbol || !env || !(env->isMonochrome() || drawingSettings().monochromeMode))
         return 0;
     const int32_t mode = env->setDrawMode(dmInvert);
     zbox moved = box;
@@ -434,7 +434,7 @@ int basepart::drawDragImage(int dx, int dy) {
 
 int basepart::drawDragImage2(int dx, int dy) {
     drawenv* env = drawenv::current();
-    if (!symbol || !env || !drawingSettings().monochromeMode)
+    if (!symbol || !env || !(env->isMonochrome() || drawingSettings().monochromeMode))
         return 0;
     zbox moved = box;
     moved.moveBy(dx, dy);

@@ -29,7 +29,8 @@ protected:
         return p;
     }
     annotation* placeTitleBlock() {
-        auto* t = new annotation("TITLEBLK", titleBlock, "h", 0, 0, pg->newItemId());
+        auto* t = new annotation("TITLEBLK", titleBlock);
+        t->id = pg->newItemId();
         t->addToPage(pg, nullptr);
         return t;
     }
@@ -83,6 +84,30 @@ TEST_F(ModelItemsItemVersions, EditDeleteUndoRedoKeepsEveryListValid) {
     EXPECT_EQ(pg->redo(), 0);
     EXPECT_TRUE(pg->validateLists());
     EXPECT_TRUE(civMessages().empty());
+}
+
+TEST_F(ModelItemsItemVersions, VersionSharesAttributesUntilItChangesThem) {
+    annotation* t = placeTitleBlock();
+    const uint32_t id = t->id;
+    t->setKindValue(akPAGENO, "1");
+    attribute* original = t->attrs->findByKind(akPAGENO);
+    {
+        pageTransaction edit(pg);
+        auto* version = static_cast<annotation*>(t->currentVersion(pg));
+        ASSERT_NE(version, nullptr);
+        EXPECT_EQ(version->attrs->findByKind(akPAGENO), original) << "borrowed, not copied";
+        version->setKindValue(akPAGENO, "7");
+        edit.setCommit();
+    }
+    EXPECT_EQ(test::valueOf(liveWithId(t->id)->attrs, akPAGENO), "7");
+    EXPECT_EQ(original->value(), "1");
+    ASSERT_EQ(pg->undo(), 1);
+    EXPECT_EQ(test::valueOf(liveWithId(t->id)->attrs, akPAGENO), "1");
+    ASSERT_EQ(pg->redo(), 1);
+    pg->resetUndoHistory(); // frees the superseded original
+    EXPECT_EQ(pg->annotations.count(), 1);
+    EXPECT_EQ(test::valueOf(liveWithId(id)->attrs, akPAGENO), "7");
+    EXPECT_TRUE(pg->validateLists());
 }
 
 TEST_F(ModelItemsItemVersions, NewEditAfterUndoDiscardsTheRedoLevels) {

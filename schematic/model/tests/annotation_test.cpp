@@ -1,0 +1,67 @@
+#include "capture/annotation.h"
+#include "capture/display_layer.h"
+#include "capture/recording_draw_env.h"
+
+#include "item_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+using test::addSymbol;
+using test::itemFixture;
+using test::valueOf;
+
+class ModelItemsAnnotation : public ::testing::Test, protected itemFixture {};
+
+TEST_F(ModelItemsAnnotation, TitleBlockTakesThePagesValuesWhenAdded) {
+    pg->pageAttrs = new attrList;
+    pg->pageAttrs->append(new attribute(akPAGENO, "3", 13));
+    auto* block = new annotation("TITLEBLK", titleBlock);
+    block->addToPage(pg, nullptr);
+    EXPECT_EQ(valueOf(block->attrs, akPAGENO), "3");
+    EXPECT_EQ(valueOf(&titleBlock->attrs, akPAGENO), "1") << "the symbol keeps its own value";
+
+    symdef* plain = addSymbol(symbols, "FRAME", 'b', {}, {{akPART, "FRAME"}});
+    auto* frame = new annotation("FRAME", plain);
+    frame->addToPage(pg, nullptr);
+    EXPECT_EQ(frame->attrs->findByKind(akPAGENO), nullptr) << "no PAGENO is added";
+    EXPECT_EQ(pg->annotations.count(), 2);
+}
+
+TEST_F(ModelItemsAnnotation, HiddenTitleBlockLayerHidesTitleBlocksAndBordersOnly) {
+    symdef* border = addSymbol(symbols, "BORDER", 'b', {}, {{akPART, "BORDER"}});
+    symdef* logo = addSymbol(symbols, "LOGO", 'a', {}, {{akPART, "LOGO"}});
+    annotation k("TITLEBLK", titleBlock), b("BORDER", border), a("LOGO", logo);
+
+    recordingDrawenv env;
+    currentDrawenv scope(&env);
+    displayLayer& layer = layerTable::instance().getLayer(LAYER_TITLEBLOCK);
+    const int32_t shown = layer.display;
+    layer.display = 0;
+    k.drawItem(nullptr);
+    b.eraseItem(nullptr);
+    EXPECT_TRUE(env.calls.empty());
+    a.drawItem(nullptr);
+    EXPECT_FALSE(env.calls.empty());
+
+    layer.display = 1;
+    env.clear();
+    k.drawItem(nullptr);
+    EXPECT_FALSE(env.calls.empty());
+    layer.display = shown;
+}
+
+TEST_F(ModelItemsAnnotation, CloneSharesSymbolAttributesAndCopiesOwnOnes) {
+    annotation a("TITLEBLK", titleBlock);
+    a.attrs->append(new attribute("NOTE", "x"));
+    std::unique_ptr<schitem> copy(a.clone());
+    auto* c = static_cast<annotation*>(copy.get());
+    EXPECT_EQ(c->attrs->findByKind(akPAGENO), titleBlock->attrs.findByKind(akPAGENO));
+    ASSERT_NE(c->findOwnAttribute("NOTE"), nullptr);
+    EXPECT_NE(c->findOwnAttribute("NOTE"), a.findOwnAttribute("NOTE"));
+}
+
+} // namespace
+} // namespace capture
