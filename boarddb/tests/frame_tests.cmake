@@ -6,6 +6,7 @@ tsn_test(boarddb_frame_tests
         ${CMAKE_CURRENT_LIST_DIR}/frame_fatal_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/frame_files_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/frame_heap_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/frame_log_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/frame_record_modules_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/frame_text_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/frame_timing_test.cpp

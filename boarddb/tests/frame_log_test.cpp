@@ -1,0 +1,58 @@
+// The debug output modes, layout.log and its size test.
+#include "frame_test_support.h"
+
+namespace fs = std::filesystem;
+
+namespace {
+
+fs::path inWork(const char* name) {
+    return frame_test::scratchFolder() / name;
+}
+
+} // namespace
+
+TEST(FrameDebugOutput, ModesWriteToDebugLisOrNowhere) {
+    frame_test::bindOnce();
+    fs::remove(inWork("debug.lis"));
+    EXPECT_EQ(OutMode(4), 1); // a new, empty debug.lis, written line by line
+    OutStr("first");
+    OutFormat("value %d", 7);
+    EXPECT_EQ(frame_test::readFile(inWork("debug.lis")), "first\nvalue 7\n");
+    OutReset();
+    EXPECT_EQ(frame_test::readFile(inWork("debug.lis")), "");
+
+    EXPECT_EQ(OutMode(3), 1); // held open
+    OutStr(std::string(300, 'x').c_str());
+    EXPECT_EQ(frame_test::readFile(inWork("debug.lis")), std::string(255, 'x') + "\n");
+
+    EXPECT_EQ(OutMode(7), 0); // an unknown mode turns the output off
+    OutStr("lost");
+    EXPECT_EQ(frame_test::readFile(inWork("debug.lis")), std::string(255, 'x') + "\n");
+    EXPECT_EQ(OutMode(0), 1);
+}
+
+TEST(FrameLog, TimeStampedLinesAResetAndTheSizeTest) {
+    frame_test::bindOnce();
+    LogReset();
+    std::string log = frame_test::readFile(inWork("layout.log"));
+    ASSERT_EQ(log.size(), 20 + std::string("Log file started\n").size());
+    EXPECT_EQ(log.substr(20), "Log file started\n");
+    EXPECT_EQ(log[19], ' ');
+
+    LogStrStr("Opened ", "board.qel");
+    FlashFormat("%d nets left", 3);
+    log = frame_test::readFile(inWork("layout.log"));
+    EXPECT_NE(log.find("Opened board.qel\n"), std::string::npos);
+    EXPECT_NE(log.find("*** Warning:3 nets left\n"), std::string::npos);
+
+    EXPECT_EQ(LogTest(), 1);
+    {
+        std::ofstream grow(inWork("layout.log"), std::ios::app);
+        grow << std::string(150000 - log.size() - 1, '.');
+    }
+    EXPECT_EQ(LogTest(), 1); // one byte short
+    LogStr("");
+    EXPECT_EQ(LogTest(), 0);
+    fs::remove(inWork("layout.log"));
+    EXPECT_EQ(LogTest(), 1);
+}
