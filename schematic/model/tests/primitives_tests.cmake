@@ -7,4 +7,5 @@ tsn_test(capture_model_primitives_tests
         ${CMAKE_CURRENT_SOURCE_DIR}/text_tests.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/attribute_tests.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/target_attr_tests.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/pin_inst_tests.cpp
     DEPS capture_model)
