@@ -41,4 +41,37 @@ std::string errorReporter::takeLastShown() {
     return out;
 }
 
+namespace {
+
+std::string captionOf(int captionId) {
+    return captionId ? resText(captionId) : std::string("NimbCapture");
+}
+
+} // namespace
+
+int showInfoText(const char* text, int captionId, void* /*owner*/) {
+    platform::MessageBoxRequest box;
+    box.text = text ? text : "";
+    box.caption = captionOf(captionId);
+    box.icon = platform::MbIcon::Information;
+    return static_cast<int>(platform::messageBox(box));
+}
+
+int askYesNoCancelText(const char* text, int captionId, void* /*owner*/, int defaultButton) {
+    platform::MessageBoxRequest box;
+    box.text = text ? text : "";
+    box.caption = captionOf(captionId);
+    box.buttons = platform::MbButtons::YesNoCancel;
+    box.icon = platform::MbIcon::Question;
+    box.defaultButton = defaultButton;
+    switch (platform::messageBox(box)) {
+    case platform::MbResult::Yes:
+        return 701;
+    case platform::MbResult::No:
+        return 702;
+    default:
+        return 2;
+    }
+}
+
 } // namespace capture

@@ -1,13 +1,13 @@
 #include "capture/name_checks.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/error_reporter.h"
 #include "capture/name_stepping.h"
 #include "capture/string_table.h"
 #include "capture/wildcard.h"
 #include "capture/zfile.h"
 #include "capture/zpath.h"
 
-#include "platform/message_box.h"
 #include "platform/text.h"
 
 #include <cctype>
@@ -236,20 +236,15 @@ int warnRequiredField(const char* fieldLabel, void* /*dialogWindow*/) {
     size_t colon = label.rfind(':');
     if (colon != std::string::npos)
         label.resize(colon);
-    platform::MessageBoxRequest box;
-    box.text = std::string(resText(13063)) + " '" + label + "'.";
-    box.icon = platform::MbIcon::Information;
-    platform::messageBox(box);
+    std::string text = std::string(resText(13063)) + " '" + label + "'.";
+    showInfoText(text.c_str(), 0);
     return 1;
 }
 
 int confirmDialogExit(int messageId, const char* name, void* /*dialogWindow*/) {
-    platform::MessageBoxRequest box;
-    box.text =
+    std::string text =
         std::string(resText(messageId)) + " '" + ((name && *name) ? name : " ") + "'. " + resText(23895);
-    box.buttons = platform::MbButtons::YesNoCancel;
-    box.icon = platform::MbIcon::Question;
-    return platform::messageBox(box) == platform::MbResult::Yes ? 0 : 1;
+    return askYesNoCancelText(text.c_str(), 0) == 701 ? 0 : 1;
 }
 
 int countSubcktLines(int* counter, zfile* file) {

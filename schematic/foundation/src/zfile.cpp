@@ -4,6 +4,7 @@
 #include "capture/zfile_cache.h"
 
 #include "platform/atomic_file.h"
+#include "platform/log.h"
 #include "platform/paths.h"
 #include "platform/temp_file.h"
 
@@ -76,7 +77,9 @@ bool zfile::closeKeepingOffset() {
 
 // Brings the stream back (see zfileCache::ensureOpen); false when there is none to work on,
 // which is also the answer of a detached object.
-bool zfile::ready() { return zfileCache::instance()->ensureOpen(this, 0) == 0 && fp != nullptr; }
+bool zfile::ready() {
+    return zfileCache::instance()->ensureOpen(this, 0) == 0 && fp != nullptr;
+}
 
 bool zfile::readable() const {
     return hasAny(mode, "r+");
@@ -553,6 +556,9 @@ int zfile::backupTo(const zpath& folder) {
         if (!usableFolder(fallback))
             return 1;
         chosen = fallback;
+        // Nobody is asked about the fallback; the log says where the backup went.
+        std::string notice = folder.isNotEmpty() ? folder.fullPath() + ". " : std::string();
+        platform::logLine(notice + "Saving to " + fallback.fullPath());
     }
     zpath backup = path.inDirectory(chosen);
     if (backup.equals(path))

@@ -155,15 +155,14 @@ TEST(TextUtils, StringHelpers) {
     EXPECT_EQ(s, "x");
 }
 
-TEST(TextUtils, EngineeringNotation)
-{
+TEST(TextUtils, EngineeringNotation) {
     struct Case {
         double value;
         char unit;
         int digits;
         const char* text;
     } cases[] = {
-        {4700, 'F', 2, "4.7kF"}, {0.0022, 'V', 3, "2.2mV"}, {1e-12, 0, 3, "1p"}, {0, 'A', 3, "0A"},
+        {4700, 'F', 2, "4.7kF"}, {0.0022, 'V', 3, "2.2mV"},  {1e-12, 0, 3, "1p"},    {0, 'A', 3, "0A"},
         {999.96, 'V', 4, "1kV"}, {-1.5e6, 'W', 2, "-1.5MW"}, {12.345, 0, 3, "12.3"},
     };
     for (const Case& c : cases)

@@ -233,8 +233,7 @@ TEST(Zfile, InvalidPathFailsWith821) {
     EXPECT_EQ(f.seek(0, SEEK_SET), 809);
 }
 
-TEST(Zfile, DetachedObjectAnswersInsteadOfCrashing)
-{
+TEST(Zfile, DetachedObjectAnswersInsteadOfCrashing) {
     TestDir dir;
     writeAll(dir / "d.txt", "x");
     zfile f("d.txt", "r+b");
@@ -247,8 +246,7 @@ TEST(Zfile, DetachedObjectAnswersInsteadOfCrashing)
     EXPECT_EQ(readAll(dir / "d.txt"), "x");
 }
 
-TEST(Zfile, ShutdownDestroysEveryObjectAndCommitsTheirWrites)
-{
+TEST(Zfile, ShutdownDestroysEveryObjectAndCommitsTheirWrites) {
     TestDir dir;
     writeAll(dir / "keep.txt", "old");
     auto* f = new zfile("keep.txt", "w");

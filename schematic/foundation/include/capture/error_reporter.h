@@ -16,4 +16,11 @@ public:
     static std::string takeLastShown();
 };
 
+// An information box with the caption of a string-table number (the product's caption for 0);
+// answers the box's answer (1 for OK).
+int showInfoText(const char* text, int captionId, void* owner = nullptr);
+// A Yes/No/Cancel question: 701 for Yes, 702 for No, 2 for Cancel. The default button is
+// Yes unless defaultButton names another (1 No, 2 Cancel).
+int askYesNoCancelText(const char* text, int captionId, void* owner = nullptr, int defaultButton = 0);
+
 } // namespace capture
