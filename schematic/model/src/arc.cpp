@@ -175,9 +175,7 @@ int32_t arc::parseText(const char* line) {
 }
 
 char* arc::parseLine(zfile& file, char* line, int32_t size, int32_t& err) {
-    if (const int32_t e = parseText(line))
-        err = e;
-    return nextLine(file, line, size);
+    return parseShapeLine(*this, file, line, size, err);
 }
 
 int arc::write(zfile& file) const {

@@ -123,9 +123,7 @@ int32_t circle::parseText(const char* line) {
 }
 
 char* circle::parseLine(zfile& file, char* line, int32_t size, int32_t& err) {
-    if (const int32_t e = parseText(line))
-        err = e;
-    return nextLine(file, line, size);
+    return parseShapeLine(*this, file, line, size, err);
 }
 
 int circle::write(zfile& file) const {

@@ -171,13 +171,17 @@ int gprim::drawInverted2(const zpoint* offset, const zpoint* pivot, int32_t rot,
 }
 
 int gprim::invalidateArea(const zpoint* offset) {
+    return invalidateGrown(offset, 0);
+}
+
+int gprim::invalidateGrown(const zpoint* offset, int32_t extra) {
     drawenv* env = drawenv::current();
     if (!env)
         return 0;
     zbox box = bounds();
     if (offset)
         box.moveBy(offset->x, offset->y);
-    box.inflate(display.lineWidth() + 1);
+    box.inflate(display.lineWidth() + 1 + extra);
     env->invalidate(&box, false);
     return 0;
 }

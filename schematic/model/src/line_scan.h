@@ -21,6 +21,15 @@ int scanInts(std::string_view line, bool skipWord, int32_t* out, int max, std::s
 // when given).
 char* nextLine(zfile& file, char* line, int32_t size, int32_t* err = nullptr);
 
+// The reader of a one-line shape record: parses the line held in the buffer (storing a
+// failure in err) and answers the next line.
+template <class Shape>
+char* parseShapeLine(Shape& shape, zfile& file, char* line, int32_t size, int32_t& err) {
+    if (const int32_t e = shape.parseText(line))
+        err = e;
+    return nextLine(file, line, size);
+}
+
 // Writes text as it is; 0 or the file's error code.
 int writeText(zfile& file, std::string_view text);
 

@@ -155,18 +155,8 @@ int polyline::drawInverted(const zpoint* offset, const zpoint* pivot, int32_t ro
 }
 
 int polyline::invalidateArea(const zpoint* offset) {
-    drawenv* env = drawenv::current();
-    if (!env)
-        return 0;
-    zbox box = bounds();
-    if (offset)
-        box.moveBy(offset->x, offset->y);
-    const displayInfo info = display.resolved();
-    box.inflate(info.LineWidth + 1);
-    if (info.ArrowHead.kind != 4)
-        box.inflate(info.ArrowHead.width);
-    env->invalidate(&box, false);
-    return 0;
+    const arrowHead arrow = display.arrow();
+    return invalidateGrown(offset, arrow.kind != 4 ? arrow.width : 0);
 }
 
 zpoint* polyline::getOrigin() {

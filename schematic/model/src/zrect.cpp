@@ -187,9 +187,7 @@ int32_t zrect::parseText(const char* line) {
 }
 
 char* zrect::parseLine(zfile& file, char* line, int32_t size, int32_t& err) {
-    if (const int32_t e = parseText(line))
-        err = e;
-    return nextLine(file, line, size);
+    return parseShapeLine(*this, file, line, size, err);
 }
 
 int zrect::write(zfile& file) const {

@@ -131,6 +131,9 @@ protected:
     // Base form of a display-token writer: tokenText of the reference, appended by line
     // writers.
     std::string displayToken() const { return display.tokenText(); }
+    // Asks for a repaint of the bounds moved by the offset and grown by the line width + 1 and
+    // the extra margin.
+    int invalidateGrown(const zpoint* offset, int32_t extra);
     static zpoint transformPoint(const zpoint& p, const zpoint* offset, const zpoint* pivot, int32_t rotation,
                                  bool mirrored);
 };
