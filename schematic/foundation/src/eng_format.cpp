@@ -1,5 +1,7 @@
 #include "capture/eng_format.h"
 
+#include "capture/numbers.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -24,16 +26,14 @@ std::string formatEngString(double value, char unit, int precision) {
         scaled = value / std::pow(1000.0, exp3);
         index = 5 + exp3;
         // Rounding to the precision can carry into the next group (999.96 -> 1000).
-        char probe[64];
-        std::snprintf(probe, sizeof probe, "%.*g", precision, scaled);
-        if (std::fabs(std::strtod(probe, nullptr)) >= 1000 && index < 9) {
+        double rounded = 0;
+        scanDecimal(formatCNumber(scaled, 'g', precision).c_str(), &rounded);
+        if (std::fabs(rounded) >= 1000 && index < 9) {
             scaled /= 1000;
             ++index;
         }
     }
-    char buffer[96];
-    std::snprintf(buffer, sizeof buffer, "%.*g", precision, scaled);
-    std::string out = buffer;
+    std::string out = formatCNumber(scaled, 'g', precision);
     if (suffixes[index])
         out += suffixes[index];
     if (unit)

@@ -3,6 +3,7 @@
 #include "platform/text.h"
 
 #include <cctype>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,21 +20,11 @@ int parseEngValue(const char* text, double* value) {
         *value = 0;
         return badNumber;
     }
-    // strtod honours the locale's decimal point; the C locale is the program's locale for
-    // numbers, and "inf"/"nan" are not engineering values.
-    const char* p = text;
-    while (std::isspace(static_cast<unsigned char>(*p)))
-        ++p;
-    const char* q = p;
-    if (*q == '+' || *q == '-')
-        ++q;
-    if (!std::isdigit(static_cast<unsigned char>(*q)) &&
-        !(*q == '.' && std::isdigit(static_cast<unsigned char>(q[1]))))
+    const char* end = scanDecimal(text, nullptr);
+    if (end == text)
         return badNumber;
-    char* end = nullptr;
-    double v = std::strtod(p, &end);
-    if (end == p)
-        return badNumber;
+    double v = 0;
+    scanDecimal(text, &v);
     double mult = 1;
     if (strncasecmp(end, "mil", 3) == 0)
         mult = 0.0000254;
@@ -174,6 +165,50 @@ int intHypot(int dx, int dy) {
     while (d * d < c)
         d += 1;
     return d / 2;
+}
+
+const char* scanDecimal(const char* text, double* value) {
+    const char* p = text;
+    while (std::isspace(static_cast<unsigned char>(*p)))
+        ++p;
+    bool negative = false;
+    if (*p == '+' || *p == '-')
+        negative = *p++ == '-';
+    const char* start = p;
+    while (std::isdigit(static_cast<unsigned char>(*p)))
+        ++p;
+    bool digits = p > start;
+    if (*p == '.') {
+        const char* frac = ++p;
+        while (std::isdigit(static_cast<unsigned char>(*p)))
+            ++p;
+        digits = digits || p > frac;
+    }
+    if (!digits)
+        return text;
+    if (*p == 'e' || *p == 'E') {
+        const char* e = p + 1;
+        if (*e == '+' || *e == '-')
+            ++e;
+        if (std::isdigit(static_cast<unsigned char>(*e))) {
+            while (std::isdigit(static_cast<unsigned char>(*e)))
+                ++e;
+            p = e;
+        }
+    }
+    if (value) {
+        double v = 0;
+        std::from_chars(start, p, v, std::chars_format::general);
+        *value = negative ? -v : v;
+    }
+    return p;
+}
+
+std::string formatCNumber(double value, char conversion, int precision) {
+    char buffer[400];
+    auto format = conversion == 'f' ? std::chars_format::fixed : std::chars_format::general;
+    auto result = std::to_chars(buffer, buffer + sizeof buffer, value, format, precision);
+    return result.ec == std::errc() ? std::string(buffer, result.ptr) : std::string();
 }
 
 } // namespace capture

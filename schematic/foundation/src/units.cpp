@@ -1,5 +1,7 @@
 #include "capture/units.h"
 
+#include "capture/numbers.h"
+
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
@@ -43,7 +45,12 @@ int parseHundredths(const char* text, char unit, int* value) {
 
 char* formatHundredths(int value, char unit, char* buffer) {
     double v = unit == 'i' ? value / 100.0 : value * 25 / 100.0;
-    std::sprintf(buffer, value < 0 ? "%06.2f" : "%05.2f", v);
+    // "%05.2f", or "%06.2f" for a negative value: at least two integer digits.
+    std::string digits = formatCNumber(v < 0 ? -v : v, 'f', 2);
+    if (digits.size() < 5)
+        digits = std::string(5 - digits.size(), '0') + digits;
+    std::string text = (v < 0 ? "-" : "") + digits;
+    std::memcpy(buffer, text.c_str(), text.size() + 1);
     return buffer;
 }
 
