@@ -44,11 +44,13 @@ TEST(FrameHost, CallingOrderOfALayoutProgram) {
     SetWorkFolder(work.c_str());
 
     // Without the catalogue the binding is refused, and nothing is bound.
-    setenv("TSN_HOME", makeTree(false).c_str(), 1);
+    const fs::path emptyTree = makeTree(false);
+    setenv("TSN_HOME", emptyTree.c_str(), 1);
     EXPECT_EQ(LangInit("LAYOUT.CTL"), 0);
     EXPECT_EQ(DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "Host"), 0);
 
-    setenv("TSN_HOME", makeTree(true, built).c_str(), 1);
+    const fs::path fullTree = makeTree(true, built);
+    setenv("TSN_HOME", fullTree.c_str(), 1);
     EXPECT_EQ(ParseArgs("-b \"my board.qel\""), 0);
     EXPECT_STREQ(LoadFilename, "my board.qel");
     EXPECT_EQ(Flags['b' - 'a'], 1);
@@ -92,4 +94,7 @@ TEST(FrameHost, CallingOrderOfALayoutProgram) {
     DbClose();
     ParseClose();
     setenv("TSN_HOME", built.c_str(), 1);
+    std::error_code ec;
+    for (const fs::path& folder : {work, emptyTree, fullTree})
+        fs::remove_all(folder, ec);
 }

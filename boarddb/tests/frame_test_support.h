@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -20,14 +21,25 @@
 
 namespace frame_test {
 
+// The test program's own work folder, removed when the program that made it ends (death-test
+// children leave it alone).
 inline std::filesystem::path scratchFolder() {
-    static const std::filesystem::path folder = [] {
-        auto dir = std::filesystem::path(TSN_TEST_BINARY_DIR) / ("frame_work." + std::to_string(getpid()));
-        std::filesystem::remove_all(dir);
-        std::filesystem::create_directories(dir);
+    static const pid_t owner = getpid();
+    // Kept on the heap so that it outlives the static destructors that run before atexit's.
+    static const std::filesystem::path* folder = [] {
+        auto* dir = new std::filesystem::path(std::filesystem::path(TSN_TEST_BINARY_DIR) /
+                                              ("frame_work." + std::to_string(getpid())));
+        std::filesystem::remove_all(*dir);
+        std::filesystem::create_directories(*dir);
+        std::atexit([] {
+            if (getpid() == owner) {
+                std::error_code ec;
+                std::filesystem::remove_all(*folder, ec);
+            }
+        });
         return dir;
     }();
-    return folder;
+    return *folder;
 }
 
 // The host's calling order up to the binding: command line, catalogue, DllInit with 9200.
