@@ -179,7 +179,15 @@ int zfile::commitStaging() {
         dropStaging();
         return fileErr::diskFull;
     }
-    platform::AtomicFileWriter writer(path.existingNativePath());
+    // A file reached through a symbolic link is replaced where it lies; the link stays.
+    std::error_code ec;
+    fs::path target = path.existingNativePath();
+    if (fs::is_symlink(target, ec)) {
+        fs::path real = fs::canonical(target, ec);
+        if (!ec)
+            target = real;
+    }
+    platform::AtomicFileWriter writer(target);
     char block[65536];
     bool ok = writer.ok();
     while (ok) {

@@ -257,3 +257,15 @@ TEST(Zfile, ShutdownDestroysEveryObjectAndCommitsTheirWrites) {
     EXPECT_FALSE(std::filesystem::exists(dir / "other.txt"));
     EXPECT_EQ(zfileCache::instance()->openCount, 0);
 }
+
+TEST(Zfile, SaveThroughALinkReplacesTheFileBehindIt) {
+    TestDir dir;
+    writeAll(dir / "real.sch", "old");
+    std::filesystem::create_symlink(dir / "real.sch", dir / "link.sch");
+    {
+        zfile f("link.sch", "w");
+        f.printf("new");
+    }
+    EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.sch"));
+    EXPECT_EQ(readAll(dir / "real.sch"), "new");
+}
