@@ -62,6 +62,20 @@ Point swapped(Point p) {
     return {p.y, p.x};
 }
 
+// Line a (through a1) is vertical at x = X; line b any: 2 when b is the same vertical line
+// (the crossing taken as a1), 0 when b is another vertical line, else 1 and the crossing.
+int32_t verticalCrossing(Point& out, Point a1, Point b1, Point b2) {
+    const int64_t X = a1.x;
+    if (b1.x == b2.x) {
+        if (b1.x != X)
+            return 0;
+        out = {X, a1.y};
+        return 2;
+    }
+    out = {X, atOrdinate(X, b1, b2)};
+    return 1;
+}
+
 // Line 1 (p1, p2) is a diagonal, line 2 (q1, q2) is neither horizontal nor vertical.
 int32_t diagonalCrossing(Point& out, Point p1, Point p2, Point q1, Point q2) {
     const int64_t l = (q2.x - p2.x) + (q2.y - p2.y);
@@ -107,30 +121,18 @@ int32_t crossing(Point& out, Point a1, Point a2, Point b1, Point b2) {
             std::swap(a1, b1);
             std::swap(a2, b2);
         }
-        const int64_t X = a1.x;
-        if (b1.x == b2.x) {
-            if (b1.x != X)
-                return 0;
-            out = {X, a1.y};
-            return 2;
-        }
-        out = {X, atOrdinate(X, b1, b2)};
-        return 1;
+        return verticalCrossing(out, a1, b1, b2);
     }
     if (a1.y == a2.y || b1.y == b2.y) {
+        // The same with x and y exchanged.
         if (a1.y != a2.y) {
             std::swap(a1, b1);
             std::swap(a2, b2);
         }
-        const int64_t Y = a1.y;
-        if (b1.y == b2.y) {
-            if (b1.y != Y)
-                return 0;
-            out = {a1.x, Y};
-            return 2;
-        }
-        out = swapped({Y, atOrdinate(Y, swapped(b1), swapped(b2))});
-        return 1;
+        Point swappedOut{0, 0};
+        const int32_t result = verticalCrossing(swappedOut, swapped(a1), swapped(b1), swapped(b2));
+        out = swapped(swappedOut);
+        return result;
     }
     if (isDiagonal(a1, a2))
         return diagonalCrossing(out, a1, a2, b1, b2);
