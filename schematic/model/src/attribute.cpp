@@ -159,6 +159,8 @@ attribute::attribute(int32_t kind, const char* value, int32_t newValueLayer)
         kindId = kind < 0 ? -1 : row->id;
     }
     savedValueLayer = newValueLayer;
+    if (valueLayer != 0)
+        savedValueLayer = valueLayer;
 }
 
 attribute::attribute(const attribute* other) : text("") {

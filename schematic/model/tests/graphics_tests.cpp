@@ -76,6 +76,16 @@ TEST_F(Graphics, FontNameWithBlanksReadsBackWhole) {
     EXPECT_EQ(r.display.flags(), uint32_t(dbAll & ~(dbFontName | dbFontHeight)));
 }
 
+TEST_F(Graphics, ShortDisplayTokenEndsAtTheFirstBlank) {
+    zrect r(LAYER_ANN_GRAPHICS);
+    EXPECT_EQ(r.parseText("r 0 1 2 3 4 d_info:ON,255 trailing words"), 0);
+    EXPECT_EQ(r.display.lineColor(), 255);
+    EXPECT_EQ(r.display.flags(), uint32_t(dbAll & ~(dbLineOn | dbLineColor)));
+    zrect plain(LAYER_ANN_GRAPHICS);
+    EXPECT_EQ(plain.parseText("r 0 1 2 3 4 junk"), 0);
+    EXPECT_FALSE(plain.display.hasOwnValues());
+}
+
 TEST_F(Graphics, BadLinesGiveTheirKindsErrorAndChangeNothing) {
     struct badCase {
         std::string content;

@@ -147,5 +147,20 @@ TEST_F(PinInstances, CopyAndAttributeHits) {
     EXPECT_EQ(pinInst().findAttributeAt({72, 95}, &hit), nullptr);
 }
 
+TEST_F(PinInstances, NearestCentreWinsAmongOverlappingAttributes) {
+    pinInst p;
+    attribute wide("W", "XXXXXXXX"), narrow("N", "X");
+    for (attribute* a : {&wide, &narrow})
+        a->setLayers(13, 0);
+    p.addAttributeCopy(wide);
+    p.addAttributeCopy(narrow);
+    hitRecord hit;
+    attribute* found = p.findAttributeAt({2, -3}, &hit);
+    ASSERT_NE(found, nullptr);
+    EXPECT_STREQ(found->name(), "N");
+    EXPECT_EQ(hit.distance, 0);
+    EXPECT_LT(hit.shapeDistance, 5);
+}
+
 } // namespace
 } // namespace capture
