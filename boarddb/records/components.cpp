@@ -57,14 +57,6 @@ bool padExtents(const uint8_t* comp, Box& box) {
     return any;
 }
 
-// The pending renumbering of deletions made while an edit level is open; indexed by the ids
-// as they were when the first of them was made.
-struct Pending {
-    bool active = false;
-    std::vector<int32_t> map;
-};
-Pending g_pending;
-
 } // namespace
 
 uint8_t* compSlot(RecordsState& s, int32_t id) {
@@ -72,7 +64,7 @@ uint8_t* compSlot(RecordsState& s, int32_t id) {
 }
 
 bool compRenumberPending() {
-    return g_pending.active;
+    return activeState(214121).compPending;
 }
 
 void compInit() {
@@ -80,7 +72,6 @@ void compInit() {
     if (s.comps.pageCount() != 0)
         fatal(21400, 0);
     setCount(0);
-    g_pending = {};
 }
 
 void compRenumberRefs(const std::vector<int32_t>& map) {
@@ -200,22 +191,15 @@ extern "C" void CompPut(int32_t id, const void* record) {
 extern "C" int32_t CompFind(const char* name) {
     RecordsState& s = activeState(214115);
     const int32_t key = nameFind(name);
-    if (key == 0)
-        return 0;
-    for (int32_t id = 1, n = count(); id <= n; ++id) {
-        if (rd32(s.comps.slot(id), 0) == key)
-            return id;
-    }
-    return 0;
+    return key == 0 ? 0
+                    : firstWith32(
+                          count(), [&](int32_t id) { return s.comps.slot(id); }, 0, key);
 }
 
 extern "C" int32_t CompFindUID(int32_t uid) {
     RecordsState& s = activeState(214117);
-    for (int32_t id = 1, n = count(); id <= n; ++id) {
-        if (rd32(s.comps.slot(id), 4) == uid)
-            return id;
-    }
-    return 0;
+    return firstWith32(
+        count(), [&](int32_t id) { return s.comps.slot(id); }, 4, uid);
 }
 
 extern "C" void CompDelete(int32_t id) {
@@ -227,14 +211,14 @@ extern "C" void CompDelete(int32_t id) {
         std::memcpy(s.comps.slot(i), s.comps.slot(i + 1), kRec);
     std::memset(s.comps.slot(n), 0, kRec);
 
-    if (!g_pending.active) {
-        g_pending.active = true;
-        g_pending.map.assign(size_t(n) + 1, 0);
+    if (!s.compPending) {
+        s.compPending = true;
+        s.compPendingMap.assign(size_t(n) + 1, 0);
         for (int32_t i = 1; i <= n; ++i)
-            g_pending.map[size_t(i)] = i < id ? i : i - 1;
-        g_pending.map[size_t(id)] = -n;
+            s.compPendingMap[size_t(i)] = i < id ? i : i - 1;
+        s.compPendingMap[size_t(id)] = -n;
     } else {
-        for (auto& e : g_pending.map) {
+        for (auto& e : s.compPendingMap) {
             if (e == id)
                 e = -n;
             else if (e > id)
@@ -249,10 +233,12 @@ extern "C" void CompDelete(int32_t id) {
 }
 
 void boarddb::CompRenumberFinish() {
-    if (!g_pending.active)
+    RecordsState& s = activeState(214121);
+    if (!s.compPending)
         fatal(21436, 0);
-    std::vector<int32_t> map = std::move(g_pending.map);
-    g_pending = {};
+    std::vector<int32_t> map = std::move(s.compPendingMap);
+    s.compPending = false;
+    s.compPendingMap.clear();
     compRenumberRefs(map);
     const int32_t now = count();
     std::vector<int16_t> table(map.size());

@@ -41,16 +41,12 @@ const uint8_t* corner(const uint8_t* r, int32_t i) {
 // The connection tracked by a caller across renumberings.
 int32_t g_trackedConn = 0;
 
-// Via sizes by via padstack: the largest pad extent times two over the layers that carry
-// copper of the via.
-struct ViaCache {
-    std::vector<int32_t> size;
-} g_viaCache;
-
+// The via size cache of the database, rebuilt when padstacks or layers changed.
 int32_t viaSize(int32_t thru) {
-    if ((hdr32(hdr::kStateWord) & kStateViaCacheStale) || g_viaCache.size.empty()) {
+    std::vector<int32_t>& sizes = activeState(5239344).viaSizes;
+    if ((hdr32(hdr::kStateWord) & kStateViaCacheStale) || sizes.empty()) {
         const int32_t vias = hdr16(hdr::kViaThruCount);
-        g_viaCache.size.assign(size_t(vias) + 1, 0);
+        sizes.assign(size_t(vias) + 1, 0);
         for (int32_t v = 1; v <= vias; ++v) {
             int32_t largest = 0;
             for (int32_t lev = 1, n = hdr16(hdr::kLevCount); lev <= n; ++lev) {
@@ -61,11 +57,11 @@ int32_t viaSize(int32_t thru) {
                 for (int off = 0; off < 16; off += 4)
                     largest = std::max(largest, rd32(d, off));
             }
-            g_viaCache.size[size_t(v)] = largest * 2;
+            sizes[size_t(v)] = largest * 2;
         }
         setHdr32(hdr::kStateWord, hdr32(hdr::kStateWord) & ~kStateViaCacheStale);
     }
-    return thru >= 1 && size_t(thru) < g_viaCache.size.size() ? g_viaCache.size[size_t(thru)] : 0;
+    return thru >= 1 && size_t(thru) < sizes.size() ? sizes[size_t(thru)] : 0;
 }
 
 void checkId(int32_t id, int32_t code) {
@@ -237,7 +233,6 @@ void connInit() {
     s.netFirst.clear();
     setHdr16(hdr::kConnCount, 0);
     g_trackedConn = 0;
-    g_viaCache = {};
 }
 
 void connNetLink(RecordsState& s, int32_t id, int32_t net) {

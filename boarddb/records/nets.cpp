@@ -164,24 +164,16 @@ extern "C" void NetPut(int32_t id, void* record) {
 extern "C" int32_t NetFind(const char* name) {
     RecordsState& s = activeState(5233241);
     const int32_t key = nameFind(name);
-    if (key == 0)
-        return 0;
-    for (int32_t id = 1, n = count(); id <= n; ++id) {
-        if (rd32(s.nets.slot(id), 0) == key)
-            return id;
-    }
-    return 0;
+    return key == 0 ? 0
+                    : firstWith32(
+                          count(), [&](int32_t id) { return s.nets.slot(id); }, 0, key);
 }
 
 extern "C" int32_t NetFindUID(int32_t uid) {
     RecordsState& s = activeState(5233251);
-    if (uid == 0)
-        return 0;
-    for (int32_t id = 1, n = count(); id <= n; ++id) {
-        if (rd32(s.nets.slot(id), 4) == uid)
-            return id;
-    }
-    return 0;
+    return uid == 0 ? 0
+                    : firstWith32(
+                          count(), [&](int32_t id) { return s.nets.slot(id); }, 4, uid);
 }
 
 extern "C" void NetDelete(int32_t id) {

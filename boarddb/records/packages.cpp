@@ -144,13 +144,9 @@ extern "C" int32_t PackPads(int32_t id) {
 extern "C" int32_t PackFind(const char* name) {
     RecordsState& s = activeState(5227251);
     const int32_t key = nameFind(name);
-    if (key == 0)
-        return 0;
-    for (int32_t id = 1, n = count(); id <= n; ++id) {
-        if (rd32(s.packs[size_t(id)].head.data(), 0) == key)
-            return id;
-    }
-    return 0;
+    return key == 0 ? 0
+                    : firstWith32(
+                          count(), [&](int32_t id) { return s.packs[size_t(id)].head.data(); }, 0, key);
 }
 
 int32_t boarddb::PackPinKind(int32_t component, int32_t pin) {

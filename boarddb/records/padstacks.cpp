@@ -286,12 +286,10 @@ extern "C" int32_t ThruIsDefined(int32_t id, int32_t layer) {
 extern "C" int32_t ThruFind(const char* name) {
     RecordsState& s = activeState(5225244);
     const int32_t key = nameFind(name);
-    if (key != 0) {
-        for (int32_t id = 1, n = count(); id <= n; ++id) {
-            if (rd32(s.thrus[size_t(id)], 0) == key)
-                return id;
-        }
-    }
+    if (const int32_t id = key ? firstWith32(
+                                     count(), [&](int32_t i) { return s.thrus[size_t(i)]; }, 0, key)
+                               : 0)
+        return id;
     for (int32_t id = 1, n = count(); id <= n; ++id) {
         if (strcasecmp(nameText(rd32(s.thrus[size_t(id)], 0)), name) == 0)
             return id;

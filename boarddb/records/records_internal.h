@@ -1,6 +1,7 @@
 // Functions the record modules call in one another, beside their exports.
 #pragma once
 
+#include "record_bytes.h"
 #include "records_state.h"
 
 #include <cstdint>
@@ -52,6 +53,16 @@ void altClose(RecordsState& s);
 // Obstacles and texts owned by footprints (positive owner) or components (negative owner)
 // follow a renumbering of their owner kind: deleted when it maps to 0 or less, else rewritten.
 void followOwners(int32_t ownerKind, const std::vector<int32_t>& map);
+
+// The lowest id 1..count whose record has the 32-bit value at the offset, 0 when none.
+template <class RecordOf>
+int32_t firstWith32(int32_t count, RecordOf recordOf, size_t offset, int32_t value) {
+    for (int32_t id = 1; id <= count; ++id) {
+        if (rd32(recordOf(id), offset) == value)
+            return id;
+    }
+    return 0;
+}
 
 // Whether a record module serves the kind through the generic operations.
 bool kindServed(int32_t kind);

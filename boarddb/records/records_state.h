@@ -119,6 +119,12 @@ struct RecordsState {
 
     EditStore alt;
     bool symRenumbering = false;
+    // Component deletions made inside an open edit level wait here for their renumbering:
+    // map indexed by the ids as they were when the first of them was made.
+    bool compPending = false;
+    std::vector<int32_t> compPendingMap;
+    // Via sizes by via padstack (largest pad extent times two over the copper layers).
+    std::vector<int32_t> viaSizes;
 };
 
 } // namespace boarddb::rec

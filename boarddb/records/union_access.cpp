@@ -60,32 +60,49 @@ void compPut(int32_t id, const void* r) {
     CompPut(id, r);
 }
 
-void levOut(const void* r, const char* label) {
+// The one-line descriptions of the kinds whose dump is their name.
+void namedLine(const char* label, const char* what, const void* r) {
     char line[300];
-    std::snprintf(line, sizeof line, "%s: Layer %s", label, nameText(rd32(bytes(r), 0)));
+    std::snprintf(line, sizeof line, "%s: %s%s", label, what, r ? nameText(rd32(bytes(r), 0)) : "");
     debugLine(line);
+}
+void sfOut(const void*, const char* label) {
+    namedLine(label, "SF-KIND", nullptr);
+}
+void psOut(const void*, const char* label) {
+    namedLine(label, "PS-KIND", nullptr);
+}
+void levOut(const void* r, const char* label) {
+    namedLine(label, "Layer ", r);
 }
 void thruOut(const void* r, const char* label) {
-    char line[300];
-    std::snprintf(line, sizeof line, "%s: Thru %s", label, nameText(rd32(bytes(r), 0)));
-    debugLine(line);
+    namedLine(label, "Thru ", r);
+}
+void symOut(const void* r, const char* label) {
+    namedLine(label, "FP ", r);
 }
 void netOut(const void* r, const char* label) {
-    char line[300];
-    std::snprintf(line, sizeof line, "%s: Net %s", label, nameText(rd32(bytes(r), 0)));
-    debugLine(line);
+    namedLine(label, "Net ", r);
 }
 
 const KindOps* opsOf(int32_t kind) {
     static const KindOps lev{LevCreate, levDelete, LevGet, put<LevPut, 6>, levOut};
     static const KindOps thru{ThruCreate, thruDelete, ThruGet, put<ThruPut, 7>, thruOut};
-    static const KindOps sym{SymCreate, symDelete, SymGet, put<SymPut, 8>, SymOut};
+    static const KindOps sym{SymCreate, symDelete, SymGet, put<SymPut, 8>, symOut};
+    // Strategy and post-process records are described by the generic dump alone until their
+    // module is part of the library.
+    static const KindOps sf{nullptr, nullptr, nullptr, nullptr, sfOut};
+    static const KindOps ps{nullptr, nullptr, nullptr, nullptr, psOut};
     static const KindOps pack{nullptr, packDelete, PackGet, put<PackPut, 9>, PackOut};
     static const KindOps comp{CompCreate, CompDelete, CompGet, compPut, CompOut};
     static const KindOps net{NetCreate, NetDelete, NetGet, put<NetPut, 11>, netOut};
     static const KindOps conn{ConnCreate, ConnDelete, ConnGet, put<ConnPut, 12>, nullptr};
     static const KindOps attr{nullptr, nullptr, attrGet, attrPut, AttrOut};
     switch (kind) {
+    case 3:
+        return &sf;
+    case 4:
+        return &ps;
     case 6:
         return &lev;
     case 7:
@@ -121,16 +138,17 @@ bool keepsConnMark(int32_t id, const uint8_t* r) {
 } // namespace
 
 bool kindServed(int32_t kind) {
-    return opsOf(kind) != nullptr;
+    const KindOps* ops = opsOf(kind);
+    return ops && ops->get && ops->put && ops->erase;
 }
 
 void followOwners(int32_t ownerKind, const std::vector<int32_t>& map) {
     const bool footprint = ownerKind == 8;
     for (const auto& [kind, countOff, ownerOff] :
          {std::tuple{13, hdr::kObsCount, 40}, std::tuple{14, hdr::kTextCount, 46}}) {
-        const KindOps* ops = opsOf(kind);
-        if (!ops)
+        if (!kindServed(kind))
             continue;
+        const KindOps* ops = opsOf(kind);
         std::vector<uint8_t> r(kUnionBufferSize);
         for (int32_t id = hdr16(countOff); id >= 1; --id) {
             ops->get(id, r.data());
