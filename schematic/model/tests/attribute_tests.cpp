@@ -166,6 +166,31 @@ TEST_F(Attributes, PlacedOnAnOwner) {
     EXPECT_EQ(a.distanceToEdgePlaced({0, 0}, owner, &symbolOrigin, 0, false), hitRecord::none);
 }
 
+TEST_F(Attributes, TurningAndUprightAttributesOnATurnedOwner) {
+    const zpoint owner{100, 100}, symbolOrigin{0, 0};
+    attribute label("LABEL", "N1");
+    label.setStyle(3, 0, 'h', 'l', 'n', 100);
+    label.origin = {10, 0};
+    label.drawDisplayString(owner, &symbolOrigin, 900, false, nullptr, true);
+    EXPECT_EQ(env.callsStartingWith("text "), (std::vector<std::string>{"text \"N1\" 100 90 100 ln 900"}));
+
+    env.clear();
+    attribute upright("USER", "V");
+    upright.setStyle(13, 0, 'h', 'l', 'n', 100);
+    upright.origin = {10, 0};
+    upright.drawDisplayString(owner, &symbolOrigin, 900, false, nullptr, true);
+    const auto calls = env.callsStartingWith("text ");
+    ASSERT_EQ(calls.size(), 1u);
+    EXPECT_NE(calls[0].find(" ln 0"), std::string::npos) << calls[0] << ": the text stays upright";
+
+    zpoint anchor;
+    upright.placedAnchor(anchor, owner, &symbolOrigin, 0, false);
+    EXPECT_EQ(anchor, (zpoint{110, 100}));
+    EXPECT_EQ(upright.relocateForOldLayout(owner, &symbolOrigin, 0, false), 0);
+    upright.hide();
+    EXPECT_EQ(upright.relocateForOldLayout(owner, &symbolOrigin, 900, false), 0);
+}
+
 class AttributeLists : public testing::primitivesTest {
 protected:
     void TearDown() override {
