@@ -1,0 +1,83 @@
+#pragma once
+// The page item that carries one graphic (rectangle, circle, arc, polyline) on a schematic
+// page. It owns its graphic, keeps its location on the graphic's origin and forwards editing,
+// drawing and hit testing to it. Its page line is the graphic's line prefixed by the graphic's
+// letter and the item id.
+
+#include "capture/schitem.h"
+
+namespace capture {
+
+class schGraph : public schitem {
+public:
+    schGraph() = default;
+    // Holds a clone of the graphic.
+    explicit schGraph(const gprim& graphic);
+    schGraph(const schGraph& other);
+    ~schGraph() override;
+
+    schGraph* setGraphic(const gprim* graphic);
+
+    void setPos(const zpoint& p) override;
+    int addToPage(page* pg, list2p* deleted) override;
+    int removeFromPage(page* pg, list2p* deleted) override;
+    schitem* clone() const override;
+    int graphicContains(const zpoint& p) override;
+    int graphicBeginEdit() override;
+    int graphicEndEdit() override;
+    int hasGraphic() const override { return graphic_ != nullptr; }
+    gprim* cloneGraphic() const override;
+    gprim* getGraphic() const override { return graphic_; }
+    int resizeBlock(const zpoint&, int) override { return 1; }
+    int moveBy(const zpoint& offset) override;
+    int graphicCanRotate() const override;
+    int graphicCanMirror() const override;
+    int rotate90(const zpoint* pivot) override;
+    int mirror(const zpoint* pivot) override;
+    schitem* isInsideBox(const zbox& box, int flag) override;
+    schitem* hitTest(const zpoint& p, int tolerance, int* out, list2p* hits) override;
+    int drawDragImage(int dx, int dy) override;
+    int drawDragImageFor(int flag) override;
+    int drawItem(const zbox* clip) override;
+    int eraseItem(const zbox* clip) override;
+    char* readLine(zfile* file, char* line, int size, int* status) override;
+    int writeLine(zfile* file) override;
+    void getBounds(zbox* out) const override;
+    schitem* makeUndoCopy(page* pg) override;
+    schitem* makeDeletedTwin(page* pg) override;
+    int registerWithPage(page* pg) override;
+    int revertVersion(page* pg) override;
+    // ---- schGraph branch ----
+    virtual int setLayer(int layerIndex);
+
+private:
+    gprim* graphic_ = nullptr; // owned
+};
+
+// The twin that records a graphic item's deletion: no graphic, the deleted-twin flag set like
+// every other twin, so that the page finds it again and skip-twin walks leave it out.
+class delSchGraph : public schGraph {
+public:
+    delSchGraph();
+    int initFrom(page* pg, const schitem* item);
+
+    schitem* clone() const override;
+    schitem* makeUndoCopy(page* pg) override;
+    int moveBy(const zpoint&) override { return 0; }
+    int rotate90(const zpoint*) override { return 0; }
+    int mirror(const zpoint*) override { return 0; }
+    schitem* isInsideBox(const zbox&, int) override { return nullptr; }
+    schitem* hitTest(const zpoint&, int, int*, list2p*) override { return nullptr; }
+    int editProperties(schematic*, page*, int, int) override { return 0; }
+    int drawDragImage(int, int) override { return 0; }
+    int drawDragImageFor(int) override { return 0; }
+    int drawItem(const zbox*) override { return 0; }
+    int eraseItem(const zbox*) override { return 0; }
+    int invalidateExtent() override { return 0; }
+    char* readLine(zfile*, char*, int, int*) override { return nullptr; }
+    int writeLine(zfile*) override { return 0; }
+    void getBounds(zbox*) const override {}
+    void getExtent(zbox*) const override {}
+};
+
+} // namespace capture

@@ -1,0 +1,322 @@
+#include "capture/sch_graph.h"
+
+#include "capture/arc.h"
+#include "capture/circle.h"
+#include "capture/display_layer.h"
+#include "capture/gprim.h"
+#include "capture/hit_record.h"
+#include "capture/page.h"
+#include "capture/polyline.h"
+#include "capture/zfile.h"
+#include "capture/zrect.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace capture {
+
+namespace {
+
+constexpr int32_t kAnnotationGraphicsLayer = LAYER_ANN_GRAPHICS;
+
+gprim* graphicForLetter(char letter, const char* line) {
+    switch (letter) {
+    case 'a':
+        return new arc(kAnnotationGraphicsLayer);
+    case 'c':
+        return new circle(kAnnotationGraphicsLayer);
+    case 'r':
+        return new zrect(kAnnotationGraphicsLayer);
+    case 'v':
+        return new polyline(kAnnotationGraphicsLayer);
+    case 'i':
+        // A picture whose image did not load when it was saved reads as a plain rectangle;
+        // bitmaps and metafiles are the picture classes' lines.
+        if (std::strstr(line, " i b ") || std::strstr(line, " i m "))
+            return nullptr;
+        return new zrect(kAnnotationGraphicsLayer);
+    default:
+        return nullptr;
+    }
+}
+
+} // namespace
+
+schGraph::schGraph(const gprim& graphic) {
+    setGraphic(&graphic);
+}
+
+schGraph::schGraph(const schGraph& other) {
+    position = other.position;
+    if (other.graphic_)
+        graphic_ = other.graphic_->clone();
+}
+
+schGraph::~schGraph() {
+    delete graphic_;
+}
+
+schGraph* schGraph::setGraphic(const gprim* graphic) {
+    if (graphic == graphic_)
+        return this;
+    delete graphic_;
+    graphic_ = graphic ? graphic->clone() : nullptr;
+    if (graphic_)
+        position = *graphic_->getOrigin();
+    return this;
+}
+
+void schGraph::setPos(const zpoint& p) {
+    if (graphic_)
+        graphic_->moveTo(p);
+    position = p;
+}
+
+int schGraph::addToPage(page* pg, list2p*) {
+    if (!pg)
+        return 1;
+    if (id == 0 && !ancestor)
+        setId(pg->newItemId(), nullptr);
+    return pg->addGraphic(this);
+}
+
+int schGraph::removeFromPage(page* pg, list2p*) {
+    if (pg)
+        pg->removeGraphic(this);
+    return 0;
+}
+
+schitem* schGraph::clone() const {
+    return new schGraph(*this);
+}
+
+int schGraph::graphicContains(const zpoint& p) {
+    return graphic_ && graphic_->containsPoint(p) ? 1 : 0;
+}
+
+int schGraph::graphicBeginEdit() {
+    return graphic_ ? graphic_->beginEdit() : 0;
+}
+
+int schGraph::graphicEndEdit() {
+    return graphic_ ? graphic_->endEdit() : 0;
+}
+
+gprim* schGraph::cloneGraphic() const {
+    return graphic_ ? graphic_->clone() : nullptr;
+}
+
+int schGraph::moveBy(const zpoint& offset) {
+    position.x += offset.x;
+    position.y += offset.y;
+    if (graphic_)
+        graphic_->moveTo(position);
+    return 0;
+}
+
+int schGraph::graphicCanRotate() const {
+    return graphic_ && graphic_->canRotate() ? 1 : 0;
+}
+
+int schGraph::graphicCanMirror() const {
+    return graphic_ && graphic_->canMirror() ? 1 : 0;
+}
+
+int schGraph::rotate90(const zpoint* pivot) {
+    if (!graphic_)
+        return 0;
+    if (int rc = graphic_->rotate90(pivot ? *pivot : position))
+        return rc;
+    position = *graphic_->getOrigin();
+    return 0;
+}
+
+int schGraph::mirror(const zpoint* pivot) {
+    if (!graphic_)
+        return 0;
+    const int32_t lowest = 0;
+    if (graphic_->mirror(pivot ? *pivot : position, &lowest) == 0)
+        position = *graphic_->getOrigin();
+    return 0;
+}
+
+schitem* schGraph::isInsideBox(const zbox& box, int) {
+    if (!graphic_)
+        return nullptr;
+    zbox b;
+    getBounds(&b);
+    zbox outer = box;
+    outer.normalize();
+    const zpoint corners[4] = {{b.x1, b.y1}, {b.x1, b.y2}, {b.x2, b.y1}, {b.x2, b.y2}};
+    for (const zpoint& c : corners)
+        if (!outer.contains(c))
+            return nullptr;
+    return this;
+}
+
+schitem* schGraph::hitTest(const zpoint& p, int tolerance, int* out, list2p* hits) {
+    if (!graphic_ || hasFlag(itemflag::removed))
+        return nullptr;
+    hitRecord record;
+    record.item = this;
+    if (!graphic_->hitTest(p, tolerance, &record))
+        return nullptr;
+    if (out)
+        *out = record.distance;
+    if (hits) {
+        fillHitInfo(&record, p);
+        auto* copy = new hitRecord(record);
+        list2pNode* n = hits->head;
+        while (n && static_cast<hitRecord*>(n->item)->distance < copy->distance)
+            n = n->next;
+        if (n) {
+            list2pPos pos = n;
+            hits->insertBefore(copy, &pos);
+        } else {
+            hits->append(copy);
+        }
+    }
+    return this;
+}
+
+int schGraph::drawDragImage(int dx, int dy) {
+    if (!graphic_)
+        return 0;
+    const zpoint offset{dx, dy};
+    const zpoint pivot{0, 0};
+    return graphic_->drawInverted(&offset, &pivot, 0, false);
+}
+
+int schGraph::drawDragImageFor(int flag) {
+    if (!graphic_)
+        return 0;
+    const zpoint origin{0, 0};
+    return flag ? graphic_->drawSelected(&origin, nullptr) : graphic_->drawPlain(&origin);
+}
+
+int schGraph::drawItem(const zbox* clip) {
+    if (!graphic_)
+        return 0;
+    const zpoint origin{0, 0};
+    return graphic_->drawNormal(&origin, clip);
+}
+
+int schGraph::eraseItem(const zbox*) {
+    if (!graphic_)
+        return 0;
+    const zpoint origin{0, 0};
+    return graphic_->erase(&origin, &origin, 0, false);
+}
+
+char* schGraph::readLine(zfile* file, char* line, int size, int* status) {
+    if (!file || !line)
+        return nullptr;
+    char itemLetter = 0;
+    char graphicLetter = 0;
+    unsigned long itemId = 0;
+    if (std::sscanf(line, "%c %lu %c", &itemLetter, &itemId, &graphicLetter) < 3)
+        return nullptr;
+    id = static_cast<uint32_t>(itemId);
+    gprim* made = graphicForLetter(graphicLetter, line);
+    if (!made) {
+        int err = 0;
+        return file->getLine(line, size, &err);
+    }
+    delete graphic_;
+    graphic_ = made;
+    // The graphic's reader expects its own line: blank everything before the graphic's letter.
+    char* second = std::strchr(line + 1, graphicLetter);
+    if (second)
+        std::memset(line, ' ', static_cast<size_t>(second - line));
+    int32_t err = 0;
+    char* next = graphic_->parseLine(*file, line, size, err);
+    if (status)
+        *status = err;
+    position = *graphic_->getOrigin();
+    return next;
+}
+
+// Unlike a silent write, a failure of either the prefix or the graphic's line is passed back.
+int schGraph::writeLine(zfile* file) {
+    if (!graphic_ || !file)
+        return 0;
+    if (int rc = file->printf("%c %lu ", graphic_->kindLetter(), static_cast<unsigned long>(id)))
+        return rc;
+    return graphic_->write(*file);
+}
+
+void schGraph::getBounds(zbox* out) const {
+    if (graphic_ && out)
+        *out = const_cast<gprim*>(graphic_)->bounds();
+}
+
+schitem* schGraph::makeUndoCopy(page* pg) {
+    if (!pg)
+        return nullptr;
+    auto* copy = new schGraph;
+    if (graphic_)
+        copy->graphic_ = graphic_->clone();
+    if (copy->copyFrom(pg, this) != 0) {
+        delete copy;
+        return nullptr;
+    }
+    return copy;
+}
+
+schitem* schGraph::makeDeletedTwin(page* pg) {
+    if (!pg)
+        return nullptr;
+    auto* twin = new delSchGraph;
+    if (twin->initFrom(pg, this) != 0) {
+        delete twin;
+        return nullptr;
+    }
+    return twin;
+}
+
+int schGraph::registerWithPage(page* pg) {
+    if (!pg)
+        return 1;
+    pg->graphics.append(this);
+    return 0;
+}
+
+int schGraph::revertVersion(page* pg) {
+    if (schitem* before = getAncestor())
+        before->clearFlag(itemflag::superseded);
+    setFlag(itemflag::removed);
+    if (pg)
+        pg->removeGraphic(this);
+    return 0;
+}
+
+int schGraph::setLayer(int layerIndex) {
+    if (graphic_)
+        graphic_->display.setLayerInfo(&layerTable::instance().getLayer(layerIndex).info);
+    return 0;
+}
+
+delSchGraph::delSchGraph() {
+    setFlag(itemflag::deletedTwin);
+}
+
+int delSchGraph::initFrom(page*, const schitem* item) {
+    if (!item)
+        return 1;
+    id = item->id;
+    return 0;
+}
+
+schitem* delSchGraph::clone() const {
+    return new delSchGraph;
+}
+
+schitem* delSchGraph::makeUndoCopy(page* pg) {
+    if (!pg)
+        return nullptr;
+    auto* copy = new delSchGraph;
+    copy->id = id;
+    return copy;
+}
+
+} // namespace capture
