@@ -1,6 +1,7 @@
 #include "capture/arc.h"
 #include "capture/circle.h"
 #include "capture/polyline.h"
+#include "capture/text.h"
 #include "capture/zrect.h"
 
 #include "primitives_test_support.h"
@@ -26,6 +27,8 @@ std::unique_ptr<gprim> makeShape(char kind) {
         return std::make_unique<arc>(LAYER_ANN_GRAPHICS);
     case 'c':
         return std::make_unique<circle>(LAYER_ANN_GRAPHICS);
+    case 'z':
+        return std::make_unique<text>();
     default:
         return std::make_unique<polyline>(LAYER_ANN_GRAPHICS);
     }
@@ -51,6 +54,9 @@ TEST_F(Graphics, FileLinesReadAndWriteBackEqual) {
         "a 0 10 0 0 -10 -10 0 " + token({{4, "1"}, {14, "12"}}) + "\n",
         "v 0 1 2\n3 4\n5 6\n;\n",
         "v 0 0 0" + token({{5, "3/1/6/8"}, {8, "OFF"}, {12, "1"}}) + "\n10 0\n;\n",
+        "z 5 100 50 vcb 80 3\nabc\n",
+        "z 13 -4 7 hrt 100 9" + token({{13, "Lucida Sans Unicode"}, {9, "128"}}) + "\ntwo\nlines\n",
+        "z 0 0 0 hln 100 0\n\n",
     };
     for (const std::string& content : lines) {
         auto shape = makeShape(content[0]);
