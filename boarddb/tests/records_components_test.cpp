@@ -84,6 +84,8 @@ TEST_F(RecordsComponents, SortFindAndPadSearch) {
     EXPECT_EQ(CompSort(3), 3) << "a sorted set stays as it is";
     EXPECT_EQ(CompFind("U10"), 4);
     EXPECT_EQ(CompFind("NOSUCHNAME"), 0);
+    EXPECT_EQ(CompGetPinPadstack(u2Id, 2), 2);
+    EXPECT_EQ(CompGetPinPadstack(u2Id, 3), 0) << "a pin beyond the pads has no padstack";
 
     int32_t comp = 0, pin = 0;
     ASSERT_EQ(PadFind(5500, 0, 0, &comp, &pin), 1);

@@ -85,6 +85,8 @@ TEST_F(RecordsRenumber, DeletingAComponentRenumbersEveryReference) {
     addConn(1, 3, 4); // 1: cut loose at its from end
     addConn(1, 4, 5); // 2: follows the renumbering
     addConn(2, 1, 2); // 3: untouched
+    auto toNode = connection(2, 0, 7, 3, 2, {{0, 500}, {3100, 0}});
+    ConnPut(ConnCreate(), toNode.data()); // 4: from node 7 to C3 pin 2
     std::vector<uint8_t> c5(60);
     CompGet(5, c5.data());
     set16(c5, 42, 4);
@@ -105,6 +107,8 @@ TEST_F(RecordsRenumber, DeletingAComponentRenumbersEveryReference) {
     EXPECT_EQ(get16(conn(2), 20), 3);
     EXPECT_EQ(get16(conn(2), 22), 4);
     EXPECT_EQ(get16(conn(3), 20), 1);
+    EXPECT_EQ(get16(conn(4), 24), 7) << "a node end is no component reference and stays";
+    EXPECT_EQ(get16(conn(4), 22), 0);
     CompGet(4, c5.data());
     EXPECT_EQ(get16(c5, 42), 3) << "cluster references follow";
 
@@ -136,6 +140,25 @@ TEST_F(RecordsRenumber, DeletionsInsideAnOpenLevelApplyWhenItCloses) {
     EXPECT_EQ(get16(conn(1), 20), 0);
     EXPECT_EQ(get16(conn(1), 22), 3);
     EXPECT_EQ(attrOf(10, 3), "C4");
+}
+
+TEST_F(RecordsRenumber, NestedVersionsFollowASortAndStillDiscard) {
+    buildParts();
+    auto renamed = component("A0", 1, 5000, 0);
+    CompPut(5, renamed.data());
+    AltPush();
+    AltPut(10, 5, 0, renamed.data());
+    AltPush();
+    auto moved = component("A0", 1, 5500, 0);
+    AltPut(10, 5, 0, moved.data());
+    ASSERT_EQ(CompSort(5), 1) << "A0 sorts first";
+    AltPop(0);
+    std::vector<uint8_t> c(60);
+    EXPECT_EQ(AltGet(10, 1, c.data()), 1);
+    EXPECT_EQ(get32(c, 24), 5000) << "the older version came back under the new number";
+    AltPop(1);
+    EXPECT_EQ(name(10, 1), "A0");
+    EXPECT_EQ(name(10, 5), "C4");
 }
 
 TEST_F(RecordsRenumber, ADeletedConnectionLeavesNoEntryOrAttributeOnItsNumber) {
