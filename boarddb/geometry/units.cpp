@@ -202,6 +202,10 @@ int32_t BaseGCD(int32_t a, int32_t b) {
 } // namespace
 
 int32_t BaseLCM(int32_t a, int32_t b) {
+    // Grids of 0 or less have no multiple; reporting them like an overflow avoids a division
+    // by zero in the remainder loop.
+    if (a <= 0 || b <= 0)
+        return 0;
     const int32_t q = a / BaseGCD(a, b);
     if (2147483647 / q <= b)
         return 0;

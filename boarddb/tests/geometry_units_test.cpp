@@ -109,4 +109,6 @@ TEST(GeometryUnitsPlain, LeastCommonMultiple) {
     EXPECT_EQ(BaseLCM(1500, 6000), 6000);
     EXPECT_EQ(BaseLCM(4, 6), 12);
     EXPECT_EQ(BaseLCM(46341, 46340), 0);
+    EXPECT_EQ(BaseLCM(0, 6000), 0);
+    EXPECT_EQ(BaseLCM(1500, -1), 0);
 }
