@@ -6,6 +6,7 @@
 #include <capture/zpath.h>
 #include <platform/text.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace capture {

@@ -140,6 +140,10 @@ TEST_F(TargetAttributes, PathBuilders) {
     appendUlongField(path, 4000000000u);
     EXPECT_EQ(path, "2;17:\"sub\";-1;4000000000:");
     EXPECT_TRUE(namesEqual("Sub", "SUB"));
+
+    targetAttr below("2;17:\"SUB\";1;5:", "N", "v");
+    EXPECT_TRUE(below.matchPrefix(targetPathPrefix("2;17:\"sub\";")));
+    EXPECT_TRUE(below.pageAtCursorEquals(1, nullptr));
 }
 
 } // namespace

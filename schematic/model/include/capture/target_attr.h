@@ -22,6 +22,9 @@ void appendIdField(std::string& dest, int32_t page, uint32_t id);
 void appendIntField(std::string& dest, int32_t number);
 void appendUlongField(std::string& dest, uint32_t number);
 bool namesEqual(std::string_view a, std::string_view b);
+// The prefix with which the target attributes below one instance are collected: the
+// instance's whole path.
+std::string targetPathPrefix(std::string_view sourcePath);
 
 class targetAttr : public attribute {
 public:
