@@ -125,5 +125,7 @@ inline constexpr int32_t DbStateNoStrategySave = 0x80;
 inline constexpr int32_t DbStateFreeViaNetsValid = 0x100;
 inline constexpr int32_t DbStateViaCacheStale = 0x400;
 
-// Fills a header with the template of kind 2: what a new design starts with.
-BOARDDB_API void DbRecDefaults(DbRec* rec);
+// Fills a header with the template of kind 2: what a new design starts with. Used inside the
+// library (DbDefault of kind 2); not exported: hosts get the template from DbGet with no
+// active database.
+extern "C" void DbRecDefaults(DbRec* rec);
