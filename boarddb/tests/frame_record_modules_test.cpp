@@ -45,8 +45,11 @@ void record(const char* name) {
 // Fake records with unique ids: index 0 unused.
 std::vector<int32_t> compUids, netUids;
 
+int32_t openLevels = 0; // the fake edit store's depth
+
 const bool registered = [] {
     using boarddb::RepairStep;
+    boarddb::registerEditDepth([](DbBlock&) { return openLevels; });
     boarddb::registerRepairStep(RepairStep::Comp1024, [](DbBlock&) { record("comp1024"); });
     boarddb::registerRepairStep(RepairStep::Comp512, [](DbBlock&) { record("comp512"); });
     boarddb::registerRepairStep(RepairStep::Conn, [](DbBlock&) { record("conn"); });
@@ -128,10 +131,17 @@ TEST_F(FrameTest, RepairServesTheRequestedStepsInOrderAndClearsTheirBits) {
 
     rec = header();
     rec.stateWord = DbStateNoFreeViaSetup;
+    rec.flags = DbRepairComp1024;
     DbPut(&rec);
+    // While a level of the edit store is open the repair waits.
+    openLevels = 1;
     calls.clear();
     DbRepair();
-    EXPECT_EQ(calls, (std::vector<std::string>{"shift", "netfield8"}));
+    EXPECT_TRUE(calls.empty());
+    EXPECT_EQ(header().flags, DbRepairComp1024);
+    openLevels = 0;
+    DbRepair();
+    EXPECT_EQ(calls, (std::vector<std::string>{"comp1024", "shift", "netfield8"}));
 }
 
 TEST_F(FrameTest, CalcMinMaxRunsThePassesTheFlagsAllow) {
