@@ -162,12 +162,13 @@ void LogStrStr(const char* message, const char* argument) {
     line += argument ? argument : "";
     if (line.size() > kLineMax)
         line.resize(kLineMax);
-    OutStr(line.c_str());
+    // The file first: a failing debug output ends the process, and the log line (often the
+    // report of a fatal error) must be on disk by then.
     if (std::FILE* f = std::fopen(logFilePath().c_str(), "a")) {
-        line += '\n';
-        std::fputs(line.c_str(), f);
+        std::fputs((line + '\n').c_str(), f);
         std::fclose(f);
     }
+    OutStr(line.c_str());
 }
 
 void LogStr(const char* message) {
