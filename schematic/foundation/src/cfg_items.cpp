@@ -26,6 +26,10 @@ cfgItem::cfgItem(const char* k, const char* s, int prefix) : key(k), section(s),
     cfgRegistry::global().addItem(this);
 }
 
+cfgItem::~cfgItem() {
+    cfgRegistry::global().removeItem(this);
+}
+
 const char* cfgItem::sectionName(const char* defaultSection, char* buffer) const {
     if (!section)
         return defaultSection;

@@ -27,6 +27,17 @@ void cfgRegistry::addItem(cfgItem* item) {
 }
 
 // The registry's fixed-size field keeps only what fits; the full path is kept beside it.
+void cfgRegistry::removeItem(cfgItem* item) {
+    for (int i = 0; i < itemCount; ++i) {
+        if (items[i] == item) {
+            for (int k = i + 1; k < itemCount; ++k)
+                items[k - 1] = items[k];
+            items[--itemCount] = nullptr;
+            return;
+        }
+    }
+}
+
 const char* cfgRegistry::filePath() const {
     return fullPath_.c_str();
 }

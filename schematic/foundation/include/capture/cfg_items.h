@@ -11,7 +11,9 @@ namespace capture {
 class cfgItem {
 public:
     cfgItem(const char* key, const char* section, int prefixDefault);
-    virtual ~cfgItem() = default;
+    // An item that ends before the process (one built on the stack) leaves the registry, so
+    // the registry never holds a dead item.
+    virtual ~cfgItem();
     cfgItem(const cfgItem&) = delete;
     cfgItem& operator=(const cfgItem&) = delete;
 

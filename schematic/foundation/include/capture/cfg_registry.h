@@ -27,6 +27,7 @@ public:
     int printing = 0;
 
     void addItem(cfgItem* item);
+    void removeItem(cfgItem* item);
     void load(const char* path, const char* defaultSectionName);
     // 0 when every modified item was written, else the number of items whose write failed
     // (they stay modified).
