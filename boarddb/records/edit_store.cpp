@@ -6,6 +6,7 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/union_access.h"
 #include "db_context.h"
+#include "edit_store_undo_file.h"
 #include "record_bytes.h"
 #include "record_refs.h"
 #include "records_internal.h"
@@ -371,6 +372,7 @@ extern "C" int32_t AltPush(void) {
     EditStore& s = store(5255002);
     if (s.depth < 0 || s.depth > kMaxDepth)
         fatal(5255000, s.depth);
+    undoFileOnPush();
     if (s.depth > 0)
         return ++s.depth;
     if (s.revert) {
@@ -635,10 +637,14 @@ extern "C" int32_t AltGetRevert(void) {
     return store(5255026).revert ? 1 : 0;
 }
 
-extern "C" int32_t AltUndo(int32_t) {
+extern "C" int32_t AltUndo(int32_t gridFlag) {
     EditStore& s = store(5255027);
     if (s.depth > 0)
         fatal(28692, s.depth);
+    if (undoFromFile()) {
+        undoFromFileSwap(gridFlag);
+        return 0;
+    }
     s.depth = 1;
     s.entries = 0;
     for (AltKind& k : s.kinds) {

@@ -5,6 +5,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/connections.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_context.cpp
     ${CMAKE_CURRENT_LIST_DIR}/edit_store.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/edit_store_undo_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/extended_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/footprints.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layers.cpp

@@ -8,6 +8,7 @@
 #include "boarddb/padstacks.h"
 #include "records_fixture.h"
 
+#include <cstdio>
 #include <map>
 
 namespace records_test {
@@ -170,6 +171,70 @@ TEST_F(RecordsEditStore, KeptImagesFollowADesignShift) {
     std::vector<uint8_t> r(60);
     CompGet(1, r.data());
     EXPECT_EQ(get32(r, 24), 1000) << "the undo puts back the shifted former position";
+}
+
+namespace {
+
+// A design file of component positions only: enough for the undo file to swap designs.
+int32_t saveXs(const char* path) {
+    FILE* f = std::fopen(path, "wb");
+    DbRec h;
+    DbGet(&h);
+    for (int32_t id = 1; id <= h.compCount; ++id) {
+        std::vector<uint8_t> r(60);
+        CompGet(id, r.data());
+        const int32_t x = get32(r, 24);
+        std::fwrite(&x, sizeof x, 1, f);
+    }
+    std::fclose(f);
+    return 1;
+}
+
+int32_t loadXs(const char* path) {
+    CreateDatabase("loaded");
+    DbInit();
+    FILE* f = std::fopen(path, "rb");
+    for (int32_t x; std::fread(&x, sizeof x, 1, f) == 1;) {
+        auto c = component("C", 0, x, 0);
+        CompPut(CompCreate(), c.data());
+    }
+    std::fclose(f);
+    return 1;
+}
+
+int32_t firstX() {
+    std::vector<uint8_t> r(60);
+    CompGet(1, r.data());
+    return get32(r, 24);
+}
+
+} // namespace
+
+TEST_F(RecordsEditStore, UndoFileSwapsWholeDesigns) {
+    auto c = component("C", 0, 10, 0);
+    CompPut(CompCreate(), c.data());
+    boarddb::setDesignFileIo({saveXs, loadXs});
+    EXPECT_EQ(AltPushUndoFile(0), 1);
+    EXPECT_EQ(AltPushUndoFile(0), 1) << "an inner bracket saves nothing";
+    c = component("C", 0, 20, 0);
+    CompPut(1, c.data());
+    EXPECT_EQ(AltPopUndoFile(), 1);
+    EXPECT_EQ(AltPopUndoFile(), 0);
+
+    EXPECT_EQ(AltUndo(0), 0);
+    EXPECT_EQ(firstX(), 10);
+    char name[600];
+    GetActiveDatabaseName(name);
+    EXPECT_STREQ(name, "records.qel") << "the design keeps its name";
+    EXPECT_EQ(AltUndo(0), 0);
+    EXPECT_EQ(firstX(), 20) << "a second undo swaps back";
+
+    AltPush();
+    AltPop(0);
+    EXPECT_EQ(AltUndo(0), 1) << "after an outermost push the undo is the edit store's again";
+    AltPop(0);
+    EXPECT_EQ(firstX(), 20);
+    boarddb::setDesignFileIo({});
 }
 
 TEST_F(RecordsEditStore, InstallOrderOfCreationsAndDeletions) {

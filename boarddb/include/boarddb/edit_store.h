@@ -50,9 +50,22 @@ BOARDDB_API void AltSetRevert(void);
 BOARDDB_API void AltClearRevert(void);
 BOARDDB_API int32_t AltGetRevert(void);
 BOARDDB_API int32_t AltUndo(int32_t gridFlag);
+// Brackets a large operation: the outermost call saves the design as the undo file, and after
+// the closing call the next AltUndo swaps that design back in.
+BOARDDB_API int32_t AltPushUndoFile(int32_t gridFlag);
+BOARDDB_API int32_t AltPopUndoFile(void);
 BOARDDB_API int32_t AltWalkKind(int32_t kind, void** output, int32_t first);
 
 namespace boarddb {
+// Saving and loading a whole design, given by the record-file module: save writes the active
+// design to the path (1 written), load reads the path into a new active database (1 loaded).
+// The undo file of the edit store works only once they are set.
+struct DesignFileIo {
+    int32_t (*save)(const char* path);
+    int32_t (*load)(const char* path);
+};
+void setDesignFileIo(const DesignFileIo& io);
+
 // Shifts or scales a record of the kind in place.
 using AltTransform = void (*)(int32_t kind, void* record, int32_t dx, int32_t dy, double factor);
 // Applies a design shift or scaling to the images the store keeps for a kind, so that an undo

@@ -1,0 +1,117 @@
+#include "edit_store_undo_file.h"
+
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+#include "db_context.h"
+#include "frame/db_block.h"
+#include "frame/work_folder.h"
+
+#include <cstring>
+#include <filesystem>
+#include <string>
+#include <system_error>
+
+namespace boarddb::rec {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct UndoFile {
+    int32_t nesting = 0;
+    bool written = false;
+    bool fromFile = false;
+    DesignFileIo io{};
+} g_undo;
+
+fs::path undoPath() {
+    return perProcessWorkFile("~undo", ".qel");
+}
+fs::path swapPath() {
+    return perProcessWorkFile("~undo2", ".qel");
+}
+
+// The routing grid is halved while the design goes to or comes from the undo file.
+void scaleGrid(bool halve) {
+    DbRec h;
+    DbGet(&h);
+    h.gridDiv = halve ? h.gridDiv / 2 : h.gridDiv * 2;
+    DbPut(&h);
+}
+
+int32_t gridDiv() {
+    DbRec h;
+    DbGet(&h);
+    return h.gridDiv;
+}
+
+} // namespace
+
+void undoFileOnPush() {
+    if (g_undo.written)
+        return;
+    g_undo.fromFile = false;
+    std::error_code ec;
+    fs::remove(undoPath(), ec);
+}
+
+bool undoFromFile() {
+    return g_undo.fromFile;
+}
+
+void undoFromFileSwap(int32_t gridFlag) {
+    std::error_code ec;
+    if (!g_undo.io.save || !g_undo.io.load || !fs::exists(undoPath(), ec))
+        return;
+    if (gridFlag == 1)
+        scaleGrid(true);
+    if (!g_undo.io.save(swapPath().string().c_str())) {
+        if (gridFlag == 1)
+            scaleGrid(false);
+        return;
+    }
+    char name[kNameMax + 1];
+    GetActiveDatabaseName(name);
+    DeleteActiveDatabase();
+    if (!g_undo.io.load(undoPath().string().c_str())) {
+        // The design is back as it was saved a moment ago.
+        g_undo.io.load(swapPath().string().c_str());
+    }
+    std::strcpy(requireActiveDb(5255027).name, name);
+    if (gridFlag == 1)
+        scaleGrid(false);
+    fs::remove(undoPath(), ec);
+    fs::rename(swapPath(), undoPath(), ec);
+}
+
+} // namespace boarddb::rec
+
+using namespace boarddb::rec;
+
+void boarddb::setDesignFileIo(const DesignFileIo& io) {
+    g_undo.io = io;
+}
+
+extern "C" int32_t AltPushUndoFile(int32_t gridFlag) {
+    activeState(5255029);
+    const int32_t before = g_undo.nesting++;
+    if (before != 0)
+        return before;
+    if (gridFlag == 1)
+        scaleGrid(true);
+    const int32_t saved = g_undo.io.save ? g_undo.io.save(undoPath().string().c_str()) : 0;
+    g_undo.written = saved == 1;
+    if (gridFlag == 1) {
+        scaleGrid(false);
+        return gridDiv();
+    }
+    return saved;
+}
+
+extern "C" int32_t AltPopUndoFile(void) {
+    activeState(5255030);
+    if (--g_undo.nesting <= 0) {
+        g_undo.written = false;
+        g_undo.fromFile = true;
+    }
+    return g_undo.nesting;
+}
