@@ -172,3 +172,9 @@ void ArcOut(const DbArc* arc, const char* label) {
     OutFormat("%s: center [%s,%s], dir %d", label, BaseToStr(arc->centreX), BaseToStr(arc->centreY),
               static_cast<int>(arc->direction));
 }
+
+void DbAppOut(const void* aperture, const char* label) {
+    const auto* a = static_cast<const uint8_t*>(aperture);
+    OutFormat("%s: D%d, kind = %d, shape = %d, width = %d, height = %d", label, boarddb::getI16(a), a[2],
+              a[3], static_cast<int>(boarddb::getI32(a + 4)), static_cast<int>(boarddb::getI32(a + 8)));
+}

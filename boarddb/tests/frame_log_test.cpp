@@ -1,6 +1,10 @@
 // The debug output modes, layout.log and its size test.
 #include "frame_test_support.h"
 
+#include "boarddb/geometry.h"
+#include "boarddb/units.h"
+#include "frame/byte_io.h"
+
 namespace fs = std::filesystem;
 
 namespace {
@@ -25,9 +29,33 @@ TEST(FrameDebugOutput, ModesWriteToDebugLisOrNowhere) {
     OutStr(std::string(300, 'x').c_str());
     EXPECT_EQ(frame_test::readFile(inWork("debug.lis")), std::string(255, 'x') + "\n");
 
+    // The debug dumps of arcs and apertures.
+    EXPECT_EQ(OutMode(4), 1);
+    frame_test::FrameTest::dropAll();
+    CreateDatabase("dump.qel");
+    DbInit();
+    DbRec rec;
+    DbGet(&rec);
+    rec.displayUnit = DisplayBase;
+    DbPut(&rec);
+    const DbArc arc{10, 0, 0, 0, 0, 10, 0, DbArcCcw};
+    ArcOut(&arc, "arc");
+    uint8_t aperture[16] = {};
+    boarddb::putI16(aperture, 12);
+    aperture[2] = 2;
+    aperture[3] = 4;
+    boarddb::putI32(aperture + 4, 600);
+    boarddb::putI32(aperture + 8, 1200);
+    DbAppOut(aperture, "app");
+    DeleteActiveDatabase();
+    const std::string dumps = "arc: pnt1 [10,0], pnt2 [0,10]\n"
+                              "arc: center [0,0], dir 32\n"
+                              "app: D12, kind = 2, shape = 4, width = 600, height = 1200\n";
+    EXPECT_EQ(frame_test::readFile(inWork("debug.lis")), dumps);
+
     EXPECT_EQ(OutMode(7), 0); // an unknown mode turns the output off
     OutStr("lost");
-    EXPECT_EQ(frame_test::readFile(inWork("debug.lis")), std::string(255, 'x') + "\n");
+    EXPECT_EQ(frame_test::readFile(inWork("debug.lis")), dumps);
     EXPECT_EQ(OutMode(0), 1);
 }
 

@@ -56,3 +56,5 @@ BOARDDB_API void IntProjPoint(int32_t* x, int32_t* y, int32_t px, int32_t py, in
 // line, 0 parallel or undefined.
 BOARDDB_API int32_t IntSegSeg(int32_t* x, int32_t* y, int32_t a1x, int32_t a1y, int32_t a2x, int32_t a2y,
                               int32_t b1x, int32_t b1y, int32_t b2x, int32_t b2y);
+// Writes an aperture record (kind 24) to the debug output.
+BOARDDB_API void DbAppOut(const void* aperture, const char* label);
