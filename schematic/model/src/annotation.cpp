@@ -91,14 +91,7 @@ schitem* annotation::makeUndoCopy(page* pg) {
 }
 
 schitem* annotation::makeDeletedTwin(page* pg) {
-    if (!pg)
-        return nullptr;
-    auto* twin = new delAnnotation;
-    if (twin->initFrom(pg, this) != 0) {
-        delete twin;
-        return nullptr;
-    }
-    return twin;
+    return delAnnotation::makeFor(pg, this);
 }
 
 int annotation::registerWithPage(page* pg) {
@@ -138,29 +131,6 @@ int annotation::attachSymbolAttributes(page*, const char* name, symdef* sym, int
     symbol = sym;
     updateBox();
     return 0;
-}
-
-delAnnotation::delAnnotation() : annotation(nullptr, nullptr, nullptr, 0, 0, 0) {
-    setFlag(itemflag::deletedTwin);
-}
-
-int delAnnotation::initFrom(page*, const schitem* item) {
-    if (!item)
-        return 1;
-    id = item->id;
-    return 0;
-}
-
-schitem* delAnnotation::clone() const {
-    return new delAnnotation;
-}
-
-schitem* delAnnotation::makeUndoCopy(page* pg) {
-    if (!pg)
-        return nullptr;
-    auto* copy = new delAnnotation;
-    copy->id = id;
-    return copy;
 }
 
 int delAnnotation::addToPage(page* pg, list2p*) {

@@ -315,17 +315,9 @@ void basepart::drawAttributeNow(attribute* a) {
 }
 
 attribute* basepart::privatizeAttribute(attribute* a, int dx, int dy) {
-    if (!a)
-        return nullptr;
-    if (attrs && attrs->isShared(a)) {
-        attribute* copy = a->cloneAttribute();
-        if (!copy)
-            return a;
-        attrs->detach(a);
-        attrs->append(copy);
-        a = copy;
-    }
-    a->moveOnOwner(dx, dy, position, symbolOrigin(), rotation, mirrored != 0);
+    a = ownCopyOf(a);
+    if (a)
+        a->moveOnOwner(dx, dy, position, symbolOrigin(), rotation, mirrored != 0);
     return a;
 }
 
@@ -584,28 +576,36 @@ void basepart::reportBinding(int code, schematic* sch, page* pg) const {
                           position.y, sch->getMessageLog());
 }
 
-int basepart::bindSymbol(schematic* sch, page* pg, int report) {
-    if (!sch)
-        return itemerr::cannotFindSymbol;
-    int result = 0;
+symdef* basepart::lookUpSymbol(schematic* sch, page* pg, int report, int& result) const {
+    result = 0;
     symdef* found = sch->findSymbol(symbolName);
     if (!found) {
         symdef* global = globalLibraries().findDefinition(symbolName);
         if (global && global->typeLetter == 'e')
             found = global;
     }
+    if (found)
+        return found;
+    result = itemerr::cannotFindSymbol;
+    if (report)
+        reportBinding(itemerr::cannotFindSymbol, sch, pg);
+    found = sch->findSymbol("UNKNOWN");
     if (!found) {
-        result = itemerr::cannotFindSymbol;
-        if (report)
-            reportBinding(itemerr::cannotFindSymbol, sch, pg);
-        found = sch->findSymbol("UNKNOWN");
-        if (!found) {
-            registerItemStrings();
-            logErrHandler::report(itemerr::noUnknownSymbol, nullptr, nullptr, -1, 0, 0, sch->getMessageLog(),
-                                  false);
-            return itemerr::noUnknownSymbol;
-        }
+        registerItemStrings();
+        logErrHandler::report(itemerr::noUnknownSymbol, nullptr, nullptr, -1, 0, 0, sch->getMessageLog(),
+                              false);
+        result = itemerr::noUnknownSymbol;
     }
+    return found;
+}
+
+int basepart::bindSymbol(schematic* sch, page* pg, int report) {
+    if (!sch)
+        return itemerr::cannotFindSymbol;
+    int result = 0;
+    symdef* found = lookUpSymbol(sch, pg, report, result);
+    if (!found)
+        return result;
     if (found == symbol)
         return result;
     if (symbol && symbol->typeLetter != found->typeLetter) {

@@ -117,22 +117,31 @@ int epart::copyFrom(page* pg, const epart* other) {
 
 void epart::setId(uint32_t newId, nameCounters* counters) {
     id = newId;
-    if (!counters || !attrs)
+    if (counters && attrs && attrs->findByKind(akREFDES))
+        renumber(akREFDES, *counters);
+}
+
+attribute* epart::setAnnotatedValue(int kind, const char* value) {
+    if (!attrs)
+        attrs = new attrList;
+    attribute* current = attrs->findByKind(kind);
+    attribute* target = current ? current->cloneAttribute() : new attribute(kind, value, 13);
+    target->setValue(value);
+    target->flags &= ~(kFixed | afChanged);
+    target->flags |= afAnnotated;
+    if (current)
+        attrs->remove(current);
+    attrs->append(target);
+    return target;
+}
+
+void epart::renumber(int kind, nameCounters& counters) {
+    attribute* current = attrs ? attrs->findByKind(kind) : nullptr;
+    if (!current || (current->flags & afChanged))
         return;
-    attribute* refdes = attrs->findByKind(akREFDES);
-    if (!refdes || (refdes->flags & afChanged))
-        return;
-    const bool inherited = (refdes->flags & kFixed) != 0;
-    const char* templateText = inherited ? refdes->value().c_str() : getSymbolRefdes();
-    const std::string expanded = counters->expand(templateText ? templateText : "");
-    attribute* copy = refdes->cloneAttribute();
-    if (!copy)
-        return;
-    copy->flags &= ~(kFixed | afChanged);
-    copy->flags |= afAnnotated;
-    copy->setValue(expanded.c_str());
-    attrs->remove(refdes);
-    attrs->append(copy);
+    const char* templateText = (current->flags & kFixed) ? current->value().c_str() : getSymbolRefdes();
+    if (templateText)
+        setAnnotatedValue(kind, counters.expand(templateText).c_str());
 }
 
 int epart::moveBy(const zpoint& offset) {
@@ -438,18 +447,7 @@ void epart::setPinAttribute(int i, const attribute& a) {
 }
 
 int epart::setRefdes(const char* textValue) {
-    if (!attrs)
-        attrs = new attrList;
-    attribute* refdes = attrs->findByKind(akREFDES);
-    attribute* target = refdes ? refdes->cloneAttribute() : new attribute(akREFDES, textValue, 13);
-    if (!target)
-        return 1;
-    target->setValue(textValue);
-    target->flags &= ~(kFixed | afChanged);
-    target->flags |= afAnnotated;
-    if (refdes)
-        attrs->remove(refdes);
-    attrs->append(target);
+    setAnnotatedValue(akREFDES, textValue);
     return 0;
 }
 

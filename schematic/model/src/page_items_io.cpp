@@ -35,10 +35,8 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
     const auto id32 = static_cast<uint32_t>(itemId);
     int status = 0;
     char* next = nullptr;
-    switch (sym->typeLetter) {
-    case 'a':
-    case 'b':
-    case 'k': {
+    switch (itemKindForType(sym->typeLetter)) {
+    case itemKind::annotation: {
         auto* item = new annotation(name, sym, orientation, x, y, id32);
         next = item->readLine(&file, line, size, &status);
         if (status != 0) {
@@ -49,14 +47,7 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
         stampUndoLevel(item);
         break;
     }
-    case 'c':
-    case 'd':
-    case 'i':
-    case 'm':
-    case 'n':
-    case 'p':
-    case 'r':
-    case 's': {
+    case itemKind::part: {
         auto* item = new part(name, sym, orientation, x, y, id32, this);
         liblist packages;
         if (owner)

@@ -44,22 +44,20 @@ bool isPackageKind(const attribute* a) {
 // or the end, one separator and the blanks after it lie between them.
 bool splitSwap(const std::string& value, std::string& first, std::string& second) {
     size_t i = 0;
-    auto isStop = [](char c) { return c == ' ' || c == ','; };
-    while (i < value.size() && value[i] == ' ')
-        ++i;
-    const size_t a = i;
-    while (i < value.size() && !isStop(value[i]))
-        ++i;
-    first = value.substr(a, i - a);
+    // Skips blanks, then takes a name up to a blank, a comma or the end.
+    auto takeName = [&](std::string& out) {
+        while (i < value.size() && value[i] == ' ')
+            ++i;
+        const size_t start = i;
+        while (i < value.size() && value[i] != ' ' && value[i] != ',')
+            ++i;
+        out = value.substr(start, i - start);
+    };
+    takeName(first);
     if (i >= value.size())
         return false;
     ++i;
-    while (i < value.size() && value[i] == ' ')
-        ++i;
-    const size_t b = i;
-    while (i < value.size() && !isStop(value[i]))
-        ++i;
-    second = value.substr(b, i - b);
+    takeName(second);
     return !first.empty() && !second.empty();
 }
 
@@ -111,38 +109,14 @@ void part::setId(uint32_t newId, nameCounters* counters) {
         return;
     if (!attrs)
         attrs = new attrList;
-    attribute* pkgref = ensurePkgref();
-    if (pkgref->flags & afChanged)
+    if (ensurePkgref()->flags & afChanged)
         return;
-    const bool inherited = (pkgref->flags & kFixed) != 0;
-    const char* templateText = inherited ? pkgref->value().c_str() : getSymbolRefdes();
-    if (templateText) {
-        const std::string expanded = counters->expand(templateText);
-        attribute* copy = pkgref->cloneAttribute();
-        if (copy) {
-            copy->flags &= ~(kFixed | afChanged);
-            copy->flags |= afAnnotated;
-            copy->setValue(expanded.c_str());
-            attrs->remove(pkgref);
-            attrs->append(copy);
-        }
-    }
+    renumber(akPKGREF, *counters);
     syncRefdesAndPkgRef(afAnnotated);
 }
 
 int part::setRefdes(const char* textValue) {
-    if (!attrs)
-        attrs = new attrList;
-    attribute* pkgref = attrs->findByKind(akPKGREF);
-    attribute* target = pkgref ? pkgref->cloneAttribute() : new attribute(akPKGREF, textValue, 13);
-    if (!target)
-        return 1;
-    target->setValue(textValue);
-    target->flags &= ~(kFixed | afChanged);
-    target->flags |= afAnnotated;
-    if (pkgref)
-        attrs->remove(pkgref);
-    attrs->append(target);
+    setAnnotatedValue(akPKGREF, textValue);
     syncRefdesAndPkgRef(afAnnotated);
     return 0;
 }
@@ -203,14 +177,7 @@ schitem* part::makeUndoCopy(page* pgArg) {
 }
 
 schitem* part::makeDeletedTwin(page* pgArg) {
-    if (!pgArg)
-        return nullptr;
-    auto* twin = new delPart;
-    if (twin->initFrom(pgArg, this) != 0) {
-        delete twin;
-        return nullptr;
-    }
-    return twin;
+    return delPart::makeFor(pgArg, this);
 }
 
 int part::detachNetItems(page* pgArg, int flag) {
@@ -403,10 +370,7 @@ int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic*
 int part::setAttribute(attribute* a) {
     if (!a)
         return 0;
-    if (!savedAttrs)
-        savedAttrs = new attrList;
-    if (!attrs)
-        attrs = new attrList;
+    ensureAttributeLists();
     if (a->isTargetAttr() && static_cast<targetAttr*>(a)->hasDeeperLevel()) {
         if (!childTargets)
             childTargets = new attrList;
@@ -622,31 +586,14 @@ int part::bindSymbol(schematic* sch, page* pgArg, int report) {
     if (!sch)
         return itemerr::cannotFindSymbol;
     int result = 0;
-    symdef* found = sch->findSymbol(symbolName);
-    if (!found) {
-        symdef* global = globalLibraries().findDefinition(symbolName);
-        if (global && global->typeLetter == 'e')
-            found = global;
-    }
-    if (!found) {
-        result = itemerr::cannotFindSymbol;
-        if (report)
-            reportBinding(itemerr::cannotFindSymbol, sch, pgArg);
-        found = sch->findSymbol("UNKNOWN");
-        if (!found) {
-            registerItemStrings();
-            logErrHandler::report(itemerr::noUnknownSymbol, nullptr, nullptr, -1, 0, 0, sch->getMessageLog(),
-                                  false);
-            return itemerr::noUnknownSymbol;
-        }
-    }
+    symdef* found = lookUpSymbol(sch, pgArg, report, result);
+    if (!found)
+        return result;
     const std::string lookup = packageLookupName();
     pkgdef* foundPackage = lookup.empty() ? nullptr : sch->findPackage(lookup.c_str(), found);
     if (found != symbol || foundPackage != package) {
         if (symbol && symbol->typeLetter != found->typeLetter)
             return rebindSymbol(found, sch, pgArg);
-        liblist libraries;
-        sch->gatherPackageLibraries(libraries);
         attachSymbolAttributes(pgArg, symbolName, found, 1, nullptr);
         package = foundPackage;
         applyPinSwaps(0);
@@ -821,34 +768,6 @@ int part::applyPinSwaps(int redraw) {
 }
 
 // ---- the deleted twin ----
-
-delPart::delPart() : part(nullptr, nullptr) {
-    setFlag(itemflag::deletedTwin);
-}
-
-int delPart::initFrom(page*, const schitem* item) {
-    if (!item)
-        return 1;
-    id = item->id;
-    return 0;
-}
-
-schitem* delPart::clone() const {
-    return new delPart;
-}
-
-// Like every other twin, a copy is made for a page and none without one.
-schitem* delPart::makeUndoCopy(page* pgArg) {
-    if (!pgArg)
-        return nullptr;
-    auto* copy = new delPart;
-    copy->id = id;
-    return copy;
-}
-
-int delPart::registerWithPage(page* pgArg) {
-    return part::registerWithPage(pgArg);
-}
 
 int delPart::addToPage(page* pgArg, list2p* deleted) {
     return pgArg ? pgArg->addPart(this, deleted, 0) : 1;

@@ -74,13 +74,16 @@ int pindef::collectAttributes(attrList& out) const {
     return 1;
 }
 
-void pindef::setErcType(char letter) {
+void pindef::setLetterAttribute(int kind, char letter) {
     const char value[2] = {letter, '\0'};
-    if (attribute* a = attrs.findByKind(akERC)) {
+    if (attribute* a = attrs.findByKind(kind))
         a->setValue(value);
-        return;
-    }
-    attrs.append(new attribute(akERC, value, 13));
+    else
+        attrs.append(new attribute(kind, value, 13));
+}
+
+void pindef::setErcType(char letter) {
+    setLetterAttribute(akERC, letter);
 }
 
 char pindef::getErcType() const {
@@ -102,12 +105,7 @@ char pindef::getErcType() const {
 }
 
 void pindef::setFloat(char letter) {
-    const char value[2] = {letter, '\0'};
-    if (attribute* a = attrs.findByKind(akFLOAT)) {
-        a->setValue(value);
-        return;
-    }
-    attrs.append(new attribute(akFLOAT, value, 13));
+    setLetterAttribute(akFLOAT, letter);
 }
 
 const char* pindef::getPinNumber() const {

@@ -264,14 +264,7 @@ schitem* schGraph::makeUndoCopy(page* pg) {
 }
 
 schitem* schGraph::makeDeletedTwin(page* pg) {
-    if (!pg)
-        return nullptr;
-    auto* twin = new delSchGraph;
-    if (twin->initFrom(pg, this) != 0) {
-        delete twin;
-        return nullptr;
-    }
-    return twin;
+    return delSchGraph::makeFor(pg, this);
 }
 
 int schGraph::registerWithPage(page* pg) {
@@ -294,29 +287,6 @@ int schGraph::setLayer(int layerIndex) {
     if (graphic_)
         graphic_->display.setLayerInfo(&layerTable::instance().getLayer(layerIndex).info);
     return 0;
-}
-
-delSchGraph::delSchGraph() {
-    setFlag(itemflag::deletedTwin);
-}
-
-int delSchGraph::initFrom(page*, const schitem* item) {
-    if (!item)
-        return 1;
-    id = item->id;
-    return 0;
-}
-
-schitem* delSchGraph::clone() const {
-    return new delSchGraph;
-}
-
-schitem* delSchGraph::makeUndoCopy(page* pg) {
-    if (!pg)
-        return nullptr;
-    auto* copy = new delSchGraph;
-    copy->id = id;
-    return copy;
 }
 
 } // namespace capture

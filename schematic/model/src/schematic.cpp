@@ -82,14 +82,12 @@ pkgdef* schematic::findPackage(const char* name, const symdef* fromSymbol) const
     return chain.findPackageFrom(preferred.empty() ? nullptr : preferred.c_str(), name);
 }
 
-schitem* schematic::itemForSymbol(const char* symbolName, symdef* symbol) const {
-    if (!symbol)
-        return nullptr;
-    switch (symbol->typeLetter) {
+itemKind itemKindForType(char typeLetter) {
+    switch (typeLetter) {
     case 'a':
     case 'b':
     case 'k':
-        return new annotation(symbolName, symbol);
+        return itemKind::annotation;
     case 'c':
     case 'd':
     case 'i':
@@ -98,6 +96,28 @@ schitem* schematic::itemForSymbol(const char* symbolName, symdef* symbol) const 
     case 'p':
     case 'r':
     case 's':
+        return itemKind::part;
+    case 'e':
+        return itemKind::marker;
+    case 'g':
+    case 'h':
+    case 'o':
+        return itemKind::port;
+    case 'j':
+    case 'v':
+        return itemKind::viewPoint;
+    default:
+        return itemKind::none;
+    }
+}
+
+schitem* schematic::itemForSymbol(const char* symbolName, symdef* symbol) const {
+    if (!symbol)
+        return nullptr;
+    switch (itemKindForType(symbol->typeLetter)) {
+    case itemKind::annotation:
+        return new annotation(symbolName, symbol);
+    case itemKind::part:
         return new part(symbolName, symbol);
     default:
         // Markers, ports and view points are made by their own subsystems.

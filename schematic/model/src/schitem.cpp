@@ -108,18 +108,21 @@ void schitem::drawAttributeNow(attribute* a) {
     drawAttribute(a, nullptr);
 }
 
+attribute* schitem::ownCopyOf(attribute* a) {
+    if (!a || !attrs || !attrs->isShared(a))
+        return a;
+    attribute* copy = a->cloneAttribute();
+    if (!copy)
+        return a;
+    attrs->detach(a);
+    attrs->append(copy);
+    return copy;
+}
+
 attribute* schitem::privatizeAttribute(attribute* a, int dx, int dy) {
-    if (!a)
-        return nullptr;
-    if (attrs && attrs->isShared(a)) {
-        attribute* copy = a->cloneAttribute();
-        if (!copy)
-            return a;
-        attrs->detach(a);
-        attrs->append(copy);
-        a = copy;
-    }
-    a->moveBy(zpoint{dx, dy});
+    a = ownCopyOf(a);
+    if (a)
+        a->moveBy(zpoint{dx, dy});
     return a;
 }
 
@@ -241,14 +244,7 @@ int schitem::changeAttributeValue(attribute* a, int, int) {
             continue;
         drawAttributeNow(other);
         invalidateAttributeBox(other, nullptr);
-        if (attrs->isShared(other)) {
-            attribute* copy = other->cloneAttribute();
-            if (!copy)
-                continue;
-            attrs->detach(other);
-            attrs->append(copy);
-            other = copy;
-        }
+        other = ownCopyOf(other);
         other->setValue(a->value().c_str());
         invalidateAttributeBox(other, nullptr);
         changed = 1;
@@ -419,13 +415,17 @@ int schitem::matchAttributes(attrList* patterns, list2p* result) {
     return 1;
 }
 
-int schitem::setAttribute(attribute* a) {
-    if (!a)
-        return 0;
+void schitem::ensureAttributeLists() {
     if (!savedAttrs)
         savedAttrs = new attrList;
     if (!attrs)
         attrs = new attrList;
+}
+
+int schitem::setAttribute(attribute* a) {
+    if (!a)
+        return 0;
+    ensureAttributeLists();
     if (attribute* existing = attrs->findByName(a->name())) {
         attrs->detach(existing);
         attrs->append(a);

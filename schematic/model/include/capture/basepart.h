@@ -102,6 +102,10 @@ public:
     zbox box{};
 
 protected:
+    // The symbol of the item's name from the schematic's libraries, else a global one of type
+    // 'e', else the schematic's "UNKNOWN" (result 2814, reported when asked); null with 2823
+    // when there is none of them.
+    symdef* lookUpSymbol(schematic* sch, page* pg, int report, int& result) const;
     // Reports a binding message to the root schematic's log with the item's place.
     void reportBinding(int code, schematic* sch, page* pg) const;
     // The PART value for a name: cut before the SOURCE value when the name ends with it.

@@ -90,6 +90,12 @@ public:
 protected:
     void destroyPins();
     void buildPins();
+    // A copy of the attribute of that kind (a new one when there is none) takes its place with
+    // the value, flagged annotated: what numbering and setRefdes give an item.
+    attribute* setAnnotatedValue(int kind, const char* value);
+    // Renumbers the attribute of that kind from a template through the counters: its own value
+    // when it is inherited, else the symbol's REFDES. Nothing for a changed attribute.
+    void renumber(int kind, nameCounters& counters);
     // A private copy of an inherited attribute, with notWritten and fromSymbol cleared; the
     // attribute itself when it is the item's own.
     attribute* privatize(attribute* a);

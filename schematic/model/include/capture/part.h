@@ -5,6 +5,7 @@
 // come from the package with the part's pin swaps applied.
 
 #include "capture/epart.h"
+#include "capture/item_twin.h"
 
 #include <cstdint>
 #include <string>
@@ -84,47 +85,9 @@ protected:
 };
 
 // The twin that records a part's deletion: a bare part with the deleted-twin flag.
-class delPart : public part {
+class delPart : public itemTwin<part, delPart> {
 public:
-    delPart();
-    int initFrom(page* pg, const schitem* item);
-
-    char* getLabel(char*, int) override { return nullptr; }
-    int moveBy(const zpoint&) override { return 0; }
-    int moveByInPage(page*, const zpoint&, int) override { return 0; }
-    int rotate90(const zpoint*) override { return 0; }
-    int mirror(const zpoint*) override { return 0; }
-    schitem* isInsideBox(const zbox&, int) override { return nullptr; }
-    schitem* hitTest(const zpoint&, int, int*, list2p*) override { return nullptr; }
-    attribute* removeAttribute(attribute*, page*, int) override { return nullptr; }
-    attribute* findAttributeAt(const zpoint&, schitem**, pinInst**, hitRecord*) override { return nullptr; }
-    int editProperties(schematic*, page*, int, int) override { return 0; }
-    int drawDragImage(int, int) override { return 0; }
-    int drawDragImage2(int, int) override { return 0; }
-    int drawDragImageFor(int) override { return 0; }
-    int drawItem(const zbox*) override { return 0; }
-    int eraseItem(const zbox*) override { return 0; }
-    int invalidateExtent() override { return 0; }
-    char* readLine(zfile*, char*, int, int*) override { return nullptr; }
-    int writeLine(zfile*) override { return 0; }
-    const char* getPinName(int, int*) const override { return nullptr; }
-    int hitTestPins(const zpoint&, int, schitem**, pindef**, int, int*, hitRecord*) override { return 0; }
-    void drawAttribute(attribute*, const zbox*) override {}
-    void drawAttributeNow(attribute*) override {}
-    attribute* privatizeAttribute(attribute*, int, int) override { return nullptr; }
-    void attributeBox(const attribute*, zpoint*) override {}
-    void drawAttributeInverted(const zpoint&, attribute*) override {}
-    void drawMoving(int, int, int, int) override {}
-    void drawMovingDefault(int, int, int) override {}
-    schitem* nearestPinPoint(zpoint*, const pindef*) override { return nullptr; }
-    void getBounds(zbox*) const override {}
-    void getExtent(zbox*) const override {}
-    int disconnectJunction(junction*, int, page*) override { return 0; }
-    void addSelfToList(list2p*) override {}
-
-    schitem* clone() const override;
-    schitem* makeUndoCopy(page* pg) override;
-    int registerWithPage(page* pg) override;
+    delPart() : itemTwin(nullptr, nullptr) {}
     int addToPage(page* pg, list2p* deleted) override;
     int removeFromPage(page* pg, list2p* deleted) override;
 };

@@ -41,6 +41,11 @@ public:
     // Stores the orientation letter (d, h, u, v; any other becomes h), shape and sizes.
     void setPinStyle(char shapeLetter, char orientationLetter, int32_t pinLength, int32_t shapeSize);
 
+private:
+    // Sets (creating when missing) a one-letter attribute of that kind.
+    void setLetterAttribute(int kind, char letter);
+
+public:
     zpoint pos{};
     char shape = 'l';
     char orientation = 'h'; // d +y, h +x, u -x, v -y from the connection point to the body

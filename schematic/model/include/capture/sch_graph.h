@@ -4,6 +4,7 @@
 // drawing and hit testing to it. Its page line is the graphic's line prefixed by the graphic's
 // letter and the item id.
 
+#include "capture/item_twin.h"
 #include "capture/schitem.h"
 
 namespace capture {
@@ -54,30 +55,11 @@ private:
     gprim* graphic_ = nullptr; // owned
 };
 
-// The twin that records a graphic item's deletion: no graphic, the deleted-twin flag set like
+// The twin that records a graphic item's deletion: no graphic, and the deleted-twin flag like
 // every other twin, so that the page finds it again and skip-twin walks leave it out.
-class delSchGraph : public schGraph {
+class delSchGraph : public itemTwin<schGraph, delSchGraph> {
 public:
-    delSchGraph();
-    int initFrom(page* pg, const schitem* item);
-
-    schitem* clone() const override;
-    schitem* makeUndoCopy(page* pg) override;
-    int moveBy(const zpoint&) override { return 0; }
-    int rotate90(const zpoint*) override { return 0; }
-    int mirror(const zpoint*) override { return 0; }
-    schitem* isInsideBox(const zbox&, int) override { return nullptr; }
-    schitem* hitTest(const zpoint&, int, int*, list2p*) override { return nullptr; }
-    int editProperties(schematic*, page*, int, int) override { return 0; }
-    int drawDragImage(int, int) override { return 0; }
-    int drawDragImageFor(int) override { return 0; }
-    int drawItem(const zbox*) override { return 0; }
-    int eraseItem(const zbox*) override { return 0; }
-    int invalidateExtent() override { return 0; }
-    char* readLine(zfile*, char*, int, int*) override { return nullptr; }
-    int writeLine(zfile*) override { return 0; }
-    void getBounds(zbox*) const override {}
-    void getExtent(zbox*) const override {}
+    delSchGraph() = default;
 };
 
 } // namespace capture

@@ -20,6 +20,10 @@ class schitem;
 
 constexpr int32_t errPageDoesNotExist = 2820;
 
+// The class of page item that a symbol's type letter selects.
+enum class itemKind { none, annotation, part, marker, port, viewPoint };
+itemKind itemKindForType(char typeLetter);
+
 class schematic {
 public:
     explicit schematic(schematic* parentSchematic = nullptr);

@@ -241,6 +241,11 @@ public:
     attribute* findOwnAttribute(const char* name) const;
     attribute* findSavedAttribute(const char* name) const;
     attribute* findAttribute(int kind) const;
+    // The attribute the item may change: a shared one is first replaced by a clone at the end of
+    // the own list (the shared one stays with its owner).
+    attribute* ownCopyOf(attribute* a);
+    // Creates the own and the saved attribute lists where they are missing.
+    void ensureAttributeLists();
     // Puts an original that a target attribute had replaced back into the own list: a shared
     // one (fixed or borrowed) at the front, one the item owns at the end, so that the list
     // frees what the item owns.
