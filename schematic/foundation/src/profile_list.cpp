@@ -186,7 +186,12 @@ std::string foldProfileValue(const std::string& stored, const std::string& newVa
     std::vector<std::string> newList;
     for (const std::string& e : splitProfileEntries(newValue)) {
         if (isReference(e)) {
-            for (const std::string& x : expandReference(e))
+            // A reference to a variable that is not set expands to nothing; it is kept as
+            // written, so that the user's setting survives the save.
+            std::vector<std::string> expanded = expandReference(e);
+            if (expanded.empty())
+                newList.push_back(e);
+            for (const std::string& x : expanded)
                 newList.push_back(x);
         } else {
             newList.push_back(e);

@@ -64,7 +64,9 @@ TEST_F(ProfileList, FoldsWrittenListsBackIntoTheirCompactForms) {
         {"$LIBS\\sym;E:\\c", "C:\\a\\sym;E:\\c", "E:\\c"},
         {"$LIBS\\sym;E:\\c", "C:\\a\\sym;D:\\b\\sym;E:\\c;F:\\d", "$LIBS\\sym;E:\\c;F:\\d"},
         {"..\\lib;.\\x", "C:\\Tessarine\\lib;C:\\Tessarine\\1.1\\x", "..\\lib;.\\x"},
-        {"$FOUNDATION_UNSET", "$FOUNDATION_UNSET", ""},
+        {"$FOUNDATION_UNSET", "$FOUNDATION_UNSET", "$FOUNDATION_UNSET"},
+        {"", "$FOUNDATION_UNSET_%d", "$FOUNDATION_UNSET_%d"},
+        {"$LIBS\\sym", "$FOUNDATION_UNSET;C:\\a\\sym;D:\\b\\sym", "$FOUNDATION_UNSET;$LIBS\\sym"},
         {"E:\\Old", "e:\\old", "E:\\Old"},
         {"", "x;y", "x;y"},
     };
