@@ -6,8 +6,12 @@
 
 namespace boarddb::rec {
 
-std::optional<std::vector<int16_t>> sortIdsByName(int32_t n, const std::function<std::string(int32_t)>& key,
-                                                  const std::function<void(int32_t, int32_t)>& swap) {
+namespace {
+
+// The quicksort both variants share: Key is the type of a record's sort key, cmp orders two keys.
+template <class Key, class Cmp>
+std::optional<std::vector<int16_t>> sortIds(int32_t n, const std::function<Key(int32_t)>& key, Cmp cmp,
+                                            const std::function<void(int32_t, int32_t)>& swap) {
     if (n < 2)
         return std::nullopt;
     // slotOf[original id] follows each record through the exchanges.
@@ -20,12 +24,12 @@ std::optional<std::vector<int16_t>> sortIdsByName(int32_t n, const std::function
         ranges.pop_back();
         if (lo >= hi)
             continue;
-        const std::string pivot = key((lo + hi) / 2);
+        const Key pivot = key((lo + hi) / 2);
         int32_t i = lo, j = hi;
         while (i <= j) {
-            while (alphaCmp(key(i).c_str(), pivot.c_str()) < 0)
+            while (cmp(key(i), pivot) < 0)
                 ++i;
-            while (alphaCmp(key(j).c_str(), pivot.c_str()) > 0)
+            while (cmp(key(j), pivot) > 0)
                 --j;
             if (i <= j) {
                 if (i != j) {
@@ -46,6 +50,21 @@ std::optional<std::vector<int16_t>> sortIdsByName(int32_t n, const std::function
             return slotOf;
     }
     return std::nullopt;
+}
+
+} // namespace
+
+std::optional<std::vector<int16_t>> sortIdsByName(int32_t n, const std::function<std::string(int32_t)>& key,
+                                                  const std::function<void(int32_t, int32_t)>& swap) {
+    return sortIds<std::string>(
+        n, key, [](const std::string& a, const std::string& b) { return alphaCmp(a.c_str(), b.c_str()); },
+        swap);
+}
+
+std::optional<std::vector<int16_t>> sortIdsByKey(int32_t n, const std::function<int32_t(int32_t)>& key,
+                                                 const std::function<void(int32_t, int32_t)>& swap) {
+    return sortIds<int32_t>(
+        n, key, [](int32_t a, int32_t b) { return a < b ? -1 : (a > b ? 1 : 0); }, swap);
 }
 
 } // namespace boarddb::rec

@@ -15,4 +15,8 @@ namespace boarddb::rec {
 std::optional<std::vector<int16_t>> sortIdsByName(int32_t n, const std::function<std::string(int32_t)>& key,
                                                   const std::function<void(int32_t, int32_t)>& swap);
 
+// The same by a signed 32-bit key.
+std::optional<std::vector<int16_t>> sortIdsByKey(int32_t n, const std::function<int32_t(int32_t)>& key,
+                                                 const std::function<void(int32_t, int32_t)>& swap);
+
 } // namespace boarddb::rec

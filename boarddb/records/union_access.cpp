@@ -135,6 +135,28 @@ bool keepsConnMark(int32_t id, const uint8_t* r) {
            std::memcmp(old + 36, r + 36, size_t(20) * size_t(rd16(r, 34))) == 0;
 }
 
+// Strategy records are reached by slot: the header's strategy index names the slot for the
+// duration of the module call.
+class StrategySlot {
+public:
+    StrategySlot(int32_t kind, int32_t id) : active_(kind == 3) {
+        if (!active_)
+            return;
+        saved_ = activeHeader(5220201)[hdr::kStrategyIndex];
+        activeHeader(5220201)[hdr::kStrategyIndex] = uint8_t(id);
+    }
+    ~StrategySlot() {
+        if (active_)
+            activeHeader(5220201)[hdr::kStrategyIndex] = saved_;
+    }
+    StrategySlot(const StrategySlot&) = delete;
+    StrategySlot& operator=(const StrategySlot&) = delete;
+
+private:
+    bool active_;
+    uint8_t saved_ = 0;
+};
+
 } // namespace
 
 bool kindServed(int32_t kind) {
@@ -191,6 +213,7 @@ extern "C" void UnionGet(int32_t kind, int32_t id, void* buffer) {
     const KindOps* ops = opsOf(kind);
     if (!ops || !ops->get)
         fatal(5220049, kind);
+    const StrategySlot slot(kind, id);
     ops->get(id, buffer);
 }
 
@@ -201,6 +224,7 @@ extern "C" void UnionPut(int32_t kind, int32_t id, const void* record) {
     if (!ops || !ops->put)
         fatal(5220059, kind);
     const bool keepMark = kind == 12 && keepsConnMark(id, bytes(record));
+    const StrategySlot slot(kind, id);
     ops->put(id, record);
     if (keepMark) {
         uint8_t* stored = bytes(ConnGetPtr(id));

@@ -187,3 +187,25 @@ TEST_F(RecordsKinds, UnknownKindsAreFatal) {
 }
 
 } // namespace records_test
+
+#include "records/sort_ids.h"
+
+namespace records_test {
+
+TEST(RecordsSortIds, TablesOfOldToNewIdsOrNothingWhenSorted) {
+    std::vector<int32_t> keys = {0, 30, -5, 20, 10};
+    const auto swap = [&](int32_t a, int32_t b) { std::swap(keys[size_t(a)], keys[size_t(b)]); };
+    auto table = boarddb::rec::sortIdsByKey(
+        4, [&](int32_t id) { return keys[size_t(id)]; }, swap);
+    ASSERT_TRUE(table);
+    EXPECT_EQ(keys, (std::vector<int32_t>{0, -5, 10, 20, 30}));
+    EXPECT_EQ((*table)[2], 1);
+    EXPECT_EQ((*table)[1], 4);
+    EXPECT_EQ((*table)[4], 2);
+    EXPECT_FALSE(boarddb::rec::sortIdsByKey(
+        4, [&](int32_t id) { return keys[size_t(id)]; }, swap));
+    EXPECT_FALSE(boarddb::rec::sortIdsByKey(
+        1, [&](int32_t id) { return keys[size_t(id)]; }, swap));
+}
+
+} // namespace records_test
