@@ -97,6 +97,19 @@ TEST(FrameFileNames, EditsAndSplits) {
     EXPECT_STREQ(folder, "");
     EXPECT_STREQ(ext, "");
 
+    char full[600];
+    ParseArgs("board.qel");
+    FileBuildFullName(full, 3, "\\x\\y", "a", ".qel");
+    EXPECT_STREQ(full, "c:\\x\\y\\a.qel");
+    FileBuildFullName(full, 0, "x", "a", ".qel");
+    EXPECT_STREQ(full, "\\x\\a.qel");
+    ParseArgs("\\boards\\board.qel"); // a rooted first file name: no drive is written
+    FileBuildFullName(full, 3, "x", "a", ".qel");
+    EXPECT_STREQ(full, "\\x\\a.qel");
+    FileBuildFullName(full, 0, "", "a", "");
+    EXPECT_EQ(std::string(full), std::filesystem::current_path().string() + "\\a");
+    ParseClose();
+
     char version[32];
     GetVersionStr(version, 0);
     EXPECT_STREQ(version, "16.2.0");
