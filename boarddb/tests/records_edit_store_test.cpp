@@ -237,6 +237,41 @@ TEST_F(RecordsEditStore, UndoFileSwapsWholeDesigns) {
     boarddb::setDesignFileIo({});
 }
 
+TEST_F(RecordsEditStore, AnEditKeptUnappliedIsInstalledByTheNextUndo) {
+    buildBoard();
+    AltPush();
+    auto moved = component("U1", 1, 4242, 0);
+    AltPut(10, 1, 5, moved.data());
+    AltPopNoWithUndo();
+    std::vector<uint8_t> r(60);
+    CompGet(1, r.data());
+    EXPECT_EQ(get32(r, 24), 0);
+    ASSERT_EQ(AltUndo(0), 1);
+    AltView view;
+    GetAltView(1, &view);
+    EXPECT_EQ(view.flags & 0x800, 0x800) << "entries of an undo level are marked";
+    AltPop(1);
+    CompGet(1, r.data());
+    EXPECT_EQ(get32(r, 24), 4242);
+}
+
+TEST_F(RecordsEditStore, RevertFlagUndoesTheLastEditOnTheNextPush) {
+    buildBoard();
+    AltPush();
+    auto moved = component("U1", 1, 4242, 0);
+    AltPut(10, 1, 0, moved.data());
+    AltPop(1);
+    AltSetRevert();
+    EXPECT_EQ(AltGetRevert(), 1);
+    EXPECT_EQ(AltPush(), 1);
+    EXPECT_EQ(AltGetRevert(), 0);
+    std::vector<uint8_t> r(60);
+    CompGet(1, r.data());
+    EXPECT_EQ(get32(r, 24), 0);
+    EXPECT_EQ(AltGetMax(), 0) << "the new level starts empty";
+    AltPop(0);
+}
+
 TEST_F(RecordsEditStore, InstallOrderOfCreationsAndDeletions) {
     for (int i = 1; i <= 10; ++i) {
         auto c = component(("C" + std::to_string(i)).c_str(), 0, 0, 0);
