@@ -4,6 +4,7 @@
 #include "boarddb/database.h"
 #include "boarddb/errors.h"
 #include "frame/db_block.h"
+#include "frame/frame_internal.h"
 #include "frame/messages.h"
 #include "frame/work_folder.h"
 
@@ -21,7 +22,7 @@ bool firstFatal = true;
 bool writingRecovery = false;
 RecoveryWriter recoveryWriter = nullptr;
 void (*hostCallback)(int32_t) = nullptr;
-void (*fatalShutdown)() = nullptr;
+void (*outOfMemoryStep)() = nullptr;
 
 // Thrown by a fatal error raised while the recovery file is being written, so that the
 // original error can go on to the callback and the exit.
@@ -99,8 +100,7 @@ void fatal(int32_t code, std::string_view text) {
         const std::string name = db->name;
         DeleteNamedDatabase(name.c_str());
     }
-    if (fatalShutdown)
-        fatalShutdown();
+    heapShutdown();
     OutMode(0);
     _exit(DbFatalExitCode);
 }
@@ -111,8 +111,8 @@ void setRecoveryWriter(RecoveryWriter writer) {
 void setHostCallback(void (*callback)(int32_t)) {
     hostCallback = callback;
 }
-void setFatalShutdown(void (*shutdown)()) {
-    fatalShutdown = shutdown;
+void setOutOfMemoryStep(void (*step)()) {
+    outOfMemoryStep = step;
 }
 
 } // namespace boarddb
@@ -132,15 +132,6 @@ void ComErrInt(int32_t code, int32_t value) {
 void ComErrLong(int32_t code, int32_t value) {
     boarddb::fatal(code, std::to_string(value));
 }
-
-namespace boarddb {
-namespace {
-void (*outOfMemoryStep)() = nullptr;
-}
-void setOutOfMemoryStep(void (*step)()) {
-    outOfMemoryStep = step;
-}
-} // namespace boarddb
 
 void ComErrRam(int32_t code) {
     // The strategy module lowers its memory-hungry settings first, so that a retry after the

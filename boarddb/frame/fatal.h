@@ -22,8 +22,6 @@ void setRecoveryWriter(RecoveryWriter writer);
 std::string recoveryFilePath();
 
 void setHostCallback(void (*callback)(int32_t));
-// Heaps and catalogue register their shutdown with the fatal path.
-void setFatalShutdown(void (*shutdown)());
 
 } // namespace boarddb
 
