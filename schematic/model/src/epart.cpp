@@ -331,10 +331,9 @@ char* epart::pinRange(int i, char* buffer, int size) {
     if (!pinName || !startsWithStar(pinName) || !buffer || size <= 0)
         return nullptr;
     char base[128];
-    numberedStarName(pinName, 0, base, sizeof base);
-    std::string name = base;
-    if (!name.empty() && name[0] == '*')
-        name.erase(0, 1);
+    if (!numberedStarName(pinName, 0, base, sizeof base))
+        return nullptr;
+    const std::string name = base;
     const int width = pinWidth(i);
     if (width <= 1) {
         std::snprintf(buffer, static_cast<size_t>(size), "%s", name.c_str());

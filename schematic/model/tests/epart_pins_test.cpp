@@ -1,0 +1,74 @@
+#include "capture/part.h"
+#include "capture/pin_inst.h"
+
+#include "item_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+
+namespace capture {
+namespace {
+
+using test::addSymbol;
+using test::itemFixture;
+
+class ModelItemsPins : public ::testing::Test, protected itemFixture {};
+
+TEST_F(ModelItemsPins, DisplayNamePrefersTheSwappedNumberThenThePartsPinAttribute) {
+    symdef* sym = addSymbol(symbols, "IC", 's', {"IN", "OUT"}, {{akREFDES, "U?"}});
+    sym->pinDefAt(0)->attrs.append(new attribute(akPIN, "7", 13));
+    part p("IC", sym);
+    EXPECT_STREQ(p.pinDisplayName(0), "7") << "the pin definition's PIN value";
+    EXPECT_EQ(p.pinDisplayName(1), nullptr);
+
+    p.attrs->append(new attribute("pin(IN)", ""));
+    EXPECT_STREQ(p.pinDisplayName(0), "7") << "an empty pin attribute is ignored";
+    p.findOwnAttribute("pin(IN)")->setValue("12");
+    EXPECT_STREQ(p.pinDisplayName(0), "12");
+
+    p.pinAt(0)->setPinNumber("3");
+    EXPECT_STREQ(p.pinDisplayName(0), "3") << "a placed part shows its packaged number first";
+    EXPECT_EQ(p.pinDisplayName(5), nullptr);
+}
+
+TEST_F(ModelItemsPins, StarPinsNameTheirRange) {
+    symdef* sym = addSymbol(symbols, "BUSPART", 's', {"*CLK", "*A4", "D"}, {});
+    part p("BUSPART", sym);
+    char buffer[32];
+    ASSERT_NE(p.pinRange(0, buffer, sizeof buffer), nullptr);
+    EXPECT_STREQ(buffer, "CLK0");
+    ASSERT_NE(p.pinRange(1, buffer, sizeof buffer), nullptr);
+    EXPECT_STREQ(buffer, "A4");
+    EXPECT_EQ(p.pinRange(2, buffer, sizeof buffer), nullptr);
+}
+
+TEST_F(ModelItemsPins, PinsAreFoundByPointAndNameButNotWhenImplicit) {
+    symdef* sym = addSymbol(symbols, "GATE", 's', {"A", "VCC"}, {});
+    sym->pinDefAt(1)->implicit = true;
+    part p("GATE", sym);
+    p.moveBy(zpoint{100, 50});
+    int index = -1;
+    EXPECT_EQ(p.pinAtPoint(zpoint{100, 50}, &index), p.pinAt(0));
+    EXPECT_EQ(index, 0);
+    EXPECT_EQ(p.pinAtPoint(zpoint{110, 50}, &index), nullptr) << "implicit pins take no connections";
+    EXPECT_EQ(p.hasPinAt(110, 50), 1);
+    EXPECT_EQ(p.findPin("vcc"), p.pinAt(1));
+    int flag = 0;
+    EXPECT_STREQ(p.getPinName(1, &flag), "VCC");
+    EXPECT_EQ(flag, 1);
+}
+
+TEST_F(ModelItemsPins, TurningFitsOnlyWhenTheBoxStaysOnThePage) {
+    part p("R", resistor); // 40 x 20 body at the origin
+    EXPECT_EQ(p.rotateFits(nullptr, nullptr), 0) << "a quarter turn about the origin leaves the page";
+    const zpoint offset{100, 100};
+    EXPECT_EQ(p.rotateFits(nullptr, &offset), 1);
+    EXPECT_EQ(p.mirrorFits(nullptr, nullptr), 0);
+    EXPECT_EQ(p.mirrorFits(nullptr, &offset), 1);
+    part unbound("X", nullptr);
+    EXPECT_EQ(unbound.rotateFits(nullptr, nullptr), 1);
+}
+
+} // namespace
+} // namespace capture
