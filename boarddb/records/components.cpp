@@ -180,8 +180,7 @@ extern "C" void CompPut(int32_t id, const void* record) {
     }
     widenExtents(rd32(r.data(), 8), rd32(r.data(), 12));
     widenExtents(rd32(r.data(), 16), rd32(r.data(), 20));
-    if (rd32(r.data(), 4) == 0)
-        wr32(r.data(), 4, createUid());
+    ensureUid(r.data(), createUid);
     if ((hdr32(hdr::kStateWord) & kStateFreeViaNetsValid) && (rdu16(r.data(), 46) & 0x3))
         clearFreeViaNets();
     markModified();

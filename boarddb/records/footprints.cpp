@@ -144,14 +144,8 @@ extern "C" void SymPut(int32_t id, void* record) {
                 fatal(5226055, i);
         }
     }
-    if (rd32(r, 4) == 0)
-        wr32(r, 4, createUid());
-    if (n > 0 && n != rd16(sl.head.data(), 8)) {
-        sl.pads = s.arena.alloc(size_t(20) * size_t(n));
-        sl.padsAlloc = n;
-    }
-    if (n > 0)
-        std::memcpy(sl.pads, r + 52, size_t(20) * size_t(n));
+    ensureUid(r, createUid);
+    storeElements(s.arena, sl.pads, rd16(sl.head.data(), 8), n, 20, r + 52);
     std::memcpy(sl.head.data(), r, 32);
     markModified();
 }
@@ -165,8 +159,7 @@ extern "C" void SymPutHeader(int32_t id, void* header) {
         fatal(5226051, n);
     if (n != rd16(sl.head.data(), 8))
         fatal(5226065, n);
-    if (rd32(h, 4) == 0)
-        wr32(h, 4, createUid());
+    ensureUid(h, createUid);
     std::memcpy(sl.head.data(), h, 32);
     markModified();
 }

@@ -154,8 +154,7 @@ extern "C" void NetPut(int32_t id, void* record) {
     RecordsState& s = activeState(5233221);
     uint8_t* stored = slotChecked(s, id, 5233050);
     uint8_t* r = bytes(record);
-    if (rd32(r, 4) == 0)
-        wr32(r, 4, createUid());
+    ensureUid(r, createUid);
     deriveFlags(id, r);
     std::memcpy(stored, r, kRec);
     markModified();

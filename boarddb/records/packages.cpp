@@ -88,12 +88,8 @@ extern "C" void PackPut(int32_t id, void* record) {
         if (pin[11] & 0x80)
             fatal(5227055, i);
     }
-    if (rd32(r, 4) == 0)
-        wr32(r, 4, createUid());
-    if (n > 0 && n != rd16(sl.head.data(), 8))
-        sl.pins = s.arena.alloc(size_t(16) * size_t(n));
-    if (n > 0)
-        std::memcpy(sl.pins, r + 32, size_t(16) * size_t(n));
+    ensureUid(r, createUid);
+    storeElements(s.arena, sl.pins, rd16(sl.head.data(), 8), n, 16, r + 32);
     std::memcpy(sl.head.data(), r, 12);
     markModified();
 }
@@ -112,8 +108,7 @@ extern "C" void PackPutHeader(int32_t id, void* header) {
         fatal(5227062, n);
     if (n != rd16(sl.head.data(), 8))
         fatal(5227063, n);
-    if (rd32(h, 4) == 0)
-        wr32(h, 4, createUid());
+    ensureUid(h, createUid);
     std::memcpy(sl.head.data(), h, 12);
     markModified();
 }

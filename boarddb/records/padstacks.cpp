@@ -209,8 +209,7 @@ extern "C" void ThruPut(int32_t id, void* rec) {
     }
     s.thruFirst[size_t(id)] = uint8_t(first > 30 ? 0 : first);
     s.thruLast[size_t(id)] = uint8_t(last);
-    if (rd32(t, 4) == 0)
-        wr32(t, 4, createUid());
+    ensureUid(t, createUid);
     std::memcpy(stored, t, kRec);
     markModified();
     setHdr32(hdr::kStateWord, hdr32(hdr::kStateWord) | kStateViaCacheStale);

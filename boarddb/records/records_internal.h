@@ -5,6 +5,7 @@
 #include "records_state.h"
 
 #include <cstdint>
+#include <cstring>
 #include <vector>
 
 namespace boarddb::rec {
@@ -62,6 +63,23 @@ int32_t firstWith32(int32_t count, RecordOf recordOf, size_t offset, int32_t val
             return id;
     }
     return 0;
+}
+
+// A unique id for a record put without one (32-bit at byte 4).
+inline void ensureUid(uint8_t* record, int32_t (*newUid)()) {
+    if (rd32(record, 4) == 0)
+        wr32(record, 4, newUid());
+}
+
+// Stores n elements (pads, pins) of `size` bytes into a slot's array; a count other than the
+// stored one gets a fresh array (the old one stays valid for pointers taken earlier).
+inline void storeElements(Arena& arena, uint8_t*& array, int32_t storedCount, int32_t n, size_t size,
+                          const uint8_t* from) {
+    if (n <= 0)
+        return;
+    if (n != storedCount || !array)
+        array = arena.alloc(size * size_t(n));
+    std::memcpy(array, from, size * size_t(n));
 }
 
 // Whether a record module serves the kind through the generic operations.

@@ -62,13 +62,11 @@ struct ConnSlot {
 struct SymSlot {
     std::array<uint8_t, 32> head{};
     uint8_t* pads = nullptr;
-    int32_t padsAlloc = 0; // pads the attached array holds
 };
 
 struct PackSlot {
     std::array<uint8_t, 12> head{};
     uint8_t* pins = nullptr;
-    int32_t pinsAlloc = 0;
 };
 
 struct AttrNode {
