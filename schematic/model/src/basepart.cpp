@@ -439,14 +439,21 @@ int basepart::drawDragImageFor(int) {
 }
 
 int basepart::drawItem(const zbox* clip) {
-    // The symbol's graphics are drawn by the symbol definition's own drawing; the item draws
-    // the attributes it shows.
+    const bool symbolShown = symbol && (!clip || boxIntersects(*clip));
+    // A filling symbol would cover its attributes, so it goes first; otherwise the attributes.
+    const bool symbolFirst = !symbol || symbol->layerFills();
+    if (symbolFirst && symbolShown)
+        symbol->draw(position, rotation, mirrored, nullptr, clip);
     for (attribute* a : snapshot(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
+    if (!symbolFirst && symbolShown)
+        symbol->draw(position, rotation, mirrored, nullptr, clip);
     return 0;
 }
 
 int basepart::eraseItem(const zbox* clip) {
+    if (symbol && (!clip || boxIntersects(*clip)))
+        symbol->erase(position, rotation, mirrored);
     for (attribute* a : snapshot(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, false);
     return 0;
@@ -532,7 +539,8 @@ void basepart::getBounds(zbox* out) const {
 }
 
 int basepart::distanceTo(const zpoint& p) const {
-    return distanceToEdge(p);
+    const int32_t d = symbol ? symbol->distanceTo(p, position, rotation, mirrored) : -1;
+    return d >= 0 ? d : distanceToEdge(p);
 }
 
 void basepart::getExtent(zbox* out) const {
@@ -540,6 +548,9 @@ void basepart::getExtent(zbox* out) const {
         return;
     zbox extent = box;
     extent.normalize();
+    zbox graphicsBox;
+    if (symbol && symbol->placedExtent(position, rotation, mirrored, graphicsBox))
+        extent.extend(graphicsBox);
     if (attrs) {
         zbox attrBox;
         if (const_cast<attrList*>(attrs)->unionPlacedBox(position, symbolOrigin(), rotation, mirrored != 0,
@@ -697,16 +708,16 @@ int basepart::matchesFilter(char typeLetterFilter, attrList* patterns) {
     return 1;
 }
 
-int basepart::drawWithDisplay(const displayInfo&, const zbox* clip) {
+int basepart::drawWithDisplay(const displayInfo& info, const zbox* clip) {
+    if (symbol && (!clip || boxIntersects(*clip)))
+        symbol->draw(position, rotation, mirrored, &info, clip);
     for (attribute* a : snapshot(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
     return 0;
 }
 
 int basepart::eraseWithDisplay(const displayInfo&, const zbox* clip) {
-    for (attribute* a : snapshot(attrs))
-        a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, false);
-    return 0;
+    return eraseItem(clip);
 }
 
 const char* basepart::getRefdes() const {

@@ -1,5 +1,7 @@
 #include "capture/symdef.h"
 
+#include "capture/display_layer.h"
+#include "capture/gprim.h"
 #include "capture/pindef.h"
 
 #include <cstdio>
@@ -67,6 +69,62 @@ int symdef::placedBounds(int32_t x, int32_t y, int32_t rotation, int mirrored, z
     *out = {a.x, a.y, b.x, b.y};
     out->normalize();
     return 0;
+}
+
+gprim* symdef::addGraphic(std::unique_ptr<gprim> graphic) {
+    graphics.push_back(std::move(graphic));
+    return graphics.back().get();
+}
+
+void symdef::draw(const zpoint& position, int32_t rotation, int mirrored, const displayInfo* info,
+                  const zbox* clip) const {
+    for (const auto& g : graphics) {
+        if (info)
+            g->drawWithInfo(*info, &position, &origin, rotation, mirrored != 0, true, false, true, clip);
+        else
+            g->draw(&position, &origin, rotation, mirrored != 0, true, false, true, clip);
+    }
+}
+
+void symdef::erase(const zpoint& position, int32_t rotation, int mirrored) const {
+    for (const auto& g : graphics)
+        g->erase(&position, &origin, rotation, mirrored != 0);
+}
+
+int32_t symdef::distanceTo(const zpoint& p, const zpoint& position, int32_t rotation, int mirrored) const {
+    int32_t best = -1;
+    for (const auto& g : graphics) {
+        const int32_t d = g->distanceTo(p, &position, &origin, rotation, mirrored != 0);
+        if (best < 0 || d < best)
+            best = d;
+    }
+    return best;
+}
+
+bool symdef::placedExtent(const zpoint& position, int32_t rotation, int mirrored, zbox& out) const {
+    bool any = false;
+    const zpoint pivot{origin.x + position.x, origin.y + position.y};
+    for (const auto& g : graphics) {
+        const zbox b = g->bounds();
+        zpoint a{b.x1 + position.x, b.y1 + position.y};
+        zpoint c{b.x2 + position.x, b.y2 + position.y};
+        if (rotation != 0 || mirrored) {
+            a.rotateAround(pivot, 0, 0, rotation, mirrored != 0);
+            c.rotateAround(pivot, 0, 0, rotation, mirrored != 0);
+        }
+        zbox placed{a.x, a.y, c.x, c.y};
+        placed.normalize();
+        if (any)
+            out.extend(placed);
+        else
+            out = placed;
+        any = true;
+    }
+    return any;
+}
+
+bool symdef::layerFills() const {
+    return layerTable::instance().getLayer(layer).info.Fill != 0;
 }
 
 pindef* symdef::pinDefAt(int i) const {

@@ -1,6 +1,7 @@
 #include "capture/annotation.h"
 #include "capture/display_layer.h"
 #include "capture/recording_draw_env.h"
+#include "capture/zrect.h"
 
 #include "item_fixture.h"
 
@@ -61,6 +62,32 @@ TEST_F(ModelItemsAnnotation, CloneSharesSymbolAttributesAndCopiesOwnOnes) {
     EXPECT_EQ(c->attrs->findByKind(akPAGENO), titleBlock->attrs.findByKind(akPAGENO));
     ASSERT_NE(c->findOwnAttribute("NOTE"), nullptr);
     EXPECT_NE(c->findOwnAttribute("NOTE"), a.findOwnAttribute("NOTE"));
+}
+
+TEST_F(ModelItemsAnnotation, SymbolGraphicsAreDrawnWhereTheItemStands) {
+    symdef* framed = addSymbol(symbols, "BOX", 'a', {}, {});
+    framed->addGraphic(std::make_unique<zrect>(0, 0, 20, 10, 10));
+    annotation a("BOX", framed);
+    a.moveBy(zpoint{100, 50});
+
+    recordingDrawenv env;
+    currentDrawenv scope(&env);
+    a.drawItem(nullptr);
+    ASSERT_FALSE(env.calls.empty());
+    bool placed = false;
+    for (const std::string& call : env.calls)
+        placed = placed || call.find("100") != std::string::npos;
+    EXPECT_TRUE(placed) << env.calls.front();
+
+    env.clear();
+    const zbox elsewhere{0, 0, 10, 10};
+    a.drawItem(&elsewhere);
+    EXPECT_TRUE(env.calls.empty()) << "a clip box that misses the symbol draws nothing";
+
+    zbox extent;
+    a.getExtent(&extent);
+    EXPECT_EQ(extent, (zbox{100, 50, 140, 70})) << "the body box of the fixture symbol holds the graphic";
+    EXPECT_EQ(a.distanceTo(zpoint{100, 55}), 0);
 }
 
 } // namespace

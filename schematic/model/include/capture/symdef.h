@@ -14,7 +14,9 @@
 namespace capture {
 
 class genericLib;
+class gprim;
 class pindef;
+struct displayInfo;
 
 constexpr int32_t errUnknownRotation = 3219;
 constexpr int32_t errInvalidPinName = 3257;
@@ -41,6 +43,18 @@ public:
     // Box of the symbol body placed at (x, y), turned with the part about origin + (x, y).
     int placedBounds(int32_t x, int32_t y, int32_t rotation, int mirrored, zbox* out) const;
 
+    // ---- graphics, placed at a position: translated by it and turned about origin + position ----
+    gprim* addGraphic(std::unique_ptr<gprim> graphic);
+    void draw(const zpoint& position, int32_t rotation, int mirrored, const displayInfo* info,
+              const zbox* clip) const;
+    void erase(const zpoint& position, int32_t rotation, int mirrored) const;
+    // The smallest distance from the point to the placed graphics; -1 without graphics.
+    int32_t distanceTo(const zpoint& p, const zpoint& position, int32_t rotation, int mirrored) const;
+    // The union of the placed graphics' boxes; false without graphics.
+    bool placedExtent(const zpoint& position, int32_t rotation, int mirrored, zbox& out) const;
+    // True when the symbol's display layer fills shapes (the symbol is then drawn first).
+    bool layerFills() const;
+
     // ---- pins ----
     int getPinCount() const { return static_cast<int>(pins.size()); }
     pindef* pinDefAt(int i) const;
@@ -63,6 +77,8 @@ public:
     zpoint origin{};
     int32_t width = 0;
     int32_t height = 0;
+    int32_t layer = 10; // display layer of the symbol's graphics (SYMBOLS)
+    std::vector<std::unique_ptr<gprim>> graphics;
     std::vector<std::unique_ptr<pindef>> pins;
     attrList attrs;
     std::vector<std::pair<std::string, std::string>> views;
