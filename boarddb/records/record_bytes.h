@@ -1,35 +1,29 @@
-// Little-endian field access on record bytes. Records are kept and handed out as the byte
-// images that the record files carry, so every field is read and written at its width here.
+// Field access on record bytes by offset. Records are kept and handed out as the byte images
+// that the record files carry, so every field is read and written at its width, little-endian,
+// through the frame's byte helpers.
 #pragma once
+
+#include "frame/byte_io.h"
 
 #include <cstddef>
 #include <cstdint>
-#include <cstring>
 
 namespace boarddb::rec {
 
 inline int32_t rd32(const uint8_t* p, size_t off) {
-    return static_cast<int32_t>(uint32_t(p[off]) | uint32_t(p[off + 1]) << 8 | uint32_t(p[off + 2]) << 16 |
-                                uint32_t(p[off + 3]) << 24);
+    return getI32(p + off);
 }
 inline uint16_t rdu16(const uint8_t* p, size_t off) {
-    return static_cast<uint16_t>(p[off] | p[off + 1] << 8);
+    return getU16(p + off);
 }
 inline int16_t rd16(const uint8_t* p, size_t off) {
-    return static_cast<int16_t>(rdu16(p, off));
+    return getI16(p + off);
 }
-
 inline void wr32(uint8_t* p, size_t off, int32_t v) {
-    const auto u = static_cast<uint32_t>(v);
-    p[off] = uint8_t(u);
-    p[off + 1] = uint8_t(u >> 8);
-    p[off + 2] = uint8_t(u >> 16);
-    p[off + 3] = uint8_t(u >> 24);
+    putI32(p + off, v);
 }
 inline void wr16(uint8_t* p, size_t off, int32_t v) {
-    const auto u = static_cast<uint16_t>(v);
-    p[off] = uint8_t(u);
-    p[off + 1] = uint8_t(u >> 8);
+    putU16(p + off, static_cast<uint16_t>(v));
 }
 
 inline uint8_t* bytes(void* p) {

@@ -7,6 +7,7 @@
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
+#include "frame/byte_io.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -39,19 +40,16 @@ void RecordsDb::TearDown() {
 }
 
 int32_t get32(const std::vector<uint8_t>& r, size_t off) {
-    return int32_t(uint32_t(r[off]) | uint32_t(r[off + 1]) << 8 | uint32_t(r[off + 2]) << 16 |
-                   uint32_t(r[off + 3]) << 24);
+    return boarddb::getI32(r.data() + off);
 }
 int16_t get16(const std::vector<uint8_t>& r, size_t off) {
-    return int16_t(r[off] | r[off + 1] << 8);
+    return boarddb::getI16(r.data() + off);
 }
 void set32(std::vector<uint8_t>& r, size_t off, int32_t v) {
-    for (int i = 0; i < 4; ++i)
-        r[off + size_t(i)] = uint8_t(uint32_t(v) >> (8 * i));
+    boarddb::putI32(r.data() + off, v);
 }
 void set16(std::vector<uint8_t>& r, size_t off, int32_t v) {
-    r[off] = uint8_t(v);
-    r[off + 1] = uint8_t(uint32_t(v) >> 8);
+    boarddb::putU16(r.data() + off, uint16_t(v));
 }
 
 std::vector<uint8_t> net(const char* name) {
