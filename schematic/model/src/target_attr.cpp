@@ -93,6 +93,10 @@ bool namesEqual(std::string_view a, std::string_view b) {
     return equalNoCase(a, b);
 }
 
+std::string targetPathPrefix(std::string_view sourcePath) {
+    return std::string(sourcePath.substr(0, std::min(sourcePath.size(), targetPathMax)));
+}
+
 targetAttr::targetAttr(const char* path, const char* name, const char* value) : attribute(name, value) {
     flags |= afEditable | afDeletable;
     setTargetPath(path ? path : "");
