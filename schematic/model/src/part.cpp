@@ -1,8 +1,10 @@
 #include "capture/part.h"
 
 #include "capture/attr_list.h"
+#include "capture/display_layer.h"
 #include "capture/item_dialogs.h"
 #include "capture/item_strings.h"
+#include "capture/name_checks.h"
 #include "capture/page.h"
 #include "capture/pin_inst.h"
 #include "capture/pindef.h"
@@ -457,6 +459,76 @@ int part::setParamValue(const char* name, const char* value) {
     copy->setValue(value);
     assignAttributes(nullptr, copy, pg, pg ? pg->owner : nullptr);
     return 1;
+}
+
+// ---- drawing ----
+
+int part::drawItem(const zbox* clip) {
+    if (symbol && (!clip || boxIntersects(*clip))) {
+        // Programmable-logic and stimulus parts show in the colours of their own layers.
+        const displayInfo* info = nullptr;
+        char signal[2];
+        if (isPldPart("ZELVO", nullptr))
+            info = &layerTable::instance().getLayer(LAYER_ZELVO).info;
+        else if (getSignalType(signal, sizeof signal, nullptr, nullptr, 0))
+            info = &layerTable::instance().getLayer(LAYER_STIMULUS).info;
+        symbol->draw(position, rotation, mirrored, info, clip);
+    }
+    if (attrs)
+        attrs->drawAllPlaced(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
+    drawPinAttributes(clip);
+    return 0;
+}
+
+int part::eraseItem(const zbox* clip) {
+    const pinPlacement at = placement();
+    const bool simulated = pg && pg->owner;
+    for (auto& pin : pins)
+        pin->eraseAllAttributes(at, simulated);
+    if (attrs)
+        attrs->drawAllPlaced(position, symbolOrigin(), rotation, mirrored != 0, clip, false);
+    if (symbol && (!clip || boxIntersects(*clip)))
+        symbol->erase(position, rotation, mirrored);
+    return 0;
+}
+
+void part::drawPinAttributes(const zbox* clip) {
+    const pinPlacement at = placement();
+    const bool simulated = pg && pg->owner;
+    for (auto& pin : pins)
+        pin->drawAllAttributes(at, clip, simulated);
+}
+
+int part::isPldPart(const char* implementation, const char* view) const {
+    if (!symbol)
+        return 0;
+    if (!symbol->defaultView()) {
+        const char* impl = attrs ? attrs->valueOfKind(akIMPL) : nullptr;
+        return impl && implementation && strcasecmp(impl, implementation) == 0 ? 1 : 0;
+    }
+    const char* chosen = pg ? pg->translatorValue("ZUDUZI") : view;
+    const char* file = chosen ? symbol->viewValue(chosen) : nullptr;
+    if (!file)
+        file = symbol->defaultView();
+    return file && isDslFileName(file) ? 1 : 0;
+}
+
+int part::dropPageTargets(page* pgArg) {
+    if (!pgArg)
+        return 1;
+    for (attribute* a : snapshot(attrs)) {
+        if (!a->isTargetAttr() || attrs->isShared(a) || !pgArg->undisplaceTarget(a))
+            continue;
+        attrs->detach(a);
+        if (!(a->flags & afFromSymbol))
+            delete a;
+    }
+    schitem* before = getAncestor();
+    if (before && before->stamp <= pgArg->undoLevel && before->attrs)
+        for (attribute* a : snapshot(before->attrs))
+            if (a->isTargetAttr() && (a->flags & afFromSymbol) && static_cast<targetAttr*>(a)->superseded)
+                pgArg->undisplaceTarget(a);
+    return 0;
 }
 
 // ---- file lines ----

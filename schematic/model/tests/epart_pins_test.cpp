@@ -70,5 +70,17 @@ TEST_F(ModelItemsPins, TurningFitsOnlyWhenTheBoxStaysOnThePage) {
     EXPECT_EQ(unbound.rotateFits(nullptr, nullptr), 1);
 }
 
+TEST_F(ModelItemsPins, ProgrammableLogicPartsAreKnownByImplementationOrView) {
+    symdef* plain = addSymbol(symbols, "PAL", 's', {}, {{akIMPL, "ZELVO"}});
+    symdef* viewed = addSymbol(symbols, "PLD", 's', {}, {});
+    viewed->setDefaultView("logic.dsl");
+    viewed->setView("SIM", "model.sch");
+    part byImpl("PAL", plain), byView("PLD", viewed);
+    EXPECT_EQ(byImpl.isPldPart("ZELVO", nullptr), 1);
+    EXPECT_EQ(byImpl.isPldPart("OTHER", nullptr), 0);
+    EXPECT_EQ(byView.isPldPart("ZELVO", nullptr), 1) << "the DEFAULT view names a DSL file";
+    EXPECT_EQ(byView.isPldPart("ZELVO", "SIM"), 0);
+}
+
 } // namespace
 } // namespace capture

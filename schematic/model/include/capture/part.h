@@ -38,6 +38,8 @@ public:
     int removeTargetAttributes() override;
     int keepTargetAttributes() override;
     int listAllowedValues(const char* name, stringArray* values) override;
+    int drawItem(const zbox* clip) override;
+    int eraseItem(const zbox* clip) override;
     int reinsertInPage(page* pg, list2p* deleted) override;
     int writeLine(zfile* file) override;
     int hasPinNamed(const char* textValue) const override;
@@ -70,6 +72,15 @@ public:
     int bindPackage(liblist* packageLibraries, const char* packageType);
     // Recomputes every pin's number from the package and the part's pin swaps.
     int applyPinSwaps(int redraw);
+    // Draws the attributes of every pin.
+    void drawPinAttributes(const zbox* clip);
+    // 1 for a programmable-logic part of that implementation: its IMPL without views, else the
+    // chosen view (the page's ZUDUZI translator view, else the given one, else DEFAULT) names a
+    // DSL file.
+    int isPldPart(const char* implementation, const char* view) const;
+    // Lets go of the part's own target attributes that the page displaced; used when the page
+    // discards a version of the part.
+    int dropPageTargets(page* pgArg);
     // Sets an own attribute's value through assignAttributes; 1 when it changed.
     int setParamValue(const char* name, const char* value);
 
