@@ -162,10 +162,8 @@ std::string arc::lineText() const {
 
 int32_t arc::parseText(const char* line) {
     int32_t v[7];
-    std::string_view rest;
-    if (scanInts(line ? line : "", true, v, 7, &rest) < 7)
+    if (!scanShapeRecord(line, v, 7, display))
         return errInvalidArc;
-    readDisplayToken(rest, display);
     a = {v[1], v[2]};
     b = {v[3], v[4]};
     c = {v[5], v[6]};

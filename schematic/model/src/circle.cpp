@@ -113,10 +113,8 @@ std::string circle::lineText() const {
 
 int32_t circle::parseText(const char* line) {
     int32_t v[4];
-    std::string_view rest;
-    if (scanInts(line ? line : "", true, v, 4, &rest) < 4)
+    if (!scanShapeRecord(line, v, 4, display))
         return errInvalidCircle;
-    readDisplayToken(rest, display);
     centre = {v[1], v[2]};
     radius = v[3];
     return 0;

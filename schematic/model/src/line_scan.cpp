@@ -46,6 +46,14 @@ int scanInts(std::string_view line, bool skipWord, int32_t* out, int max, std::s
     return count;
 }
 
+bool scanShapeRecord(const char* line, int32_t* out, int count, displayRef& display) {
+    std::string_view rest;
+    if (scanInts(line ? line : "", true, out, count, &rest) < count)
+        return false;
+    readDisplayToken(rest, display);
+    return true;
+}
+
 char* nextLine(zfile& file, char* line, int32_t size, int32_t* err) {
     int e = 0;
     char* got = file.getLine(line, size, &e);

@@ -17,6 +17,10 @@ class zfile;
 // read (at most max) and, in rest, where scanning stopped.
 int scanInts(std::string_view line, bool skipWord, int32_t* out, int max, std::string_view* rest = nullptr);
 
+// Reads the numbers of a shape record line (after its kind letter) and the display token that
+// may follow them; false when fewer than count numbers stand on the line.
+bool scanShapeRecord(const char* line, int32_t* out, int count, displayRef& display);
+
 // The next line of the file into the buffer, or null at the end or on an error (stored in err
 // when given).
 char* nextLine(zfile& file, char* line, int32_t size, int32_t* err = nullptr);

@@ -188,12 +188,10 @@ int polyline::write(zfile& file) const {
 char* polyline::parseLine(zfile& file, char* line, int32_t size, int32_t& err) {
     err = 0;
     int32_t v[3];
-    std::string_view rest;
-    if (scanInts(line ? line : "", true, v, 3, &rest) < 3) {
+    if (!scanShapeRecord(line, v, 3, display)) {
         err = errInvalidLine;
         return nextLine(file, line, size);
     }
-    readDisplayToken(rest, display);
     vertices_.clear();
     grabbed_ = -1;
     vertices_.push_back({v[1], v[2]});

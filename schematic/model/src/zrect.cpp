@@ -177,10 +177,8 @@ std::string zrect::lineText() const {
 
 int32_t zrect::parseText(const char* line) {
     int32_t v[5];
-    std::string_view rest;
-    if (scanInts(line ? line : "", true, v, 5, &rest) < 5)
+    if (!scanShapeRecord(line, v, 5, display))
         return errInvalidRectangle;
-    readDisplayToken(rest, display);
     corner1 = {std::min(v[1], v[3]), std::min(v[2], v[4])};
     corner2 = {std::max(v[1], v[3]), std::max(v[2], v[4])};
     return 0;
