@@ -38,6 +38,21 @@ TEST_F(ModelItemsItemAttributes, TargetAttributesReplaceAndRestoreThePlainOne) {
     delete second;
 }
 
+TEST_F(ModelItemsItemAttributes, TargetBelowThePartWaitsInItsChildTargets) {
+    part p("R", resistor);
+    auto* deeper = new targetAttr("1;5:\"child.sch\";1;7:", "VALUE", "1k");
+    auto* own = new targetAttr("1;5:", "VALUE", "2k");
+    p.setAttribute(deeper);
+    EXPECT_EQ(p.findOwnAttribute("VALUE"), nullptr);
+    ASSERT_NE(p.childTargets, nullptr);
+    EXPECT_EQ(p.childTargets->indexOf(deeper), 0);
+    p.setAttribute(own);
+    EXPECT_EQ(p.findOwnAttribute("VALUE"), own);
+    p.attrs->detach(own);
+    delete own;
+    delete deeper;
+}
+
 TEST_F(ModelItemsItemAttributes, MatchingNeedsEveryPatternUnlessAPinNumberMatchesFirst) {
     part* p = new part("SW", swapper);
     p->addToPage(pg, nullptr);

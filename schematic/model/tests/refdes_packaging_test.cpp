@@ -7,6 +7,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 
 namespace capture {
@@ -124,6 +125,9 @@ TEST_F(ModelItemsRefdesPackaging, PinSwapsExchangeOrCopyNumbers) {
         p->applyPinSwaps(0);
         EXPECT_EQ(pinNumbers(p), r.numbers) << r.name << "=" << r.value;
         EXPECT_EQ(p->hasPinNamed(p->pinDisplayName(0)), 1);
+        std::unique_ptr<schitem> copy(p->clone());
+        EXPECT_EQ(pinNumbers(static_cast<part*>(copy.get())), r.numbers)
+            << "a clone keeps the swapped numbers";
     }
 }
 
