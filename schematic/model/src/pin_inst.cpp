@@ -2,6 +2,7 @@
 
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
+#include "capture/item_strings.h"
 #include "capture/pindef.h"
 
 #include <capture/error_reporter.h>
@@ -177,8 +178,10 @@ int pinInst::checkEditable(const attribute& attr, int32_t* flag) const {
         return 0;
     if (flag)
         *flag = 0;
-    else
-        errorReporter::showError(errAttributeNotChangeable, 0, attr.displayText().c_str());
+    else {
+        registerItemStrings();
+        errorReporter::showError(errAttributeNotChangeable, 0, attr.name());
+    }
     return 0;
 }
 

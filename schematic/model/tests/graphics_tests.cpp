@@ -4,7 +4,10 @@
 #include "capture/text.h"
 #include "capture/zrect.h"
 
+#include "capture/primitive_strings.h"
 #include "primitives_test_support.h"
+
+#include <capture/string_table.h>
 
 #include <gtest/gtest.h>
 
@@ -102,6 +105,8 @@ TEST_F(Graphics, BadLinesGiveTheirKindsErrorAndChangeNothing) {
         {"a 0 1 2 3 4 5\n", errInvalidArc},
         {"v 0 5\n", errInvalidLine},
     };
+    registerPrimitiveStrings();
+    EXPECT_STREQ(resText(errInvalidRectangle), "Invalid rectangle data");
     for (const auto& c : cases) {
         auto shape = makeShape(c.content[0]);
         const std::string before = writeThrough([&](zfile& f) { return shape->write(f); });
