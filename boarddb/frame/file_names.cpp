@@ -4,7 +4,10 @@
 #include "boarddb/args.h"
 #include "boarddb/errors.h"
 
+#include "frame/fatal.h"
+
 #include "platform/paths.h"
+#include "platform/registry.h"
 #include "platform/text.h"
 
 #include <cctype>
@@ -303,4 +306,19 @@ void GetVersionStr(char* buffer, int32_t) {
 void GetRegistryKey(char* buffer) {
     std::strcpy(buffer, "Software\\Tessarine\\Layout\\");
     std::strcat(buffer, kVersion);
+}
+
+void SwRegistryEntry(const char* key, const char* subkey, char* buffer) {
+    const std::string sub = subkey ? subkey : "";
+    std::optional<std::string> value;
+    if (auto ref = platform::Registry::open(key ? key : "")) {
+        const std::string path = ref->key.empty() ? sub : ref->key + "\\" + sub;
+        value = ref->registry.readString(path, platform::Registry::kDefaultValue);
+    }
+    if (!value)
+        boarddb::fatal(38401, "Error accessing Layout Registry key,\n" + sub);
+    std::string entry = value->substr(0, FilePathMax - 1);
+    if (entry.empty() || !isSeparator(entry.back()))
+        entry += '\\';
+    std::memcpy(buffer, entry.c_str(), entry.size() + 1);
 }

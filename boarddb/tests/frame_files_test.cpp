@@ -11,6 +11,9 @@
 #include "frame/frame_internal.h"
 #include "frame/messages.h"
 
+#include "platform/paths.h"
+#include "platform/registry.h"
+
 #include <cstdlib>
 #include <fstream>
 #include <functional>
@@ -374,4 +377,36 @@ TEST(FrameFont, LoadsGlyphsAndRefusesDamagedFiles) {
     char path[FilePathMax + 2];
     ASSERT_EQ(SwFindFile("Layout.fnt", path), 1);
     ASSERT_EQ(FontInit(path), 1);
+}
+
+TEST(FrameRegistryKey, EntriesComeBackWithATrailingSeparator) {
+    char key[FilePathMax + 1];
+    GetRegistryKey(key);
+    EXPECT_STREQ(key, "Software\\Tessarine\\Layout\\16.2.0");
+    auto ref = platform::Registry::open(key);
+    ASSERT_TRUE(ref);
+    ASSERT_TRUE(
+        ref->registry.writeString("Directories\\Library", platform::Registry::kDefaultValue, "C:\\lib"));
+    ASSERT_TRUE(
+        ref->registry.writeString("Directories\\Data", platform::Registry::kDefaultValue, "C:\\data\\"));
+    char buffer[FilePathMax + 1];
+    SwRegistryEntry(key, "Directories\\Library", buffer);
+    EXPECT_STREQ(buffer, "C:\\lib\\");
+    SwRegistryEntry(key, "Directories\\Data", buffer);
+    EXPECT_STREQ(buffer, "C:\\data\\");
+    EXPECT_EXIT(SwRegistryEntry(key, "Directories\\Missing", buffer), ::testing::ExitedWithCode(6), "");
+}
+
+TEST(FrameLibraryFolders, PushEntersTheProgramsFolderAndLibraryFallsBackToFpLib) {
+    const auto before = std::filesystem::current_path();
+    std::filesystem::create_directories(platform::programDir() / "FP_LIB");
+    char folder[FilePathMax + 1] = "LIBRARY";
+    ASSERT_EQ(ComPushDir(folder), 1);
+    EXPECT_STREQ(folder, "FP_LIB");
+    EXPECT_EQ(std::filesystem::current_path(), platform::programDir() / "FP_LIB");
+    ComPopDir();
+    EXPECT_EQ(std::filesystem::current_path(), before);
+    char missing[FilePathMax + 1] = "NO_SUCH_FOLDER";
+    EXPECT_EQ(ComPushDir(missing), 0);
+    EXPECT_EQ(std::filesystem::current_path(), before);
 }

@@ -23,3 +23,7 @@ BOARDDB_API void ComPopDir(void);
 BOARDDB_API uint32_t FileGetTimestamp(const char* name);
 BOARDDB_API void GetVersionStr(char* buffer, int32_t flag);
 BOARDDB_API void GetRegistryKey(char* buffer);
+// The unnamed value of a key below an open key (given by its full path, as GetRegistryKey
+// spells it), with a trailing backslash; at most FilePathMax characters. A missing value is
+// fatal.
+BOARDDB_API void SwRegistryEntry(const char* key, const char* subkey, char* buffer);

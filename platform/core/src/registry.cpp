@@ -42,6 +42,28 @@ std::filesystem::path configHome() {
 Registry::Registry(std::string family, std::string version)
     : file_(configHome() / family / (version + ".ini")) {}
 
+std::optional<Registry::KeyRef> Registry::open(std::string_view fullKeyPath) {
+    const std::string path = canonicalKey(fullKeyPath);
+    std::vector<std::string> parts;
+    size_t start = 0;
+    while (start <= path.size()) {
+        size_t end = path.find('\\', start);
+        std::string part = path.substr(start, end == std::string::npos ? std::string::npos : end - start);
+        if (part.empty() || part == "." || part == "..")
+            return std::nullopt;
+        parts.push_back(std::move(part));
+        if (end == std::string::npos)
+            break;
+        start = end + 1;
+    }
+    if (parts.size() < 4 || !equalsNoCase(parts[0], "Software"))
+        return std::nullopt;
+    std::string key;
+    for (size_t i = 4; i < parts.size(); ++i)
+        key += (key.empty() ? "" : "\\") + parts[i];
+    return KeyRef{Registry(parts[1] + "/" + parts[2], parts[3]), key};
+}
+
 std::optional<std::string> Registry::readString(std::string_view keyPath, std::string_view valueName) const {
     return profile::read(file_, canonicalKey(keyPath), valueName);
 }
@@ -93,8 +115,8 @@ std::vector<std::string> Registry::subKeys(std::string_view keyPath) const {
     for (const auto& section : profile::sectionNames(file_)) {
         if (!key.empty() && !isBelow(section, key))
             continue;
-        std::string_view rest = key.empty() ? std::string_view(section)
-                                            : std::string_view(section).substr(key.size() + 1);
+        std::string_view rest =
+            key.empty() ? std::string_view(section) : std::string_view(section).substr(key.size() + 1);
         std::string child(rest.substr(0, rest.find('\\')));
         bool seen = false;
         for (const auto& c : children)

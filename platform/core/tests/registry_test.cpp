@@ -28,3 +28,15 @@ TEST(Registry, KeepsValuesPerFamilyAndVersionUnderTheConfigFolder) {
     EXPECT_EQ(again.valueNames("Recent File List"), (std::vector<std::string>{"File1"}));
     EXPECT_TRUE(Registry("Tessarine", "1.2").subKeys("").empty());
 }
+
+TEST(Registry, FullKeyPathsNameTheFileOfTheirVendorFamilyAndVersion) {
+    platform::testing::TestDir dir;
+    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    auto ref = Registry::open("Software\\Tessarine\\Layout\\16.2.0\\Paths\\Library");
+    ASSERT_TRUE(ref);
+    EXPECT_EQ(ref->registry.file(), dir / "Tessarine" / "Layout" / "16.2.0.ini");
+    EXPECT_EQ(ref->key, "Paths\\Library");
+    EXPECT_EQ(Registry::open("Software/Tessarine/Layout/16.2.0")->key, "");
+    for (const char* bad : {"Software\\Tessarine\\Layout", "Hardware\\a\\b\\c", "Software\\..\\b\\c\\d", ""})
+        EXPECT_FALSE(Registry::open(bad)) << bad;
+}

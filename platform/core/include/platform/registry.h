@@ -15,7 +15,16 @@ namespace platform {
 
 class Registry {
 public:
+    // The name under which a key's unnamed (default) value is kept.
+    static constexpr const char* kDefaultValue = "@";
+
     Registry(std::string family, std::string version);
+
+    // A key path as Windows spells it, "Software\<vendor>\<family>\<version>[\<key>...]": the
+    // file of that vendor's family and version ("<vendor>/<family>/<version>.ini") and the key
+    // below the version. Nothing when the path has fewer than those four parts.
+    struct KeyRef;
+    static std::optional<KeyRef> open(std::string_view fullKeyPath);
 
     const std::filesystem::path& file() const { return file_; }
 
@@ -31,6 +40,11 @@ public:
 
 private:
     std::filesystem::path file_;
+};
+
+struct Registry::KeyRef {
+    Registry registry;
+    std::string key;
 };
 
 // $XDG_CONFIG_HOME, or ~/.config when it is not set.
