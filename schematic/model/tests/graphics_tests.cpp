@@ -72,6 +72,10 @@ TEST_F(Graphics, FileLinesReadAndWriteBackEqual) {
         ASSERT_NE(rest, nullptr) << content;
         EXPECT_STREQ(rest, "next");
         EXPECT_EQ(writeThrough([&](zfile& f) { return shape->write(f); }), content);
+        const std::unique_ptr<gprim> copy(shape->clone());
+        ASSERT_NE(copy, nullptr);
+        EXPECT_EQ(copy->kindLetter(), shape->kindLetter());
+        EXPECT_EQ(writeThrough([&](zfile& f) { return copy->write(f); }), content) << "clone";
     }
 }
 
