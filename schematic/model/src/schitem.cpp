@@ -114,6 +114,8 @@ attribute* schitem::ownCopyOf(attribute* a) {
     attribute* copy = a->cloneAttribute();
     if (!copy)
         return a;
+    // The copy is the item's own: written with the item and freed with its list.
+    copy->flags &= ~kFixed;
     attrs->detach(a);
     attrs->append(copy);
     return copy;

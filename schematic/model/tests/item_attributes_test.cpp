@@ -197,5 +197,63 @@ TEST_F(ModelItemsItemAttributes, PinsFollowThePartWhenItMoves) {
     EXPECT_EQ(noPins.pinAt(0), nullptr);
 }
 
+// The list dialog of these tests: drops VALUE and adds NOTE=new.
+int editListDroppingValue(schitem*, page*, attrList& list, const char*) {
+    list.detach(list.findByName("VALUE"));
+    list.append(new attribute("NOTE", "new"));
+    return kDialogOk;
+}
+
+TEST_F(ModelItemsItemAttributes, ListDialogLeavesExactlyTheEditedAttributes) {
+    itemDialogs& dialogs = installedItemDialogs();
+    const itemDialogs saved = dialogs;
+    dialogs.editAttributeList = editListDroppingValue;
+    auto* a = new annotation("R", resistor);
+    a->addToPage(pg, nullptr);
+    auto* p = new part("R", resistor);
+    p->addToPage(pg, nullptr);
+    for (schitem* item : {static_cast<schitem*>(a), static_cast<schitem*>(p)}) {
+        item->attrs->append(new attribute("VALUE", "10k"));
+        EXPECT_EQ(item->editAttributes(&sch, pg, 0), 1);
+        EXPECT_EQ(item->findOwnAttribute("VALUE"), nullptr);
+        ASSERT_NE(item->findOwnAttribute("NOTE"), nullptr);
+        EXPECT_EQ(item->attrs->findByKind(akREFDES), resistor->attrs.findByKind(akREFDES))
+            << "the symbol's attributes stay shared";
+    }
+    dialogs = saved;
+    EXPECT_EQ(a->editAttributes(&sch, pg, 0), 0) << "Cancel without a dialog";
+}
+
+TEST_F(ModelItemsItemAttributes, ChangingASharedValueMakesAnOwnCopy) {
+    annotation a("R", resistor);
+    attribute edited(akREFDES, "R5", 13);
+    EXPECT_EQ(a.changeAttributeValue(&edited, 0, 0), 1);
+    EXPECT_EQ(valueOf(a.attrs, akREFDES), "R5");
+    EXPECT_EQ(valueOf(&resistor->attrs, akREFDES), "R?") << "the symbol keeps its value";
+    EXPECT_FALSE(a.attrs->findByKind(akREFDES)->flags & (afNotWritten | afFromSymbol))
+        << "the changed value is the item's own and is written with it";
+    EXPECT_EQ(a.changeAttributeValue(&edited, 0, 0), 0) << "nothing left to change";
+}
+
+TEST_F(ModelItemsItemAttributes, SimulationLayersAreShownCountedAndHiddenTogether) {
+    annotation a(nullptr, nullptr, nullptr, 0, 0, 1);
+    for (const char* name : {"V1", "V2"}) {
+        auto* v = new attribute(name, "1V");
+        v->setLayers(33, 0);
+        a.attrs->append(v);
+    }
+    a.attrs->at(1)->hide();
+    int state = -1;
+    EXPECT_EQ(a.countLayerAttributes(33, &state), 2);
+    EXPECT_EQ(state, 2) << "one shown, one hidden";
+    EXPECT_EQ(a.showLayerAttributes(33, 1, 0, 0), 1);
+    state = -1;
+    a.countLayerAttributes(33, &state);
+    EXPECT_EQ(state, 1);
+    EXPECT_EQ(a.showLayerAttributes(33, 0, 0, 0), 2);
+    a.clearAttributeValues();
+    EXPECT_EQ(a.findOwnAttribute("V1")->value(), "");
+}
+
 } // namespace
 } // namespace capture

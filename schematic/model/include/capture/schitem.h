@@ -241,8 +241,9 @@ public:
     attribute* findOwnAttribute(const char* name) const;
     attribute* findSavedAttribute(const char* name) const;
     attribute* findAttribute(int kind) const;
-    // The attribute the item may change: a shared one is first replaced by a clone at the end of
-    // the own list (the shared one stays with its owner).
+    // The attribute the item may change: a shared one is first replaced by a clone of the item's
+    // own (notWritten and fromSymbol cleared) at the end of the own list; the shared one stays
+    // with its owner.
     attribute* ownCopyOf(attribute* a);
     // Creates the own and the saved attribute lists where they are missing.
     void ensureAttributeLists();
