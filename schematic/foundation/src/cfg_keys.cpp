@@ -25,6 +25,10 @@ struct aliasMarker {
 } aliasMarkerInstance;
 } // namespace
 
+// Referenced by the registry's load, so that a program linking the foundation as a static
+// library always gets the key table and its items registered.
+void linkKeyTable() {}
+
 borderSettings::borderSettings(const char* sectionName, int hZones, int vZones, int hMargin, int vMargin)
     : BORDERSTYLE("BORDERSTYLE", 1, sectionName, 1), BORDERROUNDED("BORDERROUNDED", 0, sectionName, 1),
       BORDERHZONES("BORDERHZONES", hZones, sectionName, 1),

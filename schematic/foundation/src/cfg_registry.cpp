@@ -1,5 +1,7 @@
 #include "capture/cfg_registry.h"
 
+#include "capture/cfg_keys.h"
+
 #include "capture/cfg_items.h"
 #include "capture/profile_access.h"
 
@@ -49,6 +51,7 @@ bool cfgRegistry::composeSection(const char* section, int prefix, char* out) con
 }
 
 void cfgRegistry::load(const char* path, const char* defaultSectionName) {
+    cfg::linkKeyTable();
     std::snprintf(defaultSection, nameSize, "%s", defaultSectionName ? defaultSectionName : "");
     std::snprintf(profilePath, nameSize, "%s", path ? path : "");
     fullPath_ = path ? path : "";

@@ -21,6 +21,10 @@ namespace capture::cfg {
 extern cfgint VERYTHICKLINESIZE; // default 4
 extern cfgint symViewfitpercent; // default 95
 
+// Does nothing; calling it makes the linker keep the key table, whose items register
+// themselves when the program starts.
+void linkKeyTable();
+
 // The ten settings of one page size's border (sections "SIZE x BORDER SETTINGS").
 struct borderSettings {
     cfgbool BORDERSTYLE;

@@ -1,0 +1,196 @@
+// The suite's libraries on one small design: the alias file of an amplifier gives its parts
+// and nodes, BoardDb builds a board database from them with undoable edits, NimbCapture's
+// configuration and a fabrication preset are read, and every step says what it did.
+#include "aliasserver/alias_interface.h"
+#include "aliasserver/result_codes.h"
+#include "boarddb/args.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/lang.h"
+#include "boarddb/names.h"
+#include "boarddb/nets.h"
+#include "boarddb/units.h"
+#include "capture/cfg_registry.h"
+#include "capture/ini_path.h"
+#include "nimbconfig/nimb_config.h"
+
+#include <cstdint>
+#include <cstdio>
+#include <filesystem>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace {
+
+struct Design {
+    std::vector<std::string> parts;
+    std::map<std::string, std::vector<std::string>> pinsOfNode; // node -> "part:pin"
+};
+
+void put32(std::vector<uint8_t>& record, size_t at, int32_t value) {
+    for (int i = 0; i < 4; ++i)
+        record[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
+}
+
+int32_t get32(const std::vector<uint8_t>& record, size_t at) {
+    uint32_t value = 0;
+    for (int i = 0; i < 4; ++i)
+        value |= uint32_t(record[at + i]) << (8 * i);
+    return static_cast<int32_t>(value);
+}
+
+std::vector<std::string> takeList(aliasserver::IAlias& alias, aliasserver::AliasResultList* list) {
+    std::vector<std::string> out;
+    if (list)
+        for (const std::string* s : *list)
+            out.push_back(*s);
+    alias.freeList(&list);
+    return out;
+}
+
+bool readAliases(const char* path, Design& design) {
+    std::unique_ptr<aliasserver::IAlias> alias(aliasserver::createAliasInterface());
+    if (!alias)
+        return false;
+    if (int32_t code = alias->openFile(path, "r"); code != aliasserver::kNoError) {
+        std::printf("Cannot read %s: %s\n", path, alias->messageText(uint32_t(code)));
+        return false;
+    }
+    aliasserver::AliasResultList* list = nullptr;
+    alias->listTable(aliasserver::kPartTable, &list);
+    design.parts = takeList(*alias, list);
+    alias->listTable(aliasserver::kPinTable, &list);
+    for (const std::string& pin : takeList(*alias, list)) {
+        aliasserver::AliasString* node = nullptr;
+        alias->translate(pin, aliasserver::kPinTable, &node);
+        if (node)
+            design.pinsOfNode[*node].push_back(pin);
+        alias->freeString(&node);
+    }
+    alias->closeFile(0);
+    std::printf("Read %s: %zu parts, %zu nodes\n", path, design.parts.size(), design.pinsOfNode.size());
+    for (const auto& [node, pins] : design.pinsOfNode) {
+        std::printf("  node %-10s", node.c_str());
+        for (const std::string& pin : pins)
+            std::printf(" %s", pin.c_str());
+        std::printf("\n");
+    }
+    return true;
+}
+
+bool bindBoardDb(const std::filesystem::path& work) {
+    SetWorkFolder(work.c_str());
+    if (ParseArgs("-b amplifier.qel") != 0 || LangInit("LAYOUT.CTL") != 1 ||
+        DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "Walkthrough") != 1) {
+        std::printf("BoardDb could not start: its catalogue or stroke font is missing\n");
+        return false;
+    }
+    return true;
+}
+
+int32_t componentX(int32_t id) {
+    std::vector<uint8_t> record(60);
+    CompGet(id, record.data());
+    return get32(record, 24);
+}
+
+void buildBoard(const Design& design) {
+    CreateDatabase(LoadFilename);
+    DbInit();
+    DbRec settings;
+    DbGet(&settings);
+    settings.displayUnit = DisplayMils;
+    settings.displayFactor = 0; // derived again by DbPut
+    DbPut(&settings);
+    std::printf("Created board database \"%s\"\n", LoadFilename);
+
+    // The whole netlist goes in as one undoable step.
+    AltPush();
+    int32_t x = 0;
+    for (const std::string& part : design.parts) {
+        std::vector<uint8_t> record(60);
+        put32(record, 0, int32_t(NameCreate(part.c_str())));
+        put32(record, 24, x);
+        put32(record, 28, 0);
+        CompPut(CompCreate(), record.data());
+        x += UiUnitsToBase("500", 0);
+    }
+    for (const auto& [node, pins] : design.pinsOfNode) {
+        std::vector<uint8_t> record(44);
+        NetGet(NetCreate(), record.data());
+        const int32_t id = NetFind(NameStr(NameId(get32(record, 0))));
+        put32(record, 0, int32_t(NameCreate(node.c_str())));
+        NetPut(id, record.data());
+    }
+    AltPop(1);
+
+    DbRec header;
+    DbGet(&header);
+    std::printf("Placed %d components in a row and created %d nets\n", header.compCount, header.netCount);
+    for (int32_t id = 1; id <= header.compCount; ++id) {
+        std::vector<uint8_t> record(60);
+        CompGet(id, record.data());
+        std::printf("  %-4s at x = %s mil\n", NameStr(NameId(get32(record, 0))),
+                    BaseToStr(get32(record, 24)));
+    }
+
+    const int32_t q1 = CompFind("Q1");
+    if (q1 <= 0)
+        return;
+    const int32_t before = componentX(q1);
+    AltPush();
+    std::vector<uint8_t> moved(60);
+    AltGet(10, q1, moved.data());
+    put32(moved, 24, before + UiUnitsToBase("1000", 0));
+    AltPut(10, q1, 0, moved.data());
+    AltPop(1);
+    std::printf("Moved Q1 to x = %s mil\n", BaseToStr(componentX(q1)));
+    if (AltUndo(0) == 1) {
+        AltPop(1);
+        std::printf("Undo put back Q1 at x = %s mil\n", BaseToStr(componentX(q1)));
+    }
+    DeleteActiveDatabase();
+}
+
+void showSchematicSettings() {
+    capture::cfgRegistry& registry = capture::cfgRegistry::global();
+    registry.load(capture::defaultIniPath(), "Brevane");
+    char libraries[1024];
+    const char* value = registry.readKey("ZUDUZI", "LIBPATH", libraries, sizeof libraries, 0);
+    std::printf("NimbCapture settings from %s: %d configuration items; simulator libraries in %s\n",
+                registry.filePath(), registry.itemCount, value ? value : "(not set)");
+}
+
+void showPreset(const char* service) {
+    nimbconfig::INimbConfig* preset = nimbconfig::GetConfig(service);
+    if (!preset) {
+        std::printf("No manufacturing preset named %s\n", service);
+        return;
+    }
+    std::string name;
+    preset->GetString("Manufacturing Service", name);
+    std::printf("Manufacturing preset %s: service name \"%s\", units code %d\n", service, name.c_str(),
+                preset->GetUnits());
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    if (argc != 3) {
+        std::fprintf(stderr, "usage: %s ALIAS-FILE WORK-FOLDER\n", argv[0]);
+        return 2;
+    }
+    const std::filesystem::path work = argv[2];
+    std::filesystem::create_directories(work);
+
+    Design design;
+    if (!readAliases(argv[1], design) || !bindBoardDb(work))
+        return 1;
+    buildBoard(design);
+    showSchematicSettings();
+    showPreset("Tarvel");
+    return 0;
+}
