@@ -1,6 +1,7 @@
 #include "capture/basepart.h"
 
 #include "capture/attr_list.h"
+#include "capture/display_layer.h"
 #include "capture/draw_env.h"
 #include "capture/hit_record.h"
 #include "capture/item_strings.h"
@@ -412,30 +413,58 @@ attribute* basepart::findAttributeAt(const zpoint& p, schitem** itemOut, pinInst
     return found;
 }
 
+bool basepart::monochromeDrag() {
+    drawenv* env = drawenv::current();
+    return (env && env->isMonochrome()) || drawingSettings().monochromeMode;
+}
+
+// In monochrome the drag image is the inverted box; otherwise the symbol's own inverted
+// graphics (the box is left out at rest, where the symbol itself is drawn).
 int basepart::drawDragImage(int dx, int dy) {
     drawenv* env = drawenv::current();
-    if (!symbol || !env || !(env->isMonochrome() || drawingSettings().monochromeMode))
+    if (!symbol || !env)
         return 0;
-    const int32_t mode = env->setDrawMode(dmInvert);
-    zbox moved = box;
-    moved.moveBy(dx, dy);
-    env->drawRect(moved);
-    env->setDrawMode(mode);
+    const zpoint at{position.x + dx, position.y + dy};
+    if (!monochromeDrag() || dx != 0 || dy != 0)
+        symbol->drawInverted(at, rotation, mirrored);
+    if (monochromeDrag()) {
+        const int32_t mode = env->setDrawMode(dmInvert);
+        zbox moved = box;
+        moved.moveBy(dx, dy);
+        env->drawRect(moved);
+        env->setDrawMode(mode);
+    }
     return 0;
 }
 
 int basepart::drawDragImage2(int dx, int dy) {
     drawenv* env = drawenv::current();
-    if (!symbol || !env || !(env->isMonochrome() || drawingSettings().monochromeMode))
+    if (!symbol || !env)
         return 0;
-    zbox moved = box;
-    moved.moveBy(dx, dy);
-    env->eraseRect(moved);
+    const zpoint at{position.x + dx, position.y + dy};
+    if (!monochromeDrag() || dx != 0 || dy != 0)
+        symbol->drawInverted(at, rotation, mirrored);
+    if (monochromeDrag()) {
+        zbox moved = box;
+        moved.moveBy(dx, dy);
+        env->eraseRect(moved);
+    }
     return 0;
 }
 
-int basepart::drawDragImageFor(int) {
-    return drawDragImage(0, 0);
+int basepart::drawDragImageFor(int flag) {
+    if (!symbol)
+        return 0;
+    drawenv* env = drawenv::current();
+    if (env && monochromeDrag()) {
+        const int32_t mode = env->setDrawMode(dmInvert);
+        env->drawRect(box);
+        env->setDrawMode(mode);
+        return 0;
+    }
+    (void)flag;
+    symbol->draw(position, rotation, mirrored, &layerTable::instance().getLayer(LAYER_SYMBOLS).info, nullptr);
+    return 0;
 }
 
 int basepart::drawItem(const zbox* clip) {

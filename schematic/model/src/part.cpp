@@ -463,17 +463,30 @@ int part::setParamValue(const char* name, const char* value) {
 
 // ---- drawing ----
 
-int part::drawItem(const zbox* clip) {
-    if (symbol && (!clip || boxIntersects(*clip))) {
-        // Programmable-logic and stimulus parts show in the colours of their own layers.
-        const displayInfo* info = nullptr;
-        char signal[2];
-        if (isPldPart("ZELVO", nullptr))
-            info = &layerTable::instance().getLayer(LAYER_ZELVO).info;
-        else if (getSignalType(signal, sizeof signal, nullptr, nullptr, 0))
-            info = &layerTable::instance().getLayer(LAYER_STIMULUS).info;
-        symbol->draw(position, rotation, mirrored, info, clip);
+const displayInfo* part::ownLayerInfo() {
+    char signal[2];
+    if (isPldPart("ZELVO", nullptr))
+        return &layerTable::instance().getLayer(LAYER_ZELVO).info;
+    if (getSignalType(signal, sizeof signal, nullptr, nullptr, 0))
+        return &layerTable::instance().getLayer(LAYER_STIMULUS).info;
+    return nullptr;
+}
+
+int part::drawDragImageFor(int flag) {
+    if (!symbol)
+        return 0;
+    if (flag || monochromeDrag())
+        return basepart::drawDragImageFor(flag);
+    if (const displayInfo* info = ownLayerInfo()) {
+        symbol->draw(position, rotation, mirrored, info, nullptr);
+        return 0;
     }
+    return basepart::drawDragImageFor(0);
+}
+
+int part::drawItem(const zbox* clip) {
+    if (symbol && (!clip || boxIntersects(*clip)))
+        symbol->draw(position, rotation, mirrored, ownLayerInfo(), clip);
     if (attrs)
         attrs->drawAllPlaced(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
     drawPinAttributes(clip);

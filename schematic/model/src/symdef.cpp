@@ -91,6 +91,11 @@ void symdef::erase(const zpoint& position, int32_t rotation, int mirrored) const
         g->erase(&position, &origin, rotation, mirrored != 0);
 }
 
+void symdef::drawInverted(const zpoint& position, int32_t rotation, int mirrored) const {
+    for (const auto& g : graphics)
+        g->drawInverted(&position, &origin, rotation, mirrored != 0);
+}
+
 int32_t symdef::distanceTo(const zpoint& p, const zpoint& position, int32_t rotation, int mirrored) const {
     int32_t best = -1;
     for (const auto& g : graphics) {

@@ -90,5 +90,26 @@ TEST_F(ModelItemsAnnotation, SymbolGraphicsAreDrawnWhereTheItemStands) {
     EXPECT_EQ(a.distanceTo(zpoint{100, 55}), 0);
 }
 
+TEST_F(ModelItemsAnnotation, DragImageIsTheSymbolOrInMonochromeItsBox) {
+    symdef* framed = addSymbol(symbols, "BOX", 'a', {}, {});
+    framed->addGraphic(std::make_unique<zrect>(0, 0, 20, 10, 10));
+    annotation a("BOX", framed);
+
+    recordingDrawenv env;
+    currentDrawenv scope(&env);
+    a.drawDragImage(5, 0);
+    EXPECT_FALSE(env.calls.empty()) << "the symbol's inverted graphics";
+
+    env.clear();
+    drawingSettings().monochromeMode = true;
+    a.drawDragImage(0, 0);
+    const auto rects = env.callsStartingWith("rect ");
+    drawingSettings().monochromeMode = false;
+    ASSERT_EQ(rects.size(), 1u) << "only the box at rest in monochrome";
+    const auto modes = env.callsStartingWith("mode ");
+    ASSERT_EQ(modes.size(), 2u);
+    EXPECT_EQ(modes.front(), "mode 8");
+}
+
 } // namespace
 } // namespace capture

@@ -106,6 +106,8 @@ protected:
     // 'e', else the schematic's "UNKNOWN" (result 2814, reported when asked); null with 2823
     // when there is none of them.
     symdef* lookUpSymbol(schematic* sch, page* pg, int report, int& result) const;
+    // Drag images are boxes in monochrome mode (the environment's or the Monochrome Mode setting).
+    static bool monochromeDrag();
     // Reports a binding message to the root schematic's log with the item's place.
     void reportBinding(int code, schematic* sch, page* pg) const;
     // The PART value for a name: cut before the SOURCE value when the name ends with it.

@@ -38,6 +38,7 @@ public:
     int removeTargetAttributes() override;
     int keepTargetAttributes() override;
     int listAllowedValues(const char* name, stringArray* values) override;
+    int drawDragImageFor(int flag) override;
     int drawItem(const zbox* clip) override;
     int eraseItem(const zbox* clip) override;
     int reinsertInPage(page* pg, list2p* deleted) override;
@@ -90,6 +91,8 @@ public:
     uint32_t blockFlag = 0;
 
 protected:
+    // The display of a programmable-logic (layer 30) or stimulus (layer 31) part, else null.
+    const displayInfo* ownLayerInfo();
     // The package look-up name: COMPONENT, else PART, followed by SOURCE.
     std::string packageLookupName() const;
     attribute* ensurePkgref();

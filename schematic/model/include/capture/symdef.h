@@ -48,6 +48,8 @@ public:
     void draw(const zpoint& position, int32_t rotation, int mirrored, const displayInfo* info,
               const zbox* clip) const;
     void erase(const zpoint& position, int32_t rotation, int mirrored) const;
+    // The graphics outlined in the inverting mode: the drag image (drawn twice, it is gone).
+    void drawInverted(const zpoint& position, int32_t rotation, int mirrored) const;
     // The smallest distance from the point to the placed graphics; -1 without graphics.
     int32_t distanceTo(const zpoint& p, const zpoint& position, int32_t rotation, int mirrored) const;
     // The union of the placed graphics' boxes; false without graphics.
