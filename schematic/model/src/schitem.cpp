@@ -54,19 +54,25 @@ void deleteOwnedAfterShared(attrList* list) {
 
 } // namespace
 
-schitem::~schitem() {
-    if (savedAttrs) {
-        if (ancestor) {
-            deleteOwnedAfterShared(savedAttrs);
-        } else {
-            for (attribute* a : snapshot(savedAttrs))
-                if (!isFixed(a) && !a->isTargetAttr() && !(a->flags & afBorrowed))
-                    delete a;
-            while (!savedAttrs->empty())
-                savedAttrs->removeAt(0);
-        }
-        delete savedAttrs;
+void schitem::freeSavedAttributes() {
+    if (!savedAttrs)
+        return;
+    // While an ancestor exists the saved list's front group is still the ancestor's.
+    if (ancestor) {
+        deleteOwnedAfterShared(savedAttrs);
+    } else {
+        for (attribute* a : snapshot(savedAttrs))
+            if (!isFixed(a) && !a->isTargetAttr() && !(a->flags & afBorrowed))
+                delete a;
+        while (!savedAttrs->empty())
+            savedAttrs->removeAt(0);
     }
+    delete savedAttrs;
+    savedAttrs = nullptr;
+}
+
+schitem::~schitem() {
+    freeSavedAttributes();
     if (attrs) {
         attrs->release();
         delete attrs;
@@ -482,11 +488,7 @@ int schitem::keepTargetAttributes() {
             attrs->append(plain);
         }
     }
-    if (savedAttrs) {
-        savedAttrs->release();
-        delete savedAttrs;
-        savedAttrs = nullptr;
-    }
+    freeSavedAttributes();
     return 0;
 }
 

@@ -38,6 +38,21 @@ TEST_F(ModelItemsItemAttributes, TargetAttributesReplaceAndRestoreThePlainOne) {
     delete second;
 }
 
+TEST_F(ModelItemsItemAttributes, KeepingTargetsMakesTheirValuesPlainAttributes) {
+    annotation item(nullptr, nullptr, nullptr, 0, 0, 1);
+    item.attrs->append(new attribute("VALUE", "plain"));
+    auto* target = new targetAttr("1;1:", "VALUE", "instance");
+    item.setAttribute(target);
+    item.keepTargetAttributes();
+    attribute* kept = item.findOwnAttribute("VALUE");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_NE(kept, target);
+    EXPECT_FALSE(kept->isTargetAttr());
+    EXPECT_EQ(kept->value(), "instance");
+    EXPECT_EQ(item.savedAttrs, nullptr) << "the replaced original is gone with the saved list";
+    delete target;
+}
+
 TEST_F(ModelItemsItemAttributes, TargetBelowThePartWaitsInItsChildTargets) {
     part p("R", resistor);
     auto* deeper = new targetAttr("1;5:\"child.sch\";1;7:", "VALUE", "1k");

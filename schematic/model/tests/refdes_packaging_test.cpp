@@ -197,5 +197,30 @@ TEST_F(ModelItemsRefdesPackaging, PartNameLosesItsSourceEndingOnlyWhenLonger) {
     EXPECT_EQ(valueOf(a.attrs, akPART), "CAP.SRC") << "attaching uses the whole name";
 }
 
+TEST_F(ModelItemsRefdesPackaging, RebindingToANewSymbolRenumbersAndPackages) {
+    part* p = place("R", resistor);
+    p->attrs->append(new attribute("VALUE", "10k"));
+    liblist libraries;
+    sch.gatherPackageLibraries(libraries);
+    const uint32_t before = p->id;
+
+    ASSERT_EQ(p->rebind(&libraries, pg, "7400", nand, 0, &sch.counters), 0);
+    EXPECT_EQ(p->getSymbol(), nand);
+    EXPECT_EQ(p->pinCount(), 3);
+    EXPECT_NE(p->id, before) << "a fresh part takes the schematic's next id";
+    EXPECT_EQ(p->findOwnAttribute("VALUE"), nullptr) << "without keep the old attributes go";
+    EXPECT_EQ(valueOf(p->attrs, akPART), "7400");
+    EXPECT_EQ(valueOf(p->attrs, akPKGREF), "U1");
+    EXPECT_EQ(valueOf(p->attrs, akREFDES), "U1A");
+    EXPECT_EQ(pinNumbers(p), "1 2 3 ");
+    EXPECT_EQ(pg->parts.count(), 1) << "taken off the page and put back";
+
+    p->attrs->append(new attribute("VALUE", "fast"));
+    ASSERT_EQ(p->rebind(&libraries, pg, "R", resistor, 1, nullptr), 0);
+    ASSERT_NE(p->findOwnAttribute("VALUE"), nullptr) << "with keep the item's own attributes stay";
+    EXPECT_EQ(p->findOwnAttribute("VALUE")->flags & (afEditable | afDeletable), afEditable | afDeletable);
+    EXPECT_EQ(p->pinCount(), 2);
+}
+
 } // namespace
 } // namespace capture

@@ -245,6 +245,8 @@ public:
     // own (notWritten and fromSymbol cleared) at the end of the own list; the shared one stays
     // with its owner.
     attribute* ownCopyOf(attribute* a);
+    // Frees the saved list and the originals in it that the item owns.
+    void freeSavedAttributes();
     // Creates the own and the saved attribute lists where they are missing.
     void ensureAttributeLists();
     // Puts an original that a target attribute had replaced back into the own list: a shared
