@@ -426,12 +426,13 @@ int part::listAllowedValues(const char* name, stringArray* values) {
         return 0;
     int count = 0;
     if (strcasecmp(name, "GATE") == 0) {
-        std::vector<std::string> gates;
-        if (package->gatePins(attrs ? attrs->valueOfKind(akGATETYPE) : nullptr, gates) == 0)
-            for (const std::string& g : gates) {
-                values->appendCopy(g.c_str());
-                ++count;
-            }
+        // The gates of the part's gate type, in package order.
+        const char* gateType = attrs ? attrs->valueOfKind(akGATETYPE) : nullptr;
+        std::string gate;
+        while (package->gateName(gateType, count, gate) == 0) {
+            values->appendCopy(gate.c_str());
+            ++count;
+        }
     } else if (strcasecmp(name, "PKGTYPE") == 0) {
         std::string names;
         package->typeNames(names);

@@ -2,6 +2,7 @@
 #include "capture/item_strings.h"
 #include "capture/part.h"
 #include "capture/pin_inst.h"
+#include "capture/scalar_array.h"
 
 #include "item_fixture.h"
 
@@ -100,6 +101,13 @@ TEST_F(ModelItemsRefdesPackaging, BindingAPackageChoosesTypeGateAndPinNumbers) {
     EXPECT_EQ(valueOf(p->attrs, akGATE), "A");
     EXPECT_EQ(valueOf(p->attrs, akREFDES), "U5A");
     EXPECT_EQ(pinNumbers(p), "1 2 3 ");
+    stringArray gates, types;
+    EXPECT_EQ(p->listAllowedValues("GATE", &gates), 4);
+    EXPECT_STREQ(gates.str(3), "D");
+    EXPECT_EQ(p->listAllowedValues("PKGTYPE", &types), 1);
+    EXPECT_STREQ(types.str(0), "DIP14");
+    gates.deleteElements();
+    types.deleteElements();
     EXPECT_EQ(p->setGate("B"), 0);
     EXPECT_EQ(pinNumbers(p), "4 5 6 ");
     EXPECT_EQ(valueOf(p->attrs, akREFDES), "U5B");
