@@ -47,18 +47,6 @@ zpoint turned(const zpoint& p, const zpoint* pivot, int32_t rot, bool mirror) {
     return out;
 }
 
-// Inserts a hit record before the first one whose ranking distance is not smaller.
-void insertHit(list2p* hits, hitRecord* record) {
-    for (list2pNode* n = hits->head; n; n = n->next) {
-        if (static_cast<hitRecord*>(n->item)->distance >= record->distance) {
-            list2pPos pos = n;
-            hits->insertBefore(record, &pos);
-            return;
-        }
-    }
-    hits->append(record);
-}
-
 } // namespace
 
 void parseOrientation(const char* textValue, int32_t& rotation, int& mirrored) {
@@ -283,13 +271,7 @@ int basepart::mirror(const zpoint* pivot) {
 }
 
 schitem* basepart::isInsideBox(const zbox& other, int) {
-    zbox o = other;
-    o.normalize();
-    const zpoint corners[4] = {{box.x1, box.y1}, {box.x1, box.y2}, {box.x2, box.y1}, {box.x2, box.y2}};
-    for (const zpoint& c : corners)
-        if (!o.contains(c))
-            return nullptr;
-    return this;
+    return boxHoldsCorners(other, box) ? this : nullptr;
 }
 
 schitem* basepart::hitTest(const zpoint& p, int, int* out, list2p* hits) {
@@ -419,37 +401,35 @@ bool basepart::monochromeDrag() {
 }
 
 // In monochrome the drag image is the inverted box; otherwise the symbol's own inverted
-// graphics (the box is left out at rest, where the symbol itself is drawn).
-int basepart::drawDragImage(int dx, int dy) {
+// graphics (the box is left out at rest, where the symbol itself is drawn). The second form
+// takes the box away with the erasing rectangle.
+int basepart::dragImage(int dx, int dy, bool eraseBox) {
     drawenv* env = drawenv::current();
     if (!symbol || !env)
         return 0;
-    const zpoint at{position.x + dx, position.y + dy};
-    if (!monochromeDrag() || dx != 0 || dy != 0)
-        symbol->drawInverted(at, rotation, mirrored);
-    if (monochromeDrag()) {
-        const int32_t mode = env->setDrawMode(dmInvert);
+    const bool mono = monochromeDrag();
+    if (!mono || dx != 0 || dy != 0)
+        symbol->drawInverted(zpoint{position.x + dx, position.y + dy}, rotation, mirrored);
+    if (mono) {
         zbox moved = box;
         moved.moveBy(dx, dy);
-        env->drawRect(moved);
-        env->setDrawMode(mode);
+        if (eraseBox) {
+            env->eraseRect(moved);
+        } else {
+            const int32_t mode = env->setDrawMode(dmInvert);
+            env->drawRect(moved);
+            env->setDrawMode(mode);
+        }
     }
     return 0;
 }
 
+int basepart::drawDragImage(int dx, int dy) {
+    return dragImage(dx, dy, false);
+}
+
 int basepart::drawDragImage2(int dx, int dy) {
-    drawenv* env = drawenv::current();
-    if (!symbol || !env)
-        return 0;
-    const zpoint at{position.x + dx, position.y + dy};
-    if (!monochromeDrag() || dx != 0 || dy != 0)
-        symbol->drawInverted(at, rotation, mirrored);
-    if (monochromeDrag()) {
-        zbox moved = box;
-        moved.moveBy(dx, dy);
-        env->eraseRect(moved);
-    }
-    return 0;
+    return dragImage(dx, dy, true);
 }
 
 int basepart::drawDragImageFor(int flag) {

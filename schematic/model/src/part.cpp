@@ -713,16 +713,7 @@ pkgdef* part::findPackageDef(liblist* packageLibraries, const char* name) const 
         lookup = valueOr(attrs, akPART);
     if (lookup.empty())
         return nullptr;
-    std::string preferred;
-    if (symbol && symbol->library) {
-        preferred = symbol->library->path;
-        const size_t dot = preferred.find_last_of('.');
-        const size_t slash = preferred.find_last_of("/\\");
-        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-            preferred.resize(dot);
-        preferred += ".plb";
-    }
-    return packageLibraries->findPackageFrom(preferred.empty() ? nullptr : preferred.c_str(), lookup.c_str());
+    return packageLibraries->findPackageFor(symbol, lookup.c_str());
 }
 
 int part::setGate(const char* textValue) {

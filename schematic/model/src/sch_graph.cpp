@@ -145,13 +145,7 @@ schitem* schGraph::isInsideBox(const zbox& box, int) {
         return nullptr;
     zbox b;
     getBounds(&b);
-    zbox outer = box;
-    outer.normalize();
-    const zpoint corners[4] = {{b.x1, b.y1}, {b.x1, b.y2}, {b.x2, b.y1}, {b.x2, b.y2}};
-    for (const zpoint& c : corners)
-        if (!outer.contains(c))
-            return nullptr;
-    return this;
+    return boxHoldsCorners(box, b) ? this : nullptr;
 }
 
 schitem* schGraph::hitTest(const zpoint& p, int tolerance, int* out, list2p* hits) {
@@ -165,16 +159,7 @@ schitem* schGraph::hitTest(const zpoint& p, int tolerance, int* out, list2p* hit
         *out = record.distance;
     if (hits) {
         fillHitInfo(&record, p);
-        auto* copy = new hitRecord(record);
-        list2pNode* n = hits->head;
-        while (n && static_cast<hitRecord*>(n->item)->distance < copy->distance)
-            n = n->next;
-        if (n) {
-            list2pPos pos = n;
-            hits->insertBefore(copy, &pos);
-        } else {
-            hits->append(copy);
-        }
+        insertHit(hits, new hitRecord(record));
     }
     return this;
 }

@@ -70,16 +70,7 @@ void schematic::gatherPackageLibraries(liblist& out) const {
 pkgdef* schematic::findPackage(const char* name, const symdef* fromSymbol) const {
     liblist chain;
     gatherPackageLibraries(chain);
-    std::string preferred;
-    if (fromSymbol && fromSymbol->library) {
-        preferred = fromSymbol->library->path;
-        const size_t dot = preferred.find_last_of('.');
-        const size_t slash = preferred.find_last_of("/\\");
-        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
-            preferred.resize(dot);
-        preferred += ".plb";
-    }
-    return chain.findPackageFrom(preferred.empty() ? nullptr : preferred.c_str(), name);
+    return chain.findPackageFor(fromSymbol, name);
 }
 
 itemKind itemKindForType(char typeLetter) {

@@ -683,6 +683,28 @@ int schitem::replaceAttribute(attribute* oldAttr, attribute* newAttr) {
     return 0;
 }
 
+bool schitem::boxHoldsCorners(const zbox& outer, const zbox& inner) {
+    zbox o = outer;
+    o.normalize();
+    const zpoint corners[4] = {
+        {inner.x1, inner.y1}, {inner.x1, inner.y2}, {inner.x2, inner.y1}, {inner.x2, inner.y2}};
+    for (const zpoint& c : corners)
+        if (!o.contains(c))
+            return false;
+    return true;
+}
+
+void schitem::insertHit(list2p* hits, hitRecord* record) {
+    for (list2pNode* n = hits->head; n; n = n->next) {
+        if (static_cast<hitRecord*>(n->item)->distance >= record->distance) {
+            list2pPos pos = n;
+            hits->insertBefore(record, &pos);
+            return;
+        }
+    }
+    hits->append(record);
+}
+
 int schitem::dragState() const {
     // The nibble is a signed 4-bit number.
     const int raw = static_cast<int>(flags & itemflag::dragMask);

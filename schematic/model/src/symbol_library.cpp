@@ -65,6 +65,19 @@ pkgdef* liblist::findPackageFrom(const char* libraryPath, const char* name) cons
     return nullptr;
 }
 
+pkgdef* liblist::findPackageFor(const symdef* fromSymbol, const char* name) const {
+    std::string twin;
+    if (fromSymbol && fromSymbol->library) {
+        twin = fromSymbol->library->path;
+        const size_t dot = twin.find_last_of('.');
+        const size_t slash = twin.find_last_of("/\\");
+        if (dot != std::string::npos && (slash == std::string::npos || dot > slash))
+            twin.resize(dot);
+        twin += ".plb";
+    }
+    return findPackageFrom(twin.empty() ? nullptr : twin.c_str(), name);
+}
+
 liblist& globalLibraries() {
     static liblist global;
     return global;

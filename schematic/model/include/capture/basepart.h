@@ -108,6 +108,7 @@ protected:
     symdef* lookUpSymbol(schematic* sch, page* pg, int report, int& result) const;
     // Drag images are boxes in monochrome mode (the environment's or the Monochrome Mode setting).
     static bool monochromeDrag();
+    int dragImage(int dx, int dy, bool eraseBox);
     // Reports a binding message to the root schematic's log with the item's place.
     void reportBinding(int code, schematic* sch, page* pg) const;
     // The PART value for a name: cut before the SOURCE value when the name ends with it.

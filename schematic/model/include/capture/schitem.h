@@ -265,6 +265,11 @@ public:
     void setFlag(uint32_t bit) { flags |= bit; }
     void clearFlag(uint32_t bit) { flags &= ~bit; }
 
+    // True when all four corners of the inner box lie in the outer one (taken in any order).
+    static bool boxHoldsCorners(const zbox& outer, const zbox& inner);
+    // Inserts a hit record before the first one whose ranking distance is not smaller.
+    static void insertHit(list2p* hits, hitRecord* record);
+
     // The process-wide switch that lets matchAttributes consider selected items.
     static int setStateOneMatching(int on);
     static int stateOneMatching();

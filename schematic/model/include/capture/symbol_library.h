@@ -38,6 +38,8 @@ public:
     // The package found first in the library with that path (of this list, else of the global
     // list), else in every library of this list in order; null when none.
     pkgdef* findPackageFrom(const char* libraryPath, const char* name) const;
+    // The package for a symbol: preferring the ".plb" twin of the symbol's own library.
+    pkgdef* findPackageFor(const symdef* fromSymbol, const char* name) const;
     genericLib* findLibrary(const char* libraryPath) const;
 
     std::vector<genericLib*> libs;
