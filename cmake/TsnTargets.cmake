@@ -30,6 +30,11 @@ function(tsn_test name)
         add_test(NAME ${name} COMMAND ${XVFB_RUN} -a $<TARGET_FILE:${name}>)
         set_tests_properties(${name} PROPERTIES ENVIRONMENT "${env}")
     else()
-        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST PROPERTIES ENVIRONMENT "${env}")
+        # The discovered tests' properties pass through a flattened list, so each property
+        # takes a single value: one variable by ENVIRONMENT, the other by a modification.
+        gtest_discover_tests(${name} DISCOVERY_MODE PRE_TEST
+            PROPERTIES
+                ENVIRONMENT "TSN_HOME=${TSN_DATA_DIR}"
+                ENVIRONMENT_MODIFICATION "XDG_CONFIG_HOME=set:${CMAKE_CURRENT_BINARY_DIR}/${name}.config")
     endif()
 endfunction()
