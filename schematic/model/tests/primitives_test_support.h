@@ -15,13 +15,29 @@
 #include <memory>
 #include <sstream>
 #include <string>
+#include <unistd.h>
 
 namespace capture::testing {
 
+// One folder per test process, removed when the process ends: CTest runs the cases side by
+// side, and they use the same file names.
+inline const std::filesystem::path& processFolder() {
+    static const struct folder {
+        std::filesystem::path path =
+            std::filesystem::path(TSN_TEST_BINARY_DIR) / ("primitives_files." + std::to_string(::getpid()));
+        pid_t owner = ::getpid();
+        ~folder() {
+            std::error_code ec;
+            if (::getpid() == owner)
+                std::filesystem::remove_all(path, ec);
+        }
+    } instance;
+    return instance.path;
+}
+
 inline std::string tempFile(const std::string& name) {
-    const auto dir = std::filesystem::path(TSN_TEST_BINARY_DIR) / "primitives_files";
-    std::filesystem::create_directories(dir);
-    return (dir / name).string();
+    std::filesystem::create_directories(processFolder());
+    return (processFolder() / name).string();
 }
 
 inline void writeFile(const std::string& path, const std::string& content) {
