@@ -48,6 +48,10 @@ int cursorMgr::show() {
     return host_ ? host_->showCount(1) : showCount;
 }
 
+void* cursorMgr::loadIconCursor(int icon) {
+    return host_ ? host_->cursorFromIcon(icon, 10, 10) : nullptr;
+}
+
 void setCompanionLinkValue(const char*, void*, int size, int, int, int, int) {
     companionValue = size;
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <cstdlib>
 #include <filesystem>
 
@@ -109,6 +111,11 @@ public:
     bool mousePresent() override { return true; }
     void showCursor(int index) override { shown = index; }
     int showCount(int delta) override { return count += delta; }
+    void* cursorFromIcon(int icon, int hotX, int hotY) override {
+        hotSpot = {hotX, hotY};
+        return icon == 762 ? this : nullptr;
+    }
+    std::pair<int, int> hotSpot;
     int shown = -2;
     int count = 0;
 };
@@ -126,9 +133,13 @@ TEST(CursorMgr, SwitchesAndRestoresTheShowCount) {
         mgr.hide();
         mgr.show();
         EXPECT_EQ(mgr.isVisible(), 0);
+        EXPECT_EQ(mgr.loadIconCursor(762), &host);
+        EXPECT_EQ(host.hotSpot, std::make_pair(10, 10));
+        EXPECT_EQ(mgr.loadIconCursor(999), nullptr);
         errorReporter::takeLastShown();
         cursorMgr second(nullptr);
         EXPECT_EQ(errorReporter::takeLastShown(), "Illegal duplicate objectin cursor");
+        EXPECT_EQ(second.loadIconCursor(762), nullptr);
     }
     EXPECT_EQ(host.count, 0);
 }

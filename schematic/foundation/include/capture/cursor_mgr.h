@@ -10,6 +10,9 @@ public:
     virtual bool mousePresent() = 0;
     virtual void showCursor(int index) = 0; // the cursor of the table index
     virtual int showCount(int delta) = 0;   // the system's show (+1) or hide (-1); its answer
+    // A cursor built from the program's icon of that number with the given hot spot, or null
+    // when there is no such icon.
+    virtual void* cursorFromIcon(int /*icon*/, int /*hotX*/, int /*hotY*/) { return nullptr; }
 };
 
 class cursorMgr {
@@ -26,6 +29,8 @@ public:
     int show();
     int isVisible() const { return showCount >= 0 ? 1 : 0; }
     int currentIndex() const { return cursorIndex; }
+    // A cursor made from an icon, hot spot at (10, 10); null without the icon or a host.
+    void* loadIconCursor(int icon);
 
     int cursorIndex = 0;
     int showCount = 0;
