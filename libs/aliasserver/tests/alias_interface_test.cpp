@@ -25,6 +25,17 @@ TEST(AliasServerInterface, OpenFileRefusesASecondOpenUntilClosed) {
     EXPECT_EQ(alias->openFile(path.c_str(), "r"), kCloseFileFirst);
     EXPECT_EQ(alias->closeFile(1), kNoError);
     EXPECT_EQ(alias->openFile(path.c_str(), "r"), kNoError);
+    EXPECT_EQ(alias->closeFile(1), kNoError);
+
+    // So does a read that failed on a bad line.
+    const std::string bad = dir.file("bad.als");
+    writeAll(bad, "X1 U1(A)\n");
+    ::testing::internal::CaptureStderr();
+    EXPECT_EQ(alias->openFile(bad.c_str(), "r"), kInvalidLine);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(alias->openFile(path.c_str(), "r"), kCloseFileFirst);
+    EXPECT_EQ(alias->closeFile(1), kNoError);
+    EXPECT_EQ(alias->openFile(path.c_str(), "r"), kNoError);
 }
 
 TEST(AliasServerInterface, OnlyModeRReads) {
@@ -129,6 +140,13 @@ TEST(AliasServerInterface, MemoryModeFillsTheTablesDirectly) {
     int32_t number = 0;
     EXPECT_EQ(alias->nodeNumber("U1:C", &number), kNoError);
     EXPECT_EQ(number, 3) << "map pairs follow their key order: A, B, C";
+
+    // A CN line checked in memory mode prefixes the CN values of the parts added after it.
+    EXPECT_EQ(alias->writeLine("CN TOP"), kNoError);
+    EXPECT_EQ(alias->addInstance("X3", "", "U3", {}, {}, "c3"), kNoError);
+    AliasString* cn = nullptr;
+    EXPECT_EQ(alias->partCN("U3", &cn), kNoError);
+    EXPECT_EQ(take(*alias, cn), "TOP:c3");
 
     // An empty alias is recorded as such in memory mode.
     EXPECT_EQ(alias->addInstance("", "", "U2", {}, {}, ""), kNoError);

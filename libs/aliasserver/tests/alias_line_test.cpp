@@ -70,6 +70,13 @@ TEST(AliasServerClassifyLine, InsideADefinitionOnlyTheColumnOneEndCounts) {
     EXPECT_EQ(classifyLine("End_Subckt_Alias", LineContext{false, false}, cn).kind, LineKind::Invalid);
 }
 
+TEST(AliasServerClassifyLine, GlobalNodeNamesIgnoreCase) {
+    for (const char* name : {"0", "$G_VCC", "$g_vcc", "$D_HI", "$d_lo"})
+        EXPECT_TRUE(isGlobalNodeName(name)) << name;
+    for (const char* name : {"00", "N0", "$G", "$X_1", "G_VCC", ""})
+        EXPECT_FALSE(isGlobalNodeName(name)) << name;
+}
+
 TEST(AliasServerLineWriter, RawLinesWrapAtBlanks) {
     const std::string exact(131, 'a');
     EXPECT_EQ(rawLine(exact), exact + "\n");
@@ -103,6 +110,19 @@ TEST(AliasServerLineWriter, WritesTheExactLines) {
     EXPECT_EQ(nodeAliasLine("N5", "N00123"), "_    _(N5=N00123)\n");
     EXPECT_EQ(definitionStartLine("AMP", {"IN", "OUT"}), "\nSubckt_Alias AMP(IN OUT )\n");
     EXPECT_EQ(definitionEndLine(), "End_Subckt_Alias\n\n");
+}
+
+// A piece that would carry its physical line past 131 characters starts a "+" line; one that
+// reaches exactly 131 does not.
+TEST(AliasServerLineWriter, PiecesContinueOnlyPastTheLimit) {
+    const std::string name(60, 'n');
+    const std::string fits(62, 'a'); // "_    _(" + name + "=" + alias + ")" is 131 characters
+    EXPECT_EQ(nodeAliasLine(name, fits), "_    _(" + name + "=" + fits + ")\n");
+    EXPECT_EQ(nodeAliasLine(name, fits + "a"), "_    _(" + name + "=" + fits + "a\n+)\n");
+
+    const std::string pin(115, 'p'); // "Subckt_Alias D(" + pin + " " is 131 characters
+    EXPECT_EQ(definitionStartLine("D", {pin}), "\nSubckt_Alias D(" + pin + " \n+)\n");
+    EXPECT_EQ(definitionStartLine("D", {pin.substr(1)}), "\nSubckt_Alias D(" + pin.substr(1) + " )\n");
 }
 
 TEST(AliasServerLineWriter, LongPartLinesContinueBetweenPieces) {
