@@ -126,3 +126,23 @@ TEST(NameSet, UniquenessIgnoresCase) {
     EXPECT_EQ(set.lastChunk->size, 1501u);
     EXPECT_EQ(set.containsExact(longName.c_str()), 1);
 }
+
+// With a one-bit table every name after the first finds its bit set, so each answer comes from
+// the pool search and each new name counts as a collision.
+TEST(NameSet, SetBitFallsBackToThePool) {
+    nameSet set(0, 1);
+    EXPECT_EQ(set.firstChunk, nullptr);
+    EXPECT_EQ(set.checkUnique("A", 1), 1);
+    EXPECT_EQ(set.collisions, 0u);
+    EXPECT_EQ(set.checkUnique("B", 0), 1);
+    EXPECT_EQ(set.checkUnique("B", 1), 1);
+    EXPECT_EQ(set.checkUnique("b", 1), 0);
+    EXPECT_EQ(set.checkUnique("AB", 1), 1);
+    EXPECT_EQ(set.collisions, 2u);
+    char buffer[8] = "long";
+    EXPECT_EQ(set.storeIfLonger(buffer, "abc"), buffer);
+    EXPECT_STREQ(buffer, "abc");
+    char* pooled = set.storeIfLonger(buffer, "longer");
+    EXPECT_NE(pooled, buffer);
+    EXPECT_STREQ(pooled, "longer");
+}
