@@ -10,4 +10,5 @@ tsn_test(capture_model_items_tests
         ${CMAKE_CURRENT_SOURCE_DIR}/annotation_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/sch_graph_test.cpp
         ${CMAKE_CURRENT_SOURCE_DIR}/epart_pins_test.cpp
+        ${CMAKE_CURRENT_SOURCE_DIR}/optimizer_params_test.cpp
     DEPS capture_model)

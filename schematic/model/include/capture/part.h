@@ -13,6 +13,7 @@
 namespace capture {
 
 class liblist;
+class optParamList;
 
 class part : public epart {
 public:
@@ -84,6 +85,12 @@ public:
     int dropPageTargets(page* pgArg);
     // Sets an own attribute's value through assignAttributes; 1 when it changed.
     int setParamValue(const char* name, const char* value);
+    // Optimizer parts (symbol type 'r') only, else 1: the parameters of the numbered attributes
+    // name1.. up to the first number without a name.
+    int collectOptimizerParams(optParamList& params) const;
+    // Optimizer parts only, else 1: writes the parameters back into the numbered attributes and
+    // empties the names (enabling them) of the numbers after the last one, up to 8.
+    int applyOptimizerParams(const optParamList& params);
 
     pkgdef* package = nullptr; // not owned
     attrList* childTargets = nullptr;

@@ -77,6 +77,8 @@ public:
     int headerModified = 0;
     int changed = 0;
     int redraw = 0;
+    int stateBits = 0;      // 0x2: header data changed since the last save
+    int optimizerDirty = 0; // the optimizer files must be written again
 
 private:
     mutable std::string locationText_;
