@@ -7,7 +7,7 @@ namespace nimbconfig {
 INimbConfig* GetConfig(const char* service) {
     if (service == nullptr)
         return nullptr;
-    CPresetData* preset = findPreset(CNimbConfigApp::instance().presets(), service);
+    CPresetData* preset = FindPreset(CNimbConfigApp::instance().presets(), service);
     if (preset == nullptr)
         showPresetError(kTextPresetNotFound);
     return preset;

@@ -7,7 +7,7 @@ namespace nimbconfig {
 // A failed load is reported once and leaves the table empty, so that every lookup then
 // reports that its preset was not found.
 CNimbConfigApp::CNimbConfigApp() {
-    PresetTableLoad load = loadPresetTable(presetResourceText());
+    PresetTableLoad load = LoadPresetTable(presetResourceText());
     if (load.error)
         showPresetError(*load.error);
     presets_ = std::move(load.presets);

@@ -2,21 +2,21 @@
 
 namespace nimbconfig {
 
-void PresetCsvReader::skipLineBreaks() {
+void PresetCsvReader::SkipLineBreaks() {
     while (atRowEnd())
         ++pos_;
 }
 
-bool PresetCsvReader::readCell(std::string& cell) {
+bool PresetCsvReader::ReadCell(std::string& cell) {
     cell.clear();
-    skipLineBreaks();
+    SkipLineBreaks();
     if (atEnd())
         return false;
     readCellBody(cell);
     return true;
 }
 
-void PresetCsvReader::skipRestOfRow() {
+void PresetCsvReader::SkipRestOfRow() {
     std::string ignored;
     while (!atEnd() && !atRowEnd())
         readCellBody(ignored);

@@ -11,10 +11,10 @@ namespace {
 // Moves the reader to just past the header row's first cell; false when no row opens with it.
 bool findHeaderRow(PresetCsvReader& reader) {
     std::string cell;
-    while (reader.readCell(cell)) {
+    while (reader.ReadCell(cell)) {
         if (cell == kServiceProperty)
             return true;
-        reader.skipRestOfRow();
+        reader.SkipRestOfRow();
     }
     return false;
 }
@@ -22,7 +22,7 @@ bool findHeaderRow(PresetCsvReader& reader) {
 PresetTable readServices(PresetCsvReader& reader) {
     PresetTable presets;
     std::string cell;
-    while (!reader.atRowEnd() && reader.readCell(cell)) {
+    while (!reader.atRowEnd() && reader.ReadCell(cell)) {
         presets.push_back(std::make_unique<CPresetData>());
         presets.back()->SetValue(kServiceProperty, cell);
     }
@@ -34,7 +34,7 @@ void readProperties(PresetCsvReader& reader, PresetTable& presets) {
     std::string property;
     std::string cell;
     long column = -1;
-    while (reader.readCell(cell)) {
+    while (reader.ReadCell(cell)) {
         if (column < 0)
             property = cell;
         else if (static_cast<std::size_t>(column) < presets.size())
@@ -45,7 +45,7 @@ void readProperties(PresetCsvReader& reader, PresetTable& presets) {
 
 } // namespace
 
-PresetTableLoad loadPresetTable(std::string_view text) {
+PresetTableLoad LoadPresetTable(std::string_view text) {
     if (text.empty())
         return {{}, kTextDatabaseNotFound};
     PresetCsvReader reader(text);
@@ -58,7 +58,7 @@ PresetTableLoad loadPresetTable(std::string_view text) {
     return {std::move(presets), std::nullopt};
 }
 
-CPresetData* findPreset(const PresetTable& table, std::string_view service) {
+CPresetData* FindPreset(const PresetTable& table, std::string_view service) {
     std::string name;
     for (const auto& preset : table) {
         if (preset && preset->GetString(kServiceProperty, name) && name == service)

@@ -23,9 +23,9 @@ struct PresetTableLoad {
 
 // Rows before the one that opens with "Manufacturing Service" are ignored; that row names the
 // services, each later row gives a property name and its value for each service in turn.
-PresetTableLoad loadPresetTable(std::string_view text);
+PresetTableLoad LoadPresetTable(std::string_view text);
 
 // The first preset whose service name equals service byte for byte; null when there is none.
-CPresetData* findPreset(const PresetTable& table, std::string_view service);
+CPresetData* FindPreset(const PresetTable& table, std::string_view service);
 
 } // namespace nimbconfig

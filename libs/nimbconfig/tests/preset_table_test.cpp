@@ -27,7 +27,7 @@ std::vector<std::string> servicesOf(const PresetTable& table) {
 
 TEST(NimbConfigPresetTable, RowsAboveTheHeaderAreSkippedAndColumnsMapToServices) {
     // A one-cell title row directly above the header must not swallow it.
-    const auto load = loadPresetTable(";INCHES;;METRIC;\r\n"
+    const auto load = LoadPresetTable(";INCHES;;METRIC;\r\n"
                                       "Title\r\n"
                                       "Manufacturing Service;Alpha;;Gamma ;\r\n"
                                       "Units;Inches;;MM;\r\n"
@@ -46,7 +46,7 @@ TEST(NimbConfigPresetTable, RowsAboveTheHeaderAreSkippedAndColumnsMapToServices)
 }
 
 TEST(NimbConfigPresetTable, QuotedCellsKeepSeparatorsQuotesAndLineBreaks) {
-    const auto load = loadPresetTable("Manufacturing Service;A;B;C\r\n"
+    const auto load = LoadPresetTable("Manufacturing Service;A;B;C\r\n"
                                       "Finish;\"HASL; \"\"lead\"\" free\";\"two\r\nlines\"x;plain\r\n"
                                       "Open;\"unterminated;at end");
     ASSERT_FALSE(load.error);
@@ -57,7 +57,7 @@ TEST(NimbConfigPresetTable, QuotedCellsKeepSeparatorsQuotesAndLineBreaks) {
 }
 
 TEST(NimbConfigPresetTable, ARepeatedPropertyRowReplacesTheValuesItReaches) {
-    const auto load = loadPresetTable("Manufacturing Service;A;B\r\n"
+    const auto load = LoadPresetTable("Manufacturing Service;A;B\r\n"
                                       "Material;FR4;FR4\r\n"
                                       "Material;Rogers\r\n");
     ASSERT_FALSE(load.error);
@@ -77,17 +77,17 @@ TEST(NimbConfigPresetTable, UnusableTextLeavesTheTableEmptyWithTheReason) {
                            {"Manufacturing Service\r\nUnits;Inches\r\n", kTextHeadersNotFound},
                            {"Manufacturing Service;\r\nUnits;Inches\r\n", kTextHeadersNotFound},
                            {"Manufacturing Service", kTextHeadersNotFound}}) {
-        const auto load = loadPresetTable(c.text);
+        const auto load = LoadPresetTable(c.text);
         EXPECT_EQ(load.error, c.error) << c.text;
         EXPECT_TRUE(load.presets.empty()) << c.text;
     }
 }
 
 TEST(NimbConfigPresetTable, FindPresetTakesTheFirstExactMatch) {
-    const auto load = loadPresetTable("Manufacturing Service;Same;Other;Same\r\n");
+    const auto load = LoadPresetTable("Manufacturing Service;Same;Other;Same\r\n");
     ASSERT_EQ(load.presets.size(), 3u);
-    EXPECT_EQ(findPreset(load.presets, "Same"), load.presets[0].get());
-    EXPECT_EQ(findPreset(load.presets, "Other"), load.presets[1].get());
-    EXPECT_EQ(findPreset(load.presets, "other"), nullptr);
-    EXPECT_EQ(findPreset({}, ""), nullptr);
+    EXPECT_EQ(FindPreset(load.presets, "Same"), load.presets[0].get());
+    EXPECT_EQ(FindPreset(load.presets, "Other"), load.presets[1].get());
+    EXPECT_EQ(FindPreset(load.presets, "other"), nullptr);
+    EXPECT_EQ(FindPreset({}, ""), nullptr);
 }
