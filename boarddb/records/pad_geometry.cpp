@@ -1,6 +1,7 @@
 #include "pad_geometry.h"
 
 #include "boarddb/components.h"
+#include "boarddb/geometry.h"
 #include "db_context.h"
 #include "record_bytes.h"
 
@@ -55,8 +56,9 @@ Box rotatedPadBox(int32_t x, int32_t y, const uint8_t* pad, int32_t angle) {
     const int64_t cy = (2 * int64_t(y) + w3 - w1) / 2;
     const double hw = double(std::llabs(x + w2 - cx));
     const double hh = double(std::llabs(y + w3 - cy));
-    const double a = arcMinutesToRadians(angle);
-    const double c = std::cos(a), s = std::sin(a);
+    // The table trigonometry of the library, so that pad boxes agree with every other rotation
+    // of the design at fractional degrees.
+    const double c = DbCos(angle), s = DbSin(angle);
     Box b = kEmptyBox;
     for (int sx : {-1, 1}) {
         for (int sy : {-1, 1}) {

@@ -120,6 +120,21 @@ TEST_F(RecordsComponents, PadBoxUnderATurnThatIsNoQuarter) {
     EXPECT_EQ(get16(loc, 18), 7200);
 }
 
+TEST_F(RecordsComponents, RotatedPadBoxUsesTheTableTrigonometry) {
+    // At half a degree the table interpolates between whole degrees: cos = (1 + cos 1deg) / 2 =
+    // 0.99992385, which on a 2 000 000-unit pad lies 39 units inside the exact cosine's box.
+    std::vector<uint8_t> pad(24);
+    set32(pad, 0, 1000000);
+    set32(pad, 4, 10);
+    set32(pad, 8, 1000000);
+    set32(pad, 12, 10);
+    pad[20] = 4;
+    int32_t left, bottom, right, top;
+    CompPadRot(0, 0, pad.data(), 30, &left, &bottom, &right, &top);
+    EXPECT_EQ((std::array<int32_t, 4>{left, bottom, right, top}),
+              (std::array<int32_t, 4>{-999923, -8736, 999923, 8736}));
+}
+
 using RecordsFootprints = RecordsDb;
 
 TEST_F(RecordsFootprints, DefaultsPlacementAndLookups) {
