@@ -9,6 +9,8 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <memory>
+#include <vector>
 
 using namespace capture;
 using capture::testing::readAll;
@@ -167,4 +169,20 @@ TEST(CfgItems, SectionNames) {
     EXPECT_STREQ(cfg::GRIDSIZE.sectionName("Brevane", buffer), "Brevane");
     EXPECT_STREQ(cfg::SHOW_DERIVATIVES.sectionName("Brevane", buffer), "Brevane PACKAGE DEFINITION");
     EXPECT_STREQ(cfg::TABSIZE.sectionName("Brevane", buffer), "ZUDUZI");
+}
+
+// The registry holds at most its fixed number of items; one more is silently left out (it is
+// then neither loaded nor saved), and nothing is written past the table.
+TEST(CfgItems, RegistryIgnoresItemsBeyondItsTable) {
+    cfgRegistry& registry = cfgRegistry::global();
+    const int before = registry.itemCount;
+    std::vector<std::unique_ptr<cfgint>> extra;
+    for (int i = before; i < cfgRegistry::maxItems; ++i)
+        extra.push_back(std::make_unique<cfgint>("testFill", 0, "TEST", 0));
+    ASSERT_EQ(registry.itemCount, cfgRegistry::maxItems);
+    cfgint overflow("testOverflow", 0, "TEST", 0);
+    EXPECT_EQ(registry.itemCount, cfgRegistry::maxItems);
+    EXPECT_NE(registry.items[cfgRegistry::maxItems - 1], &overflow);
+    extra.clear();
+    EXPECT_EQ(registry.itemCount, before);
 }
