@@ -160,6 +160,27 @@ TEST_F(ModelItemsRefdesPackaging, NetlistNameIsTheComponentOfThePackageReference
     EXPECT_EQ(p->netlistName(buffer, 10, &err), nullptr) << "too small a buffer";
 }
 
+TEST_F(ModelItemsRefdesPackaging, HierarchicalPartFallsBackToItsDefaultViewAndNeedsAStarPcbView) {
+    part* flat = place("R", resistor);
+    EXPECT_EQ(flat->viewName("DEFAULT"), nullptr) << "no views at all";
+    EXPECT_EQ(flat->hasDefaultView(), 0);
+
+    symdef* block = addSymbol(symbols, "FILTER", 's', {}, {{akREFDES, "HB?"}, {akPART, "FILTER"}});
+    block->setView("DEFAULT", "filter.sch");
+    part* p = place("FILTER", block);
+    setOwn(p, akPKGREF, "HB1");
+    EXPECT_STREQ(p->viewName("PCB"), "filter.sch") << "a missing view falls back to DEFAULT";
+    EXPECT_STREQ(p->viewName("default"), "filter.sch");
+    char buffer[32];
+    int err = 0;
+    EXPECT_EQ(p->netlistName(buffer, sizeof buffer, &err), nullptr);
+    EXPECT_EQ(err, itemerr::crossProbeHint) << "cross-probing goes through the child's port";
+    block->setView("PCB", "*HB1");
+    ASSERT_NE(p->netlistName(buffer, sizeof buffer, &err), nullptr);
+    EXPECT_STREQ(buffer, "COMPONENT HB1");
+    EXPECT_EQ(err, 0);
+}
+
 TEST_F(ModelItemsRefdesPackaging, RebindingToAnotherKindKeepsTheItemsOwnAttributes) {
     addSymbol(symbols, "LOGO", 'a', {}, {{akPART, "LOGO"}});
     part* p = place("R", resistor);
