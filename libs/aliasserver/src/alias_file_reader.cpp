@@ -12,7 +12,7 @@ namespace {
 constexpr size_t kMaxExpansionDepth = 1000;
 
 std::string prefixed(const std::string& prefix, const std::string& node) {
-    return isGlobalNodeName(node) ? node : prefix + node;
+    return isGlobalName(node) ? node : prefix + node;
 }
 
 } // namespace
@@ -38,7 +38,7 @@ int32_t AliasFileReader::readFile(std::FILE* file, int& failedLine) {
 int32_t AliasFileReader::readLines(std::FILE* file, int& failedLine) {
     LineReader reader(file);
     std::string text;
-    int32_t rc = reader.next(text);
+    int32_t rc = reader.readLogicalLine(text);
     while (rc == kNoError) {
         failedLine = reader.lineNumber();
         const ClassifiedLine line = classify(text, true);
@@ -55,7 +55,7 @@ int32_t AliasFileReader::readLines(std::FILE* file, int& failedLine) {
         } else if (line.kind == LineKind::DefinitionStart) {
             if (line.tokens.size() < 2)
                 return kInvalidLine;
-            currentDefinition_ = std::make_unique<DeviceDefinition>();
+            currentDefinition_ = std::make_unique<CDeviceDefinition>();
             currentDefinition_->name = line.tokens[1];
             currentDefinition_->pins.assign(line.tokens.begin() + 2, line.tokens.end());
             inDefinition_ = true;
@@ -64,7 +64,7 @@ int32_t AliasFileReader::readLines(std::FILE* file, int& failedLine) {
             if ((rc = processLine(line, text, Prefixes{}, reader.lineNumber(), true)))
                 return rc;
         }
-        rc = reader.next(text);
+        rc = reader.readLogicalLine(text);
         if (rc == kNoError && text.empty() && reader.atEnd())
             break;
     }
@@ -165,7 +165,7 @@ int32_t AliasFileReader::processInstanceLine(const std::string& text, const Pref
 }
 
 int32_t AliasFileReader::expandDevice(const std::string& alias, const std::string& part,
-                                      const std::string& cn, const DeviceDefinition& definition) {
+                                      const std::string& cn, const CDeviceDefinition& definition) {
     const ExpansionContext enclosing = tables_.context;
     const ExpansionContext own{part, alias, definition.pins};
     const Prefixes prefixes{alias + ".", part + ".", cn.empty() ? std::string() : cn + ":"};

@@ -16,7 +16,7 @@
 
 namespace aliasserver {
 
-struct DeviceDefinition {
+struct CDeviceDefinition {
     std::string name;
     std::vector<std::string> pins;
     std::vector<std::string> body; // logical lines between start and end, unchanged
@@ -51,14 +51,14 @@ private:
                         int lineNumber, bool defer);
     int32_t processInstanceLine(const std::string& text, const Prefixes& prefixes);
     int32_t expandDevice(const std::string& alias, const std::string& part, const std::string& cn,
-                         const DeviceDefinition& definition);
+                         const CDeviceDefinition& definition);
     void addPins(const Tokens& tokens, size_t pairsEnd, const std::string& part, const Prefixes& prefixes);
     ClassifiedLine classify(const std::string& text, bool columnOneTests);
 
     AliasTables& tables_;
-    std::map<std::string, std::unique_ptr<DeviceDefinition>, NoCaseLess> definitions_;
+    std::map<std::string, std::unique_ptr<CDeviceDefinition>, NoCaseLess> definitions_;
     std::vector<DeferredLine> deferredLines_;
-    std::unique_ptr<DeviceDefinition> currentDefinition_;
+    std::unique_ptr<CDeviceDefinition> currentDefinition_;
     bool inDefinition_ = false;
     bool definitionsSeen_ = false;
     std::set<std::string, NoCaseLess> expanding_;

@@ -96,7 +96,7 @@ ClassifiedLine classifyLine(std::string_view line, const LineContext& context, s
     return result;
 }
 
-bool isGlobalNodeName(std::string_view name) {
+bool isGlobalName(std::string_view name) {
     return name == "0" || startsWithNoCase(name, "$G_") || startsWithNoCase(name, "$D_");
 }
 

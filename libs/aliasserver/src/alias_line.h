@@ -40,6 +40,6 @@ struct ClassifiedLine {
 // A two-token "CN value" line stores its value in currentCN.
 ClassifiedLine classifyLine(std::string_view line, const LineContext& context, std::string& currentCN);
 
-bool isGlobalNodeName(std::string_view name);
+bool isGlobalName(std::string_view name);
 
 } // namespace aliasserver

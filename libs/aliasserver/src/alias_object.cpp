@@ -55,7 +55,7 @@ std::filesystem::path writeTarget(const char* stored) {
     return native;
 }
 
-const AliasEntry* firstLink(const AliasEntry* entry) {
+const CAliasEntry* firstLink(const CAliasEntry* entry) {
     return entry == nullptr || entry->links.empty() ? nullptr : entry->links.front();
 }
 
@@ -225,7 +225,7 @@ int32_t CAlias::translate(const AliasString& name, int32_t table, AliasString** 
         const AliasTable* lookup = tables_.byNumber(table);
         if (lookup == nullptr)
             return kInvalidArgument;
-        if (const AliasEntry* alias = firstLink(lookup->find(name)))
+        if (const CAliasEntry* alias = firstLink(lookup->find(name)))
             *result = newResultString(alias->name);
         return kNoError;
     });
@@ -236,7 +236,7 @@ int32_t CAlias::partOfAlias(const AliasString& alias, AliasString** result) {
         return kInvalidArgument;
     *result = nullptr;
     return guarded(kOutOfMemory, [&]() -> int32_t {
-        if (const AliasEntry* part = firstLink(tables_.partAliasTable.find(alias)))
+        if (const CAliasEntry* part = firstLink(tables_.partAliasTable.find(alias)))
             *result = newResultString(part->name);
         return kNoError;
     });
@@ -257,7 +257,7 @@ int32_t CAlias::namesOfAlias(const AliasString& alias, int32_t kind, AliasResult
         return kInvalidArgument;
     *result = nullptr;
     return guarded(kOutOfMemory, [&]() -> int32_t {
-        const AliasEntry* entry = nullptr;
+        const CAliasEntry* entry = nullptr;
         if (kind == 0)
             entry = tables_.partAliasTable.find(alias);
         else if (kind == 1)
@@ -265,7 +265,7 @@ int32_t CAlias::namesOfAlias(const AliasString& alias, int32_t kind, AliasResult
         if (entry == nullptr || entry->links.empty())
             return kNoError;
         ResultListBuilder names;
-        for (const AliasEntry* name : entry->links)
+        for (const CAliasEntry* name : entry->links)
             names.add(name->name);
         *result = names.release();
         return kNoError;
@@ -300,10 +300,10 @@ int32_t CAlias::pinsOfAlias(const AliasString& alias, AliasResultList** pins, Al
     const int32_t rc = guarded(kOutOfMemory, [&]() -> int32_t {
         ResultListBuilder pinList;
         ResultListBuilder nodeList;
-        if (const AliasEntry* entry = tables_.partTable.find(*part)) {
+        if (const CAliasEntry* entry = tables_.partTable.find(*part)) {
             for (const std::string& pin : entry->pins) {
                 pinList.add(pin);
-                const AliasEntry* node = firstLink(tables_.pinTable.find(pinName(*part, pin)));
+                const CAliasEntry* node = firstLink(tables_.pinTable.find(pinName(*part, pin)));
                 nodeList.add(node != nullptr ? std::string_view(node->name) : std::string_view());
             }
         }
@@ -371,7 +371,7 @@ int32_t CAlias::nodeNumber(const AliasString& name, int32_t* number) {
         const size_t colon = name.find(':');
         if (colon == std::string::npos)
             return kNoError;
-        const AliasEntry* part = tables_.partTable.find(name.substr(0, colon));
+        const CAliasEntry* part = tables_.partTable.find(name.substr(0, colon));
         if (part == nullptr)
             return kNoError;
         const std::string_view pin = std::string_view(name).substr(colon + 1);
@@ -421,7 +421,7 @@ int32_t CAlias::partCN(const AliasString& name, AliasString** result) {
         return kCannotOpenFile;
     *result = nullptr;
     return guarded(kCannotOpenFile, [&]() -> int32_t {
-        if (const AliasEntry* part = tables_.partTable.find(name))
+        if (const CAliasEntry* part = tables_.partTable.find(name))
             *result = newResultString(part->cn);
         return kNoError;
     });

@@ -6,7 +6,7 @@ namespace aliasserver {
 
 namespace {
 
-void link(AliasEntry& a, AliasEntry& b) {
+void link(CAliasEntry& a, CAliasEntry& b) {
     a.links.push_back(&b);
     b.links.push_back(&a);
 }
@@ -17,15 +17,15 @@ std::string pinName(const std::string& part, const std::string& pin) {
     return part + ":" + pin;
 }
 
-AliasEntry* AliasTable::find(const std::string& name) const {
+CAliasEntry* AliasTable::find(const std::string& name) const {
     auto it = entries_.find(name);
     return it == entries_.end() ? nullptr : it->second.get();
 }
 
-AliasEntry& AliasTable::findOrAdd(const std::string& name) {
+CAliasEntry& AliasTable::findOrAdd(const std::string& name) {
     auto [it, added] = entries_.try_emplace(name);
     if (added) {
-        it->second = std::make_unique<AliasEntry>();
+        it->second = std::make_unique<CAliasEntry>();
         it->second->name = name;
     }
     return *it->second;
@@ -34,25 +34,25 @@ AliasEntry& AliasTable::findOrAdd(const std::string& name) {
 int32_t AliasTables::addPartEntry(const std::string& part, const std::string& alias, const std::string& cn) {
     if (partTable.find(part) != nullptr && partAliasTable.find(alias) == nullptr)
         return kDuplicateAlias;
-    AliasEntry& aliasEntry = partAliasTable.findOrAdd(alias);
-    AliasEntry& partEntry = partTable.findOrAdd(part);
+    CAliasEntry& aliasEntry = partAliasTable.findOrAdd(alias);
+    CAliasEntry& partEntry = partTable.findOrAdd(part);
     partEntry.cn = currentCN.empty() ? cn : currentCN + ":" + cn;
     link(partEntry, aliasEntry);
     return kNoError;
 }
 
 void AliasTables::addPinEntry(const std::string& part, const std::string& pin, const std::string& node) {
-    AliasEntry& nodeEntry = nodeAliasTable.findOrAdd(substituteDevicePin(node));
-    AliasEntry& pinEntry = pinTable.findOrAdd(pinName(part, pin));
+    CAliasEntry& nodeEntry = nodeAliasTable.findOrAdd(substituteDevicePin(node));
+    CAliasEntry& pinEntry = pinTable.findOrAdd(pinName(part, pin));
     link(pinEntry, nodeEntry);
-    if (AliasEntry* partEntry = partTable.find(part))
+    if (CAliasEntry* partEntry = partTable.find(part))
         partEntry->pins.push_back(pin);
 }
 
 void AliasTables::addNodePair(const std::string& name, const std::string& alias) {
     nodeGroups.join(name, alias);
-    AliasEntry& aliasEntry = nodeAliasTable.findOrAdd(substituteDevicePin(alias));
-    AliasEntry& nameEntry = nodeTable.findOrAdd(name);
+    CAliasEntry& aliasEntry = nodeAliasTable.findOrAdd(substituteDevicePin(alias));
+    CAliasEntry& nameEntry = nodeTable.findOrAdd(name);
     link(nameEntry, aliasEntry);
 }
 
@@ -62,7 +62,7 @@ std::string AliasTables::substituteDevicePin(const std::string& node) const {
     for (const std::string& pin : context.pins) {
         if (!equalsNoCase(context.alias + "." + pin, node))
             continue;
-        const AliasEntry* outer = pinTable.find(pinName(context.part, pin));
+        const CAliasEntry* outer = pinTable.find(pinName(context.part, pin));
         if (outer != nullptr && !outer->links.empty() && !outer->links.front()->name.empty())
             return outer->links.front()->name;
         return node;

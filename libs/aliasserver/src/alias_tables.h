@@ -12,22 +12,24 @@
 
 namespace aliasserver {
 
-struct AliasEntry {
+struct CAliasEntry {
     std::string name; // the key as first added
     std::string cn;   // part table entries only
-    std::vector<AliasEntry*> links;
+    std::vector<CAliasEntry*> links;
     std::vector<std::string> pins; // part table entries: pins in order of addition
 };
 
 class AliasTable {
 public:
-    AliasEntry* find(const std::string& name) const;
-    AliasEntry& findOrAdd(const std::string& name);
+    CAliasEntry* find(const std::string& name) const;
+    CAliasEntry& findOrAdd(const std::string& name);
     // Entries in table order (ascending without regard to case).
-    const std::map<std::string, std::unique_ptr<AliasEntry>, NoCaseLess>& entries() const { return entries_; }
+    const std::map<std::string, std::unique_ptr<CAliasEntry>, NoCaseLess>& entries() const {
+        return entries_;
+    }
 
 private:
-    std::map<std::string, std::unique_ptr<AliasEntry>, NoCaseLess> entries_;
+    std::map<std::string, std::unique_ptr<CAliasEntry>, NoCaseLess> entries_;
 };
 
 // While a device instance is expanded, a node of the body that names one of the device's

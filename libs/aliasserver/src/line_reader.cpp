@@ -8,7 +8,7 @@ namespace {
 constexpr size_t kMaxPhysicalLine = 1022;
 }
 
-int32_t LineReader::readPhysical() {
+int32_t LineReader::readRawLine() {
     lookAhead_.clear();
     bool ended = false;
     while (lookAhead_.size() < kMaxPhysicalLine) {
@@ -38,17 +38,17 @@ int32_t LineReader::readPhysical() {
     return kNoError;
 }
 
-int32_t LineReader::next(std::string& line) {
+int32_t LineReader::readLogicalLine(std::string& line) {
     line.clear();
     if (needFirstLine_) {
-        if (const int32_t rc = readPhysical())
+        if (const int32_t rc = readRawLine())
             return rc;
         needFirstLine_ = false;
     }
     line = lookAhead_;
     lineNumber_ = physicalLines_;
     for (;;) {
-        if (const int32_t rc = readPhysical())
+        if (const int32_t rc = readRawLine())
             return rc;
         if (lookAhead_.empty() || lookAhead_.front() != '+')
             return kNoError;

@@ -14,14 +14,14 @@ public:
     explicit LineReader(std::FILE* file) : file_(file) {}
 
     // The next logical line; empty at the end of the file. Returns 0, or 13 for a read error.
-    int32_t next(std::string& line);
+    int32_t readLogicalLine(std::string& line);
     // Nothing is left: the stream is exhausted and no line waits in the look-ahead.
     bool atEnd() const { return exhausted_ && lookAhead_.empty(); }
     // The physical line number (from 1) at which the last logical line began.
     int lineNumber() const { return lineNumber_; }
 
 private:
-    int32_t readPhysical();
+    int32_t readRawLine();
 
     std::FILE* file_;
     bool needFirstLine_ = true;

@@ -2,40 +2,40 @@
 
 namespace aliasserver {
 
-NodeGroups::Node* NodeGroups::find(const std::string& name) const {
+NodeGroups::CNodeGroupNode* NodeGroups::find(const std::string& name) const {
     auto it = nodes_.find(name);
     return it == nodes_.end() ? nullptr : it->second.get();
 }
 
-NodeGroups::Node* NodeGroups::root(Node* node) {
+NodeGroups::CNodeGroupNode* NodeGroups::root(CNodeGroupNode* node) {
     while (node->parent != nullptr)
         node = node->parent;
     return node;
 }
 
 bool NodeGroups::join(const std::string& name, const std::string& alias) {
-    Node* first = find(name);
-    Node* second = find(alias);
-    Node* firstRoot = first != nullptr ? root(first) : nullptr;
-    Node* secondRoot = second != nullptr ? root(second) : nullptr;
+    CNodeGroupNode* first = find(name);
+    CNodeGroupNode* second = find(alias);
+    CNodeGroupNode* firstRoot = first != nullptr ? root(first) : nullptr;
+    CNodeGroupNode* secondRoot = second != nullptr ? root(second) : nullptr;
     if (first != nullptr && second != nullptr) {
         if (firstRoot == secondRoot)
             return false;
         // The heavier root stays; on a tie the first name's root goes under the second's.
-        Node* stays = firstRoot->weight > secondRoot->weight ? firstRoot : secondRoot;
-        Node* goesUnder = stays == firstRoot ? secondRoot : firstRoot;
+        CNodeGroupNode* stays = firstRoot->weight > secondRoot->weight ? firstRoot : secondRoot;
+        CNodeGroupNode* goesUnder = stays == firstRoot ? secondRoot : firstRoot;
         goesUnder->parent = stays;
         stays->weight *= 2;
         return true;
     }
     if (first == nullptr) {
-        auto node = std::make_unique<Node>();
+        auto node = std::make_unique<CNodeGroupNode>();
         node->parent = secondRoot;
         firstRoot = node->parent != nullptr ? node->parent : node.get();
         nodes_.emplace(name, std::move(node));
     }
     if (second == nullptr) {
-        auto node = std::make_unique<Node>();
+        auto node = std::make_unique<CNodeGroupNode>();
         node->parent = firstRoot;
         nodes_.emplace(alias, std::move(node));
     }
@@ -50,7 +50,7 @@ std::vector<std::string> NodeGroups::takeUnreportedGroups() {
     // Groups in the order of their first unreported name; each later name of the same root
     // joins the text of that first name.
     std::vector<Group> groups;
-    std::map<const Node*, size_t> groupOfRoot;
+    std::map<const CNodeGroupNode*, size_t> groupOfRoot;
     for (auto& [name, node] : nodes_) {
         if (node->reported)
             continue;

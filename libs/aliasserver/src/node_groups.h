@@ -23,15 +23,15 @@ public:
     std::vector<std::string> takeUnreportedGroups();
 
 private:
-    struct Node {
-        Node* parent = nullptr;
+    struct CNodeGroupNode {
+        CNodeGroupNode* parent = nullptr;
         uint32_t weight = 1;
         bool reported = false;
     };
-    Node* find(const std::string& name) const;
-    static Node* root(Node* node);
+    CNodeGroupNode* find(const std::string& name) const;
+    static CNodeGroupNode* root(CNodeGroupNode* node);
 
-    std::map<std::string, std::unique_ptr<Node>, NoCaseLess> nodes_;
+    std::map<std::string, std::unique_ptr<CNodeGroupNode>, NoCaseLess> nodes_;
 };
 
 } // namespace aliasserver

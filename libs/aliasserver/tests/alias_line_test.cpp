@@ -72,9 +72,9 @@ TEST(AliasServerClassifyLine, InsideADefinitionOnlyTheColumnOneEndCounts) {
 
 TEST(AliasServerClassifyLine, GlobalNodeNamesIgnoreCase) {
     for (const char* name : {"0", "$G_VCC", "$g_vcc", "$D_HI", "$d_lo"})
-        EXPECT_TRUE(isGlobalNodeName(name)) << name;
+        EXPECT_TRUE(isGlobalName(name)) << name;
     for (const char* name : {"00", "N0", "$G", "$X_1", "G_VCC", ""})
-        EXPECT_FALSE(isGlobalNodeName(name)) << name;
+        EXPECT_FALSE(isGlobalName(name)) << name;
 }
 
 TEST(AliasServerLineWriter, RawLinesWrapAtBlanks) {
