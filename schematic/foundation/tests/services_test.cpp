@@ -9,7 +9,9 @@
 
 #include <gtest/gtest.h>
 
+#include <string>
 #include <utility>
+#include <vector>
 
 #include <cstdlib>
 #include <filesystem>
@@ -142,4 +144,48 @@ TEST(CursorMgr, SwitchesAndRestoresTheShowCount) {
         EXPECT_EQ(second.loadIconCursor(762), nullptr);
     }
     EXPECT_EQ(host.count, 0);
+}
+
+namespace {
+
+// Hands out a distinct handle for every system and named cursor it knows and records what the
+// manager gives back.
+class tableCursorHost : public fakeCursorHost {
+public:
+    void* loadCursor(const cursorSource& source) override {
+        if (source.origin == cursorOrigin::resource && std::string(source.name) == "move4d")
+            return nullptr; // a resource the program lacks
+        return &handles[next++];
+    }
+    void releaseCursor(void* cursor) override { released.push_back(cursor); }
+    char handles[32] = {};
+    int next = 0;
+    std::vector<void*> released;
+};
+
+} // namespace
+
+TEST(CursorMgr, LoadsTheTableAndGivesBackItsOwnCursors) {
+    EXPECT_EQ(cursorMgr::sourceOf(0).origin, cursorOrigin::system);
+    EXPECT_EQ(cursorMgr::sourceOf(1).id, sysWait);
+    EXPECT_STREQ(cursorMgr::sourceOf(5).name, "arrownorth");
+    EXPECT_STREQ(cursorMgr::sourceOf(16).name, "move4d");
+    EXPECT_EQ(cursorMgr::sourceOf(21).id, sysSizeAll);
+    EXPECT_EQ(cursorMgr::sourceOf(22).id, 763);
+    tableCursorHost host;
+    std::vector<void*> expectReleased;
+    {
+        cursorMgr mgr(&host);
+        EXPECT_EQ(mgr.cursorAt(0), &host.handles[0]);
+        EXPECT_EQ(mgr.cursorAt(4), &host); // icon 762 through the host's icon conversion
+        EXPECT_EQ(mgr.cursorAt(16), nullptr);
+        EXPECT_EQ(mgr.cursorAt(22), nullptr); // icon 763 is missing
+        EXPECT_EQ(mgr.cursorAt(23), nullptr);
+        EXPECT_EQ(host.hotSpot, std::make_pair(10, 10));
+        for (int i = 3; i <= 21; ++i)
+            if (mgr.cursorAt(i))
+                expectReleased.push_back(mgr.cursorAt(i));
+    }
+    EXPECT_EQ(host.released, expectReleased);
+    EXPECT_EQ(host.released.size(), 18u);
 }

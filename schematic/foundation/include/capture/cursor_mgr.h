@@ -4,6 +4,29 @@
 
 namespace capture {
 
+// Where a cursor of the manager's table comes from: a cursor of the window system, a named
+// cursor of the program's resources, or a program icon made into a cursor.
+enum class cursorOrigin { system, resource, icon };
+
+// The window system's own cursors that the table uses.
+enum systemCursorId {
+    sysArrow,
+    sysWait,
+    sysIBeam,
+    sysCross,
+    sysSizeNS,
+    sysSizeWE,
+    sysSizeNESW,
+    sysSizeNWSE,
+    sysSizeAll
+};
+
+struct cursorSource {
+    cursorOrigin origin;
+    int id;           // the systemCursorId, or the icon number
+    const char* name; // the resource name of a named cursor
+};
+
 class cursorHost {
 public:
     virtual ~cursorHost() = default;
@@ -13,6 +36,9 @@ public:
     // A cursor built from the program's icon of that number with the given hot spot, or null
     // when there is no such icon.
     virtual void* cursorFromIcon(int /*icon*/, int /*hotX*/, int /*hotY*/) { return nullptr; }
+    // A system or named cursor of the table, or null when there is none.
+    virtual void* loadCursor(const cursorSource& /*source*/) { return nullptr; }
+    virtual void releaseCursor(void* /*cursor*/) {}
 };
 
 class cursorMgr {
@@ -31,12 +57,18 @@ public:
     int currentIndex() const { return cursorIndex; }
     // A cursor made from an icon, hot spot at (10, 10); null without the icon or a host.
     void* loadIconCursor(int icon);
+    // The loaded cursor of a table index; null for a cursor that could not be had (showing it
+    // clears the cursor) or an index outside the table.
+    void* cursorAt(int index) const;
+    // What the table holds at an index (0 to cursorCount - 1).
+    static const cursorSource& sourceOf(int index);
 
     int cursorIndex = 0;
     int showCount = 0;
 
 private:
     cursorHost* host_;
+    void* cursors_[cursorCount] = {};
 };
 
 // Companion-program link of the simulator line: inactive, nothing is ever there.
