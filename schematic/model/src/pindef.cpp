@@ -120,21 +120,37 @@ void pindef::moveBy(const zpoint& offset) {
     attrs.moveBy(offset);
 }
 
-void pindef::setPinStyle(char shapeLetter, char orientationLetter, int32_t pinLength, int32_t size) {
-    switch (orientationLetter) {
+namespace {
+
+char checkedOrientation(char letter) {
+    switch (letter) {
     case 'd':
     case 'h':
     case 'u':
     case 'v':
-        orientation = orientationLetter;
-        break;
+        return letter;
     default:
-        orientation = 'h';
-        break;
+        return 'h';
     }
+}
+
+} // namespace
+
+void pindef::setPinStyle(char shapeLetter, char orientationLetter, int32_t pinLength, int32_t size) {
+    orientation = checkedOrientation(orientationLetter);
     shape = shapeLetter;
     length = pinLength;
     shapeSize = size;
+}
+
+void pindef::setPinStyle(char shapeLetter, char orientationLetter, const zpoint& place, int32_t textLayer,
+                         const zpoint& textOrigin, char textOrientation, char hJust, char vJust,
+                         int32_t textSize) {
+    orientation = checkedOrientation(orientationLetter);
+    shape = shapeLetter;
+    pos = place;
+    nameText.setTextStyle(textLayer, textOrigin.x, textOrigin.y, checkedOrientation(textOrientation), hJust,
+                          vJust, textSize, nullptr);
 }
 
 } // namespace capture

@@ -22,6 +22,26 @@ protected:
     pinPlacement at{{100, 100}, &symbolOrigin, 0, false};
 };
 
+TEST_F(PinInstances, PinStyleChecksThePinsAndTheNameTextsOrientation) {
+    struct row {
+        char given, stored;
+    };
+    for (const row r : {row{'v', 'v'}, row{'d', 'd'}, row{'u', 'u'}, row{'x', 'h'}, row{'V', 'h'}}) {
+        pindef def("CLK", 'l');
+        def.setPinStyle('c', r.given, {20, -10}, 2, {25, -14}, r.given, 'r', 't', 80);
+        EXPECT_EQ(def.orientation, r.stored) << r.given;
+        EXPECT_EQ(def.nameText.orientation, r.stored) << r.given;
+        EXPECT_EQ(def.shape, 'c');
+        EXPECT_EQ(def.pos, (zpoint{20, -10}));
+        EXPECT_EQ(def.nameText.origin, (zpoint{25, -14}));
+        EXPECT_EQ(def.nameText.layer, 2);
+        EXPECT_EQ(def.nameText.hJust, 'r');
+        EXPECT_EQ(def.nameText.vJust, 't');
+        EXPECT_EQ(def.nameText.size, 80);
+        EXPECT_STREQ(def.getName(), "CLK") << "the name stays";
+    }
+}
+
 TEST_F(PinInstances, BindingCopiesTheUsersPinAttributes) {
     auto def = pin('h');
     def->attrs.append(new attribute("PIN", "1"));

@@ -40,6 +40,11 @@ public:
     void moveBy(const zpoint& offset);
     // Stores the orientation letter (d, h, u, v; any other becomes h), shape and sizes.
     void setPinStyle(char shapeLetter, char orientationLetter, int32_t pinLength, int32_t shapeSize);
+    // The same for a pin made or copied whole: its shape and orientation, its place, and the style
+    // of its name text, whose orientation letter follows the same rule (the string stays).
+    void setPinStyle(char shapeLetter, char orientationLetter, const zpoint& place, int32_t textLayer,
+                     const zpoint& textOrigin, char textOrientation, char hJust, char vJust,
+                     int32_t textSize);
 
 private:
     // Sets (creating when missing) a one-letter attribute of that kind.
