@@ -124,4 +124,50 @@ TEST_F(RecordsConnections, VisibleWhenTouchingTheWindow) {
     EXPECT_EQ(ConnIsVisible(1), 0);
 }
 
+TEST_F(RecordsConnections, LookupsByEndByComponentAndByNode) {
+    buildBoard(); // connection 1: U1 pin 2 to U2 pin 1
+    auto back = connection(2, 2, 2, 1, 1, {{5500, 0}, {-500, 0}});
+    ConnPut(ConnCreate(), back.data());
+    auto node = connection(1, 0, 7, 1, 1, {{-900, 0}, {-500, 0}});
+    const int32_t fromNode = ConnCreate();
+    ConnPut(fromNode, node.data());
+
+    EXPECT_EQ(ConnFind(1, 2, 0), 1);
+    EXPECT_EQ(ConnFind(1, 1, 0), 2) << "the to end counts as well";
+    EXPECT_EQ(ConnFind(1, 1, 2), fromNode) << "the search starts after the given id";
+    EXPECT_EQ(ConnFind(1, 2, 1), 0);
+
+    EXPECT_EQ(ConnCommon(1, back.data()), 0);
+    auto sharesU2Pin1 = connection(2, 2, 1, 0, 3, {{0, 0}, {1, 0}});
+    EXPECT_EQ(ConnCommon(1, sharesU2Pin1.data()), 1);
+    auto sameNode = connection(2, 0, 7, 0, 8, {{0, 0}, {1, 0}});
+    EXPECT_EQ(ConnCommon(fromNode, sameNode.data()), 0) << "node ends are never shared ends";
+
+    EXPECT_EQ(ConnCompFirst(1), fromNode) << "per component from the highest id down";
+    EXPECT_EQ(ConnCompNext(1, fromNode), 2);
+    EXPECT_EQ(ConnCompNext(1, 2), 1);
+    EXPECT_EQ(ConnCompNext(1, 1), 0);
+    EXPECT_EQ(ConnCompFirst(2), 2);
+
+    ConnRenumberNode(fromNode, 7, 9);
+    EXPECT_EQ(get16(get(fromNode), 24), 9);
+    EXPECT_EQ(get16(get(fromNode), 26), 1) << "a component end keeps its pin";
+    ConnRenumberNode(fromNode, 1, 5);
+    EXPECT_EQ(get16(get(fromNode), 26), 1) << "only node ends are renamed";
+}
+
+TEST_F(RecordsConnections, IdsFrom16000OnLiveInTheSecondTable) {
+    buildBoard();
+    while (ConnCreate() < 16000) {
+    }
+    auto r = connection(2, 1, 1, 2, 2, {{-500, 0}, {5500, 0}});
+    ConnPut(16000, r.data());
+    const auto got = get(16000);
+    EXPECT_EQ(get16(got, 20), 1);
+    EXPECT_EQ(get16(got, 22), 2);
+    EXPECT_EQ(get32(got, 36 + 20), 5500);
+    EXPECT_EQ(ConnNetFirst(2), 16000);
+    EXPECT_EQ(get(15999), std::vector<uint8_t>(20056));
+}
+
 } // namespace records_test

@@ -4,6 +4,7 @@ tsn_test(boarddb_records_tests
         ${CMAKE_CURRENT_LIST_DIR}/records_fixture.cpp
         ${CMAKE_CURRENT_LIST_DIR}/records_components_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/records_connections_test.cpp
+        ${CMAKE_CURRENT_LIST_DIR}/records_dumps_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/records_edit_store_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/records_errors_test.cpp
         ${CMAKE_CURRENT_LIST_DIR}/records_extended_test.cpp
