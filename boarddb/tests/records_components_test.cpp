@@ -1,5 +1,6 @@
 #include "boarddb/components.h"
 #include "boarddb/database.h"
+#include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
 #include "boarddb/padstacks.h"
@@ -204,6 +205,55 @@ TEST_F(RecordsFootprints, RemoveUnusedSparesWhatIsStillNeeded) {
     }
     EXPECT_EQ(left, (std::vector<std::string>{"BOARD STACKUP", "VIA", "KEEP", "KEEP-D"}));
     EXPECT_EQ(get16(get(1), 38), 4) << "the component follows its footprint's new number";
+}
+
+TEST_F(RecordsFootprints, DerivedFootprintsReadTheirOriginalAndPadsComeInBoardCoordinates) {
+    const int32_t thru = ThruCreate();
+    auto lib = footprint("LIB", {{100, 0}, {0, 200}}, thru);
+    const int32_t original = SymCreate();
+    SymPut(original, lib.data());
+    auto derived = footprint("LIB-D", {{300, 0}}, thru);
+    set16(derived, 14, original);
+    const int32_t copy = SymCreate();
+    SymPut(copy, derived.data());
+
+    std::vector<uint8_t> r(64072);
+    EXPECT_EQ(SymGetOriginal(copy, r.data()), original);
+    EXPECT_EQ(get16(r, 8), 2) << "the original footprint is read in place of the derived one";
+    EXPECT_EQ(SymGetOriginal(original, r.data()), 0);
+    std::vector<uint8_t> h(32);
+    EXPECT_EQ(SymGetHeaderOriginal(copy, h.data()), original);
+    EXPECT_EQ(get16(h, 8), 1) << "but the header is the footprint's own";
+
+    auto c = component("U1", original, 1000, 2000, 5400);
+    CompPut(CompCreate(), c.data());
+    std::vector<uint8_t> all(64072);
+    set16(all, 8, 77);
+    SymGetAllPads(c.data(), all.data());
+    EXPECT_EQ(get16(all, 8), 77) << "the count of the buffer is not written";
+    EXPECT_EQ((std::array<int32_t, 4>{get32(all, 52 + 4), get32(all, 52 + 8), get32(all, 72 + 4),
+                                      get32(all, 72 + 8)}),
+              (std::array<int32_t, 4>{1000, 2100, 800, 2000}));
+    SymTranslateAllPads(c.data(), lib.data());
+    EXPECT_EQ(std::vector<uint8_t>(lib.begin() + 52, lib.end()),
+              std::vector<uint8_t>(all.begin() + 52, all.begin() + 92));
+    std::vector<uint8_t> pad(20);
+    EXPECT_EQ(SymGetPadIdx(1, 2, pad.data()), 2000);
+    EXPECT_EQ(get32(pad, 4), 800);
+
+    std::vector<uint8_t> moved(20);
+    set32(moved, 0, 30002);
+    set32(moved, 4, -5);
+    set16(moved, 12, thru);
+    SymPutPad(original, 1, moved.data());
+    const auto* stored = static_cast<const uint8_t*>(SymGetPadPtr(original, 1));
+    EXPECT_EQ(get32(std::vector<uint8_t>(stored, stored + 20), 4), -5);
+    AltPush();
+    AltPut(8, original, 0, derived.data());
+    EXPECT_EQ(SymPadsFromAlt(original), 1) << "the edited footprint counts while an edit is open";
+    EXPECT_EQ(SymPads(original), 2);
+    AltPop(0);
+    EXPECT_EQ(SymPadsFromAlt(original), 2);
 }
 
 } // namespace records_test
