@@ -5,6 +5,7 @@
 #include "records_fixture.h"
 
 #include <array>
+#include <functional>
 
 namespace records_test {
 namespace {
@@ -120,6 +121,49 @@ TEST_F(RecordsPadstacks, LayerRangeRadiusAndLookups) {
     ThruPut(t1, named.data());
     EXPECT_EQ(ThruFind("t1"), t1) << "the second pass ignores letter case";
     EXPECT_EQ(ThruFindSame(named.data()), t1);
+}
+
+TEST_F(RecordsPadstacks, CompareLooksAtFlagsAndTheDefinedPadsOnly) {
+    std::vector<uint8_t> base(756);
+    setPad(base, 1, 3, {10, 5, 30, 5});
+    set16(base, def(1) + 22, 900);
+    const int32_t id = ThruCreate();
+    ThruPut(id, base.data());
+    std::vector<uint8_t> stored(756);
+    ThruGet(id, stored.data());
+
+    const struct {
+        const char* what;
+        std::function<void(std::vector<uint8_t>&)> change;
+        int32_t equal;
+    } cases[] = {
+        {"name and unique id", [](auto& t) { set32(t, 0, 12345), set32(t, 4, -77); }, 1},
+        {"word at byte 10", [](auto& t) { set16(t, 10, 9); }, 1},
+        {"layer 0",
+         [](auto& t) {
+             setPad(t, 0, 1, {50, 50, 50, 50});
+         },
+         1},
+        {"extents of an undefined pad", [](auto& t) { set32(t, def(2), 44); }, 1},
+        {"padstack flags", [](auto& t) { set16(t, 8, 0x4); }, 0},
+        {"shape", [](auto& t) { t[def(1) + 20] = 4; }, 0},
+        {"an extent", [](auto& t) { set32(t, def(1) + 8, 31); }, 0},
+        {"further length", [](auto& t) { set32(t, def(1) + 16, 1); }, 0},
+        {"pad flags", [](auto& t) { t[def(1) + 21] ^= 0x40; }, 0},
+        {"pad rotation", [](auto& t) { set16(t, def(1) + 22, 0); }, 0},
+        {"a pad on another layer",
+         [](auto& t) {
+             setPad(t, 2, 1, {5, 5, 5, 5});
+         },
+         0},
+    };
+    for (const auto& c : cases) {
+        auto t = stored;
+        c.change(t);
+        EXPECT_EQ(ThruCompare(id, t.data()), c.equal) << c.what;
+    }
+    EXPECT_EQ(ThruFindSame(stored.data()), id);
+    EXPECT_EQ(ThruFindSame(base.data()), id) << "the put completed the caller's record as it stored it";
 }
 
 } // namespace records_test
