@@ -1,6 +1,7 @@
 #include "capture/annotation.h"
 #include "capture/basepart.h"
 #include "capture/item_strings.h"
+#include "capture/jconn_array.h"
 #include "capture/part.h"
 #include "capture/zfile.h"
 
@@ -11,6 +12,8 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <utility>
+#include <vector>
 
 namespace capture {
 namespace {
@@ -53,6 +56,41 @@ protected:
         return readPage(file, into);
     }
 };
+
+TEST_F(ModelItemsPartFileLines, JunctionSideLinesNameThePinOrItsBusMembers) {
+    symdef* pins = addSymbol(symbols, "PINS", 's', {"A", "D[0:1]", "*Q", "VCC"}, {{akREFDES, "U?"}});
+    pins->pinDefAt(3)->implicit = true;
+    part p("PINS", pins, "h", 0, 0, 17, pg);
+    struct row {
+        std::vector<std::pair<int, int>> entries;
+        const char* text;
+        int result;
+    };
+    const row rows[] = {
+        {{{0, -1}}, "+ p 17 A\n", 0},
+        {{{3, -1}}, "+ i 17 VCC\n", 0},
+        {{{1, 0}, {1, 1}}, "+ P 17 D[0:1]\n D[0]\n D[1]\n", 0},
+        {{{2, 0}, {2, 1}}, "+ P 17 *Q\n *Q\n *Q\n", 0},
+        {{{1, 0}, {1, -1}}, "+ P 17 D[0:1]\n D[0]\n", itemerr::dataCorruption},
+        {{{1, 0}, {1, 5}}, "+ P 17 D[0:1]\n D[0]\n \n", itemerr::dataCorruption},
+        {{{-1, -1}}, "", itemerr::badPinOffset},
+        {{{9, -1}}, "", itemerr::badPinOffset},
+        {{}, "", itemerr::badPinOffset},
+    };
+    int n = 0;
+    for (const row& r : rows) {
+        jconnArray side;
+        for (auto [pin, member] : r.entries)
+            side.appendEntry(pin, member);
+        const std::string file = path((".j" + std::to_string(n++)).c_str());
+        {
+            zfile out(file, "w");
+            EXPECT_EQ(p.writeExtraLines(&out, &side), r.result) << r.text;
+            ASSERT_EQ(out.close(), 0);
+        }
+        EXPECT_EQ(slurp(file), r.text);
+    }
+}
 
 TEST_F(ModelItemsPartFileLines, PartLineCarriesOrientationAndOnlyOwnAttributes) {
     part p("R", resistor, "V", 120, 80, 17, pg);

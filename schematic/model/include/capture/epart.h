@@ -49,6 +49,7 @@ public:
     void addSelfToList(list2p* list) override;
     char* readLine(zfile* file, char* line, int size, int* status) override;
     int writeLine(zfile* file) override;
+    int writeExtraLines(zfile* file, const jconnArray* entries) override;
     const char* getPinName(int i, int* flagOut) const override;
     const char* pinDisplayName(int i) const override;
     char* netlistName(char* buffer, int size, int* error) override;
