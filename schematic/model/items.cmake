@@ -19,6 +19,7 @@ list(APPEND CAPTURE_MODEL_ITEM_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/src/annotation.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/epart.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/epart_junction_lines.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/epart_pin_attributes.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/jconn_array.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/part.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/part_optimizer.cpp

@@ -513,6 +513,15 @@ void part::drawPinAttributes(const zbox* clip) {
         pin->drawAllAttributes(at, clip, simulated);
 }
 
+void part::pinDrawAttribute(pinInst* pin, attribute* a, const zbox* clip) {
+    if (pin && a)
+        pin->drawAttribute(*a, placement(), clip, pg && pg->owner);
+}
+
+void part::pinDrawAttributeNow(pinInst* pin, attribute* a) {
+    pinDrawAttribute(pin, a, nullptr);
+}
+
 int part::isPldPart(const char* implementation, const char* view) const {
     if (!symbol)
         return 0;

@@ -1,5 +1,6 @@
 #include "capture/part.h"
 #include "capture/pin_inst.h"
+#include "capture/recording_draw_env.h"
 
 #include "item_fixture.h"
 
@@ -80,6 +81,59 @@ TEST_F(ModelItemsPins, ProgrammableLogicPartsAreKnownByImplementationOrView) {
     EXPECT_EQ(byImpl.isPldPart("OTHER", nullptr), 0);
     EXPECT_EQ(byView.isPldPart("ZELVO", nullptr), 1) << "the DEFAULT view names a DSL file";
     EXPECT_EQ(byView.isPldPart("ZELVO", "SIM"), 0);
+}
+
+TEST_F(ModelItemsPins, PinAttributeSlotsWorkOnThePinInstance) {
+    recordingDrawenv env;
+    currentDrawenv scope(&env);
+    part* p = new part("R", resistor, "h", 100, 50, 7, pg);
+    p->addToPage(pg, nullptr);
+    attribute plain("NOTE", "abc");
+    attribute voltage("V", "5");
+    voltage.savedValueLayer = voltage.valueLayer = 33;
+    p->setPinAttribute(0, plain);
+    p->setPinAttribute(0, voltage);
+    pinInst* pin = p->pinAt(0);
+    attribute* note = pin->findByName("NOTE");
+    attribute* volts = pin->findByName("V");
+    ASSERT_NE(note, nullptr);
+    ASSERT_NE(volts, nullptr);
+
+    zpoint anchor;
+    p->pinAttributeBox(pin, note, &anchor);
+    EXPECT_EQ(anchor, note->origin);
+    const zpoint before = note->origin;
+    p->pinMoveAttributeTo(pin, note, 5, -3);
+    EXPECT_EQ(note->origin, (zpoint{before.x + 5, before.y - 3}));
+    zbox box;
+    note->placedBox(box, zpoint{0, 0}, nullptr, 0, false);
+    EXPECT_EQ(p->pinAttributeHit(pin, zpoint{box.x1 + 1, box.y1 + 1}), note);
+
+    int flag = -1;
+    p->pinCheckEditable(pin, note, &flag, &sch, pg, 0);
+    EXPECT_EQ(flag, 0);
+
+    env.clear();
+    p->pinDrawAttributeNow(pin, note);
+    EXPECT_EQ(env.callsStartingWith("text \"abc\"").size(), 1u) << ::testing::PrintToString(env.calls);
+
+    EXPECT_EQ(p->pinRemoveAttribute(pin, volts, pg, 0), volts) << "a simulation result is only hidden";
+    EXPECT_EQ(volts->valueLayer, 0);
+    EXPECT_EQ(p->pinRemoveAttribute(pin, note, pg, 0), nullptr);
+    EXPECT_EQ(pin->findByName("NOTE"), nullptr);
+    EXPECT_EQ(p->pinDetachAttribute(pin, volts, pg), 1);
+    EXPECT_EQ(pin->findByName("V"), nullptr);
+    delete volts;
+
+    env.clear();
+    p->invalidateExtent();
+    zbox extent;
+    p->getExtent(&extent);
+    extent.normalize();
+    extent.inflate(3);
+    ASSERT_FALSE(env.calls.empty());
+    EXPECT_EQ(env.calls.front(), "invalidate " + std::to_string(extent.x1) + " " + std::to_string(extent.y1) +
+                                     " " + std::to_string(extent.x2) + " " + std::to_string(extent.y2));
 }
 
 } // namespace

@@ -60,6 +60,8 @@ public:
     int syncPageAttributeIndex(page* pg) override;
     int revertVersion(page* pg) override;
     int setRefdes(const char* textValue) override;
+    void pinDrawAttribute(pinInst* pin, attribute* a, const zbox* clip) override;
+    void pinDrawAttributeNow(pinInst* pin, attribute* a) override;
     // ---- part branch ----
     virtual int getSymbolSection() { return 0; }
     virtual char* readLineWithSymbol(liblist* packageLibraries, zfile* file, char* line, int size,

@@ -1,0 +1,69 @@
+#include "capture/attr_list.h"
+#include "capture/draw_env.h"
+#include "capture/epart.h"
+#include "capture/pin_inst.h"
+
+namespace capture {
+
+// The pin-attribute slots hand the work to the pin instance; its attributes stand at page
+// coordinates of their own, placed at the pin when they were set.
+
+int epart::pinDetachAttribute(pinInst* pin, attribute* a, page*) {
+    attrList* list = pin ? pin->attributes() : nullptr;
+    if (!list || !a || list->indexOf(a) < 0)
+        return 0;
+    list->detach(a);
+    return 1;
+}
+
+attribute* epart::pinRemoveAttribute(pinInst* pin, attribute* a, page*, int) {
+    attrList* list = pin ? pin->attributes() : nullptr;
+    if (!list || !a || list->indexOf(a) < 0)
+        return nullptr;
+    pin->removeAttribute(a);
+    // A simulation result is only hidden and still stands for itself; anything else is gone.
+    return list->indexOf(a) < 0 ? nullptr : a;
+}
+
+int epart::pinCheckEditable(pinInst* pin, attribute* a, int* flagOut, schematic*, page*, int) {
+    return pin && a ? pin->checkEditable(*a, flagOut) : 0;
+}
+
+void epart::pinMoveAttributeTo(pinInst* pin, attribute* a, int dx, int dy) {
+    if (pin && a)
+        pin->moveAttributeTo(*a, dx, dy);
+}
+
+void epart::pinAttributeBox(pinInst* pin, const attribute* a, zpoint* out) {
+    if (pin && a && out)
+        pin->attributeBox(const_cast<attribute&>(*a), *out);
+}
+
+void epart::pinDrawAttributeInverted(pinInst* pin, const zpoint& offset, attribute* a) {
+    if (pin && a)
+        pin->drawAttributeInverted(*a, offset);
+}
+
+void epart::pinDrawAttributeInverted2(pinInst* pin, const zpoint& offset, attribute* a) {
+    if (pin && a)
+        pin->drawAttributeInverted2(*a, offset);
+}
+
+attribute* epart::pinAttributeHit(pinInst* pin, const zpoint& p) {
+    return pin ? pin->findAttributeAt(p, nullptr) : nullptr;
+}
+
+int epart::invalidateExtent() {
+    if (drawenv* env = drawenv::current()) {
+        zbox extent;
+        getExtent(&extent);
+        extent.normalize();
+        extent.inflate(3);
+        env->invalidate(&extent, false);
+    }
+    for (auto& pin : pins)
+        pin->invalidateAttributes(nullptr, 0);
+    return 0;
+}
+
+} // namespace capture
