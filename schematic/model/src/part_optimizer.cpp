@@ -1,11 +1,14 @@
 #include "capture/attr_list.h"
+#include "capture/item_dialogs.h"
 #include "capture/opt_param.h"
 #include "capture/page.h"
 #include "capture/part.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
 
+#include <memory>
 #include <string>
+#include <vector>
 
 namespace capture {
 
@@ -76,6 +79,35 @@ int part::applyOptimizerParams(const optParamList& params) {
         }
     }
     return 0;
+}
+
+int part::editProperties(schematic* sch, page* pgArg, int, int) {
+    if (!isOptimizerPart(symbol))
+        return editAttributes(sch, pgArg, 0);
+    const itemDialogs& dialogs = installedItemDialogs();
+    if (!dialogs.editOptimizerParams)
+        return 0;
+    // The dialog replaces attributes, so the ones on screen are kept as copies to erase them.
+    std::vector<std::unique_ptr<attribute>> shown;
+    if (attrs)
+        for (attribute* a : *attrs)
+            shown.emplace_back(a->cloneAttribute());
+    bool changed = false;
+    if (dialogs.editOptimizerParams(this, sch ? sch->root() : nullptr, pgArg, changed) != kDialogOk ||
+        !changed)
+        return 0;
+    for (const auto& a : shown) {
+        drawAttributeNow(a.get());
+        invalidateAttributeBox(a.get(), nullptr);
+    }
+    if (pgArg)
+        pgArg->markModified(0);
+    if (sch)
+        sch->markModified(0);
+    if (attrs)
+        for (attribute* a : *attrs)
+            drawAttribute(a, nullptr);
+    return 1;
 }
 
 } // namespace capture

@@ -1,3 +1,4 @@
+#include "capture/item_dialogs.h"
 #include "capture/opt_param.h"
 #include "capture/part.h"
 
@@ -100,6 +101,36 @@ TEST_F(ModelItemsOptimizerParams, OtherPartsAnswerOneAndKeepTheList) {
     EXPECT_EQ(p->applyOptimizerParams(params), 1);
     ASSERT_EQ(params.params.size(), 1u);
     EXPECT_EQ(own(p, "name1"), "R1");
+}
+
+TEST_F(ModelItemsOptimizerParams, PropertiesOfAnOptimizerPartOpenTheParameterDialog) {
+    itemDialogs& dialogs = installedItemDialogs();
+    const itemDialogs saved = dialogs;
+    static bool change = false;
+    static schematic* seenRoot = nullptr;
+    dialogs.editOptimizerParams = [](part* p, schematic* root, page*, bool& changed) {
+        seenRoot = root;
+        changed = change && p->setParamValue("curval1", "3k3") != 0;
+        return kDialogOk;
+    };
+    dialogs.editAttributeList = [](schitem*, page*, attrList&, const char*) { return kDialogCancel; };
+    part* p = placeOptimizer({{"name1", "R1"}, {"curval1", "1k"}});
+    sch.headerModified = 0;
+    EXPECT_EQ(p->editProperties(&sch, pg, 0, 0), 0) << "OK without a change";
+    EXPECT_EQ(seenRoot, &sch);
+    EXPECT_EQ(sch.isModified(), 0);
+
+    change = true;
+    EXPECT_EQ(p->editProperties(&sch, pg, 0, 0), 1);
+    EXPECT_EQ(own(p, "curval1"), "3k3");
+    EXPECT_EQ(sch.isModified(), 1);
+
+    seenRoot = nullptr;
+    part* r = new part("R", resistor);
+    r->addToPage(pg, nullptr);
+    EXPECT_EQ(r->editProperties(&sch, pg, 0, 0), 0);
+    EXPECT_EQ(seenRoot, nullptr) << "other parts edit their attributes";
+    dialogs = saved;
 }
 
 } // namespace

@@ -10,6 +10,7 @@ namespace capture {
 class attribute;
 class attrList;
 class page;
+class part;
 class schematic;
 class schitem;
 
@@ -24,6 +25,9 @@ struct itemDialogs {
     // The reference designator dialog of a placed part: edits the four values; 1 for OK.
     int (*editReference)(std::string& pkgref, std::string& gate, std::string& pkgtype,
                          const std::string& gatetype) = nullptr;
+    // The optimizer parameter dialog of an optimizer part: writes the edited parameters back
+    // into the part's attributes and sets `changed` when it did; 1 for OK.
+    int (*editOptimizerParams)(part* p, schematic* root, page* pg, bool& changed) = nullptr;
 };
 
 // The installed runners (all null until the dialog subsystem sets them).

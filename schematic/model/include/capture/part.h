@@ -33,6 +33,8 @@ public:
     schitem* clone() const override;
     attribute* removeAttribute(attribute* a, page* pg, int flag) override;
     int editAttribute(attribute** ref, int* consumedOut, schematic* sch, page* pg, int flag) override;
+    // An optimizer part edits its parameters in their own dialog; any other its attributes.
+    int editProperties(schematic* sch, page* pg, int a, int b) override;
     int checkAttributeValue(attribute* a, schitem* item, int* out) override;
     int assignAttributes(attrList* list, attribute* a, page* pg, schematic* sch) override;
     int setAttribute(attribute* a) override;
