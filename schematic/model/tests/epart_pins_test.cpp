@@ -136,5 +136,26 @@ TEST_F(ModelItemsPins, PinAttributeSlotsWorkOnThePinInstance) {
                                      " " + std::to_string(extent.x2) + " " + std::to_string(extent.y2));
 }
 
+TEST_F(ModelItemsPins, PinUnderAPointFollowsTheTurnAndMirrorOfThePart) {
+    for (const char* orientation : {"h", "v", "u", "d", "H", "V", "U", "D"}) {
+        part p("R", resistor, orientation, 200, 100, 3, nullptr);
+        p.updatePinPoints();
+        for (int i = 0; i < p.pinCount(); ++i) {
+            const pinInst* pin = p.pinAtConst(i);
+            schitem* item = nullptr;
+            pindef* found = nullptr;
+            EXPECT_EQ(p.hitTestPins(zpoint{pin->x + 1, pin->y - 1}, 2, &item, &found, 1, nullptr, nullptr), 1)
+                << orientation << " pin " << i;
+            EXPECT_EQ(found, resistor->pinDefAt(i)) << orientation << " pin " << i;
+            EXPECT_EQ(item, &p);
+            EXPECT_EQ(p.hitTestPins(zpoint{pin->x, pin->y}, 2, &item, &found, 0, nullptr, nullptr), 0)
+                << "the flag 0 asks for nothing";
+        }
+        schitem* item = nullptr;
+        pindef* found = nullptr;
+        EXPECT_EQ(p.hitTestPins(zpoint{0, 0}, 2, &item, &found, 1, nullptr, nullptr), 0) << orientation;
+    }
+}
+
 } // namespace
 } // namespace capture
