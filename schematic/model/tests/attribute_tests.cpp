@@ -191,6 +191,35 @@ TEST_F(Attributes, TurningAndUprightAttributesOnATurnedOwner) {
     EXPECT_EQ(upright.relocateForOldLayout(owner, &symbolOrigin, 900, false), 0);
 }
 
+TEST_F(Attributes, OldLayoutOfATurnedOwnerMovesToTheOldAnchor) {
+    // An upright "V" at (10, 0) on an owner at (100, 100): with the fixed metrics its box is 8
+    // wide and g (ascent less leading) is 7, so each old anchor follows from the old rule.
+    const zpoint owner{100, 100}, symbolOrigin{0, 0};
+    struct row {
+        int32_t rotation;
+        bool mirrored;
+        char hJust, vJust;
+        zpoint oldAnchor;
+        int moved;
+    };
+    const row rows[] = {
+        {900, false, 'l', 't', {92, 97}, 1},    {900, false, 'c', 'n', {96, 87}, 1},
+        {2700, false, 'c', 'n', {104, 107}, 1}, {900, true, 'l', 'n', {92, 90}, 1},
+        {1800, false, 'l', 'n', {90, 107}, 0},
+    };
+    for (const row& r : rows) {
+        attribute a("USER", "V");
+        a.setStyle(13, 0, 'h', r.hJust, r.vJust, 100);
+        a.origin = {10, 0};
+        EXPECT_EQ(a.relocateForOldLayout(owner, &symbolOrigin, r.rotation, r.mirrored), r.moved)
+            << r.rotation;
+        zpoint anchor;
+        a.placedAnchor(anchor, owner, &symbolOrigin, r.rotation, r.mirrored);
+        EXPECT_EQ(anchor, r.oldAnchor)
+            << r.rotation << (r.mirrored ? " mirrored " : " ") << r.hJust << r.vJust;
+    }
+}
+
 class AttributeLists : public testing::primitivesTest {
 protected:
     void TearDown() override {
