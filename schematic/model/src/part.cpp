@@ -128,6 +128,8 @@ int part::setRefdes(const char* textValue) {
 int part::addToPage(page* pgArg, list2p* deleted) {
     applyPinSwaps(0);
     pg = pgArg;
+    if (pgArg)
+        markOptimizerChanged(pgArg->owner);
     return pgArg ? pgArg->addPart(this, deleted, 0) : 1;
 }
 
@@ -139,6 +141,7 @@ int part::removeFromPage(page* pgArg, list2p*) {
     for (attribute* a : snapshot(attrs))
         if (a->isTargetAttr() && !(a->flags & afFromSymbol))
             pgArg->displaceTarget(a);
+    markOptimizerChanged(pgArg->owner);
     pg = nullptr;
     return 0;
 }
@@ -247,8 +250,12 @@ int part::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page*
             *consumedOut = 1;
         return 0;
     }
-    if (!(*ref)->isKind(akREFDES))
-        return schitem::editAttribute(ref, consumedOut, sch, pgArg, flag);
+    if (!(*ref)->isKind(akREFDES)) {
+        const int changed = schitem::editAttribute(ref, consumedOut, sch, pgArg, flag);
+        if (changed)
+            markOptimizerChanged(sch ? sch : pgArg ? pgArg->owner : nullptr);
+        return changed;
+    }
     std::string pkgref = valueOr(attrs, akPKGREF);
     std::string gate = valueOr(attrs, akGATE);
     std::string pkgtype = valueOr(attrs, akPKGTYPE);

@@ -74,11 +74,16 @@ int part::applyOptimizerParams(const optParamList& params) {
         pg->markModified(0);
         if (schematic* sch = pg->owner) {
             sch->markModified(0);
-            sch->stateBits |= 0x2;
+            sch->stateBits |= stateHeaderChanged;
             sch->optimizerDirty = 1;
         }
     }
     return 0;
+}
+
+void part::markOptimizerChanged(schematic* sch) const {
+    if (isOptimizerPart(symbol) && sch)
+        sch->root()->stateBits |= stateOptimizerChanged;
 }
 
 int part::editProperties(schematic* sch, page* pgArg, int, int) {

@@ -78,7 +78,7 @@ TEST_F(ModelItemsOptimizerParams, ApplyWritesTheListAndClearsTheNumbersAfterIt) 
     EXPECT_EQ(own(p, "enable8"), "Y");
     EXPECT_EQ(own(p, "name5"), "<none>") << "a missing attribute is not created";
     EXPECT_EQ(sch.optimizerDirty, 1);
-    EXPECT_NE(sch.stateBits & 0x2, 0);
+    EXPECT_NE(sch.stateBits & stateHeaderChanged, 0);
     EXPECT_EQ(sch.isModified(), 1);
 }
 
@@ -88,7 +88,7 @@ TEST_F(ModelItemsOptimizerParams, ApplyingTheSameValuesMarksNothing) {
     params.params.push_back({"r1", 1, true});
     ASSERT_EQ(p->applyOptimizerParams(params), 0);
     EXPECT_EQ(sch.optimizerDirty, 0);
-    EXPECT_EQ(sch.stateBits, 0);
+    EXPECT_EQ(sch.stateBits & stateHeaderChanged, 0);
 }
 
 TEST_F(ModelItemsOptimizerParams, OtherPartsAnswerOneAndKeepTheList) {
@@ -130,6 +130,37 @@ TEST_F(ModelItemsOptimizerParams, PropertiesOfAnOptimizerPartOpenTheParameterDia
     r->addToPage(pg, nullptr);
     EXPECT_EQ(r->editProperties(&sch, pg, 0, 0), 0);
     EXPECT_EQ(seenRoot, nullptr) << "other parts edit their attributes";
+    dialogs = saved;
+}
+
+TEST_F(ModelItemsOptimizerParams, PlacingRemovingAndEditingAnOptimizerPartMarkTheOptimizerFile) {
+    schematic child(&sch);
+    page* childPage = child.addPage();
+    auto* p = new part("OPTIMIZER", optimizer);
+    p->attrs->append(new attribute("name1", "R1"));
+    p->addToPage(childPage, nullptr);
+    EXPECT_NE(sch.stateBits & stateOptimizerChanged, 0) << "the root schematic writes the file";
+
+    sch.stateBits = 0;
+    p->removeFromPage(childPage, nullptr);
+    EXPECT_NE(sch.stateBits & stateOptimizerChanged, 0);
+    p->addToPage(childPage, nullptr);
+
+    itemDialogs& dialogs = installedItemDialogs();
+    const itemDialogs saved = dialogs;
+    dialogs.editAttribute = [](attribute*&, schitem*, schematic*, page*) { return kDialogOk; };
+    sch.stateBits = 0;
+    attribute* name = p->findOwnAttribute("name1");
+    int consumed = 0;
+    EXPECT_EQ(p->editAttribute(&name, &consumed, &child, childPage, 0), 1);
+    EXPECT_NE(sch.stateBits & stateOptimizerChanged, 0);
+
+    sch.stateBits = 0;
+    part* r = new part("R", resistor);
+    r->addToPage(pg, nullptr);
+    r->removeFromPage(pg, nullptr);
+    EXPECT_EQ(sch.stateBits & stateOptimizerChanged, 0) << "other parts leave it";
+    delete r;
     dialogs = saved;
 }
 

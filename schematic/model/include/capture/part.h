@@ -107,6 +107,9 @@ protected:
     // The package look-up name: COMPONENT, else PART, followed by SOURCE.
     std::string packageLookupName() const;
     attribute* ensurePkgref();
+    // Placing, removing or editing an optimizer part has the root schematic write its optimizer
+    // file at the next save.
+    void markOptimizerChanged(schematic* sch) const;
 };
 
 // The twin that records a part's deletion: a bare part with the deleted-twin flag.

@@ -20,6 +20,10 @@ class schitem;
 
 constexpr int32_t errPageDoesNotExist = 2820;
 
+// Bits of schematic::stateBits.
+constexpr int stateHeaderChanged = 0x2;     // header data changed since the last save
+constexpr int stateOptimizerChanged = 0x10; // the next save writes the optimizer file
+
 // The class of page item that a symbol's type letter selects.
 enum class itemKind { none, annotation, part, marker, port, viewPoint };
 itemKind itemKindForType(char typeLetter);
@@ -77,7 +81,7 @@ public:
     int headerModified = 0;
     int changed = 0;
     int redraw = 0;
-    int stateBits = 0;      // 0x2: header data changed since the last save
+    int stateBits = 0;      // stateHeaderChanged, stateOptimizerChanged
     int optimizerDirty = 0; // the optimizer files must be written again
 
 private:
