@@ -26,8 +26,9 @@ void DbRecDefaults(DbRec* rec) {
     rec->obsCount = 100;
     rec->minX = rec->minY = 2147483647;
     rec->maxX = rec->maxY = -2147483647;
-    for (int32_t& v : rec->checkWindow)
-        v = 2147483647;
+    // The header is packed: fields are assigned directly, never through references.
+    for (size_t i = 0; i < sizeof rec->checkWindow / sizeof rec->checkWindow[0]; ++i)
+        rec->checkWindow[i] = 2147483647;
     rec->backupAfterPass = 1;
     rec->drillSetting280 = 1;
     rec->drillTextHeight = 6000;

@@ -163,8 +163,8 @@ TEST_F(FrameTest, DbRepairFillsRuleDefaultsAndKeepsTheModifiedFlag) {
     DbPut(&rec);
     DbRepair();
     DbGet(&rec);
-    EXPECT_EQ(rec.drillTextHeight, 6000);
-    EXPECT_EQ(rec.drillLineWidth, 600);
+    EXPECT_EQ(+rec.drillTextHeight, 6000); // a copy: the packed field cannot bind a reference
+    EXPECT_EQ(+rec.drillLineWidth, 600);
     EXPECT_EQ(rec.defaultDims[3], 3000);
     EXPECT_EQ(rec.defaultDims[0], 1500);
     EXPECT_TRUE(rec.stateWord & DbStateNetField8Set);
@@ -176,5 +176,5 @@ TEST_F(FrameTest, DbRepairFillsRuleDefaultsAndKeepsTheModifiedFlag) {
     DbPut(&rec);
     DbRepair();
     DbGet(&rec);
-    EXPECT_EQ(rec.drillTextHeight, 0);
+    EXPECT_EQ(+rec.drillTextHeight, 0);
 }
