@@ -34,6 +34,20 @@ void* takeBuffer(int index, int32_t size, int32_t ramCode, int32_t lockCode) {
     return memory;
 }
 
+// The buffers of an earlier parse, which a second ParseArgs without ParseClose would lose.
+void releaseBuffers() {
+    for (int i = 0; i <= kNames; ++i) {
+        if (handles[i]) {
+            MemUnlock(handles[i]);
+            MemFree(handles[i]);
+        }
+        handles[i] = nullptr;
+    }
+    for (char** name : names)
+        *name = nullptr;
+    Flags = nullptr;
+}
+
 bool isLetter(char c) {
     return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z');
 }
@@ -43,6 +57,7 @@ bool isLetter(char c) {
 int32_t ParseArgs(const char* commandLine) {
     const int32_t ramCodes[kNames] = {37822, 37832, 37842, 37843, 37843, 37843};
     const int32_t lockCodes[kNames] = {37824, 37834, 37844, 37846, 37846, 37846};
+    releaseBuffers();
     for (int i = 0; i < kNames; ++i)
         *names[i] = static_cast<char*>(takeBuffer(i, ArgNameSize, ramCodes[i], lockCodes[i]));
     Flags = static_cast<uint8_t*>(takeBuffer(kNames, 26, 37812, 37814));
@@ -96,13 +111,6 @@ int32_t ParseArgs(const char* commandLine) {
 
 void ParseClose(void) {
     OutStr("ParseClose: started");
-    for (int i = 0; i <= kNames; ++i) {
-        MemUnlock(handles[i]);
-        MemFree(handles[i]);
-        handles[i] = nullptr;
-    }
-    for (char** name : names)
-        *name = nullptr;
-    Flags = nullptr;
+    releaseBuffers();
     OutStr("ParseClose: done");
 }
