@@ -131,7 +131,7 @@ TEST(AliasServerLineWriter, LongPartLinesContinueBetweenPieces) {
     for (int i = 0; i < 20; ++i)
         names.push_back("NODE_" + std::to_string(i));
     for (int i = 0; i < 20; ++i)
-        pairs.emplace_back(names[i].substr(5), names[i]);
+        pairs.emplace_back(std::string_view(names[i]).substr(5), names[i]);
     const std::string line = partLine("X1", "U1", pairs, "my cell", "AMP");
     ASSERT_NE(line.find("\n+"), std::string::npos);
     size_t start = 0;

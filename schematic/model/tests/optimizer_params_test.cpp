@@ -162,6 +162,8 @@ TEST_F(ModelItemsOptimizerParams, PlacingRemovingAndEditingAnOptimizerPartMarkTh
     EXPECT_EQ(sch.stateBits & stateOptimizerChanged, 0) << "other parts leave it";
     delete r;
     dialogs = saved;
+    p->removeFromPage(childPage, nullptr);
+    delete p;
 }
 
 } // namespace
