@@ -14,6 +14,7 @@
 #include "capture/cfg_registry.h"
 #include "capture/ini_path.h"
 #include "nimbconfig/nimb_config.h"
+#include "platform/paths.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -160,8 +161,10 @@ void showSchematicSettings() {
     registry.load(capture::defaultIniPath(), "Brevane");
     char libraries[1024];
     const char* value = registry.readKey("ZUDUZI", "LIBPATH", libraries, sizeof libraries, 0);
+    // Settings hold paths in their stored, backslash form; they are shown as this system names them.
     std::printf("NimbCapture settings from %s: %d configuration items; simulator libraries in %s\n",
-                registry.filePath(), registry.itemCount, value ? value : "(not set)");
+                platform::toNativePath(registry.filePath()).c_str(), registry.itemCount,
+                value ? platform::toNativePath(value).c_str() : "(not set)");
 }
 
 void showPreset(const char* service) {
