@@ -9,6 +9,9 @@ if(BOARDDB_FRAME_ONLY)
 endif()
 
 tsn_library(boarddb_core STATIC SOURCES ${BOARDDB_SOURCES} DEPS platform_core)
+if(BOARDDB_UNITY_EXCLUDED)
+    set_source_files_properties(${BOARDDB_UNITY_EXCLUDED} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
+endif()
 # Internal headers are included as "frame/...", "geometry/...", "records/...".
 target_include_directories(boarddb_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 

@@ -12,14 +12,29 @@ function(tsn_library name kind)
     add_library(${name} ${kind} ${ARG_SOURCES})
     target_link_libraries(${name} PUBLIC ${ARG_DEPS} PRIVATE tsn_warnings ${ARG_PRIVATE_DEPS})
     target_include_directories(${name} PUBLIC ${CMAKE_CURRENT_SOURCE_DIR}/include)
+    # A library's files are compiled a few at a time, which keeps a clean build of the whole
+    # tree within bounds on small machines. Names local to a source file (anonymous
+    # namespaces, statics) must therefore be unique within the library.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
 endfunction()
 
 # tsn_test(NAME SOURCES ... DEPS ... [DISPLAY])
-# A GoogleTest program whose cases CTest lists one by one. DISPLAY runs it under Xvfb.
+# A GoogleTest program whose cases CTest lists one by one. DISPLAY runs it under Xvfb. Every
+# test program links the tree's test support (testing/).
 function(tsn_test name)
     cmake_parse_arguments(ARG "DISPLAY" "" "SOURCES;DEPS" ${ARGN})
-    add_executable(${name} ${ARG_SOURCES})
-    target_link_libraries(${name} PRIVATE ${ARG_DEPS} GTest::gtest GTest::gtest_main GTest::gmock tsn_warnings)
+    add_executable(${name} ${ARG_SOURCES} ${PROJECT_SOURCE_DIR}/testing/src/test_paths.cpp)
+    target_link_libraries(${name} PRIVATE ${ARG_DEPS} tsn_test_support GTest::gtest GTest::gtest_main GTest::gmock
+                                          tsn_warnings)
+    # Most of a test file's compile time is the test framework's headers: compile a test
+    # program's files together, so that they are read once per program rather than per file.
+    # Helpers of one test file therefore need names that no other file of its program uses.
+    set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
+    # g++ 12 reports false out-of-bounds copies inside std::string in inlined test code, and
+    # warns of fixtures in anonymous namespaces once several files form one unit; library code
+    # keeps these warnings.
+    target_compile_options(${name} PRIVATE -O1 -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict
+                                           -Wno-subobject-linkage)
     target_compile_definitions(${name} PRIVATE
         TSN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"
         TSN_TEST_BINARY_DIR="${CMAKE_CURRENT_BINARY_DIR}"

@@ -20,7 +20,7 @@ namespace cat = boarddb::catalogue;
 
 namespace {
 
-std::FILE* file = nullptr;
+std::FILE* catalogueFile = nullptr;
 std::string openPath;
 std::vector<uint16_t> directory; // highest message number per data block
 uint8_t block[cat::kBlockSize];
@@ -36,11 +36,11 @@ CacheSlot cache[kCacheSlots];
 int cacheNext = 0;
 
 bool readBlock(int32_t number, uint8_t* out) {
-    if (std::fseek(file, static_cast<long>(number) * cat::kBlockSize, SEEK_SET) != 0)
+    if (std::fseek(catalogueFile, static_cast<long>(number) * cat::kBlockSize, SEEK_SET) != 0)
         return false;
     // The last block may be short; what is missing reads as zeros.
     std::memset(out, 0, cat::kBlockSize);
-    return std::fread(out, 1, cat::kBlockSize, file) >= 4 && boarddb::getU16(out) == cat::kSignature;
+    return std::fread(out, 1, cat::kBlockSize, catalogueFile) >= 4 && boarddb::getU16(out) == cat::kSignature;
 }
 
 void undefinedText(int32_t number, char* buffer, size_t size) {
@@ -52,9 +52,9 @@ void undefinedText(int32_t number, char* buffer, size_t size) {
 namespace boarddb {
 
 void langClose() {
-    if (file)
-        std::fclose(file);
-    file = nullptr;
+    if (catalogueFile)
+        std::fclose(catalogueFile);
+    catalogueFile = nullptr;
     openPath.clear();
     directory.clear();
     blockNumber = -1;
@@ -108,18 +108,18 @@ int32_t LangInit(const char* name) {
         return 0;
     }
     boarddb::langClose();
-    file = f;
+    catalogueFile = f;
     openPath = path;
     for (uint16_t i = 0; i < count; ++i)
         directory.push_back(boarddb::getU16(head + 4 + 2 * i));
     if (DebugMode)
-        OutFormat("LangInit: lang file=%s", path);
+        OutFormat("LangInit: lang catalogueFile=%s", path);
     return 1;
 }
 
 int32_t LangTest(int32_t number, int32_t maximum, char* buffer) {
     buffer[0] = '\0';
-    if (!file)
+    if (!catalogueFile)
         return 0;
     size_t index = 0;
     while (index < directory.size() && directory[index] < number)

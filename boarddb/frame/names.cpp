@@ -1,5 +1,6 @@
 // The name table of a database: short names and small numbers packed into the id, longer
 // names stored once in hashed pages of the database's heap.
+#include "frame/text_chars.h"
 #include "boarddb/names.h"
 
 #include "boarddb/errors.h"
@@ -61,10 +62,6 @@ void closeTable(boarddb::DbBlock& db) {
     initTable(db);
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The id of a name that needs no table: empty, a small number or up to four packed characters.
 bool encodeDirect(std::string_view s, NameId& id) {
     if (s.empty()) {
@@ -74,7 +71,7 @@ bool encodeDirect(std::string_view s, NameId& id) {
     if (s.size() <= 6 && s != "-") {
         bool digits = true;
         for (char c : s)
-            digits = digits && isDigit(c);
+            digits = digits && boarddb::isAsciiDigit(c);
         if (s == "0") {
             id = kNumberBase;
             return true;
@@ -146,7 +143,7 @@ void countUp(char* s, size_t lastDigit, size_t limit) {
     long i = static_cast<long>(lastDigit);
     while (i >= 0 && s[i] == '9')
         s[i--] = '0';
-    if (i >= 0 && isDigit(s[i])) {
+    if (i >= 0 && boarddb::isAsciiDigit(s[i])) {
         ++s[i];
         return;
     }
@@ -270,7 +267,7 @@ void NameIncr(char* text, int32_t limit) {
     if (!n)
         return;
     for (size_t i = std::strlen(text); i-- > 0;)
-        if (isDigit(text[i])) {
+        if (boarddb::isAsciiDigit(text[i])) {
             countUp(text, i, *n);
             return;
         }
@@ -290,7 +287,7 @@ void NamePinIncr(char* text, int32_t limit) {
         return;
     }
     char& last = text[length - 1];
-    if (isDigit(last)) {
+    if (boarddb::isAsciiDigit(last)) {
         countUp(text, length - 1, *n);
         return;
     }

@@ -1,4 +1,5 @@
 // Text helpers bounded at 255 characters, natural-order comparison and wildcard matching.
+#include "frame/text_chars.h"
 #include "boarddb/strings.h"
 
 #include "platform/text.h"
@@ -10,18 +11,14 @@ namespace {
 
 constexpr size_t kMax = 255;
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 // The value of the digit run of `text` that contains position `at`; 64 bits so that long runs
 // cannot overflow (they saturate).
 int64_t runValue(const char* text, size_t at) {
     size_t start = at;
-    while (start > 0 && isDigit(text[start - 1]))
+    while (start > 0 && boarddb::isAsciiDigit(text[start - 1]))
         --start;
     int64_t value = 0;
-    for (size_t i = start; isDigit(text[i]); ++i)
+    for (size_t i = start; boarddb::isAsciiDigit(text[i]); ++i)
         value = value > (INT64_MAX - 9) / 10 ? INT64_MAX : value * 10 + (text[i] - '0');
     return value;
 }
@@ -56,7 +53,7 @@ int32_t lstrAlphaCmp(const char* a, const char* b) {
         ++i;
     if (a[i] == b[i])
         return 0;
-    if (isDigit(a[i]) && isDigit(b[i])) {
+    if (boarddb::isAsciiDigit(a[i]) && boarddb::isAsciiDigit(b[i])) {
         const int64_t d = runValue(a, i) - runValue(b, i);
         return d < 0 ? (d < INT32_MIN ? INT32_MIN : static_cast<int32_t>(d))
                      : (d > INT32_MAX ? INT32_MAX : static_cast<int32_t>(d));
@@ -108,7 +105,7 @@ int32_t LstrIsNumber(const char* text) {
     if (!*text)
         return 0;
     for (; *text; ++text)
-        if (!isDigit(*text))
+        if (!boarddb::isAsciiDigit(*text))
             return 0;
     return 1;
 }

@@ -1,4 +1,5 @@
 // Base units as text in the design's display units, and typed lengths back to base units.
+#include "frame/text_chars.h"
 #include "boarddb/units.h"
 
 #include "boarddb/database.h"
@@ -19,10 +20,6 @@ long long roundDisplay(double v) {
     return static_cast<long long>(v >= 0 ? v + 0.4999999 : v - 0.4999999);
 }
 
-bool isDigit(char c) {
-    return c >= '0' && c <= '9';
-}
-
 void skipBlanks(const char*& p) {
     while (*p == ' ')
         ++p;
@@ -33,7 +30,7 @@ void skipBlanks(const char*& p) {
 long long readDigits(const char*& p, int& count) {
     long long value = 0;
     count = 0;
-    for (; isDigit(*p); ++p, ++count)
+    for (; boarddb::isAsciiDigit(*p); ++p, ++count)
         value = value > 100000000000000LL ? value : value * 10 + (*p - '0');
     return value;
 }
@@ -125,7 +122,7 @@ int32_t UiUnitsToBase(const char* text, int32_t allowMinus) {
         skipBlanks(p);
         numerator = first;
         denominator = readDigits(p, digits);
-    } else if (isDigit(*p)) {
+    } else if (boarddb::isAsciiDigit(*p)) {
         whole = first;
         numerator = readDigits(p, digits);
         skipBlanks(p);

@@ -11,7 +11,7 @@
 namespace records_test {
 namespace {
 
-std::vector<uint8_t> get(int32_t id) {
+std::vector<uint8_t> compRecord(int32_t id) {
     std::vector<uint8_t> r(60);
     CompGet(id, r.data());
     return r;
@@ -46,11 +46,11 @@ TEST_F(RecordsComponents, PutNormalisesRotationAndDerivesExtentsAndUid) {
     for (auto r : rotations) {
         auto c = component("U1", 1, 1000, 0, r.rotation);
         CompPut(1, c.data());
-        EXPECT_EQ(get16(get(1), 44), r.stored) << r.rotation;
+        EXPECT_EQ(get16(compRecord(1), 44), r.stored) << r.rotation;
     }
     auto c = component("U1", 1, 1000, 0, 5400);
     CompPut(1, c.data());
-    EXPECT_EQ(box(get(1), 8), (std::array<int32_t, 4>{970, -530, 1030, 530}));
+    EXPECT_EQ(box(compRecord(1), 8), (std::array<int32_t, 4>{970, -530, 1030, 530}));
 
     auto bare = footprint("BARE", {{0, 0}}, 1); // the via padstack has no pads
     SymPut(SymCreate(), bare.data());
@@ -58,7 +58,7 @@ TEST_F(RecordsComponents, PutNormalisesRotationAndDerivesExtentsAndUid) {
     set32(onBare, 8, 5);
     const int32_t id = CompCreate();
     CompPut(id, onBare.data());
-    EXPECT_EQ(box(get(id), 8), (std::array<int32_t, 4>{77, 88, 77, 88}));
+    EXPECT_EQ(box(compRecord(id), 8), (std::array<int32_t, 4>{77, 88, 77, 88}));
 
     auto free = component("U4", 0, 0, 0);
     set32(free, 8, -9);
@@ -66,8 +66,8 @@ TEST_F(RecordsComponents, PutNormalisesRotationAndDerivesExtentsAndUid) {
     const int32_t noFootprint = CompCreate();
     const int32_t before = DbCreateUID();
     CompPut(noFootprint, free.data());
-    EXPECT_EQ(get32(get(noFootprint), 8), -9) << "without a footprint the caller's extents stay";
-    EXPECT_EQ(get32(get(noFootprint), 4), before - 1);
+    EXPECT_EQ(get32(compRecord(noFootprint), 8), -9) << "without a footprint the caller's extents stay";
+    EXPECT_EQ(get32(compRecord(noFootprint), 4), before - 1);
 }
 
 TEST_F(RecordsComponents, SortFindAndPadSearch) {
@@ -76,12 +76,12 @@ TEST_F(RecordsComponents, SortFindAndPadSearch) {
         auto c = component(name, 1, 20000, 0);
         CompPut(CompCreate(), c.data());
     }
-    std::vector<uint8_t> u2 = get(2); // U2 at 5000
+    std::vector<uint8_t> u2 = compRecord(2); // U2 at 5000
     const int32_t u2Id = CompSort(2);
     const char* order[] = {"C1", "U1", "U2", "U10"};
     for (int32_t id = 1; id <= 4; ++id)
-        EXPECT_STREQ(NameStr(NameId(get32(get(id), 0))), order[id - 1]);
-    EXPECT_EQ(get(u2Id), u2);
+        EXPECT_STREQ(NameStr(NameId(get32(compRecord(id), 0))), order[id - 1]);
+    EXPECT_EQ(compRecord(u2Id), u2);
     EXPECT_EQ(CompSort(3), 3) << "a sorted set stays as it is";
     EXPECT_EQ(CompFind("U10"), 4);
     EXPECT_EQ(CompFind("NOSUCHNAME"), 0);
@@ -204,7 +204,7 @@ TEST_F(RecordsFootprints, RemoveUnusedSparesWhatIsStillNeeded) {
         left.push_back(NameStr(NameId(get32(h, 0))));
     }
     EXPECT_EQ(left, (std::vector<std::string>{"BOARD STACKUP", "VIA", "KEEP", "KEEP-D"}));
-    EXPECT_EQ(get16(get(1), 38), 4) << "the component follows its footprint's new number";
+    EXPECT_EQ(get16(compRecord(1), 38), 4) << "the component follows its footprint's new number";
 }
 
 TEST_F(RecordsFootprints, DerivedFootprintsReadTheirOriginalAndPadsComeInBoardCoordinates) {

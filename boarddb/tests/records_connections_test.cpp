@@ -6,7 +6,7 @@
 namespace records_test {
 namespace {
 
-std::vector<uint8_t> get(int32_t id) {
+std::vector<uint8_t> connRecord(int32_t id) {
     std::vector<uint8_t> r(20056);
     ConnGet(id, r.data());
     return r;
@@ -27,7 +27,7 @@ int32_t addTagged(int32_t y) {
 }
 
 int32_t tagOf(int32_t id) {
-    return get32(get(id), 36 + 20 + 4);
+    return get32(connRecord(id), 36 + 20 + 4);
 }
 
 } // namespace
@@ -37,7 +37,7 @@ using RecordsConnections = RecordsDb;
 TEST_F(RecordsConnections, CreatedStoredAndDeletedByTheirEnds) {
     buildBoard();
     const int32_t id = ConnCreate();
-    EXPECT_EQ(get(id), std::vector<uint8_t>(20056)) << "no record until the first put";
+    EXPECT_EQ(connRecord(id), std::vector<uint8_t>(20056)) << "no record until the first put";
     auto loose = connection(1, 0, 0, 0, 0, {{0, 0}, {10, 0}});
     ConnPut(id, loose.data());
     EXPECT_EQ(connCount(), 1) << "a put without end components deletes the connection";
@@ -51,7 +51,7 @@ TEST_F(RecordsConnections, CreatedStoredAndDeletedByTheirEnds) {
     auto ratsnest = connection(2, 1, 1, 2, 2, {{0, 0}});
     const int32_t r = ConnCreate();
     ConnPut(r, ratsnest.data());
-    const auto got = get(r);
+    const auto got = connRecord(r);
     EXPECT_EQ(get16(got, 34), 2);
     EXPECT_EQ(get32(got, 36), -500) << "ends sit on the pad centres";
     EXPECT_EQ(get32(got, 36 + 20), 5500);
@@ -71,7 +71,7 @@ TEST_F(RecordsConnections, RoutedWidthsComeFromTheNetAndTheNetLearnsThem) {
     set32(r, 36 + 20 * 2 + 8, 0);
     const int32_t id = ConnCreate();
     ConnPut(id, r.data());
-    const auto got = get(id);
+    const auto got = connRecord(id);
     EXPECT_EQ(get32(got, 36 + 20 * 2 + 8), 90) << "the last segment without width takes the net's";
     EXPECT_TRUE(get16(got, 30) & 0x2) << "differing widths";
     NetGet(2, n.data());
@@ -112,7 +112,7 @@ TEST_F(RecordsConnections, VisibleWhenTouchingTheWindow) {
     buildBoard();
     DbRec h;
     DbGet(&h);
-    const auto got = get(1);
+    const auto got = connRecord(1);
     h.visMinX = get32(got, 8); // the window starts where the connection ends
     h.visMaxX = h.visMinX + 1000;
     h.visMinY = -100000;
@@ -150,10 +150,10 @@ TEST_F(RecordsConnections, LookupsByEndByComponentAndByNode) {
     EXPECT_EQ(ConnCompFirst(2), 2);
 
     ConnRenumberNode(fromNode, 7, 9);
-    EXPECT_EQ(get16(get(fromNode), 24), 9);
-    EXPECT_EQ(get16(get(fromNode), 26), 1) << "a component end keeps its pin";
+    EXPECT_EQ(get16(connRecord(fromNode), 24), 9);
+    EXPECT_EQ(get16(connRecord(fromNode), 26), 1) << "a component end keeps its pin";
     ConnRenumberNode(fromNode, 1, 5);
-    EXPECT_EQ(get16(get(fromNode), 26), 1) << "only node ends are renamed";
+    EXPECT_EQ(get16(connRecord(fromNode), 26), 1) << "only node ends are renamed";
 }
 
 TEST_F(RecordsConnections, IdsFrom16000OnLiveInTheSecondTable) {
@@ -162,12 +162,12 @@ TEST_F(RecordsConnections, IdsFrom16000OnLiveInTheSecondTable) {
     }
     auto r = connection(2, 1, 1, 2, 2, {{-500, 0}, {5500, 0}});
     ConnPut(16000, r.data());
-    const auto got = get(16000);
+    const auto got = connRecord(16000);
     EXPECT_EQ(get16(got, 20), 1);
     EXPECT_EQ(get16(got, 22), 2);
     EXPECT_EQ(get32(got, 36 + 20), 5500);
     EXPECT_EQ(ConnNetFirst(2), 16000);
-    EXPECT_EQ(get(15999), std::vector<uint8_t>(20056));
+    EXPECT_EQ(connRecord(15999), std::vector<uint8_t>(20056));
 }
 
 } // namespace records_test

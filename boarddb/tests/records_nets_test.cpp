@@ -12,14 +12,14 @@
 namespace records_test {
 namespace {
 
-std::vector<uint8_t> get(int32_t id) {
+std::vector<uint8_t> netRecord(int32_t id) {
     std::vector<uint8_t> r(44);
     NetGet(id, r.data());
     return r;
 }
 
 std::string nameOf(int32_t id) {
-    return NameStr(NameId(get32(get(id), 0)));
+    return NameStr(NameId(get32(netRecord(id), 0)));
 }
 
 } // namespace
@@ -28,7 +28,7 @@ using RecordsNets = RecordsDb;
 
 TEST_F(RecordsNets, CreateAndPutDeriveFromDefaultsAndFlags) {
     EXPECT_EQ(NetCreate(), 1);
-    auto r = get(1);
+    auto r = netRecord(1);
     EXPECT_EQ(get32(r, 0), 30002);
     EXPECT_EQ(get32(r, 16), 480);
     EXPECT_EQ(get16(r, 30), 0x1032);
@@ -45,13 +45,13 @@ TEST_F(RecordsNets, CreateAndPutDeriveFromDefaultsAndFlags) {
         set32(r, 24, c.max);
         r[31] = c.style;
         NetPut(1, r.data());
-        const auto got = get(1);
+        const auto got = netRecord(1);
         EXPECT_EQ(get32(got, 20), c.storedWidth) << c.width;
         EXPECT_EQ((get16(got, 40) & 0x10) != 0, c.noReconnect) << int(c.style);
     }
-    EXPECT_LT(get32(get(1), 4), 0) << "a unique id on the first put";
+    EXPECT_LT(get32(netRecord(1), 4), 0) << "a unique id on the first put";
     EXPECT_EQ(NetFindUID(0), 0);
-    EXPECT_EQ(NetFindUID(get32(get(1), 4)), 1);
+    EXPECT_EQ(NetFindUID(get32(netRecord(1), 4)), 1);
 }
 
 TEST_F(RecordsNets, PerLayerWidthAttributesWidenTheNetAndFlagItsConnections) {
@@ -63,7 +63,7 @@ TEST_F(RecordsNets, PerLayerWidthAttributesWidenTheNetAndFlagItsConnections) {
     set16(a, 6, 3);
     set32(a, 16, 5000);
     AttrPut(a.data());
-    const auto n = get(1);
+    const auto n = netRecord(1);
     EXPECT_TRUE(get16(n, 40) & 0x80);
     EXPECT_EQ(get32(n, 24), 5000);
     std::vector<uint8_t> c(20056);

@@ -10,11 +10,41 @@
 
 namespace platform {
 
+namespace {
+
+struct FaultState {
+    AtomicWriteStep step = AtomicWriteStep::None;
+    int skip = 0;
+    int fired = 0;
+};
+FaultState faultState;
+
+// True when the seam makes this pass through `step` fail; errno is set as the real failure would.
+bool injectedFault(AtomicWriteStep step) {
+    if (faultState.step != step)
+        return false;
+    if (faultState.skip > 0) {
+        --faultState.skip;
+        return false;
+    }
+    ++faultState.fired;
+    errno = step == AtomicWriteStep::Rename ? EROFS : ENOSPC;
+    return true;
+}
+
+} // namespace
+
+AtomicWriteFault::AtomicWriteFault(AtomicWriteStep step, int skip) { faultState = FaultState{step, skip, 0}; }
+AtomicWriteFault::~AtomicWriteFault() { faultState = FaultState{}; }
+int AtomicWriteFault::fired() const { return faultState.fired; }
+
 AtomicFileWriter::AtomicFileWriter(std::filesystem::path target) : target_(std::move(target)) {
     std::filesystem::path folder = target_.parent_path();
     if (folder.empty())
         folder = ".";
-    auto temp = createTempFile(folder, "." + target_.filename().string() + ".", ".tmp");
+    auto temp = injectedFault(AtomicWriteStep::Create)
+                    ? std::nullopt
+                    : createTempFile(folder, "." + target_.filename().string() + ".", ".tmp");
     if (!temp) {
         error_ = "cannot create a temporary file in " + folder.string() + ": " + std::strerror(errno);
         return;
@@ -34,7 +64,7 @@ bool AtomicFileWriter::write(std::string_view bytes) {
     if (!ok())
         return false;
     while (!bytes.empty()) {
-        ssize_t n = ::write(fd_, bytes.data(), bytes.size());
+        ssize_t n = injectedFault(AtomicWriteStep::Write) ? -1 : ::write(fd_, bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;
@@ -57,7 +87,7 @@ bool AtomicFileWriter::commit() {
     }();
     if (::stat(target_.c_str(), &old) == 0)
         mode = old.st_mode & 07777;
-    if (::fchmod(fd_, mode) != 0 || ::fsync(fd_) != 0) {
+    if (::fchmod(fd_, mode) != 0 || injectedFault(AtomicWriteStep::Flush) || ::fsync(fd_) != 0) {
         error_ = "cannot flush " + temp_.string() + ": " + std::strerror(errno);
         return false;
     }
@@ -67,7 +97,7 @@ bool AtomicFileWriter::commit() {
         error_ = "cannot close " + temp_.string() + ": " + std::strerror(errno);
         return false;
     }
-    if (::rename(temp_.c_str(), target_.c_str()) != 0) {
+    if (injectedFault(AtomicWriteStep::Rename) || ::rename(temp_.c_str(), target_.c_str()) != 0) {
         error_ = "cannot replace " + target_.string() + ": " + std::strerror(errno);
         return false;
     }

@@ -13,7 +13,7 @@ std::mutex& logMutex() {
     return m;
 }
 
-LogSink& currentSink() {
+LogSink& logSink() {
     static LogSink sink;
     return sink;
 }
@@ -22,15 +22,15 @@ LogSink& currentSink() {
 
 LogSink setLogSink(LogSink sink) {
     std::lock_guard lock(logMutex());
-    LogSink previous = std::move(currentSink());
-    currentSink() = std::move(sink);
+    LogSink previous = std::move(logSink());
+    logSink() = std::move(sink);
     return previous;
 }
 
 void logLine(std::string_view line) {
     std::lock_guard lock(logMutex());
-    if (currentSink()) {
-        currentSink()(line);
+    if (logSink()) {
+        logSink()(line);
         return;
     }
     std::string text(line);

@@ -8,7 +8,7 @@ namespace platform {
 
 namespace {
 
-MessageBoxSink& currentSink() {
+MessageBoxSink& messageBoxSink() {
     static MessageBoxSink sink;
     return sink;
 }
@@ -34,8 +34,8 @@ std::vector<MbResult> buttonsOf(MbButtons buttons) {
 } // namespace
 
 MessageBoxSink setMessageBoxSink(MessageBoxSink sink) {
-    MessageBoxSink previous = std::move(currentSink());
-    currentSink() = std::move(sink);
+    MessageBoxSink previous = std::move(messageBoxSink());
+    messageBoxSink() = std::move(sink);
     return previous;
 }
 
@@ -48,8 +48,8 @@ MbResult unattendedAnswer(const MessageBoxRequest& request) {
 }
 
 MbResult messageBox(const MessageBoxRequest& request) {
-    if (currentSink())
-        return currentSink()(request);
+    if (messageBoxSink())
+        return messageBoxSink()(request);
     logLine((request.caption.empty() ? std::string("Message") : request.caption) + ": " + request.text);
     return unattendedAnswer(request);
 }

@@ -4,11 +4,13 @@
 
 #include "platform/text.h"
 
+#include <algorithm>
 #include <cctype>
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 
 namespace capture {
@@ -33,10 +35,11 @@ cfgItem::~cfgItem() {
 const char* cfgItem::sectionName(const char* defaultSection, char* buffer) const {
     if (!section)
         return defaultSection;
-    if (prefixDefault)
-        std::snprintf(buffer, cfgRegistry::nameSize, "%s %s", defaultSection ? defaultSection : "", section);
-    else
-        std::snprintf(buffer, cfgRegistry::nameSize, "%s", section);
+    // A composed name longer than the buffer is cut at its end, as every profile name is.
+    std::string name = prefixDefault ? std::string(defaultSection ? defaultSection : "") + " " + section : section;
+    size_t length = std::min(name.size(), cfgRegistry::nameSize - 1);
+    name.copy(buffer, length);
+    buffer[length] = '\0';
     return buffer;
 }
 

@@ -31,6 +31,23 @@ private:
     std::string error_;
 };
 
+// The steps of a save, for the fault seam below.
+enum class AtomicWriteStep { None, Create, Write, Flush, Rename };
+
+// While an object of this class lives, every AtomicFileWriter of the process fails at `step`
+// as a full disk (Create, Write, Flush) or a read-only folder (Rename) would, once `skip` earlier
+// passes through that step have succeeded. Tests use it to show that each saver reports the
+// failure and leaves the old file byte-identical. Not for concurrent use by several threads.
+class AtomicWriteFault {
+public:
+    explicit AtomicWriteFault(AtomicWriteStep step, int skip = 0);
+    ~AtomicWriteFault();
+    AtomicWriteFault(const AtomicWriteFault&) = delete;
+    AtomicWriteFault& operator=(const AtomicWriteFault&) = delete;
+    // How many times the fault fired.
+    int fired() const;
+};
+
 bool writeFileAtomically(const std::filesystem::path& target, std::string_view bytes,
                          std::string* error = nullptr);
 

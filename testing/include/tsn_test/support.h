@@ -1,0 +1,98 @@
+#pragma once
+// What every test program of the tree shares: a fresh folder per test, whole-file reads and
+// writes, golden-file comparison, little-endian record bytes, and outside programs that check
+// our outputs.
+
+#include <cstddef>
+#include <cstdint>
+#include <filesystem>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace tsn::test {
+
+// A new empty folder under the system's temporary folder, removed with everything in it when
+// the object goes. With `enter`, it is the current directory while the object lives.
+class TempDir {
+public:
+    explicit TempDir(std::string_view prefix = "tsn-test-", bool enter = false);
+    ~TempDir();
+    TempDir(const TempDir&) = delete;
+    TempDir& operator=(const TempDir&) = delete;
+
+    const std::filesystem::path& path() const { return path_; }
+    std::filesystem::path operator/(std::string_view name) const { return path_ / name; }
+
+private:
+    std::filesystem::path path_;
+    std::optional<std::filesystem::path> saved_;
+};
+
+// The whole file as bytes; std::nullopt when it cannot be read.
+std::optional<std::string> tryReadFile(const std::filesystem::path& file);
+// The whole file as bytes; an empty string (and a test failure) when it cannot be read.
+std::string readFile(const std::filesystem::path& file);
+// Replaces the file with the bytes (creating folders on the way); a test failure when it cannot.
+void writeFile(const std::filesystem::path& file, std::string_view bytes);
+
+// The folder of the test's sources, of its build, and the project's source tree.
+std::filesystem::path sourceDir();
+std::filesystem::path binaryDir();
+std::filesystem::path projectDir();
+// A folder for files a person may want to look at after a run (images, PDFs); kept.
+std::filesystem::path artefactDir();
+
+// Compares `actual` with the golden file (relative paths are taken from sourceDir()) after
+// both went through `normalise`. With TSN_UPDATE_GOLDEN=1 in the environment, the golden file
+// is written instead. Returns a gtest-style failure message, empty when they match.
+using Normaliser = std::function<std::string(std::string)>;
+std::string compareWithGolden(std::string_view actual, const std::filesystem::path& golden,
+                              const Normaliser& normalise = {});
+#define TSN_EXPECT_GOLDEN(actual, golden, ...)                                                   \
+    do {                                                                                         \
+        std::string tsn_golden_message = ::tsn::test::compareWithGolden((actual), (golden)       \
+                                                                        __VA_OPT__(, ) __VA_ARGS__); \
+        EXPECT_TRUE(tsn_golden_message.empty()) << tsn_golden_message;                           \
+    } while (0)
+
+// Little-endian fields of a record held in bytes.
+uint8_t getU8(const void* record, size_t offset);
+uint16_t getU16(const void* record, size_t offset);
+uint32_t getU32(const void* record, size_t offset);
+inline int16_t getI16(const void* r, size_t o) { return static_cast<int16_t>(getU16(r, o)); }
+inline int32_t getI32(const void* r, size_t o) { return static_cast<int32_t>(getU32(r, o)); }
+void putU8(void* record, size_t offset, uint8_t value);
+void putU16(void* record, size_t offset, uint16_t value);
+void putU32(void* record, size_t offset, uint32_t value);
+
+// Outside programs that check our files.
+struct ToolResult {
+    int exitCode = -1; // 128 + signal when killed; -1 when it did not start
+    std::string output; // standard output and standard error together
+};
+// Whether `program` is on PATH.
+bool haveTool(std::string_view program);
+// Runs argv (argv[0] looked up on PATH), feeding `input` to its standard input.
+ToolResult runTool(const std::vector<std::string>& argv, std::string_view input = {});
+// The system's python3, which sees the Python modules that scripts/bootstrap installs.
+std::string pythonProgram();
+// Whether that python3 can import every module named.
+bool havePythonModules(const std::vector<std::string>& modules);
+
+// Skips the current test with a clear message when the tool (or Python module) is missing.
+#define TSN_REQUIRE_TOOL(program)                                                                \
+    do {                                                                                         \
+        if (!::tsn::test::haveTool(program))                                                     \
+            GTEST_SKIP() << "outside checker " << (program)                                      \
+                         << " is not installed (scripts/bootstrap installs it)";                 \
+    } while (0)
+#define TSN_REQUIRE_PYTHON(...)                                                                  \
+    do {                                                                                         \
+        if (!::tsn::test::havePythonModules({__VA_ARGS__}))                                      \
+            GTEST_SKIP() << "python3 modules missing (scripts/bootstrap installs them)";         \
+    } while (0)
+
+} // namespace tsn::test
