@@ -2,12 +2,13 @@
 #include "boarddb/database.h"
 
 #include "boarddb/errors.h"
-#include "frame/byte_io.h"
+#include "boarddb/net_rec.h"
 #include "frame/db_block.h"
+#include "frame/frame_internal.h"
 
 #include <cstring>
 
-void DbRecDefaults(DbRec* rec) {
+void boarddb::dbRecDefaults(DbRec* rec) {
     std::memset(rec, 0, sizeof *rec);
     std::strcpy(rec->name, "Unnamed");
     rec->inchesPerBase = 1.0 / 60000.0;
@@ -44,19 +45,22 @@ void DbRecDefaults(DbRec* rec) {
     rec->fanoutSetting1044 = 1;
     rec->hostSetting1050 = 6000;
     // The default net record, in its own little-endian layout.
-    boarddb::putI32(rec->defaultNet + 8, 65535);
-    boarddb::putI32(rec->defaultNet + 12, -1);
-    boarddb::putI32(rec->defaultNet + 16, 480);
-    boarddb::putI32(rec->defaultNet + 20, 480);
-    boarddb::putI32(rec->defaultNet + 24, 480);
-    boarddb::putI16(rec->defaultNet + 30, 0x1032);
+    using boarddb::NetRec;
+    boarddb::setField(rec->defaultNet, NetRec::colour, 65535);
+    boarddb::setField(rec->defaultNet, NetRec::setting12, -1);
+    boarddb::setField(rec->defaultNet, NetRec::minWidth, 480);
+    boarddb::setField(rec->defaultNet, NetRec::width, 480);
+    boarddb::setField(rec->defaultNet, NetRec::maxWidth, 480);
+    // Weight 50, reconnection style 16.
+    boarddb::setField(rec->defaultNet, NetRec::weight, 0x32);
+    boarddb::setField(rec->defaultNet, NetRec::style, 0x10);
 }
 
 int32_t DbGet(DbRec* buffer) {
     if (boarddb::DbBlock* db = boarddb::activeDb())
         *buffer = db->header;
     else
-        DbRecDefaults(buffer);
+        boarddb::dbRecDefaults(buffer);
     return 0;
 }
 
