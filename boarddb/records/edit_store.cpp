@@ -67,7 +67,7 @@ std::optional<std::vector<uint8_t>> databaseRecord(int32_t kind, int32_t id, con
 }
 
 bool live(const AltEntry& e) {
-    return !(e.view.flags & kAltDetached);
+    return !e.detached;
 }
 
 AltEntry* lookup(EditStore& s, int32_t kind, int32_t id, int32_t key2 = 0) {
@@ -112,6 +112,8 @@ void recomputeRanges(EditStore& s) {
 void pushOlder(AltEntry& e) {
     auto older = std::make_unique<AltEntry>();
     older->view = e.view;
+    older->detached = e.detached;
+    older->orphaned = e.orphaned;
     older->rec = e.rec;
     older->older = std::move(e.older);
     e.older = std::move(older);
@@ -273,9 +275,21 @@ void finishPendingDeletions() {
         CompRenumberFinish();
 }
 
+// Entries whose objects were deleted outside the store while the level was open have nothing to
+// install, undo or redo: they keep no image and take no further part.
+void orphanDetached(EditStore& s) {
+    for (auto& e : s.linear) {
+        if (e->detached) {
+            e->orphaned = true;
+            e->undo.reset();
+        }
+    }
+}
+
 void install(EditStore& s) {
     sortChains(s);
     finishPendingDeletions();
+    orphanDetached(s);
     installDeletions(s);
     installChanges(s);
     for (AltKind& k : s.kinds)
@@ -307,6 +321,8 @@ void discard(EditStore& s) {
         const int32_t position = e->view.position;
         e->view = old->view;
         e->view.position = position;
+        e->detached = old->detached;
+        e->orphaned = old->orphaned;
         e->rec = std::move(old->rec);
         e->older = std::move(old->older);
     }
@@ -355,7 +371,7 @@ void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newC
         if (e.view.kind == kind && e.view.id >= 1 && e.view.id <= count) {
             e.view.id = table[e.view.id];
             if (e.view.id < 1 || e.view.id > newCount)
-                e.view.flags |= kAltDetached;
+                e.detached = true;
         }
         if (e.view.kind != DbKind::Node && e.view.kind != DbKind::Extended)
             renumberRecordRefs(kind, table, count, e.view.kind, e.rec.data());
@@ -409,6 +425,7 @@ BOARDDB_API int32_t AltPop(int32_t flag) {
 BOARDDB_API void AltPopNoWithUndo(void) {
     EditStore& s = editStore(5255004);
     sortChains(s);
+    orphanDetached(s);
     for (auto& e : s.linear) {
         e->undo.reset();
         pushOlder(*e);
@@ -506,17 +523,15 @@ BOARDDB_API void AltStore(AltView* view, const void* record) {
         fatal(5255072, view->id);
     if (e.view.position != view->position)
         fatal(5255073, view->position);
-    if (view->flags & kAltSkipTag) {
-        view->flags &= ~kAltSkipTag;
+    if (view->flags & kAltViewNoTagCheck) {
+        view->flags &= ~kAltViewNoTagCheck;
     } else if (view->tag != e.view.tag) {
         expect(5255074);
     }
     if (e.view.depth != s.depth)
         pushOlder(e);
     e.rec = copyOf(e.view.kind, record);
-    const uint16_t own = e.view.flags & kAltDetached;
     e.view = *view;
-    e.view.flags = uint16_t(e.view.flags | own);
     e.view.depth = s.depth;
 }
 
@@ -660,14 +675,18 @@ BOARDDB_API int32_t AltUndo(int32_t gridFlag) {
         s.entries += k.count;
     }
     for (auto& e : s.linear) {
-        e->view.flags |= kAltUndoLevel;
+        if (e->orphaned)
+            continue;
+        e->view.flags |= kAltViewUndoLevel;
         if (!(e->created() && e->deleted())) {
             if (e->created()) {
-                e->view.flags = uint16_t((e->view.flags & ~(kAltCreated | kAltCreatedToo)) | kAltDeleted);
+                e->view.flags =
+                    uint16_t((e->view.flags & ~(kAltViewNew | kAltViewCreatedToo)) | kAltViewDelete);
             } else if (e->deleted()) {
-                // The deleted object comes back as a new one; the number it was parked under is
-                // only a placeholder until the install creates it.
-                e->view.flags = uint16_t((e->view.flags & ~(kAltDeleted | kAltDetached)) | kAltCreated);
+                // The object the install deleted comes back as a new one; the number it was
+                // parked under is only a placeholder until the install creates it.
+                e->view.flags = uint16_t((e->view.flags & ~kAltViewDelete) | kAltViewNew);
+                e->detached = false;
             }
         }
         if (e->undo)

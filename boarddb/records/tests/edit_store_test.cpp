@@ -11,6 +11,7 @@
 #include "records_fixture.h"
 
 #include <cstdio>
+#include <functional>
 #include <map>
 
 namespace records_test {
@@ -324,6 +325,80 @@ TEST_F(RecordsEditStore, ImagesOfOneDatabaseSurviveAnotherDatabasesEdits) {
     ASSERT_EQ(AltUndo(0), 1);
     AltPop(1);
     EXPECT_EQ(compX(1), 0);
+}
+
+} // namespace records_test
+
+namespace records_test {
+
+// An object held in an open level and deleted directly before the level closes: the entry has
+// no object left, so it takes no part in the install, the undo or the redo, while the other
+// entries of the edit undo and redo as usual.
+TEST_F(RecordsEditStore, AnEntryWhoseObjectWasDeletedDirectlyTakesNoPartInUndoAndRedo) {
+    const struct {
+        const char* what;
+        std::function<void()> holdAndDelete;
+    } cases[] = {
+        {"a changed component",
+         [] {
+             AltPut(DbKind::Comp, 2, 0, component("U2", 1, 7000, 0).data());
+             CompDelete(2);
+         }},
+        {"a component marked for deletion",
+         [] {
+             markDeleted(DbKind::Comp, 2, CompRec::size);
+             CompDelete(2);
+         }},
+        {"a changed connection",
+         [] {
+             AltPut(DbKind::Conn, 1, 0, connection(1, 1, 2, 2, 1, {{500, 0}, {4500, 0}}).data());
+             ConnDelete(1);
+         }},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        buildBoard();
+        AltPush();
+        AltPut(DbKind::Comp, 1, 0, component("U1", 1, 1234, 0).data());
+        c.holdAndDelete();
+        AltPop(1);
+        const Snapshot edited = snapshot();
+        EXPECT_EQ(compX(1), 1234);
+
+        ASSERT_EQ(AltUndo(0), 1);
+        AltPop(1);
+        EXPECT_EQ(compX(1), 0) << "the rest of the edit is undone";
+        ASSERT_EQ(AltUndo(0), 1);
+        AltPop(1);
+        EXPECT_EQ(snapshot(), edited) << "and redone";
+        TearDown();
+        SetUp();
+    }
+}
+
+// The flag bits of a view other than those the store names belong to the callers: the store
+// keeps them and they change nothing of how the entry is installed.
+TEST_F(RecordsEditStore, CallersFlagBitsAreKeptAndChangeNothing) {
+    constexpr uint16_t kCallersBit = 0x4000;
+    buildBoard();
+    AltPush();
+    const int32_t position = AltPut(DbKind::Comp, 1, 0, component("U1", 1, 1111, 0).data());
+    AltSetFlag(kCallersBit);
+    AltView view;
+    GetAltView(position, &view);
+    EXPECT_EQ(view.flags & kCallersBit, kCallersBit);
+    EXPECT_EQ(AltFind(DbKind::Comp, 1), position) << "the entry is still found";
+    std::vector<uint8_t> r(CompRec::size);
+    EXPECT_EQ(AltGet(DbKind::Comp, 1, r.data()), 1);
+    auto moved = component("U2", 1, 2222, 0);
+    const int32_t second = AltPut(DbKind::Comp, 2, 0, moved.data());
+    GetAltView(second, &view);
+    view.flags |= kCallersBit;
+    AltStore(&view, moved.data());
+    EXPECT_EQ(AltFind(DbKind::Comp, 2), second);
+    AltPop(1);
+    EXPECT_EQ(compX(1), 1111);
+    EXPECT_EQ(compX(2), 2222) << "an edit flagged by the caller is installed";
 }
 
 } // namespace records_test
