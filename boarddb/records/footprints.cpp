@@ -293,11 +293,15 @@ BOARDDB_API int32_t SymDelete(int32_t id) {
 BOARDDB_API int32_t SymRemoveUnused(void) {
     RecordsState& s = symTableOf(5226274, 5226037);
     std::vector<uint8_t> marks(32767);
-    for (int32_t c = 1, n = dbHeader().compCount; c <= n; ++c) {
-        const int32_t fp = getField(CompTable::record(s, c), CompRec::footprint);
-        if (fp > 0)
-            marks[size_t(fp)] = 1;
-    }
+    // Every footprint a component uses.
+    const auto markUsed = [&] {
+        for (int32_t c = 1, n = dbHeader().compCount; c <= n; ++c) {
+            const int32_t fp = getField(CompTable::record(s, c), CompRec::footprint);
+            if (fp > 0)
+                marks[size_t(fp)] = 1;
+        }
+    };
+    markUsed();
     int32_t removed = 0;
     const auto remove = [&](int32_t id) {
         logLine("Removed unused footprint: ", SymTable::nameOf(s, id));
@@ -308,7 +312,10 @@ BOARDDB_API int32_t SymRemoveUnused(void) {
         if (!marks[size_t(id)] && originalOf(s, id) != 0 && !isStackup(s, id))
             remove(id);
     }
+    // The deletions renumbered the footprints: mark again what components use, and every
+    // original of a remaining footprint. A footprint in use is never removed.
     std::fill(marks.begin(), marks.end(), 0);
+    markUsed();
     for (int32_t id = 1, n = SymTable::count(); id <= n; ++id) {
         const int32_t original = originalOf(s, id);
         if (original > 0)

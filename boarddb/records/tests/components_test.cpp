@@ -197,6 +197,25 @@ TEST_F(RecordsFootprints, RemoveUnusedSparesWhatIsStillNeeded) {
     EXPECT_EQ(getField(compRecord(1), CompRec::footprint), 4) << "the component follows its footprint's new number";
 }
 
+TEST_F(RecordsFootprints, RemoveUnusedKeepsAFootprintOfItsOwnThatAComponentUses) {
+    const int32_t thru = ThruCreate();
+    auto lib = footprint("LIB", {{0, 0}}, thru);
+    SymPut(SymCreate(), lib.data()); // 1: of its own, unused
+    auto own = footprint("OWN", {{0, 0}}, thru);
+    const int32_t used = SymCreate(); // 2: of its own, placed directly
+    SymPut(used, own.data());
+    auto c = component("U1", used, 0, 0);
+    CompPut(CompCreate(), c.data());
+
+    EXPECT_EQ(SymRemoveUnused(), 1);
+    DbRec hdr;
+    DbGet(&hdr);
+    ASSERT_EQ(hdr.footprintCount, 1);
+    ASSERT_EQ(hdr.compCount, 1) << "the component keeps its footprint";
+    EXPECT_EQ(SymFind("OWN"), 1);
+    EXPECT_EQ(getField(compRecord(1), CompRec::footprint), 1);
+}
+
 TEST_F(RecordsFootprints, DerivedFootprintsReadTheirOriginalAndPadsComeInBoardCoordinates) {
     const int32_t thru = ThruCreate();
     auto lib = footprint("LIB", {{100, 0}, {0, 200}}, thru);
