@@ -119,6 +119,8 @@ int32_t LangInit(const char* name) {
 
 int32_t LangTest(int32_t number, int32_t maximum, char* buffer) {
     buffer[0] = '\0';
+    // A negative maximum leaves room for the terminator only.
+    maximum = std::max(maximum, 0);
     if (!catalogueFile)
         return 0;
     size_t index = 0;
@@ -156,7 +158,7 @@ int32_t LangLoad(int32_t number, int32_t maximum, char* buffer) {
     if (LangTest(number, maximum, buffer))
         return 1;
     // A message the catalogue lacks shows its number instead of ending the process.
-    undefinedText(number, buffer, static_cast<size_t>(maximum) + 1);
+    undefinedText(number, buffer, static_cast<size_t>(std::max(maximum, 0)) + 1);
     return 0;
 }
 

@@ -278,6 +278,14 @@ TEST(FrameCatalogue, ReadsByNumberAndTreatsMissingTextsGently) {
     EXPECT_EQ(LangTest(30, 255, text), 1);
     EXPECT_EQ(LangTest(15, 255, text), 0);
     EXPECT_EQ(LangTest(41, 255, text), 0); // beyond the directory
+    // A negative maximum reads as 0: the text is empty and nothing is written past it.
+    std::vector<char> guarded(70000, 'G');
+    EXPECT_EQ(LangTest(20, -1, guarded.data()), 1);
+    EXPECT_EQ(guarded[0], '\0');
+    EXPECT_EQ(std::count(guarded.begin() + 1, guarded.end(), 'G'), long(guarded.size()) - 1);
+    EXPECT_EQ(LangLoad(31, -1, guarded.data()), 0);
+    EXPECT_EQ(guarded[0], '\0');
+    EXPECT_EQ(guarded[1], 'G');
     EXPECT_STREQ(LangStr(31), "Msg #31 (undefined)");
     EXPECT_EQ(LangLoad(31, 255, text), 0);
     EXPECT_STREQ(text, "Msg #31 (undefined)");

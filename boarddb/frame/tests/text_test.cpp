@@ -192,4 +192,11 @@ TEST_F(FrameTest, NextNames) {
         NamePinIncr(text, 10);
         EXPECT_STREQ(text, p.after) << p.before;
     }
+    // A limit of 0 leaves room for the terminator only: nothing is written past it.
+    for (const auto increment : {NameIncr, NamePinIncr}) {
+        char room[2] = {'\0', 'G'};
+        increment(room, 0);
+        EXPECT_STREQ(room, "");
+        EXPECT_EQ(room[1], 'G');
+    }
 }
