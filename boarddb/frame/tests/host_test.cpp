@@ -13,25 +13,23 @@
 #include <cstdlib>
 #include <cstring>
 #include <filesystem>
+#include <string>
 #include <unistd.h>
+#include <vector>
 
 namespace fs = std::filesystem;
 
 namespace {
 
-// An install tree with the product folder, the generated catalogue and font copied from the
-// build's data tree, and an INI file.
-fs::path makeTree(bool withData, const fs::path& built = {}) {
-    const fs::path root = fs::path(TSN_TEST_BINARY_DIR) /
-                          ((withData ? "host_tree." : "empty_tree.") + std::to_string(getpid()));
+// An install tree with the product folder and the given files copied from the build's data
+// tree.
+fs::path makeTree(const std::string& name, const std::vector<std::string>& files, const fs::path& built = {}) {
+    const fs::path root = fs::path(TSN_TEST_BINARY_DIR) / (name + "." + std::to_string(getpid()));
     fs::remove_all(root);
     const fs::path product = root / "Tessarine" / "1.1";
     fs::create_directories(product);
-    if (withData) {
-        fs::copy_file(built / "Tessarine/1.1/LAYOUT.CTL", product / "LAYOUT.CTL");
-        fs::copy_file(built / "Tessarine/1.1/Layout.fnt", product / "Layout.fnt");
-        fs::copy_file(built / "Tessarine/1.1/NimbPCB.ini", product / "NimbPCB.ini");
-    }
+    for (const std::string& file : files)
+        fs::copy_file(built / "Tessarine/1.1" / file, product / file);
     return root;
 }
 
@@ -44,12 +42,16 @@ TEST(FrameHost, CallingOrderOfALayoutProgram) {
     SetWorkFolder(work.c_str());
 
     // Without the catalogue the binding is refused, and nothing is bound.
-    const fs::path emptyTree = makeTree(false);
+    const fs::path emptyTree = makeTree("empty_tree", {});
     setenv("TSN_HOME", emptyTree.c_str(), 1);
     EXPECT_EQ(LangInit("LAYOUT.CTL"), 0);
     EXPECT_EQ(DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "Host"), 0);
+    // Without the font as well, and the refusal leaves nothing initialised for the retry.
+    const fs::path fontlessTree = makeTree("fontless_tree", {"LAYOUT.CTL", "NimbPCB.ini"}, built);
+    setenv("TSN_HOME", fontlessTree.c_str(), 1);
+    EXPECT_EQ(DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "Host"), 0);
 
-    const fs::path fullTree = makeTree(true, built);
+    const fs::path fullTree = makeTree("host_tree", {"LAYOUT.CTL", "Layout.fnt", "NimbPCB.ini"}, built);
     setenv("TSN_HOME", fullTree.c_str(), 1);
     EXPECT_EQ(ParseArgs("-b \"my board.qel\""), 0);
     EXPECT_STREQ(LoadFilename, "my board.qel");
@@ -95,6 +97,6 @@ TEST(FrameHost, CallingOrderOfALayoutProgram) {
     ParseClose();
     setenv("TSN_HOME", built.c_str(), 1);
     std::error_code ec;
-    for (const fs::path& folder : {work, emptyTree, fullTree})
+    for (const fs::path& folder : {work, emptyTree, fontlessTree, fullTree})
         fs::remove_all(folder, ec);
 }
