@@ -78,6 +78,28 @@ uint8_t decimalsFor(double a, int32_t code) {
     return n;
 }
 
+// The record counts belong to the record modules, which keep them current: a header read
+// before records were created and put back afterwards must not rewind them. Nor does a put
+// wind the unique-id counter back (it counts down), so that no unique id is handed out twice.
+void keepModuleCounts(const DbRec& stored, DbRec& rec) {
+    rec.noteCount = stored.noteCount;
+    rec.padstackCount = stored.padstackCount;
+    rec.footprintCount = stored.footprintCount;
+    rec.compCount = stored.compCount;
+    rec.netCount = stored.netCount;
+    rec.connCount = stored.connCount;
+    rec.obsCount = stored.obsCount;
+    rec.textCount = stored.textCount;
+    rec.packageCount = stored.packageCount;
+    rec.colourCount = stored.colourCount;
+    rec.reportCount = stored.reportCount;
+    rec.errorCount = stored.errorCount;
+    rec.apertureCount = stored.apertureCount;
+    rec.freeViaCompCount = stored.freeViaCompCount;
+    if (stored.uidCounter < rec.uidCounter)
+        rec.uidCounter = stored.uidCounter;
+}
+
 } // namespace
 
 void DbPut(const DbRec* buffer) {
@@ -88,6 +110,7 @@ void DbPut(const DbRec* buffer) {
             ComErrInt(5200020, rec.layerCount);
         if (rec.viaPadstackCount != stored.viaPadstackCount)
             ComErrInt(5200022, rec.viaPadstackCount);
+        keepModuleCounts(stored, rec);
     }
     if (rec.initialised) {
         if (rec.strategyIndex > 8)
