@@ -87,8 +87,24 @@ TEST(FrameStrings, NaturalOrder) {
     EXPECT_LT(lstrAlphaCmp("abc", "abd"), 0);
     EXPECT_EQ(lstrAlphaCmp("x1", "x1"), 0);
     EXPECT_LT(lstrAlphaCmp("pin19", "pin110"), 0); // the run begins before the difference
-    // Digit runs longer than any integer compare without overflowing.
-    EXPECT_GT(lstrAlphaCmp("n99999999999999999999999", "n1"), 0);
+    // Digit runs longer than any integer compare without overflowing: by their length without
+    // leading zeros, then digit by digit.
+    const struct {
+        const char* a;
+        const char* b;
+        int sign;
+    } longRuns[] = {
+        {"n99999999999999999999999", "n1", 1},
+        {"n100000000000000000000", "n100000000000000000001", -1},
+        {"n123456789012345678901234", "n123456789012345678901233", 1},
+        {"n99999999999999999999", "n100000000000000000000", -1},
+        {"n000000000000000000000000007", "n7", 0},
+        {"n0000000000000000000000000071", "n70", 1},
+    };
+    for (const auto& c : longRuns) {
+        const int32_t r = lstrAlphaCmp(c.a, c.b);
+        EXPECT_EQ((r > 0) - (r < 0), c.sign) << c.a << " " << c.b;
+    }
 }
 
 TEST(FrameStrings, WildcardMatching) {
