@@ -12,7 +12,6 @@ namespace capture {
 
 namespace {
 
-constexpr uint32_t kFixed = afNotWritten | afFromSymbol;
 constexpr int kPageValueKinds[] = {akPAGESIZE, akPAGETITLE, akPAGENO, akPAGECOUNT};
 
 } // namespace
@@ -29,13 +28,7 @@ int annotation::setKindValue(int kind, const char* value) {
     attribute* current = attrs ? attrs->findByKind(kind) : nullptr;
     if (!current)
         return 0;
-    attribute* copy = current->cloneAttribute();
-    if (!copy)
-        return 0;
-    copy->flags &= ~kFixed;
-    attrs->remove(current);
-    attrs->append(copy);
-    copy->setValue(value);
+    attrs->replaceWithOwnCopy(current)->setValue(value);
     return 1;
 }
 
@@ -114,8 +107,8 @@ int annotation::attachSymbolAttributes(page*, const char* name, symdef* sym, int
     if (!attrs)
         attrs = new attrList;
     if (keep) {
-        for (attribute* a : std::vector<attribute*>(attrs->begin(), attrs->end()))
-            if (a->flags & kFixed)
+        for (attribute* a : snapshotOf(attrs))
+            if (a->isInherited())
                 attrs->detach(a);
     } else {
         attrs->release();

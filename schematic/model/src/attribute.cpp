@@ -49,10 +49,6 @@ constexpr predefinedKind predefinedKinds[predefinedKindCount] = {
     {30, 13, false, false, "TEMPLATE", 3},
 };
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return platform::compareNoCase(a, b) == 0;
-}
-
 // The next blank-separated field of an attribute line.
 std::string_view field(std::string_view& rest) {
     size_t p = 0;
@@ -183,6 +179,12 @@ attribute::~attribute() = default;
 
 attribute* attribute::cloneAttribute() const {
     return new attribute(this);
+}
+
+std::unique_ptr<attribute> attribute::ownCopy() const {
+    std::unique_ptr<attribute> copy(cloneAttribute());
+    copy->flags &= ~afInherited;
+    return copy;
 }
 
 int attribute::copyFrom(const attribute* source, bool withText) {

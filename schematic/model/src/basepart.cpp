@@ -25,12 +25,6 @@ namespace capture {
 
 namespace {
 
-constexpr uint32_t kFixed = afNotWritten | afFromSymbol;
-
-std::vector<attribute*> snapshot(const attrList* list) {
-    return list ? std::vector<attribute*>(list->begin(), list->end()) : std::vector<attribute*>{};
-}
-
 char* copyName(const char* name) {
     if (!name)
         return nullptr;
@@ -134,19 +128,8 @@ std::string basepart::partValueFor(const char* name) const {
 }
 
 void basepart::setPartValue(attrList* list, const char* value) {
-    attribute* partAttr = list->findByKind(akPART);
-    if (!partAttr)
-        return;
-    if (list->isShared(partAttr) || (partAttr->flags & kFixed)) {
-        attribute* copy = partAttr->cloneAttribute();
-        if (!copy)
-            return;
-        copy->flags &= ~kFixed;
-        list->detach(partAttr);
-        list->append(copy);
-        partAttr = copy;
-    }
-    partAttr->setValue(value);
+    if (attribute* partAttr = list->findByKind(akPART))
+        list->privatize(partAttr)->setValue(value);
 }
 
 const zpoint* basepart::symbolOrigin() const {
@@ -171,8 +154,8 @@ int basepart::copyFrom(const basepart* other) {
         attrs->release();
     else
         attrs = new attrList;
-    for (attribute* a : snapshot(other->attrs)) {
-        if ((a->flags & kFixed) && !a->isTargetAttr()) {
+    for (attribute* a : snapshotOf(other->attrs)) {
+        if (a->isInherited() && !a->isTargetAttr()) {
             attrs->prepend(a);
             continue;
         }
@@ -185,7 +168,7 @@ int basepart::copyFrom(const basepart* other) {
     }
     // The shared group was built in reverse; restore the other item's order.
     std::vector<attribute*> shared;
-    for (attribute* a : snapshot(attrs))
+    for (attribute* a : snapshotOf(attrs))
         if (attrs->isShared(a))
             shared.push_back(a);
     for (attribute* a : shared)
@@ -333,7 +316,7 @@ attribute* basepart::removeAttribute(attribute* a, page* pg, int) {
         static_cast<targetAttr*>(a)->markSuperseded();
         return original;
     }
-    if (a->flags & kFixed)
+    if (a->isInherited())
         return a;
     if (symbol) {
         if (attribute* fromSymbol = symbol->findAttributeLike(a)) {
@@ -377,7 +360,7 @@ attribute* basepart::findAttributeAt(const zpoint& p, schitem** itemOut, pinInst
         return nullptr;
     hitRecord best;
     attribute* found = nullptr;
-    for (attribute* a : snapshot(attrs)) {
+    for (attribute* a : snapshotOf(attrs)) {
         hitRecord candidate;
         if (!a->hitPlaced(p, position, symbolOrigin(), rotation, mirrored != 0, &candidate))
             continue;
@@ -453,7 +436,7 @@ int basepart::drawItem(const zbox* clip) {
     const bool symbolFirst = !symbol || symbol->layerFills();
     if (symbolFirst && symbolShown)
         symbol->draw(position, rotation, mirrored, nullptr, clip);
-    for (attribute* a : snapshot(attrs))
+    for (attribute* a : snapshotOf(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
     if (!symbolFirst && symbolShown)
         symbol->draw(position, rotation, mirrored, nullptr, clip);
@@ -463,7 +446,7 @@ int basepart::drawItem(const zbox* clip) {
 int basepart::eraseItem(const zbox* clip) {
     if (symbol && (!clip || boxIntersects(*clip)))
         symbol->erase(position, rotation, mirrored);
-    for (attribute* a : snapshot(attrs))
+    for (attribute* a : snapshotOf(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, false);
     return 0;
 }
@@ -524,10 +507,10 @@ int basepart::writeItemLine(zfile& file) const {
                         position.x, position.y, orientationLetter(rotation, mirrored)))
         return rc;
     if (attrs)
-        if (int rc = attrs->write(file, kFixed))
+        if (int rc = attrs->write(file, afInherited))
             return rc;
     if (savedAttrs)
-        if (int rc = savedAttrs->write(file, kFixed))
+        if (int rc = savedAttrs->write(file, afInherited))
             return rc;
     return 0;
 }
@@ -652,16 +635,13 @@ int basepart::rebindSymbol(symdef* sym, schematic* sch, page* pg) {
         made->mirrored = mirrored;
         // The user's own attributes go with the item; the new symbol's shared ones stay behind
         // them only where the item has none of its own.
-        for (attribute* a : snapshot(attrs)) {
+        for (attribute* a : snapshotOf(attrs)) {
             // PART names the symbol, so the new item's own PART stands.
-            if ((a->flags & kFixed) || a->isTargetAttr() || a->isKind(akPART))
+            if (!a->ownedByHolder() || a->isKind(akPART))
                 continue;
-            attribute* copy = a->cloneAttribute();
-            if (!copy)
-                continue;
-            if (attribute* like = made->attrs->findLike(*copy))
+            if (attribute* like = made->attrs->findLike(*a))
                 made->attrs->remove(like);
-            made->attrs->append(copy);
+            made->attrs->append(a->cloneAttribute());
         }
         made->moveBy(position);
         if (pg)
@@ -678,19 +658,14 @@ int basepart::relocateAttributes(int* count) {
     if (rotation == 0 && mirrored == 0)
         return 0;
     int moved = 0;
-    for (attribute* a : snapshot(attrs)) {
-        if (a->flags & kFixed) {
-            attribute* copy = a->cloneAttribute();
-            if (!copy)
-                continue;
-            copy->flags &= ~kFixed;
+    for (attribute* a : snapshotOf(attrs)) {
+        if (a->isInherited()) {
+            std::unique_ptr<attribute> copy = a->ownCopy();
             if (copy->relocateForOldLayout(position, symbolOrigin(), rotation, mirrored != 0)) {
                 // The moved copy is the item's own: it leaves the shared group.
                 attrs->detach(a);
-                attrs->append(copy);
+                attrs->adopt(std::move(copy));
                 ++moved;
-            } else {
-                delete copy;
             }
         } else if (a->relocateForOldLayout(position, symbolOrigin(), rotation, mirrored != 0)) {
             ++moved;
@@ -720,7 +695,7 @@ int basepart::matchesFilter(char typeLetterFilter, attrList* patterns) {
 int basepart::drawWithDisplay(const displayInfo& info, const zbox* clip) {
     if (symbol && (!clip || boxIntersects(*clip)))
         symbol->draw(position, rotation, mirrored, &info, clip);
-    for (attribute* a : snapshot(attrs))
+    for (attribute* a : snapshotOf(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
     return 0;
 }

@@ -27,12 +27,6 @@ namespace capture {
 
 namespace {
 
-constexpr uint32_t kFixed = afNotWritten | afFromSymbol;
-
-std::vector<attribute*> snapshot(const attrList* list) {
-    return list ? std::vector<attribute*>(list->begin(), list->end()) : std::vector<attribute*>{};
-}
-
 std::string valueOr(const attrList* list, int kind) {
     const char* v = list ? list->valueOfKind(kind) : nullptr;
     return v ? v : "";
@@ -138,7 +132,7 @@ int part::removeFromPage(page* pgArg, list2p*) {
         return 0;
     if (pgArg->removePart(this) == 0)
         pgArg->markModified(1);
-    for (attribute* a : snapshot(attrs))
+    for (attribute* a : snapshotOf(attrs))
         if (a->isTargetAttr() && !(a->flags & afFromSymbol))
             pgArg->displaceTarget(a);
     markOptimizerChanged(pgArg->owner);
@@ -188,7 +182,7 @@ schitem* part::makeDeletedTwin(page* pgArg) {
 int part::detachNetItems(page* pgArg, int flag) {
     if (!pgArg)
         return 1;
-    for (attribute* a : snapshot(attrs)) {
+    for (attribute* a : snapshotOf(attrs)) {
         if (!a->isTargetAttr())
             continue;
         if (a->flags & afFromSymbol) {
@@ -206,7 +200,7 @@ int part::detachNetItems(page* pgArg, int flag) {
 int part::syncPageAttributeIndex(page* pgArg) {
     if (!pgArg)
         return 1;
-    for (attribute* a : snapshot(attrs)) {
+    for (attribute* a : snapshotOf(attrs)) {
         if (!a->isTargetAttr())
             continue;
         if (a->flags & afFromSymbol) {
@@ -268,7 +262,7 @@ int part::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page*
         return 0;
     bool changed = false;
     if (pkgref != oldPkgref) {
-        attribute* a = privatize(ensurePkgref());
+        attribute* a = attrs->privatize(ensurePkgref());
         a->setValue(pkgref.c_str());
         a->addFlags(afChanged);
         changed = true;
@@ -285,7 +279,7 @@ int part::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page*
             t = new attribute(akPKGTYPE, "", 13);
             attrs->append(t);
         }
-        privatize(t)->setValue(pkgtype.c_str());
+        attrs->privatize(t)->setValue(pkgtype.c_str());
         applyPinSwaps(0);
         changed = true;
     }
@@ -317,23 +311,19 @@ int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic*
                                    valueOr(attrs, akCOMPONENT), valueOr(attrs, akPKGTYPE)};
     if (list) {
         if (pgArg)
-            for (attribute* own : snapshot(attrs))
+            for (attribute* own : snapshotOf(attrs))
                 if (own->isTargetAttr() && !(own->flags & afFromSymbol) && list->indexOf(own) < 0)
                     pgArg->displaceTarget(own);
         schitem::assignAttributes(list, nullptr, pgArg, sch);
         if (pgArg)
-            for (attribute* own : snapshot(attrs))
+            for (attribute* own : snapshotOf(attrs))
                 if (own->isTargetAttr())
                     pgArg->addTarget(own);
     } else if (a) {
         attribute* old = attrs->findLike(*a);
         if (old == a) {
-            attribute* copy = a->cloneAttribute();
-            if (!copy)
-                return 0;
-            copy->flags &= ~kFixed;
             attrs->detach(a);
-            a = copy;
+            a = a->ownCopy().release();
             old = nullptr;
         }
         if (old) {
@@ -460,10 +450,7 @@ int part::setParamValue(const char* name, const char* value) {
     attribute* own = findOwnAttribute(name);
     if (!own || strcasecmp(own->value().c_str(), value ? value : "") == 0)
         return 0;
-    attribute* copy = own->cloneAttribute();
-    if (!copy)
-        return 0;
-    copy->flags &= ~kFixed;
+    attribute* copy = own->ownCopy().release();
     copy->setValue(value);
     assignAttributes(nullptr, copy, pg, pg ? pg->owner : nullptr);
     return 1;
@@ -546,7 +533,7 @@ int part::isPldPart(const char* implementation, const char* view) const {
 int part::dropPageTargets(page* pgArg) {
     if (!pgArg)
         return 1;
-    for (attribute* a : snapshot(attrs)) {
+    for (attribute* a : snapshotOf(attrs)) {
         if (!a->isTargetAttr() || attrs->isShared(a) || !pgArg->undisplaceTarget(a))
             continue;
         attrs->detach(a);
@@ -555,7 +542,7 @@ int part::dropPageTargets(page* pgArg) {
     }
     schitem* before = getAncestor();
     if (before && before->stamp <= pgArg->undoLevel && before->attrs)
-        for (attribute* a : snapshot(before->attrs))
+        for (attribute* a : snapshotOf(before->attrs))
             if (a->isTargetAttr() && (a->flags & afFromSymbol) && static_cast<targetAttr*>(a)->superseded)
                 pgArg->undisplaceTarget(a);
     return 0;
@@ -574,20 +561,20 @@ char* part::readLineWithSymbol(liblist* packageLibraries, zfile* file, char* lin
     if (packageLibraries && !packageLookupName().empty())
         package = findPackageDef(packageLibraries, packageLookupName().c_str());
     attribute* pkgref = attrs->findByKind(akPKGREF);
-    if (!pkgref || (pkgref->flags & kFixed)) {
-        attribute* own = pkgref ? pkgref->cloneAttribute() : new attribute(akPKGREF, "", 13);
-        if (pkgref)
-            attrs->detach(pkgref);
-        own->flags &= ~kFixed;
-        if (const char* refdes = attrs->valueOfKind(akREFDES))
-            own->setValue(refdes);
-        attrs->append(own);
-        pkgref = own;
-    }
+    if (!pkgref || pkgref->isInherited())
+        pkgref = ownPkgrefFromRefdes(pkgref);
     pkgref->flags &= ~afDeletable;
     applyPinSwaps(0);
     syncRefdesAndPkgRef(0);
     return next;
+}
+
+attribute* part::ownPkgrefFromRefdes(attribute* inherited) {
+    attribute* own = inherited ? attrs->replaceWithOwnCopy(inherited)
+                               : attrs->adopt(std::make_unique<attribute>(akPKGREF, "", 13));
+    if (const char* refdes = attrs->valueOfKind(akREFDES))
+        own->setValue(refdes);
+    return own;
 }
 
 // ---- pins, views and names ----
@@ -740,7 +727,7 @@ int part::setGate(const char* textValue) {
         gate = new attribute(akGATE, "", 13);
         attrs->append(gate);
     } else if (!gate->isTargetAttr()) {
-        gate = privatize(gate);
+        gate = attrs->privatize(gate);
     }
     gate->setValue(textValue);
     syncRefdesAndPkgRef(0);
@@ -753,13 +740,8 @@ int part::bindPackage(liblist* packageLibraries, const char* packageType) {
     if (!attrs)
         attrs = new attrList;
     attribute* pkgref = attrs->findByKind(akPKGREF);
-    if (!pkgref || ((pkgref->flags & kFixed) && !pkgref->isTargetAttr())) {
-        attribute* own = pkgref ? privatize(pkgref) : new attribute(akPKGREF, "", 13);
-        if (!pkgref)
-            attrs->append(own);
-        if (const char* refdes = attrs->valueOfKind(akREFDES))
-            own->setValue(refdes);
-    }
+    if (!pkgref || (pkgref->isInherited() && !pkgref->isTargetAttr()))
+        ownPkgrefFromRefdes(pkgref);
     std::string name = valueOr(attrs, akCOMPONENT);
     if (name.empty())
         name = valueOr(attrs, akPART);
@@ -790,8 +772,8 @@ int part::bindPackage(liblist* packageLibraries, const char* packageType) {
             t = new attribute(akPKGTYPE, type, 13);
             t->flags |= afDeletable;
             attrs->append(t);
-        } else if ((t->flags & kFixed) && !t->isTargetAttr()) {
-            privatize(t)->setValue(type);
+        } else if (t->isInherited() && !t->isTargetAttr()) {
+            attrs->privatize(t)->setValue(type);
         }
     } else {
         addEmptyPkgtype();
@@ -836,7 +818,7 @@ int part::applyPinSwaps(int redraw) {
         }
     }
     if (!numbers.empty()) {
-        for (attribute* a : snapshot(attrs)) {
+        for (attribute* a : snapshotOf(attrs)) {
             const bool twoWay = a->isKind(akSWAP);
             if (!twoWay && !std::strstr(a->name(), "SWAPPIN"))
                 continue;

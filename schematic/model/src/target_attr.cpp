@@ -15,10 +15,6 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return platform::compareNoCase(a, b) == 0;
-}
-
 bool quotedAt(std::string_view path, size_t index) {
     bool quoted = false;
     for (size_t i = 0; i < index && i < path.size(); ++i)

@@ -6,6 +6,7 @@
 #include "capture/text.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ enum attributeFlag : uint32_t {
     afKeepAnchor = 0x200,
     afBorrowed = 0x400, // also the value-copied mark of pin attributes
 };
+
+// Either mark makes an attribute inherited: it belongs to a symbol definition (fromSymbol) or
+// stands in for one of its attributes (notWritten), and the lists of items and pins that hold
+// it only share it.
+inline constexpr uint32_t afInherited = afNotWritten | afFromSymbol;
 
 enum attributeKind : int32_t {
     akBIASVALUE = 0,
@@ -86,6 +92,15 @@ public:
 
     attribute* cloneAttribute() const override;
     gprim* clone() const override { return cloneAttribute(); }
+
+    // Ownership. One rule decides who frees an attribute: the item, pin or list that holds it
+    // owns it unless it is inherited (it belongs to its symbol definition) or a target
+    // attribute (it belongs to the page's and the schematic's target lists). A list adds its
+    // side of the rule, where the attribute stands (attrList::owns).
+    bool isInherited() const { return (flags & afInherited) != 0; }
+    bool ownedByHolder() const { return !isTargetAttr() && !isInherited(); }
+    // A copy for a holder to own: everything copied, the inherited marks cleared.
+    std::unique_ptr<attribute> ownCopy() const;
     int copyFrom(const attribute* source, bool withText);
     int copyDisplay(const attribute* source);
 

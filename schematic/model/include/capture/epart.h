@@ -108,9 +108,6 @@ protected:
     // Renumbers the attribute of that kind from a template through the counters: its own value
     // when it is inherited, else the symbol's REFDES. Nothing for a changed attribute.
     void renumber(int kind, nameCounters& counters);
-    // A private copy of an inherited attribute, with notWritten and fromSymbol cleared; the
-    // attribute itself when it is the item's own.
-    attribute* privatize(attribute* a);
 };
 
 } // namespace capture

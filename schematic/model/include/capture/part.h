@@ -107,6 +107,9 @@ protected:
     // The package look-up name: COMPONENT, else PART, followed by SOURCE.
     std::string packageLookupName() const;
     attribute* ensurePkgref();
+    // The part's own PKGREF, holding the REFDES value: a copy of the inherited one given (which
+    // stays with its symbol), or a new one.
+    attribute* ownPkgrefFromRefdes(attribute* inherited);
     // Placing, removing or editing an optimizer part has the root schematic write its optimizer
     // file at the next save.
     void markOptimizerChanged(schematic* sch) const;
