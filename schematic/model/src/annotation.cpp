@@ -49,9 +49,9 @@ int annotation::removeFromPage(page* pg, list2p*) {
 }
 
 schitem* annotation::clone() const {
-    auto* copy = new annotation(symbolName, symbol);
+    auto copy = std::make_unique<annotation>(symbolName, symbol);
     copy->basepart::copyFrom(this);
-    return copy;
+    return copy.release();
 }
 
 bool annotation::hiddenByTitleLayer() const {
@@ -75,12 +75,8 @@ int annotation::invalidateExtent() {
 schitem* annotation::makeUndoCopy(page* pg) {
     if (!pg)
         return nullptr;
-    auto* copy = new annotation(nullptr, nullptr, nullptr, 0, 0, 0);
-    if (copy->assignFrom(pg, this) != 0) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return fillVersionCopy(std::make_unique<annotation>(nullptr, nullptr, nullptr, 0, 0, 0),
+                           [&](annotation& copy) { return copy.assignFrom(pg, this); });
 }
 
 schitem* annotation::makeDeletedTwin(page* pg) {
@@ -105,7 +101,7 @@ int annotation::revertVersion(page* pg) {
 
 int annotation::attachSymbolAttributes(page*, const char* name, symdef* sym, int keep, nameCounters*) {
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     if (keep) {
         for (attribute* a : snapshotOf(attrs))
             if (a->isInherited())
@@ -114,12 +110,12 @@ int annotation::attachSymbolAttributes(page*, const char* name, symdef* sym, int
         attrs->release();
     }
     if (sym)
-        sym->mergeAttributesInto(attrs);
+        sym->mergeAttributesInto(attrs.get());
     setSymbolName(name);
     if (attrs->findByKind(akPART)) {
-        setPartValue(attrs, name ? name : "");
+        setPartValue(attrs.get(), name ? name : "");
     } else {
-        attrs->append(new attribute(akPART, name ? name : "", 13));
+        attrs->adopt(std::make_unique<attribute>(akPART, name ? name : "", 13));
     }
     symbol = sym;
     updateBox();

@@ -90,17 +90,17 @@ basepart::basepart(const char* name, symdef* sym, const char* orientation, int32
     : symbolName(copyName(name)), symbol(sym) {
     id = itemId;
     parseOrientation(orientation, rotation, mirrored);
-    attrs = new attrList;
+    attrs = std::make_unique<attrList>();
     position = {x, y};
     updateBox();
 }
 
 basepart::basepart(const char* name, symdef* sym) : symbolName(copyName(name)), symbol(sym) {
-    attrs = new attrList;
+    attrs = std::make_unique<attrList>();
     if (symbol)
-        symbol->mergeAttributesInto(attrs);
+        symbol->mergeAttributesInto(attrs.get());
     if (name && attrs->findByKind(akPART))
-        setPartValue(attrs, partValueFor(name).c_str());
+        setPartValue(attrs.get(), partValueFor(name).c_str());
     updateBox();
 }
 
@@ -153,7 +153,7 @@ int basepart::copyFrom(const basepart* other) {
     if (attrs)
         attrs->release();
     else
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     for (attribute* a : snapshotOf(other->attrs)) {
         if (a->isInherited() && !a->isTargetAttr()) {
             attrs->prepend(a);
@@ -482,7 +482,7 @@ char* basepart::readLine(zfile* file, char* line, int size, int* status) {
         return nullptr;
     char* next = file->getLine(line, size, &err);
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     if (next) {
         int32_t attrErr = 0;
         next = attrs->readLines(*file, next, size, attrErr, afDeletable);
@@ -497,7 +497,7 @@ char* basepart::readLine(zfile* file, char* line, int size, int* status) {
     if (attribute* partAttr = attrs->findByKind(akPART))
         partAttr->flags &= ~afDeletable;
     if (symbol)
-        symbol->mergeAttributesInto(attrs);
+        symbol->mergeAttributesInto(attrs.get());
     return next;
 }
 
@@ -545,7 +545,7 @@ void basepart::getExtent(zbox* out) const {
         extent.extend(graphicsBox);
     if (attrs) {
         zbox attrBox;
-        if (const_cast<attrList*>(attrs)->unionPlacedBox(position, symbolOrigin(), rotation, mirrored != 0,
+        if (attrs->unionPlacedBox(position, symbolOrigin(), rotation, mirrored != 0,
                                                          attrBox))
             extent.extend(attrBox);
     }

@@ -113,7 +113,7 @@ void epart::setId(uint32_t newId, nameCounters* counters) {
 
 attribute* epart::setAnnotatedValue(int kind, const char* value) {
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     attribute* current = attrs->findByKind(kind);
     attribute* target = current ? attrs->replaceWithOwnCopy(current)
                                 : attrs->adopt(std::make_unique<attribute>(kind, value, 13));
@@ -536,7 +536,7 @@ int epart::attachSymbolAttributes(page* pg, const char* name, symdef* sym, int k
     }
     setSymbolName(name);
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     if (keep == 0) {
         removeTargetAttributesInto(pg);
         attrs->release();
@@ -557,7 +557,7 @@ int epart::attachSymbolAttributes(page* pg, const char* name, symdef* sym, int k
         }
     }
     if (symbol)
-        symbol->mergeAttributesInto(attrs);
+        symbol->mergeAttributesInto(attrs.get());
     if (savedAttrs) {
         for (attribute* a : snapshotOf(savedAttrs)) {
             if (a->isTargetAttr() || !a->isInherited()) {
@@ -571,7 +571,7 @@ int epart::attachSymbolAttributes(page* pg, const char* name, symdef* sym, int k
         }
     }
     if (attrs->findByKind(akPART))
-        setPartValue(attrs, partValueFor(name).c_str());
+        setPartValue(attrs.get(), partValueFor(name).c_str());
     updateBox();
     if (keep == 0 && counters) {
         const uint32_t newId = pg && pg->owner ? pg->owner->newItemId() : id;

@@ -67,12 +67,9 @@ part::part(const char* name, symdef* sym, const char* orientation, int32_t x, in
 
 part::~part() {
     package = nullptr;
-    if (childTargets) {
-        // The child targets are the page's: the list only lets go of them.
-        while (!childTargets->empty())
-            childTargets->removeAt(0);
-        delete childTargets;
-    }
+    // The child targets are the page's: the list only lets go of them.
+    if (childTargets)
+        childTargets->forgetAll();
 }
 
 int part::copyFrom(page* pgArg, const part* other) {
@@ -82,8 +79,8 @@ int part::copyFrom(page* pgArg, const part* other) {
     pg = other->pg;
     if (other->childTargets) {
         if (!childTargets)
-            childTargets = new attrList;
-        childTargets->borrowAll(other->childTargets);
+            childTargets = std::make_unique<attrList>();
+        childTargets->borrowAll(other->childTargets.get());
     }
     return epart::copyFrom(pgArg, other);
 }
@@ -93,8 +90,7 @@ int part::copyFrom(page* pgArg, const part* other) {
 attribute* part::ensurePkgref() {
     attribute* pkgref = attrs->findByKind(akPKGREF);
     if (!pkgref) {
-        pkgref = new attribute(akPKGREF, "", 13);
-        attrs->append(pkgref);
+        pkgref = attrs->adopt(std::make_unique<attribute>(akPKGREF, "", 13));
     }
     return pkgref;
 }
@@ -104,7 +100,7 @@ void part::setId(uint32_t newId, nameCounters* counters) {
     if (!counters)
         return;
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     if (ensurePkgref()->flags & afChanged)
         return;
     renumber(akPKGREF, *counters);
@@ -156,23 +152,19 @@ int part::registerWithPage(page* pgArg) {
 }
 
 schitem* part::clone() const {
-    auto* copy = new part(symbolName, symbol);
+    auto copy = std::make_unique<part>(symbolName, symbol);
     copy->basepart::copyFrom(this);
     copy->package = package;
     for (int i = 0; i < copy->pinCount() && i < pinCount(); ++i)
         copy->pins[static_cast<size_t>(i)]->setPinNumber(pins[static_cast<size_t>(i)]->pinNumber());
-    return copy;
+    return copy.release();
 }
 
 schitem* part::makeUndoCopy(page* pgArg) {
     if (!pgArg)
         return nullptr;
-    auto* copy = new part(nullptr, nullptr);
-    if (copy->copyFrom(pgArg, this) != 0) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return fillVersionCopy(std::make_unique<part>(nullptr, nullptr),
+                           [&](part& copy) { return copy.copyFrom(pgArg, this); });
 }
 
 schitem* part::makeDeletedTwin(page* pgArg) {
@@ -250,10 +242,10 @@ int part::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page*
             markOptimizerChanged(sch ? sch : pgArg ? pgArg->owner : nullptr);
         return changed;
     }
-    std::string pkgref = valueOr(attrs, akPKGREF);
-    std::string gate = valueOr(attrs, akGATE);
-    std::string pkgtype = valueOr(attrs, akPKGTYPE);
-    const std::string gatetype = valueOr(attrs, akGATETYPE);
+    std::string pkgref = valueOr(attrs.get(), akPKGREF);
+    std::string gate = valueOr(attrs.get(), akGATE);
+    std::string pkgtype = valueOr(attrs.get(), akPKGTYPE);
+    const std::string gatetype = valueOr(attrs.get(), akGATETYPE);
     const std::string oldPkgref = pkgref, oldGate = gate, oldPkgtype = pkgtype;
     const itemDialogs& dialogs = installedItemDialogs();
     const int answer =
@@ -276,8 +268,7 @@ int part::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page*
     if (pkgtype != oldPkgtype) {
         attribute* t = attrs->findByKind(akPKGTYPE);
         if (!t) {
-            t = new attribute(akPKGTYPE, "", 13);
-            attrs->append(t);
+            t = attrs->adopt(std::make_unique<attribute>(akPKGTYPE, "", 13));
         }
         attrs->privatize(t)->setValue(pkgtype.c_str());
         applyPinSwaps(0);
@@ -307,8 +298,8 @@ int part::checkAttributeValue(attribute* a, schitem*, int* out) {
 int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic* sch) {
     if (!attrs)
         return 0;
-    const std::string before[4] = {valueOr(attrs, akPKGREF), valueOr(attrs, akGATE),
-                                   valueOr(attrs, akCOMPONENT), valueOr(attrs, akPKGTYPE)};
+    const std::string before[4] = {valueOr(attrs.get(), akPKGREF), valueOr(attrs.get(), akGATE),
+                                   valueOr(attrs.get(), akCOMPONENT), valueOr(attrs.get(), akPKGTYPE)};
     if (list) {
         if (pgArg)
             for (attribute* own : snapshotOf(attrs))
@@ -322,8 +313,12 @@ int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic*
     } else if (a) {
         attribute* old = attrs->findLike(*a);
         if (old == a) {
+            // An attribute the part shares is replaced by its own copy; one it owns is moved
+            // as it is, so that nothing is left without an owner.
+            const bool owned = attrs->owns(a);
             attrs->detach(a);
-            a = a->ownCopy().release();
+            if (!owned)
+                a = a->ownCopy().release();
             old = nullptr;
         }
         if (old) {
@@ -335,7 +330,7 @@ int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic*
                 const bool shared = attrs->isShared(old);
                 attrs->detach(old);
                 if (!savedAttrs)
-                    savedAttrs = new attrList;
+                    savedAttrs = std::make_unique<attrList>();
                 if (shared)
                     savedAttrs->prepend(old);
                 else
@@ -350,8 +345,8 @@ int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic*
             pgArg->addTarget(a);
         }
     }
-    const std::string after[4] = {valueOr(attrs, akPKGREF), valueOr(attrs, akGATE),
-                                  valueOr(attrs, akCOMPONENT), valueOr(attrs, akPKGTYPE)};
+    const std::string after[4] = {valueOr(attrs.get(), akPKGREF), valueOr(attrs.get(), akGATE),
+                                  valueOr(attrs.get(), akCOMPONENT), valueOr(attrs.get(), akPKGTYPE)};
     int result = 0;
     for (int i = 0; i < 4; ++i)
         if (strcasecmp(before[i].c_str(), after[i].c_str()) != 0)
@@ -372,7 +367,7 @@ int part::setAttribute(attribute* a) {
     ensureAttributeLists();
     if (a->isTargetAttr() && static_cast<targetAttr*>(a)->hasDeeperLevel()) {
         if (!childTargets)
-            childTargets = new attrList;
+            childTargets = std::make_unique<attrList>();
         childTargets->append(a);
         return 0;
     }
@@ -401,8 +396,7 @@ int part::setAttribute(attribute* a) {
 
 int part::removeTargetAttributes() {
     if (childTargets)
-        while (!childTargets->empty())
-            childTargets->removeAt(0);
+        childTargets->forgetAll();
     const int rc = schitem::removeTargetAttributes();
     applyPinSwaps(0);
     return rc;
@@ -410,10 +404,8 @@ int part::removeTargetAttributes() {
 
 int part::keepTargetAttributes() {
     if (childTargets) {
-        while (!childTargets->empty())
-            childTargets->removeAt(0);
-        delete childTargets;
-        childTargets = nullptr;
+        childTargets->forgetAll();
+        childTargets.reset();
     }
     return schitem::keepTargetAttributes();
 }
@@ -700,20 +692,20 @@ int part::rebind(liblist* packageLibraries, page* pgArg, const char* name, symde
 }
 
 std::string part::packageLookupName() const {
-    std::string name = valueOr(attrs, akCOMPONENT);
+    std::string name = valueOr(attrs.get(), akCOMPONENT);
     if (name.empty())
-        name = valueOr(attrs, akPART);
+        name = valueOr(attrs.get(), akPART);
     if (!name.empty())
-        name += valueOr(attrs, akSOURCE);
+        name += valueOr(attrs.get(), akSOURCE);
     return name;
 }
 
 pkgdef* part::findPackageDef(liblist* packageLibraries, const char* name) const {
     if (!packageLibraries)
         return nullptr;
-    std::string lookup = name ? name : valueOr(attrs, akCOMPONENT);
+    std::string lookup = name ? name : valueOr(attrs.get(), akCOMPONENT);
     if (lookup.empty())
-        lookup = valueOr(attrs, akPART);
+        lookup = valueOr(attrs.get(), akPART);
     if (lookup.empty())
         return nullptr;
     return packageLibraries->findPackageFor(symbol, lookup.c_str());
@@ -721,11 +713,10 @@ pkgdef* part::findPackageDef(liblist* packageLibraries, const char* name) const 
 
 int part::setGate(const char* textValue) {
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     attribute* gate = attrs->findByKind(akGATE);
     if (!gate) {
-        gate = new attribute(akGATE, "", 13);
-        attrs->append(gate);
+        gate = attrs->adopt(std::make_unique<attribute>(akGATE, "", 13));
     } else if (!gate->isTargetAttr()) {
         gate = attrs->privatize(gate);
     }
@@ -738,24 +729,22 @@ int part::bindPackage(liblist* packageLibraries, const char* packageType) {
     if (symbol && symbol->typeLetter == 'c')
         return 0;
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     attribute* pkgref = attrs->findByKind(akPKGREF);
     if (!pkgref || (pkgref->isInherited() && !pkgref->isTargetAttr()))
         ownPkgrefFromRefdes(pkgref);
-    std::string name = valueOr(attrs, akCOMPONENT);
+    std::string name = valueOr(attrs.get(), akCOMPONENT);
     if (name.empty())
-        name = valueOr(attrs, akPART);
+        name = valueOr(attrs.get(), akPART);
     package = nullptr;
     if (!packageLibraries || name.empty())
         return 0;
-    name += valueOr(attrs, akSOURCE);
+    name += valueOr(attrs.get(), akSOURCE);
     package = findPackageDef(packageLibraries, name.c_str());
     const bool simulationOnly = attrs->findByKind(akSIMULATIONONLY) != nullptr;
     auto addEmptyPkgtype = [&] {
         if (!simulationOnly && !attrs->findByKind(akPKGTYPE)) {
-            auto* t = new attribute(akPKGTYPE, "", 13);
-            t->flags |= afDeletable;
-            attrs->append(t);
+            attrs->adopt(std::make_unique<attribute>(akPKGTYPE, "", 13))->flags |= afDeletable;
         }
     };
     if (!package) {
@@ -769,9 +758,7 @@ int part::bindPackage(liblist* packageLibraries, const char* packageType) {
     if (type) {
         attribute* t = attrs->findByKind(akPKGTYPE);
         if (!t) {
-            t = new attribute(akPKGTYPE, type, 13);
-            t->flags |= afDeletable;
-            attrs->append(t);
+            attrs->adopt(std::make_unique<attribute>(akPKGTYPE, type, 13))->flags |= afDeletable;
         } else if (t->isInherited() && !t->isTargetAttr()) {
             attrs->privatize(t)->setValue(type);
         }
@@ -783,9 +770,7 @@ int part::bindPackage(liblist* packageLibraries, const char* packageType) {
     if (package->gateName(attrs->valueOfKind(akGATETYPE), 0, gateName) == 0 && !gateName.empty()) {
         attribute* g = attrs->findByKind(akGATE);
         if (!g) {
-            g = new attribute(akGATE, "", 13);
-            g->flags |= afDeletable;
-            attrs->append(g);
+            attrs->adopt(std::make_unique<attribute>(akGATE, "", 13))->flags |= afDeletable;
         }
         result = setGate(gateName.c_str());
     }

@@ -35,16 +35,13 @@ void schitem::freeSavedAttributes() {
         return;
     // While an ancestor exists the saved list's front group is still the ancestor's.
     savedAttrs->releaseSaved(ancestor != nullptr);
-    delete savedAttrs;
-    savedAttrs = nullptr;
+    savedAttrs.reset();
 }
 
 schitem::~schitem() {
     freeSavedAttributes();
-    if (attrs) {
+    if (attrs)
         attrs->release();
-        delete attrs;
-    }
 }
 
 char* schitem::getLabel(char*, int) {
@@ -137,7 +134,7 @@ int schitem::editAttributes(schematic* sch, page* pg, int) {
     if (!attrs)
         return 0;
     attrList working;
-    working.copyPointersFrom(attrs);
+    working.copyPointersFrom(attrs.get());
     char label[100] = {0};
     getLabel(label, sizeof label);
     const itemDialogs& dialogs = installedItemDialogs();
@@ -157,8 +154,7 @@ int schitem::editAttributes(schematic* sch, page* pg, int) {
         invalidateExtent();
         result = 1;
     }
-    while (!working.empty())
-        working.removeAt(0);
+    working.forgetAll();
     return result;
 }
 
@@ -230,9 +226,8 @@ int schitem::assignAttributes(attrList* list, attribute* a, page*, schematic*) {
         return 0;
     if (list) {
         attrList previous;
-        previous.copyPointersFrom(attrs);
-        while (!attrs->empty())
-            attrs->removeAt(0);
+        previous.copyPointersFrom(attrs.get());
+        attrs->forgetAll();
         const std::vector<attribute*> given = snapshotOf(list);
         for (auto it = given.rbegin(); it != given.rend(); ++it)
             if (previous.isShared(*it))
@@ -381,9 +376,9 @@ int schitem::matchAttributes(attrList* patterns, list2p* result) {
 
 void schitem::ensureAttributeLists() {
     if (!savedAttrs)
-        savedAttrs = new attrList;
+        savedAttrs = std::make_unique<attrList>();
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
 }
 
 int schitem::setAttribute(attribute* a) {
@@ -421,8 +416,7 @@ int schitem::removeTargetAttributesInto(page* collector) {
     }
     if (savedAttrs && attrs) {
         const std::vector<attribute*> saved = snapshotOf(savedAttrs);
-        while (!savedAttrs->empty())
-            savedAttrs->removeAt(0);
+        savedAttrs->forgetAll();
         for (auto it = saved.rbegin(); it != saved.rend(); ++it)
             if (!attrList::ownsSavedEntry(*it))
                 attrs->prepend(*it);
@@ -596,15 +590,15 @@ int schitem::copyFrom(page*, const schitem* source) {
     if (attrs)
         attrs->release();
     else
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     if (source->attrs)
-        attrs->borrowAll(source->attrs);
+        attrs->borrowAll(source->attrs.get());
     if (source->savedAttrs) {
         if (savedAttrs)
             savedAttrs->release();
         else
-            savedAttrs = new attrList;
-        savedAttrs->borrowAll(source->savedAttrs);
+            savedAttrs = std::make_unique<attrList>();
+        savedAttrs->borrowAll(source->savedAttrs.get());
     }
     flags = source->flags;
     return 0;

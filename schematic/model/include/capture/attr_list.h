@@ -75,6 +75,11 @@ public:
     static bool ownsSavedEntry(const attribute* attr) {
         return attr->ownedByHolder() && !(attr->flags & afBorrowed);
     }
+    // Lets go of every entry without freeing any: the list held them for their owners.
+    void forgetAll() {
+        items_.clear();
+        lastShared_ = nullptr;
+    }
     // Unlinks the node at a position (not deleted), keeping lastShared valid.
     void removeAt(int32_t index);
 
@@ -117,6 +122,9 @@ private:
 
 // The attributes of a list as they stand now, for walks that change the list; empty for null.
 std::vector<attribute*> snapshotOf(const attrList* list);
+inline std::vector<attribute*> snapshotOf(const std::unique_ptr<attrList>& list) {
+    return snapshotOf(list.get());
+}
 
 // Walks a list; remove() unlinks the current attribute and moves on to the following one.
 class attrListIter {

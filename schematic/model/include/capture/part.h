@@ -8,6 +8,7 @@
 #include "capture/item_twin.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace capture {
@@ -97,7 +98,7 @@ public:
     int applyOptimizerParams(const optParamList& params);
 
     pkgdef* package = nullptr; // not owned
-    attrList* childTargets = nullptr;
+    std::unique_ptr<attrList> childTargets;
     page* pg = nullptr;
     uint32_t blockFlag = 0;
 

@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "capture/geometry.h"
 
@@ -276,11 +277,18 @@ public:
 
     uint32_t id = 0;
     zpoint position{};
-    attrList* attrs = nullptr;      // own attributes; shared front group up to lastShared
-    attrList* savedAttrs = nullptr; // originals replaced by target attributes
+    std::unique_ptr<attrList> attrs;      // own attributes; shared front group up to lastShared
+    std::unique_ptr<attrList> savedAttrs; // originals replaced by target attributes
     uint32_t flags = 0;
     schitem* ancestor = nullptr; // previous version, or the deleted item for a twin
     int32_t stamp = 0;           // undo level at which this version was made; 0 = not stamped
 };
+
+// The version-copy makers of the item classes share this: a bare item of the class, filled by
+// the class's version copy (fill answers 0 on success); null, with the bare item freed, when
+// the fill fails.
+template <class Item, class Fill> schitem* fillVersionCopy(std::unique_ptr<Item> copy, Fill&& fill) {
+    return fill(*copy) == 0 ? copy.release() : nullptr;
+}
 
 } // namespace capture
