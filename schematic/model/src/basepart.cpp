@@ -351,8 +351,8 @@ void basepart::drawMoving(int dx, int dy, int, int) {
     env->setLineStyle(style == psDot ? psSolid : style);
 }
 
-void basepart::drawMovingDefault(int dx, int dy, int a) {
-    drawMoving(dx, dy, a, 1);
+void basepart::drawMovingDefault(int dx, int dy, int mode) {
+    drawMoving(dx, dy, mode, 1);
 }
 
 attribute* basepart::findAttributeAt(const zpoint& p, schitem** itemOut, pinInst**, hitRecord* hit) {

@@ -201,8 +201,8 @@ int epart::clearAttributeValues() {
     return 0;
 }
 
-int epart::showLayerAttributes(int layer, int show, int a, int b) {
-    int n = schitem::showLayerAttributes(layer, show, a, b);
+int epart::showLayerAttributes(int layer, int show, int withPage, int transaction) {
+    int n = schitem::showLayerAttributes(layer, show, withPage, transaction);
     if (show == 0 || show == 1)
         for (auto& pin : pins)
             n += pin->showLayerAttributes(layer, show == 1);

@@ -126,8 +126,8 @@ void schitem::drawAttributeInverted2(const zpoint& offset, attribute* a) {
     drawAttributeInverted(offset, a);
 }
 
-void schitem::drawMovingDefault(int dx, int dy, int a) {
-    drawMoving(dx, dy, a, 1);
+void schitem::drawMovingDefault(int dx, int dy, int mode) {
+    drawMoving(dx, dy, mode, 1);
 }
 
 int schitem::editAttributes(schematic* sch, page* pg, int) {

@@ -36,7 +36,7 @@ public:
     attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit) override;
     int updateAttributeExtents() override;
     int clearAttributeValues() override;
-    int showLayerAttributes(int layer, int show, int a, int b) override;
+    int showLayerAttributes(int layer, int show, int withPage, int transaction) override;
     int countLayerAttributes(int layer, int* state) override;
     int isNamedConnector() const override { return 0; }
     jnlist* getJunctions() override { return &junctions; }
