@@ -8,9 +8,8 @@
 #include "item_fixture.h"
 
 #include <gtest/gtest.h>
+#include <tsn_test/support.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,16 +22,9 @@ using test::itemFixture;
 
 class ModelItemsPartFileLines : public ::testing::Test, protected itemFixture {
 protected:
-    std::string path(const char* suffix) const {
-        return std::string(TSN_TEST_BINARY_DIR) + "/" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix;
-    }
-    static std::string slurp(const std::string& file) {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    tsn::test::TempDir folder{"capture-part-lines-"};
+    std::string path(const char* suffix) const { return (folder / (std::string("page") + suffix)).string(); }
+    static std::string slurp(const std::string& file) { return tsn::test::tryReadFile(file).value_or(""); }
     std::string writePage(const page& p, const char* suffix) {
         const std::string file = path(suffix);
         zfile out(file, "w");
@@ -52,7 +44,7 @@ protected:
     }
     int readText(const std::string& content, page& into) {
         const std::string file = path(".in");
-        std::ofstream(file) << content;
+        tsn::test::writeFile(file, content);
         return readPage(file, into);
     }
 };
@@ -164,7 +156,7 @@ TEST_F(ModelItemsPartFileLines, WritingWithoutSymbolOrToAFileThatRefusesFails) {
     EXPECT_EQ(orphan.writeLine(nullptr), itemerr::noSymbolDefinition);
 
     const std::string file = path(".ro");
-    std::ofstream(file) << "x\n";
+    tsn::test::writeFile(file, "x\n");
     zfile readOnly(file, "r");
     part p("R", resistor, "h", 0, 0, 1, nullptr);
     EXPECT_NE(p.writeLine(&readOnly), 0);
