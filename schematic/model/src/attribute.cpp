@@ -413,7 +413,8 @@ int attribute::parseAttributeLine(const char* line) {
     rest.remove_prefix(1);
     while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r'))
         rest.remove_suffix(1);
-    if (rest.empty() || f[1].size() > 99 || f[6].size() > 99)
+    if (rest.empty() || f[1].size() > 99 || f[6].size() > 99 || !isDrawable(leadingNumber(f[4])) ||
+        !isDrawable(leadingNumber(f[5])))
         return errAttributeFormat;
     const size_t eq = rest.find('=');
     const std::string_view name = rest.substr(0, eq);

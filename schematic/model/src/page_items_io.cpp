@@ -27,7 +27,7 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
     int y = 0;
     if (!line ||
         std::sscanf(line, "%15s %lu %100s %d %d %7s", keyword, &itemId, name, &x, &y, orientation) != 6 ||
-        std::strcmp(keyword, "part") != 0)
+        std::strcmp(keyword, "part") != 0 || !isDrawable(x) || !isDrawable(y))
         return fail(itemerr::invalidPartFormat);
     symdef* sym = owner ? owner->findSymbol(name) : nullptr;
     if (!sym)
