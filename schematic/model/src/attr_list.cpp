@@ -1,5 +1,7 @@
 #include "capture/attr_list.h"
 
+#include "capture/refused_lines.h"
+
 #include "line_scan.h"
 
 #include <platform/text.h>
@@ -317,14 +319,17 @@ int attrList::write(zfile& file, uint32_t skipMask) const {
 char* attrList::readLines(zfile& file, char* line, int32_t size, int32_t& err, uint32_t flagWord) {
     while (line && line[0] == 'a') {
         int32_t code = 0;
-        auto* a = new attribute(line, code);
+        auto a = std::make_unique<attribute>(line, code);
         if (code) {
-            delete a;
-            err = code;
-            return nullptr;
+            refusedLines* refused = refusedLines::current();
+            if (!refused) {
+                err = code;
+                return nullptr;
+            }
+            refused->add(code, line);
+        } else {
+            adopt(std::move(a))->addFlags(flagWord);
         }
-        append(a);
-        a->addFlags(flagWord);
         line = nextLine(file, line, size);
     }
     return line;
@@ -353,6 +358,26 @@ attribute* attrListIter::remove() {
     list_.unlinkAt(pos_);
     removed_ = true;
     return a;
+}
+
+} // namespace capture
+
+namespace capture {
+
+namespace {
+refusedLines* innermostRefusedLines = nullptr;
+} // namespace
+
+refusedLines::refusedLines() : previous_(innermostRefusedLines) {
+    innermostRefusedLines = this;
+}
+
+refusedLines::~refusedLines() {
+    innermostRefusedLines = previous_;
+}
+
+refusedLines* refusedLines::current() {
+    return innermostRefusedLines;
 }
 
 } // namespace capture

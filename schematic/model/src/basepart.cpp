@@ -8,6 +8,7 @@
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/pindef.h"
+#include "capture/refused_lines.h"
 #include "capture/schematic.h"
 #include "capture/symbol_library.h"
 #include "capture/symdef.h"
@@ -494,11 +495,29 @@ char* basepart::readLine(zfile* file, char* line, int size, int* status) {
             *status = err;
         return nullptr;
     }
+    dropRepeatedKinds();
     if (attribute* partAttr = attrs->findByKind(akPART))
         partAttr->flags &= ~afDeletable;
     if (symbol)
         symbol->mergeAttributesInto(attrs.get());
     return next;
+}
+
+void basepart::dropRepeatedKinds() {
+    bool seen[predefinedKindCount] = {};
+    for (attribute* a : snapshotOf(attrs)) {
+        if (!(a->flags & afPredefined) || a->kindId < 0 || a->kindId >= predefinedKindCount)
+            continue;
+        if (!seen[a->kindId]) {
+            seen[a->kindId] = true;
+            continue;
+        }
+        // A second line of a kind would take the first one's place at the next edit; the
+        // first one read is the item's.
+        if (refusedLines* refused = refusedLines::current())
+            refused->add(itemerr::invalidFormat, a->lineText());
+        attrs->erase(a);
+    }
 }
 
 int basepart::writeItemLine(zfile& file) const {

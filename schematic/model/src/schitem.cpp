@@ -562,12 +562,16 @@ void schitem::refreshJunctions() {
 int schitem::validate(void*) const {
     bool failed = false;
     if (!hasFlag(itemflag::superseded) && !hasFlag(itemflag::removed)) {
-        int labels = 0;
+        int counts[predefinedKindCount] = {};
         for (attribute* a : snapshotOf(attrs))
-            if (a->isKind(akLABEL))
-                ++labels;
-        if (labels >= 2) {
-            civReport::report(4, "schitem, More than 1 label");
+            if ((a->flags & afPredefined) && a->kindId >= 0 && a->kindId < predefinedKindCount)
+                ++counts[a->kindId];
+        for (int kind = 0; kind < predefinedKindCount; ++kind) {
+            if (counts[kind] < 2)
+                continue;
+            const std::string message = kind == akLABEL ? std::string("schitem, More than 1 label")
+                                                        : std::string("schitem, More than 1 ") + attributeKindName(kind);
+            civReport::report(4, message.c_str());
             failed = true;
         }
     }

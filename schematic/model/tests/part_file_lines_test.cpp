@@ -2,6 +2,7 @@
 #include "capture/basepart.h"
 #include "capture/item_strings.h"
 #include "capture/jconn_array.h"
+#include "capture/message_log.h"
 #include "capture/part.h"
 #include "capture/zfile.h"
 
@@ -132,7 +133,6 @@ TEST_F(ModelItemsPartFileLines, BadRecordsGiveTheirErrorNumbers) {
         int error;
     };
     const row rows[] = {
-        {"part 5 R 0 0 h\na 0 s 13\n", itemerr::invalidFormat},
         {"part 5 R 0 0\n", itemerr::invalidPartFormat},
         {"part five R 0 0 h\n", itemerr::invalidPartFormat},
         {"part 5 NOSUCH 0 0 h\n", itemerr::cannotFindSymbol},
@@ -142,6 +142,40 @@ TEST_F(ModelItemsPartFileLines, BadRecordsGiveTheirErrorNumbers) {
         page fresh(&sch, 9);
         EXPECT_EQ(readText(r.text, fresh), r.error) << r.text;
         EXPECT_EQ(fresh.parts.count(), 0) << r.text;
+    }
+}
+
+TEST_F(ModelItemsPartFileLines, ABadOrRepeatedAttributeLineIsReportedAndTheRestOfThePageStays) {
+    const std::string longName(100, 'N');
+    const std::string text = "part 5 R 0 0 h\n"
+                             "a 0 s 13\n"
+                             "a 0 u 13 0 0 0 hln 100 " + longName + "=x\n"
+                             "a 0 s 9 0 0 0 hln 100 REFDES=R1\n"
+                             "a 0 s 9 0 0 0 hln 100 REFDES=R2\n"
+                             "a 0 u 13 0 0 0 hln 100 VALUE=10k\n"
+                             "part 6 R 10 0 h\n";
+    page fresh(&sch, 9);
+    EXPECT_EQ(readText(text, fresh), 0);
+    ASSERT_EQ(fresh.parts.count(), 2) << "the next part is read too";
+    auto* first = static_cast<part*>(fresh.findItemById(5));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(test::valueOf(first->attrs, akREFDES), "R1") << "the first REFDES read is kept";
+    EXPECT_NE(first->findOwnAttribute("VALUE"), nullptr) << "lines after a bad one are read";
+    const std::vector<logRecord>& log = sch.getMessageLog()->records;
+    ASSERT_EQ(log.size(), 3u);
+    for (const logRecord& r : log)
+        EXPECT_EQ(r.code, itemerr::invalidFormat);
+    EXPECT_NE(log[2].text.find("REFDES=R2"), std::string::npos) << log[2].text;
+
+    // The designator stays the same through read and write cycles.
+    std::string written = writePage(fresh, ".1.sch");
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        page again(&sch, 9);
+        ASSERT_EQ(readText(written, again), 0);
+        EXPECT_EQ(test::valueOf(static_cast<part*>(again.findItemById(5))->attrs, akREFDES), "R1");
+        const std::string rewritten = writePage(again, ".2.sch");
+        EXPECT_EQ(rewritten, written) << "cycle " << cycle;
+        written = rewritten;
     }
 }
 

@@ -79,6 +79,8 @@ public:
                                        nameCounters* counters) = 0;
     virtual int rebindSymbol(symdef* sym, schematic* sch, page* pg);
 
+    // Keeps the first attribute read of each predefined kind and drops any later one.
+    void dropRepeatedKinds();
     // The item line "%lu %s %d %d %c" and the attribute lines; the first write error.
     int writeItemLine(zfile& file) const;
     // Moves the attributes of a turned or mirrored item from the layout of files before 5.4.
