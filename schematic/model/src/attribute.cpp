@@ -391,10 +391,22 @@ std::string attribute::lineText() const {
     return buf + str() + "=" + (showsSimResult() ? std::string() : value_);
 }
 
+int32_t attribute::checkFileLine(std::string_view line) const {
+    const std::string_view name = str();
+    const bool nameFits = name.size() <= kLongestAttributeField &&
+                          name.find_first_of("=\r\n") == std::string_view::npos;
+    if (!nameFits || value_.find_first_of("\r\n") != std::string::npos || line.size() > kLongestFileLine)
+        return errAttributeFormat;
+    return 0;
+}
+
 int attribute::write(zfile& file) const {
     if (flags & afNotWritten)
         return 0;
-    return writeText(file, lineText() + "\n");
+    const std::string line = lineText();
+    if (const int32_t problem = checkFileLine(line))
+        return problem;
+    return writeText(file, line + "\n");
 }
 
 int attribute::parseAttributeLine(const char* line) {

@@ -132,7 +132,10 @@ std::string targetAttr::lineText() const {
 int targetAttr::write(zfile& file) const {
     if (superseded)
         return 0;
-    return writeText(file, lineText() + "\n");
+    const std::string line = lineText();
+    if (const int32_t problem = checkFileLine(line))
+        return problem;
+    return writeText(file, line + "\n");
 }
 
 int targetAttr::parseAttributeLine(const char* line) {

@@ -67,6 +67,11 @@ constexpr int32_t predefinedKindCount = 31;
 
 // Result of a malformed attribute line.
 constexpr int32_t errAttributeFormat = 1201;
+// The longest line the file readers take whole: their buffer holds 1024 bytes, the line feed
+// and the closing zero included.
+constexpr size_t kLongestFileLine = 1022;
+// The longest attribute name, markers or style field that the line reader takes.
+constexpr size_t kLongestAttributeField = 99;
 
 struct predefinedKind {
     int32_t id;
@@ -135,6 +140,11 @@ public:
 
     // The "a" line without its newline; written lines end with "\n".
     std::string lineText() const;
+    // 0 when a line reads back as the attribute it was written from; errAttributeFormat when
+    // the readers would refuse or change it: a name longer than 99 characters
+    // or holds "=", a name or value that holds a line break, a line longer than the readers
+    // take. Writers refuse such an attribute, and entry can ask first.
+    int32_t checkFileLine(std::string_view line) const;
     int write(zfile& file) const override;
     int parseAttributeLine(const char* line) override;
 
