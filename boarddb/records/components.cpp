@@ -1,6 +1,5 @@
 #include "boarddb/components.h"
 
-#include "attributes_internal.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
@@ -13,6 +12,7 @@
 #include "footprints_internal.h"
 #include "nets_internal.h"
 #include "pad_geometry.h"
+#include "record_refs.h"
 #include "record_tables.h"
 #include "records_internal.h"
 
@@ -119,8 +119,7 @@ void CompRenumberFinish() {
     for (size_t i = 0; i < map.size(); ++i)
         table[i] = int16_t(map[i] < 0 ? -map[i] : map[i]);
     // Attributes of deleted components are emptied: their ids map above the count.
-    AttrRenumber(DbKind::Comp, table.data(), int32_t(map.size()) - 1, now);
-    altRenumber(DbKind::Comp, table.data(), int32_t(map.size()) - 1, now);
+    followRenumbering(DbKind::Comp, table.data(), int32_t(map.size()) - 1, now);
     ConnSort();
 }
 
@@ -229,16 +228,10 @@ BOARDDB_API void CompDelete(int32_t id) {
 
 BOARDDB_API int32_t CompSort(int32_t id) {
     RecordsState& s = activeState(214125);
-    const int32_t n = CompTable::count();
-    auto table = CompTable::sortByName(s, 21467, 21469);
-    if (!table)
-        return id;
-    std::vector<int32_t> map(table->begin(), table->end());
-    compRenumberRefs(map);
-    AttrRenumber(DbKind::Comp, table->data(), n, n);
-    altRenumber(DbKind::Comp, table->data(), n, n);
-    ConnSort();
-    return id >= 1 && id <= n ? (*table)[size_t(id)] : 0;
+    return CompTable::sortAndFollow(s, id, 21467, 21469, [](const std::vector<int16_t>& table) {
+        compRenumberRefs(std::vector<int32_t>(table.begin(), table.end()));
+        ConnSort();
+    });
 }
 
 BOARDDB_API int32_t CompSymNext(int32_t id, int32_t footprint) {

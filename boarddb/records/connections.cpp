@@ -1,6 +1,5 @@
 #include "boarddb/connections.h"
 
-#include "attributes_internal.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
 #include "boarddb/nets.h"
@@ -10,6 +9,7 @@
 #include "db_context.h"
 #include "edit_store_internal.h"
 #include "layers_internal.h"
+#include "record_refs.h"
 #include "record_tables.h"
 #include "records_internal.h"
 
@@ -212,10 +212,9 @@ void setEnds(RecordsState& s, uint8_t* r) {
 // Records that the connections moved by table[old] (count entries, live ids 1..newCount).
 void followConnRenumbering(const std::vector<int16_t>& table, int32_t newCount) {
     const int32_t n = int32_t(table.size()) - 1;
-    AttrRenumber(DbKind::Conn, table.data(), n, newCount);
     if (g_trackedConn >= 1 && g_trackedConn <= n)
         g_trackedConn = table[size_t(g_trackedConn)];
-    altRenumber(DbKind::Conn, table.data(), n, newCount);
+    followRenumbering(DbKind::Conn, table.data(), n, newCount);
 }
 
 void moveConnSlot(RecordsState& s, int32_t from, int32_t to) {

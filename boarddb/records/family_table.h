@@ -4,6 +4,7 @@
 //
 //   struct Comps {
 //       using Slot = CompSlot;                        // what the table keeps per id
+//       static constexpr int32_t kind = DbKind::Comp;
 //       static constexpr RecField<int32_t> name = CompRec::name;
 //       static Slot& slot(RecordsState&, int32_t id); // the slot of an id that has storage
 //       static uint8_t* bytes(Slot&);                 // the record (or its kept header) in a slot
@@ -13,6 +14,7 @@
 
 #include "boarddb/record_field.h"
 #include "db_context.h"
+#include "record_refs.h"
 #include "records_state.h"
 #include "sort_ids.h"
 
@@ -67,6 +69,21 @@ template <class F> struct FamilyTable {
                     fatal(badSecondCode, b);
                 std::swap(F::slot(s, a), F::slot(s, b));
             });
+    }
+
+    // Sorts by name; when ids moved, `followRefs(table)` carries the new ids into the records
+    // that refer to the family, then the attributes and the edit store follow. Returns the new
+    // id of `id` (0 for an id outside 1..count), or `id` itself when nothing moved.
+    template <class FollowRefs>
+    static int32_t sortAndFollow(RecordsState& s, int32_t id, int32_t badFirstCode, int32_t badSecondCode,
+                                 FollowRefs followRefs) {
+        const int32_t n = count();
+        const auto table = sortByName(s, badFirstCode, badSecondCode);
+        if (!table)
+            return id;
+        followRefs(*table);
+        followRenumbering(F::kind, table->data(), n, n);
+        return id >= 1 && id <= n ? (*table)[size_t(id)] : 0;
     }
 
     // Moves the slots behind `id` one down and empties the last one. Returns the table of the

@@ -1,13 +1,12 @@
 #include "boarddb/footprints.h"
 
-#include "attributes_internal.h"
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/record_kinds.h"
 #include "db_context.h"
-#include "edit_store_internal.h"
 #include "footprints_internal.h"
 #include "pad_geometry.h"
+#include "record_refs.h"
 #include "record_tables.h"
 #include "records_internal.h"
 
@@ -284,8 +283,7 @@ BOARDDB_API int32_t SymDelete(int32_t id) {
     followOwners(DbKind::Sym, map);
     s.symRenumbering = false;
 
-    altRenumber(DbKind::Sym, table.data(), n, n - 1);
-    AttrRenumber(DbKind::Sym, table.data(), n, n - 1);
+    followRenumbering(DbKind::Sym, table.data(), n, n - 1);
     markModified();
     return n - 1;
 }

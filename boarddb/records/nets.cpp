@@ -1,6 +1,5 @@
 #include "boarddb/nets.h"
 
-#include "attributes_internal.h"
 #include "boarddb/attributes.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
@@ -12,6 +11,7 @@
 #include "db_context.h"
 #include "edit_store_internal.h"
 #include "nets_internal.h"
+#include "record_refs.h"
 #include "record_tables.h"
 #include "records_internal.h"
 
@@ -179,8 +179,7 @@ BOARDDB_API void NetDelete(int32_t id) {
     followNetIds(s, map, id);
     // The deleted net maps above the new count: its attributes are emptied, its store entries
     // detached from the number.
-    AttrRenumber(DbKind::Net, map.data(), n, n - 1);
-    altRenumber(DbKind::Net, map.data(), n, n - 1);
+    followRenumbering(DbKind::Net, map.data(), n, n - 1);
     dbHeader().netCount = int16_t(n - 1);
     markModified();
     ConnSort();
@@ -188,15 +187,10 @@ BOARDDB_API void NetDelete(int32_t id) {
 
 BOARDDB_API int32_t NetSort(int32_t id) {
     RecordsState& s = activeState(5233231);
-    const int32_t n = NetTable::count();
-    auto table = NetTable::sortByName(s, 5233061, 5233062);
-    if (!table)
-        return id;
-    followNetIds(s, *table, 0);
-    ConnSort();
-    AttrRenumber(DbKind::Net, table->data(), n, n);
-    altRenumber(DbKind::Net, table->data(), n, n);
-    return id >= 1 && id <= n ? (*table)[size_t(id)] : 0;
+    return NetTable::sortAndFollow(s, id, 5233061, 5233062, [&](const std::vector<int16_t>& table) {
+        followNetIds(s, table, 0);
+        ConnSort();
+    });
 }
 
 BOARDDB_API void NetRepair(void) {

@@ -1,14 +1,13 @@
 #include "boarddb/padstacks.h"
 
-#include "attributes_internal.h"
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
 #include "boarddb/record_kinds.h"
 #include "db_context.h"
-#include "edit_store_internal.h"
 #include "layers_internal.h"
 #include "padstacks_internal.h"
+#include "record_refs.h"
 #include "record_tables.h"
 #include "records_internal.h"
 
@@ -368,8 +367,7 @@ BOARDDB_API int32_t ThruDelete(int32_t id) {
             SymPut(fp, sym.data());
     }
     dbHeader().padstackCount = int16_t(n - 1);
-    altRenumber(DbKind::Thru, map.data(), n, n - 1);
-    AttrRenumber(DbKind::Thru, map.data(), n, n - 1);
+    followRenumbering(DbKind::Thru, map.data(), n, n - 1);
     markModified();
     return n - 1;
 }

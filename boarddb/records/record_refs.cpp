@@ -10,7 +10,9 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/text_rec.h"
+#include "attributes_internal.h"
 #include "db_context.h"
+#include "edit_store_internal.h"
 #include "records_internal.h"
 
 namespace boarddb::rec {
@@ -175,6 +177,11 @@ void renumberRecordRefs(int32_t k, const int16_t* table, int32_t count, int32_t 
     default:
         fatal(5220533, recKind);
     }
+}
+
+void followRenumbering(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
+    AttrRenumber(kind, table, count, newCount);
+    altRenumber(kind, table, count, newCount);
 }
 
 } // namespace boarddb::rec

@@ -6,6 +6,7 @@
 #include "boarddb/comp_rec.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/pack_rec.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 #include "db_context.h"
@@ -16,6 +17,7 @@
 namespace boarddb::rec {
 
 struct Comps {
+    static constexpr int32_t kind = DbKind::Comp;
     using Slot = CompSlot;
     static constexpr RecField<int32_t> name = CompRec::name;
     static Slot& slot(RecordsState& s, int32_t id) { return s.comps.slot(id); }
@@ -25,6 +27,7 @@ struct Comps {
 using CompTable = FamilyTable<Comps>;
 
 struct Nets {
+    static constexpr int32_t kind = DbKind::Net;
     using Slot = NetSlot;
     static constexpr RecField<int32_t> name = NetRec::name;
     static Slot& slot(RecordsState& s, int32_t id) { return s.nets.slot(id); }
@@ -34,6 +37,7 @@ struct Nets {
 using NetTable = FamilyTable<Nets>;
 
 struct Syms {
+    static constexpr int32_t kind = DbKind::Sym;
     using Slot = SymSlot;
     static constexpr RecField<int32_t> name = SymRec::name;
     static Slot& slot(RecordsState& s, int32_t id) { return s.syms[size_t(id)]; }
@@ -44,6 +48,7 @@ using SymTable = FamilyTable<Syms>;
 inline constexpr HeadLayout kSymLayout{SymRec::padCount, SymRec::pads, SymRec::maxPads};
 
 struct Packs {
+    static constexpr int32_t kind = DbKind::Pack;
     using Slot = PackSlot;
     static constexpr RecField<int32_t> name = PackRec::name;
     static Slot& slot(RecordsState& s, int32_t id) { return s.packs[size_t(id)]; }
@@ -54,6 +59,7 @@ using PackTable = FamilyTable<Packs>;
 inline constexpr HeadLayout kPackLayout{PackRec::pinCount, PackRec::pins, PackRec::maxPins};
 
 struct Thrus {
+    static constexpr int32_t kind = DbKind::Thru;
     using Slot = ThruSlot;
     static constexpr RecField<int32_t> name = ThruRec::name;
     static Slot& slot(RecordsState& s, int32_t id) { return s.thrus[size_t(id)]; }
