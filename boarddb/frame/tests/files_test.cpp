@@ -8,6 +8,7 @@
 #include "boarddb/memory.h"
 #include "frame/byte_io.h"
 #include "frame/catalogue_format.h"
+#include "frame/font_file.h"
 #include "frame/frame_internal.h"
 #include "frame/messages.h"
 
@@ -237,19 +238,20 @@ namespace {
 fs::path writeCatalogue(const fs::path& path, uint16_t signature) {
     namespace cat = boarddb::catalogue;
     std::vector<uint8_t> file(3 * cat::kBlockSize, 0);
-    boarddb::putU16(file.data(), signature);
-    boarddb::putU16(file.data() + 2, 2);
-    boarddb::putU16(file.data() + 4, 20);
-    boarddb::putU16(file.data() + 6, 40);
+    boarddb::putU16(file.data() + cat::kSignatureAt, signature);
+    boarddb::putU16(file.data() + cat::kCountAt, 2);
+    boarddb::putU16(file.data() + cat::kDirectoryAt, 20);
+    boarddb::putU16(file.data() + cat::kDirectoryAt + cat::kDirectoryEntrySize, 40);
     auto block = [&](int k, std::vector<std::pair<uint16_t, std::string>> texts) {
         uint8_t* b = file.data() + k * cat::kBlockSize;
-        boarddb::putU16(b, cat::kSignature);
-        boarddb::putU16(b + 2, static_cast<uint16_t>(texts.size()));
-        size_t offset = 4 + texts.size() * cat::kEntrySize;
+        boarddb::putU16(b + cat::kSignatureAt, cat::kSignature);
+        boarddb::putU16(b + cat::kCountAt, static_cast<uint16_t>(texts.size()));
+        size_t offset = cat::kEntriesAt + texts.size() * cat::kEntrySize;
         for (size_t i = 0; i < texts.size(); ++i) {
-            boarddb::putU16(b + 4 + 6 * i, texts[i].first);
-            boarddb::putU16(b + 6 + 6 * i, static_cast<uint16_t>(offset));
-            boarddb::putU16(b + 8 + 6 * i, static_cast<uint16_t>(texts[i].second.size()));
+            uint8_t* entry = b + cat::kEntriesAt + cat::kEntrySize * i;
+            boarddb::putU16(entry + cat::kEntryNumberAt, texts[i].first);
+            boarddb::putU16(entry + cat::kEntryOffsetAt, static_cast<uint16_t>(offset));
+            boarddb::putU16(entry + cat::kEntryLengthAt, static_cast<uint16_t>(texts[i].second.size()));
             for (size_t j = 0; j < texts[i].second.size(); ++j)
                 b[offset + j] = cat::scramble(static_cast<uint8_t>(texts[i].second[j]), j);
             offset += texts[i].second.size();
@@ -305,18 +307,19 @@ namespace {
 
 std::vector<uint8_t> fontFile(const char* header, int16_t major, int16_t minor, int32_t cell,
                               std::vector<std::pair<int16_t, std::vector<int16_t>>> glyphs) {
-    std::vector<uint8_t> out(52, 0);
-    std::strncpy(reinterpret_cast<char*>(out.data()), header, 39);
-    boarddb::putI16(out.data() + 40, major);
-    boarddb::putI16(out.data() + 42, minor);
-    boarddb::putI32(out.data() + 44, cell);
-    boarddb::putI32(out.data() + 48, static_cast<int32_t>(glyphs.size()));
+    namespace ff = boarddb::fontfile;
+    std::vector<uint8_t> out(ff::kHeaderSize, 0);
+    std::strncpy(reinterpret_cast<char*>(out.data()), header, ff::kHeaderTextSize - 1);
+    boarddb::putI16(out.data() + ff::kMajorAt, major);
+    boarddb::putI16(out.data() + ff::kMinorAt, minor);
+    boarddb::putI32(out.data() + ff::kCellAt, cell);
+    boarddb::putI32(out.data() + ff::kGlyphCountAt, static_cast<int32_t>(glyphs.size()));
     for (const auto& [code, values] : glyphs) {
-        uint8_t entry[8] = {};
-        boarddb::putI16(entry, code);
-        boarddb::putI16(entry + 2, static_cast<int16_t>(values.size() / 4));
-        boarddb::putI32(entry + 4, 9999); // ignored by the loader
-        out.insert(out.end(), entry, entry + 8);
+        uint8_t entry[ff::kGlyphEntrySize] = {};
+        boarddb::putI16(entry + ff::kGlyphCodeAt, code);
+        boarddb::putI16(entry + ff::kGlyphSegmentsAt, static_cast<int16_t>(values.size() / ff::kSegmentValues));
+        boarddb::putI32(entry + ff::kGlyphFirstAt, 9999); // ignored by the loader
+        out.insert(out.end(), entry, entry + sizeof entry);
     }
     for (const auto& glyph : glyphs)
         for (int16_t v : glyph.second) {
@@ -352,13 +355,15 @@ TEST(FrameFont, LoadsGlyphsAndRefusesDamagedFiles) {
         1);
     EXPECT_EQ(GetFontCellSize(), 30);
     void* list = MemAllocUnion();
-    auto* bytes = static_cast<uint8_t*>(list);
+    using boarddb::SegListRec;
+    using boarddb::SegListSegment;
+    const auto segment = [&](int32_t i) { return boarddb::element(list, SegListRec::segments, i); };
     ASSERT_EQ(GetRawCharSegs(200, list), 1); // codes above 127 by their unsigned value
-    EXPECT_EQ(boarddb::getI16(bytes), 1);
-    EXPECT_EQ(boarddb::getI32(bytes + 4), -3);
-    EXPECT_EQ(boarddb::getI32(bytes + 16), -5);
+    EXPECT_EQ(boarddb::getField(list, SegListRec::count), 1);
+    EXPECT_EQ(boarddb::getField(segment(0), SegListSegment::x1), -3);
+    EXPECT_EQ(boarddb::getField(segment(0), SegListSegment::y2), -5);
     ASSERT_EQ(GetRawCharSegs(65, list), 2);
-    EXPECT_EQ(boarddb::getI32(bytes + 4 + 16 + 8), 20);
+    EXPECT_EQ(boarddb::getField(segment(1), SegListSegment::x2), 20);
     EXPECT_EQ(GetRawCharSegs(66, list), 0); // a code the file does not list
 
     const struct {
