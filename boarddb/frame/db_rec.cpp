@@ -3,6 +3,7 @@
 
 #include "boarddb/errors.h"
 #include "boarddb/net_rec.h"
+#include "boarddb/units.h"
 #include "frame/db_block.h"
 #include "frame/frame_internal.h"
 
@@ -140,25 +141,25 @@ void DbPut(const DbRec* buffer) {
         const double f = rec.inchesPerBase;
         double s = 0;
         switch (rec.displayUnit) {
-        case 0:
+        case DisplayUser:
             s = 1.0 / rec.displayResolution;
             break;
-        case 1:
+        case DisplayMils:
             s = f * 1000;
             break;
-        case 2:
+        case DisplayInches:
             s = f;
             break;
-        case 3:
+        case DisplayCentimetres:
             s = f * 2.54;
             break;
-        case 4:
+        case DisplayMillimetres:
             s = f * 25.4;
             break;
-        case 5:
+        case DisplayMicrons:
             s = f * 25400;
             break;
-        case 6:
+        case DisplayBase:
             s = 1;
             break;
         default:
