@@ -11,9 +11,9 @@
 // kept as they are. The offsets are the layout's own (db_rec.h, whose static_asserts pin them),
 // so the one list serves both directions without a number of its own.
 // clang-format off
-#define DBREC_FIELDS(SCALAR, ARRAY, BYTES)                                                                    \
-    BYTES(name) SCALAR(inchesPerBase) SCALAR(resolution) SCALAR(oldResolution) SCALAR(gridDiv) SCALAR(viaGrid) \
-    ARRAY(displayGrid) ARRAY(placeGrid) ARRAY(shapeGrid) SCALAR(datumX) SCALAR(datumY) SCALAR(flags)         \
+#define DBREC_FIELDS(SCALAR, ARRAY, BYTES)                                                                   \
+    BYTES(name) SCALAR(inchesPerBase) SCALAR(resolution) SCALAR(oldResolution) SCALAR(gridDiv)                \
+    SCALAR(viaGrid) ARRAY(displayGrid) ARRAY(placeGrid) ARRAY(shapeGrid) SCALAR(datumX) SCALAR(datumY) SCALAR(flags)         \
     SCALAR(backupInterval) SCALAR(noteCount) SCALAR(reserved126) SCALAR(layerCount) SCALAR(viaPadstackCount) \
     SCALAR(padstackCount) SCALAR(footprintCount) SCALAR(compCount) SCALAR(netCount) SCALAR(connCount)        \
     SCALAR(obsCount) SCALAR(textCount) SCALAR(packageCount) SCALAR(colourCount) SCALAR(reportCount)          \
