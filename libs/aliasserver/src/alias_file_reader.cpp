@@ -186,7 +186,8 @@ int32_t AliasFileReader::processInstanceLine(const std::string& text, const Pref
                      ? tables_.addPartEntry(part, alias, cn)
                      : kOutOfMemory;
     if (rc == kNoError)
-        rc = addPins(tokens, pairsEnd, part, prefixes) ? expandDevice(alias, part, cn, *found->second) : kOutOfMemory;
+        rc = addPins(tokens, pairsEnd, part, prefixes) ? expandDevice(alias, part, cn, *found->second)
+                                                       : kOutOfMemory;
     expanding_.erase(device);
     return rc;
 }

@@ -116,7 +116,8 @@ int32_t CAlias::readWholeFile(const std::string& path) {
         const std::string where = failedLine > 0 ? ", line " + std::to_string(failedLine) : std::string();
         const std::string detail =
             reader_.failureDetail().empty() ? std::string() : " (" + reader_.failureDetail() + ")";
-        platform::logLine("Alias file " + path + where + ": " + messageFor(static_cast<uint32_t>(rc)) + detail);
+        platform::logLine("Alias file " + path + where + ": " + messageFor(static_cast<uint32_t>(rc)) +
+                          detail);
     }
     return rc;
 }

@@ -247,9 +247,12 @@ TEST_F(AliasServerFileTest, WhatCannotBeReadBackIsNeverWritten) {
         } refused[] = {
             {"a comment word", [](IAlias& a) { return a.writeLine("*" + std::string(1500, 'c')); }},
             {"a node name", [](IAlias& a) { return a.addNodeAlias(std::string(1500, 'n'), "N1"); }},
-            {"an alias", [&](IAlias& a) { return a.addInstance(alias1021 + "a", "", "U2", {"1"}, {"N1"}, ""); }},
-            {"a pin", [](IAlias& a) { return a.addInstance("X3", "", "U3", {std::string(1100, 'p')}, {"N1"}, ""); }},
-            {"a CN value", [](IAlias& a) { return a.addInstance("X4", "", "U4", {"1"}, {"N1"}, std::string(1100, 'c')); }},
+            {"an alias",
+             [&](IAlias& a) { return a.addInstance(alias1021 + "a", "", "U2", {"1"}, {"N1"}, ""); }},
+            {"a pin",
+             [](IAlias& a) { return a.addInstance("X3", "", "U3", {std::string(1100, 'p')}, {"N1"}, ""); }},
+            {"a CN value",
+             [](IAlias& a) { return a.addInstance("X4", "", "U4", {"1"}, {"N1"}, std::string(1100, 'c')); }},
             {"a device pin", [](IAlias& a) { return a.beginDevice("AMP", {std::string(1100, 'p')}); }},
         };
         for (const auto& r : refused)
@@ -271,8 +274,8 @@ TEST_F(AliasServerFileTest, DeviceExpansionIsCappedInTotalSize) {
     for (int level = 0; level < 7; ++level) {
         text += "Subckt_Alias D" + std::to_string(level) + "(A)\n";
         for (int i = 0; i < 10; ++i)
-            text += "X" + std::to_string(i) + " U" + std::to_string(i) + "(A=A B=N" + std::to_string(i) + ")" +
-                    (level < 6 ? " instance_of D" + std::to_string(level + 1) : std::string()) + "\n";
+            text += "X" + std::to_string(i) + " U" + std::to_string(i) + "(A=A B=N" + std::to_string(i) +
+                    ")" + (level < 6 ? " instance_of D" + std::to_string(level + 1) : std::string()) + "\n";
         text += "End_Subckt_Alias\n";
     }
     ASSERT_LT(text.size(), 3000u);
@@ -307,7 +310,8 @@ TEST_F(AliasServerFileTest, WriterOutputMatchesTheGoldenFile) {
     writer->addInstance("Q_Q1", "", "Q1", {"B", "C", "E"}, {"IN", "OUT", "$G_GND"}, "");
     writer->endDevice();
     writer->closeFile(1);
-    EXPECT_EQ(tsn::test::readFile(path), tsn::test::readFile(tsn::test::sourceDir() / "fixtures/amplifier.als"));
+    EXPECT_EQ(tsn::test::readFile(path),
+              tsn::test::readFile(tsn::test::sourceDir() / "fixtures/amplifier.als"));
 }
 
 } // namespace

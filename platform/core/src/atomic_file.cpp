@@ -54,7 +54,8 @@ std::string stagingPrefix(const fs::path& target) {
 
 bool isStagingNameOf(std::string_view entry, std::string_view prefix) {
     if (entry.size() != prefix.size() + stagingRandomLength + stagingSuffix.size() ||
-        entry.substr(0, prefix.size()) != prefix || entry.substr(entry.size() - stagingSuffix.size()) != stagingSuffix)
+        entry.substr(0, prefix.size()) != prefix ||
+        entry.substr(entry.size() - stagingSuffix.size()) != stagingSuffix)
         return false;
     for (char c : entry.substr(prefix.size(), stagingRandomLength))
         if (!((c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || (c >= '0' && c <= '9')))
@@ -111,9 +112,15 @@ bool syncFolder(const fs::path& folder) {
 
 } // namespace
 
-AtomicWriteFault::AtomicWriteFault(AtomicWriteStep step, int skip) { faultState = FaultState{step, skip, 0}; }
-AtomicWriteFault::~AtomicWriteFault() { faultState = FaultState{}; }
-int AtomicWriteFault::fired() const { return faultState.fired; }
+AtomicWriteFault::AtomicWriteFault(AtomicWriteStep step, int skip) {
+    faultState = FaultState{step, skip, 0};
+}
+AtomicWriteFault::~AtomicWriteFault() {
+    faultState = FaultState{};
+}
+int AtomicWriteFault::fired() const {
+    return faultState.fired;
+}
 
 fs::path resolveSaveTarget(const fs::path& path, std::string* error) {
     fs::path current = path;
@@ -273,14 +280,17 @@ AtomicFileWriter::AtomicFileWriter(fs::path target) {
 
 AtomicFileWriter::~AtomicFileWriter() = default;
 
-bool AtomicFileWriter::ok() const { return staging_ && !staging_->committed() && error_.empty(); }
+bool AtomicFileWriter::ok() const {
+    return staging_ && !staging_->committed() && error_.empty();
+}
 
 bool AtomicFileWriter::write(std::string_view bytes) {
     if (!ok())
         return false;
     while (!bytes.empty()) {
-        ssize_t n = injectedFault(AtomicWriteStep::Write) ? -1
-                                                          : ::write(staging_->descriptor(), bytes.data(), bytes.size());
+        ssize_t n = injectedFault(AtomicWriteStep::Write)
+                        ? -1
+                        : ::write(staging_->descriptor(), bytes.data(), bytes.size());
         if (n < 0) {
             if (errno == EINTR)
                 continue;

@@ -69,7 +69,8 @@ std::filesystem::path lockFileBeside(const std::filesystem::path& file, std::str
     std::filesystem::path target = resolveSaveTarget(file);
     if (target.empty())
         target = file;
-    const std::filesystem::path folder = target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
+    const std::filesystem::path folder =
+        target.parent_path().empty() ? std::filesystem::path(".") : target.parent_path();
     return folder / ("." + target.filename().string() + std::string(suffix));
 }
 
@@ -99,7 +100,8 @@ std::unique_ptr<HeldLockFile> HeldLockFile::acquire(const std::filesystem::path&
             error = "cannot use the lock file " + path.string() + ": it is not a plain file";
             return nullptr;
         }
-        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+        const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+            deadline - std::chrono::steady_clock::now());
         if (!lockExclusiveWaiting(fd, std::max(left, std::chrono::milliseconds(0)))) {
             ::close(fd);
             error = "the lock file " + path.string() + " is held by another program";

@@ -50,7 +50,8 @@ bool hasSurroundingBlanks(std::string_view text) {
 // in quotes, which reading takes off again.
 bool readingWouldChange(std::string_view value) {
     return hasSurroundingBlanks(value) ||
-           (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') && value.back() == value.front());
+           (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front());
 }
 
 } // namespace
@@ -61,11 +62,14 @@ bool IniFile::canHoldSection(std::string_view section) {
 }
 
 bool IniFile::canHoldKey(std::string_view key) {
-    return !holdsLineBreakOrNul(key) && key.find('=') == std::string_view::npos && !hasSurroundingBlanks(key) &&
+    return !holdsLineBreakOrNul(key) && key.find('=') == std::string_view::npos &&
+           !hasSurroundingBlanks(key) &&
            (key.empty() || (key.front() != ';' && key.front() != '#' && key.front() != '['));
 }
 
-bool IniFile::canHoldValue(std::string_view value) { return !holdsLineBreakOrNul(value); }
+bool IniFile::canHoldValue(std::string_view value) {
+    return !holdsLineBreakOrNul(value);
+}
 
 void IniFile::parse(std::string_view text) {
     lines_.clear();
@@ -104,7 +108,9 @@ std::string IniFile::text() const {
     return out;
 }
 
-bool IniFile::save(const std::filesystem::path& path) const { return writeFileAtomically(path, text()); }
+bool IniFile::save(const std::filesystem::path& path) const {
+    return writeFileAtomically(path, text());
+}
 
 IniFile::Kind IniFile::classify(std::string_view text) {
     std::string_view t = trimBlanks(text);
@@ -128,7 +134,9 @@ std::string_view IniFile::sectionOf(std::string_view text) {
     return trimBlanks(t);
 }
 
-std::string_view IniFile::keyOf(std::string_view text) { return trimBlanks(text.substr(0, text.find('='))); }
+std::string_view IniFile::keyOf(std::string_view text) {
+    return trimBlanks(text.substr(0, text.find('=')));
+}
 
 std::string_view IniFile::rawValueOf(std::string_view text) {
     size_t eq = text.find('=');
@@ -213,7 +221,8 @@ std::string IniFile::newLineEnding() const {
 bool IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
     if (!canHoldSection(section) || !canHoldKey(key) || !canHoldValue(value))
         return false;
-    const std::string written = readingWouldChange(value) ? "\"" + std::string(value) + "\"" : std::string(value);
+    const std::string written =
+        readingWouldChange(value) ? "\"" + std::string(value) + "\"" : std::string(value);
     if (auto index = findKey(section, key)) {
         std::string& text = lines_[*index].text;
         std::string updated = std::string(keyOf(text)) + "=" + written;

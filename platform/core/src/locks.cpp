@@ -60,7 +60,9 @@ bool NamedMutex::exists(std::string_view name) {
     return held;
 }
 
-fs::path FileLock::lockPathFor(const fs::path& file) { return detail::lockFileBeside(file, ".lock"); }
+fs::path FileLock::lockPathFor(const fs::path& file) {
+    return detail::lockFileBeside(file, ".lock");
+}
 
 FileLock::FileLock(fs::path file, std::unique_ptr<detail::HeldLockFile> held, int fd)
     : file_(std::move(file)), held_(std::move(held)), fileFd_(fd) {}

@@ -25,7 +25,8 @@ std::filesystem::path updateLockPath(const std::filesystem::path& file) {
     return detail::lockFileBeside(file, ".update.lock");
 }
 
-bool update(const std::filesystem::path& file, const std::function<bool(IniFile&)>& change, std::string* error) {
+bool update(const std::filesystem::path& file, const std::function<bool(IniFile&)>& change,
+            std::string* error) {
     std::string why;
     auto fail = [&](std::string text) {
         if (error)

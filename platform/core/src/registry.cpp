@@ -159,7 +159,8 @@ std::optional<int32_t> Registry::readInt(std::string_view keyPath, std::string_v
 bool Registry::writeString(std::string_view keyPath, std::string_view valueName, std::string_view value) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    return profile::write(file_, sectionOfKey(keyPath), encodeRegistryText(valueName, RegistryPart::ValueName),
+    return profile::write(file_, sectionOfKey(keyPath),
+                          encodeRegistryText(valueName, RegistryPart::ValueName),
                           encodeRegistryText(value, RegistryPart::Value));
 }
 
@@ -168,7 +169,8 @@ bool Registry::writeInt(std::string_view keyPath, std::string_view valueName, in
 }
 
 bool Registry::removeValue(std::string_view keyPath, std::string_view valueName) {
-    return profile::removeKey(file_, sectionOfKey(keyPath), encodeRegistryText(valueName, RegistryPart::ValueName));
+    return profile::removeKey(file_, sectionOfKey(keyPath),
+                              encodeRegistryText(valueName, RegistryPart::ValueName));
 }
 
 bool Registry::removeKey(std::string_view keyPath) {

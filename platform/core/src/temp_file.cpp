@@ -8,7 +8,9 @@
 
 namespace platform {
 
-TempFile::TempFile(TempFile&& other) noexcept : path(std::move(other.path)), fd(other.fd) { other.fd = -1; }
+TempFile::TempFile(TempFile&& other) noexcept : path(std::move(other.path)), fd(other.fd) {
+    other.fd = -1;
+}
 
 TempFile& TempFile::operator=(TempFile&& other) noexcept {
     if (this != &other) {

@@ -61,7 +61,8 @@ TEST(AtomicFileWriter, FaultSeamFailsEachStepAndKeepsTheOldFile) {
         EXPECT_FALSE(error.empty());
         EXPECT_EQ(fault.fired(), 1);
         EXPECT_EQ(tsn::test::readFile(target), "old contents");
-        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1) << "staging file left";
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1)
+            << "staging file left";
     }
     std::string error;
     tsn::test::TempDir dir("atomic-fault-");
@@ -94,12 +95,14 @@ TEST(AtomicFile, ReadOnlyTargetIsRefusedAndKeptByEverySaver) {
         std::function<bool(const fs::path&)> save;
     } savers[] = {
         {"writeFileAtomically", [](const fs::path& f) { return platform::writeFileAtomically(f, "new"); }},
-        {"AtomicFileWriter", [](const fs::path& f) {
+        {"AtomicFileWriter",
+         [](const fs::path& f) {
              platform::AtomicFileWriter writer(f);
              return writer.write("new") && writer.commit();
          }},
         {"profile::write", [](const fs::path& f) { return platform::profile::write(f, "S", "k", "new"); }},
-        {"IniFile::save", [](const fs::path& f) {
+        {"IniFile::save",
+         [](const fs::path& f) {
              platform::IniFile ini;
              ini.parse("[S]\nk=new\n");
              return ini.save(f);
@@ -197,8 +200,9 @@ TEST(AtomicFile, StaleStagingFilesGoWithTheNextSaveAndLiveOnesStay) {
     const fs::path target = dir / "design.txt";
     tsn::test::writeFile(target, "old");
     // Left by interrupted saves of this target, and files that only look alike.
-    for (const char* name : {".design.txt.Ab3xY9.saving", ".design.txt.000000.saving", ".design.txt.short.saving",
-                             ".other.txt.Ab3xY9.saving", "design.txt.Ab3xY9.saving"})
+    for (const char* name :
+         {".design.txt.Ab3xY9.saving", ".design.txt.000000.saving", ".design.txt.short.saving",
+          ".other.txt.Ab3xY9.saving", "design.txt.Ab3xY9.saving"})
         tsn::test::writeFile(dir / name, std::string(1000, 'x'));
 
     platform::AtomicFileWriter live(target); // a save under way in another part of the program
@@ -207,7 +211,8 @@ TEST(AtomicFile, StaleStagingFilesGoWithTheNextSaveAndLiveOnesStay) {
 
     ASSERT_TRUE(platform::writeFileAtomically(target, "second save"));
     std::vector<std::string> kept{".design.txt.short.saving", ".other.txt.Ab3xY9.saving",
-                                  live.tempPath().filename().string(), "design.txt", "design.txt.Ab3xY9.saving"};
+                                  live.tempPath().filename().string(), "design.txt",
+                                  "design.txt.Ab3xY9.saving"};
     std::sort(kept.begin(), kept.end());
     EXPECT_EQ(folderEntries(dir.path()), kept);
     ASSERT_TRUE(live.commit()) << live.error();

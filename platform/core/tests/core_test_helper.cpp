@@ -21,7 +21,8 @@ namespace {
 int writeIniKeys(const char* file, const char* section, const std::string& prefix, int count) {
     int failed = 0;
     for (int i = 0; i < count; ++i)
-        if (!platform::profile::write(file, section, prefix + std::to_string(i), "value " + std::to_string(i)))
+        if (!platform::profile::write(file, section, prefix + std::to_string(i),
+                                      "value " + std::to_string(i)))
             ++failed;
     return failed == 0 ? 0 : 1;
 }

@@ -11,7 +11,9 @@ using namespace platform;
 
 namespace {
 
-std::filesystem::path settingsFixture() { return tsn::test::sourceDir() / "fixtures/settings.ini"; }
+std::filesystem::path settingsFixture() {
+    return tsn::test::sourceDir() / "fixtures/settings.ini";
+}
 
 std::vector<std::string> splitLines(const std::string& text) {
     std::vector<std::string> lines;
@@ -103,8 +105,9 @@ TEST(Profile, AwkwardValuesReadBackEqualAndWhatALineCannotHoldIsRefused) {
     const auto file = dir / "awkward.ini";
     const std::string before = "[S]\r\nk=1\r\n";
     tsn::test::writeFile(file, before);
-    for (const std::string value : {" leading", "trailing ", "  both  ", "\"quoted\"", "'single'", "\"", "\"a\" b \"c\"",
-                                    "a=b;c", "[not a section]", ";not a comment", "\t", ""}) {
+    for (const std::string value :
+         {" leading", "trailing ", "  both  ", "\"quoted\"", "'single'", "\"", "\"a\" b \"c\"", "a=b;c",
+          "[not a section]", ";not a comment", "\t", ""}) {
         ASSERT_TRUE(profile::write(file, "S", "v", value)) << value;
         EXPECT_EQ(profile::read(file, "S", "v"), value);
     }
@@ -163,7 +166,10 @@ TEST(Profile, TwoProcessesWritingAtOnceKeepEveryKey) {
         {"registry file",
          {CORE_TEST_HELPER, "registry-write", configHome, "a", std::to_string(count)},
          {CORE_TEST_HELPER, "registry-write", configHome, "b", std::to_string(count)},
-         [&] { return profile::keyNames(std::filesystem::path(configHome) / "Tessarine" / "1.1.ini", "Recent File List"); }},
+         [&] {
+             return profile::keyNames(std::filesystem::path(configHome) / "Tessarine" / "1.1.ini",
+                                      "Recent File List");
+         }},
     };
     for (const auto& c : cases) {
         ProcessOptions background;
@@ -178,5 +184,6 @@ TEST(Profile, TwoProcessesWritingAtOnceKeepEveryKey) {
         std::sort(keys.begin(), keys.end());
         EXPECT_EQ(std::unique(keys.begin(), keys.end()), keys.end()) << c.what;
     }
-    EXPECT_FALSE(std::filesystem::exists(profile::updateLockPath(file))) << "the lock file is removed after use";
+    EXPECT_FALSE(std::filesystem::exists(profile::updateLockPath(file)))
+        << "the lock file is removed after use";
 }

@@ -8,7 +8,8 @@ using namespace platform;
 TEST(Process, AwkwardFileNamesArriveAsOneUnchangedArgument) {
     tsn::test::TempDir dir("platform-test-");
     tsn::test::writeFile(dir / "source", "payload");
-    for (const std::string name : {"two words.sch", "it's \"quoted\".sch", "a;rm -rf x.sch", "$HOME `x`.sch"}) {
+    for (const std::string name :
+         {"two words.sch", "it's \"quoted\".sch", "a;rm -rf x.sch", "$HOME `x`.sch"}) {
         auto result = runProcess({"cp", (dir / "source").string(), (dir / name).string()});
         ASSERT_TRUE(result.started) << result.error;
         EXPECT_EQ(result.exitCode, 0) << name;

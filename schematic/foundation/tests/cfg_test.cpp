@@ -75,8 +75,9 @@ TEST_F(CfgFile, ListValueFoldsBackIntoItsReference) {
     cfg::LIBPATH.set("C:\\a\\sym;D:\\b\\sym;E:\\c;F:\\d");
     EXPECT_EQ(cfgRegistry::global().save(), 0);
     char buffer[200];
-    EXPECT_NE(tsn::test::readFile(dir / "NimbCapture.ini").find("LIBPATH=$FOUNDATION_TEST_LIBS\\sym;E:\\c;F:\\d\n"),
-              std::string::npos);
+    EXPECT_NE(
+        tsn::test::readFile(dir / "NimbCapture.ini").find("LIBPATH=$FOUNDATION_TEST_LIBS\\sym;E:\\c;F:\\d\n"),
+        std::string::npos);
     EXPECT_NE(cfgRegistry::global().readKey("ZUDUZI", "LIBPATH", buffer, sizeof buffer, 0), nullptr);
     EXPECT_STREQ(buffer, "C:\\a\\sym;D:\\b\\sym;E:\\c;F:\\d");
 }
@@ -114,8 +115,11 @@ TEST_F(CfgFile, FailedWriteIsReportedAndKeepsTheItemModified) {
     cfg::TEXTHEIGHT.setValue(14);
     EXPECT_EQ(cfgRegistry::global().save(), 1);
     EXPECT_EQ(cfg::TEXTHEIGHT.modified, 1);
-    EXPECT_EQ(writeProfileString("Brevane", "X", "1", platform::toStoredPath(dir / "missing/NimbCapture.ini").c_str()), 0);
-    EXPECT_EQ(writeProfileString("Brevane", "X", "1", platform::toStoredPath(dir / "NimbCapture.ini").c_str()), 1);
+    EXPECT_EQ(writeProfileString("Brevane", "X", "1",
+                                 platform::toStoredPath(dir / "missing/NimbCapture.ini").c_str()),
+              0);
+    EXPECT_EQ(
+        writeProfileString("Brevane", "X", "1", platform::toStoredPath(dir / "NimbCapture.ini").c_str()), 1);
 }
 
 TEST(CfgItems, ParseAndFormat) {

@@ -65,7 +65,8 @@ TEST(FileNameChecks, UniqueAndTemporaryNames) {
     std::set<std::string> names;
     for (int i = 0; i < 3; ++i) {
         zpath temp;
-        ASSERT_EQ(makeTempFileName(temp, "upd", platform::toStoredPath(dir / "").c_str(), nullptr, nullptr, 0), 0);
+        ASSERT_EQ(
+            makeTempFileName(temp, "upd", platform::toStoredPath(dir / "").c_str(), nullptr, nullptr, 0), 0);
         EXPECT_EQ(temp.isRegularFile(), 1);
         EXPECT_EQ(temp.fileNameExt().rfind("upd - ", 0), 0u) << temp.fullPath();
         EXPECT_EQ(temp.extension(), "Temporary File");
@@ -73,9 +74,12 @@ TEST(FileNameChecks, UniqueAndTemporaryNames) {
     }
     EXPECT_EQ(names.size(), 3u);
     zpath named;
-    ASSERT_EQ(makeTempFileName(named, nullptr, platform::toStoredPath(dir / "").c_str(), "pg3", ".scv", 0), 0);
+    ASSERT_EQ(makeTempFileName(named, nullptr, platform::toStoredPath(dir / "").c_str(), "pg3", ".scv", 0),
+              0);
     EXPECT_EQ(named.fileNameExt().rfind("pg3.", 0), 0u);
-    EXPECT_EQ(makeTempFileName(named, nullptr, platform::toStoredPath(dir / "missing").c_str(), nullptr, nullptr, 0), -1);
+    EXPECT_EQ(makeTempFileName(named, nullptr, platform::toStoredPath(dir / "missing").c_str(), nullptr,
+                               nullptr, 0),
+              -1);
 
     zfile* f = nullptr;
     ASSERT_EQ(openTempFile("w+b", &f, platform::toStoredPath(dir / "").c_str(), nullptr, "sch", "tmp"), 0);
@@ -97,7 +101,8 @@ TEST(FileNameChecks, SearchAlongDirectoryLists) {
     std::string searchDir = platform::toStoredPath(dir / "a\\b");
     EXPECT_EQ(findFileOnPath(searchDir.c_str(), nullptr, "...\\x", nullptr, out), 1);
     EXPECT_EQ(out.fullPath(), platform::toStoredPath(dir / "x"));
-    std::string lists = platform::toStoredPath(dir / "a") + ";\"" + platform::toStoredPath(dir / "lib2") + "\"";
+    std::string lists =
+        platform::toStoredPath(dir / "a") + ";\"" + platform::toStoredPath(dir / "lib2") + "\"";
     EXPECT_EQ(findFileOnPath(nullptr, lists.c_str(), "part", ".lib", out), 1);
     EXPECT_EQ(out.fullPath(), platform::toStoredPath(dir / "lib2\\part.lib"));
     EXPECT_EQ(searchDirList(out, lists.c_str(), "part.lib"), 1);

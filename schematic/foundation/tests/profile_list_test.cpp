@@ -90,7 +90,7 @@ TEST_F(ProfileList, ExpansionNeverOverflowsTheCallersBuffer) {
     tsn::test::TempDir dir{"foundation-test-", true};
     std::string file = platform::toStoredPath(dir / "p.ini");
     tsn::test::writeFile(dir / "p.ini",
-             "[S]\nK=$LIBS\\a-long-library-folder-name;E:\\c\nL=" + std::string(200, 'v') + "\n");
+                         "[S]\nK=$LIBS\\a-long-library-folder-name;E:\\c\nL=" + std::string(200, 'v') + "\n");
     char buffer[32];
     std::memset(buffer, '#', sizeof buffer);
     char guard[8];

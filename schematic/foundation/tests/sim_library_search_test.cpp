@@ -82,7 +82,8 @@ TEST_F(SimLibraries, IncludesThatNameEachOtherAreReadOnce) {
 }
 
 TEST_F(SimLibraries, FindsDefinitionsAcrossLibraries) {
-    tsn::test::writeFile(dir / "a.lib", "* models\n.subckt amp in out\nr1 in out 1k\n.ends\n.model q1 npn\n.inc a.lib\n");
+    tsn::test::writeFile(dir / "a.lib",
+                         "* models\n.subckt amp in out\nr1 in out 1k\n.ends\n.model q1 npn\n.inc a.lib\n");
     tsn::test::writeFile(dir / "nom.lib", ".model q2 pnp\n.model q10 npn\n");
     zpath where;
     EXPECT_EQ(findSimulatorDefinition(nullptr, nullptr, "q1", where, nullptr, nullptr), 5);
@@ -116,5 +117,6 @@ TEST_F(SimLibraries, StimulusNames) {
     EXPECT_EQ(items(names), std::vector<std::string>{"CLK"});
     freeAll(names);
     EXPECT_EQ(collectStimulusNames("", nullptr, "*", &names), -1);
-    EXPECT_EQ(collectStimulusNames(platform::toStoredPath(dir / "nope.stl").c_str(), nullptr, "*", &names), -1);
+    EXPECT_EQ(collectStimulusNames(platform::toStoredPath(dir / "nope.stl").c_str(), nullptr, "*", &names),
+              -1);
 }

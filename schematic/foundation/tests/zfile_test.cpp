@@ -290,7 +290,6 @@ TEST(Zfile, SaveThroughALinkReplacesTheFileBehindIt) {
     EXPECT_EQ(tsn::test::readFile(dir / "real.sch"), "new");
 }
 
-
 // Only a file that existed and had content used to be staged: a new file, an empty one or a
 // "Save As" to a new name was written in place, and a killed save left a truncated file.
 TEST(Zfile, AnInterruptedSaveOfANewOrEmptyFileLeavesNothingHalfWritten) {
