@@ -11,6 +11,8 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace capture;
@@ -52,6 +54,25 @@ TEST_F(CfgFile, LoadsKeysAndKeepsDefaultsForMissingOnes) {
     EXPECT_STREQ(cfg::LIBPATH.value, "C:\\a\\sym;D:\\b\\sym;E:\\c");
     for (int i = 0; i < cfgRegistry::global().itemCount; ++i)
         EXPECT_EQ(cfgRegistry::global().items[i]->modified, 0) << cfgRegistry::global().items[i]->key;
+}
+
+// Loading once opened and parsed the whole file for each of several hundred items.
+TEST_F(CfgFile, LoadingReadsTheFileOnce) {
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    ASSERT_GE(inotify_add_watch(watcher, (dir / "NimbCapture.ini").c_str(), IN_OPEN), 0);
+    cfgRegistry::global().load(platform::toStoredPath(dir / "NimbCapture.ini").c_str(), "Brevane");
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = ::read(watcher, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(sizeof(inotify_event)) +
+                                             reinterpret_cast<inotify_event*>(events + at)->len)
+            opens += (reinterpret_cast<inotify_event*>(events + at)->mask & IN_OPEN) ? 1 : 0;
+    ::close(watcher);
+    EXPECT_GT(cfgRegistry::global().itemCount, 300);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(cfg::GRIDSIZE.value, 25);
+    EXPECT_STREQ(cfg::LIBPATH.value, "C:\\a\\sym;D:\\b\\sym;E:\\c");
 }
 
 TEST_F(CfgFile, SavingWithNothingChangedWritesNothing) {

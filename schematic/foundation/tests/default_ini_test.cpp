@@ -17,7 +17,7 @@ TEST(DefaultIni, ShippedFileLoadsAndSavesNothing) {
     // Earlier tests of this process may have left items changed; none of that is to be saved.
     for (int i = 0; i < cfgRegistry::global().itemCount; ++i)
         cfgRegistry::global().items[i]->modified = 0;
-    cfgRegistry::global().load(defaultIniPath(), "Brevane");
+    cfgRegistry::global().load(defaultIniPath().c_str(), "Brevane");
     EXPECT_STREQ(cfg::LAYOUTFORMAT.value, "PADS");
     std::string lib = cfg::LIBPATH.value;
     EXPECT_EQ(lib.substr(lib.size() - 21), "Tessarine\\1.1\\library") << lib;

@@ -31,7 +31,17 @@ protected:
 } // namespace
 
 TEST_F(ProfileList, DefaultIniPathUnderTheHome) {
-    EXPECT_STREQ(defaultIniPath(), "C:\\Tessarine\\1.1\\NimbCapture.ini");
+    EXPECT_EQ(defaultIniPath(), "C:\\Tessarine\\1.1\\NimbCapture.ini");
+}
+
+// The path was once the buffer of a static string that the next call reassigned.
+TEST_F(ProfileList, AnEarlierDefaultIniPathStaysAsItWas) {
+    const auto first = defaultIniPath();
+    setenv("TSN_HOME", "D:\\A\\Much\\Longer\\Home\\Folder\\Than\\Before\\For\\Sure", 1);
+    const auto second = defaultIniPath();
+    EXPECT_EQ(std::string_view(first), "C:\\Tessarine\\1.1\\NimbCapture.ini");
+    EXPECT_EQ(std::string_view(second),
+              "D:\\A\\Much\\Longer\\Home\\Folder\\Than\\Before\\For\\Sure\\Tessarine\\1.1\\NimbCapture.ini");
 }
 
 TEST_F(ProfileList, ExpandsStoredValues) {
