@@ -60,7 +60,9 @@ TEST_F(CfgFile, LoadsKeysAndKeepsDefaultsForMissingOnes) {
 TEST_F(CfgFile, LoadingReadsTheFileOnce) {
     const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
     ASSERT_GE(watcher, 0);
-    ASSERT_GE(inotify_add_watch(watcher, (dir / "NimbCapture.ini").c_str(), IN_OPEN), 0);
+    // Closes are watched too: inotify merges an event into an identical one still queued, so
+    // opens are only counted apart when something else stands between them.
+    ASSERT_GE(inotify_add_watch(watcher, (dir / "NimbCapture.ini").c_str(), IN_OPEN | IN_CLOSE), 0);
     cfgRegistry::global().load(platform::toStoredPath(dir / "NimbCapture.ini").c_str(), "Brevane");
     int opens = 0;
     alignas(inotify_event) char events[4096];
