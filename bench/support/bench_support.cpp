@@ -1,0 +1,21 @@
+#include "tsn_bench/bench_support.h"
+
+#include <cstdio>
+#include <string>
+#include <sys/resource.h>
+
+namespace tsn::bench {
+
+double peakMemoryMiB() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
+}
+
+void report(std::string_view what, long long size, std::string_view figure, double value, std::string_view unit) {
+    std::printf("%-32.*s size=%-9lld %.*s=%.4f %.*s\n", static_cast<int>(what.size()), what.data(), size,
+                static_cast<int>(figure.size()), figure.data(), value, static_cast<int>(unit.size()), unit.data());
+    std::fflush(stdout);
+}
+
+} // namespace tsn::bench

@@ -1,0 +1,32 @@
+#pragma once
+// What every benchmark shares: a wall clock, the process's peak memory, a deterministic random
+// source, and one line of figures per measurement.
+
+#include <chrono>
+#include <cstdint>
+#include <random>
+#include <string_view>
+
+namespace tsn::bench {
+
+class Stopwatch {
+public:
+    Stopwatch() : start_(std::chrono::steady_clock::now()) {}
+    double seconds() const {
+        return std::chrono::duration<double>(std::chrono::steady_clock::now() - start_).count();
+    }
+
+private:
+    std::chrono::steady_clock::time_point start_;
+};
+
+// The process's peak resident memory so far, in MiB.
+double peakMemoryMiB();
+
+// A random source that gives the same sequence for the same seed on every machine.
+using Random = std::mt19937_64;
+
+// Prints "<what>  size=<size>  <figure>=<value> <unit>" on one line, in the C locale.
+void report(std::string_view what, long long size, std::string_view figure, double value, std::string_view unit);
+
+} // namespace tsn::bench
