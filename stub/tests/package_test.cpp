@@ -1,5 +1,6 @@
 #include "archivestub/package_cipher.h"
 #include "archivestub/symmetric_key.h"
+#include "platform/atomic_file.h"
 #include "stub_fixture.h"
 
 #include <gtest/gtest.h>
@@ -134,4 +135,25 @@ TEST(Package, PayloadCipherModes) {
     tsn::test::writeFile(dir / "damaged", sealed);
     EXPECT_EQ(decipherPayload(3, "new pass", dir / "damaged", dir / "x"), DecipherResult::Failed);
     EXPECT_FALSE(fs::exists(dir / "x"));
+}
+
+TEST(Package, FailedWritesLeaveNoHalfPackageAndKeepThePackage) {
+    tsn::test::TempDir dir;
+    makeZip(dir / "release.zip", sampleEntries());
+    tsn::test::writeFile(dir / "stub", "stub");
+    for (auto step : {platform::AtomicWriteStep::Write, platform::AtomicWriteStep::Rename}) {
+        platform::AtomicWriteFault fault(step);
+        TSelfExtractor builder;
+        EXPECT_FALSE(builder.BuildPackage((dir / "release.zip").c_str(), (dir / "stub").c_str(),
+                                          (dir / "p.exe").c_str(), ""));
+        EXPECT_FALSE(fs::exists(dir / "p.exe"));
+    }
+    fs::create_directories(dir / "out");
+    fs::path package = buildPackage(dir / "out", dir / "release.zip", dir / "stub");
+    {
+        platform::AtomicWriteFault fault(platform::AtomicWriteStep::Flush);
+        EXPECT_FALSE(TSelfExtractor::UnpackToArchive(package, ""));
+    }
+    EXPECT_TRUE(fs::exists(package)) << "the package stays when its archive could not be written";
+    EXPECT_FALSE(fs::exists(dir / "out/release.zip"));
 }
