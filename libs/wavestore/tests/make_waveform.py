@@ -1,8 +1,8 @@
 """Writes waveform data files for the WaveStore tests, independently of the library.
 
-Usage: make_waveform.py OUTPUT SPEC_JSON
+Usage: make_waveform.py OUTPUT DESCRIPTION_JSON
 
-SPEC_JSON: {"byteorder": "little" | "big", "blocks": [BLOCK, ...], "head": N, "tail": N}
+DESCRIPTION_JSON: {"byteorder": "little" | "big", "blocks": [BLOCK, ...], "head": N, "tail": N}
 BLOCK: {"kind": "S" | "A",
         "doubles": [...]            sweep values (64-bit), or
         "floats": [...]             result values (32-bit), row after row,
@@ -20,22 +20,22 @@ import sys
 
 
 def main():
-    output, spec = sys.argv[1], json.loads(sys.argv[2])
-    order = "<" if spec.get("byteorder", "little") == "little" else ">"
+    output, description = sys.argv[1], json.loads(sys.argv[2])
+    order = "<" if description.get("byteorder", "little") == "little" else ">"
     payloads = []
-    for block in spec["blocks"]:
+    for block in description["blocks"]:
         if "doubles" in block:
             payloads.append(struct.pack(order + "%dd" % len(block["doubles"]), *block["doubles"]))
         else:
             floats = block.get("floats", [])
             payloads.append(struct.pack(order + "%df" % len(floats), *floats))
-    head = spec.get("head", 16)
+    head = description.get("head", 16)
     offsets, at = [], head
-    for block, payload in zip(spec["blocks"], payloads):
+    for block, payload in zip(description["blocks"], payloads):
         offsets.append(at)
         at += 13 + len(payload) + block.get("pad", 0)
     data = bytearray(head)
-    for i, (block, payload) in enumerate(zip(spec["blocks"], payloads)):
+    for i, (block, payload) in enumerate(zip(description["blocks"], payloads)):
         if "next_block" in block:
             nxt = offsets[block["next_block"]] - offsets[i]
         else:
@@ -44,7 +44,7 @@ def main():
         data += struct.pack(order + "cqI", block["kind"].encode("ascii"), nxt, length)
         data += payload
         data += bytes(block.get("pad", 0))
-    data += bytes(spec.get("tail", 0))
+    data += bytes(description.get("tail", 0))
     with open(output, "wb") as f:
         f.write(data)
     for offset in offsets:

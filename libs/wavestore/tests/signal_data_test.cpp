@@ -18,8 +18,8 @@ struct OpenWaveform {
     std::vector<std::int64_t> offsets;
     SignalData data;
 
-    explicit OpenWaveform(const std::string& spec) {
-        offsets = makeWaveform(dir / "run.dat", spec);
+    explicit OpenWaveform(const std::string& description) {
+        offsets = makeWaveform(dir / "run.dat", description);
         EXPECT_TRUE(file.open((dir / "run.dat").string()));
         data.setFile(&file);
         if (!offsets.empty())
@@ -81,7 +81,7 @@ TEST(SignalData, StopsAtTheRowCountAndTrimsEachChainToItsShare) {
 TEST(SignalData, DamagedFilesAnswerBadDataOrCannotRead) {
     struct Case {
         const char* name;
-        const char* spec;
+        const char* description;
         std::uint32_t index, columns, rows;
         std::uint32_t expected;
     };
@@ -113,7 +113,7 @@ TEST(SignalData, DamagedFilesAnswerBadDataOrCannotRead) {
          kSignalDataBadData},
     };
     for (const Case& c : cases) {
-        OpenWaveform w(c.spec);
+        OpenWaveform w(c.description);
         w.data.setIndex(c.index);
         w.data.setDataColumns(c.columns);
         w.data.setNumberOfRows(c.rows);

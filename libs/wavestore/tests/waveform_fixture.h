@@ -12,11 +12,12 @@
 
 namespace wavestore_test {
 
-// Writes the file that `spec` (JSON, see make_waveform.py) describes; the offsets of its blocks.
-inline std::vector<std::int64_t> makeWaveform(const std::filesystem::path& file, const std::string& spec) {
-    auto result =
-        tsn::test::runTool({tsn::test::pythonProgram(),
-                            (tsn::test::sourceDir() / "make_waveform.py").string(), file.string(), spec});
+// Writes the file that `description` (JSON, see make_waveform.py) describes; the offsets of its blocks.
+inline std::vector<std::int64_t> makeWaveform(const std::filesystem::path& file,
+                                              const std::string& description) {
+    auto result = tsn::test::runTool({tsn::test::pythonProgram(),
+                                      (tsn::test::sourceDir() / "make_waveform.py").string(), file.string(),
+                                      description});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     std::vector<std::int64_t> offsets;
     std::istringstream lines(result.output);

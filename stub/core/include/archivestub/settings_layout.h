@@ -16,7 +16,7 @@ namespace archivestub::layout {
 
 constexpr std::size_t kRecordSize = 67112;
 constexpr std::size_t kTrailerSize = 4;
-constexpr std::size_t kPathField = 260; // a Windows path buffer
+constexpr std::size_t kPathField = 260; // a path text
 constexpr std::size_t kReadMeField = 65536;
 
 constexpr std::size_t kArchiveNameOffset = 0;       // text 260: the archive's file name
