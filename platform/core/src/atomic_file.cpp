@@ -141,7 +141,8 @@ fs::path resolveSaveTarget(const fs::path& path, std::string* error) {
 
 std::string saveRefusal(const fs::path& target) {
     struct stat st {};
-    if (::stat(target.c_str(), &st) != 0)
+    // A link that is itself to be replaced (SaveThroughLinks::ReplaceLink) is no read-only file.
+    if (::lstat(target.c_str(), &st) != 0 || S_ISLNK(st.st_mode))
         return {};
     if (S_ISDIR(st.st_mode))
         return "cannot replace " + target.string() + ": it is a folder";
@@ -179,8 +180,10 @@ int removeStaleStagingFiles(const fs::path& target) {
     return removed;
 }
 
-std::unique_ptr<StagingFile> StagingFile::create(const fs::path& requested, std::string& error) {
-    const fs::path target = resolveSaveTarget(requested, &error);
+std::unique_ptr<StagingFile> StagingFile::create(const fs::path& requested, std::string& error,
+                                                 SaveThroughLinks links) {
+    const fs::path target =
+        links == SaveThroughLinks::FollowToFile ? resolveSaveTarget(requested, &error) : requested;
     if (target.empty())
         return nullptr;
     if (std::string refusal = saveRefusal(target); !refusal.empty()) {
@@ -197,7 +200,7 @@ std::unique_ptr<StagingFile> StagingFile::create(const fs::path& requested, std:
     // A new file gets the default mode (the kernel applies the umask); the staging copy of an
     // existing file stays private until it takes that file's mode when it is committed.
     struct stat old {};
-    const mode_t createMode = ::stat(target.c_str(), &old) == 0 ? 0600 : 0666;
+    const mode_t createMode = ::lstat(target.c_str(), &old) == 0 && S_ISREG(old.st_mode) ? 0600 : 0666;
     const std::string prefix = stagingPrefix(target);
     for (int attempt = 0; attempt < 100; ++attempt) {
         fs::path path = folder / (prefix + randomStagingPart() + std::string(stagingSuffix));
@@ -234,7 +237,7 @@ bool StagingFile::commit(std::string& error) {
         return false;
     }
     struct stat old {};
-    if (::stat(target_.c_str(), &old) == 0) {
+    if (::lstat(target_.c_str(), &old) == 0 && S_ISREG(old.st_mode)) {
         // Ownership first: a change of owner may clear the set-id bits that the mode restores.
         // Only a privileged saver can give the file back to another owner; otherwise the file
         // becomes the saver's, as any new file would.
@@ -270,8 +273,8 @@ bool StagingFile::commit(std::string& error) {
     return true;
 }
 
-AtomicFileWriter::AtomicFileWriter(fs::path target) {
-    staging_ = StagingFile::create(target, error_);
+AtomicFileWriter::AtomicFileWriter(fs::path target, SaveThroughLinks links) {
+    staging_ = StagingFile::create(target, error_, links);
     if (staging_)
         temp_ = staging_->path();
     else if (error_.empty())

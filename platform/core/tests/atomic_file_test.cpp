@@ -158,6 +158,14 @@ TEST(AtomicFile, SavingThroughLinksReplacesTheFileTheyName) {
     EXPECT_TRUE(fs::is_symlink(dir / "dangling.ini"));
     EXPECT_EQ(tsn::test::readFile(dir / "real" / "new.ini"), "x");
 
+    // A writer that must stay inside its folder replaces the link itself.
+    fs::create_symlink(dir / "real" / "settings.ini", dir / "extracted.ini");
+    platform::AtomicFileWriter inside(dir / "extracted.ini", platform::SaveThroughLinks::ReplaceLink);
+    ASSERT_TRUE(inside.write("from an archive") && inside.commit()) << inside.error();
+    EXPECT_FALSE(fs::is_symlink(dir / "extracted.ini"));
+    EXPECT_EQ(tsn::test::readFile(dir / "extracted.ini"), "from an archive");
+    EXPECT_EQ(platform::profile::read(dir / "real" / "settings.ini", "S", "k2"), "v2");
+
     fs::create_symlink("loop-b", dir / "loop-a");
     fs::create_symlink("loop-a", dir / "loop-b");
     std::string error;

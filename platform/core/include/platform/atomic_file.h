@@ -17,9 +17,15 @@ namespace platform {
 
 class StagingFile;
 
+// What a save does with a symbolic link at its target. Documents and settings are saved to the
+// file the link names, and the link stays (FollowToFile). A writer that must never write
+// outside a folder it fills (extracting an archive) replaces the link itself (ReplaceLink).
+enum class SaveThroughLinks { FollowToFile, ReplaceLink };
+
 class AtomicFileWriter {
 public:
-    explicit AtomicFileWriter(std::filesystem::path target);
+    explicit AtomicFileWriter(std::filesystem::path target,
+                              SaveThroughLinks links = SaveThroughLinks::FollowToFile);
     ~AtomicFileWriter(); // discards the staging file unless committed
     AtomicFileWriter(const AtomicFileWriter&) = delete;
     AtomicFileWriter& operator=(const AtomicFileWriter&) = delete;
@@ -67,7 +73,8 @@ public:
     // Creates the staging file for a save of `target` (links followed), after removing stale
     // staging files of earlier saves of it. Null with `error` filled when the target is
     // read-only or the folder takes no new file.
-    static std::unique_ptr<StagingFile> create(const std::filesystem::path& target, std::string& error);
+    static std::unique_ptr<StagingFile> create(const std::filesystem::path& target, std::string& error,
+                                               SaveThroughLinks links = SaveThroughLinks::FollowToFile);
     ~StagingFile(); // removes the staging file unless it was committed
     StagingFile(const StagingFile&) = delete;
     StagingFile& operator=(const StagingFile&) = delete;
@@ -75,7 +82,7 @@ public:
     // Open for reading and writing; it also holds the lock that marks the staging file live.
     int descriptor() const { return fd_; }
     const std::filesystem::path& path() const { return path_; }
-    // The file that commit() replaces: the target with its links followed.
+    // The file that commit() replaces: the target, with its links followed unless asked not to.
     const std::filesystem::path& target() const { return target_; }
     bool committed() const { return committed_; }
 
