@@ -3,6 +3,7 @@
 
 #include "alias_test_support.h"
 #include "aliasserver/result_codes.h"
+#include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -105,6 +106,19 @@ TEST(AliasServerInterface, AReadOnlyFileIsNotReplaced) {
     EXPECT_EQ(alias->openFile(path.c_str(), "w"), kCannotOpenFile);
     EXPECT_EQ(alias->addNodeAlias("N5", "N6"), kNoFileOpen);
     alias->closeFile(1);
+    EXPECT_EQ(tsn::test::readFile(path), "X1 U1(A=N1)\n");
+}
+
+TEST(AliasServerInterface, AFailedReplacementIsReportedAndKeepsTheOldFile) {
+    tsn::test::TempDir dir("aliasserver-test-");
+    const std::string path = (dir / "keep.als").string();
+    tsn::test::writeFile(path, "X1 U1(A=N1)\n");
+    AliasPtr alias = makeAlias();
+    ASSERT_EQ(alias->openFile(path.c_str(), "w"), kNoError);
+    ASSERT_EQ(alias->addNodeAlias("N5", "N6"), kNoError);
+    platform::AtomicWriteFault fault(platform::AtomicWriteStep::Flush);
+    EXPECT_EQ(alias->closeFile(1), kCannotOpenFile);
+    EXPECT_EQ(fault.fired(), 1);
     EXPECT_EQ(tsn::test::readFile(path), "X1 U1(A=N1)\n");
 }
 

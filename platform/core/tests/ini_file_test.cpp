@@ -1,3 +1,4 @@
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 #include "platform/process.h"
 #include "platform/profile.h"
@@ -186,4 +187,22 @@ TEST(Profile, TwoProcessesWritingAtOnceKeepEveryKey) {
     }
     EXPECT_FALSE(std::filesystem::exists(profile::updateLockPath(file)))
         << "the lock file is removed after use";
+}
+
+TEST(Profile, AFailingSaveLeavesTheFileAndNoLockOrStagingFile) {
+    for (auto step :
+         {AtomicWriteStep::Create, AtomicWriteStep::Write, AtomicWriteStep::Flush, AtomicWriteStep::Rename}) {
+        tsn::test::TempDir dir("platform-test-");
+        const auto file = dir / "settings.ini";
+        tsn::test::writeFile(file, "[S]\r\nk=old\r\n");
+        {
+            AtomicWriteFault fault(step);
+            EXPECT_FALSE(profile::write(file, "S", "k", "new")) << static_cast<int>(step);
+            EXPECT_EQ(fault.fired(), 1);
+        }
+        EXPECT_EQ(tsn::test::readFile(file), "[S]\r\nk=old\r\n");
+        EXPECT_EQ(std::distance(std::filesystem::directory_iterator(dir.path()), {}), 1);
+        EXPECT_TRUE(profile::write(file, "S", "k", "new"));
+        EXPECT_EQ(profile::read(file, "S", "k"), "new");
+    }
 }

@@ -360,6 +360,25 @@ TEST(Zfile, ACommitThatFailsWhenTheObjectIsLetGoIsReported) {
     }
 }
 
+TEST(Zfile, EachFailingStepOfASaveIsReported) {
+    using platform::AtomicWriteStep;
+    for (auto step : {AtomicWriteStep::Create, AtomicWriteStep::Flush, AtomicWriteStep::Rename}) {
+        tsn::test::TempDir dir{"foundation-test-", true};
+        tsn::test::writeFile(dir / "design.sch", "old\n");
+        platform::AtomicWriteFault fault(step);
+        zfile f("design.sch", "w");
+        if (step == AtomicWriteStep::Create) {
+            EXPECT_EQ(f.getState(), 2);
+        } else {
+            EXPECT_EQ(f.printf("new\n"), 0);
+            EXPECT_EQ(f.close(), 801) << static_cast<int>(step);
+        }
+        EXPECT_EQ(fault.fired(), 1);
+        EXPECT_EQ(tsn::test::readFile(dir / "design.sch"), "old\n");
+        EXPECT_TRUE(stagingFilesIn(dir.path()).empty());
+    }
+}
+
 TEST(Zfile, AReadOnlyFileRefusesATruncatingOpen) {
     tsn::test::TempDir dir{"foundation-test-", true};
     tsn::test::writeFile(dir / "locked.sch", "kept\n");
