@@ -23,9 +23,7 @@ class CfgFile : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("FOUNDATION_TEST_LIBS", "C:\\a;D:\\b", 1);
-        std::filesystem::copy_file(std::filesystem::path(TSN_TEST_SOURCE_DIR) /
-                                       "fixtures/capture_settings.ini",
-                                   dir / "NimbCapture.ini");
+        std::filesystem::copy_file(tsn::test::sourceDir() / "fixtures/capture_settings.ini", dir / "NimbCapture.ini");
         original = tsn::test::readFile(dir / "NimbCapture.ini");
         cfgRegistry::global().load(platform::toStoredPath(dir / "NimbCapture.ini").c_str(), "Brevane");
     }
