@@ -1,6 +1,6 @@
 #include "ipc2581/xml_writer.h"
 
-#include "aes_crypt.h"
+#include "ipc2581/aes_crypt.h"
 #include "ipc2581/export_errors.h"
 #include "xml_text.h"
 
