@@ -198,7 +198,7 @@ bool TestBoard::WriteSpecs(API::CCADSpecDataFlowManager* mgr) {
 }
 bool TestBoard::GetSurfaceFinish(API::CDataFlowManager* mgr, S::CADHeaderSurfaceFinish& finish) {
     at("GetSurfaceFinish", mgr);
-    finish.layerRef = "TOP";
+    finish.layerRef = options_.finishLayer;
     auto* gold = new S::FinishType;
     gold->name = "ENIG";
     gold->material = "Gold";
@@ -302,12 +302,13 @@ bool TestBoard::GetProfile(API::CDataFlowManager* mgr, const std::string&, S::Co
     at("GetProfile", mgr);
     if (options_.profileOutline) {
         profile.polygon = rectangle(0, 0, 4, 3);
-        profile.cutouts.push_back(S::FilledCircle::Create(S::Point(2, 1.5), 0.25));
+        profile.cutouts.push_back(S::FilledCircle::Create(S::Point(2, 1.5), options_.cutoutRadius));
     }
     return options_.profileAnswer;
 }
 bool TestBoard::WriteStepAttributes(API::CAttributeDataFlowManager* mgr) {
     at("WriteStepAttributes", mgr);
+    options_.attributeContext = mgr->GetContextName();
     for (const S::IPC2581Attribute& attribute : options_.stepAttributes)
         answer("AddAttribute", mgr->AddAttribute(attribute));
     return true;

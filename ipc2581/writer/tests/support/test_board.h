@@ -44,6 +44,8 @@ struct TestBoardOptions {
     bool datumAnswer = true;
     bool profileAnswer = true;
     bool profileOutline = true;
+    double cutoutRadius = 0.25;
+    std::string finishLayer = "TOP";
     int featureCount = 4; // Features elements on each copper layer
     // Output options.
     bool usePassword = false;
@@ -56,6 +58,8 @@ struct TestBoardOptions {
     // Records pushed in addition to the board's own.
     std::vector<S::Layer> extraLayers;
     std::vector<S::IPC2581Attribute> stepAttributes;
+    // What the attribute manager answered to GetContextName.
+    std::string attributeContext;
 };
 
 class TestBoard : public API::IIPC2581DataFlow,
