@@ -138,8 +138,10 @@ TEST(GeometryWritersTest, PointsCirclesPolygonsColoursAndMarkings) {
     EngineFixture f(S::UNITS_MILLIMETER);
     WriteLocation(f.engine, S::Point(1, 2), S::UNITS_INCH, S::UNITS_MILLIMETER);
     WritePolygon(f.engine, S::FilledCircle(S::Point(10, 5), 2), S::UNITS_MILLIMETER, S::UNITS_MILLIMETER);
-    std::unique_ptr<S::Polygon> arcFirst(polygonOf({{1, 0}, {0, 0}}));
-    arcFirst->steps.insert(arcFirst->steps.begin(), S::PolyStepArc::Create(S::Point(3, 4), S::Point(), 5, true));
+    auto arcFirst = std::make_unique<S::Polygon>();
+    arcFirst->steps.push_back(S::PolyStepArc::Create(S::Point(3, 4), S::Point(), 5, true));
+    arcFirst->steps.push_back(S::PolyStep::Create(S::Point(1, 0)));
+    arcFirst->steps.push_back(S::PolyStep::Create(S::Point(0, 0)));
     WritePolySteps(f.engine, arcFirst->steps, S::UNITS_MILLIMETER, S::UNITS_MILLIMETER);
     EXPECT_FALSE(WritePolygon(f.engine, S::FilledEllipse(), S::UNITS_MILLIMETER, S::UNITS_MILLIMETER));
     WriteColor(f.engine, S::ColorGroup("C1", -1));

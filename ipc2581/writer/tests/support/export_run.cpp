@@ -2,7 +2,7 @@
 
 #include "ipc2581/error_handling.h"
 
-#include <regex>
+#include <cctype>
 
 namespace ipc2581_test {
 
@@ -30,8 +30,30 @@ ExportResult exportBoard(TestBoard& board, RecordingHandler& handler, const std:
 }
 
 std::string withoutDates(std::string text) {
-    static const std::regex dateTime(R"(\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[+-]\d\d:\d\d)");
-    return std::regex_replace(text, dateTime, "DATE");
+    // yyyy-mm-ddThh:mm:ss+hh:mm: 'd' stands for a digit, 's' for the offset's sign.
+    static constexpr std::string_view pattern = "dddd-dd-ddTdd:dd:ddsdd:dd";
+    const auto matchesAt = [&](std::size_t at) {
+        for (std::size_t i = 0; i < pattern.size(); ++i) {
+            const char c = text[at + i];
+            const bool ok = pattern[i] == 'd'   ? std::isdigit(static_cast<unsigned char>(c)) != 0
+                            : pattern[i] == 's' ? c == '+' || c == '-'
+                                                : c == pattern[i];
+            if (!ok)
+                return false;
+        }
+        return true;
+    };
+    std::string out;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        if (at + pattern.size() <= text.size() && matchesAt(at)) {
+            out += "DATE";
+            at += pattern.size();
+        } else {
+            out += text[at++];
+        }
+    }
+    return out;
 }
 
 std::filesystem::path schemaPath() { return IPC2581_SCHEMA; }
