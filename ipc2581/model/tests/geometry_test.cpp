@@ -1,5 +1,5 @@
 // Geometries, shapes and the lists that own them. Run under AddressSanitizer, these tests also
-// show that copies never share what the original releases.
+// show that copies never share what their source releases.
 
 #include "ipc2581/cad_records.h"
 
@@ -70,17 +70,17 @@ TEST(GeometryTest, RadiiAndStepDefaults) {
 }
 
 TEST(GeometryTest, CopiesOfPolygonsAndContoursAreDeep) {
-    Contour original;
-    original.polygon = square(1);
-    original.cutouts.push_back(FilledCircle::Create(Point(0.5, 0.5), 0.1));
-    Contour copy(original);
-    ASSERT_NE(copy.polygon.get(), original.polygon.get());
-    EXPECT_NE(copy.polygon->steps[0], original.polygon->steps[0]);
+    Contour source;
+    source.polygon = square(1);
+    source.cutouts.push_back(FilledCircle::Create(Point(0.5, 0.5), 0.1));
+    Contour copy(source);
+    ASSERT_NE(copy.polygon.get(), source.polygon.get());
+    EXPECT_NE(copy.polygon->steps[0], source.polygon->steps[0]);
     EXPECT_EQ(copy.polygon->steps.size(), 5u);
-    EXPECT_NE(copy.cutouts[0], original.cutouts[0]);
+    EXPECT_NE(copy.cutouts[0], source.cutouts[0]);
 
     Contour assigned;
-    assigned = original;
+    assigned = source;
     assigned = assigned; // self-assignment keeps the elements
     EXPECT_EQ(assigned.polygon->steps.size(), 5u);
 }
@@ -127,12 +127,12 @@ TEST(OwningListTest, CopiedListsCloneOwnedElementsAndShareEntries) {
     auto* entry = new CountedCircle;
     entry->name = "C1";
     {
-        VectorShapes original;
-        original.push_back(entry);
-        original.push_back(new CountedCircle);
-        VectorShapes copy(original);
+        VectorShapes source;
+        source.push_back(entry);
+        source.push_back(new CountedCircle);
+        VectorShapes copy(source);
         EXPECT_EQ(copy[0], entry);
-        EXPECT_NE(copy[1], original[1]);
+        EXPECT_NE(copy[1], source[1]);
         EXPECT_EQ(liveCircles, 3);
         VectorShapes assigned;
         assigned.push_back(new CountedCircle);
