@@ -4,7 +4,7 @@
 // features, the vendor part list and step repetitions.
 //
 // A `feature` is a shape held under the ownership rule (owning_list.h); copies of records are
-// deep, so a copy never shares what the original releases.
+// deep, so a copy never shares what its source releases.
 
 #include "ipc2581/header_records.h"
 
