@@ -50,7 +50,7 @@ CommandLineResult parseToolCommandLine(int argc, const char* const* argv) {
             Flags[platform::asciiLower(element[1]) - 'a'] = 1;
             continue;
         }
-        if (isDebugExportWord(element) || element.empty())
+        if (isDebugExportWord(element))
             continue;
         if (next == std::size(names))
             continue;

@@ -40,6 +40,7 @@ struct ShellState {
     ToolHost* host = nullptr; // the bound host; null before UiInit and after UiReset
     std::string caption;
     bool bound = false;
+    bool libraryBound = false; // DllInit has succeeded in this process
     void (*exitCallback)(int32_t) = nullptr;
     bool firstFatalReport = true;
     std::string pendingFatalLine; // the shell's own fatal report on its way to the exit callback
@@ -156,8 +157,13 @@ int32_t UiInit(int32_t version, ToolHost& host, void (*exitCallback)(int32_t), c
         UFatalError(32908, "Cannot find LAYOUT.CTL");
     if (LangInit(path) != 1)
         UFatalError(32909, "Cannot read LAYOUT.CTL");
-    if (DllInit(DbInterfaceVersion, nullptr, &toolWindowIdentity, exitCallback, s.caption.c_str()) != 1)
-        return 0;
+    // BoardDb's heaps are set up once per process: a later binding (a process that runs
+    // several jobs, as the tests do) keeps the first one.
+    if (!s.libraryBound) {
+        if (DllInit(DbInterfaceVersion, nullptr, &toolWindowIdentity, exitCallback, s.caption.c_str()) != 1)
+            return 0;
+        s.libraryBound = true;
+    }
     s.host = &host;
     s.bound = true;
     s.exitCallback = exitCallback;

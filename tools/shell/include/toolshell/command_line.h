@@ -5,7 +5,8 @@
 // An element is a switch only when it is exactly two characters, '-' or '/' followed by a
 // letter (either case): "/data/board.asc" is a file name, never switch d. Elements beginning
 // with "-DebugExport" or "/DebugExport" are passed over. Every other element is the next file
-// name, kept as written (enclosing double quotes removed); names after the sixth are ignored.
+// name, kept as written (enclosing double quotes removed; an empty element is an empty name
+// that holds its place); names after the sixth are ignored.
 
 #include <cstdint>
 #include <string>

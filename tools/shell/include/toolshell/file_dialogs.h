@@ -19,10 +19,11 @@ void UShowWaitCursor();
 
 // Chooses the input file into LoadFilename: starts from LoadFilename, or from SaveFilename
 // with its extension replaced; 1 when the user confirmed, 0 on cancel. In batch mode, or with
-// no user to answer, it cancels.
+// no user to answer (no display), it cancels without a dialog.
 int32_t UFileOpenDialog(const char* title, const char* filter, const char* defaultExtension);
 // Chooses the output file into SaveFilename: starts from SaveFilename, or from LoadFilename
-// with its extension replaced; 1 when the user confirmed, and in batch mode without a dialog.
+// with its extension replaced; 1 when the user confirmed, and in batch mode or with no user to
+// answer without a dialog (the starting name stands).
 int32_t UFileSaveDialog(const char* title, const char* filter, const char* defaultExtension);
 
 // "Netlist|*.mnl|Binary|*.qel" as its pairs; a description without a pattern at the end is
