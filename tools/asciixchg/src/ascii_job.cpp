@@ -133,7 +133,12 @@ bool AsciiJob::getCoordPair(int32_t& x, int32_t& y) {
     next();
     if (!(token().kind == TokPunct && token().text == ",")) {
         reportParseError(catalogueText(MsgPairComma));
-        ok = false;
+        // "[10.5, 3]": the pair is lost, and the rest of it on this line is passed over, so
+        // that its numbers are not taken for what follows.
+        const int64_t line = input_.lineNumber();
+        while (!tok_.atDirective() && input_.lineNumber() == line && !(token().kind == TokPunct && token().text == "]"))
+            next();
+        return false;
     }
     next();
     y = parseMeasure(token().text, units());

@@ -105,6 +105,8 @@ bool AsciiJob::readCompOption(CompEntry& entry, bool& endDirective) {
     if (t.kind != TokName || t.quoted)
         return false;
     const std::string word = t.text;
+    // Cleared when an operand is missing: the token that came in its place is read next.
+    bool consumed = true;
     if (word == "[") {
         int32_t x = 0;
         int32_t y = 0;
@@ -120,6 +122,7 @@ bool AsciiJob::readCompOption(CompEntry& entry, bool& endDirective) {
         if (!next(TokNumber)) {
             reportParseError(catalogueText(MsgMissingRotation));
             ++entry.errors;
+            consumed = false;
         } else {
             // Degrees, and arc minutes in brackets: ROT=90 [30] is 5430.
             int64_t minutes = int64_t(t.value) * kArcMinutesPerDegree;
@@ -146,6 +149,7 @@ bool AsciiJob::readCompOption(CompEntry& entry, bool& endDirective) {
         if (!next(TokNumber | TokName | TokString)) {
             reportParseError(catalogueText(MsgBadFootprint));
             ++entry.errors;
+            consumed = false;
         } else if (t.kind == TokNumber) {
             const int32_t number = t.value;
             if (number < 0 || number > FootprintNumberMax || footprintNames_[size_t(number)].empty()) {
@@ -161,6 +165,7 @@ bool AsciiJob::readCompOption(CompEntry& entry, bool& endDirective) {
         if (!next(TokName | TokString)) {
             reportParseError(catalogueText(MsgBadMirrorFootprint));
             ++entry.errors;
+            consumed = false;
         } else if (debug_.comp) {
             OutFormat("Msymbol=%s", t.text.c_str());
         }
@@ -168,6 +173,7 @@ bool AsciiJob::readCompOption(CompEntry& entry, bool& endDirective) {
         if (!next(TokNumber)) {
             reportParseError(catalogueText(MsgMissingGroup));
             ++entry.errors;
+            consumed = false;
         } else {
             entry.group = numberIn(INT16_MIN, INT16_MAX);
         }
@@ -213,9 +219,7 @@ bool AsciiJob::readCompOption(CompEntry& entry, bool& endDirective) {
     } else {
         return false;
     }
-    // The option's operand was read, or its error reported: the next token follows. A
-    // directive that came in place of an operand is left for the reading loop.
-    if (!tok_.atDirective())
+    if (consumed && !tok_.atDirective())
         next();
     return true;
 }
