@@ -1,9 +1,11 @@
 #include "netlist_fixture.h"
 
 #include "toolshell/status_lines.h"
+#include "toolshell/tool_shell.h"
 
 #include "platform/atomic_file.h"
 
+#include <csignal>
 #include <sstream>
 
 namespace asciixchg::test {
@@ -92,6 +94,21 @@ TEST_F(DamagedNetlistTest, AReportThatCannotBeWrittenFailsTheJobAndKeepsTheOldOn
         }
         EXPECT_EQ(tsn::test::readFile(work / "out.log"), "old report\n") << int(step);
     }
+}
+
+TEST_F(DamagedNetlistTest, AnInterruptedConversionFails) {
+    tsn::test::writeFile(work / "in.asc", "*USER 60\n*START\n*COMP U1 7400\n*END\n");
+    AsciiJobFiles files{(work / "in.asc").string(), (work / "out.mnl").string(), (work / "out.log").string()};
+    AsciiJobResult result;
+    const char* argv[] = {"AsciiXchg", "-b"};
+    const auto job = [&] {
+        std::raise(SIGINT); // what ESC is to the window
+        result = convertAsciiNetlist(files, [](const std::string&, const RecordStream&) { return SaveResult{true, {}}; });
+        return result.result;
+    };
+    EXPECT_EQ(toolshell::ToolMain(toolshell::ToolDefinition{"AsciiXchg", job}, 2, argv), toolshell::ExitJobFailed);
+    EXPECT_NE(tsn::test::readFile(work / "out.log").find("Error:Reading interrupted"), std::string::npos);
+    EXPECT_TRUE(result.records.ended());
 }
 
 TEST_F(DamagedNetlistTest, AFailedSaveIsReported) {
