@@ -26,7 +26,6 @@ using boarddb::DbRecordKind;
 
 namespace {
 
-constexpr int16_t kFirstErrorStatusLine = 19;
 constexpr int16_t kLastStatusLine = 100;
 constexpr size_t kParseMessageMax = 200;
 constexpr int32_t kErrorCountMax = 32767;
@@ -65,26 +64,9 @@ void AsciiJob::countError() {
         ++errorCount_;
 }
 
-void AsciiJob::reportParseError(const std::string& message) {
-    const auto send = [this](std::string text) {
-        if (text.size() > kParseMessageMax)
-            text.resize(kParseMessageMax);
-        if (report_.isOpen()) {
-            report_.line("Error:" + text);
-        } else {
-            toolshell::UStatusLine(errorStatusLine_, text.c_str());
-            if (errorStatusLine_ < kLastStatusLine)
-                ++errorStatusLine_;
-            LogStr(text.c_str());
-        }
-    };
-    send(message);
-    const int64_t line = std::min<int64_t>(input_.lineNumber(), INT32_MAX);
-    send(catalogueText(MsgLineReport, int32_t(line), input_.currentLine().c_str()));
-    countError();
-}
-
-void AsciiJob::reportJobError(const std::string& text) {
+void AsciiJob::errorLine(std::string text, bool alwaysLogged) {
+    if (text.size() > kParseMessageMax)
+        text.resize(kParseMessageMax);
     if (report_.isOpen()) {
         report_.line("Error:" + text);
     } else {
@@ -92,7 +74,19 @@ void AsciiJob::reportJobError(const std::string& text) {
         if (errorStatusLine_ < kLastStatusLine)
             ++errorStatusLine_;
     }
-    LogStr(text.c_str());
+    if (alwaysLogged || !report_.isOpen())
+        LogStr(text.c_str());
+}
+
+void AsciiJob::reportParseError(const std::string& message) {
+    errorLine(message, false);
+    const int64_t line = std::min<int64_t>(input_.lineNumber(), INT32_MAX);
+    errorLine(catalogueText(MsgLineReport, int32_t(line), input_.currentLine().c_str()), false);
+    countError();
+}
+
+void AsciiJob::reportJobError(const std::string& text) {
+    errorLine(text, true);
     countError();
 }
 

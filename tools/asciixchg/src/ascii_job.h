@@ -119,6 +119,9 @@ private:
     void logLine(const std::string& text);
     void logWarning(const std::string& text);
     void reportParseError(const std::string& message);
+    // One error line: "Error:" in the report file, else the next error status line and
+    // layout.log (there too with `alwaysLogged`). At most 200 characters.
+    void errorLine(std::string text, bool alwaysLogged);
     // The text to the report file as a plain line, or to status line `line` without one.
     void announce(int16_t line, const std::string& text);
     // An error that is not tied to an input line: to the report file, else to status and log.
@@ -133,6 +136,10 @@ private:
     int32_t numberIn(int32_t low, int32_t high);
     MeasureUnits units() const;
     bool getCoordPair(int32_t& x, int32_t& y);
+    // ROT= with its number current: the degrees in arc minutes plus the arc minutes of an
+    // optional "[minutes]"; the token after them is current. False when the ']' is missing
+    // (the token in its place is current).
+    bool readRotation(int64_t& minutes);
     // The layer mask of a comma-separated list of nicknames; -1 for an empty list; an
     // unknown nickname is reported and ends the list with -1 (strict) or 0.
     int32_t layerMaskFromList(std::string_view list, bool strict);

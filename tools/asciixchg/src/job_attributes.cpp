@@ -4,6 +4,7 @@
 #include "ascii_job.h"
 #include "messages.h"
 #include "netlist_records.h"
+#include "word_tables.h"
 
 #include "toolshell/status_lines.h"
 
@@ -35,12 +36,7 @@ constexpr int32_t kMaxVia = 16;
 constexpr int32_t kAttrNumberMax = 250;
 constexpr size_t kAttrIniTextSize = 514;
 
-struct KindName {
-    std::string_view name;
-    int32_t value;
-};
-
-constexpr KindName kAttrKeys[] = {
+constexpr WordTable<int32_t> kAttrKeys[] = {
     {"Err", 0},           {"AltSym", 1},         {"Jumper", 2},          {"Was", 3},
     {"User", 4},          {"Height", 5},         {"GroupRestrict", 6},   {"ViaRestrict", 7},
     {"GateId", 8},        {"NetMax", 9},         {"NetMin", 10},         {"NetParallel", 11},
@@ -50,14 +46,14 @@ constexpr KindName kAttrKeys[] = {
     {"GateUIDAttr", 26},  {"SourceModeAttr", 27},
 };
 
-constexpr KindName kOwnerKinds[] = {
+constexpr WordTable<int32_t> kOwnerKinds[] = {
     {"Ioerr", 0}, {"Header", 1}, {"DB", 2},     {"Sf", 3},     {"Ps", 4},    {"Name", 5},  {"L", 6},
     {"Thru", 7},  {"Sym", 8},    {"Pack", 9},   {"Comp", 10},  {"Net", 11},  {"Conn", 12}, {"Obs", 13},
     {"Text", 14}, {"Note", 15},  {"Color", 16}, {"Attr", 17},  {"Rpt", 18},  {"Error", 19}, {"Eof", 20},
     {"Count", 22}, {"Resizable", 33},
 };
 
-constexpr KindName kSecondKinds[] = {
+constexpr WordTable<int32_t> kSecondKinds[] = {
     {"IoErr", 0},  {"Header", 1}, {"Db", 2},      {"Sf", 3},      {"Ps", 4},     {"Name", 5},
     {"Lev", 6},    {"Thru", 7},   {"Sym", 8},     {"Pack", 9},    {"Comp", 10},  {"Net", 11},
     {"Conn", 12},  {"Obs", 13},   {"Text", 14},   {"Note", 15},   {"Color", 16}, {"Attr", 17},
@@ -65,13 +61,10 @@ constexpr KindName kSecondKinds[] = {
     {"Resizable", 33},
 };
 
-template <size_t N> bool lookUpKind(const KindName (&table)[N], std::string_view text, int32_t& value) {
-    for (const KindName& entry : table)
-        if (entry.name == text) {
-            value = entry.value;
-            return true;
-        }
-    return false;
+template <size_t N> bool lookUpKind(const WordTable<int32_t> (&table)[N], std::string_view text, int32_t& value) {
+    const std::optional<int32_t> found = valueOfWord(table, text);
+    value = found.value_or(value);
+    return found.has_value();
 }
 
 std::vector<std::string> splitAtCommas(std::string_view list) {

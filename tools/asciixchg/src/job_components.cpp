@@ -17,11 +17,20 @@ namespace asciixchg {
 
 using boarddb::DbRecordKind;
 
-namespace {
-
-constexpr int32_t kArcMinutesPerDegree = 60;
-
-} // namespace
+bool AsciiJob::readRotation(int64_t& minutes) {
+    constexpr int64_t kArcMinutesPerDegree = 60;
+    minutes = int64_t(token().value) * kArcMinutesPerDegree;
+    next();
+    if (!tok_.isName("["))
+        return true;
+    if (next(TokNumber))
+        minutes += token().value;
+    next();
+    if (!(token().kind == TokPunct && token().text == "]"))
+        return false;
+    next();
+    return true;
+}
 
 int16_t AsciiJob::findRefDes(const std::string& designator, const std::string& partName, bool create) {
     if (auto found = refDes_.find(designator); found != refDes_.end())
@@ -124,19 +133,10 @@ bool AsciiJob::readCompOption(CompEntry& entry, bool& endDirective) {
             ++entry.errors;
             consumed = false;
         } else {
-            // Degrees, and arc minutes in brackets: ROT=90 [30] is 5430.
-            int64_t minutes = int64_t(t.value) * kArcMinutesPerDegree;
-            next();
-            if (tok_.isName("[")) {
-                if (next(TokNumber))
-                    minutes += t.value;
-                next();
-                if (t.kind == TokPunct && t.text == "]") {
-                    next();
-                } else {
-                    reportParseError(catalogueText(MsgRotationBracket));
-                    ++entry.errors;
-                }
+            int64_t minutes = 0;
+            if (!readRotation(minutes)) {
+                reportParseError(catalogueText(MsgRotationBracket));
+                ++entry.errors;
             }
             if (minutes < INT16_MIN || minutes > INT16_MAX) {
                 reportParseError(catalogueText(MsgNumberOutOfRange, std::to_string(minutes).c_str()));

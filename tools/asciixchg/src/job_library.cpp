@@ -7,6 +7,7 @@
 #include "ascii_job.h"
 #include "messages.h"
 #include "netlist_records.h"
+#include "word_tables.h"
 
 #include "toolshell/status_lines.h"
 
@@ -22,17 +23,10 @@ using boarddb::DbRecordKind;
 
 namespace {
 
-uint8_t pinTypeFromWord(std::string_view word) {
-    if (word == "SOURCE")
-        return rec::PinTypeSource;
-    if (word == "LOAD")
-        return rec::PinTypeLoad;
-    if (word == "TERMINATOR")
-        return rec::PinTypeTerminator;
-    if (word == "GLOBAL")
-        return rec::PinTypeGlobal;
-    return 0;
-}
+constexpr WordTable<uint8_t> kPinTypes[] = {{"SOURCE", rec::PinTypeSource},
+                                            {"LOAD", rec::PinTypeLoad},
+                                            {"TERMINATOR", rec::PinTypeTerminator},
+                                            {"GLOBAL", rec::PinTypeGlobal}};
 
 bool isNumberOrString(const Token& t) {
     return t.kind == TokNumber || t.kind == TokString;
@@ -208,7 +202,7 @@ void AsciiJob::directivePackage() {
         const int32_t secondNumber = numberIn(INT16_MIN, INT16_MAX);
         uint8_t types = 0;
         for (next(); token().kind == TokName && !tok_.atDirective(); next())
-            types |= pinTypeFromWord(token().text);
+            types |= valueOfWord(kPinTypes, token().text).value_or(0);
 
         uint8_t* entry = record.data() + rec::pack::kPins + rec::pack::kPinSize * size_t(pin - 1);
         rec::put32(entry, rec::pack::kPinGateName, int32_t(NameCreate(names.gate.c_str())));

@@ -3,6 +3,7 @@
 #include "designator_range.h"
 #include "messages.h"
 #include "netlist_records.h"
+#include "word_tables.h"
 
 #include "toolshell/status_lines.h"
 
@@ -23,40 +24,21 @@ namespace {
 constexpr int32_t kDefaultWeight = 50;
 constexpr int32_t kDefaultReconRule = 16;
 
-uint8_t reconRuleFromWord(std::string_view word) {
-    static constexpr std::pair<std::string_view, uint8_t> kRules[] = {
-        {"NONE", 1}, {"VERT", 2}, {"HORZ", 4}, {"MIN", 8}, {"STD", 16}, {"MAX", 32}, {"ECL", 64}};
-    for (const auto& [name, rule] : kRules)
-        if (word == name)
-            return rule;
-    return 0;
-}
+constexpr WordTable<uint8_t> kReconRules[] = {{"NONE", 1}, {"VERT", 2}, {"HORZ", 4}, {"MIN", 8},
+                                               {"STD", 16}, {"MAX", 32}, {"ECL", 64}};
 
-// The net flag a word sets (`set`) or clears; 0 for no flag word.
-int32_t netFlagFromWord(std::string_view word, bool& set) {
-    static constexpr std::pair<std::string_view, int32_t> kSetting[] = {
-        {"NOROUTE", rec::NetFlagNoRoute},        {"NOSHOVE", rec::NetFlagNoShove},
-        {"NORIPUP", rec::NetFlagNoRipup},        {"NOSHARE", rec::NetFlagNoShare},
-        {"NORECON", rec::NetFlagNoRecon},        {"NETVIARESTRICT", rec::NetFlagViaRestrict},
-        {"NETWIDTHLEV", rec::NetFlagWidthByLayer}, {"HIGHLIGHT", rec::NetFlagHighlight},
-        {"NETSPACE", rec::NetFlagSpacing},       {"NETTESTPT", rec::NetFlagTestPoint}};
-    static constexpr std::pair<std::string_view, int32_t> kClearing[] = {{"ROUTE", rec::NetFlagNoRoute},
-                                                                          {"SHOVE", rec::NetFlagNoShove},
-                                                                          {"RIPUP", rec::NetFlagNoRipup},
-                                                                          {"SHARE", rec::NetFlagNoShare},
-                                                                          {"RECON", rec::NetFlagNoRecon}};
-    for (const auto& [name, flag] : kSetting)
-        if (word == name) {
-            set = true;
-            return flag;
-        }
-    for (const auto& [name, flag] : kClearing)
-        if (word == name) {
-            set = false;
-            return flag;
-        }
-    return 0;
-}
+// Flag words set their flag; ROUTE, SHOVE, RIPUP, SHARE and RECON clear that of their NO form.
+constexpr WordTable<int32_t> kNetFlagsSet[] = {
+    {"NOROUTE", rec::NetFlagNoRoute},          {"NOSHOVE", rec::NetFlagNoShove},
+    {"NORIPUP", rec::NetFlagNoRipup},          {"NOSHARE", rec::NetFlagNoShare},
+    {"NORECON", rec::NetFlagNoRecon},          {"NETVIARESTRICT", rec::NetFlagViaRestrict},
+    {"NETWIDTHLEV", rec::NetFlagWidthByLayer}, {"HIGHLIGHT", rec::NetFlagHighlight},
+    {"NETSPACE", rec::NetFlagSpacing},         {"NETTESTPT", rec::NetFlagTestPoint}};
+constexpr WordTable<int32_t> kNetFlagsCleared[] = {{"ROUTE", rec::NetFlagNoRoute},
+                                                    {"SHOVE", rec::NetFlagNoShove},
+                                                    {"RIPUP", rec::NetFlagNoRipup},
+                                                    {"SHARE", rec::NetFlagNoShare},
+                                                    {"RECON", rec::NetFlagNoRecon}};
 
 bool isPunct(const Token& t, char c) {
     return t.kind == TokPunct && t.text.size() == 1 && t.text[0] == c;
@@ -138,15 +120,6 @@ void AsciiJob::writeSegNode(const std::string& designator, int32_t pin, int16_t 
     writeRecord(DbRecordKind::Conn, record.data());
 }
 
-namespace {
-
-// U x value in base units, saturated to 32 bits.
-int64_t scaledWidth(int64_t units, int64_t value) {
-    return units * value;
-}
-
-} // namespace
-
 int32_t AsciiJob::baseUnits(int64_t value) {
     if (value >= INT32_MIN && value <= INT32_MAX)
         return int32_t(value);
@@ -193,7 +166,6 @@ void AsciiJob::directiveNet() {
     for (;;) {
         const Token& t = token();
         consumed = true;
-        bool set = false;
         if (tok_.isName("MIN:")) {
             if (auto m = number(MsgMissingMinWidth)) {
                 minWidth = *m;
@@ -222,14 +194,15 @@ void AsciiJob::directiveNet() {
         } else if (tok_.isName("RECONRULE:")) {
             next();
             if (t.kind == TokName && !t.quoted && !tok_.atDirective()) {
-                rule = reconRuleFromWord(t.text);
+                rule = valueOfWord(kReconRules, t.text).value_or(0);
             } else {
                 reportParseError(catalogueText(MsgMissingReconRule));
                 consumed = false;
             }
-        } else if (t.kind == TokName && !t.quoted && netFlagFromWord(t.text, set) != 0) {
-            const int32_t flag = netFlagFromWord(t.text, set);
-            flags = set ? (flags | flag) : (flags & ~flag);
+        } else if (const auto flag = t.kind == TokName && !t.quoted ? valueOfWord(kNetFlagsSet, t.text) : std::nullopt) {
+            flags |= *flag;
+        } else if (const auto cleared = t.kind == TokName && !t.quoted ? valueOfWord(kNetFlagsCleared, t.text) : std::nullopt) {
+            flags &= ~*cleared;
         } else {
             break; // the first pin
         }
@@ -246,9 +219,9 @@ void AsciiJob::directiveNet() {
         std::vector<uint8_t> record = recordBuffer();
         DbDefault(boarddb::kindNo(DbRecordKind::Net), record.data(), net);
         const int64_t u = header_.resolution;
-        const int32_t base = baseUnits(scaledWidth(u, width));
-        const int32_t low = minWidth > 0 && minWidth < width ? baseUnits(scaledWidth(u, minWidth)) : base;
-        const int32_t high = maxWidth > width ? baseUnits(scaledWidth(u, maxWidth)) : base;
+        const int32_t base = baseUnits(u * width);
+        const int32_t low = minWidth > 0 && minWidth < width ? baseUnits(u * minWidth) : base;
+        const int32_t high = maxWidth > width ? baseUnits(u * maxWidth) : base;
         rec::put32(record.data(), rec::net::kLayer, layer);
         rec::put32(record.data(), rec::net::kMinWidth, low);
         rec::put32(record.data(), rec::net::kWidth, base);
@@ -327,8 +300,6 @@ void AsciiJob::directiveSeg() {
         return;
     }
     next();
-    static constexpr std::string_view kSegFlags[] = {"NOROUTE", "NOSHOVE", "NORIPUP", "NOSHARE", "NORECON",
-                                                     "ROUTE",   "SHOVE",   "RIPUP",   "SHARE",   "RECON"};
     for (;;) {
         const Token& t = token();
         if (tok_.isName("MIN:") || tok_.isName("MAX:")) {
@@ -344,7 +315,9 @@ void AsciiJob::directiveSeg() {
             if (!next(TokNumber))
                 return;
         } else if (t.kind == TokName && !t.quoted &&
-                   std::find(std::begin(kSegFlags), std::end(kSegFlags), t.text) != std::end(kSegFlags)) {
+                   (valueOfWord(kNetFlagsCleared, t.text) ||
+                    (t.text.starts_with("NO") && valueOfWord(kNetFlagsCleared, std::string_view(t.text).substr(2))))) {
+            // The older form reads the routing words and keeps none of them.
         } else {
             break;
         }
@@ -357,7 +330,7 @@ void AsciiJob::directiveSeg() {
     writeName(name);
     std::vector<uint8_t> record = recordBuffer();
     DbDefault(boarddb::kindNo(DbRecordKind::Net), record.data(), net);
-    rec::put32(record.data(), rec::net::kWidth, baseUnits(scaledWidth(header_.resolution, width)));
+    rec::put32(record.data(), rec::net::kWidth, baseUnits(int64_t(header_.resolution) * width));
     writeRecord(DbRecordKind::Net, record.data());
     if (!report_.isOpen())
         toolshell::UStatusLine(13, catalogueText(MsgSegNetStatus, net).c_str());

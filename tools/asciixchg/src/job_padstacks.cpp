@@ -4,6 +4,7 @@
 #include "ascii_job.h"
 #include "messages.h"
 #include "netlist_records.h"
+#include "word_tables.h"
 
 #include "toolshell/command_line.h"
 #include "toolshell/status_lines.h"
@@ -22,14 +23,8 @@ namespace {
 
 enum PadShape : uint8_t { ShapeNone = 0, ShapeRound = 1, ShapeSquare = 2, ShapeOblong = 3, ShapeRect = 4, ShapeOval = 5 };
 
-uint8_t padShapeFromWord(std::string_view word) {
-    static constexpr std::pair<std::string_view, uint8_t> kShapes[] = {
-        {"ROUND", ShapeRound}, {"SQUARE", ShapeSquare}, {"OBLONG", ShapeOblong}, {"RECT", ShapeRect}, {"OVAL", ShapeOval}};
-    for (const auto& [name, shape] : kShapes)
-        if (word == name)
-            return shape;
-    return ShapeNone;
-}
+constexpr WordTable<uint8_t> kPadShapes[] = {
+    {"ROUND", ShapeRound}, {"SQUARE", ShapeSquare}, {"OBLONG", ShapeOblong}, {"RECT", ShapeRect}, {"OVAL", ShapeOval}};
 
 } // namespace
 
@@ -92,7 +87,7 @@ bool AsciiJob::getPadLine(PadLine& pad, bool inVia, int32_t via) {
     for (;;) {
         if (tok_.isName("SHAPE=")) {
             next(TokName);
-            pad.shape = padShapeFromWord(t.text);
+            pad.shape = valueOfWord(kPadShapes, t.text).value_or(ShapeNone);
             shapeGiven = true;
             if (inVia && pad.shape != ShapeNone && pad.shape != ShapeRound && pad.shape != ShapeSquare) {
                 reportParseError(catalogueText(MsgViaShape, via));
@@ -108,18 +103,9 @@ bool AsciiJob::getPadLine(PadLine& pad, bool inVia, int32_t via) {
             }
             (isWidth ? width : height) = t.value;
         } else if (tok_.isName("ROT=")) {
-            if (!next(TokNumber))
+            int64_t minutes = 0;
+            if (!next(TokNumber) || !readRotation(minutes))
                 return false;
-            int64_t minutes = int64_t(t.value) * 60;
-            next();
-            if (tok_.isName("[")) {
-                if (next(TokNumber))
-                    minutes += t.value;
-                next();
-                if (!(t.kind == TokPunct && t.text == "]"))
-                    return false;
-                next();
-            }
             pad.rotation = int32_t(std::clamp<int64_t>(minutes, INT16_MIN, INT16_MAX));
             continue;
         } else if (tok_.isName("XOFF:") || tok_.isName("YOFF:")) {

@@ -3,6 +3,7 @@
 // binary netlist.
 #include "ascii_job.h"
 #include "messages.h"
+#include "word_tables.h"
 #include "netlist_records.h"
 
 #include "toolshell/status_lines.h"
@@ -21,30 +22,22 @@ constexpr int32_t kStrategyPassMax = 4;
 constexpr int32_t kPlacePassMax = 11;
 constexpr int32_t kWhiteBackground = 16777215;
 
-template <size_t N>
-int32_t valueOfWord(const std::pair<std::string_view, int32_t> (&table)[N], std::string_view word, int32_t none = -1) {
-    for (const auto& [name, value] : table)
-        if (word == name)
-            return value;
-    return none;
-}
-
-constexpr std::pair<std::string_view, int32_t> kStrategyPassFlags[] = {
+constexpr WordTable<int32_t> kStrategyPassFlags[] = {
     {"HEUR", 0x0001},     {"MAZE", 0x0002},   {"NEAREST", 0x0004}, {"PARTIAL", 0x0010},
     {"REROUTE", 0x0040},  {"CDE", 0x0080},    {"VIAREDUCE", 0x0200}, {"FAST", 0x0400},
     {"DISBURSE", 0x0800}, {"ENABLE", 0x1000}, {"DONE", 0x2000},    {"RETRY", 0},
     {"ECO", 0},           {"DISABLE", 0},
 };
-constexpr std::pair<std::string_view, int32_t> kPlaceFirstFlags[] = {
+constexpr WordTable<int32_t> kPlaceFirstFlags[] = {
     {"ASSIGN", 0x01}, {"CLUSTERPL", 0x02}, {"PROXPL", 0x04}, {"SWAPCOMP", 0x10}, {"ALIGN", 0x20},
     {"CLASSIFY", 0x40}, {"SWAPPIN", 0x80},
 };
-constexpr std::pair<std::string_view, int32_t> kPlaceSecondFlags[] = {
+constexpr WordTable<int32_t> kPlaceSecondFlags[] = {
     {"ENABLED", 0x01}, {"DONE", 0x02}, {"RECON", 0x04}, {"GATESWAP", 0x08}};
-constexpr std::pair<std::string_view, int32_t> kDiagonal[] = {{"OFF", 0}, {"ON", 1}, {"MAX", 2}};
-constexpr std::pair<std::string_view, int32_t> kPrimary[] = {
+constexpr WordTable<int32_t> kDiagonal[] = {{"OFF", 0}, {"ON", 1}, {"MAX", 2}};
+constexpr WordTable<int32_t> kPrimary[] = {
     {"UP", 1}, {"DOWN", 2}, {"LEFT", 3}, {"RIGHT", 4}, {"NEXT", 5}};
-constexpr std::pair<std::string_view, int32_t> kSecondary[] = {{"UP", 1}, {"DOWN", 2}, {"LEFT", 3}, {"RIGHT", 4}};
+constexpr WordTable<int32_t> kSecondary[] = {{"UP", 1}, {"DOWN", 2}, {"LEFT", 3}, {"RIGHT", 4}};
 constexpr std::string_view kStrategyRows[] = {"VIA", "RETRY", "LIMIT", "ATTEMPS"};
 constexpr std::string_view kPlaceRows[] = {"ITERATIONS", "ATTEMP", "CLUSTERS"};
 
@@ -66,10 +59,10 @@ bool AsciiJob::getStrategyPass(StrategySettings& strategy) {
     }
     uint16_t flags = 0;
     for (next(); isWord(token()); next()) {
-        const int32_t flag = valueOfWord(kStrategyPassFlags, token().text);
-        if (flag < 0)
+        const std::optional<int32_t> flag = valueOfWord(kStrategyPassFlags, token().text);
+        if (!flag)
             break;
-        flags = uint16_t(flags | flag);
+        flags = uint16_t(flags | *flag);
     }
     if (keep)
         strategy.passFlags[size_t(pass)] = flags;
@@ -129,11 +122,11 @@ void AsciiJob::directiveStrategy() {
         } else if (word == "DIAG:" || word == "PRIMARY:" || word == "SECONDARY:") {
             next(TokName);
             int32_t& setting = word == "DIAG:" ? strategy.diagonal : word == "PRIMARY:" ? strategy.primary : strategy.secondary;
-            const int32_t value = word == "DIAG:"      ? valueOfWord(kDiagonal, t.text)
-                                  : word == "PRIMARY:" ? valueOfWord(kPrimary, t.text)
-                                                       : valueOfWord(kSecondary, t.text);
-            if (value >= 0)
-                setting = value;
+            const std::optional<int32_t> value = word == "DIAG:"      ? valueOfWord(kDiagonal, t.text)
+                                                 : word == "PRIMARY:" ? valueOfWord(kPrimary, t.text)
+                                                                      : valueOfWord(kSecondary, t.text);
+            if (value)
+                setting = *value;
         } else if (word == "OPTIONS:") {
         } else if (word == "PASS") {
             if (!getStrategyPass(strategy))
@@ -192,10 +185,10 @@ void AsciiJob::getPlacePass(PlacementSettings& placement) {
         reportParseError(catalogueText(MsgPlacePass, pass));
     std::array<uint8_t, 2> flags = keep ? placement.passFlags[size_t(pass)] : std::array<uint8_t, 2>{};
     for (next(); isWord(token()); next()) {
-        if (const int32_t first = valueOfWord(kPlaceFirstFlags, token().text); first >= 0)
-            flags[0] = uint8_t(flags[0] | first);
-        else if (const int32_t second = valueOfWord(kPlaceSecondFlags, token().text); second >= 0)
-            flags[1] = uint8_t(flags[1] | second);
+        if (const auto first = valueOfWord(kPlaceFirstFlags, token().text))
+            flags[0] = uint8_t(flags[0] | *first);
+        else if (const auto second = valueOfWord(kPlaceSecondFlags, token().text))
+            flags[1] = uint8_t(flags[1] | *second);
         else
             break;
     }
