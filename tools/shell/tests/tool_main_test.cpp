@@ -256,6 +256,16 @@ TEST_F(ToolFatalDeathTest, MissingCatalogueAndWrongVersionAreFatalReports) {
     EXPECT_NE(tsn::test::readFile(work / "layout.log").find("Error code 0032.908 (Cannot find LAYOUT.CTL)"),
               std::string::npos);
 
+    tsn::test::writeFile(emptyHome / "Tessarine" / "1.1" / "LAYOUT.CTL", "not a catalogue");
+    EXPECT_EXIT(
+        {
+            setenv("TSN_HOME", emptyHome.path().c_str(), 1);
+            run({"-b"}, [] { return 1; });
+        },
+        ::testing::ExitedWithCode(ExitFatal), "");
+    EXPECT_NE(tsn::test::readFile(work / "layout.log").find("Error code 0032.909 (Cannot read LAYOUT.CTL)"),
+              std::string::npos);
+
     HeadlessHost host;
     EXPECT_EXIT(UiInit(9201, host, nullptr, "Test Tool"), ::testing::ExitedWithCode(ExitFatal), "");
     EXPECT_NE(tsn::test::readFile(work / "layout.log").find("Error code 0032.903 (Incompatible version of Library)"),
