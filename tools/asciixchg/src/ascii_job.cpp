@@ -130,7 +130,8 @@ bool AsciiJob::getCoordPair(int32_t& x, int32_t& y) {
         // "[10.5, 3]": the pair is lost, and the rest of it on this line is passed over, so
         // that its numbers are not taken for what follows.
         const int64_t line = input_.lineNumber();
-        while (!tok_.atDirective() && input_.lineNumber() == line && !(token().kind == TokPunct && token().text == "]"))
+        while (!tok_.atDirective() && input_.lineNumber() == line &&
+               !(token().kind == TokPunct && token().text == "]"))
             next();
         return false;
     }
@@ -152,7 +153,8 @@ int32_t AsciiJob::layerMaskFromList(std::string_view list, bool strict) {
     size_t start = 0;
     for (;;) {
         const size_t comma = list.find(',', start);
-        const std::string nickname(list.substr(start, comma == std::string_view::npos ? comma : comma - start));
+        const std::string nickname(
+            list.substr(start, comma == std::string_view::npos ? comma : comma - start));
         const int16_t layer = layerFromNickname(nickname);
         if (layer == LayerNone) {
             reportParseError("Unable to translate layer name \"" + nickname + "\"");
@@ -217,7 +219,8 @@ AsciiJobResult AsciiJob::run() {
     toolshell::setJobAbortStep({});
     std::string reportError;
     if (!report_.commit(reportError)) {
-        const std::string text = catalogueText(MsgCannotWriteReport, files_.report.c_str(), reportError.c_str());
+        const std::string text =
+            catalogueText(MsgCannotWriteReport, files_.report.c_str(), reportError.c_str());
         LogStr(text.c_str());
         platform::logLine(text);
         countError();
@@ -247,7 +250,8 @@ int32_t extractAscii() {
     if (!files.output.empty()) {
         toolshell::UAppendExtension(files.output, ".mnl");
     } else {
-        if (toolshell::UFileSaveDialog(catalogueText(MsgSaveTitle).c_str(), "Netlist|*.mnl|Binary|*.qel", ".mnl") != 1)
+        if (toolshell::UFileSaveDialog(catalogueText(MsgSaveTitle).c_str(), "Netlist|*.mnl|Binary|*.qel",
+                                       ".mnl") != 1)
             return 0;
         files.output = SaveFilename;
     }

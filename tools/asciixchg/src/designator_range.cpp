@@ -15,7 +15,8 @@ std::optional<DesignatorRange> splitDesignatorRange(std::string_view designator)
     const std::string_view inside = designator.substr(open + 1, close - open - 1);
     const size_t separator = inside.find_first_of("-:,");
     const std::string_view first = inside.substr(0, separator);
-    const std::string_view second = separator == std::string_view::npos ? first : inside.substr(separator + 1);
+    const std::string_view second =
+        separator == std::string_view::npos ? first : inside.substr(separator + 1);
     const auto readBound = [](std::string_view text, int32_t& bound) {
         while (!text.empty() && text.front() == ' ')
             text.remove_prefix(1);

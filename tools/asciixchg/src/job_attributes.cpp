@@ -37,31 +37,31 @@ constexpr int32_t kAttrNumberMax = 250;
 constexpr size_t kAttrIniTextSize = 514;
 
 constexpr WordTable<int32_t> kAttrKeys[] = {
-    {"Err", 0},           {"AltSym", 1},         {"Jumper", 2},          {"Was", 3},
-    {"User", 4},          {"Height", 5},         {"GroupRestrict", 6},   {"ViaRestrict", 7},
-    {"GateId", 8},        {"NetMax", 9},         {"NetMin", 10},         {"NetParallel", 11},
-    {"LevNet", 12},       {"SourceFile", 13},    {"ObsHole", 14},        {"ReportComment", 15},
-    {"NetSpace", 16},     {"NetwidthByLev", 18}, {"Named", 19},          {"PadsFpXmod", 21},
-    {"PadsFpYmod", 22},   {"PadsCompXmod", 23},  {"PadsCompYmod", 24},   {"PourSeedAttr", 25},
-    {"GateUIDAttr", 26},  {"SourceModeAttr", 27},
+    {"Err", 0},          {"AltSym", 1},          {"Jumper", 2},        {"Was", 3},
+    {"User", 4},         {"Height", 5},          {"GroupRestrict", 6}, {"ViaRestrict", 7},
+    {"GateId", 8},       {"NetMax", 9},          {"NetMin", 10},       {"NetParallel", 11},
+    {"LevNet", 12},      {"SourceFile", 13},     {"ObsHole", 14},      {"ReportComment", 15},
+    {"NetSpace", 16},    {"NetwidthByLev", 18},  {"Named", 19},        {"PadsFpXmod", 21},
+    {"PadsFpYmod", 22},  {"PadsCompXmod", 23},   {"PadsCompYmod", 24}, {"PourSeedAttr", 25},
+    {"GateUIDAttr", 26}, {"SourceModeAttr", 27},
 };
 
 constexpr WordTable<int32_t> kOwnerKinds[] = {
-    {"Ioerr", 0}, {"Header", 1}, {"DB", 2},     {"Sf", 3},     {"Ps", 4},    {"Name", 5},  {"L", 6},
-    {"Thru", 7},  {"Sym", 8},    {"Pack", 9},   {"Comp", 10},  {"Net", 11},  {"Conn", 12}, {"Obs", 13},
-    {"Text", 14}, {"Note", 15},  {"Color", 16}, {"Attr", 17},  {"Rpt", 18},  {"Error", 19}, {"Eof", 20},
-    {"Count", 22}, {"Resizable", 33},
+    {"Ioerr", 0}, {"Header", 1}, {"DB", 2},    {"Sf", 3},     {"Ps", 4},         {"Name", 5},
+    {"L", 6},     {"Thru", 7},   {"Sym", 8},   {"Pack", 9},   {"Comp", 10},      {"Net", 11},
+    {"Conn", 12}, {"Obs", 13},   {"Text", 14}, {"Note", 15},  {"Color", 16},     {"Attr", 17},
+    {"Rpt", 18},  {"Error", 19}, {"Eof", 20},  {"Count", 22}, {"Resizable", 33},
 };
 
 constexpr WordTable<int32_t> kSecondKinds[] = {
-    {"IoErr", 0},  {"Header", 1}, {"Db", 2},      {"Sf", 3},      {"Ps", 4},     {"Name", 5},
-    {"Lev", 6},    {"Thru", 7},   {"Sym", 8},     {"Pack", 9},    {"Comp", 10},  {"Net", 11},
-    {"Conn", 12},  {"Obs", 13},   {"Text", 14},   {"Note", 15},   {"Color", 16}, {"Attr", 17},
-    {"Rpt", 18},   {"Error", 19}, {"Eof", 20},    {"noattr", 21}, {"Count", 22}, {"Pin", 23},
-    {"Resizable", 33},
+    {"IoErr", 0},   {"Header", 1}, {"Db", 2},     {"Sf", 3},         {"Ps", 4},   {"Name", 5},   {"Lev", 6},
+    {"Thru", 7},    {"Sym", 8},    {"Pack", 9},   {"Comp", 10},      {"Net", 11}, {"Conn", 12},  {"Obs", 13},
+    {"Text", 14},   {"Note", 15},  {"Color", 16}, {"Attr", 17},      {"Rpt", 18}, {"Error", 19}, {"Eof", 20},
+    {"noattr", 21}, {"Count", 22}, {"Pin", 23},   {"Resizable", 33},
 };
 
-template <size_t N> bool lookUpKind(const WordTable<int32_t> (&table)[N], std::string_view text, int32_t& value) {
+template <size_t N>
+bool lookUpKind(const WordTable<int32_t> (&table)[N], std::string_view text, int32_t& value) {
     const std::optional<int32_t> found = valueOfWord(table, text);
     value = found.value_or(value);
     return found.has_value();
@@ -214,9 +214,11 @@ int32_t AsciiJob::writeNamedAttributes(int32_t ownerKind, int16_t owner) {
                 break;
             }
             int32_t number = 0;
-            const auto [end, ec] = std::from_chars(numberText.data(), numberText.data() + numberText.size(), number);
+            const auto [end, ec] =
+                std::from_chars(numberText.data(), numberText.data() + numberText.size(), number);
             if (ec != std::errc() || end != numberText.data() + numberText.size() || number < 1) {
-                attributeWarning("Unable to translate width per layer \"" + nickname + "=" + numberText + "\"", nullptr);
+                attributeWarning(
+                    "Unable to translate width per layer \"" + nickname + "=" + numberText + "\"", nullptr);
                 break;
             }
             write(key, netKind, layerKind, layer, {}, 0, baseUnits(int64_t(number) * defaultUnit_));
@@ -287,7 +289,8 @@ void AsciiJob::directiveAttr() {
                 if (const int32_t written = writeNamedAttributes(ownerKind, owner); written > 0) {
                     attributeCount_ += written;
                     if (!report_.isOpen())
-                        toolshell::UStatusLine(14, catalogueText(MsgAttributeStatus, attributeCount_).c_str());
+                        toolshell::UStatusLine(14,
+                                               catalogueText(MsgAttributeStatus, attributeCount_).c_str());
                 }
                 ok = false;
             } else {

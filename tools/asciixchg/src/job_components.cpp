@@ -1,8 +1,8 @@
 // *COMP: the components with their reference designators, and the designator table that nets
 // and attributes find them by.
 #include "ascii_job.h"
-#include "messages.h"
 #include "designator_range.h"
+#include "messages.h"
 #include "netlist_records.h"
 
 #include "toolshell/status_lines.h"

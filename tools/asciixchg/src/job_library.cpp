@@ -128,8 +128,8 @@ void AsciiJob::directiveSymbol() {
     if (!report_.isOpen())
         toolshell::UStatusLine(8, catalogueText(MsgFootprintStatus, number).c_str());
     if (debug_.sym)
-        OutFormat("Sym # %d (%s), pad %d, [%ld %ld] thru %d", int(number), name.value_or("").c_str(), int(padCount),
-                  0L, 0L, 0);
+        OutFormat("Sym # %d (%s), pad %d, [%ld %ld] thru %d", int(number), name.value_or("").c_str(),
+                  int(padCount), 0L, 0L, 0);
 }
 
 void AsciiJob::directivePackage() {

@@ -25,7 +25,7 @@ constexpr int32_t kDefaultWeight = 50;
 constexpr int32_t kDefaultReconRule = 16;
 
 constexpr WordTable<uint8_t> kReconRules[] = {{"NONE", 1}, {"VERT", 2}, {"HORZ", 4}, {"MIN", 8},
-                                               {"STD", 16}, {"MAX", 32}, {"ECL", 64}};
+                                              {"STD", 16}, {"MAX", 32}, {"ECL", 64}};
 
 // Flag words set their flag; ROUTE, SHOVE, RIPUP, SHARE and RECON clear that of their NO form.
 constexpr WordTable<int32_t> kNetFlagsSet[] = {
@@ -35,10 +35,10 @@ constexpr WordTable<int32_t> kNetFlagsSet[] = {
     {"NETWIDTHLEV", rec::NetFlagWidthByLayer}, {"HIGHLIGHT", rec::NetFlagHighlight},
     {"NETSPACE", rec::NetFlagSpacing},         {"NETTESTPT", rec::NetFlagTestPoint}};
 constexpr WordTable<int32_t> kNetFlagsCleared[] = {{"ROUTE", rec::NetFlagNoRoute},
-                                                    {"SHOVE", rec::NetFlagNoShove},
-                                                    {"RIPUP", rec::NetFlagNoRipup},
-                                                    {"SHARE", rec::NetFlagNoShare},
-                                                    {"RECON", rec::NetFlagNoRecon}};
+                                                   {"SHOVE", rec::NetFlagNoShove},
+                                                   {"RIPUP", rec::NetFlagNoRipup},
+                                                   {"SHARE", rec::NetFlagNoShare},
+                                                   {"RECON", rec::NetFlagNoRecon}};
 
 bool isPunct(const Token& t, char c) {
     return t.kind == TokPunct && t.text.size() == 1 && t.text[0] == c;
@@ -199,9 +199,11 @@ void AsciiJob::directiveNet() {
                 reportParseError(catalogueText(MsgMissingReconRule));
                 consumed = false;
             }
-        } else if (const auto flag = t.kind == TokName && !t.quoted ? valueOfWord(kNetFlagsSet, t.text) : std::nullopt) {
+        } else if (const auto flag =
+                       t.kind == TokName && !t.quoted ? valueOfWord(kNetFlagsSet, t.text) : std::nullopt) {
             flags |= *flag;
-        } else if (const auto cleared = t.kind == TokName && !t.quoted ? valueOfWord(kNetFlagsCleared, t.text) : std::nullopt) {
+        } else if (const auto cleared = t.kind == TokName && !t.quoted ? valueOfWord(kNetFlagsCleared, t.text)
+                                                                       : std::nullopt) {
             flags &= ~*cleared;
         } else {
             break; // the first pin
@@ -247,7 +249,9 @@ void AsciiJob::getNetPins(int16_t net) {
             OutFormat("getNetPins: token %s", t.text.c_str());
         }
         if (tok_.isName("L:") || tok_.isName("W:") || tok_.isName("V:")) {
-            const auto missing = t.text == "L:" ? MsgMissingPinLayer : t.text == "W:" ? MsgMissingPinWidth : MsgMissingPinVia;
+            const auto missing = t.text == "L:"   ? MsgMissingPinLayer
+                                 : t.text == "W:" ? MsgMissingPinWidth
+                                                  : MsgMissingPinVia;
             next();
             if (t.kind != TokNumber) {
                 reportParseError(catalogueText(missing));
@@ -316,7 +320,8 @@ void AsciiJob::directiveSeg() {
                 return;
         } else if (t.kind == TokName && !t.quoted &&
                    (valueOfWord(kNetFlagsCleared, t.text) ||
-                    (t.text.starts_with("NO") && valueOfWord(kNetFlagsCleared, std::string_view(t.text).substr(2))))) {
+                    (t.text.starts_with("NO") &&
+                     valueOfWord(kNetFlagsCleared, std::string_view(t.text).substr(2))))) {
             // The older form reads the routing words and keeps none of them.
         } else {
             break;

@@ -21,10 +21,20 @@ namespace asciixchg {
 
 namespace {
 
-enum PadShape : uint8_t { ShapeNone = 0, ShapeRound = 1, ShapeSquare = 2, ShapeOblong = 3, ShapeRect = 4, ShapeOval = 5 };
+enum PadShape : uint8_t {
+    ShapeNone = 0,
+    ShapeRound = 1,
+    ShapeSquare = 2,
+    ShapeOblong = 3,
+    ShapeRect = 4,
+    ShapeOval = 5
+};
 
-constexpr WordTable<uint8_t> kPadShapes[] = {
-    {"ROUND", ShapeRound}, {"SQUARE", ShapeSquare}, {"OBLONG", ShapeOblong}, {"RECT", ShapeRect}, {"OVAL", ShapeOval}};
+constexpr WordTable<uint8_t> kPadShapes[] = {{"ROUND", ShapeRound},
+                                             {"SQUARE", ShapeSquare},
+                                             {"OBLONG", ShapeOblong},
+                                             {"RECT", ShapeRect},
+                                             {"OVAL", ShapeOval}};
 
 } // namespace
 
@@ -98,7 +108,8 @@ bool AsciiJob::getPadLine(PadLine& pad, bool inVia, int32_t via) {
             if (!next(TokNumber))
                 return false;
             if (t.value < 0) {
-                reportParseError(isWidth ? catalogueText(MsgPadNegativeWidth) : catalogueText(MsgPadNegativeHeight));
+                reportParseError(isWidth ? catalogueText(MsgPadNegativeWidth)
+                                         : catalogueText(MsgPadNegativeHeight));
                 return false;
             }
             (isWidth ? width : height) = t.value;
@@ -167,7 +178,8 @@ bool AsciiJob::readPadLines(std::vector<uint8_t>& padstack, bool inVia, int32_t 
     return true;
 }
 
-bool AsciiJob::readDefinitionHeader(DefinitionHeader& header, toolshell::CatalogueMessage<int32_t> secondNumber,
+bool AsciiJob::readDefinitionHeader(DefinitionHeader& header,
+                                    toolshell::CatalogueMessage<int32_t> secondNumber,
                                     toolshell::CatalogueMessage<const char*> secondName,
                                     toolshell::CatalogueMessage<> neither) {
     next();
@@ -236,7 +248,8 @@ void AsciiJob::directiveLayer() {
     for (size_t i = 0; i < values.size(); ++i)
         rec::put32(record, rec::lev::kLengths + 4 * i, values[i]);
     const int32_t flags = rec::get16(record, rec::lev::kFlags);
-    rec::put16(record, rec::lev::kFlags, jumper ? (flags | rec::LevFlagJumper) : (flags & ~rec::LevFlagJumper));
+    rec::put16(record, rec::lev::kFlags,
+               jumper ? (flags | rec::LevFlagJumper) : (flags & ~rec::LevFlagJumper));
     LevPut(layer, record);
     if (!report_.isOpen())
         toolshell::UStatusLine(5, catalogueText(MsgLayerStatus, layer).c_str());
@@ -249,7 +262,8 @@ void AsciiJob::directiveVia() {
     ++viaCounter_;
     int32_t via = viaCounter_;
     if (!header.number) {
-        if (const int32_t found = toolshell::switchGiven('m') ? ThruFind(header.name->c_str()) : 0; found != 0)
+        if (const int32_t found = toolshell::switchGiven('m') ? ThruFind(header.name->c_str()) : 0;
+            found != 0)
             via = found;
     } else {
         via = *header.number;
@@ -292,7 +306,8 @@ void AsciiJob::directiveThru() {
             code = int32_t(mapped - padstackCodes_.begin());
         } else {
             const auto free = std::find(padstackCodes_.begin() + 1, padstackCodes_.end(), int16_t(0));
-            code = free == padstackCodes_.end() ? PadstackCodeMax + 1 : int32_t(free - padstackCodes_.begin());
+            code =
+                free == padstackCodes_.end() ? PadstackCodeMax + 1 : int32_t(free - padstackCodes_.begin());
         }
     } else {
         code = *header.number;
@@ -317,7 +332,8 @@ void AsciiJob::directiveThru() {
     if (!report_.isOpen())
         toolshell::UStatusLine(6, catalogueText(MsgPadstackStatus, padstackId).c_str());
     if (debug_.thru)
-        OutFormat("Thru code %d (%s), assigned %d", int(code), header.name.value_or("").c_str(), int(padstackId));
+        OutFormat("Thru code %d (%s), assigned %d", int(code), header.name.value_or("").c_str(),
+                  int(padstackId));
 }
 
 } // namespace asciixchg

@@ -118,7 +118,8 @@ int32_t AsciiJob::readAsciiFile() {
             next();
         if (token().kind == TokEnd) {
             // The file ends before *END: what was read is written, and the job fails.
-            reportParseError(catalogueText(MsgEndOfInput, directiveName_.empty() ? "*START" : directiveName_.c_str()));
+            reportParseError(
+                catalogueText(MsgEndOfInput, directiveName_.empty() ? "*START" : directiveName_.c_str()));
             break;
         }
         const Directive* directive = findDirective(token().text);
@@ -365,7 +366,8 @@ void AsciiJob::readSchGlobal() {
             } else if (!allDigits(v)) {
                 warn("Attribute value must be an integer: ", value);
                 stop = true;
-            } else if (v.empty() || std::from_chars(v.data(), v.data() + v.size(), number).ec != std::errc() ||
+            } else if (v.empty() ||
+                       std::from_chars(v.data(), v.data() + v.size(), number).ec != std::errc() ||
                        number == 0) {
                 // A unit of 0 would leave the design without units.
                 warn("Attribute number out-of-range: ", value);

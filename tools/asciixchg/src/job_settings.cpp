@@ -3,8 +3,8 @@
 // binary netlist.
 #include "ascii_job.h"
 #include "messages.h"
-#include "word_tables.h"
 #include "netlist_records.h"
+#include "word_tables.h"
 
 #include "toolshell/status_lines.h"
 
@@ -23,20 +23,18 @@ constexpr int32_t kPlacePassMax = 11;
 constexpr int32_t kWhiteBackground = 16777215;
 
 constexpr WordTable<int32_t> kStrategyPassFlags[] = {
-    {"HEUR", 0x0001},     {"MAZE", 0x0002},   {"NEAREST", 0x0004}, {"PARTIAL", 0x0010},
-    {"REROUTE", 0x0040},  {"CDE", 0x0080},    {"VIAREDUCE", 0x0200}, {"FAST", 0x0400},
-    {"DISBURSE", 0x0800}, {"ENABLE", 0x1000}, {"DONE", 0x2000},    {"RETRY", 0},
-    {"ECO", 0},           {"DISABLE", 0},
+    {"HEUR", 0x0001}, {"MAZE", 0x0002},      {"NEAREST", 0x0004}, {"PARTIAL", 0x0010},  {"REROUTE", 0x0040},
+    {"CDE", 0x0080},  {"VIAREDUCE", 0x0200}, {"FAST", 0x0400},    {"DISBURSE", 0x0800}, {"ENABLE", 0x1000},
+    {"DONE", 0x2000}, {"RETRY", 0},          {"ECO", 0},          {"DISABLE", 0},
 };
 constexpr WordTable<int32_t> kPlaceFirstFlags[] = {
-    {"ASSIGN", 0x01}, {"CLUSTERPL", 0x02}, {"PROXPL", 0x04}, {"SWAPCOMP", 0x10}, {"ALIGN", 0x20},
-    {"CLASSIFY", 0x40}, {"SWAPPIN", 0x80},
+    {"ASSIGN", 0x01}, {"CLUSTERPL", 0x02}, {"PROXPL", 0x04},  {"SWAPCOMP", 0x10},
+    {"ALIGN", 0x20},  {"CLASSIFY", 0x40},  {"SWAPPIN", 0x80},
 };
 constexpr WordTable<int32_t> kPlaceSecondFlags[] = {
     {"ENABLED", 0x01}, {"DONE", 0x02}, {"RECON", 0x04}, {"GATESWAP", 0x08}};
 constexpr WordTable<int32_t> kDiagonal[] = {{"OFF", 0}, {"ON", 1}, {"MAX", 2}};
-constexpr WordTable<int32_t> kPrimary[] = {
-    {"UP", 1}, {"DOWN", 2}, {"LEFT", 3}, {"RIGHT", 4}, {"NEXT", 5}};
+constexpr WordTable<int32_t> kPrimary[] = {{"UP", 1}, {"DOWN", 2}, {"LEFT", 3}, {"RIGHT", 4}, {"NEXT", 5}};
 constexpr WordTable<int32_t> kSecondary[] = {{"UP", 1}, {"DOWN", 2}, {"LEFT", 3}, {"RIGHT", 4}};
 constexpr std::string_view kStrategyRows[] = {"VIA", "RETRY", "LIMIT", "ATTEMPS"};
 constexpr std::string_view kPlaceRows[] = {"ITERATIONS", "ATTEMP", "CLUSTERS"};
@@ -84,7 +82,11 @@ bool AsciiJob::getStrategyLayer(StrategySettings& strategy) {
             next();
             continue;
         }
-        const int32_t slot = word == "DIR:" ? 0 : word == "COST:" ? 1 : word == "BETWEEN:" ? 2 : word == "COLOR:" ? 3 : -1;
+        const int32_t slot = word == "DIR:"       ? 0
+                             : word == "COST:"    ? 1
+                             : word == "BETWEEN:" ? 2
+                             : word == "COLOR:"   ? 3
+                                                  : -1;
         if (slot < 0)
             break;
         if (!next(TokNumber))
@@ -121,7 +123,9 @@ void AsciiJob::directiveStrategy() {
             strategy.colours[word == "EDGECOLOR:" ? 0 : word == "COMPOUTLINECOLOR:" ? 1 : 2] = t.value;
         } else if (word == "DIAG:" || word == "PRIMARY:" || word == "SECONDARY:") {
             next(TokName);
-            int32_t& setting = word == "DIAG:" ? strategy.diagonal : word == "PRIMARY:" ? strategy.primary : strategy.secondary;
+            int32_t& setting = word == "DIAG:"      ? strategy.diagonal
+                               : word == "PRIMARY:" ? strategy.primary
+                                                    : strategy.secondary;
             const std::optional<int32_t> value = word == "DIAG:"      ? valueOfWord(kDiagonal, t.text)
                                                  : word == "PRIMARY:" ? valueOfWord(kPrimary, t.text)
                                                                       : valueOfWord(kSecondary, t.text);

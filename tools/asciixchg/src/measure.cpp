@@ -119,7 +119,8 @@ int32_t parseMeasure(std::string_view text, const MeasureUnits& units) {
     switch (unitOf(in.rest, units.metric)) {
     case MeasureUnit::User: {
         const double u = units.userUnits;
-        result = fitted(std::trunc(u * double(integer)) + std::trunc(u * double(numerator) / double(denominator)));
+        result =
+            fitted(std::trunc(u * double(integer)) + std::trunc(u * double(numerator) / double(denominator)));
         break;
     }
     case MeasureUnit::Mils:
@@ -149,8 +150,9 @@ int32_t parseMeasure(std::string_view text, const MeasureUnits& units) {
 }
 
 int16_t layerFromNickname(std::string_view nickname) {
-    static constexpr std::array<std::string_view, 16> kNicknames = {
-        "TOP", "BOT", "GND", "PWR", "IN1", "IN2", "IN3", "IN4", "IN5", "IN6", "IN7", "IN8", "IN9", "I10", "I11", "I12"};
+    static constexpr std::array<std::string_view, 16> kNicknames = {"TOP", "BOT", "GND", "PWR", "IN1", "IN2",
+                                                                    "IN3", "IN4", "IN5", "IN6", "IN7", "IN8",
+                                                                    "IN9", "I10", "I11", "I12"};
     for (size_t i = 0; i < kNicknames.size(); ++i)
         if (kNicknames[i] == nickname)
             return int16_t(i + 1);

@@ -77,9 +77,9 @@ inline constexpr int32_t NetFlagTestPoint = 0x4000;
 
 // Connection (kind 12): a 36-byte head, then 20-byte corners.
 namespace conn {
-inline constexpr size_t kFromComp = 20;    // int16 component number
-inline constexpr size_t kFromPin = 24;     // int16 pin number; ConnPinByName: named by the Name record before it
-inline constexpr size_t kNet = 28;         // int16 net number
+inline constexpr size_t kFromComp = 20; // int16 component number
+inline constexpr size_t kFromPin = 24;  // int16 pin number; ConnPinByName: named by the Name record before it
+inline constexpr size_t kNet = 28;      // int16 net number
 inline constexpr size_t kCornerCount = 34; // int16
 inline constexpr size_t kHeadSize = 36;
 } // namespace conn
@@ -92,9 +92,9 @@ inline constexpr size_t kPadCount = 8;  // int16
 inline constexpr size_t kFlagByte = 11; // uint8 SymFlag* bits
 inline constexpr size_t kPads = 52;
 inline constexpr size_t kPadSize = 20;
-inline constexpr size_t kPadName = 0;     // int32 NameId: the pin name
-inline constexpr size_t kPadX = 4;        // int32
-inline constexpr size_t kPadY = 8;        // int32
+inline constexpr size_t kPadName = 0;      // int32 NameId: the pin name
+inline constexpr size_t kPadX = 4;         // int32
+inline constexpr size_t kPadY = 8;         // int32
 inline constexpr size_t kPadPadstack = 12; // int16
 inline constexpr int32_t kMaxPads = 3201;
 } // namespace sym
@@ -155,11 +155,11 @@ namespace thru {
 inline constexpr size_t kName = 0; // int32 NameId
 inline constexpr size_t kLayers = 12;
 inline constexpr size_t kLayerSize = 24;
-inline constexpr size_t kLeft = 0;     // int32 extent
-inline constexpr size_t kBottom = 4;   // int32 extent
-inline constexpr size_t kRight = 8;    // int32 extent
-inline constexpr size_t kTop = 12;     // int32 extent
-inline constexpr size_t kShape = 20;   // uint8 PadShape
+inline constexpr size_t kLeft = 0;      // int32 extent
+inline constexpr size_t kBottom = 4;    // int32 extent
+inline constexpr size_t kRight = 8;     // int32 extent
+inline constexpr size_t kTop = 12;      // int32 extent
+inline constexpr size_t kShape = 20;    // uint8 PadShape
 inline constexpr size_t kRotation = 22; // int16 arc minutes
 inline constexpr size_t kSize = 756;
 } // namespace thru

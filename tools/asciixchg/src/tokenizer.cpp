@@ -101,7 +101,8 @@ std::string NetlistInput::currentLine() const {
 Tokenizer::Tokenizer(NetlistInput& input, ErrorSink errors) : input_(input), errors_(std::move(errors)) {}
 
 bool Tokenizer::atDirective() const {
-    return token_.kind == TokEnd || (token_.kind == TokName && !token_.quoted && token_.text.starts_with('*'));
+    return token_.kind == TokEnd ||
+           (token_.kind == TokName && !token_.quoted && token_.text.starts_with('*'));
 }
 
 void Tokenizer::readString(int32_t mask) {
@@ -137,7 +138,8 @@ void Tokenizer::readNumber(int first, int32_t mask) {
     token_.kind = TokNumber;
     if (mask == TokName) {
         // The caller wants a name: "100UF.X" is one name, kept as written.
-        for (c = input_.getChar(); isLetterChar(c) || isDigitChar(c) || oneOf(c, "-/\\._+$"); c = input_.getChar())
+        for (c = input_.getChar(); isLetterChar(c) || isDigitChar(c) || oneOf(c, "-/\\._+$");
+             c = input_.getChar())
             if (token_.text.size() < TokenTextMax)
                 token_.text += char(c);
         input_.ungetChar(c);
@@ -155,7 +157,8 @@ void Tokenizer::readName(int first) {
     for (int c = input_.getChar();; c = input_.getChar()) {
         if (c == '[' && !inBracket) {
             inBracket = true;
-        } else if (!(isLetterChar(c) || isDigitChar(c) || (inBracket ? oneOf(c, "-:, ") : oneOf(c, "$+-/\\_")))) {
+        } else if (!(isLetterChar(c) || isDigitChar(c) ||
+                     (inBracket ? oneOf(c, "-:, ") : oneOf(c, "$+-/\\_")))) {
             if (c == '=' || c == ']' || (c == ':' && !inBracket))
                 token_.text += char(c);
             else

@@ -90,7 +90,8 @@ void loadIntoDatabase(const std::vector<NamedRecord>& records) {
 using AmplifierTest = NetlistTest;
 
 TEST_F(AmplifierTest, BundledNetlistBecomesItsRecords) {
-    const Conversion c = convert(tsn::test::readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc"));
+    const Conversion c =
+        convert(tsn::test::readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc"));
     EXPECT_EQ(c.job.result, 1);
     EXPECT_EQ(c.report.back(), "Success:ASCII Extraction complete.");
     EXPECT_EQ(c.errorLines(), 0);

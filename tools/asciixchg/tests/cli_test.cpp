@@ -37,17 +37,19 @@ TEST_F(AsciiXchgProgram, BundledExampleBecomesABinaryNetlist) {
     EXPECT_TRUE(log.ends_with("Success:ASCII Extraction complete.\n")) << log;
 
     TSN_REQUIRE_TOOL(tsn::test::pythonProgram());
-    const auto decoded = runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "decode_record_file.py").string(),
-                                  (work / "amplifier.mnl").string()});
+    const auto decoded =
+        runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "decode_record_file.py").string(),
+                 (work / "amplifier.mnl").string()});
     EXPECT_EQ(decoded.exitCode, 0) << decoded.output;
     TSN_EXPECT_GOLDEN(decoded.output, "golden/amplifier_records.txt");
     // The file itself, with the library's version text left out.
-    TSN_EXPECT_GOLDEN(tsn::test::readFile(work / "amplifier.mnl"), "golden/amplifier.mnl", [](std::string bytes) {
-        for (size_t at : {size_t(4), bytes.size() >= 44 ? bytes.size() - 44 : size_t(0)})
-            if (bytes.size() >= at + 40)
-                bytes.replace(at, 40, 40, '\0');
-        return bytes;
-    });
+    TSN_EXPECT_GOLDEN(tsn::test::readFile(work / "amplifier.mnl"), "golden/amplifier.mnl",
+                      [](std::string bytes) {
+                          for (size_t at : {size_t(4), bytes.size() >= 44 ? bytes.size() - 44 : size_t(0)})
+                              if (bytes.size() >= at + 40)
+                                  bytes.replace(at, 40, 40, '\0');
+                          return bytes;
+                      });
 }
 
 TEST_F(AsciiXchgProgram, DamagedNetlistFailsWithItsMessage) {
@@ -55,7 +57,8 @@ TEST_F(AsciiXchgProgram, DamagedNetlistFailsWithItsMessage) {
     const auto result = run({}, {"-b", "bad.asc", "bad.mnl", "out.log"});
     EXPECT_EQ(result.exitCode, 1) << result.output;
     const std::string log = report();
-    EXPECT_NE(log.find("Error:Unknown directive *GARBAGE\nError:Line 4: *GARBAGE\n"), std::string::npos) << log;
+    EXPECT_NE(log.find("Error:Unknown directive *GARBAGE\nError:Line 4: *GARBAGE\n"), std::string::npos)
+        << log;
     EXPECT_NE(log.find("Error:End of input in *NET before *END"), std::string::npos) << log;
     EXPECT_EQ(log.find("Success:"), std::string::npos) << log;
 }
@@ -74,7 +77,8 @@ TEST_F(AsciiXchgProgram, AbsolutePathsAreNamesAndKeepTheirCase) {
 
 TEST_F(AsciiXchgProgram, MissingCatalogueIsAFatalReport) {
     tsn::test::TempDir emptyHome("asciixchg-home-");
-    const auto result = run({"TSN_HOME=" + emptyHome.path().string()}, {"-b", amplifier.string(), "out.mnl", "out.log"});
+    const auto result =
+        run({"TSN_HOME=" + emptyHome.path().string()}, {"-b", amplifier.string(), "out.mnl", "out.log"});
     EXPECT_EQ(result.exitCode, 6) << result.output;
     EXPECT_NE(tsn::test::readFile(work / "layout.log").find("Error code 0032.908 (Cannot find LAYOUT.CTL)"),
               std::string::npos);
@@ -83,7 +87,8 @@ TEST_F(AsciiXchgProgram, MissingCatalogueIsAFatalReport) {
 
 TEST_F(AsciiXchgProgram, WithoutADisplayTheJobRunsWithoutAWindow) {
     // Not a batch run: the completion box has nobody to show it to and goes to the log.
-    const auto result = run({"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"}, {amplifier.string(), "out.mnl", "out.log"});
+    const auto result =
+        run({"-u", "DISPLAY", "-u", "WAYLAND_DISPLAY"}, {amplifier.string(), "out.mnl", "out.log"});
     EXPECT_NE(result.output.find("Processing completed"), std::string::npos) << result.output;
     EXPECT_NE(report().find("Writing out.mnl"), std::string::npos);
 }

@@ -19,7 +19,7 @@ TEST_F(ComponentsTest, EntriesBecomeNumberedComponents) {
     ASSERT_EQ(comps.size(), 3u);
     EXPECT_EQ(comps[0].names, (std::vector<std::string>{"U1", "7400", "7400"}));
     EXPECT_EQ(NameStr(NameId(field32(comps[0], comp::kName))), std::string("1")); // the component number
-    EXPECT_EQ(field32(comps[0], comp::kX), 6000);                                // 100 mils
+    EXPECT_EQ(field32(comps[0], comp::kX), 6000);                                 // 100 mils
     EXPECT_EQ(field32(comps[0], comp::kY), 12000);
     EXPECT_EQ(field16(comps[0], comp::kRotation), 5400);
     EXPECT_EQ(field16(comps[0], comp::kFlags), rec::CompFlagPlaced);

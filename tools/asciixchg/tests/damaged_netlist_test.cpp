@@ -85,9 +85,11 @@ TEST_F(DamagedNetlistTest, AReportThatCannotBeWrittenFailsTheJobAndKeepsTheOldOn
                       platform::AtomicWriteStep::Flush, platform::AtomicWriteStep::Rename}) {
         platform::AtomicWriteFault fault(step);
         tsn::test::writeFile(work / "in.asc", "*USER 60\n*START\n*END\n");
-        AsciiJobFiles files{(work / "in.asc").string(), (work / "out.mnl").string(), (work / "out.log").string()};
-        const AsciiJobResult result =
-            convertAsciiNetlist(files, [](const std::string&, const RecordStream&) { return SaveResult{true, {}}; });
+        AsciiJobFiles files{(work / "in.asc").string(), (work / "out.mnl").string(),
+                            (work / "out.log").string()};
+        const AsciiJobResult result = convertAsciiNetlist(files, [](const std::string&, const RecordStream&) {
+            return SaveResult{true, {}};
+        });
         // Without a report file from the start the job runs on; a report lost later fails it.
         if (step != platform::AtomicWriteStep::Create) {
             EXPECT_EQ(result.result, 0) << int(step);
@@ -103,10 +105,13 @@ TEST_F(DamagedNetlistTest, AnInterruptedConversionFails) {
     const char* argv[] = {"AsciiXchg", "-b"};
     const auto job = [&] {
         std::raise(SIGINT); // what ESC is to the window
-        result = convertAsciiNetlist(files, [](const std::string&, const RecordStream&) { return SaveResult{true, {}}; });
+        result = convertAsciiNetlist(files, [](const std::string&, const RecordStream&) {
+            return SaveResult{true, {}};
+        });
         return result.result;
     };
-    EXPECT_EQ(toolshell::ToolMain(toolshell::ToolDefinition{"AsciiXchg", job}, 2, argv), toolshell::ExitJobFailed);
+    EXPECT_EQ(toolshell::ToolMain(toolshell::ToolDefinition{"AsciiXchg", job}, 2, argv),
+              toolshell::ExitJobFailed);
     EXPECT_NE(tsn::test::readFile(work / "out.log").find("Error:Reading interrupted"), std::string::npos);
     EXPECT_TRUE(result.records.ended());
 }
@@ -114,10 +119,12 @@ TEST_F(DamagedNetlistTest, AnInterruptedConversionFails) {
 TEST_F(DamagedNetlistTest, AFailedSaveIsReported) {
     tsn::test::writeFile(work / "in.asc", "*USER 60\n*START\n*END\n");
     AsciiJobFiles files{(work / "in.asc").string(), (work / "out.mnl").string(), (work / "out.log").string()};
-    const AsciiJobResult result = convertAsciiNetlist(
-        files, [](const std::string&, const RecordStream&) { return SaveResult{false, "disk full"}; });
+    const AsciiJobResult result = convertAsciiNetlist(files, [](const std::string&, const RecordStream&) {
+        return SaveResult{false, "disk full"};
+    });
     EXPECT_EQ(result.result, 0);
-    EXPECT_NE(tsn::test::readFile(work / "out.log").find("Error:Cannot write the binary netlist"), std::string::npos);
+    EXPECT_NE(tsn::test::readFile(work / "out.log").find("Error:Cannot write the binary netlist"),
+              std::string::npos);
 
     files.output = (work / "no such folder" / "out.mnl").string();
     const AsciiJobResult unopened = convertAsciiNetlist(files);

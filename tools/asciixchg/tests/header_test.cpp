@@ -63,7 +63,7 @@ TEST_F(HeaderTest, WithUserUnitsTheHeaderIsWhatTheDirectivesSay) {
     EXPECT_EQ(h.hostSetting228, 77);
     EXPECT_EQ(h.versionMajor, 10);
     EXPECT_EQ(h.versionMinor, 2);
-    EXPECT_EQ(h.layerCount, 0);     // no library defaults
+    EXPECT_EQ(h.layerCount, 0); // no library defaults
     EXPECT_EQ(h.padstackCount, 0);
 }
 
@@ -98,8 +98,9 @@ TEST_F(HeaderTest, BadSettingsValuesAreWarningsAndKeepTheDefault) {
 }
 
 TEST_F(HeaderTest, InchFactorIsReadFromItsDigits) {
-    EXPECT_DOUBLE_EQ(headerOf(convert("*USER 60\n*INCH 0.00001666666666666667\n*START\n*END\n")).inchesPerBase,
-                     1.0 / 60000.0);
+    EXPECT_DOUBLE_EQ(
+        headerOf(convert("*USER 60\n*INCH 0.00001666666666666667\n*START\n*END\n")).inchesPerBase,
+        1.0 / 60000.0);
     const Conversion noFraction = convert("*USER 60\n*INCH 5\n*START\n*END\n");
     EXPECT_EQ(noFraction.job.result, 0);
     EXPECT_TRUE(noFraction.reportedError("Bad inch factor"));

@@ -48,7 +48,8 @@ int Conversion::errorLines() const {
 
 NetlistTest::NetlistTest() {
     static toolshell::HeadlessHost host;
-    static const bool bound = toolshell::UiInit(toolshell::ToolInterfaceVersion, host, nullptr, "AsciiXchg tests") == 1;
+    static const bool bound =
+        toolshell::UiInit(toolshell::ToolInterfaceVersion, host, nullptr, "AsciiXchg tests") == 1;
     EXPECT_TRUE(bound);
 }
 
@@ -60,7 +61,9 @@ Conversion NetlistTest::convert(const std::string& text, bool withReport) {
     if (withReport)
         files.report = (work / "out.log").string();
     Conversion c;
-    c.job = convertAsciiNetlist(files, [](const std::string&, const RecordStream&) { return SaveResult{true, {}}; });
+    c.job = convertAsciiNetlist(files, [](const std::string&, const RecordStream&) {
+        return SaveResult{true, {}};
+    });
     if (withReport) {
         std::istringstream lines(tsn::test::readFile(work / "out.log"));
         for (std::string line; std::getline(lines, line);)

@@ -13,7 +13,8 @@ const std::string kParts = "*COMP U1 7400 U2 7400 U3 7400\n";
 using NetsTest = NetlistTest;
 
 TEST_F(NetsTest, WidthsAreUserUnitsAndNeverNarrowerThanTheWidth) {
-    const Conversion c = convertBody(kParts + "*NET \"GND\" W: 12 MIN: 20 MAX: 30 WT: 7 GROUP: 3 RECONRULE: ECL");
+    const Conversion c =
+        convertBody(kParts + "*NET \"GND\" W: 12 MIN: 20 MAX: 30 WT: 7 GROUP: 3 RECONRULE: ECL");
     EXPECT_EQ(c.job.result, 1);
     const std::vector<NamedRecord> nets = c.of(DbRecordKind::Net);
     ASSERT_EQ(nets.size(), 1u);
@@ -35,12 +36,8 @@ TEST_F(NetsTest, FlagsAndLayers) {
         int errors;
     };
     const Case cases[] = {
-        {"NOROUTE ROUTE", 0, -1, 0},
-        {"NORIPUP NETTESTPT", 0x4004, -1, 0},
-        {"NETLEV: TOP", 0, 1, 0},
-        {"NETLEV: 3", 0, 3, 0},
-        {"NETLEV: \"TOP,BOT\"", 0, 3, 0},
-        {"NETLEV: \"TOP,XYZ\"", 0, -1, 2},
+        {"NOROUTE ROUTE", 0, -1, 0}, {"NORIPUP NETTESTPT", 0x4004, -1, 0}, {"NETLEV: TOP", 0, 1, 0},
+        {"NETLEV: 3", 0, 3, 0},      {"NETLEV: \"TOP,BOT\"", 0, 3, 0},     {"NETLEV: \"TOP,XYZ\"", 0, -1, 2},
     };
     for (const Case& k : cases) {
         const Conversion c = convertBody(kParts + "*NET \"N\" W: 10 " + k.options + " U1.1");
@@ -52,7 +49,8 @@ TEST_F(NetsTest, FlagsAndLayers) {
 }
 
 TEST_F(NetsTest, PinsBecomeConnectionsNamedByTheirPin) {
-    const Conversion c = convertBody(kParts + "*NET \"N1\" W: 10 U1.5 U[1-3].2 L: 2 [10, 20] LOCKED U2.\"A1\" X9.1 U3.B");
+    const Conversion c =
+        convertBody(kParts + "*NET \"N1\" W: 10 U1.5 U[1-3].2 L: 2 [10, 20] LOCKED U2.\"A1\" X9.1 U3.B");
     EXPECT_EQ(c.job.result, 0); // X9 is undefined
     EXPECT_TRUE(c.reportedError("Undefined reference designator X9"));
     const std::vector<NamedRecord> conns = c.of(DbRecordKind::Conn);
@@ -70,7 +68,8 @@ TEST_F(NetsTest, PinsBecomeConnectionsNamedByTheirPin) {
 }
 
 TEST_F(NetsTest, ANetNamedAgainJoinsItsPinsToTheFirst) {
-    const Conversion c = convertBody(kParts + "*NET \"VCC\" W: 10 U1.14\n*NET \"OTHER\" U2.1\n*NET \"VCC\" U3.14");
+    const Conversion c =
+        convertBody(kParts + "*NET \"VCC\" W: 10 U1.14\n*NET \"OTHER\" U2.1\n*NET \"VCC\" U3.14");
     const std::vector<NamedRecord> nets = c.of(DbRecordKind::Net);
     ASSERT_EQ(nets.size(), 2u);
     const std::vector<NamedRecord> conns = c.of(DbRecordKind::Conn);
@@ -80,7 +79,8 @@ TEST_F(NetsTest, ANetNamedAgainJoinsItsPinsToTheFirst) {
 }
 
 TEST_F(NetsTest, OlderSegmentFormWithNumberedPins) {
-    const Conversion c = convertBody(kParts + "*NET \"A\" U1.1\n*SEG \"B\" W: 10 NOROUTE U1.1 U2.1 P: U3.\"x\"");
+    const Conversion c =
+        convertBody(kParts + "*NET \"A\" U1.1\n*SEG \"B\" W: 10 NOROUTE U1.1 U2.1 P: U3.\"x\"");
     const std::vector<NamedRecord> nets = c.of(DbRecordKind::Net);
     ASSERT_EQ(nets.size(), 2u);
     EXPECT_EQ(nets[1].names, std::vector<std::string>{"B"});

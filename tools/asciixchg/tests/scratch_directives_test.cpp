@@ -10,13 +10,15 @@ using boarddb::DbRecordKind;
 using ScratchDirectivesTest = NetlistTest;
 
 TEST_F(ScratchDirectivesTest, SettingsOfTheWorkingDesignLeaveNoRecord) {
-    const Conversion c = convertBody("*LAYER 1 \"TOP\" SPACE 8 8 8 10 JUMPER\n"
-                                     "*THRU \"P1\" LAYER= TOP SHAPE= ROUND W: 60\n"
-                                     "*THRU 7 \"P2\" LAYER= 1 SHAPE= OBLONG W: 100 H: 50 XOFF: 10 ROT= 90 [30] LAYER= 2 SHAPE= RECT H: 20\n"
-                                     "*STRATEGY 1 \"Route\" DIAG: ON PRIMARY: UP PASS 1 HEUR MAZE DONE LAYER 2 COST: 5 DIR: 1 "
-                                     "VIA 1 2 3 4 5 BOX 1 2 3 4 WHITEBACKGROUND YES\n"
-                                     "*PLACE BOX 1 2 3 4 PASS 2 ASSIGN ENABLED ITERATIONS 1 2 3\n"
-                                     "*NOTE \"A note\"");
+    const Conversion c =
+        convertBody("*LAYER 1 \"TOP\" SPACE 8 8 8 10 JUMPER\n"
+                    "*THRU \"P1\" LAYER= TOP SHAPE= ROUND W: 60\n"
+                    "*THRU 7 \"P2\" LAYER= 1 SHAPE= OBLONG W: 100 H: 50 XOFF: 10 ROT= 90 [30] LAYER= 2 "
+                    "SHAPE= RECT H: 20\n"
+                    "*STRATEGY 1 \"Route\" DIAG: ON PRIMARY: UP PASS 1 HEUR MAZE DONE LAYER 2 COST: 5 DIR: 1 "
+                    "VIA 1 2 3 4 5 BOX 1 2 3 4 WHITEBACKGROUND YES\n"
+                    "*PLACE BOX 1 2 3 4 PASS 2 ASSIGN ENABLED ITERATIONS 1 2 3\n"
+                    "*NOTE \"A note\"");
     EXPECT_EQ(c.job.result, 1) << c.report.at(2);
     ASSERT_EQ(c.records.size(), 3u);
     EXPECT_EQ(c.records[1].kind, DbRecordKind::Db);
@@ -24,8 +26,9 @@ TEST_F(ScratchDirectivesTest, SettingsOfTheWorkingDesignLeaveNoRecord) {
 
 TEST_F(ScratchDirectivesTest, PadstacksWithoutACodeTakeTheFirstFreeOnes) {
     OutMode(4);
-    const Conversion c = convertBody("*DEBUG THRU\n*THRU 1 \"USED\" LAYER= 1 SHAPE= ROUND W: 10\n"
-                                     "*THRU \"P2\" LAYER= 1 SHAPE= ROUND W: 10\n*THRU \"P3\" LAYER= 1 SHAPE= SQUARE W: 10");
+    const Conversion c =
+        convertBody("*DEBUG THRU\n*THRU 1 \"USED\" LAYER= 1 SHAPE= ROUND W: 10\n"
+                    "*THRU \"P2\" LAYER= 1 SHAPE= ROUND W: 10\n*THRU \"P3\" LAYER= 1 SHAPE= SQUARE W: 10");
     OutMode(0);
     DebugMode = 0;
     EXPECT_EQ(c.job.result, 1);

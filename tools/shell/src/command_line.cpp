@@ -41,7 +41,8 @@ bool storeFileName(char* buffer, std::string_view name) {
 CommandLineResult parseToolCommandLine(int argc, const char* const* argv) {
     // ParseArgs with an empty line gives us the buffers, cleared, and the QELDEBUG switch.
     ParseArgs("");
-    char* const names[] = {LoadFilename, SaveFilename, StratFilename, FourthFilename, FifthFilename, SixthFilename};
+    char* const names[] = {LoadFilename,   SaveFilename,  StratFilename,
+                           FourthFilename, FifthFilename, SixthFilename};
     size_t next = 0;
     CommandLineResult result;
     for (int i = 1; i < argc; ++i) {

@@ -95,7 +95,8 @@ std::vector<FileFilter> UMakeFilter(std::string_view description) {
         const size_t end = description.find('|', bar + 1);
         FileFilter pair;
         pair.description = std::string(description.substr(start, bar - start));
-        pair.pattern = std::string(description.substr(bar + 1, end == std::string_view::npos ? end : end - bar - 1));
+        pair.pattern =
+            std::string(description.substr(bar + 1, end == std::string_view::npos ? end : end - bar - 1));
         pairs.push_back(std::move(pair));
         if (end == std::string_view::npos)
             break;

@@ -233,7 +233,8 @@ int32_t AskInterrupt() {
     return s.interrupted ? 1 : 0;
 }
 
-int ToolMain(const ToolDefinition& tool, int argc, const char* const* argv, const WindowHostFactory& windowHost) {
+int ToolMain(const ToolDefinition& tool, int argc, const char* const* argv,
+             const WindowHostFactory& windowHost) {
     const CommandLineResult args = parseToolCommandLine(argc, argv);
     if (!args.ok) {
         LogStr(args.error.c_str());

@@ -37,7 +37,9 @@ struct RecordingHost final : ToolHost {
     explicit RecordingHost(Log& log) : log_(log) {}
     bool canAskUser() const override { return true; }
     void jobStarting(std::string_view) override { log_.started = true; }
-    void statusLineChanged(int line, std::string_view text) override { log_.statusLines.emplace_back(line, text); }
+    void statusLineChanged(int line, std::string_view text) override {
+        log_.statusLines.emplace_back(line, text);
+    }
     bool escapePressed() override { return std::exchange(log_.escape, false); }
     bool flashRequested() override { return false; }
     void flashCaption() override {}
@@ -99,8 +101,10 @@ TEST_F(ToolMainTest, HeadlessRunShowsTheCompletionBoxThroughTheLog) {
         boxes.push_back(box);
         return platform::MbResult::Ok;
     });
-    run({}, [] { return 1; }, false);
-    run({"-b"}, [] { return 1; }, false);
+    run(
+        {}, [] { return 1; }, false);
+    run(
+        {"-b"}, [] { return 1; }, false);
     platform::setMessageBoxSink(previous);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, "Processing completed");
@@ -213,7 +217,8 @@ TEST_F(ToolMainTest, DebugSwitchesNeedQelDebug) {
 
 TEST(ToolFatalReport, LineHasSevenDigitsAndAPoint) {
     EXPECT_EQ(fatalReportLine(32903, ""), "Error code 0032.903");
-    EXPECT_EQ(fatalReportLine(32908, "Cannot find LAYOUT.CTL"), "Error code 0032.908 (Cannot find LAYOUT.CTL)");
+    EXPECT_EQ(fatalReportLine(32908, "Cannot find LAYOUT.CTL"),
+              "Error code 0032.908 (Cannot find LAYOUT.CTL)");
     EXPECT_EQ(fatalReportLine(2, "x"), "Error code 0000.002 (x)");
 }
 
@@ -227,13 +232,24 @@ TEST_F(ToolFatalDeathTest, FatalReportEndsWithSixAfterTheJobsAbortStep) {
     };
     EXPECT_EXIT(run({"-b"}, fatalJob), ::testing::ExitedWithCode(ExitFatal), "");
     EXPECT_EQ(tsn::test::readFile(work / "aborted.txt"), "Error code 0001.234 (Job gave up)");
-    EXPECT_NE(tsn::test::readFile(work / "layout.log").find("Error code 0001.234 (Job gave up)"), std::string::npos);
+    EXPECT_NE(tsn::test::readFile(work / "layout.log").find("Error code 0001.234 (Job gave up)"),
+              std::string::npos);
 }
 
 TEST_F(ToolFatalDeathTest, LibraryFatalErrorsEndThroughTheExitCallback) {
     // A code that fits an exit status is that status; a larger one must not read as success.
-    EXPECT_EXIT(run({"-b"}, [] { ComErrVoid(77); return 1; }), ::testing::ExitedWithCode(77), "");
-    EXPECT_EXIT(run({"-b"}, [] { ComErrVoid(5200128); return 1; }), ::testing::ExitedWithCode(ExitFatal), "");
+    EXPECT_EXIT(run({"-b"},
+                    [] {
+                        ComErrVoid(77);
+                        return 1;
+                    }),
+                ::testing::ExitedWithCode(77), "");
+    EXPECT_EXIT(run({"-b"},
+                    [] {
+                        ComErrVoid(5200128);
+                        return 1;
+                    }),
+                ::testing::ExitedWithCode(ExitFatal), "");
     // A fatal error while the abort step runs takes the short way out.
     EXPECT_EXIT(run({"-b"},
                     [] {
@@ -268,7 +284,8 @@ TEST_F(ToolFatalDeathTest, MissingCatalogueAndWrongVersionAreFatalReports) {
 
     HeadlessHost host;
     EXPECT_EXIT(UiInit(9201, host, nullptr, "Test Tool"), ::testing::ExitedWithCode(ExitFatal), "");
-    EXPECT_NE(tsn::test::readFile(work / "layout.log").find("Error code 0032.903 (Incompatible version of Library)"),
+    EXPECT_NE(tsn::test::readFile(work / "layout.log")
+                  .find("Error code 0032.903 (Incompatible version of Library)"),
               std::string::npos);
 }
 

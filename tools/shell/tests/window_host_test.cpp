@@ -40,7 +40,8 @@ WindowRun runWithWindow(const char* switchArgument) {
         UStatusLine(3, "drawn into the window");
         return int32_t(1);
     };
-    run.status = ToolMain(ToolDefinition{"Window Tool", job}, switchArgument ? 2 : 1, args, ui::makeWindowHost);
+    run.status =
+        ToolMain(ToolDefinition{"Window Tool", job}, switchArgument ? 2 : 1, args, ui::makeWindowHost);
     return run;
 }
 

@@ -81,7 +81,9 @@ public:
     bool getToken(int32_t mask);
     const Token& token() const { return token_; }
     bool is(int32_t kind) const { return token_.kind == kind; }
-    bool isName(std::string_view text) const { return token_.kind == TokName && !token_.quoted && token_.text == text; }
+    bool isName(std::string_view text) const {
+        return token_.kind == TokName && !token_.quoted && token_.text == text;
+    }
     // The end of the input or the keyword of the next directive (an unquoted name beginning with '*').
     bool atDirective() const;
 
