@@ -207,6 +207,17 @@ private:
     template <class F> void forEachDesignator(const std::string& designator, bool seg, F&& write);
 
     // --- attributes (job_attributes.cpp) ---
+    struct AttributeFields {
+        int32_t key;
+        int32_t ownerKind;
+        int32_t secondKind;
+        int32_t owner;
+        int32_t secondNumber;
+        NameId valueName;
+        int32_t valueNumber;
+    };
+    // The value's Name record and the attribute record.
+    void writeAttribute(const AttributeFields& fields, const std::string& valueText);
     void directiveAttr();
     int16_t findOwner(int32_t ownerKind, const std::string& name);
     int32_t writeNamedAttributes(int32_t ownerKind, int16_t owner);

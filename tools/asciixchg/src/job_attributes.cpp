@@ -88,6 +88,20 @@ int32_t viaFromName(std::string_view name) {
 
 } // namespace
 
+void AsciiJob::writeAttribute(const AttributeFields& a, const std::string& valueText) {
+    uint8_t record[rec::attr::kSize];
+    DbDefault(kindNo(DbRecordKind::Attr), record, 0);
+    rec::put8(record, rec::attr::kKey, uint8_t(a.key));
+    rec::put8(record, rec::attr::kOwnerKind, uint8_t(a.ownerKind));
+    rec::put8(record, rec::attr::kSecondKind, uint8_t(a.secondKind));
+    rec::put16(record, rec::attr::kOwner, a.owner);
+    rec::put16(record, rec::attr::kSecondNumber, a.secondNumber);
+    rec::put32(record, rec::attr::kValueName, int32_t(a.valueName));
+    rec::put32(record, rec::attr::kValueNumber, a.valueNumber);
+    writeName(valueText);
+    writeRecord(DbRecordKind::Attr, record);
+}
+
 int16_t AsciiJob::findOwner(int32_t ownerKind, const std::string& name) {
     if (ownerKind == kindNo(DbRecordKind::Comp))
         return findRefDes(name, {}, false);
@@ -157,17 +171,7 @@ int32_t AsciiJob::writeNamedAttributes(int32_t ownerKind, int16_t owner) {
     int32_t written = 0;
     const auto write = [&](int32_t key, int32_t attrOwnerKind, int32_t secondKind, int32_t second,
                            const std::string& valueText, NameId valueName, int32_t valueNumber) {
-        uint8_t record[rec::attr::kSize];
-        DbDefault(kindNo(DbRecordKind::Attr), record, 0);
-        rec::put8(record, rec::attr::kKey, uint8_t(key));
-        rec::put8(record, rec::attr::kOwnerKind, uint8_t(attrOwnerKind));
-        rec::put8(record, rec::attr::kSecondKind, uint8_t(secondKind));
-        rec::put16(record, rec::attr::kOwner, owner);
-        rec::put16(record, rec::attr::kSecondNumber, second);
-        rec::put32(record, rec::attr::kValueName, int32_t(valueName));
-        rec::put32(record, rec::attr::kValueNumber, valueNumber);
-        writeName(valueText);
-        writeRecord(DbRecordKind::Attr, record);
+        writeAttribute({key, attrOwnerKind, secondKind, owner, second, valueName, valueNumber}, valueText);
         ++written;
     };
     const int32_t netKind = kindNo(DbRecordKind::Net);
@@ -317,16 +321,7 @@ void AsciiJob::directiveAttr() {
     }
     if (!ok || state != AttrState::Done)
         return;
-    uint8_t record[rec::attr::kSize];
-    DbDefault(kindNo(DbRecordKind::Attr), record, 0);
-    rec::put8(record, rec::attr::kKey, uint8_t(key));
-    rec::put8(record, rec::attr::kOwnerKind, uint8_t(ownerKind));
-    rec::put8(record, rec::attr::kSecondKind, uint8_t(secondKind));
-    rec::put16(record, rec::attr::kOwner, owner);
-    rec::put16(record, rec::attr::kSecondNumber, second);
-    rec::put32(record, rec::attr::kValueNumber, valueNumber);
-    writeName(value);
-    writeRecord(DbRecordKind::Attr, record);
+    writeAttribute({key, ownerKind, secondKind, owner, second, 0, valueNumber}, value);
     ++attributeCount_;
     if (!report_.isOpen())
         toolshell::UStatusLine(14, catalogueText(MsgAttributeStatus, attributeCount_).c_str());
