@@ -428,11 +428,13 @@ BOARDDB_API int32_t ObsKindName(int32_t kind) {
 }
 
 BOARDDB_API int32_t ObsKindFromNameString(const char* text) {
+    // The text may be a scratch text that reading the catalogue reuses.
+    const std::string wanted = text;
     for (const geom::ObsKindListName& entry : geom::kObsKindListNames) {
         std::string listed = LangStr(entry.message);
         while (!listed.empty() && listed.back() == ' ')
             listed.pop_back();
-        if (listed == text)
+        if (listed == wanted)
             return entry.kind;
     }
     return ObsKindOther;
