@@ -12,6 +12,7 @@ list(APPEND CAPTURE_MODEL_ITEM_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/src/item_dialogs.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/name_counters.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/pindef.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/pin_inst.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/symdef.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/pkgdef.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/symbol_library.cpp
