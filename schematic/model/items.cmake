@@ -7,7 +7,6 @@ list(APPEND CAPTURE_MODEL_ITEM_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/src/page.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/page_items_io.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/schematic.cpp
-    ${CMAKE_CURRENT_SOURCE_DIR}/src/message_log.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/item_strings.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/item_dialogs.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/name_counters.cpp

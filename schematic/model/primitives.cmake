@@ -1,5 +1,5 @@
 # Sources of the model's primitives: geometry, display layers and the drawing environment,
-# texts, attributes and target attributes, and graphics.
+# texts, attributes and target attributes, graphics, and the message log that readers report to.
 list(APPEND CAPTURE_MODEL_PRIMITIVE_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/src/geometry.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/display_info.cpp
@@ -18,4 +18,5 @@ list(APPEND CAPTURE_MODEL_PRIMITIVE_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/src/attr_list.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/target_attr.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/primitive_strings.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/message_log.cpp
 )
