@@ -103,7 +103,11 @@ void genericLib::destroyBody() {
 
 bool genericLib::mayHold(const char* name) const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    return name && names_ && names_->checkUnique(name, 0) == 0;
+    if (!name || !names_)
+        return false;
+    // Only the bit table is consulted: the names themselves live in the entries.
+    const uint32_t bit = nameSet::hash(name, names_->bitCount);
+    return (names_->bits[bit >> 3] & (1u << (bit & 7))) != 0;
 }
 
 void genericLib::enterName(const char* name) {
