@@ -34,29 +34,29 @@ std::vector<std::string> recordingDrawenv::callsStartingWith(std::string_view pr
     return out;
 }
 
+// Every setter records its call and answers the previous value.
+template <class T> T recordingDrawenv::recordSet(const std::string& call, T& field, const T& value) {
+    record(call);
+    return std::exchange(field, value);
+}
+
 colorref recordingDrawenv::setColor(colorref c) {
-    record("color " + std::to_string(c));
-    return std::exchange(color, c);
+    return recordSet("color " + std::to_string(c), color, c);
 }
 colorref recordingDrawenv::setFillColor(colorref c) {
-    record("fillcolor " + std::to_string(c));
-    return std::exchange(fill, c);
+    return recordSet("fillcolor " + std::to_string(c), fill, c);
 }
 int32_t recordingDrawenv::setLineStyle(int32_t style) {
-    record("style " + std::to_string(style));
-    return std::exchange(lineStyle, style);
+    return recordSet("style " + std::to_string(style), lineStyle, style);
 }
 int32_t recordingDrawenv::setLineWidth(int32_t width) {
-    record("width " + std::to_string(width));
-    return std::exchange(lineWidth, width);
+    return recordSet("width " + std::to_string(width), lineWidth, width);
 }
 int32_t recordingDrawenv::setDrawMode(int32_t m) {
-    record("mode " + std::to_string(m));
-    return std::exchange(mode, m);
+    return recordSet("mode " + std::to_string(m), mode, m);
 }
 fontSpec recordingDrawenv::setFont(const fontSpec& f) {
-    record("font " + f.name + " " + std::to_string(f.height));
-    return std::exchange(font, f);
+    return recordSet("font " + f.name + " " + std::to_string(f.height), font, f);
 }
 
 textMetrics recordingDrawenv::measureText(std::string_view s, int32_t, int32_t angle) {
