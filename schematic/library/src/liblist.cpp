@@ -36,17 +36,47 @@ activeLibrariesHook& activeHook() {
 
 // ---- the registry of open libraries ----
 
+openLibraryRegistry::~openLibraryRegistry() {
+    clear();
+}
+
 void openLibraryRegistry::add(const libraryRef& library) {
+    collectRetired();
     std::unique_lock lock(mutex_);
     libs_.push_back(library);
 }
 
 int openLibraryRegistry::remove(const genericLib* library) {
-    std::unique_lock lock(mutex_);
-    const auto before = libs_.size();
-    libs_.erase(std::remove_if(libs_.begin(), libs_.end(), [library](const libraryRef& l) { return l.get() == library; }),
-                libs_.end());
-    return static_cast<int>(before - libs_.size());
+    int removed = 0;
+    {
+        std::unique_lock lock(mutex_);
+        for (auto it = libs_.begin(); it != libs_.end();) {
+            if (it->get() == library) {
+                retired_.push_back(std::move(*it));
+                it = libs_.erase(it);
+                ++removed;
+            } else {
+                ++it;
+            }
+        }
+    }
+    collectRetired();
+    return removed;
+}
+
+void openLibraryRegistry::collectRetired() {
+    std::vector<libraryRef> freed;
+    {
+        std::unique_lock lock(mutex_);
+        for (auto it = retired_.begin(); it != retired_.end();) {
+            if (it->use_count() == 1) {
+                freed.push_back(std::move(*it));
+                it = retired_.erase(it);
+            } else {
+                ++it;
+            }
+        }
+    }
 }
 
 libraryRef openLibraryRegistry::findByPath(const std::string& path) const {
@@ -76,8 +106,11 @@ void openLibraryRegistry::closeFiles() const {
 }
 
 void openLibraryRegistry::clear() {
+    std::vector<libraryRef> freed;
     std::unique_lock lock(mutex_);
-    libs_.clear();
+    freed.swap(libs_);
+    freed.insert(freed.end(), retired_.begin(), retired_.end());
+    retired_.clear();
 }
 
 // ---- liblist ----

@@ -16,6 +16,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <fstream>
 #include <cstring>
 #include <strings.h>
 
@@ -387,22 +388,35 @@ char* symdef::readGraphics(zfile& file, char* line, int32_t size, int32_t& err) 
 }
 
 int symdef::peekDescription(indexlib& entry, std::string& out) {
-    int32_t length = 0;
-    zfile* file = entry.openForRead(&length);
+    // Read straight from the file rather than through the file object: the part search asks
+    // for descriptions on its own thread, and the file objects share one handle cache.
+    zfile* file = entry.file();
     if (!file)
         return libmsg::symbolFileInit;
-    char buffer[1024];
-    int err = 0;
-    const char* first = file->getLine(buffer, sizeof buffer, &err);
-    if (!first || !startsWithNoCase(first, "*symbol"))
+    std::ifstream in(file->getPath().existingNativePath(), std::ios::binary);
+    if (!in || !in.seekg(entry.offset()))
+        return libmsg::symbolFileInit;
+    std::string head(static_cast<size_t>(std::clamp(entry.length(), 0, 4096)), '\0');
+    in.read(head.data(), static_cast<std::streamsize>(head.size()));
+    head.resize(static_cast<size_t>(in.gcount()));
+    std::vector<std::string> lines;
+    size_t pos = 0;
+    while (lines.size() < 2 && pos < head.size()) {
+        size_t end = head.find('\n', pos);
+        if (end == std::string::npos)
+            end = head.size();
+        std::string line = head.substr(pos, end - pos);
+        pos = end + 1;
+        while (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#' || line[0] == 0x1A)
+            continue;
+        lines.push_back(line);
+    }
+    if (lines.size() < 2 || !startsWithNoCase(lines[0].c_str(), "*symbol") || lines[1][0] != 'd')
         return libmsg::symbolRecordBad;
-    const char* second = file->getLine(buffer, sizeof buffer, &err);
-    if (!second || second[0] != 'd')
-        return libmsg::symbolRecordBad;
-    const char* d = second + 1;
-    while (*d == ' ' || *d == '\t')
-        ++d;
-    out = d;
+    const size_t d = lines[1].find_first_not_of(" \t", 1);
+    out = d == std::string::npos ? std::string() : lines[1].substr(d);
     return 0;
 }
 

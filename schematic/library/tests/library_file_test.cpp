@@ -51,6 +51,7 @@ protected:
 };
 
 TEST_F(LibraryFile, SampleIsFoundAlongThePathListsItsNamesAndLoadsOnFirstUse) {
+    libtest::managersReset reset;
     libtest::libraryPathScope scope((dir.path() / "nothing").string() + ";" + dir.path().string());
     curlibs list;
     ASSERT_EQ(list.addLibrary("sample.slb", false), 0);

@@ -4,6 +4,7 @@
 
 #include "capture/cfg_keys.h"
 #include "capture/lib_messages.h"
+#include "capture/liblist.h"
 
 #include "tsn_test/support.h"
 
@@ -58,5 +59,18 @@ inline std::vector<int> reportedCodes() {
         out.push_back(r.code);
     return out;
 }
+
+// Leaves the global managers empty when it goes (their libraries outlive a test's lists).
+struct managersReset {
+    ~managersReset() {
+        for (capture::liblist* list : {static_cast<capture::liblist*>(&capture::symbolLibraryManager()),
+                                       static_cast<capture::liblist*>(&capture::packageLibraryManager())})
+            list->deleteAllLibraries();
+        for (const capture::libraryRef& l : capture::symbolLibraryManager().openLibraries().snapshot())
+            capture::symbolLibraryManager().removeAll(l.get());
+        for (const capture::libraryRef& l : capture::packageLibraryManager().openLibraries().snapshot())
+            capture::packageLibraryManager().removeAll(l.get());
+    }
+};
 
 } // namespace libtest

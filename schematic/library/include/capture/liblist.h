@@ -105,11 +105,16 @@ protected:
     std::vector<libraryRef> libs_;
 };
 
-// A manager's second list: every open library of its kind.
+// A manager's second list: every open library of its kind. A library taken out of it is kept
+// aside until nobody else holds it and is then freed on the thread that works the registry
+// (the user-interface thread), never on a search thread that happened to hold it last.
 class openLibraryRegistry {
 public:
+    ~openLibraryRegistry();
     void add(const libraryRef& library);
     int remove(const genericLib* library);
+    // Frees the libraries kept aside that nobody holds any more.
+    void collectRetired();
     libraryRef findByPath(const std::string& path) const;
     libraryRef find(const genericLib* library) const;
     std::vector<libraryRef> snapshot() const;
@@ -119,6 +124,7 @@ public:
 private:
     mutable std::shared_mutex mutex_;
     std::vector<libraryRef> libs_;
+    std::vector<libraryRef> retired_;
 };
 
 // A list of symbol libraries (a schematic's own, or a gathered one).
