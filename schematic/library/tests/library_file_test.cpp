@@ -399,3 +399,35 @@ TEST_F(LibraryFile, OutsideReaderAcceptsBundledAndSavedLibraries) {
 }
 
 } // namespace
+
+namespace {
+
+// A library of several thousand symbols opens with its index only; a definition is read when
+// it is first asked for, and only that one.
+TEST(LargeLibraries, OpenWithTheIndexAndLoadLazily) {
+    tsn::test::TempDir dir;
+    std::vector<definitionText> defs;
+    for (int i = 0; i < 3000; ++i) {
+        const std::string name = "PART" + std::to_string(i);
+        defs.push_back({name + ",ALT" + std::to_string(i),
+                        "*symbol " + name + "\nd part " + std::to_string(i) + "\n@pins\np 0 0 0 hln 100 A n 0 10 h\n"});
+    }
+    writeFile(dir / "large.slb", libraryText(defs));
+    symlib lib;
+    ASSERT_EQ(lib.load(zpathOf(dir / "large.slb")), 0);
+    EXPECT_EQ(lib.index().count(), 3000);
+    EXPECT_EQ(lib.countNames(false), 6000);
+    symdef* last = nullptr;
+    int loaded = 0;
+    ASSERT_EQ(lib.findSymbol("alt2999", &last, &loaded), 0);
+    EXPECT_EQ(loaded, 1);
+    EXPECT_EQ(last->description, "part 2999");
+    int definitions = 0;
+    for (const auto& e : lib.index())
+        definitions += e->definition() != nullptr;
+    EXPECT_EQ(definitions, 1);
+    ASSERT_EQ(lib.findSymbol("PART2999", &last, &loaded), 0);
+    EXPECT_EQ(loaded, 0);
+}
+
+} // namespace
