@@ -1,6 +1,7 @@
 #include "capture/generic_lib.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/file_errors.h"
 #include "capture/lib_messages.h"
 #include "capture/libdef.h"
 #include "capture/name_checks.h"
@@ -283,32 +284,57 @@ std::optional<std::string> genericLib::readIndexLinesFrom(zfile& source, int& er
     return ending;
 }
 
-std::string genericLib::headerAndIndexText() {
+std::string genericLib::headerAndIndexText(uint32_t checksum, const std::vector<int32_t>* lengths) const {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     char version[96];
     std::snprintf(version, sizeof version, "*version %d.%d %lu\n@index\n", programVersionMajor, programVersionMinor,
-                  static_cast<unsigned long>(pageAreaChecksum));
+                  static_cast<unsigned long>(checksum));
     std::string out = version;
-    index_->writeIndexLines(out);
+    int64_t offset = 0;
+    size_t i = 0;
+    for (const auto& e : *index_) {
+        if (lengths && i < lengths->size()) {
+            const int32_t own = e->length();
+            e->setLength((*lengths)[i]);
+            offset = e->writeIndexLine(out, offset);
+            e->setLength(own);
+        } else {
+            offset = e->writeIndexLine(out, offset);
+        }
+        ++i;
+    }
     return out;
 }
 
-int genericLib::writeBodiesToTemp(std::unique_ptr<zfile>& out) {
+int genericLib::writeBodiesToTemp(std::unique_ptr<zfile>& out, std::vector<int32_t>& lengths,
+                                  bool changesFromMemory) {
     tempBodyFile body;
-    if (const int err = openTempBody(body, "updl"))
+    if (const int err = openTempBody(body, changesFromMemory ? "upd" : "updl"))
         return err;
-    for (const auto& e : *index_)
-        if (const int err = e->copyBody(*body.file))
+    lengths.clear();
+    for (const auto& e : *index_) {
+        int64_t before = 0;
+        body.file->tell(&before);
+        libdef* def = e->definition();
+        const bool fromMemory =
+            def && (!e->file() || (changesFromMemory && (def->state == defState::modified ||
+                                                         def->state == defState::fresh)));
+        if (const int err = fromMemory ? def->writeBody(*body.file, e->name().c_str()) : e->copyBody(*body.file))
             return err;
+        int64_t after = 0;
+        body.file->tell(&after);
+        lengths.push_back(static_cast<int32_t>(after - before));
+    }
     if (const int err = body.file->flush())
         return err;
     out = std::move(body.file);
     return 0;
 }
 
-int genericLib::writeLibraryFile(const zpath& target, zfile& bodies, std::string* error) {
+int genericLib::writeLibraryFile(const zpath& target, zfile& bodies, const std::vector<int32_t>& lengths,
+                                 uint32_t checksum, std::string* error) const {
     platform::AtomicFileWriter writer(target.existingNativePath());
-    const std::string head = headerAndIndexText();
+    const std::string head = headerAndIndexText(checksum, &lengths);
     if (!writer.write(head) || !appendFileTo(bodies, writer) || !writer.commit()) {
         if (error)
             *error = writer.error().empty() ? "the definition texts could not be read back" : writer.error();
@@ -338,42 +364,42 @@ int genericLib::saveAs(const zpath* path) {
         return err;
 
     std::unique_ptr<zfile> bodies;
-    if (const int err = writeBodiesToTemp(bodies))
+    std::vector<int32_t> lengths;
+    if (const int err = writeBodiesToTemp(bodies, lengths, false))
         return err;
     tempBodyFile bodyHolder;
     bodyHolder.file = std::move(bodies);
-    const uint32_t oldChecksum = pageAreaChecksum;
-    pageAreaChecksum = bodyHolder.file->checksumFrom(0);
+    const uint32_t checksum = bodyHolder.file->checksumFrom(0);
 
     // The old file is backed up first; a backup that fails stops the save, and the library
     // and its file stay as they were.
     if (!otherPath && state != libState::fresh && file_ && file_->getState() != 2 && target.isRegularFile()) {
         if (const int err = file_->backupTo(backupFolder())) {
-            pageAreaChecksum = oldChecksum;
             libraryReport(libmsg::backupFailed, std::string(resText(err)) + " " + where, where);
             return libmsg::backupFailed;
         }
     }
 
     std::string error;
-    if (const int err = writeLibraryFile(target, *bodyHolder.file, &error)) {
-        pageAreaChecksum = oldChecksum;
+    if (const int err = writeLibraryFile(target, *bodyHolder.file, lengths, checksum, &error)) {
         libraryReport(err, where + ": " + error, where);
         return err;
     }
 
     // The new file stands: the entries now point into it.
-    const int64_t headSize = static_cast<int64_t>(headerAndIndexText().size());
+    pageAreaChecksum = checksum;
+    pageAreaStart = static_cast<int64_t>(headerAndIndexText(checksum, &lengths).size());
     index_->releasePrivateFiles();
     file_.reset();
     file_ = std::make_unique<zfile>(target, "rb");
     path_ = target;
     int64_t running = 0;
+    size_t i = 0;
     for (const auto& e : *index_) {
+        e->setLength(lengths[i++]);
         e->setOffset(static_cast<int32_t>(running));
         running += e->length();
     }
-    pageAreaStart = headSize;
     index_->rebase(pageAreaStart, file_.get());
     fileMajor = programVersionMajor;
     fileMinor = programVersionMinor;
@@ -407,42 +433,17 @@ int genericLib::checkWritable(const zpath& path) {
 
 int genericLib::writeCopyTo(const zpath& destination) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    tempBodyFile body;
-    if (openTempBody(body, "upd") != 0) {
-        libraryReport(libmsg::cannotOpenFile, destination.fullPath());
-        return libmsg::cannotOpenFile;
-    }
+    std::unique_ptr<zfile> bodies;
     std::vector<int32_t> lengths;
-    for (const auto& e : *index_) {
-        int64_t before = 0;
-        body.file->tell(&before);
-        libdef* def = e->definition();
-        int err = 0;
-        if (def && (def->state == defState::modified || def->state == defState::fresh))
-            err = def->writeBody(*body.file, e->name().c_str());
-        else
-            err = e->copyBody(*body.file);
-        if (err)
-            return err;
-        int64_t after = 0;
-        body.file->tell(&after);
-        lengths.push_back(static_cast<int32_t>(after - before));
+    if (const int err = writeBodiesToTemp(bodies, lengths, true)) {
+        if (err == fileErr::tempFile)
+            libraryReport(libmsg::cannotOpenFile, destination.fullPath());
+        return err == fileErr::tempFile ? libmsg::cannotOpenFile : err;
     }
-    body.file->flush();
-    const uint32_t savedChecksum = pageAreaChecksum;
-    pageAreaChecksum = body.file->checksumFrom(0);
-    std::vector<int32_t> savedLengths;
-    size_t i = 0;
-    for (const auto& e : *index_) {
-        savedLengths.push_back(e->length());
-        e->setLength(lengths[i++]);
-    }
+    tempBodyFile body;
+    body.file = std::move(bodies);
     std::string error;
-    const int err = writeLibraryFile(destination, *body.file, &error);
-    i = 0;
-    for (const auto& e : *index_)
-        e->setLength(savedLengths[i++]);
-    pageAreaChecksum = savedChecksum;
+    const int err = writeLibraryFile(destination, *body.file, lengths, body.file->checksumFrom(0), &error);
     if (err)
         libraryReport(err, destination.fullPath() + ": " + error, destination.fullPath());
     return err;
@@ -574,6 +575,22 @@ int genericLib::attachDefinitionFile(libdef& def, std::unique_ptr<zfile> file, i
     entry->attachPrivateFile(std::move(file), length, extension);
     state = libState::changed;
     return 0;
+}
+
+libdef* genericLib::adoptDefinition(std::unique_ptr<libdef> def) {
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    if (!def)
+        return nullptr;
+    std::unique_ptr<indexlib> own = def->releaseOwnEntry();
+    if (!own)
+        return nullptr;
+    indexlib* entry = index_->adopt(std::move(own), this);
+    def->setOwnsEntry(false);
+    def->setLibrary(this);
+    libdef* raw = def.get();
+    entry->adoptDefinition(std::move(def));
+    modified = true;
+    return raw;
 }
 
 int genericLib::closeFile() {

@@ -342,6 +342,17 @@ pkgdef* liblist::findDefinitionFrom(const char* name, int* err, bool global, con
     return def;
 }
 
+pkgdef* liblist::findPackageFor(const symdef* fromSymbol, const char* name) const {
+    std::string twin;
+    if (fromSymbol && fromSymbol->library() && fromSymbol->library()->getPath().isNotEmpty()) {
+        zpath p = fromSymbol->library()->getPath();
+        p.replaceExtension(".plb");
+        twin = p.fullPath();
+    }
+    int err = 0;
+    return findDefinitionFrom(name, &err, false, twin.empty() ? nullptr : twin.c_str());
+}
+
 indexlib* liblist::findIndexEntry(const char* name) const {
     if (!name)
         return nullptr;

@@ -611,6 +611,22 @@ void symdef::assignFlattened(const symdef& source) {
         entry()->setAkoName(nullptr, nullptr);
 }
 
+bool symdef::equals(const symdef& other) const {
+    if (this == &other)
+        return true;
+    if (strcasecmp(name(), other.name()) != 0 || typeLetter != other.typeLetter || origin != other.origin ||
+        width != other.width || height != other.height || pins.size() != other.pins.size())
+        return false;
+    for (size_t i = 0; i < pins.size(); ++i) {
+        const pindef& a = *pins[i];
+        const pindef& b = *other.pins[i];
+        if (strcasecmp(a.getName(), b.getName()) != 0 || a.pos != b.pos || a.orientation != b.orientation ||
+            a.implicit != b.implicit)
+            return false;
+    }
+    return true;
+}
+
 bool symdef::isDerived() const {
     return base_ != nullptr || (entry() && entry()->baseName().has_value());
 }

@@ -10,7 +10,7 @@
 #include "capture/pindef.h"
 #include "capture/refused_lines.h"
 #include "capture/schematic.h"
-#include "capture/symbol_library.h"
+#include "capture/liblist.h"
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
 #include "capture/zfile.h"
@@ -471,7 +471,7 @@ int basepart::invalidateAttributeBox(attribute* a, const zbox* clip) {
 
 schitem* basepart::nearestPinPoint(zpoint* out, const pindef* pin) {
     if (pin && out && symbol)
-        pin->connectionPoint(symbol->origin, position, mirrored != 0, rotation, *out);
+        pin->connectionPoint(*out, symbol->origin, position, rotation, mirrored != 0);
     return this;
 }
 
@@ -578,7 +578,7 @@ int basepart::hitTestPins(const zpoint& p, int tolerance, schitem** itemOut, pin
     for (int i = 0; i < symbol->getPinCount(); ++i) {
         pindef* pin = symbol->pinDefAt(i);
         zpoint at;
-        pin->connectionPoint(symbol->origin, position, mirrored != 0, rotation, at);
+        pin->connectionPoint(at, symbol->origin, position, rotation, mirrored != 0);
         if (std::abs(at.x - p.x) <= tolerance && std::abs(at.y - p.y) <= tolerance) {
             if (itemOut)
                 *itemOut = this;
@@ -602,7 +602,7 @@ symdef* basepart::lookUpSymbol(schematic* sch, page* pg, int report, int& result
     result = 0;
     symdef* found = sch->findSymbol(symbolName);
     if (!found) {
-        symdef* global = globalLibraries().findDefinition(symbolName);
+        symdef* global = symbolLibraryManager().findDefinition(symbolName, false);
         if (global && global->typeLetter == 'e')
             found = global;
     }

@@ -81,8 +81,9 @@ public:
     // the entries (offsets relative). Answers the line that ended them, empty at the end of
     // the file; 0 or an error in err.
     std::optional<std::string> readIndexLinesFrom(zfile& file, int& err);
-    // The version line and the index with offsets from 0; the entries' offsets are set.
-    std::string headerAndIndexText();
+    // The version line (with the checksum) and the index with offsets from 0 and the given
+    // lengths (none: the entries' own).
+    std::string headerAndIndexText(uint32_t checksum, const std::vector<int32_t>* lengths = nullptr) const;
     // Saves to the path (null: the library's own); 0 or an error, the old file intact.
     int saveAs(const zpath* path);
     int save() { return saveAs(nullptr); }
@@ -105,6 +106,11 @@ public:
     // definition's own entry when the index has none of that name).
     int attachDefinitionFile(libdef& def, std::unique_ptr<zfile> file, int32_t length, const char* extension);
     int closeFile();
+    // Takes a definition made in memory (a new symbol, a test's) into the index; the library
+    // owns it from now on, and a save writes its text from memory.
+    libdef* adoptDefinition(std::unique_ptr<libdef> def);
+    // Names a library that has no file yet (the path its first save writes).
+    void setPath(const zpath& path) { path_ = path; }
 
     // The bound file's name with extension, empty when none is bound.
     std::string getFileName() const;
@@ -131,10 +137,13 @@ protected:
 
 private:
     int readIndex(const std::string& atLine, std::string& stopLine);
-    // The definition texts in index order into a temporary file; the checksum is taken.
-    int writeBodiesToTemp(std::unique_ptr<zfile>& out);
+    // The definition texts in index order into a new temporary file, with each one's length.
+    // A loaded definition writes itself from memory when it has no text file, and with
+    // changesFromMemory also when it is new or modified; every other text is copied.
+    int writeBodiesToTemp(std::unique_ptr<zfile>& out, std::vector<int32_t>& lengths, bool changesFromMemory);
     // Writes the version line, the index and the body file to the path as one new file.
-    int writeLibraryFile(const zpath& target, zfile& bodies, std::string* error);
+    int writeLibraryFile(const zpath& target, zfile& bodies, const std::vector<int32_t>& lengths, uint32_t checksum,
+                         std::string* error) const;
     std::string backupFolder() const;
 
     std::unique_ptr<indexliblist> index_;

@@ -81,6 +81,9 @@ public:
     // when given, else to a message box.
     pkgdef* findDefinitionFrom(const char* name, int* err, bool global, const char* preferredPath) const;
     indexlib* findIndexEntry(const char* name) const;
+    // The package for a part of that symbol: from the ".plb" twin of the symbol's library when
+    // the list holds it, else from the first library that has it.
+    pkgdef* findPackageFor(const symdef* fromSymbol, const char* name) const;
 
     int readIndexCache(zfile* cache, const std::vector<std::string>& names, libdefStatLine* progress);
     // Writes the cache when the cache-stale flag is set: 0, or 1034 (reported).

@@ -89,6 +89,9 @@ public:
     symdef* base() const { return static_cast<symdef*>(base_); }
     // Derived: it has a base, or its index entry names one (a base that could not be found).
     bool isDerived() const;
+    // Same name, type, box, origin and pins (names, places, directions): a part bound to one
+    // can keep its pin instances when it is bound to the other.
+    bool equals(const symdef& other) const;
 
     // ---- pins ----
     int getPinCount() const { return static_cast<int>(pins.size()); }
