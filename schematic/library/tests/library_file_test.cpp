@@ -431,3 +431,59 @@ TEST(LargeLibraries, OpenWithTheIndexAndLoadLazily) {
 }
 
 } // namespace
+
+namespace {
+
+// Storing a definition writes its text to a private file that its entry then points at.
+TEST(StoringDefinitions, PrivateFilesExportsAndBlocks) {
+    tsn::test::TempDir dir;
+    symdef free("A/B*C");
+    ASSERT_EQ(free.store(nullptr, nullptr, nullptr), 0);
+    const zpath first = free.entry()->file()->getPath();
+    EXPECT_EQ(first.baseName().rfind("A_B_C", 0), 0u) << first.fullPath();
+    EXPECT_EQ(free.entry()->offset(), 0);
+    EXPECT_EQ(free.state, defState::stored);
+    ASSERT_EQ(free.store(nullptr, nullptr, nullptr), 0);
+    EXPECT_FALSE(first.exists()) << "the first private file is deleted";
+
+    // A text that lies in a ".sym" file is kept when the definition is stored again.
+    const fs::path symFile = dir / "kept.sym";
+    ASSERT_EQ(free.store(symFile.string().c_str(), nullptr, nullptr), 0);
+    EXPECT_EQ(readFile(symFile).substr(0, 14), "*symbol A/B*C\n");
+    symlib lib;
+    writeFile(dir / "lib.slb", libraryText({{"D:B", "*symbol D ako B\nd d\n"}, {"B", "*symbol B\nd b\n"}}));
+    ASSERT_EQ(lib.load(zpathOf(dir / "lib.slb")), 0);
+    symdef* derived = nullptr;
+    ASSERT_EQ(lib.findSymbol("D", &derived), 0);
+    zfile block((dir / "block.txt").string(), "w+b");
+    libtest::reportedCodes();
+    EXPECT_EQ(derived->store(nullptr, nullptr, &block), libmsg::symbolReadin);
+    EXPECT_EQ(libtest::reportedCodes(), std::vector<int>{libmsg::blockCannotBeAko});
+
+    symdef* base = nullptr;
+    ASSERT_EQ(lib.findSymbol("B", &base), 0);
+    base->setBasePart(true);
+    EXPECT_TRUE(lib.modified);
+    std::string line;
+    base->entry()->writeIndexLine(line, 0);
+    EXPECT_EQ(line.substr(line.size() - 3), " b\n");
+}
+
+TEST(StoringDefinitions, AScratchCopyHoldsTheSymbolBeingEdited) {
+    tsn::test::TempDir dir;
+    writeFile(dir / "lib.slb", libraryText({{"B", "*symbol B\nd b\n"}}));
+    symlib lib;
+    ASSERT_EQ(lib.load(zpathOf(dir / "lib.slb")), 0);
+    symdef editing("");
+    editing.description = "work in progress";
+    editing.markModified();
+    ASSERT_EQ(lib.writeScratchCopy(".slv", &editing), 0);
+    const std::string scratch = readFile(dir / "lib.slv");
+    EXPECT_NE(scratch.find("symloc newsym "), std::string::npos) << scratch;
+    EXPECT_NE(scratch.find("d work in progress"), std::string::npos);
+    EXPECT_EQ(lib.index().count(), 1);
+    EXPECT_EQ(editing.entry()->name(), "?");
+    EXPECT_EQ(editing.entry()->definition(), &editing);
+}
+
+} // namespace
