@@ -22,8 +22,9 @@ bool sameName(const std::string& a, const char* b) {
     return b && strcasecmp(a.c_str(), b) == 0;
 }
 
-// The words of a row after its letter.
-std::vector<std::string> rowWords(const std::string& line) {
+} // namespace
+
+std::vector<std::string> packageWords(const std::string& line) {
     std::vector<std::string> out;
     size_t p = 0;
     while (p < line.size()) {
@@ -38,8 +39,6 @@ std::vector<std::string> rowWords(const std::string& line) {
     }
     return out;
 }
-
-} // namespace
 
 std::vector<std::string> splitPackageList(const std::string& text) {
     std::vector<std::string> out;
@@ -89,7 +88,7 @@ int gateDesc::nameIs(const char* other) const {
 }
 
 int gateDesc::readRow(const std::string& line) {
-    const std::vector<std::string> words = rowWords(line);
+    const std::vector<std::string> words = packageWords(line);
     if (words.size() < 2 || words[1].size() > pkgWordMax)
         return libmsg::errorReadingGateTypes;
     name = words[1];

@@ -593,6 +593,19 @@ libdef* genericLib::adoptDefinition(std::unique_ptr<libdef> def) {
     return raw;
 }
 
+int genericLib::forEachDerivedOf(const char* baseName, const libdef* except,
+                                 const std::function<void(libdef&)>& fn) {
+    if (!baseName)
+        return 1;
+    std::lock_guard<std::recursive_mutex> lock(mutex_);
+    for (const auto& e : *index_) {
+        libdef* def = e->definition();
+        if (def && def != except && e->baseName() && strcasecmp(e->baseName()->c_str(), baseName) == 0)
+            fn(*def);
+    }
+    return 0;
+}
+
 int genericLib::closeFile() {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
     if (file_)

@@ -97,6 +97,15 @@ const nameArray* pinNoList::row(const char* pinName) const {
     return const_cast<pinNoList*>(this)->row(pinName);
 }
 
+bool pinNoList::removeRow(const char* pinName) {
+    const auto it = std::find_if(rows.begin(), rows.end(),
+                                 [pinName](const nameArray& r) { return equalNoCase(r.name, pinName); });
+    if (it == rows.end())
+        return false;
+    rows.erase(it);
+    return true;
+}
+
 std::string pinNoList::typeName() const {
     return gateType ? gateType->name : gateTypeName.value_or(std::string());
 }
@@ -285,12 +294,7 @@ int pinOutType::removePin(const char* pinName, const char* gateTypeName) {
     pinNoList* e = findGate(gateTypeName);
     if (!e)
         return libmsg::invalidGateType;
-    const auto it = std::find_if(e->rows.begin(), e->rows.end(),
-                                 [pinName](const nameArray& r) { return equalNoCase(r.name, pinName); });
-    if (it == e->rows.end())
-        return libmsg::noSuchPin;
-    e->rows.erase(it);
-    return 0;
+    return e->removeRow(pinName) ? 0 : libmsg::noSuchPin;
 }
 
 int pinOutType::renamePin(const char* oldName, const char* newName, const char* gateTypeName) {
@@ -363,14 +367,7 @@ int pinOutType::addSharedPin(const char* name) {
 }
 
 int pinOutType::removeSharedPin(const char* name) {
-    if (!shared)
-        return libmsg::noSuchPin;
-    const auto it = std::find_if(shared->rows.begin(), shared->rows.end(),
-                                 [name](const nameArray& r) { return equalNoCase(r.name, name); });
-    if (it == shared->rows.end())
-        return libmsg::noSuchPin;
-    shared->rows.erase(it);
-    return 0;
+    return shared && shared->removeRow(name) ? 0 : libmsg::noSuchPin;
 }
 
 int pinOutType::renameSharedPin(const char* oldName, const char* newName) {

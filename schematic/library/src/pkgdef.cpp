@@ -62,22 +62,6 @@ std::string withoutLineEnd(std::string s) {
     return s;
 }
 
-std::vector<std::string> blankWords(const std::string& line) {
-    std::vector<std::string> out;
-    size_t p = 0;
-    while (p < line.size()) {
-        while (p < line.size() && std::isspace(static_cast<unsigned char>(line[p])))
-            ++p;
-        size_t e = p;
-        while (e < line.size() && !std::isspace(static_cast<unsigned char>(line[e])))
-            ++e;
-        if (e > p)
-            out.push_back(line.substr(p, e - p));
-        p = e;
-    }
-    return out;
-}
-
 std::string fillText(int id, const std::string& a, const std::string& b = {}, const std::string& c = {}) {
     return messageText(id, {a, b, c});
 }
@@ -166,7 +150,7 @@ int pkgdef::readBody(genericLib* library) {
                       fillText(libmsg::readingPackageLine, nm, resText(libmsg::headerWord), line));
         return libmsg::packageReadin;
     }
-    std::vector<std::string> words = blankWords(line);
+    std::vector<std::string> words = packageWords(line);
     words.resize(5);
     std::string headName = words[1], w2 = words[2], w3 = words[3], w4 = words[4];
     std::string baseName;
@@ -215,7 +199,7 @@ int pkgdef::readSections(const std::string& text, size_t headerEnd) {
             have = lines.next(line);
             while (!code && have && line[0] == 't') {
                 auto type = std::make_unique<pinOutType>();
-                const std::vector<std::string> words = blankWords(line);
+                const std::vector<std::string> words = packageWords(line);
                 type->names = words.size() > 1 ? words[1] : std::string();
                 if (type->names.size() > pkgWordMax) {
                     code = libmsg::invalidPackageType;
@@ -227,7 +211,7 @@ int pkgdef::readSections(const std::string& text, size_t headerEnd) {
                     break;
                 }
                 while (!code && have && line[0] == 'g') {
-                    const std::vector<std::string> g = blankWords(line);
+                    const std::vector<std::string> g = packageWords(line);
                     if (g.size() < 2 || g[1].size() > pkgWordMax) {
                         code = libmsg::errorReadingGateTypes;
                         break;
@@ -466,7 +450,7 @@ std::string pkgdef::reportText() const {
         out += "        Pinout for Package Types (Footprints):\n";
         std::string typeNames = t->names;
         std::replace(typeNames.begin(), typeNames.end(), ',', ' ');
-        for (const std::string& part : blankWords(typeNames))
+        for (const std::string& part : packageWords(typeNames))
             out += "          " + part + "\n";
         std::snprintf(line, sizeof line, "\n        %14.14s = Pin Name\n\n", "Pin Number");
         out += line;
@@ -560,19 +544,13 @@ int pkglib::getPackage(const char* name, pkgdef** out, int* loadedNow) {
 }
 
 int pkglib::rebindAkoChildren(const char* name, pkgdef* newBase) {
-    if (!name)
-        return 1;
-    std::lock_guard<std::recursive_mutex> lock(mutex());
-    for (const auto& e : index()) {
-        auto* def = dynamic_cast<pkgdef*>(e->definition());
-        if (!def || def == newBase || !e->baseName() || strcasecmp(e->baseName()->c_str(), name) != 0)
-            continue;
+    return forEachDerivedOf(name, newBase, [this, newBase](libdef& d) {
+        auto& def = static_cast<pkgdef&>(d);
         if (newBase)
-            def->setAko(nullptr, this, newBase);
+            def.setAko(nullptr, this, newBase);
         else
-            def->clearAko(false);
-    }
-    return 0;
+            def.clearAko(false);
+    });
 }
 
 } // namespace capture

@@ -375,10 +375,8 @@ int pkgdef::addPin(const char* pinName, const char* gateType) {
         return libmsg::invalidGateType;
     if (!pinOuts_.empty() && pinOuts_[0]->pinNameInUse(g->name.c_str(), pinName))
         return libmsg::duplicatePinName;
-    bool taken = false;
-    for (const auto& t : pinOuts_)
-        taken = t->addPin(pinName, g->name.c_str(), g->count()) == 0 || taken;
-    return taken ? 0 : libmsg::invalidPinName;
+    return applyToEveryType([&](pinOutType& t) { return t.addPin(pinName, g->name.c_str(), g->count()); },
+                            libmsg::invalidPinName);
 }
 
 int pkgdef::removePin(const char* pinName, const char* gateType) {
@@ -390,10 +388,7 @@ int pkgdef::removePin(const char* pinName, const char* gateType) {
     if (!g)
         return libmsg::invalidGateType;
     g->removePinFromSwaps(pinName);
-    bool removed = false;
-    for (const auto& t : pinOuts_)
-        removed = t->removePin(pinName, g->name.c_str()) == 0 || removed;
-    return removed ? 0 : libmsg::noSuchPin;
+    return applyToEveryType([&](pinOutType& t) { return t.removePin(pinName, g->name.c_str()); }, libmsg::noSuchPin);
 }
 
 int pkgdef::renamePin(const char* oldName, const char* newName, const char* gateType) {
@@ -409,10 +404,8 @@ int pkgdef::renamePin(const char* oldName, const char* newName, const char* gate
     if (!pinOuts_.empty() && pinOuts_[0]->pinNameInUse(g->name.c_str(), newName))
         return strcasecmp(oldName, newName) == 0 ? 0 : libmsg::duplicatePinName;
     g->renamePinInSwaps(oldName, newName);
-    bool renamed = false;
-    for (const auto& t : pinOuts_)
-        renamed = t->renamePin(oldName, newName, g->name.c_str()) == 0 || renamed;
-    return renamed ? 0 : libmsg::noSuchPin;
+    return applyToEveryType([&](pinOutType& t) { return t.renamePin(oldName, newName, g->name.c_str()); },
+                            libmsg::noSuchPin);
 }
 
 int pkgdef::setPinNumber(const char* pinName, const char* gateName, const char* packagePin, const char* gateType,
@@ -468,10 +461,7 @@ int pkgdef::addSharedPin(const char* name) {
         return libmsg::invalidPinName;
     if (pinOuts_.empty() || pinOuts_[0]->hasPinName(name))
         return libmsg::duplicatePinName;
-    bool taken = false;
-    for (const auto& t : pinOuts_)
-        taken = t->addSharedPin(name) == 0 || taken;
-    return taken ? 0 : libmsg::invalidPinName;
+    return applyToEveryType([&](pinOutType& t) { return t.addSharedPin(name); }, libmsg::invalidPinName);
 }
 
 int pkgdef::removeSharedPin(const char* name) {
@@ -479,10 +469,7 @@ int pkgdef::removeSharedPin(const char* name) {
         return libmsg::akoNotModifiable;
     if (!name)
         return libmsg::noSuchPin;
-    bool removed = false;
-    for (const auto& t : pinOuts_)
-        removed = t->removeSharedPin(name) == 0 || removed;
-    return removed ? 0 : libmsg::noSuchPin;
+    return applyToEveryType([&](pinOutType& t) { return t.removeSharedPin(name); }, libmsg::noSuchPin);
 }
 
 int pkgdef::renameSharedPin(const char* oldName, const char* newName) {
@@ -494,10 +481,7 @@ int pkgdef::renameSharedPin(const char* oldName, const char* newName) {
         return libmsg::noSuchPin;
     if (!pinOuts_.empty() && pinOuts_[0]->hasPinName(newName))
         return strcasecmp(oldName, newName) == 0 ? 0 : libmsg::duplicatePinName;
-    bool renamed = false;
-    for (const auto& t : pinOuts_)
-        renamed = t->renameSharedPin(oldName, newName) == 0 || renamed;
-    return renamed ? 0 : libmsg::noSuchPin;
+    return applyToEveryType([&](pinOutType& t) { return t.renameSharedPin(oldName, newName); }, libmsg::noSuchPin);
 }
 
 int pkgdef::setSharedNumber(const char* name, const char* packagePin, const char* type) {

@@ -505,21 +505,16 @@ int symdef::resolveBase(const char* baseName, genericLib* library, symdef* baseD
     clearGraphics();
     pins.clear();
     if (found) {
-        std::vector<attribute*> inherited;
-        for (attribute* a : found->attrs)
-            if (!attrs.findByName(a->name()))
-                inherited.push_back(a->cloneAttribute());
-        for (attribute* a : inherited) {
-            a->flags |= afNotWritten;
-            attrs.append(a);
-        }
-        inherited.clear();
-        for (attribute* a : found->views)
-            if (!views.findByName(a->name()))
-                inherited.push_back(a->cloneAttribute());
-        for (attribute* a : inherited) {
-            a->flags |= afNotWritten;
-            views.append(a);
+        // What the base has and this definition does not, copied and marked inherited.
+        for (auto [from, to] : {std::pair{&found->attrs, &attrs}, std::pair{&found->views, &views}}) {
+            std::vector<attribute*> inherited;
+            for (attribute* a : *from)
+                if (!to->findByName(a->name()))
+                    inherited.push_back(a->cloneAttribute());
+            for (attribute* a : inherited) {
+                a->flags |= afNotWritten;
+                to->append(a);
+            }
         }
         for (const auto& p : found->pins)
             pins.push_back(p->clone());

@@ -68,19 +68,13 @@ int symlib::findSymbol(const char* name, symdef** out, int* loadedOut) {
 }
 
 int symlib::refreshDerived(const char* baseName, symdef* newBase) {
-    if (!baseName)
-        return 1;
-    std::lock_guard<std::recursive_mutex> lock(mutex());
-    for (const auto& e : index()) {
-        auto* def = dynamic_cast<symdef*>(e->definition());
-        if (!def || def == newBase || !e->baseName() || strcasecmp(e->baseName()->c_str(), baseName) != 0)
-            continue;
+    return forEachDerivedOf(baseName, newBase, [this, newBase](libdef& d) {
+        auto& def = static_cast<symdef&>(d);
         if (newBase)
-            def->resolveBase(nullptr, this, newBase);
+            def.resolveBase(nullptr, this, newBase);
         else
-            def->dropBase(false);
-    }
-    return 0;
+            def.dropBase(false);
+    });
 }
 
 std::vector<nameRow> symlib::listSymbolNames(char typeFilter, bool withBase) {

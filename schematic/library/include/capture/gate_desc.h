@@ -22,6 +22,8 @@ constexpr size_t pkgGateListMax = 1023;
 // Splits a comma list into items trimmed of blanks (empty items kept).
 std::vector<std::string> splitPackageList(const std::string& text);
 std::string joinPackageList(const std::vector<std::string>& items);
+// The blank-separated words of a package text line.
+std::vector<std::string> packageWords(const std::string& line);
 // The duplicate search of the package checks: every item that equals a later one (any case)
 // is added once to out; true when any was found.
 bool collectDuplicateNames(const std::vector<std::string>& candidates, std::vector<std::string>* out);

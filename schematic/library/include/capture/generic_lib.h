@@ -24,6 +24,7 @@
 #include "capture/zpath.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <mutex>
 #include <optional>
@@ -106,6 +107,9 @@ public:
     // definition's own entry when the index has none of that name).
     int attachDefinitionFile(libdef& def, std::unique_ptr<zfile> file, int32_t length, const char* extension);
     int closeFile();
+    // Calls fn on every loaded definition (other than except) whose entry names baseName as
+    // its base; 1 for a null name, else 0.
+    int forEachDerivedOf(const char* baseName, const libdef* except, const std::function<void(libdef&)>& fn);
     // Takes a definition made in memory (a new symbol, a test's) into the index; the library
     // owns it from now on, and a save writes its text from memory.
     libdef* adoptDefinition(std::unique_ptr<libdef> def);

@@ -46,6 +46,8 @@ struct pinNoList {
     bool isOfGateType(const char* name) const;
     nameArray* row(const char* pinName);
     const nameArray* row(const char* pinName) const;
+    // Removes the row of that name; false when there is none.
+    bool removeRow(const char* pinName);
     std::string typeName() const;
 };
 

@@ -139,6 +139,14 @@ public:
                                 std::vector<std::string>* result);
 
 private:
+    // Applies an edit to every pin-out type: 0 when at least one took it, else the code.
+    template <class Edit>
+    int applyToEveryType(Edit edit, int noneTookIt) {
+        bool taken = false;
+        for (const auto& t : pinOuts_)
+            taken = edit(*t) == 0 || taken;
+        return taken ? 0 : noneTookIt;
+    }
     void dropOwnContent();
     void emptyArrays();
     int readSections(const std::string& text, size_t headerEnd);
