@@ -5,6 +5,7 @@
 #include "capture/libdef.h"
 #include "capture/zfile.h"
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdio>
 #include <cstdlib>
@@ -278,6 +279,26 @@ int indexlib::copyBody(zfile& target) {
         remaining -= static_cast<int32_t>(got);
     }
     return 0;
+}
+
+int indexlib::loadOnce(genericLib* library, int* newlyLoaded, const std::function<std::unique_ptr<libdef>()>& make,
+                       const std::function<int(libdef&)>& read, std::initializer_list<int> kept) {
+    std::unique_lock<std::recursive_mutex> lock;
+    if (library)
+        lock = std::unique_lock<std::recursive_mutex>(library->mutex());
+    if (newlyLoaded)
+        *newlyLoaded = 0;
+    if (definition_)
+        return 0;
+    std::unique_ptr<libdef> def = make();
+    libdef* raw = def.get();
+    adoptDefinition(std::move(def));
+    if (newlyLoaded)
+        *newlyLoaded = 1;
+    const int result = read(*raw);
+    if (result != 0 && std::find(kept.begin(), kept.end(), result) == kept.end())
+        deleteDefinition();
+    return result;
 }
 
 void indexlib::adoptDefinition(std::unique_ptr<libdef> def) {

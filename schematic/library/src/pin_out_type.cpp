@@ -230,35 +230,35 @@ int pinOutType::reverseMap(const char* gateTypeName, const char* packagePin, std
     return libmsg::invalidGate;
 }
 
+nameArray* pinOutType::entryRow(const char* gateTypeName, const char* pinName, int& code, pinNoList** entryOut) {
+    pinNoList* e = findGate(gateTypeName);
+    nameArray* r = e ? e->row(pinName) : nullptr;
+    code = !e ? libmsg::invalidGateType : !r ? libmsg::noSuchPin : 0;
+    if (entryOut)
+        *entryOut = e;
+    return r;
+}
+
 int pinOutType::copyPinRow(const char* gateTypeName, const char* pinName, nameArray& out) const {
-    const pinNoList* e = findGate(gateTypeName);
-    if (!e)
-        return libmsg::invalidGateType;
-    const nameArray* r = e->row(pinName);
-    if (!r)
-        return libmsg::noSuchPin;
-    out = *r;
-    return 0;
+    int code = 0;
+    if (const nameArray* r = const_cast<pinOutType*>(this)->entryRow(gateTypeName, pinName, code))
+        out = *r;
+    return code;
 }
 
 int pinOutType::clearPinRow(const char* gateTypeName, const char* pinName) {
-    pinNoList* e = findGate(gateTypeName);
-    if (!e)
-        return libmsg::invalidGateType;
-    nameArray* r = e->row(pinName);
-    if (!r)
-        return libmsg::noSuchPin;
-    std::fill(r->values.begin(), r->values.end(), std::string());
-    return 0;
+    int code = 0;
+    if (nameArray* r = entryRow(gateTypeName, pinName, code))
+        std::fill(r->values.begin(), r->values.end(), std::string());
+    return code;
 }
 
 int pinOutType::setValue(const char* pinName, const char* gateName, const char* value, const char* gateTypeName) {
-    pinNoList* e = findGate(gateTypeName);
-    if (!e)
-        return libmsg::invalidGateType;
-    nameArray* r = e->row(pinName);
+    int code = 0;
+    pinNoList* e = nullptr;
+    nameArray* r = entryRow(gateTypeName, pinName, code, &e);
     if (!r)
-        return libmsg::noSuchPin;
+        return code;
     int32_t position = 0;
     if (e->gateType->findPin(gateName, &position) != 0)
         return libmsg::invalidGate;
@@ -266,12 +266,10 @@ int pinOutType::setValue(const char* pinName, const char* gateName, const char* 
 }
 
 int pinOutType::setValues(const char* pinName, const std::vector<std::string>& list, const char* gateTypeName) {
-    pinNoList* e = findGate(gateTypeName);
-    if (!e)
-        return libmsg::invalidGateType;
-    nameArray* r = e->row(pinName);
+    int code = 0;
+    nameArray* r = entryRow(gateTypeName, pinName, code);
     if (!r)
-        return libmsg::noSuchPin;
+        return code;
     for (size_t i = 0; i < list.size(); ++i)
         if (r->setAt(list[i].c_str(), static_cast<int32_t>(i)) != 0)
             return libmsg::invalidPinNumber;

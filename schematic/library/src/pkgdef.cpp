@@ -491,29 +491,21 @@ int pkgdef::writeReport(zfile& file) const {
 // ---- the package library ----
 
 int indexlib::loadPackage(genericLib* library, pkgdef** out, int* newlyLoaded) {
-    std::unique_lock<std::recursive_mutex> lock;
-    if (library)
-        lock = std::unique_lock<std::recursive_mutex>(library->mutex());
-    if (newlyLoaded)
-        *newlyLoaded = 0;
-    int result = 0;
-    if (!definition_) {
-        auto def = std::make_unique<pkgdef>(name_.c_str(), library, this);
-        pkgdef* raw = def.get();
-        adoptDefinition(std::move(def));
-        if (newlyLoaded)
-            *newlyLoaded = 1;
-        result = raw->readBody(library);
-        if (result == 0 || result == libmsg::packageAkoReadin || result == libmsg::noPackageAko) {
-            std::string message;
-            if (const int check = raw->validate(&message)) {
-                libraryReport(check, message);
-                result = check;
+    const int result = loadOnce(
+        library, newlyLoaded, [&] { return std::make_unique<pkgdef>(name_.c_str(), library, this); },
+        [&](libdef& d) {
+            auto& def = static_cast<pkgdef&>(d);
+            int code = def.readBody(library);
+            if (code == 0 || code == libmsg::packageAkoReadin || code == libmsg::noPackageAko) {
+                std::string message;
+                if (const int check = def.validate(&message)) {
+                    libraryReport(check, message);
+                    code = check;
+                }
             }
-        }
-        if (result != 0 && result != libmsg::packageAkoReadin && result != libmsg::noPackageAko)
-            deleteDefinition();
-    }
+            return code;
+        },
+        {libmsg::packageAkoReadin, libmsg::noPackageAko});
     if (out)
         *out = dynamic_cast<pkgdef*>(definition_);
     return result;

@@ -10,22 +10,10 @@
 namespace capture {
 
 int indexlib::loadDefinition(genericLib* library, symdef** out, int* newlyLoaded) {
-    std::unique_lock<std::recursive_mutex> lock;
-    if (library)
-        lock = std::unique_lock<std::recursive_mutex>(library->mutex());
-    if (newlyLoaded)
-        *newlyLoaded = 0;
-    int result = 0;
-    if (!definition_) {
-        auto def = std::make_unique<symdef>(name_.c_str(), library, this);
-        symdef* raw = def.get();
-        adoptDefinition(std::move(def));
-        result = raw->readDefinition(library, nullptr, nullptr);
-        if (newlyLoaded)
-            *newlyLoaded = 1;
-        if (result != 0 && result != libmsg::baseNotFound && result != libmsg::akoReadin)
-            deleteDefinition();
-    }
+    const int result = loadOnce(
+        library, newlyLoaded, [&] { return std::make_unique<symdef>(name_.c_str(), library, this); },
+        [&](libdef& def) { return static_cast<symdef&>(def).readDefinition(library, nullptr, nullptr); },
+        {libmsg::baseNotFound, libmsg::akoReadin});
     if (out)
         *out = dynamic_cast<symdef*>(definition_);
     return result;

@@ -14,6 +14,8 @@
 #include "capture/zfile.h"
 
 #include <cstdint>
+#include <functional>
+#include <initializer_list>
 #include <memory>
 #include <optional>
 #include <string>
@@ -121,6 +123,10 @@ public:
 
 private:
     friend class libdef;
+    // The common steps of loading on first use: make the definition, read it, keep it when
+    // the result is 0 or one of the kept codes, else drop it again.
+    int loadOnce(genericLib* library, int* newlyLoaded, const std::function<std::unique_ptr<libdef>()>& make,
+                 const std::function<int(libdef&)>& read, std::initializer_list<int> kept);
     void enterNames(genericLib* library) const;
     void dropPrivateFile(const char* keepExtension);
 

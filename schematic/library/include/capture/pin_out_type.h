@@ -100,6 +100,11 @@ public:
     std::unique_ptr<pinNoList> shared;
     std::vector<std::unique_ptr<pinNoList>> entries;
     int32_t flags = 0;
+
+private:
+    // The row of a pin in the entry of a gate type; null with 1023 (no such entry) or 1044
+    // (no such row) in code.
+    nameArray* entryRow(const char* gateTypeName, const char* pinName, int& code, pinNoList** entryOut = nullptr);
 };
 
 } // namespace capture
