@@ -271,15 +271,15 @@ void symdef::draw(const zpoint& position, int32_t rotation, int mirrored, const 
     }
 }
 
-void symdef::draw(const zpoint& position, int32_t rotation, int mirrored, const displayInfo* info,
-                  const zbox* clip) const {
+void symdef::drawClipped(const zpoint& position, int32_t rotation, int mirrored, const displayInfo* info,
+                         const zbox* clip) const {
     if (clip) {
         zbox placed;
         placedBounds(position.x, position.y, rotation, mirrored, &placed);
         if (!placed.intersect(*clip))
             return;
     }
-    draw(position, rotation, mirrored, static_cast<const std::vector<const char*>*>(nullptr), info);
+    draw(position, rotation, mirrored, nullptr, info);
 }
 
 void symdef::drawOnTypeLayer(const zpoint& position, int32_t rotation, int mirrored, bool highlighted,

@@ -487,3 +487,25 @@ TEST(StoringDefinitions, AScratchCopyHoldsTheSymbolBeingEdited) {
 }
 
 } // namespace
+
+namespace {
+
+// The configured library path of the default settings (".\library" beside the settings file)
+// leads to the bundled samples of the installed data.
+TEST(BundledSamples, AreFoundAlongTheDefaultLibraryPath) {
+    libtest::managersReset reset;
+    libtest::libraryPathScope scope(".\\library");
+    curlibs symbols;
+    pkgliblist packages;
+    ASSERT_EQ(symbols.addLibrary("sample.slb", false), 0);
+    ASSERT_EQ(packages.addLibrary("SAMPLE.PLB", false), 0);
+    symdef* op = symbols.findDefinition("LM358", false);
+    ASSERT_NE(op, nullptr);
+    pkgdef* package = packages.findPackageFor(op, "LM358");
+    ASSERT_NE(package, nullptr);
+    std::string pin;
+    EXPECT_EQ(package->findPkgPin("SO8", "B", "OUT", pin, nullptr), 0);
+    EXPECT_EQ(pin, "7");
+}
+
+} // namespace

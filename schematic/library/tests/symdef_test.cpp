@@ -442,3 +442,30 @@ TEST(SymbolLibrary, NamesThatWouldSplitOnReloadAreRefused) {
 }
 
 } // namespace
+
+namespace {
+
+TEST(SymbolDrawing, GraphicsAndPinsGoThroughTheCurrentEnvironment) {
+    symbolFixture f({{"NAND", "*symbol NAND\nd n\n@type p\n@pins\np 0 0 0 hln 100 A n 0 10 h\n"
+                              "p 0 0 0 hln 100 Y b 60 20 u\n@graphics 60 40 0 10 10\nr 0 10 0 50 40\n"}});
+    symdef* s = f.get("NAND");
+    ASSERT_NE(s, nullptr);
+    recordingDrawenv env;
+    currentDrawenv scope(&env);
+    s->draw(zpoint{100, 100}, 0, 0, nullptr, nullptr);
+    // The origin (0, 10) lands on the point: the body's corner is at (110, 90).
+    EXPECT_EQ(env.callsStartingWith("rect 110 90 150 130").size(), 1u) << ::testing::PrintToString(env.calls);
+    EXPECT_EQ(env.callsStartingWith("line 100 100 110 100").size(), 1u);
+    // The bubble pin: a circle of radius 3 at the body end and the line up to it.
+    EXPECT_EQ(env.callsStartingWith("circle 153 110 3").size(), 1u);
+    EXPECT_EQ(env.callsStartingWith("line 160 110 156 110").size(), 1u);
+
+    env.clear();
+    const bool shown = layerAt(LAYER_SYMBOLS).display != 0;
+    layerAt(LAYER_SYMBOLS).display = 0;
+    s->draw(zpoint{100, 100}, 0, 0, nullptr, nullptr);
+    layerAt(LAYER_SYMBOLS).display = shown ? 1 : 0;
+    EXPECT_TRUE(env.calls.empty());
+}
+
+} // namespace

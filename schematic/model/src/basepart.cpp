@@ -427,7 +427,7 @@ int basepart::drawDragImageFor(int flag) {
         return 0;
     }
     (void)flag;
-    symbol->draw(position, rotation, mirrored, &layerTable::instance().getLayer(LAYER_SYMBOLS).info, nullptr);
+    symbol->drawClipped(position, rotation, mirrored, &layerTable::instance().getLayer(LAYER_SYMBOLS).info, nullptr);
     return 0;
 }
 
@@ -436,11 +436,11 @@ int basepart::drawItem(const zbox* clip) {
     // A filling symbol would cover its attributes, so it goes first; otherwise the attributes.
     const bool symbolFirst = !symbol || symbol->layerFills();
     if (symbolFirst && symbolShown)
-        symbol->draw(position, rotation, mirrored, nullptr, clip);
+        symbol->drawClipped(position, rotation, mirrored, nullptr, clip);
     for (attribute* a : snapshotOf(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
     if (!symbolFirst && symbolShown)
-        symbol->draw(position, rotation, mirrored, nullptr, clip);
+        symbol->drawClipped(position, rotation, mirrored, nullptr, clip);
     return 0;
 }
 
@@ -713,7 +713,7 @@ int basepart::matchesFilter(char typeLetterFilter, attrList* patterns) {
 
 int basepart::drawWithDisplay(const displayInfo& info, const zbox* clip) {
     if (symbol && (!clip || boxIntersects(*clip)))
-        symbol->draw(position, rotation, mirrored, &info, clip);
+        symbol->drawClipped(position, rotation, mirrored, &info, clip);
     for (attribute* a : snapshotOf(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
     return 0;

@@ -465,7 +465,7 @@ int part::drawDragImageFor(int flag) {
     if (flag || monochromeDrag())
         return basepart::drawDragImageFor(flag);
     if (const displayInfo* info = ownLayerInfo()) {
-        symbol->draw(position, rotation, mirrored, info, nullptr);
+        symbol->drawClipped(position, rotation, mirrored, info, nullptr);
         return 0;
     }
     return basepart::drawDragImageFor(0);
@@ -473,7 +473,7 @@ int part::drawDragImageFor(int flag) {
 
 int part::drawItem(const zbox* clip) {
     if (symbol && (!clip || boxIntersects(*clip)))
-        symbol->draw(position, rotation, mirrored, ownLayerInfo(), clip);
+        symbol->drawClipped(position, rotation, mirrored, ownLayerInfo(), clip);
     if (attrs)
         attrs->drawAllPlaced(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
     drawPinAttributes(clip);

@@ -179,8 +179,9 @@ public:
     // (or null) shown in place of the PIN attributes.
     void draw(const zpoint& position, int32_t rotation, int mirrored, const std::vector<const char*>* pinValues,
               const displayInfo* displayOverride) const;
-    void draw(const zpoint& position, int32_t rotation, int mirrored, const displayInfo* info,
-              const zbox* clip) const;
+    // The same without pin values, skipped when the placed box misses the clip box.
+    void drawClipped(const zpoint& position, int32_t rotation, int mirrored, const displayInfo* info,
+                     const zbox* clip) const;
     void drawOnTypeLayer(const zpoint& position, int32_t rotation, int mirrored, bool highlighted,
                          int32_t layerIndex) const;
     void drawAttributes(const zpoint& offset, int32_t rotation, int mirrored, const zbox* clip, bool flag) const;
