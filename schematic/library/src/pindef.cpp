@@ -127,11 +127,13 @@ int pindef::writeLine(zfile& file) const {
 
 char* pindef::parseLine(zfile& file, char* line, int32_t size, int32_t& err) {
     err = 0;
-    int32_t textLayer = 0, tx = 0, ty = 0, x = 0, y = 0;
-    long textSize = 0;
+    long long textLayer = 0, tx = 0, ty = 0, textSize = 0, x = 0, y = 0;
     char style[101] = {0}, name[101] = {0}, type[101] = {0}, orient[101] = {0};
-    if (std::sscanf(line + 1, "%d %d %d %100s %ld %100s %100s %d %d %100s", &textLayer, &tx, &ty, style, &textSize,
-                    name, type, &x, &y, orient) != 10) {
+    // Coordinates beyond the drawable range, and sizes and layers out of reason, are refused.
+    if (std::sscanf(line + 1, "%lld %lld %lld %100s %lld %100s %100s %lld %lld %100s", &textLayer, &tx, &ty, style,
+                    &textSize, name, type, &x, &y, orient) != 10 ||
+        !isDrawable(tx) || !isDrawable(ty) || !isDrawable(x) || !isDrawable(y) || !isDrawable(textSize) ||
+        !isDrawable(textLayer)) {
         err = libmsg::errorReadingPins;
         return nullptr;
     }
@@ -143,9 +145,10 @@ char* pindef::parseLine(zfile& file, char* line, int32_t size, int32_t& err) {
         err = libmsg::errorReadingPins;
         return nullptr;
     }
-    nameText.setTextStyle(textLayer, tx, ty, style[0], style[1], style[2], static_cast<int32_t>(textSize), name);
+    nameText.setTextStyle(static_cast<int32_t>(textLayer), static_cast<int32_t>(tx), static_cast<int32_t>(ty),
+                          style[0], style[1], style[2], static_cast<int32_t>(textSize), name);
     shape = type[0];
-    pos = {x, y};
+    pos = {static_cast<int32_t>(x), static_cast<int32_t>(y)};
     orientation = orient[0];
     char* next = file.getLine(line, size, &err);
     if (err)

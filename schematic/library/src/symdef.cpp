@@ -316,15 +316,16 @@ char* symdef::readTypeLine(zfile& file, char* line, int32_t size, int32_t& err) 
 }
 
 char* symdef::readGraphics(zfile& file, char* line, int32_t size, int32_t& err) {
-    int32_t w = 0, h = 0, ox = 0, oy = 0, l = LAYER_SYMBOLS;
-    if (std::sscanf(line, "%*s %d %d %d %d %d", &w, &h, &ox, &oy, &l) < 4) {
+    long long w = 0, h = 0, ox = 0, oy = 0, l = LAYER_SYMBOLS;
+    if (std::sscanf(line, "%*s %lld %lld %lld %lld %lld", &w, &h, &ox, &oy, &l) < 4 || !isDrawable(w) ||
+        !isDrawable(h) || !isDrawable(ox) || !isDrawable(oy)) {
         err = libmsg::errorReadingGraphics;
         return line;
     }
     setType(typeLetter);
-    width = w;
-    height = h;
-    origin = {ox, oy};
+    width = static_cast<int32_t>(w);
+    height = static_cast<int32_t>(h);
+    origin = {static_cast<int32_t>(ox), static_cast<int32_t>(oy)};
     int e = 0;
     line = file.getLine(line, size, &e);
     while (line && line[0] != '*' && line[0] != '@') {
