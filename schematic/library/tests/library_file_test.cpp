@@ -513,3 +513,38 @@ TEST(BundledSamples, AreFoundAlongTheDefaultLibraryPath) {
 }
 
 } // namespace
+
+namespace {
+
+// What the reader lets pass around the version line and the index.
+TEST(LibraryHeaders, BlankAndCommentLinesAndUpperCaseKeywords) {
+    tsn::test::TempDir dir;
+    const std::string body = "*symbol G\nd g\n";
+    struct row {
+        const char* what;
+        std::string text;
+        int entries;
+    } rows[] = {
+        {"comments first", "# a library\n\n#more\n*version 16.6 0\n@index\nsymloc G 0 14\n" + body, 1},
+        {"upper case keywords", "*version 16.6 0\n@INDEX\nSYMLOC G 0 14\n" + body, 1},
+        {"blank lines after the index", "*version 16.6 0\n@index\nsymloc G 0 14\n\n\r\n" + body, 1},
+        {"CR LF line ends", "*version 16.6 0\r\n@index\r\nsymloc G 0 14\r\n" + body, 1},
+        {"index followed by a definition", "*version 16.6 0\n@index\n" + body, 0},
+        {"index at the end of the file", "*version 16.6 0\n@index", 0},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.what);
+        writeFile(dir / "h.slb", r.text);
+        symlib lib;
+        ASSERT_EQ(lib.load(zpathOf(dir / "h.slb")), 0);
+        ASSERT_EQ(lib.index().count(), r.entries);
+        if (r.entries) {
+            EXPECT_EQ(lib.index().entryAt(0)->offset(), static_cast<int32_t>(r.text.find("*symbol")));
+            EXPECT_EQ(lib.pageAreaStart, static_cast<int64_t>(r.text.find("*symbol")));
+            symdef* g = nullptr;
+            EXPECT_EQ(lib.findSymbol("G", &g), 0);
+        }
+    }
+}
+
+} // namespace
