@@ -1,7 +1,6 @@
 #include "capture/generic_lib.h"
 
 #include "capture/cfg_keys.h"
-#include "capture/file_errors.h"
 #include "capture/lib_messages.h"
 #include "capture/libdef.h"
 #include "capture/name_checks.h"
@@ -53,22 +52,6 @@ int openTempBody(tempBodyFile& out, const char* prefix) {
     const int err = openTempFile("w+b", &made, nullptr, nullptr, prefix, nullptr);
     out.file.reset(made);
     return err;
-}
-
-// Appends everything of a file from its start to an atomic writer.
-bool appendFileTo(zfile& source, platform::AtomicFileWriter& out) {
-    if (source.seek(0, SEEK_SET) != 0)
-        return false;
-    char block[64 * 1024];
-    for (;;) {
-        size_t got = 0;
-        if (source.read(block, 1, sizeof block, &got) != 0)
-            return false;
-        if (got == 0)
-            return true;
-        if (!out.write(std::string_view(block, got)))
-            return false;
-    }
 }
 
 } // namespace
@@ -306,38 +289,47 @@ std::string genericLib::headerAndIndexText(uint32_t checksum, const std::vector<
     return out;
 }
 
-int genericLib::writeBodiesToTemp(std::unique_ptr<zfile>& out, std::vector<int32_t>& lengths,
-                                  bool changesFromMemory) {
-    tempBodyFile body;
-    if (const int err = openTempBody(body, changesFromMemory ? "upd" : "updl"))
-        return err;
+int genericLib::gatherBodies(std::string& bodies, std::vector<int32_t>& lengths, bool changesFromMemory) {
+    bodies.clear();
     lengths.clear();
+    tempBodyFile scratch; // where definitions written from memory go on their way
     for (const auto& e : *index_) {
-        int64_t before = 0;
-        body.file->tell(&before);
+        const size_t before = bodies.size();
         libdef* def = e->definition();
         const bool fromMemory =
             def && (!e->file() || (changesFromMemory && (def->state == defState::modified ||
                                                          def->state == defState::fresh)));
-        if (const int err = fromMemory ? def->writeBody(*body.file, e->name().c_str()) : e->copyBody(*body.file))
+        if (fromMemory) {
+            if (!scratch.file)
+                if (const int err = openTempBody(scratch, "upd"))
+                    return err;
+            int64_t start = 0;
+            scratch.file->tell(&start);
+            if (const int err = def->writeBody(*scratch.file, e->name().c_str()))
+                return err;
+            int64_t end = 0;
+            scratch.file->tell(&end);
+            std::string text(static_cast<size_t>(end - start), '\0');
+            size_t got = 0;
+            if (scratch.file->seek(start, SEEK_SET) != 0 || scratch.file->read(text.data(), 1, text.size(), &got) != 0 ||
+                got != text.size() || scratch.file->seek(end, SEEK_SET) != 0)
+                return libmsg::cannotOpenSymbolData;
+            bodies += text;
+        } else if (const int err = e->copyBody(bodies)) {
             return err;
-        int64_t after = 0;
-        body.file->tell(&after);
-        lengths.push_back(static_cast<int32_t>(after - before));
+        }
+        lengths.push_back(static_cast<int32_t>(bodies.size() - before));
     }
-    if (const int err = body.file->flush())
-        return err;
-    out = std::move(body.file);
     return 0;
 }
 
-int genericLib::writeLibraryFile(const zpath& target, zfile& bodies, const std::vector<int32_t>& lengths,
-                                 uint32_t checksum, std::string* error) const {
+int genericLib::writeLibraryFile(const zpath& target, const std::string& bodies, const std::vector<int32_t>& lengths,
+                                 std::string* error) const {
     platform::AtomicFileWriter writer(target.existingNativePath());
-    const std::string head = headerAndIndexText(checksum, &lengths);
-    if (!writer.write(head) || !appendFileTo(bodies, writer) || !writer.commit()) {
+    const std::string head = headerAndIndexText(checksumBytes(bodies.data(), bodies.size()), &lengths);
+    if (!writer.write(head) || !writer.write(bodies) || !writer.commit()) {
         if (error)
-            *error = writer.error().empty() ? "the definition texts could not be read back" : writer.error();
+            *error = writer.error();
         return libmsg::cannotWrite;
     }
     return 0;
@@ -363,13 +355,13 @@ int genericLib::saveAs(const zpath* path) {
     if (const int err = preSaveHook())
         return err;
 
-    std::unique_ptr<zfile> bodies;
+    std::string bodies;
     std::vector<int32_t> lengths;
-    if (const int err = writeBodiesToTemp(bodies, lengths, false))
+    if (const int err = gatherBodies(bodies, lengths, false)) {
+        libraryReport(err, where, where);
         return err;
-    tempBodyFile bodyHolder;
-    bodyHolder.file = std::move(bodies);
-    const uint32_t checksum = bodyHolder.file->checksumFrom(0);
+    }
+    const uint32_t checksum = checksumBytes(bodies.data(), bodies.size());
 
     // The old file is backed up first; a backup that fails stops the save, and the library
     // and its file stay as they were.
@@ -381,7 +373,7 @@ int genericLib::saveAs(const zpath* path) {
     }
 
     std::string error;
-    if (const int err = writeLibraryFile(target, *bodyHolder.file, lengths, checksum, &error)) {
+    if (const int err = writeLibraryFile(target, bodies, lengths, &error)) {
         libraryReport(err, where + ": " + error, where);
         return err;
     }
@@ -433,19 +425,14 @@ int genericLib::checkWritable(const zpath& path) {
 
 int genericLib::writeCopyTo(const zpath& destination) {
     std::lock_guard<std::recursive_mutex> lock(mutex_);
-    std::unique_ptr<zfile> bodies;
+    std::string bodies;
     std::vector<int32_t> lengths;
-    if (const int err = writeBodiesToTemp(bodies, lengths, true)) {
-        if (err == fileErr::tempFile)
-            libraryReport(libmsg::cannotOpenFile, destination.fullPath());
-        return err == fileErr::tempFile ? libmsg::cannotOpenFile : err;
-    }
-    tempBodyFile body;
-    body.file = std::move(bodies);
+    int err = gatherBodies(bodies, lengths, true);
     std::string error;
-    const int err = writeLibraryFile(destination, *body.file, lengths, body.file->checksumFrom(0), &error);
+    if (!err)
+        err = writeLibraryFile(destination, bodies, lengths, &error);
     if (err)
-        libraryReport(err, destination.fullPath() + ": " + error, destination.fullPath());
+        libraryReport(err, destination.fullPath() + (error.empty() ? "" : ": " + error), destination.fullPath());
     return err;
 }
 

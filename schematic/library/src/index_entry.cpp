@@ -255,14 +255,14 @@ zfile* indexlib::openForRead(int32_t* length, libdef* definition) {
     return file_;
 }
 
-int indexlib::copyBody(zfile& target) {
+int indexlib::copyBody(std::string& out) {
     int32_t remaining = 0;
     zfile* source = openForRead(&remaining);
     if (!source) {
         libraryReport(libmsg::cannotOpenSymbolData, "name: " + name_);
         return libmsg::cannotOpenSymbolData;
     }
-    char block[1023];
+    char block[4096];
     while (remaining > 0) {
         size_t got = 0;
         const size_t want = std::min<size_t>(sizeof block, static_cast<size_t>(remaining));
@@ -274,8 +274,7 @@ int indexlib::copyBody(zfile& target) {
             libraryReport(libmsg::cannotOpenSymbolData, "name: " + name_);
             return libmsg::cannotOpenSymbolData;
         }
-        if (const int err = target.write(block, 1, got))
-            return err;
+        out.append(block, got);
         remaining -= static_cast<int32_t>(got);
     }
     return 0;

@@ -141,12 +141,12 @@ protected:
 
 private:
     int readIndex(const std::string& atLine, std::string& stopLine);
-    // The definition texts in index order into a new temporary file, with each one's length.
-    // A loaded definition writes itself from memory when it has no text file, and with
-    // changesFromMemory also when it is new or modified; every other text is copied.
-    int writeBodiesToTemp(std::unique_ptr<zfile>& out, std::vector<int32_t>& lengths, bool changesFromMemory);
-    // Writes the version line, the index and the body file to the path as one new file.
-    int writeLibraryFile(const zpath& target, zfile& bodies, const std::vector<int32_t>& lengths, uint32_t checksum,
+    // The definition texts in index order, with each one's length. A loaded definition writes
+    // itself from memory when it has no text file, and with changesFromMemory also when it is
+    // new or modified; every other text is copied.
+    int gatherBodies(std::string& bodies, std::vector<int32_t>& lengths, bool changesFromMemory);
+    // Writes the version line, the index and the texts to the path as one new file.
+    int writeLibraryFile(const zpath& target, const std::string& bodies, const std::vector<int32_t>& lengths,
                          std::string* error) const;
     std::string backupFolder() const;
 

@@ -99,8 +99,8 @@ public:
     // The entry's file positioned at its text, with the length; null when it has none or it
     // cannot be positioned. With a definition, that definition becomes the entry's.
     zfile* openForRead(int32_t* length, libdef* definition = nullptr);
-    // Appends the entry's text to the file; 1007 (reported) when it cannot be read whole.
-    int copyBody(zfile& target);
+    // Appends the entry's text; 1007 (reported) when it cannot be read whole.
+    int copyBody(std::string& out);
 
     // The loaded definition, or null. Definitions the entry loaded itself are owned by it; a
     // definition made elsewhere (an editor's) is only known to it.
