@@ -315,7 +315,7 @@ TEST_F(Graphics, DrawingSetsAndRestoresThePen) {
     const zpoint offset{5, 5};
     EXPECT_EQ(r.drawNormal(&offset, nullptr), 0);
     EXPECT_EQ(env.callsStartingWith("fillrect"), (std::vector<std::string>{"fillrect 5 5 15 15"}));
-    EXPECT_EQ(env.lineWidth, 0);
+    EXPECT_EQ(env.lineWidth(), 0);
     const zbox far{100, 100, 200, 200};
     EXPECT_EQ(r.draw(nullptr, nullptr, 0, false, true, false, true, &far), 1);
 
@@ -331,7 +331,7 @@ TEST_F(Graphics, DrawingSetsAndRestoresThePen) {
               (std::vector<std::string>{"arrow 10 10 10 0 5 6 2 1 noline", "arrow 10 0 0 0 5 6 1 1 noline"}));
     env.clear();
     EXPECT_EQ(line.drawRubberBand(nullptr), 1);
-    EXPECT_EQ(env.mode, 0);
+    EXPECT_EQ(env.drawModeValue(), 0);
     EXPECT_EQ(env.calls.front(), "mode 6");
 }
 
