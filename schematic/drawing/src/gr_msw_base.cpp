@@ -63,10 +63,17 @@ void grMSWBase::forgetObjects() {
     penChanged_ = brushChanged_ = fontChanged_ = true;
 }
 
+deviceCaps grMSWBase::currentCaps() const {
+    if (dc_)
+        return dc_->caps();
+    deviceCaps none;
+    none.pixelWidth = none.pixelHeight = 0;
+    return none;
+}
+
 zpoint grMSWBase::deviceResolution() const {
-    if (!dc_)
-        return {};
-    return {dc_->caps().pixelWidth, dc_->caps().pixelHeight};
+    const deviceCaps caps = currentCaps();
+    return {caps.pixelWidth, caps.pixelHeight};
 }
 
 zpoint grMSWBase::viewportOrigin() const {
@@ -374,10 +381,11 @@ colorref grMSWBase::nearestColor(colorref color) {
 }
 
 void grMSWBase::getPixelsPerInch(int32_t* x, int32_t* y) {
+    const deviceCaps caps = currentCaps();
     if (x)
-        *x = dc_ ? dc_->caps().dpiX : 0;
+        *x = caps.dpiX;
     if (y)
-        *y = dc_ ? dc_->caps().dpiY : 0;
+        *y = caps.dpiY;
 }
 
 int32_t grMSWBase::showsDetail(int32_t) {

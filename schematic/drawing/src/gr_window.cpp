@@ -56,6 +56,11 @@ void grWindow::attachDC(deviceContext* dc) {
         setDC(dc);
 }
 
+deviceCaps grWindow::currentCaps() const {
+    // A window's device is its screen, whatever surface the window is drawn on.
+    return host_ ? host_->screenCaps() : grMSWBase::currentCaps();
+}
+
 zpoint grWindow::getClientSize() {
     return host_ ? host_->clientSize() : zpoint{};
 }
@@ -404,6 +409,12 @@ int32_t grWindow::drawHandle(const zpoint& point, int32_t width, int32_t height)
 }
 
 // ---- grODWin ----
+
+deviceCaps grODWin::currentCaps() const {
+    if (attached_)
+        return attached_->caps();
+    return grWindow::currentCaps();
+}
 
 zpoint grODWin::getClientSize() {
     if (host_)

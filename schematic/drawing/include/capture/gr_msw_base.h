@@ -134,7 +134,10 @@ protected:
     // Changes the device context; the cached pen, brush and font are made again for the new one.
     void setDC(deviceContext* dc);
     void forgetObjects();
-    // The device's pixel size, or 0 × 0 without a device context.
+    // What the device reports of itself (a window's screen, a printer's page); empty without
+    // a device.
+    virtual deviceCaps currentCaps() const;
+    // The device's size in pixels.
     zpoint deviceResolution() const;
     // Viewport origin in pixels: the scroll offset, adjusted when bound.
     zpoint viewportOrigin() const;

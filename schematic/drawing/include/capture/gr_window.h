@@ -91,6 +91,7 @@ public:
     zpoint getClientSize() override;
 
 protected:
+    deviceCaps currentCaps() const override;
     // Puts the device context with the drawing state of a fresh drawing on it.
     void prepareDC();
     void applyGdiScrollOrigin();
@@ -121,6 +122,9 @@ public:
     void setZoom(int32_t step, const zpoint* centre) override;
     void getDeviceSizeMm(int32_t& width, int32_t& height) override;
     zpoint getClientSize() override;
+
+protected:
+    deviceCaps currentCaps() const override;
 
 private:
     deviceContext* attached_ = nullptr;
