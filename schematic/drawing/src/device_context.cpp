@@ -178,6 +178,19 @@ std::unique_ptr<deviceContext> deviceContext::createDocument(surfaceKind kind, c
     return dc;
 }
 
+std::unique_ptr<deviceContext> deviceContext::loadPng(const std::filesystem::path& file) {
+    cairo_surface_t* png = cairo_image_surface_create_from_png(file.c_str());
+    if (cairo_surface_status(png) != CAIRO_STATUS_SUCCESS) {
+        cairo_surface_destroy(png);
+        return nullptr;
+    }
+    auto dc = createImage(cairo_image_surface_get_width(png), cairo_image_surface_get_height(png));
+    cairo_set_source_surface(dc->cr_, png, 0, 0);
+    cairo_paint(dc->cr_);
+    cairo_surface_destroy(png);
+    return dc;
+}
+
 std::unique_ptr<deviceContext> deviceContext::borrow(cairo_t* cr, const deviceCaps& caps) {
     std::unique_ptr<deviceContext> dc(new deviceContext);
     dc->kind_ = surfaceKind::borrowed;

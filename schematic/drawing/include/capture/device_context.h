@@ -102,6 +102,8 @@ public:
     // failed or unfinished document leaves an existing file as it was.
     static std::unique_ptr<deviceContext> createDocument(surfaceKind kind, const std::filesystem::path& file,
                                                          double widthMm, double heightMm, int32_t dpi);
+    // An image read from a PNG file; null when it cannot be read.
+    static std::unique_ptr<deviceContext> loadPng(const std::filesystem::path& file);
     // Draws on a Cairo context that stays its owner's (a window's paint), in its pixels.
     static std::unique_ptr<deviceContext> borrow(cairo_t* cr, const deviceCaps& caps);
 
