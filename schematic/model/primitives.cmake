@@ -19,4 +19,5 @@ list(APPEND CAPTURE_MODEL_PRIMITIVE_SOURCES
     ${CMAKE_CURRENT_SOURCE_DIR}/src/target_attr.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/pin_inst.cpp
     ${CMAKE_CURRENT_SOURCE_DIR}/src/primitive_strings.cpp
+    ${CMAKE_CURRENT_SOURCE_DIR}/src/record_list.cpp
 )

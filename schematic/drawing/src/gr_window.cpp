@@ -539,4 +539,19 @@ void memoryWindowHost::scrollByCodes(int32_t horizontal, int32_t vertical) {
     scrolls.emplace_back(horizontal, vertical);
 }
 
+int32_t memoryWindowHost::setTimer(int32_t event, int32_t milliseconds) {
+    if (timersFail)
+        return 0;
+    timerEvent = event;
+    timerInterval = milliseconds;
+    return event;
+}
+
+void memoryWindowHost::killTimer(int32_t id) {
+    if (id == timerEvent) {
+        timerEvent = 0;
+        timerInterval = 0;
+    }
+}
+
 } // namespace capture

@@ -46,41 +46,10 @@ int32_t leadingInt(std::string_view text) {
     return value;
 }
 
-// Reads "%d<sep>%d<sep>%d" the way sscanf would: each number may be preceded by blanks.
-bool scanThree(std::string_view text, char sep, int32_t out[3]) {
-    size_t at = 0;
-    for (int i = 0; i < 3; ++i) {
-        if (i > 0) {
-            if (sep == ' ') {
-                if (at >= text.size() || !platform::isBlank(text[at]))
-                    return false;
-            } else {
-                if (at >= text.size() || text[at] != sep)
-                    return false;
-                ++at;
-            }
-        }
-        while (at < text.size() && platform::isBlank(text[at]))
-            ++at;
-        size_t start = at;
-        if (at < text.size() && (text[at] == '-' || text[at] == '+'))
-            ++at;
-        const size_t digits = at;
-        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
-            ++at;
-        if (at == digits)
-            return false;
-        if (text[start] == '+')
-            ++start;
-        std::from_chars(text.data() + start, text.data() + at, out[i]);
-    }
-    return true;
-}
-
 // A colour whose text is three numbers split by "/" or blanks; none when it is not.
 bool numbersColor(std::string_view text, colorref& out) {
     int32_t v[3];
-    if (scanThree(text, '/', v) || scanThree(text, ' ', v)) {
+    if (scanIntTriple(text, '/', v) || scanIntTriple(text, ' ', v)) {
         out = rgbColor(v[0], v[1], v[2]);
         return true;
     }
@@ -142,6 +111,38 @@ void readArrowNumbers(std::string_view text, struct arrowHead& a) {
 }
 
 } // namespace
+
+bool scanIntTriple(std::string_view text, char separator, int32_t out[3]) {
+    size_t at = 0;
+    for (int i = 0; i < 3; ++i) {
+        if (i > 0) {
+            if (separator == ' ') {
+                while (at < text.size() && platform::isBlank(text[at]))
+                    ++at;
+            } else {
+                if (at >= text.size() || text[at] != separator)
+                    return false;
+                ++at;
+            }
+        }
+        while (at < text.size() && platform::isBlank(text[at]))
+            ++at;
+        size_t start = at;
+        if (at < text.size() && (text[at] == '-' || text[at] == '+'))
+            ++at;
+        const size_t digits = at;
+        while (at < text.size() && text[at] >= '0' && text[at] <= '9')
+            ++at;
+        if (at == digits)
+            return false;
+        if (text[start] == '+')
+            ++start;
+        int64_t v = 0;
+        std::from_chars(text.data() + start, text.data() + at, v);
+        out[i] = static_cast<int32_t>(v & 0xffffffff);
+    }
+    return true;
+}
 
 std::string colorText(colorref color) {
     char buf[32];

@@ -54,6 +54,13 @@ public:
     virtual bool putImageOnClipboard(const deviceContext& image) = 0;
     // Scrolls by one step or page, by scroll-bar codes (-1: not on that axis).
     virtual void scrollByCodes(int32_t horizontal, int32_t vertical) { (void)horizontal, (void)vertical; }
+    // A timer of the window under an event number that ticks every so many milliseconds
+    // (replacing one of the same event); its id, 0 when the system has none left.
+    virtual int32_t setTimer(int32_t event, int32_t milliseconds) {
+        (void)event, (void)milliseconds;
+        return 0;
+    }
+    virtual void killTimer(int32_t id) { (void)id; }
 };
 
 class grWindow : public grMSWBase {
@@ -172,6 +179,8 @@ public:
     void refreshNavigation() override { ++navigationRefreshes; }
     bool putImageOnClipboard(const deviceContext& image) override;
     void scrollByCodes(int32_t horizontal, int32_t vertical) override;
+    int32_t setTimer(int32_t event, int32_t milliseconds) override;
+    void killTimer(int32_t id) override;
 
     deviceContext& backing() { return *backing_; }
     void resize(int32_t width, int32_t height);
@@ -188,6 +197,10 @@ public:
     std::vector<std::pair<int32_t, int32_t>> scrolls;
     std::unique_ptr<deviceContext> clipboard;
     bool clipboardFails = false;
+    // The running timer's event and interval (0 when none runs); timersFail refuses timers.
+    int32_t timerEvent = 0;
+    int32_t timerInterval = 0;
+    bool timersFail = false;
 
 private:
     zpoint client_;

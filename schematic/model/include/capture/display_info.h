@@ -61,6 +61,9 @@ struct arrowHead {
     static bool isValidText(std::string_view text);
 };
 
+// Reads three decimal numbers the way sscanf reads "%d/%d/%d" (separator '/') or "%d %d %d"
+// (separator ' '): blanks before each number, the rest of the text ignored.
+bool scanIntTriple(std::string_view text, char separator, int32_t out[3]);
 // "red/green/blue" of a colour.
 std::string colorText(colorref color);
 // A colour value: three numbers split by "/" or by blanks (each taking its low 8 bits), else one
