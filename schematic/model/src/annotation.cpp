@@ -12,7 +12,6 @@ namespace capture {
 
 namespace {
 
-constexpr uint32_t kFixed = afNotWritten | afFromSymbol;
 constexpr int kPageValueKinds[] = {akPAGESIZE, akPAGETITLE, akPAGENO, akPAGECOUNT};
 
 } // namespace
@@ -29,13 +28,7 @@ int annotation::setKindValue(int kind, const char* value) {
     attribute* current = attrs ? attrs->findByKind(kind) : nullptr;
     if (!current)
         return 0;
-    attribute* copy = current->cloneAttribute();
-    if (!copy)
-        return 0;
-    copy->flags &= ~kFixed;
-    attrs->remove(current);
-    attrs->append(copy);
-    copy->setValue(value);
+    attrs->replaceWithOwnCopy(current)->setValue(value);
     return 1;
 }
 
@@ -56,9 +49,9 @@ int annotation::removeFromPage(page* pg, list2p*) {
 }
 
 schitem* annotation::clone() const {
-    auto* copy = new annotation(symbolName, symbol);
+    auto copy = std::make_unique<annotation>(symbolName, symbol);
     copy->basepart::copyFrom(this);
-    return copy;
+    return copy.release();
 }
 
 bool annotation::hiddenByTitleLayer() const {
@@ -82,12 +75,8 @@ int annotation::invalidateExtent() {
 schitem* annotation::makeUndoCopy(page* pg) {
     if (!pg)
         return nullptr;
-    auto* copy = new annotation(nullptr, nullptr, nullptr, 0, 0, 0);
-    if (copy->assignFrom(pg, this) != 0) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return fillVersionCopy(std::make_unique<annotation>(nullptr, nullptr, nullptr, 0, 0, 0),
+                           [&](annotation& copy) { return copy.assignFrom(pg, this); });
 }
 
 schitem* annotation::makeDeletedTwin(page* pg) {
@@ -112,21 +101,21 @@ int annotation::revertVersion(page* pg) {
 
 int annotation::attachSymbolAttributes(page*, const char* name, symdef* sym, int keep, nameCounters*) {
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     if (keep) {
-        for (attribute* a : std::vector<attribute*>(attrs->begin(), attrs->end()))
-            if (a->flags & kFixed)
+        for (attribute* a : snapshotOf(attrs))
+            if (a->isInherited())
                 attrs->detach(a);
     } else {
         attrs->release();
     }
     if (sym)
-        sym->mergeAttributesInto(attrs);
+        sym->mergeAttributesInto(attrs.get());
     setSymbolName(name);
     if (attrs->findByKind(akPART)) {
-        setPartValue(attrs, name ? name : "");
+        setPartValue(attrs.get(), name ? name : "");
     } else {
-        attrs->append(new attribute(akPART, name ? name : "", 13));
+        attrs->adopt(std::make_unique<attribute>(akPART, name ? name : "", 13));
     }
     symbol = sym;
     updateBox();

@@ -17,6 +17,12 @@ int32_t clamp32(wide v) {
     return static_cast<int32_t>(std::clamp<wide>(v, INT32_MIN, INT32_MAX));
 }
 
+// The box of the circle round (cx, cy) with radius r, saturated at the 32-bit limits.
+zbox circleBox(int32_t cx, int32_t cy, int32_t r) {
+    return {saturate32(int64_t(cx) - r), saturate32(int64_t(cy) - r), saturate32(int64_t(cx) + r),
+            saturate32(int64_t(cy) + r)};
+}
+
 wide absw(wide v) {
     return v < 0 ? -v : v;
 }
@@ -167,8 +173,14 @@ int32_t arc::parseText(const char* line) {
     a = {v[1], v[2]};
     b = {v[3], v[4]};
     c = {v[5], v[6]};
-    if (!isOnArc(b, 2, nullptr))
+    // Older files may give the ends in the other turn: they are swapped only when that puts the
+    // middle point on the arc. A thin or straight arc whose middle point lies on neither keeps
+    // the order written, so that reading and writing it again changes nothing.
+    if (!isOnArc(b, 2, nullptr)) {
         std::swap(a, c);
+        if (!isOnArc(b, 2, nullptr))
+            std::swap(a, c);
+    }
     return 0;
 }
 
@@ -231,17 +243,18 @@ int arc::getBounds(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
     zbox box{std::min(a.x, c.x), std::min(a.y, c.y), std::max(a.x, c.x), std::max(a.y, c.y)};
     int32_t cx, cy, r;
     circleFromThreePoints(a, b, c, cx, cy, r);
-    const zpoint extremes[4] = {{cx - r, cy}, {cx, cy - r}, {cx + r, cy}, {cx, cy + r}};
+    const zbox round = circleBox(cx, cy, r);
+    const zpoint extremes[4] = {{round.x1, cy}, {cx, round.y1}, {round.x2, cy}, {cx, round.y2}};
     for (const zpoint& e : extremes)
         if (isOnArc(e, 0, nullptr))
             box.extend(zbox{e.x, e.y, e.x, e.y});
     if (box.x1 == box.x2) {
-        box.x1 -= 5;
-        box.x2 += 5;
+        box.x1 = saturate32(int64_t(box.x1) - 5);
+        box.x2 = saturate32(int64_t(box.x2) + 5);
     }
     if (box.y1 == box.y2) {
-        box.y1 -= 5;
-        box.y2 += 5;
+        box.y1 = saturate32(int64_t(box.y1) - 5);
+        box.y2 = saturate32(int64_t(box.y2) + 5);
     }
     x1 = box.x1;
     y1 = box.y1;
@@ -253,7 +266,7 @@ int arc::getBounds(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
 void arc::getBox(zbox& out) {
     int32_t cx, cy, r;
     circleFromThreePoints(a, b, c, cx, cy, r);
-    out = {cx - r, cy - r, cx + r, cy + r};
+    out = circleBox(cx, cy, r);
 }
 
 bool arc::isInsideBox(const zbox& box) {
@@ -267,7 +280,8 @@ bool arc::isInsideBox(const zbox& box) {
         return true;
     int32_t cx, cy, r;
     circleFromThreePoints(a, b, c, cx, cy, r);
-    const zpoint extremes[4] = {{cx - r, cy}, {cx, cy - r}, {cx + r, cy}, {cx, cy + r}};
+    const zbox round = circleBox(cx, cy, r);
+    const zpoint extremes[4] = {{round.x1, cy}, {cx, round.y1}, {round.x2, cy}, {cx, round.y2}};
     for (const zpoint& e : extremes)
         if (isOnArc(e, 0, nullptr) && !box.contains(e))
             return false;

@@ -1,5 +1,7 @@
 #include "capture/attr_list.h"
 
+#include "capture/refused_lines.h"
+
 #include "line_scan.h"
 
 #include <platform/text.h>
@@ -56,6 +58,34 @@ bool attrList::isShared(const attribute* attr) const {
     return i >= 0 && i <= indexOf(lastShared_);
 }
 
+bool attrList::owns(const attribute* attr) const {
+    return attr && attr->ownedByHolder() && indexOf(attr) >= sharedEnd();
+}
+
+bool attrList::needsOwnCopy(const attribute* attr) const {
+    return attr && (isShared(attr) || (!attr->isTargetAttr() && attr->isInherited()));
+}
+
+attribute* attrList::privatize(attribute* attr) {
+    return needsOwnCopy(attr) ? replaceWithOwnCopy(attr) : attr;
+}
+
+attribute* attrList::replaceWithOwnCopy(attribute* attr) {
+    std::unique_ptr<attribute> copy = attr->ownCopy();
+    remove(attr);
+    return adopt(std::move(copy));
+}
+
+attribute* attrList::adopt(std::unique_ptr<attribute> attr) {
+    attribute* raw = attr.release();
+    append(raw);
+    return raw;
+}
+
+std::vector<attribute*> snapshotOf(const attrList* list) {
+    return list ? std::vector<attribute*>(list->begin(), list->end()) : std::vector<attribute*>{};
+}
+
 void attrList::append(attribute* attr) {
     if (attr)
         items_.push_back(attr);
@@ -71,7 +101,7 @@ void attrList::prepend(attribute* attr) {
 }
 
 void attrList::add(attribute* attr) {
-    if (attr && (attr->flags & (afNotWritten | afFromSymbol)))
+    if (attr && attr->isInherited())
         prepend(attr);
     else
         append(attr);
@@ -115,13 +145,10 @@ void attrList::privatizeBorrowed() {
     const std::vector<attribute*> group(items_.begin(), items_.begin() + indexOf(lastShared_) + 1);
     for (attribute* a : group) {
         a->flags &= ~uint32_t(afBorrowed);
-        if (a->isTargetAttr() || (a->flags & (afNotWritten | afFromSymbol)))
+        if (!a->ownedByHolder())
             continue;
-        attribute* copy = a->cloneAttribute();
-        if (!copy)
-            break;
         unlinkAt(static_cast<size_t>(indexOf(a)));
-        items_.push_back(copy);
+        items_.push_back(a->cloneAttribute());
     }
 }
 
@@ -143,10 +170,6 @@ void attrList::unlinkAt(size_t index) {
     items_.erase(items_.begin() + static_cast<std::ptrdiff_t>(index));
 }
 
-bool attrList::listMayDelete(const attribute* attr) {
-    return !attr->isTargetAttr() && !(attr->flags & (afNotWritten | afFromSymbol));
-}
-
 int attrList::detach(attribute* attr) {
     const int32_t i = indexOf(attr);
     if (i < 0)
@@ -160,9 +183,9 @@ void attrList::remove(attribute* attr) {
     if (it == items_.rend())
         return;
     const size_t index = static_cast<size_t>(items_.rend() - it - 1);
-    const bool own = !lastShared_ || static_cast<int32_t>(index) > indexOf(lastShared_);
+    const bool owned = attr->ownedByHolder() && static_cast<int32_t>(index) >= sharedEnd();
     unlinkAt(index);
-    if (own && listMayDelete(attr))
+    if (owned)
         delete attr;
 }
 
@@ -202,10 +225,19 @@ void attrList::deleteAllExcept(uint32_t keepMask) {
 }
 
 void attrList::release() {
-    const int32_t shared = lastShared_ ? indexOf(lastShared_) : -1;
-    for (int32_t i = count() - 1; i > shared; --i) {
+    for (int32_t i = count() - 1; i >= sharedEnd(); --i) {
         attribute* a = items_[static_cast<size_t>(i)];
-        if (listMayDelete(a))
+        if (a->ownedByHolder())
+            delete a;
+    }
+    items_.clear();
+    lastShared_ = nullptr;
+}
+
+void attrList::releaseSaved(bool keepFrontGroup) {
+    for (int32_t i = keepFrontGroup ? sharedEnd() : 0; i < count(); ++i) {
+        attribute* a = items_[static_cast<size_t>(i)];
+        if (ownsSavedEntry(a))
             delete a;
     }
     items_.clear();
@@ -287,14 +319,17 @@ int attrList::write(zfile& file, uint32_t skipMask) const {
 char* attrList::readLines(zfile& file, char* line, int32_t size, int32_t& err, uint32_t flagWord) {
     while (line && line[0] == 'a') {
         int32_t code = 0;
-        auto* a = new attribute(line, code);
+        auto a = std::make_unique<attribute>(line, code);
         if (code) {
-            delete a;
-            err = code;
-            return nullptr;
+            refusedLines* refused = refusedLines::current();
+            if (!refused) {
+                err = code;
+                return nullptr;
+            }
+            refused->add(code, line);
+        } else {
+            adopt(std::move(a))->addFlags(flagWord);
         }
-        append(a);
-        a->addFlags(flagWord);
         line = nextLine(file, line, size);
     }
     return line;
@@ -323,6 +358,26 @@ attribute* attrListIter::remove() {
     list_.unlinkAt(pos_);
     removed_ = true;
     return a;
+}
+
+} // namespace capture
+
+namespace capture {
+
+namespace {
+refusedLines* innermostRefusedLines = nullptr;
+} // namespace
+
+refusedLines::refusedLines() : previous_(innermostRefusedLines) {
+    innermostRefusedLines = this;
+}
+
+refusedLines::~refusedLines() {
+    innermostRefusedLines = previous_;
+}
+
+refusedLines* refusedLines::current() {
+    return innermostRefusedLines;
 }
 
 } // namespace capture

@@ -49,10 +49,6 @@ constexpr predefinedKind predefinedKinds[predefinedKindCount] = {
     {30, 13, false, false, "TEMPLATE", 3},
 };
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return platform::compareNoCase(a, b) == 0;
-}
-
 // The next blank-separated field of an attribute line.
 std::string_view field(std::string_view& rest) {
     size_t p = 0;
@@ -183,6 +179,12 @@ attribute::~attribute() = default;
 
 attribute* attribute::cloneAttribute() const {
     return new attribute(this);
+}
+
+std::unique_ptr<attribute> attribute::ownCopy() const {
+    std::unique_ptr<attribute> copy(cloneAttribute());
+    copy->flags &= ~afInherited;
+    return copy;
 }
 
 int attribute::copyFrom(const attribute* source, bool withText) {
@@ -389,10 +391,22 @@ std::string attribute::lineText() const {
     return buf + str() + "=" + (showsSimResult() ? std::string() : value_);
 }
 
+int32_t attribute::checkFileLine(std::string_view line) const {
+    const std::string_view name = str();
+    const bool nameFits = name.size() <= kLongestAttributeField &&
+                          name.find_first_of("=\r\n") == std::string_view::npos;
+    if (!nameFits || value_.find_first_of("\r\n") != std::string::npos || line.size() > kLongestFileLine)
+        return errAttributeFormat;
+    return 0;
+}
+
 int attribute::write(zfile& file) const {
     if (flags & afNotWritten)
         return 0;
-    return writeText(file, lineText() + "\n");
+    const std::string line = lineText();
+    if (const int32_t problem = checkFileLine(line))
+        return problem;
+    return writeText(file, line + "\n");
 }
 
 int attribute::parseAttributeLine(const char* line) {
@@ -411,7 +425,8 @@ int attribute::parseAttributeLine(const char* line) {
     rest.remove_prefix(1);
     while (!rest.empty() && (rest.back() == '\n' || rest.back() == '\r'))
         rest.remove_suffix(1);
-    if (rest.empty() || f[1].size() > 99 || f[6].size() > 99)
+    if (rest.empty() || f[1].size() > 99 || f[6].size() > 99 || !isDrawable(leadingNumber(f[4])) ||
+        !isDrawable(leadingNumber(f[5])))
         return errAttributeFormat;
     const size_t eq = rest.find('=');
     const std::string_view name = rest.substr(0, eq);

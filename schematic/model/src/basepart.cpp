@@ -8,6 +8,7 @@
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/pindef.h"
+#include "capture/refused_lines.h"
 #include "capture/schematic.h"
 #include "capture/symbol_library.h"
 #include "capture/symdef.h"
@@ -24,12 +25,6 @@
 namespace capture {
 
 namespace {
-
-constexpr uint32_t kFixed = afNotWritten | afFromSymbol;
-
-std::vector<attribute*> snapshot(const attrList* list) {
-    return list ? std::vector<attribute*>(list->begin(), list->end()) : std::vector<attribute*>{};
-}
 
 char* copyName(const char* name) {
     if (!name)
@@ -96,17 +91,17 @@ basepart::basepart(const char* name, symdef* sym, const char* orientation, int32
     : symbolName(copyName(name)), symbol(sym) {
     id = itemId;
     parseOrientation(orientation, rotation, mirrored);
-    attrs = new attrList;
+    attrs = std::make_unique<attrList>();
     position = {x, y};
     updateBox();
 }
 
 basepart::basepart(const char* name, symdef* sym) : symbolName(copyName(name)), symbol(sym) {
-    attrs = new attrList;
+    attrs = std::make_unique<attrList>();
     if (symbol)
-        symbol->mergeAttributesInto(attrs);
+        symbol->mergeAttributesInto(attrs.get());
     if (name && attrs->findByKind(akPART))
-        setPartValue(attrs, partValueFor(name).c_str());
+        setPartValue(attrs.get(), partValueFor(name).c_str());
     updateBox();
 }
 
@@ -134,19 +129,8 @@ std::string basepart::partValueFor(const char* name) const {
 }
 
 void basepart::setPartValue(attrList* list, const char* value) {
-    attribute* partAttr = list->findByKind(akPART);
-    if (!partAttr)
-        return;
-    if (list->isShared(partAttr) || (partAttr->flags & kFixed)) {
-        attribute* copy = partAttr->cloneAttribute();
-        if (!copy)
-            return;
-        copy->flags &= ~kFixed;
-        list->detach(partAttr);
-        list->append(copy);
-        partAttr = copy;
-    }
-    partAttr->setValue(value);
+    if (attribute* partAttr = list->findByKind(akPART))
+        list->privatize(partAttr)->setValue(value);
 }
 
 const zpoint* basepart::symbolOrigin() const {
@@ -170,9 +154,9 @@ int basepart::copyFrom(const basepart* other) {
     if (attrs)
         attrs->release();
     else
-        attrs = new attrList;
-    for (attribute* a : snapshot(other->attrs)) {
-        if ((a->flags & kFixed) && !a->isTargetAttr()) {
+        attrs = std::make_unique<attrList>();
+    for (attribute* a : snapshotOf(other->attrs)) {
+        if (a->isInherited() && !a->isTargetAttr()) {
             attrs->prepend(a);
             continue;
         }
@@ -185,7 +169,7 @@ int basepart::copyFrom(const basepart* other) {
     }
     // The shared group was built in reverse; restore the other item's order.
     std::vector<attribute*> shared;
-    for (attribute* a : snapshot(attrs))
+    for (attribute* a : snapshotOf(attrs))
         if (attrs->isShared(a))
             shared.push_back(a);
     for (attribute* a : shared)
@@ -333,7 +317,7 @@ attribute* basepart::removeAttribute(attribute* a, page* pg, int) {
         static_cast<targetAttr*>(a)->markSuperseded();
         return original;
     }
-    if (a->flags & kFixed)
+    if (a->isInherited())
         return a;
     if (symbol) {
         if (attribute* fromSymbol = symbol->findAttributeLike(a)) {
@@ -368,8 +352,8 @@ void basepart::drawMoving(int dx, int dy, int, int) {
     env->setLineStyle(style == psDot ? psSolid : style);
 }
 
-void basepart::drawMovingDefault(int dx, int dy, int a) {
-    drawMoving(dx, dy, a, 1);
+void basepart::drawMovingDefault(int dx, int dy, int mode) {
+    drawMoving(dx, dy, mode, 1);
 }
 
 attribute* basepart::findAttributeAt(const zpoint& p, schitem** itemOut, pinInst**, hitRecord* hit) {
@@ -377,7 +361,7 @@ attribute* basepart::findAttributeAt(const zpoint& p, schitem** itemOut, pinInst
         return nullptr;
     hitRecord best;
     attribute* found = nullptr;
-    for (attribute* a : snapshot(attrs)) {
+    for (attribute* a : snapshotOf(attrs)) {
         hitRecord candidate;
         if (!a->hitPlaced(p, position, symbolOrigin(), rotation, mirrored != 0, &candidate))
             continue;
@@ -453,7 +437,7 @@ int basepart::drawItem(const zbox* clip) {
     const bool symbolFirst = !symbol || symbol->layerFills();
     if (symbolFirst && symbolShown)
         symbol->draw(position, rotation, mirrored, nullptr, clip);
-    for (attribute* a : snapshot(attrs))
+    for (attribute* a : snapshotOf(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
     if (!symbolFirst && symbolShown)
         symbol->draw(position, rotation, mirrored, nullptr, clip);
@@ -463,7 +447,7 @@ int basepart::drawItem(const zbox* clip) {
 int basepart::eraseItem(const zbox* clip) {
     if (symbol && (!clip || boxIntersects(*clip)))
         symbol->erase(position, rotation, mirrored);
-    for (attribute* a : snapshot(attrs))
+    for (attribute* a : snapshotOf(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, false);
     return 0;
 }
@@ -499,7 +483,7 @@ char* basepart::readLine(zfile* file, char* line, int size, int* status) {
         return nullptr;
     char* next = file->getLine(line, size, &err);
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     if (next) {
         int32_t attrErr = 0;
         next = attrs->readLines(*file, next, size, attrErr, afDeletable);
@@ -511,11 +495,29 @@ char* basepart::readLine(zfile* file, char* line, int size, int* status) {
             *status = err;
         return nullptr;
     }
+    dropRepeatedKinds();
     if (attribute* partAttr = attrs->findByKind(akPART))
         partAttr->flags &= ~afDeletable;
     if (symbol)
-        symbol->mergeAttributesInto(attrs);
+        symbol->mergeAttributesInto(attrs.get());
     return next;
+}
+
+void basepart::dropRepeatedKinds() {
+    bool seen[predefinedKindCount] = {};
+    for (attribute* a : snapshotOf(attrs)) {
+        if (!(a->flags & afPredefined) || a->kindId < 0 || a->kindId >= predefinedKindCount)
+            continue;
+        if (!seen[a->kindId]) {
+            seen[a->kindId] = true;
+            continue;
+        }
+        // A second line of a kind would take the first one's place at the next edit; the
+        // first one read is the item's.
+        if (refusedLines* refused = refusedLines::current())
+            refused->add(itemerr::invalidFormat, a->lineText());
+        attrs->erase(a);
+    }
 }
 
 int basepart::writeItemLine(zfile& file) const {
@@ -524,10 +526,10 @@ int basepart::writeItemLine(zfile& file) const {
                         position.x, position.y, orientationLetter(rotation, mirrored)))
         return rc;
     if (attrs)
-        if (int rc = attrs->write(file, kFixed))
+        if (int rc = attrs->write(file, afInherited))
             return rc;
     if (savedAttrs)
-        if (int rc = savedAttrs->write(file, kFixed))
+        if (int rc = savedAttrs->write(file, afInherited))
             return rc;
     return 0;
 }
@@ -562,7 +564,7 @@ void basepart::getExtent(zbox* out) const {
         extent.extend(graphicsBox);
     if (attrs) {
         zbox attrBox;
-        if (const_cast<attrList*>(attrs)->unionPlacedBox(position, symbolOrigin(), rotation, mirrored != 0,
+        if (attrs->unionPlacedBox(position, symbolOrigin(), rotation, mirrored != 0,
                                                          attrBox))
             extent.extend(attrBox);
     }
@@ -652,16 +654,13 @@ int basepart::rebindSymbol(symdef* sym, schematic* sch, page* pg) {
         made->mirrored = mirrored;
         // The user's own attributes go with the item; the new symbol's shared ones stay behind
         // them only where the item has none of its own.
-        for (attribute* a : snapshot(attrs)) {
+        for (attribute* a : snapshotOf(attrs)) {
             // PART names the symbol, so the new item's own PART stands.
-            if ((a->flags & kFixed) || a->isTargetAttr() || a->isKind(akPART))
+            if (!a->ownedByHolder() || a->isKind(akPART))
                 continue;
-            attribute* copy = a->cloneAttribute();
-            if (!copy)
-                continue;
-            if (attribute* like = made->attrs->findLike(*copy))
+            if (attribute* like = made->attrs->findLike(*a))
                 made->attrs->remove(like);
-            made->attrs->append(copy);
+            made->attrs->append(a->cloneAttribute());
         }
         made->moveBy(position);
         if (pg)
@@ -678,19 +677,14 @@ int basepart::relocateAttributes(int* count) {
     if (rotation == 0 && mirrored == 0)
         return 0;
     int moved = 0;
-    for (attribute* a : snapshot(attrs)) {
-        if (a->flags & kFixed) {
-            attribute* copy = a->cloneAttribute();
-            if (!copy)
-                continue;
-            copy->flags &= ~kFixed;
+    for (attribute* a : snapshotOf(attrs)) {
+        if (a->isInherited()) {
+            std::unique_ptr<attribute> copy = a->ownCopy();
             if (copy->relocateForOldLayout(position, symbolOrigin(), rotation, mirrored != 0)) {
                 // The moved copy is the item's own: it leaves the shared group.
                 attrs->detach(a);
-                attrs->append(copy);
+                attrs->adopt(std::move(copy));
                 ++moved;
-            } else {
-                delete copy;
             }
         } else if (a->relocateForOldLayout(position, symbolOrigin(), rotation, mirrored != 0)) {
             ++moved;
@@ -720,7 +714,7 @@ int basepart::matchesFilter(char typeLetterFilter, attrList* patterns) {
 int basepart::drawWithDisplay(const displayInfo& info, const zbox* clip) {
     if (symbol && (!clip || boxIntersects(*clip)))
         symbol->draw(position, rotation, mirrored, &info, clip);
-    for (attribute* a : snapshot(attrs))
+    for (attribute* a : snapshotOf(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
     return 0;
 }

@@ -168,10 +168,10 @@ int circle::moveHandle(const zpoint& p, int32_t) {
 }
 
 int circle::getBounds(int32_t& x1, int32_t& y1, int32_t& x2, int32_t& y2) {
-    x1 = centre.x - radius;
-    y1 = centre.y - radius;
-    x2 = centre.x + radius;
-    y2 = centre.y + radius;
+    x1 = saturate32(int64_t(centre.x) - radius);
+    y1 = saturate32(int64_t(centre.y) - radius);
+    x2 = saturate32(int64_t(centre.x) + radius);
+    y2 = saturate32(int64_t(centre.y) + radius);
     return 0;
 }
 

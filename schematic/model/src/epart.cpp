@@ -23,16 +23,6 @@
 
 namespace capture {
 
-namespace {
-
-constexpr uint32_t kFixed = afNotWritten | afFromSymbol;
-
-std::vector<attribute*> snapshot(const attrList* list) {
-    return list ? std::vector<attribute*>(list->begin(), list->end()) : std::vector<attribute*>{};
-}
-
-} // namespace
-
 epart::epart(const char* name, symdef* sym) : basepart(name, sym) {
     buildPins();
     updatePinPoints();
@@ -123,15 +113,13 @@ void epart::setId(uint32_t newId, nameCounters* counters) {
 
 attribute* epart::setAnnotatedValue(int kind, const char* value) {
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     attribute* current = attrs->findByKind(kind);
-    attribute* target = current ? current->cloneAttribute() : new attribute(kind, value, 13);
+    attribute* target = current ? attrs->replaceWithOwnCopy(current)
+                                : attrs->adopt(std::make_unique<attribute>(kind, value, 13));
     target->setValue(value);
-    target->flags &= ~(kFixed | afChanged);
+    target->flags &= ~uint32_t(afChanged);
     target->flags |= afAnnotated;
-    if (current)
-        attrs->remove(current);
-    attrs->append(target);
     return target;
 }
 
@@ -139,7 +127,7 @@ void epart::renumber(int kind, nameCounters& counters) {
     attribute* current = attrs ? attrs->findByKind(kind) : nullptr;
     if (!current || (current->flags & afChanged))
         return;
-    const char* templateText = (current->flags & kFixed) ? current->value().c_str() : getSymbolRefdes();
+    const char* templateText = current->isInherited() ? current->value().c_str() : getSymbolRefdes();
     if (templateText)
         setAnnotatedValue(kind, counters.expand(templateText).c_str());
 }
@@ -213,8 +201,8 @@ int epart::clearAttributeValues() {
     return 0;
 }
 
-int epart::showLayerAttributes(int layer, int show, int a, int b) {
-    int n = schitem::showLayerAttributes(layer, show, a, b);
+int epart::showLayerAttributes(int layer, int show, int withPage, int transaction) {
+    int n = schitem::showLayerAttributes(layer, show, withPage, transaction);
     if (show == 0 || show == 1)
         for (auto& pin : pins)
             n += pin->showLayerAttributes(layer, show == 1);
@@ -495,18 +483,6 @@ int epart::pinWidth(int) const {
     return 1;
 }
 
-attribute* epart::privatize(attribute* a) {
-    if (!a || !(a->flags & kFixed))
-        return a;
-    attribute* copy = a->cloneAttribute();
-    if (!copy)
-        return a;
-    copy->flags &= ~kFixed;
-    attrs->remove(a);
-    attrs->append(copy);
-    return copy;
-}
-
 int epart::syncRefdesAndPkgRef(uint32_t mask) {
     if (!attrs)
         return 0;
@@ -528,10 +504,7 @@ int epart::syncRefdesAndPkgRef(uint32_t mask) {
         if (refdes->value().empty() || refdes->value() == value)
             return 0;
     }
-    attribute* copy = refdes->cloneAttribute();
-    if (!copy)
-        return 0;
-    copy->flags &= ~kFixed;
+    attribute* copy = attrs->replaceWithOwnCopy(refdes);
     copy->setValue(value.c_str());
     copy->flags &= ~(afEditable | afDeletable);
     if (mask) {
@@ -541,8 +514,6 @@ int epart::syncRefdesAndPkgRef(uint32_t mask) {
     } else {
         copy->addFlags(afAnnotated);
     }
-    attrs->remove(refdes);
-    attrs->append(copy);
     return 0;
 }
 
@@ -565,33 +536,31 @@ int epart::attachSymbolAttributes(page* pg, const char* name, symdef* sym, int k
     }
     setSymbolName(name);
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     if (keep == 0) {
         removeTargetAttributesInto(pg);
         attrs->release();
     } else {
-        for (attribute* a : snapshot(attrs)) {
-            const bool owned = !attrs->isShared(a) && !(a->flags & afBorrowed);
+        for (attribute* a : snapshotOf(attrs)) {
+            // An original the item owns is replaced by its copy; one still shared with an older
+            // version, or a page's target attribute, stays with its owner. Inherited ones belong
+            // to the old symbol and are dropped.
+            const bool owned = attrs->owns(a) && !(a->flags & afBorrowed);
+            const bool kept = a->isTargetAttr() || !a->isInherited();
             attrs->detach(a);
-            if (a->isTargetAttr() || !(a->flags & kFixed)) {
-                attribute* copy = a->cloneAttribute();
-                if (!copy)
-                    continue;
-                copy->flags &= ~kFixed;
-                copy->flags |= afEditable | afDeletable;
-                attrs->append(copy);
-                // An original the item owns is replaced by its copy; one still shared with an
-                // older version, or a page's target attribute, stays with its owner.
-                if (owned && !a->isTargetAttr())
-                    delete a;
-            }
+            if (!kept)
+                continue;
+            attribute* copy = attrs->adopt(a->ownCopy());
+            copy->flags |= afEditable | afDeletable;
+            if (owned)
+                delete a;
         }
     }
     if (symbol)
-        symbol->mergeAttributesInto(attrs);
+        symbol->mergeAttributesInto(attrs.get());
     if (savedAttrs) {
-        for (attribute* a : snapshot(savedAttrs)) {
-            if (a->isTargetAttr() || !(a->flags & kFixed)) {
+        for (attribute* a : snapshotOf(savedAttrs)) {
+            if (a->isTargetAttr() || !a->isInherited()) {
                 a->flags |= afEditable | afDeletable;
                 continue;
             }
@@ -602,7 +571,7 @@ int epart::attachSymbolAttributes(page* pg, const char* name, symdef* sym, int k
         }
     }
     if (attrs->findByKind(akPART))
-        setPartValue(attrs, partValueFor(name).c_str());
+        setPartValue(attrs.get(), partValueFor(name).c_str());
     updateBox();
     if (keep == 0 && counters) {
         const uint32_t newId = pg && pg->owner ? pg->owner->newItemId() : id;

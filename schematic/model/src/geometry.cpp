@@ -137,12 +137,16 @@ void zbox::extend(const zbox& other) {
     y2 = std::max(y2, o.y2);
 }
 
+int32_t saturate32(int64_t v) {
+    return static_cast<int32_t>(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
 int32_t zbox::inflate(int32_t margin) {
     normalize();
-    x1 -= margin;
-    y1 -= margin;
-    x2 += margin;
-    y2 += margin;
+    x1 = saturate32(int64_t(x1) - margin);
+    y1 = saturate32(int64_t(y1) - margin);
+    x2 = saturate32(int64_t(x2) + margin);
+    y2 = saturate32(int64_t(y2) + margin);
     return margin;
 }
 

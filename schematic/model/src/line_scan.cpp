@@ -50,6 +50,10 @@ bool scanShapeRecord(const char* line, int32_t* out, int count, displayRef& disp
     std::string_view rest;
     if (scanInts(line ? line : "", true, out, count, &rest) < count)
         return false;
+    // The first number is the record's flag word; every other one a coordinate or a length.
+    for (int i = 1; i < count; ++i)
+        if (!isDrawable(out[i]))
+            return false;
     readDisplayToken(rest, display);
     return true;
 }

@@ -4,6 +4,8 @@
 #include "capture/display_ref.h"
 #include "capture/draw_env.h"
 
+#include <platform/text.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -11,6 +13,11 @@
 namespace capture {
 
 class zfile;
+
+// Names and paths in files compare ignoring case.
+inline bool equalNoCase(std::string_view a, std::string_view b) {
+    return platform::compareNoCase(a, b) == 0;
+}
 
 // Reads leading decimal integers the way "%d %d ..." would: optional white space and sign,
 // then digits. Skips the first word of the line when skipWord is set. Answers how many were

@@ -337,118 +337,89 @@ uint32_t page::newItemId() {
 
 // ---- item lists ----
 
-int page::addPart(schitem* item, list2p*, int reconnect) {
+int page::enterItem(pageItemList& list, schitem* item, bool append, int modifiedWith) {
     if (!item)
         return 1;
-    if (reconnect == 0)
-        parts.append(item);
+    if (append)
+        list.append(item);
     stampUndoLevel(item);
-    markModified(1);
+    markModified(modifiedWith);
     return 0;
+}
+
+int page::leaveItem(pageItemList& list, schitem* item, bool markChange) {
+    if (!list.remove(item))
+        return 1;
+    if (markChange)
+        markModified(0);
+    return 0;
+}
+
+int page::addPart(schitem* item, list2p*, int reconnect) {
+    return enterItem(parts, item, reconnect == 0, 1);
 }
 
 int page::removePart(schitem* item) {
-    if (!parts.remove(item))
-        return 1;
-    markModified(0);
-    return 0;
+    return leaveItem(parts, item, true);
 }
 
 int page::addBasepart(schitem* item, list2p*, int reinsert) {
-    if (!item)
-        return 1;
-    if (reinsert == 0 || !ports.contains(item))
-        ports.append(item);
-    stampUndoLevel(item);
-    markModified(1);
-    return 0;
+    return enterItem(ports, item, reinsert == 0 || !ports.contains(item), 1);
 }
 
 int page::removePort(schitem* item) {
-    return ports.remove(item) ? 0 : 1;
+    return leaveItem(ports, item, false);
 }
 
 int page::addMarker(schitem* item, list2p*, int reinsert) {
-    if (!item)
-        return 1;
-    if (reinsert == 0 || !markers.contains(item))
-        markers.append(item);
-    stampUndoLevel(item);
-    markModified(1);
-    return 0;
+    return enterItem(markers, item, reinsert == 0 || !markers.contains(item), 1);
 }
 
 int page::removeMarker(schitem* item) {
-    return markers.remove(item) ? 0 : 1;
+    return leaveItem(markers, item, false);
 }
 
 int page::addViewPoint(schitem* item, list2p*, int reinsert) {
-    if (!item)
-        return 1;
-    if (reinsert == 0 || !viewPoints.contains(item))
-        viewPoints.append(item);
-    stampUndoLevel(item);
-    markModified(1);
-    return 0;
+    return enterItem(viewPoints, item, reinsert == 0 || !viewPoints.contains(item), 1);
 }
 
 int page::removeViewPoint(schitem* item) {
-    return viewPoints.remove(item) ? 0 : 1;
+    return leaveItem(viewPoints, item, false);
 }
 
 int page::addAnnotation(schitem* item) {
-    if (!item)
-        return 1;
-    annotations.append(item);
-    stampUndoLevel(item);
-    markModified(0);
-    return 0;
+    return enterItem(annotations, item, true, 0);
 }
 
 int page::removeAnnotation(schitem* item) {
-    if (!annotations.remove(item))
-        return 1;
-    markModified(0);
-    return 0;
+    return leaveItem(annotations, item, true);
 }
 
 int page::addGraphic(schitem* item) {
-    if (!item)
-        return 1;
-    graphics.append(item);
-    markModified(0);
-    stampUndoLevel(item);
-    return 0;
+    return enterItem(graphics, item, true, 0);
 }
 
 int page::removeGraphic(schitem* item) {
-    if (!graphics.remove(item))
-        return 1;
-    markModified(0);
-    return 0;
+    return leaveItem(graphics, item, true);
 }
 
 schitem* page::addWire(schitem* item) {
-    markModified(1);
-    wires.append(item);
-    stampUndoLevel(item);
+    enterItem(wires, item, true, 1);
     return item;
 }
 
 schitem* page::removeWire(schitem* item) {
-    wires.remove(item);
+    leaveItem(wires, item, false);
     return item;
 }
 
 schitem* page::addBus(schitem* item) {
-    markModified(1);
-    buses.append(item);
-    stampUndoLevel(item);
+    enterItem(buses, item, true, 1);
     return item;
 }
 
 schitem* page::removeBus(schitem* item) {
-    buses.remove(item);
+    leaveItem(buses, item, false);
     return item;
 }
 

@@ -1,7 +1,9 @@
 #include "capture/annotation.h"
 #include "capture/item_strings.h"
 #include "capture/page.h"
+#include "capture/message_log.h"
 #include "capture/part.h"
+#include "capture/refused_lines.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
 #include "capture/zfile.h"
@@ -27,12 +29,15 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
     int y = 0;
     if (!line ||
         std::sscanf(line, "%15s %lu %100s %d %d %7s", keyword, &itemId, name, &x, &y, orientation) != 6 ||
-        std::strcmp(keyword, "part") != 0)
+        std::strcmp(keyword, "part") != 0 || !isDrawable(x) || !isDrawable(y))
         return fail(itemerr::invalidPartFormat);
     symdef* sym = owner ? owner->findSymbol(name) : nullptr;
     if (!sym)
         return fail(itemerr::cannotFindSymbol);
     const auto id32 = static_cast<uint32_t>(itemId);
+    // Lines of the item that cannot be taken are reported and left out; the item and the rest
+    // of the page are read on.
+    refusedLines refused;
     int status = 0;
     char* next = nullptr;
     switch (itemKindForType(sym->typeLetter)) {
@@ -63,6 +68,13 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
     }
     default:
         return fail(itemerr::invalidPartFormat);
+    }
+    if (!refused.entries.empty()) {
+        registerItemStrings();
+        for (const refusedLines::entry& e : refused.entries)
+            logErrHandler::report(e.code == errAttributeFormat ? itemerr::invalidFormat : e.code,
+                                  e.line.c_str(), owner ? owner->instanceLocation() : nullptr, number, x, y,
+                                  owner ? owner->getMessageLog() : nullptr);
     }
     return next;
 }

@@ -27,12 +27,6 @@ namespace capture {
 
 namespace {
 
-constexpr uint32_t kFixed = afNotWritten | afFromSymbol;
-
-std::vector<attribute*> snapshot(const attrList* list) {
-    return list ? std::vector<attribute*>(list->begin(), list->end()) : std::vector<attribute*>{};
-}
-
 std::string valueOr(const attrList* list, int kind) {
     const char* v = list ? list->valueOfKind(kind) : nullptr;
     return v ? v : "";
@@ -73,12 +67,9 @@ part::part(const char* name, symdef* sym, const char* orientation, int32_t x, in
 
 part::~part() {
     package = nullptr;
-    if (childTargets) {
-        // The child targets are the page's: the list only lets go of them.
-        while (!childTargets->empty())
-            childTargets->removeAt(0);
-        delete childTargets;
-    }
+    // The child targets are the page's: the list only lets go of them.
+    if (childTargets)
+        childTargets->forgetAll();
 }
 
 int part::copyFrom(page* pgArg, const part* other) {
@@ -88,8 +79,8 @@ int part::copyFrom(page* pgArg, const part* other) {
     pg = other->pg;
     if (other->childTargets) {
         if (!childTargets)
-            childTargets = new attrList;
-        childTargets->borrowAll(other->childTargets);
+            childTargets = std::make_unique<attrList>();
+        childTargets->borrowAll(other->childTargets.get());
     }
     return epart::copyFrom(pgArg, other);
 }
@@ -99,8 +90,7 @@ int part::copyFrom(page* pgArg, const part* other) {
 attribute* part::ensurePkgref() {
     attribute* pkgref = attrs->findByKind(akPKGREF);
     if (!pkgref) {
-        pkgref = new attribute(akPKGREF, "", 13);
-        attrs->append(pkgref);
+        pkgref = attrs->adopt(std::make_unique<attribute>(akPKGREF, "", 13));
     }
     return pkgref;
 }
@@ -110,7 +100,7 @@ void part::setId(uint32_t newId, nameCounters* counters) {
     if (!counters)
         return;
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     if (ensurePkgref()->flags & afChanged)
         return;
     renumber(akPKGREF, *counters);
@@ -138,7 +128,7 @@ int part::removeFromPage(page* pgArg, list2p*) {
         return 0;
     if (pgArg->removePart(this) == 0)
         pgArg->markModified(1);
-    for (attribute* a : snapshot(attrs))
+    for (attribute* a : snapshotOf(attrs))
         if (a->isTargetAttr() && !(a->flags & afFromSymbol))
             pgArg->displaceTarget(a);
     markOptimizerChanged(pgArg->owner);
@@ -162,23 +152,19 @@ int part::registerWithPage(page* pgArg) {
 }
 
 schitem* part::clone() const {
-    auto* copy = new part(symbolName, symbol);
+    auto copy = std::make_unique<part>(symbolName, symbol);
     copy->basepart::copyFrom(this);
     copy->package = package;
     for (int i = 0; i < copy->pinCount() && i < pinCount(); ++i)
         copy->pins[static_cast<size_t>(i)]->setPinNumber(pins[static_cast<size_t>(i)]->pinNumber());
-    return copy;
+    return copy.release();
 }
 
 schitem* part::makeUndoCopy(page* pgArg) {
     if (!pgArg)
         return nullptr;
-    auto* copy = new part(nullptr, nullptr);
-    if (copy->copyFrom(pgArg, this) != 0) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return fillVersionCopy(std::make_unique<part>(nullptr, nullptr),
+                           [&](part& copy) { return copy.copyFrom(pgArg, this); });
 }
 
 schitem* part::makeDeletedTwin(page* pgArg) {
@@ -188,7 +174,7 @@ schitem* part::makeDeletedTwin(page* pgArg) {
 int part::detachNetItems(page* pgArg, int flag) {
     if (!pgArg)
         return 1;
-    for (attribute* a : snapshot(attrs)) {
+    for (attribute* a : snapshotOf(attrs)) {
         if (!a->isTargetAttr())
             continue;
         if (a->flags & afFromSymbol) {
@@ -206,7 +192,7 @@ int part::detachNetItems(page* pgArg, int flag) {
 int part::syncPageAttributeIndex(page* pgArg) {
     if (!pgArg)
         return 1;
-    for (attribute* a : snapshot(attrs)) {
+    for (attribute* a : snapshotOf(attrs)) {
         if (!a->isTargetAttr())
             continue;
         if (a->flags & afFromSymbol) {
@@ -256,10 +242,10 @@ int part::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page*
             markOptimizerChanged(sch ? sch : pgArg ? pgArg->owner : nullptr);
         return changed;
     }
-    std::string pkgref = valueOr(attrs, akPKGREF);
-    std::string gate = valueOr(attrs, akGATE);
-    std::string pkgtype = valueOr(attrs, akPKGTYPE);
-    const std::string gatetype = valueOr(attrs, akGATETYPE);
+    std::string pkgref = valueOr(attrs.get(), akPKGREF);
+    std::string gate = valueOr(attrs.get(), akGATE);
+    std::string pkgtype = valueOr(attrs.get(), akPKGTYPE);
+    const std::string gatetype = valueOr(attrs.get(), akGATETYPE);
     const std::string oldPkgref = pkgref, oldGate = gate, oldPkgtype = pkgtype;
     const itemDialogs& dialogs = installedItemDialogs();
     const int answer =
@@ -268,7 +254,7 @@ int part::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page*
         return 0;
     bool changed = false;
     if (pkgref != oldPkgref) {
-        attribute* a = privatize(ensurePkgref());
+        attribute* a = attrs->privatize(ensurePkgref());
         a->setValue(pkgref.c_str());
         a->addFlags(afChanged);
         changed = true;
@@ -282,10 +268,9 @@ int part::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page*
     if (pkgtype != oldPkgtype) {
         attribute* t = attrs->findByKind(akPKGTYPE);
         if (!t) {
-            t = new attribute(akPKGTYPE, "", 13);
-            attrs->append(t);
+            t = attrs->adopt(std::make_unique<attribute>(akPKGTYPE, "", 13));
         }
-        privatize(t)->setValue(pkgtype.c_str());
+        attrs->privatize(t)->setValue(pkgtype.c_str());
         applyPinSwaps(0);
         changed = true;
     }
@@ -313,27 +298,27 @@ int part::checkAttributeValue(attribute* a, schitem*, int* out) {
 int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic* sch) {
     if (!attrs)
         return 0;
-    const std::string before[4] = {valueOr(attrs, akPKGREF), valueOr(attrs, akGATE),
-                                   valueOr(attrs, akCOMPONENT), valueOr(attrs, akPKGTYPE)};
+    const std::string before[4] = {valueOr(attrs.get(), akPKGREF), valueOr(attrs.get(), akGATE),
+                                   valueOr(attrs.get(), akCOMPONENT), valueOr(attrs.get(), akPKGTYPE)};
     if (list) {
         if (pgArg)
-            for (attribute* own : snapshot(attrs))
+            for (attribute* own : snapshotOf(attrs))
                 if (own->isTargetAttr() && !(own->flags & afFromSymbol) && list->indexOf(own) < 0)
                     pgArg->displaceTarget(own);
         schitem::assignAttributes(list, nullptr, pgArg, sch);
         if (pgArg)
-            for (attribute* own : snapshot(attrs))
+            for (attribute* own : snapshotOf(attrs))
                 if (own->isTargetAttr())
                     pgArg->addTarget(own);
     } else if (a) {
         attribute* old = attrs->findLike(*a);
         if (old == a) {
-            attribute* copy = a->cloneAttribute();
-            if (!copy)
-                return 0;
-            copy->flags &= ~kFixed;
+            // An attribute the part shares is replaced by its own copy; one it owns is moved
+            // as it is, so that nothing is left without an owner.
+            const bool owned = attrs->owns(a);
             attrs->detach(a);
-            a = copy;
+            if (!owned)
+                a = a->ownCopy().release();
             old = nullptr;
         }
         if (old) {
@@ -345,7 +330,7 @@ int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic*
                 const bool shared = attrs->isShared(old);
                 attrs->detach(old);
                 if (!savedAttrs)
-                    savedAttrs = new attrList;
+                    savedAttrs = std::make_unique<attrList>();
                 if (shared)
                     savedAttrs->prepend(old);
                 else
@@ -360,8 +345,8 @@ int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic*
             pgArg->addTarget(a);
         }
     }
-    const std::string after[4] = {valueOr(attrs, akPKGREF), valueOr(attrs, akGATE),
-                                  valueOr(attrs, akCOMPONENT), valueOr(attrs, akPKGTYPE)};
+    const std::string after[4] = {valueOr(attrs.get(), akPKGREF), valueOr(attrs.get(), akGATE),
+                                  valueOr(attrs.get(), akCOMPONENT), valueOr(attrs.get(), akPKGTYPE)};
     int result = 0;
     for (int i = 0; i < 4; ++i)
         if (strcasecmp(before[i].c_str(), after[i].c_str()) != 0)
@@ -382,7 +367,7 @@ int part::setAttribute(attribute* a) {
     ensureAttributeLists();
     if (a->isTargetAttr() && static_cast<targetAttr*>(a)->hasDeeperLevel()) {
         if (!childTargets)
-            childTargets = new attrList;
+            childTargets = std::make_unique<attrList>();
         childTargets->append(a);
         return 0;
     }
@@ -411,8 +396,7 @@ int part::setAttribute(attribute* a) {
 
 int part::removeTargetAttributes() {
     if (childTargets)
-        while (!childTargets->empty())
-            childTargets->removeAt(0);
+        childTargets->forgetAll();
     const int rc = schitem::removeTargetAttributes();
     applyPinSwaps(0);
     return rc;
@@ -420,10 +404,8 @@ int part::removeTargetAttributes() {
 
 int part::keepTargetAttributes() {
     if (childTargets) {
-        while (!childTargets->empty())
-            childTargets->removeAt(0);
-        delete childTargets;
-        childTargets = nullptr;
+        childTargets->forgetAll();
+        childTargets.reset();
     }
     return schitem::keepTargetAttributes();
 }
@@ -460,10 +442,7 @@ int part::setParamValue(const char* name, const char* value) {
     attribute* own = findOwnAttribute(name);
     if (!own || strcasecmp(own->value().c_str(), value ? value : "") == 0)
         return 0;
-    attribute* copy = own->cloneAttribute();
-    if (!copy)
-        return 0;
-    copy->flags &= ~kFixed;
+    attribute* copy = own->ownCopy().release();
     copy->setValue(value);
     assignAttributes(nullptr, copy, pg, pg ? pg->owner : nullptr);
     return 1;
@@ -546,7 +525,7 @@ int part::isPldPart(const char* implementation, const char* view) const {
 int part::dropPageTargets(page* pgArg) {
     if (!pgArg)
         return 1;
-    for (attribute* a : snapshot(attrs)) {
+    for (attribute* a : snapshotOf(attrs)) {
         if (!a->isTargetAttr() || attrs->isShared(a) || !pgArg->undisplaceTarget(a))
             continue;
         attrs->detach(a);
@@ -555,7 +534,7 @@ int part::dropPageTargets(page* pgArg) {
     }
     schitem* before = getAncestor();
     if (before && before->stamp <= pgArg->undoLevel && before->attrs)
-        for (attribute* a : snapshot(before->attrs))
+        for (attribute* a : snapshotOf(before->attrs))
             if (a->isTargetAttr() && (a->flags & afFromSymbol) && static_cast<targetAttr*>(a)->superseded)
                 pgArg->undisplaceTarget(a);
     return 0;
@@ -574,20 +553,20 @@ char* part::readLineWithSymbol(liblist* packageLibraries, zfile* file, char* lin
     if (packageLibraries && !packageLookupName().empty())
         package = findPackageDef(packageLibraries, packageLookupName().c_str());
     attribute* pkgref = attrs->findByKind(akPKGREF);
-    if (!pkgref || (pkgref->flags & kFixed)) {
-        attribute* own = pkgref ? pkgref->cloneAttribute() : new attribute(akPKGREF, "", 13);
-        if (pkgref)
-            attrs->detach(pkgref);
-        own->flags &= ~kFixed;
-        if (const char* refdes = attrs->valueOfKind(akREFDES))
-            own->setValue(refdes);
-        attrs->append(own);
-        pkgref = own;
-    }
+    if (!pkgref || pkgref->isInherited())
+        pkgref = ownPkgrefFromRefdes(pkgref);
     pkgref->flags &= ~afDeletable;
     applyPinSwaps(0);
     syncRefdesAndPkgRef(0);
     return next;
+}
+
+attribute* part::ownPkgrefFromRefdes(attribute* inherited) {
+    attribute* own = inherited ? attrs->replaceWithOwnCopy(inherited)
+                               : attrs->adopt(std::make_unique<attribute>(akPKGREF, "", 13));
+    if (const char* refdes = attrs->valueOfKind(akREFDES))
+        own->setValue(refdes);
+    return own;
 }
 
 // ---- pins, views and names ----
@@ -713,20 +692,20 @@ int part::rebind(liblist* packageLibraries, page* pgArg, const char* name, symde
 }
 
 std::string part::packageLookupName() const {
-    std::string name = valueOr(attrs, akCOMPONENT);
+    std::string name = valueOr(attrs.get(), akCOMPONENT);
     if (name.empty())
-        name = valueOr(attrs, akPART);
+        name = valueOr(attrs.get(), akPART);
     if (!name.empty())
-        name += valueOr(attrs, akSOURCE);
+        name += valueOr(attrs.get(), akSOURCE);
     return name;
 }
 
 pkgdef* part::findPackageDef(liblist* packageLibraries, const char* name) const {
     if (!packageLibraries)
         return nullptr;
-    std::string lookup = name ? name : valueOr(attrs, akCOMPONENT);
+    std::string lookup = name ? name : valueOr(attrs.get(), akCOMPONENT);
     if (lookup.empty())
-        lookup = valueOr(attrs, akPART);
+        lookup = valueOr(attrs.get(), akPART);
     if (lookup.empty())
         return nullptr;
     return packageLibraries->findPackageFor(symbol, lookup.c_str());
@@ -734,13 +713,12 @@ pkgdef* part::findPackageDef(liblist* packageLibraries, const char* name) const 
 
 int part::setGate(const char* textValue) {
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     attribute* gate = attrs->findByKind(akGATE);
     if (!gate) {
-        gate = new attribute(akGATE, "", 13);
-        attrs->append(gate);
+        gate = attrs->adopt(std::make_unique<attribute>(akGATE, "", 13));
     } else if (!gate->isTargetAttr()) {
-        gate = privatize(gate);
+        gate = attrs->privatize(gate);
     }
     gate->setValue(textValue);
     syncRefdesAndPkgRef(0);
@@ -751,29 +729,22 @@ int part::bindPackage(liblist* packageLibraries, const char* packageType) {
     if (symbol && symbol->typeLetter == 'c')
         return 0;
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     attribute* pkgref = attrs->findByKind(akPKGREF);
-    if (!pkgref || ((pkgref->flags & kFixed) && !pkgref->isTargetAttr())) {
-        attribute* own = pkgref ? privatize(pkgref) : new attribute(akPKGREF, "", 13);
-        if (!pkgref)
-            attrs->append(own);
-        if (const char* refdes = attrs->valueOfKind(akREFDES))
-            own->setValue(refdes);
-    }
-    std::string name = valueOr(attrs, akCOMPONENT);
+    if (!pkgref || (pkgref->isInherited() && !pkgref->isTargetAttr()))
+        ownPkgrefFromRefdes(pkgref);
+    std::string name = valueOr(attrs.get(), akCOMPONENT);
     if (name.empty())
-        name = valueOr(attrs, akPART);
+        name = valueOr(attrs.get(), akPART);
     package = nullptr;
     if (!packageLibraries || name.empty())
         return 0;
-    name += valueOr(attrs, akSOURCE);
+    name += valueOr(attrs.get(), akSOURCE);
     package = findPackageDef(packageLibraries, name.c_str());
     const bool simulationOnly = attrs->findByKind(akSIMULATIONONLY) != nullptr;
     auto addEmptyPkgtype = [&] {
         if (!simulationOnly && !attrs->findByKind(akPKGTYPE)) {
-            auto* t = new attribute(akPKGTYPE, "", 13);
-            t->flags |= afDeletable;
-            attrs->append(t);
+            attrs->adopt(std::make_unique<attribute>(akPKGTYPE, "", 13))->flags |= afDeletable;
         }
     };
     if (!package) {
@@ -787,11 +758,9 @@ int part::bindPackage(liblist* packageLibraries, const char* packageType) {
     if (type) {
         attribute* t = attrs->findByKind(akPKGTYPE);
         if (!t) {
-            t = new attribute(akPKGTYPE, type, 13);
-            t->flags |= afDeletable;
-            attrs->append(t);
-        } else if ((t->flags & kFixed) && !t->isTargetAttr()) {
-            privatize(t)->setValue(type);
+            attrs->adopt(std::make_unique<attribute>(akPKGTYPE, type, 13))->flags |= afDeletable;
+        } else if (t->isInherited() && !t->isTargetAttr()) {
+            attrs->privatize(t)->setValue(type);
         }
     } else {
         addEmptyPkgtype();
@@ -801,9 +770,7 @@ int part::bindPackage(liblist* packageLibraries, const char* packageType) {
     if (package->gateName(attrs->valueOfKind(akGATETYPE), 0, gateName) == 0 && !gateName.empty()) {
         attribute* g = attrs->findByKind(akGATE);
         if (!g) {
-            g = new attribute(akGATE, "", 13);
-            g->flags |= afDeletable;
-            attrs->append(g);
+            attrs->adopt(std::make_unique<attribute>(akGATE, "", 13))->flags |= afDeletable;
         }
         result = setGate(gateName.c_str());
     }
@@ -836,7 +803,7 @@ int part::applyPinSwaps(int redraw) {
         }
     }
     if (!numbers.empty()) {
-        for (attribute* a : snapshot(attrs)) {
+        for (attribute* a : snapshotOf(attrs)) {
             const bool twoWay = a->isKind(akSWAP);
             if (!twoWay && !std::strstr(a->name(), "SWAPPIN"))
                 continue;

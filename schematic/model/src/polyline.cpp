@@ -206,7 +206,7 @@ char* polyline::parseLine(zfile& file, char* line, int32_t size, int32_t& err) {
     }
     while (next && next[0] != ';') {
         int32_t xy[2];
-        if (scanInts(next, false, xy, 2) < 2) {
+        if (scanInts(next, false, xy, 2) < 2 || !isDrawable(xy[0]) || !isDrawable(xy[1])) {
             err = errInvalidLine;
             while (next && next[0] != ';')
                 next = nextLine(file, line, size);

@@ -40,29 +40,29 @@ std::vector<std::string> recordingDrawenv::callsStartingWith(std::string_view pr
     return out;
 }
 
+// Every setter records its call and answers the previous value.
+template <class T> T recordingDrawenv::recordSet(const std::string& call, T& field, const T& value) {
+    record(call);
+    return std::exchange(field, value);
+}
+
 colorref recordingDrawenv::setColor(colorref c) {
-    record("color " + std::to_string(c));
-    return std::exchange(lineColor_, c);
+    return recordSet("color " + std::to_string(c), lineColor_, c);
 }
 colorref recordingDrawenv::setFillColor(colorref c) {
-    record("fillcolor " + std::to_string(c));
-    return std::exchange(fillColor_, c);
+    return recordSet("fillcolor " + std::to_string(c), fillColor_, c);
 }
 int32_t recordingDrawenv::setLineStyle(int32_t style) {
-    record("style " + std::to_string(style));
-    return std::exchange(lineStyle_, style);
+    return recordSet("style " + std::to_string(style), lineStyle_, style);
 }
 int32_t recordingDrawenv::setLineWidth(int32_t width) {
-    record("width " + std::to_string(width));
-    return std::exchange(lineWidth_, width);
+    return recordSet("width " + std::to_string(width), lineWidth_, width);
 }
 int32_t recordingDrawenv::setDrawMode(int32_t m) {
-    record("mode " + std::to_string(m));
-    return std::exchange(drawMode_, m);
+    return recordSet("mode " + std::to_string(m), drawMode_, m);
 }
 fontSpec recordingDrawenv::setFont(const fontSpec& f) {
-    record("font " + f.name + " " + std::to_string(f.height));
-    return std::exchange(font_, f);
+    return recordSet("font " + f.name + " " + std::to_string(f.height), font_, f);
 }
 
 void recordingDrawenv::getDeviceSizeMm(int32_t& width, int32_t& height) {

@@ -19,22 +19,22 @@ namespace {
 
 constexpr int32_t kAnnotationGraphicsLayer = LAYER_ANN_GRAPHICS;
 
-gprim* graphicForLetter(char letter, const char* line) {
+std::unique_ptr<gprim> graphicForLetter(char letter, const char* line) {
     switch (letter) {
     case 'a':
-        return new arc(kAnnotationGraphicsLayer);
+        return std::make_unique<arc>(kAnnotationGraphicsLayer);
     case 'c':
-        return new circle(kAnnotationGraphicsLayer);
+        return std::make_unique<circle>(kAnnotationGraphicsLayer);
     case 'r':
-        return new zrect(kAnnotationGraphicsLayer);
+        return std::make_unique<zrect>(kAnnotationGraphicsLayer);
     case 'v':
-        return new polyline(kAnnotationGraphicsLayer);
+        return std::make_unique<polyline>(kAnnotationGraphicsLayer);
     case 'i':
         // A picture whose image did not load when it was saved reads as a plain rectangle;
         // bitmaps and metafiles are the picture classes' lines.
         if (std::strstr(line, " i b ") || std::strstr(line, " i m "))
             return nullptr;
-        return new zrect(kAnnotationGraphicsLayer);
+        return std::make_unique<zrect>(kAnnotationGraphicsLayer);
     default:
         return nullptr;
     }
@@ -49,18 +49,15 @@ schGraph::schGraph(const gprim& graphic) {
 schGraph::schGraph(const schGraph& other) {
     position = other.position;
     if (other.graphic_)
-        graphic_ = other.graphic_->clone();
+        graphic_.reset(other.graphic_->clone());
 }
 
-schGraph::~schGraph() {
-    delete graphic_;
-}
+schGraph::~schGraph() = default;
 
 schGraph* schGraph::setGraphic(const gprim* graphic) {
-    if (graphic == graphic_)
+    if (graphic == graphic_.get())
         return this;
-    delete graphic_;
-    graphic_ = graphic ? graphic->clone() : nullptr;
+    graphic_.reset(graphic ? graphic->clone() : nullptr);
     if (graphic_)
         position = *graphic_->getOrigin();
     return this;
@@ -202,13 +199,12 @@ char* schGraph::readLine(zfile* file, char* line, int size, int* status) {
     if (std::sscanf(line, "%c %lu %c", &itemLetter, &itemId, &graphicLetter) < 3)
         return nullptr;
     id = static_cast<uint32_t>(itemId);
-    gprim* made = graphicForLetter(graphicLetter, line);
+    std::unique_ptr<gprim> made = graphicForLetter(graphicLetter, line);
     if (!made) {
         int err = 0;
         return file->getLine(line, size, &err);
     }
-    delete graphic_;
-    graphic_ = made;
+    graphic_ = std::move(made);
     // The graphic's reader expects its own line: blank everything before the graphic's letter.
     char* second = std::strchr(line + 1, graphicLetter);
     if (second)
@@ -232,20 +228,16 @@ int schGraph::writeLine(zfile* file) {
 
 void schGraph::getBounds(zbox* out) const {
     if (graphic_ && out)
-        *out = const_cast<gprim*>(graphic_)->bounds();
+        *out = graphic_->bounds();
 }
 
 schitem* schGraph::makeUndoCopy(page* pg) {
     if (!pg)
         return nullptr;
-    auto* copy = new schGraph;
-    if (graphic_)
-        copy->graphic_ = graphic_->clone();
-    if (copy->copyFrom(pg, this) != 0) {
-        delete copy;
-        return nullptr;
-    }
-    return copy;
+    return fillVersionCopy(std::make_unique<schGraph>(), [&](schGraph& copy) {
+        copy.setGraphic(graphic_.get());
+        return copy.copyFrom(pg, this);
+    });
 }
 
 schitem* schGraph::makeDeletedTwin(page* pg) {

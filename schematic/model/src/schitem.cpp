@@ -21,35 +21,11 @@ namespace capture {
 
 namespace {
 
-constexpr uint32_t kFixed = afNotWritten | afFromSymbol;
-
 int stateOneSwitch = 0;
-
-bool isFixed(const attribute* a) {
-    return (a->flags & kFixed) != 0;
-}
-
-std::vector<attribute*> snapshot(const attrList* list) {
-    return list ? std::vector<attribute*>(list->begin(), list->end()) : std::vector<attribute*>{};
-}
 
 void markTargetSuperseded(attribute* a) {
     if (a && a->isTargetAttr())
         static_cast<targetAttr*>(a)->markSuperseded();
-}
-
-// The attributes of a list that belong to this item: everything after the shared group that
-// is neither fixed, a target attribute nor still borrowed from another version.
-void deleteOwnedAfterShared(attrList* list) {
-    const std::vector<attribute*> all = snapshot(list);
-    const int32_t firstOwned = list->lastShared() ? list->indexOf(list->lastShared()) + 1 : 0;
-    for (size_t i = static_cast<size_t>(firstOwned); i < all.size(); ++i) {
-        attribute* a = all[i];
-        if (!isFixed(a) && !a->isTargetAttr() && !(a->flags & afBorrowed))
-            delete a;
-    }
-    while (!list->empty())
-        list->removeAt(0);
 }
 
 } // namespace
@@ -58,25 +34,14 @@ void schitem::freeSavedAttributes() {
     if (!savedAttrs)
         return;
     // While an ancestor exists the saved list's front group is still the ancestor's.
-    if (ancestor) {
-        deleteOwnedAfterShared(savedAttrs);
-    } else {
-        for (attribute* a : snapshot(savedAttrs))
-            if (!isFixed(a) && !a->isTargetAttr() && !(a->flags & afBorrowed))
-                delete a;
-        while (!savedAttrs->empty())
-            savedAttrs->removeAt(0);
-    }
-    delete savedAttrs;
-    savedAttrs = nullptr;
+    savedAttrs->releaseSaved(ancestor != nullptr);
+    savedAttrs.reset();
 }
 
 schitem::~schitem() {
     freeSavedAttributes();
-    if (attrs) {
+    if (attrs)
         attrs->release();
-        delete attrs;
-    }
 }
 
 char* schitem::getLabel(char*, int) {
@@ -115,16 +80,7 @@ void schitem::drawAttributeNow(attribute* a) {
 }
 
 attribute* schitem::ownCopyOf(attribute* a) {
-    if (!a || !attrs || !attrs->isShared(a))
-        return a;
-    attribute* copy = a->cloneAttribute();
-    if (!copy)
-        return a;
-    // The copy is the item's own: written with the item and freed with its list.
-    copy->flags &= ~kFixed;
-    attrs->detach(a);
-    attrs->append(copy);
-    return copy;
+    return a && attrs ? attrs->privatize(a) : a;
 }
 
 attribute* schitem::privatizeAttribute(attribute* a, int dx, int dy) {
@@ -170,15 +126,15 @@ void schitem::drawAttributeInverted2(const zpoint& offset, attribute* a) {
     drawAttributeInverted(offset, a);
 }
 
-void schitem::drawMovingDefault(int dx, int dy, int a) {
-    drawMoving(dx, dy, a, 1);
+void schitem::drawMovingDefault(int dx, int dy, int mode) {
+    drawMoving(dx, dy, mode, 1);
 }
 
 int schitem::editAttributes(schematic* sch, page* pg, int) {
     if (!attrs)
         return 0;
     attrList working;
-    working.copyPointersFrom(attrs);
+    working.copyPointersFrom(attrs.get());
     char label[100] = {0};
     getLabel(label, sizeof label);
     const itemDialogs& dialogs = installedItemDialogs();
@@ -186,7 +142,7 @@ int schitem::editAttributes(schematic* sch, page* pg, int) {
         dialogs.editAttributeList ? dialogs.editAttributeList(this, pg, working, label) : kDialogCancel;
     int result = 0;
     if (answer == kDialogOk) {
-        for (attribute* a : snapshot(attrs)) {
+        for (attribute* a : snapshotOf(attrs)) {
             drawAttributeNow(a);
             invalidateAttributeBox(a, nullptr);
         }
@@ -198,8 +154,7 @@ int schitem::editAttributes(schematic* sch, page* pg, int) {
         invalidateExtent();
         result = 1;
     }
-    while (!working.empty())
-        working.removeAt(0);
+    working.forgetAll();
     return result;
 }
 
@@ -247,7 +202,7 @@ int schitem::changeAttributeValue(attribute* a, int, int) {
     if (!attrs || !a)
         return 0;
     int changed = 0;
-    for (attribute* other : snapshot(attrs)) {
+    for (attribute* other : snapshotOf(attrs)) {
         if (other == a || !other->sameKindOrName(*a) || other->sameValue(*a))
             continue;
         drawAttributeNow(other);
@@ -271,10 +226,9 @@ int schitem::assignAttributes(attrList* list, attribute* a, page*, schematic*) {
         return 0;
     if (list) {
         attrList previous;
-        previous.copyPointersFrom(attrs);
-        while (!attrs->empty())
-            attrs->removeAt(0);
-        const std::vector<attribute*> given = snapshot(list);
+        previous.copyPointersFrom(attrs.get());
+        attrs->forgetAll();
+        const std::vector<attribute*> given = snapshotOf(list);
         for (auto it = given.rbegin(); it != given.rend(); ++it)
             if (previous.isShared(*it))
                 attrs->prepend(*it);
@@ -297,17 +251,14 @@ int schitem::assignAttributes(attrList* list, attribute* a, page*, schematic*) {
                     attrs->prepend(fromSym);
         }
         // A symbol's or the page's attribute is never freed by an item.
-        if (!isFixed(a) && !a->isTargetAttr())
+        if (a->ownedByHolder())
             delete a;
         return 1;
     }
     attribute* existing = attrs->findByName(a->name());
     attribute* toStore = a;
-    if (existing && isFixed(existing)) {
-        toStore = a->cloneAttribute();
-        if (!toStore)
-            return 0;
-        toStore->flags &= ~kFixed;
+    if (existing && existing->isInherited()) {
+        toStore = a->ownCopy().release();
         toStore->flags |= afDeletable;
     }
     if (existing == a)
@@ -325,7 +276,7 @@ attribute* schitem::findAttributeAt(const zpoint& p, schitem** itemOut, pinInst*
     hitRecord* best = hit ? hit : &local;
     *best = hitRecord{};
     attribute* found = nullptr;
-    for (attribute* a : snapshot(attrs)) {
+    for (attribute* a : snapshotOf(attrs)) {
         hitRecord candidate;
         if (!a->hitPlaced(p, position, nullptr, 0, false, &candidate))
             continue;
@@ -340,13 +291,13 @@ attribute* schitem::findAttributeAt(const zpoint& p, schitem** itemOut, pinInst*
 }
 
 int schitem::updateAttributeExtents() {
-    for (attribute* a : snapshot(attrs))
+    for (attribute* a : snapshotOf(attrs))
         a->updateExtent();
     return 0;
 }
 
 int schitem::clearAttributeValues() {
-    for (attribute* a : snapshot(attrs)) {
+    for (attribute* a : snapshotOf(attrs)) {
         if (!a->showsSimResult())
             continue;
         a->flags &= ~afBorrowed;
@@ -360,7 +311,7 @@ int schitem::showLayerAttributes(int layer, int show, int, int) {
     if (!attrs || (show != 0 && show != 1))
         return 0;
     std::vector<std::pair<attribute*, attribute*>> swaps;
-    for (attribute* a : snapshot(attrs)) {
+    for (attribute* a : snapshotOf(attrs)) {
         if (a->savedValueLayer != layer || a->isShown() == (show == 1))
             continue;
         attribute* copy = a->cloneAttribute();
@@ -381,7 +332,7 @@ int schitem::showLayerAttributes(int layer, int show, int, int) {
 
 int schitem::countLayerAttributes(int layer, int* state) {
     int count = 0;
-    for (attribute* a : snapshot(attrs)) {
+    for (attribute* a : snapshotOf(attrs)) {
         if (a->savedValueLayer != layer)
             continue;
         const int shown = a->isShown() ? 1 : 0;
@@ -405,11 +356,11 @@ int schitem::matchAttributes(attrList* patterns, list2p* result) {
         return 0;
     if (dragState() == dragstate::selected && !stateOneMatching())
         return 0;
-    for (attribute* pattern : snapshot(patterns)) {
+    for (attribute* pattern : snapshotOf(patterns)) {
         if (strcasecmp(pattern->name(), "PINNO") == 0 && hasPinNamed(pattern->value().c_str()))
             break;
         bool matched = false;
-        for (attribute* own : snapshot(attrs)) {
+        for (attribute* own : snapshotOf(attrs)) {
             if (own->hasName(pattern->name()) && own->matchesPattern(*pattern)) {
                 matched = true;
                 break;
@@ -425,9 +376,9 @@ int schitem::matchAttributes(attrList* patterns, list2p* result) {
 
 void schitem::ensureAttributeLists() {
     if (!savedAttrs)
-        savedAttrs = new attrList;
+        savedAttrs = std::make_unique<attrList>();
     if (!attrs)
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
 }
 
 int schitem::setAttribute(attribute* a) {
@@ -453,7 +404,7 @@ int schitem::removeTargetAttributes() {
 
 int schitem::removeTargetAttributesInto(page* collector) {
     if (attrs) {
-        for (attribute* a : snapshot(attrs)) {
+        for (attribute* a : snapshotOf(attrs)) {
             if (!a->isTargetAttr())
                 continue;
             attrs->detach(a);
@@ -464,14 +415,13 @@ int schitem::removeTargetAttributesInto(page* collector) {
         }
     }
     if (savedAttrs && attrs) {
-        const std::vector<attribute*> saved = snapshot(savedAttrs);
-        while (!savedAttrs->empty())
-            savedAttrs->removeAt(0);
+        const std::vector<attribute*> saved = snapshotOf(savedAttrs);
+        savedAttrs->forgetAll();
         for (auto it = saved.rbegin(); it != saved.rend(); ++it)
-            if ((*it)->flags & (kFixed | afBorrowed))
+            if (!attrList::ownsSavedEntry(*it))
                 attrs->prepend(*it);
         for (attribute* a : saved)
-            if (!(a->flags & (kFixed | afBorrowed)))
+            if (attrList::ownsSavedEntry(a))
                 attrs->append(a);
     }
     return 0;
@@ -479,11 +429,11 @@ int schitem::removeTargetAttributesInto(page* collector) {
 
 int schitem::keepTargetAttributes() {
     if (attrs && !attrs->empty()) {
-        for (attribute* a : snapshot(attrs)) {
+        for (attribute* a : snapshotOf(attrs)) {
             if (!a->isTargetAttr())
                 continue;
             auto* plain = new attribute(static_cast<const attribute*>(a));
-            plain->flags &= ~kFixed;
+            plain->flags &= ~afInherited;
             attrs->detach(a);
             attrs->append(plain);
         }
@@ -564,11 +514,11 @@ schitem* schitem::currentVersion(page* pg) {
 
 int schitem::finalizeVersion() {
     if (attrs && attrs->lastShared() && ancestor) {
-        const std::vector<attribute*> all = snapshot(attrs);
+        const std::vector<attribute*> all = snapshotOf(attrs);
         const int32_t lastSharedIndex = attrs->indexOf(attrs->lastShared());
         for (int32_t i = 0; i <= lastSharedIndex; ++i) {
             attribute* a = all[static_cast<size_t>(i)];
-            if (isFixed(a) || a->isTargetAttr())
+            if (!a->ownedByHolder())
                 continue;
             bool heldByAncestor = false;
             for (schitem* before = ancestor; before; before = before->ancestor) {
@@ -612,12 +562,16 @@ void schitem::refreshJunctions() {
 int schitem::validate(void*) const {
     bool failed = false;
     if (!hasFlag(itemflag::superseded) && !hasFlag(itemflag::removed)) {
-        int labels = 0;
-        for (attribute* a : snapshot(attrs))
-            if (a->isKind(akLABEL))
-                ++labels;
-        if (labels >= 2) {
-            civReport::report(4, "schitem, More than 1 label");
+        int counts[predefinedKindCount] = {};
+        for (attribute* a : snapshotOf(attrs))
+            if ((a->flags & afPredefined) && a->kindId >= 0 && a->kindId < predefinedKindCount)
+                ++counts[a->kindId];
+        for (int kind = 0; kind < predefinedKindCount; ++kind) {
+            if (counts[kind] < 2)
+                continue;
+            const std::string message = kind == akLABEL ? std::string("schitem, More than 1 label")
+                                                        : std::string("schitem, More than 1 ") + attributeKindName(kind);
+            civReport::report(4, message.c_str());
             failed = true;
         }
     }
@@ -640,15 +594,15 @@ int schitem::copyFrom(page*, const schitem* source) {
     if (attrs)
         attrs->release();
     else
-        attrs = new attrList;
+        attrs = std::make_unique<attrList>();
     if (source->attrs)
-        attrs->borrowAll(source->attrs);
+        attrs->borrowAll(source->attrs.get());
     if (source->savedAttrs) {
         if (savedAttrs)
             savedAttrs->release();
         else
-            savedAttrs = new attrList;
-        savedAttrs->borrowAll(source->savedAttrs);
+            savedAttrs = std::make_unique<attrList>();
+        savedAttrs->borrowAll(source->savedAttrs.get());
     }
     flags = source->flags;
     return 0;
@@ -669,7 +623,7 @@ attribute* schitem::findAttribute(int kind) const {
 void schitem::restoreOriginal(attribute* original) {
     if (!attrs || !original)
         return;
-    if (original->flags & (kFixed | afBorrowed))
+    if (!attrList::ownsSavedEntry(original))
         attrs->prepend(original);
     else
         attrs->append(original);

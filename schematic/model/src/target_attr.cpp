@@ -15,10 +15,6 @@ namespace {
 
 constexpr size_t npos = std::string::npos;
 
-bool equalNoCase(std::string_view a, std::string_view b) {
-    return platform::compareNoCase(a, b) == 0;
-}
-
 bool quotedAt(std::string_view path, size_t index) {
     bool quoted = false;
     for (size_t i = 0; i < index && i < path.size(); ++i)
@@ -136,7 +132,10 @@ std::string targetAttr::lineText() const {
 int targetAttr::write(zfile& file) const {
     if (superseded)
         return 0;
-    return writeText(file, lineText() + "\n");
+    const std::string line = lineText();
+    if (const int32_t problem = checkFileLine(line))
+        return problem;
+    return writeText(file, line + "\n");
 }
 
 int targetAttr::parseAttributeLine(const char* line) {

@@ -254,6 +254,8 @@ char* text::parseLine(zfile& file, char* line, int32_t bufSize, int32_t& err) {
     scanInts(rest, false, sizeLen, 2);
     origin = {lxy[1], lxy[2]};
     int32_t code = applyStyleLetters(style.c_str());
+    if (!isDrawable(lxy[1]) || !isDrawable(lxy[2]))
+        code = errInvalidFormat;
     size = sizeLen[0] < 1 ? 100 : sizeLen[0];
     layer = isValidLayer(lxy[0]) ? lxy[0] : 0;
     display.setLayerInfo(layerInfo(layer));
@@ -318,7 +320,7 @@ char* text::read(zfile& file, char* line, int32_t bufSize, int32_t& err) {
             }
         }
     }
-    if (fields < 6) {
+    if (fields < 6 || !isDrawable(lxy[1]) || !isDrawable(lxy[2])) {
         err = errInvalidFormat;
     } else {
         setString(str.c_str());

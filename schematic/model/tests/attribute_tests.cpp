@@ -81,6 +81,38 @@ TEST_F(Attributes, BadLines) {
     EXPECT_EQ(replaced.vJust, 'n');
 }
 
+TEST_F(Attributes, WhatIsWrittenReadsBackWholeOrIsNotWritten) {
+    struct fitCase {
+        std::string name;
+        std::string value;
+        bool written;
+    } const cases[] = {
+        {"MODEL", std::string(990, 'v'), true},
+        {std::string(99, 'N'), "x", true},
+        {"MODEL", std::string(3000, 'v'), false},
+        {std::string(100, 'N'), "x", false},
+        {"A=B", "x", false},
+        {"NOTE", "two\nlines", false},
+    };
+    for (const fitCase& c : cases) {
+        attribute a(c.name.c_str(), c.value.c_str());
+        int result = -1;
+        const std::string text = writeThrough([&](zfile& f) { return a.write(f); }, &result);
+        if (!c.written) {
+            EXPECT_EQ(result, errAttributeFormat) << c.name.substr(0, 10);
+            EXPECT_EQ(text, "") << "nothing half-written";
+            continue;
+        }
+        EXPECT_EQ(result, 0);
+        lineSource source(text + "next\n", "fit.txt");
+        int32_t err = 0;
+        attribute back(source.line, err);
+        EXPECT_EQ(err, 0);
+        EXPECT_EQ(back.name(), c.name);
+        EXPECT_EQ(back.value(), c.value) << "read back whole through the reader's buffer";
+    }
+}
+
 TEST_F(Attributes, SimulationResultsAreWrittenWithoutValue) {
     int32_t err = 0;
     attribute v("a 0 u 33 0 0 0 hln 100 V=1.5", err);

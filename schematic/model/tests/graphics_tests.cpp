@@ -127,6 +127,82 @@ TEST_F(Graphics, BadLinesGiveTheirKindsErrorAndChangeNothing) {
     }
 }
 
+TEST_F(Graphics, CoordinatesBeyondTheDrawableRangeAreRefused) {
+    const std::string far = std::to_string(int64_t(kDrawableLimit) + 1);
+    const std::string near = std::to_string(-int64_t(kDrawableLimit));
+    struct farCase {
+        std::string content;
+        int32_t error;
+    } const cases[] = {
+        {"r 0 0 0 " + far + " 10\n", errInvalidRectangle},
+        {"c 0 " + near + " 0 2147483647\n", errInvalidCircle},
+        {"a 0 0 0 5 5 2147483647 -2147483648\n", errInvalidArc},
+        {"v 0 0 0\n" + far + " 0\n;\n", errInvalidLine},
+    };
+    for (const auto& c : cases) {
+        auto shape = makeShape(c.content[0]);
+        const std::string before = writeThrough([&](zfile& f) { return shape->write(f); });
+        lineSource source(c.content + "next\n");
+        int32_t err = 0;
+        char* rest = shape->parseLine(source.file(), source.line, sizeof source.buffer, err);
+        EXPECT_EQ(err, c.error) << c.content;
+        ASSERT_NE(rest, nullptr);
+        EXPECT_STREQ(rest, "next");
+        if (c.content[0] != 'v') {
+            EXPECT_EQ(writeThrough([&](zfile& f) { return shape->write(f); }), before) << c.content;
+        }
+    }
+}
+
+TEST_F(Graphics, ShapesAtTheEdgeOfTheDrawableRangeKeepSaneBounds) {
+    const int32_t edge = kDrawableLimit;
+    circle round(LAYER_ANN_GRAPHICS);
+    ASSERT_EQ(round.parseText(("c 0 " + std::to_string(edge) + " " + std::to_string(-edge) + " " +
+                               std::to_string(edge))
+                                  .c_str()),
+              0);
+    int32_t x1, y1, x2, y2;
+    round.getBounds(x1, y1, x2, y2);
+    EXPECT_LT(x1, x2);
+    EXPECT_LT(y1, y2);
+    EXPECT_EQ(x1, 0);
+    EXPECT_EQ(int64_t(y1), -2 * int64_t(edge));
+
+    // Three points almost in a line make a huge circle whose box saturates.
+    arc thin(LAYER_ANN_GRAPHICS);
+    ASSERT_EQ(thin.parseText(("a 0 " + std::to_string(-edge) + " 0 0 1 " + std::to_string(edge) + " 0").c_str()),
+              0);
+    zbox box;
+    thin.getBox(box);
+    EXPECT_LE(box.x1, box.x2);
+    EXPECT_LE(box.y1, box.y2);
+    thin.getBounds(x1, y1, x2, y2);
+    EXPECT_LE(x1, x2);
+    EXPECT_LE(y1, y2);
+
+    zbox wide{INT32_MIN + 1, 0, INT32_MAX - 1, 10};
+    wide.inflate(5);
+    EXPECT_EQ(wide.x1, INT32_MIN);
+    EXPECT_EQ(wide.x2, INT32_MAX);
+}
+
+TEST_F(Graphics, ThinAndStraightArcsReadBackToTheSameText) {
+    // Middle points that lie on neither turn of the arc (straight beyond an end, a sliver), and
+    // one that an older file gave in the other turn: once written, every one reads back as it is.
+    for (const char* line : {"a 0 0 0 200 0 100 0 \n", "a 0 0 0 50 1 100 0 \n", "a 0 0 0 1 1000 0 3 \n"}) {
+        arc first(LAYER_ANN_GRAPHICS);
+        ASSERT_EQ(first.parseText(line), 0);
+        const std::string written = first.lineText();
+        std::string text = written;
+        for (int cycle = 0; cycle < 3; ++cycle) {
+            arc a(LAYER_ANN_GRAPHICS);
+            ASSERT_EQ(a.parseText(text.c_str()), 0);
+            text = a.lineText();
+            EXPECT_EQ(text, written) << line << " cycle " << cycle;
+        }
+    }
+}
+
 TEST_F(Graphics, PolylineReaderErrors) {
     polyline single(LAYER_ANN_GRAPHICS);
     lineSource a("v 0 5 5\n;\nafter\n", "a.txt");

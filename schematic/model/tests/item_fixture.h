@@ -76,5 +76,8 @@ inline std::string valueOf(const attrList* list, int kind) {
     const char* v = list ? list->valueOfKind(kind) : nullptr;
     return v ? v : "";
 }
+inline std::string valueOf(const std::unique_ptr<attrList>& list, int kind) {
+    return valueOf(list.get(), kind);
+}
 
 } // namespace capture::test

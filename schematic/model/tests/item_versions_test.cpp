@@ -184,6 +184,12 @@ TEST_F(ModelItemsItemVersions, ValidateReportsBrokenHistoryAndLabels) {
              a.attrs->append(new attribute(akLABEL, "N2", 13));
          },
          {labelText, flagsText}},
+        {"two designators",
+         [](annotation& a, annotation&) {
+             a.attrs->append(new attribute(akREFDES, "R1", 13));
+             a.attrs->append(new attribute(akREFDES, "R2", 13));
+         },
+         {"schitem, More than 1 REFDES", flagsText}},
         {"superseded with two labels",
          [](annotation& a, annotation&) {
              a.attrs->append(new attribute(akLABEL, "N1", 13));

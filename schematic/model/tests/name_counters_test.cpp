@@ -2,9 +2,9 @@
 #include "capture/zfile.h"
 
 #include <gtest/gtest.h>
+#include <tsn_test/support.h>
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 
 namespace capture {
@@ -44,9 +44,9 @@ TEST(ModelItemsNameCounters, ExpandIntoABufferIsCutToItsSize) {
 
 class ModelItemsNameCountersFile : public ::testing::Test {
 protected:
-    std::string path = std::string(TSN_TEST_BINARY_DIR) + "/counters_" +
-                       ::testing::UnitTest::GetInstance()->current_test_info()->name() + ".txt";
-    void writeText(const std::string& content) { std::ofstream(path) << content; }
+    tsn::test::TempDir folder{"capture-counters-"};
+    std::string path = (folder / "counters.txt").string();
+    void writeText(const std::string& content) { tsn::test::writeFile(path, content); }
 };
 
 TEST_F(ModelItemsNameCountersFile, WriteAndReadBackStopAtTheAtLine) {

@@ -2,15 +2,15 @@
 #include "capture/basepart.h"
 #include "capture/item_strings.h"
 #include "capture/jconn_array.h"
+#include "capture/message_log.h"
 #include "capture/part.h"
 #include "capture/zfile.h"
 
 #include "item_fixture.h"
 
 #include <gtest/gtest.h>
+#include <tsn_test/support.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -23,16 +23,9 @@ using test::itemFixture;
 
 class ModelItemsPartFileLines : public ::testing::Test, protected itemFixture {
 protected:
-    std::string path(const char* suffix) const {
-        return std::string(TSN_TEST_BINARY_DIR) + "/" +
-               ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix;
-    }
-    static std::string slurp(const std::string& file) {
-        std::ifstream in(file);
-        std::stringstream s;
-        s << in.rdbuf();
-        return s.str();
-    }
+    tsn::test::TempDir folder{"capture-part-lines-"};
+    std::string path(const char* suffix) const { return (folder / (std::string("page") + suffix)).string(); }
+    static std::string slurp(const std::string& file) { return tsn::test::tryReadFile(file).value_or(""); }
     std::string writePage(const page& p, const char* suffix) {
         const std::string file = path(suffix);
         zfile out(file, "w");
@@ -52,7 +45,7 @@ protected:
     }
     int readText(const std::string& content, page& into) {
         const std::string file = path(".in");
-        std::ofstream(file) << content;
+        tsn::test::writeFile(file, content);
         return readPage(file, into);
     }
 };
@@ -140,7 +133,6 @@ TEST_F(ModelItemsPartFileLines, BadRecordsGiveTheirErrorNumbers) {
         int error;
     };
     const row rows[] = {
-        {"part 5 R 0 0 h\na 0 s 13\n", itemerr::invalidFormat},
         {"part 5 R 0 0\n", itemerr::invalidPartFormat},
         {"part five R 0 0 h\n", itemerr::invalidPartFormat},
         {"part 5 NOSUCH 0 0 h\n", itemerr::cannotFindSymbol},
@@ -150,6 +142,40 @@ TEST_F(ModelItemsPartFileLines, BadRecordsGiveTheirErrorNumbers) {
         page fresh(&sch, 9);
         EXPECT_EQ(readText(r.text, fresh), r.error) << r.text;
         EXPECT_EQ(fresh.parts.count(), 0) << r.text;
+    }
+}
+
+TEST_F(ModelItemsPartFileLines, ABadOrRepeatedAttributeLineIsReportedAndTheRestOfThePageStays) {
+    const std::string longName(100, 'N');
+    const std::string text = "part 5 R 0 0 h\n"
+                             "a 0 s 13\n"
+                             "a 0 u 13 0 0 0 hln 100 " + longName + "=x\n"
+                             "a 0 s 9 0 0 0 hln 100 REFDES=R1\n"
+                             "a 0 s 9 0 0 0 hln 100 REFDES=R2\n"
+                             "a 0 u 13 0 0 0 hln 100 VALUE=10k\n"
+                             "part 6 R 10 0 h\n";
+    page fresh(&sch, 9);
+    EXPECT_EQ(readText(text, fresh), 0);
+    ASSERT_EQ(fresh.parts.count(), 2) << "the next part is read too";
+    auto* first = static_cast<part*>(fresh.findItemById(5));
+    ASSERT_NE(first, nullptr);
+    EXPECT_EQ(test::valueOf(first->attrs, akREFDES), "R1") << "the first REFDES read is kept";
+    EXPECT_NE(first->findOwnAttribute("VALUE"), nullptr) << "lines after a bad one are read";
+    const std::vector<logRecord>& log = sch.getMessageLog()->records;
+    ASSERT_EQ(log.size(), 3u);
+    for (const logRecord& r : log)
+        EXPECT_EQ(r.code, itemerr::invalidFormat);
+    EXPECT_NE(log[2].text.find("REFDES=R2"), std::string::npos) << log[2].text;
+
+    // The designator stays the same through read and write cycles.
+    std::string written = writePage(fresh, ".1.sch");
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        page again(&sch, 9);
+        ASSERT_EQ(readText(written, again), 0);
+        EXPECT_EQ(test::valueOf(static_cast<part*>(again.findItemById(5))->attrs, akREFDES), "R1");
+        const std::string rewritten = writePage(again, ".2.sch");
+        EXPECT_EQ(rewritten, written) << "cycle " << cycle;
+        written = rewritten;
     }
 }
 
@@ -164,7 +190,7 @@ TEST_F(ModelItemsPartFileLines, WritingWithoutSymbolOrToAFileThatRefusesFails) {
     EXPECT_EQ(orphan.writeLine(nullptr), itemerr::noSymbolDefinition);
 
     const std::string file = path(".ro");
-    std::ofstream(file) << "x\n";
+    tsn::test::writeFile(file, "x\n");
     zfile readOnly(file, "r");
     part p("R", resistor, "h", 0, 0, 1, nullptr);
     EXPECT_NE(p.writeLine(&readOnly), 0);

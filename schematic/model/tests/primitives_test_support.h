@@ -8,48 +8,29 @@
 #include <capture/zfile.h>
 
 #include <gtest/gtest.h>
+#include <tsn_test/support.h>
 
 #include <filesystem>
-#include <fstream>
 #include <functional>
 #include <memory>
-#include <sstream>
 #include <string>
-#include <unistd.h>
 
 namespace capture::testing {
 
-// One folder per test process, removed when the process ends: CTest runs the cases side by
-// side, and they use the same file names.
-inline const std::filesystem::path& processFolder() {
-    static const struct folder {
-        std::filesystem::path path =
-            std::filesystem::path(TSN_TEST_BINARY_DIR) / ("primitives_files." + std::to_string(::getpid()));
-        pid_t owner = ::getpid();
-        ~folder() {
-            std::error_code ec;
-            if (::getpid() == owner)
-                std::filesystem::remove_all(path, ec);
-        }
-    } instance;
-    return instance.path;
+// A fresh folder for the process's files, removed when the process ends.
+inline const tsn::test::TempDir& processFolder() {
+    static const tsn::test::TempDir folder("capture-primitives-");
+    return folder;
 }
 
 inline std::string tempFile(const std::string& name) {
-    std::filesystem::create_directories(processFolder());
     return (processFolder() / name).string();
 }
 
-inline void writeFile(const std::string& path, const std::string& content) {
-    std::ofstream out(path, std::ios::binary | std::ios::trunc);
-    out << content;
-}
-
+using tsn::test::writeFile;
+// What a file holds; empty when a writer left no file.
 inline std::string readFile(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::stringstream ss;
-    ss << in.rdbuf();
-    return ss.str();
+    return tsn::test::tryReadFile(path).value_or("");
 }
 
 // Runs a writer on a new file object and answers what it wrote.

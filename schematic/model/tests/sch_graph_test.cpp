@@ -5,31 +5,29 @@
 #include "capture/zrect.h"
 
 #include <gtest/gtest.h>
+#include <tsn_test/support.h>
 
-#include <fstream>
-#include <sstream>
 #include <string>
 
 namespace capture {
 namespace {
 
-std::string testFile(const char* suffix) {
-    return std::string(TSN_TEST_BINARY_DIR) + "/" +
-           ::testing::UnitTest::GetInstance()->current_test_info()->name() + suffix;
+std::string graphicTestFile(const tsn::test::TempDir& folder, const char* suffix) {
+    return (folder / (std::string("graphic") + suffix)).string();
 }
 
 TEST(ModelItemsGraphic, RectangleLineCarriesTheItemIdAndReadsBack) {
     schGraph item(zrect(0, 0, 30, 40, 34));
     item.id = 12;
-    const std::string file = testFile(".sch");
+    const tsn::test::TempDir folder("capture-graphic-");
+    const std::string file = graphicTestFile(folder, ".sch");
     {
         zfile out(file, "w");
         ASSERT_EQ(item.writeLine(&out), 0);
         ASSERT_EQ(out.close(), 0);
     }
-    std::stringstream text;
-    text << std::ifstream(file).rdbuf();
-    EXPECT_EQ(text.str().rfind("r 12 r 0 0 0 30 40", 0), 0u) << text.str();
+    const std::string text = tsn::test::readFile(file);
+    EXPECT_EQ(text.rfind("r 12 r 0 0 0 30 40", 0), 0u) << text;
 
     zfile in(file, "r");
     char line[256];

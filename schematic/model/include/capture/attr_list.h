@@ -1,11 +1,13 @@
 #pragma once
 // The list of attributes an item, symbol or pin owns or shares. Attributes shared with a
 // symbol definition (or borrowed from another list) form a group at the front, head to
-// lastShared. Whether the list may delete an attribute is decided by the attribute's flags.
+// lastShared. The list owns an attribute when it stands after that group and the attribute's
+// own rule (attribute::ownedByHolder) says so; nothing else decides it.
 
 #include "capture/attribute.h"
 
 #include <cstdint>
+#include <memory>
 #include <vector>
 
 namespace capture {
@@ -34,8 +36,22 @@ public:
     const char* valueOfName(const char* name, int32_t mask = 0) const;
     int32_t indexOf(const attribute* attr) const;
     bool isShared(const attribute* attr) const;
+    // Whether the list owns the attribute: it stands after the shared front group and is
+    // neither inherited nor a target attribute. What the list owns it frees.
+    bool owns(const attribute* attr) const;
+    // Whether the holder must copy the attribute before changing it: it is shared (in the
+    // front group) or, unless it is a target attribute, inherited from a symbol.
+    bool needsOwnCopy(const attribute* attr) const;
+    // The attribute the holder may change: one that needs an own copy is replaced by that copy
+    // at the end of the list (the original stays with its owner); any other is answered as it is.
+    attribute* privatize(attribute* attr);
+    // Replaces the attribute by an own copy at the end of the list, freeing the original when
+    // the list owns it; the copy.
+    attribute* replaceWithOwnCopy(attribute* attr);
 
     void append(attribute* attr);
+    // Appends an attribute the list takes over; the attribute.
+    attribute* adopt(std::unique_ptr<attribute> attr);
     void prepend(attribute* attr);
     void add(attribute* attr);
     int addUnique(attribute* attr);
@@ -50,6 +66,20 @@ public:
     int eraseByName(const char* name);
     void deleteAllExcept(uint32_t keepMask);
     void release();
+    // Frees and empties a list whose front group may also hold attributes its holder owns (an
+    // item's saved list): every entry whose rule says it is owned and that is not borrowed from
+    // another version is freed; with keepFrontGroup the front group is left alone whole.
+    void releaseSaved(bool keepFrontGroup);
+    // Whether an entry of such a list is its holder's own: the attribute's rule says so and it
+    // is not borrowed from another version.
+    static bool ownsSavedEntry(const attribute* attr) {
+        return attr->ownedByHolder() && !(attr->flags & afBorrowed);
+    }
+    // Lets go of every entry without freeing any: the list held them for their owners.
+    void forgetAll() {
+        items_.clear();
+        lastShared_ = nullptr;
+    }
     // Unlinks the node at a position (not deleted), keeping lastShared valid.
     void removeAt(int32_t index);
 
@@ -84,11 +114,17 @@ private:
     friend class attrListIter;
     // Keeps lastShared valid before the node at index is unlinked.
     void unlinkAt(size_t index);
-    static bool listMayDelete(const attribute* attr);
+    int32_t sharedEnd() const { return lastShared_ ? indexOf(lastShared_) + 1 : 0; }
 
     std::vector<attribute*> items_;
     attribute* lastShared_ = nullptr;
 };
+
+// The attributes of a list as they stand now, for walks that change the list; empty for null.
+std::vector<attribute*> snapshotOf(const attrList* list);
+inline std::vector<attribute*> snapshotOf(const std::unique_ptr<attrList>& list) {
+    return snapshotOf(list.get());
+}
 
 // Walks a list; remove() unlinks the current attribute and moves on to the following one.
 class attrListIter {

@@ -6,6 +6,7 @@
 #include "capture/text.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -23,6 +24,11 @@ enum attributeFlag : uint32_t {
     afKeepAnchor = 0x200,
     afBorrowed = 0x400, // also the value-copied mark of pin attributes
 };
+
+// Either mark makes an attribute inherited: it belongs to a symbol definition (fromSymbol) or
+// stands in for one of its attributes (notWritten), and the lists of items and pins that hold
+// it only share it.
+inline constexpr uint32_t afInherited = afNotWritten | afFromSymbol;
 
 enum attributeKind : int32_t {
     akBIASVALUE = 0,
@@ -61,6 +67,11 @@ constexpr int32_t predefinedKindCount = 31;
 
 // Result of a malformed attribute line.
 constexpr int32_t errAttributeFormat = 1201;
+// The longest line the file readers take whole: their buffer holds 1024 bytes, the line feed
+// and the closing zero included.
+constexpr size_t kLongestFileLine = 1022;
+// The longest attribute name, markers or style field that the line reader takes.
+constexpr size_t kLongestAttributeField = 99;
 
 struct predefinedKind {
     int32_t id;
@@ -86,6 +97,15 @@ public:
 
     attribute* cloneAttribute() const override;
     gprim* clone() const override { return cloneAttribute(); }
+
+    // Ownership. One rule decides who frees an attribute: the item, pin or list that holds it
+    // owns it unless it is inherited (it belongs to its symbol definition) or a target
+    // attribute (it belongs to the page's and the schematic's target lists). A list adds its
+    // side of the rule, where the attribute stands (attrList::owns).
+    bool isInherited() const { return (flags & afInherited) != 0; }
+    bool ownedByHolder() const { return !isTargetAttr() && !isInherited(); }
+    // A copy for a holder to own: everything copied, the inherited marks cleared.
+    std::unique_ptr<attribute> ownCopy() const;
     int copyFrom(const attribute* source, bool withText);
     int copyDisplay(const attribute* source);
 
@@ -120,6 +140,11 @@ public:
 
     // The "a" line without its newline; written lines end with "\n".
     std::string lineText() const;
+    // 0 when a line reads back as the attribute it was written from; errAttributeFormat when
+    // the readers would refuse or change it: a name longer than 99 characters
+    // or holds "=", a name or value that holds a line break, a line longer than the readers
+    // take. Writers refuse such an attribute, and entry can ask first.
+    int32_t checkFileLine(std::string_view line) const;
     int write(zfile& file) const override;
     int parseAttributeLine(const char* line) override;
 

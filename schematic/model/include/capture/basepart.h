@@ -52,8 +52,8 @@ public:
     void attributeBox(const attribute* a, zpoint* anchorOut) override;
     attribute* removeAttribute(attribute* a, page* pg, int flag) override;
     void drawAttributeInverted(const zpoint& offset, attribute* a) override;
-    void drawMoving(int dx, int dy, int a, int b) override;
-    void drawMovingDefault(int dx, int dy, int a) override;
+    void drawMoving(int dx, int dy, int mode, int withAttributes) override;
+    void drawMovingDefault(int dx, int dy, int mode) override;
     attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit) override;
     int drawDragImage(int dx, int dy) override;
     int drawDragImage2(int dx, int dy) override;
@@ -79,6 +79,8 @@ public:
                                        nameCounters* counters) = 0;
     virtual int rebindSymbol(symdef* sym, schematic* sch, page* pg);
 
+    // Keeps the first attribute read of each predefined kind and drops any later one.
+    void dropRepeatedKinds();
     // The item line "%lu %s %d %d %c" and the attribute lines; the first write error.
     int writeItemLine(zfile& file) const;
     // Moves the attributes of a turned or mirrored item from the layout of files before 5.4.

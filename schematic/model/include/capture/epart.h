@@ -36,7 +36,7 @@ public:
     attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit) override;
     int updateAttributeExtents() override;
     int clearAttributeValues() override;
-    int showLayerAttributes(int layer, int show, int a, int b) override;
+    int showLayerAttributes(int layer, int show, int withPage, int transaction) override;
     int countLayerAttributes(int layer, int* state) override;
     int isNamedConnector() const override { return 0; }
     jnlist* getJunctions() override { return &junctions; }
@@ -108,9 +108,6 @@ protected:
     // Renumbers the attribute of that kind from a template through the counters: its own value
     // when it is inherited, else the symbol's REFDES. Nothing for a changed attribute.
     void renumber(int kind, nameCounters& counters);
-    // A private copy of an inherited attribute, with notWritten and fromSymbol cleared; the
-    // attribute itself when it is the item's own.
-    attribute* privatize(attribute* a);
 };
 
 } // namespace capture

@@ -9,6 +9,15 @@
 
 namespace capture {
 
+// The drawable range of page coordinates: readers refuse a coordinate beyond it, so that the
+// sum or difference of any two drawable coordinates still fits in 32 bits.
+inline constexpr int32_t kDrawableLimit = 0x3fffffff;
+inline constexpr bool isDrawable(int64_t v) {
+    return v >= -int64_t(kDrawableLimit) && v <= kDrawableLimit;
+}
+// A 64-bit result brought back into 32 bits, saturating at the limits.
+int32_t saturate32(int64_t v);
+
 // Integer length of (dx, dy) with the page's shortcut: |dx| when dy is 0, |dy| when dx is 0,
 // else the rounded square root.
 int32_t pageDistance(int64_t dx, int64_t dy);

@@ -7,6 +7,7 @@
 #include "capture/page.h"
 #include "capture/schitem.h"
 
+#include <memory>
 #include <utility>
 
 namespace capture {
@@ -19,18 +20,11 @@ public:
 
     // A new twin for an item; null without a page or an item.
     static schitem* makeFor(page* onPage, const schitem* item) {
-        if (!onPage)
-            return nullptr;
-        auto* twin = new Self;
-        if (twin->initFrom(onPage, item) != 0) {
-            delete twin;
-            return nullptr;
-        }
-        return twin;
+        return fillVersionCopy(std::make_unique<Self>(), [&](Self& twin) { return twin.initFrom(onPage, item); });
     }
-    // 1 when the item is missing, else the twin takes its id.
-    int initFrom(page*, const schitem* item) {
-        if (!item)
+    // 1 without a page or an item, else the twin takes the item's id.
+    int initFrom(page* onPage, const schitem* item) {
+        if (!onPage || !item)
             return 1;
         this->id = item->id;
         return 0;
@@ -39,11 +33,7 @@ public:
     schitem* clone() const override { return new Self; }
     // Like every twin: a copy carrying this twin's id for a page, none without one.
     schitem* makeUndoCopy(page* onPage) override {
-        if (!onPage)
-            return nullptr;
-        auto* copy = new Self;
-        copy->id = this->id;
-        return copy;
+        return fillVersionCopy(std::make_unique<Self>(), [&](Self& copy) { return copy.initFrom(onPage, this); });
     }
 
     char* getLabel(char*, int) override { return nullptr; }

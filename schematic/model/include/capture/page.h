@@ -131,6 +131,13 @@ public:
     int number = 0;
 
 private:
+    // Every item list's add: the item is appended (unless `append` is false: it is already
+    // there), stamped with the undo level and the page marked modified (markModified's
+    // argument); 1 without an item.
+    int enterItem(pageItemList& list, schitem* item, bool append, int modifiedWith);
+    // Every item list's remove: 1 when the list did not hold the item; the page is marked
+    // modified when asked.
+    int leaveItem(pageItemList& list, schitem* item, bool markChange);
     void freeFromTail(pageItemList& list, bool (*drop)(const schitem*, int32_t));
 };
 

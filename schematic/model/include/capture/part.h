@@ -8,6 +8,7 @@
 #include "capture/item_twin.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 
 namespace capture {
@@ -97,7 +98,7 @@ public:
     int applyOptimizerParams(const optParamList& params);
 
     pkgdef* package = nullptr; // not owned
-    attrList* childTargets = nullptr;
+    std::unique_ptr<attrList> childTargets;
     page* pg = nullptr;
     uint32_t blockFlag = 0;
 
@@ -107,6 +108,9 @@ protected:
     // The package look-up name: COMPONENT, else PART, followed by SOURCE.
     std::string packageLookupName() const;
     attribute* ensurePkgref();
+    // The part's own PKGREF, holding the REFDES value: a copy of the inherited one given (which
+    // stays with its symbol), or a new one.
+    attribute* ownPkgrefFromRefdes(attribute* inherited);
     // Placing, removing or editing an optimizer part has the root schematic write its optimizer
     // file at the next save.
     void markOptimizerChanged(schematic* sch) const;

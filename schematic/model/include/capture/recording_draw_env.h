@@ -74,6 +74,7 @@ public:
 
 private:
     void record(std::string line) { calls.push_back(std::move(line)); }
+    template <class T> T recordSet(const std::string& call, T& field, const T& value);
 };
 
 } // namespace capture

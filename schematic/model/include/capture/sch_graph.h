@@ -7,6 +7,8 @@
 #include "capture/item_twin.h"
 #include "capture/schitem.h"
 
+#include <memory>
+
 namespace capture {
 
 class schGraph : public schitem {
@@ -28,7 +30,7 @@ public:
     int graphicEndEdit() override;
     int hasGraphic() const override { return graphic_ != nullptr; }
     gprim* cloneGraphic() const override;
-    gprim* getGraphic() const override { return graphic_; }
+    gprim* getGraphic() const override { return graphic_.get(); }
     int resizeBlock(const zpoint&, int) override { return 1; }
     int moveBy(const zpoint& offset) override;
     int graphicCanRotate() const override;
@@ -52,7 +54,7 @@ public:
     virtual int setLayer(int layerIndex);
 
 private:
-    gprim* graphic_ = nullptr; // owned
+    std::unique_ptr<gprim> graphic_;
 };
 
 // The twin that records a graphic item's deletion: no graphic, and the deleted-twin flag like

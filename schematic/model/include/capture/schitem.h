@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
 
 #include "capture/geometry.h"
 
@@ -75,27 +76,29 @@ public:
     virtual int addToPage(page* pg, list2p* deleted) = 0;
     virtual int removeFromPage(page* pg, list2p* deleted) = 0;
     virtual schitem* clone() const = 0;
-    virtual int graphicContains(const zpoint&) { return 0; }
+    virtual int graphicContains(const zpoint& /*point*/) { return 0; }
     virtual int graphicBeginEdit() { return 0; }
     virtual int graphicEndEdit() { return 0; }
-    virtual int getGraphicHandles(handleSet*, int) { return 0; }
+    virtual int getGraphicHandles(handleSet* /*handles*/, int /*withAttributes*/) { return 0; }
     virtual int hasGraphic() const { return 0; }
     virtual gprim* cloneGraphic() const { return nullptr; }
     virtual gprim* getGraphic() const { return nullptr; }
-    virtual int resizeBlock(const zpoint&, int) { return 0; }
-    virtual int setBlockBox(const zbox&, page*) { return 0; }
+    virtual int resizeBlock(const zpoint& /*corner*/, int /*handle*/) { return 0; }
+    virtual int setBlockBox(const zbox& /*box*/, page* /*pg*/) { return 0; }
     virtual int moveBy(const zpoint& offset);
     virtual int moveByInPage(page* pg, const zpoint& offset, int flag);
     virtual int graphicCanRotate() const { return 1; }
     virtual int graphicCanMirror() const { return 1; }
     virtual int rotateFits(const zpoint* pivot, const zpoint* offset);
     virtual int mirrorFits(const zpoint* pivot, const zpoint* offset);
-    virtual int rotate90(const zpoint*) { return 0; }
-    virtual int mirror(const zpoint*) { return 0; }
+    virtual int rotate90(const zpoint* /*pivot*/) { return 0; }
+    virtual int mirror(const zpoint* /*pivot*/) { return 0; }
     virtual int getRotation() const { return 0; }
     virtual int getMirror() const { return 0; }
-    virtual schitem* isInsideBox(const zbox&, int) { return nullptr; }
-    virtual schitem* hitTest(const zpoint&, int, int*, list2p*) { return nullptr; }
+    virtual schitem* isInsideBox(const zbox& /*box*/, int /*flag*/) { return nullptr; }
+    virtual schitem* hitTest(const zpoint& /*point*/, int /*tolerance*/, int* /*partOut*/, list2p* /*hits*/) {
+        return nullptr;
+    }
     virtual void drawAttribute(attribute* a, const zbox* clip);
     virtual void drawAttributeNow(attribute* a);
     virtual attribute* privatizeAttribute(attribute* a, int dx, int dy);
@@ -103,62 +106,68 @@ public:
     virtual attribute* removeAttribute(attribute* a, page* pg, int flag);
     virtual void drawAttributeInverted(const zpoint& offset, attribute* a);
     virtual void drawAttributeInverted2(const zpoint& offset, attribute* a);
-    virtual void drawMoving(int, int, int, int) {}
-    virtual void drawMovingDefault(int dx, int dy, int a);
+    virtual void drawMoving(int /*dx*/, int /*dy*/, int /*mode*/, int /*withAttributes*/) {}
+    virtual void drawMovingDefault(int dx, int dy, int mode);
     virtual int editAttributes(schematic* sch, page* pg, int flag);
     virtual int editAttribute(attribute** ref, int* consumedOut, schematic* sch, page* pg, int flag);
-    virtual int changeAttributeValue(attribute* a, int, int);
+    virtual int changeAttributeValue(attribute* a, int unusedFirst, int unusedSecond);
     virtual int checkAttributeValue(attribute* a, schitem* item, int* out);
     virtual int assignAttributes(attrList* list, attribute* a, page* pg, schematic* sch);
     virtual attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit);
     virtual int updateAttributeExtents();
     virtual int clearAttributeValues();
-    virtual int showLayerAttributes(int layer, int show, int, int);
+    virtual int showLayerAttributes(int layer, int show, int withPage, int transaction);
     virtual int countLayerAttributes(int layer, int* state);
     virtual int isNamedConnector() const { return 0; }
-    virtual int setNetLabel(const char*, page*, list2p*, int, int) { return 0; }
-    virtual int editProperties(schematic* sch, page* pg, int, int);
+    virtual int setNetLabel(const char* /*label*/, page* /*pg*/, list2p* /*deleted*/, int /*flag*/, int /*code*/) {
+        return 0;
+    }
+    virtual int editProperties(schematic* sch, page* pg, int flag, int segment);
     virtual int matchAttributes(attrList* patterns, list2p* result);
     virtual int setAttribute(attribute* a);
     virtual int removeTargetAttributes();
     virtual int removeTargetAttributesInto(page* collector);
     virtual int keepTargetAttributes();
-    virtual int extraHook1(void*) { return 0; }
-    virtual int listAllowedValues(const char*, stringArray*) { return 0; }
-    virtual int drawDragImage(int, int) { return 0; }
+    // Reserved slots keep the order of the table; every class answers 0.
+    virtual int reservedAttributeSlot(void* /*unused*/) { return 0; }
+    virtual int listAllowedValues(const char* /*attributeName*/, stringArray* /*values*/) { return 0; }
+    virtual int drawDragImage(int /*dx*/, int /*dy*/) { return 0; }
     virtual int drawDragImage2(int dx, int dy) { return drawDragImage(dx, dy); }
     virtual int drawDragImageFor(int flag);
-    virtual int drawItem(const zbox*) { return 0; }
-    virtual int eraseItem(const zbox*) { return 0; }
+    virtual int drawItem(const zbox* /*clip*/) { return 0; }
+    virtual int eraseItem(const zbox* /*clip*/) { return 0; }
     virtual int invalidateExtent() { return 0; }
     virtual int invalidateAttributeBox(attribute* a, const zbox* clip);
-    virtual int drawBlockSymbolGraphics(const zbox*, int) { return 0; }
-    virtual int drawConnections(const zbox*) { return 0; }
-    virtual int eraseConnections(const zbox*) { return 0; }
-    virtual int isAtPoint(const zpoint&) const { return 0; }
+    virtual int drawBlockSymbolGraphics(const zbox* /*clip*/, int /*flag*/) { return 0; }
+    virtual int drawConnections(const zbox* /*clip*/) { return 0; }
+    virtual int eraseConnections(const zbox* /*clip*/) { return 0; }
+    virtual int isAtPoint(const zpoint& /*point*/) const { return 0; }
     virtual jnlist* getJunctions() { return nullptr; }
     virtual const jnlist* getJunctionsConst() const { return nullptr; }
-    virtual int reinsertInPage(page*, list2p*) { return 0; }
-    virtual int connectAt(const zpoint&, int, int, junction*, int, page*) { return 0; }
-    virtual int disconnectJunction(junction*, int, page*) { return 0; }
-    virtual int addJunction(junction*) { return 0; }
-    virtual int removeJunction(junction*, junction*) { return 0; }
-    virtual int connectionCountAt(junction*, const zpoint&) { return 0; }
-    virtual int collectJunctions(list2p*) { return 0; }
-    virtual void addSelfToList(list2p*) {}
-    virtual int writeExtraLines(zfile*, const jconnArray*) { return 0; }
-    virtual schitem* nearestPinPoint(zpoint*, const pindef*) { return nullptr; }
+    virtual int reinsertInPage(page* /*pg*/, list2p* /*deleted*/) { return 0; }
+    virtual int connectAt(const zpoint& /*point*/, int /*pin*/, int /*member*/, junction* /*j*/, int /*flag*/,
+                          page* /*pg*/) {
+        return 0;
+    }
+    virtual int disconnectJunction(junction* /*j*/, int /*refresh*/, page* /*pg*/) { return 0; }
+    virtual int addJunction(junction* /*j*/) { return 0; }
+    virtual int removeJunction(junction* /*oldJunction*/, junction* /*newJunction*/) { return 0; }
+    virtual int connectionCountAt(junction* /*j*/, const zpoint& /*point*/) { return 0; }
+    virtual int collectJunctions(list2p* /*out*/) { return 0; }
+    virtual void addSelfToList(list2p* /*list*/) {}
+    virtual int writeExtraLines(zfile* /*file*/, const jconnArray* /*entries*/) { return 0; }
+    virtual schitem* nearestPinPoint(zpoint* /*out*/, const pindef* /*pin*/) { return nullptr; }
     virtual copper* getCopper() { return nullptr; }
     virtual const copper* getCopperConst() const { return nullptr; }
-    virtual int reconcilePinConnections(page*, list2p*) { return 0; }
+    virtual int reconcilePinConnections(page* /*pg*/, list2p* /*deleted*/) { return 0; }
     virtual char* readLine(zfile* file, char* line, int size, int* status) = 0;
     virtual int writeLine(zfile* file) = 0;
-    virtual const char* getPinName(int, int*) const { return nullptr; }
-    virtual int hasPinNamed(const char*) const { return 0; }
-    virtual const char* pinDisplayName(int) const { return nullptr; }
+    virtual const char* getPinName(int /*index*/, int* /*flagOut*/) const { return nullptr; }
+    virtual int hasPinNamed(const char* /*name*/) const { return 0; }
+    virtual const char* pinDisplayName(int /*index*/) const { return nullptr; }
     virtual symdef* getSymbol() const { return nullptr; }
     virtual pkgdef* getPackage() const { return nullptr; }
-    virtual void getBounds(zbox*) const {}
+    virtual void getBounds(zbox* /*out*/) const {}
     virtual int distanceToCenter(const zpoint& p) const;
     virtual int distanceToEdge(const zpoint& p) const;
     virtual int distanceTo(const zpoint& p) const { return distanceToEdge(p); }
@@ -167,71 +176,86 @@ public:
     virtual void getExtent(zbox* box) const { getBounds(box); }
     virtual int getSignalType(char* buffer, int size, int* width, char* kind, int kindSize);
     virtual int isBlock() const { return 0; }
-    virtual int editViews(int) { return 0; }
-    virtual int editBlockSetup(int) { return 0; }
-    virtual const char* viewName(const char*) const { return nullptr; }
-    virtual int descend(char*, schematic*, list2p**, char*) { return kNoLowerLevel; }
+    virtual int editViews(int /*flag*/) { return 0; }
+    virtual int editBlockSetup(int /*flag*/) { return 0; }
+    virtual const char* viewName(const char* /*name*/) const { return nullptr; }
+    virtual int descend(char* /*pathOut*/, schematic* /*sch*/, list2p** /*targetsOut*/, char* /*viewOut*/) {
+        return kNoLowerLevel;
+    }
     virtual int hasDefaultView() const { return 0; }
-    virtual int hitTestPins(const zpoint&, int, schitem**, pindef**, int, int*, hitRecord*) { return 0; }
-    virtual int editPin(pindef*, page*) { return 0; }
-    virtual int addBlockPinAt(int, int) { return 0; }
-    virtual int removeBlockPin(pindef*, page*) { return 0; }
-    virtual int extraHook2(void*) { return 0; }
-    virtual int drawPinDefA(pindef*) { return 0; }
-    virtual int drawPinDefB(pindef*) { return 0; }
-    virtual int drawPinDefC(pindef*, int) { return 0; }
-    virtual int drawPinDefD(pindef*, int) { return 0; }
+    virtual int hitTestPins(const zpoint& /*point*/, int /*tolerance*/, schitem** /*itemOut*/, pindef** /*pinOut*/,
+                            int /*flag*/, int* /*distance*/, hitRecord* /*hit*/) {
+        return 0;
+    }
+    virtual int editPin(pindef* /*pin*/, page* /*pg*/) { return 0; }
+    virtual int addBlockPinAt(int /*x*/, int /*y*/) { return 0; }
+    virtual int removeBlockPin(pindef* /*pin*/, page* /*pg*/) { return 0; }
+    virtual int reservedBlockPinSlot(void* /*unused*/) { return 0; }
+    // The drawing of one pin definition of a block: drawn, its shape drawn, its name box drawn
+    // inverted at an offset, its name box erased.
+    virtual int drawPinDefA(pindef* /*pin*/) { return 0; }
+    virtual int drawPinDefB(pindef* /*pin*/) { return 0; }
+    virtual int drawPinDefC(pindef* /*pin*/, int /*offset*/) { return 0; }
+    virtual int drawPinDefD(pindef* /*pin*/, int /*offset*/) { return 0; }
     virtual int editPinErc() { return 0; }
-    virtual int extraHook3(void*, void*) { return 0; }
-    virtual int buildSymbol(page*) { return 0; }
-    virtual char* instancePath(page*, char*, int) { return nullptr; }
-    virtual char* netlistName(char*, int, int*) { return nullptr; }
-    virtual int probeInfo(int, hierPath*, char*, int, char*, int, int, int*) { return 0; }
-    virtual schitem* markerNetOf(page*) { return nullptr; }
-    virtual int setMarkerNode(const char*) { return 0; }
-    virtual int updateProbeVar(page*, int) { return 0; }
-    virtual int nearestDevicePin(const zpoint&, page*) { return 0; }
-    virtual char* pinRange(int, char*, int) { return nullptr; }
-    virtual int bindSymbol(schematic*, page*, int) { return 0; }
-    virtual int joinNets(page*) { return 0; }
-    virtual int separateNets(page*) { return 0; }
+    virtual int reservedPinSlot(void* /*unused*/, void* /*unusedToo*/) { return 0; }
+    virtual int buildSymbol(page* /*pg*/) { return 0; }
+    virtual char* instancePath(page* /*pg*/, char* /*buffer*/, int /*size*/) { return nullptr; }
+    virtual char* netlistName(char* /*buffer*/, int /*size*/, int* /*error*/) { return nullptr; }
+    virtual int probeInfo(int /*kind*/, hierPath* /*path*/, char* /*name*/, int /*nameSize*/, char* /*node*/,
+                          int /*nodeSize*/, int /*flag*/, int* /*error*/) {
+        return 0;
+    }
+    virtual schitem* markerNetOf(page* /*pg*/) { return nullptr; }
+    virtual int setMarkerNode(const char* /*node*/) { return 0; }
+    virtual int updateProbeVar(page* /*pg*/, int /*flag*/) { return 0; }
+    virtual int nearestDevicePin(const zpoint& /*point*/, page* /*pg*/) { return 0; }
+    virtual char* pinRange(int /*index*/, char* /*buffer*/, int /*size*/) { return nullptr; }
+    virtual int bindSymbol(schematic* /*sch*/, page* /*pg*/, int /*report*/) { return 0; }
+    virtual int joinNets(page* /*pg*/) { return 0; }
+    virtual int separateNets(page* /*pg*/) { return 0; }
     virtual int setAncestor(schitem* item);
     virtual int hasAncestor() const { return ancestor != nullptr; }
     virtual schitem* getAncestor() const { return ancestor; }
-    virtual schitem* makeUndoCopy(page*) { return nullptr; }
-    virtual schitem* makeDeletedTwin(page*) { return nullptr; }
+    virtual schitem* makeUndoCopy(page* /*pg*/) { return nullptr; }
+    virtual schitem* makeDeletedTwin(page* /*pg*/) { return nullptr; }
     virtual schitem* currentVersion(page* pg);
     virtual attribute* getNetLabel() const { return nullptr; }
     virtual int labelIsFree() const { return 1; }
     virtual int finalizeVersion();
     virtual int registerWithPage(page* pg) = 0;
-    virtual int detachNetItems(page*, int) { return 0; }
-    virtual int syncPageAttributeIndex(page*) { return 0; }
-    virtual int rejoinCopper(page*, schitem*) { return 0; }
+    virtual int detachNetItems(page* /*pg*/, int /*flag*/) { return 0; }
+    virtual int syncPageAttributeIndex(page* /*pg*/) { return 0; }
+    virtual int rejoinCopper(page* /*pg*/, schitem* /*version*/) { return 0; }
     virtual int revertVersion(page* pg);
-    virtual int makeRubberBand(rbBaseObj* moveContext, int);
-    virtual void updateRubberBand(rbBaseObj*) {}
-    virtual void moveWithLabel(page*, const zpoint&, int) {}
-    virtual int touches(const schitem*) const { return 0; }
-    virtual int reattachToCopper(page*) { return 0; }
+    virtual int makeRubberBand(rbBaseObj* moveContext, int unused);
+    virtual void updateRubberBand(rbBaseObj* /*moveContext*/) {}
+    virtual void moveWithLabel(page* /*pg*/, const zpoint& /*offset*/, int /*flag*/) {}
+    virtual int touches(const schitem* /*other*/) const { return 0; }
+    virtual int reattachToCopper(page* /*pg*/) { return 0; }
     virtual void refreshJunctions();
     virtual int validate(void* context) const;
-    virtual pinInst* pinAt(int) { return nullptr; }
-    virtual pinInst* findPin(const char*) { return nullptr; }
-    virtual const pinInst* pinAtConst(int) const { return nullptr; }
-    virtual const pinInst* findPinConst(const char*) const { return nullptr; }
-    virtual int pinDetachAttribute(pinInst*, attribute*, page*) { return 0; }
-    virtual attribute* pinRemoveAttribute(pinInst*, attribute*, page*, int) { return nullptr; }
-    virtual int pinCheckEditable(pinInst*, attribute*, int*, schematic*, page*, int) { return 0; }
-    virtual void pinMoveAttributeTo(pinInst*, attribute*, int, int) {}
-    virtual void pinAttributeBox(pinInst*, const attribute*, zpoint*) {}
-    virtual void pinDrawAttribute(pinInst*, attribute*, const zbox*) {}
-    virtual void pinDrawAttributeNow(pinInst*, attribute*) {}
-    virtual void pinDrawAttributeInverted(pinInst*, const zpoint&, attribute*) {}
-    virtual void pinDrawAttributeInverted2(pinInst*, const zpoint&, attribute*) {}
-    virtual void pinDrawAttributes(pinInst*, const zbox*, int, int) {}
-    virtual void pinDrawAttributesAlt(pinInst*, const zbox*, int, int) {}
-    virtual attribute* pinAttributeHit(pinInst*, const zpoint&) { return nullptr; }
+    virtual pinInst* pinAt(int /*index*/) { return nullptr; }
+    virtual pinInst* findPin(const char* /*name*/) { return nullptr; }
+    virtual const pinInst* pinAtConst(int /*index*/) const { return nullptr; }
+    virtual const pinInst* findPinConst(const char* /*name*/) const { return nullptr; }
+    virtual int pinDetachAttribute(pinInst* /*pin*/, attribute* /*a*/, page* /*pg*/) { return 0; }
+    virtual attribute* pinRemoveAttribute(pinInst* /*pin*/, attribute* /*a*/, page* /*pg*/, int /*flag*/) {
+        return nullptr;
+    }
+    virtual int pinCheckEditable(pinInst* /*pin*/, attribute* /*a*/, int* /*flagOut*/, schematic* /*sch*/,
+                                 page* /*pg*/, int /*flag*/) {
+        return 0;
+    }
+    virtual void pinMoveAttributeTo(pinInst* /*pin*/, attribute* /*a*/, int /*dx*/, int /*dy*/) {}
+    virtual void pinAttributeBox(pinInst* /*pin*/, const attribute* /*a*/, zpoint* /*anchorOut*/) {}
+    virtual void pinDrawAttribute(pinInst* /*pin*/, attribute* /*a*/, const zbox* /*clip*/) {}
+    virtual void pinDrawAttributeNow(pinInst* /*pin*/, attribute* /*a*/) {}
+    virtual void pinDrawAttributeInverted(pinInst* /*pin*/, const zpoint& /*offset*/, attribute* /*a*/) {}
+    virtual void pinDrawAttributeInverted2(pinInst* /*pin*/, const zpoint& /*offset*/, attribute* /*a*/) {}
+    virtual void pinDrawAttributes(pinInst* /*pin*/, const zbox* /*clip*/, int /*flag*/, int /*mode*/) {}
+    virtual void pinDrawAttributesAlt(pinInst* /*pin*/, const zbox* /*clip*/, int /*flag*/, int /*mode*/) {}
+    virtual attribute* pinAttributeHit(pinInst* /*pin*/, const zpoint& /*point*/) { return nullptr; }
     // ---- end of the schitem slots ----
 
     // Version copy used by the classes' undo-copy makers: id, position and flags are copied and
@@ -276,11 +300,18 @@ public:
 
     uint32_t id = 0;
     zpoint position{};
-    attrList* attrs = nullptr;      // own attributes; shared front group up to lastShared
-    attrList* savedAttrs = nullptr; // originals replaced by target attributes
+    std::unique_ptr<attrList> attrs;      // own attributes; shared front group up to lastShared
+    std::unique_ptr<attrList> savedAttrs; // originals replaced by target attributes
     uint32_t flags = 0;
     schitem* ancestor = nullptr; // previous version, or the deleted item for a twin
     int32_t stamp = 0;           // undo level at which this version was made; 0 = not stamped
 };
+
+// The version-copy makers of the item classes share this: a bare item of the class, filled by
+// the class's version copy (fill answers 0 on success); null, with the bare item freed, when
+// the fill fails.
+template <class Item, class Fill> schitem* fillVersionCopy(std::unique_ptr<Item> copy, Fill&& fill) {
+    return fill(*copy) == 0 ? copy.release() : nullptr;
+}
 
 } // namespace capture
