@@ -14,8 +14,10 @@ namespace capture {
 
 namespace {
 
+// Rounded to the nearest whole pixel or unit; far-away values saturate rather than overflow.
 int32_t roundedDiv(double value) {
-    return static_cast<int32_t>(std::lround(value));
+    constexpr double farthest = 1e9;
+    return static_cast<int32_t>(std::lround(std::clamp(value, -farthest, farthest)));
 }
 
 // Window extents are 16-bit values on the device.
@@ -310,7 +312,10 @@ void grMSWBase::realizeBrush() {
 void grMSWBase::realizeFont(int32_t size, bool narrowOff) {
     if (!dc_)
         return;
-    const int32_t h = std::max(static_cast<int32_t>(int64_t{toDeviceY(font_.height)} * size / 100), 1);
+    // A character taller than the largest screen or page is of no use and would overflow.
+    constexpr int64_t tallestFont = 32767;
+    const int32_t h = static_cast<int32_t>(
+        std::clamp<int64_t>(int64_t{toDeviceY(font_.height)} * size / 100, 1, tallestFont));
     const bool modern = platform::compareNoCase(font_.name, "Modern") == 0;
     const int32_t w = modern && !narrowOff ? (h + 1) / 2 : 0;
     if (h == realizedFontHeight_ && w == realizedFontWidth_ && !fontChanged_ && haveFont_)

@@ -210,3 +210,29 @@ TEST(ImageBackEnd, ZoomToARectangleNarrowerThanTheGridDoesNothing) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(ImageBackEnd, FarAwayCoordinatesAndHugeTextsAreSafe) {
+    grImage env(100, 100);
+    currentDrawenv scope(&env);
+    const zpoint far[] = {{INT32_MIN, INT32_MIN}, {INT32_MAX, 0}, {0, INT32_MAX}};
+    for (int32_t step : {0, 900, -900}) {
+        env.setZoom(step, nullptr);
+        env.render([&] {
+            env.setColor(0);
+            env.drawLine(far[0], far[1]);
+            env.fillPolygon(far, 3, nullptr);
+            env.drawCircle(zpoint{0, 0}, INT32_MAX);
+            env.drawArc(far[0], zpoint{0, 0}, far[2]);
+            env.drawText("huge", 10, 10, INT32_MAX, 'c', 't', 900, true);
+            env.drawText("", 10, 10, 100, 'l', 'b', 0, false);
+            EXPECT_EQ(env.measureText("huge", INT32_MAX, 0).height > 0, true);
+        });
+    }
+    EXPECT_GE(env.realizedFontHeight(), 1);
+}
+
+} // namespace
+} // namespace capture

@@ -65,6 +65,8 @@ public:
     ~grWPrint() override;
 
     const printerSetup& setup() const { return setup_; }
+    // A printer chosen anew (the framework's print dialog); takes effect at the next page set-up.
+    void setSetup(const printerSetup& setup) { setup_ = setup; }
     // Why the last job failed; empty after a job that was written.
     const std::string& lastError() const { return lastError_; }
     // The number of beginDraw calls on a printer that already had its device context.

@@ -6,6 +6,7 @@
 #include "ink.h"
 
 #include <capture/cfg_keys.h>
+#include <capture/wx_draw_printout.h>
 #include <capture/wx_draw_window.h>
 
 #include <platform/ui/toolkit.h>
@@ -123,6 +124,43 @@ TEST_F(windowTest, TheWindowShowsWhatTheImageBackEndDraws) {
     settle(*window);
     EXPECT_EQ(paints, 2) << "an invalidated window is redrawn by its owner";
     delete frame;
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(windowTest, TheFrameworksPrintoutDrawsThroughTheBoundPrinter) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    // A page of 8.5 × 11 inches at 100 dots per inch: one drawing unit per pixel.
+    wxBitmap paper(850, 1100, 24);
+    wxMemoryDC dc(paper);
+    dc.SetBackground(*wxWHITE_BRUSH);
+    dc.Clear();
+    grWPrint printer(printerSetup{});
+    std::vector<int32_t> printed;
+    wxDrawPrintout printout(printer, schematicPrintRequest{1, {1}, zbox{}, {}}, 2, [&](grWPrint& env, int32_t page) {
+        EXPECT_EQ(env.isBound(), 1);
+        ASSERT_NE(env.schematicRequest(), nullptr);
+        printed.push_back(page);
+        const colorref black = 0;
+        env.fillRect(zbox{100, 100, 300, 200}, &black);
+    });
+    printout.SetDC(&dc);
+    printout.SetPPIPrinter(100, 100);
+    printout.SetPageSizePixels(850, 1100);
+    EXPECT_TRUE(printout.HasPage(2));
+    EXPECT_FALSE(printout.HasPage(3));
+    ASSERT_TRUE(printout.OnPrintPage(1));
+    dc.SelectObject(wxNullBitmap);
+    EXPECT_EQ(printed, (std::vector<int32_t>{1}));
+    const wxImage page = paper.ConvertToImage();
+    EXPECT_EQ(page.GetRed(200, 150), 0);
+    EXPECT_EQ(page.GetRed(400, 150), 255);
+    EXPECT_EQ(printer.isBound(), 0) << "the request is let go after the page";
+    EXPECT_EQ(printer.dc(), nullptr);
 }
 
 } // namespace
