@@ -369,8 +369,8 @@ int32_t grDXF::drawStyledLine(const zpoint& from, const zpoint& to, int32_t widt
 int32_t grDXF::drawGapLine(const zpoint& from, const zpoint& to) {
     if (!file_)
         return 0;
-    drawLine(from, zpoint{(to.x + 2 * from.x) / 3, (to.y + 2 * from.y) / 3});
-    drawLine(zpoint{(from.x + 2 * to.x) / 3, (from.y + 2 * to.y) / 3}, to);
+    drawLine(from, thirdOfTheWay(from, to));
+    drawLine(thirdOfTheWay(to, from), to);
     return 1;
 }
 
@@ -600,7 +600,7 @@ void grDXF::triangulate(std::vector<zpoint> loop) {
             const zpoint& p = loop[i];
             const zpoint& e = loop[(i + 1) % k];
             const zpoint& d = loop[(i + 2) % k];
-            const int64_t cross = int64_t{e.x - p.x} * (d.y - e.y) - int64_t{e.y - p.y} * (d.x - e.x);
+            const int64_t cross = (int64_t{e.x} - p.x) * (int64_t{d.y} - e.y) - (int64_t{e.y} - p.y) * (int64_t{d.x} - e.x);
             if (cross == 0 || diagonalCrossesLoop(loop, p, d))
                 continue;
             const zpoint middle{static_cast<int32_t>((int64_t{p.x} + d.x) / 2),

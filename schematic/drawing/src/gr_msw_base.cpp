@@ -648,16 +648,16 @@ int32_t grMSWBase::drawStyledLine(const zpoint& from, const zpoint& to, int32_t 
 int32_t grMSWBase::drawGapLine(const zpoint& from, const zpoint& to) {
     if (!dc_)
         return 0;
-    drawLine(from, zpoint{(to.x + 2 * from.x) / 3, (to.y + 2 * from.y) / 3});
-    drawLine(zpoint{(from.x + 2 * to.x) / 3, (from.y + 2 * to.y) / 3}, to);
+    drawLine(from, thirdOfTheWay(from, to));
+    drawLine(thirdOfTheWay(to, from), to);
     return 1;
 }
 
 int32_t grMSWBase::drawArc(const zpoint& start, const zpoint& middle, const zpoint& end) {
     if (!dc_)
         return 0;
-    const bool collinear = int64_t{middle.x - start.x} * (end.y - start.y) ==
-                           int64_t{middle.y - start.y} * (end.x - start.x);
+    const bool collinear = (int64_t{middle.x} - start.x) * (int64_t{end.y} - start.y) ==
+                           (int64_t{middle.y} - start.y) * (int64_t{end.x} - start.x);
     if (!(start == middle) && !(middle == end) && !collinear) {
         int32_t cx = 0, cy = 0, r = 0;
         circleFromThreePoints(start, middle, end, cx, cy, r);

@@ -236,3 +236,20 @@ TEST(ImageBackEnd, FarAwayCoordinatesAndHugeTextsAreSafe) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(ImageBackEnd, AGapLineLeavesItsMiddleThirdEmpty) {
+    grImage env(120, 20);
+    env.render([&] {
+        env.setColor(0);
+        env.drawGapLine(zpoint{10, 10}, zpoint{100, 10});
+    });
+    EXPECT_EQ(env.image().pixel(20, 10), 0u);
+    EXPECT_EQ(env.image().pixel(55, 10), 0xffffffu);
+    EXPECT_EQ(env.image().pixel(90, 10), 0u);
+}
+
+} // namespace
+} // namespace capture

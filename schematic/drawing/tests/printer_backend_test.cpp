@@ -201,10 +201,13 @@ TEST(PrinterBackEnd, BoundToTheFrameworksDeviceContext) {
     printer.beginPage();
     const colorref black = 0;
     printer.fillRect(zbox{100, 100, 200, 200}, &black);
+    printer.setColor(0);
+    printer.drawGapLine(zpoint{100, 300}, zpoint{400, 300});
     printer.endPage();
     printer.endDraw(false, false);
     EXPECT_EQ(surface->pixel(150, 150), 0u) << "one unit is one pixel at 100 dots per inch";
     EXPECT_EQ(surface->pixel(250, 150), 0xffffffu);
+    EXPECT_EQ(surface->pixel(250, 300), 0u) << "no gap on paper";
     ASSERT_NE(printer.schematicRequest(), nullptr);
     EXPECT_EQ(printer.schematicRequest()->pages, (std::vector<int32_t>{1, 2}));
 }

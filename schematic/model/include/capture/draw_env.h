@@ -70,6 +70,13 @@ enum drawMode : int32_t {
 // merge-pen-not, merge, white). Any mode outside the table copies.
 int32_t rasterOpOf(int32_t mode);
 
+// The point a third of the way from a to b, (2a + b) / 3, as a gap line leaves its middle third
+// empty.
+inline zpoint thirdOfTheWay(const zpoint& a, const zpoint& b) {
+    return {static_cast<int32_t>((int64_t{b.x} + 2 * int64_t{a.x}) / 3),
+            static_cast<int32_t>((int64_t{b.y} + 2 * int64_t{a.y}) / 3)};
+}
+
 // Pen styles of setLineStyle.
 enum penStyle : int32_t { psSolid = 0, psDash = 1, psDot = 2 };
 
