@@ -171,16 +171,20 @@ TEST(DxfBackEnd, PagesStackUpwardAndAFailedSaveKeepsTheOldFile) {
     tsn::test::TempDir dir;
     const auto file = dir / "pages.dxf";
     tsn::test::writeFile(file, "old drawing");
-    {
-        platform::AtomicWriteFault fault(platform::AtomicWriteStep::Write);
-        zfile out(file.string(), "w");
-        grDXF env(&out, 0.01);
-        zbox limits{0, 0, 100, 100};
-        env.beginDraw(drawNow, &limits, nullptr);
-        env.drawLine(zpoint{0, 0}, zpoint{10, 10});
-        env.endDraw(false, false);
+    for (auto step : {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Flush,
+                      platform::AtomicWriteStep::Rename}) {
+        platform::AtomicWriteFault fault(step);
+        {
+            zfile out(file.string(), "w");
+            grDXF env(&out, 0.01);
+            zbox limits{0, 0, 100, 100};
+            env.beginDraw(drawNow, &limits, nullptr);
+            env.drawLine(zpoint{0, 0}, zpoint{10, 10});
+            env.endDraw(false, false);
+        }
+        EXPECT_EQ(fault.fired(), 1) << static_cast<int>(step);
+        EXPECT_EQ(tsn::test::readFile(file), "old drawing") << static_cast<int>(step);
     }
-    EXPECT_EQ(tsn::test::readFile(file), "old drawing");
 
     const std::string out = writeDxf(file, [](grDXF& env) {
         env.drawLine(zpoint{0, 600}, zpoint{10, 600});
