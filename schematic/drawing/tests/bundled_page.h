@@ -1,6 +1,7 @@
 #pragma once
 // A small page with every kind of item the model draws today: three placed resistors (upright,
-// turned by 90 degrees and mirrored) with their reference texts, a title block, a filled box,
+// turned by 90 degrees and mirrored) with their pins and reference texts and a text on one pin,
+// a title block, a filled box,
 // a circle, an arc, an arrow, a line on the wire layer and two free texts (one upright, one
 // turned). The tests draw it through each back end and look at the result.
 
@@ -13,6 +14,7 @@
 #include <capture/page.h>
 #include <capture/page_item_list.h>
 #include <capture/part.h>
+#include <capture/pindef.h>
 #include <capture/polyline.h>
 #include <capture/sch_graph.h>
 #include <capture/schematic.h>
@@ -54,6 +56,11 @@ struct bundledPage {
         res->addGraphic(std::make_unique<zrect>(0, 0, 60, 20, LAYER_SYMBOLS));
         res->addGraphic(lead({-20, 10}, {0, 10}));
         res->addGraphic(lead({60, 10}, {80, 10}));
+        for (const auto& [pinName, place] : {std::pair{"1", zpoint{-20, 10}}, std::pair{"2", zpoint{80, 10}}}) {
+            auto pin = std::make_unique<pindef>(pinName, 'l');
+            pin->pos = place;
+            res->appendPinDef(std::move(pin));
+        }
         auto* refdes = res->addAttribute(new attribute(akREFDES, "R?", LAYER_REFDES));
         refdes->setStyle(LAYER_REFDES, 0, 'h', 'c', 'b', 100);
         refdes->setOrigin(zpoint{30, -4});
@@ -69,7 +76,10 @@ struct bundledPage {
         sch.symbolLibraries.add(&symbols);
         pg = sch.addPage();
 
-        placePart("R1", "h", 100, 100);
+        part* r1 = placePart("R1", "h", 100, 100);
+        attribute pinNote("NOTE", "P1");
+        pinNote.setStyle(LAYER_PINNO, 0, 'h', 'l', 'b', 100);
+        r1->setPinAttribute(0, pinNote);
         placePart("R2", "v", 400, 150);
         placePart("R3", "H", 550, 100);
 
@@ -136,7 +146,7 @@ private:
         p->addVertex(b);
         return p;
     }
-    void placePart(const char* refdes, const char* orientation, int32_t x, int32_t y) {
+    part* placePart(const char* refdes, const char* orientation, int32_t x, int32_t y) {
         auto* p = new part("RES", resistor, orientation, x, y, 0, pg);
         p->addToPage(pg, nullptr);
         p->setRefdes(refdes);
@@ -145,6 +155,7 @@ private:
                 a->setStyle(LAYER_REFDES, 0, 'h', 'c', 'b', 150);
                 a->setOrigin(zpoint{30, -4});
             }
+        return p;
     }
     void addGraphic(const gprim& graphic) { pg->addGraphic(new schGraph(graphic)); }
 };

@@ -49,6 +49,7 @@ TEST(ImageBackEnd, BundledPageLandsWhereItsItemsAre) {
     EXPECT_GT(note.count(), 50) << "the free text is inside its box";
     EXPECT_GT(note.width, note.height * 3) << "an upright text runs along x";
     EXPECT_EQ(test::inkIn(drawn.env.image(), zbox{0, 470, 95, 540}).count(), 0) << "nothing left of the text";
+    EXPECT_GT(test::inkIn(drawn.env.image(), zbox{55, 95, 79, 111}).count(), 5) << "R1's pin text beside pin 1";
 }
 
 TEST(ImageBackEnd, TurnedAndMirroredTextsReadTheRightWay) {
