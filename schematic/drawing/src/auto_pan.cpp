@@ -11,7 +11,8 @@ namespace {
 // The directional cursor of each zone (cursor manager indexes 5-12).
 constexpr int32_t zoneCursor[9] = {-1, 5, 6, 8, 11, 9, 10, 12, 7};
 // The scroll-bar codes of a step toward each zone: 2 a page left or up, 3 a page right or down.
-constexpr int32_t zoneScroll[9][2] = {{-1, -1}, {-1, 2}, {3, 2}, {3, -1}, {3, 3}, {-1, 3}, {2, 3}, {2, -1}, {2, 2}};
+constexpr int32_t zoneScroll[9][2] = {{-1, -1}, {-1, 2}, {3, 2},  {3, -1}, {3, 3},
+                                      {-1, 3},  {2, 3},  {2, -1}, {2, 2}};
 
 bool isPanCursor(int32_t index) {
     return index >= 5 && index <= 12;

@@ -22,8 +22,8 @@ void showColorWarning(const std::string& text) {
 
 std::string rgbText(colorref value) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%d %d %d", static_cast<int>(value & 0xff), static_cast<int>((value >> 8) & 0xff),
-                  static_cast<int>((value >> 16) & 0xff));
+    std::snprintf(buf, sizeof buf, "%d %d %d", static_cast<int>(value & 0xff),
+                  static_cast<int>((value >> 8) & 0xff), static_cast<int>((value >> 16) & 0xff));
     return buf;
 }
 

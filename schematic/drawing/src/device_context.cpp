@@ -112,8 +112,8 @@ std::string resolveFontFace(std::string_view requested) {
         }
     }
     if (platform::compareNoCase(face, requested) != 0)
-        platform::logLine("Font \"" + std::string(requested) + "\" is not installed; its texts are drawn in \"" +
-                          face + "\".");
+        platform::logLine("Font \"" + std::string(requested) +
+                          "\" is not installed; its texts are drawn in \"" + face + "\".");
     known.emplace(key, face);
     return face;
 }
@@ -126,7 +126,8 @@ struct deviceContext::documentSink {
 
     static cairo_status_t write(void* closure, const unsigned char* data, unsigned int length) {
         auto* self = static_cast<documentSink*>(closure);
-        if (self->failed || !self->writer.write(std::string_view(reinterpret_cast<const char*>(data), length))) {
+        if (self->failed ||
+            !self->writer.write(std::string_view(reinterpret_cast<const char*>(data), length))) {
             self->failed = true;
             return CAIRO_STATUS_WRITE_ERROR;
         }
@@ -153,7 +154,8 @@ std::unique_ptr<deviceContext> deviceContext::createImage(int32_t width, int32_t
     return dc;
 }
 
-std::unique_ptr<deviceContext> deviceContext::createDocument(surfaceKind kind, const std::filesystem::path& file,
+std::unique_ptr<deviceContext> deviceContext::createDocument(surfaceKind kind,
+                                                             const std::filesystem::path& file,
                                                              double widthMm, double heightMm, int32_t dpi) {
     std::unique_ptr<deviceContext> dc(new deviceContext);
     dc->kind_ = kind == surfaceKind::svg ? surfaceKind::svg : surfaceKind::pdf;
@@ -161,9 +163,11 @@ std::unique_ptr<deviceContext> deviceContext::createDocument(surfaceKind kind, c
     const double widthPt = widthMm / 25.4 * 72.0;
     const double heightPt = heightMm / 25.4 * 72.0;
     if (dc->kind_ == surfaceKind::pdf)
-        dc->surface_ = cairo_pdf_surface_create_for_stream(documentSink::write, dc->sink_.get(), widthPt, heightPt);
+        dc->surface_ =
+            cairo_pdf_surface_create_for_stream(documentSink::write, dc->sink_.get(), widthPt, heightPt);
     else
-        dc->surface_ = cairo_svg_surface_create_for_stream(documentSink::write, dc->sink_.get(), widthPt, heightPt);
+        dc->surface_ =
+            cairo_svg_surface_create_for_stream(documentSink::write, dc->sink_.get(), widthPt, heightPt);
     dc->cr_ = cairo_create(dc->surface_);
     dc->caps_.dpiX = dc->caps_.dpiY = dpi > 0 ? dpi : 600;
     dc->caps_.pixelWidth = static_cast<int32_t>(widthMm / 25.4 * dc->caps_.dpiX);
@@ -226,7 +230,8 @@ void deviceContext::selectFont(const deviceFont& font) {
 void deviceContext::applyFont() const {
     if (!cr_)
         return;
-    cairo_select_font_face(cr_, fontFace_.c_str(), font_.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
+    cairo_select_font_face(cr_, fontFace_.c_str(),
+                           font_.italic ? CAIRO_FONT_SLANT_ITALIC : CAIRO_FONT_SLANT_NORMAL,
                            font_.weight >= 600 ? CAIRO_FONT_WEIGHT_BOLD : CAIRO_FONT_WEIGHT_NORMAL);
     cairo_font_options_t* options = fontOptions(isRaster());
     cairo_set_font_options(cr_, options);
@@ -308,9 +313,9 @@ template <class PathFn> void deviceContext::paintShape(PathFn&& path, bool fill,
     const bool paintStroke = stroke && !pen_.null;
     if (!paintFill && !paintStroke)
         return;
-    const bool pixelOps = kind_ == surfaceKind::image ||
-                          (kind_ == surfaceKind::borrowed && surface_ &&
-                           cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE);
+    const bool pixelOps =
+        kind_ == surfaceKind::image || (kind_ == surfaceKind::borrowed && surface_ &&
+                                        cairo_surface_get_type(surface_) == CAIRO_SURFACE_TYPE_IMAGE);
     if (rop2_ == 13 || !pixelOps) {
         if (!isRaster() && vectorSkipsRop())
             return;
@@ -394,7 +399,8 @@ template <class PathFn> void deviceContext::paintShape(PathFn&& path, bool fill,
         const int32_t mstride = cairo_image_surface_get_stride(mask);
         const uint32_t penBits = pixelBitsOf(pass == 0 ? brush_.color : pen_.color);
         for (int32_t y = by1; y < by2; ++y) {
-            auto* row = reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
+            auto* row =
+                reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride));
             const unsigned char* mrow = m + static_cast<size_t>(y - by1) * static_cast<size_t>(mstride);
             for (int32_t x = bx1; x < bx2; ++x)
                 if (mrow[x - bx1] >= 128)
@@ -449,8 +455,8 @@ void deviceContext::rectangle(const zbox& box) {
     // The interior covers the whole rectangle; the outline runs on its outermost pixels.
     paintShape([&](cairo_t* cr) { cairo_rectangle(cr, r.x1, r.y1, r.x2 - r.x1, r.y2 - r.y1); }, true, false);
     paintShape(
-        [&](cairo_t* cr) { cairo_rectangle(cr, r.x1 + 0.5, r.y1 + 0.5, r.x2 - r.x1 - 1, r.y2 - r.y1 - 1); }, false,
-        true);
+        [&](cairo_t* cr) { cairo_rectangle(cr, r.x1 + 0.5, r.y1 + 0.5, r.x2 - r.x1 - 1, r.y2 - r.y1 - 1); },
+        false, true);
 }
 
 namespace {
@@ -510,7 +516,8 @@ void deviceContext::ellipse(const zbox& box) {
     if (r.x2 - r.x1 < 1 || r.y2 - r.y1 < 1)
         return;
     paintShape([&](cairo_t* cr) { ellipsePath(cr, r.x1, r.y1, r.x2, r.y2); }, true, false);
-    paintShape([&](cairo_t* cr) { ellipsePath(cr, r.x1 + 0.5, r.y1 + 0.5, r.x2 - 0.5, r.y2 - 0.5); }, false, true);
+    paintShape([&](cairo_t* cr) { ellipsePath(cr, r.x1 + 0.5, r.y1 + 0.5, r.x2 - 0.5, r.y2 - 0.5); }, false,
+               true);
 }
 
 bool deviceContext::arc(const zbox& box, const zpoint& start, const zpoint& end) {
@@ -570,7 +577,8 @@ void deviceContext::drawPicture(const pictureImage& picture, const zbox& box) {
     const int32_t stride = cairo_image_surface_get_stride(image);
     unsigned char* data = cairo_image_surface_get_data(image);
     for (int32_t y = 0; y < picture.height; ++y)
-        std::copy_n(picture.pixels + static_cast<size_t>(y) * static_cast<size_t>(picture.width), picture.width,
+        std::copy_n(picture.pixels + static_cast<size_t>(y) * static_cast<size_t>(picture.width),
+                    picture.width,
                     reinterpret_cast<uint32_t*>(data + static_cast<size_t>(y) * static_cast<size_t>(stride)));
     cairo_surface_mark_dirty(image);
     cairo_save(cr_);
@@ -698,7 +706,8 @@ bool deviceContext::ok() const {
 
 void deviceContext::setTitle(const std::string& title) {
     if (kind_ == surfaceKind::pdf && surface_)
-        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE, platform::ansiToUtf8(title).c_str());
+        cairo_pdf_surface_set_metadata(surface_, CAIRO_PDF_METADATA_TITLE,
+                                       platform::ansiToUtf8(title).c_str());
 }
 
 void deviceContext::offsetOrigin(int32_t x, int32_t y) {
@@ -757,7 +766,8 @@ colorref deviceContext::pixel(int32_t x, int32_t y) const {
     if (!surface_ || cairo_surface_get_type(surface_) != CAIRO_SURFACE_TYPE_IMAGE)
         return 0;
     cairo_surface_flush(surface_);
-    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface_) || y >= cairo_image_surface_get_height(surface_))
+    if (x < 0 || y < 0 || x >= cairo_image_surface_get_width(surface_) ||
+        y >= cairo_image_surface_get_height(surface_))
         return 0;
     const unsigned char* data = cairo_image_surface_get_data(surface_);
     const auto* row = reinterpret_cast<const uint32_t*>(

@@ -93,7 +93,8 @@ int32_t dxfColorIndex(colorref color) {
     int32_t hueStep = static_cast<int32_t>(24 * h);
     if (hueStep == 24)
         hueStep = 0;
-    const int32_t index = 10 * (1 + hueStep) + 2 * std::max(0, 4 - static_cast<int32_t>(5 * v)) + (s < 0.5 ? 1 : 0);
+    const int32_t index =
+        10 * (1 + hueStep) + 2 * std::max(0, 4 - static_cast<int32_t>(5 * v)) + (s < 0.5 ? 1 : 0);
     return index < 0 ? 3 : index;
 }
 
@@ -169,7 +170,8 @@ void grDXF::writeHeader(const zbox& limits) {
     lineType("DOTTEDLINE", "Dotted line", "2", 2 * s, {s, -s}, false);
     put("  0\nENDTAB\n");
     put("  0\nTABLE\n  2\nLAYER\n 70\n1\n  0\nLAYER\n  2\n0\n  6\nSOLIDLINE\n 62\n7\n 70\n0\n  0\nENDTAB\n");
-    put("  0\nTABLE\n  2\nSTYLE\n 70\n1\n  0\nSTYLE\n  2\nSTANDARD\n 70\n0\n 40\n0.0\n 41\n1.0\n 50\n0.0\n 71\n0\n"
+    put("  0\nTABLE\n  2\nSTYLE\n 70\n1\n  0\nSTYLE\n  2\nSTANDARD\n 70\n0\n 40\n0.0\n 41\n1.0\n 50\n0.0\n "
+        "71\n0\n"
         " 42\n0.2\n  3\nTXT\n  0\nENDTAB\n");
     put("  0\nENDSEC\n  0\nSECTION\n  2\nBLOCKS\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n");
 }
@@ -323,7 +325,8 @@ void grDXF::lineEntity(const outPoint& a, const outPoint& b) {
     current_ = b;
 }
 
-void grDXF::solid(const outPoint& a, const outPoint& b, const outPoint& c, const outPoint& d, int32_t colorIndex) {
+void grDXF::solid(const outPoint& a, const outPoint& b, const outPoint& c, const outPoint& d,
+                  int32_t colorIndex) {
     put("  0\nSOLID\n  8\n0\n  6\n");
     put(lineTypeName_);
     put("\n 62\n");
@@ -513,8 +516,8 @@ int32_t grDXF::fillRect(const zbox& box, const colorref* fill) {
     const colorref saved = fillColor_;
     if (fill)
         setFillColor(*fill);
-    solid(transform(box.x1, box.y1), transform(box.x1, box.y2), transform(box.x2, box.y1), transform(box.x2, box.y2),
-          fillColorIndex_);
+    solid(transform(box.x1, box.y1), transform(box.x1, box.y2), transform(box.x2, box.y1),
+          transform(box.x2, box.y2), fillColorIndex_);
     if (fillColor_ != lineColor_)
         drawRect(box);
     if (fill)
@@ -548,7 +551,8 @@ int32_t grDXF::drawRoundRect(const zbox& box, int32_t cornerWidth, int32_t corne
     return drawenv::drawRoundRect(box, cornerWidth, cornerHeight);
 }
 
-int32_t grDXF::fillRoundRect(const zbox& box, int32_t cornerWidth, int32_t cornerHeight, const colorref* fill) {
+int32_t grDXF::fillRoundRect(const zbox& box, int32_t cornerWidth, int32_t cornerHeight,
+                             const colorref* fill) {
     if (!file_)
         return 0;
     return drawenv::fillRoundRect(box, cornerWidth, cornerHeight, fill);
@@ -600,7 +604,8 @@ void grDXF::triangulate(std::vector<zpoint> loop) {
             const zpoint& p = loop[i];
             const zpoint& e = loop[(i + 1) % k];
             const zpoint& d = loop[(i + 2) % k];
-            const int64_t cross = (int64_t{e.x} - p.x) * (int64_t{d.y} - e.y) - (int64_t{e.y} - p.y) * (int64_t{d.x} - e.x);
+            const int64_t cross =
+                (int64_t{e.x} - p.x) * (int64_t{d.y} - e.y) - (int64_t{e.y} - p.y) * (int64_t{d.x} - e.x);
             if (cross == 0 || diagonalCrossesLoop(loop, p, d))
                 continue;
             const zpoint middle{static_cast<int32_t>((int64_t{p.x} + d.x) / 2),
@@ -778,8 +783,8 @@ int32_t grDXF::drawTextClipped(std::string_view text, int32_t x, int32_t y, char
     const outPoint p = transform(x, y);
     const double h = font->height * scale_ * 0.588;
     const textMetrics m = measureText(text, 100, font->escapement, font);
-    return textEntity(text, outPoint{p.x * scale_, p.y * scale_}, h, font->escapement / 10, hJust, vJust, false,
-                      m.height, m.width);
+    return textEntity(text, outPoint{p.x * scale_, p.y * scale_}, h, font->escapement / 10, hJust, vJust,
+                      false, m.height, m.width);
 }
 
 } // namespace capture

@@ -149,7 +149,8 @@ void grMSWBase::setZoom(int32_t step, const zpoint*) {
         deviceWidth_ = device.x;
         deviceHeight_ = device.y;
     }
-    visibleExtent_ = {cut16(int64_t{resolution_.x} * 100 / zoom_), cut16(int64_t{resolution_.y} * 100 / zoom_)};
+    visibleExtent_ = {cut16(int64_t{resolution_.x} * 100 / zoom_),
+                      cut16(int64_t{resolution_.y} * 100 / zoom_)};
     applyMapping();
 }
 
@@ -167,7 +168,9 @@ void grMSWBase::zoomToRect(const zbox& rect) {
     const int32_t g = std::max(static_cast<int32_t>(cfg::GRIDSIZE.value), 1);
     zbox r = rect;
     r.normalize();
-    const auto floorTo = [g](int32_t v) { return static_cast<int32_t>(std::floor(static_cast<double>(v) / g)) * g; };
+    const auto floorTo = [g](int32_t v) {
+        return static_cast<int32_t>(std::floor(static_cast<double>(v) / g)) * g;
+    };
     r.x1 = floorTo(r.x1);
     r.y1 = floorTo(r.y1);
     r.x2 = g * ((r.x2 + g - 1) / g);
@@ -278,9 +281,8 @@ int32_t grMSWBase::setDrawMode(int32_t mode) {
 
 fontSpec grMSWBase::setFont(const fontSpec& font) {
     const fontSpec previous = font_;
-    if (&font != &font_ &&
-        (platform::compareNoCase(font.name, font_.name) != 0 || font.height != font_.height ||
-         font.escapement != font_.escapement)) {
+    if (&font != &font_ && (platform::compareNoCase(font.name, font_.name) != 0 ||
+                            font.height != font_.height || font.escapement != font_.escapement)) {
         font_ = font;
         fontChanged_ = true;
     }
@@ -294,7 +296,8 @@ void grMSWBase::realizePen() {
     pen.color = lineColor_;
     pen.width = std::max(toDeviceX(lineWidth_), 1);
     // Dashes and dots are drawn only by one-pixel pens; wider pens are solid.
-    pen.style = pen.width > 1 ? psSolid : (lineStyle_ == psDash || lineStyle_ == psDot ? lineStyle_ : psSolid);
+    pen.style =
+        pen.width > 1 ? psSolid : (lineStyle_ == psDash || lineStyle_ == psDot ? lineStyle_ : psSolid);
     dc_->selectPen(pen);
     havePen_ = true;
     penChanged_ = false;
@@ -544,7 +547,8 @@ int32_t grMSWBase::drawText(std::string_view text, int32_t x, int32_t y, int32_t
             p.y -= static_cast<int32_t>(text.size()) * m.height;
         for (size_t i = 0; i < text.size(); ++i) {
             const int32_t own = dc_->textExtent(text.substr(i, 1)).x;
-            dc_->textOut(p.x + std::max(0, (m.maxCharWidth - own) / 2), p.y, text.substr(i, 1), alignH, alignV);
+            dc_->textOut(p.x + std::max(0, (m.maxCharWidth - own) / 2), p.y, text.substr(i, 1), alignH,
+                         alignV);
             p.y += m.height;
         }
     }
@@ -581,7 +585,8 @@ int32_t grMSWBase::drawTextClipped(std::string_view text, int32_t x, int32_t y, 
         if (realizedFont_.outline && useCharPlacement() == 1 && !text.empty()) {
             zbox c = deviceClip;
             c.normalize();
-            const int32_t maxExtent = (font_.escapement == 0 || font_.escapement == 1800) ? c.x2 - c.x1 : c.y2 - c.y1;
+            const int32_t maxExtent =
+                (font_.escapement == 0 || font_.escapement == 1800) ? c.x2 - c.x1 : c.y2 - c.y1;
             advances.resize(text.size());
             dc_->characterWidths(text, advances.data());
             int32_t total = 0;
@@ -726,9 +731,8 @@ template <class Fn> int32_t grMSWBase::withFill(const colorref* fill, Fn&& fn) {
 int32_t grMSWBase::fillRoundRect(const zbox& box, int32_t cornerWidth, int32_t, const colorref* fill) {
     if (!dc_)
         return 0;
-    return withFill(fill, [&] {
-        dc_->roundRect(toDevice(box), toDeviceX(cornerWidth), toDeviceY(cornerWidth));
-    });
+    return withFill(fill,
+                    [&] { dc_->roundRect(toDevice(box), toDeviceX(cornerWidth), toDeviceY(cornerWidth)); });
 }
 
 int32_t grMSWBase::fillTriangle(const zpoint& p1, const zpoint& p2, const zpoint& p3, const colorref* fill) {
@@ -845,8 +849,8 @@ int32_t grMSWBase::eraseFilledRoundRect(const zbox& box, int32_t cornerWidth, in
         },
         true);
 }
-int32_t grMSWBase::eraseText(std::string_view text, int32_t x, int32_t y, int32_t size, char hJust, char vJust,
-                             int32_t angle, bool mirror) {
+int32_t grMSWBase::eraseText(std::string_view text, int32_t x, int32_t y, int32_t size, char hJust,
+                             char vJust, int32_t angle, bool mirror) {
     return inBackground([&] { return drawText(text, x, y, size, hJust, vJust, angle, mirror, nullptr); });
 }
 

@@ -187,7 +187,8 @@ int32_t grWindow::endDraw(bool release, bool invalidateAll) {
 }
 
 void grWindow::applyGdiScrollOrigin() {
-    grMSWBase::setScrollOrigin(std::min(-overscroll_.x, scrollLimit_.x), std::min(-overscroll_.y, scrollLimit_.y));
+    grMSWBase::setScrollOrigin(std::min(-overscroll_.x, scrollLimit_.x),
+                               std::min(-overscroll_.y, scrollLimit_.y));
 }
 
 void grWindow::setScrollOrigin(int32_t x, int32_t y) {
@@ -399,12 +400,14 @@ int32_t grWindow::drawHandle(const zpoint& point, int32_t width, int32_t height)
         return 0;
     zpoint origin, extent;
     getVisibleArea(&origin, &extent);
-    if (point.x < origin.x || point.y < origin.y || point.x > origin.x + extent.x || point.y > origin.y + extent.y)
+    if (point.x < origin.x || point.y < origin.y || point.x > origin.x + extent.x ||
+        point.y > origin.y + extent.y)
         return 0;
     realizePen();
     realizeBrush();
     const zpoint c = toDevice(point);
-    dc_->rectangle(zbox{c.x - width / 2, c.y - height / 2, c.x - width / 2 + width, c.y - height / 2 + height});
+    dc_->rectangle(
+        zbox{c.x - width / 2, c.y - height / 2, c.x - width / 2 + width, c.y - height / 2 + height});
     return 0;
 }
 
@@ -530,7 +533,8 @@ void memoryWindowHost::invalidate(const zbox* area, bool erase) {
 bool memoryWindowHost::putImageOnClipboard(const deviceContext& image) {
     if (clipboardFails)
         return false;
-    clipboard = deviceContext::createImage(image.caps().pixelWidth, image.caps().pixelHeight, image.caps().dpiX);
+    clipboard =
+        deviceContext::createImage(image.caps().pixelWidth, image.caps().pixelHeight, image.caps().dpiX);
     image.copyTo(*clipboard, zbox{0, 0, image.caps().pixelWidth, image.caps().pixelHeight}, zpoint{0, 0});
     return true;
 }

@@ -35,7 +35,8 @@ printerSetup printerSetup::forPage(double widthMm, double heightMm, double margi
     s.pageHeightMm = heightMm;
     s.dpi = dpi;
     const double pixelsPerMm = dpi / 25.4;
-    s.printingOffset = {static_cast<int32_t>(marginMm * pixelsPerMm), static_cast<int32_t>(marginMm * pixelsPerMm)};
+    s.printingOffset = {static_cast<int32_t>(marginMm * pixelsPerMm),
+                        static_cast<int32_t>(marginMm * pixelsPerMm)};
     s.printableWidth = static_cast<int32_t>((widthMm - 2 * marginMm) * pixelsPerMm);
     s.printableHeight = static_cast<int32_t>((heightMm - 2 * marginMm) * pixelsPerMm);
     s.file = file;
@@ -122,9 +123,10 @@ int32_t grWPrint::beginDraw(int32_t, zbox*, paintRecord*) {
     lastError_.clear();
     if (!bound) {
         if (!setup_.file.empty() && setup_.printableWidth > 0 && setup_.printableHeight > 0)
-            own_ = deviceContext::createDocument(setup_.format == printFormat::svg ? deviceContext::surfaceKind::svg
-                                                                                   : deviceContext::surfaceKind::pdf,
-                                                 setup_.file, setup_.pageWidthMm, setup_.pageHeightMm, setup_.dpi);
+            own_ = deviceContext::createDocument(
+                setup_.format == printFormat::svg ? deviceContext::surfaceKind::svg
+                                                  : deviceContext::surfaceKind::pdf,
+                setup_.file, setup_.pageWidthMm, setup_.pageHeightMm, setup_.dpi);
         if (!own_) {
             showPrintMessage("Can't find printer.");
             lastError_ = "no printer";
@@ -213,10 +215,14 @@ int32_t grWPrint::endDraw(bool, bool) {
 void grWPrint::setZoom(int32_t step, const zpoint*) {
     if (zoom_ == 10 && step < 0)
         return;
-    const auto cut = [](int64_t v) { return static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(v & 0xffff))); };
+    const auto cut = [](int64_t v) {
+        return static_cast<int32_t>(static_cast<int16_t>(static_cast<uint16_t>(v & 0xffff)));
+    };
     visibleExtent_ = {cut(int64_t{resolution_.x} * 100 / zoom_), cut(int64_t{resolution_.y} * 100 / zoom_)};
     const int32_t g = std::max(static_cast<int32_t>(cfg::GRIDSIZE.value), 1);
-    const auto snap = [g](int32_t v) { return static_cast<int32_t>(std::floor(static_cast<double>(v) / g + 0.5)) * g; };
+    const auto snap = [g](int32_t v) {
+        return static_cast<int32_t>(std::floor(static_cast<double>(v) / g + 0.5)) * g;
+    };
     visibleOrigin_ = {snap(visibleOrigin_.x), snap(visibleOrigin_.y)};
     applyMapping();
 }

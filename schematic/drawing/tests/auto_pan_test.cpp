@@ -14,7 +14,10 @@ TEST(AutoPan, EdgeSizeAndDelayAreClamped) {
         int32_t delay;
         int32_t edgeSize, edgeWidth, storedDelay;
     } const cases[] = {
-        {1, 1000, 1, 9, 1000}, {5, 8000, 5, 48, 5000}, {9, -10, 5, 48, 0}, {0, 0, 0, 0, 0},
+        {1, 1000, 1, 9, 1000},
+        {5, 8000, 5, 48, 5000},
+        {9, -10, 5, 48, 0},
+        {0, 0, 0, 0, 0},
     };
     for (const clampCase& c : cases) {
         autoPan pan(c.size, c.delay, 2, false, fullHd);
@@ -38,9 +41,9 @@ TEST(AutoPan, ZonesOfAWindow) {
         int32_t zone;
         bool past;
     } const cases[] = {
-        {4, 300, false, 7, false},   {795, 4, false, 2, false},  {400, 595, false, 5, false},
-        {400, 300, false, 0, false}, {-3, 300, false, 0, false}, {-3, 300, true, 7, true},
-        {0, 300, true, 7, true},     {800, 300, true, 3, false}, {4, 4, false, 8, false},
+        {4, 300, false, 7, false},   {795, 4, false, 2, false},   {400, 595, false, 5, false},
+        {400, 300, false, 0, false}, {-3, 300, false, 0, false},  {-3, 300, true, 7, true},
+        {0, 300, true, 7, true},     {800, 300, true, 3, false},  {4, 4, false, 8, false},
         {4, 595, false, 6, false},   {795, 595, false, 4, false}, {400, 4, false, 1, false},
     };
     for (const zoneCase& c : cases) {

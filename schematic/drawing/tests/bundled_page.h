@@ -30,12 +30,12 @@ namespace capture::test {
 
 // Where the probes of the tests look, in drawing units.
 namespace probe {
-inline constexpr zpoint resistorTopEdge{130, 100};    // top edge of R1's body
-inline constexpr zpoint resistorInside{130, 110};     // inside R1's body
-inline constexpr zpoint filledBoxInside{140, 330};    // inside the filled box
-inline constexpr zpoint wireOnLine{400, 450};          // on the wire-layer line
-inline constexpr zpoint emptyPaper{700, 60};          // nothing drawn here
-inline constexpr zbox noteBox{100, 480, 260, 530};    // around the upright free text
+inline constexpr zpoint resistorTopEdge{130, 100};       // top edge of R1's body
+inline constexpr zpoint resistorInside{130, 110};        // inside R1's body
+inline constexpr zpoint filledBoxInside{140, 330};       // inside the filled box
+inline constexpr zpoint wireOnLine{400, 450};            // on the wire-layer line
+inline constexpr zpoint emptyPaper{700, 60};             // nothing drawn here
+inline constexpr zbox noteBox{100, 480, 260, 530};       // around the upright free text
 inline constexpr zbox turnedNoteBox{650, 250, 700, 420}; // around the turned free text
 } // namespace probe
 
@@ -56,7 +56,8 @@ struct bundledPage {
         res->addGraphic(std::make_unique<zrect>(0, 0, 60, 20, LAYER_SYMBOLS));
         res->addGraphic(lead({-20, 10}, {0, 10}));
         res->addGraphic(lead({60, 10}, {80, 10}));
-        for (const auto& [pinName, place] : {std::pair{"1", zpoint{-20, 10}}, std::pair{"2", zpoint{80, 10}}}) {
+        for (const auto& [pinName, place] :
+             {std::pair{"1", zpoint{-20, 10}}, std::pair{"2", zpoint{80, 10}}}) {
             auto pin = std::make_unique<pindef>(pinName, 'l');
             pin->pos = place;
             res->appendPinDef(std::move(pin));

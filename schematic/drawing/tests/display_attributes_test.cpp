@@ -13,9 +13,11 @@ namespace capture {
 namespace {
 
 TEST(DisplayInfo, DefaultsInTheKeyedForm) {
-    EXPECT_EQ(displayInfo().toText(),
-              "LineOn:ON,LineColor:0/0/255,LineWidth:0,LineStyle:0,ArrowHead:4/1/5/5,Fill:OFF,FillColor:0/255/0,"
-              "Frame:OFF,FrameColor:0/0/255,FrameWidth:0,FrameStyle:0,FrameRounded:OFF,FontName:Arial,FontHeight:8");
+    EXPECT_EQ(
+        displayInfo().toText(),
+        "LineOn:ON,LineColor:0/0/255,LineWidth:0,LineStyle:0,ArrowHead:4/1/5/5,Fill:OFF,FillColor:0/255/0,"
+        "Frame:OFF,FrameColor:0/0/"
+        "255,FrameWidth:0,FrameStyle:0,FrameRounded:OFF,FontName:Arial,FontHeight:8");
     displayInfo changed;
     changed.FillColor = rgbColor(1, 2, 3);
     changed.ArrowHead.set(3, 2, 7, 9);
@@ -45,7 +47,10 @@ TEST(DisplayInfo, KeyedItemsAsTheyAreRead) {
         {"LineStyle:dash", 0, [](const displayInfo& d) { EXPECT_EQ(d.LineStyle, 1); }},
         {"LineStyle:DOT", 0, [](const displayInfo& d) { EXPECT_EQ(d.LineStyle, 2); }},
         {"LineStyle:1", 0, [](const displayInfo& d) { EXPECT_EQ(d.LineStyle, 0); }},
-        {"ArrowHead:1/2/6/8", 0, [](const displayInfo& d) { EXPECT_EQ(d.ArrowHead, (arrowHead{1, 2, 6, 8})); }},
+        {"ArrowHead:1/2/6/8", 0,
+         [](const displayInfo& d) {
+             EXPECT_EQ(d.ArrowHead, (arrowHead{1, 2, 6, 8}));
+         }},
         {"ArrowHead:1/2", 0, [](const displayInfo& d) { EXPECT_EQ(d.ArrowHead, arrowHead{}); }},
         {"FontHeight:abc", 0, [](const displayInfo& d) { EXPECT_EQ(d.FontHeight, 0); }},
         {"FontName:Courier New,FontName:Arial", 1,

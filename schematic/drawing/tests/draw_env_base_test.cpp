@@ -24,7 +24,8 @@ public:
                      const colorref*) override {
         return 0;
     }
-    int32_t drawTextClipped(std::string_view, int32_t, int32_t, char, char, const fontSpec*, const zbox*) override {
+    int32_t drawTextClipped(std::string_view, int32_t, int32_t, char, char, const fontSpec*,
+                            const zbox*) override {
         return 0;
     }
     int32_t drawLine(const zpoint& a, const zpoint& b) override {
@@ -43,7 +44,8 @@ public:
         return 1;
     }
     int32_t fillTriangle(const zpoint& a, const zpoint& b, const zpoint& c, const colorref* fill) override {
-        calls.push_back("fill " + pt(a) + " " + pt(b) + " " + pt(c) + " colour " + std::to_string(fill ? *fill : 0));
+        calls.push_back("fill " + pt(a) + " " + pt(b) + " " + pt(c) + " colour " +
+                        std::to_string(fill ? *fill : 0));
         return 1;
     }
     int32_t drawArc(const zpoint& s, const zpoint& m, const zpoint& e) override {
@@ -96,7 +98,8 @@ TEST(DrawEnvBase, ArrowHeadsByPlacement) {
     {
         tracingEnv env;
         env.drawStyledLine(from, to, 10, 20, 1, 3, true);
-        EXPECT_EQ(env.calls, (std::vector<std::string>{"line 80,5 100,0", "to 80,-5"})) << "turned to the far end";
+        EXPECT_EQ(env.calls, (std::vector<std::string>{"line 80,5 100,0", "to 80,-5"}))
+            << "turned to the far end";
     }
     {
         tracingEnv env;

@@ -54,7 +54,8 @@ auditor = doc.audit()
 print('layers', ' '.join(sorted(l.dxf.name for l in doc.layers)))
 print('audit errors', len(auditor.errors))
 )";
-    const tsn::test::ToolResult r = tsn::test::runTool({tsn::test::pythonProgram(), "-c", script, file.string()});
+    const tsn::test::ToolResult r =
+        tsn::test::runTool({tsn::test::pythonProgram(), "-c", script, file.string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     return r.output;
 }
@@ -88,11 +89,11 @@ TEST(DxfBackEnd, ColourIndexes) {
         colorref color;
         int32_t index;
     } const cases[] = {
-        {rgbColor(0, 0, 0), 249},       {rgbColor(255, 255, 255), 7}, {rgbColor(128, 128, 128), 252},
-        {rgbColor(255, 0, 0), 1},       {rgbColor(255, 255, 0), 2},   {rgbColor(0, 255, 0), 3},
-        {rgbColor(0, 255, 255), 4},     {rgbColor(0, 0, 255), 5},     {rgbColor(255, 0, 255), 6},
-        {rgbColor(250, 250, 250), 7},   {rgbColor(230, 230, 230), 255}, {rgbColor(255, 128, 0), 30},
-        {rgbColor(0, 64, 128), 154},    {rgbColor(64, 0, 255), 180},
+        {rgbColor(0, 0, 0), 249},     {rgbColor(255, 255, 255), 7},   {rgbColor(128, 128, 128), 252},
+        {rgbColor(255, 0, 0), 1},     {rgbColor(255, 255, 0), 2},     {rgbColor(0, 255, 0), 3},
+        {rgbColor(0, 255, 255), 4},   {rgbColor(0, 0, 255), 5},       {rgbColor(255, 0, 255), 6},
+        {rgbColor(250, 250, 250), 7}, {rgbColor(230, 230, 230), 255}, {rgbColor(255, 128, 0), 30},
+        {rgbColor(0, 64, 128), 154},  {rgbColor(64, 0, 255), 180},
     };
     for (const colourCase& c : cases)
         EXPECT_EQ(dxfColorIndex(c.color), c.index) << std::hex << c.color;
@@ -162,9 +163,10 @@ TEST(DxfBackEnd, PolygonsFillAsTrianglesAndACrossedOneAsItsLoops) {
     });
     const std::string listing = readWithEzdxf(file);
     EXPECT_NE(listing.find("audit errors 0"), std::string::npos) << listing;
-    EXPECT_EQ(countOf(listing, "SOLID 0 3"), 4) << "two triangles for the square (its repeated point dropped), "
-                                                   "one for each loop of the bow tie\n"
-                                                << listing;
+    EXPECT_EQ(countOf(listing, "SOLID 0 3"), 4)
+        << "two triangles for the square (its repeated point dropped), "
+           "one for each loop of the bow tie\n"
+        << listing;
 }
 
 TEST(DxfBackEnd, PagesStackUpwardAndAFailedSaveKeepsTheOldFile) {
@@ -216,8 +218,8 @@ TEST(DxfBackEnd, TextMeasuresFromItsHeightAndKeepsToOneLine) {
     EXPECT_EQ(env.measureText("abcd", 100, 0, &none).width, 0);
 
     tsn::test::TempDir dir;
-    const std::string out =
-        writeDxf(dir / "text.dxf", [](grDXF& e) { e.drawText("two\nlines", 100, 100, 100, 'l', 'b', 0, false); });
+    const std::string out = writeDxf(
+        dir / "text.dxf", [](grDXF& e) { e.drawText("two\nlines", 100, 100, 100, 'l', 'b', 0, false); });
     EXPECT_NE(out.find("\n  1\ntwo lines\n"), std::string::npos) << "a line end would break the drawing";
 }
 

@@ -39,7 +39,8 @@ test::inkMap uprightInk(const char* textValue, int32_t size) {
 TEST(ImageBackEnd, BundledPageLandsWhereItsItemsAre) {
     pageImage drawn;
     ASSERT_TRUE(drawn.env.image().writePng(tsn::test::artefactDir() / "bundled_page.png"));
-    EXPECT_EQ(drawn.at(test::probe::resistorTopEdge), symbolGreen) << "the part's outline in the SYMBOLS colour";
+    EXPECT_EQ(drawn.at(test::probe::resistorTopEdge), symbolGreen)
+        << "the part's outline in the SYMBOLS colour";
     EXPECT_EQ(drawn.at(test::probe::resistorInside), white) << "an unfilled body stays paper";
     EXPECT_EQ(drawn.at(test::probe::filledBoxInside), test::fillRed) << "a filled shape is filled";
     EXPECT_EQ(drawn.at(test::probe::wireOnLine), test::wireBlue) << "the wire-layer line in its colour";
@@ -49,7 +50,8 @@ TEST(ImageBackEnd, BundledPageLandsWhereItsItemsAre) {
     EXPECT_GT(note.count(), 50) << "the free text is inside its box";
     EXPECT_GT(note.width, note.height * 3) << "an upright text runs along x";
     EXPECT_EQ(test::inkIn(drawn.env.image(), zbox{0, 470, 95, 540}).count(), 0) << "nothing left of the text";
-    EXPECT_GT(test::inkIn(drawn.env.image(), zbox{55, 95, 79, 111}).count(), 5) << "R1's pin text beside pin 1";
+    EXPECT_GT(test::inkIn(drawn.env.image(), zbox{55, 95, 79, 111}).count(), 5)
+        << "R1's pin text beside pin 1";
 }
 
 TEST(ImageBackEnd, TurnedAndMirroredTextsReadTheRightWay) {

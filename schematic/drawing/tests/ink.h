@@ -12,7 +12,8 @@ namespace capture::test {
 
 // Ink is any pixel that is clearly not the paper.
 inline bool isInk(colorref c, colorref paper = 0xffffff) {
-    const int d = std::abs(int(c & 0xff) - int(paper & 0xff)) + std::abs(int((c >> 8) & 0xff) - int((paper >> 8) & 0xff)) +
+    const int d = std::abs(int(c & 0xff) - int(paper & 0xff)) +
+                  std::abs(int((c >> 8) & 0xff) - int((paper >> 8) & 0xff)) +
                   std::abs(int((c >> 16) & 0xff) - int((paper >> 16) & 0xff));
     return d > 200;
 }

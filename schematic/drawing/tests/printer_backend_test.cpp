@@ -56,8 +56,8 @@ TEST(PrinterBackEnd, PageScalingAndMarginsAsRenderedByPoppler) {
     const auto pdf = dir / "page.pdf";
     grWPrint printer(a4(pdf));
     ASSERT_TRUE(printBundledPage(printer));
-    const tsn::test::ToolResult render =
-        tsn::test::runTool({"pdftoppm", "-r", "50", "-png", "-singlefile", pdf.string(), (dir / "page").string()});
+    const tsn::test::ToolResult render = tsn::test::runTool(
+        {"pdftoppm", "-r", "50", "-png", "-singlefile", pdf.string(), (dir / "page").string()});
     ASSERT_EQ(render.exitCode, 0) << render.output;
     auto image = deviceContext::loadPng(dir / "page.png");
     ASSERT_TRUE(image);
@@ -118,7 +118,8 @@ TEST(PrinterBackEnd, PrintOriginInPrinterPixels) {
     EXPECT_EQ(printer.scrollOffset().x, 136) << "trunc(4800 / 203 × 10 - 100)";
     EXPECT_EQ(printer.scrollOffset().y, static_cast<int32_t>(4800.0 / 203 * 20 - 100));
     printer.setPrintOrigin(100, 0, false);
-    EXPECT_EQ(printer.scrollOffset().x, static_cast<int32_t>(4800.0 / 203 * 25.4 - 100)) << "hundredths of an inch";
+    EXPECT_EQ(printer.scrollOffset().x, static_cast<int32_t>(4800.0 / 203 * 25.4 - 100))
+        << "hundredths of an inch";
     EXPECT_EQ(printer.scrollOffset().y, 0) << "an offset inside the unprintable margin gives 0";
 }
 
@@ -145,9 +146,11 @@ TEST(PrinterBackEnd, AFailedOrCancelledJobLeavesTheOldFile) {
     const auto pdf = dir / "kept.pdf";
     tsn::test::writeFile(pdf, "old print");
     std::vector<std::string> logged;
-    const platform::LogSink previous = platform::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    const platform::LogSink previous =
+        platform::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
     for (platform::AtomicWriteStep step :
-         {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Write, platform::AtomicWriteStep::Rename}) {
+         {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Write,
+          platform::AtomicWriteStep::Rename}) {
         platform::AtomicWriteFault fault(step);
         grWPrint printer(a4(pdf));
         EXPECT_FALSE(printBundledPage(printer)) << static_cast<int>(step);

@@ -1,6 +1,5 @@
 #include "capture/eng_format.h"
 
-
 #include <charconv>
 #include <cmath>
 #include <cstdlib>
@@ -16,13 +15,15 @@ struct engPrefix {
     double scale;
 };
 // Index 0 is not a prefix: values below femto count from it.
-constexpr engPrefix engPrefixes[11] = {{0, 0},      {'f', 1e-15}, {'p', 1e-12}, {'n', 1e-9}, {'u', 1e-6}, {'m', 1e-3},
-                                       {' ', 1},    {'K', 1e3},   {'M', 1e6},   {'G', 1e9},  {'T', 1e12}};
+constexpr engPrefix engPrefixes[11] = {{0, 0},      {'f', 1e-15}, {'p', 1e-12}, {'n', 1e-9},
+                                       {'u', 1e-6}, {'m', 1e-3},  {' ', 1},     {'K', 1e3},
+                                       {'M', 1e6},  {'G', 1e9},   {'T', 1e12}};
 
 // "%.*f" under the C locale; a negative number of decimals counts as none.
 std::string fixedText(double v, int decimals) {
     char buf[400];
-    const auto r = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
+    const auto r =
+        std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, decimals < 0 ? 0 : decimals);
     return r.ec == std::errc() ? std::string(buf, r.ptr) : std::string("0");
 }
 

@@ -63,14 +63,14 @@ struct namedDisplayColor {
     colorref value;
 };
 constexpr namedDisplayColor displayColorNames[] = {
-    {"BLACK", rgbColor(0, 0, 0)},         {"BLUE", rgbColor(0, 0, 255)},
-    {"GREEN", rgbColor(0, 255, 0)},       {"CYAN", rgbColor(0, 255, 255)},
-    {"RED", rgbColor(255, 0, 0)},         {"MAGENTA", rgbColor(255, 0, 255)},
-    {"YELLOW", rgbColor(255, 255, 0)},    {"BRIGHTWHITE", rgbColor(255, 255, 255)},
-    {"BROWN", rgbColor(0, 128, 128)},     {"LIGHTGRAY", rgbColor(192, 192, 192)},
+    {"BLACK", rgbColor(0, 0, 0)},          {"BLUE", rgbColor(0, 0, 255)},
+    {"GREEN", rgbColor(0, 255, 0)},        {"CYAN", rgbColor(0, 255, 255)},
+    {"RED", rgbColor(255, 0, 0)},          {"MAGENTA", rgbColor(255, 0, 255)},
+    {"YELLOW", rgbColor(255, 255, 0)},     {"BRIGHTWHITE", rgbColor(255, 255, 255)},
+    {"BROWN", rgbColor(0, 128, 128)},      {"LIGHTGRAY", rgbColor(192, 192, 192)},
     {"DARKGRAY", rgbColor(128, 128, 128)}, {"DARKBLUE", rgbColor(0, 0, 128)},
-    {"DARKGREEN", rgbColor(0, 128, 0)},   {"DARKCYAN", rgbColor(128, 128, 0)},
-    {"DARKRED", rgbColor(128, 0, 0)},     {"DARKMAGENTA", rgbColor(128, 0, 128)},
+    {"DARKGREEN", rgbColor(0, 128, 0)},    {"DARKCYAN", rgbColor(128, 128, 0)},
+    {"DARKRED", rgbColor(128, 0, 0)},      {"DARKMAGENTA", rgbColor(128, 0, 128)},
 };
 
 const char* onOffText(int32_t v) {
@@ -89,9 +89,9 @@ int32_t styleOfWord(std::string_view v) {
     return 0;
 }
 
-constexpr const char* displayKeys[14] = {"LineOn",     "LineColor",  "LineWidth",  "LineStyle",   "ArrowHead",
-                                         "Fill",       "FillColor",  "Frame",      "FrameColor",  "FrameWidth",
-                                         "FrameStyle", "FrameRounded", "FontName", "FontHeight"};
+constexpr const char* displayKeys[14] = {
+    "LineOn", "LineColor",  "LineWidth",  "LineStyle",  "ArrowHead",    "Fill",     "FillColor",
+    "Frame",  "FrameColor", "FrameWidth", "FrameStyle", "FrameRounded", "FontName", "FontHeight"};
 
 // Reads up to four "/"-separated numbers into the arrow head, keeping those that are missing.
 void readArrowNumbers(std::string_view text, struct arrowHead& a) {
@@ -146,8 +146,8 @@ bool scanIntTriple(std::string_view text, char separator, int32_t out[3]) {
 
 std::string colorText(colorref color) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%d/%d/%d", static_cast<int>(color & 0xff), static_cast<int>((color >> 8) & 0xff),
-                  static_cast<int>((color >> 16) & 0xff));
+    std::snprintf(buf, sizeof buf, "%d/%d/%d", static_cast<int>(color & 0xff),
+                  static_cast<int>((color >> 8) & 0xff), static_cast<int>((color >> 16) & 0xff));
     return buf;
 }
 
@@ -323,13 +323,20 @@ void copyDisplayFields(displayInfo& to, const displayInfo& from, uint32_t mask) 
 
 std::string displayInfo::toText() const {
     std::string out;
-    const std::string values[14] = {onOffText(LineOn),          colorText(LineColor),
-                                    std::to_string(LineWidth),  std::to_string(LineStyle),
-                                    ArrowHead.toText(),         onOffText(Fill),
-                                    colorText(FillColor),       onOffText(Frame),
-                                    colorText(FrameColor),      std::to_string(FrameWidth),
-                                    std::to_string(FrameStyle), onOffText(FrameRounded),
-                                    FontName,                   std::to_string(FontHeight)};
+    const std::string values[14] = {onOffText(LineOn),
+                                    colorText(LineColor),
+                                    std::to_string(LineWidth),
+                                    std::to_string(LineStyle),
+                                    ArrowHead.toText(),
+                                    onOffText(Fill),
+                                    colorText(FillColor),
+                                    onOffText(Frame),
+                                    colorText(FrameColor),
+                                    std::to_string(FrameWidth),
+                                    std::to_string(FrameStyle),
+                                    onOffText(FrameRounded),
+                                    FontName,
+                                    std::to_string(FontHeight)};
     for (int i = 0; i < 14; ++i) {
         if (i)
             out += ',';

@@ -67,7 +67,9 @@ displayInfo displayRef::resolved() const {
 }
 
 #define DISPLAY_REF_GETTER(type, name, field, bit)                                                           \
-    type displayRef::name() const { return (flags_ & (bit)) ? layerValues().field : ownValues().field; }
+    type displayRef::name() const {                                                                          \
+        return (flags_ & (bit)) ? layerValues().field : ownValues().field;                                   \
+    }
 
 DISPLAY_REF_GETTER(int32_t, lineOn, LineOn, dbLineOn)
 DISPLAY_REF_GETTER(colorref, lineColor, LineColor, dbLineColor)
@@ -99,7 +101,7 @@ template <class Same, class Store> void displayRef::setAttribute(uint32_t bit, S
 
 #define DISPLAY_REF_SETTER(type, name, field, bit)                                                           \
     void displayRef::name(type v) {                                                                          \
-        setAttribute((bit), [&](const displayInfo& l) { return l.field == v; },                             \
+        setAttribute((bit), [&](const displayInfo& l) { return l.field == v; },                              \
                      [&](displayInfo& own) { own.field = v; });                                              \
     }
 

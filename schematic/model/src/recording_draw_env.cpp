@@ -90,14 +90,14 @@ textMetrics recordingDrawenv::measureText(std::string_view s, int32_t, int32_t a
 }
 
 int32_t recordingDrawenv::drawText(std::string_view s, int32_t x, int32_t y, int32_t size, char hJust,
-                                char vJust, int32_t angle, bool mirror, const colorref* bg) {
+                                   char vJust, int32_t angle, bool mirror, const colorref* bg) {
     record("text \"" + std::string(s) + "\" " + std::to_string(x) + " " + std::to_string(y) + " " +
            std::to_string(size) + " " + hJust + vJust + " " + std::to_string(angle) + (mirror ? " m" : "") +
            (bg ? " bg " + std::to_string(*bg) : std::string()));
     return 1;
 }
 int32_t recordingDrawenv::eraseText(std::string_view s, int32_t x, int32_t y, int32_t size, char hJust,
-                                 char vJust, int32_t angle, bool mirror) {
+                                    char vJust, int32_t angle, bool mirror) {
     record("erasetext \"" + std::string(s) + "\" " + std::to_string(x) + " " + std::to_string(y) + " " +
            std::to_string(size) + " " + hJust + vJust + " " + std::to_string(angle) + (mirror ? " m" : ""));
     return 1;
@@ -168,9 +168,10 @@ int32_t recordingDrawenv::fillTriangle(const zpoint& a, const zpoint& b, const z
     return 1;
 }
 int32_t recordingDrawenv::drawTextClipped(std::string_view s, int32_t x, int32_t y, char hJust, char vJust,
-                                         const fontSpec* f, const zbox* clip) {
-    record("cliptext \"" + std::string(s) + "\" " + std::to_string(x) + " " + std::to_string(y) + " " + hJust +
-           vJust + (f ? " font " + f->name : std::string()) + (clip ? " clip " + bx(*clip) : std::string()));
+                                          const fontSpec* f, const zbox* clip) {
+    record("cliptext \"" + std::string(s) + "\" " + std::to_string(x) + " " + std::to_string(y) + " " +
+           hJust + vJust + (f ? " font " + f->name : std::string()) +
+           (clip ? " clip " + bx(*clip) : std::string()));
     return 1;
 }
 int32_t recordingDrawenv::drawArc(const zpoint& s, const zpoint& m, const zpoint& e) {
@@ -178,7 +179,7 @@ int32_t recordingDrawenv::drawArc(const zpoint& s, const zpoint& m, const zpoint
     return 1;
 }
 int32_t recordingDrawenv::drawStyledLine(const zpoint& from, const zpoint& to, int32_t width, int32_t length,
-                                      int32_t ends, int32_t triangleStyle, bool suppressLine) {
+                                         int32_t ends, int32_t triangleStyle, bool suppressLine) {
     record("arrow " + pt(from) + " " + pt(to) + " " + std::to_string(width) + " " + std::to_string(length) +
            " " + std::to_string(ends) + " " + std::to_string(triangleStyle) +
            (suppressLine ? " noline" : ""));

@@ -49,12 +49,12 @@ public:
     int32_t setVisibleArea(const zpoint& origin, const zpoint& extent) override;
     int32_t setClipRect(const zbox& rect) override;
     void setScrollOrigin(int32_t x, int32_t y) override;
-    textMetrics measureText(std::string_view text, int32_t size, int32_t angle, const fontSpec* font = nullptr,
-                            bool narrowOff = false) override;
+    textMetrics measureText(std::string_view text, int32_t size, int32_t angle,
+                            const fontSpec* font = nullptr, bool narrowOff = false) override;
     int32_t drawLine(const zpoint& from, const zpoint& to) override;
     int32_t lineTo(const zpoint& to) override;
-    int32_t drawStyledLine(const zpoint& from, const zpoint& to, int32_t width, int32_t length, int32_t placement,
-                           int32_t mode, bool suppressLine) override;
+    int32_t drawStyledLine(const zpoint& from, const zpoint& to, int32_t width, int32_t length,
+                           int32_t placement, int32_t mode, bool suppressLine) override;
     int32_t drawGapLine(const zpoint& from, const zpoint& to) override;
     int32_t drawArc(const zpoint& start, const zpoint& middle, const zpoint& end) override;
     int32_t drawRect(const zbox& box) override;
@@ -91,7 +91,8 @@ private:
     void vertex(const outPoint& p, double bulge = 0);
     void seqEnd();
     void lineEntity(const outPoint& a, const outPoint& b);
-    void solid(const outPoint& a, const outPoint& b, const outPoint& c, const outPoint& d, int32_t colorIndex);
+    void solid(const outPoint& a, const outPoint& b, const outPoint& c, const outPoint& d,
+               int32_t colorIndex);
     int32_t textEntity(std::string_view text, outPoint at, double h, int32_t angle, char hJust, char vJust,
                        bool mirror, int32_t measuredHeight, int32_t measuredWidth);
     // Fills a simple loop by cutting ears off it.

@@ -62,8 +62,8 @@ public:
     void deviceToLogical(zpoint& point) override;
     void logicalToDevice(zpoint& point) override;
     void setScrollOrigin(int32_t x, int32_t y) override;
-    textMetrics measureText(std::string_view text, int32_t size, int32_t angle, const fontSpec* font = nullptr,
-                            bool narrowOff = false) override;
+    textMetrics measureText(std::string_view text, int32_t size, int32_t angle,
+                            const fontSpec* font = nullptr, bool narrowOff = false) override;
     void lengthToDevice(int32_t* vertical, int32_t* horizontal) override;
     void getLogFont(const fontSpec& font, logFont& out, int32_t size) override;
     colorref nearestColor(colorref color) override;
@@ -71,8 +71,8 @@ public:
     int32_t showsDetail(int32_t textHeight) override;
     int32_t drawLine(const zpoint& from, const zpoint& to) override;
     int32_t lineTo(const zpoint& to) override;
-    int32_t drawStyledLine(const zpoint& from, const zpoint& to, int32_t width, int32_t length, int32_t placement,
-                           int32_t mode, bool suppressLine) override;
+    int32_t drawStyledLine(const zpoint& from, const zpoint& to, int32_t width, int32_t length,
+                           int32_t placement, int32_t mode, bool suppressLine) override;
     int32_t drawGapLine(const zpoint& from, const zpoint& to) override;
     int32_t drawArc(const zpoint& start, const zpoint& middle, const zpoint& end) override;
     int32_t drawRect(const zbox& box) override;
@@ -122,7 +122,9 @@ public:
     void bindPrintDC(deviceContext* dc, const zpoint& viewportOrigin = {}, double scale = 1.0);
     void holdSchematicRequest(const schematicPrintRequest& request);
     void holdSymbolRequest(const symbolPrintRequest& request);
-    const schematicPrintRequest* schematicRequest() const { return schematicRequest_ ? &*schematicRequest_ : nullptr; }
+    const schematicPrintRequest* schematicRequest() const {
+        return schematicRequest_ ? &*schematicRequest_ : nullptr;
+    }
     const symbolPrintRequest* symbolRequest() const { return symbolRequest_ ? &*symbolRequest_ : nullptr; }
     void dropRequests();
     // 1 while a request of either kind is held: drawing goes to the framework's device context.

@@ -8,7 +8,8 @@ namespace capture {
 
 wxDrawPrintout::wxDrawPrintout(grWPrint& printer, const schematicPrintRequest& request, int32_t pages,
                                pageDrawer drawPage)
-    : wxPrintout("Brevane"), printer_(printer), request_(request), pages_(pages), drawPage_(std::move(drawPage)) {}
+    : wxPrintout("Brevane"), printer_(printer), request_(request), pages_(pages),
+      drawPage_(std::move(drawPage)) {}
 
 bool wxDrawPrintout::HasPage(int page) {
     return page >= 1 && page <= pages_;

@@ -144,7 +144,8 @@ void wxDrawWindow::setCursorPosition(const zpoint& client) {
 }
 
 zpoint wxDrawWindow::thumbSize() {
-    return {wxSystemSettings::GetMetric(wxSYS_HTHUMB_X, this), wxSystemSettings::GetMetric(wxSYS_VTHUMB_Y, this)};
+    return {wxSystemSettings::GetMetric(wxSYS_HTHUMB_X, this),
+            wxSystemSettings::GetMetric(wxSYS_VTHUMB_Y, this)};
 }
 
 bool wxDrawWindow::putImageOnClipboard(const deviceContext& image) {

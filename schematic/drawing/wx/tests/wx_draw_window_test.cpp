@@ -72,7 +72,8 @@ struct windowTest : ::testing::Test {
 TEST_F(windowTest, TheWindowShowsWhatTheImageBackEndDraws) {
     ASSERT_TRUE(session.ok()) << "no display";
     test::bundledPage page;
-    auto* frame = new wxFrame(nullptr, wxID_ANY, "drawing", wxPoint(0, 0), wxSize(pageWidth + 40, pageHeight + 40));
+    auto* frame =
+        new wxFrame(nullptr, wxID_ANY, "drawing", wxPoint(0, 0), wxSize(pageWidth + 40, pageHeight + 40));
     auto* window = new wxDrawWindow(frame, wxID_ANY, wxPoint(0, 0), wxSize(pageWidth, pageHeight));
     int paints = 0;
     window->setPaintHandler([&](grWindow& env) {
@@ -141,13 +142,14 @@ TEST_F(windowTest, TheFrameworksPrintoutDrawsThroughTheBoundPrinter) {
     dc.Clear();
     grWPrint printer(printerSetup{});
     std::vector<int32_t> printed;
-    wxDrawPrintout printout(printer, schematicPrintRequest{1, {1}, zbox{}, {}}, 2, [&](grWPrint& env, int32_t page) {
-        EXPECT_EQ(env.isBound(), 1);
-        ASSERT_NE(env.schematicRequest(), nullptr);
-        printed.push_back(page);
-        const colorref black = 0;
-        env.fillRect(zbox{100, 100, 300, 200}, &black);
-    });
+    wxDrawPrintout printout(printer, schematicPrintRequest{1, {1}, zbox{}, {}}, 2,
+                            [&](grWPrint& env, int32_t page) {
+                                EXPECT_EQ(env.isBound(), 1);
+                                ASSERT_NE(env.schematicRequest(), nullptr);
+                                printed.push_back(page);
+                                const colorref black = 0;
+                                env.fillRect(zbox{100, 100, 300, 200}, &black);
+                            });
     printout.SetDC(&dc);
     printout.SetPPIPrinter(100, 100);
     printout.SetPageSizePixels(850, 1100);

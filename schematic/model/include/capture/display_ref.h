@@ -71,7 +71,9 @@ public:
     int32_t lineStyle() const;
     // The layer's arrow head only when all three of its bits are set.
     struct arrowHead arrowHead() const;
-    struct arrowHead arrow() const { return arrowHead(); }
+    struct arrowHead arrow() const {
+        return arrowHead();
+    }
     int32_t fill() const;
     colorref fillColor() const;
     int32_t frame() const;

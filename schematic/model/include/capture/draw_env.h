@@ -204,14 +204,16 @@ public:
     virtual int32_t drawCircle(const zpoint& centre, int32_t radius);
     // Justification letters: 'l', 'c', 'r' / 't', 'b', anything else the baseline. With a
     // background colour the text's box is filled with it first.
-    virtual int32_t drawText(std::string_view text, int32_t x, int32_t y, int32_t size, char hJust, char vJust,
-                             int32_t angle, bool mirror, const colorref* background = nullptr) = 0;
+    virtual int32_t drawText(std::string_view text, int32_t x, int32_t y, int32_t size, char hJust,
+                             char vJust, int32_t angle, bool mirror,
+                             const colorref* background = nullptr) = 0;
     virtual int32_t drawTextClipped(std::string_view text, int32_t x, int32_t y, char hJust, char vJust,
                                     const fontSpec* font, const zbox* clip) = 0;
     virtual int32_t drawRoundRect(const zbox& box, int32_t cornerWidth, int32_t cornerHeight);
     virtual int32_t fillRoundRect(const zbox& box, int32_t cornerWidth, int32_t cornerHeight,
                                   const colorref* fill);
-    virtual int32_t fillTriangle(const zpoint& p1, const zpoint& p2, const zpoint& p3, const colorref* fill) = 0;
+    virtual int32_t fillTriangle(const zpoint& p1, const zpoint& p2, const zpoint& p3,
+                                 const colorref* fill) = 0;
     virtual int32_t fillRect(const zbox& box, const colorref* fill);
     virtual int32_t fillPolygon(const zpoint* points, int32_t count, const colorref* fill);
     virtual int32_t drawPolyline(const zpoint* points, int32_t count);
@@ -228,8 +230,8 @@ public:
     virtual int32_t eraseFilledRoundRect(const zbox& box, int32_t cornerWidth, int32_t cornerHeight);
     virtual int32_t eraseFilledCircle(const zpoint& centre, int32_t radius);
     virtual int32_t eraseCircle(const zpoint& centre, int32_t radius);
-    virtual int32_t eraseText(std::string_view text, int32_t x, int32_t y, int32_t size, char hJust, char vJust,
-                              int32_t angle, bool mirror);
+    virtual int32_t eraseText(std::string_view text, int32_t x, int32_t y, int32_t size, char hJust,
+                              char vJust, int32_t angle, bool mirror);
     virtual int32_t fillBackgroundOn(deviceContext* dc, const zbox& rect);
     // A small filled rectangle of the given device size centred on the point, when visible.
     virtual int32_t drawHandle(const zpoint& point, int32_t width, int32_t height);

@@ -35,9 +35,7 @@ public:
         return static_cast<Record*>(list2p::append(record.release())->item);
     }
     // Inserts a hit record in distance order (see insertByEndY); the list owns it.
-    Record* insertByDistance(std::unique_ptr<Record> record)
-        requires std::is_same_v<Record, hitRecord>
-    {
+    Record* insertByDistance(std::unique_ptr<Record> record) requires std::is_same_v<Record, hitRecord> {
         return insertByEndY(*this, record.release());
     }
 

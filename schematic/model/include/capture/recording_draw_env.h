@@ -38,8 +38,8 @@ public:
     void getDeviceSizeMm(int32_t& width, int32_t& height) override;
     void setScrollOrigin(int32_t x, int32_t y) override;
 
-    textMetrics measureText(std::string_view text, int32_t size, int32_t angle, const fontSpec* font = nullptr,
-                            bool narrowOff = false) override;
+    textMetrics measureText(std::string_view text, int32_t size, int32_t angle,
+                            const fontSpec* font = nullptr, bool narrowOff = false) override;
     int32_t drawText(std::string_view text, int32_t x, int32_t y, int32_t size, char hJust, char vJust,
                      int32_t angle, bool mirror, const colorref* bg = nullptr) override;
     int32_t drawTextClipped(std::string_view text, int32_t x, int32_t y, char hJust, char vJust,

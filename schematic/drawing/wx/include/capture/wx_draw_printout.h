@@ -16,7 +16,8 @@ namespace capture {
 class wxDrawPrintout : public wxPrintout {
 public:
     using pageDrawer = std::function<void(grWPrint& printer, int32_t page)>;
-    wxDrawPrintout(grWPrint& printer, const schematicPrintRequest& request, int32_t pages, pageDrawer drawPage);
+    wxDrawPrintout(grWPrint& printer, const schematicPrintRequest& request, int32_t pages,
+                   pageDrawer drawPage);
 
     bool HasPage(int page) override;
     void GetPageInfo(int* minPage, int* maxPage, int* fromPage, int* toPage) override;
