@@ -186,7 +186,7 @@ int32_t grWindow::endDraw(bool release, bool invalidateAll) {
     return 0;
 }
 
-void grWindow::applyGdiScrollOrigin() {
+void grWindow::applyDeviceScrollOrigin() {
     grMSWBase::setScrollOrigin(std::min(-overscroll_.x, scrollLimit_.x),
                                std::min(-overscroll_.y, scrollLimit_.y));
 }
@@ -231,7 +231,7 @@ void grWindow::setZoom(int32_t step, const zpoint* centre) {
             overscroll_.y = 0;
         }
         visibleOrigin_ = origin;
-        applyGdiScrollOrigin();
+        applyDeviceScrollOrigin();
     }
     applyMapping();
     if (host_)
@@ -268,7 +268,7 @@ void grWindow::scrollBy(int32_t dx, int32_t dy) {
         next.y = 0;
     }
     visibleOrigin_ = next;
-    applyGdiScrollOrigin();
+    applyDeviceScrollOrigin();
     invalidate(nullptr, true);
     if (host_)
         host_->refreshNavigation();

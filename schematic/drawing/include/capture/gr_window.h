@@ -101,7 +101,7 @@ protected:
     deviceCaps currentCaps() const override;
     // Puts the device context with the drawing state of a fresh drawing on it.
     void prepareDC();
-    void applyGdiScrollOrigin();
+    void applyDeviceScrollOrigin();
 
     windowHost* host_;
     int32_t nesting_ = 0;
