@@ -59,7 +59,7 @@ OwnedSlot& checkedObs(OwnedStore& st, int32_t id, int32_t code) {
 }
 
 int32_t obsUnitCount() {
-    return std::max(dbHeader().resolution, 1);
+    return std::max(int32_t{dbHeader().resolution}, 1);
 }
 
 // Sorts one coordinate of a placement matrix's corners by neighbour exchanges; a pass stops at
