@@ -96,7 +96,9 @@ public:
     int changed = 0;
     int viewFilesStale = 0; // the view files no longer show the design
     int indexModified = 0;
-    int instanceEdit = 0; // the pages are edited as one instance
+    int instanceEdit = 0;          // the pages are edited as one instance
+    int holdsParts = 0;            // a page read placed parts
+    int holdsSubcircuitParams = 0; // a page read placed a "subparam" part
     int stateBits = 0;      // stateHeaderChanged, stateOptimizerChanged
     int optimizerDirty = 0; // the optimizer files must be written again
 
