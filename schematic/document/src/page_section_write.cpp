@@ -101,6 +101,8 @@ int writeSectionBody(const page& pg, zfile& file) {
 } // namespace
 
 int page::write(zfile* file, int32_t* lengthOut) {
+    if (lengthOut)
+        *lengthOut = 0;
     if (!file)
         handTargetsToSchematic();
     if (isInstanceEdit()) {
