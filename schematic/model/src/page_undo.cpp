@@ -91,7 +91,9 @@ int page::resetUndoHistory() {
         for (list2pNode* n = l->items.tail; n;) {
             list2pNode* before = n->prev;
             auto* item = static_cast<schitem*>(n->item);
-            if (item->hasFlag(itemflag::superseded) || item->stamp > undoLevel) {
+            // A twin only marks a deletion for undo: without a history it stands for nothing.
+            if (item->hasFlag(itemflag::superseded) || item->hasFlag(itemflag::deletedTwin) ||
+                item->stamp > undoLevel) {
                 l->removeNode(n);
                 if (auto* p = dynamic_cast<part*>(item))
                     p->dropPageTargets(this);
