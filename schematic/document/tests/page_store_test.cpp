@@ -4,6 +4,7 @@
 #include "capture/part.h"
 #include "capture/sch_graph.h"
 #include "capture/target_attr.h"
+#include "capture/zpath.h"
 #include "capture/zrect.h"
 
 #include "section_fixture.h"
@@ -66,6 +67,21 @@ TEST_F(DocumentPageStore, RenumberingReachesTheLoadedPagesOnly) {
     ASSERT_NE(taken, nullptr);
     EXPECT_EQ(list.size(), 2u);
     EXPECT_EQ(findPageLoc(list, 3), nullptr);
+}
+
+TEST_F(DocumentPageStore, APageNamesItsRootFileAndInstance) {
+    sch.filePath = "/work/amp.sch";
+    schematic child(&sch);
+    child.filePath = "/work/stage.sch";
+    child.instancePath = "\"stage.sch\";1;4:";
+    page* inner = child.addPage();
+    zpath path;
+    EXPECT_STREQ(inner->schematicPath(path), zpath("/work/amp.sch").fullPathText());
+    char key[64];
+    EXPECT_STREQ(inner->instanceKey(key, sizeof key), "\"stage.sch\";1;4:1;");
+    page loose;
+    EXPECT_EQ(loose.schematicPath(path), nullptr);
+    EXPECT_STREQ(loose.instanceKey(key, sizeof key), "");
 }
 
 TEST_F(DocumentPageStore, RemovingWhatIsNotThereChangesNothing) {

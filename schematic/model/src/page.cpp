@@ -10,6 +10,7 @@
 #include "capture/schematic.h"
 #include "capture/schitem.h"
 #include "capture/symdef.h"
+#include "capture/zpath.h"
 
 #include <cstdio>
 #include <cstring>
@@ -104,6 +105,14 @@ int page::attachTo(schematic* sch, pageLoc* loc) {
 
 int page::pageNumber() const {
     return location ? location->number : 0;
+}
+
+const char* page::schematicPath(zpath& path) const {
+    path.constructEmpty();
+    if (!owner)
+        return nullptr;
+    path.constructFromText(owner->root()->filePath);
+    return path.fullPathText();
 }
 
 char* page::instanceKey(char* buffer, int size) const {

@@ -110,6 +110,9 @@ public:
     // ---- identity ----
     int attachTo(schematic* sch, pageLoc* loc);
     int pageNumber() const;
+    // Empties the path and, with a schematic, sets it to the file of the schematic's root; the
+    // path text, or null without a schematic.
+    const char* schematicPath(zpath& path) const;
     // The page's schematic's instance path text, then the page number and ';'.
     char* instanceKey(char* buffer, int size) const;
     const char* translatorValue(const char* name) const;
