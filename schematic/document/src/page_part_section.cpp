@@ -127,8 +127,8 @@ char* page::readPartSection(zfile& file, char* line, int size, const char* keywo
             symbolMissing = true;
             sym = owner ? owner->findSymbol("UNKNOWN") : nullptr;
             if (!sym) {
-                reportAt(*this, pageerr::noUnknownSymbol, "unable to find symbol representing unknown symbols", p.x,
-                         p.y);
+                reportAt(*this, pageerr::noUnknownSymbol,
+                         "unable to find symbol representing unknown symbols", p.x, p.y);
                 *error = pageerr::noUnknownSymbol;
                 return nullptr;
             }
@@ -170,8 +170,9 @@ char* page::readPartSection(zfile& file, char* line, int size, const char* keywo
         if (!fitsSubsection(*this, made.list, keyword)) {
             const bool toPort = made.list == &ports;
             const char* who = item->attrs ? item->attrs->valueOfKind(toPort ? akREFDES : akLABEL) : nullptr;
-            const std::string extra = fillTwoTexts(
-                resText(toPort ? pagetext::partBecamePort : pagetext::portBecamePart), p.name, who ? who : "");
+            const std::string extra =
+                fillTwoTexts(resText(toPort ? pagetext::partBecamePort : pagetext::portBecamePart), p.name,
+                             who ? who : "");
             reportAt(*this, pageerr::symbolTypesChanged, extra.c_str(), p.x, p.y);
             markModified(0);
             if (*error == 0)

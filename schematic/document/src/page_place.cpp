@@ -188,8 +188,8 @@ int page::applyTargetAttributes(const list2p& targets) {
             continue;
         int32_t err = 0;
         uint32_t itemId = 0;
-        const bool forThisPage = t->matchPrefix(prefix) && t->pageAtCursorEquals(pageNumber(), &err) && err == 0 &&
-                                 t->idAtCursor(itemId) == 0;
+        const bool forThisPage = t->matchPrefix(prefix) && t->pageAtCursorEquals(pageNumber(), &err) &&
+                                 err == 0 && t->idAtCursor(itemId) == 0;
         t->ascend(true);
         if (!forThisPage)
             continue;
@@ -198,7 +198,8 @@ int page::applyTargetAttributes(const list2p& targets) {
             continue;
         item->setAttribute(t);
         if (std::strstr(t->name(), "SWAPPIN"))
-            if (auto* p = dynamic_cast<part*>(item); p && std::find(swapped.begin(), swapped.end(), p) == swapped.end())
+            if (auto* p = dynamic_cast<part*>(item);
+                p && std::find(swapped.begin(), swapped.end(), p) == swapped.end())
                 swapped.push_back(p);
     }
     for (part* p : swapped)

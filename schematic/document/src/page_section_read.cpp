@@ -38,9 +38,8 @@ struct keywordRow {
 };
 
 constexpr keywordRow kSubsectionKeywords[] = {
-    {"@parts", subsection::parts},       {"@ports", subsection::ports},
-    {"@conn", subsection::conn},         {"@junction", subsection::junction},
-    {"@graphics", subsection::graphics}, {"@text", subsection::text},
+    {"@parts", subsection::parts},           {"@ports", subsection::ports},       {"@conn", subsection::conn},
+    {"@junction", subsection::junction},     {"@graphics", subsection::graphics}, {"@text", subsection::text},
     {"@attributes", subsection::attributes},
 };
 
@@ -102,7 +101,8 @@ int isEndOfPage(const schematic* sch, const char* line) {
     return beginsWithKeyword(line, "*page") ? 1 : 0;
 }
 
-int readPageHeaderAt(const schematic* sch, zfile& file, int* pageNumberOut, int32_t* offsetOut, int32_t* lengthOut) {
+int readPageHeaderAt(const schematic* sch, zfile& file, int* pageNumberOut, int32_t* offsetOut,
+                     int32_t* lengthOut) {
     if (pageNumberOut)
         *pageNumberOut = 0;
     if (offsetOut)
@@ -197,7 +197,8 @@ char* page::readGraphicsSection(zfile& file, char* line, int size, int* error) {
         char* next = item->readLine(&file, l, size, &status);
         if (status != 0) {
             *error = status;
-            reportPageText(*this, status, "reading page %d, graphics line : %s", pageNumber(), written.c_str());
+            reportPageText(*this, status, "reading page %d, graphics line : %s", pageNumber(),
+                           written.c_str());
             return nullptr;
         }
         if (!item->getGraphic()) {
@@ -299,8 +300,9 @@ int page::load() {
             }
             break;
         case subsection::none:
-            reportPageText(*this, pageerr::invalidFormat, "reading page %d, unknown subsection keyword,  line : %s\n",
-                           headerPage, withoutLineEnd(l));
+            reportPageText(*this, pageerr::invalidFormat,
+                           "reading page %d, unknown subsection keyword,  line : %s\n", headerPage,
+                           withoutLineEnd(l));
             clearItems();
             return failed(pageerr::invalidFormat);
         }
@@ -308,7 +310,8 @@ int page::load() {
             result = pageerr::symbolsMissing;
             stateFlags |= pageflag::readProblems;
         } else if (code != 0) {
-            reportPageText(*this, code, "reading page %d, %s subsection,  line : %s\n", headerPage, keyword, line);
+            reportPageText(*this, code, "reading page %d, %s subsection,  line : %s\n", headerPage, keyword,
+                           line);
             clearItems();
             return failed(code);
         }
@@ -327,8 +330,8 @@ int page::load() {
 
     if (!isEndOfPage(owner, l)) {
         stateFlags |= pageflag::readProblems;
-        logErrHandler::report(pageerr::invalidEndOfPage, nullptr, locationOf(*this), pageNumber(), 0, 0, logOf(*this),
-                              false);
+        logErrHandler::report(pageerr::invalidEndOfPage, nullptr, locationOf(*this), pageNumber(), 0, 0,
+                              logOf(*this), false);
         return pageerr::invalidEndOfPage;
     }
     const int endCheck = location->checkEnd(*file, l);

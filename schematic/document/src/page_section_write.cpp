@@ -11,6 +11,7 @@
 // Keyword lines are written even when their subsection is empty. Only visible items are
 // written: deleted items, deleted-item twins and items made above the page's undo level are
 // left out. Each item writes its own lines.
+#include "capture/attr_list.h"
 #include "capture/file_errors.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
@@ -19,7 +20,6 @@
 #include "capture/path_search.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
-#include "capture/attr_list.h"
 #include "capture/symdef.h"
 #include "capture/zfile.h"
 
@@ -34,9 +34,9 @@ namespace {
 // True when a visible part, port, view point or marker is bound to the "UNKNOWN" placeholder
 // that stands for a symbol the page's read could not find.
 bool holdsUnknownSymbols(const page& pg) {
-    for (const pageItemList* l : {static_cast<const pageItemList*>(&pg.parts), static_cast<const pageItemList*>(&pg.ports),
-                                  static_cast<const pageItemList*>(&pg.viewPoints),
-                                  static_cast<const pageItemList*>(&pg.markers)}) {
+    for (const pageItemList* l :
+         {static_cast<const pageItemList*>(&pg.parts), static_cast<const pageItemList*>(&pg.ports),
+          static_cast<const pageItemList*>(&pg.viewPoints), static_cast<const pageItemList*>(&pg.markers)}) {
         constPageItemListIter it(l);
         for (const schitem* item = it.first(1); item; item = it.next(1)) {
             const symdef* sym = item->getSymbol();
@@ -57,8 +57,9 @@ int writeSectionItems(const page& pg, zfile& file, std::initializer_list<const p
             if (rc == pageerr::noSegments && (l == &pg.wires || l == &pg.buses)) {
                 registerPageStrings();
                 const schematic* sch = pg.owner;
-                logErrHandler::report(rc, sch ? sch->root()->filePath.c_str() : nullptr, nullptr, pg.pageNumber(), -1,
-                                      -1, sch ? const_cast<schematic*>(sch)->getMessageLog() : nullptr);
+                logErrHandler::report(rc, sch ? sch->root()->filePath.c_str() : nullptr, nullptr,
+                                      pg.pageNumber(), -1, -1,
+                                      sch ? const_cast<schematic*>(sch)->getMessageLog() : nullptr);
                 continue;
             }
             if (rc)
@@ -69,8 +70,8 @@ int writeSectionItems(const page& pg, zfile& file, std::initializer_list<const p
 }
 
 int writeSectionBody(const page& pg, zfile& file) {
-    if (int rc = file.printf("*page %d %d %d %d %c%c%s", pg.pageNumber(), pg.headerNumber, pg.width, pg.height,
-                             static_cast<char>(pg.unit), static_cast<char>(pg.sizeCode), "\n"))
+    if (int rc = file.printf("*page %d %d %d %d %c%c%s", pg.pageNumber(), pg.headerNumber, pg.width,
+                             pg.height, static_cast<char>(pg.unit), static_cast<char>(pg.sizeCode), "\n"))
         return rc;
     if (int rc = file.printf("@ports%s", "\n"))
         return rc;

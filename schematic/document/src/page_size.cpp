@@ -150,7 +150,8 @@ void page::setSize(int newWidth, int newHeight, int code, int unitLetter) {
 
 int page::getItemExtent(int* left, int* top, int* right, int* bottom) const {
     zbox extent{32767, 32767, 0, 0};
-    const pageItemList* lists[] = {&parts, &wires, &buses, &ports, &graphics, &viewPoints, &annotations, &markers};
+    const pageItemList* lists[] = {&parts,    &wires,      &buses,       &ports,
+                                   &graphics, &viewPoints, &annotations, &markers};
     for (const pageItemList* l : lists) {
         constPageItemListIter it(l);
         for (const schitem* item = it.first(1); item; item = it.next(1)) {

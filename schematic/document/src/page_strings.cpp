@@ -10,7 +10,8 @@ void registerPageStrings() {
     static const bool registered = [] {
         registerItemStrings();
         static const resString texts[] = {
-            {pageerr::viewPointIgnored, "Viewpoint will be ignored.  It must be connected to a wire or a pin"},
+            {pageerr::viewPointIgnored,
+             "Viewpoint will be ignored.  It must be connected to a wire or a pin"},
             {pageerr::invalidFormat, "Invalid format "},
             {pageerr::cannotOpenFile, "Unable to open file"},
             {pageerr::invalidConnection, "Invalid connection(s) occured during readin. Connection deleted."},

@@ -16,7 +16,8 @@ namespace {
 using test::addSymbol;
 using test::sectionFixture;
 
-const char* const kEmptySection = "*page 1 0 0 0 iB\n@ports\n@parts\n@conn\n@junction\n@attributes\n@graphics\n";
+const char* const kEmptySection =
+    "*page 1 0 0 0 iB\n@ports\n@parts\n@conn\n@junction\n@attributes\n@graphics\n";
 
 class DocumentPageSection : public ::testing::Test, protected sectionFixture {
 protected:
@@ -46,7 +47,8 @@ TEST_F(DocumentPageSection, EveryItemKindReadsBackToTheSameLines) {
         uint32_t id; // 0: the row adds no item with an id
     };
     const row rows[] = {
-        {"part", "@parts", "part 3 7400 40 60 d\na 0 u 13 0 0 0 hln 100 VALUE=fast\na 0 s 9 0 0 0 hln 100 PKGREF=U4\n", 3},
+        {"part", "@parts",
+         "part 3 7400 40 60 d\na 0 u 13 0 0 0 hln 100 VALUE=fast\na 0 s 9 0 0 0 hln 100 PKGREF=U4\n", 3},
         {"annotation", "@parts", "part 4 TITLEBLK 0 0 U\na 0 u 13 0 0 0 hln 100 NOTE=a=b\n", 4},
         {"graphic: box", "@graphics", "r 5 r 0 0 0 30 40\n", 5},
         {"graphic: circle", "@graphics", "c 6 c 0 100 200 15\n", 6},
@@ -153,7 +155,8 @@ TEST_F(DocumentPageSection, DamagedSectionsGiveTheirErrorAndLeaveThePageEmpty) {
         {"unknown keyword", header + "@parts\npart 1 R 0 0 h\n@wires\n", pageerr::invalidFormat},
         {"short part line", header + "@parts\npart 5 R 0 0\n", pageerr::invalidPartFormat},
         {"part id not a number", header + "@parts\npart five R 0 0 h\n", pageerr::invalidPartFormat},
-        {"unknown symbol type", header + "@parts\npart 1 R 0 0 h\npart 5 ODD 0 0 h\n", pageerr::invalidPartFormat},
+        {"unknown symbol type", header + "@parts\npart 1 R 0 0 h\npart 5 ODD 0 0 h\n",
+         pageerr::invalidPartFormat},
         {"coordinate beyond the drawable range", header + "@parts\npart 5 R 2000000000 0 h\n",
          pageerr::invalidPartFormat},
         {"block without a block class", header + "@parts\nblock 5 B 0 0 h\n", pageerr::invalidPartFormat},
@@ -167,7 +170,8 @@ TEST_F(DocumentPageSection, DamagedSectionsGiveTheirErrorAndLeaveThePageEmpty) {
         EXPECT_FALSE(takeLogCodes().empty()) << r.name << ": the failure is reported";
         int rc = 0;
         EXPECT_EQ(writeSection(*back.pg, &rc), "") << r.name;
-        EXPECT_EQ(rc, pageerr::unreadPage) << r.name << ": an unread page is never written in its text's place";
+        EXPECT_EQ(rc, pageerr::unreadPage)
+            << r.name << ": an unread page is never written in its text's place";
     }
 }
 
@@ -206,7 +210,8 @@ TEST_F(DocumentPageSection, APortLineWhosePartSymbolIsAPartBecomesAPart) {
     EXPECT_EQ(back.pg->ports.count(), 0);
     ASSERT_EQ(sch.getMessageLog()->records.size(), 1u);
     EXPECT_EQ(sch.getMessageLog()->records[0].code, pageerr::symbolTypesChanged);
-    EXPECT_NE(sch.getMessageLog()->records[0].text.find("Symbol 'R' referenced by port '' changed from a port to part."),
+    EXPECT_NE(sch.getMessageLog()->records[0].text.find(
+                  "Symbol 'R' referenced by port '' changed from a port to part."),
               std::string::npos)
         << logText();
 }
@@ -224,7 +229,9 @@ TEST_F(DocumentPageSection, ABadOrRepeatedAttributeLineIsReportedAndTheRestOfThe
     const std::string text = "*page 1 0 0 0 iB\n@parts\n"
                              "part 5 R 0 0 h\n"
                              "a 0 s 13\n"
-                             "a 0 u 13 0 0 0 hln 100 " + longName + "=x\n"
+                             "a 0 u 13 0 0 0 hln 100 " +
+                             longName +
+                             "=x\n"
                              "a 0 s 9 0 0 0 hln 100 REFDES=R1\n"
                              "a 0 s 9 0 0 0 hln 100 REFDES=R2\n"
                              "a 0 u 13 0 0 0 hln 100 VALUE=10k\n"
@@ -259,8 +266,8 @@ TEST_F(DocumentPageSection, WhereASectionMayEnd) {
     sch.addPage();
     readPage first = loadText(section + next, 1, 0, static_cast<int32_t>(section.size()));
     EXPECT_EQ(first.rc, 0) << "in a schematic of several pages the next header ends it";
-    readPage second = loadText(section + next, 2, static_cast<int32_t>(section.size()),
-                               static_cast<int32_t>(next.size()));
+    readPage second =
+        loadText(section + next, 2, static_cast<int32_t>(section.size()), static_cast<int32_t>(next.size()));
     EXPECT_EQ(second.rc, 0) << logText();
 
     // An index entry that is off by a byte.
@@ -297,8 +304,8 @@ TEST_F(DocumentPageSection, ADamagedPageLeavesTheOtherPagesReadable) {
     sch.addPage();
     readPage first = loadText(damaged + good, 1, 0, static_cast<int32_t>(damaged.size()));
     EXPECT_EQ(first.rc, pageerr::invalidFormat);
-    readPage second = loadText(damaged + good, 2, static_cast<int32_t>(damaged.size()),
-                               static_cast<int32_t>(good.size()));
+    readPage second =
+        loadText(damaged + good, 2, static_cast<int32_t>(damaged.size()), static_cast<int32_t>(good.size()));
     EXPECT_EQ(second.rc, 0) << logText();
     EXPECT_NE(second.pg->findItemById(7), nullptr);
 }

@@ -17,8 +17,9 @@ namespace {
 // The keys that setSize and setPageSizeConfig change, put back after each test.
 class DocumentPageSize : public ::testing::Test, protected test::itemFixture {
 protected:
-    cfgint* touched[7] = {&cfg::pageSize,      &cfg::pageSizeXUser,  &cfg::pageSizeYUser, &cfg::pageSizeXUser0,
-                          &cfg::pageSizeYUser0, &cfg::pageSizeXA3,    &cfg::pintopinA3};
+    cfgint* touched[7] = {&cfg::pageSize,       &cfg::pageSizeXUser,  &cfg::pageSizeYUser,
+                          &cfg::pageSizeXUser0, &cfg::pageSizeYUser0, &cfg::pageSizeXA3,
+                          &cfg::pintopinA3};
     int saved[7] = {};
     int savedModified[7] = {};
     void SetUp() override {

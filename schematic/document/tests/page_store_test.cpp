@@ -40,8 +40,8 @@ TEST_F(DocumentPageStore, IndexLinesFollowEachOther) {
     int number = 0;
     long offset = 0, length = 0;
     char name[128] = {0};
-    ASSERT_EQ(std::sscanf("pageloc 2 100 250 Power supply  rails\n", "pageloc %d %ld %ld %127[^\r\n]", &number,
-                          &offset, &length, name),
+    ASSERT_EQ(std::sscanf("pageloc 2 100 250 Power supply  rails\n", "pageloc %d %ld %ld %127[^\r\n]",
+                          &number, &offset, &length, name),
               4);
     EXPECT_STREQ(name, "Power supply  rails");
 }
@@ -111,7 +111,8 @@ TEST_F(DocumentPageStore, WhatEachAdditionMarks) {
         {"part", [&](page& p) { (new part("R", resistor, "h", 0, 0, 1, &p))->addToPage(&p, nullptr); }, true},
         {"graphic", [&](page& p) { (new schGraph(zrect(0, 0, 1, 1, 10)))->addToPage(&p, nullptr); }, false},
         {"annotation",
-         [&](page& p) { (new annotation("TITLEBLK", titleBlock, "h", 0, 0, 2))->addToPage(&p, nullptr); }, false},
+         [&](page& p) { (new annotation("TITLEBLK", titleBlock, "h", 0, 0, 2))->addToPage(&p, nullptr); },
+         false},
     };
     for (const row& r : rows) {
         page* fresh = sch.addPage();

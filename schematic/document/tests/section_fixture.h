@@ -53,13 +53,14 @@ struct sectionFixture : itemFixture {
     };
     static constexpr int32_t kWholeText = INT32_MIN;
     // Reads the section that lies in the text at [offset, offset + length).
-    readPage loadText(const std::string& text, int number = 1, int32_t offset = 0, int32_t length = kWholeText) {
+    readPage loadText(const std::string& text, int number = 1, int32_t offset = 0,
+                      int32_t length = kWholeText) {
         const std::string path = freshPath();
         tsn::test::writeFile(path, text);
         readPage r;
         r.file = std::make_unique<zfile>(path, "r");
-        r.entry = std::make_unique<pageLoc>(number, offset,
-                                            length == kWholeText ? static_cast<int32_t>(text.size()) : length, "");
+        r.entry = std::make_unique<pageLoc>(
+            number, offset, length == kWholeText ? static_cast<int32_t>(text.size()) : length, "");
         r.entry->setSharedFile(r.file.get());
         r.pg = r.entry->adoptPage(std::make_unique<page>(&sch, r.entry.get()));
         r.rc = r.pg->load();

@@ -172,7 +172,8 @@ uint32_t page::newItemId() {
 
 schitem* page::findItemById(uint32_t itemId) const {
     // Parts, graphics, wires, buses, ports, annotations, view points, markers.
-    const pageItemList* order[] = {&parts, &graphics, &wires, &buses, &ports, &annotations, &viewPoints, &markers};
+    const pageItemList* order[] = {&parts, &graphics,    &wires,      &buses,
+                                   &ports, &annotations, &viewPoints, &markers};
     for (const pageItemList* l : order) {
         constPageItemListIter it(l);
         for (const schitem* item = it.first(1); item; item = it.next(1))

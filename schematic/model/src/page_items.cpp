@@ -49,8 +49,8 @@ int page::leaveItem(pageItemList& list, schitem* item, bool markChange) {
     return 0;
 }
 
-page::connectResult page::connectNewItem(schitem* item, list2p* /*created*/, pageItemList* const* order, int count,
-                                         pageItemList* home, bool append) {
+page::connectResult page::connectNewItem(schitem* item, list2p* /*created*/, pageItemList* const* order,
+                                         int count, pageItemList* home, bool append) {
     connectResult result;
     auto* electrical = dynamic_cast<epart*>(item);
     for (int i = 0; i < count; ++i) {

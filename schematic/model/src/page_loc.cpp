@@ -56,8 +56,8 @@ int pageLoc::openForRead(int32_t* lengthOut, zfile** fileOut) {
 
 int pageLoc::writeIndexLine(zfile& out, int32_t newOffset, int32_t* nextOffset) {
     offset = newOffset;
-    const int rc = out.printf("pageloc %d %ld %ld %s%s", number, static_cast<long>(offset), static_cast<long>(length),
-                              name.c_str(), "\n");
+    const int rc = out.printf("pageloc %d %ld %ld %s%s", number, static_cast<long>(offset),
+                              static_cast<long>(length), name.c_str(), "\n");
     if (rc == 0 && nextOffset)
         *nextOffset = offset + length;
     return rc;

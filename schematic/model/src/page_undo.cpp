@@ -233,7 +233,8 @@ int page::reconnectKept(int reindex) {
         auto* item = static_cast<schitem*>(n->item);
         list2p partners;
         if (item->collectJunctions(&partners) & 2) {
-            if (auto* first = dynamic_cast<epart*>(partners.head ? static_cast<schitem*>(partners.head->item) : nullptr))
+            if (auto* first = dynamic_cast<epart*>(partners.head ? static_cast<schitem*>(partners.head->item)
+                                                                 : nullptr))
                 for (list2pNode* p = partners.head ? partners.head->next : nullptr; p; p = p->next)
                     first->connectPinsTo(static_cast<schitem*>(p->item), this);
         }

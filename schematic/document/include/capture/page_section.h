@@ -14,7 +14,8 @@ class zfile;
 // number, the offset of the header line and the section's length; the file is left before the
 // line that ended the section, so that the next call finds the next header. When there is no
 // header the three stay 0. The result of repositioning the file (0 on success).
-int readPageHeaderAt(const schematic* sch, zfile& file, int* pageNumberOut, int32_t* offsetOut, int32_t* lengthOut);
+int readPageHeaderAt(const schematic* sch, zfile& file, int* pageNumberOut, int32_t* offsetOut,
+                     int32_t* lengthOut);
 
 // 1 when the line that ended a page's subsections may end a page: in a schematic of fewer than
 // two pages only the end of the file (null), else also a line beginning with "*page".

@@ -37,10 +37,10 @@ struct zpoint;
 
 // Bits of the page's state word.
 namespace pageflag {
-inline constexpr uint32_t fresh = 0x01;        // new, never written
-inline constexpr uint32_t readIn = 0x02;       // read from its section (or skipped while edited as an instance)
-inline constexpr uint32_t parked = 0x04;       // written to its own temporary page file
-inline constexpr uint32_t modified = 0x08;     // changed since it was read or written
+inline constexpr uint32_t fresh = 0x01;    // new, never written
+inline constexpr uint32_t readIn = 0x02;   // read from its section (or skipped while edited as an instance)
+inline constexpr uint32_t parked = 0x04;   // written to its own temporary page file
+inline constexpr uint32_t modified = 0x08; // changed since it was read or written
 inline constexpr uint32_t readProblems = 0x20; // its section could not be read completely
 inline constexpr uint32_t redraw = 0x40;       // other views of the page must be refreshed
 // A read that failed emptied the page: it no longer stands for the text of its section and is
@@ -50,25 +50,25 @@ inline constexpr uint32_t unread = 0x100;
 
 // Message numbers of the page.
 namespace pageerr {
-inline constexpr int viewPointIgnored = 2736;   // "Viewpoint will be ignored.  It must be connected ..."
-inline constexpr int invalidFormat = 2801;      // "Invalid format "
-inline constexpr int cannotOpenFile = 2803;     // "Unable to open file"
-inline constexpr int invalidConnection = 2809;  // "Invalid connection(s) occured during readin. ..."
-inline constexpr int cannotFindSymbol = 2814;   // "Cannot find symbol:"
-inline constexpr int invalidPartFormat = 2815;  // "Invalid part format"
-inline constexpr int noTempPageFile = 2821;     // "Unable to open temporary page file"
-inline constexpr int noUnknownSymbol = 2823;    // "Unable to find symbol for unknown symbols"
-inline constexpr int symbolsMissing = 2839;     // "One or more symbols could not be found."
-inline constexpr int markerIgnored = 2845;      // "Marker will be ignored.  It must be connected ..."
+inline constexpr int viewPointIgnored = 2736;  // "Viewpoint will be ignored.  It must be connected ..."
+inline constexpr int invalidFormat = 2801;     // "Invalid format "
+inline constexpr int cannotOpenFile = 2803;    // "Unable to open file"
+inline constexpr int invalidConnection = 2809; // "Invalid connection(s) occured during readin. ..."
+inline constexpr int cannotFindSymbol = 2814;  // "Cannot find symbol:"
+inline constexpr int invalidPartFormat = 2815; // "Invalid part format"
+inline constexpr int noTempPageFile = 2821;    // "Unable to open temporary page file"
+inline constexpr int noUnknownSymbol = 2823;   // "Unable to find symbol for unknown symbols"
+inline constexpr int symbolsMissing = 2839;    // "One or more symbols could not be found."
+inline constexpr int markerIgnored = 2845;     // "Marker will be ignored.  It must be connected ..."
 inline constexpr int currentMarkerIgnored = 2846;
-inline constexpr int pinNotFound = 2852;        // "Pin not found: "
-inline constexpr int reconnecting = 2853;       // "Reconnecting due to possible pin change(s): "
-inline constexpr int badPinOffset = 2854;       // "Internal error - invalid pin offset"
-inline constexpr int noSegments = 2859;         // "Wire or bus contains no segments - ignoring"
-inline constexpr int notGlobalPort = 2875;      // "Symbol is not a global port: "
-inline constexpr int notInterfacePort = 2876;   // "Symbol is not an interface port: "
-inline constexpr int pinMoved = 2877;           // "Pin has moved: "
-inline constexpr int pinRenamed = 2878;         // "Pin name has changed:"
+inline constexpr int pinNotFound = 2852;      // "Pin not found: "
+inline constexpr int reconnecting = 2853;     // "Reconnecting due to possible pin change(s): "
+inline constexpr int badPinOffset = 2854;     // "Internal error - invalid pin offset"
+inline constexpr int noSegments = 2859;       // "Wire or bus contains no segments - ignoring"
+inline constexpr int notGlobalPort = 2875;    // "Symbol is not a global port: "
+inline constexpr int notInterfacePort = 2876; // "Symbol is not an interface port: "
+inline constexpr int pinMoved = 2877;         // "Pin has moved: "
+inline constexpr int pinRenamed = 2878;       // "Pin name has changed:"
 inline constexpr int deviceMarkerUnbound = 2895;
 inline constexpr int unknownSymbols = 2899;     // "Page has unknown symbols.  Replace or delete them ..."
 inline constexpr int pageFull = 2900;           // no text

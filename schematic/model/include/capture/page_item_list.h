@@ -181,10 +181,10 @@ public:
 };
 
 // The iterators of the typed lists; they differ only in the list they are meant for.
-#define CAPTURE_PAGE_ITERATOR(name, base)                                                                     \
-    class name : public base {                                                                                \
-    public:                                                                                                   \
-        using base::base;                                                                                     \
+#define CAPTURE_PAGE_ITERATOR(name, base)                                                                    \
+    class name : public base {                                                                               \
+    public:                                                                                                  \
+        using base::base;                                                                                    \
     };
 CAPTURE_PAGE_ITERATOR(partiter, pageItemListIter)
 CAPTURE_PAGE_ITERATOR(portiter, pageItemListIter)

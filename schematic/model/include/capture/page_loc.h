@@ -71,8 +71,8 @@ public:
     std::string name;
 
 private:
-    zfile* file = nullptr;                // the text's file: the private one or the schematic's
-    std::unique_ptr<zfile> privateFile;   // set when the entry owns its file
+    zfile* file = nullptr;              // the text's file: the private one or the schematic's
+    std::unique_ptr<zfile> privateFile; // set when the entry owns its file
     std::unique_ptr<page> loadedPage;
 };
 

@@ -99,8 +99,8 @@ public:
     int instanceEdit = 0;          // the pages are edited as one instance
     int holdsParts = 0;            // a page read placed parts
     int holdsSubcircuitParams = 0; // a page read placed a "subparam" part
-    int stateBits = 0;      // stateHeaderChanged, stateOptimizerChanged
-    int optimizerDirty = 0; // the optimizer files must be written again
+    int stateBits = 0;             // stateHeaderChanged, stateOptimizerChanged
+    int optimizerDirty = 0;        // the optimizer files must be written again
 
 private:
     mutable std::string locationText_;
