@@ -14,6 +14,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <iterator>
 
 namespace capture {
 
@@ -30,8 +31,7 @@ struct sizeRow {
     char unit;
 };
 
-const sizeRow* sizeRowOf(int code) {
-    static const sizeRow rows[] = {
+const sizeRow kSizeRows[] = {
         {'A', "A", 1100, 850, &cfg::pageSizeXA, &cfg::pageSizeYA, &cfg::pintopinA, 'i'},
         {'B', "B", 1700, 1100, &cfg::pageSizeXB, &cfg::pageSizeYB, &cfg::pintopinB, 'i'},
         {'C', "C", 2200, 1700, &cfg::pageSizeXC, &cfg::pageSizeYC, &cfg::pintopinC, 'i'},
@@ -43,12 +43,12 @@ const sizeRow* sizeRowOf(int code) {
         {'c', "A2", 594, 420, &cfg::pageSizeXA2, &cfg::pageSizeYA2, &cfg::pintopinA2, 'm'},
         {'d', "A1", 841, 594, &cfg::pageSizeXA1, &cfg::pageSizeYA1, &cfg::pintopinA1, 'm'},
         {'e', "A0", 1189, 841, &cfg::pageSizeXA0, &cfg::pageSizeYA0, &cfg::pintopinA0, 'm'},
-        {'x', "User", 0, 0, &cfg::pageSizeXUser0, &cfg::pageSizeYUser0, &cfg::pintopinUser0, 'm'},
-    };
-    for (const sizeRow& r : rows)
-        if (r.code == code)
-            return &r;
-    return nullptr;
+    {'x', "User", 0, 0, &cfg::pageSizeXUser0, &cfg::pageSizeYUser0, &cfg::pintopinUser0, 'm'},
+};
+
+const sizeRow* sizeRowOf(int code) {
+    const int i = pageSizeIndex(code);
+    return i < 0 ? nullptr : &kSizeRows[i];
 }
 
 bool isUserSize(int code) {
@@ -56,6 +56,13 @@ bool isUserSize(int code) {
 }
 
 } // namespace
+
+int pageSizeIndex(int code) {
+    for (size_t i = 0; i < std::size(kSizeRows); ++i)
+        if (kSizeRows[i].code == code)
+            return static_cast<int>(i);
+    return -1;
+}
 
 int pageSizeInfo(int code, int* widthOut, int* heightOut, int* pinToPinOut, int* unitOut) {
     const sizeRow* r = sizeRowOf(code);

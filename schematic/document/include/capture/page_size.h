@@ -28,6 +28,9 @@ namespace capture {
 int pageSizeInfo(int code, int* widthOut, int* heightOut, int* pinToPinOut, int* unitOut);
 // Sets the code's three keys, marking only those whose value changes; 0.
 int setPageSizeConfig(int code, int width, int height, int pinToPin);
+// The position of the code in the table above (A ... E, X, a ... e, x: 0 ... 11), which is also
+// the index of its border settings (cfg::border); -1 for an unknown code.
+int pageSizeIndex(int code);
 // The name of the code ("A" ... "E", "User", "A4" ... "A0"), or null for an unknown code.
 const char* pageSizeName(int code);
 
