@@ -2,11 +2,13 @@
 #include "capture/attr_list.h"
 #include "capture/page_section.h"
 #include "capture/part.h"
+#include "platform/atomic_file.h"
 
 #include "section_fixture.h"
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -354,6 +356,35 @@ TEST_F(DocumentPageSection, AParkedPageLivesInItsOwnTemporaryFile) {
     deletePageLocs(sch.pageIndex);
     sch.pages.clear();
     EXPECT_FALSE(std::filesystem::exists(parkedPath)) << "deleting the entries deletes their page files";
+}
+
+TEST_F(DocumentPageSection, AFailedSaveLeavesTheOldFile) {
+    placePart("R", resistor, 0, 0, 1);
+    const std::string old = "*page 1 0 0 0 iB\n@parts\npart 9 R 0 0 h\n";
+    for (platform::AtomicWriteStep step :
+         {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Flush,
+          platform::AtomicWriteStep::Rename}) {
+        const std::string path = freshPath();
+        tsn::test::writeFile(path, old);
+        {
+            platform::AtomicWriteFault fault(step);
+            zfile out(path, "w+b");
+            int32_t length = 0;
+            const int written = pg->write(&out, &length);
+            const int closed = out.close();
+            EXPECT_TRUE(written != 0 || closed != 0) << static_cast<int>(step) << ": the failure is reported";
+        }
+        EXPECT_EQ(tsn::test::readFile(path), old) << static_cast<int>(step);
+    }
+    const std::string path = freshPath();
+    tsn::test::writeFile(path, old);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    {
+        zfile out(path, "w+b");
+        int32_t length = 0;
+        EXPECT_NE(pg->write(&out, &length), 0) << "a read-only file refuses the save";
+    }
+    EXPECT_EQ(tsn::test::readFile(path), old);
 }
 
 TEST_F(DocumentPageSection, AnInstanceEditWritesNothingAndSucceeds) {
