@@ -14,7 +14,8 @@
 #include "capture/refused_lines.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
-#include "capture/symbol_library.h"
+#include "capture/liblist.h"
+#include "capture/symlib.h"
 #include "capture/symdef.h"
 #include "capture/zfile.h"
 
@@ -64,6 +65,17 @@ madeItem makePlacedItem(page& pg, itemKind kind, const placedLine& p, symdef* sy
     return made;
 }
 
+// The first definition of the name in the symbol libraries any list of the program has opened.
+symdef* findInOpenLibraries(const char* name) {
+    for (const libraryRef& library : symbolLibraryManager().openLibraries().snapshot()) {
+        auto* symbols = dynamic_cast<symlib*>(library.get());
+        symdef* found = nullptr;
+        if (symbols && symbols->findSymbol(name, &found) == 0 && found)
+            return found;
+    }
+    return nullptr;
+}
+
 // The list an item of the subsection belongs in: parts for "@parts", ports for "@ports".
 bool fitsSubsection(const page& pg, const pageItemList* list, const char* keyword) {
     const bool portSection = strcasecmp(keyword, "port") == 0;
@@ -93,7 +105,7 @@ void reportAt(const page& pg, int code, const char* extra, int x, int y) {
 
 char* page::readPartSection(zfile& file, char* line, int size, const char* keyword, int* error,
                             const char* secondKeyword, list2p* fixups) {
-    liblist packages;
+    genericLibList packages;
     if (owner)
         owner->gatherPackageLibraries(packages);
     *error = 0;
@@ -115,8 +127,8 @@ char* page::readPartSection(zfile& file, char* line, int size, const char* keywo
         }
         symdef* sym = owner ? owner->findSymbol(p.name) : nullptr;
         if (!sym) {
-            // The global libraries resolve marker symbols only.
-            symdef* global = globalLibraries().findDefinition(p.name);
+            // Every symbol library the program has open resolves marker symbols only.
+            symdef* global = findInOpenLibraries(p.name);
             if (global && global->typeLetter == 'e')
                 sym = global;
         }
@@ -157,7 +169,7 @@ char* page::readPartSection(zfile& file, char* line, int size, const char* keywo
 
         if (made.list == &parts && !subparamSeen && owner) {
             owner->holdsParts = 1;
-            if (strcasecmp(sym->getName(), "subparam") == 0) {
+            if (strcasecmp(sym->name(), "subparam") == 0) {
                 owner->holdsSubcircuitParams = 1;
                 subparamSeen = true;
             }

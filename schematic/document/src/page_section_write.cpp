@@ -40,7 +40,7 @@ bool holdsUnknownSymbols(const page& pg) {
         constPageItemListIter it(l);
         for (const schitem* item = it.first(1); item; item = it.next(1)) {
             const symdef* sym = item->getSymbol();
-            if (sym && strcasecmp(sym->getName(), "UNKNOWN") == 0)
+            if (sym && strcasecmp(sym->name(), "UNKNOWN") == 0)
                 return true;
         }
     }

@@ -192,7 +192,7 @@ TEST_F(DocumentPageSection, AMissingSymbolReadsAsUnknownAndBlocksTheSave) {
     EXPECT_EQ(takeLogCodes(), std::vector<int>{pageerr::cannotFindSymbol});
     ASSERT_EQ(back.pg->parts.count(), 2) << "the page keeps every item";
     auto* gone = static_cast<part*>(back.pg->findItemById(1));
-    EXPECT_STREQ(gone->getSymbol()->getName(), "UNKNOWN");
+    EXPECT_STREQ(gone->getSymbol()->name(), "UNKNOWN");
     EXPECT_STREQ(gone->symbolName, "GONE") << "the item keeps the name written in the file";
 
     int rc = 0;

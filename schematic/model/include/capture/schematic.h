@@ -6,8 +6,8 @@
 #include "capture/list2p.h"
 #include "capture/message_log.h"
 #include "capture/name_counters.h"
+#include "capture/liblist.h"
 #include "capture/page_loc.h"
-#include "capture/symbol_library.h"
 
 #include <cstdint>
 #include <memory>
@@ -83,8 +83,8 @@ public:
     std::vector<page*> pages; // the pages, in page order (the entries' pages)
     uint32_t nextItemId = 1;
     nameCounters counters;
-    liblist symbolLibraries;
-    liblist packageLibraries;
+    curlibs symbolLibraries;
+    pkgliblist packageLibraries;
     messageLog log;
     std::string filePath;
     std::string instancePath;                                     // empty for a root schematic
