@@ -130,15 +130,15 @@ char* pindef::parseLine(zfile& file, char* line, int32_t size, int32_t& err) {
     long long textLayer = 0, tx = 0, ty = 0, textSize = 0, x = 0, y = 0;
     char style[101] = {0}, name[101] = {0}, type[101] = {0}, orient[101] = {0};
     // Coordinates beyond the drawable range, and sizes and layers out of reason, are refused.
-    if (std::sscanf(line + 1, "%lld %lld %lld %100s %lld %100s %100s %lld %lld %100s", &textLayer, &tx, &ty,
-                    style, &textSize, name, type, &x, &y, orient) != 10 ||
+    if (std::sscanf(line + 1, "%lld %lld %lld %100s %lld %100s %100s %lld %lld %100s", &textLayer, &tx, &ty, style,
+                    &textSize, name, type, &x, &y, orient) != 10 ||
         !isDrawable(tx) || !isDrawable(ty) || !isDrawable(x) || !isDrawable(y) || !isDrawable(textSize) ||
         !isDrawable(textLayer)) {
         err = libmsg::errorReadingPins;
         return nullptr;
     }
-    const bool styleOk = std::strlen(style) >= 3 && isOrientationLetter(style[0]) &&
-                         isHJustLetter(style[1]) && isVJustLetter(style[2]);
+    const bool styleOk = std::strlen(style) >= 3 && isOrientationLetter(style[0]) && isHJustLetter(style[1]) &&
+                         isVJustLetter(style[2]);
     if (!isPinTypeLetter(type[0]))
         libraryReport(libmsg::invalidPinType, std::string(": ") + type[0]);
     if (!styleOk || !isPinTypeLetter(type[0]) || !isPinOrientation(orient[0])) {
@@ -247,15 +247,15 @@ void pindef::moveTo(const zpoint& p) {
     moveBy({p.x - pos.x, p.y - pos.y});
 }
 
-void pindef::connectionPoint(zpoint& out, const zpoint& symbolOrigin, const zpoint& placement,
-                             int32_t rotation, bool mirrored) const {
+void pindef::connectionPoint(zpoint& out, const zpoint& symbolOrigin, const zpoint& placement, int32_t rotation,
+                             bool mirrored) const {
     out = {pos.x - symbolOrigin.x + placement.x, pos.y - symbolOrigin.y + placement.y};
     if (rotation != 0 || mirrored)
         out.rotateAround(placement, 0, 0, rotation, mirrored);
 }
 
-void pindef::ends(const zpoint& offset, const zpoint& centre, int32_t rotation, bool mirrored,
-                  zpoint& bodyEnd, zpoint& connection) const {
+void pindef::ends(const zpoint& offset, const zpoint& centre, int32_t rotation, bool mirrored, zpoint& bodyEnd,
+                  zpoint& connection) const {
     connection = {pos.x + offset.x, pos.y + offset.y};
     const zpoint step = pinStep(orientation);
     bodyEnd = {connection.x + step.x * length(), connection.y + step.y * length()};
@@ -341,12 +341,11 @@ void pindef::setPinStyle(char shapeLetter, char orientationLetter, const zpoint&
     shape = isPinTypeLetter(shapeLetter) ? shapeLetter : 'n';
     pos = place;
     nameText.setTextStyle(textLayer, textOrigin.x, textOrigin.y,
-                          isPinOrientation(textOrientation) ? textOrientation : 'h', hJust, vJust, textSize,
-                          nullptr);
+                          isPinOrientation(textOrientation) ? textOrientation : 'h', hJust, vJust, textSize, nullptr);
 }
 
-void pindef::draw(const zpoint& offset, const zpoint& centre, int32_t rotation, bool mirrored,
-                  int32_t layerIndex, const char* pinValue, bool pinOnly) const {
+void pindef::draw(const zpoint& offset, const zpoint& centre, int32_t rotation, bool mirrored, int32_t layerIndex,
+                  const char* pinValue, bool pinOnly) const {
     drawenv* env = drawenv::current();
     if (!env)
         return;

@@ -74,8 +74,7 @@ public:
     void ends(const zpoint& offset, const zpoint& centre, int32_t rotation, bool mirrored, zpoint& bodyEnd,
               zpoint& connection) const;
     // Hit within the tolerance of the connection point (onPointOnly) or of the pin segment.
-    bool hitTest(const zpoint& p, int32_t tolerance, bool onPointOnly, int32_t* distanceOut,
-                 hitRecord* hit) const;
+    bool hitTest(const zpoint& p, int32_t tolerance, bool onPointOnly, int32_t* distanceOut, hitRecord* hit) const;
     bool insideBox(const zbox& box) const;
     // Copies of the attributes other than PIN, ERC and FLOAT appended to the list; 1.
     int attributesExceptPinErcFloat(attrList& out) const;
@@ -110,8 +109,7 @@ public:
 
     // Shape, direction, place and name style in one call, for pins made or copied whole.
     void setPinStyle(char shapeLetter, char orientationLetter, const zpoint& place, int32_t textLayer,
-                     const zpoint& textOrigin, char textOrientation, char hJust, char vJust,
-                     int32_t textSize);
+                     const zpoint& textOrigin, char textOrientation, char hJust, char vJust, int32_t textSize);
 
     // Offsets of the name text and the PIN attribute from the connection point for a length
     // class, turned by the pin's direction.
