@@ -172,6 +172,25 @@ bool kindServed(int32_t kind) {
     return ops && ops->get && ops->put && ops->erase;
 }
 
+KindAccess kindAccess(int32_t kind) {
+    const KindOps* ops = opsOf(kind);
+    if (!ops)
+        return {};
+    return {ops->create != nullptr, ops->erase != nullptr, ops->get != nullptr, ops->put != nullptr};
+}
+
+namespace {
+PinMapAccess g_pinMapAccess;
+} // namespace
+
+void registerPinMapAccess(const PinMapAccess& access) {
+    g_pinMapAccess = access;
+}
+
+const PinMapAccess* pinMapAccess() {
+    return g_pinMapAccess.get && g_pinMapAccess.put ? &g_pinMapAccess : nullptr;
+}
+
 void followOwners(int32_t ownerKind, const std::vector<int32_t>& map) {
     const bool footprint = ownerKind == DbKind::Sym;
     const struct {

@@ -19,10 +19,13 @@ struct ObsRec {
     static constexpr RecField<int32_t> length28{28};  // a second length, base units
     static constexpr RecField<uint8_t> layer{32};     // 0 for all layers
     static constexpr RecField<uint8_t> obsKind{33};   // ObsKind*
+    static constexpr RecField<uint8_t> fillStyle{34};
+    static constexpr RecField<uint8_t> setting35{35}; // kept unchanged
     static constexpr RecField<int16_t> flags{36};     // ObsFlag* bits
     static constexpr RecField<int16_t> net{38};       // net id, or noNet
     static constexpr RecField<int16_t> owner{40};     // a footprint id when positive, minus a component id when negative, 0 the board
     static constexpr RecField<int16_t> connFlags{42}; // flags of the connection the obstacle was made from
+    static constexpr RecField<int16_t> setting44{44}; // kept unchanged
     static constexpr RecField<int16_t> cornerCount{46}; // 0..1000
     static constexpr RecField<int32_t> length48{48};  // a length, base units
     static constexpr RecArray corners{52, 20};        // ObsCorner each
@@ -38,6 +41,8 @@ struct ObsCorner {
     static constexpr RecField<int32_t> x{0};      // base units
     static constexpr RecField<int32_t> y{4};
     static constexpr RecField<int32_t> width{8};
+    static constexpr RecField<uint8_t> via{12};   // padstack of a via at this corner, 0 for none
+    static constexpr RecField<uint8_t> layer{13}; // layer of the segment that starts here, 0 for the obstacle's
     static constexpr RecField<int16_t> flags{14}; // ObsCorner* bits
 };
 static_assert(ObsRec::corners.stride == ObsCorner::size);
