@@ -98,8 +98,8 @@ void putKeepingUid(int32_t id, uint8_t* r, void (*put)(int32_t, void*), void* (*
 
 } // namespace
 
-DesignLoader::DesignLoader(const char* path, uint16_t flags)
-    : path_(path ? path : ""), flags_(flags), merge_((flags & DbLoadMerge) != 0),
+DesignLoader::DesignLoader(const char* path, uint16_t flags, LoadPurpose purpose)
+    : path_(path ? path : ""), flags_(flags), purpose_(purpose), merge_((flags & DbLoadMerge) != 0),
       buffer_(size_t(UnionBufferSize)) {}
 
 int32_t DesignLoader::run() {
@@ -172,11 +172,23 @@ void DesignLoader::readRecords() {
         if (kind == DbKind::Eof)
             break;
         dispatch(kind, buffer_.data(), length);
+        if (stopped_)
+            break;
     }
     putDeferredAttributes();
 }
 
 void DesignLoader::dispatch(int32_t kind, uint8_t* r, int32_t length) {
+    if (purpose_ == LoadPurpose::FootprintNames) {
+        if (kind == DbKind::Net || kind == DbKind::Conn || kind == DbKind::Obs || kind == DbKind::Text) {
+            stopped_ = true;
+            return;
+        }
+        if (kind == DbKind::Pack || kind == DbKind::Extended) {
+            names_.clear();
+            return;
+        }
+    }
     // Names wait for the record they belong to; strategy, post-process, note and connection
     // records and the resizable marker leave them waiting for the next.
     switch (kind) {
@@ -588,7 +600,10 @@ void DesignLoader::finishSuccess() {
     LogStrStr("Loaded file ", path_.c_str());
     const bool fullSave = db.bulkUpdate != 0;
     db.bulkUpdate = 0;
-    performLateFixups(flags_, LateFixupFile{fileMajor_, fileMinor_, fullSave});
+    if (purpose_ == LoadPurpose::FootprintNames)
+        removeFreeViaComponents();
+    else
+        performLateFixups(flags_, LateFixupFile{fileMajor_, fileMinor_, fullSave});
     DbRec& h = activeHeader();
     h.versionMajor = DesignVersionMajor;
     h.versionMinor = DesignVersionMinor;

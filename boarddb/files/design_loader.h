@@ -42,9 +42,14 @@ inline constexpr int32_t kLoadNoEnd = 21899; // the file ends without its end re
 // The flags of a whole design's load: every kind, into a new database.
 inline constexpr uint16_t kWholeDesignFlags = 0xFFFE;
 
+// What a load is for: a design (DbLoadExtended), or the names of a footprint library, which
+// reads the padstacks, footprints and components up to the first net, connection, obstacle or
+// text and takes nothing else.
+enum class LoadPurpose { Design, FootprintNames };
+
 class DesignLoader {
 public:
-    DesignLoader(const char* path, uint16_t flags);
+    DesignLoader(const char* path, uint16_t flags, LoadPurpose purpose = LoadPurpose::Design);
     // 1 loaded, 0 not (the reason is in layout.log).
     int32_t run();
 
@@ -106,6 +111,8 @@ private:
 
     std::string path_;
     uint16_t flags_;
+    LoadPurpose purpose_;
+    bool stopped_ = false; // a library's names end before the file does
     bool merge_;
     uint8_t previousDb_ = 0;
     bool createdDb_ = false;

@@ -16,11 +16,13 @@
 #include "boarddb/memory.h"
 #include "boarddb/nets.h"
 #include "boarddb/packages.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/pin_map_rec.h"
 #include "boarddb/record_files.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/resizable_rec.h"
+#include "boarddb/text_rec.h"
 #include "boarddb/union_access.h"
 #include "files/design_save.h"
 #include "files/files_internal.h"
@@ -327,22 +329,6 @@ private:
     bool relock_ = false;
 };
 
-// Makes the database active again that was active when the save began.
-class ActiveDatabaseKeeper {
-public:
-    ActiveDatabaseKeeper() : number_(GetActiveDatabase()) {}
-    ~ActiveDatabaseKeeper() { restore(); }
-    void restore() const {
-        if (number_ != 0 && GetActiveDatabase() != number_)
-            SetActiveDatabase(number_);
-    }
-    ActiveDatabaseKeeper(const ActiveDatabaseKeeper&) = delete;
-    ActiveDatabaseKeeper& operator=(const ActiveDatabaseKeeper&) = delete;
-
-private:
-    uint8_t number_;
-};
-
 } // namespace
 
 WriteOutcome writeDesignFile(const char* path, int32_t type) {
@@ -370,7 +356,7 @@ int32_t DbSave(const char* path, int32_t type) {
     if (state.inProgress)
         return 0;
     const LockBracket lock(path);
-    const ActiveDatabaseKeeper keeper;
+    const ActiveDatabaseScope keeper;
     if (type < 0 || type > DbSaveNoExtended)
         ComErrInt(21980, type);
     if (!activeDb())

@@ -19,6 +19,20 @@ bool kindUsable(int32_t kind);
 // written and read as 0.
 void clearUnkeptCounts(DbRec& header);
 
+// Makes a database active for a while (with 0, keeps the active one) and makes the database
+// that was active before active again when it goes.
+class ActiveDatabaseScope {
+public:
+    explicit ActiveDatabaseScope(uint8_t database = 0);
+    ~ActiveDatabaseScope() { restore(); }
+    ActiveDatabaseScope(const ActiveDatabaseScope&) = delete;
+    ActiveDatabaseScope& operator=(const ActiveDatabaseScope&) = delete;
+    void restore() const;
+
+private:
+    uint8_t previous_;
+};
+
 // The active database's design header; the fatal error `noDbCode` when none is active.
 DbRec& activeHeader(int32_t noDbCode = 21901);
 

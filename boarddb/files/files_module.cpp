@@ -20,6 +20,16 @@ DbRec& activeHeader(int32_t noDbCode) {
     return requireActiveDb(noDbCode).header;
 }
 
+ActiveDatabaseScope::ActiveDatabaseScope(uint8_t database) : previous_(GetActiveDatabase()) {
+    if (database != 0 && database != previous_)
+        SetActiveDatabase(database);
+}
+
+void ActiveDatabaseScope::restore() const {
+    if (previous_ != 0 && GetActiveDatabase() != previous_)
+        SetActiveDatabase(previous_);
+}
+
 void clearUnkeptCounts(DbRec& h) {
     const struct {
         int32_t kind;

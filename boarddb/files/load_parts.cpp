@@ -3,6 +3,7 @@
 #include "boarddb/components.h"
 #include "boarddb/design_files.h"
 #include "boarddb/footprints.h"
+#include "boarddb/memory.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/pack_rec.h"
