@@ -56,7 +56,8 @@ void SetDatabaseConversion(uint8_t source, uint8_t target) {
     SetActiveDatabase(target);
     c.targetSize = activeHeader().inchesPerBase;
     c.targetCount = activeHeader().resolution;
-    const double ratio = 100.0 * (double(c.sourceCount) * c.sourceSize) / (double(c.targetCount) * c.targetSize);
+    const double ratio =
+        100.0 * (double(c.sourceCount) * c.sourceSize) / (double(c.targetCount) * c.targetSize);
     if (std::fabs(std::fabs(ratio) - 100.0) > 1.0) {
         c.mode = ConversionMode::ByUnitSize;
         LogStr(LangStr(kMsgUnitsDiffer));

@@ -163,7 +163,8 @@ int32_t DbCopyText(uint8_t source, const void* text, uint8_t target) {
         const ActiveDatabaseScope scope(target);
         setField(r, TextRec::name, int32_t(NameCreate(name.c_str())));
         setField(r, TextRec::uid, 0);
-        for (RecField<int32_t> field : {TextRec::strokeWidth, TextRec::height, TextRec::x, TextRec::y, TextRec::radius})
+        for (RecField<int32_t> field :
+             {TextRec::strokeWidth, TextRec::height, TextRec::x, TextRec::y, TextRec::radius})
             convert(r, field);
     }
     return createOnLayers(source, target, DbKind::Text, r, TextRec::layer);

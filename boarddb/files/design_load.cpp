@@ -2,18 +2,30 @@
 // padstacks and the strategy records. The other kinds' steps are in load_*.cpp.
 #include "boarddb/design_files.h"
 
+#include "boarddb/app_rec.h"
+#include "boarddb/color_rec.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/conn_rec.h"
 #include "boarddb/database.h"
+#include "boarddb/error_rec.h"
 #include "boarddb/errors.h"
 #include "boarddb/file_rec.h"
 #include "boarddb/layers.h"
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/pack_rec.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_files.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/rescale.h"
+#include "boarddb/rpt_rec.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strings.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
 #include "boarddb/units.h"
 #include "files/design_loader.h"
@@ -80,6 +92,35 @@ int32_t findLayerByName(const char* name, const char* nickname) {
         }
     }
     return 0;
+}
+
+// The record counts of a file's design header size the new design's tables before its records
+// arrive: each is bounded by the records the file can hold, and the padstacks count at least the
+// permanent ones.
+void boundCounts(DbRec& h) {
+    const int64_t left = readBytesLeft();
+    const struct {
+        int16_t DbRec::*count;
+        int32_t smallest; // the smallest record of the kind
+    } counts[] = {{&DbRec::noteCount, 1},
+                  {&DbRec::padstackCount, ThruRec::size},
+                  {&DbRec::footprintCount, SymRec::pads.offset},
+                  {&DbRec::compCount, CompRec::size},
+                  {&DbRec::netCount, NetRec::size},
+                  {&DbRec::connCount, ConnRec::headerSize},
+                  {&DbRec::obsCount, ObsRec::headerSize},
+                  {&DbRec::textCount, TextRec::size},
+                  {&DbRec::packageCount, PackRec::pins.offset},
+                  {&DbRec::colourCount, ColorRec::size},
+                  {&DbRec::reportCount, ReportRec::size},
+                  {&DbRec::errorCount, ErrorRec::size},
+                  {&DbRec::apertureCount, AppRec::size}};
+    for (const auto& c : counts)
+        h.*c.count = int16_t(std::clamp<int64_t>(h.*c.count, 0, left / (DbRecordHeader::size + c.smallest)));
+    if (h.viaPadstackCount < 1)
+        h.viaPadstackCount = 1;
+    if (h.padstackCount < h.viaPadstackCount)
+        h.padstackCount = h.viaPadstackCount;
 }
 
 // Stores a record of a whole design as the file has it: one that was never stored in its own
@@ -426,6 +467,7 @@ void DesignLoader::newDesignHeader(DbRec& file, uint8_t* image) {
     if (file.displayUnit > DisplayBase)
         file.displayUnit = DisplayMils;
     fullSaveFile_ = file.saveMarker == DbSaveMarker;
+    boundCounts(file);
     DbPut(&file);
     DbInit();
     clearUnkeptCounts(activeHeader());

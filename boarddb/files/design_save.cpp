@@ -15,8 +15,8 @@
 #include "boarddb/layers.h"
 #include "boarddb/memory.h"
 #include "boarddb/nets.h"
-#include "boarddb/packages.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/pin_map_rec.h"
 #include "boarddb/record_files.h"
@@ -355,6 +355,11 @@ int32_t DbSave(const char* path, int32_t type) {
     // outer save goes on undisturbed.
     if (state.inProgress)
         return 0;
+    // The flag is up before the lock callback runs, so that a save it starts is refused.
+    state.inProgress = true;
+    struct InProgress {
+        ~InProgress() { saveState().inProgress = false; }
+    } const clearOnExit;
     const LockBracket lock(path);
     const ActiveDatabaseScope keeper;
     if (type < 0 || type > DbSaveNoExtended)
@@ -363,10 +368,6 @@ int32_t DbSave(const char* path, int32_t type) {
         ComErrInt(21901, type);
     if (type >= 4 && type <= 6)
         ComErrInt(21945, type);
-    state.inProgress = true;
-    struct InProgress {
-        ~InProgress() { saveState().inProgress = false; }
-    } const clearOnExit;
     DbRepair();
     repairUniqueIds();
     // The extents are derived: the file gets them as the objects give them now.

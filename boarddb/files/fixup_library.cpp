@@ -154,7 +154,8 @@ void DbFixupLibrary(void) {
     gatherComponentGraphics();
     for (int32_t id = activeHeader().footprintCount; id >= 1; --id) {
         const std::vector<uint8_t> fp = footprintRecord(id);
-        if (getField(fp.data(), SymRec::original) != 0 || (getField(fp.data(), SymRec::flags) & kSymKindFlags))
+        if (getField(fp.data(), SymRec::original) != 0 ||
+            (getField(fp.data(), SymRec::flags) & kSymKindFlags))
             SymDelete(id);
     }
     for (int32_t id = activeHeader().compCount; id >= 1; --id)

@@ -26,8 +26,8 @@
 #include "files/late_fixups.h"
 #include "files/library_reader.h"
 #include "files/owned_objects.h"
-#include "files/v7_records.h"
 #include "files/record_file.h"
+#include "files/v7_records.h"
 #include "frame/db_block.h"
 #include "frame/db_rec_codec.h"
 #include "platform/message_box.h"
@@ -78,10 +78,10 @@ void deleteDatabase(uint8_t database) {
 // The footprint library reader's state of the wanted footprint.
 struct WantedFootprint {
     std::string name;
-    int32_t position = 0;        // file position of the wanted footprint, 0 until met
+    int32_t position = 0;           // file position of the wanted footprint, 0 until met
     std::vector<int32_t> originals; // copied-from field of each footprint, by file position
-    int32_t donor = 0;           // file position of the component whose graphics it takes
-    int32_t copyUser = 0;        // the first component on a copy of it
+    int32_t donor = 0;              // file position of the component whose graphics it takes
+    int32_t copyUser = 0;           // the first component on a copy of it
     int32_t footprints = 0, components = 0;
 };
 
@@ -114,7 +114,8 @@ void readComponent(LibraryReader& reader, WantedFootprint& w, uint8_t* r) {
     const int32_t fp = getField(r, CompRec::footprint);
     if (fp == w.position)
         w.donor = position;
-    else if (w.copyUser == 0 && fp >= 1 && size_t(fp) < w.originals.size() && w.originals[size_t(fp)] == w.position)
+    else if (w.copyUser == 0 && fp >= 1 && size_t(fp) < w.originals.size() &&
+             w.originals[size_t(fp)] == w.position)
         w.copyUser = position;
 }
 
@@ -153,14 +154,17 @@ void settleComponentGraphics() {
             continue;
         for (int32_t id = rec::kindCount(kind); id >= 1; --id) {
             UnionGet(kind, id, r.data());
-            const bool marked = kind == DbKind::Obs ? (getField(r.data(), ObsRec::flags) & kObsFromComponent) != 0
-                                                    : (getField(r.data(), TextRec::flags) & kTextFromComponent) != 0;
+            const bool marked = kind == DbKind::Obs
+                                    ? (getField(r.data(), ObsRec::flags) & kObsFromComponent) != 0
+                                    : (getField(r.data(), TextRec::flags) & kTextFromComponent) != 0;
             if (!marked)
                 continue;
             if (kind == DbKind::Obs)
-                setField(r.data(), ObsRec::flags, int16_t(getField(r.data(), ObsRec::flags) & ~kObsFromComponent));
+                setField(r.data(), ObsRec::flags,
+                         int16_t(getField(r.data(), ObsRec::flags) & ~kObsFromComponent));
             else
-                setField(r.data(), TextRec::flags, uint8_t(getField(r.data(), TextRec::flags) & ~kTextFromComponent));
+                setField(r.data(), TextRec::flags,
+                         uint8_t(getField(r.data(), TextRec::flags) & ~kTextFromComponent));
             const int32_t twin = findSameObject(kind, r.data());
             if (twin != 0 && twin != id)
                 UnionDelete(kind, id);
@@ -391,8 +395,9 @@ void DbVerifyDrillSymbols(void) {
             if (getField(element(image, DrillEntry::entries, i), DrillEntry::symbol) ==
                 getField(element(image, DrillEntry::entries, j), DrillEntry::symbol)) {
                 platform::MessageBoxRequest box;
-                box.text = "Warning: At least one drill drawing symbol is used for two different drills.  Please "
-                           "check Drill Chart Spreadsheet.";
+                box.text =
+                    "Warning: At least one drill drawing symbol is used for two different drills.  Please "
+                    "check Drill Chart Spreadsheet.";
                 box.caption = "Drill Chart Duplicate";
                 box.batchAnswer = platform::MbResult::Ok;
                 platform::messageBox(box);

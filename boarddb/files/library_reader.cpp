@@ -73,10 +73,12 @@ uint8_t LibraryReader::run(const char* path, const Handler& handler) {
                 }
             }
         } catch (const LoadFailure& f) {
-            LogStrStr("Error reading library file:", (std::string(path) + " (" + formatErrorReport(f.code, {}) + ")").c_str());
+            LogStrStr("Error reading library file:",
+                      (std::string(path) + " (" + formatErrorReport(f.code, {}) + ")").c_str());
             step = Step::Miss;
         } catch (const FatalTrapped& f) {
-            LogStrStr("Error reading library file:", (std::string(path) + " (" + formatErrorReport(f.code, f.text) + ")").c_str());
+            LogStrStr("Error reading library file:",
+                      (std::string(path) + " (" + formatErrorReport(f.code, f.text) + ")").c_str());
             step = Step::Miss;
         }
     }

@@ -15,9 +15,9 @@
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
-#include <algorithm>
 #include <optional>
 #include <string>
 #include <vector>
@@ -123,8 +123,8 @@ struct TableRequest {
     TableUse use;
     std::string part;
     int32_t component = 0;
-    uint8_t* record = nullptr;         // FillComponent: the component record
-    std::string* footprint = nullptr;  // FootprintName: the footprint field
+    uint8_t* record = nullptr;        // FillComponent: the component record
+    std::string* footprint = nullptr; // FootprintName: the footprint field
 };
 
 int32_t searchTable(const char* tableName, TableRequest& request) {
@@ -229,7 +229,8 @@ int32_t DbLoadSymNameFromPart(const char* part, char* footprint, int32_t compone
 
 int32_t DbWriteOnePart(const char* part, const char* package, const char* footprint) {
     char found[FilePathMax + 1];
-    const std::string path = SwFindFile(upperName(kUserTable).c_str(), found) ? std::string(found) : std::string(kUserTable);
+    const std::string path =
+        SwFindFile(upperName(kUserTable).c_str(), found) ? std::string(found) : std::string(kUserTable);
     char line[1024];
     std::snprintf(line, sizeof line, "%-16s %-10s %s\n", part ? part : "", package ? package : "",
                   footprint ? footprint : "");
@@ -263,7 +264,7 @@ int32_t DbScanNextPart(int32_t first, const char* file, char* part, char* packag
         if (commentOrEmpty(line))
             continue;
         const std::vector<std::string> f = tableFields(line);
-        const char* missing = f.empty()       ? "ScanNextPart: Missing part name entry"
+        const char* missing = f.empty()      ? "ScanNextPart: Missing part name entry"
                               : f.size() < 2 ? "ScanNextPart: Missing package entry"
                               : f.size() < 3 ? "ScanNextPart: Missing footprint entry"
                                              : nullptr;

@@ -76,8 +76,8 @@ std::string expandOutputName(const std::string& output, const std::string& ownNa
     if (!ext.empty())
         ext.erase(0, 1);
     const std::string upperExt = upperText(ext);
-    std::string baseFile = (!ownName.empty() && (upperExt == "GBR" || upperExt == "GBX" || upperExt == "DXF" ||
-                                                 upperExt == "PRN"))
+    std::string baseFile = (!ownName.empty() && (upperExt == "GBR" || upperExt == "GBX" ||
+                                                 upperExt == "DXF" || upperExt == "PRN"))
                                ? ownName
                                : std::string(LoadFilename ? LoadFilename : "");
     if (base == "*" || base.empty())
@@ -115,7 +115,8 @@ public:
         const int32_t id = UnionCreate(DbKind::Text);
         uint8_t t[TextRec::size];
         DbDefault(DbKind::Text, t, id);
-        setField(t, TextRec::name, int32_t(NameCreate(("SUI_" + nameOf(getField(t, TextRec::name))).c_str())));
+        setField(t, TextRec::name,
+                 int32_t(NameCreate(("SUI_" + nameOf(getField(t, TextRec::name))).c_str())));
         const int32_t h = getField(t, TextRec::height);
         setField(t, TextRec::x, x);
         setField(t, TextRec::y, -(h + yTop));
@@ -272,7 +273,8 @@ int32_t addStackDwg(uint8_t database) {
     headerText("TOTAL BOARD THICKNESS =" + field(1) + "(" + unit + ") +/-" + field(3) + "%");
     headerText("BOARD IMPEDANCE =" + field(2) + " ohms");
     const int32_t protection = integerOf(field(8));
-    headerText(std::string("Via Protection : ") + (protection >= 0 && protection <= 4 ? kViaProtection[protection] : ""));
+    headerText(std::string("Via Protection : ") +
+               (protection >= 0 && protection <= 4 ? kViaProtection[protection] : ""));
 
     const float topPlating = float(numberOf(field(4))), topWeight = float(numberOf(field(5)));
     const float bottomPlating = float(numberOf(field(6))), bottomWeight = float(numberOf(field(7)));
@@ -283,7 +285,9 @@ int32_t addStackDwg(uint8_t database) {
         const int32_t type = getField(r, StackupRec::type);
         const std::string name(reinterpret_cast<const char*>(bytesAt(r, StackupRec::name)));
         const std::string material(reinterpret_cast<const char*>(bytesAt(r, StackupRec::material)));
-        const int32_t w = type == StackupDielectric2 ? 50000 : (type >= StackupTopSignal && type <= StackupPlane) ? 75000 : kRowWidth;
+        const int32_t w = type == StackupDielectric2                           ? 50000
+                          : (type >= StackupTopSignal && type <= StackupPlane) ? 75000
+                                                                               : kRowWidth;
         const int32_t left = (kRowWidth - w) / 2;
         std::string first, second;
         const float thickness = getFloat(r, StackupRec::thickness);
@@ -293,7 +297,9 @@ int32_t addStackDwg(uint8_t database) {
                 second = fixedText(thickness, 6) + "(" + unit + ")";
         } else if (type >= StackupTopSignal && type <= StackupPlane) {
             first = outputNameOfLayer(name) + (type == StackupPlane ? " (Plane)" : " (Signal)");
-            const float t = thickness + (type == StackupTopSignal ? topPlating : type == StackupBottomSignal ? bottomPlating : 0.0f);
+            const float t = thickness + (type == StackupTopSignal      ? topPlating
+                                         : type == StackupBottomSignal ? bottomPlating
+                                                                       : 0.0f);
             if (type == StackupTopSignal || type == StackupBottomSignal) {
                 const float weight = type == StackupTopSignal ? topWeight : bottomWeight;
                 second = t == 0 ? fixedText(weight, 2) + "(oz)"
@@ -319,7 +325,8 @@ int32_t addStackDwg(uint8_t database) {
     const int32_t d = 2 * rowHeight;
     draw.rectangle(ObsKindComponentOutline, -d, d, kFrameRight, -depth - d);
     if (void* stored = CompGetPtr(comp))
-        setBox(stored, CompRec::extents, {h.datumX - d, h.datumY - depth - d, h.datumX + kFrameRight, h.datumY + d});
+        setBox(stored, CompRec::extents,
+               {h.datumX - d, h.datumY - depth - d, h.datumX + kFrameRight, h.datumY + d});
     return 1;
 }
 
@@ -336,13 +343,16 @@ int32_t changeStackUpRecUnits(uint8_t database) {
         const auto f = splitFields(texts[0], 3);
         layer = integerOf(f[0]);
         const float total = convertStackupUnits(float(numberOf(f.size() > 1 ? f[1] : "")), from, to);
-        texts[0] = std::string(f[0]) + "," + fixedText(total, 6) + ", " + std::string(f.size() > 2 ? f[2] : "");
+        texts[0] =
+            std::string(f[0]) + "," + fixedText(total, 6) + ", " + std::string(f.size() > 2 ? f[2] : "");
         uint8_t r[StackupRec::size];
         for (size_t i = 1; i < texts.size(); ++i) {
             parseStackRec(texts[i].c_str(), r);
-            setFloat(r, StackupRec::thickness, convertStackupUnits(getFloat(r, StackupRec::thickness), from, to));
+            setFloat(r, StackupRec::thickness,
+                     convertStackupUnits(getFloat(r, StackupRec::thickness), from, to));
             if (getField(r, StackupRec::type) == StackupPlane)
-                setFloat(r, StackupRec::value524, convertStackupUnits(getFloat(r, StackupRec::value524), from, to));
+                setFloat(r, StackupRec::value524,
+                         convertStackupUnits(getFloat(r, StackupRec::value524), from, to));
             char text[256];
             createStackUpStorageStr(r, text);
             texts[i] = text;

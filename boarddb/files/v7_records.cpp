@@ -31,7 +31,8 @@ uint32_t placeBits(uint32_t value, int shift, int count) {
 }
 
 // The two arc directions of an obstacle corner from one flag set into the other.
-int16_t arcFlags(int16_t flags, int16_t clockwiseIn, int16_t counterIn, int16_t clockwiseOut, int16_t counterOut) {
+int16_t arcFlags(int16_t flags, int16_t clockwiseIn, int16_t counterIn, int16_t clockwiseOut,
+                 int16_t counterOut) {
     int16_t out = 0;
     if (flags & clockwiseIn)
         out = int16_t(out | clockwiseOut);
@@ -120,8 +121,8 @@ void obsFromV7(const uint8_t* v7, uint8_t* out, int32_t f) {
         setField(to, ObsCorner::x, getField(from, V7ObsCorner::x));
         setField(to, ObsCorner::y, getField(from, V7ObsCorner::y));
         setField(to, ObsCorner::flags,
-                 arcFlags(getField(from, V7ObsCorner::flags), V7ObsCornerClockwise, V7ObsCornerCounterClockwise,
-                          ObsCornerClockwise, ObsCornerCounterClockwise));
+                 arcFlags(getField(from, V7ObsCorner::flags), V7ObsCornerClockwise,
+                          V7ObsCornerCounterClockwise, ObsCornerClockwise, ObsCornerCounterClockwise));
     }
 }
 

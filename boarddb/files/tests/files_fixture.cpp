@@ -106,6 +106,8 @@ int32_t net(const char* netName) {
     NetGet(id, r);
     setField(r, NetRec::name, name(netName));
     setField(r, NetRec::width, 1200);
+    setField(r, NetRec::minWidth, 0);
+    setField(r, NetRec::maxWidth, 0);
     NetPut(id, r);
     return id;
 }

@@ -35,5 +35,5 @@ BOARDDB_API int32_t DbLoadSymNameFromPart(const char* part, char* footprint, int
 // Appends one line to "user.prt".
 BOARDDB_API int32_t DbWriteOnePart(const char* part, const char* package, const char* footprint);
 // Reads a part table line by line: 1 with the fields of the next line, 0 at the end.
-BOARDDB_API int32_t DbScanNextPart(int32_t first, const char* file, char* part, char* package, char* footprint,
-                                   char* alternate);
+BOARDDB_API int32_t DbScanNextPart(int32_t first, const char* file, char* part, char* package,
+                                   char* footprint, char* alternate);

@@ -14,9 +14,9 @@ struct StackupRec {
     static constexpr RecBytes name{0, 256};       // the nickname of the design layer it describes
     static constexpr RecField<int32_t> type{256}; // StackupType*
     static constexpr RecBytes material{260, 256};
-    static constexpr RecFloat thickness{516};     // of types 1 to 6, in the display unit
+    static constexpr RecFloat thickness{516}; // of types 1 to 6, in the display unit
     static constexpr RecFloat value520{520};
-    static constexpr RecFloat value524{524};      // of a plane: its edge, a length
+    static constexpr RecFloat value524{524}; // of a plane: its edge, a length
     static constexpr RecField<int32_t> value528{528};
     static constexpr RecField<int32_t> value532{532};
 };
@@ -41,16 +41,16 @@ struct StackupHeaderRec {
     static constexpr int32_t size = 44;
     static constexpr int32_t unitTextMax = 9;
     static constexpr RecField<int16_t> drawingLayer{0};
-    static constexpr RecFloat thickness{2};          // total board thickness, display unit
-    static constexpr RecFloat impedance{6};          // ohms
-    static constexpr RecField<int32_t> tolerance{10}; // per cent
-    static constexpr RecFloat topPlating{14};        // added to the top signal layer
-    static constexpr RecFloat topWeight{18};         // oz
-    static constexpr RecFloat bottomPlating{22};     // added to the bottom signal layer
-    static constexpr RecFloat bottomWeight{26};      // oz
+    static constexpr RecFloat thickness{2};               // total board thickness, display unit
+    static constexpr RecFloat impedance{6};               // ohms
+    static constexpr RecField<int32_t> tolerance{10};     // per cent
+    static constexpr RecFloat topPlating{14};             // added to the top signal layer
+    static constexpr RecFloat topWeight{18};              // oz
+    static constexpr RecFloat bottomPlating{22};          // added to the bottom signal layer
+    static constexpr RecFloat bottomWeight{26};           // oz
     static constexpr RecField<int16_t> viaProtection{30}; // 0 None, 1 Tent, 2 Fill, 3 Plug, 4 Cap
     static constexpr RecField<int16_t> editorFlag{32};
-    static constexpr RecBytes unitText{34, 10};      // NUL-terminated
+    static constexpr RecBytes unitText{34, 10}; // NUL-terminated
 };
 static_assert(StackupHeaderRec::unitText.end() == StackupHeaderRec::size);
 
