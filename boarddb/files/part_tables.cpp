@@ -33,7 +33,7 @@ constexpr uint8_t kAlternateMinorKind = 22;
 
 // The lines of a part table, each cut to 254 characters and without its trailing blanks and
 // line end; nothing when the file cannot be read.
-std::optional<std::vector<std::string>> tableLines(const std::string& path) {
+std::optional<std::string> wholeText(const std::string& path) {
     std::FILE* f = std::fopen(path.c_str(), "rb");
     if (!f)
         return std::nullopt;
@@ -42,6 +42,14 @@ std::optional<std::vector<std::string>> tableLines(const std::string& path) {
     for (size_t n; (n = std::fread(chunk, 1, sizeof chunk, f)) > 0;)
         text.append(chunk, n);
     std::fclose(f);
+    return text;
+}
+
+std::optional<std::vector<std::string>> tableLines(const std::string& path) {
+    const std::optional<std::string> whole = wholeText(path);
+    if (!whole)
+        return std::nullopt;
+    const std::string& text = *whole;
     std::vector<std::string> lines;
     for (size_t start = 0; start < text.size();) {
         size_t end = text.find('\n', start);
@@ -234,10 +242,9 @@ int32_t DbWriteOnePart(const char* part, const char* package, const char* footpr
     char line[1024];
     std::snprintf(line, sizeof line, "%-16s %-10s %s\n", part ? part : "", package ? package : "",
                   footprint ? footprint : "");
-    std::string text;
-    if (const auto lines = tableLines(path))
-        for (const std::string& l : *lines)
-            text += l + "\n";
+    std::string text = wholeText(path).value_or(std::string());
+    if (!text.empty() && text.back() != '\n')
+        text += '\n';
     text += line;
     if (!platform::writeFileAtomically(path, text)) {
         LogStrStr("Error opening user part file:", path.c_str());
