@@ -179,7 +179,7 @@ void DesignLoader::begin() {
         if (has(DbLoadParts))
             activeHeader().flags |= kFlagRepairNets | kFlagRepairConns;
     } else {
-        previousDb_ = GetActiveDatabase();
+        previousDb_ = activeNumber();
         CreateDatabase(path_.c_str());
         createdDb_ = true;
     }

@@ -19,6 +19,9 @@ bool kindUsable(int32_t kind);
 // written and read as 0.
 void clearUnkeptCounts(DbRec& header);
 
+// The active database's number, 0 when none is active.
+uint8_t activeNumber();
+
 // Makes a database active for a while (with 0, keeps the active one) and makes the database
 // that was active before active again when it goes.
 class ActiveDatabaseScope {

@@ -20,13 +20,18 @@ DbRec& activeHeader(int32_t noDbCode) {
     return requireActiveDb(noDbCode).header;
 }
 
-ActiveDatabaseScope::ActiveDatabaseScope(uint8_t database) : previous_(GetActiveDatabase()) {
+uint8_t activeNumber() {
+    const DbBlock* db = activeDb();
+    return db ? db->heap : 0;
+}
+
+ActiveDatabaseScope::ActiveDatabaseScope(uint8_t database) : previous_(activeNumber()) {
     if (database != 0 && database != previous_)
         SetActiveDatabase(database);
 }
 
 void ActiveDatabaseScope::restore() const {
-    if (previous_ != 0 && GetActiveDatabase() != previous_)
+    if (previous_ != 0 && activeNumber() != previous_)
         SetActiveDatabase(previous_);
 }
 

@@ -268,7 +268,7 @@ uint8_t DbLoadSymToNewDatabase(const char* name, const char* path) {
 int16_t DbLoadSym(const char* name, const char* library) {
     if (!activeDb())
         ComErrInt(5242403, 0);
-    const uint8_t design = GetActiveDatabase();
+    const uint8_t design = activeNumber();
     std::vector<std::string> files;
     if (library && *library) {
         if (std::string f = foundFile(library); !f.empty())
@@ -305,7 +305,7 @@ int16_t DbLoadSym(const char* name, const char* library) {
 int16_t DbLoadThru(const char* name, const char* library) {
     if (!activeDb())
         ComErrInt(5242503, 0);
-    const uint8_t design = GetActiveDatabase();
+    const uint8_t design = activeNumber();
     std::vector<std::string> files;
     if (library && *library) {
         if (std::string f = foundFile(library); !f.empty())

@@ -28,7 +28,7 @@ constexpr int32_t kNameLengthMax = 256;
 
 // Deletes the database of the name, if one is open; false when that was the active one.
 bool deleteNamed(const std::string& name) {
-    const uint8_t previous = GetActiveDatabase();
+    const uint8_t previous = activeNumber();
     const uint8_t existing = FindDatabaseName(name.c_str());
     if (existing == 0)
         return true;
@@ -46,7 +46,7 @@ bool deleteNamed(const std::string& name) {
 LibraryReader::LibraryReader(const char* scratchName) : scratchName_(scratchName) {}
 
 uint8_t LibraryReader::run(const char* path, const Handler& handler) {
-    uint8_t previous = GetActiveDatabase();
+    uint8_t previous = activeNumber();
     if (!deleteNamed(scratchName_))
         previous = 0;
     uint8_t scratch = 0;
@@ -56,7 +56,7 @@ uint8_t LibraryReader::run(const char* path, const Handler& handler) {
         try {
             if (DbOpenFile(path, 'r') == 1) {
                 CreateDatabase(scratchName_.c_str());
-                scratch = GetActiveDatabase();
+                scratch = activeNumber();
                 std::vector<uint8_t> r(static_cast<size_t>(UnionBufferSize));
                 int32_t kind = 0;
                 DbRead(&kind, r.data());
@@ -85,7 +85,7 @@ uint8_t LibraryReader::run(const char* path, const Handler& handler) {
     if (recordFileOpen('r'))
         DbCloseFile('r');
     if (scratch != 0) {
-        if (DbBlock* db = activeDb(); db && GetActiveDatabase() == scratch)
+        if (DbBlock* db = activeDb(); db && activeNumber() == scratch)
             db->bulkUpdate = 0;
         if (step != Step::Found) {
             SetActiveDatabase(scratch);

@@ -161,6 +161,7 @@ void EmitCoord(int32_t x, int32_t y) {
 
 void EmitComment(const char* text) {
     const std::string item = std::string("!") + text;
-    EmitStr(item.c_str());
+    put(item);
+    emitter().column += int32_t(item.size());
     EmitEOL();
 }
