@@ -10,9 +10,10 @@
 // The design header's fields in their order: scalars, arrays of scalars, and blocks of bytes
 // kept as they are. The offsets are the layout's own (db_rec.h, whose static_asserts pin them),
 // so the one list serves both directions without a number of its own.
-#define DBREC_FIELDS(SCALAR, ARRAY, BYTES)                                                                    \
-    BYTES(name) SCALAR(inchesPerBase) SCALAR(resolution) SCALAR(oldResolution) SCALAR(gridDiv) SCALAR(viaGrid) \
-    ARRAY(displayGrid) ARRAY(placeGrid) ARRAY(shapeGrid) SCALAR(datumX) SCALAR(datumY) SCALAR(flags)         \
+// clang-format off
+#define DBREC_FIELDS(SCALAR, ARRAY, BYTES)                                                                   \
+    BYTES(name) SCALAR(inchesPerBase) SCALAR(resolution) SCALAR(oldResolution) SCALAR(gridDiv)                \
+    SCALAR(viaGrid) ARRAY(displayGrid) ARRAY(placeGrid) ARRAY(shapeGrid) SCALAR(datumX) SCALAR(datumY) SCALAR(flags)         \
     SCALAR(backupInterval) SCALAR(noteCount) SCALAR(reserved126) SCALAR(layerCount) SCALAR(viaPadstackCount) \
     SCALAR(padstackCount) SCALAR(footprintCount) SCALAR(compCount) SCALAR(netCount) SCALAR(connCount)        \
     SCALAR(obsCount) SCALAR(textCount) SCALAR(packageCount) SCALAR(colourCount) SCALAR(reportCount)          \
@@ -29,6 +30,7 @@
     SCALAR(fanoutSetting1040) SCALAR(fanoutSetting1042) SCALAR(fanoutSetting1044) SCALAR(fanoutSetting1045)  \
     SCALAR(hostSetting1046) SCALAR(hostSetting1048) SCALAR(hostSetting1050) BYTES(defaultNet)                \
     SCALAR(resizableMarker)
+// clang-format on
 
 namespace boarddb {
 namespace {
@@ -69,12 +71,12 @@ uint8_t* fieldBytes(DbRec& r, size_t offset) {
 
 void encodeDbRec(const DbRec& r, uint8_t out[DbRecSize]) {
 #define E_SCALAR(f) putValue<decltype(r.f)>(out + offsetof(DbRec, f), r.f);
-#define E_ARRAY(f)                                                                                             \
-    {                                                                                                          \
-        std::remove_cvref_t<decltype(r.f)> values;                                                            \
-        std::memcpy(&values, fieldBytes(r, offsetof(DbRec, f)), sizeof values);                               \
-        for (size_t i = 0; i < std::size(values); ++i)                                                        \
-            putValue(out + offsetof(DbRec, f) + i * sizeof values[0], values[i]);                             \
+#define E_ARRAY(f)                                                                                           \
+    {                                                                                                        \
+        std::remove_cvref_t<decltype(r.f)> values;                                                           \
+        std::memcpy(&values, fieldBytes(r, offsetof(DbRec, f)), sizeof values);                              \
+        for (size_t i = 0; i < std::size(values); ++i)                                                       \
+            putValue(out + offsetof(DbRec, f) + i * sizeof values[0], values[i]);                            \
     }
 #define E_BYTES(f) std::memcpy(out + offsetof(DbRec, f), fieldBytes(r, offsetof(DbRec, f)), sizeof r.f);
     DBREC_FIELDS(E_SCALAR, E_ARRAY, E_BYTES)
@@ -82,13 +84,13 @@ void encodeDbRec(const DbRec& r, uint8_t out[DbRecSize]) {
 
 void decodeDbRec(const uint8_t in[DbRecSize], DbRec& r) {
 #define D_SCALAR(f) r.f = takeValue<decltype(r.f)>(in + offsetof(DbRec, f));
-#define D_ARRAY(f)                                                                                             \
-    {                                                                                                          \
-        std::remove_cvref_t<decltype(r.f)> values;                                                            \
-        for (size_t i = 0; i < std::size(values); ++i)                                                        \
-            values[i] = takeValue<std::remove_cvref_t<decltype(values[0])>>(in + offsetof(DbRec, f) +          \
-                                                                             i * sizeof values[0]);           \
-        std::memcpy(fieldBytes(r, offsetof(DbRec, f)), &values, sizeof values);                               \
+#define D_ARRAY(f)                                                                                           \
+    {                                                                                                        \
+        std::remove_cvref_t<decltype(r.f)> values;                                                           \
+        for (size_t i = 0; i < std::size(values); ++i)                                                       \
+            values[i] = takeValue<std::remove_cvref_t<decltype(values[0])>>(in + offsetof(DbRec, f) +        \
+                                                                            i * sizeof values[0]);           \
+        std::memcpy(fieldBytes(r, offsetof(DbRec, f)), &values, sizeof values);                              \
     }
 #define D_BYTES(f) std::memcpy(fieldBytes(r, offsetof(DbRec, f)), in + offsetof(DbRec, f), sizeof r.f);
     DBREC_FIELDS(D_SCALAR, D_ARRAY, D_BYTES)

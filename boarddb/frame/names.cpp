@@ -1,7 +1,7 @@
 // The name table of a database: short names and small numbers packed into the id, longer
 // names stored once in hashed pages of the database's heap.
-#include "frame/text_chars.h"
 #include "boarddb/names.h"
+#include "frame/text_chars.h"
 
 #include "boarddb/errors.h"
 #include "boarddb/heap.h"

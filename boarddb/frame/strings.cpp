@@ -1,6 +1,6 @@
 // Text helpers bounded at 255 characters, natural-order comparison and wildcard matching.
-#include "frame/text_chars.h"
 #include "boarddb/strings.h"
+#include "frame/text_chars.h"
 
 #include "platform/text.h"
 

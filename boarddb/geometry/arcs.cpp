@@ -17,9 +17,9 @@ namespace {
 
 using boarddb::ConnCorner;
 using boarddb::ConnRec;
+using boarddb::getField;
 using boarddb::ObsCorner;
 using boarddb::ObsRec;
-using boarddb::getField;
 using boarddb::setField;
 
 // An obstacle record that an arc is written into as an outline.
@@ -56,7 +56,8 @@ struct CornerRecord {
     uint8_t* record;
     boarddb::RecField<int16_t> countField;
     boarddb::RecArray corners;
-    static_assert(ObsCorner::x.offset == ConnCorner::x.offset && ObsCorner::y.offset == ConnCorner::y.offset &&
+    static_assert(ObsCorner::x.offset == ConnCorner::x.offset &&
+                  ObsCorner::y.offset == ConnCorner::y.offset &&
                   ObsCorner::flags.offset == ConnCorner::flags.offset);
     int16_t count() const { return getField(record, countField); }
     uint8_t* corner(int i) const { return boarddb::element(record, corners, i); }
@@ -138,14 +139,17 @@ int32_t ArcObsAdd(void* obstacle, int16_t corner) {
     if (corner < 0)
         ComErrInt(5264190, 53);
     int32_t oldX = 0, oldY = 0;
-    if (!centreThroughThree(r, corner, boarddb::ObsCornerClockwise | boarddb::ObsCornerCounterClockwise, oldX, oldY))
+    if (!centreThroughThree(r, corner, boarddb::ObsCornerClockwise | boarddb::ObsCornerCounterClockwise, oldX,
+                            oldY))
         return 0;
     // The direction that makes the arc from the first to the last corner pass the old middle.
     const int16_t turn =
         DistCounterClock(oldX, oldY, r.x(corner), r.y(corner), r.x(corner + 2), r.y(corner + 2));
-    r.setFlags(corner + 1, static_cast<int16_t>(r.flags(corner + 1) | (turn < 0 ? boarddb::ObsCornerCounterClockwise
-                                                                               : boarddb::ObsCornerClockwise)));
-    setField(obstacle, ObsRec::flags, static_cast<int16_t>(getField(obstacle, ObsRec::flags) | boarddb::ObsFlagArcs));
+    r.setFlags(corner + 1,
+               static_cast<int16_t>(r.flags(corner + 1) | (turn < 0 ? boarddb::ObsCornerCounterClockwise
+                                                                    : boarddb::ObsCornerClockwise)));
+    setField(obstacle, ObsRec::flags,
+             static_cast<int16_t>(getField(obstacle, ObsRec::flags) | boarddb::ObsFlagArcs));
     return 1;
 }
 
@@ -178,7 +182,8 @@ void ArcOut(const DbArc* arc, const char* label) {
 
 void DbAppOut(const void* aperture, const char* label) {
     using boarddb::AppRec;
-    OutFormat("%s: D%d, kind = %d, shape = %d, width = %d, height = %d", label, getField(aperture, AppRec::dCode),
-              getField(aperture, AppRec::appKind), getField(aperture, AppRec::shape),
-              static_cast<int>(getField(aperture, AppRec::width)), static_cast<int>(getField(aperture, AppRec::height)));
+    OutFormat("%s: D%d, kind = %d, shape = %d, width = %d, height = %d", label,
+              getField(aperture, AppRec::dCode), getField(aperture, AppRec::appKind),
+              getField(aperture, AppRec::shape), static_cast<int>(getField(aperture, AppRec::width)),
+              static_cast<int>(getField(aperture, AppRec::height)));
 }

@@ -58,7 +58,8 @@ void unlinkFromBucket(RecordsState& s, int32_t node, int32_t bucket) {
 
 void linkToBucket(RecordsState& s, int32_t node) {
     const uint8_t* a = s.attrs[size_t(node)].rec.data();
-    int32_t& head = s.attrBucket[size_t(bucketOf(getField(a, AttrRec::majorId), getField(a, AttrRec::minorId)))];
+    int32_t& head =
+        s.attrBucket[size_t(bucketOf(getField(a, AttrRec::majorId), getField(a, AttrRec::minorId)))];
     s.attrs[size_t(node)].nextInBucket = head;
     head = node;
 }

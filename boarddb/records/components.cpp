@@ -317,7 +317,8 @@ BOARDDB_API void CompPadLoc(int32_t id, int32_t pin, int32_t layer, void* padOut
         return;
     int32_t angle = 0;
     setBox(loc, CompPadLocRec::box,
-           padBox(getField(pad, SymPad::x), getField(pad, SymPad::y), def, getField(comp, CompRec::rotation), &angle));
+           padBox(getField(pad, SymPad::x), getField(pad, SymPad::y), def, getField(comp, CompRec::rotation),
+                  &angle));
     setField(loc, CompPadLocRec::shape, getField(def, ThruPad::shape));
     setField(loc, CompPadLocRec::padFlags, getField(def, ThruPad::flags));
     setField(loc, CompPadLocRec::angle, angle);
@@ -332,8 +333,8 @@ BOARDDB_API void CompOut(const void* record, const char* label) {
     std::snprintf(line, sizeof line, "\torigin %s,%s", baseText(getField(r, CompRec::x)).c_str(),
                   baseText(getField(r, CompRec::y)).c_str());
     debugLine(line);
-    std::snprintf(line, sizeof line, "\textents %s,%s %s,%s", baseText(b.left).c_str(), baseText(b.bottom).c_str(),
-                  baseText(b.right).c_str(), baseText(b.top).c_str());
+    std::snprintf(line, sizeof line, "\textents %s,%s %s,%s", baseText(b.left).c_str(),
+                  baseText(b.bottom).c_str(), baseText(b.right).c_str(), baseText(b.top).c_str());
     debugLine(line);
     std::snprintf(line, sizeof line, "\tflag %d, symbol %d, group %d, cluster %d, rotation %d",
                   getField(r, CompRec::state), getField(r, CompRec::footprint), getField(r, CompRec::group),

@@ -22,7 +22,8 @@ namespace {
 constexpr int32_t kMaxConns = 32000;
 constexpr int32_t kConnGrowBy = 500;
 // Layers whose pads do not count for the size of a via.
-constexpr int32_t kViaSizeSkippedLayers = LevFlagPlane | LevFlagNoReference4 | LevFlagReference | LevFlagNoReference20;
+constexpr int32_t kViaSizeSkippedLayers =
+    LevFlagPlane | LevFlagNoReference4 | LevFlagReference | LevFlagNoReference20;
 
 int32_t connCount() {
     return dbHeader().connCount;
@@ -432,7 +433,8 @@ BOARDDB_API void ConnPut(int32_t id, void* record) {
                     fatal(5239025, getField(c, ConnCorner::via));
             }
             if (n == 2 && getField(connCorner(r, 0), ConnCorner::layer) == 0)
-                setField(connCorner(r, 0), ConnCorner::width, getField(NetTable::record(s, net), NetRec::width));
+                setField(connCorner(r, 0), ConnCorner::width,
+                         getField(NetTable::record(s, net), NetRec::width));
             ConnCalcMinMax(r);
             const Box e = getBox(r, ConnRec::extents);
             widenExtents(e.left, e.bottom);
@@ -447,7 +449,8 @@ BOARDDB_API void ConnPut(int32_t id, void* record) {
         const uint8_t* old = slot.block;
         const int32_t m = cornerCount(r), oldM = cornerCount(old);
         const auto cornerDiffers = [&](int32_t i, int32_t j) {
-            return i < 0 || j < 0 || getField(connCorner(r, i), ConnCorner::x) != getField(connCorner(old, j), ConnCorner::x) ||
+            return i < 0 || j < 0 ||
+                   getField(connCorner(r, i), ConnCorner::x) != getField(connCorner(old, j), ConnCorner::x) ||
                    getField(connCorner(r, i), ConnCorner::y) != getField(connCorner(old, j), ConnCorner::y);
         };
         if (!sameConnEnd(r, old, ConnEnd::From) || cornerDiffers(m > 0 ? 0 : -1, oldM > 0 ? 0 : -1))

@@ -390,7 +390,6 @@ void altClose(RecordsState& st) {
     clearAll(st.alt);
 }
 
-
 BOARDDB_API int32_t AltPush(void) {
     EditStore& s = editStore(5255002);
     if (s.depth < 0 || s.depth > kMaxDepth)
@@ -584,7 +583,7 @@ BOARDDB_API int32_t AltGetNodeShadow(int32_t id, int32_t key2, void* buffer) {
 }
 
 BOARDDB_API int32_t AltGetAttr(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId,
-                              void* buffer) {
+                               void* buffer) {
     EditStore& s = editStore(5255015);
     uint8_t keys[AttrRec::size] = {};
     setField(keys, AttrRec::key, uint8_t(key));

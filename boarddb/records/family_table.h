@@ -53,7 +53,9 @@ template <class F> struct FamilyTable {
         const int32_t key = nameFind(name);
         return key == 0 ? 0 : findFirst(s, F::name, key);
     }
-    static const char* nameOf(RecordsState& s, int32_t id) { return nameText(getField(record(s, id), F::name)); }
+    static const char* nameOf(RecordsState& s, int32_t id) {
+        return nameText(getField(record(s, id), F::name));
+    }
 
     // Sorts the ids by name in natural order, exchanging slots; returns table[old] = new, or
     // nothing when no id moved. An exchange outside 1..count is the fatal error of its side.

@@ -175,7 +175,8 @@ BOARDDB_API void SymPutPad(int32_t id, int32_t pad, const void* padRecord) {
 BOARDDB_API void SymGetPad(const void* component, int32_t pad, void* padOut) {
     RecordsState& s = symTableOf(5226254, 5226035);
     const uint8_t* c = bytes(component);
-    const uint8_t* p = storedElement(SymTable::checked(s, getField(c, CompRec::footprint), 5226070), kSymLayout, pad);
+    const uint8_t* p =
+        storedElement(SymTable::checked(s, getField(c, CompRec::footprint), 5226070), kSymLayout, pad);
     if (!p)
         fatal(5226074, pad);
     boardPad(c, p, bytes(padOut));
@@ -360,8 +361,9 @@ BOARDDB_API void SymOut(const void* record, const char* label) {
     std::snprintf(line, sizeof line, "\tNumber of pins: %d, Class: %s%s%s%s%s%s%s%s%s",
                   getField(r, SymRec::padCount), (fl & SymFlagVertical) ? "Vertical " : "",
                   (fl & SymFlagHorizontal) ? "Horizontal " : "", (fl & SymFlagSmd) ? "SMD " : "",
-                  (fl & SymFlagNotOnAllLayers) ? "Not on all levs " : "", (fl & SymFlagTemporary) ? "Temporary " : "",
-                  (fl & SymFlagFreeVia) ? "Free Via " : "", (fl & SymFlagTestPoint) ? "Testpoint " : "",
+                  (fl & SymFlagNotOnAllLayers) ? "Not on all levs " : "",
+                  (fl & SymFlagTemporary) ? "Temporary " : "", (fl & SymFlagFreeVia) ? "Free Via " : "",
+                  (fl & SymFlagTestPoint) ? "Testpoint " : "",
                   (fl & (SymFlagFreeVia | SymFlagTestPoint)) ? "Free Via & Tp " : "", symClassName(cls, fl));
     debugLine(line);
     for (int32_t i = 0, n = getField(r, SymRec::padCount); i < n; ++i) {
@@ -371,9 +373,11 @@ BOARDDB_API void SymOut(const void* record, const char* label) {
                       getField(p, SymPad::padstack));
         debugLine(line);
         const uint16_t pf = uint16_t(getField(p, SymPad::flags));
-        std::snprintf(line, sizeof line, "\tflags: %d, %s%s%s%s%s%s", pf, (pf & SymPadAnyDirection) ? "Any dir " : "",
-                      (pf & SymPadLongEnd) ? "Long end " : "", (pf & SymPadPreferredThermal) ? "Pref thermal " : "",
-                      (pf & SymPadForcedThermal) ? "Forced thermal " : "", (pf & SymPadViasUnder) ? "Vias under pad " : "",
+        std::snprintf(line, sizeof line, "\tflags: %d, %s%s%s%s%s%s", pf,
+                      (pf & SymPadAnyDirection) ? "Any dir " : "", (pf & SymPadLongEnd) ? "Long end " : "",
+                      (pf & SymPadPreferredThermal) ? "Pref thermal " : "",
+                      (pf & SymPadForcedThermal) ? "Forced thermal " : "",
+                      (pf & SymPadViasUnder) ? "Vias under pad " : "",
                       (pf & SymPadSelected) ? "Selected for editing in ALT " : "");
         debugLine(line);
     }

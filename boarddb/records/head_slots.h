@@ -39,7 +39,8 @@ template <int32_t N> void copyOut(const HeadSlot<N>& sl, const HeadLayout& l, ui
 
 // Stores a record checked by the caller: a count other than the stored one gets a fresh array
 // (the old one stays valid for pointers taken earlier); a count of 0 keeps the old array unread.
-template <int32_t N> void storeRecord(Arena& arena, HeadSlot<N>& sl, const HeadLayout& l, const uint8_t* rec) {
+template <int32_t N>
+void storeRecord(Arena& arena, HeadSlot<N>& sl, const HeadLayout& l, const uint8_t* rec) {
     const int32_t n = getField(rec, l.count);
     const size_t bytes = size_t(l.elements.stride) * size_t(n);
     if (n > 0) {
@@ -68,7 +69,8 @@ void storeHead(HeadSlot<N>& sl, const HeadLayout& l, RecField<int32_t> uid, uint
 
 // Overwrites stored element i (1..count); outside that, or without an array, the fatal error
 // `badCode` with i.
-template <int32_t N> void putElement(HeadSlot<N>& sl, const HeadLayout& l, int32_t i, const void* in, int32_t badCode) {
+template <int32_t N>
+void putElement(HeadSlot<N>& sl, const HeadLayout& l, int32_t i, const void* in, int32_t badCode) {
     uint8_t* e = storedElement(sl, l, i);
     if (!e)
         fatal(badCode, i);

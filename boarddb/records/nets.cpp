@@ -27,7 +27,8 @@ constexpr size_t kMaxNetPages = 15;
 constexpr char kDefaultNetName[] = "DEFAULT";
 
 // Whether the net has an attribute of the key for any minor id 1..upTo; `each` sees them all.
-bool anyNetAttr(int32_t key, int32_t net, int32_t upTo, const std::function<void(const uint8_t*)>& each = {}) {
+bool anyNetAttr(int32_t key, int32_t net, int32_t upTo,
+                const std::function<void(const uint8_t*)>& each = {}) {
     bool any = false;
     for (int32_t minor = 1; minor <= upTo; ++minor) {
         uint8_t a[AttrRec::size];

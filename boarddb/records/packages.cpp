@@ -132,8 +132,8 @@ BOARDDB_API void PackOut(const void* record, const char* label) {
         std::snprintf(line, sizeof line, "\tPin #%d, Name = \"%s\", group = %d", i + 1,
                       nameText(getField(p, PackPin::pinName)), getField(p, PackPin::pinGroup));
         debugLine(line);
-        std::snprintf(line, sizeof line, "\t  Gate Name = \"%s\", group = %d", nameText(getField(p, PackPin::gateName)),
-                      getField(p, PackPin::gateGroup));
+        std::snprintf(line, sizeof line, "\t  Gate Name = \"%s\", group = %d",
+                      nameText(getField(p, PackPin::gateName)), getField(p, PackPin::gateGroup));
         debugLine(line);
     }
 }

@@ -78,7 +78,8 @@ Box padBox(int32_t x, int32_t y, const uint8_t* pad, int32_t compRotation, int32
         angle += 21600;
     const int shape = getField(pad, ThruPad::shape);
     // Round, thermal and annular pads cover the same box under any turn.
-    if (angle % 5400 != 0 && shape != ThruShapeRound && shape != ThruShapeThermal && shape != ThruShapeAnnular) {
+    if (angle % 5400 != 0 && shape != ThruShapeRound && shape != ThruShapeThermal &&
+        shape != ThruShapeAnnular) {
         if (angleOut)
             *angleOut = angle;
         return rotatedPadBox(x, y, pad, angle);

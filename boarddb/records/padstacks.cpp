@@ -315,7 +315,8 @@ BOARDDB_API int32_t ThruCompare(int32_t id, const void* rec) {
         if (padShape(da) == ThruShapeNone)
             continue;
         // Extents and the further length, then the pad flags and rotation.
-        if (std::memcmp(da, db, ThruPad::shape.offset) != 0 || getField(da, ThruPad::flags) != getField(db, ThruPad::flags) ||
+        if (std::memcmp(da, db, ThruPad::shape.offset) != 0 ||
+            getField(da, ThruPad::flags) != getField(db, ThruPad::flags) ||
             getField(da, ThruPad::rotation) != getField(db, ThruPad::rotation))
             return 0;
     }

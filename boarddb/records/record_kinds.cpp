@@ -38,12 +38,13 @@ constexpr int16_t kSfPassWords[SfRec::passCount] = {0x1012, 0x1, 0x12, 0x12, 0};
 constexpr uint8_t kSfPassValues[SfRec::passCount] = {50, 50, 50, 50, 100}; // via, retry and limit
 constexpr uint8_t kSfAttempts = 50;
 constexpr int16_t kSfLayers = 2;
-constexpr uint8_t kSfDirections[LevRec::maxLayers] = {75, 25, 80, 20, 85, 15, 90, 10, 75, 25, 75, 25, 75, 25, 75,
-                                                      25, 75, 25, 80, 20, 85, 15, 90, 10, 75, 25, 75, 25, 75, 25};
+constexpr uint8_t kSfDirections[LevRec::maxLayers] = {75, 25, 80, 20, 85, 15, 90, 10, 75, 25,
+                                                      75, 25, 75, 25, 75, 25, 75, 25, 80, 20,
+                                                      85, 15, 90, 10, 75, 25, 75, 25, 75, 25};
 constexpr uint8_t kSfLayerValue = 50; // cost and bottleneck of layers 1..30
 constexpr int16_t kSfBox[2] = {180, 120};
-constexpr uint8_t kSfFurther[32] = {42, 0, 31, 0, 26, 26, 0, 0, 0, 0, 0, 0, 255, 255, 255, 0,
-                                    1,  4, 0,  0, 255, 0, 255, 0, 255, 255, 255, 0, 255, 255, 255, 0};
+constexpr uint8_t kSfFurther[32] = {42, 0, 31, 0, 26,  26, 0,   0, 0,   0,   0,   0, 255, 255, 255, 0,
+                                    1,  4, 0,  0, 255, 0,  255, 0, 255, 255, 255, 0, 255, 255, 255, 0};
 static_assert(sizeof kSfFurther == SfRec::further.size);
 
 void strategyDefault(uint8_t* b, int32_t n) {
@@ -203,7 +204,8 @@ BOARDDB_API void DbDefault(int32_t kind, void* buffer, int32_t n) {
         setField(b, ThruRec::name, numberNameId(n));
         return;
     case DbKind::Sym:
-        namedElementsDefault(b, SymRec::bufferSize, SymRec::name, n, SymRec::pads, SymPad::pinName, SymRec::maxPads);
+        namedElementsDefault(b, SymRec::bufferSize, SymRec::name, n, SymRec::pads, SymPad::pinName,
+                             SymRec::maxPads);
         return;
     case DbKind::Pack:
         namedElementsDefault(b, PackRec::bufferSize, PackRec::name, n, PackRec::pins, PackPin::pinName,

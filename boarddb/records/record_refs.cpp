@@ -1,5 +1,6 @@
 #include "record_refs.h"
 
+#include "attributes_internal.h"
 #include "boarddb/attr_rec.h"
 #include "boarddb/color_rec.h"
 #include "boarddb/comp_rec.h"
@@ -10,7 +11,6 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/text_rec.h"
-#include "attributes_internal.h"
 #include "db_context.h"
 #include "edit_store_internal.h"
 #include "records_internal.h"

@@ -70,8 +70,8 @@ using ThruTable = FamilyTable<Thrus>;
 
 // Grows a table of slots indexed by id (slot 0 unused) by `step` when id is beyond it; a
 // capacity above `maxCapacity` is the out-of-memory error `code`.
-template <class Slot> void growSlots(std::vector<Slot>& slots, int32_t id, size_t step, size_t maxCapacity,
-                                     int32_t code) {
+template <class Slot>
+void growSlots(std::vector<Slot>& slots, int32_t id, size_t step, size_t maxCapacity, int32_t code) {
     if (size_t(id) < slots.size())
         return;
     const size_t capacity = slots.size() - 1 + step;

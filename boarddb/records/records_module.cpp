@@ -15,8 +15,8 @@
 #include "layers_internal.h"
 #include "nets_internal.h"
 #include "packages_internal.h"
-#include "padstacks_internal.h"
 #include "pad_geometry.h"
+#include "padstacks_internal.h"
 #include "record_tables.h"
 #include "records_internal.h"
 
@@ -146,8 +146,12 @@ void netField8Step(DbBlock&) {
 // The unique ids of a family with dense ids, for the unique-id repair.
 template <class Table, RecField<int32_t> Uid> struct UidOf {
     static int32_t count(DbBlock&) { return Table::count(); }
-    static int32_t get(DbBlock&, int32_t id) { return getField(Table::record(activeState(5200506), id), Uid); }
-    static void set(DbBlock&, int32_t id, int32_t uid) { setField(Table::record(activeState(5200506), id), Uid, uid); }
+    static int32_t get(DbBlock&, int32_t id) {
+        return getField(Table::record(activeState(5200506), id), Uid);
+    }
+    static void set(DbBlock&, int32_t id, int32_t uid) {
+        setField(Table::record(activeState(5200506), id), Uid, uid);
+    }
 };
 
 const bool g_registered = [] {

@@ -7,9 +7,9 @@
 #include "boarddb/layers.h"
 #include "boarddb/memory.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
-#include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/text_rec.h"
 #include "db_context.h"
@@ -46,8 +46,8 @@ void thruDelete(int32_t id) {
 
 // Attributes take their identity from the buffer itself.
 void attrGet(int32_t, void* buffer) {
-    AttrGet(getField(buffer, AttrRec::key), getField(buffer, AttrRec::majorKind), getField(buffer, AttrRec::majorId),
-            getField(buffer, AttrRec::minorId), buffer);
+    AttrGet(getField(buffer, AttrRec::key), getField(buffer, AttrRec::majorKind),
+            getField(buffer, AttrRec::majorId), getField(buffer, AttrRec::minorId), buffer);
 }
 void attrPut(int32_t, const void* record) {
     AttrPut(record);
@@ -197,7 +197,8 @@ void followOwners(int32_t ownerKind, const std::vector<int32_t>& map) {
         int32_t kind;
         int32_t count;
         RecField<int16_t> owner;
-    } owned[] = {{DbKind::Obs, dbHeader().obsCount, ObsRec::owner}, {DbKind::Text, dbHeader().textCount, TextRec::owner}};
+    } owned[] = {{DbKind::Obs, dbHeader().obsCount, ObsRec::owner},
+                 {DbKind::Text, dbHeader().textCount, TextRec::owner}};
     for (const auto& o : owned) {
         if (!kindServed(o.kind))
             continue;
@@ -219,7 +220,6 @@ void followOwners(int32_t ownerKind, const std::vector<int32_t>& map) {
         }
     }
 }
-
 
 BOARDDB_API int32_t UnionCreate(int32_t kind) {
     const KindOps* ops = opsOf(kind);

@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
         size_t count = 0, textBytes = 0;
         while (next + count < messages->size()) {
             const size_t len = (*messages)[next + count].text.size();
-            if (cat::kEntriesAt + (count + 1) * cat::kEntrySize + textBytes + len > static_cast<size_t>(cat::kBlockSize))
+            if (cat::kEntriesAt + (count + 1) * cat::kEntrySize + textBytes + len >
+                static_cast<size_t>(cat::kBlockSize))
                 break;
             textBytes += len;
             ++count;

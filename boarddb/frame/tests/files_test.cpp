@@ -317,7 +317,8 @@ std::vector<uint8_t> fontFile(const char* header, int16_t major, int16_t minor, 
     for (const auto& [code, values] : glyphs) {
         uint8_t entry[ff::kGlyphEntrySize] = {};
         boarddb::putI16(entry + ff::kGlyphCodeAt, code);
-        boarddb::putI16(entry + ff::kGlyphSegmentsAt, static_cast<int16_t>(values.size() / ff::kSegmentValues));
+        boarddb::putI16(entry + ff::kGlyphSegmentsAt,
+                        static_cast<int16_t>(values.size() / ff::kSegmentValues));
         boarddb::putI32(entry + ff::kGlyphFirstAt, 9999); // ignored by the loader
         out.insert(out.end(), entry, entry + sizeof entry);
     }

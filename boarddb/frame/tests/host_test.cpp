@@ -23,7 +23,8 @@ namespace {
 
 // An install tree with the product folder and the given files copied from the build's data
 // tree.
-fs::path makeTree(const std::string& name, const std::vector<std::string>& files, const fs::path& built = {}) {
+fs::path makeTree(const std::string& name, const std::vector<std::string>& files,
+                  const fs::path& built = {}) {
     const fs::path root = fs::path(TSN_TEST_BINARY_DIR) / (name + "." + std::to_string(getpid()));
     fs::remove_all(root);
     const fs::path product = root / "Tessarine" / "1.1";

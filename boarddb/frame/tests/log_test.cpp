@@ -1,9 +1,9 @@
 // The debug output modes, layout.log and its size test.
 #include "frame_fixture.h"
 
+#include "boarddb/app_rec.h"
 #include "boarddb/geometry.h"
 #include "boarddb/units.h"
-#include "boarddb/app_rec.h"
 
 namespace fs = std::filesystem;
 

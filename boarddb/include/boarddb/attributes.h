@@ -2,8 +2,8 @@
 // of attribute names that the layout program's INI file declares.
 #pragma once
 
-#include "boarddb/export.h"
 #include "boarddb/attr_rec.h"
+#include "boarddb/export.h"
 
 #include <cstdint>
 

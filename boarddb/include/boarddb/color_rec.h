@@ -13,8 +13,8 @@ struct ColorRec {
     static constexpr RecField<uint8_t> subKind{1};     // obstacle or text kind for those classes, else 0
     static constexpr RecField<uint8_t> layer{2};       // or everyLayer
     static constexpr RecField<uint8_t> group{3};
-    static constexpr RecBytes reserved{4, 4};          // kept as stored
-    static constexpr RecField<uint32_t> value{8};      // red bits 0..7, green 8..15, blue 16..23; bits 28..31 hide
+    static constexpr RecBytes reserved{4, 4};     // kept as stored
+    static constexpr RecField<uint32_t> value{8}; // red bits 0..7, green 8..15, blue 16..23; bits 28..31 hide
 };
 static_assert(ColorRec::value.end() == ColorRec::size);
 

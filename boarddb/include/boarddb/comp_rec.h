@@ -39,13 +39,13 @@ static_assert(CompPadLocRec::angle.end() == CompPadLocRec::size);
 
 // Bits of CompRec::state.
 inline constexpr uint16_t CompStateDisabled = 0x1;
-inline constexpr uint16_t CompStateMarked = 0x2;       // set by the auto-spread, sought by the placer
+inline constexpr uint16_t CompStateMarked = 0x2; // set by the auto-spread, sought by the placer
 inline constexpr uint16_t CompStateUnplaced = 0x4;
 inline constexpr uint16_t CompStateLocked = 0x10;
 inline constexpr uint16_t CompStateFixed = 0x20;
-inline constexpr uint16_t CompStateSpread = 0x40;      // cleared by the auto-spread
-inline constexpr uint16_t CompStateKey = 0x80;         // preferred master of a cluster
-inline constexpr uint16_t CompStateMirrored = 0x200;   // placed on the bottom side
+inline constexpr uint16_t CompStateSpread = 0x40;    // cleared by the auto-spread
+inline constexpr uint16_t CompStateKey = 0x80;       // preferred master of a cluster
+inline constexpr uint16_t CompStateMirrored = 0x200; // placed on the bottom side
 inline constexpr uint16_t CompStateNonElectric = 0x1000;
 inline constexpr uint16_t CompStateNameFrozen = 0x8000; // reference designator frozen
 

@@ -1,8 +1,8 @@
 // Components: placed footprints (record kind 10, CompRec).
 #pragma once
 
-#include "boarddb/export.h"
 #include "boarddb/comp_rec.h"
+#include "boarddb/export.h"
 
 #include <cstdint>
 

@@ -1,8 +1,8 @@
 // Connections (record kind 12): routed tracks and unrouted ratsnest lines of a net.
 #pragma once
 
-#include "boarddb/export.h"
 #include "boarddb/conn_rec.h"
+#include "boarddb/export.h"
 
 #include <cstdint>
 

@@ -21,11 +21,11 @@ static_assert(sizeof(AltView) == 20);
 
 // View flags that callers set and read; the other bits are the callers' own, and the store
 // keeps them as they were set.
-constexpr uint16_t kAltViewNew = 0x1;        // the entry creates its object
-constexpr uint16_t kAltViewDelete = 0x2;     // the entry deletes its object
-constexpr uint16_t kAltViewCreatedToo = 0x10; // also a creation
+constexpr uint16_t kAltViewNew = 0x1;          // the entry creates its object
+constexpr uint16_t kAltViewDelete = 0x2;       // the entry deletes its object
+constexpr uint16_t kAltViewCreatedToo = 0x10;  // also a creation
 constexpr uint16_t kAltViewNoTagCheck = 0x100; // AltStore takes the view's tag without checking it
-constexpr uint16_t kAltViewUndoLevel = 0x800; // the entry belongs to a level that AltUndo opened
+constexpr uint16_t kAltViewUndoLevel = 0x800;  // the entry belongs to a level that AltUndo opened
 
 BOARDDB_API int32_t AltPush(void);
 BOARDDB_API int32_t AltPop(int32_t install);

@@ -9,21 +9,21 @@ namespace boarddb {
 
 struct NetRec {
     static constexpr int32_t size = 44;
-    static constexpr RecField<int32_t> name{0};      // NameId
-    static constexpr RecField<int32_t> uid{4};       // unique id: 0 until the first put, then negative
+    static constexpr RecField<int32_t> name{0}; // NameId
+    static constexpr RecField<int32_t> uid{4};  // unique id: 0 until the first put, then negative
     static constexpr RecField<int32_t> colour{8};
     static constexpr RecField<int32_t> setting12{12}; // kept unchanged
-    static constexpr RecField<int32_t> minWidth{16}; // base units; 0: not set
-    static constexpr RecField<int32_t> width{20};    // base units
-    static constexpr RecField<int32_t> maxWidth{24}; // base units; 0: not set
+    static constexpr RecField<int32_t> minWidth{16};  // base units; 0: not set
+    static constexpr RecField<int32_t> width{20};     // base units
+    static constexpr RecField<int32_t> maxWidth{24};  // base units; 0: not set
     static constexpr RecField<uint8_t> setting28{28}; // kept unchanged
     static constexpr RecField<uint8_t> group{29};
-    static constexpr RecField<uint8_t> weight{30};   // 0..100
-    static constexpr RecField<uint8_t> style{31};    // reconnection style: one of NetStyle*
+    static constexpr RecField<uint8_t> weight{30};    // 0..100
+    static constexpr RecField<uint8_t> style{31};     // reconnection style: one of NetStyle*
     static constexpr RecField<int32_t> setting32{32}; // kept unchanged
     static constexpr RecField<int32_t> setting36{36}; // kept unchanged
-    static constexpr RecField<uint16_t> flags{40};   // NetFlag* bits
-    static constexpr RecBytes reserved{42, 2};       // 0
+    static constexpr RecField<uint16_t> flags{40};    // NetFlag* bits
+    static constexpr RecBytes reserved{42, 2};        // 0
 };
 static_assert(NetRec::reserved.end() == NetRec::size);
 

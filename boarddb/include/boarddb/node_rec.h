@@ -8,7 +8,7 @@ namespace boarddb {
 
 struct NodeRec {
     static constexpr int32_t size = 10;
-    static constexpr RecField<int32_t> x{0};           // base units
+    static constexpr RecField<int32_t> x{0}; // base units
     static constexpr RecField<int32_t> y{4};
     static constexpr RecField<uint8_t> firstLayer{8};
     static constexpr RecField<uint8_t> secondLayer{9};

@@ -20,15 +20,16 @@ struct PackRec {
 
     static constexpr int32_t sizeFor(int32_t n) { return static_cast<int32_t>(pins.at(n)); }
 };
-static_assert(PackRec::flags.end() == PackRec::storedHeadSize && PackRec::reserved.end() == PackRec::pins.offset);
+static_assert(PackRec::flags.end() == PackRec::storedHeadSize &&
+              PackRec::reserved.end() == PackRec::pins.offset);
 static_assert(PackRec::sizeFor(PackRec::maxPins) == PackRec::bufferSize);
 
 // One pin of a package.
 struct PackPin {
     static constexpr int32_t size = 16;
-    static constexpr RecField<int32_t> gateName{0}; // NameId of the pin's gate, 0 for none
-    static constexpr RecField<int32_t> pinName{4};  // NameId, never 0 in a stored package
-    static constexpr RecField<int16_t> pinGroup{8}; // pins of one group may be swapped
+    static constexpr RecField<int32_t> gateName{0};   // NameId of the pin's gate, 0 for none
+    static constexpr RecField<int32_t> pinName{4};    // NameId, never 0 in a stored package
+    static constexpr RecField<int16_t> pinGroup{8};   // pins of one group may be swapped
     static constexpr RecField<uint8_t> gateGroup{10}; // gates of one group may be swapped
     static constexpr RecField<uint8_t> pinKind{11}; // for the connection engine; bit 7 never set when stored
     static constexpr RecField<int32_t> kept12{12};  // kept and copied with the pin

@@ -10,8 +10,8 @@ struct PinMapRec {
     static constexpr int32_t size = 16;
     static constexpr RecField<int32_t> componentUid{0}; // unique id of the component here (above 0)
     static constexpr RecField<int32_t> pin{4};          // NameId of the pin name here
-    static constexpr RecField<int32_t> originUid{8};    // NameId of the originating object's unique id as text
-    static constexpr RecField<int32_t> originPin{12};   // NameId of the pin name at the origin
+    static constexpr RecField<int32_t> originUid{8};  // NameId of the originating object's unique id as text
+    static constexpr RecField<int32_t> originPin{12}; // NameId of the pin name at the origin
 };
 static_assert(PinMapRec::originPin.end() == PinMapRec::size);
 

@@ -25,7 +25,7 @@ struct SfRec {
     static constexpr RecArray layerBottlenecks{161, 1};   // uint8 per layer
     static constexpr RecField<int16_t> boxWidth{192};
     static constexpr RecField<int16_t> boxHeight{194};
-    static constexpr RecBytes further{196, 32};           // kept for the layout program
+    static constexpr RecBytes further{196, 32}; // kept for the layout program
 };
 static_assert(SfRec::layerBottlenecks.at(SfRec::layerSlots) == SfRec::boxWidth.offset);
 static_assert(SfRec::further.end() == SfRec::size);

@@ -9,21 +9,21 @@ namespace boarddb {
 
 struct SymRec {
     static constexpr int32_t maxPads = 3201;
-    static constexpr int32_t bufferSize = 64072;       // a footprint of 3201 pads
-    static constexpr int32_t storedHeadSize = 32;      // bytes 0..31: what the store keeps of the header
-    static constexpr RecField<int32_t> name{0};        // NameId
-    static constexpr RecField<int32_t> uid{4};         // unique id: 0 until the first put
-    static constexpr RecField<int16_t> padCount{8};    // 0..3201
-    static constexpr RecField<uint8_t> classBits{10};  // SymClass* bits
-    static constexpr RecField<uint8_t> flags{11};      // SymFlag* bits
-    static constexpr RecField<int16_t> setting12{12};  // kept unchanged
-    static constexpr RecField<int16_t> original{14};   // the footprint this one derives from; 0 for its own
-    static constexpr RecField<int32_t> x16{16};        // four lengths rescaled with the design: x
-    static constexpr RecField<int32_t> y20{20};        // y
-    static constexpr RecField<int32_t> x24{24};        // x, negated by mirroring
-    static constexpr RecField<int32_t> y28{28};        // y
-    static constexpr RecBytes reserved{32, 20};        // not kept by the store
-    static constexpr RecArray pads{52, 20};            // SymPad each
+    static constexpr int32_t bufferSize = 64072;      // a footprint of 3201 pads
+    static constexpr int32_t storedHeadSize = 32;     // bytes 0..31: what the store keeps of the header
+    static constexpr RecField<int32_t> name{0};       // NameId
+    static constexpr RecField<int32_t> uid{4};        // unique id: 0 until the first put
+    static constexpr RecField<int16_t> padCount{8};   // 0..3201
+    static constexpr RecField<uint8_t> classBits{10}; // SymClass* bits
+    static constexpr RecField<uint8_t> flags{11};     // SymFlag* bits
+    static constexpr RecField<int16_t> setting12{12}; // kept unchanged
+    static constexpr RecField<int16_t> original{14};  // the footprint this one derives from; 0 for its own
+    static constexpr RecField<int32_t> x16{16};       // four lengths rescaled with the design: x
+    static constexpr RecField<int32_t> y20{20};       // y
+    static constexpr RecField<int32_t> x24{24};       // x, negated by mirroring
+    static constexpr RecField<int32_t> y28{28};       // y
+    static constexpr RecBytes reserved{32, 20};       // not kept by the store
+    static constexpr RecArray pads{52, 20};           // SymPad each
 
     static constexpr int32_t sizeFor(int32_t n) { return static_cast<int32_t>(pads.at(n)); }
 };
@@ -33,8 +33,8 @@ static_assert(SymRec::sizeFor(SymRec::maxPads) == SymRec::bufferSize);
 // One pad of a footprint.
 struct SymPad {
     static constexpr int32_t size = 20;
-    static constexpr RecField<int32_t> pinName{0};   // NameId, never 0 in a stored footprint
-    static constexpr RecField<int32_t> x{4};         // offset from the footprint origin, base units
+    static constexpr RecField<int32_t> pinName{0}; // NameId, never 0 in a stored footprint
+    static constexpr RecField<int32_t> x{4};       // offset from the footprint origin, base units
     static constexpr RecField<int32_t> y{8};
     static constexpr RecField<int16_t> padstack{12}; // 1..padstack count
     static constexpr RecField<int16_t> flags{14};    // SymPadFlag* bits; never negative in a stored footprint
@@ -66,7 +66,8 @@ inline constexpr uint16_t SymPadLongEnd = 0x0002;
 inline constexpr uint16_t SymPadPreferredThermal = 0x0040;
 inline constexpr uint16_t SymPadForcedThermal = 0x0080;
 inline constexpr uint16_t SymPadViasUnder = 0x0100;
-inline constexpr uint16_t SymPadSelected = 0x8000; // selected for editing in the edit store; SymPut refuses it
+inline constexpr uint16_t SymPadSelected =
+    0x8000; // selected for editing in the edit store; SymPut refuses it
 
 // The name of the footprint that holds the stackup drawing, never removed as unused.
 inline constexpr char SymStackupName[] = "BOARD STACKUP";

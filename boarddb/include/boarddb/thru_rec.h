@@ -28,7 +28,9 @@ struct ThruPad {
     static constexpr RecField<uint8_t> shape{20};    // ThruShape*
     static constexpr RecField<uint8_t> flags{21};    // ThruPadFlag* bits
     static constexpr RecField<int16_t> rotation{22}; // arc minutes
-    static constexpr RecField<int32_t> extent(int32_t i) { return {extents.offset + 4 * static_cast<uint32_t>(i)}; }
+    static constexpr RecField<int32_t> extent(int32_t i) {
+        return {extents.offset + 4 * static_cast<uint32_t>(i)};
+    }
 };
 static_assert(ThruPad::rotation.end() == ThruPad::size && ThruRec::pads.stride == ThruPad::size);
 
@@ -48,7 +50,7 @@ inline constexpr int16_t ThruFlagCopied = 0x0004 | 0x0008;
 // Bits of ThruPad::flags.
 inline constexpr uint8_t ThruPadEnlarge = 0x01; // enlarged to the reference layer's pad when read (derived)
 inline constexpr uint8_t ThruPadCopiedFlags = 0x04 | 0x08; // copies of ThruFlagCopied
-inline constexpr uint8_t ThruPadOff = 0x40;     // pad switched off
-inline constexpr uint8_t ThruPadRefused = 0x80; // ThruPut refuses a pad with it
+inline constexpr uint8_t ThruPadOff = 0x40;                // pad switched off
+inline constexpr uint8_t ThruPadRefused = 0x80;            // ThruPut refuses a pad with it
 
 } // namespace boarddb

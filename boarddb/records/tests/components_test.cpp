@@ -6,7 +6,6 @@
 #include "boarddb/padstacks.h"
 #include "records_fixture.h"
 
-
 namespace records_test {
 namespace {
 
@@ -161,7 +160,8 @@ TEST_F(RecordsFootprints, DefaultsPlacementAndLookups) {
     const uint8_t* before = static_cast<const uint8_t*>(SymGetPadPtr(off, 1));
     auto two = footprint("OFF", {{5, 5}, {6, 6}}, thru);
     SymPut(off, two.data());
-    EXPECT_EQ(getField(before, SymPad::x), 100) << "a pointer into the replaced pad array still reads the old pads";
+    EXPECT_EQ(getField(before, SymPad::x), 100)
+        << "a pointer into the replaced pad array still reads the old pads";
     EXPECT_EQ(SymFindPad(off, 30003), 2);
 }
 
@@ -194,7 +194,8 @@ TEST_F(RecordsFootprints, RemoveUnusedSparesWhatIsStillNeeded) {
         left.push_back(NameStr(NameId(getField(h, SymRec::name))));
     }
     EXPECT_EQ(left, (std::vector<std::string>{"BOARD STACKUP", "VIA", "KEEP", "KEEP-D"}));
-    EXPECT_EQ(getField(compRecord(1), CompRec::footprint), 4) << "the component follows its footprint's new number";
+    EXPECT_EQ(getField(compRecord(1), CompRec::footprint), 4)
+        << "the component follows its footprint's new number";
 }
 
 TEST_F(RecordsFootprints, RemoveUnusedKeepsAFootprintOfItsOwnThatAComponentUses) {
@@ -228,7 +229,8 @@ TEST_F(RecordsFootprints, DerivedFootprintsReadTheirOriginalAndPadsComeInBoardCo
 
     std::vector<uint8_t> r(SymRec::bufferSize);
     EXPECT_EQ(SymGetOriginal(copy, r.data()), original);
-    EXPECT_EQ(getField(r, SymRec::padCount), 2) << "the original footprint is read in place of the derived one";
+    EXPECT_EQ(getField(r, SymRec::padCount), 2)
+        << "the original footprint is read in place of the derived one";
     EXPECT_EQ(SymGetOriginal(original, r.data()), 0);
     std::vector<uint8_t> h(SymRec::storedHeadSize);
     EXPECT_EQ(SymGetHeaderOriginal(copy, h.data()), original);

@@ -62,7 +62,8 @@ TEST_F(RecordsConnections, CreatedStoredAndDeletedByTheirEnds) {
     EXPECT_EQ(cornerField(got, 0, ConnCorner::x), -500) << "ends sit on the pad centres";
     EXPECT_EQ(cornerField(got, 1, ConnCorner::x), 5500);
     EXPECT_EQ(cornerField(got, 0, ConnCorner::layer), 0);
-    EXPECT_EQ(cornerField(got, 0, ConnCorner::width), 12) << "width from the net's maximum when the others are 0";
+    EXPECT_EQ(cornerField(got, 0, ConnCorner::width), 12)
+        << "width from the net's maximum when the others are 0";
 }
 
 TEST_F(RecordsConnections, RoutedWidthsComeFromTheNetAndTheNetLearnsThem) {

@@ -3,9 +3,9 @@
 #include "boarddb/database.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
+#include "boarddb/memory.h"
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
-#include "boarddb/memory.h"
 #include "boarddb/padstacks.h"
 #include "records/edit_store_internal.h"
 #include "records_fixture.h"
@@ -126,7 +126,8 @@ TEST_F(RecordsEditStore, NestedEditsUndoAndRedoToIdenticalRecords) {
     EXPECT_EQ(getField(edited.at({DbKind::Comp, 1}), CompRec::x), 1000);
     EXPECT_EQ(getField(edited.at({DbKind::Net, 1}), NetRec::width), 200);
     EXPECT_EQ(edited.count({DbKind::Net, 2}), 0u);
-    EXPECT_EQ(edited.at({DbKind::Conn, 1}), before.at({DbKind::Conn, 1})) << "the discarded level left the route alone";
+    EXPECT_EQ(edited.at({DbKind::Conn, 1}), before.at({DbKind::Conn, 1}))
+        << "the discarded level left the route alone";
     EXPECT_EQ(getField(edited.at({DbKind::Conn, 2}), ConnRec::toComp), 3)
         << "the new connection ends at the created component";
 

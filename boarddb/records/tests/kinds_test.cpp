@@ -2,8 +2,8 @@
 #include "boarddb/color_rec.h"
 #include "boarddb/database.h"
 #include "boarddb/error_rec.h"
-#include "boarddb/lev_rec.h"
 #include "boarddb/ext_rec.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
 #include "boarddb/node_rec.h"
@@ -65,8 +65,8 @@ struct KindCase {
 };
 
 // The name of the record (its own number) and element i named with the number i.
-void namedElements(std::vector<uint8_t>& w, RecField<int32_t> name, RecArray elements, RecField<int32_t> elementName,
-                   int32_t count) {
+void namedElements(std::vector<uint8_t>& w, RecField<int32_t> name, RecArray elements,
+                   RecField<int32_t> elementName, int32_t count) {
     setField(w, name, 30008);
     for (int32_t i = 1; i <= count; ++i)
         setField(elementOf(w, elements, i - 1), elementName, 30001 + i);
@@ -132,7 +132,8 @@ TEST_F(RecordsKinds, DefaultsAndSizesOfEveryKind) {
         {DbKind::App, AppRec::size, [](auto&) {}},
         {DbKind::PinMap, PinMapRec::size, [](auto&) {}},
         {DbKind::Node, NodeRec::size, [](auto&) {}},
-        {DbKind::Resizable, ResizableRec::size, [](auto& w) { setField(w, ResizableRec::marker, 0xE1F671F0u); }},
+        {DbKind::Resizable, ResizableRec::size,
+         [](auto& w) { setField(w, ResizableRec::marker, 0xE1F671F0u); }},
     };
     for (const KindCase& c : cases) {
         SCOPED_TRACE("kind " + std::to_string(c.kind));

@@ -65,7 +65,8 @@ TEST_F(RecordsNets, PerLayerWidthAttributesWidenTheNetAndFlagItsConnections) {
     EXPECT_EQ(getField(n, NetRec::maxWidth), 5000);
     std::vector<uint8_t> c(ConnRec::bufferSize);
     ConnGet(1, c.data());
-    EXPECT_TRUE(getField(c, ConnRec::flags) & ConnFlagNetAttribute) << "connections take the per-layer flag of their net";
+    EXPECT_TRUE(getField(c, ConnRec::flags) & ConnFlagNetAttribute)
+        << "connections take the per-layer flag of their net";
 }
 
 TEST_F(RecordsNets, SortAndRemoveUnused) {

@@ -69,7 +69,8 @@ TEST_F(RecordsPadstacks, ReferenceLayerEnlargesInnerPadsAndSquaresViaPads) {
     ThruPut(1, via.data());
     std::vector<uint8_t> d(ThruPad::size);
     ThruGetLevIgnore(1, 2, d.data());
-    EXPECT_EQ(getField(d, ThruPad::shape), ThruShapeSquare) << "a via's rectangle off the reference layer becomes a square";
+    EXPECT_EQ(getField(d, ThruPad::shape), ThruShapeSquare)
+        << "a via's rectangle off the reference layer becomes a square";
     EXPECT_EQ(extents(d), (DbBox{20, 20, 20, 20}));
 
     const int32_t id = ThruCreate();
@@ -136,17 +137,30 @@ TEST_F(RecordsPadstacks, CompareLooksAtFlagsAndTheDefinedPadsOnly) {
         std::function<void(std::vector<uint8_t>&)> change;
         int32_t equal;
     } cases[] = {
-        {"name and unique id", [](auto& t) { setField(t, ThruRec::name, 12345), setField(t, ThruRec::uid, -77); }, 1},
+        {"name and unique id",
+         [](auto& t) { setField(t, ThruRec::name, 12345), setField(t, ThruRec::uid, -77); }, 1},
         {"word at byte 10", [](auto& t) { setField(t, ThruRec::setting10, 9); }, 1},
-        {"layer 0", [](auto& t) { setPad(t, 0, ThruShapeRound, {50, 50, 50, 50}); }, 1},
+        {"layer 0",
+         [](auto& t) {
+             setPad(t, 0, ThruShapeRound, {50, 50, 50, 50});
+         },
+         1},
         {"extents of an undefined pad", [](auto& t) { setField(def(t, 2), ThruPad::extent(0), 44); }, 1},
         {"padstack flags", [](auto& t) { setField(t, ThruRec::flags, 0x4); }, 0},
         {"shape", [](auto& t) { setField(def(t, 1), ThruPad::shape, ThruShapeRectangle); }, 0},
         {"an extent", [](auto& t) { setField(def(t, 1), ThruPad::extent(2), 31); }, 0},
         {"further length", [](auto& t) { setField(def(t, 1), ThruPad::further, 1); }, 0},
-        {"pad flags", [](auto& t) { setField(def(t, 1), ThruPad::flags, getField(def(t, 1), ThruPad::flags) ^ ThruPadOff); }, 0},
+        {"pad flags",
+         [](auto& t) {
+             setField(def(t, 1), ThruPad::flags, getField(def(t, 1), ThruPad::flags) ^ ThruPadOff);
+         },
+         0},
         {"pad rotation", [](auto& t) { setField(def(t, 1), ThruPad::rotation, 0); }, 0},
-        {"a pad on another layer", [](auto& t) { setPad(t, 2, ThruShapeRound, {5, 5, 5, 5}); }, 0},
+        {"a pad on another layer",
+         [](auto& t) {
+             setPad(t, 2, ThruShapeRound, {5, 5, 5, 5});
+         },
+         0},
     };
     for (const auto& c : cases) {
         auto t = stored;

@@ -4,9 +4,9 @@
 #include "boarddb/database.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
+#include "boarddb/memory.h"
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
-#include "boarddb/memory.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/union_access.h"
 #include "records_fixture.h"
@@ -179,7 +179,8 @@ TEST_F(RecordsRenumber, ADeletedConnectionLeavesNoEntryOrAttributeOnItsNumber) {
     EXPECT_EQ(getField(seen, ConnRec::net), 2);
     EXPECT_EQ(AttrGet(40, DbKind::Conn, 4, 0, a.data()), 0);
     AltPop(1);
-    EXPECT_EQ(getField(conn(4), ConnRec::net), 2) << "the install did not write the deleted connection over it";
+    EXPECT_EQ(getField(conn(4), ConnRec::net), 2)
+        << "the install did not write the deleted connection over it";
 }
 
 TEST_F(RecordsRenumber, DeletingANetMovesLaterNetsDown) {
@@ -204,7 +205,8 @@ TEST_F(RecordsRenumber, DeletingANetMovesLaterNetsDown) {
     EXPECT_EQ(ConnNetNext(ConnNetFirst(2)), 0);
     EXPECT_EQ(getField(conn(ConnNetFirst(2)), ConnRec::net), 2);
     EXPECT_EQ(NetCreate(), 3);
-    EXPECT_EQ(AttrGet(AttrKeyNetLayer12, DbKind::Net, 3, 1, a.data()), 0) << "the deleted net's attribute is gone";
+    EXPECT_EQ(AttrGet(AttrKeyNetLayer12, DbKind::Net, 3, 1, a.data()), 0)
+        << "the deleted net's attribute is gone";
 }
 
 TEST_F(RecordsRenumber, DeletingAFootprintDeletesItsComponentsAndRenumbersTheRest) {
