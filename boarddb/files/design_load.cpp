@@ -36,7 +36,6 @@
 #include "frame/db_block.h"
 #include "frame/db_rec_codec.h"
 #include "frame/fatal.h"
-#include "platform/message_box.h"
 #include "records/records_internal.h"
 
 #include <algorithm>
@@ -57,11 +56,7 @@ constexpr uint16_t kFlagRepairConns = 0x20;
 constexpr int32_t kFreeViaVersion = 9 * 100 + 1;
 
 void showNote(const char* text) {
-    platform::MessageBoxRequest box;
-    box.text = text;
-    box.caption = "Database";
-    box.batchAnswer = platform::MbResult::Ok;
-    platform::messageBox(box);
+    notify("Database", text);
 }
 
 bool isOld(int16_t major, int16_t minor) {

@@ -19,6 +19,9 @@ bool kindUsable(int32_t kind);
 // written and read as 0.
 void clearUnkeptCounts(DbRec& header);
 
+// A message box with an OK button and no owner window; a batch run answers it OK.
+void notify(const char* caption, const char* text);
+
 // The active database's number, 0 when none is active.
 uint8_t activeNumber();
 

@@ -9,6 +9,7 @@
 #include "files/record_file.h"
 #include "frame/db_block.h"
 #include "frame/fatal.h"
+#include "platform/message_box.h"
 #include "records/edit_store_internal.h"
 #include "records/records_internal.h"
 
@@ -18,6 +19,14 @@ void registerShiftRepair();
 
 DbRec& activeHeader(int32_t noDbCode) {
     return requireActiveDb(noDbCode).header;
+}
+
+void notify(const char* caption, const char* text) {
+    platform::MessageBoxRequest box;
+    box.text = text;
+    box.caption = caption;
+    box.batchAnswer = platform::MbResult::Ok;
+    platform::messageBox(box);
 }
 
 uint8_t activeNumber() {

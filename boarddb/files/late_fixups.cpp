@@ -25,7 +25,6 @@
 #include "files/files_internal.h"
 #include "files/owned_objects.h"
 #include "frame/record_modules.h"
-#include "platform/message_box.h"
 #include "records/records_internal.h"
 
 #include <cstdlib>
@@ -177,13 +176,9 @@ void spreadFootprintTexts() {
             break;
         if (!warned && rec::kindCount(DbKind::Text) >= kObjectLimit) {
             warned = true;
-            platform::MessageBoxRequest box;
-            box.text =
-                "Warning: Near database text limit.  Some text may not appear in database.  Suggestion: "
-                "Delete either the silkscreen or assembly layer comp text to free up space.";
-            box.caption = "Database";
-            box.batchAnswer = platform::MbResult::Ok;
-            platform::messageBox(box);
+            notify("Database",
+                   "Warning: Near database text limit.  Some text may not appear in database.  "
+                   "Suggestion: Delete either the silkscreen or assembly layer comp text to free up space.");
         }
         UnionGet(DbKind::Text, id, t);
         const int32_t owner = getField(t, TextRec::owner);

@@ -30,7 +30,6 @@
 #include "files/v7_records.h"
 #include "frame/db_block.h"
 #include "frame/db_rec_codec.h"
-#include "platform/message_box.h"
 #include "records/records_internal.h"
 
 #include <algorithm>
@@ -64,6 +63,22 @@ std::vector<std::string> libraryFiles(const char* section) {
 std::string foundFile(const char* name) {
     char found[FilePathMax + 1];
     return SwFindFile(name, found) ? std::string(found) : std::string();
+}
+
+// The files a search goes through: the library named, else those of the INI section and then
+// the file `last` (when given), each as the file search finds it.
+std::vector<std::string> filesToSearch(const char* library, const char* section, const char* last) {
+    std::vector<std::string> files;
+    if (library && *library) {
+        if (std::string f = foundFile(library); !f.empty())
+            files.push_back(f);
+        return files;
+    }
+    files = libraryFiles(section);
+    if (last)
+        if (std::string f = foundFile(last); !f.empty())
+            files.push_back(f);
+    return files;
 }
 
 std::string nameText(int32_t id) {
@@ -269,14 +284,7 @@ int16_t DbLoadSym(const char* name, const char* library) {
     if (!activeDb())
         ComErrInt(5242403, 0);
     const uint8_t design = activeNumber();
-    std::vector<std::string> files;
-    if (library && *library) {
-        if (std::string f = foundFile(library); !f.empty())
-            files.push_back(f);
-    } else {
-        files = libraryFiles("LIBRARY");
-    }
-    for (const std::string& file : files) {
+    for (const std::string& file : filesToSearch(library, "LIBRARY", nullptr)) {
         if (DbLoadFpNames(file.c_str()) != 1)
             continue;
         const bool found = SymFind(name) != 0;
@@ -306,16 +314,7 @@ int16_t DbLoadThru(const char* name, const char* library) {
     if (!activeDb())
         ComErrInt(5242503, 0);
     const uint8_t design = activeNumber();
-    std::vector<std::string> files;
-    if (library && *library) {
-        if (std::string f = foundFile(library); !f.empty())
-            files.push_back(f);
-    } else {
-        files = libraryFiles("PADSTACK_LIB");
-        if (std::string f = foundFile(kPadstackLibrary); !f.empty())
-            files.push_back(f);
-    }
-    for (const std::string& file : files) {
+    for (const std::string& file : filesToSearch(library, "PADSTACK_LIB", kPadstackLibrary)) {
         const uint8_t scratch = DbLoadPadstackToNewDatabase(name, file.c_str());
         if (scratch == 0)
             continue;
@@ -394,13 +393,8 @@ void DbVerifyDrillSymbols(void) {
         for (int32_t j = i + 1; j < n; ++j)
             if (getField(element(image, DrillEntry::entries, i), DrillEntry::symbol) ==
                 getField(element(image, DrillEntry::entries, j), DrillEntry::symbol)) {
-                platform::MessageBoxRequest box;
-                box.text =
-                    "Warning: At least one drill drawing symbol is used for two different drills.  Please "
-                    "check Drill Chart Spreadsheet.";
-                box.caption = "Drill Chart Duplicate";
-                box.batchAnswer = platform::MbResult::Ok;
-                platform::messageBox(box);
+                notify("Drill Chart Duplicate", "Warning: At least one drill drawing symbol is used for two "
+                                                "different drills.  Please check Drill Chart Spreadsheet.");
                 return;
             }
 }
