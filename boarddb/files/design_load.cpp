@@ -595,7 +595,8 @@ void DesignLoader::cleanUp() {
     if (!activeDb())
         return;
     DbRec& h = activeHeader();
-    h.modified = 0;
+    // A design read from its file is as saved; one that took another file in is changed.
+    h.modified = merge_ ? 1 : 0;
     h.strategyIndex = 0;
     if (hadFlag4_)
         h.flags = uint16_t((h.flags & ~kFlagSavedOrAsked) | flag4_);

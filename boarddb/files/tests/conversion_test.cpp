@@ -69,7 +69,8 @@ TEST_F(FilesConversion, ScaleBaseSnapsToTheTargetUnitCount) {
     const uint8_t same = GetActiveDatabase();
     SetDatabaseConversion(same, design);
     SetActiveDatabase(design);
-    const std::pair<int32_t, int32_t> cases[] = {{119, 120}, {121, 120}, {-119, -120}, {-121, -120}, {118, 118}, {60, 60}};
+    const std::pair<int32_t, int32_t> cases[] = {{119, 120},   {121, 120}, {-119, -120},
+                                                 {-121, -120}, {118, 118}, {60, 60}};
     for (const auto& [in, out] : cases)
         EXPECT_EQ(ScaleBase(in), out) << in;
     SetActiveDatabase(same);
@@ -122,7 +123,8 @@ TEST_F(FilesConversion, AFootprintCopiesBetweenDesignsOfOtherUnits) {
     EXPECT_EQ(nameText(getField(pad2, SymPad::pinName)), "2");
     uint8_t lev[ThruPad::size];
     ThruGetLevIgnore(getField(pad2, SymPad::padstack), 1, lev);
-    EXPECT_EQ(getField(lev, ThruPad::shape), ThruShapeRectangle) << "the pad of the other's TOP is on this TOP";
+    EXPECT_EQ(getField(lev, ThruPad::shape), ThruShapeRectangle)
+        << "the pad of the other's TOP is on this TOP";
     EXPECT_EQ(getField(lev, ThruPad::extents.left()), 3000);
     EXPECT_EQ(getField(lev, ThruPad::extents.bottom()), 1500);
     ThruGetLevIgnore(getField(pad2, SymPad::padstack), 2, lev);
@@ -234,10 +236,12 @@ TEST_F(FilesConversion, ComponentHeightNumberFromTheIniSection) {
                           {"VALUE=3", 121, nullptr}};
     for (const Case& c : cases) {
         SCOPED_TRACE(c.line);
-        tsn::test::writeFile(home / "Tessarine" / "1.1" / "NimbPCB.ini", std::string("[SYMATTR]\n") + c.line + "\n");
+        tsn::test::writeFile(home / "Tessarine" / "1.1" / "NimbPCB.ini",
+                             std::string("[SYMATTR]\n") + c.line + "\n");
         EXPECT_EQ(boarddb::files::symAttrNumber("COMPHEIGHT", 121), c.number);
         if (c.logged) {
-            const std::string log = fileBytes((tsn::test::binaryDir() / "files_work" / "layout.log").string());
+            const std::string log =
+                fileBytes((tsn::test::binaryDir() / "files_work" / "layout.log").string());
             EXPECT_NE(log.find(c.logged), std::string::npos);
         }
     }

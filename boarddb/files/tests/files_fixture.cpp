@@ -1,13 +1,16 @@
 #include "files_fixture.h"
 
+#include "boarddb/app_rec.h"
 #include "boarddb/args.h"
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
+#include "boarddb/color_rec.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/error_rec.h"
 #include "boarddb/ext_rec.h"
 #include "boarddb/file_rec.h"
 #include "boarddb/footprints.h"
@@ -16,14 +19,18 @@
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/rpt_rec.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
 #include "boarddb/units.h"
+#include "files/files_internal.h"
 #include "frame/db_block.h"
 #include "frame/db_rec_codec.h"
 
@@ -121,6 +128,67 @@ void attribute(uint8_t key, int32_t kind, int32_t id, int32_t minor, const char*
     setField(a, AttrRec::text, name(value));
     setField(a, AttrRec::number, number);
     AttrPut(a);
+}
+
+// A new object of a kind that a module of the library may not keep yet: its default record,
+// filled in by `fill`; nothing when no module keeps the kind.
+template <class F> void addIfKept(int32_t kind, F fill) {
+    if (!boarddb::files::kindUsable(kind))
+        return;
+    std::vector<uint8_t> r(static_cast<size_t>(UnionBufferSize));
+    const int32_t id = UnionCreate(kind);
+    DbDefault(kind, r.data(), id);
+    fill(r.data());
+    UnionPut(kind, id, r.data());
+}
+
+// One record of each kind whose module may land later, owned by component `comp`.
+void addLaterKinds(int32_t comp) {
+    addIfKept(DbKind::Obs, [&](uint8_t* o) {
+        setField(o, ObsRec::obsKind, ObsKindComponentOutline);
+        setField(o, ObsRec::owner, int16_t(-comp));
+        setField(o, ObsRec::layer, uint8_t(1));
+        setField(o, ObsRec::cornerCount, int16_t(5));
+        const int32_t xs[5] = {-1500, 1500, 1500, -1500, -1500}, ys[5] = {-600, -600, 600, 600, -600};
+        for (int32_t i = 0; i < 5; ++i) {
+            setField(element(o, ObsRec::corners, i), ObsCorner::x, xs[i]);
+            setField(element(o, ObsRec::corners, i), ObsCorner::y, ys[i]);
+        }
+    });
+    addIfKept(DbKind::Text, [&](uint8_t* t) {
+        setField(t, TextRec::owner, int16_t(-comp));
+        setField(t, TextRec::layer, uint8_t(1));
+        std::strcpy(reinterpret_cast<char*>(bytesAt(t, TextRec::text)), "R1");
+    });
+    addIfKept(DbKind::Note,
+              [](uint8_t* n) { std::strcpy(reinterpret_cast<char*>(n), "A note of the design"); });
+    addIfKept(DbKind::Color, [](uint8_t* c) {
+        setField(c, ColorRec::objectClass, uint8_t(1));
+        setField(c, ColorRec::layer, uint8_t(1));
+        setField(c, ColorRec::value, 0x00FF00u);
+    });
+    addIfKept(DbKind::Rpt, [](uint8_t* r) {
+        setField(r, ReportRec::colourCount, int16_t(1));
+        uint8_t* item = element(r, ReportRec::colours, 0);
+        setField(item, ColorRec::objectClass, uint8_t(5));
+        setField(item, ColorRec::subKind, uint8_t(20));
+        setField(item, ColorRec::layer, ColorRec::everyLayer);
+        setField(item, ColorRec::value, 0xF0000000u);
+    });
+    addIfKept(DbKind::Error, [](uint8_t* e) {
+        setField(e, ErrorRec::x, 230000);
+        setField(e, ErrorRec::y, 200000);
+        setField(e, ErrorRec::errorType, uint8_t(1));
+        setField(e, ErrorRec::layer, uint8_t(1));
+        setField(e, ErrorRec::reason, name("too close"));
+    });
+    addIfKept(DbKind::App, [](uint8_t* a) {
+        setField(a, AppRec::dCode, int16_t(10));
+        setField(a, AppRec::appKind, uint8_t(1));
+        setField(a, AppRec::shape, uint8_t(1));
+        setField(a, AppRec::width, 600);
+        setField(a, AppRec::height, 600);
+    });
 }
 
 } // namespace
@@ -223,6 +291,7 @@ void buildDesign() {
     setField(ext.data(), fieldAt<int32_t>(ExtNames::names, 0), name("1,62.000000,50.000000,10"));
     setField(ext.data(), fieldAt<int32_t>(ExtNames::names, 1), name("3,TOP,Copper,1.400000,0.500000,1"));
     PutExtendedRecord(ext.data());
+    addLaterKinds(r1);
 }
 
 std::vector<std::string> attributeValues() {

@@ -102,9 +102,9 @@ TEST_F(FilesLibraries, AFootprintIsFoundInTheThirdLibraryOfTheList) {
     library("lib1.llb", {"A1", "A2"});
     library("lib2.llb", {"B1"});
     library("lib3.llb", {"C1", "C2"});
-    const LibraryHome home("[LIBRARY]\nfirst=" + fs::absolute("lib1.llb").string() + "\nmissing=nowhere.llb\n" +
-                           "second=" + fs::absolute("lib2.llb").string() + "\nthird=" +
-                           fs::absolute("lib3.llb").string() + "\n");
+    const LibraryHome home("[LIBRARY]\nfirst=" + fs::absolute("lib1.llb").string() +
+                           "\nmissing=nowhere.llb\n" + "second=" + fs::absolute("lib2.llb").string() +
+                           "\nthird=" + fs::absolute("lib3.llb").string() + "\n");
     const int16_t id = DbLoadSym("C2", "");
     ASSERT_GT(id, 0);
     EXPECT_EQ(activeName(), "design.qel") << "the design is active again";
@@ -231,7 +231,8 @@ TEST_F(FilesLibraries, AScanEndsAtALineWithoutItsFootprint) {
     EXPECT_EQ(DbScanNextPart(0, "scan.prt", part, package, fp, alt), 0);
     const std::string log = fileBytes((tsn::test::binaryDir() / "files_work" / "layout.log").string());
     EXPECT_NE(log.find("ScanNextPart: Missing footprint entry"), std::string::npos);
-    ASSERT_EQ(DbScanNextPart(1, "scan.prt", part, package, fp, alt), 1) << "the scan was closed: a new one may start";
+    ASSERT_EQ(DbScanNextPart(1, "scan.prt", part, package, fp, alt), 1)
+        << "the scan was closed: a new one may start";
     EXPECT_EQ(DbScanNextPart(0, "scan.prt", part, package, fp, alt), 0);
 }
 

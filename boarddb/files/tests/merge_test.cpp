@@ -29,7 +29,8 @@ int32_t addFootprint(const char* name, int32_t pads) {
     setField(r.data(), SymRec::name, int32_t(NameCreate(name)));
     setField(r.data(), SymRec::padCount, int16_t(pads));
     for (int32_t i = 0; i < pads; ++i) {
-        setField(element(r.data(), SymRec::pads, i), SymPad::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
+        setField(element(r.data(), SymRec::pads, i), SymPad::pinName,
+                 int32_t(NameCreate(std::to_string(i + 1).c_str())));
         setField(element(r.data(), SymRec::pads, i), SymPad::x, 1000 * i);
         setField(element(r.data(), SymRec::pads, i), SymPad::padstack, int16_t(1));
     }
@@ -92,7 +93,8 @@ TEST_F(FilesMerge, ComponentsOfTheSameNameAreUpdatedOrCopiedAndRenamed) {
     ASSERT_EQ(DbLoad("other.qel", DbLoadBoardMerge), 1);
     EXPECT_EQ(component("U1").substr(0, 7), "100000,") << "the design's U1 stays";
     EXPECT_NE(CompFind("U1000"), 0);
-    EXPECT_EQ(component("U2"), "400000," + std::to_string(u2uid)) << "same pins: updated, keeping its unique id";
+    EXPECT_EQ(component("U2"), "400000," + std::to_string(u2uid))
+        << "same pins: updated, keeping its unique id";
     std::string report = fileBytes("merge.txt");
     EXPECT_EQ(report, "Starting\n"
                       "Loading merge file other.qel\n"
@@ -184,8 +186,27 @@ TEST_F(FilesMerge, ATechnologyFileOfOtherUnitsRescalesTheDesign) {
     EXPECT_EQ(h.gridDiv, 2500) << "the design takes the routing grid of the technology file";
     EXPECT_EQ(component("J1").substr(0, 7), "100000,") << "one inch stays one inch";
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Database: Note: You are loading a metric technology file onto an inch based design.\n"
-                        "If this was not intended, reload the board without saving.");
+    EXPECT_EQ(boxes[0],
+              "Database: Note: You are loading a metric technology file onto an inch based design.\n"
+              "If this was not intended, reload the board without saving.");
+}
+
+TEST_F(FilesMerge, StrategyColourAndPostProcessFilesMergeIntoTheDesign) {
+    buildDesign();
+    for (const auto& [file, type] :
+         {std::pair{"routing.sf", DbSaveStrategyFile}, std::pair{"colours.col", DbSaveColourScheme},
+          std::pair{"output.pps", DbSavePostProcess}})
+        ASSERT_EQ(DbSave(file, type), 1) << file;
+    ASSERT_EQ(DbSave("before.qel", DbSaveDesign), 1);
+    const std::string before = fileBytes("before.qel");
+    EXPECT_EQ(DbLoad("routing.sf", DbLoadStrategyFile), 1);
+    EXPECT_EQ(DbLoad("colours.col", DbLoadColourScheme), 1);
+    EXPECT_EQ(DbLoad("output.pps", DbLoadPostProcess), 1);
+    ASSERT_EQ(DbSave("after.qel", DbSaveDesign), 1);
+    EXPECT_TRUE(fileBytes("after.qel") == before) << "the design's own settings came back into it";
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(h.modified, 1) << "a merge leaves the design marked modified";
 }
 
 } // namespace

@@ -18,7 +18,9 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/union_access.h"
+#include "files/files_internal.h"
 #include "frame/db_rec_codec.h"
+#include "records/records_internal.h"
 
 namespace files_test {
 namespace {
@@ -38,6 +40,11 @@ TEST_F(FilesRoundTrip, SaveLoadSaveWritesTheSameBytes) {
 TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
     buildDesign();
     const std::vector<std::string> attributes = attributeValues();
+    const int32_t kinds[] = {DbKind::Obs, DbKind::Text,  DbKind::Note, DbKind::Color,
+                             DbKind::Rpt, DbKind::Error, DbKind::App};
+    std::vector<int32_t> counts;
+    for (int32_t kind : kinds)
+        counts.push_back(boarddb::rec::kindCount(kind));
     ASSERT_EQ(DbSave(path("design.qel").c_str(), DbSaveDesign), 1);
     ASSERT_EQ(DbLoad(path("design.qel").c_str(), DbLoadDesign), 1);
 
@@ -81,6 +88,12 @@ TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
         << "the arc centre survives the load";
 
     EXPECT_EQ(attributeValues(), attributes) << "attributes keep their order";
+
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        if (boarddb::files::kindUsable(kinds[i])) {
+            EXPECT_EQ(boarddb::rec::kindCount(kinds[i]), counts[i]) << "kind " << kinds[i];
+        }
+    }
 
     std::vector<uint8_t> ext(static_cast<size_t>(UnionBufferSize));
     uint8_t cursor[ExtCursor::size] = {};

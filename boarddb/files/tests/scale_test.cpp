@@ -67,7 +67,8 @@ TEST_F(FilesScale, LengthsRoundAwayFromZeroAndTheMissingValueStays) {
     EXPECT_EQ(lengthsNow(), (std::vector<int32_t>{50, -6, 6, LevRec::lengthUnset}));
     DbScale(0.5, 0, 0);
     DbScale(0.5, 0, 0);
-    EXPECT_EQ(lengthsNow(), (std::vector<int32_t>{12, -1, 1, LevRec::lengthUnset})) << "1.5 + 0.4999 truncates to 1";
+    EXPECT_EQ(lengthsNow(), (std::vector<int32_t>{12, -1, 1, LevRec::lengthUnset}))
+        << "1.5 + 0.4999 truncates to 1";
     DbRec h;
     DbGet(&h);
     EXPECT_EQ(h.resolution, 30);
@@ -83,7 +84,8 @@ TEST_F(FilesScale, AMoveShiftsTheBoardAndNotWhatFootprintsOwn) {
     EXPECT_EQ(at(u1), (std::pair<int32_t, int32_t>{110, 180}));
     std::vector<uint8_t> fp(static_cast<size_t>(SymRec::bufferSize));
     SymGet(SymFind("DOT"), fp.data());
-    EXPECT_EQ(getField(element(fp.data(), SymRec::pads, 0), SymPad::x), 0) << "pads are relative to the footprint";
+    EXPECT_EQ(getField(element(fp.data(), SymRec::pads, 0), SymPad::x), 0)
+        << "pads are relative to the footprint";
     DbRec h;
     DbGet(&h);
     EXPECT_EQ(h.boardShift[0], before.boardShift[0] + 10);

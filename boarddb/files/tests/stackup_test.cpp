@@ -88,8 +88,8 @@ TEST_F(FilesStackup, AUnitChangeConvertsTheThicknessesAndKeepsTheDrawingWhereItW
     setField(lev, LevRec::flags, int16_t(getField(lev, LevRec::flags) | LevFlagNoReference4));
     LevPut(1, lev);
     std::strcpy(LoadFilename, "board.qel");
-    storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,1,0", "3,1,Copper,62.000000,0.500000,1",
-                  "6,2,Copper,1.000000,4.500000,10.000000,1"});
+    storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,1,0",
+                  "3,1,Copper,62.000000,0.500000,1", "6,2,Copper,1.000000,4.500000,10.000000,1"});
     const uint8_t db = GetActiveDatabase();
     InitStackUpDB(db);
     ASSERT_EQ(addStackDwg(db), 1);
