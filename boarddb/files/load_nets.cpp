@@ -62,13 +62,13 @@ void DesignLoader::onNet(uint8_t* r) {
     takeExpectedNames(DbKind::Net, r, NetRec::size);
     // The layer mask names layer k + 1 by bit k; a whole design keeps its layers and its mask.
     if (!wholeDesign()) {
-        const uint32_t fileMask = uint32_t(getField(r, NetRec::setting12));
+        const uint32_t fileMask = uint32_t(getField(r, NetRec::layerMask));
         uint32_t mask = 0;
         for (int32_t k = 0; k < 32; ++k)
             if (fileMask & (1u << k))
                 if (const int32_t d = mapLayer(k + 1); d >= 1 && d <= 32)
                     mask |= 1u << (d - 1);
-        setField(r, NetRec::setting12, int32_t(mask));
+        setField(r, NetRec::layerMask, int32_t(mask));
     }
     int32_t id = 0;
     if (merge_) {

@@ -16,6 +16,7 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
+#include "files/files_internal.h"
 #include "files/late_fixups.h"
 
 #include <cstdlib>
@@ -255,8 +256,12 @@ TEST_F(FilesConversion, ALibraryKeepsFootprintsAndLosesTheBoard) {
     DbGet(&h);
     EXPECT_EQ(h.compCount, 0);
     EXPECT_EQ(h.netCount, 0);
-    EXPECT_EQ(h.footprintCount, 1) << "the private copies equal their source and fold into it";
     EXPECT_NE(SymFind("R0805"), 0);
+    // R2's private copy equals its source and folds into it; R1's owns an outline and a text
+    // that the source lacks (when the library keeps those kinds), so it becomes its own.
+    const bool ownGraphics = boarddb::files::kindUsable(DbKind::Obs) || boarddb::files::kindUsable(DbKind::Text);
+    EXPECT_EQ(h.footprintCount, ownGraphics ? 2 : 1);
+    EXPECT_EQ(SymFind("R0805_2") != 0, ownGraphics);
 }
 
 } // namespace

@@ -292,6 +292,10 @@ void buildDesign() {
     setField(ext.data(), fieldAt<int32_t>(ExtNames::names, 1), name("3,TOP,Copper,1.400000,0.500000,1"));
     PutExtendedRecord(ext.data());
     addLaterKinds(r1);
+    // The component's extents take in the outline and text it now owns, as an edit's put does.
+    std::vector<uint8_t> comp(static_cast<size_t>(UnionBufferSize));
+    CompGet(r1, comp.data());
+    CompPut(r1, comp.data());
 }
 
 std::vector<std::string> attributeValues() {

@@ -15,7 +15,9 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
+#include "boarddb/union_access.h"
 #include "platform/message_box.h"
+#include "records/records_internal.h"
 
 #include <string>
 
@@ -56,7 +58,7 @@ int32_t addNet(const char* name, int32_t mask) {
     const int32_t id = NetCreate();
     NetGet(id, n.data());
     setField(n.data(), NetRec::name, int32_t(NameCreate(name)));
-    setField(n.data(), NetRec::setting12, mask);
+    setField(n.data(), NetRec::layerMask, mask);
     NetPut(id, n.data());
     return id;
 }
@@ -136,7 +138,7 @@ TEST_F(FilesMerge, NetsMergeByNameAndLayersMapByName) {
     EXPECT_EQ(NetFind("N1"), n1);
     const auto merged = fetch(DbKind::Net, n1);
     EXPECT_EQ(getField(merged.data(), NetRec::uid), uid) << "a merged net keeps its id and unique id";
-    EXPECT_EQ(getField(merged.data(), NetRec::setting12), 1) << "layer 1 maps to layer 1; EXTRA maps nowhere";
+    EXPECT_EQ(getField(merged.data(), NetRec::layerMask), 1) << "layer 1 maps to layer 1; EXTRA maps nowhere";
     EXPECT_NE(NetFind("N0"), 0);
     DbRec h;
     DbGet(&h);
@@ -199,6 +201,11 @@ TEST_F(FilesMerge, StrategyColourAndPostProcessFilesMergeIntoTheDesign) {
         ASSERT_EQ(DbSave(file, type), 1) << file;
     ASSERT_EQ(DbSave("before.qel", DbSaveDesign), 1);
     const std::string before = fileBytes("before.qel");
+    // A merged report setting is always added, so the design gives up its own first and the
+    // post-process file brings them back.
+    if (boarddb::rec::kindAccess(DbKind::Rpt).erase)
+        for (int32_t id = boarddb::rec::kindCount(DbKind::Rpt); id > 0; --id)
+            UnionDelete(DbKind::Rpt, id);
     EXPECT_EQ(DbLoad("routing.sf", DbLoadStrategyFile), 1);
     EXPECT_EQ(DbLoad("colours.col", DbLoadColourScheme), 1);
     EXPECT_EQ(DbLoad("output.pps", DbLoadPostProcess), 1);

@@ -18,8 +18,11 @@
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "platform/atomic_file.h"
+#include "records/records_internal.h"
 
+#include <algorithm>
 #include <filesystem>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -97,14 +100,21 @@ TEST_F(FilesSave, EachTypeWritesItsSelection) {
         int32_t type;
         std::vector<int16_t> kinds; // the kinds in order, each once at most
     };
+    // Strategies, post-process settings, colour rules and report records are in the list; a
+    // kind whose record module this library lacks is expected to be left out.
     const std::vector<Case> cases = {
         {"full.qel", DbSaveDesign, {}},
         {"noext.qel", DbSaveNoExtended, {}},
-        {"tech.imp", DbSaveDesign, {1, 33, 2, 6, 7, 20}},
-        {"tech.MET", DbSaveNoExtended, {1, 33, 2, 6, 7, 20}},
-        {"strategy.sf", DbSaveStrategyFile, {1, 33, 2, 6, 20}},
-        {"scheme.col", DbSaveColourScheme, {1, 33, 6, 20}},
-        {"post.pps", DbSavePostProcess, {1, 33, 20}},
+        {"tech.imp", DbSaveDesign, {1, 33, 2, 3, 4, 6, 7, 16, 20}},
+        {"tech.MET", DbSaveNoExtended, {1, 33, 2, 3, 4, 6, 7, 16, 20}},
+        {"strategy.sf", DbSaveStrategyFile, {1, 33, 2, 3, 4, 6, 16, 20}},
+        {"scheme.col", DbSaveColourScheme, {1, 33, 6, 16, 20}},
+        {"post.pps", DbSavePostProcess, {1, 33, 18, 20}},
+    };
+    const auto servedKind = [](int16_t kind) {
+        const std::vector<int16_t> optional = {DbKind::Sf, DbKind::Ps, DbKind::Color, DbKind::Rpt};
+        return std::find(optional.begin(), optional.end(), kind) == optional.end() ||
+               boarddb::rec::kindAccess(kind).get;
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.file);
@@ -115,7 +125,9 @@ TEST_F(FilesSave, EachTypeWritesItsSelection) {
             continue;
         }
         kinds.erase(std::unique(kinds.begin(), kinds.end()), kinds.end());
-        EXPECT_EQ(kinds, c.kinds);
+        std::vector<int16_t> expected;
+        std::copy_if(c.kinds.begin(), c.kinds.end(), std::back_inserter(expected), servedKind);
+        EXPECT_EQ(kinds, expected);
     }
     const std::string full = fileBytes("full.qel"), noext = fileBytes("noext.qel");
     EXPECT_EQ(countOf(kindsOf(full), DbKind::Extended), 1u);

@@ -224,7 +224,7 @@ void AsciiJob::directiveNet() {
         const int32_t base = baseUnits(u * width);
         const int32_t low = minWidth > 0 && minWidth < width ? baseUnits(u * minWidth) : base;
         const int32_t high = maxWidth > width ? baseUnits(u * maxWidth) : base;
-        setField(record.data(), NetRec::setting12, layer);
+        setField(record.data(), NetRec::layerMask, layer);
         setField(record.data(), NetRec::minWidth, low);
         setField(record.data(), NetRec::width, base);
         setField(record.data(), NetRec::maxWidth, high);

@@ -23,7 +23,7 @@ TEST_F(NetsTest, WidthsAreUserUnitsAndNeverNarrowerThanTheWidth) {
     EXPECT_EQ(field8(nets[0], NetRec::weight.offset), 7);
     EXPECT_EQ(field8(nets[0], NetRec::group.offset), 3);
     EXPECT_EQ(field8(nets[0], NetRec::style.offset), 64);
-    EXPECT_EQ(field32(nets[0], NetRec::setting12.offset), -1);
+    EXPECT_EQ(field32(nets[0], NetRec::layerMask.offset), -1);
 }
 
 TEST_F(NetsTest, FlagsAndLayers) {
@@ -41,7 +41,7 @@ TEST_F(NetsTest, FlagsAndLayers) {
         const Conversion c = convertBody(kParts + "*NET \"N\" W: 10 " + k.options + " U1.1");
         const NamedRecord n = c.of(DbRecordKind::Net).at(0);
         EXPECT_EQ(field16(n, NetRec::flags.offset), k.flags) << k.options;
-        EXPECT_EQ(field32(n, NetRec::setting12.offset), k.layer) << k.options;
+        EXPECT_EQ(field32(n, NetRec::layerMask.offset), k.layer) << k.options;
         EXPECT_EQ(c.job.errorCount, k.errors) << k.options;
     }
 }
