@@ -156,6 +156,12 @@ void saveAndLoad(const std::filesystem::path& work) {
     DbGet(&header);
     std::printf("Loaded %s back: %d components, %d nets, %d footprints\n", path.c_str(), header.compCount,
                 header.netCount, header.footprintCount);
+    // C1's pads reach below x = 0, so the load moves the board into the workspace on its grid.
+    if (header.boardShift[0] != 0 || header.boardShift[1] != 0) {
+        const std::string dx = BaseToStr(header.boardShift[0]);
+        std::printf("The load moved the board into the workspace by x = %s, y = %s mil\n", dx.c_str(),
+                    BaseToStr(header.boardShift[1]));
+    }
     for (int32_t id = 1; id <= header.compCount; ++id) {
         uint8_t record[CompRec::size];
         CompGet(id, record);

@@ -241,8 +241,7 @@ TEST_F(FilesConversion, ComponentHeightNumberFromTheIniSection) {
                              std::string("[SYMATTR]\n") + c.line + "\n");
         EXPECT_EQ(boarddb::files::symAttrNumber("COMPHEIGHT", 121), c.number);
         if (c.logged) {
-            const std::string log =
-                fileBytes((tsn::test::binaryDir() / "files_work" / "layout.log").string());
+            const std::string log = layoutLog();
             EXPECT_NE(log.find(c.logged), std::string::npos);
         }
     }
@@ -259,7 +258,8 @@ TEST_F(FilesConversion, ALibraryKeepsFootprintsAndLosesTheBoard) {
     EXPECT_NE(SymFind("R0805"), 0);
     // R2's private copy equals its source and folds into it; R1's owns an outline and a text
     // that the source lacks (when the library keeps those kinds), so it becomes its own.
-    const bool ownGraphics = boarddb::files::kindUsable(DbKind::Obs) || boarddb::files::kindUsable(DbKind::Text);
+    const bool ownGraphics =
+        boarddb::files::kindUsable(DbKind::Obs) || boarddb::files::kindUsable(DbKind::Text);
     EXPECT_EQ(h.footprintCount, ownGraphics ? 2 : 1);
     EXPECT_EQ(SymFind("R0805_2") != 0, ownGraphics);
 }

@@ -117,7 +117,7 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
         const std::string before = designSummary();
         EXPECT_EQ(DbLoad("damaged.qel", DbLoadDesign), 0);
         EXPECT_EQ(designSummary(), before);
-        const std::string log = fileBytes((tsn::test::binaryDir() / "files_work" / "layout.log").string());
+        const std::string log = layoutLog();
         const size_t line = log.rfind("Error loading file:");
         ASSERT_NE(line, std::string::npos);
         EXPECT_NE(log.find(d.logged, line), std::string::npos) << log.substr(line);
@@ -126,6 +126,54 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
     }
     EXPECT_EQ(DbLoad("missing.qel", DbLoadDesign), 0);
     EXPECT_EQ(designSummary().substr(0, 11), "design.qel:");
+}
+
+// Bytes changed at random places (a fixed seed): every load ends, with the new design or with
+// the design active before as it was.
+TEST_F(FilesDamaged, ScrambledFilesLoadOrFailCleanly) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    const std::string good = fileBytes("good.qel");
+    const uint8_t active = GetActiveDatabase();
+    const std::string before = designSummary();
+    uint32_t seed = 20261214;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    int loaded = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string f = good;
+        const size_t at = next(uint32_t(f.size()));
+        switch (round % 4) {
+        case 0: // one byte
+            f[at] = char(next(256));
+            break;
+        case 1: // a 16-bit field at its largest, as counts and lengths are
+            f[at] = '\xFF';
+            if (at + 1 < f.size())
+                f[at + 1] = char(next(2) ? 0x7F : 0xFF);
+            break;
+        case 2: // cut short
+            f.resize(at);
+            break;
+        default: // a run of bytes from elsewhere in the file
+            for (size_t i = at, from = next(uint32_t(f.size())); i < f.size() && i < at + 8; ++i, ++from)
+                f[i] = f[from % f.size()];
+            break;
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + " at " + std::to_string(at));
+        tsn::test::writeFile("scrambled.qel", f);
+        if (DbLoad("scrambled.qel", DbLoadDesign) == 1) {
+            ++loaded;
+            ASSERT_NE(GetActiveDatabase(), active);
+            DeleteActiveDatabase();
+            SetActiveDatabase(active);
+        }
+        ASSERT_EQ(GetActiveDatabase(), active);
+        ASSERT_EQ(designSummary(), before);
+    }
+    EXPECT_GT(loaded, 0) << "changes inside values still load";
 }
 
 TEST_F(FilesDamaged, CountsTheHeaderAnnouncesAreBoundedByTheFile) {

@@ -45,10 +45,6 @@ void reportFatal(int32_t code) {
     std::fflush(stderr);
 }
 
-std::string workFolder() {
-    return (tsn::test::binaryDir() / "files_work").string();
-}
-
 int32_t name(const char* text) {
     return int32_t(NameCreate(text));
 }
@@ -195,15 +191,27 @@ void addLaterKinds(int32_t comp) {
 
 void FilesDb::SetUp() {
     static const bool bound = [] {
-        std::filesystem::create_directories(workFolder());
-        SetWorkFolder(workFolder().c_str());
         // A batch run: no message box waits for an answer, no editor shows the merge report.
         ParseArgs("-b");
         return DllInit(DbInterfaceVersion, nullptr, nullptr, reportFatal, "files tests") == 1;
     }();
     ASSERT_TRUE(bound);
+    std::filesystem::create_directories(workFolder());
+    SetWorkFolder(workFolder().c_str());
     CreateDatabase("design.qel");
     DbInit();
+}
+
+// One folder per test: test programs that run at the same time, and the child of a death test,
+// each find their own log and recovery files.
+std::filesystem::path workFolder() {
+    const ::testing::TestInfo* test = ::testing::UnitTest::GetInstance()->current_test_info();
+    return tsn::test::binaryDir() / "files_work" /
+           (std::string(test->test_suite_name()) + "." + test->name());
+}
+
+std::string layoutLog() {
+    return fileBytes((workFolder() / "layout.log").string());
 }
 
 void FilesDb::TearDown() {

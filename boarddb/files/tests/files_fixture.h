@@ -37,6 +37,10 @@ void buildDesign();
 // The attribute values of the design in the order the attribute search lists them.
 std::vector<std::string> attributeValues();
 
+// The library's work folder during the running test, and its layout.log.
+std::filesystem::path workFolder();
+std::string layoutLog();
+
 // The whole file.
 std::string fileBytes(const std::string& path);
 // The names of the open databases' active design and its record counts, for "unchanged" checks.

@@ -229,7 +229,7 @@ TEST_F(FilesLibraries, AScanEndsAtALineWithoutItsFootprint) {
     EXPECT_STREQ(part, "R1");
     EXPECT_STREQ(alt, "0603");
     EXPECT_EQ(DbScanNextPart(0, "scan.prt", part, package, fp, alt), 0);
-    const std::string log = fileBytes((tsn::test::binaryDir() / "files_work" / "layout.log").string());
+    const std::string log = layoutLog();
     EXPECT_NE(log.find("ScanNextPart: Missing footprint entry"), std::string::npos);
     ASSERT_EQ(DbScanNextPart(1, "scan.prt", part, package, fp, alt), 1)
         << "the scan was closed: a new one may start";

@@ -26,7 +26,7 @@ using FilesLifecycleDeathTest = FilesDb;
 
 std::vector<fs::path> recoveryFiles() {
     std::vector<fs::path> found;
-    for (const auto& e : fs::directory_iterator(tsn::test::binaryDir() / "files_work"))
+    for (const auto& e : fs::directory_iterator(workFolder()))
         if (e.path().filename().string().rfind("design.recover.", 0) == 0)
             found.push_back(e.path());
     return found;

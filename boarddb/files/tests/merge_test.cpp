@@ -112,7 +112,7 @@ TEST_F(FilesMerge, ComponentsOfTheSameNameAreUpdatedOrCopiedAndRenamed) {
     report = fileBytes("merge.txt");
     EXPECT_EQ(report.find("Unable to update"), std::string::npos) << "copying every component asks nothing";
     EXPECT_NE(report.find("Component U2 copied and renamed to U2000\n"), std::string::npos) << report;
-    const std::string log = fileBytes((tsn::test::binaryDir() / "files_work" / "layout.log").string());
+    const std::string log = layoutLog();
     EXPECT_NE(log.find("Merge file: Component U2 copied and renamed to U2000"), std::string::npos);
 }
 

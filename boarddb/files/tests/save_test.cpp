@@ -80,7 +80,7 @@ TEST_F(FilesSave, AFailureAtAnyStepLeavesTheOldFileAndRetakesTheLock) {
             leftovers += entry.path().filename() != "board.qel";
         EXPECT_EQ(leftovers, 0u) << "no staging file stays behind";
     }
-    const std::string log = fileBytes((tsn::test::binaryDir() / "files_work" / "layout.log").string());
+    const std::string log = layoutLog();
     EXPECT_NE(log.find("Error opening file:"), std::string::npos);
     EXPECT_NE(log.find("Error writing to file:"), std::string::npos);
 
