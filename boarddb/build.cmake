@@ -3,9 +3,9 @@
 # BOARDDB_API functions. The generated catalogue and stroke font go into the build's data tree.
 
 # A build of the frame and geometry alone, for working while the record modules are mid-edit.
-option(BOARDDB_FRAME_ONLY "Build BoardDb without the record modules" OFF)
+option(BOARDDB_FRAME_ONLY "Build BoardDb without the record modules and the record files" OFF)
 if(BOARDDB_FRAME_ONLY)
-    list(FILTER BOARDDB_SOURCES EXCLUDE REGEX "/records/")
+    list(FILTER BOARDDB_SOURCES EXCLUDE REGEX "/(records|files)/")
 endif()
 
 # The frame and the geometry form an archive of their own, so that the unity batches never mix
@@ -71,4 +71,5 @@ add_subdirectory(frame/tests)
 add_subdirectory(geometry/tests)
 if(NOT BOARDDB_FRAME_ONLY)
     add_subdirectory(records/tests)
+    add_subdirectory(files/tests)
 endif()

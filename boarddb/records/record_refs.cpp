@@ -20,8 +20,10 @@
 namespace boarddb::rec {
 namespace {
 
-// The count of a kind's objects in the design header; -1 for kinds not counted there.
-int32_t countOf(const DbRec& h, int32_t kind) {
+} // namespace
+
+int32_t kindCount(int32_t kind) {
+    const DbRec& h = dbHeader();
     switch (kind) {
     case DbKind::Lev:
         return h.layerCount;
@@ -56,6 +58,8 @@ int32_t countOf(const DbRec& h, int32_t kind) {
     }
 }
 
+namespace {
+
 struct Renumber {
     const int16_t* table;
     int32_t count;
@@ -86,7 +90,7 @@ struct Renumber {
 bool recordExists(int32_t kind, int32_t id) {
     if (kind == DbKind::Sf || kind == DbKind::Ps || kind == DbKind::Attr || kind == DbKind::PinMap)
         return false;
-    const int32_t count = countOf(dbHeader(), kind);
+    const int32_t count = kindCount(kind);
     if (count < 0)
         fatal(5220534, kind);
     return id >= 1 && id <= count;

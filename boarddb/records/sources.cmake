@@ -13,6 +13,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/extended_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/footprints.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mirror.cpp
     ${CMAKE_CURRENT_LIST_DIR}/nets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/notes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/obstacles.cpp

@@ -7,6 +7,7 @@
 #include "boarddb/connections.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/footprints.h"
+#include "boarddb/geometry.h"
 #include "boarddb/layers.h"
 #include "boarddb/memory.h"
 #include "boarddb/nets.h"
@@ -239,6 +240,25 @@ private:
 bool kindServed(int32_t kind) {
     const KindOps* ops = opsOf(kind);
     return ops && ops->get && ops->put && ops->erase;
+}
+
+KindAccess kindAccess(int32_t kind) {
+    const KindOps* ops = opsOf(kind);
+    if (!ops)
+        return {};
+    return {ops->create != nullptr, ops->erase != nullptr, ops->get != nullptr, ops->put != nullptr};
+}
+
+namespace {
+PinMapAccess g_pinMapAccess;
+} // namespace
+
+void registerPinMapAccess(const PinMapAccess& access) {
+    g_pinMapAccess = access;
+}
+
+const PinMapAccess* pinMapAccess() {
+    return g_pinMapAccess.get && g_pinMapAccess.put ? &g_pinMapAccess : nullptr;
 }
 
 void followOwners(int32_t ownerKind, const std::vector<int32_t>& map) {

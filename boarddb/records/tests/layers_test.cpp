@@ -223,9 +223,12 @@ TEST_F(Layers, JumperSegmentsOfTheWrongLengthLeaveTheJumperLayer) {
     twoParts(4);
     // A segment of 500 between unrouted runs on layer 3, from U1's pad 1 to U2's pad 2.
     const int32_t conn = addConnection({{0, 0}, {100, 0}, {600, 0}, {800, 0}}, {0, 3, 0});
+    // The first repair moves the design into the workspace and onto its grid; later ones keep it.
+    DbRepair();
     std::vector<uint8_t> r(ConnRec::bufferSize);
     ConnGet(conn, r.data());
     const std::vector<uint8_t> before = r;
+    const int32_t startX = getField(elementOf(before, ConnRec::corners, 0), ConnCorner::x);
 
     // Without jumper lengths on the layer any straight segment with proper ends stays.
     nameLayer(3, "JMP", "J", 0, LevFlagJumper);
@@ -245,7 +248,7 @@ TEST_F(Layers, JumperSegmentsOfTheWrongLengthLeaveTheJumperLayer) {
     ConnGet(conn, r.data());
     ASSERT_EQ(getField(r, ConnRec::cornerCount), 2);
     EXPECT_EQ(getField(elementOf(r, ConnRec::corners, 0), ConnCorner::layer), 0);
-    EXPECT_EQ(getField(elementOf(r, ConnRec::corners, 1), ConnCorner::x), 800);
+    EXPECT_EQ(getField(elementOf(r, ConnRec::corners, 1), ConnCorner::x), startX + 800);
     const std::string log = tsn::test::readFile(std::filesystem::path(recordsWorkFolder()) / "layout.log");
     EXPECT_NE(log.find("Jumper repair changed 1 connections on layer JMP"), std::string::npos);
 }
