@@ -1,7 +1,7 @@
 #pragma once
 // The record fields the netlist reader fills are named by BoardDb's record layouts; this header
-// brings those names in and adds the flag bits and values the directives set, which the
-// netlist names after its own words.
+// brings those names in and names the flag bits the directives set after the netlist's own
+// words (BoardDb's own bits where BoardDb has them).
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/comp_rec.h"
@@ -39,33 +39,33 @@ using boarddb::ThruRec;
 namespace asciixchg::rec {
 
 // Bits of CompRec::state that component options set.
-inline constexpr int32_t CompFlagNoRoute = 0x0001;
-inline constexpr int32_t CompFlagLocked = 0x0010;
-inline constexpr int32_t CompFlagFixed = 0x0020;
+inline constexpr int32_t CompFlagNoRoute = boarddb::CompStateDisabled;
+inline constexpr int32_t CompFlagLocked = boarddb::CompStateLocked;
+inline constexpr int32_t CompFlagFixed = boarddb::CompStateFixed;
 inline constexpr int32_t CompFlagPlaced = 0x0040; // a position was given
-inline constexpr int32_t CompFlagKey = 0x0080;
-inline constexpr int32_t CompFlagMirrored = 0x0200;
+inline constexpr int32_t CompFlagKey = boarddb::CompStateKey;
+inline constexpr int32_t CompFlagMirrored = boarddb::CompStateMirrored;
 // Bits of NetRec::flags that net options set.
-inline constexpr int32_t NetFlagNoRoute = 0x0001;
-inline constexpr int32_t NetFlagNoShove = 0x0002;
-inline constexpr int32_t NetFlagNoRipup = 0x0004;
-inline constexpr int32_t NetFlagNoShare = 0x0008;
-inline constexpr int32_t NetFlagNoRecon = 0x0010;
-inline constexpr int32_t NetFlagViaRestrict = 0x0040;
-inline constexpr int32_t NetFlagWidthByLayer = 0x0080;
-inline constexpr int32_t NetFlagHighlight = 0x0200;
-inline constexpr int32_t NetFlagSpacing = 0x2000;
-inline constexpr int32_t NetFlagTestPoint = 0x4000;
+inline constexpr int32_t NetFlagNoRoute = boarddb::NetFlagDisabled;
+inline constexpr int32_t NetFlagNoShove = boarddb::NetFlagNoShove;
+inline constexpr int32_t NetFlagNoRipup = boarddb::NetFlagNoRipUp;
+inline constexpr int32_t NetFlagNoShare = boarddb::NetFlagNoSharing;
+inline constexpr int32_t NetFlagNoRecon = boarddb::NetFlagNoReconnect;
+inline constexpr int32_t NetFlagViaRestrict = boarddb::NetFlagViaRule;
+inline constexpr int32_t NetFlagWidthByLayer = boarddb::NetFlagLayerWidths;
+inline constexpr int32_t NetFlagHighlight = boarddb::NetFlagHighlight;
+inline constexpr int32_t NetFlagSpacing = boarddb::NetFlagKey16Rule;
+inline constexpr int32_t NetFlagTestPoint = boarddb::NetFlagTestPoint;
 // ConnRec::fromPin of a pin named by the Name record in front of the connection.
 inline constexpr int32_t ConnPinByName = 10000;
 // Bit of SymRec::flags: the footprint was defined by the netlist.
-inline constexpr uint8_t SymFlagFromNetlist = 0x10;
+inline constexpr uint8_t SymFlagFromNetlist = boarddb::SymFlagTemporary;
 // Bits of PackPin::pinKind.
 inline constexpr uint8_t PinTypeSource = 0x01;
 inline constexpr uint8_t PinTypeLoad = 0x02;
 inline constexpr uint8_t PinTypeTerminator = 0x04;
 inline constexpr uint8_t PinTypeGlobal = 0x10;
 // Bit of LevRec::flags: a jumper layer.
-inline constexpr int32_t LevFlagJumper = 0x0008;
+inline constexpr int32_t LevFlagJumper = boarddb::LevFlagJumper;
 
 } // namespace asciixchg::rec
