@@ -2,6 +2,8 @@
 // Message numbers of the schematic document (its file header, saving, pages, libraries, the list
 // of open designs) and their texts in the string table. The page's own numbers are in page.h.
 
+#include <string>
+
 namespace capture {
 
 namespace docerr {
@@ -49,5 +51,12 @@ inline constexpr int complete = 28816;        // "Conversion complete.  Changes 
 
 // Registers the texts (once; later calls do nothing).
 void registerDocumentStrings();
+
+// The texts of the numbers that take values, filled in.
+std::string sectionDetailText(const char* section, const char* file, const char* line); // 2929
+std::string versionDetailText(int major, int minor, int fileMajor, int fileMinor);      // 2928
+std::string writeDetailText(const char* file);                                          // 2930
+std::string localLibraryMissingText(const char* library, const char* design);           // 2935
+std::string convertQuestionText(const char* file);                                      // 28809
 
 } // namespace capture
