@@ -1,3 +1,5 @@
+// The least of the hierarchy services the document layer calls: the installed list of open
+// designs, a design's implementation and the names of its companion files.
 #include "capture/name_checks.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list.h"
