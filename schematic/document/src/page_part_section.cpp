@@ -6,6 +6,7 @@
 // it joins; the item then reads the rest of its lines itself.
 #include "capture/annotation.h"
 #include "capture/attr_list.h"
+#include "capture/liblist.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/page_section.h"
@@ -14,9 +15,8 @@
 #include "capture/refused_lines.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
-#include "capture/liblist.h"
-#include "capture/symlib.h"
 #include "capture/symdef.h"
+#include "capture/symlib.h"
 #include "capture/zfile.h"
 
 #include <cstdio>

@@ -5,6 +5,7 @@
 // every other line cooked (comment, Ctrl-Z and empty lines skipped, line ends stripped). Line
 // buffers are 1024 characters, name tokens at most 100.
 #include "capture/attr_list.h"
+#include "capture/liblist.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
@@ -313,6 +314,7 @@ int page::load() {
             reportPageText(*this, code, "reading page %d, %s subsection,  line : %s\n", headerPage, keyword,
                            line);
             clearItems();
+            packageLibraryManager().closeFiles();
             return failed(code);
         }
     }
@@ -336,6 +338,7 @@ int page::load() {
     }
     const int endCheck = location->checkEnd(*file, l);
     applyMarkerColours();
+    packageLibraryManager().closeFiles();
     return endCheck != 0 ? endCheck : result;
 }
 
@@ -382,9 +385,11 @@ int page::loadPartsAndPorts() {
             reportPageText(*this, code, "reading page %d, %s subsection,  line : %s\n", 0,
                            kind == subsection::parts ? "@parts" : "@ports", line);
             clearItems();
-            return 0;
+            result = 0;
+            break;
         }
     }
+    packageLibraryManager().closeFiles();
     return result;
 }
 

@@ -32,17 +32,17 @@ struct sizeRow {
 };
 
 const sizeRow kSizeRows[] = {
-        {'A', "A", 1100, 850, &cfg::pageSizeXA, &cfg::pageSizeYA, &cfg::pintopinA, 'i'},
-        {'B', "B", 1700, 1100, &cfg::pageSizeXB, &cfg::pageSizeYB, &cfg::pintopinB, 'i'},
-        {'C', "C", 2200, 1700, &cfg::pageSizeXC, &cfg::pageSizeYC, &cfg::pintopinC, 'i'},
-        {'D', "D", 3400, 2200, &cfg::pageSizeXD, &cfg::pageSizeYD, &cfg::pintopinD, 'i'},
-        {'E', "E", 4400, 3400, &cfg::pageSizeXE, &cfg::pageSizeYE, &cfg::pintopinE, 'i'},
-        {'X', "User", 0, 0, &cfg::pageSizeXUser, &cfg::pageSizeYUser, &cfg::pintopinUser, 'i'},
-        {'a', "A4", 297, 210, &cfg::pageSizeXA4, &cfg::pageSizeYA4, &cfg::pintopinA4, 'm'},
-        {'b', "A3", 420, 297, &cfg::pageSizeXA3, &cfg::pageSizeYA3, &cfg::pintopinA3, 'm'},
-        {'c', "A2", 594, 420, &cfg::pageSizeXA2, &cfg::pageSizeYA2, &cfg::pintopinA2, 'm'},
-        {'d', "A1", 841, 594, &cfg::pageSizeXA1, &cfg::pageSizeYA1, &cfg::pintopinA1, 'm'},
-        {'e', "A0", 1189, 841, &cfg::pageSizeXA0, &cfg::pageSizeYA0, &cfg::pintopinA0, 'm'},
+    {'A', "A", 1100, 850, &cfg::pageSizeXA, &cfg::pageSizeYA, &cfg::pintopinA, 'i'},
+    {'B', "B", 1700, 1100, &cfg::pageSizeXB, &cfg::pageSizeYB, &cfg::pintopinB, 'i'},
+    {'C', "C", 2200, 1700, &cfg::pageSizeXC, &cfg::pageSizeYC, &cfg::pintopinC, 'i'},
+    {'D', "D", 3400, 2200, &cfg::pageSizeXD, &cfg::pageSizeYD, &cfg::pintopinD, 'i'},
+    {'E', "E", 4400, 3400, &cfg::pageSizeXE, &cfg::pageSizeYE, &cfg::pintopinE, 'i'},
+    {'X', "User", 0, 0, &cfg::pageSizeXUser, &cfg::pageSizeYUser, &cfg::pintopinUser, 'i'},
+    {'a', "A4", 297, 210, &cfg::pageSizeXA4, &cfg::pageSizeYA4, &cfg::pintopinA4, 'm'},
+    {'b', "A3", 420, 297, &cfg::pageSizeXA3, &cfg::pageSizeYA3, &cfg::pintopinA3, 'm'},
+    {'c', "A2", 594, 420, &cfg::pageSizeXA2, &cfg::pageSizeYA2, &cfg::pintopinA2, 'm'},
+    {'d', "A1", 841, 594, &cfg::pageSizeXA1, &cfg::pageSizeYA1, &cfg::pintopinA1, 'm'},
+    {'e', "A0", 1189, 841, &cfg::pageSizeXA0, &cfg::pageSizeYA0, &cfg::pintopinA0, 'm'},
     {'x', "User", 0, 0, &cfg::pageSizeXUser0, &cfg::pageSizeYUser0, &cfg::pintopinUser0, 'm'},
 };
 
