@@ -217,6 +217,11 @@ int schematic::save(const char* path) {
         return docerr::cannotWrite;
     }
 
+    // Pages with unsaved changes are parked first, so that gathering only copies texts and a
+    // change is never lost to the text the page was read from.
+    if (int rc = parkModifiedPages())
+        return rc;
+
     const int staleBefore = viewFilesStale;
     viewFilesStale = 0;
     std::unique_ptr<zfile> area;

@@ -1,0 +1,282 @@
+// A design as a file: three pages written, checked by a reader of our own in Python, read
+// back page by page, saved again byte for byte; pages inserted and deleted; a damaged page
+// index; failed saves at every step of the atomic writer; missing symbols; and viewing a
+// design without touching its folder.
+#include "capture/cfg_keys.h"
+#include "capture/document_strings.h"
+#include "capture/page.h"
+#include "capture/page_loc.h"
+#include "capture/part.h"
+#include "capture/schematic.h"
+#include "capture/target_attr.h"
+
+#include "section_fixture.h"
+
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <tsn_test/support.h>
+
+#include <filesystem>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DocumentSchematicFile : public ::testing::Test, protected test::sectionFixture {
+protected:
+    std::string path;
+    std::string savedBackup;
+
+    void SetUp() override {
+        path = (folder / "design.sch").string();
+        fs::create_directories(folder / "backups");
+        savedBackup = cfg::BACKUP.c_str();
+        cfg::BACKUP.set((folder / "backups").string().c_str());
+        pg->location->setName("Input");
+        sch.insertPage(2, "Gain");
+        sch.insertPage(3, "Output");
+        for (int n = 1; n <= 3; ++n) {
+            page* p = nullptr;
+            ASSERT_EQ(sch.getPage(n, &p), 0);
+            ASSERT_NE(p, nullptr);
+            for (int i = 0; i < n; ++i)
+                addResistor(*p, 100 * (i + 1), 50 * n);
+        }
+        ASSERT_EQ(sch.save(path.c_str()), 0) << logText();
+    }
+
+    void TearDown() override { cfg::BACKUP.set(savedBackup.c_str()); }
+
+    part* addResistor(page& p, int32_t x, int32_t y) {
+        auto* r = new part("R", resistor, "h", x, y, p.owner->newItemId(), &p);
+        r->addToPage(&p, nullptr);
+        p.markModified(1);
+        return r;
+    }
+
+    // A design read from a file, given the fixture's libraries after its header is read.
+    void open(schematic& design, const std::string& file, bool withLibraries = true) {
+        ASSERT_EQ(design.load(file.c_str()), 0);
+        if (withLibraries) {
+            design.symbolLibraries.append(symbols);
+            design.packageLibraries.append(packages);
+        }
+    }
+
+    static int partCount(schematic& design, int number) {
+        page* p = nullptr;
+        EXPECT_EQ(design.loadPage(number, &p, 0), 0);
+        return p ? p->parts.count() : -1;
+    }
+
+    // Every file of the folder with its bytes.
+    std::map<std::string, std::string> folderContents() const {
+        std::map<std::string, std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(folder.path()))
+            if (e.is_regular_file())
+                found[e.path().string()] = tsn::test::readFile(e.path().string());
+        return found;
+    }
+
+    // The independent reader's listing of the file ("<number> <offset> <length> <name>").
+    std::string checkedListing(const std::string& file) {
+        const auto run = tsn::test::runTool(
+            {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "check_schematic_file.py").string(), file},
+            "");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return run.output;
+    }
+};
+
+TEST_F(DocumentSchematicFile, ThreePagesReadBackLazilyAndSaveAgainByteForByte) {
+    const std::string written = tsn::test::readFile(path);
+    const std::string listing = checkedListing(path);
+    EXPECT_NE(listing.find("1 0 "), std::string::npos) << listing;
+    for (const char* name : {" Input\n", " Gain\n", " Output\n"})
+        EXPECT_NE(listing.find(name), std::string::npos) << listing;
+
+    schematic reread;
+    open(reread, path);
+    EXPECT_EQ(reread.pageCount(), 3);
+    EXPECT_EQ(reread.pageNames(), (std::vector<std::string>{"Input", "Gain", "Output"}));
+    EXPECT_EQ(partCount(reread, 2), 2);
+    EXPECT_EQ(reread.findPageEntry(1)->loaded(), nullptr) << "only the page asked for is read";
+    EXPECT_EQ(reread.findPageEntry(3)->loaded(), nullptr);
+
+    const std::string copy = (folder / "copy.sch").string();
+    ASSERT_EQ(reread.save(copy.c_str()), 0) << logText();
+    EXPECT_EQ(tsn::test::readFile(copy), written) << "a file we wrote round-trips byte for byte";
+}
+
+TEST_F(DocumentSchematicFile, AnEditSavedToItsOwnPathKeepsABackupAndReloads) {
+    schematic design;
+    open(design, path);
+    page* gain = nullptr;
+    ASSERT_EQ(design.loadPage(2, &gain, 0), 0);
+    addResistor(*gain, 600, 600);
+    const std::string before = tsn::test::readFile(path);
+    const auto filesBefore = folderContents().size();
+    ASSERT_EQ(design.save(path.c_str()), 0) << logText();
+    checkedListing(path);
+    EXPECT_GT(folderContents().size(), filesBefore) << "the old file is backed up";
+    bool backedUp = false;
+    for (const auto& [name, bytes] : folderContents())
+        backedUp = backedUp || (name != path && bytes == before);
+    EXPECT_TRUE(backedUp);
+
+    // Pages that were never loaded still read from the new file.
+    EXPECT_EQ(partCount(design, 3), 3);
+    schematic reread;
+    open(reread, path);
+    EXPECT_EQ(partCount(reread, 1), 1);
+    EXPECT_EQ(partCount(reread, 2), 3);
+    EXPECT_EQ(partCount(reread, 3), 3);
+}
+
+TEST_F(DocumentSchematicFile, AFailedSaveLeavesTheOldFileAndTheDesignReadable) {
+    const std::string before = tsn::test::readFile(path);
+    schematic design;
+    open(design, path);
+    page* gain = nullptr;
+    ASSERT_EQ(design.loadPage(2, &gain, 0), 0);
+    addResistor(*gain, 700, 700);
+    for (platform::AtomicWriteStep step :
+         {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Write,
+          platform::AtomicWriteStep::Flush, platform::AtomicWriteStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        {
+            platform::AtomicWriteFault fault(step);
+            EXPECT_NE(design.save(path.c_str()), 0) << "the failure is reported";
+            EXPECT_GT(fault.fired(), 0);
+        }
+        EXPECT_EQ(tsn::test::readFile(path), before);
+        checkedListing(path);
+        EXPECT_EQ(partCount(design, 3), 3) << "the index still reaches the old file";
+        EXPECT_EQ(partCount(design, 2), 3) << "the edit stays";
+    }
+    ASSERT_EQ(design.save(path.c_str()), 0) << "the edit is kept for the next save";
+    schematic reread;
+    open(reread, path);
+    EXPECT_EQ(partCount(reread, 2), 3);
+    EXPECT_EQ(partCount(reread, 3), 3);
+}
+
+TEST_F(DocumentSchematicFile, InsertingAndDeletingPagesRenumbersEntriesAndTargets) {
+    schematic design;
+    open(design, path);
+    auto* onThird = new targetAttr("3;7:", "VALUE", "10k");
+    auto* onFirst = new targetAttr("1;4:", "VALUE", "1k");
+    for (targetAttr* t : {onThird, onFirst}) {
+        t->flags |= targetflag::heldByDesign;
+        design.targets.append(t);
+    }
+
+    ASSERT_NE(design.insertPage(2, "Filter"), nullptr);
+    EXPECT_EQ(design.pageNames(), (std::vector<std::string>{"Input", "Filter", "Gain", "Output"}));
+    EXPECT_EQ(onThird->targetPath(), "4;7:");
+    EXPECT_EQ(onFirst->targetPath(), "1;4:");
+    EXPECT_EQ(partCount(design, 4), 3) << "a renumbered entry still finds its text";
+
+    ASSERT_EQ(design.deletePage(1), 0);
+    EXPECT_EQ(design.pageNames(), (std::vector<std::string>{"Filter", "Gain", "Output"}));
+    EXPECT_EQ(onThird->targetPath(), "3;7:");
+    EXPECT_EQ(design.deletePage(9), docerr::pageDoesNotExist);
+
+    ASSERT_EQ(design.save(path.c_str()), 0) << logText();
+    const std::string listing = checkedListing(path);
+    EXPECT_NE(listing.find(" Filter\n"), std::string::npos) << listing;
+    EXPECT_EQ(listing.substr(listing.rfind('\n', listing.find(" Filter\n")) + 1, 2), "1 ") << listing;
+    schematic reread;
+    open(reread, path);
+    EXPECT_EQ(partCount(reread, 1), 0);
+    EXPECT_EQ(partCount(reread, 2), 2);
+    EXPECT_EQ(partCount(reread, 3), 3);
+}
+
+TEST_F(DocumentSchematicFile, ADamagedPageIndexIsReportedAndRebuilt) {
+    std::string text = tsn::test::readFile(path);
+    const size_t at = text.find("pageloc 2 ");
+    ASSERT_NE(at, std::string::npos);
+    const size_t offsetAt = at + std::string("pageloc 2 ").size();
+    text.replace(offsetAt, text.find(' ', offsetAt) - offsetAt, "999999");
+    tsn::test::writeFile(path, text);
+
+    schematic design;
+    open(design, path);
+    page* gain = nullptr;
+    design.getMessageLog()->records.clear();
+    design.loadPageChecked(2, &gain, 0);
+    bool warned = false;
+    for (const logRecord& r : design.getMessageLog()->records)
+        warned = warned || r.code == errInvalidPageOffset;
+    EXPECT_TRUE(warned) << "the damaged index is reported";
+    ASSERT_EQ(design.getPage(2, &gain), 0);
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->parts.count(), 2) << "the page is read from its rebuilt entry";
+    EXPECT_EQ(partCount(design, 3), 3);
+    EXPECT_TRUE(design.stateBits & stateHeaderChanged) << "the next save writes the mended index";
+}
+
+TEST_F(DocumentSchematicFile, AMissingSymbolGetsThePlaceholderAndAnEditedPageIsNotSaved) {
+    schematic design;
+    open(design, path, false);
+    auto placeholderOnly = std::make_shared<symlib>();
+    test::addSymbol(placeholderOnly, "UNKNOWN", 's', {}, {});
+    design.symbolLibraries.append(placeholderOnly);
+    page* gain = nullptr;
+    EXPECT_EQ(design.loadPage(2, &gain, 0), pageerr::symbolsMissing);
+    ASSERT_NE(gain, nullptr);
+    ASSERT_EQ(gain->parts.count(), 2) << "the parts stay, bound to the placeholder";
+
+    EXPECT_EQ(design.save(path.c_str()), 0) << "an unchanged page keeps its text";
+    const std::string kept = tsn::test::readFile(path);
+    EXPECT_NE(kept.find("part 2 R 100 100 h\n"), std::string::npos);
+
+    gain->markModified(1);
+    EXPECT_EQ(design.save(path.c_str()), pageerr::unknownSymbols);
+    EXPECT_EQ(tsn::test::readFile(path), kept);
+}
+
+TEST_F(DocumentSchematicFile, ViewingADesignNeverCreatesOrChangesFiles) {
+    const auto before = folderContents();
+    ASSERT_FALSE(fs::exists(fs::path(path).replace_extension(".xrf")));
+    {
+        schematic design;
+        open(design, path); // a missing cross-reference file is no error
+        for (int n = 1; n <= 3; ++n)
+            partCount(design, n);
+        std::unique_ptr<page> scanned;
+        EXPECT_EQ(design.scanPage(2, scanned), 0);
+        EXPECT_EQ(design.unloadPage(1), 0);
+        EXPECT_FALSE(design.isDocumentModified());
+    }
+    EXPECT_EQ(folderContents(), before);
+}
+
+TEST_F(DocumentSchematicFile, DamagedHeadersFailTheLoadWithTheirSection) {
+    const std::string good = tsn::test::readFile(path);
+    struct damage {
+        const char* name;
+        std::string text;
+    };
+    const damage cases[] = {
+        {"empty file", ""},
+        {"no version line", good.substr(good.find('\n') + 1)},
+        {"cut inside the index", good.substr(0, good.find("pageloc 2"))},
+        {"negative offset", std::string(good).replace(good.find("pageloc 1 0"), 11, "pageloc 1 -5")},
+    };
+    for (const damage& d : cases) {
+        const std::string file = (folder / "damaged.sch").string();
+        tsn::test::writeFile(file, d.text);
+        schematic design;
+        EXPECT_NE(design.load(file.c_str()), 0) << d.name;
+    }
+}
+
+} // namespace
+} // namespace capture
