@@ -280,3 +280,37 @@ TEST_F(DocumentSchematicFile, DamagedHeadersFailTheLoadWithTheirSection) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(DocumentBundledExample, OpensWithItsOwnLibraryAndRoundTrips) {
+    const fs::path bundled = tsn::test::projectDir() / "examples" / "preamp";
+    tsn::test::TempDir work("capture-example-");
+    for (const auto& e : fs::directory_iterator(bundled))
+        fs::copy_file(e.path(), work.path() / e.path().filename());
+    const std::string file = (work / "preamp.sch").string();
+
+    schematic design;
+    ASSERT_EQ(design.load(file.c_str()), 0);
+    EXPECT_EQ(design.symbolLibraries.count(), 1u) << "the library named by the design, found beside it";
+    EXPECT_EQ(design.pageNames(), (std::vector<std::string>{"Input", "Amplifier", "Output"}));
+    page* amplifier = nullptr;
+    ASSERT_EQ(design.loadPage(2, &amplifier, 0), 0);
+    ASSERT_NE(amplifier, nullptr);
+    EXPECT_EQ(amplifier->parts.count(), 3);
+    EXPECT_EQ(design.findPageEntry(1)->loaded(), nullptr);
+
+    // Written once by us, the file then comes back byte for byte.
+    const std::string first = (work / "first.sch").string();
+    const std::string second = (work / "second.sch").string();
+    ASSERT_EQ(design.save(first.c_str()), 0);
+    schematic again;
+    ASSERT_EQ(again.load(first.c_str()), 0);
+    ASSERT_EQ(again.save(second.c_str()), 0);
+    EXPECT_EQ(tsn::test::readFile(second), tsn::test::readFile(first));
+    EXPECT_EQ(tsn::test::readFile(file), tsn::test::readFile((bundled / "preamp.sch").string()));
+}
+
+} // namespace
+} // namespace capture
