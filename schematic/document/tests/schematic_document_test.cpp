@@ -4,6 +4,7 @@
 #include "capture/design_document.h"
 #include "capture/document_strings.h"
 #include "capture/page.h"
+#include "capture/page_item_list.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
 #include "capture/schematic_tree.h"
@@ -164,6 +165,35 @@ TEST_F(DocumentDesign, TargetValuesAreSetOnceAndAnInstanceEditOnlyCommitsThem) {
     schematic reread;
     ASSERT_EQ(reread.load(file.c_str()), 0);
     EXPECT_EQ(reread.targets.count(), 1);
+}
+
+TEST_F(DocumentDesign, APageCopiedFromAnotherDesignTakesNewIdsAndLeavesTheSourceAlone) {
+    const std::string sourceText = tsn::test::readFile(file);
+    schematic source;
+    ASSERT_EQ(source.load(file.c_str()), 0);
+    schematic target;
+    ASSERT_EQ(target.load(file.c_str()), 0);
+    const uint32_t firstFreeId = target.nextItemId;
+
+    ASSERT_EQ(target.copyPageFrom(source, 3, 1), 0);
+    EXPECT_EQ(target.pageNames(), (std::vector<std::string>{"Output", "Input", "Amplifier", "Output"}));
+    page* copied = nullptr;
+    ASSERT_EQ(target.loadPage(1, &copied, 0), 0);
+    ASSERT_NE(copied, nullptr);
+    EXPECT_EQ(copied->parts.count(), 2);
+    pageItemListIter it(&copied->parts);
+    for (schitem* item = it.first(1); item; item = it.next(1))
+        EXPECT_GE(item->id, firstFreeId) << "every copied item takes an id of its new design";
+    EXPECT_EQ(source.pageCount(), 3);
+    EXPECT_EQ(target.copyPageFrom(source, 7, 1), docerr::pageDoesNotExist);
+
+    const std::string copy = (work.path() / "copy.sch").string();
+    ASSERT_EQ(target.save(copy.c_str()), 0);
+    EXPECT_EQ(tsn::test::readFile(file), sourceText);
+    schematic reread;
+    ASSERT_EQ(reread.load(copy.c_str()), 0);
+    ASSERT_EQ(reread.loadPage(1, &copied, 0), 0);
+    EXPECT_EQ(copied->parts.count(), 2);
 }
 
 } // namespace

@@ -19,6 +19,7 @@
 
 #include <filesystem>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -140,6 +141,9 @@ TEST_F(DocumentSchematicFile, AnEditSavedToItsOwnPathKeepsABackupAndReloads) {
 
 TEST_F(DocumentSchematicFile, AFailedSaveLeavesTheOldFileAndTheDesignReadable) {
     const std::string before = tsn::test::readFile(path);
+    std::set<fs::path> keptBefore;
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+        keptBefore.insert(e.path());
     schematic design;
     open(design, path);
     page* gain = nullptr;
@@ -159,6 +163,10 @@ TEST_F(DocumentSchematicFile, AFailedSaveLeavesTheOldFileAndTheDesignReadable) {
         EXPECT_EQ(partCount(design, 3), 3) << "the index still reaches the old file";
         EXPECT_EQ(partCount(design, 2), 3) << "the edit stays";
     }
+    // A failed backup wrote the design to a temporary file of its own, which stays for the user.
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+        if (e.path().filename().string().rfind("sch - ", 0) == 0 && !keptBefore.count(e.path()))
+            fs::remove(e.path());
     ASSERT_EQ(design.save(path.c_str()), 0) << "the edit is kept for the next save";
     schematic reread;
     open(reread, path);
