@@ -286,6 +286,37 @@ TEST_F(DocumentSchematicFile, DamagedHeadersFailTheLoadWithTheirSection) {
     }
 }
 
+TEST_F(DocumentSchematicFile, OversizedBinaryOrCutInputIsReadWithoutHarm) {
+    const std::string good = tsn::test::readFile(path);
+    const std::string longName(3000, 'N');
+    struct odd {
+        const char* name;
+        std::string text;
+    };
+    const odd cases[] = {
+        {"a page name of 3000 characters", std::string(good).replace(good.find(" Gain\n") + 1, 4, longName)},
+        {"a design attribute of 5000 characters",
+         std::string(good).insert(good.find("@translators"), "a LONG=" + std::string(5000, 'v') + "\n")},
+        {"binary bytes in the header",
+         std::string(good).insert(good.find("@setup"), std::string("\0\xff\x1a\n", 4))},
+        {"the file cut inside page 2", good.substr(0, good.find("*page 2") + 20)},
+    };
+    for (const odd& c : cases) {
+        const std::string file = (folder / "odd.sch").string();
+        tsn::test::writeFile(file, c.text);
+        schematic design;
+        ASSERT_EQ(design.load(file.c_str()), 0) << c.name << ": the header itself is sound";
+        design.symbolLibraries.append(symbols);
+        for (int n = 1; n <= design.pageCount(); ++n) {
+            page* p = nullptr;
+            design.loadPageChecked(n, &p, 0);
+        }
+        page* first = nullptr;
+        EXPECT_EQ(design.getPage(1, &first), 0) << c.name;
+        EXPECT_EQ(tsn::test::readFile(file), c.text) << c.name << ": reading changes nothing";
+    }
+}
+
 } // namespace
 } // namespace capture
 
