@@ -263,6 +263,19 @@ TEST_F(DocumentSchematicFile, ViewingADesignNeverCreatesOrChangesFiles) {
         EXPECT_EQ(design.unloadPage(1), 0);
         EXPECT_FALSE(design.isDocumentModified());
     }
+    {
+        schematic design;
+        open(design, path);
+        int visited = 0;
+        EXPECT_EQ(design.visitAllPages([&](page& p) {
+            visited += p.parts.count();
+            return 0;
+        }),
+                  0);
+        EXPECT_EQ(visited, 6);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(design.findPageEntry(n)->loaded(), nullptr) << "a visit leaves no page loaded";
+    }
     EXPECT_EQ(folderContents(), before);
 }
 
@@ -315,6 +328,63 @@ TEST_F(DocumentSchematicFile, OversizedBinaryOrCutInputIsReadWithoutHarm) {
         EXPECT_EQ(design.getPage(1, &first), 0) << c.name;
         EXPECT_EQ(tsn::test::readFile(file), c.text) << c.name << ": reading changes nothing";
     }
+}
+
+TEST(DocumentSchematicHeader, SmallHeadersReadAsTheirSectionsSay) {
+    tsn::test::TempDir work("capture-header-");
+    const std::string minimal = "*version 16.6 0\nu 1\n@attributes\n@index\n@status\n";
+    struct header {
+        const char* name;
+        std::string text;
+        bool loads;
+        int pages;
+        bool warnsNewer;
+    };
+    const header cases[] = {
+        {"the least header: no pages", minimal, true, 0, false},
+        {"without the next-id line", "*version 16.6 0\n@attributes\n@index\n@status\n", false, 0, false},
+        {"without @attributes", "*version 16.6 0\nu 1\n@index\n@status\n", false, 0, false},
+        {"without @status", "*version 16.6 0\nu 1\n@attributes\n@index\n", false, 0, false},
+        {"a newer major version", "*version 17.0 0\nu 1\n@attributes\n@index\n@status\n", true, 0, true},
+        {"a newer minor version", "*version 16.9 12345\nu 1\n@attributes\n@index\n@status\n", true, 0, false},
+        {"an index line of two numbers", "*version 16.6 0\nu 1\n@attributes\n@index\npageloc 1 0\n@status\n",
+         false, 0, false},
+        {"an index line without a name",
+         "*version 16.6 0\nu 1\n@attributes\n@index\npageloc 1 0 0\n@status\n", true, 1, false},
+        {"comments and blank lines", "*version 16.6 0\n# note\nu 1\n\n@attributes\n@index\n@status\n# end\n",
+         true, 0, false},
+    };
+    for (const header& h : cases) {
+        const std::string file = (work.path() / "header.sch").string();
+        tsn::test::writeFile(file, h.text);
+        schematic design;
+        const int rc = design.load(file.c_str());
+        EXPECT_EQ(rc == 0, h.loads) << h.name << ": " << rc;
+        if (!h.loads) {
+            EXPECT_EQ(rc, docerr::invalidFormat) << h.name;
+            continue;
+        }
+        EXPECT_EQ(design.pageCount(), h.pages) << h.name;
+        bool warned = false;
+        for (const logRecord& r : design.getMessageLog()->records)
+            warned = warned || r.code == docerr::newerVersion;
+        EXPECT_EQ(warned, h.warnsNewer) << h.name;
+        if (h.pages) {
+            EXPECT_EQ(design.pageNames(), std::vector<std::string>{""}) << h.name;
+        }
+    }
+}
+
+TEST(DocumentSchematicHeader, SetUpFlagsFollowTheirNamesInAnyCase) {
+    tsn::test::TempDir work("capture-setup-");
+    const std::string file = (work.path() / "setup.sch").string();
+    tsn::test::writeFile(file,
+                         "*version 16.6 0\nu 1\n@attributes\n@setup\nconnectViaLabel 5\nUNCONNECTEDPINS 0\n"
+                         "unknownFlag 1\n@index\n@status\n");
+    schematic design;
+    ASSERT_EQ(design.load(file.c_str()), 0);
+    EXPECT_TRUE(design.setupFlags & setupflag::connectViaLabel);
+    EXPECT_FALSE(design.setupFlags & setupflag::unconnectedPins);
 }
 
 } // namespace
