@@ -257,6 +257,60 @@ TEST_F(DocumentPageSection, ABadOrRepeatedAttributeLineIsReportedAndTheRestOfThe
     }
 }
 
+// A section cut short, or with a byte damaged, either reads to a page that writes back to a text
+// that reads to itself again, or is refused and writes nothing; a page a failed read emptied is
+// always refused.
+TEST_F(DocumentPageSection, EveryCutOrDamagedByteReadsOrIsRefusedCleanly) {
+    const std::string text = "*page 1 0 0 0 iB\n@ports\n@parts\n"
+                             "part 3 7400 40 60 d\na 0 u 13 0 0 0 hln 100 VALUE=fast\n"
+                             "part 4 TITLEBLK 0 0 U\n@conn\n@junction\n"
+                             "@attributes\na 0 u 13 0 0 0 hln 100 REVISION=B\n"
+                             "@graphics\nr 5 r 0 0 0 30 40\nv 8 v 0 1 2\n3 4\n;\n";
+    // The readers decide on a line's first character and its fields: cut and damage each line
+    // at its first byte and in its middle.
+    std::vector<size_t> positions;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        for (size_t at : {start, (start + end) / 2})
+            if (at < end && (positions.empty() || positions.back() < at))
+                positions.push_back(at);
+        start = end + 1;
+    }
+    std::vector<std::string> variants;
+    for (size_t at : positions)
+        variants.push_back(text.substr(0, at));
+    for (size_t at : positions)
+        for (char c : {'\n', '*', '@', '9'}) {
+            std::string damaged = text;
+            damaged[at] = c;
+            variants.push_back(damaged);
+        }
+    variants.push_back(text + "a 0 u 13 0 0 0 hln 100 LONG=" + std::string(3000, 'x') + "\n");
+    variants.push_back("*page 1 0 0 0 iB\n@parts\npart 99999999999999999999 R 0 0 h\n");
+    variants.push_back("*page 1 0 0 0 iB\n@parts\npart 1 " + std::string(300, 'R') + " 0 0 h\n");
+
+    for (const std::string& v : variants) {
+        readPage back = loadText(v);
+        int rc = 0;
+        const std::string written = writeSection(*back.pg, &rc);
+        takeLogCodes();
+        // A read that failed emptied the page, which then no longer stands for the text (an
+        // empty text has none to stand for).
+        const bool emptied = back.rc != 0 && back.rc != pageerr::symbolsMissing &&
+                             back.rc != pageerr::invalidEndOfPage && back.rc != pageerr::invalidPageOffset &&
+                             back.rc != pageerr::noTempPageFile;
+        EXPECT_TRUE(!emptied || rc != 0) << "an emptied page is written (" << back.rc << "):\n" << v;
+        if (rc != 0) {
+            EXPECT_EQ(written, "") << "a refused page writes nothing:\n" << v;
+            continue;
+        }
+        readPage again = loadText(written);
+        EXPECT_EQ(again.rc, 0) << v << "\n--- written ---\n" << written << logText();
+        EXPECT_EQ(writeSection(*again.pg), written) << v;
+        takeLogCodes();
+    }
+}
+
 TEST_F(DocumentPageSection, WhereASectionMayEnd) {
     const std::string section = "*page 1 0 0 0 iB\n@parts\npart 1 R 0 0 h\n";
     const std::string next = "*page 2 0 0 0 iB\n@parts\n";
