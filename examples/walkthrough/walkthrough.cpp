@@ -1,6 +1,7 @@
 // The suite's libraries on one small design: the alias file of an amplifier gives its parts
 // and nodes, BoardDb builds a board database from them with undoable edits, NimbCapture's
-// configuration and a fabrication preset are read, and every step says what it did.
+// configuration and a fabrication preset are read, a three-page schematic is opened, shown,
+// edited and saved, and every step says what it did.
 #include "aliasserver/alias_interface.h"
 #include "aliasserver/result_codes.h"
 #include "boarddb/args.h"
@@ -19,6 +20,7 @@
 #include "capture/ini_path.h"
 #include "nimbconfig/nimb_config.h"
 #include "platform/paths.h"
+#include "schematic_walk.h"
 
 #include <cstdint>
 #include <cstdio>
@@ -264,8 +266,8 @@ void showPreset(const char* service) {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 3) {
-        std::fprintf(stderr, "usage: %s ALIAS-FILE WORK-FOLDER\n", argv[0]);
+    if (argc != 3 && argc != 4) {
+        std::fprintf(stderr, "usage: %s ALIAS-FILE WORK-FOLDER [SCHEMATIC]\n", argv[0]);
         return 2;
     }
     const std::filesystem::path work = argv[2];
@@ -277,5 +279,9 @@ int main(int argc, char** argv) {
     buildBoard(design, work);
     showSchematicSettings();
     showPreset("Tarvel");
-    return 0;
+    // The bundled schematic stands in the examples folder beside the alias file's.
+    const std::filesystem::path schematicFile =
+        argc == 4 ? std::filesystem::path(argv[3])
+                  : std::filesystem::path(argv[1]).parent_path().parent_path() / "preamp" / "preamp.sch";
+    return showSchematic(schematicFile, work) ? 0 : 1;
 }

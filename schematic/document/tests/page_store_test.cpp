@@ -204,7 +204,7 @@ TEST_F(DocumentPageStore, TargetListsKeepOneOverridePerTargetAndName) {
     EXPECT_EQ(pg->clearTargetLists(), 0);
     EXPECT_TRUE(pg->appliedTargets.empty());
     EXPECT_TRUE(pg->createdTargets.empty());
-    EXPECT_TRUE(sch.targets.contains(design)) << "the design's own target stays the design's";
+    EXPECT_TRUE(sch.pendingTargets.contains(design)) << "the design's own target stays the design's";
 }
 
 } // namespace

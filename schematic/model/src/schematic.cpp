@@ -6,20 +6,35 @@
 #include "capture/part.h"
 #include "capture/pkgdef.h"
 #include "capture/symdef.h"
+#include "capture/target_attr.h"
 
 #include <cstring>
+#include <ctime>
 #include <strings.h>
 
 namespace capture {
 
-schematic::schematic(schematic* parentSchematic) : parent(parentSchematic) {}
+schematic::schematic(schematic* parentSchematic)
+    : parent(parentSchematic), modificationTime(static_cast<int64_t>(std::time(nullptr))) {}
 
 schematic::~schematic() {
     pages.clear();
     pageIndex.clear();
-    for (list2pNode* n = targets.head; n; n = n->next)
-        delete static_cast<attribute*>(n->item);
+    // A pending value that a target list also holds is freed with that list. An instance's
+    // targets are its root's: only its own lines are its to free.
+    for (list2pNode* n = pendingTargets.head; n; n = n->next)
+        if (!targets.contains(n->item))
+            delete static_cast<attribute*>(n->item);
+    pendingTargets.clear();
+    if (!parent)
+        for (list2pNode* n = targets.head; n; n = n->next)
+            delete static_cast<attribute*>(n->item);
     targets.clear();
+    for (list2pNode* n = ownTargets.head; n; n = n->next)
+        delete static_cast<attribute*>(n->item);
+    ownTargets.clear();
+    documentData.reset();
+    file.reset();
 }
 
 page* schematic::addPage() {
@@ -31,24 +46,68 @@ page* schematic::addPage() {
 }
 
 void schematic::addPendingTarget(attribute* a) {
-    if (!a || targets.contains(a))
+    if (!a)
         return;
-    a->flags |= targetflag::heldByDesign;
-    targets.append(a);
+    auto* added = a->isTargetAttr() ? static_cast<targetAttr*>(a) : nullptr;
+    if (!(a->flags & targetflag::heldByDesign)) {
+        bool present = false;
+        for (list2pNode* n = pendingTargets.head; n; n = n->next) {
+            auto* other = static_cast<attribute*>(n->item);
+            auto* t = other->isTargetAttr() ? static_cast<targetAttr*>(other) : nullptr;
+            if (t && t->superseded)
+                continue;
+            if (other == a)
+                present = true;
+            else if (t && added && t->sameTargetAndName(*added))
+                t->markSuperseded();
+        }
+        if (!present) {
+            pendingTargets.append(a);
+            a->flags |= targetflag::heldByDesign;
+        }
+    } else if (!pendingTargets.contains(a)) {
+        pendingTargets.append(a);
+    }
+    stateBits |= stateHeaderChanged;
+    viewFilesStale = 1;
 }
 
 int schematic::getPage(int pageNumber, page** out) const {
-    if (pageNumber < 1 || pageNumber > pageCount())
-        return errPageDoesNotExist;
     if (out)
-        *out = pages[static_cast<size_t>(pageNumber - 1)];
-    return 0;
+        *out = nullptr;
+    for (const auto& entry : pageIndex) {
+        if (entry->number == pageNumber) {
+            if (out)
+                *out = entry->loaded();
+            return 0;
+        }
+    }
+    return errPageDoesNotExist;
 }
 
-void schematic::markModified(int) {
+void schematic::markModified(int timeFlag) {
     schematic* top = root();
+    // A change reached through an instance always dates the design.
+    if (top != this)
+        timeFlag = 1;
+    if (top->simResultState != simResultsNone)
+        top->simResultState = simResultsOutOfDate;
+    if (timeFlag) {
+        top->modifiedSinceNetlist = 1;
+        top->modificationTime = static_cast<int64_t>(std::time(nullptr));
+    }
+    top->viewFilesStale = 1;
     top->headerModified = 1;
     top->changed = 1;
+}
+
+void schematic::markIndexModified() {
+    schematic* top = root();
+    top->modifiedSinceNetlist = 1;
+    top->modificationTime = static_cast<int64_t>(std::time(nullptr));
+    top->stateBits |= stateHeaderChanged;
+    top->viewFilesStale = 1;
+    top->indexModified = 1;
 }
 
 schematic* schematic::root() {

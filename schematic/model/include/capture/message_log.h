@@ -16,12 +16,16 @@ struct logRecord {
     int x = 0;
     int y = 0;
     bool hasPosition = false;
+    bool warning = false; // a warning rather than an error
+    std::string command;  // what the Messages pane runs to show the place ("GOTO ...", "file open ...")
+    std::string source;   // the program or tool that reported it
 };
 
 class messageLog {
 public:
     void add(logRecord record) { records.push_back(std::move(record)); }
     std::vector<logRecord> records;
+    std::string designName; // the design the log belongs to (its file path, or its title)
 };
 
 // Formats the text of a message number with the extra text and adds it to the log.

@@ -3,14 +3,18 @@
 // template counters, its symbol and package libraries, its message log and its place in a
 // hierarchy (the schematic it was opened from, and its instance path).
 
+#include "capture/hier_path.h"
 #include "capture/list2p.h"
 #include "capture/message_log.h"
 #include "capture/name_counters.h"
 #include "capture/liblist.h"
 #include "capture/page_loc.h"
+#include "capture/rev_record.h"
 
 #include <cstdint>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <utility>
 #include <vector>
@@ -19,13 +23,60 @@ namespace capture {
 
 class attribute;
 class page;
+class schematic;
 class schitem;
+class zfile;
+struct xrfEntry;
 
 constexpr int32_t errPageDoesNotExist = 2820;
 
 // Bits of schematic::stateBits.
+constexpr int stateReadFromFile = 0x1;      // read from (or last saved to) its file
 constexpr int stateHeaderChanged = 0x2;     // header data changed since the last save
+constexpr int stateNewDesign = 0x4;         // a new design whose file does not exist yet
+constexpr int stateSaveFailed = 0x8;        // the last save failed after the new file was in place
 constexpr int stateOptimizerChanged = 0x10; // the next save writes the optimizer file
+
+// The connection set-up flags of a design ("@setup" in its file).
+namespace setupflag {
+inline constexpr int unconnectedPins = 1;       // warn about unconnected pins
+inline constexpr int connectViaLabel = 2;       // labels connect wires of the same name
+inline constexpr int connectViaLocalLabels = 4; // labels connect within a page only
+inline constexpr int noStimulusWarnings = 8;    // warn about external ports without a stimulus
+inline constexpr int autoStimulus = 16;         // make stimuli for external ports
+} // namespace setupflag
+
+// The simulation results of a design, as its revision records tell.
+enum simResults : int {
+    simResultsNone = 0,       // none recorded
+    simResultsProduced = 1,   // produced by the last simulation, not yet located
+    simResultsNotFound = 2,   // could not be found
+    simResultsLocated = 3,    // located in the output file (or to be located)
+    simResultsOutOfDate = 4,  // the design changed after they were made
+};
+
+// The modification state a page's undo keeps and puts back.
+struct schematicStateRecord {
+    int modifiedSinceNetlist = 0;
+    int stateBits = 0;
+    int viewFilesStale = 0;
+    int64_t modificationTime = 0;
+};
+
+// A found item: the item, its page and its design (whose reference count the hit holds).
+struct pageHit {
+    schitem* item = nullptr;
+    page* pg = nullptr;
+    schematic* design = nullptr;
+};
+// Appends the hit unless an equal one is there (taking a reference on its design); 1 when added.
+int appendUniqueHit(std::vector<pageHit>& hits, const pageHit& hit);
+
+// What the document layer keeps with a design beyond these members (its set-up sections, its
+// cross-reference file, its view files, its tree node): a base the model can destroy.
+struct schematicDocumentData {
+    virtual ~schematicDocumentData() = default;
+};
 
 // The class of page item that a symbol's type letter selects.
 enum class itemKind { none, annotation, part, marker, port, viewPoint };
@@ -41,19 +92,23 @@ public:
     // ---- pages ----
     // A new empty page at the end, with its index entry.
     page* addPage();
-    int pageCount() const { return static_cast<int>(pages.size()); }
+    // The number of pages: one index entry each, loaded or not.
+    int pageCount() const { return static_cast<int>(pageIndex.size()); }
+    // The loaded page of that number, or null when it is not loaded; 2820 when there is none.
     int getPage(int pageNumber, page** out) const;
 
     // ---- ids and modification ----
     uint32_t newItemId() { return nextItemId++; }
     void markModified(int timeFlag);
-    int isModified() const { return headerModified; }
-    void markIndexModified() { indexModified = 1; }
+    int isModified() const { return headerModified || (stateBits & stateHeaderChanged) ? 1 : 0; }
+    // The page index changed: on the root, changed since its netlist, now, header changed.
+    void markIndexModified();
     // Whether the simulation data-collection choices name anything.
     int collectsSimulationData() const { return simDataCollection.empty() ? 0 : 1; }
 
     // ---- target attributes ----
-    // Takes a target attribute into the design's target list (which frees it), unless there.
+    // Takes a target attribute made while editing into the pending list (which a save commits
+    // into the target list); an older pending value of the same target and name is superseded.
     void addPendingTarget(attribute* a);
 
     // ---- hierarchy ----
@@ -77,6 +132,9 @@ public:
     const char* attributeValue(const char* name) const;
     void setAttributeValue(const char* name, const char* value);
     const char* translatorValue(const char* name) const;
+    const char* implementation() const;
+    int isXilinxImplementation() const;
+    std::string companionFileName(const char* extension) const;
 
     schematic* parent = nullptr;
     pageLocList pageIndex;    // the page index; each entry owns its loaded page
@@ -86,6 +144,8 @@ public:
     curlibs symbolLibraries;
     pkgliblist packageLibraries;
     messageLog log;
+    revList revisions;
+    hierPath hierarchy; // this instance's path from the root; empty for a root schematic
     std::string filePath;
     std::string instancePath;                                     // empty for a root schematic
     std::vector<std::pair<std::string, std::string>> attributes;  // IMPL, FAMILY, ...
@@ -101,6 +161,122 @@ public:
     int holdsSubcircuitParams = 0; // a page read placed a "subparam" part
     int stateBits = 0;             // stateHeaderChanged, stateOptimizerChanged
     int optimizerDirty = 0;        // the optimizer files must be written again
+
+    // ==== the design as a document (defined in capture_document) ====
+    // -- its file: header and page index
+    int load(const char* path);
+    int openFile(const char* path, const char* mode);
+    int writeHeader(int64_t* pageAreaStartOut, zfile* target, const list2p* extraTargets);
+    char* readVersion(char* line);
+    char* readLibraries(char* line);
+    char* readTargets(char* line);
+    char* readAttributes(char* line);
+    char* readTranslators(char* line);
+    char* readSetup(char* line);
+    char* readIndex(char* line);
+    char* readStatus(char* line);
+    // The simulation and netlist state that the revision records of a root tell.
+    void deriveRevisionState();
+    int writeLibraries(zfile& out) const;
+    int writeSetup(zfile& out) const;
+    // -- saving and creating
+    int save(const char* path);
+    // Writes every loaded page with unsaved changes to its parked page file; the first error
+    // (2899 for a page that still shows missing symbols).
+    int parkModifiedPages();
+    int gatherPages(std::unique_ptr<zfile>& out);
+    int createNew(const char* path);
+    int writeCopy(const char* path, const char* xrefPath, const list2p* extraTargets,
+                  const std::vector<xrfEntry>* extraXref);
+    int writeViewFiles(const char* viewExtension, const char* xrefExtension, int force, const list2p* extraTargets,
+                       const std::vector<xrfEntry>* extraXref);
+    // -- design state
+    void markHeaderChanged();
+    int isDocumentModified() const;
+    void setModifiedSinceNetlist(int flag);
+    schematicStateRecord getStateRecord() const;
+    void setStateRecord(const schematicStateRecord& record);
+    int isNetlistCurrent(const char* tool) const;
+    int isPackaged() const;
+    void setAttribute(const char* name, const char* value);
+    void setImplementation(const char* value);
+    void storeNetlistSettings();
+    std::string expandLabel(const char* label);
+    int collectChildSchematicNames(std::vector<std::string>& out);
+    // -- pages
+    pageLoc* findPageEntry(int number) const;
+    int loadPage(int number, page** out, int withResults);
+    int loadPageChecked(int number, page** out, int withResults);
+    int scanPage(int number, std::unique_ptr<page>& out);
+    int unloadPage(int number);
+    int parkPageText(int number, std::unique_ptr<zfile> text, int32_t length, std::unique_ptr<pageLoc> newEntry,
+                     int bits);
+    int rebuildPageIndex();
+    std::vector<std::string> pageNames() const;
+    page* insertPage(int number, const char* name);
+    int insertLoadedPage(int number, std::unique_ptr<page> pg, const char* name);
+    int copyPageFrom(schematic& other, int number, int newNumber);
+    int deletePage(int number);
+    int visitAllPages(const std::function<int(page&)>& visitor);
+    int forEveryPart(const std::function<int(schitem&)>& operation, int scanOnly);
+    int findItemById(uint32_t id, std::vector<pageHit>& hits);
+    int convertOldPages();
+    schitem* placeTitleBlock(page& pg);
+    // Makes `pages` the loaded pages again, in page order.
+    void refreshLoadedPages();
+    // -- libraries
+    int openListedLibraries();
+    int reopenListedLibraries();
+    void setLibraryLines(const std::vector<std::string>& texts);
+    void copyLibraryLines(std::vector<std::string>& out) const;
+    void addLibraryLine(const libraryRef& symbolLibrary, const libraryRef& packageLibrary);
+    void addLibraryName(const char* name);
+    int removeLibraryLine(const char* name);
+    int hasOtherLibraryLine(const char* path) const;
+    int addLibraries(const libraryRef& symbolLibrary, const libraryRef& packageLibrary);
+    liblist& gatherSymbolLibraries(liblist& out) const;
+    int setFamily(const char* family);
+    // -- target attributes
+    std::string instancePathText() const;
+    void setInstancePath(const hierPath& path, const char* key);
+    void setHierarchySeparator();
+    int targetsMatching(const std::string& text, list2p& out) const;
+    int collectTargetsFor(const schematic& other, list2p& out) const;
+    int rebuildTargetSubset(const list2p& from);
+    void clearTargets();
+    int applyTargetsToPage(page& pg);
+    int setInstanceEditMode(int on);
+    int commitPendingTargets();
+    int setTargetByKind(const char* target, int kind, const char* value);
+    int setTargetByName(const char* target, const char* name, const char* value);
+    int removeTargets(int mode, page* pg);
+    int removePackagingTargets();
+    void targetsClosing();
+    // Moves the page numbers of the targets on pages firstPage..lastPage by delta.
+    void movePageTargets(int firstPage, int lastPage, int delta);
+    // Fills the defaults of a design about to be read or set up: its set-up flags from the
+    // configuration, a root's default translators, its document data.
+    void prepareDocumentDefaults();
+
+    std::unique_ptr<zfile> file;           // the open ".sch" file, or none
+    uint32_t pageAreaChecksum = 0;         // of the page area as last assembled
+    int fileMajor = 0;                     // version of the program that wrote the file read
+    int fileMinor = 0;
+    int filePatch = 0;
+    int64_t pageAreaStart = 0;             // file offset of the first page section
+    int netlistHierarchical = 0;           // netlist settings: hierarchical or flat
+    int paramsGlobal = 0;                  // netlist settings: parameters made global
+    std::string templateChoice = "template";
+    int modifiedSinceNetlist = 1;          // changed since its netlist was made
+    int64_t modificationTime = 0;          // of the last change
+    int simResultState = simResultsNone;
+    int setupFlags = 0;                    // setupflag bits
+    int refCount = 0;                      // references held through the list of open designs
+    std::string instanceKey;               // names the instance from the root; empty for a root
+    list2p ownTargets;                     // an instance's own "@targets" lines (owned)
+    list2p pendingTargets;                 // made while editing, not yet committed (owned)
+    std::optional<std::vector<std::string>> libraryLines; // the "@libraries" lines as read
+    std::unique_ptr<schematicDocumentData> documentData;
 
 private:
     mutable std::string locationText_;

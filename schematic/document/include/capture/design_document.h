@@ -1,0 +1,40 @@
+#pragma once
+// What the document layer keeps with a design beyond the data model's members: its simulation
+// set-up and signal-integrity settings (kept as read), its cross-reference file, its view files
+// and its node in the navigation tree. The model's schematic holds it through its
+// documentData slot; designData() makes it on first use.
+
+#include "capture/design_sections.h"
+#include "capture/schematic.h"
+#include "capture/xref_file.h"
+
+#include <memory>
+#include <string>
+
+namespace capture {
+
+class schematicTreeNode;
+
+// Where a target attribute's value came from (bits of its flag word).
+namespace targetorigin {
+inline constexpr uint32_t fromPackaging = 0x02;      // made by packaging
+inline constexpr uint32_t fromBackAnnotation = 0x20; // made by back annotation
+} // namespace targetorigin
+
+struct designDocumentData : schematicDocumentData {
+    ~designDocumentData() override; // deletes the view files
+
+    analysisSet analysis;
+    std::unique_ptr<siSettings> si;  // root designs only
+    std::unique_ptr<xrfFile> xref;   // root designs only
+    std::string viewFilePath;        // the simulation view file (".scv"), deleted with the design
+    std::string viewXrefPath;        // its cross-reference file (".xrv")
+    schematicTreeNode* treeNode = nullptr; // not owned: the navigation tree's
+};
+
+// The design's document data, made on first use (a root also gets its cross-reference object
+// and signal-integrity settings).
+designDocumentData& designData(schematic& sch);
+const designDocumentData* designDataIf(const schematic& sch);
+
+} // namespace capture

@@ -1,0 +1,63 @@
+#pragma once
+// The cross-reference file of a root design (".xrf" beside the ".sch"): which reference
+// designator, gate, package and pin-out type packaging gave to each instance of a part. One
+// entry a line, fields separated by tabs:
+//
+//   <key>\t<refdes>:<gate>\t<package>\t<pin-out type>\n
+//
+// The key is the instance's target path. Files of designs older than version 7 name their
+// instances in the older path notation, which loading converts.
+
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class zpath;
+
+// One line of the file.
+struct xrfEntry {
+    std::string key;
+    std::string refdes;
+    std::string gate;
+    std::string package;
+    std::string pinOutType;
+    bool live = true; // replaced entries stay until the next save, not written
+};
+
+class xrfFile {
+public:
+    using entry = xrfEntry;
+
+    // Reads the file once: 0, 2883 when there is no file (the object stays empty), 2885 on a
+    // line that does not give the four fields (the lines before it are kept).
+    int load(const zpath& path, bool oldFormat);
+    // Writes the live entries to the path through the atomic writer; 0 or 1034-style file
+    // error 801. A design without entries writes no file, unless one is there to be emptied.
+    int save(const zpath& path);
+    // Copies the loaded file into the backup folder; 0 when there is nothing to copy.
+    int backup();
+    // The live entries and the extra ones into another file; 0 or 801.
+    int writeTo(const zpath& path, const std::vector<entry>& extra) const;
+    // The text of every live entry (and the extra ones) as the file holds it.
+    std::string text(const std::vector<entry>* extra = nullptr) const;
+    void clear();
+
+    // The package and pin-out type of a reference designator; 2884 when unknown.
+    int lookupColumns(const std::string& refdes, std::string& package, std::string& pinOutType) const;
+    // The key of the entry of "<refdes><gate>"; 2884 when unknown.
+    int findKey(const std::string& refdesGate, std::string& key) const;
+    std::vector<std::string> keysOf(const std::string& refdes) const;
+    // Replaces the entry of the key by a copy with a new designator and gate; 2884 when unknown.
+    int reassign(const std::string& key, const std::string& refdes, const std::string& gate);
+    void add(entry e) { entries.push_back(std::move(e)); }
+
+    const std::string& loadedPath() const { return loadedPath_; }
+
+    std::vector<entry> entries;
+
+private:
+    std::string loadedPath_; // native path of the file read, for the backup
+};
+
+} // namespace capture

@@ -1,0 +1,430 @@
+// Saving a design. The file is rewritten as a whole: the page area (every page's text in
+// index order) is assembled first in a temporary file, the old file is backed up, and the new
+// header and the page area are written through the atomic writer as one new file that
+// replaces the old one only when it is complete. Until then the index entries keep pointing at
+// the old file and at the parked page files, so a failure at any step leaves the old file
+// byte-identical and the design able to reach every page.
+#include "capture/cfg_keys.h"
+#include "capture/design_document.h"
+#include "capture/document_strings.h"
+#include "capture/error_reporter.h"
+#include "capture/file_errors.h"
+#include "capture/page.h"
+#include "capture/page_loc.h"
+#include "capture/path_search.h"
+#include "capture/sch_err_handler.h"
+#include "capture/schematic.h"
+#include "capture/schematic_tree.h"
+#include "capture/string_table.h"
+#include "capture/zfile.h"
+#include "capture/zpath.h"
+
+#include "platform/atomic_file.h"
+
+#include <cstdio>
+#include <vector>
+
+namespace capture {
+
+namespace {
+
+constexpr size_t kCopyBlock = 1024;
+
+// A temporary file of the save, removed from the disk when the object goes.
+struct saveTempFile {
+    std::unique_ptr<zfile> file;
+
+    int open(const char* prefix) {
+        zfile* raw = nullptr;
+        if (openTempFile("w+b", &raw, nullptr, nullptr, prefix, nullptr) != 0 || !raw)
+            return docerr::noTempFile;
+        file.reset(raw);
+        return 0;
+    }
+    void remove() {
+        if (!file)
+            return;
+        const zpath path = file->getPath();
+        file->close();
+        file.reset();
+        path.removeFile();
+    }
+    ~saveTempFile() { remove(); }
+};
+
+// Appends `length` bytes of the source from its current position to the target file.
+int copyBytes(zfile& source, int64_t length, zfile& target) {
+    char block[kCopyBlock];
+    while (length > 0) {
+        const size_t want = length < static_cast<int64_t>(sizeof block) ? static_cast<size_t>(length) : sizeof block;
+        size_t got = 0;
+        if (int rc = source.read(block, 1, want, &got))
+            return rc;
+        if (got == 0)
+            return fileErr::readMode;
+        if (int rc = target.write(block, 1, got))
+            return rc;
+        length -= static_cast<int64_t>(got);
+    }
+    return 0;
+}
+
+// Streams a whole temporary file into the atomic writer.
+bool streamInto(zfile& source, platform::AtomicFileWriter& writer) {
+    if (source.seek(0, SEEK_SET) != 0)
+        return false;
+    char block[64 * 1024];
+    for (;;) {
+        size_t got = 0;
+        if (source.read(block, 1, sizeof block, &got) != 0)
+            return false;
+        if (got == 0)
+            return true;
+        if (!writer.write(std::string_view(block, got)))
+            return false;
+    }
+}
+
+void reportWriteRefused(schematic& sch, const char* path, const std::string& reason) {
+    registerDocumentStrings();
+    std::string text = writeDetailText(path);
+    if (!reason.empty())
+        text += " " + reason;
+    schematicErrorHandler().report(docerr::cannotWrite, text.c_str(), nullptr, -1, schErrHandler::kNoPosition,
+                                   schErrHandler::kNoPosition, sch.getMessageLog());
+}
+
+// The offsets and lengths of the index entries, to put back after a header write that
+// rewrote them for a save that did not happen.
+struct savedEntryPlaces {
+    std::vector<std::pair<int32_t, int32_t>> places;
+
+    explicit savedEntryPlaces(const pageLocList& index) {
+        for (const auto& e : index)
+            places.emplace_back(e->offset, e->length);
+    }
+    void restore(pageLocList& index) const {
+        for (size_t i = 0; i < index.size() && i < places.size(); ++i) {
+            index[i]->offset = places[i].first;
+            index[i]->length = places[i].second;
+        }
+    }
+};
+
+} // namespace
+
+int schematic::parkModifiedPages() {
+    int first = 0;
+    for (auto& entry : pageIndex) {
+        page* pg = entry->loaded();
+        if (!pg || !(pg->stateFlags & (pageflag::fresh | pageflag::modified)))
+            continue;
+        const int rc = pg->write(nullptr, nullptr);
+        if (rc && !first)
+            first = rc;
+        if (!rc) {
+            stateBits |= stateHeaderChanged;
+            viewFilesStale = 1;
+        }
+    }
+    return first;
+}
+
+int schematic::gatherPages(std::unique_ptr<zfile>& out) {
+    registerDocumentStrings();
+    saveTempFile area;
+    if (int rc = area.open("upd"))
+        return rc;
+    for (auto& entry : pageIndex) {
+        int32_t length = 0;
+        zfile* source = nullptr;
+        if (int rc = entry->openForRead(&length, &source))
+            return rc;
+        if (length == 0 || !source) {
+            // A page that was never written: the loaded page when there is one (a new page
+            // may already hold its title block), else an empty page with its attributes.
+            int rc = 0;
+            if (page* loadedPage = entry->loaded()) {
+                rc = loadedPage->write(nullptr, nullptr);
+            } else {
+                page blank(this, entry.get());
+                blank.initPageAttributes();
+                rc = blank.write(nullptr, nullptr);
+            }
+            if (rc)
+                return rc;
+            if (entry->openForRead(&length, &source) != 0 || length == 0 || !source)
+                return docerr::noTempPageFile;
+        }
+        if (int rc = copyBytes(*source, length, *area.file))
+            return rc;
+    }
+    if (int rc = area.file->flush())
+        return rc;
+    pageAreaChecksum = area.file->checksumFrom(0);
+    out = std::move(area.file);
+    return 0;
+}
+
+int schematic::createNew(const char* path) {
+    registerDocumentStrings();
+    prepareDocumentDefaults();
+    stateBits = stateNewDesign;
+    zpath target;
+    if (path && *path) {
+        target.constructNormalized(path);
+        if (target.exists())
+            return docerr::fileExists;
+    }
+    file.reset();
+    if (!path || !*path)
+        return docerr::cannotWrite;
+    // Nothing is created on the disk until the design is first saved.
+    filePath = target.fullPath();
+    if (!parent) {
+        log.designName = filePath;
+        zpath xrefPath;
+        xrefPath.constructFromText(companionFileName(".xrf"));
+        const int rc = designData(*this).xref->load(xrefPath, false);
+        return rc == docerr::noXrefFile ? 0 : rc;
+    }
+    return 0;
+}
+
+int schematic::save(const char* path) {
+    registerDocumentStrings();
+    if (instanceEdit) {
+        commitPendingTargets();
+        stateBits = stateReadFromFile;
+        return 0;
+    }
+    if (!path || !*path) {
+        reportWriteRefused(*this, "", "");
+        return docerr::cannotWrite;
+    }
+    zpath target;
+    target.constructNormalized(path);
+    zpath current;
+    if (!filePath.empty())
+        current.constructNormalized(filePath);
+    const bool samePath = current.isNotEmpty() && target.equals(current);
+    if (!samePath) {
+        // A design is always saved with the extension ".sch".
+        target.replaceExtension(".sch");
+    }
+    if (target.exists() && target.isReadOnly() == 1) {
+        reportWriteRefused(*this, target.fullPathText(), "the file is read-only");
+        return docerr::cannotWrite;
+    }
+
+    // Pages with unsaved changes are parked first, so that gathering only copies texts and a
+    // change is never lost to the text the page was read from.
+    if (int rc = parkModifiedPages())
+        return rc;
+
+    const int staleBefore = viewFilesStale;
+    viewFilesStale = 0;
+    std::unique_ptr<zfile> area;
+    if (int rc = gatherPages(area)) {
+        viewFilesStale = staleBefore;
+        return rc;
+    }
+    saveTempFile areaFile;
+    areaFile.file = std::move(area);
+    designDocumentData& data = designData(*this);
+
+    const savedEntryPlaces places(pageIndex);
+    if (samePath && !(stateBits & stateNewDesign) && file &&
+        file->getState() != static_cast<int>(zfileState::failed)) {
+        if (data.xref)
+            if (const int xrefBackup = data.xref->backup())
+                errorReporter::showError(xrefBackup, 0, "Cannot back up xrf file");
+        if (file->backupTo(std::string(cfg::BACKUP.value)) != 0) {
+            // The old file stays as it was; the design goes to a file of its own instead, and
+            // the save counts as failed so that nobody takes the design for saved.
+            saveTempFile copy;
+            int rc = copy.open("sch");
+            int64_t start = 0;
+            if (!rc)
+                rc = writeHeader(&start, copy.file.get(), nullptr);
+            if (!rc && areaFile.file->seek(0, SEEK_SET) == 0)
+                rc = copyBytes(*areaFile.file, areaFile.file->getPath().fileSize(), *copy.file);
+            if (!rc)
+                rc = copy.file->close();
+            places.restore(pageIndex);
+            viewFilesStale = staleBefore;
+            if (rc)
+                return rc;
+            const std::string kept = copy.file->pathText();
+            copy.file.reset(); // the copy stays on the disk
+            errorReporter::showError(docerr::backupFailed, 0, kept.c_str());
+            return docerr::backupFailed;
+        }
+    }
+
+    commitPendingTargets();
+
+    saveTempFile header;
+    int64_t headerLength = 0;
+    int rc = header.open("upd");
+    if (!rc)
+        rc = writeHeader(&headerLength, header.file.get(), nullptr);
+    if (!rc)
+        rc = header.file->flush();
+    if (rc) {
+        places.restore(pageIndex);
+        viewFilesStale = staleBefore;
+        return rc;
+    }
+
+    {
+        platform::AtomicFileWriter writer(target.nativePath());
+        const bool written = writer.ok() && streamInto(*header.file, writer) &&
+                             streamInto(*areaFile.file, writer) && writer.commit();
+        if (!written) {
+            places.restore(pageIndex);
+            viewFilesStale = staleBefore;
+            reportWriteRefused(*this, target.fullPathText(), writer.error());
+            return docerr::cannotWrite;
+        }
+    }
+
+    // The new file is in place: the design reads its pages from it from now on.
+    if (!samePath || !file) {
+        if (int bind = openFile(target.fullPathText(), "rb")) {
+            stateBits = stateSaveFailed;
+            return bind;
+        }
+    } else {
+        file->close(); // reopened by path on its next use: the new file
+    }
+    pageAreaStart = headerLength;
+    rebasePageLocs(pageIndex, static_cast<int32_t>(headerLength), file.get());
+    stateBits = stateReadFromFile;
+    headerModified = 0;
+    changed = 0;
+    indexModified = 0;
+
+    int result = 0;
+    if (data.xref && !parent) {
+        zpath xrefPath;
+        xrefPath.constructFromText(companionFileName(".xrf"));
+        result = data.xref->save(xrefPath);
+    }
+    if (!samePath) {
+        if (data.treeNode && activeSchematicTree())
+            activeSchematicTree()->renameDesignNode(data.treeNode, filePath);
+        for (std::string* viewPath : {&data.viewFilePath, &data.viewXrefPath}) {
+            if (!viewPath->empty()) {
+                zpath old;
+                old.constructFromText(*viewPath);
+                old.removeFile();
+                viewPath->clear();
+            }
+        }
+    }
+    return result;
+}
+
+int schematic::writeCopy(const char* path, const char* xrefPath, const list2p* extraTargets,
+                         const std::vector<xrfEntry>* extraXref) {
+    registerDocumentStrings();
+    if (!path || !*path)
+        return docerr::noTempFile;
+    saveTempFile area;
+    if (int rc = area.open("upd"))
+        return rc;
+    std::vector<int32_t> lengths;
+    for (auto& entry : pageIndex) {
+        page* pg = entry->loaded();
+        int32_t length = 0;
+        if (pg && (pg->stateFlags & (pageflag::fresh | pageflag::modified))) {
+            if (int rc = pg->write(area.file.get(), &length))
+                return rc;
+        } else {
+            zfile* source = nullptr;
+            if (int rc = entry->openForRead(&length, &source))
+                return rc;
+            if (source)
+                if (int rc = copyBytes(*source, length, *area.file))
+                    return rc;
+        }
+        lengths.push_back(length);
+    }
+    if (int rc = area.file->flush())
+        return rc;
+
+    const savedEntryPlaces places(pageIndex);
+    for (size_t i = 0; i < pageIndex.size(); ++i)
+        pageIndex[i]->length = lengths[i];
+    saveTempFile header;
+    int rc = header.open("upd");
+    if (!rc)
+        rc = writeHeader(nullptr, header.file.get(), extraTargets);
+    if (!rc)
+        rc = header.file->flush();
+    places.restore(pageIndex);
+    if (rc)
+        return rc;
+
+    zpath target;
+    target.constructNormalized(path);
+    platform::AtomicFileWriter writer(target.nativePath());
+    if (!writer.ok() || !streamInto(*header.file, writer) || !streamInto(*area.file, writer) || !writer.commit())
+        return docerr::noTempFile;
+    if (xrefPath && *xrefPath && designData(*this).xref) {
+        zpath xref;
+        xref.constructNormalized(xrefPath);
+        static const std::vector<xrfEntry> none;
+        return designData(*this).xref->writeTo(xref, extraXref ? *extraXref : none);
+    }
+    return 0;
+}
+
+int schematic::writeViewFiles(const char* viewExtension, const char* xrefExtension, int force,
+                              const list2p* extraTargets, const std::vector<xrfEntry>* extraXref) {
+    if (!force && !viewFilesStale)
+        return 0;
+    designDocumentData& data = designData(*this);
+    if (!instanceEdit) {
+        if (data.viewFilePath.empty()) {
+            const std::string companion = companionFileName(viewExtension);
+            if (!companion.empty()) {
+                data.viewFilePath = companion;
+            } else {
+                zpath temp;
+                if (makeTempFileName(temp, "upd", nullptr, nullptr, viewExtension, 0) != 0)
+                    return docerr::noTempFile;
+                data.viewFilePath = temp.fullPath();
+            }
+        }
+        if (data.viewXrefPath.empty()) {
+            zpath xref;
+            xref.constructFromText(data.viewFilePath);
+            xref.replaceExtension(xrefExtension);
+            data.viewXrefPath = xref.fullPath();
+        }
+        const int rc = writeCopy(data.viewFilePath.c_str(), data.viewXrefPath.c_str(), extraTargets, extraXref);
+        if (rc == 0)
+            viewFilesStale = 0;
+        return rc;
+    }
+    // An instance being edited: the root writes the files, with this instance's values that
+    // are not committed yet.
+    viewFilesStale = 0;
+    list2p pending;
+    for (auto& entry : pageIndex) {
+        page* pg = entry->loaded();
+        if (!pg || !(pg->stateFlags & (pageflag::fresh | pageflag::modified)))
+            continue;
+        for (list2p* l : {&pg->appliedTargets, &pg->createdTargets})
+            for (list2pNode* n = l->head; n; n = n->next)
+                pending.append(n->item);
+    }
+    const int rc = parent ? parent->writeViewFiles(viewExtension, xrefExtension, force, &pending, extraXref) : 0;
+    if (rc)
+        viewFilesStale = 1;
+    return rc;
+}
+
+} // namespace capture

@@ -1,0 +1,164 @@
+#include "capture/xref_file.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/document_strings.h"
+#include "capture/file_errors.h"
+#include "capture/target_attr.h"
+#include "capture/zfile.h"
+#include "capture/zpath.h"
+
+#include "platform/atomic_file.h"
+
+#include <fstream>
+#include <strings.h>
+
+namespace capture {
+
+namespace {
+
+// Splits "<key>\t<refdes>:<gate>\t<package>\t<pin-out type>"; false when a field is missing.
+bool parseXrefLine(const std::string& line, xrfFile::entry& out) {
+    std::vector<std::string> fields;
+    size_t start = 0;
+    for (;;) {
+        const size_t tab = line.find('\t', start);
+        fields.push_back(line.substr(start, tab == std::string::npos ? std::string::npos : tab - start));
+        if (tab == std::string::npos)
+            break;
+        start = tab + 1;
+    }
+    if (fields.size() != 4 || fields[0].empty())
+        return false;
+    const size_t colon = fields[1].find(':');
+    if (colon == std::string::npos)
+        return false;
+    out.key = fields[0];
+    out.refdes = fields[1].substr(0, colon);
+    out.gate = fields[1].substr(colon + 1);
+    out.package = fields[2];
+    out.pinOutType = fields[3];
+    out.live = true;
+    return true;
+}
+
+} // namespace
+
+int xrfFile::load(const zpath& path, bool oldFormat) {
+    registerDocumentStrings();
+    entries.clear();
+    loadedPath_.clear();
+    const auto native = path.existingNativePath();
+    std::ifstream in(native, std::ios::binary);
+    if (path.isEmpty() || !in)
+        return docerr::noXrefFile;
+    loadedPath_ = native.string();
+    std::string line;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (line.empty() || line[0] == '#')
+            continue;
+        entry e;
+        if (!parseXrefLine(line, e))
+            return docerr::badXrefLine;
+        if (oldFormat) {
+            targetAttr converted(e.key.c_str(), "", "");
+            converted.convertOldPath();
+            e.key = converted.targetPath();
+        }
+        entries.push_back(std::move(e));
+    }
+    return 0;
+}
+
+std::string xrfFile::text(const std::vector<entry>* extra) const {
+    std::string out;
+    auto put = [&out](const entry& e) {
+        if (e.live)
+            out += e.key + '\t' + e.refdes + ':' + e.gate + '\t' + e.package + '\t' + e.pinOutType + '\n';
+    };
+    for (const entry& e : entries)
+        put(e);
+    if (extra)
+        for (const entry& e : *extra)
+            put(e);
+    return out;
+}
+
+int xrfFile::save(const zpath& path) {
+    if (path.isEmpty())
+        return 0;
+    const std::string body = text();
+    if (body.empty() && !path.exists())
+        return 0;
+    if (!platform::writeFileAtomically(path.nativePath(), body))
+        return fileErr::diskFull;
+    loadedPath_ = path.nativePath().string();
+    return 0;
+}
+
+int xrfFile::writeTo(const zpath& path, const std::vector<entry>& extra) const {
+    if (path.isEmpty())
+        return 0;
+    return platform::writeFileAtomically(path.nativePath(), text(&extra)) ? 0 : fileErr::diskFull;
+}
+
+int xrfFile::backup() {
+    if (loadedPath_.empty())
+        return 0;
+    zpath source;
+    source.constructNormalized(loadedPath_);
+    if (!source.exists())
+        return 0;
+    zfile file(source, "rb");
+    return file.backupTo(std::string(cfg::BACKUP.value));
+}
+
+void xrfFile::clear() {
+    entries.clear();
+}
+
+int xrfFile::lookupColumns(const std::string& refdes, std::string& package, std::string& pinOutType) const {
+    for (const entry& e : entries) {
+        if (e.live && strcasecmp(e.refdes.c_str(), refdes.c_str()) == 0) {
+            package = e.package;
+            pinOutType = e.pinOutType;
+            return 0;
+        }
+    }
+    return docerr::noXrefEntry;
+}
+
+int xrfFile::findKey(const std::string& refdesGate, std::string& key) const {
+    for (const entry& e : entries) {
+        if (e.live && strcasecmp((e.refdes + e.gate).c_str(), refdesGate.c_str()) == 0) {
+            key = e.key;
+            return 0;
+        }
+    }
+    return docerr::noXrefEntry;
+}
+
+std::vector<std::string> xrfFile::keysOf(const std::string& refdes) const {
+    std::vector<std::string> keys;
+    for (const entry& e : entries)
+        if (e.live && strcasecmp(e.refdes.c_str(), refdes.c_str()) == 0)
+            keys.push_back(e.key);
+    return keys;
+}
+
+int xrfFile::reassign(const std::string& key, const std::string& refdes, const std::string& gate) {
+    for (entry& e : entries) {
+        if (e.live && e.key == key) {
+            entry copy = e;
+            e.live = false;
+            copy.refdes = refdes;
+            copy.gate = gate;
+            entries.push_back(std::move(copy));
+            return 0;
+        }
+    }
+    return docerr::noXrefEntry;
+}
+
+} // namespace capture

@@ -1,0 +1,425 @@
+// A design as a file: three pages written, checked by a reader of our own in Python, read
+// back page by page, saved again byte for byte; pages inserted and deleted; a damaged page
+// index; failed saves at every step of the atomic writer; missing symbols; and viewing a
+// design without touching its folder.
+#include "capture/cfg_keys.h"
+#include "capture/document_strings.h"
+#include "capture/page.h"
+#include "capture/page_loc.h"
+#include "capture/part.h"
+#include "capture/schematic.h"
+#include "capture/target_attr.h"
+
+#include "section_fixture.h"
+
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <tsn_test/support.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+#include <string>
+#include <vector>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+class DocumentSchematicFile : public ::testing::Test, protected test::sectionFixture {
+protected:
+    std::string path;
+    std::string savedBackup;
+
+    void SetUp() override {
+        path = (folder / "design.sch").string();
+        fs::create_directories(folder / "backups");
+        savedBackup = cfg::BACKUP.c_str();
+        cfg::BACKUP.set((folder / "backups").string().c_str());
+        pg->location->setName("Input");
+        sch.insertPage(2, "Gain");
+        sch.insertPage(3, "Output");
+        for (int n = 1; n <= 3; ++n) {
+            page* p = nullptr;
+            ASSERT_EQ(sch.getPage(n, &p), 0);
+            ASSERT_NE(p, nullptr);
+            for (int i = 0; i < n; ++i)
+                addResistor(*p, 100 * (i + 1), 50 * n);
+        }
+        ASSERT_EQ(sch.save(path.c_str()), 0) << logText();
+    }
+
+    void TearDown() override { cfg::BACKUP.set(savedBackup.c_str()); }
+
+    part* addResistor(page& p, int32_t x, int32_t y) {
+        auto* r = new part("R", resistor, "h", x, y, p.owner->newItemId(), &p);
+        r->addToPage(&p, nullptr);
+        p.markModified(1);
+        return r;
+    }
+
+    // A design read from a file, given the fixture's libraries after its header is read.
+    void open(schematic& design, const std::string& file, bool withLibraries = true) {
+        ASSERT_EQ(design.load(file.c_str()), 0);
+        if (withLibraries) {
+            design.symbolLibraries.append(symbols);
+            design.packageLibraries.append(packages);
+        }
+    }
+
+    static int partCount(schematic& design, int number) {
+        page* p = nullptr;
+        EXPECT_EQ(design.loadPage(number, &p, 0), 0);
+        return p ? p->parts.count() : -1;
+    }
+
+    // Every file of the folder with its bytes.
+    std::map<std::string, std::string> folderContents() const {
+        std::map<std::string, std::string> found;
+        for (const auto& e : fs::recursive_directory_iterator(folder.path()))
+            if (e.is_regular_file())
+                found[e.path().string()] = tsn::test::readFile(e.path().string());
+        return found;
+    }
+
+    // The independent reader's listing of the file ("<number> <offset> <length> <name>").
+    std::string checkedListing(const std::string& file) {
+        const auto run = tsn::test::runTool(
+            {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "check_schematic_file.py").string(), file},
+            "");
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        return run.output;
+    }
+};
+
+TEST_F(DocumentSchematicFile, ThreePagesReadBackLazilyAndSaveAgainByteForByte) {
+    const std::string written = tsn::test::readFile(path);
+    const std::string listing = checkedListing(path);
+    EXPECT_NE(listing.find("1 0 "), std::string::npos) << listing;
+    for (const char* name : {" Input\n", " Gain\n", " Output\n"})
+        EXPECT_NE(listing.find(name), std::string::npos) << listing;
+
+    schematic reread;
+    open(reread, path);
+    EXPECT_EQ(reread.pageCount(), 3);
+    EXPECT_EQ(reread.pageNames(), (std::vector<std::string>{"Input", "Gain", "Output"}));
+    EXPECT_EQ(partCount(reread, 2), 2);
+    EXPECT_EQ(reread.findPageEntry(1)->loaded(), nullptr) << "only the page asked for is read";
+    EXPECT_EQ(reread.findPageEntry(3)->loaded(), nullptr);
+
+    const std::string copy = (folder / "copy.sch").string();
+    ASSERT_EQ(reread.save(copy.c_str()), 0) << logText();
+    EXPECT_EQ(tsn::test::readFile(copy), written) << "a file we wrote round-trips byte for byte";
+}
+
+TEST_F(DocumentSchematicFile, AnEditSavedToItsOwnPathKeepsABackupAndReloads) {
+    schematic design;
+    open(design, path);
+    page* gain = nullptr;
+    ASSERT_EQ(design.loadPage(2, &gain, 0), 0);
+    addResistor(*gain, 600, 600);
+    const std::string before = tsn::test::readFile(path);
+    const auto filesBefore = folderContents().size();
+    ASSERT_EQ(design.save(path.c_str()), 0) << logText();
+    checkedListing(path);
+    EXPECT_GT(folderContents().size(), filesBefore) << "the old file is backed up";
+    bool backedUp = false;
+    for (const auto& [name, bytes] : folderContents())
+        backedUp = backedUp || (name != path && bytes == before);
+    EXPECT_TRUE(backedUp);
+
+    // Pages that were never loaded still read from the new file.
+    EXPECT_EQ(partCount(design, 3), 3);
+    schematic reread;
+    open(reread, path);
+    EXPECT_EQ(partCount(reread, 1), 1);
+    EXPECT_EQ(partCount(reread, 2), 3);
+    EXPECT_EQ(partCount(reread, 3), 3);
+}
+
+TEST_F(DocumentSchematicFile, AFailedSaveLeavesTheOldFileAndTheDesignReadable) {
+    const std::string before = tsn::test::readFile(path);
+    std::set<fs::path> keptBefore;
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+        keptBefore.insert(e.path());
+    schematic design;
+    open(design, path);
+    page* gain = nullptr;
+    ASSERT_EQ(design.loadPage(2, &gain, 0), 0);
+    addResistor(*gain, 700, 700);
+    for (platform::AtomicWriteStep step :
+         {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Write,
+          platform::AtomicWriteStep::Flush, platform::AtomicWriteStep::Rename}) {
+        SCOPED_TRACE(static_cast<int>(step));
+        {
+            platform::AtomicWriteFault fault(step);
+            EXPECT_NE(design.save(path.c_str()), 0) << "the failure is reported";
+            EXPECT_GT(fault.fired(), 0);
+        }
+        EXPECT_EQ(tsn::test::readFile(path), before);
+        checkedListing(path);
+        EXPECT_EQ(partCount(design, 3), 3) << "the index still reaches the old file";
+        EXPECT_EQ(partCount(design, 2), 3) << "the edit stays";
+    }
+    // A failed backup wrote the design to a temporary file of its own, which stays for the user.
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+        if (e.path().filename().string().rfind("sch - ", 0) == 0 && !keptBefore.count(e.path()))
+            fs::remove(e.path());
+    ASSERT_EQ(design.save(path.c_str()), 0) << "the edit is kept for the next save";
+    schematic reread;
+    open(reread, path);
+    EXPECT_EQ(partCount(reread, 2), 3);
+    EXPECT_EQ(partCount(reread, 3), 3);
+}
+
+TEST_F(DocumentSchematicFile, InsertingAndDeletingPagesRenumbersEntriesAndTargets) {
+    schematic design;
+    open(design, path);
+    auto* onThird = new targetAttr("3;7:", "VALUE", "10k");
+    auto* onFirst = new targetAttr("1;4:", "VALUE", "1k");
+    for (targetAttr* t : {onThird, onFirst}) {
+        t->flags |= targetflag::heldByDesign;
+        design.targets.append(t);
+    }
+
+    ASSERT_NE(design.insertPage(2, "Filter"), nullptr);
+    EXPECT_EQ(design.pageNames(), (std::vector<std::string>{"Input", "Filter", "Gain", "Output"}));
+    EXPECT_EQ(onThird->targetPath(), "4;7:");
+    EXPECT_EQ(onFirst->targetPath(), "1;4:");
+    EXPECT_EQ(partCount(design, 4), 3) << "a renumbered entry still finds its text";
+
+    ASSERT_EQ(design.deletePage(1), 0);
+    EXPECT_EQ(design.pageNames(), (std::vector<std::string>{"Filter", "Gain", "Output"}));
+    EXPECT_EQ(onThird->targetPath(), "3;7:");
+    EXPECT_EQ(design.deletePage(9), docerr::pageDoesNotExist);
+
+    ASSERT_EQ(design.save(path.c_str()), 0) << logText();
+    const std::string listing = checkedListing(path);
+    EXPECT_NE(listing.find(" Filter\n"), std::string::npos) << listing;
+    EXPECT_EQ(listing.substr(listing.rfind('\n', listing.find(" Filter\n")) + 1, 2), "1 ") << listing;
+    schematic reread;
+    open(reread, path);
+    EXPECT_EQ(partCount(reread, 1), 0);
+    EXPECT_EQ(partCount(reread, 2), 2);
+    EXPECT_EQ(partCount(reread, 3), 3);
+}
+
+TEST_F(DocumentSchematicFile, ADamagedPageIndexIsReportedAndRebuilt) {
+    std::string text = tsn::test::readFile(path);
+    const size_t at = text.find("pageloc 2 ");
+    ASSERT_NE(at, std::string::npos);
+    const size_t offsetAt = at + std::string("pageloc 2 ").size();
+    text.replace(offsetAt, text.find(' ', offsetAt) - offsetAt, "999999");
+    tsn::test::writeFile(path, text);
+
+    schematic design;
+    open(design, path);
+    page* gain = nullptr;
+    design.getMessageLog()->records.clear();
+    design.loadPageChecked(2, &gain, 0);
+    bool warned = false;
+    for (const logRecord& r : design.getMessageLog()->records)
+        warned = warned || r.code == errInvalidPageOffset;
+    EXPECT_TRUE(warned) << "the damaged index is reported";
+    ASSERT_EQ(design.getPage(2, &gain), 0);
+    ASSERT_NE(gain, nullptr);
+    EXPECT_EQ(gain->parts.count(), 2) << "the page is read from its rebuilt entry";
+    EXPECT_EQ(partCount(design, 3), 3);
+    EXPECT_TRUE(design.stateBits & stateHeaderChanged) << "the next save writes the mended index";
+}
+
+TEST_F(DocumentSchematicFile, AMissingSymbolGetsThePlaceholderAndAnEditedPageIsNotSaved) {
+    schematic design;
+    open(design, path, false);
+    auto placeholderOnly = std::make_shared<symlib>();
+    test::addSymbol(placeholderOnly, "UNKNOWN", 's', {}, {});
+    design.symbolLibraries.append(placeholderOnly);
+    page* gain = nullptr;
+    EXPECT_EQ(design.loadPage(2, &gain, 0), pageerr::symbolsMissing);
+    ASSERT_NE(gain, nullptr);
+    ASSERT_EQ(gain->parts.count(), 2) << "the parts stay, bound to the placeholder";
+
+    EXPECT_EQ(design.save(path.c_str()), 0) << "an unchanged page keeps its text";
+    const std::string kept = tsn::test::readFile(path);
+    EXPECT_NE(kept.find("part 2 R 100 100 h\n"), std::string::npos);
+
+    gain->markModified(1);
+    EXPECT_EQ(design.save(path.c_str()), pageerr::unknownSymbols);
+    EXPECT_EQ(tsn::test::readFile(path), kept);
+}
+
+TEST_F(DocumentSchematicFile, ViewingADesignNeverCreatesOrChangesFiles) {
+    const auto before = folderContents();
+    ASSERT_FALSE(fs::exists(fs::path(path).replace_extension(".xrf")));
+    {
+        schematic design;
+        open(design, path); // a missing cross-reference file is no error
+        for (int n = 1; n <= 3; ++n)
+            partCount(design, n);
+        std::unique_ptr<page> scanned;
+        EXPECT_EQ(design.scanPage(2, scanned), 0);
+        EXPECT_EQ(design.unloadPage(1), 0);
+        EXPECT_FALSE(design.isDocumentModified());
+    }
+    {
+        schematic design;
+        open(design, path);
+        int visited = 0;
+        EXPECT_EQ(design.visitAllPages([&](page& p) {
+            visited += p.parts.count();
+            return 0;
+        }),
+                  0);
+        EXPECT_EQ(visited, 6);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(design.findPageEntry(n)->loaded(), nullptr) << "a visit leaves no page loaded";
+    }
+    EXPECT_EQ(folderContents(), before);
+}
+
+TEST_F(DocumentSchematicFile, DamagedHeadersFailTheLoadWithTheirSection) {
+    const std::string good = tsn::test::readFile(path);
+    struct damage {
+        const char* name;
+        std::string text;
+    };
+    const damage cases[] = {
+        {"empty file", ""},
+        {"no version line", good.substr(good.find('\n') + 1)},
+        {"cut inside the index", good.substr(0, good.find("pageloc 2"))},
+        {"negative offset", std::string(good).replace(good.find("pageloc 1 0"), 11, "pageloc 1 -5")},
+    };
+    for (const damage& d : cases) {
+        const std::string file = (folder / "damaged.sch").string();
+        tsn::test::writeFile(file, d.text);
+        schematic design;
+        EXPECT_NE(design.load(file.c_str()), 0) << d.name;
+    }
+}
+
+TEST_F(DocumentSchematicFile, OversizedBinaryOrCutInputIsReadWithoutHarm) {
+    const std::string good = tsn::test::readFile(path);
+    const std::string longName(3000, 'N');
+    struct odd {
+        const char* name;
+        std::string text;
+    };
+    const odd cases[] = {
+        {"a page name of 3000 characters", std::string(good).replace(good.find(" Gain\n") + 1, 4, longName)},
+        {"a design attribute of 5000 characters",
+         std::string(good).insert(good.find("@translators"), "a LONG=" + std::string(5000, 'v') + "\n")},
+        {"binary bytes in the header",
+         std::string(good).insert(good.find("@setup"), std::string("\0\xff\x1a\n", 4))},
+        {"the file cut inside page 2", good.substr(0, good.find("*page 2") + 20)},
+    };
+    for (const odd& c : cases) {
+        const std::string file = (folder / "odd.sch").string();
+        tsn::test::writeFile(file, c.text);
+        schematic design;
+        ASSERT_EQ(design.load(file.c_str()), 0) << c.name << ": the header itself is sound";
+        design.symbolLibraries.append(symbols);
+        for (int n = 1; n <= design.pageCount(); ++n) {
+            page* p = nullptr;
+            design.loadPageChecked(n, &p, 0);
+        }
+        page* first = nullptr;
+        EXPECT_EQ(design.getPage(1, &first), 0) << c.name;
+        EXPECT_EQ(tsn::test::readFile(file), c.text) << c.name << ": reading changes nothing";
+    }
+}
+
+TEST(DocumentSchematicHeader, SmallHeadersReadAsTheirSectionsSay) {
+    tsn::test::TempDir work("capture-header-");
+    const std::string minimal = "*version 16.6 0\nu 1\n@attributes\n@index\n@status\n";
+    struct header {
+        const char* name;
+        std::string text;
+        bool loads;
+        int pages;
+        bool warnsNewer;
+    };
+    const header cases[] = {
+        {"the least header: no pages", minimal, true, 0, false},
+        {"without the next-id line", "*version 16.6 0\n@attributes\n@index\n@status\n", false, 0, false},
+        {"without @attributes", "*version 16.6 0\nu 1\n@index\n@status\n", false, 0, false},
+        {"without @status", "*version 16.6 0\nu 1\n@attributes\n@index\n", false, 0, false},
+        {"a newer major version", "*version 17.0 0\nu 1\n@attributes\n@index\n@status\n", true, 0, true},
+        {"a newer minor version", "*version 16.9 12345\nu 1\n@attributes\n@index\n@status\n", true, 0, false},
+        {"an index line of two numbers", "*version 16.6 0\nu 1\n@attributes\n@index\npageloc 1 0\n@status\n",
+         false, 0, false},
+        {"an index line without a name",
+         "*version 16.6 0\nu 1\n@attributes\n@index\npageloc 1 0 0\n@status\n", true, 1, false},
+        {"comments and blank lines", "*version 16.6 0\n# note\nu 1\n\n@attributes\n@index\n@status\n# end\n",
+         true, 0, false},
+    };
+    for (const header& h : cases) {
+        const std::string file = (work.path() / "header.sch").string();
+        tsn::test::writeFile(file, h.text);
+        schematic design;
+        const int rc = design.load(file.c_str());
+        EXPECT_EQ(rc == 0, h.loads) << h.name << ": " << rc;
+        if (!h.loads) {
+            EXPECT_EQ(rc, docerr::invalidFormat) << h.name;
+            continue;
+        }
+        EXPECT_EQ(design.pageCount(), h.pages) << h.name;
+        bool warned = false;
+        for (const logRecord& r : design.getMessageLog()->records)
+            warned = warned || r.code == docerr::newerVersion;
+        EXPECT_EQ(warned, h.warnsNewer) << h.name;
+        if (h.pages) {
+            EXPECT_EQ(design.pageNames(), std::vector<std::string>{""}) << h.name;
+        }
+    }
+}
+
+TEST(DocumentSchematicHeader, SetUpFlagsFollowTheirNamesInAnyCase) {
+    tsn::test::TempDir work("capture-setup-");
+    const std::string file = (work.path() / "setup.sch").string();
+    tsn::test::writeFile(file,
+                         "*version 16.6 0\nu 1\n@attributes\n@setup\nconnectViaLabel 5\nUNCONNECTEDPINS 0\n"
+                         "unknownFlag 1\n@index\n@status\n");
+    schematic design;
+    ASSERT_EQ(design.load(file.c_str()), 0);
+    EXPECT_TRUE(design.setupFlags & setupflag::connectViaLabel);
+    EXPECT_FALSE(design.setupFlags & setupflag::unconnectedPins);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(DocumentBundledExample, OpensWithItsOwnLibraryAndRoundTrips) {
+    const fs::path bundled = tsn::test::projectDir() / "examples" / "preamp";
+    tsn::test::TempDir work("capture-example-");
+    for (const auto& e : fs::directory_iterator(bundled))
+        fs::copy_file(e.path(), work.path() / e.path().filename());
+    const std::string file = (work / "preamp.sch").string();
+
+    schematic design;
+    ASSERT_EQ(design.load(file.c_str()), 0);
+    EXPECT_EQ(design.symbolLibraries.count(), 1u) << "the library named by the design, found beside it";
+    EXPECT_EQ(design.pageNames(), (std::vector<std::string>{"Input", "Amplifier", "Output"}));
+    page* amplifier = nullptr;
+    ASSERT_EQ(design.loadPage(2, &amplifier, 0), 0);
+    ASSERT_NE(amplifier, nullptr);
+    EXPECT_EQ(amplifier->parts.count(), 3);
+    EXPECT_EQ(design.findPageEntry(1)->loaded(), nullptr);
+
+    // Written once by us, the file then comes back byte for byte.
+    const std::string first = (work / "first.sch").string();
+    const std::string second = (work / "second.sch").string();
+    ASSERT_EQ(design.save(first.c_str()), 0);
+    schematic again;
+    ASSERT_EQ(again.load(first.c_str()), 0);
+    ASSERT_EQ(again.save(second.c_str()), 0);
+    EXPECT_EQ(tsn::test::readFile(second), tsn::test::readFile(first));
+    EXPECT_EQ(tsn::test::readFile(file), tsn::test::readFile((bundled / "preamp.sch").string()));
+}
+
+} // namespace
+} // namespace capture
