@@ -1,12 +1,19 @@
 #include "capture/page.h"
 
 #include "capture/attr_list.h"
+#include "capture/copper.h"
+#include "capture/epart.h"
+#include "capture/junction.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
+#include "capture/segment.h"
+
+#include "copper_support.h"
 
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <vector>
 
 namespace capture {
 
@@ -26,8 +33,14 @@ void appendUnique(list2p& l, void* item) {
 page::page(schematic* ownerSchematic, int pageNumberValue) : owner(ownerSchematic), number(pageNumberValue) {}
 
 page::~page() {
-    // Items that a list still holds are the page's; work-list entries outside every list
-    // (retired copies) are freed with them.
+    // The work list's entries that nobody else frees are decided before anything is freed.
+    std::vector<schitem*> keptOnly;
+    for (list2pNode* n = kept.head; n; n = n->next) {
+        auto* item = static_cast<schitem*>(n->item);
+        if (!heldElsewhere(item))
+            keptOnly.push_back(item);
+    }
+    kept.clear();
     std::set<schitem*> freed;
     for (int i = 0; i < kListCount; ++i) {
         pageItemList* l = listAt(i);
@@ -39,17 +52,35 @@ page::~page() {
                 delete item;
         }
     }
-    for (list2pNode* n = kept.head; n; n = n->next) {
-        auto* item = static_cast<schitem*>(n->item);
+    for (schitem* item : keptOnly)
         if (freed.insert(item).second)
             delete item;
+    // The page owns its junctions, on the page and parked for undo.
+    std::set<schitem*> junctionsFreed;
+    for (list2p* l : {&junctions.items, &removedJunctions}) {
+        for (list2pNode* n = l->head; n; n = n->next) {
+            auto* j = static_cast<schitem*>(n->item);
+            if (junctionsFreed.insert(j).second)
+                delete j;
+        }
+        l->clear();
     }
-    kept.clear();
-    junctions.clear();
     if (pageAttrs) {
         pageAttrs->release();
         delete pageAttrs;
     }
+}
+
+bool page::heldElsewhere(const schitem* item) const {
+    for (int i = 0; i < kListCount; ++i)
+        if (listAt(i)->contains(item))
+            return true;
+    const copper* c = item->getCopperConst();
+    if (c && c != item) {
+        const auto* s = static_cast<const segment*>(item);
+        return c->holdsLive(s);
+    }
+    return false;
 }
 
 pageItemList* page::listAt(int i) {
@@ -198,13 +229,8 @@ int page::purgeDeletedTwins() {
         auto* item = static_cast<schitem*>(kept.head->item);
         list2pPos pos = kept.head;
         kept.removeAt(&pos);
-        if (item->hasFlag(itemflag::removed)) {
-            bool listed = false;
-            for (int i = 0; i < kListCount && !listed; ++i)
-                listed = listAt(i)->contains(item);
-            if (!listed)
-                delete item;
-        }
+        if (item->hasFlag(itemflag::removed) && !heldElsewhere(item))
+            delete item;
     }
     return 0;
 }
@@ -217,10 +243,16 @@ int page::rollBack() {
             if (!item->hasFlag(itemflag::reverted))
                 item->revertVersion(this);
         }
-        while (kept.head) {
-            auto* item = static_cast<schitem*>(kept.head->item);
-            list2pPos pos = kept.head;
-            kept.removeAt(&pos);
+        // A segment that a surviving copper still holds is that copper's.
+        std::vector<schitem*> retired;
+        for (list2pNode* n = kept.head; n; n = n->next) {
+            auto* item = static_cast<schitem*>(n->item);
+            const copper* c = item->getCopperConst();
+            if (!(c && c != item && c->holdsLive(static_cast<const segment*>(item))))
+                retired.push_back(item);
+        }
+        kept.clear();
+        for (schitem* item : retired) {
             for (int i = 0; i < kListCount; ++i)
                 listAt(i)->remove(item);
             delete item;
@@ -355,16 +387,51 @@ int page::leaveItem(pageItemList& list, schitem* item, bool markChange) {
     return 0;
 }
 
-int page::addPart(schitem* item, list2p*, int reconnect) {
-    return enterItem(parts, item, reconnect == 0, 1);
+namespace {
+
+// Offers a new electrical item to the items of the page: its pins meet the pins of parts,
+// ports, view points and markers, and every wire and bus connects to it. `appendAfter` is the
+// list after whose walk the item joins its own list (null: it does not join one).
+void connectNewItem(page& pg, schitem* item, list2p* deleted, const std::vector<pageItemList*>& pinLists,
+                    pageItemList* appendAfter, bool append) {
+    auto* part = dynamic_cast<epart*>(item);
+    for (pageItemList* list : pinLists) {
+        if (part)
+            forEachLiveItem(*list, [&](schitem* other) {
+                if (other != item)
+                    part->connectPinsTo(other, &pg);
+            });
+        if (list == appendAfter && append)
+            list->append(item);
+    }
+    if (!part)
+        return;
+    for (pageItemList* list : {&pg.wires, &pg.buses})
+        forEachLiveItem(*list, [&](schitem* other) {
+            if (copper* c = other->getCopper())
+                c->connectTo(item, &pg, deleted);
+        });
+}
+
+} // namespace
+
+int page::addPart(schitem* item, list2p* deleted, int reconnect) {
+    if (!item)
+        return 1;
+    connectNewItem(*this, item, deleted, {&parts, &ports, &viewPoints, &markers}, &parts, reconnect == 0);
+    return enterItem(parts, item, false, 1);
 }
 
 int page::removePart(schitem* item) {
     return leaveItem(parts, item, true);
 }
 
-int page::addBasepart(schitem* item, list2p*, int reinsert) {
-    return enterItem(ports, item, reinsert == 0 || !ports.contains(item), 1);
+int page::addBasepart(schitem* item, list2p* deleted, int reinsert) {
+    if (!item)
+        return 1;
+    const bool append = reinsert == 0 || !ports.contains(item);
+    connectNewItem(*this, item, deleted, {&parts, &viewPoints, &markers, &ports}, &ports, append);
+    return enterItem(ports, item, false, 1);
 }
 
 int page::removePort(schitem* item) {
@@ -451,7 +518,13 @@ int page::removeJunction(schitem* j) {
         return 1;
     markModified(0);
     parkJunction(j);
+    if (j->stamp >= 1 && j->stamp < undoLevel)
+        j->joinNets(this);
     return 0;
+}
+
+int page::forgetJunction(schitem* j) {
+    return removedJunctions.remove(j) ? 1 : 0;
 }
 
 int page::addJunction(schitem* j) {

@@ -1,8 +1,9 @@
 #include "capture/annotation.h"
 #include "capture/item_strings.h"
-#include "capture/page.h"
 #include "capture/message_log.h"
+#include "capture/page.h"
 #include "capture/part.h"
+#include "capture/port.h"
 #include "capture/refused_lines.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
@@ -29,7 +30,8 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
     int y = 0;
     if (!line ||
         std::sscanf(line, "%15s %lu %100s %d %d %7s", keyword, &itemId, name, &x, &y, orientation) != 6 ||
-        std::strcmp(keyword, "part") != 0 || !isDrawable(x) || !isDrawable(y))
+        (std::strcmp(keyword, "part") != 0 && std::strcmp(keyword, "port") != 0) || !isDrawable(x) ||
+        !isDrawable(y))
         return fail(itemerr::invalidPartFormat);
     symdef* sym = owner ? owner->findSymbol(name) : nullptr;
     if (!sym)
@@ -63,6 +65,17 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
             return fail(status);
         }
         parts.append(item);
+        stampUndoLevel(item);
+        break;
+    }
+    case itemKind::port: {
+        auto* item = new port(name, sym, orientation, x, y, id32, this);
+        next = item->readLine(&file, line, size, &status);
+        if (status != 0) {
+            delete item;
+            return fail(status);
+        }
+        ports.append(item);
         stampUndoLevel(item);
         break;
     }

@@ -12,6 +12,7 @@ namespace capture {
 
 class attribute;
 class attrList;
+class copper;
 class zfile;
 class schematic;
 class schitem;
@@ -75,8 +76,27 @@ public:
     // ---- junctions taken off the page and kept for undo ----
     int parkJunction(schitem* j);
     int unparkJunction(schitem* j);
+    // Takes the junction out of the page's list and parks it; a junction made at an earlier
+    // level of the edit goes back to the versions of its items (junction::joinNets).
     int removeJunction(schitem* j);
     int addJunction(schitem* j);
+    // Takes a junction out of the removed list before it is freed; 1 when it was there.
+    int forgetJunction(schitem* j);
+
+    // ---- wires and buses ----
+    // Merges the wire with the page's wires it touches; the surviving wire, or null when
+    // nothing touches it (or a touching wire has no version at this level).
+    copper* mergeWire(copper* w, list2p* deleted);
+    // Merges the bus with the page's buses it meets; the survivor when it is another bus.
+    copper* mergeBus(copper* b, list2p* deleted);
+    // 1 when a port other than the given item, a bus or a wire of the page carries the signal.
+    int labelInUse(const schitem* except, const char* signal) const;
+    // With index 1 the item's junctions leave the page; then those it shares with the other go
+    // over to the other.
+    int transferNets(schitem* item, schitem* other, int index);
+    // Hands every item of an edit's deleted list to the work list.
+    void keepAllDeleted(list2p& deleted);
+    int isInstanceEdit() const { return instanceEdit; }
 
     // ---- target attributes ----
     void displaceTarget(attribute* a);
@@ -91,12 +111,20 @@ public:
     const char* translatorValue(const char* name) const;
 
     // ---- file lines ----
-    // Reads a "part" keyword line (id, symbol name, x, y, orientation) and the lines that belong
+    // Reads a "part" or "port" keyword line (id, symbol name, x, y, orientation) and the lines that belong
     // to the item, builds the item of the class its symbol selects and enters it in its list.
     // Returns the first line that is not the item's; null with the error set on failure.
     char* readPlacedItem(zfile& file, char* line, int size, int* error);
     // Writes the live parts and annotations, twins left out; the first write error.
     int writePlacedItems(zfile& file) const;
+    // Reads one "w" or "b" item with its segments into the wire or bus list.
+    char* readCopperItem(zfile& file, char* line, int size, int* error);
+    // Reads the "j" lines that follow; a bad junction is reported and ends the section (null).
+    char* readJunctionSection(zfile& file, char* line, int size, int* error);
+    // Binds the junctions read to their items (see the .cpp); 0, or 2809 when one was dropped.
+    int connectAfterLoad(list2p* fixups);
+    // Writes the live ports, wires and buses, then every live junction.
+    int writeConnectivity(zfile& file) const;
 
     // True when every item of every list checks out (validate) and no live id repeats.
     bool validateLists() const;
@@ -129,8 +157,12 @@ public:
 
     schematic* owner = nullptr;
     int number = 0;
+    int instanceEdit = 0; // the schematic is edited as an instance
 
 private:
+    // True when someone other than the work list frees the item: a page list holds it, or it
+    // is a live segment of a copper.
+    bool heldElsewhere(const schitem* item) const;
     // Every item list's add: the item is appended (unless `append` is false: it is already
     // there), stamped with the undo level and the page marked modified (markModified's
     // argument); 1 without an item.
