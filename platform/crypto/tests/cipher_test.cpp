@@ -115,7 +115,7 @@ TEST(BlockCipher, RefusesBadKeysIvsAndPartialBlocks) {
 }
 
 TEST(AesGcm, PublishedVectorsSealAndOpen) {
-    // The GCM specification's test cases 13 to 16 (AES-256).
+    // The published GCM test cases 13 to 16 (AES-256).
     struct Case {
         std::string key, iv, aad, plain, cipher, tag;
     };

@@ -1,0 +1,201 @@
+#include "trace_fixture.h"
+
+#include <cmath>
+#include <gtest/gtest.h>
+#include <numbers>
+
+using namespace wavestore;
+using wavestore_test::Trace;
+
+namespace {
+
+std::vector<double> indexes(std::size_t n) {
+    std::vector<double> x(n);
+    for (std::size_t i = 0; i < n; ++i)
+        x[i] = static_cast<double>(i);
+    return x;
+}
+
+SearchCriteria criteriaOf(std::int32_t kind) {
+    SearchCriteria c;
+    c.kind = kind;
+    return c;
+}
+
+} // namespace
+
+TEST(SignalSearch, ThirdRisingCrossingOfACosine) {
+    const double pi = std::numbers::pi;
+    const std::size_t n = 1000;
+    std::vector<double> x(n), y(n);
+    for (std::size_t i = 0; i < n; ++i) {
+        x[i] = 20 * pi * static_cast<double>(i) / (n - 1);
+        y[i] = std::cos(x[i]);
+    }
+    Trace t(x, y);
+    SearchCriteria c = criteriaOf(SearchCriteria::eLevelCrossing);
+    c.value = 0;
+    c.sign = SearchCriteria::ePositive;
+    c.repetitions = 3;
+    SimPoint result, next;
+    ASSERT_EQ(t.signal.search(c, result, next), 0u);
+    EXPECT_NEAR(result.x, 5.5 * pi, 1e-4);
+    EXPECT_NEAR(result.y, 0.0, 1e-12);
+    // The next point is the sample that ends the crossing segment.
+    auto after = std::upper_bound(x.begin(), x.end(), 5.5 * pi);
+    EXPECT_EQ(next.x, *after);
+    EXPECT_EQ(next.y, y[static_cast<std::size_t>(after - x.begin())]);
+
+    c.sign = SearchCriteria::eNegative;
+    c.repetitions = 1;
+    ASSERT_EQ(t.signal.search(c, result, next), 0u);
+    EXPECT_NEAR(result.x, 0.5 * pi, 1e-4) << "the first falling crossing";
+    c.forward = false;
+    c.startX = kUnbounded;
+    ASSERT_EQ(t.signal.search(c, result, next), 0u);
+    EXPECT_NEAR(result.x, 19.5 * pi, 1e-4) << "searching back from the end finds the last one";
+}
+
+TEST(SignalSearch, FailureCodes) {
+    Trace t(indexes(6), {0, 2, 0, 2, 0, 2});
+    struct Case {
+        const char* name;
+        SearchCriteria criteria;
+        std::uint32_t expected;
+    };
+    auto with = [](std::int32_t kind, auto change) {
+        SearchCriteria c = criteriaOf(kind);
+        change(c);
+        return c;
+    };
+    const Case cases[] = {
+        {"no kind", criteriaOf(0), kSignalNoCondition},
+        {"unknown kind", criteriaOf(9), kSignalBadCondition},
+        {"x beyond both ends", with(SearchCriteria::ePointAtX, [](SearchCriteria& c) { c.value = 7; }),
+         kSignalXOutsideRange},
+        {"level above the window",
+         with(SearchCriteria::eLevelCrossing,
+              [](SearchCriteria& c) {
+                  c.value = 1.5;
+                  c.range = SimRectangle(-kUnbounded, 0, kUnbounded, 1);
+              }),
+         kSignalLevelOutside},
+        {"level search confirming nothing",
+         with(SearchCriteria::eLevelCrossing,
+              [](SearchCriteria& c) {
+                  c.value = 1;
+                  c.count = 0;
+              }),
+         kSignalLevelNotFound},
+        {"window left of the signal",
+         with(SearchCriteria::eMaximum,
+              [](SearchCriteria& c) { c.range = SimRectangle(-9, -kUnbounded, -8, kUnbounded); }),
+         kSignalBadXRange},
+        {"window above the signal",
+         with(SearchCriteria::eMaximum,
+              [](SearchCriteria& c) { c.range = SimRectangle(-kUnbounded, 5, kUnbounded, 9); }),
+         kSignalBadYRange},
+        {"peak too close to the end",
+         with(SearchCriteria::ePeak,
+              [](SearchCriteria& c) {
+                  c.startX = 5;
+                  c.count = 1;
+              }),
+         kSignalConsecutivePoints},
+    };
+    for (const Case& c : cases) {
+        SimPoint result(1, 1), next(2, 2);
+        EXPECT_EQ(t.signal.search(c.criteria, result, next), c.expected) << c.name;
+        EXPECT_EQ(result, SimPoint(1, 1)) << c.name << ": a failed search leaves the result";
+    }
+    SimSignal empty;
+    SimPoint result, next;
+    EXPECT_EQ(empty.search(criteriaOf(SearchCriteria::eMaximum), result, next), kSignalEmpty);
+}
+
+TEST(SignalSearch, MaximumAndMinimumInsideTheWindow) {
+    Trace falling(indexes(5), {9, 7, 5, 3, 1});
+    SimPoint result, next;
+    ASSERT_EQ(falling.signal.search(criteriaOf(SearchCriteria::eMinimum), result, next), 0u);
+    EXPECT_EQ(result, SimPoint(4, 1));
+
+    Trace rising(indexes(3), {0, 10, 20});
+    SearchCriteria c = criteriaOf(SearchCriteria::eMaximum);
+    c.range = SimRectangle(0, -kUnbounded, 1.5, kUnbounded);
+    ASSERT_EQ(rising.signal.search(c, result, next), 0u);
+    EXPECT_EQ(result, SimPoint(1.5, 15)) << "the window's edge on the rising segment";
+
+    Trace ties(indexes(4), {1, 5, 2, 5});
+    ASSERT_EQ(ties.signal.search(criteriaOf(SearchCriteria::eMaximum), result, next), 0u);
+    EXPECT_EQ(result, SimPoint(1, 5)) << "ties keep the earlier point";
+}
+
+TEST(SignalSearch, PeaksAndTroughs) {
+    Trace t(indexes(10), {0, 1, 2, 5, 4, 6, 3, 2, 1, 0});
+    SearchCriteria c = criteriaOf(SearchCriteria::ePeak);
+    SimPoint result, next;
+    ASSERT_EQ(t.signal.search(c, result, next), 0u);
+    EXPECT_EQ(result, SimPoint(3, 5)) << "one neighbour each side";
+    c.count = 2;
+    ASSERT_EQ(t.signal.search(c, result, next), 0u);
+    EXPECT_EQ(result, SimPoint(5, 6)) << "the spike at 3 is not above its second neighbours";
+
+    Trace plateau(indexes(7), {0, 1, 3, 3, 3, 1, 0});
+    ASSERT_EQ(plateau.signal.search(criteriaOf(SearchCriteria::ePeak), result, next), 0u);
+    EXPECT_EQ(result, SimPoint(2, 3)) << "a flat top is found at its first sample";
+    SearchCriteria back = criteriaOf(SearchCriteria::ePeak);
+    back.forward = false;
+    back.startX = kUnbounded;
+    ASSERT_EQ(plateau.signal.search(back, result, next), 0u);
+    EXPECT_EQ(result, SimPoint(4, 3)) << "... in the search direction";
+
+    Trace peaks(indexes(5), {0, 2, 0, 3, 0});
+    c = criteriaOf(SearchCriteria::ePeak);
+    c.startX = 1;
+    ASSERT_EQ(peaks.signal.search(c, result, next), 0u);
+    EXPECT_EQ(result, SimPoint(3, 3)) << "the peak under the start is passed over";
+
+    c = criteriaOf(SearchCriteria::eTrough);
+    c.repetitions = 2;
+    ASSERT_EQ(peaks.signal.search(c, result, next), 0u);
+    EXPECT_EQ(result, SimPoint(2, 0)) << "only one trough: two repetitions give it";
+    c.repetitions = 1;
+    Trace rising(indexes(5), {0, 1, 2, 3, 4});
+    EXPECT_EQ(rising.signal.search(c, result, next), kSignalNoPeak);
+}
+
+TEST(SignalSearch, NextSampleSteepestSlopeAndPointAtX) {
+    Trace t(indexes(7), {0, 1, 3, 4, 3, 0, -1});
+    SimPoint result, next;
+    SearchCriteria c = criteriaOf(SearchCriteria::eNextPoint);
+    c.repetitions = 3;
+    ASSERT_EQ(t.signal.search(c, result, next), 0u);
+    EXPECT_EQ(result, SimPoint(3, 4)) << "three samples on";
+
+    c = criteriaOf(SearchCriteria::eSlope);
+    c.sign = SearchCriteria::eNegative;
+    ASSERT_EQ(t.signal.search(c, result, next), 0u);
+    EXPECT_EQ(result, SimPoint(4.5, 1.5)) << "the middle of the steepest falling segment";
+    c.sign = SearchCriteria::ePositive;
+    ASSERT_EQ(t.signal.search(c, result, next), 0u);
+    EXPECT_EQ(result, SimPoint(1.5, 2)) << "the middle of the steepest rising segment";
+
+    c = criteriaOf(SearchCriteria::ePointAtX);
+    c.value = 2;
+    ASSERT_EQ(t.signal.search(c, result, next), 0u);
+    EXPECT_EQ(result, SimPoint(2, 3));
+    EXPECT_EQ(next, SimPoint(3, 4));
+    c.value = 4.25;
+    ASSERT_EQ(t.signal.search(c, result, next), 0u);
+    EXPECT_EQ(result, SimPoint(4.25, 2.25));
+}
+
+TEST(SignalSearch, ComplexSignalsAreSearchedByMagnitude) {
+    Trace t(indexes(3), {3, 0, 1});
+    auto* data = t.signal.data();
+    data->setData({3, 0, 1}, {4, 0, 0});
+    t.signal.setComplex(true);
+    SimPoint result, next;
+    ASSERT_EQ(t.signal.search(criteriaOf(SearchCriteria::eMaximum), result, next), 0u);
+    EXPECT_EQ(result, SimPoint(0, 5));
+}
