@@ -589,8 +589,12 @@ bool page::validateLists() const {
 // ---- transactions ----
 
 pageTransaction::pageTransaction(page* p) : pg(p) {
-    if (pg)
-        pg->inTransaction = 1;
+    if (!pg)
+        return;
+    // What edits outside a transaction left in the work list belongs to no edit to undo.
+    if (!pg->inTransaction)
+        pg->purgeDeletedTwins();
+    pg->inTransaction = 1;
 }
 
 pageTransaction::~pageTransaction() {

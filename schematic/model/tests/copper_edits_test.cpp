@@ -1,0 +1,154 @@
+// Edits of wires and buses on a page: each leaves every item valid, and undo and redo bring
+// back the page's lines as they were.
+
+#include "copper_fixture.h"
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+using test::copperFixture;
+
+class ModelCopperEdits : public ::testing::Test, protected copperFixture {
+protected:
+    void SetUp() override { civReport::take(); }
+
+    // Runs the edit, checks the page, and checks that undo and redo give back the lines.
+    void editAndCheckUndo(const std::function<void()>& change) {
+        const std::string before = pageText();
+        ASSERT_TRUE(invalidReports().empty()) << "before the edit";
+        edit(change);
+        const std::string after = pageText();
+        EXPECT_EQ(invalidReports(), std::vector<std::string>{}) << after;
+        ASSERT_EQ(pg->undo(), 1);
+        EXPECT_EQ(pageText(), before) << "undo";
+        EXPECT_EQ(invalidReports(), std::vector<std::string>{}) << "after undo";
+        ASSERT_EQ(pg->redo(), 1);
+        EXPECT_EQ(pageText(), after) << "redo";
+        EXPECT_EQ(invalidReports(), std::vector<std::string>{}) << "after redo";
+    }
+};
+
+TEST_F(ModelCopperEdits, WiresMeetingEndToEndBecomeOneWireWithoutADot) {
+    drawWire({0, 0}, {100, 0});
+    editAndCheckUndo([&] { drawWire({100, 0}, {200, 0}); });
+    const std::vector<copper*> wires = coppers(pg->wires);
+    ASSERT_EQ(wires.size(), 1u);
+    EXPECT_EQ(wires[0]->liveSegmentCount(), 2);
+    EXPECT_EQ(liveJunctions(), 0);
+}
+
+TEST_F(ModelCopperEdits, AWireEndingInsideAnotherSplitsItWithAVisibleDot) {
+    drawWire({0, 0}, {200, 0});
+    editAndCheckUndo([&] { drawWire({100, 0}, {100, 100}); });
+    const std::vector<copper*> wires = coppers(pg->wires);
+    ASSERT_EQ(wires.size(), 1u);
+    EXPECT_EQ(wires[0]->liveSegmentCount(), 3);
+    junction* dot = wires[0]->junctionAt({100, 0});
+    ASSERT_NE(dot, nullptr);
+    EXPECT_EQ(dot->hidden, 0);
+}
+
+TEST_F(ModelCopperEdits, RemovingOneArmOfATMergesTheOtherTwoAndDropsTheDot) {
+    drawWire({0, 0}, {200, 0});
+    drawWire({100, 0}, {100, 100});
+    copper* w = copperAt(pg->wires, {100, 50});
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->liveSegmentCount(), 3);
+    editAndCheckUndo([&] {
+        copper* now = copperAt(pg->wires, {100, 50});
+        auto* arm = static_cast<segment*>(now->segmentAt({100, 50})->currentVersion(pg));
+        ASSERT_NE(arm, nullptr);
+        list2p deleted;
+        arm->removeFromPage(pg, &deleted);
+        pg->keepAllDeleted(deleted);
+        retireItem(pg, nullptr, arm);
+    });
+    const std::vector<copper*> wires = coppers(pg->wires);
+    ASSERT_EQ(wires.size(), 1u);
+    EXPECT_EQ(wires[0]->liveSegmentCount(), 1) << pageText();
+    EXPECT_EQ(liveJunctions(), 0);
+}
+
+TEST_F(ModelCopperEdits, RemovingTheMiddleOfAUSplitsTheWire) {
+    drawWire({0, 0}, {0, 100});
+    drawWire({0, 100}, {100, 100});
+    drawWire({100, 100}, {100, 0});
+    copper* w = copperAt(pg->wires, {50, 100});
+    ASSERT_NE(w, nullptr);
+    ASSERT_EQ(w->liveSegmentCount(), 3);
+    const uint32_t oldId = w->id;
+    w->attrs->append(new attribute("NOTE", "keep"));
+    editAndCheckUndo([&] {
+        auto* middle =
+            static_cast<segment*>(copperAt(pg->wires, {50, 100})->segmentAt({50, 100})->currentVersion(pg));
+        ASSERT_NE(middle, nullptr);
+        list2p deleted;
+        middle->removeFromPage(pg, &deleted);
+        pg->keepAllDeleted(deleted);
+        retireItem(pg, nullptr, middle);
+    });
+    const std::vector<copper*> wires = coppers(pg->wires);
+    ASSERT_EQ(wires.size(), 2u) << pageText();
+    copper* fromStart = copperAt(pg->wires, {0, 50});
+    copper* fromEnd = copperAt(pg->wires, {100, 50});
+    ASSERT_NE(fromStart, fromEnd);
+    EXPECT_EQ(fromEnd->id, oldId)
+        << "the piece that was not reached from the removed segment's start keeps the id";
+    EXPECT_NE(fromStart->id, oldId);
+    EXPECT_EQ(test::valueOf(fromStart->attrs, -1), "");
+    EXPECT_NE(fromStart->attrs->findByName("NOTE"), nullptr)
+        << "the split-off wire takes the other attributes";
+}
+
+TEST_F(ModelCopperEdits, ASegmentBetweenTheMiddlesOfTwoWiresMergesAllThree) {
+    drawWire({0, 0}, {200, 0});
+    drawWire({0, 100}, {200, 100});
+    editAndCheckUndo([&] { drawWire({100, 0}, {100, 100}); });
+    const std::vector<copper*> wires = coppers(pg->wires);
+    ASSERT_EQ(wires.size(), 1u) << pageText();
+    EXPECT_EQ(wires[0]->liveSegmentCount(), 5);
+    for (const zpoint p : {zpoint{100, 0}, zpoint{100, 100}}) {
+        junction* dot = wires[0]->junctionAt(p);
+        ASSERT_NE(dot, nullptr);
+        EXPECT_EQ(dot->hidden, 0);
+    }
+}
+
+TEST_F(ModelCopperEdits, MovingAPartWhosePinsSitOnWiresReconnectsItWhereItLands) {
+    part* r = placePart(resistor, 100, 50); // pins at (100, 50) and (110, 50)
+    drawWire({0, 50}, {100, 50});
+    drawWire({110, 50}, {200, 50});
+    ASSERT_EQ(liveJunctions(), 2);
+    editAndCheckUndo([&] {
+        auto* moved = static_cast<part*>(r->currentVersion(pg));
+        ASSERT_NE(moved, nullptr);
+        moved->moveByInPage(pg, zpoint{0, 50}, 0);
+        pg->addPart(moved, nullptr, 1);
+        drawWire({100, 50}, {100, 100});
+    });
+    const std::string text = pageText();
+    EXPECT_NE(text.find("j 100 100\n+ p "), std::string::npos)
+        << "the pin where the part landed joins the new wire: " << text;
+    EXPECT_EQ(liveJunctions(), 1) << "the wires the part left keep no junction: " << text;
+}
+
+TEST_F(ModelCopperEdits, ABusDrawnIntoAWiderOneJoinsItUnlessItHasItsOwnLabel) {
+    busseg* wide = drawBus({0, 0}, {200, 0});
+    wide->labelWith("D[0-7]", pg, &sch);
+    ASSERT_EQ(invalidReports(), std::vector<std::string>{});
+    busseg* labeled = drawBus({100, 100}, {100, 200});
+    labeled->labelWith("D[0-3]", pg, &sch);
+    ASSERT_EQ(coppers(pg->buses).size(), 2u);
+    editAndCheckUndo([&] { drawBus({100, 0}, {100, 100}); });
+    ASSERT_EQ(coppers(pg->buses).size(), 2u) << pageText();
+    copper* joined = copperAt(pg->buses, {100, 50});
+    ASSERT_NE(joined, nullptr);
+    EXPECT_STREQ(joined->labelValue(), "D[0-7]") << "the unlabeled piece joins the wider bus";
+    EXPECT_STREQ(copperAt(pg->buses, {100, 150})->labelValue(), "D[0-3]") << "the labeled one stays apart";
+    EXPECT_TRUE(joined->hasJunctionAt(copperAt(pg->buses, {100, 150}), pg, {100, 100}));
+}
+
+} // namespace
+} // namespace capture
