@@ -426,7 +426,7 @@ int port::setStimulus(const char* name, schematic* sch, page* pg) {
         stimulus = current->ownCopy();
     } else {
         stimulus = std::make_unique<attribute>(akSTIMULUS, name, 0);
-        stimulus->flags = 13;
+        stimulus->flags |= 13;
         stimulus->setLayers(0, 0);
     }
     stimulus->setValue(name);

@@ -149,7 +149,9 @@ TEST_F(ModelItemsPartFileLines, ABadOrRepeatedAttributeLineIsReportedAndTheRestO
     const std::string longName(100, 'N');
     const std::string text = "part 5 R 0 0 h\n"
                              "a 0 s 13\n"
-                             "a 0 u 13 0 0 0 hln 100 " + longName + "=x\n"
+                             "a 0 u 13 0 0 0 hln 100 " +
+                             longName +
+                             "=x\n"
                              "a 0 s 9 0 0 0 hln 100 REFDES=R1\n"
                              "a 0 s 9 0 0 0 hln 100 REFDES=R2\n"
                              "a 0 u 13 0 0 0 hln 100 VALUE=10k\n"
