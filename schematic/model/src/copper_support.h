@@ -7,7 +7,7 @@
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
 
-#include <algorithm>
+#include <unordered_set>
 #include <vector>
 
 namespace capture {
@@ -42,13 +42,12 @@ template <class Fn> void forEachLiveItem(pageItemList& list, Fn&& fn) {
 // Like forEachLiveItem, but items appended during the walk are visited too; fn answers false
 // to end the walk.
 template <class Fn> void forEachLiveItemGrowing(pageItemList& list, Fn&& fn) {
-    std::vector<schitem*> visited;
+    std::unordered_set<const schitem*> visited;
     for (;;) {
         bool any = false;
         for (schitem* item : liveItemsOf(list)) {
-            if (std::find(visited.begin(), visited.end(), item) != visited.end())
+            if (!visited.insert(item).second)
                 continue;
-            visited.push_back(item);
             if (item->hasFlag(itemflag::removed) || item->hasFlag(itemflag::superseded))
                 continue;
             any = true;
