@@ -564,8 +564,7 @@ void basepart::getExtent(zbox* out) const {
         extent.extend(graphicsBox);
     if (attrs) {
         zbox attrBox;
-        if (attrs->unionPlacedBox(position, symbolOrigin(), rotation, mirrored != 0,
-                                                         attrBox))
+        if (attrs->unionPlacedBox(position, symbolOrigin(), rotation, mirrored != 0, attrBox))
             extent.extend(attrBox);
     }
     *out = extent;

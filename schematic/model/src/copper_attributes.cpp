@@ -554,3 +554,63 @@ int copper::editAttributes(schematic* sch, page* pgArg, int segmentFlag) {
 }
 
 } // namespace capture
+
+namespace capture {
+
+void copper::setSegmentBusNames(int all) {
+    const char* label = labelValue();
+    if (!label)
+        return;
+    const std::string name = label;
+    std::vector<segment*> named;
+    std::vector<segment*> waiting;
+    for (segment* s : liveSegments()) {
+        const bool dragged = s->dragState() == dragstate::selected;
+        if (all || !dragged || s->hasLabel()) {
+            s->setBusName(name.c_str());
+            named.push_back(s);
+        } else {
+            waiting.push_back(s);
+        }
+    }
+    // Dragged pieces without a label take the name from a named piece they touch, until none
+    // is left that touches one.
+    for (bool changed = true; changed && !waiting.empty();) {
+        changed = false;
+        for (auto it = waiting.begin(); it != waiting.end();) {
+            bool touching = false;
+            for (const segment* n : named)
+                touching = touching || (*it)->touchesEnds(*n) || n->touchesEnds(**it);
+            if (!touching) {
+                ++it;
+                continue;
+            }
+            (*it)->setBusName(name.c_str());
+            named.push_back(*it);
+            it = waiting.erase(it);
+            changed = true;
+        }
+    }
+}
+
+void copper::clearSegmentBusNames() {
+    std::vector<segment*> cleared;
+    for (segment* s : liveSegments()) {
+        if (!s->getBusName())
+            continue;
+        s->setBusName(nullptr);
+        cleared.push_back(s);
+    }
+    if (labeledSegment && labeledSegment->ownLabel())
+        return;
+    for (segment* s : cleared)
+        if (s->ownLabel()) {
+            labeledSegment = s;
+            return;
+        }
+    labeledSegment = nullptr;
+    if (attribute* label = attrs->findByKind(akLABEL))
+        removeAttribute(label, nullptr, 0);
+}
+
+} // namespace capture

@@ -246,6 +246,9 @@ int copper::disconnectJunction(junction* j, int refresh, page* pgArg) {
     const int result = junctions.remove(j) ? 0 : 1;
     if (!j)
         return result;
+    // A junction this version lets go of goes back to the earlier version that still holds it.
+    if (result == 0 && pgArg && ancestor && stamp == pgArg->undoLevel)
+        j->joinNets(pgArg);
     const zpoint p = j->position;
     segment* s = segmentAt(p);
     if (!s)

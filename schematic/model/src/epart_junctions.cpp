@@ -59,6 +59,9 @@ int epart::disconnectJunction(junction* j, int refresh, page* pg) {
         return now && now != this ? now->disconnectJunction(j, refresh, pg) : -1;
     }
     const int result = junctions.remove(j) ? 0 : 1;
+    // A junction this version lets go of goes back to the earlier version that still holds it.
+    if (result == 0 && j && pg && ancestor && stamp == pg->undoLevel)
+        j->joinNets(pg);
     if (refresh) {
         jctsIter it(&junctions);
         if (auto* first = static_cast<junction*>(it.first()))

@@ -529,6 +529,8 @@ int page::forgetJunction(schitem* j) {
 
 int page::addJunction(schitem* j) {
     junctions.append(j);
+    if (auto* placed = dynamic_cast<junction*>(j); placed && placed->pageOrder == 0)
+        placed->pageOrder = nextJunctionOrder++;
     if (j->stamp < 1)
         stampUndoLevel(j);
     return 0;

@@ -95,6 +95,7 @@ char* page::readJunctionSection(zfile& file, char* line, int size, int* error) {
         }
         junction* read = j.release();
         junctions.append(read);
+        read->pageOrder = nextJunctionOrder++;
         stampUndoLevel(read);
         line = next;
     }
@@ -296,13 +297,15 @@ int page::writeConnectivity(zfile& file) const {
             if (int rc = const_cast<schitem*>(item)->writeLine(&file))
                 return rc;
     }
-    for (const list2pNode* n = junctions.items.head; n; n = n->next) {
-        auto* j = static_cast<schitem*>(n->item);
-        if (!isLiveAt(j, this, false))
-            continue;
+    std::vector<junction*> live;
+    for (const list2pNode* n = junctions.items.head; n; n = n->next)
+        if (isLiveAt(static_cast<schitem*>(n->item), this, false))
+            live.push_back(static_cast<junction*>(n->item));
+    std::stable_sort(live.begin(), live.end(),
+                     [](const junction* a, const junction* b) { return a->pageOrder < b->pageOrder; });
+    for (junction* j : live)
         if (int rc = j->writeLine(&file))
             return rc;
-    }
     return 0;
 }
 

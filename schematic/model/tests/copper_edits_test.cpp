@@ -150,5 +150,30 @@ TEST_F(ModelCopperEdits, ABusDrawnIntoAWiderOneJoinsItUnlessItHasItsOwnLabel) {
     EXPECT_TRUE(joined->hasJunctionAt(copperAt(pg->buses, {100, 150}), pg, {100, 100}));
 }
 
+TEST_F(ModelCopperEdits, DeletingAPortOrAWholeWireLeavesTwinsThatUndoTakesBack) {
+    symdef* offPage = test::addSymbol(symbols, "OFFPAGE", 'o', {"P"}, {});
+    part* r = placePart(resistor, 100, 0);
+    drawWire({0, 0}, {100, 0});
+    port* p = placePort(offPage, 0, 0, "CLK");
+    ASSERT_EQ(liveJunctions(), 2);
+    // The item is deleted: its twin stands in for it, and what it touched lets go of it.
+    auto deleteItem = [&](schitem* item) {
+        ASSERT_NE(pg->deleteItem(item), nullptr);
+        const jnlist* js = item->getJunctionsConst();
+        for (const list2pNode* n = js->items.head; n; n = n->next) {
+            auto* j = static_cast<junction*>(n->item);
+            if (schitem* far = j->otherItem(item))
+                far->disconnectJunction(j, 1, pg);
+        }
+    };
+    editAndCheckUndo([&] { deleteItem(p); });
+    EXPECT_EQ(pageText().find("port "), std::string::npos);
+    EXPECT_EQ(liveJunctions(), 1);
+    editAndCheckUndo([&] { deleteItem(copperAt(pg->wires, {50, 0})); });
+    EXPECT_TRUE(coppers(pg->wires).empty());
+    EXPECT_EQ(liveJunctions(), 0);
+    EXPECT_TRUE(r->junctionList().size() <= 1u);
+}
+
 } // namespace
 } // namespace capture

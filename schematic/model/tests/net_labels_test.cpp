@@ -202,6 +202,28 @@ TEST_F(ModelNetLabels, BusMembersMapToThePinNameOrItsWidth) {
     EXPECT_EQ(tsn::test::readFile(file), "+ b " + std::to_string(b->id) + "\n");
 }
 
+TEST_F(ModelNetLabels, BusNamesLentToSegmentsAndTakenBack) {
+    auto* b = static_cast<bus*>(labeledBus({0, 0}, {100, 0}, "D[0-3]"));
+    drawBus({100, 0}, {100, 100});
+    drawBus({100, 100}, {200, 100});
+    ASSERT_EQ(b->liveSegmentCount(), 3);
+    segment* far = b->segmentAt({150, 100});
+    segment* middle = b->segmentAt({100, 50});
+    far->setDragState(dragstate::selected);
+    middle->setDragState(dragstate::selected);
+    b->setSegmentBusNames(0);
+    EXPECT_STREQ(far->getBusName(), "D[0-3]")
+        << "a dragged piece takes the name through the pieces it touches";
+    b->clearSegmentBusNames();
+    EXPECT_EQ(far->getBusName(), nullptr);
+    EXPECT_STREQ(b->labelValue(), "D[0-3]") << "the labeled segment still shows the name";
+
+    b->addMemberToLabel(pg, "CLK");
+    EXPECT_STREQ(b->labelValue(), "D[0-3],CLK");
+    b->addMemberToLabel(pg, "D2");
+    EXPECT_STREQ(b->labelValue(), "D[0-3],CLK") << "a member the label covers changes nothing";
+}
+
 TEST_F(ModelNetLabels, AWiresNetlistNameNeedsRoomForTheWholeName) {
     symdef* board = addSymbol(symbols, "CONN", 'p', {"1"}, {});
     board->pinDefAt(0)->attrs.append(new attribute(akPIN, "7", 13));

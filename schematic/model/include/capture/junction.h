@@ -92,6 +92,9 @@ public:
 
     int hidden = 1;
     junctionSide conn[2];
+    // The order in which the junction first joined its page; the page writes its junctions in
+    // this order, so that undo, which parks and restores junctions, gives back the same lines.
+    uint64_t pageOrder = 0;
     // The text of the last read failure, for the page to report.
     std::string readError;
 };

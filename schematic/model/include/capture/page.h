@@ -157,7 +157,8 @@ public:
 
     schematic* owner = nullptr;
     int number = 0;
-    int instanceEdit = 0; // the schematic is edited as an instance
+    int instanceEdit = 0;           // the schematic is edited as an instance
+    uint64_t nextJunctionOrder = 1; // the next junction::pageOrder
 
 private:
     // True when someone other than the work list frees the item: a page list holds it, or it
