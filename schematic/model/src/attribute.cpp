@@ -393,8 +393,8 @@ std::string attribute::lineText() const {
 
 int32_t attribute::checkFileLine(std::string_view line) const {
     const std::string_view name = str();
-    const bool nameFits =
-        name.size() <= kLongestAttributeField && name.find_first_of("=\r\n") == std::string_view::npos;
+    const bool nameFits = name.size() <= kLongestAttributeField &&
+                          name.find_first_of("=\r\n") == std::string_view::npos;
     if (!nameFits || value_.find_first_of("\r\n") != std::string::npos || line.size() > kLongestFileLine)
         return errAttributeFormat;
     return 0;

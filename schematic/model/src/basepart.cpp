@@ -564,7 +564,8 @@ void basepart::getExtent(zbox* out) const {
         extent.extend(graphicsBox);
     if (attrs) {
         zbox attrBox;
-        if (attrs->unionPlacedBox(position, symbolOrigin(), rotation, mirrored != 0, attrBox))
+        if (attrs->unionPlacedBox(position, symbolOrigin(), rotation, mirrored != 0,
+                                                         attrBox))
             extent.extend(attrBox);
     }
     *out = extent;

@@ -569,9 +569,8 @@ int schitem::validate(void*) const {
         for (int kind = 0; kind < predefinedKindCount; ++kind) {
             if (counts[kind] < 2)
                 continue;
-            const std::string message = kind == akLABEL
-                                            ? std::string("schitem, More than 1 label")
-                                            : std::string("schitem, More than 1 ") + attributeKindName(kind);
+            const std::string message = kind == akLABEL ? std::string("schitem, More than 1 label")
+                                                        : std::string("schitem, More than 1 ") + attributeKindName(kind);
             civReport::report(4, message.c_str());
             failed = true;
         }

@@ -20,8 +20,7 @@ public:
 
     // A new twin for an item; null without a page or an item.
     static schitem* makeFor(page* onPage, const schitem* item) {
-        return fillVersionCopy(std::make_unique<Self>(),
-                               [&](Self& twin) { return twin.initFrom(onPage, item); });
+        return fillVersionCopy(std::make_unique<Self>(), [&](Self& twin) { return twin.initFrom(onPage, item); });
     }
     // 1 without a page or an item, else the twin takes the item's id.
     int initFrom(page* onPage, const schitem* item) {
@@ -34,8 +33,7 @@ public:
     schitem* clone() const override { return new Self; }
     // Like every twin: a copy carrying this twin's id for a page, none without one.
     schitem* makeUndoCopy(page* onPage) override {
-        return fillVersionCopy(std::make_unique<Self>(),
-                               [&](Self& copy) { return copy.initFrom(onPage, this); });
+        return fillVersionCopy(std::make_unique<Self>(), [&](Self& copy) { return copy.initFrom(onPage, this); });
     }
 
     char* getLabel(char*, int) override { return nullptr; }

@@ -119,8 +119,7 @@ public:
     virtual int showLayerAttributes(int layer, int show, int withPage, int transaction);
     virtual int countLayerAttributes(int layer, int* state);
     virtual int isNamedConnector() const { return 0; }
-    virtual int setNetLabel(const char* /*label*/, page* /*pg*/, list2p* /*deleted*/, int /*flag*/,
-                            int /*code*/) {
+    virtual int setNetLabel(const char* /*label*/, page* /*pg*/, list2p* /*deleted*/, int /*flag*/, int /*code*/) {
         return 0;
     }
     virtual int editProperties(schematic* sch, page* pg, int flag, int segment);
@@ -184,8 +183,8 @@ public:
         return kNoLowerLevel;
     }
     virtual int hasDefaultView() const { return 0; }
-    virtual int hitTestPins(const zpoint& /*point*/, int /*tolerance*/, schitem** /*itemOut*/,
-                            pindef** /*pinOut*/, int /*flag*/, int* /*distance*/, hitRecord* /*hit*/) {
+    virtual int hitTestPins(const zpoint& /*point*/, int /*tolerance*/, schitem** /*itemOut*/, pindef** /*pinOut*/,
+                            int /*flag*/, int* /*distance*/, hitRecord* /*hit*/) {
         return 0;
     }
     virtual int editPin(pindef* /*pin*/, page* /*pg*/) { return 0; }
