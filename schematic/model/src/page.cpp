@@ -96,8 +96,12 @@ const pageItemList* page::listAt(int i) const {
 // ---- undo levels ----
 
 void page::stampUndoLevel(schitem* item) const {
-    if (item)
-        item->stamp = undoLevel;
+    if (!item)
+        return;
+    item->stamp = undoLevel;
+    // A segment's version is its copper's: both carry the level.
+    if (copper* c = item->getCopper(); c && c != item)
+        c->stamp = undoLevel;
 }
 
 void page::nextUndoLevel() {
