@@ -65,11 +65,23 @@ char* page::readCopperItem(zfile& file, char* line, int size, int* error) {
     else
         c = std::make_unique<bus>();
     int status = 0;
+    std::string first = line;
+    while (!first.empty() && (first.back() == '\n' || first.back() == '\r'))
+        first.pop_back();
     char* next = c->readLine(&file, line, size, &status);
     if (status != 0) {
         if (error)
             *error = status;
         return nullptr;
+    }
+    if (c->isEmpty()) {
+        // A wire or bus without segments could never be written again: it is reported and left
+        // out, and the page reads on.
+        registerItemStrings();
+        logErrHandler::report(itemerr::emptyCopper, first.c_str(),
+                              owner ? owner->instanceLocation() : nullptr, number, 0, 0,
+                              owner ? owner->getMessageLog() : nullptr, false);
+        return next;
     }
     copper* placed = c.release();
     placed->registerWithPage(this);

@@ -3,6 +3,8 @@
 
 #include "capture/item_strings.h"
 
+#include <platform/atomic_file.h>
+
 #include "copper_fixture.h"
 
 #include <gtest/gtest.h>
@@ -72,6 +74,9 @@ TEST_F(ModelCopperFileLines, BadLinesGiveTheirErrorNumbers) {
         {"an unknown connection letter", "w 1\ns 0 0 10 0 2\nj 0 0\n+ x 1\n+ w 1\n", itemerr::junctionFormat},
         {"a member name longer than the reader takes",
          std::string("b 1\ns 0 0 10 0 2\nj 0 0\n+ b 1\n ") + longName + "\n+ b 1\n", itemerr::junctionFormat},
+        {"a junction cut off after its j line", "w 1\ns 0 0 10 0 2\nj 0 0\n", itemerr::oddJunction},
+        {"a pin side without its pin name", "part 1 R 0 0 h\nw 2\ns 0 0 10 0 3\nj 0 0\n+ p 1\n+ w 2\n",
+         itemerr::invalidConnection},
         {"a junction that names a missing wire", "w 1\ns 0 0 10 0 2\nj 0 0\n+ w 1\n+ w 9\n",
          itemerr::invalidConnection},
         {"a bus member the bus does not carry",
@@ -83,6 +88,22 @@ TEST_F(ModelCopperFileLines, BadLinesGiveTheirErrorNumbers) {
         EXPECT_EQ(readText(r.text, *p), r.error) << r.what;
     }
     EXPECT_EQ(civReport::take().size(), 0u);
+}
+
+TEST_F(ModelCopperFileLines, EveryCutOfAPageReadsWithoutHarm) {
+    const std::string text =
+        "part 12 BP 0 0 h\nb 13\na 0 sr 0:3 0 0 0 hln 100 LABEL=D[0-3]\ns 0 0 0 100 14\n"
+        "w 20\ns 0 100 100 100 21\ns 50 100 50 150 22\nj 0 0\n+ P 12 D[0-3]\n D[0]\n D[1]\n"
+        " D[2]\n D[3]\n+ b 13\n D[0]\n D[1]\n D[2]\n D[3]\nj 50 100\n+ w 20\n+ w 20\n"
+        "j 0 100\n+ b 13\n+ w 20\n";
+    for (size_t cut = 0; cut <= text.size(); ++cut) {
+        page* p = sch.addPage();
+        const int err = readText(text.substr(0, cut), *p);
+        if (err == 0) {
+            EXPECT_FALSE(pageText(p).empty() && cut > 20) << cut;
+        }
+        sch.pages.pop_back();
+    }
 }
 
 TEST_F(ModelCopperFileLines, AJunctionAtAPinThatMovedIsDroppedAndThePartReconnected) {
@@ -100,6 +121,23 @@ TEST_F(ModelCopperFileLines, AJunctionAtAPinThatMovedIsDroppedAndThePartReconnec
         pageText(p),
         "part 1 R 0 0 h\na 0 s 13 0 0 0 hln 100 PKGREF=R?\nw 2\ns 10 0 100 0 3\nj 10 0\n+ p 1 2\n+ w 2\n")
         << "the part joins the wire where its pin now lies";
+}
+
+TEST_F(ModelCopperFileLines, AFailedSaveOfWiresAndJunctionsLeavesTheOldFile) {
+    drawWire({0, 0}, {100, 0});
+    drawWire({100, 0}, {100, 100});
+    drawBus({0, 200}, {100, 200})->labelWith("D[0-3]", pg, &sch);
+    const std::string file = (folder / "kept.sch").string();
+    tsn::test::writeFile(file, "old\n");
+    using platform::AtomicWriteStep;
+    for (auto step : {AtomicWriteStep::Create, AtomicWriteStep::Flush, AtomicWriteStep::Rename}) {
+        platform::AtomicWriteFault fault(step);
+        zfile out(file, "w");
+        const int written = pg->writeConnectivity(out);
+        const int closed = out.close();
+        EXPECT_TRUE(written != 0 || closed != 0) << static_cast<int>(step);
+        EXPECT_EQ(tsn::test::readFile(file), "old\n") << static_cast<int>(step);
+    }
 }
 
 TEST_F(ModelCopperFileLines, WritingAWireWithoutSegmentsIsRefused) {

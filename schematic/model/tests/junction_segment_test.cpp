@@ -122,13 +122,15 @@ TEST_F(ModelJunctions, ADotShowsWhereMoreThanTwoConnectionPointsMeet) {
 }
 
 TEST(ModelSegments, GeometryOfPointsAndNeighbours) {
-    wireseg vertical(new zpoint{5, 10});
+    const zpoint verticalStart{5, 10};
+    wireseg vertical(&verticalStart);
     vertical.setEnd({5, 0});
     EXPECT_EQ(vertical.containsPoint({5, 0}), 1);
     EXPECT_EQ(vertical.containsPoint({5, 10}), 1);
     EXPECT_EQ(vertical.containsPoint({5, 3}), 1);
     EXPECT_EQ(vertical.containsPoint({5, 11}), 0);
-    wireseg oblique(new zpoint{0, 0});
+    const zpoint obliqueStart{0, 0};
+    wireseg oblique(&obliqueStart);
     oblique.setEnd({10, 20});
     EXPECT_EQ(oblique.containsPoint({5, 10}), 1);
     EXPECT_EQ(oblique.containsPoint({5, 11}), 0);
@@ -151,7 +153,8 @@ TEST(ModelSegments, GeometryOfPointsAndNeighbours) {
         EXPECT_EQ(s.overlaps(t), p.overlaps) << p.c.x;
     }
 
-    wireseg stretch(new zpoint{0, 0});
+    const zpoint stretchStart{0, 0};
+    wireseg stretch(&stretchStart);
     stretch.setEnd({100, 0});
     EXPECT_EQ(stretch.dragStateForBox({90, -5, 110, 5}), dragstate::secondEndStretched);
     EXPECT_EQ(stretch.dragStateForBox({-5, -5, 110, 5}), dragstate::selected);
@@ -159,7 +162,8 @@ TEST(ModelSegments, GeometryOfPointsAndNeighbours) {
     EXPECT_EQ(stretch.moveByInPage(nullptr, {-100, 0}, 0), 1) << "the end lands on the start";
     EXPECT_TRUE(stretch.hasFlag(itemflag::removed));
 
-    wireseg across(new zpoint{0, 0});
+    const zpoint acrossStart{0, 0};
+    wireseg across(&acrossStart);
     across.setEnd({100, 0});
     zpoint nearest;
     EXPECT_EQ(across.distanceWithin({130, 40}, &nearest, -1), 50) << "beyond the end: the straight distance";
@@ -170,13 +174,15 @@ TEST(ModelSegments, GeometryOfPointsAndNeighbours) {
 }
 
 TEST(ModelSegments, LabelsSitAboveOrBesideTheSegment) {
-    wireseg flat(new zpoint{0, 50});
+    const zpoint flatStart{0, 50};
+    wireseg flat(&flatStart);
     flat.setEnd({100, 50});
     attribute a(akLABEL, "CLK", 3);
     flat.placeLabel(&a);
     EXPECT_EQ(a.origin, (zpoint{50, 48}));
     EXPECT_EQ(a.hJust, 'c');
-    wireseg upright(new zpoint{20, 0});
+    const zpoint uprightStart{20, 0};
+    wireseg upright(&uprightStart);
     upright.setEnd({20, 100});
     upright.placeLabel(&a);
     EXPECT_EQ(a.origin, (zpoint{22, 50}));

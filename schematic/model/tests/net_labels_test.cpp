@@ -140,6 +140,7 @@ TEST_F(ModelNetLabels, HasSignalMatchesMembersOfABusOrPortName) {
     EXPECT_EQ(address->matchAttributes(&query, &found), 0);
     EXPECT_EQ(dataPort->matchAttributes(&query, &found), 1);
     EXPECT_EQ(found.count(), 2);
+    query.release();
 }
 
 TEST_F(ModelNetLabels, MergingLabeledWiresReportsWhichLabelWon) {
