@@ -82,19 +82,8 @@ int liveJunctions(const page& pg) {
 
 int readPage(page& into, const std::string& file) {
     zfile in(file, "r");
-    char line[1024];
-    int err = 0;
-    char* next = in.getLine(line, sizeof line, &err);
-    while (next && err == 0) {
-        if (next[0] == 'w' || next[0] == 'b')
-            next = into.readCopperItem(in, next, sizeof line, &err);
-        else if (next[0] == 'j')
-            next = into.readJunctionSection(in, next, sizeof line, &err);
-        else
-            next = into.readPlacedItem(in, next, sizeof line, &err);
-    }
     list2p fixups;
-    return err ? err : into.connectAfterLoad(&fixups);
+    return into.readItemLines(in, &fixups);
 }
 
 } // namespace

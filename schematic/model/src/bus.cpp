@@ -49,48 +49,8 @@ void keepAllDeleted(page* pg, list2p& deleted) {
 
 // ---- page membership ----
 
-int bus::addToPage(page* pgArg, list2p*) {
-    if (!pgArg)
-        return 1;
-    pgArg->addBus(this);
-    return 0;
-}
-
-int bus::removeFromPage(page* pgArg, list2p*) {
-    if (!pgArg)
-        return 1;
-    pgArg->removeBus(this);
-    pgArg->markModified(1);
-    dropAllJunctions(pgArg);
-    return 0;
-}
-
-int bus::registerWithPage(page* pgArg) {
-    if (!pgArg)
-        return 1;
-    if (!pgArg->buses.contains(this))
-        pgArg->buses.append(this);
-    for (segment* s : liveSegments())
-        pgArg->stampUndoLevel(s);
-    return 0;
-}
-
-int bus::revertVersion(page* pgArg) {
-    return pgArg ? retireVersion(pgArg, pgArg->buses) : schitem::revertVersion(pgArg);
-}
-
-schitem* bus::makeUndoCopy(page* pgArg) {
-    if (!pgArg)
-        return nullptr;
-    return fillVersionCopy(std::make_unique<bus>(), [&](bus& copy) { return copy.copyFrom(pgArg, this); });
-}
-
 schitem* bus::makeDeletedTwin(page* pgArg) {
     return delBus::makeFor(pgArg, this);
-}
-
-int bus::validate(void* context) const {
-    return copper::validate(context);
 }
 
 // ---- file lines ----
@@ -193,14 +153,6 @@ void bus::addMemberToLabel(page* pgArg, const char* signal) {
 }
 
 // ---- meeting other items ----
-
-segment* bus::newSegment(const zpoint& at) {
-    return new busseg(&at);
-}
-
-copper* bus::newCopper() {
-    return new bus;
-}
 
 copper* bus::absorbBus(page* pgArg, copper* other, list2p* deleted) {
     copper* self = this;
@@ -382,18 +334,7 @@ int bus::connectTo(schitem* item, page* pgArg, list2p* deleted) {
         result = c->meetBus(this, pgArg, deleted) ? 1 : 0;
     if (result != 3 || !pgArg)
         return result;
-    copper* self = this;
-    if (isOlderVersion(this, pgArg)) {
-        copper* found = nullptr;
-        forEachLiveItem(pgArg->buses, [&](schitem* b) {
-            if (!found && b->id == id && b != this)
-                found = b->getCopper();
-        });
-        if (!found)
-            found = dynamic_cast<copper*>(currentVersion(pgArg));
-        if (found)
-            self = found;
-    }
+    copper* self = currentOnPage(pgArg, pgArg->buses);
     if (copper* survivor = pgArg->mergeBus(self, deleted))
         self = survivor;
     forEachLiveItem(pgArg->wires, [&](schitem* w) {
@@ -527,19 +468,6 @@ copper* bus::relabelSegment(page* pgArg, segment* s, const char* textValue, sche
     return s->owner;
 }
 
-segment* bus::moveWithRecord(const segment::moveRecord& record, page* pgArg, list2p* list) {
-    auto* s = new busseg(&record.start);
-    s->setEnd(record.end);
-    if (pgArg) {
-        s->id = pgArg->newItemId();
-        pgArg->keepDeleted(s);
-    }
-    if (list)
-        list->append(s);
-    s->invalidateExtent();
-    return s;
-}
-
 // ---- bus segments ----
 
 int busseg::hasLabel() const {
@@ -591,38 +519,6 @@ int busseg::revertVersion(page* pgArg) {
     return segment::revertVersion(pgArg);
 }
 
-int busseg::addToPage(page* pgArg, list2p* deleted) {
-    if (!ancestor && id == 0 && pgArg)
-        id = pgArg->newItemId();
-    joinInPage(pgArg, deleted);
-    if (id == 0 && pgArg)
-        id = pgArg->newItemId();
-    return 0;
-}
-
-int busseg::registerWithPage(page* pgArg) {
-    if (!pgArg || !ancestor || !owner)
-        return 0;
-    owner->registerWithPage(pgArg);
-    pgArg->stampUndoLevel(owner);
-    return 0;
-}
-
-schitem* busseg::currentVersion(page* pgArg) {
-    if (!pgArg)
-        return nullptr;
-    if (owner) {
-        auto* now = dynamic_cast<copper*>(owner->currentVersion(pgArg));
-        if (now && !now->hasFlag(itemflag::removed))
-            return now->segmentById(id);
-    }
-    schitem* twin = pgArg->deletedTwinOf(this);
-    if (twin && owner)
-        if (copper* c = twin->getCopper())
-            c->setAncestor(owner);
-    return twin;
-}
-
 schitem* busseg::makeDeletedTwin(page* pgArg) {
     return owner ? delBus::makeFor(pgArg, owner) : nullptr;
 }
@@ -636,27 +532,7 @@ int busseg::joinInPage(page* pgArg, list2p* deleted) {
         setFlag(itemflag::removed);
         return 1;
     }
-    bus* b = nullptr;
-    if (homeCopper && homeCopper->hasFlag(itemflag::removed) && dynamic_cast<bus*>(homeCopper)) {
-        b = static_cast<bus*>(homeCopper);
-        if (deleted)
-            deleted->remove(b);
-        b->clearFlag(itemflag::removed | itemflag::superseded);
-        b->setFlag(itemflag::reused);
-        if (schitem* before = b->getAncestor())
-            b->adoptAttributes(before->attrs.get());
-    } else {
-        b = new bus;
-        b->id = pgArg->newItemId();
-        if (homeCopper && homeCopper->getAncestor()) {
-            b->setAncestor(homeCopper->getAncestor());
-            if (homeCopper->hasFlag(itemflag::reused))
-                b->adoptAttributes(homeCopper->getAncestor()->attrs.get());
-        }
-        pgArg->keepDeleted(b);
-    }
-    b->addToPage(pgArg, deleted);
-    b->addSegment(this);
+    bus* b = reuseOrMakeCopper<bus>(*this, *pgArg, deleted);
     if (!ownLabel() && !busName.empty())
         delete b->addLabel(nullptr, busName.c_str());
 
@@ -703,33 +579,6 @@ int busseg::joinInPage(page* pgArg, list2p* deleted) {
         settled->collectJunctions(nullptr);
     }
     return 0;
-}
-
-// ---- the deleted twin ----
-
-int delBus::addToPage(page* pgArg, list2p*) {
-    if (pgArg)
-        pgArg->addBus(this);
-    return 0;
-}
-
-int delBus::removeFromPage(page* pgArg, list2p*) {
-    if (pgArg)
-        pgArg->removeBus(this);
-    return 0;
-}
-
-int delBus::registerWithPage(page* pgArg) {
-    if (!pgArg)
-        return 1;
-    pgArg->buses.append(this);
-    return 0;
-}
-
-int delBus::setAncestor(schitem* item) {
-    if (!item)
-        return 1;
-    return copper::setAncestor(const_cast<copper*>(item->getCopperConst()));
 }
 
 } // namespace capture

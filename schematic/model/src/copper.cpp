@@ -456,6 +456,31 @@ void copper::collectInsideBox(const zbox& area, list2p* list) {
     }
 }
 
+segment* copper::moveWithRecord(const segment::moveRecord& record, page* pgArg, list2p* list) {
+    segment* s = newSegment(record.start);
+    s->setEnd(record.end);
+    if (pgArg) {
+        s->id = pgArg->newItemId();
+        pgArg->keepDeleted(s);
+    }
+    if (list)
+        list->append(s);
+    s->invalidateExtent();
+    return s;
+}
+
+copper* copper::currentOnPage(page* pgArg, pageItemList& list) {
+    if (!isOlderVersion(this, pgArg))
+        return this;
+    pageItemListIter it(&list);
+    for (schitem* item = it.first(1); item; item = it.next(1))
+        if (item->id == id && item != this)
+            if (copper* c = item->getCopper())
+                return c;
+    auto* now = dynamic_cast<copper*>(currentVersion(pgArg));
+    return now ? now : this;
+}
+
 const char* copper::firstSegmentBusName() const {
     for (const segment* s : liveSegments())
         if (const char* name = s->getBusName())
@@ -514,14 +539,7 @@ int copper::drawDragImage2(int dx, int dy) {
 }
 
 int copper::invalidateExtent() {
-    drawenv* env = drawenv::current();
-    if (!env)
-        return 0;
-    zbox extent;
-    getExtent(&extent);
-    extent.inflate(2);
-    env->invalidate(&extent, false);
-    return 0;
+    return invalidateExtentGrown(2);
 }
 
 int copper::drawConnections(const zbox* clip) {

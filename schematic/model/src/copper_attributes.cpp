@@ -5,6 +5,7 @@
 #include "capture/attr_list.h"
 #include "capture/bus_names.h"
 #include "capture/copper.h"
+#include "capture/copper_helpers.h"
 #include "capture/display_layer.h"
 #include "capture/hit_record.h"
 #include "capture/item_dialogs.h"
@@ -363,36 +364,12 @@ int copper::clearAttributeValues() {
 }
 
 int copper::checkAttributeValue(attribute* a, schitem*, int* out) {
-    if (out)
-        *out = 0;
-    if (!a || !a->isKind(akLABEL))
-        return 0;
-    if (int code = checkSignalName(a->value().c_str()))
-        return code;
-    const int net = applyNetName(a->value().c_str(), lastPage);
-    if (out)
-        *out = net;
-    return 0;
+    return checkNetLabelValue(a, out, [this](const char* name) { return applyNetName(name, lastPage); });
 }
 
 int copper::matchAttributes(attrList* patterns, list2p* result) {
-    if (!attrs || attrs->empty())
+    if (!attrs || attrs->empty() || !matchesNetQuery(patterns, labelValue(), *attrs))
         return 0;
-    if (patterns) {
-        for (attribute* q : *patterns) {
-            if (q->hasName("HASSIGNAL")) {
-                const char* label = labelValue();
-                if (!label || findBusMember(label, q->value().c_str()) == -1)
-                    return 0;
-                continue;
-            }
-            bool matched = false;
-            for (attribute* a : *attrs)
-                matched = matched || a->matchesPattern(*q);
-            if (!matched)
-                return 0;
-        }
-    }
     int count = 0;
     for (segment* s : liveSegments()) {
         if (s->dragState() == dragstate::selected && !stateOneMatching())

@@ -3,6 +3,7 @@
 // lists. Each walk works on a copy of the live items it visits, so that items merged away or
 // appended while it runs cannot break it: a retired item (0x100) is passed over.
 
+#include "capture/copper.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
@@ -22,6 +23,36 @@ int writeCopperLines(copper& c, zfile& file, char keyword);
 // Reads the keyword line, the copper's attribute lines and its "s" lines; the first line that is
 // not the copper's, or null with the error in status.
 char* readCopperLines(copper& c, zfile* file, char* line, int size, int* status);
+
+// The copper a new segment joins the page in: its home copper when that was retired (taken back
+// from the deleted list, marked reused, with its ancestor's attributes), else a new copper of the
+// class, numbered, kept by the edit and given the home copper's ancestor. The copper enters the
+// page and takes the segment.
+template <class Copper> Copper* reuseOrMakeCopper(segment& s, page& pg, list2p* deleted) {
+    Copper* c = nullptr;
+    copper* home = s.homeCopper;
+    if (home && home->hasFlag(itemflag::removed) && dynamic_cast<Copper*>(home)) {
+        c = static_cast<Copper*>(home);
+        if (deleted)
+            deleted->remove(c);
+        c->clearFlag(itemflag::removed | itemflag::superseded);
+        c->setFlag(itemflag::reused);
+        if (schitem* before = c->getAncestor())
+            c->adoptAttributes(before->attrs.get());
+    } else {
+        c = new Copper;
+        c->id = pg.newItemId();
+        if (home && home->getAncestor()) {
+            c->setAncestor(home->getAncestor());
+            if (home->hasFlag(itemflag::reused))
+                c->adoptAttributes(home->getAncestor()->attrs.get());
+        }
+        pg.keepDeleted(c);
+    }
+    c->addToPage(&pg, deleted);
+    c->addSegment(&s);
+    return c;
+}
 
 // The live items of a list, twins left out, in list order.
 inline std::vector<schitem*> liveItemsOf(pageItemList& list) {

@@ -127,32 +127,22 @@ int copper::separateNets(page* pgArg) {
 int copper::detachNetItems(page* pgArg, int) {
     if (!pgArg)
         return 1;
-    for (junction* j : junctionList())
-        if (pgArg->junctions.remove(j))
-            pgArg->parkJunction(j);
+    parkJunctionsOf(*pgArg, junctions);
     return 0;
 }
 
 int copper::syncPageAttributeIndex(page* pgArg) {
     if (!pgArg)
         return 1;
-    for (junction* j : junctionList())
-        if (pgArg->unparkJunction(j))
-            pgArg->junctions.append(j);
+    unparkJunctionsOf(*pgArg, junctions);
     return 0;
 }
 
-// The junctions this copper shares with another version go over to that version: their sides
-// that hold this copper are pointed at it.
+// The junctions this copper shares with another version go over to that version.
 int copper::rejoinCopper(page*, schitem* version) {
     if (!version)
         return 1;
-    const jnlist* theirs = version->getJunctionsConst();
-    if (!theirs)
-        return 0;
-    for (junction* j : junctionList())
-        if (theirs->contains(j))
-            j->replaceCopper(this, version, 1);
+    handSharedJunctions(junctions, this, version);
     return 0;
 }
 
@@ -187,27 +177,16 @@ int copper::retireVersion(page* pgArg, pageItemList& list) {
 int copper::finalizeVersion() {
     for (segment* s : liveSegments())
         s->finalizeVersion();
-    if (attrs && attrs->lastShared() && ancestors) {
+    if (ancestors) {
         const std::vector<copper*> older = ancestorsDepthFirst(*this);
-        const std::vector<attribute*> all = snapshotOf(attrs);
-        const int32_t lastSharedIndex = attrs->indexOf(attrs->lastShared());
-        for (int32_t i = 0; i <= lastSharedIndex; ++i) {
-            attribute* a = all[static_cast<size_t>(i)];
-            if (!a->ownedByHolder())
-                continue;
+        claimSharedAttributes([&older](attribute* a) {
             bool found = false;
             for (copper* c : older) {
-                if (!c->attrs || c->attrs->indexOf(a) < 0)
-                    continue;
-                c->attrs->detach(a);
-                found = true;
+                if (c->attrs && c->attrs->detach(a))
+                    found = true;
             }
-            if (found) {
-                attrs->detach(a);
-                a->flags &= ~afBorrowed;
-                attrs->append(a);
-            }
-        }
+            return found;
+        });
     }
     ancestor = nullptr;
     ancestors.reset();

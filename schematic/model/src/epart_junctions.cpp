@@ -155,30 +155,21 @@ void epart::detachAllJunctions(page* pg) {
 int epart::detachNetItems(page* pg, int) {
     if (!pg)
         return 1;
-    for (junction* j : junctionList())
-        if (pg->junctions.remove(j))
-            pg->parkJunction(j);
+    parkJunctionsOf(*pg, junctions);
     return 0;
 }
 
 int epart::syncPageAttributeIndex(page* pg) {
     if (!pg)
         return 1;
-    for (junction* j : junctionList())
-        if (pg->unparkJunction(j))
-            pg->junctions.append(j);
+    unparkJunctionsOf(*pg, junctions);
     return 0;
 }
 
 int epart::rejoinCopper(page*, schitem* version) {
     if (!version)
         return 1;
-    const jnlist* theirs = version->getJunctionsConst();
-    if (!theirs)
-        return 0;
-    for (junction* j : junctionList())
-        if (theirs->contains(j))
-            j->replaceCopper(this, version, 1);
+    handSharedJunctions(junctions, this, version);
     return 0;
 }
 

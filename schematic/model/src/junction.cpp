@@ -387,6 +387,35 @@ void junction::drawBox() const {
         env->drawRect(bounds);
 }
 
+// ---- undo and redo of an item's junctions ----
+
+void parkJunctionsOf(page& pg, const jnlist& list) {
+    for (const list2pNode* n = list.items.head; n; n = n->next) {
+        auto* j = static_cast<schitem*>(n->item);
+        if (pg.junctions.remove(j))
+            pg.parkJunction(j);
+    }
+}
+
+void unparkJunctionsOf(page& pg, const jnlist& list) {
+    for (const list2pNode* n = list.items.head; n; n = n->next) {
+        auto* j = static_cast<schitem*>(n->item);
+        if (pg.unparkJunction(j))
+            pg.junctions.append(j);
+    }
+}
+
+void handSharedJunctions(const jnlist& mine, const schitem* holder, schitem* version) {
+    const jnlist* theirs = version ? version->getJunctionsConst() : nullptr;
+    if (!theirs)
+        return;
+    for (const list2pNode* n = mine.items.head; n; n = n->next) {
+        auto* j = static_cast<junction*>(n->item);
+        if (theirs->contains(j))
+            j->replaceCopper(holder, version, 1);
+    }
+}
+
 // ---- checks ----
 
 int junction::validate(void* context) const {

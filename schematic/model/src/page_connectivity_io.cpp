@@ -114,6 +114,24 @@ char* page::readJunctionSection(zfile& file, char* line, int size, int* error) {
     return line;
 }
 
+int page::readItemLines(zfile& file, list2p* fixups) {
+    char line[1024];
+    int err = 0;
+    char* next = file.getLine(line, sizeof line, &err);
+    while (next && err == 0) {
+        if (next[0] == 'w' || next[0] == 'b')
+            next = readCopperItem(file, next, sizeof line, &err);
+        else if (next[0] == 'j')
+            next = readJunctionSection(file, next, sizeof line, &err);
+        else
+            next = readPlacedItem(file, next, sizeof line, &err);
+    }
+    if (err)
+        return err;
+    list2p ownFixups;
+    return connectAfterLoad(fixups ? fixups : &ownFixups);
+}
+
 int page::connectAfterLoad(list2p* fixups) {
     registerItemStrings();
     const itemsById pinItems = indexById({&parts, &viewPoints, &markers});

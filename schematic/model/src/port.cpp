@@ -2,6 +2,7 @@
 
 #include "capture/attr_list.h"
 #include "capture/bus_names.h"
+#include "capture/copper_helpers.h"
 #include "capture/display_layer.h"
 #include "capture/error_reporter.h"
 #include "capture/item_dialogs.h"
@@ -277,16 +278,7 @@ int port::checkLabel(const char* label, page* pg) const {
 }
 
 int port::checkAttributeValue(attribute* a, schitem*, int* out) {
-    if (out)
-        *out = 0;
-    if (!a || !a->isKind(akLABEL))
-        return 0;
-    if (int code = checkSignalName(a->value().c_str()))
-        return code;
-    const int code = checkLabel(a->value().c_str(), ownerPage);
-    if (out)
-        *out = code;
-    return 0;
+    return checkNetLabelValue(a, out, [this](const char* name) { return checkLabel(name, ownerPage); });
 }
 
 int port::assignAttributes(attrList* list, attribute* a, page* pg, schematic*) {
@@ -295,30 +287,9 @@ int port::assignAttributes(attrList* list, attribute* a, page* pg, schematic*) {
     bool labelChanged = false;
     int result = 0;
     if (list) {
-        attrList copy;
-        copy.copyPointersFrom(attrs.get());
-        std::vector<attribute*> shared;
-        for (attribute* x : *attrs)
-            if (attrs->isShared(x))
-                shared.push_back(x);
-        attrs->forgetAll();
-        const std::vector<attribute*> wanted = snapshotOf(list);
-        auto wasShared = [&shared](const attribute* x) {
-            return std::find(shared.begin(), shared.end(), x) != shared.end();
-        };
-        for (auto it = wanted.rbegin(); it != wanted.rend(); ++it)
-            if (wasShared(*it))
-                attrs->prepend(*it);
-        for (attribute* x : wanted) {
-            if (wasShared(x))
-                continue;
-            attrs->add(x);
-            copy.detach(x);
+        schitem::assignAttributes(list, nullptr, pg, nullptr);
+        for (const attribute* x : *attrs)
             labelChanged = labelChanged || x->isKind(akLABEL);
-        }
-        for (attribute* x : shared)
-            copy.detach(x);
-        copy.release();
     } else if (a) {
         if (attribute* same = attrs->findByName(a->name()); same && same != a)
             attrs->remove(same);
@@ -333,7 +304,8 @@ int port::assignAttributes(attrList* list, attribute* a, page* pg, schematic*) {
                     attrs->prepend(fromSymbol);
             result = 1;
             const bool wasLabel = a->isKind(akLABEL);
-            delete a;
+            if (a->ownedByHolder())
+                delete a;
             a = nullptr;
             labelChanged = wasLabel;
         }
@@ -346,7 +318,6 @@ int port::assignAttributes(attrList* list, attribute* a, page* pg, schematic*) {
         if (attribute* stimulus = attrs->findByKind(akSTIMULUS))
             attrs->remove(stimulus);
     }
-    (void)pg;
     return result;
 }
 
@@ -443,21 +414,8 @@ int port::setStimulus(const char* name, schematic* sch, page* pg) {
 int port::matchAttributes(attrList* patterns, list2p* result) {
     if (!attrs || (dragState() == dragstate::selected && !stateOneMatching()))
         return 0;
-    if (patterns) {
-        for (attribute* q : *patterns) {
-            if (q->hasName("HASSIGNAL")) {
-                const char* name = getPinName(0, nullptr);
-                if (!name || findBusMember(name, q->value().c_str()) == -1)
-                    return 0;
-                continue;
-            }
-            bool matched = false;
-            for (attribute* a : *attrs)
-                matched = matched || a->matchesPattern(*q);
-            if (!matched)
-                return 0;
-        }
-    }
+    if (!matchesNetQuery(patterns, getPinName(0, nullptr), *attrs))
+        return 0;
     if (result)
         result->append(this);
     return 1;

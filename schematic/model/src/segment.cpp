@@ -439,14 +439,7 @@ void segment::getExtent(zbox* out) const {
 }
 
 int segment::invalidateExtent() {
-    drawenv* env = drawenv::current();
-    if (!env)
-        return 0;
-    zbox extent;
-    getExtent(&extent);
-    extent.inflate(2);
-    env->invalidate(&extent, false);
-    return 0;
+    return invalidateExtentGrown(2);
 }
 
 void segment::addSelfToList(list2p* list) {
@@ -505,21 +498,43 @@ schitem* segment::makeUndoCopy(page* pg) {
 }
 
 int segment::finalizeVersion() {
-    if (attrs && attrs->lastShared() && owner) {
-        const std::vector<attribute*> all = snapshotOf(attrs);
-        const int32_t lastSharedIndex = attrs->indexOf(attrs->lastShared());
-        for (int32_t i = 0; i <= lastSharedIndex; ++i) {
-            attribute* a = all[static_cast<size_t>(i)];
-            if (!a->ownedByHolder() || !owner->takeFromAncestors(a))
-                continue;
-            attrs->detach(a);
-            a->flags &= ~afBorrowed;
-            attrs->append(a);
-        }
-    }
+    if (owner)
+        claimSharedAttributes([this](attribute* a) { return owner->takeFromAncestors(a) != 0; });
     ancestor = nullptr;
     freeSavedAttributes();
     return 0;
+}
+
+int segment::addToPage(page* pg, list2p* deleted) {
+    if (!ancestor && id == 0 && pg)
+        id = pg->newItemId();
+    joinInPage(pg, deleted);
+    if (id == 0 && pg)
+        id = pg->newItemId();
+    return 0;
+}
+
+int segment::registerWithPage(page* pg) {
+    if (!pg || !ancestor || !owner)
+        return 0;
+    owner->registerWithPage(pg);
+    pg->stampUndoLevel(owner);
+    return 0;
+}
+
+schitem* segment::currentVersion(page* pg) {
+    if (!pg)
+        return nullptr;
+    if (owner) {
+        auto* now = dynamic_cast<copper*>(owner->currentVersion(pg));
+        if (now && !now->hasFlag(itemflag::removed))
+            return now->segmentById(id);
+    }
+    schitem* twin = pg->deletedTwinOf(this);
+    if (twin && owner)
+        if (copper* c = twin->getCopper())
+            c->setAncestor(owner);
+    return twin;
 }
 
 int segment::detachNetItems(page* pg, int flag) {

@@ -3,6 +3,7 @@
 
 #include "capture/attr_list.h"
 #include "capture/copper.h"
+#include "capture/copper_helpers.h"
 #include "capture/display_layer.h"
 #include "capture/error_reporter.h"
 #include "capture/hit_record.h"
@@ -403,15 +404,8 @@ int segment::setNetLabel(const char* label, page* pg, list2p*, int, int) {
 }
 
 int segment::checkAttributeValue(attribute* a, schitem*, int* out) {
-    if (out)
-        *out = 0;
-    if (!a || !a->isKind(akLABEL))
-        return 0;
-    if (int code = checkSignalName(a->value().c_str()))
-        return code;
-    if (owner && out)
-        *out = owner->applyNetName(a->value().c_str(), owner->lastPage);
-    return 0;
+    return checkNetLabelValue(
+        a, out, [this](const char* name) { return owner ? owner->applyNetName(name, owner->lastPage) : 0; });
 }
 
 attribute* segment::removeAttribute(attribute* a, page* pg, int flag) {
@@ -464,9 +458,15 @@ int segment::assignAttributes(attrList* list, attribute* a, page* pg, schematic*
     return result;
 }
 
+// The copper's attributes of a layer answer for a segment that has none of its own, unless the
+// whole copper is selected (then the copper answers for itself).
+bool segment::answersForCopper(int ownCount) const {
+    return ownCount == 0 && owner && !owner->allSegmentsSelected();
+}
+
 int segment::countLayerAttributes(int layer, int* state) {
     const int own = schitem::countLayerAttributes(layer, state);
-    if (own != 0 || !owner || owner->allSegmentsSelected())
+    if (!answersForCopper(own))
         return own;
     int count = 0;
     for (attribute* a : snapshotOf(owner->attrs)) {
@@ -486,7 +486,7 @@ int segment::countLayerAttributes(int layer, int* state) {
 
 int segment::showLayerAttributes(int layer, int show, int withPage, int transaction) {
     const int own = schitem::showLayerAttributes(layer, show, withPage, transaction);
-    if (own != 0 || !owner || owner->allSegmentsSelected())
+    if (!answersForCopper(own))
         return own;
     int count = 0;
     for (attribute* a : snapshotOf(owner->attrs)) {

@@ -40,50 +40,8 @@ int sideOf(const junction& j, const schitem* item) {
 
 // ---- page membership ----
 
-int wire::addToPage(page* pgArg, list2p*) {
-    if (!pgArg)
-        return 1;
-    pgArg->addWire(this);
-    lastPage = pgArg;
-    return 0;
-}
-
-int wire::removeFromPage(page* pgArg, list2p*) {
-    if (!pgArg)
-        return 1;
-    pgArg->removeWire(this);
-    pgArg->markModified(1);
-    dropAllJunctions(pgArg);
-    return 0;
-}
-
-int wire::registerWithPage(page* pgArg) {
-    if (!pgArg)
-        return 1;
-    if (!pgArg->wires.contains(this))
-        pgArg->wires.append(this);
-    lastPage = pgArg;
-    for (segment* s : liveSegments())
-        pgArg->stampUndoLevel(s);
-    return 0;
-}
-
-int wire::revertVersion(page* pgArg) {
-    return pgArg ? retireVersion(pgArg, pgArg->wires) : schitem::revertVersion(pgArg);
-}
-
-schitem* wire::makeUndoCopy(page* pgArg) {
-    if (!pgArg)
-        return nullptr;
-    return fillVersionCopy(std::make_unique<wire>(), [&](wire& copy) { return copy.copyFrom(pgArg, this); });
-}
-
 schitem* wire::makeDeletedTwin(page* pgArg) {
     return delWire::makeFor(pgArg, this);
-}
-
-int wire::validate(void* context) const {
-    return copper::validate(context);
 }
 
 // ---- file lines ----
@@ -163,14 +121,6 @@ int wire::writeExtraLines(zfile* file, const jconnArray*) {
 
 // ---- meeting other items ----
 
-segment* wire::newSegment(const zpoint& at) {
-    return new wireseg(&at);
-}
-
-copper* wire::newCopper() {
-    return new wire;
-}
-
 copper* wire::absorbWire(page* pgArg, copper* other, list2p* deleted) {
     if (!other || other == this)
         return this;
@@ -199,18 +149,7 @@ int wire::connectTo(schitem* item, page* pgArg, list2p* deleted) {
         result = c->meetWire(this, pgArg, deleted) ? 1 : 0;
     if (result != 3 || !pgArg)
         return result;
-    copper* self = this;
-    if (isOlderVersion(this, pgArg)) {
-        copper* found = nullptr;
-        forEachLiveItem(pgArg->wires, [&](schitem* w) {
-            if (!found && w->id == id && w != this)
-                found = w->getCopper();
-        });
-        if (!found)
-            found = dynamic_cast<copper*>(currentVersion(pgArg));
-        if (found)
-            self = found;
-    }
+    copper* self = currentOnPage(pgArg, pgArg->wires);
     if (copper* survivor = pgArg->mergeWire(self, deleted))
         self = survivor;
     forEachLiveItem(pgArg->buses, [&](schitem* b) {
@@ -317,19 +256,6 @@ char* wire::netlistName(char* buffer, int size, int* error) {
     return nullptr;
 }
 
-segment* wire::moveWithRecord(const segment::moveRecord& record, page* pgArg, list2p* list) {
-    auto* s = new wireseg(&record.start);
-    s->setEnd(record.end);
-    if (pgArg) {
-        s->id = pgArg->newItemId();
-        pgArg->keepDeleted(s);
-    }
-    if (list)
-        list->append(s);
-    s->invalidateExtent();
-    return s;
-}
-
 // ---- wire segments ----
 
 schitem* wireseg::clone() const {
@@ -354,38 +280,6 @@ segment* wireseg::cloneForPage(page* pgArg) {
     return copy.release();
 }
 
-int wireseg::addToPage(page* pgArg, list2p* deleted) {
-    if (!ancestor && id == 0 && pgArg)
-        id = pgArg->newItemId();
-    joinInPage(pgArg, deleted);
-    if (id == 0 && pgArg)
-        id = pgArg->newItemId();
-    return 0;
-}
-
-int wireseg::registerWithPage(page* pgArg) {
-    if (!pgArg || !ancestor || !owner)
-        return 0;
-    owner->registerWithPage(pgArg);
-    pgArg->stampUndoLevel(owner);
-    return 0;
-}
-
-schitem* wireseg::currentVersion(page* pgArg) {
-    if (!pgArg)
-        return nullptr;
-    if (owner) {
-        auto* now = dynamic_cast<copper*>(owner->currentVersion(pgArg));
-        if (now && !now->hasFlag(itemflag::removed))
-            return now->segmentById(id);
-    }
-    schitem* twin = pgArg->deletedTwinOf(this);
-    if (twin && owner)
-        if (copper* c = twin->getCopper())
-            c->setAncestor(owner);
-    return twin;
-}
-
 schitem* wireseg::makeDeletedTwin(page* pgArg) {
     return owner ? delWire::makeFor(pgArg, owner) : nullptr;
 }
@@ -403,27 +297,7 @@ int wireseg::joinInPage(page* pgArg, list2p* deleted) {
         setFlag(itemflag::removed);
         return 1;
     }
-    wire* w = nullptr;
-    if (homeCopper && homeCopper->hasFlag(itemflag::removed) && dynamic_cast<wire*>(homeCopper)) {
-        w = static_cast<wire*>(homeCopper);
-        if (deleted)
-            deleted->remove(w);
-        w->clearFlag(itemflag::removed | itemflag::superseded);
-        w->setFlag(itemflag::reused);
-        if (schitem* before = w->getAncestor())
-            w->adoptAttributes(before->attrs.get());
-    } else {
-        w = new wire;
-        w->id = pgArg->newItemId();
-        if (homeCopper && homeCopper->getAncestor()) {
-            w->setAncestor(homeCopper->getAncestor());
-            if (homeCopper->hasFlag(itemflag::reused))
-                w->adoptAttributes(homeCopper->getAncestor()->attrs.get());
-        }
-        pgArg->keepDeleted(w);
-    }
-    w->addToPage(pgArg, deleted);
-    w->addSegment(this);
+    wire* w = reuseOrMakeCopper<wire>(*this, *pgArg, deleted);
 
     for (pageItemList* list : {&pgArg->parts, &pgArg->ports, &pgArg->viewPoints, &pgArg->markers})
         forEachLiveItem(*list, [&](schitem* item) {
@@ -472,34 +346,6 @@ int wireseg::joinInPage(page* pgArg, list2p* deleted) {
     if (!survivor)
         w->registerWithPage(pgArg);
     return 0;
-}
-
-// ---- the deleted twin ----
-
-int delWire::addToPage(page* pgArg, list2p*) {
-    if (pgArg)
-        pgArg->addWire(this);
-    return 0;
-}
-
-int delWire::removeFromPage(page* pgArg, list2p*) {
-    if (pgArg)
-        pgArg->removeWire(this);
-    return 0;
-}
-
-int delWire::registerWithPage(page* pgArg) {
-    if (!pgArg)
-        return 1;
-    pgArg->wires.append(this);
-    return 0;
-}
-
-int delWire::setAncestor(schitem* item) {
-    if (!item)
-        return 1;
-    const copper* c = item->getCopperConst();
-    return copper::setAncestor(const_cast<copper*>(c));
 }
 
 } // namespace capture

@@ -56,15 +56,7 @@ TEST_F(ModelCopperEdits, RemovingOneArmOfATMergesTheOtherTwoAndDropsTheDot) {
     copper* w = copperAt(pg->wires, {100, 50});
     ASSERT_NE(w, nullptr);
     ASSERT_EQ(w->liveSegmentCount(), 3);
-    editAndCheckUndo([&] {
-        copper* now = copperAt(pg->wires, {100, 50});
-        auto* arm = static_cast<segment*>(now->segmentAt({100, 50})->currentVersion(pg));
-        ASSERT_NE(arm, nullptr);
-        list2p deleted;
-        arm->removeFromPage(pg, &deleted);
-        pg->keepAllDeleted(deleted);
-        retireItem(pg, nullptr, arm);
-    });
+    editAndCheckUndo([&] { ASSERT_TRUE(removeSegmentAt(pg->wires, {100, 50})); });
     const std::vector<copper*> wires = coppers(pg->wires);
     ASSERT_EQ(wires.size(), 1u);
     EXPECT_EQ(wires[0]->liveSegmentCount(), 1) << pageText();
@@ -80,15 +72,7 @@ TEST_F(ModelCopperEdits, RemovingTheMiddleOfAUSplitsTheWire) {
     ASSERT_EQ(w->liveSegmentCount(), 3);
     const uint32_t oldId = w->id;
     w->attrs->append(new attribute("NOTE", "keep"));
-    editAndCheckUndo([&] {
-        auto* middle =
-            static_cast<segment*>(copperAt(pg->wires, {50, 100})->segmentAt({50, 100})->currentVersion(pg));
-        ASSERT_NE(middle, nullptr);
-        list2p deleted;
-        middle->removeFromPage(pg, &deleted);
-        pg->keepAllDeleted(deleted);
-        retireItem(pg, nullptr, middle);
-    });
+    editAndCheckUndo([&] { ASSERT_TRUE(removeSegmentAt(pg->wires, {50, 100})); });
     const std::vector<copper*> wires = coppers(pg->wires);
     ASSERT_EQ(wires.size(), 2u) << pageText();
     copper* fromStart = copperAt(pg->wires, {0, 50});
@@ -148,6 +132,46 @@ TEST_F(ModelCopperEdits, ABusDrawnIntoAWiderOneJoinsItUnlessItHasItsOwnLabel) {
     EXPECT_STREQ(joined->labelValue(), "D[0-7]") << "the unlabeled piece joins the wider bus";
     EXPECT_STREQ(copperAt(pg->buses, {100, 150})->labelValue(), "D[0-3]") << "the labeled one stays apart";
     EXPECT_TRUE(joined->hasJunctionAt(copperAt(pg->buses, {100, 150}), pg, {100, 100}));
+}
+
+TEST_F(ModelCopperEdits, APinJunctionOfAMergedWireMovesToTheSurvivorInThePartsList) {
+    placePart(resistor, 200, 0); // pins at (200, 0) and (210, 0)
+    drawWire({0, 0}, {100, 0});
+    editAndCheckUndo([&] { drawWire({100, 0}, {200, 0}); });
+    const std::vector<copper*> wires = coppers(pg->wires);
+    ASSERT_EQ(wires.size(), 1u);
+    auto* live = static_cast<part*>(pg->findItemById(1));
+    ASSERT_NE(live, nullptr);
+    const std::vector<junction*> js = live->junctionList();
+    ASSERT_EQ(js.size(), 1u);
+    EXPECT_EQ(js[0]->position, (zpoint{200, 0}));
+    EXPECT_EQ(js[0]->otherItem(live), wires[0]);
+    EXPECT_TRUE(wires[0]->hasJunction(js[0]));
+}
+
+TEST_F(ModelCopperEdits, DraggingAJunctionOffAPinDrawsAWireFromThePin) {
+    part* r = placePart(resistor, 100, 0);
+    drawWire({0, 0}, {100, 0});
+    editAndCheckUndo([&] {
+        auto* now = static_cast<part*>(r->currentVersion(pg));
+        ASSERT_NE(now, nullptr);
+        const std::vector<junction*> js = now->junctionList();
+        ASSERT_EQ(js.size(), 1u);
+        now->connectAt({100, 0}, 0, 50, js[0], 0, pg);
+    });
+    copper* w = copperAt(pg->wires, {100, 25});
+    ASSERT_NE(w, nullptr);
+    EXPECT_NE(w->segmentAt({100, 50}), nullptr);
+}
+
+TEST_F(ModelCopperEdits, PartsWhosePinsTouchAreJoinedOnce) {
+    part* left = placePart(resistor, 0, 0);   // pins at (0, 0) and (10, 0)
+    part* right = placePart(resistor, 10, 0); // pins at (10, 0) and (20, 0)
+    ASSERT_EQ(right->junctionList().size(), 1u);
+    EXPECT_EQ(right->connectPinsTo(left, pg), 0) << "already joined";
+    EXPECT_EQ(left->connectPinsTo(right, pg), 0) << "the same junction the other way round";
+    EXPECT_EQ(liveJunctions(), 1);
+    EXPECT_EQ(invalidReports(), std::vector<std::string>{});
 }
 
 TEST_F(ModelCopperEdits, DeletingAPortOrAWholeWireLeavesTwinsThatUndoTakesBack) {

@@ -54,6 +54,20 @@ struct copperFixture : itemFixture {
         return p;
     }
 
+    // Removes the segment through the point as the editor does: its version in the running edit
+    // leaves the page and is retired. False when there is none.
+    bool removeSegmentAt(pageItemList& list, zpoint p) {
+        copper* c = copperAt(list, p);
+        auto* s = c ? dynamic_cast<segment*>(c->segmentAt(p)->currentVersion(pg)) : nullptr;
+        if (!s)
+            return false;
+        list2p deleted;
+        s->removeFromPage(pg, &deleted);
+        pg->keepAllDeleted(deleted);
+        retireItem(pg, nullptr, s);
+        return true;
+    }
+
     // Runs one edit as a command does: a transaction, checkpointed before the change.
     void edit(const std::function<void()>& change) {
         pageTransaction t(pg);
@@ -101,21 +115,7 @@ struct copperFixture : itemFixture {
         const std::string file = (folder / ("in" + std::to_string(fileCount++) + ".sch")).string();
         tsn::test::writeFile(file, text);
         zfile in(file, "r");
-        char line[1024];
-        int err = 0;
-        char* next = in.getLine(line, sizeof line, &err);
-        while (next && err == 0) {
-            if (next[0] == 'w' || next[0] == 'b')
-                next = into.readCopperItem(in, next, sizeof line, &err);
-            else if (next[0] == 'j')
-                next = into.readJunctionSection(in, next, sizeof line, &err);
-            else
-                next = into.readPlacedItem(in, next, sizeof line, &err);
-        }
-        if (err)
-            return err;
-        list2p ownFixups;
-        return into.connectAfterLoad(fixups ? fixups : &ownFixups);
+        return into.readItemLines(in, fixups);
     }
 
     // validate over every item of the page; the messages of the failures.

@@ -127,6 +127,10 @@ TEST_F(ModelNetLabels, PortsNameTheirNets) {
     EXPECT_EQ(stimulus->getSignalType(name, sizeof name, &width, type, sizeof type), 1);
     EXPECT_STREQ(name, "S1");
     EXPECT_STREQ(type, "DIGITAL");
+
+    EXPECT_EQ(stimulus->firstPinErcType(), 'x');
+    interfacePort->pinDefAt(0)->setErcType('i');
+    EXPECT_EQ(stimulus->firstPinErcType(), 'i');
 }
 
 TEST_F(ModelNetLabels, HasSignalMatchesMembersOfABusOrPortName) {

@@ -7,35 +7,31 @@
 // segment first). A junction side on a bus is "+ b <id>", followed by one " <member>" line per
 // entry when the bus has a name and every entry names a member.
 
-#include "capture/copper.h"
+#include "capture/copper_kind.h"
+#include "capture/copper_twin.h"
 #include "capture/display_layer.h"
-#include "capture/item_twin.h"
 #include "capture/segment.h"
 
 #include <string>
 
 namespace capture {
 
-class bus : public copper {
+class busseg;
+
+// A bus does not remember the page it was added to.
+class bus : public copperOf<bus, busPageList, false> {
 public:
+    using segmentType = busseg;
     bus() = default;
     ~bus() override = default;
 
     // ---- schitem slots ----
-    int addToPage(page* pg, list2p* deleted) override;
-    int removeFromPage(page* pg, list2p* deleted) override;
-    int registerWithPage(page* pg) override;
     char* readLine(zfile* file, char* line, int size, int* status) override;
     int writeLine(zfile* file) override;
     int writeExtraLines(zfile* file, const jconnArray* entries) override;
-    schitem* makeUndoCopy(page* pg) override;
     schitem* makeDeletedTwin(page* pg) override;
-    int revertVersion(page* pg) override;
-    int validate(void* context) const override;
 
     // ---- copper branch ----
-    segment* newSegment(const zpoint& at) override;
-    copper* newCopper() override;
     copper* absorbBus(page* pg, copper* other, list2p* deleted) override;
     copper* meetWire(copper* other, page* pg, list2p* deleted) override;
     copper* meetBus(copper* other, page* pg, list2p* deleted) override;
@@ -54,7 +50,6 @@ public:
     void rejoinPageItems(page* pg, list2p* deleted);
     // Widens the label by a signal it does not cover yet.
     void addMemberToLabel(page* pg, const char* signal);
-    segment* moveWithRecord(const segment::moveRecord& record, page* pg, list2p* list);
 };
 
 class busseg : public segment {
@@ -62,15 +57,12 @@ public:
     explicit busseg(const zpoint* at = nullptr) : segment(at) {}
     ~busseg() override = default;
 
-    int addToPage(page* pg, list2p* deleted) override;
     schitem* clone() const override;
     int drawDragImage(int dx, int dy) override { return drawDragLine(LAYER_BUS, dx, dy); }
     int drawDragImageFor(int flag) override { return drawDragFor(LAYER_BUS, flag); }
     int drawItem(const zbox* clip) override { return drawLine(LAYER_BUS, clip); }
     int eraseItem(const zbox* clip) override { return eraseLine(LAYER_BUS, clip); }
     schitem* makeDeletedTwin(page* pg) override;
-    schitem* currentVersion(page* pg) override;
-    int registerWithPage(page* pg) override;
     int revertVersion(page* pg) override;
     int validate(void* context) const override;
     int joinInPage(page* pg, list2p* deleted) override;
@@ -90,22 +82,6 @@ public:
 };
 
 // The twin that records a bus's deletion.
-class delBus : public itemTwin<bus, delBus> {
-public:
-    int addToPage(page* pg, list2p* deleted) override;
-    int removeFromPage(page* pg, list2p* deleted) override;
-    int registerWithPage(page* pg) override;
-    int setAncestor(schitem* item) override;
-    segment* newSegment(const zpoint&) override { return nullptr; }
-    copper* newCopper() override { return nullptr; }
-    copper* absorbWire(page*, copper*, list2p*) override { return nullptr; }
-    copper* absorbBus(page*, copper*, list2p*) override { return nullptr; }
-    copper* meetWire(copper*, page*, list2p*) override { return nullptr; }
-    copper* meetBus(copper*, page*, list2p*) override { return nullptr; }
-    copper* joinAtEnds(copper*, const std::vector<segment*>&, page*, list2p*) override { return nullptr; }
-    int memberIndexBase(int) const override { return 0; }
-    int applyNetName(const char*, page*) override { return 0; }
-    void mapBusMembers(page*, junction*, schitem*, const char*, const char*, int32_t) override {}
-};
+class delBus : public copperTwin<bus, delBus, busPageList> {};
 
 } // namespace capture

@@ -16,6 +16,7 @@
 #include "capture/list2p.h"
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
+#include "capture/segment.h"
 
 #include <cstdint>
 #include <memory>
@@ -24,7 +25,6 @@
 namespace capture {
 
 class epart;
-class segment;
 
 // The end kinds of a copper at a point (`endKindsAt`): what else meets a segment's end there.
 namespace endkind {
@@ -111,6 +111,12 @@ public:
     int copyFrom(page* pg, const copper* other);
     // Every live segment lying wholly in the box gets drag state 1 and goes into the list.
     void collectInsideBox(const zbox& area, list2p* list);
+    // A new segment of this copper's class from the record's first point to its second, for a
+    // drag's rubber band: numbered, kept by the edit and put in the list.
+    segment* moveWithRecord(const segment::moveRecord& record, page* pg, list2p* list);
+    // The version of this copper that the page's edit works on: a live copper of the list with
+    // this id, else a new current version; this copper itself when it is not older.
+    copper* currentOnPage(page* pg, pageItemList& list);
 
     // ---- merging (absorbCopper and connectSegmentEnds) ----
     void absorbCopper(page* pg, copper* other, list2p* changed);

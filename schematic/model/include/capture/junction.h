@@ -99,4 +99,11 @@ public:
     std::string readError;
 };
 
+// What undo and redo do with the junctions in an item's list: those on the page are parked in
+// its list of removed junctions, the parked ones come back, and those the item shares with
+// another version go over to that version (their sides holding the item point at it).
+void parkJunctionsOf(page& pg, const jnlist& list);
+void unparkJunctionsOf(page& pg, const jnlist& list);
+void handSharedJunctions(const jnlist& mine, const schitem* holder, schitem* version);
+
 } // namespace capture

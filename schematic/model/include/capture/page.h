@@ -121,6 +121,9 @@ public:
     char* readCopperItem(zfile& file, char* line, int size, int* error);
     // Reads the "j" lines that follow; a bad junction is reported and ends the section (null).
     char* readJunctionSection(zfile& file, char* line, int size, int* error);
+    // Reads the lines of parts, ports, wires, buses and junctions up to the end of the file or
+    // the first error, then connects them; the first error, else connectAfterLoad's result.
+    int readItemLines(zfile& file, list2p* fixups);
     // Binds the junctions read to their items (see the .cpp); 0, or 2809 when one was dropped.
     int connectAfterLoad(list2p* fixups);
     // Writes the live ports, wires and buses, then every live junction.

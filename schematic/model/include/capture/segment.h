@@ -71,6 +71,8 @@ public:
     attribute* ownLabel() const;
 
     // ---- schitem slots ----
+    // A new segment gets an id (unless it is a version), then joins the page.
+    int addToPage(page* pg, list2p* deleted) override;
     int removeFromPage(page* pg, list2p* deleted) override;
     int reinsertInPage(page* pg, list2p* deleted) override { return addToPage(pg, deleted); }
     int moveBy(const zpoint& offset) override;
@@ -113,6 +115,11 @@ public:
     int distanceTo(const zpoint& p) const override;
     void getExtent(zbox* out) const override;
     schitem* makeUndoCopy(page* pg) override;
+    // The segment of this id in its copper's current version; for a retired copper, the deleted
+    // twin that stands for it.
+    schitem* currentVersion(page* pg) override;
+    // A version registers its copper, stamped with the page's level.
+    int registerWithPage(page* pg) override;
     attribute* getNetLabel() const override { return nullptr; }
     int labelIsFree() const override;
     int finalizeVersion() override;
@@ -163,6 +170,7 @@ protected:
     int drawDragLine(int32_t layer, int dx, int dy);
     int drawRubberBandLine(int32_t layer, int dx, int dy, int flag);
     int drawDragFor(int32_t layer, int flag);
+    bool answersForCopper(int ownCount) const;
     // The two ends after a drag by (dx, dy) as the drag state moves them.
     void draggedEnds(int dx, int dy, zpoint& a, zpoint& b) const;
 };
