@@ -174,6 +174,28 @@ TEST_F(ModelCopperEdits, PartsWhosePinsTouchAreJoinedOnce) {
     EXPECT_EQ(invalidReports(), std::vector<std::string>{});
 }
 
+TEST_F(ModelCopperEdits, LabelingAWireOrASegmentOfABusIsUndone) {
+    drawWire({0, 0}, {100, 0});
+    drawWire({100, 0}, {100, 100});
+    auto labelAt = [&](pageItemList& list, zpoint p, const char* text) {
+        auto* s = dynamic_cast<segment*>(copperAt(list, p)->segmentAt(p)->currentVersion(pg));
+        ASSERT_NE(s, nullptr);
+        ASSERT_NE(s->labelWith(text, pg, &sch), nullptr);
+    };
+    editAndCheckUndo([&] { labelAt(pg->wires, {50, 0}, "CLK"); });
+    EXPECT_STREQ(copperAt(pg->wires, {100, 50})->labelValue(), "CLK");
+
+    drawBus({0, 300}, {100, 300})->labelWith("D[0-3]", pg, &sch);
+    drawBus({100, 300}, {200, 300});
+    ASSERT_EQ(coppers(pg->buses).size(), 1u);
+    editAndCheckUndo([&] { labelAt(pg->buses, {150, 300}, "A[0-3]"); });
+    ASSERT_EQ(coppers(pg->buses).size(), 2u) << "the relabeled segment leaves its bus: " << pageText();
+    copper* relabeled = copperAt(pg->buses, {150, 300});
+    EXPECT_STREQ(relabeled->labelValue(), "A[0-3]");
+    EXPECT_STREQ(copperAt(pg->buses, {50, 300})->labelValue(), "D[0-3]");
+    EXPECT_TRUE(relabeled->hasJunctionAt(copperAt(pg->buses, {50, 300}), pg, {100, 300}));
+}
+
 TEST_F(ModelCopperEdits, DeletingAPortOrAWholeWireLeavesTwinsThatUndoTakesBack) {
     symdef* offPage = test::addSymbol(symbols, "OFFPAGE", 'o', {"P"}, {});
     part* r = placePart(resistor, 100, 0);
