@@ -373,7 +373,7 @@ int junction::eraseItem(const zbox* clip) {
     drawenv* env = drawenv::current();
     if (!env || hidden || (clip && !clip->contains(position)) || !layerAt(LAYER_JUNCTION).isShown())
         return 0;
-    env->eraseFillCircle(position, 2);
+    env->eraseFilledCircle(position, 2);
     return 0;
 }
 

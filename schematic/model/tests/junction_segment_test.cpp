@@ -1,6 +1,7 @@
 // Junction entries and dots, and the geometry of segments.
 
 #include "capture/copper_helpers.h"
+#include "capture/recording_draw_env.h"
 
 #include "copper_fixture.h"
 
@@ -119,6 +120,27 @@ TEST_F(ModelJunctions, ADotShowsWhereMoreThanTwoConnectionPointsMeet) {
     EXPECT_EQ(pin->hidden, 0) << "two wire ends on a pin: three points";
     EXPECT_EQ(r->connectionCountAt(pin, {100, 0}), 1) << "the part's own junction is the only one there";
     EXPECT_EQ(invalidReports(), std::vector<std::string>{});
+}
+
+TEST_F(ModelJunctions, OnlyVisibleDotsAreDrawnAndWiresInTheirLayersWidth) {
+    drawWire({0, 0}, {200, 0});
+    drawWire({100, 0}, {100, 100});
+    copper* w = copperAt(pg->wires, {50, 0});
+    recordingDrawenv env;
+    const currentDrawenv scope(&env);
+    w->drawItem(nullptr);
+    EXPECT_EQ(env.callsStartingWith("line ").size(), 3u);
+    const std::string width = "width " + std::to_string(layerInfo(LAYER_WIRE)->LineWidth);
+    EXPECT_FALSE(env.callsStartingWith(width).empty());
+    env.clear();
+    w->drawConnections(nullptr);
+    EXPECT_EQ(env.callsStartingWith("fillcircle ").size(), 1u) << "the dot of the T";
+    junction* dot = w->junctionAt({100, 0});
+    ASSERT_NE(dot, nullptr);
+    dot->hidden = 1;
+    env.clear();
+    dot->drawItem(nullptr);
+    EXPECT_TRUE(env.callsStartingWith("fillcircle ").empty());
 }
 
 TEST(ModelSegments, GeometryOfPointsAndNeighbours) {
