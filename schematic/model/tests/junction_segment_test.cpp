@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 namespace capture {
 namespace {
 
@@ -141,6 +143,27 @@ TEST_F(ModelJunctions, OnlyVisibleDotsAreDrawnAndWiresInTheirLayersWidth) {
     env.clear();
     dot->drawItem(nullptr);
     EXPECT_TRUE(env.callsStartingWith("fillcircle ").empty());
+}
+
+TEST_F(ModelJunctions, APartReportsJunctionsThatMissItsPins) {
+    part* r = placePart(resistor, 100, 0);
+    drawWire({0, 0}, {100, 0});
+    ASSERT_EQ(invalidReports(), std::vector<std::string>{});
+    junction* j = r->junctionList().front();
+    j->position = zpoint{105, 0};
+    EXPECT_EQ(r->validate(nullptr), 0);
+    std::vector<std::string> found;
+    for (const auto& e : civReport::take())
+        found.push_back(e.message);
+    EXPECT_NE(std::find(found.begin(), found.end(), "epart, pin location doesn't match junction"),
+              found.end());
+    j->position = zpoint{100, 0};
+    j->conn[j->conn[0].item == r ? 0 : 1].members->entryAt(0)->pin = 7;
+    EXPECT_EQ(r->validate(nullptr), 0);
+    found.clear();
+    for (const auto& e : civReport::take())
+        found.push_back(e.message);
+    EXPECT_NE(std::find(found.begin(), found.end(), "epart, invalid pin offset"), found.end());
 }
 
 TEST(ModelSegments, GeometryOfPointsAndNeighbours) {
