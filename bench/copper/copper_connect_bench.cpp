@@ -10,8 +10,8 @@
 #include "capture/part.h"
 #include "capture/pindef.h"
 #include "capture/schematic.h"
-#include "capture/symbol_library.h"
 #include "capture/symdef.h"
+#include "capture/symlib.h"
 #include "capture/wire.h"
 #include "capture/zfile.h"
 
@@ -30,8 +30,9 @@ using namespace capture;
 constexpr int kPartsPerRow = 50;
 constexpr int kPitch = 100;
 
-symdef* twoPinSymbol(genericLib& lib) {
-    auto def = std::make_unique<symdef>("R", 's');
+symdef* twoPinSymbol(symlib& lib) {
+    auto def = std::make_unique<symdef>("R");
+    def->setType('s');
     def->width = 10;
     def->height = 10;
     for (int i = 0; i < 2; ++i) {
@@ -39,7 +40,7 @@ symdef* twoPinSymbol(genericLib& lib) {
         pin->pos = {i * 10, 0};
         def->appendPinDef(std::move(pin));
     }
-    return lib.addSymbol(std::move(def));
+    return static_cast<symdef*>(lib.adoptDefinition(std::move(def)));
 }
 
 void drawSegment(page& pg, zpoint a, zpoint b) {
@@ -92,10 +93,10 @@ int main(int argc, char** argv) {
     const std::string file = (std::filesystem::temp_directory_path() / "copper_connect_bench.sch").string();
     for (int a = 1; a < argc; ++a) {
         const int parts = std::atoi(argv[a]);
-        genericLib lib("/bench/bench.slb");
+        auto lib = std::make_shared<symlib>();
         schematic sch;
-        sch.symbolLibraries.add(&lib);
-        symdef* sym = twoPinSymbol(lib);
+        sch.symbolLibraries.append(lib);
+        symdef* sym = twoPinSymbol(*lib);
 
         page* drawn = sch.addPage();
         tsn::bench::Stopwatch drawing;
