@@ -325,23 +325,7 @@ copper* bus::meetBus(copper* other, page* pgArg, list2p* deleted) {
 }
 
 int bus::connectTo(schitem* item, page* pgArg, list2p* deleted) {
-    if (!item)
-        return 0;
-    int result = 0;
-    if (auto* part = dynamic_cast<epart*>(item))
-        result = part->meetBus(this, pgArg, deleted);
-    else if (copper* c = item->getCopper())
-        result = c->meetBus(this, pgArg, deleted) ? 1 : 0;
-    if (result != 3 || !pgArg)
-        return result;
-    copper* self = currentOnPage(pgArg, pgArg->buses);
-    if (copper* survivor = pgArg->mergeBus(self, deleted))
-        self = survivor;
-    forEachLiveItem(pgArg->wires, [&](schitem* w) {
-        if (copper* c = w->getCopper(); c && !self->hasFlag(itemflag::removed))
-            self->joinAtEnds(c, c->liveSegments(), pgArg, deleted);
-    });
-    return 1;
+    return connectItem(item, pgArg, deleted, true);
 }
 
 segment* bus::splitSegmentAt(page* pgArg, segment* s, const zpoint& p, list2p* changed) {

@@ -2,9 +2,12 @@
 
 #include "capture/attr_list.h"
 #include "capture/draw_env.h"
+#include "capture/epart.h"
 #include "capture/junction.h"
 #include "capture/page.h"
 #include "capture/segment.h"
+
+#include "copper_support.h"
 
 #include <climits>
 
@@ -479,6 +482,31 @@ copper* copper::currentOnPage(page* pgArg, pageItemList& list) {
                 return c;
     auto* now = dynamic_cast<copper*>(currentVersion(pgArg));
     return now ? now : this;
+}
+
+int copper::connectItem(schitem* item, page* pgArg, list2p* deleted, bool asBus) {
+    if (!item)
+        return 0;
+    int result = 0;
+    if (auto* part = dynamic_cast<epart*>(item))
+        result = asBus ? part->meetBus(this, pgArg, deleted) : part->meetWire(this, pgArg, deleted);
+    else if (copper* c = item->getCopper())
+        result = (asBus ? c->meetBus(this, pgArg, deleted) : c->meetWire(this, pgArg, deleted)) ? 1 : 0;
+    if (result != 3 || !pgArg)
+        return result;
+    copper* self = currentOnPage(pgArg, asBus ? pgArg->buses : pgArg->wires);
+    if (copper* survivor = asBus ? pgArg->mergeBus(self, deleted) : pgArg->mergeWire(self, deleted))
+        self = survivor;
+    forEachLiveItem(asBus ? pgArg->wires : pgArg->buses, [&](schitem* other) {
+        copper* c = other->getCopper();
+        if (!c || self->hasFlag(itemflag::removed))
+            return;
+        if (asBus)
+            self->joinAtEnds(c, c->liveSegments(), pgArg, deleted);
+        else
+            c->joinAtEnds(self, self->liveSegments(), pgArg, deleted);
+    });
+    return 1;
 }
 
 const char* copper::firstSegmentBusName() const {

@@ -140,23 +140,7 @@ copper* wire::meetBus(copper* other, page* pgArg, list2p* deleted) {
 }
 
 int wire::connectTo(schitem* item, page* pgArg, list2p* deleted) {
-    if (!item)
-        return 0;
-    int result = 0;
-    if (auto* part = dynamic_cast<epart*>(item))
-        result = part->meetWire(this, pgArg, deleted);
-    else if (copper* c = item->getCopper())
-        result = c->meetWire(this, pgArg, deleted) ? 1 : 0;
-    if (result != 3 || !pgArg)
-        return result;
-    copper* self = currentOnPage(pgArg, pgArg->wires);
-    if (copper* survivor = pgArg->mergeWire(self, deleted))
-        self = survivor;
-    forEachLiveItem(pgArg->buses, [&](schitem* b) {
-        if (copper* bus = b->getCopper(); bus && !self->hasFlag(itemflag::removed))
-            bus->joinAtEnds(self, self->liveSegments(), pgArg, deleted);
-    });
-    return 1;
+    return connectItem(item, pgArg, deleted, false);
 }
 
 void wire::mapBusMembers(page* pgArg, junction* j, schitem* item, const char*, const char*, int32_t pin) {

@@ -217,6 +217,10 @@ public:
 protected:
     // The revert of a wire or bus: retires this copper and revives its ancestors.
     int retireVersion(page* pg, pageItemList& list);
+    // The work of connectTo: the item meets this copper (a part through its pins, a copper as a
+    // wire or a bus meets); when it answers 3 the copper's version on the page merges with the
+    // coppers of its kind it touches and the coppers of the other kind meet it; 1 then.
+    int connectItem(schitem* item, page* pg, list2p* deleted, bool asBus);
     // The bus name of the first segment that carries one, or null.
     const char* firstSegmentBusName() const;
     // The split of removeSegment: the segments reached from `from` move to a new copper.
