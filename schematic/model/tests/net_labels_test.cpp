@@ -243,5 +243,19 @@ TEST_F(ModelNetLabels, AWiresNetlistNameNeedsRoomForTheWholeName) {
     EXPECT_EQ(error, 0);
 }
 
+TEST_F(ModelNetLabels, AWiresNearestDevicePinSkipsConnectorKindsOfSymbol) {
+    symdef* edge = addSymbol(symbols, "EDGE", 'e', {"1"}, {});
+    part* r = placePart(resistor, 0, 0);
+    placePart(edge, 200, 0);
+    copper* w = drawWire({10, 0}, {200, 0})->owner;
+    ASSERT_EQ(w->junctionList().size(), 2u) << "both parts sit on the wire";
+    junctionPin nearest;
+    ASSERT_EQ(static_cast<wire*>(w)->nearestDevicePinTo({190, 0}, nearest), 1);
+    EXPECT_EQ(nearest.item, r) << "the nearer part is of a symbol type that is no device";
+    EXPECT_EQ(nearest.pin, 1);
+    copper* alone = drawWire({0, 500}, {100, 500})->owner;
+    EXPECT_EQ(static_cast<wire*>(alone)->nearestDevicePinTo({0, 500}, nearest), 0);
+}
+
 } // namespace
 } // namespace capture
