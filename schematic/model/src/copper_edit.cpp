@@ -108,11 +108,22 @@ copper* copper::splitOff(page* pgArg, segment* removed, std::vector<segment*>& r
     if (ancestors)
         for (list2pNode* n = ancestors->items.head; n; n = n->next)
             split->setAncestor(static_cast<schitem*>(n->item));
+    // The reached segments leave the list in one pass: dropping them one by one would walk the
+    // list once per segment.
+    const std::unordered_set<const segment*> moving(reached.begin(), reached.end());
+    for (list2pPos pos = segments.head; pos;) {
+        auto* t = static_cast<segment*>(pos->item);
+        if (!moving.count(t)) {
+            pos = pos->next;
+            continue;
+        }
+        segments.removeAt(&pos);
+        if (t->owner == this)
+            t->owner = nullptr;
+    }
     for (segment* t : reached) {
-        const bool wasLabeled = labeledSegment == t;
-        removeSegmentFromList(t);
         split->addSegment(t);
-        if (wasLabeled) {
+        if (labeledSegment == t) {
             labeledSegment = nullptr;
             split->labeledSegment = t;
         }

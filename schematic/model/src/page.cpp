@@ -220,7 +220,7 @@ schitem* page::deleteItem(schitem* item) {
 }
 
 int page::keepDeleted(schitem* item) {
-    appendUnique(kept, item);
+    kept.append(item);
     return 1;
 }
 
@@ -297,7 +297,7 @@ int page::undo() {
                 item->eraseConnections(nullptr);
                 item->invalidateExtent();
                 if (item->ancestor)
-                    appendUnique(kept, item->ancestor);
+                    kept.append(item->ancestor);
                 if (item->detachNetItems(this, 0) == 0 && item->ancestor)
                     item->rejoinCopper(this, item->ancestor);
             }
@@ -338,7 +338,7 @@ int page::redo() {
                     if (before->detachNetItems(this, 0) == 0)
                         before->rejoinCopper(this, item);
                 }
-                appendUnique(kept, item);
+                kept.append(item);
             }
         }
         nextUndoLevel();

@@ -5,6 +5,10 @@
 
 #include <gtest/gtest.h>
 
+#include <pthread.h>
+
+#include <string>
+
 namespace capture {
 namespace {
 
@@ -219,6 +223,64 @@ TEST_F(ModelCopperEdits, DeletingAPortOrAWholeWireLeavesTwinsThatUndoTakesBack) 
     EXPECT_TRUE(coppers(pg->wires).empty());
     EXPECT_EQ(liveJunctions(), 0);
     EXPECT_TRUE(r->junctionList().size() <= 1u);
+}
+
+// Runs the work on a thread of a small stack, so that a walk that recursed once per segment
+// would overflow it long before the end of a long wire. False when the thread cannot start.
+bool runOnSmallStack(const std::function<void()>& work) {
+    pthread_attr_t attr;
+    if (pthread_attr_init(&attr) != 0)
+        return false;
+    pthread_attr_setstacksize(&attr, 1 << 20);
+    pthread_t thread;
+    auto body = [](void* arg) -> void* {
+        (*static_cast<const std::function<void()>*>(arg))();
+        return nullptr;
+    };
+    const bool started = pthread_create(&thread, &attr, body, const_cast<std::function<void()>*>(&work)) == 0;
+    pthread_attr_destroy(&attr);
+    if (started)
+        pthread_join(thread, nullptr);
+    return started;
+}
+
+TEST_F(ModelCopperEdits, ALongWireIsReadSplitCheckedAndUndoneWithoutDeepWalks) {
+    // A staircase of segments meeting end to end, one wire.
+    constexpr int kSegments = 40000;
+    std::string text = "w 1\n";
+    zpoint at{0, 0};
+    for (int k = 0; k < kSegments; ++k) {
+        const zpoint next = k % 2 == 0 ? zpoint{at.x + 10, at.y} : zpoint{at.x, at.y + 10};
+        text += "s " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(next.x) + " " +
+                std::to_string(next.y) + " " + std::to_string(k + 2) + "\n";
+        at = next;
+    }
+    const int middle = kSegments / 2; // an even index: a horizontal segment
+    const zpoint cut{middle / 2 * 10 + 5, middle / 2 * 10};
+
+    sch.nextItemId = kSegments + 2; // the file header's next free id
+    int readError = -1;
+    size_t wiresAfterCut = 0, wiresAfterUndo = 0;
+    std::vector<std::string> reportsRead, reportsCut, reportsUndo;
+    bool removed = false;
+    ASSERT_TRUE(runOnSmallStack([&] {
+        readError = readText(text, *pg);
+        reportsRead = invalidReports();
+        edit([&] { removed = removeSegmentAt(pg->wires, cut); });
+        wiresAfterCut = coppers(pg->wires).size();
+        reportsCut = invalidReports();
+        pg->undo();
+        wiresAfterUndo = coppers(pg->wires).size();
+        reportsUndo = invalidReports();
+    }));
+    EXPECT_EQ(readError, 0);
+    EXPECT_EQ(reportsRead, std::vector<std::string>{});
+    EXPECT_TRUE(removed);
+    EXPECT_EQ(wiresAfterCut, 2u);
+    EXPECT_EQ(reportsCut, std::vector<std::string>{});
+    EXPECT_EQ(wiresAfterUndo, 1u);
+    EXPECT_EQ(reportsUndo, std::vector<std::string>{});
+    EXPECT_EQ(coppers(pg->wires).at(0)->liveSegmentCount(), kSegments);
 }
 
 } // namespace
