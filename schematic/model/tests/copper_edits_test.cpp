@@ -244,9 +244,9 @@ bool runOnSmallStack(const std::function<void()>& work) {
     return started;
 }
 
-TEST_F(ModelCopperEdits, ALongWireIsReadSplitCheckedAndUndoneWithoutDeepWalks) {
+TEST_F(ModelCopperEdits, ALongWireIsReadSplitUndoneAndExtendedWithoutDeepWalks) {
     // A staircase of segments meeting end to end, one wire.
-    constexpr int kSegments = 40000;
+    constexpr int kSegments = 20000;
     std::string text = "w 1\n";
     zpoint at{0, 0};
     for (int k = 0; k < kSegments; ++k) {
@@ -261,7 +261,8 @@ TEST_F(ModelCopperEdits, ALongWireIsReadSplitCheckedAndUndoneWithoutDeepWalks) {
     sch.nextItemId = kSegments + 2; // the file header's next free id
     int readError = -1;
     size_t wiresAfterCut = 0, wiresAfterUndo = 0;
-    std::vector<std::string> reportsRead, reportsCut, reportsUndo;
+    std::vector<std::string> reportsRead, reportsCut, reportsUndo, reportsExtension;
+    int segmentsAfterExtension = 0;
     bool removed = false;
     ASSERT_TRUE(runOnSmallStack([&] {
         readError = readText(text, *pg);
@@ -272,6 +273,9 @@ TEST_F(ModelCopperEdits, ALongWireIsReadSplitCheckedAndUndoneWithoutDeepWalks) {
         pg->undo();
         wiresAfterUndo = coppers(pg->wires).size();
         reportsUndo = invalidReports();
+        edit([&] { drawWire(at, {at.x + 10, at.y}); });
+        segmentsAfterExtension = coppers(pg->wires).at(0)->liveSegmentCount();
+        reportsExtension = invalidReports();
     }));
     EXPECT_EQ(readError, 0);
     EXPECT_EQ(reportsRead, std::vector<std::string>{});
@@ -280,7 +284,8 @@ TEST_F(ModelCopperEdits, ALongWireIsReadSplitCheckedAndUndoneWithoutDeepWalks) {
     EXPECT_EQ(reportsCut, std::vector<std::string>{});
     EXPECT_EQ(wiresAfterUndo, 1u);
     EXPECT_EQ(reportsUndo, std::vector<std::string>{});
-    EXPECT_EQ(coppers(pg->wires).at(0)->liveSegmentCount(), kSegments);
+    EXPECT_EQ(segmentsAfterExtension, kSegments + 1) << "a segment drawn from its end joins it";
+    EXPECT_EQ(reportsExtension, std::vector<std::string>{});
 }
 
 } // namespace

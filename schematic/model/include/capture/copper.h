@@ -13,6 +13,7 @@
 // segments and coppers belong to the list of deleted items of the running edit (which the
 // page keeps) or are freed at once when there is none. Junctions belong to the page.
 
+#include "capture/indexed_list.h"
 #include "capture/list2p.h"
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
@@ -208,7 +209,7 @@ public:
     virtual copper* rebuildInPage(page*, list2p*) { return nullptr; }
 
     jnlist junctions;                  // not owned
-    list2p segments;                   // owned unless removed
+    indexedList segments;              // owned unless removed
     segment* labeledSegment = nullptr; // the segment that shows the net label
     zbox box{-1, -1, 0, 0};
     std::unique_ptr<culist> ancestors; // older coppers this one superseded; the list only

@@ -5,7 +5,7 @@
 
 #include "capture/list2p.h"
 #include "capture/page_item_list.h"
-#include "capture/work_list.h"
+#include "capture/indexed_list.h"
 
 #include <cstdint>
 
@@ -140,7 +140,7 @@ public:
 
     int32_t undoLevel = 1;    // L: the newest level in force
     int32_t highestLevel = 1; // M: levels L+1..M can be redone
-    workList kept;            // work list of the running edit, undo or redo
+    indexedList kept;         // work list of the running edit, undo or redo
     int inTransaction = 0;
     int checkpointed = 0;
     uint32_t stateFlags = 0;

@@ -1,8 +1,9 @@
 #pragma once
-// The work list of a page's running edit, undo or redo: the items in the order they joined it,
-// each once, with an index so that asking for, adding or dropping one item does not walk the
-// list. An edit of a large wire puts every segment of its copy here, so a list that searched
-// itself on every addition would make such an edit quadratic.
+// A list of distinct items in the order they joined it, with an index, so that asking for,
+// adding or dropping one item does not walk the list. The page's work list holds every segment
+// of a large wire's copy during an edit, and a copper's segment list is asked whether it still
+// holds a segment inside walks over its segments: a list that searched itself on each of these
+// would make the edits of a large wire quadratic.
 
 #include "capture/list2p.h"
 
@@ -10,15 +11,16 @@
 
 namespace capture {
 
-class workList : private list2p {
+class indexedList : private list2p {
 public:
     using list2p::count;
     using list2p::empty;
     using list2p::head;
     using list2p::tail;
 
-    // Appends the item unless it is held already; true when it was appended.
+    // Appends (prepends) the item unless it is held already; true when it was added.
     bool append(void* item);
+    bool prepend(void* item);
     bool contains(const void* item) const { return nodes.count(item) != 0; }
     // Drops the item; true when it was held.
     bool remove(const void* item);

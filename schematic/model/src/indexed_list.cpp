@@ -1,15 +1,22 @@
-#include "capture/work_list.h"
+#include "capture/indexed_list.h"
 
 namespace capture {
 
-bool workList::append(void* item) {
+bool indexedList::append(void* item) {
     if (!item || nodes.count(item))
         return false;
     nodes.emplace(item, list2p::append(item));
     return true;
 }
 
-bool workList::remove(const void* item) {
+bool indexedList::prepend(void* item) {
+    if (!item || nodes.count(item))
+        return false;
+    nodes.emplace(item, list2p::prepend(item));
+    return true;
+}
+
+bool indexedList::remove(const void* item) {
     auto found = nodes.find(item);
     if (found == nodes.end())
         return false;
@@ -19,14 +26,14 @@ bool workList::remove(const void* item) {
     return true;
 }
 
-void workList::removeAt(list2pPos* pos) {
+void indexedList::removeAt(list2pPos* pos) {
     if (!pos || !*pos)
         return;
     nodes.erase((*pos)->item);
     list2p::removeAt(pos);
 }
 
-void workList::clear() {
+void indexedList::clear() {
     nodes.clear();
     list2p::clear();
 }
