@@ -13,6 +13,7 @@
 
 #include "copper_support.h"
 
+#include <initializer_list>
 #include <cstring>
 #include <strings.h>
 
@@ -370,7 +371,7 @@ void bus::rejoinPageItems(page* pgArg, list2p* deleted) {
     junctions.clear();
     if (!pgArg)
         return;
-    for (pageItemList* list : {&pgArg->parts, &pgArg->ports, &pgArg->viewPoints, &pgArg->markers})
+    for (pageItemList* list : std::initializer_list<pageItemList*>{&pgArg->parts, &pgArg->ports, &pgArg->viewPoints, &pgArg->markers})
         forEachLiveItem(*list, [&](schitem* item) {
             if (auto* part = dynamic_cast<epart*>(item))
                 part->meetBus(this, pgArg, deleted);
@@ -520,7 +521,7 @@ int busseg::joinInPage(page* pgArg, list2p* deleted) {
     if (!ownLabel() && !busName.empty())
         delete b->addLabel(nullptr, busName.c_str());
 
-    for (pageItemList* list : {&pgArg->parts, &pgArg->ports, &pgArg->viewPoints, &pgArg->markers})
+    for (pageItemList* list : std::initializer_list<pageItemList*>{&pgArg->parts, &pgArg->ports, &pgArg->viewPoints, &pgArg->markers})
         forEachLiveItem(*list, [&](schitem* item) {
             if (auto* part = dynamic_cast<epart*>(item))
                 part->meetBus(b, pgArg, deleted);

@@ -24,7 +24,7 @@ void dropPageJunction(page* pg, junction* j) {
         pg->removeJunction(j);
     if (j->stamp < 1) {
         if (pg)
-            pg->forgetJunction(j);
+            pg->releaseDetachedJunction(j);
         delete j;
     }
 }
@@ -39,14 +39,6 @@ void retireItem(page* pg, list2p* deleted, schitem* item) {
         pg->keepDeleted(item);
     if (!deleted && !pg)
         delete item;
-}
-
-bool culist::validate() const {
-    constPageItemListIter it(this);
-    for (const schitem* item = it.first(0); item; item = it.next(0))
-        if (!item->validate(nullptr))
-            return false;
-    return true;
 }
 
 copper::copper() {

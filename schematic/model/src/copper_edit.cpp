@@ -330,7 +330,7 @@ int copper::connectAt(const zpoint& point, int dx, int dy, junction* j, int, pag
             j->removeFromPage(pgArg, nullptr);
             if (j->stamp < 1) {
                 if (pgArg)
-                    pgArg->forgetJunction(j);
+                    pgArg->releaseDetachedJunction(j);
                 delete j;
             }
         }

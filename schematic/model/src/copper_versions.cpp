@@ -98,7 +98,7 @@ int copper::joinNets(page* pgArg) {
         before.push_back(static_cast<schitem*>(n->item));
     for (schitem* a : before) {
         pgArg->keepDeleted(a);
-        pgArg->transferNets(this, a, number++);
+        pgArg->applyNetChange(this, a, number++);
     }
     if (schematic* sch = pgArg->owner)
         (sch->parent ? sch->parent : sch)->markModified(0);
@@ -116,7 +116,7 @@ int copper::separateNets(page* pgArg) {
         a->eraseItem(nullptr);
         a->eraseConnections(nullptr);
         if (pgArg) {
-            pgArg->transferNets(a, this, 1);
+            pgArg->applyNetChange(a, this, 1);
             pgArg->keepDeleted(this);
         }
         invalidateExtent();

@@ -237,7 +237,7 @@ int epart::connectAt(const zpoint& point, int dx, int dy, junction* j, int, page
         j->drawItem(nullptr);
         if (j->stamp < 1) {
             if (pg)
-                pg->forgetJunction(j);
+                pg->releaseDetachedJunction(j);
             delete j;
         }
     }

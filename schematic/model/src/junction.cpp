@@ -393,14 +393,14 @@ void parkJunctionsOf(page& pg, const jnlist& list) {
     for (const list2pNode* n = list.items.head; n; n = n->next) {
         auto* j = static_cast<schitem*>(n->item);
         if (pg.junctions.remove(j))
-            pg.parkJunction(j);
+            pg.keepDetachedJunction(j);
     }
 }
 
 void unparkJunctionsOf(page& pg, const jnlist& list) {
     for (const list2pNode* n = list.items.head; n; n = n->next) {
         auto* j = static_cast<schitem*>(n->item);
-        if (pg.unparkJunction(j))
+        if (pg.releaseDetachedJunction(j))
             pg.junctions.append(j);
     }
 }

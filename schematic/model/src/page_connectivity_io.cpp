@@ -16,6 +16,7 @@
 #include "capture/wire.h"
 #include "capture/zfile.h"
 
+#include <initializer_list>
 #include <algorithm>
 #include <cstdio>
 #include <string>
@@ -79,7 +80,7 @@ char* page::readCopperItem(zfile& file, char* line, int size, int* error) {
         // out, and the page reads on.
         registerItemStrings();
         logErrHandler::report(itemerr::emptyCopper, first.c_str(),
-                              owner ? owner->instanceLocation() : nullptr, number, 0, 0,
+                              owner ? owner->instanceLocation() : nullptr, pageNumber(), 0, 0,
                               owner ? owner->getMessageLog() : nullptr, false);
         return next;
     }
@@ -99,7 +100,7 @@ char* page::readJunctionSection(zfile& file, char* line, int size, int* error) {
         if (status != 0) {
             registerItemStrings();
             logErrHandler::report(status, j->readError.c_str(), owner ? owner->instanceLocation() : nullptr,
-                                  number, j->position.x, j->position.y,
+                                  pageNumber(), j->position.x, j->position.y,
                                   owner ? owner->getMessageLog() : nullptr);
             if (error)
                 *error = status;
@@ -271,13 +272,13 @@ int page::connectAfterLoad(list2p* fixups) {
             const char* symbolName = culprit->getSymbol() ? culprit->getSymbol()->getName() : "";
             char text[256];
             std::snprintf(text, sizeof text, "pin %s on symbol %s", failure.detail.c_str(), symbolName);
-            logErrHandler::report(failure.code, text, owner ? owner->instanceLocation() : nullptr, number,
+            logErrHandler::report(failure.code, text, owner ? owner->instanceLocation() : nullptr, pageNumber(),
                                   j->position.x, j->position.y, owner ? owner->getMessageLog() : nullptr);
             if (fixups && !fixups->contains(culprit))
                 fixups->append(culprit);
         } else {
             logErrHandler::report(itemerr::invalidConnection, nullptr,
-                                  owner ? owner->instanceLocation() : nullptr, number, j->position.x,
+                                  owner ? owner->instanceLocation() : nullptr, pageNumber(), j->position.x,
                                   j->position.y, owner ? owner->getMessageLog() : nullptr);
         }
         result = itemerr::invalidConnection;
@@ -307,7 +308,7 @@ int page::connectAfterLoad(list2p* fixups) {
             if (!name && item->attrs)
                 name = item->attrs->valueOfKind(akLABEL);
             logErrHandler::report(itemerr::reconnecting, name ? name : "",
-                                  owner ? owner->instanceLocation() : nullptr, number, item->position.x,
+                                  owner ? owner->instanceLocation() : nullptr, pageNumber(), item->position.x,
                                   item->position.y, owner ? owner->getMessageLog() : nullptr);
         }
         for (copper* c : reevaluate)
@@ -321,7 +322,7 @@ int page::connectAfterLoad(list2p* fixups) {
 }
 
 int page::writeConnectivity(zfile& file) const {
-    for (const pageItemList* list : {&ports, &wires, &buses}) {
+    for (const pageItemList* list : std::initializer_list<const pageItemList*>{&ports, &wires, &buses}) {
         constPageItemListIter it(list);
         for (const schitem* item = it.first(1); item; item = it.next(1))
             if (int rc = const_cast<schitem*>(item)->writeLine(&file))

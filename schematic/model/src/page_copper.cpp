@@ -10,6 +10,7 @@
 
 #include "copper_support.h"
 
+#include <initializer_list>
 #include <algorithm>
 
 namespace capture {
@@ -129,7 +130,7 @@ int page::labelInUse(const schitem* except, const char* signal) const {
     if (!signal || !*signal)
         return 0;
     const uint32_t skipId = except ? except->id : 0;
-    for (const pageItemList* list : {&ports, &buses, &wires}) {
+    for (const pageItemList* list : std::initializer_list<const pageItemList*>{&ports, &buses, &wires}) {
         constPageItemListIter it(list);
         for (const schitem* item = it.first(1); item; item = it.next(1)) {
             if (item == except || (skipId != 0 && item->id == skipId) || item->hasFlag(itemflag::removed))
@@ -139,17 +140,6 @@ int page::labelInUse(const schitem* except, const char* signal) const {
                 return 1;
         }
     }
-    return 0;
-}
-
-int page::transferNets(schitem* item, schitem* other, int index) {
-    if (!item)
-        return 1;
-    if (index == 1)
-        if (int rc = item->detachNetItems(this, 0))
-            return rc;
-    if (other)
-        item->rejoinCopper(this, other);
     return 0;
 }
 

@@ -9,6 +9,7 @@
 #include "capture/symdef.h"
 #include "capture/zfile.h"
 
+#include <initializer_list>
 #include <cstdio>
 #include <cstring>
 
@@ -86,14 +87,14 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
         registerItemStrings();
         for (const refusedLines::entry& e : refused.entries)
             logErrHandler::report(e.code == errAttributeFormat ? itemerr::invalidFormat : e.code,
-                                  e.line.c_str(), owner ? owner->instanceLocation() : nullptr, number, x, y,
+                                  e.line.c_str(), owner ? owner->instanceLocation() : nullptr, pageNumber(), x, y,
                                   owner ? owner->getMessageLog() : nullptr);
     }
     return next;
 }
 
 int page::writePlacedItems(zfile& file) const {
-    for (const pageItemList* list : {&parts, &annotations}) {
+    for (const pageItemList* list : std::initializer_list<const pageItemList*>{&parts, &annotations}) {
         constPageItemListIter it(list);
         for (const schitem* item = it.first(1); item; item = it.next(1))
             if (int rc = const_cast<schitem*>(item)->writeLine(&file))

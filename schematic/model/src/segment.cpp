@@ -5,6 +5,7 @@
 #include "capture/hit_record.h"
 #include "capture/item_strings.h"
 #include "capture/junction.h"
+#include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/zfile.h"
 

@@ -13,6 +13,7 @@
 #include "copper_support.h"
 #include "line_scan.h"
 
+#include <initializer_list>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
@@ -283,7 +284,7 @@ int wireseg::joinInPage(page* pgArg, list2p* deleted) {
     }
     wire* w = reuseOrMakeCopper<wire>(*this, *pgArg, deleted);
 
-    for (pageItemList* list : {&pgArg->parts, &pgArg->ports, &pgArg->viewPoints, &pgArg->markers})
+    for (pageItemList* list : std::initializer_list<pageItemList*>{&pgArg->parts, &pgArg->ports, &pgArg->viewPoints, &pgArg->markers})
         forEachLiveItem(*list, [&](schitem* item) {
             if (auto* part = dynamic_cast<epart*>(item))
                 part->meetWire(w, pgArg, deleted);

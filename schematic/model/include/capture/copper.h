@@ -41,14 +41,6 @@ inline constexpr int anyJunction = 0x07;
 inline constexpr int foreignJunction = 0x06;
 } // namespace endkind
 
-// A list of coppers: the page's wire and bus lists and a copper's ancestors. It never owns them.
-class culist : public pageItemList {
-public:
-    using pageItemList::pageItemList;
-    // Runs validate on every live copper; false at the first failure.
-    bool validate() const;
-};
-
 class copper : public schitem {
 public:
     copper();

@@ -11,7 +11,7 @@ namespace capture {
 
 // The page's list of the kind and its add and remove operations (page::addWire and
 // page::removeWire, or page::addBus and page::removeBus).
-template <pageItemList page::*List, schitem* (page::*Add)(schitem*), schitem* (page::*Remove)(schitem*)>
+template <culist page::*List, schitem* (page::*Add)(schitem*), schitem* (page::*Remove)(schitem*)>
 struct copperPageList {
     static pageItemList& of(page& pg) { return pg.*List; }
     static void add(page& pg, schitem* item) { (pg.*Add)(item); }
