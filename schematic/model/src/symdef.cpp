@@ -189,6 +189,29 @@ const char* symdef::viewValue(const char* viewName) const {
     return nullptr;
 }
 
+int (*symdef::viewChooser)(const std::vector<std::pair<std::string, std::string>>&) = nullptr;
+
+int symdef::chooseView(std::string& valueOut, std::string* nameOut) const {
+    constexpr int kNoViews = 3240;
+    valueOut.clear();
+    if (views.empty())
+        return kNoViews;
+    size_t chosen = 0;
+    if (views.size() == 1) {
+        if (views.front().second == "*")
+            return kNoViews;
+    } else {
+        const int index = viewChooser ? viewChooser(views) : -1;
+        if (index < 0 || static_cast<size_t>(index) >= views.size())
+            return -1;
+        chosen = static_cast<size_t>(index);
+    }
+    valueOut = views[chosen].second;
+    if (nameOut)
+        *nameOut = views[chosen].first;
+    return 0;
+}
+
 void symdef::setView(const char* viewName, const char* value) {
     for (auto& [key, current] : views) {
         if (strcasecmp(key.c_str(), viewName) == 0) {

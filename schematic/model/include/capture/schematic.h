@@ -3,8 +3,12 @@
 // template counters, its symbol and package libraries, its message log and its place in a
 // hierarchy (the schematic it was opened from, and its instance path).
 
+#include "capture/hier_path.h"
 #include "capture/message_log.h"
 #include "capture/name_counters.h"
+#include "capture/pin_entry.h"
+#include "capture/rev_record.h"
+#include "capture/subckt_params.h"
 #include "capture/symbol_library.h"
 
 #include <cstdint>
@@ -23,6 +27,14 @@ constexpr int32_t errPageDoesNotExist = 2820;
 // Bits of schematic::stateBits.
 constexpr int stateHeaderChanged = 0x2;     // header data changed since the last save
 constexpr int stateOptimizerChanged = 0x10; // the next save writes the optimizer file
+
+// One hierarchical instance of a schematic's pages: the file the instance's view names, the
+// instance name (the part's or block's REFDES) and the instance's hierarchy path.
+struct blockInstance {
+    std::string file;
+    std::string name;
+    hierPath path;
+};
 
 // The class of page item that a symbol's type letter selects.
 enum class itemKind { none, annotation, part, marker, port, viewPoint };
@@ -62,6 +74,22 @@ public:
     // A new page item of the class that the symbol's type letter selects, or null.
     schitem* itemForSymbol(const char* symbolName, symdef* symbol) const;
 
+    // ---- hierarchy (schematic_hierarchy.cpp) ----
+    // Page by page, every part or block whose view for the text names a lower level (not a
+    // '*' name); 0.
+    int listBlockInstances(const char* viewText, std::vector<blockInstance>& out) const;
+    // One entry per interface port of the pages: the port's name and its first pin's ERC letter.
+    std::vector<pinEntry> listInterfacePorts() const;
+    // The IMPL value when not empty, else null.
+    const char* implementation() const;
+    int isXilinxImplementation() const;
+
+    // ---- reference designators (refdes_renumber.cpp) ----
+    // Gives the parts and view points of every page new designators from their symbols'
+    // templates (mode 0: only those with '?'; 1: also those the user did not set; 2: all),
+    // counting from `start`; then the revision record 'a' takes the time. 0.
+    int renumberRefdes(int mode, int start);
+
     // ---- attributes and translators ----
     const char* attributeValue(const char* name) const;
     void setAttributeValue(const char* name, const char* value);
@@ -74,6 +102,9 @@ public:
     liblist symbolLibraries;
     liblist packageLibraries;
     messageLog log;
+    revList revisions;
+    subcktParamMap subcircuitParams;
+    hierPath hierarchy; // this instance's path from the root; empty for a root schematic
     std::string filePath;
     std::string instancePath;                                     // empty for a root schematic
     std::vector<std::pair<std::string, std::string>> attributes;  // IMPL, FAMILY, ...

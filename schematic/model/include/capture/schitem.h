@@ -11,6 +11,8 @@
 #include <cstddef>
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "capture/geometry.h"
 
@@ -179,7 +181,10 @@ public:
     virtual int editViews(int /*flag*/) { return 0; }
     virtual int editBlockSetup(int /*flag*/) { return 0; }
     virtual const char* viewName(const char* /*name*/) const { return nullptr; }
-    virtual int descend(char* /*pathOut*/, schematic* /*sch*/, list2p** /*targetsOut*/, char* /*viewOut*/) {
+    // The file of the item's lower level into pathOut, the chosen view's name into viewOut,
+    // and, when a list is given, the target attributes addressed below the item.
+    virtual int descend(std::string& /*pathOut*/, schematic* /*sch*/, std::vector<attribute*>* /*targetsOut*/,
+                        std::string& /*viewOut*/) {
         return kNoLowerLevel;
     }
     virtual int hasDefaultView() const { return 0; }

@@ -73,6 +73,12 @@ public:
     const char* defaultView() const { return viewValue("DEFAULT"); }
     void setView(const char* viewName, const char* value);
     void setDefaultView(const char* value) { setView("DEFAULT", value); }
+    // The view to descend into: the only one, or the one the view chooser picks among several;
+    // 3240 without views (or with a single '*' view), -1 when the choice is cancelled.
+    int chooseView(std::string& valueOut, std::string* nameOut) const;
+    // The dialog that picks one of several views: the index, or -1 for Cancel. None installed:
+    // Cancel.
+    static int (*viewChooser)(const std::vector<std::pair<std::string, std::string>>& views);
 
     std::string name;
     char typeLetter = 's';
