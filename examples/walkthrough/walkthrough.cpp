@@ -158,7 +158,7 @@ void buildBoard(const Design& design) {
 
 void showSchematicSettings() {
     capture::cfgRegistry& registry = capture::cfgRegistry::global();
-    registry.load(capture::defaultIniPath(), "Brevane");
+    registry.load(capture::defaultIniPath().c_str(), "Brevane");
     char libraries[1024];
     const char* value = registry.readKey("ZUDUZI", "LIBPATH", libraries, sizeof libraries, 0);
     // Settings hold paths in their stored, backslash form; they are shown as this system names them.

@@ -21,8 +21,23 @@ ClassifiedLine AliasFileReader::classify(const std::string& text, bool columnOne
     return classifyLine(text, LineContext{columnOneTests, inDefinition_}, tables_.currentCN);
 }
 
+bool AliasFileReader::chargeExpansion(const Prefixes& prefixes, size_t bytes) {
+    if (prefixes.part.empty() && prefixes.alias.empty())
+        return true; // a line of the file itself: the file's size bounds these
+    ++expandedAdditions_;
+    expandedNameBytes_ += bytes;
+    if (expandedAdditions_ <= kMaxExpandedAdditions && expandedNameBytes_ <= kMaxExpandedNameBytes)
+        return true;
+    failureDetail_ = "device expansion exceeds its limit of " + std::to_string(kMaxExpandedAdditions) +
+                     " additions or " + std::to_string(kMaxExpandedNameBytes >> 20) + " MB of names";
+    return false;
+}
+
 int32_t AliasFileReader::readFile(std::FILE* file, int& failedLine) {
     failedLine = 0;
+    failureDetail_.clear();
+    expandedAdditions_ = 0;
+    expandedNameBytes_ = 0;
     inDefinition_ = false;
     currentDefinition_.reset();
     tables_.context = {};
@@ -91,21 +106,31 @@ int32_t AliasFileReader::expandDeferredLines(int& failedLine) {
     return kNoError;
 }
 
-void AliasFileReader::addPins(const Tokens& tokens, size_t pairsEnd, const std::string& part,
+bool AliasFileReader::addPins(const Tokens& tokens, size_t pairsEnd, const std::string& part,
                               const Prefixes& prefixes) {
-    for (size_t node = 3; node < pairsEnd; node += 2)
-        tables_.addPinEntry(part, tokens[node - 1], prefixed(prefixes.alias, tokens[node]));
+    for (size_t node = 3; node < pairsEnd; node += 2) {
+        const std::string nodeName = prefixed(prefixes.alias, tokens[node]);
+        if (!chargeExpansion(prefixes, part.size() + tokens[node - 1].size() + nodeName.size()))
+            return false;
+        tables_.addPinEntry(part, tokens[node - 1], nodeName);
+    }
+    return true;
 }
 
 int32_t AliasFileReader::processLine(const ClassifiedLine& line, const std::string& text,
                                      const Prefixes& prefixes, int lineNumber, bool defer) {
     const Tokens& tokens = line.tokens;
     switch (line.kind) {
-    case LineKind::NodeAlias:
+    case LineKind::NodeAlias: {
         if (tokens.size() < 4)
             return kInvalidLine;
-        tables_.addNodePair(prefixed(prefixes.part, tokens[2]), prefixed(prefixes.alias, tokens[3]));
+        const std::string name = prefixed(prefixes.part, tokens[2]);
+        const std::string alias = prefixed(prefixes.alias, tokens[3]);
+        if (!chargeExpansion(prefixes, name.size() + alias.size()))
+            return kOutOfMemory;
+        tables_.addNodePair(name, alias);
         return kNoError;
+    }
     case LineKind::Part: {
         if (tokens.size() < 2)
             return kInvalidLine;
@@ -117,11 +142,13 @@ int32_t AliasFileReader::processLine(const ClassifiedLine& line, const std::stri
             pairsEnd -= 2;
         }
         if (tokens[0] != "_") {
-            if (const int32_t rc = tables_.addPartEntry(part, prefixes.alias + tokens[0], cn))
+            const std::string alias = prefixes.alias + tokens[0];
+            if (!chargeExpansion(prefixes, part.size() + alias.size() + cn.size()))
+                return kOutOfMemory;
+            if (const int32_t rc = tables_.addPartEntry(part, alias, cn))
                 return rc;
         }
-        addPins(tokens, pairsEnd, part, prefixes);
-        return kNoError;
+        return addPins(tokens, pairsEnd, part, prefixes) ? kNoError : kOutOfMemory;
     }
     case LineKind::Instance:
         if (defer) {
@@ -155,11 +182,12 @@ int32_t AliasFileReader::processInstanceLine(const std::string& text, const Pref
     const std::string alias = prefixes.alias + tokens[0];
     const std::string part = prefixes.part + tokens[1];
     const std::string cn = hasCn ? prefixes.cn + tokens[n - 3] : std::string();
-    int32_t rc = tables_.addPartEntry(part, alias, cn);
-    if (rc == kNoError) {
-        addPins(tokens, pairsEnd, part, prefixes);
-        rc = expandDevice(alias, part, cn, *found->second);
-    }
+    int32_t rc = chargeExpansion(prefixes, part.size() + alias.size() + cn.size())
+                     ? tables_.addPartEntry(part, alias, cn)
+                     : kOutOfMemory;
+    if (rc == kNoError)
+        rc = addPins(tokens, pairsEnd, part, prefixes) ? expandDevice(alias, part, cn, *found->second)
+                                                       : kOutOfMemory;
     expanding_.erase(device);
     return rc;
 }

@@ -31,6 +31,14 @@ public:
     int32_t readFile(std::FILE* file, int& failedLine);
 
     bool inDefinition() const { return inDefinition_; }
+    // What stopped the last reading, beyond its code (empty when the code says it all).
+    const std::string& failureDetail() const { return failureDetail_; }
+
+    // What the expansion of device instances may add while one file is read: table additions
+    // (parts, pins, node pairs) and the characters of the names they carry. A small file of
+    // nested devices could otherwise ask for millions of parts or gigabytes of path names.
+    static constexpr size_t kMaxExpandedAdditions = 250000;
+    static constexpr size_t kMaxExpandedNameBytes = 16u << 20;
     // A device definition start was read at some time; the joined-node report waits for it.
     bool definitionsSeen() const { return definitionsSeen_; }
 
@@ -52,8 +60,11 @@ private:
     int32_t processInstanceLine(const std::string& text, const Prefixes& prefixes);
     int32_t expandDevice(const std::string& alias, const std::string& part, const std::string& cn,
                          const CDeviceDefinition& definition);
-    void addPins(const Tokens& tokens, size_t pairsEnd, const std::string& part, const Prefixes& prefixes);
+    bool addPins(const Tokens& tokens, size_t pairsEnd, const std::string& part, const Prefixes& prefixes);
     ClassifiedLine classify(const std::string& text, bool columnOneTests);
+    // Counts one addition with names of `bytes` characters when it is made by an expansion;
+    // false (and the detail set) once the budget is spent.
+    bool chargeExpansion(const Prefixes& prefixes, size_t bytes);
 
     AliasTables& tables_;
     std::map<std::string, std::unique_ptr<CDeviceDefinition>, NoCaseLess> definitions_;
@@ -62,6 +73,9 @@ private:
     bool inDefinition_ = false;
     bool definitionsSeen_ = false;
     std::set<std::string, NoCaseLess> expanding_;
+    size_t expandedAdditions_ = 0;
+    size_t expandedNameBytes_ = 0;
+    std::string failureDetail_;
 };
 
 } // namespace aliasserver

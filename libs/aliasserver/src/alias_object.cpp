@@ -74,6 +74,18 @@ void CAlias::write(const std::string& text) {
     file_->write(text);
 }
 
+// Writes a built line, or refuses (18, nothing written) one that the reader could not take
+// back whole.
+int32_t CAlias::writeReadable(const std::string& text) {
+    if (!readsBackWhole(text)) {
+        platform::logLine("Alias file: a line of " + std::to_string(text.size()) +
+                          " characters holds a name or word too long to be read back; not written");
+        return kInvalidArgument;
+    }
+    write(text);
+    return kNoError;
+}
+
 int32_t CAlias::openFile(const char* path, const char* mode) {
     return guarded(kOutOfMemory, [&]() -> int32_t {
         if (fileState_ != kNoFile)
@@ -102,7 +114,10 @@ int32_t CAlias::readWholeFile(const std::string& path) {
     const int32_t rc = reader_.readFile(stream.get(), failedLine);
     if (rc != kNoError) {
         const std::string where = failedLine > 0 ? ", line " + std::to_string(failedLine) : std::string();
-        platform::logLine("Alias file " + path + where + ": " + messageFor(static_cast<uint32_t>(rc)));
+        const std::string detail =
+            reader_.failureDetail().empty() ? std::string() : " (" + reader_.failureDetail() + ")";
+        platform::logLine("Alias file " + path + where + ": " + messageFor(static_cast<uint32_t>(rc)) +
+                          detail);
     }
     return rc;
 }
@@ -145,8 +160,7 @@ int32_t CAlias::addPart(const AliasString& alias, const AliasString& device, con
             if (pin.empty() || node.empty())
                 return kInvalidPinOrNode;
         }
-        write(partLine(alias, part, pairs, cn, device));
-        return kNoError;
+        return writeReadable(partLine(alias, part, pairs, cn, device));
     }
     if (!device.empty())
         return kNotImplemented;
@@ -167,8 +181,7 @@ int32_t CAlias::addNodeAlias(const AliasString& name, const AliasString& alias) 
         }
         if (fileState_ != kFileWriting)
             return kNoFileOpen;
-        write(nodeAliasLine(name, alias));
-        return kNoError;
+        return writeReadable(nodeAliasLine(name, alias));
     });
 }
 
@@ -184,8 +197,7 @@ int32_t CAlias::beginDevice(const AliasString& name, const AliasStringList& pins
             if (pin.empty())
                 return kInvalidPinName;
         }
-        write(definitionStartLine(name, pins));
-        return kNoError;
+        return writeReadable(definitionStartLine(name, pins));
     });
 }
 
@@ -211,9 +223,7 @@ int32_t CAlias::writeLine(const AliasString& text) {
         }
         if (fileState_ != kFileWriting)
             return kNoFileOpen;
-        if (!text.empty())
-            write(rawLine(text));
-        return kNoError;
+        return text.empty() ? kNoError : writeReadable(rawLine(text));
     });
 }
 

@@ -54,6 +54,7 @@ private:
     int32_t addPart(const AliasString& alias, const AliasString& device, const AliasString& part,
                     const PinNodePairs& pairs, const AliasString& cn);
     void write(const std::string& text);
+    int32_t writeReadable(const std::string& text);
     bool writingToFile() const { return fileMode_ != 0; }
 
     uint8_t fileMode_ = 1;

@@ -4,10 +4,6 @@
 
 namespace aliasserver {
 
-namespace {
-constexpr size_t kMaxPhysicalLine = 1022;
-}
-
 int32_t LineReader::readRawLine() {
     lookAhead_.clear();
     bool ended = false;

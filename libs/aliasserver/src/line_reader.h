@@ -9,6 +9,10 @@
 
 namespace aliasserver {
 
+// The most characters the reader takes as one physical line; a longer line in a file is read
+// as several lines.
+inline constexpr size_t kMaxPhysicalLine = 1022;
+
 class LineReader {
 public:
     explicit LineReader(std::FILE* file) : file_(file) {}

@@ -1,5 +1,7 @@
 #include "line_writer.h"
 
+#include "line_reader.h"
+
 namespace aliasserver {
 
 namespace {
@@ -90,6 +92,22 @@ std::string rawLine(std::string_view text) {
             break;
     }
     return out.append(prefix).append(rest).append("\n");
+}
+
+bool readsBackWhole(std::string_view written) {
+    // The reader stops a physical line after kMaxPhysicalLine characters; a line of exactly
+    // that many would leave its line feed to be read as an empty line of its own, which ends
+    // a run of continuations.
+    size_t start = 0;
+    while (start < written.size()) {
+        size_t end = written.find('\n', start);
+        if (end == std::string_view::npos)
+            end = written.size();
+        if (end - start >= kMaxPhysicalLine)
+            return false;
+        start = end + 1;
+    }
+    return true;
 }
 
 } // namespace aliasserver

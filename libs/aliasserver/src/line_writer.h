@@ -24,4 +24,9 @@ std::string definitionEndLine();
 // A caller's line, cut at blanks into "+" continuations when it is longer than 131 characters.
 std::string rawLine(std::string_view text);
 
+// Whether the reader takes every physical line of the written text back whole. Continuations
+// are made only between pieces and at blanks, so a piece (a name, a word of a raw line) too
+// long for one physical line cannot be written so that it reads back; such text is refused.
+bool readsBackWhole(std::string_view written);
+
 } // namespace aliasserver

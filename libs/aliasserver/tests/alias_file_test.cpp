@@ -4,6 +4,7 @@
 #include "alias_test_support.h"
 #include "aliasserver/result_codes.h"
 
+#include <functional>
 #include <gtest/gtest.h>
 
 namespace aliasserver::testing {
@@ -12,7 +13,7 @@ namespace {
 class AliasServerFileTest : public ::testing::Test {
 protected:
     ReadResult read(const std::string& text) { return readText(dir_, text); }
-    ScratchDir dir_;
+    tsn::test::TempDir dir_{"aliasserver-test-"};
 };
 
 TEST_F(AliasServerFileTest, PartLinesFillPartPinAndNodeTables) {
@@ -180,7 +181,7 @@ TEST_F(AliasServerFileTest, JoinedNodesAreReportedOnceAfterADefinition) {
 
 // Everything the writing operations produce reads back into the entries they were given.
 TEST_F(AliasServerFileTest, AWrittenFileReadsBackEqual) {
-    const std::string path = dir_.file("round.als");
+    const std::string path = (dir_ / "round.als").string();
     const std::string longNode(60, 'n');
     {
         AliasPtr writer = makeAlias();
@@ -204,7 +205,7 @@ TEST_F(AliasServerFileTest, AWrittenFileReadsBackEqual) {
         ASSERT_EQ(writer->addInstance("X9", "", "U9", pins, nodes, ""), kNoError);
         ASSERT_EQ(writer->closeFile(1), kNoError);
     }
-    EXPECT_NE(readAll(path).find("\n+"), std::string::npos) << "long lines were continued";
+    EXPECT_NE(tsn::test::readFile(path).find("\n+"), std::string::npos) << "long lines were continued";
 
     AliasPtr alias = makeAlias();
     ASSERT_EQ(alias->openFile(path.c_str(), "r"), kNoError);
@@ -224,8 +225,81 @@ TEST_F(AliasServerFileTest, AWrittenFileReadsBackEqual) {
     EXPECT_EQ(number, 30);
 }
 
+// A line the library wrote once could not be read back (code 11) when a name or a word of it
+// was longer than the reader's physical line. What can be continued is continued; what cannot
+// is refused with nothing written.
+TEST_F(AliasServerFileTest, WhatCannotBeReadBackIsNeverWritten) {
+    const std::string path = (dir_ / "long.als").string();
+    std::string words;
+    for (int i = 0; i < 300; ++i)
+        words += " word" + std::to_string(i);
+    const std::string name1000(1000, 'n');
+    const std::string alias1021(1021, 'a');
+    {
+        AliasPtr writer = makeAlias();
+        ASSERT_EQ(writer->openFile(path.c_str(), "w"), kNoError);
+        EXPECT_EQ(writer->writeLine("*" + words), kNoError);
+        EXPECT_EQ(writer->addNodeAlias(name1000, name1000 + "x"), kNoError);
+        EXPECT_EQ(writer->addInstance(alias1021, "", "U1", {"1"}, {name1000}, ""), kNoError);
+        struct Refused {
+            const char* what;
+            std::function<int32_t(IAlias&)> write;
+        } refused[] = {
+            {"a comment word", [](IAlias& a) { return a.writeLine("*" + std::string(1500, 'c')); }},
+            {"a node name", [](IAlias& a) { return a.addNodeAlias(std::string(1500, 'n'), "N1"); }},
+            {"an alias",
+             [&](IAlias& a) { return a.addInstance(alias1021 + "a", "", "U2", {"1"}, {"N1"}, ""); }},
+            {"a pin",
+             [](IAlias& a) { return a.addInstance("X3", "", "U3", {std::string(1100, 'p')}, {"N1"}, ""); }},
+            {"a CN value",
+             [](IAlias& a) { return a.addInstance("X4", "", "U4", {"1"}, {"N1"}, std::string(1100, 'c')); }},
+            {"a device pin", [](IAlias& a) { return a.beginDevice("AMP", {std::string(1100, 'p')}); }},
+        };
+        for (const auto& r : refused)
+            EXPECT_EQ(r.write(*writer), kInvalidArgument) << r.what;
+        ASSERT_EQ(writer->closeFile(1), kNoError);
+    }
+    auto alias = makeAlias();
+    ASSERT_EQ(alias->openFile(path.c_str(), "r"), kNoError);
+    EXPECT_EQ(translate(*alias, name1000, kNodeTable), name1000 + "x");
+    EXPECT_EQ(translate(*alias, "U1", kPartTable), alias1021);
+    EXPECT_EQ(translate(*alias, "U1:1", kPinTable), name1000);
+    EXPECT_EQ(listTable(*alias, kPartTable), std::vector<std::string>{"U1"});
+}
+
+// Seven levels of ten instances each would make ten million parts from a file of a few
+// hundred bytes; the expansion stops at its budget with a clear error.
+TEST_F(AliasServerFileTest, DeviceExpansionIsCappedInTotalSize) {
+    std::string text = "X0 U0(A=N1) instance_of D0\n";
+    for (int level = 0; level < 7; ++level) {
+        text += "Subckt_Alias D" + std::to_string(level) + "(A)\n";
+        for (int i = 0; i < 10; ++i)
+            text += "X" + std::to_string(i) + " U" + std::to_string(i) + "(A=A B=N" + std::to_string(i) +
+                    ")" + (level < 6 ? " instance_of D" + std::to_string(level + 1) : std::string()) + "\n";
+        text += "End_Subckt_Alias\n";
+    }
+    ASSERT_LT(text.size(), 3000u);
+    ::testing::internal::CaptureStderr();
+    auto [alias, code] = read(text);
+    const std::string log = ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(code, kOutOfMemory);
+    EXPECT_NE(log.find("device expansion exceeds its limit"), std::string::npos) << log;
+
+    // Deep paths of long names count by their size, not only by their number.
+    const std::string longName(1000, 'x');
+    std::string deep = "X U(A=N1) instance_of D0\n";
+    for (int level = 0; level < 300; ++level)
+        deep += "Subckt_Alias D" + std::to_string(level) + "(A)\nX" + longName + "\n+U" + longName +
+                "(A=A)\n+instance_of D" + std::to_string(level + 1) + "\nEnd_Subckt_Alias\n";
+    deep += "Subckt_Alias D300(A)\nEnd_Subckt_Alias\n";
+    ::testing::internal::CaptureStderr();
+    auto [deepAlias, deepCode] = read(deep);
+    ::testing::internal::GetCapturedStderr();
+    EXPECT_EQ(deepCode, kOutOfMemory);
+}
+
 TEST_F(AliasServerFileTest, WriterOutputMatchesTheGoldenFile) {
-    const std::string path = dir_.file("golden.als");
+    const std::string path = (dir_ / "golden.als").string();
     AliasPtr writer = makeAlias();
     ASSERT_EQ(writer->openFile(path.c_str(), "w"), kNoError);
     writer->writeLine("* Alias file of the amplifier");
@@ -236,7 +310,8 @@ TEST_F(AliasServerFileTest, WriterOutputMatchesTheGoldenFile) {
     writer->addInstance("Q_Q1", "", "Q1", {"B", "C", "E"}, {"IN", "OUT", "$G_GND"}, "");
     writer->endDevice();
     writer->closeFile(1);
-    EXPECT_EQ(readAll(path), readAll(TSN_TEST_SOURCE_DIR "/fixtures/amplifier.als"));
+    EXPECT_EQ(tsn::test::readFile(path),
+              tsn::test::readFile(tsn::test::sourceDir() / "fixtures/amplifier.als"));
 }
 
 } // namespace

@@ -3,8 +3,10 @@
 
 #include "alias_test_support.h"
 #include "aliasserver/result_codes.h"
+#include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <cstring>
 
@@ -12,8 +14,8 @@ namespace aliasserver::testing {
 namespace {
 
 TEST(AliasServerInterface, OpenFileRefusesASecondOpenUntilClosed) {
-    ScratchDir dir;
-    const std::string path = dir.file("a.als");
+    tsn::test::TempDir dir("aliasserver-test-");
+    const std::string path = (dir / "a.als").string();
     AliasPtr alias = makeAlias();
     ASSERT_TRUE(alias);
     ASSERT_EQ(alias->openFile(path.c_str(), "w"), kNoError);
@@ -28,8 +30,8 @@ TEST(AliasServerInterface, OpenFileRefusesASecondOpenUntilClosed) {
     EXPECT_EQ(alias->closeFile(1), kNoError);
 
     // So does a read that failed on a bad line.
-    const std::string bad = dir.file("bad.als");
-    writeAll(bad, "X1 U1(A)\n");
+    const std::string bad = (dir / "bad.als").string();
+    tsn::test::writeFile(bad, "X1 U1(A)\n");
     ::testing::internal::CaptureStderr();
     EXPECT_EQ(alias->openFile(bad.c_str(), "r"), kInvalidLine);
     ::testing::internal::GetCapturedStderr();
@@ -39,27 +41,27 @@ TEST(AliasServerInterface, OpenFileRefusesASecondOpenUntilClosed) {
 }
 
 TEST(AliasServerInterface, OnlyModeRReads) {
-    ScratchDir dir;
+    tsn::test::TempDir dir("aliasserver-test-");
     for (const char* mode : {"w", "wt", "a"}) {
-        const std::string path = dir.file(std::string("m_") + mode + ".als");
+        const std::string path = (dir / (std::string("m_") + mode + ".als")).string();
         AliasPtr alias = makeAlias();
         ASSERT_EQ(alias->openFile(path.c_str(), mode), kNoError) << mode;
         EXPECT_EQ(alias->closeFile(1), kNoError);
-        EXPECT_EQ(readAll(path), ".ALIASES\n.ENDALIASES\n") << mode;
+        EXPECT_EQ(tsn::test::readFile(path), ".ALIASES\n.ENDALIASES\n") << mode;
     }
-    EXPECT_EQ(makeAlias()->openFile(dir.file("q.als").c_str(), "q"), kCannotOpenFile);
-    EXPECT_EQ(makeAlias()->openFile(dir.file("missing.als").c_str(), "r"), kCannotOpenFile);
-    EXPECT_EQ(makeAlias()->openFile(dir.file("no/such/folder.als").c_str(), "w"), kCannotOpenFile);
+    EXPECT_EQ(makeAlias()->openFile((dir / "q.als").string().c_str(), "q"), kCannotOpenFile);
+    EXPECT_EQ(makeAlias()->openFile((dir / "missing.als").string().c_str(), "r"), kCannotOpenFile);
+    EXPECT_EQ(makeAlias()->openFile((dir / "no/such/folder.als").string().c_str(), "w"), kCannotOpenFile);
     // A failed open leaves the object free to open another file.
     AliasPtr alias = makeAlias();
-    EXPECT_EQ(alias->openFile(dir.file("missing.als").c_str(), "r"), kCannotOpenFile);
-    EXPECT_EQ(alias->openFile(dir.file("later.als").c_str(), "w"), kNoError);
+    EXPECT_EQ(alias->openFile((dir / "missing.als").string().c_str(), "r"), kCannotOpenFile);
+    EXPECT_EQ(alias->openFile((dir / "later.als").string().c_str(), "w"), kNoError);
 }
 
 TEST(AliasServerInterface, StoredPathsAreFoundIgnoringCaseAndSeparators) {
-    ScratchDir dir;
+    tsn::test::TempDir dir("aliasserver-test-");
     std::filesystem::create_directory(dir.path() / "Sim");
-    writeAll((dir.path() / "Sim" / "Top.als").string(), "X1 U1(A=N1)\n");
+    tsn::test::writeFile((dir.path() / "Sim" / "Top.als").string(), "X1 U1(A=N1)\n");
     AliasPtr alias = makeAlias();
     const std::string stored = dir.path().string() + "\\sim\\TOP.ALS";
     ASSERT_EQ(alias->openFile(stored.c_str(), "r"), kNoError);
@@ -73,31 +75,56 @@ TEST(AliasServerInterface, StoredPathsAreFoundIgnoringCaseAndSeparators) {
 }
 
 TEST(AliasServerInterface, DeletingAnObjectFinishesItsFile) {
-    ScratchDir dir;
-    const std::string path = dir.file("unclosed.als");
+    tsn::test::TempDir dir("aliasserver-test-");
+    const std::string path = (dir / "unclosed.als").string();
     {
         AliasPtr alias = makeAlias();
         ASSERT_EQ(alias->openFile(path.c_str(), "w"), kNoError);
         ASSERT_EQ(alias->addNodeAlias("N5", "N00123"), kNoError);
     }
-    EXPECT_EQ(readAll(path), ".ALIASES\n_    _(N5=N00123)\n.ENDALIASES\n");
+    EXPECT_EQ(tsn::test::readFile(path), ".ALIASES\n_    _(N5=N00123)\n.ENDALIASES\n");
 }
 
 TEST(AliasServerInterface, ReplacingAFileKeepsTheOldOneUntilClosed) {
-    ScratchDir dir;
-    const std::string path = dir.file("keep.als");
-    writeAll(path, "X1 U1(A=N1)\n");
+    tsn::test::TempDir dir("aliasserver-test-");
+    const std::string path = (dir / "keep.als").string();
+    tsn::test::writeFile(path, "X1 U1(A=N1)\n");
     AliasPtr alias = makeAlias();
     ASSERT_EQ(alias->openFile(path.c_str(), "w"), kNoError);
     ASSERT_EQ(alias->addNodeAlias("N5", "N6"), kNoError);
-    EXPECT_EQ(readAll(path), "X1 U1(A=N1)\n");
+    EXPECT_EQ(tsn::test::readFile(path), "X1 U1(A=N1)\n");
     alias->closeFile(1);
-    EXPECT_EQ(readAll(path), ".ALIASES\n_    _(N5=N6)\n.ENDALIASES\n");
+    EXPECT_EQ(tsn::test::readFile(path), ".ALIASES\n_    _(N5=N6)\n.ENDALIASES\n");
+}
+
+TEST(AliasServerInterface, AReadOnlyFileIsNotReplaced) {
+    tsn::test::TempDir dir("aliasserver-test-");
+    const std::string path = (dir / "locked.als").string();
+    tsn::test::writeFile(path, "X1 U1(A=N1)\n");
+    ASSERT_EQ(::chmod(path.c_str(), 0444), 0);
+    AliasPtr alias = makeAlias();
+    EXPECT_EQ(alias->openFile(path.c_str(), "w"), kCannotOpenFile);
+    EXPECT_EQ(alias->addNodeAlias("N5", "N6"), kNoFileOpen);
+    alias->closeFile(1);
+    EXPECT_EQ(tsn::test::readFile(path), "X1 U1(A=N1)\n");
+}
+
+TEST(AliasServerInterface, AFailedReplacementIsReportedAndKeepsTheOldFile) {
+    tsn::test::TempDir dir("aliasserver-test-");
+    const std::string path = (dir / "keep.als").string();
+    tsn::test::writeFile(path, "X1 U1(A=N1)\n");
+    AliasPtr alias = makeAlias();
+    ASSERT_EQ(alias->openFile(path.c_str(), "w"), kNoError);
+    ASSERT_EQ(alias->addNodeAlias("N5", "N6"), kNoError);
+    platform::AtomicWriteFault fault(platform::AtomicWriteStep::Flush);
+    EXPECT_EQ(alias->closeFile(1), kCannotOpenFile);
+    EXPECT_EQ(fault.fired(), 1);
+    EXPECT_EQ(tsn::test::readFile(path), "X1 U1(A=N1)\n");
 }
 
 TEST(AliasServerInterface, WritingChecksRunInOrderAndWriteNothingOnFailure) {
-    ScratchDir dir;
-    const std::string path = dir.file("checks.als");
+    tsn::test::TempDir dir("aliasserver-test-");
+    const std::string path = (dir / "checks.als").string();
     AliasPtr alias = makeAlias();
     const AliasStringList one{"1"}, two{"1", "2"}, emptyPin{""};
     EXPECT_EQ(alias->addInstance("X1", "", "U1", one, one, ""), kNoFileOpen);
@@ -118,7 +145,7 @@ TEST(AliasServerInterface, WritingChecksRunInOrderAndWriteNothingOnFailure) {
     EXPECT_EQ(alias->beginDevice("AMP", emptyPin), kInvalidPinName);
     EXPECT_EQ(alias->writeLine(""), kNoError);
     alias->closeFile(1);
-    EXPECT_EQ(readAll(path), ".ALIASES\n.ENDALIASES\n");
+    EXPECT_EQ(tsn::test::readFile(path), ".ALIASES\n.ENDALIASES\n");
 }
 
 TEST(AliasServerInterface, MemoryModeFillsTheTablesDirectly) {
@@ -188,7 +215,7 @@ TEST(AliasServerInterface, MessageTextsShareOneBuffer) {
 }
 
 TEST(AliasServerInterface, QueriesOfAReadFile) {
-    ScratchDir dir;
+    tsn::test::TempDir dir("aliasserver-test-");
     auto [alias, code] = readText(dir, "X1 U1(A=N1 B=N2) CN c1\n_ _(N5=N00123)\n_ _(N6=N2)\n");
     ASSERT_EQ(code, kNoError);
 

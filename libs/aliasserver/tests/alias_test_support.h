@@ -1,15 +1,12 @@
 #pragma once
 // What the interface tests share: an alias object deleted through its interface, results
-// copied out and handed back to the object, and a scratch folder for alias files.
+// copied out and handed back to the object, and an object that has read a text as a file.
 
 #include "aliasserver/alias_interface.h"
-#include "platform/temp_file.h"
+#include "tsn_test/support.h"
 
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
-#include <sstream>
 #include <string>
 #include <vector>
 
@@ -55,40 +52,15 @@ inline std::optional<std::vector<std::string>> listTable(IAlias& alias, int32_t 
     return take(alias, result);
 }
 
-class ScratchDir {
-public:
-    ScratchDir() : path_(*platform::createTempDirectory(platform::tempDirectory(), "aliasserver-test-")) {}
-    ~ScratchDir() {
-        std::error_code ec;
-        std::filesystem::remove_all(path_, ec);
-    }
-    std::string file(const std::string& name) const { return (path_ / name).string(); }
-    const std::filesystem::path& path() const { return path_; }
-
-private:
-    std::filesystem::path path_;
-};
-
-inline std::string readAll(const std::string& file) {
-    std::ifstream in(file, std::ios::binary);
-    std::ostringstream s;
-    s << in.rdbuf();
-    return s.str();
-}
-
-inline void writeAll(const std::string& file, const std::string& text) {
-    std::ofstream(file, std::ios::binary) << text;
-}
-
 // A fresh object that has read the text as an alias file, with the reading's code.
 struct ReadResult {
     AliasPtr alias;
     int32_t code;
 };
 
-inline ReadResult readText(const ScratchDir& dir, const std::string& text) {
-    const std::string path = dir.file("read.als");
-    writeAll(path, text);
+inline ReadResult readText(const tsn::test::TempDir& dir, const std::string& text) {
+    const std::string path = (dir / "read.als").string();
+    tsn::test::writeFile(path, text);
     ReadResult result{makeAlias(), 0};
     result.code = result.alias->openFile(path.c_str(), "r");
     return result;

@@ -1,9 +1,10 @@
 #include "nimbconfig/nimb_config.h"
+#include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -29,7 +30,7 @@ std::vector<std::string> splitCells(const std::string& line) {
 }
 
 std::vector<PresetBlock> readExpectedPresets() {
-    std::ifstream in(TSN_TEST_SOURCE_DIR "/fixtures/presets_expected.txt");
+    std::istringstream in(tsn::test::readFile(tsn::test::sourceDir() / "fixtures/presets_expected.txt"));
     std::vector<PresetBlock> blocks;
     bool inBlock = false;
     for (std::string line; std::getline(in, line);) {

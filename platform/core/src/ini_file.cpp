@@ -34,9 +34,49 @@ bool IniFile::load(const std::filesystem::path& path) {
     return true;
 }
 
+namespace {
+
+constexpr std::string_view utf8ByteOrderMark = "\xEF\xBB\xBF";
+
+bool holdsLineBreakOrNul(std::string_view text) {
+    return text.find_first_of(std::string_view("\r\n\0", 3)) != std::string_view::npos;
+}
+
+bool hasSurroundingBlanks(std::string_view text) {
+    return !text.empty() && (isBlank(text.front()) || isBlank(text.back()));
+}
+
+// Reading drops surrounding blanks and one pair of matching quotes; such a value is written
+// in quotes, which reading takes off again.
+bool readingWouldChange(std::string_view value) {
+    return hasSurroundingBlanks(value) ||
+           (value.size() >= 2 && (value.front() == '"' || value.front() == '\'') &&
+            value.back() == value.front());
+}
+
+} // namespace
+
+bool IniFile::canHoldSection(std::string_view section) {
+    return !holdsLineBreakOrNul(section) && section.find(']') == std::string_view::npos &&
+           !hasSurroundingBlanks(section);
+}
+
+bool IniFile::canHoldKey(std::string_view key) {
+    return !holdsLineBreakOrNul(key) && key.find('=') == std::string_view::npos &&
+           !hasSurroundingBlanks(key) &&
+           (key.empty() || (key.front() != ';' && key.front() != '#' && key.front() != '['));
+}
+
+bool IniFile::canHoldValue(std::string_view value) {
+    return !holdsLineBreakOrNul(value);
+}
+
 void IniFile::parse(std::string_view text) {
     lines_.clear();
     modified_ = false;
+    byteOrderMark_ = text.substr(0, utf8ByteOrderMark.size()) == utf8ByteOrderMark;
+    if (byteOrderMark_)
+        text.remove_prefix(utf8ByteOrderMark.size());
     size_t pos = 0;
     while (pos < text.size()) {
         size_t nl = text.find('\n', pos);
@@ -60,7 +100,7 @@ void IniFile::parse(std::string_view text) {
 }
 
 std::string IniFile::text() const {
-    std::string out;
+    std::string out(byteOrderMark_ ? utf8ByteOrderMark : std::string_view());
     for (const auto& line : lines_) {
         out += line.text;
         out += line.ending;
@@ -68,7 +108,9 @@ std::string IniFile::text() const {
     return out;
 }
 
-bool IniFile::save(const std::filesystem::path& path) const { return writeFileAtomically(path, text()); }
+bool IniFile::save(const std::filesystem::path& path) const {
+    return writeFileAtomically(path, text());
+}
 
 IniFile::Kind IniFile::classify(std::string_view text) {
     std::string_view t = trimBlanks(text);
@@ -92,7 +134,9 @@ std::string_view IniFile::sectionOf(std::string_view text) {
     return trimBlanks(t);
 }
 
-std::string_view IniFile::keyOf(std::string_view text) { return trimBlanks(text.substr(0, text.find('='))); }
+std::string_view IniFile::keyOf(std::string_view text) {
+    return trimBlanks(text.substr(0, text.find('=')));
+}
 
 std::string_view IniFile::rawValueOf(std::string_view text) {
     size_t eq = text.find('=');
@@ -174,19 +218,23 @@ std::string IniFile::newLineEnding() const {
     return "\r\n";
 }
 
-void IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
+bool IniFile::set(std::string_view section, std::string_view key, std::string_view value) {
+    if (!canHoldSection(section) || !canHoldKey(key) || !canHoldValue(value))
+        return false;
+    const std::string written =
+        readingWouldChange(value) ? "\"" + std::string(value) + "\"" : std::string(value);
     if (auto index = findKey(section, key)) {
         std::string& text = lines_[*index].text;
-        std::string updated = std::string(keyOf(text)) + "=" + std::string(value);
+        std::string updated = std::string(keyOf(text)) + "=" + written;
         if (updated != text) {
             text = std::move(updated);
             modified_ = true;
         }
-        return;
+        return true;
     }
     modified_ = true;
     const std::string ending = newLineEnding();
-    Line newLine{std::string(key) + "=" + std::string(value), ending};
+    Line newLine{std::string(key) + "=" + written, ending};
 
     // After the last key-like line of the last section of that name.
     std::optional<size_t> insertAfter;
@@ -205,12 +253,13 @@ void IniFile::set(std::string_view section, std::string_view key, std::string_vi
         if (lines_[*insertAfter].ending.empty())
             lines_[*insertAfter].ending = ending;
         lines_.insert(lines_.begin() + static_cast<std::ptrdiff_t>(*insertAfter + 1), std::move(newLine));
-        return;
+        return true;
     }
     if (!lines_.empty() && lines_.back().ending.empty())
         lines_.back().ending = ending;
     lines_.push_back(Line{"[" + std::string(section) + "]", ending});
     lines_.push_back(std::move(newLine));
+    return true;
 }
 
 bool IniFile::removeKey(std::string_view section, std::string_view key) {

@@ -1,10 +1,16 @@
 #include "platform/profile.h"
 
+#include "file_locking.h"
+#include "platform/atomic_file.h"
 #include "platform/ini_file.h"
 
 namespace platform::profile {
 
 namespace {
+
+// Long enough for any other program's read-modify-write of a settings file; a holder that
+// keeps the lock longer is stuck, and the write fails rather than hang the program.
+constexpr std::chrono::seconds updatePatience(10);
 
 std::optional<IniFile> loadIni(const std::filesystem::path& file) {
     IniFile ini;
@@ -13,17 +19,34 @@ std::optional<IniFile> loadIni(const std::filesystem::path& file) {
     return ini;
 }
 
-template <typename Change> bool change(const std::filesystem::path& file, Change&& apply) {
-    auto ini = loadIni(file);
-    if (!ini)
-        return false;
-    apply(*ini);
-    if (!ini->modified())
-        return true;
-    return ini->save(file);
+} // namespace
+
+std::filesystem::path updateLockPath(const std::filesystem::path& file) {
+    return detail::lockFileBeside(file, ".update.lock");
 }
 
-} // namespace
+bool update(const std::filesystem::path& file, const std::function<bool(IniFile&)>& change,
+            std::string* error) {
+    std::string why;
+    auto fail = [&](std::string text) {
+        if (error)
+            *error = std::move(text);
+        return false;
+    };
+    auto lock = detail::HeldLockFile::acquire(updateLockPath(file), updatePatience, why);
+    if (!lock)
+        return fail("cannot change " + file.string() + ": " + why);
+    auto ini = loadIni(file);
+    if (!ini)
+        return fail("cannot read " + file.string());
+    if (!change(*ini))
+        return fail("cannot change " + file.string() + ": the settings file cannot hold the text given");
+    if (!ini->modified())
+        return true;
+    if (!writeFileAtomically(file, ini->text(), &why))
+        return fail(why);
+    return true;
+}
 
 std::optional<std::string> read(const std::filesystem::path& file, std::string_view section,
                                 std::string_view key) {
@@ -49,15 +72,21 @@ std::vector<std::string> sectionNames(const std::filesystem::path& file) {
 
 bool write(const std::filesystem::path& file, std::string_view section, std::string_view key,
            std::string_view value) {
-    return change(file, [&](IniFile& ini) { ini.set(section, key, value); });
+    return update(file, [&](IniFile& ini) { return ini.set(section, key, value); });
 }
 
 bool removeKey(const std::filesystem::path& file, std::string_view section, std::string_view key) {
-    return change(file, [&](IniFile& ini) { ini.removeKey(section, key); });
+    return update(file, [&](IniFile& ini) {
+        ini.removeKey(section, key);
+        return true;
+    });
 }
 
 bool removeSection(const std::filesystem::path& file, std::string_view section) {
-    return change(file, [&](IniFile& ini) { ini.removeSection(section); });
+    return update(file, [&](IniFile& ini) {
+        ini.removeSection(section);
+        return true;
+    });
 }
 
 } // namespace platform::profile

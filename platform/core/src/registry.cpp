@@ -24,6 +24,78 @@ std::string canonicalKey(std::string_view keyPath) {
     return key;
 }
 
+// The registry holds any text in key paths, value names and values; the INI file does not. What
+// a line could not hold, or reading would change, is written as %XX (and '%' itself as %25), so
+// every name and value reads back equal. Plain text is written as it is.
+enum class RegistryPart { KeyPath, ValueName, Value };
+
+bool mustEncode(std::string_view text, size_t at, RegistryPart part) {
+    const unsigned char c = static_cast<unsigned char>(text[at]);
+    if (c == '%' || c == '\r' || c == '\n' || c == '\0')
+        return true;
+    if (part == RegistryPart::Value)
+        return false; // surrounding blanks and quotes are kept by IniFile's quoting
+    if (c < 0x20 || c == 0x7F)
+        return true;
+    const bool edge = at == 0 || at + 1 == text.size();
+    if (edge && (c == ' ' || c == '\t'))
+        return true;
+    if (part == RegistryPart::KeyPath)
+        return c == ']';
+    return c == '=' || (at == 0 && (c == ';' || c == '#' || c == '['));
+}
+
+std::string encodeRegistryText(std::string_view text, RegistryPart part) {
+    static constexpr char hex[] = "0123456789ABCDEF";
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        const unsigned char c = static_cast<unsigned char>(text[i]);
+        if (mustEncode(text, i, part)) {
+            out += '%';
+            out += hex[c >> 4];
+            out += hex[c & 0xF];
+        } else {
+            out += static_cast<char>(c);
+        }
+    }
+    return out;
+}
+
+int hexDigitValue(char c) {
+    if (c >= '0' && c <= '9')
+        return c - '0';
+    if (c >= 'A' && c <= 'F')
+        return c - 'A' + 10;
+    if (c >= 'a' && c <= 'f')
+        return c - 'a' + 10;
+    return -1;
+}
+
+// A '%' that does not begin a hex pair (a file edited by hand) stays as it is.
+std::string decodeRegistryText(std::string_view text) {
+    std::string out;
+    out.reserve(text.size());
+    for (size_t i = 0; i < text.size(); ++i) {
+        if (text[i] == '%' && i + 2 < text.size()) {
+            const int high = hexDigitValue(text[i + 1]);
+            const int low = hexDigitValue(text[i + 2]);
+            if (high >= 0 && low >= 0) {
+                out += static_cast<char>(high * 16 + low);
+                i += 2;
+                continue;
+            }
+        }
+        out += text[i];
+    }
+    return out;
+}
+
+// The section that holds a key path.
+std::string sectionOfKey(std::string_view keyPath) {
+    return encodeRegistryText(canonicalKey(keyPath), RegistryPart::KeyPath);
+}
+
 bool isBelow(std::string_view section, std::string_view key) {
     return section.size() > key.size() && section[key.size()] == '\\' &&
            equalsNoCase(section.substr(0, key.size()), key);
@@ -65,7 +137,11 @@ std::optional<Registry::KeyRef> Registry::open(std::string_view fullKeyPath) {
 }
 
 std::optional<std::string> Registry::readString(std::string_view keyPath, std::string_view valueName) const {
-    return profile::read(file_, canonicalKey(keyPath), valueName);
+    auto stored =
+        profile::read(file_, sectionOfKey(keyPath), encodeRegistryText(valueName, RegistryPart::ValueName));
+    if (!stored)
+        return std::nullopt;
+    return decodeRegistryText(*stored);
 }
 
 std::optional<int32_t> Registry::readInt(std::string_view keyPath, std::string_view valueName) const {
@@ -83,7 +159,9 @@ std::optional<int32_t> Registry::readInt(std::string_view keyPath, std::string_v
 bool Registry::writeString(std::string_view keyPath, std::string_view valueName, std::string_view value) {
     std::error_code ec;
     std::filesystem::create_directories(file_.parent_path(), ec);
-    return profile::write(file_, canonicalKey(keyPath), valueName, value);
+    return profile::write(file_, sectionOfKey(keyPath),
+                          encodeRegistryText(valueName, RegistryPart::ValueName),
+                          encodeRegistryText(value, RegistryPart::Value));
 }
 
 bool Registry::writeInt(std::string_view keyPath, std::string_view valueName, int32_t value) {
@@ -91,33 +169,36 @@ bool Registry::writeInt(std::string_view keyPath, std::string_view valueName, in
 }
 
 bool Registry::removeValue(std::string_view keyPath, std::string_view valueName) {
-    return profile::removeKey(file_, canonicalKey(keyPath), valueName);
+    return profile::removeKey(file_, sectionOfKey(keyPath),
+                              encodeRegistryText(valueName, RegistryPart::ValueName));
 }
 
 bool Registry::removeKey(std::string_view keyPath) {
-    IniFile ini;
-    if (!ini.load(file_))
-        return false;
-    const std::string key = canonicalKey(keyPath);
-    for (const auto& section : ini.sectionNames())
-        if (equalsNoCase(section, key) || isBelow(section, key))
-            ini.removeSection(section);
-    return !ini.modified() || ini.save(file_);
+    const std::string key = sectionOfKey(keyPath);
+    return profile::update(file_, [&](IniFile& ini) {
+        for (const auto& section : ini.sectionNames())
+            if (equalsNoCase(section, key) || isBelow(section, key))
+                ini.removeSection(section);
+        return true;
+    });
 }
 
 std::vector<std::string> Registry::valueNames(std::string_view keyPath) const {
-    return profile::keyNames(file_, canonicalKey(keyPath));
+    std::vector<std::string> names = profile::keyNames(file_, sectionOfKey(keyPath));
+    for (auto& name : names)
+        name = decodeRegistryText(name);
+    return names;
 }
 
 std::vector<std::string> Registry::subKeys(std::string_view keyPath) const {
-    const std::string key = canonicalKey(keyPath);
+    const std::string key = sectionOfKey(keyPath);
     std::vector<std::string> children;
     for (const auto& section : profile::sectionNames(file_)) {
         if (!key.empty() && !isBelow(section, key))
             continue;
         std::string_view rest =
             key.empty() ? std::string_view(section) : std::string_view(section).substr(key.size() + 1);
-        std::string child(rest.substr(0, rest.find('\\')));
+        std::string child = decodeRegistryText(rest.substr(0, rest.find('\\')));
         bool seen = false;
         for (const auto& c : children)
             seen = seen || equalsNoCase(c, child);

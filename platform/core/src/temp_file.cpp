@@ -1,13 +1,16 @@
 #include "platform/temp_file.h"
 
 #include <cstdlib>
+#include <fcntl.h>
 #include <string>
 #include <unistd.h>
 #include <vector>
 
 namespace platform {
 
-TempFile::TempFile(TempFile&& other) noexcept : path(std::move(other.path)), fd(other.fd) { other.fd = -1; }
+TempFile::TempFile(TempFile&& other) noexcept : path(std::move(other.path)), fd(other.fd) {
+    other.fd = -1;
+}
 
 TempFile& TempFile::operator=(TempFile&& other) noexcept {
     if (this != &other) {
@@ -41,7 +44,8 @@ std::optional<TempFile> createTempFile(const std::filesystem::path& folder, std:
     std::string pattern = (folder / std::string(prefix)).string() + "XXXXXX" + std::string(suffix);
     std::vector<char> buffer(pattern.begin(), pattern.end());
     buffer.push_back('\0');
-    int fd = ::mkstemps(buffer.data(), static_cast<int>(suffix.size()));
+    // Close-on-exec: a program the suite starts must not inherit our temporary files.
+    int fd = ::mkostemps(buffer.data(), static_cast<int>(suffix.size()), O_CLOEXEC);
     if (fd < 0)
         return std::nullopt;
     return TempFile(std::filesystem::path(buffer.data()), fd);

@@ -1,5 +1,5 @@
 #include "platform/paths.h"
-#include "test_dir.h"
+#include "tsn_test/support.h"
 
 #include <cstdlib>
 #include <gtest/gtest.h>
@@ -23,9 +23,9 @@ TEST(Paths, StoredPathsBecomeNative) {
 }
 
 TEST(Paths, MissingNamesAreFoundIgnoringCase) {
-    platform::testing::TestDir dir;
+    tsn::test::TempDir dir("platform-test-");
     std::filesystem::create_directories(dir / "Library" / "Parts");
-    platform::testing::writeAll(dir / "Library" / "Parts" / "Resistors.SLB", "");
+    tsn::test::writeFile(dir / "Library" / "Parts" / "Resistors.SLB", "");
     auto found = resolveIgnoringCase(dir / "LIBRARY" / "parts" / "resistors.slb");
     ASSERT_TRUE(found);
     EXPECT_EQ(*found, dir / "Library" / "Parts" / "Resistors.SLB");

@@ -1,18 +1,19 @@
 #include "platform/process.h"
-#include "test_dir.h"
+#include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
 using namespace platform;
 
 TEST(Process, AwkwardFileNamesArriveAsOneUnchangedArgument) {
-    platform::testing::TestDir dir;
-    platform::testing::writeAll(dir / "source", "payload");
-    for (const std::string name : {"two words.sch", "it's \"quoted\".sch", "a;rm -rf x.sch", "$HOME `x`.sch"}) {
+    tsn::test::TempDir dir("platform-test-");
+    tsn::test::writeFile(dir / "source", "payload");
+    for (const std::string name :
+         {"two words.sch", "it's \"quoted\".sch", "a;rm -rf x.sch", "$HOME `x`.sch"}) {
         auto result = runProcess({"cp", (dir / "source").string(), (dir / name).string()});
         ASSERT_TRUE(result.started) << result.error;
         EXPECT_EQ(result.exitCode, 0) << name;
-        EXPECT_EQ(platform::testing::readAll(dir / name), "payload") << name;
+        EXPECT_EQ(tsn::test::readFile(dir / name), "payload") << name;
     }
 }
 

@@ -4,6 +4,7 @@
 
 #include "capture/cfg_items.h"
 #include "capture/profile_access.h"
+#include "capture/profile_list.h"
 
 #include <cstdio>
 #include <cstring>
@@ -55,12 +56,14 @@ void cfgRegistry::load(const char* path, const char* defaultSectionName) {
     std::snprintf(defaultSection, nameSize, "%s", defaultSectionName ? defaultSectionName : "");
     std::snprintf(profilePath, nameSize, "%s", path ? path : "");
     fullPath_ = path ? path : "";
+    // One reading of the file serves every item.
+    const platform::IniFile ini = loadProfileFile(filePath());
     char section[nameSize];
     char value[1024];
     for (int i = 0; i < itemCount; ++i) {
         cfgItem* item = items[i];
         const char* name = item->sectionName(defaultSection, section);
-        if (getProfileString(name, item->key, "", value, sizeof value, filePath()) && value[0])
+        if (readProfileListFrom(ini, name, item->key, "", value, sizeof value) && value[0])
             item->parse(value);
     }
 }

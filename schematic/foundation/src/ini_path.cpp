@@ -11,8 +11,8 @@ namespace {
 constexpr const char* productFile = "\\Tessarine\\1.1\\NimbCapture.ini";
 }
 
-const char* defaultIniPath() {
-    static std::string text;
+std::string defaultIniPath() {
+    std::string text;
     const char* home = std::getenv("TSN_HOME");
     if (home && *home)
         text = platform::toStoredPath(home);
@@ -21,7 +21,7 @@ const char* defaultIniPath() {
     while (!text.empty() && (text.back() == '\\' || text.back() == '/'))
         text.pop_back();
     text += productFile;
-    return text.c_str();
+    return text;
 }
 
 std::string defaultIniNativePath() {

@@ -248,34 +248,52 @@ std::string foldProfileValue(const std::string& stored, const std::string& newVa
     return out;
 }
 
-int readProfileList(const char* section, const char* key, const char* defaultValue, char* buffer, size_t size,
-                    const char* file) {
+namespace {
+
+// The key names of the section, each ended by NUL and the list by a second one.
+int copyKeyNames(const std::vector<std::string>& keys, char* buffer, size_t size) {
+    size_t used = 0;
+    for (const std::string& k : keys) {
+        if (used + k.size() + 2 > size)
+            break;
+        std::memcpy(buffer + used, k.c_str(), k.size() + 1);
+        used += k.size() + 1;
+    }
+    buffer[used] = '\0';
+    if (used + 1 < size)
+        buffer[used + 1] = '\0';
+    return used > 0 ? 1 : 0;
+}
+
+} // namespace
+
+platform::IniFile loadProfileFile(const char* file) {
+    platform::IniFile ini;
+    if (!ini.load(nativeFile(file)))
+        ini.parse("");
+    return ini;
+}
+
+int readProfileListFrom(const platform::IniFile& ini, const char* section, const char* key, const char* defaultValue,
+                        char* buffer, size_t size) {
     if (!buffer || size == 0)
         return 0;
-    std::filesystem::path path = nativeFile(file);
-    if (!key) {
-        // The key names of the section, each ended by NUL and the list by a second one.
-        std::vector<std::string> keys = platform::profile::keyNames(path, section ? section : "");
-        size_t used = 0;
-        for (const std::string& k : keys) {
-            if (used + k.size() + 2 > size)
-                break;
-            std::memcpy(buffer + used, k.c_str(), k.size() + 1);
-            used += k.size() + 1;
-        }
-        buffer[used] = '\0';
-        if (used + 1 < size)
-            buffer[used + 1] = '\0';
-        return used > 0 ? 1 : 0;
-    }
-    std::string raw =
-        platform::profile::read(path, section ? section : "", key, defaultValue ? defaultValue : "");
+    if (!key)
+        return copyKeyNames(ini.keyNames(section ? section : ""), buffer, size);
+    std::string raw = ini.get(section ? section : "", key, defaultValue ? defaultValue : "");
     if (raw.empty()) {
         buffer[0] = '\0';
         return 0;
     }
     copyBounded(expandProfileValue(raw), buffer, size);
     return 1;
+}
+
+int readProfileList(const char* section, const char* key, const char* defaultValue, char* buffer, size_t size,
+                    const char* file) {
+    if (!buffer || size == 0)
+        return 0;
+    return readProfileListFrom(loadProfileFile(file), section, key, defaultValue, buffer, size);
 }
 
 int writeProfileList(const char* section, const char* key, const char* newValue, const char* file) {
@@ -285,8 +303,14 @@ int writeProfileList(const char* section, const char* key, const char* newValue,
         return platform::profile::removeSection(path, sec) ? 1 : 0;
     if (!newValue)
         return platform::profile::write(path, sec, key, "") ? 1 : 0;
-    std::string stored = platform::profile::read(path, sec, key, "");
-    return platform::profile::write(path, sec, key, foldProfileValue(stored, newValue)) ? 1 : 0;
+    // The stored value is read under the same lock as the write, so that another program's
+    // change between the two is never folded away.
+    return platform::profile::update(path,
+                                     [&](platform::IniFile& ini) {
+                                         return ini.set(sec, key, foldProfileValue(ini.get(sec, key, ""), newValue));
+                                     })
+               ? 1
+               : 0;
 }
 
 } // namespace capture

@@ -1,12 +1,12 @@
 #include "capture/zfile.h"
 
+#include "capture/error_reporter.h"
 #include "capture/file_errors.h"
 #include "capture/zfile_cache.h"
 
 #include "platform/atomic_file.h"
 #include "platform/log.h"
 #include "platform/paths.h"
-#include "platform/temp_file.h"
 
 #include <cerrno>
 #include <cstring>
@@ -29,26 +29,23 @@ void keepMode(char (&dest)[4], const char* mode) {
     dest[3] = '\0';
 }
 
-bool regularNonEmpty(const fs::path& p) {
-    struct stat st {};
-    return ::stat(p.c_str(), &st) == 0 && S_ISREG(st.st_mode) && st.st_size > 0;
-}
-
-// A new, empty, exclusively created staging file next to the target (in the temporary
-// folder when the target's folder takes no new files); empty when none can be made.
-std::string newStagingFile(const fs::path& target) {
-    fs::path folder = target.parent_path();
-    auto temp = platform::createTempFile(folder.empty() ? fs::path(".") : folder,
-                                         "." + target.filename().string() + ".", ".saving");
-    if (!temp)
-        temp =
-            platform::createTempFile(platform::tempDirectory(), target.filename().string() + ".", ".saving");
-    return temp ? temp->path.string() : std::string();
-}
-
 bool existsNative(const fs::path& p) {
     struct stat st {};
     return ::stat(p.c_str(), &st) == 0;
+}
+
+// A device, a pipe or a socket is written in place: there is no file to replace atomically.
+bool isSpecialFile(const fs::path& p) {
+    struct stat st {};
+    return ::stat(p.c_str(), &st) == 0 && !S_ISREG(st.st_mode) && !S_ISDIR(st.st_mode);
+}
+
+// The runtime library's stream, opened close-on-exec so that programs the schematic program
+// starts do not inherit its files.
+FILE* openCloseOnExec(const fs::path& file, const char* mode) {
+    char withFlag[8];
+    std::snprintf(withFlag, sizeof withFlag, "%.3se", mode);
+    return std::fopen(file.c_str(), withFlag);
 }
 
 } // namespace
@@ -61,39 +58,39 @@ std::string fileNameOf(const std::string& pathText) {
 // Closes an open stream, keeping its offset for a readable mode; the object becomes closed.
 // False when closing the stream failed.
 bool zfile::closeKeepingOffset() {
-    if (state != 0 || !fp)
+    if (state_ != zfileState::open || !fp_)
         return true;
-    savedOffset = readable() ? ftello(fp) : 0;
-    if (savedOffset < 0)
-        savedOffset = 0;
-    bool ok = std::fclose(fp) == 0;
+    savedOffset_ = readable() ? ftello(fp_) : 0;
+    if (savedOffset_ < 0)
+        savedOffset_ = 0;
+    bool ok = std::fclose(fp_) == 0;
     if (!ok)
         writeFailed_ = true;
-    fp = nullptr;
+    fp_ = nullptr;
     --zfileCache::instance()->openCount;
-    state = 1;
+    state_ = zfileState::closed;
     return ok;
 }
 
 // Brings the stream back (see zfileCache::ensureOpen); false when there is none to work on,
 // which is also the answer of a detached object.
 bool zfile::ready() {
-    return zfileCache::instance()->ensureOpen(this, 0) == 0 && fp != nullptr;
+    return zfileCache::instance()->ensureOpen(this, 0) == 0 && fp_ != nullptr;
 }
 
 bool zfile::readable() const {
-    return hasAny(mode, "r+");
+    return hasAny(mode_, "r+");
 }
 bool zfile::writable() const {
-    return hasAny(mode, "+wa");
+    return hasAny(mode_, "+wa");
 }
 
-zfile::zfile(const zpath& p, const char* m, int* error) : path(p) {
+zfile::zfile(const zpath& p, const char* m, int* error) : path_(p) {
     construct(m, error);
 }
 
 zfile::zfile(const std::string& p, const char* m, int* error) {
-    path.constructFromString(p);
+    path_.constructFromString(p);
     construct(m, error);
 }
 
@@ -102,155 +99,139 @@ void zfile::construct(const char* requested, int* error) {
         *error = 0;
     zfileCache* cache = zfileCache::instance();
     int check = 0;
-    if (!requested || path.checkNameForVolume(&check) != 1) {
-        state = 2;
-        shareKind = 1;
+    if (!requested || path_.checkNameForVolume(&check) != 1) {
+        state_ = zfileState::failed;
+        shareKind_ = zfileShare::openFailed;
         if (error)
             *error = fileErr::noDirectory;
-        keepMode(mode, requested);
+        keepMode(mode_, requested);
         return;
     }
     // Older holders of the same path are closed (keeping their offsets) and become readers.
     bool shared = false;
     for (list2pNode* n = cache->objects.head; n; n = n->next) {
         auto* other = static_cast<zfile*>(n->item);
-        if (other->state == 3 || other->path.compareTo(path.fullPath()) != 0)
+        if (other->state_ == zfileState::detached || other->path_.compareTo(path_.fullPath()) != 0)
             continue;
         other->closeKeepingOffset();
-        other->shareKind = 2;
+        other->shareKind_ = zfileShare::shared;
         shared = true;
     }
     const char* useMode = requested;
     if (shared) {
-        shareKind = 2;
+        shareKind_ = zfileShare::shared;
         useMode = std::strchr(requested, 'b') ? "rb" : "rt";
     }
     if (cache->openCount >= zfileCache::maxOpen)
         cache->closeLeastRecent();
-    bool existed = existsNative(path.existingNativePath());
-    keepMode(mode, useMode);
-    fp = openStream(useMode, true);
-    if (fp) {
-        state = 0;
+    bool existed = existsNative(path_.existingNativePath());
+    keepMode(mode_, useMode);
+    fp_ = openStream(useMode, true);
+    if (fp_) {
+        state_ = zfileState::open;
         ++cache->openCount;
         ownsEmptyFile_ = std::strchr(useMode, 'w') != nullptr || (!existed && hasAny(useMode, "wa"));
     } else {
-        state = 2;
-        shareKind = 1;
+        state_ = zfileState::failed;
+        shareKind_ = zfileShare::openFailed;
     }
     cache->add(this);
 }
 
-// Opens the stream for a mode. A truncating open of a file that has content writes to a
-// staging copy instead, so the file itself is replaced only when the save is complete.
+// Opens the stream for a mode. A truncating open writes to a staging file instead, new files
+// included, so the file itself is replaced only when the save is complete. A read-only file
+// refuses the truncating open, as opening it for writing would.
 FILE* zfile::openStream(const char* useMode, bool truncating) {
     if (hasStaging())
-        return std::fopen(staging_.c_str(), useMode);
-    fs::path target = path.existingNativePath();
-    if (truncating && std::strchr(useMode, 'w') && regularNonEmpty(target)) {
-        staging_ = newStagingFile(target);
+        return openCloseOnExec(staging_->path(), useMode);
+    fs::path target = path_.existingNativePath();
+    if (truncating && std::strchr(useMode, 'w') && !isSpecialFile(target)) {
+        staging_ = platform::StagingFile::create(target, commitError_);
         if (!hasStaging())
             return nullptr;
-        FILE* stream = std::fopen(staging_.c_str(), useMode);
+        FILE* stream = openCloseOnExec(staging_->path(), useMode);
         if (!stream)
             dropStaging();
         return stream;
     }
-    return std::fopen(target.c_str(), useMode);
+    return openCloseOnExec(target, useMode);
 }
 
 void zfile::dropStaging() {
-    if (hasStaging())
-        ::unlink(staging_.c_str());
-    staging_.clear();
+    staging_.reset();
 }
 
-// Replaces the file with the staged content through the one atomic-replace routine; the
-// stream on the staging copy must be closed.
+// Renames the staging file over the file (the stream on it must be closed). On failure the
+// old file stays and the staging file is removed.
 int zfile::commitStaging() {
     if (!hasStaging())
         return 0;
+    std::unique_ptr<platform::StagingFile> staging = std::move(staging_);
     if (writeFailed_) {
-        dropStaging();
+        commitError_ = "a write to the staging file failed";
         return fileErr::diskFull;
     }
-    FILE* in = std::fopen(staging_.c_str(), "rb");
-    if (!in) {
-        dropStaging();
-        return fileErr::diskFull;
-    }
-    // A file reached through a symbolic link is replaced where it lies; the link stays.
-    std::error_code ec;
-    fs::path target = path.existingNativePath();
-    if (fs::is_symlink(target, ec)) {
-        fs::path real = fs::canonical(target, ec);
-        if (!ec)
-            target = real;
-    }
-    platform::AtomicFileWriter writer(target);
-    char block[65536];
-    bool ok = writer.ok();
-    while (ok) {
-        size_t n = std::fread(block, 1, sizeof block, in);
-        if (n == 0) {
-            ok = !std::ferror(in);
-            break;
-        }
-        ok = writer.write(std::string_view(block, n));
-    }
-    std::fclose(in);
-    ok = ok && writer.commit();
-    dropStaging();
-    return ok ? 0 : fileErr::diskFull;
+    commitError_.clear();
+    return staging->commit(commitError_) ? 0 : fileErr::diskFull;
+}
+
+// A commit that nobody receives a code for (the object is destroyed or detached) is shown
+// through the error reporter, with the file and the reason.
+void zfile::reportLostCommit(const char* when) {
+    std::string extra = "\n" + std::string(pathText()) + " (" + when + "): " + commitError_;
+    errorReporter::showError(fileErr::diskFull, 0, extra.c_str());
 }
 
 void zfile::discardChanges() {
     if (!hasStaging())
         return;
-    if (state == 0 && fp) {
-        std::fclose(fp);
-        fp = nullptr;
+    if (state_ == zfileState::open && fp_) {
+        std::fclose(fp_);
+        fp_ = nullptr;
         --zfileCache::instance()->openCount;
-        state = 1;
+        state_ = zfileState::closed;
     }
     dropStaging();
-    savedOffset = 0;
+    savedOffset_ = 0;
 }
 
 zfile::~zfile() {
     zfileCache* cache = zfileCache::instance();
     cache->remove(this);
-    int wasState = state;
-    if (fp) {
-        if (state == 0)
+    zfileState wasState = state_;
+    if (fp_) {
+        if (state_ == zfileState::open)
             --cache->openCount;
-        if (std::fflush(fp) != 0)
+        if (std::fflush(fp_) != 0)
             writeFailed_ = true;
-        if (std::fclose(fp) != 0)
+        if (std::fclose(fp_) != 0)
             writeFailed_ = true;
-        fp = nullptr;
+        fp_ = nullptr;
     }
-    if (shareKind == 2) {
+    if (shareKind_ == zfileShare::shared) {
         zfile* last = nullptr;
         int others = 0;
         for (list2pNode* n = cache->objects.head; n; n = n->next) {
             auto* other = static_cast<zfile*>(n->item);
-            if (other->state != 3 && other->shareKind == 2 && other->path.compareTo(path.fullPath()) == 0) {
+            if (other->state_ != zfileState::detached && other->shareKind_ == zfileShare::shared &&
+                other->path_.compareTo(path_.fullPath()) == 0) {
                 ++others;
                 last = other;
             }
         }
         if (others == 1) {
-            last->shareKind = 0;
-            if (last->state == 2)
-                last->state = 1;
+            last->shareKind_ = zfileShare::sole;
+            if (last->state_ == zfileState::failed)
+                last->state_ = zfileState::closed;
         }
     }
-    commitStaging();
+    if (commitStaging() != 0)
+        reportLostCommit("when the file was let go");
     // Only a file this object created or emptied is removed when it stayed empty: a file the
     // caller merely read is never deleted.
-    if ((wasState == 0 || wasState == 1) && ownsEmptyFile_ && path.isRegularFile() && path.fileSize() == 0)
-        path.removeFile();
+    if ((wasState == zfileState::open || wasState == zfileState::closed) && ownsEmptyFile_ &&
+        path_.isRegularFile() && path_.fileSize() == 0)
+        path_.removeFile();
 }
 
 int zfile::seek(int64_t offset, int origin) {
@@ -258,7 +239,7 @@ int zfile::seek(int64_t offset, int origin) {
         return fileErr::cannotReopen;
     if (!readable())
         return fileErr::readMode;
-    return fseeko(fp, offset, origin) == 0 ? 0 : fileErr::seekFailed;
+    return fseeko(fp_, offset, origin) == 0 ? 0 : fileErr::seekFailed;
 }
 
 int zfile::tell(int64_t* offset) {
@@ -266,7 +247,7 @@ int zfile::tell(int64_t* offset) {
         return fileErr::cannotReopen;
     if (!readable())
         return fileErr::readMode;
-    int64_t at = ftello(fp);
+    int64_t at = ftello(fp_);
     if (at < 0)
         return fileErr::tellFailed;
     if (offset)
@@ -281,7 +262,7 @@ int zfile::read(void* buffer, size_t itemSize, size_t itemCount, size_t* readCou
         return fileErr::cannotReopen;
     if (!readable())
         return fileErr::readMode;
-    size_t n = std::fread(buffer, itemSize, itemCount, fp);
+    size_t n = std::fread(buffer, itemSize, itemCount, fp_);
     if (readCount)
         *readCount = n;
     return 0;
@@ -290,9 +271,9 @@ int zfile::read(void* buffer, size_t itemSize, size_t itemCount, size_t* readCou
 int zfile::write(const void* data, size_t itemSize, size_t itemCount) {
     if (!ready())
         return fileErr::cannotReopen;
-    if (shareKind == 2 || !writable())
+    if (shareKind_ == zfileShare::shared || !writable())
         return fileErr::writeMode;
-    if (std::fwrite(data, itemSize, itemCount, fp) < itemCount) {
+    if (std::fwrite(data, itemSize, itemCount, fp_) < itemCount) {
         writeFailed_ = true;
         return fileErr::diskFull;
     }
@@ -302,9 +283,9 @@ int zfile::write(const void* data, size_t itemSize, size_t itemCount) {
 int zfile::vprintf(const char* format, va_list args) {
     if (!ready())
         return fileErr::cannotReopen;
-    if (shareKind == 2 || !writable())
+    if (shareKind_ == zfileShare::shared || !writable())
         return fileErr::writeMode;
-    if (std::vfprintf(fp, format, args) < 0) {
+    if (std::vfprintf(fp_, format, args) < 0) {
         writeFailed_ = true;
         return fileErr::diskFull;
     }
@@ -336,7 +317,7 @@ char* zfile::getLine(char* buffer, int size, int* error, int raw) {
             *err = fileErr::readMode;
             return nullptr;
         }
-        if (!std::fgets(buffer, size, fp))
+        if (!std::fgets(buffer, size, fp_))
             return nullptr;
         if (raw)
             return buffer;
@@ -345,7 +326,7 @@ char* zfile::getLine(char* buffer, int size, int* error, int raw) {
         size_t len = std::strlen(buffer);
         if (len > 0 && buffer[len - 1] != '\n') {
             int c;
-            while ((c = std::fgetc(fp)) != EOF && c != '\n') {
+            while ((c = std::fgetc(fp_)) != EOF && c != '\n') {
             }
         }
         unsigned char first = static_cast<unsigned char>(buffer[0]);
@@ -366,12 +347,12 @@ int zfile::getChar() {
         return fileErr::cannotReopen;
     if (!readable())
         return fileErr::readMode;
-    return std::fgetc(fp);
+    return std::fgetc(fp_);
 }
 
 int zfile::close() {
     int result = closeKeepingOffset() ? 0 : fileErr::diskFull;
-    if (hasStaging() && state == 1) {
+    if (hasStaging() && state_ == zfileState::closed) {
         int committed = commitStaging();
         if (committed && !result)
             result = committed;
@@ -381,9 +362,9 @@ int zfile::close() {
 }
 
 int zfile::flush() {
-    if (state != 0 || !fp)
+    if (state_ != zfileState::open || !fp_)
         return 0;
-    if (std::fflush(fp) != 0) {
+    if (std::fflush(fp_) != 0) {
         writeFailed_ = true;
         return fileErr::diskFull;
     }
@@ -391,76 +372,78 @@ int zfile::flush() {
 }
 
 // A failed object that no other object shares becomes closed, its stream (if it kept one)
-// given back; answers false when another object holds the path.
+// given back; answers false when another object holds the path_.
 bool recoverFailedObject(zfile* f, zfileCache* cache) {
-    if (cache->findOtherOpen(f->path, f))
+    if (cache->findOtherOpen(f->path_, f))
         return false;
-    if (f->fp) {
-        std::fclose(f->fp);
-        f->fp = nullptr;
+    if (f->fp_) {
+        std::fclose(f->fp_);
+        f->fp_ = nullptr;
         --cache->openCount;
-        f->state = 1;
+        f->state_ = zfileState::closed;
     }
     return true;
 }
 
 int zfile::truncate() {
     zfileCache* cache = zfileCache::instance();
-    if (shareKind == 2 || !hasAny(mode, "wa+"))
+    if (shareKind_ == zfileShare::shared || !hasAny(mode_, "wa+"))
         return fileErr::previousError;
-    if (state == 2 && !recoverFailedObject(this, cache))
+    if (state_ == zfileState::failed && !recoverFailedObject(this, cache))
         return fileErr::previousError;
     if (cache->ensureOpen(this, 1) != 0)
         return fileErr::cannotReopen;
-    std::fclose(fp);
-    fp = nullptr;
-    // A file with content is emptied through a fresh staging copy, like any truncating open;
-    // what was staged before is thrown away.
+    std::fclose(fp_);
+    fp_ = nullptr;
+    // The file is emptied through a fresh staging file, like any truncating open; what was
+    // staged before is thrown away.
     dropStaging();
-    fs::path target = path.existingNativePath();
-    if (regularNonEmpty(target)) {
-        staging_ = newStagingFile(target);
+    fs::path target = path_.existingNativePath();
+    if (isSpecialFile(target)) {
+        fp_ = openCloseOnExec(target, mode_);
     } else {
-        path.removeFile();
-        path.createEmpty();
+        staging_ = platform::StagingFile::create(target, commitError_);
+        if (hasStaging()) {
+            fp_ = openCloseOnExec(staging_->path(), mode_);
+            if (!fp_)
+                dropStaging();
+        }
     }
-    fp = std::fopen(hasStaging() ? staging_.c_str() : target.c_str(), mode);
-    if (!fp) {
-        dropStaging();
+    if (!fp_) {
         --cache->openCount;
-        state = 2;
+        state_ = zfileState::failed;
         return fileErr::previousError;
     }
     ownsEmptyFile_ = true;
-    savedOffset = 0;
+    savedOffset_ = 0;
     return 0;
 }
 
 int zfile::setMode(const char* newMode) {
     zfileCache* cache = zfileCache::instance();
-    if (!newMode || shareKind == 2)
+    if (!newMode || shareKind_ == zfileShare::shared)
         return fileErr::previousError;
-    if (std::strncmp(mode, newMode, 3) == 0)
+    if (std::strncmp(mode_, newMode, 3) == 0)
         return cache->ensureOpen(this, 0) == 0 ? 0 : fileErr::cannotReopen;
-    if (state == 2 && !recoverFailedObject(this, cache))
+    if (state_ == zfileState::failed && !recoverFailedObject(this, cache))
         return fileErr::previousError;
-    if (state == 0 && fp) {
-        std::fflush(fp);
-        if (std::fclose(fp) != 0)
+    if (state_ == zfileState::open && fp_) {
+        std::fflush(fp_);
+        if (std::fclose(fp_) != 0)
             writeFailed_ = true;
-        fp = nullptr;
+        fp_ = nullptr;
         --cache->openCount;
-        state = 1;
+        state_ = zfileState::closed;
     }
     // What was written under the old mode becomes the file before it is reopened.
     if (commitStaging() != 0) {
         writeFailed_ = false;
-        state = 2;
+        state_ = zfileState::failed;
         return fileErr::cannotReopen;
     }
-    keepMode(mode, newMode);
-    savedOffset = 0;
-    if (std::strchr(mode, 'w'))
+    keepMode(mode_, newMode);
+    savedOffset_ = 0;
+    if (std::strchr(mode_, 'w'))
         ownsEmptyFile_ = true;
     return cache->ensureOpen(this, 1) == 0 ? 0 : fileErr::cannotReopen;
 }
@@ -468,25 +451,27 @@ int zfile::setMode(const char* newMode) {
 int zfile::detach() {
     zfileCache* cache = zfileCache::instance();
     cache->remove(this);
-    if (fp) {
-        if (state == 0)
+    if (fp_) {
+        if (state_ == zfileState::open)
             --cache->openCount;
-        std::fflush(fp);
-        if (std::fclose(fp) != 0)
+        std::fflush(fp_);
+        if (std::fclose(fp_) != 0)
             writeFailed_ = true;
-        fp = nullptr;
+        fp_ = nullptr;
     }
     for (list2pNode* n = cache->objects.head; n; n = n->next) {
         auto* other = static_cast<zfile*>(n->item);
-        if (other->state != 3 && other->shareKind == 2 && other->path.compareTo(path.fullPath()) == 0) {
-            other->shareKind = 0;
-            if (other->state == 2)
-                other->state = 1;
+        if (other->state_ != zfileState::detached && other->shareKind_ == zfileShare::shared &&
+            other->path_.compareTo(path_.fullPath()) == 0) {
+            other->shareKind_ = zfileShare::sole;
+            if (other->state_ == zfileState::failed)
+                other->state_ = zfileState::closed;
         }
     }
-    commitStaging();
-    shareKind = 0;
-    state = 3;
+    if (commitStaging() != 0)
+        reportLostCommit("when the file was detached");
+    shareKind_ = zfileShare::sole;
+    state_ = zfileState::detached;
     return 0;
 }
 
@@ -512,15 +497,15 @@ int zfile::copyFrom(zfile* source, int64_t count) {
             return fileErr::cannotReopen;
         if (!source->readable())
             return fileErr::readMode;
-        size_t got = std::fread(block, 1, sizeof block, source->fp);
+        size_t got = std::fread(block, 1, sizeof block, source->fp_);
         if (got == 0)
             return 0;
         if (!ready())
             return fileErr::cannotReopen;
-        if (shareKind == 2 || !writable())
+        if (shareKind_ == zfileShare::shared || !writable())
             return fileErr::writeMode;
         size_t put = static_cast<int64_t>(got) < count ? got : static_cast<size_t>(count);
-        if (std::fwrite(block, 1, put, fp) < put) {
+        if (std::fwrite(block, 1, put, fp_) < put) {
             writeFailed_ = true;
             return fileErr::diskFull;
         }
@@ -549,7 +534,7 @@ int zfile::backupTo(const std::string& folder) {
 }
 
 int zfile::backupTo(const zpath& folder) {
-    if (state == 2)
+    if (state_ == zfileState::failed)
         return 1;
     zpath chosen;
     if (folder.isNotEmpty() && usableFolder(folder)) {
@@ -568,8 +553,8 @@ int zfile::backupTo(const zpath& folder) {
         std::string notice = folder.isNotEmpty() ? folder.fullPath() + ". " : std::string();
         platform::logLine(notice + "Saving to " + fallback.fullPath());
     }
-    zpath backup = path.inDirectory(chosen);
-    if (backup.equals(path))
+    zpath backup = path_.inDirectory(chosen);
+    if (backup.equals(path_))
         return fileErr::cannotOpen;
 
     zfileCache* cache = zfileCache::instance();
@@ -578,11 +563,11 @@ int zfile::backupTo(const zpath& folder) {
     }
 
     // The source is only read, so a read-only file can be backed up too.
-    FILE* in = std::fopen(path.existingNativePath().c_str(), "rb");
+    FILE* in = openCloseOnExec(path_.existingNativePath(), "rb");
     if (!in)
         return fileErr::cannotOpen;
-    time_t accessed = path.accessTime();
-    time_t modified = path.modifiedTime();
+    time_t accessed = path_.accessTime();
+    time_t modified = path_.modifiedTime();
     // An older backup is replaced atomically, so a failed copy leaves it as it was.
     platform::AtomicFileWriter out(backup.nativePath());
     if (!out.ok()) {
@@ -643,11 +628,11 @@ uint32_t zfile::checksumFrom(int64_t start) {
 }
 
 int zfile::samePath(const zpath& other) const {
-    return path.compareTo(other.fullPath()) == 0 ? 1 : 0;
+    return path_.compareTo(other.fullPath()) == 0 ? 1 : 0;
 }
 
 int zfile::samePath(const std::string& other) const {
-    return path.compareTo(other) == 0 ? 1 : 0;
+    return path_.compareTo(other) == 0 ? 1 : 0;
 }
 
 } // namespace capture

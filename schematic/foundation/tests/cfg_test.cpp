@@ -2,7 +2,8 @@
 #include "capture/cfg_registry.h"
 #include "capture/profile_access.h"
 
-#include "test_support.h"
+#include "platform/paths.h"
+#include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,11 +11,11 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <sys/inotify.h>
+#include <unistd.h>
 #include <vector>
 
 using namespace capture;
-using capture::testing::readAll;
-using capture::testing::TestDir;
 
 namespace {
 
@@ -22,13 +23,11 @@ class CfgFile : public ::testing::Test {
 protected:
     void SetUp() override {
         setenv("FOUNDATION_TEST_LIBS", "C:\\a;D:\\b", 1);
-        std::filesystem::copy_file(std::filesystem::path(TSN_TEST_SOURCE_DIR) /
-                                       "fixtures/capture_settings.ini",
-                                   dir / "NimbCapture.ini");
-        original = readAll(dir / "NimbCapture.ini");
-        cfgRegistry::global().load(dir.stored("NimbCapture.ini").c_str(), "Brevane");
+        std::filesystem::copy_file(tsn::test::sourceDir() / "fixtures/capture_settings.ini", dir / "NimbCapture.ini");
+        original = tsn::test::readFile(dir / "NimbCapture.ini");
+        cfgRegistry::global().load(platform::toStoredPath(dir / "NimbCapture.ini").c_str(), "Brevane");
     }
-    TestDir dir;
+    tsn::test::TempDir dir{"foundation-test-", true};
     std::string original;
 };
 
@@ -55,10 +54,31 @@ TEST_F(CfgFile, LoadsKeysAndKeepsDefaultsForMissingOnes) {
         EXPECT_EQ(cfgRegistry::global().items[i]->modified, 0) << cfgRegistry::global().items[i]->key;
 }
 
+// Loading once opened and parsed the whole file for each of several hundred items.
+TEST_F(CfgFile, LoadingReadsTheFileOnce) {
+    const int watcher = inotify_init1(IN_NONBLOCK | IN_CLOEXEC);
+    ASSERT_GE(watcher, 0);
+    // Closes are watched too: inotify merges an event into an identical one still queued, so
+    // opens are only counted apart when something else stands between them.
+    ASSERT_GE(inotify_add_watch(watcher, (dir / "NimbCapture.ini").c_str(), IN_OPEN | IN_CLOSE), 0);
+    cfgRegistry::global().load(platform::toStoredPath(dir / "NimbCapture.ini").c_str(), "Brevane");
+    int opens = 0;
+    alignas(inotify_event) char events[4096];
+    for (ssize_t got; (got = ::read(watcher, events, sizeof events)) > 0;)
+        for (ssize_t at = 0; at < got; at += static_cast<ssize_t>(sizeof(inotify_event)) +
+                                             reinterpret_cast<inotify_event*>(events + at)->len)
+            opens += (reinterpret_cast<inotify_event*>(events + at)->mask & IN_OPEN) ? 1 : 0;
+    ::close(watcher);
+    EXPECT_GT(cfgRegistry::global().itemCount, 300);
+    EXPECT_EQ(opens, 1);
+    EXPECT_EQ(cfg::GRIDSIZE.value, 25);
+    EXPECT_STREQ(cfg::LIBPATH.value, "C:\\a\\sym;D:\\b\\sym;E:\\c");
+}
+
 TEST_F(CfgFile, SavingWithNothingChangedWritesNothing) {
     auto before = std::filesystem::last_write_time(dir / "NimbCapture.ini");
     EXPECT_EQ(cfgRegistry::global().save(), 0);
-    EXPECT_EQ(readAll(dir / "NimbCapture.ini"), original);
+    EXPECT_EQ(tsn::test::readFile(dir / "NimbCapture.ini"), original);
     EXPECT_EQ(std::filesystem::last_write_time(dir / "NimbCapture.ini"), before);
 }
 
@@ -68,7 +88,7 @@ TEST_F(CfgFile, OneChangeWritesOnlyThatKey) {
     EXPECT_EQ(cfgRegistry::global().save(), 0);
     std::string expected = original;
     expected.replace(expected.find("THICKLINESIZE=5\n"), 16, "THICKLINESIZE=5\nTEXTHEIGHT=12\n");
-    EXPECT_EQ(readAll(dir / "NimbCapture.ini"), expected);
+    EXPECT_EQ(tsn::test::readFile(dir / "NimbCapture.ini"), expected);
     EXPECT_EQ(cfg::TEXTHEIGHT.modified, 0);
 }
 
@@ -76,8 +96,9 @@ TEST_F(CfgFile, ListValueFoldsBackIntoItsReference) {
     cfg::LIBPATH.set("C:\\a\\sym;D:\\b\\sym;E:\\c;F:\\d");
     EXPECT_EQ(cfgRegistry::global().save(), 0);
     char buffer[200];
-    EXPECT_NE(readAll(dir / "NimbCapture.ini").find("LIBPATH=$FOUNDATION_TEST_LIBS\\sym;E:\\c;F:\\d\n"),
-              std::string::npos);
+    EXPECT_NE(
+        tsn::test::readFile(dir / "NimbCapture.ini").find("LIBPATH=$FOUNDATION_TEST_LIBS\\sym;E:\\c;F:\\d\n"),
+        std::string::npos);
     EXPECT_NE(cfgRegistry::global().readKey("ZUDUZI", "LIBPATH", buffer, sizeof buffer, 0), nullptr);
     EXPECT_STREQ(buffer, "C:\\a\\sym;D:\\b\\sym;E:\\c;F:\\d");
 }
@@ -88,7 +109,7 @@ TEST_F(CfgFile, SharedKeyItemsReadTheKeyButNeverOverwriteIt) {
     EXPECT_EQ(cfg::symViewfitpercent.value, 95);
     cfg::VERYTHICKLINESIZE.setValue(9);
     EXPECT_EQ(cfgRegistry::global().save(), 0);
-    EXPECT_EQ(readAll(dir / "NimbCapture.ini"), original);
+    EXPECT_EQ(tsn::test::readFile(dir / "NimbCapture.ini"), original);
 }
 
 TEST_F(CfgFile, KeyAccessComposesSectionsUnderTheDefault) {
@@ -104,19 +125,22 @@ TEST_F(CfgFile, KeyAccessComposesSectionsUnderTheDefault) {
     EXPECT_EQ(cfgRegistry::global().readSectionKeys("MRP LIST", buffer, sizeof buffer, 1), 1);
     EXPECT_STREQ(buffer, "Part1");
     cfgRegistry::global().deleteSection("MRP LIST", 1);
-    EXPECT_EQ(readAll(dir / "NimbCapture.ini").find("MRP LIST"), std::string::npos);
+    EXPECT_EQ(tsn::test::readFile(dir / "NimbCapture.ini").find("MRP LIST"), std::string::npos);
     std::string longName(120, 'x');
     EXPECT_EQ(cfgRegistry::global().writeKey(longName.c_str(), "k", "v", 0, 1), 0);
 }
 
 TEST_F(CfgFile, FailedWriteIsReportedAndKeepsTheItemModified) {
     // A configuration file in a folder that does not exist cannot be written, even by root.
-    cfgRegistry::global().load(dir.stored("missing/NimbCapture.ini").c_str(), "Brevane");
+    cfgRegistry::global().load(platform::toStoredPath(dir / "missing/NimbCapture.ini").c_str(), "Brevane");
     cfg::TEXTHEIGHT.setValue(14);
     EXPECT_EQ(cfgRegistry::global().save(), 1);
     EXPECT_EQ(cfg::TEXTHEIGHT.modified, 1);
-    EXPECT_EQ(writeProfileString("Brevane", "X", "1", dir.stored("missing/NimbCapture.ini").c_str()), 0);
-    EXPECT_EQ(writeProfileString("Brevane", "X", "1", dir.stored("NimbCapture.ini").c_str()), 1);
+    EXPECT_EQ(writeProfileString("Brevane", "X", "1",
+                                 platform::toStoredPath(dir / "missing/NimbCapture.ini").c_str()),
+              0);
+    EXPECT_EQ(
+        writeProfileString("Brevane", "X", "1", platform::toStoredPath(dir / "NimbCapture.ini").c_str()), 1);
 }
 
 TEST(CfgItems, ParseAndFormat) {

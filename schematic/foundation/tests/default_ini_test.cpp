@@ -2,7 +2,7 @@
 #include "capture/cfg_registry.h"
 #include "capture/ini_path.h"
 
-#include "test_support.h"
+#include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
@@ -13,14 +13,14 @@ using namespace capture;
 TEST(DefaultIni, ShippedFileLoadsAndSavesNothing) {
     std::string native = defaultIniNativePath();
     ASSERT_TRUE(std::filesystem::exists(native)) << native;
-    std::string before = capture::testing::readAll(native);
+    std::string before = tsn::test::readFile(native);
     // Earlier tests of this process may have left items changed; none of that is to be saved.
     for (int i = 0; i < cfgRegistry::global().itemCount; ++i)
         cfgRegistry::global().items[i]->modified = 0;
-    cfgRegistry::global().load(defaultIniPath(), "Brevane");
+    cfgRegistry::global().load(defaultIniPath().c_str(), "Brevane");
     EXPECT_STREQ(cfg::LAYOUTFORMAT.value, "PADS");
     std::string lib = cfg::LIBPATH.value;
     EXPECT_EQ(lib.substr(lib.size() - 21), "Tessarine\\1.1\\library") << lib;
     EXPECT_EQ(cfgRegistry::global().save(), 0);
-    EXPECT_EQ(capture::testing::readAll(native), before);
+    EXPECT_EQ(tsn::test::readFile(native), before);
 }

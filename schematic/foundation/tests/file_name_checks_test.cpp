@@ -3,15 +3,14 @@
 #include "capture/zfile.h"
 #include "capture/zpath.h"
 
-#include "test_support.h"
+#include "platform/paths.h"
+#include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
 #include <set>
 
 using namespace capture;
-using capture::testing::TestDir;
-using capture::testing::writeAll;
 
 TEST(FileNameChecks, ComponentRulesPerKind) {
     struct Case {
@@ -39,9 +38,9 @@ TEST(FileNameChecks, ComponentRulesPerKind) {
 }
 
 TEST(FileNameChecks, CanAccessKeepsEmptyFiles) {
-    TestDir dir;
-    writeAll(dir / "empty.sch", "");
-    writeAll(dir / "full.sch", "x");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "empty.sch", "");
+    tsn::test::writeFile(dir / "full.sch", "x");
     zpath empty;
     empty.constructFromString("empty.sch");
     zpath full;
@@ -54,11 +53,11 @@ TEST(FileNameChecks, CanAccessKeepsEmptyFiles) {
 }
 
 TEST(FileNameChecks, UniqueAndTemporaryNames) {
-    TestDir dir;
+    tsn::test::TempDir dir{"foundation-test-", true};
     zpath out;
     EXPECT_EQ(makeUniqueFileName(0, out, "x", 0), 0);
     EXPECT_EQ(out.fileNameExt(), "x.000");
-    writeAll(dir / "x.000", "");
+    tsn::test::writeFile(dir / "x.000", "");
     EXPECT_EQ(makeUniqueFileName(0, out, "x", 1), 0);
     EXPECT_EQ(out.fileNameExt(), "x.001");
     EXPECT_EQ(makeUniqueFileName(0, out, "", 0), -1);
@@ -66,7 +65,8 @@ TEST(FileNameChecks, UniqueAndTemporaryNames) {
     std::set<std::string> names;
     for (int i = 0; i < 3; ++i) {
         zpath temp;
-        ASSERT_EQ(makeTempFileName(temp, "upd", dir.stored("").c_str(), nullptr, nullptr, 0), 0);
+        ASSERT_EQ(
+            makeTempFileName(temp, "upd", platform::toStoredPath(dir / "").c_str(), nullptr, nullptr, 0), 0);
         EXPECT_EQ(temp.isRegularFile(), 1);
         EXPECT_EQ(temp.fileNameExt().rfind("upd - ", 0), 0u) << temp.fullPath();
         EXPECT_EQ(temp.extension(), "Temporary File");
@@ -74,12 +74,15 @@ TEST(FileNameChecks, UniqueAndTemporaryNames) {
     }
     EXPECT_EQ(names.size(), 3u);
     zpath named;
-    ASSERT_EQ(makeTempFileName(named, nullptr, dir.stored("").c_str(), "pg3", ".scv", 0), 0);
+    ASSERT_EQ(makeTempFileName(named, nullptr, platform::toStoredPath(dir / "").c_str(), "pg3", ".scv", 0),
+              0);
     EXPECT_EQ(named.fileNameExt().rfind("pg3.", 0), 0u);
-    EXPECT_EQ(makeTempFileName(named, nullptr, dir.stored("missing").c_str(), nullptr, nullptr, 0), -1);
+    EXPECT_EQ(makeTempFileName(named, nullptr, platform::toStoredPath(dir / "missing").c_str(), nullptr,
+                               nullptr, 0),
+              -1);
 
     zfile* f = nullptr;
-    ASSERT_EQ(openTempFile("w+b", &f, dir.stored("").c_str(), nullptr, "sch", "tmp"), 0);
+    ASSERT_EQ(openTempFile("w+b", &f, platform::toStoredPath(dir / "").c_str(), nullptr, "sch", "tmp"), 0);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->getPath().extension(), "tmp");
     EXPECT_EQ(f->printf("data"), 0);
@@ -89,18 +92,19 @@ TEST(FileNameChecks, UniqueAndTemporaryNames) {
 }
 
 TEST(FileNameChecks, SearchAlongDirectoryLists) {
-    TestDir dir;
+    tsn::test::TempDir dir{"foundation-test-", true};
     std::filesystem::create_directories(dir / "a" / "b");
     std::filesystem::create_directories(dir / "lib2");
-    writeAll(dir / "x", "");
-    writeAll(dir / "lib2" / "part.lib", "");
+    tsn::test::writeFile(dir / "x", "");
+    tsn::test::writeFile(dir / "lib2" / "part.lib", "");
     zpath out;
-    std::string searchDir = dir.stored("a\\b");
+    std::string searchDir = platform::toStoredPath(dir / "a\\b");
     EXPECT_EQ(findFileOnPath(searchDir.c_str(), nullptr, "...\\x", nullptr, out), 1);
-    EXPECT_EQ(out.fullPath(), dir.stored("x"));
-    std::string lists = dir.stored("a") + ";\"" + dir.stored("lib2") + "\"";
+    EXPECT_EQ(out.fullPath(), platform::toStoredPath(dir / "x"));
+    std::string lists =
+        platform::toStoredPath(dir / "a") + ";\"" + platform::toStoredPath(dir / "lib2") + "\"";
     EXPECT_EQ(findFileOnPath(nullptr, lists.c_str(), "part", ".lib", out), 1);
-    EXPECT_EQ(out.fullPath(), dir.stored("lib2\\part.lib"));
+    EXPECT_EQ(out.fullPath(), platform::toStoredPath(dir / "lib2\\part.lib"));
     EXPECT_EQ(searchDirList(out, lists.c_str(), "part.lib"), 1);
     char buffer[8];
     EXPECT_EQ(searchDirListC(buffer, lists.c_str(), "part.lib", sizeof buffer), 1);

@@ -2,7 +2,8 @@
 #include "capture/profile_access.h"
 #include "capture/profile_list.h"
 
-#include "test_support.h"
+#include "platform/paths.h"
+#include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
@@ -10,9 +11,6 @@
 #include <cstring>
 
 using namespace capture;
-using capture::testing::readAll;
-using capture::testing::TestDir;
-using capture::testing::writeAll;
 
 namespace {
 
@@ -33,7 +31,17 @@ protected:
 } // namespace
 
 TEST_F(ProfileList, DefaultIniPathUnderTheHome) {
-    EXPECT_STREQ(defaultIniPath(), "C:\\Tessarine\\1.1\\NimbCapture.ini");
+    EXPECT_EQ(defaultIniPath(), "C:\\Tessarine\\1.1\\NimbCapture.ini");
+}
+
+// The path was once the buffer of a static string that the next call reassigned.
+TEST_F(ProfileList, AnEarlierDefaultIniPathStaysAsItWas) {
+    const auto first = defaultIniPath();
+    setenv("TSN_HOME", "D:\\A\\Much\\Longer\\Home\\Folder\\Than\\Before\\For\\Sure", 1);
+    const auto second = defaultIniPath();
+    EXPECT_EQ(std::string_view(first), "C:\\Tessarine\\1.1\\NimbCapture.ini");
+    EXPECT_EQ(std::string_view(second),
+              "D:\\A\\Much\\Longer\\Home\\Folder\\Than\\Before\\For\\Sure\\Tessarine\\1.1\\NimbCapture.ini");
 }
 
 TEST_F(ProfileList, ExpandsStoredValues) {
@@ -75,24 +83,24 @@ TEST_F(ProfileList, FoldsWrittenListsBackIntoTheirCompactForms) {
 }
 
 TEST_F(ProfileList, ReadAndWriteThroughAFile) {
-    TestDir dir;
-    std::string file = dir.stored("p.ini");
-    writeAll(dir / "p.ini", "[S]\nK=$LIBS\\sym;E:\\c\n");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    std::string file = platform::toStoredPath(dir / "p.ini");
+    tsn::test::writeFile(dir / "p.ini", "[S]\nK=$LIBS\\sym;E:\\c\n");
     char buffer[100];
     EXPECT_EQ(getProfileString("S", "K", "", buffer, sizeof buffer, file.c_str()), 1);
     EXPECT_STREQ(buffer, "C:\\a\\sym;D:\\b\\sym;E:\\c");
     EXPECT_EQ(getProfileString("S", "missing", "", buffer, sizeof buffer, file.c_str()), 0);
     EXPECT_EQ(writeProfileString("S", "K", "C:\\a\\sym;D:\\b\\sym;E:\\c;F:\\d", file.c_str()), 1);
-    EXPECT_EQ(readAll(dir / "p.ini"), "[S]\nK=$LIBS\\sym;E:\\c;F:\\d\n");
+    EXPECT_EQ(tsn::test::readFile(dir / "p.ini"), "[S]\nK=$LIBS\\sym;E:\\c;F:\\d\n");
     EXPECT_EQ(writeProfileString("S", nullptr, nullptr, file.c_str()), 1);
-    EXPECT_EQ(readAll(dir / "p.ini").find("[S]"), std::string::npos);
+    EXPECT_EQ(tsn::test::readFile(dir / "p.ini").find("[S]"), std::string::npos);
 }
 
 TEST_F(ProfileList, ExpansionNeverOverflowsTheCallersBuffer) {
-    TestDir dir;
-    std::string file = dir.stored("p.ini");
-    writeAll(dir / "p.ini",
-             "[S]\nK=$LIBS\\a-long-library-folder-name;E:\\c\nL=" + std::string(200, 'v') + "\n");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    std::string file = platform::toStoredPath(dir / "p.ini");
+    tsn::test::writeFile(dir / "p.ini",
+                         "[S]\nK=$LIBS\\a-long-library-folder-name;E:\\c\nL=" + std::string(200, 'v') + "\n");
     char buffer[32];
     std::memset(buffer, '#', sizeof buffer);
     char guard[8];

@@ -5,7 +5,7 @@
 #include "capture/string_tokenizer.h"
 #include "capture/system_services.h"
 
-#include "test_support.h"
+#include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
@@ -68,17 +68,17 @@ TEST(SystemServices, CommandLines) {
 }
 
 TEST(SystemServices, DebugPrintNeverFollowsALink) {
-    capture::testing::TestDir dir;
-    capture::testing::writeAll(dir / "victim.txt", "untouched");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "victim.txt", "untouched");
     std::filesystem::create_symlink(dir / "victim.txt", dir / "z80.dbg");
     unsetenv("DEBUGPRINT");
     debugPrint("%s\n", "through the link");
-    EXPECT_EQ(capture::testing::readAll(dir / "victim.txt"), "untouched");
+    EXPECT_EQ(tsn::test::readFile(dir / "victim.txt"), "untouched");
     setenv("DEBUGPRINT", (dir / "trace.log").c_str(), 1);
     debugPrint("line %d\n", 1);
     debugPrint("line %d\n", 2);
     unsetenv("DEBUGPRINT");
-    EXPECT_EQ(capture::testing::readAll(dir / "trace.log"), "line 1\nline 2\n");
+    EXPECT_EQ(tsn::test::readFile(dir / "trace.log"), "line 1\nline 2\n");
 }
 
 TEST(NamedColors, Lookup) {

@@ -3,7 +3,8 @@
 #include "capture/sim_library_search.h"
 #include "capture/text_buffers.h"
 
-#include "test_support.h"
+#include "platform/paths.h"
+#include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
@@ -12,8 +13,6 @@
 #include <vector>
 
 using namespace capture;
-using capture::testing::TestDir;
-using capture::testing::writeAll;
 
 namespace {
 
@@ -31,10 +30,10 @@ void freeAll(list2p& l) {
 class SimLibraries : public ::testing::Test {
 protected:
     void SetUp() override {
-        writeAll(dir / "NimbCapture.ini", "[ZUDUZI NETLIST]\nLINE1=.lib a.lib\nLINE2=.lib\n");
-        cfgRegistry::global().load(dir.stored("NimbCapture.ini").c_str(), "Brevane");
+        tsn::test::writeFile(dir / "NimbCapture.ini", "[ZUDUZI NETLIST]\nLINE1=.lib a.lib\nLINE2=.lib\n");
+        cfgRegistry::global().load(platform::toStoredPath(dir / "NimbCapture.ini").c_str(), "Brevane");
     }
-    TestDir dir;
+    tsn::test::TempDir dir{"foundation-test-", true};
 };
 
 } // namespace
@@ -69,10 +68,10 @@ TEST_F(SimLibraries, DirectiveLines) {
 }
 
 TEST_F(SimLibraries, IncludesThatNameEachOtherAreReadOnce) {
-    writeAll(dir / "a.lib", ".inc b.inc\n.model q1 npn\n");
-    writeAll(dir / "b.inc", ".lib a.lib\n.lib c\n");
-    writeAll(dir / "c.lib", "* empty\n");
-    writeAll(dir / "nom.lib", "");
+    tsn::test::writeFile(dir / "a.lib", ".inc b.inc\n.model q1 npn\n");
+    tsn::test::writeFile(dir / "b.inc", ".lib a.lib\n.lib c\n");
+    tsn::test::writeFile(dir / "c.lib", "* empty\n");
+    tsn::test::writeFile(dir / "nom.lib", "");
     list2p files;
     collectNetlistIncludes(nullptr, nullptr, &files, 1);
     EXPECT_EQ(items(files), (std::vector<std::string>{"a.lib", "nom.lib", "b.inc", "c.lib"}));
@@ -83,8 +82,9 @@ TEST_F(SimLibraries, IncludesThatNameEachOtherAreReadOnce) {
 }
 
 TEST_F(SimLibraries, FindsDefinitionsAcrossLibraries) {
-    writeAll(dir / "a.lib", "* models\n.subckt amp in out\nr1 in out 1k\n.ends\n.model q1 npn\n.inc a.lib\n");
-    writeAll(dir / "nom.lib", ".model q2 pnp\n.model q10 npn\n");
+    tsn::test::writeFile(dir / "a.lib",
+                         "* models\n.subckt amp in out\nr1 in out 1k\n.ends\n.model q1 npn\n.inc a.lib\n");
+    tsn::test::writeFile(dir / "nom.lib", ".model q2 pnp\n.model q10 npn\n");
     zpath where;
     EXPECT_EQ(findSimulatorDefinition(nullptr, nullptr, "q1", where, nullptr, nullptr), 5);
     EXPECT_EQ(where.fileNameExt(), "a.lib");
@@ -111,11 +111,12 @@ TEST_F(SimLibraries, MissingLibraryIsReported) {
 }
 
 TEST_F(SimLibraries, StimulusNames) {
-    writeAll(dir / "s.stl", ".stimulus CLK(a)\n.stimulus clk b\n.stimulus RESET c\n.model x\n");
+    tsn::test::writeFile(dir / "s.stl", ".stimulus CLK(a)\n.stimulus clk b\n.stimulus RESET c\n.model x\n");
     list2p names;
-    EXPECT_EQ(collectStimulusNames(dir.stored("s.stl").c_str(), nullptr, "c*", &names), 0);
+    EXPECT_EQ(collectStimulusNames(platform::toStoredPath(dir / "s.stl").c_str(), nullptr, "c*", &names), 0);
     EXPECT_EQ(items(names), std::vector<std::string>{"CLK"});
     freeAll(names);
     EXPECT_EQ(collectStimulusNames("", nullptr, "*", &names), -1);
-    EXPECT_EQ(collectStimulusNames(dir.stored("nope.stl").c_str(), nullptr, "*", &names), -1);
+    EXPECT_EQ(collectStimulusNames(platform::toStoredPath(dir / "nope.stl").c_str(), nullptr, "*", &names),
+              -1);
 }

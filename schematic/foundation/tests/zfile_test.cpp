@@ -1,7 +1,11 @@
+#include "capture/error_reporter.h"
 #include "capture/zfile.h"
 #include "capture/zfile_cache.h"
 
-#include "test_support.h"
+#include "platform/atomic_file.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+#include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
@@ -14,9 +18,6 @@
 #include <vector>
 
 using namespace capture;
-using capture::testing::readAll;
-using capture::testing::TestDir;
-using capture::testing::writeAll;
 
 namespace {
 
@@ -28,14 +29,44 @@ std::string readLine(zfile& f, int raw = 0) {
     return got ? std::string(got) : std::string("<null>");
 }
 
+namespace fs = std::filesystem;
+
+// A child process that starts saving the file, writes part of the new content to disk and is
+// killed before it closes the file.
+void killedWhileSaving(const char* name) {
+    pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        zfile f(name, "w+b");
+        for (int i = 0; i < 2000; ++i)
+            f.printf("line %d of the new content\n", i);
+        f.flush();
+        raise(SIGKILL);
+        _exit(0);
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    ASSERT_TRUE(WIFSIGNALED(status));
+}
+
+std::vector<std::string> stagingFilesIn(const fs::path& folder) {
+    std::vector<std::string> names;
+    for (const auto& entry : fs::directory_iterator(folder)) {
+        const std::string name = entry.path().filename().string();
+        if (name.size() > 7 && name.compare(name.size() - 7, 7, ".saving") == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
 } // namespace
 
 TEST(Zfile, KeepsAtMostFiveHandlesAndReopensAtTheSavedOffset) {
-    TestDir dir;
+    tsn::test::TempDir dir{"foundation-test-", true};
     std::vector<std::unique_ptr<zfile>> files;
     for (int i = 0; i < 6; ++i) {
         std::string name = "f" + std::to_string(i) + ".txt";
-        writeAll(dir / name, "line one\nline two\n");
+        tsn::test::writeFile(dir / name, "line one\nline two\n");
         files.push_back(std::make_unique<zfile>(name, "rb"));
         ASSERT_EQ(files.back()->getState(), 0) << name;
         if (i == 0) {
@@ -51,24 +82,24 @@ TEST(Zfile, KeepsAtMostFiveHandlesAndReopensAtTheSavedOffset) {
 }
 
 TEST(Zfile, EvictedWriterAppendsWhenItComesBack) {
-    TestDir dir;
+    tsn::test::TempDir dir{"foundation-test-", true};
     zfile writer("out.txt", "w");
     ASSERT_EQ(writer.printf("first\n"), 0);
     std::vector<std::unique_ptr<zfile>> others;
     for (int i = 0; i < 5; ++i) {
-        writeAll(dir / ("o" + std::to_string(i)), "x");
+        tsn::test::writeFile(dir / ("o" + std::to_string(i)), "x");
         others.push_back(std::make_unique<zfile>("o" + std::to_string(i), "rb"));
     }
     EXPECT_EQ(writer.getState(), 1);
     ASSERT_EQ(writer.printf("second\n"), 0);
     EXPECT_EQ(writer.getMode(), "a");
     ASSERT_EQ(writer.close(), 0);
-    EXPECT_EQ(readAll(dir / "out.txt"), "first\nsecond\n");
+    EXPECT_EQ(tsn::test::readFile(dir / "out.txt"), "first\nsecond\n");
 }
 
 TEST(Zfile, GetLineSkipsCommentsAndBlankLines) {
-    TestDir dir;
-    writeAll(dir / "in.txt", "# comment\n\x1a\n\n\r\nab\r\n");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "in.txt", "# comment\n\x1a\n\n\r\nab\r\n");
     zfile f("in.txt", "rb");
     EXPECT_EQ(readLine(f), "ab");
     EXPECT_EQ(readLine(f), "<null>");
@@ -77,8 +108,8 @@ TEST(Zfile, GetLineSkipsCommentsAndBlankLines) {
 }
 
 TEST(Zfile, LongLineIsCutNotSplit) {
-    TestDir dir;
-    writeAll(dir / "long.txt", std::string(300, 'x') + "\nnext\n");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "long.txt", std::string(300, 'x') + "\nnext\n");
     zfile f("long.txt", "rb");
     char buffer[100];
     int error = 0;
@@ -89,8 +120,8 @@ TEST(Zfile, LongLineIsCutNotSplit) {
 }
 
 TEST(Zfile, ModesAreEnforced) {
-    TestDir dir;
-    writeAll(dir / "r.txt", "data");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "r.txt", "data");
     zfile reader("r.txt", "rb");
     EXPECT_EQ(reader.write("x", 1, 1), 803);
     zfile writer("w.txt", "w");
@@ -100,8 +131,8 @@ TEST(Zfile, ModesAreEnforced) {
 }
 
 TEST(Zfile, SecondHolderMakesTheFirstAReader) {
-    TestDir dir;
-    writeAll(dir / "s.txt", "keep");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "s.txt", "keep");
     auto first = std::make_unique<zfile>("s.txt", "r+b");
     ASSERT_EQ(first->getState(), 0);
     {
@@ -111,19 +142,19 @@ TEST(Zfile, SecondHolderMakesTheFirstAReader) {
         EXPECT_EQ(first->write("x", 1, 1), 803);
         zfile third("s.txt", "w");
         EXPECT_EQ(third.getMode(), "rt");
-        EXPECT_EQ(readAll(dir / "s.txt"), "keep");
+        EXPECT_EQ(tsn::test::readFile(dir / "s.txt"), "keep");
     }
     EXPECT_EQ(first->getShareKind(), 0);
     EXPECT_EQ(first->write("K", 1, 1), 0);
     first.reset();
-    EXPECT_EQ(readAll(dir / "s.txt"), "Keep");
+    EXPECT_EQ(tsn::test::readFile(dir / "s.txt"), "Keep");
 }
 
 TEST(Zfile, EmptyFileIsDeletedOnlyWhenThisObjectMadeIt) {
-    TestDir dir;
+    tsn::test::TempDir dir{"foundation-test-", true};
     { zfile made("new.txt", "w"); }
     EXPECT_FALSE(std::filesystem::exists(dir / "new.txt"));
-    writeAll(dir / "empty.txt", "");
+    tsn::test::writeFile(dir / "empty.txt", "");
     { zfile reader("empty.txt", "rb"); }
     EXPECT_TRUE(std::filesystem::exists(dir / "empty.txt"));
     {
@@ -134,9 +165,9 @@ TEST(Zfile, EmptyFileIsDeletedOnlyWhenThisObjectMadeIt) {
 }
 
 TEST(Zfile, ChecksumMatchesTheKnownValues) {
-    TestDir dir;
-    writeAll(dir / "abc.txt", "abc");
-    writeAll(dir / "none.txt", "");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "abc.txt", "abc");
+    tsn::test::writeFile(dir / "none.txt", "");
     zfile abc("abc.txt", "rb");
     EXPECT_EQ(abc.checksumFrom(0), 0x7098B3C2u);
     zfile none("none.txt", "rb");
@@ -146,25 +177,25 @@ TEST(Zfile, ChecksumMatchesTheKnownValues) {
 }
 
 TEST(Zfile, CopyFromCopiesTheWholeSource) {
-    TestDir dir;
+    tsn::test::TempDir dir{"foundation-test-", true};
     std::string data(5000, 'q');
-    writeAll(dir / "src.bin", data);
+    tsn::test::writeFile(dir / "src.bin", data);
     zfile src("src.bin", "rb");
     zfile dst("dst.bin", "wb");
     EXPECT_EQ(dst.copyFrom(&src, 0), 0);
     dst.close();
-    EXPECT_EQ(readAll(dir / "dst.bin"), data);
+    EXPECT_EQ(tsn::test::readFile(dir / "dst.bin"), data);
     EXPECT_EQ(dst.copyFrom(nullptr, 0), 813);
 }
 
 TEST(Zfile, TruncateAndSetMode) {
-    TestDir dir;
-    writeAll(dir / "t.txt", "old content");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "t.txt", "old content");
     zfile f("t.txt", "r+b");
     EXPECT_EQ(f.truncate(), 0);
     EXPECT_EQ(f.printf("new"), 0);
     EXPECT_EQ(f.close(), 0);
-    EXPECT_EQ(readAll(dir / "t.txt"), "new");
+    EXPECT_EQ(tsn::test::readFile(dir / "t.txt"), "new");
     EXPECT_EQ(f.setMode("rb"), 0);
     EXPECT_EQ(readLine(f), "new");
     zfile reader("t.txt", "rb");
@@ -172,42 +203,31 @@ TEST(Zfile, TruncateAndSetMode) {
 }
 
 TEST(Zfile, InterruptedSaveLeavesTheOldFile) {
-    TestDir dir;
-    writeAll(dir / "design.sch", "good old content\n");
-    pid_t child = fork();
-    ASSERT_GE(child, 0);
-    if (child == 0) {
-        zfile f("design.sch", "w+b");
-        f.printf("half of the new ");
-        f.flush();
-        raise(SIGKILL);
-        _exit(0);
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    ASSERT_TRUE(WIFSIGNALED(status));
-    EXPECT_EQ(readAll(dir / "design.sch"), "good old content\n");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "design.sch", "good old content\n");
+    killedWhileSaving("design.sch");
+    EXPECT_EQ(tsn::test::readFile(dir / "design.sch"), "good old content\n");
 }
 
 TEST(Zfile, FailedWriteIsNotCommitted) {
-    TestDir dir;
-    writeAll(dir / "keep.txt", "precious");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "keep.txt", "precious");
     {
         zfile f("keep.txt", "w");
         f.printf("partial");
         f.discardChanges();
     }
-    EXPECT_EQ(readAll(dir / "keep.txt"), "precious");
+    EXPECT_EQ(tsn::test::readFile(dir / "keep.txt"), "precious");
     {
         zfile f("keep.txt", "w");
         f.printf("replaced");
     }
-    EXPECT_EQ(readAll(dir / "keep.txt"), "replaced");
+    EXPECT_EQ(tsn::test::readFile(dir / "keep.txt"), "replaced");
 }
 
 TEST(Zfile, BackupKeepsTimesAndFallsBackToBackupFolder) {
-    TestDir dir;
-    writeAll(dir / "b.sch", "content");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "b.sch", "content");
     struct timespec times[2] = {{1100000000, 0}, {1200000000, 0}};
     ASSERT_EQ(utimensat(AT_FDCWD, (dir / "b.sch").c_str(), times, 0), 0);
     zfile f("b.sch", "rb");
@@ -217,15 +237,15 @@ TEST(Zfile, BackupKeepsTimesAndFallsBackToBackupFolder) {
     ASSERT_EQ(stat(backup.c_str(), &st), 0);
     EXPECT_EQ(st.st_atime, 1100000000);
     EXPECT_EQ(st.st_mtime, 1200000000);
-    EXPECT_EQ(readAll(backup), "content");
-    writeAll(dir / "b.sch", "content 2");
+    EXPECT_EQ(tsn::test::readFile(backup), "content");
+    tsn::test::writeFile(dir / "b.sch", "content 2");
     EXPECT_EQ(f.backupTo(platform::toStoredPath(dir / "chosen")), 0);
-    EXPECT_EQ(readAll(dir / "chosen" / "b.sch"), "content 2");
+    EXPECT_EQ(tsn::test::readFile(dir / "chosen" / "b.sch"), "content 2");
     EXPECT_EQ(readLine(f), "content 2");
 }
 
 TEST(Zfile, InvalidPathFailsWith821) {
-    TestDir dir;
+    tsn::test::TempDir dir{"foundation-test-", true};
     int error = 0;
     zfile f("bad|name.txt", "w", &error);
     EXPECT_EQ(error, 821);
@@ -234,8 +254,8 @@ TEST(Zfile, InvalidPathFailsWith821) {
 }
 
 TEST(Zfile, DetachedObjectAnswersInsteadOfCrashing) {
-    TestDir dir;
-    writeAll(dir / "d.txt", "x");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "d.txt", "x");
     zfile f("d.txt", "r+b");
     EXPECT_EQ(f.detach(), 0);
     EXPECT_EQ(f.getState(), 3);
@@ -243,29 +263,145 @@ TEST(Zfile, DetachedObjectAnswersInsteadOfCrashing) {
     size_t n = 0;
     EXPECT_EQ(f.read(&c, 1, 1, &n), 809);
     EXPECT_EQ(f.write("y", 1, 1), 809);
-    EXPECT_EQ(readAll(dir / "d.txt"), "x");
+    EXPECT_EQ(tsn::test::readFile(dir / "d.txt"), "x");
 }
 
 TEST(Zfile, ShutdownDestroysEveryObjectAndCommitsTheirWrites) {
-    TestDir dir;
-    writeAll(dir / "keep.txt", "old");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "keep.txt", "old");
     auto* f = new zfile("keep.txt", "w");
     f->printf("new");
     new zfile("other.txt", "w");
     zfileCache::shutdown();
-    EXPECT_EQ(readAll(dir / "keep.txt"), "new");
+    EXPECT_EQ(tsn::test::readFile(dir / "keep.txt"), "new");
     EXPECT_FALSE(std::filesystem::exists(dir / "other.txt"));
     EXPECT_EQ(zfileCache::instance()->openCount, 0);
 }
 
 TEST(Zfile, SaveThroughALinkReplacesTheFileBehindIt) {
-    TestDir dir;
-    writeAll(dir / "real.sch", "old");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "real.sch", "old");
     std::filesystem::create_symlink(dir / "real.sch", dir / "link.sch");
     {
         zfile f("link.sch", "w");
         f.printf("new");
     }
     EXPECT_TRUE(std::filesystem::is_symlink(dir / "link.sch"));
-    EXPECT_EQ(readAll(dir / "real.sch"), "new");
+    EXPECT_EQ(tsn::test::readFile(dir / "real.sch"), "new");
+}
+
+// Only a file that existed and had content used to be staged: a new file, an empty one or a
+// "Save As" to a new name was written in place, and a killed save left a truncated file.
+TEST(Zfile, AnInterruptedSaveOfANewOrEmptyFileLeavesNothingHalfWritten) {
+    tsn::test::TempDir dir{"foundation-test-", true};
+    killedWhileSaving("new.sch");
+    EXPECT_FALSE(fs::exists(dir / "new.sch"));
+    tsn::test::writeFile(dir / "empty.sch", "");
+    killedWhileSaving("empty.sch");
+    EXPECT_EQ(tsn::test::readFile(dir / "empty.sch"), "");
+    tsn::test::writeFile(dir / "design.sch", "good old content\n");
+    killedWhileSaving("Design Copy.sch");
+    EXPECT_FALSE(fs::exists(dir / "Design Copy.sch"));
+    EXPECT_EQ(tsn::test::readFile(dir / "design.sch"), "good old content\n");
+}
+
+TEST(Zfile, StagingFilesOfInterruptedSavesGoWithTheNextSave) {
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "design.sch", "old\n");
+    for (int i = 0; i < 3; ++i) {
+        killedWhileSaving("design.sch");
+        // Each save removes what the earlier ones left; the last one's stays until the next.
+        EXPECT_EQ(stagingFilesIn(dir.path()).size(), 1u);
+    }
+    {
+        zfile f("design.sch", "w");
+        f.printf("new\n");
+        EXPECT_EQ(stagingFilesIn(dir.path()).size(), 1u) << "only the live save's staging file is left";
+    }
+    EXPECT_TRUE(stagingFilesIn(dir.path()).empty());
+    EXPECT_EQ(tsn::test::readFile(dir / "design.sch"), "new\n");
+}
+
+TEST(Zfile, TheStagingFileItselfBecomesTheFile) {
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "design.sch", "old\n");
+    zfile f("design.sch", "w");
+    f.printf("new\n");
+    auto staging = stagingFilesIn(dir.path());
+    ASSERT_EQ(staging.size(), 1u);
+    struct stat staged {};
+    ASSERT_EQ(::stat((dir / staging[0]).c_str(), &staged), 0);
+    ASSERT_EQ(f.close(), 0);
+    struct stat saved {};
+    ASSERT_EQ(::stat((dir / "design.sch").c_str(), &saved), 0);
+    EXPECT_EQ(saved.st_ino, staged.st_ino) << "renamed, not copied";
+    EXPECT_EQ(tsn::test::readFile(dir / "design.sch"), "new\n");
+}
+
+// A commit that failed where no caller receives a code (destruction, detach) used to vanish.
+TEST(Zfile, ACommitThatFailsWhenTheObjectIsLetGoIsReported) {
+    for (bool detach : {false, true}) {
+        tsn::test::TempDir dir{"foundation-test-", true};
+        tsn::test::writeFile(dir / "keep.sch", "precious\n");
+        errorReporter::takeLastShown();
+        {
+            platform::AtomicWriteFault fault(platform::AtomicWriteStep::Rename);
+            zfile f("keep.sch", "w");
+            f.printf("replacement\n");
+            if (detach) {
+                EXPECT_EQ(f.detach(), 0);
+            }
+        }
+        const std::string shown = errorReporter::takeLastShown();
+        EXPECT_NE(shown.find("Unable to write to disk"), std::string::npos) << shown;
+        EXPECT_NE(shown.find("keep.sch"), std::string::npos) << shown;
+        EXPECT_EQ(tsn::test::readFile(dir / "keep.sch"), "precious\n") << (detach ? "detach" : "destructor");
+        EXPECT_TRUE(stagingFilesIn(dir.path()).empty());
+    }
+}
+
+TEST(Zfile, EachFailingStepOfASaveIsReported) {
+    using platform::AtomicWriteStep;
+    for (auto step : {AtomicWriteStep::Create, AtomicWriteStep::Flush, AtomicWriteStep::Rename}) {
+        tsn::test::TempDir dir{"foundation-test-", true};
+        tsn::test::writeFile(dir / "design.sch", "old\n");
+        platform::AtomicWriteFault fault(step);
+        zfile f("design.sch", "w");
+        if (step == AtomicWriteStep::Create) {
+            EXPECT_EQ(f.getState(), 2);
+        } else {
+            EXPECT_EQ(f.printf("new\n"), 0);
+            EXPECT_EQ(f.close(), 801) << static_cast<int>(step);
+        }
+        EXPECT_EQ(fault.fired(), 1);
+        EXPECT_EQ(tsn::test::readFile(dir / "design.sch"), "old\n");
+        EXPECT_TRUE(stagingFilesIn(dir.path()).empty());
+    }
+}
+
+TEST(Zfile, AReadOnlyFileRefusesATruncatingOpen) {
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "locked.sch", "kept\n");
+    ASSERT_EQ(::chmod((dir / "locked.sch").c_str(), 0444), 0);
+    {
+        zfile f("locked.sch", "w");
+        EXPECT_EQ(f.getState(), 2);
+        EXPECT_EQ(f.printf("lost"), 809);
+    }
+    EXPECT_EQ(tsn::test::readFile(dir / "locked.sch"), "kept\n");
+    EXPECT_TRUE(stagingFilesIn(dir.path()).empty());
+}
+
+TEST(Zfile, StartedProgramsDoNotInheritItsFiles) {
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "read.sch", "x\n");
+    zfile reader("read.sch", "rb");
+    zfile writer("written.sch", "w");
+    ASSERT_EQ(reader.getState(), 0);
+    ASSERT_EQ(writer.getState(), 0);
+    auto result = platform::runProcess({"sh", "-c", "ls -l /proc/$$/fd/ > descriptors.txt"});
+    ASSERT_EQ(result.exitCode, 0) << result.error;
+    const std::string open = tsn::test::readFile(dir / "descriptors.txt");
+    EXPECT_EQ(open.find("read.sch"), std::string::npos) << open;
+    EXPECT_EQ(open.find("written.sch"), std::string::npos) << open;
 }

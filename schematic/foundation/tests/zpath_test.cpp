@@ -1,11 +1,11 @@
 #include "capture/zpath.h"
 
-#include "test_support.h"
+#include "platform/paths.h"
+#include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
 using namespace capture;
-using capture::testing::TestDir;
 
 TEST(Zpath, NormalisesSeparatorsDotsAndDrive) {
     zpath p;
@@ -20,10 +20,10 @@ TEST(Zpath, NormalisesSeparatorsDotsAndDrive) {
 }
 
 TEST(Zpath, RelativeNameIsMadeAbsoluteAgainstTheCurrentFolder) {
-    TestDir dir;
+    tsn::test::TempDir dir{"foundation-test-", true};
     zpath p;
     p.constructFromString("sub/../a.sch");
-    EXPECT_EQ(p.fullPath(), dir.stored("a.sch"));
+    EXPECT_EQ(p.fullPath(), platform::toStoredPath(dir / "a.sch"));
     EXPECT_EQ(p.nativePath(), dir / "a.sch");
 }
 
@@ -89,7 +89,7 @@ TEST(Zpath, CompareIgnoresCaseAndSlashes) {
 }
 
 TEST(Zpath, FileSystemQueriesAndTimes) {
-    TestDir dir;
+    tsn::test::TempDir dir{"foundation-test-", true};
     zpath f;
     f.constructFromString("x.txt");
     EXPECT_EQ(f.exists(), 0);
@@ -112,8 +112,8 @@ TEST(Zpath, FileSystemQueriesAndTimes) {
 }
 
 TEST(Zpath, LooksUpFilesIgnoringCase) {
-    TestDir dir;
-    capture::testing::writeAll(dir / "Mixed.SCH", "x");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "Mixed.SCH", "x");
     zpath p;
     p.constructFromString("mixed.sch");
     EXPECT_EQ(p.isRegularFile(), 1);
@@ -121,10 +121,10 @@ TEST(Zpath, LooksUpFilesIgnoringCase) {
 }
 
 TEST(Zpath, ListsDirectoryByPattern) {
-    TestDir dir;
-    capture::testing::writeAll(dir / "a.sch", "");
-    capture::testing::writeAll(dir / "b.sch", "");
-    capture::testing::writeAll(dir / "c.txt", "");
+    tsn::test::TempDir dir{"foundation-test-", true};
+    tsn::test::writeFile(dir / "a.sch", "");
+    tsn::test::writeFile(dir / "b.sch", "");
+    tsn::test::writeFile(dir / "c.txt", "");
     std::filesystem::create_directory(dir / "d.sch");
     zpath here;
     here.constructFromString(".");

@@ -2,7 +2,8 @@
 // An INI file kept line by line, with the lookup rules of the Windows private-profile
 // functions: sections and keys compare without regard to case, a value's surrounding blanks
 // and one pair of matching quotes are dropped on reading, and every line that is not changed
-// is written back exactly as it was read (comments, order, unknown keys, line ends).
+// is written back exactly as it was read (comments, order, unknown keys, line ends, and a
+// UTF-8 byte order mark at the start).
 
 #include <filesystem>
 #include <optional>
@@ -32,8 +33,15 @@ public:
     bool hasSection(std::string_view section) const;
 
     // Sets a key; an existing line keeps its place and the key's spelling, a new key goes after
-    // the last key of the section, and a new section goes at the end of the file.
-    void set(std::string_view section, std::string_view key, std::string_view value);
+    // the last key of the section, and a new section goes at the end of the file. A value that
+    // reading would change (surrounding blanks, a pair of surrounding quotes) is written in
+    // quotes, so it reads back equal. Refused (false, nothing changed) for what a line of the
+    // file cannot hold: a line break or NUL anywhere, '=' in a key or a key that would read as
+    // a comment or section, ']' in a section name, blanks around a key or section name.
+    bool set(std::string_view section, std::string_view key, std::string_view value);
+    static bool canHoldSection(std::string_view section);
+    static bool canHoldKey(std::string_view key);
+    static bool canHoldValue(std::string_view value);
     bool removeKey(std::string_view section, std::string_view key);
     bool removeSection(std::string_view section);
 
@@ -53,6 +61,7 @@ private:
     std::string newLineEnding() const;
 
     std::vector<Line> lines_;
+    bool byteOrderMark_ = false;
     bool modified_ = false;
 };
 

@@ -1,5 +1,6 @@
 #pragma once
-// Temporary files and folders with unpredictable names, created exclusively.
+// Temporary files and folders with unpredictable names, created exclusively. Their descriptors
+// are close-on-exec, so programs the suite starts do not inherit them.
 
 #include <filesystem>
 #include <optional>

@@ -7,8 +7,8 @@
 
 namespace capture {
 
-// The stored path text, rebuilt on each call.
-const char* defaultIniPath();
+// The stored path text, as it stands now (TSN_HOME is read on each call).
+std::string defaultIniPath();
 // The same file as a native path, for the file-system boundary.
 std::string defaultIniNativePath();
 

@@ -3,6 +3,7 @@
 // expansion of list-valued values applied on reading and folded back on writing.
 
 #include <cstddef>
+#include <string>
 
 namespace capture {
 
@@ -19,6 +20,6 @@ int getProfileKeys(char* buffer, const char* file, const char* section, const ch
 int writeProfileString(const char* section, const char* key, const char* value, const char* file);
 
 // The configuration file in use (the registry's after cfgRegistry::load, else the default).
-const char* currentProfilePath();
+std::string currentProfilePath();
 
 } // namespace capture

@@ -3,19 +3,40 @@
 // codes, a process-wide cache that keeps at most five handles open (an evicted object is
 // reopened at its offset on its next use), a sharing rule for several objects on one path,
 // and a safe save: opening a file with a truncating mode ("w", or setMode/truncate) writes a
-// staging copy, and the target is replaced atomically only when the object is closed,
-// detached or destroyed without a write error, so an interrupted save leaves the old file.
+// staging file beside it (new files included), and the staging file is renamed over the
+// target only when the object is closed, detached or destroyed without a write error, so an
+// interrupted save leaves the old file (or no file) under the real name.
 
 #include "capture/zpath.h"
 
 #include <cstdarg>
 #include <cstdint>
 #include <cstdio>
+#include <memory>
 #include <string>
+
+namespace platform {
+class StagingFile;
+}
 
 namespace capture {
 
 class zfileCache;
+
+// The state of a file object; the numbers are those getState() answers.
+enum class zfileState : int {
+    open = 0,     // the stream is open
+    closed = 1,   // no stream; reopened at the saved offset on the next use
+    failed = 2,   // opening or reopening failed
+    detached = 3, // let go of the file for good
+};
+
+// How a file object holds its path; the numbers are those getShareKind() answers.
+enum class zfileShare : int {
+    sole = 0,       // the only holder
+    openFailed = 1, // the constructor could not open the file
+    shared = 2,     // other objects hold the same path; this one may only read
+};
 
 class zfile {
 public:
@@ -50,38 +71,38 @@ public:
     // Throws the staged content of a safe save away (the target stays as it was).
     void discardChanges();
 
-    int getState() const { return state; }
-    const zpath& getPath() const { return path; }
+    int getState() const { return static_cast<int>(state_); }
+    const zpath& getPath() const { return path_; }
     // The full path text.
-    const char* pathText() const { return path.fullPathText(); }
-    std::string fileNameExt() const { return path.fileNameExt(); }
-    std::string getMode() const { return mode; }
+    const char* pathText() const { return path_.fullPathText(); }
+    std::string fileNameExt() const { return path_.fileNameExt(); }
+    std::string getMode() const { return mode_; }
     int samePath(const zpath& other) const;
     int samePath(const std::string& other) const;
-    int getShareKind() const { return shareKind; }
-
-    // Fields (read by the cache; others use the accessors above).
-    zpath path;
-    char mode[4] = {0, 0, 0, 0};
-    FILE* fp = nullptr;
-    int state = 1;     // 0 open, 1 closed, 2 failed, 3 detached
-    int shareKind = 0; // 0 sole holder, 1 open failed, 2 shared (read only)
-    int64_t savedOffset = 0;
+    int getShareKind() const { return static_cast<int>(shareKind_); }
 
 private:
     friend class zfileCache;
     friend bool recoverFailedObject(zfile* f, zfileCache* cache);
     void construct(const char* mode, int* error);
     FILE* openStream(const char* useMode, bool truncating);
-    bool hasStaging() const { return !staging_.empty(); }
+    bool hasStaging() const { return staging_ != nullptr; }
     int commitStaging();
+    void reportLostCommit(const char* when);
     void dropStaging();
     bool writable() const;
     bool closeKeepingOffset();
     bool ready();
     bool readable() const;
 
-    std::string staging_; // native path of the staging copy of a safe save, if any
+    zpath path_;
+    char mode_[4] = {0, 0, 0, 0};
+    FILE* fp_ = nullptr;
+    zfileState state_ = zfileState::closed;
+    zfileShare shareKind_ = zfileShare::sole;
+    int64_t savedOffset_ = 0;
+    std::unique_ptr<platform::StagingFile> staging_; // the staging file of a safe save, if any
+    std::string commitError_;                        // why the last commit failed
     bool writeFailed_ = false;
     bool ownsEmptyFile_ = false; // this object created or emptied the file
 };

@@ -1,0 +1,91 @@
+#pragma once
+// The output containers of an export, behind the encryptor interface the serialiser drives:
+// a header record before the text, the text transformed block by block, a tail record after it.
+//
+// Output types:
+//   1  the enciphered form: a PBKDF2-derived AES-256 key, the text enciphered, and a tail that
+//      authenticates header and ciphertext (HMAC), so a wrong password or a changed byte is
+//      refused when the file is read back;
+//   2  a zip archive holding the text as one entry;
+//   3  a zip archive whose entry is enciphered with AES-256 (the zip format's own AES scheme).
+// An encryptor that needs a password is never made without one. The decryptor reads the
+// enciphered form back.
+
+#include "ipc2581/export_macro.h"
+
+#include <cstddef>
+#include <memory>
+#include <string>
+#include <string_view>
+
+namespace AESCrypt {
+
+enum OutputType : int {
+    OUTPUT_ENCRYPTED = 1,
+    OUTPUT_ZIP = 2,
+    OUTPUT_ZIP_ENCRYPTED = 3,
+};
+
+// A record written as it stands before or after the transformed text.
+class IPCEXCHANGE_API CAESRecord {
+public:
+    std::size_t GetLength() const { return bytes_.size(); }
+    // Copies the record into the buffer; the number of bytes copied, 0 when it does not fit.
+    std::size_t WriteToBuffer(char* buffer, std::size_t capacity) const;
+    std::string& Bytes() { return bytes_; }
+    const std::string& Bytes() const { return bytes_; }
+
+private:
+    std::string bytes_;
+};
+
+class IPCEXCHANGE_API CAESHeader : public CAESRecord {
+public:
+    std::size_t GetHeaderLen() const { return GetLength(); }
+};
+
+class IPCEXCHANGE_API CAESTail : public CAESRecord {
+public:
+    std::size_t GetTailLen() const { return GetLength(); }
+};
+
+class IPCEXCHANGE_API CAESEncryptor {
+public:
+    // null when the encryptor cannot be made (an unknown type, a missing password for types 1
+    // and 3, or a failure of the cipher library).
+    static std::unique_ptr<CAESEncryptor> CreateInstance(int outputType, const std::string& password);
+    virtual ~CAESEncryptor();
+
+    // The record before the text, for the entry of that name.
+    virtual bool BeginEntry(const std::string& entryName, CAESHeader& header) = 0;
+    // Transforms one block; `out` receives what is ready to be written (possibly nothing).
+    virtual bool EncryptBlock(std::string_view block, bool lastBlock, std::string& out) = 0;
+    // The record after the text.
+    virtual bool FinishEntry(CAESTail& tail) = 0;
+    // Why the last operation failed.
+    virtual std::string Error() const = 0;
+};
+
+// Reads the enciphered form (output type 1).
+class IPCEXCHANGE_API CAESDecryptor {
+public:
+    // Whether the bytes (the start of a file) are in the enciphered form.
+    static bool IsCrypted(std::string_view firstBytes);
+    explicit CAESDecryptor(const std::string& password);
+
+    // Checks the password against the header at the start of the bytes, before any text is read.
+    bool ReadHeaderAndVerifyPassword(std::string_view firstBytes);
+    // The whole text, or false (and nothing) when the password is wrong or a byte was changed,
+    // removed or added.
+    bool Decrypt(std::string_view data, std::string& text);
+    // The name of the entry the header records (after a successful check or decryption).
+    const std::string& EntryName() const { return entryName_; }
+    const std::string& Error() const { return error_; }
+
+private:
+    std::string password_;
+    std::string entryName_;
+    std::string error_;
+};
+
+} // namespace AESCrypt

@@ -1,0 +1,97 @@
+#include "ipc2581/aes_crypt.h"
+
+#include "platform/crypto/enciphered.h"
+#include "platform/crypto/encryptor.h"
+
+#include <cstring>
+
+namespace AESCrypt {
+
+namespace crypto = platform::crypto;
+
+namespace {
+
+class PlatformEncryptor final : public CAESEncryptor {
+public:
+    explicit PlatformEncryptor(std::unique_ptr<crypto::Encryptor> encryptor) : encryptor_(std::move(encryptor)) {}
+
+    bool BeginEntry(const std::string& entryName, CAESHeader& header) override {
+        return hand(encryptor_->beginEntry(entryName, bytes_), header.Bytes());
+    }
+    bool EncryptBlock(std::string_view block, bool lastBlock, std::string& out) override {
+        return hand(encryptor_->encryptBlock(crypto::bytesOf(block), lastBlock, bytes_), out);
+    }
+    bool FinishEntry(CAESTail& tail) override { return hand(encryptor_->finishEntry(bytes_), tail.Bytes()); }
+    std::string Error() const override { return encryptor_->error(); }
+
+private:
+    bool hand(bool ok, std::string& out) {
+        out.assign(crypto::textOf(bytes_));
+        bytes_.clear();
+        return ok;
+    }
+
+    std::unique_ptr<crypto::Encryptor> encryptor_;
+    crypto::Bytes bytes_;
+};
+
+} // namespace
+
+std::size_t CAESRecord::WriteToBuffer(char* buffer, std::size_t capacity) const {
+    if (bytes_.size() > capacity)
+        return 0;
+    std::memcpy(buffer, bytes_.data(), bytes_.size());
+    return bytes_.size();
+}
+
+CAESEncryptor::~CAESEncryptor() = default;
+
+std::unique_ptr<CAESEncryptor> CAESEncryptor::CreateInstance(int outputType, const std::string& password) {
+    crypto::OutputType type;
+    switch (outputType) {
+    case OUTPUT_ENCRYPTED:
+        type = crypto::OutputType::Enciphered;
+        break;
+    case OUTPUT_ZIP:
+        type = crypto::OutputType::Zip;
+        break;
+    case OUTPUT_ZIP_ENCRYPTED:
+        type = crypto::OutputType::EncipheredZip;
+        break;
+    default:
+        return nullptr;
+    }
+    std::unique_ptr<crypto::Encryptor> encryptor = crypto::Encryptor::create(type, password);
+    if (!encryptor)
+        return nullptr;
+    return std::make_unique<PlatformEncryptor>(std::move(encryptor));
+}
+
+bool CAESDecryptor::IsCrypted(std::string_view firstBytes) { return crypto::isEnciphered(crypto::bytesOf(firstBytes)); }
+
+CAESDecryptor::CAESDecryptor(const std::string& password) : password_(password) {}
+
+bool CAESDecryptor::ReadHeaderAndVerifyPassword(std::string_view firstBytes) {
+    error_.clear();
+    if (!crypto::verifyPassword(crypto::bytesOf(firstBytes), password_)) {
+        error_ = "wrong password or not an enciphered file";
+        return false;
+    }
+    if (auto header = crypto::parseEncipheredHeader(crypto::bytesOf(firstBytes)))
+        entryName_ = header->entryName;
+    return true;
+}
+
+bool CAESDecryptor::Decrypt(std::string_view data, std::string& text) {
+    error_.clear();
+    text.clear();
+    std::optional<crypto::Bytes> plain = crypto::decipher(crypto::bytesOf(data), password_, nullptr, &error_);
+    if (!plain)
+        return false;
+    text.assign(crypto::textOf(*plain));
+    if (auto header = crypto::parseEncipheredHeader(crypto::bytesOf(data)))
+        entryName_ = header->entryName;
+    return true;
+}
+
+} // namespace AESCrypt

@@ -1,0 +1,172 @@
+#pragma once
+// The managers the sections build on their own stack and hand to one client call each. The
+// client pushes records through their Add operations, which check a record and write its
+// element at once.
+
+#include "export_impl.h"
+#include "manager_base.h"
+#include "writer_guards.h"
+
+#include <set>
+
+#include <string>
+
+namespace IPC2581ExportModule {
+
+// Runs a client's Write call with a manager: a null flow answers true at once; a failure of
+// the client is reported with "Unexpected dataflow error" as the family's suspect and answers
+// false.
+template <class Suspect, class Call>
+bool RunClientWrite(CIPC2581ExportImpl& engine, bool hasFlow, Call&& call);
+
+class CAttributeDataFlowManagerImpl final : public ManagerBase<CAttributeDataFlowManager> {
+public:
+    using ManagerBase::ManagerBase;
+    std::string GetContextName() override { return context_; }
+    bool AddAttribute(const S::IPC2581Attribute& attribute) override;
+    bool RunStepAttributes(IStepDataFlow* flow, const std::string& stepName);
+    bool RunLogicalNetAttributes(INetDataFlow* flow, const std::string& stepName, const std::string& netName);
+};
+
+class CLayerDataFlowManagerImpl final : public ManagerBase<CLayerDataFlowManager> {
+public:
+    using ManagerBase::ManagerBase;
+    bool AddLayer(const S::Layer& layer) override;
+    bool Run(ILayerDataFlow* flow);
+
+private:
+    std::set<std::string> written_;
+};
+
+class CLayerStackUpDataFlowManagerImpl final : public ManagerBase<CLayerStackUpDataFlowManager> {
+public:
+    using ManagerBase::ManagerBase;
+    bool AddStackupGroup(const S::StackUpGroup& group) override;
+    bool Run(ILayerDataFlow* flow, const S::StackUpHeader& header);
+};
+
+// ---- Families whose elements this writer does not write yet ------------------------------------
+// Their runs hand the manager to the client as the document order asks; each Add reports, as an
+// error of the family, that the element is not written, and answers false.
+
+#define IPC2581_PENDING_MANAGER(Name, Interface)                                                 \
+    class Name final : public ManagerBase<Interface> {                                           \
+    public:                                                                                      \
+        using ManagerBase::ManagerBase;
+
+IPC2581_PENDING_MANAGER(CChangeRecDataFlowManagerImpl, CChangeRecDataFlowManager)
+    bool AddChangeRec(const S::ChangeRec& record) override;
+    bool RunHistory(IHistoryRecordDataFlow* flow);
+    bool RunCad(ICADDataFlow* flow);
+};
+
+IPC2581_PENDING_MANAGER(CCADSpecDataFlowManagerImpl, CCADSpecDataFlowManager)
+    bool AddSpec(const S::CADHeaderSpec& spec) override;
+    bool Run(ICADDataFlow* flow);
+};
+
+IPC2581_PENDING_MANAGER(CLayerStackUpImpedanceDataFlowManagerImpl, CLayerStackUpImpedanceDataFlowManager)
+    bool AddStackupImpedance(const S::StackUpImpedance& impedance) override;
+    bool Run(ILayerDataFlow* flow, const S::StackUpHeader& header);
+};
+
+IPC2581_PENDING_MANAGER(CBOMItemDataFlowManagerImpl, CBOMItemDataFlowManager)
+    S::BOMHeader GetBOM() override { return bom_; }
+    bool AddBomItem(const S::BOMItemHeader& item) override;
+    bool Run(IBOMDataFlow* flow, const S::BOMHeader& bom);
+
+private:
+    S::BOMHeader bom_;
+};
+
+IPC2581_PENDING_MANAGER(CAvlItemDataFlowManagerImpl, CAvlItemDataFlowManager)
+    bool AddAvlItem(const std::string& oemDesignNumber) override;
+    bool Run(IAvlDataFlow* flow);
+};
+
+IPC2581_PENDING_MANAGER(CPadStackDataFlowManagerImpl, CPadStackDataFlowManager)
+    std::string GetContextName() override { return context_; }
+    bool AddPadStack(const S::PadStack& padStack) override;
+    bool Run(IPadStackDataFlow* flow, const std::string& stepName);
+};
+
+IPC2581_PENDING_MANAGER(CRouteDataFlowManagerImpl, CRouteDataFlowManager)
+    std::string GetContextName() override { return context_; }
+    bool AddRoute(const std::string& netName) override;
+    bool Run(IRouteDataFlow* flow, const std::string& stepName);
+};
+
+IPC2581_PENDING_MANAGER(CStepRepeatDataFlowManagerImpl, CStepRepeatDataFlowManager)
+    std::string GetContextName() override { return context_; }
+    bool AddStepRepeat(const S::StepRepeat& repeat) override;
+    bool Run(IStepDataFlow* flow, const std::string& stepName);
+};
+
+IPC2581_PENDING_MANAGER(CPackageDataFlowManagerImpl, CPackageDataFlowManager)
+    std::string GetContextName() override { return context_; }
+    bool AddPackage(const S::PackageHeader& package) override;
+    bool Run(IPackageDataFlow* flow, const std::string& stepName);
+};
+
+IPC2581_PENDING_MANAGER(CComponentDataFlowManagerImpl, CComponentDataFlowManager)
+    std::string GetContextName() override { return context_; }
+    bool AddComponent(const S::Component& component) override;
+    bool Run(IComponentDataFlow* flow, const std::string& stepName);
+};
+
+IPC2581_PENDING_MANAGER(CVplPackageDataFlowManagerImpl, CVplPackageDataFlowManager)
+    std::string GetContextName() override { return context_; }
+    bool AddVplPackage(const S::VplPackage& package) override;
+    bool Run(IVplDataFlow* flow, const std::string& stepName);
+};
+
+IPC2581_PENDING_MANAGER(CVplComponentDataFlowManagerImpl, CVplComponentDataFlowManager)
+    std::string GetContextName() override { return context_; }
+    bool AddVplComponent(const S::VplComponent& component) override;
+    bool Run(IVplDataFlow* flow, const std::string& stepName);
+};
+
+IPC2581_PENDING_MANAGER(CLogicalNetDataFlowManagerImpl, CLogicalNetDataFlowManager)
+    std::string GetContextName() override { return context_; }
+    bool AddLogicalNet(const S::LogicalNetHeader& net) override;
+    bool Run(INetDataFlow* flow, const std::string& stepName);
+};
+
+IPC2581_PENDING_MANAGER(CPhyNetGroupDataFlowManagerImpl, CPhyNetGroupDataFlowManager)
+    std::string GetContextName() override { return context_; }
+    bool AddPhyNetGroup(const S::PhyNetHeader& group) override;
+    bool Run(INetDataFlow* flow, const std::string& stepName);
+};
+
+IPC2581_PENDING_MANAGER(CDfxMListDataFlowManagerImpl, CDfxMListDataFlowManager)
+    std::string GetContextName() override { return context_; }
+    bool AddDfxMeasurementList(const S::DfxMeasurementListHeader& header) override;
+    bool Run(IDfxMeasurementDataFlow* flow, const std::string& stepName);
+};
+
+#undef IPC2581_PENDING_MANAGER
+
+// The layer features of a step (or of a route): a LayerFeature element per layer, a Set per
+// client header, and the features of the set.
+class CLayerFeatureDataFlowManagerImpl final : public ManagerBase<CLayerFeatureDataFlowManager> {
+public:
+    using ManagerBase::ManagerBase;
+    std::string GetContextName() override { return context_; }
+    bool AddLayerFeature(const S::LayerFeatureSetHeader& header) override;
+    bool Run(ILayerFeatureDataFlow* flow, const std::string& context);
+
+private:
+    ILayerFeatureDataFlow* flow_ = nullptr;
+    bool layerOpen_ = false; // a LayerFeature element is open for the next set
+    bool setOpen_ = false;   // a Set element is open inside it
+    std::string lastLayer_;  // the layer of the last call that wrote a feature
+};
+
+template <class Suspect, class Call>
+bool RunClientWrite(CIPC2581ExportImpl& engine, bool hasFlow, Call&& call) {
+    if (!hasFlow)
+        return true;
+    return GuardedCall<Suspect>(engine.Handler(), DataflowErrorPrefix, std::forward<Call>(call));
+}
+
+} // namespace IPC2581ExportModule

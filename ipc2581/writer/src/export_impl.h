@@ -1,0 +1,124 @@
+#pragma once
+// The writer object: it owns the serialiser, the six dictionary managers and the registries of
+// names that later elements refer to, and writes the document section by section from the
+// client's data flows.
+
+#include "dictionary_managers.h"
+#include "ipc2581/export_api.h"
+#include "ipc2581/export_errors.h"
+#include "ipc2581/standard_guard.h"
+#include "ipc2581/xml_writer.h"
+
+#include <set>
+#include <string>
+
+namespace IPC2581ExportModule {
+
+using namespace IPC2581ExportAPI;
+namespace S = IPC2581Structures;
+
+class CIPC2581ExportImpl final : public CExportManager, public CDataFlowManager {
+public:
+    // The software name the history record writes when the client gives none.
+    static constexpr const char* DefaultSoftwareName = "Qvdipc5281module";
+
+    CIPC2581ExportImpl(IIPC2581DataFlow* flow, IErrorHandler* handler);
+    ~CIPC2581ExportImpl() override;
+
+    bool StartExport(const std::string& path, const std::string& name, IPC2581FileFormat format,
+                     const S::ContentInfo& info, IIPC2581Output* output) override;
+    [[noreturn]] void AbortExport() override;
+    void Abort() override { AbortExport(); }
+    IErrorHandler* GetErrorHandler() override { return handler_; }
+
+    // Announces the categories to the handler and binds the dictionary managers.
+    bool RegisterCategories();
+    // Closes the output and empties the registries; false when the output was not completed.
+    bool CloseExport();
+
+    CIPC2581XmlWriter& Writer() { return writer_; }
+    IErrorHandler* Handler() const { return handler_; }
+    CDataFlowManager* Face() { return this; }
+    int Format() const { return format_; }
+    int Units() const { return units_; }
+    void SetUnits(int units) { units_ = units; }
+    const S::ContentInfo& Info() const { return info_; }
+    const std::string& ExportName() const { return name_; }
+
+    // Problems the writer finds itself, by the error rule.
+    template <class Problem>
+    void Raise(const Problem& problem) const {
+        IpcExchangeErrorHandling::RaiseByRule(handler_, problem);
+    }
+
+    // Name registries of one export. Empty names are never defined.
+    bool IsStepDefined(const std::string& name) const { return isIn(steps_, name); }
+    bool IsLayerDefined(const std::string& name) const { return isIn(layers_, name); }
+    void AddLayerName(const std::string& name) { layers_.insert(name); }
+    bool IsComponentDefined(const std::string& name) const { return isIn(components_, name); }
+    void AddComponentName(const std::string& name) { components_.insert(name); }
+    bool IsPackageDefined(const std::string& name) const { return isIn(packages_, name); }
+    void AddPackageName(const std::string& name) { packages_.insert(name); }
+    bool IsVplPackageDefined(const std::string& name) const { return isIn(vplPackages_, name); }
+    void AddVplPackageName(const std::string& name) { vplPackages_.insert(name); }
+    bool IsPersonDefined(const std::string& name) const { return isIn(persons_, name); }
+    void AddPersonName(const std::string& name) { persons_.insert(name); }
+
+    CStandardDictDataFlowManagerImpl& StandardDictionary() { return standardDictionary_; }
+    CUserDictDataFlowManagerImpl& UserDictionary() { return userDictionary_; }
+    CFontDictDataFlowManagerImpl& FontDictionary() { return fontDictionary_; }
+    CLineDescDictDataFlowManagerImpl& LineDescDictionary() { return lineDescDictionary_; }
+    CColorDictDataFlowManagerImpl& ColorDictionary() { return colorDictionary_; }
+    CFirmwareDictDataFlowManagerImpl& FirmwareDictionary() { return firmwareDictionary_; }
+
+    // The typed element of a user attribute; with checkName an empty name is an error.
+    bool WriteAttributeElement(const S::IPC2581Attribute& attribute, bool checkName);
+
+private:
+    static bool isIn(const std::set<std::string>& names, const std::string& name) {
+        return !name.empty() && names.count(name) != 0;
+    }
+    bool CheckContentInfo(const S::ContentInfo& info, IPC2581FileFormat format, const std::string& name);
+    void ResetForExport();
+    void ClearRegistries();
+    bool WriteDocument();
+
+    bool WriteContent();
+    bool WriteContentRefs();
+    bool WriteDictionaries();
+    bool WriteLogisticHeader();
+    bool WriteHistoryRecord();
+    bool WriteBom();
+    bool WriteEcad();
+    bool WriteCadLayers(ICADDataFlow* cad);
+    bool WriteSteps(ICADDataFlow* cad);
+    bool WriteStep(IStepDataFlow* stepFlow, const std::string& stepName);
+    bool WriteProfile(IStepDataFlow* stepFlow, const std::string& stepName, bool& goOn);
+    bool WriteAvl();
+
+    IIPC2581DataFlow* flow_;
+    IErrorHandler* handler_;
+    CIPC2581XmlWriter writer_;
+    S::ContentInfo info_;
+    int format_ = FORMAT_REVISION_A;
+    std::string name_;
+    int units_ = 0;
+    std::string softwareName_ = DefaultSoftwareName;
+    std::string vendorName_;
+
+    CStandardDictDataFlowManagerImpl standardDictionary_;
+    CUserDictDataFlowManagerImpl userDictionary_;
+    CFontDictDataFlowManagerImpl fontDictionary_;
+    CLineDescDictDataFlowManagerImpl lineDescDictionary_;
+    CColorDictDataFlowManagerImpl colorDictionary_;
+    CFirmwareDictDataFlowManagerImpl firmwareDictionary_;
+
+    std::set<std::string> steps_;
+    std::set<std::string> layers_;
+    std::set<std::string> components_;
+    std::set<std::string> packages_;
+    std::set<std::string> vplPackages_;
+    std::set<std::string> persons_;
+};
+
+} // namespace IPC2581ExportModule

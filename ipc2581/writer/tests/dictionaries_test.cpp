@@ -1,0 +1,170 @@
+// The colour, firmware, line-description and standard primitive dictionaries.
+
+#include "engine_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace ipc2581_test;
+using namespace IPC2581ExportModule;
+namespace API = IPC2581ExportAPI;
+namespace S = IPC2581Structures;
+
+namespace {
+
+// A content flow whose dictionary callbacks a test scripts.
+struct ScriptedContent : API::IContentDataFlow {
+    ~ScriptedContent() override = default;
+    int units = S::UNITS_INCH;
+    bool hasDictionary = true;
+    std::function<void(API::CColorDictDataFlowManager*)> colors = [](auto*) {};
+    std::function<void(API::CFirmwareDictDataFlowManager*)> firmware = [](auto*) {};
+    std::function<void(API::CLineDescDictDataFlowManager*)> lineDescs = [](auto*) {};
+    std::function<void(API::CStandardDictDataFlowManager*)> standard = [](auto*) {};
+    int lineDescWrites = 0;
+
+    bool GetStandardDictionaryUnits(API::CStandardDictDataFlowManager*, int* u) override {
+        *u = units;
+        return hasDictionary;
+    }
+    bool WriteStandardDictionary(API::CStandardDictDataFlowManager* m) override {
+        standard(m);
+        return true;
+    }
+    bool GetUserDictionaryUnits(API::CUserDictDataFlowManager*, int*) override { return false; }
+    bool WriteUserDictionary(API::CUserDictDataFlowManager*) override { return true; }
+    bool GetFontDictionaryUnits(API::CFontDictDataFlowManager*, int*) override { return false; }
+    bool WriteFontDictionary(API::CFontDictDataFlowManager*) override { return true; }
+    bool GetLineDescDictionaryUnits(API::CLineDescDictDataFlowManager*, int* u) override {
+        *u = units;
+        return hasDictionary;
+    }
+    bool WriteLineDescDictionary(API::CLineDescDictDataFlowManager* m) override {
+        ++lineDescWrites;
+        lineDescs(m);
+        return true;
+    }
+    bool WriteColorDictionary(API::CColorDictDataFlowManager* m) override {
+        colors(m);
+        return true;
+    }
+    bool WriteFirmwareDictionary(API::CFirmwareDictDataFlowManager* m) override {
+        firmware(m);
+        return true;
+    }
+};
+
+} // namespace
+
+TEST(DictionariesTest, ColourEntriesAndTheirIds) {
+    EngineFixture f;
+    ScriptedContent content;
+    std::vector<bool> answers;
+    content.colors = [&](API::CColorDictDataFlowManager* m) {
+        answers.push_back(m->AddEntryColor("", 1));
+        answers.push_back(m->AddEntryColor("C1", 64 | 128 << 8 | 255 << 16));
+        answers.push_back(m->AddEntryColor("WHITE", -1));
+        answers.push_back(m->AddEntryColorGroup("C2", 0, 128, 255));
+        answers.push_back(m->AddEntryColor("C2", 5));
+    };
+    EXPECT_TRUE(f.engine.ColorDictionary().Run(&content));
+    EXPECT_EQ(answers, (std::vector<bool>{false, true, true, true, false}));
+    TSN_EXPECT_GOLDEN(f.output(), "golden/color_dictionary.xml");
+    EXPECT_EQ(f.handler.descriptions(), (std::vector<std::string>{"Missing Dictionary Entry identifier",
+                                                                   "C2 - the identifier is already defined in the dictionary"}));
+    EXPECT_EQ(f.handler.reports[0].category, "DictionaryColor export errors");
+
+}
+
+TEST(DictionariesTest, ASecondDictionaryAfterEntriesIsRefused) {
+    EngineFixture f;
+    ScriptedContent content;
+    content.colors = [](API::CColorDictDataFlowManager* m) { m->AddEntryColor("C1", 1); };
+    ASSERT_TRUE(f.engine.ColorDictionary().Run(&content));
+    bool asked = false;
+    content.colors = [&](auto*) { asked = true; };
+    EXPECT_FALSE(f.engine.ColorDictionary().Run(&content));
+    EXPECT_FALSE(asked);
+    EXPECT_TRUE(f.handler.received("An attempt to write several dictionaries"));
+}
+
+TEST(DictionariesTest, FirmwareNeedsItsTextAndKeepsItsIdsApartFromColours) {
+    EngineFixture f;
+    ScriptedContent content;
+    std::vector<bool> answers;
+    content.colors = [&](API::CColorDictDataFlowManager* m) { answers.push_back(m->AddEntryColor("F1", 0)); };
+    content.firmware = [&](API::CFirmwareDictDataFlowManager* m) {
+        answers.push_back(m->AddEntryFirmware("F1", ""));
+        answers.push_back(m->AddEntryFirmware("F1", "0A1B"));
+        answers.push_back(m->AddEntryFirmware("F2", "not hex & <odd>"));
+    };
+    f.engine.ColorDictionary().Run(&content);
+    EXPECT_TRUE(f.engine.FirmwareDictionary().Run(&content));
+    EXPECT_EQ(answers, (std::vector<bool>{true, false, true, true}));
+    EXPECT_TRUE(f.handler.received("CachedFirmware is not defined"));
+    EXPECT_NE(f.output().find("<CachedFirmware hexEncodedBinary=\"not hex &amp; &lt;odd&gt;\"/>"), std::string::npos);
+}
+
+TEST(DictionariesTest, LineDescriptionsInTheDictionaryUnits) {
+    EngineFixture f;
+    ScriptedContent content;
+    content.units = S::UNITS_MILLIMETER;
+    content.lineDescs = [](API::CLineDescDictDataFlowManager* m) {
+        EXPECT_EQ(m->GetUnits(), S::UNITS_MILLIMETER);
+        m->AddEntryLineDesc("IN", 0.01, S::NONE, S::UNITS_INCH);
+        m->AddEntryLineDesc("SAME", 0.01, S::SQUARE, 0);
+        m->AddEntryLineDesc("WHOLE", 1, static_cast<S::LineEndCap>(7), 0);
+    };
+    EXPECT_TRUE(f.engine.LineDescDictionary().Run(&content));
+    EXPECT_EQ(f.output(), "<DictionaryLineDesc units=\"MILLIMETER\">\n"
+                          "<EntryLineDesc id=\"IN\">\n<LineDesc lineEnd=\"NONE\" lineWidth=\"0.254000\"/>\n</EntryLineDesc>\n"
+                          "<EntryLineDesc id=\"SAME\">\n<LineDesc lineEnd=\"SQUARE\" lineWidth=\"0.010000\"/>\n</EntryLineDesc>\n"
+                          "<EntryLineDesc id=\"WHOLE\">\n<LineDesc lineEnd=\"\" lineWidth=\"1.0\"/>\n</EntryLineDesc>\n"
+                          "</DictionaryLineDesc>\n");
+}
+
+TEST(DictionariesTest, MeasuredDictionariesNeedUnits) {
+    for (bool hasDictionary : {false, true}) {
+        EngineFixture f;
+        ScriptedContent content;
+        content.hasDictionary = hasDictionary;
+        content.units = 0;
+        EXPECT_TRUE(f.engine.LineDescDictionary().Run(&content));
+        EXPECT_EQ(content.lineDescWrites, 0);
+        EXPECT_EQ(f.output(), "");
+        EXPECT_EQ(f.handler.received("Measurement units are not defined"), hasDictionary);
+    }
+}
+
+TEST(DictionariesTest, StandardEntriesAreCheckedBeforeTheirIdsCount) {
+    EngineFixture f;
+    ScriptedContent content;
+    content.standard = [](API::CStandardDictDataFlowManager* m) {
+        EXPECT_FALSE(m->AddEntryStandard(nullptr));
+        S::ShapeCircle zero(0);
+        zero.name = "C0";
+        EXPECT_FALSE(m->AddEntryStandard(&zero));
+        S::ShapeCircle inch(1);
+        inch.name = "C1";
+        inch.units = S::UNITS_INCH;
+        EXPECT_TRUE(m->AddEntryStandard(&inch));
+        EXPECT_FALSE(m->AddEntryStandard(&inch));
+        S::ShapeRectCham cham(2, 1, 0.5);
+        cham.name = "CHAM";
+        EXPECT_TRUE(m->AddEntryStandard(&cham));
+        S::ShapeRectCham over(2, 1, 0.5001);
+        over.name = "OVER";
+        EXPECT_FALSE(m->AddEntryStandard(&over));
+    };
+    content.units = S::UNITS_MILLIMETER;
+    EXPECT_TRUE(f.engine.StandardDictionary().Run(&content));
+    EXPECT_EQ(f.handler.descriptions(),
+              (std::vector<std::string>{"Missing geometry", "C0: Circle diameter is equal to zero",
+                                        "C1 - the identifier is already defined in the dictionary",
+                                        "OVER: Invalid RectCham dimensions: Height = 1, Width = 2, Chamfer = 0.5001"}));
+    const std::string xml = f.output();
+    EXPECT_NE(xml.find("<EntryStandard id=\"C1\">\n<Circle diameter=\"25.400000\"/>"), std::string::npos);
+    EXPECT_TRUE(IsDictionaryEntryDefined(f.engine.StandardDictionary().State(), "C1"));
+    EXPECT_FALSE(IsDictionaryEntryDefined(f.engine.StandardDictionary().State(), "C0"));
+}

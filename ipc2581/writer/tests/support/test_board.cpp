@@ -1,0 +1,353 @@
+#include "test_board.h"
+
+#include <stdexcept>
+
+namespace ipc2581_test {
+
+namespace {
+
+S::Polygon* rectangle(double x0, double y0, double x1, double y1) {
+    S::Polygon* p = S::Polygon::Create();
+    for (auto [x, y] : {std::pair{x0, y0}, {x1, y0}, {x1, y1}, {x0, y1}, {x0, y0}})
+        p->steps.push_back(S::PolyStep::Create(S::Point(x, y)));
+    return p;
+}
+
+S::Layer copperLayer(const std::string& name, int side) {
+    S::Layer layer;
+    layer.name = name;
+    layer.layerFunction = 1; // SIGNAL
+    layer.side = side;
+    return layer;
+}
+
+} // namespace
+
+S::ContentInfo TestBoard::contentInfo() const {
+    S::ContentInfo info;
+    info.roleRef = "Owner";
+    info.functionMode.mode = 1;
+    info.functionMode.level = 1;
+    info.stepRefs = {"pcbdesign"};
+    info.layerRefs = {"TOP", "BOTTOM", "DRILL_TOP_BOTTOM"};
+    return info;
+}
+
+void TestBoard::at(const char* callback, API::CDataFlowManager* mgr) {
+    calls_.emplace_back(callback);
+    if (options_.faultAt != callback)
+        return;
+    switch (options_.fault) {
+    case Fault::None:
+        break;
+    case Fault::ThrowStd:
+        throw std::runtime_error(options_.faultText);
+    case Fault::ThrowForeign:
+        throw 7;
+    case Fault::Abort:
+        mgr->Abort();
+        break;
+    }
+}
+
+API::IContentDataFlow* TestBoard::GetContentDataFlow(API::CDataFlowManager* mgr) {
+    at("GetContentDataFlow", mgr);
+    return options_.content ? this : nullptr;
+}
+API::ILogisticDataFlow* TestBoard::GetLogisticDataFlow(API::CDataFlowManager* mgr) {
+    at("GetLogisticDataFlow", mgr);
+    return options_.logistic ? this : nullptr;
+}
+API::IHistoryRecordDataFlow* TestBoard::GetHistoryRecordDataFlow(API::CDataFlowManager* mgr) {
+    at("GetHistoryRecordDataFlow", mgr);
+    return options_.history ? this : nullptr;
+}
+API::IBOMDataFlow* TestBoard::GetBOMDataFlow(API::CDataFlowManager* mgr) {
+    at("GetBOMDataFlow", mgr);
+    return nullptr;
+}
+API::ICADDataFlow* TestBoard::GetCADDataFlow(API::CDataFlowManager* mgr) {
+    at("GetCADDataFlow", mgr);
+    return options_.cad ? this : nullptr;
+}
+API::IAvlDataFlow* TestBoard::GetAvlDataFlow(API::CDataFlowManager* mgr) {
+    at("GetAvlDataFlow", mgr);
+    return nullptr;
+}
+bool TestBoard::GetOutputOptions(API::CDataFlowManager* mgr, bool* zip, std::string* password) {
+    at("GetOutputOptions", mgr);
+    *zip = options_.zip;
+    *password = options_.password;
+    return options_.usePassword;
+}
+
+bool TestBoard::GetStandardDictionaryUnits(API::CStandardDictDataFlowManager* mgr, int* units) {
+    at("GetStandardDictionaryUnits", mgr);
+    *units = options_.units;
+    return options_.standardDictionary;
+}
+bool TestBoard::WriteStandardDictionary(API::CStandardDictDataFlowManager* mgr) {
+    at("WriteStandardDictionary", mgr);
+    S::ShapeCircle round(0.02);
+    round.name = "ROUND_20";
+    answer("AddEntryStandard", mgr->AddEntryStandard(&round));
+    S::ShapeRectCenter rect(0.06, 0.03);
+    rect.name = "RECT_60x30";
+    answer("AddEntryStandard", mgr->AddEntryStandard(&rect));
+    return true;
+}
+bool TestBoard::GetUserDictionaryUnits(API::CUserDictDataFlowManager* mgr, int*) {
+    at("GetUserDictionaryUnits", mgr);
+    return false;
+}
+bool TestBoard::WriteUserDictionary(API::CUserDictDataFlowManager* mgr) {
+    at("WriteUserDictionary", mgr);
+    return true;
+}
+bool TestBoard::GetFontDictionaryUnits(API::CFontDictDataFlowManager* mgr, int*) {
+    at("GetFontDictionaryUnits", mgr);
+    return false;
+}
+bool TestBoard::WriteFontDictionary(API::CFontDictDataFlowManager* mgr) {
+    at("WriteFontDictionary", mgr);
+    return true;
+}
+bool TestBoard::GetLineDescDictionaryUnits(API::CLineDescDictDataFlowManager* mgr, int* units) {
+    at("GetLineDescDictionaryUnits", mgr);
+    *units = options_.units;
+    return options_.lineDescDictionary;
+}
+bool TestBoard::WriteLineDescDictionary(API::CLineDescDictDataFlowManager* mgr) {
+    at("WriteLineDescDictionary", mgr);
+    answer("AddEntryLineDesc", mgr->AddEntryLineDesc("LINE_8", 0.008, S::ROUND, 0));
+    answer("AddEntryLineDesc", mgr->AddEntryLineDesc("LINE_MM", 0.2, S::SQUARE, S::UNITS_MILLIMETER));
+    return true;
+}
+bool TestBoard::WriteColorDictionary(API::CColorDictDataFlowManager* mgr) {
+    at("WriteColorDictionary", mgr);
+    if (!options_.colorDictionary)
+        return true;
+    answer("AddEntryColor", mgr->AddEntryColor("COPPER", 0x3373B8));
+    answer("AddEntryColor", mgr->AddEntryColorGroup("MASK", 0, 128, 0));
+    return true;
+}
+bool TestBoard::WriteFirmwareDictionary(API::CFirmwareDictDataFlowManager* mgr) {
+    at("WriteFirmwareDictionary", mgr);
+    if (!options_.firmwareDictionary)
+        return true;
+    answer("AddEntryFirmware", mgr->AddEntryFirmware("FW1", "0A1B2C3D"));
+    return true;
+}
+
+bool TestBoard::GetLogisticHeader(API::CDataFlowManager* mgr, S::LogisticHeader& header) {
+    at("GetLogisticHeader", mgr);
+    S::Role owner;
+    owner.id = "Owner";
+    owner.roleFunction = 2;
+    header.roles.push_back(owner);
+    S::Enterprise company;
+    company.id = "Company";
+    company.name = "Board & Co";
+    company.code = "0000";
+    company.codeType = 2;
+    header.enterprises.push_back(company);
+    S::Person designer;
+    designer.name = "Designer";
+    designer.enterpriseRef = "Company";
+    header.persons.push_back(designer);
+    return true;
+}
+
+bool TestBoard::GetHistoryRecordHeader(API::CDataFlowManager* mgr, S::HistoryRecordHeader& header) {
+    at("GetHistoryRecordHeader", mgr);
+    header.number = "3";
+    header.origination = S::DateTime{2011, 3, 3, 9, 5, 7, 1};
+    return true;
+}
+bool TestBoard::GetFileRevision(API::CDataFlowManager* mgr, S::FileRevision& revision) {
+    at("GetFileRevision", mgr);
+    revision.fileRevisionId = "B";
+    revision.comment = "test board";
+    S::Certification certification;
+    certification.certificationStatus = 2;
+    certification.certificationCategory = 7;
+    revision.softwarePackage.certifications.push_back(certification);
+    return true;
+}
+bool TestBoard::WriteChangeRecs(API::CChangeRecDataFlowManager* mgr) {
+    at("WriteChangeRecs", mgr);
+    return true;
+}
+
+API::ILayerDataFlow* TestBoard::GetLayerDataFlow(API::CDataFlowManager* mgr) {
+    at("GetLayerDataFlow", mgr);
+    return options_.layers ? this : nullptr;
+}
+API::IStepDataFlow* TestBoard::GetStepDataFlow(API::CDataFlowManager* mgr) {
+    at("GetStepDataFlow", mgr);
+    return options_.steps ? this : nullptr;
+}
+bool TestBoard::GetUnits(API::CDataFlowManager* mgr, int* units) {
+    at("GetUnits", mgr);
+    *units = options_.units;
+    return options_.unitsAnswer;
+}
+bool TestBoard::WriteSpecs(API::CCADSpecDataFlowManager* mgr) {
+    at("WriteSpecs", mgr);
+    return true;
+}
+bool TestBoard::GetSurfaceFinish(API::CDataFlowManager* mgr, S::CADHeaderSurfaceFinish& finish) {
+    at("GetSurfaceFinish", mgr);
+    finish.layerRef = options_.finishLayer;
+    auto* gold = new S::FinishType;
+    gold->name = "ENIG";
+    gold->material = "Gold";
+    gold->thickness = 0.0001;
+    gold->color = S::ColorGroup("COPPER", -1);
+    finish.finishes.push_back(gold);
+    return true;
+}
+
+bool TestBoard::WriteLayers(API::CLayerDataFlowManager* mgr) {
+    at("WriteLayers", mgr);
+    answer("AddLayer", mgr->AddLayer(copperLayer("TOP", 1)));
+    answer("AddLayer", mgr->AddLayer(copperLayer("BOTTOM", 2)));
+    S::Layer drill;
+    drill.name = "DRILL_TOP_BOTTOM";
+    drill.layerFunction = 10; // DRILL
+    drill.side = 5;           // ALL
+    drill.span.fromLayer = "TOP";
+    drill.span.toLayer = "BOTTOM";
+    auto* tool = S::DrillTool::Create();
+    tool->id = "T1";
+    tool->type = 1;
+    tool->tolPlus = 0.5;
+    tool->bitUnit = 1;
+    tool->finishSize = 10;
+    tool->drillSize = 0.012;
+    drill.drillTools.push_back(tool);
+    answer("AddLayer", mgr->AddLayer(drill));
+    for (const S::Layer& extra : options_.extraLayers)
+        answer("AddLayer", mgr->AddLayer(extra));
+    return true;
+}
+bool TestBoard::GetStackupHeader(API::CDataFlowManager* mgr, S::StackUpHeader& header) {
+    at("GetStackupHeader", mgr);
+    header.overallThickness = 0.062;
+    header.whereMeasured = 2;
+    return options_.stackup;
+}
+bool TestBoard::WriteStackupGroups(API::CLayerStackUpDataFlowManager* mgr, const S::StackUpHeader&) {
+    at("WriteStackupGroups", mgr);
+    S::StackUpGroup group;
+    group.name = "GROUP_1";
+    group.thickness = 0.062;
+    for (const char* layerName : {"TOP", "BOTTOM"}) {
+        auto* layer = S::StackUpLayer::Create();
+        layer->layerOrGroupRef = layerName;
+        layer->materialType = "Copper";
+        layer->thickness = 0.0014;
+        group.layers.push_back(layer);
+    }
+    answer("AddStackupGroup", mgr->AddStackupGroup(group));
+    return true;
+}
+bool TestBoard::WriteStackupImpedances(API::CLayerStackUpImpedanceDataFlowManager* mgr, const S::StackUpHeader&) {
+    at("WriteStackupImpedances", mgr);
+    return true;
+}
+
+API::IPadStackDataFlow* TestBoard::GetPadStackDataFlow(API::CDataFlowManager* mgr) {
+    at("GetPadStackDataFlow", mgr);
+    return nullptr;
+}
+API::IRouteDataFlow* TestBoard::GetRouteDataFlow(API::CDataFlowManager* mgr) {
+    at("GetRouteDataFlow", mgr);
+    return nullptr;
+}
+API::IPackageDataFlow* TestBoard::GetPackageDataFlow(API::CDataFlowManager* mgr) {
+    at("GetPackageDataFlow", mgr);
+    return nullptr;
+}
+API::IComponentDataFlow* TestBoard::GetComponentDataFlow(API::CDataFlowManager* mgr) {
+    at("GetComponentDataFlow", mgr);
+    return nullptr;
+}
+API::IVplDataFlow* TestBoard::GetVplDataFlow(API::CDataFlowManager* mgr) {
+    at("GetVplDataFlow", mgr);
+    return nullptr;
+}
+API::INetDataFlow* TestBoard::GetNetDataFlow(API::CDataFlowManager* mgr) {
+    at("GetNetDataFlow", mgr);
+    return nullptr;
+}
+API::ILayerFeatureDataFlow* TestBoard::GetLayerFeatureDataFlow(API::CDataFlowManager* mgr) {
+    at("GetLayerFeatureDataFlow", mgr);
+    return options_.features ? this : nullptr;
+}
+API::IDfxMeasurementDataFlow* TestBoard::GetDfxMeasurementDataFlow(API::CDataFlowManager* mgr) {
+    at("GetDfxMeasurementDataFlow", mgr);
+    return nullptr;
+}
+bool TestBoard::BeginStep(API::CDataFlowManager* mgr, const std::string&) {
+    at("BeginStep", mgr);
+    return true;
+}
+bool TestBoard::GetDatum(API::CDataFlowManager* mgr, const std::string&, S::Point& datum) {
+    at("GetDatum", mgr);
+    datum = S::Point(0.5, 0.25);
+    return options_.datumAnswer;
+}
+bool TestBoard::GetProfile(API::CDataFlowManager* mgr, const std::string&, S::Contour& profile) {
+    at("GetProfile", mgr);
+    if (options_.profileOutline) {
+        profile.polygon = rectangle(0, 0, 4, 3);
+        profile.cutouts.push_back(S::FilledCircle::Create(S::Point(2, 1.5), options_.cutoutRadius));
+    }
+    return options_.profileAnswer;
+}
+bool TestBoard::WriteStepAttributes(API::CAttributeDataFlowManager* mgr) {
+    at("WriteStepAttributes", mgr);
+    options_.attributeContext = mgr->GetContextName();
+    for (const S::IPC2581Attribute& attribute : options_.stepAttributes)
+        answer("AddAttribute", mgr->AddAttribute(attribute));
+    return true;
+}
+bool TestBoard::WriteStepRepeats(API::CStepRepeatDataFlowManager* mgr) {
+    at("WriteStepRepeats", mgr);
+    return true;
+}
+
+bool TestBoard::WriteLayerFeatures(API::CLayerFeatureDataFlowManager* mgr) {
+    at("WriteLayerFeatures", mgr);
+    for (const char* layer : {"TOP", "BOTTOM"}) {
+        S::LayerFeatureSetHeader header;
+        header.layerRef = layer;
+        header.net = "GND";
+        answer("AddLayerFeature", mgr->AddLayerFeature(header));
+    }
+    return true;
+}
+
+bool TestBoard::WriteLayerFeatureSets(API::CLayerFeatureSetDataFlowManager* mgr) {
+    at("WriteLayerFeatureSets", mgr);
+    answer("SetColor", mgr->SetColor(S::ColorGroup("COPPER", -1)));
+    S::Pad pad;
+    pad.location = S::Point(1, 1);
+    pad.feature = S::ShapeReference::Create("ROUND_20");
+    answer("AddPad", mgr->AddPad(pad));
+    for (int i = 0; i < options_.featureCount; ++i) {
+        S::LayerFeature feature;
+        feature.locations.push_back(S::Point(0.1 + 0.001 * (i % 1000), 0.2 + 0.001 * (i / 1000)));
+        if (i % 2 == 0)
+            feature.feature = S::ShapeCircle::Create(0.01);
+        else
+            feature.feature = S::ShapeReference::Create("RECT_60x30");
+        if (i % 3 == 0)
+            feature.xform.AddRotation(90);
+        answer("AddFeatures", mgr->AddFeatures(feature));
+    }
+    return true;
+}
+
+} // namespace ipc2581_test

@@ -1,0 +1,156 @@
+#pragma once
+// A table-driven client of the writer: one small board (two copper layers, step "pcbdesign"
+// with a rectangular profile, dictionaries, a few features) whose every data flow can be
+// switched off, made to throw, to abort, or to push bad records, so that tests can drive each
+// section of the writer without the layout editor.
+
+#include "ipc2581/export_api.h"
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace ipc2581_test {
+
+namespace API = IPC2581ExportAPI;
+namespace S = IPC2581Structures;
+
+// What a client callback does besides its normal work, when the test names it.
+enum class Fault {
+    None,
+    ThrowStd,     // throws std::runtime_error(faultText)
+    ThrowForeign, // throws an int
+    Abort,        // calls Abort on the manager it was given
+};
+
+struct TestBoardOptions {
+    // Data flows handed out; false gives null.
+    bool content = true;
+    bool logistic = true;
+    bool history = true;
+    bool cad = true;
+    bool layers = true;
+    bool steps = true;
+    bool features = true;
+    bool stackup = true;
+    // Dictionaries the content flow declares.
+    bool lineDescDictionary = true;
+    bool colorDictionary = true;
+    bool firmwareDictionary = true;
+    bool standardDictionary = true;
+    int units = S::UNITS_INCH;
+    bool unitsAnswer = true;
+    bool datumAnswer = true;
+    bool profileAnswer = true;
+    bool profileOutline = true;
+    double cutoutRadius = 0.25;
+    std::string finishLayer = "TOP";
+    int featureCount = 4; // Features elements on each copper layer
+    // Output options.
+    bool usePassword = false;
+    bool zip = false;
+    std::string password;
+    // The callback (by its interface method name) that misbehaves, and how.
+    std::string faultAt;
+    Fault fault = Fault::None;
+    std::string faultText = "disk";
+    // Records pushed in addition to the board's own.
+    std::vector<S::Layer> extraLayers;
+    std::vector<S::IPC2581Attribute> stepAttributes;
+    // What the attribute manager answered to GetContextName.
+    std::string attributeContext;
+};
+
+class TestBoard : public API::IIPC2581DataFlow,
+                  public API::IContentDataFlow,
+                  public API::ILogisticDataFlow,
+                  public API::IHistoryRecordDataFlow,
+                  public API::ICADDataFlow,
+                  public API::ILayerDataFlow,
+                  public API::IStepDataFlow,
+                  public API::ILayerFeatureDataFlow {
+public:
+    explicit TestBoard(TestBoardOptions options = {}) : options_(std::move(options)) {}
+    ~TestBoard() override = default;
+
+    TestBoardOptions& options() { return options_; }
+    // The content description of the board: two layers, one step.
+    S::ContentInfo contentInfo() const;
+    // Which callbacks ran, in order.
+    const std::vector<std::string>& calls() const { return calls_; }
+    // Answers each manager's Add gave, by operation name.
+    std::map<std::string, std::vector<bool>> answers;
+
+    // IIPC2581DataFlow
+    API::IContentDataFlow* GetContentDataFlow(API::CDataFlowManager* mgr) override;
+    API::ILogisticDataFlow* GetLogisticDataFlow(API::CDataFlowManager* mgr) override;
+    API::IHistoryRecordDataFlow* GetHistoryRecordDataFlow(API::CDataFlowManager* mgr) override;
+    API::IBOMDataFlow* GetBOMDataFlow(API::CDataFlowManager* mgr) override;
+    API::ICADDataFlow* GetCADDataFlow(API::CDataFlowManager* mgr) override;
+    API::IAvlDataFlow* GetAvlDataFlow(API::CDataFlowManager* mgr) override;
+    bool GetOutputOptions(API::CDataFlowManager* mgr, bool* zip, std::string* password) override;
+
+    // IContentDataFlow
+    bool GetStandardDictionaryUnits(API::CStandardDictDataFlowManager* mgr, int* units) override;
+    bool WriteStandardDictionary(API::CStandardDictDataFlowManager* mgr) override;
+    bool GetUserDictionaryUnits(API::CUserDictDataFlowManager* mgr, int* units) override;
+    bool WriteUserDictionary(API::CUserDictDataFlowManager* mgr) override;
+    bool GetFontDictionaryUnits(API::CFontDictDataFlowManager* mgr, int* units) override;
+    bool WriteFontDictionary(API::CFontDictDataFlowManager* mgr) override;
+    bool GetLineDescDictionaryUnits(API::CLineDescDictDataFlowManager* mgr, int* units) override;
+    bool WriteLineDescDictionary(API::CLineDescDictDataFlowManager* mgr) override;
+    bool WriteColorDictionary(API::CColorDictDataFlowManager* mgr) override;
+    bool WriteFirmwareDictionary(API::CFirmwareDictDataFlowManager* mgr) override;
+
+    // ILogisticDataFlow
+    bool GetLogisticHeader(API::CDataFlowManager* mgr, S::LogisticHeader& header) override;
+
+    // IHistoryRecordDataFlow
+    bool GetHistoryRecordHeader(API::CDataFlowManager* mgr, S::HistoryRecordHeader& header) override;
+    bool GetFileRevision(API::CDataFlowManager* mgr, S::FileRevision& revision) override;
+    bool WriteChangeRecs(API::CChangeRecDataFlowManager* mgr) override;
+
+    // ICADDataFlow
+    API::ILayerDataFlow* GetLayerDataFlow(API::CDataFlowManager* mgr) override;
+    API::IStepDataFlow* GetStepDataFlow(API::CDataFlowManager* mgr) override;
+    bool GetUnits(API::CDataFlowManager* mgr, int* units) override;
+    bool WriteSpecs(API::CCADSpecDataFlowManager* mgr) override;
+    bool GetSurfaceFinish(API::CDataFlowManager* mgr, S::CADHeaderSurfaceFinish& finish) override;
+
+    // ILayerDataFlow
+    bool WriteLayers(API::CLayerDataFlowManager* mgr) override;
+    bool GetStackupHeader(API::CDataFlowManager* mgr, S::StackUpHeader& header) override;
+    bool WriteStackupGroups(API::CLayerStackUpDataFlowManager* mgr, const S::StackUpHeader& header) override;
+    bool WriteStackupImpedances(API::CLayerStackUpImpedanceDataFlowManager* mgr,
+                                const S::StackUpHeader& header) override;
+
+    // IStepDataFlow
+    API::IPadStackDataFlow* GetPadStackDataFlow(API::CDataFlowManager* mgr) override;
+    API::IRouteDataFlow* GetRouteDataFlow(API::CDataFlowManager* mgr) override;
+    API::IPackageDataFlow* GetPackageDataFlow(API::CDataFlowManager* mgr) override;
+    API::IComponentDataFlow* GetComponentDataFlow(API::CDataFlowManager* mgr) override;
+    API::IVplDataFlow* GetVplDataFlow(API::CDataFlowManager* mgr) override;
+    API::INetDataFlow* GetNetDataFlow(API::CDataFlowManager* mgr) override;
+    API::ILayerFeatureDataFlow* GetLayerFeatureDataFlow(API::CDataFlowManager* mgr) override;
+    API::IDfxMeasurementDataFlow* GetDfxMeasurementDataFlow(API::CDataFlowManager* mgr) override;
+    bool BeginStep(API::CDataFlowManager* mgr, const std::string& stepName) override;
+    bool GetDatum(API::CDataFlowManager* mgr, const std::string& stepName, S::Point& datum) override;
+    bool GetProfile(API::CDataFlowManager* mgr, const std::string& stepName, S::Contour& profile) override;
+    bool WriteStepAttributes(API::CAttributeDataFlowManager* mgr) override;
+    bool WriteStepRepeats(API::CStepRepeatDataFlowManager* mgr) override;
+
+    // ILayerFeatureDataFlow
+    bool WriteLayerFeatures(API::CLayerFeatureDataFlowManager* mgr) override;
+    bool WriteLayerFeatureSets(API::CLayerFeatureSetDataFlowManager* mgr) override;
+
+private:
+    // Records the call and does what the options ask of it.
+    void at(const char* callback, API::CDataFlowManager* mgr);
+    void answer(const char* operation, bool result) { answers[operation].push_back(result); }
+
+    TestBoardOptions options_;
+    std::vector<std::string> calls_;
+};
+
+} // namespace ipc2581_test
