@@ -147,4 +147,21 @@ void recordingDrawenv::invalidate(const zbox* box, bool erase) {
     record("invalidate " + (box ? bx(*box) : std::string("all")) + (erase ? " erase" : ""));
 }
 
+int32_t recordingDrawenv::drawTextClipped(std::string_view s, int32_t x, int32_t y, char hJust, char vJust,
+                                          const fontSpec* f, const zbox* clip) {
+    record("cliptext \"" + std::string(s) + "\" " + std::to_string(x) + " " + std::to_string(y) + " " +
+           hJust + vJust + (f ? " font " + f->name + " " + std::to_string(f->height) : std::string()) +
+           (clip ? " clip " + bx(*clip) : std::string()));
+    return 0;
+}
+int32_t recordingDrawenv::drawBitmap(const pictureImage& picture, const zbox& box) {
+    record("bitmap " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " " + bx(box));
+    return 0;
+}
+int32_t recordingDrawenv::drawMetafile(const pictureImage& picture, const zbox& box) {
+    record("metafile " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " " +
+           bx(box));
+    return 0;
+}
+
 } // namespace capture

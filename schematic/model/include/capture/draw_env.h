@@ -12,9 +12,11 @@
 
 namespace capture {
 
+// A font description: face name, height in drawing units and escapement in tenths of a degree.
 struct fontSpec {
     std::string name;
     int32_t height = 0;
+    int32_t escapement = 0;
     bool operator==(const fontSpec& other) const = default;
 };
 
@@ -33,6 +35,18 @@ struct textMetrics {
 enum drawMode : int32_t { dmCopy = 0, dmMerge = 1, dmXor = 2, dmNotXor = 6, dmMask = 7, dmInvert = 8 };
 // Pen styles of setLineStyle.
 enum penStyle : int32_t { psSolid = 0, psDash = 1, psDot = 2 };
+
+// Unit codes of setUnits: pages measured in inches or in millimetres.
+inline constexpr int32_t unitInch = 105;   // the letter i
+inline constexpr int32_t unitMetric = 109; // the letter m
+
+// A picture's pixels as the drawing environment receives them: rows top first, each pixel
+// 0xAARRGGBB with the colour already multiplied by alpha.
+struct pictureImage {
+    int32_t width = 0;
+    int32_t height = 0;
+    const uint32_t* pixels = nullptr;
+};
 
 class drawenv {
 public:
@@ -85,10 +99,32 @@ public:
     // Asks the window to repaint a box (null: everything).
     virtual void invalidate(const zbox* box, bool erase) = 0;
 
+    // A length in page units as drawing units: x 10 / unit size on inch pages, x 40 / unit
+    // size otherwise (multiplication first, division truncating).
+    int32_t unitsToDevice(int32_t v) const;
+    // Stores the code; the size only when above 0. Answers 0.
+    virtual int32_t setUnits(int32_t code, int32_t size);
+    virtual void getVisibleArea(zpoint* origin, zpoint* extent);
+    // One device point as drawing units and back (the identity without a device).
+    virtual void deviceToLogical(zpoint& point);
+    virtual void logicalToDevice(zpoint& point);
+    // One line of text at an anchor in the given font (else the current one), clipped to a box.
+    virtual int32_t drawTextClipped(std::string_view text, int32_t x, int32_t y, char hJust, char vJust,
+                                    const fontSpec* font, const zbox* clip);
+    // A picture stretched into a box; nothing when the box lies outside the visible area.
+    virtual int32_t drawBitmap(const pictureImage& picture, const zbox& box);
+    virtual int32_t drawMetafile(const pictureImage& picture, const zbox& box);
+
     // The environment draws rotated characters; without it a vertical text is a column of
     // upright characters.
     virtual bool drawsRotatedText() const { return true; }
     virtual bool isMonochrome() const { return false; }
+
+protected:
+    zpoint visibleOrigin_{};
+    zpoint visibleExtent_{};
+    int32_t unitCode_ = unitInch;
+    int32_t unitSize_ = 10;
 };
 
 // Makes an environment current for a scope and puts the previous one back.

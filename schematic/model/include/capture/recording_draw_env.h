@@ -68,6 +68,10 @@ public:
                         int32_t triangleStyle, bool suppressLine) override;
     void drawHandle(const zpoint& point, int32_t width, int32_t height) override;
     void invalidate(const zbox* box, bool erase) override;
+    int32_t drawTextClipped(std::string_view text, int32_t x, int32_t y, char hJust, char vJust,
+                            const fontSpec* font, const zbox* clip) override;
+    int32_t drawBitmap(const pictureImage& picture, const zbox& box) override;
+    int32_t drawMetafile(const pictureImage& picture, const zbox& box) override;
 
     bool drawsRotatedText() const override { return rotatedText; }
     bool isMonochrome() const override { return monochrome; }

@@ -85,8 +85,10 @@ public:
     virtual int hasGraphic() const { return 0; }
     virtual gprim* cloneGraphic() const { return nullptr; }
     virtual gprim* getGraphic() const { return nullptr; }
-    virtual int resizeBlock(const zpoint& /*corner*/, int /*handle*/) { return 0; }
-    virtual int setBlockBox(const zbox& /*box*/, page* /*pg*/) { return 0; }
+    // A block: 1 when its outline may be dragged to the point (the dragged outline given).
+    virtual int resizeBlock(const zpoint& /*point*/, const gprim* /*outline*/) { return 0; }
+    // A block takes the rectangle as its outline; a graphic item takes the graphic.
+    virtual int setBlockBox(const gprim* /*graphic*/, page* /*pg*/) { return 0; }
     virtual int moveBy(const zpoint& offset);
     virtual int moveByInPage(page* pg, const zpoint& offset, int flag);
     virtual int graphicCanRotate() const { return 1; }
@@ -192,7 +194,8 @@ public:
                             int /*flag*/, int* /*distance*/, hitRecord* /*hit*/) {
         return 0;
     }
-    virtual int editPin(pindef* /*pin*/, page* /*pg*/) { return 0; }
+    // A block's pin edited in the pin dialog: 1 when it changed, 0 on Cancel.
+    virtual int editPin(pindef* /*pin*/, int* /*flagOut*/) { return 0; }
     virtual int addBlockPinAt(int /*x*/, int /*y*/) { return 0; }
     virtual int removeBlockPin(pindef* /*pin*/, page* /*pg*/) { return 0; }
     virtual int reservedBlockPinSlot(void* /*unused*/) { return 0; }
@@ -204,7 +207,8 @@ public:
     virtual int drawPinDefD(pindef* /*pin*/, int /*offset*/) { return 0; }
     virtual int editPinErc() { return 0; }
     virtual int reservedPinSlot(void* /*unused*/, void* /*unusedToo*/) { return 0; }
-    virtual int buildSymbol(page* /*pg*/) { return 0; }
+    // A part symbol made from a block: 1 with the symbol.
+    virtual int buildSymbol(std::unique_ptr<symdef>& /*out*/) { return 0; }
     virtual char* instancePath(page* /*pg*/, char* /*buffer*/, int /*size*/) { return nullptr; }
     virtual char* netlistName(char* /*buffer*/, int /*size*/, int* /*error*/) { return nullptr; }
     virtual int probeInfo(int /*kind*/, hierPath* /*path*/, char* /*name*/, int /*nameSize*/, char* /*node*/,
