@@ -1,7 +1,8 @@
 #include "capture/annotation.h"
+#include "capture/block.h"
 #include "capture/item_strings.h"
-#include "capture/page.h"
 #include "capture/message_log.h"
+#include "capture/page.h"
 #include "capture/part.h"
 #include "capture/refused_lines.h"
 #include "capture/schematic.h"
@@ -29,10 +30,12 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
     int y = 0;
     if (!line ||
         std::sscanf(line, "%15s %lu %100s %d %d %7s", keyword, &itemId, name, &x, &y, orientation) != 6 ||
-        std::strcmp(keyword, "part") != 0 || !isDrawable(x) || !isDrawable(y))
+        (std::strcmp(keyword, "part") != 0 && std::strcmp(keyword, "block") != 0) || !isDrawable(x) ||
+        !isDrawable(y))
         return fail(itemerr::invalidPartFormat);
-    symdef* sym = owner ? owner->findSymbol(name) : nullptr;
-    if (!sym)
+    const bool isBlock = std::strcmp(keyword, "block") == 0;
+    symdef* sym = !isBlock && owner ? owner->findSymbol(name) : nullptr;
+    if (!isBlock && !sym)
         return fail(itemerr::cannotFindSymbol);
     const auto id32 = static_cast<uint32_t>(itemId);
     // Lines of the item that cannot be taken are reported and left out; the item and the rest
@@ -40,7 +43,7 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
     refusedLines refused;
     int status = 0;
     char* next = nullptr;
-    switch (itemKindForType(sym->typeLetter)) {
+    switch (isBlock ? itemKind::part : itemKindForType(sym->typeLetter)) {
     case itemKind::annotation: {
         auto* item = new annotation(name, sym, orientation, x, y, id32);
         next = item->readLine(&file, line, size, &status);
@@ -53,7 +56,9 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
         break;
     }
     case itemKind::part: {
-        auto* item = new part(name, sym, orientation, x, y, id32, this);
+        // A block carries its own symbol in its record.
+        part* item = isBlock ? new block(name, orientation, x, y, id32, this)
+                             : new part(name, sym, orientation, x, y, id32, this);
         liblist packages;
         if (owner)
             owner->gatherPackageLibraries(packages);

@@ -1,3 +1,4 @@
+#include "capture/block.h"
 #include "capture/block_strings.h"
 #include "capture/hier_path.h"
 #include "capture/hier_tree.h"
@@ -187,6 +188,18 @@ struct hierarchyFixture {
         p->setRefdes(refdes);
         return p;
     }
+    block* placeBlock(schematic* sch, const char* view, const char* refdes) {
+        if (sch->pages.empty())
+            sch->addPage();
+        page* pg = sch->pages.front().get();
+        auto* b = new block();
+        b->setId(sch->newItemId(), nullptr);
+        b->pg = pg;
+        b->getSymbol()->setDefaultView(view);
+        b->setRefdes(refdes);
+        pg->parts.append(b);
+        return b;
+    }
     void port(schematic* sch, const char* symbolName, const char* label) {
         if (sch->pages.empty())
             sch->addPage();
@@ -251,6 +264,21 @@ TEST(ModelHierarchyTree, ThreeLevelDesignBuildsOneNodePerFileWithItsPaths) {
     EXPECT_EQ(tree.countStaleNetlists(&stale, 0), 3);
     tsn::test::writeFile(f.folder / "leaf.net", "");
     EXPECT_EQ(tree.isNetlistStale(leafNode), 0) << "a netlist written after its schematic is current";
+}
+
+TEST(ModelHierarchyTree, BlocksBuildTheSameTreeAndInstancePaths) {
+    hierarchyFixture f;
+    schematic* mid = f.add("mid.sch");
+    f.add("leaf.sch");
+    f.placeBlock(f.root, "mid.sch", "HB1");
+    f.placeBlock(mid, "leaf", "HB2");
+    translatorDef options("PCB");
+    int error = -1;
+    hierTree tree(f.root, &error, &options, 1);
+    EXPECT_EQ(error, 0);
+    ASSERT_EQ(tree.nodes.size(), 3u);
+    EXPECT_EQ(tree.nodes[2]->path.toString(), "HB1.HB2.");
+    EXPECT_EQ(tree.nodes[2]->file.fileNameExt(), "leaf.sch") << "a view without extension names a .sch file";
 }
 
 TEST(ModelHierarchyTree, FilesUsedFromTwoSchematicsHaveTwoParents) {

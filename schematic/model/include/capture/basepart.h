@@ -109,6 +109,8 @@ public:
     zbox box{};
 
 protected:
+    // A hit on the item: a record for the hit list (when there is one) and distance 0; the item.
+    schitem* acceptHit(const zpoint& p, int* distanceOut, list2p* hits);
     // The symbol of the item's name from the schematic's libraries, else a global one of type
     // 'e', else the schematic's "UNKNOWN" (result 2814, reported when asked); null with 2823
     // when there is none of them.

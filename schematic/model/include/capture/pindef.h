@@ -11,6 +11,8 @@
 
 namespace capture {
 
+class zfile;
+
 class pindef {
 public:
     pindef(const char* name, char shapeLetter, const char* line = nullptr);
@@ -32,6 +34,13 @@ public:
                 zpoint& inner, zpoint& connection) const;
     // Copies of the pin's attributes other than PIN, ERC and FLOAT; 1.
     int collectAttributes(attrList& out) const;
+
+    // The record's "p" line (without its line feed): the name text's style, the shape, the
+    // place and the orientation; the pin's attribute lines follow it.
+    std::string lineText() const;
+    int writeLine(zfile& file) const;
+    // Reads a "p" line and the "a" lines after it; the next line, or null with err set.
+    char* parseLine(zfile& file, char* line, int32_t size, int32_t& err);
 
     void setErcType(char letter);
     char getErcType() const;

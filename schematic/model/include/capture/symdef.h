@@ -16,10 +16,13 @@ namespace capture {
 class genericLib;
 class gprim;
 class pindef;
+class zfile;
 struct displayInfo;
 
 constexpr int32_t errUnknownRotation = 3219;
 constexpr int32_t errInvalidPinName = 3257;
+// A symbol record that cannot be read.
+constexpr int32_t errSymbolRecordBad = 3228;
 
 class symdef {
 public:
@@ -32,6 +35,25 @@ public:
     int isTypeDIN() const { return typeLetter == 'd' || typeLetter == 'i' || typeLetter == 'n'; }
     // Two definitions are equal when they have the same name, type, geometry and pins.
     bool equals(const symdef& other) const;
+
+    // ---- the library record (symdef_record.cpp) ----
+    //   *symbol <names>
+    //   d <description>
+    //   @type <letter>
+    //   @attributes            then "a" lines
+    //   @views                 then "a" lines, one per view (only when there are views)
+    //   @pins                  then "p" lines, each with its "a" lines
+    //   @graphics <w> <h> <ox> <oy> <layer>    then one line per graphic
+    // The record ends at the next line that starts with '*'.
+    int writeDefinition(zfile& file, const char* names) const;
+    // Reads the record; with line, its first line is already in it, and it receives the line
+    // that ended the record (empty at the end of the file). 0 or errSymbolRecordBad.
+    int readDefinition(genericLib* fromLibrary, zfile* file, std::string* line);
+    // Copies of the other's attributes, views, type, box, graphics and pins; the name stays.
+    int assignFrom(const symdef& source, genericLib* fromLibrary);
+    // Takes the pin (or graphic) out and hands it over; null when it is not there.
+    std::unique_ptr<pindef> removePin(const pindef* pin);
+    std::unique_ptr<gprim> removeGraphic(const gprim* graphic);
 
     // ---- attributes (every one carries fromSymbol) ----
     attribute* addAttribute(attribute* a);
@@ -81,6 +103,7 @@ public:
     static int (*viewChooser)(const std::vector<std::pair<std::string, std::string>>& views);
 
     std::string name;
+    std::string description;
     char typeLetter = 's';
     zpoint origin{};
     int32_t width = 0;
