@@ -9,9 +9,6 @@ if(BOARDDB_FRAME_ONLY)
 endif()
 
 tsn_library(boarddb_core STATIC SOURCES ${BOARDDB_SOURCES} DEPS platform_core)
-if(BOARDDB_UNITY_EXCLUDED)
-    set_source_files_properties(${BOARDDB_UNITY_EXCLUDED} PROPERTIES SKIP_UNITY_BUILD_INCLUSION ON)
-endif()
 # Internal headers are included as "frame/...", "geometry/...", "records/...".
 target_include_directories(boarddb_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
 
@@ -52,4 +49,8 @@ add_custom_command(OUTPUT ${BOARDDB_FONT}
 add_custom_target(boarddb_data ALL DEPENDS ${BOARDDB_CATALOGUE} ${BOARDDB_FONT})
 add_dependencies(boarddb_data tsn_data)
 
-add_subdirectory(${CMAKE_CURRENT_LIST_DIR}/tests ${CMAKE_CURRENT_BINARY_DIR}/tests)
+add_subdirectory(frame/tests)
+add_subdirectory(geometry/tests)
+if(NOT BOARDDB_FRAME_ONLY)
+    add_subdirectory(records/tests)
+endif()

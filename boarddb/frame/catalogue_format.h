@@ -22,7 +22,15 @@ namespace boarddb::catalogue {
 inline constexpr uint16_t kSignature = 23161;
 inline constexpr int kBlockSize = 512;
 inline constexpr int kMaxBlocks = 254;
+inline constexpr int kSignatureAt = 0; // every block: uint16 signature
+inline constexpr int kCountAt = 2;     // every block: uint16 data blocks (directory) or messages
+inline constexpr int kDirectoryAt = 4; // directory: uint16 highest message number per data block
+inline constexpr int kDirectoryEntrySize = 2;
+inline constexpr int kEntriesAt = 4; // data block: the entries of its messages
 inline constexpr int kEntrySize = 6;
+inline constexpr int kEntryNumberAt = 0; // entry: uint16 message number
+inline constexpr int kEntryOffsetAt = 2; // entry: uint16 offset of the text in the block
+inline constexpr int kEntryLengthAt = 4; // entry: uint16 length of the text
 inline constexpr uint8_t kKey[8] = {0x5A, 0xC3, 0x17, 0x8E, 0x41, 0xB6, 0x2D, 0x79};
 
 inline uint8_t scramble(uint8_t byte, size_t index) {

@@ -4,6 +4,7 @@
 #include "boarddb/errors.h"
 #include "boarddb/heap.h"
 #include "frame/db_block.h"
+#include "frame/frame_internal.h"
 #include "frame/record_modules.h"
 
 #include "platform/text.h"
@@ -89,7 +90,7 @@ int32_t CreateDatabase(const char* name) {
         boarddb::databaseHeap = HeapAssign(5200001);
     void* memory = HeapSlice(static_cast<int32_t>(sizeof(DbBlock)), boarddb::databaseHeap, 5200004);
     auto* db = new (memory) DbBlock();
-    DbRecDefaults(&db->header);
+    boarddb::dbRecDefaults(&db->header);
     db->heap = HeapAssignAny(5200005);
     std::strncpy(db->name, name ? name : "", boarddb::kNameMax);
     db->name[boarddb::kNameMax] = '\0';

@@ -2,12 +2,14 @@
 #include "boarddb/database.h"
 
 #include "boarddb/errors.h"
-#include "frame/byte_io.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/units.h"
 #include "frame/db_block.h"
+#include "frame/frame_internal.h"
 
 #include <cstring>
 
-void DbRecDefaults(DbRec* rec) {
+void boarddb::dbRecDefaults(DbRec* rec) {
     std::memset(rec, 0, sizeof *rec);
     std::strcpy(rec->name, "Unnamed");
     rec->inchesPerBase = 1.0 / 60000.0;
@@ -44,19 +46,22 @@ void DbRecDefaults(DbRec* rec) {
     rec->fanoutSetting1044 = 1;
     rec->hostSetting1050 = 6000;
     // The default net record, in its own little-endian layout.
-    boarddb::putI32(rec->defaultNet + 8, 65535);
-    boarddb::putI32(rec->defaultNet + 12, -1);
-    boarddb::putI32(rec->defaultNet + 16, 480);
-    boarddb::putI32(rec->defaultNet + 20, 480);
-    boarddb::putI32(rec->defaultNet + 24, 480);
-    boarddb::putI16(rec->defaultNet + 30, 0x1032);
+    using boarddb::NetRec;
+    boarddb::setField(rec->defaultNet, NetRec::colour, 65535);
+    boarddb::setField(rec->defaultNet, NetRec::setting12, -1);
+    boarddb::setField(rec->defaultNet, NetRec::minWidth, 480);
+    boarddb::setField(rec->defaultNet, NetRec::width, 480);
+    boarddb::setField(rec->defaultNet, NetRec::maxWidth, 480);
+    // Weight 50, reconnection style 16.
+    boarddb::setField(rec->defaultNet, NetRec::weight, 0x32);
+    boarddb::setField(rec->defaultNet, NetRec::style, 0x10);
 }
 
 int32_t DbGet(DbRec* buffer) {
     if (boarddb::DbBlock* db = boarddb::activeDb())
         *buffer = db->header;
     else
-        DbRecDefaults(buffer);
+        boarddb::dbRecDefaults(buffer);
     return 0;
 }
 
@@ -74,6 +79,28 @@ uint8_t decimalsFor(double a, int32_t code) {
     return n;
 }
 
+// The record counts belong to the record modules, which keep them current: a header read
+// before records were created and put back afterwards must not rewind them. Nor does a put
+// wind the unique-id counter back (it counts down), so that no unique id is handed out twice.
+void keepModuleCounts(const DbRec& stored, DbRec& rec) {
+    rec.noteCount = stored.noteCount;
+    rec.padstackCount = stored.padstackCount;
+    rec.footprintCount = stored.footprintCount;
+    rec.compCount = stored.compCount;
+    rec.netCount = stored.netCount;
+    rec.connCount = stored.connCount;
+    rec.obsCount = stored.obsCount;
+    rec.textCount = stored.textCount;
+    rec.packageCount = stored.packageCount;
+    rec.colourCount = stored.colourCount;
+    rec.reportCount = stored.reportCount;
+    rec.errorCount = stored.errorCount;
+    rec.apertureCount = stored.apertureCount;
+    rec.freeViaCompCount = stored.freeViaCompCount;
+    if (stored.uidCounter < rec.uidCounter)
+        rec.uidCounter = stored.uidCounter;
+}
+
 } // namespace
 
 void DbPut(const DbRec* buffer) {
@@ -84,6 +111,7 @@ void DbPut(const DbRec* buffer) {
             ComErrInt(5200020, rec.layerCount);
         if (rec.viaPadstackCount != stored.viaPadstackCount)
             ComErrInt(5200022, rec.viaPadstackCount);
+        keepModuleCounts(stored, rec);
     }
     if (rec.initialised) {
         if (rec.strategyIndex > 8)
@@ -113,25 +141,25 @@ void DbPut(const DbRec* buffer) {
         const double f = rec.inchesPerBase;
         double s = 0;
         switch (rec.displayUnit) {
-        case 0:
+        case DisplayUser:
             s = 1.0 / rec.displayResolution;
             break;
-        case 1:
+        case DisplayMils:
             s = f * 1000;
             break;
-        case 2:
+        case DisplayInches:
             s = f;
             break;
-        case 3:
+        case DisplayCentimetres:
             s = f * 2.54;
             break;
-        case 4:
+        case DisplayMillimetres:
             s = f * 25.4;
             break;
-        case 5:
+        case DisplayMicrons:
             s = f * 25400;
             break;
-        case 6:
+        case DisplayBase:
             s = 1;
             break;
         default:

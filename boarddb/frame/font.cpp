@@ -46,12 +46,12 @@ int32_t FontInit(const char* path) {
     if (strnlen(reinterpret_cast<const char*>(header), ff::kHeaderTextSize) == ff::kHeaderTextSize ||
         std::strcmp(reinterpret_cast<const char*>(header), ff::kHeaderText) != 0)
         return refuse(f, 21710, path);
-    if (boarddb::getI16(header + 40) != 1)
+    if (boarddb::getI16(header + ff::kMajorAt) != 1)
         return refuse(f, 21711, path);
-    if (boarddb::getI16(header + 42) != 0)
+    if (boarddb::getI16(header + ff::kMinorAt) != 0)
         return refuse(f, 21712, path);
-    const int32_t cell = boarddb::getI32(header + 44);
-    const int32_t count = boarddb::getI32(header + 48);
+    const int32_t cell = boarddb::getI32(header + ff::kCellAt);
+    const int32_t count = boarddb::getI32(header + ff::kGlyphCountAt);
     if (cell < 0 || cell > ff::kMaxCell)
         return refuse(f, 21715, path);
     if (count < 1 || count > ff::kMaxGlyphs)
@@ -62,8 +62,8 @@ int32_t FontInit(const char* path) {
         uint8_t entry[ff::kGlyphEntrySize];
         if (std::fread(entry, 1, sizeof entry, f) != sizeof entry)
             return refuse(f, 21723, path);
-        const int16_t code = boarddb::getI16(entry);
-        const int16_t n = boarddb::getI16(entry + 2);
+        const int16_t code = boarddb::getI16(entry + ff::kGlyphCodeAt);
+        const int16_t n = boarddb::getI16(entry + ff::kGlyphSegmentsAt);
         if (code < 1 || code > ff::kMaxGlyphs)
             return refuse(f, 21725, path);
         if (n < 0 || n > ff::kMaxSegmentsPerGlyph)
@@ -75,9 +75,9 @@ int32_t FontInit(const char* path) {
     if (!raw.empty() && std::fread(raw.data(), 1, raw.size(), f) != raw.size())
         return refuse(f, 21733, path);
     std::fclose(f);
-    std::vector<int16_t> values(static_cast<size_t>(total) * 4);
+    std::vector<int16_t> values(static_cast<size_t>(total) * ff::kSegmentValues);
     for (size_t i = 0; i < values.size(); ++i)
-        values[i] = boarddb::getI16(raw.data() + 2 * i);
+        values[i] = boarddb::getI16(raw.data() + sizeof(int16_t) * i);
     glyphs = std::move(table);
     segments = std::move(values);
     cellSize = cell;
@@ -99,15 +99,21 @@ int32_t GetFontCellSize(void) {
 int32_t GetRawCharSegs(int32_t code, void* list) {
     if (code < 1 || code > ff::kMaxGlyphs)
         ComErrInt(21776, code);
-    auto* out = static_cast<uint8_t*>(list);
+    using boarddb::SegListRec;
+    using boarddb::SegListSegment;
     int16_t n = 0;
     if (loaded) {
         const Glyph& g = glyphs[static_cast<size_t>(code)];
         n = g.segments;
-        for (int32_t k = 0; k < n; ++k)
-            for (int j = 0; j < 4; ++j)
-                boarddb::putI32(out + 4 + 16 * k + 4 * j, segments[static_cast<size_t>(g.first + k) * 4 + j]);
+        for (int32_t k = 0; k < n; ++k) {
+            uint8_t* out = boarddb::element(list, SegListRec::segments, k);
+            const int16_t* s = &segments[static_cast<size_t>(g.first + k) * ff::kSegmentValues];
+            boarddb::setField(out, SegListSegment::x1, s[0]);
+            boarddb::setField(out, SegListSegment::y1, s[1]);
+            boarddb::setField(out, SegListSegment::x2, s[2]);
+            boarddb::setField(out, SegListSegment::y2, s[3]);
+        }
     }
-    boarddb::putI16(out, n);
+    boarddb::setField(list, SegListRec::count, n);
     return n;
 }

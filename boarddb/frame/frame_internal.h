@@ -1,9 +1,15 @@
 #pragma once
 // Links between the frame's own modules that are not part of the exported interface.
 
+#include "boarddb/db_rec.h"
+
 #include <cstdint>
 
 namespace boarddb {
+
+// Fills a header with the template of kind 2: what a new design starts with (DbDefault of kind
+// 2, and DbGet with no active database).
+void dbRecDefaults(DbRec* rec);
 
 bool heapsInitialised();
 // Gives every page back and forgets the heaps; only the fatal path does this.

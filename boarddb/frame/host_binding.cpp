@@ -7,6 +7,7 @@
 #include "boarddb/heap.h"
 #include "boarddb/lang.h"
 #include "frame/fatal.h"
+#include "frame/frame_internal.h"
 
 #include "platform/message_box.h"
 
@@ -46,10 +47,10 @@ int32_t DllInit(int32_t version, void* instance, void* window, DbFatalCallback c
     host.window = window;
     host.callback = callback;
     boarddb::setHostCallback(callback);
-    host.bound = true;
 
     // A missing or damaged catalogue or font refuses the binding instead of ending the
-    // process: the host reports it and nothing of the user's is at stake yet.
+    // process: the host reports it and nothing of the user's is at stake yet. A refused
+    // binding leaves nothing initialised, so that the host may try again.
     char path[FilePathMax + 2];
     if (!SwFindFile("layout.ctl", path) || !LangInit(path)) {
         LogStr(boarddb::formatErrorReport(520508, "Cannot find LAYOUT.CTL").c_str());
@@ -59,8 +60,10 @@ int32_t DllInit(int32_t version, void* instance, void* window, DbFatalCallback c
         ComErrVoid(520550);
     if (!SwFindFile("Layout.fnt", path) || !FontInit(path)) {
         LogStr(boarddb::formatErrorReport(520509, "Cannot find LAYOUT.FNT").c_str());
+        boarddb::heapShutdown();
         return refuse("Cannot find LAYOUT.FNT", caption);
     }
+    host.bound = true;
     return 1;
 }
 

@@ -100,10 +100,11 @@ int32_t LangInit(const char* name) {
         return 0;
     uint8_t head[cat::kBlockSize] = {};
     const size_t got = std::fread(head, 1, sizeof head, f);
-    const uint16_t count = got >= 4 ? boarddb::getU16(head + 2) : 0;
+    const size_t headSize = cat::kDirectoryAt;
+    const uint16_t count = got >= headSize ? boarddb::getU16(head + cat::kCountAt) : 0;
     // A damaged catalogue is refused like a missing one: the texts are not worth the process.
-    if (got < 4 || boarddb::getU16(head) != cat::kSignature || count < 1 || count > cat::kMaxBlocks ||
-        got < 4 + 2u * count) {
+    if (got < headSize || boarddb::getU16(head + cat::kSignatureAt) != cat::kSignature || count < 1 ||
+        count > cat::kMaxBlocks || got < headSize + size_t(cat::kDirectoryEntrySize) * count) {
         std::fclose(f);
         return 0;
     }
@@ -111,7 +112,7 @@ int32_t LangInit(const char* name) {
     catalogueFile = f;
     openPath = path;
     for (uint16_t i = 0; i < count; ++i)
-        directory.push_back(boarddb::getU16(head + 4 + 2 * i));
+        directory.push_back(boarddb::getU16(head + cat::kDirectoryAt + cat::kDirectoryEntrySize * i));
     if (DebugMode)
         OutFormat("LangInit: lang catalogueFile=%s", path);
     return 1;
@@ -119,6 +120,8 @@ int32_t LangInit(const char* name) {
 
 int32_t LangTest(int32_t number, int32_t maximum, char* buffer) {
     buffer[0] = '\0';
+    // A negative maximum leaves room for the terminator only.
+    maximum = std::max(maximum, 0);
     if (!catalogueFile)
         return 0;
     size_t index = 0;
@@ -134,13 +137,13 @@ int32_t LangTest(int32_t number, int32_t maximum, char* buffer) {
         }
         blockNumber = wanted;
     }
-    const uint16_t count = boarddb::getU16(block + 2);
-    for (uint16_t i = 0; i < count && 4 + (i + 1) * cat::kEntrySize <= cat::kBlockSize; ++i) {
-        const uint8_t* entry = block + 4 + i * cat::kEntrySize;
-        if (boarddb::getU16(entry) != number)
+    const uint16_t count = boarddb::getU16(block + cat::kCountAt);
+    for (uint16_t i = 0; i < count && cat::kEntriesAt + (i + 1) * cat::kEntrySize <= cat::kBlockSize; ++i) {
+        const uint8_t* entry = block + cat::kEntriesAt + i * cat::kEntrySize;
+        if (boarddb::getU16(entry + cat::kEntryNumberAt) != number)
             continue;
-        const uint16_t offset = boarddb::getU16(entry + 2);
-        uint16_t length = boarddb::getU16(entry + 4);
+        const uint16_t offset = boarddb::getU16(entry + cat::kEntryOffsetAt);
+        uint16_t length = boarddb::getU16(entry + cat::kEntryLengthAt);
         if (offset >= cat::kBlockSize)
             return 0;
         length = static_cast<uint16_t>(std::min<int32_t>({length, maximum, cat::kBlockSize - offset}));
@@ -156,7 +159,7 @@ int32_t LangLoad(int32_t number, int32_t maximum, char* buffer) {
     if (LangTest(number, maximum, buffer))
         return 1;
     // A message the catalogue lacks shows its number instead of ending the process.
-    undefinedText(number, buffer, static_cast<size_t>(maximum) + 1);
+    undefinedText(number, buffer, static_cast<size_t>(std::max(maximum, 0)) + 1);
     return 0;
 }
 

@@ -1,7 +1,7 @@
 // The name table of a database: short names and small numbers packed into the id, longer
 // names stored once in hashed pages of the database's heap.
-#include "frame/text_chars.h"
 #include "boarddb/names.h"
+#include "frame/text_chars.h"
 
 #include "boarddb/errors.h"
 #include "boarddb/heap.h"
@@ -250,8 +250,11 @@ std::optional<size_t> advanceLimit(char* text, int32_t limit, int32_t code) {
     return n;
 }
 
-// Appends a character, dropping the last one first when the name already holds `limit`.
+// Appends a character, dropping the last one first when the name already holds `limit`. With
+// a limit of 0 there is no room for a character.
 void appendWithin(char* text, size_t limit, char c) {
+    if (limit == 0)
+        return;
     size_t length = std::strlen(text);
     if (length >= limit && length > 0)
         text[--length] = '\0';

@@ -1,26 +1,52 @@
 // Text helpers bounded at 255 characters, natural-order comparison and wildcard matching.
-#include "frame/text_chars.h"
 #include "boarddb/strings.h"
+#include "frame/text_chars.h"
 
 #include "platform/text.h"
 
 #include <cstdint>
 #include <cstring>
+#include <string_view>
 
 namespace {
 
 constexpr size_t kMax = 255;
 
-// The value of the digit run of `text` that contains position `at`; 64 bits so that long runs
-// cannot overflow (they saturate).
-int64_t runValue(const char* text, size_t at) {
+// The digits of the run of `text` that contains position `at`, without leading zeros.
+std::string_view runDigits(const char* text, size_t at) {
     size_t start = at;
     while (start > 0 && boarddb::isAsciiDigit(text[start - 1]))
         --start;
+    size_t end = at;
+    while (boarddb::isAsciiDigit(text[end]))
+        ++end;
+    while (start + 1 < end && text[start] == '0')
+        ++start;
+    return std::string_view(text + start, end - start);
+}
+
+// Runs of up to 18 significant digits have exact 64-bit values.
+constexpr size_t kExactDigits = 18;
+
+int64_t runValue(std::string_view digits) {
     int64_t value = 0;
-    for (size_t i = start; boarddb::isAsciiDigit(text[i]); ++i)
-        value = value > (INT64_MAX - 9) / 10 ? INT64_MAX : value * 10 + (text[i] - '0');
+    for (char c : digits)
+        value = value * 10 + (c - '0');
     return value;
+}
+
+// The first run minus the second, as far as it fits an int32; longer runs compare by their
+// length, then digit by digit, giving -1 or 1.
+int32_t compareRuns(std::string_view a, std::string_view b) {
+    if (a.size() <= kExactDigits && b.size() <= kExactDigits) {
+        const int64_t d = runValue(a) - runValue(b);
+        return d < 0 ? (d < INT32_MIN ? INT32_MIN : static_cast<int32_t>(d))
+                     : (d > INT32_MAX ? INT32_MAX : static_cast<int32_t>(d));
+    }
+    if (a.size() != b.size())
+        return a.size() < b.size() ? -1 : 1;
+    const int c = a.compare(b);
+    return (c > 0) - (c < 0);
 }
 
 } // namespace
@@ -53,11 +79,8 @@ int32_t lstrAlphaCmp(const char* a, const char* b) {
         ++i;
     if (a[i] == b[i])
         return 0;
-    if (boarddb::isAsciiDigit(a[i]) && boarddb::isAsciiDigit(b[i])) {
-        const int64_t d = runValue(a, i) - runValue(b, i);
-        return d < 0 ? (d < INT32_MIN ? INT32_MIN : static_cast<int32_t>(d))
-                     : (d > INT32_MAX ? INT32_MAX : static_cast<int32_t>(d));
-    }
+    if (boarddb::isAsciiDigit(a[i]) && boarddb::isAsciiDigit(b[i]))
+        return compareRuns(runDigits(a, i), runDigits(b, i));
     return static_cast<int32_t>(static_cast<signed char>(a[i])) - static_cast<signed char>(b[i]);
 }
 

@@ -1,10 +1,12 @@
 // Arcs cut into straight pieces for outlines, and corners of outlines and connections turned
 // into arc centres through three points.
+#include "boarddb/app_rec.h"
+#include "boarddb/conn_rec.h"
 #include "boarddb/errors.h"
 #include "boarddb/geometry.h"
 #include "boarddb/memory.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/units.h"
-#include "frame/byte_io.h"
 
 #include <algorithm>
 #include <cmath>
@@ -13,25 +15,20 @@
 
 namespace {
 
-// Obstacle records as far as outlines go.
-constexpr int kObsFlags = 36;
-constexpr int kObsCornerCount = 46;
-constexpr int kObsCorners = 52;
-constexpr int kObsMaxCorners = 1000;
-constexpr int kObsRecordBytes = 20072;
-// Connection records as far as arc corners go.
-constexpr int kConnFlags = 30;
-constexpr int kConnCornerCount = 34;
-constexpr int kConnCorners = 36;
-constexpr int kCornerBytes = 20;
-constexpr int kCornerFlags = 14;
+using boarddb::ConnCorner;
+using boarddb::ConnRec;
+using boarddb::getField;
+using boarddb::ObsCorner;
+using boarddb::ObsRec;
+using boarddb::setField;
 
+// An obstacle record that an arc is written into as an outline.
 struct Outline {
     uint8_t* record;
     void corner(int index, int64_t x, int64_t y) const {
-        uint8_t* c = record + kObsCorners + kCornerBytes * index;
-        boarddb::putI32(c, static_cast<int32_t>(x));
-        boarddb::putI32(c + 4, static_cast<int32_t>(y));
+        uint8_t* c = boarddb::element(record, ObsRec::corners, index);
+        setField(c, ObsCorner::x, static_cast<int32_t>(x));
+        setField(c, ObsCorner::y, static_cast<int32_t>(y));
     }
 };
 
@@ -40,7 +37,7 @@ void circleToSeg(const Outline& out, const DbArc& arc, int32_t radius, int32_t n
     const int32_t step = 5400 / n;
     out.corner(0, arc.startX, arc.startY);
     int i = 1;
-    for (; i <= n && i < kObsMaxCorners; ++i) {
+    for (; i <= n && i < ObsRec::maxCorners; ++i) {
         const int64_t t = static_cast<int64_t>(DbCos(f0 + i * step) * radius);
         const int64_t u = static_cast<int64_t>(DbSin(f0 + i * step) * radius);
         // The four quarters are exact quarter turns of one another.
@@ -51,18 +48,27 @@ void circleToSeg(const Outline& out, const DbArc& arc, int32_t radius, int32_t n
     }
     if (i > n)
         out.corner(4 * n, arc.startX, arc.startY);
-    boarddb::putI16(out.record + kObsCornerCount, static_cast<int16_t>(4 * n + 1));
+    setField(out.record, ObsRec::cornerCount, static_cast<int16_t>(4 * n + 1));
 }
 
+// The corners of an obstacle or a connection: both lay out x, y and the flag word alike.
 struct CornerRecord {
     uint8_t* record;
-    int countAt, cornersAt;
-    int16_t count() const { return boarddb::getI16(record + countAt); }
-    uint8_t* corner(int i) const { return record + cornersAt + kCornerBytes * i; }
-    int32_t x(int i) const { return boarddb::getI32(corner(i)); }
-    int32_t y(int i) const { return boarddb::getI32(corner(i) + 4); }
-    int16_t flags(int i) const { return boarddb::getI16(corner(i) + kCornerFlags); }
-    void setFlags(int i, int16_t v) const { boarddb::putI16(corner(i) + kCornerFlags, v); }
+    boarddb::RecField<int16_t> countField;
+    boarddb::RecArray corners;
+    static_assert(ObsCorner::x.offset == ConnCorner::x.offset &&
+                  ObsCorner::y.offset == ConnCorner::y.offset &&
+                  ObsCorner::flags.offset == ConnCorner::flags.offset);
+    int16_t count() const { return getField(record, countField); }
+    uint8_t* corner(int i) const { return boarddb::element(record, corners, i); }
+    int32_t x(int i) const { return getField(corner(i), ObsCorner::x); }
+    int32_t y(int i) const { return getField(corner(i), ObsCorner::y); }
+    int16_t flags(int i) const { return getField(corner(i), ObsCorner::flags); }
+    void setFlags(int i, int16_t v) const { setField(corner(i), ObsCorner::flags, v); }
+    void setPoint(int i, int32_t px, int32_t py) const {
+        setField(corner(i), ObsCorner::x, px);
+        setField(corner(i), ObsCorner::y, py);
+    }
 };
 
 // Moves corner k + 1 onto the centre of the circle through corners k, k + 1 and k + 2, after
@@ -82,8 +88,7 @@ bool centreThroughThree(const CornerRecord& r, int k, int16_t clearBits, int32_t
         return false;
     oldX = x1;
     oldY = y1;
-    boarddb::putI32(r.corner(k + 1), cx);
-    boarddb::putI32(r.corner(k + 1) + 4, cy);
+    r.setPoint(k + 1, cx, cy);
     return true;
 }
 
@@ -91,7 +96,7 @@ bool centreThroughThree(const CornerRecord& r, int k, int16_t clearBits, int32_t
 
 void ArcToSeg(int32_t tolerance, const DbArc* arc, void* outline) {
     auto* buffer = static_cast<uint8_t*>(MemAllocUnion());
-    std::memset(buffer, 0, kObsRecordBytes);
+    std::memset(buffer, 0, ObsRec::bufferSize);
     const Outline out{buffer};
     const double dx = static_cast<double>(arc->startX) - arc->centreX;
     const double dy = static_cast<double>(arc->startY) - arc->centreY;
@@ -113,7 +118,7 @@ void ArcToSeg(int32_t tolerance, const DbArc* arc, void* outline) {
             ComErrInt(5241032, 125);
         const auto step = static_cast<int16_t>(sweep / count);
         // Outlines hold at most 1000 corners; the end point closes what fits.
-        const int32_t last = std::min(count, kObsMaxCorners - 1);
+        const int32_t last = std::min(count, ObsRec::maxCorners - 1);
         out.corner(0, arc->startX, arc->startY);
         for (int32_t i = 1; i < last; ++i) {
             const int32_t f = from + i * step;
@@ -121,32 +126,35 @@ void ArcToSeg(int32_t tolerance, const DbArc* arc, void* outline) {
                        arc->centreY + static_cast<int64_t>(DbSin(f) * radius));
         }
         out.corner(last, arc->endX, arc->endY);
-        boarddb::putI16(buffer + kObsCornerCount, static_cast<int16_t>(last + 1));
+        setField(buffer, ObsRec::cornerCount, static_cast<int16_t>(last + 1));
     }
-    std::memcpy(outline, buffer, kObsRecordBytes);
+    std::memcpy(outline, buffer, ObsRec::bufferSize);
     MemFreeUnion(buffer);
 }
 
 int32_t ArcObsAdd(void* obstacle, int16_t corner) {
-    const CornerRecord r{static_cast<uint8_t*>(obstacle), kObsCornerCount, kObsCorners};
+    const CornerRecord r{static_cast<uint8_t*>(obstacle), ObsRec::cornerCount, ObsRec::corners};
     if (corner >= r.count() - 2)
         return 0;
     if (corner < 0)
         ComErrInt(5264190, 53);
     int32_t oldX = 0, oldY = 0;
-    if (!centreThroughThree(r, corner, 16 | 32, oldX, oldY))
+    if (!centreThroughThree(r, corner, boarddb::ObsCornerClockwise | boarddb::ObsCornerCounterClockwise, oldX,
+                            oldY))
         return 0;
     // The direction that makes the arc from the first to the last corner pass the old middle.
     const int16_t turn =
         DistCounterClock(oldX, oldY, r.x(corner), r.y(corner), r.x(corner + 2), r.y(corner + 2));
-    r.setFlags(corner + 1, static_cast<int16_t>(r.flags(corner + 1) | (turn < 0 ? 32 : 16)));
-    auto* flags = static_cast<uint8_t*>(obstacle) + kObsFlags;
-    boarddb::putI16(flags, static_cast<int16_t>(boarddb::getI16(flags) | 2));
+    r.setFlags(corner + 1,
+               static_cast<int16_t>(r.flags(corner + 1) | (turn < 0 ? boarddb::ObsCornerCounterClockwise
+                                                                    : boarddb::ObsCornerClockwise)));
+    setField(obstacle, ObsRec::flags,
+             static_cast<int16_t>(getField(obstacle, ObsRec::flags) | boarddb::ObsFlagArcs));
     return 1;
 }
 
 int32_t ArcConnAdd(void* connection, int16_t corner) {
-    const CornerRecord r{static_cast<uint8_t*>(connection), kConnCornerCount, kConnCorners};
+    const CornerRecord r{static_cast<uint8_t*>(connection), ConnRec::cornerCount, ConnRec::corners};
     if (corner >= r.count() - 2)
         return 0;
     if (corner < 0)
@@ -158,11 +166,10 @@ int32_t ArcConnAdd(void* connection, int16_t corner) {
         OutFormat("x2 %ld y2 %ld", static_cast<long>(r.x(corner + 2)), static_cast<long>(r.y(corner + 2)));
     }
     int32_t oldX = 0, oldY = 0;
-    if (!centreThroughThree(r, corner, 4, oldX, oldY))
+    if (!centreThroughThree(r, corner, boarddb::ConnCornerArcCentre, oldX, oldY))
         return 0;
-    r.setFlags(corner + 1, 4);
-    auto* flags = static_cast<uint8_t*>(connection) + kConnFlags;
-    boarddb::putI16(flags, static_cast<int16_t>(boarddb::getI16(flags) | 0x40));
+    r.setFlags(corner + 1, boarddb::ConnCornerArcCentre);
+    setField(connection, ConnRec::flags, getField(connection, ConnRec::flags) | boarddb::ConnFlagArcs);
     return 1;
 }
 
@@ -174,7 +181,9 @@ void ArcOut(const DbArc* arc, const char* label) {
 }
 
 void DbAppOut(const void* aperture, const char* label) {
-    const auto* a = static_cast<const uint8_t*>(aperture);
-    OutFormat("%s: D%d, kind = %d, shape = %d, width = %d, height = %d", label, boarddb::getI16(a), a[2],
-              a[3], static_cast<int>(boarddb::getI32(a + 4)), static_cast<int>(boarddb::getI32(a + 8)));
+    using boarddb::AppRec;
+    OutFormat("%s: D%d, kind = %d, shape = %d, width = %d, height = %d", label,
+              getField(aperture, AppRec::dCode), getField(aperture, AppRec::appKind),
+              getField(aperture, AppRec::shape), static_cast<int>(getField(aperture, AppRec::width)),
+              static_cast<int>(getField(aperture, AppRec::height)));
 }

@@ -1,9 +1,11 @@
 #include "boarddb/attributes.h"
 
+#include "attributes_internal.h"
 #include "boarddb/nets.h"
+#include "boarddb/record_kinds.h"
 #include "db_context.h"
-#include "record_bytes.h"
 #include "records_internal.h"
+#include "records_state.h"
 
 #include <cstdio>
 #include <cstring>
@@ -11,27 +13,38 @@
 namespace boarddb::rec {
 namespace {
 
-constexpr int kRec = 52;
+// An attribute's identity: key, major kind, major id, minor id (the minor kind is not part of it).
+struct AttrIdentity {
+    uint8_t key, majorKind;
+    int16_t majorId, minorId;
+};
+
+AttrIdentity identityOf(const uint8_t* a) {
+    return {getField(a, AttrRec::key), getField(a, AttrRec::majorKind), getField(a, AttrRec::majorId),
+            getField(a, AttrRec::minorId)};
+}
 
 int32_t bucketOf(int32_t majorId, int32_t minorId) {
     return (majorId + minorId) & 0x7FF;
 }
 
-bool sameIdentity(const uint8_t* a, uint8_t key, uint8_t majorKind, int16_t majorId, int16_t minorId) {
-    return a[0] == key && a[1] == majorKind && rd16(a, 4) == majorId && rd16(a, 6) == minorId;
+bool sameIdentity(const uint8_t* a, const AttrIdentity& id) {
+    const AttrIdentity other = identityOf(a);
+    return other.key == id.key && other.majorKind == id.majorKind && other.majorId == id.majorId &&
+           other.minorId == id.minorId;
 }
 
-int32_t findNode(RecordsState& s, uint8_t key, uint8_t majorKind, int16_t majorId, int16_t minorId) {
-    for (int32_t i = s.attrBucket[size_t(bucketOf(majorId, minorId))]; i >= 0;
+int32_t findNode(RecordsState& s, const AttrIdentity& id) {
+    for (int32_t i = s.attrBucket[size_t(bucketOf(id.majorId, id.minorId))]; i >= 0;
          i = s.attrs[size_t(i)].nextInBucket) {
-        if (sameIdentity(s.attrs[size_t(i)].rec.data(), key, majorKind, majorId, minorId))
+        if (sameIdentity(s.attrs[size_t(i)].rec.data(), id))
             return i;
     }
     return -1;
 }
 
-bool empty(const uint8_t* a) {
-    return rd32(a, 8) == 0 && rd32(a, 16) == 0;
+bool attrEmpty(const uint8_t* a) {
+    return getField(a, AttrRec::text) == 0 && getField(a, AttrRec::number) == 0;
 }
 
 void unlinkFromBucket(RecordsState& s, int32_t node, int32_t bucket) {
@@ -45,35 +58,43 @@ void unlinkFromBucket(RecordsState& s, int32_t node, int32_t bucket) {
 
 void linkToBucket(RecordsState& s, int32_t node) {
     const uint8_t* a = s.attrs[size_t(node)].rec.data();
-    int32_t& head = s.attrBucket[size_t(bucketOf(rd16(a, 4), rd16(a, 6)))];
+    int32_t& head =
+        s.attrBucket[size_t(bucketOf(getField(a, AttrRec::majorId), getField(a, AttrRec::minorId)))];
     s.attrs[size_t(node)].nextInBucket = head;
     head = node;
 }
 
-// Adds or replaces; returns the node.
-int32_t store(const uint8_t* r) {
+// Adds or replaces (the values and the flags byte); returns the node.
+int32_t storeAttr(const uint8_t* r) {
     RecordsState& s = activeState(5223105);
-    const int32_t found = findNode(s, r[0], r[1], rd16(r, 4), rd16(r, 6));
+    const int32_t found = findNode(s, identityOf(r));
     if (found >= 0) {
         uint8_t* a = s.attrs[size_t(found)].rec.data();
-        std::memcpy(a + 8, r + 8, 4);
-        std::memcpy(a + 16, r + 16, 4);
-        a[3] = r[3];
+        setField(a, AttrRec::text, getField(r, AttrRec::text));
+        setField(a, AttrRec::number, getField(r, AttrRec::number));
+        setField(a, AttrRec::flags, getField(r, AttrRec::flags));
         return found;
     }
     const int32_t node = int32_t(s.attrs.size());
     s.attrs.emplace_back();
-    std::memcpy(s.attrs.back().rec.data(), r, kRec);
+    std::memcpy(s.attrs.back().rec.data(), r, AttrRec::size);
     linkToBucket(s, node);
     s.attrs.back().nextCreated = s.attrNewest;
     s.attrNewest = node;
     return node;
 }
 
-bool matches(const RecordsState& s, const uint8_t* a) {
+// Putting an attribute of key 3 marks the design header.
+void noteAttrKey(const uint8_t* r) {
+    if (getField(r, AttrRec::key) == AttrKeyFlagged3)
+        dbHeader().flags |= DbFlagAttrKey3;
+}
+
+bool matchesSearch(const RecordsState& s, const uint8_t* a) {
     const auto& p = s.attrSearch;
-    return (!p.key || a[0] == p.key) && (!p.majorKind || a[1] == p.majorKind) &&
-           (!p.majorId || rd16(a, 4) == p.majorId) && (!p.minorId || rd16(a, 6) == p.minorId);
+    const AttrIdentity id = identityOf(a);
+    return (!p.key || id.key == p.key) && (!p.majorKind || id.majorKind == p.majorKind) &&
+           (!p.majorId || id.majorId == p.majorId) && (!p.minorId || id.minorId == p.minorId);
 }
 
 } // namespace
@@ -88,55 +109,50 @@ void attrInit() {
 
 bool attrFind(const uint8_t* keyRecord, uint8_t* out) {
     RecordsState& s = activeState(5223212);
-    const int32_t node = findNode(s, keyRecord[0], keyRecord[1], rd16(keyRecord, 4), rd16(keyRecord, 6));
+    const int32_t node = findNode(s, identityOf(keyRecord));
     if (node < 0)
         return false;
-    std::memcpy(out, s.attrs[size_t(node)].rec.data(), kRec);
+    std::memcpy(out, s.attrs[size_t(node)].rec.data(), AttrRec::size);
     return true;
 }
 
-} // namespace boarddb::rec
-
-using namespace boarddb::rec;
-
-extern "C" int32_t AttrGet(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId, void* buffer) {
+BOARDDB_API int32_t AttrGet(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId, void* buffer) {
     RecordsState& s = activeState(5223212);
     uint8_t* b = bytes(buffer);
-    const int32_t node = findNode(s, uint8_t(key), uint8_t(majorKind), int16_t(majorId), int16_t(minorId));
+    const int32_t node =
+        findNode(s, AttrIdentity{uint8_t(key), uint8_t(majorKind), int16_t(majorId), int16_t(minorId)});
     if (node < 0) {
-        std::memset(b, 0, kRec);
-        b[0] = uint8_t(key);
-        b[1] = uint8_t(majorKind);
-        wr16(b, 4, majorId);
-        wr16(b, 6, minorId);
+        std::memset(b, 0, AttrRec::size);
+        setField(b, AttrRec::key, uint8_t(key));
+        setField(b, AttrRec::majorKind, uint8_t(majorKind));
+        setField(b, AttrRec::majorId, int16_t(majorId));
+        setField(b, AttrRec::minorId, int16_t(minorId));
         return 0;
     }
-    std::memcpy(b, s.attrs[size_t(node)].rec.data(), kRec);
-    return rd32(b, 16) != 0 || rd32(b, 8) != 0 ? 1 : 0;
+    std::memcpy(b, s.attrs[size_t(node)].rec.data(), AttrRec::size);
+    return attrEmpty(b) ? 0 : 1;
 }
 
-void boarddb::AttrPutRecord(const void* record) {
-    store(bytes(record));
-    if (bytes(record)[0] == 3)
-        setHdr16(hdr::kFlagWord, hdr16(hdr::kFlagWord) | 0x4);
+void AttrPutRecord(const void* record) {
+    storeAttr(bytes(record));
+    noteAttrKey(bytes(record));
     markModified();
 }
 
-extern "C" void AttrPut(const void* record) {
+BOARDDB_API void AttrPut(const void* record) {
     const uint8_t* r = bytes(record);
-    store(r);
-    if (r[0] == 3)
-        setHdr16(hdr::kFlagWord, hdr16(hdr::kFlagWord) | 0x4);
-    const int32_t net = rd16(r, 4);
-    if (r[1] == 11 && net >= 1 && net <= hdr16(hdr::kNetCount)) {
-        uint8_t n[44];
+    storeAttr(r);
+    noteAttrKey(r);
+    const int32_t net = getField(r, AttrRec::majorId);
+    if (getField(r, AttrRec::majorKind) == DbKind::Net && net >= 1 && net <= dbHeader().netCount) {
+        uint8_t n[NetRec::size];
         NetGet(net, n);
         NetPut(net, n);
     }
     markModified();
 }
 
-extern "C" void* AttrSearch(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId) {
+BOARDDB_API void* AttrSearch(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId) {
     RecordsState& s = activeState(5223231);
     s.attrSearch.key = uint8_t(key);
     s.attrSearch.majorKind = uint8_t(majorKind);
@@ -146,50 +162,58 @@ extern "C" void* AttrSearch(int32_t key, int32_t majorKind, int32_t majorId, int
     return s.attrNewest >= 0 ? s.attrs[size_t(s.attrNewest)].rec.data() : nullptr;
 }
 
-extern "C" int32_t AttrNext(void* buffer) {
+BOARDDB_API int32_t AttrNext(void* buffer) {
     RecordsState& s = activeState(5223236);
     for (int32_t i = s.attrSearch.node; i >= 0; i = s.attrs[size_t(i)].nextCreated) {
         const uint8_t* a = s.attrs[size_t(i)].rec.data();
-        if (!empty(a) && matches(s, a)) {
-            std::memcpy(buffer, a, kRec);
+        if (!attrEmpty(a) && matchesSearch(s, a)) {
+            std::memcpy(buffer, a, AttrRec::size);
             s.attrSearch.node = s.attrs[size_t(i)].nextCreated;
             return 1;
         }
     }
-    std::memset(buffer, 0, kRec);
+    std::memset(buffer, 0, AttrRec::size);
     s.attrSearch.node = -1;
     return 0;
 }
 
-extern "C" void AttrOut(const void* record, const char* label) {
+BOARDDB_API void AttrOut(const void* record, const char* label) {
     const uint8_t* a = bytes(record);
     char line[512];
-    std::snprintf(line, sizeof line, "%s: key=%d, major=%d:%d minor=%d:%d, \"%s\" %ld", label, a[0], a[1],
-                  rd16(a, 4), a[2], rd16(a, 6), nameText(rd32(a, 8)), long(rd32(a, 16)));
+    std::snprintf(line, sizeof line, "%s: key=%d, major=%d:%d minor=%d:%d, \"%s\" %ld", label,
+                  getField(a, AttrRec::key), getField(a, AttrRec::majorKind), getField(a, AttrRec::majorId),
+                  getField(a, AttrRec::minorKind), getField(a, AttrRec::minorId),
+                  nameText(getField(a, AttrRec::text)), long(getField(a, AttrRec::number)));
     debugLine(line);
 }
 
-void boarddb::AttrRenumber(int32_t kind, const int16_t* map, int32_t mapLen, int32_t count) {
+void AttrRenumber(int32_t kind, const int16_t* map, int32_t mapLen, int32_t count) {
     RecordsState& s = activeState(5223221);
     const auto renumber = [&](int32_t old) { return old >= 1 && old <= mapLen ? int32_t(map[old]) : 0; };
+    const struct {
+        RecField<uint8_t> kindField;
+        RecField<int16_t> idField;
+    } owners[] = {{AttrRec::majorKind, AttrRec::majorId}, {AttrRec::minorKind, AttrRec::minorId}};
     for (int32_t i = 0; i < int32_t(s.attrs.size()); ++i) {
         uint8_t* a = s.attrs[size_t(i)].rec.data();
-        const int32_t bucketBefore = bucketOf(rd16(a, 4), rd16(a, 6));
+        const int32_t bucketBefore = bucketOf(getField(a, AttrRec::majorId), getField(a, AttrRec::minorId));
         bool dead = false;
-        for (const auto& [kindOff, idOff] : {std::pair{1, 4}, std::pair{2, 6}}) {
-            if (a[kindOff] != kind)
+        for (const auto& owner : owners) {
+            if (getField(a, owner.kindField) != kind)
                 continue;
-            const int32_t now = renumber(rd16(a, idOff));
-            wr16(a, idOff, now);
+            const int32_t now = renumber(getField(a, owner.idField));
+            setField(a, owner.idField, now);
             dead = dead || now < 1 || now > count;
         }
         if (dead) {
-            wr32(a, 8, 0);
-            wr32(a, 16, 0);
+            setField(a, AttrRec::text, 0);
+            setField(a, AttrRec::number, 0);
         }
-        if (bucketOf(rd16(a, 4), rd16(a, 6)) != bucketBefore) {
+        if (bucketOf(getField(a, AttrRec::majorId), getField(a, AttrRec::minorId)) != bucketBefore) {
             unlinkFromBucket(s, i, bucketBefore);
             linkToBucket(s, i);
         }
     }
 }
+
+} // namespace boarddb::rec

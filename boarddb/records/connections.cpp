@@ -1,41 +1,44 @@
 #include "boarddb/connections.h"
 
-#include "boarddb/attributes.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
-#include "boarddb/layers.h"
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
+#include "connections_internal.h"
 #include "db_context.h"
-#include "record_bytes.h"
+#include "edit_store_internal.h"
+#include "layers_internal.h"
+#include "record_refs.h"
+#include "record_tables.h"
 #include "records_internal.h"
 
 #include <algorithm>
-#include <cstdlib>
 #include <cstring>
 
 namespace boarddb::rec {
 namespace {
 
 constexpr int32_t kMaxConns = 32000;
-constexpr int32_t kMaxCorners = 1000;
-constexpr int32_t kGrowBy = 500;
-constexpr size_t kBufSize = 36 + 20 * kMaxCorners;
+constexpr int32_t kConnGrowBy = 500;
+// Layers whose pads do not count for the size of a via.
+constexpr int32_t kViaSizeSkippedLayers =
+    LevFlagPlane | LevFlagNoReference4 | LevFlagReference | LevFlagNoReference20;
 
-int32_t count() {
-    return hdr16(hdr::kConnCount);
+int32_t connCount() {
+    return dbHeader().connCount;
 }
-int32_t size(int32_t corners) {
-    return 36 + 20 * corners;
+int32_t cornerCount(const uint8_t* r) {
+    return getField(r, ConnRec::cornerCount);
 }
-int32_t size(const uint8_t* r) {
-    return size(rd16(r, 34));
+int32_t connSize(const uint8_t* r) {
+    return ConnRec::sizeFor(cornerCount(r));
 }
-uint8_t* corner(uint8_t* r, int32_t i) {
-    return r + 36 + 20 * i;
+uint8_t* connCorner(uint8_t* r, int32_t i) {
+    return element(r, ConnRec::corners, i);
 }
-const uint8_t* corner(const uint8_t* r, int32_t i) {
-    return r + 36 + 20 * i;
+const uint8_t* connCorner(const uint8_t* r, int32_t i) {
+    return element(r, ConnRec::corners, i);
 }
 
 // The connection tracked by a caller across renumberings.
@@ -44,73 +47,76 @@ int32_t g_trackedConn = 0;
 // The via size cache of the database, rebuilt when padstacks or layers changed.
 int32_t viaSize(int32_t thru) {
     std::vector<int32_t>& sizes = activeState(5239344).viaSizes;
-    if ((hdr32(hdr::kStateWord) & kStateViaCacheStale) || sizes.empty()) {
-        const int32_t vias = hdr16(hdr::kViaThruCount);
+    if ((dbHeader().stateWord & DbStateViaCacheStale) || sizes.empty()) {
+        const int32_t vias = dbHeader().viaPadstackCount;
         sizes.assign(size_t(vias) + 1, 0);
         for (int32_t v = 1; v <= vias; ++v) {
             int32_t largest = 0;
-            for (int32_t lev = 1, n = hdr16(hdr::kLevCount); lev <= n; ++lev) {
-                if (boarddb::levFlags(lev) & 0x36)
+            for (int32_t lev = 1, n = dbHeader().layerCount; lev <= n; ++lev) {
+                if (levFlags(lev) & kViaSizeSkippedLayers)
                     continue;
-                uint8_t d[24];
+                uint8_t d[ThruPad::size];
                 ThruGetLevIgnore(v, lev, d);
-                for (int off = 0; off < 16; off += 4)
-                    largest = std::max(largest, rd32(d, off));
+                for (int32_t i = 0; i < 4; ++i)
+                    largest = std::max(largest, getField(d, ThruPad::extent(i)));
             }
             sizes[size_t(v)] = largest * 2;
         }
-        setHdr32(hdr::kStateWord, hdr32(hdr::kStateWord) & ~kStateViaCacheStale);
+        clearStateBits(DbStateViaCacheStale);
     }
     return thru >= 1 && size_t(thru) < sizes.size() ? sizes[size_t(thru)] : 0;
 }
 
-void checkId(int32_t id, int32_t code) {
-    if (id < 1 || id > count())
+void checkConnId(int32_t id, int32_t code) {
+    if (id < 1 || id > connCount())
         fatal(code, id);
 }
 
-const uint8_t* netOf(RecordsState& s, int32_t net) {
-    return net >= 1 && net <= hdr16(hdr::kNetCount) ? netSlot(s, net) : nullptr;
+const uint8_t* connNetOf(RecordsState& s, int32_t net) {
+    return NetTable::valid(net) ? NetTable::record(s, net) : nullptr;
 }
 
+bool compHasState(RecordsState& s, int32_t comp, RecField<uint16_t> field, uint16_t bits) {
+    return CompTable::valid(comp) && (getField(CompTable::record(s, comp), field) & bits);
+}
 bool compDisabled(RecordsState& s, int32_t comp) {
-    return comp >= 1 && comp <= hdr16(hdr::kCompCount) && (rdu16(compSlot(s, comp), 36) & 0x1);
+    return compHasState(s, comp, CompRec::state, CompStateDisabled);
 }
-
 bool compIsFreeVia(RecordsState& s, int32_t comp) {
-    return comp >= 1 && comp <= hdr16(hdr::kCompCount) && (rdu16(compSlot(s, comp), 46) & 0x3);
+    return compHasState(s, comp, CompRec::kindFlags, CompKindFreeVia | CompKindTestPoint);
 }
 
 // Width-change and arc flags of the corners; widths of 0 or less take the net's width when
-// `fixWidths` is set, and an unset net minimum or maximum takes the corner widths.
+// `netCopy` is given, and an unset net minimum or maximum takes the corner widths.
 uint16_t cornerFlags(uint8_t* r, const uint8_t* net, uint8_t* netCopy) {
-    const int32_t n = rd16(r, 34);
-    const bool perLayer = net && (rdu16(net, 40) & 0x80);
+    const int32_t n = cornerCount(r);
+    const bool perLayer = net && (getField(net, NetRec::flags) & NetFlagLayerWidths);
     uint16_t f = 0;
     for (int32_t i = 0; i < n - 1; ++i) {
-        uint8_t* a = corner(r, i);
-        uint8_t* b = corner(r, i + 1);
+        uint8_t* a = connCorner(r, i);
+        uint8_t* b = connCorner(r, i + 1);
         if (i < n - 2 && netCopy) {
-            const int32_t w = rd32(netCopy, 20);
-            if (rd32(a, 8) <= 0 || rd32(b, 8) <= 0) {
+            const int32_t w = getField(netCopy, NetRec::width);
+            if (getField(a, ConnCorner::width) <= 0 || getField(b, ConnCorner::width) <= 0) {
                 if (w <= 0)
                     expect(5239095);
-                if (rd32(a, 8) <= 0)
-                    wr32(a, 8, w);
-                if (rd32(b, 8) <= 0)
-                    wr32(b, 8, w);
+                if (getField(a, ConnCorner::width) <= 0)
+                    setField(a, ConnCorner::width, w);
+                if (getField(b, ConnCorner::width) <= 0)
+                    setField(b, ConnCorner::width, w);
             }
         }
-        if (i < n - 2 && rd32(a, 8) != rd32(b, 8) && (!perLayer || a[13] == b[13]))
-            f |= 0x2;
+        if (i < n - 2 && getField(a, ConnCorner::width) != getField(b, ConnCorner::width) &&
+            (!perLayer || getField(a, ConnCorner::layer) == getField(b, ConnCorner::layer)))
+            f |= ConnFlagNoShove;
         if (netCopy) {
-            if (rd32(netCopy, 16) == 0)
-                wr32(netCopy, 16, rd32(a, 8));
-            if (rd32(netCopy, 24) == 0)
-                wr32(netCopy, 24, rd32(a, 8));
+            if (getField(netCopy, NetRec::minWidth) == 0)
+                setField(netCopy, NetRec::minWidth, getField(a, ConnCorner::width));
+            if (getField(netCopy, NetRec::maxWidth) == 0)
+                setField(netCopy, NetRec::maxWidth, getField(a, ConnCorner::width));
         }
-        if (rdu16(a, 14) & 0x4)
-            f |= 0x40 | 0x2;
+        if (getField(a, ConnCorner::flags) & ConnCornerArcCentre)
+            f |= ConnFlagArcs | ConnFlagNoShove;
     }
     return f;
 }
@@ -123,7 +129,7 @@ uint8_t* takeBlock(RecordsState& s, int32_t corners) {
         list.pop_back();
         return b;
     }
-    return s.arena.alloc(size_t(size(corners)));
+    return s.arena.alloc(size_t(ConnRec::sizeFor(corners)));
 }
 
 void releaseBlock(RecordsState& s, ConnSlot& slot) {
@@ -134,92 +140,97 @@ void releaseBlock(RecordsState& s, ConnSlot& slot) {
 
 void ensureNetTable(RecordsState& s, int32_t net) {
     if (size_t(net) >= s.netFirst.size())
-        s.netFirst.resize(size_t(std::max(net, int32_t(hdr16(hdr::kNetCount)))) + 50, 0);
+        s.netFirst.resize(size_t(std::max(net, NetTable::count())) + 50, 0);
 }
 
-bool sameEnd(const uint8_t* a, const uint8_t* b, int end) {
-    return rd16(a, 20 + end) == rd16(b, 20 + end) && rd16(a, 24 + end) == rd16(b, 24 + end);
+bool sameConnEnd(const uint8_t* a, const uint8_t* b, ConnEnd end) {
+    return getField(a, ConnRec::comp(end)) == getField(b, ConnRec::comp(end)) &&
+           getField(a, ConnRec::pin(end)) == getField(b, ConnRec::pin(end));
 }
 
 // The centre of the pad at an end, or nothing for an end without component.
-bool padCentre(const uint8_t* r, int end, int32_t& x, int32_t& y, int32_t& rotation) {
-    const int32_t comp = rd16(r, 20 + end);
+bool endPadCentre(const uint8_t* r, ConnEnd end, int32_t& x, int32_t& y, int32_t& rotation) {
+    const int32_t comp = getField(r, ConnRec::comp(end));
     if (comp == 0)
         return false;
     RecordsState& s = activeState(5239241);
-    const uint8_t* c = compSlot(s, comp);
-    uint8_t pad[20];
-    SymGetPad(c, rd16(r, 24 + end), pad);
-    x = rd32(pad, 4);
-    y = rd32(pad, 8);
-    rotation = rd16(c, 44);
+    const uint8_t* c = CompTable::record(s, comp);
+    uint8_t pad[SymPad::size];
+    SymGetPad(c, getField(r, ConnRec::pin(end)), pad);
+    x = getField(pad, SymPad::x);
+    y = getField(pad, SymPad::y);
+    rotation = getField(c, CompRec::rotation);
     return true;
 }
 
+// The corner at an end: the first for the from end, the last for the to end.
+uint8_t* endCorner(uint8_t* r, ConnEnd end) {
+    return connCorner(r, end == ConnEnd::From ? 0 : cornerCount(r) - 1);
+}
+
 // Moves the end corner onto its pad centre.
-void validateEnd(uint8_t* r, int end) {
-    if (hdr16(hdr::kFlagWord) & (kRepairNet | kRepairConn | kRepairNetSeg))
+void validateEnd(uint8_t* r, ConnEnd end) {
+    if (dbHeader().flags & (DbRepairNet | DbRepairConn | DbRepairNetSeg))
         return;
-    const int32_t comp = rd16(r, 20 + end);
-    if (comp < 0 || comp > hdr16(hdr::kCompCount))
+    const int32_t comp = getField(r, ConnRec::comp(end));
+    if (comp < 0 || comp > CompTable::count())
         fatal(5239057, comp);
-    const int32_t n = rd16(r, 34);
-    if (comp == 0 || n == 0)
+    if (comp == 0 || cornerCount(r) == 0)
         return;
     int32_t x, y, rot;
-    padCentre(r, end, x, y, rot);
-    uint8_t* c = corner(r, end == 0 ? 0 : n - 1);
-    if (rd32(c, 0) == x && rd32(c, 4) == y)
+    endPadCentre(r, end, x, y, rot);
+    uint8_t* c = endCorner(r, end);
+    const int32_t cx = getField(c, ConnCorner::x), cy = getField(c, ConnCorner::y);
+    if (cx == x && cy == y)
         return;
-    const int32_t res = std::max<int32_t>(1, hdr32(hdr::kResolution));
-    if (rot % 5400 != 0 && rd32(c, 0) / res == x / res && rd32(c, 4) / res == y / res)
+    const int32_t res = std::max<int32_t>(1, dbHeader().resolution);
+    if (rot % 5400 != 0 && cx / res == x / res && cy / res == y / res)
         return;
-    wr32(c, 0, x);
-    wr32(c, 4, y);
+    setField(c, ConnCorner::x, x);
+    setField(c, ConnCorner::y, y);
 }
 
 // Makes the record an unrouted two-corner connection between its end pads.
 void setEnds(RecordsState& s, uint8_t* r) {
-    wr16(r, 34, 2);
-    std::memset(r + 36, 0, 40);
-    for (int end : {0, 2}) {
+    setField(r, ConnRec::cornerCount, 2);
+    std::memset(connCorner(r, 0), 0, 2 * ConnCorner::size);
+    for (ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
         int32_t x = 0, y = 0, rot = 0;
-        padCentre(r, end, x, y, rot);
-        uint8_t* c = corner(r, end == 0 ? 0 : 1);
-        wr32(c, 0, x);
-        wr32(c, 4, y);
+        endPadCentre(r, end, x, y, rot);
+        uint8_t* c = endCorner(r, end);
+        setField(c, ConnCorner::x, x);
+        setField(c, ConnCorner::y, y);
     }
-    const uint8_t* net = netOf(s, rd16(r, 28));
-    int32_t w = net ? rd32(net, 20) : 0;
+    const uint8_t* net = connNetOf(s, getField(r, ConnRec::net));
+    int32_t w = net ? getField(net, NetRec::width) : 0;
     if (w == 0 && net)
-        w = rd32(net, 16);
+        w = getField(net, NetRec::minWidth);
     if (w == 0 && net)
-        w = rd32(net, 24);
-    wr32(corner(r, 0), 8, w);
+        w = getField(net, NetRec::maxWidth);
+    setField(connCorner(r, 0), ConnCorner::width, w);
 }
 
 // Records that the connections moved by table[old] (count entries, live ids 1..newCount).
 void followConnRenumbering(const std::vector<int16_t>& table, int32_t newCount) {
     const int32_t n = int32_t(table.size()) - 1;
-    boarddb::AttrRenumber(12, table.data(), n, newCount);
     if (g_trackedConn >= 1 && g_trackedConn <= n)
         g_trackedConn = table[size_t(g_trackedConn)];
-    altRenumber(12, table.data(), n, newCount);
+    followRenumbering(DbKind::Conn, table.data(), n, newCount);
 }
 
-void moveSlot(RecordsState& s, int32_t from, int32_t to) {
+void moveConnSlot(RecordsState& s, int32_t from, int32_t to) {
     ConnSlot moved = s.conns[size_t(from)];
     if (moved.block)
-        connNetUnlink(s, from, rd16(moved.block, 28));
+        connNetUnlink(s, from, getField(moved.block, ConnRec::net));
     s.conns[size_t(to)] = ConnSlot{moved.block, moved.corners, 0};
     s.conns[size_t(from)] = ConnSlot{};
     if (moved.block)
-        connNetLink(s, to, rd16(moved.block, 28));
+        connNetLink(s, to, getField(moved.block, ConnRec::net));
 }
 
-void afterDelete(int32_t newCount) {
-    setHdr16(hdr::kConnCount, newCount);
-    setHdr32(hdr::kStateWord, hdr32(hdr::kStateWord) & ~kStateFreeViaNetsValid);
+void afterConnDelete(int32_t newCount) {
+    dbHeader().connCount = int16_t(newCount);
+    clearStateBits(DbStateFreeViaNetsValid);
     markModified();
 }
 
@@ -227,11 +238,11 @@ void afterDelete(int32_t newCount) {
 
 void connInit() {
     RecordsState& s = activeState(5239201);
-    const int32_t capacity = std::max<int32_t>(0, count());
+    const int32_t capacity = std::max<int32_t>(0, connCount());
     s.conns.assign(size_t(capacity) + 1, ConnSlot{});
-    s.connFree.assign(1001, {});
+    s.connFree.assign(size_t(ConnRec::maxCorners) + 1, {});
     s.netFirst.clear();
-    setHdr16(hdr::kConnCount, 0);
+    dbHeader().connCount = 0;
     g_trackedConn = 0;
 }
 
@@ -239,7 +250,7 @@ void connNetLink(RecordsState& s, int32_t id, int32_t net) {
     if (net == 0)
         return;
     if (size_t(net) >= s.netFirst.size()) {
-        if (net < 1 || net > hdr16(hdr::kNetCount))
+        if (!NetTable::valid(net))
             fatal(5239063, net);
         ensureNetTable(s, net);
     }
@@ -265,121 +276,118 @@ void connNetUnlink(RecordsState& s, int32_t id, int32_t net) {
 
 void connNetFlagsUpdate(int32_t net, const uint8_t* netRecord) {
     RecordsState& s = activeState(5239564);
-    if (net < 1 || net > hdr16(hdr::kNetCount))
+    if (!NetTable::valid(net))
         fatal(5239564, net);
     if (size_t(net) >= s.netFirst.size())
         return;
-    const uint16_t nf = rdu16(netRecord, 40);
+    const uint16_t nf = getField(netRecord, NetRec::flags);
     for (int32_t id = s.netFirst[size_t(net)]; id != 0; id = s.conns[size_t(id)].link) {
         uint8_t* r = s.conns[size_t(id)].block;
         if (!r)
             continue;
-        uint16_t f = rdu16(r, 30) & ~(0x2 | 0x4 | 0x10 | 0x20);
-        f |= nf & (0x2 | 0x4);
-        if (nf & 0x200)
-            f |= 0x20;
-        if (nf & 0x2080)
-            f |= 0x10;
-        f |= cornerFlags(r, netRecord, nullptr) & 0x2;
-        wr16(r, 30, f);
+        uint16_t f = getField(r, ConnRec::flags) &
+                     ~(ConnFlagNoShove | ConnFlagNoRipUp | ConnFlagNetAttribute | ConnFlagHighlight);
+        f |= nf & (NetFlagNoShove | NetFlagNoRipUp);
+        if (nf & NetFlagHighlight)
+            f |= ConnFlagHighlight;
+        if (nf & (NetFlagKey16Rule | NetFlagLayerWidths))
+            f |= ConnFlagNetAttribute;
+        f |= cornerFlags(r, netRecord, nullptr) & ConnFlagNoShove;
+        setField(r, ConnRec::flags, f);
     }
 }
 
-} // namespace boarddb::rec
-
-using namespace boarddb::rec;
-
-void boarddb::ConnFlagsFromNet(void* record) {
+void ConnFlagsFromNet(void* record) {
     RecordsState& s = activeState(5239246);
     uint8_t* r = bytes(record);
-    const int32_t netId = rd16(r, 28);
-    const uint8_t* net = netOf(s, netId);
-    uint16_t f = rdu16(r, 30) & ~(0x1 | 0x2 | 0x4 | 0x10 | 0x20 | 0x40);
-    const uint16_t nf = net ? rdu16(net, 40) : 0;
-    f |= nf & (0x2 | 0x4);
-    if (nf & 0x200)
-        f |= 0x20;
-    if (nf & (0x2000 | 0x80))
-        f |= 0x10;
-    if ((nf & 0x1) || compDisabled(s, rd16(r, 20)) || compDisabled(s, rd16(r, 22)) || (f & 0x8))
-        f |= 0x1;
-    uint8_t netCopy[44];
+    const int32_t netId = getField(r, ConnRec::net);
+    const uint8_t* net = connNetOf(s, netId);
+    uint16_t f = getField(r, ConnRec::flags) & ~(ConnFlagNotSelectable | ConnFlagNoShove | ConnFlagNoRipUp |
+                                                 ConnFlagNetAttribute | ConnFlagHighlight | ConnFlagArcs);
+    const uint16_t nf = net ? getField(net, NetRec::flags) : 0;
+    f |= nf & (NetFlagNoShove | NetFlagNoRipUp);
+    if (nf & NetFlagHighlight)
+        f |= ConnFlagHighlight;
+    if (nf & (NetFlagKey16Rule | NetFlagLayerWidths))
+        f |= ConnFlagNetAttribute;
+    if ((nf & NetFlagDisabled) || compDisabled(s, getField(r, ConnRec::fromComp)) ||
+        compDisabled(s, getField(r, ConnRec::toComp)) || (f & ConnFlagNoSweep))
+        f |= ConnFlagNotSelectable;
+    NetSlot netCopy{};
     if (net)
-        std::memcpy(netCopy, net, 44);
-    f |= cornerFlags(r, net, net ? netCopy : nullptr);
-    wr16(r, 30, f);
-    if (net && std::memcmp(netCopy, net, 44) != 0)
-        NetPut(netId, netCopy);
+        std::memcpy(netCopy.data(), net, NetRec::size);
+    f |= cornerFlags(r, net, net ? netCopy.data() : nullptr);
+    setField(r, ConnRec::flags, f);
+    if (net && std::memcmp(netCopy.data(), net, NetRec::size) != 0)
+        NetPut(netId, netCopy.data());
 }
 
-extern "C" int32_t ConnCreate(void) {
+BOARDDB_API int32_t ConnCreate(void) {
     RecordsState& s = activeState(5239211);
-    const int32_t n = count();
+    const int32_t n = connCount();
     if (n > kMaxConns - 1)
         fatal(5239030, n);
     if (size_t(n) + 1 >= s.conns.size())
-        s.conns.resize(s.conns.size() + kGrowBy);
-    setHdr16(hdr::kConnCount, n + 1);
+        s.conns.resize(s.conns.size() + kConnGrowBy);
+    dbHeader().connCount = int16_t(n + 1);
     s.conns[size_t(n) + 1] = ConnSlot{};
     markModified();
     return n + 1;
 }
 
-extern "C" void ConnGet(int32_t id, void* buffer) {
+BOARDDB_API void ConnGet(int32_t id, void* buffer) {
     RecordsState& s = activeState(5239234);
-    checkId(id, 5239082);
+    checkConnId(id, 5239082);
     const uint8_t* b = s.conns[size_t(id)].block;
     if (!b)
-        std::memset(buffer, 0, 20056);
+        std::memset(buffer, 0, ConnRec::bufferSize);
     else
-        std::memcpy(buffer, b, size_t(size(b)));
+        std::memcpy(buffer, b, size_t(connSize(b)));
 }
 
-extern "C" void* ConnGetPtr(int32_t id) {
+BOARDDB_API void* ConnGetPtr(int32_t id) {
     RecordsState& s = activeState(5239237);
-    checkId(id, 5239083);
+    checkConnId(id, 5239083);
     return s.conns[size_t(id)].block;
 }
 
-extern "C" void* ConnSubnetPtr(int32_t id) {
+BOARDDB_API void* ConnSubnetPtr(int32_t id) {
     return ConnGetPtr(id);
 }
 
-extern "C" void ConnCpy(void* destination, const void* record) {
-    std::memcpy(destination, record, size_t(size(bytes(record))));
+BOARDDB_API void ConnCpy(void* destination, const void* record) {
+    std::memcpy(destination, record, size_t(connSize(bytes(record))));
 }
 
-extern "C" void ConnCalcMinMax(void* record) {
+BOARDDB_API void ConnCalcMinMax(void* record) {
     uint8_t* r = bytes(record);
-    const int32_t n = rd16(r, 34);
+    const int32_t n = cornerCount(r);
     if (n <= 0)
         return;
     int32_t half = 0;
     int32_t l = 2147483647, b = 2147483647, rt = -2147483647, t = -2147483647;
     for (int32_t i = 0; i < n; ++i) {
-        const uint8_t* c = corner(r, i);
-        l = std::min(l, rd32(c, 0));
-        rt = std::max(rt, rd32(c, 0));
-        b = std::min(b, rd32(c, 4));
-        t = std::max(t, rd32(c, 4));
+        const uint8_t* c = connCorner(r, i);
+        const int32_t x = getField(c, ConnCorner::x), y = getField(c, ConnCorner::y);
+        l = std::min(l, x);
+        rt = std::max(rt, x);
+        b = std::min(b, y);
+        t = std::max(t, y);
         if (i < n - 1)
-            half = std::max(half, rd32(c, 8));
-        if (c[12] != 0)
-            half = std::max(half, viaSize(c[12]));
+            half = std::max(half, getField(c, ConnCorner::width));
+        if (getField(c, ConnCorner::via) != 0)
+            half = std::max(half, viaSize(getField(c, ConnCorner::via)));
     }
     half /= 2;
-    wr32(r, 0, l - half);
-    wr32(r, 4, b - half);
-    wr32(r, 8, rt + half);
-    wr32(r, 12, t + half);
+    setBox(r, ConnRec::extents, {l - half, b - half, rt + half, t + half});
 }
 
-extern "C" void ConnStore(int32_t id, const void* record) {
+BOARDDB_API void ConnStore(int32_t id, const void* record) {
     RecordsState& s = activeState(5239246);
-    checkId(id, 5239085);
+    checkConnId(id, 5239085);
     const uint8_t* in = bytes(record);
-    const int32_t corners = rd16(in, 34);
-    if (corners < 0 || corners > kMaxCorners)
+    const int32_t corners = cornerCount(in);
+    if (corners < 0 || corners > ConnRec::maxCorners)
         fatal(5239091, corners);
     ConnSlot& slot = s.conns[size_t(id)];
     if (!slot.block || slot.corners != corners) {
@@ -389,63 +397,67 @@ extern "C" void ConnStore(int32_t id, const void* record) {
     }
     uint8_t* r = slot.block;
     if (r != in)
-        std::memmove(r, in, size_t(size(corners)));
+        std::memmove(r, in, size_t(ConnRec::sizeFor(corners)));
     if (!bulkUpdate()) {
         ConnCalcMinMax(r);
-        boarddb::ConnFlagsFromNet(r);
+        ConnFlagsFromNet(r);
     }
-    wr16(r, 30, rdu16(r, 30) & ~0x100);
-    if ((hdr32(hdr::kStateWord) & kStateFreeViaNetsValid) &&
-        (compIsFreeVia(s, rd16(r, 20)) || compIsFreeVia(s, rd16(r, 22))))
-        setHdr32(hdr::kStateWord, hdr32(hdr::kStateWord) & ~kStateFreeViaNetsValid);
+    setField(r, ConnRec::flags, getField(r, ConnRec::flags) & ~ConnFlagUnstored);
+    if ((dbHeader().stateWord & DbStateFreeViaNetsValid) &&
+        (compIsFreeVia(s, getField(r, ConnRec::fromComp)) || compIsFreeVia(s, getField(r, ConnRec::toComp))))
+        clearStateBits(DbStateFreeViaNetsValid);
     markModified();
 }
 
-extern "C" void ConnPut(int32_t id, void* record) {
+BOARDDB_API void ConnPut(int32_t id, void* record) {
     RecordsState& s = activeState(5239241);
-    checkId(id, 5239084);
+    checkConnId(id, 5239084);
     const uint8_t* in = bytes(record);
-    const int32_t net = rd16(in, 28);
-    if (net < 1 || net > hdr16(hdr::kNetCount))
+    const int32_t net = getField(in, ConnRec::net);
+    if (!NetTable::valid(net))
         fatal(5239051, net);
-    std::vector<uint8_t> buf(kBufSize);
-    const int32_t n = rd16(in, 34);
-    if (n < 0 || n > kMaxCorners)
+    std::vector<uint8_t> buf(ConnRec::bufferSize);
+    const int32_t n = cornerCount(in);
+    if (n < 0 || n > ConnRec::maxCorners)
         fatal(5239021, n);
-    std::memcpy(buf.data(), in, size_t(size(n)));
+    std::memcpy(buf.data(), in, size_t(ConnRec::sizeFor(n)));
     uint8_t* r = buf.data();
     if (!bulkUpdate()) {
         if (n > 1) {
-            const int32_t layers = hdr16(hdr::kLevCount), vias = hdr16(hdr::kViaThruCount);
+            const int32_t layers = dbHeader().layerCount, vias = dbHeader().viaPadstackCount;
             for (int32_t i = 0; i < n; ++i) {
-                const uint8_t* c = corner(r, i);
-                if (c[13] > layers)
-                    fatal(5239023, c[13]);
-                if (c[12] > vias)
-                    fatal(5239025, c[12]);
+                const uint8_t* c = connCorner(r, i);
+                if (getField(c, ConnCorner::layer) > layers)
+                    fatal(5239023, getField(c, ConnCorner::layer));
+                if (getField(c, ConnCorner::via) > vias)
+                    fatal(5239025, getField(c, ConnCorner::via));
             }
-            if (n == 2 && corner(r, 0)[13] == 0)
-                wr32(corner(r, 0), 8, rd32(netSlot(s, net), 20));
+            if (n == 2 && getField(connCorner(r, 0), ConnCorner::layer) == 0)
+                setField(connCorner(r, 0), ConnCorner::width,
+                         getField(NetTable::record(s, net), NetRec::width));
             ConnCalcMinMax(r);
-            widenExtents(rd32(r, 0), rd32(r, 4));
-            widenExtents(rd32(r, 8), rd32(r, 12));
-        } else if (!(hdr16(hdr::kFlagWord) & (kRepairNet | kRepairNetSeg))) {
+            const Box e = getBox(r, ConnRec::extents);
+            widenExtents(e.left, e.bottom);
+            widenExtents(e.right, e.top);
+        } else if (!(dbHeader().flags & (DbRepairNet | DbRepairNetSeg))) {
             setEnds(s, r);
         }
     }
     ConnSlot& slot = s.conns[size_t(id)];
-    const bool endsNone = rd16(r, 20) == 0 && rd16(r, 22) == 0;
+    const bool endsNone = getField(r, ConnRec::fromComp) == 0 && getField(r, ConnRec::toComp) == 0;
     if (slot.block) {
         const uint8_t* old = slot.block;
-        const int32_t m = rd16(r, 34), oldM = rd16(old, 34);
+        const int32_t m = cornerCount(r), oldM = cornerCount(old);
         const auto cornerDiffers = [&](int32_t i, int32_t j) {
-            return i < 0 || j < 0 || std::memcmp(corner(r, i), corner(old, j), 8) != 0;
+            return i < 0 || j < 0 ||
+                   getField(connCorner(r, i), ConnCorner::x) != getField(connCorner(old, j), ConnCorner::x) ||
+                   getField(connCorner(r, i), ConnCorner::y) != getField(connCorner(old, j), ConnCorner::y);
         };
-        if (!sameEnd(r, old, 0) || cornerDiffers(m > 0 ? 0 : -1, oldM > 0 ? 0 : -1))
-            validateEnd(r, 0);
-        if (!sameEnd(r, old, 2) || cornerDiffers(m - 1, oldM - 1))
-            validateEnd(r, 2);
-        const int32_t oldNet = rd16(old, 28);
+        if (!sameConnEnd(r, old, ConnEnd::From) || cornerDiffers(m > 0 ? 0 : -1, oldM > 0 ? 0 : -1))
+            validateEnd(r, ConnEnd::From);
+        if (!sameConnEnd(r, old, ConnEnd::To) || cornerDiffers(m - 1, oldM - 1))
+            validateEnd(r, ConnEnd::To);
+        const int32_t oldNet = getField(old, ConnRec::net);
         if (endsNone) {
             ConnDelete(id);
             return;
@@ -461,36 +473,36 @@ extern "C" void ConnPut(int32_t id, void* record) {
         ConnDelete(id);
         return;
     }
-    validateEnd(r, 0);
-    validateEnd(r, 2);
+    validateEnd(r, ConnEnd::From);
+    validateEnd(r, ConnEnd::To);
     ConnStore(id, r);
     connNetLink(s, id, net);
 }
 
-extern "C" void ConnDelete(int32_t id) {
+BOARDDB_API void ConnDelete(int32_t id) {
     RecordsState& s = activeState(5239221);
-    const int32_t n = count();
-    checkId(id, 5239080);
+    const int32_t n = connCount();
+    checkConnId(id, 5239080);
     ConnSlot& slot = s.conns[size_t(id)];
     if (slot.block)
-        connNetUnlink(s, id, rd16(slot.block, 28));
+        connNetUnlink(s, id, getField(slot.block, ConnRec::net));
     releaseBlock(s, slot);
     std::vector<int16_t> table(size_t(n) + 1);
     for (int32_t i = 0; i <= n; ++i)
         table[size_t(i)] = int16_t(i);
     if (id != n) {
-        moveSlot(s, n, id);
+        moveConnSlot(s, n, id);
         table[size_t(id)] = int16_t(n);
         table[size_t(n)] = int16_t(id);
     }
     s.conns[size_t(n)] = ConnSlot{};
-    afterDelete(n - 1);
+    afterConnDelete(n - 1);
     followConnRenumbering(table, n - 1);
 }
 
-void boarddb::ConnDeleteList(const int16_t* list) {
+void ConnDeleteList(const int16_t* list) {
     RecordsState& s = activeState(5239222);
-    const int32_t n = count();
+    const int32_t n = connCount();
     const int32_t listed = list[0];
     if (listed < 0 || listed > n)
         fatal(5239223, listed);
@@ -509,11 +521,11 @@ void boarddb::ConnDeleteList(const int16_t* list) {
             continue;
         ConnSlot& slot = s.conns[size_t(id)];
         if (slot.block)
-            connNetUnlink(s, id, rd16(slot.block, 28));
+            connNetUnlink(s, id, getField(slot.block, ConnRec::net));
         releaseBlock(s, slot);
         gone.push_back(occupant[size_t(id)]);
         if (id != last) {
-            moveSlot(s, last, id);
+            moveConnSlot(s, last, id);
             occupant[size_t(id)] = occupant[size_t(last)];
             table[size_t(occupant[size_t(id)])] = int16_t(id);
         }
@@ -523,71 +535,82 @@ void boarddb::ConnDeleteList(const int16_t* list) {
     // The deleted connections take the numbers freed above the new count.
     for (size_t i = 0; i < gone.size(); ++i)
         table[size_t(gone[i])] = int16_t(last + 1 + int32_t(i));
-    afterDelete(last);
+    afterConnDelete(last);
     followConnRenumbering(table, last);
 }
 
-extern "C" int32_t ConnFind(int32_t component, int32_t pin, int32_t start) {
+namespace {
+
+// Whether either end of the record is (component, pin).
+bool endsAt(const uint8_t* r, int32_t component, int32_t pin) {
+    return (getField(r, ConnRec::fromComp) == component && getField(r, ConnRec::fromPin) == pin) ||
+           (getField(r, ConnRec::toComp) == component && getField(r, ConnRec::toPin) == pin);
+}
+
+bool touchesComponent(const uint8_t* r, int32_t component) {
+    return getField(r, ConnRec::fromComp) == component || getField(r, ConnRec::toComp) == component;
+}
+
+} // namespace
+
+BOARDDB_API int32_t ConnFind(int32_t component, int32_t pin, int32_t start) {
     RecordsState& s = activeState(5239251);
-    for (int32_t id = start + 1, n = count(); id <= n; ++id) {
+    for (int32_t id = start + 1, n = connCount(); id <= n; ++id) {
         const uint8_t* r = s.conns[size_t(id)].block;
-        if (r && ((rd16(r, 20) == component && rd16(r, 24) == pin) ||
-                  (rd16(r, 22) == component && rd16(r, 26) == pin)))
+        if (r && endsAt(r, component, pin))
             return id;
     }
     return 0;
 }
 
-extern "C" int32_t ConnCommon(int32_t id, const void* record) {
+BOARDDB_API int32_t ConnCommon(int32_t id, const void* record) {
     RecordsState& s = activeState(5239255);
-    checkId(id, 5239086);
+    checkConnId(id, 5239086);
     const uint8_t* a = s.conns[size_t(id)].block;
     const uint8_t* b = bytes(record);
     if (!a)
         return 0;
-    for (int ea : {0, 2}) {
-        for (int eb : {0, 2}) {
-            const int32_t comp = rd16(a, 20 + ea);
-            if (comp != 0 && comp == rd16(b, 20 + eb) && rd16(a, 24 + ea) == rd16(b, 24 + eb))
-                return 1;
-        }
+    for (ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
+        const int32_t comp = getField(a, ConnRec::comp(end));
+        if (comp != 0 && endsAt(b, comp, getField(a, ConnRec::pin(end))))
+            return 1;
     }
     return 0;
 }
 
-extern "C" int32_t ConnNetFirst(int32_t net) {
+BOARDDB_API int32_t ConnNetFirst(int32_t net) {
     RecordsState& s = activeState(5239261);
-    if (net < 1 || net > hdr16(hdr::kNetCount))
+    if (!NetTable::valid(net))
         fatal(5239064, net);
     return size_t(net) < s.netFirst.size() ? s.netFirst[size_t(net)] : 0;
 }
 
-extern "C" int32_t ConnNetNext(int32_t id) {
+BOARDDB_API int32_t ConnNetNext(int32_t id) {
     RecordsState& s = activeState(5239264);
-    checkId(id, 5239076);
+    checkConnId(id, 5239076);
     return s.conns[size_t(id)].link;
 }
 
-extern "C" int32_t ConnCompFirst(int32_t component) {
+BOARDDB_API int32_t ConnCompFirst(int32_t component) {
     activeState(5239274);
-    return ConnCompNext(component, count() + 1);
+    return ConnCompNext(component, connCount() + 1);
 }
 
-extern "C" int32_t ConnCompNext(int32_t component, int32_t id) {
+BOARDDB_API int32_t ConnCompNext(int32_t component, int32_t id) {
     RecordsState& s = activeState(5239277);
-    if (id < 1 || id > count() + 1)
+    if (id < 1 || id > connCount() + 1)
         fatal(5239078, id);
     for (int32_t i = id - 1; i >= 1; --i) {
         const uint8_t* r = s.conns[size_t(i)].block;
-        if (r && (rd16(r, 20) == component || rd16(r, 22) == component))
+        if (r && touchesComponent(r, component))
             return i;
     }
     return 0;
 }
 
-extern "C" void ConnSort(void) {
+BOARDDB_API void ConnSort(void) {
     RecordsState& s = activeState(5239271);
-    const int32_t nets = hdr16(hdr::kNetCount), n = count();
+    const int32_t nets = NetTable::count(), n = connCount();
     if (nets == 0 || n == 0)
         return;
     s.netFirst.assign(size_t(nets) + 50, 0);
@@ -595,43 +618,46 @@ extern "C" void ConnSort(void) {
         const uint8_t* r = s.conns[size_t(id)].block;
         s.conns[size_t(id)].link = 0;
         if (r)
-            connNetLink(s, id, rd16(r, 28));
+            connNetLink(s, id, getField(r, ConnRec::net));
     }
 }
 
-extern "C" int32_t ConnIsVisible(int32_t id) {
+BOARDDB_API int32_t ConnIsVisible(int32_t id) {
     RecordsState& s = activeState(5239284);
-    checkId(id, 5239079);
+    checkConnId(id, 5239079);
     const uint8_t* r = s.conns[size_t(id)].block;
     if (!r)
         return 0;
-    if (rd32(r, 8) < hdr32(hdr::kVisMinX) || rd32(r, 12) < hdr32(hdr::kVisMinY) ||
-        hdr32(hdr::kVisMaxX) < rd32(r, 0) || hdr32(hdr::kVisMaxY) < rd32(r, 4))
+    const Box b = getBox(r, ConnRec::extents);
+    const DbRec& h = dbHeader();
+    if (b.right < h.visMinX || b.top < h.visMinY || h.visMaxX < b.left || h.visMaxY < b.bottom)
         return 0;
-    return altHeld(12, id) ? 0 : 1;
+    return altHeld(DbKind::Conn, id) ? 0 : 1;
 }
 
-extern "C" void ConnRenumberNode(int32_t id, int32_t oldNode, int32_t newNode) {
+BOARDDB_API void ConnRenumberNode(int32_t id, int32_t oldNode, int32_t newNode) {
     RecordsState& s = activeState(5239294);
     uint8_t* r = nullptr;
-    if (altHeld(12, id))
-        r = bytes(AltGetPtr(12, id));
+    if (altHeld(DbKind::Conn, id))
+        r = bytes(AltGetPtr(DbKind::Conn, id));
     else {
-        checkId(id, 5239295);
+        checkConnId(id, 5239295);
         r = s.conns[size_t(id)].block;
     }
     if (!r)
         return;
-    for (int end : {0, 2}) {
-        if (rd16(r, 20 + end) == 0 && rd16(r, 24 + end) == oldNode)
-            wr16(r, 24 + end, newNode);
+    for (ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
+        if (getField(r, ConnRec::comp(end)) == 0 && getField(r, ConnRec::pin(end)) == oldNode)
+            setField(r, ConnRec::pin(end), newNode);
     }
 }
 
-extern "C" int32_t TrackConnIndexRenumber(int32_t id) {
+BOARDDB_API int32_t TrackConnIndexRenumber(int32_t id) {
     return g_trackedConn = id;
 }
 
-extern "C" int32_t ReturnTrackConnIndex(void) {
+BOARDDB_API int32_t ReturnTrackConnIndex(void) {
     return g_trackedConn;
 }
+
+} // namespace boarddb::rec

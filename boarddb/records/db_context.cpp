@@ -7,30 +7,17 @@
 #include "boarddb/strings.h"
 #include "boarddb/units.h"
 #include "frame/db_block.h"
-#include "record_bytes.h"
+#include "frame/frame_internal.h"
 #include "records_module.h"
 
-#include <cstring>
-
 namespace boarddb::rec {
-namespace {
-
-uint8_t* headerBytes(DbBlock& db) {
-    return reinterpret_cast<uint8_t*>(&db.header);
-}
-
-uint8_t* header() {
-    return headerBytes(requireActiveDb(5220201));
-}
-
-} // namespace
 
 bool dbActive() {
     return activeDb() != nullptr && recordsStateOf(*activeDb()) != nullptr;
 }
 
-uint8_t* activeHeader(int32_t noDbCode) {
-    return headerBytes(requireActiveDb(noDbCode));
+DbRec& dbHeader(int32_t noDbCode) {
+    return requireActiveDb(noDbCode).header;
 }
 
 RecordsState& activeState(int32_t noDbCode) {
@@ -78,10 +65,8 @@ std::string baseText(int32_t v) {
     return BaseToStr(v);
 }
 
-void headerDefaults(uint8_t* buffer) {
-    DbRec rec;
-    DbRecDefaults(&rec);
-    std::memcpy(buffer, &rec, hdr::kSize);
+void headerDefaults(DbRec& header) {
+    dbRecDefaults(&header);
 }
 
 int32_t nameCreate(const char* text) {
@@ -103,17 +88,11 @@ const char* libraryVersion() {
     return version;
 }
 
-int16_t hdr16(int off) {
-    return rd16(header(), size_t(off));
+void clearStateBits(int32_t bits) {
+    dbHeader().stateWord &= ~bits;
 }
-int32_t hdr32(int off) {
-    return rd32(header(), size_t(off));
-}
-void setHdr16(int off, int32_t v) {
-    wr16(header(), size_t(off), v);
-}
-void setHdr32(int off, int32_t v) {
-    wr32(header(), size_t(off), v);
+void setStateBits(int32_t bits) {
+    dbHeader().stateWord |= bits;
 }
 
 } // namespace boarddb::rec

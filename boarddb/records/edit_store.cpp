@@ -1,15 +1,22 @@
 #include "boarddb/edit_store.h"
 
+#include "attributes_internal.h"
 #include "boarddb/attributes.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
+#include "boarddb/memory.h"
+#include "boarddb/node_rec.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/union_access.h"
+#include "components_internal.h"
+#include "connections_internal.h"
 #include "db_context.h"
+#include "edit_store_internal.h"
 #include "edit_store_undo_file.h"
-#include "record_bytes.h"
 #include "record_refs.h"
 #include "records_internal.h"
+#include "records_state.h"
 
 #include <algorithm>
 #include <cstring>
@@ -17,10 +24,10 @@
 namespace boarddb::rec {
 namespace {
 
-constexpr int32_t kNoDb = 5255001;
+constexpr int32_t kNoEditDb = 5255001;
 constexpr int32_t kMaxDepth = 2000;
 
-EditStore& store(int32_t code = kNoDb) {
+EditStore& editStore(int32_t code = kNoEditDb) {
     return activeState(code).alt;
 }
 
@@ -31,23 +38,26 @@ void checkKind(int32_t kind) {
 
 std::vector<uint8_t> copyOf(int32_t kind, const void* record) {
     const int32_t n = DbSizeOf(kind, record);
-    if (n < 0 || n > kUnionBufferSize)
+    if (n < 0 || n > UnionBufferSize)
         fatal(5255099, n);
     const uint8_t* r = bytes(record);
     return std::vector<uint8_t>(r, r + n);
 }
 
 bool attrKeysEqual(const uint8_t* a, const uint8_t* b) {
-    return a[0] == b[0] && a[1] == b[1] && rd16(a, 4) == rd16(b, 4) && rd16(a, 6) == rd16(b, 6);
+    return getField(a, AttrRec::key) == getField(b, AttrRec::key) &&
+           getField(a, AttrRec::majorKind) == getField(b, AttrRec::majorKind) &&
+           getField(a, AttrRec::majorId) == getField(b, AttrRec::majorId) &&
+           getField(a, AttrRec::minorId) == getField(b, AttrRec::minorId);
 }
 
 // The object's record in the database, or nothing when it does not exist there.
 std::optional<std::vector<uint8_t>> databaseRecord(int32_t kind, int32_t id, const uint8_t* keys) {
-    std::vector<uint8_t> buf(kUnionBufferSize);
-    if (kind == 17) {
+    std::vector<uint8_t> buf(UnionBufferSize);
+    if (kind == DbKind::Attr) {
         if (!attrFind(keys, buf.data()))
             return std::nullopt;
-    } else if (kind == 26 || !recordExists(kind, id)) {
+    } else if (kind == DbKind::Node || !recordExists(kind, id)) {
         return std::nullopt;
     } else {
         UnionGet(kind, id, buf.data());
@@ -57,7 +67,7 @@ std::optional<std::vector<uint8_t>> databaseRecord(int32_t kind, int32_t id, con
 }
 
 bool live(const AltEntry& e) {
-    return !(e.view.flags & kAltDetached);
+    return !e.detached;
 }
 
 AltEntry* lookup(EditStore& s, int32_t kind, int32_t id, int32_t key2 = 0) {
@@ -78,7 +88,7 @@ AltEntry* lookup(EditStore& s, int32_t kind, int32_t id, int32_t key2 = 0) {
 AltEntry* lookupAttr(EditStore& s, const uint8_t* keys) {
     if (s.depth <= 0)
         return nullptr;
-    for (AltEntry* e : s.kinds[17].chain) {
+    for (AltEntry* e : s.kinds[size_t(DbKind::Attr)].chain) {
         if (live(*e) && attrKeysEqual(e->rec.data(), keys))
             return e;
     }
@@ -102,6 +112,8 @@ void recomputeRanges(EditStore& s) {
 void pushOlder(AltEntry& e) {
     auto older = std::make_unique<AltEntry>();
     older->view = e.view;
+    older->detached = e.detached;
+    older->orphaned = e.orphaned;
     older->rec = e.rec;
     older->older = std::move(e.older);
     e.older = std::move(older);
@@ -193,16 +205,16 @@ void installDeletions(EditStore& s) {
             if (!live(*e))
                 continue;
             std::vector<uint8_t> before = beforeImage(*e);
-            if (kind == 17) {
+            if (kind == DbKind::Attr) {
                 std::vector<uint8_t> cleared = before;
-                wr32(cleared.data(), 8, 0);
-                wr32(cleared.data(), 16, 0);
+                setField(cleared.data(), AttrRec::text, 0);
+                setField(cleared.data(), AttrRec::number, 0);
                 AttrPut(cleared.data());
-            } else if (kind == 12) {
+            } else if (kind == DbKind::Conn) {
                 conns.push_back(e->view.id);
             } else {
                 UnionDelete(kind, e->view.id);
-                compDeleted = compDeleted || kind == 10;
+                compDeleted = compDeleted || kind == DbKind::Comp;
             }
             e->rec = std::move(before);
         }
@@ -216,12 +228,12 @@ void installDeletions(EditStore& s) {
 }
 
 void followCreatedComponent(EditStore& s, int32_t oldId, int32_t newId) {
-    for (AltEntry* c : s.kinds[12].chain) {
+    for (AltEntry* c : s.kinds[size_t(DbKind::Conn)].chain) {
         if (!c->created() || c->deleted())
             continue;
-        for (int off : {20, 22}) {
-            if (rd16(c->rec.data(), off) == oldId)
-                wr16(c->rec.data(), off, newId);
+        for (ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
+            if (getField(c->rec.data(), ConnRec::comp(end)) == oldId)
+                setField(c->rec.data(), ConnRec::comp(end), newId);
         }
     }
 }
@@ -238,14 +250,14 @@ void installChanges(EditStore& s) {
                 continue;
             }
             e->undo.reset();
-            if (kind == 17) {
+            if (kind == DbKind::Attr) {
                 AttrPut(e->rec.data());
                 continue;
             }
             const int32_t id = UnionCreate(kind);
             if (id <= 0)
                 continue;
-            if (kind == 10 && id != e->view.id)
+            if (kind == DbKind::Comp && id != e->view.id)
                 followCreatedComponent(s, e->view.id, id);
             e->view.id = int16_t(id);
             UnionPut(kind, id, e->rec.data());
@@ -263,9 +275,21 @@ void finishPendingDeletions() {
         CompRenumberFinish();
 }
 
+// Entries whose objects were deleted outside the store while the level was open have nothing to
+// install, undo or redo: they keep no image and take no further part.
+void orphanDetached(EditStore& s) {
+    for (auto& e : s.linear) {
+        if (e->detached) {
+            e->orphaned = true;
+            e->undo.reset();
+        }
+    }
+}
+
 void install(EditStore& s) {
     sortChains(s);
     finishPendingDeletions();
+    orphanDetached(s);
     installDeletions(s);
     installChanges(s);
     for (AltKind& k : s.kinds)
@@ -297,6 +321,8 @@ void discard(EditStore& s) {
         const int32_t position = e->view.position;
         e->view = old->view;
         e->view.position = position;
+        e->detached = old->detached;
+        e->orphaned = old->orphaned;
         e->rec = std::move(old->rec);
         e->older = std::move(old->older);
     }
@@ -336,18 +362,18 @@ void discard(EditStore& s) {
 bool altHeld(int32_t kind, int32_t id) {
     if (!dbActive())
         return false;
-    return lookup(store(), kind, id) != nullptr;
+    return lookup(editStore(), kind, id) != nullptr;
 }
 
 void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
-    EditStore& s = store();
+    EditStore& s = editStore();
     const auto follow = [&](AltEntry& e, auto& self) -> void {
         if (e.view.kind == kind && e.view.id >= 1 && e.view.id <= count) {
             e.view.id = table[e.view.id];
             if (e.view.id < 1 || e.view.id > newCount)
-                e.view.flags |= kAltDetached;
+                e.detached = true;
         }
-        if (e.view.kind != 26 && e.view.kind != 27)
+        if (e.view.kind != DbKind::Node && e.view.kind != DbKind::Extended)
             renumberRecordRefs(kind, table, count, e.view.kind, e.rec.data());
         if (e.undo)
             renumberRecordRefs(kind, table, count, e.view.kind, e.undo->data());
@@ -364,12 +390,8 @@ void altClose(RecordsState& st) {
     clearAll(st.alt);
 }
 
-} // namespace boarddb::rec
-
-using namespace boarddb::rec;
-
-extern "C" int32_t AltPush(void) {
-    EditStore& s = store(5255002);
+BOARDDB_API int32_t AltPush(void) {
+    EditStore& s = editStore(5255002);
     if (s.depth < 0 || s.depth > kMaxDepth)
         fatal(5255000, s.depth);
     undoFileOnPush();
@@ -386,8 +408,8 @@ extern "C" int32_t AltPush(void) {
     return 1;
 }
 
-extern "C" int32_t AltPop(int32_t flag) {
-    EditStore& s = store(5255003);
+BOARDDB_API int32_t AltPop(int32_t flag) {
+    EditStore& s = editStore(5255003);
     if (s.depth <= 0)
         fatal(5255040, s.depth);
     if (!flag)
@@ -399,9 +421,10 @@ extern "C" int32_t AltPop(int32_t flag) {
     return 0;
 }
 
-extern "C" void AltPopNoWithUndo(void) {
-    EditStore& s = store(5255004);
+BOARDDB_API void AltPopNoWithUndo(void) {
+    EditStore& s = editStore(5255004);
     sortChains(s);
+    orphanDetached(s);
     for (auto& e : s.linear) {
         e->undo.reset();
         pushOlder(*e);
@@ -414,13 +437,13 @@ extern "C" void AltPopNoWithUndo(void) {
     s.entries = 0;
 }
 
-extern "C" int32_t AltPut(int32_t kind, int32_t id, int32_t tag, const void* record) {
-    EditStore& s = store(5255005);
+BOARDDB_API int32_t AltPut(int32_t kind, int32_t id, int32_t tag, const void* record) {
+    EditStore& s = editStore(5255005);
     if (s.depth <= 0)
         fatal(5255048, s.depth);
     checkKind(kind);
     const uint8_t* r = bytes(record);
-    AltEntry* e = kind == 17 ? lookupAttr(s, r) : lookup(s, kind, id);
+    AltEntry* e = kind == DbKind::Attr ? lookupAttr(s, r) : lookup(s, kind, id);
     if (e) {
         if (e->view.tag != tag) {
             expect(5255058);
@@ -448,33 +471,33 @@ extern "C" int32_t AltPut(int32_t kind, int32_t id, int32_t tag, const void* rec
     return s.entries;
 }
 
-extern "C" int32_t AltPutNode(int32_t id, int32_t key2, const void* record) {
-    EditStore& s = store(5255006);
+BOARDDB_API int32_t AltPutNode(int32_t id, int32_t key2, const void* record) {
+    EditStore& s = editStore(5255006);
     if (s.depth <= 0)
         fatal(5255648, s.depth);
-    if (AltEntry* e = lookup(s, 26, id, key2)) {
+    if (AltEntry* e = lookup(s, DbKind::Node, id, key2)) {
         if (e->view.depth != s.depth) {
             pushOlder(*e);
             e->view.depth = s.depth;
         }
-        e->rec = copyOf(26, record);
+        e->rec = copyOf(DbKind::Node, record);
         return e->view.position;
     }
-    const int32_t position = AltPut(26, id, 0, record);
+    const int32_t position = AltPut(DbKind::Node, id, 0, record);
     s.linear.back()->view.key2 = int16_t(key2);
     return position;
 }
 
-extern "C" int32_t AltLoad(int32_t position, AltView* view, void* buffer) {
-    EditStore& s = store(5255007);
+BOARDDB_API int32_t AltLoad(int32_t position, AltView* view, void* buffer) {
+    EditStore& s = editStore(5255007);
     const AltEntry& e = atPosition(s, position, 5255031, 5255032);
     *view = e.view;
     std::memcpy(buffer, e.rec.data(), e.rec.size());
     return 0;
 }
 
-extern "C" int32_t AltLoadShadow(int32_t position, AltView* view, void* buffer) {
-    EditStore& s = store(5255008);
+BOARDDB_API int32_t AltLoadShadow(int32_t position, AltView* view, void* buffer) {
+    EditStore& s = editStore(5255008);
     const AltEntry& e = atPosition(s, position, 5255031, 5255032);
     *view = e.view;
     if (e.older) {
@@ -490,8 +513,8 @@ extern "C" int32_t AltLoadShadow(int32_t position, AltView* view, void* buffer) 
     return 1;
 }
 
-extern "C" void AltStore(AltView* view, const void* record) {
-    EditStore& s = store(5255009);
+BOARDDB_API void AltStore(AltView* view, const void* record) {
+    EditStore& s = editStore(5255009);
     AltEntry& e = atPosition(s, view->position, 5255070, 5255070);
     if (e.view.kind != view->kind)
         fatal(5255071, view->kind);
@@ -499,28 +522,26 @@ extern "C" void AltStore(AltView* view, const void* record) {
         fatal(5255072, view->id);
     if (e.view.position != view->position)
         fatal(5255073, view->position);
-    if (view->flags & kAltSkipTag) {
-        view->flags &= ~kAltSkipTag;
+    if (view->flags & kAltViewNoTagCheck) {
+        view->flags &= ~kAltViewNoTagCheck;
     } else if (view->tag != e.view.tag) {
         expect(5255074);
     }
     if (e.view.depth != s.depth)
         pushOlder(e);
     e.rec = copyOf(e.view.kind, record);
-    const uint16_t own = e.view.flags & kAltDetached;
     e.view = *view;
-    e.view.flags = uint16_t(e.view.flags | own);
     e.view.depth = s.depth;
 }
 
-extern "C" int32_t GetAltView(int32_t position, AltView* view) {
-    EditStore& s = store(5255010);
+BOARDDB_API int32_t GetAltView(int32_t position, AltView* view) {
+    EditStore& s = editStore(5255010);
     *view = atPosition(s, position, 5255031, 5255032).view;
     return position;
 }
 
-extern "C" int32_t AltGet(int32_t kind, int32_t id, void* buffer) {
-    EditStore& s = store(5255011);
+BOARDDB_API int32_t AltGet(int32_t kind, int32_t id, void* buffer) {
+    EditStore& s = editStore(5255011);
     if (const AltEntry* e = lookup(s, kind, id)) {
         std::memcpy(buffer, e->rec.data(), e->rec.size());
         return 1;
@@ -529,8 +550,8 @@ extern "C" int32_t AltGet(int32_t kind, int32_t id, void* buffer) {
     return 0;
 }
 
-extern "C" int32_t AltGetShadow(int32_t kind, int32_t id, void* buffer) {
-    EditStore& s = store(5255012);
+BOARDDB_API int32_t AltGetShadow(int32_t kind, int32_t id, void* buffer) {
+    EditStore& s = editStore(5255012);
     const AltEntry* e = lookup(s, kind, id);
     if (e && e->older) {
         std::memcpy(buffer, e->older->rec.data(), e->older->rec.size());
@@ -540,35 +561,35 @@ extern "C" int32_t AltGetShadow(int32_t kind, int32_t id, void* buffer) {
     return 0;
 }
 
-extern "C" int32_t AltGetNode(int32_t id, int32_t key2, void* buffer) {
-    EditStore& s = store(5255013);
-    if (const AltEntry* e = lookup(s, 26, id, key2)) {
+BOARDDB_API int32_t AltGetNode(int32_t id, int32_t key2, void* buffer) {
+    EditStore& s = editStore(5255013);
+    if (const AltEntry* e = lookup(s, DbKind::Node, id, key2)) {
         std::memcpy(buffer, e->rec.data(), e->rec.size());
         return 1;
     }
-    std::memset(buffer, 0, 10);
+    std::memset(buffer, 0, NodeRec::size);
     return 0;
 }
 
-extern "C" int32_t AltGetNodeShadow(int32_t id, int32_t key2, void* buffer) {
-    EditStore& s = store(5255014);
-    const AltEntry* e = lookup(s, 26, id, key2);
+BOARDDB_API int32_t AltGetNodeShadow(int32_t id, int32_t key2, void* buffer) {
+    EditStore& s = editStore(5255014);
+    const AltEntry* e = lookup(s, DbKind::Node, id, key2);
     if (e && e->older) {
         std::memcpy(buffer, e->older->rec.data(), e->older->rec.size());
         return 1;
     }
-    std::memset(buffer, 0, 10);
+    std::memset(buffer, 0, NodeRec::size);
     return 0;
 }
 
-extern "C" int32_t AltGetAttr(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId,
-                              void* buffer) {
-    EditStore& s = store(5255015);
-    uint8_t keys[52] = {};
-    keys[0] = uint8_t(key);
-    keys[1] = uint8_t(majorKind);
-    wr16(keys, 4, majorId);
-    wr16(keys, 6, minorId);
+BOARDDB_API int32_t AltGetAttr(int32_t key, int32_t majorKind, int32_t majorId, int32_t minorId,
+                               void* buffer) {
+    EditStore& s = editStore(5255015);
+    uint8_t keys[AttrRec::size] = {};
+    setField(keys, AttrRec::key, uint8_t(key));
+    setField(keys, AttrRec::majorKind, uint8_t(majorKind));
+    setField(keys, AttrRec::majorId, int16_t(majorId));
+    setField(keys, AttrRec::minorId, int16_t(minorId));
     if (const AltEntry* e = lookupAttr(s, keys)) {
         std::memcpy(buffer, e->rec.data(), e->rec.size());
         return 1;
@@ -577,68 +598,69 @@ extern "C" int32_t AltGetAttr(int32_t key, int32_t majorKind, int32_t majorId, i
     return 0;
 }
 
-extern "C" void* AltGetPtr(int32_t kind, int32_t id) {
-    EditStore& s = store(5255016);
-    if (kind != 10 && kind != 12)
+BOARDDB_API void* AltGetPtr(int32_t kind, int32_t id) {
+    EditStore& s = editStore(5255016);
+    if (kind != DbKind::Comp && kind != DbKind::Conn)
         fatal(5255666, kind);
     if (AltEntry* e = lookup(s, kind, id))
         return e->rec.data();
-    return kind == 10 ? CompGetPtr(id) : ConnGetPtr(id);
+    return kind == DbKind::Comp ? CompGetPtr(id) : ConnGetPtr(id);
 }
 
-extern "C" int32_t AltFind(int32_t kind, int32_t id) {
-    EditStore& s = store(5255017);
+BOARDDB_API int32_t AltFind(int32_t kind, int32_t id) {
+    EditStore& s = editStore(5255017);
     checkKind(kind);
     const AltEntry* e = lookup(s, kind, id);
     return e ? e->view.position : 0;
 }
 
-extern "C" int32_t AltGetFirst(int32_t kind) {
-    EditStore& s = store(5255019);
+BOARDDB_API int32_t AltGetFirst(int32_t kind) {
+    EditStore& s = editStore(5255019);
     checkKind(kind);
     if (s.depth <= 0 || s.kinds[size_t(kind)].chain.empty())
         return 0;
     return s.kinds[size_t(kind)].chain.front()->view.id;
 }
 
-extern "C" int32_t AltGetLast(int32_t kind) {
-    EditStore& s = store(5255020);
+BOARDDB_API int32_t AltGetLast(int32_t kind) {
+    EditStore& s = editStore(5255020);
     checkKind(kind);
     for (const AltEntry* e : s.kinds[size_t(kind)].chain) {
         if (e->deleted())
             continue;
-        if (kind == 13 && ((rdu16(e->rec.data(), 36) & 0x800) || e->view.id > hdr16(hdr::kObsCount)))
+        if (kind == DbKind::Obs &&
+            ((getField(e->rec.data(), ObsRec::flags) & ObsFlagNotCopied) || e->view.id > dbHeader().obsCount))
             continue;
         return e->view.id;
     }
     return 0;
 }
 
-extern "C" int32_t AltGetDepth(void) {
-    return store(5255021).depth;
+BOARDDB_API int32_t AltGetDepth(void) {
+    return editStore(5255021).depth;
 }
 
-extern "C" int32_t AltGetMax(void) {
-    return store(5255022).entries;
+BOARDDB_API int32_t AltGetMax(void) {
+    return editStore(5255022).entries;
 }
 
-extern "C" void AltSetFlag(int32_t flags) {
-    for (auto& e : store(5255023).linear)
+BOARDDB_API void AltSetFlag(int32_t flags) {
+    for (auto& e : editStore(5255023).linear)
         e->view.flags = uint16_t(e->view.flags | flags);
 }
 
-extern "C" void AltSetRevert(void) {
-    store(5255024).revert = true;
+BOARDDB_API void AltSetRevert(void) {
+    editStore(5255024).revert = true;
 }
-extern "C" void AltClearRevert(void) {
-    store(5255025).revert = false;
+BOARDDB_API void AltClearRevert(void) {
+    editStore(5255025).revert = false;
 }
-extern "C" int32_t AltGetRevert(void) {
-    return store(5255026).revert ? 1 : 0;
+BOARDDB_API int32_t AltGetRevert(void) {
+    return editStore(5255026).revert ? 1 : 0;
 }
 
-extern "C" int32_t AltUndo(int32_t gridFlag) {
-    EditStore& s = store(5255027);
+BOARDDB_API int32_t AltUndo(int32_t gridFlag) {
+    EditStore& s = editStore(5255027);
     if (s.depth > 0)
         fatal(28692, s.depth);
     if (undoFromFile()) {
@@ -652,14 +674,18 @@ extern "C" int32_t AltUndo(int32_t gridFlag) {
         s.entries += k.count;
     }
     for (auto& e : s.linear) {
-        e->view.flags |= kAltUndoLevel;
+        if (e->orphaned)
+            continue;
+        e->view.flags |= kAltViewUndoLevel;
         if (!(e->created() && e->deleted())) {
             if (e->created()) {
-                e->view.flags = uint16_t((e->view.flags & ~(kAltCreated | kAltCreatedToo)) | kAltDeleted);
+                e->view.flags =
+                    uint16_t((e->view.flags & ~(kAltViewNew | kAltViewCreatedToo)) | kAltViewDelete);
             } else if (e->deleted()) {
-                // The deleted object comes back as a new one; the number it was parked under is
-                // only a placeholder until the install creates it.
-                e->view.flags = uint16_t((e->view.flags & ~(kAltDeleted | kAltDetached)) | kAltCreated);
+                // The object the install deleted comes back as a new one; the number it was
+                // parked under is only a placeholder until the install creates it.
+                e->view.flags = uint16_t((e->view.flags & ~kAltViewDelete) | kAltViewNew);
+                e->detached = false;
             }
         }
         if (e->undo)
@@ -672,8 +698,8 @@ extern "C" int32_t AltUndo(int32_t gridFlag) {
     return 1;
 }
 
-extern "C" int32_t AltWalkKind(int32_t kind, void** output, int32_t first) {
-    EditStore& s = store(5255028);
+BOARDDB_API int32_t AltWalkKind(int32_t kind, void** output, int32_t first) {
+    EditStore& s = editStore(5255028);
     checkKind(kind);
     const auto& chain = s.kinds[size_t(kind)].chain;
     if (s.depth <= 0 || chain.empty())
@@ -690,7 +716,7 @@ extern "C" int32_t AltWalkKind(int32_t kind, void** output, int32_t first) {
     return 1;
 }
 
-void boarddb::AltApplyTransform(AltTransform transform, int32_t kind, int32_t dx, int32_t dy, double factor) {
+void AltApplyTransform(AltTransform transform, int32_t kind, int32_t dx, int32_t dy, double factor) {
     if (!dbActive())
         fatal(5255046, kind);
     if (!transform)
@@ -698,7 +724,7 @@ void boarddb::AltApplyTransform(AltTransform transform, int32_t kind, int32_t dx
     checkKind(kind);
     if (dx == 0 && dy == 0 && factor == 1.0)
         return;
-    EditStore& s = store();
+    EditStore& s = editStore();
     if (s.depth > 0) {
         expect(28696);
         return;
@@ -706,3 +732,5 @@ void boarddb::AltApplyTransform(AltTransform transform, int32_t kind, int32_t dx
     for (AltEntry* e : s.kinds[size_t(kind)].chain)
         transform(kind, e->rec.data(), dx, dy, factor);
 }
+
+} // namespace boarddb::rec

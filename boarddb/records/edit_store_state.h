@@ -11,24 +11,25 @@
 
 namespace boarddb::rec {
 
-// Entry flags of the store's own making besides those callers set.
-constexpr uint16_t kAltCreated = 0x1;
-constexpr uint16_t kAltDeleted = 0x2;
-constexpr uint16_t kAltCreatedToo = 0x10;
-constexpr uint16_t kAltSkipTag = 0x100;
-constexpr uint16_t kAltUndoLevel = 0x800;
-// The object the entry stood for was deleted from the database directly; its number now
-// belongs to no object of this entry, so lookups by number pass it by.
-constexpr uint16_t kAltDetached = 0x4000;
-
+// One entry of the store: the caller's view with its flags (kAltView* and the callers' own
+// bits), the record, the image kept for undo and the older versions of nested levels. What the
+// store knows of the entry beyond that is kept apart from the view, so that no flag a caller
+// sets can change it.
 struct AltEntry {
     AltView view{};
     std::vector<uint8_t> rec;
     std::optional<std::vector<uint8_t>> undo;
     std::unique_ptr<AltEntry> older;
+    // The entry's object was deleted and its number follows it no more: lookups by number pass
+    // the entry by. An object deleted by the store's own install comes back as a new one when
+    // the edit is undone.
+    bool detached = false;
+    // The object was deleted outside the store while the level was open: the entry has nothing
+    // to install, undo or redo, and takes no part in them.
+    bool orphaned = false;
 
-    bool created() const { return view.flags & (kAltCreated | kAltCreatedToo); }
-    bool deleted() const { return view.flags & kAltDeleted; }
+    bool created() const { return view.flags & (kAltViewNew | kAltViewCreatedToo); }
+    bool deleted() const { return view.flags & kAltViewDelete; }
 };
 
 struct AltKind {

@@ -3,6 +3,7 @@
 #include "boarddb/database.h"
 #include "boarddb/edit_store.h"
 #include "db_context.h"
+#include "edit_store_internal.h"
 #include "frame/db_block.h"
 #include "frame/work_folder.h"
 
@@ -83,15 +84,11 @@ void undoFromFileSwap(int32_t gridFlag) {
     fs::rename(swapPath(), undoPath(), ec);
 }
 
-} // namespace boarddb::rec
-
-using namespace boarddb::rec;
-
-void boarddb::setDesignFileIo(const DesignFileIo& io) {
+void setDesignFileIo(const DesignFileIo& io) {
     g_undo.io = io;
 }
 
-extern "C" int32_t AltPushUndoFile(int32_t gridFlag) {
+BOARDDB_API int32_t AltPushUndoFile(int32_t gridFlag) {
     activeState(5255029);
     const int32_t before = g_undo.nesting++;
     if (before != 0)
@@ -107,7 +104,7 @@ extern "C" int32_t AltPushUndoFile(int32_t gridFlag) {
     return saved;
 }
 
-extern "C" int32_t AltPopUndoFile(void) {
+BOARDDB_API int32_t AltPopUndoFile(void) {
     activeState(5255030);
     if (--g_undo.nesting <= 0) {
         g_undo.written = false;
@@ -115,3 +112,5 @@ extern "C" int32_t AltPopUndoFile(void) {
     }
     return g_undo.nesting;
 }
+
+} // namespace boarddb::rec

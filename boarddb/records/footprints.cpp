@@ -1,12 +1,13 @@
 #include "boarddb/footprints.h"
 
-#include "boarddb/attributes.h"
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/record_kinds.h"
 #include "db_context.h"
+#include "footprints_internal.h"
 #include "pad_geometry.h"
-#include "record_bytes.h"
+#include "record_refs.h"
+#include "record_tables.h"
 #include "records_internal.h"
 
 #include <cstdio>
@@ -17,43 +18,37 @@
 namespace boarddb::rec {
 namespace {
 
-constexpr int32_t kMaxPads = 3201;
-constexpr int32_t kGrowBy = 250;
-constexpr int32_t kMaxCapacity = 16000;
+constexpr size_t kSymGrowBy = 250;
+constexpr size_t kMaxSymCapacity = 16000;
 
-int32_t count() {
-    return hdr16(hdr::kSymCount);
-}
-
-RecordsState& table(int32_t noDbCode, int32_t noTableCode) {
+RecordsState& symTableOf(int32_t noDbCode, int32_t noTableCode) {
     RecordsState& s = activeState(noDbCode);
     if (s.syms.empty())
         fatal(noTableCode, 0);
     return s;
 }
 
-SymSlot& slot(RecordsState& s, int32_t id, int32_t badIdCode) {
-    if (id < 1 || id > count())
-        fatal(badIdCode, id);
-    return s.syms[size_t(id)];
-}
-
-// A pad of the slot in board coordinates of the component.
+// A pad (SymPad) in board coordinates of the component, into out (which may be the pad).
 void boardPad(const uint8_t* comp, const uint8_t* pad, uint8_t* out) {
     if (out != pad)
-        std::memcpy(out, pad, 20);
+        std::memcpy(out, pad, SymPad::size);
     int32_t x, y;
-    placeOffset(rd32(comp, 24), rd32(comp, 28), rd16(comp, 44), rd32(pad, 4), rd32(pad, 8), x, y);
-    wr32(out, 4, x);
-    wr32(out, 8, y);
+    placeOffset(getField(comp, CompRec::x), getField(comp, CompRec::y), getField(comp, CompRec::rotation),
+                getField(pad, SymPad::x), getField(pad, SymPad::y), x, y);
+    setField(out, SymPad::x, x);
+    setField(out, SymPad::y, y);
 }
 
 bool readsAsDefault(const SymSlot& sl) {
-    return sl.pads == nullptr && rd32(sl.head.data(), 4) == 0;
+    return sl.elements == nullptr && getField(sl.head.data(), SymRec::uid) == 0;
 }
 
-void logRemoved(const char* what, int32_t nameId) {
-    logLine(what, nameText(nameId));
+bool isStackup(RecordsState& s, int32_t id) {
+    return std::strcmp(SymTable::nameOf(s, id), SymStackupName) == 0;
+}
+
+int32_t originalOf(RecordsState& s, int32_t id) {
+    return getField(SymTable::record(s, id), SymRec::original);
 }
 
 } // namespace
@@ -62,334 +57,330 @@ const uint8_t* symPads(RecordsState& s, int32_t id) {
     if (id < 1 || size_t(id) >= s.syms.size())
         return nullptr;
     const SymSlot& sl = s.syms[size_t(id)];
-    return rd16(sl.head.data(), 8) > 0 ? sl.pads : nullptr;
+    return storedCount(sl, kSymLayout) > 0 ? sl.elements : nullptr;
 }
 
 void symInit() {
     RecordsState& s = activeState(5226201);
-    const int32_t capacity = hdr16(hdr::kSymCount);
+    const int32_t capacity = dbHeader().footprintCount;
     s.syms.assign(size_t(capacity < 0 ? 0 : capacity) + 1, SymSlot{});
-    setHdr16(hdr::kSymCount, 0);
+    dbHeader().footprintCount = 0;
 }
 
-} // namespace boarddb::rec
-
-using namespace boarddb::rec;
-
-extern "C" int32_t SymCreate(void) {
-    RecordsState& s = table(5226204, 5226022);
-    const int32_t id = count() + 1;
-    if (size_t(id) >= s.syms.size()) {
-        const size_t capacity = s.syms.size() - 1 + kGrowBy;
-        if (capacity > size_t(kMaxCapacity))
-            fatalRam(5226015);
-        s.syms.resize(capacity + 1);
-    }
-    setHdr16(hdr::kSymCount, id);
+BOARDDB_API int32_t SymCreate(void) {
+    RecordsState& s = symTableOf(5226204, 5226022);
+    const int32_t id = SymTable::count() + 1;
+    growSlots(s.syms, id, kSymGrowBy, kMaxSymCapacity, 5226015);
+    dbHeader().footprintCount = int16_t(id);
     s.syms[size_t(id)] = SymSlot{};
     markModified();
     return id;
 }
 
-extern "C" void SymGet(int32_t id, void* buffer) {
-    RecordsState& s = table(5226221, 5226033);
-    const SymSlot& sl = slot(s, id, 5226020);
-    uint8_t* b = bytes(buffer);
+BOARDDB_API void SymGet(int32_t id, void* buffer) {
+    RecordsState& s = symTableOf(5226221, 5226033);
+    const SymSlot& sl = SymTable::checked(s, id, 5226020);
     if (readsAsDefault(sl)) {
-        DbDefault(8, b, id);
+        DbDefault(DbKind::Sym, buffer, id);
         return;
     }
-    std::memcpy(b, sl.head.data(), 32);
-    const int32_t n = rd16(b, 8);
-    if (n > 0 && sl.pads)
-        std::memcpy(b + 52, sl.pads, size_t(20) * size_t(n));
+    copyOut(sl, kSymLayout, bytes(buffer));
 }
 
-extern "C" int32_t SymGetOriginal(int32_t id, void* buffer) {
-    RecordsState& s = table(5226241, 5226033);
-    const int32_t original = rd16(slot(s, id, 5226040).head.data(), 14);
+BOARDDB_API int32_t SymGetOriginal(int32_t id, void* buffer) {
+    RecordsState& s = symTableOf(5226241, 5226033);
+    const int32_t original = getField(SymTable::checked(s, id, 5226040).head.data(), SymRec::original);
     SymGet(original != 0 ? original : id, buffer);
     return original;
 }
 
-extern "C" void SymGetHeader(int32_t id, void* buffer) {
-    RecordsState& s = table(5226241, 5226033);
-    std::memcpy(buffer, slot(s, id, 5226028).head.data(), 32);
+BOARDDB_API void SymGetHeader(int32_t id, void* buffer) {
+    RecordsState& s = symTableOf(5226241, 5226033);
+    std::memcpy(buffer, SymTable::checked(s, id, 5226028).head.data(), SymRec::storedHeadSize);
 }
 
-extern "C" int32_t SymGetHeaderOriginal(int32_t id, void* buffer) {
-    RecordsState& s = table(5226241, 5226033);
-    const SymSlot& sl = slot(s, id, 5226040);
-    std::memcpy(buffer, sl.head.data(), 32);
-    return rd16(sl.head.data(), 14);
+BOARDDB_API int32_t SymGetHeaderOriginal(int32_t id, void* buffer) {
+    RecordsState& s = symTableOf(5226241, 5226033);
+    const SymSlot& sl = SymTable::checked(s, id, 5226040);
+    std::memcpy(buffer, sl.head.data(), SymRec::storedHeadSize);
+    return getField(sl.head.data(), SymRec::original);
 }
 
-extern "C" void SymPut(int32_t id, void* record) {
-    RecordsState& s = table(5226231, 5226034);
-    SymSlot& sl = slot(s, id, 5226021);
+BOARDDB_API void SymPut(int32_t id, void* record) {
+    RecordsState& s = symTableOf(5226231, 5226034);
+    SymSlot& sl = SymTable::checked(s, id, 5226021);
     uint8_t* r = bytes(record);
-    const int32_t n = rd16(r, 8);
-    if (n < 0 || n > kMaxPads)
+    const int32_t n = getField(r, SymRec::padCount);
+    if (n < 0 || n > SymRec::maxPads)
         fatal(5226052, n);
     if (!s.symRenumbering) {
-        const int32_t thrus = hdr16(hdr::kThruCount);
+        const int32_t thrus = ThruTable::count();
         for (int32_t i = n; i >= 1; --i) {
-            const uint8_t* pad = r + 52 + 20 * (i - 1);
-            const int32_t thru = rd16(pad, 12);
+            const uint8_t* pad = element(r, SymRec::pads, i - 1);
+            const int32_t thru = getField(pad, SymPad::padstack);
             if (thru < 1 || thru > thrus)
                 fatal(5226053, thru);
-            if (rd32(pad, 0) == 0)
+            if (getField(pad, SymPad::pinName) == 0)
                 fatal(5226054, i);
-            if (rd16(pad, 14) < 0)
+            if (getField(pad, SymPad::flags) < 0)
                 fatal(5226055, i);
         }
     }
-    ensureUid(r, createUid);
-    storeElements(s.arena, sl.pads, rd16(sl.head.data(), 8), n, 20, r + 52);
-    std::memcpy(sl.head.data(), r, 32);
+    ensureUid(r, SymRec::uid);
+    storeRecord(s.arena, sl, kSymLayout, r);
     markModified();
 }
 
-extern "C" void SymPutHeader(int32_t id, void* header) {
-    RecordsState& s = table(5226244, 5226064);
-    SymSlot& sl = slot(s, id, 5226023);
-    uint8_t* h = bytes(header);
-    const int32_t n = rd16(h, 8);
-    if (n < 0 || n > kMaxPads)
-        fatal(5226051, n);
-    if (n != rd16(sl.head.data(), 8))
-        fatal(5226065, n);
-    ensureUid(h, createUid);
-    std::memcpy(sl.head.data(), h, 32);
-    markModified();
+BOARDDB_API void SymPutHeader(int32_t id, void* header) {
+    RecordsState& s = symTableOf(5226244, 5226064);
+    storeHead(SymTable::checked(s, id, 5226023), kSymLayout, SymRec::uid, bytes(header), 5226051, 5226065);
 }
 
-extern "C" int32_t SymPads(int32_t id) {
-    RecordsState& s = table(5226251, 5226036);
-    return rd16(slot(s, id, 5226024).head.data(), 8);
+BOARDDB_API int32_t SymPads(int32_t id) {
+    RecordsState& s = symTableOf(5226251, 5226036);
+    return storedCount(SymTable::checked(s, id, 5226024), kSymLayout);
 }
 
-extern "C" int32_t SymPadsFromAlt(int32_t id) {
-    RecordsState& s = table(5226751, 5226736);
-    slot(s, id, 5226724);
+BOARDDB_API int32_t SymPadsFromAlt(int32_t id) {
+    RecordsState& s = symTableOf(5226751, 5226736);
+    SymTable::checked(s, id, 5226724);
     if (AltGetDepth() > 0) {
-        std::vector<uint8_t> sym(boarddb::kUnionBufferSize);
-        AltGet(8, id, sym.data());
-        return rd16(sym.data(), 8);
+        std::vector<uint8_t> sym(SymRec::bufferSize);
+        AltGet(DbKind::Sym, id, sym.data());
+        return getField(sym.data(), SymRec::padCount);
     }
     return SymPads(id);
 }
 
-extern "C" void* SymGetPadPtr(int32_t id, int32_t pad) {
-    RecordsState& s = table(5226224, 5226036);
-    SymSlot& sl = slot(s, id, 5226026);
-    if (!sl.pads)
+BOARDDB_API void* SymGetPadPtr(int32_t id, int32_t pad) {
+    RecordsState& s = symTableOf(5226224, 5226036);
+    SymSlot& sl = SymTable::checked(s, id, 5226026);
+    if (!sl.elements)
         fatal(5226037, id);
-    if (pad < 1 || pad > rd16(sl.head.data(), 8))
+    uint8_t* p = storedElement(sl, kSymLayout, pad);
+    if (!p)
         fatal(5226038, pad);
-    return sl.pads + 20 * (pad - 1);
+    return p;
 }
 
-extern "C" void* SymSubnetPadPtr(int32_t id, int32_t pad) {
+BOARDDB_API void* SymSubnetPadPtr(int32_t id, int32_t pad) {
     return SymGetPadPtr(id, pad);
 }
 
-extern "C" void SymPutPad(int32_t id, int32_t pad, const void* padRecord) {
-    RecordsState& s = table(5226271, 5226038);
-    SymSlot& sl = slot(s, id, 5226072);
-    if (!sl.pads || pad < 1 || pad > rd16(sl.head.data(), 8))
-        fatal(5226075, pad);
-    std::memcpy(sl.pads + 20 * (pad - 1), padRecord, 20);
+BOARDDB_API void SymPutPad(int32_t id, int32_t pad, const void* padRecord) {
+    RecordsState& s = symTableOf(5226271, 5226038);
+    putElement(SymTable::checked(s, id, 5226072), kSymLayout, pad, padRecord, 5226075);
 }
 
-extern "C" void SymGetPad(const void* component, int32_t pad, void* padOut) {
-    RecordsState& s = table(5226254, 5226035);
+BOARDDB_API void SymGetPad(const void* component, int32_t pad, void* padOut) {
+    RecordsState& s = symTableOf(5226254, 5226035);
     const uint8_t* c = bytes(component);
-    const SymSlot& sl = slot(s, rd16(c, 38), 5226070);
-    if (!sl.pads || pad < 1 || pad > rd16(sl.head.data(), 8))
+    const uint8_t* p =
+        storedElement(SymTable::checked(s, getField(c, CompRec::footprint), 5226070), kSymLayout, pad);
+    if (!p)
         fatal(5226074, pad);
-    boardPad(c, sl.pads + 20 * (pad - 1), bytes(padOut));
+    boardPad(c, p, bytes(padOut));
 }
 
-extern "C" void SymGetPadFromAlt(const void* component, int32_t pad, void* padOut) {
+BOARDDB_API void SymGetPadFromAlt(const void* component, int32_t pad, void* padOut) {
     activeState(5226554);
     const uint8_t* c = bytes(component);
     if (AltGetDepth() == 0) {
         SymGetPad(component, pad, padOut);
         return;
     }
-    const int32_t fp = rd16(c, 38);
-    if (fp < 1 || fp > count())
+    const int32_t fp = getField(c, CompRec::footprint);
+    if (!SymTable::valid(fp))
         fatal(5226571, fp);
-    std::vector<uint8_t> sym(boarddb::kUnionBufferSize);
-    AltGet(8, fp, sym.data());
-    if (pad < 1 || pad > rd16(sym.data(), 8))
+    std::vector<uint8_t> sym(SymRec::bufferSize);
+    AltGet(DbKind::Sym, fp, sym.data());
+    if (pad < 1 || pad > getField(sym.data(), SymRec::padCount))
         fatal(5226574, pad);
-    boardPad(c, sym.data() + 52 + 20 * (pad - 1), bytes(padOut));
+    boardPad(c, element(sym.data(), SymRec::pads, pad - 1), bytes(padOut));
 }
 
-extern "C" int32_t SymGetPadIdx(int32_t component, int32_t pad, void* padOut) {
-    table(5226257, 5226035);
-    if (component < 1 || component > hdr16(hdr::kCompCount))
+BOARDDB_API int32_t SymGetPadIdx(int32_t component, int32_t pad, void* padOut) {
+    symTableOf(5226257, 5226035);
+    if (component < 1 || component > dbHeader().compCount)
         fatal(5226071, component);
     SymGetPad(CompGetPtr(component), pad, padOut);
-    return rd32(bytes(padOut), 8);
+    return getField(padOut, SymPad::y);
 }
 
-extern "C" void SymGetAllPads(const void* component, void* footprint) {
-    RecordsState& s = table(5226261, 5226040);
+BOARDDB_API void SymGetAllPads(const void* component, void* footprint) {
+    RecordsState& s = symTableOf(5226261, 5226040);
     const uint8_t* c = bytes(component);
-    const SymSlot& sl = slot(s, rd16(c, 38), 5226171);
-    uint8_t* out = bytes(footprint);
-    for (int32_t i = 0, n = sl.pads ? rd16(sl.head.data(), 8) : 0; i < n; ++i)
-        boardPad(c, sl.pads + 20 * i, out + 52 + 20 * i);
+    const SymSlot& sl = SymTable::checked(s, getField(c, CompRec::footprint), 5226171);
+    for (int32_t i = 1, n = sl.elements ? storedCount(sl, kSymLayout) : 0; i <= n; ++i)
+        boardPad(c, storedElement(sl, kSymLayout, i), element(footprint, SymRec::pads, i - 1));
 }
 
-extern "C" void SymTranslateAllPads(const void* component, void* footprint) {
-    uint8_t* f = bytes(footprint);
-    for (int32_t i = 0, n = rd16(f, 8); i < n; ++i)
-        boardPad(bytes(component), f + 52 + 20 * i, f + 52 + 20 * i);
+BOARDDB_API void SymTranslateAllPads(const void* component, void* footprint) {
+    for (int32_t i = 0, n = getField(footprint, SymRec::padCount); i < n; ++i) {
+        uint8_t* pad = element(footprint, SymRec::pads, i);
+        boardPad(bytes(component), pad, pad);
+    }
 }
 
-extern "C" int32_t SymFind(const char* name) {
-    RecordsState& s = table(5226274, 5226037);
-    for (int32_t id = 1, n = count(); id <= n; ++id) {
-        if (strcasecmp(nameText(rd32(s.syms[size_t(id)].head.data(), 0)), name) == 0)
+BOARDDB_API int32_t SymFind(const char* name) {
+    RecordsState& s = symTableOf(5226274, 5226037);
+    for (int32_t id = 1, n = SymTable::count(); id <= n; ++id) {
+        if (strcasecmp(SymTable::nameOf(s, id), name) == 0)
             return id;
     }
     return 0;
 }
 
-extern "C" int32_t SymFindPad(int32_t id, int32_t pinName) {
-    RecordsState& s = table(5226277, 5226387);
-    const SymSlot& sl = slot(s, id, 5226386);
-    for (int32_t i = 0, n = sl.pads ? rd16(sl.head.data(), 8) : 0; i < n; ++i) {
-        if (rd32(sl.pads + 20 * i, 0) == pinName)
-            return i + 1;
+BOARDDB_API int32_t SymFindPad(int32_t id, int32_t pinName) {
+    RecordsState& s = symTableOf(5226277, 5226387);
+    const SymSlot& sl = SymTable::checked(s, id, 5226386);
+    for (int32_t i = 1, n = sl.elements ? storedCount(sl, kSymLayout) : 0; i <= n; ++i) {
+        if (getField(storedElement(sl, kSymLayout, i), SymPad::pinName) == pinName)
+            return i;
     }
     return 0;
 }
 
-extern "C" int32_t SymGetThru(int32_t id, int32_t pad) {
-    RecordsState& s = table(5226281, 5226093);
-    const SymSlot& sl = slot(s, id, 5226091);
-    if (!sl.pads || pad < 1 || pad > rd16(sl.head.data(), 8))
+BOARDDB_API int32_t SymGetThru(int32_t id, int32_t pad) {
+    RecordsState& s = symTableOf(5226281, 5226093);
+    const uint8_t* p = storedElement(SymTable::checked(s, id, 5226091), kSymLayout, pad);
+    if (!p)
         fatal(5226094, pad);
-    const int32_t thru = rd16(sl.pads + 20 * (pad - 1), 12);
-    if (thru < 1 || thru > hdr16(hdr::kThruCount))
+    const int32_t thru = getField(p, SymPad::padstack);
+    if (!ThruTable::valid(thru))
         fatal(5226095, thru);
     return thru;
 }
 
-extern "C" int32_t SymDelete(int32_t id) {
-    RecordsState& s = table(5226211, 5226047);
-    const int32_t n = count();
+BOARDDB_API int32_t SymDelete(int32_t id) {
+    RecordsState& s = symTableOf(5226211, 5226047);
+    const int32_t n = SymTable::count();
     if (id < 1 || id > n)
         fatal(5226046, id);
-    for (int32_t i = id; i < n; ++i)
-        s.syms[size_t(i)] = s.syms[size_t(i) + 1];
-    s.syms[size_t(n)] = SymSlot{};
+    const std::vector<int16_t> table = SymTable::closeGap(s, id, 0);
     for (int32_t i = 1; i < n; ++i) {
-        uint8_t* h = s.syms[size_t(i)].head.data();
-        if (rd16(h, 14) > id)
-            wr16(h, 14, rd16(h, 14) - 1);
+        uint8_t* h = SymTable::record(s, i);
+        if (getField(h, SymRec::original) > id)
+            setField(h, SymRec::original, getField(h, SymRec::original) - 1);
     }
-    std::vector<int32_t> map(size_t(n) + 1);
-    for (int32_t i = 1; i <= n; ++i)
-        map[size_t(i)] = i < id ? i : (i == id ? 0 : i - 1);
+    const std::vector<int32_t> map(table.begin(), table.end());
     // The count drops before the components follow, so that their puts see the new table.
-    setHdr16(hdr::kSymCount, n - 1);
+    dbHeader().footprintCount = int16_t(n - 1);
 
     s.symRenumbering = true;
-    for (int32_t c = hdr16(hdr::kCompCount); c >= 1; --c) {
-        uint8_t comp[60];
+    for (int32_t c = dbHeader().compCount; c >= 1; --c) {
+        uint8_t comp[CompRec::size];
         CompGet(c, comp);
-        const int32_t fp = rd16(comp, 38);
+        const int32_t fp = getField(comp, CompRec::footprint);
         if (fp < 1 || fp > n)
             continue;
         if (map[size_t(fp)] == 0) {
             CompDelete(c);
         } else if (map[size_t(fp)] != fp) {
-            wr16(comp, 38, map[size_t(fp)]);
+            setField(comp, CompRec::footprint, map[size_t(fp)]);
             CompPut(c, comp);
         }
     }
-    followOwners(8, map);
+    followOwners(DbKind::Sym, map);
     s.symRenumbering = false;
 
-    std::vector<int16_t> t(map.begin(), map.end());
-    altRenumber(8, t.data(), n, n - 1);
-    boarddb::AttrRenumber(8, t.data(), n, n - 1);
+    followRenumbering(DbKind::Sym, table.data(), n, n - 1);
     markModified();
     return n - 1;
 }
 
-extern "C" int32_t SymRemoveUnused(void) {
-    RecordsState& s = table(5226274, 5226037);
+BOARDDB_API int32_t SymRemoveUnused(void) {
+    RecordsState& s = symTableOf(5226274, 5226037);
     std::vector<uint8_t> marks(32767);
-    for (int32_t c = 1, n = hdr16(hdr::kCompCount); c <= n; ++c) {
-        const int32_t fp = rd16(compSlot(s, c), 38);
-        if (fp > 0)
-            marks[size_t(fp)] = 1;
-    }
-    const auto name = [&](int32_t id) { return rd32(s.syms[size_t(id)].head.data(), 0); };
-    const auto isStackup = [&](int32_t id) { return std::strcmp(nameText(name(id)), "BOARD STACKUP") == 0; };
+    // Every footprint a component uses.
+    const auto markUsed = [&] {
+        for (int32_t c = 1, n = dbHeader().compCount; c <= n; ++c) {
+            const int32_t fp = getField(CompTable::record(s, c), CompRec::footprint);
+            if (fp > 0)
+                marks[size_t(fp)] = 1;
+        }
+    };
+    markUsed();
     int32_t removed = 0;
     const auto remove = [&](int32_t id) {
-        logRemoved("Removed unused footprint: ", name(id));
+        logLine("Removed unused footprint: ", SymTable::nameOf(s, id));
         SymDelete(id);
         ++removed;
     };
-    for (int32_t id = count(); id >= 1; --id) {
-        if (!marks[size_t(id)] && rd16(s.syms[size_t(id)].head.data(), 14) != 0 && !isStackup(id))
+    for (int32_t id = SymTable::count(); id >= 1; --id) {
+        if (!marks[size_t(id)] && originalOf(s, id) != 0 && !isStackup(s, id))
             remove(id);
     }
+    // The deletions renumbered the footprints: mark again what components use, and every
+    // original of a remaining footprint. A footprint in use is never removed.
     std::fill(marks.begin(), marks.end(), 0);
-    for (int32_t id = 1, n = count(); id <= n; ++id) {
-        const int32_t original = rd16(s.syms[size_t(id)].head.data(), 14);
+    markUsed();
+    for (int32_t id = 1, n = SymTable::count(); id <= n; ++id) {
+        const int32_t original = originalOf(s, id);
         if (original > 0)
             marks[size_t(original)] = 1;
     }
-    for (int32_t id = count(); id >= 1; --id) {
-        const uint8_t* h = s.syms[size_t(id)].head.data();
-        if ((h[11] & 0x60) || rd16(h, 14) != 0 || marks[size_t(id)] || isStackup(id))
+    for (int32_t id = SymTable::count(); id >= 1; --id) {
+        const uint8_t* h = SymTable::record(s, id);
+        if ((getField(h, SymRec::flags) & (SymFlagFreeVia | SymFlagTestPoint)) || originalOf(s, id) != 0 ||
+            marks[size_t(id)] || isStackup(s, id))
             continue;
         remove(id);
     }
     return removed;
 }
 
-extern "C" void SymOut(const void* record, const char* label) {
+namespace {
+
+const char* symClassName(uint8_t cls, uint8_t flags) {
+    if (cls & SymClassSip)
+        return "SIP";
+    if (cls & SymClassDip)
+        return "DIP";
+    if (cls & SymClassDiscrete)
+        return "Discrete";
+    if (cls & SymClassQil)
+        return "QIL";
+    if (cls & SymClassQuad)
+        return "QUAD";
+    if (cls & SymClassGridArray)
+        return (flags & SymFlagSmd) ? "BGA" : "PGA";
+    if (cls & SymClassConnector)
+        return "Connector";
+    return cls == 0 ? "Other" : "None";
+}
+
+} // namespace
+
+BOARDDB_API void SymOut(const void* record, const char* label) {
     const uint8_t* r = bytes(record);
     char line[512];
-    std::snprintf(line, sizeof line, "%s: Symbol \"%s\"", label, nameText(rd32(r, 0)));
+    std::snprintf(line, sizeof line, "%s: Symbol \"%s\"", label, nameText(getField(r, SymRec::name)));
     debugLine(line);
-    const uint8_t cls = r[10], fl = r[11];
-    const char* className = (cls & 0x01)   ? "SIP"
-                            : (cls & 0x02) ? "DIP"
-                            : (cls & 0x04) ? "Discrete"
-                            : (cls & 0x10) ? "QIL"
-                            : (cls & 0x20) ? "QUAD"
-                            : (cls & 0x08) ? ((fl & 0x04) ? "BGA" : "PGA")
-                            : (cls & 0x40) ? "Connector"
-                            : cls == 0     ? "Other"
-                                           : "None";
-    std::snprintf(line, sizeof line, "\tNumber of pins: %d, Class: %s%s%s%s%s%s%s%s%s", rd16(r, 8),
-                  (fl & 0x01) ? "Vertical " : "", (fl & 0x02) ? "Horizontal " : "", (fl & 0x04) ? "SMD " : "",
-                  (fl & 0x08) ? "Not on all levs " : "", (fl & 0x10) ? "Temporary " : "",
-                  (fl & 0x20) ? "Free Via " : "", (fl & 0x40) ? "Testpoint " : "",
-                  (fl & 0x60) ? "Free Via & Tp " : "", className);
+    const uint8_t cls = getField(r, SymRec::classBits), fl = getField(r, SymRec::flags);
+    std::snprintf(line, sizeof line, "\tNumber of pins: %d, Class: %s%s%s%s%s%s%s%s%s",
+                  getField(r, SymRec::padCount), (fl & SymFlagVertical) ? "Vertical " : "",
+                  (fl & SymFlagHorizontal) ? "Horizontal " : "", (fl & SymFlagSmd) ? "SMD " : "",
+                  (fl & SymFlagNotOnAllLayers) ? "Not on all levs " : "",
+                  (fl & SymFlagTemporary) ? "Temporary " : "", (fl & SymFlagFreeVia) ? "Free Via " : "",
+                  (fl & SymFlagTestPoint) ? "Testpoint " : "",
+                  (fl & (SymFlagFreeVia | SymFlagTestPoint)) ? "Free Via & Tp " : "", symClassName(cls, fl));
     debugLine(line);
-    for (int32_t i = 0, n = rd16(r, 8); i < n; ++i) {
-        const uint8_t* p = r + 52 + 20 * i;
-        std::snprintf(line, sizeof line, "\tPin %s: [%s,%s] thru=%d", nameText(rd32(p, 0)),
-                      baseText(rd32(p, 4)).c_str(), baseText(rd32(p, 8)).c_str(), rd16(p, 12));
+    for (int32_t i = 0, n = getField(r, SymRec::padCount); i < n; ++i) {
+        const uint8_t* p = element(r, SymRec::pads, i);
+        std::snprintf(line, sizeof line, "\tPin %s: [%s,%s] thru=%d", nameText(getField(p, SymPad::pinName)),
+                      baseText(getField(p, SymPad::x)).c_str(), baseText(getField(p, SymPad::y)).c_str(),
+                      getField(p, SymPad::padstack));
         debugLine(line);
-        const uint16_t pf = rdu16(p, 14);
-        std::snprintf(line, sizeof line, "\tflags: %d, %s%s%s%s%s%s", pf, (pf & 0x1) ? "Any dir " : "",
-                      (pf & 0x2) ? "Long end " : "", (pf & 0x40) ? "Pref thermal " : "",
-                      (pf & 0x80) ? "Forced thermal " : "", (pf & 0x100) ? "Vias under pad " : "",
-                      (pf & 0x8000) ? "Selected for editing in ALT " : "");
+        const uint16_t pf = uint16_t(getField(p, SymPad::flags));
+        std::snprintf(line, sizeof line, "\tflags: %d, %s%s%s%s%s%s", pf,
+                      (pf & SymPadAnyDirection) ? "Any dir " : "", (pf & SymPadLongEnd) ? "Long end " : "",
+                      (pf & SymPadPreferredThermal) ? "Pref thermal " : "",
+                      (pf & SymPadForcedThermal) ? "Forced thermal " : "",
+                      (pf & SymPadViasUnder) ? "Vias under pad " : "",
+                      (pf & SymPadSelected) ? "Selected for editing in ALT " : "");
         debugLine(line);
     }
 }
+
+} // namespace boarddb::rec

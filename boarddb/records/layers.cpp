@@ -3,19 +3,18 @@
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "db_context.h"
-#include "record_bytes.h"
+#include "layers_internal.h"
+#include "padstacks_internal.h"
 #include "records_internal.h"
+#include "records_state.h"
 
 #include <cstring>
 
 namespace boarddb::rec {
 namespace {
 
-constexpr int kRec = 52;
-constexpr int32_t kMaxLayers = 30;
-
-uint8_t* layer(RecordsState& s, int32_t lev, int32_t code) {
-    if (lev < 0 || lev > kMaxLayers)
+uint8_t* layerRecord(RecordsState& s, int32_t lev, int32_t code) {
+    if (lev < 0 || lev > LevRec::maxLayers)
         fatal(code, lev);
     return s.levs[size_t(lev)].data();
 }
@@ -25,54 +24,51 @@ uint8_t* layer(RecordsState& s, int32_t lev, int32_t code) {
 // The layer records start as the defaults; the count of the header stays as loaded.
 void levInit() {
     RecordsState& s = activeState(21303);
-    const int32_t n = hdr16(hdr::kLevCount);
-    if (n < 1 || n > kMaxLayers)
+    const int32_t n = dbHeader().layerCount;
+    if (n < 1 || n > LevRec::maxLayers)
         fatal(21312, n);
-    for (int32_t i = 0; i <= kMaxLayers; ++i)
-        DbDefault(6, s.levs[size_t(i)].data(), i);
+    for (int32_t i = 0; i <= LevRec::maxLayers; ++i)
+        DbDefault(DbKind::Lev, s.levs[size_t(i)].data(), i);
 }
 
-} // namespace boarddb::rec
-
-using namespace boarddb::rec;
-
-int32_t boarddb::levFlags(int32_t lev) {
+int32_t levFlags(int32_t lev) {
     RecordsState& s = activeState(21378);
-    return rd16(layer(s, lev, 21379), 48);
+    return getField(layerRecord(s, lev, 21379), LevRec::flags);
 }
 
-extern "C" int32_t LevCreate(void) {
+BOARDDB_API int32_t LevCreate(void) {
     activeState(21303);
-    const int32_t n = hdr16(hdr::kLevCount);
-    if (n >= kMaxLayers)
+    const int32_t n = dbHeader().layerCount;
+    if (n >= LevRec::maxLayers)
         return 0;
-    setHdr16(hdr::kLevCount, n + 1);
+    dbHeader().layerCount = int16_t(n + 1);
     markModified();
     return n + 1;
 }
 
-extern "C" void LevGet(int32_t lev, void* buffer) {
+BOARDDB_API void LevGet(int32_t lev, void* buffer) {
     RecordsState& s = activeState(21309);
-    std::memcpy(buffer, layer(s, lev, 21340), kRec);
+    std::memcpy(buffer, layerRecord(s, lev, 21340), LevRec::size);
 }
 
-extern "C" void* LevGetPtr(int32_t lev) {
+BOARDDB_API void* LevGetPtr(int32_t lev) {
     RecordsState& s = activeState(21308);
-    return layer(s, lev, 21341);
+    return layerRecord(s, lev, 21341);
 }
 
-extern "C" void LevPut(int32_t lev, void* record) {
+BOARDDB_API void LevPut(int32_t lev, void* record) {
     RecordsState& s = activeState(21304);
-    uint8_t* stored = layer(s, lev, 21342);
+    uint8_t* stored = layerRecord(s, lev, 21342);
     uint8_t* r = bytes(record);
-    const int32_t was = rd16(stored, 48), now = rd16(r, 48);
-    if ((now & 0x8) && !(was & 0x8))
-        setHdr16(hdr::kFlagWord, hdr16(hdr::kFlagWord) | 0x100);
-    if ((now & 0x10) && !(was & 0x10))
-        boarddb::ThruSetReferenceLayer(lev);
-    if (rd32(r, 12) == 0)
-        wr32(r, 12, createUid());
-    std::memcpy(stored, r, kRec);
+    const int32_t was = getField(stored, LevRec::flags), now = getField(r, LevRec::flags);
+    if ((now & LevFlagJumper) && !(was & LevFlagJumper))
+        dbHeader().flags |= DbRepairLevJumper;
+    if ((now & LevFlagReference) && !(was & LevFlagReference))
+        ThruSetReferenceLayer(lev);
+    ensureUid(r, LevRec::uid);
+    std::memcpy(stored, r, LevRec::size);
     markModified();
-    setHdr32(hdr::kStateWord, hdr32(hdr::kStateWord) | kStateViaCacheStale);
+    setStateBits(DbStateViaCacheStale);
 }
+
+} // namespace boarddb::rec

@@ -4,38 +4,35 @@
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/union_access.h"
+#include "connections_internal.h"
 #include "db_context.h"
-#include "record_bytes.h"
+#include "edit_store_internal.h"
+#include "nets_internal.h"
+#include "record_refs.h"
+#include "record_tables.h"
 #include "records_internal.h"
-#include "sort_ids.h"
 
-#include <array>
 #include <cstring>
+#include <functional>
 
 namespace boarddb::rec {
 namespace {
 
-constexpr int kRec = 44;
 constexpr int32_t kMaxNets = 10000;
-constexpr size_t kMaxPages = 15;
+constexpr size_t kMaxNetPages = 15;
+// The name of the net that NetRemoveUnused keeps even when nothing uses it.
+constexpr char kDefaultNetName[] = "DEFAULT";
 
-int32_t count() {
-    return hdr16(hdr::kNetCount);
-}
-
-uint8_t* slotChecked(RecordsState& s, int32_t id, int32_t code) {
-    if (id < 1 || id > count())
-        fatal(code, id);
-    return s.nets.slot(id);
-}
-
-bool anyAttr(int32_t key, int32_t net, int32_t upTo, const std::function<void(const uint8_t*)>& each = {}) {
+// Whether the net has an attribute of the key for any minor id 1..upTo; `each` sees them all.
+bool anyNetAttr(int32_t key, int32_t net, int32_t upTo,
+                const std::function<void(const uint8_t*)>& each = {}) {
     bool any = false;
     for (int32_t minor = 1; minor <= upTo; ++minor) {
-        uint8_t a[52];
-        if (AttrGet(key, 11, net, minor, a)) {
+        uint8_t a[AttrRec::size];
+        if (AttrGet(key, DbKind::Net, net, minor, a)) {
             any = true;
             if (each)
                 each(a);
@@ -44,228 +41,197 @@ bool anyAttr(int32_t key, int32_t net, int32_t upTo, const std::function<void(co
     return any;
 }
 
-void setFlag(uint8_t* r, uint16_t bit, bool on) {
-    const uint16_t f = rdu16(r, 40);
-    wr16(r, 40, on ? (f | bit) : (f & ~bit));
+void setNetFlag(uint8_t* r, uint16_t bit, bool on) {
+    const uint16_t f = getField(r, NetRec::flags);
+    setField(r, NetRec::flags, on ? (f | bit) : (f & ~bit));
 }
 
-void deriveFlags(int32_t id, uint8_t* r) {
-    const uint16_t before = rdu16(r, 40);
-    const uint8_t style = r[31];
-    setFlag(r, 0x10, style == 1 || style == 64);
-    const int32_t layers = hdr16(hdr::kLevCount);
-    setFlag(r, 0x40, anyAttr(7, id, hdr16(hdr::kViaThruCount)));
-    setFlag(r, 0x1000, anyAttr(12, id, layers));
-    setFlag(r, 0x80, anyAttr(18, id, layers, [&](const uint8_t* a) {
-                const int32_t v = rd32(a, 16);
-                if (v < rd32(r, 16))
-                    wr32(r, 16, v);
-                if (v > rd32(r, 24))
-                    wr32(r, 24, v);
-            }));
-    setFlag(r, 0x2000, anyAttr(16, id, layers));
+void deriveNetFlags(int32_t id, uint8_t* r) {
+    const uint16_t before = getField(r, NetRec::flags);
+    const uint8_t style = getField(r, NetRec::style);
+    setNetFlag(r, NetFlagNoReconnect, style == NetStyleNone || style == NetStyleEclTree);
+    const int32_t layers = dbHeader().layerCount;
+    setNetFlag(r, NetFlagViaRule, anyNetAttr(AttrKeyNetVia, id, dbHeader().viaPadstackCount));
+    setNetFlag(r, NetFlagKey12Rule, anyNetAttr(AttrKeyNetLayer12, id, layers));
+    setNetFlag(r, NetFlagLayerWidths, anyNetAttr(AttrKeyNetLayerWidth, id, layers, [&](const uint8_t* a) {
+                   const int32_t v = getField(a, AttrRec::number);
+                   if (v < getField(r, NetRec::minWidth))
+                       setField(r, NetRec::minWidth, v);
+                   if (v > getField(r, NetRec::maxWidth))
+                       setField(r, NetRec::maxWidth, v);
+               }));
+    setNetFlag(r, NetFlagKey16Rule, anyNetAttr(AttrKeyNetLayer16, id, layers));
     // A bound of 0 is not set and does not clamp.
-    if (rd32(r, 24) != 0 && rd32(r, 20) > rd32(r, 24))
-        wr32(r, 20, rd32(r, 24));
-    if (rd32(r, 16) != 0 && rd32(r, 20) < rd32(r, 16))
-        wr32(r, 20, rd32(r, 16));
-    if (rdu16(r, 40) != before)
+    const int32_t minWidth = getField(r, NetRec::minWidth), maxWidth = getField(r, NetRec::maxWidth);
+    if (maxWidth != 0 && getField(r, NetRec::width) > maxWidth)
+        setField(r, NetRec::width, maxWidth);
+    if (minWidth != 0 && getField(r, NetRec::width) < minWidth)
+        setField(r, NetRec::width, minWidth);
+    if (getField(r, NetRec::flags) != before)
         connNetFlagsUpdate(id, r);
 }
 
-// Nets, connections and obstacles follow a renumbering of net ids by map[old].
+// Connections and obstacles follow a renumbering of net ids by map[old]; obstacles of the
+// deleted net (when not 0) lose their net.
 void followNetIds(RecordsState& s, const std::vector<int16_t>& map, int32_t deleted) {
     const int32_t n = int32_t(map.size()) - 1;
-    for (int32_t c = hdr16(hdr::kConnCount); c >= 1; --c) {
+    for (int32_t c = dbHeader().connCount; c >= 1; --c) {
         uint8_t* r = s.conns[size_t(c)].block;
-        if (!r || altHeld(12, c))
+        if (!r || altHeld(DbKind::Conn, c))
             continue;
-        const int32_t net = rd16(r, 28);
+        const int32_t net = getField(r, ConnRec::net);
         if (net < 1 || net > n || map[size_t(net)] == net)
             continue;
-        std::vector<uint8_t> copy(r, r + 36 + 20 * rd16(r, 34));
-        wr16(copy.data(), 28, map[size_t(net)]);
+        std::vector<uint8_t> copy(r, r + ConnRec::sizeFor(getField(r, ConnRec::cornerCount)));
+        setField(copy.data(), ConnRec::net, map[size_t(net)]);
         ConnStore(c, copy.data());
     }
-    if (!kindServed(13))
+    if (!kindServed(DbKind::Obs))
         return;
-    std::vector<uint8_t> obs(boarddb::kUnionBufferSize);
-    for (int32_t o = hdr16(hdr::kObsCount); o >= 1; --o) {
-        if (altHeld(13, o))
+    std::vector<uint8_t> obs(ObsRec::bufferSize);
+    for (int32_t o = dbHeader().obsCount; o >= 1; --o) {
+        if (altHeld(DbKind::Obs, o))
             continue;
-        UnionGet(13, o, obs.data());
-        const int32_t net = rd16(obs.data(), 38);
+        UnionGet(DbKind::Obs, o, obs.data());
+        const int32_t net = getField(obs.data(), ObsRec::net);
         if (net < 1 || net > n)
             continue;
-        const int32_t now = net == deleted ? 0x8001 : map[size_t(net)];
+        const int32_t now = net == deleted ? ObsRec::noNet : map[size_t(net)];
         if (now == net)
             continue;
-        wr16(obs.data(), 38, now);
-        UnionPut(13, o, obs.data());
+        setField(obs.data(), ObsRec::net, now);
+        UnionPut(DbKind::Obs, o, obs.data());
     }
 }
 
 } // namespace
 
-uint8_t* netSlot(RecordsState& s, int32_t id) {
-    return s.nets.slot(id);
-}
-
 void netInit() {
     activeState(5233201);
-    setHdr16(hdr::kNetCount, 0);
+    dbHeader().netCount = 0;
 }
 
 void netMarkReconnect(int32_t net) {
     RecordsState& s = activeState(5233201);
-    if (net >= 1 && net <= count())
-        wr16(s.nets.slot(net), 40, rdu16(s.nets.slot(net), 40) | 0x20);
-    setHdr16(hdr::kFlagWord, hdr16(hdr::kFlagWord) | kRepairNet);
+    if (NetTable::valid(net)) {
+        uint8_t* r = NetTable::record(s, net);
+        setField(r, NetRec::flags, getField(r, NetRec::flags) | NetFlagNeedsReconnect);
+    }
+    dbHeader().flags |= DbRepairNet;
 }
 
-} // namespace boarddb::rec
-
-using namespace boarddb::rec;
-
-extern "C" int32_t NetCreate(void) {
+BOARDDB_API int32_t NetCreate(void) {
     RecordsState& s = activeState(5233203);
-    const int32_t id = count() + 1;
+    const int32_t id = NetTable::count() + 1;
     if (id > kMaxNets)
         fatal(5233456, id);
-    if (!s.nets.ensure(s.arena, id, kMaxPages))
+    if (!s.nets.ensure(id, kMaxNetPages))
         fatalRam(5233023);
-    setHdr16(hdr::kNetCount, id);
+    dbHeader().netCount = int16_t(id);
     markModified();
-    DbDefault(11, s.nets.slot(id), id);
+    DbDefault(DbKind::Net, NetTable::record(s, id), id);
     return id;
 }
 
-extern "C" void NetGet(int32_t id, void* buffer) {
+BOARDDB_API void NetGet(int32_t id, void* buffer) {
     RecordsState& s = activeState(5233211);
-    std::memcpy(buffer, slotChecked(s, id, 5233040), kRec);
+    std::memcpy(buffer, NetTable::checked(s, id, 5233040).data(), NetRec::size);
 }
 
-extern "C" void* NetGetPtr(int32_t id) {
+BOARDDB_API void* NetGetPtr(int32_t id) {
     RecordsState& s = activeState(5233213);
-    return slotChecked(s, id, 5233047);
+    return NetTable::checked(s, id, 5233047).data();
 }
 
-extern "C" void NetPut(int32_t id, void* record) {
+BOARDDB_API void NetPut(int32_t id, void* record) {
     RecordsState& s = activeState(5233221);
-    uint8_t* stored = slotChecked(s, id, 5233050);
+    uint8_t* stored = NetTable::checked(s, id, 5233050).data();
     uint8_t* r = bytes(record);
-    ensureUid(r, createUid);
-    deriveFlags(id, r);
-    std::memcpy(stored, r, kRec);
+    ensureUid(r, NetRec::uid);
+    deriveNetFlags(id, r);
+    std::memcpy(stored, r, NetRec::size);
     markModified();
 }
 
-extern "C" int32_t NetFind(const char* name) {
-    RecordsState& s = activeState(5233241);
-    const int32_t key = nameFind(name);
-    return key == 0 ? 0
-                    : firstWith32(
-                          count(), [&](int32_t id) { return s.nets.slot(id); }, 0, key);
+BOARDDB_API int32_t NetFind(const char* name) {
+    return NetTable::findName(activeState(5233241), name);
 }
 
-extern "C" int32_t NetFindUID(int32_t uid) {
+BOARDDB_API int32_t NetFindUID(int32_t uid) {
     RecordsState& s = activeState(5233251);
-    return uid == 0 ? 0
-                    : firstWith32(
-                          count(), [&](int32_t id) { return s.nets.slot(id); }, 4, uid);
+    return uid == 0 ? 0 : NetTable::findFirst(s, NetRec::uid, uid);
 }
 
-extern "C" void NetDelete(int32_t id) {
+BOARDDB_API void NetDelete(int32_t id) {
     RecordsState& s = activeState(5233207);
-    const int32_t n = count();
+    const int32_t n = NetTable::count();
     if (id < 1 || id > n)
         fatal(5233030, id);
     std::vector<int16_t> doomed{0};
     for (int32_t c = ConnNetFirst(id); c != 0; c = ConnNetNext(c)) {
-        if (!altHeld(12, c))
+        if (!altHeld(DbKind::Conn, c))
             doomed.push_back(int16_t(c));
     }
     if (doomed.size() > 1) {
         doomed[0] = int16_t(doomed.size() - 1);
-        boarddb::ConnDeleteList(doomed.data());
+        ConnDeleteList(doomed.data());
     }
-    for (int32_t i = id; i < n; ++i)
-        std::memcpy(s.nets.slot(i), s.nets.slot(i + 1), kRec);
-    std::vector<int16_t> map(size_t(n) + 1);
-    for (int32_t i = 1; i <= n; ++i)
-        map[size_t(i)] = int16_t(i < id ? i : (i == id ? n : i - 1));
+    const std::vector<int16_t> map = NetTable::closeGap(s, id, n);
     followNetIds(s, map, id);
     // The deleted net maps above the new count: its attributes are emptied, its store entries
     // detached from the number.
-    boarddb::AttrRenumber(11, map.data(), n, n - 1);
-    altRenumber(11, map.data(), n, n - 1);
-    setHdr16(hdr::kNetCount, n - 1);
+    followRenumbering(DbKind::Net, map.data(), n, n - 1);
+    dbHeader().netCount = int16_t(n - 1);
     markModified();
     ConnSort();
 }
 
-extern "C" int32_t NetSort(int32_t id) {
+BOARDDB_API int32_t NetSort(int32_t id) {
     RecordsState& s = activeState(5233231);
-    const int32_t n = count();
-    auto table = sortIdsByName(
-        n, [&](int32_t i) { return std::string(nameText(rd32(s.nets.slot(i), 0))); },
-        [&](int32_t a, int32_t b) {
-            if (a < 1 || a > n)
-                fatal(5233061, a);
-            if (b < 1 || b > n)
-                fatal(5233062, b);
-            std::array<uint8_t, kRec> t;
-            std::memcpy(t.data(), s.nets.slot(a), kRec);
-            std::memcpy(s.nets.slot(a), s.nets.slot(b), kRec);
-            std::memcpy(s.nets.slot(b), t.data(), kRec);
-        });
-    if (!table)
-        return id;
-    followNetIds(s, *table, 0);
-    ConnSort();
-    boarddb::AttrRenumber(11, table->data(), n, n);
-    altRenumber(11, table->data(), n, n);
-    return id >= 1 && id <= n ? (*table)[size_t(id)] : 0;
+    return NetTable::sortAndFollow(s, id, 5233061, 5233062, [&](const std::vector<int16_t>& table) {
+        followNetIds(s, table, 0);
+        ConnSort();
+    });
 }
 
-extern "C" void NetRepair(void) {
+BOARDDB_API void NetRepair(void) {
     activeState(5233261);
-    for (int32_t c = 1, n = hdr16(hdr::kCompCount); c <= n; ++c) {
-        uint8_t comp[60];
-        AltGet(10, c, comp);
+    for (int32_t c = 1, n = dbHeader().compCount; c <= n; ++c) {
+        uint8_t comp[CompRec::size];
+        AltGet(DbKind::Comp, c, comp);
         CompPut(c, comp);
     }
     recomputeExtents();
-    for (int32_t id = count(); id >= 1; --id) {
-        uint8_t r[kRec];
+    for (int32_t id = NetTable::count(); id >= 1; --id) {
+        uint8_t r[NetRec::size];
         NetGet(id, r);
-        wr16(r, 40, rdu16(r, 40) & ~0x20);
+        setField(r, NetRec::flags, getField(r, NetRec::flags) & ~NetFlagNeedsReconnect);
         NetPut(id, r);
-        if (r[31] != 1)
+        if (getField(r, NetRec::style) != NetStyleNone)
             netReconnect(id);
     }
 }
 
-extern "C" int32_t NetRemoveUnused(void) {
+BOARDDB_API int32_t NetRemoveUnused(void) {
     RecordsState& s = activeState(5233264);
     std::vector<uint8_t> used(32767);
-    for (int32_t c = 1, n = hdr16(hdr::kConnCount); c <= n; ++c) {
+    for (int32_t c = 1, n = dbHeader().connCount; c <= n; ++c) {
         const uint8_t* r = s.conns[size_t(c)].block;
-        if (r && rd16(r, 28) > 0)
-            used[size_t(rd16(r, 28))] = 1;
+        if (r && getField(r, ConnRec::net) > 0)
+            used[size_t(getField(r, ConnRec::net))] = 1;
     }
-    if (kindServed(13)) {
-        std::vector<uint8_t> obs(boarddb::kUnionBufferSize);
-        for (int32_t o = 1, n = hdr16(hdr::kObsCount); o <= n; ++o) {
-            UnionGet(13, o, obs.data());
-            if (rd16(obs.data(), 38) > 0)
-                used[size_t(rd16(obs.data(), 38))] = 1;
+    if (kindServed(DbKind::Obs)) {
+        std::vector<uint8_t> obs(ObsRec::bufferSize);
+        for (int32_t o = 1, n = dbHeader().obsCount; o <= n; ++o) {
+            UnionGet(DbKind::Obs, o, obs.data());
+            if (getField(obs.data(), ObsRec::net) > 0)
+                used[size_t(getField(obs.data(), ObsRec::net))] = 1;
         }
     }
     int32_t removed = 0;
-    for (int32_t id = count(); id >= 1; --id) {
-        const char* name = nameText(rd32(s.nets.slot(id), 0));
-        if (used[size_t(id)] || std::strcmp(name, "DEFAULT") == 0)
+    for (int32_t id = NetTable::count(); id >= 1; --id) {
+        const char* name = NetTable::nameOf(s, id);
+        if (used[size_t(id)] || std::strcmp(name, kDefaultNetName) == 0)
             continue;
         logLine("Removed unused net: ", name);
         NetDelete(id);
@@ -273,3 +239,5 @@ extern "C" int32_t NetRemoveUnused(void) {
     }
     return removed;
 }
+
+} // namespace boarddb::rec

@@ -2,8 +2,9 @@
 
 #include "boarddb/components.h"
 #include "boarddb/geometry.h"
+#include "boarddb/thru_rec.h"
 #include "db_context.h"
-#include "record_bytes.h"
+#include "records_internal.h"
 
 #include <cmath>
 #include <cstdlib>
@@ -46,12 +47,13 @@ void placeOffset(int32_t x, int32_t y, int32_t r, int32_t dx, int32_t dy, int32_
 }
 
 Box rotatedPadBox(int32_t x, int32_t y, const uint8_t* pad, int32_t angle) {
-    const int shape = pad[20];
-    if (shape == 0)
+    const int shape = getField(pad, ThruPad::shape);
+    if (shape == ThruShapeNone)
         fatal(5230097, shape);
-    if (shape > 7)
+    if (shape > ThruShapeAnnular)
         fatal(5230098, shape);
-    const int64_t w0 = rd32(pad, 0), w1 = rd32(pad, 4), w2 = rd32(pad, 8), w3 = rd32(pad, 12);
+    const int64_t w0 = getField(pad, ThruPad::extent(0)), w1 = getField(pad, ThruPad::extent(1));
+    const int64_t w2 = getField(pad, ThruPad::extent(2)), w3 = getField(pad, ThruPad::extent(3));
     const int64_t cx = (2 * int64_t(x) + w2 - w0) / 2;
     const int64_t cy = (2 * int64_t(y) + w3 - w1) / 2;
     const double hw = double(std::llabs(x + w2 - cx));
@@ -71,18 +73,21 @@ Box rotatedPadBox(int32_t x, int32_t y, const uint8_t* pad, int32_t angle) {
 }
 
 Box padBox(int32_t x, int32_t y, const uint8_t* pad, int32_t compRotation, int32_t* angleOut) {
-    int32_t angle = compRotation + rd16(pad, 22);
+    int32_t angle = compRotation + getField(pad, ThruPad::rotation);
     while (angle < 0)
         angle += 21600;
-    const int shape = pad[20];
-    if (angle % 5400 != 0 && shape != 1 && shape != 6 && shape != 7) {
+    const int shape = getField(pad, ThruPad::shape);
+    // Round, thermal and annular pads cover the same box under any turn.
+    if (angle % 5400 != 0 && shape != ThruShapeRound && shape != ThruShapeThermal &&
+        shape != ThruShapeAnnular) {
         if (angleOut)
             *angleOut = angle;
         return rotatedPadBox(x, y, pad, angle);
     }
     if (angleOut)
         *angleOut = 0;
-    const int32_t w[4] = {rd32(pad, 0), rd32(pad, 4), rd32(pad, 8), rd32(pad, 12)};
+    const int32_t w[4] = {getField(pad, ThruPad::extent(0)), getField(pad, ThruPad::extent(1)),
+                          getField(pad, ThruPad::extent(2)), getField(pad, ThruPad::extent(3))};
     const int q = angle / 5400;
     auto at = [&](int i) { return w[((i - q) % 4 + 4) % 4]; };
     return Box{clamp32(int64_t(x) - at(0)), clamp32(int64_t(y) - at(1)), clamp32(int64_t(x) + at(2)),

@@ -2,13 +2,13 @@
 // box a padstack layer covers around a pad under a rotation.
 #pragma once
 
+#include "boarddb/record_field.h"
+
 #include <cstdint>
 
 namespace boarddb::rec {
 
-struct Box {
-    int32_t left, bottom, right, top;
-};
+using Box = DbBox;
 
 constexpr Box kEmptyBox{2147483647, 2147483647, -2147483647, -2147483647};
 
@@ -27,7 +27,7 @@ inline void widen(Box& b, const Box& o) {
 void placeOffset(int32_t x, int32_t y, int32_t rotation, int32_t dx, int32_t dy, int32_t& outX,
                  int32_t& outY);
 
-// The box of the 24-byte padstack layer definition around the pad centre (x, y) for a component
+// The box of the pad definition (ThruPad) around the pad centre (x, y) for a component
 // rotation; the angle used (the full one when the box was rotated freely, else 0) goes to *angle.
 Box padBox(int32_t x, int32_t y, const uint8_t* padLayer, int32_t compRotation, int32_t* angle = nullptr);
 

@@ -1,7 +1,29 @@
 #include "boarddb/record_kinds.h"
 
+#include "boarddb/app_rec.h"
+#include "boarddb/attr_rec.h"
+#include "boarddb/color_rec.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/error_rec.h"
+#include "boarddb/ext_rec.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/memory.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/node_rec.h"
+#include "boarddb/note_rec.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/pin_map_rec.h"
+#include "boarddb/ps_rec.h"
+#include "boarddb/resizable_rec.h"
+#include "boarddb/rpt_rec.h"
+#include "boarddb/sf_rec.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/thru_rec.h"
 #include "db_context.h"
-#include "record_bytes.h"
+#include "records_internal.h"
 
 #include <cstdio>
 #include <cstring>
@@ -9,195 +31,239 @@
 namespace boarddb::rec {
 namespace {
 
-// The routing strategy template: the name "Default" in a 32-byte field, then the sweep settings.
-constexpr uint8_t kSfHead[] = {
-    0x03, 0x00, 0x12, 0x10, 0x01, 0x00, 0x12, 0x00, 0x12, 0x00, 0x00, 0x00, 0x32, 0x32, 0x32, 0x32, // 32
-    0x64, 0x32, 0x32, 0x32, 0x32, 0x64, 0x32, 0x32, 0x32, 0x32, 0x64, 0x32, 0x32, 0x32, 0x32, 0x32, // 48
-    0x02, 0x00, 0x02, 0x00, 0x00, 0x01, 0x01, 0x00,                                                 // 64
-};
-constexpr uint8_t kSfPasses[] = {0x4b, 0x19, 0x50, 0x14, 0x55, 0x0f, 0x5a, 0x0a, 0x4b, 0x19, 0x4b,
-                                 0x19, 0x4b, 0x19, 0x4b, 0x19, 0x4b, 0x19, 0x50, 0x14, 0x55, 0x0f,
-                                 0x5a, 0x0a, 0x4b, 0x19, 0x4b, 0x19, 0x4b, 0x19, 0x00}; // 100..130
-constexpr uint8_t kSfTail[] = {
-    0xb4, 0x00, 0x78, 0x00, 0x2a, 0x00, 0x1f, 0x00, 0x1a, 0x1a, 0x00, 0x00, 0x00, 0x00, 0x00, 0x00, // 192
-    0xff, 0xff, 0xff, 0x00, 0x01, 0x04, 0x00, 0x00, 0xff, 0x00, 0xff, 0x00, 0xff, 0xff, 0xff, 0x00, // 208
-    0xff, 0xff, 0xff, 0x00,                                                                         // 224
-};
+// The routing strategy template: two routing layers enabled, five passes, and the direction
+// values that alternate from layer to layer.
+constexpr int16_t kSfDiagonal = 3;
+constexpr int16_t kSfPassWords[SfRec::passCount] = {0x1012, 0x1, 0x12, 0x12, 0};
+constexpr uint8_t kSfPassValues[SfRec::passCount] = {50, 50, 50, 50, 100}; // via, retry and limit
+constexpr uint8_t kSfAttempts = 50;
+constexpr int16_t kSfLayers = 2;
+constexpr uint8_t kSfDirections[LevRec::maxLayers] = {75, 25, 80, 20, 85, 15, 90, 10, 75, 25,
+                                                      75, 25, 75, 25, 75, 25, 75, 25, 80, 20,
+                                                      85, 15, 90, 10, 75, 25, 75, 25, 75, 25};
+constexpr uint8_t kSfLayerValue = 50; // cost and bottleneck of layers 1..30
+constexpr int16_t kSfBox[2] = {180, 120};
+constexpr uint8_t kSfFurther[32] = {42, 0, 31, 0, 26,  26, 0,   0, 0,   0,   0,   0, 255, 255, 255, 0,
+                                    1,  4, 0,  0, 255, 0,  255, 0, 255, 255, 255, 0, 255, 255, 255, 0};
+static_assert(sizeof kSfFurther == SfRec::further.size);
 
 void strategyDefault(uint8_t* b, int32_t n) {
-    std::memset(b, 0, 228);
-    std::memcpy(b + 32, kSfHead, sizeof kSfHead);
-    std::memcpy(b + 100, kSfPasses, sizeof kSfPasses);
-    std::memset(b + 131, 0x32, 61);
-    b[161] = 0;
-    std::memcpy(b + 192, kSfTail, sizeof kSfTail);
-    std::snprintf(reinterpret_cast<char*>(b), 32, "Sweep %d", int(n));
+    std::memset(b, 0, SfRec::size);
+    std::snprintf(reinterpret_cast<char*>(bytesAt(b, SfRec::name)), SfRec::name.size, "Sweep %d", int(n));
+    setField(b, SfRec::diagonal, kSfDiagonal);
+    for (int32_t pass = 0; pass < SfRec::passCount; ++pass) {
+        setField(b, fieldAt<int16_t>(SfRec::passWords, pass), kSfPassWords[pass]);
+        for (RecArray run : {SfRec::viaValues, SfRec::retryValues, SfRec::limits})
+            setField(b, fieldAt<uint8_t>(run, pass), kSfPassValues[pass]);
+        setField(b, fieldAt<uint8_t>(SfRec::attempts, pass), kSfAttempts);
+    }
+    setField(b, SfRec::layerCount, kSfLayers);
+    setField(b, SfRec::enabledLayers, kSfLayers);
+    for (int32_t lev = 1; lev <= kSfLayers; ++lev)
+        setField(b, fieldAt<uint8_t>(SfRec::layerEnabled, lev), 1);
+    for (int32_t lev = 1; lev <= LevRec::maxLayers; ++lev) {
+        setField(b, fieldAt<uint8_t>(SfRec::layerDirections, lev), kSfDirections[lev - 1]);
+        setField(b, fieldAt<uint8_t>(SfRec::layerCosts, lev), kSfLayerValue);
+        setField(b, fieldAt<uint8_t>(SfRec::layerBottlenecks, lev), kSfLayerValue);
+    }
+    setField(b, SfRec::boxWidth, kSfBox[0]);
+    setField(b, SfRec::boxHeight, kSfBox[1]);
+    std::memcpy(bytesAt(b, SfRec::further), kSfFurther, sizeof kSfFurther);
+}
+
+void placementDefault(uint8_t* b) {
+    std::memset(b, 0, PsRec::size);
+    for (int32_t pass = 0; pass < PsRec::passCount; ++pass)
+        setField(b, fieldAt<int16_t>(PsRec::methods, pass), PsMethodProximityPlacement);
+    setField(b, PsRec::matrixFlags, PsMatrixNoSwapping);
+}
+
+void layerDefault(uint8_t* b, int32_t n) {
+    std::memset(b, 0, LevRec::size);
+    for (RecField<int32_t> name : {LevRec::name, LevRec::nickname, LevRec::libraryName})
+        setField(b, name, numberNameId(n));
+    // The first seven lengths are 600; the eighth stays 0.
+    for (int32_t i = 0; i < LevRec::lengthCount - 1; ++i)
+        setField(b, LevRec::length(i), 600);
+}
+
+// A cleared buffer of `size` bytes with its own number as name and element i (1..count) named
+// with the number i.
+void namedElementsDefault(uint8_t* b, int32_t size, RecField<int32_t> name, int32_t n, RecArray elements,
+                          RecField<int32_t> elementName, int32_t count) {
+    std::memset(b, 0, size_t(size));
+    setField(b, name, numberNameId(n));
+    for (int32_t i = 1; i <= count; ++i)
+        setField(element(b, elements, i - 1), elementName, numberNameId(i));
+}
+
+void netDefault(uint8_t* b, int32_t n) {
+    // New nets start as the header's default net, so changing it there changes new nets.
+    if (dbActive()) {
+        std::memcpy(b, dbHeader(21255).defaultNet, NetRec::size);
+    } else {
+        DbRec h;
+        headerDefaults(h);
+        std::memcpy(b, h.defaultNet, NetRec::size);
+    }
+    setField(b, NetRec::name, numberNameId(n));
+}
+
+void textDefault(uint8_t* b, int32_t n) {
+    std::memset(b, 0, TextRec::size);
+    setField(b, TextRec::name, numberNameId(n));
+    setField(b, TextRec::strokeWidth, 600);
+    setField(b, TextRec::height, 4500);
+    setField(b, TextRec::charWidth, 100);
+}
+
+void reportDefault(uint8_t* b) {
+    std::memset(b, 0, ReportRec::size);
+    setField(b, ReportRec::flags, ReportFlagNewStyle | ReportFlagAutoShift | ReportFlagEnabled);
+    setField(b, ReportRec::position4, 1);
+    setField(b, ReportRec::position5, 1);
+    setField(b, ReportRec::output, nameCreate("*.GBR"));
+    setField(b, ReportRec::comment, nameCreate("No Title"));
+    setField(b, ReportRec::device, nameCreate("GERBER"));
 }
 
 } // namespace
-} // namespace boarddb::rec
 
-using namespace boarddb::rec;
-
-extern "C" int32_t DbSizeOf(int32_t kind, const void* record) {
-    const uint8_t* r = bytes(record);
+BOARDDB_API int32_t DbSizeOf(int32_t kind, const void* record) {
     switch (kind) {
-    case 2:
-        return hdr::kSize;
-    case 3:
-        return 228;
-    case 4:
-        return 148;
-    case 6:
-        return 52;
-    case 7:
-        return 756;
-    case 8:
-        return 20 * rd16(r, 8) + 52;
-    case 9:
-        return 16 * rd16(r, 8) + 32;
-    case 10:
-        return 60;
-    case 11:
-        return 44;
-    case 12:
-        return 20 * rd16(r, 34) + 36;
-    case 13:
-        return 20 * rd16(r, 46) + 52;
-    case 14:
-        return 156;
-    case 15:
-        return int32_t(strnlen(reinterpret_cast<const char*>(r), boarddb::kUnionBufferSize - 1)) + 1;
-    case 16:
-        return 12;
-    case 17:
-        return 52;
-    case 18:
-        return 848;
-    case 19:
-        return 40;
-    case 24:
-        return 16;
-    case 25:
-        return 16;
-    case 26:
-        return 10;
-    case 27:
-        return rdu16(r, 2);
-    case 33:
-        return 4;
+    case DbKind::Db:
+        return DbRecSize;
+    case DbKind::Sf:
+        return SfRec::size;
+    case DbKind::Ps:
+        return PsRec::size;
+    case DbKind::Lev:
+        return LevRec::size;
+    case DbKind::Thru:
+        return ThruRec::size;
+    case DbKind::Sym:
+        return SymRec::sizeFor(getField(record, SymRec::padCount));
+    case DbKind::Pack:
+        return PackRec::sizeFor(getField(record, PackRec::pinCount));
+    case DbKind::Comp:
+        return CompRec::size;
+    case DbKind::Net:
+        return NetRec::size;
+    case DbKind::Conn:
+        return ConnRec::sizeFor(getField(record, ConnRec::cornerCount));
+    case DbKind::Obs:
+        return ObsRec::sizeFor(getField(record, ObsRec::cornerCount));
+    case DbKind::Text:
+        return TextRec::size;
+    case DbKind::Note:
+        return int32_t(strnlen(static_cast<const char*>(record), UnionBufferSize - 1)) + 1;
+    case DbKind::Color:
+        return ColorRec::size;
+    case DbKind::Attr:
+        return AttrRec::size;
+    case DbKind::Rpt:
+        return ReportRec::size;
+    case DbKind::Error:
+        return ErrorRec::size;
+    case DbKind::App:
+        return AppRec::size;
+    case DbKind::PinMap:
+        return PinMapRec::size;
+    case DbKind::Node:
+        return NodeRec::size;
+    case DbKind::Extended:
+        return getField(record, ExtRec::length);
+    case DbKind::Resizable:
+        return ResizableRec::size;
     default:
         fatal(21272, kind);
     }
 }
 
-extern "C" void DbDefault(int32_t kind, void* buffer, int32_t n) {
+BOARDDB_API void DbDefault(int32_t kind, void* buffer, int32_t n) {
     uint8_t* b = bytes(buffer);
     n = int16_t(n);
     switch (kind) {
-    case 2:
-        headerDefaults(b);
-        return;
-    case 3:
-        strategyDefault(b, n);
-        return;
-    case 4:
-        std::memset(b, 0, 148);
-        for (int i = 0; i < 12; ++i)
-            wr16(b, 2 * i, 4);
-        wr16(b, 138, 256);
-        return;
-    case 6:
-        std::memset(b, 0, 52);
-        for (int off : {0, 4, 8})
-            wr32(b, off, numberNameId(n));
-        for (int off = 16; off <= 40; off += 4)
-            wr32(b, off, 600);
-        return;
-    case 7:
-        std::memset(b, 0, 756);
-        wr32(b, 0, numberNameId(n));
-        return;
-    case 8:
-        std::memset(b, 0, 64072);
-        wr32(b, 0, numberNameId(n));
-        for (int i = 1; i <= 3201; ++i)
-            wr32(b, 20 * i + 32, numberNameId(i));
-        return;
-    case 9:
-        std::memset(b, 0, 51248);
-        wr32(b, 0, numberNameId(n));
-        for (int i = 1; i <= 3201; ++i)
-            wr32(b, 16 * i + 20, numberNameId(i));
-        return;
-    case 10:
-        std::memset(b, 0, 60);
-        wr32(b, 0, numberNameId(n));
-        return;
-    case 11: {
-        // New nets start as the header's default net, so changing it there changes new nets.
-        if (dbActive()) {
-            std::memcpy(b, activeHeader(21255) + hdr::kDefaultNet, 44);
-        } else {
-            uint8_t h[hdr::kSize];
-            headerDefaults(h);
-            std::memcpy(b, h + hdr::kDefaultNet, 44);
-        }
-        wr32(b, 0, numberNameId(n));
+    case DbKind::Db: {
+        DbRec h;
+        headerDefaults(h);
+        std::memcpy(b, &h, DbRecSize);
         return;
     }
-    case 12:
-        std::memset(b, 0, 20056);
+    case DbKind::Sf:
+        strategyDefault(b, n);
         return;
-    case 13:
-        std::memset(b, 0, 20072);
-        wr32(b, 0, numberNameId(n));
-        wr16(b, 38, -32767);
+    case DbKind::Ps:
+        placementDefault(b);
         return;
-    case 14:
-        std::memset(b, 0, 156);
-        wr32(b, 0, numberNameId(n));
-        wr32(b, 24, 600);
-        wr32(b, 28, 4500);
-        wr16(b, 48, 100);
+    case DbKind::Lev:
+        layerDefault(b, n);
         return;
-    case 15:
-        std::memset(b, 0, 255);
-        std::snprintf(reinterpret_cast<char*>(b), 255, "Note %d", int(n));
+    case DbKind::Thru:
+        std::memset(b, 0, ThruRec::size);
+        setField(b, ThruRec::name, numberNameId(n));
         return;
-    case 16:
-        std::memset(b, 0, 12);
+    case DbKind::Sym:
+        namedElementsDefault(b, SymRec::bufferSize, SymRec::name, n, SymRec::pads, SymPad::pinName,
+                             SymRec::maxPads);
         return;
-    case 17:
-        std::memset(b, 0, 52);
+    case DbKind::Pack:
+        namedElementsDefault(b, PackRec::bufferSize, PackRec::name, n, PackRec::pins, PackPin::pinName,
+                             PackRec::maxPins);
         return;
-    case 18:
-        std::memset(b, 0, 848);
-        wr16(b, 12, 0x4003);
-        wr16(b, 30, 1);
-        wr16(b, 32, 1);
-        wr32(b, 0, nameCreate("*.GBR"));
-        wr32(b, 16, nameCreate("No Title"));
-        wr32(b, 8, nameCreate("GERBER"));
+    case DbKind::Comp:
+        std::memset(b, 0, CompRec::size);
+        setField(b, CompRec::name, numberNameId(n));
         return;
-    case 19:
-        std::memset(b, 0, 40);
+    case DbKind::Net:
+        netDefault(b, n);
         return;
-    case 24:
-    case 25:
-        std::memset(b, 0, 16);
+    case DbKind::Conn:
+        std::memset(b, 0, ConnRec::bufferSize);
         return;
-    case 26:
-        std::memset(b, 0, 10);
+    case DbKind::Obs:
+        std::memset(b, 0, ObsRec::bufferSize);
+        setField(b, ObsRec::name, numberNameId(n));
+        setField(b, ObsRec::net, ObsRec::noNet);
         return;
-    case 33:
-        wr32(b, 0, int32_t(0xE1F671F0u));
+    case DbKind::Text:
+        textDefault(b, n);
+        return;
+    case DbKind::Note:
+        std::memset(b, 0, NoteRec::maxSize);
+        std::snprintf(reinterpret_cast<char*>(b), NoteRec::maxSize, "Note %d", int(n));
+        return;
+    case DbKind::Color:
+        std::memset(b, 0, ColorRec::size);
+        return;
+    case DbKind::Attr:
+        std::memset(b, 0, AttrRec::size);
+        return;
+    case DbKind::Rpt:
+        reportDefault(b);
+        return;
+    case DbKind::Error:
+        std::memset(b, 0, ErrorRec::size);
+        return;
+    case DbKind::App:
+        std::memset(b, 0, AppRec::size);
+        return;
+    case DbKind::PinMap:
+        std::memset(b, 0, PinMapRec::size);
+        return;
+    case DbKind::Node:
+        std::memset(b, 0, NodeRec::size);
+        return;
+    case DbKind::Resizable:
+        setField(b, ResizableRec::marker, ResizableRec::markerValue);
         return;
     default:
         fatal(21255, kind);
     }
 }
 
-extern "C" void DbVersion(char* buffer) {
+BOARDDB_API void DbVersion(char* buffer) {
     std::sprintf(buffer, "Torvy NimbPCB %s", libraryVersion());
 }
+
+} // namespace boarddb::rec

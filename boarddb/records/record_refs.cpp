@@ -1,42 +1,54 @@
 #include "record_refs.h"
 
+#include "attributes_internal.h"
+#include "boarddb/attr_rec.h"
+#include "boarddb/color_rec.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/error_rec.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
 #include "db_context.h"
-#include "record_bytes.h"
+#include "edit_store_internal.h"
+#include "records_internal.h"
 
 namespace boarddb::rec {
 namespace {
 
-int countOffset(int32_t kind) {
+// The count of a kind's objects in the design header; -1 for kinds not counted there.
+int32_t countOf(const DbRec& h, int32_t kind) {
     switch (kind) {
-    case 6:
-        return hdr::kLevCount;
-    case 7:
-        return hdr::kThruCount;
-    case 8:
-        return hdr::kSymCount;
-    case 9:
-        return hdr::kPackCount;
-    case 10:
-        return hdr::kCompCount;
-    case 11:
-        return hdr::kNetCount;
-    case 12:
-        return hdr::kConnCount;
-    case 13:
-        return hdr::kObsCount;
-    case 14:
-        return hdr::kTextCount;
-    case 15:
-        return hdr::kNoteCount;
-    case 16:
-        return hdr::kColorCount;
-    case 18:
-        return hdr::kRptCount;
-    case 19:
-        return hdr::kErrorCount;
-    case 24:
-        return hdr::kAppCount;
+    case DbKind::Lev:
+        return h.layerCount;
+    case DbKind::Thru:
+        return h.padstackCount;
+    case DbKind::Sym:
+        return h.footprintCount;
+    case DbKind::Pack:
+        return h.packageCount;
+    case DbKind::Comp:
+        return h.compCount;
+    case DbKind::Net:
+        return h.netCount;
+    case DbKind::Conn:
+        return h.connCount;
+    case DbKind::Obs:
+        return h.obsCount;
+    case DbKind::Text:
+        return h.textCount;
+    case DbKind::Note:
+        return h.noteCount;
+    case DbKind::Color:
+        return h.colourCount;
+    case DbKind::Rpt:
+        return h.reportCount;
+    case DbKind::Error:
+        return h.errorCount;
+    case DbKind::App:
+        return h.apertureCount;
     default:
         return -1;
     }
@@ -46,125 +58,130 @@ struct Renumber {
     const int16_t* table;
     int32_t count;
     bool maps(int32_t old) const { return old >= 1 && old <= count; }
-    void field16(uint8_t* r, int off) const {
-        const int32_t old = rd16(r, off);
+    void field(uint8_t* r, RecField<int16_t> f) const {
+        const int32_t old = getField(r, f);
         if (maps(old))
-            wr16(r, off, table[old]);
+            setField(r, f, table[old]);
     }
-    void field8(uint8_t* r, int off) const {
-        const int32_t old = r[off];
+    // An 8-bit reference takes the low byte of the table entry.
+    void field(uint8_t* r, RecField<uint8_t> f) const {
+        const int32_t old = getField(r, f);
         if (maps(old))
-            r[off] = uint8_t(table[old]);
+            setField(r, f, uint8_t(table[old]));
     }
     // Owners of obstacles and texts: positive names a footprint, negative a component (negated).
-    void owner(uint8_t* r, int off, bool footprint) const {
-        const int32_t v = rd16(r, off);
+    void owner(uint8_t* r, RecField<int16_t> f, bool footprint) const {
+        const int32_t v = getField(r, f);
         if (footprint && v > 0)
-            field16(r, off);
+            field(r, f);
         else if (!footprint && v < 0 && maps(-v))
-            wr16(r, off, -table[-v]);
+            setField(r, f, -table[-v]);
     }
 };
 
 } // namespace
 
 bool recordExists(int32_t kind, int32_t id) {
-    if (kind == 3 || kind == 4 || kind == 17 || kind == 25)
+    if (kind == DbKind::Sf || kind == DbKind::Ps || kind == DbKind::Attr || kind == DbKind::PinMap)
         return false;
-    const int off = countOffset(kind);
-    if (off < 0)
+    const int32_t count = countOf(dbHeader(), kind);
+    if (count < 0)
         fatal(5220534, kind);
-    return id >= 1 && id <= hdr16(off);
+    return id >= 1 && id <= count;
 }
 
 void renumberRecordRefs(int32_t k, const int16_t* table, int32_t count, int32_t recKind, uint8_t* r) {
     const Renumber rn{table, count};
     switch (recKind) {
-    case 6:
-        if (k == 6)
-            rn.field8(r, 50);
+    case DbKind::Lev:
+        if (k == DbKind::Lev)
+            rn.field(r, LevRec::mirror);
         return;
-    case 7:
-        if (k == 6)
+    case DbKind::Thru:
+        if (k == DbKind::Lev)
             fatal(5220493, k);
         return;
-    case 8:
-        if (k == 7) {
-            for (int i = 1, n = rd16(r, 8); i <= n; ++i)
-                rn.field16(r, 20 * i + 44);
+    case DbKind::Sym:
+        if (k == DbKind::Thru) {
+            for (int32_t i = 0, n = getField(r, SymRec::padCount); i < n; ++i)
+                rn.field(element(r, SymRec::pads, i), SymPad::padstack);
         }
         return;
-    case 10:
-        if (k == 8)
-            rn.field16(r, 38);
-        else if (k == 9)
-            rn.field16(r, 48);
-        else if (k == 10)
-            rn.field16(r, 42);
+    case DbKind::Comp:
+        if (k == DbKind::Sym)
+            rn.field(r, CompRec::footprint);
+        else if (k == DbKind::Pack)
+            rn.field(r, CompRec::package);
+        else if (k == DbKind::Comp)
+            rn.field(r, CompRec::cluster);
         return;
-    case 11:
-        if (k == 6)
+    case DbKind::Net:
+        if (k == DbKind::Lev)
             fatal(5220445, k);
         return;
-    case 12: {
-        const int n = rd16(r, 34);
-        for (int i = 0; i < n; ++i) {
-            uint8_t* c = r + 36 + 20 * i;
-            if (k == 6)
-                rn.field8(c, 13);
-            else if (k == 7 && c[12] != 0)
-                rn.field8(c, 12);
+    case DbKind::Conn: {
+        for (int32_t i = 0, n = getField(r, ConnRec::cornerCount); i < n; ++i) {
+            uint8_t* c = element(r, ConnRec::corners, i);
+            if (k == DbKind::Lev)
+                rn.field(c, ConnCorner::layer);
+            else if (k == DbKind::Thru && getField(c, ConnCorner::via) != 0)
+                rn.field(c, ConnCorner::via);
         }
-        if (k == 10) {
-            rn.field16(r, 20);
-            rn.field16(r, 22);
-        } else if (k == 11) {
-            rn.field16(r, 28);
+        if (k == DbKind::Comp) {
+            rn.field(r, ConnRec::fromComp);
+            rn.field(r, ConnRec::toComp);
+        } else if (k == DbKind::Net) {
+            rn.field(r, ConnRec::net);
         }
         return;
     }
-    case 13:
-        if (k == 6)
-            rn.field8(r, 32);
-        else if (k == 11 && rd16(r, 38) > 0)
-            rn.field16(r, 38);
-        else if (k == 8 || k == 10)
-            rn.owner(r, 40, k == 8);
+    case DbKind::Obs:
+        if (k == DbKind::Lev)
+            rn.field(r, ObsRec::layer);
+        else if (k == DbKind::Net && getField(r, ObsRec::net) > 0)
+            rn.field(r, ObsRec::net);
+        else if (k == DbKind::Sym || k == DbKind::Comp)
+            rn.owner(r, ObsRec::owner, k == DbKind::Sym);
         return;
-    case 14:
-        if (k == 8 || k == 10)
-            rn.owner(r, 46, k == 8);
-        else if (k == 6)
-            rn.field8(r, 52);
+    case DbKind::Text:
+        if (k == DbKind::Sym || k == DbKind::Comp)
+            rn.owner(r, TextRec::owner, k == DbKind::Sym);
+        else if (k == DbKind::Lev)
+            rn.field(r, TextRec::layer);
         return;
-    case 16:
-        if (k == 6)
-            rn.field8(r, 2);
+    case DbKind::Color:
+        if (k == DbKind::Lev)
+            rn.field(r, ColorRec::layer);
         return;
-    case 17:
-        if (r[1] == k)
-            rn.field16(r, 4);
-        if (r[2] == k)
-            rn.field16(r, 6);
+    case DbKind::Attr:
+        if (getField(r, AttrRec::majorKind) == k)
+            rn.field(r, AttrRec::majorId);
+        if (getField(r, AttrRec::minorKind) == k)
+            rn.field(r, AttrRec::minorId);
         return;
-    case 19:
-        if (k == 6)
-            rn.field8(r, 23);
+    case DbKind::Error:
+        if (k == DbKind::Lev)
+            rn.field(r, ErrorRec::layer);
         return;
     // Kinds that name no other object. Notes and pin-map entries are among them, so an edit
     // store that holds them survives the renumbering of any kind.
-    case 3:
-    case 4:
-    case 9:
-    case 15:
-    case 18:
-    case 24:
-    case 25:
-    case 26:
+    case DbKind::Sf:
+    case DbKind::Ps:
+    case DbKind::Pack:
+    case DbKind::Note:
+    case DbKind::Rpt:
+    case DbKind::App:
+    case DbKind::PinMap:
+    case DbKind::Node:
         return;
     default:
         fatal(5220533, recKind);
     }
+}
+
+void followRenumbering(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
+    AttrRenumber(kind, table, count, newCount);
+    altRenumber(kind, table, count, newCount);
 }
 
 } // namespace boarddb::rec

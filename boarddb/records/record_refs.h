@@ -13,4 +13,9 @@ bool recordExists(int32_t kind, int32_t id);
 // in 1..count by table[old].
 void renumberRecordRefs(int32_t k, const int16_t* table, int32_t count, int32_t recKind, uint8_t* record);
 
+// The attributes and the edit store follow a renumbering of the ids of `kind` by table[old]
+// (ids 1..count renumbered, 1..newCount valid afterwards): attributes of objects now above
+// newCount are emptied and edit-store entries of them detached from their number.
+void followRenumbering(int32_t kind, const int16_t* table, int32_t count, int32_t newCount);
+
 } // namespace boarddb::rec

@@ -1,12 +1,23 @@
 #include "records_module.h"
 
+#include "attributes_internal.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/nets.h"
+#include "components_internal.h"
+#include "connections_internal.h"
 #include "db_context.h"
+#include "edit_store_internal.h"
+#include "extended_records_internal.h"
+#include "footprints_internal.h"
 #include "frame/record_modules.h"
-#include "record_bytes.h"
+#include "layers_internal.h"
+#include "nets_internal.h"
+#include "packages_internal.h"
+#include "pad_geometry.h"
+#include "padstacks_internal.h"
+#include "record_tables.h"
 #include "records_internal.h"
 
 #include <algorithm>
@@ -56,47 +67,53 @@ int32_t editDepthOf(DbBlock& db) {
     return s ? s->alt.depth : 0;
 }
 
-void widenBy(int32_t rect[4], const uint8_t* r, int off) {
-    rect[0] = std::min(rect[0], rd32(r, size_t(off)));
-    rect[1] = std::min(rect[1], rd32(r, size_t(off) + 4));
-    rect[2] = std::max(rect[2], rd32(r, size_t(off) + 8));
-    rect[3] = std::max(rect[3], rd32(r, size_t(off) + 12));
+void widenRect(int32_t rect[4], const Box& b) {
+    rect[0] = std::min(rect[0], b.left);
+    rect[1] = std::min(rect[1], b.bottom);
+    rect[2] = std::max(rect[2], b.right);
+    rect[3] = std::max(rect[3], b.top);
+}
+
+void widenDesign(const Box& b) {
+    widenExtents(b.left, b.bottom);
+    widenExtents(b.right, b.top);
+}
+
+// The extents of a connection record as ConnCalcMinMax computes them, on a copy.
+Box connExtents(const uint8_t* c) {
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    std::memcpy(r.data(), c, size_t(ConnRec::sizeFor(getField(c, ConnRec::cornerCount))));
+    ConnCalcMinMax(r.data());
+    return getBox(r.data(), ConnRec::extents);
 }
 
 void componentExtents(DbBlock&, ExtentsPass& pass) {
     RecordsState& s = activeState(5200112);
-    for (int32_t id = 1, n = hdr16(hdr::kCompCount); id <= n; ++id) {
-        if (altHeld(10, id))
+    for (int32_t id = 1, n = CompTable::count(); id <= n; ++id) {
+        if (altHeld(DbKind::Comp, id))
             continue;
-        const uint8_t* c = compSlot(s, id);
-        if (pass.stackupFlag && std::strcmp(nameText(rd32(c, 0)), "BOARD STACKUP") == 0) {
+        if (pass.stackupFlag && std::strcmp(CompTable::nameOf(s, id), SymStackupName) == 0) {
             pass.skippedComponent = id;
             continue;
         }
-        widenExtents(rd32(c, 8), rd32(c, 12));
-        widenExtents(rd32(c, 16), rd32(c, 20));
+        widenDesign(getBox(CompTable::record(s, id), CompRec::extents));
     }
 }
 
 void connectionExtents(DbBlock&, ExtentsPass&) {
     RecordsState& s = activeState(5200112);
-    std::vector<uint8_t> r(20056);
-    for (int32_t id = 1, n = hdr16(hdr::kConnCount); id <= n; ++id) {
+    for (int32_t id = 1, n = dbHeader().connCount; id <= n; ++id) {
         const uint8_t* c = s.conns[size_t(id)].block;
-        if (!c || rd16(c, 34) < 1)
-            continue;
-        std::memcpy(r.data(), c, size_t(36 + 20 * rd16(c, 34)));
-        ConnCalcMinMax(r.data());
-        widenExtents(rd32(r.data(), 0), rd32(r.data(), 4));
-        widenExtents(rd32(r.data(), 8), rd32(r.data(), 12));
+        if (c && getField(c, ConnRec::cornerCount) >= 1)
+            widenDesign(connExtents(c));
     }
 }
 
 void editComponentExtents(DbBlock&, int32_t rect[4]) {
-    for (int32_t id = 1, n = hdr16(hdr::kCompCount); id <= n; ++id) {
-        uint8_t c[60];
-        AltGet(10, id, c);
-        widenBy(rect, c, 8);
+    for (int32_t id = 1, n = CompTable::count(); id <= n; ++id) {
+        uint8_t c[CompRec::size];
+        AltGet(DbKind::Comp, id, c);
+        widenRect(rect, getBox(c, CompRec::extents));
     }
 }
 
@@ -104,13 +121,9 @@ void editConnectionExtents(DbBlock& db, int32_t rect[4]) {
     RecordsState* s = recordsStateOf(db);
     if (!s || s->alt.depth <= 0)
         return;
-    std::vector<uint8_t> r(20056);
-    for (const AltEntry* e : s->alt.kinds[12].chain) {
-        if (e->deleted() || rd16(e->rec.data(), 34) < 1)
-            continue;
-        std::memcpy(r.data(), e->rec.data(), e->rec.size());
-        ConnCalcMinMax(r.data());
-        widenBy(rect, r.data(), 0);
+    for (const AltEntry* e : s->alt.kinds[size_t(DbKind::Conn)].chain) {
+        if (!e->deleted() && getField(e->rec.data(), ConnRec::cornerCount) >= 1)
+            widenRect(rect, connExtents(e->rec.data()));
     }
 }
 
@@ -121,30 +134,25 @@ void netRepairStep(DbBlock&) {
 // Nets whose colour field is still 0 get the value the layout program treats as unset.
 void netField8Step(DbBlock&) {
     RecordsState& s = activeState(5233201);
-    for (int32_t id = 1, n = hdr16(hdr::kNetCount); id <= n; ++id) {
-        uint8_t* r = netSlot(s, id);
-        if (rd32(r, 8) != 0)
+    for (int32_t id = 1, n = NetTable::count(); id <= n; ++id) {
+        if (getField(NetTable::record(s, id), NetRec::colour) != 0)
             continue;
-        uint8_t copy[44];
-        std::memcpy(copy, r, 44);
-        wr32(copy, 8, 65535);
-        NetPut(id, copy);
+        NetSlot copy = NetTable::slot(s, id);
+        setField(copy.data(), NetRec::colour, 65535);
+        NetPut(id, copy.data());
     }
 }
 
-template <int Kind> int32_t uidCount(DbBlock&) {
-    return hdr16(Kind == 10 ? hdr::kCompCount : hdr::kNetCount);
-}
-template <int Kind> uint8_t* uidRecord(int32_t id) {
-    RecordsState& s = activeState(5200506);
-    return Kind == 10 ? compSlot(s, id) : netSlot(s, id);
-}
-template <int Kind> int32_t uidGet(DbBlock&, int32_t id) {
-    return rd32(uidRecord<Kind>(id), 4);
-}
-template <int Kind> void uidSet(DbBlock&, int32_t id, int32_t uid) {
-    wr32(uidRecord<Kind>(id), 4, uid);
-}
+// The unique ids of a family with dense ids, for the unique-id repair.
+template <class Table, RecField<int32_t> Uid> struct UidOf {
+    static int32_t count(DbBlock&) { return Table::count(); }
+    static int32_t get(DbBlock&, int32_t id) {
+        return getField(Table::record(activeState(5200506), id), Uid);
+    }
+    static void set(DbBlock&, int32_t id, int32_t uid) {
+        setField(Table::record(activeState(5200506), id), Uid, uid);
+    }
+};
 
 const bool g_registered = [] {
     registerEditDepth(editDepthOf);
@@ -154,8 +162,10 @@ const bool g_registered = [] {
     registerEditExtentsStep(ExtentsStep::Connections, editConnectionExtents);
     registerRepairStep(RepairStep::Net, netRepairStep);
     registerRepairStep(RepairStep::NetField8, netField8Step);
-    registerUidAccess(UidKind::Components, UidAccess{uidCount<10>, uidGet<10>, uidSet<10>});
-    registerUidAccess(UidKind::Nets, UidAccess{uidCount<11>, uidGet<11>, uidSet<11>});
+    using CompUids = UidOf<CompTable, CompRec::uid>;
+    using NetUids = UidOf<NetTable, NetRec::uid>;
+    registerUidAccess(UidKind::Components, UidAccess{CompUids::count, CompUids::get, CompUids::set});
+    registerUidAccess(UidKind::Nets, UidAccess{NetUids::count, NetUids::get, NetUids::set});
     return true;
 }();
 

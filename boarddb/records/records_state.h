@@ -4,6 +4,12 @@
 // which frees every record of it at once.
 #pragma once
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/sym_rec.h"
 #include "edit_store_state.h"
 
 #include <array>
@@ -26,53 +32,63 @@ private:
 
 [[noreturn]] void missingPage(int32_t id);
 
-// Fixed-size record slots in pages, so that pointers into a page stay put while the table grows.
-template <int RecSize, int PerPage> class SlotPages {
+// Fixed-size slots in pages that never move, so that a pointer into a slot stays valid while
+// the table grows. Slot id lives in page id / PerPage.
+template <class Slot, int PerPage> class PagedSlots {
 public:
     // The slot of an id whose page exists (callers check the id against the count first).
-    uint8_t* slot(int32_t id) {
+    Slot& slot(int32_t id) {
         const size_t page = size_t(id) / PerPage;
         if (page >= pages_.size())
             missingPage(id);
-        return pages_[page] + size_t(id % PerPage) * RecSize;
+        return (*pages_[page])[size_t(id % PerPage)];
     }
     bool hasPage(int32_t id) const { return size_t(id) / PerPage < pages_.size(); }
-    // Makes sure the page of the id exists; returns false when the page limit is reached.
-    bool ensure(Arena& arena, int32_t id, size_t maxPages) {
+    // Makes sure the page of the id exists; false when the page limit is reached.
+    bool ensure(int32_t id, size_t maxPages) {
         const size_t page = size_t(id) / PerPage;
         while (pages_.size() <= page) {
             if (pages_.size() >= maxPages)
                 return false;
-            pages_.push_back(arena.alloc(size_t(RecSize) * PerPage));
+            pages_.push_back(std::make_unique<std::array<Slot, PerPage>>());
         }
         return true;
     }
     size_t pageCount() const { return pages_.size(); }
 
 private:
-    std::vector<uint8_t*> pages_;
+    std::vector<std::unique_ptr<std::array<Slot, PerPage>>> pages_;
 };
 
+using CompSlot = std::array<uint8_t, CompRec::size>;
+using NetSlot = std::array<uint8_t, NetRec::size>;
+using LevSlot = std::array<uint8_t, LevRec::size>;
+
 struct ConnSlot {
-    uint8_t* block = nullptr; // record bytes (36 + 20n), null until first stored
+    uint8_t* block = nullptr; // the record, null until first stored
     int16_t corners = 0;      // corner count the block was made for
     int16_t link = 0;         // next connection of the same net
 };
 
-struct SymSlot {
-    std::array<uint8_t, 32> head{};
-    uint8_t* pads = nullptr;
+// A record kept as the first bytes of its header and an array of elements (pads, pins) on the
+// arena; null until the first put with elements.
+template <int32_t HeadSize> struct HeadSlot {
+    std::array<uint8_t, HeadSize> head{};
+    uint8_t* elements = nullptr;
 };
+using SymSlot = HeadSlot<SymRec::storedHeadSize>;
+using PackSlot = HeadSlot<PackRec::storedHeadSize>;
 
-struct PackSlot {
-    std::array<uint8_t, 12> head{};
-    uint8_t* pins = nullptr;
+struct ThruSlot {
+    uint8_t* record = nullptr; // the padstack record on the arena
+    uint8_t firstLayer = 0;    // lowest routing or plane layer with copper, 0 for none
+    uint8_t lastLayer = 0;     // highest such layer
 };
 
 struct AttrNode {
     int32_t nextInBucket = -1;
     int32_t nextCreated = -1;
-    std::array<uint8_t, 52> rec{};
+    std::array<uint8_t, AttrRec::size> rec{};
 };
 
 struct ExtEntry {
@@ -84,8 +100,8 @@ struct ExtEntry {
 struct RecordsState {
     Arena arena;
 
-    SlotPages<60, 256> comps;
-    SlotPages<44, 2978> nets;
+    PagedSlots<CompSlot, 256> comps;
+    PagedSlots<NetSlot, 2978> nets;
 
     std::vector<ConnSlot> conns; // index = id
     std::vector<std::vector<uint8_t*>> connFree = std::vector<std::vector<uint8_t*>>(1001);
@@ -93,12 +109,10 @@ struct RecordsState {
 
     std::vector<SymSlot> syms;   // index = id
     std::vector<PackSlot> packs; // index = id
-    std::vector<uint8_t*> thrus; // index = id, 756-byte records
-    std::array<uint8_t, 1001> thruFirst{};
-    std::array<uint8_t, 1001> thruLast{};
+    std::vector<ThruSlot> thrus; // index = id
     int32_t thruRefLayer = 0;
 
-    std::array<std::array<uint8_t, 52>, 31> levs{};
+    std::array<LevSlot, LevRec::maxLayers + 1> levs{};
 
     std::vector<AttrNode> attrs;
     std::array<int32_t, 2049> attrBucket = [] {

@@ -19,13 +19,3 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/sort_ids.cpp
     ${CMAKE_CURRENT_LIST_DIR}/union_access.cpp)
 
-# These families still define file-local helpers under the same names; they are compiled on
-# their own until the helpers are folded into one record-table template.
-set(BOARDDB_UNITY_EXCLUDED
-    ${CMAKE_CURRENT_LIST_DIR}/components.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/connections.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/extended_records.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/layers.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/nets.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/packages.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/padstacks.cpp)

@@ -5,17 +5,18 @@
 #include "boarddb/connections.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
+#include "boarddb/memory.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/text_rec.h"
 #include "db_context.h"
-#include "record_bytes.h"
 #include "records_internal.h"
 
 #include <cstdio>
 #include <cstring>
-#include <tuple>
 
 namespace boarddb::rec {
 namespace {
@@ -31,7 +32,7 @@ struct KindOps {
 };
 
 void levDelete(int32_t) {
-    fatal(5220039, 6);
+    fatal(5220039, DbKind::Lev);
 }
 void packDelete(int32_t id) {
     PackDelete(id);
@@ -43,16 +44,17 @@ void thruDelete(int32_t id) {
     ThruDelete(id);
 }
 
+// Attributes take their identity from the buffer itself.
 void attrGet(int32_t, void* buffer) {
-    uint8_t* b = bytes(buffer);
-    AttrGet(b[0], b[1], rd16(b, 4), rd16(b, 6), b);
+    AttrGet(getField(buffer, AttrRec::key), getField(buffer, AttrRec::majorKind),
+            getField(buffer, AttrRec::majorId), getField(buffer, AttrRec::minorId), buffer);
 }
 void attrPut(int32_t, const void* record) {
     AttrPut(record);
 }
 
 // The family puts complete the caller's record (unique ids); the generic put works on a copy.
-template <void (*F)(int32_t, void*), int Kind> void put(int32_t id, const void* r) {
+template <void (*F)(int32_t, void*), int32_t Kind> void putCopy(int32_t id, const void* r) {
     std::vector<uint8_t> copy(bytes(r), bytes(r) + DbSizeOf(Kind, r));
     F(id, copy.data());
 }
@@ -61,93 +63,99 @@ void compPut(int32_t id, const void* r) {
 }
 
 // The one-line descriptions of the kinds whose dump is their name.
-void namedLine(const char* label, const char* what, const void* r) {
+void namedLine(const char* label, const char* what, const char* name) {
     char line[300];
-    std::snprintf(line, sizeof line, "%s: %s%s", label, what, r ? nameText(rd32(bytes(r), 0)) : "");
+    std::snprintf(line, sizeof line, "%s: %s%s", label, what, name);
     debugLine(line);
 }
 void sfOut(const void*, const char* label) {
-    namedLine(label, "SF-KIND", nullptr);
+    namedLine(label, "SF-KIND", "");
 }
 void psOut(const void*, const char* label) {
-    namedLine(label, "PS-KIND", nullptr);
+    namedLine(label, "PS-KIND", "");
 }
 void levOut(const void* r, const char* label) {
-    namedLine(label, "Layer ", r);
+    namedLine(label, "Layer ", nameText(getField(r, LevRec::name)));
 }
 void thruOut(const void* r, const char* label) {
-    namedLine(label, "Thru ", r);
+    namedLine(label, "Thru ", nameText(getField(r, ThruRec::name)));
 }
 void symOut(const void* r, const char* label) {
-    namedLine(label, "FP ", r);
+    namedLine(label, "FP ", nameText(getField(r, SymRec::name)));
 }
 void netOut(const void* r, const char* label) {
-    namedLine(label, "Net ", r);
+    namedLine(label, "Net ", nameText(getField(r, NetRec::name)));
 }
 
 const KindOps* opsOf(int32_t kind) {
-    static const KindOps lev{LevCreate, levDelete, LevGet, put<LevPut, 6>, levOut};
-    static const KindOps thru{ThruCreate, thruDelete, ThruGet, put<ThruPut, 7>, thruOut};
-    static const KindOps sym{SymCreate, symDelete, SymGet, put<SymPut, 8>, symOut};
+    static const KindOps lev{LevCreate, levDelete, LevGet, putCopy<LevPut, DbKind::Lev>, levOut};
+    static const KindOps thru{ThruCreate, thruDelete, ThruGet, putCopy<ThruPut, DbKind::Thru>, thruOut};
+    static const KindOps sym{SymCreate, symDelete, SymGet, putCopy<SymPut, DbKind::Sym>, symOut};
     // Strategy and post-process records are described by the generic dump alone until their
     // module is part of the library.
     static const KindOps sf{nullptr, nullptr, nullptr, nullptr, sfOut};
     static const KindOps ps{nullptr, nullptr, nullptr, nullptr, psOut};
-    static const KindOps pack{nullptr, packDelete, PackGet, put<PackPut, 9>, PackOut};
+    static const KindOps pack{nullptr, packDelete, PackGet, putCopy<PackPut, DbKind::Pack>, PackOut};
     static const KindOps comp{CompCreate, CompDelete, CompGet, compPut, CompOut};
-    static const KindOps net{NetCreate, NetDelete, NetGet, put<NetPut, 11>, netOut};
-    static const KindOps conn{ConnCreate, ConnDelete, ConnGet, put<ConnPut, 12>, nullptr};
+    static const KindOps net{NetCreate, NetDelete, NetGet, putCopy<NetPut, DbKind::Net>, netOut};
+    static const KindOps conn{ConnCreate, ConnDelete, ConnGet, putCopy<ConnPut, DbKind::Conn>, nullptr};
     static const KindOps attr{nullptr, nullptr, attrGet, attrPut, AttrOut};
     switch (kind) {
-    case 3:
+    case DbKind::Sf:
         return &sf;
-    case 4:
+    case DbKind::Ps:
         return &ps;
-    case 6:
+    case DbKind::Lev:
         return &lev;
-    case 7:
+    case DbKind::Thru:
         return &thru;
-    case 8:
+    case DbKind::Sym:
         return &sym;
-    case 9:
+    case DbKind::Pack:
         return &pack;
-    case 10:
+    case DbKind::Comp:
         return &comp;
-    case 11:
+    case DbKind::Net:
         return &net;
-    case 12:
+    case DbKind::Conn:
         return &conn;
-    case 17:
+    case DbKind::Attr:
         return &attr;
     default:
         return nullptr;
     }
 }
 
-// A connection put again with its no-rewrite mark (0x100) over an unchanged route keeps the mark.
+// A connection put again with its unstored mark over the same ends and corners keeps the mark.
 bool keepsConnMark(int32_t id, const uint8_t* r) {
-    if (!(rdu16(r, 30) & 0x100) || id >= hdr16(hdr::kConnCount))
+    if (!(getField(r, ConnRec::flags) & ConnFlagUnstored) || id >= dbHeader().connCount)
         return false;
     const uint8_t* old = bytes(ConnGetPtr(id));
     if (!old)
         return false;
-    return std::memcmp(old + 20, r + 20, 8) == 0 && rd16(old, 34) == rd16(r, 34) &&
-           std::memcmp(old + 36, r + 36, size_t(20) * size_t(rd16(r, 34))) == 0;
+    const int32_t corners = getField(r, ConnRec::cornerCount);
+    for (RecField<int16_t> end : {ConnRec::fromComp, ConnRec::toComp, ConnRec::fromPin, ConnRec::toPin}) {
+        if (getField(old, end) != getField(r, end))
+            return false;
+    }
+    return getField(old, ConnRec::cornerCount) == corners &&
+           std::memcmp(element(old, ConnRec::corners, 0), element(r, ConnRec::corners, 0),
+                       size_t(ConnCorner::size) * size_t(corners)) == 0;
 }
 
 // Strategy records are reached by slot: the header's strategy index names the slot for the
 // duration of the module call.
 class StrategySlot {
 public:
-    StrategySlot(int32_t kind, int32_t id) : active_(kind == 3) {
+    StrategySlot(int32_t kind, int32_t id) : active_(kind == DbKind::Sf) {
         if (!active_)
             return;
-        saved_ = activeHeader(5220201)[hdr::kStrategyIndex];
-        activeHeader(5220201)[hdr::kStrategyIndex] = uint8_t(id);
+        saved_ = dbHeader(5220201).strategyIndex;
+        dbHeader(5220201).strategyIndex = uint8_t(id);
     }
     ~StrategySlot() {
         if (active_)
-            activeHeader(5220201)[hdr::kStrategyIndex] = saved_;
+            dbHeader(5220201).strategyIndex = saved_;
     }
     StrategySlot(const StrategySlot&) = delete;
     StrategySlot& operator=(const StrategySlot&) = delete;
@@ -165,16 +173,21 @@ bool kindServed(int32_t kind) {
 }
 
 void followOwners(int32_t ownerKind, const std::vector<int32_t>& map) {
-    const bool footprint = ownerKind == 8;
-    for (const auto& [kind, countOff, ownerOff] :
-         {std::tuple{13, hdr::kObsCount, 40}, std::tuple{14, hdr::kTextCount, 46}}) {
-        if (!kindServed(kind))
+    const bool footprint = ownerKind == DbKind::Sym;
+    const struct {
+        int32_t kind;
+        int32_t count;
+        RecField<int16_t> owner;
+    } owned[] = {{DbKind::Obs, dbHeader().obsCount, ObsRec::owner},
+                 {DbKind::Text, dbHeader().textCount, TextRec::owner}};
+    for (const auto& o : owned) {
+        if (!kindServed(o.kind))
             continue;
-        const KindOps* ops = opsOf(kind);
-        std::vector<uint8_t> r(kUnionBufferSize);
-        for (int32_t id = hdr16(countOff); id >= 1; --id) {
+        const KindOps* ops = opsOf(o.kind);
+        std::vector<uint8_t> r(UnionBufferSize);
+        for (int32_t id = o.count; id >= 1; --id) {
             ops->get(id, r.data());
-            const int32_t owner = rd16(r.data(), ownerOff);
+            const int32_t owner = getField(r.data(), o.owner);
             const int32_t old = footprint ? owner : -owner;
             if (old < 1 || size_t(old) >= map.size())
                 continue;
@@ -182,32 +195,28 @@ void followOwners(int32_t ownerKind, const std::vector<int32_t>& map) {
             if (now <= 0)
                 ops->erase(id);
             else if (now != old) {
-                wr16(r.data(), ownerOff, footprint ? now : -now);
+                setField(r.data(), o.owner, footprint ? now : -now);
                 ops->put(id, r.data());
             }
         }
     }
 }
 
-} // namespace boarddb::rec
-
-using namespace boarddb::rec;
-
-extern "C" int32_t UnionCreate(int32_t kind) {
+BOARDDB_API int32_t UnionCreate(int32_t kind) {
     const KindOps* ops = opsOf(kind);
     if (!ops || !ops->create)
         fatal(5220029, kind);
     return ops->create();
 }
 
-extern "C" void UnionDelete(int32_t kind, int32_t id) {
+BOARDDB_API void UnionDelete(int32_t kind, int32_t id) {
     const KindOps* ops = opsOf(kind);
     if (!ops || !ops->erase)
         fatal(5220039, kind);
     ops->erase(id);
 }
 
-extern "C" void UnionGet(int32_t kind, int32_t id, void* buffer) {
+BOARDDB_API void UnionGet(int32_t kind, int32_t id, void* buffer) {
     if (!dbActive())
         fatal(5220201, kind);
     const KindOps* ops = opsOf(kind);
@@ -217,24 +226,26 @@ extern "C" void UnionGet(int32_t kind, int32_t id, void* buffer) {
     ops->get(id, buffer);
 }
 
-extern "C" void UnionPut(int32_t kind, int32_t id, const void* record) {
+BOARDDB_API void UnionPut(int32_t kind, int32_t id, const void* record) {
     if (!dbActive())
         fatal(5220204, kind);
     const KindOps* ops = opsOf(kind);
     if (!ops || !ops->put)
         fatal(5220059, kind);
-    const bool keepMark = kind == 12 && keepsConnMark(id, bytes(record));
+    const bool keepMark = kind == DbKind::Conn && keepsConnMark(id, bytes(record));
     const StrategySlot slot(kind, id);
     ops->put(id, record);
     if (keepMark) {
         uint8_t* stored = bytes(ConnGetPtr(id));
-        wr16(stored, 30, rdu16(stored, 30) | 0x100);
+        setField(stored, ConnRec::flags, getField(stored, ConnRec::flags) | ConnFlagUnstored);
     }
 }
 
-extern "C" void UnionOut(int32_t kind, const void* record, const char* label) {
-    const KindOps* ops = kind >= 3 && kind <= 24 ? opsOf(kind) : nullptr;
+BOARDDB_API void UnionOut(int32_t kind, const void* record, const char* label) {
+    const KindOps* ops = kind >= DbKind::Sf && kind <= DbKind::App ? opsOf(kind) : nullptr;
     if (!ops || !ops->out)
         fatal(5220079, kind);
     ops->out(record, label);
 }
+
+} // namespace boarddb::rec

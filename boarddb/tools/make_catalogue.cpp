@@ -56,7 +56,8 @@ int main(int argc, char** argv) {
         size_t count = 0, textBytes = 0;
         while (next + count < messages->size()) {
             const size_t len = (*messages)[next + count].text.size();
-            if (4 + (count + 1) * cat::kEntrySize + textBytes + len > static_cast<size_t>(cat::kBlockSize))
+            if (cat::kEntriesAt + (count + 1) * cat::kEntrySize + textBytes + len >
+                static_cast<size_t>(cat::kBlockSize))
                 break;
             textBytes += len;
             ++count;
@@ -65,15 +66,15 @@ int main(int argc, char** argv) {
             std::cerr << argv[1] << ": message " << (*messages)[next].number << " is too long for a block\n";
             return 1;
         }
-        boarddb::putU16(block.data(), cat::kSignature);
-        boarddb::putU16(block.data() + 2, static_cast<uint16_t>(count));
-        size_t offset = 4 + count * cat::kEntrySize;
+        boarddb::putU16(block.data() + cat::kSignatureAt, cat::kSignature);
+        boarddb::putU16(block.data() + cat::kCountAt, static_cast<uint16_t>(count));
+        size_t offset = cat::kEntriesAt + count * cat::kEntrySize;
         for (size_t i = 0; i < count; ++i) {
             const auto& m = (*messages)[next + i];
-            uint8_t* entry = block.data() + 4 + i * cat::kEntrySize;
-            boarddb::putU16(entry, static_cast<uint16_t>(m.number));
-            boarddb::putU16(entry + 2, static_cast<uint16_t>(offset));
-            boarddb::putU16(entry + 4, static_cast<uint16_t>(m.text.size()));
+            uint8_t* entry = block.data() + cat::kEntriesAt + i * cat::kEntrySize;
+            boarddb::putU16(entry + cat::kEntryNumberAt, static_cast<uint16_t>(m.number));
+            boarddb::putU16(entry + cat::kEntryOffsetAt, static_cast<uint16_t>(offset));
+            boarddb::putU16(entry + cat::kEntryLengthAt, static_cast<uint16_t>(m.text.size()));
             for (size_t j = 0; j < m.text.size(); ++j)
                 block[offset + j] = cat::scramble(static_cast<uint8_t>(m.text[j]), j);
             offset += m.text.size();
@@ -88,10 +89,10 @@ int main(int argc, char** argv) {
         return 1;
     }
     std::vector<uint8_t> directory(cat::kBlockSize, 0);
-    boarddb::putU16(directory.data(), cat::kSignature);
-    boarddb::putU16(directory.data() + 2, static_cast<uint16_t>(blocks.size()));
+    boarddb::putU16(directory.data() + cat::kSignatureAt, cat::kSignature);
+    boarddb::putU16(directory.data() + cat::kCountAt, static_cast<uint16_t>(blocks.size()));
     for (size_t i = 0; i < highest.size(); ++i)
-        boarddb::putU16(directory.data() + 4 + 2 * i, highest[i]);
+        boarddb::putU16(directory.data() + cat::kDirectoryAt + cat::kDirectoryEntrySize * i, highest[i]);
 
     const std::string temp = std::string(argv[2]) + ".tmp";
     std::ofstream out(temp, std::ios::binary | std::ios::trunc);

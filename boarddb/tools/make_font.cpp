@@ -98,26 +98,25 @@ int main(int argc, char** argv) {
 
     std::vector<uint8_t> out(ff::kHeaderSize, 0);
     std::copy(std::begin(ff::kHeaderText), std::end(ff::kHeaderText), out.begin());
-    boarddb::putI16(out.data() + 40, 1);
-    boarddb::putI16(out.data() + 42, 0);
-    boarddb::putI32(out.data() + 44, kCapHeight);
-    boarddb::putI32(out.data() + 48, static_cast<int32_t>(glyphs.size()));
+    boarddb::putI16(out.data() + ff::kMajorAt, 1);
+    boarddb::putI16(out.data() + ff::kMinorAt, 0);
+    boarddb::putI32(out.data() + ff::kCellAt, kCapHeight);
+    boarddb::putI32(out.data() + ff::kGlyphCountAt, static_cast<int32_t>(glyphs.size()));
     int32_t first = 0;
     for (const Glyph& g : glyphs) {
         uint8_t entry[ff::kGlyphEntrySize];
-        boarddb::putI16(entry, g.code);
-        boarddb::putI16(entry + 2, static_cast<int16_t>(g.segments.size()));
-        boarddb::putI32(entry + 4, first);
+        boarddb::putI16(entry + ff::kGlyphCodeAt, g.code);
+        boarddb::putI16(entry + ff::kGlyphSegmentsAt, static_cast<int16_t>(g.segments.size()));
+        boarddb::putI32(entry + ff::kGlyphFirstAt, first);
         out.insert(out.end(), entry, entry + sizeof entry);
         first += static_cast<int32_t>(g.segments.size());
     }
     for (const Glyph& g : glyphs)
         for (const Segment& s : g.segments) {
             uint8_t bytes[ff::kSegmentSize];
-            boarddb::putI16(bytes, s.x1);
-            boarddb::putI16(bytes + 2, s.y1);
-            boarddb::putI16(bytes + 4, s.x2);
-            boarddb::putI16(bytes + 6, s.y2);
+            const int16_t values[ff::kSegmentValues] = {s.x1, s.y1, s.x2, s.y2};
+            for (int i = 0; i < ff::kSegmentValues; ++i)
+                boarddb::putI16(bytes + sizeof(int16_t) * i, values[i]);
             out.insert(out.end(), bytes, bytes + sizeof bytes);
         }
 

@@ -10,6 +10,7 @@
 #include "boarddb/lang.h"
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/units.h"
 #include "capture/cfg_registry.h"
 #include "capture/ini_path.h"
@@ -26,22 +27,16 @@
 
 namespace {
 
+using boarddb::CompRec;
+using boarddb::DbKind;
+using boarddb::getField;
+using boarddb::NetRec;
+using boarddb::setField;
+
 struct Design {
     std::vector<std::string> parts;
     std::map<std::string, std::vector<std::string>> pinsOfNode; // node -> "part:pin"
 };
-
-void put32(std::vector<uint8_t>& record, size_t at, int32_t value) {
-    for (int i = 0; i < 4; ++i)
-        record[at + i] = static_cast<uint8_t>(static_cast<uint32_t>(value) >> (8 * i));
-}
-
-int32_t get32(const std::vector<uint8_t>& record, size_t at) {
-    uint32_t value = 0;
-    for (int i = 0; i < 4; ++i)
-        value |= uint32_t(record[at + i]) << (8 * i);
-    return static_cast<int32_t>(value);
-}
 
 std::vector<std::string> takeList(aliasserver::IAlias& alias, aliasserver::AliasResultList* list) {
     std::vector<std::string> out;
@@ -93,9 +88,9 @@ bool bindBoardDb(const std::filesystem::path& work) {
 }
 
 int32_t componentX(int32_t id) {
-    std::vector<uint8_t> record(60);
-    CompGet(id, record.data());
-    return get32(record, 24);
+    uint8_t record[CompRec::size];
+    CompGet(id, record);
+    return getField(record, CompRec::x);
 }
 
 void buildBoard(const Design& design) {
@@ -112,19 +107,19 @@ void buildBoard(const Design& design) {
     AltPush();
     int32_t x = 0;
     for (const std::string& part : design.parts) {
-        std::vector<uint8_t> record(60);
-        put32(record, 0, int32_t(NameCreate(part.c_str())));
-        put32(record, 24, x);
-        put32(record, 28, 0);
-        CompPut(CompCreate(), record.data());
+        uint8_t record[CompRec::size] = {};
+        setField(record, CompRec::name, int32_t(NameCreate(part.c_str())));
+        setField(record, CompRec::x, x);
+        setField(record, CompRec::y, 0);
+        CompPut(CompCreate(), record);
         x += UiUnitsToBase("500", 0);
     }
     for (const auto& [node, pins] : design.pinsOfNode) {
-        std::vector<uint8_t> record(44);
-        NetGet(NetCreate(), record.data());
-        const int32_t id = NetFind(NameStr(NameId(get32(record, 0))));
-        put32(record, 0, int32_t(NameCreate(node.c_str())));
-        NetPut(id, record.data());
+        uint8_t record[NetRec::size];
+        NetGet(NetCreate(), record);
+        const int32_t id = NetFind(NameStr(NameId(getField(record, NetRec::name))));
+        setField(record, NetRec::name, int32_t(NameCreate(node.c_str())));
+        NetPut(id, record);
     }
     AltPop(1);
 
@@ -132,10 +127,10 @@ void buildBoard(const Design& design) {
     DbGet(&header);
     std::printf("Placed %d components in a row and created %d nets\n", header.compCount, header.netCount);
     for (int32_t id = 1; id <= header.compCount; ++id) {
-        std::vector<uint8_t> record(60);
-        CompGet(id, record.data());
-        std::printf("  %-4s at x = %s mil\n", NameStr(NameId(get32(record, 0))),
-                    BaseToStr(get32(record, 24)));
+        uint8_t record[CompRec::size];
+        CompGet(id, record);
+        std::printf("  %-4s at x = %s mil\n", NameStr(NameId(getField(record, CompRec::name))),
+                    BaseToStr(getField(record, CompRec::x)));
     }
 
     const int32_t q1 = CompFind("Q1");
@@ -143,10 +138,10 @@ void buildBoard(const Design& design) {
         return;
     const int32_t before = componentX(q1);
     AltPush();
-    std::vector<uint8_t> moved(60);
-    AltGet(10, q1, moved.data());
-    put32(moved, 24, before + UiUnitsToBase("1000", 0));
-    AltPut(10, q1, 0, moved.data());
+    uint8_t moved[CompRec::size];
+    AltGet(DbKind::Comp, q1, moved);
+    setField(moved, CompRec::x, before + UiUnitsToBase("1000", 0));
+    AltPut(DbKind::Comp, q1, 0, moved);
     AltPop(1);
     std::printf("Moved Q1 to x = %s mil\n", BaseToStr(componentX(q1)));
     if (AltUndo(0) == 1) {

@@ -16,7 +16,7 @@ namespace tsn::test {
 
 namespace fs = std::filesystem;
 
-TempDir::TempDir(std::string_view prefix, bool enter) {
+TempDir::TempDir(std::string_view prefix, bool enter) : owner_(static_cast<long>(::getpid())) {
     std::error_code ec;
     fs::path base = fs::temp_directory_path(ec);
     if (ec)
@@ -36,6 +36,8 @@ TempDir::TempDir(std::string_view prefix, bool enter) {
 }
 
 TempDir::~TempDir() {
+    if (static_cast<long>(::getpid()) != owner_)
+        return;
     std::error_code ec;
     if (saved_)
         fs::current_path(*saved_, ec);

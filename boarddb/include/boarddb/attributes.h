@@ -2,6 +2,7 @@
 // of attribute names that the layout program's INI file declares.
 #pragma once
 
+#include "boarddb/attr_rec.h"
 #include "boarddb/export.h"
 
 #include <cstdint>
@@ -20,10 +21,3 @@ BOARDDB_API int32_t UInitINITable(void);
 BOARDDB_API int32_t SchemAttribLimit(int32_t kind);
 BOARDDB_API void GetQueryAttrib(int32_t index, int32_t kind, AttrNameEntry* entry);
 BOARDDB_API void UCloseINITable(void);
-
-namespace boarddb {
-void AttrPutRecord(const void* record);
-// After the ids of `kind` were renumbered by map[old] (count entries in 1..count valid after the
-// change); attributes whose owner maps outside 1..count are emptied.
-void AttrRenumber(int32_t kind, const int16_t* map, int32_t mapLen, int32_t count);
-} // namespace boarddb

@@ -1,6 +1,7 @@
-// Components: placed footprints (record kind 10, 60-byte records).
+// Components: placed footprints (record kind 10, CompRec).
 #pragma once
 
+#include "boarddb/comp_rec.h"
 #include "boarddb/export.h"
 
 #include <cstdint>
@@ -17,14 +18,8 @@ BOARDDB_API int32_t CompSymNext(int32_t id, int32_t footprint);
 BOARDDB_API int32_t CompGetPinPadstack(int32_t id, int32_t pin);
 // The pad at exactly (x, y) on the layer (0: any), searching components after *comp.
 BOARDDB_API int32_t PadFind(int32_t x, int32_t y, int32_t layer, int32_t* comp, int32_t* pin);
-// padOut: the 20-byte pad in board coordinates; locOut (20 bytes): left, bottom, right, top
-// (int32), shape and pad flags (bytes 16, 17), angle (int16 at 18).
+// padOut: the pad (SymPad) in board coordinates; locOut: a CompPadLocRec.
 BOARDDB_API void CompPadLoc(int32_t id, int32_t pin, int32_t layer, void* padOut, void* locOut);
 BOARDDB_API void CompPadRot(int32_t x, int32_t y, const void* padLayer, int32_t angle, int32_t* left,
                             int32_t* bottom, int32_t* right, int32_t* top);
 BOARDDB_API void CompOut(const void* record, const char* label);
-
-namespace boarddb {
-// Applies the renumbering left pending by deletions made inside an open edit level.
-void CompRenumberFinish();
-} // namespace boarddb

@@ -1,6 +1,7 @@
 // Connections (record kind 12): routed tracks and unrouted ratsnest lines of a net.
 #pragma once
 
+#include "boarddb/conn_rec.h"
 #include "boarddb/export.h"
 
 #include <cstdint>
@@ -25,9 +26,3 @@ BOARDDB_API int32_t ConnIsVisible(int32_t id);
 BOARDDB_API void ConnRenumberNode(int32_t id, int32_t oldNode, int32_t newNode);
 BOARDDB_API int32_t TrackConnIndexRenumber(int32_t id);
 BOARDDB_API int32_t ReturnTrackConnIndex(void);
-
-namespace boarddb {
-// Deletes the listed connections together: list[0] is the count, list[1..] the ids.
-void ConnDeleteList(const int16_t* list);
-void ConnFlagsFromNet(void* record);
-} // namespace boarddb

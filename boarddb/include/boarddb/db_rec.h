@@ -90,7 +90,7 @@ struct DbRec {
     int16_t hostSetting1046;    // 1046
     int16_t hostSetting1048;    // 1048
     int32_t hostSetting1050;    // 1050
-    uint8_t defaultNet[44];     // 1054: a net record (kind 11) that new nets copy
+    uint8_t defaultNet[44];     // 1054: a net record (kind 11, NetRec) that new nets copy
     int32_t resizableMarker;    // 1098
 };
 #pragma pack(pop)
@@ -110,6 +110,7 @@ inline constexpr int32_t DbNoValue = 2147483647; // a length or coordinate witho
 inline constexpr int32_t DbSaveMarker = 0x31415926;
 
 // Bits of DbRec::flags.
+inline constexpr uint16_t DbFlagAttrKey3 = 0x4; // an attribute of key 3 was put
 inline constexpr uint16_t DbFlagMetric = 0x40;
 inline constexpr uint16_t DbRepairNet = 16;
 inline constexpr uint16_t DbRepairConn = 32;
@@ -124,8 +125,3 @@ inline constexpr int32_t DbStateNoFreeViaSetup = 0x10;
 inline constexpr int32_t DbStateNoStrategySave = 0x80;
 inline constexpr int32_t DbStateFreeViaNetsValid = 0x100;
 inline constexpr int32_t DbStateViaCacheStale = 0x400;
-
-// Fills a header with the template of kind 2: what a new design starts with. Used inside the
-// library (DbDefault of kind 2); not exported: hosts get the template from DbGet with no
-// active database.
-extern "C" void DbRecDefaults(DbRec* rec);

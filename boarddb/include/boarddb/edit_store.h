@@ -19,10 +19,13 @@ struct AltView {
 };
 static_assert(sizeof(AltView) == 20);
 
-// View flags.
-constexpr uint16_t kAltViewNew = 0x1;
-constexpr uint16_t kAltViewDelete = 0x2;
-constexpr uint16_t kAltViewNoTagCheck = 0x100;
+// View flags that callers set and read; the other bits are the callers' own, and the store
+// keeps them as they were set.
+constexpr uint16_t kAltViewNew = 0x1;          // the entry creates its object
+constexpr uint16_t kAltViewDelete = 0x2;       // the entry deletes its object
+constexpr uint16_t kAltViewCreatedToo = 0x10;  // also a creation
+constexpr uint16_t kAltViewNoTagCheck = 0x100; // AltStore takes the view's tag without checking it
+constexpr uint16_t kAltViewUndoLevel = 0x800;  // the entry belongs to a level that AltUndo opened
 
 BOARDDB_API int32_t AltPush(void);
 BOARDDB_API int32_t AltPop(int32_t install);
@@ -55,20 +58,3 @@ BOARDDB_API int32_t AltUndo(int32_t gridFlag);
 BOARDDB_API int32_t AltPushUndoFile(int32_t gridFlag);
 BOARDDB_API int32_t AltPopUndoFile(void);
 BOARDDB_API int32_t AltWalkKind(int32_t kind, void** output, int32_t first);
-
-namespace boarddb {
-// Saving and loading a whole design, given by the record-file module: save writes the active
-// design to the path (1 written), load reads the path into a new active database (1 loaded).
-// The undo file of the edit store works only once they are set.
-struct DesignFileIo {
-    int32_t (*save)(const char* path);
-    int32_t (*load)(const char* path);
-};
-void setDesignFileIo(const DesignFileIo& io);
-
-// Shifts or scales a record of the kind in place.
-using AltTransform = void (*)(int32_t kind, void* record, int32_t dx, int32_t dy, double factor);
-// Applies a design shift or scaling to the images the store keeps for a kind, so that an undo
-// after the design moved puts back moved records. Refused while a level is open.
-void AltApplyTransform(AltTransform transform, int32_t kind, int32_t dx, int32_t dy, double factor);
-} // namespace boarddb

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "boarddb/export.h"
+#include "boarddb/sym_rec.h"
 
 #include <cstdint>
 

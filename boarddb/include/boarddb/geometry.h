@@ -41,9 +41,8 @@ BOARDDB_API int32_t DRCRoundDown(int32_t value);
 BOARDDB_API int32_t DRCRoundUp(int32_t value);
 
 // Arcs as outlines of straight pieces, and arc corners through three points. The outline is
-// written as an obstacle record (corner count at byte 46, 20-byte corners from byte 52);
-// ArcObsAdd edits an obstacle record, ArcConnAdd a connection record (corner count at byte 34,
-// 20-byte corners from byte 36).
+// written as an obstacle record (ObsRec, obs_rec.h); ArcObsAdd edits an obstacle record,
+// ArcConnAdd a connection record (ConnRec, conn_rec.h).
 BOARDDB_API void ArcToSeg(int32_t tolerance, const DbArc* arc, void* outline);
 BOARDDB_API int32_t ArcObsAdd(void* obstacle, int16_t corner);
 BOARDDB_API int32_t ArcConnAdd(void* connection, int16_t corner);

@@ -1,7 +1,8 @@
-// Nets (record kind 11, 44 bytes): named signals with their routing settings.
+// Nets (record kind 11, NetRec): named signals with their routing settings.
 #pragma once
 
 #include "boarddb/export.h"
+#include "boarddb/net_rec.h"
 
 #include <cstdint>
 

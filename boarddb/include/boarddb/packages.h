@@ -2,6 +2,7 @@
 #pragma once
 
 #include "boarddb/export.h"
+#include "boarddb/pack_rec.h"
 
 #include <cstdint>
 
@@ -16,7 +17,3 @@ BOARDDB_API void PackPutPad(int32_t id, int32_t pin, const void* pinRecord);
 BOARDDB_API int32_t PackPads(int32_t id);
 BOARDDB_API int32_t PackFind(const char* name);
 BOARDDB_API void PackOut(const void* record, const char* label);
-
-namespace boarddb {
-int32_t PackPinKind(int32_t component, int32_t pin);
-} // namespace boarddb

@@ -1,7 +1,8 @@
-// Padstacks (record kind 7, 756 bytes): the copper of a pad or via on every layer.
+// Padstacks (record kind 7, ThruRec): the copper of a pad or via on every layer.
 #pragma once
 
 #include "boarddb/export.h"
+#include "boarddb/thru_rec.h"
 
 #include <cstdint>
 
@@ -21,8 +22,3 @@ BOARDDB_API int32_t ThruCompare(int32_t id, const void* record);
 BOARDDB_API int32_t ThruFindSame(const void* record);
 BOARDDB_API void ThruGetLayerRange(int32_t id, int32_t* first, int32_t* last);
 BOARDDB_API int32_t ThruRemoveUnused(void);
-
-namespace boarddb {
-void ThruSetReferenceLayer(int32_t layer);
-int32_t ThruShapeIsSymmetric(int32_t shape);
-} // namespace boarddb

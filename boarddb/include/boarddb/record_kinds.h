@@ -45,10 +45,33 @@ constexpr int32_t kindNo(DbRecordKind k) {
     return static_cast<int32_t>(k);
 }
 
-// Kinds handled by the edit store and the generic operations.
-constexpr int32_t kMaxKind = 33;
-// The largest record: a footprint of 3201 pads. One scratch record buffer holds it.
-constexpr int32_t kUnionBufferSize = 64072;
+// The kinds as the exported functions take them, in their int32 arguments:
+// UnionGet(DbKind::Comp, id, buffer).
+struct DbKind {
+    static constexpr int32_t Db = kindNo(DbRecordKind::Db);
+    static constexpr int32_t Sf = kindNo(DbRecordKind::Sf);
+    static constexpr int32_t Ps = kindNo(DbRecordKind::Ps);
+    static constexpr int32_t Lev = kindNo(DbRecordKind::Lev);
+    static constexpr int32_t Thru = kindNo(DbRecordKind::Thru);
+    static constexpr int32_t Sym = kindNo(DbRecordKind::Sym);
+    static constexpr int32_t Pack = kindNo(DbRecordKind::Pack);
+    static constexpr int32_t Comp = kindNo(DbRecordKind::Comp);
+    static constexpr int32_t Net = kindNo(DbRecordKind::Net);
+    static constexpr int32_t Conn = kindNo(DbRecordKind::Conn);
+    static constexpr int32_t Obs = kindNo(DbRecordKind::Obs);
+    static constexpr int32_t Text = kindNo(DbRecordKind::Text);
+    static constexpr int32_t Note = kindNo(DbRecordKind::Note);
+    static constexpr int32_t Color = kindNo(DbRecordKind::Color);
+    static constexpr int32_t Attr = kindNo(DbRecordKind::Attr);
+    static constexpr int32_t Rpt = kindNo(DbRecordKind::Rpt);
+    static constexpr int32_t Error = kindNo(DbRecordKind::Error);
+    static constexpr int32_t Eof = kindNo(DbRecordKind::Eof);
+    static constexpr int32_t App = kindNo(DbRecordKind::App);
+    static constexpr int32_t PinMap = kindNo(DbRecordKind::PinMap);
+    static constexpr int32_t Node = kindNo(DbRecordKind::Node);
+    static constexpr int32_t Extended = kindNo(DbRecordKind::Extended);
+    static constexpr int32_t Resizable = kindNo(DbRecordKind::Resizable);
+};
 
 } // namespace boarddb
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include "boarddb/export.h"
+#include "boarddb/ext_rec.h"
 
 #include <cstdint>
 
@@ -14,7 +15,7 @@ BOARDDB_API void UnionOut(int32_t kind, const void* record, const char* label);
 
 BOARDDB_API void PutExtendedRecord(const void* record);
 BOARDDB_API int32_t DelExtendedRecord(const void* record);
-// Cursor: 6 bytes, 16-bit type then 32-bit key of the next record.
+// The cursor is an ExtCursor of the caller.
 BOARDDB_API int32_t GetFirstExtendedRecord(void* cursor, void* buffer, int32_t maxLength);
 BOARDDB_API int32_t GetNextExtendedRecord(void* cursor, void* buffer, int32_t maxLength);
 BOARDDB_API int32_t GetFirstExtRecType(void* cursor, void* buffer, int32_t maxLength, int32_t type);

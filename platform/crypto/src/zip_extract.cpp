@@ -65,7 +65,9 @@ struct ExtractRun {
     }
 
     bool writeFile(ZipReader& reader, const ZipEntryInfo& entry, const fs::path& target) {
-        AtomicFileWriter file(target);
+        // An existing link at the target is replaced, never written through: it may point out of
+        // the destination.
+        AtomicFileWriter file(target, platform::SaveThroughLinks::ReplaceLink);
         std::uint8_t piece[64 * 1024];
         for (;;) {
             if (stopRequested())

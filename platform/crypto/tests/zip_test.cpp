@@ -162,6 +162,15 @@ TEST(Zip, ExtractsFilesFoldersAndPermissions) {
     ASSERT_TRUE(extractZip(dir / "p.zip", dir / "out/new", options).ok());
     EXPECT_EQ(tsn::test::readFile(dir / "out/new/board.xml"), "<IPC-2581/>");
 
+    // A link already standing where a file goes is replaced, never written through.
+    tsn::test::writeFile(dir / "outside.txt", "keep");
+    fs::remove(dir / "out/new/board.xml");
+    fs::create_symlink(dir / "outside.txt", dir / "out/new/board.xml");
+    ASSERT_TRUE(extractZip(dir / "p.zip", dir / "out/new", options).ok());
+    EXPECT_EQ(tsn::test::readFile(dir / "outside.txt"), "keep");
+    EXPECT_FALSE(fs::is_symlink(dir / "out/new/board.xml"));
+    EXPECT_EQ(tsn::test::readFile(dir / "out/new/board.xml"), "<IPC-2581/>");
+
     options.password = "wrong";
     result = extractZip(dir / "p.zip", dir / "out/other", options);
     EXPECT_EQ(result.failure, ZipError::Password) << result.error;

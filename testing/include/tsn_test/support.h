@@ -15,7 +15,8 @@
 namespace tsn::test {
 
 // A new empty folder under the system's temporary folder, removed with everything in it when
-// the object goes. With `enter`, it is the current directory while the object lives.
+// the object goes. With `enter`, it is the current directory while the object lives. Only the
+// process that made it removes it: a forked child (a death test) that ends leaves it alone.
 class TempDir {
 public:
     explicit TempDir(std::string_view prefix = "tsn-test-", bool enter = false);
@@ -29,6 +30,7 @@ public:
 private:
     std::filesystem::path path_;
     std::optional<std::filesystem::path> saved_;
+    long owner_ = 0; // the process id of the maker
 };
 
 // The whole file as bytes; std::nullopt when it cannot be read.

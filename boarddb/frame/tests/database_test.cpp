@@ -1,0 +1,183 @@
+#include "frame_fixture.h"
+
+#include "boarddb/database.h"
+#include "boarddb/net_rec.h"
+#include "frame/byte_io.h"
+#include "frame/db_rec_codec.h"
+#include "frame/record_modules.h"
+
+#include "platform/message_box.h"
+
+#include <cstring>
+#include <vector>
+
+using frame_test::FrameTest;
+
+namespace {
+
+// Collects what the library shows in message boxes.
+struct BoxCapture {
+    std::vector<std::string> texts;
+    platform::MessageBoxSink previous;
+    BoxCapture() {
+        previous = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            texts.push_back(r.text);
+            return platform::MbResult::Ok;
+        });
+    }
+    ~BoxCapture() { platform::setMessageBoxSink(previous); }
+};
+
+} // namespace
+
+TEST(FrameHostBinding, RefusesAnotherWindowAndAnotherVersion) {
+    frame_test::bindOnce();
+    BoxCapture boxes;
+    int otherWindow = 0;
+    EXPECT_EQ(DllInit(DbInterfaceVersion, nullptr, &otherWindow, nullptr, "Other"), 0);
+    EXPECT_EQ(DllInit(9201, nullptr, nullptr, nullptr, "Frame tests"), 0);
+    ASSERT_EQ(boxes.texts.size(), 2u);
+    EXPECT_EQ(boxes.texts[0], "Database still in use by Frame tests");
+    EXPECT_EQ(boxes.texts[1], "Incompatible version of Library");
+}
+
+TEST(FrameDesignHeader, TemplateWithoutActiveDatabase) {
+    frame_test::bindOnce();
+    FrameTest::dropAll();
+    DbRec rec;
+    DbGet(&rec);
+    EXPECT_STREQ(rec.name, "Unnamed");
+    EXPECT_EQ(rec.resolution, 60);
+    EXPECT_EQ(rec.gridDiv, 1500);
+    EXPECT_EQ(rec.versionMajor, 10);
+    EXPECT_EQ(rec.versionMinor, 2);
+    EXPECT_EQ(rec.layerCount, 26);
+    EXPECT_EQ(rec.viaPadstackCount, 1);
+    EXPECT_DOUBLE_EQ(rec.inchesPerBase, 1.0 / 60000);
+    EXPECT_EQ(rec.minX, 2147483647);
+    EXPECT_EQ(rec.maxY, -2147483647);
+
+    // The file form puts every field at its offset, little-endian, and reads back the same.
+    uint8_t bytes[DbRecSize];
+    boarddb::encodeDbRec(rec, bytes);
+    EXPECT_EQ(std::string(reinterpret_cast<char*>(bytes), 7), "Unnamed");
+    EXPECT_EQ(boarddb::getI32(bytes + offsetof(DbRec, gridDiv)), 1500);
+    EXPECT_EQ(boarddb::getI32(bytes + offsetof(DbRec, checkWindow)), 2147483647);
+    EXPECT_EQ(boarddb::getI16(bytes + offsetof(DbRec, reserved126)), 26);
+    EXPECT_EQ(boarddb::getI16(bytes + offsetof(DbRec, fanoutSwitches) + 2 * 3), 0);
+    EXPECT_EQ(boarddb::getI32(bytes + offsetof(DbRec, fanoutSetting1034)), 6000);
+    const uint8_t* net = bytes + offsetof(DbRec, defaultNet);
+    EXPECT_EQ(boarddb::getField(net, boarddb::NetRec::colour), 65535);
+    EXPECT_EQ(boarddb::getField(net, boarddb::NetRec::setting12), -1);
+    EXPECT_EQ(boarddb::getField(net, boarddb::NetRec::weight), 50);
+    EXPECT_EQ(boarddb::getField(net, boarddb::NetRec::style), 16);
+    EXPECT_EQ(boarddb::getF64(bytes + offsetof(DbRec, inchesPerBase)), 1.0 / 60000);
+    DbRec back;
+    boarddb::decodeDbRec(bytes, back);
+    EXPECT_EQ(std::memcmp(&back, &rec, sizeof rec), 0);
+}
+
+TEST(FrameRegistry, CreateSwitchAndDeleteByNameAndHeap) {
+    frame_test::bindOnce();
+    FrameTest::dropAll();
+    CreateDatabase("Alpha.qel");
+    const uint8_t alpha = GetActiveDatabase();
+    CreateDatabase("Beta.qel");
+    const uint8_t beta = GetActiveDatabase();
+    EXPECT_NE(alpha, beta);
+
+    char name[513];
+    GetActiveDatabaseName(name);
+    EXPECT_STREQ(name, "Beta.qel");
+    EXPECT_EQ(FindDatabaseName("ALPHA.QEL"), alpha);
+    EXPECT_EQ(FindDatabaseName("gamma.qel"), 0);
+
+    EXPECT_EQ(SetActiveDatabaseName("alpha.QEL"), 0);
+    EXPECT_EQ(GetActiveDatabase(), alpha);
+    SetActiveDatabase(beta);
+    GetActiveDatabaseName(name);
+    EXPECT_STREQ(name, "Beta.qel");
+    EXPECT_GT(GetActiveDatabaseSysTime(), 1700000000u);
+
+    DeleteNamedDatabase("beta.qel");
+    EXPECT_EQ(GetActiveDatabase(), alpha);
+    CreateDatabase("Gamma.qel");
+    SetActiveDatabase(alpha);
+    DeleteActiveDatabase(); // the newest remaining one becomes active
+    GetActiveDatabaseName(name);
+    EXPECT_STREQ(name, "Gamma.qel");
+    DbClose();
+    EXPECT_EQ(boarddb::activeDb(), nullptr);
+    DeleteActiveDatabase(); // nothing active: nothing happens
+}
+
+TEST_F(FrameTest, UniqueIdsCountDownFromMinusOne) {
+    EXPECT_EQ(DbCreateUID(), -1);
+    EXPECT_EQ(DbCreateUID(), -2);
+    DbRec rec;
+    DbGet(&rec);
+    EXPECT_EQ(rec.uidCounter, -2);
+}
+
+TEST_F(FrameTest, DbPutSetsTheMetricBitFromTheResolution) {
+    const struct {
+        int32_t resolution;
+        uint16_t flagsBefore;
+        bool metricAfter;
+    } cases[] = {{100, 0, true}, {120, DbFlagMetric, false}, {70, DbFlagMetric, true}, {70, 0, false}};
+    for (const auto& c : cases) {
+        DbRec rec;
+        DbGet(&rec);
+        rec.resolution = c.resolution;
+        rec.flags = c.flagsBefore;
+        DbPut(&rec);
+        DbGet(&rec);
+        EXPECT_EQ((rec.flags & DbFlagMetric) != 0, c.metricAfter) << "resolution " << c.resolution;
+    }
+}
+
+TEST_F(FrameTest, DbPutDerivesTheDisplayFactorAndDecimals) {
+    DbRec rec;
+    DbGet(&rec);
+    rec.displayUnit = 2; // inches
+    rec.backupInterval = -4;
+    DbPut(&rec);
+    DbGet(&rec);
+    EXPECT_DOUBLE_EQ(rec.displayFactor, 1.0 / 60000);
+    EXPECT_EQ(rec.displayFull, 5);
+    EXPECT_EQ(rec.displayResolution, 60);
+    EXPECT_EQ(rec.backupInterval, 10);
+
+    rec.displayUnit = 1; // mils: 1/60 mil per base unit
+    DbPut(&rec);
+    DbGet(&rec);
+    EXPECT_DOUBLE_EQ(rec.displayFactor, 1.0 / 60);
+    EXPECT_EQ(rec.displayFull, 2);
+    EXPECT_EQ(rec.displayStd, 0); // one display step of 60 base units is one mil
+}
+
+TEST_F(FrameTest, DbRepairFillsRuleDefaultsAndKeepsTheModifiedFlag) {
+    DbRec rec;
+    DbGet(&rec);
+    rec.drillTextHeight = 0;
+    rec.drillLineWidth = 60001; // above half an inch
+    rec.defaultDims[3] = 0;
+    rec.modified = 0;
+    DbPut(&rec);
+    DbRepair();
+    DbGet(&rec);
+    EXPECT_EQ(+rec.drillTextHeight, 6000); // a copy: the packed field cannot bind a reference
+    EXPECT_EQ(+rec.drillLineWidth, 600);
+    EXPECT_EQ(rec.defaultDims[3], 3000);
+    EXPECT_EQ(rec.defaultDims[0], 1500);
+    EXPECT_TRUE(rec.stateWord & DbStateNetField8Set);
+    EXPECT_EQ(rec.modified, 0);
+
+    // While a strategy slot is selected the repair leaves everything alone.
+    rec.strategyIndex = 3;
+    rec.drillTextHeight = 0;
+    DbPut(&rec);
+    DbRepair();
+    DbGet(&rec);
+    EXPECT_EQ(+rec.drillTextHeight, 0);
+}
