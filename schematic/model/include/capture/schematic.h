@@ -3,6 +3,7 @@
 // template counters, its symbol and package libraries, its message log and its place in a
 // hierarchy (the schematic it was opened from, and its instance path).
 
+#include "capture/bias_point_cache.h"
 #include "capture/hier_path.h"
 #include "capture/message_log.h"
 #include "capture/name_counters.h"
@@ -84,6 +85,16 @@ public:
     const char* implementation() const;
     int isXilinxImplementation() const;
 
+    // ---- bias-point results (schematic_bias.cpp) ----
+    // The root's "SimDataSigDigits" as a number, else the SimulationDataSigDigits setting.
+    int biasDigits() const;
+    void setBiasDigits(int digits);
+    // The file path with another extension; empty without a file.
+    std::string companionFileName(const char* extension) const;
+    // The root's cache of the ".1op" file next to it: built when there is none or when asked;
+    // null when the file is missing or could not be read.
+    biasPointCache* biasCache(bool rebuild);
+
     // ---- reference designators (refdes_renumber.cpp) ----
     // Gives the parts and view points of every page new designators from their symbols'
     // templates (mode 0: only those with '?'; 1: also those the user did not set; 2: all),
@@ -105,6 +116,7 @@ public:
     revList revisions;
     subcktParamMap subcircuitParams;
     hierPath hierarchy; // this instance's path from the root; empty for a root schematic
+    std::unique_ptr<biasPointCache> bias;
     std::string filePath;
     std::string instancePath;                                     // empty for a root schematic
     std::vector<std::pair<std::string, std::string>> attributes;  // IMPL, FAMILY, ...
