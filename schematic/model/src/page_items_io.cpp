@@ -1,6 +1,7 @@
 #include "capture/annotation.h"
 #include "capture/block.h"
 #include "capture/item_strings.h"
+#include "capture/marker.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/part.h"
@@ -71,6 +72,20 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
         stampUndoLevel(item);
         break;
     }
+    case itemKind::marker:
+    case itemKind::viewPoint: {
+        const bool viewPoint = itemKindForType(sym->typeLetter) == itemKind::viewPoint;
+        marker* item = viewPoint ? new setviewpt(name, sym, orientation, x, y, id32)
+                                 : new marker(name, sym, orientation, x, y, id32);
+        next = item->readLine(&file, line, size, &status);
+        if (status != 0) {
+            delete item;
+            return fail(status);
+        }
+        (viewPoint ? viewPoints : markers).append(item);
+        stampUndoLevel(item);
+        break;
+    }
     default:
         return fail(itemerr::invalidPartFormat);
     }
@@ -85,7 +100,7 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
 }
 
 int page::writePlacedItems(zfile& file) const {
-    for (const pageItemList* list : {&parts, &annotations}) {
+    for (const pageItemList* list : {&parts, &annotations, &viewPoints, &markers}) {
         constPageItemListIter it(list);
         for (const schitem* item = it.first(1); item; item = it.next(1))
             if (int rc = const_cast<schitem*>(item)->writeLine(&file))

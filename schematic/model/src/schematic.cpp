@@ -1,6 +1,7 @@
 #include "capture/schematic.h"
 
 #include "capture/annotation.h"
+#include "capture/marker.h"
 #include "capture/page.h"
 #include "capture/part.h"
 #include "capture/pkgdef.h"
@@ -110,8 +111,12 @@ schitem* schematic::itemForSymbol(const char* symbolName, symdef* symbol) const 
         return new annotation(symbolName, symbol);
     case itemKind::part:
         return new part(symbolName, symbol);
+    case itemKind::marker:
+        return new marker(symbolName, symbol);
+    case itemKind::viewPoint:
+        return new setviewpt(symbolName, symbol);
     default:
-        // Markers, ports and view points are made by their own subsystems.
+        // Ports are made by the copper code.
         return nullptr;
     }
 }

@@ -95,7 +95,8 @@ public:
     // to the item, builds the item of the class its symbol selects and enters it in its list.
     // Returns the first line that is not the item's; null with the error set on failure.
     char* readPlacedItem(zfile& file, char* line, int size, int* error);
-    // Writes the live parts and annotations, twins left out; the first write error.
+    // Writes the live parts, annotations, view points and markers, twins left out; the first
+    // write error.
     int writePlacedItems(zfile& file) const;
 
     // True when every item of every list checks out (validate) and no live id repeats.
