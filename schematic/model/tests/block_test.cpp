@@ -24,13 +24,7 @@ namespace {
 class ModelItemsBlock : public ::testing::Test, protected test::itemFixture {
 protected:
     void SetUp() override { previous_ = drawenv::setCurrent(&env); }
-    void TearDown() override {
-        drawenv::setCurrent(previous_);
-        pageItemListIter it(&pg->parts);
-        for (schitem* item = it.first(0); item; item = it.next(0))
-            delete item;
-        pg->parts.clear();
-    }
+    void TearDown() override { drawenv::setCurrent(previous_); }
     block* newBlock(uint32_t itemId = 0) {
         auto* b = new block();
         if (itemId)

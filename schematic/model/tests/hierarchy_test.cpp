@@ -35,7 +35,8 @@ TEST(ModelHierarchyPath, TextSerialisationAndLevels) {
     EXPECT_EQ(p.toString(), "U1.X2.");
     EXPECT_EQ(p.serialize(), "2-2-U1.2-X2.");
     hierPath back;
-    ASSERT_EQ(back.deserialize(p.serialize().c_str(), &pos), 1);
+    const std::string serialized = p.serialize();
+    ASSERT_EQ(back.deserialize(serialized.c_str(), &pos), 1);
     EXPECT_EQ(back.equals(&p), 1);
     EXPECT_EQ(*pos, '\0');
 
@@ -207,17 +208,6 @@ struct hierarchyFixture {
         auto* p = new labelPort(symbolName, sch->findSymbol(symbolName), "h", 0, 0, sch->newItemId(), pg);
         p->attrs->append(new attribute(akLABEL, label, 13));
         pg->ports.append(p);
-    }
-    ~hierarchyFixture() {
-        for (auto& [key, sch] : list.known)
-            for (auto& pg : sch->pages) {
-                for (pageItemList* l : {&pg->parts, &pg->ports}) {
-                    pageItemListIter it(l);
-                    for (schitem* item = it.first(0); item; item = it.next(0))
-                        delete item;
-                    l->clear();
-                }
-            }
     }
 };
 

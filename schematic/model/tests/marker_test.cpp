@@ -53,15 +53,7 @@ protected:
                                  {{akREFDES, "M?"}, {akTEMPLATE, "M^@REFDES %d %g %s"}});
         globalPort = test::addSymbol(symbols, "GND", 'g', {"GND"}, {});
     }
-    void TearDown() override {
-        installedProbeLinkWalks() = saved_;
-        for (pageItemList* l : {&pg->parts, &pg->markers, &pg->viewPoints}) {
-            pageItemListIter it(l);
-            for (schitem* item = it.first(0); item; item = it.next(0))
-                delete item;
-            l->clear();
-        }
-    }
+    void TearDown() override { installedProbeLinkWalks() = saved_; }
     part* place(symdef* sym, const char* refdes) {
         auto* p = new part(sym->getName(), sym);
         p->id = pg->newItemId();
@@ -232,12 +224,6 @@ TEST_F(ModelItemsMarker, MarkersAndViewPointsRoundTripAndLeaveTwins) {
     auto* vBack = dynamic_cast<setviewpt*>(static_cast<schitem*>(back.viewPoints.items.head->item));
     ASSERT_NE(vBack, nullptr);
     EXPECT_EQ(test::valueOf(vBack->attrs, akBIASVALUE), "") << "a shown bias value is not stored";
-    for (pageItemList* l : {&back.markers, &back.viewPoints}) {
-        pageItemListIter it(l);
-        for (schitem* item = it.first(0); item; item = it.next(0))
-            delete item;
-        l->clear();
-    }
 
     pageTransaction del(pg);
     schitem* twin = pg->deleteItem(m);

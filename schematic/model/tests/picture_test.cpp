@@ -113,6 +113,11 @@ TEST_F(ModelPrimitivesPicture, BitmapFilesLoadOrGiveTheirStatusAndMessage) {
         {"only the file header", bitmapFile(4, 3, 8).substr(0, 16), picstatus::badData, picerr::errorReading},
         {"empty file", "", picstatus::badData, picerr::errorReading},
         {"odd depth", bitmapFile(4, 3, 7, 40, 0, 0), picstatus::badData, picerr::errorReading},
+        {"huge size claimed",
+         bitmapFile(4, 3, 24).replace(18, 8, std::string("\xa0\x86\x01\x00\xa0\x86\x01\x00", 8)),
+         picstatus::badData, picerr::errorReading},
+        {"no width", bitmapFile(4, 3, 24).replace(18, 4, std::string(4, '\0')), picstatus::badData,
+         picerr::errorReading},
     };
     for (const row& r : rows) {
         dibitmap pic(LAYER_ANN_GRAPHICS);

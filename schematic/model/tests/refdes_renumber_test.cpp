@@ -17,12 +17,6 @@ struct renumberFixture : test::itemFixture {
             p->setRefdes(designator);
         return p;
     }
-    ~renumberFixture() {
-        pageItemListIter it(&pg->parts);
-        for (schitem* item = it.first(0); item; item = it.next(0))
-            delete item;
-        pg->parts.clear();
-    }
 };
 
 std::string refdesOf(const part* p) {
