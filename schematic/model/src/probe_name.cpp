@@ -102,11 +102,18 @@ std::string spellOutNameSymbols(const std::string& name) {
     return out;
 }
 
-int marker::buildProbeName(int type, const hierPath* path, std::string& out, int flag) {
+namespace {
+
+// The steps shared by a marker's probe name and the item base's form (itemForm): the far sides
+// of the item's junctions are walked for a name, which then takes the form of the probe type.
+int buildProbeNameWith(schitem& self, bool itemForm, int type, const hierPath* path, std::string& out,
+                       int flag) {
     out.clear();
-    int result = type == mtCurrent ? probeerr::currentIgnored : probeerr::notConnected;
+    int result = type == mtCurrent                 ? probeerr::currentIgnored
+                 : itemForm && type == mtViewPoint ? probeerr::viewpointIgnored
+                                                   : probeerr::notConnected;
     const probeLinkWalks& walks = installedProbeLinkWalks();
-    const std::vector<probeLink> links = walks.farSides ? walks.farSides(*this) : std::vector<probeLink>{};
+    const std::vector<probeLink> links = walks.farSides ? walks.farSides(self) : std::vector<probeLink>{};
     probeFind found;
     bool named = false;
 
@@ -115,10 +122,20 @@ int marker::buildProbeName(int type, const hierPath* path, std::string& out, int
         int isPin = 0;
         const char* n = l.item ? l.item->getPinName(l.pin, &isPin) : nullptr;
         if (isPin && typeLetterOf(l.item) == 'g') {
-            found.name = n ? n : "";
             found.global = true;
-            named = true;
+            if (!itemForm) {
+                found.name = n ? n : "";
+                named = true;
+            }
             break;
+        }
+    }
+    if (itemForm) {
+        // Ports and labelled wires answer the name themselves; a part's pin name is no net's.
+        int ownIsPin = 0;
+        if (const char* own = self.getPinName(0, &ownIsPin); own && *own && !ownIsPin) {
+            found.name = own;
+            named = true;
         }
     }
 
@@ -133,11 +150,12 @@ int marker::buildProbeName(int type, const hierPath* path, std::string& out, int
             if (letter && std::strchr("cdeinv", letter))
                 continue;
             probeFind f;
+            f.global = found.global;
             f.name = n ? n : "";
             if (letter == 'g' || letter == 'o') {
                 if (const char* label = valueOfAttr(p, akLABEL))
                     f.name = label;
-                f.global = letter == 'g';
+                f.global = f.global || letter == 'g';
             } else if (letter == 'h' && !flag) {
                 found = f;
                 named = true;
@@ -161,7 +179,7 @@ int marker::buildProbeName(int type, const hierPath* path, std::string& out, int
         }
         if (!remembered) {
             remembered = &l;
-            result = probeerr::notLabelled;
+            result = itemForm && type == mtViewPoint ? 0 : probeerr::notLabelled;
         }
     }
     if (!named) {
@@ -192,10 +210,11 @@ int marker::buildProbeName(int type, const hierPath* path, std::string& out, int
         if (!templ || !*templ || !found.hasDesignator)
             return probeerr::currentIgnored;
         const char t = templ[0];
-        const char* function = attrs->valueOfName("FUNCTION");
+        const char* function = self.attrs ? self.attrs->valueOfName("FUNCTION") : nullptr;
         const std::string f = function ? function : "";
         const std::string who = pathText + found.designator;
-        if (std::strchr("CDFHILRSVWcdfhilrsvw", t)) {
+        const char* twoTerminal = itemForm ? "CDEFGHILRSVWcdefghilrsvw" : "CDFHILRSVWcdfhilrsvw";
+        if (std::strchr(twoTerminal, t)) {
             out = (!name.empty() && (name[0] == '2' || name[0] == '-') ? "-I" : "I") + f + "(" + who + ")";
         } else if (std::strchr("BJMQZbjmqz", t)) {
             if ((t == 'M' || t == 'm') && !name.empty() && (name[0] == 's' || name[0] == 'S') &&
@@ -203,6 +222,8 @@ int marker::buildProbeName(int type, const hierPath* path, std::string& out, int
                 out = "(I" + name + f + "(" + who + ")+IB" + f + "(" + who + "))";
             else
                 out = "I" + name + f + "(" + who + ")";
+        } else if (itemForm) {
+            return probeerr::currentIgnored;
         } else if (!std::strchr("EGeg", t)) {
             out = "I(" + who + ":" + name + ")";
         } else if (equalNoCase(name, "1") || equalNoCase(name, "2") || startsWithNoCase(name, "in")) {
@@ -224,6 +245,19 @@ int marker::buildProbeName(int type, const hierPath* path, std::string& out, int
         }
         return 0;
     }
+}
+
+} // namespace
+
+int marker::buildProbeName(int type, const hierPath* path, std::string& out, int flag) {
+    return buildProbeNameWith(*this, false, type, path, out, flag);
+}
+
+int buildCurrentProbeName(schitem& item, int kind, const hierPath* path, std::string& out, int mode) {
+    out.clear();
+    if (!item.getJunctionsConst())
+        return -1;
+    return buildProbeNameWith(item, true, kind, path, out, mode);
 }
 
 int marker::makeProbeText(page* pg, const hierPath* path, std::string& out, int flag) {

@@ -271,6 +271,18 @@ TEST(ModelHierarchyTree, BlocksBuildTheSameTreeAndInstancePaths) {
     EXPECT_EQ(tree.nodes[2]->file.fileNameExt(), "leaf.sch") << "a view without extension names a .sch file";
 }
 
+TEST(ModelHierarchyTree, FamilyChangesReachTheChildrenOfBlocks) {
+    hierarchyFixture f;
+    schematic* mid = f.add("mid.sch");
+    f.placeBlock(f.root, "mid.sch", "HB1");
+    f.place(f.root, "MIDSYM", "U1");
+    page& top = *f.root->pages.front();
+    EXPECT_EQ(carryFamilyDown(top, nullptr, "XC4000", nullptr), -1);
+    EXPECT_EQ(carryFamilyDown(top, "DEFAULT", "XC4000", nullptr), 0);
+    EXPECT_STREQ(mid->attributeValue("FAMILY"), "XC4000") << "the block's child takes the family";
+    EXPECT_EQ(f.list.users[mid], 0);
+}
+
 TEST(ModelHierarchyTree, FilesUsedFromTwoSchematicsHaveTwoParents) {
     hierarchyFixture f;
     schematic* mid = f.add("mid.sch");
@@ -360,6 +372,7 @@ TEST(ModelHierarchyDescent, PortCheckReportsMissingSignalsAndErcMismatches) {
                          "Hierarchical port 'Q' erc doesn't match 'U1' pin erc ",
                      }));
     EXPECT_EQ(f.list.users[mid], 0) << "the child is released";
+    EXPECT_EQ(checkHierarchicalParts(*f.root->pages.front(), "DEFAULT"), blockerr::portErcMismatch);
 
     hierarchyFixture clean;
     schematic* mid2 = clean.add("mid.sch");

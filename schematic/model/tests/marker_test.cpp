@@ -35,6 +35,16 @@ private:
     std::string label_;
 };
 
+// The same wire with a junction list of its own.
+class joinedWire : public labelledWire {
+public:
+    using labelledWire::labelledWire;
+    const jnlist* getJunctionsConst() const override { return &joined_; }
+
+private:
+    jnlist joined_;
+};
+
 std::vector<probeLink> probeLinksShown;
 probeLink nearestShown;
 
@@ -127,6 +137,36 @@ TEST_F(ModelItemsMarker, ProbeTextsOfNodesPinsAndCurrents) {
     node->attrs->adopt(std::make_unique<attribute>("FUNCTION", "DB"));
     probeLinksShown = {{&out, -1}};
     EXPECT_EQ(text(*node, pg, &top), "DB(OUT)");
+}
+
+TEST_F(ModelItemsMarker, TheItemBasesFormOfTheProbeName) {
+    hierPath top;
+    labelledWire unnamed("");
+    std::string out;
+    EXPECT_EQ(buildCurrentProbeName(unnamed, mtNode, &top, out, 1), -1) << "an item without junctions";
+
+    part* r1 = place(resistor, "R1");
+    probeLinksShown = {{&unnamed, -1}};
+    EXPECT_EQ(buildCurrentProbeName(*r1, mtViewPoint, &top, out, 1), 0) << "a view point on an unnamed wire";
+    EXPECT_EQ(out, "");
+    probeLinksShown.clear();
+    EXPECT_EQ(buildCurrentProbeName(*r1, mtViewPoint, &top, out, 1), probeerr::viewpointIgnored);
+
+    symdef* source =
+        test::addSymbol(symbols, "VCVS", 's', {"1", "2"}, {{akREFDES, "E?"}, {akTEMPLATE, "E^@REFDES"}});
+    part* e1 = place(source, "E1");
+    marker* current = probe(mtCurrent);
+    probeLinksShown = {{e1, 0}};
+    EXPECT_EQ(buildCurrentProbeName(*r1, mtCurrent, &top, out, 1), 0);
+    EXPECT_EQ(out, "I(E1)") << "E counts as two-terminal in the item's form";
+    EXPECT_EQ(text(*current, pg, &top), std::to_string(probeerr::currentIgnored)) << "and not for markers";
+
+    joinedWire own("NET7");
+    probeLinksShown = {{r1, 1}};
+    EXPECT_EQ(buildCurrentProbeName(own, mtNode, &top, out, 1), 0);
+    EXPECT_EQ(out, "NET7") << "a labelled wire answers its own name first";
+    EXPECT_EQ(buildCurrentProbeName(*r1, mtNode, &top, out, 1), 0);
+    EXPECT_EQ(out, "R1:2") << "a part's pin name is no net's: the far side names it";
 }
 
 TEST_F(ModelItemsMarker, VoltagePairsColoursAndProbeVariables) {

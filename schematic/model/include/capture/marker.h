@@ -48,6 +48,12 @@ struct probeLinkWalks {
 };
 probeLinkWalks& installedProbeLinkWalks();
 
+// The item base's form of the probe name, for any item with junctions (parts, ports, view
+// points, wires): the item's own name (a port's, a labelled wire's) wins, a view point on an
+// unnamed wire is no error, and current names take two-terminal parts by more template letters.
+// -1 for an item without a junction list.
+int buildCurrentProbeName(schitem& item, int kind, const hierPath* path, std::string& out, int mode);
+
 // '<' "lt", '=' "eq", '>' "gt", a doubled backslash "bar", a single backslash dropped.
 std::string spellOutNameSymbols(const std::string& name);
 
