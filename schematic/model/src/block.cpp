@@ -3,6 +3,7 @@
 #include "capture/block_strings.h"
 #include "capture/display_layer.h"
 #include "capture/handle_set.h"
+#include "capture/index_entry.h"
 #include "capture/hit_record.h"
 #include "capture/item_dialogs.h"
 #include "capture/item_strings.h"
@@ -34,6 +35,18 @@ std::string blockSymbolName(uint32_t itemId) {
     return "blocksym" + std::to_string(itemId);
 }
 
+std::unique_ptr<symdef> newBlockSymbol() {
+    auto sym = std::make_unique<symdef>("");
+    sym->setType(kBlockSymbolType);
+    return sym;
+}
+
+// The name lives in the symbol's own index entry.
+void nameBlockSymbol(symdef& sym, const std::string& name) {
+    if (indexlib* entry = sym.entry(); entry && entry->setName(name.c_str(), nullptr) != 0)
+        entry->forceName(name);
+}
+
 } // namespace
 
 blockServices& installedBlockServices() {
@@ -43,13 +56,13 @@ blockServices& installedBlockServices() {
 
 block::block(const char* name, const char* orientation, int32_t x, int32_t y, uint32_t itemId, page* pgArg)
     : part(nullptr, nullptr, orientation, x, y, itemId, pgArg),
-      ownSymbol_(std::make_unique<symdef>("", kBlockSymbolType)) {
+      ownSymbol_(newBlockSymbol()) {
     setSymbolName(name);
     symbol = ownSymbol_.get();
     renameSymbol();
 }
 
-block::block() : part(nullptr, nullptr), ownSymbol_(std::make_unique<symdef>("", kBlockSymbolType)) {
+block::block() : part(nullptr, nullptr), ownSymbol_(newBlockSymbol()) {
     symbol = ownSymbol_.get();
     symbol->addGraphic(std::make_unique<zrect>(0, 0, kNewBlockWidth, kNewBlockHeight, LAYER_SYMBOLS));
     symbol->width = kNewBlockWidth;
@@ -65,10 +78,10 @@ block::block() : part(nullptr, nullptr), ownSymbol_(std::make_unique<symdef>("",
 }
 
 block::block(const block& other)
-    : part(nullptr, nullptr), ownSymbol_(std::make_unique<symdef>("", kBlockSymbolType)) {
+    : part(nullptr, nullptr), ownSymbol_(newBlockSymbol()) {
     symbol = ownSymbol_.get();
     symbol->assignFrom(*other.symbol, nullptr);
-    symbol->name = other.symbol->name;
+    nameBlockSymbol(*symbol, other.symbol->name());
     buildPins();
     basepart::copyFrom(&other);
     updatePinPoints();
@@ -87,7 +100,7 @@ block::~block() {
 
 void block::renameSymbol() {
     if (ownSymbol_)
-        ownSymbol_->name = blockSymbolName(id);
+        nameBlockSymbol(*ownSymbol_, blockSymbolName(id));
 }
 
 void block::placePins() {
@@ -102,7 +115,7 @@ int block::copyFrom(page* pgArg, const block* other) {
     const int rc = part::copyFrom(pgArg, other);
     symbol = own;
     own->assignFrom(*other->symbol, nullptr);
-    own->name = other->symbol->name;
+    nameBlockSymbol(*own, other->symbol->name());
     // The copy borrowed the other's list, whose shared entries are the other symbol's: they are
     // exchanged for this symbol's own, which live as long as this block.
     for (attribute* a : snapshotOf(attrs)) {
@@ -140,7 +153,7 @@ void block::setId(uint32_t newId, nameCounters* counters) {
     part::setId(newId, counters);
     renameSymbol();
     if (!symbolName || !*symbolName)
-        setSymbolName(ownSymbol_->name.c_str());
+        setSymbolName(ownSymbol_->name());
 }
 
 zrect* block::outline() const {
@@ -181,7 +194,7 @@ schitem* block::nearestPinPoint(zpoint* out, const pindef* pin) {
     if (!out)
         return nullptr;
     if (pin) {
-        pin->connectionPoint(symbol ? symbol->origin : zpoint{}, position, mirrored != 0, rotation, *out);
+        pin->connectionPoint(*out, symbol ? symbol->origin : zpoint{}, position, rotation, mirrored != 0);
         return this;
     }
     zbox b = box;
@@ -249,7 +262,7 @@ int block::writeLine(zfile* file) {
         return rc;
     if (int rc = writeItemLine(*file))
         return rc;
-    if (int rc = symbol->writeDefinition(*file, symbol->name.c_str()))
+    if (int rc = symbol->writeDefinition(*file, symbol->name()))
         return rc;
     return file->printf("%s\n", kBlockEndLine);
 }

@@ -25,7 +25,6 @@ namespace {
 constexpr int32_t kPinRowPitch = 20;
 constexpr int32_t kSmallestOutline = 30;
 constexpr int32_t kBodyInset = 10;
-constexpr int32_t kConvertedPinLength = 10;
 
 int32_t nameTextHeight(const char* pinName) {
     drawenv* env = drawenv::current();
@@ -332,7 +331,7 @@ int block::resizeTo(const zbox& rectIn, page* pgArg) {
 }
 
 int block::buildSymbol(std::unique_ptr<symdef>& out) {
-    auto made = std::make_unique<symdef>(symbol->name.c_str(), symbol->typeLetter);
+    auto made = std::make_unique<symdef>(symbol->name());
     made->assignFrom(*symbol, nullptr);
     zrect* body = made->graphics.empty() ? nullptr : dynamic_cast<zrect*>(made->graphics.front().get());
     zbox old{0, 0, made->width, made->height};
@@ -363,7 +362,8 @@ int block::buildSymbol(std::unique_ptr<symdef>& out) {
         } else {
             continue;
         }
-        p->setPinStyle('n', side, kConvertedPinLength, p->shapeSize);
+        p->setPinType('n', false);
+        p->orientation = side;
         p->nameText.moveBy(shift);
     }
     if (body && onTop)

@@ -60,7 +60,7 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
         // A block carries its own symbol in its record.
         part* item = isBlock ? new block(name, orientation, x, y, id32, this)
                              : new part(name, sym, orientation, x, y, id32, this);
-        liblist packages;
+        genericLibList packages;
         if (owner)
             owner->gatherPackageLibraries(packages);
         next = item->readLineWithSymbol(&packages, &file, line, size, &status);

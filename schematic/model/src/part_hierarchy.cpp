@@ -11,7 +11,7 @@
 #include "capture/schematic.h"
 #include "capture/schematic_list.h"
 #include "capture/string_table.h"
-#include "capture/symbol_library.h"
+#include "capture/generic_lib.h"
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
 #include "capture/zpath.h"
@@ -59,8 +59,8 @@ bool hasSignal(const std::vector<std::string>& names, const std::string& signal)
 
 int part::childSchematicPath(const char* viewText, zpath& out) const {
     std::string folder;
-    if (symbol && symbol->library && !symbol->library->path.empty())
-        folder = folderOf(symbol->library->path);
+    if (symbol && symbol->library() && !symbol->library()->getPath().isEmpty())
+        folder = symbol->library()->getPath().directory();
     else if (pg && pg->owner && !pg->owner->filePath.empty())
         folder = folderOf(pg->owner->filePath);
     else {

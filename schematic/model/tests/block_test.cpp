@@ -1,6 +1,7 @@
 #include "capture/block.h"
 #include "capture/block_strings.h"
 #include "capture/error_reporter.h"
+#include "capture/lib_messages.h"
 #include "capture/pin_inst.h"
 #include "capture/pindef.h"
 #include "capture/recording_draw_env.h"
@@ -59,9 +60,9 @@ TEST_F(ModelItemsBlock, NewBlocksNamesLabelsAndHits) {
 
     b->setId(7, nullptr);
     EXPECT_STREQ(b->symbolName, "blocksym7");
-    EXPECT_EQ(b->getSymbol()->name, "blocksym7");
+    EXPECT_EQ(std::string(b->getSymbol()->name()), "blocksym7");
     b->setId(8, nullptr);
-    EXPECT_EQ(b->getSymbol()->name, "blocksym8");
+    EXPECT_EQ(std::string(b->getSymbol()->name()), "blocksym8");
     EXPECT_STREQ(b->symbolName, "blocksym7") << "a name once given stays";
 
     b->setRefdes("HB3");
@@ -275,7 +276,7 @@ TEST_F(ModelItemsBlock, DamagedRecordsEndWithAnError) {
         {"a damaged pin line", "block 5 blocksym5 0 0 h\n*symbol blocksym5\nd\n@pins\np 1 2\n*end blocksym\n",
          blockerr::invalidBlockFormat},
         {"a damaged graphics line", good + "r 0 0\n*end blocksym\n", blockerr::invalidBlockFormat},
-        {"a symbol without its header", "block 5 blocksym5 0 0 h\n*end blocksym\n", errSymbolRecordBad},
+        {"a symbol without its header", "block 5 blocksym5 0 0 h\n*end blocksym\n", libmsg::symbolRecordBad},
     };
     const tsn::test::TempDir folder("capture-block-");
     for (const row& r : rows) {
@@ -297,7 +298,7 @@ TEST_F(ModelItemsBlock, UndoCopiesAndClonesOwnTheirSymbols) {
     ASSERT_NE(copy, nullptr);
     auto* c = static_cast<block*>(copy.get());
     EXPECT_NE(c->getSymbol(), b->getSymbol());
-    EXPECT_EQ(c->getSymbol()->name, "blocksym9");
+    EXPECT_EQ(std::string(c->getSymbol()->name()), "blocksym9");
     EXPECT_EQ(pinRows(*c), pinRows(*b));
     EXPECT_EQ(c->pinAtConst(0)->def, c->getSymbol()->pinDefAt(0));
     const attribute* refdes = c->attrs->findByKind(akREFDES);

@@ -7,7 +7,7 @@
 #include "capture/pindef.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list.h"
-#include "capture/symbol_library.h"
+#include "capture/symlib.h"
 #include "capture/symdef.h"
 
 #include <gtest/gtest.h>
@@ -129,12 +129,15 @@ public:
 
 struct hierarchyFixture {
     tsn::test::TempDir folder{"capture-hier-"};
-    genericLib symbols{(folder / "demo.slb").string()};
+    std::shared_ptr<symlib> symbols = std::make_shared<symlib>();
     memorySchematicList list;
     installedList installed{&list};
     schematic* root = nullptr;
 
     hierarchyFixture() {
+        zpath libraryPath;
+        libraryPath.constructFromString((folder / "demo.slb").string());
+        symbols->setPath(libraryPath);
         for (const char* file : {"root.sch", "mid.sch", "leaf.sch"})
             tsn::test::writeFile(folder / file, "");
         blockSymbol("MIDSYM", "mid.sch", {{"D[0:3]", 'i'}, {"CLK", 'i'}, {"Q", 'o'}});
@@ -148,7 +151,8 @@ struct hierarchyFixture {
     }
 
     symdef* blockSymbol(const char* name, const char* view, std::vector<std::pair<const char*, char>> pins) {
-        auto def = std::make_unique<symdef>(name, 's');
+        auto def = std::make_unique<symdef>(name);
+        def->setType('s');
         def->setDefaultView(view);
         def->addAttribute(new attribute(akREFDES, "U?", 13));
         for (auto& [pinName, erc] : pins) {
@@ -156,20 +160,20 @@ struct hierarchyFixture {
             p->setErcType(erc);
             def->appendPinDef(std::move(p));
         }
-        def->library = &symbols;
-        return symbols.addSymbol(std::move(def));
+        return static_cast<symdef*>(symbols->adoptDefinition(std::move(def)));
     }
     void portSymbol(const char* name, char erc) {
-        auto def = std::make_unique<symdef>(name, 'h');
+        auto def = std::make_unique<symdef>(name);
+        def->setType('h');
         auto p = std::make_unique<pindef>("1", 'l');
         p->setErcType(erc);
         def->appendPinDef(std::move(p));
-        symbols.addSymbol(std::move(def));
+        symbols->adoptDefinition(std::move(def));
     }
     schematic* add(const char* file) {
         auto sch = std::make_unique<schematic>();
         sch->filePath = storedPath(file);
-        sch->symbolLibraries.add(&symbols);
+        sch->symbolLibraries.append(symbols);
         schematic* raw = sch.get();
         list.known[sch->filePath] = std::move(sch);
         return raw;
@@ -339,8 +343,9 @@ TEST(ModelHierarchyDescent, PartDescendsIntoTheChildOfItsView) {
     EXPECT_EQ(zpath(path).fileNameExt(), "mid.sch");
     EXPECT_EQ(view, "DEFAULT");
 
-    auto plain = std::make_unique<symdef>("PLAIN", 's');
-    f.symbols.addSymbol(std::move(plain));
+    auto plain = std::make_unique<symdef>("PLAIN");
+    plain->setType('s');
+    f.symbols->adoptDefinition(std::move(plain));
     part* r1 = f.place(f.root, "PLAIN", "R1");
     EXPECT_EQ(r1->descend(path, f.root, nullptr, view), blockerr::noViews);
 

@@ -7,10 +7,10 @@
 #include "capture/hier_path.h"
 #include "capture/message_log.h"
 #include "capture/name_counters.h"
+#include "capture/liblist.h"
 #include "capture/pin_entry.h"
 #include "capture/rev_record.h"
 #include "capture/subckt_params.h"
-#include "capture/symbol_library.h"
 
 #include <cstdint>
 #include <memory>
@@ -117,8 +117,8 @@ public:
     std::vector<std::unique_ptr<page>> pages;
     uint32_t nextItemId = 1;
     nameCounters counters;
-    liblist symbolLibraries;
-    liblist packageLibraries;
+    curlibs symbolLibraries;
+    pkgliblist packageLibraries;
     messageLog log;
     revList revisions;
     subcktParamMap subcircuitParams;
