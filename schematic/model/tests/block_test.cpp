@@ -2,6 +2,7 @@
 #include "capture/block_strings.h"
 #include "capture/error_reporter.h"
 #include "capture/lib_messages.h"
+#include "capture/pin_entry.h"
 #include "capture/pin_inst.h"
 #include "capture/pindef.h"
 #include "capture/recording_draw_env.h"
@@ -15,6 +16,7 @@
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -137,6 +139,39 @@ TEST_F(ModelItemsBlock, PinLayoutsFromTheChildsInterface) {
         EXPECT_EQ(b->getSymbol()->height, r.height) << r.what;
         EXPECT_EQ(w % 10, 0) << r.what;
     }
+}
+
+// The layout sorts with this comparison, so it must be a strict weak order over every kind
+// letter (those outside i, o and b included) and names that differ only in case.
+TEST(ModelBlockPinEntries, ComparisonIsAStrictOrderForEveryKind) {
+    const std::vector<pinEntry> entries = {
+        {"A", 'i'}, {"a", 'i'}, {"B", 'i'}, {"A", 'o'}, {"z", 'o'}, {"A", 'b'}, {"A", 'p'},
+        {"a", 'p'}, {"A", 'x'}, {"A", '?'}, {"", 'i'},  {"", 'x'},  {"A", '\0'}, {"A", '\xff'},
+    };
+    const auto sign = [](int c) { return (c > 0) - (c < 0); };
+    for (const pinEntry& a : entries) {
+        EXPECT_EQ(comparePinEntries(a, a), 0) << a.name << a.kind;
+        for (const pinEntry& b : entries) {
+            const int ab = sign(comparePinEntries(a, b));
+            EXPECT_EQ(ab, -sign(comparePinEntries(b, a))) << a.name << a.kind << " " << b.name << b.kind;
+            if (ab == 0) {
+                EXPECT_TRUE(a.name == b.name && a.kind == b.kind) << "only equal entries compare equal";
+            }
+            for (const pinEntry& c : entries) {
+                if (ab < 0 && comparePinEntries(b, c) < 0) {
+                    EXPECT_LT(comparePinEntries(a, c), 0) << a.name << a.kind << " " << c.name << c.kind;
+                }
+            }
+        }
+    }
+    // Inputs, outputs and bidirectional pins first; then every other kind grouped by its letter.
+    std::vector<pinEntry> sorted = {{"q", 'p'}, {"b", 'o'}, {"r", 'x'}, {"c", 'b'}, {"d", 'i'}, {"a", 'p'}};
+    std::sort(sorted.begin(), sorted.end(),
+              [](const pinEntry& a, const pinEntry& b) { return comparePinEntries(a, b) < 0; });
+    std::string order;
+    for (const pinEntry& e : sorted)
+        order += e.name;
+    EXPECT_EQ(order, "dbcaqr");
 }
 
 TEST_F(ModelItemsBlock, OutlineDragsAreRefusedOverPinsAndBelowThirtyUnits) {

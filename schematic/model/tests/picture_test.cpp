@@ -196,6 +196,28 @@ TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
     EXPECT_NE(errorReporter::takeLastShown().find(resText(picerr::errorProcessing)), std::string::npos);
 }
 
+// Every prefix of a good image is a damaged image: none loads, and none is read past its end
+// (the sanitizer build catches the reads).
+TEST_F(ModelPrimitivesPicture, EveryTruncationOfAGoodImageIsRefused) {
+    const std::pair<const char*, std::string> bitmaps[] = {
+        {"8-bit", bitmapFile(4, 3, 8)}, {"24-bit", bitmapFile(5, 2, 24)}};
+    for (const auto& [what, bytes] : bitmaps)
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            XDibImage image;
+            EXPECT_NE(image.loadBytes(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n))),
+                      picstatus::loaded)
+                << what << " cut to " << n << " bytes";
+        }
+    const std::pair<const char*, std::string> metafiles[] = {
+        {"standard", windowsMetafile(false)}, {"placeable", windowsMetafile(true)}, {"enhanced", enhancedMetafile()}};
+    for (const auto& [what, bytes] : metafiles)
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            XMetafile m;
+            EXPECT_EQ(m.loadBytes(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n))), picstatus::badData)
+                << what << " cut to " << n << " bytes";
+        }
+}
+
 TEST_F(ModelPrimitivesPicture, NamesAreClassifiedByTheirLastFourCharacters) {
     const std::pair<const char*, int> rows[] = {{"A.BMP", 1},     {"a.dib", 1}, {"x.Wmf", 0}, {"x.emf", 0},
                                                 {"photo.jpg", 2}, {"bmp", 2},   {"", 2}};
