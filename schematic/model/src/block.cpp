@@ -273,8 +273,10 @@ char* block::readLineWithSymbol(liblist*, zfile* file, char* line, int size, int
         *status = 0;
     char* next = epart::readLine(file, line, size, &err);
     if (!next || err) {
+        // A block's record goes on with its symbol: a file that ends before it is damaged, and
+        // reading it as a block without pins or outline would lose them without a word.
         if (status)
-            *status = err;
+            *status = err ? err : blockerr::invalidBlockFormat;
         return nullptr;
     }
     std::string recordLine = next;

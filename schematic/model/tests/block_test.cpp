@@ -295,6 +295,17 @@ TEST_F(ModelItemsBlock, RecordRoundTripsWithItsSymbolAndAttributes) {
     b->getBounds(&before);
     back->getBounds(&after);
     EXPECT_EQ(after, before);
+
+    // Cut anywhere before its end line, the record is damaged: the read ends with an error.
+    const size_t endLine = text.find("*end blocksym");
+    for (size_t n = 1; n < endLine; ++n) {
+        tsn::test::writeFile(path, text.substr(0, n));
+        zfile cut(path, "r");
+        ASSERT_NE(cut.getLine(line, sizeof line), nullptr);
+        error = 0;
+        pg->readPlacedItem(cut, line, sizeof line, &error);
+        EXPECT_NE(error, 0) << "cut to " << n << " bytes";
+    }
 }
 
 TEST_F(ModelItemsBlock, DamagedRecordsEndWithAnError) {
@@ -312,6 +323,8 @@ TEST_F(ModelItemsBlock, DamagedRecordsEndWithAnError) {
          blockerr::invalidBlockFormat},
         {"a damaged graphics line", good + "r 0 0\n*end blocksym\n", blockerr::invalidBlockFormat},
         {"a symbol without its header", "block 5 blocksym5 0 0 h\n*end blocksym\n", libmsg::symbolRecordBad},
+        {"the file ends before the symbol", "block 5 blocksym5 0 0 h\na 0 u 13 0 0 0 hln 100 COST=1\n",
+         blockerr::invalidBlockFormat},
     };
     const tsn::test::TempDir folder("capture-block-");
     for (const row& r : rows) {
