@@ -26,7 +26,7 @@ bool markerLabelUsed(schematic* sch, page* pg, const std::string& label) {
     std::vector<page*> pages;
     if (sch)
         for (const auto& p : sch->pages)
-            pages.push_back(p.get());
+            pages.push_back(p);
     else if (pg)
         pages.push_back(pg);
     for (page* p : pages) {

@@ -41,7 +41,7 @@ int schematic::renumberRefdes(int mode, int start) {
     counters.reset(start);
     for (const auto& pg : pages) {
         int changedAny = 0;
-        for (pageItemList* list : {&pg->parts, &pg->viewPoints}) {
+        for (pageItemList* list : {static_cast<pageItemList*>(&pg->parts), static_cast<pageItemList*>(&pg->viewPoints)}) {
             pageItemListIter it(list);
             for (schitem* item = it.first(1); item; item = it.next(1))
                 if (auto* b = dynamic_cast<basepart*>(item))

@@ -186,7 +186,7 @@ struct hierarchyFixture {
     part* place(schematic* sch, const char* symbolName, const char* refdes) {
         if (sch->pages.empty())
             sch->addPage();
-        page* pg = sch->pages.front().get();
+        page* pg = sch->pages.front();
         auto* p = new part(symbolName, sch->findSymbol(symbolName));
         p->id = sch->newItemId();
         p->addToPage(pg, nullptr);
@@ -196,7 +196,7 @@ struct hierarchyFixture {
     block* placeBlock(schematic* sch, const char* view, const char* refdes) {
         if (sch->pages.empty())
             sch->addPage();
-        page* pg = sch->pages.front().get();
+        page* pg = sch->pages.front();
         auto* b = new block();
         b->setId(sch->newItemId(), nullptr);
         b->pg = pg;
@@ -208,7 +208,7 @@ struct hierarchyFixture {
     void port(schematic* sch, const char* symbolName, const char* label) {
         if (sch->pages.empty())
             sch->addPage();
-        page* pg = sch->pages.front().get();
+        page* pg = sch->pages.front();
         auto* p = new labelPort(symbolName, sch->findSymbol(symbolName), "h", 0, 0, sch->newItemId(), pg);
         p->attrs->append(new attribute(akLABEL, label, 13));
         pg->ports.append(p);
