@@ -261,6 +261,10 @@ schitem* basepart::isInsideBox(const zbox& other, int) {
 schitem* basepart::hitTest(const zpoint& p, int, int* out, list2p* hits) {
     if (hasFlag(itemflag::removed) || !boxContains(p))
         return nullptr;
+    return acceptHit(p, out, hits);
+}
+
+schitem* basepart::acceptHit(const zpoint& p, int* out, list2p* hits) {
     if (hits) {
         auto* record = new hitRecord;
         record->item = this;
@@ -453,14 +457,7 @@ int basepart::eraseItem(const zbox* clip) {
 }
 
 int basepart::invalidateExtent() {
-    drawenv* env = drawenv::current();
-    if (!env)
-        return 0;
-    zbox extent;
-    getExtent(&extent);
-    extent.inflate(2);
-    env->invalidate(&extent, false);
-    return 0;
+    return invalidateExtentGrown(2);
 }
 
 int basepart::invalidateAttributeBox(attribute* a, const zbox* clip) {

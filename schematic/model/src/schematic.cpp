@@ -2,9 +2,11 @@
 
 #include "capture/annotation.h"
 #include "capture/attribute.h"
+#include "capture/marker.h"
 #include "capture/page.h"
 #include "capture/part.h"
 #include "capture/pkgdef.h"
+#include "capture/port.h"
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
 
@@ -184,8 +186,13 @@ schitem* schematic::itemForSymbol(const char* symbolName, symdef* symbol) const 
         return new annotation(symbolName, symbol);
     case itemKind::part:
         return new part(symbolName, symbol);
+    case itemKind::port:
+        return new port(symbolName, symbol);
+    case itemKind::marker:
+        return new marker(symbolName, symbol);
+    case itemKind::viewPoint:
+        return new setviewpt(symbolName, symbol);
     default:
-        // Markers, ports and view points are made by their own subsystems.
         return nullptr;
     }
 }
