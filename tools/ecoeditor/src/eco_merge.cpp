@@ -1,0 +1,249 @@
+// Writes file B's packages, components and nets into board A: paired objects are updated,
+// unpaired ones added, and (unless switch n) A's components and nets that B lacks removed.
+#include "eco_steps.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/memory.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/packages.h"
+
+#include <string>
+
+namespace ecoeditor {
+namespace {
+
+using boarddb::element;
+using boarddb::getField;
+using boarddb::setField;
+
+const char* mergeNameText(int32_t id) {
+    const char* s = id ? NameStr(NameId(id)) : nullptr;
+    return s ? s : "";
+}
+
+// A's old name first, B's second, when they differ.
+void reportRenamed(EcoJobState& job, const char* what, int32_t aName, int32_t bName) {
+    if (aName != bName)
+        job.report.line(ecoFormat("%s %s renamed to %s\n", what, mergeNameText(aName), mergeNameText(bName)));
+}
+
+void mergePackages(EcoJobState& job) {
+    std::vector<uint8_t> aRec(size_t(boarddb::PackRec::bufferSize));
+    for (size_t i = 0; i < job.b.packages.size(); ++i) {
+        Record rec = job.b.packages[i];
+        rec.resize(size_t(boarddb::PackRec::bufferSize), 0);
+        const int32_t bNo = int32_t(i + 1);
+        int32_t id = job.maps.packages.a(bNo);
+        if (id) {
+            PackGet(id, aRec.data());
+            reportRenamed(job, "Package", getField(aRec.data(), boarddb::PackRec::name),
+                          getField(rec.data(), boarddb::PackRec::name));
+            if (getField(rec.data(), boarddb::PackRec::uid) <= 0)
+                setField(rec.data(), boarddb::PackRec::uid, getField(aRec.data(), boarddb::PackRec::uid));
+        } else {
+            job.report.line(ecoFormat("Adding package %s\n", mergeNameText(getField(rec.data(), boarddb::PackRec::name))));
+            id = PackCreate();
+            job.maps.packages.pair(bNo, id);
+            if (getField(rec.data(), boarddb::PackRec::uid) < 0)
+                setField(rec.data(), boarddb::PackRec::uid, 0);
+        }
+        PackPut(id, rec.data());
+    }
+}
+
+// 1 when every component has its footprint.
+int32_t mergeComponents(EcoJobState& job) {
+    DbRec aHeader{};
+    DbGet(&aHeader);
+    int32_t result = 1;
+    uint8_t aRec[boarddb::CompRec::size];
+    for (size_t i = 0; i < job.b.components.size(); ++i) {
+        BComponent& c = job.b.components[i];
+        if (c.removed)
+            continue;
+        const int32_t bNo = int32_t(i + 1);
+        uint8_t rec[boarddb::CompRec::size];
+        std::copy_n(c.rec.data(), boarddb::CompRec::size, rec);
+        // A copy: creating names may move the name table.
+        const std::string refName = mergeNameText(getField(rec, boarddb::CompRec::name));
+        const char* ref = refName.c_str();
+        const int32_t package = job.maps.packages.a(getField(rec, boarddb::CompRec::package));
+        int32_t id = job.maps.components.a(bNo);
+        if (id && !job.sw.overrideAttributes) {
+            CompGet(id, aRec);
+            reportRenamed(job, "Component", getField(aRec, boarddb::CompRec::name), getField(rec, boarddb::CompRec::name));
+            setField(aRec, boarddb::CompRec::name, getField(rec, boarddb::CompRec::name));
+            if (getField(rec, boarddb::CompRec::uid) > 0)
+                setField(aRec, boarddb::CompRec::uid, getField(rec, boarddb::CompRec::uid));
+            if (job.sw.overrideCoords) {
+                setField(aRec, boarddb::CompRec::x,
+                         aHeader.datumX + getField(rec, boarddb::CompRec::x) - job.b.header.datumX);
+                setField(aRec, boarddb::CompRec::y,
+                         aHeader.datumY + getField(rec, boarddb::CompRec::y) - job.b.header.datumY);
+                setField(aRec, boarddb::CompRec::rotation, getField(rec, boarddb::CompRec::rotation));
+            }
+            setField(aRec, boarddb::CompRec::package, int16_t(package));
+            setField(aRec, boarddb::CompRec::partName, getField(rec, boarddb::CompRec::partName));
+            setField(aRec, boarddb::CompRec::value, getField(rec, boarddb::CompRec::value));
+            CompPut(id, aRec);
+            continue;
+        }
+        const bool existed = id != 0;
+        if (existed) {
+            job.report.line(ecoFormat("Component %s -- overriding attributes\n", ref));
+            CompGet(id, aRec);
+        } else if (CompFind(ref) > 0) {
+            job.report.line(ecoFormat("Warning: Ref Des %s already used in DB\n", ref));
+            continue;
+        } else {
+            job.report.line(ecoFormat("Adding component %s\n", ref));
+        }
+        if (getField(rec, boarddb::CompRec::uid) < 0)
+            setField(rec, boarddb::CompRec::uid, 0);
+        setField(rec, boarddb::CompRec::cluster, int16_t(0));
+        setField(rec, boarddb::CompRec::clusterRadius, 0);
+        if (existed && !job.sw.overrideCoords) {
+            for (const auto& f : {boarddb::CompRec::x, boarddb::CompRec::y})
+                setField(rec, f, getField(aRec, f));
+            setField(rec, boarddb::CompRec::rotation, getField(aRec, boarddb::CompRec::rotation));
+        } else {
+            setField(rec, boarddb::CompRec::x, aHeader.datumX + getField(rec, boarddb::CompRec::x) - job.b.header.datumX);
+            setField(rec, boarddb::CompRec::y, aHeader.datumY + getField(rec, boarddb::CompRec::y) - job.b.header.datumY);
+        }
+        // The footprint: resolved while reading, else by part name.
+        int16_t fp = getField(rec, boarddb::CompRec::footprint);
+        int32_t footprint = fp < 0 ? -fp : job.maps.footprints.a(fp);
+        if (!footprint)
+            footprint = EcoFootprintFromPart(job, c);
+        if (!footprint) {
+            job.report.error(ecoFormat("ERROR: No footprint found for comp %s\n", ref));
+            result = 0;
+            continue;
+        }
+        setField(rec, boarddb::CompRec::footprint, int16_t(footprint));
+        setField(rec, boarddb::CompRec::package, int16_t(package));
+        const uint16_t placedBits = boarddb::CompStateLocked | boarddb::CompStateFixed | boarddb::CompStateSpread |
+                                    boarddb::CompStateNonElectric;
+        if (!existed && getField(rec, boarddb::CompRec::x) == 0 && getField(rec, boarddb::CompRec::y) == 0 &&
+            (getField(rec, boarddb::CompRec::state) & placedBits) == 0 &&
+            (getField(rec, boarddb::CompRec::kindFlags) & 0x7) == 0)
+            setField(rec, boarddb::CompRec::state,
+                     uint16_t(getField(rec, boarddb::CompRec::state) | boarddb::CompStateUnplaced));
+        if (!existed) {
+            id = CompCreate();
+            job.maps.components.pair(bNo, id);
+        }
+        CompPut(id, rec);
+    }
+    return result;
+}
+
+void mergeNets(EcoJobState& job) {
+    EcoMapNets(job);
+    uint8_t aRec[boarddb::NetRec::size];
+    for (size_t i = 0; i < job.b.nets.size(); ++i) {
+        uint8_t rec[boarddb::NetRec::size];
+        std::copy_n(job.b.nets[i].data(), boarddb::NetRec::size, rec);
+        const int32_t bNo = int32_t(i + 1);
+        int32_t id = job.maps.nets.a(bNo);
+        if (id) {
+            NetGet(id, aRec);
+            if (job.sw.overrideAttributes) {
+                job.report.line(ecoFormat("Net %s -- overriding attributes\n", mergeNameText(getField(aRec, boarddb::NetRec::name))));
+                for (const auto& f : {boarddb::NetRec::minWidth, boarddb::NetRec::width, boarddb::NetRec::maxWidth,
+                                      boarddb::NetRec::setting32, boarddb::NetRec::setting36})
+                    if (getField(rec, f) != 0)
+                        setField(aRec, f, getField(rec, f));
+                for (const auto& f : {boarddb::NetRec::group, boarddb::NetRec::setting28, boarddb::NetRec::weight,
+                                      boarddb::NetRec::style})
+                    if (getField(rec, f) != 0)
+                        setField(aRec, f, getField(rec, f));
+            }
+            reportRenamed(job, "Net", getField(aRec, boarddb::NetRec::name), getField(rec, boarddb::NetRec::name));
+            setField(aRec, boarddb::NetRec::name, getField(rec, boarddb::NetRec::name));
+            if (getField(rec, boarddb::NetRec::uid) > 0)
+                setField(aRec, boarddb::NetRec::uid, getField(rec, boarddb::NetRec::uid));
+            NetPut(id, aRec);
+            continue;
+        }
+        const std::string netName = mergeNameText(getField(rec, boarddb::NetRec::name));
+        const char* name = netName.c_str();
+        if (NetFind(name) > 0) {
+            job.report.line(ecoFormat("Warning: Net %s already used in DB\n", name));
+            continue;
+        }
+        setField(rec, boarddb::NetRec::colour, 0);
+        if (getField(rec, boarddb::NetRec::uid) < 0)
+            setField(rec, boarddb::NetRec::uid, 0);
+        job.report.line(ecoFormat("Adding net %s\n", name));
+        id = NetCreate();
+        job.maps.nets.pair(bNo, id);
+        NetPut(id, rec);
+    }
+}
+
+} // namespace
+
+int32_t MergeAB(EcoJobState& job) {
+    if (job.sw.textObstacleMode)
+        return 1;
+    if (job.sw.attributeMode) {
+        DbRec a{};
+        DbGet(&a);
+        job.aNetCountBefore = a.netCount;
+        mergeNets(job);
+        return 1;
+    }
+    mergePackages(job);
+    if (!mergeComponents(job))
+        return 0;
+    DbRec a{};
+    DbGet(&a);
+    job.aNetCountBefore = a.netCount;
+    mergeNets(job);
+    return 1;
+}
+
+void EcoDeleteUnused(EcoJobState& job) {
+    if (job.sw.textObstacleMode || job.sw.attributeMode || job.sw.noDeletions)
+        return;
+    DbRec a{};
+    DbGet(&a);
+    uint8_t rec[boarddb::CompRec::size];
+    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    for (int32_t id = a.compCount; id >= 1; --id) {
+        if (job.maps.components.b(id))
+            continue;
+        CompGet(id, rec);
+        if (getField(rec, boarddb::CompRec::state) & boarddb::CompStateNonElectric)
+            continue;
+        if (getField(rec, boarddb::CompRec::kindFlags) & boarddb::CompKindFreeVia)
+            continue;
+        job.report.line(ecoFormat("Deleting component %s\n", mergeNameText(getField(rec, boarddb::CompRec::name))));
+        // Its connections go first: nothing may end on a component that is gone.
+        for (int32_t c = ConnCompFirst(id); c > 0; c = ConnCompFirst(id))
+            ConnDelete(c);
+        CompDelete(id);
+        job.maps.components.removeA(id);
+    }
+    DbGet(&a);
+    uint8_t net[boarddb::NetRec::size];
+    for (int32_t id = a.netCount; id >= 1; --id) {
+        if (job.maps.nets.b(id))
+            continue;
+        NetGet(id, net);
+        job.report.line(ecoFormat("Deleting net %s\n", mergeNameText(getField(net, boarddb::NetRec::name))));
+        for (int32_t c = ConnNetFirst(id); c > 0; c = ConnNetFirst(id))
+            ConnDelete(c);
+        NetDelete(id);
+        job.maps.nets.removeA(id);
+    }
+}
+
+} // namespace ecoeditor

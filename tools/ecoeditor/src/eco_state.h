@@ -1,0 +1,60 @@
+#pragma once
+// The state of one EcoEditor job: its switches, files, report, file B and the index maps
+// between B's objects and board A's.
+
+#include "ecoeditor/eco_job.h"
+
+#include "eco_report.h"
+#include "file_b_store.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace ecoeditor {
+
+
+// B number -> A id and A id -> B number for one kind of object; 0 means unpaired.
+struct IndexMap {
+    std::vector<int32_t> bToA; // index: B number
+    std::vector<int32_t> aToB; // index: A id
+
+    void reset(size_t bCount, size_t aCount) {
+        bToA.assign(bCount + 1, 0);
+        aToB.assign(aCount + 1, 0);
+    }
+    int32_t a(int32_t b) const { return b > 0 && size_t(b) < bToA.size() ? bToA[size_t(b)] : 0; }
+    int32_t b(int32_t a) const { return a > 0 && size_t(a) < aToB.size() ? aToB[size_t(a)] : 0; }
+    void pair(int32_t b, int32_t a) {
+        if (size_t(b) >= bToA.size())
+            bToA.resize(size_t(b) + 1, 0);
+        if (size_t(a) >= aToB.size())
+            aToB.resize(size_t(a) + 1, 0);
+        bToA[size_t(b)] = a;
+        aToB[size_t(a)] = b;
+    }
+    // A's object `a` was deleted and the ids above it moved down by one.
+    void removeA(int32_t a) {
+        if (a > 0 && size_t(a) < aToB.size())
+            aToB.erase(aToB.begin() + a);
+        for (int32_t& id : bToA)
+            if (id > a)
+                --id;
+    }
+};
+
+struct EcoMaps {
+    IndexMap layers, padstacks, footprints, packages, components, nets;
+};
+
+struct EcoJobState {
+    EcoSwitches sw;
+    std::string fileA, fileB, reportPath, errorPath, outputPath, footprintListPath;
+    EcoReport report;
+    FileBStore b;
+    EcoMaps maps;
+    std::string footprintListText; // switch f: the unresolved footprints
+    int32_t aNetCountBefore = 0;   // A's nets before the merge added any
+};
+
+} // namespace ecoeditor

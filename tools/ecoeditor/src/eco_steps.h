@@ -1,0 +1,30 @@
+#pragma once
+// The steps of the EcoEditor job, each over the job's state; 1 when the step succeeded, 0 when
+// it failed (it has written its error lines).
+
+#include "eco_state.h"
+
+namespace ecoeditor {
+
+// Reads file B (opened for reading by the job) into the store, checks its units against A's,
+// scales B to A's base units, collapses sections and resolves the footprints.
+int32_t EcoReadFileB(EcoJobState& job);
+// Components that share a reference designator become one.
+void EcoCollapseSections(EcoJobState& job);
+// Every B component's footprint: in A, else in the footprint libraries, else through the part
+// tables. A component's footprint field then holds minus the A footprint id (0: none found).
+int32_t EcoExtractFootprints(EcoJobState& job);
+// The second chance by part name during the component merge; the A footprint id, 0 for none.
+int32_t EcoFootprintFromPart(EcoJobState& job, BComponent& comp);
+// Pairs B's layers, padstacks, footprints, packages and components with A's.
+int32_t EcoMapFiles(EcoJobState& job);
+// Pairs B's nets with A's.
+void EcoMapNets(EcoJobState& job);
+// Writes B's packages, components and nets into A.
+int32_t MergeAB(EcoJobState& job);
+// Removes A's components and nets that B lacks (not with switch n, x or r).
+void EcoDeleteUnused(EcoJobState& job);
+// A's connections follow B's nets.
+int32_t MergeConn(EcoJobState& job);
+
+} // namespace ecoeditor

@@ -1,0 +1,49 @@
+#pragma once
+// File B in memory: the records of the netlist (or of a second design) as they were read, each
+// name already a name id of board A's name table, so that a record can be put into A as it is.
+// Index i of every list is B's object number i + 1, except layers, whose index is the layer
+// number (layer 0 first).
+
+#include "boarddb/db_rec.h"
+#include "boarddb/names.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace ecoeditor {
+
+using Record = std::vector<uint8_t>;
+
+// The pin number of a connection entry whose pin is given by name.
+inline constexpr int16_t PinByName = 10000;
+// At most this many names precede one record.
+inline constexpr int32_t MaxNamesPerRecord = 6403;
+
+struct BComponent {
+    Record rec;               // CompRec
+    NameId footprintName = 0; // upper-cased footprint name from the netlist, 0 when none
+    bool removed = false;     // a later section of a component read before it
+};
+
+// One connection of file B: either a pin reference (component, net and pin by name) or a full
+// connection record.
+struct BConnection {
+    int32_t ordinal = 0; // 1-based, in reading order
+    int16_t comp = 0;    // B component number
+    int16_t net = 0;     // B net number
+    int16_t pin = 0;     // PinByName when `pinName` names the pin
+    NameId pinName = 0;
+    Record full; // ConnRec, empty for a pin reference
+};
+
+struct FileBStore {
+    DbRec header{};
+    bool haveHeader = false;
+    std::vector<Record> layers, padstacks, footprints, packages, nets, obstacles, texts, attributes, pinMaps;
+    std::vector<BComponent> components;
+    std::vector<BConnection> connections;
+    bool metricByAttribute = false;
+    bool sawUnitsAttribute = false;
+};
+
+} // namespace ecoeditor

@@ -1,0 +1,215 @@
+// Footprints for file B's components: each must name a footprint that exists in board A before
+// it is merged. Looked for in A, then in the footprint libraries of the INI section LIBRARY,
+// then through the part tables; the package's pins are checked against the footprint's pads.
+#include "eco_steps.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/libraries.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/sym_rec.h"
+
+#include <set>
+#include <string>
+
+namespace ecoeditor {
+namespace {
+
+using boarddb::element;
+using boarddb::getField;
+using boarddb::setField;
+
+// Names the resolver may check in one run.
+constexpr size_t MaxAskedForNames = 16000;
+
+std::string nameText(NameId id) {
+    const char* s = id ? NameStr(id) : nullptr;
+    return s ? std::string(s) : std::string();
+}
+
+// The footprint of the name: in A, else copied from a library (with the report line).
+int32_t findOrLoadFootprint(EcoJobState& job, const std::string& name, bool report) {
+    if (name.empty())
+        return 0;
+    if (const int32_t id = SymFind(name.c_str()))
+        return id;
+    const int32_t loaded = DbLoadSym(name.c_str(), "");
+    if (loaded > 0 && report && !job.sw.textObstacleMode && !job.sw.attributeMode)
+        job.report.line(ecoFormat("Adding footprint %s\n", name.c_str()));
+    return loaded > 0 ? loaded : 0;
+}
+
+// The footprint the part tables name for the part, looked up in A and then in the libraries.
+int32_t footprintFromPartTables(EcoJobState& job, const std::string& part, std::string& found) {
+    char footprint[256] = {};
+    if (part.empty() || DbLoadSymNameFromPart(part.c_str(), footprint, 0) <= 0 || footprint[0] == '\0')
+        return 0;
+    found = footprint;
+    return findOrLoadFootprint(job, found, false);
+}
+
+// The package of a B component (its record in the store), or null.
+const Record* packageOf(const EcoJobState& job, const BComponent& c) {
+    const int32_t p = getField(c.rec.data(), boarddb::CompRec::package);
+    return p > 0 && size_t(p) <= job.b.packages.size() ? &job.b.packages[size_t(p) - 1] : nullptr;
+}
+
+// What the resolver has checked in this run.
+struct ResolverTables {
+    std::set<NameId> askedFor;
+    std::set<std::pair<NameId, NameId>> accepted; // (footprint name, package name)
+    std::set<NameId> reported;                    // footprints whose pin check failed
+};
+
+ResolverTables& resolverTables() {
+    static ResolverTables tables;
+    return tables;
+}
+
+// Checks the package's pins against the footprint's pads. The mismatch lines go to the error
+// file only and are not counted; a footprint is reported once per run.
+bool packageFitsFootprint(EcoJobState& job, const BComponent& c, int32_t footprint) {
+    const Record* pack = packageOf(job, c);
+    if (!pack || footprint <= 0)
+        return true;
+    ResolverTables& t = resolverTables();
+    const NameId packName = NameId(getField(pack->data(), boarddb::PackRec::name));
+    const NameId fpName = NameId(c.footprintName);
+    if (t.accepted.count({fpName, packName}))
+        return true;
+    const std::string comp = nameText(NameId(getField(c.rec.data(), boarddb::CompRec::name)));
+    const std::string pkg = nameText(packName);
+    const std::string fp = nameText(fpName);
+    const int32_t pins = getField(pack->data(), boarddb::PackRec::pinCount);
+    const int32_t pads = SymPads(footprint);
+    bool fits = true;
+    std::string text;
+    if (pads < pins) {
+        fits = false;
+        text = ecoFormat("ERROR: Electrical package %s for comp %s has %d pins,                \n but footprint %s "
+                         "has only %d pins. \t\t\t\t\nPlease assign a footprint with at least %d pins.\n",
+                         pkg.c_str(), comp.c_str(), int(pins), fp.c_str(), int(pads), int(pins));
+    } else {
+        for (int32_t i = 0; i < pins && fits; ++i) {
+            const int32_t pinName =
+                getField(element(pack->data(), boarddb::PackRec::pins, i), boarddb::PackPin::pinName);
+            if (SymFindPad(footprint, pinName) <= 0) {
+                fits = false;
+                text = ecoFormat("ERROR: Electrical package %s for comp %s has at least one pin (%s)                "
+                                 "        \nwhich has no corresponding pin on footprint %s.                        \n"
+                                 "You may create or modify a footprint, choose another,                        \nor "
+                                 "press Cancel at the main dialog to skip this component.\n",
+                                 pkg.c_str(), comp.c_str(), nameText(NameId(pinName)).c_str(), fp.c_str());
+            }
+        }
+    }
+    if (fits) {
+        t.accepted.insert({fpName, packName});
+        return true;
+    }
+    if (t.reported.insert(fpName).second)
+        job.report.errorFileOnly(text);
+    return false;
+}
+
+} // namespace
+
+void EcoCollapseSections(EcoJobState& job) {
+    auto& comps = job.b.components;
+    for (size_t i = 0; i < comps.size(); ++i) {
+        if (comps[i].removed)
+            continue;
+        const int32_t name = getField(comps[i].rec.data(), boarddb::CompRec::name);
+        const int16_t package = getField(comps[i].rec.data(), boarddb::CompRec::package);
+        int32_t section = 1;
+        for (size_t j = i + 1; j < comps.size(); ++j) {
+            if (comps[j].removed || getField(comps[j].rec.data(), boarddb::CompRec::name) != name)
+                continue;
+            const int16_t other = getField(comps[j].rec.data(), boarddb::CompRec::package);
+            if (other != package && other > 0 && size_t(other) <= job.b.packages.size() && package > 0 &&
+                size_t(package) <= job.b.packages.size()) {
+                // Another gate's package: its pins join the first section's package under the
+                // gate name of their section ("B", "C", ... "Z", then "27", "28", ...).
+                ++section;
+                const std::string gate =
+                    section <= 26 ? std::string(1, char('A' + section - 1)) : std::to_string(section);
+                Record& into = job.b.packages[size_t(package) - 1];
+                const Record& from = job.b.packages[size_t(other) - 1];
+                const int32_t have = getField(into.data(), boarddb::PackRec::pinCount);
+                const int32_t add = getField(from.data(), boarddb::PackRec::pinCount);
+                if (have + add <= boarddb::PackRec::maxPins) {
+                    into.resize(size_t(boarddb::PackRec::sizeFor(have + add)), 0);
+                    for (int32_t k = 0; k < add; ++k) {
+                        uint8_t* pin = element(into.data(), boarddb::PackRec::pins, have + k);
+                        std::copy_n(element(from.data(), boarddb::PackRec::pins, k), boarddb::PackPin::size, pin);
+                        setField(pin, boarddb::PackPin::gateName, int32_t(NameCreate(gate.c_str())));
+                    }
+                    setField(into.data(), boarddb::PackRec::pinCount, int16_t(have + add));
+                } else {
+                    job.report.error(ecoFormat("ERROR: Component %s has more than %d pins in its sections\n",
+                                               nameText(NameId(name)).c_str(), int(boarddb::PackRec::maxPins)));
+                }
+            }
+            comps[j].removed = true;
+            for (BConnection& e : job.b.connections)
+                if (e.comp == int16_t(j + 1))
+                    e.comp = int16_t(i + 1);
+        }
+    }
+}
+
+int32_t EcoExtractFootprints(EcoJobState& job) {
+    ResolverTables& t = resolverTables();
+    int32_t result = 1;
+    for (BComponent& c : job.b.components) {
+        if (c.removed || !c.footprintName)
+            continue;
+        const std::string name = nameText(c.footprintName);
+        const std::string comp = nameText(NameId(getField(c.rec.data(), boarddb::CompRec::name)));
+        if (t.askedFor.size() >= MaxAskedForNames && !t.askedFor.count(c.footprintName)) {
+            job.report.error(ecoFormat("ERROR: More than %zu footprint names asked for\n", MaxAskedForNames));
+            result = 0;
+            break;
+        }
+        t.askedFor.insert(c.footprintName);
+        int32_t id = findOrLoadFootprint(job, name, true);
+        if (!id) {
+            std::string viaPart;
+            id = footprintFromPartTables(job, name, viaPart);
+            if (id && !job.sw.textObstacleMode && !job.sw.attributeMode)
+                job.report.line(ecoFormat("Found footprint %s from PRT file for original FP %s, comp %s\n",
+                                          viaPart.c_str(), name.c_str(), comp.c_str()));
+        }
+        if (job.sw.footprintList && !id) {
+            const Record* pack = packageOf(job, c);
+            job.footprintListText +=
+                ecoFormat("%s %d\n", name.c_str(), pack ? int(getField(pack->data(), boarddb::PackRec::pinCount)) : 0);
+        }
+        setField(c.rec.data(), boarddb::CompRec::footprint, int16_t(-id));
+        if (id && !job.sw.textObstacleMode && !job.sw.attributeMode)
+            packageFitsFootprint(job, c, id);
+    }
+    t = ResolverTables{};
+    return result;
+}
+
+int32_t EcoFootprintFromPart(EcoJobState& job, BComponent& c) {
+    const std::string part = nameText(NameId(getField(c.rec.data(), boarddb::CompRec::partName)));
+    if (part.empty())
+        return 0;
+    if (const int32_t id = SymFind(part.c_str()))
+        return id;
+    if (const int32_t id = DbLoadSym(part.c_str(), ""); id > 0) {
+        job.report.line(ecoFormat("Found library footprint with same name as part %s\n", part.c_str()));
+        return id;
+    }
+    std::string found;
+    if (const int32_t id = footprintFromPartTables(job, part, found)) {
+        job.report.line(ecoFormat("Found footprint %s from PRT file for part %s, comp %s\n", found.c_str(),
+                                  part.c_str(), nameText(NameId(getField(c.rec.data(), boarddb::CompRec::name))).c_str()));
+        return id;
+    }
+    return 0;
+}
+
+} // namespace ecoeditor

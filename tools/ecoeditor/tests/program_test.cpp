@@ -1,0 +1,178 @@
+// EcoEditor as other programs start it: the amplifier's netlist text through AsciiXchg into a
+// binary netlist, merged into the template board; the merged board loaded back through BoardDb.
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/design_files.h"
+#include "boarddb/footprints.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/nets.h"
+
+#include "tsn_test/support.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <set>
+
+namespace {
+
+namespace fs = std::filesystem;
+using boarddb::getField;
+using tsn::test::readFile;
+using tsn::test::runTool;
+
+struct BoardContents {
+    std::map<std::string, std::string> footprintOf; // component -> library footprint name
+    std::set<std::string> nets;
+    int32_t connections = 0, unrouted = 0;
+};
+
+// Loads the board in this process and lists what it holds.
+BoardContents loadBoard(const fs::path& path) {
+    static const bool bound = DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "ecoeditor_tests") == 1;
+    EXPECT_TRUE(bound);
+    BoardContents out;
+    if (DbLoad(path.c_str(), DbLoadDesign) != 1) {
+        ADD_FAILURE() << "cannot load " << path;
+        return out;
+    }
+    DbRec h{};
+    DbGet(&h);
+    uint8_t comp[boarddb::CompRec::size];
+    std::vector<uint8_t> fp(64072);
+    for (int32_t id = 1; id <= h.compCount; ++id) {
+        CompGet(id, comp);
+        const int32_t f = getField(comp, boarddb::CompRec::footprint);
+        std::string fpName = "(none)";
+        if (f > 0) {
+            // A placed component has its own copy of the library footprint it was given.
+            SymGetHeader(f, fp.data());
+            if (const int16_t original = getField(fp.data(), boarddb::SymRec::original); original > 0)
+                SymGetHeader(original, fp.data());
+            fpName = NameStr(NameId(getField(fp.data(), boarddb::SymRec::name)));
+        }
+        out.footprintOf[NameStr(NameId(getField(comp, boarddb::CompRec::name)))] = fpName;
+    }
+    uint8_t net[boarddb::NetRec::size];
+    for (int32_t id = 1; id <= h.netCount; ++id) {
+        NetGet(id, net);
+        out.nets.insert(NameStr(NameId(getField(net, boarddb::NetRec::name))));
+    }
+    out.connections = h.connCount;
+    DeleteActiveDatabase();
+    return out;
+}
+
+class EcoEditorProgram : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fs::copy_file(ECO_TEMPLATE, work / "template.qel");
+        writeNetlist("amplifier", readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc"));
+    }
+
+    // The netlist text as a binary netlist NAME.mnl through AsciiXchg.
+    void writeNetlist(const std::string& name, const std::string& text) {
+        tsn::test::writeFile(work / (name + ".asc"), text);
+        const auto r = run(ASCIIXCHG_PROGRAM, {"-b", name + ".asc", name + ".mnl", name + ".log"});
+        ASSERT_EQ(r.exitCode, 0) << r.output << readFile(work / (name + ".log"));
+    }
+
+    tsn::test::ToolResult run(const char* program, const std::vector<std::string>& args) {
+        std::vector<std::string> argv = {"env", "--chdir=" + work.path().string(), program};
+        argv.insert(argv.end(), args.begin(), args.end());
+        return runTool(argv);
+    }
+    tsn::test::ToolResult eco(const std::string& board, const std::string& netlist, const std::string& output) {
+        return run(ECOEDITOR_PROGRAM, {"-b", "-k", board, "&FILE", netlist, output});
+    }
+    std::string lis(const std::string& board) { return readFile(work / (fs::path(board).stem().string() + ".LIS")); }
+    std::string err(const std::string& board) { return readFile(work / (fs::path(board).stem().string() + ".ERR")); }
+
+    tsn::test::TempDir work{"ecoeditor-program-"};
+};
+
+TEST_F(EcoEditorProgram, AmplifierNetlistMergesIntoTheTemplate) {
+    const auto r = eco("template.qel", "amplifier.mnl", "amplifier.qel");
+    ASSERT_EQ(r.exitCode, 0) << r.output << lis("template.qel");
+    const std::string report = lis("template.qel");
+    for (const char* ref : {"R1", "R2", "R3", "Q1", "C1"})
+        EXPECT_NE(report.find(std::string("Adding component ") + ref + "\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("*EOF*\nNo errors found\n"), std::string::npos) << report;
+    EXPECT_TRUE(err("template.qel").ends_with("No errors found\n")) << err("template.qel");
+
+    const BoardContents board = loadBoard(work / "amplifier.qel");
+    EXPECT_EQ(board.footprintOf, (std::map<std::string, std::string>{
+                                     {"R1", "RES400"}, {"R2", "RES400"}, {"R3", "RES400"}, {"Q1", "TO92"}, {"C1", "CK05"}}));
+    EXPECT_EQ(board.nets, (std::set<std::string>{"IN", "BASE", "VCC", "COLLECTOR", "EMITTER", "0", "OUT"}));
+    // A complete ratsnest: each net of n pins joined by n - 1 lines (BASE 1, COLLECTOR 2, EMITTER 1).
+    EXPECT_EQ(board.connections, 4);
+}
+
+TEST_F(EcoEditorProgram, RunningAgainChangesNothingAndAChangedNetlistIsReported) {
+    ASSERT_EQ(eco("template.qel", "amplifier.mnl", "amplifier.qel").exitCode, 0);
+    const auto again = eco("amplifier.qel", "amplifier.mnl", "again.qel");
+    ASSERT_EQ(again.exitCode, 0) << again.output << lis("amplifier.qel");
+    EXPECT_NE(lis("amplifier.qel").find("no changes were made\n*EOF*\nNo errors found\n"), std::string::npos)
+        << lis("amplifier.qel");
+
+    // Q1's emitter moves from EMITTER to net 0.
+    std::string text = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc");
+    text.replace(text.find("R3.1 Q1.E"), 9, "R3.1");
+    text.replace(text.find("*NET \"0\" W: 20\nR3.2"), 19, "*NET \"0\" W: 20\nR3.2 Q1.E");
+    writeNetlist("changed", text);
+    const auto changed = eco("again.qel", "changed.mnl", "changed.qel");
+    ASSERT_EQ(changed.exitCode, 0) << changed.output << lis("again.qel");
+    const std::string report = lis("again.qel");
+    EXPECT_NE(report.find("Deleting Q1.E from net EMITTER\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Adding Q1.E to net 0\n"), std::string::npos) << report;
+    EXPECT_NE(report.find("Deleting connection from "), std::string::npos) << report;
+    EXPECT_EQ(loadBoard(work / "changed.qel").connections, 4);
+}
+
+TEST_F(EcoEditorProgram, AFailedEcoLeavesBoardAAndWritesNoOutput) {
+    struct Case {
+        const char* what;
+        std::string from, to;
+        const char* line;
+    } cases[] = {
+        {"missing footprint", "*SYMBOL 3 \"CK05\"", "*SYMBOL 3 \"CK99\"", "ERROR: No footprint found for comp C1\n"},
+        {"metric netlist", "*METRIC NO", "*METRIC YES",
+         "Cannot load a metric netlist on top of an english board or template.\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string text = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc");
+        text.replace(text.find(c.from), c.from.size(), c.to);
+        writeNetlist("bad", text);
+        const std::string before = readFile(work / "template.qel");
+        const auto r = eco("template.qel", "bad.mnl", "out.qel");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(r.output.find("Unable to complete ECO because of 1 error.  Unable to save file."), std::string::npos)
+            << r.output;
+        EXPECT_NE(err("template.qel").find(c.line), std::string::npos) << err("template.qel");
+        EXPECT_NE(lis("template.qel").find("1 error found\n"), std::string::npos);
+        EXPECT_EQ(readFile(work / "template.qel"), before);
+        EXPECT_FALSE(fs::exists(work / "out.qel"));
+    }
+}
+
+TEST_F(EcoEditorProgram, DamagedNetlistFailsTheJob) {
+    const std::string mnl = readFile(work / "amplifier.mnl");
+    const std::string before = readFile(work / "template.qel");
+    for (const size_t keep : {mnl.size() / 2, mnl.size() - 10, size_t(60)}) {
+        SCOPED_TRACE(keep);
+        tsn::test::writeFile(work / "cut.mnl", mnl.substr(0, keep));
+        const auto r = eco("template.qel", "cut.mnl", "out.qel");
+        EXPECT_EQ(r.exitCode, 1) << r.output;
+        EXPECT_NE(err("template.qel").find("ERROR: "), std::string::npos) << err("template.qel");
+        EXPECT_EQ(readFile(work / "template.qel"), before);
+        EXPECT_FALSE(fs::exists(work / "out.qel"));
+    }
+}
+
+} // namespace
