@@ -5,7 +5,7 @@
 # A build of the frame and geometry alone, for working while the record modules are mid-edit.
 option(BOARDDB_FRAME_ONLY "Build BoardDb without the record modules" OFF)
 if(BOARDDB_FRAME_ONLY)
-    list(FILTER BOARDDB_SOURCES EXCLUDE REGEX "/records/")
+    list(FILTER BOARDDB_SOURCES EXCLUDE REGEX "/(records|ratsnest)/")
 endif()
 
 tsn_library(boarddb_core STATIC SOURCES ${BOARDDB_SOURCES} DEPS platform_core)
@@ -53,4 +53,5 @@ add_subdirectory(frame/tests)
 add_subdirectory(geometry/tests)
 if(NOT BOARDDB_FRAME_ONLY)
     add_subdirectory(records/tests)
+    add_subdirectory(ratsnest/tests)
 endif()

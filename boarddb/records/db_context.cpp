@@ -8,6 +8,7 @@
 #include "boarddb/units.h"
 #include "frame/db_block.h"
 #include "frame/frame_internal.h"
+#include "ratsnest_hooks.h"
 #include "records_module.h"
 
 namespace boarddb::rec {
@@ -53,7 +54,10 @@ void widenExtents(int32_t x, int32_t y) {
 void recomputeExtents() {
     DbCalcMinMax(0, 0);
 }
-void netReconnect(int32_t) {}
+void netReconnect(int32_t net) {
+    if (auto reconnect = ratsnestHooks().traceNetReconn)
+        reconnect(net);
+}
 
 void debugLine(const char* text) {
     OutStr(text);

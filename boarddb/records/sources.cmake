@@ -12,6 +12,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/nets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/packages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pad_geometry.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ratsnest_hooks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/padstacks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_kinds.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_refs.cpp
