@@ -96,7 +96,11 @@ void resetJobState(McrJob& j) {
     j.splitWork = nullptr;
     j.splitStamp = 0;
     j.pads.clear();
-    j.padIndexOf.clear();
+    // Clearing a map keeps its buckets, which every later clear would sweep again.
+    if (j.padIndexOf.bucket_count() > 4096)
+        j.padIndexOf = {};
+    else
+        j.padIndexOf.clear();
     j.subnets.reset();
     j.collectStamp = 0;
     j.owner = 0;

@@ -85,6 +85,13 @@ struct McrObj {
     int32_t collectStamp;
     int32_t classStamp;
     int32_t walkStamp;
+    // What the minimum connections learnt of the nearest copper of another subnet from this
+    // object: the nearest candidate (valid while it stays a candidate, since candidates only
+    // ever become fewer) and a lower bound of its squared distance.
+    McrObj* nearObj;
+    double nearDist2;
+    double nearLow;
+    uint8_t nearKind;
 };
 
 namespace boarddb::rats {

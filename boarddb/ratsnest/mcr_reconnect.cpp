@@ -203,12 +203,27 @@ void bridgeFloatingCopper() {
 // one per point (a pad's front moves to a via at the same point).
 void candidateFronts(uint32_t s, bool excludeReachedVia) {
     McrJob& j = job();
+    // Fronts by point: a short list is searched in place, a long one through a map.
+    constexpr size_t kListedFronts = 32;
+    std::vector<McrFront*> listed;
     std::unordered_multimap<uint64_t, McrFront*> at;
     const auto key = [](int32_t x, int32_t y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); };
+    const auto atPoint = [&](int32_t x, int32_t y, uint32_t layers) -> McrFront* {
+        if (at.empty()) {
+            for (McrFront* g : listed)
+                if (g->x == x && g->y == y && (g->layers & layers))
+                    return g;
+            return nullptr;
+        }
+        const auto range = at.equal_range(key(x, y));
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second->layers & layers)
+                return it->second;
+        return nullptr;
+    };
     j.subnets.forEachObject(s, [&](McrObj* o) {
         if (o->layers == 0)
             return;
-        int32_t x, y;
         uint8_t kind;
         if (isTrack(o)) {
             if (!(o->flags & McrTip))
@@ -220,12 +235,9 @@ void candidateFronts(uint32_t s, bool excludeReachedVia) {
                 return;
             kind = McrAtCentre;
         }
+        int32_t x, y;
         pointAt(o, kind, x, y);
-        const auto range = at.equal_range(key(x, y));
-        for (auto it = range.first; it != range.second; ++it) {
-            McrFront* g = it->second;
-            if (!(g->layers & o->layers))
-                continue;
+        if (McrFront* g = atPoint(x, y, o->layers)) {
             if (g->obj->kind == McrKind::Pad && o->kind == McrKind::Via)
                 placeFront(g, o, McrAtCentre);
             return;
@@ -236,6 +248,13 @@ void candidateFronts(uint32_t s, bool excludeReachedVia) {
         if (o->flags & McrPadSourced)
             f->flags |= McrFrontPadSourced;
         j.secondFronts.pushHead(f);
+        if (at.empty() && listed.size() < kListedFronts) {
+            listed.push_back(f);
+            return;
+        }
+        if (at.empty())
+            for (McrFront* g : listed)
+                at.emplace(key(g->x, g->y), g);
         at.emplace(key(x, y), f);
     });
 }
@@ -263,34 +282,59 @@ void bridgeTo(McrFront* n, McrObj* p, uint8_t measured, uint32_t bridgeSubnet) {
 }
 
 // The nearest-connection step: ties subnet class s to the nearest copper of another class.
+// Each candidate front keeps what its searches learnt (the nearest candidate, or a lower bound
+// of its distance) on its object: candidates only ever become fewer while the minimum
+// connections run, so a nearest that is still a candidate is still the nearest, and a front
+// whose bound is not below the best found so far needs no search.
 bool connectNearest(uint32_t s, bool excludeReachedVia) {
     McrJob& j = job();
     candidateFronts(s, excludeReachedVia);
-    int64_t bound = -1;
     SearchParams params{SearchRule::Connection};
     params.excluded = s;
     params.excludeReachedVia = excludeReachedVia;
+    const bool learn = excludeReachedVia;
+    double best = McrInfiniteDist2;
     for (McrFront* f = j.secondFronts.head; f; f = f->next) {
+        const McrObj* o = f->obj;
         f->found = nullptr;
-        nearestSearch(j.main, *f, params, bound);
-        if (f->found) {
-            const int64_t d = int64_t(std::sqrt(f->foundDist2));
-            if (bound < 0 || d < bound)
-                bound = d;
+        if (learn && o->nearObj && connectionCandidate(o->nearObj, s, true)) {
+            f->found = o->nearObj;
+            f->foundDist2 = o->nearDist2;
+            f->flags = uint8_t((f->flags & ~McrFrontMeasured) | o->nearKind);
+            best = std::min(best, f->foundDist2);
         }
     }
-    McrFront* best = nullptr;
+    for (McrFront* f = j.secondFronts.head; f; f = f->next) {
+        McrObj* o = f->obj;
+        if (f->found || (learn && o->nearLow >= best))
+            continue;
+        const int64_t limit = best < McrInfiniteDist2 ? int64_t(std::sqrt(best)) + 1 : -1;
+        nearestSearch(j.main, *f, params, limit);
+        if (f->found && f->foundDist2 < best) {
+            // Nearer than every point outside the searched square: the nearest of all.
+            best = f->foundDist2;
+            if (learn) {
+                o->nearObj = f->found;
+                o->nearDist2 = f->foundDist2;
+                o->nearKind = uint8_t(f->flags & McrFrontMeasured);
+            }
+            continue;
+        }
+        if (learn && limit > 0)
+            o->nearLow = std::max(o->nearLow, std::min(f->found ? f->foundDist2 : McrInfiniteDist2,
+                                                       double(limit) * double(limit)));
+        f->found = nullptr;
+    }
+    McrFront* chosen = nullptr;
     for (McrFront* f = j.secondFronts.head; f; f = f->next)
-        if (f->found && (!best || f->foundDist2 < best->foundDist2))
-            best = f;
-    bool connected = false;
-    if (best) {
-        McrObj* p = best->found;
-        bridgeTo(best, p, uint8_t(best->flags & McrFrontMeasured), p->subnet);
-        connected = true;
+        if (f->found && (!chosen || f->foundDist2 < chosen->foundDist2))
+            chosen = f;
+    if (chosen) {
+        McrObj* p = chosen->found;
+        bridgeTo(chosen, p, uint8_t(chosen->flags & McrFrontMeasured), p->subnet);
     }
     emptyFronts(j.secondFronts);
-    return connected;
+    return chosen != nullptr;
 }
 
 void logUnreached(uint32_t s) {

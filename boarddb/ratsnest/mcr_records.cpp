@@ -305,8 +305,7 @@ void storeRecord(int32_t id, uint8_t* r) {
     if (sw.altMode) {
         const int32_t position = AltPut(DbKind::Conn, id, 0, r);
         AltView view;
-        std::vector<uint8_t> scratch(ConnRec::bufferSize);
-        AltLoad(position, &view, scratch.data());
+        GetAltView(position, &view);
         view.flags = uint16_t(view.flags | kAltViewNew);
         if (oneBase)
             setField(r, ConnRec::flags, uint16_t(getField(r, ConnRec::flags) | ConnFlagUnstored));

@@ -27,6 +27,16 @@ bool candidateSubnet(const McrObj* o, const SearchParams& p) {
 
 } // namespace
 
+bool connectionCandidate(const McrObj* o, uint32_t excluded, bool excludeReachedVia) {
+    const uint32_t c = job().subnets.find(o->subnet);
+    if (c == 0 || (excluded != 0 && c == excluded))
+        return false;
+    if (!isPadOrVia(o) && !(o->flags & McrTip))
+        return false;
+    return !(excludeReachedVia && excluded != 0 && o->kind == McrKind::Pad && (o->flags & McrReachedVia) &&
+             !(o->flags & McrFreeViaPad));
+}
+
 void nearestSearch(McrTree& tree, McrFront& f, const SearchParams& p, int64_t limit) {
     RingBest best;
     const double penalty = double(job().layerPenalty);
@@ -84,12 +94,7 @@ void nearestSearch(McrTree& tree, McrFront& f, const SearchParams& p, int64_t li
             considerAll(o);
             return 0;
         case SearchRule::Connection:
-            if (!candidateSubnet(o, p))
-                return 0;
-            if (!isPadOrVia(o) && !(o->flags & McrTip))
-                return 0;
-            if (p.excludeReachedVia && p.excluded != 0 && o->kind == McrKind::Pad &&
-                (o->flags & McrReachedVia) && !(o->flags & McrFreeViaPad))
+            if (!connectionCandidate(o, p.excluded, p.excludeReachedVia))
                 return 0;
             best.lastRing = ring;
             if (isPadOrVia(o))

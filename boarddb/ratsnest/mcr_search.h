@@ -25,6 +25,9 @@ struct SearchParams {
     bool skipTaken = false;        // Daisy: taken pads do not qualify
 };
 
+// Whether o may be found by a minimum-connection search from a class other than `excluded`.
+bool connectionCandidate(const McrObj* o, uint32_t excluded, bool excludeReachedVia);
+
 // Searches the tree from the front's point (over the whole tree, or the square of half side
 // limit when limit > 0) and stores the best object, its squared distance and the end that was
 // measured in the front; the front's found object is null when nothing qualified.
