@@ -18,8 +18,9 @@
 #include <capture/polyline.h>
 #include <capture/sch_graph.h>
 #include <capture/schematic.h>
-#include <capture/symbol_library.h>
+#include <capture/liblist.h>
 #include <capture/symdef.h>
+#include <capture/symlib.h>
 #include <capture/text.h>
 #include <capture/zrect.h>
 
@@ -43,14 +44,14 @@ inline constexpr colorref fillRed = rgbColor(255, 0, 0);
 inline constexpr colorref wireBlue = rgbColor(0, 0, 255);
 
 struct bundledPage {
-    genericLib symbols{"/lib/drawing.slb"};
+    std::shared_ptr<symlib> symbols = std::make_shared<symlib>();
     schematic sch;
     page* pg = nullptr;
     symdef* resistor = nullptr;
     symdef* titleBlock = nullptr;
 
     bundledPage() {
-        auto res = std::make_unique<symdef>("RES", 's');
+        auto res = std::make_unique<symdef>("RES");
         res->width = 60;
         res->height = 20;
         res->addGraphic(std::make_unique<zrect>(0, 0, 60, 20, LAYER_SYMBOLS));
@@ -65,16 +66,17 @@ struct bundledPage {
         auto* refdes = res->addAttribute(new attribute(akREFDES, "R?", LAYER_REFDES));
         refdes->setStyle(LAYER_REFDES, 0, 'h', 'c', 'b', 100);
         refdes->setOrigin(zpoint{30, -4});
-        resistor = symbols.addSymbol(std::move(res));
+        resistor = static_cast<symdef*>(symbols->adoptDefinition(std::move(res)));
 
-        auto tb = std::make_unique<symdef>("TITLEBLK", 'k');
+        auto tb = std::make_unique<symdef>("TITLEBLK");
+        tb->setType('k');
         tb->addGraphic(std::make_unique<zrect>(0, 0, 200, 60, LAYER_TITLEBLOCK));
         auto* pageNo = tb->addAttribute(new attribute(akPAGENO, "1", LAYER_TITLEBLOCK));
         pageNo->setStyle(LAYER_TITLEBLOCK, 0, 'h', 'l', 't', 100);
         pageNo->setOrigin(zpoint{10, 10});
-        titleBlock = symbols.addSymbol(std::move(tb));
+        titleBlock = static_cast<symdef*>(symbols->adoptDefinition(std::move(tb)));
 
-        sch.symbolLibraries.add(&symbols);
+        sch.symbolLibraries.append(symbols);
         pg = sch.addPage();
 
         part* r1 = placePart("R1", "h", 100, 100);
