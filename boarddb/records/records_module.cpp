@@ -2,6 +2,7 @@
 
 #include "attributes_internal.h"
 #include "boarddb/components.h"
+#include "boarddb/conn_edit.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/nets.h"
@@ -160,6 +161,7 @@ const bool g_registered = [] {
     registerExtentsStep(ExtentsStep::Connections, connectionExtents);
     registerEditExtentsStep(ExtentsStep::Components, editComponentExtents);
     registerEditExtentsStep(ExtentsStep::Connections, editConnectionExtents);
+    registerRepairStep(RepairStep::Conn, [](DbBlock&) { ConnRepair(); });
     registerRepairStep(RepairStep::Net, netRepairStep);
     registerRepairStep(RepairStep::NetField8, netField8Step);
     using CompUids = UidOf<CompTable, CompRec::uid>;

@@ -2,6 +2,10 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/attribute_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/attributes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/components.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/conn_corners.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/conn_dump.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/conn_reduce.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/conn_repair.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connections.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_context.cpp
     ${CMAKE_CURRENT_LIST_DIR}/edit_store.cpp
