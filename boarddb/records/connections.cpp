@@ -11,6 +11,7 @@
 #include "db_context.h"
 #include "edit_store_internal.h"
 #include "layers_internal.h"
+#include "pad_geometry.h"
 #include "record_refs.h"
 #include "record_tables.h"
 #include "records_internal.h"

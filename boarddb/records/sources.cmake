@@ -1,4 +1,5 @@
 list(APPEND BOARDDB_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/alt_entries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/attribute_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/attributes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/components.cpp
@@ -12,11 +13,17 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/edit_store_undo_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/extended_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/footprints.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/free_via_queries.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/free_via_split.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/free_via_to_conn.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/free_via_to_free.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/free_vias.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/nets.cpp
     ${CMAKE_CURRENT_LIST_DIR}/packages.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pad_geometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/padstacks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ratsnest_hooks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_kinds.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_refs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/records_module.cpp
