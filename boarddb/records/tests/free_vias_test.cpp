@@ -166,6 +166,27 @@ TEST_F(RecordsFreeVias, SplittingAtVias) {
     EXPECT_EQ(cornersOf(connAt(2)), before);
 }
 
+// The install deletes the connection and creates pieces under numbers that the undo must not
+// confuse with the connection it brings back.
+TEST_F(RecordsFreeVias, SplitIsUndoneAndRedone) {
+    auto r = twoViaRoute();
+    const int32_t id = putNewConn(r);
+    const auto before = cornersOf(connAt(id));
+    EXPECT_EQ(FrViaConvertAllConnToFree(FrViaMaskBoth, 0), 2);
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    DbRec h;
+    DbGet(&h);
+    ASSERT_EQ(h.connCount, 2);
+    EXPECT_EQ(h.compCount, 2);
+    EXPECT_EQ(cornersOf(connAt(2)), before);
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    DbGet(&h);
+    EXPECT_EQ(h.connCount, 4);
+    EXPECT_EQ(h.compCount, 4);
+}
+
 TEST_F(RecordsFreeVias, NothingToConvertLeavesNoEdit) {
     auto plain = route(1, 1, 2, 2, 1, {{500, 0, 1, 0, 50}, {4500, 0}});
     const int32_t none = putNewConn(plain);
