@@ -610,18 +610,25 @@ uint32_t zfile::checksumFrom(int64_t start) {
         size_t got = 0;
         if (read(block, 1, sizeof block, &got) != 0 || got == 0)
             break;
-        for (size_t i = 0; i < got; ++i) {
-            c ^= block[i];
-            if (c & 1) {
+        c = checksumBytes(block, got, c);
+    }
+    return c;
+}
+
+uint32_t checksumBytes(const void* data, size_t size, uint32_t running) {
+    uint32_t c = running;
+    const auto* bytes = static_cast<const unsigned char*>(data);
+    for (size_t i = 0; i < size; ++i) {
+        c ^= bytes[i];
+        if (c & 1) {
+            c >>= 1;
+            for (int k = 0; k < 8; ++k) {
                 c >>= 1;
-                for (int k = 0; k < 8; ++k) {
-                    c >>= 1;
-                    if (c & 1)
-                        c ^= 0xEDB88320u;
-                }
-            } else {
-                c >>= 1;
+                if (c & 1)
+                    c ^= 0xEDB88320u;
             }
+        } else {
+            c >>= 1;
         }
     }
     return c;

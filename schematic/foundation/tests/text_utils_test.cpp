@@ -162,9 +162,33 @@ TEST(TextUtils, EngineeringNotation) {
         int digits;
         const char* text;
     } cases[] = {
-        {4700, 'F', 2, "4.7kF"}, {0.0022, 'V', 3, "2.2mV"},  {1e-12, 0, 3, "1p"},    {0, 'A', 3, "0A"},
-        {999.96, 'V', 4, "1kV"}, {-1.5e6, 'W', 2, "-1.5MW"}, {12.345, 0, 3, "12.3"},
+        {0.00235, 'V', 3, "2.35mV"},   {0.9996, 'V', 4, "1.000V"},     {1500, 'A', 3, "1.50KA"},
+        {1500, 'A', -3, "1.5KA"},      {123.456, 'V', 3, "123.5V"},    {-0.5, 'V', 3, "-500.0mV"},
+        {995, 'V', 3, "1.00KV"},       {994, 'V', 3, "994.0V"},        {1.005, 'V', 3, "1.01V"},
+        {2e-20, 'V', 3, "20.0e-21V"},  {1e17, 'V', 3, "100.0e+15V"},   {1e40, 'V', 3, "10000000000.0e+30V"},
+        {1e-40, 'V', 3, "0V"},         {0, 'A', 3, "0A"},              {50, 'H', 3, "50.0Hz"},
+        {2.2, 'x', 2, "2.2"},          {2.2, ' ', 2, "2.2"},           {47e-12, 'F', 2, "47pF"},
     };
     for (const Case& c : cases)
         EXPECT_STREQ(formatEngValue(c.value, c.unit, c.digits), c.text) << c.value;
+    const char* first = formatEngValue(1, 'V', 3);
+    for (int i = 0; i < 7; ++i)
+        formatEngValue(2, 'V', 3);
+    EXPECT_STREQ(first, "1.00V") << "eight results stand at once";
+}
+
+TEST(TextUtils, CollapseWhiteSpace) {
+    struct Case {
+        const char* in;
+        const char* out;
+    } cases[] = {
+        {"  a   b\t\tc  ", "a b c"}, {"\n\r x", "x"}, {"a\xa0\xe9" "b", "a b"}, {"   ", ""}, {"", ""}, {"ab", "ab"},
+    };
+    for (const Case& c : cases) {
+        char buf[64];
+        std::snprintf(buf, sizeof buf, "%s", c.in);
+        collapseWhiteSpace(buf);
+        EXPECT_STREQ(buf, c.out) << c.in;
+    }
+    collapseWhiteSpace(nullptr);
 }

@@ -10,7 +10,7 @@
 #include "capture/pindef.h"
 #include "capture/refused_lines.h"
 #include "capture/schematic.h"
-#include "capture/symbol_library.h"
+#include "capture/liblist.h"
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
 #include "capture/zfile.h"
@@ -427,7 +427,7 @@ int basepart::drawDragImageFor(int flag) {
         return 0;
     }
     (void)flag;
-    symbol->draw(position, rotation, mirrored, &layerTable::instance().getLayer(LAYER_SYMBOLS).info, nullptr);
+    symbol->drawClipped(position, rotation, mirrored, &layerTable::instance().getLayer(LAYER_SYMBOLS).info, nullptr);
     return 0;
 }
 
@@ -436,11 +436,11 @@ int basepart::drawItem(const zbox* clip) {
     // A filling symbol would cover its attributes, so it goes first; otherwise the attributes.
     const bool symbolFirst = !symbol || symbol->layerFills();
     if (symbolFirst && symbolShown)
-        symbol->draw(position, rotation, mirrored, nullptr, clip);
+        symbol->drawClipped(position, rotation, mirrored, nullptr, clip);
     for (attribute* a : snapshotOf(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
     if (!symbolFirst && symbolShown)
-        symbol->draw(position, rotation, mirrored, nullptr, clip);
+        symbol->drawClipped(position, rotation, mirrored, nullptr, clip);
     return 0;
 }
 
@@ -471,7 +471,7 @@ int basepart::invalidateAttributeBox(attribute* a, const zbox* clip) {
 
 schitem* basepart::nearestPinPoint(zpoint* out, const pindef* pin) {
     if (pin && out && symbol)
-        pin->connectionPoint(symbol->origin, position, mirrored != 0, rotation, *out);
+        pin->connectionPoint(*out, symbol->origin, position, rotation, mirrored != 0);
     return this;
 }
 
@@ -578,7 +578,7 @@ int basepart::hitTestPins(const zpoint& p, int tolerance, schitem** itemOut, pin
     for (int i = 0; i < symbol->getPinCount(); ++i) {
         pindef* pin = symbol->pinDefAt(i);
         zpoint at;
-        pin->connectionPoint(symbol->origin, position, mirrored != 0, rotation, at);
+        pin->connectionPoint(at, symbol->origin, position, rotation, mirrored != 0);
         if (std::abs(at.x - p.x) <= tolerance && std::abs(at.y - p.y) <= tolerance) {
             if (itemOut)
                 *itemOut = this;
@@ -602,7 +602,7 @@ symdef* basepart::lookUpSymbol(schematic* sch, page* pg, int report, int& result
     result = 0;
     symdef* found = sch->findSymbol(symbolName);
     if (!found) {
-        symdef* global = globalLibraries().findDefinition(symbolName);
+        symdef* global = symbolLibraryManager().findDefinition(symbolName, false);
         if (global && global->typeLetter == 'e')
             found = global;
     }
@@ -713,7 +713,7 @@ int basepart::matchesFilter(char typeLetterFilter, attrList* patterns) {
 
 int basepart::drawWithDisplay(const displayInfo& info, const zbox* clip) {
     if (symbol && (!clip || boxIntersects(*clip)))
-        symbol->draw(position, rotation, mirrored, &info, clip);
+        symbol->drawClipped(position, rotation, mirrored, &info, clip);
     for (attribute* a : snapshotOf(attrs))
         a->drawDisplayString(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
     return 0;

@@ -90,7 +90,7 @@ int circle::erase(const zpoint* offset, const zpoint* pivot, int32_t rot, bool m
     const zpoint c = transformPoint(centre, offset, pivot, rot, mirrored);
     const int32_t mode = env->setDrawMode(dmCopy);
     const int32_t width = env->setLineWidth(display.lineWidth());
-    env->eraseFillCircle(c, radius);
+    env->eraseFilledCircle(c, radius);
     env->setLineWidth(width);
     env->setDrawMode(mode);
     return 0;

@@ -6,28 +6,58 @@
 
 namespace capture {
 
-displayRef& displayRef::operator=(const displayRef& other) {
+namespace {
+const displayInfo& defaultDisplayInfo() {
+    static const displayInfo defaults;
+    return defaults;
+}
+} // namespace
+
+int displayRef::assign(const displayRef& other) {
     if (this == &other)
-        return *this;
+        return 1;
     flags_ = other.flags_;
     layer_ = other.layer_;
-    if (other.own_ && !other.matchesFlags(allInherit))
-        own_ = std::make_unique<displayInfo>(*other.own_);
-    else
-        own_.reset();
-    return *this;
+    own_.reset();
+    if (!other.inheritsAll()) {
+        own_ = std::make_unique<displayInfo>();
+        if (other.own_)
+            own_->copy(*other.own_);
+    }
+    return 0;
 }
 
-displayInfo& displayRef::own() {
+const displayInfo* displayRef::setLayerInfo(const displayInfo* layerInfo) {
+    const displayInfo* previous = layer_;
+    layer_ = layerInfo;
+    return previous;
+}
+
+displayInfo* displayRef::ownInfo() {
     if (!own_)
-        own_ = std::make_unique<displayInfo>(layer_ ? *layer_ : displayInfo{});
-    return *own_;
+        own_ = std::make_unique<displayInfo>();
+    return own_.get();
+}
+
+const displayInfo& displayRef::layerValues() const {
+    return layer_ ? *layer_ : defaultDisplayInfo();
+}
+
+const displayInfo& displayRef::ownValues() const {
+    return own_ ? *own_ : defaultDisplayInfo();
+}
+
+void displayRef::resetToLayer() {
+    flags_ = allInherit;
+    own_.reset();
 }
 
 void displayRef::resolve(displayInfo& out) const {
-    out = layer_ ? *layer_ : displayInfo{};
-    if (own_)
-        copyDisplayFields(out, *own_, ~flags_ & dbAll);
+    out.copy(layerValues());
+    copyDisplayFields(out, ownValues(), ~flags_ & dbAll);
+    // The arrow head is the layer's only as a whole.
+    if ((flags_ & dbArrowHead) != dbArrowHead)
+        out.ArrowHead = ownValues().ArrowHead;
 }
 
 displayInfo displayRef::resolved() const {
@@ -36,51 +66,132 @@ displayInfo displayRef::resolved() const {
     return d;
 }
 
-void displayRef::applyMasked(const displayInfo& info, uint32_t setMask, uint32_t inheritMask) {
-    if (setMask & dbAll) {
-        copyDisplayFields(own(), info, setMask);
-        flags_ &= ~(setMask & dbAll);
+#define DISPLAY_REF_GETTER(type, name, field, bit)                                                           \
+    type displayRef::name() const {                                                                          \
+        return (flags_ & (bit)) ? layerValues().field : ownValues().field;                                   \
     }
-    flags_ |= inheritMask & dbAll;
+
+DISPLAY_REF_GETTER(int32_t, lineOn, LineOn, dbLineOn)
+DISPLAY_REF_GETTER(colorref, lineColor, LineColor, dbLineColor)
+DISPLAY_REF_GETTER(int32_t, lineWidth, LineWidth, dbLineWidth)
+DISPLAY_REF_GETTER(int32_t, lineStyle, LineStyle, dbLineStyle)
+DISPLAY_REF_GETTER(int32_t, fill, Fill, dbFill)
+DISPLAY_REF_GETTER(colorref, fillColor, FillColor, dbFillColor)
+DISPLAY_REF_GETTER(int32_t, frame, Frame, dbFrame)
+DISPLAY_REF_GETTER(colorref, frameColor, FrameColor, dbFrameColor)
+DISPLAY_REF_GETTER(int32_t, frameWidth, FrameWidth, dbFrameWidth)
+DISPLAY_REF_GETTER(int32_t, frameStyle, FrameStyle, dbFrameStyle)
+DISPLAY_REF_GETTER(int32_t, frameRounded, FrameRounded, dbFrameRounded)
+DISPLAY_REF_GETTER(std::string, fontName, FontName, dbFontName)
+DISPLAY_REF_GETTER(int32_t, fontHeight, FontHeight, dbFontHeight)
+#undef DISPLAY_REF_GETTER
+
+struct arrowHead displayRef::arrowHead() const {
+    return (flags_ & dbArrowHead) == dbArrowHead ? layerValues().ArrowHead : ownValues().ArrowHead;
 }
 
-void displayRef::resetToLayer() {
-    flags_ = allInherit;
-    own_.reset();
+template <class Same, class Store> void displayRef::setAttribute(uint32_t bit, Same&& same, Store&& store) {
+    if (same(layerValues())) {
+        flags_ |= bit;
+    } else {
+        flags_ &= ~bit;
+        store(*ownInfo());
+    }
 }
 
-int32_t displayRef::lineColor() const {
-    return static_cast<int32_t>(resolved().LineColor);
+#define DISPLAY_REF_SETTER(type, name, field, bit)                                                           \
+    void displayRef::name(type v) {                                                                          \
+        setAttribute((bit), [&](const displayInfo& l) { return l.field == v; },                              \
+                     [&](displayInfo& own) { own.field = v; });                                              \
+    }
+
+DISPLAY_REF_SETTER(int32_t, setLineOn, LineOn, dbLineOn)
+DISPLAY_REF_SETTER(colorref, setLineColor, LineColor, dbLineColor)
+DISPLAY_REF_SETTER(int32_t, setLineWidth, LineWidth, dbLineWidth)
+DISPLAY_REF_SETTER(int32_t, setLineStyle, LineStyle, dbLineStyle)
+DISPLAY_REF_SETTER(int32_t, setFill, Fill, dbFill)
+DISPLAY_REF_SETTER(int32_t, setFrame, Frame, dbFrame)
+DISPLAY_REF_SETTER(colorref, setFrameColor, FrameColor, dbFrameColor)
+DISPLAY_REF_SETTER(int32_t, setFrameWidth, FrameWidth, dbFrameWidth)
+DISPLAY_REF_SETTER(int32_t, setFrameStyle, FrameStyle, dbFrameStyle)
+DISPLAY_REF_SETTER(int32_t, setFrameRounded, FrameRounded, dbFrameRounded)
+DISPLAY_REF_SETTER(int32_t, setFontHeight, FontHeight, dbFontHeight)
+#undef DISPLAY_REF_SETTER
+
+void displayRef::setFontName(std::string_view v) {
+    setAttribute(
+        dbFontName, [&](const displayInfo& l) { return platform::compareNoCase(l.FontName, v) == 0; },
+        [&](displayInfo& own) { own.FontName = std::string(v); });
 }
-int32_t displayRef::lineWidth() const {
-    return resolved().LineWidth;
+
+void displayRef::setFillColor(colorref v) {
+    const displayInfo& layer = layerValues();
+    if (layer.FillColor == v && layer.Fill) {
+        flags_ |= dbFillColor | dbFill;
+        return;
+    }
+    // Choosing a fill colour turns the fill on.
+    flags_ &= ~uint32_t{dbFillColor | dbFill};
+    displayInfo& own = *ownInfo();
+    own.FillColor = v;
+    own.Fill = 1;
 }
-int32_t displayRef::fill() const {
-    return resolved().Fill;
+
+void displayRef::setArrowHead(int32_t placement, int32_t mode, int32_t width, int32_t length) {
+    const struct arrowHead& layer = layerValues().ArrowHead;
+    const auto mark = [this](uint32_t bit, bool same) {
+        if (same)
+            flags_ |= bit;
+        else
+            flags_ &= ~bit;
+    };
+    mark(dbArrowPlacement, layer.kind == placement);
+    mark(dbArrowSize, layer.width == width && layer.length == length);
+    mark(dbArrowMode, layer.style == mode);
+    ownInfo()->ArrowHead.set(placement, mode, width, length);
 }
-colorref displayRef::fillColor() const {
-    return resolved().FillColor;
+
+int displayRef::applyMasked(const displayInfo& v, uint32_t setMask, uint32_t inheritMask) {
+    const auto step = [&](uint32_t bit, auto&& set) {
+        if (inheritMask & bit)
+            flags_ |= bit;
+        else if (setMask & bit)
+            set();
+    };
+    step(dbLineOn, [&] { setLineOn(v.LineOn); });
+    step(dbLineColor, [&] { setLineColor(v.LineColor); });
+    step(dbLineWidth, [&] { setLineWidth(v.LineWidth); });
+    step(dbLineStyle, [&] { setLineStyle(v.LineStyle); });
+    const auto arrow = [&] {
+        setArrowHead(v.ArrowHead.kind, v.ArrowHead.style, v.ArrowHead.width, v.ArrowHead.length);
+    };
+    step(dbArrowPlacement, arrow);
+    step(dbArrowSize, arrow);
+    step(dbArrowMode, arrow);
+    step(dbFill, [&] { setFill(v.Fill); });
+    step(dbFillColor, [&] { setFillColor(v.FillColor); });
+    step(dbFrame, [&] { setFrame(v.Frame); });
+    step(dbFrameColor, [&] { setFrameColor(v.FrameColor); });
+    step(dbFrameWidth, [&] { setFrameWidth(v.FrameWidth); });
+    step(dbFrameStyle, [&] { setFrameStyle(v.FrameStyle); });
+    step(dbFrameRounded, [&] { setFrameRounded(v.FrameRounded); });
+    step(dbFontName, [&] { setFontName(v.FontName); });
+    step(dbFontHeight, [&] { setFontHeight(v.FontHeight); });
+    if (inheritsAll())
+        own_.reset();
+    return 1;
 }
-int32_t displayRef::frame() const {
-    return resolved().Frame;
-}
-int32_t displayRef::frameRounded() const {
-    return resolved().FrameRounded;
-}
-arrowHead displayRef::arrow() const {
-    return resolved().ArrowHead;
-}
-std::string displayRef::fontName() const {
-    return resolved().FontName;
-}
-int32_t displayRef::fontHeight() const {
-    return resolved().FontHeight;
+
+std::string displayRef::toOwnText() const {
+    if (inheritsAll())
+        return {};
+    return ownValues().toOwnText(flags_);
 }
 
 std::string displayRef::tokenText() const {
     if (!hasOwnValues())
         return {};
-    return " d_info:" + own_->toPositionText(flags_) + " ";
+    return " d_info:" + own_->toOwnText(flags_) + " ";
 }
 
 int displayRef::writeText(zfile& file) const {
@@ -104,10 +215,7 @@ int displayRef::readText(std::string_view textValue) {
         while (end < textValue.size() && !platform::isBlank(textValue[end]))
             ++end;
     }
-    displayInfo values = layer_ ? *layer_ : displayInfo{};
-    const uint32_t inherit = values.fromPositionText(textValue.substr(0, end));
-    own_ = std::make_unique<displayInfo>(values);
-    flags_ = inherit & dbAll;
+    ownInfo()->fromOwnText(textValue.substr(0, end), flags_);
     return 1;
 }
 

@@ -54,7 +54,7 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
     }
     case itemKind::part: {
         auto* item = new part(name, sym, orientation, x, y, id32, this);
-        liblist packages;
+        genericLibList packages;
         if (owner)
             owner->gatherPackageLibraries(packages);
         next = item->readLineWithSymbol(&packages, &file, line, size, &status);

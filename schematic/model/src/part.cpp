@@ -11,7 +11,7 @@
 #include "capture/pkgdef.h"
 #include "capture/scalar_array.h"
 #include "capture/schematic.h"
-#include "capture/symbol_library.h"
+#include "capture/liblist.h"
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
 #include "capture/zfile.h"
@@ -352,7 +352,7 @@ int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic*
         if (strcasecmp(before[i].c_str(), after[i].c_str()) != 0)
             result = 1;
     if (strcasecmp(before[2].c_str(), after[2].c_str()) != 0 && sch) {
-        liblist libraries;
+        genericLibList libraries;
         sch->gatherPackageLibraries(libraries);
         package = findPackageDef(&libraries, nullptr);
     }
@@ -418,7 +418,7 @@ int part::listAllowedValues(const char* name, stringArray* values) {
         // The gates of the part's gate type, in package order.
         const char* gateType = attrs ? attrs->valueOfKind(akGATETYPE) : nullptr;
         std::string gate;
-        while (package->gateName(gateType, count, gate) == 0) {
+        while (package->gateNameAt(count, gate, gateType) == 0) {
             values->appendCopy(gate.c_str());
             ++count;
         }
@@ -465,7 +465,7 @@ int part::drawDragImageFor(int flag) {
     if (flag || monochromeDrag())
         return basepart::drawDragImageFor(flag);
     if (const displayInfo* info = ownLayerInfo()) {
-        symbol->draw(position, rotation, mirrored, info, nullptr);
+        symbol->drawClipped(position, rotation, mirrored, info, nullptr);
         return 0;
     }
     return basepart::drawDragImageFor(0);
@@ -473,7 +473,7 @@ int part::drawDragImageFor(int flag) {
 
 int part::drawItem(const zbox* clip) {
     if (symbol && (!clip || boxIntersects(*clip)))
-        symbol->draw(position, rotation, mirrored, ownLayerInfo(), clip);
+        symbol->drawClipped(position, rotation, mirrored, ownLayerInfo(), clip);
     if (attrs)
         attrs->drawAllPlaced(position, symbolOrigin(), rotation, mirrored != 0, clip, true);
     drawPinAttributes(clip);
@@ -751,10 +751,10 @@ int part::bindPackage(liblist* packageLibraries, const char* packageType) {
         addEmptyPkgtype();
         return 0;
     }
-    char chosen[100] = {0};
+    std::string chosen;
     const char* type = packageType;
-    if (!type && package->chooseType(nullptr, chosen) == 0)
-        type = chosen;
+    if (!type && package->chooseType(chosen, 100, nullptr, false) == 0 && !chosen.empty())
+        type = chosen.c_str();
     if (type) {
         attribute* t = attrs->findByKind(akPKGTYPE);
         if (!t) {
@@ -767,7 +767,7 @@ int part::bindPackage(liblist* packageLibraries, const char* packageType) {
     }
     int result = 0;
     std::string gateName;
-    if (package->gateName(attrs->valueOfKind(akGATETYPE), 0, gateName) == 0 && !gateName.empty()) {
+    if (package->gateNameAt(0, gateName, attrs->valueOfKind(akGATETYPE)) == 0 && !gateName.empty()) {
         attribute* g = attrs->findByKind(akGATE);
         if (!g) {
             attrs->adopt(std::make_unique<attribute>(akGATE, "", 13))->flags |= afDeletable;
@@ -794,8 +794,8 @@ int part::applyPinSwaps(int redraw) {
         const char* gatetype = attrs->valueOfKind(akGATETYPE);
         for (int i = 0; i < pinCount(); ++i) {
             std::string number;
-            const int rc = package->pinNumber(pkgtype, gate ? gate : "",
-                                              pins[static_cast<size_t>(i)]->pinName(), gatetype, number);
+            const int rc = package->findPkgPin(pkgtype, gate ? gate : "", pins[static_cast<size_t>(i)]->pinName(),
+                                               number, gatetype);
             if (rc != 0)
                 result = rc;
             pins[static_cast<size_t>(i)]->setPinNumber(number.c_str());

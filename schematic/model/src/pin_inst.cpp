@@ -76,8 +76,11 @@ void pinInst::addAttributeCopy(const attribute& attr) {
 bool pinInst::pinEnds(const pinPlacement& at, zpoint& inner, zpoint& connection) const {
     if (!def)
         return false;
-    def->pinEnds(at.position, at.symbolOrigin ? *at.symbolOrigin : zeroPoint, at.rotation, at.mirrored, inner,
-                 connection);
+    // The symbol's origin lands on the part's position: the pin is drawn offset by the
+    // position less the origin and turned about the position.
+    const zpoint origin = at.symbolOrigin ? *at.symbolOrigin : zeroPoint;
+    def->ends(zpoint{at.position.x - origin.x, at.position.y - origin.y}, origin, at.rotation, at.mirrored, inner,
+              connection);
     return true;
 }
 

@@ -1,6 +1,7 @@
 #include "capture/sch_graph.h"
 
 #include "capture/arc.h"
+#include "capture/attr_list.h"
 #include "capture/circle.h"
 #include "capture/display_layer.h"
 #include "capture/gprim.h"

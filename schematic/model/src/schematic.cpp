@@ -54,21 +54,19 @@ const char* schematic::instanceLocation() const {
 
 symdef* schematic::findSymbol(const char* name) const {
     for (const schematic* s = this; s; s = s->parent)
-        if (symdef* def = s->symbolLibraries.findDefinition(name))
+        if (symdef* def = s->symbolLibraries.findDefinition(name, false))
             return def;
-    return globalLibraries().findDefinition(name);
+    return symbolLibraryManager().findDefinition(name, false);
 }
 
 void schematic::gatherPackageLibraries(liblist& out) const {
     for (const schematic* s = this; s; s = s->parent)
-        for (genericLib* lib : s->packageLibraries.libs)
-            out.add(lib);
-    for (genericLib* lib : globalLibraries().libs)
-        out.add(lib);
+        s->packageLibraries.appendAllTo(out);
+    packageLibraryManager().appendAllTo(out);
 }
 
 pkgdef* schematic::findPackage(const char* name, const symdef* fromSymbol) const {
-    liblist chain;
+    genericLibList chain;
     gatherPackageLibraries(chain);
     return chain.findPackageFor(fromSymbol, name);
 }

@@ -580,9 +580,9 @@ void text::eraseFrameAndFill(const zbox& box, const displayInfo& info, bool allo
     const int32_t q = side > 1 ? side : 2;
     if (allowFill && info.Fill) {
         if (info.FrameRounded)
-            env->eraseFillRoundRect(box, q, q);
+            env->eraseFilledRoundRect(box, q, q);
         else
-            env->eraseFillRect(box);
+            env->eraseFilledRect(box);
     } else if (info.FrameRounded) {
         env->eraseRoundRect(box, q, q);
     } else {

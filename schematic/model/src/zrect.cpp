@@ -148,7 +148,7 @@ int zrect::erase(const zpoint* offset, const zpoint* pivot, int32_t rot, bool mi
     const zpoint b = transformPoint(corner2, offset, pivot, rot, mirrored);
     zbox box{a.x, a.y, b.x, b.y};
     box.inflate(info.LineWidth);
-    env->eraseFillRect(box);
+    env->eraseFilledRect(box);
     env->setDrawMode(mode);
     return 0;
 }

@@ -52,7 +52,7 @@ TEST_F(DisplayLayers, ConfigurationValueIsReadStrictly) {
         EXPECT_EQ(layer.overbars, c.overbars) << c.text;
     }
     displayLayer layer;
-    layer.fromText("PRINT:ON;DISPLAY_INFO:LineColor:255,FontName:Times New Roman,FontHeight:12");
+    layer.fromText("PRINT:ON;DISPLAY_INFO:LineColor:255/0/0,FontName:Times New Roman,FontHeight:12");
     EXPECT_EQ(layer.info.LineColor, 255u);
     EXPECT_EQ(layer.info.FontName, "Times New Roman");
     EXPECT_EQ(layer.info.FontHeight, 12);
@@ -75,7 +75,7 @@ TEST_F(DisplayLayers, LoadAndSaveTouchOnlyStoredChangedLayers) {
     const std::string ini = testing::tempFile("layers.ini");
     testing::writeFile(ini, "[BREVANE LAYERS]\n"
                             "PORTLABEL=PRINT:ON;DISPLAY_INFO:LineColor:255\n"
-                            "WIRE=PRINT:ON;DISPLAY_INFO:LineColor:4660,FontName:Lucida Sans\n"
+                            "WIRE=PRINT:ON;DISPLAY_INFO:LineColor:52/18/0,FontName:Lucida Sans\n"
                             "[Other]\nKEY=1\n");
     layerTable& table = layerTable::instance();
     table.load(ini, layerSettings{});

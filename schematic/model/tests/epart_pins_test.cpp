@@ -131,9 +131,11 @@ TEST_F(ModelItemsPins, PinAttributeSlotsWorkOnThePinInstance) {
     p->getExtent(&extent);
     extent.normalize();
     extent.inflate(3);
-    ASSERT_FALSE(env.calls.empty());
-    EXPECT_EQ(env.calls.front(), "invalidate " + std::to_string(extent.x1) + " " + std::to_string(extent.y1) +
-                                     " " + std::to_string(extent.x2) + " " + std::to_string(extent.y2));
+    // The symbol's extent measures its texts first, so the invalidation need not be the first call.
+    const std::vector<std::string> invalidations = env.callsStartingWith("invalidate");
+    ASSERT_FALSE(invalidations.empty());
+    EXPECT_EQ(invalidations.front(), "invalidate " + std::to_string(extent.x1) + " " + std::to_string(extent.y1) +
+                                         " " + std::to_string(extent.x2) + " " + std::to_string(extent.y2));
 }
 
 TEST_F(ModelItemsPins, PinUnderAPointFollowsTheTurnAndMirrorOfThePart) {

@@ -50,15 +50,15 @@ std::string token(const std::map<int, std::string>& positions) {
 TEST_F(Graphics, FileLinesReadAndWriteBackEqual) {
     const std::string lines[] = {
         "r 0 1 2 30 40\n",
-        "r 0 -5 -5 5 5" + token({{1, "ON"}, {2, "255"}, {13, "Times New Roman"}}) + "\n",
+        "r 0 -5 -5 5 5" + token({{1, "ON"}, {2, "255/0/0"}, {13, "Times New Roman"}}) + "\n",
         "c 0 100 200 15\n",
-        "c 0 10 10 3" + token({{6, "ON"}, {7, "65280"}, {3, "2"}}) + "\n",
+        "c 0 10 10 3" + token({{6, "ON"}, {7, "0/255/0"}, {3, "2"}}) + "\n",
         "a 0 10 0 0 -10 -10 0 \n",
         "a 0 10 0 0 -10 -10 0 " + token({{4, "1"}, {14, "12"}}) + "\n",
         "v 0 1 2\n3 4\n5 6\n;\n",
         "v 0 0 0" + token({{5, "3/1/6/8"}, {8, "OFF"}, {12, "1"}}) + "\n10 0\n;\n",
         "z 5 100 50 vcb 80 3\nabc\n",
-        "z 13 -4 7 hrt 100 9" + token({{13, "Lucida Sans Unicode"}, {9, "128"}}) + "\ntwo\nlines\n",
+        "z 13 -4 7 hrt 100 9" + token({{13, "Lucida Sans Unicode"}, {9, "128/0/0"}}) + "\ntwo\nlines\n",
         "z 0 0 0 hln 100 0\n\n",
     };
     for (const std::string& content : lines) {
@@ -91,9 +91,12 @@ TEST_F(Graphics, FontNameWithBlanksReadsBackWhole) {
 
 TEST_F(Graphics, ShortDisplayTokenEndsAtTheFirstBlank) {
     zrect r(LAYER_ANN_GRAPHICS);
-    EXPECT_EQ(r.parseText("r 0 1 2 3 4 d_info:ON,255 trailing words"), 0);
-    EXPECT_EQ(r.display.lineColor(), 255);
+    EXPECT_EQ(r.parseText("r 0 1 2 3 4 d_info:ON,255/0/0,,,,,,,,,, trailing words"), 0);
+    EXPECT_EQ(r.display.lineColor(), 255u);
     EXPECT_EQ(r.display.flags(), uint32_t(dbAll & ~(dbLineOn | dbLineColor)));
+    zrect tooShort(LAYER_ANN_GRAPHICS);
+    EXPECT_EQ(tooShort.parseText("r 0 1 2 3 4 d_info:ON,255/0/0 trailing words"), 0);
+    EXPECT_EQ(tooShort.display.flags(), uint32_t(dbAll)) << "ten positions or fewer are not read";
     zrect plain(LAYER_ANN_GRAPHICS);
     EXPECT_EQ(plain.parseText("r 0 1 2 3 4 junk"), 0);
     EXPECT_FALSE(plain.display.hasOwnValues());
@@ -341,7 +344,7 @@ TEST_F(Graphics, DisplayTokenOnlyForOwnValues) {
     displayInfo red;
     red.LineColor = 255;
     r.applyDisplayInfo(red, dbLineColor, 0);
-    EXPECT_NE(r.lineText().find(" d_info:,255,"), std::string::npos);
+    EXPECT_NE(r.lineText().find(" d_info:,255/0/0,"), std::string::npos);
     r.applyDisplayInfo(red, 0, dbAll);
     EXPECT_NE(r.display.ownInfo(), nullptr);
     EXPECT_EQ(r.lineText(), "r 0 1 2 3 4\n");
@@ -391,7 +394,7 @@ TEST_F(Graphics, DrawingSetsAndRestoresThePen) {
     const zpoint offset{5, 5};
     EXPECT_EQ(r.drawNormal(&offset, nullptr), 0);
     EXPECT_EQ(env.callsStartingWith("fillrect"), (std::vector<std::string>{"fillrect 5 5 15 15"}));
-    EXPECT_EQ(env.lineWidth, 0);
+    EXPECT_EQ(env.lineWidth(), 0);
     const zbox far{100, 100, 200, 200};
     EXPECT_EQ(r.draw(nullptr, nullptr, 0, false, true, false, true, &far), 1);
 
@@ -407,7 +410,7 @@ TEST_F(Graphics, DrawingSetsAndRestoresThePen) {
               (std::vector<std::string>{"arrow 10 10 10 0 5 6 2 1 noline", "arrow 10 0 0 0 5 6 1 1 noline"}));
     env.clear();
     EXPECT_EQ(line.drawRubberBand(nullptr), 1);
-    EXPECT_EQ(env.mode, 0);
+    EXPECT_EQ(env.drawModeValue(), 0);
     EXPECT_EQ(env.calls.front(), "mode 6");
 }
 

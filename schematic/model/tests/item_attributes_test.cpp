@@ -71,7 +71,7 @@ TEST_F(ModelItemsItemAttributes, TargetBelowThePartWaitsInItsChildTargets) {
 TEST_F(ModelItemsItemAttributes, MatchingNeedsEveryPatternUnlessAPinNumberMatchesFirst) {
     part* p = new part("SW", swapper);
     p->addToPage(pg, nullptr);
-    liblist libraries;
+    genericLibList libraries;
     sch.gatherPackageLibraries(libraries);
     p->package = p->findPackageDef(&libraries, nullptr);
     p->applyPinSwaps(0);

@@ -6,8 +6,9 @@
 #include "capture/pindef.h"
 #include "capture/pkgdef.h"
 #include "capture/schematic.h"
-#include "capture/symbol_library.h"
+#include "capture/liblist.h"
 #include "capture/symdef.h"
+#include "capture/symlib.h"
 
 #include <memory>
 #include <string>
@@ -15,9 +16,10 @@
 
 namespace capture::test {
 
-inline symdef* addSymbol(genericLib& lib, const char* name, char type, std::vector<const char*> pinNames,
-                         std::vector<std::pair<int, const char*>> kinds) {
-    auto def = std::make_unique<symdef>(name, type);
+inline symdef* addSymbol(const std::shared_ptr<symlib>& lib, const char* name, char type,
+                         std::vector<const char*> pinNames, std::vector<std::pair<int, const char*>> kinds) {
+    auto def = std::make_unique<symdef>(name);
+    def->setType(type);
     def->width = 40;
     def->height = 20;
     int x = 0;
@@ -29,12 +31,12 @@ inline symdef* addSymbol(genericLib& lib, const char* name, char type, std::vect
     }
     for (auto& [kind, value] : kinds)
         def->addAttribute(new attribute(kind, value, 13));
-    return lib.addSymbol(std::move(def));
+    return static_cast<symdef*>(lib->adoptDefinition(std::move(def)));
 }
 
 struct itemFixture {
-    genericLib symbols{"/lib/demo.slb"};
-    genericLib packages{"/lib/demo.plb"};
+    std::shared_ptr<symlib> symbols = std::make_shared<symlib>();
+    std::shared_ptr<pkglib> packages = std::make_shared<pkglib>();
     schematic sch;
     page* pg = nullptr;
     symdef* resistor = nullptr;
@@ -43,6 +45,8 @@ struct itemFixture {
     symdef* swapper = nullptr;
 
     itemFixture() {
+        symbols->setPath(zpath("\\lib\\demo.slb"));
+        packages->setPath(zpath("\\lib\\demo.plb"));
         resistor = addSymbol(symbols, "R", 's', {"1", "2"}, {{akREFDES, "R?"}, {akPART, "R"}});
         titleBlock = addSymbol(symbols, "TITLEBLK", 'k', {}, {{akPAGENO, "1"}, {akPART, "TITLEBLK"}});
         nand = addSymbol(symbols, "7400", 's', {"A", "B", "Y"},
@@ -50,23 +54,31 @@ struct itemFixture {
         swapper = addSymbol(symbols, "SW", 's', {"3", "5", "7"},
                             {{akREFDES, "S?"}, {akPART, "SW"}, {akPKGTYPE, "P"}});
 
-        auto nandPackage = std::make_unique<pkgdef>("7400");
-        nandPackage->gateTypes.push_back({"NAND", {"A", "B", "C", "D"}, {"A", "B", "Y"}});
-        pkgdef::pinoutType dip{"DIP14", {}};
+        // A quad NAND in DIP14 with numbers for its first two gates.
+        auto nandPackage = std::make_unique<pkgdef>("7400", nullptr, nullptr);
+        nandPackage->addGate("NAND")->setGatesFromText("A,B,C,D");
+        nandPackage->addPinOutType("DIP14");
         const char* numbers[2][3] = {{"1", "2", "3"}, {"4", "5", "6"}};
         const char* pins[3] = {"A", "B", "Y"};
-        for (int g = 0; g < 2; ++g)
-            for (int p = 0; p < 3; ++p)
-                dip.pins.push_back({g == 0 ? "A" : "B", pins[p], numbers[g][p]});
-        nandPackage->pinouts.push_back(dip);
-        packages.addPackage(std::move(nandPackage));
+        for (int p = 0; p < 3; ++p) {
+            nandPackage->addPin(pins[p], "NAND");
+            for (int g = 0; g < 2; ++g)
+                nandPackage->setPinNumber(pins[p], g == 0 ? "A" : "B", numbers[g][p], "NAND", "DIP14");
+        }
+        nandPackage->validate(nullptr);
+        packages->adoptDefinition(std::move(nandPackage));
 
-        auto swPackage = std::make_unique<pkgdef>("SW");
-        swPackage->pinouts.push_back({"P", {{"", "3", "3"}, {"", "5", "5"}, {"", "7", "7"}}});
-        packages.addPackage(std::move(swPackage));
+        // A switch without gates: its pins are shared pins of its one package type.
+        auto swPackage = std::make_unique<pkgdef>("SW", nullptr, nullptr);
+        swPackage->addPinOutType("P");
+        for (const char* pin : {"3", "5", "7"}) {
+            swPackage->addSharedPin(pin);
+            swPackage->setSharedNumber(pin, pin, "P");
+        }
+        packages->adoptDefinition(std::move(swPackage));
 
-        sch.symbolLibraries.add(&symbols);
-        sch.packageLibraries.add(&packages);
+        sch.symbolLibraries.append(symbols);
+        sch.packageLibraries.append(packages);
         pg = sch.addPage();
     }
 };

@@ -12,10 +12,11 @@ namespace {
 
 class PinInstances : public testing::primitivesTest {
 protected:
-    // A pin at the symbol's origin, 30 long, pointing to the body by the direction letter.
+    // A pin at the symbol's origin, 30 long (a long pin), pointing to the body by the
+    // direction letter.
     static std::unique_ptr<pindef> pin(char direction) {
-        auto def = std::make_unique<pindef>("A1", 'l');
-        def->setPinStyle('l', direction, 30, 0);
+        auto def = std::make_unique<pindef>("A1", 'r');
+        def->orientation = direction;
         return def;
     }
     const zpoint symbolOrigin{0, 0};

@@ -93,7 +93,7 @@ TEST_F(ModelItemsRefdesPackaging, NumberingUsesTheSchematicCountersAndSparesChan
 TEST_F(ModelItemsRefdesPackaging, BindingAPackageChoosesTypeGateAndPinNumbers) {
     part* p = place("7400", nand);
     p->setRefdes("U5");
-    liblist libraries;
+    genericLibList libraries;
     sch.gatherPackageLibraries(libraries);
     p->bindPackage(&libraries, nullptr);
     ASSERT_NE(p->getPackage(), nullptr);
@@ -123,7 +123,7 @@ TEST_F(ModelItemsRefdesPackaging, PinSwapsExchangeOrCopyNumbers) {
         {"SWAP", "3 5", "5 3 7 "}, {"SWAPPIN1", "3 5", "5 5 7 "}, {"SWAP", " 3, 5", "5 3 7 "},
         {"SWAP", "3", "3 5 7 "},   {"SWAP", "3 9", "3 5 7 "},     {"MYSWAPPIN", "7,3", "3 5 3 "},
     };
-    liblist libraries;
+    genericLibList libraries;
     sch.gatherPackageLibraries(libraries);
     for (const row& r : rows) {
         part* p = place("SW", swapper);
@@ -210,7 +210,7 @@ TEST_F(ModelItemsRefdesPackaging, MissingSymbolIsReportedAndFallsBackToUnknown) 
 
     addSymbol(symbols, "UNKNOWN", 's', {"1", "2"}, {{akREFDES, "X?"}});
     EXPECT_EQ(p->bindSymbol(&sch, pg, 0), itemerr::symbolChanged);
-    EXPECT_EQ(p->getSymbol()->name, "UNKNOWN");
+    EXPECT_STREQ(p->getSymbol()->name(), "UNKNOWN");
 }
 
 TEST_F(ModelItemsRefdesPackaging, PartNameLosesItsSourceEndingOnlyWhenLonger) {
@@ -229,7 +229,7 @@ TEST_F(ModelItemsRefdesPackaging, PartNameLosesItsSourceEndingOnlyWhenLonger) {
 TEST_F(ModelItemsRefdesPackaging, RebindingToANewSymbolRenumbersAndPackages) {
     part* p = place("R", resistor);
     p->attrs->append(new attribute("VALUE", "10k"));
-    liblist libraries;
+    genericLibList libraries;
     sch.gatherPackageLibraries(libraries);
     const uint32_t before = p->id;
 

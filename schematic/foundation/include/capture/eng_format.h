@@ -1,13 +1,24 @@
 #pragma once
-// Engineering notation of a value with a unit letter and a number of significant digits.
+// Texts of the shell: a value in engineering notation with a metric prefix and a unit letter
+// (2.35mV), and the blanks of a text collapsed in place.
 
+#include <cstddef>
 #include <string>
 
 namespace capture {
 
-// Formats 4700 with 'F'... as "4.7kF": a suffix from f to T, then the unit letter (none when
-// it is 0). The result lives in a rotating static buffer of eight slots.
+// The value in engineering notation: prefixes f, p, n, u, m, (none), K, M, G, T, powers of ten
+// beyond them, then the unit letter ("Hz" for 'H'; nothing for 'x' or a blank). precision is
+// the number of significant digits; a negative one drops trailing zeros. The result lives in
+// one of eight rotating buffers, so eight results can be in use at once.
 const char* formatEngValue(double value, char unit, int precision);
+// The same into a buffer of a size; magnitude is the value's absolute value.
+void writeEngValue(double value, double magnitude, char unit, int precision, char* out, size_t size);
 std::string formatEngString(double value, char unit, int precision);
+
+// Drops leading white space, turns each run of white space inside the text into one blank and
+// drops a blank at the end, in place. White space is what the C locale calls so and every
+// character with the high bit set. A null or empty text is left alone.
+void collapseWhiteSpace(char* text);
 
 } // namespace capture

@@ -107,6 +107,10 @@ private:
     bool ownsEmptyFile_ = false; // this object created or emptied the file
 };
 
+// The checksum of zfile::checksumFrom over a run of bytes: start from 0xFFFFFFFF, or from the
+// value of the bytes before, and feed the bytes in order.
+uint32_t checksumBytes(const void* data, size_t size, uint32_t running = 0xFFFFFFFFu);
+
 // The base name and extension of a path text ("\a\b.sch" gives "b.sch").
 std::string fileNameOf(const std::string& pathText);
 

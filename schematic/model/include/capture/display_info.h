@@ -1,6 +1,8 @@
 #pragma once
-// The display attributes of a layer or a graphic: line, arrow head, fill, frame and font.
-// Colours are 0x00BBGGRR values, red in the low byte.
+// The display attributes of a layer or a graphic: line, arrow head, fill, frame and font, with
+// the keyed text form in which display layers keep them in the configuration file and the
+// positional form of an item's own values. Colours are 0x00BBGGRR values, red in the low byte,
+// and are written as "red/green/blue".
 
 #include <cstdint>
 #include <string>
@@ -12,12 +14,15 @@ namespace capture {
 using colorref = uint32_t;
 
 // One bit per display attribute; a set bit in a display reference's flag word means that the
-// attribute comes from the layer.
+// attribute comes from the layer. The arrow head has three: placement, size and mode.
 enum displayBits : uint32_t {
     dbLineOn = 0x1,
     dbLineColor = 0x2,
     dbLineWidth = 0x4,
     dbLineStyle = 0x8,
+    dbArrowPlacement = 0x10,
+    dbArrowSize = 0x20,
+    dbArrowMode = 0x40,
     dbArrowHead = 0x70,
     dbFill = 0x80,
     dbFillColor = 0x100,
@@ -28,12 +33,19 @@ enum displayBits : uint32_t {
     dbFrameRounded = 0x2000,
     dbFontName = 0x4000,
     dbFontHeight = 0x8000,
+    dbFont = 0xc000,
     dbAll = 0xffff,
 };
 
+constexpr colorref rgbColor(int r, int g, int b) {
+    return static_cast<colorref>((r & 0xff) | ((g & 0xff) << 8) | ((b & 0xff) << 16));
+}
+
 struct arrowHead {
-    // kind: 1 arrow at the start, 2 at the end, 3 both, 4 none.
+    // kind (placement): 1 arrow at the first point, 2 at the last, 3 both, anything else none.
     int32_t kind = 4;
+    // style (triangle mode): 1 filled with the line colour, 2 closed outline, 3 open, anything
+    // else filled with the background.
     int32_t style = 1;
     int32_t width = 5;
     int32_t length = 5;
@@ -49,37 +61,67 @@ struct arrowHead {
     static bool isValidText(std::string_view text);
 };
 
-struct displayInfo {
+// Reads three decimal numbers the way sscanf reads "%d/%d/%d" (separator '/') or "%d %d %d"
+// (separator ' '): blanks before each number, the rest of the text ignored.
+bool scanIntTriple(std::string_view text, char separator, int32_t out[3]);
+// "red/green/blue" of a colour.
+std::string colorText(colorref color);
+// A colour value: three numbers split by "/" or by blanks (each taking its low 8 bits), else one
+// of the named colours of display attributes (any case). An unknown name, or three pieces that
+// are not numbers, give 0/128/0.
+colorref parseDisplayColor(std::string_view text);
+// The same, without the names: the own values of an item carry numbers only.
+colorref parseColorNumbers(std::string_view text);
+// A line width: a width name (VERYTHIN, THIN, MEDIUM, THICK, VERYTHICK: their configuration
+// values) or a decimal number.
+int32_t parseLineWidth(std::string_view text);
+
+class displayInfo {
+public:
+    displayInfo() = default;
+    displayInfo(const displayInfo&) = default;
+    displayInfo& operator=(const displayInfo& other) {
+        copy(other);
+        return *this;
+    }
+    virtual ~displayInfo() = default;
+
     int32_t LineOn = 1;
-    colorref LineColor = 0;
+    colorref LineColor = rgbColor(0, 0, 255);
     int32_t LineWidth = 0;
     int32_t LineStyle = 0;
-    arrowHead ArrowHead;
+    struct arrowHead ArrowHead;
     int32_t Fill = 0;
-    colorref FillColor = 0xffffff;
+    colorref FillColor = rgbColor(0, 255, 0);
     int32_t Frame = 0;
-    colorref FrameColor = 0;
+    colorref FrameColor = rgbColor(0, 0, 255);
     int32_t FrameWidth = 0;
     int32_t FrameStyle = 0;
     int32_t FrameRounded = 0;
     std::string FontName = "Arial";
     int32_t FontHeight = 8;
 
-    void copy(const displayInfo& other) { *this = other; }
-    bool equals(const displayInfo& other) const { return *this == other; }
-    bool operator==(const displayInfo& other) const = default;
+    // Copies every attribute; 1 when the other is this record, else 0.
+    virtual int copy(const displayInfo& other);
+    // All fourteen attributes equal, font names compared exactly.
+    bool equals(const displayInfo& other) const;
+    bool operator==(const displayInfo& other) const { return equals(other); }
 
     // Every attribute as "Key:value" items joined by ",", in the fixed key order.
     std::string toText() const;
-    // Reads such items, split at "," and ":" with empty pieces skipped; unknown keys ignored.
-    void fromText(std::string_view text);
+    // Takes the items of such a text (split at "," and ":", empty pieces dropped); keys in any
+    // case, each at its first occurrence. 0 when every item was understood, 1 when an item had
+    // an unknown or repeated key.
+    int fromText(std::string_view text);
 
-    // The 14-position form of the display token: each position followed by ",", a position
-    // left empty when its bit is set in the inherit mask.
-    std::string toPositionText(uint32_t inheritMask) const;
-    // Reads the 14-position form; answers the mask of the positions that were empty (to be
-    // taken from the layer). Positions past the end of the text count as empty.
-    uint32_t fromPositionText(std::string_view text);
+    // The fourteen positions of an item's own values, each followed by ","; a position whose
+    // bit is set in the flag word (taken from the layer) stays empty. The arrow head is written
+    // unless all three of its bits are set.
+    std::string toOwnText(uint32_t flags) const;
+    // Reads such a text: with more than ten positions the flag word's sixteen bits are set and
+    // every position that holds a value clears its bit(s); positions past the end stay with the
+    // layer. 1 when read, 0 (nothing changed) for ten positions or fewer.
+    int fromOwnText(std::string_view text, uint32_t& flags);
 
     // One-line accessors used by the property dialogs.
     int32_t getLineOn() const { return LineOn; }
@@ -90,6 +132,10 @@ struct displayInfo {
     void setLineWidth(int32_t v) { LineWidth = v; }
     int32_t getLineStyle() const { return LineStyle; }
     void setLineStyle(int32_t v) { LineStyle = v; }
+    const struct arrowHead& arrowHead() const { return ArrowHead; }
+    void setArrowHead(int32_t placement, int32_t mode, int32_t width, int32_t length) {
+        ArrowHead.set(placement, mode, width, length);
+    }
     int32_t getFill() const { return Fill; }
     void setFill(int32_t v) { Fill = v; }
     colorref getFillColor() const { return FillColor; }
@@ -112,9 +158,14 @@ struct displayInfo {
 
 // Copies the attributes whose bits are set in the mask.
 void copyDisplayFields(displayInfo& to, const displayInfo& from, uint32_t mask);
+// The bits of the attributes that differ; font names compared without regard to case when
+// asked.
+uint32_t differingDisplayBits(const displayInfo& a, const displayInfo& b, bool fontNameAnyCase);
 
-// The mask of the attributes equal in every record (all 16 bits for one record or none); the
-// first record's values are copied out.
+// What a selection of records has in common: the mask starts with the sixteen bits set and
+// every attribute in which a record differs from the first clears its bit (font names compared
+// without regard to case); the first record is copied out. An empty list answers the full mask
+// and leaves the result as it was.
 uint32_t commonDisplayInfo(const std::vector<displayInfo>& infos, displayInfo& out);
 
 } // namespace capture

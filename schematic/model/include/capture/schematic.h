@@ -5,7 +5,7 @@
 
 #include "capture/message_log.h"
 #include "capture/name_counters.h"
-#include "capture/symbol_library.h"
+#include "capture/liblist.h"
 
 #include <cstdint>
 #include <memory>
@@ -71,8 +71,8 @@ public:
     std::vector<std::unique_ptr<page>> pages;
     uint32_t nextItemId = 1;
     nameCounters counters;
-    liblist symbolLibraries;
-    liblist packageLibraries;
+    curlibs symbolLibraries;
+    pkgliblist packageLibraries;
     messageLog log;
     std::string filePath;
     std::string instancePath;                                     // empty for a root schematic

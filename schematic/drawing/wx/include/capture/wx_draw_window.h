@@ -1,0 +1,68 @@
+#pragma once
+// A drawing window of the editors on wxWidgets: it owns a window environment (grWindow) and is
+// its host. Drawing goes into a backing image of the window's size; a paint shows the image,
+// after asking the owner to redraw the parts that were invalidated. So immediate drawing (drag
+// images in the inverting modes) acts on pixels of ours, and drawing such an image twice takes
+// it away again, which wxWidgets' own XOR on GTK does not do.
+
+#include <capture/gr_window.h>
+
+#include <wx/timer.h>
+#include <wx/window.h>
+
+#include <functional>
+#include <map>
+#include <memory>
+
+namespace capture {
+
+class wxDrawWindow : public wxWindow, public windowHost {
+public:
+    explicit wxDrawWindow(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,
+                          const wxSize& size = wxDefaultSize);
+    ~wxDrawWindow() override;
+
+    grWindow& env() { return *env_; }
+    // What the owner draws when the window needs it: between beginDraw(drawForPaint) and
+    // endDraw on env(), the area it is given.
+    void setPaintHandler(std::function<void(grWindow& env)> paint) { paint_ = std::move(paint); }
+    // Ticks of the timers the environment's users set (the auto-pan controller).
+    void setTimerHandler(std::function<void(int32_t id)> tick) { tick_ = std::move(tick); }
+    // The backing image as the window shows it.
+    deviceContext& backing() { return *backing_; }
+
+    // ---- windowHost ----
+    zpoint clientSize() override;
+    deviceCaps screenCaps() override;
+    deviceContext* acquireDC() override;
+    void releaseDC(deviceContext* dc) override;
+    deviceContext* beginPaint(zbox& area) override;
+    void invalidate(const zbox* area, bool erase) override;
+    void update() override;
+    bool hasFocus() override;
+    zpoint cursorPosition() override;
+    void setCursorPosition(const zpoint& client) override;
+    zpoint thumbSize() override;
+    bool putImageOnClipboard(const deviceContext& image) override;
+    void scrollByCodes(int32_t horizontal, int32_t vertical) override;
+    int32_t setTimer(int32_t event, int32_t milliseconds) override;
+    void killTimer(int32_t id) override;
+
+private:
+    void onPaint(wxPaintEvent& event);
+    void onSize(wxSizeEvent& event);
+    void onEraseBackground(wxEraseEvent&) {}
+    void onTimer(wxTimerEvent& event);
+    void makeBacking();
+
+    std::unique_ptr<deviceContext> backing_;
+    std::unique_ptr<grWindow> env_;
+    std::function<void(grWindow&)> paint_;
+    std::function<void(int32_t)> tick_;
+    zbox redraw_{};
+    bool redrawPending_ = true;
+    zbox paintArea_{};
+    std::map<int32_t, std::unique_ptr<wxTimer>> timers_;
+};
+
+} // namespace capture

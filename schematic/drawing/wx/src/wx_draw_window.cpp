@@ -1,0 +1,205 @@
+#include "capture/wx_draw_window.h"
+
+#include <capture/cfg_keys.h>
+
+#include <cairo.h>
+#include <wx/clipbrd.h>
+#include <wx/dcclient.h>
+#include <wx/dcscreen.h>
+#include <wx/display.h>
+#include <wx/graphics.h>
+#include <wx/image.h>
+#include <wx/settings.h>
+
+#include <algorithm>
+
+namespace capture {
+
+wxDrawWindow::wxDrawWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
+    : wxWindow(parent, id, pos, size, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS) {
+    SetBackgroundStyle(wxBG_STYLE_PAINT);
+    makeBacking();
+    env_ = std::make_unique<grWindow>(this);
+    env_->setResolution(0, 0);
+    Bind(wxEVT_PAINT, &wxDrawWindow::onPaint, this);
+    Bind(wxEVT_SIZE, &wxDrawWindow::onSize, this);
+    Bind(wxEVT_ERASE_BACKGROUND, &wxDrawWindow::onEraseBackground, this);
+    Bind(wxEVT_TIMER, &wxDrawWindow::onTimer, this);
+}
+
+wxDrawWindow::~wxDrawWindow() {
+    for (auto& [event, timer] : timers_)
+        timer->Stop();
+    env_.reset();
+}
+
+void wxDrawWindow::makeBacking() {
+    const wxSize size = GetClientSize();
+    colorref paper = 0xffffff;
+    if (env_)
+        paper = env_->backgroundColor();
+    backing_ = deviceContext::createImage(std::max(size.x, 1), std::max(size.y, 1), screenCaps().dpiX, paper);
+    redraw_ = {};
+    redrawPending_ = true;
+}
+
+void wxDrawWindow::onSize(wxSizeEvent& event) {
+    makeBacking();
+    Refresh(false);
+    event.Skip();
+}
+
+void wxDrawWindow::onPaint(wxPaintEvent&) {
+    wxPaintDC dc(this);
+    if (redrawPending_) {
+        const zpoint client = clientSize();
+        paintArea_ = redraw_.isZero() ? zbox{0, 0, client.x, client.y} : redraw_;
+        redraw_ = {};
+        redrawPending_ = false;
+        if (paint_)
+            paint_(*env_);
+    }
+    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (!cr)
+        return;
+    cairo_surface_flush(backing_->surface());
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, backing_->surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
+void wxDrawWindow::onTimer(wxTimerEvent& event) {
+    if (tick_)
+        tick_(event.GetId());
+}
+
+zpoint wxDrawWindow::clientSize() {
+    const wxSize size = GetClientSize();
+    return {size.x, size.y};
+}
+
+deviceCaps wxDrawWindow::screenCaps() {
+    deviceCaps caps;
+    const wxSize pixels = wxGetDisplaySize();
+    const wxSize mm = wxGetDisplaySizeMM();
+    caps.pixelWidth = pixels.x;
+    caps.pixelHeight = pixels.y;
+    caps.mmWidth = mm.x;
+    caps.mmHeight = mm.y;
+    const wxSize ppi = wxScreenDC().GetPPI();
+    caps.dpiX = ppi.x > 0 ? ppi.x : 96;
+    caps.dpiY = ppi.y > 0 ? ppi.y : 96;
+    return caps;
+}
+
+deviceContext* wxDrawWindow::acquireDC() {
+    return backing_.get();
+}
+
+void wxDrawWindow::releaseDC(deviceContext*) {
+    // What was drawn shows at the next paint, without asking the owner to redraw.
+    Refresh(false);
+}
+
+deviceContext* wxDrawWindow::beginPaint(zbox& area) {
+    area = paintArea_;
+    return backing_.get();
+}
+
+void wxDrawWindow::invalidate(const zbox* area, bool erase) {
+    if (area) {
+        zbox a = *area;
+        a.normalize();
+        if (redraw_.isZero())
+            redraw_ = a;
+        else
+            redraw_.extend(a);
+        RefreshRect(wxRect(a.x1, a.y1, a.x2 - a.x1 + 1, a.y2 - a.y1 + 1), erase);
+    } else {
+        const zpoint client = clientSize();
+        redraw_ = {0, 0, client.x, client.y};
+        Refresh(erase);
+    }
+    redrawPending_ = true;
+}
+
+void wxDrawWindow::update() {
+    Update();
+}
+
+bool wxDrawWindow::hasFocus() {
+    return HasFocus();
+}
+
+zpoint wxDrawWindow::cursorPosition() {
+    const wxPoint p = ScreenToClient(wxGetMousePosition());
+    return {p.x, p.y};
+}
+
+void wxDrawWindow::setCursorPosition(const zpoint& client) {
+    WarpPointer(client.x, client.y);
+}
+
+zpoint wxDrawWindow::thumbSize() {
+    return {wxSystemSettings::GetMetric(wxSYS_HTHUMB_X, this),
+            wxSystemSettings::GetMetric(wxSYS_VTHUMB_Y, this)};
+}
+
+bool wxDrawWindow::putImageOnClipboard(const deviceContext& image) {
+    const int32_t w = image.caps().pixelWidth, h = image.caps().pixelHeight;
+    wxImage picture(w, h, false);
+    for (int32_t y = 0; y < h; ++y)
+        for (int32_t x = 0; x < w; ++x) {
+            const colorref c = image.pixel(x, y);
+            picture.SetRGB(x, y, c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+        }
+    if (!wxTheClipboard->Open())
+        return false;
+    wxTheClipboard->Clear();
+    const bool set = wxTheClipboard->SetData(new wxBitmapDataObject(wxBitmap(picture)));
+    wxTheClipboard->Close();
+    return set;
+}
+
+void wxDrawWindow::scrollByCodes(int32_t horizontal, int32_t vertical) {
+    // 0 and 1 a grid step left or up and right or down, 2 and 3 a page.
+    const auto step = [this](int32_t code, int32_t page) {
+        switch (code) {
+        case 0:
+            return -static_cast<int32_t>(cfg::GRIDSIZE.value);
+        case 1:
+            return static_cast<int32_t>(cfg::GRIDSIZE.value);
+        case 2:
+            return -page;
+        case 3:
+            return page;
+        default:
+            return 0;
+        }
+    };
+    zpoint extent;
+    env_->getVisibleArea(nullptr, &extent);
+    const bool drawing = env_->dc() != nullptr;
+    if (!drawing)
+        env_->beginDraw(drawNow, nullptr, nullptr);
+    env_->scrollBy(step(horizontal, extent.x), step(vertical, extent.y));
+    if (!drawing)
+        env_->endDraw(true, false);
+}
+
+int32_t wxDrawWindow::setTimer(int32_t event, int32_t milliseconds) {
+    auto& timer = timers_[event];
+    if (!timer)
+        timer = std::make_unique<wxTimer>(this, event);
+    return timer->Start(std::max(milliseconds, 1)) ? event : 0;
+}
+
+void wxDrawWindow::killTimer(int32_t id) {
+    if (auto it = timers_.find(id); it != timers_.end())
+        it->second->Stop();
+}
+
+} // namespace capture
