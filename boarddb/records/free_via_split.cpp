@@ -6,6 +6,7 @@
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/footprints.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "conn_access.h"
 #include "db_context.h"
