@@ -5,7 +5,7 @@
 # A build of the frame and geometry alone, for working while the record modules are mid-edit.
 option(BOARDDB_FRAME_ONLY "Build BoardDb without the record modules" OFF)
 if(BOARDDB_FRAME_ONLY)
-    list(FILTER BOARDDB_SOURCES EXCLUDE REGEX "/records/")
+    list(FILTER BOARDDB_SOURCES EXCLUDE REGEX "/(records|ratsnest)/")
 endif()
 
 # The frame and the geometry form an archive of their own, so that the unity batches never mix

@@ -23,6 +23,8 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/free_vias.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/nets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/node_build.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/node_tables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/notes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/obstacles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/owned_family.cpp

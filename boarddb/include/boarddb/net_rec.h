@@ -31,6 +31,7 @@ static_assert(NetRec::reserved.end() == NetRec::size);
 inline constexpr uint8_t NetStyleNone = 1;
 inline constexpr uint8_t NetStyleVertical = 2;
 inline constexpr uint8_t NetStyleHorizontal = 4;
+inline constexpr uint8_t NetStyleManhattan = 8;
 inline constexpr uint8_t NetStyleEclTree = 64;
 
 // Bits of NetRec::flags. NoReconnect, ViaRule, LayerWidths, Key12Rule and Key16Rule are derived

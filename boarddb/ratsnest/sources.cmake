@@ -1,0 +1,2 @@
+list(APPEND BOARDDB_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/node_trees.cpp)
