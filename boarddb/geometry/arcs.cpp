@@ -7,6 +7,7 @@
 #include "boarddb/memory.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/units.h"
+#include "geometry/geometry_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -77,17 +78,22 @@ struct CornerRecord {
 bool centreThroughThree(const CornerRecord& r, int k, int16_t clearBits, int32_t& oldX, int32_t& oldY) {
     for (int i = k; i <= k + 2; ++i)
         r.setFlags(i, static_cast<int16_t>(r.flags(i) & ~clearBits));
-    const int32_t x0 = r.x(k), y0 = r.y(k), x1 = r.x(k + 1), y1 = r.y(k + 1), x2 = r.x(k + 2),
+    const int64_t x0 = r.x(k), y0 = r.y(k), x1 = r.x(k + 1), y1 = r.y(k + 1), x2 = r.x(k + 2),
                   y2 = r.y(k + 2);
     if ((x0 == x1 && y0 == y1) || (x1 == x2 && y1 == y2) || (x0 == x2 && y0 == y2))
         return false;
-    const int32_t m1x = (x0 + x1) / 2, m1y = (y0 + y1) / 2, m2x = (x1 + x2) / 2, m2y = (y1 + y2) / 2;
-    int32_t cx = 0, cy = 0;
-    if (IntSegSeg(&cx, &cy, m1x, m1y, m1x + (y0 - y1), m1y + (x1 - x0), m2x, m2y, m2x + (y1 - y2),
-                  m2y + (x2 - x1)) != 1)
+    // The perpendicular bisectors of the two chords, in 64 bits so that no sum overflows.
+    const boarddb::geom::Pt m1{(x0 + x1) / 2, (y0 + y1) / 2}, m2{(x1 + x2) / 2, (y1 + y2) / 2};
+    boarddb::geom::Pt c{0, 0};
+    if (boarddb::geom::lineCrossing(c, m1, {m1.x + (y0 - y1), m1.y + (x1 - x0)}, m2,
+                                    {m2.x + (y1 - y2), m2.y + (x2 - x1)}) != 1)
         return false;
-    oldX = x1;
-    oldY = y1;
+    // A centre beyond the coordinate range cannot be stored.
+    if (c.x != boarddb::geom::clampToInt32(c.x) || c.y != boarddb::geom::clampToInt32(c.y))
+        return false;
+    const int32_t cx = static_cast<int32_t>(c.x), cy = static_cast<int32_t>(c.y);
+    oldX = static_cast<int32_t>(x1);
+    oldY = static_cast<int32_t>(y1);
     r.setPoint(k + 1, cx, cy);
     return true;
 }

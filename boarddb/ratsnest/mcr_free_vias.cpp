@@ -1,6 +1,6 @@
 #include "mcr_free_vias.h"
 
-#include "records/ratsnest_hooks.h"
+#include "boarddb/free_vias.h"
 
 namespace boarddb::rats {
 namespace {
@@ -12,8 +12,7 @@ constexpr int32_t kMarkedForFreeing = 0x1000;
 } // namespace
 
 void convertMarkedViasToFree(int32_t net) {
-    if (auto convert = rec::ratsnestHooks().convertNetViasToFree)
-        convert(net, kFreeViaKind, kMarkedForFreeing);
+    FrViaConvertNetConnToFree(net, kFreeViaKind, kMarkedForFreeing);
 }
 
 } // namespace boarddb::rats

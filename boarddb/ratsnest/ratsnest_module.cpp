@@ -7,9 +7,8 @@ namespace boarddb::rats {
 namespace {
 
 const bool g_ratsnestHooked = [] {
-    rec::RatsnestHooks& h = rec::ratsnestHooks();
-    h.traceNetReconn = TraceNetReconn;
-    h.reconnAltNet = ReconnAltNet;
+    rec::registerTraceNetReconn(TraceNetReconn);
+    rec::registerReconnAltNet(ReconnAltNet);
     return true;
 }();
 

@@ -12,5 +12,6 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/mcr_split.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_traces.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_tree.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/node_trees.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ratsnest_errors.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ratsnest_module.cpp)

@@ -27,6 +27,12 @@ int32_t& bulkUpdate();
 // A failed expectation: fatal only while debugging is enabled.
 void expect(int32_t code);
 
+// State of a record module kept beside the database's records (see side_state.h): made by
+// `make` when the database is initialised, dropped by `drop` when it closes. Returns a slot.
+int registerSideState(const char* name, int order, void* (*make)(), void (*drop)(void*));
+// The state in the slot of the active database (fatal with the code when none is active).
+void* activeSideState(int slot, int32_t noDbCode);
+
 int32_t createUid();
 void markModified();
 void widenExtents(int32_t x, int32_t y);
@@ -48,6 +54,18 @@ const char* nameText(int32_t id);
 const char* libraryVersion();
 // Natural order of two texts: runs of digits compare by their value.
 int alphaCmp(const char* a, const char* b);
+
+// The loaded stroke font: the strokes of one glyph, four values (x1, y1, x2, y2 in font units)
+// per segment; none for a code the font does not list or when no font is loaded.
+struct GlyphView {
+    const int16_t* values = nullptr;
+    int32_t segments = 0;
+};
+bool fontReady();
+GlyphView glyphOf(int32_t code);
+
+// Catalogue texts that the record modules format.
+std::string jumperRepairText(int32_t connections, const char* layerName);
 
 // Bits of the header's state word.
 void clearStateBits(int32_t bits);

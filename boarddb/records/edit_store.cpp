@@ -200,7 +200,10 @@ void installDeletions(EditStore& s) {
             if (!e->deleted())
                 continue;
             if (e->created()) {
+                // Created and deleted in one edit, the object never exists: its number is
+                // nobody's, and a lookup by number passes it by.
                 e->undo.reset();
+                e->detached = true;
                 continue;
             }
             if (!live(*e))
@@ -368,8 +371,13 @@ bool altHeld(int32_t kind, int32_t id) {
 
 void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
     EditStore& s = editStore();
+    // While a level is open, an entry that creates its object holds its number only as a
+    // placeholder until the install gives the object its id: no renumbering moves it.
+    const auto pendingCreation = [&](const AltEntry& e) {
+        return s.depth > 0 && e.created() && !e.deleted();
+    };
     const auto follow = [&](AltEntry& e, auto& self) -> void {
-        if (e.view.kind == kind && e.view.id >= 1 && e.view.id <= count) {
+        if (e.view.kind == kind && e.view.id >= 1 && e.view.id <= count && !pendingCreation(e)) {
             e.view.id = table[e.view.id];
             if (e.view.id < 1 || e.view.id > newCount)
                 e.detached = true;

@@ -1,23 +1,29 @@
-// How the record modules reach the ratsnest, which builds on them: the ratsnest fills in its
-// entries when the library starts; an entry nobody filled in is skipped. The free-via module,
-// which the ratsnest calls back, fills in its own entry.
+// Where the record modules call into the ratsnest: the ratsnest module registers its
+// operations here from a static registrar, so that neither side needs the other to build.
 #pragma once
 
 #include <cstdint>
 
 namespace boarddb::rec {
 
-struct RatsnestHooks {
-    // Filled in by the ratsnest.
-    void (*traceNetReconn)(int32_t net) = nullptr;       // TraceNetReconn
-    int32_t (*segAdd)(const void* connection) = nullptr; // SegAdd
-    int32_t (*segReconn)(int32_t net) = nullptr;         // SegReconn
-    int32_t (*reconnAltNet)(int32_t net) = nullptr;      // ReconnAltNet
-    // Filled in by the free-via module: turns the vias of the net's connections that carry any
-    // of the corner-mask bits into free vias (FrViaConvertNetConnToFree).
-    int32_t (*convertNetViasToFree)(int32_t net, int32_t kindMask, int32_t cornerMask) = nullptr;
-};
+// Recomputes the unrouted connections of a net from the connections the open edit level
+// holds, writing them into that level; non-zero when it did.
+using ReconnAltNetFn = int32_t (*)(int32_t net);
+// Joins the node trees of the net that the node graph is rebuilding (its working nodes and
+// output pieces) with unrouted pieces.
+using JoinNodeTreesFn = void (*)(int32_t net);
+// Rebuilds the unrouted connections of one net from its pads and copper (the net repair).
+using TraceNetReconnFn = void (*)(int32_t net);
 
-RatsnestHooks& ratsnestHooks();
+void registerReconnAltNet(ReconnAltNetFn fn);
+void registerJoinNodeTrees(JoinNodeTreesFn fn);
+void registerTraceNetReconn(TraceNetReconnFn fn);
+
+// 0 while no ratsnest registered its recomputation.
+int32_t reconnAltNet(int32_t net);
+// Nothing while no ratsnest registered its tree joining.
+void joinNodeTrees(int32_t net);
+// Nothing while no ratsnest registered its net reconnection.
+void traceNetReconn(int32_t net);
 
 } // namespace boarddb::rec

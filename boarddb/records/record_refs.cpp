@@ -13,7 +13,10 @@
 #include "boarddb/text_rec.h"
 #include "db_context.h"
 #include "edit_store_internal.h"
+#include "node_graph.h"
 #include "records_internal.h"
+
+#include <vector>
 
 namespace boarddb::rec {
 namespace {
@@ -182,6 +185,17 @@ void renumberRecordRefs(int32_t k, const int16_t* table, int32_t count, int32_t 
 void followRenumbering(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
     AttrRenumber(kind, table, count, newCount);
     altRenumber(kind, table, count, newCount);
+    if (kind == DbKind::Net)
+        nodeTablesRenumber(table, count, newCount);
+}
+
+void followLastIntoGap(int32_t kind, int32_t id, int32_t last) {
+    std::vector<int16_t> table(size_t(last) + 1);
+    for (int32_t i = 0; i <= last; ++i)
+        table[size_t(i)] = int16_t(i);
+    table[size_t(id)] = int16_t(last);
+    table[size_t(last)] = int16_t(id);
+    followRenumbering(kind, table.data(), last, last - 1);
 }
 
 } // namespace boarddb::rec
