@@ -223,6 +223,10 @@ int32_t mcrTenthMils(double v) {
     return roundAway(v / 10000.0 / job().inchesPerBase);
 }
 
+void forgetPadCopper() {
+    ++g_padGeneration;
+}
+
 uint32_t padMask(int32_t padstack) {
     return padCopperOf(padstack).mask;
 }

@@ -119,6 +119,8 @@ int32_t mcrTenthMils(double v);
 // Copper of a padstack over the routing and plane layers, and its size (the smaller of the
 // largest horizontal and vertical extents); the drill radius on the drill layer.
 uint32_t padMask(int32_t padstack);
+// Forgets the padstack copper learnt so far (padstacks may have changed since).
+void forgetPadCopper();
 int32_t padSize(int32_t padstack);
 int32_t drillRadius(int32_t padstack);
 bool padstackIsFreeable(int32_t padstack); // padstack flag bit 0 clear

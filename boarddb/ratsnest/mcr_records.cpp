@@ -5,6 +5,7 @@
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/record_kinds.h"
+#include "corner_write.h"
 #include "mcr_job.h"
 #include "ratsnest_errors.h"
 #include "records/db_context.h"
@@ -35,13 +36,7 @@ bool appendCorner(uint8_t* r, int32_t x, int32_t y, int32_t width, uint8_t layer
     const int32_t n = cornerCount(r);
     if (n >= ConnRec::maxCorners)
         return false;
-    uint8_t* c = corner(r, n);
-    std::memset(c, 0, ConnCorner::size);
-    setField(c, ConnCorner::x, x);
-    setField(c, ConnCorner::y, y);
-    setField(c, ConnCorner::width, width);
-    setField(c, ConnCorner::layer, layer);
-    setField(c, ConnCorner::flags, flags);
+    writeConnCorner(r, n, x, y, width, layer, flags);
     setField(r, ConnRec::cornerCount, int16_t(n + 1));
     return true;
 }

@@ -14,4 +14,12 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/mcr_tree.cpp
     ${CMAKE_CURRENT_LIST_DIR}/node_trees.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ratsnest_errors.cpp
-    ${CMAKE_CURRENT_LIST_DIR}/ratsnest_module.cpp)
+    ${CMAKE_CURRENT_LIST_DIR}/ratsnest_module.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/seg_attach.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/seg_ecl.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/seg_explore.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/seg_reconnect.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/seg_repair.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/seg_table.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/seg_tree.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/seg_writer.cpp)
