@@ -27,7 +27,8 @@ inline constexpr int32_t ChainNodeKind = 5234031;
 inline constexpr int32_t ConvertedTooFew = 5234028; // fewer converted connections than pads - 1
 inline constexpr int32_t WrittenTooFew = 5234020;   // fewer connections written than pads - 1
 inline constexpr int32_t CandidateIndex = 5235024;
-inline constexpr int32_t ViaPadShape = 5236038; // a via pad shape other than round or square
+inline constexpr int32_t ViaPadShape = 5236038;
+inline constexpr int32_t ObsSegNoTable = 5244000; // obstacles from segments without a segment table // a via pad shape other than round or square
 // Daisy chains.
 inline constexpr int32_t NotHighSpeed = 5237022;
 inline constexpr int32_t ValidityNotPadA = 5237014;

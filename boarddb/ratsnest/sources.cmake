@@ -18,6 +18,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/seg_attach.cpp
     ${CMAKE_CURRENT_LIST_DIR}/seg_ecl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/seg_explore.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/seg_obstacles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/seg_reconnect.cpp
     ${CMAKE_CURRENT_LIST_DIR}/seg_repair.cpp
     ${CMAKE_CURRENT_LIST_DIR}/seg_table.cpp

@@ -5,6 +5,8 @@
 #include "boarddb/database.h"
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
 #include "boarddb/ratsnest.h"
@@ -175,7 +177,21 @@ TEST_F(SegMethod, ImportPathLooseTrackTouchingAPadJoinsTheNetAndTheRestStaysLoos
     ASSERT_EQ(conns.size(), 1u);
     EXPECT_TRUE(conns[0].routed());
     EXPECT_EQ(inOrderFrom(conns[0], {0, 0}), (std::vector<Point>{{0, 0}, {9000, 0}}));
+    // The stray piece and one touching it within half their widths become one free trace.
+    SegAdd(piece(0, {{21040, 20000}, {22000, 21000}}, 1).data());
+    ASSERT_EQ(PlObsSeg(0), 1);
+    DbRec h;
+    DbGet(&h);
+    ASSERT_EQ(h.obsCount, 1);
+    std::vector<uint8_t> obs(ObsRec::bufferSize);
+    ObsGet(1, obs.data());
+    EXPECT_EQ(getField(obs, ObsRec::obsKind), ObsKindFreeTrace);
+    EXPECT_EQ(getField(obs, ObsRec::net), ObsRec::noNet);
+    EXPECT_EQ(getField(obs, ObsRec::layer), 1);
+    ASSERT_EQ(getField(obs, ObsRec::cornerCount), 3);
+    EXPECT_EQ(getField(elementOf(obs, ObsRec::corners, 2), ObsCorner::x), 22000);
     ReconnNet(n);
+    EXPECT_FATAL(PlObsSeg(0), 5244000);
 }
 
 TEST_F(SegMethod, PadWithoutCopperOnTheTrackLayerLeavesTheTrackLoose) {
