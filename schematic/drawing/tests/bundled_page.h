@@ -135,7 +135,9 @@ struct bundledPage {
 
     // Every item of the page, in the order a page draws them.
     void draw() const {
-        for (pageItemList* list : {&pg->graphics, &pg->annotations, &pg->parts}) {
+        for (pageItemList* list :
+             {static_cast<pageItemList*>(&pg->graphics), static_cast<pageItemList*>(&pg->annotations),
+              static_cast<pageItemList*>(&pg->parts)}) {
             pageItemListIter walk(list);
             for (schitem* item = walk.first(1); item; item = walk.next(1))
                 item->drawItem(nullptr);

@@ -393,13 +393,11 @@ void pindef::draw(const zpoint& offset, const zpoint& centre, int32_t rotation, 
     if (shape == 'l')
         env->fillCircle(c, 2, &look.LineColor);
     if (shape != 'z' && shape != 'l') {
-        if (getFloatMode() == 'u') {
-            const int32_t oldStyle = env->setLineStyle(psDash);
+        // A pin that may be left unconnected is drawn with a gap in its line.
+        if (getFloatMode() == 'u')
+            env->drawGapLine(c, lineEnd);
+        else
             env->drawLine(c, lineEnd);
-            env->setLineStyle(oldStyle);
-        } else {
-            env->drawLine(c, lineEnd);
-        }
     }
     env->setColor(oldColor);
     env->setLineWidth(oldWidth);

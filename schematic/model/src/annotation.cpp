@@ -10,12 +10,6 @@
 
 namespace capture {
 
-namespace {
-
-constexpr int kPageValueKinds[] = {akPAGESIZE, akPAGETITLE, akPAGENO, akPAGECOUNT};
-
-} // namespace
-
 annotation::annotation(const char* name, symdef* sym) : basepart(name, sym) {}
 
 annotation::annotation(const char* name, symdef* sym, const char* orientation, int32_t x, int32_t y,
@@ -35,13 +29,7 @@ int annotation::setKindValue(int kind, const char* value) {
 int annotation::addToPage(page* pg, list2p*) {
     if (!pg)
         return 1;
-    pg->markModified(0);
-    if (pg->pageAttrs)
-        for (int kind : kPageValueKinds)
-            if (const char* v = pg->pageAttrs->valueOfKind(kind))
-                setKindValue(kind, v);
-    pg->addAnnotation(this);
-    return 0;
+    return pg->addAnnotation(this);
 }
 
 int annotation::removeFromPage(page* pg, list2p*) {

@@ -342,7 +342,7 @@ int epart::detachNetItems(page* pg, int) {
     for (list2pNode* n = junctions.items.head; n; n = n->next) {
         auto* j = static_cast<schitem*>(n->item);
         if (pg->junctions.remove(j))
-            pg->parkJunction(j);
+            pg->keepDetachedJunction(j);
     }
     return 0;
 }
@@ -352,7 +352,7 @@ int epart::syncPageAttributeIndex(page* pg) {
         return 1;
     for (list2pNode* n = junctions.items.head; n; n = n->next) {
         auto* j = static_cast<schitem*>(n->item);
-        if (pg->unparkJunction(j))
+        if (pg->releaseDetachedJunction(j))
             pg->junctions.append(j);
     }
     return 0;

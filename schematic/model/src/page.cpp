@@ -1,55 +1,52 @@
+// The page as an item store: construction and destruction, identity, modification marks, ids
+// and the page attributes.
 #include "capture/page.h"
 
+#include "capture/annotation.h"
 #include "capture/attr_list.h"
+#include "capture/cfg_keys.h"
+#include "capture/display_layer.h"
+#include "capture/page_loc.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
+#include "capture/symdef.h"
+#include "capture/zpath.h"
 
 #include <cstdio>
 #include <cstring>
 #include <set>
+#include <strings.h>
+#include <unordered_set>
 
 namespace capture {
 
-namespace {
-
-bool inList(const list2p& l, const void* item) {
-    return l.contains(item);
+page::page(schematic* sch, pageLoc* loc)
+    : pageAttrs(std::make_unique<attrList>()), location(loc), owner(sch), sizeCode(cfg::pageSize.value) {
+    if (sizeCode == 'X') {
+        width = cfg::pageSizeXUser;
+        height = cfg::pageSizeYUser;
+    } else if (sizeCode == 'x') {
+        width = cfg::pageSizeXUser0;
+        height = cfg::pageSizeYUser0;
+    }
 }
-
-void appendUnique(list2p& l, void* item) {
-    if (!l.contains(item))
-        l.append(item);
-}
-
-} // namespace
-
-page::page(schematic* ownerSchematic, int pageNumberValue) : owner(ownerSchematic), number(pageNumberValue) {}
 
 page::~page() {
-    // Items that a list still holds are the page's; work-list entries outside every list
-    // (retired copies) are freed with them.
-    std::set<schitem*> freed;
-    for (int i = 0; i < kListCount; ++i) {
-        pageItemList* l = listAt(i);
-        while (l->items.head) {
-            auto* item = static_cast<schitem*>(l->items.head->item);
-            list2pPos pos = l->items.head;
-            l->items.removeAt(&pos);
-            if (freed.insert(item).second)
-                delete item;
-        }
-    }
-    for (list2pNode* n = kept.head; n; n = n->next) {
-        auto* item = static_cast<schitem*>(n->item);
-        if (freed.insert(item).second)
-            delete item;
-    }
-    kept.clear();
-    junctions.clear();
-    if (pageAttrs) {
-        pageAttrs->release();
-        delete pageAttrs;
-    }
+    clearItems();
+    clearTargetLists();
+    // What the retired and replaced lists hold is owned elsewhere (by a design list or by the
+    // created list that was freed above).
+    retiredTargets.clear();
+    replacedTargets.clear();
+}
+
+int page::validate(void* argument) const {
+    if (!validateLists())
+        return 0;
+    for (int i = 0; i < kListCount; ++i)
+        if (!listAt(i)->validateItems(argument))
+            return 0;
+    return junctions.validateItems(argument);
 }
 
 pageItemList* page::listAt(int i) {
@@ -62,438 +59,128 @@ const pageItemList* page::listAt(int i) const {
     return const_cast<page*>(this)->listAt(i);
 }
 
-// ---- undo levels ----
-
-void page::stampUndoLevel(schitem* item) const {
-    if (item)
-        item->stamp = undoLevel;
+void page::freeItem(schitem* item) {
+    kept.remove(item);
+    delete item;
 }
 
-void page::nextUndoLevel() {
-    ++undoLevel;
-    if (undoLevel > highestLevel)
-        highestLevel = undoLevel;
-}
-
-void page::freeFromTail(pageItemList& list, bool (*drop)(const schitem*, int32_t)) {
-    while (list.items.tail) {
-        auto* item = static_cast<schitem*>(list.items.tail->item);
-        if (!drop(item, undoLevel))
-            break;
-        list2pPos pos = list.items.tail;
-        list.items.removeAt(&pos);
-        kept.remove(item);
-        delete item;
-    }
-}
-
-int page::discardRedo() {
-    for (int i = 0; i < kListCount; ++i)
-        freeFromTail(*listAt(i), [](const schitem* item, int32_t level) { return item->stamp > level; });
-    highestLevel = undoLevel;
-    return 0;
-}
-
-int page::resetUndoLevels() {
-    undoLevel = highestLevel = 1;
-    return 1;
-}
-
-int page::resetUndoHistory() {
-    for (int i = 0; i < kListCount; ++i) {
-        pageItemList* l = listAt(i);
-        // Newer versions sit behind their ancestors, so walking from the tail finalises every
-        // survivor before the ancestors it still points at are freed.
-        list2pNode* n = l->items.tail;
-        while (n) {
-            list2pNode* prevNode = n->prev;
+void page::clearItems() {
+    if (pageAttrs)
+        pageAttrs->release();
+    // An item can stand in a list and in the work list, and a version that a roll-back took out
+    // of its list may stand in the work list alone: each is freed once.
+    std::unordered_set<schitem*> freed;
+    auto freeList = [&freed](pageItemList& l) {
+        for (list2pNode* n = l.items.head; n; n = n->next) {
             auto* item = static_cast<schitem*>(n->item);
-            if (item->hasFlag(itemflag::superseded) || item->stamp > undoLevel) {
-                list2pPos pos = n;
-                l->items.removeAt(&pos);
-                kept.remove(item);
-                delete item;
-            } else {
-                item->finalizeVersion();
-            }
-            n = prevNode;
-        }
-    }
-    undoLevel = highestLevel = 1;
-    for (int i = 0; i < kListCount; ++i)
-        for (list2pNode* n = listAt(i)->items.head; n; n = n->next)
-            stampUndoLevel(static_cast<schitem*>(n->item));
-    for (list2pNode* n = junctions.items.head; n; n = n->next)
-        stampUndoLevel(static_cast<schitem*>(n->item));
-    return 0;
-}
-
-schitem* page::findDeletedTwin(schitem* item) {
-    if (!item)
-        return nullptr;
-    for (list2pNode* n = kept.head; n; n = n->next) {
-        auto* k = static_cast<schitem*>(n->item);
-        if (k->hasFlag(itemflag::reverted))
-            continue;
-        if (item->id != 0 ? k->id == item->id : k->ancestor == item)
-            return k;
-    }
-    if (inTransaction && !checkpointed) {
-        discardRedo();
-        nextUndoLevel();
-        checkpointed = 1;
-    }
-    schitem* copy = item->makeUndoCopy(this);
-    if (copy)
-        kept.append(copy);
-    return copy;
-}
-
-schitem* page::deletedTwinOf(schitem* item) {
-    if (!item)
-        return nullptr;
-    for (list2pNode* n = kept.head; n; n = n->next) {
-        auto* k = static_cast<schitem*>(n->item);
-        if (k->hasFlag(itemflag::deletedTwin) && k->id == item->id)
-            return k;
-    }
-    schitem* twin = item->makeDeletedTwin(this);
-    if (!twin)
-        return nullptr;
-    kept.append(twin);
-    twin->registerWithPage(this);
-    stampUndoLevel(twin);
-    twin->setAncestor(item);
-    return twin;
-}
-
-schitem* page::deleteItem(schitem* item) {
-    if (!item)
-        return nullptr;
-    if (inTransaction && !checkpointed) {
-        discardRedo();
-        nextUndoLevel();
-        checkpointed = 1;
-    }
-    schitem* twin = deletedTwinOf(item);
-    if (twin) {
-        item->detachNetItems(this, 0);
-        item->setFlag(itemflag::superseded);
-        markModified(1);
-    }
-    return twin;
-}
-
-int page::keepDeleted(schitem* item) {
-    appendUnique(kept, item);
-    return 1;
-}
-
-int page::forgetDeleted(schitem* item) {
-    return kept.remove(item) ? 1 : 0;
-}
-
-int page::purgeDeletedTwins() {
-    while (kept.head) {
-        auto* item = static_cast<schitem*>(kept.head->item);
-        list2pPos pos = kept.head;
-        kept.removeAt(&pos);
-        if (item->hasFlag(itemflag::removed)) {
-            bool listed = false;
-            for (int i = 0; i < kListCount && !listed; ++i)
-                listed = listAt(i)->contains(item);
-            if (!listed)
+            if (freed.insert(item).second)
                 delete item;
         }
-    }
-    return 0;
-}
-
-int page::rollBack() {
-    int result = 0;
-    if (checkpointed) {
-        for (list2pNode* n = kept.head; n; n = n->next) {
-            auto* item = static_cast<schitem*>(n->item);
-            if (!item->hasFlag(itemflag::reverted))
-                item->revertVersion(this);
-        }
-        while (kept.head) {
-            auto* item = static_cast<schitem*>(kept.head->item);
-            list2pPos pos = kept.head;
-            kept.removeAt(&pos);
-            for (int i = 0; i < kListCount; ++i)
-                listAt(i)->remove(item);
+        l.clear();
+    };
+    freeList(junctions);
+    for (pageItemList* l : {static_cast<pageItemList*>(&parts), static_cast<pageItemList*>(&ports),
+                            static_cast<pageItemList*>(&wires), static_cast<pageItemList*>(&graphics),
+                            static_cast<pageItemList*>(&buses), static_cast<pageItemList*>(&annotations),
+                            static_cast<pageItemList*>(&viewPoints), static_cast<pageItemList*>(&markers)})
+        freeList(*l);
+    freeList(detachedJunctions);
+    for (list2pNode* n = kept.head; n; n = n->next) {
+        auto* item = static_cast<schitem*>(n->item);
+        if (freed.insert(item).second)
             delete item;
-        }
-        if (undoLevel > 1)
-            --undoLevel;
-        result = discardRedo();
     }
-    inTransaction = 0;
-    checkpointed = 0;
-    return result;
-}
-
-void page::endTransaction() {
-    if (checkpointed)
-        purgeDeletedTwins();
-    inTransaction = 0;
-    checkpointed = 0;
-}
-
-int page::undo() {
-    for (;;) {
-        if (undoLevel < 2)
-            return 0;
-        bool found = false;
-        for (int i = 0; i < kListCount; ++i) {
-            pageItemList* l = listAt(i);
-            for (list2pNode* n = l->items.tail; n; n = n->prev) {
-                auto* item = static_cast<schitem*>(n->item);
-                if (!isLiveAt(item, this, false))
-                    continue;
-                if (item->stamp != undoLevel)
-                    break;
-                found = true;
-                if (item->joinNets(this) != 0)
-                    continue;
-                item->eraseItem(nullptr);
-                item->eraseConnections(nullptr);
-                item->invalidateExtent();
-                if (item->ancestor)
-                    appendUnique(kept, item->ancestor);
-                if (item->detachNetItems(this, 0) == 0 && item->ancestor)
-                    item->rejoinCopper(this, item->ancestor);
-            }
-        }
-        if (undoLevel > 1)
-            --undoLevel;
-        if (found)
-            break;
-    }
-    stateFlags |= pageflag::redraw;
-    for (list2pNode* n = kept.head; n; n = n->next)
-        static_cast<schitem*>(n->item)->clearFlag(itemflag::superseded);
-    for (list2pNode* n = kept.head; n; n = n->next)
-        static_cast<schitem*>(n->item)->syncPageAttributeIndex(this);
     kept.clear();
-    return 1;
 }
 
-int page::redo() {
-    bool any = false;
-    while (undoLevel < highestLevel) {
-        bool found = false;
-        const int32_t level = undoLevel + 1;
-        for (int i = 0; i < kListCount; ++i) {
-            pageItemList* l = listAt(i);
-            for (list2pNode* n = l->items.head; n; n = n->next) {
-                auto* item = static_cast<schitem*>(n->item);
-                if (item->stamp > level)
-                    break;
-                if (item->hasFlag(itemflag::superseded) || item->stamp != level)
-                    continue;
-                found = true;
-                if (item->separateNets(this) != 0)
-                    continue;
-                if (schitem* before = item->ancestor) {
-                    before->setFlag(itemflag::superseded);
-                    before->eraseItem(nullptr);
-                    if (before->detachNetItems(this, 0) == 0)
-                        before->rejoinCopper(this, item);
-                }
-                appendUnique(kept, item);
-            }
-        }
-        nextUndoLevel();
-        if (found) {
-            any = true;
-            break;
-        }
-    }
-    if (!any)
-        return 0;
-    stateFlags |= pageflag::redraw;
-    for (list2pNode* n = kept.head; n; n = n->next)
-        static_cast<schitem*>(n->item)->syncPageAttributeIndex(this);
-    kept.clear();
-    return 1;
+// ---- identity ----
+
+int page::attachTo(schematic* sch, pageLoc* loc) {
+    if (location && location != loc && location->loaded() == this)
+        location->releasePage().release(); // the caller now holds the page
+    owner = sch;
+    location = loc;
+    return 0;
+}
+
+int page::pageNumber() const {
+    return location ? location->number : 0;
+}
+
+const char* page::schematicPath(zpath& path) const {
+    path.constructEmpty();
+    if (!owner)
+        return nullptr;
+    path.constructFromText(owner->root()->filePath);
+    return path.fullPathText();
+}
+
+char* page::instanceKey(char* buffer, int size) const {
+    if (!buffer || size <= 0)
+        return buffer;
+    buffer[0] = '\0';
+    if (!owner)
+        return buffer;
+    std::snprintf(buffer, static_cast<size_t>(size), "%s%d;", owner->instancePath.c_str(), pageNumber());
+    return buffer;
+}
+
+const char* page::translatorValue(const char* name) const {
+    return owner ? owner->translatorValue(name) : nullptr;
+}
+
+int page::isInstanceEdit() const {
+    return owner ? owner->instanceEdit : 0;
 }
 
 // ---- modification ----
 
-void page::markModified(int withSchematic) {
+void page::markModified(int alsoSchematic) {
     stateFlags |= pageflag::modified | pageflag::redraw;
     if (owner) {
-        owner->redraw = 1;
-        if (withSchematic == 1)
-            owner->markModified(0);
+        owner->viewFilesStale = 1;
+        if (alsoSchematic)
+            owner->markModified(1);
     }
+}
+
+int page::saveState(pageStateRecord& record) const {
+    record.pageState = stateFlags;
+    if (owner) {
+        record.headerModified = owner->headerModified;
+        record.changed = owner->changed;
+        record.stateBits = owner->stateBits;
+        record.viewFilesStale = owner->viewFilesStale;
+    }
+    return 0;
+}
+
+int page::restoreState(const pageStateRecord& record) {
+    stateFlags = record.pageState;
+    if (owner) {
+        owner->headerModified = record.headerModified;
+        owner->changed = record.changed;
+        owner->stateBits = record.stateBits;
+        owner->viewFilesStale = record.viewFilesStale;
+    }
+    return 0;
 }
 
 uint32_t page::newItemId() {
     return owner ? owner->newItemId() : 0;
 }
 
-// ---- item lists ----
-
-int page::enterItem(pageItemList& list, schitem* item, bool append, int modifiedWith) {
-    if (!item)
-        return 1;
-    if (append)
-        list.append(item);
-    stampUndoLevel(item);
-    markModified(modifiedWith);
-    return 0;
-}
-
-int page::leaveItem(pageItemList& list, schitem* item, bool markChange) {
-    if (!list.remove(item))
-        return 1;
-    if (markChange)
-        markModified(0);
-    return 0;
-}
-
-int page::addPart(schitem* item, list2p*, int reconnect) {
-    return enterItem(parts, item, reconnect == 0, 1);
-}
-
-int page::removePart(schitem* item) {
-    return leaveItem(parts, item, true);
-}
-
-int page::addBasepart(schitem* item, list2p*, int reinsert) {
-    return enterItem(ports, item, reinsert == 0 || !ports.contains(item), 1);
-}
-
-int page::removePort(schitem* item) {
-    return leaveItem(ports, item, false);
-}
-
-int page::addMarker(schitem* item, list2p*, int reinsert) {
-    return enterItem(markers, item, reinsert == 0 || !markers.contains(item), 1);
-}
-
-int page::removeMarker(schitem* item) {
-    return leaveItem(markers, item, false);
-}
-
-int page::addViewPoint(schitem* item, list2p*, int reinsert) {
-    return enterItem(viewPoints, item, reinsert == 0 || !viewPoints.contains(item), 1);
-}
-
-int page::removeViewPoint(schitem* item) {
-    return leaveItem(viewPoints, item, false);
-}
-
-int page::addAnnotation(schitem* item) {
-    return enterItem(annotations, item, true, 0);
-}
-
-int page::removeAnnotation(schitem* item) {
-    return leaveItem(annotations, item, true);
-}
-
-int page::addGraphic(schitem* item) {
-    return enterItem(graphics, item, true, 0);
-}
-
-int page::removeGraphic(schitem* item) {
-    return leaveItem(graphics, item, true);
-}
-
-schitem* page::addWire(schitem* item) {
-    enterItem(wires, item, true, 1);
-    return item;
-}
-
-schitem* page::removeWire(schitem* item) {
-    leaveItem(wires, item, false);
-    return item;
-}
-
-schitem* page::addBus(schitem* item) {
-    enterItem(buses, item, true, 1);
-    return item;
-}
-
-schitem* page::removeBus(schitem* item) {
-    leaveItem(buses, item, false);
-    return item;
-}
-
 schitem* page::findItemById(uint32_t itemId) const {
-    for (int i = 0; i < kListCount; ++i) {
-        constPageItemListIter it(listAt(i));
+    // Parts, graphics, wires, buses, ports, annotations, view points, markers.
+    const pageItemList* order[] = {&parts, &graphics,    &wires,      &buses,
+                                   &ports, &annotations, &viewPoints, &markers};
+    for (const pageItemList* l : order) {
+        constPageItemListIter it(l);
         for (const schitem* item = it.first(1); item; item = it.next(1))
             if (item->id == itemId)
                 return const_cast<schitem*>(item);
     }
     return nullptr;
-}
-
-// ---- junctions ----
-
-int page::parkJunction(schitem* j) {
-    if (!j || inList(removedJunctions, j))
-        return 0;
-    removedJunctions.append(j);
-    return 1;
-}
-
-int page::unparkJunction(schitem* j) {
-    return removedJunctions.remove(j) ? 1 : 0;
-}
-
-int page::removeJunction(schitem* j) {
-    if (!junctions.remove(j))
-        return 1;
-    markModified(0);
-    parkJunction(j);
-    return 0;
-}
-
-int page::addJunction(schitem* j) {
-    junctions.append(j);
-    if (j->stamp < 1)
-        stampUndoLevel(j);
-    return 0;
-}
-
-// ---- target attributes ----
-
-void page::displaceTarget(attribute* a) {
-    if (activeTargets.remove(a))
-        appendUnique(displacedTargets, a);
-}
-
-void page::addTarget(attribute* a) {
-    appendUnique(activeTargets, a);
-}
-
-void page::keepDisplaced(attribute* a) {
-    appendUnique(displacedTargets, a);
-}
-
-int page::undisplaceTarget(attribute* a) {
-    return displacedTargets.remove(a) ? 1 : 0;
-}
-
-// ---- identity ----
-
-char* page::instancePathText(char* buffer, int size) const {
-    if (!buffer || size <= 0)
-        return buffer;
-    buffer[0] = '\0';
-    if (!owner)
-        return buffer;
-    std::snprintf(buffer, static_cast<size_t>(size), "%s%d;", owner->instancePath.c_str(), number);
-    return buffer;
-}
-
-const char* page::translatorValue(const char* name) const {
-    return owner ? owner->translatorValue(name) : nullptr;
 }
 
 bool page::validateLists() const {
@@ -513,41 +200,67 @@ bool page::validateLists() const {
     return ok;
 }
 
-// ---- transactions ----
+// ---- page attributes ----
 
-pageTransaction::pageTransaction(page* p) : pg(p) {
-    if (pg)
-        pg->inTransaction = 1;
+int page::setAttributeValue(int kind, const char* value) {
+    attribute* a = pageAttrs ? pageAttrs->findByKind(kind) : nullptr;
+    if (!a)
+        return 0;
+    a->setValue(value ? value : "");
+    int changed = 0;
+    anniter it(&annotations);
+    for (schitem* item = it.first(1); item; item = it.next(1))
+        if (static_cast<annotation*>(item)->setKindValue(kind, value ? value : ""))
+            changed = 1;
+    return changed;
 }
 
-pageTransaction::~pageTransaction() {
-    finishOnce();
-}
-
-void pageTransaction::checkpoint() {
-    if (!pg || !pg->inTransaction || pg->checkpointed)
-        return;
-    pg->discardRedo();
-    pg->nextUndoLevel();
-    pg->checkpointed = 1;
-}
-
-int pageTransaction::finish() {
-    if (flags & finished)
-        return flags;
-    int result = flags;
-    if (pg) {
-        if (flags & commit)
-            pg->endTransaction();
-        else
-            result = pg->rollBack();
+int page::setNamedAttribute(const char* name, const char* value) {
+    if (!pageAttrs || !name)
+        return 0;
+    for (attribute* a : *pageAttrs) {
+        if (strcasecmp(a->name(), name) == 0) {
+            a->setValue(value ? value : "");
+            return 0;
+        }
     }
-    flags |= finished;
-    return result;
+    pageAttrs->adopt(std::make_unique<attribute>(name, value ? value : ""));
+    return 0;
 }
 
-int pageTransaction::finishOnce() {
-    return (flags & finished) ? 0 : finish();
+attribute* page::findAttribute(const char* name, const char* value) const {
+    if (!pageAttrs || !name)
+        return nullptr;
+    for (attribute* a : *pageAttrs)
+        if (strcasecmp(a->name(), name) == 0 && (!value || strcasecmp(a->value().c_str(), value) == 0))
+            return a;
+    return nullptr;
+}
+
+int page::refreshPageNumbers() {
+    char text[16];
+    std::snprintf(text, sizeof text, "%d", owner ? owner->pageCount() : 0);
+    setAttributeValue(akPAGECOUNT, text);
+    std::snprintf(text, sizeof text, "%d", pageNumber());
+    setAttributeValue(akPAGENO, text);
+    return 0;
+}
+
+int page::isSimulationOnly() const {
+    return pageAttrs && pageAttrs->findByKind(akSIMULATIONONLY) ? 1 : 0;
+}
+
+void page::setSimulationOnly(int on) {
+    if (!pageAttrs)
+        return;
+    attribute* present = pageAttrs->findByKind(akSIMULATIONONLY);
+    if (on && !present) {
+        pageAttrs->adopt(std::make_unique<attribute>(akSIMULATIONONLY, "", LAYER_ATTRIBUTES));
+        markModified(0);
+    } else if (!on && present) {
+        pageAttrs->erase(present);
+        markModified(0);
+    }
 }
 
 } // namespace capture

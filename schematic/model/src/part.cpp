@@ -130,7 +130,7 @@ int part::removeFromPage(page* pgArg, list2p*) {
         pgArg->markModified(1);
     for (attribute* a : snapshotOf(attrs))
         if (a->isTargetAttr() && !(a->flags & afFromSymbol))
-            pgArg->displaceTarget(a);
+            pgArg->retireTarget(a);
     markOptimizerChanged(pgArg->owner);
     pg = nullptr;
     return 0;
@@ -178,12 +178,12 @@ int part::detachNetItems(page* pgArg, int flag) {
         if (!a->isTargetAttr())
             continue;
         if (a->flags & afFromSymbol) {
-            if (pgArg->undisplaceTarget(a)) {
+            if (pgArg->releaseRetiredTarget(a)) {
                 pgArg->addTarget(a);
                 static_cast<targetAttr*>(a)->markSuperseded();
             }
-        } else if (pgArg->activeTargets.remove(a)) {
-            pgArg->keepDisplaced(a);
+        } else if (pgArg->appliedTargets.remove(a)) {
+            pgArg->keepRetiredTarget(a);
         }
     }
     return epart::detachNetItems(pgArg, flag);
@@ -196,11 +196,11 @@ int part::syncPageAttributeIndex(page* pgArg) {
         if (!a->isTargetAttr())
             continue;
         if (a->flags & afFromSymbol) {
-            if (pgArg->activeTargets.remove(a)) {
-                pgArg->keepDisplaced(a);
+            if (pgArg->appliedTargets.remove(a)) {
+                pgArg->keepRetiredTarget(a);
                 static_cast<targetAttr*>(a)->superseded = 0;
             }
-        } else if (pgArg->undisplaceTarget(a)) {
+        } else if (pgArg->releaseRetiredTarget(a)) {
             pgArg->addTarget(a);
         }
     }
@@ -304,7 +304,7 @@ int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic*
         if (pgArg)
             for (attribute* own : snapshotOf(attrs))
                 if (own->isTargetAttr() && !(own->flags & afFromSymbol) && list->indexOf(own) < 0)
-                    pgArg->displaceTarget(own);
+                    pgArg->retireTarget(own);
         schitem::assignAttributes(list, nullptr, pgArg, sch);
         if (pgArg)
             for (attribute* own : snapshotOf(attrs))
@@ -325,7 +325,7 @@ int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic*
             if (old->isTargetAttr()) {
                 attrs->detach(old);
                 if (pgArg)
-                    pgArg->displaceTarget(old);
+                    pgArg->retireTarget(old);
             } else if (a->isTargetAttr()) {
                 const bool shared = attrs->isShared(old);
                 attrs->detach(old);
@@ -526,7 +526,7 @@ int part::dropPageTargets(page* pgArg) {
     if (!pgArg)
         return 1;
     for (attribute* a : snapshotOf(attrs)) {
-        if (!a->isTargetAttr() || attrs->isShared(a) || !pgArg->undisplaceTarget(a))
+        if (!a->isTargetAttr() || attrs->isShared(a) || !pgArg->releaseRetiredTarget(a))
             continue;
         attrs->detach(a);
         if (!(a->flags & afFromSymbol))
@@ -536,7 +536,7 @@ int part::dropPageTargets(page* pgArg) {
     if (before && before->stamp <= pgArg->undoLevel && before->attrs)
         for (attribute* a : snapshotOf(before->attrs))
             if (a->isTargetAttr() && (a->flags & afFromSymbol) && static_cast<targetAttr*>(a)->superseded)
-                pgArg->undisplaceTarget(a);
+                pgArg->releaseRetiredTarget(a);
     return 0;
 }
 
@@ -633,7 +633,7 @@ char* part::instancePath(page* pgArg, char* buffer, int size) {
         return buffer;
     buffer[0] = '\0';
     if (pgArg)
-        pgArg->instancePathText(buffer, size);
+        pgArg->instanceKey(buffer, size);
     const size_t used = std::strlen(buffer);
     std::snprintf(buffer + used, static_cast<size_t>(size) - used, "%lu%c", static_cast<unsigned long>(id),
                   ':');

@@ -1,6 +1,7 @@
 #include "capture/schematic.h"
 
 #include "capture/annotation.h"
+#include "capture/attribute.h"
 #include "capture/page.h"
 #include "capture/part.h"
 #include "capture/pkgdef.h"
@@ -13,18 +14,34 @@ namespace capture {
 
 schematic::schematic(schematic* parentSchematic) : parent(parentSchematic) {}
 
-schematic::~schematic() = default;
+schematic::~schematic() {
+    pages.clear();
+    pageIndex.clear();
+    for (list2pNode* n = targets.head; n; n = n->next)
+        delete static_cast<attribute*>(n->item);
+    targets.clear();
+}
 
 page* schematic::addPage() {
-    pages.push_back(std::make_unique<page>(this, pageCount() + 1));
-    return pages.back().get();
+    auto entry = std::make_unique<pageLoc>(pageCount() + 1, 0, 0, "");
+    page* pg = entry->adoptPage(std::make_unique<page>(this, entry.get()));
+    pageIndex.push_back(std::move(entry));
+    pages.push_back(pg);
+    return pg;
+}
+
+void schematic::addPendingTarget(attribute* a) {
+    if (!a || targets.contains(a))
+        return;
+    a->flags |= targetflag::heldByDesign;
+    targets.append(a);
 }
 
 int schematic::getPage(int pageNumber, page** out) const {
     if (pageNumber < 1 || pageNumber > pageCount())
         return errPageDoesNotExist;
     if (out)
-        *out = pages[static_cast<size_t>(pageNumber - 1)].get();
+        *out = pages[static_cast<size_t>(pageNumber - 1)];
     return 0;
 }
 

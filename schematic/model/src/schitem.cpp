@@ -410,7 +410,7 @@ int schitem::removeTargetAttributesInto(page* collector) {
             attrs->detach(a);
             if (collector) {
                 markTargetSuperseded(a);
-                collector->keepDisplaced(a);
+                collector->keepRetiredTarget(a);
             }
         }
     }

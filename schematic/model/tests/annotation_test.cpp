@@ -17,7 +17,6 @@ using test::valueOf;
 class ModelItemsAnnotation : public ::testing::Test, protected itemFixture {};
 
 TEST_F(ModelItemsAnnotation, TitleBlockTakesThePagesValuesWhenAdded) {
-    pg->pageAttrs = new attrList;
     pg->pageAttrs->append(new attribute(akPAGENO, "3", 13));
     auto* block = new annotation("TITLEBLK", titleBlock);
     block->addToPage(pg, nullptr);

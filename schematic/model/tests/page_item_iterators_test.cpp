@@ -81,8 +81,8 @@ TEST(ModelItemsPageItemIterators, JunctionWalksKeepTwinsAndSkipSuperseded) {
     junctions.append(&a);
     junctions.append(&b);
     jctsIter it(&junctions);
-    EXPECT_EQ(it.first(), &a);
-    EXPECT_EQ(it.next(), nullptr);
+    EXPECT_EQ(it.first(0), &a);
+    EXPECT_EQ(it.next(0), nullptr);
     junctions.clear();
 }
 

@@ -90,6 +90,23 @@ public:
     void draw(const zpoint& offset, const zpoint& centre, int32_t rotation, bool mirrored, int32_t layerIndex,
               const char* pinValue, bool pinOnly) const;
 
+    // ---- editing in the part editor (pindef_edit.cpp) ----
+    // Turns the pin by 90 degrees about the centre: its name text and attributes follow and are
+    // re-styled for the new direction. A turn that would put the pin, or the point one unit
+    // into the body, below the lower bound in x or y is undone: 1. Else 0.
+    int rotate90(const zpoint& centre, const zpoint& lowerBound);
+    // Mirrors the pin about the centre, the same way (1 when the bound refuses it, else 0).
+    int mirror(const zpoint& centre, const zpoint& lowerBound);
+    // The turn of dialogs and wizards: no bound, and the texts placed at fixed places by the
+    // body end.
+    void rotate90Simple(const zpoint& centre);
+    // The name text when it has a layer and the point hits it, else null.
+    text* nameTextAt(const zpoint& p, int32_t tolerance);
+    // The name text when it has a layer and (with a box) lies in the box, else null.
+    text* nameTextInBox(const zbox* box);
+    // Every attribute text measures its extent again.
+    void updateAttributeExtents();
+
     // Shape, direction, place and name style in one call, for pins made or copied whole.
     void setPinStyle(char shapeLetter, char orientationLetter, const zpoint& place, int32_t textLayer,
                      const zpoint& textOrigin, char textOrientation, char hJust, char vJust, int32_t textSize);
@@ -112,6 +129,8 @@ public:
 
 private:
     void setLetterAttribute(int32_t kind, char letter);
+    // Whether the pin at its place and direction keeps within the lower bound.
+    bool withinBound(const zpoint& lowerBound) const;
 };
 
 // The pins of a symbol, in order.

@@ -1,144 +1,304 @@
 #pragma once
-// One schematic page: its item lists, its undo levels and the work list of the running edit.
-// Nothing is ever copied to a separate undo store: edits leave the old versions of the items
-// in the page lists, and the page's undo level decides which versions are live.
+// One schematic page: its typed item lists, its attributes, size and state, the per-instance
+// attribute overrides addressed to its items, and its undo history. Nothing is ever copied to a
+// separate undo store: edits leave the old versions of the items in the page lists, and the
+// page's undo level decides which versions are live.
+//
+// The class is declared here, in the data model, because every item reaches its page. Its
+// members are defined in two libraries, one way only:
+//   capture_model (schematic/model)       the item store: construction, lists, levels and
+//                                         transactions, adding and removing items, attributes,
+//                                         targets, ids (page.cpp, page_items.cpp, page_undo.cpp,
+//                                         page_targets.cpp);
+//   capture_document (schematic/document) the page as part of a document: its file section,
+//                                         connecting after a load, sizes and geometry,
+//                                         automatic placement and drawing.
+// No member defined in capture_document is called from capture_model.
 
 #include "capture/list2p.h"
 #include "capture/page_item_list.h"
 
 #include <cstdint>
+#include <memory>
 
 namespace capture {
 
 class attribute;
 class attrList;
-class zfile;
+class pageLoc;
 class schematic;
 class schitem;
+class stringArray;
+class symdef;
+class zfile;
+class zpath;
+struct zbox;
+struct zpoint;
 
 // Bits of the page's state word.
 namespace pageflag {
-inline constexpr uint32_t modified = 0x08;
-inline constexpr uint32_t redraw = 0x40;
+inline constexpr uint32_t fresh = 0x01;    // new, never written
+inline constexpr uint32_t readIn = 0x02;   // read from its section (or skipped while edited as an instance)
+inline constexpr uint32_t parked = 0x04;   // written to its own temporary page file
+inline constexpr uint32_t modified = 0x08; // changed since it was read or written
+inline constexpr uint32_t readProblems = 0x20; // its section could not be read completely
+inline constexpr uint32_t redraw = 0x40;       // other views of the page must be refreshed
+// A read that failed emptied the page: it no longer stands for the text of its section and is
+// never written in its place.
+inline constexpr uint32_t unread = 0x100;
 } // namespace pageflag
+
+// Message numbers of the page.
+namespace pageerr {
+inline constexpr int viewPointIgnored = 2736;  // "Viewpoint will be ignored.  It must be connected ..."
+inline constexpr int invalidFormat = 2801;     // "Invalid format "
+inline constexpr int cannotOpenFile = 2803;    // "Unable to open file"
+inline constexpr int invalidConnection = 2809; // "Invalid connection(s) occured during readin. ..."
+inline constexpr int cannotFindSymbol = 2814;  // "Cannot find symbol:"
+inline constexpr int invalidPartFormat = 2815; // "Invalid part format"
+inline constexpr int noTempPageFile = 2821;    // "Unable to open temporary page file"
+inline constexpr int noUnknownSymbol = 2823;   // "Unable to find symbol for unknown symbols"
+inline constexpr int symbolsMissing = 2839;    // "One or more symbols could not be found."
+inline constexpr int markerIgnored = 2845;     // "Marker will be ignored.  It must be connected ..."
+inline constexpr int currentMarkerIgnored = 2846;
+inline constexpr int pinNotFound = 2852;      // "Pin not found: "
+inline constexpr int reconnecting = 2853;     // "Reconnecting due to possible pin change(s): "
+inline constexpr int badPinOffset = 2854;     // "Internal error - invalid pin offset"
+inline constexpr int noSegments = 2859;       // "Wire or bus contains no segments - ignoring"
+inline constexpr int notGlobalPort = 2875;    // "Symbol is not a global port: "
+inline constexpr int notInterfacePort = 2876; // "Symbol is not an interface port: "
+inline constexpr int pinMoved = 2877;         // "Pin has moved: "
+inline constexpr int pinRenamed = 2878;       // "Pin name has changed:"
+inline constexpr int deviceMarkerUnbound = 2895;
+inline constexpr int unknownSymbols = 2899;     // "Page has unknown symbols.  Replace or delete them ..."
+inline constexpr int pageFull = 2900;           // no text
+inline constexpr int partNotFound = 2901;       // "Part not found "
+inline constexpr int noViewForPart = 2924;      // "There is no view %s for part %s"
+inline constexpr int symbolTypesChanged = 2941; // "Symbol type(s) have changed.  Fixup was done"
+inline constexpr int invalidPageOffset = 2944;  // "Invalid Page Offset"
+inline constexpr int invalidEndOfPage = 2945;   // "Invalid end of page"
+inline constexpr int unreadPage = 2946;         // a page whose read failed is not written
+} // namespace pageerr
+
+// Bits of a target attribute's flag word that the page reads.
+namespace targetflag {
+inline constexpr uint32_t heldByDesign = 0x10;  // the design's target list holds (and frees) it
+inline constexpr uint32_t resetPending = 0x400; // cleared when the page's undo history is reset
+} // namespace targetflag
+
+// What saveState keeps: the page's state word and the schematic's modification state.
+struct pageStateRecord {
+    uint32_t pageState = 0;
+    int headerModified = 0;
+    int changed = 0;
+    int stateBits = 0;
+    int viewFilesStale = 0;
+};
 
 class page {
 public:
-    explicit page(schematic* owner = nullptr, int number = 0);
-    ~page();
+    // An empty page of the schematic at the entry (the entry takes it with pageLoc::adoptPage,
+    // which owns it from then on).
+    explicit page(schematic* sch = nullptr, pageLoc* loc = nullptr);
+    virtual ~page();
     page(const page&) = delete;
     page& operator=(const page&) = delete;
 
-    // ---- undo levels and the work list ----
-    void stampUndoLevel(schitem* item) const;
-    void nextUndoLevel();
-    int discardRedo();
-    int resetUndoLevels();
-    int resetUndoHistory();
-    // The editable copy of an item in the running edit, made and kept on first use.
-    schitem* findDeletedTwin(schitem* item);
-    // The deleted-item twin of an item in the running edit, made and kept on first use.
-    schitem* deletedTwinOf(schitem* item);
-    // Deletes an item in the running edit: its twin stands in for it from the new level on.
-    schitem* deleteItem(schitem* item);
-    int keepDeleted(schitem* item);
-    int forgetDeleted(schitem* item);
-    int purgeDeletedTwins();
-    int rollBack();
-    void endTransaction();
-    int undo();
-    int redo();
+    // Self-check (3.143's validator stands on it): every list and every visible item.
+    virtual int validate(void* argument) const;
+
+    // ---- identity ----
+    int attachTo(schematic* sch, pageLoc* loc);
+    int pageNumber() const;
+    // Empties the path and, with a schematic, sets it to the file of the schematic's root; the
+    // path text, or null without a schematic.
+    const char* schematicPath(zpath& path) const;
+    // The page's schematic's instance path text, then the page number and ';'.
+    char* instanceKey(char* buffer, int size) const;
+    const char* translatorValue(const char* name) const;
+    int isInstanceEdit() const;
 
     // ---- modification ----
-    void markModified(int withSchematic);
+    // State bits 0x08 and 0x40 and the schematic's view files stale; with a non-zero argument
+    // the schematic is marked modified too.
+    void markModified(int alsoSchematic);
+    int saveState(pageStateRecord& record) const;
+    int restoreState(const pageStateRecord& record);
     uint32_t newItemId();
+    // The visible item with the id: parts, graphics, wires and their segments, buses and their
+    // segments, ports, annotations, view points, markers.
+    schitem* findItemById(uint32_t itemId) const;
 
-    // ---- item lists ----
-    int addPart(schitem* item, list2p* deleted, int reconnect);
+    // ---- adding and removing items (the item classes call these) ----
+    int addJunction(schitem* j);
+    int removeJunction(schitem* j);
+    int addPart(schitem* item, list2p* created, int noAppend);
     int removePart(schitem* item);
-    int addBasepart(schitem* item, list2p* deleted, int reinsert);
+    int addBasepart(schitem* item, list2p* created, int noAppend);
     int removePort(schitem* item);
-    int addMarker(schitem* item, list2p* deleted, int reinsert);
-    int removeMarker(schitem* item);
-    int addViewPoint(schitem* item, list2p* deleted, int reinsert);
-    int removeViewPoint(schitem* item);
-    int addAnnotation(schitem* item);
-    int removeAnnotation(schitem* item);
-    int addGraphic(schitem* item);
-    int removeGraphic(schitem* item);
     schitem* addWire(schitem* item);
     schitem* removeWire(schitem* item);
     schitem* addBus(schitem* item);
     schitem* removeBus(schitem* item);
-    schitem* findItemById(uint32_t itemId) const;
+    int addGraphic(schitem* item);
+    int removeGraphic(schitem* item);
+    int addViewPoint(schitem* item, list2p* created, int noAppend);
+    int removeViewPoint(schitem* item);
+    int addAnnotation(schitem* item);
+    int removeAnnotation(schitem* item);
+    int addMarker(schitem* item, list2p* created, int noAppend);
+    int removeMarker(schitem* item);
+    // Frees every item and empties every list (the attribute list itself stays); the page
+    // stays usable.
+    void clearItems();
 
-    // ---- junctions taken off the page and kept for undo ----
-    int parkJunction(schitem* j);
-    int unparkJunction(schitem* j);
-    int removeJunction(schitem* j);
-    int addJunction(schitem* j);
+    // ---- page attributes ----
+    // Sets the value of the predefined page attribute and gives it to the visible annotations
+    // that show one of the kind: 1 when an annotation changed.
+    int setAttributeValue(int kind, const char* value);
+    int setNamedAttribute(const char* name, const char* value);
+    attribute* findAttribute(const char* name, const char* value) const;
+    int refreshPageNumbers();
+    int isSimulationOnly() const;
+    void setSimulationOnly(int on);
 
     // ---- target attributes ----
-    void displaceTarget(attribute* a);
-    void addTarget(attribute* a);
-    void keepDisplaced(attribute* a);
-    int undisplaceTarget(attribute* a);
+    int addTarget(attribute* a);
+    int retireTarget(attribute* a);
+    int addInstanceTarget(uint32_t itemId, attribute* a);
+    int keepRetiredTarget(attribute* a);
+    int releaseRetiredTarget(attribute* a);
+    int keepReplacedTarget(attribute* a);
+    int releaseReplacedTarget(attribute* a);
+    int handTargetsToSchematic();
+    int clearTargetLists();
+    int dropInstanceTargets();
 
-    // ---- identity ----
-    int pageNumber() const { return number; }
-    // The schematic's instance path followed by "<page number>;"; empty without a schematic.
-    char* instancePathText(char* buffer, int size) const;
-    const char* translatorValue(const char* name) const;
+    // ---- undo levels and edit transactions ----
+    void stampUndoLevel(schitem* item) const;
+    void nextUndoLevel();
+    int resetUndoLevels();
+    int discardRedo();
+    int resetUndoHistory();
+    int keepDeleted(schitem* item);
+    int forgetDeleted(schitem* item);
+    // The deleted-item twin of an item in the running edit, made and kept on first use.
+    schitem* deletedTwinOf(schitem* item);
+    // The editable copy of an item in the running edit, made and kept on first use.
+    schitem* findDeletedTwin(schitem* item);
+    // Deletes an item in the running edit: its twin stands in for it from the new level on.
+    schitem* deleteItem(schitem* item);
+    int purgeDeletedTwins();
+    int reconnectKept(int reindex);
+    int applyNetChange(schitem* item, schitem* receiver, int step);
+    int keepDetachedJunction(schitem* j);
+    int releaseDetachedJunction(schitem* j);
+    void markInTransaction() { inTransaction = 1; }
+    void endTransaction();
+    int rollBack();
+    int undo(list2p* markerList = nullptr);
+    int redo(list2p* markerList = nullptr);
 
-    // ---- file lines ----
-    // Reads a "part" keyword line (id, symbol name, x, y, orientation) and the lines that belong
-    // to the item, builds the item of the class its symbol selects and enters it in its list.
-    // Returns the first line that is not the item's; null with the error set on failure.
-    char* readPlacedItem(zfile& file, char* line, int size, int* error);
-    // Writes the live parts and annotations, twins left out; the first write error.
-    int writePlacedItems(zfile& file) const;
+    // ---- the page section (capture_document) ----
+    int write(zfile* file, int32_t* lengthOut);
+    int load();
+    int loadPartsAndPorts();
+    char* readPartSection(zfile& file, char* line, int size, const char* keyword, int* error,
+                          const char* secondKeyword, list2p* fixups);
+    char* readConnSection(zfile& file, char* line, int size, int* error);
+    char* readJunctionSection(zfile& file, char* line, int size, int* error);
+    char* readTextSection(zfile& file, char* line, int size, int* error);
+    char* readGraphicsSection(zfile& file, char* line, int size, int* error);
+
+    // ---- connecting after a load (capture_document) ----
+    int connectAfterLoad(list2p* fixups);
+    void applyMarkerColours();
+
+    // ---- size and geometry (capture_document) ----
+    static int checkSizeCode(int code, int* error);
+    static int paperSizeInfo(int code, char* nameOut, int* widthOut, int* heightOut);
+    void getSize(int* widthOut, int* heightOut, int* codeOut, int* unitOut) const;
+    void setSize(int newWidth, int newHeight, int code, int unitLetter);
+    int getItemExtent(int* left, int* top, int* right, int* bottom) const;
+    int updateTextExtents();
+    schitem* findTitleBlock() const;
+    const char* pageName() const;
+    void setPageName(const char* name);
+    int initPageAttributes();
+
+    // ---- placement, hierarchy and drawing (capture_document) ----
+    int placePart(schitem* item, zpoint& position, int gapX, int gapY);
+    int placeAtPin(schitem* item, const char* labelText, const char* refdes, const char* pinName);
+    int addInterfacePorts(symdef* symbol);
+    schitem* findMarkerByLabelNode(const char* label, const char* node) const;
+    int collectBlockChildren(const char* viewName, stringArray* files, void* errorLog, int useDefault,
+                             stringArray* instancePaths, list2p* hierarchyPaths, int all);
+    int clearPartAndWireValues();
+    int applyTargetAttributes(const list2p& targets);
+    void applySizeToDisplay() const;
+    int draw(const zbox* clip);
 
     // True when every item of every list checks out (validate) and no live id repeats.
     bool validateLists() const;
 
-    // The lists in the order the undo walks visit them.
+    // The item lists in the order the undo walks visit them.
     static constexpr int kListCount = 8;
     pageItemList* listAt(int i);
     const pageItemList* listAt(int i) const;
 
+    jnlist junctions{this};
+    partlist parts{this};
+    portlist ports{this};
+    culist wires{this};
+    graphlst graphics{this};
+    culist buses{this};
+    simlist viewPoints{this};
+    annlist annotations{this};
+    markerlist markers{this};
+    std::unique_ptr<attrList> pageAttrs; // PAGETITLE, PAGENO, PAGESIZE, PAGECOUNT, named ones
+    uint32_t stateFlags = pageflag::fresh;
+    pageLoc* location = nullptr; // not owned: the entry owns the page
+    schematic* owner = nullptr;
+    int headerNumber = 0; // the second number of the section's header line, kept as read
+    int width = 0;
+    int height = 0;
+    int sizeCode = 'B';
+    int unit = 'i';
+    int version[3] = {0, 0, 0}; // major, minor, build: a page read from a file keeps 0.0.0
+    // Target attributes: applied to the page's items, made on the page while it is edited as
+    // an instance, taken back from their items, and replaced by newer ones. The page owns the
+    // created ones and the applied ones that no design target list holds (ownsAppliedTarget).
+    list2p appliedTargets;
+    list2p createdTargets;
+    list2p retiredTargets;
+    list2p replacedTargets;
     int32_t undoLevel = 1;    // L: the newest level in force
     int32_t highestLevel = 1; // M: levels L+1..M can be redone
-    list2p kept;              // work list of the running edit, undo or redo
+    list2p kept;              // W: the work list of the running edit, undo or redo
+    jnlist detachedJunctions; // junctions taken off the page and kept for undo and redo
     int inTransaction = 0;
     int checkpointed = 0;
-    uint32_t stateFlags = 0;
 
-    pageItemList parts{this};
-    pageItemList ports{this};
-    pageItemList wires{this};
-    pageItemList graphics{this};
-    pageItemList buses{this};
-    pageItemList viewPoints{this};
-    pageItemList annotations{this};
-    pageItemList markers{this};
-    jnlist junctions{this};
-    list2p removedJunctions;
-    list2p activeTargets;
-    list2p displacedTargets;
-    attrList* pageAttrs = nullptr; // PAGESIZE, PAGETITLE, PAGENO, PAGECOUNT ...
-
-    schematic* owner = nullptr;
-    int number = 0;
+    // Whether the page frees an applied target attribute: one no design target list holds.
+    static bool ownsAppliedTarget(const attribute* a);
 
 private:
-    // Every item list's add: the item is appended (unless `append` is false: it is already
-    // there), stamped with the undo level and the page marked modified (markModified's
-    // argument); 1 without an item.
-    int enterItem(pageItemList& list, schitem* item, bool append, int modifiedWith);
-    // Every item list's remove: 1 when the list did not hold the item; the page is marked
-    // modified when asked.
+    // Every list's add and remove: see page_items.cpp.
+    int enterItem(pageItemList& list, schitem* item, bool append, int modifiedWith, bool stamp);
     int leaveItem(pageItemList& list, schitem* item, bool markChange);
-    void freeFromTail(pageItemList& list, bool (*drop)(const schitem*, int32_t));
+    // Offers a new item to the items on the page in the given order of lists; appends it to
+    // `home` after that list's walk unless told not to. The connections made, by kind.
+    struct connectResult {
+        bool toPart = false;
+        bool toViewPoint = false;
+        bool toPort = false;
+        bool toMarker = false;
+        bool toCopper = false;
+    };
+    connectResult connectNewItem(schitem* item, list2p* created, pageItemList* const* order, int count,
+                                 pageItemList* home, bool append);
+    void freeFromTail(pageItemList& list);
+    void freeItem(schitem* item);
 };
 
 // A command's hold on a page for one edit: commit when flag 1 is set, else roll back.

@@ -3,9 +3,11 @@
 // template counters, its symbol and package libraries, its message log and its place in a
 // hierarchy (the schematic it was opened from, and its instance path).
 
+#include "capture/list2p.h"
 #include "capture/message_log.h"
 #include "capture/name_counters.h"
 #include "capture/liblist.h"
+#include "capture/page_loc.h"
 
 #include <cstdint>
 #include <memory>
@@ -15,6 +17,7 @@
 
 namespace capture {
 
+class attribute;
 class page;
 class schitem;
 
@@ -36,6 +39,7 @@ public:
     schematic& operator=(const schematic&) = delete;
 
     // ---- pages ----
+    // A new empty page at the end, with its index entry.
     page* addPage();
     int pageCount() const { return static_cast<int>(pages.size()); }
     int getPage(int pageNumber, page** out) const;
@@ -44,6 +48,13 @@ public:
     uint32_t newItemId() { return nextItemId++; }
     void markModified(int timeFlag);
     int isModified() const { return headerModified; }
+    void markIndexModified() { indexModified = 1; }
+    // Whether the simulation data-collection choices name anything.
+    int collectsSimulationData() const { return simDataCollection.empty() ? 0 : 1; }
+
+    // ---- target attributes ----
+    // Takes a target attribute into the design's target list (which frees it), unless there.
+    void addPendingTarget(attribute* a);
 
     // ---- hierarchy ----
     schematic* root();
@@ -68,7 +79,8 @@ public:
     const char* translatorValue(const char* name) const;
 
     schematic* parent = nullptr;
-    std::vector<std::unique_ptr<page>> pages;
+    pageLocList pageIndex;    // the page index; each entry owns its loaded page
+    std::vector<page*> pages; // the pages, in page order (the entries' pages)
     uint32_t nextItemId = 1;
     nameCounters counters;
     curlibs symbolLibraries;
@@ -78,11 +90,17 @@ public:
     std::string instancePath;                                     // empty for a root schematic
     std::vector<std::pair<std::string, std::string>> attributes;  // IMPL, FAMILY, ...
     std::vector<std::pair<std::string, std::string>> translators; // name, value
+    list2p targets; // the design's target attributes (flag heldByDesign), owned
+    std::string simDataCollection;
     int headerModified = 0;
     int changed = 0;
-    int redraw = 0;
-    int stateBits = 0;      // stateHeaderChanged, stateOptimizerChanged
-    int optimizerDirty = 0; // the optimizer files must be written again
+    int viewFilesStale = 0; // the view files no longer show the design
+    int indexModified = 0;
+    int instanceEdit = 0;          // the pages are edited as one instance
+    int holdsParts = 0;            // a page read placed parts
+    int holdsSubcircuitParams = 0; // a page read placed a "subparam" part
+    int stateBits = 0;             // stateHeaderChanged, stateOptimizerChanged
+    int optimizerDirty = 0;        // the optimizer files must be written again
 
 private:
     mutable std::string locationText_;

@@ -59,6 +59,7 @@ public:
     void setTargetPath(std::string_view path);
 
     uint8_t superseded = 0;
+    uint8_t consumed = 0; // applied to its item in the running application pass
 
 private:
     std::string path_;

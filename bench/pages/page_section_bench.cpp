@@ -1,0 +1,91 @@
+// Reads a generated page section of 1 000 to 100 000 items (parts with attributes, graphics and
+// page attributes, in rows), connects it, writes it back, and prints the time of each step and
+// the peak memory per size.
+
+#include "capture/page.h"
+#include "capture/page_loc.h"
+#include "capture/schematic.h"
+#include "capture/zfile.h"
+#include "item_fixture.h"
+#include "tsn_bench/bench_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <memory>
+#include <string>
+
+namespace {
+
+// A page section of about `items` items: three parts in four, the rest boxes and lines.
+std::string generatedSection(long items, tsn::bench::Random& random) {
+    std::string text = "*page 1 0 0 0 iE\n@ports\n@parts\n";
+    long made = 0;
+    const char* symbols[] = {"R", "7400", "SW"};
+    std::string graphics;
+    for (long i = 0; made < items; ++i) {
+        const long x = (i % 400) * 60;
+        const long y = (i / 400) * 40;
+        if (i % 4 != 3) {
+            char line[160];
+            std::snprintf(line, sizeof line, "part %ld %s %ld %ld h\na 0 u 13 0 0 0 hln 100 VALUE=%lu\n",
+                          i + 1, symbols[random() % 3], x, y, static_cast<unsigned long>(random() % 100000));
+            text += line;
+        } else if (i % 8 == 3) {
+            char line[96];
+            std::snprintf(line, sizeof line, "r %ld r 0 %ld %ld %ld %ld\n", i + 1, x, y, x + 20, y + 10);
+            graphics += line;
+        } else {
+            char line[96];
+            std::snprintf(line, sizeof line, "v %ld v 0 %ld %ld\n%ld %ld\n;\n", i + 1, x, y, x + 30, y);
+            graphics += line;
+        }
+        ++made;
+    }
+    text += "@conn\n@junction\n@attributes\na 0 u 13 0 0 0 hln 100 PAGETITLE=Generated\n@graphics\n";
+    return text + graphics;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    using namespace capture;
+    const std::filesystem::path folder = std::filesystem::temp_directory_path();
+    const std::string in = (folder / "page_section_bench_in.sch").string();
+    const std::string out = (folder / "page_section_bench_out.sch").string();
+    tsn::bench::Random random(7);
+    for (int a = 1; a < argc; ++a) {
+        const long items = std::strtol(argv[a], nullptr, 10);
+        const std::string text = generatedSection(items, random);
+        std::ofstream(in, std::ios::binary) << text;
+
+        test::itemFixture design;
+        zfile file(in, "r");
+        pageLoc entry(1, 0, static_cast<int32_t>(text.size()), "Generated");
+        entry.setSharedFile(&file);
+        page* pg = entry.adoptPage(std::make_unique<page>(&design.sch, &entry));
+        tsn::bench::Stopwatch readClock;
+        const int read = pg->load();
+        const double readSeconds = readClock.seconds();
+        if (read != 0) {
+            std::fprintf(stderr, "reading %ld items failed with %d\n", items, read);
+            return 1;
+        }
+        zfile written(out, "w+b");
+        tsn::bench::Stopwatch writeClock;
+        int32_t length = 0;
+        const int wrote = pg->write(&written, &length);
+        const double writeSeconds = writeClock.seconds();
+        if (wrote != 0 || written.close() != 0) {
+            std::fprintf(stderr, "writing %ld items failed with %d\n", items, wrote);
+            return 1;
+        }
+        tsn::bench::report("page read and connect", items, "time", readSeconds * 1000, "ms");
+        tsn::bench::report("page write", items, "time", writeSeconds * 1000, "ms");
+        tsn::bench::report("page", items, "peak", tsn::bench::peakMemoryMiB(), "MiB");
+    }
+    std::filesystem::remove(in);
+    std::filesystem::remove(out);
+    return 0;
+}

@@ -1,0 +1,168 @@
+// Writing a page section. A section is plain text, every line ended by a single line feed:
+//
+//   *page <number> <header number> <width> <height> <unit><size code>
+//   @ports          every visible port
+//   @parts          every visible part and block, then annotation, view point, marker
+//   @conn           every visible wire, then bus
+//   @junction       every visible junction
+//   @attributes     the page attributes
+//   @graphics       every visible graphic
+//
+// Keyword lines are written even when their subsection is empty. Only visible items are
+// written: deleted items, deleted-item twins and items made above the page's undo level are
+// left out. Each item writes its own lines.
+#include "capture/attr_list.h"
+#include "capture/file_errors.h"
+#include "capture/message_log.h"
+#include "capture/page.h"
+#include "capture/page_loc.h"
+#include "capture/page_strings.h"
+#include "capture/path_search.h"
+#include "capture/schematic.h"
+#include "capture/schitem.h"
+#include "capture/symdef.h"
+#include "capture/zfile.h"
+
+#include <cstdio>
+#include <memory>
+#include <strings.h>
+
+namespace capture {
+
+namespace {
+
+// True when a visible part, port, view point or marker is bound to the "UNKNOWN" placeholder
+// that stands for a symbol the page's read could not find.
+bool holdsUnknownSymbols(const page& pg) {
+    for (const pageItemList* l :
+         {static_cast<const pageItemList*>(&pg.parts), static_cast<const pageItemList*>(&pg.ports),
+          static_cast<const pageItemList*>(&pg.viewPoints), static_cast<const pageItemList*>(&pg.markers)}) {
+        constPageItemListIter it(l);
+        for (const schitem* item = it.first(1); item; item = it.next(1)) {
+            const symdef* sym = item->getSymbol();
+            if (sym && strcasecmp(sym->name(), "UNKNOWN") == 0)
+                return true;
+        }
+    }
+    return false;
+}
+
+// Writes the visible items of the lists, in order; the first error. A wire or bus without
+// segments is reported and left out.
+int writeSectionItems(const page& pg, zfile& file, std::initializer_list<const pageItemList*> lists) {
+    for (const pageItemList* l : lists) {
+        constPageItemListIter it(l);
+        for (const schitem* item = it.first(1); item; item = it.next(1)) {
+            const int rc = const_cast<schitem*>(item)->writeLine(&file);
+            if (rc == pageerr::noSegments && (l == &pg.wires || l == &pg.buses)) {
+                registerPageStrings();
+                const schematic* sch = pg.owner;
+                logErrHandler::report(rc, sch ? sch->root()->filePath.c_str() : nullptr, nullptr,
+                                      pg.pageNumber(), -1, -1,
+                                      sch ? const_cast<schematic*>(sch)->getMessageLog() : nullptr);
+                continue;
+            }
+            if (rc)
+                return rc;
+        }
+    }
+    return 0;
+}
+
+int writeSectionBody(const page& pg, zfile& file) {
+    if (int rc = file.printf("*page %d %d %d %d %c%c%s", pg.pageNumber(), pg.headerNumber, pg.width,
+                             pg.height, static_cast<char>(pg.unit), static_cast<char>(pg.sizeCode), "\n"))
+        return rc;
+    if (int rc = file.printf("@ports%s", "\n"))
+        return rc;
+    if (int rc = writeSectionItems(pg, file, {&pg.ports}))
+        return rc;
+    if (int rc = file.printf("@parts%s", "\n"))
+        return rc;
+    if (int rc = writeSectionItems(pg, file, {&pg.parts, &pg.annotations, &pg.viewPoints, &pg.markers}))
+        return rc;
+    if (int rc = file.printf("@conn%s", "\n"))
+        return rc;
+    if (int rc = writeSectionItems(pg, file, {&pg.wires, &pg.buses}))
+        return rc;
+    if (int rc = file.printf("@junction%s", "\n"))
+        return rc;
+    if (int rc = writeSectionItems(pg, file, {&pg.junctions}))
+        return rc;
+    if (int rc = file.printf("@attributes%s", "\n"))
+        return rc;
+    if (pg.pageAttrs)
+        if (int rc = pg.pageAttrs->write(file, 0))
+            return rc;
+    if (int rc = file.printf("@graphics%s", "\n"))
+        return rc;
+    return writeSectionItems(pg, file, {&pg.graphics});
+}
+
+} // namespace
+
+int page::write(zfile* file, int32_t* lengthOut) {
+    if (lengthOut)
+        *lengthOut = 0;
+    if (!file)
+        handTargetsToSchematic();
+    if (isInstanceEdit()) {
+        stateFlags = pageflag::readIn;
+        return 0;
+    }
+    // A page that a failed read left empty stands for nothing: written, it would replace the
+    // text it could not read.
+    if (stateFlags & pageflag::unread)
+        return pageerr::unreadPage;
+    if ((stateFlags & pageflag::readProblems) && holdsUnknownSymbols(*this))
+        return pageerr::unknownSymbols;
+
+    if (file) {
+        int64_t start = 0;
+        if (int rc = file->tell(&start))
+            return rc;
+        int rc = writeSectionBody(*this, *file);
+        if (rc == 0)
+            rc = file->flush();
+        int64_t end = 0;
+        if (rc == 0)
+            rc = file->tell(&end);
+        if (rc == 0 && lengthOut)
+            *lengthOut = static_cast<int32_t>(end - start);
+        return rc;
+    }
+
+    // Parked: the page goes to a temporary file of its own, which its index entry then owns.
+    char prefix[24];
+    std::snprintf(prefix, sizeof prefix, "pg%d", pageNumber());
+    zfile* raw = nullptr;
+    if (int rc = openTempFile("w+b", &raw, nullptr, nullptr, prefix, nullptr))
+        return rc;
+    std::unique_ptr<zfile> temp(raw);
+    int rc = writeSectionBody(*this, *temp);
+    if (rc == 0)
+        rc = temp->flush();
+    int64_t end = 0;
+    if (rc == 0)
+        rc = temp->tell(&end);
+    if (rc != 0) {
+        temp->close();
+        const zpath path = temp->getPath();
+        temp.reset();
+        path.removeFile();
+        return rc;
+    }
+    if (!location) {
+        const zpath path = temp->getPath();
+        temp->close();
+        temp.reset();
+        path.removeFile();
+        return pageerr::noTempPageFile;
+    }
+    zfile* parkedFile = temp.get();
+    location->adoptTempFile(std::move(temp), end < 0 ? 0 : static_cast<int32_t>(end));
+    stateFlags = pageflag::parked;
+    return parkedFile->close();
+}
+
+} // namespace capture

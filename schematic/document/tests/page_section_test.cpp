@@ -1,0 +1,469 @@
+#include "capture/annotation.h"
+#include "capture/attr_list.h"
+#include "capture/page_section.h"
+#include "capture/part.h"
+#include "platform/atomic_file.h"
+
+#include "section_fixture.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace capture {
+namespace {
+
+using test::addSymbol;
+using test::sectionFixture;
+
+const char* const kEmptySection =
+    "*page 1 0 0 0 iB\n@ports\n@parts\n@conn\n@junction\n@attributes\n@graphics\n";
+
+class DocumentPageSection : public ::testing::Test, protected sectionFixture {
+protected:
+    part* placePart(const char* name, symdef* sym, int32_t x, int32_t y, uint32_t id) {
+        auto* p = new part(name, sym, "h", x, y, id, pg);
+        p->addToPage(pg, nullptr);
+        return p;
+    }
+    void SetUp() override { sch.getMessageLog()->records.clear(); }
+};
+
+TEST_F(DocumentPageSection, AnEmptyPageIsItsHeaderAndSevenKeywords) {
+    EXPECT_EQ(writeSection(*pg), kEmptySection);
+    readPage back = loadText(kEmptySection);
+    EXPECT_EQ(back.rc, 0) << logText();
+    EXPECT_EQ(back.pg->stateFlags, pageflag::readIn);
+    EXPECT_EQ(writeSection(*back.pg), kEmptySection);
+}
+
+// Every kind of item the model has, written by hand into its subsection, reads, validates, and
+// writes back to lines that read back to the same lines. A kind that lands later adds a row.
+TEST_F(DocumentPageSection, EveryItemKindReadsBackToTheSameLines) {
+    struct row {
+        const char* kind;
+        const char* subsection;
+        const char* lines;
+        uint32_t id; // 0: the row adds no item with an id
+    };
+    const row rows[] = {
+        {"part", "@parts",
+         "part 3 7400 40 60 d\na 0 u 13 0 0 0 hln 100 VALUE=fast\na 0 s 9 0 0 0 hln 100 PKGREF=U4\n", 3},
+        {"annotation", "@parts", "part 4 TITLEBLK 0 0 U\na 0 u 13 0 0 0 hln 100 NOTE=a=b\n", 4},
+        {"graphic: box", "@graphics", "r 5 r 0 0 0 30 40\n", 5},
+        {"graphic: circle", "@graphics", "c 6 c 0 100 200 15\n", 6},
+        {"graphic: arc", "@graphics", "a 7 a 0 10 0 0 -10 -10 0 \n", 7},
+        {"graphic: line", "@graphics", "v 8 v 0 1 2\n3 4\n5 6\n;\n", 8},
+        {"page attribute", "@attributes", "a 0 u 13 0 0 0 hln 100 REVISION=B 2\n", 0},
+    };
+    std::string text = "*page 1 0 0 0 iB\n";
+    for (const row& r : rows)
+        text += std::string(r.subsection) + "\n" + r.lines;
+
+    readPage first = loadText(text);
+    ASSERT_EQ(first.rc, 0) << logText();
+    EXPECT_TRUE(first.pg->validate(nullptr));
+    for (const row& r : rows) {
+        if (r.id == 0)
+            continue;
+        const schitem* item = first.pg->findItemById(r.id);
+        ASSERT_NE(item, nullptr) << r.kind;
+        EXPECT_EQ(item->stamp, first.pg->undoLevel) << r.kind << ": items read are stamped";
+    }
+    EXPECT_NE(first.pg->findAttribute("REVISION", "b 2"), nullptr);
+    auto* p = static_cast<part*>(first.pg->findItemById(3));
+    EXPECT_EQ(p->rotation, 2700);
+    EXPECT_EQ(test::valueOf(p->attrs, akPKGREF), "U4");
+    EXPECT_EQ(test::valueOf(p->attrs, akGATETYPE), "NAND") << "symbol attributes are merged in";
+
+    const std::string written = writeSection(*first.pg);
+    for (const row& r : rows)
+        EXPECT_NE(written.find(r.lines), std::string::npos) << r.kind << "\n" << written;
+    readPage second = loadText(written);
+    ASSERT_EQ(second.rc, 0) << logText();
+    EXPECT_EQ(writeSection(*second.pg), written);
+    EXPECT_TRUE(takeLogCodes().empty());
+}
+
+TEST_F(DocumentPageSection, OnlyVisibleItemsAreWritten) {
+    part* kept = placePart("R", resistor, 0, 0, 1);
+    part* gone = placePart("R", resistor, 20, 0, 2);
+    {
+        pageTransaction del(pg);
+        ASSERT_NE(pg->deleteItem(gone), nullptr);
+        del.setCommit();
+    }
+    const std::string text = writeSection(*pg);
+    EXPECT_NE(text.find("part 1 R"), std::string::npos);
+    EXPECT_EQ(text.find("part 2 R"), std::string::npos) << "deleted items and their twins are left out";
+    (void)kept;
+}
+
+TEST_F(DocumentPageSection, TheHeaderTokenGivesUnitAndSize) {
+    struct row {
+        const char* token;
+        int unit;
+        int size;
+    };
+    const row rows[] = {{"iB", 'i', 'B'}, {"mc", 'm', 'c'}, {"iQ", 'i', 'A'}, {"i", 'i', 'A'},
+                        {"xB", 'i', 'B'}, {"mX", 'm', 'X'}, {"ix", 'i', 'x'}};
+    for (const row& r : rows) {
+        readPage back = loadText(std::string("*page 7 5 900 600 ") + r.token + "\n@parts\n", 3);
+        EXPECT_EQ(back.rc, 0) << r.token << logText();
+        EXPECT_EQ(back.pg->unit, r.unit) << r.token;
+        EXPECT_EQ(back.pg->sizeCode, r.size) << r.token;
+        EXPECT_EQ(back.pg->headerNumber, 5);
+        EXPECT_EQ(back.pg->width, 900);
+        EXPECT_EQ(back.pg->pageNumber(), 3) << "the entry's number stays, whatever the header says";
+    }
+}
+
+TEST_F(DocumentPageSection, SubsectionsComeInAnyOrderAndRepeat) {
+    const std::string text = "*page 1 0 0 0 iB\n"
+                             "@graphics\n"
+                             "@PARTS and anything after the keyword\n"
+                             "part 1 R 0 0 h\n"
+                             "@attributes\n"
+                             "@parts\n"
+                             "# a comment line is skipped inside the section\n"
+                             "part 2 R 10 0 h\n"
+                             "\n"
+                             "part 3 R 20 0 h\n";
+    readPage back = loadText(text);
+    ASSERT_EQ(back.rc, 0) << logText();
+    partiter it(&back.pg->parts);
+    std::vector<uint32_t> ids;
+    for (schitem* item = it.first(1); item; item = it.next(1))
+        ids.push_back(item->id);
+    EXPECT_EQ(ids, (std::vector<uint32_t>{1, 2, 3}));
+}
+
+TEST_F(DocumentPageSection, DamagedSectionsGiveTheirErrorAndLeaveThePageEmpty) {
+    addSymbol(symbols, "ODD", 'z', {}, {});
+    struct row {
+        const char* name;
+        std::string text;
+        int code;
+    };
+    const std::string header = "*page 1 0 0 0 iB\n";
+    const row rows[] = {
+        {"header without numbers", "*pages are here\n", pageerr::invalidFormat},
+        {"no header", "@parts\npart 1 R 0 0 h\n", pageerr::invalidFormat},
+        {"short header", "*page 1 0 0\n", pageerr::invalidFormat},
+        {"comment right after the header", header + "# note\n@parts\n", pageerr::invalidFormat},
+        {"empty line right after the header", header + "\n@parts\n", pageerr::invalidFormat},
+        {"unknown keyword", header + "@parts\npart 1 R 0 0 h\n@wires\n", pageerr::invalidFormat},
+        {"short part line", header + "@parts\npart 5 R 0 0\n", pageerr::invalidPartFormat},
+        {"part id not a number", header + "@parts\npart five R 0 0 h\n", pageerr::invalidPartFormat},
+        {"unknown symbol type", header + "@parts\npart 1 R 0 0 h\npart 5 ODD 0 0 h\n",
+         pageerr::invalidPartFormat},
+        {"coordinate beyond the drawable range", header + "@parts\npart 5 R 2000000000 0 h\n",
+         pageerr::invalidPartFormat},
+        {"block without a block class", header + "@parts\nblock 5 B 0 0 h\n", pageerr::invalidPartFormat},
+        {"graphic line too short", header + "@graphics\nl\n", pageerr::invalidFormat},
+    };
+    for (const row& r : rows) {
+        readPage back = loadText(r.text);
+        EXPECT_EQ(back.rc, r.code) << r.name;
+        EXPECT_TRUE(back.pg->stateFlags & pageflag::readProblems) << r.name;
+        EXPECT_EQ(back.pg->parts.count(), 0) << r.name << ": a failed read empties the page";
+        EXPECT_FALSE(takeLogCodes().empty()) << r.name << ": the failure is reported";
+        int rc = 0;
+        EXPECT_EQ(writeSection(*back.pg, &rc), "") << r.name;
+        EXPECT_EQ(rc, pageerr::unreadPage)
+            << r.name << ": an unread page is never written in its text's place";
+    }
+}
+
+TEST_F(DocumentPageSection, AMissingSymbolReadsAsUnknownAndBlocksTheSave) {
+    // Without a placeholder symbol the read fails.
+    readPage none = loadText("*page 1 0 0 0 iB\n@parts\npart 1 GONE 30 40 h\n");
+    EXPECT_EQ(none.rc, pageerr::noUnknownSymbol);
+    EXPECT_EQ(takeLogCodes(), (std::vector<int>{pageerr::cannotFindSymbol, pageerr::noUnknownSymbol,
+                                                pageerr::noUnknownSymbol}));
+
+    addSymbol(symbols, "UNKNOWN", 's', {}, {});
+    readPage back = loadText("*page 1 0 0 0 iB\n@parts\npart 1 GONE 30 40 h\npart 2 R 0 0 h\n");
+    EXPECT_EQ(back.rc, pageerr::symbolsMissing);
+    EXPECT_TRUE(back.pg->stateFlags & pageflag::readProblems);
+    EXPECT_FALSE(back.pg->stateFlags & pageflag::modified);
+    EXPECT_EQ(takeLogCodes(), std::vector<int>{pageerr::cannotFindSymbol});
+    ASSERT_EQ(back.pg->parts.count(), 2) << "the page keeps every item";
+    auto* gone = static_cast<part*>(back.pg->findItemById(1));
+    EXPECT_STREQ(gone->getSymbol()->name(), "UNKNOWN");
+    EXPECT_STREQ(gone->symbolName, "GONE") << "the item keeps the name written in the file";
+
+    int rc = 0;
+    EXPECT_EQ(writeSection(*back.pg, &rc), "");
+    EXPECT_EQ(rc, pageerr::unknownSymbols);
+    back.pg->parts.remove(gone);
+    delete gone;
+    const std::string text = writeSection(*back.pg, &rc);
+    EXPECT_EQ(rc, 0) << "once the unknown part is gone the page saves";
+    EXPECT_EQ(text.find("GONE"), std::string::npos);
+}
+
+TEST_F(DocumentPageSection, APortLineWhosePartSymbolIsAPartBecomesAPart) {
+    readPage back = loadText("*page 1 0 0 0 iB\n@ports\nport 1 R 0 0 h\n");
+    EXPECT_EQ(back.rc, pageerr::symbolsMissing) << "a changed type is answered as missing symbols";
+    EXPECT_EQ(back.pg->parts.count(), 1);
+    EXPECT_EQ(back.pg->ports.count(), 0);
+    ASSERT_EQ(sch.getMessageLog()->records.size(), 1u);
+    EXPECT_EQ(sch.getMessageLog()->records[0].code, pageerr::symbolTypesChanged);
+    EXPECT_NE(sch.getMessageLog()->records[0].text.find(
+                  "Symbol 'R' referenced by port '' changed from a port to part."),
+              std::string::npos)
+        << logText();
+}
+
+TEST_F(DocumentPageSection, AnAnnotationWithoutIdDrawsTheNextFreeOne) {
+    sch.nextItemId = 40;
+    readPage back = loadText("*page 1 0 0 0 iB\n@parts\npart 0 TITLEBLK 0 0 h\n");
+    ASSERT_EQ(back.rc, 0) << logText();
+    EXPECT_NE(back.pg->findItemById(40), nullptr);
+    EXPECT_EQ(sch.nextItemId, 41u);
+}
+
+TEST_F(DocumentPageSection, ABadOrRepeatedAttributeLineIsReportedAndTheRestOfThePageStays) {
+    const std::string longName(100, 'N');
+    const std::string text = "*page 1 0 0 0 iB\n@parts\n"
+                             "part 5 R 0 0 h\n"
+                             "a 0 s 13\n"
+                             "a 0 u 13 0 0 0 hln 100 " +
+                             longName +
+                             "=x\n"
+                             "a 0 s 9 0 0 0 hln 100 REFDES=R1\n"
+                             "a 0 s 9 0 0 0 hln 100 REFDES=R2\n"
+                             "a 0 u 13 0 0 0 hln 100 VALUE=10k\n"
+                             "part 6 R 10 0 h\n";
+    readPage back = loadText(text);
+    EXPECT_EQ(back.rc, 0) << logText();
+    ASSERT_EQ(back.pg->parts.count(), 2) << "the next part is read too";
+    auto* first = static_cast<part*>(back.pg->findItemById(5));
+    EXPECT_EQ(test::valueOf(first->attrs, akREFDES), "R1") << "the first REFDES read is kept";
+    EXPECT_NE(first->findOwnAttribute("VALUE"), nullptr) << "lines after a bad one are read";
+    EXPECT_EQ(takeLogCodes(), std::vector<int>(3, pageerr::invalidFormat));
+
+    // The designator stays the same through read and write cycles.
+    std::string written = writeSection(*back.pg);
+    for (int cycle = 0; cycle < 2; ++cycle) {
+        readPage again = loadText(written);
+        ASSERT_EQ(again.rc, 0) << logText();
+        const std::string rewritten = writeSection(*again.pg);
+        EXPECT_EQ(rewritten, written) << "cycle " << cycle;
+        written = rewritten;
+    }
+}
+
+// A section cut short, or with a byte damaged, either reads to a page that writes back to a text
+// that reads to itself again, or is refused and writes nothing; a page a failed read emptied is
+// always refused.
+TEST_F(DocumentPageSection, EveryCutOrDamagedByteReadsOrIsRefusedCleanly) {
+    const std::string text = "*page 1 0 0 0 iB\n@ports\n@parts\n"
+                             "part 3 7400 40 60 d\na 0 u 13 0 0 0 hln 100 VALUE=fast\n"
+                             "part 4 TITLEBLK 0 0 U\n@conn\n@junction\n"
+                             "@attributes\na 0 u 13 0 0 0 hln 100 REVISION=B\n"
+                             "@graphics\nr 5 r 0 0 0 30 40\nv 8 v 0 1 2\n3 4\n;\n";
+    // The readers decide on a line's first character and its fields: cut and damage each line
+    // at its first byte and in its middle.
+    std::vector<size_t> positions;
+    for (size_t start = 0; start < text.size();) {
+        const size_t end = text.find('\n', start);
+        for (size_t at : {start, (start + end) / 2})
+            if (at < end && (positions.empty() || positions.back() < at))
+                positions.push_back(at);
+        start = end + 1;
+    }
+    std::vector<std::string> variants;
+    for (size_t at : positions)
+        variants.push_back(text.substr(0, at));
+    for (size_t at : positions)
+        for (char c : {'\n', '*', '@', '9'}) {
+            std::string damaged = text;
+            damaged[at] = c;
+            variants.push_back(damaged);
+        }
+    variants.push_back(text + "a 0 u 13 0 0 0 hln 100 LONG=" + std::string(3000, 'x') + "\n");
+    variants.push_back("*page 1 0 0 0 iB\n@parts\npart 99999999999999999999 R 0 0 h\n");
+    variants.push_back("*page 1 0 0 0 iB\n@parts\npart 1 " + std::string(300, 'R') + " 0 0 h\n");
+
+    for (const std::string& v : variants) {
+        readPage back = loadText(v);
+        int rc = 0;
+        const std::string written = writeSection(*back.pg, &rc);
+        takeLogCodes();
+        // A read that failed emptied the page, which then no longer stands for the text (an
+        // empty text has none to stand for).
+        const bool emptied = back.rc != 0 && back.rc != pageerr::symbolsMissing &&
+                             back.rc != pageerr::invalidEndOfPage && back.rc != pageerr::invalidPageOffset &&
+                             back.rc != pageerr::noTempPageFile;
+        EXPECT_TRUE(!emptied || rc != 0) << "an emptied page is written (" << back.rc << "):\n" << v;
+        if (rc != 0) {
+            EXPECT_EQ(written, "") << "a refused page writes nothing:\n" << v;
+            continue;
+        }
+        readPage again = loadText(written);
+        EXPECT_EQ(again.rc, 0) << v << "\n--- written ---\n" << written << logText();
+        EXPECT_EQ(writeSection(*again.pg), written) << v;
+        takeLogCodes();
+    }
+}
+
+TEST_F(DocumentPageSection, WhereASectionMayEnd) {
+    const std::string section = "*page 1 0 0 0 iB\n@parts\npart 1 R 0 0 h\n";
+    const std::string next = "*page 2 0 0 0 iB\n@parts\n";
+    // One page: only the end of the file ends it.
+    readPage alone = loadText(section + next, 1, 0, static_cast<int32_t>(section.size()));
+    EXPECT_EQ(alone.rc, pageerr::invalidEndOfPage);
+    EXPECT_EQ(alone.pg->parts.count(), 1);
+
+    sch.addPage();
+    readPage first = loadText(section + next, 1, 0, static_cast<int32_t>(section.size()));
+    EXPECT_EQ(first.rc, 0) << "in a schematic of several pages the next header ends it";
+    readPage second =
+        loadText(section + next, 2, static_cast<int32_t>(section.size()), static_cast<int32_t>(next.size()));
+    EXPECT_EQ(second.rc, 0) << logText();
+
+    // An index entry that is off by a byte.
+    readPage shifted = loadText(section + next, 1, 0, static_cast<int32_t>(section.size()) - 1);
+    EXPECT_EQ(shifted.rc, pageerr::invalidPageOffset);
+
+    EXPECT_EQ(isEndOfPage(&sch, nullptr), 1);
+    EXPECT_EQ(isEndOfPage(&sch, "*PAGE 3"), 1);
+    EXPECT_EQ(isEndOfPage(&sch, "*pag"), 0);
+    EXPECT_EQ(isEndOfPage(nullptr, "*page 3"), 0);
+}
+
+TEST_F(DocumentPageSection, AnIndexEntryOutsideItsFileIsRefused) {
+    struct row {
+        int32_t offset;
+        int32_t length;
+    };
+    const std::string text = kEmptySection;
+    const int32_t size = static_cast<int32_t>(text.size());
+    for (const row& r : {row{0, size + 1}, row{-1, 10}, row{0, -5}, row{size, 1}, row{2147483000, 1000}}) {
+        readPage back = loadText(text, 1, r.offset, r.length);
+        EXPECT_EQ(back.rc, pageerr::invalidPageOffset) << r.offset << " " << r.length;
+        int rc = 0;
+        writeSection(*back.pg, &rc);
+        EXPECT_EQ(rc, pageerr::unreadPage);
+    }
+    readPage empty = loadText(text, 1, 0, 0);
+    EXPECT_EQ(empty.rc, pageerr::noTempPageFile);
+}
+
+TEST_F(DocumentPageSection, ADamagedPageLeavesTheOtherPagesReadable) {
+    const std::string damaged = "*page 1 0 0 0 iB\n@parts\npart 1 R 0 0 h\n@bogus\n";
+    const std::string good = "*page 2 0 0 0 iB\n@parts\npart 7 R 0 0 h\n";
+    sch.addPage();
+    readPage first = loadText(damaged + good, 1, 0, static_cast<int32_t>(damaged.size()));
+    EXPECT_EQ(first.rc, pageerr::invalidFormat);
+    readPage second =
+        loadText(damaged + good, 2, static_cast<int32_t>(damaged.size()), static_cast<int32_t>(good.size()));
+    EXPECT_EQ(second.rc, 0) << logText();
+    EXPECT_NE(second.pg->findItemById(7), nullptr);
+}
+
+TEST_F(DocumentPageSection, TheHeaderScanMeasuresEachSection) {
+    const std::string one = "*page 1 0 0 0 iB\n@parts\npart 1 R 0 0 h\n";
+    const std::string two = "# comment\n*page 2 0 0 0 iB 8.0.1\n@parts\n";
+    const std::string path = freshPath();
+    tsn::test::writeFile(path, "header line\n" + one + two);
+    zfile in(path, "r");
+    sch.addPage();
+    int number = -1;
+    int32_t offset = -1, length = -1;
+    ASSERT_EQ(readPageHeaderAt(&sch, in, &number, &offset, &length), 0);
+    EXPECT_EQ(number, 1);
+    EXPECT_EQ(offset, 12);
+    EXPECT_EQ(length, static_cast<int32_t>(one.size() + std::string("# comment\n").size()));
+    ASSERT_EQ(readPageHeaderAt(&sch, in, &number, &offset, &length), 0);
+    EXPECT_EQ(number, 2);
+    EXPECT_EQ(offset, static_cast<int32_t>(12 + one.size() + 10));
+    EXPECT_EQ(length, static_cast<int32_t>(two.size() - 10));
+    ASSERT_EQ(readPageHeaderAt(&sch, in, &number, &offset, &length), 0);
+    EXPECT_EQ(number, 0) << "no further header";
+    EXPECT_EQ(length, 0);
+}
+
+TEST_F(DocumentPageSection, AParkedPageLivesInItsOwnTemporaryFile) {
+    placePart("R", resistor, 0, 0, 1);
+    const std::string inFile = writeSection(*pg);
+    pageLoc* entry = pg->location;
+    ASSERT_NE(entry, nullptr);
+    ASSERT_EQ(pg->write(nullptr, nullptr), 0);
+    EXPECT_EQ(pg->stateFlags, pageflag::parked);
+    EXPECT_EQ(entry->ownsFile(), 1);
+    EXPECT_EQ(entry->offset, 0);
+    EXPECT_EQ(entry->length, static_cast<int32_t>(inFile.size()));
+    const std::string parkedPath = entry->getFile()->getPath().nativePath().string();
+    EXPECT_EQ(tsn::test::readFile(parkedPath), inFile);
+
+    // The entry reads the page back from its file.
+    auto again = std::make_unique<page>(&sch, entry);
+    page* reread = entry->adoptPage(std::move(again));
+    EXPECT_EQ(reread->load(), 0) << logText();
+    EXPECT_NE(reread->findItemById(1), nullptr);
+
+    deletePageLocs(sch.pageIndex);
+    sch.pages.clear();
+    EXPECT_FALSE(std::filesystem::exists(parkedPath)) << "deleting the entries deletes their page files";
+}
+
+TEST_F(DocumentPageSection, AFailedSaveLeavesTheOldFile) {
+    placePart("R", resistor, 0, 0, 1);
+    const std::string old = "*page 1 0 0 0 iB\n@parts\npart 9 R 0 0 h\n";
+    for (platform::AtomicWriteStep step :
+         {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Flush,
+          platform::AtomicWriteStep::Rename}) {
+        const std::string path = freshPath();
+        tsn::test::writeFile(path, old);
+        {
+            platform::AtomicWriteFault fault(step);
+            zfile out(path, "w+b");
+            int32_t length = 0;
+            const int written = pg->write(&out, &length);
+            const int closed = out.close();
+            EXPECT_TRUE(written != 0 || closed != 0) << static_cast<int>(step) << ": the failure is reported";
+        }
+        EXPECT_EQ(tsn::test::readFile(path), old) << static_cast<int>(step);
+    }
+    const std::string path = freshPath();
+    tsn::test::writeFile(path, old);
+    std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+    {
+        zfile out(path, "w+b");
+        int32_t length = 0;
+        EXPECT_NE(pg->write(&out, &length), 0) << "a read-only file refuses the save";
+    }
+    EXPECT_EQ(tsn::test::readFile(path), old);
+}
+
+TEST_F(DocumentPageSection, AnInstanceEditWritesNothingAndSucceeds) {
+    placePart("R", resistor, 0, 0, 1);
+    sch.instanceEdit = 1;
+    int rc = -1;
+    EXPECT_EQ(writeSection(*pg, &rc), "");
+    EXPECT_EQ(rc, 0);
+    EXPECT_EQ(pg->stateFlags, pageflag::readIn);
+}
+
+TEST_F(DocumentPageSection, TheQuickScanReadsOnlyPartsAndPorts) {
+    const std::string text = "*page 1 0 0 0 iB\n@graphics\nl 9 whatever this is\n@parts\npart 1 R 0 0 h\n"
+                             "@conn\nnot read\n";
+    const std::string path = freshPath();
+    tsn::test::writeFile(path, text);
+    zfile in(path, "r");
+    pageLoc entry(1, 0, static_cast<int32_t>(text.size()), "");
+    entry.setSharedFile(&in);
+    page* scan = entry.adoptPage(std::make_unique<page>(&sch, &entry));
+    EXPECT_EQ(scan->loadPartsAndPorts(), 0) << logText();
+    EXPECT_EQ(scan->stateFlags, pageflag::readProblems);
+    EXPECT_EQ(scan->parts.count(), 1);
+    EXPECT_EQ(scan->graphics.count(), 0);
+}
+
+} // namespace
+} // namespace capture

@@ -1,0 +1,94 @@
+#pragma once
+// One entry of a schematic's page index: where the text of a page lies (the schematic file, or
+// a private temporary file holding a page that was parked), the page's number and name, and the
+// page once it is loaded, which the entry owns.
+//
+// Index line, one per page in the schematic header:
+//   pageloc <number> <offset> <length> <name>\n
+// The name is the rest of the line and may hold blanks. Offsets count from the end of the
+// schematic header, so the page texts follow the header back to back in index order; once the
+// index is read they are rebased to absolute file positions.
+
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class page;
+class zfile;
+
+// "Invalid Page Offset": a page text that does not lie where its entry says.
+constexpr int errInvalidPageOffset = 2944;
+
+class pageLoc {
+public:
+    pageLoc(int pageNumber, int32_t offset, int32_t length, const char* name);
+    // Frees the loaded page and, when the entry owns a private file, that file, from the disk too.
+    ~pageLoc();
+    pageLoc(const pageLoc&) = delete;
+    pageLoc& operator=(const pageLoc&) = delete;
+
+    // The file and length of the page text, the file positioned at its start: 0, or the file's
+    // error. Without a file 0 with a null file. A text that would lie outside its file, or a
+    // negative offset or length, gives errInvalidPageOffset.
+    int openForRead(int32_t* lengthOut, zfile** fileOut);
+    // Writes the index line with `offset` as the entry's new offset; the offset after the
+    // text in nextOffset. 0 or the file's error.
+    int writeIndexLine(zfile& file, int32_t offset, int32_t* nextOffset);
+    // Called after the page text was read: 0 when the file stands at the end of the text
+    // (allowing for a pending line that an older page format read past), else 2944.
+    int checkEnd(zfile& file, const char* pendingLine);
+    // Deletes the entry's private file object and the file from the disk; no-op otherwise.
+    void releaseTempFile();
+    // Takes a private temporary file holding the page text from offset 0; an older private
+    // file is deleted.
+    void adoptTempFile(std::unique_ptr<zfile> temp, int32_t textLength);
+    // Points the entry at a text of the schematic file (not owned).
+    void setSharedFile(zfile* shared) {
+        releaseTempFile();
+        file = shared;
+    }
+
+    // The name; a loaded page shows it as its PAGETITLE.
+    void setName(const char* newName);
+    // The number; a loaded page shows it as its PAGENO.
+    void setNumber(int newNumber);
+    const char* getName() const { return name.c_str(); }
+    int getNumber() const { return number; }
+    int ownsFile() const { return privateFile != nullptr ? 1 : 0; }
+    zfile* getFile() const { return file; }
+    page* loaded() const { return loadedPage.get(); }
+    // The entry takes the page and becomes its location.
+    page* adoptPage(std::unique_ptr<page> pg);
+    // Lets go of the page without freeing it.
+    std::unique_ptr<page> releasePage();
+
+    int32_t offset = 0;
+    int32_t length = 0;
+    int number = 0;
+    std::string name;
+
+private:
+    zfile* file = nullptr;              // the text's file: the private one or the schematic's
+    std::unique_ptr<zfile> privateFile; // set when the entry owns its file
+    std::unique_ptr<page> loadedPage;
+};
+
+// A schematic's page index; the entries are the list's.
+using pageLocList = std::vector<std::unique_ptr<pageLoc>>;
+
+// The first entry with the number, or null.
+pageLoc* findPageLoc(const pageLocList& list, int number);
+// Finds the entry and takes it out of the list; null when absent.
+std::unique_ptr<pageLoc> takePageLoc(pageLocList& list, int number);
+// Every entry numbered first or higher gets number + delta (loaded pages follow).
+void renumberPageLocs(pageLocList& list, int first, int delta);
+// Every entry: offset + base, in the shared file, owning none.
+void rebasePageLocs(pageLocList& list, int32_t base, zfile* file);
+void releasePageLocFiles(pageLocList& list);
+// Every entry's private file is deleted, then the entries; the list is emptied.
+void deletePageLocs(pageLocList& list);
+
+} // namespace capture

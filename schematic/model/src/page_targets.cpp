@@ -1,0 +1,163 @@
+// The page's target-attribute lists: per-instance overrides applied to its items, made on it
+// while it is edited as an instance, taken back and replaced.
+//
+// Ownership: an applied attribute that the design's target list holds (flag heldByDesign) is
+// the design's; any other applied one, and every created one, is the page's until it is handed
+// to the schematic. Retired and replaced entries only refer to attributes owned by those lists.
+#include "capture/attr_list.h"
+#include "capture/epart.h"
+#include "capture/page.h"
+#include "capture/schematic.h"
+#include "capture/schitem.h"
+#include "capture/target_attr.h"
+
+#include <string>
+#include <strings.h>
+
+namespace capture {
+
+namespace {
+
+bool addIfMissing(list2p& l, attribute* a) {
+    if (l.contains(a))
+        return false;
+    l.append(a);
+    return true;
+}
+
+bool sameTargetAndAttributeName(const attribute* a, const attribute* b) {
+    if (!a->isTargetAttr() || !b->isTargetAttr())
+        return false;
+    return static_cast<const targetAttr*>(a)->sameTargetAndName(*static_cast<const targetAttr*>(b));
+}
+
+bool isConsumed(const attribute* a) {
+    return a->isTargetAttr() && static_cast<const targetAttr*>(a)->consumed != 0;
+}
+
+} // namespace
+
+bool page::ownsAppliedTarget(const attribute* a) {
+    return (a->flags & targetflag::heldByDesign) == 0;
+}
+
+int page::addTarget(attribute* a) {
+    if (!a)
+        return 0;
+    if (!(a->flags & targetflag::heldByDesign)) {
+        for (list2pNode* n = appliedTargets.head; n; n = n->next) {
+            auto* other = static_cast<attribute*>(n->item);
+            if (other != a && !isConsumed(other) && sameTargetAndAttributeName(other, a)) {
+                retireTarget(other);
+                break;
+            }
+        }
+    }
+    addIfMissing(appliedTargets, a);
+    return 0;
+}
+
+int page::retireTarget(attribute* a) {
+    if (a && appliedTargets.remove(a))
+        addIfMissing(retiredTargets, a);
+    return 0;
+}
+
+int page::addInstanceTarget(uint32_t itemId, attribute* a) {
+    if (!a)
+        return 0;
+    std::string target = owner ? owner->instancePath : std::string();
+    if (target.size() > 1024)
+        target.resize(1024);
+    appendIdField(target, pageNumber(), itemId);
+    for (list2pNode* n = createdTargets.head; n; n = n->next) {
+        auto* other = static_cast<attribute*>(n->item);
+        if (other != a && other->isTargetAttr() && static_cast<targetAttr*>(other)->isForTarget(target) &&
+            strcasecmp(other->name(), a->name()) == 0) {
+            createdTargets.remove(other);
+            addIfMissing(replacedTargets, other);
+            break;
+        }
+    }
+    addIfMissing(createdTargets, a);
+    return 0;
+}
+
+int page::keepRetiredTarget(attribute* a) {
+    if (!a)
+        return 1;
+    addIfMissing(retiredTargets, a);
+    return 0;
+}
+
+int page::releaseRetiredTarget(attribute* a) {
+    if (!a)
+        return 1;
+    return retiredTargets.remove(a) ? 1 : 0;
+}
+
+int page::keepReplacedTarget(attribute* a) {
+    if (!a)
+        return 1;
+    addIfMissing(replacedTargets, a);
+    return 0;
+}
+
+int page::releaseReplacedTarget(attribute* a) {
+    if (!a)
+        return 1;
+    return replacedTargets.remove(a) ? 1 : 0;
+}
+
+int page::handTargetsToSchematic() {
+    if (!owner)
+        return 0;
+    // The created ones go to the design too: nothing else would keep or free them once the
+    // page's lists are emptied.
+    for (list2p* l : {&appliedTargets, &createdTargets}) {
+        for (list2pNode* n = l->head; n; n = n->next)
+            owner->root()->addPendingTarget(static_cast<attribute*>(n->item));
+        l->clear();
+    }
+    return 0;
+}
+
+int page::clearTargetLists() {
+    for (list2pNode* n = appliedTargets.head; n; n = n->next) {
+        auto* a = static_cast<attribute*>(n->item);
+        if (a->isTargetAttr())
+            static_cast<targetAttr*>(a)->consumed = 0;
+        if (ownsAppliedTarget(a)) {
+            retiredTargets.remove(a);
+            replacedTargets.remove(a);
+            delete a;
+        }
+    }
+    appliedTargets.clear();
+    for (list2pNode* n = createdTargets.head; n; n = n->next) {
+        auto* a = static_cast<attribute*>(n->item);
+        retiredTargets.remove(a);
+        replacedTargets.remove(a);
+        delete a;
+    }
+    createdTargets.clear();
+    return 0;
+}
+
+int page::dropInstanceTargets() {
+    partiter parts_(&parts);
+    for (schitem* item = parts_.first(1); item; item = parts_.next(1)) {
+        item->removeTargetAttributes();
+        if (auto* p = dynamic_cast<epart*>(item))
+            p->syncRefdesAndPkgRef(0);
+    }
+    pageItemList* const others[] = {&graphics, &wires, &buses, &ports, &annotations, &viewPoints, &markers};
+    for (pageItemList* l : others) {
+        pageItemListIter it(l);
+        for (schitem* item = it.first(1); item; item = it.next(1))
+            item->removeTargetAttributes();
+    }
+    return clearTargetLists();
+}
+
+} // namespace capture
