@@ -4,6 +4,9 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/attribute_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/attributes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/colour_rules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/comp_clusters.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/comp_services.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/comp_spread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/components.cpp
     ${CMAKE_CURRENT_LIST_DIR}/conn_corners.cpp
     ${CMAKE_CURRENT_LIST_DIR}/conn_dump.cpp
