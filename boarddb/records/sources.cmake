@@ -43,6 +43,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/reports.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sort_ids.cpp
     ${CMAKE_CURRENT_LIST_DIR}/strategies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/teardrops.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_segments.cpp
     ${CMAKE_CURRENT_LIST_DIR}/texts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/union_access.cpp)
