@@ -303,4 +303,29 @@ TEST_F(Obstacles, OwnersPlacementAndExtents) {
         EXPECT_NE(getField(storedObstacle(id), ObsRec::owner), -2) << id;
 }
 
+TEST_F(Obstacles, EditLevelsCreateAndDeleteObstacles) {
+    AltPush();
+    auto square = newObstacle(ObsKindBoardOutline, kSquare);
+    const int32_t position = AltPut(DbKind::Obs, 1, 0, square.data());
+    AltView view;
+    GetAltView(position, &view);
+    view.flags |= kAltViewNew;
+    AltStore(&view, square.data());
+    AltPop(1);
+    DbRec h;
+    DbGet(&h);
+    ASSERT_EQ(h.obsCount, 1);
+    EXPECT_EQ(getField(storedObstacle(1), ObsRec::cornerCount), 5); // installed through the put
+
+    AltPush();
+    auto stored = storedObstacle(1);
+    const int32_t again = AltPut(DbKind::Obs, 1, 0, stored.data());
+    GetAltView(again, &view);
+    view.flags |= kAltViewDelete;
+    AltStore(&view, stored.data());
+    AltPop(1);
+    DbGet(&h);
+    EXPECT_EQ(h.obsCount, 0);
+}
+
 } // namespace records_test
