@@ -29,6 +29,8 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/node_build.cpp
     ${CMAKE_CURRENT_LIST_DIR}/node_tables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/notes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/obs_chain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/obs_conversions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/obstacles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/owned_family.cpp
     ${CMAKE_CURRENT_LIST_DIR}/packages.cpp
