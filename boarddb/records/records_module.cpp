@@ -265,6 +265,8 @@ const bool g_registered = [] {
     registerExtentsStep(ExtentsStep::Connections, connectionExtents);
     registerEditExtentsStep(ExtentsStep::Components, editComponentExtents);
     registerEditExtentsStep(ExtentsStep::Connections, editConnectionExtents);
+    registerRepairStep(RepairStep::Comp1024, [](DbBlock&) { CompCreateOutlines(); });
+    registerRepairStep(RepairStep::Comp512, [](DbBlock&) { CompCreateNames(); });
     registerRepairStep(RepairStep::Conn, [](DbBlock&) { ConnRepair(); });
     registerRepairStep(RepairStep::FreeViaSetup, [](DbBlock&) { FrViaSetupDatabase(); });
     registerRepairStep(RepairStep::LevJumper, levJumperStep);

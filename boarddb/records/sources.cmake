@@ -4,6 +4,9 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/attribute_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/attributes.cpp
     ${CMAKE_CURRENT_LIST_DIR}/colour_rules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/comp_clusters.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/comp_services.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/comp_spread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/components.cpp
     ${CMAKE_CURRENT_LIST_DIR}/conn_corners.cpp
     ${CMAKE_CURRENT_LIST_DIR}/conn_dump.cpp
@@ -26,6 +29,8 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/node_build.cpp
     ${CMAKE_CURRENT_LIST_DIR}/node_tables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/notes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/obs_chain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/obs_conversions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/obstacles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/owned_family.cpp
     ${CMAKE_CURRENT_LIST_DIR}/packages.cpp
@@ -41,6 +46,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/reports.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sort_ids.cpp
     ${CMAKE_CURRENT_LIST_DIR}/strategies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/teardrops.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_segments.cpp
     ${CMAKE_CURRENT_LIST_DIR}/texts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/union_access.cpp)

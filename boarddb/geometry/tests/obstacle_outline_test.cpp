@@ -161,3 +161,16 @@ TEST_F(FrameTest, ArcsBecomePolygonCorners) {
     for (const OutlineCorner& c : flat)
         EXPECT_EQ(c.flags, 0);
 }
+
+// A damaged corner count never takes the geometry beyond what an obstacle buffer holds.
+TEST_F(FrameTest, DamagedCornerCountsStayWithinTheBuffer) {
+    for (int16_t count : {int16_t(32767), int16_t(-5), int16_t(ObsRec::maxCorners + 2)}) {
+        auto r = outlineOf(3, {{0, 0}, {10, 0}, {10, 10}});
+        boarddb::setField(r.data(), ObsRec::cornerCount, count);
+        ObsCalcMinMax(r.data());
+        ObsRotate(r.data(), 5, 5, 2700);
+        EXPECT_GE(IntPointPoly(5, 5, r.data()), 0);
+        ObsReduce(r.data());
+        EXPECT_LE(boarddb::getField(r.data(), ObsRec::cornerCount), ObsRec::maxCorners + 1) << count;
+    }
+}

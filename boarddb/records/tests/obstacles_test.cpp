@@ -1,6 +1,7 @@
 // Obstacles: the rules every put obeys, names, deletion and what follows it, owner lists,
 // placement by a component, the kind names and the design extents.
 #include "boarddb/attributes.h"
+#include "boarddb/colour_rules.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/edit_store.h"
@@ -9,6 +10,7 @@
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/texts.h"
+#include "boarddb/union_access.h"
 #include "records_fixture.h"
 #include "tsn_test/support.h"
 
@@ -301,6 +303,31 @@ TEST_F(Obstacles, OwnersPlacementAndExtents) {
     EXPECT_EQ(h.obsCount, 3);
     for (int32_t id = 1; id <= h.obsCount; ++id)
         EXPECT_NE(getField(storedObstacle(id), ObsRec::owner), -2) << id;
+}
+
+TEST_F(Obstacles, EditLevelsCreateAndDeleteObstacles) {
+    AltPush();
+    auto square = newObstacle(ObsKindBoardOutline, kSquare);
+    const int32_t position = AltPut(DbKind::Obs, 1, 0, square.data());
+    AltView view;
+    GetAltView(position, &view);
+    view.flags |= kAltViewNew;
+    AltStore(&view, square.data());
+    AltPop(1);
+    DbRec h;
+    DbGet(&h);
+    ASSERT_EQ(h.obsCount, 1);
+    EXPECT_EQ(getField(storedObstacle(1), ObsRec::cornerCount), 5); // installed through the put
+
+    AltPush();
+    auto stored = storedObstacle(1);
+    const int32_t again = AltPut(DbKind::Obs, 1, 0, stored.data());
+    GetAltView(again, &view);
+    view.flags |= kAltViewDelete;
+    AltStore(&view, stored.data());
+    AltPop(1);
+    DbGet(&h);
+    EXPECT_EQ(h.obsCount, 0);
 }
 
 } // namespace records_test

@@ -125,6 +125,11 @@ TEST_F(TextSegments, MirroredRotatedAndEmptyTexts) {
     segmentsOf(upsideDown);
     EXPECT_EQ(textBox(upsideDown), (DbBox{-900, -900, 100, 100})); // to the left and below
 
+    // A string that fills its field without an end is read as its 100 characters.
+    auto full = strokeText("", 1000, 10);
+    std::memset(full.data() + TextRec::text.offset, 'A', TextRec::text.size);
+    EXPECT_EQ(segmentsOf(full).size(), 2u * TextRec::maxLength);
+
     auto empty = strokeText("", 1000, 10, 30, 40);
     setBox(empty.data(), TextRec::extents, {1, 2, 3, 4});
     EXPECT_TRUE(segmentsOf(empty).empty());
