@@ -20,9 +20,6 @@ BOARDDB_API int32_t SegGet(int32_t net, void* connection);
 BOARDDB_API int32_t SegReconn(int32_t net);
 BOARDDB_API void ReconnNet(int32_t net);
 BOARDDB_API int32_t SegECLTree(int32_t net);
-// The net's plain segments chained into free-trace obstacles (net 0: the loose pieces left
-// over by SegReconn); the number of obstacles made.
-BOARDDB_API int32_t PlObsSeg(int32_t net);
 // The distance of the rule (0..4) between points dx, dy apart.
 BOARDDB_API int32_t ReconnDistance(int32_t dx, int32_t dy, int32_t rule);
 

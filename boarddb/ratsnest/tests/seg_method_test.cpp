@@ -6,6 +6,7 @@
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/obs_conversions.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
