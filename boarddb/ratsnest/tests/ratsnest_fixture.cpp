@@ -6,6 +6,8 @@
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
 
 #include <algorithm>
@@ -65,6 +67,22 @@ int32_t RatsnestDb::addNet(const char* name, uint8_t style, int32_t width) {
     const int32_t id = NetCreate();
     NetPut(id, r.data());
     return id;
+}
+
+int32_t RatsnestDb::rolePad(int32_t x, int32_t y, uint8_t kind) {
+    std::vector<uint8_t> p(size_t(PackRec::sizeFor(1)));
+    setField(p, PackRec::name, int32_t(NameCreate(("PK" + std::to_string(++nameCount)).c_str())));
+    setField(p, PackRec::pinCount, int16_t(1));
+    setField(elementOf(p, PackRec::pins, 0), PackPin::pinName, int32_t(NameCreate("1")));
+    setField(elementOf(p, PackRec::pins, 0), PackPin::pinKind, kind);
+    const int32_t pack = PackCreate();
+    PackPut(pack, p.data());
+    const int32_t c = pad(x, y);
+    uint8_t cr[CompRec::size];
+    CompGet(c, cr);
+    setField(cr, CompRec::package, int16_t(pack));
+    CompPut(c, cr);
+    return c;
 }
 
 Point RatsnestDb::padAt(int32_t comp, int32_t pin) {

@@ -45,6 +45,9 @@ protected:
     // A connection along the corners, routed on the layer (0: unrouted) with the width.
     int32_t route(int32_t net, int32_t a, int32_t pinA, int32_t b, int32_t pinB,
                   const std::vector<Point>& corners, int32_t layer = 1, int32_t width = 100);
+    // A component with the one-pad footprint whose package pin has the kind (daisy-chain role:
+    // 1 source, 2 load, 4 terminator).
+    int32_t rolePad(int32_t x, int32_t y, uint8_t kind);
     // The pad centre of a pin.
     Point padAt(int32_t comp, int32_t pin);
 

@@ -8,8 +8,6 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/obs_conversions.h"
 #include "boarddb/obstacles.h"
-#include "boarddb/pack_rec.h"
-#include "boarddb/packages.h"
 #include "boarddb/ratsnest.h"
 #include "ratsnest_fixture.h"
 
@@ -29,22 +27,6 @@ protected:
             setField(elementOf(r, ConnRec::corners, int32_t(i)), ConnCorner::layer, uint8_t(layer));
         r.resize(ConnRec::bufferSize);
         return r;
-    }
-    // A one-pad component whose package pin has the kind (daisy-chain role).
-    int32_t rolePad(int32_t x, int32_t y, uint8_t kind) {
-        std::vector<uint8_t> p(size_t(PackRec::sizeFor(1)));
-        setField(p, PackRec::name, int32_t(NameCreate(("PK" + std::to_string(++nameCount)).c_str())));
-        setField(p, PackRec::pinCount, int16_t(1));
-        setField(elementOf(p, PackRec::pins, 0), PackPin::pinName, int32_t(NameCreate("1")));
-        setField(elementOf(p, PackRec::pins, 0), PackPin::pinKind, kind);
-        const int32_t pack = PackCreate();
-        PackPut(pack, p.data());
-        const int32_t c = pad(x, y);
-        uint8_t cr[CompRec::size];
-        CompGet(c, cr);
-        setField(cr, CompRec::package, int16_t(pack));
-        CompPut(c, cr);
-        return c;
     }
 };
 
