@@ -110,7 +110,10 @@ private:
         if (!found)
             found = stub(n);
         h_[n].where = SegNowhere;
-        if (!found) {
+        if (!found && h_[n].loose && h_[n].link == kNoNode) {
+            // A pad of no net that none of this net's copper reached is not this net's pad.
+            work_.looseLeft.push_back(n);
+        } else if (!found) {
             s.remaining.push_back(n);
             if (h_[n].type == SegType::Pad)
                 ++s.padChains;

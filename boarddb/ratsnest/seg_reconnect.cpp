@@ -298,6 +298,7 @@ int32_t SegReconn(int32_t net) {
     segExplore(work);
     segJoinAndWrite();
     // Loose pieces nothing reached go back to the pool.
+    work.unattached.insert(work.unattached.end(), work.looseLeft.begin(), work.looseLeft.end());
     for (int32_t id : work.unattached) {
         SegNode& n = s.heap[id];
         if (!n.loose)

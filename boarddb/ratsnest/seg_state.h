@@ -106,6 +106,7 @@ void segWriteChains();
 struct SegExplore {
     std::vector<int32_t> queue;
     std::vector<int32_t> unattached;
+    std::vector<int32_t> looseLeft; // loose pads nothing reached: they stay in the pool
 };
 void segExplore(SegExplore& work);
 // Hands the loose pool to the nets whose pieces it touches.

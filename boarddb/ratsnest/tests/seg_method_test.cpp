@@ -177,6 +177,19 @@ TEST_F(SegMethod, ImportPathLooseTrackTouchingAPadJoinsTheNetAndTheRestStaysLoos
     EXPECT_FATAL(PlObsSeg(0), 5244000);
 }
 
+TEST_F(SegMethod, PadOfNoNetThatNoCopperReachesStaysOutOfTheNet) {
+    const int32_t a = pad(0, 0), b = pad(9000, 0), stray = pad(4000, 4000);
+    const int32_t n = addNet("N");
+    SegAdd(piece(n, {{0, 0}, {9000, 0}}, 0, 100, a, b).data());
+    SegAdd(piece(0, {{4000, 4000}, {4000, 4000}}, 0, 100, stray, 0).data());
+    SegReconn(0);
+    SegReconn(n);
+    const auto conns = connsOf(n);
+    ASSERT_EQ(conns.size(), 1u);
+    EXPECT_TRUE(joinsAll(conns, {{a, 1}, {b, 1}}));
+    ReconnNet(n);
+}
+
 TEST_F(SegMethod, PadWithoutCopperOnTheTrackLayerLeavesTheTrackLoose) {
     const int32_t a = pad(0, 0), b = pad(9000, 0);
     const int32_t n = addNet("N");
