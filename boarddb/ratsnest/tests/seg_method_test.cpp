@@ -238,6 +238,12 @@ TEST_F(SegMethod, BadInputIsFatal) {
     std::vector<uint8_t> out(ConnRec::bufferSize);
     EXPECT_FATAL(SegGet(n + 1, out.data()), 5234086);
     EXPECT_FATAL(SegECLTree(n), 5237022);
+    // A damaged corner count reads no further than the record's buffer.
+    for (int16_t bad : {int16_t(-3), int16_t(32000)}) {
+        auto r = piece(n, {{0, 0}, {1, 0}}, 1);
+        setField(r, ConnRec::cornerCount, bad);
+        SegAdd(r.data());
+    }
     ReconnNet(n);
 }
 
