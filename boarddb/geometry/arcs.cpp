@@ -22,6 +22,7 @@ using boarddb::getField;
 using boarddb::ObsCorner;
 using boarddb::ObsRec;
 using boarddb::setField;
+using boarddb::geom::clampToInt32;
 
 // An obstacle record that an arc is written into as an outline.
 struct Outline {
@@ -34,7 +35,8 @@ struct Outline {
 };
 
 void circleToSeg(const Outline& out, const DbArc& arc, int32_t radius, int32_t n) {
-    const int32_t f0 = DbCalcAngle(arc.startX - arc.centreX, arc.startY - arc.centreY);
+    const int32_t f0 = DbCalcAngle(clampToInt32(int64_t{arc.startX} - arc.centreX),
+                                   clampToInt32(int64_t{arc.startY} - arc.centreY));
     const int32_t step = 5400 / n;
     out.corner(0, arc.startX, arc.startY);
     int i = 1;
@@ -106,14 +108,16 @@ void ArcToSeg(int32_t tolerance, const DbArc* arc, void* outline) {
     const Outline out{buffer};
     const double dx = static_cast<double>(arc->startX) - arc->centreX;
     const double dy = static_cast<double>(arc->startY) - arc->centreY;
-    const auto radius = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
+    const int32_t radius = clampToInt32(static_cast<int64_t>(std::sqrt(dx * dx + dy * dy)));
     const int32_t n = ArcSegsPerQuarter(radius, tolerance);
     if (arc->startX == arc->endX && arc->startY == arc->endY) {
         circleToSeg(out, *arc, radius, n);
     } else {
-        const int16_t from = DbCalcAngle(arc->startX - arc->centreX, arc->startY - arc->centreY);
-        auto sweep =
-            static_cast<int16_t>(DbCalcAngle(arc->endX - arc->centreX, arc->endY - arc->centreY) - from);
+        const int16_t from = DbCalcAngle(clampToInt32(int64_t{arc->startX} - arc->centreX),
+                                         clampToInt32(int64_t{arc->startY} - arc->centreY));
+        auto sweep = static_cast<int16_t>(DbCalcAngle(clampToInt32(int64_t{arc->endX} - arc->centreX),
+                                                      clampToInt32(int64_t{arc->endY} - arc->centreY)) -
+                                          from);
         if (arc->direction == DbArcCcw && sweep < 0)
             sweep = static_cast<int16_t>(sweep + 21600);
         if (arc->direction == DbArcCw && sweep > 0)

@@ -57,11 +57,19 @@ int64_t segCircle(int64_t r, Pt c, Pt a, Pt b);
 int32_t segSegClosed(Pt& out, Pt a, Pt b, Pt c, Pt d);
 
 // Half away from zero.
+// A computed coordinate far outside any board (or not a number) is held to +-2^62, so that
+// turning it into an int64 and adding an int32 coordinate to it stay defined.
+inline double withinWideRange(double v) {
+    constexpr double limit = 4611686018427387904.0; // 2^62
+    return v > limit ? limit : v < -limit ? -limit : v == v ? v : 0.0;
+}
 inline int64_t roundHalfAway(double v) {
+    v = withinWideRange(v);
     return static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5);
 }
 // Away from zero only beyond the half; an exact half goes toward zero.
 inline int64_t roundHalfToZero(double v) {
+    v = withinWideRange(v);
     const auto t = static_cast<int64_t>(v);
     const double f = v - static_cast<double>(t);
     return f > 0.5 ? t + 1 : f < -0.5 ? t - 1 : t;

@@ -59,7 +59,7 @@ OwnedSlot& checkedObs(OwnedStore& st, int32_t id, int32_t code) {
 }
 
 int32_t obsUnitCount() {
-    return std::max(dbHeader().resolution, 1);
+    return std::max(int32_t{dbHeader().resolution}, 1);
 }
 
 // Sorts one coordinate of a placement matrix's corners by neighbour exchanges; a pass stops at
@@ -126,9 +126,13 @@ void checkArcs(uint8_t* r) {
             setField(centre, ObsCorner::x, mx);
             setField(centre, ObsCorner::y, my);
             setField(centre, ObsCorner::flags, int16_t(getField(centre, ObsCorner::flags) & ~ObsCornerArc));
+            // A name still to be given (-1) is shown as the unique id that it will be made of.
+            const int32_t nameId = getField(r, ObsRec::name);
+            const std::string shown =
+                nameId == -1 ? std::to_string(getField(r, ObsRec::uid)) : std::string(nameText(nameId));
             char line[300];
-            std::snprintf(line, sizeof line, "Obs %s: Cannot convert arc at [%s,%s].",
-                          nameText(getField(r, ObsRec::name)), baseText(mx).c_str(), baseText(my).c_str());
+            std::snprintf(line, sizeof line, "Obs %s: Cannot convert arc at [%s,%s].", shown.c_str(),
+                          baseText(mx).c_str(), baseText(my).c_str());
             LogStr(line);
             if (DebugMode)
                 expect(5245035);

@@ -18,7 +18,9 @@
 #include "text_segments.h"
 #include "texts_internal.h"
 
+#include <algorithm>
 #include <cctype>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -229,7 +231,8 @@ BOARDDB_API void TextPut(int32_t id, void* record) {
     OwnedStore& st = s.texts;
     uint8_t* t = bytes(record);
     if (getField(t, TextRec::height) < 1)
-        setField(t, TextRec::height, 1000 * dbHeader().resolution);
+        setField(t, TextRec::height,
+                 int32_t(std::min<int64_t>(1000 * int64_t{dbHeader().resolution}, INT32_MAX)));
     checkTextId(id, 21650);
     if (getField(t, TextRec::textType) > TextTypeAny)
         fatal(21651, getField(t, TextRec::textType));

@@ -89,6 +89,10 @@ TEST(GeometryIntersections, CrossingsOfLinesNearTheEndsOfTheRange) {
               1);
     EXPECT_EQ(x, 0);
     EXPECT_EQ(y, 0);
+    // Nearly parallel lines crossing far beyond the range: the crossing is held at its ends.
+    EXPECT_EQ(IntSegSeg(&x, &y, 2147483647, 0, 46341, 2147483646, -2147483647, 46341, 0, -2147483647 - 1), 1);
+    EXPECT_EQ(x, INT32_MIN);
+    EXPECT_EQ(y, INT32_MAX);
 }
 
 TEST(GeometryIntersections, SegmentsMeetingClassified) {

@@ -153,8 +153,10 @@ TEST_F(Obstacles, PutCompletesTheRecord) {
     EXPECT_EQ(getBox(circle.data(), ObsRec::extents), (DbBox{-550, -550, 550, 550}));
 
     // An arc whose ends lie at different distances from its centre becomes a corner at the
-    // middle of its chord, and the log says so.
+    // middle of its chord, and the log says so, naming an obstacle still to be named by its
+    // unique id.
     auto bad = newObstacle(ObsKindFreeTrace, {{1000, 0}, {0, 0, ObsCornerCounterClockwise}, {0, 5000}});
+    setField(bad, ObsRec::name, -1);
     addObstacle(bad);
     const auto fixed = obstacleCorners(bad);
     EXPECT_EQ(fixed[1].x, 500);
@@ -162,7 +164,8 @@ TEST_F(Obstacles, PutCompletesTheRecord) {
     EXPECT_EQ(fixed[1].flags & ObsCornerArc, 0);
     EXPECT_FALSE(getField(bad, ObsRec::flags) & ObsFlagArcs);
     const std::string log = tsn::test::readFile(std::filesystem::path(recordsWorkFolder()) / "layout.log");
-    EXPECT_NE(log.find("Cannot convert arc at ["), std::string::npos);
+    EXPECT_NE(log.find("Obs " + std::to_string(getField(bad, ObsRec::uid)) + ": Cannot convert arc at ["),
+              std::string::npos);
     // One within three unit counts stays an arc.
     auto good = newObstacle(ObsKindFreeTrace, {{1000, 0}, {0, 0, ObsCornerCounterClockwise}, {0, 1100}});
     addObstacle(good);

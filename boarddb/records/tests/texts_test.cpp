@@ -123,6 +123,13 @@ TEST_F(Texts, PutChecksCompletesAndNamesTheRecord) {
     // The extents come from the strokes: a text of the shipped font is wider than high.
     const DbBox b = getBox(storedText(addText("WIDE")).data(), TextRec::extents);
     EXPECT_GT(b.right - b.left, b.top - b.bottom);
+    // A resolution whose thousandfold leaves the int32 range gives the largest height.
+    h.resolution = 3000000;
+    DbPut(&h);
+    auto tall = newText("T2");
+    setField(tall, TextRec::height, 0);
+    TextPut(TextCreate(), tall.data());
+    EXPECT_EQ(getField(tall, TextRec::height), INT32_MAX);
 }
 
 TEST_F(Texts, ANewTextNamedLikeAnotherTakesTwiceItsNumber) {
