@@ -47,6 +47,21 @@ TEST_F(McrEngine, FullyRoutedConnectionIsWrittenBackPadToPad) {
               (std::vector<Point>{{0, 0}, {2000, 2000}, {6000, 2000}, {6000, 0}}));
 }
 
+TEST_F(McrEngine, NetRepairOfDbRepairReconnectsTheNets) {
+    const int32_t a = pad(0, 0), b = pad(3000, 0), c = pad(9000, 0);
+    const int32_t n = addNet("N");
+    ratsnestLine(n, a, 1, c, 1);
+    ratsnestLine(n, c, 1, b, 1);
+    DbRec h;
+    DbGet(&h);
+    h.flags |= DbRepairNet;
+    DbPut(&h);
+    DbRepair();
+    const auto conns = connsOf(n);
+    EXPECT_TRUE(joinsAll(conns, {{a, 1}, {b, 1}, {c, 1}}));
+    EXPECT_DOUBLE_EQ(unroutedLength(conns), 9000);
+}
+
 TEST_F(McrEngine, PartlyRoutedNetKeepsItsCopper) {
     const int32_t a = pad(0, 0), b = pad(9000, 0);
     const int32_t n = addNet("N");
