@@ -9,11 +9,12 @@ int32_t g_mcrPoolFailCountdown = -1;
 
 namespace {
 
-// Blocks freed by finished jobs, kept for the next ones.
+// Blocks freed by finished jobs, kept for the next ones. The list is never destroyed, so a
+// job's pools that are destroyed at exit after it still have somewhere to put their blocks.
 constexpr size_t kSpareBlockLimit = 512;
 std::vector<uint8_t*>& spareBlocks() {
-    static std::vector<uint8_t*> spare;
-    return spare;
+    static auto* spare = new std::vector<uint8_t*>;
+    return *spare;
 }
 
 uint8_t* takeBlock() {
