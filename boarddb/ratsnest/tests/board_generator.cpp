@@ -116,18 +116,18 @@ void addConnection(int32_t net, const PadRef& a, const PadRef& b, int32_t layer)
 
 } // namespace
 
-GeneratedBoard generateBoard(const BoardSpec& spec) {
-    std::mt19937_64 rng(spec.seed);
+GeneratedBoard generateBoard(const BoardShape& shape) {
+    std::mt19937_64 rng(shape.seed);
     GeneratedBoard board;
     board.padstack = makePadstack();
     const std::vector<Footprint> fps = makeFootprints(board.padstack);
 
     // Components: mostly two-pad parts, some packages of 8, 16 and 64 pads.
     std::vector<int32_t> kinds;
-    for (int32_t placed = 0; placed < spec.pads;) {
+    for (int32_t placed = 0; placed < shape.pads;) {
         const int32_t roll = int32_t(rng() % 100);
         int32_t k = roll < 70 ? 0 : roll < 85 ? 1 : roll < 95 ? 2 : 3;
-        while (k > 0 && placed + int32_t(fps[size_t(k)].pads.size()) > spec.pads)
+        while (k > 0 && placed + int32_t(fps[size_t(k)].pads.size()) > shape.pads)
             --k;
         kinds.push_back(k);
         placed += int32_t(fps[size_t(k)].pads.size());
@@ -151,7 +151,7 @@ GeneratedBoard generateBoard(const BoardSpec& spec) {
 
     // Pads on nets: nine in ten, as many as the design's connection limit allows.
     std::shuffle(pads.begin(), pads.end(), rng);
-    const auto onNets = size_t(std::min<double>(0.9 * double(pads.size()), spec.maxConnections * 1.3));
+    const auto onNets = size_t(std::min<double>(0.9 * double(pads.size()), shape.maxConnections * 1.3));
     pads.resize(onNets);
     board.padsOnNets = int32_t(onNets);
     const double bigShares[] = {0.10, 0.05, 0.03};
@@ -181,7 +181,7 @@ GeneratedBoard generateBoard(const BoardSpec& spec) {
     for (size_t i = 0; i < board.netIds.size(); ++i) {
         std::vector<PadRef> order = board.netPads[i];
         std::shuffle(order.begin(), order.end(), rng);
-        const bool routed = order.size() == 2 && double(rng() % 1000) < spec.routedShare * 1000;
+        const bool routed = order.size() == 2 && double(rng() % 1000) < shape.routedShare * 1000;
         for (size_t k = 0; k + 1 < order.size(); ++k)
             addConnection(board.netIds[i], order[k], order[k + 1], routed ? int32_t(1 + rng() % 2) : 0);
     }

@@ -10,7 +10,7 @@
 
 namespace ratsnest_gen {
 
-struct BoardSpec {
+struct BoardShape {
     int32_t pads = 1000; // pads placed
     uint64_t seed = 1;
     double routedShare = 0;         // share of two-pad nets joined by a routed track instead
@@ -30,6 +30,6 @@ struct GeneratedBoard {
 };
 
 // Builds the board into the active, initialised database and computes its extents.
-GeneratedBoard generateBoard(const BoardSpec& spec);
+GeneratedBoard generateBoard(const BoardShape& shape);
 
 } // namespace ratsnest_gen
