@@ -17,6 +17,7 @@
 #include "records_internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace boarddb::rec {
@@ -201,19 +202,26 @@ void setEnds(RecordsState& s, uint8_t* r) {
     setField(connCornerAt(r, 0), ConnCorner::width, w);
 }
 
-// Records that the connections moved by table[old] (count entries, live ids 1..newCount).
-void followConnRenumbering(const std::vector<int16_t>& table, int32_t newCount) {
-    const int32_t n = int32_t(table.size()) - 1;
+// Records that the connections moved by table[old] (ids 1..n, live ids 1..newCount).
+void followConnRenumbering(const int16_t* table, int32_t n, int32_t newCount) {
     if (g_trackedConn >= 1 && g_trackedConn <= n)
         g_trackedConn = table[size_t(g_trackedConn)];
-    followRenumbering(DbKind::Conn, table.data(), n, newCount);
+    followRenumbering(DbKind::Conn, table, n, newCount);
+}
+
+// The identity table over ids 0..n.
+std::vector<int16_t>& connIdentity(RecordsState& s, int32_t n) {
+    std::vector<int16_t>& t = s.connIdentity;
+    for (size_t i = t.size(); i <= size_t(n); ++i)
+        t.push_back(int16_t(i));
+    return t;
 }
 
 void moveConnSlot(RecordsState& s, int32_t from, int32_t to) {
     ConnSlot moved = s.conns[size_t(from)];
     if (moved.block)
         connNetUnlink(s, from, getField(moved.block, ConnRec::net));
-    s.conns[size_t(to)] = ConnSlot{moved.block, moved.corners, 0};
+    s.conns[size_t(to)] = ConnSlot{moved.block, moved.corners, 0, 0};
     s.conns[size_t(from)] = ConnSlot{};
     if (moved.block)
         connNetLink(s, to, getField(moved.block, ConnRec::net));
@@ -245,7 +253,11 @@ void connNetLink(RecordsState& s, int32_t id, int32_t net) {
             fatal(5239063, net);
         ensureNetTable(s, net);
     }
-    s.conns[size_t(id)].link = s.netFirst[size_t(net)];
+    const int16_t head = s.netFirst[size_t(net)];
+    s.conns[size_t(id)].link = head;
+    s.conns[size_t(id)].back = 0;
+    if (head != 0)
+        s.conns[size_t(head)].back = int16_t(id);
     s.netFirst[size_t(net)] = int16_t(id);
 }
 
@@ -254,15 +266,21 @@ void connNetUnlink(RecordsState& s, int32_t id, int32_t net) {
         return;
     if (net < 0 || size_t(net) >= s.netFirst.size())
         fatal(5239070, net);
-    int16_t* at = &s.netFirst[size_t(net)];
-    while (*at != 0 && *at != id) {
-        if (*at < 1)
-            fatal(5239072, *at);
-        at = &s.conns[size_t(*at)].link;
+    ConnSlot& slot = s.conns[size_t(id)];
+    int16_t& head = s.netFirst[size_t(net)];
+    if (slot.back == 0 && head != id) {
+        slot.link = 0;
+        return;
     }
-    if (*at == id)
-        *at = s.conns[size_t(id)].link;
-    s.conns[size_t(id)].link = 0;
+    if (slot.back < 0)
+        fatal(5239072, slot.back);
+    if (slot.back == 0)
+        head = slot.link;
+    else
+        s.conns[size_t(slot.back)].link = slot.link;
+    if (slot.link != 0)
+        s.conns[size_t(slot.link)].back = slot.back;
+    slot.link = slot.back = 0;
 }
 
 void connNetFlagsUpdate(int32_t net, const uint8_t* netRecord) {
@@ -407,7 +425,8 @@ BOARDDB_API void ConnPut(int32_t id, void* record) {
     const int32_t net = getField(in, ConnRec::net);
     if (!NetTable::valid(net))
         fatal(5239051, net);
-    std::vector<uint8_t> buf(ConnRec::bufferSize);
+    // Only the record's own corners are read, so the buffer is not cleared first.
+    std::array<uint8_t, ConnRec::bufferSize> buf;
     const int32_t given = connCorners(in);
     if (given < 0 || given > ConnRec::maxCorners)
         fatal(5239021, given);
@@ -483,9 +502,7 @@ BOARDDB_API void ConnDelete(int32_t id) {
     if (slot.block)
         connNetUnlink(s, id, getField(slot.block, ConnRec::net));
     releaseBlock(s, slot);
-    std::vector<int16_t> table(size_t(n) + 1);
-    for (int32_t i = 0; i <= n; ++i)
-        table[size_t(i)] = int16_t(i);
+    std::vector<int16_t>& table = connIdentity(s, n);
     if (id != n) {
         moveConnSlot(s, n, id);
         table[size_t(id)] = int16_t(n);
@@ -493,7 +510,9 @@ BOARDDB_API void ConnDelete(int32_t id) {
     }
     s.conns[size_t(n)] = ConnSlot{};
     afterConnDelete(n - 1);
-    followConnRenumbering(table, n - 1);
+    followConnRenumbering(table.data(), n, n - 1);
+    table[size_t(id)] = int16_t(id);
+    table[size_t(n)] = int16_t(n);
 }
 
 void ConnDeleteList(const int16_t* list) {
@@ -532,7 +551,7 @@ void ConnDeleteList(const int16_t* list) {
     for (size_t i = 0; i < gone.size(); ++i)
         table[size_t(gone[i])] = int16_t(last + 1 + int32_t(i));
     afterConnDelete(last);
-    followConnRenumbering(table, last);
+    followConnRenumbering(table.data(), n, last);
 }
 
 namespace {
@@ -612,7 +631,7 @@ BOARDDB_API void ConnSort(void) {
     s.netFirst.assign(size_t(nets) + 50, 0);
     for (int32_t id = 1; id <= n; ++id) {
         const uint8_t* r = s.conns[size_t(id)].block;
-        s.conns[size_t(id)].link = 0;
+        s.conns[size_t(id)].link = s.conns[size_t(id)].back = 0;
         if (r)
             connNetLink(s, id, getField(r, ConnRec::net));
     }

@@ -38,7 +38,7 @@ void markModified();
 void widenExtents(int32_t x, int32_t y);
 // Recomputes the design extents from every object.
 void recomputeExtents();
-// Rebuilds the ratsnest of a net once the ratsnest module is there; nothing before.
+// Rebuilds the ratsnest of a net (TraceNetReconn).
 void netReconnect(int32_t net);
 void debugLine(const char* text);
 // A time-stamped line of layout.log.

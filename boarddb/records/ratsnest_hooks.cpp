@@ -5,6 +5,7 @@ namespace {
 
 ReconnAltNetFn g_reconnAltNet = nullptr;
 JoinNodeTreesFn g_joinNodeTrees = nullptr;
+TraceNetReconnFn g_traceNetReconn = nullptr;
 
 } // namespace
 
@@ -16,6 +17,10 @@ void registerJoinNodeTrees(JoinNodeTreesFn fn) {
     g_joinNodeTrees = fn;
 }
 
+void registerTraceNetReconn(TraceNetReconnFn fn) {
+    g_traceNetReconn = fn;
+}
+
 int32_t reconnAltNet(int32_t net) {
     return g_reconnAltNet ? g_reconnAltNet(net) : 0;
 }
@@ -23,6 +28,11 @@ int32_t reconnAltNet(int32_t net) {
 void joinNodeTrees(int32_t net) {
     if (g_joinNodeTrees)
         g_joinNodeTrees(net);
+}
+
+void traceNetReconn(int32_t net) {
+    if (g_traceNetReconn)
+        g_traceNetReconn(net);
 }
 
 } // namespace boarddb::rec

@@ -122,6 +122,10 @@ TEST_F(RecordsCompServices, OutlinesAndNameTextsForComponentsWithout) {
     DbPut(&h);
     DbRepair();
     ASSERT_EQ(header().obsCount, before + 2);
+    // The repair also moves the design onto its grid: the pads now stand shifted by that much.
+    const DbRec after = header();
+    ASSERT_EQ(after.resolution, h.resolution);
+    const int32_t dx = after.boardShift[0] - h.boardShift[0], dy = after.boardShift[1] - h.boardShift[1];
     const int32_t m = 15 * header().resolution;
     for (int32_t k = 0; k < 2; ++k) {
         const int32_t id = k == 0 ? 1 : turned;
@@ -133,7 +137,8 @@ TEST_F(RecordsCompServices, OutlinesAndNameTextsForComponentsWithout) {
         std::vector<uint8_t> abs(ObsRec::bufferSize);
         ObsGetAbs(outline, id, abs.data());
         const DbBox cb = padBoxes[k];
-        EXPECT_EQ(getBox(abs.data(), ObsRec::extents), (DbBox{cb.left - m, cb.bottom - m, cb.right + m, cb.top + m}))
+        EXPECT_EQ(getBox(abs.data(), ObsRec::extents),
+                  (DbBox{cb.left + dx - m, cb.bottom + dy - m, cb.right + dx + m, cb.top + dy + m}))
             << "placed by the component, the outline frames its pads";
         EXPECT_EQ(getField(abs, ObsRec::obsKind), ObsKindComponentOutline);
 
