@@ -5,6 +5,7 @@
 #include "ecoeditor/eco_job.h"
 
 #include "eco_steps.h"
+#include "recent_sessions.h"
 
 #include "boarddb/args.h"
 #include "boarddb/attr_rec.h"
@@ -201,7 +202,8 @@ private:
 
         if (!chooseFileA() || !loadBoardA() || !chooseFileB() || !chooseReport())
             return closeWorkingCopy();
-        if (!job_.report.open(job_.reportPath, job_.errorPath, job_.fileA, job_.fileB)) {
+        if (!job_.report.open(job_.reportPath, job_.errorPath, std::filesystem::absolute(job_.fileA).string(),
+                              std::filesystem::absolute(job_.fileB).string())) {
             ecoBox(job_, result_, ecoFormat("Cannot open report file \"%s\"", job_.reportPath.c_str()));
             return closeWorkingCopy();
         }
@@ -291,6 +293,7 @@ private:
         result_.outputPath = out;
         result_.result = 1;
         closeWorkingCopy();
+        EcoAddRecentSession(out);
     }
 
     static bool storeFileName(const std::string& name) {

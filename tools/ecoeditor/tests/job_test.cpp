@@ -1,0 +1,113 @@
+// The EcoEditor job in this process: names as the command line gives them, error counts, and a
+// save that fails.
+#include "ecoeditor/eco_job.h"
+
+#include "asciixchg/ascii_job.h"
+#include "platform/atomic_file.h"
+#include "toolshell/tool_shell.h"
+#include "tsn_test/support.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+using ecoeditor::EcoJobFiles;
+using ecoeditor::EcoJobResult;
+using tsn::test::readFile;
+
+class EcoJobTest : public ::testing::Test {
+protected:
+    EcoJobTest() {
+        static toolshell::HeadlessHost host;
+        static const bool bound =
+            toolshell::UiInit(toolshell::ToolInterfaceVersion, host, nullptr, "EcoEditor tests") == 1;
+        EXPECT_TRUE(bound);
+        fs::create_directories(work / "boards");
+        fs::copy_file(ECO_TEMPLATE, work / "boards" / "board.qel");
+    }
+
+    // The amplifier's netlist, changed by the replacements, as NAME.mnl in the work folder.
+    std::string netlist(const std::string& name, const std::vector<std::pair<std::string, std::string>>& edits = {}) {
+        std::string text = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc");
+        for (const auto& [from, to] : edits)
+            text.replace(text.find(from), from.size(), to);
+        tsn::test::writeFile(work / (name + ".asc"), text);
+        const auto r = asciixchg::convertAsciiNetlist(
+            {(work / (name + ".asc")).string(), (work / (name + ".mnl")).string(), ""});
+        EXPECT_EQ(r.result, 1);
+        return (work / (name + ".mnl")).string();
+    }
+
+    EcoJobResult run(const EcoJobFiles& files) {
+        ecoeditor::EcoSwitches sw;
+        sw.batch = true;
+        return ecoeditor::runEcoJob(files, sw);
+    }
+
+    std::string boardA() const { return (work / "boards" / "board.qel").string(); }
+
+    tsn::test::TempDir work{"ecoeditor-job-"};
+};
+
+TEST_F(EcoJobTest, FileAndPathStandForBoardAAndItsFolder) {
+    const std::string mnl = netlist("amplifier");
+    fs::copy_file(mnl, work / "boards" / "amplifier.mnl");
+    const EcoJobResult r = run({boardA(), "&FILE", "&PATH/amplifier", (work / "merged").string(), ""});
+    ASSERT_EQ(r.result, 1) << r.message;
+    EXPECT_EQ(r.reportPath, (work / "boards" / "board.LIS").string());
+    EXPECT_EQ(r.errorPath, (work / "boards" / "board.ERR").string());
+    EXPECT_EQ(r.outputPath, (work / "merged.qel").string());
+    EXPECT_NE(readFile(r.reportPath).find("FILE-B: " + (work / "boards" / "amplifier.mnl").string() + "\n"),
+              std::string::npos);
+    EXPECT_TRUE(fs::exists(work / "merged.qel"));
+}
+
+TEST_F(EcoJobTest, ErrorCountsInTheReportAndTheBox) {
+    const std::string before = readFile(boardA());
+    const std::string mnl = netlist("two", {{"\"CK05\"", "\"CK99\""}, {"\"TO92\"", "\"TO99\""}});
+    const EcoJobResult r = run({boardA(), "&FILE", mnl, (work / "out.qel").string(), ""});
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.errors, 2);
+    EXPECT_EQ(r.message, "Unable to complete ECO because of 2 errors.  Unable to save file.");
+    EXPECT_TRUE(readFile(r.reportPath).ends_with("*EOF*\nUnable to complete ECO due to errors\n2 errors found\n"))
+        << readFile(r.reportPath);
+    EXPECT_TRUE(readFile(r.errorPath).ends_with("Unable to complete ECO due to errors\n2 errors found\n"));
+    EXPECT_EQ(readFile(boardA()), before);
+    EXPECT_FALSE(fs::exists(work / "out.qel"));
+}
+
+TEST_F(EcoJobTest, AFailedSaveWritesNothingAndSaysSo) {
+    const std::string mnl = netlist("amplifier");
+    const std::string before = readFile(boardA());
+    tsn::test::writeFile(work / "out.qel", "old output");
+    EcoJobResult r;
+    {
+        // The report and error files are written twice each before the board.
+        platform::AtomicWriteFault fault(platform::AtomicWriteStep::Write, 4);
+        r = run({boardA(), "&FILE", mnl, (work / "out.qel").string(), ""});
+    }
+    EXPECT_EQ(r.result, 0);
+    EXPECT_EQ(r.message, "Cannot write output binary file");
+    EXPECT_EQ(readFile(work / "out.qel"), "old output");
+    EXPECT_EQ(readFile(boardA()), before);
+}
+
+TEST_F(EcoJobTest, MissingFilesEndTheJobWithTheirBox) {
+    const std::string mnl = netlist("amplifier");
+    struct Case {
+        EcoJobFiles files;
+        std::string message;
+    } cases[] = {
+        {{(work / "nothere.qel").string(), "&FILE", mnl, "", ""}, "Cannot load file A " + (work / "nothere.qel").string() + "."},
+        {{boardA(), "&FILE", (work / "nothere.mnl").string(), "", ""}, "Unable to open: " + (work / "nothere.mnl").string()},
+        {{boardA(), "&FILE", mnl, "", (work / "nomap.txt").string()}, "Cannot load file  " + (work / "nomap.txt").string() + "."},
+    };
+    for (const Case& c : cases) {
+        const EcoJobResult r = run(c.files);
+        EXPECT_EQ(r.result, 0);
+        EXPECT_EQ(r.message, c.message);
+    }
+}
+
+} // namespace
