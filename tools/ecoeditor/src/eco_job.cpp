@@ -211,7 +211,8 @@ private:
         result_.errorPath = job_.errorPath;
         if (!job_.sw.textObstacleMode && !job_.sw.footprintList)
             putNetlistAttribute(job_.fileB);
-        if (!files_.footprintMap.empty() && !std::filesystem::exists(files_.footprintMap)) {
+        if (!files_.footprintMap.empty() &&
+            (!std::filesystem::exists(files_.footprintMap) || !job_.footprintMap.load(files_.footprintMap))) {
             ecoBox(job_, result_, ecoFormat("Cannot load file  %s.", files_.footprintMap.c_str()));
             return closeWorkingCopy();
         }
@@ -227,12 +228,14 @@ private:
             job_.report.line("Overriding all component coordinates\n");
 
         const int32_t read = EcoReadFileB(job_);
+        showStepBoxes();
         if (job_.sw.footprintList)
             return finishFootprintList();
 
         bool ok = read == 1;
         ok = ok && (ecoCancelCheck(), EcoMapFiles(job_) == 1);
         ok = ok && (ecoCancelCheck(), MergeAB(job_) == 1);
+        showStepBoxes();
         ok = ok && (job_.sw.textObstacleMode || job_.sw.attributeMode || MergeConn(job_) == 1);
         if (ok) {
             ecoCancelCheck();
@@ -255,6 +258,12 @@ private:
         if (!reportWritten)
             std::fprintf(stderr, "QelECO: the report %s could not be written\n", job_.reportPath.c_str());
         saveOutput();
+    }
+
+    void showStepBoxes() {
+        for (const std::string& box : job_.boxes)
+            ecoBox(job_, result_, box);
+        job_.boxes.clear();
     }
 
     void finishFootprintList() {

@@ -5,6 +5,7 @@
 #include "ecoeditor/eco_job.h"
 
 #include "eco_report.h"
+#include "footprint_map.h"
 #include "file_b_store.h"
 
 #include <cstdint>
@@ -55,6 +56,8 @@ struct EcoJobState {
     EcoMaps maps;
     std::string footprintListText; // switch f: the unresolved footprints
     int32_t aNetCountBefore = 0;   // A's nets before the merge added any
+    FootprintMap footprintMap;     // with a footprint-map file
+    std::vector<std::string> boxes; // boxes the steps ask the job to show
 };
 
 } // namespace ecoeditor

@@ -172,8 +172,16 @@ int32_t EcoExtractFootprints(EcoJobState& job) {
             break;
         }
         t.askedFor.insert(c.footprintName);
-        int32_t id = findOrLoadFootprint(job, name, true);
-        if (!id) {
+        int32_t id = 0;
+        if (job.footprintMap.loaded()) {
+            std::string box;
+            id = job.footprintMap.resolve(name, job.fileB, box);
+            if (!box.empty())
+                job.boxes.push_back(box);
+        } else {
+            id = findOrLoadFootprint(job, name, true);
+        }
+        if (!id && !job.footprintMap.loaded()) {
             std::string viaPart;
             id = footprintFromPartTables(job, name, viaPart);
             if (id && !job.sw.textObstacleMode && !job.sw.attributeMode)
@@ -197,6 +205,13 @@ int32_t EcoFootprintFromPart(EcoJobState& job, BComponent& c) {
     const std::string part = nameText(NameId(getField(c.rec.data(), boarddb::CompRec::partName)));
     if (part.empty())
         return 0;
+    if (job.footprintMap.loaded()) {
+        std::string box;
+        const int32_t id = job.footprintMap.resolve(part, job.fileB, box);
+        if (!box.empty())
+            job.boxes.push_back(box);
+        return id;
+    }
     if (const int32_t id = SymFind(part.c_str()))
         return id;
     if (const int32_t id = DbLoadSym(part.c_str(), ""); id > 0) {

@@ -2,7 +2,14 @@
 // save that fails.
 #include "ecoeditor/eco_job.h"
 
+#include "footprint_map.h"
+
 #include "asciixchg/ascii_job.h"
+#include "boarddb/database.h"
+#include "boarddb/design_files.h"
+#include "boarddb/ext_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/union_access.h"
 #include "platform/atomic_file.h"
 #include "toolshell/tool_shell.h"
 #include "tsn_test/support.h"
@@ -108,6 +115,55 @@ TEST_F(EcoJobTest, MissingFilesEndTheJobWithTheirBox) {
         EXPECT_EQ(r.result, 0);
         EXPECT_EQ(r.message, c.message);
     }
+}
+
+} // namespace
+
+namespace {
+
+TEST(FootprintMapTable, EntriesMatchWholeNames) {
+    const std::vector<std::string> table = {"DIP14~^LIB_DIP14", "dip1~^LIB_DIP1", "SO8", "SO8~^", "TO92~^LIB_TO92_A",
+                                            "TO92~^LIB_TO92_B"};
+    const struct {
+        const char* footprint;
+        const char* library;
+    } cases[] = {{"DIP1", "LIB_DIP1"}, {"DIP14", "LIB_DIP14"}, {"DIP", ""}, {"SO8", ""}, {"to92", "LIB_TO92_A"}};
+    for (const auto& c : cases)
+        EXPECT_EQ(ecoeditor::footprintFromMapTable(table, c.footprint), c.library) << c.footprint;
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(EcoJobTest, TheFootprintMapTableIsReadFromItsFile) {
+    // A map file made through BoardDb: one extended record of type 31, key 99, with the entries.
+    const std::vector<std::string> entries = {"DIP14~^LIB_DIP14", "TO92~^TO92"};
+    CreateDatabase("MAPFILE");
+    DbInit();
+    std::vector<uint8_t> rec(size_t(boarddb::ExtNames::names.at(int32_t(entries.size()))), 0);
+    boarddb::setField(rec.data(), boarddb::ExtRec::type, uint16_t(ecoeditor::MapRecordType));
+    boarddb::setField(rec.data(), boarddb::ExtRec::length, uint16_t(rec.size()));
+    boarddb::setField(rec.data(), boarddb::ExtRec::key, ecoeditor::MapRecordKey);
+    boarddb::setField(rec.data(), boarddb::ExtNames::count, int32_t(entries.size()));
+    for (size_t i = 0; i < entries.size(); ++i)
+        boarddb::setField(rec.data(), boarddb::fieldAt<int32_t>(boarddb::ExtNames::names, int32_t(i)),
+                          int32_t(NameCreate(entries[i].c_str())));
+    PutExtendedRecord(rec.data());
+    const std::string path = (work / "map.qel").string();
+    ASSERT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+
+    // The map is read while the working board is the active design, and it stays active.
+    CreateDatabase("WORKING");
+    DbInit();
+    ecoeditor::FootprintMap map;
+    ASSERT_TRUE(map.load(path));
+    EXPECT_EQ(map.table(), entries);
+    char name[80] = {};
+    GetActiveDatabaseName(name);
+    EXPECT_STREQ(name, "WORKING");
+    DeleteActiveDatabase();
 }
 
 } // namespace

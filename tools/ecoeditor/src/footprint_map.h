@@ -1,0 +1,41 @@
+#pragma once
+// The footprint-map file (command-line position 5): entries "footprint~^library footprint"
+// that name the library footprint for a netlist footprint.
+
+#include <cstdint>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace ecoeditor {
+
+// The extended record of the map file that holds the table.
+inline constexpr int32_t MapRecordType = 31;
+inline constexpr int32_t MapRecordKey = 99;
+
+// The library footprint the first entry for the footprint names (whole name, any letter case),
+// or empty.
+std::string footprintFromMapTable(const std::vector<std::string>& table, std::string_view footprint);
+
+class FootprintMap {
+public:
+    // Reads the table while the working design is active (it stays active); false when the
+    // file cannot be loaded.
+    bool load(const std::string& path);
+    bool loaded() const { return !path_.empty(); }
+    // The A footprint for the netlist footprint, loaded from its library (0 when none). When no
+    // entry names it, the outside search program runs once per job and the table is read again;
+    // `boxText` then says why it could not run.
+    int32_t resolve(std::string_view footprint, const std::string& fileB, std::string& boxText);
+
+    const std::vector<std::string>& table() const { return table_; }
+
+private:
+    bool runSearchProgram(const std::string& fileB, std::string& boxText);
+
+    std::string path_;
+    std::vector<std::string> table_;
+    bool searched_ = false;
+};
+
+} // namespace ecoeditor
