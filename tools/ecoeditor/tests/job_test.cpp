@@ -9,6 +9,8 @@
 #include "boarddb/design_files.h"
 #include "boarddb/ext_rec.h"
 #include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
 #include "boarddb/union_access.h"
 #include "platform/atomic_file.h"
 #include "toolshell/tool_shell.h"
@@ -164,6 +166,38 @@ TEST_F(EcoJobTest, TheFootprintMapTableIsReadFromItsFile) {
     GetActiveDatabaseName(name);
     EXPECT_STREQ(name, "WORKING");
     DeleteActiveDatabase();
+}
+
+} // namespace
+
+namespace {
+
+// The width of the net in the saved board, in its base units.
+int32_t netWidthInBoard(const std::string& board, const char* net) {
+    CreateDatabase("PROBE");
+    DbInit();
+    const uint8_t probe = GetActiveDatabase();
+    int32_t width = -1;
+    if (DbLoad(board.c_str(), DbLoadDesign) == 1) {
+        uint8_t rec[boarddb::NetRec::size];
+        NetGet(NetFind(net), rec);
+        width = boarddb::getField(rec, boarddb::NetRec::width);
+        DeleteActiveDatabase();
+    }
+    SetActiveDatabase(probe);
+    DeleteActiveDatabase();
+    return width;
+}
+
+TEST_F(EcoJobTest, ANetlistInOtherBaseUnitsIsScaledToTheBoards) {
+    const std::string same = netlist("same");
+    const std::string finer =
+        netlist("finer", {{"*USER 60\n*INCH 0.00001666666666666667", "*USER 120\n*INCH 0.000008333333333333333"}});
+    ASSERT_EQ(run({boardA(), (work / "same").string(), same, (work / "same.qel").string(), ""}).result, 1);
+    ASSERT_EQ(run({boardA(), (work / "finer").string(), finer, (work / "finer.qel").string(), ""}).result, 1);
+    const int32_t width = netWidthInBoard((work / "same.qel").string(), "VCC");
+    EXPECT_GT(width, 0);
+    EXPECT_EQ(netWidthInBoard((work / "finer.qel").string(), "VCC"), width);
 }
 
 } // namespace
