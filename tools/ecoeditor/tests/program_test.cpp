@@ -132,6 +132,21 @@ TEST_F(EcoEditorProgram, RunningAgainChangesNothingAndAChangedNetlistIsReported)
     EXPECT_NE(report.find("Adding Q1.E to net 0\n"), std::string::npos) << report;
     EXPECT_NE(report.find("Deleting connection from "), std::string::npos) << report;
     EXPECT_EQ(loadBoard(work / "changed.qel").connections, 4);
+
+    // C1 and its net OUT leave the design.
+    text.erase(text.find("C1 \"CAP\""), text.find("\n", text.find("C1 \"CAP\"")) - text.find("C1 \"CAP\"") + 1);
+    text.replace(text.find(" C1.1"), 5, "");
+    text.erase(text.find("*NET \"OUT\""), std::string("*NET \"OUT\" W: 12\nC1.2\n").size());
+    writeNetlist("smaller", text);
+    const auto smaller = eco("changed.qel", "smaller.mnl", "smaller.qel");
+    ASSERT_EQ(smaller.exitCode, 0) << smaller.output << lis("changed.qel");
+    EXPECT_NE(lis("changed.qel").find("Deleting component C1\n"), std::string::npos) << lis("changed.qel");
+    EXPECT_NE(lis("changed.qel").find("Deleting net OUT\n"), std::string::npos) << lis("changed.qel");
+    const BoardContents board = loadBoard(work / "smaller.qel");
+    EXPECT_EQ(board.footprintOf.count("C1"), 0u);
+    EXPECT_EQ(board.footprintOf.size(), 4u);
+    EXPECT_EQ(board.nets.count("OUT"), 0u);
+    EXPECT_EQ(board.connections, 3); // COLLECTOR has two pins left
 }
 
 TEST_F(EcoEditorProgram, AFailedEcoLeavesBoardAAndWritesNoOutput) {
