@@ -5,6 +5,8 @@
 #include "footprint_map.h"
 
 #include "asciixchg/ascii_job.h"
+#include "asciixchg/record_stream.h"
+#include "boarddb/comp_rec.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
 #include "boarddb/ext_rec.h"
@@ -198,6 +200,54 @@ TEST_F(EcoJobTest, ANetlistInOtherBaseUnitsIsScaledToTheBoards) {
     const int32_t width = netWidthInBoard((work / "same.qel").string(), "VCC");
     EXPECT_GT(width, 0);
     EXPECT_EQ(netWidthInBoard((work / "finer.qel").string(), "VCC"), width);
+}
+
+} // namespace
+
+namespace {
+
+// A binary netlist of the design header and the given names and record, written with
+// AsciiXchg's record stream.
+void writeCraftedNetlist(const std::string& path, size_t names, boarddb::DbRecordKind kind, size_t recordSize) {
+    CreateDatabase("CRAFT");
+    DbInit();
+    DbRec header{};
+    DbGet(&header);
+    header.layerCount = 0;
+    asciixchg::RecordStream stream;
+    stream.header();
+    stream.record(boarddb::DbRecordKind::Db, &header);
+    for (size_t i = 0; i < names; ++i)
+        stream.name("N" + std::to_string(i));
+    std::vector<uint8_t> rec(recordSize, 0);
+    stream.record(kind, rec.data());
+    stream.end();
+    EXPECT_TRUE(asciixchg::saveBinaryNetlist(path, stream).ok);
+    DeleteActiveDatabase();
+}
+
+TEST_F(EcoJobTest, NameCountsThatDoNotFitFailTheJobAndLeaveBoardA) {
+    const struct {
+        size_t names;
+        boarddb::DbRecordKind kind;
+        size_t size;
+        const char* line;
+    } cases[] = {
+        {5, boarddb::DbRecordKind::Comp, boarddb::CompRec::size, "ERROR: FILE-B component record with 5 names, expected 4\n"},
+        {0, boarddb::DbRecordKind::Net, boarddb::NetRec::size, "ERROR: FILE-B net record with 0 names, expected 1\n"},
+        {6404, boarddb::DbRecordKind::Net, boarddb::NetRec::size, "ERROR: FILE-B has more than 6403 names before one record\n"},
+    };
+    const std::string before = readFile(boardA());
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.line);
+        const std::string mnl = (work / "crafted.mnl").string();
+        writeCraftedNetlist(mnl, c.names, c.kind, c.size);
+        const EcoJobResult r = run({boardA(), "&FILE", mnl, (work / "out.qel").string(), ""});
+        EXPECT_EQ(r.result, 0);
+        EXPECT_NE(readFile(r.errorPath).find(c.line), std::string::npos) << readFile(r.errorPath);
+        EXPECT_EQ(readFile(boardA()), before);
+        EXPECT_FALSE(fs::exists(work / "out.qel"));
+    }
 }
 
 } // namespace
