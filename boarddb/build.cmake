@@ -1,21 +1,39 @@
-# Builds BoardDb from BOARDDB_SOURCES: the internal static library boarddb_core, which the
-# tests link directly, and the shared library BoardDb, which exports only the BOARDDB_API
-# functions. The generated catalogue and stroke font go into the build's data tree.
+# Builds BoardDb from BOARDDB_SOURCES: the internal static libraries (boarddb_core names them),
+# which the tests link directly, and the shared library BoardDb, which exports only the
+# BOARDDB_API functions. The generated catalogue and stroke font go into the build's data tree.
 
 # A build of the frame and geometry alone, for working while the record modules are mid-edit.
-option(BOARDDB_FRAME_ONLY "Build BoardDb without the record modules" OFF)
+option(BOARDDB_FRAME_ONLY "Build BoardDb without the record modules and the record files" OFF)
 if(BOARDDB_FRAME_ONLY)
-    list(FILTER BOARDDB_SOURCES EXCLUDE REGEX "/records/")
+    list(FILTER BOARDDB_SOURCES EXCLUDE REGEX "/(records|files)/")
 endif()
 
-tsn_library(boarddb_core STATIC SOURCES ${BOARDDB_SOURCES} DEPS platform_core)
+# The frame and the geometry form an archive of their own, so that the unity batches never mix
+# them with the record modules: a program that uses only the frame (its tests) then links no
+# record module, whose registrars would otherwise take the frame's steps. boarddb_core names
+# both archives, the record modules first.
+set(BOARDDB_FRAME_SOURCES ${BOARDDB_SOURCES})
+list(FILTER BOARDDB_FRAME_SOURCES INCLUDE REGEX "/(frame|geometry)/")
+set(BOARDDB_RECORD_SOURCES ${BOARDDB_SOURCES})
+list(FILTER BOARDDB_RECORD_SOURCES EXCLUDE REGEX "/(frame|geometry)/")
+set(BOARDDB_ARCHIVES boarddb_frame_core)
+tsn_library(boarddb_frame_core STATIC SOURCES ${BOARDDB_FRAME_SOURCES} DEPS platform_core)
 # Internal headers are included as "frame/...", "geometry/...", "records/...".
-target_include_directories(boarddb_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+target_include_directories(boarddb_frame_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+if(BOARDDB_RECORD_SOURCES)
+    tsn_library(boarddb_records_core STATIC SOURCES ${BOARDDB_RECORD_SOURCES} DEPS platform_core)
+    target_include_directories(boarddb_records_core PUBLIC ${CMAKE_CURRENT_LIST_DIR})
+    set(BOARDDB_ARCHIVES boarddb_records_core boarddb_frame_core)
+endif()
+add_library(boarddb_core INTERFACE)
+target_link_libraries(boarddb_core INTERFACE ${BOARDDB_ARCHIVES})
 
 add_library(BoardDb SHARED ${CMAKE_CURRENT_LIST_DIR}/frame/library_entry.cpp)
 # Every object of the core goes in, so that record modules registering themselves at start-up
 # are present even when nothing refers to them by name.
-target_link_libraries(BoardDb PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,boarddb_core>" tsn_warnings)
+list(JOIN BOARDDB_ARCHIVES "," BOARDDB_ARCHIVE_LIST)
+target_link_libraries(BoardDb PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${BOARDDB_ARCHIVE_LIST}>" platform_core
+                                      tsn_warnings)
 # Only the BOARDDB_API names leave the library: C++ symbols that inline library code would
 # otherwise make visible (template statics of the standard library) stay local.
 file(WRITE ${CMAKE_CURRENT_BINARY_DIR}/BoardDb.map "{ local: _Z*; };\n")
@@ -53,4 +71,5 @@ add_subdirectory(frame/tests)
 add_subdirectory(geometry/tests)
 if(NOT BOARDDB_FRAME_ONLY)
     add_subdirectory(records/tests)
+    add_subdirectory(files/tests)
 endif()

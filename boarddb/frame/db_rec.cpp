@@ -48,7 +48,7 @@ void boarddb::dbRecDefaults(DbRec* rec) {
     // The default net record, in its own little-endian layout.
     using boarddb::NetRec;
     boarddb::setField(rec->defaultNet, NetRec::colour, 65535);
-    boarddb::setField(rec->defaultNet, NetRec::setting12, -1);
+    boarddb::setField(rec->defaultNet, NetRec::layerMask, -1);
     boarddb::setField(rec->defaultNet, NetRec::minWidth, 480);
     boarddb::setField(rec->defaultNet, NetRec::width, 480);
     boarddb::setField(rec->defaultNet, NetRec::maxWidth, 480);

@@ -20,6 +20,7 @@ namespace {
 
 bool firstFatal = true;
 bool writingRecovery = false;
+int trapDepth = 0;
 RecoveryWriter recoveryWriter = nullptr;
 void (*hostCallback)(int32_t) = nullptr;
 void (*outOfMemoryStep)() = nullptr;
@@ -86,6 +87,8 @@ std::string recoveryFilePath() {
 void fatal(int32_t code, std::string_view text) {
     if (writingRecovery)
         throw RecoveryAborted{};
+    if (trapDepth > 0)
+        throw FatalTrapped{code, std::string(text)};
     if (!firstFatal) {
         if (hostCallback)
             hostCallback(code);
@@ -103,6 +106,13 @@ void fatal(int32_t code, std::string_view text) {
     heapShutdown();
     OutMode(0);
     _exit(DbFatalExitCode);
+}
+
+FatalTrap::FatalTrap() {
+    ++trapDepth;
+}
+FatalTrap::~FatalTrap() {
+    --trapDepth;
 }
 
 void setRecoveryWriter(RecoveryWriter writer) {

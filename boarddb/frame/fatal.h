@@ -23,6 +23,24 @@ std::string recoveryFilePath();
 
 void setHostCallback(void (*callback)(int32_t));
 
+// What a fatal error raised under a FatalTrap throws in place of ending the process.
+struct FatalTrapped {
+    int32_t code;
+    std::string text;
+};
+
+// While an object of this class lives, a fatal error neither reports nor ends the process: it
+// throws FatalTrapped to the code that set the trap. That code must drop whatever the error
+// left half-done (the loaders set one while they fill a database that they delete when the
+// file turns out to be damaged, so that no file content can end the process).
+class FatalTrap {
+public:
+    FatalTrap();
+    ~FatalTrap();
+    FatalTrap(const FatalTrap&) = delete;
+    FatalTrap& operator=(const FatalTrap&) = delete;
+};
+
 } // namespace boarddb
 
 namespace boarddb {

@@ -4,6 +4,7 @@
 #include "boarddb/errors.h"
 #include "frame/byte_io.h"
 #include "frame/font_file.h"
+#include "frame/font_glyphs.h"
 
 #include <cstdio>
 #include <cstring>
@@ -35,6 +36,21 @@ int32_t refuse(std::FILE* f, int32_t code, const char* path) {
 }
 
 } // namespace
+
+namespace boarddb {
+
+bool fontLoaded() {
+    return loaded;
+}
+
+FontGlyph fontGlyph(int32_t code) {
+    if (!loaded || code < 1 || code > ff::kMaxGlyphs)
+        return {};
+    const Glyph& g = glyphs[static_cast<size_t>(code)];
+    return {segments.data() + static_cast<size_t>(g.first) * ff::kSegmentValues, g.segments};
+}
+
+} // namespace boarddb
 
 int32_t FontInit(const char* path) {
     std::FILE* f = std::fopen(path, "rb");

@@ -124,8 +124,10 @@ int32_t LangTest(int32_t number, int32_t maximum, char* buffer) {
     maximum = std::max(maximum, 0);
     if (!catalogueFile)
         return 0;
+    // Message numbers are unsigned 16-bit: a number above 32767 may come as a negative int16.
+    const auto key = static_cast<uint16_t>(number);
     size_t index = 0;
-    while (index < directory.size() && directory[index] < number)
+    while (index < directory.size() && directory[index] < key)
         ++index;
     if (index == directory.size())
         return 0;
@@ -140,7 +142,7 @@ int32_t LangTest(int32_t number, int32_t maximum, char* buffer) {
     const uint16_t count = boarddb::getU16(block + cat::kCountAt);
     for (uint16_t i = 0; i < count && cat::kEntriesAt + (i + 1) * cat::kEntrySize <= cat::kBlockSize; ++i) {
         const uint8_t* entry = block + cat::kEntriesAt + i * cat::kEntrySize;
-        if (boarddb::getU16(entry + cat::kEntryNumberAt) != number)
+        if (boarddb::getU16(entry + cat::kEntryNumberAt) != key)
             continue;
         const uint16_t offset = boarddb::getU16(entry + cat::kEntryOffsetAt);
         uint16_t length = boarddb::getU16(entry + cat::kEntryLengthAt);

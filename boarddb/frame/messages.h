@@ -34,7 +34,8 @@ template <class... A> struct Msg {
 #define BOARDDB_MESSAGE_LIST(X)                                                                              \
     X(kMsgLogReset, 21082)                                                                                   \
     X(kMsgRecoverySaved, 21086, const char*)                                                                 \
-    X(kMsgRecoveryFailed, 21087, const char*)
+    X(kMsgRecoveryFailed, 21087, const char*)                                                                \
+    X(kMsgJumperRepair, 21360, int32_t, const char*)
 
 #define BOARDDB_DECLARE_MESSAGE(name, number, ...) inline constexpr Msg<__VA_ARGS__> name{number};
 BOARDDB_MESSAGE_LIST(BOARDDB_DECLARE_MESSAGE)

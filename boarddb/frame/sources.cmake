@@ -5,6 +5,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/db_rec_codec.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_repair.cpp
     ${CMAKE_CURRENT_LIST_DIR}/debug_output.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/emitter.cpp
     ${CMAKE_CURRENT_LIST_DIR}/fatal.cpp
     ${CMAKE_CURRENT_LIST_DIR}/file_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/font.cpp

@@ -7,6 +7,7 @@
 #include "boarddb/memory.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/units.h"
+#include "geometry/geometry_internal.h"
 
 #include <algorithm>
 #include <cmath>
@@ -21,6 +22,7 @@ using boarddb::getField;
 using boarddb::ObsCorner;
 using boarddb::ObsRec;
 using boarddb::setField;
+using boarddb::geom::clampToInt32;
 
 // An obstacle record that an arc is written into as an outline.
 struct Outline {
@@ -33,7 +35,8 @@ struct Outline {
 };
 
 void circleToSeg(const Outline& out, const DbArc& arc, int32_t radius, int32_t n) {
-    const int32_t f0 = DbCalcAngle(arc.startX - arc.centreX, arc.startY - arc.centreY);
+    const int32_t f0 = DbCalcAngle(clampToInt32(int64_t{arc.startX} - arc.centreX),
+                                   clampToInt32(int64_t{arc.startY} - arc.centreY));
     const int32_t step = 5400 / n;
     out.corner(0, arc.startX, arc.startY);
     int i = 1;
@@ -77,17 +80,22 @@ struct CornerRecord {
 bool centreThroughThree(const CornerRecord& r, int k, int16_t clearBits, int32_t& oldX, int32_t& oldY) {
     for (int i = k; i <= k + 2; ++i)
         r.setFlags(i, static_cast<int16_t>(r.flags(i) & ~clearBits));
-    const int32_t x0 = r.x(k), y0 = r.y(k), x1 = r.x(k + 1), y1 = r.y(k + 1), x2 = r.x(k + 2),
+    const int64_t x0 = r.x(k), y0 = r.y(k), x1 = r.x(k + 1), y1 = r.y(k + 1), x2 = r.x(k + 2),
                   y2 = r.y(k + 2);
     if ((x0 == x1 && y0 == y1) || (x1 == x2 && y1 == y2) || (x0 == x2 && y0 == y2))
         return false;
-    const int32_t m1x = (x0 + x1) / 2, m1y = (y0 + y1) / 2, m2x = (x1 + x2) / 2, m2y = (y1 + y2) / 2;
-    int32_t cx = 0, cy = 0;
-    if (IntSegSeg(&cx, &cy, m1x, m1y, m1x + (y0 - y1), m1y + (x1 - x0), m2x, m2y, m2x + (y1 - y2),
-                  m2y + (x2 - x1)) != 1)
+    // The perpendicular bisectors of the two chords, in 64 bits so that no sum overflows.
+    const boarddb::geom::Pt m1{(x0 + x1) / 2, (y0 + y1) / 2}, m2{(x1 + x2) / 2, (y1 + y2) / 2};
+    boarddb::geom::Pt c{0, 0};
+    if (boarddb::geom::lineCrossing(c, m1, {m1.x + (y0 - y1), m1.y + (x1 - x0)}, m2,
+                                    {m2.x + (y1 - y2), m2.y + (x2 - x1)}) != 1)
         return false;
-    oldX = x1;
-    oldY = y1;
+    // A centre beyond the coordinate range cannot be stored.
+    if (c.x != boarddb::geom::clampToInt32(c.x) || c.y != boarddb::geom::clampToInt32(c.y))
+        return false;
+    const int32_t cx = static_cast<int32_t>(c.x), cy = static_cast<int32_t>(c.y);
+    oldX = static_cast<int32_t>(x1);
+    oldY = static_cast<int32_t>(y1);
     r.setPoint(k + 1, cx, cy);
     return true;
 }
@@ -100,14 +108,16 @@ void ArcToSeg(int32_t tolerance, const DbArc* arc, void* outline) {
     const Outline out{buffer};
     const double dx = static_cast<double>(arc->startX) - arc->centreX;
     const double dy = static_cast<double>(arc->startY) - arc->centreY;
-    const auto radius = static_cast<int32_t>(std::sqrt(dx * dx + dy * dy));
+    const int32_t radius = clampToInt32(static_cast<int64_t>(std::sqrt(dx * dx + dy * dy)));
     const int32_t n = ArcSegsPerQuarter(radius, tolerance);
     if (arc->startX == arc->endX && arc->startY == arc->endY) {
         circleToSeg(out, *arc, radius, n);
     } else {
-        const int16_t from = DbCalcAngle(arc->startX - arc->centreX, arc->startY - arc->centreY);
-        auto sweep =
-            static_cast<int16_t>(DbCalcAngle(arc->endX - arc->centreX, arc->endY - arc->centreY) - from);
+        const int16_t from = DbCalcAngle(clampToInt32(int64_t{arc->startX} - arc->centreX),
+                                         clampToInt32(int64_t{arc->startY} - arc->centreY));
+        auto sweep = static_cast<int16_t>(DbCalcAngle(clampToInt32(int64_t{arc->endX} - arc->centreX),
+                                                      clampToInt32(int64_t{arc->endY} - arc->centreY)) -
+                                          from);
         if (arc->direction == DbArcCcw && sweep < 0)
             sweep = static_cast<int16_t>(sweep + 21600);
         if (arc->direction == DbArcCw && sweep > 0)

@@ -3,15 +3,14 @@
 // large for an int32 comes back as the largest int32.
 #include "boarddb/database.h"
 #include "boarddb/geometry.h"
+#include "geometry/geometry_internal.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstdlib>
 #include <utility>
 
-namespace {
-
-constexpr int64_t kUnmeasured = 134217727;
+namespace boarddb::geom {
 
 int32_t clampDistance(int64_t d) {
     return d > 2147483647 ? 2147483647 : static_cast<int32_t>(d);
@@ -152,6 +151,10 @@ int64_t segRect(int64_t ax, int64_t ay, int64_t bx, int64_t by, int64_t x1, int6
     return std::min({sides[0], sides[1], sides[2], sides[3]});
 }
 
+} // namespace boarddb::geom
+
+namespace {
+
 int32_t unitCount() {
     DbRec h;
     DbGet(&h);
@@ -161,38 +164,39 @@ int32_t unitCount() {
 } // namespace
 
 int32_t DistPointPoint(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
-    return clampDistance(pointPoint(x1, y1, x2, y2));
+    return boarddb::geom::clampDistance(boarddb::geom::pointPoint(x1, y1, x2, y2));
 }
 
 int32_t DistPointSeg(int32_t px, int32_t py, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
-    return clampDistance(pointSeg(px, py, ax, ay, bx, by));
+    return boarddb::geom::clampDistance(boarddb::geom::pointSeg(px, py, ax, ay, bx, by));
 }
 
 int32_t DistPointRect(int32_t px, int32_t py, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const int64_t lx = std::min(x1, x2), hx = std::max(x1, x2), ly = std::min(y1, y2), hy = std::max(y1, y2);
     if (lx <= px && px <= hx && ly <= py && py <= hy)
         return 0;
-    const int64_t vertical = pointAxisSeg(px, py, px < lx ? lx : hx, ly, hy);
-    const int64_t horizontal = pointAxisSeg(py, px, py < ly ? ly : hy, lx, hx);
-    return clampDistance(std::min(vertical, horizontal));
+    const int64_t vertical = boarddb::geom::pointAxisSeg(px, py, px < lx ? lx : hx, ly, hy);
+    const int64_t horizontal = boarddb::geom::pointAxisSeg(py, px, py < ly ? ly : hy, lx, hx);
+    return boarddb::geom::clampDistance(std::min(vertical, horizontal));
 }
 
 int32_t DistSegSeg(int32_t a1x, int32_t a1y, int32_t a2x, int32_t a2y, int32_t b1x, int32_t b1y, int32_t b2x,
                    int32_t b2y) {
-    return clampDistance(segSeg(a1x, a1y, a2x, a2y, b1x, b1y, b2x, b2y));
+    return boarddb::geom::clampDistance(boarddb::geom::segSeg(a1x, a1y, a2x, a2y, b1x, b1y, b2x, b2y));
 }
 
 int32_t DistSegRect(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t x1, int32_t y1, int32_t x2,
                     int32_t y2) {
-    return clampDistance(segRect(ax, ay, bx, by, x1, y1, x2, y2));
+    return boarddb::geom::clampDistance(boarddb::geom::segRect(ax, ay, bx, by, x1, y1, x2, y2));
 }
 
 int32_t DistRectRect(int32_t ax1, int32_t ay1, int32_t ax2, int32_t ay2, int32_t bx1, int32_t by1,
                      int32_t bx2, int32_t by2) {
-    const int64_t d = std::min(
-        {segRect(ax1, ay1, ax2, ay1, bx1, by1, bx2, by2), segRect(ax2, ay1, ax2, ay2, bx1, by1, bx2, by2),
-         segRect(ax2, ay2, ax1, ay2, bx1, by1, bx2, by2), segRect(ax1, ay2, ax1, ay1, bx1, by1, bx2, by2)});
-    return clampDistance(d);
+    const int64_t d = std::min({boarddb::geom::segRect(ax1, ay1, ax2, ay1, bx1, by1, bx2, by2),
+                                boarddb::geom::segRect(ax2, ay1, ax2, ay2, bx1, by1, bx2, by2),
+                                boarddb::geom::segRect(ax2, ay2, ax1, ay2, bx1, by1, bx2, by2),
+                                boarddb::geom::segRect(ax1, ay2, ax1, ay1, bx1, by1, bx2, by2)});
+    return boarddb::geom::clampDistance(d);
 }
 
 int16_t DistCounterClock(int32_t ax, int32_t ay, int32_t bx, int32_t by, int32_t cx, int32_t cy) {

@@ -2,17 +2,17 @@
 // lines are solved in integers so that board-aligned crossings are exact; other cases in
 // doubles, rounded half away from zero.
 #include "boarddb/geometry.h"
+#include "geometry/geometry_internal.h"
 
 #include <utility>
 
+namespace boarddb::geom {
 namespace {
 
-struct Point {
-    int64_t x, y;
-};
+using Point = Pt;
 
 int64_t rounded(double v) {
-    return static_cast<int64_t>(v >= 0 ? v + 0.5 : v - 0.5);
+    return roundHalfAway(v);
 }
 
 bool isRising(Point p, Point q) {
@@ -25,7 +25,9 @@ bool isDiagonal(Point p, Point q) {
     return isRising(p, q) || isFalling(p, q);
 }
 
-Point project(Point p, Point a, Point b) {
+} // namespace
+
+Point projectOnLine(Point p, Point a, Point b) {
     if (a.x == b.x)
         return {a.x, p.y};
     if (a.y == b.y)
@@ -45,6 +47,8 @@ Point project(Point p, Point a, Point b) {
         (static_cast<double>(p.x - a.x) * dx + static_cast<double>(p.y - a.y) * dy) / (dx * dx + dy * dy);
     return {a.x + rounded(dx * t), a.y + rounded(dy * t)};
 }
+
+namespace {
 
 // The y of the line (b1, b2), which is not vertical, at x = X.
 int64_t atOrdinate(int64_t X, Point b1, Point b2) {
@@ -102,18 +106,20 @@ int32_t diagonalCrossing(Point& out, Point p1, Point p2, Point q1, Point q2) {
     return 1;
 }
 
-int32_t crossing(Point& out, Point a1, Point a2, Point b1, Point b2) {
+} // namespace
+
+int32_t lineCrossing(Point& out, Point a1, Point a2, Point b1, Point b2) {
     if (a1.x < a2.x)
         std::swap(a1, a2);
     out = {0, 0};
     const bool aPoint = a1.x == a2.x && a1.y == a2.y;
     const bool bPoint = b1.x == b2.x && b1.y == b2.y;
     if (aPoint) {
-        out = project(a1, b1, b2);
+        out = projectOnLine(a1, b1, b2);
         return 0;
     }
     if (bPoint && a1.x != a2.x) {
-        out = project(b1, a1, a2);
+        out = projectOnLine(b1, a1, a2);
         return 0;
     }
     if (a1.x == a2.x || b1.x == b2.x) {
@@ -153,20 +159,26 @@ int32_t crossing(Point& out, Point a1, Point a2, Point b1, Point b2) {
     return 1;
 }
 
-} // namespace
+int crossSign(Pt a, Pt b, Pt c) {
+    const WideInt cross =
+        static_cast<WideInt>(b.x - a.x) * (c.y - a.y) - static_cast<WideInt>(b.y - a.y) * (c.x - a.x);
+    return cross > 0 ? 1 : cross < 0 ? -1 : 0;
+}
+
+} // namespace boarddb::geom
 
 void IntProjPoint(int32_t* x, int32_t* y, int32_t px, int32_t py, int32_t ax, int32_t ay, int32_t bx,
                   int32_t by) {
-    const Point foot = project({px, py}, {ax, ay}, {bx, by});
-    *x = static_cast<int32_t>(foot.x);
-    *y = static_cast<int32_t>(foot.y);
+    const boarddb::geom::Pt foot = boarddb::geom::projectOnLine({px, py}, {ax, ay}, {bx, by});
+    *x = boarddb::geom::clampToInt32(foot.x);
+    *y = boarddb::geom::clampToInt32(foot.y);
 }
 
 int32_t IntSegSeg(int32_t* x, int32_t* y, int32_t a1x, int32_t a1y, int32_t a2x, int32_t a2y, int32_t b1x,
                   int32_t b1y, int32_t b2x, int32_t b2y) {
-    Point out{0, 0};
-    const int32_t result = crossing(out, {a1x, a1y}, {a2x, a2y}, {b1x, b1y}, {b2x, b2y});
-    *x = static_cast<int32_t>(out.x);
-    *y = static_cast<int32_t>(out.y);
+    boarddb::geom::Pt out{0, 0};
+    const int32_t result = boarddb::geom::lineCrossing(out, {a1x, a1y}, {a2x, a2y}, {b1x, b1y}, {b2x, b2y});
+    *x = boarddb::geom::clampToInt32(out.x);
+    *y = boarddb::geom::clampToInt32(out.y);
     return result;
 }

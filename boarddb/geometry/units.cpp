@@ -1,6 +1,6 @@
 // Base units as text in the design's display units, and typed lengths back to base units.
-#include "frame/text_chars.h"
 #include "boarddb/units.h"
+#include "frame/text_chars.h"
 
 #include "boarddb/database.h"
 #include "boarddb/errors.h"

@@ -11,6 +11,7 @@
 #include "edit_store_internal.h"
 #include "footprints_internal.h"
 #include "nets_internal.h"
+#include "obstacles_internal.h"
 #include "pad_geometry.h"
 #include "record_refs.h"
 #include "record_tables.h"
@@ -171,7 +172,8 @@ BOARDDB_API void CompPut(int32_t id, const void* record) {
     if (rot < 0 || rot > 21599)
         setField(r, CompRec::rotation, rot % 21600);
 
-    if (!bulkUpdate() && fp != 0) {
+    const bool derive = !bulkUpdate() && fp != 0;
+    if (derive) {
         Box box = kEmptyBox;
         if (!padExtents(r, box)) {
             const int32_t x = getField(r, CompRec::x), y = getField(r, CompRec::y);
@@ -188,6 +190,13 @@ BOARDDB_API void CompPut(int32_t id, const void* record) {
         clearStateBits(DbStateFreeViaNetsValid);
     markModified();
     std::memcpy(stored, r, CompRec::size);
+    // The component's own obstacles, placed as it now stands, widen its extents.
+    Box withObstacles = extents;
+    if (derive && ownedObstacleExtents(id, withObstacles)) {
+        setBox(stored, CompRec::extents, withObstacles);
+        widenExtents(withObstacles.left, withObstacles.bottom);
+        widenExtents(withObstacles.right, withObstacles.top);
+    }
 }
 
 BOARDDB_API int32_t CompFind(const char* name) {

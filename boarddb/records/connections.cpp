@@ -183,7 +183,7 @@ void validateEnd(uint8_t* r, ConnEnd end) {
     const int32_t cx = getField(c, ConnCorner::x), cy = getField(c, ConnCorner::y);
     if (cx == x && cy == y)
         return;
-    const int32_t res = std::max<int32_t>(1, dbHeader().resolution);
+    const int32_t res = std::max<int32_t>(1, int32_t{dbHeader().resolution});
     if (rot % 5400 != 0 && cx / res == x / res && cy / res == y / res)
         return;
     setField(c, ConnCorner::x, x);

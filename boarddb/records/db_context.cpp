@@ -7,7 +7,9 @@
 #include "boarddb/strings.h"
 #include "boarddb/units.h"
 #include "frame/db_block.h"
+#include "frame/font_glyphs.h"
 #include "frame/frame_internal.h"
+#include "frame/messages.h"
 #include "records_module.h"
 
 namespace boarddb::rec {
@@ -86,6 +88,18 @@ const char* libraryVersion() {
     static char version[64];
     GetVersionStr(version, 0);
     return version;
+}
+
+bool fontReady() {
+    return fontLoaded();
+}
+GlyphView glyphOf(int32_t code) {
+    const FontGlyph g = fontGlyph(code);
+    return {g.values, g.segments};
+}
+
+std::string jumperRepairText(int32_t connections, const char* layerName) {
+    return langFormat(kMsgJumperRepair, connections, layerName);
 }
 
 void clearStateBits(int32_t bits) {

@@ -49,6 +49,18 @@ const char* libraryVersion();
 // Natural order of two texts: runs of digits compare by their value.
 int alphaCmp(const char* a, const char* b);
 
+// The loaded stroke font: the strokes of one glyph, four values (x1, y1, x2, y2 in font units)
+// per segment; none for a code the font does not list or when no font is loaded.
+struct GlyphView {
+    const int16_t* values = nullptr;
+    int32_t segments = 0;
+};
+bool fontReady();
+GlyphView glyphOf(int32_t code);
+
+// Catalogue texts that the record modules format.
+std::string jumperRepairText(int32_t connections, const char* layerName);
+
 // Bits of the header's state word.
 void clearStateBits(int32_t bits);
 void setStateBits(int32_t bits);

@@ -230,8 +230,8 @@ BOARDDB_API void DbDefault(int32_t kind, void* buffer, int32_t n) {
         textDefault(b, n);
         return;
     case DbKind::Note:
-        std::memset(b, 0, NoteRec::maxSize);
-        std::snprintf(reinterpret_cast<char*>(b), NoteRec::maxSize, "Note %d", int(n));
+        std::memset(b, 0, NoteRec::maxLength);
+        std::snprintf(reinterpret_cast<char*>(b), NoteRec::maxLength, "Note %d", int(n));
         return;
     case DbKind::Color:
         std::memset(b, 0, ColorRec::size);

@@ -15,11 +15,15 @@
 #include "edit_store_internal.h"
 #include "records_internal.h"
 
+#include <vector>
+
 namespace boarddb::rec {
 namespace {
 
-// The count of a kind's objects in the design header; -1 for kinds not counted there.
-int32_t countOf(const DbRec& h, int32_t kind) {
+} // namespace
+
+int32_t kindCount(int32_t kind) {
+    const DbRec& h = dbHeader();
     switch (kind) {
     case DbKind::Lev:
         return h.layerCount;
@@ -54,6 +58,8 @@ int32_t countOf(const DbRec& h, int32_t kind) {
     }
 }
 
+namespace {
+
 struct Renumber {
     const int16_t* table;
     int32_t count;
@@ -84,7 +90,7 @@ struct Renumber {
 bool recordExists(int32_t kind, int32_t id) {
     if (kind == DbKind::Sf || kind == DbKind::Ps || kind == DbKind::Attr || kind == DbKind::PinMap)
         return false;
-    const int32_t count = countOf(dbHeader(), kind);
+    const int32_t count = kindCount(kind);
     if (count < 0)
         fatal(5220534, kind);
     return id >= 1 && id <= count;
@@ -182,6 +188,15 @@ void renumberRecordRefs(int32_t k, const int16_t* table, int32_t count, int32_t 
 void followRenumbering(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
     AttrRenumber(kind, table, count, newCount);
     altRenumber(kind, table, count, newCount);
+}
+
+void followLastIntoGap(int32_t kind, int32_t id, int32_t last) {
+    std::vector<int16_t> table(size_t(last) + 1);
+    for (int32_t i = 0; i <= last; ++i)
+        table[size_t(i)] = int16_t(i);
+    table[size_t(id)] = int16_t(last);
+    table[size_t(last)] = int16_t(id);
+    followRenumbering(kind, table.data(), last, last - 1);
 }
 
 } // namespace boarddb::rec

@@ -18,4 +18,9 @@ void renumberRecordRefs(int32_t k, const int16_t* table, int32_t count, int32_t 
 // newCount are emptied and edit-store entries of them detached from their number.
 void followRenumbering(int32_t kind, const int16_t* table, int32_t count, int32_t newCount);
 
+// After a deletion that moved the last object (old id `last`) into the place of the deleted
+// `id`: the moved object's attributes and edit-store entries follow it, and those of the
+// deleted object are dropped, so that no later object inherits them.
+void followLastIntoGap(int32_t kind, int32_t id, int32_t last);
+
 } // namespace boarddb::rec

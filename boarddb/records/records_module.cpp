@@ -5,6 +5,10 @@
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/nets.h"
+#include "boarddb/obstacle_outline.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/texts.h"
+#include "colour_rules_internal.h"
 #include "components_internal.h"
 #include "connections_internal.h"
 #include "db_context.h"
@@ -14,11 +18,14 @@
 #include "frame/record_modules.h"
 #include "layers_internal.h"
 #include "nets_internal.h"
+#include "obstacles_internal.h"
 #include "packages_internal.h"
 #include "pad_geometry.h"
 #include "padstacks_internal.h"
 #include "record_tables.h"
 #include "records_internal.h"
+#include "small_stores_internal.h"
+#include "texts_internal.h"
 
 #include <algorithm>
 #include <cstring>
@@ -55,6 +62,16 @@ void initRecords(DbBlock& db) {
     symInit();
     thruInit();
     extInit();
+    // Texts and obstacles size their owner lists by the footprint and component tables.
+    textInit();
+    obsInit();
+    colourInit();
+    errorInit();
+    apertureInit();
+    noteInit();
+    pinMapInit();
+    reportInit();
+    strategyInit();
 }
 
 void closeRecords(DbBlock& db) {
@@ -127,6 +144,67 @@ void editConnectionExtents(DbBlock& db, int32_t rect[4]) {
     }
 }
 
+// Obstacles and texts owned by footprints count once for every component of the footprint,
+// owned ones as their component places them.
+template <class Each>
+void eachPlacement(RecordsState& s, int32_t owner, int32_t skippedComponent, Each each) {
+    if (owner == 0) {
+        each(0);
+    } else if (owner < 0) {
+        if (-owner <= CompTable::count() && -owner != skippedComponent)
+            each(-owner);
+    } else {
+        for (int32_t c = 1, n = CompTable::count(); c <= n; ++c) {
+            if (c != skippedComponent && getField(CompTable::record(s, c), CompRec::footprint) == owner)
+                each(c);
+        }
+    }
+}
+
+void placeAtComponent(RecordsState& s, uint8_t* r, int32_t comp,
+                      void (*rotate)(void*, int32_t, int32_t, int32_t)) {
+    const uint8_t* c = CompTable::record(s, comp);
+    rotate(r, getField(c, CompRec::x), getField(c, CompRec::y), getField(c, CompRec::rotation));
+}
+
+void obstacleExtents(DbBlock&, ExtentsPass& pass) {
+    RecordsState& s = activeState(5200112);
+    std::vector<uint8_t> r(ObsRec::bufferSize), placed(ObsRec::bufferSize);
+    for (int32_t id = 1, n = dbHeader().obsCount; id <= n; ++id) {
+        ObsGet(id, r.data());
+        if (getField(r.data(), ObsRec::cornerCount) < 1)
+            continue;
+        if (pass.testSkipBits && (getField(r.data(), ObsRec::flags) & ObsFlagNotCopied))
+            continue;
+        eachPlacement(s, getField(r.data(), ObsRec::owner), pass.skippedComponent, [&](int32_t comp) {
+            std::memcpy(placed.data(), r.data(), r.size());
+            if (comp != 0)
+                placeAtComponent(s, placed.data(), comp, ObsRotate);
+            widenDesign(getBox(placed.data(), ObsRec::extents));
+        });
+    }
+}
+
+void textExtents(DbBlock&, ExtentsPass& pass) {
+    RecordsState& s = activeState(5200112);
+    for (int32_t id = 1, n = dbHeader().textCount; id <= n; ++id) {
+        const uint8_t* t = textRecord(id);
+        if (!t || (pass.testSkipBits && (getField(t, TextRec::flags) & TextFlagNoExtents)))
+            continue;
+        eachPlacement(s, getField(t, TextRec::owner), pass.skippedComponent, [&](int32_t comp) {
+            uint8_t placed[TextRec::size];
+            std::memcpy(placed, t, TextRec::size);
+            if (comp != 0)
+                placeAtComponent(s, placed, comp, TextRotate);
+            widenDesign(getBox(placed, TextRec::extents));
+        });
+    }
+}
+
+void levJumperStep(DbBlock&) {
+    LevJumperRepair();
+}
+
 void netRepairStep(DbBlock&) {
     NetRepair();
 }
@@ -154,18 +232,47 @@ template <class Table, RecField<int32_t> Uid> struct UidOf {
     }
 };
 
+// The unique ids of texts and obstacles: a slot without a record has none (0).
+struct ObsCounts {
+    static int32_t count() { return dbHeader().obsCount; }
+};
+struct TextCounts {
+    static int32_t count() { return dbHeader().textCount; }
+};
+template <OwnedStore RecordsState::*Store, class Counts> int32_t ownedCount(DbBlock&) {
+    return Counts::count();
+}
+template <OwnedStore RecordsState::*Store, RecField<int32_t> Uid> int32_t ownedUid(DbBlock&, int32_t id) {
+    const uint8_t* r = (activeState(5200506).*Store).slots[size_t(id)].record;
+    return r ? getField(r, Uid) : 0;
+}
+template <OwnedStore RecordsState::*Store, RecField<int32_t> Uid>
+void setOwnedUid(DbBlock&, int32_t id, int32_t uid) {
+    if (uint8_t* r = (activeState(5200506).*Store).slots[size_t(id)].record)
+        setField(r, Uid, uid);
+}
+
 const bool g_registered = [] {
     registerEditDepth(editDepthOf);
     registerExtentsStep(ExtentsStep::Components, componentExtents);
+    registerExtentsStep(ExtentsStep::Obstacles, obstacleExtents);
+    registerExtentsStep(ExtentsStep::Texts, textExtents);
     registerExtentsStep(ExtentsStep::Connections, connectionExtents);
     registerEditExtentsStep(ExtentsStep::Components, editComponentExtents);
     registerEditExtentsStep(ExtentsStep::Connections, editConnectionExtents);
+    registerRepairStep(RepairStep::LevJumper, levJumperStep);
     registerRepairStep(RepairStep::Net, netRepairStep);
     registerRepairStep(RepairStep::NetField8, netField8Step);
     using CompUids = UidOf<CompTable, CompRec::uid>;
     using NetUids = UidOf<NetTable, NetRec::uid>;
     registerUidAccess(UidKind::Components, UidAccess{CompUids::count, CompUids::get, CompUids::set});
     registerUidAccess(UidKind::Nets, UidAccess{NetUids::count, NetUids::get, NetUids::set});
+    registerUidAccess(UidKind::Obstacles, UidAccess{ownedCount<&RecordsState::obstacles, ObsCounts>,
+                                                    ownedUid<&RecordsState::obstacles, ObsRec::uid>,
+                                                    setOwnedUid<&RecordsState::obstacles, ObsRec::uid>});
+    registerUidAccess(UidKind::Texts, UidAccess{ownedCount<&RecordsState::texts, TextCounts>,
+                                                ownedUid<&RecordsState::texts, TextRec::uid>,
+                                                setOwnedUid<&RecordsState::texts, TextRec::uid>});
     return true;
 }();
 

@@ -4,18 +4,25 @@
 // which frees every record of it at once.
 #pragma once
 
+#include "boarddb/app_rec.h"
 #include "boarddb/attr_rec.h"
+#include "boarddb/color_rec.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/pack_rec.h"
+#include "boarddb/pin_map_rec.h"
+#include "boarddb/ps_rec.h"
+#include "boarddb/sf_rec.h"
 #include "boarddb/sym_rec.h"
 #include "edit_store_state.h"
+#include "owner_lists.h"
 
 #include <array>
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace boarddb::rec {
@@ -97,6 +104,48 @@ struct ExtEntry {
     std::vector<uint8_t> data;
 };
 
+// A text or an obstacle: its record on the arena (null until the first put), the corner count
+// that record was made for, and its link in its owner's chain.
+struct OwnedSlot {
+    uint8_t* record = nullptr;
+    int16_t corners = 0;
+    int16_t next = OwnerLists::kUnlinked;
+};
+
+struct OwnedStore {
+    std::vector<OwnedSlot> slots; // index = id, capacity + 1 entries
+    OwnerLists owners;
+};
+
+// A store of fixed-size records by id 1..count (count in the design header) with a capacity
+// that grows in steps; each record is allocated on its first write (null before).
+struct GrowingStore {
+    int32_t capacity = 0;
+    std::vector<uint8_t*> records = std::vector<uint8_t*>(1); // index = id, capacity + 1 entries
+
+    // A new id count + 1 without a record, the capacity grown by `step` when full; 0 when the
+    // store would hold more than `max`.
+    int32_t create(int16_t& count, int32_t max, int32_t step) {
+        const int32_t n = count;
+        if (n >= max)
+            return 0;
+        if (n >= capacity) {
+            if (capacity + step > max)
+                return 0;
+            capacity += step;
+            records.resize(size_t(capacity) + 1, nullptr);
+        }
+        count = int16_t(n + 1);
+        records[size_t(n + 1)] = nullptr;
+        return n + 1;
+    }
+};
+
+struct PinMapNode {
+    int32_t next = -1;
+    std::array<uint8_t, PinMapRec::size> rec{};
+};
+
 struct RecordsState {
     Arena arena;
 
@@ -137,6 +186,31 @@ struct RecordsState {
     std::vector<int32_t> compPendingMap;
     // Via sizes by via padstack (largest pad extent times two over the copper layers).
     std::vector<int32_t> viaSizes;
+
+    OwnedStore texts;
+    OwnedStore obstacles;
+
+    // Apertures: capacity + 1 records; capacity -1 once closed.
+    int32_t apertureCapacity = 0;
+    std::vector<std::array<uint8_t, AppRec::size>> apertures;
+    // Notes in the order they were created; the read cursor of NoteGet.
+    std::vector<std::string> notes;
+    int32_t noteCursor = 0;
+    // Pin map: buckets by (unique id + pin name id) & 0x7FF, each a chain newest first.
+    std::array<int32_t, 2049> pinMapBuckets = [] {
+        std::array<int32_t, 2049> a{};
+        a.fill(-1);
+        return a;
+    }();
+    std::vector<PinMapNode> pinMap;
+    // Colour rules: capacity + 1 records.
+    int32_t colourCapacity = 0;
+    std::vector<std::array<uint8_t, ColorRec::size>> colours;
+    GrowingStore errors;  // DRC markers (ErrorRec)
+    GrowingStore reports; // reports (ReportRec)
+    // The nine routing strategies and the placement strategy.
+    std::array<std::array<uint8_t, SfRec::size>, 9> strategies{};
+    std::array<uint8_t, PsRec::size> placement{};
 };
 
 } // namespace boarddb::rec

@@ -1,21 +1,34 @@
 list(APPEND BOARDDB_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/apertures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/attribute_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/attributes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/colour_rules.cpp
     ${CMAKE_CURRENT_LIST_DIR}/components.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/conn_corners.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connections.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_context.cpp
     ${CMAKE_CURRENT_LIST_DIR}/edit_store.cpp
     ${CMAKE_CURRENT_LIST_DIR}/edit_store_undo_file.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/error_markers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/extended_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/footprints.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layers.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/mirror.cpp
     ${CMAKE_CURRENT_LIST_DIR}/nets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/notes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/obstacles.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/owned_family.cpp
     ${CMAKE_CURRENT_LIST_DIR}/packages.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pad_distance.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pad_geometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/padstacks.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/pin_map.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_kinds.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_refs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/records_module.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/reports.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sort_ids.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/strategies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/text_segments.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/texts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/union_access.cpp)
-

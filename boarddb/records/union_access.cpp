@@ -1,17 +1,24 @@
 #include "boarddb/union_access.h"
 
+#include "boarddb/apertures.h"
 #include "boarddb/attributes.h"
+#include "boarddb/colour_rules.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
+#include "boarddb/error_markers.h"
 #include "boarddb/footprints.h"
+#include "boarddb/geometry.h"
 #include "boarddb/layers.h"
 #include "boarddb/memory.h"
 #include "boarddb/nets.h"
-#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/pin_map.h"
 #include "boarddb/record_kinds.h"
-#include "boarddb/text_rec.h"
+#include "boarddb/reports.h"
+#include "boarddb/strategies.h"
+#include "boarddb/texts.h"
 #include "db_context.h"
 #include "records_internal.h"
 
@@ -31,8 +38,8 @@ struct KindOps {
     void (*out)(const void* record, const char* label);
 };
 
-void levDelete(int32_t) {
-    fatal(5220039, DbKind::Lev);
+void levDelete(int32_t id) {
+    LevDelete(id);
 }
 void packDelete(int32_t id) {
     PackDelete(id);
@@ -42,6 +49,49 @@ void symDelete(int32_t id) {
 }
 void thruDelete(int32_t id) {
     ThruDelete(id);
+}
+
+void textDelete(int32_t id) {
+    TextDelete(id);
+}
+
+// Strategies are reached through the slot the header's strategy index names.
+void sfGet(int32_t, void* buffer) {
+    SfGet(buffer);
+}
+void sfPut(int32_t, const void* record) {
+    std::vector<uint8_t> copy(bytes(record), bytes(record) + SfRec::size);
+    SfPut(copy.data());
+}
+void psGet(int32_t, void* buffer) {
+    PsGet(buffer);
+}
+void psPut(int32_t, const void* record) {
+    PsPut(record);
+}
+
+// Obstacle puts may close the outline with one more corner: they take a full obstacle buffer.
+void obsPut(int32_t id, const void* r) {
+    std::vector<uint8_t> copy(ObsRec::bufferSize);
+    std::memcpy(copy.data(), r, size_t(DbSizeOf(DbKind::Obs, r)));
+    ObsPut(id, copy.data());
+}
+
+// Error markers that repeat another are dropped by the put, as the family does.
+void errorPut(int32_t id, const void* r) {
+    DbErrorPut(id, r);
+}
+
+// The pin map takes its keys from the buffer itself.
+void pinMapGet(int32_t, void* buffer) {
+    PinMapGet(getField(buffer, PinMapRec::componentUid), getField(buffer, PinMapRec::pin), buffer);
+}
+void pinMapPut(int32_t, const void* record) {
+    PinMapPut(record);
+}
+
+void obsOut(const void* r, const char* label) {
+    ObsOut(r, label, 0);
 }
 
 // Attributes take their identity from the buffer itself.
@@ -91,15 +141,21 @@ const KindOps* opsOf(int32_t kind) {
     static const KindOps lev{LevCreate, levDelete, LevGet, putCopy<LevPut, DbKind::Lev>, levOut};
     static const KindOps thru{ThruCreate, thruDelete, ThruGet, putCopy<ThruPut, DbKind::Thru>, thruOut};
     static const KindOps sym{SymCreate, symDelete, SymGet, putCopy<SymPut, DbKind::Sym>, symOut};
-    // Strategy and post-process records are described by the generic dump alone until their
-    // module is part of the library.
-    static const KindOps sf{nullptr, nullptr, nullptr, nullptr, sfOut};
-    static const KindOps ps{nullptr, nullptr, nullptr, nullptr, psOut};
+    static const KindOps sf{nullptr, nullptr, sfGet, sfPut, sfOut};
+    static const KindOps ps{nullptr, nullptr, psGet, psPut, psOut};
     static const KindOps pack{nullptr, packDelete, PackGet, putCopy<PackPut, DbKind::Pack>, PackOut};
     static const KindOps comp{CompCreate, CompDelete, CompGet, compPut, CompOut};
     static const KindOps net{NetCreate, NetDelete, NetGet, putCopy<NetPut, DbKind::Net>, netOut};
     static const KindOps conn{ConnCreate, ConnDelete, ConnGet, putCopy<ConnPut, DbKind::Conn>, nullptr};
+    static const KindOps obs{ObsCreate, ObsDelete, ObsGet, obsPut, obsOut};
+    static const KindOps text{TextCreate, textDelete, TextGet, putCopy<TextPut, DbKind::Text>, TextDump};
+    static const KindOps color{DbColorCreate, DbColorDelete, DbColorGet, DbColorPut, DbColorOut};
     static const KindOps attr{nullptr, nullptr, attrGet, attrPut, AttrOut};
+    static const KindOps rpt{DbReportCreate, DbReportDelete, DbReportGet, putCopy<DbReportPut, DbKind::Rpt>,
+                             DbReportOut};
+    static const KindOps error{DbErrorCreate, DbErrorDelete, DbErrorGet, errorPut, DbErrorOut};
+    static const KindOps app{DbAppCreate, DbAppDelete, DbAppGet, DbAppPut, DbAppOut};
+    static const KindOps pinMap{nullptr, nullptr, pinMapGet, pinMapPut, nullptr};
     switch (kind) {
     case DbKind::Sf:
         return &sf;
@@ -119,8 +175,22 @@ const KindOps* opsOf(int32_t kind) {
         return &net;
     case DbKind::Conn:
         return &conn;
+    case DbKind::Obs:
+        return &obs;
+    case DbKind::Text:
+        return &text;
+    case DbKind::Color:
+        return &color;
     case DbKind::Attr:
         return &attr;
+    case DbKind::Rpt:
+        return &rpt;
+    case DbKind::Error:
+        return &error;
+    case DbKind::App:
+        return &app;
+    case DbKind::PinMap:
+        return &pinMap;
     default:
         return nullptr;
     }
@@ -170,6 +240,25 @@ private:
 bool kindServed(int32_t kind) {
     const KindOps* ops = opsOf(kind);
     return ops && ops->get && ops->put && ops->erase;
+}
+
+KindAccess kindAccess(int32_t kind) {
+    const KindOps* ops = opsOf(kind);
+    if (!ops)
+        return {};
+    return {ops->create != nullptr, ops->erase != nullptr, ops->get != nullptr, ops->put != nullptr};
+}
+
+namespace {
+PinMapAccess g_pinMapAccess;
+} // namespace
+
+void registerPinMapAccess(const PinMapAccess& access) {
+    g_pinMapAccess = access;
+}
+
+const PinMapAccess* pinMapAccess() {
+    return g_pinMapAccess.get && g_pinMapAccess.put ? &g_pinMapAccess : nullptr;
 }
 
 void followOwners(int32_t ownerKind, const std::vector<int32_t>& map) {

@@ -5,7 +5,6 @@
 #include "schematic_walk.h"
 
 #include "capture/attr_list.h"
-#include "capture/attribute.h"
 #include "capture/cfg_keys.h"
 #include "capture/epart.h"
 #include "capture/page.h"
@@ -114,7 +113,6 @@ bool showSchematic(const std::filesystem::path& file, const std::filesystem::pat
             return false;
         auto* added = new capture::part("R", resistor, "h", 180, 300, edited.newItemId(), pg);
         added->addToPage(pg, nullptr);
-        added->setAttribute(new capture::attribute("REFDES", "R6"));
         pg->markModified(1);
         if (int rc = edited.save(copy.string().c_str())) {
             std::printf("Saving the edited copy failed (%d)\n", rc);
@@ -125,7 +123,7 @@ bool showSchematic(const std::filesystem::path& file, const std::filesystem::pat
     if (reread.load(copy.string().c_str()) != 0)
         return false;
     const bool backedUp = std::filesystem::exists(copyFolder / "backup" / file.filename());
-    std::printf("Added R6 to page 3 of a copy, saved it%s, and read it again: %d parts before, %d after\n",
+    std::printf("Added a resistor to page 3 of a copy, saved it%s, and read it again: %d parts before, %d after\n",
                 backedUp ? " with a backup of the old file" : "", before, partCount(reread));
     return true;
 }

@@ -7,10 +7,13 @@
 #include "boarddb/args.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
+#include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
 #include "boarddb/lang.h"
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/units.h"
 #include "capture/cfg_registry.h"
@@ -31,9 +34,16 @@ namespace {
 
 using boarddb::CompRec;
 using boarddb::DbKind;
+using boarddb::element;
 using boarddb::getField;
 using boarddb::NetRec;
+using boarddb::setBox;
 using boarddb::setField;
+using boarddb::SymPad;
+using boarddb::SymRec;
+using boarddb::ThruPad;
+using boarddb::ThruRec;
+using boarddb::ThruShapeRound;
 
 struct Design {
     std::vector<std::string> parts;
@@ -95,7 +105,77 @@ int32_t componentX(int32_t id) {
     return getField(record, CompRec::x);
 }
 
-void buildBoard(const Design& design) {
+// A footprint for the part: one round pad per pin of the alias file, 100 mils apart.
+int32_t footprintFor(const Design& design, const std::string& part, int32_t padstack) {
+    std::vector<std::string> pins;
+    for (const auto& [node, members] : design.pinsOfNode)
+        for (const std::string& member : members)
+            if (member.rfind(part + ":", 0) == 0)
+                pins.push_back(member.substr(part.size() + 1));
+    std::vector<uint8_t> record(static_cast<size_t>(SymRec::sizeFor(int32_t(pins.size()))));
+    setField(record.data(), SymRec::name, int32_t(NameCreate(("FP-" + part).c_str())));
+    setField(record.data(), SymRec::padCount, int16_t(pins.size()));
+    for (size_t i = 0; i < pins.size(); ++i) {
+        uint8_t* pad = element(record.data(), SymRec::pads, int32_t(i));
+        setField(pad, SymPad::pinName, int32_t(NameCreate(pins[i].c_str())));
+        setField(pad, SymPad::x, int32_t(i) * UiUnitsToBase("100", 0));
+        setField(pad, SymPad::padstack, int16_t(padstack));
+    }
+    const int32_t id = SymCreate();
+    SymPut(id, record.data());
+    return id;
+}
+
+int32_t roundPadstack() {
+    std::vector<uint8_t> record(ThruRec::size);
+    setField(record.data(), ThruRec::name, int32_t(NameCreate("ROUND60")));
+    const int32_t radius = UiUnitsToBase("30", 0);
+    for (int32_t layer = 1; layer <= 2; ++layer) {
+        uint8_t* pad = element(record.data(), ThruRec::pads, layer);
+        setBox(pad, ThruPad::extents, {radius, radius, radius, radius});
+        setField(pad, ThruPad::shape, ThruShapeRound);
+    }
+    const int32_t id = ThruCreate();
+    ThruPut(id, record.data());
+    return id;
+}
+
+// The board goes to a design file and comes back from it as a new database.
+void saveAndLoad(const std::filesystem::path& work) {
+    const std::string path = (work / "amplifier.qel").string();
+    if (DbSave(path.c_str(), DbSaveDesign) != 1) {
+        std::printf("Could not save %s\n", path.c_str());
+        return;
+    }
+    std::printf("Saved the board as %s (%ju bytes)\n", path.c_str(),
+                uintmax_t(std::filesystem::file_size(path)));
+    DeleteActiveDatabase();
+    if (DbLoad(path.c_str(), DbLoadDesign) != 1) {
+        std::printf("Could not load %s back\n", path.c_str());
+        return;
+    }
+    DbRec header;
+    DbGet(&header);
+    std::printf("Loaded %s back: %d components, %d nets, %d footprints\n", path.c_str(), header.compCount,
+                header.netCount, header.footprintCount);
+    // C1's pads reach below x = 0, so the load moves the board into the workspace on its grid.
+    if (header.boardShift[0] != 0 || header.boardShift[1] != 0) {
+        const std::string dx = BaseToStr(header.boardShift[0]);
+        std::printf("The load moved the board into the workspace by x = %s, y = %s mil\n", dx.c_str(),
+                    BaseToStr(header.boardShift[1]));
+    }
+    for (int32_t id = 1; id <= header.compCount; ++id) {
+        uint8_t record[CompRec::size];
+        CompGet(id, record);
+        uint8_t footprint[SymRec::storedHeadSize];
+        SymGetHeader(getField(record, CompRec::footprint), footprint);
+        std::printf("  %-4s at x = %s mil on %s\n", NameStr(NameId(getField(record, CompRec::name))),
+                    BaseToStr(getField(record, CompRec::x)),
+                    NameStr(NameId(getField(footprint, SymRec::name))));
+    }
+}
+
+void buildBoard(const Design& design, const std::filesystem::path& work) {
     CreateDatabase(LoadFilename);
     DbInit();
     DbRec settings;
@@ -105,12 +185,18 @@ void buildBoard(const Design& design) {
     DbPut(&settings);
     std::printf("Created board database \"%s\"\n", LoadFilename);
 
+    const int32_t padstack = roundPadstack();
+    std::map<std::string, int32_t> footprints;
+    for (const std::string& part : design.parts)
+        footprints[part] = footprintFor(design, part, padstack);
+
     // The whole netlist goes in as one undoable step.
     AltPush();
     int32_t x = 0;
     for (const std::string& part : design.parts) {
         uint8_t record[CompRec::size] = {};
         setField(record, CompRec::name, int32_t(NameCreate(part.c_str())));
+        setField(record, CompRec::footprint, int16_t(footprints[part]));
         setField(record, CompRec::x, x);
         setField(record, CompRec::y, 0);
         CompPut(CompCreate(), record);
@@ -150,6 +236,7 @@ void buildBoard(const Design& design) {
         AltPop(1);
         std::printf("Undo put back Q1 at x = %s mil\n", BaseToStr(componentX(q1)));
     }
+    saveAndLoad(work);
     DeleteActiveDatabase();
 }
 
@@ -189,7 +276,7 @@ int main(int argc, char** argv) {
     Design design;
     if (!readAliases(argv[1], design) || !bindBoardDb(work))
         return 1;
-    buildBoard(design);
+    buildBoard(design, work);
     showSchematicSettings();
     showPreset("Tarvel");
     // The bundled schematic stands in the examples folder beside the alias file's.

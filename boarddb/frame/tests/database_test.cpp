@@ -68,7 +68,7 @@ TEST(FrameDesignHeader, TemplateWithoutActiveDatabase) {
     EXPECT_EQ(boarddb::getI32(bytes + offsetof(DbRec, fanoutSetting1034)), 6000);
     const uint8_t* net = bytes + offsetof(DbRec, defaultNet);
     EXPECT_EQ(boarddb::getField(net, boarddb::NetRec::colour), 65535);
-    EXPECT_EQ(boarddb::getField(net, boarddb::NetRec::setting12), -1);
+    EXPECT_EQ(boarddb::getField(net, boarddb::NetRec::layerMask), -1);
     EXPECT_EQ(boarddb::getField(net, boarddb::NetRec::weight), 50);
     EXPECT_EQ(boarddb::getField(net, boarddb::NetRec::style), 16);
     EXPECT_EQ(boarddb::getF64(bytes + offsetof(DbRec, inchesPerBase)), 1.0 / 60000);

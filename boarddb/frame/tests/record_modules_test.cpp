@@ -47,7 +47,9 @@ std::vector<int32_t> compUids, netUids;
 
 int32_t openLevels = 0; // the fake edit store's depth
 
-const bool registered = [] {
+// The fakes stand in for the record modules that the library's own registrars also register:
+// the tests that use them register them again, whatever order the registrars ran in.
+bool registerFakes() {
     using boarddb::RepairStep;
     boarddb::registerEditDepth([](DbBlock&) { return openLevels; });
     boarddb::registerRepairStep(RepairStep::Comp1024, [](DbBlock&) { record("comp1024"); });
@@ -92,7 +94,8 @@ const bool registered = [] {
          [](DbBlock&, int32_t id) { return netUids[static_cast<size_t>(id)]; },
          [](DbBlock&, int32_t id, int32_t uid) { netUids[static_cast<size_t>(id)] = uid; }});
     return true;
-}();
+}
+const bool registered = registerFakes();
 
 DbRec header() {
     DbRec rec;
@@ -119,6 +122,7 @@ TEST(FrameRecordModules, InitialiseInOrderAndCloseInReverse) {
 }
 
 TEST_F(FrameTest, RepairServesTheRequestedStepsInOrderAndClearsTheirBits) {
+    ASSERT_TRUE(registered && registerFakes());
     DbRec rec = header();
     rec.flags = DbRepairNet | DbRepairConn | DbRepairComp512 | DbRepairNetSeg | DbFlagMetric;
     rec.stateWord = DbStateNetField8Set;
@@ -145,6 +149,7 @@ TEST_F(FrameTest, RepairServesTheRequestedStepsInOrderAndClearsTheirBits) {
 }
 
 TEST_F(FrameTest, CalcMinMaxRunsThePassesTheFlagsAllow) {
+    ASSERT_TRUE(registered && registerFakes());
     DbCalcMinMax(0, 1); // components and obstacles only, stackup left out
     DbRec rec = header();
     EXPECT_EQ(rec.minX, 0);
@@ -163,6 +168,7 @@ TEST_F(FrameTest, CalcMinMaxRunsThePassesTheFlagsAllow) {
 }
 
 TEST_F(FrameTest, UniqueIdRepairLowersTheCounterAndRenumbersDuplicates) {
+    ASSERT_TRUE(registered && registerFakes());
     compUids = {0, -5, -7, -5, -1};
     netUids = {0, -5, -2}; // the same id in another kind is no duplicate
     boarddb::repairUniqueIds();

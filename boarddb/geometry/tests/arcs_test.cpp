@@ -96,6 +96,13 @@ TEST(GeometryArcs, DirectionDecidesTheWayRound) {
     const auto half = outline(5, {500, 0, 0, 0, -500, 0, 0, DbArcCcw});
     EXPECT_EQ(half.size(), static_cast<size_t>(2 * n + 1));
     EXPECT_GT(half[static_cast<size_t>(n)].y, 0);
+
+    // A centre at the far end of the coordinate range: the directions to the ends are found
+    // without overflow, and the outline still runs from the start to the end.
+    const auto far = outline(1000, {2147483647, 0, -2147483647, 0, 2147483647, 20000, 0, DbArcCcw});
+    ASSERT_GE(far.size(), 2u);
+    EXPECT_EQ(far.front(), (Corner{2147483647, 0}));
+    EXPECT_EQ(far.back(), (Corner{2147483647, 20000}));
 }
 
 TEST(GeometryArcs, ObstacleCornerBecomesTheCentre) {

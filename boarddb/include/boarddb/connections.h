@@ -26,3 +26,6 @@ BOARDDB_API int32_t ConnIsVisible(int32_t id);
 BOARDDB_API void ConnRenumberNode(int32_t id, int32_t oldNode, int32_t newNode);
 BOARDDB_API int32_t TrackConnIndexRenumber(int32_t id);
 BOARDDB_API int32_t ReturnTrackConnIndex(void);
+// Deletes corners p..p + k - 1 of a connection record; the segment before them keeps the
+// narrowest of its width and theirs.
+BOARDDB_API void ConnCrnDelete(void* record, int32_t p, int32_t k);

@@ -110,6 +110,7 @@ inline constexpr int32_t DbNoValue = 2147483647; // a length or coordinate witho
 inline constexpr int32_t DbSaveMarker = 0x31415926;
 
 // Bits of DbRec::flags.
+inline constexpr uint16_t DbFlagFailSave = 0x2; // a save ends with a fatal error once written
 inline constexpr uint16_t DbFlagAttrKey3 = 0x4; // an attribute of key 3 was put
 inline constexpr uint16_t DbFlagMetric = 0x40;
 inline constexpr uint16_t DbRepairNet = 16;

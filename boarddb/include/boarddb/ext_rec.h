@@ -15,6 +15,18 @@ struct ExtRec {
 };
 static_assert(ExtRec::key.end() == ExtRec::headerSize);
 
+// Extended records that hold names (the stackup, for one) keep their count and their NameIds
+// after the header; in record files these names travel as the Name records in front of it.
+struct ExtNames {
+    static constexpr RecField<int32_t> count{8}; // number of NameIds that follow
+    static constexpr RecArray names{12, 4};      // NameId each
+    // The names a record of `length` bytes can hold.
+    static constexpr int32_t capacity(int32_t length) {
+        return length < int32_t(names.offset) ? 0 : (length - int32_t(names.offset)) / int32_t(names.stride);
+    }
+};
+static_assert(ExtNames::count.end() == ExtNames::names.offset);
+
 // The cursor of GetFirstExtendedRecord and its relatives: 6 bytes the caller keeps.
 struct ExtCursor {
     static constexpr int32_t size = 6;

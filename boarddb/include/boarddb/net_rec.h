@@ -12,7 +12,7 @@ struct NetRec {
     static constexpr RecField<int32_t> name{0}; // NameId
     static constexpr RecField<int32_t> uid{4};  // unique id: 0 until the first put, then negative
     static constexpr RecField<int32_t> colour{8};
-    static constexpr RecField<int32_t> setting12{12}; // kept unchanged
+    static constexpr RecField<int32_t> layerMask{12}; // bit L - 1 for layer L
     static constexpr RecField<int32_t> minWidth{16};  // base units; 0: not set
     static constexpr RecField<int32_t> width{20};     // base units
     static constexpr RecField<int32_t> maxWidth{24};  // base units; 0: not set

@@ -6,7 +6,8 @@
 namespace boarddb {
 
 struct NoteRec {
-    static constexpr int32_t maxSize = 255; // text and terminating zero
+    static constexpr int32_t maxLength = 255; // characters of a note
+    static constexpr int32_t maxSize = 256;   // text and terminating zero
 };
 
 } // namespace boarddb

@@ -10,6 +10,7 @@
 // the offset of the first and the size of each: element(record, ConnRec::corners, i) is the
 // 0-based corner i, whose fields the element's own layout (ConnCorner) names.
 
+#include <bit>
 #include <cstddef>
 #include <cstdint>
 #include <type_traits>
@@ -21,6 +22,12 @@ template <class T> struct RecField {
     static_assert(std::is_integral_v<T> && sizeof(T) <= 4, "record fields are 8, 16 or 32-bit integers");
     uint32_t offset;
     constexpr uint32_t end() const { return offset + static_cast<uint32_t>(sizeof(T)); }
+};
+
+// A 32-bit IEEE 754 floating-point field at a fixed offset.
+struct RecFloat {
+    uint32_t offset;
+    constexpr uint32_t end() const { return offset + 4; }
 };
 
 // Bytes kept as a block: texts, reserved areas, records held inside records.
@@ -73,6 +80,13 @@ template <class T> inline void setField(void* record, RecField<T> field, std::ty
     const auto v = static_cast<U>(value);
     for (size_t i = 0; i < sizeof(T); ++i)
         p[i] = static_cast<uint8_t>(v >> (8 * i));
+}
+
+inline float getFloat(const void* record, RecFloat field) {
+    return std::bit_cast<float>(getField(record, RecField<uint32_t>{field.offset}));
+}
+inline void setFloat(void* record, RecFloat field, float value) {
+    setField(record, RecField<uint32_t>{field.offset}, std::bit_cast<uint32_t>(value));
 }
 
 // Element `index` (0-based) of a run of elements.

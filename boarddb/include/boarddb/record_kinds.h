@@ -48,9 +48,11 @@ constexpr int32_t kindNo(DbRecordKind k) {
 // The kinds as the exported functions take them, in their int32 arguments:
 // UnionGet(DbKind::Comp, id, buffer).
 struct DbKind {
+    static constexpr int32_t Header = kindNo(DbRecordKind::Header);
     static constexpr int32_t Db = kindNo(DbRecordKind::Db);
     static constexpr int32_t Sf = kindNo(DbRecordKind::Sf);
     static constexpr int32_t Ps = kindNo(DbRecordKind::Ps);
+    static constexpr int32_t Name = kindNo(DbRecordKind::Name);
     static constexpr int32_t Lev = kindNo(DbRecordKind::Lev);
     static constexpr int32_t Thru = kindNo(DbRecordKind::Thru);
     static constexpr int32_t Sym = kindNo(DbRecordKind::Sym);
@@ -66,6 +68,8 @@ struct DbKind {
     static constexpr int32_t Rpt = kindNo(DbRecordKind::Rpt);
     static constexpr int32_t Error = kindNo(DbRecordKind::Error);
     static constexpr int32_t Eof = kindNo(DbRecordKind::Eof);
+    static constexpr int32_t NoAttr = kindNo(DbRecordKind::NoAttr);
+    static constexpr int32_t Pin = kindNo(DbRecordKind::Pin);
     static constexpr int32_t App = kindNo(DbRecordKind::App);
     static constexpr int32_t PinMap = kindNo(DbRecordKind::PinMap);
     static constexpr int32_t Node = kindNo(DbRecordKind::Node);

@@ -9,6 +9,7 @@ namespace boarddb {
 struct ReportRec {
     static constexpr int32_t size = 848;
     static constexpr int32_t maxColours = 64;
+    static constexpr int32_t maxReports = 1000;
     static constexpr RecField<int32_t> output{0};    // NameId of the output file name or pattern
     static constexpr RecField<int32_t> colourSet{4}; // NameId
     static constexpr RecField<int32_t> device{8};    // NameId

@@ -1,12 +1,13 @@
 #pragma once
-// The segment list that GetRawCharSegs fills: a count and the straight strokes of a glyph, in
-// font units.
+// The segment list that GetRawCharSegs and TextGetSegments fill: a count and straight strokes,
+// in font units for a glyph and in base units for a text. A scratch record buffer holds one.
 
 #include "boarddb/record_field.h"
 
 namespace boarddb {
 
 struct SegListRec {
+    static constexpr int32_t maxSegments = 4004; // what a scratch record buffer holds
     static constexpr RecField<int16_t> count{0}; // segments that follow
     static constexpr RecArray segments{4, 16};   // SegListSegment each
 };
@@ -19,5 +20,6 @@ struct SegListSegment {
     static constexpr RecField<int32_t> y2{12};
 };
 static_assert(SegListRec::segments.stride == SegListSegment::size);
+static_assert(SegListRec::segments.at(SegListRec::maxSegments) <= 64072);
 
 } // namespace boarddb

@@ -1,16 +1,31 @@
+#include "boarddb/apertures.h"
 #include "boarddb/attributes.h"
+#include "boarddb/colour_rules.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/font.h"
 #include "boarddb/footprints.h"
+#include "boarddb/geometry.h"
+#include "boarddb/layers.h"
 #include "boarddb/memory.h"
 #include "boarddb/nets.h"
+#include "boarddb/notes.h"
+#include "boarddb/obstacle_outline.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/pin_map.h"
+#include "boarddb/reports.h"
+#include "boarddb/strategies.h"
+#include "boarddb/texts.h"
 #include "boarddb/union_access.h"
 #include "records_fixture.h"
 
+#include <cstring>
 #include <functional>
+#include <string>
 
 namespace records_test {
 namespace {
@@ -33,6 +48,51 @@ std::vector<uint8_t> padOnLayer1(uint8_t shape, DbBox extents, uint8_t flags = 0
     setField(d, ThruPad::shape, shape);
     setField(d, ThruPad::flags, flags);
     return r;
+}
+
+// A text, an obstacle of four corners, a strategy and a placement strategy, valid to put once
+// `change` has made them invalid.
+std::vector<uint8_t> errText(const std::function<void(std::vector<uint8_t>&)>& change) {
+    auto t = buf(TextRec::size);
+    DbDefault(DbKind::Text, t.data(), 1);
+    change(t);
+    return t;
+}
+void putText(const std::function<void(std::vector<uint8_t>&)>& change) {
+    auto t = errText(change);
+    TextPut(TextCreate(), t.data());
+}
+void putObstacle(const std::function<void(std::vector<uint8_t>&)>& change) {
+    auto o = buf(ObsRec::bufferSize);
+    DbDefault(DbKind::Obs, o.data(), 1);
+    setField(o, ObsRec::cornerCount, 4);
+    for (int32_t i = 0; i < 4; ++i)
+        setField(elementOf(o, ObsRec::corners, i), ObsCorner::x, 100 * i);
+    change(o);
+    ObsPut(ObsCreate(), o.data());
+}
+void putStrategy(const std::function<void(std::vector<uint8_t>&)>& change) {
+    auto sf = buf(SfRec::size);
+    SfGet(sf.data());
+    change(sf);
+    SfPut(sf.data());
+}
+void putPlacement(const std::function<void(std::vector<uint8_t>&)>& change) {
+    auto ps = buf(PsRec::size);
+    PsGet(ps.data());
+    change(ps);
+    PsPut(ps.data());
+}
+void putMarker(uint8_t type, uint8_t layer) {
+    auto e = buf(ErrorRec::size);
+    setField(e, ErrorRec::errorType, type);
+    setField(e, ErrorRec::layer, layer);
+    DbErrorPut(DbErrorCreate(), e.data());
+}
+void putAperture(int16_t dCode) {
+    auto a = buf(AppRec::size);
+    setField(a, AppRec::dCode, dCode);
+    DbAppPut(DbAppCreate(), a.data());
 }
 
 void createMany(int32_t (*create)(), int n) {
@@ -154,6 +214,172 @@ TEST_F(RecordsErrors, RangeAndLimitErrorsOfEveryFamily) {
              AltUndo(0);
          }},
         {"generic create of packages", 5220029, [] { UnionCreate(DbKind::Pack); }},
+
+        {"layer 31", 21340, [] { LevGet(31, buf().data()); }},
+        {"put layer -1", 21342, [] { LevPut(-1, buf().data()); }},
+        {"layer moved from 31", 21343, [] { LevChange(31, 1); }},
+        {"layer moved to 31", 21344, [] { LevChange(1, 31); }},
+        {"layer inherited from 31", 21345, [] { LevUpdate(31, 2); }},
+        {"layer inheriting beyond the next", 21346, [] { LevUpdate(1, 28); }},
+        {"deleting a layer beyond the layers", 21375, [] { LevDelete(27); }},
+        {"routability of a layer beyond the layers", 21379, [] { LevIsRoutable(27); }},
+
+        {"text past the count", 21649, [] { TextGet(1, buf().data()); }},
+        {"put text past the count", 21650, [] { TextPut(2, errText([](auto&) {}).data()); }},
+        {"text type 9", 21651, [] { putText([](auto& t) { setField(t, TextRec::textType, 9); }); }},
+        {"negative stroke width", 21652,
+         [] { putText([](auto& t) { setField(t, TextRec::strokeWidth, -1); }); }},
+        {"negative text radius", 21654, [] { putText([](auto& t) { setField(t, TextRec::radius, -1); }); }},
+        {"text rotation -30000", 21655,
+         [] { putText([](auto& t) { setField(t, TextRec::rotation, -30000); }); }},
+        {"text on layer 27", 21656, [] { putText([](auto& t) { setField(t, TextRec::layer, 27); }); }},
+        {"character width 0", 21657, [] { putText([](auto& t) { setField(t, TextRec::charWidth, 0); }); }},
+        {"character width 1001", 21657,
+         [] { putText([](auto& t) { setField(t, TextRec::charWidth, 1001); }); }},
+        {"character rotation -30000", 21658,
+         [] { putText([](auto& t) { setField(t, TextRec::charRotation, int16_t(-30000)); }); }},
+        {"text of footprint 9", 21671, [] { putText([](auto& t) { setField(t, TextRec::owner, 9); }); }},
+        {"text of component 9", 21675, [] { putText([](auto& t) { setField(t, TextRec::owner, -9); }); }},
+        {"deleting a missing text", 21660, [] { TextDelete(1); }},
+        {"next of a missing text", 21646, [] { TextNext(1); }},
+        {"texts of footprint 9", 21643, [] { TextSymFirst(9); }},
+        {"texts of component 3", 21645, [] { TextCompFirst(3); }},
+        {"name of text type 8", 21681, [] { TextTypeName(8); }},
+        {"the 32001st text", 21644, [] { createMany(TextCreate, 32001); }},
+        {"glyph of code 0", 21776, [] { GetRawCharSegs(0, buf().data()); }},
+
+        {"obstacle past the count", 5245051, [] { ObsGet(1, buf().data()); }},
+        {"obstacle pointer past the count", 5245151, [] { ObsGetPtr(1); }},
+        {"put obstacle past the count", 5245053, [] { ObsPut(1, buf().data()); }},
+        {"deleting a missing obstacle", 5245050, [] { ObsDelete(1); }},
+        {"next of a missing obstacle", 5245046, [] { ObsNext(1); }},
+        {"obstacle without corners", 5245063,
+         [] { putObstacle([](auto& o) { setField(o, ObsRec::cornerCount, 0); }); }},
+        {"obstacle of 1001 corners", 5245063,
+         [] { putObstacle([](auto& o) { setField(o, ObsRec::cornerCount, ObsRec::maxCorners + 1); }); }},
+        {"obstacle on layer 27", 5245064,
+         [] { putObstacle([](auto& o) { setField(o, ObsRec::layer, 27); }); }},
+        {"negative obstacle width", 5245065,
+         [] { putObstacle([](auto& o) { setField(o, ObsRec::width, -1); }); }},
+        {"obstacle of net 3", 5245066, [] { putObstacle([](auto& o) { setField(o, ObsRec::net, 3); }); }},
+        {"circle of four corners", 5245030,
+         [] { putObstacle([](auto& o) { setField(o, ObsRec::flags, ObsFlagCircle); }); }},
+        {"circle ending elsewhere in x", 5245031,
+         [] {
+             putObstacle([](auto& o) {
+                 setField(o, ObsRec::flags, ObsFlagCircle);
+                 setField(o, ObsRec::cornerCount, 3);
+             });
+         }},
+        {"circle ending elsewhere in y", 5245032,
+         [] {
+             putObstacle([](auto& o) {
+                 setField(o, ObsRec::flags, ObsFlagCircle);
+                 setField(o, ObsRec::cornerCount, 3);
+                 setField(elementOf(o, ObsRec::corners, 2), ObsCorner::x, 0);
+                 setField(elementOf(o, ObsRec::corners, 2), ObsCorner::y, 5);
+             });
+         }},
+        {"obstacle of footprint 9", 5245071,
+         [] { putObstacle([](auto& o) { setField(o, ObsRec::owner, 9); }); }},
+        {"obstacle of component 9", 5245075,
+         [] { putObstacle([](auto& o) { setField(o, ObsRec::owner, -9); }); }},
+        {"obstacles of footprint -1", 5245043, [] { ObsSymFirst(-1); }},
+        {"copy of 1001 corners", 21537,
+         [] {
+             auto o = buf(ObsRec::bufferSize);
+             setField(o, ObsRec::cornerCount, ObsRec::maxCorners + 1);
+             ObsCpy(buf().data(), o.data());
+         }},
+        {"owned obstacle placed without a component", 21581,
+         [] {
+             putObstacle([](auto& o) { setField(o, ObsRec::owner, 1); });
+             ObsGetAbs(1, 0, buf().data());
+         }},
+        {"obstacle placed by a component of another footprint", 21583,
+         [] {
+             putObstacle([](auto& o) { setField(o, ObsRec::owner, -2); });
+             ObsGetAbs(1, 1, buf().data());
+         }},
+        {"the 32001st obstacle", 5245987, [] { createMany(ObsCreate, 32001); }},
+        {"arc added before the first corner", 5245020,
+         [] {
+             DbArc arc{};
+             ObsArcAdd(buf().data(), &arc, -1, 60);
+         }},
+        {"arc added where no centre is", 5245022,
+         [] {
+             auto o = buf(ObsRec::bufferSize);
+             setField(o, ObsRec::cornerCount, 3);
+             DbArc arc{};
+             ObsArcAdd(o.data(), &arc, 0, 60);
+         }},
+        {"deleting corner 3 of 3", 26425,
+         [] {
+             auto o = buf(ObsRec::bufferSize);
+             setField(o, ObsRec::cornerCount, 3);
+             ObsCrnDelete(o.data(), 3);
+         }},
+        {"deleting connection corners from beyond the end", 5240025,
+         [] {
+             ConnCrnDelete(connection(1, 1, 2, 2, 1, {{0, 0}, {9, 0}}).data(), 2, 1);
+         }},
+        {"deleting more connection corners than there are", 5240027,
+         [] {
+             ConnCrnDelete(connection(1, 1, 2, 2, 1, {{0, 0}, {9, 0}}).data(), 1, 2);
+         }},
+
+        {"D-code 9", 5248043, [] { putAperture(9); }},
+        {"D-code 2002", 5248043, [] { putAperture(2002); }},
+        {"put aperture past the count", 5248042, [] { DbAppPut(1, buf().data()); }},
+        {"aperture beyond the table", 5248040, [] { DbAppGet(1, buf().data()); }},
+        {"deleting a missing aperture", 5248037, [] { DbAppDelete(1); }},
+        {"the 2001st aperture", 5248031, [] { createMany(DbAppCreate, 2001); }},
+        {"note of 256 characters", 5246010, [] { NoteCreate(std::string(256, 'n').c_str()); }},
+        {"note past the count", 5246040, [] { NoteGet(1, reinterpret_cast<char*>(buf().data())); }},
+        {"rewriting a note", 5246050, [] { NotePut(1, "again"); }},
+        {"pin map entry without a component", 526703, [] { PinMapPut(buf(PinMapRec::size).data()); }},
+
+        {"colour rule 0", 5232040, [] { DbColorGet(0, buf().data()); }},
+        {"put colour rule beyond the table", 5232042, [] { DbColorPut(1, buf().data()); }},
+        {"deleting a missing colour rule", 5232037, [] { DbColorDelete(1); }},
+        {"the 101st colour rule", 5232031, [] { createMany(DbColorCreate, 101); }},
+        {"error marker past the count", 22049, [] { DbErrorGet(1, buf().data()); }},
+        {"put error marker past the count", 22050, [] { DbErrorPut(1, buf().data()); }},
+        {"error type 0", 22051, [] { putMarker(0, 1); }},
+        {"error type 35", 22051, [] { putMarker(35, 1); }},
+        {"error marker on layer 27", 22056, [] { putMarker(1, 27); }},
+        {"deleting a missing error marker", 22060, [] { DbErrorDelete(1); }},
+        {"name of error type 34", 22091, [] { ErrorTypeName(34); }},
+        {"spacing of error type 34", 22093, [] { ErrorIsSpacing(34); }},
+
+        {"via value 101 in pass 1", 5250044,
+         [] { putStrategy([](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::viaValues, 1), 101); }); }},
+        {"retry value 101 in pass 4", 5250048,
+         [] { putStrategy([](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::retryValues, 4), 101); }); }},
+        {"limit 101 in pass 2", 5250046,
+         [] { putStrategy([](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::limits, 2), 101); }); }},
+        {"direction 101 on layer 1", 5250054,
+         [] {
+             putStrategy([](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::layerDirections, 1), 101); });
+         }},
+        {"cost 101 on layer 1", 5250052,
+         [] { putStrategy([](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::layerCosts, 1), 101); }); }},
+        {"strategy name of 32 characters", 5250056,
+         [] { putStrategy([](auto& sf) { std::memset(sf.data(), 'n', SfRec::name.size); }); }},
+        {"500 iterations in placement pass 1", 5224044,
+         [] { putPlacement([](auto& ps) { setField(ps, fieldAt<int16_t>(PsRec::iterations, 1), 500); }); }},
+        {"negative attempts in placement pass 11", 5224046,
+         [] { putPlacement([](auto& ps) { setField(ps, fieldAt<int16_t>(PsRec::attempts, 11), -1); }); }},
+        {"negative further value in placement pass 3", 5224048,
+         [] { putPlacement([](auto& ps) { setField(ps, fieldAt<int16_t>(PsRec::further, 3), -1); }); }},
+        {"report past the count", 5247040, [] { DbReportGet(1, buf().data()); }},
+        {"put report past the count", 5247042, [] { DbReportPut(1, buf().data()); }},
+        {"deleting a missing report", 5247037, [] { DbReportDelete(1); }},
+
+        {"distance to a pad of component 3", 5261050, [] { DistPntPad(3, 1, 1, 0, 0); }},
+        {"segment distance to a pad of component 0", 5261051, [] { DistSegPad(0, 1, 1, 0, 0, 1, 1); }},
+        {"rectangle distance to a pad of component 3", 5261052, [] { DistRectPad(3, 1, 1, 0, 0, 1, 1); }},
         {"generic get of a kind without records", 5220049, [] { UnionGet(DbKind::Eof, 1, buf().data()); }},
     };
     for (const ErrorCase& c : cases) {

@@ -173,7 +173,7 @@ TEST_F(RecordsKinds, NewNetsFollowTheHeaderDefaultNet) {
     DbDefault(DbKind::Net, before.data(), 3);
     EXPECT_EQ(getField(before, NetRec::name), 30004);
     EXPECT_EQ(getField(before, NetRec::colour), 65535);
-    EXPECT_EQ(getField(before, NetRec::setting12), -1);
+    EXPECT_EQ(getField(before, NetRec::layerMask), -1);
     EXPECT_EQ(getField(before, NetRec::width), 480);
     EXPECT_EQ(getField(before, NetRec::weight), 50);
     EXPECT_EQ(getField(before, NetRec::style), 16);

@@ -160,17 +160,16 @@ int readPageHeaderAt(const schematic* sch, zfile& file, int* pageNumberOut, int3
 }
 
 char* page::readConnSection(zfile& file, char* line, int size, int* error) {
-    // Wires and buses are the copper items' own readers; none is built in this model yet, so
-    // the subsection ends at its first line.
+    // The wires and buses, each with its segments, up to the next subsection.
     *error = 0;
     int err = 0;
-    return file.getLine(line, size, &err);
-}
-
-char* page::readJunctionSection(zfile& file, char* line, int size, int* error) {
-    *error = 0;
-    int err = 0;
-    return file.getLine(line, size, &err);
+    char* l = file.getLine(line, size, &err);
+    while (l && (l[0] == 'w' || l[0] == 'b')) {
+        l = readCopperItem(file, l, size, error);
+        if (*error)
+            return nullptr;
+    }
+    return l;
 }
 
 char* page::readTextSection(zfile& file, char* line, int size, int* error) {
@@ -281,7 +280,8 @@ int page::load() {
             break;
         case subsection::junction:
             keyword = "@junction";
-            l = readJunctionSection(*file, line, sizeof line, &code);
+            l = file->getLine(line, sizeof line, &err);
+            l = l ? readJunctionSection(*file, l, sizeof line, &code) : nullptr;
             break;
         case subsection::graphics:
             keyword = "@graphics";

@@ -57,6 +57,9 @@ TEST_F(DocumentPageSection, EveryItemKindReadsBackToTheSameLines) {
         {"graphic: arc", "@graphics", "a 7 a 0 10 0 0 -10 -10 0 \n", 7},
         {"graphic: line", "@graphics", "v 8 v 0 1 2\n3 4\n5 6\n;\n", 8},
         {"page attribute", "@attributes", "a 0 u 13 0 0 0 hln 100 REVISION=B 2\n", 0},
+        {"wire", "@conn", "w 10\ns 0 300 100 300 11\n", 10},
+        {"bus", "@conn", "b 12\ns 100 300 100 400 13\n", 12},
+        {"junction", "@junction", "j 100 300\n+ w 10\n+ b 12\n", 0},
     };
     std::string text = "*page 1 0 0 0 iB\n";
     for (const row& r : rows)

@@ -196,5 +196,23 @@ TEST_F(DocumentDesign, APageCopiedFromAnotherDesignTakesNewIdsAndLeavesTheSource
     EXPECT_EQ(copied->parts.count(), 2);
 }
 
+TEST_F(DocumentDesign, ANewDesignAppearsOnTheDiskWithItsFirstSave) {
+    schematic existing;
+    EXPECT_EQ(existing.createNew(file.c_str()), docerr::fileExists) << "an existing file is never taken over";
+
+    const fs::path fresh = work.path() / "fresh.sch";
+    schematic design;
+    ASSERT_EQ(design.createNew(fresh.string().c_str()), 0);
+    EXPECT_FALSE(fs::exists(fresh));
+    ASSERT_NE(design.insertPage(1, "First"), nullptr);
+    ASSERT_EQ(design.save(fresh.string().c_str()), 0);
+    EXPECT_FALSE(design.stateBits & stateNewDesign);
+    const auto run =
+        tsn::test::runTool({tsn::test::pythonProgram(),
+                            (tsn::test::sourceDir() / "check_schematic_file.py").string(), fresh.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_EQ(run.output, "1 0 " + std::to_string(design.findPageEntry(1)->length) + " First\n");
+}
+
 } // namespace
 } // namespace capture

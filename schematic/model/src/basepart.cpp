@@ -453,14 +453,7 @@ int basepart::eraseItem(const zbox* clip) {
 }
 
 int basepart::invalidateExtent() {
-    drawenv* env = drawenv::current();
-    if (!env)
-        return 0;
-    zbox extent;
-    getExtent(&extent);
-    extent.inflate(2);
-    env->invalidate(&extent, false);
-    return 0;
+    return invalidateExtentGrown(2);
 }
 
 int basepart::invalidateAttributeBox(attribute* a, const zbox* clip) {

@@ -140,8 +140,13 @@ int epart::moveBy(const zpoint& offset) {
 }
 
 int epart::moveByInPage(page* pg, const zpoint& offset, int) {
-    // Connections are rebuilt by the junction side when the move ends.
-    (void)pg;
+    // The part leaves its connections behind; they are made again where it lands.
+    const int state = dragState();
+    if (state != dragstate::secondEndStretched && state != dragstate::firstEndStretched && pg) {
+        jctsIter it(&junctions);
+        if (it.first())
+            detachAllJunctions(pg);
+    }
     return moveBy(offset);
 }
 
@@ -226,50 +231,6 @@ int epart::finalizeVersion() {
     return 0;
 }
 
-int epart::disconnectJunction(junction* j, int, page* pg) {
-    if (pg && stamp >= 1 && stamp < pg->undoLevel) {
-        auto* now = dynamic_cast<epart*>(currentVersion(pg));
-        return now && now != this ? now->disconnectJunction(j, 0, pg) : -1;
-    }
-    return junctions.remove(reinterpret_cast<schitem*>(j)) ? 0 : 1;
-}
-
-int epart::addJunction(junction* j) {
-    junctions.append(reinterpret_cast<schitem*>(j));
-    return 0;
-}
-
-int epart::attachJunction(junction* j) {
-    return addJunction(j);
-}
-
-int epart::removeJunction(junction* oldJunction, junction* newJunction) {
-    auto* oldItem = reinterpret_cast<schitem*>(oldJunction);
-    auto* newItem = reinterpret_cast<schitem*>(newJunction);
-    for (list2pNode* n = junctions.items.head; n; n = n->next) {
-        if (n->item == oldItem) {
-            n->item = newItem;
-            return 0;
-        }
-    }
-    junctions.append(newItem);
-    return 0;
-}
-
-int epart::connectionCountAt(junction* j, const zpoint& p) {
-    int n = 1;
-    jctsIter it(&junctions);
-    for (schitem* other = it.first(); other; other = it.next())
-        if (other != reinterpret_cast<schitem*>(j) && other->position == p)
-            ++n;
-    return n;
-}
-
-void epart::addSelfToList(list2p* list) {
-    if (list && !list->contains(this))
-        list->append(this);
-}
-
 char* epart::readLine(zfile* file, char* line, int size, int* status) {
     char* next = basepart::readLine(file, line, size, status);
     if (next && symbol)
@@ -305,14 +266,6 @@ const char* epart::pinDisplayName(int i) const {
     return def ? def->getPinNumber() : nullptr;
 }
 
-char* epart::netlistName(char* buffer, int, int* error) {
-    if (error)
-        *error = 0;
-    // The name of the net this part touches comes from the items its junctions join; without a
-    // connected item the caller's buffer is handed back as it was.
-    return buffer;
-}
-
 char* epart::pinRange(int i, char* buffer, int size) {
     int flag = 0;
     const char* pinName = getPinName(i, &flag);
@@ -334,38 +287,6 @@ char* epart::pinRange(int i, char* buffer, int size) {
     std::snprintf(buffer, static_cast<size_t>(size), "%s[%d-%d]", name.substr(0, digits).c_str(), first,
                   first + width - 1);
     return buffer;
-}
-
-int epart::detachNetItems(page* pg, int) {
-    if (!pg)
-        return 1;
-    for (list2pNode* n = junctions.items.head; n; n = n->next) {
-        auto* j = static_cast<schitem*>(n->item);
-        if (pg->junctions.remove(j))
-            pg->keepDetachedJunction(j);
-    }
-    return 0;
-}
-
-int epart::syncPageAttributeIndex(page* pg) {
-    if (!pg)
-        return 1;
-    for (list2pNode* n = junctions.items.head; n; n = n->next) {
-        auto* j = static_cast<schitem*>(n->item);
-        if (pg->releaseDetachedJunction(j))
-            pg->junctions.append(j);
-    }
-    return 0;
-}
-
-int epart::validate(void* context) const {
-    int result = basepart::validate(context) ? 1 : 0;
-    jctsIter it(const_cast<jnlist*>(&junctions));
-    for (schitem* j = it.first(); j; j = it.next()) {
-        if (!j->validate(context))
-            break;
-    }
-    return result;
 }
 
 pinInst* epart::pinAt(int i) {
@@ -438,49 +359,14 @@ int epart::setRefdes(const char* textValue) {
     return 0;
 }
 
-int epart::connectPinsTo(schitem*, page*) {
-    // Pin-to-pin connections are made as junctions by the junction side of the page.
-    return 0;
-}
-
-int epart::meetWire(copper*, page*, list2p*) {
-    return 0;
-}
-
-int epart::meetBus(copper*, page*, list2p*) {
-    return 0;
-}
-
 int epart::pinPosition(int i, zpoint* out) const {
     if (!symbol || i < 0)
         return -1;
     return symbol->pinLocation(i, out, position.x, position.y, mirrored, rotation);
 }
 
-epart* epart::findPinPartner(schitem** ref, page* pg) {
-    if (!ref || !*ref || !pg)
-        return nullptr;
-    zbox bounds;
-    (*ref)->getBounds(&bounds);
-    bounds.normalize();
-    epart* result = nullptr;
-    for (int i = 0; symbol && i < pinCount(); ++i) {
-        const pindef* def = symbol->pinDefAt(i);
-        const pinInst& pin = *pins[static_cast<size_t>(i)];
-        if ((def && def->implicit) || !bounds.contains(zpoint{pin.x, pin.y}))
-            continue;
-        result = this;
-    }
-    return result;
-}
-
 int epart::resolvePartner(schitem**, page*) {
     return 0;
-}
-
-int epart::pinWidth(int) const {
-    // Bus connections widen a pin; the junction side reports them. A pin alone carries one signal.
-    return 1;
 }
 
 int epart::syncRefdesAndPkgRef(uint32_t mask) {

@@ -5,10 +5,12 @@
 #include "capture/annotation.h"
 #include "capture/attr_list.h"
 #include "capture/cfg_keys.h"
+#include "capture/copper.h"
 #include "capture/display_layer.h"
 #include "capture/page_loc.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
+#include "capture/segment.h"
 #include "capture/symdef.h"
 #include "capture/zpath.h"
 
@@ -17,6 +19,7 @@
 #include <set>
 #include <strings.h>
 #include <unordered_set>
+#include <vector>
 
 namespace capture {
 
@@ -68,7 +71,15 @@ void page::clearItems() {
     if (pageAttrs)
         pageAttrs->release();
     // An item can stand in a list and in the work list, and a version that a roll-back took out
-    // of its list may stand in the work list alone: each is freed once.
+    // of its list may stand in the work list alone: each is freed once. What the work list
+    // holds that nobody else frees (a live copper frees its live segments) is decided first.
+    std::vector<schitem*> keptOnly;
+    for (list2pNode* n = kept.head; n; n = n->next) {
+        auto* item = static_cast<schitem*>(n->item);
+        if (!heldElsewhere(item))
+            keptOnly.push_back(item);
+    }
+    kept.clear();
     std::unordered_set<schitem*> freed;
     auto freeList = [&freed](pageItemList& l) {
         for (list2pNode* n = l.items.head; n; n = n->next) {
@@ -85,12 +96,21 @@ void page::clearItems() {
                             static_cast<pageItemList*>(&viewPoints), static_cast<pageItemList*>(&markers)})
         freeList(*l);
     freeList(detachedJunctions);
-    for (list2pNode* n = kept.head; n; n = n->next) {
-        auto* item = static_cast<schitem*>(n->item);
+    for (schitem* item : keptOnly)
         if (freed.insert(item).second)
             delete item;
+}
+
+bool page::heldElsewhere(const schitem* item) const {
+    for (int i = 0; i < kListCount; ++i)
+        if (listAt(i)->contains(item))
+            return true;
+    const copper* c = item->getCopperConst();
+    if (c && c != item) {
+        const auto* s = static_cast<const segment*>(item);
+        return c->holdsLive(s);
     }
-    kept.clear();
+    return false;
 }
 
 // ---- identity ----

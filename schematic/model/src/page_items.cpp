@@ -2,7 +2,9 @@
 // own insertion and removal; other code calls the item's operation.
 #include "capture/annotation.h"
 #include "capture/attr_list.h"
+#include "capture/copper.h"
 #include "capture/epart.h"
+#include "capture/junction.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
@@ -49,7 +51,7 @@ int page::leaveItem(pageItemList& list, schitem* item, bool markChange) {
     return 0;
 }
 
-page::connectResult page::connectNewItem(schitem* item, list2p* /*created*/, pageItemList* const* order,
+page::connectResult page::connectNewItem(schitem* item, list2p* created, pageItemList* const* order,
                                          int count, pageItemList* home, bool append) {
     connectResult result;
     auto* electrical = dynamic_cast<epart*>(item);
@@ -75,6 +77,17 @@ page::connectResult page::connectNewItem(schitem* item, list2p* /*created*/, pag
                     break;
             }
         }
+        if (copperList && electrical) {
+            // Every wire and bus meets the item's pins.
+            pageItemListIter it(l);
+            const schitem* bound = it.last(1);
+            for (schitem* other = bound ? it.first(1) : nullptr; other; other = it.next(1)) {
+                if (copper* c = other->getCopper(); c && c->connectTo(item, this, created) != 0)
+                    result.toCopper = true;
+                if (other == bound)
+                    break;
+            }
+        }
         if (l == home && append)
             home->append(item);
     }
@@ -85,6 +98,8 @@ int page::addJunction(schitem* j) {
     if (!j)
         return 1;
     junctions.append(j);
+    if (auto* placed = dynamic_cast<junction*>(j); placed && placed->pageOrder == 0)
+        placed->pageOrder = nextJunctionOrder++;
     if (j->stamp < 1)
         stampUndoLevel(j);
     return 0;

@@ -2,11 +2,13 @@
 // undo and redo. An item's level is the undo level at which that version was made; the
 // iterators show only versions at or below the page's level that are not superseded, so moving
 // the level is what undoes and redoes.
+#include "capture/copper.h"
 #include "capture/epart.h"
 #include "capture/page.h"
 #include "capture/part.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
+#include "capture/segment.h"
 #include "capture/target_attr.h"
 
 #include <string>
@@ -42,6 +44,9 @@ void page::stampUndoLevel(schitem* item) const {
     if (!item)
         return;
     item->stamp = undoLevel;
+    // A segment's version is its copper's: both carry the level.
+    if (copper* c = item->getCopper(); c && c != item)
+        c->stamp = undoLevel;
 }
 
 void page::nextUndoLevel() {
@@ -133,7 +138,7 @@ int page::resetUndoHistory() {
 // ---- the work list ----
 
 int page::keepDeleted(schitem* item) {
-    appendOnce(kept, item);
+    kept.append(item);
     return 1;
 }
 
@@ -198,19 +203,16 @@ schitem* page::deleteItem(schitem* item) {
 }
 
 int page::purgeDeletedTwins() {
+    // Retired entries are freed unless a page list or a live copper still holds them.
     std::vector<schitem*> retired;
     for (list2pNode* n = kept.head; n; n = n->next) {
         auto* item = static_cast<schitem*>(n->item);
-        if (item->hasFlag(itemflag::removed))
+        if (item->hasFlag(itemflag::removed) && !heldElsewhere(item))
             retired.push_back(item);
     }
     kept.clear();
-    for (schitem* item : retired) {
-        // A retired version still in a page list would leave a dangling node.
-        for (int i = 0; i < kListCount; ++i)
-            listAt(i)->remove(item);
+    for (schitem* item : retired)
         delete item;
-    }
     return 0;
 }
 
@@ -281,10 +283,15 @@ int page::rollBack() {
             if (!item->hasFlag(itemflag::reverted))
                 item->revertVersion(this);
         }
-        // Every entry is freed; those a page list still holds leave it first.
+        // Every entry is freed, but for a segment a surviving copper still holds; those a page
+        // list still holds leave it first.
         std::vector<schitem*> entries;
-        for (list2pNode* n = kept.head; n; n = n->next)
-            entries.push_back(static_cast<schitem*>(n->item));
+        for (list2pNode* n = kept.head; n; n = n->next) {
+            auto* item = static_cast<schitem*>(n->item);
+            const copper* c = item->getCopperConst();
+            if (!(c && c != item && c->holdsLive(static_cast<const segment*>(item))))
+                entries.push_back(item);
+        }
         kept.clear();
         for (schitem* item : entries) {
             for (int i = 0; i < kListCount; ++i)
@@ -303,6 +310,10 @@ int page::rollBack() {
 // ---- undo and redo ----
 
 int page::undo(list2p* markerList) {
+    // The work list of an earlier undo or redo is settled first: its entries would otherwise
+    // hand their parked junctions back once more.
+    if (!inTransaction && kept.head)
+        purgeDeletedTwins();
     for (;;) {
         if (undoLevel < 2)
             return 0;
@@ -320,7 +331,7 @@ int page::undo(list2p* markerList) {
                     item->eraseConnections(nullptr);
                 item->invalidateExtent();
                 schitem* before = item->ancestor;
-                appendOnce(kept, before);
+                kept.append(before);
                 if (isElectricalList(kind)) {
                     if (item->detachNetItems(this, 0) == 0 && before)
                         item->rejoinCopper(this, before);
@@ -347,6 +358,8 @@ int page::undo(list2p* markerList) {
 }
 
 int page::redo(list2p* markerList) {
+    if (!inTransaction && kept.head)
+        purgeDeletedTwins();
     bool redone = false;
     for (;;) {
         if (undoLevel >= highestLevel) {
@@ -379,7 +392,7 @@ int page::redo(list2p* markerList) {
                             before->rejoinCopper(this, item);
                     }
                 }
-                appendOnce(kept, item);
+                kept.append(item);
             }
         }
         nextUndoLevel();

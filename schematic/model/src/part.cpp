@@ -128,6 +128,7 @@ int part::removeFromPage(page* pgArg, list2p*) {
         return 0;
     if (pgArg->removePart(this) == 0)
         pgArg->markModified(1);
+    detachAllJunctions(pgArg);
     for (attribute* a : snapshotOf(attrs))
         if (a->isTargetAttr() && !(a->flags & afFromSymbol))
             pgArg->retireTarget(a);

@@ -5,6 +5,7 @@
 #include "capture/page.h"
 #include "capture/part.h"
 #include "capture/pkgdef.h"
+#include "capture/port.h"
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
 
@@ -184,8 +185,10 @@ schitem* schematic::itemForSymbol(const char* symbolName, symdef* symbol) const 
         return new annotation(symbolName, symbol);
     case itemKind::part:
         return new part(symbolName, symbol);
+    case itemKind::port:
+        return new port(symbolName, symbol);
     default:
-        // Markers, ports and view points are made by their own subsystems.
+        // Markers and view points are made by their own subsystems.
         return nullptr;
     }
 }

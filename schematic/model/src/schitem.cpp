@@ -1,6 +1,7 @@
 #include "capture/schitem.h"
 
 #include "capture/attr_list.h"
+#include "capture/draw_env.h"
 #include "capture/error_reporter.h"
 #include "capture/hit_record.h"
 #include "capture/item_dialogs.h"
@@ -8,6 +9,7 @@
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
+#include "capture/pindef.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
@@ -512,14 +514,35 @@ schitem* schitem::currentVersion(page* pg) {
     return version;
 }
 
+void schitem::claimSharedAttributes(const std::function<bool(attribute*)>& takeFromOlder) {
+    if (!attrs || !attrs->lastShared())
+        return;
+    const std::vector<attribute*> all = snapshotOf(attrs);
+    const int32_t lastSharedIndex = attrs->indexOf(attrs->lastShared());
+    for (int32_t i = 0; i <= lastSharedIndex; ++i) {
+        attribute* a = all[static_cast<size_t>(i)];
+        if (!a->ownedByHolder() || !takeFromOlder(a))
+            continue;
+        attrs->detach(a);
+        a->flags &= ~afBorrowed;
+        attrs->append(a);
+    }
+}
+
+int schitem::invalidateExtentGrown(int32_t margin) const {
+    drawenv* env = drawenv::current();
+    if (!env)
+        return 0;
+    zbox extent;
+    getExtent(&extent);
+    extent.inflate(margin);
+    env->invalidate(&extent, false);
+    return 0;
+}
+
 int schitem::finalizeVersion() {
-    if (attrs && attrs->lastShared() && ancestor) {
-        const std::vector<attribute*> all = snapshotOf(attrs);
-        const int32_t lastSharedIndex = attrs->indexOf(attrs->lastShared());
-        for (int32_t i = 0; i <= lastSharedIndex; ++i) {
-            attribute* a = all[static_cast<size_t>(i)];
-            if (!a->ownedByHolder())
-                continue;
+    if (ancestor)
+        claimSharedAttributes([this](attribute* a) {
             bool heldByAncestor = false;
             for (schitem* before = ancestor; before; before = before->ancestor) {
                 if (!before->attrs || before->attrs->indexOf(a) < 0)
@@ -527,13 +550,8 @@ int schitem::finalizeVersion() {
                 before->attrs->detach(a);
                 heldByAncestor = true;
             }
-            if (heldByAncestor) {
-                attrs->detach(a);
-                a->flags &= ~afBorrowed;
-                attrs->append(a);
-            }
-        }
-    }
+            return heldByAncestor;
+        });
     if (ancestor && savedAttrs)
         savedAttrs->privatizeBorrowed();
     ancestor = nullptr;
@@ -569,8 +587,9 @@ int schitem::validate(void*) const {
         for (int kind = 0; kind < predefinedKindCount; ++kind) {
             if (counts[kind] < 2)
                 continue;
-            const std::string message = kind == akLABEL ? std::string("schitem, More than 1 label")
-                                                        : std::string("schitem, More than 1 ") + attributeKindName(kind);
+            const std::string message = kind == akLABEL
+                                            ? std::string("schitem, More than 1 label")
+                                            : std::string("schitem, More than 1 ") + attributeKindName(kind);
             civReport::report(4, message.c_str());
             failed = true;
         }
@@ -657,6 +676,12 @@ void schitem::insertHit(list2p* hits, hitRecord* record) {
         }
     }
     hits->append(record);
+}
+
+char schitem::firstPinErcType() const {
+    const symdef* sym = getSymbol();
+    const pindef* first = sym ? sym->pinDefAt(0) : nullptr;
+    return first ? first->getErcType() : 'x';
 }
 
 int schitem::dragState() const {

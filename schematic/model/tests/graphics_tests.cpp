@@ -157,9 +157,9 @@ TEST_F(Graphics, CoordinatesBeyondTheDrawableRangeAreRefused) {
 TEST_F(Graphics, ShapesAtTheEdgeOfTheDrawableRangeKeepSaneBounds) {
     const int32_t edge = kDrawableLimit;
     circle round(LAYER_ANN_GRAPHICS);
-    ASSERT_EQ(round.parseText(("c 0 " + std::to_string(edge) + " " + std::to_string(-edge) + " " +
-                               std::to_string(edge))
-                                  .c_str()),
+    ASSERT_EQ(round.parseText(
+                  ("c 0 " + std::to_string(edge) + " " + std::to_string(-edge) + " " + std::to_string(edge))
+                      .c_str()),
               0);
     int32_t x1, y1, x2, y2;
     round.getBounds(x1, y1, x2, y2);
@@ -170,8 +170,9 @@ TEST_F(Graphics, ShapesAtTheEdgeOfTheDrawableRangeKeepSaneBounds) {
 
     // Three points almost in a line make a huge circle whose box saturates.
     arc thin(LAYER_ANN_GRAPHICS);
-    ASSERT_EQ(thin.parseText(("a 0 " + std::to_string(-edge) + " 0 0 1 " + std::to_string(edge) + " 0").c_str()),
-              0);
+    ASSERT_EQ(
+        thin.parseText(("a 0 " + std::to_string(-edge) + " 0 0 1 " + std::to_string(edge) + " 0").c_str()),
+        0);
     zbox box;
     thin.getBox(box);
     EXPECT_LE(box.x1, box.x2);

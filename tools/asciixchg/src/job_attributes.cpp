@@ -89,15 +89,15 @@ int32_t viaFromName(std::string_view name) {
 } // namespace
 
 void AsciiJob::writeAttribute(const AttributeFields& a, const std::string& valueText) {
-    uint8_t record[rec::attr::kSize];
+    uint8_t record[AttrRec::size];
     DbDefault(kindNo(DbRecordKind::Attr), record, 0);
-    rec::put8(record, rec::attr::kKey, uint8_t(a.key));
-    rec::put8(record, rec::attr::kOwnerKind, uint8_t(a.ownerKind));
-    rec::put8(record, rec::attr::kSecondKind, uint8_t(a.secondKind));
-    rec::put16(record, rec::attr::kOwner, a.owner);
-    rec::put16(record, rec::attr::kSecondNumber, a.secondNumber);
-    rec::put32(record, rec::attr::kValueName, int32_t(a.valueName));
-    rec::put32(record, rec::attr::kValueNumber, a.valueNumber);
+    setField(record, AttrRec::key, uint8_t(a.key));
+    setField(record, AttrRec::majorKind, uint8_t(a.ownerKind));
+    setField(record, AttrRec::minorKind, uint8_t(a.secondKind));
+    setField(record, AttrRec::majorId, a.owner);
+    setField(record, AttrRec::minorId, a.secondNumber);
+    setField(record, AttrRec::text, int32_t(a.valueName));
+    setField(record, AttrRec::number, a.valueNumber);
     writeName(valueText);
     writeRecord(DbRecordKind::Attr, record);
 }

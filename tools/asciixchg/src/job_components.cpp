@@ -60,17 +60,17 @@ void AsciiJob::writeOneComp(int16_t number, const CompEntry& entry, const std::s
     if (!entry.footprint.empty())
         writeName(entry.footprint);
 
-    uint8_t record[rec::comp::kSize];
+    uint8_t record[CompRec::size];
     DbDefault(boarddb::kindNo(DbRecordKind::Comp), record, number);
     if (entry.hasPosition) {
-        rec::put32(record, rec::comp::kX, entry.x);
-        rec::put32(record, rec::comp::kY, entry.y);
+        setField(record, CompRec::x, entry.x);
+        setField(record, CompRec::y, entry.y);
     }
-    rec::put16(record, rec::comp::kFlags, entry.flags);
-    rec::put16(record, rec::comp::kGroup, entry.group);
-    rec::put16(record, rec::comp::kRotation, entry.rotation);
-    rec::put16(record, rec::comp::kPackage, entry.package);
-    rec::put32(record, rec::comp::kValue, int32_t(entry.valueName));
+    setField(record, CompRec::state, entry.flags);
+    setField(record, CompRec::group, entry.group);
+    setField(record, CompRec::rotation, entry.rotation);
+    setField(record, CompRec::package, entry.package);
+    setField(record, CompRec::value, int32_t(entry.valueName));
     writeRecord(DbRecordKind::Comp, record);
 
     if (DebugMode) {

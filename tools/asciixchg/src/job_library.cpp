@@ -33,10 +33,10 @@ bool isNumberOrString(const Token& t) {
 }
 
 // The text a name field of a record holds: what the netlist gave, else the default's name.
-std::string nameFieldText(const std::optional<std::string>& given, const uint8_t* field) {
+std::string nameFieldText(const std::optional<std::string>& given, int32_t field) {
     if (given)
         return *given;
-    return NameStr(NameId(rec::get32(field, 0)));
+    return NameStr(NameId(field));
 }
 
 } // namespace
@@ -71,7 +71,7 @@ void AsciiJob::directiveSymbol() {
         return;
     }
 
-    std::vector<std::optional<std::string>> padNames(size_t(rec::sym::kMaxPads) + 1);
+    std::vector<std::optional<std::string>> padNames(size_t(SymRec::maxPads) + 1);
     int32_t entries = 0;
     int32_t padCount = 0;
     while (!tok_.atDirective()) {
@@ -86,7 +86,7 @@ void AsciiJob::directiveSymbol() {
                 if (pad != 0)
                     break; // the next entry
                 pad = token().value;
-                if (pad < 1 || pad > rec::sym::kMaxPads) {
+                if (pad < 1 || pad > SymRec::maxPads) {
                     reportParseError(catalogueText(MsgPadNumber, pad));
                     return;
                 }
@@ -101,7 +101,7 @@ void AsciiJob::directiveSymbol() {
         }
         ++entries;
         const int32_t at = pad > 0 ? pad : entries;
-        if (at > rec::sym::kMaxPads) {
+        if (at > SymRec::maxPads) {
             reportParseError(catalogueText(MsgPadNumber, at));
             return;
         }
@@ -113,17 +113,18 @@ void AsciiJob::directiveSymbol() {
     DbDefault(boarddb::kindNo(DbRecordKind::Sym), record.data(), 0);
     writeName(name.value_or(std::string()));
     for (int32_t pad = 1; pad <= padCount; ++pad) {
-        uint8_t* entry = record.data() + rec::sym::kPads + rec::sym::kPadSize * size_t(pad - 1);
-        const std::string text = nameFieldText(padNames[size_t(pad)], entry + rec::sym::kPadName);
+        uint8_t* entry = element(record.data(), SymRec::pads, pad - 1);
+        const std::string text = nameFieldText(padNames[size_t(pad)], getField(entry, SymPad::pinName));
         if (padNames[size_t(pad)])
-            rec::put32(entry, rec::sym::kPadName, int32_t(NameCreate(text.c_str())));
-        rec::put32(entry, rec::sym::kPadX, 0);
-        rec::put32(entry, rec::sym::kPadY, 0);
-        rec::put16(entry, rec::sym::kPadPadstack, 0);
+            setField(entry, SymPad::pinName, int32_t(NameCreate(text.c_str())));
+        setField(entry, SymPad::x, 0);
+        setField(entry, SymPad::y, 0);
+        setField(entry, SymPad::padstack, 0);
         writeName(text);
     }
-    record[rec::sym::kFlagByte] |= rec::SymFlagFromNetlist;
-    rec::put16(record.data(), rec::sym::kPadCount, padCount);
+    setField(record.data(), SymRec::flags,
+             uint8_t(getField(record.data(), SymRec::flags) | rec::SymFlagFromNetlist));
+    setField(record.data(), SymRec::padCount, padCount);
     writeRecord(DbRecordKind::Sym, record.data());
     if (!report_.isOpen())
         toolshell::UStatusLine(8, catalogueText(MsgFootprintStatus, number).c_str());
@@ -161,7 +162,7 @@ void AsciiJob::directivePackage() {
         std::string gate;
         std::string pin;
     };
-    std::vector<std::optional<PinNames>> pinNames(size_t(rec::pack::kMaxPins) + 1);
+    std::vector<std::optional<PinNames>> pinNames(size_t(PackRec::maxPins) + 1);
     std::vector<uint8_t> record = recordBuffer();
     DbDefault(boarddb::kindNo(DbRecordKind::Pack), record.data(), 0);
     int32_t pinCount = 0;
@@ -171,7 +172,7 @@ void AsciiJob::directivePackage() {
             return;
         }
         const int32_t pin = token().value;
-        if (pin < 1 || pin > rec::pack::kMaxPins) {
+        if (pin < 1 || pin > PackRec::maxPins) {
             reportParseError(catalogueText(MsgPackagePinRange, pin));
             return;
         }
@@ -204,24 +205,24 @@ void AsciiJob::directivePackage() {
         for (next(); token().kind == TokName && !tok_.atDirective(); next())
             types |= valueOfWord(kPinTypes, token().text).value_or(0);
 
-        uint8_t* entry = record.data() + rec::pack::kPins + rec::pack::kPinSize * size_t(pin - 1);
-        rec::put32(entry, rec::pack::kPinGateName, int32_t(NameCreate(names.gate.c_str())));
-        rec::put32(entry, rec::pack::kPinName, int32_t(NameCreate(names.pin.c_str())));
-        rec::put16(entry, rec::pack::kPinSecondNo, secondNumber);
-        rec::put8(entry, rec::pack::kPinGateNo, uint8_t(gateNumber));
-        rec::put8(entry, rec::pack::kPinTypeFlags, uint8_t(entry[rec::pack::kPinTypeFlags] | types));
+        uint8_t* entry = element(record.data(), PackRec::pins, pin - 1);
+        setField(entry, PackPin::gateName, int32_t(NameCreate(names.gate.c_str())));
+        setField(entry, PackPin::pinName, int32_t(NameCreate(names.pin.c_str())));
+        setField(entry, PackPin::pinGroup, secondNumber);
+        setField(entry, PackPin::gateGroup, uint8_t(gateNumber));
+        setField(entry, PackPin::pinKind, uint8_t(getField(entry, PackPin::pinKind) | types));
         pinNames[size_t(pin)] = std::move(names);
         pinCount = std::max(pinCount, pin);
     }
 
     writeName(name.value_or(std::string()));
     for (int32_t pin = 1; pin <= pinCount; ++pin) {
-        const uint8_t* entry = record.data() + rec::pack::kPins + rec::pack::kPinSize * size_t(pin - 1);
+        const uint8_t* entry = element(record.data(), PackRec::pins, pin - 1);
         const std::optional<PinNames>& names = pinNames[size_t(pin)];
-        writeName(names ? names->gate : nameFieldText(std::nullopt, entry + rec::pack::kPinGateName));
-        writeName(names ? names->pin : nameFieldText(std::nullopt, entry + rec::pack::kPinName));
+        writeName(names ? names->gate : nameFieldText(std::nullopt, getField(entry, PackPin::gateName)));
+        writeName(names ? names->pin : nameFieldText(std::nullopt, getField(entry, PackPin::pinName)));
     }
-    rec::put16(record.data(), rec::pack::kPinCount, pinCount);
+    setField(record.data(), PackRec::pinCount, pinCount);
     writeRecord(DbRecordKind::Pack, record.data());
     if (!report_.isOpen())
         toolshell::UStatusLine(9, catalogueText(MsgPackageStatus, int32_t(packageNames_.size())).c_str());
@@ -251,12 +252,12 @@ void AsciiJob::directivePinMap() {
     }
     for (const std::string& text : names)
         writeName(text);
-    uint8_t record[rec::pinmap::kSize];
+    uint8_t record[PinMapRec::size];
     DbDefault(boarddb::kindNo(DbRecordKind::PinMap), record, 0);
-    rec::put32(record, rec::pinmap::kUid, uid);
-    rec::put32(record, rec::pinmap::kDbPin, int32_t(NameCreate(names[0].c_str())));
-    rec::put32(record, rec::pinmap::kOriginUid, int32_t(NameCreate(names[1].c_str())));
-    rec::put32(record, rec::pinmap::kOriginPin, int32_t(NameCreate(names[2].c_str())));
+    setField(record, PinMapRec::componentUid, uid);
+    setField(record, PinMapRec::pin, int32_t(NameCreate(names[0].c_str())));
+    setField(record, PinMapRec::originUid, int32_t(NameCreate(names[1].c_str())));
+    setField(record, PinMapRec::originPin, int32_t(NameCreate(names[2].c_str())));
     writeRecord(DbRecordKind::PinMap, record);
     ++pinMapCount_;
     if (!report_.isOpen())

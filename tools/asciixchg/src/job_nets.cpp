@@ -96,10 +96,10 @@ void AsciiJob::writeOneNode(const std::string& designator, const std::string& pi
     writeName(pin);
     std::vector<uint8_t> record = recordBuffer();
     DbDefault(boarddb::kindNo(DbRecordKind::Conn), record.data(), 0);
-    rec::put16(record.data(), rec::conn::kFromComp, comp);
-    rec::put16(record.data(), rec::conn::kFromPin, rec::ConnPinByName);
-    rec::put16(record.data(), rec::conn::kNet, net);
-    rec::put16(record.data(), rec::conn::kCornerCount, 0);
+    setField(record.data(), ConnRec::fromComp, comp);
+    setField(record.data(), ConnRec::fromPin, rec::ConnPinByName);
+    setField(record.data(), ConnRec::net, net);
+    setField(record.data(), ConnRec::cornerCount, 0);
     writeRecord(DbRecordKind::Conn, record.data());
     if (DebugMode)
         OutFormat("Finish Call writeOneNode");
@@ -113,10 +113,10 @@ void AsciiJob::writeSegNode(const std::string& designator, int32_t pin, int16_t 
     }
     std::vector<uint8_t> record = recordBuffer();
     DbDefault(boarddb::kindNo(DbRecordKind::Conn), record.data(), 0);
-    rec::put16(record.data(), rec::conn::kFromComp, comp);
-    rec::put16(record.data(), rec::conn::kFromPin, pin);
-    rec::put16(record.data(), rec::conn::kNet, net);
-    rec::put16(record.data(), rec::conn::kCornerCount, 0);
+    setField(record.data(), ConnRec::fromComp, comp);
+    setField(record.data(), ConnRec::fromPin, pin);
+    setField(record.data(), ConnRec::net, net);
+    setField(record.data(), ConnRec::cornerCount, 0);
     writeRecord(DbRecordKind::Conn, record.data());
 }
 
@@ -224,14 +224,14 @@ void AsciiJob::directiveNet() {
         const int32_t base = baseUnits(u * width);
         const int32_t low = minWidth > 0 && minWidth < width ? baseUnits(u * minWidth) : base;
         const int32_t high = maxWidth > width ? baseUnits(u * maxWidth) : base;
-        rec::put32(record.data(), rec::net::kLayer, layer);
-        rec::put32(record.data(), rec::net::kMinWidth, low);
-        rec::put32(record.data(), rec::net::kWidth, base);
-        rec::put32(record.data(), rec::net::kMaxWidth, high);
-        rec::put8(record.data(), rec::net::kGroup, uint8_t(group));
-        rec::put8(record.data(), rec::net::kWeight, uint8_t(weight));
-        rec::put8(record.data(), rec::net::kReconRule, uint8_t(rule));
-        rec::put16(record.data(), rec::net::kFlags, flags);
+        setField(record.data(), NetRec::layerMask, layer);
+        setField(record.data(), NetRec::minWidth, low);
+        setField(record.data(), NetRec::width, base);
+        setField(record.data(), NetRec::maxWidth, high);
+        setField(record.data(), NetRec::group, uint8_t(group));
+        setField(record.data(), NetRec::weight, uint8_t(weight));
+        setField(record.data(), NetRec::style, uint8_t(rule));
+        setField(record.data(), NetRec::flags, flags);
         writeRecord(DbRecordKind::Net, record.data());
         if (!report_.isOpen())
             toolshell::UStatusLine(13, catalogueText(MsgNetStatus, net).c_str());
@@ -335,7 +335,7 @@ void AsciiJob::directiveSeg() {
     writeName(name);
     std::vector<uint8_t> record = recordBuffer();
     DbDefault(boarddb::kindNo(DbRecordKind::Net), record.data(), net);
-    rec::put32(record.data(), rec::net::kWidth, baseUnits(int64_t(header_.resolution) * width));
+    setField(record.data(), NetRec::width, baseUnits(int64_t(header_.resolution) * width));
     writeRecord(DbRecordKind::Net, record.data());
     if (!report_.isOpen())
         toolshell::UStatusLine(13, catalogueText(MsgSegNetStatus, net).c_str());

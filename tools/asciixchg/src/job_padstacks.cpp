@@ -51,11 +51,11 @@ struct AsciiJob::PadLine {
 int16_t AsciiJob::levFind(std::string_view name) const {
     DbRec scratch{};
     DbGet(&scratch);
-    uint8_t record[rec::lev::kSize];
-    for (size_t field : {rec::lev::kName, rec::lev::kName + 4}) {
-        for (int32_t lev = 1; lev <= std::min<int32_t>(scratch.layerCount, rec::lev::kMaxLayer); ++lev) {
+    uint8_t record[LevRec::size];
+    for (boarddb::RecField<int32_t> field : {LevRec::name, LevRec::nickname}) {
+        for (int32_t lev = 1; lev <= std::min<int32_t>(scratch.layerCount, LevRec::maxLayers); ++lev) {
             LevGet(lev, record);
-            if (name == NameStr(NameId(rec::get32(record, field))))
+            if (name == NameStr(NameId(getField(record, field))))
                 return int16_t(lev);
         }
     }
@@ -167,13 +167,13 @@ bool AsciiJob::readPadLines(std::vector<uint8_t>& padstack, bool inVia, int32_t 
         PadLine pad;
         if (!getPadLine(pad, inVia, via))
             return false;
-        uint8_t* def = padstack.data() + rec::thru::kLayers + rec::thru::kLayerSize * size_t(pad.layer);
-        rec::put32(def, rec::thru::kLeft, pad.left);
-        rec::put32(def, rec::thru::kBottom, pad.bottom);
-        rec::put32(def, rec::thru::kRight, pad.right);
-        rec::put32(def, rec::thru::kTop, pad.top);
-        rec::put8(def, rec::thru::kShape, pad.shape);
-        rec::put16(def, rec::thru::kRotation, pad.rotation);
+        uint8_t* def = element(padstack.data(), ThruRec::pads, pad.layer);
+        setField(def, ThruPad::extents.left(), pad.left);
+        setField(def, ThruPad::extents.bottom(), pad.bottom);
+        setField(def, ThruPad::extents.right(), pad.right);
+        setField(def, ThruPad::extents.top(), pad.top);
+        setField(def, ThruPad::shape, pad.shape);
+        setField(def, ThruPad::rotation, pad.rotation);
     }
     return true;
 }
@@ -223,7 +223,7 @@ void AsciiJob::directiveLayer() {
             }
         }
     }
-    if (layer < 0 || layer > rec::lev::kMaxLayer) {
+    if (layer < 0 || layer > LevRec::maxLayers) {
         reportParseError(catalogueText(MsgLayerNumberTooLarge, layer));
         return;
     }
@@ -241,15 +241,14 @@ void AsciiJob::directiveLayer() {
         next();
     if (!write)
         return;
-    uint8_t record[rec::lev::kSize];
+    uint8_t record[LevRec::size];
     LevGet(layer, record);
     if (header.name)
-        rec::put32(record, rec::lev::kName, int32_t(NameCreate(header.name->c_str())));
+        setField(record, LevRec::name, int32_t(NameCreate(header.name->c_str())));
     for (size_t i = 0; i < values.size(); ++i)
-        rec::put32(record, rec::lev::kLengths + 4 * i, values[i]);
-    const int32_t flags = rec::get16(record, rec::lev::kFlags);
-    rec::put16(record, rec::lev::kFlags,
-               jumper ? (flags | rec::LevFlagJumper) : (flags & ~rec::LevFlagJumper));
+        setField(record, LevRec::length(int32_t(i)), values[i]);
+    const int32_t flags = getField(record, LevRec::flags);
+    setField(record, LevRec::flags, jumper ? (flags | rec::LevFlagJumper) : (flags & ~rec::LevFlagJumper));
     LevPut(layer, record);
     if (!report_.isOpen())
         toolshell::UStatusLine(5, catalogueText(MsgLayerStatus, layer).c_str());
@@ -283,10 +282,10 @@ void AsciiJob::directiveVia() {
         reportParseError(catalogueText(MsgViaNumber, via));
         return;
     }
-    std::vector<uint8_t> padstack(rec::thru::kSize);
+    std::vector<uint8_t> padstack(ThruRec::size);
     ThruGet(via, padstack.data());
     if (header.name)
-        rec::put32(padstack.data(), rec::thru::kName, int32_t(NameCreate(header.name->c_str())));
+        setField(padstack.data(), ThruRec::name, int32_t(NameCreate(header.name->c_str())));
     if (!readPadLines(padstack, true, via))
         return;
     ThruPut(via, padstack.data());
@@ -321,10 +320,10 @@ void AsciiJob::directiveThru() {
     int32_t padstackId = found != 0 ? found : padstackCodes_[size_t(code)];
     if (padstackId == 0)
         padstackId = ThruCreate();
-    std::vector<uint8_t> padstack(rec::thru::kSize);
+    std::vector<uint8_t> padstack(ThruRec::size);
     ThruGet(padstackId, padstack.data());
     if (header.name)
-        rec::put32(padstack.data(), rec::thru::kName, int32_t(NameCreate(header.name->c_str())));
+        setField(padstack.data(), ThruRec::name, int32_t(NameCreate(header.name->c_str())));
     if (!readPadLines(padstack, false, 0))
         return;
     ThruPut(padstackId, padstack.data());

@@ -257,7 +257,7 @@ void AsciiJob::directiveTimeUsed() {
 void AsciiJob::directiveLayerCount() {
     if (!next(TokNumber))
         return;
-    layerCount_ = int16_t(numberIn(0, rec::lev::kMaxLayer));
+    layerCount_ = int16_t(numberIn(0, LevRec::maxLayers));
     next();
 }
 

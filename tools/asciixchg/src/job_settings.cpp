@@ -72,7 +72,7 @@ bool AsciiJob::getStrategyLayer(StrategySettings& strategy) {
     if (!next(TokNumber))
         return false;
     const int32_t layer = token().value;
-    const bool keep = layer >= 0 && layer <= rec::lev::kMaxLayer;
+    const bool keep = layer >= 0 && layer <= LevRec::maxLayers;
     if (!keep)
         reportParseError(catalogueText(MsgStrategyLayer, layer));
     std::array<int32_t, 3> row = strategy.layerRows[keep ? layer : 0];

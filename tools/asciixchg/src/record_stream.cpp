@@ -1,5 +1,7 @@
 #include "asciixchg/record_stream.h"
 
+#include "boarddb/memory.h"
+#include "boarddb/record_files.h"
 #include "boarddb/record_kinds.h"
 
 #include <cstring>
@@ -35,15 +37,30 @@ void RecordStream::end() {
     records_.push_back({DbRecordKind::Eof, std::vector<uint8_t>(FileHeaderSize, 0)});
 }
 
-// BoardDb's record files (DbOpenFile, DbWrite, DbCloseFile) are not part of the library yet:
-// until they are, a binary netlist cannot be written and the job says so.
 bool binaryNetlistSavingAvailable() {
-    return false;
+    return true;
 }
 
-SaveResult saveBinaryNetlist(const std::string&, const RecordStream&) {
+// Each record goes through BoardDb's record-file writer, which fills in the Header and end
+// records; the file replaces an old one only when every record was written.
+SaveResult saveBinaryNetlist(const std::string& path, const RecordStream& stream) {
     SaveResult result;
-    result.error = "this build of BoardDb writes no record files";
+    if (DbOpenFile(path.c_str(), 'w') != 1) {
+        result.error = "cannot create ";
+        result.error += path;
+        return result;
+    }
+    std::vector<uint8_t> buffer(static_cast<size_t>(UnionBufferSize));
+    for (const NetlistRecord& r : stream.records()) {
+        std::memcpy(buffer.data(), r.payload.data(), r.payload.size());
+        DbWrite(kindNo(r.kind), buffer.data());
+    }
+    if (DbCloseFile('w') != 1) {
+        result.error = "cannot write ";
+        result.error += path;
+        return result;
+    }
+    result.ok = true;
     return result;
 }
 

@@ -11,6 +11,7 @@
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
 #include "boarddb/packages.h"
+#include "boarddb/record_files.h"
 
 #include <map>
 #include <set>
@@ -58,27 +59,27 @@ void loadIntoDatabase(const std::vector<NamedRecord>& records) {
         const auto name = [&](size_t i) { return int32_t(NameCreate(r.names.at(i).c_str())); };
         switch (r.kind) {
         case DbRecordKind::Pack: {
-            const int32_t pins = tsn::test::getI16(b.data(), rec::pack::kPinCount);
+            const int32_t pins = getField(b.data(), PackRec::pinCount);
             ASSERT_EQ(r.names.size(), size_t(2 * pins + 1));
-            tsn::test::putU32(b.data(), rec::pack::kName, uint32_t(name(0)));
+            setField(b.data(), PackRec::name, name(0));
             for (int32_t i = 0; i < pins; ++i) {
-                uint8_t* pin = b.data() + rec::pack::kPins + rec::pack::kPinSize * size_t(i);
-                tsn::test::putU32(pin, rec::pack::kPinGateName, uint32_t(name(size_t(1 + 2 * i))));
-                tsn::test::putU32(pin, rec::pack::kPinName, uint32_t(name(size_t(2 + 2 * i))));
+                uint8_t* pin = element(b.data(), PackRec::pins, i);
+                setField(pin, PackPin::gateName, name(size_t(1 + 2 * i)));
+                setField(pin, PackPin::pinName, name(size_t(2 + 2 * i)));
             }
             PackPut(PackCreate(), b.data());
             break;
         }
         case DbRecordKind::Comp:
             ASSERT_GE(r.names.size(), 3u);
-            tsn::test::putU32(b.data(), rec::comp::kName, uint32_t(name(0)));
-            tsn::test::putU32(b.data(), rec::comp::kPartName, uint32_t(name(1)));
-            tsn::test::putU32(b.data(), rec::comp::kValue, uint32_t(name(2)));
+            setField(b.data(), CompRec::name, name(0));
+            setField(b.data(), CompRec::partName, name(1));
+            setField(b.data(), CompRec::value, name(2));
             CompPut(CompCreate(), b.data());
             break;
         case DbRecordKind::Net:
             ASSERT_EQ(r.names.size(), 1u);
-            tsn::test::putU32(b.data(), rec::net::kName, uint32_t(name(0)));
+            setField(b.data(), NetRec::name, name(0));
             NetPut(NetCreate(), b.data());
             break;
         default:
@@ -111,8 +112,8 @@ TEST_F(AmplifierTest, BundledNetlistBecomesItsRecords) {
         if (r.kind == DbRecordKind::Net)
             netNames.push_back(r.names[0]);
         if (r.kind == DbRecordKind::Conn)
-            pinsOfNet[netNames.at(size_t(field16(r, rec::conn::kNet) - 1))].insert(
-                designators.at(size_t(field16(r, rec::conn::kFromComp) - 1)) + "." + r.names[0]);
+            pinsOfNet[netNames.at(size_t(field16(r, ConnRec::net.offset) - 1))].insert(
+                designators.at(size_t(field16(r, ConnRec::fromComp.offset) - 1)) + "." + r.names[0]);
     }
     EXPECT_EQ(pinsOfNet["COLLECTOR"], (std::set<std::string>{"R2.2", "Q1.C", "C1.1"}));
     EXPECT_EQ(pinsOfNet["0"], (std::set<std::string>{"R3.2"}));
@@ -127,16 +128,62 @@ TEST_F(AmplifierTest, BundledNetlistBecomesItsRecords) {
 
     const int32_t q1 = CompFind("Q1");
     ASSERT_GT(q1, 0);
-    uint8_t comp[rec::comp::kSize];
+    uint8_t comp[CompRec::size];
     CompGet(q1, comp);
-    EXPECT_STREQ(NameStr(tsn::test::getU32(comp, rec::comp::kPartName)), "2N3904");
-    const int32_t npn = tsn::test::getI16(comp, rec::comp::kPackage);
+    EXPECT_STREQ(NameStr(getField(comp, CompRec::partName)), "2N3904");
+    const int32_t npn = getField(comp, CompRec::package);
     EXPECT_EQ(npn, PackFind("NPN"));
     EXPECT_EQ(PackPads(npn), 3);
-    uint8_t pin[rec::pack::kPinSize];
+    uint8_t pin[PackPin::size];
     PackGetPad(npn, 3, pin);
-    EXPECT_STREQ(NameStr(tsn::test::getU32(pin, rec::pack::kPinName)), "E");
+    EXPECT_STREQ(NameStr(getField(pin, PackPin::pinName)), "E");
     EXPECT_GT(NetFind("COLLECTOR"), 0);
+    DeleteNamedDatabase("AMPLIFIER");
+}
+
+// The records of a binary netlist file read back through BoardDb's record-file reader, each
+// with the Name records before it.
+std::vector<NamedRecord> readBack(const std::string& path) {
+    std::vector<NamedRecord> records;
+    EXPECT_EQ(DbOpenFile(path.c_str(), 'r'), 1);
+    std::vector<uint8_t> buffer(static_cast<size_t>(UnionBufferSize));
+    std::vector<std::string> names;
+    for (;;) {
+        int32_t kind = 0;
+        const int32_t length = DbRead(&kind, buffer.data());
+        if (kind == 0)
+            break;
+        if (kind == boarddb::DbKind::Name) {
+            names.emplace_back(reinterpret_cast<const char*>(buffer.data()));
+            continue;
+        }
+        records.push_back(
+            {DbRecordKind(kind), names, std::vector<uint8_t>(buffer.begin(), buffer.begin() + length)});
+        names.clear();
+        if (kind == boarddb::DbKind::Eof)
+            break;
+    }
+    EXPECT_EQ(DbCloseFile('r'), 1);
+    return records;
+}
+
+TEST_F(AmplifierTest, TheBinaryNetlistFileLoadsBackThroughBoardDb) {
+    tsn::test::writeFile("amplifier.asc",
+                         tsn::test::readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc"));
+    const AsciiJobResult job = convertAsciiNetlist({"amplifier.asc", "amplifier.mnl", ""});
+    ASSERT_EQ(job.result, 1);
+    const std::vector<NamedRecord> records = readBack("amplifier.mnl");
+    EXPECT_EQ(records.size(), namedRecords(job.records).size())
+        << "every record of the stream is in the file";
+    loadIntoDatabase(records);
+    DbRec header{};
+    DbGet(&header);
+    EXPECT_EQ(header.compCount, 5);
+    EXPECT_EQ(header.netCount, 7);
+    EXPECT_EQ(header.packageCount, 3);
+    EXPECT_GT(CompFind("C1"), 0);
+    EXPECT_GT(PackFind("CAP"), 0);
+    EXPECT_GT(NetFind("EMITTER"), 0);
     DeleteNamedDatabase("AMPLIFIER");
 }
 

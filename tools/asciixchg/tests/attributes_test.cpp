@@ -5,7 +5,6 @@ namespace asciixchg::test {
 namespace {
 
 using boarddb::DbRecordKind;
-namespace attr = rec::attr;
 
 const std::string kDesign = "*COMP U1 7400 U2 7400\n*NET \"GND\" U1.7\n";
 
@@ -22,9 +21,9 @@ std::ostream& operator<<(std::ostream& os, const AttrFields& a) {
 std::vector<AttrFields> attributes(const Conversion& c) {
     std::vector<AttrFields> out;
     for (const NamedRecord& r : c.of(DbRecordKind::Attr))
-        out.push_back({field8(r, attr::kKey), field8(r, attr::kOwnerKind), field8(r, attr::kSecondKind),
-                       field16(r, attr::kOwner), field16(r, attr::kSecondNumber),
-                       field32(r, attr::kValueNumber)});
+        out.push_back({field8(r, AttrRec::key.offset), field8(r, AttrRec::majorKind.offset),
+                       field8(r, AttrRec::minorKind.offset), field16(r, AttrRec::majorId.offset),
+                       field16(r, AttrRec::minorId.offset), field32(r, AttrRec::number.offset)});
     return out;
 }
 

@@ -7,7 +7,6 @@ namespace asciixchg::test {
 namespace {
 
 using boarddb::DbRecordKind;
-namespace comp = rec::comp;
 
 using ComponentsTest = NetlistTest;
 
@@ -18,18 +17,19 @@ TEST_F(ComponentsTest, EntriesBecomeNumberedComponents) {
     const std::vector<NamedRecord> comps = c.of(DbRecordKind::Comp);
     ASSERT_EQ(comps.size(), 3u);
     EXPECT_EQ(comps[0].names, (std::vector<std::string>{"U1", "7400", "7400"}));
-    EXPECT_EQ(NameStr(NameId(field32(comps[0], comp::kName))), std::string("1")); // the component number
-    EXPECT_EQ(field32(comps[0], comp::kX), 6000);                                 // 100 mils
-    EXPECT_EQ(field32(comps[0], comp::kY), 12000);
-    EXPECT_EQ(field16(comps[0], comp::kRotation), 5400);
-    EXPECT_EQ(field16(comps[0], comp::kFlags), rec::CompFlagPlaced);
-    EXPECT_EQ(NameStr(NameId(field32(comps[1], comp::kName))), std::string("2"));
-    EXPECT_EQ(field16(comps[1], comp::kFlags), rec::CompFlagLocked);
-    EXPECT_EQ(field32(comps[1], comp::kX), 0); // no position
+    EXPECT_EQ(NameStr(NameId(field32(comps[0], CompRec::name.offset))),
+              std::string("1"));                           // the component number
+    EXPECT_EQ(field32(comps[0], CompRec::x.offset), 6000); // 100 mils
+    EXPECT_EQ(field32(comps[0], CompRec::y.offset), 12000);
+    EXPECT_EQ(field16(comps[0], CompRec::rotation.offset), 5400);
+    EXPECT_EQ(field16(comps[0], CompRec::state.offset), rec::CompFlagPlaced);
+    EXPECT_EQ(NameStr(NameId(field32(comps[1], CompRec::name.offset))), std::string("2"));
+    EXPECT_EQ(field16(comps[1], CompRec::state.offset), rec::CompFlagLocked);
+    EXPECT_EQ(field32(comps[1], CompRec::x.offset), 0); // no position
     EXPECT_EQ(comps[2].names[1], "74HC00");
-    EXPECT_EQ(field16(comps[2], comp::kRotation), 5430);
-    EXPECT_EQ(field16(comps[2], comp::kGroup), 4);
-    EXPECT_EQ(field16(comps[2], comp::kFlags),
+    EXPECT_EQ(field16(comps[2], CompRec::rotation.offset), 5430);
+    EXPECT_EQ(field16(comps[2], CompRec::group.offset), 4);
+    EXPECT_EQ(field16(comps[2], CompRec::state.offset),
               rec::CompFlagNoRoute | rec::CompFlagMirrored | rec::CompFlagFixed | rec::CompFlagKey);
 }
 
@@ -42,9 +42,9 @@ TEST_F(ComponentsTest, NameRecordsAreDesignatorPartValueFootprint) {
     const std::vector<NamedRecord> comps = c.of(DbRecordKind::Comp);
     ASSERT_EQ(comps.size(), 2u);
     EXPECT_EQ(comps[0].names, (std::vector<std::string>{"U1", "7400", "74LS00", "DIP14"}));
-    EXPECT_EQ(field16(comps[0], comp::kPackage), 1); // the first *PACKAGE of the file
+    EXPECT_EQ(field16(comps[0], CompRec::package.offset), 1); // the first *PACKAGE of the file
     EXPECT_EQ(comps[1].names, (std::vector<std::string>{"C1", "CAP", "100", "CK05"}));
-    EXPECT_EQ(field16(comps[1], comp::kPackage), 7);
+    EXPECT_EQ(field16(comps[1], CompRec::package.offset), 7);
 }
 
 TEST_F(ComponentsTest, RangesAndDuplicates) {
@@ -96,8 +96,8 @@ TEST_F(ComponentsTest, QuotedCoordinatesCarryFractionsAndUnits) {
     const Conversion c = convertBody("*COMP U1 7400 [\"12.5 MIL\", \"-1 IN\"]");
     const std::vector<NamedRecord> comps = c.of(DbRecordKind::Comp);
     ASSERT_EQ(comps.size(), 1u);
-    EXPECT_EQ(field32(comps[0], comp::kX), 750);
-    EXPECT_EQ(field32(comps[0], comp::kY), -60000);
+    EXPECT_EQ(field32(comps[0], CompRec::x.offset), 750);
+    EXPECT_EQ(field32(comps[0], CompRec::y.offset), -60000);
 }
 
 } // namespace

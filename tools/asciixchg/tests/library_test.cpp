@@ -7,14 +7,12 @@ namespace asciixchg::test {
 namespace {
 
 using boarddb::DbRecordKind;
-namespace sym = rec::sym;
-namespace pack = rec::pack;
 
 size_t padAt(int32_t pad, size_t field) {
-    return sym::kPads + sym::kPadSize * size_t(pad - 1) + field;
+    return SymRec::pads.at(pad - 1) + field;
 }
 size_t pinAt(int32_t pin, size_t field) {
-    return pack::kPins + pack::kPinSize * size_t(pin - 1) + field;
+    return PackRec::pins.at(pin - 1) + field;
 }
 
 using LibraryTest = NetlistTest;
@@ -25,10 +23,10 @@ TEST_F(LibraryTest, FootprintWithItsPadNames) {
     const std::vector<NamedRecord> syms = c.of(DbRecordKind::Sym);
     ASSERT_EQ(syms.size(), 1u);
     EXPECT_EQ(syms[0].names, (std::vector<std::string>{"DIP14", "A", "B"}));
-    EXPECT_EQ(field16(syms[0], sym::kPadCount), 2);
-    EXPECT_EQ(field8(syms[0], sym::kFlagByte) & rec::SymFlagFromNetlist, rec::SymFlagFromNetlist);
-    EXPECT_EQ(syms[0].payload.size(), sym::kPads + 2 * sym::kPadSize);
-    EXPECT_EQ(field32(syms[0], padAt(2, sym::kPadX)), 0);
+    EXPECT_EQ(field16(syms[0], SymRec::padCount.offset), 2);
+    EXPECT_EQ(field8(syms[0], SymRec::flags.offset) & rec::SymFlagFromNetlist, rec::SymFlagFromNetlist);
+    EXPECT_EQ(syms[0].payload.size(), size_t(SymRec::sizeFor(2)));
+    EXPECT_EQ(field32(syms[0], padAt(2, SymPad::x.offset)), 0);
     EXPECT_EQ(c.of(DbRecordKind::Comp).at(0).names.back(), "DIP14");
 }
 
@@ -43,7 +41,7 @@ TEST_F(LibraryTest, PadsOutOfOrderOrWithGapsAreWrittenInFieldOrder) {
     const Conversion c = convertBody("*SYMBOL 1 \"GAPPY\"\n3 \"C\"\n1 \"A\"");
     const NamedRecord footprint = c.of(DbRecordKind::Sym).at(0);
     EXPECT_EQ(footprint.names, (std::vector<std::string>{"GAPPY", "A", "2", "C"}));
-    EXPECT_EQ(field16(footprint, sym::kPadCount), 3);
+    EXPECT_EQ(field16(footprint, SymRec::padCount.offset), 3);
 }
 
 TEST_F(LibraryTest, PackageWithPinsGatesAndTypes) {
@@ -55,17 +53,17 @@ TEST_F(LibraryTest, PackageWithPinsGatesAndTypes) {
     const std::vector<NamedRecord> packs = c.of(DbRecordKind::Pack);
     ASSERT_EQ(packs.size(), 2u);
     EXPECT_EQ(packs[0].names, (std::vector<std::string>{"NAND2", "A", "1", "A", "2"}));
-    EXPECT_EQ(field16(packs[0], pack::kPinCount), 2);
-    EXPECT_EQ(field8(packs[0], pinAt(1, pack::kPinTypeFlags)), rec::PinTypeSource | rec::PinTypeGlobal);
-    EXPECT_EQ(field8(packs[0], pinAt(1, pack::kPinGateNo)), 1);
+    EXPECT_EQ(field16(packs[0], PackRec::pinCount.offset), 2);
+    EXPECT_EQ(field8(packs[0], pinAt(1, PackPin::pinKind.offset)), rec::PinTypeSource | rec::PinTypeGlobal);
+    EXPECT_EQ(field8(packs[0], pinAt(1, PackPin::gateGroup.offset)), 1);
     // Pin 2 of the second package is left out: 2 x 3 + 1 names all the same.
     EXPECT_EQ(packs[1].names.size(), 7u);
     EXPECT_EQ(packs[1].names[3], "");  // gate name of pin 2: the default
     EXPECT_EQ(packs[1].names[4], "2"); // pin name of pin 2: its number
     EXPECT_EQ(packs[1].names[5], "B");
-    EXPECT_EQ(field16(packs[1], pack::kPinCount), 3);
-    EXPECT_EQ(field16(packs[1], pinAt(3, pack::kPinSecondNo)), 5);
-    EXPECT_EQ(field8(packs[1], pinAt(3, pack::kPinTypeFlags)), rec::PinTypeLoad);
+    EXPECT_EQ(field16(packs[1], PackRec::pinCount.offset), 3);
+    EXPECT_EQ(field16(packs[1], pinAt(3, PackPin::pinGroup.offset)), 5);
+    EXPECT_EQ(field8(packs[1], pinAt(3, PackPin::pinKind.offset)), rec::PinTypeLoad);
 }
 
 TEST_F(LibraryTest, BrokenDefinitionsLeaveNothingBehind) {
@@ -101,9 +99,9 @@ TEST_F(LibraryTest, PinMapEntries) {
     const std::vector<NamedRecord> entries = c.of(DbRecordKind::PinMap);
     ASSERT_EQ(entries.size(), 2u);
     EXPECT_EQ(entries[0].names, (std::vector<std::string>{"U1.3", "X1", "3"}));
-    EXPECT_EQ(field32(entries[0], rec::pinmap::kUid), 7);
+    EXPECT_EQ(field32(entries[0], PinMapRec::componentUid.offset), 7);
     EXPECT_EQ(entries[1].names, (std::vector<std::string>{"U2.1", "", ""}));
-    EXPECT_EQ(field32(entries[1], rec::pinmap::kUid), 0);
+    EXPECT_EQ(field32(entries[1], PinMapRec::componentUid.offset), 0);
 }
 
 } // namespace

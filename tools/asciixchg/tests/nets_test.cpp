@@ -5,8 +5,6 @@ namespace asciixchg::test {
 namespace {
 
 using boarddb::DbRecordKind;
-namespace net = rec::net;
-namespace conn = rec::conn;
 
 const std::string kParts = "*COMP U1 7400 U2 7400 U3 7400\n";
 
@@ -19,13 +17,13 @@ TEST_F(NetsTest, WidthsAreUserUnitsAndNeverNarrowerThanTheWidth) {
     const std::vector<NamedRecord> nets = c.of(DbRecordKind::Net);
     ASSERT_EQ(nets.size(), 1u);
     EXPECT_EQ(nets[0].names, std::vector<std::string>{"GND"});
-    EXPECT_EQ(field32(nets[0], net::kWidth), 720);
-    EXPECT_EQ(field32(nets[0], net::kMinWidth), 720); // MIN above the width is not taken
-    EXPECT_EQ(field32(nets[0], net::kMaxWidth), 1800);
-    EXPECT_EQ(field8(nets[0], net::kWeight), 7);
-    EXPECT_EQ(field8(nets[0], net::kGroup), 3);
-    EXPECT_EQ(field8(nets[0], net::kReconRule), 64);
-    EXPECT_EQ(field32(nets[0], net::kLayer), -1);
+    EXPECT_EQ(field32(nets[0], NetRec::width.offset), 720);
+    EXPECT_EQ(field32(nets[0], NetRec::minWidth.offset), 720); // MIN above the width is not taken
+    EXPECT_EQ(field32(nets[0], NetRec::maxWidth.offset), 1800);
+    EXPECT_EQ(field8(nets[0], NetRec::weight.offset), 7);
+    EXPECT_EQ(field8(nets[0], NetRec::group.offset), 3);
+    EXPECT_EQ(field8(nets[0], NetRec::style.offset), 64);
+    EXPECT_EQ(field32(nets[0], NetRec::layerMask.offset), -1);
 }
 
 TEST_F(NetsTest, FlagsAndLayers) {
@@ -42,8 +40,8 @@ TEST_F(NetsTest, FlagsAndLayers) {
     for (const Case& k : cases) {
         const Conversion c = convertBody(kParts + "*NET \"N\" W: 10 " + k.options + " U1.1");
         const NamedRecord n = c.of(DbRecordKind::Net).at(0);
-        EXPECT_EQ(field16(n, net::kFlags), k.flags) << k.options;
-        EXPECT_EQ(field32(n, net::kLayer), k.layer) << k.options;
+        EXPECT_EQ(field16(n, NetRec::flags.offset), k.flags) << k.options;
+        EXPECT_EQ(field32(n, NetRec::layerMask.offset), k.layer) << k.options;
         EXPECT_EQ(c.job.errorCount, k.errors) << k.options;
     }
 }
@@ -57,11 +55,11 @@ TEST_F(NetsTest, PinsBecomeConnectionsNamedByTheirPin) {
     std::vector<std::pair<int32_t, std::string>> pins;
     for (const NamedRecord& r : conns) {
         ASSERT_EQ(r.names.size(), 1u);
-        EXPECT_EQ(field16(r, conn::kFromPin), rec::ConnPinByName);
-        EXPECT_EQ(field16(r, conn::kNet), 1);
-        EXPECT_EQ(field16(r, conn::kCornerCount), 0);
-        EXPECT_EQ(r.payload.size(), conn::kHeadSize);
-        pins.emplace_back(field16(r, conn::kFromComp), r.names[0]);
+        EXPECT_EQ(field16(r, ConnRec::fromPin.offset), rec::ConnPinByName);
+        EXPECT_EQ(field16(r, ConnRec::net.offset), 1);
+        EXPECT_EQ(field16(r, ConnRec::cornerCount.offset), 0);
+        EXPECT_EQ(r.payload.size(), ConnRec::headerSize);
+        pins.emplace_back(field16(r, ConnRec::fromComp.offset), r.names[0]);
     }
     EXPECT_EQ(pins, (std::vector<std::pair<int32_t, std::string>>{
                         {1, "5"}, {1, "2"}, {2, "2"}, {3, "2"}, {2, "A1"}, {3, "B"}}));
@@ -74,8 +72,8 @@ TEST_F(NetsTest, ANetNamedAgainJoinsItsPinsToTheFirst) {
     ASSERT_EQ(nets.size(), 2u);
     const std::vector<NamedRecord> conns = c.of(DbRecordKind::Conn);
     ASSERT_EQ(conns.size(), 3u);
-    EXPECT_EQ(field16(conns[2], conn::kNet), 1);
-    EXPECT_EQ(field16(conns[2], conn::kFromComp), 3);
+    EXPECT_EQ(field16(conns[2], ConnRec::net.offset), 1);
+    EXPECT_EQ(field16(conns[2], ConnRec::fromComp.offset), 3);
 }
 
 TEST_F(NetsTest, OlderSegmentFormWithNumberedPins) {
@@ -84,13 +82,13 @@ TEST_F(NetsTest, OlderSegmentFormWithNumberedPins) {
     const std::vector<NamedRecord> nets = c.of(DbRecordKind::Net);
     ASSERT_EQ(nets.size(), 2u);
     EXPECT_EQ(nets[1].names, std::vector<std::string>{"B"});
-    EXPECT_EQ(field32(nets[1], net::kWidth), 600);
+    EXPECT_EQ(field32(nets[1], NetRec::width.offset), 600);
     const std::vector<NamedRecord> conns = c.of(DbRecordKind::Conn);
     ASSERT_EQ(conns.size(), 4u);
     for (size_t i = 1; i < conns.size(); ++i) {
         EXPECT_TRUE(conns[i].names.empty());
-        EXPECT_EQ(field16(conns[i], conn::kFromPin), 1); // U3's string pin keeps the previous number
-        EXPECT_EQ(field16(conns[i], conn::kNet), 2);
+        EXPECT_EQ(field16(conns[i], ConnRec::fromPin.offset), 1); // U3's string pin keeps the previous number
+        EXPECT_EQ(field16(conns[i], ConnRec::net.offset), 2);
     }
     EXPECT_TRUE(c.reportedError("Pin number expected in *SEG, found x"));
 }

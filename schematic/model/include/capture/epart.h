@@ -42,10 +42,14 @@ public:
     jnlist* getJunctions() override { return &junctions; }
     const jnlist* getJunctionsConst() const override { return &junctions; }
     int reinsertInPage(page* pg, list2p* deleted) override = 0;
+    int drawConnections(const zbox* clip) override;
+    int eraseConnections(const zbox* clip) override;
+    int connectAt(const zpoint& point, int dx, int dy, junction* j, int flag, page* pg) override;
     int disconnectJunction(junction* j, int refresh, page* pg) override;
     int addJunction(junction* j) override;
     int removeJunction(junction* oldJunction, junction* newJunction) override;
     int connectionCountAt(junction* j, const zpoint& p) override;
+    int collectJunctions(list2p* out) override;
     void addSelfToList(list2p* list) override;
     char* readLine(zfile* file, char* line, int size, int* status) override;
     int writeLine(zfile* file) override;
@@ -57,6 +61,7 @@ public:
     int finalizeVersion() override;
     int detachNetItems(page* pg, int flag) override;
     int syncPageAttributeIndex(page* pg) override;
+    int rejoinCopper(page* pg, schitem* version) override;
     int validate(void* context) const override;
     pinInst* pinAt(int i) override;
     pinInst* findPin(const char* name) override;
@@ -87,11 +92,20 @@ public:
     // Rebuilds REFDES from PKGREF, GATE and IMPL; see the .cpp for the mask rule.
     int syncRefdesAndPkgRef(uint32_t mask);
     pinInst* pinAtPoint(const zpoint& p, int* indexOut) const;
+    // The first pin of that name (case-insensitive): the junction joins the part's list and the
+    // pin's index is answered; -1 when no pin has the name.
+    int pinIndexByName(junction* j, const char* pinName);
     int attachJunction(junction* j);
+    // 1 when a live junction at the point joins this part with an item of the other's id.
+    int alreadyJoinedAt(const schitem* other, const zpoint& p) const;
+    // Takes every junction of the part off the page; the items at their far ends let go.
+    void detachAllJunctions(page* pg);
     int hasPinAt(int32_t x, int32_t y) const;
     // The number of signals connected at pin i; at least 1.
     int pinWidth(int i) const;
     int listJunctions(list2p& out) const;
+    // The junctions of the list, in list order.
+    std::vector<junction*> junctionList() const;
     // Places an attribute on pin i, and on the same pin of every ancestor that has it.
     void setPinAttribute(int i, const attribute& a);
     int pinCount() const { return static_cast<int>(pins.size()); }

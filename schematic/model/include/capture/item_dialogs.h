@@ -4,6 +4,7 @@
 // operations change nothing when no user interface is present.
 
 #include <string>
+#include <vector>
 
 namespace capture {
 
@@ -28,6 +29,10 @@ struct itemDialogs {
     // The optimizer parameter dialog of an optimizer part: writes the edited parameters back
     // into the part's attributes and sets `changed` when it did; 1 for OK.
     int (*editOptimizerParams)(part* p, schematic* root, page* pg, bool& changed) = nullptr;
+    // The duplicate-attribute dialog of a net merge: offers the distinct values of an attribute
+    // and puts the chosen one in `chosen`; 1 for OK.
+    int (*chooseDuplicateValue)(const std::vector<std::string>& values, const char* name, std::string& chosen,
+                                schematic* sch, page* pg) = nullptr;
 };
 
 // The installed runners (all null until the dialog subsystem sets them).

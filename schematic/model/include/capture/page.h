@@ -15,6 +15,7 @@
 //                                         automatic placement and drawing.
 // No member defined in capture_document is called from capture_model.
 
+#include "capture/indexed_list.h"
 #include "capture/list2p.h"
 #include "capture/page_item_list.h"
 
@@ -25,6 +26,7 @@ namespace capture {
 
 class attribute;
 class attrList;
+class copper;
 class pageLoc;
 class schematic;
 class schitem;
@@ -152,6 +154,32 @@ public:
     // stays usable.
     void clearItems();
 
+    // ---- wires and buses ----
+    // Merges the wire with the page's wires it touches; the surviving wire, or null when
+    // nothing touches it (or a touching wire has no version at this level).
+    copper* mergeWire(copper* w, list2p* deleted);
+    // Merges the bus with the page's buses it meets; the survivor when it is another bus.
+    copper* mergeBus(copper* b, list2p* deleted);
+    // 1 when a port other than the given item, a bus or a wire of the page carries the signal.
+    int labelInUse(const schitem* except, const char* signal) const;
+    // Hands every item of an edit's deleted list to the work list.
+    void keepAllDeleted(list2p& deleted);
+
+    // ---- item lines (capture_model) ----
+    // Reads a "part" or "port" keyword line (id, symbol name, x, y, orientation) and the lines
+    // that belong to the item, builds the item of the class its symbol selects and enters it in
+    // its list. Returns the first line that is not the item's; null with the error set.
+    char* readPlacedItem(zfile& file, char* line, int size, int* error);
+    // Writes the live parts and annotations, twins left out; the first write error.
+    int writePlacedItems(zfile& file) const;
+    // Reads one "w" or "b" item with its segments into the wire or bus list.
+    char* readCopperItem(zfile& file, char* line, int size, int* error);
+    // Reads the lines of parts, ports, wires, buses and junctions up to the end of the file or
+    // the first error, then connects them; the first error, else connectAfterLoad's result.
+    int readItemLines(zfile& file, list2p* fixups);
+    // Writes the live ports, wires and buses, then every live junction.
+    int writeConnectivity(zfile& file) const;
+
     // ---- page attributes ----
     // Sets the value of the predefined page attribute and gives it to the visible annotations
     // that show one of the kind: 1 when an annotation changed.
@@ -206,11 +234,13 @@ public:
     char* readPartSection(zfile& file, char* line, int size, const char* keyword, int* error,
                           const char* secondKeyword, list2p* fixups);
     char* readConnSection(zfile& file, char* line, int size, int* error);
-    char* readJunctionSection(zfile& file, char* line, int size, int* error);
     char* readTextSection(zfile& file, char* line, int size, int* error);
     char* readGraphicsSection(zfile& file, char* line, int size, int* error);
 
-    // ---- connecting after a load (capture_document) ----
+    // ---- junctions and connecting after a load (capture_model) ----
+    // Reads the "j" lines that follow; a bad junction is reported and ends the section (null).
+    char* readJunctionSection(zfile& file, char* line, int size, int* error);
+    // Binds the junctions read to their items; 0, or 2809 when one was dropped.
     int connectAfterLoad(list2p* fixups);
     void applyMarkerColours();
 
@@ -274,15 +304,19 @@ public:
     list2p replacedTargets;
     int32_t undoLevel = 1;    // L: the newest level in force
     int32_t highestLevel = 1; // M: levels L+1..M can be redone
-    list2p kept;              // W: the work list of the running edit, undo or redo
+    indexedList kept;         // W: the work list of the running edit, undo or redo
     jnlist detachedJunctions; // junctions taken off the page and kept for undo and redo
     int inTransaction = 0;
     int checkpointed = 0;
+    uint64_t nextJunctionOrder = 1; // the next junction::pageOrder
 
     // Whether the page frees an applied target attribute: one no design target list holds.
     static bool ownsAppliedTarget(const attribute* a);
 
 private:
+    // True when someone other than the work list frees the item: a page list holds it, or it
+    // is a live segment of a copper.
+    bool heldElsewhere(const schitem* item) const;
     // Every list's add and remove: see page_items.cpp.
     int enterItem(pageItemList& list, schitem* item, bool append, int modifiedWith, bool stamp);
     int leaveItem(pageItemList& list, schitem* item, bool markChange);

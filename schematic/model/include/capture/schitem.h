@@ -10,6 +10,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <functional>
 #include <memory>
 
 #include "capture/geometry.h"
@@ -279,6 +280,15 @@ public:
     void restoreOriginal(attribute* original);
     // 0 when the old attribute was replaced in the own list, 1 when it is not there.
     int replaceAttribute(attribute* oldAttr, attribute* newAttr);
+
+    // The electrical type letter of the first pin of the item's symbol; 'x' without one.
+    char firstPinErcType() const;
+    // Asks the current drawing environment to repaint the item's extent grown by the margin.
+    int invalidateExtentGrown(int32_t margin) const;
+    // Version finishing: each attribute of the own list's shared front group that the item
+    // would own and that `takeFromOlder` takes out of the older versions holding it moves to
+    // the end of the own list, the item's own from now on.
+    void claimSharedAttributes(const std::function<bool(attribute*)>& takeFromOlder);
 
     int dragState() const;
     void setDragState(int state);

@@ -1,0 +1,195 @@
+// Damaged and foreign files: each load fails with its error, and the design that was active
+// before stays active and unchanged; nothing in a file ends the process.
+#include "files_fixture.h"
+
+#include "boarddb/database.h"
+#include "boarddb/design_files.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+
+#include <functional>
+#include <string>
+
+namespace files_test {
+namespace {
+
+using FilesDamaged = FilesDb;
+
+struct RecordAt {
+    size_t offset; // of the prefix
+    int16_t kind;
+    uint16_t length;
+};
+
+std::vector<RecordAt> recordsOf(const std::string& file) {
+    std::vector<RecordAt> out;
+    for (size_t at = 0; at + 4 <= file.size();) {
+        const auto kind = int16_t(tsn::test::getU16(file.data(), at));
+        const uint16_t length = tsn::test::getU16(file.data(), at + 2);
+        out.push_back({at, kind, length});
+        at += 4 + length;
+    }
+    return out;
+}
+
+RecordAt first(const std::string& file, int16_t kind) {
+    for (const RecordAt& r : recordsOf(file))
+        if (r.kind == kind)
+            return r;
+    ADD_FAILURE() << "no record of kind " << kind;
+    return {0, 0, 0};
+}
+
+struct Damage {
+    const char* what;
+    std::function<std::string(std::string)> apply; // the good file into the damaged one
+    const char* logged;                            // in the log line of the failure
+};
+
+TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    const std::string good = fileBytes("good.qel");
+    const std::vector<Damage> damages = {
+        {"truncated payload",
+         [](std::string f) {
+             const RecordAt comp = first(f, DbKind::Comp);
+             return f.substr(0, comp.offset + 4 + 10);
+         },
+         "0021.188"},
+        {"a newer major version",
+         [](std::string f) {
+             tsn::test::putU16(f.data(), 4 + 40, 11);
+             return f;
+         },
+         "0021.124"},
+        {"a name longer than a name can be",
+         [](std::string f) {
+             const RecordAt name = first(f, DbKind::Name);
+             std::string longName(300, 'x');
+             longName += '\0';
+             char prefix[4];
+             tsn::test::putU16(prefix, 0, DbKind::Name);
+             tsn::test::putU16(prefix, 2, uint16_t(longName.size()));
+             return f.substr(0, name.offset) + std::string(prefix, 4) + longName + f.substr(name.offset);
+         },
+         "0021.838"},
+        {"a name whose length does not match its text",
+         [](std::string f) {
+             const RecordAt name = first(f, DbKind::Name);
+             f[name.offset + 4] = '\0';
+             return f;
+         },
+         "0021.160"},
+        {"a first record that is not the header", [](std::string f) { return f.substr(48); }, "0021.801"},
+        {"a pad count larger than the record",
+         [](std::string f) {
+             const RecordAt sym = first(f, DbKind::Sym);
+             tsn::test::putU16(f.data(), sym.offset + 4 + SymRec::padCount.offset, 3000);
+             return f;
+         },
+         "0021.150"},
+        {"a footprint without the names of its pads",
+         [](std::string f) {
+             const RecordAt sym = first(f, DbKind::Sym);
+             // The Name record of the second pad, just before the footprint.
+             const RecordAt last = recordsOf(f.substr(0, sym.offset)).back();
+             return f.substr(0, last.offset) + f.substr(sym.offset);
+         },
+         "0021.851"},
+        {"the end record missing", [](std::string f) { return f.substr(0, first(f, DbKind::Eof).offset); },
+         "0021.899"},
+        {"a second design header",
+         [](std::string f) {
+             const RecordAt db = first(f, DbKind::Db);
+             const RecordAt lev = first(f, DbKind::Lev);
+             const RecordAt before = recordsOf(f.substr(0, lev.offset)).back();
+             std::string header = f.substr(db.offset, 4 + db.length);
+             tsn::test::putU8(header.data(), 4 + 281, 0); // no drill names in front of it
+             return f.substr(0, before.offset) + std::string(header.data(), header.size()) +
+                    f.substr(before.offset);
+         },
+         "0021.814"},
+    };
+    for (const Damage& d : damages) {
+        SCOPED_TRACE(d.what);
+        tsn::test::writeFile("damaged.qel", d.apply(good));
+        const std::string before = designSummary();
+        EXPECT_EQ(DbLoad("damaged.qel", DbLoadDesign), 0);
+        EXPECT_EQ(designSummary(), before);
+        const std::string log = layoutLog();
+        const size_t line = log.rfind("Error loading file:");
+        ASSERT_NE(line, std::string::npos);
+        EXPECT_NE(log.find(d.logged, line), std::string::npos) << log.substr(line);
+        ASSERT_EQ(DbSave("after.qel", DbSaveDesign), 1);
+        EXPECT_TRUE(fileBytes("after.qel") == good) << "the design that stayed active is unchanged";
+    }
+    EXPECT_EQ(DbLoad("missing.qel", DbLoadDesign), 0);
+    EXPECT_EQ(designSummary().substr(0, 11), "design.qel:");
+}
+
+// Bytes changed at random places (a fixed seed): every load ends, with the new design or with
+// the design active before as it was.
+TEST_F(FilesDamaged, ScrambledFilesLoadOrFailCleanly) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    const std::string good = fileBytes("good.qel");
+    const uint8_t active = GetActiveDatabase();
+    const std::string before = designSummary();
+    uint32_t seed = 20261214;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    int loaded = 0;
+    for (int round = 0; round < 400; ++round) {
+        std::string f = good;
+        const size_t at = next(uint32_t(f.size()));
+        switch (round % 4) {
+        case 0: // one byte
+            f[at] = char(next(256));
+            break;
+        case 1: // a 16-bit field at its largest, as counts and lengths are
+            f[at] = '\xFF';
+            if (at + 1 < f.size())
+                f[at + 1] = char(next(2) ? 0x7F : 0xFF);
+            break;
+        case 2: // cut short
+            f.resize(at);
+            break;
+        default: // a run of bytes from elsewhere in the file
+            for (size_t i = at, from = next(uint32_t(f.size())); i < f.size() && i < at + 8; ++i, ++from)
+                f[i] = f[from % f.size()];
+            break;
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + " at " + std::to_string(at));
+        tsn::test::writeFile("scrambled.qel", f);
+        if (DbLoad("scrambled.qel", DbLoadDesign) == 1) {
+            ++loaded;
+            ASSERT_NE(GetActiveDatabase(), active);
+            DeleteActiveDatabase();
+            SetActiveDatabase(active);
+        }
+        ASSERT_EQ(GetActiveDatabase(), active);
+        ASSERT_EQ(designSummary(), before);
+    }
+    EXPECT_GT(loaded, 0) << "changes inside values still load";
+}
+
+TEST_F(FilesDamaged, CountsTheHeaderAnnouncesAreBoundedByTheFile) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    std::string f = fileBytes("good.qel");
+    const RecordAt db = first(f, DbKind::Db);
+    for (size_t count : {132, 134, 136, 138, 140, 146}) // padstacks to packages
+        tsn::test::putU16(f.data(), db.offset + 4 + count, 32000);
+    tsn::test::writeFile("counts.qel", f);
+    ASSERT_EQ(DbLoad("counts.qel", DbLoadDesign), 1);
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(h.compCount, 2) << "the counts are the records the file holds";
+    EXPECT_EQ(h.padstackCount, 2);
+}
+
+} // namespace
+} // namespace files_test

@@ -1,0 +1,220 @@
+// Merging another file into the open design: components by name, nets by name, layers by name,
+// the shift between the grid origins, the technology settings, and the merge report.
+#include "files_fixture.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/design_files.h"
+#include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
+#include "boarddb/union_access.h"
+#include "platform/message_box.h"
+#include "records/records_internal.h"
+
+#include <string>
+
+namespace files_test {
+namespace {
+
+using FilesMerge = FilesDb;
+
+int32_t addFootprint(const char* name, int32_t pads) {
+    std::vector<uint8_t> r(static_cast<size_t>(SymRec::sizeFor(pads)));
+    setField(r.data(), SymRec::name, int32_t(NameCreate(name)));
+    setField(r.data(), SymRec::padCount, int16_t(pads));
+    for (int32_t i = 0; i < pads; ++i) {
+        setField(element(r.data(), SymRec::pads, i), SymPad::pinName,
+                 int32_t(NameCreate(std::to_string(i + 1).c_str())));
+        setField(element(r.data(), SymRec::pads, i), SymPad::x, 1000 * i);
+        setField(element(r.data(), SymRec::pads, i), SymPad::padstack, int16_t(1));
+    }
+    const int32_t id = SymCreate();
+    SymPut(id, r.data());
+    return id;
+}
+
+int32_t addComponent(const char* name, int32_t fp, int32_t x) {
+    uint8_t c[CompRec::size] = {};
+    setField(c, CompRec::name, int32_t(NameCreate(name)));
+    setField(c, CompRec::footprint, int16_t(fp));
+    setField(c, CompRec::x, x);
+    setField(c, CompRec::y, 100000);
+    setField(c, CompRec::kindFlags, uint16_t(CompKindFreeVia)); // no private footprint of its own
+    const int32_t id = CompCreate();
+    CompPut(id, c);
+    return id;
+}
+
+int32_t addNet(const char* name, int32_t mask) {
+    std::vector<uint8_t> n(NetRec::size);
+    const int32_t id = NetCreate();
+    NetGet(id, n.data());
+    setField(n.data(), NetRec::name, int32_t(NameCreate(name)));
+    setField(n.data(), NetRec::layerMask, mask);
+    NetPut(id, n.data());
+    return id;
+}
+
+// Builds another design in a database of its own, saves it and makes the design active again.
+template <class F> void otherFile(const char* path, F build) {
+    const uint8_t design = GetActiveDatabase();
+    CreateDatabase("second.qel");
+    DbInit();
+    build();
+    ASSERT_EQ(DbSave(path, DbSaveDesign), 1);
+    DeleteActiveDatabase();
+    SetActiveDatabase(design);
+}
+
+std::string component(const char* name) {
+    const int32_t id = CompFind(name);
+    if (id == 0)
+        return "(none)";
+    uint8_t c[CompRec::size];
+    CompGet(id, c);
+    return std::to_string(getField(c, CompRec::x)) + "," + std::to_string(getField(c, CompRec::uid));
+}
+
+TEST_F(FilesMerge, ComponentsOfTheSameNameAreUpdatedOrCopiedAndRenamed) {
+    addComponent("U1", addFootprint("SO2", 2), 100000);
+    addComponent("U2", SymFind("SO2"), 200000);
+    otherFile("other.qel", [] {
+        addComponent("U1", addFootprint("SO3", 3), 300000);
+        addComponent("U2", addFootprint("SO2", 2), 400000);
+    });
+    const int32_t u2uid = std::stoi(component("U2").substr(component("U2").find(',') + 1));
+
+    ASSERT_EQ(DbLoad("other.qel", DbLoadBoardMerge), 1);
+    EXPECT_EQ(component("U1").substr(0, 7), "100000,") << "the design's U1 stays";
+    EXPECT_NE(CompFind("U1000"), 0);
+    EXPECT_EQ(component("U2"), "400000," + std::to_string(u2uid))
+        << "same pins: updated, keeping its unique id";
+    std::string report = fileBytes("merge.txt");
+    EXPECT_EQ(report, "Starting\n"
+                      "Loading merge file other.qel\n"
+                      "Unable to update existing component U1 -- number of pins does not match.\n"
+                      "Component U1 copied and renamed to U1000\n"
+                      "Component U2 copied, existing comp updated\n"
+                      "Complete\n");
+
+    ASSERT_EQ(DbLoad("other.qel", DbLoadBoardMerge), 1);
+    EXPECT_NE(CompFind("U1000000"), 0) << "U1000 is taken: three zeros more";
+
+    ASSERT_EQ(DbLoad("other.qel", DbLoadBoardCopy), 1);
+    report = fileBytes("merge.txt");
+    EXPECT_EQ(report.find("Unable to update"), std::string::npos) << "copying every component asks nothing";
+    EXPECT_NE(report.find("Component U2 copied and renamed to U2000\n"), std::string::npos) << report;
+    const std::string log = layoutLog();
+    EXPECT_NE(log.find("Merge file: Component U2 copied and renamed to U2000"), std::string::npos);
+}
+
+TEST_F(FilesMerge, NetsMergeByNameAndLayersMapByName) {
+    for (int i = 0; i < 4; ++i)
+        LevCreate();
+    ASSERT_EQ(NetFind("N1"), 0);
+    const int32_t n1 = addNet("N1", 0);
+    const int32_t uid = getField(fetch(DbKind::Net, n1).data(), NetRec::uid);
+    otherFile("other.qel", [] {
+        // Layer 30 of the other design has a name the design does not know.
+        for (int i = 0; i < 4; ++i)
+            LevCreate();
+        uint8_t lev[LevRec::size];
+        LevGet(30, lev);
+        setField(lev, LevRec::name, int32_t(NameCreate("EXTRA")));
+        setField(lev, LevRec::nickname, int32_t(NameCreate("EXT")));
+        LevPut(30, lev);
+        addNet("N0", 0);
+        addNet("N1", (1 << 0) | (1 << 29)); // layers 1 and 30
+    });
+    ASSERT_EQ(DbLoad("other.qel", DbLoadBoardMerge), 1);
+    EXPECT_EQ(NetFind("N1"), n1);
+    const auto merged = fetch(DbKind::Net, n1);
+    EXPECT_EQ(getField(merged.data(), NetRec::uid), uid) << "a merged net keeps its id and unique id";
+    EXPECT_EQ(getField(merged.data(), NetRec::layerMask), 1) << "layer 1 maps to layer 1; EXTRA maps nowhere";
+    EXPECT_NE(NetFind("N0"), 0);
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(h.layerCount, 30) << "a design of 30 layers takes no more";
+    const std::string report = fileBytes("merge.txt");
+    EXPECT_NE(report.find("Net N1 merged into existing net\n"), std::string::npos);
+    EXPECT_NE(report.find("Net N0 copied and added\n"), std::string::npos);
+}
+
+TEST_F(FilesMerge, MergedObjectsMoveByTheDifferenceOfTheGridOrigins) {
+    DbRec h;
+    DbGet(&h);
+    h.datumX = 6000;
+    DbPut(&h);
+    otherFile("other.qel", [] {
+        DbRec o;
+        DbGet(&o);
+        o.datumX = 1500;
+        DbPut(&o);
+        addComponent("J1", addFootprint("HDR", 1), 50000);
+    });
+    ASSERT_EQ(DbLoadExtended("other.qel", DbLoadMerge | DbLoadParts), 1);
+    EXPECT_EQ(component("J1").substr(0, 6), "54500,");
+}
+
+TEST_F(FilesMerge, ATechnologyFileOfOtherUnitsRescalesTheDesign) {
+    addComponent("J1", addFootprint("HDR", 1), 60000);
+    otherFile("metric.tch", [] {
+        DbRec o;
+        DbGet(&o);
+        o.inchesPerBase = 1.0 / 100000.0;
+        o.resolution = 100;
+        o.gridDiv = 2500;
+        o.displayFactor = 0;
+        DbPut(&o);
+    });
+    std::vector<std::string> boxes;
+    const auto previous = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.caption + ": " + r.text);
+        return platform::MbResult::Ok;
+    });
+    ASSERT_EQ(DbLoadExtended("metric.tch", DbLoadMerge | DbLoadTechnology), 1);
+    platform::setMessageBoxSink(previous);
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(h.resolution, 100);
+    EXPECT_EQ(h.gridDiv, 2500) << "the design takes the routing grid of the technology file";
+    EXPECT_EQ(component("J1").substr(0, 7), "100000,") << "one inch stays one inch";
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Database: Note: You are loading a metric technology file onto an inch based design.\n"
+              "If this was not intended, reload the board without saving.");
+}
+
+TEST_F(FilesMerge, StrategyColourAndPostProcessFilesMergeIntoTheDesign) {
+    buildDesign();
+    for (const auto& [file, type] :
+         {std::pair{"routing.sf", DbSaveStrategyFile}, std::pair{"colours.col", DbSaveColourScheme},
+          std::pair{"output.pps", DbSavePostProcess}})
+        ASSERT_EQ(DbSave(file, type), 1) << file;
+    ASSERT_EQ(DbSave("before.qel", DbSaveDesign), 1);
+    const std::string before = fileBytes("before.qel");
+    // A merged report setting is always added, so the design gives up its own first and the
+    // post-process file brings them back.
+    if (boarddb::rec::kindAccess(DbKind::Rpt).erase)
+        for (int32_t id = boarddb::rec::kindCount(DbKind::Rpt); id > 0; --id)
+            UnionDelete(DbKind::Rpt, id);
+    EXPECT_EQ(DbLoad("routing.sf", DbLoadStrategyFile), 1);
+    EXPECT_EQ(DbLoad("colours.col", DbLoadColourScheme), 1);
+    EXPECT_EQ(DbLoad("output.pps", DbLoadPostProcess), 1);
+    ASSERT_EQ(DbSave("after.qel", DbSaveDesign), 1);
+    EXPECT_TRUE(fileBytes("after.qel") == before) << "the design's own settings came back into it";
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(h.modified, 1) << "a merge leaves the design marked modified";
+}
+
+} // namespace
+} // namespace files_test

@@ -1,0 +1,106 @@
+// A design saved and loaded again comes back whole, and saving it again writes the same bytes.
+#include "files_fixture.h"
+
+#include "boarddb/attr_rec.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/design_files.h"
+#include "boarddb/ext_rec.h"
+#include "boarddb/file_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/memory.h"
+#include "boarddb/nets.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/packages.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/union_access.h"
+#include "files/files_internal.h"
+#include "frame/db_rec_codec.h"
+#include "records/records_internal.h"
+
+namespace files_test {
+namespace {
+
+using FilesRoundTrip = FilesDb;
+
+TEST_F(FilesRoundTrip, SaveLoadSaveWritesTheSameBytes) {
+    buildDesign();
+    ASSERT_EQ(DbSave(path("first.qel").c_str(), DbSaveDesign), 1);
+    ASSERT_EQ(DbLoad(path("first.qel").c_str(), DbLoadDesign), 1);
+    ASSERT_EQ(DbSave(path("second.qel").c_str(), DbSaveDesign), 1);
+    const std::string first = fileBytes(path("first.qel"));
+    EXPECT_GT(first.size(), 1000u);
+    EXPECT_TRUE(first == fileBytes(path("second.qel")));
+}
+
+TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
+    buildDesign();
+    const std::vector<std::string> attributes = attributeValues();
+    const int32_t kinds[] = {DbKind::Obs, DbKind::Text,  DbKind::Note, DbKind::Color,
+                             DbKind::Rpt, DbKind::Error, DbKind::App};
+    std::vector<int32_t> counts;
+    for (int32_t kind : kinds)
+        counts.push_back(boarddb::rec::kindCount(kind));
+    ASSERT_EQ(DbSave(path("design.qel").c_str(), DbSaveDesign), 1);
+    ASSERT_EQ(DbLoad(path("design.qel").c_str(), DbLoadDesign), 1);
+
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(h.versionMajor, 10);
+    EXPECT_EQ(h.versionMinor, 2);
+    EXPECT_EQ(h.footprintCount, 3);
+    EXPECT_EQ(h.packageCount, 2);
+    EXPECT_EQ(h.compCount, 2);
+    EXPECT_EQ(h.netCount, 2);
+    EXPECT_EQ(h.connCount, 1);
+    uint8_t image[DbRecSize];
+    encodeDbRec(h, image);
+    EXPECT_EQ(nameText(getField(element(image, DrillEntry::entries, 1), DrillEntry::secondName)),
+              "NON-PLATED");
+    EXPECT_EQ(nameText(getField(image, fieldAt<int32_t>(DesignLibraryNames, 2))), "PADSTACK-LIBRARY");
+
+    const int32_t r2 = CompFind("R2");
+    ASSERT_NE(r2, 0);
+    const auto comp = fetch(DbKind::Comp, r2);
+    EXPECT_EQ(nameText(getField(comp.data(), CompRec::value)), "220R");
+    EXPECT_EQ(nameText(getField(comp.data(), CompRec::partName)), "RES-0805");
+    const auto fp = fetch(DbKind::Sym, getField(comp.data(), CompRec::footprint));
+    EXPECT_EQ(nameText(getField(fp.data(), SymRec::name)), "R0805_R2")
+        << "the private footprint stays the component's";
+    EXPECT_EQ(getField(fp.data(), SymRec::original), SymFind("R0805"));
+
+    const int32_t pinless = PackFind("NOPINS");
+    ASSERT_NE(pinless, 0) << "a package without pins keeps its name";
+    EXPECT_EQ(PackPads(pinless), 0);
+    std::vector<uint8_t> pack(PackRec::bufferSize);
+    PackGet(PackFind("RES"), pack.data());
+    EXPECT_EQ(nameText(getField(element(pack.data(), PackRec::pins, 1), PackPin::pinName)), "2");
+    EXPECT_EQ(nameText(getField(element(pack.data(), PackRec::pins, 1), PackPin::gateName)), "A");
+
+    EXPECT_NE(NetFind("SIGNAL-WITH-A-LONG-NAME"), 0);
+    const auto conn = fetch(DbKind::Conn, 1);
+    EXPECT_EQ(getField(element(conn.data(), ConnRec::corners, 1), ConnCorner::flags),
+              ConnCornerArcCentre | ConnCornerLocked)
+        << "the arc centre survives the load";
+
+    EXPECT_EQ(attributeValues(), attributes) << "attributes keep their order";
+
+    for (size_t i = 0; i < std::size(kinds); ++i) {
+        if (boarddb::files::kindUsable(kinds[i])) {
+            EXPECT_EQ(boarddb::rec::kindCount(kinds[i]), counts[i]) << "kind " << kinds[i];
+        }
+    }
+
+    std::vector<uint8_t> ext(static_cast<size_t>(UnionBufferSize));
+    uint8_t cursor[ExtCursor::size] = {};
+    ASSERT_EQ(GetFirstExtRecType(cursor, ext.data(), UnionBufferSize, 32), 20);
+    EXPECT_EQ(nameText(getField(ext.data(), fieldAt<int32_t>(ExtNames::names, 1))),
+              "3,TOP,Copper,1.400000,0.500000,1");
+}
+
+} // namespace
+} // namespace files_test

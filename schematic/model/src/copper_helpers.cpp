@@ -1,0 +1,64 @@
+#include "capture/copper_helpers.h"
+
+#include "capture/attr_list.h"
+#include "capture/bus_names.h"
+#include "capture/name_checks.h"
+
+namespace capture {
+
+std::string cstrConcat(const std::string& s, const char* textValue) {
+    std::string out = s;
+    if (textValue)
+        out += textValue;
+    return out;
+}
+
+int checkNetLabelValue(const attribute* a, int* out, const std::function<int(const char*)>& check) {
+    if (out)
+        *out = 0;
+    if (!a || !a->isKind(akLABEL))
+        return 0;
+    if (const int code = checkSignalName(a->value().c_str()))
+        return code;
+    const int own = check(a->value().c_str());
+    if (out)
+        *out = own;
+    return 0;
+}
+
+int matchesNetQuery(const attrList* query, const char* netName, const attrList& own) {
+    if (!query)
+        return 1;
+    for (const attribute* q : *query) {
+        if (q->hasName("HASSIGNAL")) {
+            if (!netName || findBusMember(netName, q->value().c_str()) == -1)
+                return 0;
+            continue;
+        }
+        bool matched = false;
+        for (const attribute* a : own)
+            matched = matched || a->matchesPattern(*q);
+        if (!matched)
+            return 0;
+    }
+    return 1;
+}
+
+zbox boxFromCorners(const zpoint& a, const zpoint& b) {
+    return zbox{a.x, a.y, b.x, b.y};
+}
+
+rememberedPosition& rememberedDialogPosition() {
+    static rememberedPosition position;
+    return position;
+}
+
+void placeAtRememberedPosition(placeableDialog& dialog) {
+    const rememberedPosition& at = rememberedDialogPosition();
+    if (at.x == kNoRememberedPosition && at.y == kNoRememberedPosition)
+        dialog.centerOverMainWindow();
+    else
+        dialog.moveTo(at.x, at.y);
+}
+
+} // namespace capture
