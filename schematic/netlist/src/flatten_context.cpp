@@ -48,7 +48,7 @@ bool flattenContext::cancelled(const std::string& prompt) { return progress && p
 std::unique_ptr<flatPart> flattenContext::makeFlatPart(const sourceItem& item, int pageNumber,
                                                        const std::string& view, const std::string& pathText,
                                                        const pinNetTable* blockInterface, sourceSchematic& sch,
-                                                       int& error, netlistNameSet* refdesSet) {
+                                                       int& error, netlistNameSet* refdesSet, bool checkRefdes) {
     error = 0;
     auto fp = std::make_unique<flatPart>();
     fp->kind = kind;
@@ -143,7 +143,7 @@ std::unique_ptr<flatPart> flattenContext::makeFlatPart(const sourceItem& item, i
         fp->detachNets();
         return nullptr;
     }
-    if (kind == 0)
+    if (kind == 0 || !checkRefdes)
         return fp;
 
     netlistLog& log = netlistLog::instance();

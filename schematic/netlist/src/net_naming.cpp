@@ -1,5 +1,7 @@
 #include "capture/netlist/net_naming.h"
 
+#include "capture/netlist/alias_mapper.h"
+#include "capture/netlist/flat_part.h"
 #include "capture/netlist/name_rules.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_progress.h"
@@ -282,6 +284,60 @@ void writePinEntries(const flatNet& net, std::string& out, const char* headerFor
     if (attributeFormat && !net.attributes)
         out += format(attributeFormat, "", "");
 #pragma GCC diagnostic pop
+}
+
+void writeSplitEntries(const flatNet& net, std::string& out, const char* headerFormat, const char* entryFormat,
+                       const char* trailer, const std::string& nameTemplate, netNameSets& sets) {
+#pragma GCC diagnostic push
+#pragma GCC diagnostic ignored "-Wformat-nonliteral"
+    auto format = [](const char* f, const char* a, const char* b) {
+        int n = std::snprintf(nullptr, 0, f, a, b);
+        std::string s(static_cast<size_t>(std::max(n, 0)) + 1, '\0');
+        std::snprintf(s.data(), s.size(), f, a, b);
+        s.resize(static_cast<size_t>(std::max(n, 0)));
+        return s;
+    };
+    std::string entry = entryFormat ? entryFormat : "";
+    for (const flatNet::pinEntry& e : net.pinEntries) {
+        std::string name;
+        nextGeneratedName(name, nameTemplate, sets);
+        out += format(headerFormat, name.c_str(), "");
+        if (!entry.empty()) {
+            out += format(entry.c_str(), e.partName.c_str(), e.pinName.c_str());
+            if (entry.back() != '\n')
+                out += '\n';
+        }
+        out += trailer ? trailer : "";
+    }
+#pragma GCC diagnostic pop
+}
+
+std::string fpgaNodeName(const std::string& text, bool keepNames) {
+    if (keepNames)
+        return text;
+    std::string out = "X_" + dotsToUnderscores(text);
+    if (size_t slash = out.find('/'); slash != std::string::npos)
+        out[slash] = '.';
+    return out;
+}
+
+void writeAliases(const flatNet& net, aliasMapper& aliases, bool keepNames, bool globalize) {
+    if (!net.isLive() || !net.hasNames())
+        return;
+    std::string node = dotsToUnderscores(net.displayName());
+    if ((net.flags & netflag::fpgaPins) && !net.isBoundary())
+        node = fpgaNodeName(node, keepNames);
+    else if ((net.flags & netflag::pldPins) && !net.isBoundary() &&
+             !(net.flags & (netflag::tiedHi | netflag::tiedLo)))
+        node = "X$UPL." + node;
+    if (globalize && (net.flags & netflag::preferred))
+        globalNodeName(node);
+    for (const auto* list : {&net.globalNames, &net.labels})
+        for (const std::string& name : *list) {
+            if (name == "0" || name.rfind("$$P", 0) == 0)
+                continue;
+            aliases.addNodeAlias(name, node);
+        }
 }
 
 } // namespace capture

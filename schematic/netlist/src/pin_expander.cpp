@@ -324,6 +324,53 @@ int flatPart::expandDefaultTemplate(std::string& result, const std::string& extr
     return status ? status : r;
 }
 
+int flatPart::deviceBlockLine(std::string& line, bool keepNames, std::string* elementName, std::string* hierName,
+                              pinLists* lists) const {
+    const bool pldPart = (flags & partflag::pld) != 0;
+    const bool fpgaPart = (flags & partflag::fpga) != 0;
+    const std::string name = path + refdes();
+    line = (pldPart ? "_UPL" : "_") + std::string("   ") + name + "(";
+    if (hierName)
+        *hierName = name;
+    if (elementName)
+        *elementName = pldPart ? "_UPL" : "_";
+    int result = 0;
+    for (const pinGroup& g : groups)
+        for (const memberPin& m : g.members) {
+            const flatNet* net = m.ref ? static_cast<const flatNet*>(m.ref->net) : nullptr;
+            std::string node;
+            if (fpgaPart && net && !net->isBoundary())
+                node = (net->flags & netflag::noConnect) ? std::string("$D_NC") : m.ref->generatedName();
+            else
+                node = m.ref ? m.ref->netName() : std::string("???");
+            node = copyWithoutBrackets(dotsToUnderscores(node));
+            if (net && !net->isBoundary()) {
+                if (fpgaPart && !pldPart && !keepNames) {
+                    node = "X_" + node;
+                    if (size_t slash = node.find('/'); slash != std::string::npos)
+                        node[slash] = '.';
+                } else if (pldPart && (net->flags & netflag::pldPins) &&
+                           !(net->flags & (netflag::tiedHi | netflag::tiedLo))) {
+                    node = "X$UPL." + node;
+                }
+            }
+            if (illegalNameCheck(m.name)) {
+                reportAt(nlcode::illegalPinName, formatMessage("Part %s: has illegal Zuduzi pin name '%s'  ",
+                                                               refdes().c_str(), m.name.c_str()));
+                result = nlcode::illegalPinName;
+            }
+            if (hierarchicalFormat() && net && (net->flags & netflag::preferred))
+                globalNodeName(node);
+            line += m.name + "=" + node + " ";
+            if (lists) {
+                lists->pinNames.push_back(m.name);
+                lists->nodeNames.push_back(node);
+            }
+        }
+    line += ")";
+    return result;
+}
+
 // The state machine over an expression: V(name) and I(name) references are rewritten.
 int flatPart::translateExpression(const std::string& expression, std::string& out, const netList* nets,
                                   const flatPartList* parts) const {

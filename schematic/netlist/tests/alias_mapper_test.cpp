@@ -1,4 +1,5 @@
 #include "capture/netlist/alias_mapper.h"
+#include "capture/netlist/net_naming.h"
 
 #include <tsn_test/support.h>
 
@@ -58,6 +59,32 @@ TEST_F(AliasMapper, LookupsAnswerNoneWithoutAnAlias) {
     mapper.addNodeAlias("A", "1"); // ignored
     std::string out;
     EXPECT_EQ(mapper.mapExpression("IB(Q1)", out), 2404);
+}
+
+TEST(NetAliases, EveryNameOfANetGetsItsNode) {
+    tsn::test::TempDir dir;
+    auto file = (dir / "nets.als").string();
+    {
+        aliasMapper writer;
+        ASSERT_TRUE(writer.openAliasFile(file, "w"));
+        flatNet n;
+        n.addGlobalName("VCC");
+        n.addLabel("X1.VDD");
+        n.addLabel("$$P001");
+        n.outputName("unused");
+        writeAliases(n, writer, false, false);
+        flatNet ground;
+        ground.addGlobalName("0");
+        ground.outputName("unused");
+        writeAliases(ground, writer, false, false);
+        writer.closeAliasFile();
+    }
+    aliasMapper reader;
+    ASSERT_TRUE(reader.openAliasFile(file, "r"));
+    EXPECT_EQ(reader.mapNodeName("VCC"), "VCC");
+    EXPECT_EQ(reader.mapNodeName("X1.VDD"), "VCC");
+    EXPECT_FALSE(reader.mapNodeName("$$P001").has_value()) << "names of the signal-integrity interface";
+    EXPECT_FALSE(reader.mapNodeName("0").has_value());
 }
 
 } // namespace

@@ -20,6 +20,16 @@ memItem& memItem::attr(const std::string& name, const std::string& value) {
     return *this;
 }
 
+int memItem::markerType() const {
+    const sourceAttr* t = findAttribute("MARKERTYPE");
+    return t ? std::stoi(t->value) : 0;
+}
+
+std::string memItem::probeText(const std::string& pathText) const {
+    const sourceAttr* node = findAttribute("NODE");
+    return "V(" + pathText + (node ? node->value : std::string()) + ")";
+}
+
 int memJunction::findConnection(const sourceEnd& from, sourceEnd& other) const {
     auto matches = [&](const sourceEnd& e) {
         return e.item == from.item && e.pin == from.pin &&
@@ -83,6 +93,14 @@ memItem& memPage::port(char kind, const std::string& label, char pinErc) {
     pin.erc = pinErc;
     it.pinList.push_back(pin);
     portItems.push_back(&it);
+    return it;
+}
+
+memItem& memPage::marker(const std::string& node, int type) {
+    memItem& it = add(sourceRole::other, 'm');
+    it.attr("NODE", node);
+    it.attr("MARKERTYPE", std::to_string(type));
+    markerItems.push_back(&it);
     return it;
 }
 

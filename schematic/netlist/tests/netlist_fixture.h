@@ -36,6 +36,8 @@ public:
         out.insert(out.end(), attached.begin(), attached.end());
     }
     memItem& attr(const std::string& name, const std::string& value);
+    int markerType() const override;
+    std::string probeText(const std::string& pathText) const override;
 };
 
 class memJunction : public sourceJunction {
@@ -50,7 +52,7 @@ public:
     bool invalidPage = false;
     bool simOnly = false;
     int erc = 0;
-    std::vector<const sourceItem*> partItems, viewPointItems, portItems;
+    std::vector<const sourceItem*> partItems, viewPointItems, portItems, markerItems;
     std::vector<std::unique_ptr<memItem>> items;
     std::vector<std::unique_ptr<memJunction>> junctionList;
 
@@ -60,6 +62,7 @@ public:
     const std::vector<const sourceItem*>& parts() const override { return partItems; }
     const std::vector<const sourceItem*>& viewPoints() const override { return viewPointItems; }
     const std::vector<const sourceItem*>& ports() const override { return portItems; }
+    const std::vector<const sourceItem*>& markers() const override { return markerItems; }
     void allJunctions(std::vector<const sourceJunction*>& out) const override {
         for (const auto& j : junctionList)
             out.push_back(j.get());
@@ -71,6 +74,8 @@ public:
     memItem& block(const std::string& refdes, const std::string& file, const std::vector<std::string>& pins);
     memItem& port(char kind, const std::string& label, char pinErc = 'b');
     memItem& wire(const std::string& label = {});
+    // A probe marker on a node, of a marker type.
+    memItem& marker(const std::string& node, int type);
     memItem& bus(const std::string& label);
     // A junction between two ends (pin -1 for a wire or bus).
     memJunction& join(memItem& x, int xPin, memItem& y, int yPin, int xMember = -1, int yMember = -1);

@@ -116,6 +116,23 @@ TEST_F(PinExpander, DefaultDeviceCallOfABlock) {
     EXPECT_EQ(line, "X_R1          NA NB D0N D1N PARAMS: G=2");
 }
 
+TEST_F(PinExpander, DeviceBlockLinesOfLogicParts) {
+    part.flags |= partflag::pld;
+    part.path = "X1.";
+    for (auto& g : part.groups)
+        for (auto& m : g.members)
+            m.ref->net->flags |= netflag::pldPins;
+    part.groups[1].members[0].ref->net->flags |= netflag::tiedHi;
+    std::string line, hier;
+    EXPECT_EQ(part.deviceBlockLine(line, false, nullptr, &hier, &lists), 0);
+    EXPECT_EQ(line, "_UPL   X1.R1(A=X$UPL.NA B=$D_HI D0=X$UPL.D0N D1=X$UPL.D1N )");
+    EXPECT_EQ(hier, "X1.R1");
+    EXPECT_EQ(lists.pinNames.size(), 4u);
+
+    part.groups[0].members[0].name = "A(1)";
+    EXPECT_EQ(part.deviceBlockLine(line, false, nullptr, nullptr, nullptr), nlcode::illegalPinName);
+}
+
 TEST(GlobalNodeName, PrefixesUnlessSpecial) {
     struct {
         const char* in;

@@ -139,6 +139,10 @@ public:
     int expandDefaultTemplate(std::string& result, const std::string& extra, std::string* elementName,
                               std::string* hierName, pinLists* lists, const std::string& parameterList = {}) const;
     bool pinNamedNet(const flatNet& net, std::string& nameOut) const;
+    // The pin map line of a programmable-logic or FPGA device: "_UPL   <path><refdes>(pin=node ...)";
+    // 0 or 2528.
+    int deviceBlockLine(std::string& line, bool keepNames, std::string* elementName, std::string* hierName,
+                        pinLists* lists) const;
 
     // Takes the member pins off their nets, for a part that is dropped from the design: a net
     // left without members is marked merged, so that no net points at a freed member.

@@ -48,7 +48,8 @@ public:
     // ---- steps, public for the tests ----
     std::unique_ptr<flatPart> makeFlatPart(const sourceItem& item, int pageNumber, const std::string& view,
                                            const std::string& pathText, const pinNetTable* blockInterface,
-                                           sourceSchematic& sch, int& error, netlistNameSet* refdesSet);
+                                           sourceSchematic& sch, int& error, netlistNameSet* refdesSet,
+                                           bool checkRefdes = true);
     int traceNets(flatPartList& pageParts, sourcePage& page, bool keepInterface, flatConnectorList& localList,
                   const std::string& pathText, const pinNetTable* blockInterface, sourceSchematic& sch);
     int joinConnectorNets(flatConnectorList& list, bool top, flatPartList& pageParts, sourcePage& page,

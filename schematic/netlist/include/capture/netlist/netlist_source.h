@@ -64,6 +64,11 @@ public:
     // Appends the live junctions attached to the item's pins (a wire or bus: its own).
     virtual void junctions(std::vector<const sourceJunction*>& out) const = 0;
 
+    // A marker's numeric type (its MARKERTYPE attribute; 0 when absent) and its probe text for a
+    // hierarchy path.
+    virtual int markerType() const { return 0; }
+    virtual std::string probeText(const std::string& pathText) const { return pathText; }
+
     // The first attribute of that name (ignoring case), or null.
     const sourceAttr* findAttribute(const std::string& name) const;
 };
@@ -78,6 +83,10 @@ public:
     virtual const std::vector<const sourceItem*>& parts() const = 0;
     virtual const std::vector<const sourceItem*>& viewPoints() const = 0;
     virtual const std::vector<const sourceItem*>& ports() const = 0;
+    virtual const std::vector<const sourceItem*>& markers() const {
+        static const std::vector<const sourceItem*> none;
+        return none;
+    }
     virtual void allJunctions(std::vector<const sourceJunction*>& out) const = 0;
 };
 
