@@ -61,7 +61,7 @@ long& generatedNameCounter() {
 std::string formatNameTemplate(const std::string& templ, long number) {
     // Accept text with "%%" and exactly one conversion: flags, width, an optional 'l', and d, i, u,
     // x or X. Anything else is text, and the number goes at its end.
-    std::string spec;
+    std::string conversion;
     size_t at = std::string::npos, end = 0;
     for (size_t i = 0; i < templ.size(); ++i) {
         if (templ[i] != '%')
@@ -85,7 +85,7 @@ std::string formatNameTemplate(const std::string& templ, long number) {
             ++j;
         if (j >= templ.size() || std::string_view("diuxX").find(templ[j]) == std::string_view::npos)
             return templ + std::to_string(number);
-        spec = "%" + flags + "l" + templ[j];
+        conversion = "%" + flags + "l" + templ[j];
         at = i;
         end = j + 1;
         i = j;
@@ -105,7 +105,7 @@ std::string formatNameTemplate(const std::string& templ, long number) {
     char buffer[64];
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    std::snprintf(buffer, sizeof buffer, spec.c_str(), number);
+    std::snprintf(buffer, sizeof buffer, conversion.c_str(), number);
 #pragma GCC diagnostic pop
     return unescape(templ.substr(0, at)) + buffer + unescape(templ.substr(end));
 }
