@@ -123,13 +123,24 @@ std::unique_ptr<flatPart> flattenContext::makeFlatPart(const sourceItem& item, i
         }
     }
 
-    for (const sourceAttr& a : item.attributes()) {
-        fp->attrs.emplace_back(a.name, a.value, a.shown ? 1 : 0);
-        if (sameName(a.name, "refdes"))
+    fp->packageDef = item.package();
+    if (kind != 0) {
+        for (const sourceAttr& a : item.attributes()) {
+            fp->attrs.emplace_back(a.name, a.value, a.shown ? 1 : 0);
+            if (sameName(a.name, "refdes"))
+                fp->flags |= partflag::netlisted;
+        }
+    } else {
+        if (type == 'p')
             fp->flags |= partflag::netlisted;
+        if (fp->flags & partflag::packaged) {
+            error = fp->buildPackagingAttributes(item, packagingMode);
+        } else {
+            for (const sourceAttr& a : item.attributes())
+                if (sameName(a.name, "REFDES") || startsWithNoCase(a.name, "IPIN"))
+                    fp->attrs.emplace_back(a.name, a.value, a.shown ? 1 : 0);
+        }
     }
-    if (kind == 0 && type == 'p')
-        fp->flags |= partflag::netlisted;
 
     auto impl = fp->attribute("IMPL");
     if ((fp->flags & partflag::packaged) && impl && sameName(*impl, "ZELVO"))

@@ -15,6 +15,7 @@
 namespace capture {
 
 class nameMapFile;
+class pkgdef;
 class sourceItem;
 class flatPartList;
 
@@ -143,6 +144,15 @@ public:
     // 0 or 2528.
     int deviceBlockLine(std::string& line, bool keepNames, std::string* elementName, std::string* hierName,
                         pinLists* lists) const;
+
+    // ---- packaging (kind 0) ----
+    // Fills the attribute slots of a packaged part from its item: COMPONENT, PKGREF, GATE, PKGTYPE,
+    // GATETYPE, SYMREF, REFDES, then the "ipin(" attributes. Mode 0 keeps usable stored values, 1
+    // only those marked 0x20, 2 none. Answers 0 or the first error.
+    int buildPackagingAttributes(const sourceItem& source, int mode);
+    // One "shared(<pin>)" extra attribute per shared pin of the part's pin-out type.
+    int addSharedPins();
+    const pkgdef* packageDef = nullptr;
 
     // Takes the member pins off their nets, for a part that is dropped from the design: a net
     // left without members is marked merged, so that no net points at a freed member.

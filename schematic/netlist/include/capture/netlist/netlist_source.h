@@ -9,11 +9,15 @@
 
 namespace capture {
 
+class pkgdef;
+
 struct sourceAttr {
     std::string name;
     std::string value;
     bool shown = false;  // the value is displayed
     bool hidden = false; // written without its value (display marker ' ' or '!')
+    int flags = 0;       // the attribute's flag bits (0x10, 0x20 tell packaging what to keep)
+    bool target = false; // a target attribute
 };
 
 struct sourcePin {
@@ -63,6 +67,10 @@ public:
     virtual std::string view(const std::string& viewName) const = 0;
     // Appends the live junctions attached to the item's pins (a wire or bus: its own).
     virtual void junctions(std::vector<const sourceJunction*>& out) const = 0;
+
+    // The package definition bound to a part, and the REFDES value of its symbol definition.
+    virtual const pkgdef* package() const { return nullptr; }
+    virtual std::string symbolRefdes() const { return {}; }
 
     // A marker's numeric type (its MARKERTYPE attribute; 0 when absent) and its probe text for a
     // hierarchy path.
