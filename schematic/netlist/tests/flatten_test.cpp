@@ -205,6 +205,34 @@ TEST(Flatten, ProblemsFromOneTableOfFixtures) {
              p.join(bus, -1, b, 0, 0, 0);
          },
          nlcode::ercError, {}, {nlcode::ercError}},
+        {"a corrupt junction", 3,
+         [](memDesign& d) {
+             memPage& p = d.addFile("top.sch").addPage();
+             memItem& a = p.part("U1", {"1"});
+             memItem& b = p.part("U2", {"1"});
+             memItem& w = p.connect(a, 0, b, 0);
+             p.join(w, -1, a, 0).corrupt = true;
+         },
+         nlcode::ercError, {}, {nlcode::ercError}},
+        {"a junction naming a pin the part lacks", 3,
+         [](memDesign& d) {
+             memPage& p = d.addFile("top.sch").addPage();
+             memItem& a = p.part("U1", {"1"});
+             memItem& b = p.part("U2", {"1"});
+             memItem& w = p.connect(a, 0, b, 0);
+             p.join(w, -1, b, 5);
+         },
+         nlcode::ercError, {nlcode::ercError}, {}},
+        {"a pin name of bad bus syntax and a child without pages", 3,
+         [](memDesign& d) {
+             memPage& p = d.addFile("top.sch").addPage();
+             memItem& a = p.part("U1", {"D[3-"});
+             memItem& b = p.part("U2", {"D[3-"});
+             p.connect(a, 0, b, 0);
+             p.block("X1", "empty.sch", {});
+             d.addFile("empty.sch");
+         },
+         0, {}, {}},
     };
     for (const problemCase& c : cases) {
         memDesign d;
