@@ -6,7 +6,9 @@
 // it joins; the item then reads the rest of its lines itself.
 #include "capture/annotation.h"
 #include "capture/attr_list.h"
+#include "capture/block.h"
 #include "capture/liblist.h"
+#include "capture/marker.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/page_section.h"
@@ -58,6 +60,14 @@ madeItem makePlacedItem(page& pg, itemKind kind, const placedLine& p, symdef* sy
         made.item = std::make_unique<part>(p.name, sym, p.orientation, p.x, p.y, id, &pg);
         made.list = &pg.parts;
         made.withPackages = true;
+        break;
+    case itemKind::marker:
+        made.item = std::make_unique<marker>(p.name, sym, p.orientation, p.x, p.y, id);
+        made.list = &pg.markers;
+        break;
+    case itemKind::viewPoint:
+        made.item = std::make_unique<setviewpt>(p.name, sym, p.orientation, p.x, p.y, id);
+        made.list = &pg.viewPoints;
         break;
     default:
         break;
@@ -120,19 +130,17 @@ char* page::readPartSection(zfile& file, char* line, int size, const char* keywo
             *error = pageerr::invalidPartFormat;
             return nullptr;
         }
-        if (secondKeyword && beginsWithKeyword(l, secondKeyword)) {
-            // Blocks are built from their child schematics by the hierarchy's own classes.
-            *error = pageerr::invalidPartFormat;
-            return nullptr;
-        }
-        symdef* sym = owner ? owner->findSymbol(p.name) : nullptr;
-        if (!sym) {
+        // A block carries its own symbol in its record: its name is the symbol's, not a
+        // library's.
+        const bool isBlock = secondKeyword && beginsWithKeyword(l, secondKeyword);
+        symdef* sym = owner && !isBlock ? owner->findSymbol(p.name) : nullptr;
+        if (!sym && !isBlock) {
             // Every symbol library the program has open resolves marker symbols only.
             symdef* global = findInOpenLibraries(p.name);
             if (global && global->typeLetter == 'e')
                 sym = global;
         }
-        if (!sym) {
+        if (!sym && !isBlock) {
             char extra[112];
             std::snprintf(extra, sizeof extra, " %s ", p.name);
             reportAt(*this, pageerr::cannotFindSymbol, extra, p.x, p.y);
@@ -145,7 +153,14 @@ char* page::readPartSection(zfile& file, char* line, int size, const char* keywo
                 return nullptr;
             }
         }
-        madeItem made = makePlacedItem(*this, itemKindForType(sym->typeLetter), p, sym);
+        madeItem made;
+        if (isBlock) {
+            made.item = std::make_unique<block>(p.name, p.orientation, p.x, p.y, static_cast<uint32_t>(p.id), this);
+            made.list = &parts;
+            made.withPackages = true;
+        } else {
+            made = makePlacedItem(*this, itemKindForType(sym->typeLetter), p, sym);
+        }
         if (!made.item) {
             *error = pageerr::invalidPartFormat;
             reportAt(*this, *error, l, p.x, p.y);
@@ -169,7 +184,7 @@ char* page::readPartSection(zfile& file, char* line, int size, const char* keywo
 
         if (made.list == &parts && !subparamSeen && owner) {
             owner->holdsParts = 1;
-            if (strcasecmp(sym->name(), "subparam") == 0) {
+            if (sym && strcasecmp(sym->name(), "subparam") == 0) {
                 owner->holdsSubcircuitParams = 1;
                 subparamSeen = true;
             }

@@ -347,11 +347,11 @@ void schematic::deriveRevisionState() {
     const revRecord* netlist = revisions.find('n', nullptr);
     if (netlist && netlist->number == 0)
         modifiedSinceNetlist = 0;
-    const revRecord* bias = revisions.find('s', nullptr);
-    if (bias) {
-        if (bias->number == docerr::resultsPresent)
+    const revRecord* simulation = revisions.find('s', nullptr);
+    if (simulation) {
+        if (simulation->number == docerr::resultsPresent)
             simResultState = 1;
-        else if (bias->number != 0)
+        else if (simulation->number != 0)
             simResultState = 2;
         else
             simResultState = 3;
@@ -365,8 +365,8 @@ void schematic::deriveRevisionState() {
             if (outPath.exists())
                 resultsTime = outPath.modifiedTime();
         }
-        if (bias && bias->time > resultsTime)
-            resultsTime = bias->time;
+        if (simulation && simulation->time > resultsTime)
+            resultsTime = simulation->time;
         if (resultsTime < change->time && simResultState != 0)
             simResultState = 4;
         modificationTime = change->time;

@@ -1,5 +1,6 @@
 #include "capture/annotation.h"
 #include "capture/attr_list.h"
+#include "capture/block_strings.h"
 #include "capture/page_section.h"
 #include "capture/part.h"
 #include "platform/atomic_file.h"
@@ -56,11 +57,25 @@ TEST_F(DocumentPageSection, EveryItemKindReadsBackToTheSameLines) {
         {"graphic: circle", "@graphics", "c 6 c 0 100 200 15\n", 6},
         {"graphic: arc", "@graphics", "a 7 a 0 10 0 0 -10 -10 0 \n", 7},
         {"graphic: line", "@graphics", "v 8 v 0 1 2\n3 4\n5 6\n;\n", 8},
+        {"marker", "@parts",
+         "part 10 PROBE 20 30 h\na 0 s 0 0 0 0 hln 100 MARKERTYPE=CURRENT\na 0 s 0 0 0 0 hln 100 PROBEVAR=I(R1)\n"
+         "a 0 ar 3 0 0 0 hln 100 LABEL=M1\n",
+         10},
+        {"view point", "@parts", "part 11 VIEW 50 60 h\na 0 s 0 0 0 0 hln 100 PROBEVAR=\n", 11},
+        {"block", "@parts",
+         "block 12 blocksym12 100 100 h\na 0 a 13 0 0 0 hln 100 PKGREF=HB1\na 0 ap 9 0 0 0 hln 100 REFDES=HB1\n"
+         "*symbol blocksym12\nd \n@type p\n@attributes\n@views\na 0 u 13 0 0 0 hln 100 DEFAULT=child.sch\n"
+         "@pins\np 2 2 25 hlb 100 IN l 0 20 h\na 0 s 13 0 0 0 hln 100 ERC=i\na 0 s 13 0 0 0 hln 100 FLOAT=n\n"
+         "@graphics 40 40 0 0 10\nr 0 0 0 40 40\n*end blocksym\n",
+         12},
+        {"graphic: text box", "@graphics", "t 13 t 5 10 20 90 60 0 9\nab\r\ncd ef\n", 13},
         {"page attribute", "@attributes", "a 0 u 13 0 0 0 hln 100 REVISION=B 2\n", 0},
         {"wire", "@conn", "w 10\ns 0 300 100 300 11\n", 10},
         {"bus", "@conn", "b 12\ns 100 300 100 400 13\n", 12},
         {"junction", "@junction", "j 100 300\n+ w 10\n+ b 12\n", 0},
     };
+    addSymbol(symbols, "PROBE", 'e', {"1"}, {});
+    addSymbol(symbols, "VIEW", 'v', {"1"}, {});
     std::string text = "*page 1 0 0 0 iB\n";
     for (const row& r : rows)
         text += std::string(r.subsection) + "\n" + r.lines;
@@ -164,7 +179,7 @@ TEST_F(DocumentPageSection, DamagedSectionsGiveTheirErrorAndLeaveThePageEmpty) {
          pageerr::invalidPartFormat},
         {"coordinate beyond the drawable range", header + "@parts\npart 5 R 2000000000 0 h\n",
          pageerr::invalidPartFormat},
-        {"block without a block class", header + "@parts\nblock 5 B 0 0 h\n", pageerr::invalidPartFormat},
+        {"block record cut before its symbol", header + "@parts\nblock 5 B 0 0 h\n", blockerr::invalidBlockFormat},
         {"graphic line too short", header + "@graphics\nl\n", pageerr::invalidFormat},
     };
     for (const row& r : rows) {

@@ -261,6 +261,10 @@ schitem* basepart::isInsideBox(const zbox& other, int) {
 schitem* basepart::hitTest(const zpoint& p, int, int* out, list2p* hits) {
     if (hasFlag(itemflag::removed) || !boxContains(p))
         return nullptr;
+    return acceptHit(p, out, hits);
+}
+
+schitem* basepart::acceptHit(const zpoint& p, int* out, list2p* hits) {
     if (hits) {
         auto* record = new hitRecord;
         record->item = this;

@@ -1,6 +1,7 @@
 #include "line_scan.h"
 
 #include "capture/display_layer.h"
+#include "capture/gprim.h"
 
 #include <capture/zfile.h>
 #include <platform/text.h>
@@ -9,6 +10,31 @@
 #include <charconv>
 
 namespace capture {
+
+int32_t readRecordBytes(zfile& file, int64_t length, std::string& out) {
+    out.clear();
+    if (length < 0)
+        return errInvalidFormat;
+    char chunk[4096];
+    while (static_cast<int64_t>(out.size()) < length) {
+        const size_t want =
+            static_cast<size_t>(std::min<int64_t>(length - int64_t(out.size()), sizeof chunk));
+        size_t got = 0;
+        const int status = file.read(chunk, 1, want, &got);
+        out.append(chunk, got);
+        if (status) {
+            out.clear();
+            return status;
+        }
+        if (got < want)
+            break;
+    }
+    if (static_cast<int64_t>(out.size()) < length) {
+        out.clear();
+        return errInvalidFormat;
+    }
+    return 0;
+}
 
 int scanInts(std::string_view line, bool skipWord, int32_t* out, int max, std::string_view* rest) {
     size_t pos = 0;

@@ -41,6 +41,11 @@ char* parseShapeLine(Shape& shape, zfile& file, char* line, int32_t size, int32_
     return nextLine(file, line, size);
 }
 
+// Reads the `length` bytes of a record's text that follow its header line: 0 with the bytes,
+// the file's status of a failed read, or errInvalidFormat (2213) for a negative length or one
+// that runs past the end of the file. Nothing beyond what the file holds is taken.
+int32_t readRecordBytes(zfile& file, int64_t length, std::string& out);
+
 // Writes text as it is; 0 or the file's error code.
 int writeText(zfile& file, std::string_view text);
 

@@ -193,4 +193,14 @@ void recordingDrawenv::invalidate(const zbox* box, bool erase) {
     record("invalidate " + (box ? bx(*box) : std::string("all")) + (erase ? " erase" : ""));
 }
 
+int32_t recordingDrawenv::drawBitmap(const pictureImage& picture, const zbox& box) {
+    record("bitmap " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " " + bx(box));
+    return 0;
+}
+int32_t recordingDrawenv::drawMetafile(const pictureImage& picture, const zbox& box) {
+    record("metafile " + std::to_string(picture.width) + "x" + std::to_string(picture.height) + " " +
+           bx(box));
+    return 0;
+}
+
 } // namespace capture

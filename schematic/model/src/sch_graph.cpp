@@ -4,10 +4,16 @@
 #include "capture/attr_list.h"
 #include "capture/circle.h"
 #include "capture/display_layer.h"
+#include "capture/draw_env.h"
+#include "capture/error_reporter.h"
 #include "capture/gprim.h"
 #include "capture/hit_record.h"
 #include "capture/page.h"
+#include "capture/picture.h"
 #include "capture/polyline.h"
+#include "capture/schematic.h"
+#include "capture/string_table.h"
+#include "capture/textbox.h"
 #include "capture/zfile.h"
 #include "capture/zrect.h"
 
@@ -31,11 +37,15 @@ std::unique_ptr<gprim> graphicForLetter(char letter, const char* line) {
     case 'v':
         return std::make_unique<polyline>(kAnnotationGraphicsLayer);
     case 'i':
-        // A picture whose image did not load when it was saved reads as a plain rectangle;
-        // bitmaps and metafiles are the picture classes' lines.
-        if (std::strstr(line, " i b ") || std::strstr(line, " i m "))
-            return nullptr;
+        // A picture whose image did not load when it was saved reads as a plain rectangle.
+        if (std::strstr(line, " i b "))
+            return std::make_unique<dibitmap>(kAnnotationGraphicsLayer);
+        if (std::strstr(line, " i m "))
+            return std::make_unique<metafile>(kAnnotationGraphicsLayer);
         return std::make_unique<zrect>(kAnnotationGraphicsLayer);
+    case 's': // the one-line text of older files
+    case 't':
+        return std::make_unique<textbox>("", nullptr, LAYER_TEXT1);
     default:
         return nullptr;
     }
@@ -118,6 +128,65 @@ int schGraph::graphicCanRotate() const {
 
 int schGraph::graphicCanMirror() const {
     return graphic_ && graphic_->canMirror() ? 1 : 0;
+}
+
+namespace {
+
+// The graphic's reference point moved by the offset, for the fit tests.
+zpoint graphicRefPoint(gprim& g, const zpoint* offset) {
+    zpoint ref;
+    g.getRefPoint(ref);
+    if (offset)
+        ref = {ref.x + offset->x, ref.y + offset->y};
+    return ref;
+}
+
+constexpr int kInstanceEditRefused = 2886;
+
+} // namespace
+
+int schGraph::rotateFits(const zpoint* pivot, const zpoint* offset) {
+    if (!graphic_)
+        return 0;
+    const zpoint ref = graphicRefPoint(*graphic_, offset);
+    const zpoint lowest{0, 0};
+    return graphic_->rotateFits(pivot, &ref, &lowest) ? 1 : 0;
+}
+
+int schGraph::mirrorFits(const zpoint* pivot, const zpoint* offset) {
+    if (!graphic_)
+        return 0;
+    const zpoint ref = graphicRefPoint(*graphic_, offset);
+    const zpoint lowest{0, 0};
+    return graphic_->mirrorFits(pivot, &ref, &lowest) ? 1 : 0;
+}
+
+int schGraph::setBlockBox(const gprim* graphic, page*) {
+    setGraphic(graphic);
+    return 1;
+}
+
+int schGraph::editProperties(schematic* sch, page*, int, int) {
+    if (sch && sch->parent) {
+        static const resString texts[] = {
+            {kInstanceEditRefused, "This operation not allowed while editing an instance"}};
+        addResStrings(texts);
+        errorReporter::showError(kInstanceEditRefused);
+    }
+    return 0;
+}
+
+int schGraph::invalidateExtent() {
+    drawenv* env = drawenv::current();
+    if (!graphic_ || !env)
+        return 0;
+    zbox box;
+    getExtent(&box);
+    box.inflate(2);
+    box.normalize();
+    box.inflate(10);
+    env->invalidate(&box, true);
+    return 0;
 }
 
 int schGraph::rotate90(const zpoint* pivot) {
@@ -211,7 +280,8 @@ char* schGraph::readLine(zfile* file, char* line, int size, int* status) {
     if (second)
         std::memset(line, ' ', static_cast<size_t>(second - line));
     int32_t err = 0;
-    char* next = graphic_->parseLine(*file, line, size, err);
+    char* next = graphicLetter == 's' ? graphic_->read(*file, line, size, err)
+                                      : graphic_->parseLine(*file, line, size, err);
     if (status)
         *status = err;
     position = *graphic_->getOrigin();

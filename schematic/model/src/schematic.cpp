@@ -2,6 +2,7 @@
 
 #include "capture/annotation.h"
 #include "capture/attribute.h"
+#include "capture/marker.h"
 #include "capture/page.h"
 #include "capture/part.h"
 #include "capture/pkgdef.h"
@@ -187,8 +188,11 @@ schitem* schematic::itemForSymbol(const char* symbolName, symdef* symbol) const 
         return new part(symbolName, symbol);
     case itemKind::port:
         return new port(symbolName, symbol);
+    case itemKind::marker:
+        return new marker(symbolName, symbol);
+    case itemKind::viewPoint:
+        return new setviewpt(symbolName, symbol);
     default:
-        // Markers and view points are made by their own subsystems.
         return nullptr;
     }
 }

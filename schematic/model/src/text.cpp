@@ -265,27 +265,11 @@ char* text::parseLine(zfile& file, char* line, int32_t bufSize, int32_t& err) {
         display.resetToLayer();
     freeString();
     const int64_t length = sizeLen[1];
-    if (length < 0) {
-        code = errInvalidFormat;
-    } else if (length > 0) {
-        // The string's bytes follow the header line. A length that runs past the end of the
-        // file is an error; nothing beyond what the file holds is taken.
+    if (length != 0) {
+        // The string's bytes follow the header line.
         std::string bytes;
-        char chunk[4096];
-        int status = 0;
-        while (static_cast<int64_t>(bytes.size()) < length) {
-            const size_t want =
-                static_cast<size_t>(std::min<int64_t>(length - int64_t(bytes.size()), sizeof chunk));
-            size_t got = 0;
-            status = file.read(chunk, 1, want, &got);
-            bytes.append(chunk, got);
-            if (status || got < want)
-                break;
-        }
-        if (status)
-            code = status;
-        else if (static_cast<int64_t>(bytes.size()) < length)
-            code = errInvalidFormat;
+        if (const int32_t rc = readRecordBytes(file, length, bytes))
+            code = rc;
         else
             setString(bytes.c_str());
     }

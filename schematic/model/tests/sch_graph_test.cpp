@@ -1,6 +1,7 @@
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/sch_graph.h"
+#include "capture/textbox.h"
 #include "capture/zfile.h"
 #include "capture/zrect.h"
 
@@ -78,6 +79,43 @@ TEST(ModelItemsGraphic, ItemWithoutGraphicWritesNothing) {
     zbox box{1, 2, 3, 4};
     empty.getBounds(&box);
     EXPECT_EQ(box, (zbox{1, 2, 3, 4}));
+}
+
+TEST(ModelItemsGraphic, TextBoxItemsAndOlderTextLinesReadBack) {
+    const zbox rect{10, 20, 90, 60};
+    schGraph item(textbox("line one\r\nline two", &rect, 5));
+    item.id = 31;
+    const tsn::test::TempDir folder("capture-graphic-");
+    const std::string file = graphicTestFile(folder, ".sch");
+    {
+        zfile out(file, "w");
+        ASSERT_EQ(item.writeLine(&out), 0);
+        out.printf("s 32 s 5 100 200 hlt 100 old text\n");
+        out.printf("@end\n");
+        ASSERT_EQ(out.close(), 0);
+    }
+    zfile in(file, "r");
+    char line[256];
+    ASSERT_NE(in.getLine(line, sizeof line), nullptr);
+    EXPECT_EQ(std::string(line).rfind("t 31 t 5 10 20 90 60 0 18", 0), 0u) << line;
+    schGraph back;
+    int status = -1;
+    char* next = back.readLine(&in, line, sizeof line, &status);
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(back.id, 31u);
+    ASSERT_NE(back.getGraphic(), nullptr);
+    EXPECT_EQ(static_cast<textbox*>(back.getGraphic())->contents, "line one\r\nline two");
+    EXPECT_EQ(back.position, (zpoint{10, 20}));
+
+    ASSERT_NE(next, nullptr);
+    schGraph older;
+    next = older.readLine(&in, next, sizeof line, &status);
+    EXPECT_EQ(status, 0);
+    ASSERT_NE(older.getGraphic(), nullptr);
+    EXPECT_EQ(older.getGraphic()->kindLetter(), 't');
+    EXPECT_EQ(static_cast<textbox*>(older.getGraphic())->contents, "old text");
+    ASSERT_NE(next, nullptr);
+    EXPECT_STREQ(next, "@end");
 }
 
 } // namespace

@@ -93,6 +93,11 @@ public:
     // The REFDES value of the own list, and of the symbol; null when there is none.
     const char* getRefdes() const;
     const char* getSymbolRefdes() const;
+    // Renumbering (refdes_renumber.cpp): a new designator from the symbol's template through
+    // the schematic's counters, by the pass's mode; 1 when the item got one.
+    int renumberRefdes(int mode, schematic& sch);
+    // 1 when the item's REFDES carries the changed mark (set on the instance by the user).
+    int isRefdesChanged() const;
     const zpoint* symbolOrigin() const;
     void updateBox();
     void setSymbolName(const char* name);
@@ -104,6 +109,8 @@ public:
     zbox box{};
 
 protected:
+    // A hit on the item: a record for the hit list (when there is one) and distance 0; the item.
+    schitem* acceptHit(const zpoint& p, int* distanceOut, list2p* hits);
     // The symbol of the item's name from the schematic's libraries, else a global one of type
     // 'e', else the schematic's "UNKNOWN" (result 2814, reported when asked); null with 2823
     // when there is none of them.

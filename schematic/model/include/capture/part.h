@@ -13,8 +13,10 @@
 
 namespace capture {
 
+class hierPath;
 class liblist;
 class optParamList;
+class zpath;
 
 class part : public epart {
 public:
@@ -53,6 +55,8 @@ public:
     int getSignalType(char* buffer, int size, int* width, char* kind, int kindSize) override;
     const char* viewName(const char* name) const override;
     int hasDefaultView() const override;
+    int descend(std::string& pathOut, schematic* sch, std::vector<attribute*>* targetsOut,
+                std::string& viewOut) override;
     char* instancePath(page* pg, char* buffer, int size) override;
     char* netlistName(char* buffer, int size, int* error) override;
     int bindSymbol(schematic* sch, page* pg, int report) override;
@@ -70,6 +74,22 @@ public:
     virtual char* readLineWithSymbol(liblist* packageLibraries, zfile* file, char* line, int size,
                                      int* status);
     virtual int openChild(const char*, const char*, void*) { return 0; }
+
+    // ---- hierarchy (part_hierarchy.cpp) ----
+    // The child's file for a view text: looked up from the symbol library's folder, else the
+    // folder of the page's schematic, else the working folder, then the library path, with
+    // the default extension ".sch"; the view text itself when nothing is found. The look-up's
+    // result (1 found).
+    int childSchematicPath(const char* viewText, zpath& out) const;
+    // The schematic's own path (when it is not the one given) with a level for the part's
+    // REFDES; '/' as the last separator below an FPGA implementation.
+    void childInstancePath(const schematic* sch, hierPath& path) const;
+    // Opens (or shares) the child schematic of the view through the schematic list: 0 with the
+    // child, 2876 when the view names no schematic file, or the list's error.
+    int openChildSchematic(schematic* sch, const char* view, schematic** out);
+    // Checks the symbol's pins against the child schematic's interface ports: 0, or the code
+    // of the last kind of mismatch (2922 pin without port, 2923 port without pin, 2926 ERC).
+    int checkHierarchyPorts(const char* view);
 
     // ---- symbol binding and packaging ----
     int rebind(liblist* packageLibraries, page* pg, const char* name, symdef* sym, int keep,

@@ -68,6 +68,8 @@ public:
                            int32_t triangleStyle, bool suppressLine) override;
     int32_t drawHandle(const zpoint& point, int32_t width, int32_t height) override;
     void invalidate(const zbox* box, bool erase) override;
+    int32_t drawBitmap(const pictureImage& picture, const zbox& box) override;
+    int32_t drawMetafile(const pictureImage& picture, const zbox& box) override;
 
     bool drawsRotatedText() const override { return rotatedText; }
     bool isMonochrome() const override { return monochrome; }

@@ -1,6 +1,6 @@
 #pragma once
-// The page item that carries one graphic (rectangle, circle, arc, polyline) on a schematic
-// page. It owns its graphic, keeps its location on the graphic's origin and forwards editing,
+// The page item that carries one graphic (rectangle, circle, arc, polyline, picture, text box)
+// on a schematic page. It owns its graphic, keeps its location on the graphic's origin and forwards editing,
 // drawing and hit testing to it. Its page line is the graphic's line prefixed by the graphic's
 // letter and the item id.
 
@@ -31,10 +31,15 @@ public:
     int hasGraphic() const override { return graphic_ != nullptr; }
     gprim* cloneGraphic() const override;
     gprim* getGraphic() const override { return graphic_.get(); }
-    int resizeBlock(const zpoint&, int) override { return 1; }
+    int resizeBlock(const zpoint&, const gprim*) override { return 1; }
+    int setBlockBox(const gprim* graphic, page* pg) override;
     int moveBy(const zpoint& offset) override;
     int graphicCanRotate() const override;
     int graphicCanMirror() const override;
+    int rotateFits(const zpoint* pivot, const zpoint* offset) override;
+    int mirrorFits(const zpoint* pivot, const zpoint* offset) override;
+    int editProperties(schematic* sch, page* pg, int flag, int segment) override;
+    int invalidateExtent() override;
     int rotate90(const zpoint* pivot) override;
     int mirror(const zpoint* pivot) override;
     schitem* isInsideBox(const zbox& box, int flag) override;

@@ -3,13 +3,16 @@
 // template counters, its symbol and package libraries, its message log and its place in a
 // hierarchy (the schematic it was opened from, and its instance path).
 
+#include "capture/bias_point_cache.h"
 #include "capture/hier_path.h"
 #include "capture/list2p.h"
 #include "capture/message_log.h"
 #include "capture/name_counters.h"
 #include "capture/liblist.h"
 #include "capture/page_loc.h"
+#include "capture/pin_entry.h"
 #include "capture/rev_record.h"
+#include "capture/subckt_params.h"
 
 #include <cstdint>
 #include <functional>
@@ -78,6 +81,21 @@ struct schematicDocumentData {
     virtual ~schematicDocumentData() = default;
 };
 
+// One hierarchical instance of a schematic's pages: the file the instance's view names, the
+// instance name (the part's or block's REFDES) and the instance's hierarchy path.
+struct blockInstance {
+    std::string file;
+    std::string name;
+    hierPath path;
+};
+
+// The page's check of its hierarchical parts against their children: the first non-zero result
+// of part::checkHierarchyPorts.
+int checkHierarchicalParts(page& pg, const char* view);
+// Carries a family change down the hierarchy: every part's openChild; -1 when the view or the
+// family is missing, else the first non-zero result.
+int carryFamilyDown(page& pg, const char* view, const char* family, void* argument);
+
 // The class of page item that a symbol's type letter selects.
 enum class itemKind { none, annotation, part, marker, port, viewPoint };
 itemKind itemKindForType(char typeLetter);
@@ -128,13 +146,36 @@ public:
     // A new page item of the class that the symbol's type letter selects, or null.
     schitem* itemForSymbol(const char* symbolName, symdef* symbol) const;
 
+    // ---- hierarchy (schematic_hierarchy.cpp) ----
+    // Page by page, every part or block whose view for the text names a lower level (not a
+    // '*' name); 0.
+    int listBlockInstances(const char* viewText, std::vector<blockInstance>& out) const;
+    // One entry per interface port of the pages: the port's name and its first pin's ERC letter.
+    std::vector<pinEntry> listInterfacePorts() const;
+    // The IMPL value when not empty, else null.
+    const char* implementation() const;
+    int isXilinxImplementation() const;
+
+    // ---- bias-point results (schematic_bias.cpp) ----
+    // The root's "SimDataSigDigits" as a number, else the SimulationDataSigDigits setting.
+    int biasDigits() const;
+    void setBiasDigits(int digits);
+    // The file path with another extension; empty without a file.
+    std::string companionFileName(const char* extension) const;
+    // The root's cache of the ".1op" file next to it: built when there is none or when asked;
+    // null when the file is missing or could not be read.
+    biasPointCache* biasCache(bool rebuild);
+
+    // ---- reference designators (refdes_renumber.cpp) ----
+    // Gives the parts and view points of every page new designators from their symbols'
+    // templates (mode 0: only those with '?'; 1: also those the user did not set; 2: all),
+    // counting from `start`; then the revision record 'a' takes the time. 0.
+    int renumberRefdes(int mode, int start);
+
     // ---- attributes and translators ----
     const char* attributeValue(const char* name) const;
     void setAttributeValue(const char* name, const char* value);
     const char* translatorValue(const char* name) const;
-    const char* implementation() const;
-    int isXilinxImplementation() const;
-    std::string companionFileName(const char* extension) const;
 
     schematic* parent = nullptr;
     pageLocList pageIndex;    // the page index; each entry owns its loaded page
@@ -145,7 +186,9 @@ public:
     pkgliblist packageLibraries;
     messageLog log;
     revList revisions;
+    subcktParamMap subcircuitParams;
     hierPath hierarchy; // this instance's path from the root; empty for a root schematic
+    std::unique_ptr<biasPointCache> bias;
     std::string filePath;
     std::string instancePath;                                     // empty for a root schematic
     std::vector<std::pair<std::string, std::string>> attributes;  // IMPL, FAMILY, ...

@@ -12,6 +12,8 @@
 #include <cstdint>
 #include <functional>
 #include <memory>
+#include <string>
+#include <vector>
 
 #include "capture/geometry.h"
 
@@ -84,8 +86,10 @@ public:
     virtual int hasGraphic() const { return 0; }
     virtual gprim* cloneGraphic() const { return nullptr; }
     virtual gprim* getGraphic() const { return nullptr; }
-    virtual int resizeBlock(const zpoint& /*corner*/, int /*handle*/) { return 0; }
-    virtual int setBlockBox(const zbox& /*box*/, page* /*pg*/) { return 0; }
+    // A block: 1 when its outline may be dragged to the point (the dragged outline given).
+    virtual int resizeBlock(const zpoint& /*point*/, const gprim* /*outline*/) { return 0; }
+    // A block takes the rectangle as its outline; a graphic item takes the graphic.
+    virtual int setBlockBox(const gprim* /*graphic*/, page* /*pg*/) { return 0; }
     virtual int moveBy(const zpoint& offset);
     virtual int moveByInPage(page* pg, const zpoint& offset, int flag);
     virtual int graphicCanRotate() const { return 1; }
@@ -180,7 +184,10 @@ public:
     virtual int editViews(int /*flag*/) { return 0; }
     virtual int editBlockSetup(int /*flag*/) { return 0; }
     virtual const char* viewName(const char* /*name*/) const { return nullptr; }
-    virtual int descend(char* /*pathOut*/, schematic* /*sch*/, list2p** /*targetsOut*/, char* /*viewOut*/) {
+    // The file of the item's lower level into pathOut, the chosen view's name into viewOut,
+    // and, when a list is given, the target attributes addressed below the item.
+    virtual int descend(std::string& /*pathOut*/, schematic* /*sch*/, std::vector<attribute*>* /*targetsOut*/,
+                        std::string& /*viewOut*/) {
         return kNoLowerLevel;
     }
     virtual int hasDefaultView() const { return 0; }
@@ -188,7 +195,8 @@ public:
                             int /*flag*/, int* /*distance*/, hitRecord* /*hit*/) {
         return 0;
     }
-    virtual int editPin(pindef* /*pin*/, page* /*pg*/) { return 0; }
+    // A block's pin edited in the pin dialog: 1 when it changed, 0 on Cancel.
+    virtual int editPin(pindef* /*pin*/, int* /*flagOut*/) { return 0; }
     virtual int addBlockPinAt(int /*x*/, int /*y*/) { return 0; }
     virtual int removeBlockPin(pindef* /*pin*/, page* /*pg*/) { return 0; }
     virtual int reservedBlockPinSlot(void* /*unused*/) { return 0; }
@@ -200,7 +208,8 @@ public:
     virtual int drawPinDefD(pindef* /*pin*/, int /*offset*/) { return 0; }
     virtual int editPinErc() { return 0; }
     virtual int reservedPinSlot(void* /*unused*/, void* /*unusedToo*/) { return 0; }
-    virtual int buildSymbol(page* /*pg*/) { return 0; }
+    // A part symbol made from a block: 1 with the symbol.
+    virtual int buildSymbol(std::unique_ptr<symdef>& /*out*/) { return 0; }
     virtual char* instancePath(page* /*pg*/, char* /*buffer*/, int /*size*/) { return nullptr; }
     virtual char* netlistName(char* /*buffer*/, int /*size*/, int* /*error*/) { return nullptr; }
     virtual int probeInfo(int /*kind*/, hierPath* /*path*/, char* /*name*/, int /*nameSize*/, char* /*node*/,

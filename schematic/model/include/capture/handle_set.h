@@ -1,0 +1,63 @@
+#pragma once
+// The grab handles of the selected graphics: small squares at the points the graphics report
+// (box corners, circle points, polyline vertices, an arc's middle point). The selection of the
+// schematic editor and of the part editor keeps one set each; it fills it from the selected
+// graphics, draws it, finds the handle under the cursor when a drag starts, and erases and
+// clears it when the selection changes. An offset is added to every handle when it is drawn
+// or hit, so that the handles of graphics drawn at an offset appear in place.
+
+#include "capture/geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace capture {
+
+class handleMark {
+public:
+    static constexpr int32_t kSize = 9; // device pixels
+
+    void set(const zpoint& point, int32_t sizePixels, int32_t handleKind);
+    // The handle's box in drawing units around its point: half the size converted from device
+    // pixels, at least 1. All zero without a drawing environment.
+    zbox box() const;
+    int hit(const zpoint& point) const { return box().contains(point) ? 1 : 0; }
+    // Black on white, pen width 0, copy mode; 0 without a drawing environment.
+    int draw(const zpoint& offset) const;
+    // The same square in the background colour.
+    int erase(const zpoint& offset) const;
+
+    zpoint pos{};
+    int32_t size = kSize;
+    int32_t kind = 0; // the handle kinds of the graphics: circle points, box corners, vertex
+};
+
+class handleSet {
+public:
+    explicit handleSet(const zpoint& offsetPoint = {}) : offset(offsetPoint) {}
+
+    // A handle of size 9 for each point the set does not hold yet; the first kind given for a
+    // point stays.
+    void addHandles(const zpoint* points, const int32_t* kinds, int32_t count);
+    void addHandles(const std::vector<zpoint>& points, const std::vector<int32_t>& kinds);
+    int contains(const zpoint& point) const;
+    int drawAll() const;
+    // Erases every handle and repaints what they covered: the union of their boxes (flag set)
+    // or only the ring between that union and the box of their points (flag 0). 0 without a
+    // drawing environment, else 1.
+    int eraseAll(int flag) const;
+    // The first handle, in the order added, whose box holds the point (less the offset).
+    const handleMark* findAt(const zpoint& point) const;
+    void clear() { marks.clear(); }
+    int count() const { return static_cast<int>(marks.size()); }
+
+    std::vector<handleMark> marks;
+    zpoint offset;
+};
+
+// out = point + offset.
+inline void addTo(zpoint& out, const zpoint& offset, const zpoint& point) {
+    out = {point.x + offset.x, point.y + offset.y};
+}
+
+} // namespace capture

@@ -1,0 +1,50 @@
+#pragma once
+// The subcircuit parameter map: for each hierarchical block, the parameters that its special
+// parameter parts (parts whose "part" attribute, else whose name, is SUBPARAM) define, kept for
+// the simulation netlist writers. Block keys are the block name made an identifier (every
+// character that is not a letter or digit becomes '_') and upper-cased; parameter names are
+// upper-cased.
+
+#include <map>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+// The least of a flattened part of the netlist writers that the map reads: the part's name
+// and its attributes with their set marks.
+struct flatAttribute {
+    std::string name;
+    std::string value;
+    int setMark = 0; // non-zero when the value was set on the part
+};
+struct flatPart {
+    std::string name;
+    std::vector<flatAttribute> attributes;
+    // The attribute of that name (ignoring case), or null.
+    const flatAttribute* find(const char* attributeName) const;
+};
+
+class subcktParamMap {
+public:
+    using paramMap = std::map<std::string, std::string>;
+
+    static std::string blockKey(const char* blockName);
+
+    void clear() { blocks_.clear(); }
+    // Replaces the block's entry by the parameters its SUBPARAM parts set (none: no entry).
+    void buildFromParts(const char* blockName, const std::vector<const flatPart*>& parts);
+    const paramMap* lookup(const char* blockName) const;
+    // A leading '@' or '&' of the parameter name is skipped; 1 with the value when found.
+    int getParam(const char* blockName, const char* paramName, std::string& value) const;
+    // "PARAMS:" and " NAME=value" for each pair with a name and a value; empty without any.
+    void paramsText(const char* blockName, std::string& out) const;
+    // The same with every value taken from the part's own attribute of the parameter's name;
+    // parameters the part does not set, or sets to a value starting with a blank, are left out.
+    void paramsTextFor(const char* blockName, const flatPart& part, std::string& out) const;
+
+private:
+    std::map<std::string, paramMap> blocks_;
+};
+
+} // namespace capture

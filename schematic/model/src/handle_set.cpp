@@ -1,0 +1,136 @@
+#include "capture/handle_set.h"
+
+#include "capture/draw_env.h"
+
+#include <algorithm>
+
+namespace capture {
+
+namespace {
+
+constexpr colorref kHandleBlack = 0x000000;
+constexpr colorref kHandleWhite = 0xffffff;
+
+int drawHandleWith(const handleMark& h, const zpoint& offset, bool erasing) {
+    drawenv* env = drawenv::current();
+    if (!env)
+        return 0;
+    const colorref ink = erasing ? env->backgroundColor() : kHandleBlack;
+    const colorref paper = erasing ? env->backgroundColor() : kHandleWhite;
+    const colorref color = env->setColor(ink);
+    const colorref fill = env->setFillColor(paper);
+    const int32_t width = env->setLineWidth(0);
+    const int32_t mode = env->setDrawMode(dmCopy);
+    zpoint at;
+    addTo(at, offset, h.pos);
+    env->drawHandle(at, h.size, h.size);
+    env->setDrawMode(mode);
+    env->setLineWidth(width);
+    env->setFillColor(fill);
+    env->setColor(color);
+    return 1;
+}
+
+} // namespace
+
+void handleMark::set(const zpoint& point, int32_t sizePixels, int32_t handleKind) {
+    pos = point;
+    size = sizePixels;
+    kind = handleKind;
+}
+
+zbox handleMark::box() const {
+    drawenv* env = drawenv::current();
+    if (!env)
+        return {};
+    zpoint device{size, size};
+    env->deviceToLogical(device);
+    zpoint origin;
+    env->getVisibleArea(&origin, nullptr);
+    const int32_t half = std::max((device.x - origin.x) / 2, 1);
+    return {pos.x - half, pos.y - half, pos.x + half, pos.y + half};
+}
+
+int handleMark::draw(const zpoint& offset) const {
+    return drawHandleWith(*this, offset, false);
+}
+
+int handleMark::erase(const zpoint& offset) const {
+    return drawHandleWith(*this, offset, true);
+}
+
+void handleSet::addHandles(const zpoint* points, const int32_t* kinds, int32_t count) {
+    for (int32_t i = 0; points && kinds && i < count; ++i) {
+        if (contains(points[i]))
+            continue;
+        handleMark h;
+        h.set(points[i], handleMark::kSize, kinds[i]);
+        marks.push_back(h);
+    }
+}
+
+void handleSet::addHandles(const std::vector<zpoint>& points, const std::vector<int32_t>& kinds) {
+    addHandles(points.data(), kinds.data(), static_cast<int32_t>(std::min(points.size(), kinds.size())));
+}
+
+int handleSet::contains(const zpoint& point) const {
+    for (const handleMark& h : marks)
+        if (h.pos == point)
+            return 1;
+    return 0;
+}
+
+int handleSet::drawAll() const {
+    for (const handleMark& h : marks)
+        h.draw(offset);
+    return 1;
+}
+
+int handleSet::eraseAll(int flag) const {
+    drawenv* env = drawenv::current();
+    if (!env)
+        return 0;
+    if (marks.empty())
+        return 1;
+    zbox all;
+    zbox points{marks.front().pos.x, marks.front().pos.y, marks.front().pos.x, marks.front().pos.y};
+    bool first = true;
+    for (const handleMark& h : marks) {
+        h.erase(offset);
+        const zbox b = h.box();
+        if (first)
+            all = b;
+        else
+            all.extend(b);
+        first = false;
+        points.x1 = std::min(points.x1, h.pos.x);
+        points.y1 = std::min(points.y1, h.pos.y);
+        points.x2 = std::max(points.x2, h.pos.x);
+        points.y2 = std::max(points.y2, h.pos.y);
+    }
+    all.moveBy(offset.x, offset.y);
+    points.moveBy(offset.x, offset.y);
+    if (flag) {
+        env->invalidate(&all, false);
+        return 1;
+    }
+    const zbox strips[4] = {
+        {all.x1, all.y1, points.x1, points.y2},
+        {points.x1, all.y1, all.x2, points.y1},
+        {points.x2, points.y1, all.x2, all.y2},
+        {all.x1, points.y2, points.x2, all.y2},
+    };
+    for (const zbox& strip : strips)
+        env->invalidate(&strip, false);
+    return 1;
+}
+
+const handleMark* handleSet::findAt(const zpoint& point) const {
+    const zpoint local{point.x - offset.x, point.y - offset.y};
+    for (const handleMark& h : marks)
+        if (h.hit(local))
+            return &h;
+    return nullptr;
+}
+
+} // namespace capture

@@ -1,0 +1,454 @@
+#include "capture/picture.h"
+#include "capture/picture_layout.h"
+#include "capture/zpath.h"
+
+#include <libwmf/api.h>
+#include <libwmf/ipa.h>
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <fstream>
+#include <limits>
+
+namespace capture {
+
+namespace {
+
+namespace pl = piclayout;
+
+// Image files larger than this are refused as unreadable rather than held in memory.
+constexpr int64_t kLargestPictureFile = int64_t{512} << 20;
+// Bitmaps of more pixels than this are refused as damaged.
+constexpr int64_t kMostBitmapPixels = int64_t{1} << 28;
+
+uint16_t picU16(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint16_t>(b[at] | (b[at + 1] << 8));
+}
+uint32_t picU32(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<uint32_t>(b[at]) | (static_cast<uint32_t>(b[at + 1]) << 8) |
+           (static_cast<uint32_t>(b[at + 2]) << 16) | (static_cast<uint32_t>(b[at + 3]) << 24);
+}
+int32_t picI32(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<int32_t>(picU32(b, at));
+}
+int16_t picI16(const std::vector<uint8_t>& b, size_t at) {
+    return static_cast<int16_t>(picU16(b, at));
+}
+
+pictureDecoder*& decoderSlot() {
+    static pictureDecoder* decoder = nullptr;
+    return decoder;
+}
+
+// Reads a whole file: the bytes, or the status of the failure.
+int readPictureFile(const std::string& path, std::vector<uint8_t>& out) {
+    if (path.empty())
+        return picstatus::cannotOpen;
+    zpath p;
+    p.constructFromString(path);
+    std::ifstream in(p.existingNativePath(), std::ios::binary | std::ios::ate);
+    if (!in)
+        return picstatus::cannotOpen;
+    const std::streamoff length = in.tellg();
+    if (length < 0)
+        return picstatus::cannotOpen;
+    if (length > kLargestPictureFile)
+        return picstatus::badData;
+    in.seekg(0);
+    out.resize(static_cast<size_t>(length));
+    if (length > 0 && !in.read(reinterpret_cast<char*>(out.data()), length))
+        return picstatus::outOfMemory;
+    return picstatus::loaded;
+}
+
+pictureImage imageOf(const std::shared_ptr<const pictureDecoder::decoded>& d) {
+    if (!d || d->pixels.empty())
+        return {};
+    return {d->width, d->height, d->pixels.data()};
+}
+
+std::shared_ptr<const pictureDecoder::decoded> decodeWith(const pictureBytes& data, char kind) {
+    pictureDecoder* decoder = decoderSlot();
+    if (!decoder || !data)
+        return nullptr;
+    std::optional<pictureDecoder::decoded> d = decoder->decode(*data, kind);
+    if (!d || d->width <= 0 || d->height <= 0 ||
+        d->pixels.size() != static_cast<size_t>(d->width) * static_cast<size_t>(d->height))
+        return nullptr;
+    return std::make_shared<const pictureDecoder::decoded>(std::move(*d));
+}
+
+// ---- Windows metafiles through libwmf: a player that only scans ----
+
+void wmfNoDevice(wmfAPI*) {}
+template <class T> void wmfNoDraw(wmfAPI*, T*) {}
+
+// A device layer that draws nothing, so that libwmf only walks and measures the records.
+void wmfScanDevice(wmfAPI* api) {
+    auto* f = static_cast<wmfFunctionReference*>(wmf_malloc(api, sizeof(wmfFunctionReference)));
+    auto* fonts = static_cast<wmfFontData*>(wmf_malloc(api, sizeof(wmfFontData)));
+    if (!f || !fonts) {
+        api->err = wmf_E_InsMem;
+        return;
+    }
+    std::memset(f, 0, sizeof *f);
+    f->device_open = wmfNoDevice;
+    f->device_close = wmfNoDevice;
+    f->device_begin = wmfNoDevice;
+    f->device_end = wmfNoDevice;
+    f->flood_interior = wmfNoDraw<wmfFlood_t>;
+    f->flood_exterior = wmfNoDraw<wmfFlood_t>;
+    f->draw_pixel = wmfNoDraw<wmfDrawPixel_t>;
+    f->draw_pie = wmfNoDraw<wmfDrawArc_t>;
+    f->draw_chord = wmfNoDraw<wmfDrawArc_t>;
+    f->draw_arc = wmfNoDraw<wmfDrawArc_t>;
+    f->draw_ellipse = wmfNoDraw<wmfDrawArc_t>;
+    f->draw_line = wmfNoDraw<wmfDrawLine_t>;
+    f->poly_line = wmfNoDraw<wmfPolyLine_t>;
+    f->draw_polygon = wmfNoDraw<wmfPolyLine_t>;
+    f->draw_polypolygon = wmfNoDraw<wmfPolyPoly_t>;
+    f->draw_rectangle = wmfNoDraw<wmfDrawRectangle_t>;
+    f->rop_draw = wmfNoDraw<wmfROP_Draw_t>;
+    f->bmp_draw = wmfNoDraw<wmfBMP_Draw_t>;
+    f->bmp_read = wmfNoDraw<wmfBMP_Read_t>;
+    f->bmp_free = wmfNoDraw<wmfBMP>;
+    f->draw_text = wmfNoDraw<wmfDrawText_t>;
+    f->udata_init = wmfNoDraw<wmfUserData_t>;
+    f->udata_copy = wmfNoDraw<wmfUserData_t>;
+    f->udata_set = wmfNoDraw<wmfUserData_t>;
+    f->udata_free = wmfNoDraw<wmfUserData_t>;
+    f->region_frame = wmfNoDraw<wmfPolyRectangle_t>;
+    f->region_paint = wmfNoDraw<wmfPolyRectangle_t>;
+    f->region_clip = wmfNoDraw<wmfPolyRectangle_t>;
+    api->function_reference = f;
+    std::memset(fonts, 0, sizeof *fonts);
+    fonts->map = [](wmfAPI*, wmfFont*) {};
+    // A rough width, in points at a size of 1pt: enough for the scan's text boxes.
+    fonts->stringwidth = [](wmfAPI*, wmfFont*, char* s) -> float {
+        return s ? 0.6f * static_cast<float>(std::strlen(s)) : 0.0f;
+    };
+    api->font_data = fonts;
+}
+
+// Walks the metafile's records with libwmf; true with the extent of what it draws.
+bool scanWindowsMetafile(std::vector<uint8_t>& bytes, float& width, float& height) {
+    wmfAPI* api = nullptr;
+    wmfAPI_Options options{};
+    options.function = wmfScanDevice;
+    const unsigned long flags =
+        WMF_OPT_IGNORE_NONFATAL | WMF_OPT_FUNCTION | WMF_OPT_NO_DEBUG | WMF_OPT_NO_ERROR;
+    if (wmf_lite_create(&api, flags, &options) != wmf_E_None) {
+        if (api)
+            wmf_lite_destroy(api);
+        return false;
+    }
+    bool ok = wmf_mem_open(api, bytes.data(), static_cast<long>(bytes.size())) == wmf_E_None;
+    wmfD_Rect bbox{};
+    ok = ok && wmf_scan(api, 0, &bbox) == wmf_E_None;
+    ok = ok && wmf_size(api, &width, &height) == wmf_E_None;
+    wmf_mem_close(api);
+    wmf_lite_destroy(api);
+    return ok && std::isfinite(width) && std::isfinite(height);
+}
+
+// The records of an enhanced metafile: a header first, each record inside the file, the end
+// record last.
+bool checkEnhancedMetafile(const std::vector<uint8_t>& b) {
+    if (b.size() < pl::kEmfHeaderMinBytes || picU32(b, pl::kEmfRecordType) != pl::kEmrHeader)
+        return false;
+    const uint64_t declared = picU32(b, pl::kEmfFileBytes);
+    if (declared < pl::kEmfHeaderMinBytes || declared > b.size())
+        return false;
+    uint64_t at = 0;
+    uint32_t lastType = 0;
+    while (at + pl::kEmfRecordHead <= declared) {
+        const uint32_t type = picU32(b, static_cast<size_t>(at) + pl::kEmfRecordType);
+        const uint32_t size = picU32(b, static_cast<size_t>(at) + pl::kEmfRecordSize);
+        if (size < pl::kEmfRecordHead || size % 4 != 0 || at + size > declared)
+            return false;
+        lastType = type;
+        at += size;
+        if (type == pl::kEmrEof)
+            break;
+    }
+    return lastType == pl::kEmrEof;
+}
+
+// The standard header of a Windows metafile at `at`, and its declared size inside the file.
+bool checkWindowsHeader(const std::vector<uint8_t>& b, size_t at) {
+    if (b.size() < at + pl::kWmfHeaderBytes)
+        return false;
+    const uint16_t type = picU16(b, at + pl::kWmfType);
+    if ((type != 1 && type != 2) || picU16(b, at + pl::kWmfHeaderWords) != pl::kWmfHeaderWordsValue)
+        return false;
+    const uint64_t bytesDeclared = uint64_t{picU32(b, at + pl::kWmfSizeWords)} * 2;
+    return bytesDeclared >= pl::kWmfHeaderBytes && bytesDeclared <= b.size() - at;
+}
+
+int32_t mulDivRounded(int64_t a, int64_t b, int64_t c) {
+    if (c == 0)
+        return 0;
+    const int64_t p = a * b;
+    const int64_t q = (p >= 0) == (c > 0) ? (p + c / 2) / c : (p - c / 2) / c;
+    return static_cast<int32_t>(
+        std::clamp<int64_t>(q, std::numeric_limits<int32_t>::min(), std::numeric_limits<int32_t>::max()));
+}
+
+} // namespace
+
+pictureDecoder* pictureDecoder::installed() {
+    return decoderSlot();
+}
+
+pictureDecoder* pictureDecoder::install(pictureDecoder* decoder) {
+    pictureDecoder* previous = decoderSlot();
+    decoderSlot() = decoder;
+    return previous;
+}
+
+// ---- XDibImage ----
+
+int XDibImage::load(const std::string& path) {
+    if (data)
+        return status = picstatus::alreadyLoaded;
+    std::vector<uint8_t> bytes;
+    if (const int rc = readPictureFile(path, bytes))
+        return status = rc == picstatus::outOfMemory ? picstatus::badData : rc;
+    return loadBytes(std::move(bytes));
+}
+
+int XDibImage::loadBytes(std::vector<uint8_t> bytes) {
+    if (data)
+        return status = picstatus::alreadyLoaded;
+    fileLength = static_cast<int64_t>(bytes.size());
+    data = std::make_shared<const std::vector<uint8_t>>(std::move(bytes));
+    status = check();
+    if (status != picstatus::loaded) {
+        const int keep = status;
+        release();
+        status = keep;
+    }
+    return status;
+}
+
+int XDibImage::check() {
+    const std::vector<uint8_t>& b = *data;
+    if (b.size() < pl::kFileHeaderSize + 4 || picU16(b, pl::kFileSignature) != pl::kBitmapSignature)
+        return picstatus::badData;
+    const size_t dib = pl::kFileHeaderSize;
+    const uint32_t headerBytes = picU32(b, dib + pl::kDibHeaderSize);
+    if (headerBytes == pl::kCoreHeaderBytes)
+        headerKind = 0;
+    else if (headerBytes == pl::kInfoHeaderBytes)
+        headerKind = 1;
+    else
+        return picstatus::unsupportedHeader;
+    if (b.size() < dib + headerBytes)
+        return picstatus::badData;
+    int64_t w = 0;
+    int64_t h = 0;
+    uint32_t bits = 0;
+    uint32_t compression = pl::kCompressionNone;
+    if (headerKind == 0) {
+        w = picU16(b, dib + pl::kCoreWidth);
+        h = picU16(b, dib + pl::kCoreHeight);
+        bits = picU16(b, dib + pl::kCoreBitCount);
+    } else {
+        w = picI32(b, dib + pl::kInfoWidth);
+        h = picI32(b, dib + pl::kInfoHeight);
+        bits = picU16(b, dib + pl::kInfoBitCount);
+        compression = picU32(b, dib + pl::kInfoCompression);
+    }
+    if (compression > pl::kCompressionBitFields)
+        return picstatus::unsupportedHeader;
+    const bool knownDepth = bits == 1 || bits == 4 || bits == 8 || bits == 16 || bits == 24 || bits == 32;
+    if (!knownDepth || w <= 0 || h == 0 || w * std::llabs(h) > kMostBitmapPixels)
+        return picstatus::badData;
+    if ((compression == pl::kCompressionRle8 && bits != 8) ||
+        (compression == pl::kCompressionRle4 && bits != 4))
+        return picstatus::badData;
+
+    // The colour table and the pixel rows must lie inside the file.
+    const uint64_t entry = headerKind == 1 ? pl::kInfoPaletteEntry : pl::kCorePaletteEntry;
+    const uint64_t masks = compression == pl::kCompressionBitFields ? pl::kBitFieldMasksBytes : 0;
+    const uint64_t tableStart = dib + headerBytes + masks;
+    const uint64_t tableEnd = tableStart + uint64_t(colorCount()) * entry;
+    if (tableEnd > b.size())
+        return picstatus::badData;
+    const uint64_t declaredBits = picU32(b, pl::kFileBitsOffset);
+    const uint64_t bitsStart = declaredBits >= tableEnd && declaredBits < b.size() ? declaredBits : tableEnd;
+    if (compression == pl::kCompressionNone || compression == pl::kCompressionBitFields) {
+        const uint64_t stride = ((uint64_t(w) * bits + 31) / 32) * 4;
+        if (stride * uint64_t(std::llabs(h)) > b.size() - bitsStart)
+            return picstatus::badData;
+    }
+    palette.clear();
+    for (int32_t i = 0; i < colorCount(); ++i) {
+        const size_t at = static_cast<size_t>(tableStart + uint64_t(i) * entry);
+        palette.push_back((uint32_t{b[at + 2]} << 16) | (uint32_t{b[at + 1]} << 8) | b[at]);
+    }
+    return picstatus::loaded;
+}
+
+void XDibImage::release() {
+    data.reset();
+    pixels_.reset();
+    palette.clear();
+    status = picstatus::notLoaded;
+    headerKind = 2;
+    fileLength = 0;
+}
+
+void XDibImage::assign(const XDibImage& other) {
+    if (&other == this)
+        return;
+    data = other.data;
+    pixels_ = other.pixels_;
+    fileLength = other.fileLength;
+    headerKind = other.headerKind;
+    palette = other.palette;
+    status = other.status;
+}
+
+zpoint XDibImage::size() const {
+    if (!data || headerKind == 2)
+        return {0, 0};
+    const size_t dib = pl::kFileHeaderSize;
+    if (headerKind == 0)
+        return {picU16(*data, dib + pl::kCoreWidth), picU16(*data, dib + pl::kCoreHeight)};
+    return {picI32(*data, dib + pl::kInfoWidth), picI32(*data, dib + pl::kInfoHeight)};
+}
+
+int32_t XDibImage::colorCount() const {
+    if (!data || headerKind == 2)
+        return 0;
+    const size_t dib = pl::kFileHeaderSize;
+    if (headerKind == 1) {
+        const uint32_t used = picU32(*data, dib + pl::kInfoColorsUsed);
+        if (used != 0)
+            return used > uint32_t(std::numeric_limits<int32_t>::max()) ? std::numeric_limits<int32_t>::max()
+                                                                        : static_cast<int32_t>(used);
+    }
+    const uint32_t bits = picU16(*data, dib + (headerKind == 1 ? pl::kInfoBitCount : pl::kCoreBitCount));
+    if (bits < 1 || bits > 8)
+        return 0;
+    return 1 << bits;
+}
+
+int32_t XDibImage::paletteSize() const {
+    if (!data)
+        return 0;
+    return colorCount() *
+           static_cast<int32_t>(headerKind == 1 ? pl::kInfoPaletteEntry : pl::kCorePaletteEntry);
+}
+
+pictureImage XDibImage::image() const {
+    if (status != picstatus::loaded)
+        return {};
+    if (!pixels_)
+        pixels_ = decodeWith(data, kLetter);
+    return imageOf(pixels_);
+}
+
+// ---- XMetafile ----
+
+int XMetafile::load(const std::string& path) {
+    if (data)
+        return status = picstatus::alreadyLoaded;
+    std::vector<uint8_t> bytes;
+    if (const int rc = readPictureFile(path, bytes))
+        return status = rc;
+    return loadBytes(std::move(bytes));
+}
+
+int XMetafile::loadBytes(std::vector<uint8_t> bytes) {
+    if (data)
+        return status = picstatus::alreadyLoaded;
+    fileLength = static_cast<int64_t>(bytes.size());
+    auto shared = std::make_shared<std::vector<uint8_t>>(std::move(bytes));
+    data = shared;
+    status = check();
+    if (status != picstatus::loaded) {
+        const int keep = status;
+        const std::string error = lastError;
+        release();
+        status = keep;
+        lastError = error;
+    }
+    return status;
+}
+
+int XMetafile::check() {
+    // libwmf reads through a pointer to mutable bytes; it is handed a private copy.
+    std::vector<uint8_t> b = *data;
+    lastError.clear();
+    if (b.size() >= pl::kEmfSignature + 4 && picU32(b, pl::kEmfSignature) == pl::kEmfSignatureValue) {
+        kind = 1;
+        if (!checkEnhancedMetafile(b)) {
+            lastError = "Enhanced Metafile not Read";
+            return picstatus::badData;
+        }
+        const int64_t frameWidth = int64_t{picI32(b, pl::kEmfFrame + 8)} - picI32(b, pl::kEmfFrame);
+        const int64_t frameHeight = int64_t{picI32(b, pl::kEmfFrame + 12)} - picI32(b, pl::kEmfFrame + 4);
+        width_ = mulDivRounded(frameWidth, picI32(b, pl::kEmfDevicePixels),
+                               int64_t{100} * picI32(b, pl::kEmfDeviceMm));
+        height_ = mulDivRounded(frameHeight, picI32(b, pl::kEmfDevicePixels + 4),
+                                int64_t{100} * picI32(b, pl::kEmfDeviceMm + 4));
+        return picstatus::loaded;
+    }
+    float w = 0;
+    float h = 0;
+    if (b.size() >= 4 && picU32(b, pl::kPlaceableKey) == pl::kPlaceableKeyValue) {
+        kind = 2;
+        if (!checkWindowsHeader(b, pl::kPlaceableHeaderBytes) || !scanWindowsMetafile(b, w, h)) {
+            lastError = "Placeable Metafile not Converted";
+            return picstatus::badData;
+        }
+        width_ = std::abs(picI16(b, pl::kPlaceableBox + 4) - picI16(b, pl::kPlaceableBox));
+        height_ = std::abs(picI16(b, pl::kPlaceableBox + 6) - picI16(b, pl::kPlaceableBox + 2));
+        return picstatus::loaded;
+    }
+    kind = 0;
+    if (!checkWindowsHeader(b, 0) || !scanWindowsMetafile(b, w, h)) {
+        lastError = "Standard Metafile not Converted";
+        return picstatus::badData;
+    }
+    width_ = static_cast<int32_t>(std::min(std::ceil(w), 1e9f));
+    height_ = static_cast<int32_t>(std::min(std::ceil(h), 1e9f));
+    return picstatus::loaded;
+}
+
+void XMetafile::release() {
+    data.reset();
+    pixels_.reset();
+    status = picstatus::notLoaded;
+    kind = 3;
+    fileLength = 0;
+    width_ = height_ = 0;
+    lastError.clear();
+}
+
+void XMetafile::assign(const XMetafile& other) {
+    if (&other == this)
+        return;
+    data = other.data;
+    pixels_ = other.pixels_;
+    fileLength = other.fileLength;
+    kind = other.kind;
+    status = other.status;
+    width_ = other.width_;
+    height_ = other.height_;
+    lastError = other.lastError;
+}
+
+pictureImage XMetafile::image() const {
+    if (status != picstatus::loaded)
+        return {};
+    if (!pixels_)
+        pixels_ = decodeWith(data, kLetter);
+    return imageOf(pixels_);
+}
+
+} // namespace capture

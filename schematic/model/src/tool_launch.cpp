@@ -1,0 +1,158 @@
+#include "capture/tool_launch.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/draw_env.h"
+#include "capture/error_reporter.h"
+#include "capture/page.h"
+#include "capture/schematic.h"
+#include "capture/string_table.h"
+#include "line_scan.h"
+
+#include <platform/process.h>
+
+namespace capture {
+
+namespace {
+
+const resString kToolLaunchTexts[] = {
+    {errFileInUse, "The file is being used by another application "},
+    {errCannotStartProgram, "The program could not be started: "},
+};
+
+constexpr int kCommandStarts = 2;
+
+bool isCommandBlank(char c) {
+    return c == ' ' || c == '\t' || c == '\n' || c == '\r';
+}
+
+// The words of a command text: split at blanks, double quotes grouping (and removed).
+std::vector<std::string> commandWords(const std::string& text) {
+    std::vector<std::string> out;
+    size_t i = 0;
+    while (i < text.size()) {
+        while (i < text.size() && isCommandBlank(text[i]))
+            ++i;
+        if (i >= text.size())
+            break;
+        std::string word;
+        bool quoted = false;
+        while (i < text.size() && (quoted || !isCommandBlank(text[i]))) {
+            if (text[i] == '"')
+                quoted = !quoted;
+            else
+                word += text[i];
+            ++i;
+        }
+        out.push_back(std::move(word));
+    }
+    return out;
+}
+
+int pageModifiedFlag(const page* pg) {
+    return pg && (pg->stateFlags & pageflag::modified) ? 1 : 0;
+}
+
+} // namespace
+
+companionFiles& installedCompanionFiles() {
+    static companionFiles files;
+    return files;
+}
+
+commandServices& installedCommandServices() {
+    static commandServices services;
+    return services;
+}
+
+std::vector<std::string> toolCommandArgv(const std::string& command, const std::string& file) {
+    std::vector<std::string> argv = commandWords(command);
+    if (argv.empty())
+        return argv;
+    for (size_t i = 1; i < argv.size(); ++i) {
+        if (argv[i].size() >= 2 && argv[i][0] == '%' && (argv[i][1] == 'f' || argv[i][1] == 'F')) {
+            argv[i] = file + argv[i].substr(2);
+            return argv;
+        }
+    }
+    if (!file.empty())
+        argv.push_back(file);
+    return argv;
+}
+
+int launchToolWithFile(const std::string& command, const std::string& file) {
+    addResStrings(kToolLaunchTexts);
+    const companionFiles& link = installedCompanionFiles();
+    if (!file.empty() && link.reserve && !link.reserve(file, 0)) {
+        errorReporter::showError(errFileInUse, 0, file.c_str());
+        return errFileInUse;
+    }
+    const std::vector<std::string> argv = toolCommandArgv(command, file);
+    int rc = 0;
+    if (!argv.empty()) {
+        platform::ProcessOptions options;
+        options.wait = false;
+        rc = platform::runProcess(argv, options).started ? 1 : 0;
+    }
+    if (rc != 1)
+        errorReporter::showError(errCannotStartProgram, 0, argv.empty() ? "" : argv.front().c_str());
+    if (!file.empty() && link.release)
+        link.release(file);
+    return rc;
+}
+
+void schCommands::beforeCommand(commandWindow* window, commandView* view, int setMode) {
+    modifiedBefore = pageModifiedBefore = pageShownBefore = 0;
+    schematic* sch = view ? view->shownSchematic() : nullptr;
+    if (sch) {
+        modifiedBefore = sch->isModified();
+        pageModifiedBefore = pageModifiedFlag(view->shownPage());
+        pageShownBefore = view->shownPageNumber();
+    }
+    if (!window)
+        return;
+    window->makeCurrent();
+    if (drawenv* env = window->environment())
+        env->beginDraw(drawNow, nullptr, nullptr);
+    if (!setMode)
+        return;
+    const commandServices& services = installedCommandServices();
+    if (view && view->stopsAutoPan() && services.stopAutoPan)
+        services.stopAutoPan();
+    if (window->schematicMode())
+        window->actionEvent(kCommandStarts, 0, 0);
+}
+
+int schCommands::afterCommand(commandWindow* window, commandView* view, int setMode, int commandId) {
+    const commandServices& services = installedCommandServices();
+    schematic* sch = view ? view->shownSchematic() : nullptr;
+    page* pg = view ? view->shownPage() : nullptr;
+    if (sch && pg &&
+        (sch->isModified() != modifiedBefore || pageModifiedFlag(pg) != pageModifiedBefore ||
+         view->shownPageNumber() != pageShownBefore)) {
+        if (window)
+            window->refreshAction();
+        if (services.redrawViews)
+            services.redrawViews(sch->root());
+    }
+    if (setMode && view) {
+        view->setCurrentCommand(commandId);
+        if (services.showCommandMode)
+            services.showCommandMode(commandId);
+    }
+    drawenv* env = window ? window->environment() : nullptr;
+    return env ? env->endDraw(false, false) : 0;
+}
+
+commandWindow* getActiveSchAct() {
+    const commandServices& services = installedCommandServices();
+    commandWindow* window = services.currentWindow ? services.currentWindow() : nullptr;
+    return window && window->schematicMode() ? window : nullptr;
+}
+
+int setGridOn(int value) {
+    const int previous = cfg::GRIDON.value;
+    cfg::GRIDON.setAndFlipModified(value);
+    return previous;
+}
+
+} // namespace capture

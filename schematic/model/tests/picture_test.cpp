@@ -1,0 +1,323 @@
+#include "capture/error_reporter.h"
+#include "capture/message_log.h"
+#include "capture/picture.h"
+#include "capture/sch_graph.h"
+
+#include "primitives_test_support.h"
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace capture {
+namespace {
+
+using testing::primitivesTest;
+using testing::tempFile;
+
+// Little-endian image files made byte by byte.
+struct imageBytes {
+    std::vector<uint8_t> b;
+    imageBytes& u8(uint32_t v) {
+        b.push_back(static_cast<uint8_t>(v));
+        return *this;
+    }
+    imageBytes& u16(uint32_t v) { return u8(v & 0xff).u8((v >> 8) & 0xff); }
+    imageBytes& u32(uint32_t v) { return u16(v & 0xffff).u16(v >> 16); }
+    imageBytes& zeros(size_t n) {
+        b.insert(b.end(), n, 0);
+        return *this;
+    }
+    std::string str() const { return std::string(b.begin(), b.end()); }
+};
+
+// A bitmap file: file header, a header of headerBytes, the palette and the rows.
+std::string bitmapFile(int32_t w, int32_t h, uint16_t bits, uint32_t headerBytes = 40,
+                       uint32_t colorsUsed = 0, int paletteEntries = -1, size_t cutAtEnd = 0) {
+    const uint32_t palette = paletteEntries >= 0 ? uint32_t(paletteEntries) : (bits <= 8 ? (1u << bits) : 0);
+    const uint32_t stride = ((uint32_t(w) * bits + 31) / 32) * 4;
+    const uint32_t offBits = 14 + headerBytes + palette * 4;
+    imageBytes f;
+    f.u8('B').u8('M').u32(offBits + stride * uint32_t(h < 0 ? -h : h)).u32(0).u32(offBits);
+    f.u32(headerBytes).u32(uint32_t(w)).u32(uint32_t(h)).u16(1).u16(bits).u32(0).u32(0).u32(2835).u32(2835);
+    f.u32(colorsUsed).u32(0);
+    f.zeros(headerBytes - 40);
+    for (uint32_t i = 0; i < palette; ++i)
+        f.u8(i).u8(i).u8(255 - i).u8(0);
+    f.zeros(stride * uint32_t(h < 0 ? -h : h));
+    std::string s = f.str();
+    s.resize(s.size() - cutAtEnd);
+    return s;
+}
+
+// A Windows metafile drawing one rectangle; with placeable, the 22-byte header in front.
+std::string windowsMetafile(bool placeable, size_t cutAtEnd = 0) {
+    imageBytes records;
+    records.u32(5).u16(0x020B).u16(0).u16(0);                     // SetWindowOrg
+    records.u32(5).u16(0x020C).u16(200).u16(300);                 // SetWindowExt
+    records.u32(7).u16(0x041B).u16(150).u16(250).u16(10).u16(20); // Rectangle
+    records.u32(3).u16(0);                                        // end
+    imageBytes f;
+    if (placeable)
+        f.u32(0x9AC6CDD7).u16(0).u16(0).u16(0).u16(300).u16(200).u16(1440).u32(0).u16(0);
+    f.u16(1).u16(9).u16(0x300).u32(uint32_t(18 + records.b.size()) / 2).u16(0).u32(7).u16(0);
+    f.b.insert(f.b.end(), records.b.begin(), records.b.end());
+    std::string s = f.str();
+    s.resize(s.size() - cutAtEnd);
+    return s;
+}
+
+// An enhanced metafile: a header record framing 25.4 x 12.7 mm on a 1024 x 768 pixel,
+// 320 x 240 mm reference device, and the end record.
+std::string enhancedMetafile(uint32_t declaredBytes = 108, uint32_t lastType = 14) {
+    imageBytes f;
+    f.u32(1).u32(88).u32(0).u32(0).u32(100).u32(50);
+    f.u32(0).u32(0).u32(2540).u32(1270);
+    f.u32(0x464D4520).u32(0x10000).u32(declaredBytes).u32(2).u16(1).u16(0).u32(0).u32(0).u32(0);
+    f.u32(1024).u32(768).u32(320).u32(240);
+    f.u32(lastType).u32(20).u32(0).u32(16).u32(20);
+    return f.str();
+}
+
+class ModelPrimitivesPicture : public primitivesTest {
+protected:
+    std::string file(const std::string& name, const std::string& bytes) {
+        const std::string path = tempFile(name);
+        tsn::test::writeFile(path, bytes);
+        return path;
+    }
+    void SetUp() override {
+        primitivesTest::SetUp();
+        errorReporter::takeLastShown();
+        civReport::take();
+    }
+};
+
+TEST_F(ModelPrimitivesPicture, BitmapFilesLoadOrGiveTheirStatusAndMessage) {
+    struct row {
+        const char* what;
+        std::string bytes;
+        int status;
+        int message; // 0: none
+    };
+    const row rows[] = {
+        {"8-bit", bitmapFile(4, 3, 8), picstatus::loaded, 0},
+        {"24-bit", bitmapFile(5, 2, 24), picstatus::loaded, 0},
+        {"rows top first", bitmapFile(5, -2, 24), picstatus::loaded, 0},
+        {"not BM", "XX" + bitmapFile(4, 3, 8).substr(2), picstatus::badData, picerr::errorReading},
+        {"108-byte header", bitmapFile(4, 3, 24, 108), picstatus::unsupportedHeader,
+         picerr::formatNotSupported},
+        {"rows cut short", bitmapFile(8, 8, 24, 40, 0, -1, 10), picstatus::badData, picerr::errorReading},
+        {"palette past the end", bitmapFile(4, 1, 8, 40, 1000000, 0), picstatus::badData,
+         picerr::errorReading},
+        {"only the file header", bitmapFile(4, 3, 8).substr(0, 16), picstatus::badData, picerr::errorReading},
+        {"empty file", "", picstatus::badData, picerr::errorReading},
+        {"odd depth", bitmapFile(4, 3, 7, 40, 0, 0), picstatus::badData, picerr::errorReading},
+        {"huge size claimed",
+         bitmapFile(4, 3, 24).replace(18, 8, std::string("\xa0\x86\x01\x00\xa0\x86\x01\x00", 8)),
+         picstatus::badData, picerr::errorReading},
+        {"no width", bitmapFile(4, 3, 24).replace(18, 4, std::string(4, '\0')), picstatus::badData,
+         picerr::errorReading},
+    };
+    for (const row& r : rows) {
+        dibitmap pic(LAYER_ANN_GRAPHICS);
+        pic.setPictureFile(file("image.bmp", r.bytes));
+        EXPECT_EQ(pic.holder.status, r.status) << r.what;
+        const std::string shown = errorReporter::takeLastShown();
+        if (r.message == 0) {
+            EXPECT_EQ(shown, "") << r.what;
+            EXPECT_EQ(pic.pictureLetter, 'b') << r.what;
+        } else {
+            EXPECT_NE(shown.find(resText(r.message)), std::string::npos) << r.what << ": " << shown;
+            EXPECT_EQ(pic.pictureLetter, '-') << r.what;
+            EXPECT_EQ(pic.holder.data, nullptr) << r.what;
+        }
+    }
+}
+
+TEST_F(ModelPrimitivesPicture, PalettesSizesAndSharedBytes) {
+    dibitmap eight(file("eight.bmp", bitmapFile(4, 3, 8)), LAYER_ANN_GRAPHICS);
+    EXPECT_EQ(eight.holder.colorCount(), 256);
+    EXPECT_EQ(eight.holder.paletteSize(), 1024);
+    ASSERT_EQ(eight.holder.palette.size(), 256u);
+    EXPECT_EQ(eight.holder.palette[1], 0xFE0101u) << "blue, green, red entries";
+    EXPECT_EQ(eight.holder.size(), (zpoint{4, 3}));
+    zbox box;
+    eight.getBox(box);
+    EXPECT_EQ(box, (zbox{0, 0, 4, 3})) << "setting a file sizes the box to the image";
+
+    dibitmap used(file("used.bmp", bitmapFile(2, 2, 8, 40, 16, 16)), LAYER_ANN_GRAPHICS);
+    EXPECT_EQ(used.holder.colorCount(), 16);
+    dibitmap deep(file("deep.bmp", bitmapFile(5, 2, 24)), LAYER_ANN_GRAPHICS);
+    EXPECT_EQ(deep.holder.colorCount(), 0);
+    EXPECT_TRUE(deep.holder.palette.empty());
+
+    const std::string bytesOnDisk = tsn::test::readFile(tempFile("eight.bmp"));
+    std::unique_ptr<gprim> copy(eight.clone());
+    auto& twin = static_cast<dibitmap&>(*copy);
+    EXPECT_EQ(twin.holder.data, eight.holder.data) << "clones share the bitmap's bytes";
+    EXPECT_EQ(std::string(twin.holder.data->begin(), twin.holder.data->end()), bytesOnDisk)
+        << "the bytes are kept as the file holds them";
+    EXPECT_EQ(twin.fileName, eight.fileName);
+    EXPECT_EQ(eight.holder.load(tempFile("deep.bmp")), picstatus::alreadyLoaded);
+}
+
+TEST_F(ModelPrimitivesPicture, MetafilesOfEveryKind) {
+    struct row {
+        const char* what;
+        std::string bytes;
+        int status;
+        int kind;
+        zpoint size;
+    };
+    const row rows[] = {
+        {"standard", windowsMetafile(false), picstatus::loaded, 0, {231, 141}},
+        {"placeable", windowsMetafile(true), picstatus::loaded, 2, {300, 200}},
+        {"enhanced", enhancedMetafile(), picstatus::loaded, 1, {81, 41}},
+        {"standard cut short", windowsMetafile(false, 4), picstatus::badData, 0, {0, 0}},
+        {"placeable cut short", windowsMetafile(true, 12), picstatus::badData, 2, {0, 0}},
+        {"enhanced size past the end", enhancedMetafile(4000), picstatus::badData, 1, {0, 0}},
+        {"enhanced without its end", enhancedMetafile(108, 70), picstatus::badData, 1, {0, 0}},
+        {"nothing a metafile starts with", std::string(64, 'z'), picstatus::badData, 0, {0, 0}},
+    };
+    for (const row& r : rows) {
+        XMetafile m;
+        EXPECT_EQ(m.loadBytes(std::vector<uint8_t>(r.bytes.begin(), r.bytes.end())), r.status) << r.what;
+        EXPECT_EQ(m.size(), r.size) << r.what;
+        if (r.status == picstatus::loaded) {
+            EXPECT_EQ(m.kind, r.kind) << r.what;
+        } else {
+            EXPECT_FALSE(m.lastError.empty()) << r.what;
+        }
+    }
+    metafile missing(LAYER_ANN_GRAPHICS);
+    missing.setPictureFile(tempFile("no-such.wmf"));
+    EXPECT_EQ(missing.holder.status, picstatus::cannotOpen);
+    EXPECT_NE(errorReporter::takeLastShown().find(resText(picerr::errorProcessing)), std::string::npos);
+}
+
+// Every prefix of a good image is a damaged image: none loads, and none is read past its end
+// (the sanitizer build catches the reads).
+TEST_F(ModelPrimitivesPicture, EveryTruncationOfAGoodImageIsRefused) {
+    const std::pair<const char*, std::string> bitmaps[] = {
+        {"8-bit", bitmapFile(4, 3, 8)}, {"24-bit", bitmapFile(5, 2, 24)}};
+    for (const auto& [what, bytes] : bitmaps)
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            XDibImage image;
+            EXPECT_NE(image.loadBytes(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n))),
+                      picstatus::loaded)
+                << what << " cut to " << n << " bytes";
+        }
+    const std::pair<const char*, std::string> metafiles[] = {
+        {"standard", windowsMetafile(false)}, {"placeable", windowsMetafile(true)}, {"enhanced", enhancedMetafile()}};
+    for (const auto& [what, bytes] : metafiles)
+        for (size_t n = 0; n < bytes.size(); ++n) {
+            XMetafile m;
+            EXPECT_EQ(m.loadBytes(std::vector<uint8_t>(bytes.begin(), bytes.begin() + long(n))), picstatus::badData)
+                << what << " cut to " << n << " bytes";
+        }
+}
+
+TEST_F(ModelPrimitivesPicture, NamesAreClassifiedByTheirLastFourCharacters) {
+    const std::pair<const char*, int> rows[] = {{"A.BMP", 1},     {"a.dib", 1}, {"x.Wmf", 0}, {"x.emf", 0},
+                                                {"photo.jpg", 2}, {"bmp", 2},   {"", 2}};
+    for (const auto& [name, expected] : rows) {
+        EXPECT_EQ(classifyPictureFile(name), expected) << name;
+        const std::string shown = errorReporter::takeLastShown();
+        EXPECT_EQ(shown.empty(), expected != 2) << name;
+    }
+}
+
+TEST_F(ModelPrimitivesPicture, LineRoundTripKeepsTheBoxOfTheFile) {
+    const std::string image = file("logo.bmp", bitmapFile(4, 3, 8));
+    dibitmap pic(image, LAYER_ANN_GRAPHICS);
+    pic.corner1 = {10, 20};
+    pic.corner2 = {110, 80};
+    const std::string written = testing::writeThrough([&](zfile& f) { return pic.write(f); });
+    EXPECT_EQ(written, "i b 10 20 110 80 \"" + image + "\"\n");
+
+    testing::lineSource src(written);
+    dibitmap back(LAYER_ANN_GRAPHICS);
+    int32_t err = 0;
+    back.parseLine(src.file(), src.line, sizeof src.buffer, err);
+    EXPECT_EQ(err, 0);
+    EXPECT_EQ(back.fileName, image);
+    EXPECT_EQ(back.pictureLetter, 'b');
+    EXPECT_EQ(back.corner1, (zpoint{10, 20}));
+    EXPECT_EQ(back.corner2, (zpoint{110, 80})) << "the box of the line wins over the image size";
+
+    testing::lineSource shortLine("i b 1 2 3\n");
+    dibitmap bad(LAYER_ANN_GRAPHICS);
+    bad.fileName = "kept";
+    bad.parseLine(shortLine.file(), shortLine.line, sizeof shortLine.buffer, err);
+    EXPECT_EQ(err, errInvalidFormat);
+    EXPECT_EQ(bad.fileName, "");
+
+    pic.fileName = "two\nlines.bmp";
+    int rc = 0;
+    EXPECT_EQ(testing::writeThrough([&](zfile& f) { return pic.write(f); }, &rc), "");
+    EXPECT_NE(rc, 0) << "a name with a line break is not written";
+}
+
+TEST_F(ModelPrimitivesPicture, DrawingTurningAndHits) {
+    struct fixedDecoder : pictureDecoder {
+        std::optional<decoded> decode(const std::vector<uint8_t>&, char kind) override {
+            ++calls;
+            lastKind = kind;
+            return decoded{2, 1, {0xff000000u, 0xffffffffu}};
+        }
+        int calls = 0;
+        char lastKind = 0;
+    } decoder;
+    pictureDecoder* previous = pictureDecoder::install(&decoder);
+    dibitmap pic(file("hit.bmp", bitmapFile(4, 3, 8)), LAYER_ANN_GRAPHICS);
+    pic.corner2 = {40, 30};
+    const zpoint origin{0, 0};
+    env.clear();
+    EXPECT_EQ(pic.drawNormal(&origin, nullptr), 0);
+    EXPECT_EQ(env.callsStartingWith("bitmap"), (std::vector<std::string>{"bitmap 2x1 0 0 40 30"}));
+    pic.drawNormal(&origin, nullptr);
+    EXPECT_EQ(decoder.calls, 1) << "the pixels are decoded once";
+    pictureDecoder::install(previous);
+
+    EXPECT_EQ(pic.rotate90(origin), 1);
+    EXPECT_EQ(pic.mirror(origin, nullptr), 1);
+    EXPECT_EQ(pic.corner2, (zpoint{40, 30}));
+    hitRecord hit;
+    EXPECT_TRUE(pic.hitTest({20, 15}, 2, &hit)) << "an unfilled picture is hit inside";
+    EXPECT_EQ(hit.distance, 0);
+    EXPECT_FALSE(pic.hitTest({60, 15}, 2, &hit));
+
+    dibitmap broken(LAYER_ANN_GRAPHICS);
+    broken.corner2 = {10, 10};
+    env.clear();
+    EXPECT_EQ(broken.drawNormal(&origin, nullptr), 1);
+    EXPECT_TRUE(env.callsStartingWith("bitmap").empty());
+    const auto reports = civReport::take();
+    ASSERT_FALSE(reports.empty());
+    EXPECT_EQ(reports.back().message, "bitmap, Not Created");
+}
+
+TEST_F(ModelPrimitivesPicture, PageItemsReadPicturesAndUnloadedOnesAsRectangles) {
+    const std::string image = file("item.bmp", bitmapFile(4, 3, 8));
+    struct row {
+        std::string line;
+        char letter;
+    };
+    const row rows[] = {{"i 4 i b 0 0 50 40 \"" + image + "\"\n", 'i'},
+                        {"i 5 i - 0 0 50 40 \"gone.bmp\"\n", 'r'}};
+    for (const row& r : rows) {
+        testing::lineSource src(r.line);
+        schGraph item;
+        int status = 0;
+        item.readLine(&src.file(), src.line, sizeof src.buffer, &status);
+        ASSERT_NE(item.getGraphic(), nullptr) << r.line;
+        EXPECT_EQ(item.getGraphic()->kindLetter(), r.letter) << r.line;
+        if (r.letter == 'r') {
+            EXPECT_EQ(status, errInvalidRectangle) << "the letter stands where a number should";
+        }
+    }
+}
+
+} // namespace
+} // namespace capture

@@ -1,0 +1,240 @@
+#include "capture/bias_point_cache.h"
+#include "capture/cfg_keys.h"
+#include "capture/eng_format.h"
+#include "capture/error_reporter.h"
+#include "capture/page.h"
+#include "capture/recording_draw_env.h"
+#include "capture/schematic.h"
+#include "capture/string_table.h"
+#include "capture/tool_launch.h"
+#include "capture/zpath.h"
+
+#include <gtest/gtest.h>
+#include <tsn_test/support.h>
+
+#include <chrono>
+#include <cstring>
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <thread>
+#include <vector>
+
+namespace capture {
+namespace {
+
+using argvList = std::vector<std::string>;
+
+TEST(ModelServicesToolLaunch, CommandTextsBecomeArgumentVectors) {
+    struct row {
+        const char* command;
+        const char* file;
+        argvList argv;
+    };
+    const row rows[] = {
+        {"editor -n %f -x", "a b.txt", {"editor", "-n", "a b.txt", "-x"}},
+        {"editor %file", "x.txt", {"editor", "x.txtile"}},
+        {"viewer -r", "w.dat", {"viewer", "-r", "w.dat"}},
+        {"viewer -r", "", {"viewer", "-r"}},
+        {"\"/opt/my tools/ed\" %F %f", "p;q\"r", {"/opt/my tools/ed", "p;q\"r", "%f"}},
+        {"ed \"two words\"\t-y\n%f", "$(id)", {"ed", "two words", "-y", "$(id)"}},
+        {"", "x", {}},
+    };
+    for (const row& r : rows)
+        EXPECT_EQ(toolCommandArgv(r.command, r.file), r.argv) << r.command;
+}
+
+TEST(ModelServicesToolLaunch, AFileNameStaysOneArgumentAndBusyFilesStartNothing) {
+    const tsn::test::TempDir folder("capture-launch-");
+    const std::string target = (folder / "odd; name \"q\" $(x).txt").string();
+    EXPECT_EQ(launchToolWithFile("touch %f", target), 1);
+    for (int i = 0; i < 100 && !std::filesystem::exists(target); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(std::filesystem::exists(target)) << "touch received the whole name as one argument";
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(folder.path()), {}), 1)
+        << "and nothing else was made of it";
+
+    errorReporter::takeLastShown();
+    companionFiles& link = installedCompanionFiles();
+    const companionFiles saved = link;
+    link.reserve = [](const std::string&, int) { return false; };
+    EXPECT_EQ(launchToolWithFile("touch %f", (folder / "busy.txt").string()), errFileInUse);
+    EXPECT_NE(errorReporter::takeLastShown().find("busy.txt"), std::string::npos);
+    link = saved;
+    EXPECT_EQ(launchToolWithFile("/nonexistent/program/xyz %f", "a"), 0);
+    EXPECT_NE(errorReporter::takeLastShown().find(resText(errCannotStartProgram)), std::string::npos);
+}
+
+// A view and a window of the command bracket, over one schematic page.
+struct bracketView : commandView {
+    schematic* sch = nullptr;
+    page* pg = nullptr;
+    int shown = 1;
+    int command = 0;
+    schematic* shownSchematic() const override { return sch; }
+    page* shownPage() const override { return pg; }
+    int shownPageNumber() const override { return shown; }
+    void setCurrentCommand(int id) override { command = id; }
+};
+struct bracketWindow : commandWindow {
+    recordingDrawenv env;
+    bool symbolMode = false;
+    int events = 0;
+    void makeCurrent() override {}
+    drawenv* environment() override { return &env; }
+    bool schematicMode() const override { return !symbolMode; }
+    void actionEvent(int, int32_t, int32_t) override { ++events; }
+    void refreshAction() override {}
+};
+
+int redrawCount = 0;
+
+TEST(ModelServicesCommandBracket, RedrawsOnlyWhatTheCommandChanged) {
+    schematic sch;
+    page* pg = sch.addPage();
+    bracketView view;
+    view.sch = &sch;
+    view.pg = pg;
+    bracketWindow window;
+    commandServices& services = installedCommandServices();
+    const commandServices saved = services;
+    services.redrawViews = [](schematic*) { ++redrawCount; };
+    redrawCount = 0;
+    schCommands commands;
+
+    commands.beforeCommand(&window, &view, 1);
+    EXPECT_EQ(window.events, 1) << "the action handler hears that a command starts";
+    commands.afterCommand(&window, &view, 1, 57);
+    EXPECT_EQ(redrawCount, 0) << "nothing changed, nothing is redrawn";
+    EXPECT_EQ(view.command, 57);
+
+    commands.beforeCommand(&window, &view, 0);
+    pg->markModified(0);
+    commands.afterCommand(&window, &view, 0, 58);
+    EXPECT_EQ(redrawCount, 1);
+    EXPECT_EQ(view.command, 57) << "without the flag the mode stays";
+
+    commands.beforeCommand(&window, &view, 0);
+    view.shown = 2;
+    commands.afterCommand(&window, &view, 0, 0);
+    EXPECT_EQ(redrawCount, 2) << "another page shown";
+
+    static bracketWindow* current = nullptr;
+    current = &window;
+    services.currentWindow = [] { return static_cast<commandWindow*>(current); };
+    EXPECT_EQ(getActiveSchAct(), &window);
+    window.symbolMode = true;
+    EXPECT_EQ(getActiveSchAct(), nullptr) << "the part editor's symbol mode has no schematic action";
+    services = saved;
+
+    const int before = cfg::GRIDON.value;
+    const int marked = cfg::GRIDON.modified;
+    EXPECT_EQ(setGridOn(!before), before);
+    EXPECT_NE(cfg::GRIDON.modified, marked);
+    setGridOn(before);
+    EXPECT_EQ(cfg::GRIDON.modified, marked) << "switched back, the mark is gone again";
+}
+
+// A bias-point file made byte by byte.
+struct biasFile {
+    std::string b = std::string(12, '\0');
+    biasFile() { string("title"); }
+    biasFile& string(const std::string& s) {
+        b += static_cast<char>(s.size());
+        b += s;
+        return *this;
+    }
+    biasFile& real(double v) {
+        uint64_t bits = 0;
+        std::memcpy(&bits, &v, sizeof bits);
+        for (int i = 0; i < 8; ++i)
+            b += static_cast<char>((bits >> (8 * i)) & 0xff);
+        return *this;
+    }
+    biasFile& record(char kind, const std::string& name, double v) {
+        b += kind;
+        return string(name).real(v);
+    }
+    biasFile& level(const std::string& name, char l) {
+        b += 's';
+        string(name);
+        b += l;
+        return *this;
+    }
+};
+
+TEST(ModelServicesBiasPoints, RecordsOfTheResultsFile) {
+    biasPointCache cache("", 4);
+    EXPECT_EQ(cache.loaded, 0) << "no file, nothing loaded";
+    std::istringstream empty(biasFile().b);
+    EXPECT_EQ(cache.read(empty), 1) << "only the header and the title";
+    EXPECT_TRUE(cache.entries.empty());
+
+    biasFile f;
+    f.record('n', "OUT", 2.5)
+        .record('w', "skip", 1.0)
+        .record('N', "out", -1e-3)
+        .record('p', "X1.R1:1", 1.5e-6);
+    f.level("D0", '1');
+    f.b += 'n';
+    f.b += '\x80'; // a name of length 0x80 reads as NULL
+    f.real(0.0);
+    std::istringstream in(f.b);
+    EXPECT_EQ(cache.read(in), 1);
+    biasEntry out;
+    ASSERT_EQ(cache.lookup("Out", out), 1);
+    ASSERT_EQ(out.values.size(), 2u) << "OUT and out share one entry, in file order";
+    EXPECT_EQ(out.values[0].valueText, formatEngString(2.5, 'V', 4));
+    EXPECT_EQ(out.values[1].valueText, formatEngString(-1e-3, 'V', 4));
+    EXPECT_EQ(out.values[0].unit, "V");
+    ASSERT_EQ(cache.lookup("x1.r1:1", out), 1);
+    EXPECT_EQ(out.values[0].isCurrent, 1);
+    EXPECT_EQ(out.values[0].unit, "I");
+    ASSERT_EQ(cache.lookup("D0", out), 1);
+    EXPECT_EQ(out.values[0].valueText, "1");
+    EXPECT_EQ(out.values[0].unit, "LVL");
+    EXPECT_EQ(cache.lookup("NULL", out), 1);
+    EXPECT_EQ(cache.lookup("skip", out), 0);
+
+    for (const std::string& bad :
+         {biasFile().record('n', "A", 1.0).b.substr(0, 20), biasFile().b + "q", std::string(5, '\0')}) {
+        biasPointCache c("", 4);
+        std::istringstream s(bad);
+        EXPECT_EQ(c.read(s), 0);
+    }
+}
+
+TEST(ModelServicesBiasPoints, TheRootSchematicKeepsItsCache) {
+    const tsn::test::TempDir folder("capture-bias-");
+    schematic root;
+    zpath p;
+    p.constructFromString((folder / "amp.sch").string());
+    root.filePath = p.fullPath();
+    EXPECT_EQ(root.biasCache(false), nullptr) << "no results file";
+    tsn::test::writeFile(folder / "amp.1op", biasFile().record('n', "OUT", 3.3).b);
+    root.setBiasDigits(3);
+    EXPECT_EQ(root.biasDigits(), 3);
+    biasPointCache* cache = root.biasCache(false);
+    ASSERT_NE(cache, nullptr);
+    EXPECT_EQ(cache->precision, 3);
+    EXPECT_EQ(root.biasCache(false), cache) << "kept until a rebuild is asked for";
+
+    companionFiles& link = installedCompanionFiles();
+    const companionFiles saved = link;
+    link.reserve = [](const std::string&, int) { return false; };
+    EXPECT_EQ(root.biasCache(true), nullptr) << "a file the simulator holds is not read";
+    link = saved;
+
+    tsn::test::writeFile(folder / "amp.1op", "broken");
+    EXPECT_EQ(root.biasCache(true), nullptr) << "a cache that could not be read is dropped";
+
+    for (const auto& [digits, valid] :
+         std::vector<std::pair<unsigned, bool>>{{1, false}, {2, true}, {16, true}, {17, false}}) {
+        biasDisplayOptions options;
+        options.digits = digits;
+        EXPECT_EQ(options.digitsValid(), valid) << digits;
+    }
+}
+
+} // namespace
+} // namespace capture
