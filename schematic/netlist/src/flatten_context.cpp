@@ -337,6 +337,8 @@ int flattenContext::flattenSchematic(sourceSchematic& sch, bool expand, bool kee
             aborted = true;
         else
             mergeStatus(status, checkSignalNames(marker, sch));
+        if (status == nlcode::aborted)
+            aborted = true;
     }
     if (!aborted) {
         if (progress)

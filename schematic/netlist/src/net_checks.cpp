@@ -131,7 +131,22 @@ int flattenContext::checkSignalNames(netList::position marker, sourceSchematic& 
     netlistLog& log = netlistLog::instance();
     const std::string prefix = sch.hierarchyPathText();
     const std::string location = sch.instanceLocation();
+    const int total = nets.liveCount(std::next(marker));
+    int k = 0;
+    int percentShown = -1;
+    bool cancelledHere = false;
     nets.forEachLive(std::next(marker), [&](flatNet& n) {
+        if (cancelledHere)
+            return;
+        int percent = total ? static_cast<int>(100LL * k / total) : 0;
+        ++k;
+        if (progress && percent > percentShown) {
+            percentShown = percent;
+            if (progress->setPercent(percent)) {
+                cancelledHere = true;
+                return;
+            }
+        }
         std::vector<std::string> reported;
         auto check = [&](const std::string& name) {
             std::string key = foldedName(name);
@@ -158,7 +173,7 @@ int flattenContext::checkSignalNames(netList::position marker, sourceSchematic& 
         for (const std::string& l : n.labels)
             check(l);
     });
-    return status;
+    return cancelledHere ? nlcode::aborted : status;
 }
 
 int flattenContext::checkFloatingPins(flatPartList& parts, size_t from, bool unconnectedPins, bool connectViaLabel) {

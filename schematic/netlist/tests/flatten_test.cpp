@@ -365,7 +365,7 @@ TEST(Flatten, CancelEndsTheRunAndUnloadsItsPages) {
     for (int i = 0; i < 3; ++i)
         f.addPage().part("U" + std::to_string(i + 1), {});
     std::fill(f.loaded.begin(), f.loaded.end(), false);
-    for (int steps : {0, 1, 3, 5}) {
+    for (int steps : {0, 1, 3, 5, 8, 12}) {
         cancelAfterSteps cancel(steps);
         auto r = flatten(d, 3, &cancel);
         EXPECT_EQ(r->status, nlcode::aborted) << steps;
