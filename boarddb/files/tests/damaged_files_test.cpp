@@ -3,10 +3,13 @@
 #include "files_fixture.h"
 
 #include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
+#include "boarddb/file_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -59,7 +62,7 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
          "0021.188"},
         {"a newer major version",
          [](std::string f) {
-             tsn::test::putU16(f.data(), 4 + 40, 11);
+             tsn::test::putU16(f.data(), DbRecordHeader::size + FileHeaderRec::major.offset, 11);
              return f;
          },
          "0021.124"},
@@ -83,8 +86,9 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
          "0021.160"},
         {"more via padstacks than a design can have",
          [](std::string f) {
-             // The via padstack count of the design header.
-             tsn::test::putU16(f.data(), first(f, DbKind::Db).offset + 4 + 130, 251);
+             tsn::test::putU16(f.data(),
+                               first(f, DbKind::Db).offset + DbRecordHeader::size + offsetof(DbRec, viaPadstackCount),
+                               251);
              return f;
          },
          "5225.012"},
@@ -112,7 +116,7 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
              const RecordAt lev = first(f, DbKind::Lev);
              const RecordAt before = recordsOf(f.substr(0, lev.offset)).back();
              std::string header = f.substr(db.offset, 4 + db.length);
-             tsn::test::putU8(header.data(), 4 + 281, 0); // no drill names in front of it
+             tsn::test::putU8(header.data(), DbRecordHeader::size + DrillEntry::count.offset, 0); // no drill names in front of it
              return f.substr(0, before.offset) + std::string(header.data(), header.size()) +
                     f.substr(before.offset);
          },

@@ -127,8 +127,8 @@ TEST_F(FilesRecordFile, TheWriterFillsTheHeaderInTheFormOfTheDesign) {
         ASSERT_EQ(file.size(), 4u + 44u + 4u + 10u);
         const std::string text = file.substr(4, 40);
         EXPECT_EQ(text.substr(0, text.find('\0')), v7 ? FileHeaderTextV7 : FileHeaderTextCurrent);
-        EXPECT_EQ(tsn::test::getU16(file.data(), 4 + 40), v7 ? 501 : 7);
-        EXPECT_EQ(tsn::test::getU16(file.data(), 4 + 42), v7 ? 49 : 3);
+        EXPECT_EQ(tsn::test::getU16(file.data(), DbRecordHeader::size + FileHeaderRec::major.offset), v7 ? 501 : 7);
+        EXPECT_EQ(tsn::test::getU16(file.data(), DbRecordHeader::size + FileHeaderRec::minor.offset), v7 ? 49 : 3);
         ASSERT_EQ(DbOpenFile("frame.rec", 'r'), 1);
         std::vector<uint8_t> b(static_cast<size_t>(UnionBufferSize));
         int32_t kind = 0;
