@@ -17,6 +17,7 @@
 #include "boarddb/design_files.h"
 #include "boarddb/file_names.h"
 #include "boarddb/font.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/record_files.h"
 #include "boarddb/record_kinds.h"
 
@@ -199,6 +200,8 @@ private:
         if (SwFindFile("Layout.fnt", fontPath) != 1)
             toolshell::UFatalError(FontMissingCode, "Cannot find LAYOUT.FNT");
         FontInit(fontPath);
+        if (job_.sw.noMergeConnViews)
+            bDontMergeConnViews = 1;
 
         if (!chooseFileA() || !loadBoardA() || !chooseFileB() || !chooseReport())
             return closeWorkingCopy();

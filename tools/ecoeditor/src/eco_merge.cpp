@@ -191,8 +191,11 @@ void mergeNets(EcoJobState& job) {
 } // namespace
 
 int32_t MergeAB(EcoJobState& job) {
-    if (job.sw.textObstacleMode)
-        return 1;
+    if (job.sw.textObstacleMode) {
+        // Better a failed ECO than a saved board that silently lacks what was asked for.
+        job.report.error("ERROR: Adding the obstacles and texts of a second design (switch x) is not available\n");
+        return 0;
+    }
     if (job.sw.attributeMode) {
         DbRec a{};
         DbGet(&a);
