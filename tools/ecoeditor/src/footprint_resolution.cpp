@@ -171,7 +171,7 @@ int32_t EcoExtractFootprints(EcoJobState& job) {
             result = 0;
             break;
         }
-        t.askedFor.insert(c.footprintName);
+        const bool firstAsk = t.askedFor.insert(c.footprintName).second;
         int32_t id = 0;
         if (job.footprintMap.loaded()) {
             std::string box;
@@ -188,7 +188,8 @@ int32_t EcoExtractFootprints(EcoJobState& job) {
                 job.report.line(ecoFormat("Found footprint %s from PRT file for original FP %s, comp %s\n",
                                           viaPart.c_str(), name.c_str(), comp.c_str()));
         }
-        if (job.sw.footprintList && !id) {
+        // Each unresolved name is listed once.
+        if (job.sw.footprintList && !id && firstAsk) {
             const Record* pack = packageOf(job, c);
             job.footprintListText +=
                 ecoFormat("%s %d\n", name.c_str(), pack ? int(getField(pack->data(), boarddb::PackRec::pinCount)) : 0);

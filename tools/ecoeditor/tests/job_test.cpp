@@ -251,3 +251,24 @@ TEST_F(EcoJobTest, NameCountsThatDoNotFitFailTheJobAndLeaveBoardA) {
 }
 
 } // namespace
+
+namespace {
+
+TEST_F(EcoJobTest, FootprintListModeListsTheUnresolvedAndWritesNoBoard) {
+    const std::string mnl = netlist("list", {{"\"CK05\"", "\"CK99\""}});
+    const std::string before = readFile(boardA());
+    ecoeditor::EcoSwitches sw;
+    sw.batch = true;
+    sw.footprintList = true;
+    const EcoJobResult r =
+        ecoeditor::runEcoJob({boardA(), "&FILE", mnl, (work / "unresolved.txt").string(), ""}, sw);
+    EXPECT_EQ(r.result, 1);
+    // The template is not loaded in this mode, so every footprint is unresolved: each name once,
+    // with its package's pin count.
+    EXPECT_EQ(readFile(work / "unresolved.txt"), "RES400 2\nTO92 3\nCK99 2\n");
+    EXPECT_EQ(readFile(boardA()), before);
+    for (const auto& entry : fs::directory_iterator(work.path()))
+        EXPECT_NE(entry.path().extension(), ".qel") << entry.path();
+}
+
+} // namespace
