@@ -28,7 +28,7 @@ std::vector<RecordAt> recordsOf(const std::string& file) {
     std::vector<RecordAt> out;
     for (size_t at = 0; at + 4 <= file.size();) {
         const auto kind = int16_t(tsn::test::getU16(file.data(), at));
-        const uint16_t length = tsn::test::getU16(file.data(), at + 2);
+        const uint16_t length = tsn::test::getU16(file.data(), at + DbRecordHeader::length.offset);
         out.push_back({at, kind, length});
         at += 4 + length;
     }
@@ -72,8 +72,8 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
              std::string longName(300, 'x');
              longName += '\0';
              char prefix[4];
-             tsn::test::putU16(prefix, 0, DbKind::Name);
-             tsn::test::putU16(prefix, 2, uint16_t(longName.size()));
+             tsn::test::putU16(prefix, DbRecordHeader::kind.offset, DbKind::Name);
+             tsn::test::putU16(prefix, DbRecordHeader::length.offset, uint16_t(longName.size()));
              return f.substr(0, name.offset) + std::string(prefix, 4) + longName + f.substr(name.offset);
          },
          "0021.838"},

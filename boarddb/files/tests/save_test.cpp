@@ -46,7 +46,8 @@ int32_t recordLock(const char* path, int32_t phase) {
 // The kinds of the records in the file, in order, without the Name records.
 std::vector<int16_t> kindsOf(const std::string& file) {
     std::vector<int16_t> kinds;
-    for (size_t at = 0; at + 4 <= file.size(); at += 4 + tsn::test::getU16(file.data(), at + 2)) {
+    for (size_t at = 0; at + DbRecordHeader::size <= file.size();
+         at += DbRecordHeader::size + tsn::test::getU16(file.data(), at + DbRecordHeader::length.offset)) {
         const auto kind = int16_t(tsn::test::getU16(file.data(), at));
         if (kind != DbKind::Name)
             kinds.push_back(kind);
