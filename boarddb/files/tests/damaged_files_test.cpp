@@ -81,6 +81,13 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
              return f;
          },
          "0021.160"},
+        {"more via padstacks than a design can have",
+         [](std::string f) {
+             // The via padstack count of the design header.
+             tsn::test::putU16(f.data(), first(f, DbKind::Db).offset + 4 + 130, 251);
+             return f;
+         },
+         "5225.012"},
         {"a first record that is not the header", [](std::string f) { return f.substr(48); }, "0021.801"},
         {"a pad count larger than the record",
          [](std::string f) {

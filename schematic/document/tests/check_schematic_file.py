@@ -3,27 +3,11 @@ checksum matches the page area, the page index lists every page section with an 
 length counted from the first byte after the header, the sections follow each other back to
 back in index order, each starts with its "*page" line, and nothing follows the last one.
 Prints one line per page ("<number> <offset> <length> <name>"); exits 1 on the first fault."""
+import os
 import sys
 
-
-def checksum(data):
-    c = 0xFFFFFFFF
-    for b in data:
-        c ^= b
-        if c & 1:
-            c >>= 1
-            for _ in range(8):
-                c >>= 1
-                if c & 1:
-                    c ^= 0xEDB88320
-        else:
-            c >>= 1
-    return c
-
-
-def fail(message):
-    print("FAULT: " + message)
-    sys.exit(1)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testing", "python"))
+from capture_files import checksum, fail  # noqa: E402
 
 
 def skipped(line):

@@ -2,27 +2,11 @@
 the version line's checksum matches the definition area, every index line's text lies inside
 the file, starts with its kind's header and ends where the next one starts, and the texts
 follow each other in index order. Prints one line per definition; exits 1 on the first fault."""
+import os
 import sys
 
-
-def checksum(data):
-    c = 0xFFFFFFFF
-    for b in data:
-        c ^= b
-        if c & 1:
-            c >>= 1
-            for _ in range(8):
-                c >>= 1
-                if c & 1:
-                    c ^= 0xEDB88320
-        else:
-            c >>= 1
-    return c
-
-
-def fail(message):
-    print("FAULT: " + message)
-    sys.exit(1)
+sys.path.insert(0, os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "testing", "python"))
+from capture_files import checksum, fail  # noqa: E402
 
 
 def main(path, header):
