@@ -169,3 +169,32 @@ TEST_F(ModelBlockJunctions, ProbeNamesAreReadThroughTheJunctions) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+// Placed and wired by edits, as the editor does: undoing the wire that grew a pin takes the pin
+// away with its junction, and redo brings both back.
+TEST_F(ModelBlockJunctions, UndoAndRedoOfAWireThatGrewAPin) {
+    block* b = nullptr;
+    edit([&] {
+        b = placeBlock();
+        pg->stampUndoLevel(b); // as the placing command does
+    });
+    edit([&] { drawWire({60, 120}, {100, 120}); });
+    const std::string before = pageText();
+    edit([&] { drawWire({60, 160}, {100, 160}); });
+    const std::string after = pageText();
+    EXPECT_NE(after.find("P2"), std::string::npos);
+    EXPECT_EQ(invalidReports(), std::vector<std::string>{});
+    ASSERT_EQ(pg->undo(), 1);
+    EXPECT_EQ(pageText(), before) << "undo";
+    EXPECT_EQ(invalidReports(), std::vector<std::string>{});
+    ASSERT_EQ(pg->redo(), 1);
+    EXPECT_EQ(pageText(), after) << "redo";
+    EXPECT_EQ(invalidReports(), std::vector<std::string>{});
+    (void)b;
+}
+
+} // namespace
+} // namespace capture
