@@ -13,7 +13,6 @@
 #include "capture/part.h"
 #include "capture/pindef.h"
 #include "capture/port.h"
-#include "capture/scalar_array.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
 #include "capture/zpath.h"
@@ -57,9 +56,9 @@ void labelInterfacePort(port& p, const char* pinName, page* pg, schematic* sch) 
     p.assignAttributes(nullptr, label, pg, sch);
 }
 
-bool listsPathAlready(const stringArray& files, const std::string& path) {
-    for (int i = 0; i < files.count; ++i)
-        if (const char* f = files.str(i); f && strcasecmp(f, path.c_str()) == 0)
+bool listsPathAlready(const std::vector<std::string>& files, const std::string& path) {
+    for (const std::string& f : files)
+        if (strcasecmp(f.c_str(), path.c_str()) == 0)
             return true;
     return false;
 }
@@ -121,8 +120,9 @@ int page::addInterfacePorts(symdef* symbol) {
     return 0;
 }
 
-int page::collectBlockChildren(const char* viewName, stringArray* files, messageLog* errorLog, int useDefault,
-                               stringArray* instancePaths, std::vector<hierPath>* hierarchyPaths, int all) {
+int page::collectBlockChildren(const char* viewName, std::vector<std::string>* files, messageLog* errorLog,
+                               int useDefault, std::vector<std::string>* instancePaths,
+                               std::vector<hierPath>* hierarchyPaths, int all) {
     if (!viewName || !files)
         return 0;
     registerPageStrings();
@@ -159,11 +159,11 @@ int page::collectBlockChildren(const char* viewName, stringArray* files, message
             continue;
         }
         if (!listsPathAlready(*files, child.fullPath()))
-            files->appendCopy(child.fullPath().c_str());
+            files->push_back(child.fullPath());
         if (instancePaths) {
             char buffer[kInstancePathBuffer] = {0};
             const char* path = item->instancePath(this, buffer, sizeof buffer);
-            instancePaths->appendCopy(path ? path : "");
+            instancePaths->emplace_back(path ? path : "");
         }
         if (hierarchyPaths) {
             hierarchyPaths->emplace_back();

@@ -9,7 +9,6 @@
 #include "capture/pin_entry.h"
 #include "capture/port.h"
 #include "capture/recording_draw_env.h"
-#include "capture/scalar_array.h"
 #include "capture/symdef.h"
 #include "capture/zpath.h"
 #include "platform/message_box.h"
@@ -102,22 +101,22 @@ TEST_F(DocumentPageHierarchy, ChildFilesAreListedOnceWithTheirInstancePaths) {
     blockAt("gone.sch", "HB4");
     (new part("R", resistor, "h", 300, 300, pg->newItemId(), pg))->addToPage(pg, nullptr);
 
-    stringArray children;
-    stringArray instances;
+    std::vector<std::string> children;
+    std::vector<std::string> instances;
     std::vector<hierPath> paths;
     messageLog log;
     EXPECT_EQ(pg->collectBlockChildren("DEFAULT", &children, &log, 1, &instances, &paths, 0), pageerr::cannotOpenFile);
-    ASSERT_EQ(children.count, 1);
+    ASSERT_EQ(children.size(), 1u);
     zpath child;
     child.constructFromString((folder / "child.sch").string());
-    EXPECT_EQ(std::string(children.str(0)), child.fullPath());
-    ASSERT_EQ(instances.count, 2) << "each block that uses the file gives its instance";
+    EXPECT_EQ(children[0], child.fullPath());
+    ASSERT_EQ(instances.size(), 2u) << "each block that uses the file gives its instance";
     ASSERT_EQ(paths.size(), 2u);
     EXPECT_EQ(paths[1].lastName(), "HB2");
     ASSERT_EQ(log.records.size(), 1u);
     EXPECT_EQ(log.records[0].code, pageerr::cannotOpenFile);
 
-    stringArray none;
+    std::vector<std::string> none;
     EXPECT_EQ(pg->collectBlockChildren(nullptr, &none, &log, 1, nullptr, nullptr, 0), 0);
     EXPECT_EQ(pg->collectBlockChildren("DEFAULT", nullptr, &log, 1, nullptr, nullptr, 0), 0);
 }

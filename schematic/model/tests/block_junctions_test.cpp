@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -101,7 +102,8 @@ TEST_F(ModelBlockJunctions, RemovingAPinRenumbersTheJunctionsOfTheLaterPins) {
     const uint32_t second = b->junctionList()[1]->otherItem(b)->id;
     const uint32_t third = b->junctionList()[2]->otherItem(b)->id;
 
-    EXPECT_EQ(b->removeBlockPin(b->getSymbol()->pinDefAt(0), pg), 0);
+    std::unique_ptr<pindef> removed(b->getSymbol()->pinDefAt(0)); // the caller keeps a removed pin
+    EXPECT_EQ(b->removeBlockPin(removed.get(), pg), 0);
     EXPECT_EQ(pinsOf(*b), (std::vector<std::string>{"P2@100,140", "P3@100,160"}));
     EXPECT_EQ(joinsOf(*b), (std::vector<std::string>{"0@100,140>" + std::to_string(second),
                                                      "1@100,160>" + std::to_string(third)}));

@@ -21,6 +21,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
 #include <vector>
 
 namespace capture {
@@ -268,8 +269,9 @@ public:
     schitem* findMarkerByLabelNode(const char* label, const char* node) const;
     // The child files of the page's hierarchical parts for a view, each once (any case), with
     // the parts' instance paths and hierarchy paths when asked; 0 or the last error (2803, 2924).
-    int collectBlockChildren(const char* viewName, stringArray* files, messageLog* errorLog, int useDefault,
-                             stringArray* instancePaths, std::vector<hierPath>* hierarchyPaths, int all);
+    int collectBlockChildren(const char* viewName, std::vector<std::string>* files, messageLog* errorLog,
+                             int useDefault, std::vector<std::string>* instancePaths,
+                             std::vector<hierPath>* hierarchyPaths, int all);
     int clearPartAndWireValues();
     int applyTargetAttributes(const list2p& targets);
     void applySizeToDisplay() const;
