@@ -5,7 +5,7 @@
 # A build of the frame and geometry alone, for working while the record modules are mid-edit.
 option(BOARDDB_FRAME_ONLY "Build BoardDb without the record modules and the record files" OFF)
 if(BOARDDB_FRAME_ONLY)
-    list(FILTER BOARDDB_SOURCES EXCLUDE REGEX "/(records|files)/")
+    list(FILTER BOARDDB_SOURCES EXCLUDE REGEX "/(records|files|ratsnest)/")
 endif()
 
 # The frame and the geometry form an archive of their own, so that the unity batches never mix
@@ -72,4 +72,5 @@ add_subdirectory(geometry/tests)
 if(NOT BOARDDB_FRAME_ONLY)
     add_subdirectory(records/tests)
     add_subdirectory(files/tests)
+    add_subdirectory(ratsnest/tests)
 endif()

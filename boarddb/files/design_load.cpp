@@ -9,6 +9,7 @@
 #include "boarddb/database.h"
 #include "boarddb/error_rec.h"
 #include "boarddb/errors.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/file_rec.h"
 #include "boarddb/layers.h"
 #include "boarddb/memory.h"
@@ -445,6 +446,9 @@ void DesignLoader::newDesignHeader(DbRec& file, uint8_t* image) {
         throw LoadFailure{kLoadBadDesignNames};
     file.minX = file.minY = DbNoValue;
     file.maxX = file.maxY = -DbNoValue;
+    // A design from before free-via components asks the layout program to set its free vias up again.
+    if (fileMajor_ * 100 + fileMinor_ < kFreeViaVersion)
+        FrViaSetReset();
     // Files of older versions kept the six default dimensions one field later.
     if (old_ && file.scaledValue988 != 0) {
         const int32_t later[6] = {file.defaultDims[1], file.defaultDims[2], file.defaultDims[3],

@@ -31,8 +31,10 @@ void setCompCount(int32_t n) {
     dbHeader().freeViaCompCount = int16_t(n);
 }
 
+} // namespace
+
 // The box of a component's pads on every layer, or nothing when it has none.
-bool padExtents(const uint8_t* comp, Box& box) {
+bool compPadExtents(const uint8_t* comp, Box& box) {
     const int32_t fp = getField(comp, CompRec::footprint);
     const int32_t layers = dbHeader().layerCount;
     bool any = false;
@@ -52,8 +54,6 @@ bool padExtents(const uint8_t* comp, Box& box) {
     }
     return any;
 }
-
-} // namespace
 
 bool compRenumberPending() {
     return activeState(214121).compPending;
@@ -175,7 +175,7 @@ BOARDDB_API void CompPut(int32_t id, const void* record) {
     const bool derive = !bulkUpdate() && fp != 0;
     if (derive) {
         Box box = kEmptyBox;
-        if (!padExtents(r, box)) {
+        if (!compPadExtents(r, box)) {
             const int32_t x = getField(r, CompRec::x), y = getField(r, CompRec::y);
             box = Box{x, y, x, y};
         }

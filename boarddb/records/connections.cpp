@@ -1,19 +1,23 @@
 #include "boarddb/connections.h"
 
+#include "boarddb/conn_edit.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
+#include "conn_access.h"
 #include "connections_internal.h"
 #include "db_context.h"
 #include "edit_store_internal.h"
 #include "layers_internal.h"
+#include "pad_geometry.h"
 #include "record_refs.h"
 #include "record_tables.h"
 #include "records_internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 
 namespace boarddb::rec {
@@ -27,18 +31,6 @@ constexpr int32_t kViaSizeSkippedLayers =
 
 int32_t connCount() {
     return dbHeader().connCount;
-}
-int32_t cornerCount(const uint8_t* r) {
-    return getField(r, ConnRec::cornerCount);
-}
-int32_t connSize(const uint8_t* r) {
-    return ConnRec::sizeFor(cornerCount(r));
-}
-uint8_t* connCorner(uint8_t* r, int32_t i) {
-    return element(r, ConnRec::corners, i);
-}
-const uint8_t* connCorner(const uint8_t* r, int32_t i) {
-    return element(r, ConnRec::corners, i);
 }
 
 // The connection tracked by a caller across renumberings.
@@ -89,12 +81,12 @@ bool compIsFreeVia(RecordsState& s, int32_t comp) {
 // Width-change and arc flags of the corners; widths of 0 or less take the net's width when
 // `netCopy` is given, and an unset net minimum or maximum takes the corner widths.
 uint16_t cornerFlags(uint8_t* r, const uint8_t* net, uint8_t* netCopy) {
-    const int32_t n = cornerCount(r);
+    const int32_t n = connCorners(r);
     const bool perLayer = net && (getField(net, NetRec::flags) & NetFlagLayerWidths);
     uint16_t f = 0;
     for (int32_t i = 0; i < n - 1; ++i) {
-        uint8_t* a = connCorner(r, i);
-        uint8_t* b = connCorner(r, i + 1);
+        uint8_t* a = connCornerAt(r, i);
+        uint8_t* b = connCornerAt(r, i + 1);
         if (i < n - 2 && netCopy) {
             const int32_t w = getField(netCopy, NetRec::width);
             if (getField(a, ConnCorner::width) <= 0 || getField(b, ConnCorner::width) <= 0) {
@@ -165,7 +157,7 @@ bool endPadCentre(const uint8_t* r, ConnEnd end, int32_t& x, int32_t& y, int32_t
 
 // The corner at an end: the first for the from end, the last for the to end.
 uint8_t* endCorner(uint8_t* r, ConnEnd end) {
-    return connCorner(r, end == ConnEnd::From ? 0 : cornerCount(r) - 1);
+    return connCornerAt(r, end == ConnEnd::From ? 0 : connCorners(r) - 1);
 }
 
 // Moves the end corner onto its pad centre.
@@ -175,7 +167,7 @@ void validateEnd(uint8_t* r, ConnEnd end) {
     const int32_t comp = getField(r, ConnRec::comp(end));
     if (comp < 0 || comp > CompTable::count())
         fatal(5239057, comp);
-    if (comp == 0 || cornerCount(r) == 0)
+    if (comp == 0 || connCorners(r) == 0)
         return;
     int32_t x, y, rot;
     endPadCentre(r, end, x, y, rot);
@@ -193,7 +185,7 @@ void validateEnd(uint8_t* r, ConnEnd end) {
 // Makes the record an unrouted two-corner connection between its end pads.
 void setEnds(RecordsState& s, uint8_t* r) {
     setField(r, ConnRec::cornerCount, 2);
-    std::memset(connCorner(r, 0), 0, 2 * ConnCorner::size);
+    std::memset(connCornerAt(r, 0), 0, 2 * ConnCorner::size);
     for (ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
         int32_t x = 0, y = 0, rot = 0;
         endPadCentre(r, end, x, y, rot);
@@ -207,22 +199,29 @@ void setEnds(RecordsState& s, uint8_t* r) {
         w = getField(net, NetRec::minWidth);
     if (w == 0 && net)
         w = getField(net, NetRec::maxWidth);
-    setField(connCorner(r, 0), ConnCorner::width, w);
+    setField(connCornerAt(r, 0), ConnCorner::width, w);
 }
 
-// Records that the connections moved by table[old] (count entries, live ids 1..newCount).
-void followConnRenumbering(const std::vector<int16_t>& table, int32_t newCount) {
-    const int32_t n = int32_t(table.size()) - 1;
+// Records that the connections moved by table[old] (ids 1..n, live ids 1..newCount).
+void followConnRenumbering(const int16_t* table, int32_t n, int32_t newCount) {
     if (g_trackedConn >= 1 && g_trackedConn <= n)
         g_trackedConn = table[size_t(g_trackedConn)];
-    followRenumbering(DbKind::Conn, table.data(), n, newCount);
+    followRenumbering(DbKind::Conn, table, n, newCount);
+}
+
+// The identity table over ids 0..n.
+std::vector<int16_t>& connIdentity(RecordsState& s, int32_t n) {
+    std::vector<int16_t>& t = s.connIdentity;
+    for (size_t i = t.size(); i <= size_t(n); ++i)
+        t.push_back(int16_t(i));
+    return t;
 }
 
 void moveConnSlot(RecordsState& s, int32_t from, int32_t to) {
     ConnSlot moved = s.conns[size_t(from)];
     if (moved.block)
         connNetUnlink(s, from, getField(moved.block, ConnRec::net));
-    s.conns[size_t(to)] = ConnSlot{moved.block, moved.corners, 0};
+    s.conns[size_t(to)] = ConnSlot{moved.block, moved.corners, 0, 0};
     s.conns[size_t(from)] = ConnSlot{};
     if (moved.block)
         connNetLink(s, to, getField(moved.block, ConnRec::net));
@@ -254,7 +253,11 @@ void connNetLink(RecordsState& s, int32_t id, int32_t net) {
             fatal(5239063, net);
         ensureNetTable(s, net);
     }
-    s.conns[size_t(id)].link = s.netFirst[size_t(net)];
+    const int16_t head = s.netFirst[size_t(net)];
+    s.conns[size_t(id)].link = head;
+    s.conns[size_t(id)].back = 0;
+    if (head != 0)
+        s.conns[size_t(head)].back = int16_t(id);
     s.netFirst[size_t(net)] = int16_t(id);
 }
 
@@ -263,15 +266,21 @@ void connNetUnlink(RecordsState& s, int32_t id, int32_t net) {
         return;
     if (net < 0 || size_t(net) >= s.netFirst.size())
         fatal(5239070, net);
-    int16_t* at = &s.netFirst[size_t(net)];
-    while (*at != 0 && *at != id) {
-        if (*at < 1)
-            fatal(5239072, *at);
-        at = &s.conns[size_t(*at)].link;
+    ConnSlot& slot = s.conns[size_t(id)];
+    int16_t& head = s.netFirst[size_t(net)];
+    if (slot.back == 0 && head != id) {
+        slot.link = 0;
+        return;
     }
-    if (*at == id)
-        *at = s.conns[size_t(id)].link;
-    s.conns[size_t(id)].link = 0;
+    if (slot.back < 0)
+        fatal(5239072, slot.back);
+    if (slot.back == 0)
+        head = slot.link;
+    else
+        s.conns[size_t(slot.back)].link = slot.link;
+    if (slot.link != 0)
+        s.conns[size_t(slot.link)].back = slot.back;
+    slot.link = slot.back = 0;
 }
 
 void connNetFlagsUpdate(int32_t net, const uint8_t* netRecord) {
@@ -342,7 +351,7 @@ BOARDDB_API void ConnGet(int32_t id, void* buffer) {
     if (!b)
         std::memset(buffer, 0, ConnRec::bufferSize);
     else
-        std::memcpy(buffer, b, size_t(connSize(b)));
+        std::memcpy(buffer, b, size_t(connBytes(b)));
 }
 
 BOARDDB_API void* ConnGetPtr(int32_t id) {
@@ -356,18 +365,18 @@ BOARDDB_API void* ConnSubnetPtr(int32_t id) {
 }
 
 BOARDDB_API void ConnCpy(void* destination, const void* record) {
-    std::memcpy(destination, record, size_t(connSize(bytes(record))));
+    std::memcpy(destination, record, size_t(connBytes(bytes(record))));
 }
 
 BOARDDB_API void ConnCalcMinMax(void* record) {
     uint8_t* r = bytes(record);
-    const int32_t n = cornerCount(r);
+    const int32_t n = connCorners(r);
     if (n <= 0)
         return;
     int32_t half = 0;
     int32_t l = 2147483647, b = 2147483647, rt = -2147483647, t = -2147483647;
     for (int32_t i = 0; i < n; ++i) {
-        const uint8_t* c = connCorner(r, i);
+        const uint8_t* c = connCornerAt(r, i);
         const int32_t x = getField(c, ConnCorner::x), y = getField(c, ConnCorner::y);
         l = std::min(l, x);
         rt = std::max(rt, x);
@@ -386,7 +395,7 @@ BOARDDB_API void ConnStore(int32_t id, const void* record) {
     RecordsState& s = activeState(5239246);
     checkConnId(id, 5239085);
     const uint8_t* in = bytes(record);
-    const int32_t corners = cornerCount(in);
+    const int32_t corners = connCorners(in);
     if (corners < 0 || corners > ConnRec::maxCorners)
         fatal(5239091, corners);
     ConnSlot& slot = s.conns[size_t(id)];
@@ -416,24 +425,28 @@ BOARDDB_API void ConnPut(int32_t id, void* record) {
     const int32_t net = getField(in, ConnRec::net);
     if (!NetTable::valid(net))
         fatal(5239051, net);
-    std::vector<uint8_t> buf(ConnRec::bufferSize);
-    const int32_t n = cornerCount(in);
-    if (n < 0 || n > ConnRec::maxCorners)
-        fatal(5239021, n);
-    std::memcpy(buf.data(), in, size_t(ConnRec::sizeFor(n)));
+    // Only the record's own corners are read, so the buffer is not cleared first.
+    std::array<uint8_t, ConnRec::bufferSize> buf;
+    const int32_t given = connCorners(in);
+    if (given < 0 || given > ConnRec::maxCorners)
+        fatal(5239021, given);
+    std::memcpy(buf.data(), in, size_t(ConnRec::sizeFor(given)));
     uint8_t* r = buf.data();
+    if (getField(r, ConnRec::flags) & ConnFlagArcs)
+        ConnArcClean(r);
+    const int32_t n = connCorners(r);
     if (!bulkUpdate()) {
         if (n > 1) {
             const int32_t layers = dbHeader().layerCount, vias = dbHeader().viaPadstackCount;
             for (int32_t i = 0; i < n; ++i) {
-                const uint8_t* c = connCorner(r, i);
+                const uint8_t* c = connCornerAt(r, i);
                 if (getField(c, ConnCorner::layer) > layers)
                     fatal(5239023, getField(c, ConnCorner::layer));
                 if (getField(c, ConnCorner::via) > vias)
                     fatal(5239025, getField(c, ConnCorner::via));
             }
-            if (n == 2 && getField(connCorner(r, 0), ConnCorner::layer) == 0)
-                setField(connCorner(r, 0), ConnCorner::width,
+            if (n == 2 && getField(connCornerAt(r, 0), ConnCorner::layer) == 0)
+                setField(connCornerAt(r, 0), ConnCorner::width,
                          getField(NetTable::record(s, net), NetRec::width));
             ConnCalcMinMax(r);
             const Box e = getBox(r, ConnRec::extents);
@@ -447,11 +460,13 @@ BOARDDB_API void ConnPut(int32_t id, void* record) {
     const bool endsNone = getField(r, ConnRec::fromComp) == 0 && getField(r, ConnRec::toComp) == 0;
     if (slot.block) {
         const uint8_t* old = slot.block;
-        const int32_t m = cornerCount(r), oldM = cornerCount(old);
+        const int32_t m = connCorners(r), oldM = connCorners(old);
         const auto cornerDiffers = [&](int32_t i, int32_t j) {
             return i < 0 || j < 0 ||
-                   getField(connCorner(r, i), ConnCorner::x) != getField(connCorner(old, j), ConnCorner::x) ||
-                   getField(connCorner(r, i), ConnCorner::y) != getField(connCorner(old, j), ConnCorner::y);
+                   getField(connCornerAt(r, i), ConnCorner::x) !=
+                       getField(connCornerAt(old, j), ConnCorner::x) ||
+                   getField(connCornerAt(r, i), ConnCorner::y) !=
+                       getField(connCornerAt(old, j), ConnCorner::y);
         };
         if (!sameConnEnd(r, old, ConnEnd::From) || cornerDiffers(m > 0 ? 0 : -1, oldM > 0 ? 0 : -1))
             validateEnd(r, ConnEnd::From);
@@ -487,9 +502,7 @@ BOARDDB_API void ConnDelete(int32_t id) {
     if (slot.block)
         connNetUnlink(s, id, getField(slot.block, ConnRec::net));
     releaseBlock(s, slot);
-    std::vector<int16_t> table(size_t(n) + 1);
-    for (int32_t i = 0; i <= n; ++i)
-        table[size_t(i)] = int16_t(i);
+    std::vector<int16_t>& table = connIdentity(s, n);
     if (id != n) {
         moveConnSlot(s, n, id);
         table[size_t(id)] = int16_t(n);
@@ -497,7 +510,9 @@ BOARDDB_API void ConnDelete(int32_t id) {
     }
     s.conns[size_t(n)] = ConnSlot{};
     afterConnDelete(n - 1);
-    followConnRenumbering(table, n - 1);
+    followConnRenumbering(table.data(), n, n - 1);
+    table[size_t(id)] = int16_t(id);
+    table[size_t(n)] = int16_t(n);
 }
 
 void ConnDeleteList(const int16_t* list) {
@@ -536,7 +551,7 @@ void ConnDeleteList(const int16_t* list) {
     for (size_t i = 0; i < gone.size(); ++i)
         table[size_t(gone[i])] = int16_t(last + 1 + int32_t(i));
     afterConnDelete(last);
-    followConnRenumbering(table, last);
+    followConnRenumbering(table.data(), n, last);
 }
 
 namespace {
@@ -616,7 +631,7 @@ BOARDDB_API void ConnSort(void) {
     s.netFirst.assign(size_t(nets) + 50, 0);
     for (int32_t id = 1; id <= n; ++id) {
         const uint8_t* r = s.conns[size_t(id)].block;
-        s.conns[size_t(id)].link = 0;
+        s.conns[size_t(id)].link = s.conns[size_t(id)].back = 0;
         if (r)
             connNetLink(s, id, getField(r, ConnRec::net));
     }

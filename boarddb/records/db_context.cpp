@@ -10,6 +10,7 @@
 #include "frame/font_glyphs.h"
 #include "frame/frame_internal.h"
 #include "frame/messages.h"
+#include "ratsnest_hooks.h"
 #include "records_module.h"
 
 namespace boarddb::rec {
@@ -55,7 +56,9 @@ void widenExtents(int32_t x, int32_t y) {
 void recomputeExtents() {
     DbCalcMinMax(0, 0);
 }
-void netReconnect(int32_t) {}
+void netReconnect(int32_t net) {
+    traceNetReconn(net);
+}
 
 void debugLine(const char* text) {
     OutStr(text);

@@ -27,12 +27,18 @@ int32_t& bulkUpdate();
 // A failed expectation: fatal only while debugging is enabled.
 void expect(int32_t code);
 
+// State of a record module kept beside the database's records (see side_state.h): made by
+// `make` when the database is initialised, dropped by `drop` when it closes. Returns a slot.
+int registerSideState(const char* name, int order, void* (*make)(), void (*drop)(void*));
+// The state in the slot of the active database (fatal with the code when none is active).
+void* activeSideState(int slot, int32_t noDbCode);
+
 int32_t createUid();
 void markModified();
 void widenExtents(int32_t x, int32_t y);
 // Recomputes the design extents from every object.
 void recomputeExtents();
-// Rebuilds the ratsnest of a net once the ratsnest module is there; nothing before.
+// Rebuilds the ratsnest of a net (TraceNetReconn).
 void netReconnect(int32_t net);
 void debugLine(const char* text);
 // A time-stamped line of layout.log.

@@ -20,6 +20,7 @@
 
 #include <algorithm>
 #include <cstring>
+#include <memory>
 
 namespace boarddb::rec {
 namespace {
@@ -53,17 +54,17 @@ bool attrKeysEqual(const uint8_t* a, const uint8_t* b) {
 
 // The object's record in the database, or nothing when it does not exist there.
 std::optional<std::vector<uint8_t>> databaseRecord(int32_t kind, int32_t id, const uint8_t* keys) {
-    std::vector<uint8_t> buf(UnionBufferSize);
-    if (kind == DbKind::Attr) {
-        if (!attrFind(keys, buf.data()))
-            return std::nullopt;
-    } else if (kind == DbKind::Node || !recordExists(kind, id)) {
+    if (kind != DbKind::Attr && (kind == DbKind::Node || !recordExists(kind, id)))
         return std::nullopt;
+    // Reads fill the buffer as far as the record reaches: it needs no clearing.
+    const auto buf = std::make_unique_for_overwrite<uint8_t[]>(size_t(UnionBufferSize));
+    if (kind == DbKind::Attr) {
+        if (!attrFind(keys, buf.get()))
+            return std::nullopt;
     } else {
-        UnionGet(kind, id, buf.data());
+        UnionGet(kind, id, buf.get());
     }
-    buf.resize(size_t(DbSizeOf(kind, buf.data())));
-    return buf;
+    return std::vector<uint8_t>(buf.get(), buf.get() + DbSizeOf(kind, buf.get()));
 }
 
 bool live(const AltEntry& e) {
@@ -199,7 +200,10 @@ void installDeletions(EditStore& s) {
             if (!e->deleted())
                 continue;
             if (e->created()) {
+                // Created and deleted in one edit, the object never exists: its number is
+                // nobody's, and a lookup by number passes it by.
                 e->undo.reset();
+                e->detached = true;
                 continue;
             }
             if (!live(*e))
@@ -367,8 +371,13 @@ bool altHeld(int32_t kind, int32_t id) {
 
 void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
     EditStore& s = editStore();
+    // While a level is open, an entry that creates its object holds its number only as a
+    // placeholder until the install gives the object its id: no renumbering moves it.
+    const auto pendingCreation = [&](const AltEntry& e) {
+        return s.depth > 0 && e.created() && !e.deleted();
+    };
     const auto follow = [&](AltEntry& e, auto& self) -> void {
-        if (e.view.kind == kind && e.view.id >= 1 && e.view.id <= count) {
+        if (e.view.kind == kind && e.view.id >= 1 && e.view.id <= count && !pendingCreation(e)) {
             e.view.id = table[e.view.id];
             if (e.view.id < 1 || e.view.id > newCount)
                 e.detached = true;

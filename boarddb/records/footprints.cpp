@@ -185,11 +185,11 @@ BOARDDB_API void SymGetPad(const void* component, int32_t pad, void* padOut) {
 BOARDDB_API void SymGetPadFromAlt(const void* component, int32_t pad, void* padOut) {
     activeState(5226554);
     const uint8_t* c = bytes(component);
-    if (AltGetDepth() == 0) {
+    const int32_t fp = getField(c, CompRec::footprint);
+    if (AltGetDepth() == 0 || AltFind(DbKind::Sym, fp) == 0) {
         SymGetPad(component, pad, padOut);
         return;
     }
-    const int32_t fp = getField(c, CompRec::footprint);
     if (!SymTable::valid(fp))
         fatal(5226571, fp);
     std::vector<uint8_t> sym(SymRec::bufferSize);

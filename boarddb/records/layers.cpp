@@ -19,6 +19,7 @@
 #include "records_state.h"
 #include "small_stores_internal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>

@@ -13,6 +13,7 @@
 #include "boarddb/text_rec.h"
 #include "db_context.h"
 #include "edit_store_internal.h"
+#include "node_graph.h"
 #include "records_internal.h"
 
 #include <vector>
@@ -188,6 +189,8 @@ void renumberRecordRefs(int32_t k, const int16_t* table, int32_t count, int32_t 
 void followRenumbering(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
     AttrRenumber(kind, table, count, newCount);
     altRenumber(kind, table, count, newCount);
+    if (kind == DbKind::Net)
+        nodeTablesRenumber(table, count, newCount);
 }
 
 void followLastIntoGap(int32_t kind, int32_t id, int32_t last) {

@@ -2,8 +2,10 @@
 
 #include "attributes_internal.h"
 #include "boarddb/components.h"
+#include "boarddb/conn_edit.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/nets.h"
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
@@ -28,7 +30,10 @@
 #include "texts_internal.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
+#include <utility>
+#include <vector>
 
 namespace boarddb::rec {
 
@@ -260,6 +265,10 @@ const bool g_registered = [] {
     registerExtentsStep(ExtentsStep::Connections, connectionExtents);
     registerEditExtentsStep(ExtentsStep::Components, editComponentExtents);
     registerEditExtentsStep(ExtentsStep::Connections, editConnectionExtents);
+    registerRepairStep(RepairStep::Comp1024, [](DbBlock&) { CompCreateOutlines(); });
+    registerRepairStep(RepairStep::Comp512, [](DbBlock&) { CompCreateNames(); });
+    registerRepairStep(RepairStep::Conn, [](DbBlock&) { ConnRepair(); });
+    registerRepairStep(RepairStep::FreeViaSetup, [](DbBlock&) { FrViaSetupDatabase(); });
     registerRepairStep(RepairStep::LevJumper, levJumperStep);
     registerRepairStep(RepairStep::Net, netRepairStep);
     registerRepairStep(RepairStep::NetField8, netField8Step);
@@ -277,6 +286,75 @@ const bool g_registered = [] {
 }();
 
 } // namespace
+
+namespace {
+
+struct SideModule {
+    int slot = -1;
+    void* (*make)() = nullptr;
+    void (*drop)(void*) = nullptr;
+};
+// Up to the frame's slot count; each registered once, from a static registrar.
+std::vector<SideModule>& sideModules() {
+    static std::vector<SideModule> modules;
+    return modules;
+}
+
+const SideModule& sideModuleOf(int slot) {
+    for (const SideModule& m : sideModules())
+        if (m.slot == slot)
+            return m;
+    fatal(5220536, slot);
+}
+
+void initSide(DbBlock& db, int slot) {
+    const SideModule& m = sideModuleOf(slot);
+    if (void* old = db.moduleState.at(size_t(slot)))
+        m.drop(old);
+    db.moduleState.at(size_t(slot)) = m.make();
+}
+
+void closeSide(DbBlock& db, int slot) {
+    const SideModule& m = sideModuleOf(slot);
+    if (void* old = db.moduleState.at(size_t(slot)))
+        m.drop(old);
+    db.moduleState.at(size_t(slot)) = nullptr;
+}
+
+// A module's init and close steps know their slot by the order of registration.
+template <size_t I> void initSideAt(DbBlock& db) {
+    initSide(db, sideModules().at(I).slot);
+}
+template <size_t I> void closeSideAt(DbBlock& db) {
+    closeSide(db, sideModules().at(I).slot);
+}
+constexpr size_t kMaxSideModules = 8;
+template <size_t... I> constexpr auto sideSteps(std::index_sequence<I...>) {
+    using Step = void (*)(DbBlock&);
+    return std::array<std::pair<Step, Step>, sizeof...(I)>{
+        std::pair<Step, Step>{&initSideAt<I>, &closeSideAt<I>}...};
+}
+
+} // namespace
+
+int registerSideState(const char* name, int order, void* (*make)(), void (*drop)(void*)) {
+    static constexpr auto steps = sideSteps(std::make_index_sequence<kMaxSideModules>{});
+    const size_t index = sideModules().size();
+    if (index >= kMaxSideModules)
+        fatal(5220537, int32_t(index));
+    sideModules().push_back(SideModule{-1, make, drop});
+    const int slot = registerRecordModule(RecordModule{name, order, steps[index].first, steps[index].second});
+    sideModules().back().slot = slot;
+    return slot;
+}
+
+void* activeSideState(int slot, int32_t noDbCode) {
+    DbBlock& db = requireActiveDb(noDbCode);
+    void* s = db.moduleState.at(size_t(slot));
+    if (!s)
+        fatal(noDbCode, 0);
+    return s;
+}
 
 RecordsState* recordsStateOf(DbBlock& db) {
     return static_cast<RecordsState*>(db.moduleState.at(size_t(g_slot)));

@@ -75,6 +75,7 @@ struct ConnSlot {
     uint8_t* block = nullptr; // the record, null until first stored
     int16_t corners = 0;      // corner count the block was made for
     int16_t link = 0;         // next connection of the same net
+    int16_t back = 0;         // the connection before it in its net's list (0 at the head)
 };
 
 // A record kept as the first bytes of its header and an array of elements (pads, pins) on the
@@ -155,6 +156,9 @@ struct RecordsState {
     std::vector<ConnSlot> conns; // index = id
     std::vector<std::vector<uint8_t*>> connFree = std::vector<std::vector<uint8_t*>>(1001);
     std::vector<int16_t> netFirst; // index = net id
+    // Maps every id to itself between deletions; a deletion sets the two entries it swaps,
+    // hands the table on and sets them back, so that it costs no pass over all ids.
+    std::vector<int16_t> connIdentity;
 
     std::vector<SymSlot> syms;   // index = id
     std::vector<PackSlot> packs; // index = id

@@ -1,10 +1,18 @@
 list(APPEND BOARDDB_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/alt_entries.cpp
     ${CMAKE_CURRENT_LIST_DIR}/apertures.cpp
     ${CMAKE_CURRENT_LIST_DIR}/attribute_names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/attributes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/blocks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/colour_rules.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/comp_clusters.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/comp_services.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/comp_spread.cpp
     ${CMAKE_CURRENT_LIST_DIR}/components.cpp
     ${CMAKE_CURRENT_LIST_DIR}/conn_corners.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/conn_dump.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/conn_reduce.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/conn_repair.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connections.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_context.cpp
     ${CMAKE_CURRENT_LIST_DIR}/edit_store.cpp
@@ -12,10 +20,19 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/error_markers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/extended_records.cpp
     ${CMAKE_CURRENT_LIST_DIR}/footprints.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/free_via_queries.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/free_via_split.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/free_via_to_conn.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/free_via_to_free.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/free_vias.cpp
     ${CMAKE_CURRENT_LIST_DIR}/layers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mirror.cpp
     ${CMAKE_CURRENT_LIST_DIR}/nets.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/node_build.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/node_tables.cpp
     ${CMAKE_CURRENT_LIST_DIR}/notes.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/obs_chain.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/obs_conversions.cpp
     ${CMAKE_CURRENT_LIST_DIR}/obstacles.cpp
     ${CMAKE_CURRENT_LIST_DIR}/owned_family.cpp
     ${CMAKE_CURRENT_LIST_DIR}/packages.cpp
@@ -23,12 +40,14 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/pad_geometry.cpp
     ${CMAKE_CURRENT_LIST_DIR}/padstacks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/pin_map.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/ratsnest_hooks.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_kinds.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_refs.cpp
     ${CMAKE_CURRENT_LIST_DIR}/records_module.cpp
     ${CMAKE_CURRENT_LIST_DIR}/reports.cpp
     ${CMAKE_CURRENT_LIST_DIR}/sort_ids.cpp
     ${CMAKE_CURRENT_LIST_DIR}/strategies.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/teardrops.cpp
     ${CMAKE_CURRENT_LIST_DIR}/text_segments.cpp
     ${CMAKE_CURRENT_LIST_DIR}/texts.cpp
     ${CMAKE_CURRENT_LIST_DIR}/union_access.cpp)

@@ -1,19 +1,17 @@
 // The suite's libraries on one small design: the alias file of an amplifier gives its parts
-// and nodes, BoardDb builds a board database from them with undoable edits, NimbCapture's
-// configuration and a fabrication preset are read, a three-page schematic is opened, shown,
-// edited and saved, and every step says what it did.
-#include "aliasserver/alias_interface.h"
-#include "aliasserver/result_codes.h"
+// and nodes, BoardDb builds a routed board database from them with undoable edits and turns
+// its vias into free vias and back, NimbCapture's configuration and a fabrication preset are
+// read, the board is saved and loaded back, a three-page schematic is opened, shown, edited and
+// saved, and every step says what it did.
 #include "boarddb/args.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/lang.h"
 #include "boarddb/names.h"
-#include "boarddb/nets.h"
-#include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/units.h"
 #include "capture/cfg_registry.h"
@@ -21,73 +19,20 @@
 #include "nimbconfig/nimb_config.h"
 #include "platform/paths.h"
 #include "schematic_walk.h"
+#include "walkthrough_board.h"
 
 #include <cstdint>
 #include <cstdio>
 #include <filesystem>
-#include <map>
-#include <memory>
 #include <string>
-#include <vector>
 
 namespace {
 
 using boarddb::CompRec;
 using boarddb::DbKind;
-using boarddb::element;
 using boarddb::getField;
-using boarddb::NetRec;
-using boarddb::setBox;
 using boarddb::setField;
-using boarddb::SymPad;
 using boarddb::SymRec;
-using boarddb::ThruPad;
-using boarddb::ThruRec;
-using boarddb::ThruShapeRound;
-
-struct Design {
-    std::vector<std::string> parts;
-    std::map<std::string, std::vector<std::string>> pinsOfNode; // node -> "part:pin"
-};
-
-std::vector<std::string> takeList(aliasserver::IAlias& alias, aliasserver::AliasResultList* list) {
-    std::vector<std::string> out;
-    if (list)
-        for (const std::string* s : *list)
-            out.push_back(*s);
-    alias.freeList(&list);
-    return out;
-}
-
-bool readAliases(const char* path, Design& design) {
-    std::unique_ptr<aliasserver::IAlias> alias(aliasserver::createAliasInterface());
-    if (!alias)
-        return false;
-    if (int32_t code = alias->openFile(path, "r"); code != aliasserver::kNoError) {
-        std::printf("Cannot read %s: %s\n", path, alias->messageText(uint32_t(code)));
-        return false;
-    }
-    aliasserver::AliasResultList* list = nullptr;
-    alias->listTable(aliasserver::kPartTable, &list);
-    design.parts = takeList(*alias, list);
-    alias->listTable(aliasserver::kPinTable, &list);
-    for (const std::string& pin : takeList(*alias, list)) {
-        aliasserver::AliasString* node = nullptr;
-        alias->translate(pin, aliasserver::kPinTable, &node);
-        if (node)
-            design.pinsOfNode[*node].push_back(pin);
-        alias->freeString(&node);
-    }
-    alias->closeFile(0);
-    std::printf("Read %s: %zu parts, %zu nodes\n", path, design.parts.size(), design.pinsOfNode.size());
-    for (const auto& [node, pins] : design.pinsOfNode) {
-        std::printf("  node %-10s", node.c_str());
-        for (const std::string& pin : pins)
-            std::printf(" %s", pin.c_str());
-        std::printf("\n");
-    }
-    return true;
-}
 
 bool bindBoardDb(const std::filesystem::path& work) {
     SetWorkFolder(work.c_str());
@@ -105,39 +50,28 @@ int32_t componentX(int32_t id) {
     return getField(record, CompRec::x);
 }
 
-// A footprint for the part: one round pad per pin of the alias file, 100 mils apart.
-int32_t footprintFor(const Design& design, const std::string& part, int32_t padstack) {
-    std::vector<std::string> pins;
-    for (const auto& [node, members] : design.pinsOfNode)
-        for (const std::string& member : members)
-            if (member.rfind(part + ":", 0) == 0)
-                pins.push_back(member.substr(part.size() + 1));
-    std::vector<uint8_t> record(static_cast<size_t>(SymRec::sizeFor(int32_t(pins.size()))));
-    setField(record.data(), SymRec::name, int32_t(NameCreate(("FP-" + part).c_str())));
-    setField(record.data(), SymRec::padCount, int16_t(pins.size()));
-    for (size_t i = 0; i < pins.size(); ++i) {
-        uint8_t* pad = element(record.data(), SymRec::pads, int32_t(i));
-        setField(pad, SymPad::pinName, int32_t(NameCreate(pins[i].c_str())));
-        setField(pad, SymPad::x, int32_t(i) * UiUnitsToBase("100", 0));
-        setField(pad, SymPad::padstack, int16_t(padstack));
+// Turns every via of the board's routes into a free via and back, within one edit level.
+void freeViaRoundTrip() {
+    FrViaSetupDatabase();
+    AltPush();
+    const int32_t split = FrViaConvertAllConnToFree(FrViaMaskBoth, 0);
+    std::printf("Made %d free vias of the route vias:", split);
+    for (int32_t position = 1, n = AltGetMax(); position <= n; ++position) {
+        AltView view;
+        uint8_t record[CompRec::size];
+        GetAltView(position, &view);
+        if (view.kind != DbKind::Comp || !(view.flags & kAltViewNew))
+            continue;
+        AltLoad(position, &view, record);
+        std::printf(" %s", NameStr(NameId(getField(record, CompRec::name))));
     }
-    const int32_t id = SymCreate();
-    SymPut(id, record.data());
-    return id;
-}
-
-int32_t roundPadstack() {
-    std::vector<uint8_t> record(ThruRec::size);
-    setField(record.data(), ThruRec::name, int32_t(NameCreate("ROUND60")));
-    const int32_t radius = UiUnitsToBase("30", 0);
-    for (int32_t layer = 1; layer <= 2; ++layer) {
-        uint8_t* pad = element(record.data(), ThruRec::pads, layer);
-        setBox(pad, ThruPad::extents, {radius, radius, radius, radius});
-        setField(pad, ThruPad::shape, ThruShapeRound);
-    }
-    const int32_t id = ThruCreate();
-    ThruPut(id, record.data());
-    return id;
+    std::printf("\n");
+    const int32_t joined = FrViaConvertAllFreeToConn(FrViaMaskBoth, 0, 0);
+    AltPop(1);
+    DbRec header;
+    DbGet(&header);
+    std::printf("Joined the routes again at %d free vias: %d components, %d connections\n", joined,
+                header.compCount, header.connCount);
 }
 
 // The board goes to a design file and comes back from it as a new database.
@@ -175,41 +109,12 @@ void saveAndLoad(const std::filesystem::path& work) {
     }
 }
 
-void buildBoard(const Design& design, const std::filesystem::path& work) {
+void showBoard(const walkthrough::Design& design, const std::filesystem::path& work) {
     CreateDatabase(LoadFilename);
     DbInit();
-    DbRec settings;
-    DbGet(&settings);
-    settings.displayUnit = DisplayMils;
-    settings.displayFactor = 0; // derived again by DbPut
-    DbPut(&settings);
     std::printf("Created board database \"%s\"\n", LoadFilename);
-
-    const int32_t padstack = roundPadstack();
-    std::map<std::string, int32_t> footprints;
-    for (const std::string& part : design.parts)
-        footprints[part] = footprintFor(design, part, padstack);
-
-    // The whole netlist goes in as one undoable step.
-    AltPush();
-    int32_t x = 0;
-    for (const std::string& part : design.parts) {
-        uint8_t record[CompRec::size] = {};
-        setField(record, CompRec::name, int32_t(NameCreate(part.c_str())));
-        setField(record, CompRec::footprint, int16_t(footprints[part]));
-        setField(record, CompRec::x, x);
-        setField(record, CompRec::y, 0);
-        CompPut(CompCreate(), record);
-        x += UiUnitsToBase("500", 0);
-    }
-    for (const auto& [node, pins] : design.pinsOfNode) {
-        uint8_t record[NetRec::size];
-        NetGet(NetCreate(), record);
-        const int32_t id = NetFind(NameStr(NameId(getField(record, NetRec::name))));
-        setField(record, NetRec::name, int32_t(NameCreate(node.c_str())));
-        NetPut(id, record);
-    }
-    AltPop(1);
+    const walkthrough::BoardSummary board = walkthrough::buildBoard(design);
+    std::printf("Routed %d connections through %d vias\n", board.connections, board.vias);
 
     DbRec header;
     DbGet(&header);
@@ -236,6 +141,7 @@ void buildBoard(const Design& design, const std::filesystem::path& work) {
         AltPop(1);
         std::printf("Undo put back Q1 at x = %s mil\n", BaseToStr(componentX(q1)));
     }
+    freeViaRoundTrip();
     saveAndLoad(work);
     DeleteActiveDatabase();
 }
@@ -273,10 +179,10 @@ int main(int argc, char** argv) {
     const std::filesystem::path work = argv[2];
     std::filesystem::create_directories(work);
 
-    Design design;
-    if (!readAliases(argv[1], design) || !bindBoardDb(work))
+    walkthrough::Design design;
+    if (!walkthrough::readAliases(argv[1], design, true) || !bindBoardDb(work))
         return 1;
-    buildBoard(design, work);
+    showBoard(design, work);
     showSchematicSettings();
     showPreset("Tarvel");
     // The bundled schematic stands in the examples folder beside the alias file's.

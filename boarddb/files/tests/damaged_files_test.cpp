@@ -3,10 +3,13 @@
 #include "files_fixture.h"
 
 #include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
+#include "boarddb/file_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 
+#include <cstddef>
 #include <functional>
 #include <string>
 
@@ -25,7 +28,7 @@ std::vector<RecordAt> recordsOf(const std::string& file) {
     std::vector<RecordAt> out;
     for (size_t at = 0; at + 4 <= file.size();) {
         const auto kind = int16_t(tsn::test::getU16(file.data(), at));
-        const uint16_t length = tsn::test::getU16(file.data(), at + 2);
+        const uint16_t length = tsn::test::getU16(file.data(), at + DbRecordHeader::length.offset);
         out.push_back({at, kind, length});
         at += 4 + length;
     }
@@ -59,7 +62,7 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
          "0021.188"},
         {"a newer major version",
          [](std::string f) {
-             tsn::test::putU16(f.data(), 4 + 40, 11);
+             tsn::test::putU16(f.data(), DbRecordHeader::size + FileHeaderRec::major.offset, 11);
              return f;
          },
          "0021.124"},
@@ -69,8 +72,8 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
              std::string longName(300, 'x');
              longName += '\0';
              char prefix[4];
-             tsn::test::putU16(prefix, 0, DbKind::Name);
-             tsn::test::putU16(prefix, 2, uint16_t(longName.size()));
+             tsn::test::putU16(prefix, DbRecordHeader::kind.offset, DbKind::Name);
+             tsn::test::putU16(prefix, DbRecordHeader::length.offset, uint16_t(longName.size()));
              return f.substr(0, name.offset) + std::string(prefix, 4) + longName + f.substr(name.offset);
          },
          "0021.838"},
@@ -83,8 +86,9 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
          "0021.160"},
         {"more via padstacks than a design can have",
          [](std::string f) {
-             // The via padstack count of the design header.
-             tsn::test::putU16(f.data(), first(f, DbKind::Db).offset + 4 + 130, 251);
+             tsn::test::putU16(f.data(),
+                               first(f, DbKind::Db).offset + DbRecordHeader::size + offsetof(DbRec, viaPadstackCount),
+                               251);
              return f;
          },
          "5225.012"},
@@ -112,7 +116,7 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
              const RecordAt lev = first(f, DbKind::Lev);
              const RecordAt before = recordsOf(f.substr(0, lev.offset)).back();
              std::string header = f.substr(db.offset, 4 + db.length);
-             tsn::test::putU8(header.data(), 4 + 281, 0); // no drill names in front of it
+             tsn::test::putU8(header.data(), DbRecordHeader::size + DrillEntry::count.offset, 0); // no drill names in front of it
              return f.substr(0, before.offset) + std::string(header.data(), header.size()) +
                     f.substr(before.offset);
          },

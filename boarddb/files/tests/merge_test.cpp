@@ -47,7 +47,6 @@ int32_t addComponent(const char* name, int32_t fp, int32_t x) {
     setField(c, CompRec::footprint, int16_t(fp));
     setField(c, CompRec::x, x);
     setField(c, CompRec::y, 100000);
-    setField(c, CompRec::kindFlags, uint16_t(CompKindFreeVia)); // no private footprint of its own
     const int32_t id = CompCreate();
     CompPut(id, c);
     return id;

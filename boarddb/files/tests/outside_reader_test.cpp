@@ -13,6 +13,7 @@
 #include "boarddb/ext_rec.h"
 #include "boarddb/file_rec.h"
 #include "boarddb/footprints.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/layers.h"
 #include "boarddb/memory.h"
 #include "boarddb/nets.h"
@@ -44,14 +45,21 @@ TEST_F(FilesOutsideReader, AFileWrittenFromTheTablesLoads) {
         SCOPED_TRACE(v7 ? "V7 layouts" : "current layouts");
         const std::string path = v7 ? "fixture7.qel" : "fixture.qel";
         writeFixture(path, v7);
+        FrViaNeedsReset(1);
         ASSERT_EQ(DbLoad(path.c_str(), DbLoadDesign), 1);
+        EXPECT_EQ(FrViaNeedsReset(1), v7 ? 1 : 0) << "a design from before free vias asks for their set-up";
         DbRec h;
         DbGet(&h);
         EXPECT_EQ(h.versionMajor, 10) << "after a load the design is of the current version";
         EXPECT_EQ(h.versionMinor, 2);
         EXPECT_EQ(h.layerCount, 4);
         EXPECT_EQ(h.compCount, 2);
-        EXPECT_EQ(h.footprintCount, 3) << "components on private copies get no new footprints";
+        // Components on private copies get no new footprints; the load's repair gives the via
+        // padstack its free-via footprint.
+        EXPECT_EQ(h.footprintCount, 4);
+        const auto viaFp = fetch(DbKind::Sym, FrViaGetFootprint(1));
+        EXPECT_EQ(nameText(getField(viaFp.data(), SymRec::name)), "VIA");
+        EXPECT_EQ(getField(viaFp.data(), SymRec::flags), SymFlagFreeVia);
         uint8_t lev[LevRec::size];
         LevGet(2, lev);
         EXPECT_EQ(nameText(getField(lev, LevRec::nickname)), "BOT");

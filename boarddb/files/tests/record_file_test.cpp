@@ -3,12 +3,14 @@
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/file_rec.h"
 #include "boarddb/memory.h"
 #include "boarddb/record_files.h"
 #include "boarddb/record_kinds.h"
 #include "frame/db_rec_codec.h"
 
+#include <cstddef>
 #include <string>
 #include <vector>
 
@@ -22,16 +24,16 @@ struct Bytes {
     std::string data;
     Bytes& add(int16_t kind, const std::string& payload, int32_t length = -1) {
         char prefix[4];
-        tsn::test::putU16(prefix, 0, uint16_t(kind));
-        tsn::test::putU16(prefix, 2, uint16_t(length < 0 ? int32_t(payload.size()) : length));
+        tsn::test::putU16(prefix, DbRecordHeader::kind.offset, uint16_t(kind));
+        tsn::test::putU16(prefix, DbRecordHeader::length.offset, uint16_t(length < 0 ? int32_t(payload.size()) : length));
         data.append(prefix, 4);
         data += payload;
         return *this;
     }
     Bytes& header(int16_t major = 7, int16_t minor = 3, int16_t kind = 1) {
         std::string p(44, '\0');
-        tsn::test::putU16(p.data(), 40, uint16_t(major));
-        tsn::test::putU16(p.data(), 42, uint16_t(minor));
+        tsn::test::putU16(p.data(), FileHeaderRec::major.offset, uint16_t(major));
+        tsn::test::putU16(p.data(), FileHeaderRec::minor.offset, uint16_t(minor));
         return add(kind, p);
     }
 };
@@ -89,10 +91,10 @@ TEST_F(FilesRecordFile, EachRecordIsDeliveredOrRefusedWithItsCode) {
 
 TEST_F(FilesRecordFile, ShortFixedRecordsGetTheDefaultsOfTheirTail) {
     std::string comp(40, '\0');
-    tsn::test::putU32(comp.data(), 24, 1234);
+    tsn::test::putU32(comp.data(), CompRec::x.offset, 1234);
     std::string header(1000, '\0');
-    tsn::test::putU16(header.data(), 992, 10);
-    tsn::test::putU16(header.data(), 994, 2);
+    tsn::test::putU16(header.data(), offsetof(DbRec, versionMajor), 10);
+    tsn::test::putU16(header.data(), offsetof(DbRec, versionMinor), 2);
     tsn::test::writeFile("short.rec", Bytes{}.header().add(10, comp).add(2, header).data);
     ASSERT_EQ(DbOpenFile("short.rec", 'r'), 1);
     std::vector<uint8_t> b(static_cast<size_t>(UnionBufferSize), 0xEE);
@@ -127,8 +129,8 @@ TEST_F(FilesRecordFile, TheWriterFillsTheHeaderInTheFormOfTheDesign) {
         ASSERT_EQ(file.size(), 4u + 44u + 4u + 10u);
         const std::string text = file.substr(4, 40);
         EXPECT_EQ(text.substr(0, text.find('\0')), v7 ? FileHeaderTextV7 : FileHeaderTextCurrent);
-        EXPECT_EQ(tsn::test::getU16(file.data(), 4 + 40), v7 ? 501 : 7);
-        EXPECT_EQ(tsn::test::getU16(file.data(), 4 + 42), v7 ? 49 : 3);
+        EXPECT_EQ(tsn::test::getU16(file.data(), DbRecordHeader::size + FileHeaderRec::major.offset), v7 ? 501 : 7);
+        EXPECT_EQ(tsn::test::getU16(file.data(), DbRecordHeader::size + FileHeaderRec::minor.offset), v7 ? 49 : 3);
         ASSERT_EQ(DbOpenFile("frame.rec", 'r'), 1);
         std::vector<uint8_t> b(static_cast<size_t>(UnionBufferSize));
         int32_t kind = 0;

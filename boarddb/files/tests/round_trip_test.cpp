@@ -11,6 +11,7 @@
 #include "boarddb/ext_rec.h"
 #include "boarddb/file_rec.h"
 #include "boarddb/footprints.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/memory.h"
 #include "boarddb/nets.h"
 #include "boarddb/pack_rec.h"
@@ -52,7 +53,10 @@ TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
     DbGet(&h);
     EXPECT_EQ(h.versionMajor, 10);
     EXPECT_EQ(h.versionMinor, 2);
-    EXPECT_EQ(h.footprintCount, 3);
+    EXPECT_EQ(h.footprintCount, 4) << "three footprints and the free-via footprint of the via padstack";
+    const auto viaFp = fetch(DbKind::Sym, FrViaGetFootprint(1));
+    EXPECT_EQ(getField(viaFp.data(), SymRec::flags), SymFlagFreeVia);
+    EXPECT_EQ(getField(element(viaFp.data(), SymRec::pads, 0), SymPad::padstack), 1);
     EXPECT_EQ(h.packageCount, 2);
     EXPECT_EQ(h.compCount, 2);
     EXPECT_EQ(h.netCount, 2);

@@ -21,6 +21,7 @@
 #include "records/records_internal.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <filesystem>
 #include <iterator>
 #include <string>
@@ -45,7 +46,8 @@ int32_t recordLock(const char* path, int32_t phase) {
 // The kinds of the records in the file, in order, without the Name records.
 std::vector<int16_t> kindsOf(const std::string& file) {
     std::vector<int16_t> kinds;
-    for (size_t at = 0; at + 4 <= file.size(); at += 4 + tsn::test::getU16(file.data(), at + 2)) {
+    for (size_t at = 0; at + DbRecordHeader::size <= file.size();
+         at += DbRecordHeader::size + tsn::test::getU16(file.data(), at + DbRecordHeader::length.offset)) {
         const auto kind = int16_t(tsn::test::getU16(file.data(), at));
         if (kind != DbKind::Name)
             kinds.push_back(kind);
@@ -141,12 +143,17 @@ TEST_F(FilesSave, EachTypeWritesItsSelection) {
     EXPECT_EQ(countOf(kindsOf(fileBytes("board.imp.qel")), DbKind::Comp), 2u)
         << "a path that merely contains .imp is a full save";
     const std::string sf = fileBytes("strategy.sf");
-    EXPECT_NE(tsn::test::getU32(full.data(), 4 + 44 + 4 + 4 + 244), 0u);
-    size_t dbAt = 0;
-    for (size_t at = 0; at + 4 <= sf.size(); at += 4 + tsn::test::getU16(sf.data(), at + 2))
-        if (tsn::test::getU16(sf.data(), at) == DbKind::Db)
-            dbAt = at;
-    EXPECT_EQ(tsn::test::getU32(sf.data(), dbAt + 4 + 244), 0u)
+    // The full-save marker of a file's design header.
+    const auto saveMarker = [](const std::string& file) {
+        size_t dbAt = 0;
+        for (size_t at = 0; at + DbRecordHeader::size <= file.size();
+             at += DbRecordHeader::size + tsn::test::getU16(file.data(), at + DbRecordHeader::length.offset))
+            if (tsn::test::getU16(file.data(), at + DbRecordHeader::kind.offset) == DbKind::Db)
+                dbAt = at;
+        return tsn::test::getU32(file.data(), dbAt + DbRecordHeader::size + offsetof(DbRec, saveMarker));
+    };
+    EXPECT_NE(saveMarker(full), 0u);
+    EXPECT_EQ(saveMarker(sf), 0u)
         << "a strategy file carries no full-save marker";
 }
 

@@ -27,6 +27,12 @@ constexpr uint16_t kAltViewCreatedToo = 0x10;  // also a creation
 constexpr uint16_t kAltViewNoTagCheck = 0x100; // AltStore takes the view's tag without checking it
 constexpr uint16_t kAltViewUndoLevel = 0x800;  // the entry belongs to a level that AltUndo opened
 
+// Bits that the library's own editing code sets on entries for its callers and itself.
+constexpr uint16_t kAltViewDone = 0x80;     // the via conversions looked at the entry and are done with it
+constexpr uint16_t kAltViewRotated = 0x400; // a component entry: `value` holds the rotation this edit gave it
+constexpr uint16_t kAltViewInBlock =
+    0x1000; // reuse blocks: a connection made route obstacles, or an item left
+
 BOARDDB_API int32_t AltPush(void);
 BOARDDB_API int32_t AltPop(int32_t install);
 BOARDDB_API void AltPopNoWithUndo(void);

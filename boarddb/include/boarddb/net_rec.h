@@ -27,11 +27,15 @@ struct NetRec {
 };
 static_assert(NetRec::reserved.end() == NetRec::size);
 
-// Values of NetRec::style.
-inline constexpr uint8_t NetStyleNone = 1;
-inline constexpr uint8_t NetStyleVertical = 2;
-inline constexpr uint8_t NetStyleHorizontal = 4;
-inline constexpr uint8_t NetStyleEclTree = 64;
+// Values of NetRec::style, the reconnection style; the ratsnest reads them as bits.
+inline constexpr uint8_t NetStyleNone = 1;        // not reconnected
+inline constexpr uint8_t NetStyleVertical = 2;    // distance dx + dy / 8
+inline constexpr uint8_t NetStyleHorizontal = 4;  // distance dy + dx / 8
+inline constexpr uint8_t NetStyleManhattan = 8;   // the longer axis counts in full
+inline constexpr uint8_t NetStyleOrthogonal = 16; // distance dx + dy
+inline constexpr uint8_t NetStyleQuarter = 32;    // distance (dx + dy) / 4
+inline constexpr uint8_t NetStyleEclTree = 64;    // daisy chain from sources through loads to terminators
+inline constexpr uint8_t NetStyleNoDynamic = 128; // no reconnection while editing
 
 // Bits of NetRec::flags. NoReconnect, ViaRule, LayerWidths, Key12Rule and Key16Rule are derived
 // by NetPut from the style and the net's attributes.

@@ -59,12 +59,14 @@ inline constexpr uint8_t SymFlagNotOnAllLayers = 0x08;
 inline constexpr uint8_t SymFlagTemporary = 0x10;
 inline constexpr uint8_t SymFlagFreeVia = 0x20;
 inline constexpr uint8_t SymFlagTestPoint = 0x40;
+inline constexpr uint8_t SymFlagBlock = 0x80; // the footprint of a reuse block's master
 
 // Bits of SymPad::flags.
 inline constexpr uint16_t SymPadAnyDirection = 0x0001;
 inline constexpr uint16_t SymPadLongEnd = 0x0002;
 inline constexpr uint16_t SymPadPreferredThermal = 0x0040;
 inline constexpr uint16_t SymPadForcedThermal = 0x0080;
+inline constexpr uint16_t SymPadFreeVia = 0x0080; // the flags of the one pad of a free-via footprint
 inline constexpr uint16_t SymPadViasUnder = 0x0100;
 inline constexpr uint16_t SymPadSelected =
     0x8000; // selected for editing in the edit store; SymPut refuses it

@@ -44,7 +44,10 @@ inline constexpr uint8_t ThruShapeOval = 5;
 inline constexpr uint8_t ThruShapeThermal = 6;
 inline constexpr uint8_t ThruShapeAnnular = 7;
 
-// Bits of ThruRec::flags that ThruPut copies into every pad's flags.
+// Bits of ThruRec::flags.
+inline constexpr int16_t ThruFlagTestPoint = 0x0001; // a test-point padstack
+inline constexpr int16_t ThruFlagBlock = 0x0010;     // the padstack of a reuse block's master
+// The bits that ThruPut copies into every pad's flags.
 inline constexpr int16_t ThruFlagCopied = 0x0004 | 0x0008;
 
 // Bits of ThruPad::flags.

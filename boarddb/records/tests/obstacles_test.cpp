@@ -1,6 +1,7 @@
 // Obstacles: the rules every put obeys, names, deletion and what follows it, owner lists,
 // placement by a component, the kind names and the design extents.
 #include "boarddb/attributes.h"
+#include "boarddb/colour_rules.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/edit_store.h"
@@ -9,6 +10,7 @@
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/texts.h"
+#include "boarddb/union_access.h"
 #include "records_fixture.h"
 #include "tsn_test/support.h"
 

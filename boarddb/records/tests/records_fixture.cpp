@@ -7,6 +7,8 @@
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/union_access.h"
 #include "tsn_test/support.h"
@@ -124,6 +126,30 @@ std::vector<uint8_t> roundPadstack(const char* name, int32_t radius, int32_t lay
         setField(d, ThruPad::shape, ThruShapeRound);
     }
     return r;
+}
+
+std::vector<uint8_t> rectangleObstacle(uint8_t kind, DbBox box, int16_t owner) {
+    std::vector<uint8_t> r(ObsRec::bufferSize);
+    DbDefault(DbKind::Obs, r.data(), 1);
+    setField(r, ObsRec::obsKind, kind);
+    setField(r, ObsRec::owner, owner);
+    setField(r, ObsRec::width, 10);
+    setField(r, ObsRec::layer, uint8_t(1));
+    const int32_t xs[5] = {box.left, box.left, box.right, box.right, box.left};
+    const int32_t ys[5] = {box.bottom, box.top, box.top, box.bottom, box.bottom};
+    for (int32_t k = 0; k < 5; ++k) {
+        setField(elementOf(r, ObsRec::corners, k), ObsCorner::x, xs[k]);
+        setField(elementOf(r, ObsRec::corners, k), ObsCorner::y, ys[k]);
+    }
+    setField(r, ObsRec::cornerCount, int16_t(5));
+    return r;
+}
+
+int32_t addRectangleObstacle(uint8_t kind, DbBox box, int16_t owner) {
+    auto r = rectangleObstacle(kind, box, owner);
+    const int32_t id = ObsCreate();
+    ObsPut(id, r.data());
+    return id;
 }
 
 void buildBoard() {

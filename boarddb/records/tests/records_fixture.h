@@ -5,6 +5,7 @@
 #include "boarddb/comp_rec.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/net_rec.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
@@ -69,6 +70,11 @@ std::vector<uint8_t> connection(int32_t net, int32_t fromComp, int32_t fromPin, 
                                 const std::vector<std::pair<int32_t, int32_t>>& corners, int32_t width = 100);
 // An attribute with its identity.
 std::vector<uint8_t> attribute(uint8_t key, int32_t majorKind, int32_t majorId, int32_t minorId = 0);
+
+// A closed rectangle obstacle (five corners, width 10, layer 1) of the kind and owner.
+std::vector<uint8_t> rectangleObstacle(uint8_t kind, DbBox box, int16_t owner = 0);
+// The same, created and put; returns its id.
+int32_t addRectangleObstacle(uint8_t kind, DbBox box, int16_t owner = 0);
 
 // A padstack with a round pad of the radius on every layer 1..layers.
 std::vector<uint8_t> roundPadstack(const char* name, int32_t radius, int32_t layers);

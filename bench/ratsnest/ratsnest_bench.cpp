@@ -1,0 +1,87 @@
+// Generates boards of 1 000 to 100 000 pads (a few large nets such as ground, many small ones,
+// a fifth of the two-pad nets routed) and times the whole-design reconnection (TraceAllReconn)
+// and the reconnection of one net in an edit after one component moved (ReconnAltNet): for a
+// small net, for ground with the moved component's connections in the edit (what an edit
+// holds after a move), and for ground with all of its connections in the edit (the whole net
+// recomputed).
+#include "board_generator.h"
+#include "boarddb/components.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/ratsnest.h"
+#include "boarddb/record_kinds.h"
+#include "tsn_bench/bench_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using namespace boarddb;
+
+// Moves the component of the net's first pad in an edit, puts the net's connections (all of
+// them, or those that end at the component) into the edit and times ReconnAltNet; the edit is
+// discarded afterwards.
+double timeMovedNet(int32_t net, int32_t comp, bool wholeNet) {
+    AltPush();
+    uint8_t c[CompRec::size];
+    AltGet(DbKind::Comp, comp, c);
+    setField(c, CompRec::x, getField(c, CompRec::x) + 3000);
+    AltPut(DbKind::Comp, comp, 0, c);
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (int32_t id = ConnNetFirst(net); id != 0; id = ConnNetNext(id)) {
+        ConnGet(id, r.data());
+        if (wholeNet || getField(r.data(), ConnRec::fromComp) == comp ||
+            getField(r.data(), ConnRec::toComp) == comp)
+            AltPut(DbKind::Conn, id, 0, r.data());
+    }
+    tsn::bench::Stopwatch clock;
+    ReconnAltNet(net);
+    const double seconds = clock.seconds();
+    AltPop(0);
+    return seconds;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / "ratsnest_bench";
+    std::filesystem::create_directories(work);
+    SetWorkFolder(work.c_str());
+    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "ratsnest bench") != 1) {
+        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+        return 1;
+    }
+    for (int i = 1; i < argc; ++i) {
+        const int32_t size = int32_t(std::strtol(argv[i], nullptr, 10));
+        CreateDatabase("bench.qel");
+        DbInit();
+        const ratsnest_gen::GeneratedBoard board =
+            ratsnest_gen::generateBoard({.pads = size, .seed = 7, .routedShare = 0.2});
+        DbRec h;
+        DbGet(&h);
+        tsn::bench::report("ratsnest board", size, "pads on nets", board.padsOnNets, "pads");
+        tsn::bench::report("ratsnest board", size, "connections", h.connCount, "records");
+        tsn::bench::Stopwatch clock;
+        TraceAllReconn();
+        tsn::bench::report("TraceAllReconn", size, "time", clock.seconds() * 1000, "ms");
+        const size_t small = board.netIds.size() - 1, ground = 0;
+        const struct {
+            size_t net;
+            bool wholeNet;
+            const char* what;
+        } moves[] = {{small, false, "ReconnAltNet small net"},
+                     {ground, false, "ReconnAltNet ground, moved"},
+                     {ground, true, "ReconnAltNet ground, whole"}};
+        for (const auto& m : moves) {
+            const double s = timeMovedNet(board.netIds[m.net], board.netPads[m.net].front().comp, m.wholeNet);
+            tsn::bench::report(m.what, size, "time", s * 1000, "ms");
+        }
+        tsn::bench::report("ratsnest", size, "peak", tsn::bench::peakMemoryMiB(), "MiB");
+        DeleteActiveDatabase();
+    }
+    return 0;
+}

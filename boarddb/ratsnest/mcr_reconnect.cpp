@@ -1,0 +1,559 @@
+// The computation of one job: flood the copper from the pads into subnets, write a record
+// wherever copper of two subnets meets, bridge floating copper to the nearest copper, add the
+// shortest missing connections until one subnet is left, and tie pads that nothing carries.
+#include "boarddb/components.h"
+#include "boarddb/conn_edit.h"
+#include "boarddb/connections.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/names.h"
+#include "boarddb/nets.h"
+#include "boarddb/ratsnest.h"
+#include "boarddb/record_kinds.h"
+#include "mcr_intake.h"
+#include "mcr_job.h"
+#include "mcr_obstacles.h"
+#include "mcr_search.h"
+#include "records/db_context.h"
+
+#include <algorithm>
+#include <cmath>
+#include <string>
+#include <unordered_map>
+#include <vector>
+
+namespace boarddb::rats {
+namespace {
+
+constexpr int32_t kSiteFloatFront = 3301;
+constexpr int32_t kSiteCandidateFront = 3302;
+
+McrRect squareAround(const McrFront& f) {
+    return McrRect{int64_t(f.x) - f.reachX, int64_t(f.y) - f.reachX, int64_t(f.x) + f.reachX,
+                   int64_t(f.y) + f.reachX};
+}
+
+// Passes over the list until a pass spawns nothing. New fronts go to the head of the list and
+// fronts that stay are expanded, so each pass ends at the first expanded front.
+template <class Rule> void flood(FrontList& list, Rule rule) {
+    McrJob& j = job();
+    bool again = true;
+    while (again) {
+        again = false;
+        for (McrFront* f = list.head; f && !(f->flags & McrFrontExpanded);) {
+            McrFront* next = f->next;
+            f->flags |= McrFrontExpanded;
+            j.main.query(squareAround(*f), [&](McrObj* o) { return rule(f, o, again); });
+            if (!(f->flags & McrFrontExpanded)) {
+                list.unlink(f);
+                freeFront(f);
+            }
+            f = next;
+        }
+    }
+}
+
+// The main flood's propagation rule.
+int propagate(McrFront* f, McrObj* o, bool& again) {
+    McrJob& j = job();
+    if (o->subnet & McrSubnetNone)
+        o->subnet = 0;
+    if (o == f->obj)
+        return 0;
+    const uint8_t t = mcrTouch(*f, o);
+    if (t == 0 || j.subnets.find(o->subnet) == j.subnets.find(f->subnet))
+        return 0;
+    const bool padSourced = f->flags & McrFrontPadSourced;
+    if (o->kind != McrKind::Pad) {
+        if (o->kind == McrKind::Via && padSourced)
+            markRoot(f->obj);
+        if (o->subnet == 0) {
+            spawnFront(j.mainFronts, f, o, t, false);
+            f->flags &= uint8_t(~McrFrontExpanded);
+            again = true;
+            return 0;
+        }
+    } else if ((o->flags & McrFreeViaPad) && padSourced) {
+        markRoot(f->obj);
+    }
+    addLink(f, o, t, true);
+    return 0;
+}
+
+void floodMain() {
+    flood(job().mainFronts, propagate);
+}
+
+// Step 4: the pad fronts by descending y, equal y by descending x, by the Shell sort whose
+// passes decide the order of equal keys.
+void sortMainFronts() {
+    McrJob& j = job();
+    std::vector<McrFront*> v;
+    for (McrFront* f = j.mainFronts.head; f; f = f->next)
+        v.push_back(f);
+    const size_t n = v.size();
+    if (n < 2)
+        return;
+    const auto after = [](const McrFront* a, const McrFront* b) {
+        return b->y > a->y || (b->y == a->y && b->x > a->x);
+    };
+    for (size_t gap = n / 2; gap > 0; gap /= 2) {
+        bool swapped = true;
+        while (swapped) {
+            swapped = false;
+            for (size_t i = 0; i + gap < n; ++i) {
+                if (after(v[i], v[i + gap])) {
+                    std::swap(v[i], v[i + gap]);
+                    swapped = true;
+                }
+            }
+        }
+    }
+    j.mainFronts.head = nullptr;
+    for (size_t i = n; i-- > 0;)
+        j.mainFronts.pushHead(v[i]);
+}
+
+// Step 7: copper that no pad reached is tied to the nearest copper of a subnet.
+void bridgeFloatingCopper() {
+    McrJob& j = job();
+    j.main.scan(j.main.rect(), [&](McrObj* o) {
+        if (o->subnet != 0 || !isLive(o))
+            return 0;
+        McrFront* temp = temporaryFront(0, 0, 0, 0, kSiteFloatFront);
+        temp->subnet = McrSubnetFloating;
+        if (o->kind == McrKind::Via) {
+            spawnFront(j.secondFronts, temp, o, McrAtCentre, false);
+        } else {
+            spawnFront(j.secondFronts, temp, o, McrAtEnd1, false);
+            spawnFront(j.secondFronts, temp, o, McrAtEnd2, false);
+        }
+        freeFront(temp);
+        flood(j.secondFronts, [&](McrFront* f, McrObj* e, bool& again) {
+            if (e == f->obj || e->subnet != 0)
+                return 0;
+            const uint8_t t = mcrTouch(*f, e);
+            if (t == 0)
+                return 0;
+            spawnFront(j.secondFronts, f, e, t, true);
+            f->flags &= uint8_t(~McrFrontExpanded);
+            again = true;
+            return 0;
+        });
+        for (McrFront* q = j.secondFronts.head; q; q = q->next)
+            nearestSearch(j.main, *q, SearchParams{SearchRule::Floating}, 0);
+        // Of the fronts that found the same subnet, only the nearest stays.
+        for (McrFront* a = j.secondFronts.head; a; a = a->next) {
+            for (McrFront* b = a->next; b && a->found; b = b->next) {
+                if (!b->found || j.subnets.find(a->found->subnet) != j.subnets.find(b->found->subnet))
+                    continue;
+                if (b->foundDist2 < a->foundDist2)
+                    a->found = nullptr;
+                else
+                    b->found = nullptr;
+            }
+        }
+        while (McrFront* q = j.secondFronts.head) {
+            j.secondFronts.unlink(q);
+            if (McrObj* s = q->found) {
+                int32_t px, py;
+                pointAt(s, uint8_t(q->flags & McrFrontMeasured), px, py);
+                McrObj* qo = q->obj;
+                if (px == q->x && py == q->y && (s->layers == 0 || (s->layers & q->layers))) {
+                    qo->parent = s;
+                    s->flags &= ~McrTip;
+                    if (s->flags & McrPadSourced) {
+                        qo->flags |= McrPadSourced;
+                        qo->padIndex = s->padIndex;
+                    }
+                    setSubnet(qo, s->subnet);
+                    // Reached from s at the end where q sits.
+                    qo->flags = (qo->flags & ~McrEntryBits) | q->endKind | McrTip;
+                } else {
+                    bool fresh = false;
+                    McrObj* bridge = addSegment(px, py, q->x, q->y, 0, int32_t(q->layers), 0, &fresh);
+                    const uint8_t t = bridge && fresh ? mcrTouch(*q, bridge) : 0;
+                    if (t != 0) {
+                        q->subnet = s->subnet;
+                        q->padIndex = s->padIndex;
+                        const uint8_t entry = t == McrAtEnd1 ? McrAtEnd2 : t == McrAtEnd2 ? McrAtEnd1 : t;
+                        McrFront* nf = spawnFront(j.mainFronts, q, bridge, entry, false);
+                        bridge->layers = 0;
+                        bridge->width = widthOf(s);
+                        bridge->parent = s;
+                        setSubnet(bridge, s->subnet);
+                        bridge->padIndex = s->padIndex;
+                        if (s->flags & McrPadSourced) {
+                            bridge->flags |= McrPadSourced;
+                            nf->flags |= McrFrontPadSourced;
+                        }
+                        nf->subnet = s->subnet;
+                        nf->padIndex = s->padIndex;
+                    }
+                }
+            }
+            freeFront(q);
+        }
+        floodMain();
+        writePendingLinks();
+        emptyFronts(j.secondFronts);
+        return 0;
+    });
+}
+
+// The candidate fronts of a subnet class: its pads and vias and the free ends of its tracks,
+// one per point (a pad's front moves to a via at the same point).
+void candidateFronts(uint32_t s, bool excludeReachedVia) {
+    McrJob& j = job();
+    // Fronts by point: a short list is searched in place, a long one through a map.
+    constexpr size_t kListedFronts = 32;
+    std::vector<McrFront*> listed;
+    std::unordered_multimap<uint64_t, McrFront*> at;
+    const auto key = [](int32_t x, int32_t y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); };
+    const auto atPoint = [&](int32_t x, int32_t y, uint32_t layers) -> McrFront* {
+        if (at.empty()) {
+            for (McrFront* g : listed)
+                if (g->x == x && g->y == y && (g->layers & layers))
+                    return g;
+            return nullptr;
+        }
+        const auto range = at.equal_range(key(x, y));
+        for (auto it = range.first; it != range.second; ++it)
+            if (it->second->layers & layers)
+                return it->second;
+        return nullptr;
+    };
+    j.subnets.forEachObject(s, [&](McrObj* o) {
+        if (o->layers == 0)
+            return;
+        uint8_t kind;
+        if (isTrack(o)) {
+            if (!(o->flags & McrTip))
+                return;
+            kind = (o->flags & McrEnteredEnd2) ? McrAtEnd1 : McrAtEnd2;
+        } else {
+            if (excludeReachedVia && o->kind == McrKind::Pad && (o->flags & McrReachedVia) &&
+                !(o->flags & McrFreeViaPad))
+                return;
+            kind = McrAtCentre;
+        }
+        int32_t x, y;
+        pointAt(o, kind, x, y);
+        if (McrFront* g = atPoint(x, y, o->layers)) {
+            if (g->obj->kind == McrKind::Pad && o->kind == McrKind::Via)
+                placeFront(g, o, McrAtCentre);
+            return;
+        }
+        McrFront* f = takeFront(kSiteCandidateFront);
+        placeFront(f, o, kind);
+        f->subnet = s;
+        if (o->flags & McrPadSourced)
+            f->flags |= McrFrontPadSourced;
+        j.secondFronts.pushHead(f);
+        if (at.empty() && listed.size() < kListedFronts) {
+            listed.push_back(f);
+            return;
+        }
+        if (at.empty())
+            for (McrFront* g : listed)
+                at.emplace(key(g->x, g->y), g);
+        at.emplace(key(x, y), f);
+    });
+}
+
+// Creates the unrouted bridge from p's measured point to the front and links it.
+void bridgeTo(McrFront* n, McrObj* p, uint8_t measured, uint32_t bridgeSubnet) {
+    int32_t px, py;
+    pointAt(p, measured, px, py);
+    McrObj* bridge = addSegment(px, py, n->x, n->y, 0, 0, 0, nullptr);
+    if (!bridge)
+        return;
+    bridge->parent = p;
+    setSubnet(bridge, bridgeSubnet);
+    bridge->width = widthOf(p);
+    uint8_t t;
+    if (n->x == bridge->x1 && n->y == bridge->y1) {
+        bridge->flags = (bridge->flags & ~McrEntryBits) | McrEnteredEnd2;
+        t = McrAtEnd1;
+    } else {
+        bridge->flags = (bridge->flags & ~McrEntryBits) | McrEnteredEnd1;
+        t = McrAtEnd2;
+    }
+    addLink(n, bridge, t, false);
+    writePendingLinks();
+}
+
+// The nearest-connection step: ties subnet class s to the nearest copper of another class.
+// Each candidate front keeps what its searches learnt (the nearest candidate, or a lower bound
+// of its distance) on its object: candidates only ever become fewer while the minimum
+// connections run, so a nearest that is still a candidate is still the nearest, and a front
+// whose bound is not below the best found so far needs no search.
+bool connectNearest(uint32_t s, bool excludeReachedVia) {
+    McrJob& j = job();
+    candidateFronts(s, excludeReachedVia);
+    SearchParams params{SearchRule::Connection};
+    params.excluded = s;
+    params.excludeReachedVia = excludeReachedVia;
+    const bool learn = excludeReachedVia;
+    double best = McrInfiniteDist2;
+    for (McrFront* f = j.secondFronts.head; f; f = f->next) {
+        const McrObj* o = f->obj;
+        f->found = nullptr;
+        if (learn && o->nearObj && connectionCandidate(o->nearObj, s, true)) {
+            f->found = o->nearObj;
+            f->foundDist2 = o->nearDist2;
+            f->flags = uint8_t((f->flags & ~McrFrontMeasured) | o->nearKind);
+            best = std::min(best, f->foundDist2);
+        }
+    }
+    for (McrFront* f = j.secondFronts.head; f; f = f->next) {
+        McrObj* o = f->obj;
+        if (f->found || (learn && o->nearLow >= best))
+            continue;
+        const int64_t limit = best < McrInfiniteDist2 ? int64_t(std::sqrt(best)) + 1 : -1;
+        nearestSearch(j.main, *f, params, limit);
+        if (f->found && f->foundDist2 < best) {
+            // Nearer than every point outside the searched square: the nearest of all.
+            best = f->foundDist2;
+            if (learn) {
+                o->nearObj = f->found;
+                o->nearDist2 = f->foundDist2;
+                o->nearKind = uint8_t(f->flags & McrFrontMeasured);
+            }
+            continue;
+        }
+        if (learn && limit > 0)
+            o->nearLow = std::max(o->nearLow, std::min(f->found ? f->foundDist2 : McrInfiniteDist2,
+                                                       double(limit) * double(limit)));
+        f->found = nullptr;
+    }
+    McrFront* chosen = nullptr;
+    for (McrFront* f = j.secondFronts.head; f; f = f->next)
+        if (f->found && (!chosen || f->foundDist2 < chosen->foundDist2))
+            chosen = f;
+    if (chosen) {
+        McrObj* p = chosen->found;
+        bridgeTo(chosen, p, uint8_t(chosen->flags & McrFrontMeasured), p->subnet);
+    }
+    emptyFronts(j.secondFronts);
+    return chosen != nullptr;
+}
+
+void logUnreached(uint32_t s) {
+    McrJob& j = job();
+    std::string pads;
+    int32_t listed = 0;
+    for (const PadEntry& p : j.pads) {
+        if (j.subnets.find(p.subnet) != s)
+            continue;
+        if (++listed > 20) {
+            pads += " ...";
+            break;
+        }
+        uint8_t c[CompRec::size];
+        CompGet(p.comp, c);
+        pads += ' ';
+        pads += NameStr(NameId(getField(c, CompRec::name)));
+        pads += '.' + std::to_string(p.pin);
+    }
+    const std::string net = NameStr(NameId(getField(j.netRec.data(), NetRec::name)));
+    rec::logLine(("Ratsnest of net " + net + ": no connection reaches pads").c_str(), pads.c_str());
+}
+
+// Step 8: the shortest missing connections until every pad is in one subnet.
+void minimumConnections() {
+    McrJob& j = job();
+    if (j.pads.empty())
+        return;
+    for (bool changed = true; changed;) {
+        changed = false;
+        uint32_t f = j.subnets.find(j.pads[0].subnet);
+        for (size_t i = 1; i < j.pads.size(); ++i) {
+            const uint32_t g = j.subnets.find(j.pads[i].subnet);
+            if (f == 0 || g == 0 || f == g)
+                continue;
+            const uint32_t s = j.subnets.padCount(f) < j.subnets.padCount(g) ? f : g;
+            // Pads whose chain reached a via are left out first; when nothing else can be
+            // reached they are tried before the classes are united without a connection.
+            if (!connectNearest(s, true) && !connectNearest(s, false)) {
+                logUnreached(s);
+                j.subnets.unite(f, g);
+            }
+            f = j.subnets.find(j.pads[0].subnet);
+            changed = true;
+        }
+    }
+}
+
+bool chainIsDead(const McrObj* q) {
+    for (const McrObj* o = q; o; o = o->parent)
+        if (o->layers != 0 && !(o->flags & McrFrozen))
+            return false;
+    return true;
+}
+
+// Tries to link n to a touching object (step 2 of the dangling-pad step).
+bool linkTouching(McrFront* n, McrObj* q, bool allLayers) {
+    McrJob& j = job();
+    McrObj* hit = nullptr;
+    uint8_t touch = 0;
+    McrFront probe = *n;
+    if (allLayers)
+        probe.layers = McrAllLayers;
+    j.main.query(squareAround(*n), [&](McrObj* o) {
+        if (o == q || !(o->flags & McrPadSourced) || o->padIndex == n->padIndex)
+            return 0;
+        const uint8_t t = mcrTouch(probe, o);
+        if (t == 0)
+            return 0;
+        hit = o;
+        touch = t;
+        return 1;
+    });
+    if (!hit)
+        return false;
+    addLink(n, hit, touch, true);
+    writePendingLinks();
+    return true;
+}
+
+// Step 3 of the dangling-pad step: an object that a record carries and that touches n.
+bool findCarried(McrFront* n, McrObj* q) {
+    McrJob& j = job();
+    n->found = nullptr;
+    j.main.query(squareAround(*n), [&](McrObj* o) {
+        if (o == q || o->connId == 0)
+            return 0;
+        const uint8_t t = mcrTouch(*n, o);
+        if (t == 0)
+            return 0;
+        n->found = o;
+        n->endKind = t;
+        return 1;
+    });
+    return n->found != nullptr;
+}
+
+// Folds the pad onto the record that carries the object it touches: a new record runs along
+// that record up to the pad's point and on along the pad's chain.
+void foldOnto(McrFront* n, McrObj* q) {
+    McrSwitches& sw = switches();
+    const McrObj* o = n->found;
+    std::vector<uint8_t> d(ConnRec::bufferSize), c(ConnRec::bufferSize);
+    if (sw.altMode)
+        AltGet(DbKind::Conn, int32_t(o->connId), d.data());
+    else
+        ConnGet(int32_t(o->connId), d.data());
+    McrObj* pad = q;
+    while (pad && pad->kind != McrKind::Pad)
+        pad = pad->parent;
+    if (!pad)
+        return;
+    std::copy(d.begin(), d.begin() + ConnRec::headerSize, c.begin());
+    const int32_t dn = getField(d.data(), ConnRec::cornerCount);
+    if (dn >= 1) {
+        const uint8_t* c0 = element(d.data(), ConnRec::corners, 0);
+        if (getField(c0, ConnCorner::x) == pad->cx && getField(c0, ConnCorner::y) == pad->cy) {
+            ConnReverse(d.data());
+            for (const auto f : {ConnRec::fromComp, ConnRec::toComp, ConnRec::fromPin, ConnRec::toPin})
+                setField(c.data(), f, getField(d.data(), f));
+        }
+    }
+    int32_t cn = 0;
+    bool reached = false;
+    for (int32_t i = 0; i < dn && !reached; ++i) {
+        const uint8_t* src = element(d.data(), ConnRec::corners, i);
+        std::copy(src, src + ConnCorner::size, element(c.data(), ConnRec::corners, cn++));
+        const uint8_t layer = getField(src, ConnCorner::layer), via = getField(src, ConnCorner::via);
+        reached =
+            getField(src, ConnCorner::x) == n->x && getField(src, ConnCorner::y) == n->y &&
+            ((layer != 0 && (layerMaskOf(layer) & n->layers)) || (via != 0 && (padMask(via) & n->layers)));
+    }
+    setField(c.data(), ConnRec::cornerCount, int16_t(cn));
+    if (!reached)
+        return;
+    const int32_t id = newRecordId();
+    if (!appendChain(c.data(), id, q))
+        return;
+    setField(c.data(), ConnRec::toComp, pad->comp);
+    setField(c.data(), ConnRec::toPin, pad->pin);
+    storeRecord(id, c.data());
+}
+
+// Step 9 for one pad that no record carries.
+void danglingPad(McrFront* n) {
+    McrObj* q = n->obj;
+    if (chainIsDead(q) || linkTouching(n, q, false))
+        return;
+    if (!findCarried(n, q)) {
+        if (linkTouching(n, q, true))
+            return;
+        n->layers = McrAllLayers;
+        if (!findCarried(n, q)) {
+            McrJob& j = job();
+            SearchParams params{SearchRule::Connection};
+            params.excluded = j.subnets.find(n->subnet);
+            nearestSearch(j.padVia, *n, params, 0);
+            if (!n->found) {
+                params.excluded = 0;
+                nearestSearch(j.padVia, *n, params, 0);
+            }
+            if (!n->found)
+                return;
+            McrObj* p = n->found;
+            const uint32_t old = n->subnet;
+            n->subnet = p->subnet;
+            bridgeTo(n, p, McrAtCentre, old);
+            return;
+        }
+    }
+    foldOnto(n, q);
+}
+
+void tieLoosePads() {
+    McrJob& j = job();
+    while (McrFront* n = j.mainFronts.head) {
+        if ((n->flags & McrFrontPadSourced) && n->obj && n->obj->connId == McrNoConnection) {
+            McrFront* m = n->next;
+            uint8_t t = 0;
+            for (; m; m = m->next)
+                if ((m->flags & McrFrontPadSourced) && m->obj && (t = mcrTouch(*n, m->obj)) != 0)
+                    break;
+            if (m) {
+                addLink(n, m->obj, t, true);
+                writePendingLinks();
+            } else {
+                danglingPad(n);
+            }
+        }
+        j.mainFronts.unlink(n);
+        freeFront(n);
+    }
+}
+
+} // namespace
+} // namespace boarddb::rats
+
+using namespace boarddb;
+using namespace boarddb::rats;
+
+int32_t MCReconnect(void) {
+    McrJob& j = job();
+    if (!j.open)
+        return 0;
+    switches().viasToFree = false;
+    if (j.subnets.issued() == 0) {
+        writeCopperAsObstacles();
+        return 0;
+    }
+    if (j.netMode & NetStyleEclTree) {
+        eclReconnect();
+        return 0;
+    }
+    sortMainFronts();
+    floodMain();
+    writePendingLinks();
+    bridgeFloatingCopper();
+    minimumConnections();
+    tieLoosePads();
+    return 0;
+}

@@ -1,0 +1,113 @@
+// The spatial index of the reconnect engine: a quad tree over the job's rectangle whose leaves
+// keep their objects in lists of 8 slots, with range queries, full scans, ring-by-ring nearest
+// searches and insertion and removal while a query runs. A tree owns its quads, list nodes
+// and route objects (and the fronts and links the engine takes from it); freeing the tree
+// frees them all.
+#pragma once
+
+#include "fn_ref.h"
+#include "mcr_object.h"
+#include "mcr_pool.h"
+
+#include <cstdint>
+
+namespace boarddb::rats {
+
+inline constexpr int32_t kMcrSlotsPerList = 8;
+
+struct McrList {
+    McrObj* slots[kMcrSlotsPerList];
+    McrList* next;
+    uint8_t full; // an insertion passed this node because it had no empty slot
+};
+
+struct McrQuad {
+    McrList* lists[4]; // a leaf's lists: by whether the object starts left of / below the quad
+    McrQuad* child[4]; // lower-left, lower-right, upper-left, upper-right; null in a leaf
+    int64_t xMin, yMin, xMax, yMax;
+};
+
+// The rectangle of a query, closed on all sides.
+struct McrRect {
+    int64_t xMin, yMin, xMax, yMax;
+};
+
+class McrTree {
+public:
+    using Rule = FnRef<int(McrObj*)>;
+    // (object or null, ring, squared half side of the ring) -> non-zero stops the search.
+    using RingRule = FnRef<int(McrObj*, int32_t, double)>;
+
+    McrTree() = default;
+    McrTree(const McrTree&) = delete;
+    McrTree& operator=(const McrTree&) = delete;
+    ~McrTree() { free(); }
+
+    // Creates the tree over the half-open rectangle; the minimum quad is the larger of a 32nd
+    // of either side and 4 * unit. Null when memory ran out.
+    McrQuad* create(int32_t unit, int64_t xMin, int64_t yMin, int64_t xMax, int64_t yMax);
+    void free();
+    McrQuad* root() const { return root_; }
+
+    // A route object from the released ones, else a new zeroed one; null when memory ran out.
+    McrObj* take();
+    // The insertion's clipping: false when the object would be rejected (degenerate wide
+    // track, or outside the tree even after cutting it at the tree's edges).
+    bool clip(McrObj* o) const;
+    // Clips and inserts; a rejected object is released. Null only when memory ran out.
+    McrQuad* insert(McrObj* o);
+    void release(McrObj* o);
+    void remove(McrObj* o);
+    // Takes o out of every leaf that holds it, without releasing it (an object that another
+    // tree owns).
+    void forget(McrObj* o);
+
+    // Calls rule on every stored object whose box meets the rectangle, once each; 1 when a
+    // rule stopped the query. queryAll also offers released objects.
+    int query(const McrRect& r, Rule rule);
+    int queryAll(const McrRect& r, Rule rule);
+    // Every live object of the pool whose box meets the rectangle, stored or not.
+    int scan(const McrRect& r, Rule rule);
+    // Ring search from (x, y) over the whole tree (limit <= 0) or the square of half side limit.
+    int nearest(int32_t x, int32_t y, int64_t limit, RingRule rule);
+
+    McrPool& quadPool() { return quadPool_; }
+    McrPool& miscPool() { return miscPool_; }
+    McrRect rect() const { return {xMin_, yMin_, xMax_, yMax_}; }
+    int64_t minQuad() const { return minQuad_; }
+
+private:
+    bool insertQuad(McrQuad* q, McrObj* o);
+    bool subdivide(McrQuad* q);
+    McrList* takeList();
+    void removeQuad(McrQuad* q, McrObj* o);
+    int queryQuad(McrQuad* q, const McrRect& r, Rule& rule, bool skipReleased, int32_t stamp);
+
+    McrQuad* root_ = nullptr;
+    McrPool quadPool_, objPool_, miscPool_;
+    McrList* freeLists_ = nullptr;
+    McrObj* freeObjs_ = nullptr;
+    int64_t minQuad_ = 0;
+    int32_t unit_ = 0;
+    int64_t xMin_ = 0, yMin_ = 0, xMax_ = 0, yMax_ = 0;
+};
+
+// The nearest searches' stamp counter; the engine resets it at the start of every job.
+void mcrResetQueryStamp();
+
+// The quadrant set of a point against an arc's centre (bit 1 lower left, 2 lower right,
+// 4 upper right, 8 upper left).
+uint32_t mcrQuadrantSet(int64_t x, int64_t y, int64_t cx, int64_t cy);
+
+// Orders an object's ends (end 2 has the larger y, or the larger x on equal y) and sets its x
+// extent from them.
+void mcrOrderEnds(McrObj* o);
+// A straight segment's ends, extent, line and direction bits.
+void mcrSegmentGeometry(McrObj* o, int32_t xa, int32_t ya, int32_t xb, int32_t yb);
+
+// Whether an object's box meets a closed rectangle.
+inline bool mcrMeets(const McrObj* o, const McrRect& r) {
+    return o->xMax >= r.xMin && o->y2 >= r.yMin && r.xMax >= o->xMin && r.yMax >= o->y1;
+}
+
+} // namespace boarddb::rats

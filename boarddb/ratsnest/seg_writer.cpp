@@ -1,0 +1,194 @@
+// Writing the tree chains of a net as connections: each chain from a pad to another pad becomes
+// one connection; of two chains between the same pads one is kept, or both are merged into one
+// that keeps the routed ends of each.
+#include "boarddb/conn_edit.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "corner_write.h"
+#include "seg_state.h"
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <utility>
+#include <vector>
+
+namespace boarddb::rats {
+namespace {
+
+bool segIsUnroutedLink(const SegNode& n) {
+    return n.type == SegType::Track && n.layer == 0;
+}
+
+bool segStartsRouted(int32_t chain) {
+    const SegHeap& h = segState().heap;
+    const int32_t second = h.nodes[size_t(chain)].link;
+    return second != kNoNode && !segIsUnroutedLink(h.nodes[size_t(second)]);
+}
+
+bool segHasUnroutedLink(int32_t chain) {
+    SegHeap& h = segState().heap;
+    for (int32_t at = chain; at != kNoNode; at = h[at].link)
+        if (segIsUnroutedLink(h[at]))
+            return true;
+    return false;
+}
+
+// A keeps its routed start up to its first unrouted link, then one unrouted link to the first
+// routed node of B (turned to run the same way) and B's rest.
+void segMergeTwoPartials(int32_t a, int32_t b) {
+    SegHeap& h = segState().heap;
+    if (!segSamePad(h[a], h[b]))
+        b = segCopyReversed(b, kNoNode, true);
+    if (!segStartsRouted(a) || segStartsRouted(b))
+        return;
+    int32_t lastRouted = a;
+    while (h[lastRouted].link != kNoNode && !segIsUnroutedLink(h[h[lastRouted].link]))
+        lastRouted = h[lastRouted].link;
+    int32_t first = h[b].link;
+    while (first != kNoNode && segIsUnroutedLink(h[first]))
+        first = h[first].link;
+    if (first == kNoNode)
+        return;
+    const SegNode& from = h[lastRouted];
+    const int32_t link = segNewLink(from.x2, from.y2, h[first].x1, h[first].y1, first);
+    h[link].width = from.width;
+    h[lastRouted].link = link;
+}
+
+// The chain's corners; false when they do not fit one record.
+bool segFillCorners(uint8_t* r, int32_t chain) {
+    SegHeap& h = segState().heap;
+    int32_t n = 1;
+    writeConnCorner(r, 0, h[chain].x1, h[chain].y1);
+    for (int32_t at = h[chain].link; at != kNoNode; at = h[at].link) {
+        const SegNode& node = h[at];
+        uint8_t* last = element(r, ConnRec::corners, n - 1);
+        if (node.type == SegType::Via) {
+            setField(last, ConnCorner::via, uint8_t(node.padstack));
+            continue;
+        }
+        if (node.type == SegType::Pad)
+            break;
+        if (n + (node.arc ? 2 : 1) > ConnRec::maxCorners)
+            return false;
+        setField(last, ConnCorner::layer, node.layer);
+        setField(last, ConnCorner::width, node.width);
+        if (node.arc) {
+            writeConnCorner(r, n, node.cx, node.cy);
+            uint8_t* centre = element(r, ConnRec::corners, n);
+            setField(centre, ConnCorner::layer, node.layer);
+            setField(centre, ConnCorner::width, node.width);
+            setField(centre, ConnCorner::flags, ConnCornerArcCentre);
+            ++n;
+        }
+        writeConnCorner(r, n, node.x2, node.y2);
+        if (node.flags & ConnCornerLocked) {
+            setField(last, ConnCorner::flags, uint16_t(getField(last, ConnCorner::flags) | ConnCornerLocked));
+            setField(element(r, ConnRec::corners, n), ConnCorner::flags, ConnCornerLocked);
+        }
+        ++n;
+    }
+    setField(r, ConnRec::cornerCount, int16_t(n));
+    return true;
+}
+
+// Consecutive unrouted stretches become one; the first unrouted inner stretch takes the net's width.
+void segCleanUnrouted(uint8_t* r) {
+    SegState& s = segState();
+    auto layerAt = [&](int32_t i) { return getField(element(r, ConnRec::corners, i), ConnCorner::layer); };
+    for (int32_t c = 1; c + 1 < getField(r, ConnRec::cornerCount);) {
+        if (layerAt(c - 1) == 0 && layerAt(c) == 0 && getField(element(r, ConnRec::corners, c), ConnCorner::via) == 0)
+            ConnCrnDelete(r, c, 1);
+        else
+            ++c;
+    }
+    const int32_t n = getField(r, ConnRec::cornerCount);
+    for (int32_t c = 1; c + 1 < n; ++c) {
+        if (layerAt(c) != 0)
+            continue;
+        uint8_t* corner = element(r, ConnRec::corners, c);
+        const int32_t w = s.width != 0 ? s.width : getField(element(r, ConnRec::corners, c - 1), ConnCorner::width);
+        setField(corner, ConnCorner::width, w);
+        break;
+    }
+}
+
+void segWriteChain(int32_t chain, int32_t endPad) {
+    SegState& s = segState();
+    SegHeap& h = s.heap;
+    std::vector<uint8_t> buf(ConnRec::bufferSize, 0);
+    uint8_t* r = buf.data();
+    setField(r, ConnRec::fromComp, h[chain].comp);
+    setField(r, ConnRec::fromPin, h[chain].pin);
+    setField(r, ConnRec::toComp, h[endPad].comp);
+    setField(r, ConnRec::toPin, h[endPad].pin);
+    setField(r, ConnRec::net, int16_t(s.net));
+    if (!segFillCorners(r, chain)) {
+        // A route too long for one record is written as an unrouted line between its pads.
+        writeConnCorner(r, 0, h[chain].x1, h[chain].y1);
+        writeConnCorner(r, 1, h[endPad].x1, h[endPad].y1);
+        setField(element(r, ConnRec::corners, 0), ConnCorner::width, s.width);
+        setField(r, ConnRec::cornerCount, int16_t(2));
+    }
+    segCleanUnrouted(r);
+    ConnReduce2(r, ConnReduceLoops);
+    checkConnEndpoints(r);
+    ConnPut(ConnCreate(), r);
+}
+
+} // namespace
+
+void segWriteChains() {
+    SegState& s = segState();
+    SegHeap& h = s.heap;
+    std::vector<int32_t>& chains = s.tree;
+    std::vector<int32_t> ends(chains.size(), kNoNode);
+    std::vector<char> gone(chains.size(), 0);
+    // Chains by their pair of pads, in list order.
+    std::map<std::pair<std::pair<int16_t, int16_t>, std::pair<int16_t, int16_t>>, std::vector<size_t>> byPads;
+    for (size_t i = 0; i < chains.size(); ++i) {
+        const SegNode& head = h[chains[i]];
+        if (head.type != SegType::Pad)
+            continue;
+        const int32_t end = segChainEnd(chains[i]);
+        if (h[end].type != SegType::Pad || segSamePad(head, h[end]))
+            continue;
+        ends[i] = end;
+        auto a = std::make_pair(head.comp, head.pin), b = std::make_pair(h[end].comp, h[end].pin);
+        byPads[std::minmax(a, b)].push_back(i);
+    }
+    for (size_t i = 0; i < chains.size(); ++i) {
+        if (gone[i] || ends[i] == kNoNode)
+            continue;
+        const SegNode& head = h[chains[i]];
+        const auto& same = byPads[std::minmax(std::make_pair(head.comp, head.pin),
+                                              std::make_pair(h[ends[i]].comp, h[ends[i]].pin))];
+        bool dropped = false;
+        for (size_t j : same) {
+            if (j <= i || gone[j])
+                continue;
+            const bool mineRouted = segStartsRouted(chains[i]), dupRouted = segStartsRouted(chains[j]);
+            if (dupRouted && !mineRouted) {
+                dropped = true;
+            } else if (dupRouted && mineRouted) {
+                if (!segHasUnroutedLink(chains[j])) {
+                    dropped = true;
+                } else {
+                    if (segHasUnroutedLink(chains[i]))
+                        segMergeTwoPartials(chains[i], chains[j]);
+                    gone[j] = 1;
+                }
+            } else {
+                gone[j] = 1;
+            }
+            if (dropped)
+                break;
+        }
+        if (dropped)
+            continue;
+        segWriteChain(chains[i], segChainEnd(chains[i]));
+    }
+}
+
+} // namespace boarddb::rats

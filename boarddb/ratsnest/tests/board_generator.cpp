@@ -1,0 +1,192 @@
+#include "board_generator.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <random>
+#include <string>
+
+namespace ratsnest_gen {
+namespace {
+
+using namespace boarddb;
+
+constexpr int32_t kMil = 60;          // base units per mil of a new design
+constexpr int32_t kCell = 400 * kMil; // one component per cell
+constexpr int32_t kPadRadius = 12 * kMil;
+
+struct Footprint {
+    int32_t id;
+    std::vector<std::pair<int32_t, int32_t>> pads;
+};
+
+int32_t makePadstack() {
+    std::vector<uint8_t> r(ThruRec::size);
+    setField(r.data(), ThruRec::name, int32_t(NameCreate("GENPAD")));
+    DbRec h;
+    DbGet(&h);
+    for (int32_t lev = 1; lev <= h.layerCount; ++lev) {
+        uint8_t* d = element(r.data(), ThruRec::pads, lev);
+        setBox(d, ThruPad::extents, {kPadRadius, kPadRadius, kPadRadius, kPadRadius});
+        setField(d, ThruPad::shape, ThruShapeRound);
+    }
+    const int32_t id = ThruCreate();
+    ThruPut(id, r.data());
+    return id;
+}
+
+Footprint makeFootprint(const char* name, std::vector<std::pair<int32_t, int32_t>> pads, int32_t padstack) {
+    std::vector<uint8_t> r(size_t(SymRec::sizeFor(int32_t(pads.size()))));
+    setField(r.data(), SymRec::name, int32_t(NameCreate(name)));
+    setField(r.data(), SymRec::padCount, int16_t(pads.size()));
+    for (size_t i = 0; i < pads.size(); ++i) {
+        uint8_t* p = element(r.data(), SymRec::pads, int32_t(i));
+        setField(p, SymPad::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
+        setField(p, SymPad::x, pads[i].first);
+        setField(p, SymPad::y, pads[i].second);
+        setField(p, SymPad::padstack, int16_t(padstack));
+    }
+    const int32_t id = SymCreate();
+    SymPut(id, r.data());
+    return {id, std::move(pads)};
+}
+
+std::vector<Footprint> makeFootprints(int32_t padstack) {
+    std::vector<Footprint> fps;
+    fps.push_back(makeFootprint("GEN2", {{-40 * kMil, 0}, {40 * kMil, 0}}, padstack));
+    for (const int32_t n : {8, 16}) {
+        std::vector<std::pair<int32_t, int32_t>> pads;
+        for (int32_t i = 0; i < n; ++i)
+            pads.emplace_back((i % (n / 2) - n / 4) * 50 * kMil, (i < n / 2 ? -1 : 1) * 100 * kMil);
+        fps.push_back(makeFootprint(("GEN" + std::to_string(n)).c_str(), pads, padstack));
+    }
+    std::vector<std::pair<int32_t, int32_t>> grid;
+    for (int32_t i = 0; i < 64; ++i)
+        grid.emplace_back((i % 8 - 4) * 40 * kMil, (i / 8 - 4) * 40 * kMil);
+    fps.push_back(makeFootprint("GEN64", grid, padstack));
+    return fps;
+}
+
+int32_t makeNet(const std::string& name) {
+    std::vector<uint8_t> r(NetRec::size);
+    const int32_t id = NetCreate();
+    NetGet(id, r.data());
+    setField(r.data(), NetRec::name, int32_t(NameCreate(name.c_str())));
+    setField(r.data(), NetRec::width, 8 * kMil);
+    setField(r.data(), NetRec::style, NetStyleOrthogonal);
+    NetPut(id, r.data());
+    return id;
+}
+
+void addConnection(int32_t net, const PadRef& a, const PadRef& b, int32_t layer) {
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    setField(r.data(), ConnRec::fromComp, int16_t(a.comp));
+    setField(r.data(), ConnRec::fromPin, int16_t(a.pin));
+    setField(r.data(), ConnRec::toComp, int16_t(b.comp));
+    setField(r.data(), ConnRec::toPin, int16_t(b.pin));
+    setField(r.data(), ConnRec::net, int16_t(net));
+    std::vector<std::pair<int32_t, int32_t>> corners{{a.x, a.y}};
+    if (layer != 0 && a.x != b.x && a.y != b.y)
+        corners.emplace_back(a.x, b.y);
+    corners.emplace_back(b.x, b.y);
+    setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));
+    for (size_t i = 0; i < corners.size(); ++i) {
+        uint8_t* c = element(r.data(), ConnRec::corners, int32_t(i));
+        setField(c, ConnCorner::x, corners[i].first);
+        setField(c, ConnCorner::y, corners[i].second);
+        if (i + 1 < corners.size()) {
+            setField(c, ConnCorner::layer, uint8_t(layer));
+            setField(c, ConnCorner::width, 8 * kMil);
+        }
+    }
+    ConnPut(ConnCreate(), r.data());
+}
+
+} // namespace
+
+GeneratedBoard generateBoard(const BoardShape& shape) {
+    std::mt19937_64 rng(shape.seed);
+    GeneratedBoard board;
+    board.padstack = makePadstack();
+    const std::vector<Footprint> fps = makeFootprints(board.padstack);
+
+    // Components: mostly two-pad parts, some packages of 8, 16 and 64 pads.
+    std::vector<int32_t> kinds;
+    for (int32_t placed = 0; placed < shape.pads;) {
+        const int32_t roll = int32_t(rng() % 100);
+        int32_t k = roll < 70 ? 0 : roll < 85 ? 1 : roll < 95 ? 2 : 3;
+        while (k > 0 && placed + int32_t(fps[size_t(k)].pads.size()) > shape.pads)
+            --k;
+        kinds.push_back(k);
+        placed += int32_t(fps[size_t(k)].pads.size());
+    }
+    const auto side = int32_t(std::ceil(std::sqrt(double(kinds.size()))));
+    std::vector<PadRef> pads;
+    for (size_t i = 0; i < kinds.size(); ++i) {
+        const Footprint& fp = fps[size_t(kinds[i])];
+        const int32_t x = int32_t(i % size_t(side)) * kCell, y = int32_t(i / size_t(side)) * kCell;
+        std::vector<uint8_t> c(CompRec::size);
+        setField(c.data(), CompRec::name, int32_t(NameCreate(("U" + std::to_string(i + 1)).c_str())));
+        setField(c.data(), CompRec::x, x);
+        setField(c.data(), CompRec::y, y);
+        setField(c.data(), CompRec::footprint, int16_t(fp.id));
+        const int32_t id = CompCreate();
+        CompPut(id, c.data());
+        for (size_t p = 0; p < fp.pads.size(); ++p)
+            pads.push_back({id, int32_t(p + 1), x + fp.pads[p].first, y + fp.pads[p].second});
+    }
+    board.components = int32_t(kinds.size());
+
+    // Pads on nets: nine in ten, as many as the design's connection limit allows.
+    std::shuffle(pads.begin(), pads.end(), rng);
+    const auto onNets = size_t(std::min<double>(0.9 * double(pads.size()), shape.maxConnections * 1.3));
+    pads.resize(onNets);
+    board.padsOnNets = int32_t(onNets);
+    const double bigShares[] = {0.10, 0.05, 0.03};
+    const char* bigNames[] = {"GND", "VCC", "V33"};
+    size_t next = 0;
+    for (int32_t b = 0; b < 3; ++b) {
+        const auto n = std::max<size_t>(2, size_t(bigShares[b] * double(onNets)));
+        if (next + n > pads.size())
+            break;
+        board.netIds.push_back(makeNet(bigNames[b]));
+        board.netPads.emplace_back(pads.begin() + std::ptrdiff_t(next),
+                                   pads.begin() + std::ptrdiff_t(next + n));
+        next += n;
+    }
+    // Small nets of nearby pads: the rest sorted by 2 x 2 blocks of cells, cut into runs of 2 to 5.
+    const auto block = [&](const PadRef& p) { return std::pair(p.y / (2 * kCell), p.x / (2 * kCell)); };
+    std::stable_sort(pads.begin() + std::ptrdiff_t(next), pads.end(),
+                     [&](const PadRef& a, const PadRef& b) { return block(a) < block(b); });
+    while (next + 2 <= pads.size()) {
+        const size_t n = std::min<size_t>(2 + rng() % 4, pads.size() - next);
+        board.netIds.push_back(makeNet("N" + std::to_string(board.netIds.size())));
+        board.netPads.emplace_back(pads.begin() + std::ptrdiff_t(next),
+                                   pads.begin() + std::ptrdiff_t(next + n));
+        next += n;
+    }
+    // Connections: each net's pads joined in a random order.
+    for (size_t i = 0; i < board.netIds.size(); ++i) {
+        std::vector<PadRef> order = board.netPads[i];
+        std::shuffle(order.begin(), order.end(), rng);
+        const bool routed = order.size() == 2 && double(rng() % 1000) < shape.routedShare * 1000;
+        for (size_t k = 0; k + 1 < order.size(); ++k)
+            addConnection(board.netIds[i], order[k], order[k + 1], routed ? int32_t(1 + rng() % 2) : 0);
+    }
+    DbCalcMinMax(0, 0);
+    return board;
+}
+
+} // namespace ratsnest_gen

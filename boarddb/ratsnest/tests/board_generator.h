@@ -1,0 +1,35 @@
+// Synthetic boards for the ratsnest tests and benchmark: components of two to 64 pads on a grid,
+// a few large nets (ground and supplies with thousands of pads on large boards) and many small
+// local nets, joined by unrouted lines in random order (and, on request, some routed tracks).
+// The same seed gives the same board.
+#pragma once
+
+#include <cstdint>
+#include <utility>
+#include <vector>
+
+namespace ratsnest_gen {
+
+struct BoardShape {
+    int32_t pads = 1000; // pads placed
+    uint64_t seed = 1;
+    double routedShare = 0;         // share of two-pad nets joined by a routed track instead
+    int32_t maxConnections = 31000; // a design holds at most 32000 connections
+};
+
+struct PadRef {
+    int32_t comp, pin, x, y;
+};
+
+struct GeneratedBoard {
+    int32_t padstack = 0;
+    std::vector<int32_t> netIds;
+    std::vector<std::vector<PadRef>> netPads; // by net, parallel to netIds
+    int32_t padsOnNets = 0;
+    int32_t components = 0;
+};
+
+// Builds the board into the active, initialised database and computes its extents.
+GeneratedBoard generateBoard(const BoardShape& shape);
+
+} // namespace ratsnest_gen

@@ -1,0 +1,144 @@
+// The minimum-connection engine through its drivers, on small boards.
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/ratsnest.h"
+#include "boarddb/components.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/record_kinds.h"
+#include "ratsnest_fixture.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+
+#include <cmath>
+
+namespace ratsnest_test {
+namespace {
+
+class McrEngine : public RatsnestDb {};
+
+TEST_F(McrEngine, UnroutedPadsInARowJoinTheirNeighbours) {
+    const int32_t a = pad(0, 0), b = pad(3000, 0), c = pad(9000, 0);
+    const int32_t n = addNet("N");
+    ratsnestLine(n, a, 1, c, 1);
+    ratsnestLine(n, c, 1, b, 1);
+    ratsnestLine(n, a, 1, b, 1);
+    DbCalcMinMax(0, 0);
+    TraceNetReconn(n);
+    const auto conns = connsOf(n);
+    ASSERT_EQ(conns.size(), 2u);
+    EXPECT_DOUBLE_EQ(unroutedLength(conns), 9000);
+    EXPECT_TRUE(joinsAll(conns, {{a, 1}, {b, 1}, {c, 1}}));
+    for (const Conn& k : conns)
+        EXPECT_TRUE(k.unrouted());
+}
+
+TEST_F(McrEngine, FullyRoutedConnectionIsWrittenBackPadToPad) {
+    const int32_t a = pad(0, 0), b = pad(6000, 0);
+    const int32_t n = addNet("N");
+    route(n, a, 1, b, 1, {{0, 0}, {2000, 2000}, {6000, 2000}, {6000, 0}});
+    DbCalcMinMax(0, 0);
+    TraceNetReconn(n);
+    const auto conns = connsOf(n);
+    ASSERT_EQ(conns.size(), 1u);
+    EXPECT_TRUE(conns[0].routed());
+    EXPECT_EQ(inOrderFrom(conns[0], {0, 0}),
+              (std::vector<Point>{{0, 0}, {2000, 2000}, {6000, 2000}, {6000, 0}}));
+}
+
+TEST_F(McrEngine, NetRepairOfDbRepairReconnectsTheNets) {
+    const int32_t a = pad(0, 0), b = pad(3000, 0), c = pad(9000, 0);
+    const int32_t n = addNet("N");
+    ratsnestLine(n, a, 1, c, 1);
+    ratsnestLine(n, c, 1, b, 1);
+    DbRec h;
+    DbGet(&h);
+    h.flags |= DbRepairNet;
+    DbPut(&h);
+    DbRepair();
+    const auto conns = connsOf(n);
+    EXPECT_TRUE(joinsAll(conns, {{a, 1}, {b, 1}, {c, 1}}));
+    EXPECT_DOUBLE_EQ(unroutedLength(conns), 9000);
+}
+
+TEST_F(McrEngine, PartlyRoutedNetKeepsItsCopper) {
+    const int32_t a = pad(0, 0), b = pad(9000, 0);
+    const int32_t n = addNet("N");
+    // Routed from a to (4000, 0), then unrouted to b.
+    auto r = connection(n, a, 1, b, 1, {{0, 0}, {4000, 0}, {9000, 0}}, 100);
+    setField(elementOf(r, ConnRec::corners, 1), ConnCorner::layer, uint8_t(0));
+    r.resize(ConnRec::bufferSize);
+    ConnPut(ConnCreate(), r.data());
+    DbCalcMinMax(0, 0);
+    TraceNetReconn(n);
+    const auto conns = connsOf(n);
+    ASSERT_FALSE(conns.empty());
+    bool copper = false;
+    for (const Conn& k : conns)
+        for (size_t i = 0; i + 1 < k.corners.size(); ++i)
+            copper |= k.layers[i] == 1 && std::minmax(k.corners[i], k.corners[i + 1]) ==
+                                              std::minmax(Point{0, 0}, Point{4000, 0});
+    EXPECT_TRUE(copper);
+    EXPECT_TRUE(joinsAll(conns, {{a, 1}, {b, 1}}));
+    EXPECT_DOUBLE_EQ(unroutedLength(conns), 5000);
+}
+
+TEST_F(McrEngine, HighSpeedNetRunsSourceLoadsTerminator) {
+    // The terminator sits next to the source; the loads lie beyond.
+    const int32_t src = rolePad(0, 0, 1), t = rolePad(0, 1000, 4), l1 = rolePad(3000, 0, 2),
+                  l2 = rolePad(6000, 0, 2);
+    const int32_t n = addNet("ECL", NetStyleOrthogonal | NetStyleEclTree);
+    ratsnestLine(n, src, 1, t, 1);
+    ratsnestLine(n, t, 1, l1, 1);
+    ratsnestLine(n, l1, 1, l2, 1);
+    DbCalcMinMax(0, 0);
+    TraceNetReconn(n);
+    // One chain: from the source through both loads to the terminator.
+    std::map<int32_t, std::vector<int32_t>> next;
+    for (const Conn& k : connsOf(n)) {
+        next[k.fromComp].push_back(k.toComp);
+        next[k.toComp].push_back(k.fromComp);
+    }
+    ASSERT_EQ(next[src].size(), 1u);
+    std::vector<int32_t> order{src};
+    for (int32_t prev = 0, at = src; order.size() < 5;) {
+        const auto& nb = next[at];
+        const auto it = std::find_if(nb.begin(), nb.end(), [&](int32_t c) { return c != prev; });
+        if (it == nb.end())
+            break;
+        prev = at;
+        at = *it;
+        order.push_back(at);
+    }
+    ASSERT_EQ(order.size(), 4u);
+    EXPECT_EQ(order.back(), t);
+    EXPECT_EQ(std::set<int32_t>(order.begin() + 1, order.begin() + 3), (std::set<int32_t>{l1, l2}));
+}
+
+TEST_F(McrEngine, ReconnAltNetFollowsAMovedComponent) {
+    const int32_t a = pad(0, 0), b = pad(3000, 0), c = pad(9000, 0);
+    const int32_t n = addNet("N");
+    ratsnestLine(n, a, 1, b, 1);
+    ratsnestLine(n, b, 1, c, 1);
+    DbCalcMinMax(0, 0);
+    AltPush();
+    // c moves between a and b (within the extents the edit covers): a-c and c-b remain.
+    uint8_t comp[CompRec::size];
+    AltGet(DbKind::Comp, c, comp);
+    setField(comp, CompRec::x, 1000);
+    AltPut(DbKind::Comp, c, 0, comp);
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (int32_t id = ConnNetFirst(n); id != 0; id = ConnNetNext(id)) {
+        ConnGet(id, r.data());
+        AltPut(DbKind::Conn, id, 0, r.data());
+    }
+    EXPECT_NE(ReconnAltNet(n), 0);
+    AltPop(1);
+    const auto conns = connsOf(n);
+    EXPECT_TRUE(joinsAll(conns, {{a, 1}, {b, 1}, {c, 1}}));
+    EXPECT_DOUBLE_EQ(unroutedLength(conns), 3000);
+}
+
+} // namespace
+} // namespace ratsnest_test

@@ -1,0 +1,34 @@
+// What the free-via modules share beyond their exports.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+namespace boarddb::rec {
+
+struct FreeViaState;
+
+// The edit of a conversion driver. The driver owns it when no level is open or no conversion is
+// under way: then it sets the ids of what the conversion creates above those in use (and, going
+// into free vias, starts the names again), opens a level and installs or discards it at the end.
+class ConversionEdit {
+public:
+    enum class Direction { ToFreeVias, ToConnections };
+    ConversionEdit(FreeViaState& state, Direction direction);
+    bool owned() const { return own_; }
+    void finish(bool keep);
+
+private:
+    FreeViaState& s_;
+    bool own_;
+};
+
+// Names the component record with the next free-via ("~FV") or test-point ("~TP") name after
+// `last` that no component other than `id` uses; returns the name.
+std::string assignFreeViaName(void* record, int32_t id, const std::string& last, bool testPoint);
+
+// The net of a free via: that of a connection the open edit level holds at it, else the one
+// FrViaGetNetId finds; 0 when no connection reaches it.
+int32_t freeViaNet(int32_t id);
+
+} // namespace boarddb::rec
