@@ -14,6 +14,7 @@
 #include "capture/page_section.h"
 #include "capture/page_strings.h"
 #include "capture/part.h"
+#include "capture/port.h"
 #include "capture/refused_lines.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
@@ -68,6 +69,10 @@ madeItem makePlacedItem(page& pg, itemKind kind, const placedLine& p, symdef* sy
     case itemKind::viewPoint:
         made.item = std::make_unique<setviewpt>(p.name, sym, p.orientation, p.x, p.y, id);
         made.list = &pg.viewPoints;
+        break;
+    case itemKind::port:
+        made.item = std::make_unique<port>(p.name, sym, p.orientation, p.x, p.y, id, &pg);
+        made.list = &pg.ports;
         break;
     default:
         break;

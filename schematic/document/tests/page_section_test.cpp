@@ -1,6 +1,10 @@
 #include "capture/annotation.h"
 #include "capture/attr_list.h"
 #include "capture/block_strings.h"
+#include "capture/copper.h"
+#include "capture/epart.h"
+#include "capture/jconn_array.h"
+#include "capture/junction.h"
 #include "capture/page_section.h"
 #include "capture/part.h"
 #include "platform/atomic_file.h"
@@ -73,8 +77,10 @@ TEST_F(DocumentPageSection, EveryItemKindReadsBackToTheSameLines) {
         {"wire", "@conn", "w 10\ns 0 300 100 300 11\n", 10},
         {"bus", "@conn", "b 12\ns 100 300 100 400 13\n", 12},
         {"junction", "@junction", "j 100 300\n+ w 10\n+ b 12\n", 0},
+        {"port", "@ports", "port 14 OFFPAGE 500 500 h\n", 14},
     };
     addSymbol(symbols, "PROBE", 'e', {"1"}, {});
+    addSymbol(symbols, "OFFPAGE", 'o', {"1"}, {});
     addSymbol(symbols, "VIEW", 'v', {"1"}, {});
     std::string text = "*page 1 0 0 0 iB\n";
     for (const row& r : rows)
@@ -103,6 +109,92 @@ TEST_F(DocumentPageSection, EveryItemKindReadsBackToTheSameLines) {
     ASSERT_EQ(second.rc, 0) << logText();
     EXPECT_EQ(writeSection(*second.pg), written);
     EXPECT_TRUE(takeLogCodes().empty());
+}
+
+// A page written by hand, every item kind joined as a drawing would join them: a resistor and a
+// block on a labelled wire, a port on a wire, a bus pin on a bus, and loose graphics. It reads,
+// its junctions bind the items and pins they name, it validates, and it writes back unchanged
+// (the lines stand in the writer's order: parts and blocks, then annotations).
+TEST_F(DocumentPageSection, AHandWrittenConnectedPageReadsJoinsValidatesAndWritesBackUnchanged) {
+    addSymbol(symbols, "OFFPAGE", 'o', {"1"}, {});
+    addSymbol(symbols, "BP", 's', {"D[0-3]"}, {});
+    const std::string text =
+        "*page 1 0 0 0 iB\n"
+        "@ports\n"
+        "port 15 OFFPAGE 0 50 h\n"
+        "@parts\n"
+        "part 3 R 0 0 h\na 0 s 9 0 0 0 hln 100 PKGREF=R1\na 0 ap 9 0 0 0 hln 100 REFDES=R1\n"
+        "part 22 BP 200 200 h\na 0 s 13 0 0 0 hln 100 PKGREF=\n"
+        "block 12 blocksym12 100 -20 h\na 0 a 13 0 0 0 hln 100 PKGREF=HB1\na 0 ap 9 0 0 0 hln 100 REFDES=HB1\n"
+        "*symbol blocksym12\nd \n@type p\n@attributes\n@views\na 0 u 13 0 0 0 hln 100 DEFAULT=child.sch\n"
+        "@pins\np 2 2 25 hlb 100 IN l 0 20 h\na 0 s 13 0 0 0 hln 100 ERC=i\na 0 s 13 0 0 0 hln 100 FLOAT=n\n"
+        "@graphics 40 40 0 0 10\nr 0 0 0 40 40\n*end blocksym\n"
+        "part 4 TITLEBLK 600 600 h\na 0 u 13 0 0 0 hln 100 NOTE=rev A\n"
+        "@conn\n"
+        "w 10\na 0 sr 0:3 0 0 0 hln 100 LABEL=NET1\ns 10 0 100 0 11\na 0 sr 3 0 50 -2 hcn 100 LABEL=NET1\n"
+        "w 16\ns 0 50 100 50 17\n"
+        "b 23\na 0 sr 0:3 0 0 0 hln 100 LABEL=D[0-3]\ns 200 200 200 300 24\n"
+        "a 0 sr 3 0 202 250 hln 100 LABEL=D[0-3]\n"
+        "@junction\n"
+        "j 10 0\n+ p 3 2\n+ w 10\n"
+        "j 100 0\n+ p 12 IN\n+ w 10\n"
+        "j 0 50\n+ s 15\n+ w 16\n"
+        "j 200 200\n+ P 22 D[0-3]\n D[0]\n D[1]\n D[2]\n D[3]\n+ b 23\n D[0]\n D[1]\n D[2]\n D[3]\n"
+        "@attributes\n"
+        "a 0 u 13 0 0 0 hln 100 REVISION=B 2\n"
+        "@graphics\n"
+        "r 30 r 0 400 400 430 440\n"
+        "t 31 t 5 10 20 90 60 0 9\nab\r\ncd ef\n";
+
+    readPage r = loadText(text);
+    ASSERT_EQ(r.rc, 0) << logText();
+    civReport::take();
+    EXPECT_TRUE(r.pg->validate(nullptr));
+    EXPECT_TRUE(civReport::take().empty());
+
+    // Each junction holds the items it names and the pins (and bus members) at its point.
+    struct join {
+        uint32_t partId;
+        int32_t pin;
+        uint32_t farId;
+        std::vector<int32_t> members; // the part side's members; empty: -1 for a single pin
+    };
+    const join joins[] = {
+        {3, 1, 10, {}},
+        {12, 0, 10, {}},
+        {15, 0, 16, {}},
+        {22, 0, 23, {0, 1, 2, 3}},
+    };
+    for (const join& j : joins) {
+        SCOPED_TRACE(j.partId);
+        auto* item = dynamic_cast<epart*>(r.pg->findItemById(j.partId));
+        ASSERT_NE(item, nullptr);
+        const std::vector<junction*> held = item->junctionList();
+        ASSERT_EQ(held.size(), 1u);
+        ASSERT_NE(held[0]->otherItem(item), nullptr);
+        EXPECT_EQ(held[0]->otherItem(item)->id, j.farId);
+        int side = -1;
+        EXPECT_EQ(held[0]->isAtPin(item, j.pin, &side), 1);
+        ASSERT_GE(side, 0);
+        const junctionSide& mine = held[0]->conn[side];
+        std::vector<int32_t> members;
+        for (int k = 0; k < mine.entryCount(); ++k)
+            members.push_back(mine.entries()->entry(k)->member);
+        EXPECT_EQ(members, j.members.empty() ? std::vector<int32_t>{-1} : j.members);
+        zpoint at;
+        ASSERT_EQ(item->pinPosition(j.pin, &at), 0);
+        EXPECT_EQ(at, held[0]->position);
+        // The far side holds the same junction.
+        const jnlist* far = held[0]->otherItem(item)->getJunctionsConst();
+        ASSERT_NE(far, nullptr);
+        EXPECT_TRUE(far->contains(held[0]));
+    }
+    auto* w = r.pg->findItemById(10)->getCopper();
+    ASSERT_NE(w, nullptr);
+    EXPECT_EQ(w->junctionList().size(), 2u) << "the wire holds the resistor's and the block's junctions";
+
+    EXPECT_EQ(writeSection(*r.pg), text);
+    EXPECT_TRUE(takeLogCodes().empty()) << logText();
 }
 
 TEST_F(DocumentPageSection, OnlyVisibleItemsAreWritten) {

@@ -162,11 +162,16 @@ int block::removeBlockPin(pindef* pin, page* pgArg) {
         registerBlockStrings();
         return blockerr::badPinOffset;
     }
+    // The junctions of the pin go, and those of the later pins move one pin down, while the
+    // pin still stands in the symbol (its name decides the member the junctions hold).
+    dropJunctionsOfPin(index, pgArg);
+    renumberJunctionsAfter(index, pgArg);
     // The definition leaves the symbol (the caller keeps it); the instances behind it move up.
     symbol->removePin(pin).release();
     pins.erase(pins.begin() + index);
     if (pgArg)
         pgArg->markModified(1);
+    collectJunctions(nullptr);
     return 0;
 }
 
@@ -285,6 +290,8 @@ void block::outlineToSymbolFrame(const zbox& rect, zpoint& pos, int32_t& w, int3
 }
 
 int block::resizeTo(const zbox& rectIn, page* pgArg) {
+    // The pins move: what joined them is met again once the block is on the page anew.
+    detachAllJunctions(pgArg);
     zbox rect = rectIn;
     rect.normalize();
     zpoint newPosition = position;

@@ -32,6 +32,22 @@ void logErrHandler::report(int code, const char* extra, const char* location, in
     log->add(std::move(r));
 }
 
+void logErrHandler::reportText(int code, const std::string& text, const char* location, int pageNumber, int x,
+                               int y, messageLog* log, bool warning) {
+    if (!log)
+        return;
+    logRecord r;
+    r.code = code;
+    r.text = text;
+    r.location = location ? location : "";
+    r.page = pageNumber;
+    r.x = x;
+    r.y = y;
+    r.hasPosition = true;
+    r.warning = warning;
+    log->add(std::move(r));
+}
+
 void civReport::report(int level, const char* message) {
     civEntries().push_back({level, message ? message : ""});
 }

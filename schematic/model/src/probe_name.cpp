@@ -79,7 +79,7 @@ bool startsWithNoCase(const std::string& s, const char* prefix) {
 } // namespace
 
 probeLinkWalks& installedProbeLinkWalks() {
-    static probeLinkWalks walks;
+    static probeLinkWalks walks{junctionFarSides, wireNearestDevicePin};
     return walks;
 }
 
@@ -185,7 +185,7 @@ int buildProbeNameWith(schitem& self, bool itemForm, int type, const hierPath* p
     if (!named) {
         if (!remembered || !walks.nearestDevicePin)
             return result;
-        const probeLink device = walks.nearestDevicePin(*remembered->item, remembered->pin);
+        const probeLink device = walks.nearestDevicePin(*remembered);
         auto* p = dynamic_cast<epart*>(device.item);
         if (!p)
             return result;

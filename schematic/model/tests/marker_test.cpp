@@ -54,7 +54,7 @@ protected:
     void SetUp() override {
         saved_ = installedProbeLinkWalks();
         installedProbeLinkWalks().farSides = [](schitem&) { return probeLinksShown; };
-        installedProbeLinkWalks().nearestDevicePin = [](schitem&, int32_t) { return nearestShown; };
+        installedProbeLinkWalks().nearestDevicePin = [](const probeLink&) { return nearestShown; };
         probeLinksShown.clear();
         nearestShown = {};
         probeSymbol = test::addSymbol(symbols, "PROBE", 'e', {"1"}, {});

@@ -106,6 +106,14 @@ public:
     char* readLineWithSymbol(liblist* packageLibraries, zfile* file, char* line, int size,
                              int* status) override;
     int openChild(const char* view, const char* family, void* argument) override;
+    // ---- joins through junctions (block_junctions.cpp) ----
+    int connectPinsTo(schitem* other, page* pg) override;
+    int meetWire(copper* c, page* pg, list2p* deleted) override;
+    int meetBus(copper* c, page* pg, list2p* deleted) override;
+    epart* findPinPartner(schitem** ref, page* pg) override;
+    int resolvePartner(schitem** ref, page* pg) override;
+    // Two pins tied by one segment that lies along the outline: warning 2942; 2912 when any.
+    int reconcilePinConnections(messageLog* log, page* pg) override;
 
     // ---- the block's own ----
     // The outline rectangle of the symbol (its first graphic), or null.
@@ -126,10 +134,18 @@ public:
     // A page point in the symbol's frame.
     zpoint toSymbolFrame(const zpoint& p) const;
     void refreshHierarchyView();
+    // Junctions between the block's pins and the other part's pins at the same points, where
+    // none joins them yet; 1 when any was made.
+    int joinPinsAt(epart* other, page* pg);
 
 private:
     void renameSymbol();
     void placePins();
+    // The connection a junction holds for pin i: member 0 for a pin that names several signals.
+    int32_t junctionMemberOf(int i) const;
+    // Moves the junctions of the pins after `removed` one pin down (the pin is still there).
+    void renumberJunctionsAfter(int removed, page* pg);
+    void dropJunctionsOfPin(int removed, page* pg);
 
     std::unique_ptr<symdef> ownSymbol_;
 };

@@ -9,6 +9,7 @@
 // whose attribute lines carry MARKERTYPE, PROBEVAR, COLOR, LABEL, NODE, FUNCTION and TOOL; the
 // page reader makes a marker of a symbol of type 'e' and a view point of type 'j' or 'v'.
 
+#include "capture/display_info.h"
 #include "capture/epart.h"
 #include "capture/item_twin.h"
 
@@ -34,19 +35,24 @@ enum markerType : int { mtNode = 0, mtCurrent = 1, mtVoltageDiff = 2, mtViewPoin
 const char* markerTypeName(int type);
 
 // What a marker's connections lead to: the item at the far side of one of its junctions and the
-// pin (or bus member) joined there. Junctions belong to the copper code, which installs the
-// walks; without them a marker touches nothing.
+// pin (or bus member) joined there. The walks default to the junction code's
+// (`junctionFarSides`, `wireNearestDevicePin`); tests may install others.
 struct probeLink {
     schitem* item = nullptr;
     int32_t pin = -1;
+    zpoint at{}; // where the junction stands
 };
 struct probeLinkWalks {
     // The far sides of the item's live junctions, in junction order.
     std::vector<probeLink> (*farSides)(schitem& item) = nullptr;
-    // From a wire or bus touched at a member, the nearest pin of a device on it.
-    probeLink (*nearestDevicePin)(schitem& item, int32_t member) = nullptr;
+    // From a wire reached at a junction, the device pin on it nearest to that junction.
+    probeLink (*nearestDevicePin)(const probeLink& reached) = nullptr;
 };
 probeLinkWalks& installedProbeLinkWalks();
+// The junction code's walks (junction_probe_walks.cpp): the far side of each live junction of
+// the item, and the nearest device pin of a wire (an empty link for anything else).
+std::vector<probeLink> junctionFarSides(schitem& item);
+probeLink wireNearestDevicePin(const probeLink& reached);
 
 // The item base's form of the probe name, for any item with junctions (parts, ports, view
 // points, wires): the item's own name (a port's, a labelled wire's) wins, a view point on an

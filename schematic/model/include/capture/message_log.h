@@ -33,6 +33,9 @@ class logErrHandler {
 public:
     static void report(int code, const char* extra, const char* location, int pageNumber, int x, int y,
                        messageLog* log, bool hasPosition = true);
+    // The same for a text already formatted (the string-table text with its values filled in).
+    static void reportText(int code, const std::string& text, const char* location, int pageNumber, int x, int y,
+                           messageLog* log, bool warning);
 };
 
 // The consistency-check report of the self-checks (validate): messages with their level.

@@ -21,12 +21,16 @@
 
 #include <cstdint>
 #include <memory>
+#include <string>
+#include <vector>
 
 namespace capture {
 
 class attribute;
 class attrList;
 class copper;
+class hierPath;
+class messageLog;
 class pageLoc;
 class schematic;
 class schitem;
@@ -259,10 +263,15 @@ public:
     // ---- placement, hierarchy and drawing (capture_document) ----
     int placePart(schitem* item, zpoint& position, int gapX, int gapY);
     int placeAtPin(schitem* item, const char* labelText, const char* refdes, const char* pinName);
+    // One interface port per pin of a block's symbol, on a new page for its child: 0, or the
+    // code shown when a port symbol is missing or of the wrong kind (the ports placed stay).
     int addInterfacePorts(symdef* symbol);
     schitem* findMarkerByLabelNode(const char* label, const char* node) const;
-    int collectBlockChildren(const char* viewName, stringArray* files, void* errorLog, int useDefault,
-                             stringArray* instancePaths, list2p* hierarchyPaths, int all);
+    // The child files of the page's hierarchical parts for a view, each once (any case), with
+    // the parts' instance paths and hierarchy paths when asked; 0 or the last error (2803, 2924).
+    int collectBlockChildren(const char* viewName, std::vector<std::string>* files, messageLog* errorLog,
+                             int useDefault, std::vector<std::string>* instancePaths,
+                             std::vector<hierPath>* hierarchyPaths, int all);
     int clearPartAndWireValues();
     int applyTargetAttributes(const list2p& targets);
     void applySizeToDisplay() const;

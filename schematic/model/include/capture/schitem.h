@@ -30,6 +30,7 @@ class jconnArray;
 class jnlist;
 class junction;
 class list2p;
+class messageLog;
 class nameCounters;
 class page;
 class pindef;
@@ -164,7 +165,7 @@ public:
     virtual schitem* nearestPinPoint(zpoint* /*out*/, const pindef* /*pin*/) { return nullptr; }
     virtual copper* getCopper() { return nullptr; }
     virtual const copper* getCopperConst() const { return nullptr; }
-    virtual int reconcilePinConnections(page* /*pg*/, list2p* /*deleted*/) { return 0; }
+    virtual int reconcilePinConnections(messageLog* /*log*/, page* /*pg*/) { return 0; }
     virtual char* readLine(zfile* file, char* line, int size, int* status) = 0;
     virtual int writeLine(zfile* file) = 0;
     virtual const char* getPinName(int /*index*/, int* /*flagOut*/) const { return nullptr; }
