@@ -32,7 +32,7 @@ protected:
         errorReporter::takeLastShown();
     }
     void TearDown() override { drawenv::setCurrent(previous_); }
-    // "symbol label x,y" (with "mirrored") for each port of the page.
+    // "symbol label x,y" (with "mirrored") for each port on the page.
     std::vector<std::string> portRows() {
         std::vector<std::string> out;
         portiter it(&pg->ports);

@@ -120,7 +120,7 @@ private:
     schematicListMgr* previous_;
 };
 
-// A port of a child schematic: an interface port answers its label as its name.
+// A child schematic's interface port answers its label as its name.
 class labelPort : public part {
 public:
     using part::part;

@@ -63,7 +63,7 @@ public:
     page* ownerPage = nullptr; // the page the port was last added to or read into
 };
 
-// The first live port of a list whose name equals the name, ignoring case; null for none.
+// The first live port in a list whose name equals the name, ignoring case; null for none.
 port* findPortByName(pageItemList& ports, const char* name);
 
 // The twin that records a port's deletion.

@@ -150,7 +150,7 @@ public:
     // Page by page, every part or block whose view for the text names a lower level (not a
     // '*' name); 0.
     int listBlockInstances(const char* viewText, std::vector<blockInstance>& out) const;
-    // One entry per interface port of the pages: the port's name and its first pin's ERC letter.
+    // One entry per interface port on the pages: the port's name and its first pin's ERC letter.
     std::vector<pinEntry> listInterfacePorts() const;
     // The IMPL value when not empty, else null.
     const char* implementation() const;

@@ -1,5 +1,5 @@
 #pragma once
-// Flattened connectors: every port of a page (a global connector, a hierarchical interface port or
+// Flattened connectors: every port on a page (a global connector, a hierarchical interface port or
 // an off-page connector) seen through one hierarchy path. A global connector joins every net of
 // its name in the design, an off-page connector the nets of its name within one instance of a
 // schematic, and an interface port a net inside a block with the net outside that the block's pin
