@@ -13,6 +13,7 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/rescale.h"
 #include "boarddb/sym_rec.h"
 
 #include "tsn_test/support.h"
@@ -346,6 +347,61 @@ TEST_F(EcoReconnection, RunningTheSameNetlistAgainKeepsRoutesAndVias) {
         ASSERT_NE(same, after.freeVias.end());
         EXPECT_EQ(same->net, v.net);
     }
+}
+
+TEST_F(EcoReconnection, ADesignOffTheWorkspaceIsShiftedBackWhole) {
+    bindBoardDb();
+    ASSERT_EQ(DbLoad((work / "routed.qel").c_str(), DbLoadDesign), 1);
+    const Point r22 = padOf("R2", 2), q1c = padOf("Q1", 3);
+    DbScale(1, -5000000, -5000000);
+    ASSERT_LT(padOf("R2", 2).x, 0);
+    ASSERT_EQ(DbSave((work / "far.qel").c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+
+    ASSERT_EQ(eco("", "far.qel", "amplifier.mnl", "near.qel").exitCode, 0);
+    ASSERT_EQ(DbLoad((work / "near.qel").c_str(), DbLoadDesign), 1);
+    DbRec h{};
+    DbGet(&h);
+    EXPECT_GE(h.minX, 0);
+    EXPECT_GE(h.minY, 0);
+    const Point nr22 = padOf("R2", 2), nq1c = padOf("Q1", 3);
+    EXPECT_EQ(nq1c.x - nr22.x, q1c.x - r22.x);
+    EXPECT_EQ(nq1c.y - nr22.y, q1c.y - r22.y);
+    DeleteActiveDatabase();
+}
+
+TEST_F(EcoReconnection, AFreeViaOnAnotherNetsPadJoinsThePadsNet) {
+    // A via of BASE placed on C1.1, where a connection of COLLECTOR ends.
+    bindBoardDb();
+    ASSERT_EQ(DbLoad((work / "routed.qel").c_str(), DbLoadDesign), 1);
+    FrViaSetupDatabase();
+    const Point c11 = padOf("C1", 1), r12 = padOf("R1", 2);
+    const int32_t via = putFreeVia(c11);
+    putRoute(NetFind("BASE"), CompFind("R1"), 2, via, 1, {r12, {r12.x, c11.y}, c11});
+    ASSERT_EQ(DbSave((work / "fanout.qel").c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+
+    const auto r = eco("", "fanout.qel", "amplifier.mnl", "moved.qel");
+    ASSERT_EQ(r.exitCode, 0) << r.output << readFile(work / "fanout.LIS");
+    const BoardView b = viewBoard(work / "moved.qel");
+    const auto v = std::find_if(b.freeVias.begin(), b.freeVias.end(), [&](const ViaView& f) { return f.at == c11; });
+    ASSERT_NE(v, b.freeVias.end());
+    EXPECT_EQ(v->net, "COLLECTOR") << b.describe("COLLECTOR") << b.describe("BASE");
+    EXPECT_TRUE(b.copperAt("COLLECTOR", bend)) << b.describe("COLLECTOR");
+}
+
+TEST_F(EcoReconnection, WithoutDeletionsPinsAreOnlyAdded) {
+    writeNetlist("changed", changedNetlist());
+    const auto r = eco("-n", "routed.qel", "changed.mnl", "out.qel");
+    const std::string report = readFile(work / "routed.LIS");
+    ASSERT_EQ(r.exitCode, 0) << r.output << report;
+    for (const char* line : {"Adding C1.1 to net OUT\n", "Adding R3.1 to net 0\n", "Adding Q1.E to net 0\n"})
+        EXPECT_NE(report.find(line), std::string::npos) << line << report;
+    for (const char* line : {"Deleting C1.1 from net COLLECTOR\n", "Deleting net EMITTER\n", "Deleting connection"})
+        EXPECT_EQ(report.find(line), std::string::npos) << line << report;
+    const BoardView b = viewBoard(work / "out.qel");
+    EXPECT_TRUE(b.copperAt("COLLECTOR", bend)) << b.describe("COLLECTOR");
+    EXPECT_TRUE(b.joins("COLLECTOR", "R2.2", "Q1.3", true)) << b.describe("COLLECTOR");
 }
 
 } // namespace
