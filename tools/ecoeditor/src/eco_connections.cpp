@@ -52,7 +52,7 @@ CompInfo compInfo(int32_t comp) {
             (getField(rec, boarddb::CompRec::state) & boarddb::CompStateNonElectric) != 0};
 }
 
-std::string footprintNameOf(int32_t footprint) {
+std::string connFootprintName(int32_t footprint) {
     uint8_t fp[boarddb::SymRec::sizeFor(0) + 64] = {};
     if (footprint <= 0)
         return {};
@@ -69,7 +69,7 @@ std::string padName(int32_t comp, int32_t pad) {
     return connNameText(getField(element(rec.data(), boarddb::SymRec::pads, pad - 1), boarddb::SymPad::pinName));
 }
 
-void setRepairFlag(bool on) {
+void setConnRepairFlag(bool on) {
     DbRec h{};
     DbGet(&h);
     h.flags = on ? uint16_t(h.flags | DbRepairNetSeg) : uint16_t(h.flags & ~DbRepairNetSeg);
@@ -83,7 +83,7 @@ public:
     explicit ConnectionMerge(EcoJobState& job) : job_(job) {}
 
     void run() {
-        setRepairFlag(true);
+        setConnRepairFlag(true);
         EcoSnapConnectionEnds();
         DbRec h{};
         DbGet(&h);
@@ -102,7 +102,7 @@ public:
         repairAllNets();
         if (!job_.sw.segmentReconnect)
             TraceClose();
-        setRepairFlag(false);
+        setConnRepairFlag(false);
     }
 
 private:
@@ -113,7 +113,7 @@ private:
             const int32_t pad = info.footprint > 0 ? SymFindPad(info.footprint, int32_t(e.pinName)) : 0;
             if (pad <= 0) {
                 job_.report.error(ecoFormat("ERROR: Component %s (with fp %s) has no pin %s\n", info.ref.c_str(),
-                                            footprintNameOf(info.footprint).c_str(),
+                                            connFootprintName(info.footprint).c_str(),
                                             connNameText(int32_t(e.pinName))));
                 e.comp = 0;
                 e.pin = 0;
@@ -123,7 +123,7 @@ private:
         const int32_t count = info.footprint > 0 ? SymPads(info.footprint) : 0;
         if (e.pin < 1 || e.pin > count) {
             job_.report.error(ecoFormat("ERROR: Comp %s.%d using fp %s is out of range(1-%d)\n", info.ref.c_str(),
-                                        int(e.pin), footprintNameOf(info.footprint).c_str(), int(count)));
+                                        int(e.pin), connFootprintName(info.footprint).c_str(), int(count)));
             return 0;
         }
         return e.pin;

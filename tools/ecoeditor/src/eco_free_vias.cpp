@@ -32,22 +32,22 @@ using boarddb::setField;
 
 constexpr int32_t FreeViaPin = 1; // a free via's footprint has one pad
 
-std::vector<uint8_t> compRecord(int32_t id) {
+std::vector<uint8_t> viaCompRecord(int32_t id) {
     std::vector<uint8_t> rec(boarddb::CompRec::size);
     CompGet(id, rec.data());
     return rec;
 }
 
 uint16_t viaKind(int32_t comp) {
-    return getField(compRecord(comp).data(), boarddb::CompRec::kindFlags);
+    return getField(viaCompRecord(comp).data(), boarddb::CompRec::kindFlags);
 }
 
 // A pad of the net at the end of one of its connections, not of a via-like component and not
 // `other`; the end corner gives its position. False when the net has none.
-struct NetPad {
+struct ViaNetPad {
     int32_t comp = 0, pin = 0, x = 0, y = 0;
 };
-bool findNetPad(int32_t net, int32_t mask, const NetPad* other, NetPad& out) {
+bool findViaNetPad(int32_t net, int32_t mask, const ViaNetPad* other, ViaNetPad& out) {
     std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
     for (int32_t c = ConnNetFirst(net); c > 0; c = ConnNetNext(c)) {
         ConnGet(c, conn.data());
@@ -69,7 +69,7 @@ bool findNetPad(int32_t net, int32_t mask, const NetPad* other, NetPad& out) {
 
 // Puts the via's padstack and its origin mark on a corner.
 void markViaCorner(uint8_t* corner, int32_t via) {
-    const int32_t footprint = getField(compRecord(via).data(), boarddb::CompRec::footprint);
+    const int32_t footprint = getField(viaCompRecord(via).data(), boarddb::CompRec::footprint);
     setField(corner, boarddb::ConnCorner::via, uint8_t(footprint > 0 ? SymGetThru(footprint, FreeViaPin) : 0));
     const uint16_t origin = (viaKind(via) & boarddb::CompKindTestPoint) ? CornerFromTestPoint : CornerFromFreeVia;
     setField(corner, boarddb::ConnCorner::flags, uint16_t(getField(corner, boarddb::ConnCorner::flags) | origin));
@@ -78,7 +78,7 @@ void markViaCorner(uint8_t* corner, int32_t via) {
 // EcoEditor's own conversion: the ends of connections on via-like components move to pads of
 // the net. A via whose ends could not all move (a net without another pad, a connection at its
 // corner limit) stays a component.
-void convertOwn(int32_t mask) {
+void convertFreeViasOwn(int32_t mask) {
     DbRec h{};
     DbGet(&h);
     std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
@@ -87,11 +87,11 @@ void convertOwn(int32_t mask) {
             ConnGet(c, conn.data());
             int32_t n = getField(conn.data(), boarddb::ConnRec::cornerCount);
             bool changed = false;
-            NetPad first;
+            ViaNetPad first;
             bool haveFirst = false;
             const int32_t from = getField(conn.data(), boarddb::ConnRec::fromComp);
             if (from > 0 && (viaKind(from) & mask) && n >= 1 && n < boarddb::ConnRec::maxCorners &&
-                findNetPad(net, mask, nullptr, first)) {
+                findViaNetPad(net, mask, nullptr, first)) {
                 haveFirst = true;
                 uint8_t* corners = element(conn.data(), boarddb::ConnRec::corners, 0);
                 std::memmove(corners + boarddb::ConnCorner::size, corners, size_t(n) * boarddb::ConnCorner::size);
@@ -108,9 +108,9 @@ void convertOwn(int32_t mask) {
                 changed = true;
             }
             const int32_t to = getField(conn.data(), boarddb::ConnRec::toComp);
-            NetPad second;
+            ViaNetPad second;
             if (to > 0 && (viaKind(to) & mask) && n >= 1 && n < boarddb::ConnRec::maxCorners &&
-                findNetPad(net, mask, haveFirst ? &first : nullptr, second)) {
+                findViaNetPad(net, mask, haveFirst ? &first : nullptr, second)) {
                 uint8_t* last = element(conn.data(), boarddb::ConnRec::corners, n);
                 std::memset(last, 0, boarddb::ConnCorner::size);
                 setField(last, boarddb::ConnCorner::x, second.x);
@@ -129,7 +129,7 @@ void convertOwn(int32_t mask) {
     }
 }
 
-int32_t currentNet(const EcoJobState& job, const FreeViaEntry& e) {
+int32_t entryNetNow(const EcoJobState& job, const FreeViaEntry& e) {
     if (e.net <= 0)
         return 0;
     if (job.sw.noDeletions || job.sw.textObstacleMode || job.sw.attributeMode)
@@ -183,7 +183,7 @@ uint8_t commonOuterLayer(int32_t a, int32_t b) {
     return 0;
 }
 
-int32_t netWidth(int32_t net) {
+int32_t fanoutNetWidth(int32_t net) {
     uint8_t rec[boarddb::NetRec::size];
     NetGet(net, rec);
     for (const auto field : {boarddb::NetRec::minWidth, boarddb::NetRec::width, boarddb::NetRec::maxWidth})
@@ -234,7 +234,7 @@ void moveViaIntoPadNet(int32_t via, int32_t net, int32_t padComp, int32_t padPin
     setField(tie.data(), boarddb::ConnRec::net, int16_t(net));
     setField(tie.data(), boarddb::ConnRec::cornerCount, int16_t(2));
     const int32_t pinPadstack = [&] {
-        std::vector<uint8_t> comp = compRecord(padComp);
+        std::vector<uint8_t> comp = viaCompRecord(padComp);
         uint8_t pad[boarddb::SymPad::size];
         SymGetPad(comp.data(), padPin, pad);
         return int32_t(getField(pad, boarddb::SymPad::padstack));
@@ -246,7 +246,7 @@ void moveViaIntoPadNet(int32_t via, int32_t net, int32_t padComp, int32_t padPin
     }
     uint8_t* c0 = element(tie.data(), boarddb::ConnRec::corners, 0);
     setField(c0, boarddb::ConnCorner::layer, commonOuterLayer(FrViaGetPinPadstack(via), pinPadstack));
-    setField(c0, boarddb::ConnCorner::width, netWidth(net));
+    setField(c0, boarddb::ConnCorner::width, fanoutNetWidth(net));
     ConnPut(ConnCreate(), tie.data());
 }
 
@@ -266,11 +266,10 @@ int32_t EcoFreeViasToRegular(EcoJobState& job) {
         if (net <= 0)
             continue;
         FreeViaEntry e;
-        e.rec = compRecord(id);
+        e.rec = viaCompRecord(id);
         e.x = getField(e.rec.data(), boarddb::CompRec::x);
         e.y = getField(e.rec.data(), boarddb::CompRec::y);
         e.padstack = FrViaGetPinPadstack(id);
-        e.matrix = FrViaIsMatrixVia(id);
         e.net = net;
         table.entries.push_back(std::move(e));
     }
@@ -278,7 +277,7 @@ int32_t EcoFreeViasToRegular(EcoJobState& job) {
         FrViaConvertAllFreeToConn(FrViaMaskTestPoint, CornerFromTestPoint, 0);
         FrViaConvertAllFreeToConn(FrViaMaskFreeVia, 0, 0);
     } else {
-        convertOwn(FrViaMaskBoth);
+        convertFreeViasOwn(FrViaMaskBoth);
     }
     // Vias no connection ends on any more leave the board until they are restored; a via
     // that still carries connections stays as it is.
@@ -286,7 +285,7 @@ int32_t EcoFreeViasToRegular(EcoJobState& job) {
     for (int32_t id = h.compCount; id >= 1; --id) {
         if (!FrViaIsFreeVia(id, mask))
             continue;
-        const std::vector<uint8_t> rec = compRecord(id);
+        const std::vector<uint8_t> rec = viaCompRecord(id);
         const int32_t x = getField(rec.data(), boarddb::CompRec::x), y = getField(rec.data(), boarddb::CompRec::y);
         for (FreeViaEntry& e : table.entries)
             if (!e.standing && e.x == x && e.y == y && e.padstack == FrViaGetPinPadstack(id)) {
@@ -298,8 +297,6 @@ int32_t EcoFreeViasToRegular(EcoJobState& job) {
                 break;
             }
     }
-    DbGet(&h);
-    table.compCountAfter = h.compCount;
     return 1;
 }
 
@@ -312,7 +309,7 @@ void EcoRestoreFreeVias(EcoJobState& job) {
     FrViaSetupDatabase();
     std::set<std::tuple<int32_t, int32_t, int32_t>> placed;
     for (FreeViaEntry& e : job.freeVias.entries) {
-        const int32_t net = currentNet(job, e);
+        const int32_t net = entryNetNow(job, e);
         if (e.standing || net <= 0)
             continue;
         // Two vias of one padstack at one point: the first stands for both.
@@ -362,7 +359,7 @@ void EcoMoveFanoutVias(EcoJobState& job) {
         const int32_t viaNet = FrViaGetNetId(via);
         if (viaNet <= 0)
             continue;
-        const std::vector<uint8_t> rec = compRecord(via);
+        const std::vector<uint8_t> rec = viaCompRecord(via);
         const int32_t x = getField(rec.data(), boarddb::CompRec::x), y = getField(rec.data(), boarddb::CompRec::y);
         DbGet(&h);
         for (int32_t c = 1; c <= h.connCount; ++c) {

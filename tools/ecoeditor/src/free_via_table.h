@@ -10,7 +10,6 @@ namespace ecoeditor {
 struct FreeViaEntry {
     int32_t x = 0, y = 0;       // the via's position
     int32_t padstack = 0;       // its via padstack
-    int32_t matrix = 0;         // reached by unrouted segments only (FrViaIsMatrixVia)
     int32_t net = 0;            // A's net when the table was built; 0: not restored
     int32_t bNet = 0;           // the B net paired with it, noted before unused nets go
     std::vector<uint8_t> rec;   // the via's component record
@@ -20,7 +19,6 @@ struct FreeViaEntry {
 
 struct FreeViaTable {
     std::vector<FreeViaEntry> entries;
-    int32_t compCountAfter = 0; // A's component count once the vias were converted
 };
 
 } // namespace ecoeditor
