@@ -170,7 +170,9 @@ private:
                 if (pad.first <= 0)
                     continue;
                 padsInA_[net].insert(pad);
-                if (want.count(pad) || compInfo(pad.first).freeVia)
+                // Free vias and mechanical parts, which B does not list, keep their ends.
+                const CompInfo info = compInfo(pad.first);
+                if (want.count(pad) || info.freeVia || info.nonElectric)
                     continue;
                 cut = true;
                 setField(conn.data(), boarddb::ConnRec::comp(end), int16_t(0));
@@ -228,14 +230,10 @@ private:
                 if (want.count(p))
                     continue;
                 const CompInfo info = compInfo(p.first);
-                if (info.freeVia)
+                // A mechanical part keeps its copper on the net without a word.
+                if (info.freeVia || info.nonElectric)
                     continue;
                 changed = true;
-                if (info.nonElectric) {
-                    // Mechanical parts keep their copper on the net without a word.
-                    addPadInput(net, p);
-                    continue;
-                }
                 job_.report.line(ecoFormat("Deleting %s.%s from net %s\n", info.ref.c_str(),
                                            padName(p.first, p.second).c_str(), netName.c_str()));
             }

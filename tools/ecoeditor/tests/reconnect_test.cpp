@@ -404,4 +404,25 @@ TEST_F(EcoReconnection, WithoutDeletionsPinsAreOnlyAdded) {
     EXPECT_TRUE(b.joins("COLLECTOR", "R2.2", "Q1.3", true)) << b.describe("COLLECTOR");
 }
 
+TEST_F(EcoReconnection, AMechanicalPartKeepsItsCopperSilently) {
+    bindBoardDb();
+    ASSERT_EQ(DbLoad((work / "routed.qel").c_str(), DbLoadDesign), 1);
+    uint8_t c1[boarddb::CompRec::size];
+    const int32_t id = CompFind("C1");
+    CompGet(id, c1);
+    setField(c1, boarddb::CompRec::state, uint16_t(getField(c1, boarddb::CompRec::state) | boarddb::CompStateNonElectric));
+    CompPut(id, c1);
+    ASSERT_EQ(DbSave((work / "mech.qel").c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+
+    writeNetlist("changed", changedNetlist());
+    const auto r = eco("", "mech.qel", "changed.mnl", "out.qel");
+    const std::string report = readFile(work / "mech.LIS");
+    ASSERT_EQ(r.exitCode, 0) << r.output << report;
+    EXPECT_EQ(report.find("Deleting C1.1 from net COLLECTOR\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("Deleting connection from Q1.3  to  C1.1"), std::string::npos) << report;
+    const BoardView b = viewBoard(work / "out.qel");
+    EXPECT_TRUE(b.joins("COLLECTOR", "Q1.3", "C1.1", true)) << b.describe("COLLECTOR");
+}
+
 } // namespace
