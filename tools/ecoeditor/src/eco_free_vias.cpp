@@ -21,6 +21,7 @@
 #include <cstring>
 #include <set>
 #include <tuple>
+#include <unordered_map>
 
 namespace ecoeditor {
 namespace {
@@ -281,21 +282,33 @@ int32_t EcoFreeViasToRegular(EcoJobState& job) {
     }
     // Vias no connection ends on any more leave the board until they are restored; a via
     // that still carries connections stays as it is.
+    std::unordered_map<int32_t, size_t> entryOfUid;
+    for (size_t i = 0; i < table.entries.size(); ++i)
+        if (const int32_t uid = getField(table.entries[i].rec.data(), boarddb::CompRec::uid); uid != 0)
+            entryOfUid.emplace(uid, i);
     DbGet(&h);
     for (int32_t id = h.compCount; id >= 1; --id) {
         if (!FrViaIsFreeVia(id, mask))
             continue;
         const std::vector<uint8_t> rec = viaCompRecord(id);
-        const int32_t x = getField(rec.data(), boarddb::CompRec::x), y = getField(rec.data(), boarddb::CompRec::y);
-        for (FreeViaEntry& e : table.entries)
-            if (!e.standing && e.x == x && e.y == y && e.padstack == FrViaGetPinPadstack(id)) {
-                if (ConnCompFirst(id) > 0) {
-                    e.standing = true;
-                } else {
-                    CompDelete(id);
+        FreeViaEntry* entry = nullptr;
+        if (const auto found = entryOfUid.find(getField(rec.data(), boarddb::CompRec::uid)); found != entryOfUid.end()) {
+            entry = &table.entries[found->second];
+        } else {
+            const int32_t x = getField(rec.data(), boarddb::CompRec::x), y = getField(rec.data(), boarddb::CompRec::y);
+            for (FreeViaEntry& e : table.entries)
+                if (!e.standing && getField(e.rec.data(), boarddb::CompRec::uid) == 0 && e.x == x && e.y == y &&
+                    e.padstack == FrViaGetPinPadstack(id)) {
+                    entry = &e;
+                    break;
                 }
-                break;
-            }
+        }
+        if (!entry || entry->standing)
+            continue;
+        if (ConnCompFirst(id) > 0)
+            entry->standing = true;
+        else
+            CompDelete(id);
     }
     return 1;
 }
@@ -353,16 +366,42 @@ void EcoMoveFanoutVias(EcoJobState& job) {
     DbRec h{};
     DbGet(&h);
     std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    // The connections (in id order) whose first or last corner lies at each point; built again
+    // after a via moved, which changes connections.
+    std::unordered_map<uint64_t, std::vector<int32_t>> endsAt;
+    bool indexStale = true;
+    const auto pointKey = [](int32_t x, int32_t y) { return (uint64_t(uint32_t(x)) << 32) | uint32_t(y); };
     for (int32_t via = 1; via <= h.compCount; ++via) {
         if (!FrViaIsFreeVia(via, FrViaMaskBoth))
             continue;
         const int32_t viaNet = FrViaGetNetId(via);
         if (viaNet <= 0)
             continue;
+        if (indexStale) {
+            endsAt.clear();
+            DbRec now{};
+            DbGet(&now);
+            for (int32_t c = 1; c <= now.connCount; ++c) {
+                ConnGet(c, conn.data());
+                const int32_t n = getField(conn.data(), boarddb::ConnRec::cornerCount);
+                if (n < 1)
+                    continue;
+                const uint8_t* first = element(conn.data(), boarddb::ConnRec::corners, 0);
+                const uint8_t* last = element(conn.data(), boarddb::ConnRec::corners, n - 1);
+                const uint64_t a = pointKey(getField(first, boarddb::ConnCorner::x), getField(first, boarddb::ConnCorner::y));
+                const uint64_t b = pointKey(getField(last, boarddb::ConnCorner::x), getField(last, boarddb::ConnCorner::y));
+                endsAt[a].push_back(c);
+                if (b != a)
+                    endsAt[b].push_back(c);
+            }
+            indexStale = false;
+        }
         const std::vector<uint8_t> rec = viaCompRecord(via);
         const int32_t x = getField(rec.data(), boarddb::CompRec::x), y = getField(rec.data(), boarddb::CompRec::y);
-        DbGet(&h);
-        for (int32_t c = 1; c <= h.connCount; ++c) {
+        const auto ends = endsAt.find(pointKey(x, y));
+        if (ends == endsAt.end())
+            continue;
+        for (const int32_t c : ends->second) {
             ConnGet(c, conn.data());
             const int32_t net = getField(conn.data(), boarddb::ConnRec::net);
             const int32_t n = getField(conn.data(), boarddb::ConnRec::cornerCount);
@@ -379,12 +418,11 @@ void EcoMoveFanoutVias(EcoJobState& job) {
                 at = corner;
                 break;
             }
-            if (!at)
-                continue;
-            if (padComp > 0 && padComp != via && !FrViaIsFreeVia(padComp, FrViaMaskBoth)) {
+            if (at && padComp > 0 && padComp != via && !FrViaIsFreeVia(padComp, FrViaMaskBoth)) {
                 uint8_t padCorner[boarddb::ConnCorner::size];
                 std::memcpy(padCorner, at, sizeof padCorner);
                 moveViaIntoPadNet(via, net, padComp, padPin, padCorner);
+                indexStale = true;
             }
             break;
         }
