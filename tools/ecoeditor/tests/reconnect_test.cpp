@@ -425,4 +425,35 @@ TEST_F(EcoReconnection, AMechanicalPartKeepsItsCopperSilently) {
     EXPECT_TRUE(b.joins("COLLECTOR", "Q1.3", "C1.1", true)) << b.describe("COLLECTOR");
 }
 
+TEST_F(EcoReconnection, AViaAtTheEndOfAFullConnectionStaysAsItIs) {
+    // BASE runs from R1.2 to a new free via in a connection of the most corners a record holds,
+    // so the via cannot become one of its corners.
+    bindBoardDb();
+    ASSERT_EQ(DbLoad((work / "routed.qel").c_str(), DbLoadDesign), 1);
+    FrViaSetupDatabase();
+    const Point r12 = padOf("R1", 2);
+    std::vector<Point> corners{r12};
+    for (int32_t i = 1; int32_t(corners.size()) < boarddb::ConnRec::maxCorners; ++i)
+        corners.push_back({r12.x + 100 * ((i + 1) / 2), r12.y + 100 * (i / 2) + 9000});
+    const int32_t via = putFreeVia(corners.back());
+    putRoute(NetFind("BASE"), CompFind("R1"), 2, via, 1, corners);
+    ASSERT_EQ(DbSave((work / "full.qel").c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+
+    {
+        const BoardView f = viewBoard(work / "full.qel");
+        ASSERT_EQ(std::count_if(f.freeVias.begin(), f.freeVias.end(),
+                                [&](const ViaView& v) { return v.at == corners.back(); }),
+                  1);
+        ASSERT_TRUE(f.copperAt("BASE", corners[500]));
+    }
+    const auto r = eco("", "full.qel", "amplifier.mnl", "after.qel");
+    ASSERT_EQ(r.exitCode, 0) << r.output << readFile(work / "full.LIS");
+    const BoardView b = viewBoard(work / "after.qel");
+    EXPECT_EQ(std::count_if(b.freeVias.begin(), b.freeVias.end(),
+                            [&](const ViaView& v) { return v.at == corners.back(); }),
+              1);
+    EXPECT_TRUE(b.copperAt("BASE", corners[500]));
+}
+
 } // namespace
