@@ -18,6 +18,7 @@
 #include "boarddb/ratsnest.h"
 #include "boarddb/sym_rec.h"
 
+#include <algorithm>
 #include <map>
 #include <set>
 #include <string>
@@ -88,9 +89,7 @@ public:
         DbRec h{};
         DbGet(&h);
         changed_.assign(size_t(h.netCount) + 1, false);
-        if (job_.sw.segmentReconnect)
-            segmentsBegin_ = true;
-        else
+        if (!job_.sw.segmentReconnect)
             TraceInit();
         if (job_.sw.noDeletions) {
             addEntriesOfB();
@@ -271,7 +270,7 @@ private:
     }
 
     void addInput(const uint8_t* conn) {
-        if (segmentsBegin_)
+        if (job_.sw.segmentReconnect)
             SegAdd(conn);
         else
             TraceAdd(conn);
@@ -305,7 +304,9 @@ private:
             addInput(cut != cutRecords_.end() ? cut->second.data() : conn.data());
             ConnDelete(id);
         }
-        if (!segmentsBegin_) {
+        if (std::find(changed_.begin(), changed_.end(), true) == changed_.end())
+            return;
+        if (!job_.sw.segmentReconnect) {
             EcoReconn();
             return;
         }
@@ -326,7 +327,6 @@ private:
     std::map<int32_t, std::set<PadKey>> padsInB_, padsInA_;
     std::vector<bool> changed_;
     std::map<int32_t, std::vector<uint8_t>> cutRecords_; // connection id -> record after cutting
-    bool segmentsBegin_ = false;
 };
 
 } // namespace
