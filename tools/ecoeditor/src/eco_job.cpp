@@ -219,6 +219,7 @@ private:
             ecoBox(job_, result_, ecoFormat("Cannot load file  %s.", files_.footprintMap.c_str()));
             return closeWorkingCopy();
         }
+        EcoBuildLibraryIndex(job_);
         ecoCancelCheck();
         if (DbOpenFile(job_.fileB.c_str(), 'r') != 1) {
             ecoBox(job_, result_, ecoFormat("Unable to open: %s", job_.fileB.c_str()));

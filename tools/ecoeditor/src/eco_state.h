@@ -57,6 +57,7 @@ struct EcoJobState {
     std::string footprintListText; // switch f: the unresolved footprints
     int32_t aNetCountBefore = 0;   // A's nets before the merge added any
     FootprintMap footprintMap;     // with a footprint-map file
+    LibraryIndex libraries;        // the footprint libraries (built as the files are prepared)
     std::vector<std::string> boxes; // boxes the steps ask the job to show
 };
 
