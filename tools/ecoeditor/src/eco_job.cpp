@@ -202,6 +202,7 @@ private:
         FontInit(fontPath);
         if (job_.sw.noMergeConnViews)
             bDontMergeConnViews = 1;
+        EcoReadGlobals(job_);
 
         if (!chooseFileA() || !loadBoardA() || !chooseFileB() || !chooseReport())
             return closeWorkingCopy();

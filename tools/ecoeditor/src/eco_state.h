@@ -58,6 +58,7 @@ struct EcoJobState {
     int32_t aNetCountBefore = 0;   // A's nets before the merge added any
     FootprintMap footprintMap;     // with a footprint-map file
     LibraryIndex libraries;        // the footprint libraries (built as the files are prepared)
+    int32_t userDivisor = 0;       // from the INI section SCHGLOBAL
     std::vector<std::string> boxes; // boxes the steps ask the job to show
 };
 

@@ -15,6 +15,7 @@
 
 #include "eco_report.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace ecoeditor {

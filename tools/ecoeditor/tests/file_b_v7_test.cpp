@@ -13,7 +13,7 @@
 #include "boarddb/libraries.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_files.h"
-#include "eco_test_binding.h"
+#include "eco_test_support.h"
 #include "toolshell/tool_shell.h"
 #include "tsn_test/support.h"
 

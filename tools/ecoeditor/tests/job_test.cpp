@@ -15,7 +15,7 @@
 #include "boarddb/nets.h"
 #include "boarddb/union_access.h"
 #include "platform/atomic_file.h"
-#include "eco_test_binding.h"
+#include "eco_test_support.h"
 #include "toolshell/tool_shell.h"
 #include "tsn_test/support.h"
 

@@ -9,7 +9,7 @@
 #include "boarddb/design_files.h"
 #include "boarddb/footprints.h"
 #include "boarddb/sym_rec.h"
-#include "eco_test_binding.h"
+#include "eco_test_support.h"
 #include "toolshell/tool_shell.h"
 #include "tsn_test/support.h"
 
@@ -21,28 +21,6 @@ namespace {
 
 namespace fs = std::filesystem;
 using tsn::test::readFile;
-
-// An install root of the test's own, with the data files of the build's and the given INI.
-class LibraryTestHome {
-public:
-    LibraryTestHome(const fs::path& root, const std::string& ini) {
-        const char* old = std::getenv("TSN_HOME");
-        previous_ = old ? old : "";
-        const fs::path from = fs::path(previous_) / "Tessarine" / "1.1";
-        const fs::path to = root / "Tessarine" / "1.1";
-        fs::create_directories(to);
-        for (const char* file : {"Layout.fnt", "LAYOUT.CTL"})
-            fs::copy_file(from / file, to / file);
-        tsn::test::writeFile(to / "NimbPCB.ini", ini);
-        setenv("TSN_HOME", root.c_str(), 1);
-    }
-    ~LibraryTestHome() { setenv("TSN_HOME", previous_.c_str(), 1); }
-    LibraryTestHome(const LibraryTestHome&) = delete;
-    LibraryTestHome& operator=(const LibraryTestHome&) = delete;
-
-private:
-    std::string previous_;
-};
 
 // The x of the footprint's second pad in the active design, 0 when it is missing.
 int32_t secondPadX(const char* footprint) {
@@ -95,7 +73,7 @@ TEST_F(LibraryIndexTest, AFootprintComesFromTheFirstLibraryThatHoldsIt) {
     ASSERT_EQ(mnl.result, 1);
 
     const std::string longKey(260, 'k');
-    const LibraryTestHome home(work / "home", "[LIBRARY]\n" + longKey + "=" + (work / "nowhere.llb").string() +
+    const ecotest::TestHome home(work / "home", "[LIBRARY]\n" + longKey + "=" + (work / "nowhere.llb").string() +
                                                   "\nmissing=nowhere.llb\nzeta=" + (work / "zeta.llb").string() +
                                                   "\nalpha=" + (work / "alpha.llb").string() + "\n");
     ecoeditor::EcoSwitches sw;
