@@ -3,6 +3,7 @@
 // working copy and its file is never written: after a failure, a discard or a cancel the
 // working copy is simply closed.
 #include "ecoeditor/eco_job.h"
+#include "ecoeditor/report_host.h"
 
 #include "eco_steps.h"
 #include "recent_sessions.h"
@@ -258,7 +259,14 @@ private:
                    errors == 1 ? std::string("Unable to complete ECO because of 1 error.  Unable to save file.")
                                : ecoFormat("Unable to complete ECO because of %d errors.  Unable to save file.",
                                            int(errors)));
+            // The report is shown with only "Discard this ECO" to press.
+            if (!job_.sw.batch)
+                EcoShowReport(job_.reportPath, true);
             return;
+        }
+        if (!job_.sw.batch && EcoShowReport(job_.reportPath, false) != 1) {
+            result_.discarded = true;
+            return closeWorkingCopy();
         }
         if (!reportWritten)
             std::fprintf(stderr, "QelECO: the report %s could not be written\n", job_.reportPath.c_str());
