@@ -36,8 +36,9 @@ uint32_t v7Bits(uint32_t word, int shift, int count) {
     return (word >> shift) & ((1u << count) - 1u);
 }
 
+// A damaged header's multiplier must not wrap a width around.
 int32_t v7Width(int32_t old, int32_t multiplier) {
-    return int32_t(int64_t(old) * multiplier);
+    return int32_t(std::clamp<int64_t>(int64_t(old) * multiplier, -2147483647, 2147483647));
 }
 
 // The record must hold what its counts announce (DbRead checked the length already; this keeps
@@ -146,7 +147,7 @@ bool fileBIsV7(const DbRec& b) {
 }
 
 int32_t v7WidthMultiplier(const DbRec& b) {
-    if (b.oldResolution != 0)
+    if (b.oldResolution > 0)
         return b.oldResolution;
     return (b.flags & DbFlagMetric) ? V7MetricMultiplier : V7EnglishMultiplier;
 }

@@ -14,8 +14,8 @@ namespace ecoeditor {
 // or 7.0).
 bool fileBIsV7(const DbRec& b);
 
-// The factor between a version-7 width and base units: B's header byte 76, else 1000 for a
-// metric B and 60 for an English one.
+// The factor between a version-7 width and base units: B's header byte 76 when it is positive,
+// else 1000 for a metric B and 60 for an English one.
 int32_t v7WidthMultiplier(const DbRec& b);
 
 // Widens a version-7 record of the kind in place (kinds whose layout did not change are left
