@@ -65,5 +65,83 @@ TEST(NetlistDocsExample, TheGeneratorWritesWhatIsBundled) {
     EXPECT_EQ(flattenedDump(work.path() / "top.sch"), flattenedDump(copyOfExample(bundled)));
 }
 
+// The example opened through a list of open designs, as the editor holds it.
+struct openExample {
+    tsn::test::TempDir work{"capture-twolevel-open-"};
+    vSchedSchematicListMgr designs;
+    schematic* root = nullptr;
+
+    openExample() {
+        const fs::path top = copyOfExample(work);
+        EXPECT_EQ(designs.openSchematic(top.string(), nullptr, nullptr, nullptr, &root, 0), 0);
+    }
+    ~openExample() {
+        if (root)
+            designs.release(root, 1);
+    }
+    const flatPart* find(const flatDesign& d, const std::string& name) const {
+        for (const auto& p : d.parts.parts)
+            if (p->path + p->refdes() == name)
+                return p.get();
+        return nullptr;
+    }
+};
+
+TEST(NetlistDocsExample, AChildPartsOriginNamesItsInstanceAndAnInstanceTargetReachesOnlyThatInstance) {
+    openExample ex;
+    ASSERT_NE(ex.root, nullptr);
+    flatDesign d;
+    ASSERT_EQ(flattenSchematic(*ex.root, {}, d, &ex.designs), 0);
+    const flatPart* x2r2 = ex.find(d, "X2.R2");
+    ASSERT_NE(x2r2, nullptr);
+    const partOrigin o = originOf(*x2r2);
+    EXPECT_FALSE(o.atRoot());
+    EXPECT_TRUE(o.schematicFile.ends_with("amp.sch")) << o.schematicFile;
+    EXPECT_EQ(o.page, 1);
+    // Block X2 is item 3 of the root's page 1; R2 item 3 of the child's.
+    EXPECT_EQ(o.instancePath, "1;3:\"amp\";");
+    EXPECT_EQ(o.targetPath, o.instancePath + "1;3:");
+    EXPECT_EQ(ex.designs.designs().size(), 1u) << "the run released every child";
+
+    {
+        originItem found(*ex.root, *x2r2, &ex.designs);
+        ASSERT_EQ(found.status, 0);
+        ASSERT_NE(found.item, nullptr);
+        EXPECT_EQ(found.item->id, 3u);
+        EXPECT_NE(found.design, ex.root);
+        EXPECT_EQ(found.design->instancePathText(), o.instancePath);
+    }
+    EXPECT_EQ(ex.designs.designs().size(), 1u) << "the origin gives its instance back";
+
+    // An attribute given to this instance alone, as packaging writes one back.
+    ASSERT_EQ(ex.root->setTargetByName(o.targetPath.c_str(), "VALUE", "47k"), 0);
+    flatDesign again;
+    ASSERT_EQ(flattenSchematic(*ex.root, {}, again, &ex.designs), 0);
+    EXPECT_EQ(ex.find(again, "X2.R2")->attribute("VALUE"), std::optional<std::string>("47k"));
+    EXPECT_EQ(ex.find(again, "X1.R2")->attribute("VALUE"), std::nullopt);
+}
+
+TEST(NetlistDocsExample, AMissingChildOrADamagedPageIsReportedAndTheRestFlattens) {
+    tsn::test::TempDir work("capture-twolevel-damaged-");
+    const fs::path top = copyOfExample(work);
+    fs::remove(work.path() / "amp.sch");
+    int status = -1;
+    std::string dump = flattenedDump(top, &status);
+    EXPECT_EQ(status, 2500) << dump;
+    EXPECT_NE(dump.find("2500 "), std::string::npos) << dump;
+    EXPECT_NE(dump.find("part R9 page=1"), std::string::npos) << dump;
+
+    // The child's page cut short: its section cannot be read.
+    ASSERT_EQ(writeTwoLevelExample(work.path().string()), "");
+    std::string amp = tsn::test::readFile(work.path() / "amp.sch");
+    const size_t parts = amp.find("@parts");
+    ASSERT_NE(parts, std::string::npos);
+    tsn::test::writeFile(work.path() / "amp.sch", amp.substr(0, parts + 20));
+    dump = flattenedDump(top, &status);
+    EXPECT_NE(status, 0) << dump;
+    EXPECT_NE(dump.find("part R9 page=1"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("X1.R1"), std::string::npos) << dump;
+}
+
 } // namespace
 } // namespace capture::test
