@@ -231,7 +231,11 @@ void documentPage::addList(const pageItemList& list, sourceRole role, std::vecto
     }
 }
 
-bool documentPage::invalid() const { return (page_.stateFlags & pageflag::readProblems) != 0; }
+// A page whose section could not be read whole (missing symbols among others), or whose read
+// failed, stands for something the netlist cannot trust.
+bool documentPage::invalid() const {
+    return (page_.stateFlags & (pageflag::readProblems | pageflag::unread)) != 0;
+}
 
 bool documentPage::simulationOnly() const { return page_.isSimulationOnly() != 0; }
 

@@ -23,6 +23,8 @@ struct NetlistDocsMemory : ::testing::Test, copperFixture {
         return r;
     }
 
+    int expectedCode = 0; // a message the test expects in the log
+
     std::string flatten(int* status = nullptr, int kind = 3) {
         flatDesign d;
         flattenOptions options;
@@ -31,7 +33,8 @@ struct NetlistDocsMemory : ::testing::Test, copperFixture {
         options.log = &log;
         const int rc = flattenSchematic(sch, options, d);
         for (const auto& r : log.records)
-            ADD_FAILURE() << "log: " << r.code << " " << r.text;
+            if (r.code != expectedCode)
+                ADD_FAILURE() << "log: " << r.code << " " << r.text;
         if (status)
             *status = rc;
         for (const auto& p : d.parts.parts)
@@ -67,6 +70,33 @@ TEST_F(NetlistDocsMemory, PinsThatTouchShareANetAndAWireThroughAJunctionDotJoins
     const std::string dump = flatten();
     EXPECT_NE(dump.find("  R1:2\n  R2:1\n"), std::string::npos) << dump;
     EXPECT_NE(dump.find("  R2:2\n  R3:1\n"), std::string::npos) << dump;
+}
+
+TEST_F(NetlistDocsMemory, ABusJoinsTheMembersOfBusPinsSignalBySignal) {
+    symdef* latch = addSymbol(symbols, "LATCH", 's', {"D[0-1]", "CLK"}, {});
+    part* u1 = placePart(latch, 0, 0); // D[0-1] at (0, 0), CLK at (10, 0)
+    u1->epart::setRefdes("U1");
+    part* u2 = placePart(latch, 200, 0);
+    u2->epart::setRefdes("U2");
+    drawBus({0, 0}, {0, 50});
+    drawBus({0, 50}, {200, 50})->labelWith("D[0-1]", pg, &sch);
+    drawBus({200, 50}, {200, 0});
+    int status = -1;
+    const std::string dump = flatten(&status);
+    EXPECT_NE(dump.find("net D0\n  names D0\n  U1:D0\n  U2:D0\n"), std::string::npos) << pageText() << dump;
+    EXPECT_NE(dump.find("net D1\n  names D1\n  U1:D1\n  U2:D1\n"), std::string::npos) << dump;
+    EXPECT_EQ(status, 0) << dump;
+}
+
+TEST_F(NetlistDocsMemory, APageThatWasNotReadWholeIsSkippedAsInvalid) {
+    resistorAt(0, 0, "R1");
+    pg->stateFlags |= pageflag::readProblems;
+    expectedCode = 2530;
+    int status = -1;
+    const std::string dump = flatten(&status);
+    EXPECT_EQ(status, 2530);
+    EXPECT_EQ(dump.find("R1"), std::string::npos) << dump;
+    pg->stateFlags &= ~pageflag::readProblems;
 }
 
 TEST_F(NetlistDocsMemory, AnOriginNamesTheItemAndItsTargetPathAtTheRoot) {
