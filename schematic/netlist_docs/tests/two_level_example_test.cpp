@@ -30,11 +30,14 @@ fs::path copyOfExample(const tsn::test::TempDir& work) {
     return work.path() / "top.sch";
 }
 
+// The dump of a simulation run (kind 1, whose generated names are "$N_0001" ...), after the
+// messages of the run.
 std::string flattenedDump(const fs::path& top, int* status = nullptr) {
     flatDesign d;
     int run = -1;
     messageLog log;
     flattenOptions options;
+    options.kind = 1;
     options.log = &log;
     EXPECT_EQ(flattenSchematicFile(top.string(), options, d, &run), 0);
     if (status)
@@ -56,6 +59,19 @@ TEST(NetlistDocsExample, TheBundledFilesFlattenToTheGoldenDumpOnEveryRun) {
     EXPECT_EQ(status, 0) << first;
     TSN_EXPECT_GOLDEN(first, "golden/two_level_files.txt");
     EXPECT_EQ(flattenedDump(top), first);
+
+    // The design drawn in files and the netlister's in-memory model of the same design flatten
+    // alike; only the items' ids differ.
+    auto withoutIds = [](std::string text) {
+        for (size_t at; (at = text.find(" item=")) != std::string::npos;) {
+            size_t end = text.find_first_of(" \n", at + 1);
+            text.erase(at, end - at);
+        }
+        return text;
+    };
+    const std::string inMemory =
+        tsn::test::readFile(tsn::test::projectDir() / "schematic/netlist/tests/golden/two_level_example.txt");
+    EXPECT_EQ(withoutIds(first), withoutIds(inMemory));
 }
 
 TEST(NetlistDocsExample, TheGeneratorWritesWhatIsBundled) {
