@@ -5,6 +5,8 @@
 
 #include "capture/netlist/netlist_log.h"
 
+#include "capture/marker.h"
+
 #include "copper_fixture.h"
 
 #include <gtest/gtest.h>
@@ -97,6 +99,20 @@ TEST_F(NetlistDocsMemory, APageThatWasNotReadWholeIsSkippedAsInvalid) {
     EXPECT_EQ(status, 2530);
     EXPECT_EQ(dump.find("R1"), std::string::npos) << dump;
     pg->stateFlags &= ~pageflag::readProblems;
+}
+
+TEST_F(NetlistDocsMemory, AProbeMarkerOnALabelledWireIsCollectedWithItsProbeText) {
+    symdef* probeSymbol = addSymbol(symbols, "PROBE", 'e', {"1"}, {});
+    resistorAt(0, 0, "R1");
+    drawWire({10, 0}, {100, 0})->labelWith("OUT", pg, &sch);
+    auto* m = new marker("PROBE", probeSymbol, "h", 100, 0, pg->newItemId());
+    m->addToPage(pg, nullptr);
+    flatDesign d;
+    flattenOptions options;
+    options.kind = 1;
+    flattenSchematic(sch, options, d);
+    ASSERT_EQ(d.markers().size(), 1u) << pageText();
+    EXPECT_EQ(d.markers()[0].probeText, "OUT") << "the model's probe name of the node it sits on";
 }
 
 TEST_F(NetlistDocsMemory, AnOriginNamesTheItemAndItsTargetPathAtTheRoot) {

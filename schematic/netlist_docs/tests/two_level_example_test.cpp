@@ -1,7 +1,10 @@
 // The bundled two-level example (examples/twolevel), read from its files and flattened through
 // the adapter: its dump is a golden file, the same on every run, and the files the generator
 // writes today flatten to the same dump. TSN_UPDATE_EXAMPLE=1 writes the bundled files anew.
+#include "capture/netlist_docs/document_source.h"
 #include "capture/netlist_docs/flatten_document.h"
+
+#include "capture/netlist/design_walks.h"
 
 #include "capture/message_log.h"
 #include "capture/schematic.h"
@@ -135,6 +138,20 @@ TEST(NetlistDocsExample, AChildPartsOriginNamesItsInstanceAndAnInstanceTargetRea
     ASSERT_EQ(flattenSchematic(*ex.root, {}, again, &ex.designs), 0);
     EXPECT_EQ(ex.find(again, "X2.R2")->attribute("VALUE"), std::optional<std::string>("47k"));
     EXPECT_EQ(ex.find(again, "X1.R2")->attribute("VALUE"), std::nullopt);
+}
+
+TEST(NetlistDocsExample, TheDesignWalksReachEveryInstanceThroughTheDocuments) {
+    openExample ex;
+    ASSERT_NE(ex.root, nullptr);
+    documentSchematic source(*ex.root, &ex.designs);
+    flatPartList parts;
+    EXPECT_EQ(collectMatchingParts(source, parts, walkFormat{1, ""}, 0, nullptr, 1, 0, true), 0);
+    std::vector<std::string> names;
+    for (const auto& p : parts.parts)
+        names.push_back(p->path + p->refdes());
+    EXPECT_EQ(names, (std::vector<std::string>{"J1", "X1", "X2", "R9", "X1.R1", "X1.R2", "X1.C1", "X2.R1", "X2.R2",
+                                               "X2.C1"}));
+    EXPECT_EQ(ex.designs.designs().size(), 1u) << "every child is given back";
 }
 
 TEST(NetlistDocsExample, AMissingChildOrADamagedPageIsReportedAndTheRestFlattens) {
