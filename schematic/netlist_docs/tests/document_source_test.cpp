@@ -115,6 +115,45 @@ TEST_F(NetlistDocsMemory, AProbeMarkerOnALabelledWireIsCollectedWithItsProbeText
     EXPECT_EQ(d.markers()[0].probeText, "OUT") << "the model's probe name of the node it sits on";
 }
 
+TEST_F(NetlistDocsMemory, OffPageConnectorsOfOneNameJoinTheirPages) {
+    symdef* offPage = addSymbol(symbols, "OFFPAGE", 'o', {"P"}, {});
+    resistorAt(0, 0, "R1");
+    drawWire({10, 0}, {100, 0});
+    placePort(offPage, 100, 0, "CLK");
+    page* first = pg;
+    pg = sch.addPage(); // the fixture's helpers draw on pg
+    resistorAt(0, 0, "R2");
+    drawWire({10, 0}, {100, 0});
+    placePort(offPage, 100, 0, "CLK");
+    pg = first;
+    const std::string dump = flatten();
+    EXPECT_NE(dump.find("net CLK\n  names CLK\n  R1:2\n  R2:2\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("part R2 page=2"), std::string::npos) << dump;
+}
+
+TEST_F(NetlistDocsMemory, APartAnswersItsPackageAndItsSymbolsReferenceTemplate) {
+    auto* u = new part("7400", nand); // takes the symbol's attributes, PART among them
+    u->id = pg->newItemId();
+    u->addToPage(pg, nullptr);
+    u->setRefdes("U5");
+    genericLibList libraries;
+    sch.gatherPackageLibraries(libraries);
+    u->bindPackage(&libraries, nullptr);
+    documentSchematic source(sch);
+    sourcePage* p = source.pageInMemory(1);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->parts().size(), 1u);
+    const sourceItem& item = *p->parts()[0];
+    EXPECT_NE(item.package(), nullptr);
+    EXPECT_EQ(item.symbolRefdes(), "U?");
+    ASSERT_NE(item.findAttribute("PKGREF"), nullptr);
+    EXPECT_EQ(item.findAttribute("PKGREF")->value, "U5");
+    EXPECT_EQ(item.pins().size(), 3u);
+    EXPECT_EQ(item.pins()[2].name, "Y");
+    ASSERT_NE(item.findAttribute("GATETYPE"), nullptr) << "the symbol's attributes stand for the part's";
+    EXPECT_EQ(item.findAttribute("GATETYPE")->value, "NAND");
+}
+
 TEST_F(NetlistDocsMemory, AnOriginNamesTheItemAndItsTargetPathAtTheRoot) {
     part* r = resistorAt(0, 0, "R1");
     flatDesign d;
