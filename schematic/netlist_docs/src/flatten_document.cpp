@@ -2,6 +2,8 @@
 
 #include "capture/netlist_docs/document_source.h"
 
+#include "capture/netlist/netlist_status.h"
+
 #include "capture/hier_path.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
@@ -31,12 +33,16 @@ int flattenSchematicFile(const std::string& path, const flattenOptions& options,
     vSchedSchematicListMgr designs;
     schematic* root = nullptr;
     const int r = designs.openSchematic(path, nullptr, nullptr, nullptr, &root, 0);
-    if (r != 0 || !root) {
+    // A design opened without some of its libraries is still flattened (its pages with missing
+    // symbols are reported as the run meets them); the run ends with a warning at least.
+    if ((r != 0 && r != nlcode::libraryNotFound) || !root) {
         if (root)
             designs.release(root, 1);
         return r ? r : errCannotFindSubschematic;
     }
-    const int run = flattenSchematic(*root, options, out, &designs);
+    int run = flattenSchematic(*root, options, out, &designs);
+    if (r == nlcode::libraryNotFound)
+        mergeStatus(run, nlcode::warnings);
     if (status)
         *status = run;
     designs.release(root, 1);

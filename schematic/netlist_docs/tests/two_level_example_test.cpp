@@ -164,6 +164,14 @@ TEST(NetlistDocsExample, AMissingChildOrADamagedPageIsReportedAndTheRestFlattens
     EXPECT_NE(dump.find("2500 "), std::string::npos) << dump;
     EXPECT_NE(dump.find("part R9 page=1"), std::string::npos) << dump;
 
+    // Without the symbol library the design still opens; its pages cannot stand for their parts.
+    ASSERT_EQ(writeTwoLevelExample(work.path().string()), "");
+    fs::remove(work.path() / "twolevel.slb");
+    dump = flattenedDump(top, &status);
+    EXPECT_EQ(status, 2823) << "no symbol stands in for the missing ones: " << dump;
+    EXPECT_NE(dump.find("Skipping page 1"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("part R9"), std::string::npos) << dump;
+
     // The child's page cut short: its section cannot be read.
     ASSERT_EQ(writeTwoLevelExample(work.path().string()), "");
     std::string amp = tsn::test::readFile(work.path() / "amp.sch");
