@@ -133,8 +133,10 @@ int documentSchematic::openChild(const std::string& file, const std::string& ins
     path.pushLevel(level);
     if (design_.isXilinxImplementation())
         path.setLastSeparator('/');
+    // Instances hang from the root, as the editor opens them, so that a design held by the list
+    // never points at an intermediate instance that goes before it.
     schematic* child = nullptr;
-    const int r = list->openSchematic(file, &design_, instancePath, path, &child);
+    const int r = list->openSchematic(file, design_.root(), instancePath, path, &child);
     if (!child)
         return r ? r : errCannotFindSubschematic;
     children_.push_back(std::unique_ptr<documentSchematic>(new documentSchematic(*child, *root_, list)));

@@ -172,5 +172,33 @@ TEST_F(NetlistDocsMemory, AnOriginNamesTheItemAndItsTargetPathAtTheRoot) {
     EXPECT_EQ(found.design, &sch);
 }
 
+TEST(NetlistDocsOrigin, TheLocationOfAnInstanceGivesItsPathAndTheTargetPathAtAnyDepth) {
+    struct {
+        const char* location; // absent at the root
+        int page;
+        int itemId;
+        const char* file;
+        const char* instancePath;
+        const char* targetPath;
+    } cases[] = {
+        {nullptr, 2, 7, "", "", "2;7:"},
+        {"\"\\d\\amp.sch\" 1;3:\"amp\";", 1, 4, "\\d\\amp.sch", "1;3:\"amp\";", "1;3:\"amp\";1;4:"},
+        {"\"\\d\\amp.sch\" 1;2:\"mid\";1;5:\"amp\";", 3, 12, "\\d\\amp.sch", "1;2:\"mid\";1;5:\"amp\";",
+         "1;2:\"mid\";1;5:\"amp\";3;12:"},
+    };
+    for (const auto& c : cases) {
+        flatPart p;
+        if (c.location)
+            p.location = c.location;
+        p.page = c.page;
+        p.itemId = c.itemId;
+        const partOrigin o = originOf(p);
+        EXPECT_EQ(o.atRoot(), c.location == nullptr);
+        EXPECT_EQ(o.schematicFile, c.file);
+        EXPECT_EQ(o.instancePath, c.instancePath);
+        EXPECT_EQ(o.targetPath, c.targetPath);
+    }
+}
+
 } // namespace
 } // namespace capture::test
