@@ -140,6 +140,35 @@ TEST(NetlistDocsExample, AChildPartsOriginNamesItsInstanceAndAnInstanceTargetRea
     EXPECT_EQ(ex.find(again, "X1.R2")->attribute("VALUE"), std::nullopt);
 }
 
+TEST(NetlistDocsExample, ATargetThreeLevelsDownReachesItsInstance) {
+    openExample ex; // holds the list; the design here is written fresh
+    tsn::test::TempDir work("capture-threelevel-");
+    ASSERT_EQ(writeTwoLevelExample(work.path().string(), true), "");
+    schematic* root = nullptr;
+    ASSERT_EQ(ex.designs.openSchematic((work.path() / "deep.sch").string(), nullptr, nullptr, nullptr, &root, 0), 0);
+    flatDesign d;
+    EXPECT_EQ(flattenSchematic(*root, {}, d, &ex.designs), 0) << d.dump();
+    const flatPart* r2 = ex.find(d, "M1.Y1.R2");
+    ASSERT_NE(r2, nullptr) << d.dump();
+    const partOrigin o = originOf(*r2);
+    // M1 is item 2 of deep.sch, Y1 item 2 of mid.sch, R2 item 3 of amp.sch.
+    EXPECT_EQ(o.targetPath, "1;2:\"mid\";1;2:\"amp\";1;3:");
+    {
+        originItem found(*root, *r2, &ex.designs);
+        ASSERT_EQ(found.status, 0);
+        ASSERT_NE(found.item, nullptr);
+        EXPECT_EQ(found.item->id, 3u);
+    }
+    ASSERT_EQ(root->setTargetByName(o.targetPath.c_str(), "VALUE", "1M"), 0);
+    flatDesign again;
+    EXPECT_EQ(flattenSchematic(*root, {}, again, &ex.designs), 0);
+    EXPECT_EQ(ex.find(again, "M1.Y1.R2")->attribute("VALUE"), std::optional<std::string>("1M"));
+    EXPECT_EQ(ex.find(again, "M1.Y1.R1")->attribute("VALUE"), std::nullopt);
+    EXPECT_NE(again.dump().find("net SIG\n  names SIG\n  J1:IN\n  M1:IN\n  M1.Y1:IN\n  M1.Y1.R1:1\n"), std::string::npos)
+        << again.dump();
+    ex.designs.release(root, 1);
+}
+
 TEST(NetlistDocsExample, TheDesignWalksReachEveryInstanceThroughTheDocuments) {
     openExample ex;
     ASSERT_NE(ex.root, nullptr);

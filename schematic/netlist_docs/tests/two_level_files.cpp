@@ -92,12 +92,14 @@ std::string saveDesign(schematic& sch, const std::string& file) {
 
 } // namespace
 
-std::string writeTwoLevelExample(const std::string& folder) {
+std::string writeTwoLevelExample(const std::string& folder, bool deeper) {
     namespace fs = std::filesystem;
     const std::string libraryFile = (fs::path(folder) / "twolevel.slb").string();
     const std::string ampFile = (fs::path(folder) / "amp.sch").string();
     const std::string topFile = (fs::path(folder) / "top.sch").string();
-    for (const std::string& f : {libraryFile, ampFile, topFile})
+    const std::string midFile = (fs::path(folder) / "mid.sch").string();
+    const std::string deepFile = (fs::path(folder) / "deep.sch").string();
+    for (const std::string& f : {libraryFile, ampFile, topFile, midFile, deepFile})
         fs::remove(f);
 
     auto lib = std::make_shared<symlib>();
@@ -113,6 +115,10 @@ std::string writeTwoLevelExample(const std::string& folder) {
     const symbolRef ground = makeSymbol(*lib, "GND", 'g', {{"GND", 0, 0, 'p'}}, {{akLABEL, "GND"}});
     const symbolRef input = makeSymbol(*lib, "IPORT", 'h', {{"P", 0, 0, 'i'}}, {{akLABEL, "IN"}});
     const symbolRef output = makeSymbol(*lib, "OPORT", 'h', {{"P", 0, 0, 'o'}}, {{akLABEL, "OUT"}});
+    symbolRef stage{};
+    if (deeper)
+        stage = makeSymbol(*lib, "STAGE", 'p', {{"IN", 0, 0, 'i'}, {"OUT", 60, 0, 'o'}},
+                           {{akREFDES, "M?"}, {akPART, "STAGE"}}, "mid.sch");
     if (int rc = lib->save())
         return "saving the library failed (" + std::to_string(rc) + ")";
 
@@ -168,6 +174,41 @@ std::string writeTwoLevelExample(const std::string& folder) {
         d.wire({100, 200}, {600, 200});
         pg->markModified(1);
         if (std::string e = saveDesign(top, topFile); !e.empty())
+            return e;
+    }
+    if (!deeper)
+        return {};
+    // A third level: deep.sch holds the stage M1, whose mid.sch holds the amplifier Y1.
+    {
+        schematic mid;
+        page* pg = newDesign(mid, midFile);
+        if (!pg)
+            return "cannot create " + midFile;
+        pageDrawing d{pg};
+        d.placePort(input, 100, 100, "IN");
+        d.place(amplifier, 200, 100, "Y1");
+        d.placePort(output, 340, 100, "OUT");
+        d.wire({100, 100}, {200, 100});
+        d.wire({260, 100}, {340, 100});
+        pg->markModified(1);
+        if (std::string e = saveDesign(mid, midFile); !e.empty())
+            return e;
+    }
+    {
+        schematic deep;
+        page* pg = newDesign(deep, deepFile);
+        if (!pg)
+            return "cannot create " + deepFile;
+        pageDrawing d{pg};
+        d.place(connector, 100, 100, "J1");
+        d.place(stage, 200, 100, "M1");
+        d.placePort(ground, 300, 200, "GND");
+        d.wire({100, 100}, {200, 100}, "SIG");
+        d.wire({260, 100}, {300, 100}, "OUT");
+        d.wire({100, 120}, {100, 200});
+        d.wire({100, 200}, {300, 200});
+        pg->markModified(1);
+        if (std::string e = saveDesign(deep, deepFile); !e.empty())
             return e;
     }
     return {};
