@@ -54,7 +54,8 @@ std::string pageLines(long first, long last) {
     for (long i = first; i < last; ++i) {
         const long x = (i - first) * 100;
         partIds.push_back(id);
-        std::snprintf(line, sizeof line, "part %u R %ld 0 h\na 0 ap 9 0 0 0 hln 100 REFDES=R%ld\n", id++, x, i + 1);
+        std::snprintf(line, sizeof line, "part %u R %ld 0 h\na 0 ap 9 0 0 0 hln 100 REFDES=R%ld\n", id++, x,
+                      i + 1);
         parts += line;
     }
     for (long i = first; i + 1 < last; ++i) {
@@ -70,8 +71,8 @@ std::string pageLines(long first, long last) {
         std::snprintf(line, sizeof line, "s %ld 0 %ld 0 %u\n", x + 40, x + 100, seg);
         wires += line;
         const size_t k = static_cast<size_t>(i - first);
-        std::snprintf(line, sizeof line, "j %ld 0\n+ p %u 2\n+ w %u\nj %ld 0\n+ p %u 1\n+ w %u\n", x + 40, partIds[k],
-                      wire, x + 100, partIds[k + 1], wire);
+        std::snprintf(line, sizeof line, "j %ld 0\n+ p %u 2\n+ w %u\nj %ld 0\n+ p %u 1\n+ w %u\n", x + 40,
+                      partIds[k], wire, x + 100, partIds[k + 1], wire);
         junctions += line;
     }
     return parts + wires + junctions;

@@ -122,9 +122,15 @@ documentItem::documentItem(schitem& item, sourceRole role, documentPage& owner)
     }
 }
 
-int documentItem::id() const { return static_cast<int>(item_.id); }
-int documentItem::x() const { return item_.position.x; }
-int documentItem::y() const { return item_.position.y; }
+int documentItem::id() const {
+    return static_cast<int>(item_.id);
+}
+int documentItem::x() const {
+    return item_.position.x;
+}
+int documentItem::y() const {
+    return item_.position.y;
+}
 
 int documentItem::signalsAtPin(int pin) const {
     const auto* part = dynamic_cast<const epart*>(&item_);
@@ -147,7 +153,9 @@ void documentItem::junctions(std::vector<const sourceJunction*>& out) const {
             out.push_back(adapted);
 }
 
-const pkgdef* documentItem::package() const { return item_.getPackage(); }
+const pkgdef* documentItem::package() const {
+    return item_.getPackage();
+}
 
 std::string documentItem::symbolRefdes() const {
     const auto* part = dynamic_cast<const basepart*>(&item_);
@@ -237,7 +245,9 @@ bool documentPage::invalid() const {
     return (page_.stateFlags & (pageflag::readProblems | pageflag::unread)) != 0;
 }
 
-bool documentPage::simulationOnly() const { return page_.isSimulationOnly() != 0; }
+bool documentPage::simulationOnly() const {
+    return page_.isSimulationOnly() != 0;
+}
 
 void documentPage::allJunctions(std::vector<const sourceJunction*>& out) const {
     for (const auto& j : junctions_)

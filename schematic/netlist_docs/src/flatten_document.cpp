@@ -15,7 +15,8 @@
 
 namespace capture {
 
-int flattenSchematic(schematic& root, const flattenOptions& options, flatDesign& out, schematicListMgr* designs) {
+int flattenSchematic(schematic& root, const flattenOptions& options, flatDesign& out,
+                     schematicListMgr* designs) {
     int status = 0;
     {
         documentSchematic source(root, designs);
@@ -27,7 +28,8 @@ int flattenSchematic(schematic& root, const flattenOptions& options, flatDesign&
     return status;
 }
 
-int flattenSchematicFile(const std::string& path, const flattenOptions& options, flatDesign& out, int* status) {
+int flattenSchematicFile(const std::string& path, const flattenOptions& options, flatDesign& out,
+                         int* status) {
     if (status)
         *status = 0;
     vSchedSchematicListMgr designs;
@@ -80,7 +82,8 @@ std::string instanceKeyOf(const partOrigin& o) {
     std::string key = o.instancePath;
     if (!key.empty() && key.back() == ';') {
         const size_t close = key.rfind('"', key.size() - 2);
-        const size_t open = close == std::string::npos || close == 0 ? std::string::npos : key.rfind('"', close - 1);
+        const size_t open =
+            close == std::string::npos || close == 0 ? std::string::npos : key.rfind('"', close - 1);
         if (open != std::string::npos)
             key.erase(open);
     }
@@ -117,8 +120,8 @@ originItem::originItem(schematic& root, const flatPart& part, schematicListMgr* 
             return;
         }
         schematic* child = nullptr;
-        status = list->openSchematic(origin.schematicFile, &root, instanceKeyOf(origin), hierarchyOf(part.path),
-                                     &child);
+        status = list->openSchematic(origin.schematicFile, &root, instanceKeyOf(origin),
+                                     hierarchyOf(part.path), &child);
         design = child;
         heldBy_ = child ? list : nullptr;
         if (status != 0 || !child)

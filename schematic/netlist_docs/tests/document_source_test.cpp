@@ -20,8 +20,8 @@ struct NetlistDocsMemory : ::testing::Test, copperFixture {
 
     part* resistorAt(int32_t x, int32_t y, const char* refdes) {
         part* r = placePart(resistor, x, y);
-        r->setRefdes(refdes);          // its PKGREF
-        r->epart::setRefdes(refdes);   // its REFDES
+        r->setRefdes(refdes);        // its PKGREF
+        r->epart::setRefdes(refdes); // its REFDES
         return r;
     }
 

@@ -24,7 +24,9 @@ namespace {
 
 namespace fs = std::filesystem;
 
-fs::path bundledExample() { return tsn::test::projectDir() / "examples" / "twolevel"; }
+fs::path bundledExample() {
+    return tsn::test::projectDir() / "examples" / "twolevel";
+}
 
 // The example copied into a folder of its own, so that nothing the run does touches the bundle.
 fs::path copyOfExample(const tsn::test::TempDir& work) {
@@ -145,7 +147,9 @@ TEST(NetlistDocsExample, ATargetThreeLevelsDownReachesItsInstance) {
     tsn::test::TempDir work("capture-threelevel-");
     ASSERT_EQ(writeTwoLevelExample(work.path().string(), true), "");
     schematic* root = nullptr;
-    ASSERT_EQ(ex.designs.openSchematic((work.path() / "deep.sch").string(), nullptr, nullptr, nullptr, &root, 0), 0);
+    ASSERT_EQ(
+        ex.designs.openSchematic((work.path() / "deep.sch").string(), nullptr, nullptr, nullptr, &root, 0),
+        0);
     flatDesign d;
     EXPECT_EQ(flattenSchematic(*root, {}, d, &ex.designs), 0) << d.dump();
     const flatPart* r2 = ex.find(d, "M1.Y1.R2");
@@ -164,7 +168,8 @@ TEST(NetlistDocsExample, ATargetThreeLevelsDownReachesItsInstance) {
     EXPECT_EQ(flattenSchematic(*root, {}, again, &ex.designs), 0);
     EXPECT_EQ(ex.find(again, "M1.Y1.R2")->attribute("VALUE"), std::optional<std::string>("1M"));
     EXPECT_EQ(ex.find(again, "M1.Y1.R1")->attribute("VALUE"), std::nullopt);
-    EXPECT_NE(again.dump().find("net SIG\n  names SIG\n  J1:IN\n  M1:IN\n  M1.Y1:IN\n  M1.Y1.R1:1\n"), std::string::npos)
+    EXPECT_NE(again.dump().find("net SIG\n  names SIG\n  J1:IN\n  M1:IN\n  M1.Y1:IN\n  M1.Y1.R1:1\n"),
+              std::string::npos)
         << again.dump();
     ex.designs.release(root, 1);
 }
@@ -178,8 +183,8 @@ TEST(NetlistDocsExample, TheDesignWalksReachEveryInstanceThroughTheDocuments) {
     std::vector<std::string> names;
     for (const auto& p : parts.parts)
         names.push_back(p->path + p->refdes());
-    EXPECT_EQ(names, (std::vector<std::string>{"J1", "X1", "X2", "R9", "X1.R1", "X1.R2", "X1.C1", "X2.R1", "X2.R2",
-                                               "X2.C1"}));
+    EXPECT_EQ(names, (std::vector<std::string>{"J1", "X1", "X2", "R9", "X1.R1", "X1.R2", "X1.C1", "X2.R1",
+                                               "X2.R2", "X2.C1"}));
     EXPECT_EQ(ex.designs.designs().size(), 1u) << "every child is given back";
 }
 

@@ -32,7 +32,8 @@ int flattenSchematic(schematic& root, const flattenOptions& options, flatDesign&
 
 // Opens a schematic file and flattens it: 0 and the run's status in *status, or the open error
 // (the design is not flattened). The design is closed again before this returns.
-int flattenSchematicFile(const std::string& path, const flattenOptions& options, flatDesign& out, int* status);
+int flattenSchematicFile(const std::string& path, const flattenOptions& options, flatDesign& out,
+                         int* status);
 
 // Where a flat part stands in the hierarchy of its root.
 struct partOrigin {
