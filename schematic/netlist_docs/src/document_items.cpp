@@ -188,7 +188,7 @@ int documentJunction::findConnection(const sourceEnd& from, sourceEnd& other) co
     junctionPin far{};
     int found = junction_.findConnection(query, far);
     // A whole pin meets a bus of one signal through member 0, and a bus member meets another bus
-    // on the same junction as a whole: the member index carries over.
+    // on the same junction as a whole: the member index carries over (to a bus, not a wire).
     if (found == 0 && from.member == -1 && from.pin >= 0) {
         query.member = 0;
         found = junction_.findConnection(query, far);
@@ -205,6 +205,9 @@ int documentJunction::findConnection(const sourceEnd& from, sourceEnd& other) co
     const documentItem* item = owner_.itemOf(far.item);
     if (!item)
         return -1; // the junction names an item that is not live on the page
+    // A plain wire carries one signal, whatever member reached it.
+    if (item->role() == sourceRole::wire && far.pin < 0)
+        far.member = -1;
     other.item = item;
     other.pin = far.pin;
     other.member = far.member;

@@ -90,6 +90,29 @@ TEST_F(NetlistDocsMemory, ABusJoinsTheMembersOfBusPinsSignalBySignal) {
     EXPECT_EQ(status, 0) << dump;
 }
 
+TEST_F(NetlistDocsMemory, TwoBusesOfTheirOwnLabelsThatMeetJoinMemberByMember) {
+    symdef* latch = addSymbol(symbols, "LATCH", 's', {"D[0-1]", "CLK"}, {});
+    placePart(latch, 0, 0)->epart::setRefdes("U1");
+    placePart(latch, 200, 0)->epart::setRefdes("U2");
+    drawBus({0, 0}, {0, 50});
+    drawBus({0, 50}, {100, 50})->labelWith("D[0-1]", pg, &sch);
+    busseg* other = drawBus({200, 0}, {200, 50});
+    drawBus({200, 50}, {100, 50});
+    other->labelWith("E[0-1]", pg, &sch);
+    ASSERT_EQ(coppers(pg->buses).size(), 2u) << pageText();
+    const std::string dump = flatten();
+    EXPECT_NE(dump.find("  U1:D0\n  U2:D0\n"), std::string::npos) << pageText() << dump;
+    EXPECT_NE(dump.find("  U1:D1\n  U2:D1\n"), std::string::npos) << dump;
+}
+
+TEST_F(NetlistDocsMemory, APlainPinOnABusOfOneSignalMeetsThatSignal) {
+    drawBus({10, 0}, {100, 0})->labelWith("X", pg, &sch);
+    resistorAt(0, 0, "R1"); // placed on the labelled bus: joined to its one member
+    resistorAt(100, 0, "R2");
+    const std::string dump = flatten();
+    EXPECT_NE(dump.find("  R1:2\n  R2:1\n"), std::string::npos) << pageText() << dump;
+}
+
 TEST_F(NetlistDocsMemory, APageThatWasNotReadWholeIsSkippedAsInvalid) {
     resistorAt(0, 0, "R1");
     pg->stateFlags |= pageflag::readProblems;
