@@ -8,6 +8,7 @@
 #include "footprint_map.h"
 #include "file_b_store.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -48,6 +49,23 @@ struct EcoMaps {
     IndexMap layers, padstacks, footprints, packages, components, nets;
 };
 
+// The colour index (0..15) of each net group key of NET_COLORS, in the order GROUP_0 ..
+// GROUP_10, GROUP_11TO19 .. GROUP_90TO99, GROUP_100.
+struct NetColorGroups {
+    std::array<int32_t, 21> index{4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5};
+    bool read = false;
+};
+
+// What the merge has done so far that later steps follow.
+struct EcoMergeTrail {
+    std::vector<int32_t> addedComponents; // B numbers of the components added to A
+    std::vector<int32_t> addedFootprints; // B numbers of the footprints added to A
+    int32_t aCompCountBefore = 0;         // A's components before the merge added any
+    bool obstacleLimit = false;           // no more obstacles are created in this run
+    bool textLimit = false;               // no more texts are created in this run
+    NetColorGroups netColors;
+};
+
 struct EcoJobState {
     EcoSwitches sw;
     std::string fileA, fileB, reportPath, errorPath, outputPath, footprintListPath;
@@ -58,6 +76,7 @@ struct EcoJobState {
     int32_t aNetCountBefore = 0;   // A's nets before the merge added any
     FootprintMap footprintMap;     // with a footprint-map file
     std::vector<std::string> boxes; // boxes the steps ask the job to show
+    EcoMergeTrail trail;
 };
 
 } // namespace ecoeditor

@@ -20,6 +20,7 @@
 #include "boarddb/text_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
