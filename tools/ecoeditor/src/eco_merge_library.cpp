@@ -20,6 +20,48 @@ using boarddb::element;
 using boarddb::getField;
 using boarddb::setField;
 
+// Whether BoardDb takes a pad definition of B's padstack: a known shape, equal extents for the
+// round ones, none negative for the others.
+bool padDefinitionFits(const uint8_t* d) {
+    if (getField(d, boarddb::ThruPad::flags) & boarddb::ThruPadRefused)
+        return false;
+    int32_t e[4];
+    for (int32_t i = 0; i < 4; ++i)
+        e[i] = getField(d, boarddb::ThruPad::extent(i));
+    if (e[0] == 0 || e[1] == 0 || e[2] == 0 || e[3] == 0)
+        return true; // no pad on this layer
+    switch (getField(d, boarddb::ThruPad::shape)) {
+    case boarddb::ThruShapeNone:
+        return true;
+    case boarddb::ThruShapeRound:
+    case boarddb::ThruShapeSquare:
+    case boarddb::ThruShapeThermal:
+    case boarddb::ThruShapeAnnular:
+        return e[1] == e[0] && e[2] == e[0] && e[3] == e[0];
+    case boarddb::ThruShapeOblong:
+    case boarddb::ThruShapeRectangle:
+    case boarddb::ThruShapeOval:
+        return e[0] >= 0 && e[1] >= 0 && e[2] >= 0 && e[3] >= 0;
+    default:
+        return false;
+    }
+}
+
+// Whether B's footprint has pads BoardDb takes once their padstacks are A's.
+bool footprintFits(const EcoJobState& job, const Record& fp, int32_t padstacks) {
+    const int32_t pads = getField(fp.data(), boarddb::SymRec::padCount);
+    if (pads < 0 || pads > boarddb::SymRec::maxPads || size_t(boarddb::SymRec::sizeFor(pads)) > fp.size())
+        return false;
+    for (int32_t p = 0; p < pads; ++p) {
+        const uint8_t* pad = element(fp.data(), boarddb::SymRec::pads, p);
+        const int32_t padstack = job.maps.padstacks.a(getField(pad, boarddb::SymPad::padstack));
+        if (padstack < 1 || padstack > padstacks || getField(pad, boarddb::SymPad::pinName) == 0 ||
+            getField(pad, boarddb::SymPad::flags) < 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 const char* ecoNameText(int32_t id) {
@@ -85,6 +127,14 @@ void EcoMergePadstacks(EcoJobState& job) {
                                 getField(b, boarddb::ThruRec::name));
             setField(rec.data(), boarddb::ThruRec::name, getField(b, boarddb::ThruRec::name));
         } else {
+            bool fits = true;
+            for (int32_t layer = 0; layer <= bLayers; ++layer)
+                fits = fits && padDefinitionFits(element(b, boarddb::ThruRec::pads, layer));
+            if (!fits) {
+                job.report.error(ecoFormat("ERROR: FILE-B padstack %s is damaged\n",
+                                           ecoNameText(getField(b, boarddb::ThruRec::name))));
+                continue;
+            }
             job.report.line(
                 ecoFormat("Adding padstacks %s\n", ecoNameText(getField(b, boarddb::ThruRec::name))));
             id = ThruCreate();
@@ -107,11 +157,18 @@ void EcoMergePadstacks(EcoJobState& job) {
 
 void EcoMergeFootprints(EcoJobState& job) {
     std::vector<uint8_t> rec(size_t(boarddb::SymRec::bufferSize));
+    DbRec a{};
+    DbGet(&a);
     for (size_t i = 0; i < job.b.footprints.size(); ++i) {
         const Record& bRec = job.b.footprints[i];
         const uint8_t* b = bRec.data();
         if (getField(b, boarddb::SymRec::flags) & boarddb::SymFlagTemporary)
             continue; // the pin list of a package, not a footprint
+        if (!footprintFits(job, bRec, a.padstackCount)) {
+            job.report.error(ecoFormat("ERROR: FILE-B footprint %s is damaged\n",
+                                       ecoNameText(getField(b, boarddb::SymRec::name))));
+            continue;
+        }
         const int32_t bNo = int32_t(i + 1);
         int32_t id = job.maps.footprints.a(bNo);
         std::fill(rec.begin(), rec.end(), uint8_t(0));

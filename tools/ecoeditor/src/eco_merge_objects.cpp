@@ -38,6 +38,8 @@ constexpr uint8_t AttrOwnerDesign = 22;
 // Names made for the free objects of a second design.
 constexpr char FreeObjectPrefix[] = "DXF_";
 constexpr int32_t ObjectNameMax = 255;
+// The widest characters a text may have, per cent.
+constexpr int32_t TextCharWidthMax = 1000;
 
 // Moves a coordinate pair by (dx, dy), leaving the unused-coordinate mark as it is.
 void movePair(uint8_t* rec, const boarddb::RecField<int32_t>& x, const boarddb::RecField<int32_t>& y, int32_t dx,
@@ -168,12 +170,36 @@ int32_t addedOwner(const EcoJobState& job, int16_t bOwner) {
     return 0;
 }
 
+// Whether BoardDb takes the record as it stands; a record of B that it would refuse is damaged.
+bool obstacleFits(const uint8_t* r) {
+    DbRec a{};
+    DbGet(&a);
+    const int32_t corners = getField(r, boarddb::ObsRec::cornerCount);
+    return corners >= 1 && corners <= boarddb::ObsRec::maxCorners && getField(r, boarddb::ObsRec::layer) <= a.layerCount &&
+           getField(r, boarddb::ObsRec::width) >= 0 && getField(r, boarddb::ObsRec::net) <= a.netCount;
+}
+
+bool textFits(const uint8_t* r) {
+    DbRec a{};
+    DbGet(&a);
+    const int32_t charWidth = getField(r, boarddb::TextRec::charWidth);
+    return getField(r, boarddb::TextRec::textType) <= boarddb::TextTypeAny &&
+           getField(r, boarddb::TextRec::strokeWidth) >= 0 && getField(r, boarddb::TextRec::height) >= 0 &&
+           getField(r, boarddb::TextRec::radius) >= 0 && getField(r, boarddb::TextRec::layer) <= a.layerCount &&
+           charWidth >= 1 && charWidth <= TextCharWidthMax;
+}
+
 } // namespace
 
 int32_t EcoCreateObstacle(EcoJobState& job, std::vector<uint8_t>& record) {
     if (job.trail.obstacleLimit)
         return 0;
     record.resize(std::max(record.size(), size_t(boarddb::ObsRec::bufferSize)), 0);
+    if (!obstacleFits(record.data())) {
+        job.report.error(ecoFormat("ERROR: FILE-B obstacle %s is damaged\n",
+                                   ecoNameText(getField(record.data(), boarddb::ObsRec::name))));
+        return 0;
+    }
     const int32_t id = ObsCreate();
     if (id >= ObstacleIdLimit) {
         job.report.line("Warning: Obstacle limit reached.  Unable to add any more obstacles to database.\n");
@@ -187,6 +213,11 @@ int32_t EcoCreateText(EcoJobState& job, std::vector<uint8_t>& record) {
     if (job.trail.textLimit)
         return 0;
     record.resize(std::max(record.size(), size_t(boarddb::TextRec::size)), 0);
+    if (!textFits(record.data())) {
+        job.report.error(ecoFormat("ERROR: FILE-B text %s is damaged\n",
+                                   ecoNameText(getField(record.data(), boarddb::TextRec::name))));
+        return 0;
+    }
     const int32_t id = TextCreate();
     if (id >= TextIdLimit) {
         job.report.line("Warning: Text limit reached.  Unable to add any more text to database.\n");
@@ -217,6 +248,8 @@ void EcoMergeOwnedObjects(EcoJobState& job) {
         std::vector<uint8_t> rec = obstacleBuffer(b);
         setField(rec.data(), boarddb::ObsRec::owner, int16_t(owner));
         setField(rec.data(), boarddb::ObsRec::layer, uint8_t(layer));
+        const int32_t net = job.maps.nets.a(getField(b.data(), boarddb::ObsRec::net));
+        setField(rec.data(), boarddb::ObsRec::net, net > 0 ? int16_t(net) : boarddb::ObsRec::noNet);
         setField(rec.data(), boarddb::ObsRec::uid, std::max(getField(rec.data(), boarddb::ObsRec::uid), 0));
         // The component's own copy of its footprint may have brought the same obstacle.
         if (ObsFindSame(1, 0, rec.data(), 0) > 0)

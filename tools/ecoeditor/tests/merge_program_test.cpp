@@ -19,6 +19,7 @@
 #include "boarddb/obstacles.h"
 #include "boarddb/pin_map.h"
 #include "boarddb/pin_map_rec.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
@@ -379,6 +380,57 @@ TEST_F(EcoMergeSecondDesign, ABottomSideComponentArrivesMirroredWithItsObstacles
         }
         EXPECT_EQ(owned, 1);
     });
+}
+
+// The record of a kind whose last Name record (just before it) is the name, in a record file's
+// bytes; npos when there is none. The record's payload starts 4 bytes after the offset.
+size_t recordNamed(const std::string& file, int16_t kind, const std::string& name) {
+    size_t at = 0;
+    std::string lastName;
+    while (at + 4 <= file.size()) {
+        const int16_t k = int16_t(uint8_t(file[at]) | uint8_t(file[at + 1]) << 8);
+        const size_t length = size_t(uint8_t(file[at + 2]) | uint8_t(file[at + 3]) << 8);
+        if (k == boarddb::kindNo(boarddb::DbRecordKind::Name)) {
+            lastName = file.substr(at + 4, file.find('\0', at + 4) - at - 4);
+        } else {
+            if (k == kind && lastName == name)
+                return at;
+            lastName.clear();
+        }
+        at += 4 + length;
+    }
+    return std::string::npos;
+}
+
+TEST_F(EcoMergeSecondDesign, ADamagedObstacleOrTextFailsTheJobAndLeavesBoardA) {
+    struct Case {
+        const char* what;
+        boarddb::DbRecordKind kind;
+        const char* name;
+        uint32_t offset; // the field made impossible
+        std::string bytes;
+        const char* line;
+    } cases[] = {
+        {"obstacle of negative width", boarddb::DbRecordKind::Obs, "KEEPOUT", boarddb::ObsRec::width.offset,
+         std::string(4, '\xff'), "ERROR: FILE-B obstacle DXF_KEEPOUT is damaged\n"},
+        {"text of no width", boarddb::DbRecordKind::Text, "LABEL", boarddb::TextRec::charWidth.offset,
+         std::string(2, '\0'), "ERROR: FILE-B text DXF_LABEL is damaged\n"},
+    };
+    const std::string good = readFile(work / "second.qel");
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        std::string bad = good;
+        const size_t at = recordNamed(bad, int16_t(boarddb::kindNo(c.kind)), c.name);
+        ASSERT_NE(at, std::string::npos);
+        bad.replace(at + 4 + c.offset, c.bytes.size(), c.bytes);
+        tsn::test::writeFile(work / "bad.qel", bad);
+        const std::string before = readFile(work / "template.qel");
+        const auto r = eco("-x", "template.qel", "bad.qel", "out.qel");
+        EXPECT_EQ(r.exitCode, 1) << r.output << report;
+        EXPECT_TRUE(reported(c.line)) << report;
+        EXPECT_EQ(readFile(work / "template.qel"), before);
+        EXPECT_FALSE(fs::exists(work / "out.qel"));
+    }
 }
 
 TEST(EcoNetColors, GroupKeysTakeColoursAndBadValuesStopReading) {
