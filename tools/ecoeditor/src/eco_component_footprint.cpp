@@ -17,6 +17,7 @@
 #include "boarddb/texts.h"
 
 #include <algorithm>
+#include <map>
 #include <string>
 #include <strings.h>
 
@@ -194,6 +195,38 @@ void EcoOwnFootprintCopy(EcoJobState& job, int32_t component, bool existed) {
     if (mirrored)
         setField(c, boarddb::CompRec::state, uint16_t(getField(c, boarddb::CompRec::state) & ~boarddb::CompStateMirrored));
     EcoPutComponent(component, c, mirrored);
+}
+
+void EcoRenumberGroups() {
+    DbRec a{};
+    DbGet(&a);
+    const int32_t count = a.compCount;
+    std::vector<bool> used(size_t(std::max(count, 0)) + 1, false);
+    uint8_t c[boarddb::CompRec::size];
+    for (int32_t id = 1; id <= count; ++id) {
+        CompGet(id, c);
+        if (const int32_t g = getField(c, boarddb::CompRec::group); g >= 1 && g <= count)
+            used[size_t(g)] = true;
+    }
+    std::map<int32_t, int16_t> moved;
+    int32_t lowest = 1;
+    for (int32_t id = 1; id <= count; ++id) {
+        CompGet(id, c);
+        const int32_t g = getField(c, boarddb::CompRec::group);
+        if (g <= count)
+            continue;
+        auto it = moved.find(g);
+        if (it == moved.end()) {
+            while (lowest <= count && used[size_t(lowest)])
+                ++lowest;
+            const int16_t now = lowest <= count ? int16_t(lowest) : int16_t(0);
+            if (now)
+                used[size_t(now)] = true;
+            it = moved.emplace(g, now).first;
+        }
+        setField(c, boarddb::CompRec::group, it->second);
+        CompPut(id, c);
+    }
 }
 
 void EcoPutComponent(int32_t component, uint8_t* record, bool flip) {

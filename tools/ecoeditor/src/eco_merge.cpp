@@ -319,6 +319,7 @@ void EcoDeleteUnused(EcoJobState& job) {
         CompDelete(id);
         job.maps.components.removeA(id);
     }
+    EcoRenumberGroups();
     DbGet(&a);
     uint8_t net[boarddb::NetRec::size];
     for (int32_t id = a.netCount; id >= 1; --id) {

@@ -69,6 +69,9 @@ bool EcoSameBaseFootprint(int32_t a, int32_t b);
 // Gives the component its own copy of its footprint when it stands on a library original,
 // with the original's obstacles and texts; `existed` marks what it owned before for deletion.
 void EcoOwnFootprintCopy(EcoJobState& job, int32_t component, bool existed);
+// Group numbers above the component count move to the lowest unused numbers (0 when none is
+// free); components that shared a number keep sharing the new one.
+void EcoRenumberGroups();
 // Puts the component record and, when asked, turns it over to the other side of the board.
 void EcoPutComponent(int32_t component, uint8_t* record, bool flip);
 

@@ -198,6 +198,12 @@ protected:
 
 TEST_F(EcoMergeProgram, NetlistBringsOwnFootprintsAttributesPinMapsAndNetColours) {
     std::string text = replaced(amplifier, "*NET \"VCC\" W: 20 MIN: 12", "*NET \"VCC\" W: 20 MIN: 12 GROUP: 35");
+    text = replaced(text, "VALUE=\"10UF\"", "VALUE=\"10UF\" ROT= 90 MIRRORED");
+    // Group numbers beyond the five components move down to the lowest free ones.
+    text = replaced(text, "VALUE=\"10K\"", "VALUE=\"10K\" GROUP= 40");
+    text = replaced(text, "VALUE=\"4.7K\"", "VALUE=\"4.7K\" GROUP= 40");
+    text = replaced(text, "VALUE=\"1K\"", "VALUE=\"1K\" GROUP= 1");
+    text = replaced(text, "VALUE=\"2N3904\"", "VALUE=\"2N3904\" GROUP= 77");
     text = replaced(text, "*END",
                     "*ATTR Key=\"Named\" \"Net\" \"VCC\" \"Count\" \"WidthByLayer\" \"TOP=10,BOT=12\"\n*END");
     netlist("amplifier", text);
@@ -210,6 +216,18 @@ TEST_F(EcoMergeProgram, NetlistBringsOwnFootprintsAttributesPinMapsAndNetColours
             const std::vector<uint8_t> fp = footprintOf(CompFind(ref));
             EXPECT_EQ(mergeName(getField(fp.data(), boarddb::SymRec::name)), std::string(library) + "_" + ref);
             EXPECT_EQ(originalName(fp), library);
+        }
+        // C1 is on the bottom side: its copy is turned over, its first pad right of the origin.
+        uint8_t c1[boarddb::CompRec::size];
+        CompGet(CompFind("C1"), c1);
+        EXPECT_TRUE(getField(c1, boarddb::CompRec::state) & boarddb::CompStateMirrored);
+        EXPECT_EQ(getField(c1, boarddb::CompRec::rotation), 5400);
+        const std::vector<uint8_t> c1Fp = footprintOf(CompFind("C1"));
+        EXPECT_EQ(getField(element(c1Fp.data(), boarddb::SymRec::pads, 0), boarddb::SymPad::x), mergeMils(100));
+        for (const auto& [ref, group] : {std::pair{"R1", 2}, {"R2", 2}, {"R3", 1}, {"Q1", 3}, {"C1", 0}}) {
+            uint8_t comp[boarddb::CompRec::size];
+            CompGet(CompFind(ref), comp);
+            EXPECT_EQ(getField(comp, boarddb::CompRec::group), group) << ref;
         }
         // Group 35 takes GROUP_30TO39's colour (127, 0, 127); group 0 GROUP_0's (255, 255, 0).
         uint8_t net[boarddb::NetRec::size];
