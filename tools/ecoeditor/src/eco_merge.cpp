@@ -1,5 +1,6 @@
-// Writes file B's packages, components and nets into board A: paired objects are updated,
-// unpaired ones added, and (unless switch n) A's components and nets that B lacks removed.
+// Writes file B into board A in the order the switches ask for, and itself the packages,
+// components and nets: paired objects are updated, unpaired ones added, and (unless switch n)
+// A's components and nets that B lacks removed. The other kinds are in eco_merge_parts.h.
 #include "eco_steps.h"
 #include "eco_merge_parts.h"
 

@@ -33,6 +33,7 @@ using boarddb::setField;
 // Attribute keys the merge treats apart.
 constexpr uint8_t AttrKeyNetlistPath = 13;  // of the design: the netlist the board was updated from
 constexpr uint8_t AttrKeyKeptOnOverride = 25; // a component attribute switch v leaves as it is
+constexpr uint8_t AttrKeyUnits = 27;          // of the design: its base units
 constexpr uint8_t AttrOwnerDesign = 22;
 
 // Names made for the free objects of a second design.
@@ -157,18 +158,29 @@ void mergeFreeTexts(EcoJobState& job, int32_t dx, int32_t dy) {
     }
 }
 
-// The owner of a B obstacle or text in A: minus the added component, or the added footprint;
-// 0 when the owner was not added by this merge.
-int32_t addedOwner(const EcoJobState& job, int16_t bOwner) {
-    const auto added = [](const std::vector<int32_t>& list, int32_t b) {
-        return std::find(list.begin(), list.end(), b) != list.end();
-    };
-    if (bOwner < 0 && added(job.trail.addedComponents, -bOwner))
-        return -job.maps.components.a(-bOwner);
-    if (bOwner > 0 && added(job.trail.addedFootprints, bOwner))
-        return job.maps.footprints.a(bOwner);
-    return 0;
-}
+// The owners in A of B's obstacles and texts that came with the merge: minus the A component
+// for a B component the merge added, the A footprint for an added B footprint.
+struct AddedOwners {
+    std::vector<int32_t> components, footprints; // index: B number; 0 when not added
+
+    explicit AddedOwners(const EcoJobState& job)
+        : components(job.b.components.size() + 1, 0), footprints(job.b.footprints.size() + 1, 0) {
+        for (const int32_t b : job.trail.addedComponents)
+            if (b > 0 && size_t(b) < components.size())
+                components[size_t(b)] = -job.maps.components.a(b);
+        for (const int32_t b : job.trail.addedFootprints)
+            if (b > 0 && size_t(b) < footprints.size())
+                footprints[size_t(b)] = job.maps.footprints.a(b);
+    }
+    // 0 when the owner was not added by this merge.
+    int32_t of(int16_t bOwner) const {
+        if (bOwner < 0 && size_t(-bOwner) < components.size())
+            return components[size_t(-bOwner)];
+        if (bOwner > 0 && size_t(bOwner) < footprints.size())
+            return footprints[size_t(bOwner)];
+        return 0;
+    }
+};
 
 // Whether BoardDb takes the record as it stands; a record of B that it would refuse is damaged.
 bool obstacleFits(const uint8_t* r) {
@@ -239,9 +251,10 @@ void EcoMergeFreeObjects(EcoJobState& job) {
 void EcoMergeOwnedObjects(EcoJobState& job) {
     if (job.trail.addedComponents.empty() && job.trail.addedFootprints.empty())
         return;
+    const AddedOwners added(job);
     for (const Record& b : job.b.obstacles) {
         const int16_t bOwner = getField(b.data(), boarddb::ObsRec::owner);
-        const int32_t owner = addedOwner(job, bOwner);
+        const int32_t owner = added.of(bOwner);
         const int32_t layer = EcoLayerOfB(job, getField(b.data(), boarddb::ObsRec::layer));
         if (!owner || layer < 0 || job.trail.obstacleLimit)
             continue;
@@ -260,7 +273,7 @@ void EcoMergeOwnedObjects(EcoJobState& job) {
     }
     for (const Record& b : job.b.texts) {
         const int16_t bOwner = getField(b.data(), boarddb::TextRec::owner);
-        const int32_t owner = addedOwner(job, bOwner);
+        const int32_t owner = added.of(bOwner);
         const int32_t layer = EcoLayerOfB(job, getField(b.data(), boarddb::TextRec::layer));
         if (!owner || layer < 0 || job.trail.textLimit)
             continue;
@@ -310,6 +323,9 @@ void EcoMergeAttributes(EcoJobState& job) {
         const uint8_t key = getField(rec, boarddb::AttrRec::key);
         const uint8_t kind = getField(rec, boarddb::AttrRec::majorKind);
         if (job.sw.attributeMode && kind != netKind)
+            continue;
+        // A keeps its own units: B's were read in B's base units, which may not be A's.
+        if (key == AttrKeyUnits)
             continue;
         if (key == AttrKeyNetlistPath && kind == AttrOwnerDesign && aNamesNetlist &&
             pathB != ecoNameText(getField(rec, boarddb::AttrRec::text)))

@@ -12,6 +12,8 @@
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
 #include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
@@ -23,6 +25,8 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
+#include "boarddb/thru_rec.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/units.h"
 
 #include "tsn_test/support.h"
@@ -341,6 +345,20 @@ protected:
                 addObstacle("KEEPOUT", 0, boarddb::ObsKindDetail, mergeMils(100), mergeMils(100), mergeMils(300),
                             mergeMils(200));
                 addText("LABEL", "REV A", mergeMils(400), mergeMils(100));
+                // A padstack A lacks, and the top layer under another name (its nickname pairs it).
+                std::vector<uint8_t> thru(size_t(boarddb::ThruRec::size), 0);
+                setField(thru.data(), boarddb::ThruRec::name, int32_t(NameCreate("PAD80")));
+                for (int32_t layer = 1; layer <= h.layerCount; ++layer) {
+                    uint8_t* d = element(thru.data(), boarddb::ThruRec::pads, layer);
+                    const int32_t r = mergeMils(40);
+                    boarddb::setBox(d, boarddb::ThruPad::extents, {r, r, r, r});
+                    setField(d, boarddb::ThruPad::shape, boarddb::ThruShapeRound);
+                }
+                ThruPut(ThruCreate(), thru.data());
+                uint8_t lev[boarddb::LevRec::size];
+                LevGet(1, lev);
+                setField(lev, boarddb::LevRec::name, int32_t(NameCreate("COMPONENT SIDE")));
+                LevPut(1, lev);
             },
             work / "second.qel");
     }
@@ -374,6 +392,8 @@ TEST_F(EcoMergeSecondDesign, ABottomSideComponentArrivesMirroredWithItsObstacles
     ASSERT_EQ(r.exitCode, 0) << r.output << report;
     EXPECT_TRUE(reported("Adding component R9\n")) << report;
     EXPECT_TRUE(reported("Adding comp obstacles R9_KEEPOUT\n")) << report;
+    EXPECT_TRUE(reported("Adding padstacks PAD80\n")) << report;
+    EXPECT_TRUE(reported(" renamed to COMPONENT SIDE\n")) << report;
     onBoard(work / "merged.qel", [] {
         const int32_t r9 = CompFind("R9");
         ASSERT_GT(r9, 0);
@@ -397,6 +417,15 @@ TEST_F(EcoMergeSecondDesign, ABottomSideComponentArrivesMirroredWithItsObstacles
                      !(getField(o.data(), boarddb::ObsRec::flags) & boarddb::ObsFlagGenerated);
         }
         EXPECT_EQ(owned, 1);
+
+        EXPECT_EQ(LevFind("COMPONENT SIDE"), 1);
+        const int32_t pad80 = ThruFind("PAD80");
+        ASSERT_GT(pad80, 0);
+        std::vector<uint8_t> thru(size_t(boarddb::ThruRec::size), 0);
+        ThruGet(pad80, thru.data());
+        const uint8_t* top = element(thru.data(), boarddb::ThruRec::pads, 1);
+        EXPECT_EQ(getField(top, boarddb::ThruPad::shape), boarddb::ThruShapeRound);
+        EXPECT_EQ(getField(top, boarddb::ThruPad::extent(0)), mergeMils(40));
     });
 }
 
