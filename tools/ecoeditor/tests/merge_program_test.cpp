@@ -281,6 +281,31 @@ TEST_F(EcoMergeProgram, NetlistBringsOwnFootprintsAttributesPinMapsAndNetColours
     });
 }
 
+TEST_F(EcoMergeProgram, SwitchRCarriesNetAttributesOfAnOlderDesign) {
+    // B: the amplifier whose net VCC has widths by layer; A: the same design without them.
+    netlist("plain", amplifier);
+    netlist("attributed", replaced(amplifier, "*END",
+                                   "*ATTR Key=\"Named\" \"Net\" \"VCC\" \"Count\" \"WidthByLayer\" "
+                                   "\"TOP=10,BOT=12\"\n*END"));
+    ASSERT_EQ(eco("", "template.qel", "plain.mnl", "a.qel").exitCode, 0) << report;
+    ASSERT_EQ(eco("", "template.qel", "attributed.mnl", "b.qel").exitCode, 0) << report;
+    const auto r = eco("-r", "a.qel", "b.qel", "carried.qel");
+    ASSERT_EQ(r.exitCode, 0) << r.output << report;
+    EXPECT_TRUE(reported("Net VCC -- overriding attributes\n")) << report;
+    EXPECT_FALSE(reported("Component ")) << report; // components are not touched
+    onBoard(work / "carried.qel", [] {
+        uint8_t attr[boarddb::AttrRec::size];
+        int widths = 0;
+        AttrSearch(boarddb::AttrKeyNetLayerWidth, 11, NetFind("VCC"), 0);
+        while (AttrNext(attr) == 1)
+            ++widths;
+        EXPECT_EQ(widths, 2);
+        DbRec h{};
+        DbGet(&h);
+        EXPECT_EQ(h.compCount, 5);
+    });
+}
+
 TEST_F(EcoMergeProgram, ASmallerFootprintDropsTheConnectionsOfItsLostPins) {
     onBoard(work / "template.qel", [] { addRowFootprint("TO92S", {"E", "B"}); }, work / "board.qel");
     netlist("amplifier", amplifier);
