@@ -505,6 +505,28 @@ TEST_F(EcoMergeSecondDesign, ADamagedObstacleOrTextFailsTheJobAndLeavesBoardA) {
     }
 }
 
+TEST(EcoObjectLimits, TheObstacleThatReachesTheLimitIsWrittenAndLaterOnesAreNot) {
+    const tsn::test::TempDir dir{"ecoeditor-limits-"};
+    fs::copy_file(ECO_TEMPLATE, dir.path() / "board.qel");
+    onBoard(dir.path() / "board.qel", [] {
+        while (ObsCreate() < ecoeditor::ObstacleIdLimit - 1) {
+        }
+        ecoeditor::EcoJobState job;
+        std::vector<uint8_t> rec(size_t(boarddb::ObsRec::bufferSize), 0);
+        setField(rec.data(), boarddb::ObsRec::name, int32_t(NameCreate("LAST")));
+        setField(rec.data(), boarddb::ObsRec::cornerCount, int16_t(2));
+        setField(element(rec.data(), boarddb::ObsRec::corners, 1), boarddb::ObsCorner::x, mergeMils(100));
+        std::vector<uint8_t> again = rec;
+        EXPECT_EQ(ecoeditor::EcoCreateObstacle(job, rec), ecoeditor::ObstacleIdLimit);
+        EXPECT_EQ(job.report.reportText(),
+                  "Warning: Obstacle limit reached.  Unable to add any more obstacles to database.\n");
+        EXPECT_EQ(ecoeditor::EcoCreateObstacle(job, again), 0);
+        DbRec h{};
+        DbGet(&h);
+        EXPECT_EQ(h.obsCount, ecoeditor::ObstacleIdLimit);
+    });
+}
+
 TEST(EcoNetColors, GroupKeysTakeColoursAndBadValuesStopReading) {
     struct Case {
         std::vector<std::pair<std::string, std::string>> lines;
