@@ -62,7 +62,7 @@ std::string componentText(int32_t component) {
 }
 
 // Marks what the component owns now: the deletion step removes it after the merge.
-void markOwnedForDeletion(int32_t component) {
+void markOwnedForDeletion(EcoJobState& job, int32_t component) {
     std::vector<int32_t> obstacles, texts;
     std::vector<uint8_t> rec(size_t(boarddb::ObsRec::bufferSize));
     for (int32_t id = ObsCompFirst(component); id > 0; id = ObsNext(id)) {
@@ -71,6 +71,7 @@ void markOwnedForDeletion(int32_t component) {
             break;
         obstacles.push_back(id);
     }
+    job.trail.markedForDeletion = job.trail.markedForDeletion || !obstacles.empty();
     for (const int32_t id : obstacles) {
         ObsGet(id, rec.data());
         setField(rec.data(), boarddb::ObsRec::flags,
@@ -84,6 +85,7 @@ void markOwnedForDeletion(int32_t component) {
             break;
         texts.push_back(id);
     }
+    job.trail.markedForDeletion = job.trail.markedForDeletion || !texts.empty();
     for (const int32_t id : texts) {
         TextGet(id, text);
         setField(text, boarddb::TextRec::flags,
@@ -175,7 +177,7 @@ void EcoOwnFootprintCopy(EcoJobState& job, int32_t component, bool existed) {
         getField(footprintHead(footprint).data(), boarddb::SymRec::original) != 0)
         return;
     if (existed)
-        markOwnedForDeletion(component);
+        markOwnedForDeletion(job, component);
     std::vector<uint8_t> sym(size_t(boarddb::SymRec::bufferSize), 0);
     SymGet(footprint, sym.data());
     std::string name = footprintText(getField(sym.data(), boarddb::SymRec::name)) + "_" +

@@ -298,7 +298,7 @@ int32_t MergeAB(EcoJobState& job) {
 void EcoDeleteUnused(EcoJobState& job) {
     if (job.sw.textObstacleMode || job.sw.attributeMode)
         return;
-    EcoDeleteMarkedObjects();
+    EcoDeleteMarkedObjects(job);
     if (job.sw.noDeletions)
         return;
     DbRec a{};

@@ -378,7 +378,9 @@ void EcoMergePinMaps(EcoJobState& job) {
             PinMapPut(job.b.pinMaps[i].data());
 }
 
-void EcoDeleteMarkedObjects() {
+void EcoDeleteMarkedObjects(const EcoJobState& job) {
+    if (!job.trail.markedForDeletion)
+        return;
     DbRec a{};
     DbGet(&a);
     std::vector<uint8_t> rec(size_t(boarddb::ObsRec::bufferSize));

@@ -44,7 +44,7 @@ void EcoMergeOwnedObjects(EcoJobState& job);
 void EcoMergeAttributes(EcoJobState& job);
 void EcoMergePinMaps(EcoJobState& job);
 // Deletes the obstacles and texts the component merge marked.
-void EcoDeleteMarkedObjects();
+void EcoDeleteMarkedObjects(const EcoJobState& job);
 
 // Net colours and defaults (eco_net_colors.cpp).
 // Reads NET_COLORS lines (key, value) into the table; each rejected line is a log line.

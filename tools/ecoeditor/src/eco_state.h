@@ -64,6 +64,7 @@ struct EcoMergeTrail {
     int32_t aCompCountBefore = 0;         // A's components before the merge added any
     bool obstacleLimit = false;           // no more obstacles are created in this run
     bool textLimit = false;               // no more texts are created in this run
+    bool markedForDeletion = false;       // some obstacle or text waits for the deletion step
     NetColorGroups netColors;
 };
 

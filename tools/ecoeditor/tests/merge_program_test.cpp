@@ -332,6 +332,16 @@ TEST_F(EcoMergeProgram, ASmallerFootprintDropsTheConnectionsOfItsLostPins) {
         EXPECT_EQ(originalName(footprintOf(CompFind("R1"))), "RES400");
         DbRec h{};
         DbGet(&h);
+        // What Q1 owned with its old footprint went with it: one outline, none marked.
+        int outlines = 0;
+        std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+        for (int32_t id = 1; id <= h.obsCount; ++id) {
+            ObsGet(id, o.data());
+            EXPECT_FALSE(getField(o.data(), boarddb::ObsRec::flags) & ecoeditor::ObsFlagDeleteAfterEco);
+            outlines += getField(o.data(), boarddb::ObsRec::owner) == -q1 &&
+                        getField(o.data(), boarddb::ObsRec::obsKind) == boarddb::ObsKindComponentOutline;
+        }
+        EXPECT_EQ(outlines, 1);
         std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
         for (int32_t id = 1; id <= h.connCount; ++id) {
             ConnGet(id, conn.data());
