@@ -22,6 +22,7 @@ public:
     std::map<std::string, std::string> views;
     std::vector<const sourceJunction*> attached;
     int signals = 1;
+    const pkgdef* packageDefinition = nullptr; // the package the part is bound to, if any
 
     int id() const override { return itemId; }
     sourceRole role() const override { return itemRole; }
@@ -36,6 +37,7 @@ public:
         out.insert(out.end(), attached.begin(), attached.end());
     }
     memItem& attr(const std::string& name, const std::string& value);
+    const pkgdef* package() const override { return packageDefinition; }
     int markerType() const override;
     std::string probeText(const std::string& pathText) const override;
 };
