@@ -17,8 +17,8 @@ std::string upperCased(std::string s) {
     return s;
 }
 
-bool isSubparamPart(const flatPart& p) {
-    if (const flatAttribute* a = p.find("part"))
+bool isSubparamPart(const paramPart& p) {
+    if (const paramAttribute* a = p.find("part"))
         return equalNoCase(a->value, "SUBPARAM");
     return equalNoCase(p.name, "SUBPARAM");
 }
@@ -33,8 +33,8 @@ void appendParamPair(std::string& out, const std::string& name, const std::strin
 
 } // namespace
 
-const flatAttribute* flatPart::find(const char* attributeName) const {
-    for (const flatAttribute& a : attributes)
+const paramAttribute* paramPart::find(const char* attributeName) const {
+    for (const paramAttribute& a : attributes)
         if (attributeName && equalNoCase(a.name, attributeName))
             return &a;
     return nullptr;
@@ -46,14 +46,14 @@ std::string subcktParamMap::blockKey(const char* blockName) {
     return upperCased(buffer);
 }
 
-void subcktParamMap::buildFromParts(const char* blockName, const std::vector<const flatPart*>& parts) {
+void subcktParamMap::buildFromParts(const char* blockName, const std::vector<const paramPart*>& parts) {
     const std::string key = blockKey(blockName);
     blocks_.erase(key);
     paramMap params;
-    for (const flatPart* p : parts) {
+    for (const paramPart* p : parts) {
         if (!p || !isSubparamPart(*p))
             continue;
-        for (const flatAttribute& a : p->attributes)
+        for (const paramAttribute& a : p->attributes)
             if (a.setMark != 0 && !a.value.empty())
                 params[upperCased(a.name)] = a.value;
     }
@@ -86,13 +86,13 @@ void subcktParamMap::paramsText(const char* blockName, std::string& out) const {
             appendParamPair(out, name, value);
 }
 
-void subcktParamMap::paramsTextFor(const char* blockName, const flatPart& part, std::string& out) const {
+void subcktParamMap::paramsTextFor(const char* blockName, const paramPart& part, std::string& out) const {
     out.clear();
     const paramMap* params = lookup(blockName);
     if (!params)
         return;
     for (const auto& entry : *params) {
-        const flatAttribute* own = part.find(entry.first.c_str());
+        const paramAttribute* own = part.find(entry.first.c_str());
         if (!own || own->value.empty() || own->value[0] == ' ')
             continue;
         appendParamPair(out, entry.first, own->value);

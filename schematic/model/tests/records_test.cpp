@@ -112,9 +112,9 @@ TEST(ModelRecordsRevision, ListFindsByKindAndNameIgnoringCase) {
 }
 
 TEST(ModelRecordsSubcircuit, ParametersOfSubparamPartsByBlock) {
-    flatPart params{"X", {{"part", "subparam", 0}, {"gain", "10", 1}, {"unset", "3", 0}, {"empty", "", 1}}};
-    flatPart byName{"SUBPARAM", {{"bias", "2V", 1}}};
-    flatPart other{"R1", {{"gain", "99", 1}}};
+    paramPart params{"X", {{"part", "subparam", 0}, {"gain", "10", 1}, {"unset", "3", 0}, {"empty", "", 1}}};
+    paramPart byName{"SUBPARAM", {{"bias", "2V", 1}}};
+    paramPart other{"R1", {{"gain", "99", 1}}};
     subcktParamMap map;
     map.buildFromParts("amp-1", {&params, &byName, &other});
     EXPECT_EQ(subcktParamMap::blockKey("amp-1"), "AMP_1");
@@ -128,7 +128,7 @@ TEST(ModelRecordsSubcircuit, ParametersOfSubparamPartsByBlock) {
     std::string text;
     map.paramsText("amp-1", text);
     EXPECT_EQ(text, "PARAMS: BIAS=2V GAIN=10");
-    flatPart instance{"X1", {{"GAIN", "20", 1}, {"BIAS", " 1", 1}}};
+    paramPart instance{"X1", {{"GAIN", "20", 1}, {"BIAS", " 1", 1}}};
     map.paramsTextFor("amp-1", instance, text);
     EXPECT_EQ(text, "PARAMS: GAIN=20") << "a value starting with a blank is left out";
     map.buildFromParts("amp-1", {&other});

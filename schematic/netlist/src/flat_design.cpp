@@ -19,8 +19,11 @@ int flattenDesign(sourceSchematic& root, const flattenOptions& options, flatDesi
     ctx.progress = options.progress;
     ctx.run.kind = options.kind;
     ctx.run.hierarchicalRoot = root.hierarchicalFormat();
+    ctx.run.subcircuitParameters = root.subcircuitParameters();
     ctx.reportUnmodeled = options.kind == 1 || options.kind == 2 || options.kind == 7;
     ctx.unmodeledPins.clear();
+    ctx.markers.clear();
+    ctx.markerTool = options.markerTool;
 
     netlistLog& log = netlistLog::instance();
     log.begin(options.log);

@@ -285,6 +285,8 @@ int flattenContext::flattenSchematic(sourceSchematic& sch, bool expand, bool kee
                 localList.push_back(std::move(c));
         }
 
+        collectPageMarkers(*page, pathText, markers, markerTool);
+
         std::vector<const sourceJunction*> junctions;
         page->allJunctions(junctions);
         for (const sourceJunction* j : junctions)

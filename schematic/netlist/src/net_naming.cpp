@@ -340,4 +340,22 @@ void writeAliases(const flatNet& net, aliasMapper& aliases, bool keepNames, bool
         }
 }
 
+void recordGlobalNames(const flatNet& net, bool hierarchical, nodeNameMap& map) {
+    if (!hierarchical || !net.isLive() || !(net.flags & netflag::preferred) || !net.hasNames())
+        return;
+    const std::string node = dotsToUnderscores(net.displayName());
+    std::string globalNode = node;
+    const bool nodeChanged = globalNodeName(globalNode);
+    for (const auto* list : {&net.globalNames, &net.labels})
+        for (const std::string& name : *list) {
+            std::string global = name;
+            const bool changed = globalNodeName(global);
+            if (changed)
+                map.emplace_back(global, name);
+            if (nodeChanged)
+                map.emplace_back(globalNode, node);
+            map.emplace_back(changed ? global : name, nodeChanged ? globalNode : node);
+        }
+}
+
 } // namespace capture

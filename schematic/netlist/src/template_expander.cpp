@@ -43,6 +43,45 @@ std::string upperParameterName(const std::string& name) {
 
 } // namespace
 
+std::string subcircuitParameterKey(const std::string& schematicName) {
+    std::string key = schematicName;
+    for (char& c : key)
+        c = std::isalnum(static_cast<unsigned char>(c)) ? static_cast<char>(std::toupper(static_cast<unsigned char>(c)))
+                                                       : '_';
+    return key;
+}
+
+std::optional<std::string> flatRunSettings::parameterOf(const std::string& schematic, const std::string& name) const {
+    if (parameter)
+        return parameter(schematic, name);
+    auto table = subcircuitParameters.find(subcircuitParameterKey(schematic));
+    if (table == subcircuitParameters.end())
+        return std::nullopt;
+    for (const auto& [paramName, value] : table->second)
+        if (paramName == name)
+            return value;
+    return std::nullopt;
+}
+
+std::string flatPart::subcircuitParameterList() const {
+    if (!run)
+        return {};
+    // The block's child schematic, by its base name.
+    std::string child = implementation;
+    if (size_t slash = child.find_last_of("/\\"); slash != std::string::npos)
+        child.erase(0, slash + 1);
+    if (size_t dot = child.rfind('.'); dot != std::string::npos)
+        child.erase(dot);
+    auto table = run->subcircuitParameters.find(subcircuitParameterKey(child));
+    if (table == run->subcircuitParameters.end())
+        return {};
+    std::string out;
+    for (const auto& entry : table->second)
+        if (std::optional<std::string> value = attribute(entry.first))
+            out += " " + entry.first + "=" + *value;
+    return out.empty() ? out : "PARAMS:" + out;
+}
+
 bool flatPart::parameterValue(std::string& result, const std::string& name, const std::string& defaultValue) const {
     std::string bare = (!name.empty() && (name[0] == '@' || name[0] == '&')) ? name.substr(1) : name;
     result.clear();
@@ -77,8 +116,7 @@ std::optional<std::string> flatPart::templateValue(const std::string& name, size
         *error = expandTemplate(*own, buffer, size, map, quoteState);
         st.active.pop_back();
         result = std::move(buffer);
-    } else if (std::optional<std::string> pv; run && run->parameter &&
-                                              (pv = run->parameter(schematicName, upperParameterName(name)))) {
+    } else if (std::optional<std::string> pv; run && (pv = run->parameterOf(schematicName, upperParameterName(name)))) {
         std::string text;
         if (!parameterValue(text, name, *pv))
             text = *pv;

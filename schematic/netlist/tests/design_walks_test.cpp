@@ -1,3 +1,4 @@
+#include "capture/netlist/flat_design.h"
 #include "capture/netlist/design_walks.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_status.h"
@@ -71,6 +72,31 @@ TEST(DesignWalks, MarkersThroughTheHierarchyAndTheirProbes) {
     out.clear();
     writeMarkerProbes(markers, name, &out, 0x40, true);
     EXPECT_EQ(out, ".ulvic/CSDF V(SIG) \n") << "current markers are not collected by that mask";
+}
+
+TEST(DesignWalks, AFlatteningRunCollectsTheMarkersOfEveryInstanceInPageOrder) {
+    memDesign d;
+    buildTwoLevelExample(d);
+    d.files["top.sch"].pages[0]->marker("SIG", 0);
+    d.files["amp.sch"].pages[0]->marker("MID", 1);
+    d.files["amp.sch"].pages[0]->marker("OUT", 0).attr("TOOL", "SI");
+    flatDesign design;
+    flattenOptions options;
+    options.kind = 1;
+    options.viewName = "SCHEMATIC";
+    flattenDesign(d.root(), options, design);
+    std::vector<std::string> probes;
+    for (const auto& m : design.markers())
+        probes.push_back(m.probeText + " " + m.path);
+    EXPECT_EQ(probes, (std::vector<std::string>{"V(SIG) ", "V(X1.MID) X1.", "V(X2.MID) X2."}))
+        << "markers of another tool stay out";
+
+    flatDesign tooled;
+    options.markerTool = "SI";
+    flattenDesign(d.root(), options, tooled);
+    ASSERT_EQ(tooled.markers().size(), 2u);
+    EXPECT_EQ(tooled.markers()[0].probeText, "V(X1.OUT)");
+    netlistLog::instance().clear();
 }
 
 TEST(DesignWalks, LongProbeTextsContinueOnPlusLines) {

@@ -116,6 +116,25 @@ TEST_F(PinExpander, DefaultDeviceCallOfABlock) {
     EXPECT_EQ(line, "X_R1          NA NB D0N D1N PARAMS: G=2");
 }
 
+TEST_F(PinExpander, ABlocksParameterListTakesTheValuesItGivesTheParametersOfItsChild) {
+    part.implementation = "/designs/amp.sch";
+    part.attrs.push_back({"GAIN", std::string("20")});
+    part.attrs.push_back({"BIAS", std::string("  ")});
+    EXPECT_EQ(part.subcircuitParameterList(), "") << "no table: no list";
+    run.subcircuitParameters["AMP"] = {{"GAIN", "10"}, {"BIAS", "1V"}, {"TRIM", "0"}};
+    run.subcircuitParameters["OTHER"] = {{"X", "1"}};
+    part.attrs.push_back({"TRIM", std::string("5")});
+    EXPECT_EQ(part.subcircuitParameterList(), "PARAMS: GAIN=20 TRIM=5") << "a blank value is left out";
+    part.attrs.erase(part.attrs.begin() + 1, part.attrs.end());
+    EXPECT_EQ(part.subcircuitParameterList(), "");
+
+    // A template of the child's schematic reads the table's value when the part has none.
+    part.schematicName = "amp";
+    std::string out;
+    EXPECT_EQ(part.expandTemplate("G=@GAIN", out, 256, nullptr, nullptr), 0);
+    EXPECT_EQ(out, "G=10");
+}
+
 TEST_F(PinExpander, DeviceBlockLinesOfLogicParts) {
     part.flags |= partflag::pld;
     part.path = "X1.";

@@ -13,16 +13,16 @@ namespace capture {
 
 // The least of a flattened part of the netlist writers that the map reads: the part's name
 // and its attributes with their set marks.
-struct flatAttribute {
+struct paramAttribute {
     std::string name;
     std::string value;
     int setMark = 0; // non-zero when the value was set on the part
 };
-struct flatPart {
+struct paramPart {
     std::string name;
-    std::vector<flatAttribute> attributes;
+    std::vector<paramAttribute> attributes;
     // The attribute of that name (ignoring case), or null.
-    const flatAttribute* find(const char* attributeName) const;
+    const paramAttribute* find(const char* attributeName) const;
 };
 
 class subcktParamMap {
@@ -33,7 +33,7 @@ public:
 
     void clear() { blocks_.clear(); }
     // Replaces the block's entry by the parameters its SUBPARAM parts set (none: no entry).
-    void buildFromParts(const char* blockName, const std::vector<const flatPart*>& parts);
+    void buildFromParts(const char* blockName, const std::vector<const paramPart*>& parts);
     const paramMap* lookup(const char* blockName) const;
     // A leading '@' or '&' of the parameter name is skipped; 1 with the value when found.
     int getParam(const char* blockName, const char* paramName, std::string& value) const;
@@ -41,7 +41,9 @@ public:
     void paramsText(const char* blockName, std::string& out) const;
     // The same with every value taken from the part's own attribute of the parameter's name;
     // parameters the part does not set, or sets to a value starting with a blank, are left out.
-    void paramsTextFor(const char* blockName, const flatPart& part, std::string& out) const;
+    void paramsTextFor(const char* blockName, const paramPart& part, std::string& out) const;
+    // Every block's parameters by block key.
+    const std::map<std::string, paramMap>& blocks() const { return blocks_; }
 
 private:
     std::map<std::string, paramMap> blocks_;

@@ -19,6 +19,7 @@ struct flattenOptions {
     std::string viewName;   // the root's translator entry for the format: the view of blocks
     bool expand = true;     // expand hierarchical blocks
     bool keepInterface = false;
+    std::string markerTool; // the tool whose probe markers the run collects (none: untagged ones)
     netlistProgress* progress = nullptr; // none: never cancels
     messageLog* log = nullptr;           // the design's Messages log
 };
@@ -31,6 +32,7 @@ public:
 
     netList& nets() { return context.nets; }
     flatConnectorList& connectors() { return context.portList; }
+    const std::vector<probeMarker>& markers() const { return context.markers; }
 
     // A text dump of the design: the parts in order with their pins' nets, then the live nets with
     // their names and pins. The same design gives the same text on every run.

@@ -7,6 +7,7 @@
 #include "capture/netlist/flat_records.h"
 
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -39,7 +40,18 @@ struct flatRunSettings {
     // The value of a schematic parameter (upper-case name, without '@' or '&') of the named
     // schematic in the root's parameter table; empty when there is none.
     std::function<std::optional<std::string>(const std::string& schematic, const std::string& name)> parameter;
+    // The root's subcircuit parameter table, copied at the start of the run: for each schematic
+    // (its key, `subcircuitParameterKey`), the parameters its SUBPARAM parts define, in order
+    // (upper-case name, value). Consulted when `parameter` is not set.
+    std::map<std::string, std::vector<std::pair<std::string, std::string>>> subcircuitParameters;
+
+    // The value of a schematic parameter by `parameter`, else from the table.
+    std::optional<std::string> parameterOf(const std::string& schematic, const std::string& name) const;
 };
+
+// The key of a schematic in the subcircuit parameter table: its name with every character that is
+// not a letter or digit made '_', upper-cased.
+std::string subcircuitParameterKey(const std::string& schematicName);
 
 // One signal of a pin.
 struct memberPin {
@@ -119,6 +131,10 @@ public:
     std::optional<std::string> templateValue(const std::string& name, size_t size, const nameMapFile* map,
                                              int* error, int* quoteState) const;
     bool parameterValue(std::string& result, const std::string& name, const std::string& defaultValue) const;
+    // The parameter list of a block's device call: "PARAMS:" and " NAME=value" for each parameter
+    // of the block's child schematic that this part gives a value that is not blank; empty when
+    // there is none (the caller passes it to expandDefaultTemplate).
+    std::string subcircuitParameterList() const;
 
     // ---- pin references ----
     struct pinLists {

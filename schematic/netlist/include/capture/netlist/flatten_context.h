@@ -5,6 +5,7 @@
 // are checked, and hierarchical blocks are expanded into their child schematics, depth first.
 // Every problem goes to the netlist message log; a failing page or block never stops the run.
 
+#include "capture/netlist/design_walks.h"
 #include "capture/netlist/flat_connector.h"
 #include "capture/netlist/flat_part.h"
 #include "capture/netlist/net_naming.h"
@@ -38,6 +39,8 @@ public:
     bool reportUnmodeled = false;   // set for the simulation kinds
     std::string hierPathSeparator = "_"; // PCBHierPathSep: page suffix of local labels
     std::vector<memberPin*> unmodeledPins;
+    std::vector<probeMarker> markers; // the probe markers of every flattened page, in page order
+    std::string markerTool;           // the tool whose markers are collected (none: untagged ones)
 
     // Flattens one schematic (and, with expand, its blocks); appends its flat parts to out.
     int flattenSchematic(sourceSchematic& sch, bool expand, bool keepInterface, const std::string& pathText,

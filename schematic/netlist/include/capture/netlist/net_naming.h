@@ -8,6 +8,8 @@
 
 #include <string>
 #include <unordered_set>
+#include <utility>
+#include <vector>
 
 namespace capture {
 
@@ -74,5 +76,14 @@ class aliasMapper;
 // The node alias lines of a net: every name of the net (but "0" and names of the signal-integrity
 // interface, "$$P...") with the net's node name.
 void writeAliases(const flatNet& net, aliasMapper& aliases, bool keepNames, bool globalize);
+
+// The node-name map of a hierarchical netlist: (name, node name) pairs in the order recorded.
+using nodeNameMap = std::vector<std::pair<std::string, std::string>>;
+// Records the global forms of a net's names (global names, then labels) against its node name
+// (its display name with '.' as '_'): for a live net with a preferred name and at least one name,
+// and only when the root's NetlistFormat is "Hierarchical". Per name, up to three pairs: (global
+// name, name) when globalNodeName changes the name, (global node, node) when it changes the node,
+// and (name, node) each in its global form where it changed.
+void recordGlobalNames(const flatNet& net, bool hierarchical, nodeNameMap& map);
 
 } // namespace capture

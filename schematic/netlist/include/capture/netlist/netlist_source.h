@@ -4,7 +4,9 @@
 // it for a design read from its files; a test or a benchmark answers it from a design built in
 // memory. Nothing here is changed by the flattening except the junctions' netlist marks.
 
+#include <map>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace capture {
@@ -129,6 +131,10 @@ public:
     virtual int openChild(const std::string& file, const std::string& instancePath, const std::string& level,
                           sourceSchematic** out) = 0;
     virtual void releaseChild(sourceSchematic* child) = 0;
+    // A root's subcircuit parameter table: for each schematic key (`subcircuitParameterKey`), the
+    // parameters its SUBPARAM parts define (upper-case name, value). Copied into the run.
+    using parameterTable = std::map<std::string, std::vector<std::pair<std::string, std::string>>>;
+    virtual parameterTable subcircuitParameters() const { return {}; }
 };
 
 } // namespace capture
