@@ -25,11 +25,14 @@
 namespace capture {
 
 class attribute;
+class hierTree;
 class page;
 class schematic;
 class schitem;
 class zfile;
 struct xrfEntry;
+struct netlistRequest;
+class translatorDef;
 
 constexpr int32_t errPageDoesNotExist = 2820;
 
@@ -320,6 +323,26 @@ public:
     list2p pendingTargets;                 // made while editing, not yet committed (owned)
     std::optional<std::vector<std::string>> libraryLines; // the "@libraries" lines as read
     std::unique_ptr<schematicDocumentData> documentData;
+
+    // ==== netlist runs (defined in capture_netlist_driver) ====
+    // A netlist of the request's format: the status (0, 2453, 2402, 2431 or a message number);
+    // the run is recorded in the root's revision list.
+    int writeNetlist(const netlistRequest& request);
+    // The same, recorded nowhere (the create-netlist command).
+    int writeNetlistUnrecorded(const translatorDef& def);
+    // The same for the root of a hierarchy tree the caller built; -1 without tree or format.
+    static int writeNetlistFromTree(hierTree* tree);
+    // Flattens and checks without writing; recorded as revision 'e'.
+    int checkElectricalRules(const translatorDef& def);
+    // The root's revision record of the format's kind (and name), stamped with the time; null
+    // when there is none. `letter` receives the kind's letter.
+    revRecord* findNetlistRevision(const translatorDef& def, char* letter, int64_t time);
+    // Stores the result in the record, or appends a new record; marks the header modified.
+    void recordNetlistRevision(const translatorDef& def, revRecord* record, char letter, int64_t time, int result,
+                               const std::vector<std::string>* pldList);
+    // The hierarchical path of the simulator and logic netlisters.
+    int writeHierarchicalNetlist(const translatorDef& def, int refdesMode, int64_t time, int allNodes,
+                                 hierTree* tree);
 
 private:
     mutable std::string locationText_;
