@@ -23,6 +23,10 @@ int hierarchyDepth(const flatPart& part) {
     return depth;
 }
 
+// Numbers up to here live in the bit array; the few beyond it in a set, so that one designator
+// with a huge number cannot make the array take gigabytes.
+constexpr size_t kDenseNumberLimit = size_t{1} << 20;
+
 } // namespace
 
 packagingSettings packagingSettings::fromConfiguration() {
@@ -41,18 +45,26 @@ refGroup::refGroup(int mode, flatPart& first, const packagingSettings& settings)
 bool refGroup::isNumberUsed(int n) const {
     if (n <= 0 || !hasNumbers_)
         return false;
-    return static_cast<size_t>(n) <= used_.size() && used_[static_cast<size_t>(n) - 1];
+    const auto index = static_cast<size_t>(n);
+    if (index > kDenseNumberLimit)
+        return usedBeyond_.count(n) != 0;
+    return index <= used_.size() && used_[index - 1];
 }
 
 void refGroup::markNumberUsed(int n) {
     if (n <= 0 || !hasNumbers_)
         return;
+    const auto index = static_cast<size_t>(n);
+    if (index > kDenseNumberLimit) {
+        usedBeyond_.insert(n);
+        return;
+    }
     size_t capacity = std::max<size_t>(used_.size(), 1024);
-    while (capacity < static_cast<size_t>(n))
+    while (capacity < index)
         capacity *= 2;
     if (capacity > used_.size())
         used_.resize(capacity, false);
-    used_[static_cast<size_t>(n) - 1] = true;
+    used_[index - 1] = true;
 }
 
 int refGroup::accept(int mode, flatPart& part) {

@@ -51,6 +51,16 @@ TEST_F(PackagingRun, KeptDesignatorsAndNewNumbers) {
     EXPECT_TRUE(log.records.empty());
 }
 
+TEST_F(PackagingRun, HugeNumbersAreKeptWithoutAHugeNumberSet) {
+    parts.add({.refdes = "R?", .pkgref = "R4000000000", .symref = "R?", .package = single.get(), .component = "R"});
+    parts.add({.refdes = "R?", .pkgref = "R2000000", .symref = "R?", .package = single.get(), .component = "R"});
+    parts.add({.refdes = "R?", .symref = "R?", .package = single.get(), .page = 2, .component = "R"});
+    parts.add({.refdes = "R?", .pkgref = "R2000000", .symref = "R?", .package = single.get(), .component = "R"});
+    EXPECT_EQ(run(0, {.refStart = 1, .refPageStartInc = 1999999, .refSchStartInc = 0}),
+              (strings{"R4000000000", "R2000000", "R2000001", "R2000000"}));
+    EXPECT_EQ(loggedCodes(log), std::vector<int>{pkcode::duplicateRefdes}) << "a large number is still a used one";
+}
+
 TEST_F(PackagingRun, QuadGatesFillOneDeviceBeforeTheNext) {
     for (int i = 0; i < 5; ++i)
         parts.add({.refdes = "U?", .package = quad.get(), .sharedNet = "VCC"});

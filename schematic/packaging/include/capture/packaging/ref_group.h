@@ -9,6 +9,7 @@
 #include "capture/packaging/gate_slots.h"
 
 #include <deque>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -73,7 +74,8 @@ private:
     packagingSettings settings_;
     std::string pattern_;
     bool hasNumbers_ = true;
-    std::vector<bool> used_;          // bit n-1 for number n; grows by doubling
+    std::vector<bool> used_;          // bit n-1 for number n; grows by doubling up to a limit
+    std::set<int> usedBeyond_;        // used numbers past the limit (a hand-typed U4000000000)
     std::vector<flatPart*> done_;     // settled
     std::deque<flatPart*> numbered_;  // waiting for numbering
     std::vector<flatPart*> pending_;  // need a number and a gate choice, or unreadable
