@@ -1,9 +1,12 @@
 #include "capture/packaging/packaging_codes.h"
+#include "capture/lib_messages.h"
 #include "capture/string_table.h"
 
 namespace capture {
 
 void registerPackagingStrings() {
+    // The package definitions' own numbers (1023, 1037) are reported by packaging too.
+    registerLibraryStrings();
     static const bool registered = [] {
         static const resString texts[] = {
             {pkcode::duplicateGate, "Duplicate gate: "},
