@@ -303,6 +303,28 @@ public:
     // Fills the defaults of a design about to be read or set up: its set-up flags from the
     // configuration, a root's default translators, its document data.
     void prepareDocumentDefaults();
+    // -- back annotation: changes made on the board recorded as target attributes, with the
+    // cross-reference file kept in step (schematic_back_annotation.cpp). Each answers 0, 2883
+    // without a cross-reference file, 2884 for a name it does not hold, or its own code.
+    int hasXref() const;
+    int loadXref();
+    int writeXref();
+    int backAnnotateAttribute(const std::string& name, const std::string& value, const std::string& refdes,
+                              const std::string& gate, bool defer);
+    int recordPinSwap(const std::string& pin1, const std::string& pin2, const std::string& refdes,
+                      const std::string& gate);
+    int recordGateSwap(const std::string& pin1, const std::string& pin2, const std::string& refdes);
+    int swapRefdes(const std::string& refdes1, const std::string& gate1, const std::string& refdes2,
+                   const std::string& gate2, bool defer);
+    int swapGatesBetweenParts(const std::string& refdes1, const std::string& pin1, const std::string& refdes2,
+                              const std::string& pin2);
+    int commitSwapRecords();
+    int beginBackAnnotation();
+    // -- packaging (defined in capture_packaging): gives every packaged part instance of the
+    // design its reference designator and gate (mode 0 only unpackaged parts, 1 all except
+    // user-assigned, 2 all) and stores them as target attributes. 0 without a translator; else
+    // the numbering error (nothing stored), or the flattening's result (0 or 2453).
+    int package(int mode, const translatorDef* layoutTranslator);
 
     std::unique_ptr<zfile> file;           // the open ".sch" file, or none
     uint32_t pageAreaChecksum = 0;         // of the page area as last assembled

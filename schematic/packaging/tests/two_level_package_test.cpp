@@ -1,0 +1,85 @@
+// Packaging the bundled two-level example read from its files: every instance of the amplifier
+// block gets designators of its own, stored as target attributes of the root design, which a
+// save writes and a new open reads back.
+
+#include "capture/cfg_keys.h"
+#include "capture/packaging/package_design.h"
+#include "capture/schematic.h"
+#include "capture/schematic_list_mgr.h"
+#include "capture/target_attr.h"
+#include "capture/translator_def.h"
+
+#include <gtest/gtest.h>
+#include <tsn_test/support.h>
+
+#include <filesystem>
+#include <map>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "<target path>|<name>" -> value, with the work folder written as "<dir>".
+std::map<std::string, std::string> storedTargets(const schematic& design, const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (const list2pNode* n = design.targets.head; n; n = n->next) {
+        const auto* t = static_cast<const targetAttr*>(static_cast<const attribute*>(n->item));
+        std::string path = t->targetPath();
+        for (size_t at = path.find(dir); at != std::string::npos; at = path.find(dir))
+            path.replace(at, dir.size(), "<dir>");
+        out[path + "|" + t->name()] = t->value();
+    }
+    return out;
+}
+
+TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
+    tsn::test::TempDir work("capture-twolevel-package-");
+    for (const auto& e : fs::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        fs::copy_file(e.path(), work.path() / e.path().filename());
+    const std::string top = (work.path() / "top.sch").string();
+    // The save's backup goes to the work folder too.
+    const std::string savedBackup = cfg::BACKUP.c_str();
+    cfg::BACKUP.set((work.path() / "backups").string().c_str());
+    struct restoreBackup {
+        std::string value;
+        ~restoreBackup() { cfg::BACKUP.set(value.c_str()); }
+    } restore{savedBackup};
+
+    vSchedSchematicListMgr designs;
+    schematic* root = nullptr;
+    ASSERT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->package(0, nullptr), 0) << "without a translator nothing is done";
+    EXPECT_EQ(root->targets.count(), 0);
+
+    translatorDef layout("Layout");
+    const int result = root->package(2, &layout);
+    EXPECT_EQ(result, 0);
+    for (const logRecord& r : root->getMessageLog()->records)
+        ADD_FAILURE() << r.code << " " << r.text;
+
+    const std::map<std::string, std::string> expected = {
+        {"1;1:|PKGREF", "J1"},
+        {"1;2:\"amp\";1;2:|PKGREF", "R1"}, {"1;2:\"amp\";1;3:|PKGREF", "R2"}, {"1;2:\"amp\";1;4:|PKGREF", "C1"},
+        {"1;3:\"amp\";1;2:|PKGREF", "R3"}, {"1;3:\"amp\";1;3:|PKGREF", "R4"}, {"1;3:\"amp\";1;4:|PKGREF", "C2"},
+        {"1;4:|PKGREF", "R5"},
+    };
+    const std::string dir = work.path().string();
+    EXPECT_EQ(storedTargets(*root, dir), expected);
+
+    // The values are the design's: a save writes them, and the design opened again holds them.
+    ASSERT_EQ(root->save(top.c_str()), 0);
+    designs.release(root, 1);
+    root = nullptr;
+    ASSERT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
+    EXPECT_EQ(storedTargets(*root, dir), expected);
+
+    // Packaging only what is unpackaged now keeps every stored designator.
+    EXPECT_EQ(root->package(0, &layout), 0);
+    EXPECT_EQ(storedTargets(*root, dir), expected);
+    designs.release(root, 1);
+}
+
+} // namespace
+} // namespace capture
