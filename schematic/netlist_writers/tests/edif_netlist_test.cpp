@@ -55,6 +55,7 @@ TEST_F(EdifNetlist, IllegalNamesTakeTheProcessCounter) {
     design.u1a->attr("COMPONENT", "74LS00");
     design.u1b->attr("COMPONENT", "74LS00");
     design.j1->attr("2nd value", "x");
+    design.r1->attr("VALUE", "10\"%");
     const int first = edifNetlist::generatedNameCounter();
     EXPECT_EQ(run("EDIF", ".edf"), 0) << messages(); // warnings only: the driver reports them
     EXPECT_TRUE(netlistLog::instance().warned);
@@ -64,6 +65,7 @@ TEST_F(EdifNetlist, IllegalNamesTakeTheProcessCounter) {
     EXPECT_NE(text.find("(cell &74LS00 (cellType Generic)"), std::string::npos) << text;
     EXPECT_NE(text.find("(cellRef &74LS00))"), std::string::npos) << text;
     EXPECT_NE(text.find("(property nd_value (string \"x\"))"), std::string::npos) << text;
+    EXPECT_NE(text.find("(property VALUE (string \"10%34%%37%\"))"), std::string::npos) << text;
     EXPECT_TRUE(edifFormsBalanced(text)) << text;
     // A second run goes on counting: the names of one program never repeat.
     run("EDIF", ".edf");
