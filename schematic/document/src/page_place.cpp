@@ -190,13 +190,18 @@ int page::applyTargetAttributes(const list2p& targets) {
         uint32_t itemId = 0;
         const bool forThisPage = t->matchPrefix(prefix) && t->pageAtCursorEquals(pageNumber(), &err) &&
                                  err == 0 && t->idAtCursor(itemId) == 0;
-        t->ascend(true);
-        if (!forThisPage)
+        if (!forThisPage) {
+            t->ascend(true);
             continue;
+        }
+        // The item takes the attribute while its cursor still stands past this page's instance
+        // path, so that a target of an instance's own part is not taken for a deeper level.
         schitem* item = findItemById(itemId);
+        if (item)
+            item->setAttribute(t);
+        t->ascend(true);
         if (!item)
             continue;
-        item->setAttribute(t);
         if (std::strstr(t->name(), "SWAPPIN"))
             if (auto* p = dynamic_cast<part*>(item);
                 p && std::find(swapped.begin(), swapped.end(), p) == swapped.end())

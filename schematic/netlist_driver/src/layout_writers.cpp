@@ -3,15 +3,39 @@
 
 #include "capture/netlist_driver/netlist_driver.h"
 
+#include "capture/cfg_registry.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist_writers/layout_writer.h"
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
 #include "capture/translator_def.h"
+#include "nimbconfig/nimb_config.h"
 
 namespace capture {
 
 namespace {
+
+constexpr size_t kServiceNameLength = 256;
+
+// The units of the manufacturing preset the run names, or of the one the vendor setting names;
+// none when neither names one or the preset is unknown.
+std::optional<int> layoutPresetUnits(const netlistWriteContext& context) {
+    std::string service;
+    if (context.presetService) {
+        service = *context.presetService;
+    } else {
+        char buffer[kServiceNameLength] = {};
+        if (const char* named = cfgRegistry::global().readKey("TECHNOLOGIES", "Full_Feature_Technology_Name", buffer,
+                                                              sizeof buffer, 0))
+            service = named;
+    }
+    if (service.empty())
+        return std::nullopt;
+    const nimbconfig::INimbConfig* preset = nimbconfig::GetConfig(service.c_str());
+    if (!preset)
+        return std::nullopt;
+    return preset->GetUnits();
+}
 
 class layoutTableWriter final : public netlistWriter {
 public:
@@ -26,6 +50,7 @@ public:
         settings.libraryLines = context.libraryLines;
         if (const revRecord* link = context.design.revisions.find('b', "WENDARO"))
             settings.lastBackAnnotation = link->time;
+        settings.presetUnits = layoutPresetUnits(context);
         settings.progress = context.progress;
         settings.outputPath = context.outputPath;
         auto writer = makeLayoutWriter(context.def, context.designPath, std::move(settings));

@@ -82,8 +82,8 @@ int netlistDesign(const netlistRun& run) {
                 if (part->flags & partflag::packaged)
                     mergeStatus(written, part->addSharedPins());
         } else {
-            netlistWriteContext context{def,        root,          *flat,         designPath, run.timeStamp,
-                                        libraryLines, &progress, run.outputPath, run.passThrough};
+            netlistWriteContext context{def,          root,      *flat,          designPath,      run.timeStamp,
+                                        libraryLines, &progress, run.outputPath, run.passThrough, run.presetService};
             std::unique_ptr<netlistWriter> writer;
             bool layout = def.kind == nlkind::layout || def.kind == nlkind::layoutOnly;
             std::string layoutFormat = layout ? netlistWriterTable::layoutFormatOf(def.name.value_or("")) : "";

@@ -24,7 +24,7 @@ void postCreatingMessage(schematic& design, const translatorDef& def) {
     if (def.kind == nlkind::packaging)
         return;
     logRecord record;
-    record.text = formatMessage(drvtext::creating, "");
+    record.text = formatMessage(drvtext::creating, def.name.value_or("").c_str());
     design.getMessageLog()->add(std::move(record));
 }
 
@@ -54,6 +54,7 @@ int schematic::writeNetlist(const netlistRequest& request) {
         run.pldList = pldList;
         run.progress = request.progress;
         run.outputPath = request.outputPath;
+        run.presetService = request.presetService;
         status = netlistDesign(run);
     }
     recordNetlistRevision(def, record, letter, time, status, pldList);

@@ -118,7 +118,7 @@ TEST(NetlistDriver, LayoutFormatIsChosenByNameInAnyCase) {
         EXPECT_EQ(bench.layout.timeStamp, 1700000000);
         EXPECT_EQ(bench.layout.designPath, bench.doc.filePath);
         EXPECT_EQ(bench.plainMessages(),
-                  (std::vector<std::string>{"Creating  netlist...", "Netlist completed."}));
+                  (std::vector<std::string>{std::string("Creating ") + name + " netlist...", "Netlist completed."}));
         // Kind 3 writes the cross-reference file of the packaged parts beside the design.
         EXPECT_TRUE(std::filesystem::exists(bench.dir / "top.xrf"));
     }

@@ -18,6 +18,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,9 @@ struct netlistRequest {
     sourceSchematic* source = nullptr;
     // The netlist file; empty: the schematic's companion file with the format's extension.
     std::filesystem::path outputPath;
+    // The manufacturing preset whose units the layout netlist takes; none: the one the setting
+    // TECHNOLOGIES / Full_Feature_Technology_Name names (no setting: no preset, metric units).
+    std::optional<std::string> presetService;
 };
 
 // One flat run (`netlistDesign`): the request's fields and the run's own switches.
@@ -76,6 +80,7 @@ struct netlistRun {
     bool topLevel = true; // resets and reports the message log
     netlistProgress* progress = nullptr;
     std::filesystem::path outputPath;
+    std::optional<std::string> presetService;
 };
 
 // The flat driver: flattening, the whole-design net steps, the writer; the run's status.

@@ -8,6 +8,7 @@
 #include <filesystem>
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +30,7 @@ struct netlistWriteContext {
     netlistProgress* progress = nullptr;
     std::filesystem::path outputPath; // empty: the design's companion file
     void* passThrough = nullptr;      // handed on to the simulator and logic writers
+    std::optional<std::string> presetService; // the manufacturing preset named for the run
 };
 
 class netlistWriter {
