@@ -3,6 +3,8 @@
 
 #include "capture/netlist_driver/netlist_driver.h"
 
+#include "capture/bom/bom_report.h"
+
 #include "capture/error_reporter.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/netlist_log.h"
@@ -10,6 +12,7 @@
 #include "capture/netlist/netlist_status.h"
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
+#include "capture/schematic_list_mgr.h"
 #include "capture/translator_def.h"
 
 #include "netlist_fixture.h"
@@ -226,6 +229,103 @@ TEST(NetlistDriver, UnsavedDesignIsNamedNew) {
     EXPECT_EQ(bench.run("TORVY", nlkind::layoutOnly), 0);
     EXPECT_EQ(bench.layout.designPath, "<new>");
     EXPECT_EQ(bench.layout.parts, 10u);
+}
+
+
+// A flat design for the real writers: R1 and R2 in series from J1, C1 across, each with its
+// component and footprint.
+struct flatWriterBench {
+    memDesign source;
+    schematic doc;
+    tsn::test::TempDir dir;
+
+    flatWriterBench() {
+        memPage& pg = source.addFile("flat.sch").addPage();
+        memItem& j1 = pg.part("J1", {"1", "2"}).attr("PART", "CONN2").attr("PKGTYPE", "CONN2");
+        memItem& r1 = pg.part("R1", {"1", "2"}).attr("PART", "R").attr("PKGTYPE", "RC05").attr("VALUE", "10K");
+        memItem& r2 = pg.part("R2", {"1", "2"}).attr("PART", "R").attr("PKGTYPE", "RC05").attr("VALUE", "10K");
+        memItem& c1 = pg.part("C1", {"1", "2"}).attr("PART", "C").attr("PKGTYPE", "CK05").attr("VALUE", "1n");
+        pg.connect(j1, 0, r1, 0, "IN");
+        pg.connect(r1, 1, r2, 0, "MID");
+        pg.connect(r2, 1, c1, 0, "OUT");
+        pg.connect(c1, 1, j1, 1, "GND");
+        doc.filePath = (dir / "flat.sch").string();
+    }
+    int run(const char* name, const char* ext, int kind, std::optional<std::string> preset = std::nullopt) {
+        translatorDef def(name);
+        def.kind = kind;
+        def.ext = ext;
+        netlistRequest request;
+        request.def = &def;
+        request.source = &source.root();
+        request.timeStamp = 1700000000;
+        request.presetService = std::move(preset);
+        return doc.writeNetlist(request);
+    }
+};
+
+TEST(NetlistDriver, LayoutNetlistTakesThePresetsUnitsAndIsTheSameEveryRun) {
+    flatWriterBench bench;
+    ASSERT_EQ(bench.run("TORVY", ".asc", nlkind::layout, "Tarvel"), 0);
+    const std::string inches = tsn::test::readFile(bench.dir / "flat.asc");
+    EXPECT_NE(inches.find("*METRIC          NO\n"), std::string::npos) << inches;
+    EXPECT_NE(inches.find("*NET \"MID\""), std::string::npos) << inches;
+    EXPECT_TRUE(std::filesystem::exists(bench.dir / "flat.xrf"));
+    ASSERT_EQ(bench.run("TORVY", ".asc", nlkind::layout, "Tarvel"), 0);
+    EXPECT_EQ(tsn::test::readFile(bench.dir / "flat.asc"), inches);
+    // No preset named, none set: the netlist is metric.
+    ASSERT_EQ(bench.run("TORVY", ".asc", nlkind::layout), 0);
+    EXPECT_NE(tsn::test::readFile(bench.dir / "flat.asc").find("*METRIC          YES\n"), std::string::npos);
+}
+
+TEST(NetlistDriver, BillOfMaterialsReadsTheWendaroNetlistTheDriverWrites) {
+    flatWriterBench bench;
+    ASSERT_EQ(bench.run("WENDARO", ".tmp", nlkind::layoutOnly), 0) << tsn::test::readFile(bench.dir / "flat.tmp");
+    bomSettings settings;
+    settings.componentFile.clear();
+    bomReport report(settings);
+    ASSERT_EQ(report.load((bench.dir / "flat.tmp").string(), bench.doc.filePath), 0)
+        << tsn::test::readFile(bench.dir / "flat.tmp");
+    std::vector<std::string> lines;
+    for (const bomItem& item : report.items()) {
+        std::string line = item.mfgId() + " x" + std::to_string(item.count());
+        for (const auto& r : item.references)
+            line += " " + r;
+        for (const auto& c : item.columns)
+            line += " " + c.name + "=" + c.value;
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"C x1 C1 PKGTYPE=CK05 VALUE=1n", "CONN2 x1 J1 PKGTYPE=CONN2",
+                                               "R x2 R1 R2 PKGTYPE=RC05 VALUE=10K"}));
+}
+
+TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {
+    // The bundled two-level schematic, read from its files.
+    tsn::test::TempDir work("netlist-driver-docs-");
+    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        std::filesystem::copy_file(e.path(), work.path() / e.path().filename());
+    vSchedSchematicListMgr designs;
+    schematic* root = nullptr;
+    ASSERT_EQ(designs.openSchematic((work / "top.sch").string(), nullptr, nullptr, nullptr, &root, 0), 0);
+    translatorDef torvy("TORVY");
+    torvy.ext = ".asc";
+
+    // The electrical rule check flattens and checks, writes nothing and is recorded as 'e'.
+    const size_t recordsBefore = root->revisions.records.size();
+    EXPECT_EQ(root->checkElectricalRules(torvy), 0);
+    EXPECT_FALSE(std::filesystem::exists(work / "top.asc"));
+    ASSERT_NE(root->revisions.find('e', nullptr), nullptr);
+    EXPECT_EQ(root->revisions.records.size(), recordsBefore + 1);
+
+    // An unrecorded run of a format of no known name: the flattening's result, nothing written,
+    // nothing recorded.
+    translatorDef other("foo");
+    other.kind = nlkind::layoutOnly;
+    EXPECT_EQ(root->writeNetlistUnrecorded(other), 0);
+    EXPECT_EQ(root->revisions.records.size(), recordsBefore + 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), std::filesystem::directory_iterator()),
+              3);
+    designs.release(root, 1);
 }
 
 } // namespace
