@@ -4,6 +4,8 @@
 // working copy is simply closed.
 #include "ecoeditor/eco_job.h"
 
+#include "eco_connection_ends.h"
+#include "eco_free_vias.h"
 #include "eco_steps.h"
 #include "recent_sessions.h"
 
@@ -20,6 +22,7 @@
 #include "boarddb/free_vias.h"
 #include "boarddb/record_files.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/rescale.h"
 
 #include "platform/atomic_file.h"
 #include "toolshell/command_line.h"
@@ -236,13 +239,18 @@ private:
             return finishFootprintList();
 
         bool ok = read == 1;
+        ok = ok && (ecoCancelCheck(), EcoFreeViasToRegular(job_) == 1);
         ok = ok && (ecoCancelCheck(), EcoMapFiles(job_) == 1);
         ok = ok && (ecoCancelCheck(), MergeAB(job_) == 1);
         showStepBoxes();
         ok = ok && (job_.sw.textObstacleMode || job_.sw.attributeMode || MergeConn(job_) == 1);
         if (ok) {
             ecoCancelCheck();
+            EcoNoteFreeViaNets(job_);
             EcoDeleteUnused(job_);
+            EcoRestoreFreeVias(job_);
+            EcoSnapConnectionEnds();
+            EcoMoveFanoutVias(job_);
         }
         if (ok)
             job_.report.closeCompleted();
@@ -291,6 +299,7 @@ private:
         }
         toolshell::UAppendExtension(out, ".qel");
         DbCalcMinMax(0, 0);
+        DbShift();
         CompAutoSpread();
         DbRec h{};
         DbGet(&h);

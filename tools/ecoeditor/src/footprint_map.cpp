@@ -13,6 +13,7 @@
 #include "boarddb/names.h"
 #include "boarddb/union_access.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <spawn.h>

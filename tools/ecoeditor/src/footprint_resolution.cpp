@@ -9,6 +9,7 @@
 #include "boarddb/pack_rec.h"
 #include "boarddb/sym_rec.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
