@@ -5,8 +5,6 @@
 #include "capture/netlist_writers/edif_netlist.h"
 #include "writer_test_run.h"
 
-#include <regex>
-
 namespace capture::writertest {
 namespace {
 
@@ -78,10 +76,9 @@ TEST_F(EdifNetlist, CellsListPackagePinsAndInstancesTheirProperties) {
     EXPECT_NE(text.find("(cell &7400 (cellType Generic)\n"), std::string::npos) << text;
     const size_t cell = text.find("(cell &7400");
     const std::string body = text.substr(cell, text.find("(cell ", cell + 1) - cell);
-    static const std::regex portForm(R"(\(port ([^ )]+)\))");
     std::string portList;
-    for (std::sregex_iterator it(body.begin(), body.end(), portForm), end; it != end; ++it)
-        portList += (*it)[1].str() + " ";
+    for (size_t at = body.find("(port "); at != std::string::npos; at = body.find("(port ", at + 1))
+        portList += body.substr(at + 6, body.find(')', at) - at - 6) + " ";
     EXPECT_EQ(portList, "&1 &2 &3 &4 &5 &6 &9 &10 &8 &12 &13 &11 &14 &7 ") << text;
     EXPECT_NE(text.find("(instance U1 (viewRef PCBnetlist (cellRef &7400))\n"), std::string::npos) << text;
     EXPECT_NE(text.find("(property PKGTYPE (string \"DIP14\"))"), std::string::npos) << text;
