@@ -194,8 +194,8 @@ int page::applyTargetAttributes(const list2p& targets) {
             t->ascend(true);
             continue;
         }
-        // The item takes the attribute while its cursor still stands past this page's instance
-        // path, so that a target of an instance's own part is not taken for a deeper level.
+        // The item takes the target while its cursor stands on this page's level: below the
+        // root the path's leading levels are this instance's, not deeper ones.
         schitem* item = findItemById(itemId);
         if (item)
             item->setAttribute(t);

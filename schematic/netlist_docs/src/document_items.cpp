@@ -122,9 +122,15 @@ documentItem::documentItem(schitem& item, sourceRole role, documentPage& owner)
     }
 }
 
-int documentItem::id() const { return static_cast<int>(item_.id); }
-int documentItem::x() const { return item_.position.x; }
-int documentItem::y() const { return item_.position.y; }
+int documentItem::id() const {
+    return static_cast<int>(item_.id);
+}
+int documentItem::x() const {
+    return item_.position.x;
+}
+int documentItem::y() const {
+    return item_.position.y;
+}
 
 int documentItem::signalsAtPin(int pin) const {
     const auto* part = dynamic_cast<const epart*>(&item_);
@@ -147,7 +153,9 @@ void documentItem::junctions(std::vector<const sourceJunction*>& out) const {
             out.push_back(adapted);
 }
 
-const pkgdef* documentItem::package() const { return item_.getPackage(); }
+const pkgdef* documentItem::package() const {
+    return item_.getPackage();
+}
 
 std::string documentItem::symbolRefdes() const {
     const auto* part = dynamic_cast<const basepart*>(&item_);
@@ -180,7 +188,7 @@ int documentJunction::findConnection(const sourceEnd& from, sourceEnd& other) co
     junctionPin far{};
     int found = junction_.findConnection(query, far);
     // A whole pin meets a bus of one signal through member 0, and a bus member meets another bus
-    // on the same junction as a whole: the member index carries over.
+    // on the same junction as a whole: the member index carries over (to a bus, not a wire).
     if (found == 0 && from.member == -1 && from.pin >= 0) {
         query.member = 0;
         found = junction_.findConnection(query, far);
@@ -197,6 +205,9 @@ int documentJunction::findConnection(const sourceEnd& from, sourceEnd& other) co
     const documentItem* item = owner_.itemOf(far.item);
     if (!item)
         return -1; // the junction names an item that is not live on the page
+    // A plain wire carries one signal, whatever member reached it.
+    if (item->role() == sourceRole::wire && far.pin < 0)
+        far.member = -1;
     other.item = item;
     other.pin = far.pin;
     other.member = far.member;
@@ -231,9 +242,15 @@ void documentPage::addList(const pageItemList& list, sourceRole role, std::vecto
     }
 }
 
-bool documentPage::invalid() const { return (page_.stateFlags & pageflag::readProblems) != 0; }
+// A page whose section could not be read whole (missing symbols among others), or whose read
+// failed, stands for something the netlist cannot trust.
+bool documentPage::invalid() const {
+    return (page_.stateFlags & (pageflag::readProblems | pageflag::unread)) != 0;
+}
 
-bool documentPage::simulationOnly() const { return page_.isSimulationOnly() != 0; }
+bool documentPage::simulationOnly() const {
+    return page_.isSimulationOnly() != 0;
+}
 
 void documentPage::allJunctions(std::vector<const sourceJunction*>& out) const {
     for (const auto& j : junctions_)

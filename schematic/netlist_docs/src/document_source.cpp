@@ -38,7 +38,9 @@ schematicListMgr* documentSchematic::designs() {
     return designs_ = ownDesigns_.get();
 }
 
-std::string documentSchematic::path() const { return design_.filePath; }
+std::string documentSchematic::path() const {
+    return design_.filePath;
+}
 
 std::string documentSchematic::fileName() const {
     // Paths are kept with either separator.
@@ -46,7 +48,9 @@ std::string documentSchematic::fileName() const {
     return slash == std::string::npos ? design_.filePath : design_.filePath.substr(slash + 1);
 }
 
-int documentSchematic::pageCount() const { return design_.pageCount(); }
+int documentSchematic::pageCount() const {
+    return design_.pageCount();
+}
 
 documentPage* documentSchematic::adapt(int n, page* pg) {
     if (!pg)
@@ -79,20 +83,30 @@ void documentSchematic::unloadPage(int n) {
     design_.unloadPage(n);
 }
 
-int documentSchematic::setupFlags() const { return design_.setupFlags; }
+int documentSchematic::setupFlags() const {
+    return design_.setupFlags;
+}
 
 std::string documentSchematic::instanceLocation() const {
     const char* where = design_.instanceLocation();
     return where ? where : "";
 }
 
-std::string documentSchematic::instancePathText() const { return design_.instancePathText(); }
+std::string documentSchematic::instancePathText() const {
+    return design_.instancePathText();
+}
 
-std::string documentSchematic::hierarchyPathText() const { return design_.hierarchy.toString(); }
+std::string documentSchematic::hierarchyPathText() const {
+    return design_.hierarchy.toString();
+}
 
-bool documentSchematic::isFpgaImplementation() const { return design_.isXilinxImplementation() != 0; }
+bool documentSchematic::isFpgaImplementation() const {
+    return design_.isXilinxImplementation() != 0;
+}
 
-bool documentSchematic::hierarchicalFormat() const { return root_->design_.netlistHierarchical != 0; }
+bool documentSchematic::hierarchicalFormat() const {
+    return root_->design_.netlistHierarchical != 0;
+}
 
 std::string documentSchematic::childSchematicPath(const std::string& viewValue) const {
     if (viewValue.empty() || viewValue[0] == '*')
@@ -125,16 +139,18 @@ sourceSchematic::parameterTable documentSchematic::subcircuitParameters() const 
     return table;
 }
 
-int documentSchematic::openChild(const std::string& file, const std::string& instancePath, const std::string& level,
-                                 sourceSchematic** out) {
+int documentSchematic::openChild(const std::string& file, const std::string& instancePath,
+                                 const std::string& level, sourceSchematic** out) {
     *out = nullptr;
     schematicListMgr* list = designs();
     hierPath path(&design_.hierarchy);
     path.pushLevel(level);
     if (design_.isXilinxImplementation())
         path.setLastSeparator('/');
+    // Instances hang from the root, as the editor opens them, so that a design held by the list
+    // never points at an intermediate instance that goes before it.
     schematic* child = nullptr;
-    const int r = list->openSchematic(file, &design_, instancePath, path, &child);
+    const int r = list->openSchematic(file, design_.root(), instancePath, path, &child);
     if (!child)
         return r ? r : errCannotFindSubschematic;
     children_.push_back(std::unique_ptr<documentSchematic>(new documentSchematic(*child, *root_, list)));

@@ -2,6 +2,8 @@
 
 #include "capture/netlist_docs/document_source.h"
 
+#include "capture/netlist/netlist_status.h"
+
 #include "capture/hier_path.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
@@ -13,7 +15,8 @@
 
 namespace capture {
 
-int flattenSchematic(schematic& root, const flattenOptions& options, flatDesign& out, schematicListMgr* designs) {
+int flattenSchematic(schematic& root, const flattenOptions& options, flatDesign& out,
+                     schematicListMgr* designs) {
     int status = 0;
     {
         documentSchematic source(root, designs);
@@ -25,18 +28,23 @@ int flattenSchematic(schematic& root, const flattenOptions& options, flatDesign&
     return status;
 }
 
-int flattenSchematicFile(const std::string& path, const flattenOptions& options, flatDesign& out, int* status) {
+int flattenSchematicFile(const std::string& path, const flattenOptions& options, flatDesign& out,
+                         int* status) {
     if (status)
         *status = 0;
     vSchedSchematicListMgr designs;
     schematic* root = nullptr;
     const int r = designs.openSchematic(path, nullptr, nullptr, nullptr, &root, 0);
-    if (r != 0 || !root) {
+    // A design opened without some of its libraries is still flattened (its pages with missing
+    // symbols are reported as the run meets them); the run ends with a warning at least.
+    if ((r != 0 && r != nlcode::libraryNotFound) || !root) {
         if (root)
             designs.release(root, 1);
         return r ? r : errCannotFindSubschematic;
     }
-    const int run = flattenSchematic(*root, options, out, &designs);
+    int run = flattenSchematic(*root, options, out, &designs);
+    if (r == nlcode::libraryNotFound)
+        mergeStatus(run, nlcode::warnings);
     if (status)
         *status = run;
     designs.release(root, 1);
@@ -74,7 +82,8 @@ std::string instanceKeyOf(const partOrigin& o) {
     std::string key = o.instancePath;
     if (!key.empty() && key.back() == ';') {
         const size_t close = key.rfind('"', key.size() - 2);
-        const size_t open = close == std::string::npos || close == 0 ? std::string::npos : key.rfind('"', close - 1);
+        const size_t open =
+            close == std::string::npos || close == 0 ? std::string::npos : key.rfind('"', close - 1);
         if (open != std::string::npos)
             key.erase(open);
     }
@@ -111,8 +120,8 @@ originItem::originItem(schematic& root, const flatPart& part, schematicListMgr* 
             return;
         }
         schematic* child = nullptr;
-        status = list->openSchematic(origin.schematicFile, &root, instanceKeyOf(origin), hierarchyOf(part.path),
-                                     &child);
+        status = list->openSchematic(origin.schematicFile, &root, instanceKeyOf(origin),
+                                     hierarchyOf(part.path), &child);
         design = child;
         heldBy_ = child ? list : nullptr;
         if (status != 0 || !child)

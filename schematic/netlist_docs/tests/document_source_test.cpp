@@ -5,6 +5,8 @@
 
 #include "capture/netlist/netlist_log.h"
 
+#include "capture/marker.h"
+
 #include "copper_fixture.h"
 
 #include <gtest/gtest.h>
@@ -18,10 +20,12 @@ struct NetlistDocsMemory : ::testing::Test, copperFixture {
 
     part* resistorAt(int32_t x, int32_t y, const char* refdes) {
         part* r = placePart(resistor, x, y);
-        r->setRefdes(refdes);          // its PKGREF
-        r->epart::setRefdes(refdes);   // its REFDES
+        r->setRefdes(refdes);        // its PKGREF
+        r->epart::setRefdes(refdes); // its REFDES
         return r;
     }
+
+    int expectedCode = 0; // a message the test expects in the log
 
     std::string flatten(int* status = nullptr, int kind = 3) {
         flatDesign d;
@@ -31,7 +35,8 @@ struct NetlistDocsMemory : ::testing::Test, copperFixture {
         options.log = &log;
         const int rc = flattenSchematic(sch, options, d);
         for (const auto& r : log.records)
-            ADD_FAILURE() << "log: " << r.code << " " << r.text;
+            if (r.code != expectedCode)
+                ADD_FAILURE() << "log: " << r.code << " " << r.text;
         if (status)
             *status = rc;
         for (const auto& p : d.parts.parts)
@@ -69,6 +74,109 @@ TEST_F(NetlistDocsMemory, PinsThatTouchShareANetAndAWireThroughAJunctionDotJoins
     EXPECT_NE(dump.find("  R2:2\n  R3:1\n"), std::string::npos) << dump;
 }
 
+TEST_F(NetlistDocsMemory, ABusJoinsTheMembersOfBusPinsSignalBySignal) {
+    symdef* latch = addSymbol(symbols, "LATCH", 's', {"D[0-1]", "CLK"}, {});
+    part* u1 = placePart(latch, 0, 0); // D[0-1] at (0, 0), CLK at (10, 0)
+    u1->epart::setRefdes("U1");
+    part* u2 = placePart(latch, 200, 0);
+    u2->epart::setRefdes("U2");
+    drawBus({0, 0}, {0, 50});
+    drawBus({0, 50}, {200, 50})->labelWith("D[0-1]", pg, &sch);
+    drawBus({200, 50}, {200, 0});
+    int status = -1;
+    const std::string dump = flatten(&status);
+    EXPECT_NE(dump.find("net D0\n  names D0\n  U1:D0\n  U2:D0\n"), std::string::npos) << pageText() << dump;
+    EXPECT_NE(dump.find("net D1\n  names D1\n  U1:D1\n  U2:D1\n"), std::string::npos) << dump;
+    EXPECT_EQ(status, 0) << dump;
+}
+
+TEST_F(NetlistDocsMemory, TwoBusesOfTheirOwnLabelsThatMeetJoinMemberByMember) {
+    symdef* latch = addSymbol(symbols, "LATCH", 's', {"D[0-1]", "CLK"}, {});
+    placePart(latch, 0, 0)->epart::setRefdes("U1");
+    placePart(latch, 200, 0)->epart::setRefdes("U2");
+    drawBus({0, 0}, {0, 50});
+    drawBus({0, 50}, {100, 50})->labelWith("D[0-1]", pg, &sch);
+    busseg* other = drawBus({200, 0}, {200, 50});
+    drawBus({200, 50}, {100, 50});
+    other->labelWith("E[0-1]", pg, &sch);
+    ASSERT_EQ(coppers(pg->buses).size(), 2u) << pageText();
+    const std::string dump = flatten();
+    EXPECT_NE(dump.find("  U1:D0\n  U2:D0\n"), std::string::npos) << pageText() << dump;
+    EXPECT_NE(dump.find("  U1:D1\n  U2:D1\n"), std::string::npos) << dump;
+}
+
+TEST_F(NetlistDocsMemory, APlainPinOnABusOfOneSignalMeetsThatSignal) {
+    drawBus({10, 0}, {100, 0})->labelWith("X", pg, &sch);
+    resistorAt(0, 0, "R1"); // placed on the labelled bus: joined to its one member
+    resistorAt(100, 0, "R2");
+    const std::string dump = flatten();
+    EXPECT_NE(dump.find("  R1:2\n  R2:1\n"), std::string::npos) << pageText() << dump;
+}
+
+TEST_F(NetlistDocsMemory, APageThatWasNotReadWholeIsSkippedAsInvalid) {
+    resistorAt(0, 0, "R1");
+    pg->stateFlags |= pageflag::readProblems;
+    expectedCode = 2530;
+    int status = -1;
+    const std::string dump = flatten(&status);
+    EXPECT_EQ(status, 2530);
+    EXPECT_EQ(dump.find("R1"), std::string::npos) << dump;
+    pg->stateFlags &= ~pageflag::readProblems;
+}
+
+TEST_F(NetlistDocsMemory, AProbeMarkerOnALabelledWireIsCollectedWithItsProbeText) {
+    symdef* probeSymbol = addSymbol(symbols, "PROBE", 'e', {"1"}, {});
+    resistorAt(0, 0, "R1");
+    drawWire({10, 0}, {100, 0})->labelWith("OUT", pg, &sch);
+    auto* m = new marker("PROBE", probeSymbol, "h", 100, 0, pg->newItemId());
+    m->addToPage(pg, nullptr);
+    flatDesign d;
+    flattenOptions options;
+    options.kind = 1;
+    flattenSchematic(sch, options, d);
+    ASSERT_EQ(d.markers().size(), 1u) << pageText();
+    EXPECT_EQ(d.markers()[0].probeText, "OUT") << "the model's probe name of the node it sits on";
+}
+
+TEST_F(NetlistDocsMemory, OffPageConnectorsOfOneNameJoinTheirPages) {
+    symdef* offPage = addSymbol(symbols, "OFFPAGE", 'o', {"P"}, {});
+    resistorAt(0, 0, "R1");
+    drawWire({10, 0}, {100, 0});
+    placePort(offPage, 100, 0, "CLK");
+    page* first = pg;
+    pg = sch.addPage(); // the fixture's helpers draw on pg
+    resistorAt(0, 0, "R2");
+    drawWire({10, 0}, {100, 0});
+    placePort(offPage, 100, 0, "CLK");
+    pg = first;
+    const std::string dump = flatten();
+    EXPECT_NE(dump.find("net CLK\n  names CLK\n  R1:2\n  R2:2\n"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("part R2 page=2"), std::string::npos) << dump;
+}
+
+TEST_F(NetlistDocsMemory, APartAnswersItsPackageAndItsSymbolsReferenceTemplate) {
+    auto* u = new part("7400", nand); // takes the symbol's attributes, PART among them
+    u->id = pg->newItemId();
+    u->addToPage(pg, nullptr);
+    u->setRefdes("U5");
+    genericLibList libraries;
+    sch.gatherPackageLibraries(libraries);
+    u->bindPackage(&libraries, nullptr);
+    documentSchematic source(sch);
+    sourcePage* p = source.pageInMemory(1);
+    ASSERT_NE(p, nullptr);
+    ASSERT_EQ(p->parts().size(), 1u);
+    const sourceItem& item = *p->parts()[0];
+    EXPECT_NE(item.package(), nullptr);
+    EXPECT_EQ(item.symbolRefdes(), "U?");
+    ASSERT_NE(item.findAttribute("PKGREF"), nullptr);
+    EXPECT_EQ(item.findAttribute("PKGREF")->value, "U5");
+    EXPECT_EQ(item.pins().size(), 3u);
+    EXPECT_EQ(item.pins()[2].name, "Y");
+    ASSERT_NE(item.findAttribute("GATETYPE"), nullptr) << "the symbol's attributes stand for the part's";
+    EXPECT_EQ(item.findAttribute("GATETYPE")->value, "NAND");
+}
+
 TEST_F(NetlistDocsMemory, AnOriginNamesTheItemAndItsTargetPathAtTheRoot) {
     part* r = resistorAt(0, 0, "R1");
     flatDesign d;
@@ -85,6 +193,34 @@ TEST_F(NetlistDocsMemory, AnOriginNamesTheItemAndItsTargetPathAtTheRoot) {
     EXPECT_EQ(found.item->id, r->id);
     EXPECT_EQ(found.pg, pg);
     EXPECT_EQ(found.design, &sch);
+}
+
+TEST(NetlistDocsOrigin, TheLocationOfAnInstanceGivesItsPathAndTheTargetPathAtAnyDepth) {
+    struct {
+        const char* location; // absent at the root
+        int page;
+        int itemId;
+        const char* file;
+        const char* instancePath;
+        const char* targetPath;
+    } cases[] = {
+        {nullptr, 2, 7, "", "", "2;7:"},
+        {"\"\\d\\amp.sch\" 1;3:\"amp\";", 1, 4, "\\d\\amp.sch", "1;3:\"amp\";", "1;3:\"amp\";1;4:"},
+        {"\"\\d\\amp.sch\" 1;2:\"mid\";1;5:\"amp\";", 3, 12, "\\d\\amp.sch", "1;2:\"mid\";1;5:\"amp\";",
+         "1;2:\"mid\";1;5:\"amp\";3;12:"},
+    };
+    for (const auto& c : cases) {
+        flatPart p;
+        if (c.location)
+            p.location = c.location;
+        p.page = c.page;
+        p.itemId = c.itemId;
+        const partOrigin o = originOf(p);
+        EXPECT_EQ(o.atRoot(), c.location == nullptr);
+        EXPECT_EQ(o.schematicFile, c.file);
+        EXPECT_EQ(o.instancePath, c.instancePath);
+        EXPECT_EQ(o.targetPath, c.targetPath);
+    }
 }
 
 } // namespace

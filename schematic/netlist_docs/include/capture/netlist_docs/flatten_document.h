@@ -32,13 +32,15 @@ int flattenSchematic(schematic& root, const flattenOptions& options, flatDesign&
 
 // Opens a schematic file and flattens it: 0 and the run's status in *status, or the open error
 // (the design is not flattened). The design is closed again before this returns.
-int flattenSchematicFile(const std::string& path, const flattenOptions& options, flatDesign& out, int* status);
+int flattenSchematicFile(const std::string& path, const flattenOptions& options, flatDesign& out,
+                         int* status);
 
 // Where a flat part stands in the hierarchy of its root.
 struct partOrigin {
     int page = 0;              // page number in its schematic
     uint32_t itemId = 0;       // the item's id on that page
-    std::string schematicFile; // the file of the schematic that holds it (empty: the root's)
+    std::string schematicFile; // the file of the schematic that holds it, as the model keeps
+                               // paths (empty: the root's)
     // The instance path of that schematic from the root ("1;2:\"/x/amp.sch\";"), empty at the root.
     std::string instancePath;
     // The target path of the part's instance: what `schematic::setTargetByKind` and
