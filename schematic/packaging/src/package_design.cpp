@@ -6,6 +6,7 @@
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_status.h"
 #include "capture/netlist_docs/flatten_document.h"
+#include "capture/netlist_driver/netlist_driver.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/translator_def.h"
@@ -50,22 +51,31 @@ int packageAndStore(flatDesign& flat, int flattenStatus, schematic& design, int 
 
 namespace {
 
-flattenOptions packagingOptions(schematic& design, int mode, const std::string& viewName) {
-    flattenOptions options;
-    options.kind = 0;
-    options.refdesMode = mode;
-    options.viewName = viewName;
-    options.log = design.getMessageLog();
-    return options;
+// Flattens the design for packaging through the netlist driver: a copy of the layout format with
+// the packaging kind, which writes no file and hands back the flat parts.
+int flattenForPackaging(schematic& top, const translatorDef& layout, int mode, sourceSchematic* source,
+                        flatDesign& flat) {
+    translatorDef packaging(layout);
+    packaging.kind = nlkind::packaging;
+    netlistRequest request;
+    request.def = &packaging;
+    request.design = &flat;
+    request.refdesMode = mode;
+    request.source = source;
+    const int status = top.writeNetlist(request);
+    // Packaging reports into the design's log as the flattening did.
+    netlistLog::instance().begin(top.getMessageLog());
+    return status;
 }
 
 } // namespace
 
-int packageFlattened(sourceSchematic& source, schematic& design, int mode, const std::string& viewName,
+int packageFlattened(sourceSchematic& source, schematic& design, int mode, const translatorDef& layout,
                      const packagingSettings& settings) {
+    schematic& top = *design.root();
     flatDesign flat;
-    const int flattened = flattenDesign(source, packagingOptions(design, mode, viewName), flat);
-    return packageAndStore(flat, flattened, design, mode, settings);
+    const int flattened = flattenForPackaging(top, layout, mode, &source, flat);
+    return packageAndStore(flat, flattened, top, mode, settings);
 }
 
 int schematic::package(int mode, const translatorDef* layoutTranslator) {
@@ -73,11 +83,8 @@ int schematic::package(int mode, const translatorDef* layoutTranslator) {
         return 0;
     schematic& top = *root();
     prepareDesignForPackaging(top);
-    // Blocks expand through the view the translator names on the root ("@translators"), else
-    // through their default view.
-    const char* view = layoutTranslator->name ? top.translatorValue(layoutTranslator->name->c_str()) : nullptr;
     flatDesign flat;
-    const int flattened = flattenSchematic(top, packagingOptions(top, mode, view ? view : ""), flat);
+    const int flattened = flattenForPackaging(top, *layoutTranslator, mode, nullptr, flat);
     return packageAndStore(flat, flattened, top, mode, packagingSettings::fromConfiguration());
 }
 

@@ -7,6 +7,7 @@
 #include "capture/packaging/packaging_codes.h"
 #include "capture/schematic.h"
 #include "capture/target_attr.h"
+#include "capture/translator_def.h"
 #include "netlist_fixture.h"
 #include "packaging_fixture.h"
 
@@ -63,8 +64,11 @@ protected:
 
     std::unique_ptr<pkgdef> quad = makeQuadPackage();
     std::unique_ptr<pkgdef> res = makeSinglePackage();
+    void SetUp() override { design.translators = {{"Layout", "SCHEMATIC"}}; } // blocks expand through this view
+
     memDesign source;
     schematic design;
+    translatorDef layout{"Layout"};
 };
 
 TEST_F(PackageDesign, EveryInstanceGetsItsOwnDesignatorAndGate) {
@@ -85,7 +89,7 @@ TEST_F(PackageDesign, EveryInstanceGetsItsOwnDesignatorAndGate) {
 
     // The level increment puts the block's parts at 101 on; the gates of both instances share
     // one device, as their shared pin is on one net, and the root's gate (on VDD) does not.
-    const int result = packageFlattened(source.root(), design, 0, "SCHEMATIC",
+    const int result = packageFlattened(source.root(), design, 0, layout,
                                         {.refStart = 1, .refPageStartInc = 0, .refSchStartInc = 100});
     EXPECT_TRUE(result == 0 || result == nlcode::warnings) << result;
     const std::map<std::string, std::string> expected = {
@@ -103,7 +107,7 @@ TEST_F(PackageDesign, EveryInstanceGetsItsOwnDesignatorAndGate) {
 
     // Packaging again changes the values in place: one attribute per target and name.
     const int before = design.targets.count();
-    packageFlattened(source.root(), design, 0, "SCHEMATIC", {});
+    packageFlattened(source.root(), design, 0, layout, {});
     EXPECT_EQ(design.targets.count(), before);
     EXPECT_EQ(targetsOf(design).at("1;1:1;1:|PKGREF"), "U1");
 }
@@ -114,7 +118,7 @@ TEST_F(PackageDesign, ANumberingErrorWritesNothingBack) {
         memItem& u = packagedPart(top, {"IN"}, quad.get(), "U?", "7400");
         u.attrs.push_back({"PKGREF", "U1", false, false, 0, true}); // a stored designator: kept
     }
-    EXPECT_EQ(packageFlattened(source.root(), design, 0, "SCHEMATIC", {}), pkcode::duplicateGate);
+    EXPECT_EQ(packageFlattened(source.root(), design, 0, layout, {}), pkcode::duplicateGate);
     EXPECT_EQ(design.targets.count(), 0);
     bool reported = false;
     for (const logRecord& r : design.getMessageLog()->records)
@@ -126,7 +130,7 @@ TEST_F(PackageDesign, AFailedFlatteningEndsTheRunBeforeGrouping) {
     memPage& top = source.addFile("top.sch").addPage();
     top.block("X1", "missing.sch", {});
     packagedPart(top, {"1"}, res.get(), "R?", "RES");
-    const int result = packageFlattened(source.root(), design, 0, "SCHEMATIC", {});
+    const int result = packageFlattened(source.root(), design, 0, layout, {});
     EXPECT_NE(result, 0);
     EXPECT_NE(result, nlcode::warnings);
     EXPECT_EQ(design.targets.count(), 0);

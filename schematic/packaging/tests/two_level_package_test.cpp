@@ -57,7 +57,8 @@ TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
     const int result = root->package(2, &layout);
     EXPECT_EQ(result, 0);
     for (const logRecord& r : root->getMessageLog()->records)
-        ADD_FAILURE() << r.code << " " << r.text;
+        if (r.code != 0 || r.warning)
+            ADD_FAILURE() << r.code << " " << r.text;
 
     const std::map<std::string, std::string> expected = {
         {"1;1:|PKGREF", "J1"},

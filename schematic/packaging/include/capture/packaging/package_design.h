@@ -11,6 +11,7 @@ namespace capture {
 class flatDesign;
 class schematic;
 class sourceSchematic;
+class translatorDef;
 
 // The design's target attributes as the write-back store of packaging; a part's target is the
 // target path of its instance.
@@ -36,8 +37,9 @@ int packageAndStore(flatDesign& flat, int flattenStatus, schematic& design, int 
                     const packagingSettings& settings);
 
 // The same over a design read through a netlist source (a stand-in for the design's pages):
-// flattens it for packaging, then packages and stores.
-int packageFlattened(sourceSchematic& source, schematic& design, int mode, const std::string& viewName,
+// flattens it for packaging through the netlist driver with the layout format's view of blocks,
+// then packages and stores.
+int packageFlattened(sourceSchematic& source, schematic& design, int mode, const translatorDef& layout,
                      const packagingSettings& settings);
 
 } // namespace capture
