@@ -5,6 +5,8 @@
 
 #include "capture/bom/bom_report.h"
 
+#include "platform/atomic_file.h"
+
 #include "capture/error_reporter.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/netlist_log.h"
@@ -297,6 +299,31 @@ TEST(NetlistDriver, BillOfMaterialsReadsTheWendaroNetlistTheDriverWrites) {
     }
     EXPECT_EQ(lines, (std::vector<std::string>{"C x1 C1 PKGTYPE=CK05 VALUE=1n", "CONN2 x1 J1 PKGTYPE=CONN2",
                                                "R x2 R1 R2 PKGTYPE=RC05 VALUE=10K"}));
+}
+
+TEST(NetlistDriver, ANetlistThatCannotBeWrittenFailsTheRunAndKeepsTheOldFile) {
+    for (auto step : {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Write,
+                      platform::AtomicWriteStep::Rename}) {
+        flatWriterBench bench;
+        tsn::test::writeFile(bench.dir / "flat.asc", "old netlist\n");
+        {
+            platform::AtomicWriteFault fault(step);
+            EXPECT_EQ(bench.run("TORVY", ".asc", nlkind::layout, "Tarvel"), drvcode::cannotOpen);
+        }
+        EXPECT_EQ(tsn::test::readFile(bench.dir / "flat.asc"), "old netlist\n");
+        // No cross-reference file for a netlist that was not written.
+        EXPECT_FALSE(std::filesystem::exists(bench.dir / "flat.xrf"));
+        const revRecord* rec = bench.doc.revisions.find('i', "TORVY");
+        ASSERT_NE(rec, nullptr);
+        EXPECT_EQ(rec->number, drvcode::cannotOpen);
+        EXPECT_EQ(bench.doc.log.records.back().text, "Netlist/ERC errors - netlist not created.");
+    }
+    // A design never saved has no place for its netlist: refused, nothing written anywhere.
+    flatWriterBench unsaved;
+    unsaved.doc.filePath.clear();
+    tsn::test::TempDir cwd("netlist-driver-cwd-", true);
+    EXPECT_EQ(unsaved.run("TORVY", ".asc", nlkind::layout), drvcode::cannotOpen);
+    EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
 }
 
 TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {
