@@ -16,6 +16,9 @@ bool readBomLines(const std::string& path, std::vector<std::string>& lines);
 // Whether the texts are equal ignoring ASCII case.
 bool bomSameText(std::string_view a, std::string_view b);
 
+// Lines the readers skip: empty, only blanks, or a comment ('#' first).
+bool bomSkippedLine(const std::string& line);
+
 // The blank- or tab-separated fields of a line.
 std::vector<std::string> bomFields(std::string_view line);
 

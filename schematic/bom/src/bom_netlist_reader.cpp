@@ -30,6 +30,10 @@ bool readBomLines(const std::string& path, std::vector<std::string>& lines) {
 
 bool bomSameText(std::string_view a, std::string_view b) { return platform::compareNoCase(a, b) == 0; }
 
+bool bomSkippedLine(const std::string& line) {
+    return line.empty() || line[0] == '#' || line.find_first_not_of(" \t") == std::string::npos;
+}
+
 std::vector<std::string> bomFields(std::string_view line) {
     std::vector<std::string> out;
     size_t i = 0;
@@ -46,8 +50,6 @@ std::vector<std::string> bomFields(std::string_view line) {
 }
 
 namespace {
-
-bool bomSkippedLine(const std::string& line) { return line.empty() || line[0] == '#'; }
 
 // The "@attribute NAME=value" line's pair: false when the name is empty. The name ends at a
 // blank, tab, '=' or the line end; the value is the rest after that one character.

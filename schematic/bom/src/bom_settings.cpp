@@ -102,7 +102,7 @@ int bomReport::loadComponentFile(const std::string& path) {
     std::string value;
     for (size_t n = 0; opened && n < lines.size(); ++n) {
         const std::string& line = lines[n];
-        if (line.empty() || line[0] == '#')
+        if (bomSkippedLine(line))
             continue;
         if (!bomDescriptionFields(line, fields, value)) {
             opened = false;

@@ -194,6 +194,7 @@ TEST(BomReport, DamagedNetlistsAreRefused) {
         {"*Wendaro Netlist\n*component R RC05 R1\n@attribute =5\n", 50},
         {"*Wendaro Netlist\n*component R RC05 R1\n@attribute\n", 50},
         {"*WEN\n*component R RC05 R1\n@attribute VALUE\n", 0}, // a name without value
+        {"*Wendaro\n  \t\n*component R RC05 R1\n \n@attribute VALUE=1\n\t\n", 0}, // lines of blanks
     };
     for (const auto& c : cases) {
         tsn::test::writeFile(dir / "n.tmp", c.text);

@@ -31,6 +31,8 @@ void postCreatingMessage(schematic& design, const translatorDef& def) {
 } // namespace
 
 int schematic::writeNetlist(const netlistRequest& request) {
+    if (!request.def)
+        return -1;
     const translatorDef& def = *request.def;
     int64_t time = request.timeStamp ? request.timeStamp : netlistClock();
     char letter = 0;

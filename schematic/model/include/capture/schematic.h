@@ -348,7 +348,7 @@ public:
 
     // ==== netlist runs (defined in capture_netlist_driver) ====
     // A netlist of the request's format: the status (0, 2453, 2402, 2431 or a message number);
-    // the run is recorded in the root's revision list.
+    // the run is recorded in the root's revision list. -1 without a format.
     int writeNetlist(const netlistRequest& request);
     // The same, recorded nowhere (the create-netlist command).
     int writeNetlistUnrecorded(const translatorDef& def);
