@@ -20,7 +20,11 @@ int flattenSchematic(schematic& root, const flattenOptions& options, flatDesign&
     int status = 0;
     {
         documentSchematic source(root, designs);
-        status = flattenDesign(source, options, out);
+        // Without a log of its own the run reports to the design's Messages log.
+        flattenOptions run = options;
+        if (!run.log)
+            run.log = root.getMessageLog();
+        status = flattenDesign(source, run, out);
     }
     // The adapted items went with the adapter.
     for (auto& p : out.parts.parts)

@@ -198,6 +198,18 @@ TEST(NetlistDocsExample, AMissingChildOrADamagedPageIsReportedAndTheRestFlattens
     EXPECT_NE(dump.find("2500 "), std::string::npos) << dump;
     EXPECT_NE(dump.find("part R9 page=1"), std::string::npos) << dump;
 
+    // A run without a log of its own reports to the design's Messages log.
+    {
+        vSchedSchematicListMgr designs;
+        schematic* root = nullptr;
+        ASSERT_EQ(designs.openSchematic(top.string(), nullptr, nullptr, nullptr, &root, 0), 0);
+        flatDesign d;
+        EXPECT_EQ(flattenSchematic(*root, {}, d, &designs), 2500);
+        ASSERT_FALSE(root->getMessageLog()->records.empty());
+        EXPECT_EQ(root->getMessageLog()->records.front().code, 2500);
+        designs.release(root, 1);
+    }
+
     // Without the symbol library the design still opens; its pages cannot stand for their parts.
     ASSERT_EQ(writeTwoLevelExample(work.path().string()), "");
     fs::remove(work.path() / "twolevel.slb");

@@ -3,6 +3,7 @@
 // working copy and its file is never written: after a failure, a discard or a cancel the
 // working copy is simply closed.
 #include "ecoeditor/eco_job.h"
+#include "ecoeditor/report_host.h"
 
 #include "eco_connection_ends.h"
 #include "eco_free_vias.h"
@@ -205,6 +206,7 @@ private:
         FontInit(fontPath);
         if (job_.sw.noMergeConnViews)
             bDontMergeConnViews = 1;
+        EcoReadGlobals(job_);
 
         if (!chooseFileA() || !loadBoardA() || !chooseFileB() || !chooseReport())
             return closeWorkingCopy();
@@ -222,6 +224,7 @@ private:
             ecoBox(job_, result_, ecoFormat("Cannot load file  %s.", files_.footprintMap.c_str()));
             return closeWorkingCopy();
         }
+        EcoBuildLibraryIndex(job_);
         ecoCancelCheck();
         if (DbOpenFile(job_.fileB.c_str(), 'r') != 1) {
             ecoBox(job_, result_, ecoFormat("Unable to open: %s", job_.fileB.c_str()));
@@ -264,7 +267,14 @@ private:
                    errors == 1 ? std::string("Unable to complete ECO because of 1 error.  Unable to save file.")
                                : ecoFormat("Unable to complete ECO because of %d errors.  Unable to save file.",
                                            int(errors)));
+            // The report is shown with only "Discard this ECO" to press.
+            if (!job_.sw.batch)
+                EcoShowReport(job_.reportPath, true);
             return;
+        }
+        if (!job_.sw.batch && EcoShowReport(job_.reportPath, false) != 1) {
+            result_.discarded = true;
+            return closeWorkingCopy();
         }
         if (!reportWritten)
             std::fprintf(stderr, "QelECO: the report %s could not be written\n", job_.reportPath.c_str());

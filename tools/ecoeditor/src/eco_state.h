@@ -58,6 +58,8 @@ struct EcoJobState {
     std::string footprintListText; // switch f: the unresolved footprints
     int32_t aNetCountBefore = 0;   // A's nets before the merge added any
     FootprintMap footprintMap;     // with a footprint-map file
+    LibraryIndex libraries;        // the footprint libraries (built as the files are prepared)
+    int32_t userDivisor = 0;       // from the INI section SCHGLOBAL
     std::vector<std::string> boxes; // boxes the steps ask the job to show
     FreeViaTable freeVias;          // free vias turned into via corners for the merge
 };

@@ -26,7 +26,8 @@ class schitem;
 
 // Flattens the design of a root schematic (its pages read from its file as needed, its blocks'
 // children opened through `designs`, else the installed list of open designs, else a private
-// one) and names its nets. Answers the run's status, as flattenDesign does.
+// one) and names its nets. Answers the run's status, as flattenDesign does. The run reports to
+// options.log, else to the root's Messages log.
 int flattenSchematic(schematic& root, const flattenOptions& options, flatDesign& out,
                      schematicListMgr* designs = nullptr);
 
