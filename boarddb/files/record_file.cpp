@@ -14,7 +14,7 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "files/record_file.h"
-#include "files/v7_rec.h"
+#include "boarddb/v7_rec.h"
 #include "frame/db_block.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"

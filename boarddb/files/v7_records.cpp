@@ -7,7 +7,7 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
-#include "files/v7_rec.h"
+#include "boarddb/v7_rec.h"
 
 #include <cstring>
 #include <vector>

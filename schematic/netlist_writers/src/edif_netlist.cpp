@@ -36,6 +36,21 @@ std::string edifDesignName(const std::string& base) {
     return out;
 }
 
+// A property value as an EDIF string: a double quote or a per cent sign inside would end the
+// string or start an escape, so both are written as their escapes (%34% and %37%).
+std::string edifString(const std::string& value) {
+    std::string out;
+    for (char c : value) {
+        if (c == '"')
+            out += "%34%";
+        else if (c == '%')
+            out += "%37%";
+        else
+            out += c;
+    }
+    return out;
+}
+
 const char* edifDirection(char erc) {
     switch (erc) {
     case 'c':
@@ -243,7 +258,7 @@ int edifNetlist::writeParts(std::string& out, layoutPartTree& parts) {
                         std::string mapped = partMap_.valueOf(*a.value);
                         const std::string& type = mapped.empty() ? *a.value : mapped;
                         if (!type.empty())
-                            line(out, "(property PKGTYPE (string \"" + type + "\"))\n");
+                            line(out, "(property PKGTYPE (string \"" + edifString(type) + "\"))\n");
                         continue;
                     }
                     bool changed = false;
@@ -252,7 +267,7 @@ int edifNetlist::writeParts(std::string& out, layoutPartTree& parts) {
                         continue;
                     if (changed)
                         writerWarning(writerMsg::illegalName, nullptr, {a.name, *property});
-                    line(out, "(property " + *property + " (string \"" + *a.value + "\"))\n");
+                    line(out, "(property " + *property + " (string \"" + edifString(*a.value) + "\"))\n");
                 }
             depth_ = std::max(0, depth_ - 1);
         }

@@ -72,7 +72,9 @@ void replaceCleanStatus(int& status, int result) {
 }
 
 std::filesystem::path companionFile(const std::string& designPath, const std::string& extension) {
-    std::filesystem::path p(designPath.empty() ? std::string("netlist") : designPath);
+    if (designPath.empty())
+        return {}; // a design never saved has no companion file
+    std::filesystem::path p(designPath);
     p.replace_extension(extension);
     return p;
 }
@@ -333,6 +335,10 @@ int pcbPsectionNsectionNetlist::writeNetlist(flatDesign& design, int64_t timeSta
     if (status == nlcode::ercError || status == nlcode::aborted)
         return status; // nothing is written: the old file stays as it was
     std::string error;
+    if (output_.empty()) {
+        writerError(writerMsg::cannotOpen, nullptr, {"(the design has no file name)"});
+        return writerCode(writerMsg::cannotOpen);
+    }
     if (!platform::writeFileAtomically(output_, out_, &error)) {
         writerError(writerMsg::cannotOpen, nullptr, {output_.string() + ": " + error});
         return writerCode(writerMsg::cannotOpen);

@@ -5,8 +5,6 @@
 #include "capture/netlist_writers/edif_netlist.h"
 #include "writer_test_run.h"
 
-#include <regex>
-
 namespace capture::writertest {
 namespace {
 
@@ -55,6 +53,7 @@ TEST_F(EdifNetlist, IllegalNamesTakeTheProcessCounter) {
     design.u1a->attr("COMPONENT", "74LS00");
     design.u1b->attr("COMPONENT", "74LS00");
     design.j1->attr("2nd value", "x");
+    design.r1->attr("VALUE", "10\"%");
     const int first = edifNetlist::generatedNameCounter();
     EXPECT_EQ(run("EDIF", ".edf"), 0) << messages(); // warnings only: the driver reports them
     EXPECT_TRUE(netlistLog::instance().warned);
@@ -64,6 +63,7 @@ TEST_F(EdifNetlist, IllegalNamesTakeTheProcessCounter) {
     EXPECT_NE(text.find("(cell &74LS00 (cellType Generic)"), std::string::npos) << text;
     EXPECT_NE(text.find("(cellRef &74LS00))"), std::string::npos) << text;
     EXPECT_NE(text.find("(property nd_value (string \"x\"))"), std::string::npos) << text;
+    EXPECT_NE(text.find("(property VALUE (string \"10%34%%37%\"))"), std::string::npos) << text;
     EXPECT_TRUE(edifFormsBalanced(text)) << text;
     // A second run goes on counting: the names of one program never repeat.
     run("EDIF", ".edf");
@@ -76,10 +76,9 @@ TEST_F(EdifNetlist, CellsListPackagePinsAndInstancesTheirProperties) {
     EXPECT_NE(text.find("(cell &7400 (cellType Generic)\n"), std::string::npos) << text;
     const size_t cell = text.find("(cell &7400");
     const std::string body = text.substr(cell, text.find("(cell ", cell + 1) - cell);
-    static const std::regex portForm(R"(\(port ([^ )]+)\))");
     std::string portList;
-    for (std::sregex_iterator it(body.begin(), body.end(), portForm), end; it != end; ++it)
-        portList += (*it)[1].str() + " ";
+    for (size_t at = body.find("(port "); at != std::string::npos; at = body.find("(port ", at + 1))
+        portList += body.substr(at + 6, body.find(')', at) - at - 6) + " ";
     EXPECT_EQ(portList, "&1 &2 &3 &4 &5 &6 &9 &10 &8 &12 &13 &11 &14 &7 ") << text;
     EXPECT_NE(text.find("(instance U1 (viewRef PCBnetlist (cellRef &7400))\n"), std::string::npos) << text;
     EXPECT_NE(text.find("(property PKGTYPE (string \"DIP14\"))"), std::string::npos) << text;

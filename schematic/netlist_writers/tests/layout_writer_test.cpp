@@ -17,7 +17,8 @@ TEST_F(LayoutWriter, ErrorsFailTheRunAndLeaveTheOldFile) {
         int code;
     } cases[] = {
         {"no PART or COMPONENT", [](sampleDesign& d) { d.r1->attrs.erase(d.r1->attrs.begin() + 1); }, 2428},
-        {"refdes the format refuses", [](sampleDesign& d) { d.r1->attr("REFDES", "1R"); }, 2420},
+        {"refdes starting with a digit", [](sampleDesign& d) { d.r1->attr("REFDES", "1R"); }, 2420},
+        {"refdes of 40 characters", [](sampleDesign& d) { d.r1->attr("REFDES", std::string(40, 'R')); }, 2420},
         {"unknown package type",
          [](sampleDesign& d) {
              d.u1a->attr("PKGTYPE", "PLCC20");
@@ -134,6 +135,16 @@ TEST_F(LayoutWriter, FailedSaveIsReportedAndKeepsTheOldFile) {
         EXPECT_TRUE(logged(2533)) << messages();
         EXPECT_EQ(tsn::test::readFile(dir / "design.asc"), "old\n");
     }
+}
+
+TEST_F(LayoutWriter, DesignWithoutFileNameIsReportedNotWrittenSomewhere) {
+    flatDesign flat;
+    design.flatten(flat);
+    netlistLog::instance().begin(&log);
+    auto def = layoutFormat("TORVY", ".asc");
+    auto writer = makeLayoutWriter(*def, "");
+    EXPECT_EQ(writer->writeNetlist(flat, 0), 2533);
+    EXPECT_TRUE(logged(2533)) << messages();
 }
 
 TEST_F(LayoutWriter, UnknownFormatWritesNothing) {

@@ -58,3 +58,21 @@ TEST(NameMapTable, ReadsFromTheDesignFolderAndPassesNamesWithoutFile) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+TEST(NameMapTable, DamagedFilesReadWithoutHarm) {
+    nameMapTable map;
+    std::string damaged("BIN\0ARY value\n", 14);
+    damaged += std::string(100000, 'K') + " long\n"; // one very long key
+    damaged += ",,, commas only\n\t \tX   spaced   value  \nako\nY ako\n";
+    map.readText(damaged);
+    EXPECT_EQ(map.valueOf(std::string(100000, 'K')), "long");
+    EXPECT_EQ(map.valueOf("X"), "spaced   value  ");
+    EXPECT_EQ(map.valueOf("Y"), "");   // "ako" with nothing after it: the line is ignored
+    EXPECT_EQ(map.valueOf("ako"), ""); // a key alone
+}
+
+} // namespace
+} // namespace capture

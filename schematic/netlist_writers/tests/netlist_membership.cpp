@@ -3,7 +3,7 @@
 #include "tsn_test/support.h"
 
 #include <map>
-#include <regex>
+#include <cctype>
 
 namespace capture::writertest {
 
@@ -38,14 +38,24 @@ netMembership importedMembership(const std::filesystem::path& file, const char* 
     const size_t netlists = saved.find("ha:netlists {");
     if (netlists == std::string::npos)
         return out;
-    static const std::regex net(R"(ha:([^\s{]+)\s*\{\s*li:conn\s*\{([^}]*)\})");
-    static const std::regex pin(R"([^\s;]+)");
-    for (std::sregex_iterator it(saved.begin() + static_cast<long>(netlists), saved.end(), net), end; it != end;
-         ++it) {
+    // Each net of the saved board: "ha:<name> {" followed by "li:conn { <part>-<pin>; ... }".
+    for (size_t at = saved.find("li:conn", netlists); at != std::string::npos; at = saved.find("li:conn", at + 1)) {
+        const size_t open = saved.find('{', at);
+        const size_t close = saved.find('}', open);
+        if (open == std::string::npos || close == std::string::npos)
+            break;
         std::set<std::string> pins;
-        const std::string conns = (*it)[2];
-        for (std::sregex_iterator p(conns.begin(), conns.end(), pin); p != end; ++p)
-            pins.insert(p->str());
+        std::string pin;
+        for (size_t i = open + 1; i <= close; ++i) {
+            const char c = saved[i];
+            if (c == ';' || c == '}' || std::isspace(static_cast<unsigned char>(c))) {
+                if (!pin.empty())
+                    pins.insert(pin);
+                pin.clear();
+            } else {
+                pin += c;
+            }
+        }
         if (pins.size() >= 2)
             out.insert(pins);
     }

@@ -40,7 +40,21 @@ TEST_F(QelNetlist, AsciiXchgAcceptsTheFile) {
     EXPECT_EQ(result.exitCode, 0) << result.output << report;
     EXPECT_TRUE(report.ends_with("Success:ASCII Extraction complete.\n")) << report;
     EXPECT_EQ(report.find("Error:"), std::string::npos) << report;
-    EXPECT_TRUE(std::filesystem::exists(dir / "design.mnl"));
+    // The binary netlist, decoded with nothing of ours: every component with its footprint, every
+    // net, and one connection per pin of a net.
+    TSN_REQUIRE_TOOL(tsn::test::pythonProgram());
+    const auto decoded = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "tools/asciixchg/tests/decode_record_file.py").string(),
+         (dir / "design.mnl").string()});
+    ASSERT_EQ(decoded.exitCode, 0) << decoded.output;
+    for (const char* line : {"Comp C1|CAP|CAP|CAP\n", "Comp J1|CONN2|CONN2|HDR2\n", "Comp R1|RES|RES|RES400\n",
+                             "Comp U1|7400|7400|DIP14\n", "Net EN\nNet GND\nNet IN\nNet MID\nNet NN_0001\nNet OUT\n"})
+        EXPECT_NE(decoded.output.find(line), std::string::npos) << line << decoded.output;
+    size_t connections = 0;
+    for (size_t at = decoded.output.find("\nConn "); at != std::string::npos; at = decoded.output.find("\nConn ", at + 1))
+        ++connections;
+    EXPECT_EQ(connections, 12u) << decoded.output;
 }
 
 TEST_F(QelNetlist, HeaderUnitsFollowThePreset) {

@@ -1,7 +1,10 @@
-// A's connections follow B's nets: pads that left a net lose the connections that end on them,
-// pads that joined are connected, and routing between pads that stay is kept. Each changed
-// net gets unrouted connections (its ratsnest) joining the pads its kept routing does not
-// join, along the shortest tree over the pad positions.
+// A's connections follow B's nets. Every end of a connection of a paired net whose pad B does
+// not put on that net is cut off (its end segment unrouted, or with switch j the whole
+// connection's corners dropped); pads B adds become one-ended connections. Every connection of
+// a changed net then goes to BoardDb's reconnection (the trace engine, or the segment method
+// with switch s), which keeps the routed copper, joins what it does not join with unrouted
+// lines and writes the net's connections anew.
+#include "eco_connection_ends.h"
 #include "eco_steps.h"
 
 #include "boarddb/comp_rec.h"
@@ -12,13 +15,11 @@
 #include "boarddb/footprints.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/ratsnest.h"
 #include "boarddb/sym_rec.h"
 
 #include <algorithm>
-#include <cstdlib>
-#include <limits>
 #include <map>
-#include <numeric>
 #include <set>
 #include <string>
 
@@ -41,13 +42,23 @@ struct CompInfo {
     std::string ref;
     int32_t footprint = 0;
     bool freeVia = false;
+    bool nonElectric = false;
 };
 
 CompInfo compInfo(int32_t comp) {
     uint8_t rec[boarddb::CompRec::size];
     CompGet(comp, rec);
     return {connNameText(getField(rec, boarddb::CompRec::name)), getField(rec, boarddb::CompRec::footprint),
-            (getField(rec, boarddb::CompRec::kindFlags) & boarddb::CompKindFreeVia) != 0};
+            (getField(rec, boarddb::CompRec::kindFlags) & (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint)) != 0,
+            (getField(rec, boarddb::CompRec::state) & boarddb::CompStateNonElectric) != 0};
+}
+
+std::string connFootprintName(int32_t footprint) {
+    uint8_t fp[boarddb::SymRec::sizeFor(0) + 64] = {};
+    if (footprint <= 0)
+        return {};
+    SymGetHeader(footprint, fp);
+    return connNameText(getField(fp, boarddb::SymRec::name));
 }
 
 std::string padName(int32_t comp, int32_t pad) {
@@ -59,194 +70,269 @@ std::string padName(int32_t comp, int32_t pad) {
     return connNameText(getField(element(rec.data(), boarddb::SymRec::pads, pad - 1), boarddb::SymPad::pinName));
 }
 
-std::pair<int32_t, int32_t> padPosition(const PadKey& p) {
-    uint8_t comp[boarddb::CompRec::size];
-    CompGet(p.first, comp);
-    uint8_t pad[boarddb::SymPad::size];
-    SymGetPad(comp, p.second, pad);
-    return {getField(pad, boarddb::SymPad::x), getField(pad, boarddb::SymPad::y)};
+void setConnRepairFlag(bool on) {
+    DbRec h{};
+    DbGet(&h);
+    h.flags = on ? uint16_t(h.flags | DbRepairNetSeg) : uint16_t(h.flags & ~DbRepairNetSeg);
+    DbPut(&h);
 }
 
-bool isRouted(const uint8_t* conn) {
-    const int32_t n = getField(conn, boarddb::ConnRec::cornerCount);
-    for (int32_t i = 0; i + 1 < n; ++i)
-        if (getField(element(conn, boarddb::ConnRec::corners, i), boarddb::ConnCorner::layer) != 0)
-            return true;
-    return false;
-}
+// The job of one MergeConn: the pads B puts on each net, what A's connections put there, the
+// nets to rebuild, and the connection records as the cutting left them.
+class ConnectionMerge {
+public:
+    explicit ConnectionMerge(EcoJobState& job) : job_(job) {}
 
-void addRatsnestLine(int32_t net, const PadKey& a, const PadKey& b) {
-    const auto pa = padPosition(a);
-    const auto pb = padPosition(b);
-    std::vector<uint8_t> r(size_t(boarddb::ConnRec::bufferSize), 0);
-    setField(r.data(), boarddb::ConnRec::fromComp, int16_t(a.first));
-    setField(r.data(), boarddb::ConnRec::fromPin, int16_t(a.second));
-    setField(r.data(), boarddb::ConnRec::toComp, int16_t(b.first));
-    setField(r.data(), boarddb::ConnRec::toPin, int16_t(b.second));
-    setField(r.data(), boarddb::ConnRec::net, int16_t(net));
-    setField(r.data(), boarddb::ConnRec::cornerCount, int16_t(2));
-    uint8_t* c0 = element(r.data(), boarddb::ConnRec::corners, 0);
-    uint8_t* c1 = element(r.data(), boarddb::ConnRec::corners, 1);
-    setField(c0, boarddb::ConnCorner::x, pa.first);
-    setField(c0, boarddb::ConnCorner::y, pa.second);
-    setField(c1, boarddb::ConnCorner::x, pb.first);
-    setField(c1, boarddb::ConnCorner::y, pb.second);
-    ConnPut(ConnCreate(), r.data());
-}
-
-struct PadSets {
-    int32_t find(int32_t i) {
-        while (parent[size_t(i)] != i)
-            i = parent[size_t(i)] = parent[size_t(parent[size_t(i)])];
-        return i;
-    }
-    void join(int32_t a, int32_t b) { parent[size_t(find(a))] = find(b); }
-    std::vector<int32_t> parent;
-};
-
-// Joins the pads of the net that the kept connections do not join, along the shortest tree
-// over their positions (Prim's algorithm over the groups of pads already joined).
-void reconnectNet(int32_t net, const std::vector<PadKey>& pads) {
-    if (pads.size() < 2)
-        return;
-    std::map<PadKey, int32_t> index;
-    for (size_t i = 0; i < pads.size(); ++i)
-        index[pads[i]] = int32_t(i);
-    PadSets sets;
-    sets.parent.resize(pads.size());
-    std::iota(sets.parent.begin(), sets.parent.end(), 0);
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
-    for (int32_t c = ConnNetFirst(net); c > 0; c = ConnNetNext(c)) {
-        ConnGet(c, conn.data());
-        const auto a = index.find({getField(conn.data(), boarddb::ConnRec::fromComp),
-                                   getField(conn.data(), boarddb::ConnRec::fromPin)});
-        const auto b = index.find({getField(conn.data(), boarddb::ConnRec::toComp),
-                                   getField(conn.data(), boarddb::ConnRec::toPin)});
-        if (a != index.end() && b != index.end())
-            sets.join(a->second, b->second);
-    }
-    std::vector<std::pair<int32_t, int32_t>> where;
-    for (const PadKey& p : pads)
-        where.push_back(padPosition(p));
-    const size_t n = pads.size();
-    std::vector<bool> inTree(n, false);
-    std::vector<double> best{0.0}; // the tree starts at the first pad
-    best.resize(n, std::numeric_limits<double>::infinity());
-    std::vector<int32_t> from(n, -1);
-    for (size_t step = 0; step < n; ++step) {
-        size_t u = n;
-        for (size_t i = 0; i < n; ++i)
-            if (!inTree[i] && (u == n || best[i] < best[u]))
-                u = i;
-        inTree[u] = true;
-        if (from[u] >= 0 && sets.find(int32_t(u)) != sets.find(from[u])) {
-            addRatsnestLine(net, pads[size_t(from[u])], pads[u]);
-            sets.join(int32_t(u), from[u]);
+    void run() {
+        setConnRepairFlag(true);
+        EcoSnapConnectionEnds();
+        DbRec h{};
+        DbGet(&h);
+        changed_.assign(size_t(h.netCount) + 1, false);
+        if (!job_.sw.segmentReconnect)
+            TraceInit();
+        if (job_.sw.noDeletions) {
+            addEntriesOfB();
+        } else {
+            collectPadsOfB();
+            cutEndsNotInB();
+            comparePads();
         }
-        for (size_t v = 0; v < n; ++v) {
-            if (inTree[v])
-                continue;
-            const double dx = double(where[u].first) - where[v].first;
-            const double dy = double(where[u].second) - where[v].second;
-            // Pads already joined cost nothing, so the tree runs through them first.
-            const double d = sets.find(int32_t(u)) == sets.find(int32_t(v)) ? 0.0 : dx * dx + dy * dy;
-            if (d < best[v]) {
-                best[v] = d;
-                from[v] = int32_t(u);
+        repairAllNets();
+        if (!job_.sw.segmentReconnect)
+            TraceClose();
+        setConnRepairFlag(false);
+    }
+
+private:
+    // The A pad of a B connection entry; 0 (after its error line) when there is none.
+    int32_t padOfEntry(BConnection& e, int32_t comp) {
+        const CompInfo info = compInfo(comp);
+        if (e.pin == PinByName) {
+            const int32_t pad = info.footprint > 0 ? SymFindPad(info.footprint, int32_t(e.pinName)) : 0;
+            if (pad <= 0) {
+                job_.report.error(ecoFormat("ERROR: Component %s (with fp %s) has no pin %s\n", info.ref.c_str(),
+                                            connFootprintName(info.footprint).c_str(),
+                                            connNameText(int32_t(e.pinName))));
+                e.comp = 0;
+                e.pin = 0;
             }
+            return pad;
+        }
+        const int32_t count = info.footprint > 0 ? SymPads(info.footprint) : 0;
+        if (e.pin < 1 || e.pin > count) {
+            job_.report.error(ecoFormat("ERROR: Comp %s.%d using fp %s is out of range(1-%d)\n", info.ref.c_str(),
+                                        int(e.pin), connFootprintName(info.footprint).c_str(), int(count)));
+            return 0;
+        }
+        return e.pin;
+    }
+
+    // Calls use(A net, A pad) for every pin entry of B whose component, net and pad A has.
+    template <class Use> void forEachPadOfB(Use use) {
+        for (BConnection& e : job_.b.connections) {
+            if (!e.full.empty() || e.pin == 0)
+                continue;
+            const int32_t comp = job_.maps.components.a(e.comp);
+            const int32_t net = job_.maps.nets.a(e.net);
+            if (!comp || !net)
+                continue;
+            if (const int32_t pad = padOfEntry(e, comp); pad > 0)
+                use(net, PadKey{comp, pad});
         }
     }
-}
+
+    void collectPadsOfB() {
+        forEachPadOfB([this](int32_t net, const PadKey& p) { padsInB_[net].insert(p); });
+    }
+
+    bool paired(int32_t net) const { return net > 0 && job_.maps.nets.b(net) != 0; }
+
+    // Ends of connections of paired nets whose pads B does not put on the net are cut off.
+    void cutEndsNotInB() {
+        DbRec h{};
+        DbGet(&h);
+        std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+        for (int32_t id = 1; id <= h.connCount; ++id) {
+            ConnGet(id, conn.data());
+            const int32_t net = getField(conn.data(), boarddb::ConnRec::net);
+            if (!paired(net))
+                continue;
+            const std::set<PadKey>& want = padsInB_[net];
+            bool cut = false;
+            const PadKey from{getField(conn.data(), boarddb::ConnRec::fromComp),
+                              getField(conn.data(), boarddb::ConnRec::fromPin)};
+            const PadKey to{getField(conn.data(), boarddb::ConnRec::toComp),
+                            getField(conn.data(), boarddb::ConnRec::toPin)};
+            for (const ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
+                const PadKey pad = end == ConnEnd::From ? from : to;
+                if (pad.first <= 0)
+                    continue;
+                padsInA_[net].insert(pad);
+                // Free vias and mechanical parts, which B does not list, keep their ends.
+                const CompInfo info = compInfo(pad.first);
+                if (want.count(pad) || info.freeVia || info.nonElectric)
+                    continue;
+                cut = true;
+                setField(conn.data(), boarddb::ConnRec::comp(end), int16_t(0));
+                setField(conn.data(), boarddb::ConnRec::pin(end), int16_t(0));
+                cutEndSegment(conn.data(), end);
+            }
+            if (!cut)
+                continue;
+            if (from.first > 0 && to.first > 0)
+                job_.report.line(ecoFormat("Deleting connection from %s.%d  to  %s.%d\n",
+                                           compInfo(from.first).ref.c_str(), int(from.second),
+                                           compInfo(to.first).ref.c_str(), int(to.second)));
+            if (job_.sw.cutAllCorners)
+                setField(conn.data(), boarddb::ConnRec::cornerCount, int16_t(0));
+            const int32_t n = getField(conn.data(), boarddb::ConnRec::cornerCount);
+            cutRecords_[id].assign(conn.begin(), conn.begin() + boarddb::ConnRec::sizeFor(n));
+            changed_[size_t(net)] = true;
+        }
+    }
+
+    // The segment that leaves a cut end no longer runs in copper.
+    static void cutEndSegment(uint8_t* conn, ConnEnd end) {
+        const int32_t n = getField(conn, boarddb::ConnRec::cornerCount);
+        if (n < 1)
+            return;
+        const int32_t corner = end == ConnEnd::From || n < 2 ? 0 : n - 2;
+        setField(element(conn, boarddb::ConnRec::corners, corner), boarddb::ConnCorner::layer, uint8_t(0));
+    }
+
+    // Pads only in B join their net; pads only in A leave it (they were cut off above).
+    void comparePads() {
+        std::vector<uint8_t> netRec(boarddb::NetRec::size);
+        for (size_t i = 0; i < job_.b.nets.size(); ++i) {
+            const int32_t net = job_.maps.nets.a(int32_t(i + 1));
+            if (!net)
+                continue;
+            const std::set<PadKey>& want = padsInB_[net];
+            const std::set<PadKey>& have = padsInA_[net];
+            NetGet(net, netRec.data());
+            const std::string netName = connNameText(getField(netRec.data(), boarddb::NetRec::name));
+            const bool existed = net <= job_.aNetCountBefore;
+            // A pin alone on its net leaves no connection on the board to show it is there.
+            const bool lonePin = want.size() == 1 && have.empty();
+            bool changed = !existed;
+            for (const PadKey& p : want) {
+                if (have.count(p))
+                    continue;
+                changed = true;
+                if (existed && !lonePin)
+                    job_.report.line(ecoFormat("Adding %s.%s to net %s\n", compInfo(p.first).ref.c_str(),
+                                               padName(p.first, p.second).c_str(), netName.c_str()));
+                addPadInput(net, p);
+            }
+            for (const PadKey& p : have) {
+                if (want.count(p))
+                    continue;
+                const CompInfo info = compInfo(p.first);
+                // A mechanical part keeps its copper on the net without a word.
+                if (info.freeVia || info.nonElectric)
+                    continue;
+                changed = true;
+                job_.report.line(ecoFormat("Deleting %s.%s from net %s\n", info.ref.c_str(),
+                                           padName(p.first, p.second).c_str(), netName.c_str()));
+            }
+            if (changed)
+                changed_[size_t(net)] = true;
+        }
+    }
+
+    // Switch n: every entry of B is connected; nothing is cut or deleted.
+    void addEntriesOfB() {
+        std::map<int32_t, std::set<PadKey>> ends;
+        std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+        forEachPadOfB([&](int32_t net, const PadKey& p) {
+            if (!ends.count(net)) {
+                std::set<PadKey>& onNet = ends[net];
+                for (int32_t c = ConnNetFirst(net); c > 0; c = ConnNetNext(c)) {
+                    ConnGet(c, conn.data());
+                    for (const ConnEnd end : {ConnEnd::From, ConnEnd::To})
+                        if (getField(conn.data(), boarddb::ConnRec::comp(end)) > 0)
+                            onNet.insert({getField(conn.data(), boarddb::ConnRec::comp(end)),
+                                          getField(conn.data(), boarddb::ConnRec::pin(end))});
+                }
+            }
+            changed_[size_t(net)] = true;
+            if (!ends[net].count(p) && net <= job_.aNetCountBefore) {
+                uint8_t netRec[boarddb::NetRec::size];
+                NetGet(net, netRec);
+                job_.report.line(ecoFormat("Adding %s.%s to net %s\n", compInfo(p.first).ref.c_str(),
+                                           padName(p.first, p.second).c_str(),
+                                           connNameText(getField(netRec, boarddb::NetRec::name))));
+                ends[net].insert(p);
+            }
+            addPadInput(net, p);
+        });
+    }
+
+    void addInput(const uint8_t* conn) {
+        if (job_.sw.segmentReconnect)
+            SegAdd(conn);
+        else
+            TraceAdd(conn);
+    }
+
+    // A one-ended connection that puts the pad on the net.
+    void addPadInput(int32_t net, const PadKey& p) {
+        const PadPoint at = EcoPadPosition(p.first, p.second);
+        std::vector<uint8_t> r(size_t(boarddb::ConnRec::sizeFor(1)), 0);
+        setField(r.data(), boarddb::ConnRec::fromComp, int16_t(p.first));
+        setField(r.data(), boarddb::ConnRec::fromPin, int16_t(p.second));
+        setField(r.data(), boarddb::ConnRec::net, int16_t(net));
+        setField(r.data(), boarddb::ConnRec::cornerCount, int16_t(1));
+        uint8_t* c = element(r.data(), boarddb::ConnRec::corners, 0);
+        setField(c, boarddb::ConnCorner::x, at.x);
+        setField(c, boarddb::ConnCorner::y, at.y);
+        addInput(r.data());
+    }
+
+    // Every connection of a changed net goes to the reconnection, which writes the net anew.
+    void repairAllNets() {
+        DbRec h{};
+        DbGet(&h);
+        std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+        for (int32_t id = h.connCount; id >= 1; --id) {
+            ConnGet(id, conn.data());
+            const int32_t net = getField(conn.data(), boarddb::ConnRec::net);
+            if (net <= 0 || size_t(net) >= changed_.size() || !changed_[size_t(net)] || !paired(net))
+                continue;
+            const auto cut = cutRecords_.find(id);
+            addInput(cut != cutRecords_.end() ? cut->second.data() : conn.data());
+            ConnDelete(id);
+        }
+        if (std::find(changed_.begin(), changed_.end(), true) == changed_.end())
+            return;
+        if (!job_.sw.segmentReconnect) {
+            EcoReconn();
+            return;
+        }
+        SegReconn(0);
+        for (int32_t net = int32_t(changed_.size()) - 1; net >= 1; --net) {
+            if (!changed_[size_t(net)] || !paired(net))
+                continue;
+            uint8_t netRec[boarddb::NetRec::size];
+            NetGet(net, netRec);
+            setField(netRec, boarddb::NetRec::flags,
+                     uint16_t(getField(netRec, boarddb::NetRec::flags) & ~boarddb::NetFlagNeedsReconnect));
+            NetPut(net, netRec);
+            SegReconn(net);
+        }
+    }
+
+    EcoJobState& job_;
+    std::map<int32_t, std::set<PadKey>> padsInB_, padsInA_;
+    std::vector<bool> changed_;
+    std::map<int32_t, std::vector<uint8_t>> cutRecords_; // connection id -> record after cutting
+};
 
 } // namespace
 
 int32_t MergeConn(EcoJobState& job) {
-    // The pads B puts on each A net.
-    std::map<int32_t, std::set<PadKey>> padsInB;
-    for (BConnection& e : job.b.connections) {
-        if (e.pin != PinByName)
-            continue;
-        const int32_t comp = job.maps.components.a(e.comp);
-        const int32_t net = job.maps.nets.a(e.net);
-        if (!comp || !net)
-            continue;
-        const CompInfo info = compInfo(comp);
-        const int32_t pad = info.footprint > 0 ? SymFindPad(info.footprint, int32_t(e.pinName)) : 0;
-        if (pad <= 0) {
-            uint8_t fp[boarddb::SymRec::sizeFor(0) + 64] = {};
-            if (info.footprint > 0)
-                SymGetHeader(info.footprint, fp);
-            job.report.error(ecoFormat("ERROR: Component %s (with fp %s) has no pin %s\n", info.ref.c_str(),
-                                       connNameText(getField(fp, boarddb::SymRec::name)), connNameText(int32_t(e.pinName))));
-            e.comp = 0;
-            e.pin = 0;
-            continue;
-        }
-        padsInB[net].insert({comp, pad});
-    }
-
-    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
-    uint8_t netRec[boarddb::NetRec::size];
-    for (size_t i = 0; i < job.b.nets.size(); ++i) {
-        const int32_t net = job.maps.nets.a(int32_t(i + 1));
-        if (!net)
-            continue;
-        const std::set<PadKey>& want = padsInB[net];
-        NetGet(net, netRec);
-        const std::string netText = connNameText(getField(netRec, boarddb::NetRec::name));
-        const char* netName = netText.c_str();
-        const bool existed = net <= job.aNetCountBefore;
-        // The pads A's connections put on the net now.
-        std::set<PadKey> have;
-        for (int32_t c = ConnNetFirst(net); c > 0; c = ConnNetNext(c)) {
-            ConnGet(c, conn.data());
-            for (const ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
-                const int32_t comp = getField(conn.data(), boarddb::ConnRec::comp(end));
-                if (comp > 0)
-                    have.insert({comp, getField(conn.data(), boarddb::ConnRec::pin(end))});
-            }
-        }
-        bool changed = !existed;
-        // A pin alone on its net leaves no connection on the board to show it is there.
-        const bool lonePin = want.size() == 1 && have.empty();
-        for (const PadKey& p : want)
-            if (!have.count(p) && !lonePin) {
-                changed = true;
-                if (existed)
-                    job.report.line(ecoFormat("Adding %s.%s to net %s\n", compInfo(p.first).ref.c_str(),
-                                              padName(p.first, p.second).c_str(), netName));
-            }
-        std::set<PadKey> leaving;
-        for (const PadKey& p : have)
-            if (!want.count(p) && !compInfo(p.first).freeVia) {
-                changed = true;
-                leaving.insert(p);
-                job.report.line(ecoFormat("Deleting %s.%s from net %s\n", compInfo(p.first).ref.c_str(),
-                                          padName(p.first, p.second).c_str(), netName));
-            }
-        if (!changed)
-            continue;
-        // Unrouted lines are drawn again; routing that ends on a pad that left goes.
-        std::vector<int32_t> drop;
-        for (int32_t c = ConnNetFirst(net); c > 0; c = ConnNetNext(c)) {
-            ConnGet(c, conn.data());
-            const PadKey from{getField(conn.data(), boarddb::ConnRec::fromComp),
-                              getField(conn.data(), boarddb::ConnRec::fromPin)};
-            const PadKey to{getField(conn.data(), boarddb::ConnRec::toComp), getField(conn.data(), boarddb::ConnRec::toPin)};
-            const bool cut = leaving.count(from) || leaving.count(to);
-            if (!isRouted(conn.data()) || cut) {
-                drop.push_back(c);
-                if (cut && from.first > 0 && to.first > 0)
-                    job.report.line(ecoFormat("Deleting connection from %s.%d  to  %s.%d\n",
-                                              compInfo(from.first).ref.c_str(), int(from.second),
-                                              compInfo(to.first).ref.c_str(), int(to.second)));
-            }
-        }
-        std::sort(drop.rbegin(), drop.rend());
-        for (const int32_t c : drop)
-            ConnDelete(c);
-        reconnectNet(net, std::vector<PadKey>(want.begin(), want.end()));
-    }
+    ConnectionMerge(job).run();
     return 1;
 }
 

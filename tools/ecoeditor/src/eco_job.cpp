@@ -3,7 +3,10 @@
 // working copy and its file is never written: after a failure, a discard or a cancel the
 // working copy is simply closed.
 #include "ecoeditor/eco_job.h"
+#include "ecoeditor/report_host.h"
 
+#include "eco_connection_ends.h"
+#include "eco_free_vias.h"
 #include "eco_steps.h"
 #include "recent_sessions.h"
 
@@ -20,6 +23,7 @@
 #include "boarddb/free_vias.h"
 #include "boarddb/record_files.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/rescale.h"
 
 #include "platform/atomic_file.h"
 #include "toolshell/command_line.h"
@@ -202,6 +206,7 @@ private:
         FontInit(fontPath);
         if (job_.sw.noMergeConnViews)
             bDontMergeConnViews = 1;
+        EcoReadGlobals(job_);
 
         if (!chooseFileA() || !loadBoardA() || !chooseFileB() || !chooseReport())
             return closeWorkingCopy();
@@ -219,6 +224,7 @@ private:
             ecoBox(job_, result_, ecoFormat("Cannot load file  %s.", files_.footprintMap.c_str()));
             return closeWorkingCopy();
         }
+        EcoBuildLibraryIndex(job_);
         ecoCancelCheck();
         if (DbOpenFile(job_.fileB.c_str(), 'r') != 1) {
             ecoBox(job_, result_, ecoFormat("Unable to open: %s", job_.fileB.c_str()));
@@ -236,13 +242,18 @@ private:
             return finishFootprintList();
 
         bool ok = read == 1;
+        ok = ok && (ecoCancelCheck(), EcoFreeViasToRegular(job_) == 1);
         ok = ok && (ecoCancelCheck(), EcoMapFiles(job_) == 1);
         ok = ok && (ecoCancelCheck(), MergeAB(job_) == 1);
         showStepBoxes();
         ok = ok && (job_.sw.textObstacleMode || job_.sw.attributeMode || MergeConn(job_) == 1);
         if (ok) {
             ecoCancelCheck();
+            EcoNoteFreeViaNets(job_);
             EcoDeleteUnused(job_);
+            EcoRestoreFreeVias(job_);
+            EcoSnapConnectionEnds();
+            EcoMoveFanoutVias(job_);
         }
         if (ok)
             job_.report.closeCompleted();
@@ -256,7 +267,14 @@ private:
                    errors == 1 ? std::string("Unable to complete ECO because of 1 error.  Unable to save file.")
                                : ecoFormat("Unable to complete ECO because of %d errors.  Unable to save file.",
                                            int(errors)));
+            // The report is shown with only "Discard this ECO" to press.
+            if (!job_.sw.batch)
+                EcoShowReport(job_.reportPath, true);
             return;
+        }
+        if (!job_.sw.batch && EcoShowReport(job_.reportPath, false) != 1) {
+            result_.discarded = true;
+            return closeWorkingCopy();
         }
         if (!reportWritten)
             std::fprintf(stderr, "QelECO: the report %s could not be written\n", job_.reportPath.c_str());
@@ -291,6 +309,7 @@ private:
         }
         toolshell::UAppendExtension(out, ".qel");
         DbCalcMinMax(0, 0);
+        DbShift();
         CompAutoSpread();
         DbRec h{};
         DbGet(&h);

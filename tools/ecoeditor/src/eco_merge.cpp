@@ -13,6 +13,7 @@
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
 
+#include <algorithm>
 #include <string>
 
 namespace ecoeditor {

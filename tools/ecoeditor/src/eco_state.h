@@ -6,6 +6,7 @@
 
 #include "eco_report.h"
 #include "footprint_map.h"
+#include "free_via_table.h"
 #include "file_b_store.h"
 
 #include <cstdint>
@@ -57,7 +58,10 @@ struct EcoJobState {
     std::string footprintListText; // switch f: the unresolved footprints
     int32_t aNetCountBefore = 0;   // A's nets before the merge added any
     FootprintMap footprintMap;     // with a footprint-map file
+    LibraryIndex libraries;        // the footprint libraries (built as the files are prepared)
+    int32_t userDivisor = 0;       // from the INI section SCHGLOBAL
     std::vector<std::string> boxes; // boxes the steps ask the job to show
+    FreeViaTable freeVias;          // free vias turned into via corners for the merge
 };
 
 } // namespace ecoeditor

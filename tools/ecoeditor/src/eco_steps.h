@@ -14,6 +14,14 @@ void EcoCollapseSections(EcoJobState& job);
 // Every B component's footprint: in A, else in the footprint libraries, else through the part
 // tables. A component's footprint field then holds minus the A footprint id (0: none found).
 int32_t EcoExtractFootprints(EcoJobState& job);
+// Reads the section SCHGLOBAL of the product INI file into the job's user divisor (logged in
+// layout.log); the divisor.
+int32_t EcoReadGlobals(EcoJobState& job);
+// The footprint library index: the libraries of the INI section LIBRARY, or the footprint-map
+// file alone when one is given.
+void EcoBuildLibraryIndex(EcoJobState& job);
+// The library file that holds the footprint, or empty (the index is built when it was not).
+std::string EcoFindLibrary(EcoJobState& job, std::string_view footprint);
 // The second chance by part name during the component merge; the A footprint id, 0 for none.
 int32_t EcoFootprintFromPart(EcoJobState& job, BComponent& comp);
 // Pairs B's layers, padstacks, footprints, packages and components with A's.

@@ -3,6 +3,7 @@
 // that does not fit its record, too many names) is an error line that fails the job; it never
 // ends the process.
 #include "eco_steps.h"
+#include "file_b_v7.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/comp_rec.h"
@@ -20,6 +21,7 @@
 #include "boarddb/text_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -81,8 +83,16 @@ class FileBReader {
 public:
     explicit FileBReader(EcoJobState& job) : job_(job), b_(job.b) {}
 
-    // 1 when the whole file was read up to its end record; 0 after an error line.
+    // 1 when the whole file was read up to its end record; 0 after an error line. The working
+    // design reads in B's record format meanwhile and gets its own back at the end.
     int32_t readAll() {
+        const int32_t read = readRecords();
+        version_.restore();
+        return read;
+    }
+
+private:
+    int32_t readRecords() {
         std::vector<uint8_t> buffer(size_t(UnionBufferSize) + 8, 0);
         int32_t ordinal = 0;
         for (;;) {
@@ -104,13 +114,16 @@ public:
             if (kind == int32_t(DbRecordKind::Eof))
                 return 1;
             Record rec(buffer.begin(), buffer.begin() + std::max<int32_t>(length, 0));
+            if (v7_) {
+                if (const std::string why = widenV7Record(kind, rec, v7Multiplier_); !why.empty())
+                    return fail("ERROR: FILE-B holds " + why + "\n");
+            }
             if (!store(kind, std::move(rec), ++ordinal))
                 return 0;
             names_.clear();
         }
     }
 
-private:
     int32_t fail(const std::string& line) {
         job_.report.error(line);
         return 0;
@@ -137,6 +150,11 @@ private:
                 return fail("ERROR: FILE-B design header is too short\n") != 0;
             std::memcpy(&b_.header, rec.data(), sizeof(DbRec));
             b_.haveHeader = true;
+            if (fileBIsV7(b_.header)) {
+                v7_ = true;
+                v7Multiplier_ = v7WidthMultiplier(b_.header);
+                version_.take(b_.header);
+            }
             return true;
         case DbRecordKind::Lev: {
             if (names_.empty() || names_.size() > 3)
@@ -191,9 +209,13 @@ private:
             BComponent c;
             setField(rec.data(), boarddb::CompRec::name, int32_t(upperName(names_[0])));
             setField(rec.data(), boarddb::CompRec::partName, int32_t(names_.size() > 1 ? asWritten(names_[1]) : 0));
-            setField(rec.data(), boarddb::CompRec::value, int32_t(names_.size() > 2 ? asWritten(names_[2]) : 0));
-            if (names_.size() > 3 && !names_[3].empty())
-                c.footprintName = upperName(names_[3]);
+            // The footprint name is the fourth name; version-7 files swap the third and fourth.
+            const size_t valueAt = v7_ ? 3 : 2;
+            const size_t footprintAt = v7_ ? 2 : 3;
+            setField(rec.data(), boarddb::CompRec::value,
+                     int32_t(names_.size() > valueAt ? asWritten(names_[valueAt]) : 0));
+            if (names_.size() > footprintAt && !names_[footprintAt].empty())
+                c.footprintName = upperName(names_[footprintAt]);
             c.rec = std::move(rec);
             b_.components.push_back(std::move(c));
             return true;
@@ -282,6 +304,9 @@ private:
     EcoJobState& job_;
     FileBStore& b_;
     std::vector<std::string> names_;
+    RecordVersionOverride version_;
+    bool v7_ = false;
+    int32_t v7Multiplier_ = 1;
 };
 
 int32_t scaleLength(int32_t v, double factor) {

@@ -13,6 +13,7 @@
 #include "boarddb/names.h"
 #include "boarddb/union_access.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <spawn.h>
@@ -103,11 +104,13 @@ bool FootprintMap::load(const std::string& path) {
     return true;
 }
 
-int32_t FootprintMap::resolve(std::string_view footprint, const std::string& fileB, std::string& boxText) {
+int32_t FootprintMap::resolve(std::string_view footprint, const std::string& fileB, std::string& boxText,
+                              LibraryIndex& libraries, EcoReport& report) {
     for (int pass = 0; pass < 2; ++pass) {
         const std::string library = footprintFromMapTable(table_, footprint);
         if (!library.empty()) {
-            const int16_t id = DbLoadSym(library.c_str(), "");
+            const std::string file = libraries.find(library);
+            const int16_t id = file.empty() ? int16_t(0) : DbLoadSym(library.c_str(), file.c_str());
             return id > 0 ? id : 0;
         }
         if (pass == 1 || searched_)
@@ -116,6 +119,7 @@ int32_t FootprintMap::resolve(std::string_view footprint, const std::string& fil
         if (!runSearchProgram(fileB, boxText))
             return 0;
         load(path_);
+        libraries.build(LibraryIndex::entriesFor(path_), report);
     }
     return 0;
 }

@@ -2,6 +2,8 @@
 // The footprint-map file (command-line position 5): entries "footprint~^library footprint"
 // that name the library footprint for a netlist footprint.
 
+#include "library_index.h"
+
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -23,10 +25,12 @@ public:
     // file cannot be loaded.
     bool load(const std::string& path);
     bool loaded() const { return !path_.empty(); }
-    // The A footprint for the netlist footprint, loaded from its library (0 when none). When no
-    // entry names it, the outside search program runs once per job and the table is read again;
-    // `boxText` then says why it could not run.
-    int32_t resolve(std::string_view footprint, const std::string& fileB, std::string& boxText);
+    const std::string& path() const { return path_; }
+    // The A footprint for the netlist footprint, loaded from the library of the index that holds
+    // it (0 when none). When no entry names it, the outside search program runs once per job,
+    // then the table is read again and the index rebuilt; `boxText` says why it could not run.
+    int32_t resolve(std::string_view footprint, const std::string& fileB, std::string& boxText,
+                    LibraryIndex& libraries, EcoReport& report);
 
     const std::vector<std::string>& table() const { return table_; }
 

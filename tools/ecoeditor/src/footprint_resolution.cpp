@@ -9,6 +9,7 @@
 #include "boarddb/pack_rec.h"
 #include "boarddb/sym_rec.h"
 
+#include <algorithm>
 #include <set>
 #include <string>
 
@@ -33,7 +34,8 @@ int32_t findOrLoadFootprint(EcoJobState& job, const std::string& name, bool repo
         return 0;
     if (const int32_t id = SymFind(name.c_str()))
         return id;
-    const int32_t loaded = DbLoadSym(name.c_str(), "");
+    const std::string library = EcoFindLibrary(job, name);
+    const int32_t loaded = library.empty() ? 0 : DbLoadSym(name.c_str(), library.c_str());
     if (loaded > 0 && report && !job.sw.textObstacleMode && !job.sw.attributeMode)
         job.report.line(ecoFormat("Adding footprint %s\n", name.c_str()));
     return loaded > 0 ? loaded : 0;
@@ -175,7 +177,7 @@ int32_t EcoExtractFootprints(EcoJobState& job) {
         int32_t id = 0;
         if (job.footprintMap.loaded()) {
             std::string box;
-            id = job.footprintMap.resolve(name, job.fileB, box);
+            id = job.footprintMap.resolve(name, job.fileB, box, job.libraries, job.report);
             if (!box.empty())
                 job.boxes.push_back(box);
         } else {
@@ -208,14 +210,15 @@ int32_t EcoFootprintFromPart(EcoJobState& job, BComponent& c) {
         return 0;
     if (job.footprintMap.loaded()) {
         std::string box;
-        const int32_t id = job.footprintMap.resolve(part, job.fileB, box);
+        const int32_t id = job.footprintMap.resolve(part, job.fileB, box, job.libraries, job.report);
         if (!box.empty())
             job.boxes.push_back(box);
         return id;
     }
     if (const int32_t id = SymFind(part.c_str()))
         return id;
-    if (const int32_t id = DbLoadSym(part.c_str(), ""); id > 0) {
+    const std::string library = EcoFindLibrary(job, part);
+    if (const int32_t id = library.empty() ? 0 : DbLoadSym(part.c_str(), library.c_str()); id > 0) {
         job.report.line(ecoFormat("Found library footprint with same name as part %s\n", part.c_str()));
         return id;
     }

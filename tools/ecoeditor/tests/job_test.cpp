@@ -15,6 +15,7 @@
 #include "boarddb/nets.h"
 #include "boarddb/union_access.h"
 #include "platform/atomic_file.h"
+#include "eco_test_support.h"
 #include "toolshell/tool_shell.h"
 #include "tsn_test/support.h"
 
@@ -30,10 +31,7 @@ using tsn::test::readFile;
 class EcoJobTest : public ::testing::Test {
 protected:
     EcoJobTest() {
-        static toolshell::HeadlessHost host;
-        static const bool bound =
-            toolshell::UiInit(toolshell::ToolInterfaceVersion, host, nullptr, "EcoEditor tests") == 1;
-        EXPECT_TRUE(bound);
+        ecotest::bindHeadlessToolShell();
         fs::create_directories(work / "boards");
         fs::copy_file(ECO_TEMPLATE, work / "boards" / "board.qel");
     }

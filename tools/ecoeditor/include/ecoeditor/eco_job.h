@@ -39,6 +39,7 @@ struct EcoJobResult {
     int32_t errors = 0;
     std::string reportPath, errorPath, outputPath;
     std::string message; // the box shown at the end, when there was one
+    bool discarded = false; // the user discarded the ECO in the report dialog
 };
 
 // Runs the whole job on the given names. BoardDb must be bound (the tool shell does it).

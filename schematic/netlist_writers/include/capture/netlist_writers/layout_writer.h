@@ -53,7 +53,8 @@ struct layoutWriterSettings {
     std::optional<std::time_t> now;
     // The folder SciCards names in its parts line; empty: the process's current folder.
     std::string currentDirectory;
-    // The output file; empty: the design file with the format's extension.
+    // The output file; empty: the design file with the format's extension (a design never saved
+    // has none, and its run reports 2533).
     std::filesystem::path outputPath;
     netlistProgress* progress = nullptr; // none: never cancels
 };
@@ -168,7 +169,8 @@ private:
 std::unique_ptr<pcbPsectionNsectionNetlist> makeLayoutWriter(const translatorDef& def, const std::string& designPath,
                                                              layoutWriterSettings settings = {});
 
-// The companion file of a design with another extension (".asc").
+// The companion file of a design with another extension (".asc"); empty for a design without a
+// file name.
 std::filesystem::path companionFile(const std::string& designPath, const std::string& extension);
 
 // Status of a run: a writer's nonzero result replaces a clean or warning status.

@@ -1,8 +1,10 @@
 #pragma once
 // The record layouts of V7 files, which differ from the current ones for footprints, nets,
 // connections, obstacles and attributes. They exist only in files: the reader converts them to
-// the current layouts (v7_records.h) and the V7 writer converts back. f below is the design's
-// unit factor (design header byte 76 when it is not 0, else the unit count at byte 72).
+// the current layouts (v7_records.h) and the V7 writer converts back. They are public because
+// callers that read record files with DbRead (EcoEditor's netlist reader) widen them too. f
+// below is the design's unit factor (design header byte 76 when it is not 0, else the unit
+// count at byte 72).
 
 #include "boarddb/record_field.h"
 
