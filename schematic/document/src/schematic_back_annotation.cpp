@@ -110,16 +110,18 @@ int schematic::loadXref() {
     xrfFile* xrf = rootXref(*this);
     if (!xrf)
         return docerr::noXrefFile;
-    // Entries in memory are the working copy: read the file only when nothing is held yet.
-    if (!xrf->entries.empty())
+    // Changed entries are the working copy; unchanged ones are read again, so that a
+    // cross-reference a netlist run wrote since is the one back annotation works on.
+    if (xrf->changed)
         return 0;
     zpath path;
     path.constructFromText(root()->companionFileName(".xrf"));
     std::error_code ec;
     if (path.isEmpty() || !path.exists() || std::filesystem::file_size(path.nativePath(), ec) == 0 || ec)
         return docerr::noXrefFile;
-    const int fileVersion = root()->fileMajor;
-    return xrf->load(path, fileVersion > 0 && fileVersion < 7);
+    // Entries of the older path notation were converted when the design was read (and so count
+    // as changed); a file read again is in the current notation.
+    return xrf->load(path, false);
 }
 
 int schematic::writeXref() {

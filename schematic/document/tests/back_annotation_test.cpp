@@ -4,6 +4,7 @@
 #include "capture/design_document.h"
 #include "capture/document_strings.h"
 #include "capture/target_attr.h"
+#include "capture/zpath.h"
 #include "item_fixture.h"
 #include "tsn_test/support.h"
 
@@ -100,11 +101,25 @@ TEST_F(BackAnnotation, LoadingReadsTheFileOnceAndReportsADamagedOne) {
     own.clear();
     tsn::test::writeFile(dir.path() / "top.xrf", "1;1:\tU1:A\t7400\tDIP14\n");
     ASSERT_EQ(design.loadXref(), 0);
+    // A netlist run writes the file anew: unchanged entries follow it, and a save leaves it.
+    tsn::test::writeFile(dir.path() / "top.xrf", "1;1:\tU2:A\t7400\tDIP14\n");
+    ASSERT_EQ(design.loadXref(), 0);
+    EXPECT_EQ(own.keysOf("U2").size(), 1u);
+    zpath xrfPath;
+    xrfPath.constructFromText(design.companionFileName(".xrf"));
+    tsn::test::writeFile(dir.path() / "top.xrf", "1;1:\tU3:A\t7400\tDIP14\n");
+    ASSERT_EQ(own.save(xrfPath), 0);
+    EXPECT_EQ(tsn::test::readFile(dir.path() / "top.xrf"), "1;1:\tU3:A\t7400\tDIP14\n");
+
+    // Changed entries are the working copy: not read over, and written by the save.
+    ASSERT_EQ(design.loadXref(), 0);
     ASSERT_EQ(own.reassign("1;1:", "U5", "A"), 0);
     EXPECT_EQ(design.loadXref(), 0);
-    EXPECT_EQ(own.keysOf("U5").size(), 1u) << "a held working copy is not read over";
+    EXPECT_EQ(own.keysOf("U5").size(), 1u);
     EXPECT_EQ(design.writeXref(), 0);
     EXPECT_EQ(own.entries.size(), 1u) << "replaced entries are dropped";
+    ASSERT_EQ(own.save(xrfPath), 0);
+    EXPECT_EQ(tsn::test::readFile(dir.path() / "top.xrf"), "1;1:\tU5:A\t7400\tDIP14\n");
 }
 
 TEST_F(BackAnnotation, AttributesByGateAndByDesignator) {
