@@ -7,6 +7,7 @@
 
 #include "platform/atomic_file.h"
 
+#include "capture/cfg_keys.h"
 #include "capture/error_reporter.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/netlist_log.h"
@@ -352,6 +353,25 @@ TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {
     EXPECT_EQ(root->revisions.records.size(), recordsBefore + 1);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), std::filesystem::directory_iterator()),
               3);
+
+    // A recorded run's revision record is the design's: a save writes it, the file read again
+    // holds it.
+    netlistRequest request;
+    request.def = &other;
+    request.timeStamp = 1700000000;
+    EXPECT_EQ(root->writeNetlist(request), 0);
+    const std::string savedBackup = cfg::BACKUP.c_str();
+    cfg::BACKUP.set((work.path() / "backups").string().c_str());
+    EXPECT_EQ(root->save((work.path() / "top.sch").string().c_str()), 0);
+    cfg::BACKUP.set(savedBackup.c_str());
+    designs.release(root, 1);
+    root = nullptr;
+    ASSERT_EQ(designs.openSchematic((work.path() / "top.sch").string(), nullptr, nullptr, nullptr, &root, 0), 0);
+    const revRecord* kept = root->revisions.find('u', "FOO");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->time, 1700000000);
+    EXPECT_EQ(kept->number, 0);
+    EXPECT_NE(root->revisions.find('e', nullptr), nullptr);
     designs.release(root, 1);
 }
 
