@@ -40,7 +40,6 @@ schematicNetlist writeSchematicNetlist(const std::filesystem::path& schematicFil
     request.design = &flat;
     request.timeStamp = timeStamp;
     result.netlistFile = std::filesystem::path(schematicFile).replace_extension(".asc");
-    request.outputPath = result.netlistFile;
     // The board is made by a service whose preset works in inches: the netlist's units are mils,
     // those of the template board.
     request.presetService = "Tarvel";

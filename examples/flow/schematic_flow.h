@@ -23,8 +23,8 @@ struct schematicNetlist {
     std::vector<std::string> netNames;
 };
 
-// Packages the schematic and writes its netlist beside it (its path with ".asc"); a time stamp
-// of 0 takes the clock.
+// Packages the schematic and writes its netlist beside it (its path with ".asc", the
+// cross-reference file with ".xrf"); a time stamp of 0 takes the clock.
 schematicNetlist writeSchematicNetlist(const std::filesystem::path& schematicFile, int64_t timeStamp = 0);
 
 } // namespace walkthrough

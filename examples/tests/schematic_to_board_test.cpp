@@ -121,6 +121,9 @@ TEST(SchematicToBoard, TheBoardHoldsTheSchematicsPartsAndFlatNets) {
     EXPECT_EQ(run.parts, (std::vector<std::string>{"J1 CONN2 -", "R1 R RC05", "R2 R RC05", "C1 C CK05", "R3 R RC05",
                                                    "R4 R RC05", "C2 C CK05", "R5 R RC05"}));
     ASSERT_TRUE(fs::exists(run.netlistFile));
+    // The cross-reference file of the packaged parts stands beside the schematic.
+    EXPECT_NE(tsn::test::readFile(work / "top.xrf").find("\tR3:\tR\tRC05\n"), std::string::npos)
+        << tsn::test::readFile(work / "top.xrf");
 
     const auto ascii = runFlowProgram(work.path(), ASCIIXCHG_PROGRAM, {"-b", "top.asc", "top.mnl", "top.log"});
     ASSERT_EQ(ascii.exitCode, 0) << ascii.output << tsn::test::readFile(work / "top.log");

@@ -11,6 +11,8 @@
 #include "capture/schematic.h"
 #include "capture/translator_def.h"
 
+#include "platform/paths.h"
+
 #include <memory>
 
 namespace capture {
@@ -57,7 +59,9 @@ int netlistDesign(const netlistRun& run) {
     int status = 0;
     if (progress.setPrompt(def.kind == nlkind::packaging ? drvtext::collecting : drvtext::netlisting))
         status = nlcode::aborted;
-    const std::string designPath = design.filePath.empty() ? std::string("<new>") : design.filePath;
+    // A design keeps its path in the stored form; the writers and the files take the native one.
+    const std::string designPath =
+        design.filePath.empty() ? std::string("<new>") : platform::toNativePath(design.filePath).string();
 
     flattenOptions options;
     options.kind = def.kind;
@@ -99,7 +103,7 @@ int netlistDesign(const netlistRun& run) {
             if (writer && def.kind == nlkind::layout && (written == 0 || written == nlcode::warnings)) {
                 std::filesystem::path xrefFile;
                 if (!root.filePath.empty())
-                    xrefFile = std::filesystem::path(root.filePath).replace_extension(".xrf");
+                    xrefFile = platform::toNativePath(root.filePath).replace_extension(".xrf");
                 int xref = writeCrossReference(flat->parts, xrefFile);
                 if (written == 0 && status == 0)
                     written = xref;
