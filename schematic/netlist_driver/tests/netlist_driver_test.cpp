@@ -9,6 +9,7 @@
 
 #include "capture/cfg_keys.h"
 #include "capture/error_reporter.h"
+#include "capture/hier_tree.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_progress.h"
@@ -193,12 +194,24 @@ TEST(NetlistDriver, RevisionRecordsAreKeyedByLetterAndName) {
     EXPECT_EQ(bench.run("PADS", nlkind::layoutOnly), drvcode::notAvailable) << "no pads writer registered";
     netlistWriterTable::instance().setLayoutWriter("pads", pads);
     ASSERT_EQ(bench.run("TORVY", nlkind::packaging), 0);
+    // A run that met programmable-logic parts notes the logic netlister's entry once.
+    bench.layout.result = 0;
+    for (int twice = 0; twice < 2; ++twice) {
+        translatorDef def("TORVY");
+        std::vector<std::string> pld = {"U9"};
+        netlistRequest request;
+        request.def = &def;
+        request.source = &bench.source.root();
+        request.timeStamp = 1700000000;
+        request.pldList = &pld;
+        bench.doc.writeNetlist(request);
+    }
     std::vector<std::string> lines;
     for (const auto& r : bench.doc.revisions.records)
         lines.push_back(std::string(1, r->kind) + " " + r->name.value_or("-") + " " + std::to_string(r->number) +
                         " " + std::to_string(r->time));
-    EXPECT_EQ(lines, (std::vector<std::string>{"i TORVY 2402 1700000000", "u PADS 2538 1700000000",
-                                               "p - 0 1700000000"}));
+    EXPECT_EQ(lines, (std::vector<std::string>{"i TORVY 0 1700000000", "u PADS 2538 1700000000",
+                                               "p - 0 1700000000", "i XILINX 0 1700000000"}));
     EXPECT_TRUE(bench.doc.headerModified);
 }
 
@@ -353,6 +366,16 @@ TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {
     EXPECT_EQ(root->revisions.records.size(), recordsBefore + 1);
     EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), std::filesystem::directory_iterator()),
               3);
+
+    // A run over a hierarchy tree the caller built takes the tree's format; none without a tree.
+    EXPECT_EQ(schematic::writeNetlistFromTree(nullptr), -1);
+    translatorDef bar("bar");
+    bar.kind = nlkind::layoutOnly;
+    int treeError = -1;
+    hierTree tree(root, &treeError, &bar, 0);
+    EXPECT_EQ(schematic::writeNetlistFromTree(&tree), 0);
+    ASSERT_NE(root->revisions.find('u', "BAR"), nullptr);
+    EXPECT_EQ(root->revisions.find('u', "BAR")->number, 0);
 
     // A recorded run's revision record is the design's: a save writes it, the file read again
     // holds it.
