@@ -9,6 +9,7 @@
 #include "boarddb/nets.h"
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
+#include "boarddb/pin_map.h"
 #include "boarddb/texts.h"
 #include "colour_rules_internal.h"
 #include "components_internal.h"
@@ -282,6 +283,8 @@ const bool g_registered = [] {
     registerUidAccess(UidKind::Texts, UidAccess{ownedCount<&RecordsState::texts, TextCounts>,
                                                 ownedUid<&RecordsState::texts, TextRec::uid>,
                                                 setOwnedUid<&RecordsState::texts, TextRec::uid>});
+    // The record files save and load the pin map through this access.
+    registerPinMapAccess(PinMapAccess{PinMapGet, PinMapPut});
     return true;
 }();
 

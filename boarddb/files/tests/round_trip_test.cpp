@@ -16,6 +16,8 @@
 #include "boarddb/nets.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
+#include "boarddb/pin_map.h"
+#include "boarddb/pin_map_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/union_access.h"
@@ -104,6 +106,25 @@ TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
     ASSERT_EQ(GetFirstExtRecType(cursor, ext.data(), UnionBufferSize, 32), 20);
     EXPECT_EQ(nameText(getField(ext.data(), fieldAt<int32_t>(ExtNames::names, 1))),
               "3,TOP,Copper,1.400000,0.500000,1");
+}
+
+TEST_F(FilesRoundTrip, ThePinMapOfAPlacedPinComesBack) {
+    buildDesign();
+    std::vector<uint8_t> comp(CompRec::size);
+    CompGet(1, comp.data());
+    setField(comp.data(), CompRec::uid, 4242);
+    CompPut(1, comp.data());
+    std::vector<uint8_t> entry(PinMapRec::size, 0);
+    setField(entry.data(), PinMapRec::componentUid, 4242);
+    setField(entry.data(), PinMapRec::pin, name("2"));
+    setField(entry.data(), PinMapRec::originUid, name("X7"));
+    setField(entry.data(), PinMapRec::originPin, name("B"));
+    PinMapPut(entry.data());
+    ASSERT_EQ(DbSave(path("mapped.qel").c_str(), DbSaveDesign), 1);
+    ASSERT_EQ(DbLoad(path("mapped.qel").c_str(), DbLoadDesign), 1);
+    std::vector<uint8_t> out(PinMapRec::size, 0);
+    ASSERT_EQ(PinMapGet(4242, name("2"), out.data()), 1);
+    EXPECT_EQ(nameText(getField(out.data(), PinMapRec::originUid)), "X7");
 }
 
 } // namespace

@@ -30,6 +30,7 @@
 #include "toolshell/file_dialogs.h"
 #include "toolshell/tool_shell.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 

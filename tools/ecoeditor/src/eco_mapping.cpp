@@ -18,6 +18,7 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include <algorithm>
 #include <string>
 
 namespace ecoeditor {

@@ -1,6 +1,8 @@
-// Writes file B's packages, components and nets into board A: paired objects are updated,
-// unpaired ones added, and (unless switch n) A's components and nets that B lacks removed.
+// Writes file B into board A in the order the switches ask for, and itself the packages,
+// components and nets: paired objects are updated, unpaired ones added, and (unless switch n)
+// A's components and nets that B lacks removed. The other kinds are in eco_merge_parts.h.
 #include "eco_steps.h"
+#include "eco_merge_parts.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -24,14 +26,27 @@ using boarddb::getField;
 using boarddb::setField;
 
 const char* mergeNameText(int32_t id) {
-    const char* s = id ? NameStr(NameId(id)) : nullptr;
-    return s ? s : "";
+    return ecoNameText(id);
 }
 
 // A's old name first, B's second, when they differ.
 void reportRenamed(EcoJobState& job, const char* what, int32_t aName, int32_t bName) {
-    if (aName != bName)
-        job.report.line(ecoFormat("%s %s renamed to %s\n", what, mergeNameText(aName), mergeNameText(bName)));
+    ecoReportRenamed(job, what, aName, bName);
+}
+
+bool mirroredBit(const uint8_t* comp) {
+    return (getField(comp, boarddb::CompRec::state) & boarddb::CompStateMirrored) != 0;
+}
+
+// The component's own footprint copy and its side of the board. (Its package already holds B's
+// pins: the package merge wrote them.)
+void finishComponent(EcoJobState& job, int32_t id, bool existed, bool flip) {
+    EcoOwnFootprintCopy(job, id, existed);
+    if (flip) {
+        uint8_t now[boarddb::CompRec::size];
+        CompGet(id, now);
+        EcoPutComponent(id, now, true);
+    }
 }
 
 void mergePackages(EcoJobState& job) {
@@ -53,6 +68,17 @@ void mergePackages(EcoJobState& job) {
             job.maps.packages.pair(bNo, id);
             if (getField(rec.data(), boarddb::PackRec::uid) < 0)
                 setField(rec.data(), boarddb::PackRec::uid, 0);
+        }
+        const int32_t pins = std::clamp<int32_t>(getField(rec.data(), boarddb::PackRec::pinCount), 0,
+                                                 boarddb::PackRec::maxPins);
+        for (int32_t p = 0; p < pins; ++p) {
+            uint8_t* pin = element(rec.data(), boarddb::PackRec::pins, p);
+            if (mergeNameText(getField(pin, boarddb::PackPin::pinName))[0] != '\0')
+                continue;
+            const std::string pinName = "Pin" + std::to_string(p + 1);
+            setField(pin, boarddb::PackPin::pinName, int32_t(NameCreate(pinName.c_str())));
+            job.report.line(ecoFormat("Pin %d of Package %s defaulted to pin name %s\n", int(p + 1),
+                                      mergeNameText(getField(rec.data(), boarddb::PackRec::name)), pinName.c_str()));
         }
         PackPut(id, rec.data());
     }
@@ -82,17 +108,20 @@ int32_t mergeComponents(EcoJobState& job) {
             setField(aRec, boarddb::CompRec::name, getField(rec, boarddb::CompRec::name));
             if (getField(rec, boarddb::CompRec::uid) > 0)
                 setField(aRec, boarddb::CompRec::uid, getField(rec, boarddb::CompRec::uid));
+            bool flip = false;
             if (job.sw.overrideCoords) {
                 setField(aRec, boarddb::CompRec::x,
                          aHeader.datumX + getField(rec, boarddb::CompRec::x) - job.b.header.datumX);
                 setField(aRec, boarddb::CompRec::y,
                          aHeader.datumY + getField(rec, boarddb::CompRec::y) - job.b.header.datumY);
                 setField(aRec, boarddb::CompRec::rotation, getField(rec, boarddb::CompRec::rotation));
+                flip = mirroredBit(aRec) != mirroredBit(rec);
             }
             setField(aRec, boarddb::CompRec::package, int16_t(package));
             setField(aRec, boarddb::CompRec::partName, getField(rec, boarddb::CompRec::partName));
             setField(aRec, boarddb::CompRec::value, getField(rec, boarddb::CompRec::value));
             CompPut(id, aRec);
+            finishComponent(job, id, true, flip);
             continue;
         }
         const bool existed = id != 0;
@@ -109,6 +138,15 @@ int32_t mergeComponents(EcoJobState& job) {
             setField(rec, boarddb::CompRec::uid, 0);
         setField(rec, boarddb::CompRec::cluster, int16_t(0));
         setField(rec, boarddb::CompRec::clusterRadius, 0);
+        // B's side of the board: a new component and, with switch c, an existing one are turned
+        // over when B has them on the bottom; otherwise an existing one stays where A has it.
+        bool flip = !existed && mirroredBit(rec);
+        if (existed && job.sw.overrideCoords)
+            flip = mirroredBit(rec) != mirroredBit(aRec);
+        if (flip || existed)
+            setField(rec, boarddb::CompRec::state,
+                     uint16_t((getField(rec, boarddb::CompRec::state) & ~boarddb::CompStateMirrored) |
+                              (existed ? getField(aRec, boarddb::CompRec::state) & boarddb::CompStateMirrored : 0)));
         if (existed && !job.sw.overrideCoords) {
             for (const auto& f : {boarddb::CompRec::x, boarddb::CompRec::y})
                 setField(rec, f, getField(aRec, f));
@@ -139,20 +177,45 @@ int32_t mergeComponents(EcoJobState& job) {
         if (!existed) {
             id = CompCreate();
             job.maps.components.pair(bNo, id);
+            job.trail.addedComponents.push_back(bNo);
+        } else {
+            // A new footprint of the same name (or derived from the same) keeps A's own copy;
+            // a smaller one loses the connections to the pins it no longer has.
+            const int32_t old = getField(aRec, boarddb::CompRec::footprint);
+            if (old > 0 && old != footprint) {
+                if (EcoSameBaseFootprint(old, footprint))
+                    setField(rec, boarddb::CompRec::footprint, int16_t(old));
+                else if (SymPads(footprint) < SymPads(old))
+                    EcoDropLostPins(job, id, old, footprint);
+            }
         }
         CompPut(id, rec);
+        finishComponent(job, id, existed, flip);
     }
     return result;
 }
 
+// B's layer set (bit k - 1 for the layer nicknamed with index k) as A's layers; a nickname A
+// lacks drops its bit.
+int32_t netLayersInA(int32_t bSet, const std::vector<int32_t>& nicknames) {
+    int32_t set = 0;
+    for (size_t k = 1; k < nicknames.size() && k <= 31; ++k)
+        if ((bSet >> (k - 1)) & 1)
+            if (const int32_t layer = nicknames[k]; layer >= 1 && layer <= 31)
+                set |= int32_t(1u << (layer - 1));
+    return set;
+}
+
 void mergeNets(EcoJobState& job) {
     EcoMapNets(job);
+    const std::vector<int32_t> nicknames = EcoLayerNicknames();
     uint8_t aRec[boarddb::NetRec::size];
     for (size_t i = 0; i < job.b.nets.size(); ++i) {
         uint8_t rec[boarddb::NetRec::size];
         std::copy_n(job.b.nets[i].data(), boarddb::NetRec::size, rec);
         const int32_t bNo = int32_t(i + 1);
         int32_t id = job.maps.nets.a(bNo);
+        uint8_t* out = aRec;
         if (id) {
             NetGet(id, aRec);
             if (job.sw.overrideAttributes) {
@@ -165,57 +228,78 @@ void mergeNets(EcoJobState& job) {
                                       boarddb::NetRec::style})
                     if (getField(rec, f) != 0)
                         setField(aRec, f, getField(rec, f));
+                if (const int32_t bSet = getField(rec, boarddb::NetRec::layerMask); bSet != 0)
+                    setField(aRec, boarddb::NetRec::layerMask, netLayersInA(bSet, nicknames));
             }
             reportRenamed(job, "Net", getField(aRec, boarddb::NetRec::name), getField(rec, boarddb::NetRec::name));
             setField(aRec, boarddb::NetRec::name, getField(rec, boarddb::NetRec::name));
             if (getField(rec, boarddb::NetRec::uid) > 0)
                 setField(aRec, boarddb::NetRec::uid, getField(rec, boarddb::NetRec::uid));
-            NetPut(id, aRec);
-            continue;
+            if (!job.sw.overrideAttributes) {
+                NetPut(id, aRec);
+                continue;
+            }
+        } else {
+            const std::string netName = mergeNameText(getField(rec, boarddb::NetRec::name));
+            const char* name = netName.c_str();
+            if (NetFind(name) > 0) {
+                job.report.line(ecoFormat("Warning: Net %s already used in DB\n", name));
+                continue;
+            }
+            setField(rec, boarddb::NetRec::colour, 0);
+            job.report.line(ecoFormat("Adding net %s\n", name));
+            id = NetCreate();
+            job.maps.nets.pair(bNo, id);
+            out = rec;
         }
-        const std::string netName = mergeNameText(getField(rec, boarddb::NetRec::name));
-        const char* name = netName.c_str();
-        if (NetFind(name) > 0) {
-            job.report.line(ecoFormat("Warning: Net %s already used in DB\n", name));
-            continue;
-        }
-        setField(rec, boarddb::NetRec::colour, 0);
-        if (getField(rec, boarddb::NetRec::uid) < 0)
-            setField(rec, boarddb::NetRec::uid, 0);
-        job.report.line(ecoFormat("Adding net %s\n", name));
-        id = NetCreate();
-        job.maps.nets.pair(bNo, id);
-        NetPut(id, rec);
+        if (getField(out, boarddb::NetRec::uid) < 0)
+            setField(out, boarddb::NetRec::uid, 0);
+        if (!job.sw.attributeMode)
+            EcoNetColor(job, out);
+        EcoNetDefaults(out);
+        NetPut(id, out);
     }
 }
 
 } // namespace
 
 int32_t MergeAB(EcoJobState& job) {
+    DbRec a{};
+    DbGet(&a);
+    job.trail.aCompCountBefore = a.compCount;
     if (job.sw.textObstacleMode) {
-        // Better a failed ECO than a saved board that silently lacks what was asked for.
-        job.report.error("ERROR: Adding the obstacles and texts of a second design (switch x) is not available\n");
-        return 0;
-    }
-    if (job.sw.attributeMode) {
-        DbRec a{};
-        DbGet(&a);
-        job.aNetCountBefore = a.netCount;
-        mergeNets(job);
+        // The obstacles and texts of a second design, on the layers they share with A.
+        if (!job.sw.attributeMode)
+            EcoMergeLayers(job);
+        EcoMergeFreeObjects(job);
         return 1;
     }
+    if (job.sw.attributeMode) {
+        job.aNetCountBefore = a.netCount;
+        mergeNets(job);
+        EcoMergeAttributes(job);
+        return 1;
+    }
+    EcoMergeLayers(job);
+    EcoMergePadstacks(job);
+    EcoMergeFootprints(job);
     mergePackages(job);
     if (!mergeComponents(job))
         return 0;
-    DbRec a{};
     DbGet(&a);
     job.aNetCountBefore = a.netCount;
     mergeNets(job);
+    EcoMergeOwnedObjects(job);
+    EcoMergeAttributes(job);
+    EcoMergePinMaps(job);
     return 1;
 }
 
 void EcoDeleteUnused(EcoJobState& job) {
-    if (job.sw.textObstacleMode || job.sw.attributeMode || job.sw.noDeletions)
+    if (job.sw.textObstacleMode || job.sw.attributeMode)
+        return;
+    EcoDeleteMarkedObjects(job);
+    if (job.sw.noDeletions)
         return;
     DbRec a{};
     DbGet(&a);
@@ -236,6 +320,7 @@ void EcoDeleteUnused(EcoJobState& job) {
         CompDelete(id);
         job.maps.components.removeA(id);
     }
+    EcoRenumberGroups();
     DbGet(&a);
     uint8_t net[boarddb::NetRec::size];
     for (int32_t id = a.netCount; id >= 1; --id) {

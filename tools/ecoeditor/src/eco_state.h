@@ -9,6 +9,7 @@
 #include "free_via_table.h"
 #include "file_b_store.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -49,6 +50,24 @@ struct EcoMaps {
     IndexMap layers, padstacks, footprints, packages, components, nets;
 };
 
+// The colour index (0..15) of each net group key of NET_COLORS, in the order GROUP_0 ..
+// GROUP_10, GROUP_11TO19 .. GROUP_90TO99, GROUP_100.
+struct NetColorGroups {
+    std::array<int32_t, 21> index{4, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 1, 2, 3, 4, 5};
+    bool read = false;
+};
+
+// What the merge has done so far that later steps follow.
+struct EcoMergeTrail {
+    std::vector<int32_t> addedComponents; // B numbers of the components added to A
+    std::vector<int32_t> addedFootprints; // B numbers of the footprints added to A
+    int32_t aCompCountBefore = 0;         // A's components before the merge added any
+    bool obstacleLimit = false;           // no more obstacles are created in this run
+    bool textLimit = false;               // no more texts are created in this run
+    bool markedForDeletion = false;       // some obstacle or text waits for the deletion step
+    NetColorGroups netColors;
+};
+
 struct EcoJobState {
     EcoSwitches sw;
     std::string fileA, fileB, reportPath, errorPath, outputPath, footprintListPath;
@@ -62,6 +81,7 @@ struct EcoJobState {
     int32_t userDivisor = 0;       // from the INI section SCHGLOBAL
     std::vector<std::string> boxes; // boxes the steps ask the job to show
     FreeViaTable freeVias;          // free vias turned into via corners for the merge
+    EcoMergeTrail trail;
 };
 
 } // namespace ecoeditor

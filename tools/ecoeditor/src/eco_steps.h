@@ -28,7 +28,8 @@ int32_t EcoFootprintFromPart(EcoJobState& job, BComponent& comp);
 int32_t EcoMapFiles(EcoJobState& job);
 // Pairs B's nets with A's.
 void EcoMapNets(EcoJobState& job);
-// Writes B's packages, components and nets into A.
+// Writes file B into A: with switch x B's free obstacles and texts, with r nets and attributes,
+// otherwise everything from layers to pin maps. 0 when a component has no footprint.
 int32_t MergeAB(EcoJobState& job);
 // Removes A's components and nets that B lacks (not with switch n, x or r).
 void EcoDeleteUnused(EcoJobState& job);
