@@ -190,13 +190,14 @@ int page::applyTargetAttributes(const list2p& targets) {
         uint32_t itemId = 0;
         const bool forThisPage = t->matchPrefix(prefix) && t->pageAtCursorEquals(pageNumber(), &err) &&
                                  err == 0 && t->idAtCursor(itemId) == 0;
+        schitem* item = forThisPage ? findItemById(itemId) : nullptr;
+        // The item sees the path from its own level: a target of an instance's part is the
+        // part's own value, not one for a block below it.
+        if (item)
+            item->setAttribute(t);
         t->ascend(true);
-        if (!forThisPage)
-            continue;
-        schitem* item = findItemById(itemId);
         if (!item)
             continue;
-        item->setAttribute(t);
         if (std::strstr(t->name(), "SWAPPIN"))
             if (auto* p = dynamic_cast<part*>(item);
                 p && std::find(swapped.begin(), swapped.end(), p) == swapped.end())

@@ -3,6 +3,7 @@
 // save writes and a new open reads back.
 
 #include "capture/cfg_keys.h"
+#include "capture/netlist_docs/flatten_document.h"
 #include "capture/packaging/package_design.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
@@ -79,6 +80,34 @@ TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
     // Packaging only what is unpackaged now keeps every stored designator.
     EXPECT_EQ(root->package(0, &layout), 0);
     EXPECT_EQ(storedTargets(*root, dir), expected);
+    designs.release(root, 1);
+}
+
+TEST(TwoLevelPackaging, ALayoutRunAfterPackagingNamesEveryInstanceApart) {
+    tsn::test::TempDir work("capture-twolevel-flow-");
+    for (const auto& e : fs::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        fs::copy_file(e.path(), work.path() / e.path().filename());
+    const std::string top = (work.path() / "top.sch").string();
+    vSchedSchematicListMgr designs;
+    schematic* root = nullptr;
+    ASSERT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
+    translatorDef layout("TORVY");
+    ASSERT_EQ(root->package(2, &layout), 0);
+
+    // The pages of each instance show that instance's designators, so a layout run sees every
+    // part under a name of its own (no 2412).
+    flatDesign flat;
+    flattenOptions options;
+    options.kind = 3;
+    messageLog log;
+    options.log = &log;
+    EXPECT_EQ(flattenSchematic(*root, options, flat, &designs), 0);
+    std::vector<std::string> names;
+    for (const auto& p : flat.parts.parts)
+        names.push_back(p->refdes());
+    EXPECT_EQ(names, (std::vector<std::string>{"J1", "X1", "R1", "R2", "C1", "X2", "R3", "R4", "C2", "R5"}));
+    for (const logRecord& r : log.records)
+        ADD_FAILURE() << r.code << " " << r.text << " @" << r.location;
     designs.release(root, 1);
 }
 
