@@ -9,11 +9,13 @@
 #include "capture/schematic_list_mgr.h"
 #include "capture/target_attr.h"
 #include "capture/translator_def.h"
+#include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
 #include <filesystem>
+#include <set>
 #include <map>
 
 namespace capture {
@@ -69,6 +71,23 @@ TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
     };
     const std::string dir = work.path().string();
     EXPECT_EQ(storedTargets(*root, dir), expected);
+
+    // A save that fails leaves the file as it was and the values with the design.
+    const std::string before = tsn::test::readFile(top);
+    std::set<fs::path> tempBefore;
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+        tempBefore.insert(e.path());
+    for (platform::AtomicWriteStep step : {platform::AtomicWriteStep::Write, platform::AtomicWriteStep::Rename}) {
+        platform::AtomicWriteFault fault(step);
+        EXPECT_NE(root->save(top.c_str()), 0);
+        EXPECT_GT(fault.fired(), 0);
+    }
+    EXPECT_EQ(tsn::test::readFile(top), before);
+    EXPECT_EQ(storedTargets(*root, dir), expected);
+    // A backup that failed with the save left a copy of the design for the user; not ours to keep.
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+        if (e.path().filename().string().rfind("sch - ", 0) == 0 && !tempBefore.count(e.path()))
+            fs::remove(e.path());
 
     // The values are the design's: a save writes them, and the design opened again holds them.
     ASSERT_EQ(root->save(top.c_str()), 0);
