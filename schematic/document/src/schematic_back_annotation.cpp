@@ -352,6 +352,8 @@ int schematic::commitSwapRecords() {
 
 int schematic::beginBackAnnotation() {
     schematic& top = *root();
+    if (!rootXref(top))
+        return docerr::noXrefFile;
     designDocumentData& data = designData(top);
     int result = 0;
     if (!data.swapRecords.empty() || !data.swappedTargets.empty())

@@ -68,6 +68,8 @@ TEST_F(BackAnnotation, ErrorsComeBackAsCodes) {
          docerr::noXrefFile},
         {"no object: swap", [&] { return bare.swapRefdes("U1", "A", "U2", "A", false); }, docerr::noXrefFile},
         {"no object: load", [&] { return bare.loadXref(); }, docerr::noXrefFile},
+        {"no object: begin", [&] { return bare.beginBackAnnotation(); }, docerr::noXrefFile},
+        {"no object: commit", [&] { return bare.commitSwapRecords(); }, docerr::noXrefFile},
         {"unknown designator and gate", [&] { return fx.sch.backAnnotateAttribute("PKGREF", "U9", "U7", "A", false); },
          docerr::noXrefEntry},
         {"unknown designator", [&] { return fx.sch.backAnnotateAttribute("VALUE", "1k", "R7", "", false); },
@@ -84,6 +86,7 @@ TEST_F(BackAnnotation, ErrorsComeBackAsCodes) {
     };
     for (auto& c : cases)
         EXPECT_EQ(c.call(), c.code) << c.what;
+    EXPECT_EQ(bare.documentData, nullptr) << "asking made nothing";
     EXPECT_EQ(fx.sch.hasXref(), 0);
     EXPECT_EQ(target("1;1:", "PKGREF"), "-") << "a refused call records nothing";
 }
