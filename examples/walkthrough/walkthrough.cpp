@@ -2,7 +2,8 @@
 // and nodes, BoardDb builds a routed board database from them with undoable edits and turns
 // its vias into free vias and back, NimbCapture's configuration and a fabrication preset are
 // read, the board is saved and loaded back, a three-page schematic is opened, shown, edited and
-// saved, and every step says what it did.
+// saved, and every step says what it did. With --netlist it takes the first step of the flow
+// from schematic to board instead: the schematic is packaged and its layout netlist written.
 #include "boarddb/args.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
@@ -18,6 +19,7 @@
 #include "capture/ini_path.h"
 #include "nimbconfig/nimb_config.h"
 #include "platform/paths.h"
+#include "schematic_flow.h"
 #include "schematic_walk.h"
 #include "walkthrough_board.h"
 
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <filesystem>
 #include <string>
+#include <string_view>
 
 namespace {
 
@@ -169,11 +172,38 @@ void showPreset(const char* service) {
                 preset->GetUnits());
 }
 
+// Packages the schematic and writes its layout netlist beside it, showing the parts, the nets
+// and the messages of the run; false when the netlist was not written.
+bool showSchematicNetlist(const char* schematicFile) {
+    const walkthrough::schematicNetlist run = walkthrough::writeSchematicNetlist(schematicFile);
+    if (run.openStatus != 0) {
+        std::printf("Cannot open the schematic %s (%d)\n", schematicFile, run.openStatus);
+        return false;
+    }
+    std::printf("Packaged %s: status %d; %zu parts\n", schematicFile, run.packageStatus, run.parts.size());
+    for (const std::string& part : run.parts)
+        std::printf("  part %s\n", part.c_str());
+    for (const std::string& message : run.messages)
+        std::printf("  message: %s\n", message.c_str());
+    std::printf("Layout netlist %s: status %d; %zu nets\n", run.netlistFile.filename().string().c_str(),
+                run.netlistStatus, run.nets.size());
+    for (size_t i = 0; i < run.nets.size(); ++i) {
+        std::string pins;
+        for (const std::string& pin : run.nets[i])
+            pins += " " + pin;
+        std::printf("  net %-10s%s\n", run.netNames[i].c_str(), pins.c_str());
+    }
+    return run.netlistStatus == 0 || run.netlistStatus == 2453;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
+    if (argc == 3 && std::string_view(argv[1]) == "--netlist")
+        return showSchematicNetlist(argv[2]) ? 0 : 1;
     if (argc != 3 && argc != 4) {
-        std::fprintf(stderr, "usage: %s ALIAS-FILE WORK-FOLDER [SCHEMATIC]\n", argv[0]);
+        std::fprintf(stderr, "usage: %s ALIAS-FILE WORK-FOLDER [SCHEMATIC]\n       %s --netlist SCHEMATIC\n", argv[0],
+                     argv[0]);
         return 2;
     }
     const std::filesystem::path work = argv[2];

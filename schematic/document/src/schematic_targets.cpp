@@ -31,7 +31,7 @@ bool isSuperseded(const attribute* a) {
 // The kind of a predefined attribute, or -1.
 int kindOf(const attribute* a) {
     int32_t kind = -1;
-    return a->getKind(&kind) == 0 ? kind : -1;
+    return a->getKind(&kind) ? kind : -1;
 }
 
 // Notes in the packaging record that packaging was undone.

@@ -47,6 +47,7 @@ int xrfFile::load(const zpath& path, bool oldFormat) {
     registerDocumentStrings();
     entries.clear();
     loadedPath_.clear();
+    changed = false;
     const auto native = path.existingNativePath();
     std::ifstream in(native, std::ios::binary);
     if (path.isEmpty() || !in)
@@ -68,6 +69,7 @@ int xrfFile::load(const zpath& path, bool oldFormat) {
         }
         entries.push_back(std::move(e));
     }
+    changed = oldFormat && !entries.empty();
     return 0;
 }
 
@@ -88,12 +90,15 @@ std::string xrfFile::text(const std::vector<entry>* extra) const {
 int xrfFile::save(const zpath& path) {
     if (path.isEmpty())
         return 0;
+    if (!changed && !loadedPath_.empty() && path.nativePath().string() == loadedPath_)
+        return 0;
     const std::string body = text();
     if (body.empty() && !path.exists())
         return 0;
     if (!platform::writeFileAtomically(path.nativePath(), body))
         return fileErr::diskFull;
     loadedPath_ = path.nativePath().string();
+    changed = false;
     return 0;
 }
 
@@ -116,6 +121,7 @@ int xrfFile::backup() {
 
 void xrfFile::clear() {
     entries.clear();
+    changed = false;
 }
 
 int xrfFile::lookupColumns(const std::string& refdes, std::string& package, std::string& pinOutType) const {
@@ -155,6 +161,7 @@ int xrfFile::reassign(const std::string& key, const std::string& refdes, const s
             copy.refdes = refdes;
             copy.gate = gate;
             entries.push_back(std::move(copy));
+            changed = true;
             return 0;
         }
     }

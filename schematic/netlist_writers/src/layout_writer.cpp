@@ -163,7 +163,10 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
     netlistProgress* progress = settings_.progress;
     if (progress && progress->setPrompt("Writing netlist:\nChecking names"))
         return nlcode::aborted;
-    std::unordered_map<std::string, std::vector<flatPart*>> byRefdes; // lower-case REFDES
+    // Duplicates: one REFDES twice within one schematic instance (the instances of a block each
+    // hold the block's designators), and one package reference and gate on two parts of the
+    // design (which would put two parts on one device of the board).
+    std::unordered_map<std::string, std::vector<flatPart*>> byRefdes; // lower-case path and REFDES
     std::vector<flatPart*> duplicates;
     auto noteDuplicate = [&duplicates](flatPart* p) {
         if (std::find(duplicates.begin(), duplicates.end(), p) == duplicates.end())
@@ -182,16 +185,19 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
             writerWarning(writerMsg::simulationOnly, &part, {refdes});
             continue;
         }
-        auto& same = byRefdes[lowerCaseText(refdes)];
-        if (!same.empty()) {
-            for (flatPart* earlier : same)
-                noteDuplicate(earlier);
-            noteDuplicate(&part);
-        }
-        same.push_back(&part);
-
         std::string pkgref = part.attribute("PKGREF").value_or(refdes);
         const std::optional<std::string> gate = part.attribute("GATE");
+        for (const std::string& key : {lowerCaseText(part.path) + '\n' + lowerCaseText(refdes),
+                                       '\t' + lowerCaseText(pkgref) + '\n' + lowerCaseText(gate.value_or(""))}) {
+            auto& same = byRefdes[key];
+            if (!same.empty()) {
+                for (flatPart* earlier : same)
+                    noteDuplicate(earlier);
+                noteDuplicate(&part);
+            }
+            same.push_back(&part);
+        }
+
         const std::optional<std::string> component = part.attribute("COMPONENT");
         const std::optional<std::string> partText = part.attribute("PART");
         if (!component && !partText) {

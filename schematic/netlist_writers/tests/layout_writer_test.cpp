@@ -80,6 +80,38 @@ TEST_F(LayoutWriter, FlatDesignFaultsFailTheRun) {
     }
 }
 
+TEST_F(LayoutWriter, DuplicatesAreOneDesignatorWithinAnInstanceOrOneDeviceOnTwoParts) {
+    // The instances of a block each hold the block's designators: packaged apart, they are no
+    // duplicates. Two parts given one package reference and gate would be one device on the
+    // board: they are.
+    struct {
+        const char* what;
+        std::function<void(flatPart&)> editC1;
+        int status;
+        int duplicates;
+    } cases[] = {
+        {"designator of another instance, own package reference",
+         [](flatPart& c1) {
+             c1.path = "X2.";
+             c1.setAttribute("REFDES", "R1");
+             c1.attrs.emplace_back("PKGREF", "C1");
+         },
+         0, 0},
+        {"one package reference on two parts",
+         [](flatPart& c1) { c1.attrs.emplace_back("PKGREF", "R1"); }, nlcode::ercError, 2},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        editFlat = [&](flatDesign& f) {
+            for (auto& p : f.parts.parts)
+                if (p->refdes() == "C1")
+                    c.editC1(*p);
+        };
+        EXPECT_EQ(run("TORVY", ".asc"), c.status) << messages();
+        EXPECT_EQ(countOf(2412), c.duplicates) << messages();
+    }
+}
+
 TEST_F(LayoutWriter, NetsThatMeetInOneNameAreRefusedNotMerged) {
     // A.B and A_B both become A_B with the default separator: writing them as one net would
     // short them on the board.

@@ -1,7 +1,8 @@
 // eco_make_template OUTPUT.qel: writes the amplifier's template board through BoardDb: the
 // default layer stack, a 2000 x 1500 mil board outline, a via and a pad padstack, and the
-// footprints the amplifier's netlist names (RES400, TO92, CK05), whose pads carry the pin
-// names. EcoEditor merges the netlist into it.
+// footprints the amplifier's netlist names (RES400, TO92, CK05) and those of the two-level
+// schematic (RC05, and CONN2 for its connector, which names no footprint of its own), whose pads
+// carry the pin names. EcoEditor merges the netlist into it.
 #include "boarddb/database.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
@@ -97,6 +98,8 @@ int main(int argc, char** argv) {
     putTemplateFootprint("RES400", {"1", "2"}, 400, pad);
     putTemplateFootprint("TO92", {"E", "B", "C"}, 100, pad);
     putTemplateFootprint("CK05", {"1", "2"}, 200, pad);
+    putTemplateFootprint("RC05", {"1", "2"}, 300, pad);
+    putTemplateFootprint("CONN2", {"1", "2"}, 100, pad);
     putBoardOutline(templateMils(2000), templateMils(1500));
 
     if (DbSave(argv[1], DbSaveDesign) != 1) {

@@ -6,10 +6,12 @@
 
 #include "capture/design_sections.h"
 #include "capture/schematic.h"
+#include "capture/target_attr.h"
 #include "capture/xref_file.h"
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace capture {
 
@@ -21,6 +23,14 @@ inline constexpr uint32_t fromPackaging = 0x02;      // made by packaging
 inline constexpr uint32_t fromBackAnnotation = 0x20; // made by back annotation
 } // namespace targetorigin
 
+// A change of designator and gate held back by back annotation for a later pass: the instance
+// key and its new designator and gate (an empty text keeps the entry's own).
+struct swapRecord {
+    std::string key;
+    std::string refdes;
+    std::string gate;
+};
+
 struct designDocumentData : schematicDocumentData {
     ~designDocumentData() override; // deletes the view files
 
@@ -30,6 +40,11 @@ struct designDocumentData : schematicDocumentData {
     std::string viewFilePath;        // the simulation view file (".scv"), deleted with the design
     std::string viewXrefPath;        // its cross-reference file (".xrv")
     schematicTreeNode* treeNode = nullptr; // not owned: the navigation tree's
+
+    // Back annotation (root designs only).
+    std::vector<swapRecord> swapRecords;                     // committed by commitSwapRecords
+    std::vector<std::unique_ptr<targetAttr>> newSwapTargets; // pin swaps not yet in the targets
+    std::vector<std::unique_ptr<attribute>> swappedTargets;  // pin swaps a newer swap replaced
 };
 
 // The design's document data, made on first use (a root also gets its cross-reference object

@@ -34,6 +34,8 @@ public:
     int load(const zpath& path, bool oldFormat);
     // Writes the live entries to the path through the atomic writer; 0 or 1034-style file
     // error 801. A design without entries writes no file, unless one is there to be emptied.
+    // Entries unchanged since they were read from that very file are not written again: the
+    // file holds them already, or a newer cross-reference that a netlist run wrote since.
     int save(const zpath& path);
     // Copies the loaded file into the backup folder; 0 when there is nothing to copy.
     int backup();
@@ -50,11 +52,17 @@ public:
     std::vector<std::string> keysOf(const std::string& refdes) const;
     // Replaces the entry of the key by a copy with a new designator and gate; 2884 when unknown.
     int reassign(const std::string& key, const std::string& refdes, const std::string& gate);
-    void add(entry e) { entries.push_back(std::move(e)); }
+    void add(entry e) {
+        entries.push_back(std::move(e));
+        changed = true;
+    }
 
     const std::string& loadedPath() const { return loadedPath_; }
 
     std::vector<entry> entries;
+    // The entries differ from the file they were read from (changed here, or converted from
+    // the older path notation): they are the working copy, and only a save writes them.
+    bool changed = false;
 
 private:
     std::string loadedPath_; // native path of the file read, for the backup

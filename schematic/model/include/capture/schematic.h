@@ -25,11 +25,14 @@
 namespace capture {
 
 class attribute;
+class hierTree;
 class page;
 class schematic;
 class schitem;
 class zfile;
 struct xrfEntry;
+struct netlistRequest;
+class translatorDef;
 
 constexpr int32_t errPageDoesNotExist = 2820;
 
@@ -300,6 +303,28 @@ public:
     // Fills the defaults of a design about to be read or set up: its set-up flags from the
     // configuration, a root's default translators, its document data.
     void prepareDocumentDefaults();
+    // -- back annotation: changes made on the board recorded as target attributes, with the
+    // cross-reference file kept in step (schematic_back_annotation.cpp). Each answers 0, 2883
+    // without a cross-reference file, 2884 for a name it does not hold, or its own code.
+    int hasXref() const;
+    int loadXref();
+    int writeXref();
+    int backAnnotateAttribute(const std::string& name, const std::string& value, const std::string& refdes,
+                              const std::string& gate, bool defer);
+    int recordPinSwap(const std::string& pin1, const std::string& pin2, const std::string& refdes,
+                      const std::string& gate);
+    int recordGateSwap(const std::string& pin1, const std::string& pin2, const std::string& refdes);
+    int swapRefdes(const std::string& refdes1, const std::string& gate1, const std::string& refdes2,
+                   const std::string& gate2, bool defer);
+    int swapGatesBetweenParts(const std::string& refdes1, const std::string& pin1, const std::string& refdes2,
+                              const std::string& pin2);
+    int commitSwapRecords();
+    int beginBackAnnotation();
+    // -- packaging (defined in capture_packaging): gives every packaged part instance of the
+    // design its reference designator and gate (mode 0 only unpackaged parts, 1 all except
+    // user-assigned, 2 all) and stores them as target attributes. 0 without a translator; else
+    // the numbering error (nothing stored), or the flattening's result (0 or 2453).
+    int package(int mode, const translatorDef* layoutTranslator);
 
     std::unique_ptr<zfile> file;           // the open ".sch" file, or none
     uint32_t pageAreaChecksum = 0;         // of the page area as last assembled
@@ -320,6 +345,26 @@ public:
     list2p pendingTargets;                 // made while editing, not yet committed (owned)
     std::optional<std::vector<std::string>> libraryLines; // the "@libraries" lines as read
     std::unique_ptr<schematicDocumentData> documentData;
+
+    // ==== netlist runs (defined in capture_netlist_driver) ====
+    // A netlist of the request's format: the status (0, 2453, 2402, 2431 or a message number);
+    // the run is recorded in the root's revision list. -1 without a format.
+    int writeNetlist(const netlistRequest& request);
+    // The same, recorded nowhere (the create-netlist command).
+    int writeNetlistUnrecorded(const translatorDef& def);
+    // The same for the root of a hierarchy tree the caller built; -1 without tree or format.
+    static int writeNetlistFromTree(hierTree* tree);
+    // Flattens and checks without writing; recorded as revision 'e'.
+    int checkElectricalRules(const translatorDef& def);
+    // The root's revision record of the format's kind (and name), stamped with the time; null
+    // when there is none. `letter` receives the kind's letter.
+    revRecord* findNetlistRevision(const translatorDef& def, char* letter, int64_t time);
+    // Stores the result in the record, or appends a new record; marks the header modified.
+    void recordNetlistRevision(const translatorDef& def, revRecord* record, char letter, int64_t time, int result,
+                               const std::vector<std::string>* pldList);
+    // The hierarchical path of the simulator and logic netlisters.
+    int writeHierarchicalNetlist(const translatorDef& def, int refdesMode, int64_t time, int allNodes,
+                                 hierTree* tree);
 
 private:
     mutable std::string locationText_;

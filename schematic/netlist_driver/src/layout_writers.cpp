@@ -1,0 +1,68 @@
+// The layout netlist writers in the writer table: each format name runs the layout writer of
+// that name over the flattened design.
+
+#include "capture/netlist_driver/netlist_driver.h"
+
+#include "capture/cfg_registry.h"
+#include "capture/netlist/netlist_log.h"
+#include "capture/netlist_writers/layout_writer.h"
+#include "capture/rev_record.h"
+#include "capture/schematic.h"
+#include "capture/translator_def.h"
+#include "nimbconfig/nimb_config.h"
+
+namespace capture {
+
+namespace {
+
+constexpr size_t kServiceNameLength = 256;
+
+// The units of the manufacturing preset the run names, or of the one the vendor setting names;
+// none when neither names one or the preset is unknown.
+std::optional<int> layoutPresetUnits(const netlistWriteContext& context) {
+    std::string service;
+    if (context.presetService) {
+        service = *context.presetService;
+    } else {
+        char buffer[kServiceNameLength] = {};
+        if (const char* named = cfgRegistry::global().readKey("TECHNOLOGIES", "Full_Feature_Technology_Name", buffer,
+                                                              sizeof buffer, 0))
+            service = named;
+    }
+    if (service.empty())
+        return std::nullopt;
+    const nimbconfig::INimbConfig* preset = nimbconfig::GetConfig(service.c_str());
+    if (!preset)
+        return std::nullopt;
+    return preset->GetUnits();
+}
+
+class layoutTableWriter final : public netlistWriter {
+public:
+    int write(netlistWriteContext& context) override {
+        if (context.design.filePath.empty() && context.outputPath.empty()) {
+            // A design never saved has no folder for its netlist: say so rather than write a
+            // file named after "<new>" wherever the process happens to stand.
+            netlistLog::instance().report(drvcode::cannotOpen, context.designPath.c_str(), -1, -1);
+            return drvcode::cannotOpen;
+        }
+        layoutWriterSettings settings;
+        settings.libraryLines = context.libraryLines;
+        if (const revRecord* link = context.design.revisions.find('b', "WENDARO"))
+            settings.lastBackAnnotation = link->time;
+        settings.presetUnits = layoutPresetUnits(context);
+        settings.progress = context.progress;
+        settings.outputPath = context.outputPath;
+        auto writer = makeLayoutWriter(context.def, context.designPath, std::move(settings));
+        return writer ? writer->writeNetlist(context.flat, context.timeStamp) : 0;
+    }
+};
+
+} // namespace
+
+void registerLayoutWriters(netlistWriterTable& table) {
+    for (const std::string& name : layoutFormatNames())
+        table.setLayoutWriter(name, [] { return std::make_unique<layoutTableWriter>(); });
+}
+
+} // namespace capture

@@ -1,0 +1,124 @@
+// The flat driver: flattening, the whole-design net steps and the writer of the run's kind.
+
+#include "capture/netlist_driver/netlist_driver.h"
+
+#include "capture/netlist/cross_reference.h"
+#include "capture/netlist/flat_design.h"
+#include "capture/netlist/netlist_log.h"
+#include "capture/netlist/netlist_progress.h"
+#include "capture/netlist/netlist_status.h"
+#include "capture/netlist_docs/flatten_document.h"
+#include "capture/schematic.h"
+#include "capture/translator_def.h"
+
+#include "platform/paths.h"
+
+#include <memory>
+
+namespace capture {
+
+namespace {
+
+constexpr size_t kViewNameLength = 100;
+
+// Flattens what the run reads: the given source, else the schematic's own documents.
+int flattenRunSource(const netlistRun& run, const flattenOptions& options, flatDesign& flat) {
+    if (run.source)
+        return flattenDesign(*run.source, options, flat);
+    return flattenSchematic(*run.design, options, flat);
+}
+
+// Reports a format or kind whose writer is not part of this build.
+int reportWriterNotAvailable(const translatorDef& def) {
+    std::string name = def.name.value_or("");
+    netlistLog::instance().report(drvcode::notAvailable, name.empty() ? "(unnamed)" : name.c_str(), -1, -1);
+    return drvcode::notAvailable;
+}
+
+} // namespace
+
+int netlistDesign(const netlistRun& run) {
+    registerNetlistStrings();
+    registerDriverStrings();
+    const translatorDef& def = *run.def;
+    schematic& design = *run.design;
+    schematic& root = *design.root();
+    headlessProgress batch;
+    netlistProgress& progress = run.progress ? *run.progress : batch;
+
+    std::unique_ptr<flatDesign> privateDesign;
+    flatDesign* flat = run.out;
+    if (!flat) {
+        privateDesign = std::make_unique<flatDesign>();
+        flat = privateDesign.get();
+    }
+
+    netlistLog& log = netlistLog::instance();
+    if (run.topLevel)
+        log.clear();
+    int status = 0;
+    if (progress.setPrompt(def.kind == nlkind::packaging ? drvtext::collecting : drvtext::netlisting))
+        status = nlcode::aborted;
+    // A design keeps its path in the stored form; the writers and the files take the native one.
+    const std::string designPath =
+        design.filePath.empty() ? std::string("<new>") : platform::toNativePath(design.filePath).string();
+
+    flattenOptions options;
+    options.kind = def.kind;
+    options.refdesMode = run.refdesMode;
+    options.expand = run.expand;
+    options.keepInterface = run.nodeOnly;
+    options.progress = &progress;
+    options.log = run.topLevel ? design.getMessageLog() : log.log();
+    if (def.name)
+        if (const char* view = root.translatorValue(def.name->c_str()))
+            options.viewName = std::string(view).substr(0, kViewNameLength);
+    if (status == 0)
+        status = flattenRunSource(run, options, *flat);
+
+    std::vector<std::string> libraryLines;
+    if (run.write && (status == 0 || status == nlcode::warnings)) {
+        int written = 0;
+        if (progress.setPrompt(def.kind == nlkind::packaging ? drvtext::packaging : drvtext::writing)) {
+            written = nlcode::aborted;
+        } else if (def.kind == nlkind::packaging) {
+            for (auto& part : flat->parts.parts)
+                if (part->flags & partflag::packaged)
+                    mergeStatus(written, part->addSharedPins());
+        } else {
+            netlistWriteContext context{def,          root,      *flat,          designPath,      run.timeStamp,
+                                        libraryLines, &progress, run.outputPath, run.passThrough, run.presetService};
+            std::unique_ptr<netlistWriter> writer;
+            bool layout = def.kind == nlkind::layout || def.kind == nlkind::layoutOnly;
+            std::string layoutFormat = layout ? netlistWriterTable::layoutFormatOf(def.name.value_or("")) : "";
+            if (layout && layoutFormat.empty()) {
+                // A layout format of no known name writes nothing and says nothing.
+            } else {
+                writer = layout ? netlistWriterTable::instance().makeLayoutWriter(layoutFormat)
+                                : netlistWriterTable::instance().makeKindWriter(def.kind);
+                written = writer ? writer->write(context) : reportWriterNotAvailable(def);
+            }
+            // The cross-reference file follows a netlist that was written, and counts only
+            // when nothing else went wrong.
+            if (writer && def.kind == nlkind::layout && (written == 0 || written == nlcode::warnings)) {
+                std::filesystem::path xrefFile;
+                if (!root.filePath.empty())
+                    xrefFile = platform::toNativePath(root.filePath).replace_extension(".xrf");
+                int xref = writeCrossReference(flat->parts, xrefFile);
+                if (written == 0 && status == 0)
+                    written = xref;
+            }
+        }
+        if (written != 0)
+            status = written;
+    }
+
+    if (run.topLevel) {
+        reportNetlistOutcome(design, status, def.kind);
+        if (status == 0 && log.warned)
+            status = nlcode::warnings;
+    }
+    return status;
+}
+
+} // namespace capture

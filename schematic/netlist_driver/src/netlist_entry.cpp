@@ -1,0 +1,133 @@
+// The entries the commands call: a recorded run, an unrecorded run, a run over a hierarchy tree
+// and the electrical rule check.
+
+#include "capture/netlist_driver/netlist_driver.h"
+
+#include "capture/hier_tree.h"
+#include "capture/netlist/netlist_log.h"
+#include "capture/netlist/netlist_status.h"
+#include "capture/rev_record.h"
+#include "capture/schematic.h"
+#include "capture/translator_def.h"
+
+namespace capture {
+
+namespace {
+
+// Kinds 5 and 6, and simulation of a hierarchical design, take the hierarchical path.
+bool takesHierarchicalPath(const translatorDef& def, const schematic& design) {
+    return def.kind == nlkind::logic || def.kind == nlkind::lvs ||
+           (def.kind == nlkind::simulator && design.root()->netlistHierarchical);
+}
+
+void postCreatingMessage(schematic& design, const translatorDef& def) {
+    if (def.kind == nlkind::packaging)
+        return;
+    logRecord record;
+    record.text = formatMessage(drvtext::creating, def.name.value_or("").c_str());
+    design.getMessageLog()->add(std::move(record));
+}
+
+} // namespace
+
+int schematic::writeNetlist(const netlistRequest& request) {
+    if (!request.def)
+        return -1;
+    const translatorDef& def = *request.def;
+    int64_t time = request.timeStamp ? request.timeStamp : netlistClock();
+    char letter = 0;
+    revRecord* record = findNetlistRevision(def, &letter, time);
+    postCreatingMessage(*this, def);
+    std::vector<std::string> privateList;
+    std::vector<std::string>* pldList = request.pldList ? request.pldList : &privateList;
+
+    int status;
+    if (takesHierarchicalPath(def, *this)) {
+        status = writeHierarchicalNetlist(def, request.refdesMode, time, request.hierarchicalAll ? 1 : 0, nullptr);
+    } else {
+        netlistRun run;
+        run.def = &def;
+        run.design = this;
+        run.source = request.source;
+        run.out = request.design;
+        run.refdesMode = request.refdesMode;
+        run.passThrough = request.passThrough;
+        run.timeStamp = time;
+        run.pldList = pldList;
+        run.progress = request.progress;
+        run.outputPath = request.outputPath;
+        run.presetService = request.presetService;
+        status = netlistDesign(run);
+    }
+    recordNetlistRevision(def, record, letter, time, status, pldList);
+    return status;
+}
+
+int schematic::writeNetlistFromTree(hierTree* tree) {
+    if (!tree || !tree->options || tree->nodes.empty() || !tree->nodes.front()->sch)
+        return -1;
+    schematic& design = *tree->nodes.front()->sch;
+    const translatorDef& def = *tree->options;
+    int64_t time = netlistClock();
+    char letter = 0;
+    revRecord* record = design.findNetlistRevision(def, &letter, time);
+    std::vector<std::string> pldList;
+    int status;
+    if (takesHierarchicalPath(def, design)) {
+        status = design.writeHierarchicalNetlist(def, 2, time, 0, tree);
+    } else {
+        netlistRun run;
+        run.def = &def;
+        run.design = &design;
+        run.refdesMode = 2;
+        run.timeStamp = time;
+        run.pldList = &pldList;
+        status = netlistDesign(run);
+    }
+    design.recordNetlistRevision(def, record, letter, time, status, &pldList);
+    return status;
+}
+
+int schematic::writeNetlistUnrecorded(const translatorDef& def) {
+    if (root()->netlistHierarchical)
+        return writeHierarchicalNetlist(def, 2, netlistClock(), 0, nullptr);
+    netlistRun run;
+    run.def = &def;
+    run.design = this;
+    run.nodeOnly = true;
+    run.refdesMode = 2;
+    return netlistDesign(run);
+}
+
+int schematic::checkElectricalRules(const translatorDef& def) {
+    netlistRun run;
+    run.def = &def;
+    run.design = this;
+    run.write = false;
+    run.nodeOnly = true;
+    run.expand = false;
+    run.refdesMode = 2;
+    int status = netlistDesign(run);
+    int64_t now = netlistClock();
+    schematic* top = root();
+    if (revRecord* record = top->revisions.find('e', nullptr))
+        record->setTime(now);
+    else
+        top->revisions.add(std::make_unique<revRecord>(now, nullptr, 'e', status, nullptr, 0));
+    top->headerModified = 1;
+    return status;
+}
+
+int schematic::writeHierarchicalNetlist(const translatorDef& def, int, int64_t, int, hierTree*) {
+    // The hierarchical simulator, LVS and programmable-logic netlisters are not part of this
+    // build: the run says so instead of writing nothing.
+    netlistLog& netLog = netlistLog::instance();
+    netLog.clear();
+    netLog.begin(getMessageLog());
+    std::string name = def.name.value_or("(unnamed)");
+    netLog.report(drvcode::notAvailable, name.c_str(), -1, -1);
+    reportNetlistOutcome(*this, drvcode::notAvailable, def.kind);
+    return drvcode::notAvailable;
+}
+
+} // namespace capture

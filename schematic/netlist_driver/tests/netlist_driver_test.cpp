@@ -1,0 +1,402 @@
+// The netlist driver over designs built in memory: format selection, the outcome report, the
+// revision records and cancelling.
+
+#include "capture/netlist_driver/netlist_driver.h"
+
+#include "capture/bom/bom_report.h"
+
+#include "platform/atomic_file.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/error_reporter.h"
+#include "capture/hier_tree.h"
+#include "capture/netlist/flat_design.h"
+#include "capture/netlist/netlist_log.h"
+#include "capture/netlist/netlist_progress.h"
+#include "capture/netlist/netlist_status.h"
+#include "capture/rev_record.h"
+#include "capture/schematic.h"
+#include "capture/schematic_list_mgr.h"
+#include "capture/translator_def.h"
+
+#include "netlist_fixture.h"
+#include "two_level_example.h"
+
+#include <gtest/gtest.h>
+#include <tsn_test/support.h>
+
+#include <algorithm>
+
+namespace capture {
+namespace {
+
+using namespace capture::fixture;
+
+// What the fake writer saw and what it answers.
+struct writerProbe {
+    int calls = 0;
+    int result = 0;
+    bool warn = false;
+    std::string designPath;
+    int64_t timeStamp = 0;
+    size_t parts = 0;
+    std::string dump;
+};
+
+class probeWriter final : public netlistWriter {
+public:
+    explicit probeWriter(writerProbe& probe) : probe_(probe) {}
+    int write(netlistWriteContext& context) override {
+        ++probe_.calls;
+        probe_.designPath = context.designPath;
+        probe_.timeStamp = context.timeStamp;
+        probe_.parts = context.flat.parts.size();
+        probe_.dump = context.flat.dump();
+        if (probe_.warn)
+            netlistLog::instance().warningText(2490, "R1 has no footprint", -1, -1);
+        if (context.progress && context.progress->setPercent(50))
+            return nlcode::aborted;
+        return probe_.result;
+    }
+
+private:
+    writerProbe& probe_;
+};
+
+// A design of the two-level example netlisted through a schematic document that carries the
+// log and the revision records; the writers of the table are fakes.
+struct driverBench {
+    memDesign source;
+    schematic doc;
+    writerProbe layout, simulator;
+    netlistWriterFactory builtIn;
+    tsn::test::TempDir dir;
+
+    driverBench() {
+        buildTwoLevelExample(source);
+        // Parts that name their component, so that a clean design packages without warnings.
+        for (auto& [path, file] : source.files)
+            for (auto& pg : file.pages)
+                for (auto& item : pg->items)
+                    if (item->itemRole == sourceRole::part && item->views.empty())
+                        item->attr("PART", "RES");
+        doc.filePath = (dir / "top.sch").string();
+        doc.translators = {{"TORVY", "SCHEMATIC"}, {"foo", "SCHEMATIC"}, {"ZUDUZI", "SCHEMATIC"}};
+        builtIn = netlistWriterTable::instance().setLayoutWriter(
+            "torvy", [this] { return std::make_unique<probeWriter>(layout); });
+        netlistWriterTable::instance().setKindWriter(nlkind::simulator, {});
+        errorReporter::takeLastShown();
+    }
+    ~driverBench() {
+        netlistWriterTable::instance().setLayoutWriter("torvy", builtIn);
+    }
+    int run(const char* name, int kind, netlistProgress* progress = nullptr, flatDesign* out = nullptr) {
+        translatorDef def(name);
+        def.kind = kind;
+        netlistRequest request;
+        request.def = &def;
+        request.source = &source.root();
+        request.timeStamp = 1700000000;
+        request.progress = progress;
+        request.design = out;
+        return doc.writeNetlist(request);
+    }
+    std::vector<std::string> plainMessages() const {
+        std::vector<std::string> texts;
+        for (const auto& r : doc.log.records)
+            if (r.code == 0)
+                texts.push_back(r.text);
+        return texts;
+    }
+    std::vector<int> codes() const {
+        std::vector<int> c;
+        for (const auto& r : doc.log.records)
+            if (r.code != 0)
+                c.push_back(r.code);
+        return c;
+    }
+};
+
+TEST(NetlistDriver, LayoutFormatIsChosenByNameInAnyCase) {
+    for (const char* name : {"TORVY", "torvy", "Torvy"}) {
+        driverBench bench;
+        EXPECT_EQ(bench.run(name, nlkind::layout), 0) << name;
+        EXPECT_EQ(bench.layout.calls, 1) << name;
+        EXPECT_EQ(bench.layout.timeStamp, 1700000000);
+        EXPECT_EQ(bench.layout.designPath, bench.doc.filePath);
+        EXPECT_EQ(bench.plainMessages(),
+                  (std::vector<std::string>{std::string("Creating ") + name + " netlist...", "Netlist completed."}));
+        // Kind 3 writes the cross-reference file of the packaged parts beside the design.
+        EXPECT_TRUE(std::filesystem::exists(bench.dir / "top.xrf"));
+    }
+    EXPECT_EQ(netlistWriterTable::layoutFormatOf("PADS"), "pads");
+    EXPECT_EQ(netlistWriterTable::layoutFormatOf("padsx"), "");
+}
+
+TEST(NetlistDriver, UnknownLayoutNameWritesNothingAndSaysNothing) {
+    driverBench bench;
+    EXPECT_EQ(bench.run("foo", nlkind::layoutOnly), 0);
+    EXPECT_EQ(bench.layout.calls, 0);
+    EXPECT_TRUE(bench.codes().empty());
+    EXPECT_EQ(bench.plainMessages().back(), "Netlist completed.");
+    EXPECT_FALSE(std::filesystem::exists(bench.dir / "top.xrf"));
+}
+
+TEST(NetlistDriver, OutcomeOfWarningsErrorsAndCancel) {
+    struct Case {
+        const char* what;
+        bool warn;
+        int writerResult;
+        int cancelAfter; // -1: never
+        int status;
+        const char* last;
+        const char* box;
+    } cases[] = {
+        {"clean", false, 0, -1, 0, "Netlist completed.", ""},
+        {"writer warned", true, 0, -1, 2453, "Netlist/ERC warnings occurred", "ERC Warning:Netlist/ERC warnings occurred"},
+        {"writer failed", false, 2402, -1, 2402, "Netlist/ERC errors - netlist not created.",
+         "ERC:Netlist/ERC errors - netlist not created."},
+        {"file not written", true, 2533, -1, 2533, "Netlist/ERC errors - netlist not created.",
+         "ERC:Netlist/ERC errors - netlist not created."},
+        {"cancelled while writing", false, 0, 0, 2431, "Netlisting aborted.", ""},
+    };
+    // The writer asks the progress box once: count the prompts the driver makes before it.
+    int promptsBeforeWriter = 0;
+    {
+        driverBench probe;
+        cancelAfterSteps counter(1 << 30);
+        probe.run("TORVY", nlkind::layout, &counter);
+        promptsBeforeWriter = counter.asked - 1;
+    }
+    for (const auto& c : cases) {
+        driverBench bench;
+        bench.layout.warn = c.warn;
+        bench.layout.result = c.writerResult;
+        headlessProgress never;
+        cancelAfterSteps cancel(promptsBeforeWriter + c.cancelAfter);
+        netlistProgress* progress = c.cancelAfter < 0 ? static_cast<netlistProgress*>(&never) : &cancel;
+        EXPECT_EQ(bench.run("TORVY", nlkind::layout, progress), c.status) << c.what;
+        EXPECT_EQ(bench.plainMessages().back(), c.last) << c.what;
+        EXPECT_EQ(errorReporter::takeLastShown(), c.box) << c.what;
+        // The revision record holds the result.
+        const revRecord* rec = bench.doc.revisions.find('i', "torvy");
+        ASSERT_NE(rec, nullptr) << c.what;
+        EXPECT_EQ(rec->number, c.status) << c.what;
+    }
+}
+
+TEST(NetlistDriver, RevisionRecordsAreKeyedByLetterAndName) {
+    driverBench bench;
+    ASSERT_EQ(bench.run("TORVY", nlkind::layout), 0);
+    bench.layout.result = 2402;
+    bench.run("torvy", nlkind::layout);
+    auto pads = netlistWriterTable::instance().setLayoutWriter("pads", {});
+    EXPECT_EQ(bench.run("PADS", nlkind::layoutOnly), drvcode::notAvailable) << "no pads writer registered";
+    netlistWriterTable::instance().setLayoutWriter("pads", pads);
+    ASSERT_EQ(bench.run("TORVY", nlkind::packaging), 0);
+    // A run that met programmable-logic parts notes the logic netlister's entry once.
+    bench.layout.result = 0;
+    for (int twice = 0; twice < 2; ++twice) {
+        translatorDef def("TORVY");
+        std::vector<std::string> pld = {"U9"};
+        netlistRequest request;
+        request.def = &def;
+        request.source = &bench.source.root();
+        request.timeStamp = 1700000000;
+        request.pldList = &pld;
+        bench.doc.writeNetlist(request);
+    }
+    std::vector<std::string> lines;
+    for (const auto& r : bench.doc.revisions.records)
+        lines.push_back(std::string(1, r->kind) + " " + r->name.value_or("-") + " " + std::to_string(r->number) +
+                        " " + std::to_string(r->time));
+    EXPECT_EQ(lines, (std::vector<std::string>{"i TORVY 0 1700000000", "u PADS 2538 1700000000",
+                                               "p - 0 1700000000", "i XILINX 0 1700000000"}));
+    EXPECT_TRUE(bench.doc.headerModified);
+}
+
+TEST(NetlistDriver, PackagingWritesNoFileAndFillsTheCallersDesign) {
+    driverBench bench;
+    flatDesign flat;
+    EXPECT_EQ(bench.run("TORVY", nlkind::packaging, nullptr, &flat), 0) << ::testing::PrintToString(bench.codes());
+    EXPECT_EQ(bench.layout.calls, 0);
+    EXPECT_EQ(bench.plainMessages(), (std::vector<std::string>{"Packaging complete."}));
+    EXPECT_FALSE(std::filesystem::exists(bench.dir / "top.xrf"));
+    EXPECT_EQ(flat.parts.size(), 10u); // J1, X1, X2, R9 and R1, R2, C1 twice: blocks included
+}
+
+TEST(NetlistDriver, KindsWithoutWriterAnswerNotAvailable) {
+    for (int kind : {nlkind::simulator, nlkind::signalIntegrity, nlkind::logic, nlkind::lvs, nlkind::simulatorBlock}) {
+        driverBench bench;
+        EXPECT_EQ(bench.run("ZUDUZI", kind), drvcode::notAvailable) << kind;
+        ASSERT_FALSE(bench.codes().empty()) << kind;
+        EXPECT_EQ(bench.codes().front(), drvcode::notAvailable) << kind;
+        auto it = std::find_if(bench.doc.log.records.begin(), bench.doc.log.records.end(),
+                               [](const logRecord& r) { return r.code == drvcode::notAvailable; });
+        EXPECT_NE(it->text.find("not available"), std::string::npos);
+        EXPECT_NE(it->text.find("ZUDUZI"), std::string::npos);
+        EXPECT_EQ(bench.plainMessages().back(), "Netlist/ERC errors - netlist not created.") << kind;
+    }
+}
+
+TEST(NetlistDriver, UnsavedDesignIsNamedNew) {
+    driverBench bench;
+    bench.doc.filePath.clear();
+    EXPECT_EQ(bench.run("TORVY", nlkind::layoutOnly), 0);
+    EXPECT_EQ(bench.layout.designPath, "<new>");
+    EXPECT_EQ(bench.layout.parts, 10u);
+}
+
+
+// A flat design for the real writers: R1 and R2 in series from J1, C1 across, each with its
+// component and footprint.
+struct flatWriterBench {
+    memDesign source;
+    schematic doc;
+    tsn::test::TempDir dir;
+
+    flatWriterBench() {
+        memPage& pg = source.addFile("flat.sch").addPage();
+        memItem& j1 = pg.part("J1", {"1", "2"}).attr("PART", "CONN2").attr("PKGTYPE", "CONN2");
+        memItem& r1 = pg.part("R1", {"1", "2"}).attr("PART", "R").attr("PKGTYPE", "RC05").attr("VALUE", "10K");
+        memItem& r2 = pg.part("R2", {"1", "2"}).attr("PART", "R").attr("PKGTYPE", "RC05").attr("VALUE", "10K");
+        memItem& c1 = pg.part("C1", {"1", "2"}).attr("PART", "C").attr("PKGTYPE", "CK05").attr("VALUE", "1n");
+        pg.connect(j1, 0, r1, 0, "IN");
+        pg.connect(r1, 1, r2, 0, "MID");
+        pg.connect(r2, 1, c1, 0, "OUT");
+        pg.connect(c1, 1, j1, 1, "GND");
+        doc.filePath = (dir / "flat.sch").string();
+    }
+    int run(const char* name, const char* ext, int kind, std::optional<std::string> preset = std::nullopt) {
+        translatorDef def(name);
+        def.kind = kind;
+        def.ext = ext;
+        netlistRequest request;
+        request.def = &def;
+        request.source = &source.root();
+        request.timeStamp = 1700000000;
+        request.presetService = std::move(preset);
+        return doc.writeNetlist(request);
+    }
+};
+
+TEST(NetlistDriver, LayoutNetlistTakesThePresetsUnitsAndIsTheSameEveryRun) {
+    flatWriterBench bench;
+    ASSERT_EQ(bench.run("TORVY", ".asc", nlkind::layout, "Tarvel"), 0);
+    const std::string inches = tsn::test::readFile(bench.dir / "flat.asc");
+    EXPECT_NE(inches.find("*METRIC          NO\n"), std::string::npos) << inches;
+    EXPECT_NE(inches.find("*NET \"MID\""), std::string::npos) << inches;
+    EXPECT_TRUE(std::filesystem::exists(bench.dir / "flat.xrf"));
+    ASSERT_EQ(bench.run("TORVY", ".asc", nlkind::layout, "Tarvel"), 0);
+    EXPECT_EQ(tsn::test::readFile(bench.dir / "flat.asc"), inches);
+    // No preset named, none set: the netlist is metric.
+    ASSERT_EQ(bench.run("TORVY", ".asc", nlkind::layout), 0);
+    EXPECT_NE(tsn::test::readFile(bench.dir / "flat.asc").find("*METRIC          YES\n"), std::string::npos);
+}
+
+TEST(NetlistDriver, BillOfMaterialsReadsTheWendaroNetlistTheDriverWrites) {
+    flatWriterBench bench;
+    ASSERT_EQ(bench.run("WENDARO", ".tmp", nlkind::layoutOnly), 0) << tsn::test::readFile(bench.dir / "flat.tmp");
+    bomSettings settings;
+    settings.componentFile.clear();
+    bomReport report(settings);
+    ASSERT_EQ(report.load((bench.dir / "flat.tmp").string(), bench.doc.filePath), 0)
+        << tsn::test::readFile(bench.dir / "flat.tmp");
+    std::vector<std::string> lines;
+    for (const bomItem& item : report.items()) {
+        std::string line = item.mfgId() + " x" + std::to_string(item.count());
+        for (const auto& r : item.references)
+            line += " " + r;
+        for (const auto& c : item.columns)
+            line += " " + c.name + "=" + c.value;
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"C x1 C1 PKGTYPE=CK05 VALUE=1n", "CONN2 x1 J1 PKGTYPE=CONN2",
+                                               "R x2 R1 R2 PKGTYPE=RC05 VALUE=10K"}));
+}
+
+TEST(NetlistDriver, ANetlistThatCannotBeWrittenFailsTheRunAndKeepsTheOldFile) {
+    for (auto step : {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Write,
+                      platform::AtomicWriteStep::Rename}) {
+        flatWriterBench bench;
+        tsn::test::writeFile(bench.dir / "flat.asc", "old netlist\n");
+        {
+            platform::AtomicWriteFault fault(step);
+            EXPECT_EQ(bench.run("TORVY", ".asc", nlkind::layout, "Tarvel"), drvcode::cannotOpen);
+        }
+        EXPECT_EQ(tsn::test::readFile(bench.dir / "flat.asc"), "old netlist\n");
+        // No cross-reference file for a netlist that was not written.
+        EXPECT_FALSE(std::filesystem::exists(bench.dir / "flat.xrf"));
+        const revRecord* rec = bench.doc.revisions.find('i', "TORVY");
+        ASSERT_NE(rec, nullptr);
+        EXPECT_EQ(rec->number, drvcode::cannotOpen);
+        EXPECT_EQ(bench.doc.log.records.back().text, "Netlist/ERC errors - netlist not created.");
+    }
+    // A design never saved has no place for its netlist: refused, nothing written anywhere.
+    flatWriterBench unsaved;
+    unsaved.doc.filePath.clear();
+    tsn::test::TempDir cwd("netlist-driver-cwd-", true);
+    EXPECT_EQ(unsaved.run("TORVY", ".asc", nlkind::layout), drvcode::cannotOpen);
+    EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
+}
+
+TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {
+    // The bundled two-level schematic, read from its files.
+    tsn::test::TempDir work("netlist-driver-docs-");
+    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        std::filesystem::copy_file(e.path(), work.path() / e.path().filename());
+    vSchedSchematicListMgr designs;
+    schematic* root = nullptr;
+    ASSERT_EQ(designs.openSchematic((work / "top.sch").string(), nullptr, nullptr, nullptr, &root, 0), 0);
+    translatorDef torvy("TORVY");
+    torvy.ext = ".asc";
+
+    // The electrical rule check flattens and checks, writes nothing and is recorded as 'e'.
+    const size_t recordsBefore = root->revisions.records.size();
+    EXPECT_EQ(root->checkElectricalRules(torvy), 0);
+    EXPECT_FALSE(std::filesystem::exists(work / "top.asc"));
+    ASSERT_NE(root->revisions.find('e', nullptr), nullptr);
+    EXPECT_EQ(root->revisions.records.size(), recordsBefore + 1);
+
+    // An unrecorded run of a format of no known name: the flattening's result, nothing written,
+    // nothing recorded.
+    translatorDef other("foo");
+    other.kind = nlkind::layoutOnly;
+    EXPECT_EQ(root->writeNetlistUnrecorded(other), 0);
+    EXPECT_EQ(root->revisions.records.size(), recordsBefore + 1);
+    EXPECT_EQ(std::distance(std::filesystem::directory_iterator(work.path()), std::filesystem::directory_iterator()),
+              3);
+
+    // A run over a hierarchy tree the caller built takes the tree's format; none without a tree.
+    EXPECT_EQ(schematic::writeNetlistFromTree(nullptr), -1);
+    translatorDef bar("bar");
+    bar.kind = nlkind::layoutOnly;
+    int treeError = -1;
+    hierTree tree(root, &treeError, &bar, 0);
+    EXPECT_EQ(schematic::writeNetlistFromTree(&tree), 0);
+    ASSERT_NE(root->revisions.find('u', "BAR"), nullptr);
+    EXPECT_EQ(root->revisions.find('u', "BAR")->number, 0);
+
+    // A recorded run's revision record is the design's: a save writes it, the file read again
+    // holds it.
+    netlistRequest request;
+    request.def = &other;
+    request.timeStamp = 1700000000;
+    EXPECT_EQ(root->writeNetlist(request), 0);
+    const std::string savedBackup = cfg::BACKUP.c_str();
+    cfg::BACKUP.set((work.path() / "backups").string().c_str());
+    EXPECT_EQ(root->save((work.path() / "top.sch").string().c_str()), 0);
+    cfg::BACKUP.set(savedBackup.c_str());
+    designs.release(root, 1);
+    root = nullptr;
+    ASSERT_EQ(designs.openSchematic((work.path() / "top.sch").string(), nullptr, nullptr, nullptr, &root, 0), 0);
+    const revRecord* kept = root->revisions.find('u', "FOO");
+    ASSERT_NE(kept, nullptr);
+    EXPECT_EQ(kept->time, 1700000000);
+    EXPECT_EQ(kept->number, 0);
+    EXPECT_NE(root->revisions.find('e', nullptr), nullptr);
+    designs.release(root, 1);
+}
+
+} // namespace
+} // namespace capture

@@ -1,0 +1,45 @@
+#pragma once
+// Packaging a whole design: flatten it for packaging (kind 0), package the flat parts, and write
+// the designators, gates and packaging entries into the design's target attributes.
+
+#include "capture/packaging/package_parts.h"
+
+#include <string>
+
+namespace capture {
+
+class flatDesign;
+class schematic;
+class sourceSchematic;
+class translatorDef;
+
+// The design's target attributes as the write-back store of packaging; a part's target is the
+// target path of its instance.
+class schematicTargets : public packagingTargets {
+public:
+    explicit schematicTargets(schematic& design) : design_(design) {}
+    std::string targetOf(const flatPart& part) const override;
+    int setByKind(const std::string& target, int kind, const std::string& value) override;
+    int setByName(const std::string& target, const std::string& name, const std::string& value) override;
+
+private:
+    schematic& design_;
+};
+
+// Hands every loaded page's target attributes back to the design (so that the values packaging
+// writes are the only ones of their targets); 0.
+int prepareDesignForPackaging(schematic& design);
+
+// Packages a flattened design and stores the results in the design's targets. A flattening
+// status other than 0 or 2453 is answered as it is, before anything is grouped. Answers the
+// numbering error when there is one (nothing is then written back), else the flattening status.
+int packageAndStore(flatDesign& flat, int flattenStatus, schematic& design, int mode,
+                    const packagingSettings& settings);
+
+// The same over a design read through a netlist source (a stand-in for the design's pages):
+// flattens it for packaging through the netlist driver with the layout format's view of blocks,
+// then packages and stores.
+int packageFlattened(sourceSchematic& source, schematic& design, int mode, const translatorDef& layout,
+                     const packagingSettings& settings);
+
+} // namespace capture

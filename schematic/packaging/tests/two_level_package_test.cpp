@@ -1,0 +1,134 @@
+// Packaging the bundled two-level example read from its files: every instance of the amplifier
+// block gets designators of its own, stored as target attributes of the root design, which a
+// save writes and a new open reads back.
+
+#include "capture/cfg_keys.h"
+#include "capture/netlist_docs/flatten_document.h"
+#include "capture/packaging/package_design.h"
+#include "capture/schematic.h"
+#include "capture/schematic_list_mgr.h"
+#include "capture/target_attr.h"
+#include "capture/translator_def.h"
+#include "platform/atomic_file.h"
+
+#include <gtest/gtest.h>
+#include <tsn_test/support.h>
+
+#include <filesystem>
+#include <set>
+#include <map>
+
+namespace capture {
+namespace {
+
+namespace fs = std::filesystem;
+
+// "<target path>|<name>" -> value, with the work folder written as "<dir>".
+std::map<std::string, std::string> storedTargets(const schematic& design, const std::string& dir) {
+    std::map<std::string, std::string> out;
+    for (const list2pNode* n = design.targets.head; n; n = n->next) {
+        const auto* t = static_cast<const targetAttr*>(static_cast<const attribute*>(n->item));
+        std::string path = t->targetPath();
+        for (size_t at = path.find(dir); at != std::string::npos; at = path.find(dir))
+            path.replace(at, dir.size(), "<dir>");
+        out[path + "|" + t->name()] = t->value();
+    }
+    return out;
+}
+
+TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
+    tsn::test::TempDir work("capture-twolevel-package-");
+    for (const auto& e : fs::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        fs::copy_file(e.path(), work.path() / e.path().filename());
+    const std::string top = (work.path() / "top.sch").string();
+    // The save's backup goes to the work folder too.
+    const std::string savedBackup = cfg::BACKUP.c_str();
+    cfg::BACKUP.set((work.path() / "backups").string().c_str());
+    struct restoreBackup {
+        std::string value;
+        ~restoreBackup() { cfg::BACKUP.set(value.c_str()); }
+    } restore{savedBackup};
+
+    vSchedSchematicListMgr designs;
+    schematic* root = nullptr;
+    ASSERT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
+    ASSERT_NE(root, nullptr);
+    EXPECT_EQ(root->package(0, nullptr), 0) << "without a translator nothing is done";
+    EXPECT_EQ(root->targets.count(), 0);
+
+    translatorDef layout("Layout");
+    const int result = root->package(2, &layout);
+    EXPECT_EQ(result, 0);
+    for (const logRecord& r : root->getMessageLog()->records)
+        if (r.code != 0 || r.warning)
+            ADD_FAILURE() << r.code << " " << r.text;
+
+    const std::map<std::string, std::string> expected = {
+        {"1;1:|PKGREF", "J1"},
+        {"1;2:\"amp\";1;2:|PKGREF", "R1"}, {"1;2:\"amp\";1;3:|PKGREF", "R2"}, {"1;2:\"amp\";1;4:|PKGREF", "C1"},
+        {"1;3:\"amp\";1;2:|PKGREF", "R3"}, {"1;3:\"amp\";1;3:|PKGREF", "R4"}, {"1;3:\"amp\";1;4:|PKGREF", "C2"},
+        {"1;4:|PKGREF", "R5"},
+    };
+    const std::string dir = work.path().string();
+    EXPECT_EQ(storedTargets(*root, dir), expected);
+
+    // A save that fails leaves the file as it was and the values with the design.
+    const std::string before = tsn::test::readFile(top);
+    std::set<fs::path> tempBefore;
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+        tempBefore.insert(e.path());
+    for (platform::AtomicWriteStep step : {platform::AtomicWriteStep::Write, platform::AtomicWriteStep::Rename}) {
+        platform::AtomicWriteFault fault(step);
+        EXPECT_NE(root->save(top.c_str()), 0);
+        EXPECT_GT(fault.fired(), 0);
+    }
+    EXPECT_EQ(tsn::test::readFile(top), before);
+    EXPECT_EQ(storedTargets(*root, dir), expected);
+    // A backup that failed with the save left a copy of the design for the user; not ours to keep.
+    for (const auto& e : fs::directory_iterator(fs::temp_directory_path()))
+        if (e.path().filename().string().rfind("sch - ", 0) == 0 && !tempBefore.count(e.path()))
+            fs::remove(e.path());
+
+    // The values are the design's: a save writes them, and the design opened again holds them.
+    ASSERT_EQ(root->save(top.c_str()), 0);
+    designs.release(root, 1);
+    root = nullptr;
+    ASSERT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
+    EXPECT_EQ(storedTargets(*root, dir), expected);
+
+    // Packaging only what is unpackaged now keeps every stored designator.
+    EXPECT_EQ(root->package(0, &layout), 0);
+    EXPECT_EQ(storedTargets(*root, dir), expected);
+    designs.release(root, 1);
+}
+
+TEST(TwoLevelPackaging, ALayoutRunAfterPackagingNamesEveryInstanceApart) {
+    tsn::test::TempDir work("capture-twolevel-flow-");
+    for (const auto& e : fs::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        fs::copy_file(e.path(), work.path() / e.path().filename());
+    const std::string top = (work.path() / "top.sch").string();
+    vSchedSchematicListMgr designs;
+    schematic* root = nullptr;
+    ASSERT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
+    translatorDef layout("TORVY");
+    ASSERT_EQ(root->package(2, &layout), 0);
+
+    // The pages of each instance show that instance's designators, so a layout run sees every
+    // part under a name of its own (no 2412).
+    flatDesign flat;
+    flattenOptions options;
+    options.kind = 3;
+    messageLog log;
+    options.log = &log;
+    EXPECT_EQ(flattenSchematic(*root, options, flat, &designs), 0);
+    std::vector<std::string> names;
+    for (const auto& p : flat.parts.parts)
+        names.push_back(p->refdes());
+    EXPECT_EQ(names, (std::vector<std::string>{"J1", "X1", "R1", "R2", "C1", "X2", "R3", "R4", "C2", "R5"}));
+    for (const logRecord& r : log.records)
+        ADD_FAILURE() << r.code << " " << r.text << " @" << r.location;
+    designs.release(root, 1);
+}
+
+} // namespace
+} // namespace capture
