@@ -42,7 +42,7 @@ int netlistDesign(const netlistRun& run) {
     registerDriverStrings();
     const translatorDef& def = *run.def;
     schematic& design = *run.design;
-    schematic& root = *design.root();
+    schematic& root = run.hierRoot ? *run.hierRoot : *design.root();
     headlessProgress batch;
     netlistProgress& progress = run.progress ? *run.progress : batch;
 
@@ -56,6 +56,8 @@ int netlistDesign(const netlistRun& run) {
     netlistLog& log = netlistLog::instance();
     if (run.topLevel)
         log.clear();
+    else if (run.hierRoot)
+        log.location = design.filePath;
     int status = 0;
     if (progress.setPrompt(def.kind == nlkind::packaging ? drvtext::collecting : drvtext::netlisting))
         status = nlcode::aborted;
@@ -87,7 +89,10 @@ int netlistDesign(const netlistRun& run) {
                     mergeStatus(written, part->addSharedPins());
         } else {
             netlistWriteContext context{def,          root,      *flat,          designPath,      run.timeStamp,
-                                        libraryLines, &progress, run.outputPath, run.passThrough, run.presetService};
+                                        libraryLines, &progress, run.outputPath, run.passThrough, run.presetService,
+                                        run.hierRoot ? &design : nullptr,
+                                        run.nodePath,
+                                        run.aliases};
             std::unique_ptr<netlistWriter> writer;
             bool layout = def.kind == nlkind::layout || def.kind == nlkind::layoutOnly;
             std::string layoutFormat = layout ? netlistWriterTable::layoutFormatOf(def.name.value_or("")) : "";

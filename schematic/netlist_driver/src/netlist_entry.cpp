@@ -20,6 +20,11 @@ bool takesHierarchicalPath(const translatorDef& def, const schematic& design) {
            (def.kind == nlkind::simulator && design.root()->netlistHierarchical);
 }
 
+// Simulator runs read the subcircuit parameters of every schematic of the hierarchy.
+bool preparesSubcircuits(int kind) {
+    return kind == nlkind::simulator || kind == nlkind::lvs || kind == nlkind::simulatorBlock;
+}
+
 void postCreatingMessage(schematic& design, const translatorDef& def) {
     if (def.kind == nlkind::packaging)
         return;
@@ -40,6 +45,8 @@ int schematic::writeNetlist(const netlistRequest& request) {
     postCreatingMessage(*this, def);
     std::vector<std::string> privateList;
     std::vector<std::string>* pldList = request.pldList ? request.pldList : &privateList;
+    if (preparesSubcircuits(def.kind))
+        gatherSubcircuitParameters();
 
     int status;
     if (takesHierarchicalPath(def, *this)) {
@@ -72,6 +79,8 @@ int schematic::writeNetlistFromTree(hierTree* tree) {
     char letter = 0;
     revRecord* record = design.findNetlistRevision(def, &letter, time);
     std::vector<std::string> pldList;
+    if (preparesSubcircuits(def.kind))
+        design.gatherSubcircuitParameters();
     int status;
     if (takesHierarchicalPath(def, design)) {
         status = design.writeHierarchicalNetlist(def, 2, time, 0, tree);
@@ -89,6 +98,8 @@ int schematic::writeNetlistFromTree(hierTree* tree) {
 }
 
 int schematic::writeNetlistUnrecorded(const translatorDef& def) {
+    if (def.kind == nlkind::simulatorBlock)
+        gatherSubcircuitParameters();
     if (root()->netlistHierarchical)
         return writeHierarchicalNetlist(def, 2, netlistClock(), 0, nullptr);
     netlistRun run;
@@ -116,18 +127,6 @@ int schematic::checkElectricalRules(const translatorDef& def) {
         top->revisions.add(std::make_unique<revRecord>(now, nullptr, 'e', status, nullptr, 0));
     top->headerModified = 1;
     return status;
-}
-
-int schematic::writeHierarchicalNetlist(const translatorDef& def, int, int64_t, int, hierTree*) {
-    // The hierarchical simulator, LVS and programmable-logic netlisters are not part of this
-    // build: the run says so instead of writing nothing.
-    netlistLog& netLog = netlistLog::instance();
-    netLog.clear();
-    netLog.begin(getMessageLog());
-    std::string name = def.name.value_or("(unnamed)");
-    netLog.report(drvcode::notAvailable, name.c_str(), -1, -1);
-    reportNetlistOutcome(*this, drvcode::notAvailable, def.kind);
-    return drvcode::notAvailable;
 }
 
 } // namespace capture

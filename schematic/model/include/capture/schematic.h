@@ -11,6 +11,7 @@
 #include "capture/liblist.h"
 #include "capture/page_loc.h"
 #include "capture/pin_entry.h"
+#include "capture/probe_marker.h"
 #include "capture/rev_record.h"
 #include "capture/subckt_params.h"
 
@@ -365,6 +366,23 @@ public:
     // The hierarchical path of the simulator and logic netlisters.
     int writeHierarchicalNetlist(const translatorDef& def, int refdesMode, int64_t time, int allNodes,
                                  hierTree* tree);
+    // What the simulator writers collect on a root schematic during a hierarchical run: lines
+    // placed at the top level of the netlist, files the circuit file includes, and probe
+    // markers. On any schematic but a root these do nothing.
+    void addGlobalNetlistLine(const std::string& text);
+    void addCircuitInclude(const std::string& fileName);
+    void keepProbeMarkers(const std::vector<probeMarker>& markers);
+    std::vector<std::string> globalNetlistLines;
+    std::vector<std::string> circuitIncludes;
+    std::vector<probeMarker> probeMarkers;
+    // Gathers the SUBPARAM parts of every schematic of the hierarchy into the root's parameter
+    // table, keyed by each schematic's path, before a simulator run; marks the root prepared.
+    int gatherSubcircuitParameters();
+    int subcircuitsPrepared = 0; // the root's parameter table was gathered by an earlier run
+    // The netlist state pair: when set with the value 0, a later gathering leaves this
+    // schematic's parameters as they are.
+    int netlistStateSet = 0;
+    int netlistStateValue = 0;
 
 private:
     mutable std::string locationText_;

@@ -5,6 +5,7 @@
 // marker records and the simulator's marker probe commands.
 
 #include "capture/netlist/flat_part.h"
+#include "capture/probe_marker.h"
 
 #include <functional>
 #include <optional>
@@ -15,14 +16,6 @@ namespace capture {
 
 class sourcePage;
 class sourceSchematic;
-
-// A probe marker of the flattened design.
-struct probeMarker {
-    std::string probeText;  // the marker's probe expression for its hierarchy path
-    std::string colour;     // its COLOR value, or empty
-    int markerType = 0;
-    std::string path;       // hierarchy path text of its schematic
-};
 
 // A netlist format as the walks see it: its kind and the view name of the root's entry for it.
 struct walkFormat {

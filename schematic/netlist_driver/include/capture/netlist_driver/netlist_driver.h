@@ -24,8 +24,10 @@
 
 namespace capture {
 
+class aliasMapper;
 class flatDesign;
 class hierPath;
+class hierTree;
 class netlistProgress;
 class revRecord;
 class schematic;
@@ -81,10 +83,21 @@ struct netlistRun {
     netlistProgress* progress = nullptr;
     std::filesystem::path outputPath;
     std::optional<std::string> presetService;
+    // A node of a hierarchy: the root schematic the walk started from and the node's path
+    // (null: the schematic is its own root and the path is empty).
+    schematic* hierRoot = nullptr;
+    const hierPath* nodePath = nullptr;
+    aliasMapper* aliases = nullptr; // the alias file of a hierarchical run, or null
 };
 
 // The flat driver: flattening, the whole-design net steps, the writer; the run's status.
 int netlistDesign(const netlistRun& run);
+
+// The hierarchical driver: every schematic of the hierarchy tree (built here when the tree is
+// null or empty), each netlisted as a node through the writer of the format's kind; the merged
+// status (2431 when cancelled). The log reports a nonzero status.
+int netlistHierarchy(hierTree* tree, schematic& design, const translatorDef& def, int64_t timeStamp, int allNodes,
+                     aliasMapper* aliases = nullptr, netlistProgress* progress = nullptr);
 
 // Posts the outcome of a run to the design's message log and, for errors and warnings, shows
 // the message box.

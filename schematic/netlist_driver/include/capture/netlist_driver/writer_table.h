@@ -14,7 +14,9 @@
 
 namespace capture {
 
+class aliasMapper;
 class flatDesign;
+class hierPath;
 class netlistProgress;
 class schematic;
 class translatorDef;
@@ -31,6 +33,19 @@ struct netlistWriteContext {
     std::filesystem::path outputPath; // empty: the design's companion file
     void* passThrough = nullptr;      // handed on to the simulator and logic writers
     std::optional<std::string> presetService; // the manufacturing preset named for the run
+    // A node of a hierarchical run: the schematic netlisted and its path from the root (null
+    // for a flat run, where `design` is the schematic netlisted).
+    schematic* node = nullptr;
+    const hierPath* nodePath = nullptr;
+    aliasMapper* aliases = nullptr; // the alias file of a hierarchical run, or null
+};
+
+// What the circuit file of a hierarchical run is given, once every node was netlisted.
+struct hierCircuitContext {
+    const translatorDef& def;
+    schematic& root;
+    int refdesMode = 0; // handed on; the circuit file does not use it
+    int64_t timeStamp = 0;
 };
 
 class netlistWriter {
@@ -38,6 +53,9 @@ public:
     virtual ~netlistWriter() = default;
     // 0, 2453, 2402, 2431, 2533 or another message number.
     virtual int write(netlistWriteContext& context) = 0;
+    // The circuit file that ties the nodes of a hierarchical run together; writers of flat
+    // formats have none.
+    virtual int writeCircuitFile(hierCircuitContext&) { return 0; }
 };
 
 using netlistWriterFactory = std::function<std::unique_ptr<netlistWriter>()>;

@@ -1,0 +1,74 @@
+// The subcircuit parameters a simulator run reads: the SUBPARAM parts of every schematic of the
+// hierarchy, stored in the root's parameter table under the schematic's path.
+
+#include "capture/netlist_driver/netlist_driver.h"
+
+#include "hier_expansion.h"
+
+#include "capture/hier_tree.h"
+#include "capture/netlist/design_walks.h"
+#include "capture/netlist/flat_part.h"
+#include "capture/netlist/netlist_log.h"
+#include "capture/netlist_docs/document_source.h"
+#include "capture/schematic.h"
+#include "capture/subckt_params.h"
+#include "capture/translator_def.h"
+
+#include <memory>
+
+namespace capture {
+
+namespace {
+
+// The parameter table's view of a flat part: its PART value as its name, and every attribute,
+// marked set when it has a value.
+paramPart subcircuitParamPartOf(const flatPart& part) {
+    paramPart p;
+    p.name = part.attribute("PART").value_or("");
+    for (const flatAttr& a : part.attrs)
+        p.attributes.push_back(paramAttribute{a.name, a.value.value_or(""), a.value ? 1 : 0});
+    return p;
+}
+
+// Stores the SUBPARAM parts of the node's own pages under its path.
+void gatherNodeParameters(schematic& root, hierNode& node, const std::string& viewName) {
+    documentSchematic source(*node.sch);
+    flatPartList parts;
+    collectMatchingParts(source, parts, walkFormat{nlkind::simulator, viewName}, 0, nullptr, 1, 0, false);
+    std::vector<paramPart> converted;
+    converted.reserve(parts.size());
+    for (const auto& part : parts.parts)
+        converted.push_back(subcircuitParamPartOf(*part));
+    std::vector<const paramPart*> refs;
+    for (const paramPart& p : converted)
+        refs.push_back(&p);
+    root.subcircuitParams.buildFromParts(node.path.toString().c_str(), refs);
+}
+
+} // namespace
+
+int schematic::gatherSubcircuitParameters() {
+    schematic& top = *root();
+    translatorDef simulator("ZUDUZI");
+    simulator.kind = nlkind::simulator;
+    int treeError = 0;
+    hierTree tree(&top, &treeError, &simulator, 0);
+    netlistLog& netLog = netlistLog::instance();
+    for (size_t i = 0; i < tree.nodes.size(); ++i) {
+        hierNode& node = *tree.nodes[i];
+        if (int loaded = node.loadSchematic()) {
+            netLog.report(loaded, node.file.fullPath().c_str(), -1, -1);
+            continue;
+        }
+        // A schematic whose state pair is set with 0 keeps what an earlier run gathered.
+        bool keep = top.subcircuitsPrepared && node.sch->netlistStateSet && node.sch->netlistStateValue == 0;
+        if (!keep)
+            gatherNodeParameters(top, node, tree.viewText);
+        expandHierNodeWithPages(tree, node);
+        node.releaseSchematic();
+    }
+    top.subcircuitsPrepared = 1;
+    return treeError;
+}
+
+} // namespace capture
