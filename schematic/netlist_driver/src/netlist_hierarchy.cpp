@@ -110,6 +110,18 @@ int netlistHierarchy(hierTree* tree, schematic& design, const translatorDef& def
     netLog.clear();
     netLog.begin(design.getMessageLog());
     netLog.location = design.filePath.empty() ? std::string("???") : design.filePath;
+    // Target attributes set per instance cannot reach a netlist written once per schematic;
+    // those of a predefined kind (packaging) are applied by the packaging itself.
+    const std::string instancePrefix = targetPathPrefix(design.instancePathText());
+    for (list2pNode* n = design.root()->targets.head; n; n = n->next) {
+        const auto* target = static_cast<const attribute*>(n->item);
+        if (!target || (target->flags & afPredefined) || !target->isTargetAttr())
+            continue;
+        const std::string& path = static_cast<const targetAttr*>(target)->targetPath();
+        if (path.size() >= instancePrefix.size() &&
+            platform::compareNoCase(std::string_view(path).substr(0, instancePrefix.size()), instancePrefix) == 0)
+            netLog.report(drvcode::ignoringTarget, target->name(), -1, -1);
+    }
 
     std::unique_ptr<hierTree> ownTree;
     if (!tree || tree->nodes.empty()) {

@@ -20,6 +20,7 @@
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <map>
 
@@ -173,6 +174,16 @@ TEST(NetlistHierarchy, PackagedDesignWarnsWhenASuffixHasTwoPrefixes) {
         EXPECT_EQ(bench.run(), 0) << conflict;
         EXPECT_EQ(bench.logged(drvcode::packagedHierarchy), conflict);
     }
+}
+
+TEST(NetlistHierarchy, InstanceAttributesAreReportedAsIgnored) {
+    hierBench bench;
+    bench.root->setTargetByName("1;2:", "TOLERANCE", "5%");
+    EXPECT_EQ(bench.run(), 0);
+    auto it = std::find_if(bench.root->log.records.begin(), bench.root->log.records.end(),
+                           [](const logRecord& r) { return r.code == drvcode::ignoringTarget; });
+    ASSERT_NE(it, bench.root->log.records.end());
+    EXPECT_NE(it->text.find("TOLERANCE"), std::string::npos);
 }
 
 TEST(NetlistHierarchy, CollectedListsAreKeptOnTheRootOnly) {
