@@ -12,6 +12,7 @@
 #include "capture/translator_def.h"
 
 #include "platform/paths.h"
+#include "platform/text.h"
 
 #include <memory>
 
@@ -78,7 +79,10 @@ int netlistDesign(const netlistRun& run) {
     if (status == 0)
         status = flattenRunSource(run, options, *flat);
 
+    // The Wendaro netlist names the libraries the design reads: the root's library lines.
     std::vector<std::string> libraryLines;
+    if (platform::compareNoCase(def.name.value_or(""), "wendaro") == 0)
+        root.copyLibraryLines(libraryLines);
     if (run.write && (status == 0 || status == nlcode::warnings)) {
         int written = 0;
         if (progress.setPrompt(def.kind == nlkind::packaging ? drvtext::packaging : drvtext::writing)) {

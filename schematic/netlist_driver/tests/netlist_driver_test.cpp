@@ -296,7 +296,11 @@ TEST(NetlistDriver, LayoutNetlistTakesThePresetsUnitsAndIsTheSameEveryRun) {
 
 TEST(NetlistDriver, BillOfMaterialsReadsTheWendaroNetlistTheDriverWrites) {
     flatWriterBench bench;
+    // The root's library line with a package library becomes a local library of the netlist.
+    bench.doc.libraryLines = std::vector<std::string>{"\"parts\" [.slb,.plb]"};
     ASSERT_EQ(bench.run("WENDARO", ".tmp", nlkind::layoutOnly), 0) << tsn::test::readFile(bench.dir / "flat.tmp");
+    EXPECT_NE(tsn::test::readFile(bench.dir / "flat.tmp").find("*localLib \"parts.plb"), std::string::npos)
+        << tsn::test::readFile(bench.dir / "flat.tmp");
     bomSettings settings;
     settings.componentFile.clear();
     bomReport report(settings);
