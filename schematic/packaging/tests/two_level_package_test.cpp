@@ -3,7 +3,9 @@
 // save writes and a new open reads back.
 
 #include "capture/cfg_keys.h"
+#include "capture/design_document.h"
 #include "capture/netlist_docs/flatten_document.h"
+#include "capture/netlist_driver/netlist_driver.h"
 #include "capture/packaging/package_design.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
@@ -127,6 +129,35 @@ TEST(TwoLevelPackaging, ALayoutRunAfterPackagingNamesEveryInstanceApart) {
     EXPECT_EQ(names, (std::vector<std::string>{"J1", "X1", "R1", "R2", "C1", "X2", "R3", "R4", "C2", "R5"}));
     for (const logRecord& r : log.records)
         ADD_FAILURE() << r.code << " " << r.text << " @" << r.location;
+    designs.release(root, 1);
+}
+
+TEST(TwoLevelPackaging, BackAnnotationWorksOnTheCrossReferenceOfTheLayoutRun) {
+    tsn::test::TempDir work("capture-twolevel-annotate-");
+    for (const auto& e : fs::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        fs::copy_file(e.path(), work.path() / e.path().filename());
+    const std::string top = (work.path() / "top.sch").string();
+    vSchedSchematicListMgr designs;
+    schematic* root = nullptr;
+    ASSERT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
+    translatorDef layout("TORVY");
+    layout.ext = ".asc";
+    ASSERT_EQ(root->package(2, &layout), 0);
+    netlistRequest request;
+    request.def = &layout;
+    request.timeStamp = 1;
+    const int status = root->writeNetlist(request);
+    EXPECT_TRUE(status == 0 || status == 2453) << status; // J1 has no PKGTYPE: a warning
+    ASSERT_TRUE(fs::exists(work.path() / "top.xrf"));
+
+    // The board renamed R5 (R9 of the root page): the design records it for that instance, and
+    // the cross-reference entry follows.
+    ASSERT_EQ(root->loadXref(), 0);
+    ASSERT_EQ(root->backAnnotateAttribute("PKGREF", "R50", "R5", "", false), 0);
+    EXPECT_EQ(storedTargets(*root, work.path().string()).at("1;4:|PKGREF"), "R50");
+    std::string key;
+    ASSERT_EQ(designData(*root).xref->findKey("R50", key), 0);
+    EXPECT_EQ(key, "1;4:");
     designs.release(root, 1);
 }
 
