@@ -38,11 +38,23 @@ std::map<std::string, std::string> storedTargets(const schematic& design, const 
     return out;
 }
 
-TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
-    tsn::test::TempDir work("capture-twolevel-package-");
+// Opens a copy of the bundled example in the work folder: the root design, or null.
+schematic* openCopyOfExample(const tsn::test::TempDir& work, vSchedSchematicListMgr& designs, std::string& top) {
     for (const auto& e : fs::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
         fs::copy_file(e.path(), work.path() / e.path().filename());
-    const std::string top = (work.path() / "top.sch").string();
+    top = (work.path() / "top.sch").string();
+    schematic* root = nullptr;
+    if (designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0) != 0)
+        return nullptr;
+    return root;
+}
+
+TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
+    tsn::test::TempDir work("capture-twolevel-package-");
+    vSchedSchematicListMgr designs;
+    std::string top;
+    schematic* root = openCopyOfExample(work, designs, top);
+    ASSERT_NE(root, nullptr);
     // The save's backup goes to the work folder too.
     const std::string savedBackup = cfg::BACKUP.c_str();
     cfg::BACKUP.set((work.path() / "backups").string().c_str());
@@ -51,10 +63,6 @@ TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
         ~restoreBackup() { cfg::BACKUP.set(value.c_str()); }
     } restore{savedBackup};
 
-    vSchedSchematicListMgr designs;
-    schematic* root = nullptr;
-    ASSERT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
-    ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->package(0, nullptr), 0) << "without a translator nothing is done";
     EXPECT_EQ(root->targets.count(), 0);
 
@@ -106,12 +114,10 @@ TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
 
 TEST(TwoLevelPackaging, ALayoutRunAfterPackagingNamesEveryInstanceApart) {
     tsn::test::TempDir work("capture-twolevel-flow-");
-    for (const auto& e : fs::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
-        fs::copy_file(e.path(), work.path() / e.path().filename());
-    const std::string top = (work.path() / "top.sch").string();
     vSchedSchematicListMgr designs;
-    schematic* root = nullptr;
-    ASSERT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
+    std::string top;
+    schematic* root = openCopyOfExample(work, designs, top);
+    ASSERT_NE(root, nullptr);
     translatorDef layout("TORVY");
     ASSERT_EQ(root->package(2, &layout), 0);
 
@@ -134,12 +140,10 @@ TEST(TwoLevelPackaging, ALayoutRunAfterPackagingNamesEveryInstanceApart) {
 
 TEST(TwoLevelPackaging, BackAnnotationWorksOnTheCrossReferenceOfTheLayoutRun) {
     tsn::test::TempDir work("capture-twolevel-annotate-");
-    for (const auto& e : fs::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
-        fs::copy_file(e.path(), work.path() / e.path().filename());
-    const std::string top = (work.path() / "top.sch").string();
     vSchedSchematicListMgr designs;
-    schematic* root = nullptr;
-    ASSERT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
+    std::string top;
+    schematic* root = openCopyOfExample(work, designs, top);
+    ASSERT_NE(root, nullptr);
     translatorDef layout("TORVY");
     layout.ext = ".asc";
     ASSERT_EQ(root->package(2, &layout), 0);
