@@ -49,9 +49,10 @@ void finishComponent(EcoJobState& job, int32_t id, bool existed, bool flip) {
     }
 }
 
-void mergePackages(EcoJobState& job) {
+// B's package (index i of the store) into A: paired, it is renamed; unpaired, it is added.
+void mergePackage(EcoJobState& job, size_t i) {
     std::vector<uint8_t> aRec(size_t(boarddb::PackRec::bufferSize));
-    for (size_t i = 0; i < job.b.packages.size(); ++i) {
+    {
         Record rec = job.b.packages[i];
         rec.resize(size_t(boarddb::PackRec::bufferSize), 0);
         const int32_t bNo = int32_t(i + 1);
@@ -82,6 +83,24 @@ void mergePackages(EcoJobState& job) {
         }
         PackPut(id, rec.data());
     }
+}
+
+void mergePackages(EcoJobState& job) {
+    for (size_t i = 0; i < job.b.packages.size(); ++i)
+        mergePackage(job, i);
+}
+
+// A component asking for its package to be rebuilt from its footprint: the B package is rebuilt
+// and written again over its A package. False when a pad of B's footprint found no pad.
+bool rebuildPackage(EcoJobState& job, BComponent& c, uint8_t* rec, int32_t footprint) {
+    const int16_t bPackage = getField(rec, boarddb::CompRec::package);
+    const bool built = EcoBuildPackageFromFootprint(job, bPackage, footprint) == 1;
+    if (bPackage > 0 && size_t(bPackage) <= job.b.packages.size())
+        mergePackage(job, size_t(bPackage) - 1);
+    for (uint8_t* r : {rec, c.rec.data()})
+        setField(r, boarddb::CompRec::state,
+                 uint16_t(getField(r, boarddb::CompRec::state) & ~CompPackageFromFootprint));
+    return built;
 }
 
 // 1 when every component has its footprint.
@@ -117,6 +136,9 @@ int32_t mergeComponents(EcoJobState& job) {
                 setField(aRec, boarddb::CompRec::rotation, getField(rec, boarddb::CompRec::rotation));
                 flip = mirroredBit(aRec) != mirroredBit(rec);
             }
+            if ((getField(rec, boarddb::CompRec::state) & CompPackageFromFootprint) &&
+                !rebuildPackage(job, c, rec, getField(aRec, boarddb::CompRec::footprint)))
+                result = 0;
             setField(aRec, boarddb::CompRec::package, int16_t(package));
             setField(aRec, boarddb::CompRec::partName, getField(rec, boarddb::CompRec::partName));
             setField(aRec, boarddb::CompRec::value, getField(rec, boarddb::CompRec::value));
@@ -158,13 +180,20 @@ int32_t mergeComponents(EcoJobState& job) {
         // The footprint: resolved while reading, else by part name.
         int16_t fp = getField(rec, boarddb::CompRec::footprint);
         int32_t footprint = fp < 0 ? -fp : job.maps.footprints.a(fp);
-        if (!footprint)
-            footprint = EcoFootprintFromPart(job, c);
+        const bool rebuild = (getField(rec, boarddb::CompRec::state) & CompPackageFromFootprint) != 0;
+        // A package to be rebuilt asks by part name too; the footprint it has stays when the
+        // part name finds none.
+        if (!footprint || rebuild) {
+            if (const int32_t byPart = EcoFootprintFromPart(job, c))
+                footprint = byPart;
+        }
         if (!footprint) {
             job.report.error(ecoFormat("ERROR: No footprint found for comp %s\n", ref));
             result = 0;
             continue;
         }
+        if (rebuild && !rebuildPackage(job, c, rec, footprint))
+            result = 0;
         setField(rec, boarddb::CompRec::footprint, int16_t(footprint));
         setField(rec, boarddb::CompRec::package, int16_t(package));
         const uint16_t placedBits = boarddb::CompStateLocked | boarddb::CompStateFixed | boarddb::CompStateSpread |

@@ -24,6 +24,14 @@ void EcoBuildLibraryIndex(EcoJobState& job);
 std::string EcoFindLibrary(EcoJobState& job, std::string_view footprint);
 // The second chance by part name during the component merge; the A footprint id, 0 for none.
 int32_t EcoFootprintFromPart(EcoJobState& job, BComponent& comp);
+// Rebuilds B's package (its number) with one pin per pad of A's footprint (its id), each pin
+// taken from the package pin whose B footprint pad has the same pin name; B's footprint of the
+// package's number is left out of the merge. 0 when a pad of B's footprint found no pad in A's
+// (each such pad is an error line).
+int32_t EcoBuildPackageFromFootprint(EcoJobState& job, int32_t package, int32_t footprint);
+// The component flag asking for its package to be rebuilt from the footprint it resolves to;
+// cleared once that was done.
+inline constexpr uint16_t CompPackageFromFootprint = 0x2000;
 // Pairs B's layers, padstacks, footprints, packages and components with A's.
 int32_t EcoMapFiles(EcoJobState& job);
 // Pairs B's nets with A's.

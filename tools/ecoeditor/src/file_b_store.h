@@ -8,6 +8,7 @@
 #include "boarddb/names.h"
 
 #include <cstdint>
+#include <map>
 #include <vector>
 
 namespace ecoeditor {
@@ -44,6 +45,9 @@ struct FileBStore {
     std::vector<BConnection> connections;
     bool metricByAttribute = false;
     bool sawUnitsAttribute = false;
+    // B package number -> the package as read, kept when the package is rebuilt from a
+    // footprint, so that a later rebuild starts again from the pins that match B's pads.
+    std::map<int32_t, Record> packagesAsRead;
 };
 
 } // namespace ecoeditor

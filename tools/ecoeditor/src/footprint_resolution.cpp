@@ -197,8 +197,16 @@ int32_t EcoExtractFootprints(EcoJobState& job) {
                 ecoFormat("%s %d\n", name.c_str(), pack ? int(getField(pack->data(), boarddb::PackRec::pinCount)) : 0);
         }
         setField(c.rec.data(), boarddb::CompRec::footprint, int16_t(-id));
-        if (id && !job.sw.textObstacleMode && !job.sw.attributeMode)
-            packageFitsFootprint(job, c, id);
+        const bool fits = !id || job.sw.textObstacleMode || job.sw.attributeMode || packageFitsFootprint(job, c, id);
+        // A package to be rebuilt from the footprint found; one whose pins did not fit the
+        // footprint is left for the component merge to try by part name. (A footprint list
+        // merges nothing.)
+        const uint16_t state = getField(c.rec.data(), boarddb::CompRec::state);
+        if (id && fits && !job.sw.footprintList && (state & CompPackageFromFootprint)) {
+            if (!EcoBuildPackageFromFootprint(job, getField(c.rec.data(), boarddb::CompRec::package), id))
+                result = 0;
+            setField(c.rec.data(), boarddb::CompRec::state, uint16_t(state & ~CompPackageFromFootprint));
+        }
     }
     t = ResolverTables{};
     return result;

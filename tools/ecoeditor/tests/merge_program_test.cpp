@@ -8,6 +8,7 @@
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
+#include "boarddb/file_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
@@ -19,6 +20,8 @@
 #include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/packages.h"
 #include "boarddb/pin_map.h"
 #include "boarddb/pin_map_rec.h"
 #include "boarddb/record_kinds.h"
@@ -29,6 +32,7 @@
 #include "boarddb/padstacks.h"
 #include "boarddb/units.h"
 
+#include "eco_program_harness.h"
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
@@ -37,6 +41,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <set>
 
 namespace {
 
@@ -159,32 +164,17 @@ std::map<std::string, std::pair<int32_t, int32_t>> textsByName() {
     return out;
 }
 
-class EcoMergeProgram : public ::testing::Test {
+class EcoMergeProgram : public EcoProgramHarness {
 protected:
-    void SetUp() override {
-        fs::copy_file(ECO_TEMPLATE, work / "template.qel");
-        amplifier = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc");
-    }
+    EcoMergeProgram() : EcoProgramHarness("ecoeditor-merge-") {}
+    void SetUp() override { amplifier = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc"); }
 
-    void netlist(const std::string& name, const std::string& text) {
-        tsn::test::writeFile(work / (name + ".asc"), text);
-        const auto r = run(ASCIIXCHG_PROGRAM, {"-b", name + ".asc", name + ".mnl", name + ".log"});
-        ASSERT_EQ(r.exitCode, 0) << r.output << readFile(work / (name + ".log"));
-    }
-    tsn::test::ToolResult run(const char* program, const std::vector<std::string>& args) {
-        std::vector<std::string> argv = {"env", "--chdir=" + work.path().string(), program};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return tsn::test::runTool(argv);
-    }
+    void netlist(const std::string& name, const std::string& text) { writeNetlist(name, text); }
     // EcoEditor in batch with the extra switches; the report of board A in `report`.
     tsn::test::ToolResult eco(const std::string& switches, const std::string& board, const std::string& b,
                               const std::string& output) {
-        std::vector<std::string> args = {"-b", "-k"};
-        if (!switches.empty())
-            args.push_back(switches);
-        args.insert(args.end(), {board, "&FILE", b, output});
-        auto r = run(ECOEDITOR_PROGRAM, args);
-        report = tsn::test::tryReadFile(work / (fs::path(board).stem().string() + ".LIS")).value_or("");
+        auto r = EcoProgramHarness::eco(switches, board, b, output);
+        report = lis(board);
         return r;
     }
     static std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -196,7 +186,6 @@ protected:
     }
     bool reported(const std::string& line) const { return report.find(line) != std::string::npos; }
 
-    tsn::test::TempDir work{"ecoeditor-merge-"};
     std::string amplifier, report;
 };
 
@@ -567,6 +556,137 @@ TEST(EcoNetColors, GroupKeysTakeColoursAndBadValuesStopReading) {
         } else {
             EXPECT_TRUE(log.empty());
         }
+    }
+}
+
+// Sets the component flag that asks for a package rebuilt from the footprint (0x2000 of the
+// state word) in every component record of a binary netlist, by the record layouts alone: the
+// AsciiXchg netlist never sets it.
+void flagPackagesFromFootprints(const fs::path& netlist) {
+    std::string bytes = readFile(netlist);
+    auto* data = reinterpret_cast<uint8_t*>(bytes.data());
+    int32_t flagged = 0;
+    for (size_t at = 0; at + boarddb::DbRecordHeader::size <= bytes.size();) {
+        const int16_t kind = getField(data + at, boarddb::DbRecordHeader::kind);
+        const uint16_t length = getField(data + at, boarddb::DbRecordHeader::length);
+        uint8_t* payload = data + at + boarddb::DbRecordHeader::size;
+        if (kind == int16_t(boarddb::DbRecordKind::Comp)) {
+            setField(payload, boarddb::CompRec::state, uint16_t(getField(payload, boarddb::CompRec::state) | 0x2000));
+            ++flagged;
+        }
+        at += size_t(boarddb::DbRecordHeader::size) + length;
+    }
+    ASSERT_GT(flagged, 0);
+    tsn::test::writeFile(netlist, bytes);
+}
+
+// The pin names of a component's package, and the pad names of its footprint, in order.
+std::pair<std::string, std::string> pinsAndPadsOf(const char* ref) {
+    const int32_t comp = CompFind(ref);
+    EXPECT_GT(comp, 0) << ref;
+    if (comp <= 0)
+        return {};
+    uint8_t c[boarddb::CompRec::size];
+    CompGet(comp, c);
+    std::vector<uint8_t> pack(size_t(boarddb::PackRec::bufferSize), 0);
+    PackGet(getField(c, boarddb::CompRec::package), pack.data());
+    std::string pins, pads;
+    for (int32_t i = 0; i < getField(pack.data(), boarddb::PackRec::pinCount); ++i)
+        pins += mergeName(getField(element(pack.data(), boarddb::PackRec::pins, i), boarddb::PackPin::pinName)) + " ";
+    const std::vector<uint8_t> fp = footprintOf(comp);
+    for (int32_t i = 0; i < getField(fp.data(), boarddb::SymRec::padCount); ++i)
+        pads += mergeName(getField(element(fp.data(), boarddb::SymRec::pads, i), boarddb::SymPad::pinName)) + " ";
+    return {pins, pads};
+}
+
+// The template's TO92 has its pads in the order E B C; the netlist's own TO92 lists them
+// differently, and its package's pins follow the netlist's pads.
+TEST_F(EcoMergeProgram, APackageFlaggedForItsFootprintIsRebuiltFromThePadsOfAsFootprint) {
+    struct Case {
+        const char* pads; // the netlist's TO92 pads, one per package pin B C E
+        const char* line; // expected in the report ("" for none)
+        bool fails;
+    };
+    const Case cases[] = {
+        {"1 \"B\"\n2 \"C\"\n3 \"E\"", "", false},
+        {"1 \"B\"\n2 \"C\"\n3 \"B\"", "Pin \"B\" in footprint TO92 is used more than once by package NPN\n", false},
+        {"1 \"B\"\n2 \"C\"\n3 \"X\"", "ERROR: Pin \"X\" in package NPN wasn't defined by footprint TO92\n", true},
+    };
+    const std::string templateBytes = readFile(work / "template.qel");
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.pads);
+        netlist("flagged", replaced(amplifier, "1 \"E\"\n2 \"B\"\n3 \"C\"", k.pads));
+        flagPackagesFromFootprints(work / "flagged.mnl");
+        fs::remove(work / "flagged.qel");
+        const auto r = eco("", "template.qel", "flagged.mnl", "flagged.qel");
+        if (*k.line) {
+            EXPECT_TRUE(reported(k.line)) << report;
+        }
+        const std::string errors = readFile(work / "template.ERR");
+        if (k.fails) {
+            EXPECT_EQ(r.exitCode, 1) << report;
+            EXPECT_NE(errors.find(k.line), std::string::npos) << errors;
+            EXPECT_TRUE(reported("Unable to complete ECO")) << report;
+            EXPECT_FALSE(fs::exists(work / "flagged.qel"));
+            EXPECT_EQ(readFile(work / "template.qel"), templateBytes);
+            continue;
+        }
+        ASSERT_EQ(r.exitCode, 0) << r.output << report;
+        EXPECT_NE(errors.find("No errors found"), std::string::npos) << errors;
+        onBoard(work / "flagged.qel", [&] {
+            // Q1's pins follow the template's pads, not the netlist's order; the netlist's own
+            // footprint did not replace the template's.
+            EXPECT_EQ(pinsAndPadsOf("Q1"), std::make_pair(std::string("E B C "), std::string("E B C ")));
+            EXPECT_EQ(pinsAndPadsOf("R1").first, "1 2 ");
+            // Each net reaches Q1 at the pad of its pin name.
+            const int32_t q1 = CompFind("Q1");
+            const std::vector<uint8_t> fp = footprintOf(q1);
+            std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize), 0);
+            for (const auto& [net, pin] : {std::pair{"BASE", "B"}, {"COLLECTOR", "C"}, {"EMITTER", "E"}}) {
+                std::set<std::string> padsOfNet;
+                for (int32_t id = ConnNetFirst(NetFind(net)); id > 0; id = ConnNetNext(id)) {
+                    ConnGet(id, conn.data());
+                    for (const auto end : {boarddb::ConnEnd::From, boarddb::ConnEnd::To}) {
+                        const int16_t pad = getField(conn.data(), boarddb::ConnRec::pin(end));
+                        if (getField(conn.data(), boarddb::ConnRec::comp(end)) == q1 && pad >= 1 &&
+                            pad <= getField(fp.data(), boarddb::SymRec::padCount))
+                            padsOfNet.insert(mergeName(getField(element(fp.data(), boarddb::SymRec::pads, pad - 1),
+                                                                boarddb::SymPad::pinName)));
+                    }
+                }
+                EXPECT_EQ(padsOfNet, std::set<std::string>{pin}) << net;
+            }
+        });
+    }
+}
+
+// A flagged component whose footprint name finds nothing: an existing one rebuilds its package
+// from the footprint it has in A, a new one from the footprint its part name finds.
+TEST_F(EcoMergeProgram, AFlaggedComponentWithoutItsFootprintRebuildsFromAsOrByPartName) {
+    netlist("amplifier", amplifier);
+    ASSERT_EQ(eco("", "template.qel", "amplifier.mnl", "first.qel").exitCode, 0) << report;
+    onBoard(work / "first.qel", [] { EXPECT_EQ(pinsAndPadsOf("Q1").first, "B C E "); });
+
+    const std::string unknownFootprint =
+        replaced(amplifier, "*SYMBOL 2 \"TO92\"\n1 \"E\"\n2 \"B\"\n3 \"C\"", "*SYMBOL 2 \"NOFP\"\n1 \"B\"\n2 \"C\"\n3 \"E\"");
+    struct Case {
+        const char* board;
+        std::string text;
+    };
+    const Case cases[] = {
+        {"first.qel", unknownFootprint},
+        {"template.qel", replaced(unknownFootprint, "Q1 \"2N3904\"", "Q1 \"TO92\"")},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.board);
+        netlist("flagged", k.text);
+        flagPackagesFromFootprints(work / "flagged.mnl");
+        const auto r = eco("", k.board, "flagged.mnl", "second.qel");
+        ASSERT_EQ(r.exitCode, 0) << r.output << report;
+        EXPECT_FALSE(reported("Adding footprint NOFP")) << report;
+        onBoard(work / "second.qel", [] {
+            EXPECT_EQ(pinsAndPadsOf("Q1"), std::make_pair(std::string("E B C "), std::string("E B C ")));
+        });
     }
 }
 
