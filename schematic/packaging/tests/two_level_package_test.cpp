@@ -3,7 +3,9 @@
 // save writes and a new open reads back.
 
 #include "capture/cfg_keys.h"
+#include "capture/design_document.h"
 #include "capture/netlist_docs/flatten_document.h"
+#include "capture/netlist_driver/netlist_driver.h"
 #include "capture/packaging/package_design.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
@@ -36,11 +38,23 @@ std::map<std::string, std::string> storedTargets(const schematic& design, const 
     return out;
 }
 
-TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
-    tsn::test::TempDir work("capture-twolevel-package-");
+// Opens a copy of the bundled example in the work folder: the root design, or null.
+schematic* openCopyOfExample(const tsn::test::TempDir& work, vSchedSchematicListMgr& designs, std::string& top) {
     for (const auto& e : fs::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
         fs::copy_file(e.path(), work.path() / e.path().filename());
-    const std::string top = (work.path() / "top.sch").string();
+    top = (work.path() / "top.sch").string();
+    schematic* root = nullptr;
+    if (designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0) != 0)
+        return nullptr;
+    return root;
+}
+
+TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
+    tsn::test::TempDir work("capture-twolevel-package-");
+    vSchedSchematicListMgr designs;
+    std::string top;
+    schematic* root = openCopyOfExample(work, designs, top);
+    ASSERT_NE(root, nullptr);
     // The save's backup goes to the work folder too.
     const std::string savedBackup = cfg::BACKUP.c_str();
     cfg::BACKUP.set((work.path() / "backups").string().c_str());
@@ -49,10 +63,6 @@ TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
         ~restoreBackup() { cfg::BACKUP.set(value.c_str()); }
     } restore{savedBackup};
 
-    vSchedSchematicListMgr designs;
-    schematic* root = nullptr;
-    ASSERT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
-    ASSERT_NE(root, nullptr);
     EXPECT_EQ(root->package(0, nullptr), 0) << "without a translator nothing is done";
     EXPECT_EQ(root->targets.count(), 0);
 
@@ -104,12 +114,10 @@ TEST(TwoLevelPackaging, EachInstanceOfTheBlockGetsItsOwnDesignators) {
 
 TEST(TwoLevelPackaging, ALayoutRunAfterPackagingNamesEveryInstanceApart) {
     tsn::test::TempDir work("capture-twolevel-flow-");
-    for (const auto& e : fs::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
-        fs::copy_file(e.path(), work.path() / e.path().filename());
-    const std::string top = (work.path() / "top.sch").string();
     vSchedSchematicListMgr designs;
-    schematic* root = nullptr;
-    ASSERT_EQ(designs.openSchematic(top, nullptr, nullptr, nullptr, &root, 0), 0);
+    std::string top;
+    schematic* root = openCopyOfExample(work, designs, top);
+    ASSERT_NE(root, nullptr);
     translatorDef layout("TORVY");
     ASSERT_EQ(root->package(2, &layout), 0);
 
@@ -127,6 +135,33 @@ TEST(TwoLevelPackaging, ALayoutRunAfterPackagingNamesEveryInstanceApart) {
     EXPECT_EQ(names, (std::vector<std::string>{"J1", "X1", "R1", "R2", "C1", "X2", "R3", "R4", "C2", "R5"}));
     for (const logRecord& r : log.records)
         ADD_FAILURE() << r.code << " " << r.text << " @" << r.location;
+    designs.release(root, 1);
+}
+
+TEST(TwoLevelPackaging, BackAnnotationWorksOnTheCrossReferenceOfTheLayoutRun) {
+    tsn::test::TempDir work("capture-twolevel-annotate-");
+    vSchedSchematicListMgr designs;
+    std::string top;
+    schematic* root = openCopyOfExample(work, designs, top);
+    ASSERT_NE(root, nullptr);
+    translatorDef layout("TORVY");
+    layout.ext = ".asc";
+    ASSERT_EQ(root->package(2, &layout), 0);
+    netlistRequest request;
+    request.def = &layout;
+    request.timeStamp = 1;
+    const int status = root->writeNetlist(request);
+    EXPECT_TRUE(status == 0 || status == 2453) << status; // J1 has no PKGTYPE: a warning
+    ASSERT_TRUE(fs::exists(work.path() / "top.xrf"));
+
+    // The board renamed R5 (R9 of the root page): the design records it for that instance, and
+    // the cross-reference entry follows.
+    ASSERT_EQ(root->loadXref(), 0);
+    ASSERT_EQ(root->backAnnotateAttribute("PKGREF", "R50", "R5", "", false), 0);
+    EXPECT_EQ(storedTargets(*root, work.path().string()).at("1;4:|PKGREF"), "R50");
+    std::string key;
+    ASSERT_EQ(designData(*root).xref->findKey("R50", key), 0);
+    EXPECT_EQ(key, "1;4:");
     designs.release(root, 1);
 }
 

@@ -32,6 +32,7 @@
 #include "boarddb/padstacks.h"
 #include "boarddb/units.h"
 
+#include "eco_program_harness.h"
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
@@ -163,32 +164,17 @@ std::map<std::string, std::pair<int32_t, int32_t>> textsByName() {
     return out;
 }
 
-class EcoMergeProgram : public ::testing::Test {
+class EcoMergeProgram : public EcoProgramHarness {
 protected:
-    void SetUp() override {
-        fs::copy_file(ECO_TEMPLATE, work / "template.qel");
-        amplifier = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc");
-    }
+    EcoMergeProgram() : EcoProgramHarness("ecoeditor-merge-") {}
+    void SetUp() override { amplifier = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc"); }
 
-    void netlist(const std::string& name, const std::string& text) {
-        tsn::test::writeFile(work / (name + ".asc"), text);
-        const auto r = run(ASCIIXCHG_PROGRAM, {"-b", name + ".asc", name + ".mnl", name + ".log"});
-        ASSERT_EQ(r.exitCode, 0) << r.output << readFile(work / (name + ".log"));
-    }
-    tsn::test::ToolResult run(const char* program, const std::vector<std::string>& args) {
-        std::vector<std::string> argv = {"env", "--chdir=" + work.path().string(), program};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return tsn::test::runTool(argv);
-    }
+    void netlist(const std::string& name, const std::string& text) { writeNetlist(name, text); }
     // EcoEditor in batch with the extra switches; the report of board A in `report`.
     tsn::test::ToolResult eco(const std::string& switches, const std::string& board, const std::string& b,
                               const std::string& output) {
-        std::vector<std::string> args = {"-b", "-k"};
-        if (!switches.empty())
-            args.push_back(switches);
-        args.insert(args.end(), {board, "&FILE", b, output});
-        auto r = run(ECOEDITOR_PROGRAM, args);
-        report = tsn::test::tryReadFile(work / (fs::path(board).stem().string() + ".LIS")).value_or("");
+        auto r = EcoProgramHarness::eco(switches, board, b, output);
+        report = lis(board);
         return r;
     }
     static std::string replaced(std::string text, const std::string& from, const std::string& to) {
@@ -200,7 +186,6 @@ protected:
     }
     bool reported(const std::string& line) const { return report.find(line) != std::string::npos; }
 
-    tsn::test::TempDir work{"ecoeditor-merge-"};
     std::string amplifier, report;
 };
 

@@ -11,6 +11,7 @@
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
 
+#include "eco_program_harness.h"
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
@@ -68,32 +69,17 @@ BoardContents loadBoard(const fs::path& path) {
     return out;
 }
 
-class EcoEditorProgram : public ::testing::Test {
+class EcoEditorProgram : public EcoProgramHarness {
 protected:
+    EcoEditorProgram() : EcoProgramHarness("ecoeditor-program-") {}
     void SetUp() override {
-        fs::copy_file(ECO_TEMPLATE, work / "template.qel");
         writeNetlist("amplifier", readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc"));
     }
 
-    // The netlist text as a binary netlist NAME.mnl through AsciiXchg.
-    void writeNetlist(const std::string& name, const std::string& text) {
-        tsn::test::writeFile(work / (name + ".asc"), text);
-        const auto r = run(ASCIIXCHG_PROGRAM, {"-b", name + ".asc", name + ".mnl", name + ".log"});
-        ASSERT_EQ(r.exitCode, 0) << r.output << readFile(work / (name + ".log"));
-    }
-
-    tsn::test::ToolResult run(const char* program, const std::vector<std::string>& args) {
-        std::vector<std::string> argv = {"env", "--chdir=" + work.path().string(), program};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return runTool(argv);
-    }
+    using EcoProgramHarness::eco;
     tsn::test::ToolResult eco(const std::string& board, const std::string& netlist, const std::string& output) {
-        return run(ECOEDITOR_PROGRAM, {"-b", "-k", board, "&FILE", netlist, output});
+        return eco({}, board, netlist, output);
     }
-    std::string lis(const std::string& board) { return readFile(work / (fs::path(board).stem().string() + ".LIS")); }
-    std::string err(const std::string& board) { return readFile(work / (fs::path(board).stem().string() + ".ERR")); }
-
-    tsn::test::TempDir work{"ecoeditor-program-"};
 };
 
 TEST_F(EcoEditorProgram, AmplifierNetlistMergesIntoTheTemplate) {

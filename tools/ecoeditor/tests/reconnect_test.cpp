@@ -16,6 +16,7 @@
 #include "boarddb/rescale.h"
 #include "boarddb/sym_rec.h"
 
+#include "eco_program_harness.h"
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
@@ -198,35 +199,15 @@ void dropConnectionsOf(int32_t net) {
         ConnDelete(c);
 }
 
-class EcoReconnection : public ::testing::Test {
+class EcoReconnection : public EcoProgramHarness {
 protected:
+    EcoReconnection() : EcoProgramHarness("ecoeditor-reconnect-") {}
     void SetUp() override {
-        fs::copy_file(ECO_TEMPLATE, work / "template.qel");
         amplifier = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc");
         writeNetlist("amplifier", amplifier);
         const auto r = eco({}, "template.qel", "amplifier.mnl", "amplifier.qel");
         ASSERT_EQ(r.exitCode, 0) << r.output;
         routeBoard();
-    }
-
-    void writeNetlist(const std::string& name, const std::string& text) {
-        tsn::test::writeFile(work / (name + ".asc"), text);
-        const auto r = run(ASCIIXCHG_PROGRAM, {"-b", name + ".asc", name + ".mnl", name + ".log"});
-        ASSERT_EQ(r.exitCode, 0) << r.output << readFile(work / (name + ".log"));
-    }
-    tsn::test::ToolResult run(const char* program, const std::vector<std::string>& args) {
-        std::vector<std::string> argv = {"env", "--chdir=" + work.path().string(), program};
-        argv.insert(argv.end(), args.begin(), args.end());
-        return tsn::test::runTool(argv);
-    }
-    tsn::test::ToolResult eco(const std::string& extraSwitches, const std::string& board, const std::string& netlist,
-                              const std::string& output) {
-        std::vector<std::string> args = {"-b", "-k"};
-        if (!extraSwitches.empty())
-            args.push_back(extraSwitches);
-        for (const std::string& a : {board, std::string("&FILE"), netlist, output})
-            args.push_back(a);
-        return run(ECOEDITOR_PROGRAM, args);
     }
 
     // COLLECTOR: R2.2 to Q1.C straight, Q1.C to C1.1 round a bend; BASE: R1.2 to Q1.B through a
@@ -277,7 +258,6 @@ protected:
         return text;
     }
 
-    tsn::test::TempDir work{"ecoeditor-reconnect-"};
     std::string amplifier;
     Point bend, baseVia, emitterVia;
 };
