@@ -12,4 +12,8 @@ class hierTree;
 // 0 or the expansion's error.
 int expandHierNodeWithPages(hierTree& tree, hierNode& node);
 
+// Binds the node to its schematic: 0, 2500 when its file is missing (the list of open designs
+// would open a new, empty design in its place), or the list's error.
+int loadHierNodeSchematic(hierNode& node);
+
 } // namespace capture

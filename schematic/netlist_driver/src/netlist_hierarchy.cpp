@@ -102,6 +102,13 @@ int expandHierNodeWithPages(hierTree& tree, hierNode& node) {
     return status;
 }
 
+int loadHierNodeSchematic(hierNode& node) {
+    // A child whose file is gone is an error, never an empty subcircuit.
+    if (!node.sch && node.schematicTime() == 0)
+        return nlcode::noSubschematic;
+    return node.loadSchematic();
+}
+
 int netlistHierarchy(hierTree* tree, schematic& design, const translatorDef& def, int64_t timeStamp, int allNodes,
                      aliasMapper* aliases, netlistProgress* progress) {
     registerNetlistStrings();
@@ -162,7 +169,7 @@ int netlistHierarchy(hierTree* tree, schematic& design, const translatorDef& def
             status = nlcode::aborted;
             break;
         }
-        if (int loaded = node.loadSchematic()) {
+        if (int loaded = loadHierNodeSchematic(node)) {
             netLog.report(loaded, node.file.fullPath().c_str(), -1, -1);
             mergeStatus(status, loaded);
             continue;

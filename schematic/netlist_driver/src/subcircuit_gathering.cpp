@@ -56,7 +56,7 @@ int schematic::gatherSubcircuitParameters() {
     netlistLog& netLog = netlistLog::instance();
     for (size_t i = 0; i < tree.nodes.size(); ++i) {
         hierNode& node = *tree.nodes[i];
-        if (int loaded = node.loadSchematic()) {
+        if (int loaded = loadHierNodeSchematic(node)) {
             netLog.report(loaded, node.file.fullPath().c_str(), -1, -1);
             continue;
         }

@@ -147,6 +147,20 @@ TEST(NetlistHierarchy, ResultsOfTheSchematicsMerge) {
     }
 }
 
+TEST(NetlistHierarchy, AMissingChildIsLoggedAndTheOthersAreStillNetlisted) {
+    hierBench bench;
+    std::filesystem::remove(bench.work / "amp.sch");
+    const int status = bench.run();
+    EXPECT_NE(status, 0);
+    EXPECT_NE(status, nlcode::warnings);
+    EXPECT_EQ(bench.probe.visited, std::vector<std::string>{"top.sch"});
+    auto it = std::find_if(bench.root->log.records.begin(), bench.root->log.records.end(),
+                           [status](const logRecord& r) { return r.code == status; });
+    ASSERT_NE(it, bench.root->log.records.end());
+    EXPECT_NE(it->text.find("amp.sch"), std::string::npos) << it->text;
+    EXPECT_EQ(bench.lastPlainMessage(), "Netlist/ERC errors - netlist not created.");
+}
+
 TEST(NetlistHierarchy, AnAliasFileThatCannotBeOpenedStopsTheRun) {
     hierBench bench;
     std::filesystem::create_directory(bench.work / "top.als"); // a folder where the file goes
