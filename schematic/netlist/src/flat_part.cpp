@@ -109,7 +109,8 @@ int flatPart::findPinGroup(const char* pinNumber, int* px, int* py) const {
     return nlcode::pinNotFound;
 }
 
-// The second white-space-separated token of a location text; double quotes group characters.
+// The second white-space-separated token of a location text, as it stands; double quotes group
+// characters.
 static std::string secondLocationToken(const std::string& text) {
     size_t i = 0;
     auto skipBlanks = [&] {
@@ -120,10 +121,11 @@ static std::string secondLocationToken(const std::string& text) {
         std::string out;
         bool quoted = false;
         while (i < text.size() && (quoted || !std::isspace(static_cast<unsigned char>(text[i])))) {
+            // The quotes stay in the copy: the instance path is a target path, whose block
+            // names are quoted.
             if (text[i] == '"')
                 quoted = !quoted;
-            else
-                out += text[i];
+            out += text[i];
             ++i;
         }
         return out;

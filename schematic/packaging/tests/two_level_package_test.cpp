@@ -162,6 +162,15 @@ TEST(TwoLevelPackaging, BackAnnotationWorksOnTheCrossReferenceOfTheLayoutRun) {
     std::string key;
     ASSERT_EQ(designData(*root).xref->findKey("R50", key), 0);
     EXPECT_EQ(key, "1;4:");
+
+    // A part inside a block instance: its key is the instance's target path, quotes and all, so
+    // the value lands on that instance's part (R2 of X2) and nowhere else.
+    ASSERT_EQ(root->backAnnotateAttribute("PKGREF", "R40", "R4", "", false), 0);
+    const auto targets = storedTargets(*root, work.path().string());
+    EXPECT_EQ(targets.at("1;3:\"amp\";1;3:|PKGREF"), "R40");
+    EXPECT_EQ(targets.at("1;2:\"amp\";1;3:|PKGREF"), "R2");
+    ASSERT_EQ(designData(*root).xref->findKey("R40", key), 0);
+    EXPECT_EQ(key, "1;3:\"amp\";1;3:");
     designs.release(root, 1);
 }
 
