@@ -53,7 +53,10 @@ int schematic::gatherSubcircuitParameters() {
     simulator.kind = nlkind::simulator;
     int treeError = 0;
     hierTree tree(&top, &treeError, &simulator, 0);
+    // The gathering runs ahead of the netlist run, whose log it uses: attached to this design.
     netlistLog& netLog = netlistLog::instance();
+    netLog.clear();
+    netLog.begin(top.getMessageLog());
     for (size_t i = 0; i < tree.nodes.size(); ++i) {
         hierNode& node = *tree.nodes[i];
         if (int loaded = loadHierNodeSchematic(node)) {

@@ -5,6 +5,7 @@
 
 #include "capture/netlist_driver/netlist_driver.h"
 
+#include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/error_reporter.h"
 #include "capture/netlist/design_walks.h"
@@ -227,8 +228,12 @@ void makeSubparamPart(schematic& amp, const char* gain) {
     ASSERT_EQ(amp.loadPage(1, &pg, 0), 0);
     schitem* item = pg->findItemById(4);
     ASSERT_NE(item, nullptr);
-    item->setAttribute(new attribute("PART", "SUBPARAM"));
-    item->setAttribute(new attribute("GAIN", gain));
+    for (auto [name, value] : {std::pair{"PART", "SUBPARAM"}, std::pair{"GAIN", gain}}) {
+        if (attribute* held = item->attrs ? item->attrs->findByName(name) : nullptr)
+            held->setValue(value);
+        else
+            item->setAttribute(new attribute(name, value));
+    }
 }
 
 TEST(NetlistHierarchy, SubcircuitParametersAreGatheredUnderEachSchematicsPath) {
