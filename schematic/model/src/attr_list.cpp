@@ -100,6 +100,11 @@ void attrList::prepend(attribute* attr) {
         lastShared_ = attr;
 }
 
+void attrList::prependOwn(attribute* attr) {
+    if (attr)
+        items_.insert(items_.begin() + sharedEnd(), attr);
+}
+
 void attrList::add(attribute* attr) {
     if (attr && attr->isInherited())
         prepend(attr);

@@ -387,7 +387,12 @@ int part::setAttribute(attribute* a) {
         else
             savedAttrs->append(old);
     }
-    attrs->prepend(a);
+    // The part's own attribute stays its own: put in front of the shared group it would be
+    // taken for one of the symbol's and never freed.
+    if (a->ownedByHolder())
+        attrs->prependOwn(a);
+    else
+        attrs->prepend(a);
     if (a->isKind(akPKGREF) || a->isKind(akGATE))
         syncRefdesAndPkgRef(0);
     if (isPackageKind(a) || a->isKind(akSWAP))

@@ -134,6 +134,21 @@ TEST_F(ModelItemsItemAttributes, SimulationValuesAreHiddenInsteadOfRemoved) {
     EXPECT_EQ(voltage->valueLayer, 0);
 }
 
+TEST_F(ModelItemsItemAttributes, APartsNewAttributeIsItsOwnBesideTheSymbolsShared) {
+    part p("R", resistor);
+    ASSERT_NE(p.attrs->lastShared(), nullptr) << "the symbol's attributes stand shared in front";
+    auto* added = new attribute("GAIN", "10");
+    p.setAttribute(added);
+    EXPECT_TRUE(p.attrs->owns(added)) << "freed with the part, not taken for a symbol's";
+    EXPECT_FALSE(p.attrs->isShared(added));
+    EXPECT_EQ(p.findOwnAttribute("GAIN"), added);
+
+    part bare("R", nullptr);
+    auto* first = new attribute("GAIN", "20");
+    bare.setAttribute(first);
+    EXPECT_TRUE(bare.attrs->owns(first)) << "also on a part with nothing shared";
+}
+
 TEST_F(ModelItemsItemAttributes, RemovingAPartsAttributeFallsBackToTheSymbols) {
     auto* p = new part("R", resistor);
     p->addToPage(pg, nullptr);

@@ -52,7 +52,11 @@ public:
     void append(attribute* attr);
     // Appends an attribute the list takes over; the attribute.
     attribute* adopt(std::unique_ptr<attribute> attr);
+    // Puts the attribute in front of the shared group, which it joins (the list does not own it).
     void prepend(attribute* attr);
+    // Puts an attribute the list takes over first after the shared front group (first of all
+    // when there is none), so that it stays the list's own.
+    void prependOwn(attribute* attr);
     void add(attribute* attr);
     int addUnique(attribute* attr);
     int copyPointersFrom(const attrList* other);
