@@ -34,6 +34,28 @@ int kindOf(const attribute* a) {
     return a->getKind(&kind) ? kind : -1;
 }
 
+// Gives the design's live target attribute for TARGET that MATCHES the value, or adds the one
+// MAKE builds, held by the design; marks the design changed.
+template <class Match, class Make>
+int setDesignTarget(schematic& sch, const char* target, const char* value, Match matches, Make make) {
+    targetAttr* found = nullptr;
+    for (list2p* l : {&sch.pendingTargets, &sch.targets})
+        for (list2pNode* n = l->head; n && !found; n = n->next)
+            if (targetAttr* t = asTarget(n->item);
+                t && !isSuperseded(t) && t->isForTarget(target ? target : "") && matches(*t))
+                found = t;
+    if (found) {
+        found->setValue(value);
+    } else {
+        targetAttr* made = make();
+        made->flags |= targetflag::heldByDesign;
+        sch.targets.append(made);
+    }
+    sch.markModified(1);
+    sch.markHeaderChanged();
+    return 0;
+}
+
 // Notes in the packaging record that packaging was undone.
 void markPackagingUndone(schematic& sch) {
     schematic* root = sch.root();
@@ -181,39 +203,15 @@ int schematic::commitPendingTargets() {
 }
 
 int schematic::setTargetByKind(const char* target, int kind, const char* value) {
-    for (list2p* l : {&pendingTargets, &targets})
-        for (list2pNode* n = l->head; n; n = n->next)
-            if (targetAttr* t = asTarget(n->item); t && !isSuperseded(t) && t->isForTarget(target ? target : "") &&
-                                                   kindOf(t) == kind) {
-                t->setValue(value);
-                markModified(1);
-                markHeaderChanged();
-                return 0;
-            }
-    auto* made = new targetAttr(target, kind, value);
-    made->flags |= targetflag::heldByDesign;
-    targets.append(made);
-    markModified(1);
-    markHeaderChanged();
-    return 0;
+    return setDesignTarget(
+        *this, target, value, [kind](const targetAttr& t) { return kindOf(&t) == kind; },
+        [&] { return new targetAttr(target, kind, value); });
 }
 
 int schematic::setTargetByName(const char* target, const char* name, const char* value) {
-    for (list2p* l : {&pendingTargets, &targets})
-        for (list2pNode* n = l->head; n; n = n->next)
-            if (targetAttr* t = asTarget(n->item); t && !isSuperseded(t) && t->isForTarget(target ? target : "") &&
-                                                   strcasecmp(t->name(), name ? name : "") == 0) {
-                t->setValue(value);
-                markModified(1);
-                markHeaderChanged();
-                return 0;
-            }
-    auto* made = new targetAttr(target, name, value);
-    made->flags |= targetflag::heldByDesign;
-    targets.append(made);
-    markModified(1);
-    markHeaderChanged();
-    return 0;
+    return setDesignTarget(
+        *this, target, value, [name](const targetAttr& t) { return strcasecmp(t.name(), name ? name : "") == 0; },
+        [&] { return new targetAttr(target, name, value); });
 }
 
 int schematic::removeTargets(int mode, page* pg) {
