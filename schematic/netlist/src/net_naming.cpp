@@ -252,26 +252,19 @@ void writePinEntries(const flatNet& net, std::string& out, const char* headerFor
     // The formats are the writers' own constants, never text from a file.
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    auto format = [](const char* f, const char* a, const char* b) {
-        int n = std::snprintf(nullptr, 0, f, a, b);
-        std::string s(static_cast<size_t>(std::max(n, 0)) + 1, '\0');
-        std::snprintf(s.data(), s.size(), f, a, b);
-        s.resize(static_cast<size_t>(std::max(n, 0)));
-        return s;
-    };
-    out += format(headerFormat, headerValue ? headerValue : "", "");
+    out += formatMessage(headerFormat, headerValue ? headerValue : "", "");
     if (attributeFormat && net.attributes)
         for (const flatAttr& a : *net.attributes)
             if (!a.name.empty() && a.value)
-                out += format(attributeFormat, a.name.c_str(), a.value->c_str());
+                out += formatMessage(attributeFormat, a.name.c_str(), a.value->c_str());
     std::string entry = entryFormat ? entryFormat : "";
     if (entry.empty() || entry.back() == '\n') {
         for (const flatNet::pinEntry& e : net.pinEntries)
-            out += format(entry.c_str(), e.partName.c_str(), e.pinName.c_str());
+            out += formatMessage(entry.c_str(), e.partName.c_str(), e.pinName.c_str());
     } else {
         std::string line;
         for (const flatNet::pinEntry& e : net.pinEntries) {
-            std::string cell = formatMessage("%-11s ", format(entry.c_str(), e.partName.c_str(), e.pinName.c_str()).c_str());
+            std::string cell = formatMessage("%-11s ", formatMessage(entry.c_str(), e.partName.c_str(), e.pinName.c_str()).c_str());
             if (!line.empty() && line.size() + cell.size() > 79) {
                 out += line + "\n";
                 line.clear();
@@ -282,7 +275,7 @@ void writePinEntries(const flatNet& net, std::string& out, const char* headerFor
             out += line + "\n";
     }
     if (attributeFormat && !net.attributes)
-        out += format(attributeFormat, "", "");
+        out += formatMessage(attributeFormat, "", "");
 #pragma GCC diagnostic pop
 }
 
@@ -290,20 +283,13 @@ void writeSplitEntries(const flatNet& net, std::string& out, const char* headerF
                        const char* trailer, const std::string& nameTemplate, netNameSets& sets) {
 #pragma GCC diagnostic push
 #pragma GCC diagnostic ignored "-Wformat-nonliteral"
-    auto format = [](const char* f, const char* a, const char* b) {
-        int n = std::snprintf(nullptr, 0, f, a, b);
-        std::string s(static_cast<size_t>(std::max(n, 0)) + 1, '\0');
-        std::snprintf(s.data(), s.size(), f, a, b);
-        s.resize(static_cast<size_t>(std::max(n, 0)));
-        return s;
-    };
     std::string entry = entryFormat ? entryFormat : "";
     for (const flatNet::pinEntry& e : net.pinEntries) {
         std::string name;
         nextGeneratedName(name, nameTemplate, sets);
-        out += format(headerFormat, name.c_str(), "");
+        out += formatMessage(headerFormat, name.c_str(), "");
         if (!entry.empty()) {
-            out += format(entry.c_str(), e.partName.c_str(), e.pinName.c_str());
+            out += formatMessage(entry.c_str(), e.partName.c_str(), e.pinName.c_str());
             if (entry.back() != '\n')
                 out += '\n';
         }
