@@ -22,7 +22,9 @@ inline constexpr int16_t ObsFlagDeleteAfterEco = 0x1000;
 inline constexpr uint8_t TextFlagDeleteAfterEco = 0x80;
 
 // The text of a name id of A's name table ("" for none).
-const char* ecoNameText(int32_t id);
+// The text of a name of the working design, copied: BoardDb hands names out in a small ring of
+// buffers that its own look-ups reuse, so a pointer from it must never outlive the next call.
+std::string ecoNameText(int32_t id);
 // "<what> <A's name> renamed to <B's name>" when the two differ.
 void ecoReportRenamed(EcoJobState& job, const char* what, int32_t aName, int32_t bName);
 

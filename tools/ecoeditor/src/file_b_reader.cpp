@@ -232,18 +232,27 @@ private:
         case DbRecordKind::Conn: {
             if (names_.size() > 1)
                 return badNames(kind, 1);
+            widen(rec, size_t(boarddb::ConnRec::sizeFor(0)));
             BConnection e;
             e.ordinal = ordinal;
+            e.net = getField(rec.data(), boarddb::ConnRec::net);
             if (names_.size() == 1) {
-                widen(rec, size_t(boarddb::ConnRec::sizeFor(0)));
                 e.comp = getField(rec.data(), boarddb::ConnRec::fromComp);
-                e.net = getField(rec.data(), boarddb::ConnRec::net);
                 e.pin = PinByName;
                 e.pinName = upperName(names_[0]);
-            } else {
-                e.full = std::move(rec);
+                b_.connections.push_back(e);
+                return true;
             }
-            b_.connections.push_back(std::move(e));
+            // A connection without a pin name (a *SEG pin, or a connection of a board given as
+            // file B) puts each of its ends on its net by pad number. Free vias are not pins of
+            // a netlist: the board's own vias go through the ECO by themselves.
+            for (const boarddb::ConnEnd end : {boarddb::ConnEnd::From, boarddb::ConnEnd::To}) {
+                e.comp = getField(rec.data(), boarddb::ConnRec::comp(end));
+                e.pin = getField(rec.data(), boarddb::ConnRec::pin(end));
+                if (e.comp > 0 && e.pin > 0 && !viaLike(e.comp))
+                    b_.connections.push_back(e);
+            }
+            b_.fullConnections.push_back(std::move(rec));
             return true;
         }
         case DbRecordKind::Obs:
@@ -285,6 +294,14 @@ private:
         default:
             return true; // kinds a netlist merge does not use
         }
+    }
+
+    // Whether B's component (already read) is a free via or a test point.
+    bool viaLike(int16_t comp) const {
+        if (size_t(comp) > b_.components.size())
+            return false;
+        const uint16_t kind = getField(b_.components[size_t(comp) - 1].rec.data(), boarddb::CompRec::kindFlags);
+        return (kind & (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint)) != 0;
     }
 
     // A net without weight, style or widths takes those of A's default net.
@@ -333,13 +350,11 @@ void scaleFileBToA(FileBStore& b, double factor) {
             setField(pad, boarddb::SymPad::x, scaleLength(getField(pad, boarddb::SymPad::x), factor));
             setField(pad, boarddb::SymPad::y, scaleLength(getField(pad, boarddb::SymPad::y), factor));
         }
-    for (BConnection& e : b.connections) {
-        if (e.full.empty())
-            continue;
-        const int32_t n = std::clamp<int32_t>(getField(e.full.data(), boarddb::ConnRec::cornerCount), 0,
+    for (Record& conn : b.fullConnections) {
+        const int32_t n = std::clamp<int32_t>(getField(conn.data(), boarddb::ConnRec::cornerCount), 0,
                                               boarddb::ConnRec::maxCorners);
         for (int32_t i = 0; i < n; ++i) {
-            uint8_t* c = element(e.full.data(), boarddb::ConnRec::corners, i);
+            uint8_t* c = element(conn.data(), boarddb::ConnRec::corners, i);
             for (const auto& f : {boarddb::ConnCorner::x, boarddb::ConnCorner::y, boarddb::ConnCorner::width})
                 setField(c, f, scaleLength(getField(c, f), factor));
         }

@@ -1,5 +1,7 @@
 // EcoEditor as other programs start it: the amplifier's netlist text through AsciiXchg into a
 // binary netlist, merged into the template board; the merged board loaded back through BoardDb.
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -10,6 +12,7 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
+#include "boarddb/record_kinds.h"
 
 #include "eco_program_harness.h"
 #include "tsn_test/support.h"
@@ -173,6 +176,72 @@ TEST_F(EcoEditorProgram, DamagedNetlistFailsTheJob) {
         EXPECT_NE(err("template.qel").find("ERROR: "), std::string::npos) << err("template.qel");
         EXPECT_EQ(readFile(work / "template.qel"), before);
         EXPECT_FALSE(fs::exists(work / "out.qel"));
+    }
+}
+
+// The user attribute (key 19) of the net on the board, "" when it has none.
+std::string netAttribute(const fs::path& board, const char* net) {
+    std::string out;
+    if (DbLoad(board.c_str(), DbLoadDesign) != 1) {
+        ADD_FAILURE() << "cannot load " << board;
+        return out;
+    }
+    uint8_t attr[boarddb::AttrRec::size] = {};
+    if (AttrGet(boarddb::AttrKeyUser, int32_t(boarddb::DbKind::Net), NetFind(net), 1, attr) == 1)
+        out = NameStr(NameId(getField(attr, boarddb::AttrRec::text)));
+    DeleteActiveDatabase();
+    return out;
+}
+
+// Pins given by pad number rather than by name: the pins of a *SEG net, and the connections of
+// a board given as file B. Each case merges onto a board made from the same netlist.
+TEST_F(EcoEditorProgram, PinsGivenByNumberJoinTheirNetsAndStayOnTheNextRun) {
+    std::string text = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc");
+    text.replace(text.find("*NET \"BASE\" W: 12\nR1.2 Q1.B"), 27, "*SEG \"BASE\" W: 12\nR1.2 Q1.2");
+    writeNetlist("seg", text);
+    const auto first = eco("template.qel", "seg.mnl", "seg.qel");
+    ASSERT_EQ(first.exitCode, 0) << first.output << lis("template.qel");
+    const BoardContents merged = loadBoard(work / "seg.qel");
+    EXPECT_EQ(merged.nets.size(), 7u);
+    EXPECT_EQ(merged.connections, 4) << "BASE joins R1.2 and Q1.B";
+
+    // A copy of the board whose net BASE carries a user attribute, for attribute mode.
+    fs::copy_file(work / "seg.qel", work / "copy.qel");
+    ASSERT_EQ(DbLoad((work / "seg.qel").c_str(), DbLoadDesign), 1);
+    uint8_t attr[boarddb::AttrRec::size] = {};
+    boarddb::setField(attr, boarddb::AttrRec::key, boarddb::AttrKeyUser);
+    boarddb::setField(attr, boarddb::AttrRec::majorKind, uint8_t(boarddb::DbKind::Net));
+    boarddb::setField(attr, boarddb::AttrRec::majorId, int16_t(NetFind("BASE")));
+    boarddb::setField(attr, boarddb::AttrRec::minorId, int16_t(1));
+    boarddb::setField(attr, boarddb::AttrRec::text, int32_t(NameCreate("SHIELDED")));
+    AttrPut(attr);
+    ASSERT_EQ(DbSave((work / "attributed.qel").c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+
+    struct Case {
+        const char* what;
+        const char* switches;
+        const char* fileB;
+        const char* reportHolds;
+    } cases[] = {
+        {"the same netlist again", "", "seg.mnl", "no changes were made\n*EOF*\nNo errors found\n"},
+        {"the board itself as file B", "", "copy.qel", "no changes were made\n*EOF*\nNo errors found\n"},
+        {"attribute mode", "-r", "attributed.qel", "Net BASE -- overriding attributes\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = eco(c.switches, "seg.qel", c.fileB, "again.qel");
+        ASSERT_EQ(r.exitCode, 0) << r.output << lis("seg.qel");
+        const std::string report = lis("seg.qel");
+        EXPECT_NE(report.find(c.reportHolds), std::string::npos) << report;
+        EXPECT_EQ(report.find("Deleting"), std::string::npos) << report;
+        const BoardContents again = loadBoard(work / "again.qel");
+        EXPECT_EQ(again.nets, merged.nets);
+        EXPECT_EQ(again.connections, merged.connections);
+        if (c.switches[0]) {
+            EXPECT_EQ(netAttribute(work / "again.qel", "BASE"), "SHIELDED");
+        }
+        fs::remove(work / "again.qel");
     }
 }
 
