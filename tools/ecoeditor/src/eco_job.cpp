@@ -167,7 +167,8 @@ private:
             b = (folder / rest).string();
         }
         toolshell::UAppendExtension(b, ".mnl");
-        job_.fileB = b;
+        // The board names its netlist by full path, whatever folder the job ran in.
+        job_.fileB = std::filesystem::absolute(b).lexically_normal().string();
         return true;
     }
 

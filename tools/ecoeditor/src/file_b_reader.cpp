@@ -24,6 +24,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace ecoeditor {
@@ -88,7 +89,7 @@ public:
     int32_t readAll() {
         const int32_t read = readRecords();
         version_.restore();
-        return read;
+        return read && !netCaseClash_;
     }
 
 private:
@@ -224,7 +225,15 @@ private:
             if (names_.size() != 1)
                 return badNames(kind, 1);
             widen(rec, size_t(boarddb::NetRec::size));
-            setField(rec.data(), boarddb::NetRec::name, int32_t(upperName(names_[0])));
+            const NameId name = upperName(names_[0]);
+            setField(rec.data(), boarddb::NetRec::name, int32_t(name));
+            // The board knows a net name in one letter case only: two nets that differ only by
+            // case would become one, and the second's pins would join no net.
+            if (const auto [first, added] = netNamesAsWritten_.emplace(name, names_[0]); !added) {
+                job_.report.error(ecoFormat("ERROR: Nets %s and %s differ only in letter case\n",
+                                            first->second.c_str(), names_[0].c_str()));
+                netCaseClash_ = true;
+            }
             applyNetDefaults(rec);
             b_.nets.push_back(std::move(rec));
             return true;
@@ -322,6 +331,8 @@ private:
     FileBStore& b_;
     std::vector<std::string> names_;
     RecordVersionOverride version_;
+    std::map<NameId, std::string> netNamesAsWritten_; // by the upper-cased name
+    bool netCaseClash_ = false;
     bool v7_ = false;
     int32_t v7Multiplier_ = 1;
 };

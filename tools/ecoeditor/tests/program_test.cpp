@@ -34,6 +34,7 @@ struct BoardContents {
     std::map<std::string, std::string> footprintOf; // component -> library footprint name
     std::set<std::string> nets;
     int32_t connections = 0, unrouted = 0;
+    std::string netlist; // the design attribute naming the netlist it was last updated from
 };
 
 // Loads the board in this process and lists what it holds.
@@ -68,6 +69,9 @@ BoardContents loadBoard(const fs::path& path) {
         out.nets.insert(NameStr(NameId(getField(net, boarddb::NetRec::name))));
     }
     out.connections = h.connCount;
+    uint8_t attr[boarddb::AttrRec::size] = {};
+    if (AttrGet(13, 22, 0, 0, attr) == 1)
+        out.netlist = NameStr(NameId(getField(attr, boarddb::AttrRec::text)));
     DeleteActiveDatabase();
     return out;
 }
@@ -100,6 +104,7 @@ TEST_F(EcoEditorProgram, AmplifierNetlistMergesIntoTheTemplate) {
     EXPECT_EQ(board.nets, (std::set<std::string>{"IN", "BASE", "VCC", "COLLECTOR", "EMITTER", "0", "OUT"}));
     // A complete ratsnest: each net of n pins joined by n - 1 lines (BASE 1, COLLECTOR 2, EMITTER 1).
     EXPECT_EQ(board.connections, 4);
+    EXPECT_EQ(board.netlist, (work / "amplifier.mnl").string()) << "the full path, not the name as typed";
 }
 
 TEST_F(EcoEditorProgram, RunningAgainChangesNothingAndAChangedNetlistIsReported) {
@@ -147,6 +152,8 @@ TEST_F(EcoEditorProgram, AFailedEcoLeavesBoardAAndWritesNoOutput) {
         {"missing footprint", "*SYMBOL 3 \"CK05\"", "*SYMBOL 3 \"CK99\"", "ERROR: No footprint found for comp C1\n"},
         {"metric netlist", "*METRIC NO", "*METRIC YES",
          "Cannot load a metric netlist on top of an english board or template.\n"},
+        {"nets differing only by case", "*NET \"0\"", "*NET \"in\"",
+         "ERROR: Nets IN and in differ only in letter case\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
