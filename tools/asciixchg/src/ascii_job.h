@@ -119,6 +119,7 @@ private:
     void logLine(const std::string& text);
     void logWarning(const std::string& text);
     void reportParseError(const std::string& message);
+    bool checkedMeasure(int32_t value);
     // One error line: "Error:" in the report file, else the next error status line and
     // layout.log (there too with `alwaysLogged`). At most 200 characters.
     void errorLine(std::string text, bool alwaysLogged);
