@@ -203,6 +203,8 @@ private:
     int16_t findNetName(const std::string& name, bool create, bool* created = nullptr);
     // A product in base units; one beyond 32 bits is reported and saturated.
     int32_t baseUnits(int64_t value);
+    // A width in base units: within 32 bits and no wider than the workspace.
+    int32_t widthUnits(int64_t value);
     int16_t nextNetNumber();
     // Calls `write` for the designator, or for each designator of its bracketed range.
     template <class F> void forEachDesignator(const std::string& designator, bool seg, F&& write);

@@ -2,6 +2,7 @@
 // so the stored records can be put into A as they are. Bad input (a read error, a name count
 // that does not fit its record, too many names) is an error line that fails the job; it never
 // ends the process.
+#include "eco_merge_parts.h"
 #include "eco_steps.h"
 #include "file_b_v7.h"
 
@@ -20,6 +21,8 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/thru_rec.h"
+
+#include "toolshell/workspace.h"
 
 #include <algorithm>
 #include <cmath>
@@ -381,6 +384,21 @@ void scaleFileBToA(FileBStore& b, double factor) {
     }
 }
 
+// Widths of B's nets wider than the workspace would carry the board's extents past 32 bits.
+bool netWidthsFit(EcoJobState& job, int32_t limit) {
+    bool fit = true;
+    for (const Record& n : job.b.nets)
+        for (const auto& f : {boarddb::NetRec::minWidth, boarddb::NetRec::width, boarddb::NetRec::maxWidth})
+            if (const int32_t w = getField(n.data(), f); w > limit) {
+                job.report.error(ecoFormat("ERROR: Net %s is %d base units wide, wider than the workspace (%d)\n",
+                                           ecoNameText(getField(n.data(), boarddb::NetRec::name)).c_str(), int(w),
+                                           int(limit)));
+                fit = false;
+                break;
+            }
+    return fit;
+}
+
 } // namespace
 
 int32_t EcoReadFileB(EcoJobState& job) {
@@ -409,6 +427,8 @@ int32_t EcoReadFileB(EcoJobState& job) {
         b.header.inchesPerBase = metricB ? 3.937007874015748e-7 : 1.6666666666666667e-05;
     if (a.inchesPerBase > 0 && std::fabs(b.header.inchesPerBase / a.inchesPerBase - 1.0) > 1e-9)
         scaleFileBToA(b, b.header.inchesPerBase / a.inchesPerBase);
+    if (!netWidthsFit(job, toolshell::workspaceHalf(a)))
+        return 0;
 
     EcoCollapseSections(job);
     return EcoExtractFootprints(job);

@@ -11,6 +11,7 @@
 #include "boarddb/footprints.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/names.h"
+#include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/record_kinds.h"
 
@@ -170,6 +171,30 @@ TEST_F(EcoEditorProgram, AFailedEcoLeavesBoardAAndWritesNoOutput) {
         EXPECT_EQ(readFile(work / "template.qel"), before);
         EXPECT_FALSE(fs::exists(work / "out.qel"));
     }
+}
+
+TEST_F(EcoEditorProgram, ANetWiderThanTheWorkspaceFailsTheJob) {
+    // The netlist's first net record (kind 11) made 2^31 - 8 base units wide, as a netlist
+    // written by another program may have it.
+    std::string mnl = readFile(work / "amplifier.mnl");
+    for (size_t at = 0; at + 4 <= mnl.size();) {
+        const int16_t kind = int16_t(uint8_t(mnl[at]) | uint8_t(mnl[at + 1]) << 8);
+        const size_t length = size_t(uint8_t(mnl[at + 2]) | uint8_t(mnl[at + 3]) << 8);
+        if (kind == int16_t(boarddb::DbKind::Net)) {
+            boarddb::setField(reinterpret_cast<uint8_t*>(mnl.data() + at + 4), boarddb::NetRec::width, 2147483640);
+            break;
+        }
+        at += 4 + length;
+    }
+    tsn::test::writeFile(work / "wide.mnl", mnl);
+    const std::string before = readFile(work / "template.qel");
+    const auto r = eco("template.qel", "wide.mnl", "out.qel");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(err("template.qel").find("ERROR: Net IN is 2147483640 base units wide, wider than the workspace"),
+              std::string::npos)
+        << err("template.qel");
+    EXPECT_EQ(readFile(work / "template.qel"), before);
+    EXPECT_FALSE(fs::exists(work / "out.qel"));
 }
 
 TEST_F(EcoEditorProgram, DamagedNetlistFailsTheJob) {
