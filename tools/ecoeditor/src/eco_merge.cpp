@@ -9,6 +9,7 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/footprints.h"
 #include "boarddb/memory.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
@@ -37,12 +38,7 @@ bool mirroredBit(const uint8_t* comp) {
 // The component's own footprint copy and its side of the board. (Its package already holds B's
 // pins: the package merge wrote them.)
 void finishComponent(EcoJobState& job, int32_t id, bool existed, bool flip) {
-    EcoOwnFootprintCopy(job, id, existed);
-    if (flip) {
-        uint8_t now[boarddb::CompRec::size];
-        CompGet(id, now);
-        EcoPutComponent(id, now, true);
-    }
+    EcoOwnFootprintCopy(job, id, existed, flip);
 }
 
 // B's package (index i of the store) into A: paired, it is renamed; unpaired, it is added.
@@ -231,8 +227,11 @@ int32_t netLayersInA(int32_t bSet, const std::vector<int32_t>& nicknames) {
     return set;
 }
 
-void mergeNets(EcoJobState& job) {
+// False (after its error line) when B's nets would not fit the board's net table.
+bool mergeNets(EcoJobState& job) {
     EcoMapNets(job);
+    if (!EcoNetsFit(job))
+        return false;
     const std::vector<int32_t> nicknames = EcoLayerNicknames();
     uint8_t aRec[boarddb::NetRec::size];
     for (size_t i = 0; i < job.b.nets.size(); ++i) {
@@ -284,6 +283,7 @@ void mergeNets(EcoJobState& job) {
         EcoNetDefaults(out);
         NetPut(id, out);
     }
+    return true;
 }
 
 } // namespace
@@ -301,10 +301,13 @@ int32_t MergeAB(EcoJobState& job) {
     }
     if (job.sw.attributeMode) {
         job.aNetCountBefore = a.netCount;
-        mergeNets(job);
+        if (!mergeNets(job))
+            return 0;
         EcoMergeAttributes(job);
         return 1;
     }
+    if (!EcoTablesFit(job))
+        return 0;
     EcoMergeLayers(job);
     EcoMergePadstacks(job);
     EcoMergeFootprints(job);
@@ -313,7 +316,8 @@ int32_t MergeAB(EcoJobState& job) {
         return 0;
     DbGet(&a);
     job.aNetCountBefore = a.netCount;
-    mergeNets(job);
+    if (!mergeNets(job))
+        return 0;
     EcoMergeOwnedObjects(job);
     EcoMergeAttributes(job);
     EcoMergePinMaps(job);

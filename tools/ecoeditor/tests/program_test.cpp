@@ -197,6 +197,73 @@ TEST_F(EcoEditorProgram, ANetWiderThanTheWorkspaceFailsTheJob) {
     EXPECT_FALSE(fs::exists(work / "out.qel"));
 }
 
+// The amplifier's library with COUNT resistors, the first four placed (R1, R3 and R4 on the
+// bottom side), and NETS nets of two pins each.
+std::string largeNetlist(int32_t count, int32_t nets) {
+    const std::string amplifier = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc");
+    std::string text = amplifier.substr(0, amplifier.find("*COMP")) + "*COMP\n";
+    for (int32_t i = 1; i <= count; ++i) {
+        text += "R" + std::to_string(i) + " \"RES\" SYMBOL=1 PACKAGE=\"RES\"";
+        if (i <= 4)
+            text += " [" + std::to_string(1000 * i) + ", 1000]" + (i == 2 ? "" : " MIRRORED");
+        text += "\n";
+    }
+    for (int32_t n = 1; n <= nets; ++n)
+        text += "*NET \"N" + std::to_string(n) + "\" W: 12\nR" + std::to_string((2 * n - 2) % count + 1) + ".1 R" +
+                std::to_string((2 * n - 1) % count + 1) + ".2\n";
+    return text + "*END\n";
+}
+
+// The x offset of the component's pad 1 from the component, on the merged board.
+int32_t padOneOffset(const char* ref) {
+    const int32_t id = CompFind(ref);
+    uint8_t comp[boarddb::CompRec::size];
+    CompGet(id, comp);
+    uint8_t pad[boarddb::SymPad::size];
+    SymGetPad(comp, 1, pad);
+    return getField(pad, boarddb::SymPad::x) - getField(comp, boarddb::CompRec::x);
+}
+
+// More components than the footprint table has room for own copies: the components of one
+// footprint on one side share a copy. Beyond the net table the ECO fails with the limit named.
+TEST_F(EcoEditorProgram, LargeDesignsMergeWithinTheBoardsTables) {
+    struct Case {
+        int32_t components, nets;
+        const char* error; // nullptr: the design merges
+    } cases[] = {
+        {4, 2, nullptr},
+        {20000, 10000, nullptr},
+        {20000, 15000, "ERROR: The merged design would hold 15000 nets; a board holds at most 10000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nets);
+        writeNetlist("large", largeNetlist(c.components, c.nets));
+        fs::remove(work / "large.qel");
+        const auto r = eco("template.qel", "large.mnl", "large.qel");
+        if (c.error) {
+            EXPECT_EQ(r.exitCode, 1) << r.output;
+            EXPECT_NE(err("template.qel").find(c.error), std::string::npos) << err("template.qel");
+            EXPECT_FALSE(fs::exists(work / "large.qel"));
+            continue;
+        }
+        ASSERT_EQ(r.exitCode, 0) << r.output << err("template.qel");
+        ASSERT_EQ(DbLoad((work / "large.qel").c_str(), DbLoadDesign), 1);
+        DbRec h{};
+        DbGet(&h);
+        EXPECT_EQ(h.compCount, c.components);
+        EXPECT_EQ(h.netCount, c.nets);
+        if (c.components > 1000) {
+            EXPECT_LT(h.footprintCount, 20) << "one copy per footprint and side";
+        }
+        // Each side's copy is drawn for its side, however many components share it.
+        const int32_t top = padOneOffset("R2");
+        EXPECT_NE(top, 0);
+        for (const char* bottom : {"R1", "R3", "R4"})
+            EXPECT_EQ(padOneOffset(bottom), -top) << bottom;
+        DeleteActiveDatabase();
+    }
+}
+
 TEST_F(EcoEditorProgram, DamagedNetlistFailsTheJob) {
     const std::string mnl = readFile(work / "amplifier.mnl");
     const std::string before = readFile(work / "template.qel");
