@@ -237,32 +237,37 @@ private:
         }
     }
 
-    // Switch n: every entry of B is connected; nothing is cut or deleted.
+    // Switch n: every pad of B joins its net; nothing is cut or deleted. Only a net that gains a
+    // pad goes to the reconnection: rebuilding a net that stays as it was would only put its
+    // copper (and the via corners of its free vias) down a second time.
     void addEntriesOfB() {
-        std::map<int32_t, std::set<PadKey>> ends;
+        collectPadsOfB();
         std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
-        forEachPadOfB([&](int32_t net, const PadKey& p) {
-            if (!ends.count(net)) {
-                std::set<PadKey>& onNet = ends[net];
-                for (int32_t c = ConnNetFirst(net); c > 0; c = ConnNetNext(c)) {
-                    ConnGet(c, conn.data());
-                    for (const ConnEnd end : {ConnEnd::From, ConnEnd::To})
-                        if (getField(conn.data(), boarddb::ConnRec::comp(end)) > 0)
-                            onNet.insert({getField(conn.data(), boarddb::ConnRec::comp(end)),
-                                          getField(conn.data(), boarddb::ConnRec::pin(end))});
+        for (const auto& [net, want] : padsInB_) {
+            std::set<PadKey> onNet;
+            for (int32_t c = ConnNetFirst(net); c > 0; c = ConnNetNext(c)) {
+                ConnGet(c, conn.data());
+                for (const ConnEnd end : {ConnEnd::From, ConnEnd::To})
+                    if (getField(conn.data(), boarddb::ConnRec::comp(end)) > 0)
+                        onNet.insert({getField(conn.data(), boarddb::ConnRec::comp(end)),
+                                      getField(conn.data(), boarddb::ConnRec::pin(end))});
+            }
+            // A pin alone on its net leaves no connection on the board to show it is there.
+            const bool lonePin = want.size() == 1 && onNet.empty();
+            for (const PadKey& p : want) {
+                if (onNet.count(p))
+                    continue;
+                changed_[size_t(net)] = true;
+                if (net <= job_.aNetCountBefore && !lonePin) {
+                    uint8_t netRec[boarddb::NetRec::size];
+                    NetGet(net, netRec);
+                    job_.report.line(ecoFormat("Adding %s.%s to net %s\n", compInfo(p.first).ref.c_str(),
+                                               padName(p.first, p.second).c_str(),
+                                               ecoNameText(getField(netRec, boarddb::NetRec::name)).c_str()));
                 }
+                addPadInput(net, p);
             }
-            changed_[size_t(net)] = true;
-            if (!ends[net].count(p) && net <= job_.aNetCountBefore) {
-                uint8_t netRec[boarddb::NetRec::size];
-                NetGet(net, netRec);
-                job_.report.line(ecoFormat("Adding %s.%s to net %s\n", compInfo(p.first).ref.c_str(),
-                                           padName(p.first, p.second).c_str(),
-                                           ecoNameText(getField(netRec, boarddb::NetRec::name)).c_str()));
-                ends[net].insert(p);
-            }
-            addPadInput(net, p);
-        });
+        }
     }
 
     void addInput(const uint8_t* conn) {
