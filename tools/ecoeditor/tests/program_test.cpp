@@ -264,6 +264,26 @@ TEST_F(EcoEditorProgram, LargeDesignsMergeWithinTheBoardsTables) {
     }
 }
 
+// The template holds six footprints; CONN2 is the fifth. File B is the template with its first
+// footprint named DIP8, which the board lacks: it must not be taken for the footprint that a
+// look-up through BoardDb's ring of name buffers happens to leave behind (CONN2).
+TEST_F(EcoEditorProgram, AFootprintTheBoardLacksIsAddedUnderItsName) {
+    ASSERT_EQ(loadBoard(work / "template.qel").footprintOf.size(), 0u);
+    ASSERT_EQ(DbLoad((work / "template.qel").c_str(), DbLoadDesign), 1);
+    std::vector<uint8_t> sym(size_t(boarddb::SymRec::bufferSize), 0);
+    SymGet(1, sym.data());
+    boarddb::setField(sym.data(), boarddb::SymRec::name, int32_t(NameCreate("DIP8")));
+    SymPut(1, sym.data());
+    ASSERT_EQ(DbSave((work / "withdip.qel").c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+
+    const auto r = eco("template.qel", "withdip.qel", "out.qel");
+    ASSERT_EQ(r.exitCode, 0) << r.output << lis("template.qel");
+    const std::string report = lis("template.qel");
+    EXPECT_NE(report.find("Adding footprint DIP8\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("renamed"), std::string::npos) << report;
+}
+
 TEST_F(EcoEditorProgram, DamagedNetlistFailsTheJob) {
     const std::string mnl = readFile(work / "amplifier.mnl");
     const std::string before = readFile(work / "template.qel");
