@@ -12,6 +12,7 @@
 #include "boarddb/sym_rec.h"
 
 #include <set>
+#include <vector>
 
 namespace ecoeditor {
 namespace {
@@ -23,6 +24,7 @@ constexpr int32_t MaxNets = 10000;
 constexpr int32_t MaxFootprints = 16000 - 250;
 constexpr int32_t MaxPackages = 5000 - 20;
 constexpr int32_t MaxPadstacks = 1000 - 20;
+constexpr int32_t MaxConnections = 32000;
 
 bool fits(EcoJobState& job, const char* what, int64_t count, int32_t limit) {
     if (count <= limit)
@@ -82,6 +84,15 @@ bool EcoTablesFit(EcoJobState& job) {
     bool ok = fits(job, "components", a.compCount + newComponents, MaxComponents);
     ok = fits(job, "packages", a.packageCount + unpaired(b.packages, job.maps.packages), MaxPackages) && ok;
     ok = fits(job, "padstacks", a.padstackCount + unpaired(b.padstacks, job.maps.padstacks), MaxPadstacks) && ok;
+    // Each net of B is joined by one connection fewer than it has pins, at the least.
+    std::vector<std::set<std::pair<int32_t, int32_t>>> pins(b.nets.size() + 1);
+    for (const BConnection& e : b.connections)
+        if (e.net > 0 && size_t(e.net) <= b.nets.size() && e.comp > 0)
+            pins[size_t(e.net)].insert({e.comp, e.pin == PinByName ? -int32_t(e.pinName) : e.pin});
+    int64_t connections = 0;
+    for (const auto& p : pins)
+        connections += p.empty() ? 0 : int64_t(p.size()) - 1;
+    ok = fits(job, "connections", connections, MaxConnections) && ok;
     const int64_t footprints = a.footprintCount + newFootprints;
     if (footprints + copies > MaxFootprints) {
         job.trail.shareFootprintCopies = true;

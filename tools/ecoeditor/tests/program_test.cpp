@@ -198,7 +198,7 @@ TEST_F(EcoEditorProgram, ANetWiderThanTheWorkspaceFailsTheJob) {
 }
 
 // The amplifier's library with COUNT resistors, the first four placed (R1, R3 and R4 on the
-// bottom side), and NETS nets of two pins each.
+// bottom side), and NETS nets of two pins each (with 0, one net of every pin).
 std::string largeNetlist(int32_t count, int32_t nets) {
     const std::string amplifier = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc");
     std::string text = amplifier.substr(0, amplifier.find("*COMP")) + "*COMP\n";
@@ -207,6 +207,11 @@ std::string largeNetlist(int32_t count, int32_t nets) {
         if (i <= 4)
             text += " [" + std::to_string(1000 * i) + ", 1000]" + (i == 2 ? "" : " MIRRORED");
         text += "\n";
+    }
+    if (nets == 0) {
+        text += "*NET \"ALL\" W: 12\n";
+        for (int32_t i = 1; i <= count; ++i)
+            text += "R" + std::to_string(i) + ".1 R" + std::to_string(i) + ".2\n";
     }
     for (int32_t n = 1; n <= nets; ++n)
         text += "*NET \"N" + std::to_string(n) + "\" W: 12\nR" + std::to_string((2 * n - 2) % count + 1) + ".1 R" +
@@ -234,6 +239,7 @@ TEST_F(EcoEditorProgram, LargeDesignsMergeWithinTheBoardsTables) {
         {4, 2, nullptr},
         {20000, 10000, nullptr},
         {20000, 15000, "ERROR: The merged design would hold 15000 nets; a board holds at most 10000\n"},
+        {16001, 0, "ERROR: The merged design would hold 32001 connections; a board holds at most 32000\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.nets);
