@@ -115,6 +115,15 @@ MeasureUnits AsciiJob::units() const {
     return u;
 }
 
+// A coordinate of no unit, a zero denominator or beyond 32 bits is an error of its own: the
+// object it places is not written, and the job must not read as a success.
+bool AsciiJob::checkedMeasure(int32_t value) {
+    if (value != InvalidMeasure)
+        return true;
+    reportParseError("Unreadable coordinate \"" + token().text + "\"");
+    return false;
+}
+
 bool AsciiJob::getCoordPair(int32_t& x, int32_t& y) {
     bool ok = true;
     if (!tok_.isName("[")) {
@@ -123,7 +132,7 @@ bool AsciiJob::getCoordPair(int32_t& x, int32_t& y) {
     }
     next();
     x = parseMeasure(token().text, units());
-    ok = ok && x != InvalidMeasure;
+    ok = checkedMeasure(x) && ok;
     next();
     if (!(token().kind == TokPunct && token().text == ",")) {
         reportParseError(catalogueText(MsgPairComma));
@@ -137,7 +146,7 @@ bool AsciiJob::getCoordPair(int32_t& x, int32_t& y) {
     }
     next();
     y = parseMeasure(token().text, units());
-    ok = ok && y != InvalidMeasure;
+    ok = checkedMeasure(y) && ok;
     next();
     if (!(token().kind == TokPunct && token().text == "]")) {
         reportParseError(catalogueText(MsgPairClose));
@@ -197,15 +206,17 @@ AsciiJobResult AsciiJob::run() {
         scratchDatabase_ = GetActiveDatabase();
         DbInit();
         readAsciiFile();
-        announce(16, catalogueText(MsgWritingOutput, files_.output.c_str()));
         out_.end();
         SetActiveDatabase(scratchDatabase_);
         DeleteActiveDatabase();
-        // A file with errors is still complete: it holds everything that was read without
-        // error, and the report says what was not.
-        const SaveResult saved = save_(files_.output, out_);
-        if (!saved.ok)
-            reportJobError(catalogueText(MsgCannotWriteOutput, files_.output.c_str(), saved.error.c_str()));
+        // A netlist with errors is not written: the binary netlist of the last good run stays,
+        // so that no ECO takes a partial netlist for the design (and deletes what it lacks).
+        if (errorCount_ == 0) {
+            announce(16, catalogueText(MsgWritingOutput, files_.output.c_str()));
+            const SaveResult saved = save_(files_.output, out_);
+            if (!saved.ok)
+                reportJobError(catalogueText(MsgCannotWriteOutput, files_.output.c_str(), saved.error.c_str()));
+        }
     }
 
     if (errorCount_ != 0) {

@@ -119,6 +119,7 @@ private:
     void logLine(const std::string& text);
     void logWarning(const std::string& text);
     void reportParseError(const std::string& message);
+    bool checkedMeasure(int32_t value);
     // One error line: "Error:" in the report file, else the next error status line and
     // layout.log (there too with `alwaysLogged`). At most 200 characters.
     void errorLine(std::string text, bool alwaysLogged);
@@ -202,6 +203,8 @@ private:
     int16_t findNetName(const std::string& name, bool create, bool* created = nullptr);
     // A product in base units; one beyond 32 bits is reported and saturated.
     int32_t baseUnits(int64_t value);
+    // A width in base units: within 32 bits and no wider than the workspace.
+    int32_t widthUnits(int64_t value);
     int16_t nextNetNumber();
     // Calls `write` for the designator, or for each designator of its bracketed range.
     template <class F> void forEachDesignator(const std::string& designator, bool seg, F&& write);

@@ -225,7 +225,7 @@ int32_t AsciiJob::writeNamedAttributes(int32_t ownerKind, int16_t owner) {
                     "Unable to translate width per layer \"" + nickname + "=" + numberText + "\"", nullptr);
                 break;
             }
-            write(key, netKind, layerKind, layer, {}, 0, baseUnits(int64_t(number) * defaultUnit_));
+            write(key, netKind, layerKind, layer, {}, 0, widthUnits(int64_t(number) * defaultUnit_));
         }
         return written;
     }

@@ -6,6 +6,7 @@
 #include "word_tables.h"
 
 #include "toolshell/status_lines.h"
+#include "toolshell/workspace.h"
 
 #include "boarddb/database.h"
 #include "boarddb/errors.h"
@@ -127,6 +128,15 @@ int32_t AsciiJob::baseUnits(int64_t value) {
     return value < 0 ? INT32_MIN : INT32_MAX;
 }
 
+int32_t AsciiJob::widthUnits(int64_t value) {
+    const int32_t limit = toolshell::workspaceHalf(header_);
+    if (value <= limit)
+        return baseUnits(value);
+    reportParseError("Width " + std::to_string(value) + " is wider than the workspace (" + std::to_string(limit) +
+                     " base units)");
+    return limit;
+}
+
 void AsciiJob::directiveNet() {
     int32_t width = 0;
     int32_t minWidth = -1; // -1: not given
@@ -221,9 +231,9 @@ void AsciiJob::directiveNet() {
         std::vector<uint8_t> record = recordBuffer();
         DbDefault(boarddb::kindNo(DbRecordKind::Net), record.data(), net);
         const int64_t u = header_.resolution;
-        const int32_t base = baseUnits(u * width);
-        const int32_t low = minWidth > 0 && minWidth < width ? baseUnits(u * minWidth) : base;
-        const int32_t high = maxWidth > width ? baseUnits(u * maxWidth) : base;
+        const int32_t base = widthUnits(u * width);
+        const int32_t low = minWidth > 0 && minWidth < width ? widthUnits(u * minWidth) : base;
+        const int32_t high = maxWidth > width ? widthUnits(u * maxWidth) : base;
         setField(record.data(), NetRec::layerMask, layer);
         setField(record.data(), NetRec::minWidth, low);
         setField(record.data(), NetRec::width, base);
@@ -335,7 +345,7 @@ void AsciiJob::directiveSeg() {
     writeName(name);
     std::vector<uint8_t> record = recordBuffer();
     DbDefault(boarddb::kindNo(DbRecordKind::Net), record.data(), net);
-    setField(record.data(), NetRec::width, baseUnits(int64_t(header_.resolution) * width));
+    setField(record.data(), NetRec::width, widthUnits(int64_t(header_.resolution) * width));
     writeRecord(DbRecordKind::Net, record.data());
     if (!report_.isOpen())
         toolshell::UStatusLine(13, catalogueText(MsgSegNetStatus, net).c_str());

@@ -54,8 +54,10 @@ TEST_F(AsciiXchgProgram, BundledExampleBecomesABinaryNetlist) {
 
 TEST_F(AsciiXchgProgram, DamagedNetlistFailsWithItsMessage) {
     tsn::test::writeFile(work / "bad.asc", "*USER 60\n*START\n*COMP U1 7400\n*GARBAGE\n*NET \"N\" U1.1\n");
+    tsn::test::writeFile(work / "bad.mnl", "the last good netlist");
     const auto result = run({}, {"-b", "bad.asc", "bad.mnl", "out.log"});
     EXPECT_EQ(result.exitCode, 1) << result.output;
+    EXPECT_EQ(tsn::test::readFile(work / "bad.mnl"), "the last good netlist");
     const std::string log = report();
     EXPECT_NE(log.find("Error:Unknown directive *GARBAGE\nError:Line 4: *GARBAGE\n"), std::string::npos)
         << log;

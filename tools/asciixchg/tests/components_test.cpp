@@ -72,6 +72,9 @@ TEST_F(ComponentsTest, ErrorsOfAnEntryOrOfTheWholeDirective) {
         {"*COMP U1 7400 ROT= U2 7400", "Missing rotation", {"U2"}},
         {"*COMP U1 7400 [10.5, 3] U2 7400", "Missing , between the coordinates", {"U2"}},
         {"*COMP U1 7400 ROT=900 U2 7400", "Number out of range: 54000", {"U2"}},
+        {"*COMP U1 7400 [\"1 3/0 IN\", 3] U2 7400", "Unreadable coordinate \"1 3/0 IN\"", {"U2"}},
+        {"*COMP U1 7400 [\"5 FOO\", 3] U2 7400", "Unreadable coordinate \"5 FOO\"", {"U2"}},
+        {"*COMP U1 7400 [3, \"99999 IN\"] U2 7400", "Unreadable coordinate \"99999 IN\"", {"U2"}},
     };
     for (const Case& k : cases) {
         const Conversion c = convertBody(k.body);

@@ -108,6 +108,9 @@ TEST_F(NetsTest, ErrorsSkipOnlyTheirItem) {
         {"*NET \"N\" W: 99999999999 U1.1", "Number out of range", 1},
         {"*SEG N W: 10 U1.1", "Unexpected token N", 0},
         {"*SEG \"N\" U1.1", "*SEG needs W:", 0},
+        {"*NET \"N\" W: 35791394 U1.1", "Width 2147483640 is wider than the workspace", 1},
+        {"*NET \"N\" W: 10 MAX: 35791394 U1.1", "Width 2147483640 is wider than the workspace", 1},
+        {"*SEG \"N\" W: 35791394 U1.1", "Width 2147483640 is wider than the workspace", 1},
     };
     for (const Case& k : cases) {
         const Conversion c = convertBody(kParts + k.body);

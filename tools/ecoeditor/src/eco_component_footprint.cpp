@@ -126,6 +126,21 @@ void copyFootprintObjects(EcoJobState& job, int32_t footprint, int32_t component
     }
 }
 
+// A copy of the library footprint named after it with the suffix, deriving from it.
+int32_t newCopy(int32_t footprint, const std::string& suffix) {
+    std::vector<uint8_t> sym(size_t(boarddb::SymRec::bufferSize), 0);
+    SymGet(footprint, sym.data());
+    std::string name = footprintText(getField(sym.data(), boarddb::SymRec::name)) + suffix;
+    if (name.size() > FootprintNameMax)
+        name.resize(FootprintNameMax);
+    setField(sym.data(), boarddb::SymRec::name, int32_t(NameCreate(name.c_str())));
+    setField(sym.data(), boarddb::SymRec::uid, 0);
+    setField(sym.data(), boarddb::SymRec::original, int16_t(footprint));
+    const int32_t copy = SymCreate();
+    SymPut(copy, sym.data());
+    return copy;
+}
+
 } // namespace
 
 bool EcoSameBaseFootprint(int32_t a, int32_t b) {
@@ -169,34 +184,45 @@ void EcoDropLostPins(EcoJobState& job, int32_t component, int32_t oldFootprint, 
     }
 }
 
-void EcoOwnFootprintCopy(EcoJobState& job, int32_t component, bool existed) {
+void EcoOwnFootprintCopy(EcoJobState& job, int32_t component, bool existed, bool flip) {
     uint8_t c[boarddb::CompRec::size];
     CompGet(component, c);
     const int32_t footprint = getField(c, boarddb::CompRec::footprint);
     if (footprint <= 0 || (getField(c, boarddb::CompRec::kindFlags) & CompKindViaLike) ||
-        getField(footprintHead(footprint).data(), boarddb::SymRec::original) != 0)
+        getField(footprintHead(footprint).data(), boarddb::SymRec::original) != 0) {
+        if (flip)
+            EcoPutComponent(component, c, true);
         return;
+    }
     if (existed)
         markOwnedForDeletion(job, component);
-    std::vector<uint8_t> sym(size_t(boarddb::SymRec::bufferSize), 0);
-    SymGet(footprint, sym.data());
-    std::string name = footprintText(getField(sym.data(), boarddb::SymRec::name)) + "_" +
-                       footprintText(getField(c, boarddb::CompRec::name));
-    if (name.size() > FootprintNameMax)
-        name.resize(FootprintNameMax);
-    setField(sym.data(), boarddb::SymRec::name, int32_t(NameCreate(name.c_str())));
-    setField(sym.data(), boarddb::SymRec::uid, 0);
-    setField(sym.data(), boarddb::SymRec::original, int16_t(footprint));
-    const int32_t copy = SymCreate();
-    SymPut(copy, sym.data());
+    // The side the component ends on.
+    const bool bottom = (getField(c, boarddb::CompRec::state) & boarddb::CompStateMirrored) != flip;
+    int32_t copy = 0;
+    bool turnedAlready = false; // a shared copy for the bottom side was turned over by its first user
+    if (job.trail.shareFootprintCopies) {
+        const auto found = job.trail.sharedCopies.find({footprint, bottom});
+        if (found != job.trail.sharedCopies.end()) {
+            copy = found->second;
+            turnedAlready = bottom;
+        }
+    }
+    if (!copy) {
+        copy = newCopy(footprint, job.trail.shareFootprintCopies
+                                      ? std::string(bottom ? "_SHARED_BOTTOM" : "_SHARED")
+                                      : "_" + footprintText(getField(c, boarddb::CompRec::name)));
+        if (job.trail.shareFootprintCopies)
+            job.trail.sharedCopies[{footprint, bottom}] = copy;
+    }
     copyFootprintObjects(job, footprint, component);
     setField(c, boarddb::CompRec::footprint, int16_t(copy));
     // The copy is made as the library draws it, on the top side: a component on the bottom
-    // side turns it over.
-    const bool mirrored = getField(c, boarddb::CompRec::state) & boarddb::CompStateMirrored;
-    if (mirrored)
-        setField(c, boarddb::CompRec::state, uint16_t(getField(c, boarddb::CompRec::state) & ~boarddb::CompStateMirrored));
-    EcoPutComponent(component, c, mirrored);
+    // side turns it over. Turning a component over turns its footprint too, so a shared copy
+    // that its first user turned over is turned back after each later one.
+    setField(c, boarddb::CompRec::state, uint16_t(getField(c, boarddb::CompRec::state) & ~boarddb::CompStateMirrored));
+    EcoPutComponent(component, c, bottom);
+    if (turnedAlready)
+        MirrorSym(copy, 0);
 }
 
 void EcoRenumberGroups() {

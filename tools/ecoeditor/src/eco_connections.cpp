@@ -5,6 +5,7 @@
 // with switch s), which keeps the routed copper, joins what it does not join with unrouted
 // lines and writes the net's connections anew.
 #include "eco_connection_ends.h"
+#include "eco_merge_parts.h"
 #include "eco_steps.h"
 
 #include "boarddb/comp_rec.h"
@@ -33,11 +34,6 @@ using boarddb::setField;
 
 using PadKey = std::pair<int32_t, int32_t>; // (A component, 1-based pad)
 
-const char* connNameText(int32_t id) {
-    const char* s = id ? NameStr(NameId(id)) : nullptr;
-    return s ? s : "";
-}
-
 struct CompInfo {
     std::string ref;
     int32_t footprint = 0;
@@ -48,7 +44,7 @@ struct CompInfo {
 CompInfo compInfo(int32_t comp) {
     uint8_t rec[boarddb::CompRec::size];
     CompGet(comp, rec);
-    return {connNameText(getField(rec, boarddb::CompRec::name)), getField(rec, boarddb::CompRec::footprint),
+    return {ecoNameText(getField(rec, boarddb::CompRec::name)), getField(rec, boarddb::CompRec::footprint),
             (getField(rec, boarddb::CompRec::kindFlags) & (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint)) != 0,
             (getField(rec, boarddb::CompRec::state) & boarddb::CompStateNonElectric) != 0};
 }
@@ -58,7 +54,7 @@ std::string connFootprintName(int32_t footprint) {
     if (footprint <= 0)
         return {};
     SymGetHeader(footprint, fp);
-    return connNameText(getField(fp, boarddb::SymRec::name));
+    return ecoNameText(getField(fp, boarddb::SymRec::name));
 }
 
 std::string padName(int32_t comp, int32_t pad) {
@@ -67,7 +63,7 @@ std::string padName(int32_t comp, int32_t pad) {
         return std::to_string(pad);
     std::vector<uint8_t> rec(size_t(boarddb::SymRec::bufferSize));
     SymGet(fp, rec.data());
-    return connNameText(getField(element(rec.data(), boarddb::SymRec::pads, pad - 1), boarddb::SymPad::pinName));
+    return ecoNameText(getField(element(rec.data(), boarddb::SymRec::pads, pad - 1), boarddb::SymPad::pinName));
 }
 
 void setConnRepairFlag(bool on) {
@@ -113,7 +109,7 @@ private:
             if (pad <= 0) {
                 job_.report.error(ecoFormat("ERROR: Component %s (with fp %s) has no pin %s\n", info.ref.c_str(),
                                             connFootprintName(info.footprint).c_str(),
-                                            connNameText(int32_t(e.pinName))));
+                                            ecoNameText(int32_t(e.pinName)).c_str()));
                 e.comp = 0;
                 e.pin = 0;
             }
@@ -131,7 +127,7 @@ private:
     // Calls use(A net, A pad) for every pin entry of B whose component, net and pad A has.
     template <class Use> void forEachPadOfB(Use use) {
         for (BConnection& e : job_.b.connections) {
-            if (!e.full.empty() || e.pin == 0)
+            if (e.pin == 0)
                 continue;
             const int32_t comp = job_.maps.components.a(e.comp);
             const int32_t net = job_.maps.nets.a(e.net);
@@ -211,7 +207,7 @@ private:
             const std::set<PadKey>& want = padsInB_[net];
             const std::set<PadKey>& have = padsInA_[net];
             NetGet(net, netRec.data());
-            const std::string netName = connNameText(getField(netRec.data(), boarddb::NetRec::name));
+            const std::string netName = ecoNameText(getField(netRec.data(), boarddb::NetRec::name));
             const bool existed = net <= job_.aNetCountBefore;
             // A pin alone on its net leaves no connection on the board to show it is there.
             const bool lonePin = want.size() == 1 && have.empty();
@@ -241,32 +237,37 @@ private:
         }
     }
 
-    // Switch n: every entry of B is connected; nothing is cut or deleted.
+    // Switch n: every pad of B joins its net; nothing is cut or deleted. Only a net that gains a
+    // pad goes to the reconnection: rebuilding a net that stays as it was would only put its
+    // copper (and the via corners of its free vias) down a second time.
     void addEntriesOfB() {
-        std::map<int32_t, std::set<PadKey>> ends;
+        collectPadsOfB();
         std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
-        forEachPadOfB([&](int32_t net, const PadKey& p) {
-            if (!ends.count(net)) {
-                std::set<PadKey>& onNet = ends[net];
-                for (int32_t c = ConnNetFirst(net); c > 0; c = ConnNetNext(c)) {
-                    ConnGet(c, conn.data());
-                    for (const ConnEnd end : {ConnEnd::From, ConnEnd::To})
-                        if (getField(conn.data(), boarddb::ConnRec::comp(end)) > 0)
-                            onNet.insert({getField(conn.data(), boarddb::ConnRec::comp(end)),
-                                          getField(conn.data(), boarddb::ConnRec::pin(end))});
+        for (const auto& [net, want] : padsInB_) {
+            std::set<PadKey> onNet;
+            for (int32_t c = ConnNetFirst(net); c > 0; c = ConnNetNext(c)) {
+                ConnGet(c, conn.data());
+                for (const ConnEnd end : {ConnEnd::From, ConnEnd::To})
+                    if (getField(conn.data(), boarddb::ConnRec::comp(end)) > 0)
+                        onNet.insert({getField(conn.data(), boarddb::ConnRec::comp(end)),
+                                      getField(conn.data(), boarddb::ConnRec::pin(end))});
+            }
+            // A pin alone on its net leaves no connection on the board to show it is there.
+            const bool lonePin = want.size() == 1 && onNet.empty();
+            for (const PadKey& p : want) {
+                if (onNet.count(p))
+                    continue;
+                changed_[size_t(net)] = true;
+                if (net <= job_.aNetCountBefore && !lonePin) {
+                    uint8_t netRec[boarddb::NetRec::size];
+                    NetGet(net, netRec);
+                    job_.report.line(ecoFormat("Adding %s.%s to net %s\n", compInfo(p.first).ref.c_str(),
+                                               padName(p.first, p.second).c_str(),
+                                               ecoNameText(getField(netRec, boarddb::NetRec::name)).c_str()));
                 }
+                addPadInput(net, p);
             }
-            changed_[size_t(net)] = true;
-            if (!ends[net].count(p) && net <= job_.aNetCountBefore) {
-                uint8_t netRec[boarddb::NetRec::size];
-                NetGet(net, netRec);
-                job_.report.line(ecoFormat("Adding %s.%s to net %s\n", compInfo(p.first).ref.c_str(),
-                                           padName(p.first, p.second).c_str(),
-                                           connNameText(getField(netRec, boarddb::NetRec::name))));
-                ends[net].insert(p);
-            }
-            addPadInput(net, p);
-        });
+        }
     }
 
     void addInput(const uint8_t* conn) {

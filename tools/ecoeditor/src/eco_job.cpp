@@ -119,11 +119,21 @@ public:
     }
 
     EcoJobResult run() {
+        // A fatal error of the library ends the process: the report and error files then say
+        // so, rather than ending after their headers.
+        toolshell::setJobAbortStep([this](std::string_view fatalLine) {
+            if (!job_.report.isOpen())
+                return;
+            job_.report.error("ERROR: " + std::string(fatalLine) + "\n");
+            job_.report.closeFailed();
+            job_.report.write();
+        });
         try {
             prepareAndMerge();
         } catch (const EcoCancelled&) {
             cancel();
         }
+        toolshell::setJobAbortStep({});
         result_.errors = job_.report.errors();
         return result_;
     }
@@ -167,7 +177,8 @@ private:
             b = (folder / rest).string();
         }
         toolshell::UAppendExtension(b, ".mnl");
-        job_.fileB = b;
+        // The board names its netlist by full path, whatever folder the job ran in.
+        job_.fileB = std::filesystem::absolute(b).lexically_normal().string();
         return true;
     }
 

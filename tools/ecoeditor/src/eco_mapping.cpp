@@ -1,5 +1,6 @@
 // Pairs every object of file B with the object of board A it stands for: by unique id (switch
 // u), by name, and for components and nets by what they are connected to or where they stand.
+#include "eco_merge_parts.h"
 #include "eco_steps.h"
 
 #include "boarddb/comp_rec.h"
@@ -25,11 +26,6 @@ namespace ecoeditor {
 namespace {
 
 using boarddb::getField;
-
-const char* mapNameText(int32_t id) {
-    const char* s = id ? NameStr(NameId(id)) : nullptr;
-    return s ? s : "";
-}
 
 // A's footprint that a component's footprint derives from (itself when it is an original).
 int32_t baseFootprint(int32_t footprint) {
@@ -62,7 +58,7 @@ void mapByName(IndexMap& map, const std::vector<Record>& records, int32_t (*find
         const int32_t b = int32_t(i + 1);
         if (map.a(b))
             continue;
-        const int32_t a = find(mapNameText(getField(records[i].data(), boarddb::SymRec::name)));
+        const int32_t a = find(ecoNameText(getField(records[i].data(), boarddb::SymRec::name)).c_str());
         if (a > 0 && !map.b(a))
             map.pair(b, a);
     }
@@ -94,7 +90,7 @@ void mapComponents(EcoJobState& job) {
             const uint8_t* b = comps[i].rec.data();
             if (comps[i].removed || map.a(int32_t(i + 1)))
                 continue;
-            const int32_t id = CompFind(mapNameText(getField(b, boarddb::CompRec::name)));
+            const int32_t id = CompFind(ecoNameText(getField(b, boarddb::CompRec::name)).c_str());
             if (id <= 0 || map.b(id))
                 continue;
             CompGet(id, aRec);
@@ -133,7 +129,7 @@ void mapComponents(EcoJobState& job) {
         for (size_t i = 0; i < comps.size(); ++i) {
             if (comps[i].removed || map.a(int32_t(i + 1)))
                 continue;
-            const int32_t id = CompFind(mapNameText(getField(comps[i].rec.data(), boarddb::CompRec::name)));
+            const int32_t id = CompFind(ecoNameText(getField(comps[i].rec.data(), boarddb::CompRec::name)).c_str());
             if (id > 0 && !map.b(id))
                 map.pair(int32_t(i + 1), id);
         }
@@ -159,14 +155,14 @@ int32_t EcoMapFiles(EcoJobState& job) {
 
     // Layers by name (layer 0 is never paired), then by nickname.
     for (size_t i = 1; i < b.layers.size(); ++i) {
-        const int32_t id = LevFind(mapNameText(getField(b.layers[i].data(), boarddb::LevRec::name)));
+        const int32_t id = LevFind(ecoNameText(getField(b.layers[i].data(), boarddb::LevRec::name)).c_str());
         if (id > 0 && !m.layers.b(id))
             m.layers.pair(int32_t(i), id);
     }
     for (size_t i = 1; i < b.layers.size(); ++i) {
         if (m.layers.a(int32_t(i)))
             continue;
-        const int32_t id = LevNickFind(mapNameText(getField(b.layers[i].data(), boarddb::LevRec::nickname)));
+        const int32_t id = LevNickFind(ecoNameText(getField(b.layers[i].data(), boarddb::LevRec::nickname)).c_str());
         if (id > 0 && !m.layers.b(id))
             m.layers.pair(int32_t(i), id);
     }
@@ -178,7 +174,7 @@ int32_t EcoMapFiles(EcoJobState& job) {
         const Record& fp = b.footprints[i];
         if (getField(fp.data(), boarddb::SymRec::flags) & boarddb::SymFlagTemporary)
             continue;
-        const int32_t id = SymFind(mapNameText(getField(fp.data(), boarddb::SymRec::name)));
+        const int32_t id = SymFind(ecoNameText(getField(fp.data(), boarddb::SymRec::name)).c_str());
         if (id > 0 && !m.footprints.b(id))
             m.footprints.pair(int32_t(i + 1), id);
     }
@@ -190,21 +186,30 @@ int32_t EcoMapFiles(EcoJobState& job) {
 void EcoMapNets(EcoJobState& job) {
     IndexMap& map = job.maps.nets;
     const FileBStore& b = job.b;
-    // The pins of each B net, as (A component, pin name) pairs.
-    std::vector<std::vector<std::pair<int32_t, NameId>>> pinsOfNet(b.nets.size() + 1);
+    // The pins of each B net on A's components: by name, or by pad number.
+    struct PinOnA {
+        int32_t comp;
+        int16_t pin;
+        NameId pinName;
+    };
+    std::vector<std::vector<PinOnA>> pinsOfNet(b.nets.size() + 1);
     for (const BConnection& e : b.connections)
-        if (e.pin == PinByName && e.net > 0 && size_t(e.net) <= b.nets.size())
+        if (e.pin != 0 && e.net > 0 && size_t(e.net) <= b.nets.size())
             if (const int32_t comp = job.maps.components.a(e.comp))
-                pinsOfNet[size_t(e.net)].push_back({comp, e.pinName});
+                pinsOfNet[size_t(e.net)].push_back({comp, e.pin, e.pinName});
 
-    // Whether an A connection has an end at the component on a pad of that pin name.
+    // Whether an A connection has an end at the component on the pad of that pin.
     uint8_t compRec[boarddb::CompRec::size];
     std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
-    const auto endMatches = [&](int32_t connId, int32_t comp, NameId pinName) {
+    const auto endMatches = [&](int32_t connId, const PinOnA& p) {
         ConnGet(connId, conn.data());
-        CompGet(comp, compRec);
-        const int32_t fp = getField(compRec, boarddb::CompRec::footprint);
-        const int32_t pad = fp > 0 ? SymFindPad(fp, int32_t(pinName)) : 0;
+        const int32_t comp = p.comp;
+        int32_t pad = p.pin;
+        if (p.pin == PinByName) {
+            CompGet(comp, compRec);
+            const int32_t fp = getField(compRec, boarddb::CompRec::footprint);
+            pad = fp > 0 ? SymFindPad(fp, int32_t(p.pinName)) : 0;
+        }
         for (const auto end : {boarddb::ConnEnd::From, boarddb::ConnEnd::To})
             if (getField(conn.data(), boarddb::ConnRec::comp(end)) == comp && pad > 0 &&
                 getField(conn.data(), boarddb::ConnRec::pin(end)) == pad)
@@ -221,15 +226,15 @@ void EcoMapNets(EcoJobState& job) {
                 continue;
             }
         }
-        const int32_t id = NetFind(mapNameText(getField(b.nets[i - 1].data(), boarddb::NetRec::name)));
+        const int32_t id = NetFind(ecoNameText(getField(b.nets[i - 1].data(), boarddb::NetRec::name)).c_str());
         if (id <= 0 || map.b(id))
             continue;
         bool confirmed = false;
         bool aHasConnections = false;
         for (int32_t c = ConnNetFirst(id); c > 0 && !confirmed; c = ConnNetNext(c)) {
             aHasConnections = true;
-            for (const auto& [comp, pinName] : pinsOfNet[i])
-                if (endMatches(c, comp, pinName)) {
+            for (const PinOnA& p : pinsOfNet[i])
+                if (endMatches(c, p)) {
                     confirmed = true;
                     break;
                 }
@@ -242,10 +247,10 @@ void EcoMapNets(EcoJobState& job) {
     for (size_t i = b.nets.size(); i >= 1; --i) {
         if (map.a(int32_t(i)))
             continue;
-        for (const auto& [comp, pinName] : pinsOfNet[i]) {
+        for (const PinOnA& p : pinsOfNet[i]) {
             int32_t candidate = 0;
-            for (int32_t c = ConnCompFirst(comp); c > 0; c = ConnCompNext(comp, c))
-                if (endMatches(c, comp, pinName)) {
+            for (int32_t c = ConnCompFirst(p.comp); c > 0; c = ConnCompNext(p.comp, c))
+                if (endMatches(c, p)) {
                     candidate = getField(conn.data(), boarddb::ConnRec::net);
                     break;
                 }
@@ -254,6 +259,16 @@ void EcoMapNets(EcoJobState& job) {
                 break;
             }
         }
+    }
+    // By name alone: a net whose pins all changed is still the board's net of that name. Left
+    // unpaired, the netlist's net could not be added under its name and the board's would be
+    // deleted with its copper.
+    for (size_t i = b.nets.size(); i >= 1; --i) {
+        if (map.a(int32_t(i)))
+            continue;
+        const int32_t id = NetFind(ecoNameText(getField(b.nets[i - 1].data(), boarddb::NetRec::name)).c_str());
+        if (id > 0 && !map.b(id))
+            map.pair(int32_t(i), id);
     }
 }
 

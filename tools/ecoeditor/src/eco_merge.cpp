@@ -9,6 +9,7 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/footprints.h"
 #include "boarddb/memory.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
@@ -25,10 +26,6 @@ using boarddb::element;
 using boarddb::getField;
 using boarddb::setField;
 
-const char* mergeNameText(int32_t id) {
-    return ecoNameText(id);
-}
-
 // A's old name first, B's second, when they differ.
 void reportRenamed(EcoJobState& job, const char* what, int32_t aName, int32_t bName) {
     ecoReportRenamed(job, what, aName, bName);
@@ -41,12 +38,7 @@ bool mirroredBit(const uint8_t* comp) {
 // The component's own footprint copy and its side of the board. (Its package already holds B's
 // pins: the package merge wrote them.)
 void finishComponent(EcoJobState& job, int32_t id, bool existed, bool flip) {
-    EcoOwnFootprintCopy(job, id, existed);
-    if (flip) {
-        uint8_t now[boarddb::CompRec::size];
-        CompGet(id, now);
-        EcoPutComponent(id, now, true);
-    }
+    EcoOwnFootprintCopy(job, id, existed, flip);
 }
 
 // B's package (index i of the store) into A: paired, it is renamed; unpaired, it is added.
@@ -64,7 +56,7 @@ void mergePackage(EcoJobState& job, size_t i) {
             if (getField(rec.data(), boarddb::PackRec::uid) <= 0)
                 setField(rec.data(), boarddb::PackRec::uid, getField(aRec.data(), boarddb::PackRec::uid));
         } else {
-            job.report.line(ecoFormat("Adding package %s\n", mergeNameText(getField(rec.data(), boarddb::PackRec::name))));
+            job.report.line(ecoFormat("Adding package %s\n", ecoNameText(getField(rec.data(), boarddb::PackRec::name)).c_str()));
             id = PackCreate();
             job.maps.packages.pair(bNo, id);
             if (getField(rec.data(), boarddb::PackRec::uid) < 0)
@@ -74,12 +66,12 @@ void mergePackage(EcoJobState& job, size_t i) {
                                                  boarddb::PackRec::maxPins);
         for (int32_t p = 0; p < pins; ++p) {
             uint8_t* pin = element(rec.data(), boarddb::PackRec::pins, p);
-            if (mergeNameText(getField(pin, boarddb::PackPin::pinName))[0] != '\0')
+            if (!ecoNameText(getField(pin, boarddb::PackPin::pinName)).empty())
                 continue;
             const std::string pinName = "Pin" + std::to_string(p + 1);
             setField(pin, boarddb::PackPin::pinName, int32_t(NameCreate(pinName.c_str())));
             job.report.line(ecoFormat("Pin %d of Package %s defaulted to pin name %s\n", int(p + 1),
-                                      mergeNameText(getField(rec.data(), boarddb::PackRec::name)), pinName.c_str()));
+                                      ecoNameText(getField(rec.data(), boarddb::PackRec::name)).c_str(), pinName.c_str()));
         }
         PackPut(id, rec.data());
     }
@@ -117,7 +109,7 @@ int32_t mergeComponents(EcoJobState& job) {
         uint8_t rec[boarddb::CompRec::size];
         std::copy_n(c.rec.data(), boarddb::CompRec::size, rec);
         // A copy: creating names may move the name table.
-        const std::string refName = mergeNameText(getField(rec, boarddb::CompRec::name));
+        const std::string refName = ecoNameText(getField(rec, boarddb::CompRec::name));
         const char* ref = refName.c_str();
         const int32_t package = job.maps.packages.a(getField(rec, boarddb::CompRec::package));
         int32_t id = job.maps.components.a(bNo);
@@ -235,8 +227,11 @@ int32_t netLayersInA(int32_t bSet, const std::vector<int32_t>& nicknames) {
     return set;
 }
 
-void mergeNets(EcoJobState& job) {
+// False (after its error line) when B's nets would not fit the board's net table.
+bool mergeNets(EcoJobState& job) {
     EcoMapNets(job);
+    if (!EcoNetsFit(job))
+        return false;
     const std::vector<int32_t> nicknames = EcoLayerNicknames();
     uint8_t aRec[boarddb::NetRec::size];
     for (size_t i = 0; i < job.b.nets.size(); ++i) {
@@ -248,7 +243,7 @@ void mergeNets(EcoJobState& job) {
         if (id) {
             NetGet(id, aRec);
             if (job.sw.overrideAttributes) {
-                job.report.line(ecoFormat("Net %s -- overriding attributes\n", mergeNameText(getField(aRec, boarddb::NetRec::name))));
+                job.report.line(ecoFormat("Net %s -- overriding attributes\n", ecoNameText(getField(aRec, boarddb::NetRec::name)).c_str()));
                 for (const auto& f : {boarddb::NetRec::minWidth, boarddb::NetRec::width, boarddb::NetRec::maxWidth,
                                       boarddb::NetRec::setting32, boarddb::NetRec::setting36})
                     if (getField(rec, f) != 0)
@@ -269,7 +264,7 @@ void mergeNets(EcoJobState& job) {
                 continue;
             }
         } else {
-            const std::string netName = mergeNameText(getField(rec, boarddb::NetRec::name));
+            const std::string netName = ecoNameText(getField(rec, boarddb::NetRec::name));
             const char* name = netName.c_str();
             if (NetFind(name) > 0) {
                 job.report.line(ecoFormat("Warning: Net %s already used in DB\n", name));
@@ -288,6 +283,7 @@ void mergeNets(EcoJobState& job) {
         EcoNetDefaults(out);
         NetPut(id, out);
     }
+    return true;
 }
 
 } // namespace
@@ -305,10 +301,13 @@ int32_t MergeAB(EcoJobState& job) {
     }
     if (job.sw.attributeMode) {
         job.aNetCountBefore = a.netCount;
-        mergeNets(job);
+        if (!mergeNets(job))
+            return 0;
         EcoMergeAttributes(job);
         return 1;
     }
+    if (!EcoTablesFit(job))
+        return 0;
     EcoMergeLayers(job);
     EcoMergePadstacks(job);
     EcoMergeFootprints(job);
@@ -317,7 +316,8 @@ int32_t MergeAB(EcoJobState& job) {
         return 0;
     DbGet(&a);
     job.aNetCountBefore = a.netCount;
-    mergeNets(job);
+    if (!mergeNets(job))
+        return 0;
     EcoMergeOwnedObjects(job);
     EcoMergeAttributes(job);
     EcoMergePinMaps(job);
@@ -342,7 +342,7 @@ void EcoDeleteUnused(EcoJobState& job) {
             continue;
         if (getField(rec, boarddb::CompRec::kindFlags) & boarddb::CompKindFreeVia)
             continue;
-        job.report.line(ecoFormat("Deleting component %s\n", mergeNameText(getField(rec, boarddb::CompRec::name))));
+        job.report.line(ecoFormat("Deleting component %s\n", ecoNameText(getField(rec, boarddb::CompRec::name)).c_str()));
         // Its connections go first: nothing may end on a component that is gone.
         for (int32_t c = ConnCompFirst(id); c > 0; c = ConnCompFirst(id))
             ConnDelete(c);
@@ -356,7 +356,7 @@ void EcoDeleteUnused(EcoJobState& job) {
         if (job.maps.nets.b(id))
             continue;
         NetGet(id, net);
-        job.report.line(ecoFormat("Deleting net %s\n", mergeNameText(getField(net, boarddb::NetRec::name))));
+        job.report.line(ecoFormat("Deleting net %s\n", ecoNameText(getField(net, boarddb::NetRec::name)).c_str()));
         for (int32_t c = ConnNetFirst(id); c > 0; c = ConnNetFirst(id))
             ConnDelete(c);
         NetDelete(id);

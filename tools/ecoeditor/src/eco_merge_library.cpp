@@ -64,14 +64,14 @@ bool footprintFits(const EcoJobState& job, const Record& fp, int32_t padstacks) 
 
 } // namespace
 
-const char* ecoNameText(int32_t id) {
+std::string ecoNameText(int32_t id) {
     const char* s = id > 0 ? NameStr(NameId(id)) : nullptr;
-    return s ? s : "";
+    return s ? std::string(s) : std::string();
 }
 
 void ecoReportRenamed(EcoJobState& job, const char* what, int32_t aName, int32_t bName) {
     if (aName != bName)
-        job.report.line(ecoFormat("%s %s renamed to %s\n", what, ecoNameText(aName), ecoNameText(bName)));
+        job.report.line(ecoFormat("%s %s renamed to %s\n", what, ecoNameText(aName).c_str(), ecoNameText(bName).c_str()));
 }
 
 int32_t EcoLayerOfB(const EcoJobState& job, int32_t bLayer) {
@@ -90,13 +90,13 @@ void EcoMergeLayers(EcoJobState& job) {
     for (size_t i = 1; i < layers.size(); ++i)
         if (!job.maps.layers.a(int32_t(i)))
             job.report.line(ecoFormat("Layer %s not found in file A\n",
-                                      ecoNameText(getField(layers[i].data(), boarddb::LevRec::name))));
+                                      ecoNameText(getField(layers[i].data(), boarddb::LevRec::name)).c_str()));
     uint8_t rec[boarddb::LevRec::size];
     for (int32_t id = 1; id <= a.layerCount; ++id)
         if (!job.maps.layers.b(id)) {
             LevGet(id, rec);
             job.report.line(ecoFormat("Layer %s not found in file B\n",
-                                      ecoNameText(getField(rec, boarddb::LevRec::name))));
+                                      ecoNameText(getField(rec, boarddb::LevRec::name)).c_str()));
         }
     for (size_t i = 1; i < layers.size(); ++i) {
         const int32_t id = job.maps.layers.a(int32_t(i));
@@ -132,11 +132,11 @@ void EcoMergePadstacks(EcoJobState& job) {
                 fits = fits && padDefinitionFits(element(b, boarddb::ThruRec::pads, layer));
             if (!fits) {
                 job.report.error(ecoFormat("ERROR: FILE-B padstack %s is damaged\n",
-                                           ecoNameText(getField(b, boarddb::ThruRec::name))));
+                                           ecoNameText(getField(b, boarddb::ThruRec::name)).c_str()));
                 continue;
             }
             job.report.line(
-                ecoFormat("Adding padstacks %s\n", ecoNameText(getField(b, boarddb::ThruRec::name))));
+                ecoFormat("Adding padstacks %s\n", ecoNameText(getField(b, boarddb::ThruRec::name)).c_str()));
             id = ThruCreate();
             job.maps.padstacks.pair(bNo, id);
             ThruGet(id, rec.data());
@@ -166,7 +166,7 @@ void EcoMergeFootprints(EcoJobState& job) {
             continue; // the pin list of a package, not a footprint
         if (!footprintFits(job, bRec, a.padstackCount)) {
             job.report.error(ecoFormat("ERROR: FILE-B footprint %s is damaged\n",
-                                       ecoNameText(getField(b, boarddb::SymRec::name))));
+                                       ecoNameText(getField(b, boarddb::SymRec::name)).c_str()));
             continue;
         }
         const int32_t bNo = int32_t(i + 1);
@@ -180,7 +180,7 @@ void EcoMergeFootprints(EcoJobState& job) {
                                 getField(b, boarddb::SymRec::name));
         } else {
             job.report.line(
-                ecoFormat("Adding footprint %s\n", ecoNameText(getField(b, boarddb::SymRec::name))));
+                ecoFormat("Adding footprint %s\n", ecoNameText(getField(b, boarddb::SymRec::name)).c_str()));
             id = SymCreate();
             job.maps.footprints.pair(bNo, id);
             job.trail.addedFootprints.push_back(bNo);

@@ -85,7 +85,7 @@ std::vector<bool> pairedObjects(const EcoJobState& job, const std::vector<Record
                 take(i, findUid(uid));
     for (size_t i = 0; i < records.size(); ++i)
         if (!paired[i])
-            take(i, find(ecoNameText(getField(records[i].data(), boarddb::ObsRec::name))));
+            take(i, find(ecoNameText(getField(records[i].data(), boarddb::ObsRec::name)).c_str()));
     return paired;
 }
 
@@ -109,7 +109,8 @@ void mergeFreeObstacles(EcoJobState& job, int32_t dx, int32_t dy) {
         if (paired[i] || getField(b, boarddb::ObsRec::owner) != 0 ||
             (getField(b, boarddb::ObsRec::flags) & boarddb::ObsFlagNotCopied))
             continue;
-        const char* name = ecoNameText(getField(b, boarddb::ObsRec::name));
+        const std::string nameText = ecoNameText(getField(b, boarddb::ObsRec::name));
+        const char* name = nameText.c_str();
         const int32_t layer = EcoLayerOfB(job, getField(b, boarddb::ObsRec::layer));
         if (layer < 0) {
             job.report.line(ecoFormat("Warning: obs %s is on a layer file A lacks; not added\n", name));
@@ -140,7 +141,8 @@ void mergeFreeTexts(EcoJobState& job, int32_t dx, int32_t dy) {
         if (paired[i] || getField(b, boarddb::TextRec::owner) != 0 ||
             (getField(b, boarddb::TextRec::flags) & boarddb::TextFlagNoExtents))
             continue;
-        const char* name = ecoNameText(getField(b, boarddb::TextRec::name));
+        const std::string nameText = ecoNameText(getField(b, boarddb::TextRec::name));
+        const char* name = nameText.c_str();
         const int32_t layer = EcoLayerOfB(job, getField(b, boarddb::TextRec::layer));
         if (layer < 0) {
             job.report.line(ecoFormat("Warning: txt %s is on a layer file A lacks; not added\n", name));
@@ -209,7 +211,7 @@ int32_t EcoCreateObstacle(EcoJobState& job, std::vector<uint8_t>& record) {
     record.resize(std::max(record.size(), size_t(boarddb::ObsRec::bufferSize)), 0);
     if (!obstacleFits(record.data())) {
         job.report.error(ecoFormat("ERROR: FILE-B obstacle %s is damaged\n",
-                                   ecoNameText(getField(record.data(), boarddb::ObsRec::name))));
+                                   ecoNameText(getField(record.data(), boarddb::ObsRec::name)).c_str()));
         return 0;
     }
     const int32_t id = ObsCreate();
@@ -227,7 +229,7 @@ int32_t EcoCreateText(EcoJobState& job, std::vector<uint8_t>& record) {
     record.resize(std::max(record.size(), size_t(boarddb::TextRec::size)), 0);
     if (!textFits(record.data())) {
         job.report.error(ecoFormat("ERROR: FILE-B text %s is damaged\n",
-                                   ecoNameText(getField(record.data(), boarddb::TextRec::name))));
+                                   ecoNameText(getField(record.data(), boarddb::TextRec::name)).c_str()));
         return 0;
     }
     const int32_t id = TextCreate();
@@ -268,7 +270,7 @@ void EcoMergeOwnedObjects(EcoJobState& job) {
         if (ObsFindSame(1, 0, rec.data(), 0) > 0)
             continue;
         job.report.line(ecoFormat(bOwner < 0 ? "Adding comp obstacles %s\n" : "Adding sym obstacles %s\n",
-                                  ecoNameText(getField(b.data(), boarddb::ObsRec::name))));
+                                  ecoNameText(getField(b.data(), boarddb::ObsRec::name)).c_str()));
         EcoCreateObstacle(job, rec);
     }
     for (const Record& b : job.b.texts) {
@@ -284,7 +286,7 @@ void EcoMergeOwnedObjects(EcoJobState& job) {
         if (TextFindSame(1, 0, rec.data(), 0) > 0)
             continue;
         job.report.line(ecoFormat(bOwner < 0 ? "Adding comp texts %s\n" : "Adding sym texts %s\n",
-                                  ecoNameText(getField(b.data(), boarddb::TextRec::name))));
+                                  ecoNameText(getField(b.data(), boarddb::TextRec::name)).c_str()));
         EcoCreateText(job, rec);
     }
 }

@@ -21,8 +21,9 @@ inline constexpr int32_t TextIdLimit = 32000;
 inline constexpr int16_t ObsFlagDeleteAfterEco = 0x1000;
 inline constexpr uint8_t TextFlagDeleteAfterEco = 0x80;
 
-// The text of a name id of A's name table ("" for none).
-const char* ecoNameText(int32_t id);
+// The text of a name of the working design, copied: BoardDb hands names out in a small ring of
+// buffers that its own look-ups reuse, so a pointer from it must never outlive the next call.
+std::string ecoNameText(int32_t id);
 // "<what> <A's name> renamed to <B's name>" when the two differ.
 void ecoReportRenamed(EcoJobState& job, const char* what, int32_t aName, int32_t bName);
 
@@ -68,10 +69,19 @@ void EcoDropLostPins(EcoJobState& job, int32_t component, int32_t oldFootprint, 
 bool EcoSameBaseFootprint(int32_t a, int32_t b);
 // Gives the component its own copy of its footprint when it stands on a library original,
 // with the original's obstacles and texts; `existed` marks what it owned before for deletion.
-void EcoOwnFootprintCopy(EcoJobState& job, int32_t component, bool existed);
+// When own copies would not fit the footprint table, the components of one library footprint
+// on one side of the board share one copy. `flip` turns the component over to the other side.
+void EcoOwnFootprintCopy(EcoJobState& job, int32_t component, bool existed, bool flip);
 // Group numbers above the component count move to the lowest unused numbers (0 when none is
 // free); components that shared a number keep sharing the new one.
 void EcoRenumberGroups();
+// BoardDb's record tables end at fixed sizes (eco_limits.cpp); creating past the end would be a
+// fatal error of the library. Before the merge: whether the components, packages, padstacks and
+// footprints the merge adds fit (an "ERROR:" line for each that does not), and whether the
+// components must share footprint copies. After the nets are paired: whether the nets fit.
+bool EcoTablesFit(EcoJobState& job);
+bool EcoNetsFit(EcoJobState& job);
+
 // Puts the component record and, when asked, turns it over to the other side of the board.
 void EcoPutComponent(int32_t component, uint8_t* record, bool flip);
 

@@ -139,11 +139,11 @@ std::vector<int32_t> EcoLayerNicknames() {
     for (int32_t layer = 0; layer < a.layerCount + 1 && layer <= boarddb::LevRec::maxLayers; ++layer) {
         LevGet(layer, rec);
         const int32_t nick = getField(rec, boarddb::LevRec::nickname);
-        const char* text = nick > 0 ? NameStr(NameId(nick)) : nullptr;
-        if (!text)
+        const std::string text = ecoNameText(nick);
+        if (text.empty())
             continue;
         for (size_t k = 1; k < table.size(); ++k)
-            if (table[k] == 0 && std::strcmp(text, LayerNicknames[k]) == 0)
+            if (table[k] == 0 && text == LayerNicknames[k])
                 table[k] = layer;
     }
     return table;

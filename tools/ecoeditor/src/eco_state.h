@@ -10,6 +10,7 @@
 #include "file_b_store.h"
 
 #include <array>
+#include <map>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -65,6 +66,9 @@ struct EcoMergeTrail {
     bool obstacleLimit = false;           // no more obstacles are created in this run
     bool textLimit = false;               // no more texts are created in this run
     bool markedForDeletion = false;       // some obstacle or text waits for the deletion step
+    bool shareFootprintCopies = false;    // own copies would not fit the footprint table
+    // (library footprint, bottom side) -> the copy the components of that footprint share
+    std::map<std::pair<int32_t, bool>, int32_t> sharedCopies;
     NetColorGroups netColors;
 };
 

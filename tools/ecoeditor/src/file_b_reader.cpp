@@ -2,6 +2,7 @@
 // so the stored records can be put into A as they are. Bad input (a read error, a name count
 // that does not fit its record, too many names) is an error line that fails the job; it never
 // ends the process.
+#include "eco_merge_parts.h"
 #include "eco_steps.h"
 #include "file_b_v7.h"
 
@@ -21,9 +22,12 @@
 #include "boarddb/text_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include "toolshell/workspace.h"
+
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <map>
 #include <string>
 
 namespace ecoeditor {
@@ -88,7 +92,7 @@ public:
     int32_t readAll() {
         const int32_t read = readRecords();
         version_.restore();
-        return read;
+        return read && !netCaseClash_;
     }
 
 private:
@@ -224,7 +228,15 @@ private:
             if (names_.size() != 1)
                 return badNames(kind, 1);
             widen(rec, size_t(boarddb::NetRec::size));
-            setField(rec.data(), boarddb::NetRec::name, int32_t(upperName(names_[0])));
+            const NameId name = upperName(names_[0]);
+            setField(rec.data(), boarddb::NetRec::name, int32_t(name));
+            // The board knows a net name in one letter case only: two nets that differ only by
+            // case would become one, and the second's pins would join no net.
+            if (const auto [first, added] = netNamesAsWritten_.emplace(name, names_[0]); !added) {
+                job_.report.error(ecoFormat("ERROR: Nets %s and %s differ only in letter case\n",
+                                            first->second.c_str(), names_[0].c_str()));
+                netCaseClash_ = true;
+            }
             applyNetDefaults(rec);
             b_.nets.push_back(std::move(rec));
             return true;
@@ -232,18 +244,27 @@ private:
         case DbRecordKind::Conn: {
             if (names_.size() > 1)
                 return badNames(kind, 1);
+            widen(rec, size_t(boarddb::ConnRec::sizeFor(0)));
             BConnection e;
             e.ordinal = ordinal;
+            e.net = getField(rec.data(), boarddb::ConnRec::net);
             if (names_.size() == 1) {
-                widen(rec, size_t(boarddb::ConnRec::sizeFor(0)));
                 e.comp = getField(rec.data(), boarddb::ConnRec::fromComp);
-                e.net = getField(rec.data(), boarddb::ConnRec::net);
                 e.pin = PinByName;
                 e.pinName = upperName(names_[0]);
-            } else {
-                e.full = std::move(rec);
+                b_.connections.push_back(e);
+                return true;
             }
-            b_.connections.push_back(std::move(e));
+            // A connection without a pin name (a *SEG pin, or a connection of a board given as
+            // file B) puts each of its ends on its net by pad number. Free vias are not pins of
+            // a netlist: the board's own vias go through the ECO by themselves.
+            for (const boarddb::ConnEnd end : {boarddb::ConnEnd::From, boarddb::ConnEnd::To}) {
+                e.comp = getField(rec.data(), boarddb::ConnRec::comp(end));
+                e.pin = getField(rec.data(), boarddb::ConnRec::pin(end));
+                if (e.comp > 0 && e.pin > 0 && !viaLike(e.comp))
+                    b_.connections.push_back(e);
+            }
+            b_.fullConnections.push_back(std::move(rec));
             return true;
         }
         case DbRecordKind::Obs:
@@ -287,6 +308,14 @@ private:
         }
     }
 
+    // Whether B's component (already read) is a free via or a test point.
+    bool viaLike(int16_t comp) const {
+        if (size_t(comp) > b_.components.size())
+            return false;
+        const uint16_t kind = getField(b_.components[size_t(comp) - 1].rec.data(), boarddb::CompRec::kindFlags);
+        return (kind & (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint)) != 0;
+    }
+
     // A net without weight, style or widths takes those of A's default net.
     void applyNetDefaults(Record& rec) {
         DbRec a{};
@@ -305,6 +334,8 @@ private:
     FileBStore& b_;
     std::vector<std::string> names_;
     RecordVersionOverride version_;
+    std::map<NameId, std::string> netNamesAsWritten_; // by the upper-cased name
+    bool netCaseClash_ = false;
     bool v7_ = false;
     int32_t v7Multiplier_ = 1;
 };
@@ -333,13 +364,11 @@ void scaleFileBToA(FileBStore& b, double factor) {
             setField(pad, boarddb::SymPad::x, scaleLength(getField(pad, boarddb::SymPad::x), factor));
             setField(pad, boarddb::SymPad::y, scaleLength(getField(pad, boarddb::SymPad::y), factor));
         }
-    for (BConnection& e : b.connections) {
-        if (e.full.empty())
-            continue;
-        const int32_t n = std::clamp<int32_t>(getField(e.full.data(), boarddb::ConnRec::cornerCount), 0,
+    for (Record& conn : b.fullConnections) {
+        const int32_t n = std::clamp<int32_t>(getField(conn.data(), boarddb::ConnRec::cornerCount), 0,
                                               boarddb::ConnRec::maxCorners);
         for (int32_t i = 0; i < n; ++i) {
-            uint8_t* c = element(e.full.data(), boarddb::ConnRec::corners, i);
+            uint8_t* c = element(conn.data(), boarddb::ConnRec::corners, i);
             for (const auto& f : {boarddb::ConnCorner::x, boarddb::ConnCorner::y, boarddb::ConnCorner::width})
                 setField(c, f, scaleLength(getField(c, f), factor));
         }
@@ -353,6 +382,21 @@ void scaleFileBToA(FileBStore& b, double factor) {
                 setField(c, f, scaleLength(getField(c, f), factor));
         }
     }
+}
+
+// Widths of B's nets wider than the workspace would carry the board's extents past 32 bits.
+bool netWidthsFit(EcoJobState& job, int32_t limit) {
+    bool fit = true;
+    for (const Record& n : job.b.nets)
+        for (const auto& f : {boarddb::NetRec::minWidth, boarddb::NetRec::width, boarddb::NetRec::maxWidth})
+            if (const int32_t w = getField(n.data(), f); w > limit) {
+                job.report.error(ecoFormat("ERROR: Net %s is %d base units wide, wider than the workspace (%d)\n",
+                                           ecoNameText(getField(n.data(), boarddb::NetRec::name)).c_str(), int(w),
+                                           int(limit)));
+                fit = false;
+                break;
+            }
+    return fit;
 }
 
 } // namespace
@@ -383,6 +427,8 @@ int32_t EcoReadFileB(EcoJobState& job) {
         b.header.inchesPerBase = metricB ? 3.937007874015748e-7 : 1.6666666666666667e-05;
     if (a.inchesPerBase > 0 && std::fabs(b.header.inchesPerBase / a.inchesPerBase - 1.0) > 1e-9)
         scaleFileBToA(b, b.header.inchesPerBase / a.inchesPerBase);
+    if (!netWidthsFit(job, toolshell::workspaceHalf(a)))
+        return 0;
 
     EcoCollapseSections(job);
     return EcoExtractFootprints(job);

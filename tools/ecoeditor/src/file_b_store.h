@@ -26,15 +26,14 @@ struct BComponent {
     bool removed = false;     // a later section of a component read before it
 };
 
-// One connection of file B: either a pin reference (component, net and pin by name) or a full
-// connection record.
+// One pin that file B puts on a net: a pin reference (the pin by name) or one end of a full
+// connection record (the pin by its pad number). A record with two ends gives two entries.
 struct BConnection {
     int32_t ordinal = 0; // 1-based, in reading order
     int16_t comp = 0;    // B component number
     int16_t net = 0;     // B net number
-    int16_t pin = 0;     // PinByName when `pinName` names the pin
+    int16_t pin = 0;     // PinByName when `pinName` names the pin, else the pad number
     NameId pinName = 0;
-    Record full; // ConnRec, empty for a pin reference
 };
 
 struct FileBStore {
@@ -43,6 +42,7 @@ struct FileBStore {
     std::vector<Record> layers, padstacks, footprints, packages, nets, obstacles, texts, attributes, pinMaps;
     std::vector<BComponent> components;
     std::vector<BConnection> connections;
+    std::vector<Record> fullConnections; // the connection records without a pin name, as read
     bool metricByAttribute = false;
     bool sawUnitsAttribute = false;
     // B package number -> the package as read, kept when the package is rebuilt from a

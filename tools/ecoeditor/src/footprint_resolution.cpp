@@ -1,6 +1,7 @@
 // Footprints for file B's components: each must name a footprint that exists in board A before
 // it is merged. Looked for in A, then in the footprint libraries of the INI section LIBRARY,
 // then through the part tables; the package's pins are checked against the footprint's pads.
+#include "eco_merge_parts.h"
 #include "eco_steps.h"
 
 #include "boarddb/comp_rec.h"
@@ -24,8 +25,7 @@ using boarddb::setField;
 constexpr size_t MaxAskedForNames = 16000;
 
 std::string nameText(NameId id) {
-    const char* s = id ? NameStr(id) : nullptr;
-    return s ? std::string(s) : std::string();
+    return ecoNameText(int32_t(id));
 }
 
 // The footprint of the name: in A, else copied from a library (with the report line).

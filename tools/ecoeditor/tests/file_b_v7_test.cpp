@@ -88,11 +88,10 @@ TEST_F(V7NetlistTest, ReadsIntoTheSameStoreAsItsCurrentTwin) {
             EXPECT_EQ(b.b.components[i].footprintName, a.b.components[i].footprintName) << i;
         }
         ASSERT_EQ(b.b.connections.size(), a.b.connections.size());
-        for (size_t i = 0; i < a.b.connections.size(); ++i)
-            EXPECT_EQ(b.b.connections[i].full, a.b.connections[i].full) << i;
+        EXPECT_EQ(b.b.fullConnections, a.b.fullConnections);
 
         // The routed connection the script added: 10 and 20 mil on layers 1 and 2.
-        const auto& routed = b.b.connections.back().full;
+        const auto& routed = b.b.fullConnections.back();
         ASSERT_FALSE(routed.empty());
         const uint8_t* second = boarddb::element(routed.data(), boarddb::ConnRec::corners, 1);
         EXPECT_EQ(boarddb::getField(second, boarddb::ConnCorner::width), 20 * 60);

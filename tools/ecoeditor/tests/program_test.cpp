@@ -1,5 +1,7 @@
 // EcoEditor as other programs start it: the amplifier's netlist text through AsciiXchg into a
 // binary netlist, merged into the template board; the merged board loaded back through BoardDb.
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -9,7 +11,9 @@
 #include "boarddb/footprints.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/names.h"
+#include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/record_kinds.h"
 
 #include "eco_program_harness.h"
 #include "tsn_test/support.h"
@@ -31,6 +35,7 @@ struct BoardContents {
     std::map<std::string, std::string> footprintOf; // component -> library footprint name
     std::set<std::string> nets;
     int32_t connections = 0, unrouted = 0;
+    std::string netlist; // the design attribute naming the netlist it was last updated from
 };
 
 // Loads the board in this process and lists what it holds.
@@ -65,6 +70,9 @@ BoardContents loadBoard(const fs::path& path) {
         out.nets.insert(NameStr(NameId(getField(net, boarddb::NetRec::name))));
     }
     out.connections = h.connCount;
+    uint8_t attr[boarddb::AttrRec::size] = {};
+    if (AttrGet(13, 22, 0, 0, attr) == 1)
+        out.netlist = NameStr(NameId(getField(attr, boarddb::AttrRec::text)));
     DeleteActiveDatabase();
     return out;
 }
@@ -97,6 +105,7 @@ TEST_F(EcoEditorProgram, AmplifierNetlistMergesIntoTheTemplate) {
     EXPECT_EQ(board.nets, (std::set<std::string>{"IN", "BASE", "VCC", "COLLECTOR", "EMITTER", "0", "OUT"}));
     // A complete ratsnest: each net of n pins joined by n - 1 lines (BASE 1, COLLECTOR 2, EMITTER 1).
     EXPECT_EQ(board.connections, 4);
+    EXPECT_EQ(board.netlist, (work / "amplifier.mnl").string()) << "the full path, not the name as typed";
 }
 
 TEST_F(EcoEditorProgram, RunningAgainChangesNothingAndAChangedNetlistIsReported) {
@@ -144,6 +153,8 @@ TEST_F(EcoEditorProgram, AFailedEcoLeavesBoardAAndWritesNoOutput) {
         {"missing footprint", "*SYMBOL 3 \"CK05\"", "*SYMBOL 3 \"CK99\"", "ERROR: No footprint found for comp C1\n"},
         {"metric netlist", "*METRIC NO", "*METRIC YES",
          "Cannot load a metric netlist on top of an english board or template.\n"},
+        {"nets differing only by case", "*NET \"0\"", "*NET \"in\"",
+         "ERROR: Nets IN and in differ only in letter case\n"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
@@ -162,6 +173,123 @@ TEST_F(EcoEditorProgram, AFailedEcoLeavesBoardAAndWritesNoOutput) {
     }
 }
 
+TEST_F(EcoEditorProgram, ANetWiderThanTheWorkspaceFailsTheJob) {
+    // The netlist's first net record (kind 11) made 2^31 - 8 base units wide, as a netlist
+    // written by another program may have it.
+    std::string mnl = readFile(work / "amplifier.mnl");
+    for (size_t at = 0; at + 4 <= mnl.size();) {
+        const int16_t kind = int16_t(uint8_t(mnl[at]) | uint8_t(mnl[at + 1]) << 8);
+        const size_t length = size_t(uint8_t(mnl[at + 2]) | uint8_t(mnl[at + 3]) << 8);
+        if (kind == int16_t(boarddb::DbKind::Net)) {
+            boarddb::setField(reinterpret_cast<uint8_t*>(mnl.data() + at + 4), boarddb::NetRec::width, 2147483640);
+            break;
+        }
+        at += 4 + length;
+    }
+    tsn::test::writeFile(work / "wide.mnl", mnl);
+    const std::string before = readFile(work / "template.qel");
+    const auto r = eco("template.qel", "wide.mnl", "out.qel");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(err("template.qel").find("ERROR: Net IN is 2147483640 base units wide, wider than the workspace"),
+              std::string::npos)
+        << err("template.qel");
+    EXPECT_EQ(readFile(work / "template.qel"), before);
+    EXPECT_FALSE(fs::exists(work / "out.qel"));
+}
+
+// The amplifier's library with COUNT resistors, the first four placed (R1, R3 and R4 on the
+// bottom side), and NETS nets of two pins each (with 0, one net of every pin).
+std::string largeNetlist(int32_t count, int32_t nets) {
+    const std::string amplifier = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc");
+    std::string text = amplifier.substr(0, amplifier.find("*COMP")) + "*COMP\n";
+    for (int32_t i = 1; i <= count; ++i) {
+        text += "R" + std::to_string(i) + " \"RES\" SYMBOL=1 PACKAGE=\"RES\"";
+        if (i <= 4)
+            text += " [" + std::to_string(1000 * i) + ", 1000]" + (i == 2 ? "" : " MIRRORED");
+        text += "\n";
+    }
+    if (nets == 0) {
+        text += "*NET \"ALL\" W: 12\n";
+        for (int32_t i = 1; i <= count; ++i)
+            text += "R" + std::to_string(i) + ".1 R" + std::to_string(i) + ".2\n";
+    }
+    for (int32_t n = 1; n <= nets; ++n)
+        text += "*NET \"N" + std::to_string(n) + "\" W: 12\nR" + std::to_string((2 * n - 2) % count + 1) + ".1 R" +
+                std::to_string((2 * n - 1) % count + 1) + ".2\n";
+    return text + "*END\n";
+}
+
+// The x offset of the component's pad 1 from the component, on the merged board.
+int32_t padOneOffset(const char* ref) {
+    const int32_t id = CompFind(ref);
+    uint8_t comp[boarddb::CompRec::size];
+    CompGet(id, comp);
+    uint8_t pad[boarddb::SymPad::size];
+    SymGetPad(comp, 1, pad);
+    return getField(pad, boarddb::SymPad::x) - getField(comp, boarddb::CompRec::x);
+}
+
+// More components than the footprint table has room for own copies: the components of one
+// footprint on one side share a copy. Beyond the net table the ECO fails with the limit named.
+TEST_F(EcoEditorProgram, LargeDesignsMergeWithinTheBoardsTables) {
+    struct Case {
+        int32_t components, nets;
+        const char* error; // nullptr: the design merges
+    } cases[] = {
+        {4, 2, nullptr},
+        {20000, 10000, nullptr},
+        {20000, 15000, "ERROR: The merged design would hold 15000 nets; a board holds at most 10000\n"},
+        {16001, 0, "ERROR: The merged design would hold 32001 connections; a board holds at most 32000\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.nets);
+        writeNetlist("large", largeNetlist(c.components, c.nets));
+        fs::remove(work / "large.qel");
+        const auto r = eco("template.qel", "large.mnl", "large.qel");
+        if (c.error) {
+            EXPECT_EQ(r.exitCode, 1) << r.output;
+            EXPECT_NE(err("template.qel").find(c.error), std::string::npos) << err("template.qel");
+            EXPECT_FALSE(fs::exists(work / "large.qel"));
+            continue;
+        }
+        ASSERT_EQ(r.exitCode, 0) << r.output << err("template.qel");
+        ASSERT_EQ(DbLoad((work / "large.qel").c_str(), DbLoadDesign), 1);
+        DbRec h{};
+        DbGet(&h);
+        EXPECT_EQ(h.compCount, c.components);
+        EXPECT_EQ(h.netCount, c.nets);
+        if (c.components > 1000) {
+            EXPECT_LT(h.footprintCount, 20) << "one copy per footprint and side";
+        }
+        // Each side's copy is drawn for its side, however many components share it.
+        const int32_t top = padOneOffset("R2");
+        EXPECT_NE(top, 0);
+        for (const char* bottom : {"R1", "R3", "R4"})
+            EXPECT_EQ(padOneOffset(bottom), -top) << bottom;
+        DeleteActiveDatabase();
+    }
+}
+
+// The template holds six footprints; CONN2 is the fifth. File B is the template with its first
+// footprint named DIP8, which the board lacks: it must not be taken for the footprint that a
+// look-up through BoardDb's ring of name buffers happens to leave behind (CONN2).
+TEST_F(EcoEditorProgram, AFootprintTheBoardLacksIsAddedUnderItsName) {
+    ASSERT_EQ(loadBoard(work / "template.qel").footprintOf.size(), 0u);
+    ASSERT_EQ(DbLoad((work / "template.qel").c_str(), DbLoadDesign), 1);
+    std::vector<uint8_t> sym(size_t(boarddb::SymRec::bufferSize), 0);
+    SymGet(1, sym.data());
+    boarddb::setField(sym.data(), boarddb::SymRec::name, int32_t(NameCreate("DIP8")));
+    SymPut(1, sym.data());
+    ASSERT_EQ(DbSave((work / "withdip.qel").c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+
+    const auto r = eco("template.qel", "withdip.qel", "out.qel");
+    ASSERT_EQ(r.exitCode, 0) << r.output << lis("template.qel");
+    const std::string report = lis("template.qel");
+    EXPECT_NE(report.find("Adding footprint DIP8\n"), std::string::npos) << report;
+    EXPECT_EQ(report.find("renamed"), std::string::npos) << report;
+}
+
 TEST_F(EcoEditorProgram, DamagedNetlistFailsTheJob) {
     const std::string mnl = readFile(work / "amplifier.mnl");
     const std::string before = readFile(work / "template.qel");
@@ -173,6 +301,72 @@ TEST_F(EcoEditorProgram, DamagedNetlistFailsTheJob) {
         EXPECT_NE(err("template.qel").find("ERROR: "), std::string::npos) << err("template.qel");
         EXPECT_EQ(readFile(work / "template.qel"), before);
         EXPECT_FALSE(fs::exists(work / "out.qel"));
+    }
+}
+
+// The user attribute (key 19) of the net on the board, "" when it has none.
+std::string netAttribute(const fs::path& board, const char* net) {
+    std::string out;
+    if (DbLoad(board.c_str(), DbLoadDesign) != 1) {
+        ADD_FAILURE() << "cannot load " << board;
+        return out;
+    }
+    uint8_t attr[boarddb::AttrRec::size] = {};
+    if (AttrGet(boarddb::AttrKeyUser, int32_t(boarddb::DbKind::Net), NetFind(net), 1, attr) == 1)
+        out = NameStr(NameId(getField(attr, boarddb::AttrRec::text)));
+    DeleteActiveDatabase();
+    return out;
+}
+
+// Pins given by pad number rather than by name: the pins of a *SEG net, and the connections of
+// a board given as file B. Each case merges onto a board made from the same netlist.
+TEST_F(EcoEditorProgram, PinsGivenByNumberJoinTheirNetsAndStayOnTheNextRun) {
+    std::string text = readFile(tsn::test::projectDir() / "examples/amplifier/amplifier.asc");
+    text.replace(text.find("*NET \"BASE\" W: 12\nR1.2 Q1.B"), 27, "*SEG \"BASE\" W: 12\nR1.2 Q1.2");
+    writeNetlist("seg", text);
+    const auto first = eco("template.qel", "seg.mnl", "seg.qel");
+    ASSERT_EQ(first.exitCode, 0) << first.output << lis("template.qel");
+    const BoardContents merged = loadBoard(work / "seg.qel");
+    EXPECT_EQ(merged.nets.size(), 7u);
+    EXPECT_EQ(merged.connections, 4) << "BASE joins R1.2 and Q1.B";
+
+    // A copy of the board whose net BASE carries a user attribute, for attribute mode.
+    fs::copy_file(work / "seg.qel", work / "copy.qel");
+    ASSERT_EQ(DbLoad((work / "seg.qel").c_str(), DbLoadDesign), 1);
+    uint8_t attr[boarddb::AttrRec::size] = {};
+    boarddb::setField(attr, boarddb::AttrRec::key, boarddb::AttrKeyUser);
+    boarddb::setField(attr, boarddb::AttrRec::majorKind, uint8_t(boarddb::DbKind::Net));
+    boarddb::setField(attr, boarddb::AttrRec::majorId, int16_t(NetFind("BASE")));
+    boarddb::setField(attr, boarddb::AttrRec::minorId, int16_t(1));
+    boarddb::setField(attr, boarddb::AttrRec::text, int32_t(NameCreate("SHIELDED")));
+    AttrPut(attr);
+    ASSERT_EQ(DbSave((work / "attributed.qel").c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+
+    struct Case {
+        const char* what;
+        const char* switches;
+        const char* fileB;
+        const char* reportHolds;
+    } cases[] = {
+        {"the same netlist again", "", "seg.mnl", "no changes were made\n*EOF*\nNo errors found\n"},
+        {"the board itself as file B", "", "copy.qel", "no changes were made\n*EOF*\nNo errors found\n"},
+        {"attribute mode", "-r", "attributed.qel", "Net BASE -- overriding attributes\n"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        const auto r = eco(c.switches, "seg.qel", c.fileB, "again.qel");
+        ASSERT_EQ(r.exitCode, 0) << r.output << lis("seg.qel");
+        const std::string report = lis("seg.qel");
+        EXPECT_NE(report.find(c.reportHolds), std::string::npos) << report;
+        EXPECT_EQ(report.find("Deleting"), std::string::npos) << report;
+        const BoardContents again = loadBoard(work / "again.qel");
+        EXPECT_EQ(again.nets, merged.nets);
+        EXPECT_EQ(again.connections, merged.connections);
+        if (c.switches[0]) {
+            EXPECT_EQ(netAttribute(work / "again.qel", "BASE"), "SHIELDED");
+        }
+        fs::remove(work / "again.qel");
     }
 }
 

@@ -311,21 +311,37 @@ TEST_F(EcoReconnection, AChangedNetlistKeepsTheCopperThatStillFits) {
 }
 
 TEST_F(EcoReconnection, RunningTheSameNetlistAgainKeepsRoutesAndVias) {
-    const auto r = eco("", "routed.qel", "amplifier.mnl", "same.qel");
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_NE(readFile(work / "routed.LIS").find("no changes were made\n*EOF*\n"), std::string::npos)
-        << readFile(work / "routed.LIS");
     const BoardView before = viewBoard(work / "routed.qel");
-    const BoardView after = viewBoard(work / "same.qel");
-    EXPECT_TRUE(after.copperAt("COLLECTOR", bend));
-    EXPECT_TRUE(after.joins("COLLECTOR", "R2.2", "Q1.3", true)) << after.describe("COLLECTOR") << "before:\n"
-                                                                << before.describe("COLLECTOR");
-    ASSERT_EQ(after.freeVias.size(), 2u);
-    for (const ViaView& v : before.freeVias) {
-        const auto same = std::find_if(after.freeVias.begin(), after.freeVias.end(),
-                                       [&](const ViaView& a) { return a.at == v.at; });
-        ASSERT_NE(same, after.freeVias.end());
-        EXPECT_EQ(same->net, v.net);
+    // With switch n the connections are merged per pin of B, not per net: nothing may come twice.
+    for (const char* switches : {"", "-n"}) {
+        SCOPED_TRACE(switches);
+        fs::remove(work / "same.qel");
+        const auto r = eco(switches, "routed.qel", "amplifier.mnl", "same.qel");
+        ASSERT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(readFile(work / "routed.LIS").find("no changes were made\n*EOF*\n"), std::string::npos)
+            << readFile(work / "routed.LIS");
+        const BoardView after = viewBoard(work / "same.qel");
+        EXPECT_TRUE(after.copperAt("COLLECTOR", bend));
+        EXPECT_TRUE(after.joins("COLLECTOR", "R2.2", "Q1.3", true)) << after.describe("COLLECTOR") << "before:\n"
+                                                                    << before.describe("COLLECTOR");
+        for (const char* net : {"COLLECTOR", "BASE", "EMITTER"}) {
+            const auto count = [&](const BoardView& b) {
+                return std::count_if(b.conns.begin(), b.conns.end(), [&](const ConnView& c) { return c.net == net; });
+            };
+            EXPECT_EQ(count(after), count(before)) << net << "\n" << after.describe(net) << "before:\n"
+                                                   << before.describe(net);
+        }
+        ASSERT_EQ(after.freeVias.size(), 2u);
+        for (const ViaView& v : before.freeVias) {
+            const auto same = std::find_if(after.freeVias.begin(), after.freeVias.end(),
+                                           [&](const ViaView& a) { return a.at == v.at; });
+            ASSERT_NE(same, after.freeVias.end());
+            EXPECT_EQ(same->net, v.net);
+            // The free via stands alone at its point: no connection carries a via there too.
+            EXPECT_FALSE(std::any_of(after.conns.begin(), after.conns.end(), [&](const ConnView& c) {
+                return c.viaCorner && std::find(c.corners.begin(), c.corners.end(), v.at) != c.corners.end();
+            })) << after.describe(v.net);
+        }
     }
 }
 
