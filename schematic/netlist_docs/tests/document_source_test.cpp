@@ -105,6 +105,40 @@ TEST_F(NetlistDocsMemory, TwoBusesOfTheirOwnLabelsThatMeetJoinMemberByMember) {
     EXPECT_NE(dump.find("  U1:D1\n  U2:D1\n"), std::string::npos) << dump;
 }
 
+// Two latches whose pins D0..D3 reach the bus D[0-3] through wires labelled with the member
+// each taps: every member is a net of its own two pins, never one net of all eight.
+TEST_F(NetlistDocsMemory, WiresTappingABusJoinOnlyTheMemberTheirLabelNames) {
+    symdef* latch = addSymbol(symbols, "LATCH4", 's', {"D0", "D1", "D2", "D3"}, {});
+    placePart(latch, 0, 0)->epart::setRefdes("U1");   // D0..D3 at x 0, 10, 20, 30
+    placePart(latch, 0, 200)->epart::setRefdes("U2");
+    drawBus({-50, 100}, {100, 100})->labelWith("D[0-3]", pg, &sch);
+    for (int k = 0; k < 4; ++k) {
+        const std::string label = "D" + std::to_string(k);
+        drawWire({10 * k, 0}, {10 * k, 100})->labelWith(label.c_str(), pg, &sch);
+        drawWire({10 * k, 200}, {10 * k, 100})->labelWith(label.c_str(), pg, &sch);
+    }
+    int status = -1;
+    const std::string dump = flatten(&status);
+    for (int k = 0; k < 4; ++k) {
+        const std::string d = "D" + std::to_string(k);
+        EXPECT_NE(dump.find("net " + d + "\n  names " + d + "\n  U1:" + d + "\n  U2:" + d + "\n"), std::string::npos)
+            << pageText() << dump;
+    }
+    EXPECT_EQ(status, 0) << dump;
+}
+
+TEST_F(NetlistDocsMemory, AnUnlabelledWireOnABusJoinsNoMemberAndFailsTheRun) {
+    resistorAt(0, 0, "R1");
+    resistorAt(30, 200, "R2");
+    drawBus({-50, 100}, {100, 100})->labelWith("D[0-3]", pg, &sch);
+    drawWire({10, 0}, {10, 100});
+    drawWire({40, 200}, {40, 100})->labelWith("D1", pg, &sch);
+    int status = -1;
+    const std::string dump = flatten(&status);
+    EXPECT_EQ(status, 2402) << dump;
+    EXPECT_EQ(dump.find("  R1:2\n  R2:2\n"), std::string::npos) << dump;
+}
+
 TEST_F(NetlistDocsMemory, APlainPinOnABusOfOneSignalMeetsThatSignal) {
     drawBus({10, 0}, {100, 0})->labelWith("X", pg, &sch);
     resistorAt(0, 0, "R1"); // placed on the labelled bus: joined to its one member
