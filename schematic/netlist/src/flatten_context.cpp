@@ -366,6 +366,8 @@ int flattenContext::flattenSchematic(sourceSchematic& sch, bool expand, bool kee
     if (!keepInterface)
         for (auto& c : localList)
             c->dropPrivateNets();
+    for (auto& c : localList)
+        doneConnectors.push_back(std::move(c));
 
     // Nets merged away are skipped by every walk of the list; they leave it once, when the
     // outermost schematic is done, rather than after every page.

@@ -328,6 +328,32 @@ TEST(Flatten, OffPageConnectorsStayWithinOneInstance) {
     }
 }
 
+// The off-page connectors of a page stay members of their nets after the page is done: the net's
+// attributes, gathered from every member when a writer asks, include those of a wire traced from
+// the connector alone.
+TEST(Flatten, OffPageConnectorMembersOutliveTheirPagesForTheNetsAttributes) {
+    memDesign d;
+    memFile& file = d.addFile("top.sch");
+    memPage& p1 = file.addPage();
+    memItem& r1 = p1.part("R1", {"1"});
+    p1.connect(r1, 0, p1.port('o', "LINK"), 0);
+    memPage& p2 = file.addPage();
+    memItem& link = p2.port('o', "LINK");
+    memItem& stub = p2.wire();
+    stub.attr("NETCLASS", "POWER");
+    p2.join(link, 0, stub, -1);
+    auto r = flatten(d);
+    ASSERT_EQ(r->status, 0) << ::testing::PrintToString(r->codes());
+    int nets = 0;
+    r->design.nets().forEachLive([&](flatNet& n) {
+        ++nets;
+        EXPECT_EQ(n.collectAttributes(), 0);
+        ASSERT_NE(n.attribute("NETCLASS"), nullptr) << n.storedName();
+        EXPECT_EQ(n.attribute("NETCLASS")->value.value_or(""), "POWER");
+    });
+    EXPECT_EQ(nets, 1);
+}
+
 TEST(Flatten, GlobalConnectorsJoinAcrossTheDesign) {
     memDesign d;
     buildTwoLevelExample(d);
