@@ -124,7 +124,8 @@ int pcbPsectionNsectionNetlist::partName(const std::string& name, std::string& o
     return 0;
 }
 
-int pcbPsectionNsectionNetlist::checkPins(flatPart& part, const std::string& pkgref, bool problem) {
+int pcbPsectionNsectionNetlist::checkPins(flatPart& part, const std::string& pkgref, bool problem,
+                                          packagePinNets& pinNets) {
     int status = 0;
     const std::string pkgtype = part.attribute("PKGTYPE").value_or("");
     for (pinGroup& group : part.groups) {
@@ -152,8 +153,21 @@ int pcbPsectionNsectionNetlist::checkPins(flatPart& part, const std::string& pkg
                     status = nlcode::ercError;
                 }
             }
-            if (pin.ref && pin.ref->net)
-                pin.ref->net->addPinEntry(pkgref, pin.pinNumber, &part);
+            if (!pin.ref || !pin.ref->net)
+                continue;
+            const flatNet* net = pin.ref->net;
+            // Gates or shared pins numbered so that one pin of a package stands on two nets
+            // would short those nets on the board: the netlist is refused.
+            if (!pin.pinNumber.empty() && pin.pinNumber != "*") {
+                auto [seen, first] =
+                    pinNets.try_emplace(lowerCaseText(pkgref) + '\n' + lowerCaseText(pin.pinNumber), net);
+                if (!first && seen->second != net) {
+                    writerError(writerMsg::pinOnTwoNets, &part,
+                                {pin.pinNumber, pkgref, seen->second->storedName(), net->storedName()});
+                    status = nlcode::ercError;
+                }
+            }
+            pin.ref->net->addPinEntry(pkgref, pin.pinNumber, &part);
         }
     }
     return status;
@@ -172,6 +186,7 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
         if (std::find(duplicates.begin(), duplicates.end(), p) == duplicates.end())
             duplicates.push_back(p);
     };
+    packagePinNets pinNets;
     const size_t count = design.parts.size();
     double shown = 0;
     for (size_t index = 0; index < count; ++index) {
@@ -250,7 +265,7 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
             status = nlcode::ercError;
             problem = true;
         }
-        if (int pins = checkPins(part, pkgref, problem))
+        if (int pins = checkPins(part, pkgref, problem, pinNets))
             mergeStatus(status, pins);
     }
     for (flatPart* p : duplicates)

@@ -40,6 +40,22 @@ TEST_F(LayoutWriter, ErrorsFailTheRunAndLeaveTheOldFile) {
     }
 }
 
+// Gates numbered by hand so that pin 3 of U1 is U1A's output (MID) and U1B's output (OUT): the
+// board would short the two nets, so every format refuses the netlist and writes nothing.
+TEST_F(LayoutWriter, OnePackagePinOnTwoNetsFailsEveryFormat) {
+    for (const char* format : {"TORVY", "Wendaro", "PADS", "PCAD", "Protel", "Tango", "CADSTAR", "EDIF", "SciCards"}) {
+        SCOPED_TRACE(format);
+        tsn::test::TempDir folder("layout-writer-pin-twice-");
+        sampleDesign d(folder.path().string());
+        d.u1b->pinList[2].number = "3";
+        tsn::test::writeFile(folder / "design.net", "old netlist\n");
+        EXPECT_EQ(runOn(d, format, ".net"), nlcode::ercError) << messages();
+        EXPECT_EQ(countOf(nlcode::ercError), 1) << messages();
+        EXPECT_NE(messages().find("Pin 3 of U1 is on the nets MID and OUT"), std::string::npos) << messages();
+        EXPECT_EQ(tsn::test::readFile(folder / "design.net"), "old netlist\n");
+    }
+}
+
 TEST_F(LayoutWriter, FlatDesignFaultsFailTheRun) {
     // What flattening cannot see within one schematic: a reference designator used twice (from
     // two instances), and empty pin numbers (a package without that pin's number).

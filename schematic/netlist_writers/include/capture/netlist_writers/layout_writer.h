@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace capture {
@@ -157,7 +158,9 @@ protected:
 private:
     int collectParts(flatDesign& design, layoutPartTree& parts, int& status);
     void collectNets(flatDesign& design, layoutNetTree& nets, int& status);
-    int checkPins(flatPart& part, const std::string& pkgref, bool problem);
+    // The net of each package pin met so far, by lower-case package reference and pin number.
+    using packagePinNets = std::unordered_map<std::string, const flatNet*>;
+    int checkPins(flatPart& part, const std::string& pkgref, bool problem, packagePinNets& pinNets);
 
     std::filesystem::path output_;
     std::string out_;
