@@ -27,6 +27,16 @@ TEST_F(LayoutWriter, ErrorsFailTheRunAndLeaveTheOldFile) {
          2491},
         {"pin number *", [](sampleDesign& d) { d.r1->pinList[0].number = ""; }, 2479},
         {"blank pin number", [](sampleDesign& d) { d.r1->pinList[0].number = " 1"; }, 2480},
+        // AsciiXchg ends a quoted text at the next double quote: such names cannot be written.
+        {"double quote in a net name",
+         [](sampleDesign& d) {
+             for (auto& item : d.page->items)
+                 if (const sourceAttr* label = item->findAttribute("LABEL"); label && label->value == "MID")
+                     item->attr("LABEL", "Q\"X");
+         },
+         2402},
+        {"double quote in a part name", [](sampleDesign& d) { d.c1->attr("PART", "C\"AP"); }, 2402},
+        {"double quote in a pin number", [](sampleDesign& d) { d.r1->pinList[1].number = "2\""; }, 2402},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
