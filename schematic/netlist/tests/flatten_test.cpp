@@ -264,7 +264,9 @@ TEST(Flatten, MessagesNameWhatIsWrong) {
     ASSERT_TRUE(r->find(nlcode::notAnnotated));
     EXPECT_EQ(r->find(nlcode::notAnnotated)->text, "Part not annotated U?");
     int selfReports = static_cast<int>(std::count(codes.begin(), codes.end(), nlcode::parentReference));
-    EXPECT_EQ(selfReports, 2) << "by the guard, and again at the block that names it";
+    EXPECT_EQ(selfReports, 1) << "once, at the block that closes the loop";
+    EXPECT_EQ(r->find(nlcode::parentReference)->text,
+              "Hierarchical view cannot reference parent schematic:  top.sch (top -> top)");
     const logRecord* conflict = r->find(nlcode::signalConflict);
     ASSERT_TRUE(conflict);
     EXPECT_EQ(conflict->text, "Signal name is being used for different signals:  A");
