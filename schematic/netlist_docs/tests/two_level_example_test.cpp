@@ -6,6 +6,7 @@
 
 #include "capture/netlist/design_walks.h"
 
+#include "capture/cfg_keys.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/part.h"
@@ -239,6 +240,14 @@ TEST(NetlistDocsExample, ABlockThatUsesItsOwnSchematicFurtherDownIsReportedAsALo
     const fs::path top = copyOfExample(work);
     const std::string ampFile = (work.path() / "amp.sch").string();
     {
+        // The save keeps its backup in the work folder.
+        const std::string savedBackup = cfg::BACKUP.c_str();
+        fs::create_directories(work.path() / "backup");
+        cfg::BACKUP.set((work.path() / "backup").string().c_str());
+        struct restore {
+            std::string value;
+            ~restore() { cfg::BACKUP.set(value.c_str()); }
+        } restoreBackup{savedBackup};
         schematic amp;
         ASSERT_EQ(amp.load(ampFile.c_str()), 0);
         page* pg = nullptr;
