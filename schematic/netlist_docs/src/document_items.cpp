@@ -206,6 +206,15 @@ std::string tapSignal(const documentItem& item, int pin) {
     return name;
 }
 
+// Whether an end carries one signal: a wire, a port, or a part pin whose name is no bus name.
+bool singleSignalEnd(const documentItem& item, int pin) {
+    if (item.role() == sourceRole::wire || item.role() == sourceRole::port)
+        return true;
+    if (pin < 0 || pin >= static_cast<int>(item.pins().size()))
+        return false;
+    return busMemberCount(item.pins()[static_cast<size_t>(pin)].name.c_str()) <= 1;
+}
+
 // The member of a bus that a single-signal end taps: the member its signal names, else -1.
 int tappedMember(const documentItem& bus, const documentItem& tap, int tapPin) {
     const std::string signal = tapSignal(tap, tapPin);
@@ -247,12 +256,13 @@ int documentJunction::findConnection(const sourceEnd& from, sourceEnd& other) co
     // names: tracing follows that member alone, so the bus never joins all its members into one
     // net. A tap that names no member of the bus answers "corrupt".
     if (from.member == -1 && far.pin < 0 && far.member == -1 && busWidthOf(*item) > 1 &&
-        busWidthOf(*adapted) == 0) {
+        singleSignalEnd(*adapted, from.pin)) {
         far.member = tappedMember(*item, *adapted, from.pin);
         if (far.member < 0)
             return -1;
     } else if (from.pin < 0 && from.member >= 0 && busWidthOf(*adapted) > 1 && item->role() != sourceRole::bus &&
-               !tapSignal(*item, far.pin).empty()) {
+               singleSignalEnd(*item, far.pin)) {
+        // Only the end that taps this member answers; one that names no member never does.
         if (tappedMember(*adapted, *item, far.pin) != from.member)
             return 0;
         far.member = -1;

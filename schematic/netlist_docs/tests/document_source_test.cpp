@@ -27,6 +27,24 @@ struct NetlistDocsMemory : ::testing::Test, copperFixture {
 
     int expectedCode = 0; // a message the test expects in the log
 
+    // R1.2 reaches the bus D[0-3] by an unlabelled wire, R2.2 by a wire labelled D1; the part
+    // placed first is traced first.
+    void checkUnlabelledTap(bool unlabelledFirst) {
+        if (unlabelledFirst)
+            resistorAt(0, 0, "R1");
+        resistorAt(30, 200, "R2");
+        if (!unlabelledFirst)
+            resistorAt(0, 0, "R1");
+        drawBus({-50, 100}, {100, 100})->labelWith("D[0-3]", pg, &sch);
+        drawWire({10, 0}, {10, 100});
+        drawWire({40, 200}, {40, 100})->labelWith("D1", pg, &sch);
+        int status = -1;
+        const std::string dump = flatten(&status);
+        EXPECT_EQ(status, 2402) << dump;
+        EXPECT_EQ(dump.find("R1:2\n  R2:2"), std::string::npos) << dump;
+        EXPECT_EQ(dump.find("R2:2\n  R1:2"), std::string::npos) << dump;
+    }
+
     std::string flatten(int* status = nullptr, int kind = 3) {
         flatDesign d;
         flattenOptions options;
@@ -127,16 +145,12 @@ TEST_F(NetlistDocsMemory, WiresTappingABusJoinOnlyTheMemberTheirLabelNames) {
     EXPECT_EQ(status, 0) << dump;
 }
 
+// Whichever end the trace meets first, the unlabelled tap is never joined to a member.
 TEST_F(NetlistDocsMemory, AnUnlabelledWireOnABusJoinsNoMemberAndFailsTheRun) {
-    resistorAt(0, 0, "R1");
-    resistorAt(30, 200, "R2");
-    drawBus({-50, 100}, {100, 100})->labelWith("D[0-3]", pg, &sch);
-    drawWire({10, 0}, {10, 100});
-    drawWire({40, 200}, {40, 100})->labelWith("D1", pg, &sch);
-    int status = -1;
-    const std::string dump = flatten(&status);
-    EXPECT_EQ(status, 2402) << dump;
-    EXPECT_EQ(dump.find("  R1:2\n  R2:2\n"), std::string::npos) << dump;
+    checkUnlabelledTap(true);
+}
+TEST_F(NetlistDocsMemory, AnUnlabelledWireOnABusMetFromTheBusJoinsNoMember) {
+    checkUnlabelledTap(false);
 }
 
 TEST_F(NetlistDocsMemory, APlainPinOnABusOfOneSignalMeetsThatSignal) {
