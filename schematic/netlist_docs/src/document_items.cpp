@@ -7,6 +7,8 @@
 #include "capture/epart.h"
 #include "capture/junction.h"
 #include "capture/marker.h"
+#include "capture/netlist/netlist_log.h"
+#include "capture/netlist/netlist_status.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/pin_inst.h"
@@ -258,8 +260,16 @@ int documentJunction::findConnection(const sourceEnd& from, sourceEnd& other) co
     if (from.member == -1 && far.pin < 0 && far.member == -1 && busWidthOf(*item) > 1 &&
         singleSignalEnd(*adapted, from.pin)) {
         far.member = tappedMember(*item, *adapted, from.pin);
-        if (far.member < 0)
+        if (far.member < 0) {
+            const sourceAttr* label = item->findAttribute("LABEL");
+            netlistLog& log = netlistLog::instance();
+            log.reportText(nlcode::ercError,
+                           formatMessage("A wire, port or pin meets the bus %s without naming one of its signals",
+                                         label ? label->value.c_str() : "")
+                               .c_str(),
+                           junction_.position.x, junction_.position.y, log.pageNumber);
             return -1;
+        }
     } else if (from.pin < 0 && from.member >= 0 && busWidthOf(*adapted) > 1 && item->role() != sourceRole::bus &&
                singleSignalEnd(*item, far.pin)) {
         // Only the end that taps this member answers; one that names no member never does.

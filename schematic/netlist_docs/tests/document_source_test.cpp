@@ -38,6 +38,7 @@ struct NetlistDocsMemory : ::testing::Test, copperFixture {
         drawBus({-50, 100}, {100, 100})->labelWith("D[0-3]", pg, &sch);
         drawWire({10, 0}, {10, 100});
         drawWire({40, 200}, {40, 100})->labelWith("D1", pg, &sch);
+        expectedCode = 2402; // "A wire, port or pin meets the bus D[0-3] without naming one of its signals"
         int status = -1;
         const std::string dump = flatten(&status);
         EXPECT_EQ(status, 2402) << dump;
