@@ -6,13 +6,12 @@
 #include "capture/attribute.h"
 #include "capture/netlist_docs/flatten_document.h"
 #include "capture/page.h"
-#include "capture/pindef.h"
 #include "capture/schematic.h"
-#include "capture/symdef.h"
-#include "capture/symlib.h"
 #include "capture/zfile.h"
 
 #include <tsn_bench/bench_support.h>
+
+#include "bench_designs.h"
 
 #include <cstdio>
 #include <cstdlib>
@@ -27,22 +26,6 @@ using namespace capture;
 namespace {
 
 constexpr long kPartsPerPage = 500;
-
-std::shared_ptr<symlib> benchLibrary() {
-    auto lib = std::make_shared<symlib>();
-    auto def = std::make_unique<symdef>("R");
-    def->setType('p');
-    def->width = 40;
-    def->height = 20;
-    for (int i = 0; i < 2; ++i) {
-        auto pin = std::make_unique<pindef>(i == 0 ? "1" : "2", 'z', i == 0 ? "1" : "2");
-        pin->pos = {40 * i, 0};
-        def->appendPinDef(std::move(pin));
-    }
-    def->addAttribute(new attribute(akREFDES, "R?", 13));
-    lib->adoptDefinition(std::move(def));
-    return lib;
-}
 
 // The item lines of one page: parts first..last-1 at 100 apart, a wire from each part's pin 2 to
 // the next part's pin 1, and the junctions at both ends of every wire.
@@ -90,17 +73,9 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(folder);
     for (long n : sizes) {
         schematic design;
-        design.symbolLibraries.append(benchLibrary());
-        for (long first = 0; first < n; first += kPartsPerPage) {
-            page* pg = design.addPage();
-            const std::string file = (folder / "page.txt").string();
-            std::ofstream(file) << pageLines(first, std::min(n, first + kPartsPerPage));
-            zfile in(file, "r");
-            if (int rc = pg->readItemLines(in, nullptr)) {
-                std::fprintf(stderr, "reading page %ld failed with %d\n", first / kPartsPerPage + 1, rc);
-                return 1;
-            }
-        }
+        design.symbolLibraries.append(tsn::bench::twoPinLibrary({{akREFDES, "R?"}}));
+        if (!tsn::bench::addPagesOfLines(design, n, kPartsPerPage, folder, pageLines))
+            return 1;
         flatDesign flat;
         flattenOptions options;
         tsn::bench::Stopwatch clock;

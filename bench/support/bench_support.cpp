@@ -1,10 +1,18 @@
 #include "tsn_bench/bench_support.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <sys/resource.h>
 
 namespace tsn::bench {
+
+std::vector<long> sizesFromArguments(int argc, char** argv, std::vector<long> defaults) {
+    std::vector<long> sizes;
+    for (int i = 1; i < argc; ++i)
+        sizes.push_back(std::atol(argv[i]));
+    return sizes.empty() ? defaults : sizes;
+}
 
 double peakMemoryMiB() {
     rusage usage{};

@@ -1,18 +1,19 @@
 // The schematic half of the walkthrough: a design file is opened, its pages are listed, each
-// page is read and its parts shown, and the nets are the pins that meet at one point of a
-// page. A copy in the work folder is then edited, saved with a backup of the old file, and
-// read again. The bundled design itself is only read.
+// page is read and its parts shown, and the netlister flattens the design and prints the nets it
+// finds (wires, junctions, off-page connectors and global ports joining the pins). A copy in
+// the work folder is then edited, saved with a backup of the old file, and read again. The
+// bundled design itself is only read.
 #include "schematic_walk.h"
 
 #include "capture/attr_list.h"
 #include "capture/cfg_keys.h"
 #include "capture/epart.h"
+#include "capture/message_log.h"
+#include "capture/netlist_docs/flatten_document.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/page_loc.h"
 #include "capture/part.h"
-#include "capture/pin_inst.h"
-#include "capture/pindef.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
 
@@ -20,7 +21,6 @@
 #include <filesystem>
 #include <map>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace {
@@ -30,30 +30,40 @@ std::string attributeText(const capture::schitem& item, const char* name) {
     return v ? v : "";
 }
 
-// Prints the parts of a page and returns its nets: pins that meet at one point.
-std::vector<std::vector<std::string>> showPage(capture::page& pg) {
-    std::map<std::pair<int32_t, int32_t>, std::vector<std::string>> pinsAt;
+// Prints the parts of a page.
+void showPage(capture::page& pg) {
     capture::pageItemListIter it(&pg.parts);
     for (capture::schitem* item = it.first(1); item; item = it.next(1)) {
         auto* p = static_cast<capture::epart*>(item);
-        const std::string refdes = attributeText(*p, "REFDES");
-        const std::string value = attributeText(*p, "VALUE");
-        std::printf("    %-4s %-6s %s\n", refdes.c_str(), p->getSymbol() ? p->getSymbol()->name() : "?",
-                    value.c_str());
-        for (int i = 0; i < p->pinCount(); ++i) {
-            capture::zpoint at{};
-            if (p->pinPosition(i, &at) != 0)
-                continue;
-            const capture::pinInst* pin = p->pinAtConst(i);
-            const char* pinName = pin && pin->def ? pin->def->getName() : "?";
-            pinsAt[{at.x, at.y}].push_back(refdes + "." + pinName);
-        }
+        std::printf("    %-4s %-6s %s\n", attributeText(*p, "REFDES").c_str(),
+                    p->getSymbol() ? p->getSymbol()->name() : "?", attributeText(*p, "VALUE").c_str());
     }
-    std::vector<std::vector<std::string>> nets;
-    for (auto& [point, pins] : pinsAt)
-        if (pins.size() > 1)
-            nets.push_back(pins);
-    return nets;
+}
+
+// Flattens the design as a layout netlist reads it and prints every net with its package pins.
+bool showNets(capture::schematic& design) {
+    capture::flatDesign flat;
+    capture::messageLog log;
+    capture::flattenOptions options;
+    options.kind = 3;
+    options.log = &log;
+    const int status = capture::flattenSchematic(design, options, flat);
+    for (const capture::logRecord& r : log.records)
+        std::printf("  message %d: %s\n", r.code, r.text.c_str());
+    std::map<const capture::flatNet*, std::vector<std::string>> pins;
+    for (const auto& p : flat.parts.parts)
+        for (const capture::pinGroup& g : p->groups)
+            for (const capture::memberPin& m : g.members)
+                if (m.ref && m.ref->net)
+                    pins[m.ref->net.get()].push_back(p->attribute("PKGREF").value_or(p->refdes()) + "." + m.pinNumber);
+    std::printf("  Nets the netlister finds (status %d):\n", status);
+    flat.nets().forEachLive([&](capture::flatNet& net) {
+        std::printf("    %-8s", net.storedName().c_str());
+        for (const std::string& pin : pins[&net])
+            std::printf(" %s", pin.c_str());
+        std::printf("\n");
+    });
+    return status == 0 || status == 2453;
 }
 
 int partCount(capture::schematic& design) {
@@ -75,7 +85,6 @@ bool showSchematic(const std::filesystem::path& file, const std::filesystem::pat
         return false;
     }
     std::printf("Schematic %s: %d pages\n", file.filename().string().c_str(), design.pageCount());
-    int netNumber = 0;
     const std::vector<std::string> names = design.pageNames();
     for (int n = 1; n <= design.pageCount(); ++n) {
         capture::page* pg = nullptr;
@@ -85,13 +94,10 @@ bool showSchematic(const std::filesystem::path& file, const std::filesystem::pat
         }
         std::printf("  Page %d \"%s\": %d parts\n", n, names[static_cast<size_t>(n - 1)].c_str(),
                     pg->parts.count());
-        for (const auto& net : showPage(*pg)) {
-            std::printf("    net N%d:", ++netNumber);
-            for (const std::string& pin : net)
-                std::printf(" %s", pin.c_str());
-            std::printf("\n");
-        }
+        showPage(*pg);
     }
+    if (!showNets(design))
+        return false;
 
     // An edit saved to a copy in the work folder, with its library beside it.
     const std::filesystem::path copyFolder = work / "schematic";

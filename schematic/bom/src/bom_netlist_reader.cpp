@@ -68,6 +68,22 @@ bool bomAttributeOf(std::string_view line, bomAttr& out) {
     return true;
 }
 
+// The text of a "*component" line between its keyword and the last two fields, trimmed.
+std::string componentPartName(std::string_view line, const std::string& package, const std::string& reference) {
+    size_t from = line.find_first_not_of(" \t");
+    from = line.find_first_of(" \t", from);
+    size_t to = line.find_last_not_of(" \t");
+    to = to == std::string_view::npos ? 0 : to + 1 - reference.size();
+    to = line.find_last_not_of(" \t", to - 1);
+    to = to == std::string_view::npos ? 0 : to + 1 - package.size();
+    if (from == std::string_view::npos || to <= from)
+        return {};
+    std::string_view name = line.substr(from, to - from);
+    const size_t first = name.find_first_not_of(" \t");
+    const size_t last = name.find_last_not_of(" \t");
+    return first == std::string_view::npos ? std::string() : std::string(name.substr(first, last - first + 1));
+}
+
 } // namespace
 
 int bomReport::readNetlist() {
@@ -99,10 +115,12 @@ int bomReport::readNetlist() {
         }
         if (fields.size() < 4)
             return bomcode::badRecord;
+        // The reference designator (never blank) and the footprint are the last two fields; a
+        // part name may hold blanks, so it is the whole text between "*component" and them.
         bomRawItem record;
-        record.partName = fields[1];
-        record.package = fields[2];
-        record.reference = fields[3];
+        record.reference = fields[fields.size() - 1];
+        record.package = fields[fields.size() - 2];
+        record.partName = componentPartName(lines[at], record.package, record.reference);
         bool pinAttributes = false;
         // The record's own lines; any other line ends it and is looked at again.
         for (++at; at < lines.size(); ++at) {

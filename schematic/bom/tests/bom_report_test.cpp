@@ -237,6 +237,24 @@ TEST(BomReport, DamagedDescriptionFileKeepsEntriesReadBefore) {
     EXPECT_EQ(report.loadComponentFile((dir / "e.cdf").string()), capture::bomcode::descriptionsNotRead);
 }
 
+// A part name with blanks keeps the columns: the last two fields are the footprint and the
+// reference designator, whatever the name holds.
+TEST(BomReport, APartNameWithBlanksKeepsItsReferenceAndFootprint) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "n.tmp", "*Wendaro\n*component CAP  NP 10u\tCK05 C1\n*component R RC05 R2\n"
+                                        "*component R RC05 R1\n");
+    bomReport report(bomPlainSettings());
+    ASSERT_EQ(report.load((dir / "n.tmp").string(), "t"), 0);
+    std::vector<std::string> lines;
+    for (const capture::bomItem& item : report.items()) {
+        std::string line = item.mfgId() + " x" + std::to_string(item.count());
+        for (const auto& r : item.references)
+            line += " " + r;
+        lines.push_back(line);
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"CAP  NP 10u x1 C1", "R x2 R1 R2"}));
+}
+
 TEST(BomReport, FailedSaveKeepsTheOldReport) {
     tsn::test::TempDir dir;
     bomSettings settings = bomPlainSettings();

@@ -15,6 +15,7 @@
 
 #include <filesystem>
 #include <strings.h>
+#include <utility>
 
 namespace capture {
 
@@ -222,26 +223,41 @@ int schematic::recordPinSwap(const std::string& pin1, const std::string& pin2, c
         return found;
 
     designDocumentData& data = designData(top);
-    // An earlier swap that moved a pin onto the first pin: the chain starts from the pin it moved.
-    const std::string earlierName = "SWAPPIN(" + first;
-    for (list2pNode* n = top.targets.head; n; n = n->next) {
-        targetAttr* t = asTargetAttr(n->item);
-        if (!t || t->superseded || !t->isForTarget(key))
-            continue;
-        const std::string name = t->name();
-        if (name.size() <= earlierName.size() || strncasecmp(name.c_str(), earlierName.c_str(), earlierName.size()) ||
-            (name[earlierName.size()] != ',' && name[earlierName.size()] != ')'))
-            continue;
-        const std::string& earlierValue = t->value();
-        first = earlierValue.substr(0, earlierValue.find_first_of(" ,"));
-        top.targets.remove(t);
-        data.swappedTargets.emplace_back(t);
-        break;
+    if (sameText(first, second)) {
+        noteChange(top);
+        return 0;
     }
-
-    if (!sameText(first, second)) {
-        auto swap = std::make_unique<targetAttr>(key.c_str(), ("SWAPPIN(" + second + ", " + first + ")").c_str(),
-                                                 (first + " " + second).c_str());
+    // The pin that holds a pin's number now: an earlier swap that moved it there is replaced by
+    // this one, so that successive swaps of one pin chain up.
+    auto holderOf = [&](const std::string& pin) -> std::string {
+        const std::string earlierName = "SWAPPIN(" + pin;
+        for (list2pNode* n = top.targets.head; n; n = n->next) {
+            targetAttr* t = asTargetAttr(n->item);
+            if (!t || t->superseded || !t->isForTarget(key))
+                continue;
+            const std::string name = t->name();
+            if (name.size() <= earlierName.size() ||
+                strncasecmp(name.c_str(), earlierName.c_str(), earlierName.size()) ||
+                (name[earlierName.size()] != ',' && name[earlierName.size()] != ')'))
+                continue;
+            const std::string& earlierValue = t->value();
+            std::string holder = earlierValue.substr(0, earlierValue.find_first_of(" ,"));
+            top.targets.remove(t);
+            data.swappedTargets.emplace_back(t);
+            return holder;
+        }
+        return pin;
+    };
+    // A swap exchanges the two numbers: each pin's record copies one number onto one pin, so the
+    // pin that held the first number takes the second and the pin that held the second takes the
+    // first. One record alone would leave the second number on both pins.
+    const std::string firstHolder = holderOf(first);
+    const std::string secondHolder = holderOf(second);
+    for (const auto& [pin, takes] : {std::pair{firstHolder, second}, std::pair{secondHolder, first}}) {
+        if (sameText(pin, takes))
+            continue;
+        auto swap = std::make_unique<targetAttr>(key.c_str(), ("SWAPPIN(" + takes + ", " + pin + ")").c_str(),
+                                                 (pin + " " + takes).c_str());
         swap->flags |= targetflag::heldByDesign | targetorigin::fromBackAnnotation;
         swap->setLayer(0);
         swap->valueLayer = 0;

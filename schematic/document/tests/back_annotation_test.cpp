@@ -12,6 +12,7 @@
 
 #include <cstring>
 #include <functional>
+#include <map>
 #include <strings.h>
 
 namespace capture {
@@ -50,6 +51,25 @@ protected:
                 names.push_back(std::string(t->name()) + "=" + t->value());
         }
         return names;
+    }
+
+    // The numbers of the pins A, B and Y of gate A (package numbers 1, 2, 3) once the part applies
+    // the swap records: each record "<pin> <other>" gives the pin the package number of the other.
+    std::string numbersAfterSwaps() const {
+        std::map<std::string, std::string> numbers{{"A", "1"}, {"B", "2"}, {"Y", "3"}};
+        const std::map<std::string, std::string> package = numbers;
+        for (list2pNode* n = fx.sch.targets.head; n; n = n->next) {
+            auto* t = static_cast<attribute*>(n->item);
+            if (strncmp(t->name(), "SWAPPIN(", 8) != 0)
+                continue;
+            const std::string value = t->value();
+            const size_t gap = value.find(' ');
+            numbers[value.substr(0, gap)] = package.at(value.substr(gap + 1));
+        }
+        std::string text;
+        for (const auto& [pin, number] : numbers)
+            text += (text.empty() ? "" : " ") + pin + number;
+        return text;
     }
 
     test::itemFixture fx;
@@ -158,12 +178,14 @@ TEST_F(BackAnnotation, PinSwapsChainAndWaitForTheCommit) {
 
     ASSERT_EQ(fx.sch.recordPinSwap("A", "B", "U1", "A"), 0);
     ASSERT_EQ(fx.sch.commitSwapRecords(), 0);
-    EXPECT_EQ(swapNames(), std::vector<std::string>{"SWAPPIN(B, A)=A B"});
+    EXPECT_EQ(swapNames(), (std::vector<std::string>{"SWAPPIN(B, A)=A B", "SWAPPIN(A, B)=B A"}));
+    EXPECT_EQ(numbersAfterSwaps(), "A2 B1 Y3") << "the two pins exchange their numbers";
 
-    // B was moved onto A; swapping B with Y moves the pin that B holds, A.
+    // A holds B's number now; swapping B with Y moves the pin that holds it, A, and Y takes B's.
     ASSERT_EQ(fx.sch.recordPinSwap("B", "Y", "U1", "A"), 0);
     ASSERT_EQ(fx.sch.commitSwapRecords(), 0);
-    EXPECT_EQ(swapNames(), std::vector<std::string>{"SWAPPIN(Y, A)=A Y"});
+    EXPECT_EQ(swapNames(), (std::vector<std::string>{"SWAPPIN(A, B)=B A", "SWAPPIN(Y, A)=A Y", "SWAPPIN(B, Y)=Y B"}));
+    EXPECT_EQ(numbersAfterSwaps(), "A3 B1 Y2");
     EXPECT_EQ(designData(fx.sch).swappedTargets.size(), 1u);
 
     ASSERT_EQ(fx.sch.recordPinSwap("A", "a", "U1", "A"), 0);

@@ -6,10 +6,6 @@
 
 namespace capture {
 
-namespace {
-constexpr int kFileWriteError = 801;
-}
-
 std::string crossReferenceText(const flatPartList& parts) {
     std::string text;
     for (const auto& p : parts.parts) {
@@ -28,8 +24,8 @@ int writeCrossReference(const flatPartList& parts, const std::filesystem::path& 
         return nlcode::noCrossReference;
     std::string error;
     if (!platform::writeFileAtomically(file, crossReferenceText(parts), &error)) {
-        netlistLog::instance().reportText(kFileWriteError, (file.string() + ": " + error).c_str(), -1, -1);
-        return kFileWriteError;
+        netlistLog::instance().reportText(kCrossReferenceWriteError, (file.string() + ": " + error).c_str(), -1, -1);
+        return kCrossReferenceWriteError;
     }
     return 0;
 }

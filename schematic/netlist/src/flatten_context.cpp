@@ -366,6 +366,8 @@ int flattenContext::flattenSchematic(sourceSchematic& sch, bool expand, bool kee
     if (!keepInterface)
         for (auto& c : localList)
             c->dropPrivateNets();
+    for (auto& c : localList)
+        doneConnectors.push_back(std::move(c));
 
     // Nets merged away are skipped by every walk of the list; they leave it once, when the
     // outermost schematic is done, rather than after every page.
@@ -403,6 +405,21 @@ int flattenContext::expandBlocks(flatPartList& list, sourceSchematic& sch) {
             continue;
 
         const char* source = p.location ? p.location->c_str() : nullptr;
+        // A block whose schematic is being flattened already closes a loop, however many levels
+        // up: it is reported with the chain of schematics and never opened (the list of open
+        // designs would refuse a second instance of a file it holds, with a message that does
+        // not say why).
+        if (std::any_of(guard_.begin(), guard_.end(),
+                        [&](const std::string& entry) { return samePath(entry, p.implementation); })) {
+            std::string chain;
+            for (const std::string& entry : guard_)
+                chain += baseNameOf(entry) + " -> ";
+            chain += baseNameOf(p.implementation);
+            log.report(nlcode::parentReference, (p.implementation + " (" + chain + ")").c_str(), p.x, p.y, p.page,
+                       source);
+            mergeStatus(status, nlcode::parentReference);
+            continue;
+        }
         sourceSchematic* child = nullptr;
         int r = openChildSchematic(p, sch, &child);
         if (r == nlcode::libraryNotFound) {

@@ -264,7 +264,9 @@ TEST(Flatten, MessagesNameWhatIsWrong) {
     ASSERT_TRUE(r->find(nlcode::notAnnotated));
     EXPECT_EQ(r->find(nlcode::notAnnotated)->text, "Part not annotated U?");
     int selfReports = static_cast<int>(std::count(codes.begin(), codes.end(), nlcode::parentReference));
-    EXPECT_EQ(selfReports, 2) << "by the guard, and again at the block that names it";
+    EXPECT_EQ(selfReports, 1) << "once, at the block that closes the loop";
+    EXPECT_EQ(r->find(nlcode::parentReference)->text,
+              "Hierarchical view cannot reference parent schematic:  top.sch (top -> top)");
     const logRecord* conflict = r->find(nlcode::signalConflict);
     ASSERT_TRUE(conflict);
     EXPECT_EQ(conflict->text, "Signal name is being used for different signals:  A");
@@ -326,6 +328,32 @@ TEST(Flatten, OffPageConnectorsStayWithinOneInstance) {
             EXPECT_EQ(p->groups[0].members[0].ref->net->storedName(), p->path + "LINK");
         }
     }
+}
+
+// The off-page connectors of a page stay members of their nets after the page is done: the net's
+// attributes, gathered from every member when a writer asks, include those of a wire traced from
+// the connector alone.
+TEST(Flatten, OffPageConnectorMembersOutliveTheirPagesForTheNetsAttributes) {
+    memDesign d;
+    memFile& file = d.addFile("top.sch");
+    memPage& p1 = file.addPage();
+    memItem& r1 = p1.part("R1", {"1"});
+    p1.connect(r1, 0, p1.port('o', "LINK"), 0);
+    memPage& p2 = file.addPage();
+    memItem& link = p2.port('o', "LINK");
+    memItem& stub = p2.wire();
+    stub.attr("NETCLASS", "POWER");
+    p2.join(link, 0, stub, -1);
+    auto r = flatten(d);
+    ASSERT_EQ(r->status, 0) << ::testing::PrintToString(r->codes());
+    int nets = 0;
+    r->design.nets().forEachLive([&](flatNet& n) {
+        ++nets;
+        EXPECT_EQ(n.collectAttributes(), 0);
+        ASSERT_NE(n.attribute("NETCLASS"), nullptr) << n.storedName();
+        EXPECT_EQ(n.attribute("NETCLASS")->value.value_or(""), "POWER");
+    });
+    EXPECT_EQ(nets, 1);
 }
 
 TEST(Flatten, GlobalConnectorsJoinAcrossTheDesign) {

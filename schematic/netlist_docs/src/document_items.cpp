@@ -2,10 +2,13 @@
 
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/bus_names.h"
 #include "capture/copper.h"
 #include "capture/epart.h"
 #include "capture/junction.h"
 #include "capture/marker.h"
+#include "capture/netlist/netlist_log.h"
+#include "capture/netlist/netlist_status.h"
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/pin_inst.h"
@@ -180,6 +183,51 @@ std::string documentItem::probeText(const std::string& pathText) const {
 
 // ---- junctions ----
 
+namespace {
+
+// The number of signals a bus carries by its label; 0 without one.
+int busWidthOf(const documentItem& item) {
+    if (item.role() != sourceRole::bus)
+        return 0;
+    const sourceAttr* label = item.findAttribute("LABEL");
+    return label && !label->value.empty() ? busMemberCount(label->value.c_str()) : 0;
+}
+
+// The one signal an end names where it meets a bus: a wire's or port's label, a part's pin name.
+// Empty when the end names none, or names several.
+std::string tapSignal(const documentItem& item, int pin) {
+    std::string name;
+    if (item.role() == sourceRole::wire || item.role() == sourceRole::port) {
+        const sourceAttr* label = item.findAttribute("LABEL");
+        name = label ? label->value : std::string();
+    } else if (pin >= 0 && pin < static_cast<int>(item.pins().size())) {
+        name = item.pins()[static_cast<size_t>(pin)].name;
+    }
+    if (name.empty() || busMemberCount(name.c_str()) != 1)
+        return {};
+    return name;
+}
+
+// Whether an end carries one signal: a wire, a port, or a part pin whose name is no bus name.
+bool singleSignalEnd(const documentItem& item, int pin) {
+    if (item.role() == sourceRole::wire || item.role() == sourceRole::port)
+        return true;
+    if (pin < 0 || pin >= static_cast<int>(item.pins().size()))
+        return false;
+    return busMemberCount(item.pins()[static_cast<size_t>(pin)].name.c_str()) <= 1;
+}
+
+// The member of a bus that a single-signal end taps: the member its signal names, else -1.
+int tappedMember(const documentItem& bus, const documentItem& tap, int tapPin) {
+    const std::string signal = tapSignal(tap, tapPin);
+    const sourceAttr* label = bus.findAttribute("LABEL");
+    if (signal.empty() || !label)
+        return -1;
+    return findBusMember(label->value.c_str(), signal.c_str());
+}
+
+} // namespace
+
 int documentJunction::findConnection(const sourceEnd& from, sourceEnd& other) const {
     const auto* adapted = dynamic_cast<const documentItem*>(from.item);
     if (!adapted)
@@ -205,6 +253,30 @@ int documentJunction::findConnection(const sourceEnd& from, sourceEnd& other) co
     const documentItem* item = owner_.itemOf(far.item);
     if (!item)
         return -1; // the junction names an item that is not live on the page
+    // A single-signal end that meets a bus of several signals as a whole (a wire, a port or a
+    // pin joined to the bus without member entries) taps the one member its label or pin name
+    // names: tracing follows that member alone, so the bus never joins all its members into one
+    // net. A tap that names no member of the bus answers "corrupt".
+    if (from.member == -1 && far.pin < 0 && far.member == -1 && busWidthOf(*item) > 1 &&
+        singleSignalEnd(*adapted, from.pin)) {
+        far.member = tappedMember(*item, *adapted, from.pin);
+        if (far.member < 0) {
+            const sourceAttr* label = item->findAttribute("LABEL");
+            netlistLog& log = netlistLog::instance();
+            log.reportText(nlcode::ercError,
+                           formatMessage("A wire, port or pin meets the bus %s without naming one of its signals",
+                                         label ? label->value.c_str() : "")
+                               .c_str(),
+                           junction_.position.x, junction_.position.y, log.pageNumber);
+            return -1;
+        }
+    } else if (from.pin < 0 && from.member >= 0 && busWidthOf(*adapted) > 1 && item->role() != sourceRole::bus &&
+               singleSignalEnd(*item, far.pin)) {
+        // Only the end that taps this member answers; one that names no member never does.
+        if (tappedMember(*adapted, *item, far.pin) != from.member)
+            return 0;
+        far.member = -1;
+    }
     // A plain wire carries one signal, whatever member reached it.
     if (item->role() == sourceRole::wire && far.pin < 0)
         far.member = -1;

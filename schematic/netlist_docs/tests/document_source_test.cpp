@@ -27,6 +27,25 @@ struct NetlistDocsMemory : ::testing::Test, copperFixture {
 
     int expectedCode = 0; // a message the test expects in the log
 
+    // R1.2 reaches the bus D[0-3] by an unlabelled wire, R2.2 by a wire labelled D1; the part
+    // placed first is traced first.
+    void checkUnlabelledTap(bool unlabelledFirst) {
+        if (unlabelledFirst)
+            resistorAt(0, 0, "R1");
+        resistorAt(30, 200, "R2");
+        if (!unlabelledFirst)
+            resistorAt(0, 0, "R1");
+        drawBus({-50, 100}, {100, 100})->labelWith("D[0-3]", pg, &sch);
+        drawWire({10, 0}, {10, 100});
+        drawWire({40, 200}, {40, 100})->labelWith("D1", pg, &sch);
+        expectedCode = 2402; // "A wire, port or pin meets the bus D[0-3] without naming one of its signals"
+        int status = -1;
+        const std::string dump = flatten(&status);
+        EXPECT_EQ(status, 2402) << dump;
+        EXPECT_EQ(dump.find("R1:2\n  R2:2"), std::string::npos) << dump;
+        EXPECT_EQ(dump.find("R2:2\n  R1:2"), std::string::npos) << dump;
+    }
+
     std::string flatten(int* status = nullptr, int kind = 3) {
         flatDesign d;
         flattenOptions options;
@@ -103,6 +122,36 @@ TEST_F(NetlistDocsMemory, TwoBusesOfTheirOwnLabelsThatMeetJoinMemberByMember) {
     const std::string dump = flatten();
     EXPECT_NE(dump.find("  U1:D0\n  U2:D0\n"), std::string::npos) << pageText() << dump;
     EXPECT_NE(dump.find("  U1:D1\n  U2:D1\n"), std::string::npos) << dump;
+}
+
+// Two latches whose pins D0..D3 reach the bus D[0-3] through wires labelled with the member
+// each taps: every member is a net of its own two pins, never one net of all eight.
+TEST_F(NetlistDocsMemory, WiresTappingABusJoinOnlyTheMemberTheirLabelNames) {
+    symdef* latch = addSymbol(symbols, "LATCH4", 's', {"D0", "D1", "D2", "D3"}, {});
+    placePart(latch, 0, 0)->epart::setRefdes("U1");   // D0..D3 at x 0, 10, 20, 30
+    placePart(latch, 0, 200)->epart::setRefdes("U2");
+    drawBus({-50, 100}, {100, 100})->labelWith("D[0-3]", pg, &sch);
+    for (int k = 0; k < 4; ++k) {
+        const std::string label = "D" + std::to_string(k);
+        drawWire({10 * k, 0}, {10 * k, 100})->labelWith(label.c_str(), pg, &sch);
+        drawWire({10 * k, 200}, {10 * k, 100})->labelWith(label.c_str(), pg, &sch);
+    }
+    int status = -1;
+    const std::string dump = flatten(&status);
+    for (int k = 0; k < 4; ++k) {
+        const std::string d = "D" + std::to_string(k);
+        EXPECT_NE(dump.find("net " + d + "\n  names " + d + "\n  U1:" + d + "\n  U2:" + d + "\n"), std::string::npos)
+            << pageText() << dump;
+    }
+    EXPECT_EQ(status, 0) << dump;
+}
+
+// Whichever end the trace meets first, the unlabelled tap is never joined to a member.
+TEST_F(NetlistDocsMemory, AnUnlabelledWireOnABusJoinsNoMemberAndFailsTheRun) {
+    checkUnlabelledTap(true);
+}
+TEST_F(NetlistDocsMemory, AnUnlabelledWireOnABusMetFromTheBusJoinsNoMember) {
+    checkUnlabelledTap(false);
 }
 
 TEST_F(NetlistDocsMemory, APlainPinOnABusOfOneSignalMeetsThatSignal) {

@@ -6,7 +6,10 @@
 
 #include "capture/netlist/design_walks.h"
 
+#include "capture/cfg_keys.h"
 #include "capture/message_log.h"
+#include "capture/page.h"
+#include "capture/part.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
 
@@ -228,6 +231,43 @@ TEST(NetlistDocsExample, AMissingChildOrADamagedPageIsReportedAndTheRestFlattens
     EXPECT_NE(status, 0) << dump;
     EXPECT_NE(dump.find("part R9 page=1"), std::string::npos) << dump;
     EXPECT_EQ(dump.find("X1.R1"), std::string::npos) << dump;
+}
+
+// The amplifier block placed inside itself: top -> amp -> amp. The loop is named as a loop, at the
+// block that closes it, and the rest of the design flattens.
+TEST(NetlistDocsExample, ABlockThatUsesItsOwnSchematicFurtherDownIsReportedAsALoop) {
+    tsn::test::TempDir work("capture-twolevel-loop-");
+    const fs::path top = copyOfExample(work);
+    const std::string ampFile = (work.path() / "amp.sch").string();
+    {
+        // The save keeps its backup in the work folder.
+        const std::string savedBackup = cfg::BACKUP.c_str();
+        fs::create_directories(work.path() / "backup");
+        cfg::BACKUP.set((work.path() / "backup").string().c_str());
+        struct restore {
+            std::string value;
+            ~restore() { cfg::BACKUP.set(value.c_str()); }
+        } restoreBackup{savedBackup};
+        schematic amp;
+        ASSERT_EQ(amp.load(ampFile.c_str()), 0);
+        page* pg = nullptr;
+        symdef* block = amp.findSymbol("AMP");
+        ASSERT_EQ(amp.loadPage(1, &pg, 0), 0);
+        ASSERT_NE(block, nullptr);
+        auto* inner = new part("AMP", block, "h", 300, 400, amp.newItemId(), pg);
+        inner->addToPage(pg, nullptr);
+        inner->setRefdes("X7");
+        inner->epart::setRefdes("X7");
+        pg->markModified(1);
+        ASSERT_EQ(amp.save(ampFile.c_str()), 0);
+    }
+    int status = -1;
+    const std::string dump = flattenedDump(top, &status);
+    EXPECT_EQ(status, 2463) << dump;
+    EXPECT_NE(dump.find("2463 Hierarchical view cannot reference parent schematic:  "), std::string::npos) << dump;
+    EXPECT_NE(dump.find("(top -> amp -> amp)"), std::string::npos) << dump;
+    EXPECT_EQ(dump.find("2910"), std::string::npos) << dump;
+    EXPECT_NE(dump.find("part X1.R1"), std::string::npos) << dump;
 }
 
 } // namespace

@@ -27,11 +27,6 @@ struct pinAt {
     char erc;
 };
 
-struct symbolRef {
-    symdef* def;
-    std::string name;
-};
-
 symbolRef makeSymbol(symlib& lib, const char* name, char type, const std::vector<pinAt>& pins,
                      const std::vector<std::pair<int, const char*>>& attributes,
                      const char* defaultView = nullptr) {
@@ -54,38 +49,6 @@ symbolRef makeSymbol(symlib& lib, const char* name, char type, const std::vector
         def->setDefaultView(defaultView);
     return {static_cast<symdef*>(lib.adoptDefinition(std::move(def))), name};
 }
-
-// One page being drawn as the editor draws it.
-struct pageDrawing {
-    page* pg;
-
-    part* place(const symbolRef& sym, int32_t x, int32_t y, const char* refdes) {
-        auto* p = new part(sym.name.c_str(), sym.def, "h", x, y, pg->newItemId(), pg);
-        p->addToPage(pg, nullptr);
-        p->setRefdes(refdes);        // PKGREF
-        p->epart::setRefdes(refdes); // REFDES
-        return p;
-    }
-    void placePort(const symbolRef& sym, int32_t x, int32_t y, const char* label) {
-        auto* p = new port(sym.name.c_str(), sym.def, "h", x, y, pg->newItemId(), pg);
-        p->assignAttributes(nullptr, new attribute(akLABEL, label, 14), pg, pg->owner);
-        p->addToPage(pg, nullptr);
-    }
-    // A straight wire from a to b, joined to what it touches; labelled when a label is given.
-    void wire(zpoint a, zpoint b, const char* label = nullptr) {
-        auto* s = new wireseg(&a);
-        s->setEnd(b);
-        s->id = pg->newItemId();
-        pg->keepDeleted(s);
-        list2p deleted;
-        s->addToPage(pg, &deleted);
-        pg->keepAllDeleted(deleted);
-        pg->purgeDeletedTwins();
-        if (label)
-            if (auto* now = dynamic_cast<segment*>(s->currentVersion(pg)))
-                now->labelWith(label, pg, pg->owner);
-    }
-};
 
 std::string saveDesign(schematic& sch, const std::string& file) {
     if (int rc = sch.save(file.c_str()))

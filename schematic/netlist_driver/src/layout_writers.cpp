@@ -4,6 +4,8 @@
 #include "capture/netlist_driver/netlist_driver.h"
 
 #include "capture/cfg_registry.h"
+#include "capture/netlist/cross_reference.h"
+#include "capture/netlist/flat_design.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist_writers/layout_writer.h"
 #include "capture/rev_record.h"
@@ -53,6 +55,15 @@ public:
         settings.presetUnits = layoutPresetUnits(context);
         settings.progress = context.progress;
         settings.outputPath = context.outputPath;
+        // A layout netlist of kind 3 and its cross-reference file replace the old pair together:
+        // a netlist whose cross-reference file cannot be written is not written either.
+        if (context.def.kind == nlkind::layout && !context.design.filePath.empty()) {
+            const flatPartList& parts = context.flat.parts;
+            settings.companion = layoutWriterSettings::companionFile{
+                crossReferenceFile(context.design), [&parts] { return crossReferenceText(parts); },
+                kCrossReferenceWriteError};
+            context.crossReferenceWritten = true;
+        }
         auto writer = makeLayoutWriter(context.def, context.designPath, std::move(settings));
         return writer ? writer->writeNetlist(context.flat, context.timeStamp) : 0;
     }

@@ -38,6 +38,10 @@ int reportWriterNotAvailable(const translatorDef& def) {
 
 } // namespace
 
+std::filesystem::path crossReferenceFile(const schematic& root) {
+    return platform::toNativePath(root.filePath).replace_extension(".xrf");
+}
+
 int netlistDesign(const netlistRun& run) {
     registerNetlistStrings();
     registerDriverStrings();
@@ -109,10 +113,11 @@ int netlistDesign(const netlistRun& run) {
             }
             // The cross-reference file follows a netlist that was written, and counts only
             // when nothing else went wrong.
-            if (writer && def.kind == nlkind::layout && (written == 0 || written == nlcode::warnings)) {
+            if (writer && def.kind == nlkind::layout && !context.crossReferenceWritten &&
+                (written == 0 || written == nlcode::warnings)) {
                 std::filesystem::path xrefFile;
                 if (!root.filePath.empty())
-                    xrefFile = platform::toNativePath(root.filePath).replace_extension(".xrf");
+                    xrefFile = crossReferenceFile(root);
                 int xref = writeCrossReference(flat->parts, xrefFile);
                 if (written == 0 && status == 0)
                     written = xref;

@@ -294,6 +294,42 @@ TEST(NetlistDriver, LayoutNetlistTakesThePresetsUnitsAndIsTheSameEveryRun) {
     EXPECT_NE(tsn::test::readFile(bench.dir / "flat.asc").find("*METRIC          YES\n"), std::string::npos);
 }
 
+// The netlist and its cross-reference file replace the old pair together, whichever step of
+// either save fails: the netlist's own (2533) or the cross-reference file's (801).
+TEST(NetlistDriver, NetlistAndCrossReferenceAreWrittenBothOrNeither) {
+    using step = platform::AtomicWriteStep;
+    struct {
+        step at;
+        int skip; // saves that pass the step before it fails
+        int status;
+        bool replaced; // both files are the new ones (a failure after the netlist's rename)
+    } cases[] = {
+        {step::Create, 0, 2533, false},     {step::Create, 1, 801, false}, {step::Write, 0, 2533, false},
+        {step::Write, 1, 801, false},       {step::Flush, 0, 801, false},  {step::Flush, 1, 2533, false},
+        {step::Rename, 0, 801, false},      {step::Rename, 1, 2533, false}, {step::SyncFolder, 0, 801, false},
+        {step::SyncFolder, 1, 2533, true},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(::testing::Message() << "step " << static_cast<int>(c.at) << " after " << c.skip);
+        flatWriterBench bench;
+        tsn::test::writeFile(bench.dir / "flat.asc", "old netlist\n");
+        tsn::test::writeFile(bench.dir / "flat.xrf", "old cross-reference\n");
+        {
+            platform::AtomicWriteFault fault(c.at, c.skip);
+            EXPECT_EQ(bench.run("TORVY", ".asc", nlkind::layout, "Tarvel"), c.status);
+        }
+        const std::string netlist = tsn::test::readFile(bench.dir / "flat.asc");
+        const std::string xref = tsn::test::readFile(bench.dir / "flat.xrf");
+        EXPECT_EQ(netlist == "old netlist\n", !c.replaced) << netlist;
+        EXPECT_EQ(xref == "old cross-reference\n", !c.replaced) << xref;
+        std::vector<std::string> left;
+        for (const auto& entry : std::filesystem::directory_iterator(bench.dir.path()))
+            left.push_back(entry.path().filename().string());
+        EXPECT_EQ(std::count_if(left.begin(), left.end(), [](const std::string& n) { return n[0] == '.'; }), 0)
+            << ::testing::PrintToString(left);
+    }
+}
+
 TEST(NetlistDriver, BillOfMaterialsReadsTheWendaroNetlistTheDriverWrites) {
     flatWriterBench bench;
     // The root's library line with a package library becomes a local library of the netlist.
@@ -326,14 +362,14 @@ TEST(NetlistDriver, ANetlistThatCannotBeWrittenFailsTheRunAndKeepsTheOldFile) {
         tsn::test::writeFile(bench.dir / "flat.asc", "old netlist\n");
         {
             platform::AtomicWriteFault fault(step);
-            EXPECT_EQ(bench.run("TORVY", ".asc", nlkind::layout, "Tarvel"), drvcode::cannotOpen);
+            EXPECT_NE(bench.run("TORVY", ".asc", nlkind::layout, "Tarvel"), 0);
         }
         EXPECT_EQ(tsn::test::readFile(bench.dir / "flat.asc"), "old netlist\n");
         // No cross-reference file for a netlist that was not written.
         EXPECT_FALSE(std::filesystem::exists(bench.dir / "flat.xrf"));
         const revRecord* rec = bench.doc.revisions.find('i', "TORVY");
         ASSERT_NE(rec, nullptr);
-        EXPECT_EQ(rec->number, drvcode::cannotOpen);
+        EXPECT_NE(rec->number, 0);
         EXPECT_EQ(bench.doc.log.records.back().text, "Netlist/ERC errors - netlist not created.");
     }
     // A design never saved has no place for its netlist: refused, nothing written anywhere.

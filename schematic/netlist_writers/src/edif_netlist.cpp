@@ -115,11 +115,14 @@ std::string edifNetlist::legalName(const std::string& text, bool& changed) {
     changed = false;
     if (from < text.size() && std::all_of(text.begin() + static_cast<long>(from), text.end(), isEdifWordChar))
         return text;
-    std::string generated = "EDIF_" + std::to_string(generatedNameCounter()++);
-    writerWarning(writerMsg::illegalName, nullptr, {text, generated});
-    messaged_ = true;
     changed = true;
-    return generated;
+    auto [at, added] = generated_.try_emplace(text);
+    if (!added)
+        return at->second;
+    at->second = "EDIF_" + std::to_string(generatedNameCounter()++);
+    writerWarning(writerMsg::illegalName, nullptr, {text, at->second});
+    messaged_ = true;
+    return at->second;
 }
 
 void edifNetlist::line(std::string& out, const std::string& text) const {
@@ -151,7 +154,10 @@ void edifNetlist::notePart(const std::string& component, flatPart& part) {
 
 void edifNetlist::writeCellPorts(std::string& out, const cellItem& cell) {
     const flatPart& part = *cell.part;
-    auto port = [&](const std::string& number) { line(out, "(port " + edifRef(number) + ")\n"); };
+    auto port = [&](const std::string& number) {
+        bool changed = false;
+        line(out, "(port " + edifRef(legalName(number, changed)) + ")\n");
+    };
     const std::optional<std::string> pkgtype = part.attribute("PKGTYPE");
     const pinOutType* type = part.packageDef && pkgtype ? part.packageDef->findType(pkgtype->c_str()) : nullptr;
     if (type) {
@@ -207,7 +213,8 @@ int edifNetlist::writeHeader(std::string& out, const flatConnectorList& connecto
             messaged_ = true;
             continue;
         }
-        open(out, "(cell " + edifRef(cell.name) + " (cellType Generic)\n");
+        bool changed = false;
+        open(out, "(cell " + edifRef(legalName(cell.name, changed)) + " (cellType Generic)\n");
         open(out, "(view PCBnetlist (viewType netlist)\n");
         open(out, "(interface\n");
         writeCellPorts(out, cell);
@@ -240,8 +247,10 @@ int edifNetlist::beginParts(std::string& out) {
 
 int edifNetlist::writeParts(std::string& out, layoutPartTree& parts) {
     for (const auto& [key, entry] : parts) {
+        bool renamed = false;
+        const std::string component = entry.component.value_or("");
         open(out, "(instance " + edifRef(entry.key) + " (viewRef PCBnetlist (cellRef " +
-                      edifRef(entry.component.value_or("")) + "))\n");
+                      edifRef(component.empty() ? component : legalName(component, renamed)) + "))\n");
         if (!entry.parts.empty()) {
             ++depth_;
             std::vector<std::pair<std::string, std::string>> written;

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdio>
 #include <strings.h>
 #include <unordered_map>
 
@@ -54,6 +55,19 @@ bool showLayoutProgress(netlistProgress* progress, double percent, double& shown
         return false;
     shown = percent;
     return progress->setPercent(static_cast<int>(std::lround(percent)));
+}
+
+// Whether the file holds exactly the text.
+bool fileHolds(const std::filesystem::path& file, const std::string& text) {
+    std::FILE* f = std::fopen(file.c_str(), "rb");
+    if (!f)
+        return false;
+    std::string content;
+    char buffer[65536];
+    for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, f)) > 0;)
+        content.append(buffer, n);
+    std::fclose(f);
+    return content == text;
 }
 
 } // namespace
@@ -124,7 +138,8 @@ int pcbPsectionNsectionNetlist::partName(const std::string& name, std::string& o
     return 0;
 }
 
-int pcbPsectionNsectionNetlist::checkPins(flatPart& part, const std::string& pkgref, bool problem) {
+int pcbPsectionNsectionNetlist::checkPins(flatPart& part, const std::string& pkgref, bool problem,
+                                          packagePinNets& pinNets) {
     int status = 0;
     const std::string pkgtype = part.attribute("PKGTYPE").value_or("");
     for (pinGroup& group : part.groups) {
@@ -152,8 +167,21 @@ int pcbPsectionNsectionNetlist::checkPins(flatPart& part, const std::string& pkg
                     status = nlcode::ercError;
                 }
             }
-            if (pin.ref && pin.ref->net)
-                pin.ref->net->addPinEntry(pkgref, pin.pinNumber, &part);
+            if (!pin.ref || !pin.ref->net)
+                continue;
+            const flatNet* net = pin.ref->net;
+            // Gates or shared pins numbered so that one pin of a package stands on two nets
+            // would short those nets on the board: the netlist is refused.
+            if (!pin.pinNumber.empty() && pin.pinNumber != "*") {
+                auto [seen, first] =
+                    pinNets.try_emplace(lowerCaseText(pkgref) + '\n' + lowerCaseText(pin.pinNumber), net);
+                if (!first && seen->second != net) {
+                    writerError(writerMsg::pinOnTwoNets, &part,
+                                {pin.pinNumber, pkgref, seen->second->storedName(), net->storedName()});
+                    status = nlcode::ercError;
+                }
+            }
+            pin.ref->net->addPinEntry(pkgref, pin.pinNumber, &part);
         }
     }
     return status;
@@ -172,6 +200,7 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
         if (std::find(duplicates.begin(), duplicates.end(), p) == duplicates.end())
             duplicates.push_back(p);
     };
+    packagePinNets pinNets;
     const size_t count = design.parts.size();
     double shown = 0;
     for (size_t index = 0; index < count; ++index) {
@@ -250,7 +279,7 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
             status = nlcode::ercError;
             problem = true;
         }
-        if (int pins = checkPins(part, pkgref, problem))
+        if (int pins = checkPins(part, pkgref, problem, pinNets))
             mergeStatus(status, pins);
     }
     for (flatPart* p : duplicates)
@@ -345,11 +374,71 @@ int pcbPsectionNsectionNetlist::writeNetlist(flatDesign& design, int64_t timeSta
         writerError(writerMsg::cannotOpen, nullptr, {"(the design has no file name)"});
         return writerCode(writerMsg::cannotOpen);
     }
+    if (settings_.companion)
+        return writeWithCompanion(status);
     if (!platform::writeFileAtomically(output_, out_, &error)) {
         writerError(writerMsg::cannotOpen, nullptr, {output_.string() + ": " + error});
         return writerCode(writerMsg::cannotOpen);
     }
     return status;
+}
+
+int pcbPsectionNsectionNetlist::writeWithCompanion(int status) {
+    namespace fs = std::filesystem;
+    const layoutWriterSettings::companionFile& companion = *settings_.companion;
+    auto netlistFailed = [this](const std::string& error) {
+        writerError(writerMsg::cannotOpen, nullptr, {output_.string() + ": " + error});
+        return writerCode(writerMsg::cannotOpen);
+    };
+    platform::AtomicFileWriter netlist(output_);
+    if (!netlist.write(out_))
+        return netlistFailed(netlist.error());
+    platform::AtomicFileWriter other(companion.path);
+    if (!other.write(companion.text ? companion.text() : std::string()))
+        return companionFailed(companion, other.error());
+
+    // The old companion is kept under a second name until the netlist is in place, so that a
+    // netlist that fails after the companion was replaced can have the old one put back.
+    std::error_code ec;
+    const fs::path kept = companion.path.parent_path() / ("." + companion.path.filename().string() + ".previous");
+    fs::remove(kept, ec);
+    const bool hadOld = fs::exists(companion.path, ec);
+    if (hadOld) {
+        fs::create_hard_link(companion.path, kept, ec);
+        if (ec)
+            fs::copy_file(companion.path, kept, fs::copy_options::overwrite_existing, ec);
+        if (ec)
+            return companionFailed(companion, "cannot keep the old file: " + ec.message());
+    }
+    auto putBackOld = [&] {
+        std::error_code ignored;
+        if (hadOld)
+            fs::rename(kept, companion.path, ignored); // nothing to do when both name the old file
+        else
+            fs::remove(companion.path, ignored);
+        fs::remove(kept, ignored);
+    };
+    if (!other.commit()) {
+        putBackOld();
+        return companionFailed(companion, other.error());
+    }
+    if (!netlist.commit()) {
+        // A failure after the rename (syncing the folder) leaves the new netlist in place, and
+        // the new companion stays with it.
+        if (!fileHolds(output_, out_))
+            putBackOld();
+        fs::remove(kept, ec);
+        return netlistFailed(netlist.error());
+    }
+    fs::remove(kept, ec);
+    return status;
+}
+
+int pcbPsectionNsectionNetlist::companionFailed(const layoutWriterSettings::companionFile& companion,
+                                                const std::string& error) {
+    netlistLog::instance().reportText(companion.failureCode, (companion.path.string() + ": " + error).c_str(), -1,
+                                      -1);
+    return companion.failureCode;
 }
 
 std::optional<std::string> pcbPsectionNsectionNetlist::entryAttribute(const layoutPartEntry& entry, const char* name) {

@@ -252,11 +252,9 @@ int scicardsNetlist::writeParts(std::string& out, layoutPartTree& parts) {
                     const std::string net = pin.ref && pin.ref->net ? pin.ref->net->storedName() : std::string();
                     auto same = std::find_if(pins.begin(), pins.end(),
                                              [&](const gatheredPin& g) { return g.number == pin.pinNumber; });
-                    if (same == pins.end()) {
+                    // A pin on two nets has failed the run already (the common writer's check).
+                    if (same == pins.end())
                         pins.push_back({pin.pinNumber, net});
-                    } else if (!sameName(same->net, net)) {
-                        writerError(writerMsg::pinOnTwoNets, part, {pin.pinNumber, entry.key, same->net, net});
-                    }
                 }
         std::stable_sort(pins.begin(), pins.end(), [](const gatheredPin& a, const gatheredPin& b) {
             return naturalCompare(a.number.c_str(), b.number.c_str()) < 0;

@@ -77,7 +77,14 @@ int qelNetlist::checkNetName(const std::string& text) {
     return text.find_first_of(kQelForbidden) == std::string::npos ? 0 : 1;
 }
 
+const char* qelNetlist::quoted(const std::string& text) {
+    if (text.find('"') != std::string::npos && quoteReported_.insert(text).second)
+        writerError(writerMsg::quoteInName, nullptr, {text});
+    return text.c_str();
+}
+
 int qelNetlist::writeHeader(std::string& out, const flatConnectorList&) {
+    quoteReported_.clear();
     out += "*Torvy\n\n\n";
     const bool mils = settings_.presetUnits &&
                       (*settings_.presetUnits == kPresetUnitsMils || *settings_.presetUnits == kPresetUnitsInches);
@@ -188,17 +195,17 @@ int qelNetlist::beginParts(std::string& out) {
         if (item.name.empty())
             continue;
         ++n;
-        out += formatMessage("*PACKAGE %d \"%s\"\n", n, item.name.c_str());
+        out += formatMessage("*PACKAGE %d \"%s\"\n", n, quoted(item.name));
         static const std::vector<std::string> kNoPads;
         const std::vector<std::string>* pads = padsOf(*item.type);
         for (const pinRow& r : packagePinRows(*item.package, *item.type, pads ? *pads : kNoPads))
-            out += formatMessage("%d  \"%s\"  \"%s\" %d %d\n", r.number, r.pin.c_str(), r.gate.c_str(), 1,
+            out += formatMessage("%d  \"%s\"  \"%s\" %d %d\n", r.number, quoted(r.pin), quoted(r.gate), 1,
                                  r.swappable);
         out += "\n";
         out += formatMessage("*SYMBOL %d \"%s\"\n", n, item.name.c_str());
         if (pads)
             for (size_t i = 0; i < pads->size(); ++i)
-                out += formatMessage("%d  \"%s\"\n", static_cast<int>(i) + 1, (*pads)[i].c_str());
+                out += formatMessage("%d  \"%s\"\n", static_cast<int>(i) + 1, quoted((*pads)[i]));
         out += "\n";
     }
     return 0;
@@ -213,10 +220,10 @@ int qelNetlist::writeParts(std::string& out, layoutPartTree& parts) {
         // one of an undefined package, so it is named only when its block was written.
         if (packageWritten(component))
             out += formatMessage("*COMP %s \"%s\" Footprint=\"%s\" Package=\"%s\"\n", entry.key.c_str(),
-                                 component.c_str(), footprint.c_str(), component.c_str());
+                                 quoted(component), quoted(footprint), component.c_str());
         else
-            out += formatMessage("*COMP %s \"%s\" Footprint=\"%s\"\n", entry.key.c_str(), component.c_str(),
-                                 footprint.c_str());
+            out += formatMessage("*COMP %s \"%s\" Footprint=\"%s\"\n", entry.key.c_str(), quoted(component),
+                                 quoted(footprint));
         std::vector<std::string> seen{footprint};
         int counter = 0;
         for (const flatPart* p : entry.parts) {
@@ -228,18 +235,27 @@ int qelNetlist::writeParts(std::string& out, layoutPartTree& parts) {
                                                     [&](const std::string& s) { return sameName(s, name); }))
                         continue;
                     out += formatMessage("*ATTR Key=\"AltSym\" \"Comp\" \"%s\" \"Count\" %d \"%s\" 0\n",
-                                         entry.key.c_str(), ++counter, name.c_str());
+                                         entry.key.c_str(), ++counter, quoted(name));
                     seen.push_back(name);
                 }
         }
     }
+    if (!quoteReported_.empty())
+        return nlcode::ercError;
     return missing ? nlcode::warnings : 0;
 }
 
 int qelNetlist::writeNets(std::string& out, layoutNetTree& nets, netList&) {
+    for (const auto& [name, entry] : nets) {
+        if (entry.net->pinEntries.size() < 2)
+            continue; // not written
+        quoted(name);
+        for (const flatNet::pinEntry& pin : entry.net->pinEntries)
+            quoted(pin.pinName);
+    }
     writeNetLines(out, nets, "*NET \"%s\"\n", "", "");
     writeNetLines(out, nets, "*NET \"%s\"", "  %s.\"%s\"", "");
-    return 0;
+    return quoteReported_.empty() ? 0 : nlcode::ercError;
 }
 
 int qelNetlist::writeTrailer(std::string& out) {

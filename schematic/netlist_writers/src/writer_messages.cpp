@@ -29,6 +29,7 @@ constexpr writerMessage kWriterMessages[] = {
     {writerMsg::cannotOpen, 2533, "Cannot open file "},
     {writerMsg::netNameClash, nlcode::ercError, "Signals %s and %s both become %s in this netlist"},
     {writerMsg::pinOnTwoNets, nlcode::ercError, "Pin %s of %s is on the nets %s and %s"},
+    {writerMsg::quoteInName, nlcode::ercError, "The name %s holds a double quote, which this netlist cannot write"},
 };
 
 const writerMessage& writerEntry(writerMsg id) {

@@ -3,7 +3,12 @@
 #include "capture/cfg_keys.h"
 #include "capture/netlist/netlist_status.h"
 #include "capture/netlist_writers/edif_netlist.h"
+#include "netlist_membership.h"
 #include "writer_test_run.h"
+
+#include <map>
+#include <set>
+#include <sstream>
 
 namespace capture::writertest {
 namespace {
@@ -68,6 +73,61 @@ TEST_F(EdifNetlist, IllegalNamesTakeTheProcessCounter) {
     // A second run goes on counting: the names of one program never repeat.
     run("EDIF", ".edf");
     EXPECT_NE(text.find("(net &EDIF_" + std::to_string(first + 1) + "\n"), std::string::npos) << text;
+}
+
+// A component name EDIF does not take ("CAP-NP") and pin numbers it does not take ("+", "-") on
+// two diodes: the cell and every instance's portRefs use one generated name per text, so an
+// outside reader finds every port of every net in its cell.
+TEST_F(EdifNetlist, IllegalCellNamesAndPinNumbersStayOneNameThroughTheFile) {
+    TSN_REQUIRE_TOOL("pcb-rnd");
+    design.c1->attr("PART", "CAP-NP");
+    fixture::memItem& d1 = design.addPart("D1", {"A", "K"}, {"+", "-"});
+    fixture::memItem& d2 = design.addPart("D2", {"A", "K"}, {"+", "-"});
+    d1.attr("PART", "DIODE");
+    d2.attr("PART", "DIODE");
+    design.page->connect(d1, 0, d2, 0, "DA");
+    design.page->connect(d1, 1, d2, 1, "DK");
+    design.page->connect(*design.c1, 0, d1, 0);
+    run("EDIF", ".edf");
+    ASSERT_TRUE(std::filesystem::exists(output)) << messages();
+    EXPECT_EQ(text.find("(cell CAP-NP"), std::string::npos) << text;
+    EXPECT_EQ(text.find("(cellRef CAP-NP"), std::string::npos) << text;
+
+    // Every portRef names a port of its instance's cell.
+    std::map<std::string, std::string> cellOf; // instance -> cell
+    std::map<std::string, std::set<std::string>> portsOf;
+    std::string cell;
+    std::istringstream lines(text);
+    for (std::string l; std::getline(lines, l);) {
+        std::istringstream words(l);
+        std::string head, name, a, b, c, d;
+        words >> head >> name;
+        if (head == "(cell")
+            cell = name;
+        else if (head == "(port")
+            portsOf[cell].insert(name.substr(0, name.find(')')));
+        else if (head == "(instance" && (words >> a >> b >> c >> d))
+            cellOf[name] = d.substr(0, d.find(')'));
+        else if (head == "(portRef" && (words >> a >> b)) {
+            const std::string instance = b.substr(0, b.find(')'));
+            EXPECT_EQ(portsOf[cellOf[instance]].count(name), 1u) << name << " of " << instance << "\n" << text;
+        }
+    }
+    // The outside reader joins the same parts on every net (pin names are the generated ones).
+    flatDesign flat;
+    design.flatten(flat);
+    auto partsOnly = [](const netMembership& nets) {
+        std::multiset<std::multiset<std::string>> out;
+        for (const auto& net : nets) {
+            std::multiset<std::string> parts;
+            for (const std::string& pin : net)
+                parts.insert(pin.substr(0, pin.find('-')));
+            out.insert(parts);
+        }
+        return out;
+    };
+    EXPECT_EQ(partsOnly(importedMembership(output, "LoadFrom(Netlist, %s)", dir.path())), partsOnly(flatMembership(flat)))
+        << text;
 }
 
 TEST_F(EdifNetlist, CellsListPackagePinsAndInstancesTheirProperties) {

@@ -27,6 +27,16 @@ TEST_F(LayoutWriter, ErrorsFailTheRunAndLeaveTheOldFile) {
          2491},
         {"pin number *", [](sampleDesign& d) { d.r1->pinList[0].number = ""; }, 2479},
         {"blank pin number", [](sampleDesign& d) { d.r1->pinList[0].number = " 1"; }, 2480},
+        // AsciiXchg ends a quoted text at the next double quote: such names cannot be written.
+        {"double quote in a net name",
+         [](sampleDesign& d) {
+             for (auto& item : d.page->items)
+                 if (const sourceAttr* label = item->findAttribute("LABEL"); label && label->value == "MID")
+                     item->attr("LABEL", "Q\"X");
+         },
+         2402},
+        {"double quote in a part name", [](sampleDesign& d) { d.c1->attr("PART", "C\"AP"); }, 2402},
+        {"double quote in a pin number", [](sampleDesign& d) { d.r1->pinList[1].number = "2\""; }, 2402},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.what);
@@ -37,6 +47,22 @@ TEST_F(LayoutWriter, ErrorsFailTheRunAndLeaveTheOldFile) {
         EXPECT_EQ(runOn(d, "TORVY", ".asc"), nlcode::ercError) << messages();
         EXPECT_TRUE(logged(c.code)) << messages();
         EXPECT_EQ(tsn::test::readFile(folder / "design.asc"), "old netlist\n");
+    }
+}
+
+// Gates numbered by hand so that pin 3 of U1 is U1A's output (MID) and U1B's output (OUT): the
+// board would short the two nets, so every format refuses the netlist and writes nothing.
+TEST_F(LayoutWriter, OnePackagePinOnTwoNetsFailsEveryFormat) {
+    for (const char* format : {"TORVY", "Wendaro", "PADS", "PCAD", "Protel", "Tango", "CADSTAR", "EDIF", "SciCards"}) {
+        SCOPED_TRACE(format);
+        tsn::test::TempDir folder("layout-writer-pin-twice-");
+        sampleDesign d(folder.path().string());
+        d.u1b->pinList[2].number = "3";
+        tsn::test::writeFile(folder / "design.net", "old netlist\n");
+        EXPECT_EQ(runOn(d, format, ".net"), nlcode::ercError) << messages();
+        EXPECT_EQ(countOf(nlcode::ercError), 1) << messages();
+        EXPECT_NE(messages().find("Pin 3 of U1 is on the nets MID and OUT"), std::string::npos) << messages();
+        EXPECT_EQ(tsn::test::readFile(folder / "design.net"), "old netlist\n");
     }
 }
 

@@ -9,18 +9,76 @@
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
+#include "capture/target_attr.h"
 #include "capture/translator_def.h"
+
+#include <cctype>
 
 namespace capture {
 
+namespace {
+
+std::string lowerText(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return text;
+}
+
+std::string kindKey(const std::string& target, int kind) { return lowerText(target) + "\n#" + std::to_string(kind); }
+std::string nameKey(const std::string& target, const std::string& name) {
+    return lowerText(target) + "\n=" + lowerText(name);
+}
+
+} // namespace
+
+schematicTargets::~schematicTargets() {
+    if (changed_) {
+        design_.markModified(1);
+        design_.markHeaderChanged();
+    }
+}
+
 std::string schematicTargets::targetOf(const flatPart& part) const { return originOf(part).targetPath; }
 
+void schematicTargets::indexTarget(targetAttr* t) {
+    int32_t kind = -1;
+    if (t->getKind(&kind) && kind >= 0)
+        byKey_.try_emplace(kindKey(t->targetPath(), kind), t);
+    if (const char* name = t->name())
+        byKey_.try_emplace(nameKey(t->targetPath(), name), t);
+}
+
+template <class Make> int schematicTargets::set(const std::string& key, const std::string& value, Make make) {
+    if (!indexed_) {
+        for (list2p* l : {&design_.pendingTargets, &design_.targets})
+            for (list2pNode* n = l->head; n; n = n->next) {
+                auto* a = static_cast<attribute*>(n->item);
+                if (a && a->isTargetAttr() && !static_cast<targetAttr*>(a)->superseded)
+                    indexTarget(static_cast<targetAttr*>(a));
+            }
+        indexed_ = true;
+    }
+    changed_ = true;
+    if (auto found = byKey_.find(key); found != byKey_.end() && !found->second->superseded) {
+        found->second->setValue(value.c_str());
+        return 0;
+    }
+    targetAttr* made = make();
+    made->flags |= targetflag::heldByDesign;
+    design_.targets.append(made);
+    byKey_.erase(key);
+    indexTarget(made);
+    return 0;
+}
+
 int schematicTargets::setByKind(const std::string& target, int kind, const std::string& value) {
-    return design_.setTargetByKind(target.c_str(), kind, value.c_str());
+    return set(kindKey(target, kind), value,
+               [&] { return new targetAttr(target.c_str(), kind, value.c_str()); });
 }
 
 int schematicTargets::setByName(const std::string& target, const std::string& name, const std::string& value) {
-    return design_.setTargetByName(target.c_str(), name.c_str(), value.c_str());
+    return set(nameKey(target, name), value,
+               [&] { return new targetAttr(target.c_str(), name.c_str(), value.c_str()); });
 }
 
 int prepareDesignForPackaging(schematic& design) {

@@ -135,10 +135,13 @@ void refGroup::assignNumber(flatPart& part, int& number) {
     number = 0;
     if (!hasNumbers_)
         return;
-    int n = startNumber(part);
+    const int start = startNumber(part);
+    int& from = searchFrom_[start];
+    int n = std::max(start, from);
     while (isNumberUsed(n))
         ++n;
     markNumberUsed(n);
+    from = n + 1;
     number = n;
     std::string designator = pattern_;
     const size_t mark = designator.find('?');

@@ -138,3 +138,41 @@ TEST_F(PackageDesign, AFailedFlatteningEndsTheRunBeforeGrouping) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+// The write-back finds a design's targets as its own look-up does (a live one of the path and
+// kind or name, pending ones first, superseded ones never) and adds the rest, each once.
+TEST(PackagingTargets, WritesFindTheLiveTargetOfThePathOrAddOne) {
+    schematic design;
+    auto* superseded = new targetAttr("1;5:", akPKGREF, "U1");
+    superseded->markSuperseded();
+    design.targets.append(superseded);
+    auto* kept = new targetAttr("1;5:", akGATE, "A");
+    design.targets.append(kept);
+    auto* pending = new targetAttr("1;6:", "VALUE", "1k");
+    design.pendingTargets.append(pending);
+    {
+        schematicTargets targets(design);
+        EXPECT_EQ(targets.setByKind("1;5:", akPKGREF, "U7"), 0);
+        EXPECT_EQ(targets.setByKind("1;5:", akPKGREF, "U8"), 0);
+        EXPECT_EQ(targets.setByKind("1;5:", akGATE, "B"), 0);
+        EXPECT_EQ(targets.setByName("1;6:", "value", "2k"), 0);
+        EXPECT_EQ(targets.setByName("1;7:", "VALUE", "3k"), 0);
+    }
+    std::vector<std::string> lines;
+    for (list2pNode* n = design.targets.head; n; n = n->next) {
+        auto* t = static_cast<targetAttr*>(static_cast<attribute*>(n->item));
+        lines.push_back(t->targetPath() + " " + t->name() + "=" + t->value() + (t->superseded ? " (superseded)" : ""));
+    }
+    EXPECT_EQ(lines, (std::vector<std::string>{"1;5: PKGREF=U1 (superseded)", "1;5: GATE=B", "1;5: PKGREF=U8",
+                                               "1;7: VALUE=3k"}));
+    EXPECT_EQ(std::string(pending->value()), "2k");
+    EXPECT_TRUE(design.isModified());
+    design.pendingTargets.clear();
+    delete pending;
+}
+
+} // namespace
+} // namespace capture

@@ -6,6 +6,7 @@
 #include <cstdint>
 #include <random>
 #include <string_view>
+#include <vector>
 
 namespace tsn::bench {
 
@@ -19,6 +20,9 @@ public:
 private:
     std::chrono::steady_clock::time_point start_;
 };
+
+// The sizes the program was given as arguments, else the defaults.
+std::vector<long> sizesFromArguments(int argc, char** argv, std::vector<long> defaults);
 
 // The process's peak resident memory so far, in MiB.
 double peakMemoryMiB();

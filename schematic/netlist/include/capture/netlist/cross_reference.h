@@ -14,6 +14,9 @@
 
 namespace capture {
 
+// What a run answers when the cross-reference file cannot be written.
+inline constexpr int kCrossReferenceWriteError = 801;
+
 std::string crossReferenceText(const flatPartList& parts);
 // 0; 2883 without a file path; 801 when the file could not be written (reported to the netlist
 // log with the reason).

@@ -30,6 +30,10 @@ public:
     int kind = 3;                   // netlister kind of the run
     flatConnectorList portList;     // connectors global to the whole design
     netList nets;
+    // The off-page and interface connectors of every flattened schematic once it is done: their
+    // member references stay members of the nets (and hold attributes the nets collect later),
+    // so they live as long as the nets do.
+    flatConnectorList doneConnectors;
     bool viewPointFlag = false;     // some flattened page holds view points
     netNameSets names;
     std::string viewName;           // selects the view of hierarchical blocks

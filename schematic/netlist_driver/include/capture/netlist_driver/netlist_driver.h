@@ -107,6 +107,9 @@ void reportNetlistOutcome(schematic& design, int result, int kind);
 // file or programmable logic, 'u' otherwise.
 char netlistRevisionLetter(int kind);
 
+// The cross-reference file of a root design: its native path with the extension ".xrf".
+std::filesystem::path crossReferenceFile(const schematic& root);
+
 // The seconds of the clock.
 int64_t netlistClock();
 

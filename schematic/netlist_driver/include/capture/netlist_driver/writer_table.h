@@ -38,6 +38,9 @@ struct netlistWriteContext {
     schematic* node = nullptr;
     const hierPath* nodePath = nullptr;
     aliasMapper* aliases = nullptr; // the alias file of a hierarchical run, or null
+    // Set by a writer that wrote the cross-reference file together with its netlist (both or
+    // neither); otherwise the driver writes it after a netlist of kind 3 that was written.
+    bool crossReferenceWritten = false;
 };
 
 // What the circuit file of a hierarchical run is given, once every node was netlisted.

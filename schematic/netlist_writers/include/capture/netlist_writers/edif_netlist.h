@@ -1,12 +1,14 @@
 #pragma once
 // The EDIF 2 0 0 layout netlist: a library "partDefs" with one cell per distinct component (its
 // ports are the package pins) and a cell "top" holding the part instances and the nets, then the
-// design statement. Names EDIF does not accept become "EDIF_<n>" (with a message); the counter
+// design statement. Names EDIF does not accept (cell names, pin numbers, net names) become
+// "EDIF_<n>" (with a message), the same name for the same text throughout a run; the counter
 // of those names belongs to the process and is never reset, so two runs of one program never
 // hand out the same name. Nesting is indented by the `edifindent` setting.
 
 #include "capture/netlist_writers/layout_writer.h"
 
+#include <map>
 #include <vector>
 
 namespace capture {
@@ -44,6 +46,9 @@ private:
     void writeCellPorts(std::string& out, const cellItem& cell);
 
     std::vector<cellItem> cells_; // ascending, ignoring case; one per component text
+    // The name given to each text EDIF does not accept: one text keeps one name through the
+    // run, so the pins of every instance name the ports of their cell.
+    std::map<std::string, std::string> generated_;
     std::string unit_;
     int depth_ = 0;
     bool messaged_ = false;

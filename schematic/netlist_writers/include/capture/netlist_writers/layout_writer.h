@@ -23,6 +23,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace capture {
@@ -57,6 +58,15 @@ struct layoutWriterSettings {
     // has none, and its run reports 2533).
     std::filesystem::path outputPath;
     netlistProgress* progress = nullptr; // none: never cancels
+    // A file that belongs with the netlist (the cross-reference file of a layout run): the two
+    // replace their old files together or not at all. Its text is asked for once the netlist is
+    // built; when it cannot be written the run answers `failureCode` (reported with the reason).
+    struct companionFile {
+        std::filesystem::path path;
+        std::function<std::string()> text;
+        int failureCode = 0;
+    };
+    std::optional<companionFile> companion;
 };
 
 // One package of the part tree: the package reference and the gates that share it.
@@ -157,7 +167,12 @@ protected:
 private:
     int collectParts(flatDesign& design, layoutPartTree& parts, int& status);
     void collectNets(flatDesign& design, layoutNetTree& nets, int& status);
-    int checkPins(flatPart& part, const std::string& pkgref, bool problem);
+    // The net of each package pin met so far, by lower-case package reference and pin number.
+    using packagePinNets = std::unordered_map<std::string, const flatNet*>;
+    // Writes the netlist and the companion file, both or neither; the run's status.
+    int writeWithCompanion(int status);
+    static int companionFailed(const layoutWriterSettings::companionFile& companion, const std::string& error);
+    int checkPins(flatPart& part, const std::string& pkgref, bool problem, packagePinNets& pinNets);
 
     std::filesystem::path output_;
     std::string out_;

@@ -9,6 +9,7 @@
 
 #include "capture/netlist_writers/layout_writer.h"
 
+#include <set>
 #include <vector>
 
 namespace capture {
@@ -48,8 +49,12 @@ private:
     };
     const std::vector<std::string>* padsOf(const pinOutType& type) const;
     bool packageWritten(const std::string& component) const;
+    // The text of a quoted field. AsciiXchg ends a quoted text at the next double quote and
+    // knows no escape, so a text holding one is reported (once) and fails the run.
+    const char* quoted(const std::string& text);
 
     std::vector<packageItem> packages_; // ascending, ignoring case; one per component text
+    std::set<std::string> quoteReported_; // texts with a double quote, reported once each
 };
 
 } // namespace capture

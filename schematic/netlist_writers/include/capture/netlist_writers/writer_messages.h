@@ -28,6 +28,7 @@ enum class writerMsg {
     cannotOpen,          // 2533 the output file could not be written
     netNameClash,        // 2402 two nets converted to one name
     pinOnTwoNets,        // 2402 one pin number of a package on two nets
+    quoteInName,         // 2402 a double quote in a text the format writes between double quotes
 };
 
 struct writerMessage {

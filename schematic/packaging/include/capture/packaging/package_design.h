@@ -5,25 +5,44 @@
 #include "capture/packaging/package_parts.h"
 
 #include <string>
+#include <unordered_map>
 
 namespace capture {
 
 class flatDesign;
 class schematic;
+class targetAttr;
 class sourceSchematic;
 class translatorDef;
 
 // The design's target attributes as the write-back store of packaging; a part's target is the
 // target path of its instance.
+// The design's target attributes as packaging writes them: the live target of a path with that
+// kind (or name) takes the value, else a new one held by the design is added, as
+// `schematic::setTargetByKind` and `setTargetByName` do. The targets are looked up through an
+// index built once, so that writing back a design of n parts costs n steps rather than n scans
+// of every target; the design is marked changed once, when the writer goes.
 class schematicTargets : public packagingTargets {
 public:
     explicit schematicTargets(schematic& design) : design_(design) {}
+    ~schematicTargets() override;
+    schematicTargets(const schematicTargets&) = delete;
+    schematicTargets& operator=(const schematicTargets&) = delete;
     std::string targetOf(const flatPart& part) const override;
     int setByKind(const std::string& target, int kind, const std::string& value) override;
     int setByName(const std::string& target, const std::string& name, const std::string& value) override;
 
 private:
+    // Sets the value of the target of that key, or adds the one `make` builds.
+    template <class Make> int set(const std::string& key, const std::string& value, Make make);
+    void indexTarget(targetAttr* t);
+
     schematic& design_;
+    bool indexed_ = false;
+    bool changed_ = false;
+    // By lower-case path and kind ("#<kind>") or lower-case name ("=<name>"): the first live
+    // target in the order the design's own look-up meets them (pending ones, then the others).
+    std::unordered_map<std::string, targetAttr*> byKey_;
 };
 
 // Hands every loaded page's target attributes back to the design (so that the values packaging

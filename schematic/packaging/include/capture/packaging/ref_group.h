@@ -10,6 +10,7 @@
 
 #include <deque>
 #include <set>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -76,6 +77,10 @@ private:
     bool hasNumbers_ = true;
     std::vector<bool> used_;          // bit n-1 for number n; grows by doubling up to a limit
     std::set<int> usedBeyond_;        // used numbers past the limit (a hand-typed U4000000000)
+    // For each start number, the number a search for a free one goes on from: every number from
+    // the start up to it is used (numbers are never freed within a run), so numbering n parts
+    // from one start costs n steps, not n squared.
+    std::unordered_map<int, int> searchFrom_;
     std::vector<flatPart*> done_;     // settled
     std::deque<flatPart*> numbered_;  // waiting for numbering
     std::vector<flatPart*> pending_;  // need a number and a gate choice, or unreadable
