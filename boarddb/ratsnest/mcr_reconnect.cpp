@@ -9,6 +9,7 @@
 #include "boarddb/nets.h"
 #include "boarddb/ratsnest.h"
 #include "boarddb/record_kinds.h"
+#include "long_route.h"
 #include "mcr_intake.h"
 #include "mcr_job.h"
 #include "mcr_obstacles.h"
@@ -438,7 +439,7 @@ bool findCarried(McrFront* n, McrObj* q) {
 void foldOnto(McrFront* n, McrObj* q) {
     McrSwitches& sw = switches();
     const McrObj* o = n->found;
-    std::vector<uint8_t> d(ConnRec::bufferSize), c(ConnRec::bufferSize);
+    std::vector<uint8_t> d(ConnRec::bufferSize), c = longRouteBuffer();
     if (sw.altMode)
         AltGet(DbKind::Conn, int32_t(o->connId), d.data());
     else

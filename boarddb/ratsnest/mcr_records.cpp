@@ -7,6 +7,7 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/record_kinds.h"
 #include "corner_write.h"
+#include "long_route.h"
 #include "mcr_job.h"
 #include "ratsnest_errors.h"
 #include "records/db_context.h"
@@ -32,10 +33,10 @@ bool lastCornerAt(uint8_t* r, int32_t x, int32_t y) {
            getField(corner(r, n - 1), ConnCorner::y) == y;
 }
 
-// Appends a corner; false when the record is full.
+// Appends a corner to a route buffer (longRouteBuffer); false when it is full.
 bool appendCorner(uint8_t* r, int32_t x, int32_t y, int32_t width, uint8_t layer, uint16_t flags) {
     const int32_t n = cornerCount(r);
-    if (n >= ConnRec::maxCorners)
+    if (n >= kLongRouteCorners)
         return false;
     writeConnCorner(r, n, x, y, width, layer, flags);
     setField(r, ConnRec::cornerCount, int16_t(n + 1));
@@ -90,8 +91,8 @@ bool bothEndsInOneBase(const uint8_t* r) {
     return a >= 0 && b >= 0 && j.pads[size_t(a)].baseSubnet == j.pads[size_t(b)].baseSubnet;
 }
 
-// A chain too long for one record: an unrouted record from root pad to root pad keeps the
-// pads joined.
+// A chain too long for even a route buffer: an unrouted record from root pad to root pad keeps
+// the pads joined.
 void writeRootToRoot(uint8_t* r, McrObj* sourceRoot, McrObj* targetRoot) {
     setField(r, ConnRec::cornerCount, 0);
     setField(r, ConnRec::flags, 0);
@@ -102,7 +103,7 @@ void writeRootToRoot(uint8_t* r, McrObj* sourceRoot, McrObj* targetRoot) {
 }
 
 std::vector<uint8_t>& recordBuffer() {
-    static std::vector<uint8_t> buffer(ConnRec::bufferSize);
+    static std::vector<uint8_t> buffer = longRouteBuffer();
     return buffer;
 }
 
@@ -236,7 +237,9 @@ void writeLinkRecord(const McrLink& link) {
     storeRecord(id, r);
 }
 
-void storeRecord(int32_t id, uint8_t* r) {
+namespace {
+
+void storeOne(int32_t id, uint8_t* r) {
     McrJob& j = job();
     McrSwitches& sw = switches();
     const int32_t n = cornerCount(r);
@@ -291,6 +294,17 @@ void storeRecord(int32_t id, uint8_t* r) {
     if (oneBase && id <= rec::dbHeader().connCount)
         if (auto* stored = static_cast<uint8_t*>(ConnSubnetPtr(id)))
             setField(stored, ConnRec::flags, uint16_t(getField(stored, ConnRec::flags) | ConnFlagUnstored));
+}
+
+} // namespace
+
+void storeRecord(int32_t id, uint8_t* r) {
+    // A route longer than one record is kept whole in several, each from pad to pad.
+    bool first = true;
+    cutAtRecordLimit(r, [&](uint8_t* piece) {
+        storeOne(first ? id : newRecordId(), piece);
+        first = false;
+    });
 }
 
 void writePendingLinks() {

@@ -5,6 +5,7 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "corner_write.h"
+#include "long_route.h"
 #include "seg_state.h"
 
 #include <algorithm>
@@ -34,29 +35,45 @@ bool segHasUnroutedLink(int32_t chain) {
     return false;
 }
 
-// A keeps its routed start up to its first unrouted link, then one unrouted link to the first
-// routed node of B (turned to run the same way) and B's rest.
-void segMergeTwoPartials(int32_t a, int32_t b) {
+bool segHasRouted(int32_t chain) {
     SegHeap& h = segState().heap;
+    for (int32_t at = h[chain].link; at != kNoNode; at = h[at].link)
+        if (h[at].type == SegType::Track && h[at].layer != 0)
+            return true;
+    return false;
+}
+
+// A keeps its routed start up to its first unrouted link, then one unrouted link to the first
+// routed node of B (turned to run the same way) and B's rest. Only two routes that come from
+// opposite pads, A with no copper past its first gap, are merged; false leaves both as they are.
+bool segMergeTwoPartials(int32_t a, int32_t b) {
+    SegHeap& h = segState().heap;
+    if (!segStartsRouted(a))
+        return false;
     if (!segSamePad(h[a], h[b]))
         b = segCopyReversed(b, kNoNode, true);
-    if (!segStartsRouted(a) || segStartsRouted(b))
-        return;
+    if (segStartsRouted(b))
+        return false;
     int32_t lastRouted = a;
     while (h[lastRouted].link != kNoNode && !segIsUnroutedLink(h[h[lastRouted].link]))
         lastRouted = h[lastRouted].link;
+    for (int32_t at = h[lastRouted].link; at != kNoNode; at = h[at].link)
+        if (h[at].type == SegType::Track && h[at].layer != 0)
+            return false;
     int32_t first = h[b].link;
     while (first != kNoNode && segIsUnroutedLink(h[first]))
         first = h[first].link;
     if (first == kNoNode)
-        return;
-    const SegNode& from = h[lastRouted];
-    const int32_t link = segNewLink(from.x2, from.y2, h[first].x1, h[first].y1, first);
-    h[link].width = from.width;
+        return false;
+    // Copied out before the new link node may move the arena.
+    const int32_t fromX = h[lastRouted].x2, fromY = h[lastRouted].y2, fromWidth = h[lastRouted].width;
+    const int32_t link = segNewLink(fromX, fromY, h[first].x1, h[first].y1, first);
+    h[link].width = fromWidth;
     h[lastRouted].link = link;
+    return true;
 }
 
-// The chain's corners; false when they do not fit one record.
+// The chain's corners, any number up to kLongRouteCorners; false when there are more.
 bool segFillCorners(uint8_t* r, int32_t chain) {
     SegHeap& h = segState().heap;
     int32_t n = 1;
@@ -70,7 +87,7 @@ bool segFillCorners(uint8_t* r, int32_t chain) {
         }
         if (node.type == SegType::Pad)
             break;
-        if (n + (node.arc ? 2 : 1) > ConnRec::maxCorners)
+        if (n + (node.arc ? 2 : 1) > kLongRouteCorners)
             return false;
         setField(last, ConnCorner::layer, node.layer);
         setField(last, ConnCorner::width, node.width);
@@ -117,7 +134,7 @@ void segCleanUnrouted(uint8_t* r) {
 void segWriteChain(int32_t chain, int32_t endPad) {
     SegState& s = segState();
     SegHeap& h = s.heap;
-    std::vector<uint8_t> buf(ConnRec::bufferSize, 0);
+    std::vector<uint8_t> buf = longRouteBuffer();
     uint8_t* r = buf.data();
     setField(r, ConnRec::fromComp, h[chain].comp);
     setField(r, ConnRec::fromPin, h[chain].pin);
@@ -125,16 +142,18 @@ void segWriteChain(int32_t chain, int32_t endPad) {
     setField(r, ConnRec::toPin, h[endPad].pin);
     setField(r, ConnRec::net, int16_t(s.net));
     if (!segFillCorners(r, chain)) {
-        // A route too long for one record is written as an unrouted line between its pads.
         writeConnCorner(r, 0, h[chain].x1, h[chain].y1);
         writeConnCorner(r, 1, h[endPad].x1, h[endPad].y1);
         setField(element(r, ConnRec::corners, 0), ConnCorner::width, s.width);
         setField(r, ConnRec::cornerCount, int16_t(2));
     }
-    segCleanUnrouted(r);
-    ConnReduce2(r, ConnReduceLoops);
-    checkConnEndpoints(r);
-    ConnPut(ConnCreate(), r);
+    // A route longer than one record is kept whole in several.
+    cutAtRecordLimit(r, [](uint8_t* piece) {
+        segCleanUnrouted(piece);
+        ConnReduce2(piece, ConnReduceLoops);
+        checkConnEndpoints(piece);
+        ConnPut(ConnCreate(), piece);
+    });
 }
 
 } // namespace
@@ -164,23 +183,22 @@ void segWriteChains() {
         const SegNode& head = h[chains[i]];
         const auto& same = byPads[std::minmax(std::make_pair(head.comp, head.pin),
                                               std::make_pair(h[ends[i]].comp, h[ends[i]].pin))];
+        // Of chains between the same pads only those without copper give way: routed copper
+        // is written whatever else joins the pads.
         bool dropped = false;
         for (size_t j : same) {
             if (j <= i || gone[j])
                 continue;
-            const bool mineRouted = segStartsRouted(chains[i]), dupRouted = segStartsRouted(chains[j]);
-            if (dupRouted && !mineRouted) {
-                dropped = true;
-            } else if (dupRouted && mineRouted) {
-                if (!segHasUnroutedLink(chains[j])) {
-                    dropped = true;
-                } else {
-                    if (segHasUnroutedLink(chains[i]))
-                        segMergeTwoPartials(chains[i], chains[j]);
-                    gone[j] = 1;
-                }
-            } else {
+            const bool mine = segHasRouted(chains[i]), dup = segHasRouted(chains[j]);
+            if (!dup)
                 gone[j] = 1;
+            else if (!mine)
+                dropped = true;
+            else if (segHasUnroutedLink(chains[i]) && segHasUnroutedLink(chains[j])) {
+                if (segMergeTwoPartials(chains[i], chains[j]))
+                    gone[j] = 1;
+                else if (segMergeTwoPartials(chains[j], chains[i]))
+                    dropped = true;
             }
             if (dropped)
                 break;
