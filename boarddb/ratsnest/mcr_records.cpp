@@ -155,7 +155,13 @@ McrObj* appendChain(uint8_t* r, int32_t id, McrObj* o) {
 
 int32_t newRecordId() {
     McrSwitches& sw = switches();
-    return sw.altMode ? sw.nextAltId++ : ConnCreate();
+    if (sw.altMode)
+        return sw.nextAltId++;
+    if (rec::dbHeader().connCount >= kMaxDesignConns) {
+        sw.full = true;
+        return 0;
+    }
+    return ConnCreate();
 }
 
 void writeLinkRecord(const McrLink& link) {
@@ -240,6 +246,8 @@ void writeLinkRecord(const McrLink& link) {
 namespace {
 
 void storeOne(int32_t id, uint8_t* r) {
+    if (id == 0)
+        return; // the design is full: the driver puts the net back as it was
     McrJob& j = job();
     McrSwitches& sw = switches();
     const int32_t n = cornerCount(r);

@@ -31,4 +31,7 @@ std::string assignFreeViaName(void* record, int32_t id, const std::string& last,
 // FrViaGetNetId finds; 0 when no connection reaches it.
 int32_t freeViaNet(int32_t id);
 
+// Whether FrViaSetupDatabase has filled the free-via tables of the active database.
+bool freeViaTablesReady();
+
 } // namespace boarddb::rec
