@@ -203,6 +203,14 @@ bool sameRoute(const void* a, const void* b) {
     return true;
 }
 
+// Whether joining c1 and c2 at the via fits the records: merged, they share the corner at the
+// via; kept apart, each gains one corner.
+bool joinFits(const void* c1, const void* c2) {
+    const int32_t n1 = connCorners(c1), n2 = connCorners(c2);
+    return bDontMergeConnViews == 0 ? n1 + n2 - 1 <= ConnRec::maxCorners
+                                    : n1 + 1 <= ConnRec::maxCorners && n2 + 1 <= ConnRec::maxCorners;
+}
+
 // With reconnection, a leading stretch that c2 shares with c1 before it goes on unrouted is cut
 // from c2, which keeps its first corner.
 void trimShared(std::vector<uint8_t>& c1, std::vector<uint8_t>& c2, int32_t n) {
@@ -279,11 +287,9 @@ int32_t findConnsToFrVia(FreeViaState& s, int32_t n, const void* comp, int32_t c
             return &item != first && &item != second && touches(item.rec.data(), n);
         });
         result = third ? 1 : 0;
-        if (connCorners(ch.c1.data()) + connCorners(ch.c2.data()) > ConnRec::maxCorners) {
-            reduceToEnds(ch.c1);
-            if (connCorners(ch.c2.data()) > ConnRec::maxCorners)
-                reduceToEnds(ch.c2);
-        }
+        // A join that would pass the corner limit is refused: both routes stay as they are.
+        if (!joinFits(ch.c1.data(), ch.c2.data()))
+            return -1;
         setLatched(ch.c1, false);
         setLatched(ch.c2, false);
     }
