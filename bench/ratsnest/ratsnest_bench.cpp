@@ -4,6 +4,7 @@
 // small net, for ground with the moved component's connections in the edit (what an edit
 // holds after a move), and for ground with all of its connections in the edit (the whole net
 // recomputed).
+#include "bench_start.h"
 #include "board_generator.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
@@ -15,7 +16,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -48,13 +48,8 @@ double timeMovedNet(int32_t net, int32_t comp, bool wholeNet) {
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "ratsnest_bench";
-    std::filesystem::create_directories(work);
-    SetWorkFolder(work.c_str());
-    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "ratsnest bench") != 1) {
-        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+    if (!ratsnest_bench::startBoardDb("ratsnest_bench"))
         return 1;
-    }
     for (int i = 1; i < argc; ++i) {
         const int32_t size = int32_t(std::strtol(argv[i], nullptr, 10));
         CreateDatabase("bench.qel");
