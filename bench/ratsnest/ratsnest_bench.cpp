@@ -50,7 +50,39 @@ double timeMovedNet(int32_t net, int32_t comp, bool wholeNet) {
 int main(int argc, char** argv) {
     if (!ratsnest_bench::startBoardDb("ratsnest_bench"))
         return 1;
+    double firstHalfRouted = 0;
+    int32_t firstComponents = 0;
     for (int i = 1; i < argc; ++i) {
+        // "c<n>": n components sharing their footprints, each with four user attributes, half of
+        // the unrouted connections routed half way and vias on a third of the routed tracks;
+        // TraceAllReconn only.
+        if (argv[i][0] == 'c') {
+            const int32_t comps = int32_t(std::strtol(argv[i] + 1, nullptr, 10));
+            CreateDatabase("bench.qel");
+            DbInit();
+            const ratsnest_gen::GeneratedBoard board = ratsnest_gen::generateBoard(
+                {.components = comps, .seed = 7, .routedShare = 0.2, .halfRoutedShare = 0.5, .viaShare = 0.3,
+                 .attributesPerComponent = 4});
+            DbRec h;
+            DbGet(&h);
+            tsn::bench::report("half-routed board", comps, "pads on nets", board.padsOnNets, "pads");
+            tsn::bench::report("half-routed board", comps, "connections", h.connCount, "records");
+            tsn::bench::Stopwatch clock;
+            TraceAllReconn();
+            const double ms = clock.seconds() * 1000;
+            tsn::bench::report("TraceAllReconn half-routed", comps, "time", ms, "ms");
+            if (firstComponents == 0) {
+                firstComponents = comps;
+                firstHalfRouted = ms;
+            } else {
+                tsn::bench::report("TraceAllReconn half-routed", comps, "growth", ms / firstHalfRouted, "x");
+                tsn::bench::report("TraceAllReconn half-routed", comps, "size growth",
+                                   double(comps) / firstComponents, "x");
+            }
+            tsn::bench::report("half-routed", comps, "peak", tsn::bench::peakMemoryMiB(), "MiB");
+            DeleteActiveDatabase();
+            continue;
+        }
         const int32_t size = int32_t(std::strtol(argv[i], nullptr, 10));
         CreateDatabase("bench.qel");
         DbInit();

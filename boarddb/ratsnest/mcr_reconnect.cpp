@@ -18,6 +18,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -481,7 +482,31 @@ void foldOnto(McrFront* n, McrObj* q) {
 }
 
 // Step 9 for one pad that no record carries.
-void danglingPad(McrFront* n) {
+// The subnet classes of the pads and vias that a nearest connection may reach (pads whose chain
+// reached a via are no targets, connectionCandidate): nothing when there are several, 0 when
+// there are none, else the one class.
+std::optional<uint32_t> onlyPadViaClass() {
+    McrJob& j = job();
+    uint32_t only = 0;
+    bool several = false;
+    j.padVia.query(j.padVia.rect(), [&](McrObj* o) {
+        const uint32_t c = isLive(o) ? j.subnets.find(o->subnet) : 0;
+        const bool reachedVia =
+            o->kind == McrKind::Pad && (o->flags & McrReachedVia) && !(o->flags & McrFreeViaPad);
+        if (c == 0 || c == only || reachedVia)
+            return 0;
+        several = only != 0;
+        only = c;
+        return several ? 1 : 0;
+    });
+    if (several)
+        return std::nullopt;
+    return only;
+}
+
+// `onlyClass` (onlyPadViaClass): a search that excludes the one class of the pads and vias, or
+// that has none to find, is skipped.
+void danglingPad(McrFront* n, std::optional<uint32_t> onlyClass) {
     McrObj* q = n->obj;
     if (chainIsDead(q) || linkTouching(n, q, false))
         return;
@@ -493,7 +518,8 @@ void danglingPad(McrFront* n) {
             McrJob& j = job();
             SearchParams params{SearchRule::Connection};
             params.excluded = j.subnets.find(n->subnet);
-            nearestSearch(j.padVia, *n, params, 0);
+            if (!onlyClass || (*onlyClass != 0 && *onlyClass != params.excluded))
+                nearestSearch(j.padVia, *n, params, 0);
             if (!n->found) {
                 params.excluded = 0;
                 nearestSearch(j.padVia, *n, params, 0);
@@ -512,6 +538,10 @@ void danglingPad(McrFront* n) {
 
 void tieLoosePads() {
     McrJob& j = job();
+    // Links and bridges only join classes and only mark more pads as having reached a via, and
+    // no pad or via is added here: a single class now stays single.
+    const std::optional<uint32_t> onlyClass =
+        j.mainFronts.head ? onlyPadViaClass() : std::optional<uint32_t>{};
     while (McrFront* n = j.mainFronts.head) {
         if ((n->flags & McrFrontPadSourced) && n->obj && n->obj->connId == McrNoConnection) {
             McrFront* m = n->next;
@@ -523,7 +553,7 @@ void tieLoosePads() {
                 addLink(n, m->obj, t, true);
                 writePendingLinks();
             } else {
-                danglingPad(n);
+                danglingPad(n, onlyClass);
             }
         }
         j.mainFronts.unlink(n);

@@ -1,5 +1,7 @@
 #include "board_generator.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -10,6 +12,7 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
@@ -168,6 +171,15 @@ GeneratedBoard generateBoard(const BoardShape& shape) {
         setField(c.data(), CompRec::footprint, int16_t(fp.id));
         const int32_t id = CompCreate();
         CompPut(id, c.data());
+        for (int32_t a = 1; a <= shape.attributesPerComponent; ++a) {
+            std::vector<uint8_t> attr(AttrRec::size);
+            setField(attr.data(), AttrRec::key, AttrKeyUser);
+            setField(attr.data(), AttrRec::majorKind, uint8_t(DbKind::Comp));
+            setField(attr.data(), AttrRec::majorId, int16_t(id));
+            setField(attr.data(), AttrRec::minorId, int16_t(a));
+            setField(attr.data(), AttrRec::number, a);
+            AttrPut(attr.data());
+        }
         for (size_t p = 0; p < fp.pads.size(); ++p)
             pads.push_back({id, int32_t(p + 1), x + fp.pads[p].first, y + fp.pads[p].second});
     }
@@ -205,6 +217,16 @@ GeneratedBoard generateBoard(const BoardShape& shape) {
     for (size_t i = 0; i < board.netIds.size(); ++i) {
         std::vector<PadRef> order = board.netPads[i];
         std::shuffle(order.begin(), order.end(), rng);
+        if (shape.routeAnyNet || shape.halfRoutedShare > 0) {
+            // Copper runs between neighbours, as on a routed board: the pads in a serpentine
+            // over the rows of cells.
+            const auto along = [](const PadRef& p) {
+                const int32_t row = p.y / kCell;
+                return std::pair(row, row % 2 ? -p.x : p.x);
+            };
+            std::stable_sort(order.begin(), order.end(),
+                             [&](const PadRef& a, const PadRef& b) { return along(a) < along(b); });
+        }
         const bool routable = order.size() == 2 || shape.routeAnyNet;
         for (size_t k = 0; k + 1 < order.size(); ++k) {
             Route how = Route::Unrouted;

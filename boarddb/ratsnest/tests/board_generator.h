@@ -21,6 +21,7 @@ struct BoardShape {
     double viaShare = 0;            // share of routed tracks with a bend that change layer there
                                     // through a via (via padstack 1)
     int32_t maxConnections = 31000; // a design holds at most 32000 connections
+    int32_t attributesPerComponent = 0; // user attributes of every component
 };
 
 struct PadRef {
