@@ -45,6 +45,19 @@ double timeMovedNet(int32_t net, int32_t comp, bool wholeNet) {
     return seconds;
 }
 
+// Reports the board's size, times TraceAllReconn and returns its time in ms.
+double timeWholeDesign(const char* what, const char* board, long long size, int32_t padsOnNets) {
+    DbRec h;
+    DbGet(&h);
+    tsn::bench::report(board, size, "pads on nets", padsOnNets, "pads");
+    tsn::bench::report(board, size, "connections", h.connCount, "records");
+    tsn::bench::Stopwatch clock;
+    TraceAllReconn();
+    const double ms = clock.seconds() * 1000;
+    tsn::bench::report(what, size, "time", ms, "ms");
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -63,14 +76,8 @@ int main(int argc, char** argv) {
             const ratsnest_gen::GeneratedBoard board = ratsnest_gen::generateBoard(
                 {.components = comps, .seed = 7, .routedShare = 0.2, .halfRoutedShare = 0.5, .viaShare = 0.3,
                  .attributesPerComponent = 4});
-            DbRec h;
-            DbGet(&h);
-            tsn::bench::report("half-routed board", comps, "pads on nets", board.padsOnNets, "pads");
-            tsn::bench::report("half-routed board", comps, "connections", h.connCount, "records");
-            tsn::bench::Stopwatch clock;
-            TraceAllReconn();
-            const double ms = clock.seconds() * 1000;
-            tsn::bench::report("TraceAllReconn half-routed", comps, "time", ms, "ms");
+            const double ms =
+                timeWholeDesign("TraceAllReconn half-routed", "half-routed board", comps, board.padsOnNets);
             if (firstComponents == 0) {
                 firstComponents = comps;
                 firstHalfRouted = ms;
@@ -88,13 +95,7 @@ int main(int argc, char** argv) {
         DbInit();
         const ratsnest_gen::GeneratedBoard board =
             ratsnest_gen::generateBoard({.pads = size, .seed = 7, .routedShare = 0.2});
-        DbRec h;
-        DbGet(&h);
-        tsn::bench::report("ratsnest board", size, "pads on nets", board.padsOnNets, "pads");
-        tsn::bench::report("ratsnest board", size, "connections", h.connCount, "records");
-        tsn::bench::Stopwatch clock;
-        TraceAllReconn();
-        tsn::bench::report("TraceAllReconn", size, "time", clock.seconds() * 1000, "ms");
+        timeWholeDesign("TraceAllReconn", "ratsnest board", size, board.padsOnNets);
         const size_t small = board.netIds.size() - 1, ground = 0;
         const struct {
             size_t net;
