@@ -173,11 +173,12 @@ void writeLinkRecord(const McrLink& link) {
     std::memset(r, 0, ConnRec::headerSize);
     const int32_t id = newRecordId();
     appendCorner(r, link.x, link.y, s->width, uint8_t(lowestLayer(s->layers)), uint16_t(cornerFlagsOf(s)));
+    // An object met at the end it was entered by lies behind the meeting point: the record goes
+    // on from its parent. It keeps no record id, since this record does not carry its copper,
+    // so that the pads left without a connection still see it (step 9).
     McrObj* from = s;
-    if (enteredAt(s, link.sourceEnd)) {
-        s->connId = uint32_t(id);
+    if (enteredAt(s, link.sourceEnd))
         from = s->parent;
-    }
     // A chain that does not fit the record leaves the two root pads to an unrouted record.
     bool tooLong = false;
     McrObj* sourceRoot = from ? appendChain(r, id, from) : nullptr;
@@ -199,10 +200,8 @@ void writeLinkRecord(const McrLink& link) {
         setEnd(r, ConnEnd::To, sourceRoot);
         ConnReverse(r);
         takeObjectLook(corner(r, cornerCount(r) - 1), o);
-        if (enteredAt(o, link.targetTouch)) {
-            o->connId = uint32_t(id);
+        if (enteredAt(o, link.targetTouch))
             to = o->parent;
-        }
         targetRoot = to ? appendChain(r, id, to) : nullptr;
         if (!targetRoot) {
             tooLong = to && isPadRoot(rootOf(to));

@@ -2,6 +2,7 @@
 // carried on that layer afterwards, by both methods, however the copper is laid out.
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/ratsnest.h"
 #include "ratsnest_fixture.h"
 
@@ -133,6 +134,17 @@ const Case kCases[] = {
          t.record(n, a, b, {{0, 0, 1}, {6000, 0}});
          t.record(n, a, b, {{0, 0, 1}, {0, 2000, 1}, {6000, 2000, 1}, {6000, 0}});
          return Board{n, {{a, 1}, {b, 1}}};
+     }},
+    {"tracks on two layers over a middle pad, one ending in a via",
+     [](KeepsCopper& t) {
+         const int32_t top = t.pad(0, 4000), mid = t.pad(0, 2000), low = t.pad(0, 0);
+         const int32_t n = t.addNet("N");
+         auto via = roundPadstack("V30", 30, 26); // padstack 1, the design's one via
+         ThruPut(1, via.data());
+         t.record(n, low, top, {{0, 0, 1}, {0, 4000}});
+         t.record(n, low, top, {{0, 0, 2}, {0, 4000, 0, 1}});
+         t.ratsnestLine(n, mid, 1, low, 1);
+         return Board{n, {{top, 1}, {mid, 1}, {low, 1}}};
      }},
 };
 
