@@ -9,6 +9,7 @@
 #include "seg_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -156,11 +157,68 @@ void segWriteChain(int32_t chain, int32_t endPad) {
     });
 }
 
+// Chains cut at the pads they pass through, so that each runs from one pad to the next: a
+// record ends at the first pad its corners reach. The cut-off starts are copies; chains may share
+// nodes, which stay as they are.
+std::vector<int32_t> segCutAtInnerPads(const std::vector<int32_t>& chains) {
+    SegHeap& h = segState().heap;
+    std::vector<int32_t> out;
+    for (int32_t head : chains) {
+        for (;;) {
+            int32_t pad = kNoNode;
+            for (int32_t at = h[head].link; at != kNoNode; at = h[at].link)
+                if (h[at].type == SegType::Pad) {
+                    pad = at;
+                    break;
+                }
+            if (pad == kNoNode || h[pad].link == kNoNode || h[head].type != SegType::Pad) {
+                out.push_back(head);
+                break;
+            }
+            // A copy of head .. pad, ending at the pad.
+            std::vector<SegNode> part;
+            for (int32_t at = head;; at = h[at].link) {
+                part.push_back(h[at]);
+                if (at == pad)
+                    break;
+            }
+            int32_t next = kNoNode;
+            for (size_t i = part.size(); i-- > 0;) {
+                part[i].link = next;
+                next = h.add(part[i]);
+            }
+            out.push_back(next);
+            head = pad;
+        }
+    }
+    return out;
+}
+
+// The routed segments of a chain, each with its ends in order.
+std::vector<std::array<int32_t, 5>> segRoutedPieces(int32_t chain) {
+    SegHeap& h = segState().heap;
+    std::vector<std::array<int32_t, 5>> out;
+    for (int32_t at = chain; at != kNoNode; at = h[at].link) {
+        const SegNode& n = h[at];
+        if (n.type != SegType::Track || n.layer == 0)
+            continue;
+        std::array<int32_t, 5> p{n.x1, n.y1, n.x2, n.y2, n.layer};
+        if (std::make_pair(p[2], p[3]) < std::make_pair(p[0], p[1])) {
+            std::swap(p[0], p[2]);
+            std::swap(p[1], p[3]);
+        }
+        out.push_back(p);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
+}
+
 } // namespace
 
 void segWriteChains() {
     SegState& s = segState();
     SegHeap& h = s.heap;
+    s.tree = segCutAtInnerPads(s.tree);
     std::vector<int32_t>& chains = s.tree;
     std::vector<int32_t> ends(chains.size(), kNoNode);
     std::vector<char> gone(chains.size(), 0);
@@ -190,7 +248,7 @@ void segWriteChains() {
             if (j <= i || gone[j])
                 continue;
             const bool mine = segHasRouted(chains[i]), dup = segHasRouted(chains[j]);
-            if (!dup)
+            if (!dup || segRoutedPieces(chains[i]) == segRoutedPieces(chains[j]))
                 gone[j] = 1;
             else if (!mine)
                 dropped = true;

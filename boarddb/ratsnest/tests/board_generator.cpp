@@ -136,6 +136,10 @@ bool addConnection(int32_t net, const PadRef& a, const PadRef& b, Route how, int
 
 } // namespace
 
+int32_t generatedPadRadius() {
+    return kPadRadius;
+}
+
 GeneratedBoard generateBoard(const BoardShape& shape) {
     std::mt19937_64 rng(shape.seed);
     GeneratedBoard board;
@@ -161,9 +165,16 @@ GeneratedBoard generateBoard(const BoardShape& shape) {
     }
     const auto side = int32_t(std::ceil(std::sqrt(double(kinds.size()))));
     std::vector<PadRef> pads;
+    size_t cell = 0;
     for (size_t i = 0; i < kinds.size(); ++i) {
+        // A coincident component takes the previous one's place and footprint.
+        const bool onPrevious = i > 0 && shape.coincidentShare > 0 && double(rng() % 1000) < shape.coincidentShare * 1000;
+        if (onPrevious)
+            kinds[i] = kinds[i - 1];
+        else
+            cell = i;
         const Footprint& fp = fps[size_t(kinds[i])];
-        const int32_t x = int32_t(i % size_t(side)) * kCell, y = int32_t(i / size_t(side)) * kCell;
+        const int32_t x = int32_t(cell % size_t(side)) * kCell, y = int32_t(cell / size_t(side)) * kCell;
         std::vector<uint8_t> c(CompRec::size);
         setField(c.data(), CompRec::name, int32_t(NameCreate(("U" + std::to_string(i + 1)).c_str())));
         setField(c.data(), CompRec::x, x);

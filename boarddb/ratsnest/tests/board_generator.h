@@ -22,11 +22,15 @@ struct BoardShape {
                                     // through a via (via padstack 1)
     int32_t maxConnections = 31000; // a design holds at most 32000 connections
     int32_t attributesPerComponent = 0; // user attributes of every component
+    double coincidentShare = 0;         // share of components placed on the previous one
 };
 
 struct PadRef {
     int32_t comp, pin, x, y;
 };
+
+// The radius of the generated pads.
+int32_t generatedPadRadius();
 
 struct GeneratedBoard {
     int32_t padstack = 0;

@@ -1,5 +1,6 @@
-// Reconnection never loses routed copper: whatever a net's connections carried on a layer is
-// carried on that layer afterwards, by both methods, however the copper is laid out.
+// Reconnection never loses routed copper nor makes any up: whatever a net's connections carried
+// on a layer is carried on that layer afterwards, and nothing else, by both methods, however the
+// copper is laid out.
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/padstacks.h"
@@ -105,6 +106,17 @@ const Case kCases[] = {
          t.ratsnestLine(n, mid, 1, low, 1);
          return Board{n, {{top, 1}, {mid, 1}, {low, 1}}};
      }},
+    {"a routed bend over a pad that a half-routed track also reaches",
+     [](KeepsCopper& t) {
+         const int32_t bend = t.pad(7600, 7000), top = t.pad(7600, 7300), left = t.pad(6900, 7000),
+                       low = t.pad(7600, 6900), right = t.pad(7800, 7200);
+         const int32_t n = t.addNet("N");
+         t.ratsnestLine(n, low, 1, right, 1);
+         t.ratsnestLine(n, right, 1, bend, 1);
+         t.record(n, bend, top, {{7600, 7000, 2}, {7600, 7300}});
+         t.record(n, top, left, {{7600, 7300, 2}, {7600, 7000, 2}, {6900, 7000}});
+         return Board{n, {{bend, 1}, {top, 1}, {left, 1}, {low, 1}, {right, 1}}};
+     }},
 };
 
 TEST_F(KeepsCopper, EveryMethodKeepsTheRoutedCopper) {
@@ -126,6 +138,7 @@ TEST_F(KeepsCopper, EveryMethodKeepsTheRoutedCopper) {
             method.run(board.net);
             const auto conns = connsOf(board.net);
             EXPECT_EQ(lostCopper(before, routedSegments(conns)), "");
+            EXPECT_EQ(lostCopper(routedSegments(conns), before), "") << "copper made up";
             EXPECT_TRUE(joinsAll(conns, board.pads));
             for (const Conn& k : conns)
                 EXPECT_LE(k.corners.size(), size_t(ConnRec::maxCorners));
