@@ -1,6 +1,5 @@
 #include "long_route.h"
 
-#include <algorithm>
 #include <cstring>
 
 namespace boarddb::rats {
@@ -25,14 +24,13 @@ void bareCorner(uint8_t* to, const uint8_t* r, int32_t i) {
 
 } // namespace
 
-void cutAtRecordLimit(const uint8_t* r, const std::function<void(uint8_t* record)>& store) {
+void cutAtRecordLimit(uint8_t* r, const std::function<void(uint8_t* record)>& store) {
     const int32_t n = getField(r, ConnRec::cornerCount);
-    std::vector<uint8_t> piece(ConnRec::bufferSize, 0);
     if (n <= ConnRec::maxCorners) {
-        std::memcpy(piece.data(), r, size_t(ConnRec::sizeFor(std::max<int32_t>(n, 0))));
-        store(piece.data());
+        store(r);
         return;
     }
+    std::vector<uint8_t> piece(ConnRec::bufferSize, 0);
     for (int32_t start = 0; start < n - 1;) {
         const int32_t lead = start > 0 ? 1 : 0;
         int32_t end = n - 1;

@@ -25,7 +25,8 @@ inline std::vector<uint8_t> longRouteBuffer() {
 // two end pads: the first runs routed from the first pad and then unrouted to the last pad, the
 // middle ones run unrouted from the first pad to where their stretch starts and from where it
 // ends to the last pad, the last one ends routed at the last pad. Cuts fall on plain corners
-// (no via, no arc centre) where there are any. A route that fits is handed over as it is.
-void cutAtRecordLimit(const uint8_t* r, const std::function<void(uint8_t* record)>& store);
+// (no via, no arc centre) where there are any. A route that fits is handed over as it is, in
+// its own buffer.
+void cutAtRecordLimit(uint8_t* r, const std::function<void(uint8_t* record)>& store);
 
 } // namespace boarddb::rats

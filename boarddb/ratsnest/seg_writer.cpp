@@ -135,8 +135,10 @@ void segCleanUnrouted(uint8_t* r) {
 void segWriteChain(int32_t chain, int32_t endPad) {
     SegState& s = segState();
     SegHeap& h = s.heap;
-    std::vector<uint8_t> buf = longRouteBuffer();
+    // One buffer for every chain: a route may hold many more corners than a record.
+    static std::vector<uint8_t> buf = longRouteBuffer();
     uint8_t* r = buf.data();
+    std::memset(r, 0, ConnRec::headerSize);
     setField(r, ConnRec::fromComp, h[chain].comp);
     setField(r, ConnRec::fromPin, h[chain].pin);
     setField(r, ConnRec::toComp, h[endPad].comp);
