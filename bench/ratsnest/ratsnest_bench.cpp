@@ -4,6 +4,7 @@
 // small net, for ground with the moved component's connections in the edit (what an edit
 // holds after a move), and for ground with all of its connections in the edit (the whole net
 // recomputed).
+#include "bench_start.h"
 #include "board_generator.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
@@ -15,7 +16,6 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <vector>
 
 namespace {
@@ -45,29 +45,57 @@ double timeMovedNet(int32_t net, int32_t comp, bool wholeNet) {
     return seconds;
 }
 
+// Reports the board's size, times TraceAllReconn and returns its time in ms.
+double timeWholeDesign(const char* what, const char* board, long long size, int32_t padsOnNets) {
+    DbRec h;
+    DbGet(&h);
+    tsn::bench::report(board, size, "pads on nets", padsOnNets, "pads");
+    tsn::bench::report(board, size, "connections", h.connCount, "records");
+    tsn::bench::Stopwatch clock;
+    TraceAllReconn();
+    const double ms = clock.seconds() * 1000;
+    tsn::bench::report(what, size, "time", ms, "ms");
+    return ms;
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
-    const std::filesystem::path work = std::filesystem::temp_directory_path() / "ratsnest_bench";
-    std::filesystem::create_directories(work);
-    SetWorkFolder(work.c_str());
-    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "ratsnest bench") != 1) {
-        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+    if (!ratsnest_bench::startBoardDb("ratsnest_bench"))
         return 1;
-    }
+    double firstHalfRouted = 0;
+    int32_t firstComponents = 0;
     for (int i = 1; i < argc; ++i) {
+        // "c<n>": n components sharing their footprints, each with four user attributes, half of
+        // the unrouted connections routed half way and vias on a third of the routed tracks;
+        // TraceAllReconn only.
+        if (argv[i][0] == 'c') {
+            const int32_t comps = int32_t(std::strtol(argv[i] + 1, nullptr, 10));
+            CreateDatabase("bench.qel");
+            DbInit();
+            const ratsnest_gen::GeneratedBoard board = ratsnest_gen::generateBoard(
+                {.components = comps, .seed = 7, .routedShare = 0.2, .halfRoutedShare = 0.5, .viaShare = 0.3,
+                 .attributesPerComponent = 4});
+            const double ms =
+                timeWholeDesign("TraceAllReconn half-routed", "half-routed board", comps, board.padsOnNets);
+            if (firstComponents == 0) {
+                firstComponents = comps;
+                firstHalfRouted = ms;
+            } else {
+                tsn::bench::report("TraceAllReconn half-routed", comps, "growth", ms / firstHalfRouted, "x");
+                tsn::bench::report("TraceAllReconn half-routed", comps, "size growth",
+                                   double(comps) / firstComponents, "x");
+            }
+            tsn::bench::report("half-routed", comps, "peak", tsn::bench::peakMemoryMiB(), "MiB");
+            DeleteActiveDatabase();
+            continue;
+        }
         const int32_t size = int32_t(std::strtol(argv[i], nullptr, 10));
         CreateDatabase("bench.qel");
         DbInit();
         const ratsnest_gen::GeneratedBoard board =
             ratsnest_gen::generateBoard({.pads = size, .seed = 7, .routedShare = 0.2});
-        DbRec h;
-        DbGet(&h);
-        tsn::bench::report("ratsnest board", size, "pads on nets", board.padsOnNets, "pads");
-        tsn::bench::report("ratsnest board", size, "connections", h.connCount, "records");
-        tsn::bench::Stopwatch clock;
-        TraceAllReconn();
-        tsn::bench::report("TraceAllReconn", size, "time", clock.seconds() * 1000, "ms");
+        timeWholeDesign("TraceAllReconn", "ratsnest board", size, board.padsOnNets);
         const size_t small = board.netIds.size() - 1, ground = 0;
         const struct {
             size_t net;

@@ -14,6 +14,7 @@
 #include "records/db_context.h"
 
 #include <algorithm>
+#include <string>
 #include <vector>
 
 namespace boarddb::rats {
@@ -36,7 +37,8 @@ bool cornerInWindow(const uint8_t* r, const int32_t w[4]) {
 // Offers the net's stored records to the job in ascending id order, as a walk over all ids
 // would meet them: a record taken by the engine is deleted, the last record moves into its
 // place and, when it belongs to the net, is offered next; a record left alone is put back.
-void offerNetRecords(int32_t net, const int32_t* window) {
+// The taken records are kept in `taken`, so that the net can be put back as it was.
+void offerNetRecords(int32_t net, const int32_t* window, std::vector<std::vector<uint8_t>>& taken) {
     std::vector<int32_t> pos;
     for (int32_t c = ConnNetFirst(net); c != 0; c = ConnNetNext(c))
         pos.push_back(c);
@@ -54,6 +56,7 @@ void offerNetRecords(int32_t net, const int32_t* window) {
         ++k;
         const bool lastIsNets = hi - 1 > lo && pos[hi - 1] == count;
         if ((MCRAddConnView(i, k, r) & 0xFF) == 1) {
+            taken.emplace_back(r, r + ConnRec::sizeFor(getField(r, ConnRec::cornerCount)));
             ConnDelete(i);
             if (i != count && lastIsNets)
                 --hi; // moved into i: offered next
@@ -69,12 +72,33 @@ void offerNetRecords(int32_t net, const int32_t* window) {
     }
 }
 
+// When the design cannot hold the records the job makes, the records it did make are deleted
+// and the taken ones put back: the net stays as it was, and the log says so.
 void reconnectStoredNet(int32_t net, const int32_t* window) {
     if (!openDesignJob(net))
         return;
-    offerNetRecords(net, window);
+    std::vector<std::vector<uint8_t>> taken;
+    offerNetRecords(net, window, taken);
+    const int32_t kept = rec::dbHeader().connCount;
+    McrSwitches& sw = switches();
+    sw.full = false;
     MCReconnect();
+    if (!sw.full) {
+        MCRCleanup();
+        return;
+    }
+    sw.viasToFree = false;
     MCRCleanup();
+    sw.full = false;
+    for (int32_t id = rec::dbHeader().connCount; id > kept; --id)
+        ConnDelete(id);
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (const auto& t : taken) {
+        std::copy(t.begin(), t.end(), r.begin());
+        ConnPut(ConnCreate(), r.data());
+    }
+    rec::logLine("Ratsnest not recomputed, the design holds all the connections it may: net",
+                 std::to_string(net).c_str());
 }
 
 // Offers the net's connections held in the edit store; every one of them is marked seen, the

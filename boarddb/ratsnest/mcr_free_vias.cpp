@@ -1,6 +1,7 @@
 #include "mcr_free_vias.h"
 
 #include "boarddb/free_vias.h"
+#include "records/free_via_internal.h"
 
 namespace boarddb::rats {
 namespace {
@@ -12,6 +13,9 @@ constexpr int32_t kMarkedForFreeing = 0x1000;
 } // namespace
 
 void convertMarkedViasToFree(int32_t net) {
+    // A design built through the interface may never have set up its free-via tables.
+    if (!rec::freeViaTablesReady())
+        FrViaSetupDatabase();
     FrViaConvertNetConnToFree(net, kFreeViaKind, kMarkedForFreeing);
 }
 

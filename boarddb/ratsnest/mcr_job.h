@@ -98,7 +98,11 @@ struct McrSwitches {
     bool redundantVias = true;
     bool viasToFree = false;
     int32_t debugNet = 0;
+    bool full = false; // a record was not written: the design holds all the connections it may
 };
+
+// The most connections a design holds.
+inline constexpr int32_t kMaxDesignConns = 32000;
 
 McrJob& job();
 McrSwitches& switches();

@@ -9,6 +9,8 @@
 #include "boarddb/nets.h"
 #include "boarddb/ratsnest.h"
 #include "boarddb/record_kinds.h"
+#include "corner_write.h"
+#include "long_route.h"
 #include "mcr_intake.h"
 #include "mcr_job.h"
 #include "mcr_obstacles.h"
@@ -17,6 +19,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <optional>
 #include <string>
 #include <unordered_map>
 #include <vector>
@@ -438,7 +441,7 @@ bool findCarried(McrFront* n, McrObj* q) {
 void foldOnto(McrFront* n, McrObj* q) {
     McrSwitches& sw = switches();
     const McrObj* o = n->found;
-    std::vector<uint8_t> d(ConnRec::bufferSize), c(ConnRec::bufferSize);
+    std::vector<uint8_t> d(ConnRec::bufferSize), c = longRouteBuffer();
     if (sw.altMode)
         AltGet(DbKind::Conn, int32_t(o->connId), d.data());
     else
@@ -479,8 +482,128 @@ void foldOnto(McrFront* n, McrObj* q) {
     storeRecord(id, c.data());
 }
 
+// The record with the id (Alt store or database) into the buffer; false when there is none.
+bool loadRecord(int32_t id, std::vector<uint8_t>& r) {
+    if (id <= 0)
+        return false;
+    if (switches().altMode) {
+        if (AltFind(DbKind::Conn, id) == 0)
+            return false;
+        AltGet(DbKind::Conn, id, r.data());
+    } else {
+        if (id > rec::dbHeader().connCount)
+            return false;
+        ConnGet(id, r.data());
+    }
+    return getField(r.data(), ConnRec::cornerCount) >= 2;
+}
+
+// A stub whose pads copper already joins to everything else: its copper goes into the record
+// that carries the copper it hangs on, out to its end and back along itself, so that it is kept
+// with no ratsnest line (none over copper, none from a pad to itself). False when the stub is
+// not made of tracks and vias, or the record cannot be found.
+bool spurOnto(McrFront* n, McrObj* q) {
+    // The stub: q and its parents up to the first object a record carries.
+    std::vector<McrObj*> stub;
+    McrObj* base = q;
+    for (; base && base->connId == McrNoConnection; base = base->parent) {
+        if (base->kind == McrKind::Pad || base->kind == McrKind::Arc || stub.size() > size_t(ConnRec::maxCorners))
+            return false;
+        stub.push_back(base);
+    }
+    if (!base || stub.empty() || stub.front()->kind != McrKind::Segment)
+        return false;
+    // The corners from the tip to the base: each segment's far end, its layer and width.
+    struct SpurCorner {
+        int32_t x, y;
+        uint8_t layer;
+        int32_t width;
+        uint8_t via;
+    };
+    std::vector<SpurCorner> path{{n->x, n->y, 0, 0, 0}};
+    for (McrObj* o : stub) {
+        if (o->kind == McrKind::Via) {
+            path.back().via = uint8_t(o->padstack);
+            continue;
+        }
+        const bool atEnd2 = o->flags & McrEnteredEnd2;
+        const int32_t ex = atEnd2 ? o->x2 : o->x1, ey = atEnd2 ? o->y2 : o->y1;
+        path.back().layer = uint8_t(lowestLayer(o->layers));
+        path.back().width = o->width;
+        path.push_back({ex, ey, 0, 0, 0});
+    }
+    const SpurCorner joint = path.back();
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    const int32_t id = int32_t(base->connId);
+    if (!loadRecord(id, r))
+        return false;
+    const int32_t count = getField(r.data(), ConnRec::cornerCount);
+    int32_t at = -1;
+    for (int32_t i = 0; i < count && at < 0; ++i) {
+        const uint8_t* c = element(r.data(), ConnRec::corners, i);
+        if (getField(c, ConnCorner::x) == joint.x && getField(c, ConnCorner::y) == joint.y)
+            at = i;
+    }
+    if (at < 0)
+        return false;
+    std::vector<uint8_t> out = longRouteBuffer();
+    std::copy(r.begin(), r.begin() + ConnRec::sizeFor(at), out.begin());
+    int32_t k = at;
+    const auto put = [&](int32_t x, int32_t y, uint8_t layer, int32_t width, uint8_t via, uint16_t flags) {
+        writeConnCorner(out.data(), k, x, y, width, layer, flags);
+        setField(element(out.data(), ConnRec::corners, k), ConnCorner::via, via);
+        ++k;
+    };
+    const uint8_t* jc = element(r.data(), ConnRec::corners, at);
+    // Out from the joint to the tip: the joint keeps its via and flags.
+    const size_t last = path.size() - 1;
+    put(joint.x, joint.y, path[last - 1].layer, path[last - 1].width, getField(jc, ConnCorner::via),
+        getField(jc, ConnCorner::flags));
+    for (size_t i = last - 1; i >= 1; --i)
+        put(path[i].x, path[i].y, path[i - 1].layer, path[i - 1].width, path[i].via, 0);
+    // At the tip and back to the joint, which goes on as the record did.
+    put(path[0].x, path[0].y, path[0].layer, path[0].width, 0, 0);
+    for (size_t i = 1; i < last; ++i)
+        put(path[i].x, path[i].y, path[i].layer, path[i].width, 0, 0);
+    std::copy(jc, jc + ConnCorner::size, element(out.data(), ConnRec::corners, k));
+    setField(element(out.data(), ConnRec::corners, k), ConnCorner::via, uint8_t(0));
+    ++k;
+    for (int32_t i = at + 1; i < count; ++i, ++k)
+        std::copy(element(r.data(), ConnRec::corners, i), element(r.data(), ConnRec::corners, i) + ConnCorner::size,
+                  element(out.data(), ConnRec::corners, k));
+    setField(out.data(), ConnRec::cornerCount, int16_t(k));
+    for (McrObj* o : stub)
+        o->connId = uint32_t(id);
+    storeRecord(id, out.data());
+    return true;
+}
+
 // Step 9 for one pad that no record carries.
-void danglingPad(McrFront* n) {
+// The subnet classes of the pads and vias that a nearest connection may reach (pads whose chain
+// reached a via are no targets, connectionCandidate): nothing when there are several, 0 when
+// there are none, else the one class.
+std::optional<uint32_t> onlyPadViaClass() {
+    McrJob& j = job();
+    uint32_t only = 0;
+    bool several = false;
+    j.padVia.query(j.padVia.rect(), [&](McrObj* o) {
+        const uint32_t c = isLive(o) ? j.subnets.find(o->subnet) : 0;
+        const bool reachedVia =
+            o->kind == McrKind::Pad && (o->flags & McrReachedVia) && !(o->flags & McrFreeViaPad);
+        if (c == 0 || c == only || reachedVia)
+            return 0;
+        several = only != 0;
+        only = c;
+        return several ? 1 : 0;
+    });
+    if (several)
+        return std::nullopt;
+    return only;
+}
+
+// `onlyClass` (onlyPadViaClass): a search that excludes the one class of the pads and vias, or
+// that has none to find, is skipped.
+void danglingPad(McrFront* n, std::optional<uint32_t> onlyClass) {
     McrObj* q = n->obj;
     if (chainIsDead(q) || linkTouching(n, q, false))
         return;
@@ -492,7 +615,11 @@ void danglingPad(McrFront* n) {
             McrJob& j = job();
             SearchParams params{SearchRule::Connection};
             params.excluded = j.subnets.find(n->subnet);
-            nearestSearch(j.padVia, *n, params, 0);
+            if (!onlyClass || (*onlyClass != 0 && *onlyClass != params.excluded))
+                nearestSearch(j.padVia, *n, params, 0);
+            // Nothing of another class: copper joins the stub's pads to every other one.
+            if (!n->found && spurOnto(n, q))
+                return;
             if (!n->found) {
                 params.excluded = 0;
                 nearestSearch(j.padVia, *n, params, 0);
@@ -511,6 +638,10 @@ void danglingPad(McrFront* n) {
 
 void tieLoosePads() {
     McrJob& j = job();
+    // Links and bridges only join classes and only mark more pads as having reached a via, and
+    // no pad or via is added here: a single class now stays single.
+    const std::optional<uint32_t> onlyClass =
+        j.mainFronts.head ? onlyPadViaClass() : std::optional<uint32_t>{};
     while (McrFront* n = j.mainFronts.head) {
         if ((n->flags & McrFrontPadSourced) && n->obj && n->obj->connId == McrNoConnection) {
             McrFront* m = n->next;
@@ -522,7 +653,7 @@ void tieLoosePads() {
                 addLink(n, m->obj, t, true);
                 writePendingLinks();
             } else {
-                danglingPad(n);
+                danglingPad(n, onlyClass);
             }
         }
         j.mainFronts.unlink(n);

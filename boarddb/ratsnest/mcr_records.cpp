@@ -7,6 +7,7 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/record_kinds.h"
 #include "corner_write.h"
+#include "long_route.h"
 #include "mcr_job.h"
 #include "ratsnest_errors.h"
 #include "records/db_context.h"
@@ -32,10 +33,10 @@ bool lastCornerAt(uint8_t* r, int32_t x, int32_t y) {
            getField(corner(r, n - 1), ConnCorner::y) == y;
 }
 
-// Appends a corner; false when the record is full.
+// Appends a corner to a route buffer (longRouteBuffer); false when it is full.
 bool appendCorner(uint8_t* r, int32_t x, int32_t y, int32_t width, uint8_t layer, uint16_t flags) {
     const int32_t n = cornerCount(r);
-    if (n >= ConnRec::maxCorners)
+    if (n >= kLongRouteCorners)
         return false;
     writeConnCorner(r, n, x, y, width, layer, flags);
     setField(r, ConnRec::cornerCount, int16_t(n + 1));
@@ -90,8 +91,8 @@ bool bothEndsInOneBase(const uint8_t* r) {
     return a >= 0 && b >= 0 && j.pads[size_t(a)].baseSubnet == j.pads[size_t(b)].baseSubnet;
 }
 
-// A chain too long for one record: an unrouted record from root pad to root pad keeps the
-// pads joined.
+// A chain too long for even a route buffer: an unrouted record from root pad to root pad keeps
+// the pads joined.
 void writeRootToRoot(uint8_t* r, McrObj* sourceRoot, McrObj* targetRoot) {
     setField(r, ConnRec::cornerCount, 0);
     setField(r, ConnRec::flags, 0);
@@ -102,7 +103,7 @@ void writeRootToRoot(uint8_t* r, McrObj* sourceRoot, McrObj* targetRoot) {
 }
 
 std::vector<uint8_t>& recordBuffer() {
-    static std::vector<uint8_t> buffer(ConnRec::bufferSize);
+    static std::vector<uint8_t> buffer = longRouteBuffer();
     return buffer;
 }
 
@@ -154,7 +155,13 @@ McrObj* appendChain(uint8_t* r, int32_t id, McrObj* o) {
 
 int32_t newRecordId() {
     McrSwitches& sw = switches();
-    return sw.altMode ? sw.nextAltId++ : ConnCreate();
+    if (sw.altMode)
+        return sw.nextAltId++;
+    if (rec::dbHeader().connCount >= kMaxDesignConns) {
+        sw.full = true;
+        return 0;
+    }
+    return ConnCreate();
 }
 
 void writeLinkRecord(const McrLink& link) {
@@ -166,11 +173,12 @@ void writeLinkRecord(const McrLink& link) {
     std::memset(r, 0, ConnRec::headerSize);
     const int32_t id = newRecordId();
     appendCorner(r, link.x, link.y, s->width, uint8_t(lowestLayer(s->layers)), uint16_t(cornerFlagsOf(s)));
+    // An object met at the end it was entered by lies behind the meeting point: the record goes
+    // on from its parent. It keeps no record id, since this record does not carry its copper,
+    // so that the pads left without a connection still see it (step 9).
     McrObj* from = s;
-    if (enteredAt(s, link.sourceEnd)) {
-        s->connId = uint32_t(id);
+    if (enteredAt(s, link.sourceEnd))
         from = s->parent;
-    }
     // A chain that does not fit the record leaves the two root pads to an unrouted record.
     bool tooLong = false;
     McrObj* sourceRoot = from ? appendChain(r, id, from) : nullptr;
@@ -192,10 +200,8 @@ void writeLinkRecord(const McrLink& link) {
         setEnd(r, ConnEnd::To, sourceRoot);
         ConnReverse(r);
         takeObjectLook(corner(r, cornerCount(r) - 1), o);
-        if (enteredAt(o, link.targetTouch)) {
-            o->connId = uint32_t(id);
+        if (enteredAt(o, link.targetTouch))
             to = o->parent;
-        }
         targetRoot = to ? appendChain(r, id, to) : nullptr;
         if (!targetRoot) {
             tooLong = to && isPadRoot(rootOf(to));
@@ -236,7 +242,11 @@ void writeLinkRecord(const McrLink& link) {
     storeRecord(id, r);
 }
 
-void storeRecord(int32_t id, uint8_t* r) {
+namespace {
+
+void storeOne(int32_t id, uint8_t* r) {
+    if (id == 0)
+        return; // the design is full: the driver puts the net back as it was
     McrJob& j = job();
     McrSwitches& sw = switches();
     const int32_t n = cornerCount(r);
@@ -291,6 +301,17 @@ void storeRecord(int32_t id, uint8_t* r) {
     if (oneBase && id <= rec::dbHeader().connCount)
         if (auto* stored = static_cast<uint8_t*>(ConnSubnetPtr(id)))
             setField(stored, ConnRec::flags, uint16_t(getField(stored, ConnRec::flags) | ConnFlagUnstored));
+}
+
+} // namespace
+
+void storeRecord(int32_t id, uint8_t* r) {
+    // A route longer than one record is kept whole in several, each from pad to pad.
+    bool first = true;
+    cutAtRecordLimit(r, [&](uint8_t* piece) {
+        storeOne(first ? id : newRecordId(), piece);
+        first = false;
+    });
 }
 
 void writePendingLinks() {

@@ -42,13 +42,32 @@ McrObj* piece(const McrObj* s, int32_t xa, int32_t ya, int32_t xb, int32_t yb) {
     return p;
 }
 
-// Cuts s at P into two pieces (not yet in any list); false when P cannot be placed on s.
+// Products of two coordinate differences (up to 2^33 each), formed exactly.
+__extension__ typedef __int128 WideProduct;
+
+// Whether P lies exactly on s, strictly between its ends.
+bool exactlyInside(const McrObj* s, int64_t px, int64_t py) {
+    if ((px == s->x1 && py == s->y1) || (px == s->x2 && py == s->y2))
+        return false;
+    if (px < s->xMin || px > s->xMax || py < s->y1 || py > s->y2)
+        return false;
+    return WideProduct(py - s->y1) * (int64_t(s->x2) - s->x1) == WideProduct(px - s->x1) * (int64_t(s->y2) - s->y1);
+}
+
+// Cuts s at P into two pieces (not yet in any list); false when P cannot be placed on s. A point
+// that lies exactly on s is cut there however near an end, so that copper ending on s joins it
+// instead of being left to the ratsnest.
 bool cutPieces(const McrObj* s, double pxIn, double pyIn, McrObj*& a, McrObj*& b) {
     const McrJob& j = job();
     const int64_t endTol = j.endTol, splitTol = j.splitTol;
     if (!(std::fabs(pxIn) < 4e9 && std::fabs(pyIn) < 4e9))
         return false;
     int64_t px = int64_t(pxIn), py = int64_t(pyIn);
+    if (double(px) == pxIn && double(py) == pyIn && exactlyInside(s, px, py)) {
+        a = piece(s, s->x1, s->y1, int32_t(px), int32_t(py));
+        b = piece(s, int32_t(px), int32_t(py), s->x2, s->y2);
+        return true;
+    }
     if (nearPoint(px, py, s->x1, s->y1, endTol) || nearPoint(px, py, s->x2, s->y2, endTol))
         return false;
     if (isVertical(s)) {

@@ -142,8 +142,9 @@ private:
                 }
             } else if (node.type == SegType::Track && node.layer != 0 && un.type == SegType::Via &&
                        segViaReaches(un.padstack, un.x1, un.y1, node.layer, node.x1, node.y1)) {
-                // A stub from the track's end to the via, which is reached through it.
-                const int32_t st = stubNode(node.x1, node.y1, un.x1, un.y1, node.layer, node.width);
+                // A stub from the track's end to the via, which is reached through it: like every
+                // explored node it starts at its outer end (the via) and runs back to the track.
+                const int32_t st = stubNode(un.x1, un.y1, node.x1, node.y1, node.layer, node.width);
                 enqueue(st, n);
                 h_[st].where = SegNowhere; // explored through the via itself
                 enqueue(u, st);

@@ -5,9 +5,11 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "corner_write.h"
+#include "long_route.h"
 #include "seg_state.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <map>
 #include <utility>
@@ -34,29 +36,45 @@ bool segHasUnroutedLink(int32_t chain) {
     return false;
 }
 
-// A keeps its routed start up to its first unrouted link, then one unrouted link to the first
-// routed node of B (turned to run the same way) and B's rest.
-void segMergeTwoPartials(int32_t a, int32_t b) {
+bool segHasRouted(int32_t chain) {
     SegHeap& h = segState().heap;
+    for (int32_t at = h[chain].link; at != kNoNode; at = h[at].link)
+        if (h[at].type == SegType::Track && h[at].layer != 0)
+            return true;
+    return false;
+}
+
+// A keeps its routed start up to its first unrouted link, then one unrouted link to the first
+// routed node of B (turned to run the same way) and B's rest. Only two routes that come from
+// opposite pads, A with no copper past its first gap, are merged; false leaves both as they are.
+bool segMergeTwoPartials(int32_t a, int32_t b) {
+    SegHeap& h = segState().heap;
+    if (!segStartsRouted(a))
+        return false;
     if (!segSamePad(h[a], h[b]))
         b = segCopyReversed(b, kNoNode, true);
-    if (!segStartsRouted(a) || segStartsRouted(b))
-        return;
+    if (segStartsRouted(b))
+        return false;
     int32_t lastRouted = a;
     while (h[lastRouted].link != kNoNode && !segIsUnroutedLink(h[h[lastRouted].link]))
         lastRouted = h[lastRouted].link;
+    for (int32_t at = h[lastRouted].link; at != kNoNode; at = h[at].link)
+        if (h[at].type == SegType::Track && h[at].layer != 0)
+            return false;
     int32_t first = h[b].link;
     while (first != kNoNode && segIsUnroutedLink(h[first]))
         first = h[first].link;
     if (first == kNoNode)
-        return;
-    const SegNode& from = h[lastRouted];
-    const int32_t link = segNewLink(from.x2, from.y2, h[first].x1, h[first].y1, first);
-    h[link].width = from.width;
+        return false;
+    // Copied out before the new link node may move the arena.
+    const int32_t fromX = h[lastRouted].x2, fromY = h[lastRouted].y2, fromWidth = h[lastRouted].width;
+    const int32_t link = segNewLink(fromX, fromY, h[first].x1, h[first].y1, first);
+    h[link].width = fromWidth;
     h[lastRouted].link = link;
+    return true;
 }
 
-// The chain's corners; false when they do not fit one record.
+// The chain's corners, any number up to kLongRouteCorners; false when there are more.
 bool segFillCorners(uint8_t* r, int32_t chain) {
     SegHeap& h = segState().heap;
     int32_t n = 1;
@@ -70,7 +88,7 @@ bool segFillCorners(uint8_t* r, int32_t chain) {
         }
         if (node.type == SegType::Pad)
             break;
-        if (n + (node.arc ? 2 : 1) > ConnRec::maxCorners)
+        if (n + (node.arc ? 2 : 1) > kLongRouteCorners)
             return false;
         setField(last, ConnCorner::layer, node.layer);
         setField(last, ConnCorner::width, node.width);
@@ -117,24 +135,84 @@ void segCleanUnrouted(uint8_t* r) {
 void segWriteChain(int32_t chain, int32_t endPad) {
     SegState& s = segState();
     SegHeap& h = s.heap;
-    std::vector<uint8_t> buf(ConnRec::bufferSize, 0);
+    // One buffer for every chain: a route may hold many more corners than a record.
+    static std::vector<uint8_t> buf = longRouteBuffer();
     uint8_t* r = buf.data();
+    std::memset(r, 0, ConnRec::headerSize);
     setField(r, ConnRec::fromComp, h[chain].comp);
     setField(r, ConnRec::fromPin, h[chain].pin);
     setField(r, ConnRec::toComp, h[endPad].comp);
     setField(r, ConnRec::toPin, h[endPad].pin);
     setField(r, ConnRec::net, int16_t(s.net));
     if (!segFillCorners(r, chain)) {
-        // A route too long for one record is written as an unrouted line between its pads.
         writeConnCorner(r, 0, h[chain].x1, h[chain].y1);
         writeConnCorner(r, 1, h[endPad].x1, h[endPad].y1);
         setField(element(r, ConnRec::corners, 0), ConnCorner::width, s.width);
         setField(r, ConnRec::cornerCount, int16_t(2));
     }
-    segCleanUnrouted(r);
-    ConnReduce2(r, ConnReduceLoops);
-    checkConnEndpoints(r);
-    ConnPut(ConnCreate(), r);
+    // A route longer than one record is kept whole in several.
+    cutAtRecordLimit(r, [](uint8_t* piece) {
+        segCleanUnrouted(piece);
+        ConnReduce2(piece, ConnReduceLoops);
+        checkConnEndpoints(piece);
+        ConnPut(ConnCreate(), piece);
+    });
+}
+
+// Chains cut at the pads they pass through, so that each runs from one pad to the next: a
+// record ends at the first pad its corners reach. The cut-off starts are copies; chains may share
+// nodes, which stay as they are.
+std::vector<int32_t> segCutAtInnerPads(const std::vector<int32_t>& chains) {
+    SegHeap& h = segState().heap;
+    std::vector<int32_t> out;
+    for (int32_t head : chains) {
+        for (;;) {
+            int32_t pad = kNoNode;
+            for (int32_t at = h[head].link; at != kNoNode; at = h[at].link)
+                if (h[at].type == SegType::Pad) {
+                    pad = at;
+                    break;
+                }
+            if (pad == kNoNode || h[pad].link == kNoNode || h[head].type != SegType::Pad) {
+                out.push_back(head);
+                break;
+            }
+            // A copy of head .. pad, ending at the pad.
+            std::vector<SegNode> part;
+            for (int32_t at = head;; at = h[at].link) {
+                part.push_back(h[at]);
+                if (at == pad)
+                    break;
+            }
+            int32_t next = kNoNode;
+            for (size_t i = part.size(); i-- > 0;) {
+                part[i].link = next;
+                next = h.add(part[i]);
+            }
+            out.push_back(next);
+            head = pad;
+        }
+    }
+    return out;
+}
+
+// The routed segments of a chain, each with its ends in order.
+std::vector<std::array<int32_t, 5>> segRoutedPieces(int32_t chain) {
+    SegHeap& h = segState().heap;
+    std::vector<std::array<int32_t, 5>> out;
+    for (int32_t at = chain; at != kNoNode; at = h[at].link) {
+        const SegNode& n = h[at];
+        if (n.type != SegType::Track || n.layer == 0)
+            continue;
+        std::array<int32_t, 5> p{n.x1, n.y1, n.x2, n.y2, n.layer};
+        if (std::make_pair(p[2], p[3]) < std::make_pair(p[0], p[1])) {
+            std::swap(p[0], p[2]);
+            std::swap(p[1], p[3]);
+        }
+        out.push_back(p);
+    }
+    std::sort(out.begin(), out.end());
+    return out;
 }
 
 } // namespace
@@ -142,6 +220,7 @@ void segWriteChain(int32_t chain, int32_t endPad) {
 void segWriteChains() {
     SegState& s = segState();
     SegHeap& h = s.heap;
+    s.tree = segCutAtInnerPads(s.tree);
     std::vector<int32_t>& chains = s.tree;
     std::vector<int32_t> ends(chains.size(), kNoNode);
     std::vector<char> gone(chains.size(), 0);
@@ -164,23 +243,22 @@ void segWriteChains() {
         const SegNode& head = h[chains[i]];
         const auto& same = byPads[std::minmax(std::make_pair(head.comp, head.pin),
                                               std::make_pair(h[ends[i]].comp, h[ends[i]].pin))];
+        // Of chains between the same pads only those without copper give way: routed copper
+        // is written whatever else joins the pads.
         bool dropped = false;
         for (size_t j : same) {
             if (j <= i || gone[j])
                 continue;
-            const bool mineRouted = segStartsRouted(chains[i]), dupRouted = segStartsRouted(chains[j]);
-            if (dupRouted && !mineRouted) {
-                dropped = true;
-            } else if (dupRouted && mineRouted) {
-                if (!segHasUnroutedLink(chains[j])) {
-                    dropped = true;
-                } else {
-                    if (segHasUnroutedLink(chains[i]))
-                        segMergeTwoPartials(chains[i], chains[j]);
-                    gone[j] = 1;
-                }
-            } else {
+            const bool mine = segHasRouted(chains[i]), dup = segHasRouted(chains[j]);
+            if (!dup || segRoutedPieces(chains[i]) == segRoutedPieces(chains[j]))
                 gone[j] = 1;
+            else if (!mine)
+                dropped = true;
+            else if (segHasUnroutedLink(chains[i]) && segHasUnroutedLink(chains[j])) {
+                if (segMergeTwoPartials(chains[i], chains[j]))
+                    gone[j] = 1;
+                else if (segMergeTwoPartials(chains[j], chains[i]))
+                    dropped = true;
             }
             if (dropped)
                 break;

@@ -1,4 +1,5 @@
 list(APPEND BOARDDB_SOURCES
+    ${CMAKE_CURRENT_LIST_DIR}/long_route.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_drivers.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_ecl.cpp
     ${CMAKE_CURRENT_LIST_DIR}/mcr_free_vias.cpp

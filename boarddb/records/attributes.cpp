@@ -76,6 +76,8 @@ int32_t storeAttr(const uint8_t* r) {
         return found;
     }
     const int32_t node = int32_t(s.attrs.size());
+    s.attrOwnerKinds.set(getField(r, AttrRec::majorKind));
+    s.attrOwnerKinds.set(getField(r, AttrRec::minorKind));
     s.attrs.emplace_back();
     std::memcpy(s.attrs.back().rec.data(), r, AttrRec::size);
     linkToBucket(s, node);
@@ -102,6 +104,7 @@ bool matchesSearch(const RecordsState& s, const uint8_t* a) {
 void attrInit() {
     RecordsState& s = activeState(5223205);
     s.attrs.clear();
+    s.attrOwnerKinds.reset();
     s.attrBucket.fill(-1);
     s.attrNewest = -1;
     s.attrSearch = {};
@@ -189,6 +192,8 @@ BOARDDB_API void AttrOut(const void* record, const char* label) {
 
 void AttrRenumber(int32_t kind, const int16_t* map, int32_t mapLen, int32_t count) {
     RecordsState& s = activeState(5223221);
+    if (kind < 0 || kind > 255 || !s.attrOwnerKinds.test(size_t(kind)))
+        return;
     const auto renumber = [&](int32_t old) { return old >= 1 && old <= mapLen ? int32_t(map[old]) : 0; };
     const struct {
         RecField<uint8_t> kindField;

@@ -27,8 +27,7 @@ private:
 // `last` that no component other than `id` uses; returns the name.
 std::string assignFreeViaName(void* record, int32_t id, const std::string& last, bool testPoint);
 
-// The net of a free via: that of a connection the open edit level holds at it, else the one
-// FrViaGetNetId finds; 0 when no connection reaches it.
-int32_t freeViaNet(int32_t id);
+// Whether FrViaSetupDatabase has filled the free-via tables of the active database.
+bool freeViaTablesReady();
 
 } // namespace boarddb::rec

@@ -47,22 +47,6 @@ uint8_t layerAtVia(const void* c, int32_t n) {
 
 } // namespace
 
-int32_t freeViaNet(int32_t id) {
-    if (AltGetDepth() > 0) {
-        std::vector<uint8_t> rec(ConnRec::bufferSize);
-        for (int32_t pos = 1, n = AltGetMax(); pos <= n; ++pos) {
-            AltView view;
-            GetAltView(pos, &view);
-            if (view.kind != DbKind::Conn || (view.flags & kAltViewDelete))
-                continue;
-            AltLoad(pos, &view, rec.data());
-            if (getField(rec.data(), ConnRec::fromComp) == id || getField(rec.data(), ConnRec::toComp) == id)
-                return getField(rec.data(), ConnRec::net);
-        }
-    }
-    return id >= 1 && id <= dbHeader().compCount ? FrViaGetNetId(id) : 0;
-}
-
 BOARDDB_API int32_t FrViaIsFreeVia(int32_t id, int32_t mask) {
     if (id == 0)
         return 0;

@@ -17,6 +17,7 @@
 #include <algorithm>
 #include <cstring>
 #include <optional>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
@@ -57,15 +58,56 @@ std::vector<uint8_t> connBuffer(const std::vector<uint8_t>& rec) {
     return r;
 }
 
-// The connection entries a choice may take: not deleted, not done.
-std::vector<AltItem> openConnItems() {
-    std::vector<AltItem> out;
-    for (AltItem& item : altItems(DbKind::Conn)) {
-        if (!item.deleted() && !item.has(kAltViewDone))
-            out.push_back(std::move(item));
+// The connection entries of the level by the components at their ends, so that the join at
+// one free via reads only the entries that reach it. An entry stays listed under every
+// component it ever ended at; readers check the ends again.
+class ConnEntriesAt {
+public:
+    void build() {
+        at_.clear();
+        std::vector<uint8_t> rec(UnionBufferSize);
+        for (int32_t pos = 1, n = AltGetMax(); pos <= n; ++pos) {
+            AltView view;
+            GetAltView(pos, &view);
+            if (view.kind != DbKind::Conn)
+                continue;
+            AltLoad(pos, &view, rec.data());
+            note(pos, rec.data());
+        }
     }
-    return out;
-}
+    void note(int32_t position, const void* r) {
+        for (ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
+            std::vector<int32_t>& list = at_[getField(r, ConnRec::comp(end))];
+            if (list.empty() || list.back() != position)
+                list.push_back(position);
+        }
+    }
+    // The entries that end at n, in the level's order; with `open`, only those not deleted and
+    // not done.
+    std::vector<AltItem> itemsAt(int32_t n, bool open = true) const {
+        std::vector<AltItem> out;
+        const auto it = at_.find(n);
+        if (it == at_.end())
+            return out;
+        std::vector<int32_t> positions = it->second;
+        std::sort(positions.begin(), positions.end());
+        positions.erase(std::unique(positions.begin(), positions.end()), positions.end());
+        for (int32_t pos : positions) {
+            AltView view;
+            GetAltView(pos, &view);
+            if (view.kind != DbKind::Conn || (view.flags & kAltViewDelete) ||
+                (open && (view.flags & kAltViewDone)))
+                continue;
+            AltItem item = altItem(pos);
+            if (touches(item.rec.data(), n))
+                out.push_back(std::move(item));
+        }
+        return out;
+    }
+
+private:
+    std::unordered_map<int32_t, std::vector<int32_t>> at_;
+};
 
 // The entry to take for a joint end at n: one whose `end` already lies at n comes first, so
 // that joining keeps the direction the connections had.
@@ -108,9 +150,13 @@ const FreeViaState::PadEnd& padEndOf(FreeViaState& s, int32_t net) {
     return s.padEnd;
 }
 
-// The net of free via n, or nothing when no connection of a net reaches it.
-std::optional<int32_t> joinNet(int32_t n) {
-    const int32_t net = freeViaNet(n);
+// The net of free via n, or nothing when no connection of a net reaches it: that of the first
+// entry of the level that ends there, else the one FrViaGetNetId finds.
+std::optional<int32_t> joinNet(const ConnEntriesAt& entries, int32_t n) {
+    const std::vector<AltItem> at = entries.itemsAt(n, false);
+    const int32_t net = !at.empty() ? getField(at.front().rec.data(), ConnRec::net)
+                        : n >= 1 && n <= dbHeader().compCount ? FrViaGetNetId(n)
+                                                              : 0;
     if (net < 1 || net > dbHeader().netCount)
         return std::nullopt;
     return net;
@@ -129,11 +175,11 @@ void anchorAt(std::vector<uint8_t>& r, ConnEnd end, const FreeViaState::PadEnd& 
 
 // Prepares a chain of unrouted links between free vias: 1 when two connections were prepared
 // and more remain at the via, 0 when there is nothing of that kind, -1 with nothing to work on.
-int32_t filterOutUnrouted(FreeViaState& s, int32_t n, Chosen& ch) {
-    const std::vector<AltItem> items = openConnItems();
+int32_t filterOutUnrouted(FreeViaState& s, const ConnEntriesAt& entries, int32_t n, Chosen& ch) {
+    const std::vector<AltItem> items = entries.itemsAt(n);
     if (items.empty())
         return -1;
-    const auto net = joinNet(n);
+    const auto net = joinNet(entries, n);
     if (!net)
         return -1;
     const FreeViaState::PadEnd& pe = padEndOf(s, *net);
@@ -155,8 +201,9 @@ int32_t filterOutUnrouted(FreeViaState& s, int32_t n, Chosen& ch) {
     orient(ch.c1, ConnEnd::To, n);
     orient(ch.c2, ConnEnd::From, n);
     const int32_t far = getField(ch.c1.data(), ConnRec::fromComp);
-    const bool third = std::any_of(items.begin(), items.end(), [&](const AltItem& item) {
-        return &item != first && &item != second && touches(item.rec.data(), far);
+    const std::vector<AltItem> atFar = entries.itemsAt(far);
+    const bool third = std::any_of(atFar.begin(), atFar.end(), [&](const AltItem& item) {
+        return item.position != first->position && item.position != second->position;
     });
     if (!third)
         return 0;
@@ -203,6 +250,14 @@ bool sameRoute(const void* a, const void* b) {
     return true;
 }
 
+// Whether joining c1 and c2 at the via fits the records: merged, they share the corner at the
+// via; kept apart, each gains one corner.
+bool joinFits(const void* c1, const void* c2) {
+    const int32_t n1 = connCorners(c1), n2 = connCorners(c2);
+    return bDontMergeConnViews == 0 ? n1 + n2 - 1 <= ConnRec::maxCorners
+                                    : n1 + 1 <= ConnRec::maxCorners && n2 + 1 <= ConnRec::maxCorners;
+}
+
 // With reconnection, a leading stretch that c2 shares with c1 before it goes on unrouted is cut
 // from c2, which keeps its first corner.
 void trimShared(std::vector<uint8_t>& c1, std::vector<uint8_t>& c2, int32_t n) {
@@ -219,12 +274,12 @@ void trimShared(std::vector<uint8_t>& c1, std::vector<uint8_t>& c2, int32_t n) {
 
 // Chooses the two connections to join at n among all connection entries: 1 when more remain at
 // the via after this join, 0 for its last join, -1 when nothing can be joined.
-int32_t findConnsToFrVia(FreeViaState& s, int32_t n, const void* comp, int32_t cornerFlags, int32_t reconnect,
-                         Chosen& ch) {
-    std::vector<AltItem> items = openConnItems();
+int32_t findConnsToFrVia(FreeViaState& s, const ConnEntriesAt& entries, int32_t n, const void* comp,
+                         int32_t cornerFlags, int32_t reconnect, Chosen& ch) {
+    std::vector<AltItem> items = entries.itemsAt(n);
     if (items.empty())
         return -1;
-    const auto net = joinNet(n);
+    const auto net = joinNet(entries, n);
     if (!net)
         return -1;
     const FreeViaState::PadEnd& pe = padEndOf(s, *net);
@@ -279,11 +334,9 @@ int32_t findConnsToFrVia(FreeViaState& s, int32_t n, const void* comp, int32_t c
             return &item != first && &item != second && touches(item.rec.data(), n);
         });
         result = third ? 1 : 0;
-        if (connCorners(ch.c1.data()) + connCorners(ch.c2.data()) > ConnRec::maxCorners) {
-            reduceToEnds(ch.c1);
-            if (connCorners(ch.c2.data()) > ConnRec::maxCorners)
-                reduceToEnds(ch.c2);
-        }
+        // A join that would pass the corner limit is refused: both routes stay as they are.
+        if (!joinFits(ch.c1.data(), ch.c2.data()))
+            return -1;
         setLatched(ch.c1, false);
         setLatched(ch.c2, false);
     }
@@ -334,27 +387,22 @@ void takeAttachedConnections() {
     }
 }
 
-int32_t connEntriesAt(int32_t n) {
-    int32_t count = 0;
-    for (const AltItem& item : altItems(DbKind::Conn))
-        count += !item.deleted() && touches(item.rec.data(), n) ? 1 : 0;
-    return count;
-}
-
-void storeJoin(FreeViaState& s, Chosen& ch, const std::vector<uint8_t>& joined, int32_t result) {
+void storeJoin(FreeViaState& s, ConnEntriesAt& entries, Chosen& ch, const std::vector<uint8_t>& joined,
+               int32_t result) {
     if (bDontMergeConnViews) {
         for (auto [pos, rec] : {std::pair{ch.pos1, &ch.c1}, std::pair{ch.pos2, &ch.c2}}) {
             if (pos == 0) {
-                altPutMarked(DbKind::Conn, s.nextConn++, rec->data(), kAltViewNew);
+                entries.note(altPutMarked(DbKind::Conn, s.nextConn++, rec->data(), kAltViewNew), rec->data());
                 continue;
             }
             AltItem item = altItem(pos);
             item.rec = *rec;
             altWrite(item);
+            entries.note(pos, rec->data());
         }
         return;
     }
-    altPutMarked(DbKind::Conn, s.nextConn++, joined.data(), kAltViewNew);
+    entries.note(altPutMarked(DbKind::Conn, s.nextConn++, joined.data(), kAltViewNew), joined.data());
     altMark(ch.pos1, kAltViewDelete);
     if (result == 0 && ch.pos2 != 0)
         altMark(ch.pos2, kAltViewDelete);
@@ -363,6 +411,8 @@ void storeJoin(FreeViaState& s, Chosen& ch, const std::vector<uint8_t>& joined, 
 int32_t cycleAltFreeToConn(FreeViaState& s, int32_t kindMask, int32_t cornerFlags, int32_t reconnect) {
     s.padEnd = FreeViaState::PadEnd{};
     takeAttachedConnections();
+    ConnEntriesAt entries;
+    entries.build();
     int32_t joins = 0;
     bool byUnroutedChains = true;
     std::vector<uint8_t> joined(ConnRec::bufferSize);
@@ -375,17 +425,17 @@ int32_t cycleAltFreeToConn(FreeViaState& s, int32_t kindMask, int32_t cornerFlag
             altMark(via.position, kAltViewDone);
             continue;
         }
-        const int32_t tries = connEntriesAt(n);
+        const int32_t tries = int32_t(entries.itemsAt(n, false).size());
         bool finished = false;
         for (int32_t t = 0; t < tries && !finished; ++t) {
             Chosen ch;
             int32_t r = -1;
             if (byUnroutedChains) {
-                r = filterOutUnrouted(s, n, ch);
+                r = filterOutUnrouted(s, entries, n, ch);
                 byUnroutedChains = r == 1;
             }
             if (!byUnroutedChains)
-                r = findConnsToFrVia(s, n, via.rec.data(), cornerFlags, reconnect, ch);
+                r = findConnsToFrVia(s, entries, n, via.rec.data(), cornerFlags, reconnect, ch);
             if (r < 0) {
                 altMark(via.position, kAltViewDone);
                 finished = true;
@@ -405,7 +455,7 @@ int32_t cycleAltFreeToConn(FreeViaState& s, int32_t kindMask, int32_t cornerFlag
             }
             altMark(via.position, kAltViewDelete);
             ++joins;
-            storeJoin(s, ch, joined, r);
+            storeJoin(s, entries, ch, joined, r);
             finished = r == 0;
         }
         if (!finished) {

@@ -109,6 +109,10 @@ FreeViaState& freeViaState(int32_t noDbCode) {
     return g_freeVias.active(noDbCode);
 }
 
+bool freeViaTablesReady() {
+    return freeViaState(5230341).ready;
+}
+
 std::string assignFreeViaName(void* record, int32_t id, const std::string& last, bool testPoint) {
     const std::string name = nextFreeName(last, testPoint, id);
     setField(record, CompRec::name, nameCreate(name.c_str()));

@@ -116,6 +116,7 @@ private:
     void select(const Box& window);
     int32_t makeNode(int32_t x, int32_t y, uint8_t low, uint8_t high, int16_t comp, int16_t pin, uint8_t via);
     int32_t nodeAt(int32_t x, int32_t y, uint8_t layer);
+    int32_t padNodeAt(int32_t x, int32_t y, uint8_t layer, int16_t comp, int16_t pin);
     void addTerminals(Seg& s);
     void addJunctions(size_t i);
     void cut(const Seg& s);
@@ -154,7 +155,8 @@ int32_t NetRebuild::makeNode(int32_t x, int32_t y, uint8_t low, uint8_t high, in
             take = true;
         }
         take = take || (low == 0 && (n.comp != 0 || n.via != 0));
-        if (!take)
+        // Two pads on one point stay two nodes, so that what joins them is kept.
+        if (!take || (comp != 0 && n.comp != 0 && (n.comp != comp || n.pin != pin)))
             continue;
         // A node that gains a pad or a via cuts the routes through it, as a new one would.
         if (comp != 0 && n.comp == 0) {
@@ -176,6 +178,16 @@ int32_t NetRebuild::makeNode(int32_t x, int32_t y, uint8_t low, uint8_t high, in
     n.touch = uint8_t((comp != 0 ? 2 : 0) + (via != 0 ? 2 : 0));
     selection_.push_back(id);
     return id;
+}
+
+// The selected pad node of (comp, pin) at the point, else nodeAt.
+int32_t NetRebuild::padNodeAt(int32_t x, int32_t y, uint8_t layer, int16_t comp, int16_t pin) {
+    for (int32_t id : selection_) {
+        const WorkNode& n = g_.work[size_t(id) - 1];
+        if (n.x == x && n.y == y && n.comp == comp && n.pin == pin)
+            return id;
+    }
+    return nodeAt(x, y, layer);
 }
 
 // The selected node at the point whose span holds the layer, else any there, else a new one.
@@ -300,8 +312,11 @@ void NetRebuild::cut(const Seg& s) {
         // Ends at pads, and in cut mode 1 every corner, are nodes whatever their layer.
         const bool padEnd = (i == 0 && getField(r, ConnRec::fromComp) != 0) ||
                             (i == n - 1 && getField(r, ConnRec::toComp) != 0);
-        const int32_t node =
-            layer != 0 || padEnd || cutMode_ == 1 ? nodeAt(cornerX(r, i), cornerY(r, i), layer) : 0;
+        const ConnEnd end = i == 0 ? ConnEnd::From : ConnEnd::To;
+        const int32_t node = padEnd ? padNodeAt(cornerX(r, i), cornerY(r, i), layer, getField(r, ConnRec::comp(end)),
+                                                getField(r, ConnRec::pin(end)))
+                             : layer != 0 || cutMode_ == 1 ? nodeAt(cornerX(r, i), cornerY(r, i), layer)
+                                                           : 0;
         const bool ownRouted = i < n - 1 && cornerLayer(r, i) != 0;
         if (count == 0) {
             if (ownRouted || cutMode_ == 1)

@@ -132,11 +132,17 @@ void connectionExtents(DbBlock&, ExtentsPass&) {
     }
 }
 
+// A component the edit holds counts where the edit puts its pads too: a caller may have moved
+// it without bringing its extents up to date.
 void editComponentExtents(DbBlock&, int32_t rect[4]) {
+    const bool editing = AltGetDepth() > 0;
     for (int32_t id = 1, n = CompTable::count(); id <= n; ++id) {
         uint8_t c[CompRec::size];
         AltGet(DbKind::Comp, id, c);
         widenRect(rect, getBox(c, CompRec::extents));
+        Box pads = kEmptyBox;
+        if (editing && AltFind(DbKind::Comp, id) != 0 && compPadExtents(c, pads))
+            widenRect(rect, pads);
     }
 }
 

@@ -19,6 +19,7 @@
 #include "owner_lists.h"
 
 #include <array>
+#include <bitset>
 #include <cstdint>
 #include <map>
 #include <memory>
@@ -174,6 +175,9 @@ struct RecordsState {
         return a;
     }();
     int32_t attrNewest = -1;
+    // The record kinds that own an attribute (as major or minor kind): a renumbering of a kind
+    // that owns none, such as every deletion of a connection, passes the attributes by.
+    std::bitset<256> attrOwnerKinds;
     struct {
         int32_t node = -1;
         uint8_t key = 0, majorKind = 0;

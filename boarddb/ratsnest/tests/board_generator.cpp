@@ -1,5 +1,7 @@
 #include "board_generator.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -10,6 +12,7 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
@@ -90,53 +93,88 @@ int32_t makeNet(const std::string& name) {
     return id;
 }
 
-void addConnection(int32_t net, const PadRef& a, const PadRef& b, int32_t layer) {
+enum class Route { Unrouted, Routed, HalfRouted };
+
+// A connection from a to b: unrouted, routed along an L (on one layer, or through a via at the
+// bend from layer 1 to layer 2), or routed from a to half way and unrouted on to b. Returns
+// whether it has a via.
+bool addConnection(int32_t net, const PadRef& a, const PadRef& b, Route how, int32_t layer, bool via) {
     std::vector<uint8_t> r(ConnRec::bufferSize);
     setField(r.data(), ConnRec::fromComp, int16_t(a.comp));
     setField(r.data(), ConnRec::fromPin, int16_t(a.pin));
     setField(r.data(), ConnRec::toComp, int16_t(b.comp));
     setField(r.data(), ConnRec::toPin, int16_t(b.pin));
     setField(r.data(), ConnRec::net, int16_t(net));
-    std::vector<std::pair<int32_t, int32_t>> corners{{a.x, a.y}};
-    if (layer != 0 && a.x != b.x && a.y != b.y)
-        corners.emplace_back(a.x, b.y);
-    corners.emplace_back(b.x, b.y);
+    struct Corner {
+        int32_t x, y;
+        int32_t layer;
+        bool via;
+    };
+    const bool bend = a.x != b.x && a.y != b.y;
+    via = via && how == Route::Routed && bend;
+    std::vector<Corner> corners{{a.x, a.y, how == Route::Unrouted ? 0 : via ? 1 : layer, false}};
+    if (how == Route::Routed && bend) {
+        corners.push_back({a.x, b.y, via ? 2 : layer, via});
+    } else if (how == Route::HalfRouted) {
+        corners.push_back({a.x + (b.x - a.x) / 2, a.y + (b.y - a.y) / 2, 0, false});
+    }
+    corners.push_back({b.x, b.y, 0, false});
     setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));
     for (size_t i = 0; i < corners.size(); ++i) {
         uint8_t* c = element(r.data(), ConnRec::corners, int32_t(i));
-        setField(c, ConnCorner::x, corners[i].first);
-        setField(c, ConnCorner::y, corners[i].second);
+        setField(c, ConnCorner::x, corners[i].x);
+        setField(c, ConnCorner::y, corners[i].y);
+        setField(c, ConnCorner::via, uint8_t(corners[i].via ? 1 : 0));
         if (i + 1 < corners.size()) {
-            setField(c, ConnCorner::layer, uint8_t(layer));
-            setField(c, ConnCorner::width, 8 * kMil);
+            setField(c, ConnCorner::layer, uint8_t(corners[i].layer));
+            setField(c, ConnCorner::width, corners[i].layer != 0 ? 8 * kMil : 0);
         }
     }
     ConnPut(ConnCreate(), r.data());
+    return via;
 }
 
 } // namespace
+
+int32_t generatedPadRadius() {
+    return kPadRadius;
+}
 
 GeneratedBoard generateBoard(const BoardShape& shape) {
     std::mt19937_64 rng(shape.seed);
     GeneratedBoard board;
     board.padstack = makePadstack();
+    if (shape.viaShare > 0) {
+        // The design's via padstack takes the pads' shape.
+        std::vector<uint8_t> pad(ThruRec::size);
+        ThruGet(board.padstack, pad.data());
+        setField(pad.data(), ThruRec::name, int32_t(NameCreate("GENVIA")));
+        ThruPut(1, pad.data());
+    }
     const std::vector<Footprint> fps = makeFootprints(board.padstack);
 
     // Components: mostly two-pad parts, some packages of 8, 16 and 64 pads.
     std::vector<int32_t> kinds;
-    for (int32_t placed = 0; placed < shape.pads;) {
+    for (int32_t placed = 0; shape.components > 0 ? int32_t(kinds.size()) < shape.components : placed < shape.pads;) {
         const int32_t roll = int32_t(rng() % 100);
         int32_t k = roll < 70 ? 0 : roll < 85 ? 1 : roll < 95 ? 2 : 3;
-        while (k > 0 && placed + int32_t(fps[size_t(k)].pads.size()) > shape.pads)
+        while (shape.components <= 0 && k > 0 && placed + int32_t(fps[size_t(k)].pads.size()) > shape.pads)
             --k;
         kinds.push_back(k);
         placed += int32_t(fps[size_t(k)].pads.size());
     }
     const auto side = int32_t(std::ceil(std::sqrt(double(kinds.size()))));
     std::vector<PadRef> pads;
+    size_t cell = 0;
     for (size_t i = 0; i < kinds.size(); ++i) {
+        // A coincident component takes the previous one's place and footprint.
+        const bool onPrevious = i > 0 && shape.coincidentShare > 0 && double(rng() % 1000) < shape.coincidentShare * 1000;
+        if (onPrevious)
+            kinds[i] = kinds[i - 1];
+        else
+            cell = i;
         const Footprint& fp = fps[size_t(kinds[i])];
-        const int32_t x = int32_t(i % size_t(side)) * kCell, y = int32_t(i / size_t(side)) * kCell;
+        const int32_t x = int32_t(cell % size_t(side)) * kCell, y = int32_t(cell / size_t(side)) * kCell;
         std::vector<uint8_t> c(CompRec::size);
         setField(c.data(), CompRec::name, int32_t(NameCreate(("U" + std::to_string(i + 1)).c_str())));
         setField(c.data(), CompRec::x, x);
@@ -144,6 +182,15 @@ GeneratedBoard generateBoard(const BoardShape& shape) {
         setField(c.data(), CompRec::footprint, int16_t(fp.id));
         const int32_t id = CompCreate();
         CompPut(id, c.data());
+        for (int32_t a = 1; a <= shape.attributesPerComponent; ++a) {
+            std::vector<uint8_t> attr(AttrRec::size);
+            setField(attr.data(), AttrRec::key, AttrKeyUser);
+            setField(attr.data(), AttrRec::majorKind, uint8_t(DbKind::Comp));
+            setField(attr.data(), AttrRec::majorId, int16_t(id));
+            setField(attr.data(), AttrRec::minorId, int16_t(a));
+            setField(attr.data(), AttrRec::number, a);
+            AttrPut(attr.data());
+        }
         for (size_t p = 0; p < fp.pads.size(); ++p)
             pads.push_back({id, int32_t(p + 1), x + fp.pads[p].first, y + fp.pads[p].second});
     }
@@ -181,9 +228,27 @@ GeneratedBoard generateBoard(const BoardShape& shape) {
     for (size_t i = 0; i < board.netIds.size(); ++i) {
         std::vector<PadRef> order = board.netPads[i];
         std::shuffle(order.begin(), order.end(), rng);
-        const bool routed = order.size() == 2 && double(rng() % 1000) < shape.routedShare * 1000;
-        for (size_t k = 0; k + 1 < order.size(); ++k)
-            addConnection(board.netIds[i], order[k], order[k + 1], routed ? int32_t(1 + rng() % 2) : 0);
+        if (shape.routeAnyNet || shape.halfRoutedShare > 0) {
+            // Copper runs between neighbours, as on a routed board: the pads in a serpentine
+            // over the rows of cells.
+            const auto along = [](const PadRef& p) {
+                const int32_t row = p.y / kCell;
+                return std::pair(row, row % 2 ? -p.x : p.x);
+            };
+            std::stable_sort(order.begin(), order.end(),
+                             [&](const PadRef& a, const PadRef& b) { return along(a) < along(b); });
+        }
+        const bool routable = order.size() == 2 || shape.routeAnyNet;
+        for (size_t k = 0; k + 1 < order.size(); ++k) {
+            Route how = Route::Unrouted;
+            if (routable && double(rng() % 1000) < shape.routedShare * 1000)
+                how = Route::Routed;
+            else if (double(rng() % 1000) < shape.halfRoutedShare * 1000)
+                how = Route::HalfRouted;
+            const int32_t layer = int32_t(1 + rng() % 2);
+            const bool via = double(rng() % 1000) < shape.viaShare * 1000;
+            board.vias += addConnection(board.netIds[i], order[k], order[k + 1], how, layer, via) ? 1 : 0;
+        }
     }
     DbCalcMinMax(0, 0);
     return board;

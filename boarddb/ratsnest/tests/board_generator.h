@@ -11,15 +11,26 @@
 namespace ratsnest_gen {
 
 struct BoardShape {
-    int32_t pads = 1000; // pads placed
+    int32_t pads = 1000; // pads placed (when no component count is given)
+    int32_t components = 0; // components placed instead, when positive
     uint64_t seed = 1;
     double routedShare = 0;         // share of two-pad nets joined by a routed track instead
+    bool routeAnyNet = false;       // the routed share applies to the connections of every net
+    double halfRoutedShare = 0;     // share of the other connections routed from their first pad
+                                    // to half way, unrouted on to the second
+    double viaShare = 0;            // share of routed tracks with a bend that change layer there
+                                    // through a via (via padstack 1)
     int32_t maxConnections = 31000; // a design holds at most 32000 connections
+    int32_t attributesPerComponent = 0; // user attributes of every component
+    double coincidentShare = 0;         // share of components placed on the previous one
 };
 
 struct PadRef {
     int32_t comp, pin, x, y;
 };
+
+// The radius of the generated pads.
+int32_t generatedPadRadius();
 
 struct GeneratedBoard {
     int32_t padstack = 0;
@@ -27,6 +38,7 @@ struct GeneratedBoard {
     std::vector<std::vector<PadRef>> netPads; // by net, parallel to netIds
     int32_t padsOnNets = 0;
     int32_t components = 0;
+    int32_t vias = 0; // via corners of the routed tracks
 };
 
 // Builds the board into the active, initialised database and computes its extents.

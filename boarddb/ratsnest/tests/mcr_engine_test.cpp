@@ -116,28 +116,39 @@ TEST_F(McrEngine, HighSpeedNetRunsSourceLoadsTerminator) {
     EXPECT_EQ(std::set<int32_t>(order.begin() + 1, order.begin() + 3), (std::set<int32_t>{l1, l2}));
 }
 
+// A component moved in an edit: between the others (within the extents the edit covers), and
+// beyond everything else without its extents brought up to date, where the edit puts it.
 TEST_F(McrEngine, ReconnAltNetFollowsAMovedComponent) {
-    const int32_t a = pad(0, 0), b = pad(3000, 0), c = pad(9000, 0);
-    const int32_t n = addNet("N");
-    ratsnestLine(n, a, 1, b, 1);
-    ratsnestLine(n, b, 1, c, 1);
-    DbCalcMinMax(0, 0);
-    AltPush();
-    // c moves between a and b (within the extents the edit covers): a-c and c-b remain.
-    uint8_t comp[CompRec::size];
-    AltGet(DbKind::Comp, c, comp);
-    setField(comp, CompRec::x, 1000);
-    AltPut(DbKind::Comp, c, 0, comp);
-    std::vector<uint8_t> r(ConnRec::bufferSize);
-    for (int32_t id = ConnNetFirst(n); id != 0; id = ConnNetNext(id)) {
-        ConnGet(id, r.data());
-        AltPut(DbKind::Conn, id, 0, r.data());
+    const struct {
+        int32_t x, y;
+        double unrouted; // a-b and the moved c to its nearest
+    } cases[] = {{1000, 0, 3000}, {40000, 25000, 3000 + std::hypot(37000.0, 25000.0)}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.x);
+        TearDown();
+        SetUp();
+        const int32_t a = pad(0, 0), b = pad(3000, 0), c = pad(9000, 0);
+        const int32_t n = addNet("N");
+        ratsnestLine(n, a, 1, b, 1);
+        ratsnestLine(n, b, 1, c, 1);
+        DbCalcMinMax(0, 0);
+        AltPush();
+        uint8_t comp[CompRec::size];
+        AltGet(DbKind::Comp, c, comp);
+        setField(comp, CompRec::x, k.x);
+        setField(comp, CompRec::y, k.y);
+        AltPut(DbKind::Comp, c, 0, comp);
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        for (int32_t id = ConnNetFirst(n); id != 0; id = ConnNetNext(id)) {
+            ConnGet(id, r.data());
+            AltPut(DbKind::Conn, id, 0, r.data());
+        }
+        EXPECT_NE(ReconnAltNet(n), 0);
+        AltPop(1);
+        const auto conns = connsOf(n);
+        EXPECT_TRUE(joinsAll(conns, {{a, 1}, {b, 1}, {c, 1}}));
+        EXPECT_DOUBLE_EQ(unroutedLength(conns), k.unrouted);
     }
-    EXPECT_NE(ReconnAltNet(n), 0);
-    AltPop(1);
-    const auto conns = connsOf(n);
-    EXPECT_TRUE(joinsAll(conns, {{a, 1}, {b, 1}, {c, 1}}));
-    EXPECT_DOUBLE_EQ(unroutedLength(conns), 3000);
 }
 
 } // namespace

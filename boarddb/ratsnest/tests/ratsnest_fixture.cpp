@@ -14,6 +14,7 @@
 #include <cmath>
 #include <map>
 #include <numeric>
+#include <string>
 
 namespace ratsnest_test {
 
@@ -171,5 +172,42 @@ bool joinsAll(const std::vector<Conn>& conns, const std::vector<Point>& pads) {
             return false;
     return true;
 }
+
+std::vector<Segment> routedSegments(const std::vector<Conn>& conns) {
+    std::vector<Segment> out;
+    for (const Conn& c : conns)
+        for (size_t i = 0; i + 1 < c.corners.size(); ++i)
+            if (c.layers[i] != 0 && !(c.cornerFlags[i + 1] & ConnCornerArcCentre))
+                out.push_back({c.corners[i], c.corners[i + 1], c.layers[i]});
+    return out;
+}
+
+static double distanceToSegment(double px, double py, const Segment& s) {
+    const double ax = s.a.first, ay = s.a.second, dx = s.b.first - ax, dy = s.b.second - ay;
+    const double len2 = dx * dx + dy * dy;
+    const double t = len2 == 0 ? 0 : std::clamp(((px - ax) * dx + (py - ay) * dy) / len2, 0.0, 1.0);
+    return std::hypot(px - (ax + t * dx), py - (ay + t * dy));
+}
+
+// The routed segments of `before` that `after` no longer covers on their layer (checked at their
+// ends and at three inner points).
+std::string lostCopper(const std::vector<Segment>& before, const std::vector<Segment>& after) {
+    std::string lost;
+    for (const Segment& s : before)
+        for (double t : {0.0, 0.25, 0.5, 0.75, 1.0}) {
+            const double x = s.a.first + t * (s.b.first - s.a.first), y = s.a.second + t * (s.b.second - s.a.second);
+            bool covered = false;
+            for (const Segment& k : after)
+                covered = covered || (k.layer == s.layer && distanceToSegment(x, y, k) <= 1.0);
+            if (!covered) {
+                lost += "(" + std::to_string(s.a.first) + "," + std::to_string(s.a.second) + ")-(" +
+                        std::to_string(s.b.first) + "," + std::to_string(s.b.second) + ") L" +
+                        std::to_string(s.layer) + "; ";
+                break;
+            }
+        }
+    return lost;
+}
+
 
 } // namespace ratsnest_test

@@ -64,4 +64,14 @@ double unroutedLength(const std::vector<Conn>& conns);
 // Whether the connections join all the given pads (comp, pin) into one piece.
 bool joinsAll(const std::vector<Conn>& conns, const std::vector<Point>& pads);
 
+// A routed segment of a connection.
+struct Segment {
+    Point a, b;
+    int32_t layer;
+};
+std::vector<Segment> routedSegments(const std::vector<Conn>& conns);
+// The routed segments of `before` that `after` no longer covers on their layer (checked at their
+// ends and at three inner points), as text; empty when all are covered.
+std::string lostCopper(const std::vector<Segment>& before, const std::vector<Segment>& after);
+
 } // namespace ratsnest_test

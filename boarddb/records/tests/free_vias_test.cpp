@@ -8,6 +8,7 @@
 #include "boarddb/padstacks.h"
 #include "route_builder.h"
 
+#include <functional>
 #include <tuple>
 
 namespace records_test {
@@ -258,6 +259,69 @@ TEST_F(RecordsFreeVias, AViaWithThreeConnectionsIsJoinedTwice) {
         const auto got = cornersOf(connAt(c));
         ASSERT_EQ(got.size(), 3u);
         EXPECT_EQ(got[1].via, 1) << "both joins carry the via";
+    }
+}
+
+
+// A routed zigzag of `count` corners on layer 1 from (x0, 0) to (x1, 0), vias of padstack 1 at
+// the inner corners listed.
+std::vector<Crn> zigzag(int32_t x0, int32_t x1, int32_t count, const std::vector<int32_t>& vias = {}) {
+    std::vector<Crn> out;
+    for (int32_t i = 0; i < count; ++i) {
+        const int32_t x = x0 + int32_t(int64_t(x1 - x0) * i / (count - 1));
+        const int32_t y = i == 0 || i == count - 1 ? 0 : 1000 + (i % 2) * 10;
+        out.push_back({x, y, uint8_t(i + 1 < count ? 1 : 0), 0, i + 1 < count ? 50 : 0});
+    }
+    for (int32_t v : vias)
+        out[size_t(v)].via = 1;
+    return out;
+}
+
+// Joins that would pass the corner limit of a record are refused: both routes stay as they
+// are; joins that fit, counting the shared corner once, are made.
+TEST_F(RecordsFreeVias, JoinsNearTheCornerLimitKeepEveryRoute) {
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        std::function<void()> convert;
+        std::function<std::vector<std::vector<Crn>>()> expected;
+    };
+    std::vector<std::vector<Crn>> want;
+    const Case cases[] = {
+        {"1000 corners with 9 vias, split and joined again",
+         [&] {
+             std::vector<int32_t> vias;
+             for (int32_t v = 100; v <= 900; v += 100)
+                 vias.push_back(v);
+             auto r = route(1, 1, 2, 2, 1, zigzag(500, 4500, 1000, vias));
+             putNewConn(r);
+             ASSERT_EQ(FrViaConvertAllConnToFree(FrViaMaskBoth, 0), 9);
+             want = {cornersOf(r)};
+         },
+         [] { EXPECT_EQ(FrViaConvertAllFreeToConn(FrViaMaskBoth, 0, 0), 9); }, [&] { return want; }},
+        {"801 and 800 corners at one free via",
+         [&] {
+             const int32_t fv = addFreeVia(1, 2500, 0);
+             auto in1 = route(1, 1, 2, fv, 1, zigzag(500, 2500, 801));
+             auto in2 = route(1, fv, 1, 2, 1, zigzag(2500, 4500, 800));
+             putNewConn(in1);
+             putNewConn(in2);
+             want = {cornersOf(in1), cornersOf(in2)};
+         },
+         [] { EXPECT_EQ(FrViaConvertAllFreeToConn(FrViaMaskBoth, 0, 0), 0); }, [&] { return want; }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.build();
+        c.convert();
+        std::vector<std::vector<Crn>> got;
+        DbRec h;
+        DbGet(&h);
+        for (int32_t id = 2; id <= h.connCount; ++id) // 1 is the board's own
+            got.push_back(cornersOf(connAt(id)));
+        EXPECT_EQ(got, c.expected());
     }
 }
 

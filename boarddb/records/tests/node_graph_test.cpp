@@ -169,5 +169,40 @@ TEST_F(RecordsNodeBuild, UnroutedStretchesAreLeftToTheRatsnestOrKeptInCutMode1) 
         << "the ratsnest closes the gap from the stub's end, as wide as the net";
 }
 
+
+// A fifth part E on the point of D: the zero-length connection between them keeps E on the net,
+// whatever else reaches D.
+TEST_F(RecordsNodeBuild, APadOnTheSamePointAsAnotherStaysOnTheNet) {
+    const struct {
+        const char* name;
+        const char* toD; // the part whose connection reaches D
+        bool routed;
+    } cases[] = {{"a route ends at D", "A", true}, {"an unrouted line ends at D", "C", false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.name);
+        TearDown();
+        SetUp();
+        auto pin = footprint("PIN2", {{0, 0}}, 2);
+        const int32_t fp = SymCreate();
+        SymPut(fp, pin.data());
+        auto e = component("E", fp, 1000, 0);
+        CompPut(CompCreate(), e.data());
+        const int32_t from = comp(k.toD);
+        const int32_t fy = k.routed ? 0 : 1000; // A at (0, 0), C at (0, 1000)
+        auto toD = route(2, from, 1, comp("D"), 1, {{0, fy, uint8_t(k.routed ? 1 : 0), 0, 50}, {1000, 0}});
+        putNewConn(toD);
+        auto de = route(2, comp("D"), 1, comp("E"), 1, {{1000, 0}, {1000, 0}});
+        putNewConn(de);
+        NodeBuildNet(2);
+        std::set<int32_t> parts;
+        for (int32_t c = ConnNetFirst(2); c != 0; c = ConnNetNext(c)) {
+            const auto r = connAt(c);
+            parts.insert(getField(r, ConnRec::fromComp));
+            parts.insert(getField(r, ConnRec::toComp));
+        }
+        EXPECT_EQ(parts, (std::set<int32_t>{from, comp("D"), comp("E")}));
+    }
+}
+
 } // namespace
 } // namespace records_test
