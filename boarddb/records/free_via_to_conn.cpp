@@ -6,6 +6,7 @@
 #include "alt_entries.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/conn_edit.h"
+#include "boarddb/memory.h"
 #include "boarddb/connections.h"
 #include "boarddb/record_kinds.h"
 #include "conn_access.h"
