@@ -5,6 +5,7 @@
 // every other line cooked (comment, Ctrl-Z and empty lines skipped, line ends stripped). Line
 // buffers are 1024 characters, name tokens at most 100.
 #include "capture/attr_list.h"
+#include "capture/document_strings.h"
 #include "capture/liblist.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
@@ -100,6 +101,22 @@ int isEndOfPage(const schematic* sch, const char* line) {
     if (!sch || sch->pageCount() < 2)
         return 0;
     return beginsWithKeyword(line, "*page") ? 1 : 0;
+}
+
+bool pageTextInPlace(zfile& file, int32_t offset, int32_t length) {
+    if (offset < 0 || length <= 0 || file.seek(0, SEEK_END) != 0)
+        return false;
+    int64_t size = 0;
+    if (file.tell(&size) != 0 || static_cast<int64_t>(offset) + length > size)
+        return false;
+    char line[kSectionLineSize];
+    int err = 0;
+    if (file.seek(offset, SEEK_SET) != 0 || !beginsWithKeyword(file.getLine(line, sizeof line, &err, 1), "*page"))
+        return false;
+    if (static_cast<int64_t>(offset) + length == size)
+        return true;
+    return file.seek(static_cast<int64_t>(offset) + length, SEEK_SET) == 0 &&
+           beginsWithKeyword(file.getLine(line, sizeof line, &err, 1), "*page");
 }
 
 int readPageHeaderAt(const schematic* sch, zfile& file, int* pageNumberOut, int32_t* offsetOut,
@@ -215,12 +232,28 @@ char* page::readGraphicsSection(zfile& file, char* line, int size, int* error) {
     return l;
 }
 
+// A text in the design's file is read by its offset only while the file is the one the design
+// read: another program that replaced or rewrote it has moved every text. Reported.
+static bool designFileReplaced(const page& pg) {
+    const schematic* sch = pg.owner;
+    if (!sch || !pg.location || !sch->textInDesignFile(*pg.location) ||
+        !const_cast<schematic*>(sch)->fileChangedOnDisk(false))
+        return false;
+    reportPageText(pg, docerr::cannotOpen, "%s (changed by another program since it was read)",
+                   sch->filePath.c_str());
+    return true;
+}
+
 int page::load() {
     registerPageStrings();
     int32_t textLength = 0;
     zfile* file = nullptr;
     if (!location)
         return pageerr::noTempPageFile;
+    if (designFileReplaced(*this)) {
+        stateFlags = pageflag::readProblems | pageflag::unread;
+        return docerr::cannotOpen;
+    }
     if (int rc = location->openForRead(&textLength, &file)) {
         stateFlags = pageflag::readProblems | pageflag::unread;
         return rc;
@@ -348,6 +381,8 @@ int page::loadPartsAndPorts() {
     zfile* file = nullptr;
     if (!location)
         return pageerr::noTempPageFile;
+    if (designFileReplaced(*this))
+        return docerr::cannotOpen;
     if (int rc = location->openForRead(&textLength, &file))
         return rc;
     if (textLength == 0 || !file)

@@ -441,6 +441,7 @@ int schematic::load(const char* path) {
 
     rebasePageLocs(pageIndex, static_cast<int32_t>(pageAreaStart), file.get());
     stateBits |= stateReadFromFile;
+    rememberDiskState();
 
     int result = 0;
     designDocumentData& data = designData(*this);
