@@ -262,6 +262,7 @@ int indexlib::copyBody(std::string& out) {
         libraryReport(libmsg::cannotOpenSymbolData, "name: " + name_);
         return libmsg::cannotOpenSymbolData;
     }
+    const size_t start = out.size();
     char block[4096];
     while (remaining > 0) {
         size_t got = 0;
@@ -276,6 +277,18 @@ int indexlib::copyBody(std::string& out) {
         }
         out.append(block, got);
         remaining -= static_cast<int32_t>(got);
+    }
+    // A text that does not begin with its header line, or that does not end where the next one
+    // begins (or at the end of the file), is not where the index says: a library written from
+    // it could not be read again, so the copy fails instead.
+    char next = 0;
+    size_t after = 0;
+    const bool placed = out.size() > start && out[start] == '*' && source->read(&next, 1, 1, &after) == 0 &&
+                        (after == 0 || next == '*');
+    if (!placed) {
+        out.resize(start);
+        libraryReport(libmsg::cannotOpenSymbolData, "name: " + name_ + " (its text is not where the index says)");
+        return libmsg::cannotOpenSymbolData;
     }
     return 0;
 }
