@@ -29,7 +29,7 @@ namespace capture {
 
 namespace {
 
-constexpr int kSectionLineSize = 1024;
+constexpr int kSectionLineSize = kFileLineBuffer;
 
 // The subsection a keyword line opens.
 enum class subsection { none, parts, ports, conn, junction, graphics, text, attributes };
@@ -80,6 +80,14 @@ void reportRefusedLines(const page& pg, const refusedLines& refused) {
     for (const refusedLines::entry& e : refused.entries)
         logErrHandler::report(pageerr::invalidFormat, e.line.c_str(), locationOf(pg), pg.pageNumber(), 0, 0,
                               logOf(pg), false);
+}
+
+// A page line longer than the readers take would be read cut, and the rest of the page after
+// it misread: the page is refused whole instead, and a save keeps its text as it is.
+void reportCutLine(const page& pg, const zfile& file) {
+    const std::string& start = file.lastCutLine();
+    reportPageText(pg, pageerr::invalidFormat, "reading page %d, a line longer than %zu characters: %.80s...",
+                   pg.pageNumber(), kLongestFileLine, start.c_str());
 }
 
 // The line a raw read returned, without its line end, for messages.
@@ -268,6 +276,7 @@ int page::load() {
 
     stateFlags = pageflag::readIn;
     refusedLines refused;
+    const uint64_t cutBefore = file->linesCut();
     char line[kSectionLineSize];
     int err = 0;
     char* l = file->getLine(line, sizeof line, &err);
@@ -352,6 +361,12 @@ int page::load() {
         }
     }
     reportRefusedLines(*this, refused);
+    if (file->linesCut() != cutBefore) {
+        reportCutLine(*this, *file);
+        clearItems();
+        packageLibraryManager().closeFiles();
+        return failed(errAttributeFormat);
+    }
 
     if (result == pageerr::symbolsMissing)
         stateFlags |= pageflag::readProblems;
@@ -389,6 +404,7 @@ int page::loadPartsAndPorts() {
         return pageerr::noTempPageFile;
     stateFlags = pageflag::readProblems;
     refusedLines refused;
+    const uint64_t cutBefore = file->linesCut();
     char line[kSectionLineSize];
     int err = 0;
     char* l = file->getLine(line, sizeof line, &err);
@@ -425,6 +441,11 @@ int page::loadPartsAndPorts() {
         }
     }
     packageLibraryManager().closeFiles();
+    if (file->linesCut() != cutBefore) {
+        reportCutLine(*this, *file);
+        clearItems();
+        return errAttributeFormat;
+    }
     return result;
 }
 

@@ -41,7 +41,7 @@ namespace capture {
 
 namespace {
 
-constexpr int kHeaderLineSize = 1024;
+constexpr int kHeaderLineSize = kFileLineBuffer;
 
 bool startsWithNoCase(const char* line, const char* keyword) {
     return line && strncasecmp(line, keyword, std::strlen(keyword)) == 0;
