@@ -154,7 +154,7 @@ void schematicTree::addBlockNodes(schematicTreeNode* sheetNode, schitem& part) {
         return;
     const char* refdes = part.attrs ? part.attrs->valueOfKind(akREFDES) : nullptr;
     auto block = std::make_unique<schematicTreeNode>(treeNodeKind::block,
-                                                     refdes && *refdes ? refdes : sym->getName());
+                                                     refdes && *refdes ? refdes : sym->name());
     block->fileName = sheetNode->fileName;
     block->filePath = sheetNode->filePath;
     block->number = part.id;
