@@ -119,7 +119,8 @@ bool pageTextInPlace(zfile& file, int32_t offset, int32_t length) {
         return false;
     char line[kSectionLineSize];
     int err = 0;
-    if (file.seek(offset, SEEK_SET) != 0 || !beginsWithKeyword(file.getLine(line, sizeof line, &err, 1), "*page"))
+    if (file.seek(offset, SEEK_SET) != 0 ||
+        !beginsWithKeyword(file.getLine(line, sizeof line, &err, 1), "*page"))
         return false;
     if (static_cast<int64_t>(offset) + length == size)
         return true;

@@ -85,7 +85,8 @@ void reportRefusedWrites(const page& pg, const refusedLines& refused) {
                       pg.pageNumber(), kLongestFileLine);
         const std::string text = head + e.line.substr(0, 80) + (e.line.size() > 80 ? "..." : "");
         logErrHandler::report(pageerr::invalidFormat, text.c_str(), sch ? sch->instanceLocation() : nullptr,
-                              pg.pageNumber(), -1, -1, sch ? const_cast<schematic*>(sch)->getMessageLog() : nullptr);
+                              pg.pageNumber(), -1, -1,
+                              sch ? const_cast<schematic*>(sch)->getMessageLog() : nullptr);
     }
 }
 

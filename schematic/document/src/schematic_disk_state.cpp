@@ -91,8 +91,8 @@ bool schematic::fileChangedOnDisk(bool withChecksum) {
         return false;
     const diskSnapshot now = snapshotOf(designNativePath(*this), withChecksum);
     const diskSnapshot& then = data->disk;
-    if (!now.known || now.size != then.size || now.modifiedNs != then.modifiedNs || now.device != then.device ||
-        now.inode != then.inode)
+    if (!now.known || now.size != then.size || now.modifiedNs != then.modifiedNs ||
+        now.device != then.device || now.inode != then.inode)
         return true;
     return withChecksum && now.checksum != then.checksum;
 }

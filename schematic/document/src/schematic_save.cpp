@@ -86,9 +86,11 @@ int appendPageText(zfile& source, int32_t length, int number, zfile& area, int32
         return errInvalidPageOffset;
     std::string renumbered(head);
     const size_t numberAt = renumbered.find_first_not_of(' ', 5);
-    const size_t numberEnd =
-        numberAt == std::string::npos ? std::string::npos : renumbered.find_first_not_of("0123456789", numberAt);
-    if (numberAt != std::string::npos && numberAt > 5 && numberEnd != numberAt && numberEnd != std::string::npos)
+    const size_t numberEnd = numberAt == std::string::npos
+                                 ? std::string::npos
+                                 : renumbered.find_first_not_of("0123456789", numberAt);
+    if (numberAt != std::string::npos && numberAt > 5 && numberEnd != numberAt &&
+        numberEnd != std::string::npos)
         renumbered.replace(numberAt, numberEnd - numberAt, std::to_string(number));
     if (int rc = area.write(renumbered.data(), 1, renumbered.size()))
         return rc;
@@ -115,7 +117,8 @@ bool streamInto(zfile& source, platform::AtomicFileWriter& writer) {
     }
 }
 
-void reportWriteRefused(schematic& sch, const char* path, const std::string& reason, int code = docerr::cannotWrite) {
+void reportWriteRefused(schematic& sch, const char* path, const std::string& reason,
+                        int code = docerr::cannotWrite) {
     registerDocumentStrings();
     std::string text = writeDetailText(path);
     if (!reason.empty())
@@ -306,7 +309,8 @@ int schematic::save(const char* path) {
     if (!(samePath && data.editLock) && target.exists()) {
         saveLock = platform::FileLock::acquire(target.existingNativePath());
         if (!saveLock) {
-            reportWriteRefused(*this, target.fullPathText(), "the file is open for editing in another program");
+            reportWriteRefused(*this, target.fullPathText(),
+                               "the file is open for editing in another program");
             return docerr::cannotWrite;
         }
     }
@@ -399,7 +403,8 @@ int schematic::save(const char* path) {
     rebasePageLocs(pageIndex, static_cast<int32_t>(headerLength), file.get());
     rememberDiskState();
     if (data.editLock && !samePath)
-        data.editLock = saveLock ? std::move(saveLock) : platform::FileLock::acquire(target.existingNativePath());
+        data.editLock =
+            saveLock ? std::move(saveLock) : platform::FileLock::acquire(target.existingNativePath());
     stateBits = stateReadFromFile;
     headerModified = 0;
     changed = 0;

@@ -241,7 +241,8 @@ TEST_F(DocumentSchematicFile, AnIndexOffsetAFewBytesOffIsRebuiltBeforeAnyTextIsC
     };
     const shift cases[] = {{2, 3, true}, {2, 3, false}, {3, -3, true}, {3, -2, false}, {1, 4, false}};
     for (const shift& c : cases) {
-        SCOPED_TRACE(std::to_string(c.page) + " by " + std::to_string(c.delta) + (c.readFirst ? ", read" : ""));
+        SCOPED_TRACE(std::to_string(c.page) + " by " + std::to_string(c.delta) +
+                     (c.readFirst ? ", read" : ""));
         std::string text = good;
         const std::string key = "pageloc " + std::to_string(c.page) + " ";
         const size_t offsetAt = text.find(key) + key.size();

@@ -110,7 +110,8 @@ TEST(Zfile, GetLineSkipsCommentsAndBlankLines) {
 // A cut used to be silent: a reader took the first part of the line for all of it.
 TEST(Zfile, LongLineIsCutNotSplitAndTheCutIsCounted) {
     tsn::test::TempDir dir{"foundation-test-", true};
-    tsn::test::writeFile(dir / "long.txt", std::string(300, 'x') + "\nnext\n" + std::string(99, 'y') + "\r\nend\n");
+    tsn::test::writeFile(dir / "long.txt",
+                         std::string(300, 'x') + "\nnext\n" + std::string(99, 'y') + "\r\nend\n");
     zfile f("long.txt", "rb");
     char buffer[100];
     int error = 0;

@@ -382,18 +382,23 @@ TEST_F(LibraryFile, AMisplacedDefinitionIsNeverCopiedIntoASave) {
     const std::string good = readFile(dir / "sample.plb");
     struct misplaced {
         const char* name;
-        const char* line;
+        const char* line; // null: the damage is appended
         const char* damaged;
+        bool saves;
     };
     const misplaced cases[] = {
-        {"first offset 3 bytes in", "symloc 74LS00,7400,74HC00 0 133", "symloc 74LS00,7400,74HC00 3 133"},
-        {"first length 2 short", "symloc 74LS00,7400,74HC00 0 133", "symloc 74LS00,7400,74HC00 0 131"},
+        {"first offset 3 bytes in", "symloc 74LS00,7400,74HC00 0 133", "symloc 74LS00,7400,74HC00 3 133", false},
+        {"first length 2 short", "symloc 74LS00,7400,74HC00 0 133", "symloc 74LS00,7400,74HC00 0 131", false},
+        {"a blank line and an end-of-file mark after the last text", nullptr, "\n\x1a", true},
     };
     const std::string checker = (tsn::test::sourceDir() / "check_library_file.py").string();
     for (const misplaced& c : cases) {
         SCOPED_TRACE(c.name);
         std::string text = good;
-        text.replace(text.find(c.line), std::string(c.line).size(), c.damaged);
+        if (c.line)
+            text.replace(text.find(c.line), std::string(c.line).size(), c.damaged);
+        else
+            text += c.damaged;
         writeFile(dir / "sample.plb", text);
         pkglib lib;
         ASSERT_EQ(lib.load(zpathOf(dir / "sample.plb")), 0);
@@ -403,6 +408,10 @@ TEST_F(LibraryFile, AMisplacedDefinitionIsNeverCopiedIntoASave) {
         opamp->markModified();
         ASSERT_EQ(opamp->store(nullptr, nullptr, nullptr), 0);
         libtest::reportedCodes();
+        if (c.saves) {
+            EXPECT_EQ(lib.save(), 0);
+            continue;
+        }
         EXPECT_EQ(lib.save(), libmsg::cannotOpenSymbolData);
         const std::vector<int> codes = libtest::reportedCodes();
         ASSERT_FALSE(codes.empty());
@@ -412,7 +421,8 @@ TEST_F(LibraryFile, AMisplacedDefinitionIsNeverCopiedIntoASave) {
         // Taking the damaged entry out is the user's way to save the rest.
         lib.deleteEntry("74LS00");
         ASSERT_EQ(lib.save(), 0);
-        const auto r = tsn::test::runTool({tsn::test::pythonProgram(), checker, (dir / "sample.plb").string()});
+        const auto r =
+            tsn::test::runTool({tsn::test::pythonProgram(), checker, (dir / "sample.plb").string()});
         EXPECT_EQ(r.exitCode, 0) << r.output;
         pkglib again;
         ASSERT_EQ(again.load(zpathOf(dir / "sample.plb")), 0);

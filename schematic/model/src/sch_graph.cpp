@@ -55,8 +55,9 @@ std::unique_ptr<gprim> graphicForLetter(char letter, const char* line) {
             return std::make_unique<metafile>(kAnnotationGraphicsLayer);
         // A picture saved while its image was not loaded carries '-': the rectangle reader
         // cannot read its line, so its name tells the kind and the picture keeps the name.
-        return isMetafileName(line) ? std::unique_ptr<gprim>(std::make_unique<metafile>(kAnnotationGraphicsLayer))
-                                    : std::make_unique<dibitmap>(kAnnotationGraphicsLayer);
+        return isMetafileName(line)
+                   ? std::unique_ptr<gprim>(std::make_unique<metafile>(kAnnotationGraphicsLayer))
+                   : std::make_unique<dibitmap>(kAnnotationGraphicsLayer);
     case 's': // the one-line text of older files
     case 't':
         return std::make_unique<textbox>("", nullptr, LAYER_TEXT1);
