@@ -86,15 +86,26 @@ void schematic::rememberDiskState() {
 }
 
 bool schematic::fileChangedOnDisk(bool withChecksum) {
-    const designDocumentData* data = designDataIf(*this);
-    if (!data || !data->disk.known || filePath.empty())
+    if (!documentData || filePath.empty())
         return false;
-    const diskSnapshot now = snapshotOf(designNativePath(*this), withChecksum);
-    const diskSnapshot& then = data->disk;
-    if (!now.known || now.size != then.size || now.modifiedNs != then.modifiedNs ||
-        now.device != then.device || now.inode != then.inode)
+    diskSnapshot& then = designData(*this).disk;
+    if (!then.known)
+        return false;
+    const std::filesystem::path path = designNativePath(*this);
+    const diskSnapshot now = snapshotOf(path, false);
+    if (!now.known || now.size != then.size)
         return true;
-    return withChecksum && now.checksum != then.checksum;
+    const bool sameFile = now.modifiedNs == then.modifiedNs && now.device == then.device && now.inode == then.inode;
+    if (sameFile && !withChecksum)
+        return false;
+    // Touched, or replaced by a copy, since: the bytes decide, and the same bytes hold every
+    // text where the index says.
+    const auto sum = fileChecksum(path);
+    if (!sum || *sum != then.checksum)
+        return true;
+    then = now;
+    then.checksum = *sum;
+    return false;
 }
 
 } // namespace capture

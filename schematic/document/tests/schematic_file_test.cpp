@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -333,14 +334,22 @@ TEST_F(DocumentSchematicFile, AFileChangedByAnotherProgramIsNeitherReadByOldOffs
     EXPECT_NE(mine.save(elsewhere.c_str()), 0) << "pages 2 and 3 are only in the changed file";
     EXPECT_FALSE(fs::exists(elsewhere));
 
-    // A file rewritten in place, same size and time, is told by its bytes.
+    // A file that was only touched, or replaced by a copy of itself, is the same file; one
+    // rewritten in place with the same size and time is told by its bytes.
     schematic other;
     open(other, path);
-    std::string same = tsn::test::readFile(path);
     const auto time = fs::last_write_time(path);
+    fs::last_write_time(path, time + std::chrono::hours(1));
+    EXPECT_EQ(partCount(other, 3), 3);
+    const std::string copy = (folder / "copy.sch").string();
+    fs::copy_file(path, copy);
+    fs::rename(copy, path);
+    EXPECT_EQ(other.save(path.c_str()), 0) << logText();
+    std::string same = tsn::test::readFile(path);
+    const auto saved = fs::last_write_time(path);
     same[same.find("*page 2 ") + 7] = '9';
     tsn::test::writeFile(path, same);
-    fs::last_write_time(path, time);
+    fs::last_write_time(path, saved);
     EXPECT_EQ(other.save(path.c_str()), docerr::cannotWrite);
 }
 

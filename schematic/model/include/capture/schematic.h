@@ -235,9 +235,9 @@ public:
     // file. A save refuses a file that another holder has locked.
     int lockForEditing();
     void releaseEditLock();
-    // True when the design's file is no longer the one it read or last wrote (another size,
-    // time or file; with withChecksum also other bytes). A design that has no file read is
-    // never changed.
+    // True when the design's file no longer holds what the design read or last wrote: another
+    // size or other bytes. The bytes are compared when the file's time or identity changed, and
+    // always with withChecksum. A design that has no file read is never changed.
     bool fileChangedOnDisk(bool withChecksum);
     // Remembers the design's file as it now is, after reading or writing it.
     void rememberDiskState();
