@@ -452,20 +452,26 @@ TEST_F(DocumentSchematicFile, OversizedBinaryOrCutInputIsReadWithoutHarm) {
     struct odd {
         const char* name;
         std::string text;
+        bool readCut; // a header line is read cut, which the log says
     };
     const odd cases[] = {
-        {"a page name of 3000 characters", std::string(good).replace(good.find(" Gain\n") + 1, 4, longName)},
+        {"a page name of 3000 characters", std::string(good).replace(good.find(" Gain\n") + 1, 4, longName),
+         true},
         {"a design attribute of 5000 characters",
-         std::string(good).insert(good.find("@translators"), "a LONG=" + std::string(5000, 'v') + "\n")},
+         std::string(good).insert(good.find("@translators"), "a LONG=" + std::string(5000, 'v') + "\n"), true},
         {"binary bytes in the header",
-         std::string(good).insert(good.find("@setup"), std::string("\0\xff\x1a\n", 4))},
-        {"the file cut inside page 2", good.substr(0, good.find("*page 2") + 20)},
+         std::string(good).insert(good.find("@setup"), std::string("\0\xff\x1a\n", 4)), false},
+        {"the file cut inside page 2", good.substr(0, good.find("*page 2") + 20), false},
     };
     for (const odd& c : cases) {
         const std::string file = (folder / "odd.sch").string();
         tsn::test::writeFile(file, c.text);
         schematic design;
         ASSERT_EQ(design.load(file.c_str()), 0) << c.name << ": the header itself is sound";
+        bool saidCut = false;
+        for (const logRecord& r : design.getMessageLog()->records)
+            saidCut = saidCut || r.text.find("read cut") != std::string::npos;
+        EXPECT_EQ(saidCut, c.readCut) << c.name;
         design.symbolLibraries.append(symbols);
         for (int n = 1; n <= design.pageCount(); ++n) {
             page* p = nullptr;
