@@ -5,6 +5,7 @@
 // every other line cooked (comment, Ctrl-Z and empty lines skipped, line ends stripped). Line
 // buffers are 1024 characters, name tokens at most 100.
 #include "capture/attr_list.h"
+#include "capture/document_strings.h"
 #include "capture/liblist.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
@@ -28,7 +29,7 @@ namespace capture {
 
 namespace {
 
-constexpr int kSectionLineSize = 1024;
+constexpr int kSectionLineSize = kFileLineBuffer;
 
 // The subsection a keyword line opens.
 enum class subsection { none, parts, ports, conn, junction, graphics, text, attributes };
@@ -81,6 +82,14 @@ void reportRefusedLines(const page& pg, const refusedLines& refused) {
                               logOf(pg), false);
 }
 
+// A page line longer than the readers take would be read cut, and the rest of the page after
+// it misread: the page is refused whole instead, and a save keeps its text as it is.
+void reportCutLine(const page& pg, const zfile& file) {
+    const std::string& start = file.lastCutLine();
+    reportPageText(pg, pageerr::invalidFormat, "reading page %d, a line longer than %zu characters: %.80s...",
+                   pg.pageNumber(), kLongestFileLine, start.c_str());
+}
+
 // The line a raw read returned, without its line end, for messages.
 const char* withoutLineEnd(char* line) {
     if (line)
@@ -100,6 +109,23 @@ int isEndOfPage(const schematic* sch, const char* line) {
     if (!sch || sch->pageCount() < 2)
         return 0;
     return beginsWithKeyword(line, "*page") ? 1 : 0;
+}
+
+bool pageTextInPlace(zfile& file, int32_t offset, int32_t length) {
+    if (offset < 0 || length <= 0 || file.seek(0, SEEK_END) != 0)
+        return false;
+    int64_t size = 0;
+    if (file.tell(&size) != 0 || static_cast<int64_t>(offset) + length > size)
+        return false;
+    char line[kSectionLineSize];
+    int err = 0;
+    if (file.seek(offset, SEEK_SET) != 0 ||
+        !beginsWithKeyword(file.getLine(line, sizeof line, &err, 1), "*page"))
+        return false;
+    if (static_cast<int64_t>(offset) + length == size)
+        return true;
+    return file.seek(static_cast<int64_t>(offset) + length, SEEK_SET) == 0 &&
+           beginsWithKeyword(file.getLine(line, sizeof line, &err, 1), "*page");
 }
 
 int readPageHeaderAt(const schematic* sch, zfile& file, int* pageNumberOut, int32_t* offsetOut,
@@ -215,12 +241,28 @@ char* page::readGraphicsSection(zfile& file, char* line, int size, int* error) {
     return l;
 }
 
+// A text in the design's file is read by its offset only while the file is the one the design
+// read: another program that replaced or rewrote it has moved every text. Reported.
+static bool designFileReplaced(const page& pg) {
+    const schematic* sch = pg.owner;
+    if (!sch || !pg.location || !sch->textInDesignFile(*pg.location) ||
+        !const_cast<schematic*>(sch)->fileChangedOnDisk(false))
+        return false;
+    reportPageText(pg, docerr::cannotOpen, "%s (changed by another program since it was read)",
+                   sch->filePath.c_str());
+    return true;
+}
+
 int page::load() {
     registerPageStrings();
     int32_t textLength = 0;
     zfile* file = nullptr;
     if (!location)
         return pageerr::noTempPageFile;
+    if (designFileReplaced(*this)) {
+        stateFlags = pageflag::readProblems | pageflag::unread;
+        return docerr::cannotOpen;
+    }
     if (int rc = location->openForRead(&textLength, &file)) {
         stateFlags = pageflag::readProblems | pageflag::unread;
         return rc;
@@ -235,6 +277,7 @@ int page::load() {
 
     stateFlags = pageflag::readIn;
     refusedLines refused;
+    const uint64_t cutBefore = file->linesCut();
     char line[kSectionLineSize];
     int err = 0;
     char* l = file->getLine(line, sizeof line, &err);
@@ -319,6 +362,12 @@ int page::load() {
         }
     }
     reportRefusedLines(*this, refused);
+    if (file->linesCut() != cutBefore) {
+        reportCutLine(*this, *file);
+        clearItems();
+        packageLibraryManager().closeFiles();
+        return failed(errAttributeFormat);
+    }
 
     if (result == pageerr::symbolsMissing)
         stateFlags |= pageflag::readProblems;
@@ -348,12 +397,15 @@ int page::loadPartsAndPorts() {
     zfile* file = nullptr;
     if (!location)
         return pageerr::noTempPageFile;
+    if (designFileReplaced(*this))
+        return docerr::cannotOpen;
     if (int rc = location->openForRead(&textLength, &file))
         return rc;
     if (textLength == 0 || !file)
         return pageerr::noTempPageFile;
     stateFlags = pageflag::readProblems;
     refusedLines refused;
+    const uint64_t cutBefore = file->linesCut();
     char line[kSectionLineSize];
     int err = 0;
     char* l = file->getLine(line, sizeof line, &err);
@@ -390,6 +442,11 @@ int page::loadPartsAndPorts() {
         }
     }
     packageLibraryManager().closeFiles();
+    if (file->linesCut() != cutBefore) {
+        reportCutLine(*this, *file);
+        clearItems();
+        return errAttributeFormat;
+    }
     return result;
 }
 

@@ -18,6 +18,7 @@
 #include "capture/page_loc.h"
 #include "capture/page_strings.h"
 #include "capture/path_search.h"
+#include "capture/refused_lines.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
 #include "capture/symdef.h"
@@ -69,7 +70,27 @@ int writeSectionItems(const page& pg, zfile& file, std::initializer_list<const p
     return 0;
 }
 
-int writeSectionBody(const page& pg, zfile& file) {
+// Reports the lines the item writers refused (a line that would not read back whole), so that
+// a save that fails on one says which.
+void reportRefusedWrites(const page& pg, const refusedLines& refused) {
+    if (refused.entries.empty())
+        return;
+    registerPageStrings();
+    const schematic* sch = pg.owner;
+    for (const refusedLines::entry& e : refused.entries) {
+        char head[160];
+        std::snprintf(head, sizeof head,
+                      "page %d, a line that would not read back whole (over %zu characters or with a line "
+                      "break) is not written: ",
+                      pg.pageNumber(), kLongestFileLine);
+        const std::string text = head + e.line.substr(0, 80) + (e.line.size() > 80 ? "..." : "");
+        logErrHandler::report(pageerr::invalidFormat, text.c_str(), sch ? sch->instanceLocation() : nullptr,
+                              pg.pageNumber(), -1, -1,
+                              sch ? const_cast<schematic*>(sch)->getMessageLog() : nullptr);
+    }
+}
+
+int writeSectionLines(const page& pg, zfile& file) {
     if (int rc = file.printf("*page %d %d %d %d %c%c%s", pg.pageNumber(), pg.headerNumber, pg.width,
                              pg.height, static_cast<char>(pg.unit), static_cast<char>(pg.sizeCode), "\n"))
         return rc;
@@ -97,6 +118,14 @@ int writeSectionBody(const page& pg, zfile& file) {
     if (int rc = file.printf("@graphics%s", "\n"))
         return rc;
     return writeSectionItems(pg, file, {&pg.graphics});
+}
+
+int writeSectionBody(const page& pg, zfile& file) {
+    refusedLines refused;
+    const int rc = writeSectionLines(pg, file);
+    if (rc)
+        reportRefusedWrites(pg, refused);
+    return rc;
 }
 
 } // namespace

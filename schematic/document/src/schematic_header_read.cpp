@@ -41,7 +41,7 @@ namespace capture {
 
 namespace {
 
-constexpr int kHeaderLineSize = 1024;
+constexpr int kHeaderLineSize = kFileLineBuffer;
 
 bool startsWithNoCase(const char* line, const char* keyword) {
     return line && strncasecmp(line, keyword, std::strlen(keyword)) == 0;
@@ -439,8 +439,18 @@ int schematic::load(const char* path) {
     if (!line)
         return docerr::invalidFormat;
 
+    // A header line longer than the readers take was read cut: said, not left for a save to
+    // write back unremarked.
+    if (file->linesCut() != 0) {
+        char detail[1200];
+        std::snprintf(detail, sizeof detail, "a header line longer than %zu characters was read cut in %s: %.80s...",
+                      kLongestFileLine, filePath.c_str(), file->lastCutLine().c_str());
+        schematicErrorHandler().report(docerr::invalidFormat, detail, nullptr, -1, schErrHandler::kNoPosition,
+                                       schErrHandler::kNoPosition, getMessageLog(), true);
+    }
     rebasePageLocs(pageIndex, static_cast<int32_t>(pageAreaStart), file.get());
     stateBits |= stateReadFromFile;
+    rememberDiskState();
 
     int result = 0;
     designDocumentData& data = designData(*this);

@@ -94,6 +94,10 @@ void schematic::refreshLoadedPages() {
         pages.push_back(entry->loaded());
 }
 
+bool schematic::textInDesignFile(const pageLoc& entry) const {
+    return file && !entry.ownsFile() && entry.getFile() == file.get();
+}
+
 pageLoc* schematic::findPageEntry(int number) const {
     return findPageLoc(pageIndex, number);
 }
@@ -111,6 +115,11 @@ int schematic::loadPage(int number, page** out, int withResults) {
         pg = entry->adoptPage(std::make_unique<page>(this, entry));
         refreshLoadedPages();
         result = pg->load();
+        // A read that failed at a text which is no page section at all was sent to the wrong
+        // place by the index: that is a damaged index, which loadPageChecked mends.
+        if (result == pageerr::invalidFormat && textInDesignFile(*entry) &&
+            !pageTextInPlace(*file, entry->offset, entry->length))
+            result = errInvalidPageOffset;
         if (instanceEdit || !parent)
             applyTargetsToPage(*pg);
         pg->clearPartAndWireValues();
@@ -136,6 +145,9 @@ int schematic::loadPageChecked(int number, page** out, int withResults) {
         page* pg = entry->loaded();
         if (pg && !(pg->stateFlags & pageflag::modified)) {
             entry->adoptPage(nullptr);
+            refreshLoadedPages();
+        }
+        if (!entry->loaded()) {
             const int again = loadPage(number, out, withResults);
             if (again && again != errInvalidPageOffset)
                 result = again;
@@ -200,20 +212,34 @@ int schematic::rebuildPageIndex() {
     file->tell(&remembered);
     if (file->seek(0, SEEK_SET) != 0)
         return 0;
-    for (int i = 1; i <= pageCount(); ++i) {
+    // The sections are matched by their order in the file, not by the numbers in their "*page"
+    // lines: pages inserted or deleted since the file was written have renumbered the entries.
+    int lastSlot = -1;
+    for (const auto& entry : pageIndex)
+        lastSlot = std::max(lastSlot, entry->fileSlot);
+    for (int slot = 0; slot <= lastSlot; ++slot) {
         int number = 0;
         int32_t offset = 0;
         int32_t length = 0;
         if (readPageHeaderAt(this, *file, &number, &offset, &length) != 0 || (offset == 0 && length == 0))
             break;
         // Parked pages keep their own text; only texts in the design's file are located.
-        pageLoc* entry = findPageEntry(number);
-        if (entry && !entry->ownsFile()) {
-            entry->offset = offset;
-            entry->length = length;
+        for (auto& entry : pageIndex) {
+            if (entry->fileSlot == slot && textInDesignFile(*entry)) {
+                entry->offset = offset;
+                entry->length = length;
+            }
         }
     }
     file->seek(remembered, SEEK_SET);
+    // Pages whose reads failed at their wrong places hold nothing: they are read again when
+    // next asked for.
+    for (auto& entry : pageIndex) {
+        const page* pg = entry->loaded();
+        if (pg && (pg->stateFlags & pageflag::unread) && !(pg->stateFlags & pageflag::modified))
+            entry->adoptPage(nullptr);
+    }
+    refreshLoadedPages();
     stateBits |= stateHeaderChanged;
     viewFilesStale = 1;
     return 0;

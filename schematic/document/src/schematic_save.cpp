@@ -11,6 +11,7 @@
 #include "capture/file_errors.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
+#include "capture/page_section.h"
 #include "capture/path_search.h"
 #include "capture/sch_err_handler.h"
 #include "capture/schematic.h"
@@ -20,6 +21,7 @@
 #include "capture/zpath.h"
 
 #include "platform/atomic_file.h"
+#include "platform/locks.h"
 
 #include <cstdio>
 #include <vector>
@@ -69,6 +71,36 @@ int copyBytes(zfile& source, int64_t length, zfile& target) {
     return 0;
 }
 
+// Appends a page text of `length` bytes from the source, positioned at its "*page" line, to the
+// area, the line carrying the entry's current number: a page inserted or deleted before it has
+// renumbered the entry since its text was written. The rest of the text is copied as it is.
+int appendPageText(zfile& source, int32_t length, int number, zfile& area, int32_t* written) {
+    char line[1024];
+    int err = 0;
+    int64_t before = 0;
+    int64_t after = 0;
+    if (int rc = source.tell(&before))
+        return rc;
+    const char* head = source.getLine(line, sizeof line, &err, 1);
+    if (!head || !beginsWithKeyword(head, "*page") || source.tell(&after) != 0 || after - before > length)
+        return errInvalidPageOffset;
+    std::string renumbered(head);
+    const size_t numberAt = renumbered.find_first_not_of(' ', 5);
+    const size_t numberEnd = numberAt == std::string::npos
+                                 ? std::string::npos
+                                 : renumbered.find_first_not_of("0123456789", numberAt);
+    if (numberAt != std::string::npos && numberAt > 5 && numberEnd != numberAt &&
+        numberEnd != std::string::npos)
+        renumbered.replace(numberAt, numberEnd - numberAt, std::to_string(number));
+    if (int rc = area.write(renumbered.data(), 1, renumbered.size()))
+        return rc;
+    const int64_t rest = length - (after - before);
+    if (int rc = copyBytes(source, rest, area))
+        return rc;
+    *written = static_cast<int32_t>(static_cast<int64_t>(renumbered.size()) + rest);
+    return 0;
+}
+
 // Streams a whole temporary file into the atomic writer.
 bool streamInto(zfile& source, platform::AtomicFileWriter& writer) {
     if (source.seek(0, SEEK_SET) != 0)
@@ -85,13 +117,64 @@ bool streamInto(zfile& source, platform::AtomicFileWriter& writer) {
     }
 }
 
-void reportWriteRefused(schematic& sch, const char* path, const std::string& reason) {
+void reportWriteRefused(schematic& sch, const char* path, const std::string& reason,
+                        int code = docerr::cannotWrite) {
     registerDocumentStrings();
     std::string text = writeDetailText(path);
     if (!reason.empty())
         text += " " + reason;
-    schematicErrorHandler().report(docerr::cannotWrite, text.c_str(), nullptr, -1, schErrHandler::kNoPosition,
+    schematicErrorHandler().report(code, text.c_str(), nullptr, -1, schErrHandler::kNoPosition,
                                    schErrHandler::kNoPosition, sch.getMessageLog());
+}
+
+// Makes sure that a save copies no page text from the design's file by an offset that does not
+// lead to it: 0, or the reported reason to refuse the save.
+//
+// A file that another program replaced or rewrote since the design read it is overwritten by no
+// save to its own path, since that would drop the other program's work; a save to another path
+// takes every page whose text lay in it from memory, and refuses when a page is not loaded.
+// Otherwise every text must lie where its entry says; an index that sends one elsewhere is
+// rebuilt from the file once, and a text still not found refuses the save.
+int securePageTexts(schematic& sch, bool samePath, const zpath& target) {
+    if (sch.fileChangedOnDisk(true)) {
+        if (samePath && target.exists()) {
+            reportWriteRefused(sch, target.fullPathText(),
+                               "the file was changed by another program since this design read it");
+            return docerr::cannotWrite;
+        }
+        for (auto& entry : sch.pageIndex) {
+            if (!sch.textInDesignFile(*entry))
+                continue;
+            page* pg = entry->loaded();
+            const int rc = pg ? pg->write(nullptr, nullptr) : docerr::cannotOpen;
+            if (rc) {
+                char reason[160];
+                std::snprintf(reason, sizeof reason,
+                              "page %d lies only in %s, which another program has changed since it was read",
+                              entry->number, sch.filePath.c_str());
+                reportWriteRefused(sch, target.fullPathText(), reason, rc);
+                return rc;
+            }
+        }
+        return 0;
+    }
+    for (int pass = 0; pass < 2; ++pass) {
+        const pageLoc* misplaced = nullptr;
+        for (const auto& entry : sch.pageIndex)
+            if (!misplaced && sch.textInDesignFile(*entry) &&
+                !pageTextInPlace(*sch.file, entry->offset, entry->length))
+                misplaced = entry.get();
+        if (!misplaced)
+            return 0;
+        if (pass == 0) {
+            sch.rebuildPageIndex();
+            continue;
+        }
+        char reason[120];
+        std::snprintf(reason, sizeof reason, "page %d is not where the page index says", misplaced->number);
+        reportWriteRefused(sch, target.fullPathText(), reason, errInvalidPageOffset);
+    }
+    return errInvalidPageOffset;
 }
 
 // The offsets and lengths of the index entries, to put back after a header write that
@@ -130,8 +213,9 @@ int schematic::parkModifiedPages() {
     return first;
 }
 
-int schematic::gatherPages(std::unique_ptr<zfile>& out) {
+int schematic::gatherPages(std::unique_ptr<zfile>& out, std::vector<int32_t>& lengths) {
     registerDocumentStrings();
+    lengths.clear();
     saveTempFile area;
     if (int rc = area.open("upd"))
         return rc;
@@ -156,8 +240,10 @@ int schematic::gatherPages(std::unique_ptr<zfile>& out) {
             if (entry->openForRead(&length, &source) != 0 || length == 0 || !source)
                 return docerr::noTempPageFile;
         }
-        if (int rc = copyBytes(*source, length, *area.file))
+        int32_t written = 0;
+        if (int rc = appendPageText(*source, length, entry->number, *area.file, &written))
             return rc;
+        lengths.push_back(written);
     }
     if (int rc = area.file->flush())
         return rc;
@@ -216,24 +302,39 @@ int schematic::save(const char* path) {
         reportWriteRefused(*this, target.fullPathText(), "the file is read-only");
         return docerr::cannotWrite;
     }
+    designDocumentData& data = designData(*this);
+    // Another editor's deny-write lock refuses the save; this design's own lock does not count.
+    // The lock of a file saved under a new name is held for the time of the save.
+    std::unique_ptr<platform::FileLock> saveLock;
+    if (!(samePath && data.editLock) && target.exists()) {
+        saveLock = platform::FileLock::acquire(target.existingNativePath());
+        if (!saveLock) {
+            reportWriteRefused(*this, target.fullPathText(),
+                               "the file is open for editing in another program");
+            return docerr::cannotWrite;
+        }
+    }
+    if (int rc = securePageTexts(*this, samePath, target))
+        return rc;
 
     // Pages with unsaved changes are parked first, so that gathering only copies texts and a
     // change is never lost to the text the page was read from.
     if (int rc = parkModifiedPages())
         return rc;
 
+    const savedEntryPlaces places(pageIndex);
     const int staleBefore = viewFilesStale;
     viewFilesStale = 0;
     std::unique_ptr<zfile> area;
-    if (int rc = gatherPages(area)) {
+    std::vector<int32_t> lengths;
+    if (int rc = gatherPages(area, lengths)) {
         viewFilesStale = staleBefore;
         return rc;
     }
     saveTempFile areaFile;
     areaFile.file = std::move(area);
-    designDocumentData& data = designData(*this);
-
-    const savedEntryPlaces places(pageIndex);
+    for (size_t i = 0; i < pageIndex.size(); ++i)
+        pageIndex[i]->length = lengths[i];
     if (samePath && !(stateBits & stateNewDesign) && file &&
         file->getState() != static_cast<int>(zfileState::failed)) {
         if (data.xref)
@@ -300,6 +401,10 @@ int schematic::save(const char* path) {
     }
     pageAreaStart = headerLength;
     rebasePageLocs(pageIndex, static_cast<int32_t>(headerLength), file.get());
+    rememberDiskState();
+    if (data.editLock && !samePath)
+        data.editLock =
+            saveLock ? std::move(saveLock) : platform::FileLock::acquire(target.existingNativePath());
     stateBits = stateReadFromFile;
     headerModified = 0;
     changed = 0;
@@ -335,19 +440,28 @@ int schematic::writeCopy(const char* path, const char* xrefPath, const list2p* e
     if (int rc = area.open("upd"))
         return rc;
     std::vector<int32_t> lengths;
+    // Texts in a file that another program changed since the design read it are not used.
+    const bool sourceChanged = fileChangedOnDisk(false);
     for (auto& entry : pageIndex) {
         page* pg = entry->loaded();
         int32_t length = 0;
         if (pg && (pg->stateFlags & (pageflag::fresh | pageflag::modified))) {
             if (int rc = pg->write(area.file.get(), &length))
                 return rc;
+        } else if (pg && sourceChanged && textInDesignFile(*entry)) {
+            if (int rc = pg->write(area.file.get(), &length))
+                return rc;
         } else {
+            if (sourceChanged && textInDesignFile(*entry))
+                return docerr::cannotOpen;
             zfile* source = nullptr;
             if (int rc = entry->openForRead(&length, &source))
                 return rc;
-            if (source)
-                if (int rc = copyBytes(*source, length, *area.file))
-                    return rc;
+            if (textInDesignFile(*entry) && !pageTextInPlace(*source, entry->offset, entry->length))
+                return errInvalidPageOffset;
+            if (source && (source->seek(entry->offset, SEEK_SET) != 0 ||
+                           appendPageText(*source, length, entry->number, *area.file, &length) != 0))
+                return errInvalidPageOffset;
         }
         lengths.push_back(length);
     }

@@ -153,8 +153,8 @@ void schematicTree::addBlockNodes(schematicTreeNode* sheetNode, schitem& part) {
     if (names.empty())
         return;
     const char* refdes = part.attrs ? part.attrs->valueOfKind(akREFDES) : nullptr;
-    auto block = std::make_unique<schematicTreeNode>(treeNodeKind::block,
-                                                     refdes && *refdes ? refdes : sym->getName());
+    auto block =
+        std::make_unique<schematicTreeNode>(treeNodeKind::block, refdes && *refdes ? refdes : sym->name());
     block->fileName = sheetNode->fileName;
     block->filePath = sheetNode->filePath;
     block->number = part.id;

@@ -1,7 +1,8 @@
 """Reads a schematic file independently of the suite's code and checks it: the version line's
 checksum matches the page area, the page index lists every page section with an offset and a
 length counted from the first byte after the header, the sections follow each other back to
-back in index order, each starts with its "*page" line, and nothing follows the last one.
+back in index order, each starts with its "*page" line naming its number, and nothing follows
+the last one.
 Prints one line per page ("<number> <offset> <length> <name>"); exits 1 on the first fault."""
 import os
 import sys
@@ -68,6 +69,9 @@ def main(path):
             fail("page %d runs past the end of the file" % number)
         if not text.startswith(b"*page "):
             fail("page %d does not start with its *page line" % number)
+        named = text.split(None, 2)[1]
+        if named != str(number).encode():
+            fail("the *page line of page %d names page %s" % (number, named.decode("latin-1")))
         expected += length
         print("%d %d %d %s" % (number, offset, length, name))
     if expected != len(area):

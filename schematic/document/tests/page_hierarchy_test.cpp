@@ -9,6 +9,7 @@
 #include "capture/pin_entry.h"
 #include "capture/port.h"
 #include "capture/recording_draw_env.h"
+#include "capture/schematic_tree.h"
 #include "capture/symdef.h"
 #include "capture/zpath.h"
 #include "platform/message_box.h"
@@ -119,6 +120,20 @@ TEST_F(DocumentPageHierarchy, ChildFilesAreListedOnceWithTheirInstancePaths) {
     std::vector<std::string> none;
     EXPECT_EQ(pg->collectBlockChildren(nullptr, &none, &log, 1, nullptr, nullptr, 0), 0);
     EXPECT_EQ(pg->collectBlockChildren("DEFAULT", nullptr, &log, 1, nullptr, nullptr, 0), 0);
+}
+
+// A block part without a designator is shown by its symbol's name. The name asked for was the
+// base's, which a symbol that is no derivation lacks, and the node could not be made of it.
+TEST_F(DocumentPageHierarchy, ABlockPartWithoutDesignatorIsShownByItsSymbolsName) {
+    symdef* filter = addSymbol(symbols, "FILTER", 's', {"IN", "OUT"}, {});
+    filter->setDefaultView("filter.sch");
+    auto* p = new part("FILTER", filter, "h", 0, 0, pg->newItemId(), pg);
+    p->addToPage(pg, nullptr);
+    schematicTree tree;
+    schematicTreeNode sheet(treeNodeKind::sheet, "Sheet 1");
+    tree.addBlockNodes(&sheet, *p);
+    ASSERT_EQ(sheet.children.size(), 1u);
+    EXPECT_EQ(sheet.children[0]->displayName, "FILTER");
 }
 
 TEST_F(DocumentPageHierarchy, MarkerColoursComeFromTheirColourValues) {

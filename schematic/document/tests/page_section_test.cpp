@@ -367,6 +367,46 @@ TEST_F(DocumentPageSection, ABadOrRepeatedAttributeLineIsReportedAndTheRestOfThe
     }
 }
 
+// Readers and writers take lines up to one length. The reader kept a line of 1023 characters
+// whole while the writer refused it, silently, so a page that opened could never be saved;
+// and a longer line written elsewhere was read cut, its value lost with the rest of the page.
+TEST_F(DocumentPageSection, LinesUpToTheReadersLengthRoundTripAndLongerOnesAreRefusedAndReported) {
+    const std::string prefix = "a 0 u 13 0 0 0 hln 100 VALUE=";
+    const std::string head = "*page 1 0 0 0 iB\n@ports\n@parts\npart 5 R 0 0 h\n";
+    const std::string tail = "a 0 s 9 0 0 0 hln 100 REFDES=R1\na 0 s 13 0 0 0 hln 100 PKGREF=R1\n"
+                             "part 6 R 10 0 h\na 0 s 13 0 0 0 hln 100 PKGREF=R?\n"
+                             "@conn\n@junction\n@attributes\n@graphics\n";
+    for (const size_t length : {kLongestFileLine - 1, kLongestFileLine, kLongestFileLine + 1, size_t{3000}}) {
+        SCOPED_TRACE(length);
+        const std::string line = prefix + std::string(length - prefix.size(), 'v');
+        const std::string text = head + line + "\n" + tail;
+        readPage back = loadText(text);
+        if (length <= kLongestFileLine) {
+            EXPECT_EQ(back.rc, 0) << logText();
+            EXPECT_EQ(back.pg->parts.count(), 2);
+            EXPECT_TRUE(writeSection(*back.pg) == text) << "written back whole";
+            EXPECT_TRUE(takeLogCodes().empty());
+            continue;
+        }
+        EXPECT_EQ(back.rc, errAttributeFormat) << "the page is refused, not read cut";
+        EXPECT_NE(back.pg->stateFlags & pageflag::unread, 0u) << "so a save keeps its text as it is";
+        EXPECT_EQ(takeLogCodes(), std::vector<int>{pageerr::invalidFormat});
+        int rc = 0;
+        EXPECT_EQ(writeSection(*back.pg, &rc), "");
+        EXPECT_NE(rc, 0);
+    }
+
+    // A value that makes its line too long is refused by the writer, and the refusal is reported.
+    readPage back = loadText(head + prefix + "x\n" + tail);
+    ASSERT_EQ(back.rc, 0) << logText();
+    auto* first = static_cast<part*>(back.pg->findItemById(5));
+    first->findOwnAttribute("VALUE")->setValue(std::string(kLongestFileLine, 'w').c_str());
+    int rc = 0;
+    writeSection(*back.pg, &rc);
+    EXPECT_EQ(rc, errAttributeFormat);
+    EXPECT_EQ(takeLogCodes(), std::vector<int>{pageerr::invalidFormat});
+}
+
 // A section cut short, or with a byte damaged, either reads to a page that writes back to a text
 // that reads to itself again, or is refused and writes nothing; a page a failed read emptied is
 // always refused.

@@ -17,6 +17,7 @@
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
+#include <chrono>
 #include <filesystem>
 #include <map>
 #include <set>
@@ -230,6 +231,152 @@ TEST_F(DocumentSchematicFile, ADamagedPageIndexIsReportedAndRebuilt) {
     EXPECT_TRUE(design.stateBits & stateHeaderChanged) << "the next save writes the mended index";
 }
 
+// An index offset a few bytes off still lands inside the page area. The read failed with a
+// format error and no rebuild, and a later save copied the wrong bytes and reported success.
+TEST_F(DocumentSchematicFile, AnIndexOffsetAFewBytesOffIsRebuiltBeforeAnyTextIsCopied) {
+    const std::string good = tsn::test::readFile(path);
+    struct shift {
+        int page;
+        int delta;
+        bool readFirst; // the damaged page is asked for before the save
+    };
+    const shift cases[] = {{2, 3, true}, {2, 3, false}, {3, -3, true}, {3, -2, false}, {1, 4, false}};
+    for (const shift& c : cases) {
+        SCOPED_TRACE(std::to_string(c.page) + " by " + std::to_string(c.delta) +
+                     (c.readFirst ? ", read" : ""));
+        std::string text = good;
+        const std::string key = "pageloc " + std::to_string(c.page) + " ";
+        const size_t offsetAt = text.find(key) + key.size();
+        const size_t offsetEnd = text.find(' ', offsetAt);
+        const long offset = std::stol(text.substr(offsetAt, offsetEnd - offsetAt));
+        text.replace(offsetAt, offsetEnd - offsetAt, std::to_string(std::max(0L, offset + c.delta)));
+        tsn::test::writeFile(path, text);
+
+        schematic design;
+        open(design, path);
+        if (c.readFirst) {
+            page* p = nullptr;
+            EXPECT_EQ(design.loadPageChecked(c.page, &p, 0), errInvalidPageOffset);
+            ASSERT_EQ(design.getPage(c.page, &p), 0);
+            ASSERT_NE(p, nullptr);
+            EXPECT_EQ(p->parts.count(), c.page) << "read again from the rebuilt index";
+        }
+        page* first = nullptr;
+        if (c.page != 1) {
+            ASSERT_EQ(design.loadPage(1, &first, 0), 0);
+            addResistor(*first, 900, 900);
+        }
+        ASSERT_EQ(design.save(path.c_str()), 0) << logText();
+        checkedListing(path);
+        schematic reread;
+        open(reread, path);
+        for (int n = 1; n <= 3; ++n)
+            EXPECT_EQ(partCount(reread, n), n + (n == 1 && c.page != 1 ? 1 : 0)) << "page " << n;
+    }
+}
+
+// The pages that were not loaded kept their old numbers in their "*page" lines after a page was
+// inserted before them, and a rebuilt index, which matched by those numbers, moved pages and
+// dropped one page's content.
+TEST_F(DocumentSchematicFile, PagesAfterAnInsertedPageKeepTheirTextsThroughARebuiltIndex) {
+    {
+        schematic design;
+        open(design, path);
+        ASSERT_NE(design.insertPage(2, "Filter"), nullptr);
+        design.rebuildPageIndex(); // the file still holds the old numbers
+        EXPECT_EQ(partCount(design, 3), 2);
+        EXPECT_EQ(partCount(design, 4), 3);
+        ASSERT_EQ(design.save(path.c_str()), 0) << logText();
+    }
+    checkedListing(path); // every "*page" line names its page's number
+
+    // A blank line before the first section moves the page area's start: every offset is one
+    // byte off and the index is rebuilt from the page headers.
+    std::string text = tsn::test::readFile(path);
+    text.insert(text.find("*page 1 "), "\n");
+    tsn::test::writeFile(path, text);
+    schematic design;
+    open(design, path);
+    page* p = nullptr;
+    EXPECT_EQ(design.loadPageChecked(1, &p, 0), errInvalidPageOffset);
+    const int expected[] = {1, 0, 2, 3};
+    for (int n = 1; n <= 4; ++n)
+        EXPECT_EQ(partCount(design, n), expected[n - 1]) << "page " << n;
+    EXPECT_EQ(design.pageNames(), (std::vector<std::string>{"Input", "Filter", "Gain", "Output"}));
+}
+
+// Two programs on one design. Once the other program had saved, this one read page texts at its
+// old offsets from the new file and saved them back as its own, reporting success.
+TEST_F(DocumentSchematicFile, AFileChangedByAnotherProgramIsNeitherReadByOldOffsetsNorOverwritten) {
+    schematic mine;
+    open(mine, path);
+    page* input = nullptr;
+    ASSERT_EQ(mine.loadPage(1, &input, 0), 0);
+    {
+        schematic theirs;
+        open(theirs, path);
+        page* gain = nullptr;
+        ASSERT_EQ(theirs.loadPage(2, &gain, 0), 0);
+        addResistor(*gain, 800, 800);
+        ASSERT_EQ(theirs.save(path.c_str()), 0);
+    }
+    const std::string theirFile = tsn::test::readFile(path);
+    mine.file->close(); // its handle left the file cache: the next read opens the file by name
+
+    page* gain = nullptr;
+    EXPECT_EQ(mine.loadPage(2, &gain, 0), docerr::cannotOpen);
+    mine.unloadPage(2);
+    EXPECT_EQ(mine.save(path.c_str()), docerr::cannotWrite) << "not even without an edit";
+    addResistor(*input, 900, 900);
+    EXPECT_EQ(mine.save(path.c_str()), docerr::cannotWrite);
+    EXPECT_EQ(tsn::test::readFile(path), theirFile);
+    const std::string elsewhere = (folder / "mine.sch").string();
+    EXPECT_NE(mine.save(elsewhere.c_str()), 0) << "pages 2 and 3 are only in the changed file";
+    EXPECT_FALSE(fs::exists(elsewhere));
+
+    // A file that was only touched, or replaced by a copy of itself, is the same file; one
+    // rewritten in place with the same size and time is told by its bytes.
+    schematic other;
+    open(other, path);
+    const auto time = fs::last_write_time(path);
+    fs::last_write_time(path, time + std::chrono::hours(1));
+    EXPECT_EQ(partCount(other, 3), 3);
+    const std::string copy = (folder / "copy.sch").string();
+    fs::copy_file(path, copy);
+    fs::rename(copy, path);
+    EXPECT_EQ(other.save(path.c_str()), 0) << logText();
+    std::string same = tsn::test::readFile(path);
+    const auto saved = fs::last_write_time(path);
+    same[same.find("*page 2 ") + 7] = '9';
+    tsn::test::writeFile(path, same);
+    fs::last_write_time(path, saved);
+    EXPECT_EQ(other.save(path.c_str()), docerr::cannotWrite);
+}
+
+TEST_F(DocumentSchematicFile, ADesignOpenForEditingLocksItsFileAgainstAnotherEditor) {
+    schematic mine;
+    open(mine, path);
+    ASSERT_EQ(mine.lockForEditing(), 0);
+    schematic theirs;
+    open(theirs, path);
+    EXPECT_EQ(theirs.lockForEditing(), docerr::fileInUse);
+    page* gain = nullptr;
+    ASSERT_EQ(theirs.loadPage(2, &gain, 0), 0);
+    addResistor(*gain, 800, 800);
+    const std::string before = tsn::test::readFile(path);
+    EXPECT_EQ(theirs.save(path.c_str()), docerr::cannotWrite);
+    EXPECT_EQ(tsn::test::readFile(path), before);
+
+    page* input = nullptr;
+    ASSERT_EQ(mine.loadPage(1, &input, 0), 0);
+    addResistor(*input, 900, 900);
+    ASSERT_EQ(mine.save(path.c_str()), 0) << "the design's own lock does not count";
+    EXPECT_EQ(theirs.lockForEditing(), docerr::fileInUse) << "held across the save";
+    mine.releaseEditLock();
+    EXPECT_EQ(theirs.save(path.c_str()), docerr::cannotWrite) << "the file changed under it meanwhile";
+    EXPECT_EQ(theirs.lockForEditing(), 0);
+}
+
 TEST_F(DocumentSchematicFile, AMissingSymbolGetsThePlaceholderAndAnEditedPageIsNotSaved) {
     schematic design;
     open(design, path, false);
@@ -305,20 +452,26 @@ TEST_F(DocumentSchematicFile, OversizedBinaryOrCutInputIsReadWithoutHarm) {
     struct odd {
         const char* name;
         std::string text;
+        bool readCut; // a header line is read cut, which the log says
     };
     const odd cases[] = {
-        {"a page name of 3000 characters", std::string(good).replace(good.find(" Gain\n") + 1, 4, longName)},
+        {"a page name of 3000 characters", std::string(good).replace(good.find(" Gain\n") + 1, 4, longName),
+         true},
         {"a design attribute of 5000 characters",
-         std::string(good).insert(good.find("@translators"), "a LONG=" + std::string(5000, 'v') + "\n")},
+         std::string(good).insert(good.find("@translators"), "a LONG=" + std::string(5000, 'v') + "\n"), true},
         {"binary bytes in the header",
-         std::string(good).insert(good.find("@setup"), std::string("\0\xff\x1a\n", 4))},
-        {"the file cut inside page 2", good.substr(0, good.find("*page 2") + 20)},
+         std::string(good).insert(good.find("@setup"), std::string("\0\xff\x1a\n", 4)), false},
+        {"the file cut inside page 2", good.substr(0, good.find("*page 2") + 20), false},
     };
     for (const odd& c : cases) {
         const std::string file = (folder / "odd.sch").string();
         tsn::test::writeFile(file, c.text);
         schematic design;
         ASSERT_EQ(design.load(file.c_str()), 0) << c.name << ": the header itself is sound";
+        bool saidCut = false;
+        for (const logRecord& r : design.getMessageLog()->records)
+            saidCut = saidCut || r.text.find("read cut") != std::string::npos;
+        EXPECT_EQ(saidCut, c.readCut) << c.name;
         design.symbolLibraries.append(symbols);
         for (int n = 1; n <= design.pageCount(); ++n) {
             page* p = nullptr;

@@ -326,7 +326,12 @@ char* zfile::getLine(char* buffer, int size, int* error, int raw) {
         size_t len = std::strlen(buffer);
         if (len > 0 && buffer[len - 1] != '\n') {
             int c;
-            while ((c = std::fgetc(fp_)) != EOF && c != '\n') {
+            bool cut = false;
+            while ((c = std::fgetc(fp_)) != EOF && c != '\n')
+                cut = cut || c != '\r';
+            if (cut) {
+                ++linesCut_;
+                lastCutLine_.assign(buffer, len);
             }
         }
         unsigned char first = static_cast<unsigned char>(buffer[0]);

@@ -107,16 +107,23 @@ TEST(Zfile, GetLineSkipsCommentsAndBlankLines) {
     EXPECT_EQ(readLine(raw, 1), "# comment\n");
 }
 
-TEST(Zfile, LongLineIsCutNotSplit) {
+// A cut used to be silent: a reader took the first part of the line for all of it.
+TEST(Zfile, LongLineIsCutNotSplitAndTheCutIsCounted) {
     tsn::test::TempDir dir{"foundation-test-", true};
-    tsn::test::writeFile(dir / "long.txt", std::string(300, 'x') + "\nnext\n");
+    tsn::test::writeFile(dir / "long.txt",
+                         std::string(300, 'x') + "\nnext\n" + std::string(99, 'y') + "\r\nend\n");
     zfile f("long.txt", "rb");
     char buffer[100];
     int error = 0;
     ASSERT_NE(f.getLine(buffer, sizeof buffer, &error), nullptr);
     EXPECT_EQ(std::string(buffer), std::string(99, 'x'));
+    EXPECT_EQ(f.linesCut(), 1u);
+    EXPECT_EQ(f.lastCutLine(), std::string(99, 'x'));
     ASSERT_NE(f.getLine(buffer, sizeof buffer, &error), nullptr);
     EXPECT_STREQ(buffer, "next");
+    ASSERT_NE(f.getLine(buffer, sizeof buffer, &error), nullptr);
+    EXPECT_EQ(std::string(buffer), std::string(99, 'y')) << "a line that fills the buffer is whole";
+    EXPECT_EQ(f.linesCut(), 1u);
 }
 
 TEST(Zfile, ModesAreEnforced) {

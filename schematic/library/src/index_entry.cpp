@@ -262,6 +262,7 @@ int indexlib::copyBody(std::string& out) {
         libraryReport(libmsg::cannotOpenSymbolData, "name: " + name_);
         return libmsg::cannotOpenSymbolData;
     }
+    const size_t start = out.size();
     char block[4096];
     while (remaining > 0) {
         size_t got = 0;
@@ -276,6 +277,31 @@ int indexlib::copyBody(std::string& out) {
         }
         out.append(block, got);
         remaining -= static_cast<int32_t>(got);
+    }
+    // A text that does not begin with its header line, or that does not end where the next one
+    // begins (or at the end of the file; blank lines and an end-of-file mark may stand between),
+    // is not where the index says: a library written from it could not be read again, so the
+    // copy fails instead.
+    bool placed = out.size() > start && out[start] == '*';
+    for (int gap = 0; placed; ++gap) {
+        char next = 0;
+        size_t after = 0;
+        if (source->read(&next, 1, 1, &after) != 0 || gap > 4096) {
+            placed = false;
+        } else if (after == 0) {
+            break;
+        } else if (next == '*') {
+            placed = out.back() == '\n'; // a text cut before its line end would run into the next
+            break;
+        } else {
+            placed = next == '\n' || next == '\r' || next == ' ' || next == '\t' || next == 0x1A;
+        }
+    }
+    if (!placed) {
+        out.resize(start);
+        libraryReport(libmsg::cannotOpenSymbolData,
+                      "name: " + name_ + " (its text is not where the index says)");
+        return libmsg::cannotOpenSymbolData;
     }
     return 0;
 }

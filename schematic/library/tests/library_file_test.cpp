@@ -375,6 +375,63 @@ TEST(DamagedLibraries, ATruncatedBodyIsNotSaved) {
     EXPECT_EQ(readFile(file), cut);
 }
 
+// An index entry that sends a definition a few bytes away: that package fails to read, the
+// others load and can be edited, but the save copied the misplaced text and wrote a library
+// that no longer opened.
+TEST_F(LibraryFile, AMisplacedDefinitionIsNeverCopiedIntoASave) {
+    const std::string good = readFile(dir / "sample.plb");
+    struct misplaced {
+        const char* name;
+        const char* line; // null: the damage is appended
+        const char* damaged;
+        bool saves;
+    };
+    const misplaced cases[] = {
+        {"first offset 3 bytes in", "symloc 74LS00,7400,74HC00 0 133", "symloc 74LS00,7400,74HC00 3 133", false},
+        {"first length 2 short", "symloc 74LS00,7400,74HC00 0 133", "symloc 74LS00,7400,74HC00 0 131", false},
+        {"a blank line and an end-of-file mark after the last text", nullptr, "\n\x1a", true},
+    };
+    const std::string checker = (tsn::test::sourceDir() / "check_library_file.py").string();
+    for (const misplaced& c : cases) {
+        SCOPED_TRACE(c.name);
+        std::string text = good;
+        if (c.line)
+            text.replace(text.find(c.line), std::string(c.line).size(), c.damaged);
+        else
+            text += c.damaged;
+        writeFile(dir / "sample.plb", text);
+        pkglib lib;
+        ASSERT_EQ(lib.load(zpathOf(dir / "sample.plb")), 0);
+        pkgdef* opamp = nullptr;
+        ASSERT_EQ(lib.getPackage("LM358", &opamp), 0);
+        ASSERT_EQ(opamp->addPinOutType("TSSOP8"), 0);
+        opamp->markModified();
+        ASSERT_EQ(opamp->store(nullptr, nullptr, nullptr), 0);
+        libtest::reportedCodes();
+        if (c.saves) {
+            EXPECT_EQ(lib.save(), 0);
+            continue;
+        }
+        EXPECT_EQ(lib.save(), libmsg::cannotOpenSymbolData);
+        const std::vector<int> codes = libtest::reportedCodes();
+        ASSERT_FALSE(codes.empty());
+        EXPECT_EQ(codes.front(), libmsg::cannotOpenSymbolData) << "the entry is named";
+        EXPECT_EQ(readFile(dir / "sample.plb"), text);
+
+        // Taking the damaged entry out is the user's way to save the rest.
+        lib.deleteEntry("74LS00");
+        ASSERT_EQ(lib.save(), 0);
+        const auto r =
+            tsn::test::runTool({tsn::test::pythonProgram(), checker, (dir / "sample.plb").string()});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        pkglib again;
+        ASSERT_EQ(again.load(zpathOf(dir / "sample.plb")), 0);
+        ASSERT_EQ(again.getPackage("LM358", &opamp), 0);
+        std::string types;
+        EXPECT_EQ(opamp->typeNames(types), 3);
+    }
+}
+
 } // namespace
 
 namespace {

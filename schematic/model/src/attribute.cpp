@@ -1,4 +1,5 @@
 #include "capture/attribute.h"
+#include "capture/refused_lines.h"
 
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
@@ -400,11 +401,19 @@ int32_t attribute::checkFileLine(std::string_view line) const {
     return 0;
 }
 
+int32_t attribute::checkLineToWrite(std::string_view line) const {
+    const int32_t problem = checkFileLine(line);
+    if (problem)
+        if (refusedLines* refused = refusedLines::current())
+            refused->add(problem, line);
+    return problem;
+}
+
 int attribute::write(zfile& file) const {
     if (flags & afNotWritten)
         return 0;
     const std::string line = lineText();
-    if (const int32_t problem = checkFileLine(line))
+    if (const int32_t problem = checkLineToWrite(line))
         return problem;
     return writeText(file, line + "\n");
 }

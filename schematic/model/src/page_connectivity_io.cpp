@@ -269,7 +269,7 @@ int page::connectAfterLoad(list2p* fixups) {
             continue;
 
         if (culprit) {
-            const char* symbolName = culprit->getSymbol() ? culprit->getSymbol()->getName() : "";
+            const char* symbolName = culprit->getSymbol() ? culprit->getSymbol()->name() : "";
             char text[256];
             std::snprintf(text, sizeof text, "pin %s on symbol %s", failure.detail.c_str(), symbolName);
             logErrHandler::report(failure.code, text, owner ? owner->instanceLocation() : nullptr, pageNumber(),

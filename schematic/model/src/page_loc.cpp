@@ -134,9 +134,11 @@ void renumberPageLocs(pageLocList& list, int first, int delta) {
 }
 
 void rebasePageLocs(pageLocList& list, int32_t base, zfile* shared) {
+    int slot = 0;
     for (auto& entry : list) {
         entry->offset += base;
         entry->setSharedFile(shared);
+        entry->fileSlot = slot++;
     }
 }
 

@@ -261,9 +261,13 @@ char* heldPicture<Holder>::parseLine(zfile& file, char* line, int32_t size, int3
     corner1 = first1;
     corner2 = second;
     setPictureFile(name);
-    // The box of the file wins over the size of the image.
+    // The box of the file wins over the size of the image. A picture whose file is not found
+    // (gone, or the design opened from another folder) keeps its name and its kind's letter,
+    // so that a save writes its line back as it was read.
     corner1 = first1;
     corner2 = second;
+    if (!name.empty())
+        pictureLetter = Holder::kLetter;
     return nextLine(file, line, size);
 }
 

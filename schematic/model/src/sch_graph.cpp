@@ -19,12 +19,24 @@
 
 #include <cstdio>
 #include <cstring>
+#include <string_view>
+#include <strings.h>
 
 namespace capture {
 
 namespace {
 
 constexpr int32_t kAnnotationGraphicsLayer = LAYER_ANN_GRAPHICS;
+
+// True when the quoted name at the end of the picture line ends in ".wmf" or ".emf".
+bool isMetafileName(const char* line) {
+    std::string_view text(line);
+    const size_t close = text.find_last_of('"');
+    if (close == std::string_view::npos || close < 4)
+        return false;
+    const std::string_view ext = text.substr(close - 4, 4);
+    return strncasecmp(ext.data(), ".wmf", 4) == 0 || strncasecmp(ext.data(), ".emf", 4) == 0;
+}
 
 std::unique_ptr<gprim> graphicForLetter(char letter, const char* line) {
     switch (letter) {
@@ -37,12 +49,15 @@ std::unique_ptr<gprim> graphicForLetter(char letter, const char* line) {
     case 'v':
         return std::make_unique<polyline>(kAnnotationGraphicsLayer);
     case 'i':
-        // A picture whose image did not load when it was saved reads as a plain rectangle.
         if (std::strstr(line, " i b "))
             return std::make_unique<dibitmap>(kAnnotationGraphicsLayer);
         if (std::strstr(line, " i m "))
             return std::make_unique<metafile>(kAnnotationGraphicsLayer);
-        return std::make_unique<zrect>(kAnnotationGraphicsLayer);
+        // A picture saved while its image was not loaded carries '-': the rectangle reader
+        // cannot read its line, so its name tells the kind and the picture keeps the name.
+        return isMetafileName(line)
+                   ? std::unique_ptr<gprim>(std::make_unique<metafile>(kAnnotationGraphicsLayer))
+                   : std::make_unique<dibitmap>(kAnnotationGraphicsLayer);
     case 's': // the one-line text of older files
     case 't':
         return std::make_unique<textbox>("", nullptr, LAYER_TEXT1);

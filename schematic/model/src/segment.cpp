@@ -199,6 +199,19 @@ int32_t segment::distanceWithin(const zpoint& p, zpoint* nearest, int32_t tolera
 
 // ---- copper ----
 
+namespace {
+
+// A wire or bus that lost its last segment in an edit goes with it. When it is the edit's copy
+// of an earlier version, that version is deleted as a whole item is: its twin at the edit's
+// level is what an undo takes back, bringing the version and its connections back with it.
+void deleteEditedCopper(page* pg, copper* emptied) {
+    schitem* earlier = emptied->getAncestor();
+    if (pg && earlier && !earlier->hasFlag(itemflag::deletedTwin))
+        pg->deletedTwinOf(earlier);
+}
+
+} // namespace
+
 void segment::detachFromCopper(page* pg, list2p* deleted) {
     copper* c = owner;
     if (c) {
@@ -207,6 +220,7 @@ void segment::detachFromCopper(page* pg, list2p* deleted) {
         if (c->isEmpty() && !c->hasFlag(itemflag::removed)) {
             c->removeFromPage(pg, deleted);
             retireItem(pg, deleted, c);
+            deleteEditedCopper(pg, c);
         }
     }
     owner = nullptr;
@@ -229,6 +243,7 @@ int segment::removeFromPage(page* pg, list2p* deleted) {
         c->removeFromPage(pg, deleted);
         if (!c->hasFlag(itemflag::removed))
             retireItem(pg, deleted, c);
+        deleteEditedCopper(pg, c);
     } else if (split && hadLabel) {
         for (copper* piece : {c, split})
             if (!piece->getPinName(-1, nullptr))

@@ -133,7 +133,7 @@ int targetAttr::write(zfile& file) const {
     if (superseded)
         return 0;
     const std::string line = lineText();
-    if (const int32_t problem = checkFileLine(line))
+    if (const int32_t problem = checkLineToWrite(line))
         return problem;
     return writeText(file, line + "\n");
 }

@@ -225,6 +225,40 @@ TEST_F(ModelCopperEdits, DeletingAPortOrAWholeWireLeavesTwinsThatUndoTakesBack) 
     EXPECT_TRUE(r->junctionList().size() <= 1u);
 }
 
+// Removing a wire's only segment took the wire with it beyond undo: after the undo there was
+// no wire and no junction, for a lone wire as for one between two pins.
+TEST_F(ModelCopperEdits, RemovingAWiresOnlySegmentIsUndone) {
+    struct shape {
+        const char* name;
+        bool betweenPins;
+    };
+    for (const shape& c : {shape{"a lone free wire", false}, shape{"a wire between two pins", true}}) {
+        SCOPED_TRACE(c.name);
+        pg->clearItems();
+        if (c.betweenPins) {
+            placePart(resistor, 0, 0);   // pins at (0, 0) and (10, 0)
+            placePart(resistor, 300, 0); // pins at (300, 0) and (310, 0)
+        }
+        drawWire({10, 0}, {300, 0});
+        const int junctionsBefore = liveJunctions();
+        EXPECT_EQ(junctionsBefore, c.betweenPins ? 2 : 0);
+        const std::string before = pageText();
+        {
+            pageTransaction failing(pg);
+            failing.checkpoint();
+            ASSERT_TRUE(removeSegmentAt(pg->wires, {200, 0}));
+        }
+        EXPECT_EQ(pageText(), before) << "a command that does not commit leaves the wire";
+        EXPECT_EQ(liveJunctions(), junctionsBefore);
+        editAndCheckUndo([&] { ASSERT_TRUE(removeSegmentAt(pg->wires, {200, 0})); });
+        EXPECT_TRUE(coppers(pg->wires).empty());
+        EXPECT_EQ(liveJunctions(), 0);
+        ASSERT_EQ(pg->undo(), 1);
+        EXPECT_EQ(coppers(pg->wires).size(), 1u);
+        EXPECT_EQ(liveJunctions(), junctionsBefore);
+    }
+}
+
 // Runs the work on a thread of a small stack, so that a walk that recursed once per segment
 // would overflow it long before the end of a long wire. False when the thread cannot start.
 bool runOnSmallStack(const std::function<void()>& work) {

@@ -123,6 +123,33 @@ TEST_F(ModelCopperFileLines, AJunctionAtAPinThatMovedIsDroppedAndThePartReconnec
         << "the part joins the wire where its pin now lies";
 }
 
+// The reports named the symbol by its base name, which a symbol that is no derivation lacks:
+// "pin 9 on symbol (null)".
+TEST_F(ModelCopperFileLines, AJunctionsPinReportNamesThePinAndTheSymbol) {
+    struct row {
+        const char* junction;
+        int code;
+        const char* text;
+    };
+    const row rows[] = {
+        {"j 10 0\n+ p 1 9\n+ w 2\n", itemerr::pinNotFound, "pin 9 on symbol R"},
+        {"j 5 0\n+ p 1 2\n+ w 2\n", itemerr::pinMoved, "pin 2 on symbol R"},
+        {"j 0 0\n+ p 1 2\n+ w 2\n", itemerr::pinRenamed, "pin 2 on symbol R"},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.junction);
+        sch.getMessageLog()->records.clear();
+        page* p = sch.addPage();
+        list2p fixups;
+        const std::string text = std::string("part 1 R 0 0 h\nw 2\ns 0 0 100 0 3\n") + r.junction;
+        EXPECT_EQ(readText(text, *p, &fixups), itemerr::invalidConnection);
+        ASSERT_FALSE(sch.getMessageLog()->records.empty());
+        const logRecord& first = sch.getMessageLog()->records.front();
+        EXPECT_EQ(first.code, r.code);
+        EXPECT_NE(first.text.find(r.text), std::string::npos) << first.text;
+    }
+}
+
 TEST_F(ModelCopperFileLines, AFailedSaveOfWiresAndJunctionsLeavesTheOldFile) {
     drawWire({0, 0}, {100, 0});
     drawWire({100, 0}, {100, 100});

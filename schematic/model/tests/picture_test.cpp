@@ -298,25 +298,34 @@ TEST_F(ModelPrimitivesPicture, DrawingTurningAndHits) {
     EXPECT_EQ(reports.back().message, "bitmap, Not Created");
 }
 
-TEST_F(ModelPrimitivesPicture, PageItemsReadPicturesAndUnloadedOnesAsRectangles) {
+// A picture whose file was not found was written with the letter '-', which no reader took:
+// the page never read again. It now keeps its line; lines written that way read as pictures.
+TEST_F(ModelPrimitivesPicture, PicturesWhoseFilesAreNotFoundKeepTheirLines) {
     const std::string image = file("item.bmp", bitmapFile(4, 3, 8));
     struct row {
         std::string line;
-        char letter;
+        std::string writtenBack;
+        bool metafileKind;
     };
-    const row rows[] = {{"i 4 i b 0 0 50 40 \"" + image + "\"\n", 'i'},
-                        {"i 5 i - 0 0 50 40 \"gone.bmp\"\n", 'r'}};
+    const row rows[] = {
+        {"i 4 i b 0 0 50 40 \"" + image + "\"\n", "i b 0 0 50 40 \"" + image + "\"\n", false},
+        {"i 5 i b 0 0 50 40 \"gone.bmp\"\n", "i b 0 0 50 40 \"gone.bmp\"\n", false},
+        {"i 6 i m 1 2 30 40 \"gone.wmf\"\n", "i m 1 2 30 40 \"gone.wmf\"\n", true},
+        {"i 7 i - 0 0 50 40 \"gone.bmp\"\n", "i b 0 0 50 40 \"gone.bmp\"\n", false},
+        {"i 8 i - 5 5 60 60 \"GONE.EMF\"\n", "i m 5 5 60 60 \"GONE.EMF\"\n", true},
+    };
     for (const row& r : rows) {
         testing::lineSource src(r.line);
         schGraph item;
         int status = 0;
         item.readLine(&src.file(), src.line, sizeof src.buffer, &status);
-        ASSERT_NE(item.getGraphic(), nullptr) << r.line;
-        EXPECT_EQ(item.getGraphic()->kindLetter(), r.letter) << r.line;
-        if (r.letter == 'r') {
-            EXPECT_EQ(status, errInvalidRectangle) << "the letter stands where a number should";
-        }
+        EXPECT_EQ(status, 0) << r.line;
+        auto* pic = dynamic_cast<zPicture*>(item.getGraphic());
+        ASSERT_NE(pic, nullptr) << r.line;
+        EXPECT_EQ(dynamic_cast<metafile*>(pic) != nullptr, r.metafileKind) << r.line;
+        EXPECT_EQ(testing::writeThrough([&](zfile& f) { return pic->write(f); }), r.writtenBack);
     }
+    errorReporter::takeLastShown();
 }
 
 } // namespace

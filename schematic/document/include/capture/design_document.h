@@ -9,6 +9,9 @@
 #include "capture/target_attr.h"
 #include "capture/xref_file.h"
 
+#include "platform/locks.h"
+
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -31,6 +34,18 @@ struct swapRecord {
     std::string gate;
 };
 
+// The design's file as the design last read or wrote it. Another program that replaced or
+// rewrote the file since is noticed before the design reads a page text at its old offset or
+// saves over the file.
+struct diskSnapshot {
+    bool known = false;
+    uint64_t size = 0;
+    int64_t modifiedNs = 0;
+    uint64_t device = 0;
+    uint64_t inode = 0;
+    uint64_t checksum = 0; // FNV-1a over the whole file
+};
+
 struct designDocumentData : schematicDocumentData {
     ~designDocumentData() override; // deletes the view files
 
@@ -40,6 +55,8 @@ struct designDocumentData : schematicDocumentData {
     std::string viewFilePath;        // the simulation view file (".scv"), deleted with the design
     std::string viewXrefPath;        // its cross-reference file (".xrv")
     schematicTreeNode* treeNode = nullptr; // not owned: the navigation tree's
+    diskSnapshot disk;                     // the file as last read or written
+    std::unique_ptr<platform::FileLock> editLock; // held while the design is open for editing
 
     // Back annotation (root designs only).
     std::vector<swapRecord> swapRecords;                     // committed by commitSwapRecords

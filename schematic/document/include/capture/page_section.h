@@ -17,6 +17,12 @@ class zfile;
 int readPageHeaderAt(const schematic* sch, zfile& file, int* pageNumberOut, int32_t* offsetOut,
                      int32_t* lengthOut);
 
+// True when the file holds a page section at [offset, offset + length): the text begins with a
+// "*page" line and ends at the end of the file or where the next "*page" line begins. A save
+// copies a text by its offset only when this holds, and a page whose read failed at a text that
+// does not answer to it has a wrong index entry, not a damaged text.
+bool pageTextInPlace(zfile& file, int32_t offset, int32_t length);
+
 // 1 when the line that ended a page's subsections may end a page: in a schematic of fewer than
 // two pages only the end of the file (null), else also a line beginning with "*page".
 int isEndOfPage(const schematic* sch, const char* line);

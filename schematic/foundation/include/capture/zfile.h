@@ -23,6 +23,12 @@ namespace capture {
 
 class zfileCache;
 
+// The line buffer of the file readers, in bytes, and the longest line they take whole: getLine
+// reads the line feed after a line of that many characters and drops it. Writers refuse longer
+// lines, so that every line written reads back whole.
+constexpr int kFileLineBuffer = 1024;
+constexpr size_t kLongestFileLine = kFileLineBuffer - 1;
+
 // The state of a file object; the numbers are those getState() answers.
 enum class zfileState : int {
     open = 0,     // the stream is open
@@ -56,8 +62,12 @@ public:
     int printf(const char* format, ...) __attribute__((format(printf, 2, 3)));
     // Reads one line into the buffer (see the .cpp for the rules); null at the end of the file
     // with error 0, null with 809 or 802 on failure. A line longer than the buffer is cut to
-    // the buffer and the rest of it is skipped, never handed out as a line of its own.
+    // the buffer and the rest of it is skipped, never handed out as a line of its own; the cut
+    // is counted (linesCut) and its start kept (lastCutLine), so that a reader can refuse what
+    // it would otherwise take cut.
     char* getLine(char* buffer, int size, int* error = nullptr, int raw = 0);
+    uint64_t linesCut() const { return linesCut_; }
+    const std::string& lastCutLine() const { return lastCutLine_; }
     int getChar();
     int close();
     int flush();
@@ -105,6 +115,8 @@ private:
     std::string commitError_;                        // why the last commit failed
     bool writeFailed_ = false;
     bool ownsEmptyFile_ = false; // this object created or emptied the file
+    uint64_t linesCut_ = 0;      // lines getLine cut to its buffer
+    std::string lastCutLine_;    // the part of the last one it kept
 };
 
 // The checksum of zfile::checksumFrom over a run of bytes: start from 0xFFFFFFFF, or from the

@@ -4,6 +4,7 @@
 // One attribute is one "a" line of a schematic or library file.
 
 #include "capture/text.h"
+#include "capture/zfile.h"
 
 #include <cstdint>
 #include <memory>
@@ -67,9 +68,6 @@ constexpr int32_t predefinedKindCount = 31;
 
 // Result of a malformed attribute line.
 constexpr int32_t errAttributeFormat = 1201;
-// The longest line the file readers take whole: their buffer holds 1024 bytes, the line feed
-// and the closing zero included.
-constexpr size_t kLongestFileLine = 1022;
 // The longest attribute name, markers or style field that the line reader takes.
 constexpr size_t kLongestAttributeField = 99;
 
@@ -145,6 +143,9 @@ public:
     // or holds "=", a name or value that holds a line break, a line longer than the readers
     // take. Writers refuse such an attribute, and entry can ask first.
     int32_t checkFileLine(std::string_view line) const;
+    // checkFileLine for a writer: a refused line is also handed to the refusedLines in force,
+    // so that whoever writes the page can report it.
+    int32_t checkLineToWrite(std::string_view line) const;
     int write(zfile& file) const override;
     int parseAttributeLine(const char* line) override;
 

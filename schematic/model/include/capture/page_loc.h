@@ -69,6 +69,12 @@ public:
     int32_t length = 0;
     int number = 0;
     std::string name;
+    // The place of the entry's text among the page sections of the schematic file, counted from
+    // 0 in file order, as of the last read or save; -1 when the file holds no text of it. Page
+    // numbers change with inserted and deleted pages, and files written by older versions may
+    // carry stale numbers in their "*page" lines, but the sections keep their order: a rebuilt
+    // index matches the sections it finds by this place.
+    int fileSlot = -1;
 
 private:
     zfile* file = nullptr;              // the text's file: the private one or the schematic's
@@ -85,7 +91,8 @@ pageLoc* findPageLoc(const pageLocList& list, int number);
 std::unique_ptr<pageLoc> takePageLoc(pageLocList& list, int number);
 // Every entry numbered first or higher gets number + delta (loaded pages follow).
 void renumberPageLocs(pageLocList& list, int first, int delta);
-// Every entry: offset + base, in the shared file, owning none.
+// Every entry: offset + base, in the shared file, owning none; the entries' places in the file
+// follow the list's order.
 void rebasePageLocs(pageLocList& list, int32_t base, zfile* file);
 void releasePageLocFiles(pageLocList& list);
 // Every entry's private file is deleted, then the entries; the list is emptied.

@@ -231,7 +231,19 @@ public:
     // Writes every loaded page with unsaved changes to its parked page file; the first error
     // (2899 for a page that still shows missing symbols).
     int parkModifiedPages();
-    int gatherPages(std::unique_ptr<zfile>& out);
+    // The deny-write lock of a design open for editing: 0, or 2610 when another holder has the
+    // file. A save refuses a file that another holder has locked.
+    int lockForEditing();
+    void releaseEditLock();
+    // True when the design's file no longer holds what the design read or last wrote: another
+    // size or other bytes. The bytes are compared when the file's time or identity changed, and
+    // always with withChecksum. A design that has no file read is never changed.
+    bool fileChangedOnDisk(bool withChecksum);
+    // Remembers the design's file as it now is, after reading or writing it.
+    void rememberDiskState();
+    // The page area in a temporary file, every text in index order; `lengths` receives each
+    // text's length as written (its "*page" line carries the entry's current number).
+    int gatherPages(std::unique_ptr<zfile>& out, std::vector<int32_t>& lengths);
     int createNew(const char* path);
     int writeCopy(const char* path, const char* xrefPath, const list2p* extraTargets,
                   const std::vector<xrfEntry>* extraXref);
@@ -252,6 +264,8 @@ public:
     int collectChildSchematicNames(std::vector<std::string>& out);
     // -- pages
     pageLoc* findPageEntry(int number) const;
+    // True when the entry's text lies in the design's own file (not parked, not unwritten).
+    bool textInDesignFile(const pageLoc& entry) const;
     int loadPage(int number, page** out, int withResults);
     int loadPageChecked(int number, page** out, int withResults);
     int scanPage(int number, std::unique_ptr<page>& out);
