@@ -53,3 +53,23 @@ inline std::vector<std::string> reportsIn(const RecordingHandler& handler, const
 }
 
 } // namespace ipc2581_import_test
+
+#include "tsn_test/support.h"
+
+namespace ipc2581_import_test {
+
+// Imports a document given as text (written to a temporary file first).
+inline ImportResult importText(RecordingFlow& flow, RecordingHandler* handler, const std::string& text,
+                               IAPI::ImportMode mode = IAPI::ImportMode::Import) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "doc.xml", text);
+    return importFile(flow, handler, dir / "doc.xml", mode);
+}
+
+// A document of the given top-level elements.
+inline std::string document(const std::string& body, const std::string& revision = "A") {
+    return "<?xml version=\"1.0\"?>\n<IPC-2581 xmlns=\"http://webstds.ipc.org/2581\" revision=\"" + revision + "\">" +
+           body + "</IPC-2581>";
+}
+
+} // namespace ipc2581_import_test
