@@ -129,7 +129,13 @@ public:
         firmware.insert(firmware.end(), list.entries.begin(), list.entries.end());
         return at("EndDictionaryFirmware", m);
     }
-    void EndContent(IAPI::CDataFlowManager* m) override { at("EndContent", m); }
+    void EndContent(IAPI::CDataFlowManager* m) override {
+        at("EndContent", m);
+        if (onEndContent)
+            onEndContent(m);
+    }
+    // Runs at the end of Content, while the run's tables are there.
+    std::function<void(IAPI::CDataFlowManager*)> onEndContent;
 
     // Dictionaries
     bool BeginDictionaryStandard(IAPI::CDataFlowManager* m, int units) override {
