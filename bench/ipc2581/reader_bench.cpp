@@ -22,7 +22,9 @@ public:
     virtual ~CountingClient() = default;
     IAPI::IContentDataFlow* GetContentDataFlow(IAPI::CDataFlowManager*) override { return nullptr; }
     IAPI::ILogisticDataFlow* GetLogisticDataFlow(IAPI::CDataFlowManager*) override { return nullptr; }
-    IAPI::IHistoryRecordDataFlow* GetHistoryRecordDataFlow(IAPI::CDataFlowManager*) override { return nullptr; }
+    IAPI::IHistoryRecordDataFlow* GetHistoryRecordDataFlow(IAPI::CDataFlowManager*) override {
+        return nullptr;
+    }
     IAPI::IBOMDataFlow* GetBOMDataFlow(IAPI::CDataFlowManager*) override { return nullptr; }
     IAPI::ICADDataFlow* GetCADDataFlow(IAPI::CDataFlowManager*) override { return nullptr; }
     IAPI::IAvlDataFlow* GetAvlDataFlow(IAPI::CDataFlowManager*) override { return nullptr; }
@@ -43,8 +45,8 @@ int main(int argc, char** argv) {
         API::CExportManager* writer = API::CExportManager::CreateInstance(&board, nullptr);
         if (!writer)
             return 1;
-        const bool written = writer->StartExport(file.string(), "board", API::CExportManager::FORMAT_REVISION_A,
-                                                 board.contentInfo(), nullptr);
+        const bool written = writer->StartExport(
+            file.string(), "board", API::CExportManager::FORMAT_REVISION_A, board.contentInfo(), nullptr);
         API::CExportManager::DeleteInstance(writer);
         if (!written)
             return 1;
@@ -61,7 +63,8 @@ int main(int argc, char** argv) {
             return 1;
         }
         const auto bytes = std::filesystem::file_size(file);
-        tsn::bench::report("ipc2581 import", features, "file", static_cast<double>(bytes) / (1024 * 1024), "MiB");
+        tsn::bench::report("ipc2581 import", features, "file", static_cast<double>(bytes) / (1024 * 1024),
+                           "MiB");
         tsn::bench::report("ipc2581 import", features, "time", seconds * 1000, "ms");
         tsn::bench::report("ipc2581 import", features, "peak", tsn::bench::peakMemoryMiB(), "MiB");
     }

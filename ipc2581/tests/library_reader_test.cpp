@@ -16,7 +16,9 @@ public:
     virtual ~MinimalReaderClient() = default;
     IAPI::IContentDataFlow* GetContentDataFlow(IAPI::CDataFlowManager*) override { return nullptr; }
     IAPI::ILogisticDataFlow* GetLogisticDataFlow(IAPI::CDataFlowManager*) override { return nullptr; }
-    IAPI::IHistoryRecordDataFlow* GetHistoryRecordDataFlow(IAPI::CDataFlowManager*) override { return nullptr; }
+    IAPI::IHistoryRecordDataFlow* GetHistoryRecordDataFlow(IAPI::CDataFlowManager*) override {
+        return nullptr;
+    }
     IAPI::IBOMDataFlow* GetBOMDataFlow(IAPI::CDataFlowManager*) override { return nullptr; }
     IAPI::ICADDataFlow* GetCADDataFlow(IAPI::CDataFlowManager*) override { return nullptr; }
     IAPI::IAvlDataFlow* GetAvlDataFlow(IAPI::CDataFlowManager*) override { return nullptr; }

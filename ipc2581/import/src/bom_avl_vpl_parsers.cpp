@@ -8,10 +8,10 @@
 namespace IPC2581ImportModule {
 
 const TagTable& BOMTags() {
-    static const TagTable table{{"Bom", -1},           {"BomHeader", 2},  {"BomItem", 3},       {"RefDes", 4},
-                                {"Characteristics", 5}, {"Tuning", 6},     {"Firmware", 7},      {"File", 8},
-                                {"CachedFirmware", 9},  {"FirmwareRef", 10}, {"Measured", 11},   {"Ranged", 12},
-                                {"Enumerated", 13},     {"Textual", 14},       {"StepRef", 15}};
+    static const TagTable table{
+        {"Bom", -1},      {"BomHeader", 2}, {"BomItem", 3},     {"RefDes", 4},         {"Characteristics", 5},
+        {"Tuning", 6},    {"Firmware", 7},  {"File", 8},        {"CachedFirmware", 9}, {"FirmwareRef", 10},
+        {"Measured", 11}, {"Ranged", 12},   {"Enumerated", 13}, {"Textual", 14},       {"StepRef", 15}};
     return table;
 }
 
@@ -28,10 +28,27 @@ const TagTable& VplTags() {
 
 namespace {
 
-enum BomElement { BOM = 1, BOM_HEADER, BOM_ITEM, REF_DES, CHARACTERISTICS, TUNING, FIRMWARE, FILE_, CACHED_FIRMWARE,
-                  FIRMWARE_REF, MEASURED, RANGED, ENUMERATED, TEXTUAL, STEP_REF };
+enum BomElement {
+    BOM = 1,
+    BOM_HEADER,
+    BOM_ITEM,
+    REF_DES,
+    CHARACTERISTICS,
+    TUNING,
+    FIRMWARE,
+    FILE_,
+    CACHED_FIRMWARE,
+    FIRMWARE_REF,
+    MEASURED,
+    RANGED,
+    ENUMERATED,
+    TEXTUAL,
+    STEP_REF
+};
 
-int bomCategory(const std::string& text) { return CodeOfText(&S::BomCategoryText, 1, 4, text); }
+int bomCategory(const std::string& text) {
+    return CodeOfText(&S::BomCategoryText, 1, 4, text);
+}
 
 // Reads the listed optional texts and numbers; false when none of them was there.
 bool readOptional(const AttributeTable& a, std::initializer_list<std::pair<const char*, std::string*>> texts,
@@ -50,7 +67,8 @@ bool readOptional(const AttributeTable& a, std::initializer_list<std::pair<const
 
 class CBOMParser final : public CIPC2581ElementParser {
 public:
-    CBOMParser(CIPC2581ImportImpl* reader, API::IBOMDataFlow* flow) : CIPC2581ElementParser(reader), flow_(flow) {}
+    CBOMParser(CIPC2581ImportImpl* reader, API::IBOMDataFlow* flow)
+        : CIPC2581ElementParser(reader), flow_(flow) {}
 
     int GetParserKind() const override { return KIND_BOM; }
     int GetElementId(const std::string& tag) const override { return GetTagId(BOMTags(), tag); }
@@ -106,7 +124,8 @@ public:
                 throw;
             }
             CallClient<CIPC2581BomConverterSuspectExcpt>(
-                StartConvertingText(tag), [&] { flow_->BeginBomItem(Manager(), item_); }, [&] { item_.Clear(); });
+                StartConvertingText(tag), [&] { flow_->BeginBomItem(Manager(), item_); },
+                [&] { item_.Clear(); });
             break;
         }
         case REF_DES:
@@ -172,8 +191,9 @@ public:
         }
         case ENUMERATED: {
             S::Enumerated e;
-            if (readOptional(a, {{"definitionSource", &e.definitionSource}, {"enumeratedCharacteristicName", &e.name}},
-                             {{"enumeratedCharacteristicValue", &e.value}}))
+            if (readOptional(
+                    a, {{"definitionSource", &e.definitionSource}, {"enumeratedCharacteristicName", &e.name}},
+                    {{"enumeratedCharacteristicValue", &e.value}}))
                 characteristics_.enumerated.push_back(e);
             break;
         }
@@ -183,8 +203,9 @@ public:
             break;
         case TEXTUAL: {
             S::Textual t;
-            if (readOptional(a, {{"definitionSource", &t.definitionSource}, {"textualCharacteristicName", &t.name}},
-                             {{"textualCharacteristicValue", &t.value}}))
+            if (readOptional(
+                    a, {{"definitionSource", &t.definitionSource}, {"textualCharacteristicName", &t.name}},
+                    {{"textualCharacteristicValue", &t.value}}))
                 characteristics_.textual.push_back(t);
             break;
         }
@@ -211,7 +232,8 @@ public:
         case BOM_ITEM: {
             bool answer = true;
             CallClient<CIPC2581BomConverterSuspectExcpt>(
-                EndConvertingText(tag), [&] { answer = flow_->EndBomItem(Manager(), item_); }, [&] { item_.Clear(); });
+                EndConvertingText(tag), [&] { answer = flow_->EndBomItem(Manager(), item_); },
+                [&] { item_.Clear(); });
             if (!answer)
                 ++skipDepth_;
             item_.Clear();
@@ -220,7 +242,8 @@ public:
         case REF_DES: {
             bool answer = true;
             CallClient<CIPC2581BomConverterSuspectExcpt>(
-                ConvertingText(tag), [&] { answer = flow_->AddRefDes(Manager(), refDes_); }, [&] { refDes_.Clear(); });
+                ConvertingText(tag), [&] { answer = flow_->AddRefDes(Manager(), refDes_); },
+                [&] { refDes_.Clear(); });
             if (!answer)
                 ++skipDepth_;
             refDes_.Clear();
@@ -272,7 +295,8 @@ private:
 
 class CAvlParser final : public CIPC2581ElementParser {
 public:
-    CAvlParser(CIPC2581ImportImpl* reader, API::IAvlDataFlow* flow) : CIPC2581ElementParser(reader), flow_(flow) {}
+    CAvlParser(CIPC2581ImportImpl* reader, API::IAvlDataFlow* flow)
+        : CIPC2581ElementParser(reader), flow_(flow) {}
 
     int GetParserKind() const override { return KIND_AVL; }
     int GetElementId(const std::string& tag) const override { return GetTagId(AvlTags(), tag); }
@@ -354,7 +378,8 @@ public:
         case 3: {
             bool answer = true;
             CallClient<CIPC2581AvlConverterSuspectExcpt>(
-                ConvertingText(tag), [&] { answer = flow_->AddAvlItem(Manager(), avl_); }, [&] { avl_.Clear(true); });
+                ConvertingText(tag), [&] { answer = flow_->AddAvlItem(Manager(), avl_); },
+                [&] { avl_.Clear(true); });
             if (!answer)
                 ++skipDepth_;
             avl_.Clear(false);
@@ -378,7 +403,8 @@ private:
 
 class CVplParser final : public CIPC2581ElementParser {
 public:
-    CVplParser(CIPC2581ImportImpl* reader, API::IVplDataFlow* flow) : CIPC2581ElementParser(reader), flow_(flow) {}
+    CVplParser(CIPC2581ImportImpl* reader, API::IVplDataFlow* flow)
+        : CIPC2581ElementParser(reader), flow_(flow) {}
 
     int GetParserKind() const override { return KIND_VPL; }
     int GetElementId(const std::string& tag) const override { return GetTagId(VplTags(), tag); }
@@ -439,7 +465,8 @@ public:
         switch (GetElementId(tag)) {
         case 1:
             CallClient<CIPC2581VplConverterSuspectExcpt>(
-                EndConvertingText(tag), [&] { flow_->EndVplPackage(Manager(), package_); }, [&] { package_.Clear(); });
+                EndConvertingText(tag), [&] { flow_->EndVplPackage(Manager(), package_); },
+                [&] { package_.Clear(); });
             return false;
         case 2:
             CallClient<CIPC2581VplConverterSuspectExcpt>(

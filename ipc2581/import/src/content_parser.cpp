@@ -9,24 +9,36 @@
 namespace IPC2581ImportModule {
 
 const TagTable& ContentTags() {
-    static const TagTable table{{"Content", -1},      {"FunctionMode", 2},       {"StepRef", 3},
-                                {"StepListRef", 3},   {"LayerRef", 4},           {"LayerDescRef", 4},
-                                {"BomRef", 5},        {"AvlRef", 6},             {"DictionaryFirmware", 7},
+    static const TagTable table{{"Content", -1},      {"FunctionMode", 2},  {"StepRef", 3},
+                                {"StepListRef", 3},   {"LayerRef", 4},      {"LayerDescRef", 4},
+                                {"BomRef", 5},        {"AvlRef", 6},        {"DictionaryFirmware", 7},
                                 {"EntryFirmware", 8}, {"CachedFirmware", 9}};
     return table;
 }
 
 // "FULL" 1, "DESIGN" 2, "FABRICATION" 3, "ASSEMBLY" 4, "TEST" 5, any other 0.
-int FunctionModeCode(const std::string& text) { return CodeOfText(&S::FunctionModeText, 1, 5, text); }
+int FunctionModeCode(const std::string& text) {
+    return CodeOfText(&S::FunctionModeText, 1, 5, text);
+}
 
 namespace {
 
-enum ContentElement { C_CONTENT = 1, C_FUNCTION_MODE, C_STEP_REF, C_LAYER_REF, C_BOM_REF, C_AVL_REF, C_DICT_FIRMWARE,
-                      C_ENTRY_FIRMWARE, C_CACHED_FIRMWARE };
+enum ContentElement {
+    C_CONTENT = 1,
+    C_FUNCTION_MODE,
+    C_STEP_REF,
+    C_LAYER_REF,
+    C_BOM_REF,
+    C_AVL_REF,
+    C_DICT_FIRMWARE,
+    C_ENTRY_FIRMWARE,
+    C_CACHED_FIRMWARE
+};
 
 class CContentParser final : public CIPC2581ElementParser {
 public:
-    CContentParser(CIPC2581ImportImpl* reader, API::IContentDataFlow* flow) : CIPC2581ElementParser(reader), flow_(flow) {}
+    CContentParser(CIPC2581ImportImpl* reader, API::IContentDataFlow* flow)
+        : CIPC2581ElementParser(reader), flow_(flow) {}
 
     int GetParserKind() const override { return KIND_CONTENT; }
     int GetElementId(const std::string& tag) const override { return GetTagId(ContentTags(), tag); }
@@ -50,8 +62,8 @@ public:
             Optional(attributes, "roleRef", info_.roleRef);
             bool answer = true;
             if (auto* f = flow())
-                CallClient<CIPC2581ContentConverterSuspectExcpt>(StartConvertingText(tag),
-                                                                 [&] { answer = f->BeginContent(Manager()); });
+                CallClient<CIPC2581ContentConverterSuspectExcpt>(
+                    StartConvertingText(tag), [&] { answer = f->BeginContent(Manager()); });
             return answer;
         }
         case C_FUNCTION_MODE:
@@ -122,8 +134,9 @@ public:
         case C_DICT_FIRMWARE:
             if (auto* f = firmwareReportingOff_ ? nullptr : flow()) {
                 bool answer = true;
-                CallClient<CIPC2581ContentConverterSuspectExcpt>(
-                    EndConvertingText(tag), [&] { answer = f->EndDictionaryFirmware(Manager(), firmwareList_); });
+                CallClient<CIPC2581ContentConverterSuspectExcpt>(EndConvertingText(tag), [&] {
+                    answer = f->EndDictionaryFirmware(Manager(), firmwareList_);
+                });
                 if (!answer) {
                     if (IsImportMode())
                         flowDropped_ = true;

@@ -84,9 +84,31 @@ protected:
             ++skipDepth_;
     }
 
+    // The dictionary's start: the client's Begin call, and what its answer does.
+    template <class Suspect, class Begin> bool begin(const std::string& tag, Begin call) {
+        bool answer = true;
+        if (auto* flow = client())
+            CallClient<Suspect>(StartConvertingText(tag), [&] { answer = call(flow); });
+        return afterBegin(answer);
+    }
+    // An entry for the client, and what its answer does.
+    template <class Suspect, class Add> void add(const std::string& tag, Add call) {
+        bool answer = true;
+        if (auto* flow = client())
+            CallClient<Suspect>(ConvertingText(tag), [&] { answer = call(flow); });
+        afterAdd(answer);
+    }
+    // The entry's identifier; an empty one is an error of the family.
+    template <class Error>
+    void readIdentifier(const std::string& tag, const AttributeTable& a, const char* missing) {
+        identifier_.clear();
+        Required(a, tag, "id", identifier_);
+        if (identifier_.empty())
+            Raise(Error(missing));
+    }
+
     // The end of the dictionary: the last call, and the parser has finished.
-    template <class Suspect, class End>
-    bool finish(const std::string& tag, End end) {
+    template <class Suspect, class End> bool finish(const std::string& tag, End end) {
         if (auto* flow = client())
             CallClient<Suspect>(EndConvertingText(tag), [&] { end(flow); });
         return false;
@@ -94,7 +116,8 @@ protected:
 
     // Hands each pending reference of `name` to `apply` and forgets them.
     template <class T, class Apply>
-    void resolvePending(std::map<std::string, std::vector<T*>>& pending, const std::string& name, Apply apply) {
+    void resolvePending(std::map<std::string, std::vector<T*>>& pending, const std::string& name,
+                        Apply apply) {
         auto it = pending.find(name);
         if (it == pending.end())
             return;
@@ -125,17 +148,11 @@ public:
             if (readUnits(tag, a) == 0)
                 Raise(CIPC2581StandardDictParserErrorExcpt("Measurement units are not specified"));
             useUnits();
-            bool answer = true;
-            if (auto* flow = client())
-                CallClient<CIPC2581DictStandardConverterSuspectExcpt>(
-                    StartConvertingText(tag), [&] { answer = flow->BeginDictionaryStandard(Manager(), units_); });
-            return afterBegin(answer);
+            return begin<CIPC2581DictStandardConverterSuspectExcpt>(
+                tag, [&](auto* flow) { return flow->BeginDictionaryStandard(Manager(), units_); });
         }
-        identifier_.clear();
         held_.reset();
-        Required(a, tag, "id", identifier_);
-        if (identifier_.empty())
-            Raise(CIPC2581StandardDictParserErrorExcpt("Missing EntryStandard identifier"));
+        readIdentifier<CIPC2581StandardDictParserErrorExcpt>(tag, a, "Missing EntryStandard identifier");
         return true;
     }
 
@@ -159,14 +176,11 @@ public:
         bool inTable = false;
         if (IsImportMode())
             inTable = Reader()->Tables().standardPrimitives.emplace(id, std::move(held_)).second;
-        if (auto* flow = client()) {
-            bool answer = true;
-            CallClient<CIPC2581DictStandardConverterSuspectExcpt>(
-                ConvertingText(tag), [&] { answer = flow->AddEntryStandard(Manager(), shape); });
-            afterAdd(answer);
-        }
+        add<CIPC2581DictStandardConverterSuspectExcpt>(
+            tag, [&](auto* flow) { return flow->AddEntryStandard(Manager(), shape); });
         if (!inTable && IsImportMode())
-            CIPC2581StandardDictParserWarningExcpt("Duplication of EntryStandard identifier " + id).Handle(Handler());
+            CIPC2581StandardDictParserWarningExcpt("Duplication of EntryStandard identifier " + id)
+                .Handle(Handler());
         held_.reset();
         return true;
     }
@@ -175,7 +189,8 @@ private:
     std::unique_ptr<S::Shape> held_;
 };
 
-class CDictUserParser final : public CDictionaryParser<API::IUserDictionaryDataFlow, KIND_DICT_USER, &DictUserTags> {
+class CDictUserParser final
+    : public CDictionaryParser<API::IUserDictionaryDataFlow, KIND_DICT_USER, &DictUserTags> {
 public:
     using CDictionaryParser::CDictionaryParser;
 
@@ -189,20 +204,14 @@ public:
         if (GetElementId(tag) == 1) {
             readUnits(tag, a);
             useUnits();
-            bool answer = true;
-            if (auto* flow = client())
-                CallClient<CIPC2581UserDictConverterSuspectExcpt>(
-                    StartConvertingText(tag), [&] { answer = flow->BeginDictionaryUser(Manager(), units_); });
-            return afterBegin(answer);
+            return begin<CIPC2581UserDictConverterSuspectExcpt>(
+                tag, [&](auto* flow) { return flow->BeginDictionaryUser(Manager(), units_); });
         }
         if (units_ == 0 && firstEntry_)
             Raise(CIPC2581UserDictParserErrorExcpt("Measurement units are not specified"));
         firstEntry_ = false;
-        identifier_.clear();
         held_.reset();
-        Required(a, tag, "id", identifier_);
-        if (identifier_.empty())
-            Raise(CIPC2581UserDictParserErrorExcpt("Missing EntryUser identifier"));
+        readIdentifier<CIPC2581UserDictParserErrorExcpt>(tag, a, "Missing EntryUser identifier");
         return true;
     }
 
@@ -233,12 +242,8 @@ public:
             if (inTable)
                 registerReferences(*shape);
         }
-        if (auto* flow = client()) {
-            bool answer = true;
-            CallClient<CIPC2581UserDictConverterSuspectExcpt>(
-                ConvertingText(tag), [&] { answer = flow->AddEntryUser(Manager(), shape); });
-            afterAdd(answer);
-        }
+        add<CIPC2581UserDictConverterSuspectExcpt>(
+            tag, [&](auto* flow) { return flow->AddEntryUser(Manager(), shape); });
         if (!inTable && IsImportMode())
             CIPC2581UserDictParserWarningExcpt("Duplication of EntryUser identifier " + id).Handle(Handler());
         held_.reset();
@@ -278,9 +283,18 @@ private:
     bool firstEntry_ = true;
 };
 
-enum FontElement { DICT_FONT = 1, ENTRY_FONT, FONT_EMBEDDED, FONT_EXTERNAL, GLYPH, FONT_LINE_DESC, FONT_LINE_DESC_REF };
+enum FontElement {
+    DICT_FONT = 1,
+    ENTRY_FONT,
+    FONT_EMBEDDED,
+    FONT_EXTERNAL,
+    GLYPH,
+    FONT_LINE_DESC,
+    FONT_LINE_DESC_REF
+};
 
-class CDictFontParser final : public CDictionaryParser<API::IFontDictionaryDataFlow, KIND_DICT_FONT, &DictFontTags> {
+class CDictFontParser final
+    : public CDictionaryParser<API::IFontDictionaryDataFlow, KIND_DICT_FONT, &DictFontTags> {
 public:
     using CDictionaryParser::CDictionaryParser;
 
@@ -297,22 +311,17 @@ public:
             if (readUnits(tag, a) == 0)
                 Raise(CIPC2581FontDictParserErrorExcpt("Measurement units are not specified"));
             useUnits();
-            bool answer = true;
-            if (auto* flow = client())
-                CallClient<CIPC2581FontDictConverterSuspectExcpt>(
-                    StartConvertingText(tag), [&] { answer = flow->BeginDictionaryFont(Manager(), units_); });
-            return afterBegin(answer);
+            return begin<CIPC2581FontDictConverterSuspectExcpt>(
+                tag, [&](auto* flow) { return flow->BeginDictionaryFont(Manager(), units_); });
         }
         case ENTRY_FONT:
-            identifier_.clear();
-            Required(a, tag, "id", identifier_);
-            if (identifier_.empty())
-                Raise(CIPC2581FontDictParserErrorExcpt("Missing EntryFont identifier"));
+            readIdentifier<CIPC2581FontDictParserErrorExcpt>(tag, a, "Missing EntryFont identifier");
             break;
         case FONT_EMBEDDED:
         case FONT_EXTERNAL:
             font_ = std::make_unique<S::Font>();
-            font_->kind = GetElementId(tag) == FONT_EMBEDDED ? S::Font::FONT_EMBEDDED : S::Font::FONT_EXTERNAL;
+            font_->kind =
+                GetElementId(tag) == FONT_EMBEDDED ? S::Font::FONT_EMBEDDED : S::Font::FONT_EXTERNAL;
             Required(a, tag, "name", font_->name);
             if (font_->kind == S::Font::FONT_EXTERNAL)
                 Required(a, tag, "urn", font_->urn);
@@ -326,8 +335,10 @@ public:
                 (void)end;
                 glyph_->charCode = ec == std::errc() ? static_cast<int>(code) : 0;
             }
-            for (auto [name, field] : {std::pair{"lowerLeftX", &glyph_->lowerLeftX}, {"lowerLeftY", &glyph_->lowerLeftY},
-                                       {"upperRightX", &glyph_->upperRightX}, {"upperRightY", &glyph_->upperRightY}})
+            for (auto [name, field] : {std::pair{"lowerLeftX", &glyph_->lowerLeftX},
+                                       {"lowerLeftY", &glyph_->lowerLeftY},
+                                       {"upperRightX", &glyph_->upperRightX},
+                                       {"upperRightY", &glyph_->upperRightY}})
                 if (Required(a, tag, name, text))
                     *field = StringToDouble(text);
             break;
@@ -388,17 +399,14 @@ private:
         if (IsImportMode()) {
             inTable = Reader()->Tables().fonts.emplace(id, std::move(font_)).second;
             if (!inTable)
-                CIPC2581FontDictParserWarningExcpt("Duplication of EntryFont identifier " + id).Handle(Handler());
+                CIPC2581FontDictParserWarningExcpt("Duplication of EntryFont identifier " + id)
+                    .Handle(Handler());
             CallClient<CIPC2581FontDictParserSuspectExcpt>("Error on resolving FontRef " + id, [&] {
                 resolvePending(Reader()->Tables().pendingFonts, id, [&](S::Text& text) { text.font = font; });
             });
         }
-        if (auto* flow = client()) {
-            bool answer = true;
-            CallClient<CIPC2581FontDictConverterSuspectExcpt>(
-                ConvertingText(tag), [&] { answer = flow->AddEntryFont(Manager(), font); });
-            afterAdd(answer);
-        }
+        add<CIPC2581FontDictConverterSuspectExcpt>(
+            tag, [&](auto* flow) { return flow->AddEntryFont(Manager(), font); });
         font_.reset();
     }
 
@@ -422,17 +430,11 @@ public:
             if (readUnits(tag, a) == 0)
                 Raise(CIPC2581LineDictParserErrorExcpt("Measurement units are not specified"));
             useUnits();
-            bool answer = true;
-            if (auto* flow = client())
-                CallClient<CIPC2581LineDictConverterSuspectExcpt>(
-                    StartConvertingText(tag), [&] { answer = flow->BeginDictionaryLineDesc(Manager(), units_); });
-            return afterBegin(answer);
+            return begin<CIPC2581LineDictConverterSuspectExcpt>(
+                tag, [&](auto* flow) { return flow->BeginDictionaryLineDesc(Manager(), units_); });
         }
         case 2:
-            identifier_.clear();
-            Required(a, tag, "id", identifier_);
-            if (identifier_.empty())
-                Raise(CIPC2581LineDictParserErrorExcpt("Missing EntryLineDescr identifier"));
+            readIdentifier<CIPC2581LineDictParserErrorExcpt>(tag, a, "Missing EntryLineDescr identifier");
             break;
         case 3: {
             const S::LineDescGroup read = ReadLineDesc(*this, a);
@@ -464,12 +466,8 @@ public:
                                    [&](S::ShapeSimple& shape) { shape.lineDesc = entry_; });
                 });
             }
-            if (auto* flow = client()) {
-                bool answer = true;
-                CallClient<CIPC2581LineDictConverterSuspectExcpt>(
-                    ConvertingText(tag), [&] { answer = flow->AddEntryLineDesc(Manager(), entry_); });
-                afterAdd(answer);
-            }
+            add<CIPC2581LineDictConverterSuspectExcpt>(
+                tag, [&](auto* flow) { return flow->AddEntryLineDesc(Manager(), entry_); });
             entry_.refId.clear();
             entry_.lineWidth = 0;
             entry_.lineEnd = S::NONE;
@@ -498,17 +496,11 @@ public:
     bool OnStartElement(const std::string& tag, const AttributeTable& a) override {
         switch (GetElementId(tag)) {
         case 1: {
-            bool answer = true;
-            if (auto* flow = client())
-                CallClient<CIPC2581ColorDictConverterSuspectExcpt>(
-                    StartConvertingText(tag), [&] { answer = flow->BeginDictionaryColor(Manager()); });
-            return afterBegin(answer);
+            return begin<CIPC2581ColorDictConverterSuspectExcpt>(
+                tag, [&](auto* flow) { return flow->BeginDictionaryColor(Manager()); });
         }
         case 2:
-            identifier_.clear();
-            Required(a, tag, "id", identifier_);
-            if (identifier_.empty())
-                Raise(CIPC2581ColorDictParserErrorExcpt("Missing EntryColor identifier"));
+            readIdentifier<CIPC2581ColorDictParserErrorExcpt>(tag, a, "Missing EntryColor identifier");
             break;
         case 3:
             color_.rgb = ReadColor(*this, a).rgb;
@@ -529,17 +521,15 @@ public:
             color_.refId = id;
             if (IsImportMode()) {
                 if (!Reader()->Tables().colors.emplace(id, color_).second)
-                    CIPC2581ColorDictParserWarningExcpt("Duplication of EntryColor identifier " + id).Handle(Handler());
+                    CIPC2581ColorDictParserWarningExcpt("Duplication of EntryColor identifier " + id)
+                        .Handle(Handler());
                 CallClient<CIPC2581ColorDictParserSuspectExcpt>("Error on resolving ColorRef " + id, [&] {
-                    resolvePending(Reader()->Tables().pendingColors, id, [&](S::Text& text) { text.color = color_; });
+                    resolvePending(Reader()->Tables().pendingColors, id,
+                                   [&](S::Text& text) { text.color = color_; });
                 });
             }
-            if (auto* flow = client()) {
-                bool answer = true;
-                CallClient<CIPC2581ColorDictConverterSuspectExcpt>(
-                    ConvertingText(tag), [&] { answer = flow->AddEntryColor(Manager(), color_); });
-                afterAdd(answer);
-            }
+            add<CIPC2581ColorDictConverterSuspectExcpt>(
+                tag, [&](auto* flow) { return flow->AddEntryColor(Manager(), color_); });
             color_ = S::ColorGroup();
             break;
         }
@@ -570,17 +560,20 @@ CIPC2581ElementParser* createDictStandard(CIPC2581ImportImpl* reader, API::IIPC2
                                                      &API::IContentDataFlow::GetStandardDictionaryDataFlow);
 }
 CIPC2581ElementParser* createDictUser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* rootFlow) {
-    return makeDictionaryParser<CDictUserParser>(reader, rootFlow, &API::IContentDataFlow::GetUserDictionaryDataFlow);
+    return makeDictionaryParser<CDictUserParser>(reader, rootFlow,
+                                                 &API::IContentDataFlow::GetUserDictionaryDataFlow);
 }
 CIPC2581ElementParser* createDictFont(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* rootFlow) {
-    return makeDictionaryParser<CDictFontParser>(reader, rootFlow, &API::IContentDataFlow::GetFontDictionaryDataFlow);
+    return makeDictionaryParser<CDictFontParser>(reader, rootFlow,
+                                                 &API::IContentDataFlow::GetFontDictionaryDataFlow);
 }
 CIPC2581ElementParser* createDictLineDesc(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* rootFlow) {
     return makeDictionaryParser<CDictLineDescParser>(reader, rootFlow,
                                                      &API::IContentDataFlow::GetLineDescDictionaryDataFlow);
 }
 CIPC2581ElementParser* createDictColor(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* rootFlow) {
-    return makeDictionaryParser<CDictColorParser>(reader, rootFlow, &API::IContentDataFlow::GetColorDictionaryDataFlow);
+    return makeDictionaryParser<CDictColorParser>(reader, rootFlow,
+                                                  &API::IContentDataFlow::GetColorDictionaryDataFlow);
 }
 
 } // namespace

@@ -17,8 +17,12 @@ std::vector<std::string> CollectRootTags(const TagTable& table) {
     return tags;
 }
 
-std::string StartParsingText(const std::string& tag) { return "Error on start of parsing tag " + tag; }
-std::string EndParsingText(const std::string& tag) { return "Error on end of parsing tag " + tag; }
+std::string StartParsingText(const std::string& tag) {
+    return "Error on start of parsing tag " + tag;
+}
+std::string EndParsingText(const std::string& tag) {
+    return "Error on end of parsing tag " + tag;
+}
 
 void ReportMissingAttribute(const std::string& attribute, const CIPC2581ElementParser* parser,
                             const std::string& element) {
@@ -36,9 +40,15 @@ CIPC2581ElementParser* CElementParserCreator::Create(CIPC2581ImportImpl* reader,
 
 CIPC2581ElementParser::~CIPC2581ElementParser() = default;
 
-IPC2581ErrorHandling::IErrorHandler* CIPC2581ElementParser::Handler() const { return reader_->GetErrorHandler(); }
-API::CDataFlowManager* CIPC2581ElementParser::Manager() const { return reader_; }
-bool CIPC2581ElementParser::IsImportMode() const { return reader_->IsImportMode(); }
+IPC2581ErrorHandling::IErrorHandler* CIPC2581ElementParser::Handler() const {
+    return reader_->GetErrorHandler();
+}
+API::CDataFlowManager* CIPC2581ElementParser::Manager() const {
+    return reader_;
+}
+bool CIPC2581ElementParser::IsImportMode() const {
+    return reader_->IsImportMode();
+}
 
 void CIPC2581ElementParser::Reset() {
     openTags_.clear();
@@ -52,8 +62,8 @@ const std::string* CIPC2581ElementParser::Find(const AttributeTable& attributes,
     return it == attributes.end() ? nullptr : &it->second;
 }
 
-bool CIPC2581ElementParser::Required(const AttributeTable& attributes, const std::string& element, const char* name,
-                                     std::string& target) const {
+bool CIPC2581ElementParser::Required(const AttributeTable& attributes, const std::string& element,
+                                     const char* name, std::string& target) const {
     if (const std::string* value = Find(attributes, name)) {
         target = *value;
         return true;
@@ -62,7 +72,8 @@ bool CIPC2581ElementParser::Required(const AttributeTable& attributes, const std
     return false;
 }
 
-bool CIPC2581ElementParser::Optional(const AttributeTable& attributes, const char* name, std::string& target) {
+bool CIPC2581ElementParser::Optional(const AttributeTable& attributes, const char* name,
+                                     std::string& target) {
     if (const std::string* value = Find(attributes, name)) {
         target = *value;
         return true;
@@ -93,7 +104,8 @@ bool CIPC2581ElementParser::StartElement(const std::string& tag, const Attribute
     }
     std::unique_ptr<CIPC2581ElementParser> owned(child);
     bool accepted = true;
-    RunGuarded<CIPC2581ParserSuspectExcpt>(Handler(), StartParsingText(tag), [&] { accepted = AcceptChild(child); });
+    RunGuarded<CIPC2581ParserSuspectExcpt>(Handler(), StartParsingText(tag),
+                                           [&] { accepted = AcceptChild(child); });
     if (!accepted) {
         ++skipDepth_;
         openTags_.push_back(tag);
@@ -113,7 +125,8 @@ bool CIPC2581ElementParser::EndElement(const std::string& tag) {
         return !openTags_.empty();
     }
     bool result = true;
-    RunGuarded<CIPC2581ParserSuspectExcpt>(Handler(), EndParsingText(tag), [&] { result = OnEndElement(tag); });
+    RunGuarded<CIPC2581ParserSuspectExcpt>(Handler(), EndParsingText(tag),
+                                           [&] { result = OnEndElement(tag); });
     if (!result && parent) {
         bool taken = true;
         RunGuarded<CIPC2581ParserSuspectExcpt>(Handler(), EndParsingText(tag),

@@ -26,8 +26,9 @@ private:
 };
 
 // Each block carries its size in front, so that free and realloc can give it back.
-constexpr std::size_t kBlockHeader = alignof(std::max_align_t) > sizeof(std::size_t) ? alignof(std::max_align_t)
-                                                                                      : sizeof(std::size_t);
+constexpr std::size_t kBlockHeader = alignof(std::max_align_t) > sizeof(std::size_t)
+                                         ? alignof(std::max_align_t)
+                                         : sizeof(std::size_t);
 
 std::size_t blockSize(void* block) {
     std::size_t size;
@@ -73,8 +74,8 @@ void* XMLCALL budgetRealloc(void* block, std::size_t size) {
     const std::size_t old = blockSize(block);
     if (size > old && !withinBudget(size - old))
         return nullptr;
-    auto* raw = static_cast<unsigned char*>(std::realloc(static_cast<unsigned char*>(block) - kBlockHeader,
-                                                         size + kBlockHeader));
+    auto* raw = static_cast<unsigned char*>(
+        std::realloc(static_cast<unsigned char*>(block) - kBlockHeader, size + kBlockHeader));
     if (!raw)
         return nullptr;
     std::memcpy(raw, &size, sizeof size);
@@ -89,7 +90,9 @@ const XML_Memory_Handling_Suite budgetSuite = {budgetMalloc, budgetRealloc, budg
 
 } // namespace
 
-CExpat::~CExpat() { Destroy(); }
+CExpat::~CExpat() {
+    Destroy();
+}
 
 bool CExpat::Create() {
     Destroy();
@@ -130,7 +133,8 @@ bool CExpat::Parse(const char* data, std::size_t length, bool final) {
         return false;
     BudgetScope scope(budget_.get());
     // Pieces are at most 32 KiB: the length always fits expat's int.
-    const XML_Status status = XML_Parse(parser_, data, static_cast<int>(length), final ? XML_TRUE : XML_FALSE);
+    const XML_Status status =
+        XML_Parse(parser_, data, static_cast<int>(length), final ? XML_TRUE : XML_FALSE);
     if (failure_) {
         std::exception_ptr failure = std::exchange(failure_, nullptr);
         std::rethrow_exception(failure);
@@ -142,7 +146,8 @@ std::string CExpat::Error() const {
     if (!ownError_.empty())
         return ownError_;
     if (budget_ && budget_->exceeded)
-        return "A name, attribute value or text of the file is too large to be read (more than 32 MiB at once)";
+        return "A name, attribute value or text of the file is too large to be read (more than 32 MiB at "
+               "once)";
     if (!parser_)
         return "The XML parser cannot be created";
     std::string text = XML_ErrorString(XML_GetErrorCode(parser_));

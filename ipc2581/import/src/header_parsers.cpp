@@ -13,8 +13,8 @@ const TagTable& LogisticTags() {
 }
 
 const TagTable& HistoryTags() {
-    static const TagTable table{{"HistoryRecord", -1}, {"FileRevision", 2}, {"SoftwarePackage", 3},
-                                {"Certification", 4}};
+    static const TagTable table{
+        {"HistoryRecord", -1}, {"FileRevision", 2}, {"SoftwarePackage", 3}, {"Certification", 4}};
     return table;
 }
 
@@ -70,10 +70,17 @@ public:
             std::string codeType;
             if (Optional(a, "codeType", codeType))
                 e.codeType = codeType == "CAGE" ? 2 : 1;
-            for (auto [name, field] :
-                 {std::pair{"name", &e.name}, {"address1", &e.address1}, {"address2", &e.address2}, {"city", &e.city},
-                  {"stateProvince", &e.stateProvince}, {"country", &e.country}, {"postalCode", &e.postalCode},
-                  {"phone", &e.phone}, {"fax", &e.fax}, {"email", &e.email}, {"url", &e.url}})
+            for (auto [name, field] : {std::pair{"name", &e.name},
+                                       {"address1", &e.address1},
+                                       {"address2", &e.address2},
+                                       {"city", &e.city},
+                                       {"stateProvince", &e.stateProvince},
+                                       {"country", &e.country},
+                                       {"postalCode", &e.postalCode},
+                                       {"phone", &e.phone},
+                                       {"fax", &e.fax},
+                                       {"email", &e.email},
+                                       {"url", &e.url}})
                 Optional(a, name, *field);
             header_.enterprises.push_back(e);
             break;
@@ -84,8 +91,12 @@ public:
             Required(a, tag, "enterpriseRef", p.enterpriseRef);
             if (!Optional(a, "roleNameRef", p.roleRef))
                 Optional(a, "roleRef", p.roleRef);
-            for (auto [name, field] : {std::pair{"title", &p.title}, {"email", &p.email}, {"phone", &p.phone},
-                                       {"fax", &p.fax}, {"mailstop", &p.mailstop}, {"publicKey", &p.publicKey}})
+            for (auto [name, field] : {std::pair{"title", &p.title},
+                                       {"email", &p.email},
+                                       {"phone", &p.phone},
+                                       {"fax", &p.fax},
+                                       {"mailstop", &p.mailstop},
+                                       {"publicKey", &p.publicKey}})
                 Optional(a, name, *field);
             header_.persons.push_back(p);
             break;
@@ -100,7 +111,8 @@ public:
         if (GetElementId(tag) != 1)
             return true;
         CallClient<CIPC2581LogisticHeaderConverterSuspectExcpt>(
-            EndConvertingText(tag), [&] { flow_->EndLogisticHeader(Manager(), header_); }, [&] { header_.Clear(); });
+            EndConvertingText(tag), [&] { flow_->EndLogisticHeader(Manager(), header_); },
+            [&] { header_.Clear(); });
         return false;
     }
 
@@ -179,7 +191,8 @@ public:
         switch (GetElementId(tag)) {
         case 1:
             CallClient<CIPC2581HistoryRecordConverterSuspectExcpt>(
-                EndConvertingText(tag), [&] { flow_->EndHistoryRecord(Manager()); }, [&] { header_.Clear(); });
+                EndConvertingText(tag), [&] { flow_->EndHistoryRecord(Manager()); },
+                [&] { header_.Clear(); });
             return false;
         case 2: {
             bool answer = true;
@@ -241,7 +254,8 @@ public:
         CallClient<CIPC2581ChangeRecFinishConverterSuspectExcpt>(
             StartConvertingText(tag),
             [&] {
-                answer = cad_ ? cad_->BeginChangeRec(Manager(), change_) : history_->BeginChangeRec(Manager(), change_);
+                answer = cad_ ? cad_->BeginChangeRec(Manager(), change_)
+                              : history_->BeginChangeRec(Manager(), change_);
             },
             [&] { change_.Clear(); });
         return answer;

@@ -10,7 +10,9 @@
 namespace IPC2581ImportAPI {
 
 CImportManager::~CImportManager() = default;
-bool CImportManager::StartImport(const std::string&, ImportMode, IIPC2581Input*) { return false; }
+bool CImportManager::StartImport(const std::string&, ImportMode, IIPC2581Input*) {
+    return false;
+}
 void CImportManager::AbortImport() {}
 
 } // namespace IPC2581ImportAPI
@@ -36,7 +38,9 @@ std::string firstBytesOf(const std::string& path, std::size_t count) {
     return bytes;
 }
 
-bool isZipArchive(const std::string& firstBytes) { return firstBytes.rfind("PK\x03\x04", 0) == 0; }
+bool isZipArchive(const std::string& firstBytes) {
+    return firstBytes.rfind("PK\x03\x04", 0) == 0;
+}
 
 } // namespace
 
@@ -56,7 +60,9 @@ CIPC2581ImportImpl::CIPC2581ImportImpl(API::IIPC2581DataFlow* flow, API::IProgre
                                        IPC2581ErrorHandling::IErrorHandler* handler)
     : flow_(flow), progress_(progress), handler_(handler), root_(this, flow) {}
 
-CIPC2581ImportImpl::~CIPC2581ImportImpl() { Release(); }
+CIPC2581ImportImpl::~CIPC2581ImportImpl() {
+    Release();
+}
 
 bool CIPC2581ImportImpl::Initialize() {
     if (handler_)
@@ -64,7 +70,9 @@ bool CIPC2581ImportImpl::Initialize() {
     return root_.Initialize();
 }
 
-void CIPC2581ImportImpl::reportXml(const std::string& text) { CXMLErrorExcpt(text).Handle(handler_); }
+void CIPC2581ImportImpl::reportXml(const std::string& text) {
+    CXMLErrorExcpt(text).Handle(handler_);
+}
 
 void CIPC2581ImportImpl::EndRun() {
     if (running_) {
@@ -196,19 +204,23 @@ bool CIPC2581ImportImpl::feedZipped(const std::string& path, bool& ok) {
     while (entry && entry->type != crypto::ZipEntryType::File)
         entry = zip->next();
     if (!entry) {
-        reportXml("The zip archive holds no file to read" + (zip && !zip->error().empty() ? ": " + zip->error()
-                                                           : error.empty() ? std::string() : ": " + error));
+        reportXml("The zip archive holds no file to read" + (zip && !zip->error().empty()
+                                                                 ? ": " + zip->error()
+                                                             : error.empty() ? std::string()
+                                                                             : ": " + error));
         return ok = false;
     }
     std::array<std::uint8_t, kPieceSize> piece;
     while (ok) {
         const std::ptrdiff_t count = zip->read(piece);
         if (count < 0) {
-            reportXml(zip->failure() == crypto::ZipError::Password ? "The file decrypting is failed - invalid password"
-                                                                  : "The zip archive cannot be read: " + zip->error());
+            reportXml(zip->failure() == crypto::ZipError::Password
+                          ? "The file decrypting is failed - invalid password"
+                          : "The zip archive cannot be read: " + zip->error());
             return ok = false;
         }
-        parsePiece(reinterpret_cast<const char*>(piece.data()), static_cast<std::size_t>(count), count == 0, ok);
+        parsePiece(reinterpret_cast<const char*>(piece.data()), static_cast<std::size_t>(count), count == 0,
+                   ok);
         if (progress_)
             progress_->Step(static_cast<int>(count));
         if (count == 0)
@@ -260,7 +272,8 @@ bool CIPC2581ImportImpl::StartImport(const std::string& path, ImportMode mode, A
         return false;
     }
     if (progress_) {
-        progress_->SetText(std::string(mode == ImportMode::Analyze ? "Analyzing file " : "Importing file ") + path);
+        progress_->SetText(std::string(mode == ImportMode::Analyze ? "Analyzing file " : "Importing file ") +
+                           path);
         progress_->SetRange(0, static_cast<int>(std::min<int64_t>(length, INT32_MAX)));
         progress_->SetPosition(0);
     }
@@ -286,7 +299,9 @@ bool CIPC2581ImportImpl::StartImport(const std::string& path, ImportMode mode, A
     return ok;
 }
 
-CIPC2581InputFile::~CIPC2581InputFile() { Close(); }
+CIPC2581InputFile::~CIPC2581InputFile() {
+    Close();
+}
 
 bool CIPC2581InputFile::Open(const std::string& path, bool /*binary*/) {
     Close();
@@ -308,7 +323,9 @@ int CIPC2581InputFile::Read(char* buffer, int size) {
     return static_cast<int>(std::fread(buffer, 1, static_cast<std::size_t>(size), file_));
 }
 
-bool CIPC2581InputFile::IsEOF() { return file_ && std::feof(file_) != 0; }
+bool CIPC2581InputFile::IsEOF() {
+    return file_ && std::feof(file_) != 0;
+}
 
 int64_t CIPC2581InputFile::Seek(int64_t offset, int origin) {
     if (!file_)
@@ -319,7 +336,9 @@ int64_t CIPC2581InputFile::Seek(int64_t offset, int origin) {
     return before;
 }
 
-int64_t CIPC2581InputFile::Tell() { return file_ ? static_cast<int64_t>(ftello(file_)) : 0; }
+int64_t CIPC2581InputFile::Tell() {
+    return file_ ? static_cast<int64_t>(ftello(file_)) : 0;
+}
 
 int64_t CIPC2581InputFile::GetLength() {
     if (!file_)

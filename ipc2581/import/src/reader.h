@@ -88,13 +88,19 @@ public:
     virtual int GetParserKind() const { return KIND_NONE; }
     virtual int GetElementId(const std::string& /*tag*/) const { return 0; }
     virtual void Reset();
-    virtual bool OnStartElement(const std::string& /*tag*/, const AttributeTable& /*attributes*/) { return false; }
+    virtual bool OnStartElement(const std::string& /*tag*/, const AttributeTable& /*attributes*/) {
+        return false;
+    }
     virtual bool OnEndElement(const std::string& /*tag*/) { return false; }
     virtual bool OnText(const std::string& /*text*/) { return true; }
     virtual bool AcceptChild(CIPC2581ElementParser* /*child*/) { return true; }
     virtual bool ChildFinished(CIPC2581ElementParser* /*child*/) { return true; }
-    virtual std::string StartConvertingText(const std::string& what) { return "Error on start converting " + what; }
-    virtual std::string EndConvertingText(const std::string& what) { return "Error on end converting " + what; }
+    virtual std::string StartConvertingText(const std::string& what) {
+        return "Error on start converting " + what;
+    }
+    virtual std::string EndConvertingText(const std::string& what) {
+        return "Error on end converting " + what;
+    }
     virtual std::string ConvertingText(const std::string& what) { return "Error on converting " + what; }
 
     // The framework's entries (see reader.h's head).
@@ -122,14 +128,12 @@ protected:
     // reported (the caller's preset answer then stands).
     template <class Suspect, class Body, class Cleanup = IpcExchangeErrorHandling::NoCleanup>
     bool CallClient(const std::string& prefix, Body&& body, Cleanup&& cleanup = {}) {
-        return RunGuarded<Suspect>(Handler(), prefix, std::forward<Body>(body), std::forward<Cleanup>(cleanup));
+        return RunGuarded<Suspect>(Handler(), prefix, std::forward<Body>(body),
+                                   std::forward<Cleanup>(cleanup));
     }
     // The error rule for a problem the parser found: thrown when the handler breaks on it,
     // otherwise reported.
-    template <class Exception>
-    void Raise(const Exception& problem) const {
-        RaiseByRule(Handler(), problem);
-    }
+    template <class Exception> void Raise(const Exception& problem) const { RaiseByRule(Handler(), problem); }
 
     std::vector<std::string> openTags_;
     int skipDepth_ = 0;
@@ -247,7 +251,8 @@ private:
     std::map<int, std::map<std::string, Entry>> registry_;
 };
 
-int CheckRevision(const std::string& value, CIPC2581ElementParser* anyParser, IPC2581ErrorHandling::IErrorHandler* h);
+int CheckRevision(const std::string& value, CIPC2581ElementParser* anyParser,
+                  IPC2581ErrorHandling::IErrorHandler* h);
 
 // What a run collects for resolving references; emptied at the end of each run.
 struct RunTables {

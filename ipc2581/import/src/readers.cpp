@@ -17,8 +17,7 @@ const char* numberStart(const std::string& text) {
     return p;
 }
 
-template <class T>
-T integerFrom(const std::string& text) {
+template <class T> T integerFrom(const std::string& text) {
     T value{};
     const char* p = numberStart(text);
     auto [end, ec] = std::from_chars(p, p + std::strlen(p), value);
@@ -51,9 +50,15 @@ double StringToDouble(const std::string& text) {
     return ec == std::errc() ? value : 0.0;
 }
 
-int StringToInt(const std::string& text) { return integerFrom<int>(text); }
-unsigned int StringToUnsigned(const std::string& text) { return integerFrom<unsigned int>(text); }
-bool StringToBool(const std::string& text) { return text == "true" || text == "TRUE" || text == "1"; }
+int StringToInt(const std::string& text) {
+    return integerFrom<int>(text);
+}
+unsigned int StringToUnsigned(const std::string& text) {
+    return integerFrom<unsigned int>(text);
+}
+bool StringToBool(const std::string& text) {
+    return text == "true" || text == "TRUE" || text == "1";
+}
 
 int StringToUnits(const std::string& text) {
     return text == "INCH" ? 1 : text == "MILLIMETER" ? 2 : text == "MICRON" ? 3 : 0;
@@ -117,7 +122,9 @@ S::LineDescGroup ReadLineDesc(const CIPC2581ElementParser& parser, const Attribu
     std::string end;
     parser.Required(attributes, "LineDesc", "lineWidth", width);
     parser.Required(attributes, "LineDesc", "lineEnd", end);
-    S::LineDescGroup group(StringToDouble(width), end == "ROUND" ? S::ROUND : end == "SQUARE" ? S::SQUARE : S::NONE);
+    S::LineDescGroup group(StringToDouble(width), end == "ROUND"    ? S::ROUND
+                                                  : end == "SQUARE" ? S::SQUARE
+                                                                    : S::NONE);
     group.units = parser.Reader()->Root().currentUnits;
     return group;
 }
@@ -141,7 +148,9 @@ S::ColorGroup ReadColor(const CIPC2581ElementParser& parser, const AttributeTabl
     parser.Required(attributes, "Color", "r", r);
     parser.Required(attributes, "Color", "g", g);
     parser.Required(attributes, "Color", "b", b);
-    const auto byte = [](const std::string& text) { return static_cast<unsigned char>(StringToUnsigned(text) & 0xFFu); };
+    const auto byte = [](const std::string& text) {
+        return static_cast<unsigned char>(StringToUnsigned(text) & 0xFFu);
+    };
     return S::ColorGroup(byte(r), byte(g), byte(b));
 }
 
@@ -181,7 +190,8 @@ S::XForm ReadXform(const AttributeTable& attributes) {
 
 namespace {
 
-S::Shape* readPrimitiveRef(const CIPC2581ElementParser& parser, const AttributeTable& attributes, const char* element,
+S::Shape* readPrimitiveRef(const CIPC2581ElementParser& parser, const AttributeTable& attributes,
+                           const char* element,
                            const std::map<std::string, std::unique_ptr<S::Shape>>& table) {
     std::string id;
     if (!parser.Required(attributes, element, "id", id))
@@ -198,7 +208,8 @@ S::Shape* readPrimitiveRef(const CIPC2581ElementParser& parser, const AttributeT
 } // namespace
 
 S::Shape* ReadStandardPrimitiveRef(const CIPC2581ElementParser& parser, const AttributeTable& attributes) {
-    return readPrimitiveRef(parser, attributes, "StandardPrimitiveRef", parser.Reader()->Tables().standardPrimitives);
+    return readPrimitiveRef(parser, attributes, "StandardPrimitiveRef",
+                            parser.Reader()->Tables().standardPrimitives);
 }
 
 S::Shape* ReadUserPrimitiveRef(const CIPC2581ElementParser& parser, const AttributeTable& attributes) {
@@ -212,7 +223,8 @@ std::unique_ptr<S::FirmwareGroup> ReadCachedFirmware(const CIPC2581ElementParser
     return entry;
 }
 
-const S::FirmwareGroup* ReadFirmwareRef(const CIPC2581ElementParser& parser, const AttributeTable& attributes) {
+const S::FirmwareGroup* ReadFirmwareRef(const CIPC2581ElementParser& parser,
+                                        const AttributeTable& attributes) {
     std::string id;
     if (!parser.Required(attributes, "FirmwareRef", "id", id))
         return nullptr;

@@ -33,7 +33,8 @@ S::Shape* ReadStandardPrimitiveRef(const CIPC2581ElementParser& parser, const At
 S::Shape* ReadUserPrimitiveRef(const CIPC2581ElementParser& parser, const AttributeTable& attributes);
 std::unique_ptr<S::FirmwareGroup> ReadCachedFirmware(const CIPC2581ElementParser& parser,
                                                      const AttributeTable& attributes);
-const S::FirmwareGroup* ReadFirmwareRef(const CIPC2581ElementParser& parser, const AttributeTable& attributes);
+const S::FirmwareGroup* ReadFirmwareRef(const CIPC2581ElementParser& parser,
+                                        const AttributeTable& attributes);
 S::LayerSpan ReadLayerSpan(const AttributeTable& attributes);
 
 } // namespace IPC2581ImportModule

@@ -2,7 +2,9 @@
 
 namespace IPC2581ImportModule {
 
-CIPC2581Parser::~CIPC2581Parser() { deleteStack(); }
+CIPC2581Parser::~CIPC2581Parser() {
+    deleteStack();
+}
 
 bool CIPC2581Parser::Register(int childKind, const std::vector<std::string>& tags, int parentKind,
                               const CElementParserCreator* creator) {
@@ -14,24 +16,28 @@ bool CIPC2581Parser::Register(int childKind, const std::vector<std::string>& tag
 bool CIPC2581Parser::Initialize() {
     registry_.clear();
     const std::vector<std::string> geometry = CollectRootTags(GeometryTags());
-    for (int parent : std::initializer_list<int>{KIND_DICT_STANDARD, KIND_DICT_USER, KIND_COMPLEX_GEOMETRY, KIND_DICT_FONT, KIND_PACKAGE,
-                       KIND_VPL, KIND_PIN, 24, 26, 32, 29, 31})
+    for (int parent :
+         std::initializer_list<int>{KIND_DICT_STANDARD, KIND_DICT_USER, KIND_COMPLEX_GEOMETRY, KIND_DICT_FONT,
+                                    KIND_PACKAGE, KIND_VPL, KIND_PIN, 24, 26, 32, 29, 31})
         Register(KIND_GEOMETRY, geometry, parent, &kGeometryParserCreator);
     Register(KIND_ATTRIBUTE, CollectRootTags(AttributeTags()), 27, &kAttributeParserCreator);
     Register(KIND_ATTRIBUTE, CollectRootTags(AttributeTags()), 20, &kAttributeParserCreator);
     for (int parent : std::initializer_list<int>{KIND_DICT_USER, KIND_COMPLEX_GEOMETRY, 32, KIND_PACKAGE})
         Register(KIND_TEXT, CollectRootTags(TextTags()), parent, &kTextParserCreator);
     Register(KIND_CONTENT, CollectRootTags(ContentTags()), KIND_ROOT, &kContentParserCreator);
-    Register(KIND_DICT_STANDARD, CollectRootTags(DictStandardTags()), KIND_CONTENT, &kDictStandardParserCreator);
+    Register(KIND_DICT_STANDARD, CollectRootTags(DictStandardTags()), KIND_CONTENT,
+             &kDictStandardParserCreator);
     Register(KIND_DICT_USER, CollectRootTags(DictUserTags()), KIND_CONTENT, &kDictUserParserCreator);
     Register(KIND_DICT_COLOR, CollectRootTags(DictColorTags()), KIND_CONTENT, &kDictColorParserCreator);
-    Register(KIND_DICT_LINE_DESC, CollectRootTags(DictLineDescTags()), KIND_CONTENT, &kDictLineDescParserCreator);
+    Register(KIND_DICT_LINE_DESC, CollectRootTags(DictLineDescTags()), KIND_CONTENT,
+             &kDictLineDescParserCreator);
     Register(KIND_DICT_FONT, CollectRootTags(DictFontTags()), KIND_CONTENT, &kDictFontParserCreator);
     Register(KIND_BOM, CollectRootTags(BOMTags()), KIND_ROOT, &kBOMParserCreator);
     Register(KIND_LOGISTIC, CollectRootTags(LogisticTags()), KIND_ROOT, &kLogisticInfoParserCreator);
     Register(KIND_HISTORY, CollectRootTags(HistoryTags()), KIND_ROOT, &kHistoryRecordParserCreator);
     Register(KIND_CHANGE_REC, CollectRootTags(ChangeRecTags()), KIND_CAD_DATA, &kChangeRecCADParserCreator);
-    Register(KIND_CHANGE_REC, CollectRootTags(ChangeRecTags()), KIND_HISTORY, &kChangeRecHistoryParserCreator);
+    Register(KIND_CHANGE_REC, CollectRootTags(ChangeRecTags()), KIND_HISTORY,
+             &kChangeRecHistoryParserCreator);
     Register(KIND_VPL, CollectRootTags(VplTags()), KIND_STEP, &kVplParserCreator);
     Register(KIND_AVL, CollectRootTags(AvlTags()), KIND_ROOT, &kAvlParserCreator);
     return true;
@@ -99,13 +105,14 @@ void CIPC2581Parser::AfterCreate() {
     started_ = false;
 }
 
-int CheckRevision(const std::string& value, CIPC2581ElementParser*, IPC2581ErrorHandling::IErrorHandler* handler) {
+int CheckRevision(const std::string& value, CIPC2581ElementParser*,
+                  IPC2581ErrorHandling::IErrorHandler* handler) {
     if (value == "A")
         return 1;
     if (value.empty())
         return 0;
-    CIPC2581ParserWarningExcpt("The revision is not supported (some data can be not imported): revision = \"" + value +
-                               "\"")
+    CIPC2581ParserWarningExcpt(
+        "The revision is not supported (some data can be not imported): revision = \"" + value + "\"")
         .Handle(handler);
     return 3;
 }
@@ -162,7 +169,8 @@ void CIPC2581Parser::OnElementEnd(const XML_Char* name) {
     IPC2581ErrorHandling::IErrorHandler* handler = reader_->GetErrorHandler();
     const std::string tag(name);
     if (started_ && depth == 1) {
-        RunGuarded<CIPC2581ConverterSuspectExcpt>(handler, std::string(), [&] { rootFlow_->EndImport(reader_); });
+        RunGuarded<CIPC2581ConverterSuspectExcpt>(handler, std::string(),
+                                                  [&] { rootFlow_->EndImport(reader_); });
         started_ = false;
         return;
     }

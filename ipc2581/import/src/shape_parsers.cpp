@@ -10,27 +10,34 @@ namespace IPC2581ImportModule {
 // contours and user specials are not read by this version: their tags are not registered and
 // are skipped with a warning.
 const TagTable& GeometryTags() {
-    static const TagTable table{
-        {"Butterfly", -S::Shape::SHAPE_BUTTERFLY},   {"Circle", -S::Shape::SHAPE_CIRCLE},
-        {"Diamond", -S::Shape::SHAPE_DIAMOND},       {"Donut", -S::Shape::SHAPE_DONUT},
-        {"Ellipse", -S::Shape::SHAPE_ELLIPSE},       {"Hexagon", -S::Shape::SHAPE_HEXAGON},
-        {"Moire", -S::Shape::SHAPE_MOIRE},           {"Octagon", -S::Shape::SHAPE_OCTAGON},
-        {"Oval", -S::Shape::SHAPE_OVAL},             {"RectCenter", -S::Shape::SHAPE_RECT_CENTER},
-        {"RectCham", -S::Shape::SHAPE_RECT_CHAM},    {"RectCorner", -S::Shape::SHAPE_RECT_CORNER},
-        {"RectRound", -S::Shape::SHAPE_RECT_ROUND},  {"Thermal", -S::Shape::SHAPE_THERMAL},
-        {"Triangle", -S::Shape::SHAPE_TRIANGLE}};
+    static const TagTable table{{"Butterfly", -S::Shape::SHAPE_BUTTERFLY},
+                                {"Circle", -S::Shape::SHAPE_CIRCLE},
+                                {"Diamond", -S::Shape::SHAPE_DIAMOND},
+                                {"Donut", -S::Shape::SHAPE_DONUT},
+                                {"Ellipse", -S::Shape::SHAPE_ELLIPSE},
+                                {"Hexagon", -S::Shape::SHAPE_HEXAGON},
+                                {"Moire", -S::Shape::SHAPE_MOIRE},
+                                {"Octagon", -S::Shape::SHAPE_OCTAGON},
+                                {"Oval", -S::Shape::SHAPE_OVAL},
+                                {"RectCenter", -S::Shape::SHAPE_RECT_CENTER},
+                                {"RectCham", -S::Shape::SHAPE_RECT_CHAM},
+                                {"RectCorner", -S::Shape::SHAPE_RECT_CORNER},
+                                {"RectRound", -S::Shape::SHAPE_RECT_ROUND},
+                                {"Thermal", -S::Shape::SHAPE_THERMAL},
+                                {"Triangle", -S::Shape::SHAPE_TRIANGLE}};
     return table;
 }
 
 const TagTable& TextTags() {
-    static const TagTable table{{"Text", -1}, {"Xform", 2}, {"BoundingBox", 3},
+    static const TagTable table{{"Text", -1},   {"Xform", 2}, {"BoundingBox", 3},
                                 {"FontRef", 4}, {"Color", 5}, {"ColorRef", 6}};
     return table;
 }
 
 const TagTable& AttributeTags() {
-    static const TagTable table{{"BooleanAttribute", -1}, {"IntegerAttribute", -2}, {"DoubleAttribute", -3},
-                                {"TextAttribute", -4},    {"OptionAttribute", -5},  {"NonstandardAttribute", -6}};
+    static const TagTable table{{"BooleanAttribute", -1}, {"IntegerAttribute", -2},
+                                {"DoubleAttribute", -3},  {"TextAttribute", -4},
+                                {"OptionAttribute", -5},  {"NonstandardAttribute", -6}};
     return table;
 }
 
@@ -196,8 +203,10 @@ public:
             break;
         case 3: {
             S::Rectangle& box = text_.boundingBox;
-            for (auto [name, field] : {std::pair{"lowerLeftX", &box.lowerLeftX}, {"lowerLeftY", &box.lowerLeftY},
-                                       {"upperRightX", &box.upperRightX}, {"upperRightY", &box.upperRightY}})
+            for (auto [name, field] : {std::pair{"lowerLeftX", &box.lowerLeftX},
+                                       {"lowerLeftY", &box.lowerLeftY},
+                                       {"upperRightX", &box.upperRightX},
+                                       {"upperRightY", &box.upperRightY}})
                 if (Required(a, tag, name, value))
                     *field = StringToDouble(value);
             break;

@@ -35,9 +35,10 @@ TEST(ContentTest, TheDescriptionIsHandedOverAtTheFirstDictionaryOrAtTheEnd) {
     EXPECT_EQ(info.avlRef, "A");
 
     RecordingFlow withDictionary;
-    importText(withDictionary, &handler,
-               document("<Content roleRef=\"R\"><FunctionMode mode=\"Full\" level=\"1\"/><StepRef name=\"S\"/>"
-                        "<DictionaryColor/></Content>"));
+    importText(
+        withDictionary, &handler,
+        document("<Content roleRef=\"R\"><FunctionMode mode=\"Full\" level=\"1\"/><StepRef name=\"S\"/>"
+                 "<DictionaryColor/></Content>"));
     ASSERT_EQ(withDictionary.contentInfos.size(), 1u);
     EXPECT_EQ(withDictionary.contentInfos[0].functionMode.mode, 0);
     EXPECT_LT(std::find(withDictionary.calls.begin(), withDictionary.calls.end(), "SetContentInfo"),
@@ -48,7 +49,9 @@ TEST(ContentTest, FirmwareEntriesAreListedAndTheFirstOfAnIdentifierIsKept) {
     RecordingFlow flow;
     RecordingHandler handler;
     std::string fw;
-    flow.onEndContent = [&](IAPI::CDataFlowManager* m) { fw = tablesOf(m).firmware.at("F")->hexEncodedBinary; };
+    flow.onEndContent = [&](IAPI::CDataFlowManager* m) {
+        fw = tablesOf(m).firmware.at("F")->hexEncodedBinary;
+    };
     importText(flow, &handler,
                content("<DictionaryFirmware><EntryFirmware id=\"F\"><CachedFirmware hexEncodedBinary=\"01\"/>"
                        "</EntryFirmware><EntryFirmware id=\"F\"><CachedFirmware hexEncodedBinary=\"02\"/>"
@@ -98,11 +101,13 @@ TEST(DictionaryTest, StandardEntriesNeedUnitsAnIdentifierAndAShape) {
         const S::Shape& kept = *tablesOf(m).standardPrimitives.at("A");
         first = std::to_string(static_cast<const S::ShapeCircle&>(kept).diameter);
     };
-    importText(flow, &handler,
-               content("<DictionaryStandard units=\"mm\"><EntryStandard id=\"A\"><Circle diameter=\"1\"/></EntryStandard>"
-                       "<EntryStandard id=\"A\"><Circle diameter=\"2\"/></EntryStandard>"
-                       "<EntryStandard id=\"B\"><Spiral/></EntryStandard>"
-                       "<EntryStandard id=\"\"><Octagon length=\"3\"/></EntryStandard></DictionaryStandard>"));
+    importText(
+        flow, &handler,
+        content("<DictionaryStandard units=\"mm\"><EntryStandard id=\"A\"><Circle "
+                "diameter=\"1\"/></EntryStandard>"
+                "<EntryStandard id=\"A\"><Circle diameter=\"2\"/></EntryStandard>"
+                "<EntryStandard id=\"B\"><Spiral/></EntryStandard>"
+                "<EntryStandard id=\"\"><Octagon length=\"3\"/></EntryStandard></DictionaryStandard>"));
     EXPECT_TRUE(handler.received("Measurement units are not specified"));
     EXPECT_TRUE(handler.received("Skipping unknown tag Spiral"));
     EXPECT_TRUE(handler.received("Missing geometry for StandardEntry B"));
@@ -114,11 +119,12 @@ TEST(DictionaryTest, StandardEntriesNeedUnitsAnIdentifierAndAShape) {
 }
 
 TEST(DictionaryTest, ADeclinedEntryStopsTheDictionaryInAnalysisOnly) {
-    const std::string text = content("<DictionaryLineDesc units=\"INCH\"><EntryLineDesc id=\"A\"><LineDesc "
-                                     "lineWidth=\"0,25\" lineEnd=\"round\"/></EntryLineDesc><EntryLineDesc id=\"B\">"
-                                     "<LineDesc lineWidth=\"1\" lineEnd=\"SQUARE\"/></EntryLineDesc></DictionaryLineDesc>"
-                                     "<DictionaryColor><EntryColor id=\"C\"><Color r=\"255\" g=\"0\" b=\"0\"/>"
-                                     "<Color r=\"0\" g=\"0\" b=\"255\"/></EntryColor></DictionaryColor>");
+    const std::string text =
+        content("<DictionaryLineDesc units=\"INCH\"><EntryLineDesc id=\"A\"><LineDesc "
+                "lineWidth=\"0,25\" lineEnd=\"round\"/></EntryLineDesc><EntryLineDesc id=\"B\">"
+                "<LineDesc lineWidth=\"1\" lineEnd=\"SQUARE\"/></EntryLineDesc></DictionaryLineDesc>"
+                "<DictionaryColor><EntryColor id=\"C\"><Color r=\"255\" g=\"0\" b=\"0\"/>"
+                "<Color r=\"0\" g=\"0\" b=\"255\"/></EntryColor></DictionaryColor>");
     RecordingFlow analyzing;
     analyzing.refuse = {"AddEntryLineDesc"};
     RecordingHandler handler;
@@ -142,13 +148,15 @@ TEST(DictionaryTest, ADeclinedEntryStopsTheDictionaryInAnalysisOnly) {
 TEST(DictionaryTest, FontsReadGlyphsInHexadecimalAndKeepTheirShapesInOrder) {
     RecordingFlow flow;
     RecordingHandler handler;
-    importText(flow, &handler,
-               content("<DictionaryFont units=\"MILLIMETER\"><EntryFont id=\"F\"><FontDefEmbedded name=\"Stroke\">"
-                       "<LineDesc lineWidth=\"0.1\" lineEnd=\"ROUND\"/>"
-                       "<Glyph charCode=\"41\" lowerLeftX=\"0\" lowerLeftY=\"0\" upperRightX=\"1\" upperRightY=\"2\">"
-                       "<Circle diameter=\"1\"/><RectCenter width=\"1\" height=\"2\"/></Glyph>"
-                       "<Glyph charCode=\" 41\"/><Glyph charCode=\"G\"/></FontDefEmbedded></EntryFont>"
-                       "<EntryFont id=\"F\"><FontDefExternal name=\"n\" urn=\"u\"/></EntryFont></DictionaryFont>"));
+    importText(
+        flow, &handler,
+        content(
+            "<DictionaryFont units=\"MILLIMETER\"><EntryFont id=\"F\"><FontDefEmbedded name=\"Stroke\">"
+            "<LineDesc lineWidth=\"0.1\" lineEnd=\"ROUND\"/>"
+            "<Glyph charCode=\"41\" lowerLeftX=\"0\" lowerLeftY=\"0\" upperRightX=\"1\" upperRightY=\"2\">"
+            "<Circle diameter=\"1\"/><RectCenter width=\"1\" height=\"2\"/></Glyph>"
+            "<Glyph charCode=\" 41\"/><Glyph charCode=\"G\"/></FontDefEmbedded></EntryFont>"
+            "<EntryFont id=\"F\"><FontDefExternal name=\"n\" urn=\"u\"/></EntryFont></DictionaryFont>"));
     ASSERT_EQ(flow.fonts.size(), 2u);
     const S::Font& font = flow.fonts[0];
     EXPECT_EQ(font.units, S::UNITS_MILLIMETER);
@@ -184,18 +192,19 @@ TEST(DictionaryTest, UserTextsGetTheirColourAndFontWhenTheyAreDefinedLater) {
         color = text->color;
         secondFont = second->font;
     };
-    importText(flow, &handler,
-               content("<DictionaryUser units=\"INCH\">"
-                       "<EntryUser id=\"T\"><Text textString=\"hi\" FontSize=\"12\"><FontRef id=\"X\"/>"
-                       "<ColorRef id=\"X\"/></Text></EntryUser>"
-                       "<EntryUser id=\"U\"><Text textString=\"lo\"><ColorRef id=\"Y\"/></Text></EntryUser>"
-                       "<EntryUser id=\"E\"/>"
-                       "</DictionaryUser>"
-                       "<DictionaryFont units=\"INCH\"><EntryFont id=\"Y\"><FontDefExternal name=\"y\" urn=\"u\"/>"
-                       "</EntryFont><EntryFont id=\"X\"><FontDefExternal name=\"x\" urn=\"u\"/></EntryFont>"
-                       "</DictionaryFont>"
-                       "<DictionaryColor><EntryColor id=\"X\"><Color r=\"9\" g=\"8\" b=\"7\"/></EntryColor>"
-                       "</DictionaryColor>"));
+    importText(
+        flow, &handler,
+        content("<DictionaryUser units=\"INCH\">"
+                "<EntryUser id=\"T\"><Text textString=\"hi\" FontSize=\"12\"><FontRef id=\"X\"/>"
+                "<ColorRef id=\"X\"/></Text></EntryUser>"
+                "<EntryUser id=\"U\"><Text textString=\"lo\"><ColorRef id=\"Y\"/></Text></EntryUser>"
+                "<EntryUser id=\"E\"/>"
+                "</DictionaryUser>"
+                "<DictionaryFont units=\"INCH\"><EntryFont id=\"Y\"><FontDefExternal name=\"y\" urn=\"u\"/>"
+                "</EntryFont><EntryFont id=\"X\"><FontDefExternal name=\"x\" urn=\"u\"/></EntryFont>"
+                "</DictionaryFont>"
+                "<DictionaryColor><EntryColor id=\"X\"><Color r=\"9\" g=\"8\" b=\"7\"/></EntryColor>"
+                "</DictionaryColor>"));
     ASSERT_EQ(flow.userEntries.size(), 2u) << "an empty entry is dropped";
     const auto& delivered = static_cast<S::ShapeText&>(*flow.userEntries[0]).text;
     EXPECT_EQ(delivered.fontSize, 12);

@@ -116,5 +116,6 @@ TEST(ForeignFileTest, ASchemaValidFileOfAnotherWriterIsReadWhole) {
     EXPECT_EQ(flow.avlItems[0].vmpns[0].enterpriseRef, "Acme");
     EXPECT_EQ(flow.avlItems[1].vmpns.size(), 1u);
     EXPECT_TRUE(flow.called("EndAvl"));
-    EXPECT_EQ(reportsIn(handler, "IPC2581 data parser warnings"), std::vector<std::string>{"Skipping unknown tag Ecad"});
+    EXPECT_EQ(reportsIn(handler, "IPC2581 data parser warnings"),
+              std::vector<std::string>{"Skipping unknown tag Ecad"});
 }

@@ -15,7 +15,9 @@ namespace {
 class CountingProgress : public IAPI::IProgressIndicator {
 public:
     virtual ~CountingProgress() = default;
-    void SetRange(int minimum, int maximum) override { calls.push_back("SetRange " + std::to_string(minimum) + " " + std::to_string(maximum)); }
+    void SetRange(int minimum, int maximum) override {
+        calls.push_back("SetRange " + std::to_string(minimum) + " " + std::to_string(maximum));
+    }
     int GetPosition() override { return 0; }
     void SetPosition(int position) override { calls.push_back("SetPosition " + std::to_string(position)); }
     void Step(int amount) override { stepped += amount; }
@@ -91,9 +93,9 @@ TEST(ReaderFrameTest, EmptyOrForeignDocumentsAreRefused) {
         std::string text;
         std::string report;
     };
-    for (const Case& c : {Case{"", "no element found"},
-                          Case{"<Other/>", "Invalid format: Missing tag IPC-2581"},
-                          Case{"<IPC-2581 revision=\"A\">", "no element found"}}) {
+    for (const Case& c :
+         {Case{"", "no element found"}, Case{"<Other/>", "Invalid format: Missing tag IPC-2581"},
+          Case{"<IPC-2581 revision=\"A\">", "no element found"}}) {
         RecordingFlow flow;
         RecordingHandler handler;
         EXPECT_FALSE(importText(flow, &handler, c.text).answer) << c.text;
@@ -110,13 +112,14 @@ TEST(ReaderFrameTest, TheRevisionCodeReachesBeginImport) {
         int code;
         bool warned;
     };
-    for (const Case& c : {Case{" revision=\"A\"", 1, false}, Case{"", 0, false}, Case{" revision=\"\"", 0, false},
-                          Case{" revision=\"B\"", 3, true}}) {
+    for (const Case& c : {Case{" revision=\"A\"", 1, false}, Case{"", 0, false},
+                          Case{" revision=\"\"", 0, false}, Case{" revision=\"B\"", 3, true}}) {
         RecordingFlow flow;
         RecordingHandler handler;
         EXPECT_TRUE(importText(flow, &handler, std::string("<IPC-2581") + c.attribute + "/>").answer);
         EXPECT_EQ(flow.revision, c.code) << c.attribute;
-        EXPECT_EQ(handler.received("The revision is not supported (some data can be not imported): revision = \"B\""),
+        EXPECT_EQ(handler.received(
+                      "The revision is not supported (some data can be not imported): revision = \"B\""),
                   c.warned);
         EXPECT_TRUE(flow.called("EndImport"));
     }
@@ -146,11 +149,12 @@ TEST(ReaderFrameTest, UnknownAndUnwantedElementsAreSkippedWithTheirChildren) {
     RecordingFlow flow;
     flow.noFlow = {"History"};
     RecordingHandler handler;
-    const ImportResult result = importText(
-        flow, &handler,
-        document("text outside<Foo><LogisticHeader/></Foo><HistoryRecord number=\"1\"><FileRevision/></HistoryRecord>" +
-                 std::string("<LogisticHeader><Bar><Role id=\"x\" roleFunction=\"OWNER\"/></Bar>"
-                             "<Role id=\"Owner\" roleFunction=\"OWNER\"/></LogisticHeader>")));
+    const ImportResult result =
+        importText(flow, &handler,
+                   document("text outside<Foo><LogisticHeader/></Foo><HistoryRecord "
+                            "number=\"1\"><FileRevision/></HistoryRecord>" +
+                            std::string("<LogisticHeader><Bar><Role id=\"x\" roleFunction=\"OWNER\"/></Bar>"
+                                        "<Role id=\"Owner\" roleFunction=\"OWNER\"/></LogisticHeader>")));
     EXPECT_TRUE(result.answer);
     EXPECT_EQ(reportsIn(handler, "IPC2581 data parser warnings"),
               (std::vector<std::string>{"Skipping unknown tag Foo", "Skipping unknown tag Bar"}));
@@ -224,8 +228,9 @@ TEST(ReaderFrameTest, ProgressCountsEveryByteAndAClientInputIsClosedNotDeleted) 
     const ImportResult result =
         importFile(flow, &handler, dir / "doc.xml", IAPI::ImportMode::Analyze, &input, &progress);
     EXPECT_TRUE(result.answer) << testing::PrintToString(handler.descriptions());
-    EXPECT_EQ(progress.calls, (std::vector<std::string>{"SetText Analyzing file " + (dir / "doc.xml").string(),
-                                                        "SetRange 0 65536", "SetPosition 0"}));
+    EXPECT_EQ(progress.calls,
+              (std::vector<std::string>{"SetText Analyzing file " + (dir / "doc.xml").string(),
+                                        "SetRange 0 65536", "SetPosition 0"}));
     EXPECT_EQ(progress.stepped, 65536);
     EXPECT_EQ(input.opened, (dir / "doc.xml").string());
     EXPECT_GE(input.closed, 1);
@@ -234,7 +239,8 @@ TEST(ReaderFrameTest, ProgressCountsEveryByteAndAClientInputIsClosedNotDeleted) 
 
 TEST(ReaderFrameTest, DetectLooksAtTheFirstElementOnly) {
     tsn::test::TempDir dir;
-    tsn::test::writeFile(dir / "ipc.xml", "<?xml version=\"1.0\"?><!-- c --><IPC-2581 revision=\"A\"><broken");
+    tsn::test::writeFile(dir / "ipc.xml",
+                         "<?xml version=\"1.0\"?><!-- c --><IPC-2581 revision=\"A\"><broken");
     tsn::test::writeFile(dir / "other.xml", "<Other><IPC-2581/></Other>");
     tsn::test::writeFile(dir / "readonly.xml", document(""));
     chmod((dir / "readonly.xml").c_str(), 0444);

@@ -43,7 +43,9 @@ public:
     bool IsEOF() override { return eof_; }
     int64_t Seek(int64_t offset, int origin) override {
         const int64_t before = static_cast<int64_t>(at_);
-        at_ = static_cast<std::size_t>(origin == 1 ? before + offset : origin == 2 ? length() + offset : offset);
+        at_ = static_cast<std::size_t>(origin == 1   ? before + offset
+                                       : origin == 2 ? length() + offset
+                                                     : offset);
         eof_ = false;
         return before;
     }
@@ -124,7 +126,8 @@ TEST(HostileXmlTest, ABillionLaughsFileIsRefusedQuicklyInLittleMemory) {
     runText(run, kBillionLaughs);
     EXPECT_FALSE(run.result.answer);
     EXPECT_FALSE(run.result.threw);
-    EXPECT_TRUE(anyContains(run.xmlErrors(), "DOCTYPE")) << testing::PrintToString(run.handler.descriptions());
+    EXPECT_TRUE(anyContains(run.xmlErrors(), "DOCTYPE"))
+        << testing::PrintToString(run.handler.descriptions());
     EXPECT_FALSE(run.flow.called("BeginImport"));
     EXPECT_LT(run.seconds, 2.0);
     EXPECT_LT(run.peakGrowthMiB, 100);
@@ -135,8 +138,9 @@ TEST(HostileXmlTest, ExternalEntitiesAndDtdsAreNeverFetched) {
     tsn::test::writeFile(dir / "secret.txt", "SECRET");
     const std::string secret = (dir / "secret.txt").string();
     for (const std::string& text :
-         {"<!DOCTYPE IPC-2581 [<!ENTITY x SYSTEM \"file://" + secret + "\">]><IPC-2581><Content roleRef=\"r\">"
-          "<StepRef>&x;</StepRef></Content></IPC-2581>",
+         {"<!DOCTYPE IPC-2581 [<!ENTITY x SYSTEM \"file://" + secret +
+              "\">]><IPC-2581><Content roleRef=\"r\">"
+              "<StepRef>&x;</StepRef></Content></IPC-2581>",
           "<!DOCTYPE IPC-2581 SYSTEM \"file://" + secret + "\"><IPC-2581/>",
           "<!DOCTYPE IPC-2581 [<!ENTITY % p SYSTEM \"file://" + secret + "\"> %p;]><IPC-2581/>"}) {
         HostileRun run;
@@ -167,7 +171,8 @@ TEST(HostileXmlTest, AHundredMegabyteAttributeIsRefusedWithinTheBudget) {
     HostileRun run;
     runInput(run, input);
     EXPECT_FALSE(run.result.answer);
-    EXPECT_TRUE(anyContains(run.xmlErrors(), "too large to be read")) << testing::PrintToString(run.xmlErrors());
+    EXPECT_TRUE(anyContains(run.xmlErrors(), "too large to be read"))
+        << testing::PrintToString(run.xmlErrors());
     EXPECT_TRUE(run.flow.contentInfos.empty());
     EXPECT_LT(run.peakGrowthMiB, 100);
 }
@@ -217,6 +222,7 @@ TEST(HostileXmlTest, AnEncipheredFileCutAnywhereFailsToDecrypt) {
         const ImportResult result = importFile(flow, &handler, dir / "cut.xml");
         EXPECT_FALSE(result.answer) << length;
         EXPECT_FALSE(flow.called("EndImport")) << length;
-        EXPECT_TRUE(handler.received("The file decrypting is failed")) << testing::PrintToString(handler.descriptions());
+        EXPECT_TRUE(handler.received("The file decrypting is failed"))
+            << testing::PrintToString(handler.descriptions());
     }
 }

@@ -36,10 +36,11 @@ TEST(AttributeTextTest, DateTimesKeepTheirZoneWithItsMinutes) {
         int zone;
         int zoneMinute;
     };
-    for (const Case& c : {Case{"2010-05-20T14:30:00+02:00", 14, 0, 2, 0}, Case{"2010-05-20T14:30:00-05:00", 14, 0, -5, 0},
-                          Case{"2010-05-20T14:30:00Z", 14, 0, 0, 0}, Case{"2010-05-20T14:30:12.25", 14, 12.25f, 0, 0},
-                          Case{"2010-05-20T14:30:00+05:30", 14, 0, 5, 30},
-                          Case{"2010-05-20T14:30:00-03:30", 14, 0, -3, -30}}) {
+    for (const Case& c :
+         {Case{"2010-05-20T14:30:00+02:00", 14, 0, 2, 0}, Case{"2010-05-20T14:30:00-05:00", 14, 0, -5, 0},
+          Case{"2010-05-20T14:30:00Z", 14, 0, 0, 0}, Case{"2010-05-20T14:30:12.25", 14, 12.25f, 0, 0},
+          Case{"2010-05-20T14:30:00+05:30", 14, 0, 5, 30},
+          Case{"2010-05-20T14:30:00-03:30", 14, 0, -3, -30}}) {
         const S::DateTime t = StringToDateTime(c.text);
         EXPECT_EQ(t.year, 2010) << c.text;
         EXPECT_EQ(t.month, 5) << c.text;

@@ -138,9 +138,10 @@ TEST_P(RoundTripTest, AnAnalysisRunHandsOverTheSameEntries) {
 
 INSTANTIATE_TEST_SUITE_P(
     Containers, RoundTripTest,
-    ::testing::Values(Container{"Plain", {}, "board.xml"}, Container{"Zip", {.zip = true}, "board.zip"},
-                      Container{"ZipWithPassword", {.usePassword = true, .zip = true, .password = "secret"}, "board.zip"},
-                      Container{"Enciphered", {.usePassword = true, .password = "secret"}, "board.xml"}),
+    ::testing::Values(
+        Container{"Plain", {}, "board.xml"}, Container{"Zip", {.zip = true}, "board.zip"},
+        Container{"ZipWithPassword", {.usePassword = true, .zip = true, .password = "secret"}, "board.zip"},
+        Container{"Enciphered", {.usePassword = true, .password = "secret"}, "board.xml"}),
     [](const ::testing::TestParamInfo<Container>& p) { return std::string(p.param.name); });
 
 TEST(RoundTripPasswordTest, AWrongPasswordReadsNothing) {

@@ -12,14 +12,16 @@ using namespace ipc2581_import_test;
 TEST(LogisticHeaderTest, RolesEnterprisesAndPersonsArriveInDocumentOrder) {
     RecordingFlow flow;
     RecordingHandler handler;
-    importText(flow, &handler,
-               document("<LogisticHeader>"
-                        "<Role id=\"Buyer1\" roleFunction=\"BUYER\"/><Role name=\"BUYER\"/><Role name=\"OTHER\"/>"
-                        "<Role name=\"owner\"/><Role/>"
-                        "<Enterprise id=\"E1\" code=\"1\" codeType=\"CAGE\"/><Enterprise id=\"E2\" code=\"2\" codeType=\"cage\"/>"
-                        "<Person name=\"P\" enterpriseRef=\"E1\" roleNameRef=\"R1\" roleRef=\"R2\"/>"
-                        "<Person name=\"Q\" enterpriseRef=\"E2\" roleRef=\"R2\"/>"
-                        "</LogisticHeader><LogisticHeader/>"));
+    importText(
+        flow, &handler,
+        document("<LogisticHeader>"
+                 "<Role id=\"Buyer1\" roleFunction=\"BUYER\"/><Role name=\"BUYER\"/><Role name=\"OTHER\"/>"
+                 "<Role name=\"owner\"/><Role/>"
+                 "<Enterprise id=\"E1\" code=\"1\" codeType=\"CAGE\"/><Enterprise id=\"E2\" code=\"2\" "
+                 "codeType=\"cage\"/>"
+                 "<Person name=\"P\" enterpriseRef=\"E1\" roleNameRef=\"R1\" roleRef=\"R2\"/>"
+                 "<Person name=\"Q\" enterpriseRef=\"E2\" roleRef=\"R2\"/>"
+                 "</LogisticHeader><LogisticHeader/>"));
     ASSERT_EQ(flow.logistic.size(), 2u);
     const S::LogisticHeader& h = flow.logistic[0];
     ASSERT_EQ(h.roles.size(), 5u);
@@ -41,17 +43,20 @@ TEST(LogisticHeaderTest, RolesEnterprisesAndPersonsArriveInDocumentOrder) {
 TEST(HistoryRecordTest, RevisionsAndChangeRecordsEachCarryTheirOwnData) {
     RecordingFlow flow;
     RecordingHandler handler;
-    importText(flow, &handler,
-               document("<HistoryRecord number=\"1\" origination=\"2020-01-02T03:04:05Z\" toolRef=\"Tool\" "
-                        "lastChange=\"2020-01-02T03:04:05Z\">"
-                        "<FileRevision fileRevisionId=\"A\" comment=\"c\" label=\"L\"><SoftwarePackage name=\"S\" "
-                        "vendor=\"V\" revision=\"1\"><Certification certificationStatus=\"alpha\"/>"
-                        "<Certification certificationStatus=\"BETA\" certificationCategory=\"GLUEDOT\"/>"
-                        "</SoftwarePackage></FileRevision>"
-                        "<FileRevision fileRevisionId=\"B\" comment=\"d\"/>"
-                        "<ChangeRec datetime=\"2020-01-03T00:00:00Z\" personRef=\"P\" application=\"A\" change=\"x\">"
-                        "<Approval datetime=\"2020-01-04T00:00:00Z\" personRef=\"Q\"/><Approval datetime=\"2020-01-05T00:00:00Z\"/>"
-                        "</ChangeRec></HistoryRecord>"));
+    importText(
+        flow, &handler,
+        document(
+            "<HistoryRecord number=\"1\" origination=\"2020-01-02T03:04:05Z\" toolRef=\"Tool\" "
+            "lastChange=\"2020-01-02T03:04:05Z\">"
+            "<FileRevision fileRevisionId=\"A\" comment=\"c\" label=\"L\"><SoftwarePackage name=\"S\" "
+            "vendor=\"V\" revision=\"1\"><Certification certificationStatus=\"alpha\"/>"
+            "<Certification certificationStatus=\"BETA\" certificationCategory=\"GLUEDOT\"/>"
+            "</SoftwarePackage></FileRevision>"
+            "<FileRevision fileRevisionId=\"B\" comment=\"d\"/>"
+            "<ChangeRec datetime=\"2020-01-03T00:00:00Z\" personRef=\"P\" application=\"A\" change=\"x\">"
+            "<Approval datetime=\"2020-01-04T00:00:00Z\" personRef=\"Q\"/><Approval "
+            "datetime=\"2020-01-05T00:00:00Z\"/>"
+            "</ChangeRec></HistoryRecord>"));
     ASSERT_EQ(flow.histories.size(), 1u);
     EXPECT_EQ(flow.histories[0].software, "Tool");
     EXPECT_FALSE(handler.received("Missing required XML tag attribute HistoryRecord->software"));
@@ -86,15 +91,19 @@ TEST(HistoryRecordTest, ARefusedRevisionSkipsTheRestOfTheRecord) {
 namespace {
 
 const std::string kBom =
-    "<Bom name=\"B\"><BomHeader assembly=\"A\" revision=\"1\" affecting=\"True\"><StepRef name=\"s\"/></BomHeader>"
-    "<BomItem OEMDesignNumberRef=\"X\" quantity=\"2,5\" numberIO=\"3\" category=\"electrical\" packageRef=\"P\">"
+    "<Bom name=\"B\"><BomHeader assembly=\"A\" revision=\"1\" affecting=\"True\"><StepRef "
+    "name=\"s\"/></BomHeader>"
+    "<BomItem OEMDesignNumberRef=\"X\" quantity=\"2,5\" numberIO=\"3\" category=\"electrical\" "
+    "packageRef=\"P\">"
     "<RefDes name=\"R1\" populate=\"TRUE\"><Tuning value=\"t\"/><Firmware progName=\"p\" progVersion=\"v\">"
     "<File name=\"f\" crc=\"c\"/><CachedFirmware hexEncodedBinary=\"00FF\"/></Firmware></RefDes>"
     "<Characteristics category=\"MATERIAL\"><Measured/><Measured measuredCharacteristicName=\"m\"/>"
-    "<Ranged rangedCharacteristicLowerValue=\"1\"/><Enumerated enumeratedCharacteristicValue=\"2\"/></Characteristics>"
+    "<Ranged rangedCharacteristicLowerValue=\"1\"/><Enumerated "
+    "enumeratedCharacteristicValue=\"2\"/></Characteristics>"
     "</BomItem>"
     "<BomItem OEMDesignNumberRef=\"Y\" quantity=\"x\" numberIO=\"0\" category=\"MECHANICAL\">"
-    "<RefDes name=\"R2\"><Firmware progName=\"p\" progVersion=\"v\"><FirmwareRef id=\"NONE\"/></Firmware></RefDes>"
+    "<RefDes name=\"R2\"><Firmware progName=\"p\" progVersion=\"v\"><FirmwareRef "
+    "id=\"NONE\"/></Firmware></RefDes>"
     "</BomItem></Bom>";
 
 } // namespace
@@ -185,17 +194,18 @@ TEST(VplTest, PackagesAndComponentsArriveOncePerElement) {
     // The step parser that leads to the vendor part lists is not built yet: the test files them
     // under the document element.
     tsn::test::TempDir dir;
-    tsn::test::writeFile(dir / "doc.xml",
-                         document("<VplPackage name=\"P\" type=\"SOIC\" height=\"1,5\"><Circle diameter=\"1\"/></VplPackage>"
-                                  "<VplComponent componentRef=\"U1\" bomItemRef=\"B\"><CadVmpn cadMpn=\"m\" "
-                                  "cadAvlVendor=\"v\" qualify=\"true\" chosen=\"no\"/><CadVmpn cadMpn=\"n\" "
-                                  "cadAvlVendor=\"w\"/></VplComponent>"));
+    tsn::test::writeFile(
+        dir / "doc.xml",
+        document("<VplPackage name=\"P\" type=\"SOIC\" height=\"1,5\"><Circle diameter=\"1\"/></VplPackage>"
+                 "<VplComponent componentRef=\"U1\" bomItemRef=\"B\"><CadVmpn cadMpn=\"m\" "
+                 "cadAvlVendor=\"v\" qualify=\"true\" chosen=\"no\"/><CadVmpn cadMpn=\"n\" "
+                 "cadAvlVendor=\"w\"/></VplComponent>"));
     RecordingFlow flow;
     RecordingHandler handler;
     IAPI::CImportManager* reader = IAPI::CImportManager::CreateInstance(&flow, nullptr, &handler);
     auto* impl = static_cast<IPC2581ImportModule::CIPC2581ImportImpl*>(reader);
-    impl->Root().Register(IPC2581ImportModule::KIND_VPL, {"VplPackage", "VplComponent"}, IPC2581ImportModule::KIND_ROOT,
-                          &IPC2581ImportModule::kVplParserCreator);
+    impl->Root().Register(IPC2581ImportModule::KIND_VPL, {"VplPackage", "VplComponent"},
+                          IPC2581ImportModule::KIND_ROOT, &IPC2581ImportModule::kVplParserCreator);
     EXPECT_TRUE(reader->StartImport((dir / "doc.xml").string(), IAPI::ImportMode::Import, nullptr));
     IAPI::CImportManager::DeleteInstance(reader);
     ASSERT_EQ(flow.vplPackages.size(), 1u);

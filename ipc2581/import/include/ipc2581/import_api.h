@@ -26,15 +26,15 @@ enum class ImportMode : int {
     Import = 2,  // dictionaries are collected and references resolved, even without a flow
 };
 
-#define IPC2581_IMPORT_INTERFACE(Name)                                                           \
-public:                                                                                          \
-    Name() = default;                                                                            \
-    Name(const Name&) = default;                                                                 \
-    Name& operator=(const Name&) = default;                                                      \
-                                                                                                 \
-protected:                                                                                       \
-    ~Name() = default;                                                                           \
-                                                                                                 \
+#define IPC2581_IMPORT_INTERFACE(Name)                                                                       \
+public:                                                                                                      \
+    Name() = default;                                                                                        \
+    Name(const Name&) = default;                                                                             \
+    Name& operator=(const Name&) = default;                                                                  \
+                                                                                                             \
+protected:                                                                                                   \
+    ~Name() = default;                                                                                       \
+                                                                                                             \
 public:
 
 class IPCEXCHANGE_API IProgressIndicator {
@@ -110,7 +110,8 @@ class IPCEXCHANGE_API IColorDictionaryDataFlow {
 class IPCEXCHANGE_API ILineDescDictionaryDataFlow {
     IPC2581_IMPORT_INTERFACE(ILineDescDictionaryDataFlow)
     virtual bool BeginDictionaryLineDesc(CDataFlowManager* mgr, int units) = 0;
-    virtual bool AddEntryLineDesc(CDataFlowManager* mgr, const IPC2581Structures::LineDescGroup& lineDesc) = 0;
+    virtual bool AddEntryLineDesc(CDataFlowManager* mgr,
+                                  const IPC2581Structures::LineDescGroup& lineDesc) = 0;
     virtual void EndDictionaryLineDesc(CDataFlowManager* mgr) = 0;
 };
 
@@ -134,12 +135,14 @@ class IPCEXCHANGE_API IContentDataFlow {
 class IPCEXCHANGE_API ILogisticDataFlow {
     IPC2581_IMPORT_INTERFACE(ILogisticDataFlow)
     virtual bool BeginLogisticHeader(CDataFlowManager* mgr) = 0;
-    virtual void EndLogisticHeader(CDataFlowManager* mgr, const IPC2581Structures::LogisticHeader& header) = 0;
+    virtual void EndLogisticHeader(CDataFlowManager* mgr,
+                                   const IPC2581Structures::LogisticHeader& header) = 0;
 };
 
 class IPCEXCHANGE_API IHistoryRecordDataFlow {
     IPC2581_IMPORT_INTERFACE(IHistoryRecordDataFlow)
-    virtual bool BeginHistoryRecord(CDataFlowManager* mgr, const IPC2581Structures::HistoryRecordHeader& header) = 0;
+    virtual bool BeginHistoryRecord(CDataFlowManager* mgr,
+                                    const IPC2581Structures::HistoryRecordHeader& header) = 0;
     virtual bool AddFileRevision(CDataFlowManager* mgr, const IPC2581Structures::FileRevision& revision) = 0;
     virtual bool BeginChangeRec(CDataFlowManager* mgr, const IPC2581Structures::ChangeRec& change) = 0;
     virtual void EndChangeRec(CDataFlowManager* mgr, const IPC2581Structures::ChangeRec& change) = 0;
@@ -167,7 +170,8 @@ class IPCEXCHANGE_API IVplDataFlow {
     IPC2581_IMPORT_INTERFACE(IVplDataFlow)
     virtual bool BeginVplPackage(CDataFlowManager* mgr, const IPC2581Structures::VplPackage& package) = 0;
     virtual void EndVplPackage(CDataFlowManager* mgr, const IPC2581Structures::VplPackage& package) = 0;
-    virtual bool BeginVplComponent(CDataFlowManager* mgr, const IPC2581Structures::VplComponent& component) = 0;
+    virtual bool BeginVplComponent(CDataFlowManager* mgr,
+                                   const IPC2581Structures::VplComponent& component) = 0;
     virtual void EndVplComponent(CDataFlowManager* mgr, const IPC2581Structures::VplComponent& component) = 0;
 };
 

@@ -22,8 +22,10 @@ struct ImportResult {
     int importCount = 0;
 };
 
-inline ImportResult importFile(RecordingFlow& flow, RecordingHandler* handler, const std::filesystem::path& file,
-                               IAPI::ImportMode mode = IAPI::ImportMode::Import, IAPI::IIPC2581Input* input = nullptr,
+inline ImportResult importFile(RecordingFlow& flow, RecordingHandler* handler,
+                               const std::filesystem::path& file,
+                               IAPI::ImportMode mode = IAPI::ImportMode::Import,
+                               IAPI::IIPC2581Input* input = nullptr,
                                IAPI::IProgressIndicator* progress = nullptr) {
     ImportResult result;
     IAPI::CImportManager* reader = IAPI::CImportManager::CreateInstance(&flow, progress, handler);
@@ -68,8 +70,8 @@ inline ImportResult importText(RecordingFlow& flow, RecordingHandler* handler, c
 
 // A document of the given top-level elements.
 inline std::string document(const std::string& body, const std::string& revision = "A") {
-    return "<?xml version=\"1.0\"?>\n<IPC-2581 xmlns=\"http://webstds.ipc.org/2581\" revision=\"" + revision + "\">" +
-           body + "</IPC-2581>";
+    return "<?xml version=\"1.0\"?>\n<IPC-2581 xmlns=\"http://webstds.ipc.org/2581\" revision=\"" + revision +
+           "\">" + body + "</IPC-2581>";
 }
 
 } // namespace ipc2581_import_test

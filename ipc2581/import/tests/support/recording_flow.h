@@ -84,8 +84,12 @@ public:
     }
 
     // IIPC2581DataFlow
-    IAPI::IContentDataFlow* GetContentDataFlow(IAPI::CDataFlowManager* m) override { return give("Content", m, this); }
-    IAPI::ILogisticDataFlow* GetLogisticDataFlow(IAPI::CDataFlowManager* m) override { return give("Logistic", m, this); }
+    IAPI::IContentDataFlow* GetContentDataFlow(IAPI::CDataFlowManager* m) override {
+        return give("Content", m, this);
+    }
+    IAPI::ILogisticDataFlow* GetLogisticDataFlow(IAPI::CDataFlowManager* m) override {
+        return give("Logistic", m, this);
+    }
     IAPI::IHistoryRecordDataFlow* GetHistoryRecordDataFlow(IAPI::CDataFlowManager* m) override {
         return give("History", m, this);
     }
@@ -124,7 +128,9 @@ public:
         contentInfos.push_back(info);
         return at("SetContentInfo", m);
     }
-    bool BeginDictionaryFirmware(IAPI::CDataFlowManager* m) override { return at("BeginDictionaryFirmware", m); }
+    bool BeginDictionaryFirmware(IAPI::CDataFlowManager* m) override {
+        return at("BeginDictionaryFirmware", m);
+    }
     bool EndDictionaryFirmware(IAPI::CDataFlowManager* m, S::DictFirmware& list) override {
         firmware.insert(firmware.end(), list.entries.begin(), list.entries.end());
         return at("EndDictionaryFirmware", m);
@@ -234,7 +240,9 @@ public:
     void EndAvl(IAPI::CDataFlowManager* m, const S::AvlItem&) override { at("EndAvl", m); }
     IAPI::IStepDataFlow* GetStepDataFlow(IAPI::CDataFlowManager* m) override { return give("Step", m, this); }
     IAPI::IVplDataFlow* GetVplDataFlow(IAPI::CDataFlowManager* m) override { return give("Vpl", m, this); }
-    bool BeginVplPackage(IAPI::CDataFlowManager* m, const S::VplPackage&) override { return at("BeginVplPackage", m); }
+    bool BeginVplPackage(IAPI::CDataFlowManager* m, const S::VplPackage&) override {
+        return at("BeginVplPackage", m);
+    }
     void EndVplPackage(IAPI::CDataFlowManager* m, const S::VplPackage& package) override {
         vplPackages.push_back(package);
         at("EndVplPackage", m);
@@ -251,8 +259,7 @@ public:
     IAPI::CImportManager* reader = nullptr;
 
 private:
-    template <class T>
-    T* give(const std::string& name, IAPI::CDataFlowManager* m, T* flow) {
+    template <class T> T* give(const std::string& name, IAPI::CDataFlowManager* m, T* flow) {
         at(("Get" + name).c_str(), m);
         return noFlow.count(name) ? nullptr : flow;
     }
