@@ -179,18 +179,15 @@ TEST(DictionaryTest, UserTextsGetTheirColourAndFontWhenTheyAreDefinedLater) {
     // Colour and font names are apart: a colour named like a font gives the text no font.
     RecordingFlow flow;
     RecordingHandler handler;
-    const S::Text* text = nullptr;
-    const S::Text* second = nullptr;
-    const S::Font* font = nullptr;
+    std::string fontName;
     S::ColorGroup color;
     const S::Font* secondFont = nullptr;
     flow.onEndContent = [&](IAPI::CDataFlowManager* m) {
         auto& tables = tablesOf(m);
-        text = &static_cast<S::ShapeText&>(*tables.userPrimitives.at("T")).text;
-        second = &static_cast<S::ShapeText&>(*tables.userPrimitives.at("U")).text;
-        font = text->font;
-        color = text->color;
-        secondFont = second->font;
+        const S::Text& text = static_cast<S::ShapeText&>(*tables.userPrimitives.at("T")).text;
+        fontName = text.font ? text.font->name : "(none)";
+        color = text.color;
+        secondFont = static_cast<S::ShapeText&>(*tables.userPrimitives.at("U")).text.font;
     };
     importText(
         flow, &handler,
@@ -212,8 +209,7 @@ TEST(DictionaryTest, UserTextsGetTheirColourAndFontWhenTheyAreDefinedLater) {
     EXPECT_TRUE(delivered.color.IsReference());
     EXPECT_EQ(static_cast<S::ShapeText&>(*flow.userEntries[1]).text.fontRef, "STANDARD")
         << "a reused text parser starts from a new text";
-    ASSERT_NE(font, nullptr);
-    EXPECT_EQ(font->name, "x");
+    EXPECT_EQ(fontName, "x");
     EXPECT_EQ(color.rgb, S::ColorGroup(9, 8, 7).rgb);
     EXPECT_EQ(color.refId, "X");
     EXPECT_EQ(secondFont, nullptr) << "a text waiting for colour Y gets no font Y";
