@@ -261,8 +261,12 @@ bool CIPC2581ImportImpl::StartImport(const std::string& path, ImportMode mode, A
     }
     input_->Open(path, enciphered || zipped);
     mode_ = mode;
-    if (!flow_ || !input_->IsOpen()) {
+    if (!input_->IsOpen()) {
         reportXml("Cannot open file to read");
+        return false;
+    }
+    if (!flow_) {
+        CIPC2581ParserErrorExcpt("The reader was created without a data flow: nothing can be read").Handle(handler_);
         return false;
     }
     const int64_t length = input_->GetLength();

@@ -2,9 +2,13 @@
 // client that takes every flow. Built only with -DTSN_FUZZ=ON and clang (see the README); CI
 // does not build or run it.
 //
-//   cmake -S . -B build-fuzz -G Ninja -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_C_COMPILER=clang -DTSN_FUZZ=ON
+//   CC=clang CXX=clang++ cmake -S . -B build-fuzz -G Ninja -DTSN_FUZZ=ON \
+//       -DTSN_SANITIZE=address,undefined,fuzzer-no-link \
+//       -DCMAKE_CXX_FLAGS="-Wno-unknown-warning-option -Wno-error=shadow"
 //   ninja -C build-fuzz ipc2581_import_fuzz
-//   build-fuzz/ipc2581/import/tests/ipc2581_import_fuzz -max_total_time=600 ipc2581/import/tests/fixtures
+//   build-fuzz/ipc2581/import/tests/ipc2581_import_fuzz -max_total_time=600 -max_len=65536 CORPUS
+// with CORPUS a folder that starts with tests/fixtures/foreign_board.xml and the writer's golden
+// file.
 
 #include "recording_flow.h"
 #include "recording_handler.h"
