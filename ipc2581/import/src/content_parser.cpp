@@ -52,6 +52,8 @@ public:
         firmwareList_.Clear();
         firmwareReportingOff_ = false;
         flowDropped_ = false;
+        textJoined_ = false;
+        textTooLong_ = false;
     }
 
     bool OnStartElement(const std::string& tag, const AttributeTable& attributes) override {
@@ -79,6 +81,7 @@ public:
         case C_BOM_REF:
         case C_AVL_REF:
             familyState_ = id;
+            textJoined_ = false;
             if (Optional(attributes, "name", text))
                 addName(text);
             break;
@@ -113,13 +116,28 @@ public:
         return true;
     }
 
+    // Expat may hand one text in several pieces: they make one name.
     bool OnText(const std::string& text) override {
-        addName(text);
+        if (!textJoined_) {
+            addName(text);
+            textJoined_ = true;
+        } else if (std::string* last = lastName()) {
+            if (last->size() + text.size() > CExpat::kMemoryBudget) {
+                if (!textTooLong_)
+                    CIPC2581ParserErrorExcpt(
+                        "A reference name is longer than 32 MiB: the rest of it is dropped")
+                        .Handle(Handler());
+                textTooLong_ = true;
+            } else {
+                last->append(text);
+            }
+        }
         return true;
     }
 
     bool OnEndElement(const std::string& tag) override {
         const int id = GetElementId(tag);
+        textJoined_ = false;
         if (id == familyState_)
             familyState_ = 0;
         switch (id) {
@@ -165,6 +183,22 @@ public:
 
 private:
     API::IContentDataFlow* flow() const { return flowDropped_ ? nullptr : flow_; }
+
+    // The name the current reference element's text goes to.
+    std::string* lastName() {
+        switch (familyState_) {
+        case C_STEP_REF:
+            return info_.stepRefs.empty() ? nullptr : &info_.stepRefs.back();
+        case C_LAYER_REF:
+            return info_.layerRefs.empty() ? nullptr : &info_.layerRefs.back();
+        case C_BOM_REF:
+            return info_.bomRefs.empty() ? nullptr : &info_.bomRefs.back();
+        case C_AVL_REF:
+            return &info_.avlRef;
+        default:
+            return nullptr;
+        }
+    }
 
     void addName(const std::string& name) {
         switch (familyState_) {
@@ -233,6 +267,8 @@ private:
     S::DictFirmware firmwareList_;
     bool firmwareReportingOff_ = false;
     bool flowDropped_ = false;
+    bool textJoined_ = false;
+    bool textTooLong_ = false;
 };
 
 CIPC2581ElementParser* createContentParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* rootFlow) {

@@ -41,7 +41,8 @@ std::vector<S::IPC2581Attribute> readAttributes(const std::string& elements, Rec
     IAPI::CImportManager* reader = IAPI::CImportManager::CreateInstance(&flow, nullptr, &handler);
     auto& root = static_cast<M::CIPC2581ImportImpl*>(reader)->Root();
     root.Register(kHolderKind, {"Holder"}, M::KIND_ROOT, &holderCreator);
-    root.Register(M::KIND_ATTRIBUTE, M::CollectRootTags(M::AttributeTags()), kHolderKind, &M::kAttributeParserCreator);
+    root.Register(M::KIND_ATTRIBUTE, M::CollectRootTags(M::AttributeTags()), kHolderKind,
+                  &M::kAttributeParserCreator);
     EXPECT_TRUE(reader->StartImport((dir / "doc.xml").string(), IAPI::ImportMode::Import, nullptr));
     IAPI::CImportManager::DeleteInstance(reader);
     return collectedAttributes;

@@ -45,6 +45,15 @@ TEST(ContentTest, TheDescriptionIsHandedOverAtTheFirstDictionaryOrAtTheEnd) {
               std::find(withDictionary.calls.begin(), withDictionary.calls.end(), "BeginDictionaryColor"));
 }
 
+TEST(ContentTest, ANameGivenAsTextIsOneNameHoweverExpatCutsIt) {
+    const std::string longName(100000, 'n');
+    RecordingFlow flow;
+    RecordingHandler handler;
+    importText(flow, &handler, content("<StepRef>" + longName + "</StepRef><StepRef>&lt;b&gt;</StepRef>"));
+    ASSERT_EQ(flow.contentInfos.size(), 1u);
+    EXPECT_EQ(flow.contentInfos[0].stepRefs, (std::vector<std::string>{longName, "<b>"}));
+}
+
 TEST(ContentTest, FirmwareEntriesAreListedAndTheFirstOfAnIdentifierIsKept) {
     RecordingFlow flow;
     RecordingHandler handler;
