@@ -246,7 +246,7 @@ private:
             auto& table = Reader()->Tables().firmware;
             if (!table.count(firmwareId_)) {
                 firmwareList_.entries.push_back(*entry_);
-                table.emplace(firmwareId_, std::move(entry_));
+                table.try_emplace(firmwareId_, std::move(entry_));
                 stored = true;
             } else {
                 CIPC2581FirmwDictParserWarningExcpt("Duplication of EntryFirmware identifier " + firmwareId_)

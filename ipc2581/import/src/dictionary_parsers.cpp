@@ -175,7 +175,7 @@ public:
         S::Shape* shape = held_.get();
         bool inTable = false;
         if (IsImportMode())
-            inTable = Reader()->Tables().standardPrimitives.emplace(id, std::move(held_)).second;
+            inTable = Reader()->Tables().standardPrimitives.try_emplace(id, std::move(held_)).second;
         add<CIPC2581DictStandardConverterSuspectExcpt>(
             tag, [&](auto* flow) { return flow->AddEntryStandard(Manager(), shape); });
         if (!inTable && IsImportMode())
@@ -238,7 +238,7 @@ public:
         S::Shape* shape = held_.get();
         bool inTable = false;
         if (IsImportMode()) {
-            inTable = Reader()->Tables().userPrimitives.emplace(id, std::move(held_)).second;
+            inTable = Reader()->Tables().userPrimitives.try_emplace(id, std::move(held_)).second;
             if (inTable)
                 registerReferences(*shape);
         }
@@ -270,8 +270,13 @@ private:
             S::Text& text = static_cast<S::ShapeText&>(shape).text;
             if (text.color.IsReference())
                 tables.pendingColors[text.color.refId].push_back(&text);
-            if (!text.fontRef.empty() && text.fontRef != "STANDARD")
-                tables.pendingFonts[text.fontRef].push_back(&text);
+            if (!text.fontRef.empty() && text.fontRef != "STANDARD") {
+                // A font defined before the text is given at once.
+                if (auto font = tables.fonts.find(text.fontRef); font != tables.fonts.end())
+                    text.font = font->second.get();
+                else
+                    tables.pendingFonts[text.fontRef].push_back(&text);
+            }
             break;
         }
         default:
@@ -397,12 +402,15 @@ private:
         S::Font* font = font_.get();
         bool inTable = false;
         if (IsImportMode()) {
-            inTable = Reader()->Tables().fonts.emplace(id, std::move(font_)).second;
+            const auto [entry, inserted] = Reader()->Tables().fonts.try_emplace(id, std::move(font_));
+            inTable = inserted;
             if (!inTable)
                 CIPC2581FontDictParserWarningExcpt("Duplication of EntryFont identifier " + id)
                     .Handle(Handler());
+            // Texts get the font the table keeps: a duplicate is deleted after the client's call.
+            const S::Font* kept = entry->second.get();
             CallClient<CIPC2581FontDictParserSuspectExcpt>("Error on resolving FontRef " + id, [&] {
-                resolvePending(Reader()->Tables().pendingFonts, id, [&](S::Text& text) { text.font = font; });
+                resolvePending(Reader()->Tables().pendingFonts, id, [&](S::Text& text) { text.font = kept; });
             });
         }
         add<CIPC2581FontDictConverterSuspectExcpt>(

@@ -154,6 +154,28 @@ TEST(DictionaryTest, ADeclinedEntryStopsTheDictionaryInAnalysisOnly) {
     EXPECT_EQ(kept, 2u) << "Import mode reads on for the run's table";
 }
 
+TEST(DictionaryTest, TextsOnlyEverPointAtTheFontTheTableKeeps) {
+    // A font, a text using it, then the same font again: the duplicate is deleted after the
+    // client's call, and the text keeps the first.
+    RecordingFlow flow;
+    RecordingHandler handler;
+    std::string fontName;
+    flow.onEndContent = [&](IAPI::CDataFlowManager* m) {
+        const S::Text& text = static_cast<S::ShapeText&>(*tablesOf(m).userPrimitives.at("T")).text;
+        fontName = text.font ? text.font->name : "(none)";
+    };
+    importText(
+        flow, &handler,
+        content(
+            "<DictionaryFont units=\"INCH\"><EntryFont id=\"F\"><FontDefExternal name=\"first\" urn=\"u\"/>"
+            "</EntryFont></DictionaryFont><DictionaryUser units=\"INCH\"><EntryUser id=\"T\">"
+            "<Text textString=\"t\" fontSize=\"1\"><FontRef id=\"F\"/></Text></EntryUser></DictionaryUser>"
+            "<DictionaryFont units=\"INCH\"><EntryFont id=\"F\"><FontDefExternal name=\"second\" "
+            "urn=\"u\"/></EntryFont></DictionaryFont>"));
+    EXPECT_EQ(fontName, "first");
+    EXPECT_TRUE(handler.received("Duplication of EntryFont identifier F"));
+}
+
 TEST(DictionaryTest, FontsReadGlyphsInHexadecimalAndKeepTheirShapesInOrder) {
     RecordingFlow flow;
     RecordingHandler handler;
