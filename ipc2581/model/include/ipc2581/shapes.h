@@ -10,6 +10,8 @@
 
 namespace IPC2581Structures {
 
+struct Font;
+
 // The payload of a text shape.
 struct IPCEXCHANGE_API Text {
     std::string textString;
@@ -17,6 +19,7 @@ struct IPCEXCHANGE_API Text {
     XForm xform;
     Rectangle boundingBox;
     std::string fontRef = "STANDARD";
+    const Font* font = nullptr; // the font dictionary's entry, set by the reader; not owned
     ColorGroup color;
 };
 

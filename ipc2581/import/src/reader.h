@@ -1,0 +1,336 @@
+#pragma once
+// The reader's inside: the element parser base, the creators, the root parser over expat and
+// the reader object with its run tables.
+//
+// A run feeds the file to expat; every start tag, end tag and text piece goes to the root
+// parser, which hands it to the parser on top of the parser stack. A parser reads the tags of
+// its own family (GetElementId answers non-zero), makes a child parser for a tag that the
+// registry names under its kind, and skips everything else. Every call of a parser's handler and
+// every call into the client runs in a guarded region that turns problems into reports.
+
+#include "ipc2581/import_api.h"
+#include "ipc2581/import_errors.h"
+#include "ipc2581/standard_guard.h"
+
+#include <cstdio>
+#include <exception>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+// The entity amplification limits are declared only for a library built with DTD support,
+// which the Debian library is.
+#define XML_DTD 1
+#include <expat.h>
+
+#if !defined(XML_MAJOR_VERSION) || XML_MAJOR_VERSION < 2 || (XML_MAJOR_VERSION == 2 && XML_MINOR_VERSION < 4)
+#error "the reader needs expat 2.4 or later (entity amplification limits)"
+#endif
+
+namespace IPC2581ImportModule {
+
+namespace API = IPC2581ImportAPI;
+namespace S = IPC2581Structures;
+using API::ImportMode;
+using IpcExchangeErrorHandling::RaiseByRule;
+using IpcExchangeErrorHandling::RunGuarded;
+
+class CIPC2581ImportImpl;
+class CIPC2581Parser;
+// What expat holds at once, counted by the memory suite of its parser.
+struct ExpatBudget {
+    std::size_t used = 0;
+    bool exceeded = false;
+};
+
+using AttributeTable = std::map<std::string, std::string>;
+
+// Parser kinds: what GetParserKind answers; the registry files children under them.
+enum ParserKind : int {
+    KIND_NONE = 0,
+    KIND_ROOT = 1,
+    KIND_CONTENT = 2,
+    KIND_DICT_STANDARD = 3,
+    KIND_DICT_USER = 4,
+    KIND_GEOMETRY = 5,
+    KIND_COMPLEX_GEOMETRY = 6,
+    KIND_TEXT = 7,
+    KIND_DICT_FONT = 8,
+    KIND_DICT_LINE_DESC = 9,
+    KIND_DICT_COLOR = 10,
+    KIND_LOGISTIC = 11,
+    KIND_HISTORY = 12,
+    KIND_BOM = 13,
+    KIND_CAD_DATA = 14,
+    KIND_ATTRIBUTE = 15,
+    KIND_CHANGE_REC = 18,
+    KIND_STEP = 21,
+    KIND_PACKAGE = 23,
+    KIND_PIN = 25,
+    KIND_VPL = 30,
+    KIND_AVL = 33,
+};
+
+// A tag table: tag name to id; a negative id marks a tag at which a parser of the class starts.
+using TagTable = std::map<std::string, int>;
+int GetTagId(const TagTable& table, const std::string& tag);
+std::vector<std::string> CollectRootTags(const TagTable& table);
+
+class CIPC2581ElementParser {
+public:
+    explicit CIPC2581ElementParser(CIPC2581ImportImpl* reader) : reader_(reader) {}
+    CIPC2581ElementParser(const CIPC2581ElementParser&) = delete;
+    CIPC2581ElementParser& operator=(const CIPC2581ElementParser&) = delete;
+    // The stack below a parser belongs to the root parser, which releases it one by one.
+    virtual ~CIPC2581ElementParser();
+
+    virtual int GetParserKind() const { return KIND_NONE; }
+    virtual int GetElementId(const std::string& /*tag*/) const { return 0; }
+    virtual void Reset();
+    virtual bool OnStartElement(const std::string& /*tag*/, const AttributeTable& /*attributes*/) {
+        return false;
+    }
+    virtual bool OnEndElement(const std::string& /*tag*/) { return false; }
+    virtual bool OnText(const std::string& /*text*/) { return true; }
+    virtual bool AcceptChild(CIPC2581ElementParser* /*child*/) { return true; }
+    virtual bool ChildFinished(CIPC2581ElementParser* /*child*/) { return true; }
+    virtual std::string StartConvertingText(const std::string& what) {
+        return "Error on start converting " + what;
+    }
+    virtual std::string EndConvertingText(const std::string& what) {
+        return "Error on end converting " + what;
+    }
+    virtual std::string ConvertingText(const std::string& what) { return "Error on converting " + what; }
+
+    // The framework's entries (see reader.h's head).
+    bool StartElement(const std::string& tag, const AttributeTable& attributes);
+    bool EndElement(const std::string& tag);
+    bool Text(const std::string& text);
+
+    CIPC2581ImportImpl* Reader() const { return reader_; }
+    IPC2581ErrorHandling::IErrorHandler* Handler() const;
+    API::CDataFlowManager* Manager() const;
+    bool IsImportMode() const;
+
+    CIPC2581ElementParser* parent = nullptr;
+    const class CElementParserCreator* creator = nullptr; // who made it, for reuse
+
+    // Attribute reading. A required attribute that is absent draws the missing-attribute
+    // warning naming `element`; the target keeps its value.
+    static const std::string* Find(const AttributeTable& attributes, const char* name);
+    bool Required(const AttributeTable& attributes, const std::string& element, const char* name,
+                  std::string& target) const;
+    static bool Optional(const AttributeTable& attributes, const char* name, std::string& target);
+
+protected:
+    // A client call in a guarded region with the given suspect class; false when a problem was
+    // reported (the caller's preset answer then stands).
+    template <class Suspect, class Body, class Cleanup = IpcExchangeErrorHandling::NoCleanup>
+    bool CallClient(const std::string& prefix, Body&& body, Cleanup&& cleanup = {}) {
+        return RunGuarded<Suspect>(Handler(), prefix, std::forward<Body>(body),
+                                   std::forward<Cleanup>(cleanup));
+    }
+    // The error rule for a problem the parser found: thrown when the handler breaks on it,
+    // otherwise reported.
+    template <class Exception> void Raise(const Exception& problem) const { RaiseByRule(Handler(), problem); }
+
+    std::vector<std::string> openTags_;
+    int skipDepth_ = 0;
+    int currentElementId_ = 0;
+    int familyState_ = 0;
+
+private:
+    CIPC2581ImportImpl* reader_;
+};
+
+void ReportMissingAttribute(const std::string& attribute, const CIPC2581ElementParser* parser,
+                            const std::string& element);
+std::string StartParsingText(const std::string& tag);
+std::string EndParsingText(const std::string& tag);
+
+// One process-wide instance per creator kind; the registry refers to them.
+class CElementParserCreator {
+public:
+    using Factory = CIPC2581ElementParser* (*)(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* rootFlow);
+    explicit constexpr CElementParserCreator(Factory factory) : factory_(factory) {}
+    CIPC2581ElementParser* Create(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* rootFlow) const;
+
+private:
+    Factory factory_;
+};
+
+// The expat wrapper: owns one parser handle made with a memory suite that counts what expat
+// allocates and refuses more than its budget, so that no token (a name, an attribute value, a
+// text run expat must keep whole) can make the reader grow without bound. Documents with a DTD
+// are refused, so no entity is ever declared, fetched or expanded.
+class CExpat {
+public:
+    // Bytes expat may hold at once.
+    static constexpr std::size_t kMemoryBudget = std::size_t(32) << 20;
+
+    CExpat() = default;
+    CExpat(const CExpat&) = delete;
+    CExpat& operator=(const CExpat&) = delete;
+    virtual ~CExpat();
+
+    bool Create();
+    void Destroy();
+    XML_Parser Handle() const { return parser_; }
+
+    // Feeds one piece; false on an XML error (see Error). An exception that a handler raised is
+    // rethrown here, after expat has returned.
+    bool Parse(const char* data, std::size_t length, bool final);
+    // Why the last Parse failed.
+    std::string Error() const;
+
+    virtual void AfterCreate() {}
+    virtual void OnElementStart(const XML_Char* /*name*/, const XML_Char** /*attributes*/) {}
+    virtual void OnElementEnd(const XML_Char* /*name*/) {}
+    virtual void OnCharacters(const XML_Char* /*text*/, int /*length*/) {}
+
+protected:
+    // Stops expat from inside a handler; Parse rethrows the exception in flight.
+    void StopWith(std::exception_ptr failure);
+    void StopWithError(std::string text);
+    bool Stopped() const { return failure_ != nullptr || !ownError_.empty(); }
+    void HookHandlers(bool characters);
+
+private:
+    static void XMLCALL StartThunk(void* self, const XML_Char* name, const XML_Char** attributes);
+    static void XMLCALL EndThunk(void* self, const XML_Char* name);
+    static void XMLCALL CharactersThunk(void* self, const XML_Char* text, int length);
+    static void XMLCALL DoctypeThunk(void* self, const XML_Char* name, const XML_Char* sysid,
+                                     const XML_Char* pubid, int hasInternalSubset);
+
+    XML_Parser parser_ = nullptr;
+    std::unique_ptr<ExpatBudget> budget_;
+    std::exception_ptr failure_;
+    std::string ownError_;
+};
+
+// The root parser: checks the document element, keeps the parser stack and the registry.
+class CIPC2581Parser : public CExpat {
+public:
+    // Elements nested deeper than this end the parse with an error.
+    static constexpr int kMaxDepth = 1000;
+
+    CIPC2581Parser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* rootFlow)
+        : reader_(reader), rootFlow_(rootFlow) {}
+    ~CIPC2581Parser() override;
+
+    bool Initialize();
+    bool Register(int childKind, const std::vector<std::string>& tags, int parentKind,
+                  const CElementParserCreator* creator);
+    CIPC2581ElementParser* CreateChildParser(const std::string& tag, int parentKind);
+    void Push(CIPC2581ElementParser* child);
+    void PopParser(bool skip);
+    void Reset();
+
+    int currentUnits = 0;
+
+    void AfterCreate() override;
+    void OnElementStart(const XML_Char* name, const XML_Char** attributes) override;
+    void OnElementEnd(const XML_Char* name) override;
+    void OnCharacters(const XML_Char* text, int length) override;
+
+private:
+    void deleteStack();
+
+    struct Entry {
+        int childKind = 0;
+        const CElementParserCreator* creator = nullptr;
+    };
+    CIPC2581ImportImpl* reader_;
+    API::IIPC2581DataFlow* rootFlow_;
+    CIPC2581ElementParser* top_ = nullptr;
+    std::unique_ptr<CIPC2581ElementParser> spare_;
+    int skipCounter_ = 0;
+    int depth_ = 0;
+    bool started_ = false;
+    std::map<int, std::map<std::string, Entry>> registry_;
+};
+
+int CheckRevision(const std::string& value, CIPC2581ElementParser* anyParser,
+                  IPC2581ErrorHandling::IErrorHandler* h);
+
+// What a run collects for resolving references; emptied at the end of each run.
+struct RunTables {
+    void Clear();
+    std::map<std::string, std::unique_ptr<S::Shape>> standardPrimitives;
+    std::map<std::string, std::unique_ptr<S::Shape>> userPrimitives;
+    std::map<std::string, std::unique_ptr<S::Font>> fonts;
+    std::map<std::string, S::LineDescGroup> lineDescs;
+    std::map<std::string, S::ColorGroup> colors;
+    std::map<std::string, std::unique_ptr<S::FirmwareGroup>> firmware;
+    // References of user primitives to dictionaries that follow them in the file. Colour and
+    // font names are kept apart: a colour and a font may carry the same name.
+    std::map<std::string, std::vector<S::ShapeSimple*>> pendingLineDescs;
+    std::map<std::string, std::vector<S::Text*>> pendingColors;
+    std::map<std::string, std::vector<S::Text*>> pendingFonts;
+};
+
+class CIPC2581ImportImpl final : public API::CImportManager, public API::CDataFlowManager {
+public:
+    CIPC2581ImportImpl(API::IIPC2581DataFlow* flow, API::IProgressIndicator* progress,
+                       IPC2581ErrorHandling::IErrorHandler* handler);
+    ~CIPC2581ImportImpl() override;
+
+    bool Initialize();
+    bool StartImport(const std::string& path, ImportMode mode, API::IIPC2581Input* input) override;
+    void AbortImport() override;
+    void EndRun();
+    void Release();
+
+    void ReleaseRun(bool quiet) override;
+    ImportMode GetImportMode() override { return mode_; }
+    int GetImportCount() override { return importCount_; }
+    API::IProgressIndicator* GetProgressIndicator() override { return progress_; }
+    IPC2581ErrorHandling::IErrorHandler* GetErrorHandler() override { return handler_; }
+
+    bool IsImportMode() const { return mode_ == ImportMode::Import; }
+    API::IIPC2581DataFlow* RootFlow() const { return flow_; }
+    CIPC2581Parser& Root() { return root_; }
+    RunTables& Tables() { return tables_; }
+
+private:
+    bool run(const std::string& path, bool enciphered, bool zipped, bool& ok);
+    bool feedPlain(bool& ok);
+    bool feedEnciphered(bool& ok);
+    bool feedZipped(const std::string& path, bool& ok);
+    bool parsePiece(const char* data, std::size_t length, bool final, bool& ok);
+    bool askPassword(std::string& password);
+    void reportXml(const std::string& text);
+
+    API::IIPC2581DataFlow* flow_;
+    API::IProgressIndicator* progress_;
+    IPC2581ErrorHandling::IErrorHandler* handler_;
+    CIPC2581Parser root_;
+    API::IIPC2581Input* input_ = nullptr;
+    std::unique_ptr<class CIPC2581InputFile> ownInput_;
+    int importCount_ = 0;
+    ImportMode mode_ = ImportMode::Import;
+    bool running_ = false;
+    bool releaseAsked_ = false;
+    RunTables tables_;
+};
+
+// The reader's own input: the file, opened for reading only.
+class CIPC2581InputFile final : public API::IIPC2581Input {
+public:
+    CIPC2581InputFile() = default;
+    virtual ~CIPC2581InputFile();
+    bool Open(const std::string& path, bool binary) override;
+    bool IsOpen() override { return file_ != nullptr; }
+    void Close() override;
+    int Read(char* buffer, int size) override;
+    bool IsEOF() override;
+    int64_t Seek(int64_t offset, int origin) override;
+    int64_t Tell() override;
+    int64_t GetLength() override;
+
+private:
+    std::FILE* file_ = nullptr;
+};
+
+} // namespace IPC2581ImportModule

@@ -1,0 +1,40 @@
+#pragma once
+// The readers of attribute groups that many elements share, and the conversions of attribute
+// texts. None of them throws for bad input: text that does not convert gives the initial value.
+
+#include "reader.h"
+
+namespace IPC2581ImportModule {
+
+// A ',' is taken as the decimal point; 0 when nothing converts.
+double StringToDouble(const std::string& text);
+int StringToInt(const std::string& text);
+unsigned int StringToUnsigned(const std::string& text);
+// "true", "TRUE" and "1" are true; anything else is false.
+bool StringToBool(const std::string& text);
+// yyyy-mm-ddThh:mm:ss[.f][Z|±hh[:mm]]; fields that do not convert stay 0. Zone minutes kept.
+S::DateTime StringToDateTime(const std::string& text);
+// "INCH" 1, "MILLIMETER" 2, "MICRON" 3, any other 0.
+int StringToUnits(const std::string& text);
+
+// The code whose text (by one of the model's text functions) is `text`, among first..last;
+// 0 when none.
+int CodeOfText(std::string (*textOf)(int), int first, int last, const std::string& text);
+
+S::LineDescGroup ReadLineDesc(const CIPC2581ElementParser& parser, const AttributeTable& attributes);
+S::LineDescGroup ReadLineDescRef(const CIPC2581ElementParser& parser, const AttributeTable& attributes);
+S::ColorGroup ReadColor(const CIPC2581ElementParser& parser, const AttributeTable& attributes);
+S::ColorGroup ReadColorRef(const CIPC2581ElementParser& parser, const AttributeTable& attributes);
+// Applied in a fixed order (rotation, mirror, scale, offset), whatever the order in the file.
+S::XForm ReadXform(const AttributeTable& attributes);
+// The table's own shape (not to be deleted) in Import mode; a new named plain shape owned by
+// the caller in Analyze mode when the reference is not in the table; null without an id.
+S::Shape* ReadStandardPrimitiveRef(const CIPC2581ElementParser& parser, const AttributeTable& attributes);
+S::Shape* ReadUserPrimitiveRef(const CIPC2581ElementParser& parser, const AttributeTable& attributes);
+std::unique_ptr<S::FirmwareGroup> ReadCachedFirmware(const CIPC2581ElementParser& parser,
+                                                     const AttributeTable& attributes);
+const S::FirmwareGroup* ReadFirmwareRef(const CIPC2581ElementParser& parser,
+                                        const AttributeTable& attributes);
+S::LayerSpan ReadLayerSpan(const AttributeTable& attributes);
+
+} // namespace IPC2581ImportModule

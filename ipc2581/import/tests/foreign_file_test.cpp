@@ -1,0 +1,121 @@
+// A file another program wrote: written by hand from the revision A schema and checked against
+// it with xmllint before the reader sees it.
+
+#include "import_run.h"
+
+#include "tsn_test/support.h"
+
+#include <gtest/gtest.h>
+
+using namespace ipc2581_import_test;
+
+TEST(ForeignFileTest, ASchemaValidFileOfAnotherWriterIsReadWhole) {
+    const std::filesystem::path file = tsn::test::sourceDir() / "fixtures" / "foreign_board.xml";
+    TSN_REQUIRE_TOOL("xmllint");
+    const tsn::test::ToolResult lint =
+        tsn::test::runTool({"xmllint", "--noout", "--schema", IPC2581_SCHEMA, file.string()});
+    ASSERT_EQ(lint.exitCode, 0) << lint.output;
+
+    RecordingFlow flow;
+    RecordingHandler handler;
+    const ImportResult result = importFile(flow, &handler, file);
+    ASSERT_TRUE(result.answer) << result.thrownText;
+    EXPECT_EQ(flow.revision, 1);
+
+    ASSERT_EQ(flow.contentInfos.size(), 1u);
+    const S::ContentInfo& info = flow.contentInfos[0];
+    EXPECT_EQ(info.roleRef, "Sender");
+    EXPECT_EQ(info.functionMode.mode, 4);
+    EXPECT_EQ(info.functionMode.level, 2);
+    EXPECT_EQ(info.functionMode.comment, "for assembly");
+    EXPECT_EQ(info.stepRefs, std::vector<std::string>{"panel"});
+    EXPECT_EQ(info.layerRefs, (std::vector<std::string>{"L1", "L2"}));
+    EXPECT_EQ(info.bomRefs, std::vector<std::string>{"MainBom"});
+    EXPECT_EQ(info.avlRef, "MainAvl");
+
+    ASSERT_EQ(flow.standardEntries.size(), 4u);
+    EXPECT_EQ(flow.standardEntries[0]->units, S::UNITS_MILLIMETER);
+    EXPECT_DOUBLE_EQ(static_cast<S::ShapeCircle&>(*flow.standardEntries[0]).diameter, 1.25);
+    ASSERT_EQ(flow.standardEntries[1]->GetShapeType(), S::Shape::SHAPE_RECT_ROUND);
+    const auto& rounded = static_cast<S::ShapeRectRound&>(*flow.standardEntries[1]);
+    EXPECT_DOUBLE_EQ(rounded.chamfer, 0.25);
+    EXPECT_TRUE(rounded.upperRight);
+    EXPECT_TRUE(rounded.lowerLeft);
+    EXPECT_FALSE(rounded.upperLeft);
+    ASSERT_EQ(flow.standardEntries[2]->GetShapeType(), S::Shape::SHAPE_THERMAL);
+    const auto& thermal = static_cast<S::ShapeThermal&>(*flow.standardEntries[2]);
+    EXPECT_EQ(thermal.shape, S::Shape::SQUARE);
+    EXPECT_EQ(thermal.spokeCount, 4);
+    EXPECT_DOUBLE_EQ(thermal.gap, 0.3);
+    ASSERT_EQ(flow.standardEntries[3]->GetShapeType(), S::Shape::SHAPE_MOIRE);
+    EXPECT_EQ(static_cast<S::ShapeMoire&>(*flow.standardEntries[3]).ringNumber, 3);
+
+    ASSERT_EQ(flow.fonts.size(), 1u);
+    EXPECT_EQ(flow.fonts[0].kind, S::Font::FONT_EXTERNAL);
+    EXPECT_EQ(flow.fonts[0].id, "F1");
+    EXPECT_EQ(flow.fonts[0].urn, "urn:fonts:sans");
+    EXPECT_EQ(flow.fonts[0].units, S::UNITS_MILLIMETER);
+    ASSERT_EQ(flow.lineDescs.size(), 1u);
+    EXPECT_DOUBLE_EQ(flow.lineDescs[0].lineWidth, 0.1);
+    ASSERT_EQ(flow.colors.size(), 1u);
+    EXPECT_EQ(flow.colors[0].rgb, 255);
+    ASSERT_EQ(flow.firmware.size(), 1u);
+    EXPECT_EQ(flow.firmware[0].hexEncodedBinary, "DEADBEEF");
+
+    ASSERT_EQ(flow.logistic.size(), 1u);
+    EXPECT_EQ(flow.logistic[0].roles[0].roleFunction, 1);
+    EXPECT_EQ(flow.logistic[0].roles[0].description, "sends & signs");
+    EXPECT_EQ(flow.logistic[0].enterprises[0].codeType, 1);
+    EXPECT_EQ(flow.logistic[0].enterprises[0].country, "FR");
+    EXPECT_EQ(flow.logistic[0].persons[0].roleRef, "Sender");
+
+    ASSERT_EQ(flow.histories.size(), 1u);
+    const S::DateTime& origination = flow.histories[0].origination;
+    EXPECT_EQ(origination.year, 2024);
+    EXPECT_EQ(origination.day, 29);
+    EXPECT_FLOAT_EQ(origination.second, 58.5f);
+    EXPECT_EQ(origination.timeZone, 5);
+    EXPECT_EQ(origination.timeZoneMinute, 30);
+    ASSERT_EQ(flow.revisions.size(), 1u);
+    EXPECT_EQ(flow.revisions[0].label, "rel");
+    ASSERT_EQ(flow.revisions[0].softwarePackage.certifications.size(), 2u);
+    EXPECT_EQ(flow.revisions[0].softwarePackage.certifications[0].certificationCategory, 18);
+    EXPECT_EQ(flow.revisions[0].softwarePackage.certifications[1].certificationStatus, 4);
+    ASSERT_EQ(flow.changeBegins.size(), 1u);
+    EXPECT_TRUE(flow.changeBegins[0].approvals.empty());
+    ASSERT_EQ(flow.changeEnds.size(), 1u);
+    EXPECT_EQ(flow.changeEnds[0].change, "moved U1");
+    EXPECT_EQ(flow.changeEnds[0].datetime.timeZone, -5);
+    ASSERT_EQ(flow.changeEnds[0].approvals.size(), 1u);
+
+    ASSERT_EQ(flow.boms.size(), 1u);
+    EXPECT_EQ(flow.boms[0].name, "MainBom");
+    EXPECT_EQ(flow.boms[0].stepRef, "panel");
+    EXPECT_TRUE(flow.boms[0].affecting);
+    ASSERT_EQ(flow.bomItems.size(), 2u);
+    EXPECT_EQ(flow.bomItems[1].numberIO, 48);
+    EXPECT_EQ(flow.bomItems[1].category, 2);
+    ASSERT_EQ(flow.refDes.size(), 3u);
+    EXPECT_EQ(flow.refDes[0].tunings.size(), 1u);
+    ASSERT_EQ(flow.refDes[2].firmware.size(), 1u);
+    EXPECT_EQ(flow.refDes[2].firmware[0].fileName, "boot.hex");
+    EXPECT_EQ(flow.refDes[2].firmware[0].firmwareGroup.hexEncodedBinary, "DEADBEEF");
+    ASSERT_EQ(flow.characteristics.size(), 2u);
+    ASSERT_EQ(flow.characteristics[0].measured.size(), 1u);
+    EXPECT_DOUBLE_EQ(flow.characteristics[0].measured[0].measuredCharacteristicValue, 10000);
+    EXPECT_EQ(flow.characteristics[0].textual.size(), 1u);
+
+    ASSERT_EQ(flow.avlBegins.size(), 1u);
+    EXPECT_EQ(flow.avlBegins[0].header.version, 4);
+    EXPECT_EQ(flow.avlBegins[0].header.modeRef, 4);
+    ASSERT_EQ(flow.avlItems.size(), 2u);
+    ASSERT_EQ(flow.avlItems[0].vmpns.size(), 2u);
+    EXPECT_EQ(flow.avlItems[0].vmpns[0].qualified, 1);
+    EXPECT_EQ(flow.avlItems[0].vmpns[0].chosen, 2);
+    EXPECT_EQ(flow.avlItems[0].vmpns[0].moistureSensitivity, 1);
+    EXPECT_EQ(flow.avlItems[0].vmpns[0].enterpriseRef, "Acme");
+    EXPECT_EQ(flow.avlItems[1].vmpns.size(), 1u);
+    EXPECT_TRUE(flow.called("EndAvl"));
+    EXPECT_EQ(reportsIn(handler, "IPC2581 data parser warnings"),
+              std::vector<std::string>{"Skipping unknown tag Ecad"});
+}
