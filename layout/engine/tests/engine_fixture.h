@@ -7,6 +7,7 @@
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/layers.h"
 #include "tsn_test/support.h"
 
@@ -32,6 +33,11 @@ protected:
     void SetUp() override {
         bindBoardDbOnce();
         CreateDatabase("engine.qel");
+        DbRec h;
+        DbGet(&h);
+        h.viaPadstackCount = 2; // the generated boards define two via padstacks
+        h.padstackCount = 2;
+        DbPut(&h);
         DbInit();
         for (int i = 0; i < layers; ++i)
             LevCreate();
