@@ -241,6 +241,7 @@ Board generateBoard(const BoardSpec& spec) {
     setField(attr, AttrRec::majorKind, uint8_t(DbKind::Net));
     setField(attr, AttrRec::majorId, int16_t(board.groundNet));
     setField(attr, AttrRec::minorId, int16_t(board.planeLayer));
+    setField(attr, AttrRec::number, 1); // an attribute with neither text nor number counts as absent
     AttrPut(attr);
 
     std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
