@@ -4,6 +4,8 @@
 #include "pcb/messages.h"
 #include "pcb/subnets.h"
 
+#include "engine_internal.h"
+
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
@@ -46,12 +48,6 @@ constexpr int32_t kPlaneNetKey = AttrKeyNetLayer12;
 PlaneServices* installedPlanes = nullptr;
 std::vector<PlaneLayer> planes;
 int pending = 0;
-
-DbRec header() {
-    DbRec h;
-    DbGet(&h);
-    return h;
-}
 
 int32_t cornerX(const uint8_t* conn, int32_t i) {
     return getField(element(conn, ConnRec::corners, i), ConnCorner::x);
@@ -112,7 +108,7 @@ uint16_t connCornerSubnet(int32_t conn, int32_t corner) {
 }
 
 int SubnetTablesInit() {
-    const DbRec h = header();
+    const DbRec h = detail::designHeader();
     for (int32_t c = 1; c <= h.connCount; ++c) {
         const auto* r = static_cast<const uint8_t*>(ConnGetPtr(c));
         const int32_t net = getField(r, ConnRec::net);
@@ -123,7 +119,7 @@ int SubnetTablesInit() {
 }
 
 int SubnetMarkPlanes() {
-    const DbRec h = header();
+    const DbRec h = detail::designHeader();
     PlaneServices& services = planeServices();
     planes.assign(size_t(h.layerCount) + 1, PlaneLayer{});
     int32_t mask = 0;
@@ -192,7 +188,7 @@ int32_t SubnetViaPlanes(int32_t x, int32_t y, int32_t via, int32_t net, int32_t 
 }
 
 void SubnetWalkConns() {
-    const DbRec h = header();
+    const DbRec h = detail::designHeader();
     for (int32_t c = 1; c <= h.connCount; ++c) {
         auto* r = static_cast<uint8_t*>(ConnSubnetPtr(c));
         setField(r, ConnRec::flags, uint16_t(getField(r, ConnRec::flags) & ~(kConnWalked | kConnJoined)));
@@ -259,7 +255,7 @@ int SubnetMarkAll() {
     if (SubnetTablesInit() != 0)
         return 1;
     SubnetMarkPlanes();
-    const DbRec h = header();
+    const DbRec h = detail::designHeader();
     for (int32_t layer = 1; layer < int32_t(planes.size()); ++layer) {
         if (!planes[size_t(layer)].plane)
             continue;
@@ -297,7 +293,7 @@ int SubnetMarkAll() {
 
 int SubnetConsolidate() {
     pending = 0;
-    const DbRec h = header();
+    const DbRec h = detail::designHeader();
     for (int32_t c = 1; c <= h.connCount; ++c) {
         auto* r = static_cast<uint8_t*>(ConnSubnetPtr(c));
         if (getField(r, ConnRec::flags) & kConnJoined)
@@ -408,7 +404,7 @@ bool MinconRegressionDump(const std::filesystem::path& path) {
         UMessageInfo("Cannot dump the connection db\n");
         return false;
     }
-    const DbRec h = header();
+    const DbRec h = detail::designHeader();
     out << "\n-----Mincon Regression Test Dump\n";
     std::vector<bool> written(size_t(SubnetPinCount()), false);
     char line[128];

@@ -3,6 +3,8 @@
 #include "pcb/messages.h"
 #include "pcb/program_ini.h"
 
+#include "engine_internal.h"
+
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/errors.h"
@@ -297,18 +299,8 @@ int UGetPreferenceFlag(unsigned int index) {
     }
 }
 
-namespace {
-
-double inchesPerBase() {
-    DbRec h;
-    DbGet(&h);
-    return h.inchesPerBase > 0 ? h.inchesPerBase : 1.0 / 60000;
-}
-
-} // namespace
-
 int32_t minTrueWidthBase() {
-    return int32_t(std::lround(preferences().MINTRUEWIDTH / 1000.0 / inchesPerBase()));
+    return int32_t(std::lround(preferences().MINTRUEWIDTH / 1000.0 / detail::inchesPerBase()));
 }
 
 bool UPreferencesSave(const UserOptions& o) {
@@ -319,7 +311,7 @@ bool UPreferencesSave(const UserOptions& o) {
     p.FASTPOUR = o.FASTPOUR;
     p.SKELETONPOUR = o.SKELETONPOUR;
     p.HOLLOWPADS = o.HOLLOWPADS;
-    p.MINTRUEWIDTH = int32_t(o.minTrueWidthBase * inchesPerBase() * 1000 + 0.4999);
+    p.MINTRUEWIDTH = int32_t(o.minTrueWidthBase * detail::inchesPerBase() * 1000 + 0.4999);
     p.AUTOTOOL = o.AUTOTOOL;
     p.AUTOPAN = o.AUTOPAN;
     p.FULLSCREENCURSOR = o.FULLSCREENCURSOR;

@@ -2,6 +2,8 @@
 
 #include "pcb/router_services.h"
 
+#include "engine_internal.h"
+
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -36,6 +38,7 @@ int32_t designCheckFlags = 0;
 namespace {
 
 using namespace boarddb;
+using detail::clamp32;
 
 constexpr int kMaxDescents = 6;
 constexpr int32_t kCheckDetailShapesOff = 0x100;
@@ -46,10 +49,6 @@ struct QBox {
 
 bool strictlyOverlaps(const QBox& q, const QBox& b) {
     return q.x1 < b.x2 && q.x2 > b.x1 && q.y1 < b.y2 && q.y2 > b.y1;
-}
-
-int32_t clamp32(int64_t v) {
-    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 QBox widened(QBox b, int64_t by) {

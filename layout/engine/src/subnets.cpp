@@ -2,6 +2,8 @@
 
 #include "pcb/messages.h"
 
+#include "engine_internal.h"
+
 #include "boarddb/comp_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/conn_rec.h"
@@ -53,12 +55,6 @@ void outOfMemory(int location) {
     UMessageInfo(text);
 }
 
-DbRec header() {
-    DbRec h;
-    DbGet(&h);
-    return h;
-}
-
 // The net of the first connection, in record order, that ends at the pin.
 int32_t firstConnectionNet(int32_t comp, int32_t pin) {
     const int32_t conn = ConnFind(comp, pin, 0);
@@ -68,7 +64,7 @@ int32_t firstConnectionNet(int32_t comp, int32_t pin) {
 }
 
 int32_t registerPin(int32_t comp, int32_t pin, int32_t net, int location) {
-    const DbRec h = header();
+    const DbRec h = detail::designHeader();
     if (comp <= 0 || pin <= 0 || comp > h.compCount)
         return 0;
     uint8_t c[CompRec::size];
@@ -236,7 +232,7 @@ int32_t SubnetPinNet(int32_t comp, int32_t pin) {
 }
 
 int32_t LevBit(int32_t layer) {
-    const DbRec h = header();
+    const DbRec h = detail::designHeader();
     return layer >= 1 && layer <= h.layerCount && layer <= 32 ? int32_t(1u << (layer - 1)) : 0;
 }
 
@@ -247,7 +243,7 @@ void ThruLevInit() {
 }
 
 int32_t PadstackLayerMask(int32_t padstack) {
-    const DbRec h = header();
+    const DbRec h = detail::designHeader();
     if (padstack < 1 || padstack > h.padstackCount)
         return 0;
     int32_t mask = 0;
@@ -258,7 +254,7 @@ int32_t PadstackLayerMask(int32_t padstack) {
 }
 
 int32_t PadstackIsNonPlated(int32_t padstack) {
-    if (padstack < 1 || padstack > header().padstackCount)
+    if (padstack < 1 || padstack > detail::designHeader().padstackCount)
         return 0;
     uint8_t r[ThruRec::size];
     ThruGet(padstack, r);
@@ -266,7 +262,7 @@ int32_t PadstackIsNonPlated(int32_t padstack) {
 }
 
 int32_t ThruConnectsLev(int32_t p, int32_t a, int32_t b) {
-    if (p <= 0 || p > header().padstackCount)
+    if (p <= 0 || p > detail::designHeader().padstackCount)
         return 0;
     Tables& t = tables();
     int32_t mask = p <= 32 ? t.masks[size_t(p)] : 0;
@@ -286,7 +282,7 @@ int32_t ThruConnectsLevIfShared(int32_t padstack, int32_t otherPadstack, int32_t
 }
 
 int32_t ThruIsTestPoint(int32_t padstack) {
-    if (padstack < 1 || padstack > header().padstackCount)
+    if (padstack < 1 || padstack > detail::designHeader().padstackCount)
         return 0;
     uint8_t r[ThruRec::size];
     ThruGet(padstack, r);
