@@ -267,7 +267,8 @@ int32_t ThruConnectsLev(int32_t p, int32_t a, int32_t b) {
     Tables& t = tables();
     int32_t mask = p <= 32 ? t.masks[size_t(p)] : 0;
     if (mask == 0) {
-        if (!ThruIsDefined(p, t.drillLayer) || PadstackIsNonPlated(p))
+        // Without a drill layer nothing is drilled.
+        if (t.drillLayer < 1 || !ThruIsDefined(p, t.drillLayer) || PadstackIsNonPlated(p))
             return 0;
         mask = PadstackLayerMask(p);
         if (p <= 32)

@@ -39,6 +39,8 @@ public:
     virtual void invalidateView() = 0;
     virtual void postCommand(int command) = 0;
     virtual void notifyPanes(int command) = 0;
+    // Adds a command to the context menu being built.
+    virtual void contextMenuAdd(int command) = 0;
 };
 
 // The host of batch runs and tests: boxes are written to the log (and kept) and answered with
@@ -67,6 +69,7 @@ public:
     void invalidateView() override { ++repaints; }
     void postCommand(int command) override { posted.push_back(command); }
     void notifyPanes(int command) override { notified.push_back(command); }
+    void contextMenuAdd(int command) override { menu.push_back(command); }
 
     void pressKey(PollKey key) { pressed_[static_cast<int>(key)] = true; }
     // Boxes answer this for OK/Cancel and Yes/No questions (1 unless changed).
@@ -80,7 +83,7 @@ public:
     std::string status;
     std::string busyTitle, busyText;
     int beeps = 0, flashes = 0, cursor = 0, repaints = 0;
-    std::vector<int> posted, notified;
+    std::vector<int> posted, notified, menu;
 
 private:
     bool pressed_[7] = {};
