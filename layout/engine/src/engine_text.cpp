@@ -29,6 +29,11 @@ const std::map<int, const char*>& ownTexts() {
         {51680, "Reference Designator"}, {51682, "Footprint Name"}, {51684, "Package Name"},
         {51686, "Pin Name"}, {51633, "Part Detail"}, {51688, "Part Value"}, {51643, "Footprint Detail"},
         {55164, "Unknown Obstacle"},
+        // Error marker descriptions.
+        {55413, "Text \"%s\""}, {55415, "a text that no longer exists"}, {55424, "Unconnected"},
+        {55426, " to "}, {55427, "unconnected"}, {55428, " on net \"%s\""}, {55446, "Obstacle \"%s\""},
+        {55480, "a component that no longer exists"}, {55481, "a connection that no longer exists"},
+        {55482, "an obstacle that no longer exists"},
         // Statistics rows.
         {54660, "Board area"}, {54664, "Equivalent ICs"}, {54665, "Square cm per equivalent IC"},
         {54666, "Square inches per equivalent IC"}, {54662, "Pins"}, {54624, "Layers"},

@@ -27,6 +27,11 @@ uint32_t HeadlessHost::tickCount() {
     return now;
 }
 
+std::string HeadlessHost::fileDialog(bool, const std::string&, const std::string&, const std::string&,
+                                     const std::string& proposed) {
+    return fileAnswer ? *fileAnswer : proposed;
+}
+
 namespace {
 Host* installedHost = nullptr;
 }

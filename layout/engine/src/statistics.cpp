@@ -14,6 +14,7 @@
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
+#include "boarddb/errors.h"
 #include "boarddb/error_rec.h"
 #include "boarddb/footprints.h"
 #include "boarddb/free_vias.h"

@@ -6,6 +6,7 @@
 // shell installs one over its windows.
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -41,6 +42,10 @@ public:
     virtual void notifyPanes(int command) = 0;
     // Adds a command to the context menu being built.
     virtual void contextMenuAdd(int command) = 0;
+    // An open or save file dialog starting at the proposed name; the chosen path, or empty
+    // when it was cancelled.
+    virtual std::string fileDialog(bool save, const std::string& title, const std::string& filter,
+                                   const std::string& extension, const std::string& proposed) = 0;
 };
 
 // The host of batch runs and tests: boxes are written to the log (and kept) and answered with
@@ -70,6 +75,10 @@ public:
     void postCommand(int command) override { posted.push_back(command); }
     void notifyPanes(int command) override { notified.push_back(command); }
     void contextMenuAdd(int command) override { menu.push_back(command); }
+    // Batch runs take the proposed name, or fileAnswer when it is set ("" cancels).
+    std::string fileDialog(bool save, const std::string& title, const std::string& filter,
+                           const std::string& extension, const std::string& proposed) override;
+    std::optional<std::string> fileAnswer;
 
     void pressKey(PollKey key) { pressed_[static_cast<int>(key)] = true; }
     // Boxes answer this for OK/Cancel and Yes/No questions (1 unless changed).
