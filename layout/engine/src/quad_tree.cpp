@@ -61,17 +61,29 @@ QBox spanning(int32_t ax, int32_t ay, int32_t bx, int32_t by) {
 
 struct Entry {
     QBox box{};
-    int32_t next = -1, prev = -1, node = -1;
+    int32_t node = -1;
     uint16_t id = 0, subId = 0, net = 0;
     uint16_t padstack = 0; // of a via
     uint8_t kind = 0, layer = 0, flags = 0;
+    // Pads and vias: the layers 1..32 that have copper, and whether its box there is the
+    // entry's box on every one of them (then no record is read to test a layer).
+    uint32_t layerMask = 0;
+    bool uniform = false;
     uint8_t cell[4] = {};
+};
+
+// What a node keeps of each entry to reject candidates without touching the entry: the cells,
+// the layer and the entry's index, packed and contiguous.
+struct Slot {
+    uint8_t cell[4];
+    uint8_t layer;
+    int32_t entry;
 };
 
 struct Node {
     int32_t cx, cy;
     int32_t child[4] = {-1, -1, -1, -1};
-    int32_t head = -1;
+    std::vector<Slot> slots;
 };
 
 uint32_t objectKey(int kind, int32_t id) {
@@ -142,28 +154,8 @@ int32_t newNode(Tree& t, const QBox& region) {
     return int32_t(t.nodes.size() - 1);
 }
 
-void store(uint16_t id, uint16_t subId, uint8_t kind, uint8_t layer, uint16_t net, uint8_t flags, QBox b,
-           uint16_t padstack = 0) {
-    Tree& t = *tree;
-    ++t.stats.storeCount;
-    b = spanning(b.x1, b.y1, b.x2, b.y2);
-    int32_t node = 0;
-    for (int depth = 0; depth < kMaxDescents; ++depth) {
-        const Node& n = t.nodes[size_t(node)];
-        const int h = b.x1 > n.cx ? 0 : b.x2 < n.cx ? 1 : -1;
-        const int v = b.y1 > n.cy ? 0 : b.y2 < n.cy ? 2 : -1;
-        if (h < 0 || v < 0)
-            break;
-        const int c = h + v;
-        if (t.nodes[size_t(node)].child[c] < 0) {
-            const QBox r = t.regions[size_t(node)];
-            const int32_t cx = t.nodes[size_t(node)].cx, cy = t.nodes[size_t(node)].cy;
-            const QBox q = {h == 0 ? cx : r.x1, v == 0 ? cy : r.y1, h == 0 ? r.x2 : cx, v == 0 ? r.y2 : cy};
-            const int32_t created = newNode(t, q);
-            t.nodes[size_t(node)].child[c] = created;
-        }
-        node = t.nodes[size_t(node)].child[c];
-    }
+// Puts a copy of the entry at the node.
+void link(Tree& t, int32_t node, const Entry& proto) {
     int32_t index;
     if (!t.freeEntries.empty()) {
         index = t.freeEntries.back();
@@ -173,36 +165,77 @@ void store(uint16_t id, uint16_t subId, uint8_t kind, uint8_t layer, uint16_t ne
         t.entries.emplace_back();
     }
     Entry& e = t.entries[size_t(index)];
-    e = Entry();
-    e.box = b;
-    e.id = id;
-    e.subId = subId;
-    e.net = net;
-    e.kind = kind;
-    e.layer = layer;
-    e.flags = flags;
-    e.padstack = padstack;
-    cellsOf(t, b, e.cell);
-    Node& n = t.nodes[size_t(node)];
+    e = proto;
     e.node = node;
-    e.next = n.head;
-    if (n.head >= 0)
-        t.entries[size_t(n.head)].prev = index;
-    n.head = index;
+    t.nodes[size_t(node)].slots.push_back(
+        {{proto.cell[0], proto.cell[1], proto.cell[2], proto.cell[3]}, proto.layer, index});
     ++t.stats.entries;
-    t.objects[objectKey(kind, id)].push_back(index);
+    t.objects[objectKey(proto.kind, proto.id)].push_back(index);
+}
+
+int32_t childOf(Tree& t, int32_t node, int c) {
+    if (t.nodes[size_t(node)].child[c] < 0) {
+        const QBox r = t.regions[size_t(node)];
+        const int32_t cx = t.nodes[size_t(node)].cx, cy = t.nodes[size_t(node)].cy;
+        const bool right = c == 0 || c == 2, up = c == 0 || c == 1;
+        const QBox q = {right ? cx : r.x1, up ? cy : r.y1, right ? r.x2 : cx, up ? r.y2 : cy};
+        const int32_t created = newNode(t, q);
+        t.nodes[size_t(node)].child[c] = created;
+    }
+    return t.nodes[size_t(node)].child[c];
+}
+
+// An object goes down into every quadrant that holds a part of it, so that a window query
+// reads only the nodes along its own path; it stays at a node only when it lies on a centre
+// line without width, or at the sixth descent. A gather lists each object once.
+void storeAt(Tree& t, int32_t node, int depth, const Entry& proto) {
+    const Node& n = t.nodes[size_t(node)];
+    const QBox& b = proto.box;
+    const bool right = b.x2 > n.cx, left = b.x1 < n.cx, up = b.y2 > n.cy, down = b.y1 < n.cy;
+    if (depth == kMaxDescents || (!right && !left) || (!up && !down)) {
+        link(t, node, proto);
+        return;
+    }
+    if (right && up)
+        storeAt(t, childOf(t, node, 0), depth + 1, proto);
+    if (left && up)
+        storeAt(t, childOf(t, node, 1), depth + 1, proto);
+    if (right && down)
+        storeAt(t, childOf(t, node, 2), depth + 1, proto);
+    if (left && down)
+        storeAt(t, childOf(t, node, 3), depth + 1, proto);
+}
+
+void store(uint16_t id, uint16_t subId, uint8_t kind, uint8_t layer, uint16_t net, uint8_t flags, QBox b,
+           uint16_t padstack = 0, uint32_t layerMask = 0, bool uniform = false) {
+    Tree& t = *tree;
+    ++t.stats.storeCount;
+    Entry proto;
+    proto.box = spanning(b.x1, b.y1, b.x2, b.y2);
+    proto.id = id;
+    proto.subId = subId;
+    proto.net = net;
+    proto.kind = kind;
+    proto.layer = layer;
+    proto.flags = flags;
+    proto.padstack = padstack;
+    proto.layerMask = layerMask;
+    proto.uniform = uniform;
+    cellsOf(t, proto.box, proto.cell);
+    storeAt(t, 0, 0, proto);
     if ((kind == QTreeObs || kind == QTreeText) && subId != 0)
         t.placed[subId].insert(objectKey(kind, id));
 }
 
 void unlink(Tree& t, int32_t index) {
     Entry& e = t.entries[size_t(index)];
-    if (e.prev >= 0)
-        t.entries[size_t(e.prev)].next = e.next;
-    else
-        t.nodes[size_t(e.node)].head = e.next;
-    if (e.next >= 0)
-        t.entries[size_t(e.next)].prev = e.prev;
+    auto& slots = t.nodes[size_t(e.node)].slots;
+    for (size_t i = 0; i < slots.size(); ++i)
+        if (slots[i].entry == index) {
+            slots[i] = slots.back();
+            slots.pop_back();
+            break;
+        }
     e = Entry();
     t.freeEntries.push_back(index);
     --t.stats.entries;
@@ -393,7 +426,7 @@ void buildFrom(const WorkingSet& ws) {
         t.tracked[key] = ws.createdOrDeleted.count(key) != 0;
 }
 
-bool cellsMiss(const Entry& e, const uint8_t q[4]) {
+bool cellsMiss(const Slot& e, const uint8_t q[4]) {
     return e.cell[2] < q[0] || e.cell[0] > q[2] || e.cell[3] < q[1] || e.cell[1] > q[3];
 }
 
@@ -422,6 +455,8 @@ bool entryMeets(const Entry& e, const QBox& q, int layer) {
         return false;
     if (layer == 0)
         return true;
+    if (e.uniform && layer <= 32)
+        return (e.layerMask >> (layer - 1)) & 1;
     if (e.kind == QTreePad) {
         const auto b = padBoxOnLayer(e, layer);
         return b && strictlyOverlaps(q, *b);
@@ -464,12 +499,33 @@ bool filteredOut(const Entry& e, int layer, const Filter& f) {
     return false;
 }
 
+// The objects a gather has listed: a short list searched in order, a hash set once it grows.
+class Seen {
+public:
+    bool add(uint64_t key) {
+        if (set_.empty()) {
+            for (uint64_t k : few_)
+                if (k == key)
+                    return false;
+            few_.push_back(key);
+            if (few_.size() > 32)
+                set_.insert(few_.begin(), few_.end());
+            return true;
+        }
+        return set_.insert(key).second;
+    }
+
+private:
+    std::vector<uint64_t> few_;
+    std::unordered_set<uint64_t> set_;
+};
+
 struct Gather {
     QBox q;
     uint8_t cells[4];
     int layer;
     QTreeGatherList* list;
-    std::unordered_set<uint64_t>* seen;
+    Seen* seen;
     Filter filter;
 };
 
@@ -484,20 +540,20 @@ void gatherSubTree(const Tree& t, int32_t nodeIndex, const Gather& g) {
         gatherSubTree(t, n.child[1], g);
     if (n.child[3] >= 0 && q.x1 < n.cx && q.y1 < n.cy)
         gatherSubTree(t, n.child[3], g);
-    for (int32_t i = n.head; i >= 0; i = t.entries[size_t(i)].next) {
-        const Entry& e = t.entries[size_t(i)];
-        if (g.layer != 0 && e.layer != 0 && e.layer != g.layer)
+    for (const Slot& slot : n.slots) {
+        if ((g.layer != 0 && slot.layer != 0 && slot.layer != g.layer) || cellsMiss(slot, g.cells))
             continue;
-        if (cellsMiss(e, g.cells) || !entryMeets(e, q, g.layer) || filteredOut(e, g.layer, g.filter))
+        const Entry& e = t.entries[size_t(slot.entry)];
+        if (!entryMeets(e, q, g.layer) || filteredOut(e, g.layer, g.filter))
             continue;
         const uint64_t key = uint64_t(e.kind) << 32 | uint64_t(e.id) << 16 | (e.kind == QTreeConn ? 0 : e.subId);
-        if (!g.seen->insert(key).second)
+        if (!g.seen->add(key))
             continue;
         g.list->push_back({e.id, e.subId, e.net, e.kind});
     }
 }
 
-void gatherInto(QBox q, int layer, QTreeGatherList& list, std::unordered_set<uint64_t>& seen, const Filter& f = {}) {
+void gatherInto(QBox q, int layer, QTreeGatherList& list, Seen& seen, const Filter& f = {}) {
     const Tree& t = *tree;
     Gather g{spanning(q.x1, q.y1, q.x2, q.y2), {}, layer, &list, &seen, f};
     cellsOf(t, g.q, g.cells);
@@ -653,18 +709,24 @@ void MzQTreeAddComp(int32_t compId, const void* comp, int erase) {
     const int16_t fp = getField(comp, CompRec::footprint);
     if (fp < 1 || fp > h.footprintCount)
         return;
-    const std::vector<int> layers = routingLayers();
     const int32_t pads = SymPads(fp);
+    std::vector<bool> routing(size_t(std::max<int>(h.layerCount, 0)) + 1, false);
+    for (int layer : routingLayers())
+        routing[size_t(layer)] = true;
     uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
     for (int32_t pin = 1; pin <= pads; ++pin) {
         QBox box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         bool any = false, allRound = true, allSquare = true;
-        for (int layer : layers) {
+        std::vector<std::pair<int, QBox>> onLayers;
+        for (int layer = 1; layer <= h.layerCount; ++layer) {
             CompPadLoc(compId, pin, layer, pad, loc);
             const int shape = getField(loc, CompPadLocRec::shape);
             if (shape == ThruShapeNone)
                 continue;
             const DbBox b = getBox(loc, CompPadLocRec::box);
+            onLayers.emplace_back(layer, QBox{b.left, b.bottom, b.right, b.top});
+            if (!routing[size_t(layer)])
+                continue;
             box = {std::min(box.x1, b.left), std::min(box.y1, b.bottom), std::max(box.x2, b.right),
                    std::max(box.y2, b.top)};
             any = true;
@@ -673,8 +735,15 @@ void MzQTreeAddComp(int32_t compId, const void* comp, int erase) {
         }
         if (!any)
             continue;
+        uint32_t mask = 0;
+        bool uniform = h.layerCount <= 32;
+        for (const auto& [layer, b] : onLayers) {
+            mask |= 1u << (layer - 1);
+            uniform = uniform && b.x1 == box.x1 && b.y1 == box.y1 && b.x2 == box.x2 && b.y2 == box.y2;
+        }
         const uint8_t flags = allRound ? QTreeRound : allSquare ? QTreeSquare : 0;
-        store(uint16_t(compId), uint16_t(pin), QTreePad, 0, uint16_t(pinNet(compId, pin)), flags, box);
+        store(uint16_t(compId), uint16_t(pin), QTreePad, 0, uint16_t(pinNet(compId, pin)), flags, box, 0, mask,
+              uniform);
     }
 }
 
@@ -734,8 +803,16 @@ void MzQTreeAddConn(const void* conn, int32_t connId, int32_t first, int32_t las
             if (def && getField(def, ThruPad::shape) == ThruShapeSquare)
                 flags = QTreeSquare;
         }
+        uint32_t mask = 0;
+        bool uniform = h.layerCount <= 32;
+        for (int layer = 1; layer <= h.layerCount && uniform; ++layer) {
+            const int32_t r = ThruGetRadius(via, layer, 0, nullptr);
+            uniform = r == reach;
+            mask |= 1u << (layer - 1);
+        }
         const int32_t x = getField(c, ConnCorner::x), y = getField(c, ConnCorner::y);
-        store(uint16_t(connId), uint16_t(i), QTreeConn, 0, net, flags, widened({x, y, x, y}, reach), uint16_t(via));
+        store(uint16_t(connId), uint16_t(i), QTreeConn, 0, net, flags, widened({x, y, x, y}, reach), uint16_t(via), mask,
+              uniform);
     }
 }
 
@@ -810,7 +887,7 @@ void MzQTreeGather(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, QT
     if (!tree)
         ComErrInt(2202664, 1424);
     list.clear();
-    std::unordered_set<uint64_t> seen;
+    Seen seen;
     gatherInto({x1, y1, x2, y2}, layer, list, seen);
 }
 
@@ -820,7 +897,7 @@ void MzQTreeGatherNear(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int clear
         ComErrInt(2202668, 1451);
     const int64_t grow = int64_t(extra) + routerServices().classClearance(layer, clearanceClass);
     list.clear();
-    std::unordered_set<uint64_t> seen;
+    Seen seen;
     gatherInto(widened(spanning(x1, y1, x2, y2), grow), layer, list, seen);
 }
 
@@ -836,7 +913,7 @@ void MzQTreeGatherConn(const void* conn, int32_t first, int32_t last, QTreeGathe
     DbRec h;
     DbGet(&h);
     const std::vector<int> layers = routingLayers();
-    std::unordered_set<uint64_t> viaSeen;
+    Seen viaSeen;
     for (int32_t i = first; i <= last; ++i) {
         const uint8_t* c = element(conn, ConnRec::corners, i);
         const int via = getField(c, ConnCorner::via);
@@ -850,7 +927,7 @@ void MzQTreeGatherConn(const void* conn, int32_t first, int32_t last, QTreeGathe
         const int32_t x = getField(c, ConnCorner::x), y = getField(c, ConnCorner::y);
         gatherInto(widened({x, y, x, y}, reach + clearance), 0, list, viaSeen);
     }
-    std::unordered_set<uint64_t> segmentSeen;
+    Seen segmentSeen;
     for (int32_t i = first; i < last; ++i) {
         const uint8_t* a = element(conn, ConnRec::corners, i);
         const int layer = getField(a, ConnCorner::layer);

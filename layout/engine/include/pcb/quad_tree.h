@@ -4,13 +4,15 @@
 // (MzQTreeInit), ask which objects meet a rectangle on a layer (MzQTreeGather...), keep it in
 // step with the edits of the working set (MzQTreeUpdateAlt) and close it (MzQTreeClose).
 //
-// Quadrants: about a node's centre, child 0 holds objects wholly right of and above it, child 1
-// left and above, child 2 right and below, child 3 left and below; an object that touches or
-// crosses a centre line stays at the node. Objects descend at most six times.
+// Quadrants about a node's centre: child 0 right of and above it, child 1 left and above,
+// child 2 right and below, child 3 left and below. An object goes down into every quadrant that
+// holds a part of it (a copy in each), at most six times, so that a query reads only the nodes
+// along its own path; it stays at a node only when it lies on a centre line without width.
 //
 // Every entry carries a box of cells, a byte per side counted from the design's lowest corner
-// (255 cells to each axis, clamped at both ends), which rejects most candidates at once, and
-// the object's own box for the exact test. A gather answers exactly the objects whose copper on
+// (255 cells to each axis, clamped at both ends), kept packed in its node so that most
+// candidates are rejected without reading the entry, and the object's own box for the exact
+// test. A gather answers exactly the objects whose copper on
 // the layer strictly overlaps the rectangle, as a scan of the records would, and has no limit
 // on its length.
 
