@@ -157,6 +157,36 @@ TEST_F(Connectivity, AGapSplitsTheCornersBetweenTheTwoPins) {
     EXPECT_GT(checked, 10);
 }
 
+TEST_F(Connectivity, AnEditedConnectionJoinsItsPinsAndConsolidationMarksJoinedEnds) {
+    const pcbgen::Board board = pcbgen::generateBoard({.components = 300, .seed = 9, .routedShare = 1.0, .gapShare = 0.5});
+    ASSERT_EQ(pcb::SubnetMarkAll(), 0);
+    DbRec h;
+    DbGet(&h);
+    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    int routed = 0, joinedThroughPlane = 0;
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        ConnGet(id, r.data());
+        const int n = getField(r.data(), ConnRec::cornerCount);
+        const bool gap = getField(element(r.data(), ConnRec::corners, 0), ConnCorner::layer) == 0;
+        const bool goodVia = n < 3 || getField(element(r.data(), ConnRec::corners, 1), ConnCorner::via) == board.viaPadstack;
+        pcb::ConnSubnetsUpdate(r.data());
+        const int32_t from = pcb::SubnetPinRoot(getField(r.data(), ConnRec::fromComp), getField(r.data(), ConnRec::fromPin));
+        const int32_t to = pcb::SubnetPinRoot(getField(r.data(), ConnRec::toComp), getField(r.data(), ConnRec::toPin));
+        if (!gap && goodVia) {
+            EXPECT_EQ(from, to) << "connection " << id << " is routed through";
+            ++routed;
+        }
+        if (gap && (getField(r.data(), ConnRec::flags) & 0x100)) {
+            EXPECT_EQ(from, to) << "ends joined through the plane";
+            ++joinedThroughPlane;
+        }
+    }
+    EXPECT_GT(routed, 50);
+    EXPECT_EQ(pcb::SubnetPending(), 1);
+    EXPECT_EQ(pcb::SubnetConsolidate(), 0);
+    EXPECT_EQ(pcb::SubnetPending(), 0);
+}
+
 TEST_F(Connectivity, RegressionDumpListsViasAndSubnets) {
     pcbgen::generateBoard({.components = 60, .seed = 6, .routedShare = 1.0, .gapShare = 0});
     ASSERT_EQ(pcb::SubnetMarkAll(), 0);
