@@ -92,6 +92,16 @@ int32_t registerPin(int32_t comp, int32_t pin, int32_t net, int location) {
     return s;
 }
 
+// Whether the padstack has a pad on the drill layer (layer 0's definition when the design names
+// no layer "DRL").
+bool hasDrillPad(int32_t padstack, int32_t drillLayer) {
+    if (drillLayer < 0 || drillLayer >= ThruRec::layerSlots)
+        return false;
+    uint8_t r[ThruRec::size];
+    ThruGet(padstack, r);
+    return getField(element(r, ThruRec::pads, drillLayer), ThruPad::shape) != ThruShapeNone;
+}
+
 } // namespace
 
 int32_t SubnetNew() {
@@ -267,8 +277,7 @@ int32_t ThruConnectsLev(int32_t p, int32_t a, int32_t b) {
     Tables& t = tables();
     int32_t mask = p <= 32 ? t.masks[size_t(p)] : 0;
     if (mask == 0) {
-        // Without a drill layer nothing is drilled.
-        if (t.drillLayer < 1 || !ThruIsDefined(p, t.drillLayer) || PadstackIsNonPlated(p))
+        if (!hasDrillPad(p, t.drillLayer) || PadstackIsNonPlated(p))
             return 0;
         mask = PadstackLayerMask(p);
         if (p <= 32)
