@@ -4,6 +4,8 @@
 
 #include "engine_internal.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -12,7 +14,9 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
+#include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/thru_rec.h"
 
 #include <algorithm>
 #include <climits>
@@ -28,6 +32,7 @@ using detail::clamp32;
 using detail::inchesPerBase;
 
 constexpr int32_t kOpen = 2147483647;
+constexpr int32_t kPinAttributeKey = 25;
 
 int64_t scale(int64_t v) {
     const PourState& s = pourState();
@@ -179,6 +184,32 @@ void PourObsCurrent(int32_t* id, int32_t* sub) {
 void PourPinCurrent(int32_t* comp, int32_t* pin) {
     *comp = pourState().currentComp;
     *pin = pourState().currentPin;
+}
+
+void PourPinSet(int32_t comp, int32_t pin, int32_t padstack) {
+    PourState& s = pourState();
+    s.currentComp = comp;
+    s.currentPin = pin;
+    s.currentPadstack = padstack;
+}
+
+int32_t PourViaDrill() {
+    const PourState& s = pourState();
+    if (s.currentPadstack < 1 || s.currentPadstack > detail::designHeader().padstackCount || s.drillLayer < 0 ||
+        s.drillLayer >= ThruRec::layerSlots)
+        return 0;
+    uint8_t r[ThruRec::size];
+    ThruGet(s.currentPadstack, r);
+    const uint8_t* d = element(r, ThruRec::pads, s.drillLayer);
+    if (getField(d, ThruPad::shape) == ThruShapeNone)
+        return 0;
+    return PourToCell(clamp32(int64_t(getField(d, ThruPad::extent(0))) + getField(d, ThruPad::extent(2))));
+}
+
+int PourPinNoAttr() {
+    const PourState& s = pourState();
+    uint8_t attr[AttrRec::size];
+    return AttrGet(kPinAttributeKey, DbKind::Comp, s.currentComp, s.currentPin, attr) == 0 ? 1 : 0;
 }
 
 int32_t PourObsNet(const void* obs) {

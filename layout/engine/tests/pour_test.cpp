@@ -1,3 +1,4 @@
+#include "board_generator.h"
 #include "engine_fixture.h"
 
 #include "pcb/pad_outlines.h"
@@ -145,6 +146,21 @@ TEST_F(PourUnits, GridCountsFromTheOriginAndWindowsStayOpen) {
     EXPECT_EQ(pcb::pourState().windowMaxY, pcb::PourFromGridY(1621));
     EXPECT_EQ(pcb::PourFarthestOfTwo(3, 4, 0, 0, -6, 8), 10);
     EXPECT_EQ(pcb::PourFarthestOfTwo(2147483647, 2147483647, -2147483647, -2147483647, 0, 0), 2147483647);
+}
+
+TEST_F(PourUnits, CurrentPinDrillAndAttribute) {
+    const pcbgen::Board board = pcbgen::generateBoard({.components = 4, .seed = 3});
+    pcb::PourUnitsInit(0);
+    pcb::PourPinSet(1, 1, board.viaPadstack);
+    EXPECT_EQ(pcb::PourViaDrill(), pcb::PourToCell(24 * 60)) << "the drill pad's width";
+    pcb::PourPinSet(1, 1, board.undrilledVia);
+    EXPECT_EQ(pcb::PourViaDrill(), 0);
+    pcb::PourPinSet(1, 1, 999);
+    EXPECT_EQ(pcb::PourViaDrill(), 0);
+    EXPECT_EQ(pcb::PourPinNoAttr(), 1);
+    int32_t comp = 0, pin = 0;
+    pcb::PourPinCurrent(&comp, &pin);
+    EXPECT_EQ(std::pair(comp, pin), std::pair(1, 1));
 }
 
 pcb::PourEdge line(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

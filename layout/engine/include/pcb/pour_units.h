@@ -51,6 +51,12 @@ int32_t PourTagAdd(int32_t n);
 int32_t PourObsByUid(int32_t uid);
 void PourObsCurrent(int32_t* id, int32_t* sub);
 void PourPinCurrent(int32_t* comp, int32_t* pin);
+// The current pin becomes (comp, pin) with the pad's padstack.
+void PourPinSet(int32_t comp, int32_t pin, int32_t padstack);
+// The drill diameter of the current pad's padstack (its pad on the drill layer), in pour cells.
+int32_t PourViaDrill();
+// Whether the current pin lacks the pin attribute of key 25.
+int PourPinNoAttr();
 // The net a fill gives an obstacle: a component's obstacle naming a pin takes the pin's net.
 int32_t PourObsNet(const void* obs);
 int32_t PourFarthestOfTwo(int32_t x1, int32_t y1, int32_t cx, int32_t cy, int32_t x2, int32_t y2);
