@@ -252,8 +252,11 @@ void SubnetWalkConns() {
 int SubnetMarkAll() {
     SubnetTablesFree();
     ThruLevInit();
-    if (SubnetTablesInit() != 0)
+    SubnetFirstNetsKnow(true);
+    if (SubnetTablesInit() != 0) {
+        SubnetFirstNetsKnow(false);
         return 1;
+    }
     SubnetMarkPlanes();
     const DbRec h = detail::designHeader();
     for (int32_t layer = 1; layer < int32_t(planes.size()); ++layer) {
@@ -288,6 +291,7 @@ int SubnetMarkAll() {
         for (int32_t i = 0; i < n; ++i)
             setField(element(r, ObsRec::corners, i), RecField<uint16_t>{16}, uint16_t(s));
     }
+    SubnetFirstNetsKnow(false);
     return 0;
 }
 

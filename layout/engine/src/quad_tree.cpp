@@ -22,6 +22,7 @@
 #include "boarddb/thru_rec.h"
 
 #include <algorithm>
+#include <array>
 #include <climits>
 #include <map>
 #include <memory>
@@ -69,15 +70,17 @@ struct Entry {
     // entry's box on every one of them (then no record is read to test a layer).
     uint32_t layerMask = 0;
     bool uniform = false;
-    uint8_t cell[4] = {};
 };
 
-// What a node keeps of each entry to reject candidates without touching the entry: the cells,
-// the layer and the entry's index, packed and contiguous.
+// What a node keeps of each entry, packed and contiguous, so that a gather reads its nodes
+// in order and never the entries themselves (the entries hold the bookkeeping of erasing).
 struct Slot {
-    uint8_t cell[4];
-    uint8_t layer;
+    QBox box;
     int32_t entry;
+    uint32_t layerMask;
+    uint16_t id, subId, net, padstack;
+    uint8_t layer, kind, flags;
+    bool uniform;
 };
 
 struct Node {
@@ -100,8 +103,6 @@ struct Tree {
     std::vector<QBox> regions; // per node
     std::vector<Entry> entries;
     std::vector<int32_t> freeEntries;
-    int32_t minX = 0, minY = 0;
-    int64_t cellW = 1, cellH = 1;
     std::unordered_map<uint32_t, std::vector<int32_t>> objects; // object key -> its entries
     std::unordered_map<int32_t, std::set<uint32_t>> placed;     // component -> obstacles and texts it places
     std::unordered_map<uint32_t, uint16_t> pinNets;             // component << 16 | pin
@@ -131,19 +132,6 @@ std::vector<int> routingLayers() {
     return layers;
 }
 
-uint8_t cellOf(int64_t v, int32_t origin, int64_t size) {
-    const int64_t d = v - origin;
-    const int64_t c = d < 0 ? 0 : d / size;
-    return uint8_t(std::min<int64_t>(c, 255));
-}
-
-void cellsOf(const Tree& t, const QBox& b, uint8_t out[4]) {
-    out[0] = cellOf(b.x1, t.minX, t.cellW);
-    out[1] = cellOf(b.y1, t.minY, t.cellH);
-    out[2] = cellOf(b.x2, t.minX, t.cellW);
-    out[3] = cellOf(b.y2, t.minY, t.cellH);
-}
-
 int32_t newNode(Tree& t, const QBox& region) {
     Node n;
     n.cx = int32_t((int64_t(region.x1) + region.x2) / 2);
@@ -167,8 +155,8 @@ void link(Tree& t, int32_t node, const Entry& proto) {
     Entry& e = t.entries[size_t(index)];
     e = proto;
     e.node = node;
-    t.nodes[size_t(node)].slots.push_back(
-        {{proto.cell[0], proto.cell[1], proto.cell[2], proto.cell[3]}, proto.layer, index});
+    t.nodes[size_t(node)].slots.push_back({proto.box, index, proto.layerMask, proto.id, proto.subId, proto.net,
+                                           proto.padstack, proto.layer, proto.kind, proto.flags, proto.uniform});
     ++t.stats.entries;
     t.objects[objectKey(proto.kind, proto.id)].push_back(index);
 }
@@ -221,7 +209,6 @@ void store(uint16_t id, uint16_t subId, uint8_t kind, uint8_t layer, uint16_t ne
     proto.padstack = padstack;
     proto.layerMask = layerMask;
     proto.uniform = uniform;
-    cellsOf(t, proto.box, proto.cell);
     storeAt(t, 0, 0, proto);
     if ((kind == QTreeObs || kind == QTreeText) && subId != 0)
         t.placed[subId].insert(objectKey(kind, id));
@@ -426,21 +413,17 @@ void buildFrom(const WorkingSet& ws) {
         t.tracked[key] = ws.createdOrDeleted.count(key) != 0;
 }
 
-bool cellsMiss(const Slot& e, const uint8_t q[4]) {
-    return e.cell[2] < q[0] || e.cell[0] > q[2] || e.cell[3] < q[1] || e.cell[1] > q[3];
-}
-
-bool isVia(const Entry& e) {
+bool isVia(const Slot& e) {
     return e.kind == QTreeConn && e.flags != QTreeSegment && e.flags != QTreeArc;
 }
 
-QBox viaBoxOnLayer(const Entry& e, int layer) {
+QBox viaBoxOnLayer(const Slot& e, int layer) {
     const int32_t x = int32_t((int64_t(e.box.x1) + e.box.x2) / 2), y = int32_t((int64_t(e.box.y1) + e.box.y2) / 2);
     const int32_t r = ThruGetRadius(e.padstack, layer, 0, nullptr);
     return widened({x, y, x, y}, r);
 }
 
-std::optional<QBox> padBoxOnLayer(const Entry& e, int layer) {
+std::optional<QBox> padBoxOnLayer(const Slot& e, int layer) {
     uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
     CompPadLoc(e.id, e.subId, layer, pad, loc);
     if (getField(loc, CompPadLocRec::shape) == ThruShapeNone)
@@ -449,8 +432,8 @@ std::optional<QBox> padBoxOnLayer(const Entry& e, int layer) {
     return QBox{b.left, b.bottom, b.right, b.top};
 }
 
-// The exact test of an entry that passed the layer and cell filters.
-bool entryMeets(const Entry& e, const QBox& q, int layer) {
+// The exact test of an entry that passed the layer filter.
+bool entryMeets(const Slot& e, const QBox& q, int layer) {
     if (!strictlyOverlaps(q, e.box))
         return false;
     if (layer == 0)
@@ -462,7 +445,7 @@ bool entryMeets(const Entry& e, const QBox& q, int layer) {
         return b && strictlyOverlaps(q, *b);
     }
     if (isVia(e))
-        return strictlyOverlaps(q, viaBoxOnLayer(e, layer));
+        return ThruIsDefined(e.padstack, layer) && strictlyOverlaps(q, viaBoxOnLayer(e, layer));
     return true;
 }
 
@@ -473,7 +456,7 @@ struct Filter {
     int32_t ax = 0, ay = 0, bx = 0, by = 0, distance = 0;
 };
 
-bool filteredOut(const Entry& e, int layer, const Filter& f) {
+bool filteredOut(const Slot& e, int layer, const Filter& f) {
     if (!f.conn)
         return false;
     if (e.kind == QTreePad) {
@@ -503,26 +486,28 @@ bool filteredOut(const Entry& e, int layer, const Filter& f) {
 class Seen {
 public:
     bool add(uint64_t key) {
-        if (set_.empty()) {
-            for (uint64_t k : few_)
-                if (k == key)
+        if (count_ <= few_.size()) {
+            for (size_t i = 0; i < count_; ++i)
+                if (few_[i] == key)
                     return false;
-            few_.push_back(key);
-            if (few_.size() > 32)
-                set_.insert(few_.begin(), few_.end());
-            return true;
+            if (count_ < few_.size()) {
+                few_[count_++] = key;
+                return true;
+            }
+            set_.insert(few_.begin(), few_.end());
+            ++count_;
         }
         return set_.insert(key).second;
     }
 
 private:
-    std::vector<uint64_t> few_;
+    std::array<uint64_t, 32> few_{};
+    size_t count_ = 0;
     std::unordered_set<uint64_t> set_;
 };
 
 struct Gather {
     QBox q;
-    uint8_t cells[4];
     int layer;
     QTreeGatherList* list;
     Seen* seen;
@@ -541,9 +526,9 @@ void gatherSubTree(const Tree& t, int32_t nodeIndex, const Gather& g) {
     if (n.child[3] >= 0 && q.x1 < n.cx && q.y1 < n.cy)
         gatherSubTree(t, n.child[3], g);
     for (const Slot& slot : n.slots) {
-        if ((g.layer != 0 && slot.layer != 0 && slot.layer != g.layer) || cellsMiss(slot, g.cells))
+        if (g.layer != 0 && slot.layer != 0 && slot.layer != g.layer)
             continue;
-        const Entry& e = t.entries[size_t(slot.entry)];
+        const Slot& e = slot;
         if (!entryMeets(e, q, g.layer) || filteredOut(e, g.layer, g.filter))
             continue;
         const uint64_t key = uint64_t(e.kind) << 32 | uint64_t(e.id) << 16 | (e.kind == QTreeConn ? 0 : e.subId);
@@ -555,8 +540,7 @@ void gatherSubTree(const Tree& t, int32_t nodeIndex, const Gather& g) {
 
 void gatherInto(QBox q, int layer, QTreeGatherList& list, Seen& seen, const Filter& f = {}) {
     const Tree& t = *tree;
-    Gather g{spanning(q.x1, q.y1, q.x2, q.y2), {}, layer, &list, &seen, f};
-    cellsOf(t, g.q, g.cells);
+    Gather g{spanning(q.x1, q.y1, q.x2, q.y2), layer, &list, &seen, f};
     gatherSubTree(t, 0, g);
 }
 
@@ -588,10 +572,6 @@ void MzQTreeInit() {
     QBox region = {h.minX, h.minY, h.maxX, h.maxY};
     if (region.x1 > region.x2 || region.y1 > region.y2)
         region = {0, 0, 0, 0};
-    t.minX = region.x1;
-    t.minY = region.y1;
-    t.cellW = std::max<int64_t>(1, (int64_t(region.x2) - region.x1) / 255);
-    t.cellH = std::max<int64_t>(1, (int64_t(region.y2) - region.y1) / 255);
     newNode(t, region);
     t.counts = recordCounts();
     t.marks.assign(size_t(std::max(0, int(t.counts.conns))) + 1, 0);
@@ -806,8 +786,9 @@ void MzQTreeAddConn(const void* conn, int32_t connId, int32_t first, int32_t las
         uint32_t mask = 0;
         bool uniform = h.layerCount <= 32;
         for (int layer = 1; layer <= h.layerCount && uniform; ++layer) {
-            const int32_t r = ThruGetRadius(via, layer, 0, nullptr);
-            uniform = r == reach;
+            if (!ThruIsDefined(via, layer))
+                continue;
+            uniform = ThruGetRadius(via, layer, 0, nullptr) == reach;
             mask |= 1u << (layer - 1);
         }
         const int32_t x = getField(c, ConnCorner::x), y = getField(c, ConnCorner::y);

@@ -17,6 +17,7 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdio>
 #include <unordered_map>
@@ -31,12 +32,23 @@ using namespace boarddb;
 constexpr int32_t kMaxSubnets = 65535;
 constexpr int16_t kNonPlated = 0x2;
 
+// A set of joined subnets under its root's name. Merging moves the smaller set's members
+// into the larger one, which then takes the name the merge gives, so roots stay flat (one
+// look-up) and a merge costs the size of the smaller set.
+struct SubnetSet {
+    uint16_t name = 0;
+    std::vector<uint16_t> members;
+};
+
 struct Tables {
-    std::vector<uint16_t> alias;                // entry s - 1: the root of s
-    std::vector<std::vector<uint16_t>> members; // by root: the subnets it holds
+    std::vector<uint32_t> setOf; // entry s - 1: the set that holds s
+    std::vector<SubnetSet> sets;
     std::vector<SubnetPinSlot> pins;
     std::unordered_map<int32_t, int32_t> pinIndex; // key -> slot
     std::array<int32_t, 33> masks{};               // padstack layer masks, 0 not computed
+    // During a full marking: the net of the first connection ending at each pin.
+    std::unordered_map<int32_t, int16_t> firstNets;
+    bool firstNetsKnown = false;
     int32_t drillLayer = 0;
 };
 
@@ -57,6 +69,11 @@ void outOfMemory(int location) {
 
 // The net of the first connection, in record order, that ends at the pin.
 int32_t firstConnectionNet(int32_t comp, int32_t pin) {
+    const Tables& t = tables();
+    if (t.firstNetsKnown) {
+        const auto it = t.firstNets.find(pinKey(comp, pin));
+        return it == t.firstNets.end() ? 0 : it->second;
+    }
     const int32_t conn = ConnFind(comp, pin, 0);
     if (conn <= 0)
         return 0;
@@ -106,41 +123,43 @@ bool hasDrillPad(int32_t padstack, int32_t drillLayer) {
 
 int32_t SubnetNew() {
     Tables& t = tables();
-    if (t.alias.size() >= size_t(kMaxSubnets)) {
+    if (t.setOf.size() >= size_t(kMaxSubnets)) {
         outOfMemory(1156);
         return 0;
     }
-    const auto s = uint16_t(t.alias.size() + 1);
-    t.alias.push_back(s);
-    if (t.members.size() <= s)
-        t.members.resize(size_t(s) + 1024);
-    t.members[s] = {s};
+    const auto s = uint16_t(t.setOf.size() + 1);
+    t.setOf.push_back(uint32_t(t.sets.size()));
+    t.sets.push_back({s, {s}});
     return s;
 }
 
 int32_t SubnetCount() {
-    return int32_t(tables().alias.size());
+    return int32_t(tables().setOf.size());
 }
 
 int32_t SubnetRoot(int32_t s) {
     const Tables& t = tables();
-    if (s <= 0 || s > int32_t(t.alias.size()))
+    if (s <= 0 || s > int32_t(t.setOf.size()))
         return 0;
-    return t.alias[size_t(s) - 1];
+    return t.sets[t.setOf[size_t(s) - 1]].name;
 }
 
 void SubnetAliasReplace(int32_t oldRoot, int32_t newRoot) {
     Tables& t = tables();
-    if (oldRoot == newRoot || oldRoot <= 0 || newRoot <= 0 || oldRoot > int32_t(t.alias.size()) ||
-        newRoot > int32_t(t.alias.size()))
+    const auto n = int32_t(t.setOf.size());
+    if (oldRoot <= 0 || newRoot <= 0 || oldRoot > n || newRoot > n)
         return;
-    auto& from = t.members[size_t(oldRoot)];
-    auto& to = t.members[size_t(newRoot)];
-    for (uint16_t m : from)
-        t.alias[size_t(m) - 1] = uint16_t(newRoot);
-    to.insert(to.end(), from.begin(), from.end());
-    from.clear();
-    from.shrink_to_fit();
+    uint32_t from = t.setOf[size_t(oldRoot) - 1], to = t.setOf[size_t(newRoot) - 1];
+    if (from == to)
+        return;
+    if (t.sets[from].members.size() > t.sets[to].members.size())
+        std::swap(from, to);
+    for (uint16_t m : t.sets[from].members)
+        t.setOf[size_t(m) - 1] = to;
+    auto& target = t.sets[to].members;
+    target.insert(target.end(), t.sets[from].members.begin(), t.sets[from].members.end());
+    t.sets[from].members = {};
+    t.sets[to].name = uint16_t(newRoot);
 }
 
 int32_t SubnetMerge(int32_t a, int32_t b) {
@@ -297,6 +316,22 @@ int32_t ThruIsTestPoint(int32_t padstack) {
     uint8_t r[ThruRec::size];
     ThruGet(padstack, r);
     return (getField(r, ThruRec::flags) & ThruFlagTestPoint) ? 1 : 0;
+}
+
+void SubnetFirstNetsKnow(bool know) {
+    Tables& t = tables();
+    t.firstNets.clear();
+    t.firstNetsKnown = false;
+    if (!know)
+        return;
+    const DbRec h = detail::designHeader();
+    for (int32_t c = 1; c <= h.connCount; ++c) {
+        const auto* r = static_cast<const uint8_t*>(ConnGetPtr(c));
+        const auto net = int16_t(getField(r, ConnRec::net));
+        t.firstNets.emplace(pinKey(getField(r, ConnRec::fromComp), getField(r, ConnRec::fromPin)), net);
+        t.firstNets.emplace(pinKey(getField(r, ConnRec::toComp), getField(r, ConnRec::toPin)), net);
+    }
+    t.firstNetsKnown = true;
 }
 
 void SubnetTablesFree() {

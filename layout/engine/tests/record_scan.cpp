@@ -95,7 +95,8 @@ std::vector<Object> scanRecords() {
                     reach = std::max(reach, ThruGetRadius(via, l, 0, nullptr));
                 o.box = grow({x, y, x, y}, reach);
                 for (int l = 1; l <= h.layerCount; ++l)
-                    o.layerBoxes[size_t(l)] = grow({x, y, x, y}, ThruGetRadius(via, l, 0, nullptr));
+                    if (ThruIsDefined(via, l))
+                        o.layerBoxes[size_t(l)] = grow({x, y, x, y}, ThruGetRadius(via, l, 0, nullptr));
                 objects.push_back(o);
             }
         }

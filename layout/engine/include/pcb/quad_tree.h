@@ -9,10 +9,10 @@
 // holds a part of it (a copy in each), at most six times, so that a query reads only the nodes
 // along its own path; it stays at a node only when it lies on a centre line without width.
 //
-// Every entry carries a box of cells, a byte per side counted from the design's lowest corner
-// (255 cells to each axis, clamped at both ends), kept packed in its node so that most
-// candidates are rejected without reading the entry, and the object's own box for the exact
-// test. A gather answers exactly the objects whose copper on
+// Each node keeps its entries packed and contiguous with the object's own box, so a query
+// rejects candidates by an exact box test while reading its nodes in order (where a byte-sized
+// cell box would only pre-filter); coordinates of any sign and objects beyond the design's
+// extents are held. A gather answers exactly the objects whose copper on
 // the layer strictly overlaps the rectangle, as a scan of the records would, and has no limit
 // on its length.
 

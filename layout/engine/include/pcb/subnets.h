@@ -60,6 +60,9 @@ int32_t ThruConnectsLev(int32_t padstack, int32_t a, int32_t b);
 int32_t ThruConnectsLevIfShared(int32_t padstack, int32_t otherPadstack, int32_t layer);
 int32_t ThruIsTestPoint(int32_t padstack);
 
+// While a full marking runs, the net of each pin's first connection is looked up in a table
+// built once (true) rather than searched per pin; false drops the table.
+void SubnetFirstNetsKnow(bool know);
 // Frees every table and zeroes the counters.
 void SubnetTablesFree();
 
