@@ -675,6 +675,21 @@ int32_t MzQTreePinNet(int32_t comp, int32_t pin) {
     return pinNet(comp, pin);
 }
 
+void MzQTreeStore(int32_t id, int32_t subId, int kind, int layer, int32_t net, int flags, int32_t x1, int32_t y1,
+                  int32_t x2, int32_t y2, int erase) {
+    if (!tree)
+        return;
+    const QBox box = spanning(x1, y1, x2, y2);
+    if (erase) {
+        eraseEntries(objectKey(kind, id), [&](const Entry& e) {
+            return e.subId == uint16_t(subId) && e.layer == uint8_t(layer) && e.box.x1 == box.x1 &&
+                   e.box.y1 == box.y1 && e.box.x2 == box.x2 && e.box.y2 == box.y2;
+        });
+        return;
+    }
+    store(uint16_t(id), uint16_t(subId), uint8_t(kind), uint8_t(layer), uint16_t(net), uint8_t(flags), box);
+}
+
 void MzQTreeAddComp(int32_t compId, const void* comp, int erase) {
     if (!tree)
         return;

@@ -304,6 +304,13 @@ TEST_F(QuadTree, AGatherHasNoLengthLimitAndErasingAComponentIsNoFault) {
     for (const auto& item : after)
         EXPECT_FALSE(item.kind == pcb::QTreePad && item.id == 1);
     EXPECT_LT(after.size(), all.size());
+    // A stored entry is found and erased by the same box.
+    pcb::MzQTreeStore(7, 0, pcb::QTreeObs, 1, 0, 1, h.maxX + 1000, h.maxY + 1000, h.maxX + 2000, h.maxY + 2000, 0);
+    pcb::MzQTreeGather(h.maxX + 1500, h.maxY + 1500, h.maxX + 1600, h.maxY + 1600, 1, after);
+    ASSERT_EQ(after.size(), 1u) << "beyond the extents, and found";
+    pcb::MzQTreeStore(7, 0, pcb::QTreeObs, 1, 0, 1, h.maxX + 1000, h.maxY + 1000, h.maxX + 2000, h.maxY + 2000, 1);
+    pcb::MzQTreeGather(h.maxX + 1500, h.maxY + 1500, h.maxX + 1600, h.maxY + 1600, 1, after);
+    EXPECT_TRUE(after.empty());
     ASSERT_NE(pcb::MzQTreeMarks(), nullptr);
     EXPECT_EQ(pcb::MzQTreeMarks()[h.connCount], 0);
 }

@@ -56,6 +56,9 @@ void MzQTreeClose();
 // creations, an undo), a rebuild. The tree sees a level through its entries: callers update
 // while a level is open and again after it is popped (an undo opens a level too).
 void MzQTreeUpdateAlt();
+// Stores one entry, or with erase removes the object's entries of that sub-id, layer and box.
+void MzQTreeStore(int32_t id, int32_t subId, int kind, int layer, int32_t net, int flags, int32_t x1, int32_t y1,
+                  int32_t x2, int32_t y2, int erase);
 void MzQTreeAddComp(int32_t compId, const void* comp, int erase);
 void MzQTreeAddConn(const void* conn, int32_t connId, int32_t first, int32_t last, int erase);
 void MzQTreeAddObs(int32_t obsId, const void* obs, int erase);
