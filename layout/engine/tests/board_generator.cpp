@@ -141,8 +141,8 @@ int32_t net(const std::string& text) {
 
 } // namespace
 
-Board generateBoard(const BoardSpec& spec) {
-    std::mt19937_64 rng(spec.seed);
+Board generateBoard(const BoardShape& shape) {
+    std::mt19937_64 rng(shape.seed);
     Board board;
     DbRec h;
     DbGet(&h);
@@ -178,11 +178,11 @@ Board generateBoard(const BoardSpec& spec) {
         text(int16_t(fp.id), 1, 0, 160 * kMil, "FP");
     }
 
-    const auto side = int32_t(std::ceil(std::sqrt(double(spec.components))));
-    const int32_t origin = spec.centred ? -side / 2 * kCell : kCell;
+    const auto side = int32_t(std::ceil(std::sqrt(double(shape.components))));
+    const int32_t origin = shape.centred ? -side / 2 * kCell : kCell;
     std::vector<Pad> pads;
     const int16_t rotations[] = {0, 5400, 10800, 16200};
-    for (int32_t i = 0; i < spec.components; ++i) {
+    for (int32_t i = 0; i < shape.components; ++i) {
         const int32_t roll = int32_t(rng() % 100);
         const Footprint& fp = fps[size_t(roll < 40 ? 0 : roll < 70 ? 1 : roll < 90 ? 2 : 3)];
         const int32_t x = origin + (i % side) * kCell, y = origin + (i / side) * kCell;
@@ -219,7 +219,7 @@ Board generateBoard(const BoardSpec& spec) {
 
     // Nets: ground takes a tenth of the pads; the rest go to small nets of neighbouring pads.
     std::shuffle(pads.begin(), pads.end(), rng);
-    const size_t onNets = std::min<size_t>(size_t(0.9 * double(pads.size())), size_t(spec.maxConnections * 1.3));
+    const size_t onNets = std::min<size_t>(size_t(0.9 * double(pads.size())), size_t(shape.maxConnections * 1.3));
     pads.resize(onNets);
     std::vector<std::vector<Pad>> nets;
     std::vector<int32_t> netIds;
@@ -246,10 +246,10 @@ Board generateBoard(const BoardSpec& spec) {
 
     std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
     int32_t made = 0;
-    for (size_t i = 0; i < nets.size() && made < spec.maxConnections; ++i) {
+    for (size_t i = 0; i < nets.size() && made < shape.maxConnections; ++i) {
         std::vector<Pad> order = nets[i];
         std::shuffle(order.begin(), order.end(), rng);
-        for (size_t k = 0; k + 1 < order.size() && made < spec.maxConnections; ++k, ++made) {
+        for (size_t k = 0; k + 1 < order.size() && made < shape.maxConnections; ++k, ++made) {
             const Pad& a = order[k];
             const Pad& b = order[k + 1];
             std::memset(r.data(), 0, r.size());
@@ -262,12 +262,12 @@ Board generateBoard(const BoardSpec& spec) {
                 int32_t x, y, layer, via;
             };
             std::vector<Corner> corners;
-            const bool routed = double(rng() % 1000) < spec.routedShare * 1000;
+            const bool routed = double(rng() % 1000) < shape.routedShare * 1000;
             if (!routed) {
                 corners = {{a.x, a.y, 0, 0}, {b.x, b.y, 0, 0}};
             } else {
                 // Top to a via at the bend, then the bottom layer; a gap leaves the first leg unrouted.
-                const bool gap = double(rng() % 1000) < spec.gapShare * 1000;
+                const bool gap = double(rng() % 1000) < shape.gapShare * 1000;
                 const int32_t via = rng() % 10 == 0 ? board.undrilledVia : board.viaPadstack;
                 if (a.x == b.x || a.y == b.y)
                     corners = {{a.x, a.y, gap ? 0 : 1, 0}, {b.x, b.y, 0, 0}};

@@ -11,7 +11,7 @@
 
 namespace pcbgen {
 
-struct BoardSpec {
+struct BoardShape {
     int32_t components = 1000;
     uint64_t seed = 1;
     bool centred = false;       // place the grid around (0, 0)
@@ -29,6 +29,6 @@ struct Board {
 
 // Builds the board into the active, initialised database and computes its extents. The
 // database must have been initialised with two via padstacks (DbRec::viaPadstackCount 2).
-Board generateBoard(const BoardSpec& spec);
+Board generateBoard(const BoardShape& shape);
 
 } // namespace pcbgen

@@ -73,8 +73,8 @@ std::string describeBoard(const pcbgen::Board& board) {
     return out.str();
 }
 
-void compareWithUnionFind(const pcbgen::BoardSpec& spec, const std::filesystem::path& folder) {
-    const pcbgen::Board board = pcbgen::generateBoard(spec);
+void compareWithUnionFind(const pcbgen::BoardShape& shape, const std::filesystem::path& folder) {
+    const pcbgen::Board board = pcbgen::generateBoard(shape);
     ASSERT_EQ(pcb::SubnetMarkAll(), 0);
     const auto input = folder / "board.txt";
     tsn::test::writeFile(input, describeBoard(board));
@@ -96,7 +96,7 @@ void compareWithUnionFind(const pcbgen::BoardSpec& spec, const std::filesystem::
         if (::testing::Test::HasFailure())
             return;
     }
-    EXPECT_GT(pins, spec.components) << "the script listed the pins";
+    EXPECT_GT(pins, shape.components) << "the script listed the pins";
     EXPECT_GT(joinedPairs, pins / 4) << "the board has joined pins";
     EXPECT_LT(int(rootOfGroup.size()), pins) << "and separate groups";
 }
