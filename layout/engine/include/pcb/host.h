@@ -1,0 +1,108 @@
+#pragma once
+// What the layout engine asks of the window system it runs under: message boxes, the status
+// bar, the prompt line, the busy box, the keyboard poll of long loops, beeps, the cursor,
+// repaints and commands posted to the engine window. The engine reaches the windowing system
+// only through this interface; HeadlessHost serves batch runs and tests, and the editor's
+// shell installs one over its windows.
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace pcb {
+
+// Keys that long loops poll (their "pressed since the last poll" state).
+enum class PollKey { Escape, F1, F2, F3, F9, ZoomIn, ZoomOut };
+
+enum class BoxKind { Information, OkCancel, YesNo, Error };
+
+class Host {
+public:
+    virtual ~Host() = default;
+    // Shows a box and answers 1 for OK or Yes, 0 for Cancel or No (Information and Error: 1).
+    virtual int messageBox(BoxKind kind, const std::string& text, const std::string& caption) = 0;
+    virtual void setStatusText(const std::string& text) = 0;
+    virtual void beep() = 0;
+    // Whether the key was pressed since the last call for it; the call clears that state.
+    virtual bool keyPressedSincePoll(PollKey key) = 0;
+    // Whether the window with the keyboard focus belongs to the engine's main window.
+    virtual bool engineHasFocus() = 0;
+    virtual void flashMainWindow(int times) = 0;
+    // The busy or status box: at most one is open.
+    virtual void busyOpen(const std::string& title, bool withCancel) = 0;
+    virtual void busySetText(const std::string& text) = 0;
+    virtual void busyClose() = 0;
+    virtual bool busyIsOpen() const = 0;
+    // Milliseconds from an arbitrary start, for timed status boxes.
+    virtual uint32_t tickCount() = 0;
+    virtual void setCursorShape(int code) = 0;
+    virtual void invalidateView() = 0;
+    virtual void postCommand(int command) = 0;
+    virtual void notifyPanes(int command) = 0;
+    // Adds a command to the context menu being built.
+    virtual void contextMenuAdd(int command) = 0;
+    // An open or save file dialog starting at the proposed name; the chosen path, or empty
+    // when it was cancelled.
+    virtual std::string fileDialog(bool save, const std::string& title, const std::string& filter,
+                                   const std::string& extension, const std::string& proposed) = 0;
+};
+
+// The host of batch runs and tests: boxes are written to the log (and kept) and answered with
+// their batch answer, keys are pressed by calling pressKey, time comes from a clock the caller
+// may advance.
+class HeadlessHost : public Host {
+public:
+    struct Box {
+        BoxKind kind;
+        std::string text;
+        std::string caption;
+    };
+
+    int messageBox(BoxKind kind, const std::string& text, const std::string& caption) override;
+    void setStatusText(const std::string& text) override { status = text; }
+    void beep() override { ++beeps; }
+    bool keyPressedSincePoll(PollKey key) override;
+    bool engineHasFocus() override { return focused; }
+    void flashMainWindow(int times) override { flashes += times; }
+    void busyOpen(const std::string& title, bool withCancel) override;
+    void busySetText(const std::string& text) override { busyText = text; }
+    void busyClose() override { busyOpen_ = false; }
+    bool busyIsOpen() const override { return busyOpen_; }
+    uint32_t tickCount() override;
+    void setCursorShape(int code) override { cursor = code; }
+    void invalidateView() override { ++repaints; }
+    void postCommand(int command) override { posted.push_back(command); }
+    void notifyPanes(int command) override { notified.push_back(command); }
+    void contextMenuAdd(int command) override { menu.push_back(command); }
+    // Batch runs take the proposed name, or fileAnswer when it is set ("" cancels).
+    std::string fileDialog(bool save, const std::string& title, const std::string& filter,
+                           const std::string& extension, const std::string& proposed) override;
+    std::optional<std::string> fileAnswer;
+
+    void pressKey(PollKey key) { pressed_[static_cast<int>(key)] = true; }
+    // Boxes answer this for OK/Cancel and Yes/No questions (1 unless changed).
+    int answer = 1;
+    bool focused = true;
+    // When set, each tickCount call advances the clock by this many milliseconds.
+    uint32_t tickStep = 0;
+    uint32_t now = 0;
+
+    std::vector<Box> boxes;
+    std::string status;
+    std::string busyTitle, busyText;
+    int beeps = 0, flashes = 0, cursor = 0, repaints = 0;
+    std::vector<int> posted, notified, menu;
+
+private:
+    bool pressed_[7] = {};
+    bool busyOpen_ = false;
+};
+
+// The engine's host: a HeadlessHost until the program installs its own. The engine does not
+// own an installed host; installing nullptr returns to the headless one.
+Host& host();
+void setHost(Host* installed);
+HeadlessHost& headlessHost();
+
+} // namespace pcb

@@ -1,0 +1,64 @@
+#include "pcb/messages.h"
+
+#include "boarddb/lang.h"
+
+#include <cstdio>
+#include <map>
+
+namespace pcb {
+
+namespace {
+
+// The engine's own wording of the catalogue messages it shows, for a catalogue that lacks them.
+const std::map<int, const char*>& ownTexts() {
+    static const std::map<int, const char*> texts = {
+        {34774, "Your preferences have been saved."},
+        {50835, "Only digits, a minus sign, a point, a blank and an apostrophe may be used in an angle."},
+        {50886, "The angle must lie between -360 and 360 degrees."},
+        {50887, "The minutes of an angle must not be more than 60."},
+        {50888, "An angle in minutes must not be more than 21600."},
+        // Colour-rule names.
+        {55120, "Background"}, {55112, "Default"}, {55154, "Traces"}, {55114, "Via"},
+        {55156, "Free Via"}, {55132, "Pads"}, {55126, "Display Grid"}, {55122, "DRC Errors"},
+        {55152, "DRC Boundary"}, {55124, "Datum"}, {55150, "Highlight"}, {51615, "Free Trace"},
+        {51620, "Copper"}, {55180, "Copper Pour"}, {51625, "Board Outline"}, {51635, "Avoid"},
+        {51630, "Via Keep Out"}, {51640, "Trace/Via Keep Out"}, {51690, "Trace Keep Out"},
+        {51650, "Detail"}, {51655, "Height Keep In"}, {51660, "Height Keep Out"},
+        {51698, "Parts Keep In"}, {51693, "Parts Keep Out"}, {51665, "Place Outline"},
+        {51670, "Insertion Outline"}, {51675, "Matrix"}, {55125, "Copper Void"}, {51623, "Text"},
+        {51680, "Reference Designator"}, {51682, "Footprint Name"}, {51684, "Package Name"},
+        {51686, "Pin Name"}, {51633, "Part Detail"}, {51688, "Part Value"}, {51643, "Footprint Detail"},
+        {55164, "Unknown Obstacle"},
+        // Error marker descriptions.
+        {55413, "Text \"%s\""}, {55415, "a text that no longer exists"}, {55424, "Unconnected"},
+        {55426, " to "}, {55427, "unconnected"}, {55428, " on net \"%s\""}, {55446, "Obstacle \"%s\""},
+        {55480, "a component that no longer exists"}, {55481, "a connection that no longer exists"},
+        {55482, "an obstacle that no longer exists"},
+        // Statistics rows.
+        {54660, "Board area"}, {54664, "Equivalent ICs"}, {54665, "Square cm per equivalent IC"},
+        {54666, "Square inches per equivalent IC"}, {54662, "Pins"}, {54624, "Layers"},
+        {54681, "DRC errors"}, {54689, "Design time (hours:minutes)"}, {54622, "Components placed"},
+        {54621, "Placed"}, {54623, "Off board"}, {54625, "Hidden"}, {54627, "In clusters"},
+        {54682, "Connections complete"}, {54684, "Complete"}, {54685, "Connections unrouted"},
+        {54686, "Unrouted"}, {54687, "Connections remaining"}, {54688, "Remaining"}, {54693, "Vias"},
+        {54639, "Test points"}, {54695, "Vias per connection"}, {54668, "Routed segments"},
+        {54678, "Connections"}, {54676, "Nets"}, {54674, "Components"}, {54672, "Footprints"},
+        {54670, "Padstacks"}, {54680, "Obstacles"}, {54690, "Connection length"},
+        {54691, "Routed length"}, {54692, "Unrouted length"},
+    };
+    return texts;
+}
+
+} // namespace
+
+std::string engineText(int id) {
+    char buffer[512];
+    if (id > 0 && LangTest(id, int32_t(sizeof buffer), buffer) == 1)
+        return buffer;
+    if (const auto it = ownTexts().find(id); it != ownTexts().end())
+        return it->second;
+    std::snprintf(buffer, sizeof buffer, "Msg #%u (undefined)", unsigned(id));
+    return buffer;
+}
+
+} // namespace pcb

@@ -1,0 +1,465 @@
+#include "pcb/pour_edge_tree.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+
+namespace pcb {
+
+namespace {
+
+constexpr int32_t kSmallestChained = 5;
+constexpr int32_t kLargestChained = 369999;
+
+int32_t truncated(double v) {
+    if (!(v > double(INT32_MIN)))
+        return INT32_MIN;
+    if (!(v < double(INT32_MAX)))
+        return INT32_MAX;
+    return int32_t(v);
+}
+
+bool endsCoincide(const PourEdge& e) {
+    return e.x1 == e.x2 && e.y1 == e.y2;
+}
+
+bool meetsWindow(const PourEdge& e, int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
+    return e.xmax >= xmin && e.y2 >= ymin && e.xmin < xmax && e.y1 < ymax;
+}
+
+bool meetsNode(const PourEdge& e, const PourEdgeNode& n) {
+    return meetsWindow(e, n.xmin, n.ymin, n.xmax, n.ymax);
+}
+
+// Moves the end a line moving at x = a would move: lowerFirst says whether the lower end goes.
+void moveEndAtX(PourEdge& e, int32_t a, int32_t y, bool leftSide) {
+    const bool lower = leftSide ? e.x1 < a : e.x1 > a;
+    (leftSide ? e.xmin : e.xmax) = a;
+    if (lower) {
+        e.x1 = a;
+        e.y1 = y;
+    } else {
+        e.x2 = a;
+        e.y2 = y;
+    }
+}
+
+void clipLineX(PourEdge& e, int32_t a, bool leftSide) {
+    if (e.flags & (PourEdgeVertical | PourEdgeNeverClipped))
+        return;
+    moveEndAtX(e, a, truncated(double(a) * e.slope + e.intercept), leftSide);
+}
+
+// Moves an end to (x, a); returns the old x of the end that moved.
+int32_t moveEndAtY(PourEdge& e, int32_t a, int32_t x, bool bottomSide) {
+    const bool lower = bottomSide ? e.y1 < a : e.y1 > a;
+    int32_t& ex = lower ? e.x1 : e.x2;
+    int32_t& ey = lower ? e.y1 : e.y2;
+    const int32_t old = ex;
+    ex = x;
+    ey = a;
+    return old;
+}
+
+void clipLineY(PourEdge& e, int32_t a, bool bottomSide) {
+    if (e.flags & (PourEdgeHorizontal | PourEdgeNeverClipped))
+        return;
+    int32_t x;
+    if (e.flags & PourEdgeVertical)
+        x = e.x1;
+    else if (e.slope == 0)
+        return; // a level line that is not flagged so cannot meet another level
+    else
+        x = truncated((double(a) - e.intercept) / e.slope);
+    moveEndAtY(e, a, x, bottomSide);
+    e.xmin = std::min(e.xmin, x);
+    e.xmax = std::max(e.xmax, x);
+}
+
+void clipArcX(const PourEdgeTree& t, PourEdge& e, int32_t a, bool leftSide) {
+    const double d = double(a) - e.cx, r = e.radius;
+    if (d * d > r * r)
+        return;
+    const double s = std::sqrt(r * r - d * d);
+    for (const double c : {double(e.cy) + s, double(e.cy) - s}) {
+        const int32_t y = truncated(c);
+        if (y >= t.ymin && y <= t.ymax - 1 && (PourQuadrantBits(a, y, e.cx, e.cy, t.tolerance) & e.flags & 0xF)) {
+            moveEndAtX(e, a, y, leftSide);
+            return;
+        }
+    }
+}
+
+void clipArcY(const PourEdgeTree& t, PourEdge& e, int32_t a, bool bottomSide) {
+    const double d = double(a) - e.cy, r = e.radius;
+    if (d * d > r * r)
+        return;
+    const double s = std::sqrt(r * r - d * d);
+    for (const double c : {double(e.cx) + s, double(e.cx) - s}) {
+        const int32_t x = truncated(c);
+        if (x >= t.xmin && x <= t.xmax - 1 && (PourQuadrantBits(x, a, e.cx, e.cy, t.tolerance) & e.flags & 0xF)) {
+            const int32_t old = moveEndAtY(e, a, x, bottomSide);
+            (old == e.xmin ? e.xmin : e.xmax) = x;
+            return;
+        }
+    }
+}
+
+void clipX(const PourEdgeTree& t, PourEdge& e, int32_t a, bool leftSide) {
+    if (e.kind == PourEdgeArc)
+        clipArcX(t, e, a, leftSide);
+    else
+        clipLineX(e, a, leftSide);
+}
+
+void clipY(const PourEdgeTree& t, PourEdge& e, int32_t a, bool bottomSide) {
+    if (e.kind == PourEdgeArc)
+        clipArcY(t, e, a, bottomSide);
+    else
+        clipLineY(e, a, bottomSide);
+}
+
+PourEdgeList* listGet(PourEdgeTree& t) {
+    if (PourEdgeList* l = t.listFree) {
+        t.listFree = l->next;
+        l->next = nullptr;
+        return l;
+    }
+    if (t.listLimit && t.listPool.size() >= t.listLimit)
+        return nullptr;
+    return &t.listPool.emplace_back();
+}
+
+void listRelease(PourEdgeTree& t, PourEdgeList* first) {
+    while (first) {
+        PourEdgeList* next = first->next;
+        *first = PourEdgeList();
+        first->next = t.listFree;
+        t.listFree = first;
+        first = next;
+    }
+}
+
+PourEdgeNode* nodeGet(PourEdgeTree& t) {
+    if (t.nodeLimit && t.nodePool.size() >= t.nodeLimit)
+        return nullptr;
+    return &t.nodePool.emplace_back();
+}
+
+int chainOf(const PourEdgeNode& leaf, const PourEdge& e) {
+    return (e.xmin < leaf.xmin ? 1 : 0) + (e.y1 < leaf.ymin ? 2 : 0);
+}
+
+PourEdgeNode* nodeInsert(PourEdgeTree& t, PourEdgeNode* node, PourEdge* e);
+
+bool split(PourEdgeTree& t, PourEdgeNode* node) {
+    PourEdgeNode* kids[4];
+    for (auto& k : kids)
+        if (!(k = nodeGet(t)))
+            return false;
+    const int32_t mx = int32_t((int64_t(node->xmin) + node->xmax) / 2);
+    const int32_t my = int32_t((int64_t(node->ymin) + node->ymax) / 2);
+    const int32_t windows[4][4] = {{node->xmin, node->ymin, mx, my},
+                                   {mx, node->ymin, node->xmax, my},
+                                   {node->xmin, my, mx, node->ymax},
+                                   {mx, my, node->xmax, node->ymax}};
+    for (int i = 0; i < 4; ++i) {
+        kids[i]->xmin = windows[i][0];
+        kids[i]->ymin = windows[i][1];
+        kids[i]->xmax = windows[i][2];
+        kids[i]->ymax = windows[i][3];
+        node->child[i] = kids[i];
+    }
+    bool ok = true;
+    for (int c = 0; c < 4 && ok; ++c)
+        for (PourEdgeList* b = node->chain[c]; b && ok; b = b->next)
+            for (PourEdge* e : b->slots)
+                if (e)
+                    for (PourEdgeNode* k : kids)
+                        if (meetsNode(*e, *k) && !nodeInsert(t, k, e))
+                            ok = false;
+    for (auto& chain : node->chain) {
+        listRelease(t, chain);
+        chain = nullptr;
+    }
+    return ok;
+}
+
+PourEdgeNode* nodeInsert(PourEdgeTree& t, PourEdgeNode* node, PourEdge* e) {
+    if (node->leaf()) {
+        if (!node->chain[0])
+            for (auto& chain : node->chain)
+                if (!(chain = listGet(t)))
+                    return nullptr;
+        PourEdgeList* block = node->chain[chainOf(*node, *e)];
+        for (;;) {
+            if (!block->full)
+                for (PourEdge*& slot : block->slots)
+                    if (!slot) {
+                        slot = e;
+                        return node;
+                    }
+            if (block->next) {
+                block->full = 1;
+                block = block->next;
+                continue;
+            }
+            const int64_t w = int64_t(node->xmax) - node->xmin, h = int64_t(node->ymax) - node->ymin;
+            const bool chainable = w >= kSmallestChained && w <= kLargestChained && h >= kSmallestChained &&
+                                   h <= kLargestChained;
+            // A leaf too small to separate its edges chains more blocks instead of splitting.
+            if (chainable || w < kSmallestChained || h < kSmallestChained) {
+                PourEdgeList* added = listGet(t);
+                if (!added)
+                    return nullptr;
+                block->full = 1;
+                block->next = added;
+                added->slots[0] = e;
+                return node;
+            }
+            if (!split(t, node))
+                return nullptr;
+            break;
+        }
+    }
+    bool ok = true;
+    for (PourEdgeNode* k : node->child)
+        if (meetsNode(*e, *k) && !nodeInsert(t, k, e))
+            ok = false;
+    return ok ? node : nullptr;
+}
+
+void nodeRemove(PourEdgeNode* node, PourEdge* e) {
+    if (!node->leaf()) {
+        for (PourEdgeNode* k : node->child)
+            if (meetsNode(*e, *k))
+                nodeRemove(k, e);
+        return;
+    }
+    if (!node->chain[0])
+        return;
+    for (PourEdgeList* b = node->chain[chainOf(*node, *e)]; b; b = b->next)
+        for (PourEdge*& slot : b->slots)
+            if (slot == e) {
+                slot = nullptr;
+                b->full = 0;
+                return;
+            }
+}
+
+bool meetsRoot(const PourEdgeTree& t, const PourEdge& e) {
+    return e.xmin < t.xmax && e.y1 < t.ymax && e.xmax >= t.xmin && e.y2 >= t.ymin;
+}
+
+bool inQuery(const PourEdge& e, int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax) {
+    return e.xmax >= qxmin && e.y2 >= qymin && e.xmin <= qxmax && e.y1 <= qymax;
+}
+
+} // namespace
+
+uint16_t PourQuadrantBits(int32_t x, int32_t y, int32_t cx, int32_t cy, int32_t tolerance) {
+    uint16_t bits;
+    const int64_t dx = int64_t(x) - cx, dy = int64_t(y) - cy;
+    if (dx < -tolerance)
+        bits = PourQuadrantLeftAbove | PourQuadrantLeftBelow;
+    else if (dx > tolerance)
+        bits = PourQuadrantRightAbove | PourQuadrantRightBelow;
+    else
+        bits = 0xF;
+    if (dy < -tolerance)
+        bits &= PourQuadrantLeftBelow | PourQuadrantRightBelow;
+    else if (dy > tolerance)
+        bits &= PourQuadrantRightAbove | PourQuadrantLeftAbove;
+    return bits;
+}
+
+PourEdgeNode* PourEdgeTreeCreate(PourEdgeTree& t, int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
+    t.nodePool.clear();
+    t.listPool.clear();
+    t.edgeBlocks.clear();
+    t.edgeBlockUsed = 0;
+    t.listFree = nullptr;
+    t.recordFree = nullptr;
+    t.xmin = xmin;
+    t.ymin = ymin;
+    t.xmax = xmax;
+    t.ymax = ymax;
+    t.root = nodeGet(t);
+    if (t.root) {
+        t.root->xmin = xmin;
+        t.root->ymin = ymin;
+        t.root->xmax = xmax;
+        t.root->ymax = ymax;
+    }
+    return t.root;
+}
+
+PourEdge* PourEdgeGet(PourEdgeTree& t) {
+    if (PourEdge* e = t.recordFree) {
+        t.recordFree = e->link;
+        e->link = nullptr;
+        e->link2 = nullptr;
+        return e;
+    }
+    const size_t handedOut = t.edgeBlocks.empty() ? 0 : (t.edgeBlocks.size() - 1) * PourEdgeBlockRecords + t.edgeBlockUsed;
+    if (t.edgeLimit && handedOut >= t.edgeLimit)
+        return nullptr;
+    if (t.edgeBlocks.empty() || t.edgeBlockUsed == PourEdgeBlockRecords) {
+        t.edgeBlocks.push_back(std::make_unique<PourEdge[]>(PourEdgeBlockRecords));
+        t.edgeBlockUsed = 0;
+    }
+    return &t.edgeBlocks.back()[t.edgeBlockUsed++];
+}
+
+void PourEdgeRelease(PourEdgeTree& t, PourEdge* e) {
+    *e = PourEdge();
+    e->link = t.recordFree;
+    t.recordFree = e;
+}
+
+PourEdgeNode* PourEdgeTreeInsert(PourEdgeTree& t, PourEdge* e) {
+    if (e->xmin > t.xmax || e->y1 > t.ymax || e->xmax < t.xmin || e->y2 < t.ymin) {
+        PourEdgeRelease(t, e);
+        return t.root;
+    }
+    if (e->xmin < t.xmin)
+        clipX(t, *e, t.xmin, true);
+    if (e->xmax >= t.xmax)
+        clipX(t, *e, t.xmax - 1, false);
+    if (e->y1 < t.ymin)
+        clipY(t, *e, t.ymin, true);
+    if (e->y2 >= t.ymax)
+        clipY(t, *e, t.ymax - 1, false);
+    const bool inside = e->xmin >= t.xmin && e->xmax < t.xmax && e->y1 >= t.ymin && e->y2 < t.ymax;
+    if (!inside || endsCoincide(*e)) {
+        PourEdgeRelease(t, e);
+        return t.root;
+    }
+    e->link = nullptr;
+    e->link2 = nullptr;
+    return nodeInsert(t, t.root, e) ? t.root : nullptr;
+}
+
+PourEdgeNode* PourEdgeTreeAdd(PourEdgeTree& t, const PourEdge& edge) {
+    PourEdge* e = PourEdgeGet(t);
+    if (!e)
+        return nullptr;
+    *e = edge;
+    e->link = nullptr;
+    e->link2 = nullptr;
+    return PourEdgeTreeInsert(t, e);
+}
+
+void PourEdgeTreeRemove(PourEdgeTree& t, PourEdge* e) {
+    if (meetsRoot(t, *e))
+        nodeRemove(t.root, e);
+    PourEdgeRelease(t, e);
+}
+
+void PourEdgeTreeReplace(PourEdgeTree& t, PourEdge* e, const PourEdge& edge) {
+    if (!meetsRoot(t, *e) || !meetsRoot(t, edge) || endsCoincide(*e) || endsCoincide(edge))
+        return;
+    nodeRemove(t.root, e);
+    *e = edge;
+    PourEdgeTreeInsert(t, e);
+}
+
+namespace {
+
+// 1 when a call-back stopped the scan, 2 when the leaf split under it.
+int listScan(PourEdgeNode* leaf, PourEdgeList* first, int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax,
+             PourEdgeCallback callback, void* context) {
+    for (PourEdgeList* b = first; b; b = b->next)
+        for (PourEdge* e : b->slots) {
+            if (!e || !inQuery(*e, qxmin, qymin, qxmax, qymax))
+                continue;
+            if (callback(e, context))
+                return 1;
+            if (!leaf->leaf())
+                return 2;
+        }
+    return 0;
+}
+
+} // namespace
+
+int PourEdgeTreeQuery(PourEdgeNode* node, int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax,
+                      PourEdgeCallback callback, void* context) {
+    if (node->leaf()) {
+        if (!node->chain[0])
+            return 0;
+        const bool chains[4] = {true, qxmin >= node->xmin, qymin >= node->ymin,
+                                qxmin >= node->xmin && qymin >= node->ymin};
+        for (int c = 0; c < 4 && node->leaf(); ++c) {
+            if (!chains[c])
+                continue;
+            const int r = listScan(node, node->chain[c], qxmin, qymin, qxmax, qymax, callback, context);
+            if (r == 1)
+                return 1;
+            if (r == 2)
+                break;
+        }
+        if (node->leaf())
+            return 0;
+    }
+    for (PourEdgeNode* k : node->child)
+        if (qxmax >= k->xmin && qymax >= k->ymin && qxmin < k->xmax && qymin < k->ymax &&
+            PourEdgeTreeQuery(k, qxmin, qymin, qxmax, qymax, callback, context))
+            return 1;
+    return 0;
+}
+
+int PourEdgeTreeWalk(PourEdgeNode* node, PourEdgeCallback callback, void* context) {
+    if (node->leaf()) {
+        if (!node->chain[0])
+            return 0;
+        for (PourEdgeList* b = node->chain[0]; b && node->leaf(); b = b->next)
+            for (PourEdge* e : b->slots) {
+                if (!e)
+                    continue;
+                if (callback(e, context) & 0xFF)
+                    return 1;
+                if (!node->leaf())
+                    break;
+            }
+        if (node->leaf())
+            return 0;
+    }
+    for (PourEdgeNode* k : node->child)
+        if (PourEdgeTreeWalk(k, callback, context))
+            return 1;
+    return 0;
+}
+
+int PourEdgeScan(PourEdgeTree& t, int32_t qxmin, int32_t qymin, int32_t qxmax, int32_t qymax,
+                 PourEdgeCallback callback, void* context) {
+    for (size_t b = t.edgeBlocks.size(); b-- > 0;) {
+        const size_t used = b + 1 == t.edgeBlocks.size() ? t.edgeBlockUsed : PourEdgeBlockRecords;
+        for (size_t i = 0; i < used; ++i) {
+            PourEdge* e = &t.edgeBlocks[b][i];
+            if (e->kind == 0)
+                continue;
+            if ((t.state & PourScanMarkedOnly) && !(e->flags & PourEdgeMarked))
+                continue;
+            if (inQuery(*e, qxmin, qymin, qxmax, qymax) && callback(e, context))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+int PourEdgeForEach(PourEdgeTree& t, PourEdgeCallback callback, void* context) {
+    if (!callback)
+        return 0;
+    for (size_t b = t.edgeBlocks.size(); b-- > 0;) {
+        const size_t used = b + 1 == t.edgeBlocks.size() ? t.edgeBlockUsed : PourEdgeBlockRecords;
+        for (size_t i = 0; i < used; ++i) {
+            PourEdge* e = &t.edgeBlocks[b][i];
+            if (e->kind != 0 && callback(e, context))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+} // namespace pcb

@@ -1,0 +1,34 @@
+// Synthetic boards for the engine's tests and benchmarks, deterministic from a seed: components
+// of 2 to 16 pads on a grid (around the origin when asked, so that coordinates go negative),
+// turned by quarter turns; through-hole and surface pads; a ground plane layer with its net;
+// nets of two to five pads and a large ground net; connections routed on two layers with vias
+// (some of which cannot join the layers), some with unrouted gaps, the rest unrouted; copper
+// areas, outlines and keep-outs owned by the board, footprints and components; texts.
+#pragma once
+
+#include <cstdint>
+#include <vector>
+
+namespace pcbgen {
+
+struct BoardShape {
+    int32_t components = 1000;
+    uint64_t seed = 1;
+    bool centred = false;       // place the grid around (0, 0)
+    double routedShare = 0.5;   // connections routed (the rest unrouted)
+    double gapShare = 0.15;     // routed connections with an unrouted gap
+    int32_t maxConnections = 30000;
+};
+
+struct Board {
+    int32_t planeLayer = 2;
+    int32_t drillLayer = 4;
+    int32_t groundNet = 0;
+    int32_t viaPadstack = 0, undrilledVia = 0;
+};
+
+// Builds the board into the active, initialised database and computes its extents. The
+// database must have been initialised with two via padstacks (DbRec::viaPadstackCount 2).
+Board generateBoard(const BoardShape& shape);
+
+} // namespace pcbgen
