@@ -191,6 +191,14 @@ TEST(Zip, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
         {"absolute link", R"([{"name":"ok.txt","data":"x"},{"name":"etc","link":"/etc"}])"},
         {"write through a link",
          R"([{"name":"ok.txt","data":"x"},{"name":"sub","link":"."},{"name":"sub/escaped.txt","data":"x"}])"},
+        {"link climbing through another link",
+         R"([{"name":"ok.txt","data":"x"},{"name":"self","link":"."},{"name":"up","link":"self/.."}])"},
+        {"link climbing through a later link",
+         R"([{"name":"ok.txt","data":"x"},{"name":"up","link":"d/self/../.."},{"name":"d/self","link":"."}])"},
+        {"chain of links",
+         R"([{"name":"ok.txt","data":"x"},{"name":"a","link":"b/.."},{"name":"b","link":"c"},{"name":"c","link":"."}])"},
+        {"links in a loop",
+         R"([{"name":"ok.txt","data":"x"},{"name":"a","link":"b"},{"name":"b","link":"a"}])"},
     };
     for (const Case& c : cases) {
         tsn::test::TempDir dir;
@@ -207,6 +215,14 @@ TEST(Zip, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
     ExtractResult result = extractZip(dir / "fine.zip", dir / "out");
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(fs::read_symlink(dir / "out/d/b"), "a.txt");
+
+    // A link through another link that stays inside is fine too.
+    writeZipWithPython(
+        dir / "chain.zip",
+        R"([{"name":"d/a.txt","data":"x"},{"name":"e","link":"d"},{"name":"f","link":"e/a.txt"}])");
+    result = extractZip(dir / "chain.zip", dir / "chain");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(tsn::test::readFile(dir / "chain/f"), "x");
 }
 
 TEST(Zip, ExtractionRefusesToFollowALinkAlreadyInTheDestination) {
@@ -218,6 +234,15 @@ TEST(Zip, ExtractionRefusesToFollowALinkAlreadyInTheDestination) {
     ExtractResult result = extractZip(dir / "p.zip", dir / "dest");
     EXPECT_EQ(result.failure, ZipError::Unsafe) << result.error;
     EXPECT_FALSE(fs::exists(dir / "elsewhere/readme.txt"));
+
+    // A new link may not climb out through a link that stands in the destination already.
+    fs::create_directory_symlink(".", dir / "dest/self");
+    tsn::test::writeFile(dir / "dest/sub/keep.txt", "x");
+    TSN_REQUIRE_PYTHON("zipfile");
+    writeZipWithPython(dir / "up.zip", R"([{"name":"sub/up","link":"../self/.."}])");
+    result = extractZip(dir / "up.zip", dir / "dest");
+    EXPECT_EQ(result.failure, ZipError::Unsafe) << result.error;
+    EXPECT_FALSE(fs::is_symlink(dir / "dest/sub/up"));
 }
 
 TEST(Zip, DamagedArchivesAndFailedWritesAreReported) {
