@@ -16,6 +16,71 @@ function(tsn_library name kind)
     # tree within bounds on small machines. Names local to a source file (anonymous
     # namespaces, statics) must therefore be unique within the library.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 8)
+    tsn_header_check(${name})
+endfunction()
+
+# Every public header compiles on its own, so including it never depends on what came before.
+# Each header in the include folders of our libraries gets a translation unit that includes that
+# header alone, compiled with the usage requirements of the library that exports the folder and
+# our warnings, into an object library LIBRARY_header_check. The checks are part of the default
+# build, so CI builds them; nothing is optimised, and -DTSN_HEADER_CHECK=OFF leaves them out.
+# Files without an include guard (lists included with macros defined) are not headers of their
+# own and are skipped. tsn_library registers every library; the checks are made once the whole
+# tree is read, when every library's include folders are known.
+option(TSN_HEADER_CHECK "Compile every public header alone as its own translation unit" ON)
+function(tsn_header_check name)
+    set_property(GLOBAL APPEND PROPERTY TSN_HEADER_CHECK_LIBRARIES ${name})
+    get_property(scheduled GLOBAL PROPERTY TSN_HEADER_CHECK_SCHEDULED)
+    if(TSN_HEADER_CHECK AND NOT scheduled)
+        set_property(GLOBAL PROPERTY TSN_HEADER_CHECK_SCHEDULED ON)
+        cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tsn_make_header_checks)
+    endif()
+endfunction()
+
+function(tsn_make_header_checks)
+    get_property(libraries GLOBAL PROPERTY TSN_HEADER_CHECK_LIBRARIES)
+    # A folder that several libraries export is checked with the last of them, which links
+    # the others (a model library after its primitives).
+    set(folders)
+    foreach(library IN LISTS libraries)
+        get_target_property(dirs ${library} INTERFACE_INCLUDE_DIRECTORIES)
+        foreach(dir IN LISTS dirs)
+            # Public headers live in a folder named include; a library that exports a whole
+            # source folder exports its internal headers with it, and those are not checked.
+            if(dir MATCHES "\\$<" OR NOT dir MATCHES "/include$" OR NOT IS_DIRECTORY "${dir}")
+                continue()
+            endif()
+            string(MAKE_C_IDENTIFIER "${dir}" key)
+            set(owner_${key} ${library})
+            list(APPEND folders "${dir}")
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES folders)
+    set(checked)
+    foreach(dir IN LISTS folders)
+        string(MAKE_C_IDENTIFIER "${dir}" key)
+        set(library ${owner_${key}})
+        file(GLOB_RECURSE headers CONFIGURE_DEPENDS "${dir}/*.h")
+        foreach(header IN LISTS headers)
+            file(STRINGS "${header}" guard REGEX "^#(pragma once|ifndef )" LIMIT_COUNT 1)
+            if(NOT guard)
+                continue()
+            endif()
+            file(RELATIVE_PATH relative "${dir}" "${header}")
+            string(MAKE_C_IDENTIFIER "${relative}" stem)
+            set(source "${CMAKE_BINARY_DIR}/header_check/${library}/${stem}.cpp")
+            file(CONFIGURE OUTPUT "${source}" CONTENT "#include <${relative}>\n")
+            list(APPEND sources_${library} "${source}")
+            list(APPEND checked ${library})
+        endforeach()
+    endforeach()
+    list(REMOVE_DUPLICATES checked)
+    foreach(library IN LISTS checked)
+        add_library(${library}_header_check OBJECT ${sources_${library}})
+        target_link_libraries(${library}_header_check PRIVATE ${library} tsn_warnings)
+        target_compile_options(${library}_header_check PRIVATE -O0 -g0)
+        set_target_properties(${library}_header_check PROPERTIES UNITY_BUILD OFF)
+    endforeach()
 endfunction()
 
 # tsn_test(NAME SOURCES ... DEPS ... [DISPLAY])

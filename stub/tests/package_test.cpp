@@ -117,6 +117,31 @@ TEST(Package, UnpackToArchiveDeletesThePackageOnlyWhenItWorked) {
     EXPECT_EQ(tsn::test::readFile(dir / "out/release.zip"), tsn::test::readFile(dir / "release.zip"));
 }
 
+TEST(Package, UnpackToArchiveNeverWritesOverThePackageItself) {
+    // The archive's name is the package's own: writing it would replace the package, and
+    // deleting the package afterwards would lose both.
+    struct Case {
+        const char* source;
+        const char* password;
+        const char* packageName;
+    };
+    const Case cases[] = {{"setup.exe", "", "setup.exe"}, {"setup.zip", "s3cret", "setup.zip"}};
+    for (const Case& c : cases) {
+        tsn::test::TempDir dir;
+        fs::create_directories(dir / "src");
+        fs::create_directories(dir / "out");
+        makeZip(dir / "src" / c.source, sampleEntries());
+        tsn::test::writeFile(dir / "stub", "stub");
+        fs::path built = buildPackage(dir / "out", dir / "src" / c.source, dir / "stub", {}, c.password);
+        fs::path package = dir / "out" / c.packageName;
+        fs::rename(built, package);
+        const std::string before = tsn::test::readFile(package);
+        EXPECT_FALSE(TSelfExtractor::UnpackToArchive(package, c.password)) << c.source;
+        ASSERT_TRUE(fs::exists(package)) << c.source;
+        EXPECT_EQ(tsn::test::readFile(package), before) << c.source;
+    }
+}
+
 TEST(Package, PayloadCipherModes) {
     tsn::test::TempDir dir;
     makeZip(dir / "r.zip", sampleEntries());

@@ -1,5 +1,6 @@
 #include "archivestub/symmetric_key.h"
 #include "archivestub/tfile.h"
+#include "platform/crypto/cipher.h"
 #include "stub_fixture.h"
 
 #include <gtest/gtest.h>
@@ -34,6 +35,23 @@ std::vector<fs::path> entriesOf(const fs::path& folder) {
     for (const auto& entry : fs::directory_iterator(folder))
         found.push_back(entry.path());
     return found;
+}
+
+// A package of an older ECB mode around the enciphered `sealed` archive "old.zip", put together
+// as its builder did.
+void writeLegacyPackage(const fs::path& package, const fs::path& sealed, std::uint32_t mode,
+                        std::uint8_t showDialog) {
+    TSelfExtractorSettings s;
+    s.archiveName = "old.zip";
+    s.passwordMode = mode;
+    s.showDialog = showDialog;
+    std::vector<std::uint8_t> record = s.toBytes();
+    std::string payload = tsn::test::readFile(sealed);
+    std::uint32_t n = static_cast<std::uint32_t>(record.size() + payload.size());
+    std::string bytes = "stub" + std::string(record.begin(), record.end()) + payload;
+    for (int i = 0; i < 4; ++i)
+        bytes += static_cast<char>(n >> (8 * i));
+    tsn::test::writeFile(package, bytes);
 }
 
 } // namespace
@@ -113,16 +131,7 @@ TEST(StubRun, LegacyCipherPackagesUnpack) {
         ASSERT_EQ(CreateKey("old password", mode, false)
                       ->EncryptFile((dir / "old.zip").string(), (dir / "sealed").string()),
                   1);
-        TSelfExtractorSettings s;
-        s.archiveName = "old.zip";
-        s.passwordMode = mode;
-        std::vector<std::uint8_t> record = s.toBytes();
-        std::string payload = tsn::test::readFile(dir / "sealed");
-        std::uint32_t n = static_cast<std::uint32_t>(record.size() + payload.size());
-        std::string package = "stub" + std::string(record.begin(), record.end()) + payload;
-        for (int i = 0; i < 4; ++i)
-            package += static_cast<char>(n >> (8 * i));
-        tsn::test::writeFile(dir / "old.exe", package);
+        writeLegacyPackage(dir / "old.exe", dir / "sealed", mode, 1);
 
         RecordingHost host;
         MessageBoxes boxes;
@@ -134,6 +143,87 @@ TEST(StubRun, LegacyCipherPackagesUnpack) {
         EXPECT_EQ(tsn::test::readFile(dir / "dest/lib/data.bin"), std::string(3000, 'd'));
         params.password = "not it";
         EXPECT_FALSE(extractPackage(host, params)) << mode;
+    }
+}
+
+TEST(StubRun, LegacyWrongPasswordsWhosePaddingLooksRightUnpackNothing) {
+    // The legacy ciphers carry no authentication. Of these wrong passwords some decipher the last
+    // block into a final byte of 16 or less, which once passed for padding.
+    tsn::test::TempDir dir;
+    TempFolderScope temp(dir / "tmp");
+    makeZip(dir / "old.zip", sampleEntries());
+    for (std::uint32_t mode : {1u, 2u}) {
+        ASSERT_EQ(CreateKey("old password", mode, false)
+                      ->EncryptFile((dir / "old.zip").string(), (dir / "sealed").string()),
+                  1);
+        writeLegacyPackage(dir / "old.exe", dir / "sealed", mode, 0);
+        const std::string sealed = tsn::test::readFile(dir / "sealed");
+
+        int lookedRight = 0;
+        for (int i = 0; i < 150; ++i) {
+            const std::string password = "wrong " + std::to_string(i);
+            {
+                platform::crypto::Bytes key(password.begin(), password.end());
+                key.resize(16, 0);
+                auto cipher = platform::crypto::BlockCipher::create(
+                    mode == 1 ? platform::crypto::BlockAlgorithm::Twofish
+                              : platform::crypto::BlockAlgorithm::Aes,
+                    platform::crypto::CipherMode::Ecb, key);
+                platform::crypto::Bytes last(sealed.end() - 16, sealed.end());
+                ASSERT_TRUE(cipher->decrypt(last));
+                lookedRight += last.back() <= 16;
+            }
+            RecordingHost host;
+            MessageBoxes boxes;
+            StubRunParams params;
+            params.packagePath = dir / "old.exe";
+            params.destFolder = (dir / "dest").string();
+            params.password = password;
+            EXPECT_FALSE(extractPackage(host, params)) << mode << " " << password;
+            EXPECT_FALSE(fs::exists(dir / "dest")) << mode << " " << password;
+        }
+        EXPECT_GT(lookedRight, 0) << "some of the passwords exercise the padding check";
+    }
+}
+
+TEST(StubRun, APayloadThatIsNotAZipArchive) {
+    // A payload named as anything but a zip archive is delivered into the destination; one named
+    // as a zip archive that is not one fails with the engine's message.
+    struct Case {
+        const char* name;
+        const char* bytes;
+        bool unpacked;
+    };
+    const Case cases[] = {{"setup.bin",
+                           "\x7f"
+                           "ELF binary payload",
+                           true},
+                          {"notes.txt", "PK but only text", true},
+                          {"data.zip", "not a zip at all", false}};
+    for (const Case& c : cases) {
+        for (std::uint8_t showDialog : {0, 1}) {
+            tsn::test::TempDir dir;
+            TempFolderScope temp(dir / "tmp");
+            fs::create_directories(dir / "src");
+            tsn::test::writeFile(dir / "src" / c.name, c.bytes);
+            tsn::test::writeFile(dir / "stub", "stub");
+            fs::path package = buildPackage(dir.path(), dir / "src" / c.name, dir / "stub",
+                                            [&](TSelfExtractorSettings& s) { s.showDialog = showDialog; });
+            RecordingHost host;
+            MessageBoxes boxes;
+            StubRunParams params;
+            params.packagePath = package;
+            params.destFolder = (dir / "dest").string();
+            EXPECT_EQ(extractPackage(host, params), c.unpacked) << c.name;
+            if (c.unpacked) {
+                EXPECT_EQ(tsn::test::readFile(dir / "dest" / c.name), c.bytes) << c.name;
+                EXPECT_TRUE(boxes.shown.empty()) << c.name;
+            } else {
+                EXPECT_FALSE(fs::exists(dir / "dest" / c.name)) << c.name;
+                EXPECT_EQ(boxes.shown.size(), showDialog ? 1u : 0u) << c.name;
+            }
+            EXPECT_TRUE(entriesOf(dir / "tmp").empty()) << c.name << ": the run's folder is gone";
+        }
     }
 }
 

@@ -40,7 +40,7 @@ bool CLayerDataFlowManagerImpl::AddLayer(const S::Layer& layer) {
             .Handle(Handler());
         Engine().AddLayerName(layer.name);
     }
-    if (!written_.insert(layer.name).second) {
+    if (!written_.insert(layer.name)) {
         CLayerExportWrnExcpt(layer.name + " - the layer is already defined").Handle(Handler());
         return false;
     }

@@ -6,6 +6,7 @@
 // the client gave for them.
 
 #include "manager_base.h"
+#include "name_set.h"
 
 #include <set>
 #include <string>
@@ -16,7 +17,7 @@ using namespace IPC2581ExportAPI;
 
 struct DictionaryState {
     bool opened = false;        // the dictionary element has been started
-    std::set<std::string> ids;  // ids of the accepted entries
+    NameSet ids;                // ids of the accepted entries, as written
     int units = 0;              // the client's units for the dictionary (measured ones)
 
     void Reset() { *this = DictionaryState(); }

@@ -5,6 +5,7 @@
 
 #include "export_impl.h"
 #include "manager_base.h"
+#include "name_set.h"
 #include "writer_guards.h"
 
 #include <set>
@@ -35,7 +36,7 @@ public:
     bool Run(ILayerDataFlow* flow);
 
 private:
-    std::set<std::string> written_;
+    NameSet written_;
 };
 
 class CLayerStackUpDataFlowManagerImpl final : public ManagerBase<CLayerStackUpDataFlowManager> {

@@ -8,6 +8,7 @@
 #include "ipc2581/export_errors.h"
 #include "ipc2581/standard_guard.h"
 #include "ipc2581/xml_writer.h"
+#include "name_set.h"
 
 #include <set>
 #include <string>
@@ -75,7 +76,7 @@ public:
     bool WriteAttributeElement(const S::IPC2581Attribute& attribute, bool checkName);
 
 private:
-    static bool isIn(const std::set<std::string>& names, const std::string& name) {
+    static bool isIn(const NameSet& names, const std::string& name) {
         return !name.empty() && names.count(name) != 0;
     }
     bool CheckContentInfo(const S::ContentInfo& info, IPC2581FileFormat format, const std::string& name);
@@ -113,12 +114,12 @@ private:
     CColorDictDataFlowManagerImpl colorDictionary_;
     CFirmwareDictDataFlowManagerImpl firmwareDictionary_;
 
-    std::set<std::string> steps_;
-    std::set<std::string> layers_;
-    std::set<std::string> components_;
-    std::set<std::string> packages_;
-    std::set<std::string> vplPackages_;
-    std::set<std::string> persons_;
+    NameSet steps_;
+    NameSet layers_;
+    NameSet components_;
+    NameSet packages_;
+    NameSet vplPackages_;
+    NameSet persons_;
 };
 
 } // namespace IPC2581ExportModule

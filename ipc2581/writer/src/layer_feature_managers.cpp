@@ -26,16 +26,15 @@ struct PointAfterOrder {
     }
 };
 
+// The schema's padUsageType: a toe pad is a TERMINATION; fiducial pads have no value of their
+// own there (fiducials are elements of their own) and are NONE. "TOE", "GLOBAL_FIDUCIAL" and
+// "LOCAL_FIDUCIAL" made the file invalid.
 std::string padUsageText(int usage) {
     switch (usage) {
     case 1:
-        return "TOE";
+        return "TERMINATION";
     case 2:
         return "VIA";
-    case 3:
-        return "GLOBAL_FIDUCIAL";
-    case 4:
-        return "LOCAL_FIDUCIAL";
     case 5:
         return "TOOLING_HOLE";
     default:
@@ -108,9 +107,9 @@ private:
     bool newLayer_ = false;
     FeatureKind lastKind_ = FeatureKind::None;
     bool featureWritten_ = false;
-    std::set<std::string> holeNames_;
+    NameSet holeNames_;
     std::set<S::Point, PointAfterOrder> holePositions_;
-    std::set<std::string> slotNames_;
+    NameSet slotNames_;
 };
 
 void CLayerFeatureSetDataFlowManagerImpl::BeginFeature(FeatureKind kind) {

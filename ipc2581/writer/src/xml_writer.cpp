@@ -2,6 +2,7 @@
 
 #include "ipc2581/aes_crypt.h"
 #include "ipc2581/export_errors.h"
+#include "schema_names.h"
 #include "xml_text.h"
 
 #include <algorithm>
@@ -44,7 +45,8 @@ std::string FormatDouble(double value) {
         return value < 0 ? "-INF" : "INF";
     std::array<char, doubleTextCapacity> text{};
     const int precision = value == std::ceil(value) ? 1 : 6;
-    auto [end, ec] = std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, precision);
+    auto [end, ec] =
+        std::to_chars(text.data(), text.data() + text.size(), value, std::chars_format::fixed, precision);
     if (ec != std::errc())
         return "NaN"; // cannot happen with the capacity above
     return std::string(text.data(), end);
@@ -113,8 +115,7 @@ void CIPC2581XmlWriter::Fail(const std::string& text) {
     throw CXMLCriticalExcpt(text);
 }
 
-template <class Operation>
-void CIPC2581XmlWriter::Guarded(Operation&& operation) {
+template <class Operation> void CIPC2581XmlWriter::Guarded(Operation&& operation) {
     try {
         operation();
     } catch (const CIPC2581Exception&) {
@@ -224,7 +225,20 @@ void CIPC2581XmlWriter::WriteAttribute(const std::string& name, std::string_view
         Append("=\"");
         AppendEscaped(value, true, tags_.back() + " " + name);
         Append("\"");
+        ReportUnfitName(name, value);
     });
+}
+
+void CIPC2581XmlWriter::ReportUnfitName(const std::string& attribute, std::string_view value) {
+    // Names are kept as the client gave them (layout programs make "+5V" and "N$2"); each one
+    // the schema's pattern refuses is reported once per document, as a warning.
+    if (!IsSchemaNameAttribute(tags_.back(), attribute) || FitsSchemaNamePattern(value) ||
+        !unfitNames_.insert(std::string(value)).second)
+        return;
+    CXMLWarningExcpt(tags_.back() + " " + attribute + " \"" + std::string(value) +
+                     "\" does not fit the schema's pattern of names (a letter, then letters, digits, _ "
+                     "and -); it is written as it stands")
+        .Handle(handler_);
 }
 
 void CIPC2581XmlWriter::WriteBoolAttribute(const std::string& name, bool value) {
@@ -235,7 +249,8 @@ void CIPC2581XmlWriter::WriteDoubleAttribute(const std::string& name, double val
     Guarded([&] {
         if (!std::isfinite(value)) {
             const std::string where = tags_.empty() ? name : tags_.back() + " " + name;
-            ReportChangedText(where + ": a value that is not a finite number was written as " + FormatDouble(value));
+            ReportChangedText(where + ": a value that is not a finite number was written as " +
+                              FormatDouble(value));
         }
         AppendAttributeRaw(name, FormatDouble(value));
     });
@@ -259,8 +274,29 @@ void CIPC2581XmlWriter::WriteUnsignedAttribute(const std::string& name, unsigned
     });
 }
 
+bool IsWritableDateTime(const DateTime& stamp) {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (stamp.month < 1 || stamp.month > 12 || stamp.day < 1 || stamp.hour > 23 || stamp.minute > 59)
+        return false;
+    const bool leap = (stamp.year % 4 == 0 && stamp.year % 100 != 0) || stamp.year % 400 == 0;
+    const int days = kDays[stamp.month - 1] + (stamp.month == 2 && leap ? 1 : 0);
+    const int offsetMinutes = stamp.timeZone * 60 + stamp.timeZoneMinute;
+    return stamp.day <= days && offsetMinutes >= -14 * 60 && offsetMinutes <= 14 * 60;
+}
+
 void CIPC2581XmlWriter::WriteDateTimeAttribute(const std::string& name, const DateTime& value) {
-    Guarded([&] { AppendAttributeRaw(name, FormatDateTime(value)); });
+    Guarded([&] {
+        if (IsWritableDateTime(value)) {
+            AppendAttributeRaw(name, FormatDateTime(value));
+            return;
+        }
+        // A stamp out of range (month 13, 30 February, hour 25, zone +20) would make the file
+        // invalid: the current time is written instead, and the user is told.
+        const std::string where = (tags_.empty() ? std::string() : tags_.back() + " ") + name;
+        AppendAttributeRaw(name, FormatDateTime(CurrentDateTime()));
+        ReportChangedText(where + ": " + FormatDateTime(value) +
+                          " is not a valid date and time; the current time was written");
+    });
 }
 
 int CIPC2581XmlWriter::Mark() {
@@ -320,6 +356,7 @@ bool CIPC2581XmlWriter::Open(IPC2581ExportAPI::IIPC2581Output* clientSink, const
     startTagOpen_ = hasContent_ = false;
     failed_ = false;
     entryName_.clear();
+    unfitNames_.clear();
     const std::string target = zip_ ? ReplaceExtension(path, ".zip") : path;
     open_ = sink_ && sink_->Open(target, encryptor_ != nullptr);
     if (open_) {

@@ -71,10 +71,39 @@ TEST(DictionariesTest, ColourEntriesAndTheirIds) {
     EXPECT_TRUE(f.engine.ColorDictionary().Run(&content));
     EXPECT_EQ(answers, (std::vector<bool>{false, true, true, true, false}));
     TSN_EXPECT_GOLDEN(f.output(), "golden/color_dictionary.xml");
-    EXPECT_EQ(f.handler.descriptions(), (std::vector<std::string>{"Missing Dictionary Entry identifier",
-                                                                   "C2 - the identifier is already defined in the dictionary"}));
+    EXPECT_EQ(f.handler.descriptions(),
+              (std::vector<std::string>{"Missing Dictionary Entry identifier",
+                                        "C2 - the identifier is already defined in the dictionary"}));
     EXPECT_EQ(f.handler.reports[0].category, "DictionaryColor export errors");
+}
 
+TEST(DictionariesTest, NamesAreComparedAsWritten) {
+    // "DUP\x01" and "DUP\x02" are both written "DUP" and U+FFFD: one name in the file.
+    EngineFixture f;
+    ScriptedContent content;
+    std::vector<bool> colours, shapes;
+    content.colors = [&](API::CColorDictDataFlowManager* m) {
+        colours.push_back(m->AddEntryColor("DUP\x01", 1));
+        colours.push_back(m->AddEntryColor("DUP\x02", 2));
+        colours.push_back(m->AddEntryColor("DUP\xff", 3));
+    };
+    content.standard = [&](API::CStandardDictDataFlowManager* m) {
+        S::ShapeCircle first(1), second(2);
+        first.name = "C\x03";
+        second.name = "C\x04";
+        shapes.push_back(m->AddEntryStandard(&first));
+        shapes.push_back(m->AddEntryStandard(&second));
+    };
+    EXPECT_TRUE(f.engine.ColorDictionary().Run(&content));
+    EXPECT_TRUE(f.engine.StandardDictionary().Run(&content));
+    EXPECT_EQ(colours, (std::vector<bool>{true, false, false}));
+    EXPECT_EQ(shapes, (std::vector<bool>{true, false}));
+    EXPECT_TRUE(IsDictionaryEntryDefined(f.engine.StandardDictionary().State(), "C\x05"))
+        << "a reference is looked up as written too";
+
+    f.engine.AddLayerName("L\x01");
+    EXPECT_TRUE(f.engine.IsLayerDefined("L\x02"));
+    EXPECT_FALSE(f.engine.IsLayerDefined("L"));
 }
 
 TEST(DictionariesTest, ASecondDictionaryAfterEntriesIsRefused) {
@@ -103,7 +132,8 @@ TEST(DictionariesTest, FirmwareNeedsItsTextAndKeepsItsIdsApartFromColours) {
     EXPECT_TRUE(f.engine.FirmwareDictionary().Run(&content));
     EXPECT_EQ(answers, (std::vector<bool>{true, false, true, true}));
     EXPECT_TRUE(f.handler.received("CachedFirmware is not defined"));
-    EXPECT_NE(f.output().find("<CachedFirmware hexEncodedBinary=\"not hex &amp; &lt;odd&gt;\"/>"), std::string::npos);
+    EXPECT_NE(f.output().find("<CachedFirmware hexEncodedBinary=\"not hex &amp; &lt;odd&gt;\"/>"),
+              std::string::npos);
 }
 
 TEST(DictionariesTest, LineDescriptionsInTheDictionaryUnits) {
@@ -117,11 +147,14 @@ TEST(DictionariesTest, LineDescriptionsInTheDictionaryUnits) {
         m->AddEntryLineDesc("WHOLE", 1, static_cast<S::LineEndCap>(7), 0);
     };
     EXPECT_TRUE(f.engine.LineDescDictionary().Run(&content));
-    EXPECT_EQ(f.output(), "<DictionaryLineDesc units=\"MILLIMETER\">\n"
-                          "<EntryLineDesc id=\"IN\">\n<LineDesc lineEnd=\"NONE\" lineWidth=\"0.254000\"/>\n</EntryLineDesc>\n"
-                          "<EntryLineDesc id=\"SAME\">\n<LineDesc lineEnd=\"SQUARE\" lineWidth=\"0.010000\"/>\n</EntryLineDesc>\n"
-                          "<EntryLineDesc id=\"WHOLE\">\n<LineDesc lineEnd=\"\" lineWidth=\"1.0\"/>\n</EntryLineDesc>\n"
-                          "</DictionaryLineDesc>\n");
+    EXPECT_EQ(
+        f.output(),
+        "<DictionaryLineDesc units=\"MILLIMETER\">\n"
+        "<EntryLineDesc id=\"IN\">\n<LineDesc lineEnd=\"NONE\" lineWidth=\"0.254000\"/>\n</EntryLineDesc>\n"
+        "<EntryLineDesc id=\"SAME\">\n<LineDesc lineEnd=\"SQUARE\" "
+        "lineWidth=\"0.010000\"/>\n</EntryLineDesc>\n"
+        "<EntryLineDesc id=\"WHOLE\">\n<LineDesc lineEnd=\"\" lineWidth=\"1.0\"/>\n</EntryLineDesc>\n"
+        "</DictionaryLineDesc>\n");
 }
 
 TEST(DictionariesTest, MeasuredDictionariesNeedUnits) {
@@ -160,9 +193,10 @@ TEST(DictionariesTest, StandardEntriesAreCheckedBeforeTheirIdsCount) {
     content.units = S::UNITS_MILLIMETER;
     EXPECT_TRUE(f.engine.StandardDictionary().Run(&content));
     EXPECT_EQ(f.handler.descriptions(),
-              (std::vector<std::string>{"Missing geometry", "C0: Circle diameter is equal to zero",
-                                        "C1 - the identifier is already defined in the dictionary",
-                                        "OVER: Invalid RectCham dimensions: Height = 1, Width = 2, Chamfer = 0.5001"}));
+              (std::vector<std::string>{
+                  "Missing geometry", "C0: Circle diameter is equal to zero",
+                  "C1 - the identifier is already defined in the dictionary",
+                  "OVER: Invalid RectCham dimensions: Height = 1, Width = 2, Chamfer = 0.5001"}));
     const std::string xml = f.output();
     EXPECT_NE(xml.find("<EntryStandard id=\"C1\">\n<Circle diameter=\"25.400000\"/>"), std::string::npos);
     EXPECT_TRUE(IsDictionaryEntryDefined(f.engine.StandardDictionary().State(), "C1"));

@@ -31,7 +31,88 @@ S::Layer layerNamed(const std::string& name) {
     return layer;
 }
 
+// An export kept on disk, for readers of the file.
+struct KeptRun {
+    tsn::test::TempDir dir;
+    SectionRun run;
+    std::filesystem::path file() const { return dir / "board.xml"; }
+};
+
+std::unique_ptr<KeptRun> runKept(TestBoardOptions options) {
+    auto kept = std::make_unique<KeptRun>();
+    TestBoard board(std::move(options));
+    kept->run.result = exportBoard(board, kept->run.handler, kept->file(), board.contentInfo());
+    return kept;
+}
+
 } // namespace
+
+TEST(SectionsTest, PadUsagesAreTheSchemasValues) {
+    TSN_REQUIRE_TOOL("xmllint");
+    const std::pair<int, const char*> cases[] = {{1, "TERMINATION"}, {2, "VIA"},          {3, "NONE"},
+                                                 {4, "NONE"},        {5, "TOOLING_HOLE"}, {9, "NONE"}};
+    for (const auto& [usage, text] : cases) {
+        TestBoardOptions options;
+        options.padUsage = usage;
+        auto kept = runKept(options);
+        ASSERT_TRUE(kept->run.result.answer) << usage;
+        EXPECT_TRUE(kept->run.has(std::string("padUsage=\"") + text + "\"")) << usage;
+        EXPECT_EQ(lintErrors(kept->file(), true), "") << usage;
+    }
+}
+
+TEST(SectionsTest, HistoryDatesOutOfRangeAreReplacedAndReported) {
+    TSN_REQUIRE_TOOL("xmllint");
+    struct Case {
+        const char* name;
+        S::DateTime stamp;
+        bool writtenAsGiven;
+    };
+    const Case cases[] = {
+        {"month 13", {2020, 13, 2, 10, 1, 0, 0}, false},
+        {"day 32", {2020, 1, 32, 10, 1, 0, 0}, false},
+        {"hour 25, minute 61", {2020, 1, 2, 25, 61, 0, 0}, false},
+        {"zone +20", {2020, 1, 2, 10, 1, 0, 20}, false},
+        {"30 February", {2021, 2, 30, 10, 1, 0, 0}, false},
+        {"29 February of a leap year", {2020, 2, 29, 10, 1, 0, 0}, true},
+        {"zone -14", {2020, 1, 2, 10, 1, 0, -14}, true},
+    };
+    for (const Case& c : cases) {
+        TestBoardOptions options;
+        options.origination = c.stamp;
+        auto kept = runKept(options);
+        ASSERT_TRUE(kept->run.result.answer) << c.name;
+        EXPECT_EQ(lintErrors(kept->file(), true), "") << c.name;
+        const std::string given = "origination=\"" + FormatDateTime(c.stamp) + "\"";
+        EXPECT_EQ(kept->run.has(given), c.writtenAsGiven) << c.name << ": " << given;
+        bool reported = false;
+        for (const Report& r : kept->run.handler.reports)
+            reported = reported || r.description.find("is not a valid date and time") != std::string::npos;
+        EXPECT_EQ(reported, !c.writtenAsGiven) << c.name;
+    }
+}
+
+TEST(SectionsTest, NamesOutsideTheSchemasPatternAreKeptAndReportedOnce) {
+    for (const char* net : {"+5V", "N$2"}) {
+        TestBoardOptions options;
+        options.featureNet = net;
+        SectionRun r = run(options);
+        ASSERT_TRUE(r.result.answer) << net;
+        EXPECT_TRUE(r.has(std::string("net=\"") + net + "\"")) << "kept as given";
+        int warnings = 0;
+        for (const Report& report : r.handler.reports)
+            if (report.description.find(std::string("\"") + net + "\" does not fit the schema") !=
+                std::string::npos) {
+                ++warnings;
+                EXPECT_EQ(report.severity, IPC2581ErrorHandling::IErrorHandler::Warning) << net;
+            }
+        EXPECT_EQ(warnings, 1) << net << ": once, though every feature set names it";
+    }
+    SectionRun fine = run({});
+    for (const Report& report : fine.handler.reports)
+        EXPECT_EQ(report.description.find("does not fit the schema"), std::string::npos)
+            << report.description;
+}
 
 TEST(SectionsTest, LayersAreCheckedRegisteredAndWrittenOnce) {
     S::Layer span = layerNamed("L9");
@@ -42,9 +123,10 @@ TEST(SectionsTest, LayersAreCheckedRegisteredAndWrittenOnce) {
     options.extraLayers = {span, layerNamed("TOP"), layerNamed("")};
     SectionRun r = run(options);
     EXPECT_TRUE(r.result.answer);
-    EXPECT_EQ(r.handler.descriptions(),
-              (std::vector<std::string>{"Unexpected layer definition (the layerRef is not defined in Content): L9",
-                                        "TOP - the layer is already defined", "Missing Name"}));
+    EXPECT_EQ(
+        r.handler.descriptions(),
+        (std::vector<std::string>{"Unexpected layer definition (the layerRef is not defined in Content): L9",
+                                  "TOP - the layer is already defined", "Missing Name"}));
     EXPECT_TRUE(r.has("<Layer name=\"L9\" layerFunction=\"DOCUMENT\" side=\"NONE\" polarity=\"POSITIVE\">\n"
                       "<Span toLayer=\"BOTTOM\"/>\n</Layer>\n"));
     EXPECT_EQ(r.xml().find("context="), std::string::npos);

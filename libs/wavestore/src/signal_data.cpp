@@ -53,9 +53,11 @@ std::uint32_t BlockTagType::readBlockTag(BigFile* file, bool byteOrder) {
 
 SignalData::SignalData() : minValue_(kUnbounded), maxValue_(-kUnbounded) {}
 
+// The chain offsets are copied too: without them a copy of a chained signal that had not been
+// read could never read its values.
 SignalData::SignalData(const SignalData& other)
-    : file_(other.file_), index_(other.index_), loaded_(other.loaded_), offset_(other.offset_),
-      complex_(other.complex_), byteOrder_(other.byteOrder_), values_(other.values_),
+    : blockOffsets_(other.blockOffsets_), file_(other.file_), index_(other.index_), loaded_(other.loaded_),
+      offset_(other.offset_), complex_(other.complex_), byteOrder_(other.byteOrder_), values_(other.values_),
       imaginary_(other.imaginary_), refCount_(1), dataColumns_(other.dataColumns_),
       numberOfRows_(other.numberOfRows_), rowsRead_(other.rowsRead_), minValue_(other.minValue_),
       maxValue_(other.maxValue_) {}
@@ -276,13 +278,21 @@ void SignalData::setData(const std::vector<double>& values, const std::vector<do
     imaginary_ = imaginary;
 }
 
+void SignalData::loadOperand() const {
+    // Reading fills the cache of values the object stands for; it changes no value it has.
+    if (!loaded_)
+        const_cast<SignalData*>(this)->getData();
+}
+
 SignalData& SignalData::operator+=(double v) {
+    loadOperand();
     for (double& value : values_)
         value += v;
     return *this;
 }
 
 SignalData& SignalData::operator-=(double v) {
+    loadOperand();
     for (double& value : values_)
         value -= v;
     return *this;
@@ -304,18 +314,22 @@ void combineEachValue(std::vector<double>& values, std::vector<double>& imaginar
 } // namespace
 
 SignalData& SignalData::operator*=(double v) {
+    loadOperand();
     combineEachValue(values_, imaginary_,
                      [v](double re, double im) { return detail::complexProduct(re, im, v, 0.0); });
     return *this;
 }
 
 SignalData& SignalData::operator/=(double v) {
+    loadOperand();
     combineEachValue(values_, imaginary_,
                      [v](double re, double im) { return detail::complexQuotient(re, im, v, 0.0); });
     return *this;
 }
 
 void SignalData::addSignalData(const SignalData& other, double sign) {
+    loadOperand();
+    other.loadOperand();
     auto combine = [sign](std::vector<double>& mine, const std::vector<double>& theirs) {
         std::size_t common = std::min(mine.size(), theirs.size());
         for (std::size_t i = 0; i < common; ++i)
@@ -344,6 +358,8 @@ SignalData& SignalData::operator-=(const SignalData& other) {
 }
 
 SignalData& SignalData::operator*=(const SignalData& other) {
+    loadOperand();
+    other.loadOperand();
     const std::vector<double> otherValues = other.values_, otherImaginary = other.imaginary_;
     std::size_t n = std::min(values_.size(), otherValues.size());
     std::size_t f = std::min(imaginary_.size(), otherImaginary.size());
@@ -358,6 +374,8 @@ SignalData& SignalData::operator*=(const SignalData& other) {
 }
 
 SignalData& SignalData::operator/=(const SignalData& other) {
+    loadOperand();
+    other.loadOperand();
     const std::vector<double> otherValues = other.values_, otherImaginary = other.imaginary_;
     std::size_t n = std::min(values_.size(), otherValues.size());
     std::size_t f = std::min(imaginary_.size(), otherImaginary.size());
@@ -372,12 +390,14 @@ SignalData& SignalData::operator/=(const SignalData& other) {
 }
 
 SignalData& SignalData::invert() {
+    loadOperand();
     combineEachValue(values_, imaginary_,
                      [](double re, double im) { return detail::complexQuotient(1.0, 0.0, re, im); });
     return *this;
 }
 
 SignalData& SignalData::negate() {
+    loadOperand();
     for (double& value : values_)
         value = -value;
     for (double& value : imaginary_)

@@ -217,7 +217,15 @@ std::uint32_t SimSignal::levelCrossing(const SearchPass& pass, std::int64_t s, S
         }
         if (!confirmed)
             continue;
-        result = clipped.pointAtY(level);
+        if (almostEqual(clipped.y1, clipped.y2)) {
+            // A flat segment at the level has no slope to interpolate on (that gave x = NaN): the
+            // signal reaches the level where the segment begins in the search direction.
+            const double nearP =
+                std::abs(clipped.x1 - p.x) <= std::abs(clipped.x2 - p.x) ? clipped.x1 : clipped.x2;
+            result = SimPoint(nearP, level);
+        } else {
+            result = clipped.pointAtY(level);
+        }
         r = j + (c - 1) * step;
         return 0;
     }

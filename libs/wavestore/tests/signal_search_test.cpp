@@ -56,6 +56,34 @@ TEST(SignalSearch, ThirdRisingCrossingOfACosine) {
     EXPECT_NEAR(result.x, 19.5 * pi, 1e-4) << "searching back from the end finds the last one";
 }
 
+TEST(SignalSearch, ALevelCrossingOnAFlatSegmentIsAPointOfTheSignal) {
+    // y = 0, 1, 1, 0: the level 1 is reached at x = 1 and left at x = 2, with a flat segment
+    // between them.
+    Trace t(indexes(4), {0, 1, 1, 0});
+    struct Case {
+        double startX;
+        bool forward;
+        SearchCriteria::ePositiveNegative sign;
+        SimPoint expected;
+    };
+    const Case cases[] = {
+        {1, true, SearchCriteria::eBoth, SimPoint(1, 1)},
+        {0, true, SearchCriteria::eBoth, SimPoint(1, 1)},
+        {2, false, SearchCriteria::eBoth, SimPoint(2, 1)},
+    };
+    for (const Case& k : cases) {
+        SearchCriteria c = criteriaOf(SearchCriteria::eLevelCrossing);
+        c.value = 1;
+        c.startX = k.startX;
+        c.forward = k.forward;
+        c.sign = k.sign;
+        SimPoint result, next;
+        ASSERT_EQ(t.signal.search(c, result, next), 0u) << k.startX << " " << k.forward;
+        EXPECT_FALSE(std::isnan(result.x)) << k.startX << " " << k.forward;
+        EXPECT_EQ(result, k.expected) << k.startX << " " << k.forward;
+    }
+}
+
 TEST(SignalSearch, FailureCodes) {
     Trace t(indexes(6), {0, 2, 0, 2, 0, 2});
     struct Case {

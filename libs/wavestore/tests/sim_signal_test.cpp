@@ -79,6 +79,69 @@ TEST(SimSignal, CopiesOwnTheirSectionsAndLeaveTheCallersAlone) {
     EXPECT_EQ(c.signal.yData(), (std::vector<double>{3}));
 }
 
+TEST(SimSignal, SignalsNotYetReadFromTheirFileAreReadBeforeArithmeticAndCopies) {
+    tsn::test::TempDir dir;
+    const std::vector<std::int64_t> offsets = wavestore_test::makeWaveform(
+        dir / "w.dat", R"({"blocks":[{"kind":"S","doubles":[1,2,3]},{"kind":"S","doubles":[10,20]},
+                                      {"kind":"S","doubles":[30,40]}]})");
+    ASSERT_EQ(offsets.size(), 3u);
+    BigFile file;
+    ASSERT_TRUE(file.open((dir / "w.dat").string()));
+    // A signal on one chain at an offset, or on a list of two chains; nothing is read yet.
+    const auto onFile = [&](SimSignal& signal, bool chainList) {
+        auto* data = new SignalData();
+        data->setFile(&file);
+        if (chainList) {
+            data->setNumberOfRows(4);
+            data->setBlockOffsets({offsets[1], offsets[2]});
+        } else {
+            data->setNumberOfRows(3);
+            data->setOffset(offsets[0]);
+        }
+        signal.setData(data);
+    };
+    struct Case {
+        const char* name;
+        std::vector<double> (*apply)(SimSignal& a, SimSignal& b, SimSignal& chains);
+        std::vector<double> expected;
+    };
+    const Case cases[] = {
+        {"a + b", [](SimSignal& a, SimSignal& b, SimSignal&) { return (a + b).yData(); }, {2, 4, 6}},
+        {"a * b", [](SimSignal& a, SimSignal& b, SimSignal&) { return (a * b).yData(); }, {1, 4, 9}},
+        {"a += b",
+         [](SimSignal& a, SimSignal& b, SimSignal&) {
+             a += b;
+             return a.yData();
+         },
+         {2, 4, 6}},
+        {"a += 5",
+         [](SimSignal& a, SimSignal&, SimSignal&) {
+             a += 5;
+             return a.yData();
+         },
+         {6, 7, 8}},
+        {"a negated",
+         [](SimSignal& a, SimSignal&, SimSignal&) {
+             a.negate();
+             return a.yData();
+         },
+         {-1, -2, -3}},
+        {"copy of a chain list",
+         [](SimSignal&, SimSignal&, SimSignal& c) { return SimSignal(c).yData(); },
+         {10, 20, 30, 40}},
+        {"chain list scaled",
+         [](SimSignal&, SimSignal&, SimSignal& c) { return (c * 2.0).yData(); },
+         {20, 40, 60, 80}},
+    };
+    for (const Case& c : cases) {
+        SimSignal a, b, chains;
+        onFile(a, false);
+        onFile(b, false);
+        onFile(chains, true);
+        EXPECT_EQ(c.apply(a, b, chains), c.expected) << c.name;
+    }
+}
+
 TEST(SimSignal, ArithmeticSharesInPlaceAndCopiesForNewSignals) {
     Trace a({0, 1, 2}, {1, 2, 3}), b({0, 1, 2}, {10, 10, 10});
     SimSignal sharer;

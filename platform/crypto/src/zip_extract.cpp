@@ -4,10 +4,12 @@
 
 #include <cerrno>
 #include <cstring>
+#include <deque>
 #include <fcntl.h>
-#include <set>
+#include <map>
 #include <sys/stat.h>
 #include <unistd.h>
+#include <vector>
 
 namespace platform::crypto {
 
@@ -96,16 +98,66 @@ struct ExtractRun {
     }
 };
 
-// The folder-relative place a link's target text names, seen from the link at `linkPath`;
-// std::nullopt when it leaves the destination.
-std::optional<fs::path> linkTargetInside(const fs::path& linkPath, const std::string& target) {
-    if (target.empty() || target.front() == '/' || (target.size() >= 2 && target[1] == ':'))
+// Where a symbolic link at `linkPath` (relative to the destination) leads once everything is
+// extracted, or std::nullopt when it leaves the destination. The target is followed component by
+// component as the system will follow it: through the archive's other links (`links`, whatever
+// their order in the archive) and through links that already stand in the destination. A purely
+// textual check would let "self -> ." and "up -> self/.." through.
+std::optional<fs::path> resolveLinkInside(const fs::path& destination,
+                                          const std::map<fs::path, std::string>& links,
+                                          const fs::path& linkPath, const std::string& target) {
+    constexpr int kMaxHops = 40;
+    auto isAbsolute = [](const std::string& text) {
+        return text.empty() || text.front() == '/' || text.front() == '\\' ||
+               (text.size() >= 2 && text[1] == ':');
+    };
+    if (isAbsolute(target))
         return std::nullopt;
-    fs::path resolved = (linkPath.parent_path() / target).lexically_normal();
-    if (resolved.empty())
-        return resolved;
-    if (*resolved.begin() == "..")
-        return std::nullopt;
+    const fs::path folder = linkPath.parent_path();
+    std::vector<fs::path> current(folder.begin(), folder.end());
+    std::deque<fs::path> pending;
+    for (const fs::path& part : fs::path(target))
+        pending.push_back(part);
+    int hops = 0;
+    while (!pending.empty()) {
+        fs::path part = pending.front();
+        pending.pop_front();
+        if (part.empty() || part == ".")
+            continue;
+        if (part == "..") {
+            if (current.empty())
+                return std::nullopt;
+            current.pop_back();
+            continue;
+        }
+        current.push_back(part);
+        fs::path at;
+        for (const fs::path& piece : current)
+            at /= piece;
+        std::optional<std::string> next;
+        if (auto link = links.find(at); link != links.end()) {
+            next = link->second;
+        } else {
+            std::error_code ec;
+            if (fs::is_symlink(fs::symlink_status(destination / at, ec))) {
+                next = fs::read_symlink(destination / at, ec).string();
+                if (ec)
+                    return std::nullopt;
+            }
+        }
+        if (!next)
+            continue;
+        if (++hops > kMaxHops || isAbsolute(*next))
+            return std::nullopt;
+        current.pop_back();
+        fs::path nextPath(*next);
+        for (auto it = std::make_reverse_iterator(nextPath.end());
+             it != std::make_reverse_iterator(nextPath.begin()); ++it)
+            pending.push_front(*it);
+    }
+    fs::path resolved;
+    for (const fs::path& piece : current)
+        resolved /= piece;
     return resolved;
 }
 
@@ -117,33 +169,42 @@ bool checkEntries(const fs::path& archive, ExtractRun& run) {
     auto reader = ZipReader::open(archive, run.options.password, &error, &why);
     if (!reader)
         return run.refuse(why, error);
-    std::set<fs::path> links;
+    struct Checked {
+        ZipEntryInfo info;
+        fs::path path;
+    };
+    std::vector<Checked> entries;
+    std::map<fs::path, std::string> links;
     while (auto entry = reader->next()) {
         auto path = safeEntryPath(entry->name);
         if (!path)
             return run.refuse(ZipError::Unsafe, "the entry " + entry->name + " would leave the destination");
-        for (fs::path prefix; const fs::path& part : *path) {
-            if (links.count(prefix))
-                return run.refuse(ZipError::Unsafe,
-                                  "the entry " + entry->name + " would be written through a link");
-            prefix /= part;
-        }
         if (entry->type == ZipEntryType::Other && !entry->hardLink)
             return run.refuse(ZipError::Unsafe,
                               "the entry " + entry->name + " is not a file, folder or link");
-        if (entry->type == ZipEntryType::Symlink && !entry->hardLink) {
-            if (!linkTargetInside(*path, entry->linkTarget))
-                return run.refuse(ZipError::Unsafe,
-                                  "the link " + entry->name + " points outside the destination");
-            links.insert(*path);
-        }
         if (entry->hardLink &&
             (!safeEntryPath(entry->linkTarget) || safeEntryPath(entry->linkTarget)->empty()))
             return run.refuse(ZipError::Unsafe,
                               "the link " + entry->name + " points outside the destination");
+        if (entry->type == ZipEntryType::Symlink && !entry->hardLink)
+            links[*path] = entry->linkTarget;
+        entries.push_back({std::move(*entry), std::move(*path)});
     }
     if (reader->failure() != ZipError::None)
         return run.refuse(reader->failure(), reader->error());
+    // Links are judged against all of the archive's links, wherever they stand in it.
+    for (const Checked& entry : entries) {
+        for (fs::path prefix; const fs::path& part : entry.path) {
+            if (links.count(prefix))
+                return run.refuse(ZipError::Unsafe,
+                                  "the entry " + entry.info.name + " would be written through a link");
+            prefix /= part;
+        }
+        if (entry.info.type == ZipEntryType::Symlink && !entry.info.hardLink &&
+            !resolveLinkInside(run.destination, links, entry.path, entry.info.linkTarget))
+            return run.refuse(ZipError::Unsafe,
+                              "the link " + entry.info.name + " points outside the destination");
+    }
     return true;
 }
 

@@ -58,6 +58,65 @@ TEST(Zip, WrittenArchivesPassUnzipAnd7z) {
     EXPECT_EQ(tsn::test::readFile(dir / "secret.zip").find("Read me."), std::string::npos);
 }
 
+TEST(Zip, AesEntriesAreAe2WithoutThePlainTextsChecksum) {
+    // AE-1 stores the plain text's CRC-32 in clear; AE-2 leaves the CRC fields zero and is what
+    // the entries are. Python's struct reads the headers, 7-Zip tests the archive.
+    TSN_REQUIRE_PYTHON("zipfile");
+    CRYPTO_REQUIRE_7Z();
+    tsn::test::TempDir dir;
+    ZipWriteOptions secret;
+    secret.password = "pa55";
+    std::vector<ZipEntryData> entries = sampleEntries();
+    entries.push_back({"large.bin", std::string(200000, 'x'), 0644, 0});
+    ASSERT_TRUE(writeZipFile(dir / "secret.zip", entries, secret));
+    const std::string script = R"(
+import struct, sys, zipfile
+data = open(sys.argv[1], "rb").read()
+def aes_version(extra):
+    at = 0
+    while at + 4 <= len(extra):
+        tag, size = struct.unpack_from("<HH", extra, at)
+        if tag == 0x9901:
+            return struct.unpack_from("<H", extra, at + 4)[0]
+        at += 4 + size
+    return None
+out = []
+with zipfile.ZipFile(sys.argv[1]) as z:
+    for info in z.infolist():
+        local = info.header_offset
+        sig, = struct.unpack_from("<I", data, local)
+        crc, = struct.unpack_from("<I", data, local + 14)
+        name_len, extra_len = struct.unpack_from("<HH", data, local + 26)
+        extra = data[local + 30 + name_len: local + 30 + name_len + extra_len]
+        out.append("%s central=%d/%d local=%d/%d" % (info.filename, aes_version(info.extra), info.CRC,
+                                                     aes_version(extra), crc))
+# Data descriptors: the signature, then the CRC.
+at = data.find(b"PK" + bytes([7, 8]))
+while at >= 0:
+    out.append("descriptor crc=%d" % struct.unpack_from("<I", data, at + 4)[0])
+    at = data.find(b"PK" + bytes([7, 8]), at + 4)
+print(chr(10).join(out))
+)";
+    auto read = tsn::test::runTool({tsn::test::pythonProgram(), "-c", script, (dir / "secret.zip").string()});
+    ASSERT_EQ(read.exitCode, 0) << read.output;
+    for (const ZipEntryData& entry : entries)
+        EXPECT_NE(read.output.find(entry.name + " central=2/0 local=2/0"), std::string::npos)
+            << entry.name << " in\n" << read.output;
+    std::size_t at = 0;
+    while ((at = read.output.find("descriptor crc=", at)) != std::string::npos) {
+        EXPECT_EQ(read.output.compare(at, 17, "descriptor crc=0\n"), 0) << read.output;
+        at += 15;
+    }
+    const std::string sevenZip = crypto_test::sevenZipProgram();
+    auto tested = tsn::test::runTool({sevenZip, "t", "-ppa55", (dir / "secret.zip").string()});
+    EXPECT_EQ(tested.exitCode, 0) << tested.output;
+    ExtractOptions options;
+    options.password = "pa55";
+    ExtractResult result = extractZip(dir / "secret.zip", dir / "out", options);
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(tsn::test::readFile(dir / "out/large.bin"), std::string(200000, 'x'));
+}
+
 TEST(Zip, ReaderGivesBackEntriesAndTellsAWrongPassword) {
     ZipWriteOptions secret;
     secret.password = "pa55";
@@ -191,6 +250,14 @@ TEST(Zip, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
         {"absolute link", R"([{"name":"ok.txt","data":"x"},{"name":"etc","link":"/etc"}])"},
         {"write through a link",
          R"([{"name":"ok.txt","data":"x"},{"name":"sub","link":"."},{"name":"sub/escaped.txt","data":"x"}])"},
+        {"link climbing through another link",
+         R"([{"name":"ok.txt","data":"x"},{"name":"self","link":"."},{"name":"up","link":"self/.."}])"},
+        {"link climbing through a later link",
+         R"([{"name":"ok.txt","data":"x"},{"name":"up","link":"d/self/../.."},{"name":"d/self","link":"."}])"},
+        {"chain of links",
+         R"([{"name":"ok.txt","data":"x"},{"name":"a","link":"b/.."},{"name":"b","link":"c"},{"name":"c","link":"."}])"},
+        {"links in a loop",
+         R"([{"name":"ok.txt","data":"x"},{"name":"a","link":"b"},{"name":"b","link":"a"}])"},
     };
     for (const Case& c : cases) {
         tsn::test::TempDir dir;
@@ -207,6 +274,14 @@ TEST(Zip, HostileArchivesAreRefusedBeforeAnythingIsWritten) {
     ExtractResult result = extractZip(dir / "fine.zip", dir / "out");
     ASSERT_TRUE(result.ok()) << result.error;
     EXPECT_EQ(fs::read_symlink(dir / "out/d/b"), "a.txt");
+
+    // A link through another link that stays inside is fine too.
+    writeZipWithPython(
+        dir / "chain.zip",
+        R"([{"name":"d/a.txt","data":"x"},{"name":"e","link":"d"},{"name":"f","link":"e/a.txt"}])");
+    result = extractZip(dir / "chain.zip", dir / "chain");
+    ASSERT_TRUE(result.ok()) << result.error;
+    EXPECT_EQ(tsn::test::readFile(dir / "chain/f"), "x");
 }
 
 TEST(Zip, ExtractionRefusesToFollowALinkAlreadyInTheDestination) {
@@ -218,6 +293,15 @@ TEST(Zip, ExtractionRefusesToFollowALinkAlreadyInTheDestination) {
     ExtractResult result = extractZip(dir / "p.zip", dir / "dest");
     EXPECT_EQ(result.failure, ZipError::Unsafe) << result.error;
     EXPECT_FALSE(fs::exists(dir / "elsewhere/readme.txt"));
+
+    // A new link may not climb out through a link that stands in the destination already.
+    fs::create_directory_symlink(".", dir / "dest/self");
+    tsn::test::writeFile(dir / "dest/sub/keep.txt", "x");
+    TSN_REQUIRE_PYTHON("zipfile");
+    writeZipWithPython(dir / "up.zip", R"([{"name":"sub/up","link":"../self/.."}])");
+    result = extractZip(dir / "up.zip", dir / "dest");
+    EXPECT_EQ(result.failure, ZipError::Unsafe) << result.error;
+    EXPECT_FALSE(fs::is_symlink(dir / "dest/sub/up"));
 }
 
 TEST(Zip, DamagedArchivesAndFailedWritesAreReported) {

@@ -9,6 +9,7 @@
 #include "capture/schitem.h"
 #include "capture/string_table.h"
 #include "capture/units.h"
+#include "capture/zborder.h"
 
 namespace capture {
 
@@ -48,6 +49,13 @@ int page::draw(const zbox* clip) {
     drawenv* env = drawenv::current();
     if (!env)
         return 0;
+    // The sheet border first, under everything else: its frame is the page's size.
+    int sheetWidth = 0;
+    int sheetHeight = 0;
+    getSize(&sheetWidth, &sheetHeight, nullptr, nullptr);
+    zborder border;
+    border.set(static_cast<char>(sizeCode), sheetWidth, sheetHeight);
+    border.draw(clip);
     for (pageItemList* l : {static_cast<pageItemList*>(&parts), static_cast<pageItemList*>(&ports)})
         drawListItems(*l, clip, false);
     drawListItems(buses, clip, true);

@@ -53,5 +53,21 @@ TEST_F(DocumentPageDraw, ASimulationOnlyPageSaysSoBeforeItsGraphics) {
     EXPECT_EQ(indexOf("rect 100 100"), env.calls.size()) << "an item being dragged is the drag image's";
 }
 
+TEST_F(DocumentPageDraw, TheSheetBorderIsDrawnFirst) {
+    pg->sizeCode = 'C';
+    (new schGraph(zrect(0, 0, 30, 40, LAYER_FOREGROUND)))->addToPage(pg, nullptr);
+    int width = 0, height = 0;
+    pg->getSize(&width, &height, nullptr, nullptr);
+    ASSERT_GT(width, 0);
+    for (int style : {0, 1}) {
+        cfg::border[2].BORDERSTYLE.value = style;
+        env.clear();
+        pg->draw(nullptr);
+        const size_t frame = indexOf("rect 0 0 " + std::to_string(width) + " " + std::to_string(height));
+        ASSERT_LT(frame, env.calls.size()) << "style " << style << ": the page area's frame";
+        EXPECT_LT(frame, indexOf("rect 0 0 30 40")) << "under the page's items";
+    }
+}
+
 } // namespace
 } // namespace capture

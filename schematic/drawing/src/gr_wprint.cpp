@@ -65,10 +65,10 @@ zpoint grWPrint::getClientSize() {
 void grWPrint::setPrintOrigin(double x, double y, bool metric) {
     const double mmX = metric ? x : x * 0.254;
     const double mmY = metric ? y : y * 0.254;
-    const double perMmX = setup_.pageWidthMm > 0 ? setup_.printableWidth / setup_.pageWidthMm : 0;
-    const double perMmY = setup_.pageHeightMm > 0 ? setup_.printableHeight / setup_.pageHeightMm : 0;
-    scrollOffset_ = {std::max(static_cast<int32_t>(perMmX * mmX - setup_.printingOffset.x), 0),
-                     std::max(static_cast<int32_t>(perMmY * mmY - setup_.printingOffset.y), 0)};
+    // Printer pixels are 1/dpi inch on paper, wherever the printable area lies.
+    const double perMm = setup_.dpi > 0 ? setup_.dpi / 25.4 : 0;
+    scrollOffset_ = {std::max(static_cast<int32_t>(perMm * mmX - setup_.printingOffset.x), 0),
+                     std::max(static_cast<int32_t>(perMm * mmY - setup_.printingOffset.y), 0)};
 }
 
 colorref grWPrint::printedColor(colorref color) const {
@@ -96,8 +96,12 @@ void grWPrint::applyPageSetup() {
     const zpoint page{hundredthsOfInch(setup_.pageWidthMm), hundredthsOfInch(setup_.pageHeightMm)};
     visibleExtent_ = page;
     resolution_ = page;
-    deviceWidth_ = static_cast<int32_t>(setup_.printableWidth / printScale_);
-    deviceHeight_ = static_cast<int32_t>(setup_.printableHeight / printScale_);
+    // The page in hundredths of an inch maps onto the whole page in pixels, so one unit is 1/100
+    // inch on paper; the margins only shift the drawing (the device origin is the printable
+    // area's corner). Mapping the page onto the printable area alone shrank it by a different
+    // amount across and down.
+    deviceWidth_ = static_cast<int32_t>(page.x / 100.0 * setup_.dpi / printScale_);
+    deviceHeight_ = static_cast<int32_t>(page.y / 100.0 * setup_.dpi / printScale_);
     applyMapping();
     forgetObjects();
     realizeFont(100);
@@ -121,6 +125,8 @@ int32_t grWPrint::beginDraw(int32_t, zbox*, paintRecord*) {
         return 1;
     }
     lastError_.clear();
+    pagesStarted_ = 0;
+    refused_ = false;
     if (!bound) {
         if (!setup_.file.empty() && setup_.printableWidth > 0 && setup_.printableHeight > 0)
             own_ = deviceContext::createDocument(
@@ -160,6 +166,15 @@ int32_t grWPrint::beginDraw(int32_t, zbox*, paintRecord*) {
 int32_t grWPrint::beginPage() {
     if (!dc_)
         return 0;
+    // An SVG file holds one page: a second page would replace the first, so the job is refused
+    // rather than written with the last page alone.
+    if (!isBound() && setup_.format == printFormat::svg && pagesStarted_++ > 0) {
+        if (!refused_)
+            showPrintMessage("An SVG file holds one page: print the pages one at a time, or to PDF.");
+        refused_ = true;
+        lastError_ = "an SVG file holds one page";
+        return 0;
+    }
     const bool started = isBound() ? true : dc_->startPage();
     forgetObjects();
     realizeFont(100);
@@ -192,7 +207,9 @@ int32_t grWPrint::endDraw(bool, bool) {
     }
     const bool bound = isBound() != 0;
     if (!bound && own_) {
-        if (userCancelled()) {
+        if (refused_) {
+            // lastError_ says why; the unfinished document is discarded with own_.
+        } else if (userCancelled()) {
             lastError_ = "cancelled";
         } else {
             std::string error;

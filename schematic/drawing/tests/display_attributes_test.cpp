@@ -3,6 +3,7 @@
 
 #include <capture/cfg_keys.h>
 #include <capture/display_info.h>
+#include <capture/display_layer.h>
 #include <capture/display_ref.h>
 #include <capture/hit_record.h>
 #include <capture/record_list.h>
@@ -46,7 +47,9 @@ TEST(DisplayInfo, KeyedItemsAsTheyAreRead) {
         {"LineWidth:7", 0, [](const displayInfo& d) { EXPECT_EQ(d.LineWidth, 7); }},
         {"LineStyle:dash", 0, [](const displayInfo& d) { EXPECT_EQ(d.LineStyle, 1); }},
         {"LineStyle:DOT", 0, [](const displayInfo& d) { EXPECT_EQ(d.LineStyle, 2); }},
-        {"LineStyle:1", 0, [](const displayInfo& d) { EXPECT_EQ(d.LineStyle, 0); }},
+        {"LineStyle:1", 0, [](const displayInfo& d) { EXPECT_EQ(d.LineStyle, 1); }},
+        {"FrameStyle:2", 0, [](const displayInfo& d) { EXPECT_EQ(d.FrameStyle, 2); }},
+        {"LineStyle:7", 0, [](const displayInfo& d) { EXPECT_EQ(d.LineStyle, 0); }},
         {"ArrowHead:1/2/6/8", 0,
          [](const displayInfo& d) {
              EXPECT_EQ(d.ArrowHead, (arrowHead{1, 2, 6, 8}));
@@ -65,6 +68,19 @@ TEST(DisplayInfo, KeyedItemsAsTheyAreRead) {
         SCOPED_TRACE(c.text);
         c.check(d);
     }
+}
+
+TEST(DisplayInfo, LayerStylesSurviveTheSettingsText) {
+    // A dashed layer with a dotted frame is written to the settings and read back unchanged.
+    displayLayer layer;
+    layer.info.LineStyle = 1;
+    layer.info.Frame = 1;
+    layer.info.FrameStyle = 2;
+    displayLayer back;
+    back.fromText(layer.toText());
+    EXPECT_TRUE(back.info.equals(layer.info)) << layer.toText() << "\n" << back.toText();
+    EXPECT_EQ(back.info.LineStyle, 1);
+    EXPECT_EQ(back.info.FrameStyle, 2);
 }
 
 TEST(DisplayInfo, TheThickWidthsFollowTheirKey) {

@@ -63,9 +63,8 @@ TEST(PrinterBackEnd, PageScalingAndMarginsAsRenderedByPoppler) {
     ASSERT_TRUE(image);
     EXPECT_NEAR(image->caps().pixelWidth, 413, 1) << "210 mm at 50 dots per inch";
 
-    // The page (8.27 × 11.69 inches in hundredths) is mapped onto the printable area, which
-    // starts at the 10 mm margin.
-    const double mmPerUnitX = 190.0 / 827, mmPerUnitY = 277.0 / 1169;
+    // One unit is 1/100 inch on paper; the drawing starts at the 10 mm margin.
+    const double mmPerUnitX = 0.254, mmPerUnitY = 0.254;
     const auto pixelOf = [&](const zpoint& p) {
         return zpoint{static_cast<int32_t>((10 + p.x * mmPerUnitX) / 25.4 * 50),
                       static_cast<int32_t>((10 + p.y * mmPerUnitY) / 25.4 * 50)};
@@ -77,6 +76,85 @@ TEST(PrinterBackEnd, PageScalingAndMarginsAsRenderedByPoppler) {
     EXPECT_GE(all.count(), 100);
     EXPECT_EQ(test::inkIn(*image, zbox{0, 0, 413, pixelOf({0, 60}).y}).count(), 0)
         << "the highest item (R1's text, y 80) starts below y 60";
+}
+
+TEST(PrinterBackEnd, OneUnitIsAHundredthOfAnInchWhateverTheMargins) {
+    // A 500 × 500 unit square is 5 × 5 inches on paper; the margins move it and never scale it.
+    TSN_REQUIRE_TOOL("pdftoppm");
+    struct pageCase {
+        const char* name;
+        double widthMm, heightMm, marginMm;
+        int32_t dpi;
+    } const cases[] = {
+        {"letter, 10 mm margins", 215.9, 279.4, 10, 600},
+        {"A4, no margin", 210, 297, 0, 600},
+        {"A4, 25 mm margins at 300 dpi", 210, 297, 25, 300},
+    };
+    for (const pageCase& c : cases) {
+        tsn::test::TempDir dir;
+        const auto pdf = dir / "square.pdf";
+        grWPrint printer(printerSetup::forPage(c.widthMm, c.heightMm, c.marginMm, c.dpi, pdf));
+        {
+            currentDrawenv scope(&printer);
+            ASSERT_EQ(printer.beginDraw(drawNow, nullptr, nullptr), 1) << c.name;
+            printer.beginPage();
+            const colorref black = 0;
+            printer.fillRect(zbox{100, 100, 600, 600}, &black);
+            printer.endPage();
+            printer.endDraw(false, false);
+        }
+        ASSERT_TRUE(printer.lastError().empty()) << c.name << ": " << printer.lastError();
+        const tsn::test::ToolResult render = tsn::test::runTool(
+            {"pdftoppm", "-r", "100", "-png", "-singlefile", pdf.string(), (dir / "square").string()});
+        ASSERT_EQ(render.exitCode, 0) << render.output;
+        auto image = deviceContext::loadPng(dir / "square.png");
+        ASSERT_TRUE(image);
+        zbox ink{image->caps().pixelWidth, image->caps().pixelHeight, 0, 0};
+        for (int32_t y = 0; y < image->caps().pixelHeight; ++y)
+            for (int32_t x = 0; x < image->caps().pixelWidth; ++x)
+                if (test::isInk(image->pixel(x, y))) {
+                    ink.x1 = std::min(ink.x1, x);
+                    ink.y1 = std::min(ink.y1, y);
+                    ink.x2 = std::max(ink.x2, x + 1);
+                    ink.y2 = std::max(ink.y2, y + 1);
+                }
+        // At 100 dots per inch one unit is one pixel.
+        const double margin = c.marginMm / 25.4 * 100;
+        EXPECT_NEAR(ink.x2 - ink.x1, 500, 2) << c.name;
+        EXPECT_NEAR(ink.y2 - ink.y1, 500, 2) << c.name;
+        EXPECT_NEAR(ink.x1, margin + 100, 2) << c.name;
+        EXPECT_NEAR(ink.y1, margin + 100, 2) << c.name;
+    }
+}
+
+TEST(PrinterBackEnd, ASecondPageOfAnSvgPlotRefusesTheJob) {
+    // An SVG file holds one page: a two-page job would keep only the last one.
+    tsn::test::TempDir dir;
+    const auto svg = dir / "plot.svg";
+    tsn::test::writeFile(svg, "old plot");
+    std::vector<std::string> logged;
+    const platform::LogSink previous =
+        platform::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    grWPrint printer(a4(svg, printFormat::svg));
+    {
+        currentDrawenv scope(&printer);
+        ASSERT_EQ(printer.beginDraw(drawNow, nullptr, nullptr), 1);
+        EXPECT_EQ(printer.beginPage(), 1);
+        printer.drawText("first page", 100, 100, 100, 'l', 'b', 0, false);
+        printer.endPage();
+        EXPECT_EQ(printer.beginPage(), 0) << "no second page in one SVG file";
+        printer.drawText("second page", 100, 100, 100, 'l', 'b', 0, false);
+        printer.endPage();
+        printer.endDraw(false, false);
+    }
+    platform::setLogSink(previous);
+    EXPECT_FALSE(printer.lastError().empty());
+    EXPECT_EQ(tsn::test::readFile(svg), "old plot") << "nothing is written";
+    EXPECT_FALSE(logged.empty()) << "the refusal is shown";
+
+    // The next one-page job on the same printer is written.
+    ASSERT_TRUE(printBundledPage(printer)) << printer.lastError();
+    EXPECT_NE(tsn::test::readFile(svg).find("<svg"), std::string::npos);
 }
 
 TEST(PrinterBackEnd, MonochromePrintersWithoutDitheringPrintBlack) {

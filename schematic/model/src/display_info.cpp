@@ -81,10 +81,12 @@ bool isOn(std::string_view v) {
     return platform::compareNoCase(v, "ON") == 0;
 }
 
+// "dash" and "dot", or the number the keyed form itself writes (1 or 2): reading only the
+// words turned every dashed or dotted layer solid once its settings were saved and read back.
 int32_t styleOfWord(std::string_view v) {
-    if (platform::compareNoCase(v, "dash") == 0)
+    if (platform::compareNoCase(v, "dash") == 0 || v == "1")
         return 1;
-    if (platform::compareNoCase(v, "dot") == 0)
+    if (platform::compareNoCase(v, "dot") == 0 || v == "2")
         return 2;
     return 0;
 }

@@ -168,6 +168,13 @@ bool TSelfExtractor::UnpackToArchive(const fs::path& packagePath, const std::str
         return false;
     const fs::path folder = packagePath.has_parent_path() ? packagePath.parent_path() : fs::path(".");
     const fs::path archive = folder / *name;
+    // The archive may not take the package's own place: it would be deleted with the package.
+    const fs::path written = record.passwordMode == layout::kPlain
+                                 ? archive
+                                 : fs::path(TFile::ReplaceExtension(archive.string(), "zip"));
+    std::error_code ec;
+    if (fs::weakly_canonical(written, ec) == fs::weakly_canonical(packagePath, ec) || ec)
+        return false;
     if (record.passwordMode == layout::kPlain || password.empty()) {
         if (!TFile::CopyRange(packagePath.string(), archive.string(), record.payloadStart, record.payloadEnd))
             return false;
@@ -184,7 +191,6 @@ bool TSelfExtractor::UnpackToArchive(const fs::path& packagePath, const std::str
         if (!deciphered)
             return false;
     }
-    std::error_code ec;
     fs::remove(packagePath, ec);
     return true;
 }

@@ -4,6 +4,7 @@
 #include "archivestub/self_extractor.h"
 #include "archivestub/tfile.h"
 #include "archivestub/unzip_engine.h"
+#include "platform/atomic_file.h"
 #include "platform/crypto/primitives.h"
 #include "platform/crypto/zip.h"
 #include "platform/message_box.h"
@@ -53,15 +54,45 @@ std::optional<fs::path> makeLetterFolder(const fs::path& base) {
     return std::nullopt;
 }
 
-bool isZipArchive(const fs::path& archive) {
+bool hasZipExtension(const fs::path& archive) {
     std::string extension = TFile::Extension(archive.string());
     std::transform(extension.begin(), extension.end(), extension.begin(),
                    [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return extension == "zip";
+}
+
+bool startsLikeAZip(const fs::path& archive) {
     char head[2] = {};
     std::ifstream in(archive, std::ios::binary);
     in.read(head, 2);
-    return extension == "zip" && in.gcount() == 2 && std::tolower(head[0]) == 'p' &&
-           std::tolower(head[1]) == 'k';
+    return in.gcount() == 2 && std::tolower(head[0]) == 'p' && std::tolower(head[1]) == 'k';
+}
+
+void showWrongPassword() {
+    platform::MessageBoxRequest request;
+    request.text = "Wrong password ! ";
+    request.caption = kStubCaption;
+    request.systemModal = true;
+    platform::messageBox(request);
+}
+
+// A payload that is not a zip archive goes into the destination under its own name: the run's
+// folder, where it was written, is removed at the end and would take it along. An existing file
+// is replaced only with the overwrite flag, as extraction does.
+bool deliverPayload(const fs::path& payload, const fs::path& name, const StubRunParams& params) {
+    std::error_code ec;
+    const fs::path destination = fs::path(params.destFolder) / name;
+    fs::create_directories(params.destFolder, ec);
+    const fs::file_status existing = fs::symlink_status(destination, ec);
+    if (fs::exists(existing) && params.overwrite != 1)
+        return true;
+    if (fs::is_directory(existing) || fs::is_symlink(existing))
+        return false;
+    const std::uintmax_t size = fs::file_size(payload, ec);
+    if (ec)
+        return false;
+    return size == 0 ? platform::writeFileAtomically(destination, {})
+                     : TFile::CopyRange(payload.string(), destination.string(), 0, size);
 }
 
 bool unzipArchive(StubHost& host, const fs::path& archive, const StubRunParams& params, bool messagesWanted) {
@@ -223,14 +254,13 @@ bool extractPackage(StubHost& host, const StubRunParams& params) {
         ::unlink(sealed.c_str());
         if (result == DecipherResult::NoKey)
             return false;
-        if (result != DecipherResult::Ok) {
-            if (showDialog) {
-                platform::MessageBoxRequest request;
-                request.text = "Wrong password ! ";
-                request.caption = kStubCaption;
-                request.systemModal = true;
-                platform::messageBox(request);
-            }
+        // The legacy ciphers cannot prove the password: a zip archive that deciphers into
+        // anything but a zip archive was opened with the wrong one.
+        const bool legacy = settings.passwordMode != layout::kAesGcm;
+        if (result != DecipherResult::Ok ||
+            (legacy && hasZipExtension(archive) && !startsLikeAZip(archive))) {
+            if (showDialog)
+                showWrongPassword();
             return false;
         }
     } else if (!TFile::CopyRange(params.packagePath.string(), archive.string(), settings.payloadStart,
@@ -238,8 +268,10 @@ bool extractPackage(StubHost& host, const StubRunParams& params) {
         return false;
     }
 
-    // Nothing is shown or run after an archive that did not unpack.
-    if (isZipArchive(archive) && !unzipArchive(host, archive, params, showDialog))
+    // Nothing is shown or run after an archive that did not unpack. An archive named as a zip
+    // goes to the engine whatever its first bytes, so a damaged one is reported, not ignored.
+    if (hasZipExtension(archive) ? !unzipArchive(host, archive, params, showDialog)
+                                 : !deliverPayload(archive, *name, params))
         return false;
     if (showDialog && !settings.readMe.empty())
         host.showReadMe(readMeText(settings, params.destFolder));

@@ -24,6 +24,19 @@ void padLastBlock(std::uint8_t* block, std::size_t remaining) {
     block[kBlock - 1] = static_cast<std::uint8_t>(kBlock - remaining);
 }
 
+// The last deciphered block carries whole padding: a count of 1 to 16 and zero bytes before it.
+// Only the count was checked once, so about one wrong password in 15 passed; checking the zero
+// fill as well lets through far fewer (the legacy ciphers carry no authentication).
+bool paddingIsWhole(const std::uint8_t* block) {
+    std::uint8_t padding = block[kBlock - 1];
+    if (padding == 0 || padding > kBlock)
+        return false;
+    for (std::size_t i = kBlock - padding; i + 1 < kBlock; ++i)
+        if (block[i] != 0)
+            return false;
+    return true;
+}
+
 // The source, open for reading, when both names are given and it holds one byte at least.
 std::optional<std::ifstream> openSource(std::string_view source, std::string_view target) {
     if (source.empty() || target.empty())
@@ -144,9 +157,9 @@ public:
                 !out.write(std::string_view(reinterpret_cast<const char*>(piece.data()), got - kBlock)))
                 return 0;
         }
-        std::uint8_t padding = held.back();
-        if (padding > kBlock)
+        if (held.empty() || !paddingIsWhole(held.data()))
             return 0;
+        std::uint8_t padding = held.back();
         if (!out.write(std::string_view(reinterpret_cast<const char*>(held.data()), kBlock - padding)))
             return 0;
         return out.commit() ? 1 : 0;
@@ -186,9 +199,9 @@ public:
         for (std::size_t at = 0; at < bytes->size(); at += kBlock)
             if (cipher_.DecryptBlock(bytes->data() + at, bytes->data() + at) == 0)
                 return 0;
-        std::uint8_t padding = bytes->back();
-        if (padding > kBlock)
+        if (!paddingIsWhole(bytes->data() + bytes->size() - kBlock))
             return 0;
+        std::uint8_t padding = bytes->back();
         std::size_t length = bytes->size() - padding;
         std::memcpy(out, bytes->data(), length);
         out[length] = '\0';

@@ -16,6 +16,7 @@
 #include <array>
 #include <cstdint>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -33,6 +34,9 @@ using IPC2581ErrorHandling::IErrorHandler;
 IPCEXCHANGE_API std::string FormatDouble(double value);
 // yyyy-mm-ddThh:mm:ss+hh:mm, a valid xs:dateTime.
 IPCEXCHANGE_API std::string FormatDateTime(const IPC2581Structures::DateTime& stamp);
+// Whether the stamp's month, day (leap years included), hour, minute and zone (within ±14:00)
+// make a valid xs:dateTime. Dates written out of range are replaced by the current time.
+IPCEXCHANGE_API bool IsWritableDateTime(const IPC2581Structures::DateTime& stamp);
 // The local date and time with the zone's current offset, daylight saving included.
 IPCEXCHANGE_API IPC2581Structures::DateTime CurrentDateTime();
 // The path with the extension of its file name replaced (or appended when there is none).
@@ -105,6 +109,7 @@ private:
     void Flush(bool encrypt);
     void WriteToSink(const char* data, std::size_t length);
     void ReportChangedText(const std::string& what);
+    void ReportUnfitName(const std::string& attribute, std::string_view value);
 
     std::vector<std::string> tags_;
     std::vector<std::size_t> marks_;
@@ -121,6 +126,7 @@ private:
     bool lastBlock_ = false;
     bool zip_ = false;
     IErrorHandler* handler_ = nullptr;
+    std::set<std::string> unfitNames_; // names reported as not fitting the schema's pattern
 };
 
 } // namespace IPC2581ExportModule

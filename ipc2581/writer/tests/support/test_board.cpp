@@ -161,7 +161,7 @@ bool TestBoard::GetLogisticHeader(API::CDataFlowManager* mgr, S::LogisticHeader&
 bool TestBoard::GetHistoryRecordHeader(API::CDataFlowManager* mgr, S::HistoryRecordHeader& header) {
     at("GetHistoryRecordHeader", mgr);
     header.number = "3";
-    header.origination = S::DateTime{2011, 3, 3, 9, 5, 7, 1};
+    header.origination = options_.origination;
     return true;
 }
 bool TestBoard::GetFileRevision(API::CDataFlowManager* mgr, S::FileRevision& revision) {
@@ -323,7 +323,8 @@ bool TestBoard::WriteLayerFeatures(API::CLayerFeatureDataFlowManager* mgr) {
     for (const char* layer : {"TOP", "BOTTOM"}) {
         S::LayerFeatureSetHeader header;
         header.layerRef = layer;
-        header.net = "GND";
+        header.net = options_.featureNet;
+        header.padUsage = options_.padUsage;
         answer("AddLayerFeature", mgr->AddLayerFeature(header));
     }
     return true;

@@ -58,6 +58,10 @@ struct TestBoardOptions {
     // Records pushed in addition to the board's own.
     std::vector<S::Layer> extraLayers;
     std::vector<S::IPC2581Attribute> stepAttributes;
+    // The net and pad usage of the feature sets, and the history record's origination.
+    std::string featureNet = "GND";
+    int padUsage = 0;
+    S::DateTime origination{2011, 3, 3, 9, 5, 7, 1};
     // What the attribute manager answered to GetContextName.
     std::string attributeContext;
 };

@@ -43,8 +43,8 @@ enum SignalDataCode : std::uint32_t {
 class WAVESTORE_API SignalData {
 public:
     SignalData();
-    // Copy the file settings, the values and the extremes; the count starts at 1 and the list
-    // of chain offsets stays empty.
+    // Copy the file settings, the chain offsets, the values and the extremes; the count starts
+    // at 1.
     SignalData(const SignalData& other);
     explicit SignalData(const SignalData* other);
     // Copies every member, the chain offsets and the reference count included.
@@ -85,6 +85,7 @@ public:
     // At 0 or below the values are unloaded; deleting the object is then the holder's duty.
     int releaseRef();
 
+    // Arithmetic reads an operand's values from its file first when they have not been read.
     SignalData& operator+=(double v);
     SignalData& operator-=(double v);
     SignalData& operator*=(double v);
@@ -101,6 +102,7 @@ public:
 
 private:
     void unload();
+    void loadOperand() const;
     void addSignalData(const SignalData& other, double sign);
     std::uint32_t readChain(std::int64_t start, std::int64_t fileSize);
 

@@ -7,7 +7,7 @@
 // paper at zoom 100, maps colours for monochrome printers and clips to a rectangle.
 //
 // The printer of this system writes the job as a PDF file (or an SVG file for a one-page
-// plot), through the atomic writer: a job that fails or is cancelled leaves an existing file
+// plot: a second page refuses the job), through the atomic writer: a job that fails or is cancelled leaves an existing file
 // as it was.
 
 #include "capture/gr_msw_base.h"
@@ -15,6 +15,7 @@
 #include <filesystem>
 #include <memory>
 #include <string>
+#include <utility>
 
 namespace capture {
 
@@ -110,6 +111,8 @@ private:
     std::unique_ptr<deviceContext> own_;
     bool savedQuiet_ = false;
     std::string lastError_;
+    int32_t pagesStarted_ = 0;
+    bool refused_ = false;
 };
 
 } // namespace capture
