@@ -37,6 +37,7 @@
 #include "frame/db_block.h"
 #include "frame/db_rec_codec.h"
 #include "frame/fatal.h"
+#include "records/db_snapshot.h"
 #include "records/records_internal.h"
 
 #include <algorithm>
@@ -139,6 +140,8 @@ DesignLoader::DesignLoader(const char* path, uint16_t flags, LoadPurpose purpose
     : path_(path ? path : ""), flags_(flags), purpose_(purpose), merge_((flags & DbLoadMerge) != 0),
       buffer_(size_t(UnionBufferSize)) {}
 
+DesignLoader::~DesignLoader() = default;
+
 int32_t DesignLoader::run() {
     FatalTrap trap;
     try {
@@ -166,6 +169,9 @@ void DesignLoader::begin() {
         flag4_ = db->header.flags & kFlagSavedOrAsked;
     }
     if (merge_) {
+        // A merge that fails halfway leaves the design exactly as it was.
+        if (activeDb() && activeHeader().initialised)
+            before_ = std::make_unique<rec::DbSnapshot>(21901);
         reportLine("Loading merge file " + path_);
         layerMap_.fill(0);
         if (!activeDb()) {
@@ -617,6 +623,11 @@ void DesignLoader::finishFailure(int32_t code, const std::string& text) {
         LogStrStr("Error loading file:", (path_ + " (" + formatErrorReport(code, text) + ")").c_str());
     else
         LogStrStr("Error opening file:", path_.c_str());
+    if (before_) {
+        before_->restore();
+        before_.reset();
+        return;
+    }
     if (DbBlock* db = activeDb()) {
         db->header.initialised = 0;
         db->bulkUpdate = 0;

@@ -10,8 +10,13 @@
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace boarddb::rec {
+class DbSnapshot;
+}
 
 namespace boarddb::files {
 
@@ -50,6 +55,9 @@ enum class LoadPurpose { Design, FootprintNames };
 class DesignLoader {
 public:
     DesignLoader(const char* path, uint16_t flags, LoadPurpose purpose = LoadPurpose::Design);
+    ~DesignLoader();
+    DesignLoader(const DesignLoader&) = delete;
+    DesignLoader& operator=(const DesignLoader&) = delete;
     // 1 loaded, 0 not (the reason is in layout.log).
     int32_t run();
 
@@ -138,6 +146,8 @@ private:
     std::vector<std::vector<uint8_t>> attributes_;
     std::array<bool, 34> reportedUnserved_{};
     std::vector<uint8_t> buffer_;
+    // The open design as it was before a merge, put back when the merge fails.
+    std::unique_ptr<rec::DbSnapshot> before_;
 };
 
 } // namespace boarddb::files

@@ -5,7 +5,9 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
+#include "boarddb/conn_rec.h"
 #include "boarddb/file_rec.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 
@@ -139,6 +141,51 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
     EXPECT_EQ(designSummary().substr(0, 11), "design.qel:");
 }
 
+// A merge that fails partway leaves the design exactly as it was: nothing of the file, no record
+// half made, and the design saves and loads as before.
+TEST_F(FilesDamaged, AFailedMergeLeavesTheDesignAsItWas) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    const std::string good = fileBytes("good.qel");
+    const std::vector<Damage> damages = {
+        {"an obstacle that claims to be a circle with five corners",
+         [](std::string f) {
+             const RecordAt obs = first(f, DbKind::Obs);
+             const size_t flags = obs.offset + 4 + ObsRec::flags.offset;
+             tsn::test::putU16(f.data(), flags, uint16_t(tsn::test::getU16(f.data(), flags) | ObsFlagCircle));
+             return f;
+         },
+         "5245.030"},
+        {"the end record missing", [](std::string f) { return f.substr(0, first(f, DbKind::Eof).offset); },
+         "0021.899"},
+        {"a connection longer than a connection can be",
+         [](std::string f) {
+             const RecordAt conn = first(f, DbKind::Conn);
+             tsn::test::putU16(f.data(), conn.offset + 4 + ConnRec::cornerCount.offset, 1500);
+             return f;
+         },
+         "0021.1"},
+    };
+    for (int32_t type : {DbLoadBoardMerge, DbLoadBoardCopy}) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(std::string(d.what) + ", merge type " + std::to_string(type));
+            tsn::test::writeFile("damaged.qel", d.apply(good));
+            const uint8_t design = GetActiveDatabase();
+            EXPECT_EQ(DbLoad("damaged.qel", type), 0);
+            EXPECT_EQ(GetActiveDatabase(), design);
+            const std::string log = layoutLog();
+            const size_t line = log.rfind("Error loading file:");
+            ASSERT_NE(line, std::string::npos);
+            EXPECT_NE(log.find(d.logged, line), std::string::npos) << log.substr(line);
+            ASSERT_EQ(DbSave("after.qel", DbSaveDesign), 1);
+            EXPECT_TRUE(fileBytes("after.qel") == good) << "the design is as it was before the merge";
+            ASSERT_EQ(DbLoad("after.qel", DbLoadDesign), 1);
+            DeleteActiveDatabase();
+            SetActiveDatabase(design);
+        }
+    }
+}
+
 // Bytes changed at random places (a fixed seed): every load ends, with the new design or with
 // the design active before as it was.
 TEST_F(FilesDamaged, ScrambledFilesLoadOrFailCleanly) {
@@ -178,6 +225,10 @@ TEST_F(FilesDamaged, ScrambledFilesLoadOrFailCleanly) {
         if (DbLoad("scrambled.qel", DbLoadDesign) == 1) {
             ++loaded;
             ASSERT_NE(GetActiveDatabase(), active);
+            // What loads, saves, and what is saved loads again.
+            ASSERT_EQ(DbSave("resaved.qel", DbSaveDesign), 1);
+            DeleteActiveDatabase();
+            ASSERT_EQ(DbLoad("resaved.qel", DbLoadDesign), 1);
             DeleteActiveDatabase();
             SetActiveDatabase(active);
         }
@@ -185,6 +236,51 @@ TEST_F(FilesDamaged, ScrambledFilesLoadOrFailCleanly) {
         ASSERT_EQ(designSummary(), before);
     }
     EXPECT_GT(loaded, 0) << "changes inside values still load";
+}
+
+// The same damage merged into the open design: a merge either completes, and the design saves
+// and loads, or fails and leaves the design exactly as it was.
+TEST_F(FilesDamaged, ScrambledMergesCompleteOrLeaveTheDesignAsItWas) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    const std::string good = fileBytes("good.qel");
+    uint32_t seed = 7;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    int merged = 0, refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string f = good;
+        const size_t at = next(uint32_t(f.size()));
+        if (round % 2 == 0) {
+            f[at] = char(next(256));
+        } else {
+            f[at] = '\xFF';
+            if (at + 1 < f.size())
+                f[at + 1] = char(next(2) ? 0x7F : 0xFF);
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + " at " + std::to_string(at));
+        tsn::test::writeFile("scrambled.qel", f);
+        const uint8_t design = GetActiveDatabase();
+        if (DbLoad("scrambled.qel", round % 4 < 2 ? DbLoadBoardMerge : DbLoadBoardCopy) == 1) {
+            ++merged;
+            ASSERT_EQ(DbSave("merged.qel", DbSaveDesign), 1);
+            ASSERT_EQ(DbLoad("merged.qel", DbLoadDesign), 1);
+            DeleteActiveDatabase();
+        } else {
+            ++refused;
+            ASSERT_EQ(GetActiveDatabase(), design);
+            ASSERT_EQ(DbSave("after.qel", DbSaveDesign), 1);
+            ASSERT_TRUE(fileBytes("after.qel") == good) << "a failed merge changed the design";
+        }
+        // The next round starts from the design as it was.
+        SetActiveDatabase(design);
+        DeleteActiveDatabase();
+        ASSERT_EQ(DbLoad("good.qel", DbLoadDesign), 1);
+    }
+    EXPECT_GT(merged, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(FilesDamaged, CountsTheHeaderAnnouncesAreBoundedByTheFile) {
