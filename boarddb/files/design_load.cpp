@@ -42,6 +42,8 @@
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -54,6 +56,14 @@ constexpr uint16_t kFlagSavedOrAsked = 0x4;
 constexpr uint16_t kFlagRepairRequest8 = 0x8;
 constexpr uint16_t kFlagRepairNets = 0x10;
 constexpr uint16_t kFlagRepairConns = 0x20;
+// Coordinates and lengths a file may hold: beyond these, the sums and products the library forms
+// of them (pad and obstacle extents, rescaling) leave the 32-bit range. A design the library
+// keeps lies well inside (DbShift moves it into a workspace of less than 2^27 units).
+constexpr int64_t kCoordinateReach = int64_t(1) << 30;
+// Unit sizes in inches per base unit: a length of 0 is "not set" and left to the header's put.
+constexpr double kSmallestUnitSize = 1e-9;
+constexpr double kLargestUnitSize = 1e-2;
+constexpr int32_t kLargestUnitCount = 1000000;
 // Files older than this version set the free vias up again.
 constexpr int32_t kFreeViaVersion = 9 * 100 + 1;
 
@@ -148,7 +158,7 @@ int32_t DesignLoader::run() {
         begin();
         readRecords();
     } catch (const LoadFailure& f) {
-        finishFailure(f.code, {});
+        finishFailure(f.code, f.text);
         return 0;
     } catch (const FatalTrapped& f) {
         finishFailure(f.code, f.text);
@@ -352,6 +362,27 @@ int32_t DesignLoader::mapLayer(int32_t fileLayer) const {
     return int32_t(layerMap_[size_t(fileLayer)]) - 1;
 }
 
+void DesignLoader::shift(uint8_t* r, RecField<int32_t> field, int64_t by) {
+    const int64_t moved = int64_t(getField(r, field)) + by;
+    if (moved <= -kCoordinateReach || moved >= kCoordinateReach)
+        throw LoadFailure{kLoadOutOfRange, "a merged coordinate moves out of reach: " + std::to_string(moved)};
+    setField(r, field, int32_t(moved));
+}
+
+void DesignLoader::checkReach(const uint8_t* r, RecField<int32_t> field, const char* what) {
+    const int32_t v = getField(r, field);
+    if (v <= -kCoordinateReach || v >= kCoordinateReach)
+        throw LoadFailure{kLoadOutOfRange, std::string(what) + " " + std::to_string(v)};
+}
+
+void DesignLoader::checkUnits(const DbRec& file) const {
+    const double size = file.inchesPerBase;
+    if (!std::isfinite(size) || size < 0 || (size > 0 && (size < kSmallestUnitSize || size > kLargestUnitSize)))
+        throw LoadFailure{kLoadBadUnits, "unit size " + std::to_string(size)};
+    if (file.resolution > kLargestUnitCount)
+        throw LoadFailure{kLoadBadUnits, "unit count " + std::to_string(file.resolution)};
+}
+
 int32_t DesignLoader::mapId(const std::vector<int32_t>& map, int32_t fileId) {
     return fileId >= 1 && size_t(fileId) < map.size() ? map[size_t(fileId)] : 0;
 }
@@ -389,6 +420,7 @@ void DesignLoader::onDesignHeader(uint8_t* image) {
     fileMajor_ = file.versionMajor;
     fileMinor_ = file.versionMinor;
     old_ = isOld(fileMajor_, fileMinor_);
+    checkUnits(file);
     fileLayers_ = file.layerCount;
     filePermanentThrus_ = file.viaPadstackCount;
     if (merge_)
@@ -400,6 +432,21 @@ void DesignLoader::onDesignHeader(uint8_t* image) {
     activeHeader().versionMinor = fileMinor_;
     unitFactor_ = v7UnitFactor();
     sizeMaps(file);
+}
+
+// A technology file of other units rescales the open design; a factor that would carry the
+// design out of reach of its coordinates fails the merge before anything moves.
+void DesignLoader::rescaleForMerge(double factor) {
+    DbCalcAllMinMax();
+    const DbRec& h = activeHeader();
+    if (h.minX <= h.maxX) {
+        const double reach = std::max({std::fabs(double(h.minX)), std::fabs(double(h.maxX)),
+                                       std::fabs(double(h.minY)), std::fabs(double(h.maxY))});
+        if (!(reach * factor < double(kCoordinateReach)))
+            throw LoadFailure{kLoadBadUnits, "rescaling by " + std::to_string(factor) +
+                                                 " carries the design out of reach"};
+    }
+    DbScale(factor, 0, 0);
 }
 
 void DesignLoader::mergeDesignHeader(const DbRec& file) {
@@ -416,7 +463,7 @@ void DesignLoader::mergeDesignHeader(const DbRec& file) {
             showNote("Note: You are loading an inch based technology file onto a metric design.\n"
                      "If this was not intended, reload the board without saving.");
         if (file.resolution != design.resolution && file.inchesPerBase > 0)
-            DbScale(design.inchesPerBase / file.inchesPerBase, 0, 0);
+            rescaleForMerge(design.inchesPerBase / file.inchesPerBase);
         DbRec& h = activeHeader();
         if (file.gridDiv > 0)
             h.gridDiv = file.gridDiv;
@@ -428,8 +475,10 @@ void DesignLoader::mergeDesignHeader(const DbRec& file) {
             h.viaGrid = file.viaGrid;
     }
     DbRec& h = activeHeader();
-    dx_ = h.datumX - file.datumX;
-    dy_ = h.datumY - file.datumY;
+    dx_ = int64_t(h.datumX) - file.datumX;
+    dy_ = int64_t(h.datumY) - file.datumY;
+    if (std::max(std::llabs(dx_), std::llabs(dy_)) >= kCoordinateReach)
+        throw LoadFailure{kLoadOutOfRange, "the grid origins lie too far apart"};
     if (has(DbLoadStrategy) && !old_) {
         h.hostSetting1012 = file.hostSetting1012;
         std::memcpy(h.fanoutSwitches, file.fanoutSwitches, sizeof h.fanoutSwitches);
@@ -462,7 +511,9 @@ void DesignLoader::newDesignHeader(DbRec& file, uint8_t* image) {
         std::memcpy(file.defaultDims, later, sizeof later);
     }
     file.scaledValue988 = 0;
-    file.flags &= uint16_t(~(kFlagSavedOrAsked | kFlagRepairRequest8));
+    // The bit that makes every save end the process is a test switch of a running design, never
+    // something a file may turn on.
+    file.flags &= uint16_t(~(kFlagSavedOrAsked | kFlagRepairRequest8 | DbFlagFailSave));
     flag4_ = 0;
     hadFlag4_ = false;
     file.initialised = 0;
@@ -564,6 +615,9 @@ void DesignLoader::onLayer(uint8_t* r) {
 
 void DesignLoader::onPadstack(uint8_t* r) {
     const int32_t fileIndex = index_[size_t(DbKind::Thru)]++;
+    for (int32_t lev = 0; lev <= LevRec::maxLayers; ++lev)
+        for (int32_t i = 0; i < 4; ++i)
+            checkReach(element(r, ThruRec::pads, lev), ThruPad::extent(i), "pad extent");
     takeExpectedNames(DbKind::Thru, r, ThruRec::size);
     if (merge_) {
         char name[256];

@@ -108,12 +108,14 @@ void DesignLoader::onConnection(uint8_t* r, int32_t length) {
     }
     for (int32_t i = 0; i < corners; ++i) {
         uint8_t* c = element(r, ConnRec::corners, i);
+        for (RecField<int32_t> f : {ConnCorner::x, ConnCorner::y, ConnCorner::width})
+            checkReach(c, f, "connection corner");
         if (merge_) {
             const int32_t layer = getField(c, ConnCorner::layer);
             if (layer != 0)
                 setField(c, ConnCorner::layer, uint8_t(std::max(mapLayer(layer), 0)));
-            setField(c, ConnCorner::x, getField(c, ConnCorner::x) + dx_);
-            setField(c, ConnCorner::y, getField(c, ConnCorner::y) + dy_);
+            shift(c, ConnCorner::x, dx_);
+            shift(c, ConnCorner::y, dy_);
         }
         // A latch belongs to an edit in progress; the arc-centre flag (0x4) stays.
         setField(c, ConnCorner::flags, uint16_t(getField(c, ConnCorner::flags) & ~ConnCornerLatched));
@@ -131,6 +133,9 @@ void DesignLoader::onObstacle(uint8_t* r) {
         obsFromV7(v7.data(), r, unitFactor_);
     }
     takeExpectedNames(DbKind::Obs, r, ObsRec::sizeFor(getField(r, ObsRec::cornerCount)));
+    for (int32_t i = 0, n = std::clamp<int32_t>(getField(r, ObsRec::cornerCount), 0, ObsRec::maxCorners); i < n; ++i)
+        for (RecField<int32_t> f : {ObsCorner::x, ObsCorner::y, ObsCorner::width})
+            checkReach(element(r, ObsRec::corners, i), f, "obstacle corner");
     if (getField(r, ObsRec::flags) & kObsFlagKeepOut)
         setField(r, ObsRec::obsKind, kObsKindKeepOut);
     if (merge_) {
@@ -151,8 +156,8 @@ void DesignLoader::onObstacle(uint8_t* r) {
             if (layer != 0)
                 setField(c, ObsCorner::layer, uint8_t(std::max(mapLayer(layer), 0)));
             if (board) {
-                setField(c, ObsCorner::x, getField(c, ObsCorner::x) + dx_);
-                setField(c, ObsCorner::y, getField(c, ObsCorner::y) + dy_);
+                shift(c, ObsCorner::x, dx_);
+                shift(c, ObsCorner::y, dy_);
             }
         }
         if (mirror)
@@ -177,6 +182,8 @@ void DesignLoader::onText(uint8_t* r) {
         return;
     }
     takeExpectedNames(DbKind::Text, r, TextRec::size);
+    for (RecField<int32_t> f : {TextRec::x, TextRec::y, TextRec::height, TextRec::strokeWidth, TextRec::radius})
+        checkReach(r, f, "text placement");
     if (merge_) {
         if (getField(r, TextRec::flags) & kTextFlagPlacing)
             return;
@@ -187,8 +194,8 @@ void DesignLoader::onText(uint8_t* r) {
             return;
         setField(r, TextRec::owner, int16_t(owner));
         if (board) {
-            setField(r, TextRec::x, getField(r, TextRec::x) + dx_);
-            setField(r, TextRec::y, getField(r, TextRec::y) + dy_);
+            shift(r, TextRec::x, dx_);
+            shift(r, TextRec::y, dy_);
         }
         setField(r, TextRec::layer, uint8_t(std::max(mapLayer(getField(r, TextRec::layer)), 0)));
         if (mirror)
