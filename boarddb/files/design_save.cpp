@@ -15,6 +15,8 @@
 #include "boarddb/layers.h"
 #include "boarddb/memory.h"
 #include "boarddb/nets.h"
+#include "boarddb/note_rec.h"
+#include "boarddb/notes.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
@@ -206,6 +208,14 @@ public:
             if (!generic(kind, id, withNames, &comps))
                 continue;
     }
+    // Notes are their text with its terminating zero.
+    void notes() {
+        for (int32_t n = 1, count = activeHeader().noteCount; n <= count; ++n) {
+            NoteGet(n, reinterpret_cast<char*>(record_.data()));
+            const auto text = reinterpret_cast<const char*>(record_.data());
+            out_.plain(DbKind::Note, record_.data(), int32_t(strnlen(text, NoteRec::maxLength)) + 1);
+        }
+    }
     void attributes(const ComponentSelection& comps) {
         AttrSearch(0, 0, 0, 0);
         while (AttrNext(record_.data()))
@@ -297,7 +307,7 @@ void writeSelection(int32_t type, bool subset) {
     w.nets(comps);
     w.all(DbKind::Obs, comps);
     w.all(DbKind::Text, comps);
-    w.all(DbKind::Note, comps, false);
+    w.notes();
     w.all(DbKind::Color, comps, false);
     w.all(DbKind::Rpt, comps);
     w.attributes(comps);

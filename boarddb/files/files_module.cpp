@@ -49,7 +49,7 @@ void clearUnkeptCounts(DbRec& h) {
         int32_t kind;
         int16_t DbRec::*count;
     } counts[] = {{DbKind::Obs, &DbRec::obsCount},     {DbKind::Text, &DbRec::textCount},
-                  {DbKind::Note, &DbRec::noteCount},   {DbKind::Color, &DbRec::colourCount},
+                  {DbKind::Color, &DbRec::colourCount},
                   {DbKind::Rpt, &DbRec::reportCount},  {DbKind::Error, &DbRec::errorCount},
                   {DbKind::App, &DbRec::apertureCount}};
     for (const auto& c : counts)

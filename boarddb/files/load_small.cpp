@@ -8,6 +8,7 @@
 #include "boarddb/errors.h"
 #include "boarddb/ext_rec.h"
 #include "boarddb/note_rec.h"
+#include "boarddb/notes.h"
 #include "boarddb/pin_map_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/rpt_rec.h"
@@ -53,9 +54,10 @@ void DesignLoader::addGeneric(int32_t kind, const void* record) {
 }
 
 void DesignLoader::onNote(const uint8_t* r, int32_t length) {
-    if (length > NoteRec::maxSize)
+    const size_t n = strnlen(reinterpret_cast<const char*>(r), size_t(std::max(length, 0)));
+    if (length > NoteRec::maxSize || n > size_t(NoteRec::maxLength))
         throw LoadFailure{kLoadBadNote};
-    addGeneric(DbKind::Note, r);
+    NoteCreate(std::string(reinterpret_cast<const char*>(r), n).c_str());
 }
 
 void DesignLoader::onColour(uint8_t* r) {

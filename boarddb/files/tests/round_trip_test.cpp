@@ -1,6 +1,7 @@
 // A design saved and loaded again comes back whole, and saving it again writes the same bytes.
 #include "files_fixture.h"
 
+
 #include "boarddb/attr_rec.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -14,6 +15,8 @@
 #include "boarddb/free_vias.h"
 #include "boarddb/memory.h"
 #include "boarddb/nets.h"
+#include "boarddb/note_rec.h"
+#include "boarddb/notes.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
 #include "boarddb/pin_map.h"
@@ -43,8 +46,7 @@ TEST_F(FilesRoundTrip, SaveLoadSaveWritesTheSameBytes) {
 TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
     buildDesign();
     const std::vector<std::string> attributes = attributeValues();
-    const int32_t kinds[] = {DbKind::Obs, DbKind::Text,  DbKind::Note, DbKind::Color,
-                             DbKind::Rpt, DbKind::Error, DbKind::App};
+    const int32_t kinds[] = {DbKind::Obs, DbKind::Text, DbKind::Color, DbKind::Rpt, DbKind::Error, DbKind::App};
     std::vector<int32_t> counts;
     for (int32_t kind : kinds)
         counts.push_back(boarddb::rec::kindCount(kind));
@@ -94,6 +96,13 @@ TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
         << "the arc centre survives the load";
 
     EXPECT_EQ(attributeValues(), attributes) << "attributes keep their order";
+
+    ASSERT_EQ(h.noteCount, 2) << "notes are saved and loaded";
+    char note[NoteRec::maxSize];
+    NoteGet(1, note);
+    EXPECT_STREQ(note, "A note of the design");
+    NoteGet(2, note);
+    EXPECT_STREQ(note, "and another");
 
     for (size_t i = 0; i < std::size(kinds); ++i) {
         if (boarddb::files::kindUsable(kinds[i])) {
