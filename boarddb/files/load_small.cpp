@@ -153,6 +153,11 @@ void DesignLoader::onAperture(uint8_t* r) {
 
 void DesignLoader::onPinMap(uint8_t* r) {
     takeExpectedNames(DbKind::PinMap, r, PinMapRec::size);
+    // An entry that names no component is left out; the rest of the file is good.
+    if (getField(r, PinMapRec::componentUid) == 0) {
+        LogStrStr("A pin map entry without its component was left out of", path_.c_str());
+        return;
+    }
     if (const rec::PinMapAccess* access = rec::pinMapAccess())
         access->put(r);
     else

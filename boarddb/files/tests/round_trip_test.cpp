@@ -117,23 +117,30 @@ TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
               "3,TOP,Copper,1.400000,0.500000,1");
 }
 
+// Pin maps are keyed by the component's unique id, which the library hands out counting down
+// from -1: an entry of either sign comes back, and one that names no component is left out
+// without costing the rest of the file.
 TEST_F(FilesRoundTrip, ThePinMapOfAPlacedPinComesBack) {
-    buildDesign();
-    std::vector<uint8_t> comp(CompRec::size);
-    CompGet(1, comp.data());
-    setField(comp.data(), CompRec::uid, 4242);
-    CompPut(1, comp.data());
-    std::vector<uint8_t> entry(PinMapRec::size, 0);
-    setField(entry.data(), PinMapRec::componentUid, 4242);
-    setField(entry.data(), PinMapRec::pin, name("2"));
-    setField(entry.data(), PinMapRec::originUid, name("X7"));
-    setField(entry.data(), PinMapRec::originPin, name("B"));
-    PinMapPut(entry.data());
-    ASSERT_EQ(DbSave(path("mapped.qel").c_str(), DbSaveDesign), 1);
-    ASSERT_EQ(DbLoad(path("mapped.qel").c_str(), DbLoadDesign), 1);
-    std::vector<uint8_t> out(PinMapRec::size, 0);
-    ASSERT_EQ(PinMapGet(4242, name("2"), out.data()), 1);
-    EXPECT_EQ(nameText(getField(out.data(), PinMapRec::originUid)), "X7");
+    for (int32_t uid : {4242, -17}) {
+        SCOPED_TRACE("unique id " + std::to_string(uid));
+        buildDesign();
+        std::vector<uint8_t> comp(CompRec::size);
+        CompGet(1, comp.data());
+        setField(comp.data(), CompRec::uid, uid);
+        CompPut(1, comp.data());
+        std::vector<uint8_t> entry(PinMapRec::size, 0);
+        setField(entry.data(), PinMapRec::componentUid, uid);
+        setField(entry.data(), PinMapRec::pin, name("2"));
+        setField(entry.data(), PinMapRec::originUid, name("X7"));
+        setField(entry.data(), PinMapRec::originPin, name("B"));
+        PinMapPut(entry.data());
+        ASSERT_EQ(DbSave(path("mapped.qel").c_str(), DbSaveDesign), 1);
+        ASSERT_EQ(DbLoad(path("mapped.qel").c_str(), DbLoadDesign), 1);
+        std::vector<uint8_t> out(PinMapRec::size, 0);
+        ASSERT_EQ(PinMapGet(uid, name("2"), out.data()), 1);
+        EXPECT_EQ(nameText(getField(out.data(), PinMapRec::originUid)), "X7");
+        EXPECT_EQ(CompFind("R1"), 1);
+    }
 }
 
 } // namespace
