@@ -195,9 +195,8 @@ void DesignLoader::begin() {
         CreateDatabase(path_.c_str());
         createdDb_ = true;
     }
-    if (has(DbLoadColours) && activeHeader().initialised && rec::kindAccess(DbKind::Color).erase)
-        while (activeHeader().colourCount > 1)
-            UnionDelete(DbKind::Color, 1);
+    // Merged colour rules replace the design's rules for the same objects and layers one by one
+    // (onColour); the design's other rules stay.
     names_.clear();
     index_.fill(1);
     index_[size_t(DbKind::Lev)] = 0;
@@ -573,7 +572,9 @@ void DesignLoader::onPostProcess(uint8_t* r) {
 
 void DesignLoader::onLayer(uint8_t* r) {
     const int32_t fileIndex = index_[size_t(DbKind::Lev)]++;
-    if (merge_ && fileIndex > fileLayers_)
+    // A file without a design header (a colour scheme) does not say how many of its layers are
+    // in use: each is matched by name, none is added.
+    if (merge_ && seenDesignHeader_ && fileIndex > fileLayers_)
         return;
     takeNames(DbKind::Lev, r, LevRec::size, 1, kLoadBadLayerNames);
     if (fileIndex > LevRec::maxLayers)
@@ -604,7 +605,7 @@ void DesignLoader::onLayer(uint8_t* r) {
         }
         return;
     }
-    if (!merge_)
+    if (!merge_ || !seenDesignHeader_)
         return;
     if (const int32_t created = LevCreate(); created != 0) {
         setField(r, LevRec::uid, 0);

@@ -2,6 +2,7 @@
 // the shift between the grid origins, the technology settings, and the merge report.
 #include "files_fixture.h"
 
+#include "boarddb/color_rec.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
@@ -19,6 +20,7 @@
 #include "platform/message_box.h"
 #include "records/records_internal.h"
 
+#include <algorithm>
 #include <string>
 
 namespace files_test {
@@ -113,6 +115,46 @@ TEST_F(FilesMerge, ComponentsOfTheSameNameAreUpdatedOrCopiedAndRenamed) {
     EXPECT_NE(report.find("Component U2 copied and renamed to U2000\n"), std::string::npos) << report;
     const std::string log = layoutLog();
     EXPECT_NE(log.find("Merge file: Component U2 copied and renamed to U2000"), std::string::npos);
+}
+
+// A colour scheme holds layers and colour rules and no design header: its rules for each layer
+// come back onto the layers of the same name, and the design keeps the rules the scheme lacks.
+TEST_F(FilesMerge, AColourSchemeBringsBackItsRulesForEveryLayer) {
+    const auto addRule = [](uint8_t objectClass, uint8_t layer, uint32_t value) {
+        uint8_t c[ColorRec::size] = {};
+        setField(c, ColorRec::objectClass, objectClass);
+        setField(c, ColorRec::layer, layer);
+        setField(c, ColorRec::value, value);
+        UnionPut(DbKind::Color, UnionCreate(DbKind::Color), c);
+    };
+    const auto rules = [] {
+        std::vector<std::string> out;
+        for (int32_t id = 1, n = boarddb::rec::kindCount(DbKind::Color); id <= n; ++id) {
+            const auto c = fetch(DbKind::Color, id);
+            out.push_back(std::to_string(getField(c.data(), ColorRec::objectClass)) + "/" +
+                          std::to_string(getField(c.data(), ColorRec::layer)) + "=" +
+                          std::to_string(getField(c.data(), ColorRec::value)));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (uint8_t lev = 0; lev <= 25; ++lev)
+        addRule(1, lev, 0x100u + lev);
+    ASSERT_EQ(boarddb::rec::kindCount(DbKind::Color), 26);
+    ASSERT_EQ(DbSave("scheme.col", DbSaveColourScheme), 1);
+    const std::vector<std::string> saved = rules();
+    for (int32_t id = 1; id <= 26; ++id) {
+        auto c = fetch(DbKind::Color, id);
+        setField(c.data(), ColorRec::value, 0x00FF00u);
+        UnionPut(DbKind::Color, id, c.data());
+    }
+    addRule(6, 3, 0x123456u); // a rule the scheme does not have
+
+    ASSERT_EQ(DbLoad("scheme.col", DbLoadColourScheme), 1);
+    std::vector<std::string> expected = saved;
+    expected.push_back("6/3=" + std::to_string(0x123456u));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(rules(), expected);
 }
 
 TEST_F(FilesMerge, NetsMergeByNameAndLayersMapByName) {
