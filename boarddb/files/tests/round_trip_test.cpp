@@ -17,6 +17,7 @@
 #include "boarddb/nets.h"
 #include "boarddb/note_rec.h"
 #include "boarddb/notes.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
 #include "boarddb/pin_map.h"
@@ -115,6 +116,49 @@ TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
     ASSERT_EQ(GetFirstExtRecType(cursor, ext.data(), UnionBufferSize, 32), 20);
     EXPECT_EQ(nameText(getField(ext.data(), fieldAt<int32_t>(ExtNames::names, 1))),
               "3,TOP,Copper,1.400000,0.500000,1");
+}
+
+// The load gives every component a copy of its footprint's graphics. On a design near the
+// obstacle limit those copies would pass it: the load checks the total first and keeps the
+// graphic on the footprint, so that a design that saves also loads.
+TEST_F(FilesRoundTrip, ADesignNearTheObstacleLimitThatSavesAlsoLoads) {
+    std::vector<uint8_t> o(static_cast<size_t>(ObsRec::bufferSize));
+    const auto obstacle = [&](int32_t owner, int32_t x) {
+        const int32_t id = UnionCreate(DbKind::Obs);
+        DbDefault(DbKind::Obs, o.data(), id);
+        setField(o.data(), ObsRec::obsKind, ObsKindComponentOutline);
+        setField(o.data(), ObsRec::owner, int16_t(owner));
+        setField(o.data(), ObsRec::layer, uint8_t(1));
+        setField(o.data(), ObsRec::cornerCount, int16_t(2));
+        setField(element(o.data(), ObsRec::corners, 0), ObsCorner::x, x);
+        setField(element(o.data(), ObsRec::corners, 1), ObsCorner::x, x + 600);
+        UnionPut(DbKind::Obs, id, o.data());
+    };
+    for (int32_t i = 0; i < 31700; ++i)
+        obstacle(0, 1000 * (i % 500));
+    std::vector<uint8_t> fp(static_cast<size_t>(SymRec::sizeFor(1)));
+    setField(fp.data(), SymRec::name, name("SHARED"));
+    setField(fp.data(), SymRec::padCount, int16_t(1));
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::pinName, name("1"));
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::padstack, int16_t(1));
+    const int32_t shared = SymCreate();
+    SymPut(shared, fp.data());
+    obstacle(shared, 0);
+    for (int32_t i = 0; i < 400; ++i) {
+        uint8_t c[CompRec::size] = {};
+        setField(c, CompRec::name, name(("U" + std::to_string(i + 1)).c_str()));
+        setField(c, CompRec::footprint, int16_t(shared));
+        setField(c, CompRec::x, 2000 * i);
+        CompPut(CompCreate(), c);
+    }
+    ASSERT_EQ(DbSave(path("full.qel").c_str(), DbSaveDesign), 1);
+    ASSERT_EQ(DbLoad(path("full.qel").c_str(), DbLoadDesign), 1);
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(h.compCount, 400);
+    EXPECT_GE(h.obsCount, 31700);
+    EXPECT_LE(h.obsCount, 32000);
+    EXPECT_NE(layoutLog().find("Footprint obstacle not copied to its components"), std::string::npos);
 }
 
 // Pin maps are keyed by the component's unique id, which the library hands out counting down
