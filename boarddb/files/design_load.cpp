@@ -374,6 +374,17 @@ void DesignLoader::checkReach(const uint8_t* r, RecField<int32_t> field, const c
         throw LoadFailure{kLoadOutOfRange, std::string(what) + " " + std::to_string(v)};
 }
 
+void DesignLoader::checkExtents(const uint8_t* r, RecBox box, const char* what) {
+    for (RecField<int32_t> f : {box.left(), box.bottom(), box.right(), box.top()})
+        if (const int32_t v = getField(r, f); v != DbNoValue && v != -DbNoValue)
+            checkReach(r, f, what);
+}
+
+void DesignLoader::checkUid(const uint8_t* r, RecField<int32_t> field) {
+    if (getField(r, field) <= -kCoordinateReach)
+        throw LoadFailure{kLoadOutOfRange, "unique id " + std::to_string(getField(r, field))};
+}
+
 void DesignLoader::checkUnits(const DbRec& file) const {
     const double size = file.inchesPerBase;
     if (!std::isfinite(size) || size < 0 || (size > 0 && (size < kSmallestUnitSize || size > kLargestUnitSize)))
@@ -498,6 +509,10 @@ void DesignLoader::newDesignHeader(DbRec& file, uint8_t* image) {
         throw LoadFailure{kLoadBadViaGrid};
     if (getField(image, DrillEntry::count) > DrillEntry::maxCount)
         throw LoadFailure{kLoadBadDesignNames};
+    if (std::max(std::llabs(file.datumX), std::llabs(file.datumY)) >= kCoordinateReach)
+        throw LoadFailure{kLoadOutOfRange, "the grid origin lies out of reach"};
+    if (file.uidCounter <= -kCoordinateReach)
+        throw LoadFailure{kLoadOutOfRange, "the unique-id counter is used up"};
     file.minX = file.minY = DbNoValue;
     file.maxX = file.maxY = -DbNoValue;
     // A design from before free-via components asks the layout program to set its free vias up again.

@@ -118,6 +118,11 @@ private:
     // Coordinates and lengths of a record within the reach of the library's arithmetic: a
     // damaged value fails the load before any sum or product is formed of it.
     static void checkReach(const uint8_t* record, RecField<int32_t> field, const char* what);
+    // The same for a box of derived extents, which may also be empty (the no-value marks):
+    // a file written by a full save hands them to the puts as they are.
+    static void checkExtents(const uint8_t* record, RecBox box, const char* what);
+    // A unique id the counter of unique ids can still count below.
+    static void checkUid(const uint8_t* record, RecField<int32_t> field);
     void rescaleForMerge(double factor);
     static void record(std::vector<int32_t>& map, int32_t index, int32_t id);
     void sizeMaps(const DbRec& file);

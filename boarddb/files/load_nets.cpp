@@ -60,6 +60,7 @@ void DesignLoader::onNet(uint8_t* r) {
         netFromV7(v7, r, unitFactor_);
     }
     takeExpectedNames(DbKind::Net, r, NetRec::size);
+    checkUid(r, NetRec::uid);
     // The layer mask names layer k + 1 by bit k; a whole design keeps its layers and its mask.
     if (!wholeDesign()) {
         const uint32_t fileMask = uint32_t(getField(r, NetRec::layerMask));
@@ -100,6 +101,7 @@ void DesignLoader::onConnection(uint8_t* r, int32_t length) {
         connFromV7(v7.data(), r, unitFactor_);
     }
     const int32_t corners = getField(r, ConnRec::cornerCount);
+    checkExtents(r, ConnRec::extents, "connection extents");
     if (merge_) {
         setField(r, ConnRec::net, int16_t(mapId(netMap_, getField(r, ConnRec::net))));
         for (RecField<int16_t> end : {ConnRec::fromComp, ConnRec::toComp})
@@ -136,6 +138,8 @@ void DesignLoader::onObstacle(uint8_t* r) {
     for (int32_t i = 0, n = std::clamp<int32_t>(getField(r, ObsRec::cornerCount), 0, ObsRec::maxCorners); i < n; ++i)
         for (RecField<int32_t> f : {ObsCorner::x, ObsCorner::y, ObsCorner::width})
             checkReach(element(r, ObsRec::corners, i), f, "obstacle corner");
+    checkExtents(r, ObsRec::extents, "obstacle extents");
+    checkUid(r, ObsRec::uid);
     if (getField(r, ObsRec::flags) & kObsFlagKeepOut)
         setField(r, ObsRec::obsKind, kObsKindKeepOut);
     if (merge_) {
@@ -184,6 +188,8 @@ void DesignLoader::onText(uint8_t* r) {
     takeExpectedNames(DbKind::Text, r, TextRec::size);
     for (RecField<int32_t> f : {TextRec::x, TextRec::y, TextRec::height, TextRec::strokeWidth, TextRec::radius})
         checkReach(r, f, "text placement");
+    checkExtents(r, TextRec::extents, "text extents");
+    checkUid(r, TextRec::uid);
     if (merge_) {
         if (getField(r, TextRec::flags) & kTextFlagPlacing)
             return;

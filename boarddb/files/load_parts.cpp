@@ -144,6 +144,8 @@ void DesignLoader::onComponent(uint8_t* r) {
     takeNames(DbKind::Comp, r, CompRec::size, 1, kLoadBadCompNames);
     checkReach(r, CompRec::x, "component x");
     checkReach(r, CompRec::y, "component y");
+    checkExtents(r, CompRec::extents, "component extents");
+    checkUid(r, CompRec::uid);
     int32_t id = 0;
     if (merge_) {
         setField(r, CompRec::footprint, int16_t(mapId(symMap_, getField(r, CompRec::footprint))));

@@ -235,9 +235,23 @@ TEST_F(FilesDamaged, ImpossibleValuesAreRefusedByTheLoader) {
          "0021.868"},
         {"a text far outside",
          [](std::string f) { return withInt32(f, DbKind::Text, TextRec::x.offset, 1900000000); }, "0021.868"},
+        {"component extents a full save would hand on as they are",
+         [](std::string f) { return withInt32(f, DbKind::Comp, CompRec::extents.left().offset, -2147483647 - 1); },
+         "0021.868"},
+        {"a grid origin at the end of the number range",
+         [](std::string f) { return withInt32(f, DbKind::Db, offsetof(DbRec, datumX), 2147483647); }, "0021.868"},
     };
+    // A merge keeps the design's own counter of unique ids; a file opened as a design brings its.
+    const Damage usedUp{"a unique-id counter that is used up",
+                        [](std::string f) {
+                            return withInt32(f, DbKind::Db, offsetof(DbRec, uidCounter), -2147483647 - 1);
+                        },
+                        "0021.868"};
     for (int32_t type : {DbLoadDesign, DbLoadBoardMerge}) {
-        for (const Damage& d : damages) {
+        std::vector<Damage> cases = damages;
+        if (type == DbLoadDesign)
+            cases.push_back(usedUp);
+        for (const Damage& d : cases) {
             SCOPED_TRACE(std::string(d.what) + ", load type " + std::to_string(type));
             tsn::test::writeFile("damaged.qel", d.apply(good));
             EXPECT_EQ(DbLoad("damaged.qel", type), 0);
