@@ -37,6 +37,7 @@
 #include "records/record_refs.h"
 #include "records/records_internal.h"
 #include "records/small_stores_internal.h"
+#include "records/texts_internal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -208,6 +209,21 @@ public:
             if (!generic(kind, id, withNames, &comps))
                 continue;
     }
+    // Texts are written as stored: the string of a reference or package text is its macro
+    // ("&Comp", "&Pack"), not the display form that TextGet fills in.
+    void texts(const ComponentSelection& comps) {
+        if (!rec::kindAccess(DbKind::Text).get)
+            return;
+        for (int32_t id = 1, n = rec::kindCount(DbKind::Text); id <= n; ++id) {
+            std::memset(record_.data(), 0, kClearedHead);
+            if (const uint8_t* stored = rec::textRecord(id))
+                std::memcpy(record_.data(), stored, TextRec::size);
+            else
+                UnionGet(DbKind::Text, id, record_.data());
+            if (comps.follow(DbKind::Text, record_.data()))
+                out_.named(DbKind::Text, record_.data(), TextRec::size);
+        }
+    }
     // Notes are their text with its terminating zero.
     void notes() {
         for (int32_t n = 1, count = activeHeader().noteCount; n <= count; ++n) {
@@ -306,7 +322,7 @@ void writeSelection(int32_t type, bool subset) {
     w.parts(comps);
     w.nets(comps);
     w.all(DbKind::Obs, comps);
-    w.all(DbKind::Text, comps);
+    w.texts(comps);
     w.notes();
     w.all(DbKind::Color, comps, false);
     w.all(DbKind::Rpt, comps);

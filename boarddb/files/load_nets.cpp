@@ -11,6 +11,7 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/union_access.h"
 #include "files/design_loader.h"
 #include "files/files_internal.h"
@@ -206,7 +207,10 @@ void DesignLoader::onText(uint8_t* r) {
         setField(r, TextRec::layer, uint8_t(std::max(mapLayer(getField(r, TextRec::layer)), 0)));
         if (mirror)
             MirrorText(r, getField(r, TextRec::x));
-        if (const int32_t same = findSameObject(DbKind::Text, r)) {
+        // The design's text that duplicates it where it stands (TextFindSame with the placement
+        // compared): a free text never matches, so one the user moved is not put back, and a
+        // reference or value text matches whatever its string shows.
+        if (const int32_t same = TextFindSame(1, 0, r, 0)) {
             uint8_t own[TextRec::size];
             UnionGet(DbKind::Text, same, own);
             setField(r, TextRec::name, getField(own, TextRec::name));
