@@ -28,6 +28,7 @@
 #include "boarddb/union_access.h"
 #include "files/design_save.h"
 #include "files/files_internal.h"
+#include "files/late_fixups.h"
 #include "files/record_file.h"
 #include "files/record_writer.h"
 #include "frame/db_block.h"
@@ -355,6 +356,21 @@ private:
     bool relock_ = false;
 };
 
+// A load gives every component a copy of its footprint's graphics; when those copies would pass
+// a table's limit the load leaves them out, and the save says so now.
+void reportCopiesBeyondLimits() {
+    const struct {
+        int32_t kind;
+        const char* what;
+    } kinds[] = {{DbKind::Obs, "Warning: footprint obstacles a load cannot copy to their components:"},
+                 {DbKind::Text, "Warning: footprint texts a load cannot copy to their components:"}};
+    for (const auto& k : kinds) {
+        const int64_t copies = footprintCopiesOnLoad(k.kind);
+        if (copies > 0 && rec::kindCount(k.kind) + copies > kObjectTableLimit)
+            LogStrStr(k.what, std::to_string(copies).c_str());
+    }
+}
+
 } // namespace
 
 WriteOutcome writeDesignFile(const char* path, int32_t type) {
@@ -406,6 +422,8 @@ int32_t DbSave(const char* path, int32_t type) {
         keeper.restore();
         fatal(21999, LangStr(21999));
     }
+    if (type == DbSaveDesign || type == DbSaveNoExtended)
+        reportCopiesBeyondLimits();
     if (type == DbSaveDesign)
         LogStrStr(LangStr(21938), path);
     return 1;

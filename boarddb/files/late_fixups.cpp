@@ -38,8 +38,6 @@ namespace boarddb::files {
 namespace {
 
 constexpr int32_t kObjectLimit = 31800;
-// The most obstacles and texts a design holds (their tables' limits).
-constexpr int32_t kObjectTableLimit = 32000;
 constexpr uint16_t kCompKindFlags = CompKindFreeVia | CompKindTestPoint;
 // Obstacle kinds the fix-ups rewrite: copper areas of older files become detail lines.
 constexpr uint8_t kObsKindOldArea = 2;
@@ -145,7 +143,8 @@ void removeDuplicateOutlines(int32_t comp) {
 // identical one. The copies needed are counted first: when they would carry the kind beyond its
 // table, none is made (the footprint keeps its graphic) and the load goes on with a log line,
 // so that a design that was saved always loads.
-void copyToUsers(int32_t kind, const uint8_t* record, const std::vector<int32_t>& comps) {
+// The components among `comps` that lack an object identical to the footprint's record.
+std::vector<int32_t> componentsLacking(int32_t kind, const uint8_t* record, const std::vector<int32_t>& comps) {
     std::vector<uint8_t> copy(record, record + DbSizeOf(kind, record));
     copy.resize(size_t(UnionBufferSize));
     const RecField<int16_t> owner = kind == DbKind::Obs ? ObsRec::owner : TextRec::owner;
@@ -155,6 +154,11 @@ void copyToUsers(int32_t kind, const uint8_t* record, const std::vector<int32_t>
         if (findSameObject(kind, copy.data()) == 0)
             missing.push_back(comp);
     }
+    return missing;
+}
+
+void copyToUsers(int32_t kind, const uint8_t* record, const std::vector<int32_t>& comps) {
+    const std::vector<int32_t> missing = componentsLacking(kind, record, comps);
     if (rec::kindCount(kind) + int64_t(missing.size()) > kObjectTableLimit) {
         LogStrStr(kind == DbKind::Obs ? "Footprint obstacle not copied to its components (obstacle table full):"
                                       : "Footprint text not copied to its components (text table full):",
@@ -164,6 +168,26 @@ void copyToUsers(int32_t kind, const uint8_t* record, const std::vector<int32_t>
     for (int32_t comp : missing)
         copyObjectToOwner(kind, record, -comp);
 }
+
+} // namespace
+
+int64_t footprintCopiesOnLoad(int32_t kind) {
+    if (!kindUsable(kind))
+        return 0;
+    const auto users = componentsByFootprint();
+    const RecField<int16_t> owner = kind == DbKind::Obs ? ObsRec::owner : TextRec::owner;
+    std::vector<uint8_t> r = unionBuffer();
+    int64_t copies = 0;
+    for (int32_t id = 1, n = rec::kindCount(kind); id <= n; ++id) {
+        UnionGet(kind, id, r.data());
+        const int32_t fp = getField(r.data(), owner);
+        if (fp > 0 && size_t(fp) < users.size() && footprintOriginal(fp) == 0)
+            copies += int64_t(componentsLacking(kind, r.data(), users[size_t(fp)]).size());
+    }
+    return copies;
+}
+
+namespace {
 
 void spreadFootprintObstacles() {
     if (!kindUsable(DbKind::Obs))

@@ -151,14 +151,18 @@ TEST_F(FilesRoundTrip, ADesignNearTheObstacleLimitThatSavesAlsoLoads) {
         setField(c, CompRec::x, 2000 * i);
         CompPut(CompCreate(), c);
     }
+    const size_t logged = layoutLog().size();
     ASSERT_EQ(DbSave(path("full.qel").c_str(), DbSaveDesign), 1);
+    EXPECT_NE(layoutLog().find("Warning: footprint obstacles a load cannot copy to their components:400", logged),
+              std::string::npos)
+        << "the save reports the design beyond the limit";
     ASSERT_EQ(DbLoad(path("full.qel").c_str(), DbLoadDesign), 1);
     DbRec h;
     DbGet(&h);
     EXPECT_EQ(h.compCount, 400);
     EXPECT_GE(h.obsCount, 31700);
     EXPECT_LE(h.obsCount, 32000);
-    EXPECT_NE(layoutLog().find("Footprint obstacle not copied to its components"), std::string::npos);
+    EXPECT_NE(layoutLog().find("Footprint obstacle not copied to its components", logged), std::string::npos);
 }
 
 // Pin maps are keyed by the component's unique id, which the library hands out counting down
