@@ -389,8 +389,8 @@ void DesignLoader::checkUnits(const DbRec& file) const {
     const double size = file.inchesPerBase;
     if (!std::isfinite(size) || size < 0 || (size > 0 && (size < kSmallestUnitSize || size > kLargestUnitSize)))
         throw LoadFailure{kLoadBadUnits, "unit size " + std::to_string(size)};
-    if (file.resolution > kLargestUnitCount)
-        throw LoadFailure{kLoadBadUnits, "unit count " + std::to_string(file.resolution)};
+    if (file.resolution > kLargestUnitCount || file.oldResolution > kLargestUnitCount)
+        throw LoadFailure{kLoadBadUnits, "unit count " + std::to_string(std::max(file.resolution, file.oldResolution))};
 }
 
 int32_t DesignLoader::mapId(const std::vector<int32_t>& map, int32_t fileId) {

@@ -223,6 +223,9 @@ TEST_F(FilesDamaged, ImpossibleValuesAreRefusedByTheLoader) {
         {"a unit count of two thousand million",
          [&](std::string f) { return withInt32(f, DbKind::Db, offsetof(DbRec, resolution), 2000000000); },
          "0021.867"},
+        {"an older unit count of two thousand million",
+         [&](std::string f) { return withInt32(f, DbKind::Db, offsetof(DbRec, oldResolution), 2000000000); },
+         "0021.867"},
         {"a pad extent at the largest length",
          [](std::string f) {
              return withInt32(f, DbKind::Thru, ThruRec::pads.at(1) + ThruPad::extent(2).offset, 2147483647);
