@@ -9,8 +9,8 @@
 #include "boarddb/database.h"
 #include "boarddb/error_rec.h"
 #include "boarddb/errors.h"
-#include "boarddb/free_vias.h"
 #include "boarddb/file_rec.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/layers.h"
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
@@ -364,7 +364,8 @@ int32_t DesignLoader::mapLayer(int32_t fileLayer) const {
 void DesignLoader::shift(uint8_t* r, RecField<int32_t> field, int64_t by) {
     const int64_t moved = int64_t(getField(r, field)) + by;
     if (moved <= -kCoordinateReach || moved >= kCoordinateReach)
-        throw LoadFailure{kLoadOutOfRange, "a merged coordinate moves out of reach: " + std::to_string(moved)};
+        throw LoadFailure{kLoadOutOfRange,
+                          "a merged coordinate moves out of reach: " + std::to_string(moved)};
     setField(r, field, int32_t(moved));
 }
 
@@ -387,10 +388,12 @@ void DesignLoader::checkUid(const uint8_t* r, RecField<int32_t> field) {
 
 void DesignLoader::checkUnits(const DbRec& file) const {
     const double size = file.inchesPerBase;
-    if (!std::isfinite(size) || size < 0 || (size > 0 && (size < kSmallestUnitSize || size > kLargestUnitSize)))
+    if (!std::isfinite(size) || size < 0 ||
+        (size > 0 && (size < kSmallestUnitSize || size > kLargestUnitSize)))
         throw LoadFailure{kLoadBadUnits, "unit size " + std::to_string(size)};
     if (file.resolution > kLargestUnitCount || file.oldResolution > kLargestUnitCount)
-        throw LoadFailure{kLoadBadUnits, "unit count " + std::to_string(std::max(file.resolution, file.oldResolution))};
+        throw LoadFailure{kLoadBadUnits,
+                          "unit count " + std::to_string(std::max(file.resolution, file.oldResolution))};
 }
 
 int32_t DesignLoader::mapId(const std::vector<int32_t>& map, int32_t fileId) {
@@ -453,8 +456,8 @@ void DesignLoader::rescaleForMerge(double factor) {
         const double reach = std::max({std::fabs(double(h.minX)), std::fabs(double(h.maxX)),
                                        std::fabs(double(h.minY)), std::fabs(double(h.maxY))});
         if (!(reach * factor < double(kCoordinateReach)))
-            throw LoadFailure{kLoadBadUnits, "rescaling by " + std::to_string(factor) +
-                                                 " carries the design out of reach"};
+            throw LoadFailure{kLoadBadUnits,
+                              "rescaling by " + std::to_string(factor) + " carries the design out of reach"};
     }
     DbScale(factor, 0, 0);
 }

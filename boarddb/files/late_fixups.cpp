@@ -139,12 +139,9 @@ void removeDuplicateOutlines(int32_t comp) {
     }
 }
 
-// Copies a footprint's obstacle or text to the components that use the footprint and lack an
-// identical one. The copies needed are counted first: when they would carry the kind beyond its
-// table, none is made (the footprint keeps its graphic) and the load goes on with a log line,
-// so that a design that was saved always loads.
 // The components among `comps` that lack an object identical to the footprint's record.
-std::vector<int32_t> componentsLacking(int32_t kind, const uint8_t* record, const std::vector<int32_t>& comps) {
+std::vector<int32_t> componentsLacking(int32_t kind, const uint8_t* record,
+                                       const std::vector<int32_t>& comps) {
     std::vector<uint8_t> copy(record, record + DbSizeOf(kind, record));
     copy.resize(size_t(UnionBufferSize));
     const RecField<int16_t> owner = kind == DbKind::Obs ? ObsRec::owner : TextRec::owner;
@@ -157,11 +154,16 @@ std::vector<int32_t> componentsLacking(int32_t kind, const uint8_t* record, cons
     return missing;
 }
 
+// Copies a footprint's obstacle or text to the components that use the footprint and lack an
+// identical one. The copies needed are counted first: when they would carry the kind beyond its
+// table, none is made (the footprint keeps its graphic) and the load goes on with a log line,
+// so that a design that was saved always loads.
 void copyToUsers(int32_t kind, const uint8_t* record, const std::vector<int32_t>& comps) {
     const std::vector<int32_t> missing = componentsLacking(kind, record, comps);
     if (rec::kindCount(kind) + int64_t(missing.size()) > kObjectTableLimit) {
-        LogStrStr(kind == DbKind::Obs ? "Footprint obstacle not copied to its components (obstacle table full):"
-                                      : "Footprint text not copied to its components (text table full):",
+        LogStrStr(kind == DbKind::Obs
+                      ? "Footprint obstacle not copied to its components (obstacle table full):"
+                      : "Footprint text not copied to its components (text table full):",
                   std::to_string(missing.size()).c_str());
         return;
     }

@@ -136,7 +136,8 @@ void DesignLoader::onObstacle(uint8_t* r) {
         obsFromV7(v7.data(), r, unitFactor_);
     }
     takeExpectedNames(DbKind::Obs, r, ObsRec::sizeFor(getField(r, ObsRec::cornerCount)));
-    for (int32_t i = 0, n = std::clamp<int32_t>(getField(r, ObsRec::cornerCount), 0, ObsRec::maxCorners); i < n; ++i)
+    for (int32_t i = 0, n = std::clamp<int32_t>(getField(r, ObsRec::cornerCount), 0, ObsRec::maxCorners);
+         i < n; ++i)
         for (RecField<int32_t> f : {ObsCorner::x, ObsCorner::y, ObsCorner::width})
             checkReach(element(r, ObsRec::corners, i), f, "obstacle corner");
     checkExtents(r, ObsRec::extents, "obstacle extents");
@@ -187,7 +188,8 @@ void DesignLoader::onText(uint8_t* r) {
         return;
     }
     takeExpectedNames(DbKind::Text, r, TextRec::size);
-    for (RecField<int32_t> f : {TextRec::x, TextRec::y, TextRec::height, TextRec::strokeWidth, TextRec::radius})
+    for (RecField<int32_t> f :
+         {TextRec::x, TextRec::y, TextRec::height, TextRec::strokeWidth, TextRec::radius})
         checkReach(r, f, "text placement");
     checkExtents(r, TextRec::extents, "text extents");
     checkUid(r, TextRec::uid);

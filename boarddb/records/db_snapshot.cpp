@@ -93,8 +93,8 @@ std::map<const DbBlock*, std::vector<std::unique_ptr<RecordsState>>>& retiredSta
     return retired;
 }
 
-[[maybe_unused]] const int g_retiredSlot = registerRecordModule(RecordModule{
-    "replaced states", 90, [](DbBlock&) {}, [](DbBlock& db) { retiredStates().erase(&db); }});
+[[maybe_unused]] const int g_retiredSlot = registerRecordModule(
+    RecordModule{"replaced states", 90, [](DbBlock&) {}, [](DbBlock& db) { retiredStates().erase(&db); }});
 
 } // namespace
 

@@ -143,15 +143,15 @@ struct DefaultLayer {
     uint8_t mirror;
 };
 constexpr DefaultLayer kDefaultLayers[] = {
-    {"GLOBAL", "0", "0", 0},        {"TOP", "TOP", "TOP", 2},          {"BOTTOM", "BOT", "BOT", 1},
-    {"GND", "GND", "PLANE", 0},     {"POWER", "PWR", "PLANE", 0},      {"INNER1", "IN1", "INNER", 0},
-    {"INNER2", "IN2", "INNER", 0},  {"INNER3", "IN3", "INNER", 0},     {"INNER4", "IN4", "INNER", 0},
-    {"INNER5", "IN5", "INNER", 0},  {"INNER6", "IN6", "INNER", 0},     {"INNER7", "IN7", "INNER", 0},
-    {"INNER8", "IN8", "INNER", 0},  {"INNER9", "IN9", "INNER", 0},     {"INNER10", "I10", "INNER", 0},
-    {"INNER11", "I11", "INNER", 0}, {"INNER12", "I12", "INNER", 0},    {"SMTOP", "SMT", "SMTOP", 18},
-    {"SMBOT", "SMB", "SMBOT", 17},  {"SPTOP", "SPT", "SPTOP", 20},     {"SPBOT", "SPB", "SPBOT", 19},
-    {"SSTOP", "SST", "SSTOP", 22},  {"SSBOT", "SSB", "SSBOT", 21},     {"ASYTOP", "AST", "ASYTOP", 24},
-    {"ASYBOT", "ASB", "ASYBOT", 23}, {"DRLDWG", "DRD", "DRLDWG", 0},   {"DRILL", "DRL", "DRILL", 0},
+    {"GLOBAL", "0", "0", 0},         {"TOP", "TOP", "TOP", 2},       {"BOTTOM", "BOT", "BOT", 1},
+    {"GND", "GND", "PLANE", 0},      {"POWER", "PWR", "PLANE", 0},   {"INNER1", "IN1", "INNER", 0},
+    {"INNER2", "IN2", "INNER", 0},   {"INNER3", "IN3", "INNER", 0},  {"INNER4", "IN4", "INNER", 0},
+    {"INNER5", "IN5", "INNER", 0},   {"INNER6", "IN6", "INNER", 0},  {"INNER7", "IN7", "INNER", 0},
+    {"INNER8", "IN8", "INNER", 0},   {"INNER9", "IN9", "INNER", 0},  {"INNER10", "I10", "INNER", 0},
+    {"INNER11", "I11", "INNER", 0},  {"INNER12", "I12", "INNER", 0}, {"SMTOP", "SMT", "SMTOP", 18},
+    {"SMBOT", "SMB", "SMBOT", 17},   {"SPTOP", "SPT", "SPTOP", 20},  {"SPBOT", "SPB", "SPBOT", 19},
+    {"SSTOP", "SST", "SSTOP", 22},   {"SSBOT", "SSB", "SSBOT", 21},  {"ASYTOP", "AST", "ASYTOP", 24},
+    {"ASYBOT", "ASB", "ASYBOT", 23}, {"DRLDWG", "DRD", "DRLDWG", 0}, {"DRILL", "DRL", "DRILL", 0},
 };
 constexpr size_t kNicknameMax = 4;
 

@@ -2,14 +2,14 @@
 // before stays active and unchanged; nothing in a file ends the process.
 #include "files_fixture.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/conn_rec.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
-#include "boarddb/conn_rec.h"
 #include "boarddb/file_rec.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
-#include "boarddb/comp_rec.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/thru_rec.h"
@@ -211,14 +211,19 @@ TEST_F(FilesDamaged, ImpossibleValuesAreRefusedByTheLoader) {
     const std::string good = fileBytes("good.qel");
     const size_t unitSize = offsetof(DbRec, inchesPerBase);
     const std::vector<Damage> damages = {
-        {"a unit size of 1e-300", [&](std::string f) { return withHeaderDouble(f, unitSize, 1e-300); }, "0021.867"},
+        {"a unit size of 1e-300", [&](std::string f) { return withHeaderDouble(f, unitSize, 1e-300); },
+         "0021.867"},
         {"a negative unit size", [&](std::string f) { return withHeaderDouble(f, unitSize, -1.0 / 60000); },
          "0021.867"},
         {"a unit size that is no number",
-         [&](std::string f) { return withHeaderDouble(f, unitSize, std::numeric_limits<double>::quiet_NaN()); },
+         [&](std::string f) {
+             return withHeaderDouble(f, unitSize, std::numeric_limits<double>::quiet_NaN());
+         },
          "0021.867"},
         {"an infinite unit size",
-         [&](std::string f) { return withHeaderDouble(f, unitSize, std::numeric_limits<double>::infinity()); },
+         [&](std::string f) {
+             return withHeaderDouble(f, unitSize, std::numeric_limits<double>::infinity());
+         },
          "0021.867"},
         {"a unit count of two thousand million",
          [&](std::string f) { return withInt32(f, DbKind::Db, offsetof(DbRec, resolution), 2000000000); },
@@ -239,17 +244,19 @@ TEST_F(FilesDamaged, ImpossibleValuesAreRefusedByTheLoader) {
         {"a text far outside",
          [](std::string f) { return withInt32(f, DbKind::Text, TextRec::x.offset, 1900000000); }, "0021.868"},
         {"component extents a full save would hand on as they are",
-         [](std::string f) { return withInt32(f, DbKind::Comp, CompRec::extents.left().offset, -2147483647 - 1); },
+         [](std::string f) {
+             return withInt32(f, DbKind::Comp, CompRec::extents.left().offset, -2147483647 - 1);
+         },
          "0021.868"},
         {"a grid origin at the end of the number range",
-         [](std::string f) { return withInt32(f, DbKind::Db, offsetof(DbRec, datumX), 2147483647); }, "0021.868"},
+         [](std::string f) { return withInt32(f, DbKind::Db, offsetof(DbRec, datumX), 2147483647); },
+         "0021.868"},
     };
     // A merge keeps the design's own counter of unique ids; a file opened as a design brings its.
-    const Damage usedUp{"a unique-id counter that is used up",
-                        [](std::string f) {
-                            return withInt32(f, DbKind::Db, offsetof(DbRec, uidCounter), -2147483647 - 1);
-                        },
-                        "0021.868"};
+    const Damage usedUp{
+        "a unique-id counter that is used up",
+        [](std::string f) { return withInt32(f, DbKind::Db, offsetof(DbRec, uidCounter), -2147483647 - 1); },
+        "0021.868"};
     for (int32_t type : {DbLoadDesign, DbLoadBoardMerge}) {
         std::vector<Damage> cases = damages;
         if (type == DbLoadDesign)

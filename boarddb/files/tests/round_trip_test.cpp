@@ -1,7 +1,6 @@
 // A design saved and loaded again comes back whole, and saving it again writes the same bytes.
 #include "files_fixture.h"
 
-
 #include "boarddb/attr_rec.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -47,7 +46,8 @@ TEST_F(FilesRoundTrip, SaveLoadSaveWritesTheSameBytes) {
 TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
     buildDesign();
     const std::vector<std::string> attributes = attributeValues();
-    const int32_t kinds[] = {DbKind::Obs, DbKind::Text, DbKind::Color, DbKind::Rpt, DbKind::Error, DbKind::App};
+    const int32_t kinds[] = {DbKind::Obs, DbKind::Text,  DbKind::Color,
+                             DbKind::Rpt, DbKind::Error, DbKind::App};
     std::vector<int32_t> counts;
     for (int32_t kind : kinds)
         counts.push_back(boarddb::rec::kindCount(kind));
@@ -153,8 +153,9 @@ TEST_F(FilesRoundTrip, ADesignNearTheObstacleLimitThatSavesAlsoLoads) {
     }
     const size_t logged = layoutLog().size();
     ASSERT_EQ(DbSave(path("full.qel").c_str(), DbSaveDesign), 1);
-    EXPECT_NE(layoutLog().find("Warning: footprint obstacles a load cannot copy to their components:400", logged),
-              std::string::npos)
+    EXPECT_NE(
+        layoutLog().find("Warning: footprint obstacles a load cannot copy to their components:400", logged),
+        std::string::npos)
         << "the save reports the design beyond the limit";
     ASSERT_EQ(DbLoad(path("full.qel").c_str(), DbLoadDesign), 1);
     DbRec h;

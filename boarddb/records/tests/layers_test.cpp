@@ -109,12 +109,12 @@ TEST_F(Layers, ANewDatabaseHasTheDefaultLayers) {
         const char* library;
         int32_t mirror;
     } cases[] = {{0, "GLOBAL", "0", "0", 0},         {1, "TOP", "TOP", "TOP", 2},
-                 {2, "BOTTOM", "BOT", "BOT", 1},      {3, "GND", "GND", "PLANE", 0},
-                 {4, "POWER", "PWR", "PLANE", 0},     {5, "INNER1", "IN1", "INNER", 0},
-                 {14, "INNER10", "I10", "INNER", 0},  {16, "INNER12", "I12", "INNER", 0},
-                 {17, "SMTOP", "SMT", "SMTOP", 18},   {18, "SMBOT", "SMB", "SMBOT", 17},
-                 {22, "SSBOT", "SSB", "SSBOT", 21},   {24, "ASYBOT", "ASB", "ASYBOT", 23},
-                 {26, "DRILL", "DRL", "DRILL", 0},    {27, "27", "27", "27", 0}};
+                 {2, "BOTTOM", "BOT", "BOT", 1},     {3, "GND", "GND", "PLANE", 0},
+                 {4, "POWER", "PWR", "PLANE", 0},    {5, "INNER1", "IN1", "INNER", 0},
+                 {14, "INNER10", "I10", "INNER", 0}, {16, "INNER12", "I12", "INNER", 0},
+                 {17, "SMTOP", "SMT", "SMTOP", 18},  {18, "SMBOT", "SMB", "SMBOT", 17},
+                 {22, "SSBOT", "SSB", "SSBOT", 21},  {24, "ASYBOT", "ASB", "ASYBOT", 23},
+                 {26, "DRILL", "DRL", "DRILL", 0},   {27, "27", "27", "27", 0}};
     for (const auto& c : cases) {
         SCOPED_TRACE("layer " + std::to_string(c.lev));
         uint8_t r[LevRec::size];
