@@ -4,6 +4,11 @@
 // footprint of its own (as far as the footprint table allows), nets join pins, and routed
 // connections of several corners run between them; obstacles and texts are added when the
 // library keeps them.
+//
+// Sizes after the word "shared" build boards whose components share six footprints that carry
+// their own graphics (an outline, a keep-out, a reference and a value text): the load copies
+// them to every component, as a board from another program arrives. The growth of the load
+// time from the first to the last size is printed at the end.
 
 #include "boarddb/args.h"
 #include "boarddb/comp_rec.h"
@@ -201,6 +206,55 @@ void buildBoard(int32_t components, tsn::bench::Random& random) {
     }
 }
 
+// A board whose components all use one of six shared footprints, each owning two obstacles and
+// two texts that the load gives every component.
+void buildSharedBoard(int32_t components, tsn::bench::Random& random) {
+    CreateDatabase("bench.qel");
+    DbInit();
+    const int32_t thru = padstack();
+    std::vector<int32_t> shared;
+    for (const Shape& s : kShapes)
+        shared.push_back(footprint(std::string(s.name) + "_LIB", s, thru, 0));
+    std::vector<uint8_t> o(static_cast<size_t>(ObsRec::bufferSize));
+    uint8_t t[TextRec::size];
+    for (size_t f = 0; f < shared.size(); ++f) {
+        for (int32_t k = 0; k < 2; ++k) {
+            const int32_t id = UnionCreate(DbKind::Obs);
+            DbDefault(DbKind::Obs, o.data(), id);
+            setField(o.data(), ObsRec::obsKind, ObsKindComponentOutline);
+            setField(o.data(), ObsRec::owner, int16_t(shared[f]));
+            setField(o.data(), ObsRec::layer, uint8_t(1 + k));
+            setField(o.data(), ObsRec::cornerCount, int16_t(5));
+            const int32_t w = (60 + 20 * int32_t(f) + 10 * k) * kMil;
+            const int32_t xs[5] = {-w, w, w, -w, -w}, ys[5] = {-w / 2, -w / 2, w / 2, w / 2, -w / 2};
+            for (int32_t c = 0; c < 5; ++c) {
+                setField(element(o.data(), ObsRec::corners, c), ObsCorner::x, xs[c]);
+                setField(element(o.data(), ObsRec::corners, c), ObsCorner::y, ys[c]);
+            }
+            UnionPut(DbKind::Obs, id, o.data());
+
+            const int32_t text = UnionCreate(DbKind::Text);
+            DbDefault(DbKind::Text, t, text);
+            setField(t, TextRec::owner, int16_t(shared[f]));
+            setField(t, TextRec::layer, uint8_t(1));
+            setField(t, TextRec::textType, uint8_t(k == 0 ? 1 : 7));
+            setField(t, TextRec::y, (k + 1) * 40 * kMil);
+            UnionPut(DbKind::Text, text, t);
+        }
+    }
+    const int32_t columns = 128;
+    for (int32_t c = 0; c < components; ++c) {
+        const size_t shape = size_t(random() % std::size(kShapes));
+        uint8_t r[CompRec::size] = {};
+        setField(r, CompRec::name, name("U" + std::to_string(c + 1)));
+        setField(r, CompRec::partName, name(kShapes[shape].name));
+        setField(r, CompRec::x, (c % columns) * kPitch);
+        setField(r, CompRec::y, (c / columns) * kPitch);
+        setField(r, CompRec::footprint, int16_t(shared[shape]));
+        CompPut(CompCreate(), r);
+    }
+}
+
 void reportCounts(int32_t components) {
     DbRec h;
     DbGet(&h);
@@ -221,10 +275,19 @@ int main(int argc, char** argv) {
         return 1;
     }
     const std::string file = (folder / "bench.qel").string();
+    bool shared = false;
+    std::vector<std::pair<int32_t, double>> sharedLoads;
     for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "shared") == 0) {
+            shared = true;
+            continue;
+        }
         const int32_t components = int32_t(std::strtol(argv[i], nullptr, 10));
         tsn::bench::Random random(20240601u + uint64_t(components));
-        buildBoard(components, random);
+        if (shared)
+            buildSharedBoard(components, random);
+        else
+            buildBoard(components, random);
         reportCounts(components);
         tsn::bench::Stopwatch saveClock;
         if (DbSave(file.c_str(), DbSaveDesign) != 1) {
@@ -240,10 +303,19 @@ int main(int argc, char** argv) {
         }
         const double load = loadClock.seconds();
         DeleteActiveDatabase();
-        tsn::bench::report("boarddb save", components, "time", save * 1000, "ms");
-        tsn::bench::report("boarddb load", components, "time", load * 1000, "ms");
+        const std::string what = shared ? "boarddb shared footprints" : "boarddb";
+        if (shared)
+            sharedLoads.emplace_back(components, load);
+        tsn::bench::report((what + " save").c_str(), components, "time", save * 1000, "ms");
+        tsn::bench::report((what + " load").c_str(), components, "time", load * 1000, "ms");
         tsn::bench::report("boarddb file", components, "size", double(fs::file_size(file)) / (1024 * 1024), "MiB");
         tsn::bench::report("boarddb", components, "peak", tsn::bench::peakMemoryMiB(), "MiB");
+    }
+    if (sharedLoads.size() >= 2) {
+        const auto& [n0, t0] = sharedLoads.front();
+        const auto& [n1, t1] = sharedLoads.back();
+        std::printf("  shared footprints: %.1fx the components cost %.1fx the load time\n", double(n1) / n0,
+                    t1 / std::max(t0, 1e-9));
     }
     fs::remove_all(folder);
     return 0;

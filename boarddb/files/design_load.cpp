@@ -9,8 +9,8 @@
 #include "boarddb/database.h"
 #include "boarddb/error_rec.h"
 #include "boarddb/errors.h"
-#include "boarddb/free_vias.h"
 #include "boarddb/file_rec.h"
+#include "boarddb/free_vias.h"
 #include "boarddb/layers.h"
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
@@ -37,10 +37,13 @@
 #include "frame/db_block.h"
 #include "frame/db_rec_codec.h"
 #include "frame/fatal.h"
+#include "records/db_snapshot.h"
 #include "records/records_internal.h"
 
 #include <algorithm>
 #include <cctype>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <string>
 
@@ -53,6 +56,14 @@ constexpr uint16_t kFlagSavedOrAsked = 0x4;
 constexpr uint16_t kFlagRepairRequest8 = 0x8;
 constexpr uint16_t kFlagRepairNets = 0x10;
 constexpr uint16_t kFlagRepairConns = 0x20;
+// Coordinates and lengths a file may hold: beyond these, the sums and products the library forms
+// of them (pad and obstacle extents, rescaling) leave the 32-bit range. A design the library
+// keeps lies well inside (DbShift moves it into a workspace of less than 2^27 units).
+constexpr int64_t kCoordinateReach = int64_t(1) << 30;
+// Unit sizes in inches per base unit: a length of 0 is "not set" and left to the header's put.
+constexpr double kSmallestUnitSize = 1e-9;
+constexpr double kLargestUnitSize = 1e-2;
+constexpr int32_t kLargestUnitCount = 1000000;
 // Files older than this version set the free vias up again.
 constexpr int32_t kFreeViaVersion = 9 * 100 + 1;
 
@@ -139,13 +150,15 @@ DesignLoader::DesignLoader(const char* path, uint16_t flags, LoadPurpose purpose
     : path_(path ? path : ""), flags_(flags), purpose_(purpose), merge_((flags & DbLoadMerge) != 0),
       buffer_(size_t(UnionBufferSize)) {}
 
+DesignLoader::~DesignLoader() = default;
+
 int32_t DesignLoader::run() {
     FatalTrap trap;
     try {
         begin();
         readRecords();
     } catch (const LoadFailure& f) {
-        finishFailure(f.code, {});
+        finishFailure(f.code, f.text);
         return 0;
     } catch (const FatalTrapped& f) {
         finishFailure(f.code, f.text);
@@ -166,6 +179,9 @@ void DesignLoader::begin() {
         flag4_ = db->header.flags & kFlagSavedOrAsked;
     }
     if (merge_) {
+        // A merge that fails halfway leaves the design exactly as it was.
+        if (activeDb() && activeHeader().initialised)
+            before_ = std::make_unique<rec::DbSnapshot>(21901);
         reportLine("Loading merge file " + path_);
         layerMap_.fill(0);
         if (!activeDb()) {
@@ -179,9 +195,8 @@ void DesignLoader::begin() {
         CreateDatabase(path_.c_str());
         createdDb_ = true;
     }
-    if (has(DbLoadColours) && activeHeader().initialised && rec::kindAccess(DbKind::Color).erase)
-        while (activeHeader().colourCount > 1)
-            UnionDelete(DbKind::Color, 1);
+    // Merged colour rules replace the design's rules for the same objects and layers one by one
+    // (onColour); the design's other rules stay.
     names_.clear();
     index_.fill(1);
     index_[size_t(DbKind::Lev)] = 0;
@@ -346,6 +361,41 @@ int32_t DesignLoader::mapLayer(int32_t fileLayer) const {
     return int32_t(layerMap_[size_t(fileLayer)]) - 1;
 }
 
+void DesignLoader::shift(uint8_t* r, RecField<int32_t> field, int64_t by) {
+    const int64_t moved = int64_t(getField(r, field)) + by;
+    if (moved <= -kCoordinateReach || moved >= kCoordinateReach)
+        throw LoadFailure{kLoadOutOfRange,
+                          "a merged coordinate moves out of reach: " + std::to_string(moved)};
+    setField(r, field, int32_t(moved));
+}
+
+void DesignLoader::checkReach(const uint8_t* r, RecField<int32_t> field, const char* what) {
+    const int32_t v = getField(r, field);
+    if (v <= -kCoordinateReach || v >= kCoordinateReach)
+        throw LoadFailure{kLoadOutOfRange, std::string(what) + " " + std::to_string(v)};
+}
+
+void DesignLoader::checkExtents(const uint8_t* r, RecBox box, const char* what) {
+    for (RecField<int32_t> f : {box.left(), box.bottom(), box.right(), box.top()})
+        if (const int32_t v = getField(r, f); v != DbNoValue && v != -DbNoValue)
+            checkReach(r, f, what);
+}
+
+void DesignLoader::checkUid(const uint8_t* r, RecField<int32_t> field) {
+    if (getField(r, field) <= -kCoordinateReach)
+        throw LoadFailure{kLoadOutOfRange, "unique id " + std::to_string(getField(r, field))};
+}
+
+void DesignLoader::checkUnits(const DbRec& file) const {
+    const double size = file.inchesPerBase;
+    if (!std::isfinite(size) || size < 0 ||
+        (size > 0 && (size < kSmallestUnitSize || size > kLargestUnitSize)))
+        throw LoadFailure{kLoadBadUnits, "unit size " + std::to_string(size)};
+    if (file.resolution > kLargestUnitCount || file.oldResolution > kLargestUnitCount)
+        throw LoadFailure{kLoadBadUnits,
+                          "unit count " + std::to_string(std::max(file.resolution, file.oldResolution))};
+}
+
 int32_t DesignLoader::mapId(const std::vector<int32_t>& map, int32_t fileId) {
     return fileId >= 1 && size_t(fileId) < map.size() ? map[size_t(fileId)] : 0;
 }
@@ -383,6 +433,7 @@ void DesignLoader::onDesignHeader(uint8_t* image) {
     fileMajor_ = file.versionMajor;
     fileMinor_ = file.versionMinor;
     old_ = isOld(fileMajor_, fileMinor_);
+    checkUnits(file);
     fileLayers_ = file.layerCount;
     filePermanentThrus_ = file.viaPadstackCount;
     if (merge_)
@@ -394,6 +445,21 @@ void DesignLoader::onDesignHeader(uint8_t* image) {
     activeHeader().versionMinor = fileMinor_;
     unitFactor_ = v7UnitFactor();
     sizeMaps(file);
+}
+
+// A technology file of other units rescales the open design; a factor that would carry the
+// design out of reach of its coordinates fails the merge before anything moves.
+void DesignLoader::rescaleForMerge(double factor) {
+    DbCalcAllMinMax();
+    const DbRec& h = activeHeader();
+    if (h.minX <= h.maxX) {
+        const double reach = std::max({std::fabs(double(h.minX)), std::fabs(double(h.maxX)),
+                                       std::fabs(double(h.minY)), std::fabs(double(h.maxY))});
+        if (!(reach * factor < double(kCoordinateReach)))
+            throw LoadFailure{kLoadBadUnits,
+                              "rescaling by " + std::to_string(factor) + " carries the design out of reach"};
+    }
+    DbScale(factor, 0, 0);
 }
 
 void DesignLoader::mergeDesignHeader(const DbRec& file) {
@@ -410,7 +476,7 @@ void DesignLoader::mergeDesignHeader(const DbRec& file) {
             showNote("Note: You are loading an inch based technology file onto a metric design.\n"
                      "If this was not intended, reload the board without saving.");
         if (file.resolution != design.resolution && file.inchesPerBase > 0)
-            DbScale(design.inchesPerBase / file.inchesPerBase, 0, 0);
+            rescaleForMerge(design.inchesPerBase / file.inchesPerBase);
         DbRec& h = activeHeader();
         if (file.gridDiv > 0)
             h.gridDiv = file.gridDiv;
@@ -422,8 +488,10 @@ void DesignLoader::mergeDesignHeader(const DbRec& file) {
             h.viaGrid = file.viaGrid;
     }
     DbRec& h = activeHeader();
-    dx_ = h.datumX - file.datumX;
-    dy_ = h.datumY - file.datumY;
+    dx_ = int64_t(h.datumX) - file.datumX;
+    dy_ = int64_t(h.datumY) - file.datumY;
+    if (std::max(std::llabs(dx_), std::llabs(dy_)) >= kCoordinateReach)
+        throw LoadFailure{kLoadOutOfRange, "the grid origins lie too far apart"};
     if (has(DbLoadStrategy) && !old_) {
         h.hostSetting1012 = file.hostSetting1012;
         std::memcpy(h.fanoutSwitches, file.fanoutSwitches, sizeof h.fanoutSwitches);
@@ -444,6 +512,10 @@ void DesignLoader::newDesignHeader(DbRec& file, uint8_t* image) {
         throw LoadFailure{kLoadBadViaGrid};
     if (getField(image, DrillEntry::count) > DrillEntry::maxCount)
         throw LoadFailure{kLoadBadDesignNames};
+    if (std::max(std::llabs(file.datumX), std::llabs(file.datumY)) >= kCoordinateReach)
+        throw LoadFailure{kLoadOutOfRange, "the grid origin lies out of reach"};
+    if (file.uidCounter <= -kCoordinateReach)
+        throw LoadFailure{kLoadOutOfRange, "the unique-id counter is used up"};
     file.minX = file.minY = DbNoValue;
     file.maxX = file.maxY = -DbNoValue;
     // A design from before free-via components asks the layout program to set its free vias up again.
@@ -456,7 +528,9 @@ void DesignLoader::newDesignHeader(DbRec& file, uint8_t* image) {
         std::memcpy(file.defaultDims, later, sizeof later);
     }
     file.scaledValue988 = 0;
-    file.flags &= uint16_t(~(kFlagSavedOrAsked | kFlagRepairRequest8));
+    // The bit that makes every save end the process is a test switch of a running design, never
+    // something a file may turn on.
+    file.flags &= uint16_t(~(kFlagSavedOrAsked | kFlagRepairRequest8 | DbFlagFailSave));
     flag4_ = 0;
     hadFlag4_ = false;
     file.initialised = 0;
@@ -516,7 +590,9 @@ void DesignLoader::onPostProcess(uint8_t* r) {
 
 void DesignLoader::onLayer(uint8_t* r) {
     const int32_t fileIndex = index_[size_t(DbKind::Lev)]++;
-    if (merge_ && fileIndex > fileLayers_)
+    // A file without a design header (a colour scheme) does not say how many of its layers are
+    // in use: each is matched by name, none is added.
+    if (merge_ && seenDesignHeader_ && fileIndex > fileLayers_)
         return;
     takeNames(DbKind::Lev, r, LevRec::size, 1, kLoadBadLayerNames);
     if (fileIndex > LevRec::maxLayers)
@@ -547,7 +623,7 @@ void DesignLoader::onLayer(uint8_t* r) {
         }
         return;
     }
-    if (!merge_)
+    if (!merge_ || !seenDesignHeader_)
         return;
     if (const int32_t created = LevCreate(); created != 0) {
         setField(r, LevRec::uid, 0);
@@ -558,6 +634,9 @@ void DesignLoader::onLayer(uint8_t* r) {
 
 void DesignLoader::onPadstack(uint8_t* r) {
     const int32_t fileIndex = index_[size_t(DbKind::Thru)]++;
+    for (int32_t lev = 0; lev <= LevRec::maxLayers; ++lev)
+        for (int32_t i = 0; i < 4; ++i)
+            checkReach(element(r, ThruRec::pads, lev), ThruPad::extent(i), "pad extent");
     takeExpectedNames(DbKind::Thru, r, ThruRec::size);
     if (merge_) {
         char name[256];
@@ -617,6 +696,11 @@ void DesignLoader::finishFailure(int32_t code, const std::string& text) {
         LogStrStr("Error loading file:", (path_ + " (" + formatErrorReport(code, text) + ")").c_str());
     else
         LogStrStr("Error opening file:", path_.c_str());
+    if (before_) {
+        before_->restore();
+        before_.reset();
+        return;
+    }
     if (DbBlock* db = activeDb()) {
         db->header.initialised = 0;
         db->bulkUpdate = 0;

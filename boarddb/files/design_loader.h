@@ -4,20 +4,27 @@
 // origins. One object per call; it keeps nothing after the call.
 
 #include "boarddb/db_rec.h"
+#include "boarddb/record_field.h"
 #include "files/merge_report.h"
 #include "files/pending_names.h"
 #include "files/record_names.h"
 
 #include <array>
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
+
+namespace boarddb::rec {
+class DbSnapshot;
+}
 
 namespace boarddb::files {
 
 // A load that cannot go on: the file is damaged or foreign. The code says what was wrong.
 struct LoadFailure {
     int32_t code;
+    std::string text = {}; // what was wrong, when the code alone does not say
 };
 
 // Codes of damaged files found by the loader itself (beside DbRead's codes).
@@ -26,6 +33,8 @@ inline constexpr int32_t kLoadSecondDesignHeader = 21814;
 inline constexpr int32_t kLoadBadLayerCount = 21312; // design header with a layer count outside 1..30
 inline constexpr int32_t kLoadBadRoutingGrid = 21865;
 inline constexpr int32_t kLoadBadViaGrid = 21866;
+inline constexpr int32_t kLoadBadUnits = 21867;   // a unit size or unit count no design can have
+inline constexpr int32_t kLoadOutOfRange = 21868; // a coordinate or length out of the arithmetic's reach
 inline constexpr int32_t kLoadBadName = 21838; // Name longer than 255 characters
 inline constexpr int32_t kLoadTooManyNames = 21837;
 inline constexpr int32_t kLoadBadDesignNames = 21849;
@@ -50,6 +59,9 @@ enum class LoadPurpose { Design, FootprintNames };
 class DesignLoader {
 public:
     DesignLoader(const char* path, uint16_t flags, LoadPurpose purpose = LoadPurpose::Design);
+    ~DesignLoader();
+    DesignLoader(const DesignLoader&) = delete;
+    DesignLoader& operator=(const DesignLoader&) = delete;
     // 1 loaded, 0 not (the reason is in layout.log).
     int32_t run();
 
@@ -99,6 +111,19 @@ private:
     void takeExpectedNames(int32_t kind, uint8_t* record, int32_t length);
     int32_t mapLayer(int32_t fileLayer) const; // design layer, or -1 when unmapped
     static int32_t mapId(const std::vector<int32_t>& map, int32_t fileId);
+    // Moves a coordinate of a merged record by the merge offset; a result beyond the reach of
+    // coordinates fails the merge.
+    static void shift(uint8_t* record, RecField<int32_t> field, int64_t by);
+    void checkUnits(const DbRec& file) const;
+    // Coordinates and lengths of a record within the reach of the library's arithmetic: a
+    // damaged value fails the load before any sum or product is formed of it.
+    static void checkReach(const uint8_t* record, RecField<int32_t> field, const char* what);
+    // The same for a box of derived extents, which may also be empty (the no-value marks):
+    // a file written by a full save hands them to the puts as they are.
+    static void checkExtents(const uint8_t* record, RecBox box, const char* what);
+    // A unique id the counter of unique ids can still count below.
+    static void checkUid(const uint8_t* record, RecField<int32_t> field);
+    void rescaleForMerge(double factor);
     static void record(std::vector<int32_t>& map, int32_t index, int32_t id);
     void sizeMaps(const DbRec& file);
     // Obstacles and texts owned by a component of the file, mapped, mirrored with it.
@@ -124,7 +149,7 @@ private:
     int16_t fileMinor_ = 0;
     int32_t fileLayers_ = 0;
     int32_t filePermanentThrus_ = 0;
-    int32_t dx_ = 0, dy_ = 0;
+    int64_t dx_ = 0, dy_ = 0;
     int32_t unitFactor_ = 1;
     bool fullSaveFile_ = false;
 
@@ -138,6 +163,8 @@ private:
     std::vector<std::vector<uint8_t>> attributes_;
     std::array<bool, 34> reportedUnserved_{};
     std::vector<uint8_t> buffer_;
+    // The open design as it was before a merge, put back when the merge fails.
+    std::unique_ptr<rec::DbSnapshot> before_;
 };
 
 } // namespace boarddb::files

@@ -15,6 +15,8 @@
 #include "boarddb/layers.h"
 #include "boarddb/memory.h"
 #include "boarddb/nets.h"
+#include "boarddb/note_rec.h"
+#include "boarddb/notes.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
@@ -26,6 +28,7 @@
 #include "boarddb/union_access.h"
 #include "files/design_save.h"
 #include "files/files_internal.h"
+#include "files/late_fixups.h"
 #include "files/record_file.h"
 #include "files/record_writer.h"
 #include "frame/db_block.h"
@@ -35,6 +38,7 @@
 #include "records/record_refs.h"
 #include "records/records_internal.h"
 #include "records/small_stores_internal.h"
+#include "records/texts_internal.h"
 
 #include <algorithm>
 #include <cctype>
@@ -206,6 +210,29 @@ public:
             if (!generic(kind, id, withNames, &comps))
                 continue;
     }
+    // Texts are written as stored: the string of a reference or package text is its macro
+    // ("&Comp", "&Pack"), not the display form that TextGet fills in.
+    void texts(const ComponentSelection& comps) {
+        if (!rec::kindAccess(DbKind::Text).get)
+            return;
+        for (int32_t id = 1, n = rec::kindCount(DbKind::Text); id <= n; ++id) {
+            std::memset(record_.data(), 0, kClearedHead);
+            if (const uint8_t* stored = rec::textRecord(id))
+                std::memcpy(record_.data(), stored, TextRec::size);
+            else
+                UnionGet(DbKind::Text, id, record_.data());
+            if (comps.follow(DbKind::Text, record_.data()))
+                out_.named(DbKind::Text, record_.data(), TextRec::size);
+        }
+    }
+    // Notes are their text with its terminating zero.
+    void notes() {
+        for (int32_t n = 1, count = activeHeader().noteCount; n <= count; ++n) {
+            NoteGet(n, reinterpret_cast<char*>(record_.data()));
+            const auto text = reinterpret_cast<const char*>(record_.data());
+            out_.plain(DbKind::Note, record_.data(), int32_t(strnlen(text, NoteRec::maxLength)) + 1);
+        }
+    }
     void attributes(const ComponentSelection& comps) {
         AttrSearch(0, 0, 0, 0);
         while (AttrNext(record_.data()))
@@ -296,8 +323,8 @@ void writeSelection(int32_t type, bool subset) {
     w.parts(comps);
     w.nets(comps);
     w.all(DbKind::Obs, comps);
-    w.all(DbKind::Text, comps);
-    w.all(DbKind::Note, comps, false);
+    w.texts(comps);
+    w.notes();
     w.all(DbKind::Color, comps, false);
     w.all(DbKind::Rpt, comps);
     w.attributes(comps);
@@ -328,6 +355,21 @@ private:
     const char* path_;
     bool relock_ = false;
 };
+
+// A load gives every component a copy of its footprint's graphics; when those copies would pass
+// a table's limit the load leaves them out, and the save says so now.
+void reportCopiesBeyondLimits() {
+    const struct {
+        int32_t kind;
+        const char* what;
+    } kinds[] = {{DbKind::Obs, "Warning: footprint obstacles a load cannot copy to their components:"},
+                 {DbKind::Text, "Warning: footprint texts a load cannot copy to their components:"}};
+    for (const auto& k : kinds) {
+        const int64_t copies = footprintCopiesOnLoad(k.kind);
+        if (copies > 0 && rec::kindCount(k.kind) + copies > kObjectTableLimit)
+            LogStrStr(k.what, std::to_string(copies).c_str());
+    }
+}
 
 } // namespace
 
@@ -380,6 +422,8 @@ int32_t DbSave(const char* path, int32_t type) {
         keeper.restore();
         fatal(21999, LangStr(21999));
     }
+    if (type == DbSaveDesign || type == DbSaveNoExtended)
+        reportCopiesBeyondLimits();
     if (type == DbSaveDesign)
         LogStrStr(LangStr(21938), path);
     return 1;

@@ -48,10 +48,9 @@ void clearUnkeptCounts(DbRec& h) {
     const struct {
         int32_t kind;
         int16_t DbRec::*count;
-    } counts[] = {{DbKind::Obs, &DbRec::obsCount},     {DbKind::Text, &DbRec::textCount},
-                  {DbKind::Note, &DbRec::noteCount},   {DbKind::Color, &DbRec::colourCount},
-                  {DbKind::Rpt, &DbRec::reportCount},  {DbKind::Error, &DbRec::errorCount},
-                  {DbKind::App, &DbRec::apertureCount}};
+    } counts[] = {{DbKind::Obs, &DbRec::obsCount},      {DbKind::Text, &DbRec::textCount},
+                  {DbKind::Color, &DbRec::colourCount}, {DbKind::Rpt, &DbRec::reportCount},
+                  {DbKind::Error, &DbRec::errorCount},  {DbKind::App, &DbRec::apertureCount}};
     for (const auto& c : counts)
         if (!rec::kindAccess(c.kind).create)
             h.*c.count = 0;

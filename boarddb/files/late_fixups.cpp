@@ -27,8 +27,10 @@
 #include "frame/record_modules.h"
 #include "records/records_internal.h"
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <string>
 #include <strings.h>
 #include <vector>
 
@@ -114,24 +116,80 @@ bool sameOutline(const uint8_t* a, const uint8_t* b) {
     return true;
 }
 
-// Among a component's obstacles, of each outline the first found from the highest id down stays.
+// Among a component's obstacles, of each outline the first found from the highest id down
+// stays. Only the component's own list is looked at.
 void removeDuplicateOutlines(int32_t comp) {
     std::vector<uint8_t> a = unionBuffer(), b = unionBuffer();
-    for (int32_t i = rec::kindCount(DbKind::Obs); i >= 1; --i) {
-        if (i > rec::kindCount(DbKind::Obs))
-            continue;
-        UnionGet(DbKind::Obs, i, a.data());
-        if (getField(a.data(), ObsRec::owner) != -comp)
-            continue;
-        for (int32_t j = i - 1; j >= 1; --j) {
-            UnionGet(DbKind::Obs, j, b.data());
-            if (getField(b.data(), ObsRec::owner) == -comp && sameOutline(a.data(), b.data())) {
-                UnionDelete(DbKind::Obs, j);
-                --i;
+    for (bool again = true; again;) {
+        again = false;
+        std::vector<int32_t> ids = ownedIds(DbKind::Obs, -comp);
+        std::sort(ids.rbegin(), ids.rend());
+        for (size_t i = 0; i < ids.size() && !again; ++i) {
+            UnionGet(DbKind::Obs, ids[i], a.data());
+            for (size_t j = i + 1; j < ids.size(); ++j) {
+                UnionGet(DbKind::Obs, ids[j], b.data());
+                if (sameOutline(a.data(), b.data())) {
+                    // The deletion moves the last obstacle into the gap: the ids are read again.
+                    UnionDelete(DbKind::Obs, ids[j]);
+                    again = true;
+                    break;
+                }
             }
         }
     }
 }
+
+// The components among `comps` that lack an object identical to the footprint's record.
+std::vector<int32_t> componentsLacking(int32_t kind, const uint8_t* record,
+                                       const std::vector<int32_t>& comps) {
+    std::vector<uint8_t> copy(record, record + DbSizeOf(kind, record));
+    copy.resize(size_t(UnionBufferSize));
+    const RecField<int16_t> owner = kind == DbKind::Obs ? ObsRec::owner : TextRec::owner;
+    std::vector<int32_t> missing;
+    for (int32_t comp : comps) {
+        setField(copy.data(), owner, int16_t(-comp));
+        if (findSameObject(kind, copy.data()) == 0)
+            missing.push_back(comp);
+    }
+    return missing;
+}
+
+// Copies a footprint's obstacle or text to the components that use the footprint and lack an
+// identical one. The copies needed are counted first: when they would carry the kind beyond its
+// table, none is made (the footprint keeps its graphic) and the load goes on with a log line,
+// so that a design that was saved always loads.
+void copyToUsers(int32_t kind, const uint8_t* record, const std::vector<int32_t>& comps) {
+    const std::vector<int32_t> missing = componentsLacking(kind, record, comps);
+    if (rec::kindCount(kind) + int64_t(missing.size()) > kObjectTableLimit) {
+        LogStrStr(kind == DbKind::Obs
+                      ? "Footprint obstacle not copied to its components (obstacle table full):"
+                      : "Footprint text not copied to its components (text table full):",
+                  std::to_string(missing.size()).c_str());
+        return;
+    }
+    for (int32_t comp : missing)
+        copyObjectToOwner(kind, record, -comp);
+}
+
+} // namespace
+
+int64_t footprintCopiesOnLoad(int32_t kind) {
+    if (!kindUsable(kind))
+        return 0;
+    const auto users = componentsByFootprint();
+    const RecField<int16_t> owner = kind == DbKind::Obs ? ObsRec::owner : TextRec::owner;
+    std::vector<uint8_t> r = unionBuffer();
+    int64_t copies = 0;
+    for (int32_t id = 1, n = rec::kindCount(kind); id <= n; ++id) {
+        UnionGet(kind, id, r.data());
+        const int32_t fp = getField(r.data(), owner);
+        if (fp > 0 && size_t(fp) < users.size() && footprintOriginal(fp) == 0)
+            copies += int64_t(componentsLacking(kind, r.data(), users[size_t(fp)]).size());
+    }
+    return copies;
+}
+
+namespace {
 
 void spreadFootprintObstacles() {
     if (!kindUsable(DbKind::Obs))
@@ -157,8 +215,7 @@ void spreadFootprintObstacles() {
             for (int32_t comp : users[size_t(owner)])
                 removeDuplicateOutlines(comp);
         } else if (rec::kindCount(DbKind::Obs) < kObjectLimit) {
-            for (int32_t comp : users[size_t(owner)])
-                copyObjectToOwner(DbKind::Obs, r.data(), -comp);
+            copyToUsers(DbKind::Obs, r.data(), users[size_t(owner)]);
         }
     }
 }
@@ -187,8 +244,7 @@ void spreadFootprintTexts() {
         if (footprintOriginal(owner) > 0)
             UnionDelete(DbKind::Text, id);
         else
-            for (int32_t comp : users[size_t(owner)])
-                copyObjectToOwner(DbKind::Text, t, -comp);
+            copyToUsers(DbKind::Text, t, users[size_t(owner)]);
     }
 }
 

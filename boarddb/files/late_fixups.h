@@ -21,6 +21,13 @@ struct LateFixupFile {
 // footprints, packages and components.
 void performLateFixups(uint16_t flags, const LateFixupFile& file);
 
+// The most obstacles and texts a design holds (their tables' limits).
+inline constexpr int32_t kObjectTableLimit = 32000;
+
+// The copies of footprint obstacles (kind Obs) or texts (Text) that a load of the design as it
+// stands would give its components.
+int64_t footprintCopiesOnLoad(int32_t kind);
+
 // The entries of a section of the product INI file, in file order.
 std::vector<std::pair<std::string, std::string>> iniSection(const char* section);
 

@@ -271,8 +271,9 @@ uint8_t DbLoadSymToNewDatabase(const char* name, const char* path) {
                 return LibraryReader::Step::Miss;
             settleComponentGraphics();
             return LibraryReader::Step::Found;
+        // Extended records, and every kind DbRead reports as one, are skipped: libraries are
+        // saved with them.
         case DbKind::Header:
-        case DbKind::Extended:
             throw LoadFailure{5243530};
         default:
             return LibraryReader::Step::Next;

@@ -11,6 +11,7 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/union_access.h"
 #include "files/design_loader.h"
 #include "files/files_internal.h"
@@ -60,6 +61,7 @@ void DesignLoader::onNet(uint8_t* r) {
         netFromV7(v7, r, unitFactor_);
     }
     takeExpectedNames(DbKind::Net, r, NetRec::size);
+    checkUid(r, NetRec::uid);
     // The layer mask names layer k + 1 by bit k; a whole design keeps its layers and its mask.
     if (!wholeDesign()) {
         const uint32_t fileMask = uint32_t(getField(r, NetRec::layerMask));
@@ -100,6 +102,7 @@ void DesignLoader::onConnection(uint8_t* r, int32_t length) {
         connFromV7(v7.data(), r, unitFactor_);
     }
     const int32_t corners = getField(r, ConnRec::cornerCount);
+    checkExtents(r, ConnRec::extents, "connection extents");
     if (merge_) {
         setField(r, ConnRec::net, int16_t(mapId(netMap_, getField(r, ConnRec::net))));
         for (RecField<int16_t> end : {ConnRec::fromComp, ConnRec::toComp})
@@ -108,12 +111,14 @@ void DesignLoader::onConnection(uint8_t* r, int32_t length) {
     }
     for (int32_t i = 0; i < corners; ++i) {
         uint8_t* c = element(r, ConnRec::corners, i);
+        for (RecField<int32_t> f : {ConnCorner::x, ConnCorner::y, ConnCorner::width})
+            checkReach(c, f, "connection corner");
         if (merge_) {
             const int32_t layer = getField(c, ConnCorner::layer);
             if (layer != 0)
                 setField(c, ConnCorner::layer, uint8_t(std::max(mapLayer(layer), 0)));
-            setField(c, ConnCorner::x, getField(c, ConnCorner::x) + dx_);
-            setField(c, ConnCorner::y, getField(c, ConnCorner::y) + dy_);
+            shift(c, ConnCorner::x, dx_);
+            shift(c, ConnCorner::y, dy_);
         }
         // A latch belongs to an edit in progress; the arc-centre flag (0x4) stays.
         setField(c, ConnCorner::flags, uint16_t(getField(c, ConnCorner::flags) & ~ConnCornerLatched));
@@ -131,6 +136,12 @@ void DesignLoader::onObstacle(uint8_t* r) {
         obsFromV7(v7.data(), r, unitFactor_);
     }
     takeExpectedNames(DbKind::Obs, r, ObsRec::sizeFor(getField(r, ObsRec::cornerCount)));
+    for (int32_t i = 0, n = std::clamp<int32_t>(getField(r, ObsRec::cornerCount), 0, ObsRec::maxCorners);
+         i < n; ++i)
+        for (RecField<int32_t> f : {ObsCorner::x, ObsCorner::y, ObsCorner::width})
+            checkReach(element(r, ObsRec::corners, i), f, "obstacle corner");
+    checkExtents(r, ObsRec::extents, "obstacle extents");
+    checkUid(r, ObsRec::uid);
     if (getField(r, ObsRec::flags) & kObsFlagKeepOut)
         setField(r, ObsRec::obsKind, kObsKindKeepOut);
     if (merge_) {
@@ -151,8 +162,8 @@ void DesignLoader::onObstacle(uint8_t* r) {
             if (layer != 0)
                 setField(c, ObsCorner::layer, uint8_t(std::max(mapLayer(layer), 0)));
             if (board) {
-                setField(c, ObsCorner::x, getField(c, ObsCorner::x) + dx_);
-                setField(c, ObsCorner::y, getField(c, ObsCorner::y) + dy_);
+                shift(c, ObsCorner::x, dx_);
+                shift(c, ObsCorner::y, dy_);
             }
         }
         if (mirror)
@@ -177,6 +188,11 @@ void DesignLoader::onText(uint8_t* r) {
         return;
     }
     takeExpectedNames(DbKind::Text, r, TextRec::size);
+    for (RecField<int32_t> f :
+         {TextRec::x, TextRec::y, TextRec::height, TextRec::strokeWidth, TextRec::radius})
+        checkReach(r, f, "text placement");
+    checkExtents(r, TextRec::extents, "text extents");
+    checkUid(r, TextRec::uid);
     if (merge_) {
         if (getField(r, TextRec::flags) & kTextFlagPlacing)
             return;
@@ -187,13 +203,16 @@ void DesignLoader::onText(uint8_t* r) {
             return;
         setField(r, TextRec::owner, int16_t(owner));
         if (board) {
-            setField(r, TextRec::x, getField(r, TextRec::x) + dx_);
-            setField(r, TextRec::y, getField(r, TextRec::y) + dy_);
+            shift(r, TextRec::x, dx_);
+            shift(r, TextRec::y, dy_);
         }
         setField(r, TextRec::layer, uint8_t(std::max(mapLayer(getField(r, TextRec::layer)), 0)));
         if (mirror)
             MirrorText(r, getField(r, TextRec::x));
-        if (const int32_t same = findSameObject(DbKind::Text, r)) {
+        // The design's text that duplicates it where it stands (TextFindSame with the placement
+        // compared): a free text never matches, so one the user moved is not put back, and a
+        // reference or value text matches whatever its string shows.
+        if (const int32_t same = TextFindSame(1, 0, r, 0)) {
             uint8_t own[TextRec::size];
             UnionGet(DbKind::Text, same, own);
             setField(r, TextRec::name, getField(own, TextRec::name));

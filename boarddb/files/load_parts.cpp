@@ -59,6 +59,8 @@ void DesignLoader::onFootprint(uint8_t* r) {
     takeNames(DbKind::Sym, r, SymRec::sizeFor(pads), pads + 1, kLoadBadSymNames);
     for (int32_t i = 0; i < pads; ++i) {
         uint8_t* pad = element(r, SymRec::pads, i);
+        checkReach(pad, SymPad::x, "pad x");
+        checkReach(pad, SymPad::y, "pad y");
         if (const int32_t mapped = mapId(thruMap_, getField(pad, SymPad::padstack)))
             setField(pad, SymPad::padstack, int16_t(mapped));
     }
@@ -140,13 +142,17 @@ void DesignLoader::onPackage(uint8_t* r) {
 void DesignLoader::onComponent(uint8_t* r) {
     const int32_t fileIndex = index_[size_t(DbKind::Comp)]++;
     takeNames(DbKind::Comp, r, CompRec::size, 1, kLoadBadCompNames);
+    checkReach(r, CompRec::x, "component x");
+    checkReach(r, CompRec::y, "component y");
+    checkExtents(r, CompRec::extents, "component extents");
+    checkUid(r, CompRec::uid);
     int32_t id = 0;
     if (merge_) {
         setField(r, CompRec::footprint, int16_t(mapId(symMap_, getField(r, CompRec::footprint))));
         setField(r, CompRec::package, int16_t(mapId(packMap_, getField(r, CompRec::package))));
         setField(r, CompRec::cluster, int16_t(mapId(compMap_, getField(r, CompRec::cluster))));
-        setField(r, CompRec::x, getField(r, CompRec::x) + dx_);
-        setField(r, CompRec::y, getField(r, CompRec::y) + dy_);
+        shift(r, CompRec::x, dx_);
+        shift(r, CompRec::y, dy_);
         std::string name = nameOf(getField(r, CompRec::name));
         const int32_t existing = CompFind(name.c_str());
         if (existing == 0) {

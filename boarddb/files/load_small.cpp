@@ -8,6 +8,7 @@
 #include "boarddb/errors.h"
 #include "boarddb/ext_rec.h"
 #include "boarddb/note_rec.h"
+#include "boarddb/notes.h"
 #include "boarddb/pin_map_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/rpt_rec.h"
@@ -53,9 +54,10 @@ void DesignLoader::addGeneric(int32_t kind, const void* record) {
 }
 
 void DesignLoader::onNote(const uint8_t* r, int32_t length) {
-    if (length > NoteRec::maxSize)
+    const size_t n = strnlen(reinterpret_cast<const char*>(r), size_t(std::max(length, 0)));
+    if (length > NoteRec::maxSize || n > size_t(NoteRec::maxLength))
         throw LoadFailure{kLoadBadNote};
-    addGeneric(DbKind::Note, r);
+    NoteCreate(std::string(reinterpret_cast<const char*>(r), n).c_str());
 }
 
 void DesignLoader::onColour(uint8_t* r) {
@@ -151,6 +153,11 @@ void DesignLoader::onAperture(uint8_t* r) {
 
 void DesignLoader::onPinMap(uint8_t* r) {
     takeExpectedNames(DbKind::PinMap, r, PinMapRec::size);
+    // An entry that names no component is left out; the rest of the file is good.
+    if (getField(r, PinMapRec::componentUid) == 0) {
+        LogStrStr("A pin map entry without its component was left out of", path_.c_str());
+        return;
+    }
     if (const rec::PinMapAccess* access = rec::pinMapAccess())
         access->put(r);
     else

@@ -4,8 +4,10 @@
 #include "boarddb/components.h"
 #include "boarddb/memory.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/union_access.h"
 #include "files/files_internal.h"
 #include "records/records_internal.h"
@@ -71,18 +73,34 @@ bool sameText(const uint8_t* a, const uint8_t* b) {
                    reinterpret_cast<const char*>(bytesAt(b, TextRec::text)), TextRec::text.size) == 0;
 }
 
+std::vector<int32_t> ownedIds(int32_t kind, int32_t owner) {
+    const bool obs = kind == DbKind::Obs;
+    int32_t id = owner == 0  ? (obs ? ObsBoardFirst() : TextBoardFirst())
+                 : owner > 0 ? (obs ? ObsSymFirst(owner) : TextSymFirst(owner))
+                             : (obs ? ObsCompFirst(-owner) : TextCompFirst(-owner));
+    std::vector<int32_t> ids;
+    for (; id > 0 && int32_t(ids.size()) < rec::kindCount(kind); id = obs ? ObsNext(id) : TextNext(id))
+        ids.push_back(id);
+    return ids;
+}
+
 int32_t findSameObject(int32_t kind, const uint8_t* record) {
     if (!kindUsable(kind))
         return 0;
     const auto same = kind == DbKind::Obs ? sameObstacle : sameText;
     const RecField<int16_t> owner = ownerField(kind);
+    // Only objects of the same owner can be the same: its list holds them (a pass over every
+    // object made copying a footprint's graphics to each of its components quadratic).
     std::vector<uint8_t> other(static_cast<size_t>(UnionBufferSize));
-    for (int32_t id = 1, n = rec::kindCount(kind); id <= n; ++id) {
+    int32_t found = 0;
+    for (int32_t id : ownedIds(kind, getField(record, owner))) {
+        if (found != 0 && id > found)
+            continue;
         UnionGet(kind, id, other.data());
         if (getField(other.data(), owner) == getField(record, owner) && same(other.data(), record))
-            return id;
+            found = id;
     }
-    return 0;
+    return found;
 }
 
 void deleteOwnedObjects(int32_t owner) {

@@ -4,6 +4,7 @@
 // module of the library keeps the kind.
 
 #include <cstdint>
+#include <vector>
 
 namespace boarddb::files {
 
@@ -14,7 +15,9 @@ namespace boarddb::files {
 bool sameObstacle(const uint8_t* a, const uint8_t* b);
 bool sameText(const uint8_t* a, const uint8_t* b);
 
-// The id of a stored obstacle or text identical to the record, 0 when none.
+// The ids of the obstacles or texts of one owner, from its list.
+std::vector<int32_t> ownedIds(int32_t kind, int32_t owner);
+// The id of a stored obstacle or text identical to the record (the lowest such), 0 when none.
 int32_t findSameObject(int32_t kind, const uint8_t* record);
 // Deletes every obstacle and text of the owner.
 void deleteOwnedObjects(int32_t owner);

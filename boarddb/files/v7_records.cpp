@@ -9,6 +9,8 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/v7_rec.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <cstring>
 #include <vector>
 
@@ -17,6 +19,12 @@ namespace {
 
 int32_t positiveFactor(int32_t f) {
     return f > 0 ? f : 1;
+}
+
+// A V7 length in the current unit: the product of a stored length and the unit factor, held in
+// the 32-bit range whatever a damaged file gives.
+int32_t times(int64_t v, int32_t f) {
+    return int32_t(std::clamp<int64_t>(v * f, INT32_MIN, INT32_MAX));
 }
 
 void copyBlock(const uint8_t* from, RecBytes fromBlock, uint8_t* to, uint32_t toOffset) {
@@ -61,8 +69,8 @@ void symFromV7(const uint8_t* v7, uint8_t* out, bool clearKindFlags, int32_t hea
         setField(out, SymRec::flags,
                  uint8_t(getField(out, SymRec::flags) & ~(SymFlagFreeVia | SymFlagTestPoint)));
     if (headScale != 0) {
-        setField(out, SymRec::x24, getField(out, SymRec::x24) * headScale);
-        setField(out, SymRec::y28, getField(out, SymRec::y28) * headScale);
+        setField(out, SymRec::x24, times(getField(out, SymRec::x24), headScale));
+        setField(out, SymRec::y28, times(getField(out, SymRec::y28), headScale));
     }
 }
 
@@ -70,9 +78,9 @@ void netFromV7(const uint8_t* v7, uint8_t* out, int32_t f) {
     f = positiveFactor(f);
     std::memset(out, 0, NetRec::size);
     copyBlock(v7, V7NetRec::sharedHead, out, 0);
-    setField(out, NetRec::minWidth, int32_t(getField(v7, V7NetRec::minWidth)) * f);
-    setField(out, NetRec::width, int32_t(getField(v7, V7NetRec::width)) * f);
-    setField(out, NetRec::maxWidth, int32_t(getField(v7, V7NetRec::maxWidth)) * f);
+    setField(out, NetRec::minWidth, times(getField(v7, V7NetRec::minWidth), f));
+    setField(out, NetRec::width, times(getField(v7, V7NetRec::width), f));
+    setField(out, NetRec::maxWidth, times(getField(v7, V7NetRec::maxWidth), f));
     copyBlock(v7, V7NetRec::bytes28, out, NetRec::setting28.offset);
     setField(out, NetRec::flags, uint16_t(getField(v7, V7NetRec::flags)));
     setField(out, NetRec::setting32, getField(v7, V7NetRec::setting32));
@@ -92,7 +100,7 @@ void connFromV7(const uint8_t* v7, uint8_t* out, int32_t f) {
         setField(to, ConnCorner::x, getField(from, V7ConnCorner::x));
         setField(to, ConnCorner::y, getField(from, V7ConnCorner::y));
         setField(to, ConnCorner::width,
-                 int32_t(bitsOf(packed, V7ConnCorner::widthShift, V7ConnCorner::widthBits)) * f);
+                 times(bitsOf(packed, V7ConnCorner::widthShift, V7ConnCorner::widthBits), f));
         setField(to, ConnCorner::via, uint8_t(bitsOf(packed, V7ConnCorner::viaShift, V7ConnCorner::viaBits)));
         setField(to, ConnCorner::flags,
                  uint16_t(bitsOf(packed, V7ConnCorner::flagShift, V7ConnCorner::flagBits)));
@@ -114,7 +122,7 @@ void obsFromV7(const uint8_t* v7, uint8_t* out, int32_t f) {
     setField(out, ObsRec::owner, getField(v7, V7ObsRec::owner));
     setField(out, ObsRec::connFlags, getField(v7, V7ObsRec::connFlags));
     setField(out, ObsRec::cornerCount, int16_t(n));
-    setField(out, ObsRec::length48, int32_t(getField(v7, V7ObsRec::length48)) * f);
+    setField(out, ObsRec::length48, times(getField(v7, V7ObsRec::length48), f));
     for (int32_t i = 0; i < n; ++i) {
         const uint8_t* from = element(v7, V7ObsRec::corners, i);
         uint8_t* to = element(out, ObsRec::corners, i);

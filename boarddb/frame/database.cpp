@@ -12,6 +12,7 @@
 #include <cstring>
 #include <ctime>
 #include <new>
+#include <vector>
 
 namespace boarddb {
 
@@ -20,6 +21,10 @@ namespace {
 DbBlock* registry = nullptr;
 DbBlock* active = nullptr;
 uint8_t databaseHeap = 0;
+// Blocks of deleted databases, taken again by the next CreateDatabase: slices of the database
+// heap are never returned to it, so without reuse every database made and deleted (each load,
+// each library look-up) would use up a little more of it until creating one failed.
+std::vector<void*> spareBlocks;
 
 bool sameName(const char* a, const char* b) {
     return platform::compareNoCase(a, b) == 0;
@@ -48,8 +53,8 @@ void dropActive(DbBlock* db) {
         link = &(*link)->next;
     if (*link)
         *link = db->next;
-    // The block's memory stays in the database heap, which outlives every database.
     db->~DbBlock();
+    spareBlocks.push_back(db);
     active = registry;
 }
 
@@ -88,7 +93,13 @@ using boarddb::DbBlock;
 int32_t CreateDatabase(const char* name) {
     if (boarddb::databaseHeap == 0)
         boarddb::databaseHeap = HeapAssign(5200001);
-    void* memory = HeapSlice(static_cast<int32_t>(sizeof(DbBlock)), boarddb::databaseHeap, 5200004);
+    void* memory = nullptr;
+    if (!boarddb::spareBlocks.empty()) {
+        memory = boarddb::spareBlocks.back();
+        boarddb::spareBlocks.pop_back();
+    } else {
+        memory = HeapSlice(static_cast<int32_t>(sizeof(DbBlock)), boarddb::databaseHeap, 5200004);
+    }
     auto* db = new (memory) DbBlock();
     boarddb::dbRecDefaults(&db->header);
     db->heap = HeapAssignAny(5200005);

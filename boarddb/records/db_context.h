@@ -28,8 +28,10 @@ int32_t& bulkUpdate();
 void expect(int32_t code);
 
 // State of a record module kept beside the database's records (see side_state.h): made by
-// `make` when the database is initialised, dropped by `drop` when it closes. Returns a slot.
-int registerSideState(const char* name, int order, void* (*make)(), void (*drop)(void*));
+// `make` when the database is initialised, dropped by `drop` when it closes, copied by `clone`
+// for a snapshot of the database. Returns a slot.
+int registerSideState(const char* name, int order, void* (*make)(), void (*drop)(void*),
+                      void* (*clone)(const void*));
 // The state in the slot of the active database (fatal with the code when none is active).
 void* activeSideState(int slot, int32_t noDbCode);
 

@@ -40,6 +40,11 @@ struct AltKind {
 };
 
 struct EditStore {
+    EditStore() = default;
+    // A deep copy: entries, their older versions, and the kinds' chains pointing at the copies.
+    EditStore(const EditStore& other);
+    EditStore& operator=(const EditStore&) = delete;
+
     int32_t depth = 0;
     int32_t entries = 0;
     bool revert = false;

@@ -5,6 +5,7 @@
 #include "boarddb/connections.h"
 #include "boarddb/errors.h"
 #include "boarddb/memory.h"
+#include "boarddb/names.h"
 #include "boarddb/nets.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
@@ -131,13 +132,49 @@ std::vector<int32_t> jumperLengths(int32_t layer) {
 } // namespace
 
 // The layer records start as the defaults; the count of the header stays as loaded.
+namespace {
+
+// The layers every new database starts with: name, nickname, library name and mirror layer of
+// layers 0..26 (the inner layers 5..16 are numbered); layers 27..30 keep the kind's defaults.
+struct DefaultLayer {
+    const char* name;
+    const char* nickname;
+    const char* library;
+    uint8_t mirror;
+};
+constexpr DefaultLayer kDefaultLayers[] = {
+    {"GLOBAL", "0", "0", 0},         {"TOP", "TOP", "TOP", 2},       {"BOTTOM", "BOT", "BOT", 1},
+    {"GND", "GND", "PLANE", 0},      {"POWER", "PWR", "PLANE", 0},   {"INNER1", "IN1", "INNER", 0},
+    {"INNER2", "IN2", "INNER", 0},   {"INNER3", "IN3", "INNER", 0},  {"INNER4", "IN4", "INNER", 0},
+    {"INNER5", "IN5", "INNER", 0},   {"INNER6", "IN6", "INNER", 0},  {"INNER7", "IN7", "INNER", 0},
+    {"INNER8", "IN8", "INNER", 0},   {"INNER9", "IN9", "INNER", 0},  {"INNER10", "I10", "INNER", 0},
+    {"INNER11", "I11", "INNER", 0},  {"INNER12", "I12", "INNER", 0}, {"SMTOP", "SMT", "SMTOP", 18},
+    {"SMBOT", "SMB", "SMBOT", 17},   {"SPTOP", "SPT", "SPTOP", 20},  {"SPBOT", "SPB", "SPBOT", 19},
+    {"SSTOP", "SST", "SSTOP", 22},   {"SSBOT", "SSB", "SSBOT", 21},  {"ASYTOP", "AST", "ASYTOP", 24},
+    {"ASYBOT", "ASB", "ASYBOT", 23}, {"DRLDWG", "DRD", "DRLDWG", 0}, {"DRILL", "DRL", "DRILL", 0},
+};
+constexpr size_t kNicknameMax = 4;
+
+} // namespace
+
 void levInit() {
     RecordsState& s = activeState(21303);
     const int32_t n = dbHeader().layerCount;
     if (n < 1 || n > LevRec::maxLayers)
         fatal(21312, n);
-    for (int32_t i = 0; i <= LevRec::maxLayers; ++i)
-        DbDefault(DbKind::Lev, s.levs[size_t(i)].data(), i);
+    for (int32_t i = 0; i <= LevRec::maxLayers; ++i) {
+        uint8_t* r = s.levs[size_t(i)].data();
+        DbDefault(DbKind::Lev, r, i);
+        if (size_t(i) >= std::size(kDefaultLayers))
+            continue;
+        const DefaultLayer& d = kDefaultLayers[size_t(i)];
+        if (std::strlen(d.nickname) > kNicknameMax)
+            expect(21391);
+        setField(r, LevRec::name, int32_t(NameCreate(d.name)));
+        setField(r, LevRec::nickname, int32_t(NameCreate(d.nickname)));
+        setField(r, LevRec::libraryName, int32_t(NameCreate(d.library)));
+        setField(r, LevRec::mirror, d.mirror);
+    }
 }
 
 int32_t levFlags(int32_t lev) {

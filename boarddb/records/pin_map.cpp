@@ -47,7 +47,9 @@ BOARDDB_API int32_t PinMapGet(int32_t componentUid, int32_t pin, void* record) {
 BOARDDB_API void PinMapPut(const void* record) {
     RecordsState& s = activeState(5267201);
     const int32_t uid = getField(record, PinMapRec::componentUid), pin = getField(record, PinMapRec::pin);
-    if (uid <= 0)
+    // Unique ids of components count down from -1 (DbCreateUID), so an entry is keyed by a
+    // negative id as often as not; only 0, which names no component, is refused.
+    if (uid == 0)
         fatal(526703, uid);
     const int32_t node = findPinMapNode(s, uid, pin);
     if (node >= 0) {

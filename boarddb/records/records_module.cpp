@@ -302,6 +302,7 @@ struct SideModule {
     int slot = -1;
     void* (*make)() = nullptr;
     void (*drop)(void*) = nullptr;
+    void* (*clone)(const void*) = nullptr;
 };
 // Up to the frame's slot count; each registered once, from a static registrar.
 std::vector<SideModule>& sideModules() {
@@ -346,12 +347,13 @@ template <size_t... I> constexpr auto sideSteps(std::index_sequence<I...>) {
 
 } // namespace
 
-int registerSideState(const char* name, int order, void* (*make)(), void (*drop)(void*)) {
+int registerSideState(const char* name, int order, void* (*make)(), void (*drop)(void*),
+                      void* (*clone)(const void*)) {
     static constexpr auto steps = sideSteps(std::make_index_sequence<kMaxSideModules>{});
     const size_t index = sideModules().size();
     if (index >= kMaxSideModules)
         fatal(5220537, int32_t(index));
-    sideModules().push_back(SideModule{-1, make, drop});
+    sideModules().push_back(SideModule{-1, make, drop, clone});
     const int slot = registerRecordModule(RecordModule{name, order, steps[index].first, steps[index].second});
     sideModules().back().slot = slot;
     return slot;
@@ -367,6 +369,23 @@ void* activeSideState(int slot, int32_t noDbCode) {
 
 RecordsState* recordsStateOf(DbBlock& db) {
     return static_cast<RecordsState*>(db.moduleState.at(size_t(g_slot)));
+}
+
+int recordsSlot() {
+    return g_slot;
+}
+
+std::vector<std::pair<int, void*>> cloneSideStates(DbBlock& db) {
+    std::vector<std::pair<int, void*>> copies;
+    for (const SideModule& m : sideModules())
+        if (const void* state = db.moduleState.at(size_t(m.slot)))
+            copies.emplace_back(m.slot, m.clone(state));
+    return copies;
+}
+
+void dropSideState(int slot, void* state) {
+    if (state)
+        sideModuleOf(slot).drop(state);
 }
 
 } // namespace boarddb::rec

@@ -4,11 +4,19 @@
 
 #include "frame/db_block.h"
 
+#include <utility>
+#include <vector>
+
 namespace boarddb::rec {
 
 struct RecordsState;
 
 // The record modules' state of a database, or null before it was initialised.
 RecordsState* recordsStateOf(DbBlock& db);
+// The control block's slot of the record modules' state.
+int recordsSlot();
+// Copies of the side states (side_state.h) of a database, by slot; dropped with dropSideState.
+std::vector<std::pair<int, void*>> cloneSideStates(DbBlock& db);
+void dropSideState(int slot, void* state);
 
 } // namespace boarddb::rec

@@ -32,6 +32,10 @@ namespace boarddb::rec {
 // pointer handed out into a replaced block still points at memory the database owns.
 class Arena {
 public:
+    Arena() = default;
+    // A copy of a state starts with an empty arena: the copier allocates what it copies.
+    Arena(const Arena&) {}
+    Arena& operator=(const Arena&) = delete;
     uint8_t* alloc(size_t n);
 
 private:
@@ -44,6 +48,12 @@ private:
 // the table grows. Slot id lives in page id / PerPage.
 template <class Slot, int PerPage> class PagedSlots {
 public:
+    PagedSlots() = default;
+    PagedSlots(const PagedSlots& other) {
+        for (const auto& page : other.pages_)
+            pages_.push_back(std::make_unique<std::array<Slot, PerPage>>(*page));
+    }
+    PagedSlots& operator=(const PagedSlots&) = delete;
     // The slot of an id whose page exists (callers check the id against the count first).
     Slot& slot(int32_t id) {
         const size_t page = size_t(id) / PerPage;

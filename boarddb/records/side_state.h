@@ -15,7 +15,8 @@ public:
     SideState(const char* name, int order)
         : slot_(registerSideState(
               name, order, [] { return static_cast<void*>(new State); },
-              [](void* p) { delete static_cast<State*>(p); })) {}
+              [](void* p) { delete static_cast<State*>(p); },
+              [](const void* p) { return static_cast<void*>(new State(*static_cast<const State*>(p))); })) {}
 
     // The active database's state; the fatal error with the code when none is active.
     State& active(int32_t noDbCode) const { return *static_cast<State*>(activeSideState(slot_, noDbCode)); }

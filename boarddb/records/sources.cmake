@@ -15,6 +15,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/conn_repair.cpp
     ${CMAKE_CURRENT_LIST_DIR}/connections.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_context.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/db_snapshot.cpp
     ${CMAKE_CURRENT_LIST_DIR}/edit_store.cpp
     ${CMAKE_CURRENT_LIST_DIR}/edit_store_undo_file.cpp
     ${CMAKE_CURRENT_LIST_DIR}/error_markers.cpp

@@ -2,15 +2,22 @@
 // before stays active and unchanged; nothing in a file ends the process.
 #include "files_fixture.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/conn_rec.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
 #include "boarddb/file_rec.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/thru_rec.h"
 
 #include <cstddef>
+#include <cstring>
 #include <functional>
+#include <limits>
 #include <string>
 
 namespace files_test {
@@ -41,6 +48,14 @@ RecordAt first(const std::string& file, int16_t kind) {
             return r;
     ADD_FAILURE() << "no record of kind " << kind;
     return {0, 0, 0};
+}
+
+// The last load failure in layout.log names the code.
+void expectLoggedFailure(const char* code) {
+    const std::string log = layoutLog();
+    const size_t line = log.rfind("Error loading file:");
+    ASSERT_NE(line, std::string::npos);
+    EXPECT_NE(log.find(code, line), std::string::npos) << log.substr(line);
 }
 
 struct Damage {
@@ -128,15 +143,164 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
         const std::string before = designSummary();
         EXPECT_EQ(DbLoad("damaged.qel", DbLoadDesign), 0);
         EXPECT_EQ(designSummary(), before);
-        const std::string log = layoutLog();
-        const size_t line = log.rfind("Error loading file:");
-        ASSERT_NE(line, std::string::npos);
-        EXPECT_NE(log.find(d.logged, line), std::string::npos) << log.substr(line);
+        expectLoggedFailure(d.logged);
         ASSERT_EQ(DbSave("after.qel", DbSaveDesign), 1);
         EXPECT_TRUE(fileBytes("after.qel") == good) << "the design that stayed active is unchanged";
     }
     EXPECT_EQ(DbLoad("missing.qel", DbLoadDesign), 0);
     EXPECT_EQ(designSummary().substr(0, 11), "design.qel:");
+}
+
+// A merge that fails partway leaves the design exactly as it was: nothing of the file, no record
+// half made, and the design saves and loads as before.
+TEST_F(FilesDamaged, AFailedMergeLeavesTheDesignAsItWas) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    const std::string good = fileBytes("good.qel");
+    const std::vector<Damage> damages = {
+        {"an obstacle that claims to be a circle with five corners",
+         [](std::string f) {
+             const RecordAt obs = first(f, DbKind::Obs);
+             const size_t flags = obs.offset + 4 + ObsRec::flags.offset;
+             tsn::test::putU16(f.data(), flags, uint16_t(tsn::test::getU16(f.data(), flags) | ObsFlagCircle));
+             return f;
+         },
+         "5245.030"},
+        {"the end record missing", [](std::string f) { return f.substr(0, first(f, DbKind::Eof).offset); },
+         "0021.899"},
+        {"a connection longer than a connection can be",
+         [](std::string f) {
+             const RecordAt conn = first(f, DbKind::Conn);
+             tsn::test::putU16(f.data(), conn.offset + 4 + ConnRec::cornerCount.offset, 1500);
+             return f;
+         },
+         "0021.1"},
+    };
+    for (int32_t type : {DbLoadBoardMerge, DbLoadBoardCopy}) {
+        for (const Damage& d : damages) {
+            SCOPED_TRACE(std::string(d.what) + ", merge type " + std::to_string(type));
+            tsn::test::writeFile("damaged.qel", d.apply(good));
+            const uint8_t design = GetActiveDatabase();
+            EXPECT_EQ(DbLoad("damaged.qel", type), 0);
+            EXPECT_EQ(GetActiveDatabase(), design);
+            expectLoggedFailure(d.logged);
+            ASSERT_EQ(DbSave("after.qel", DbSaveDesign), 1);
+            EXPECT_TRUE(fileBytes("after.qel") == good) << "the design is as it was before the merge";
+            ASSERT_EQ(DbLoad("after.qel", DbLoadDesign), 1);
+            DeleteActiveDatabase();
+            SetActiveDatabase(design);
+        }
+    }
+}
+
+std::string withHeaderDouble(std::string f, size_t at, double v) {
+    std::memcpy(f.data() + first(f, DbKind::Db).offset + DbRecordHeader::size + at, &v, sizeof v);
+    return f;
+}
+
+std::string withInt32(std::string f, int16_t kind, size_t at, int32_t v) {
+    tsn::test::putU32(f.data(), first(f, kind).offset + DbRecordHeader::size + at, uint32_t(v));
+    return f;
+}
+
+// Values no design can hold are refused where they are read, before the library computes with
+// them, whether the file is opened or merged; a merge refused leaves the design as it was.
+TEST_F(FilesDamaged, ImpossibleValuesAreRefusedByTheLoader) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    const std::string good = fileBytes("good.qel");
+    const size_t unitSize = offsetof(DbRec, inchesPerBase);
+    const std::vector<Damage> damages = {
+        {"a unit size of 1e-300", [&](std::string f) { return withHeaderDouble(f, unitSize, 1e-300); },
+         "0021.867"},
+        {"a negative unit size", [&](std::string f) { return withHeaderDouble(f, unitSize, -1.0 / 60000); },
+         "0021.867"},
+        {"a unit size that is no number",
+         [&](std::string f) {
+             return withHeaderDouble(f, unitSize, std::numeric_limits<double>::quiet_NaN());
+         },
+         "0021.867"},
+        {"an infinite unit size",
+         [&](std::string f) {
+             return withHeaderDouble(f, unitSize, std::numeric_limits<double>::infinity());
+         },
+         "0021.867"},
+        {"a unit count of two thousand million",
+         [&](std::string f) { return withInt32(f, DbKind::Db, offsetof(DbRec, resolution), 2000000000); },
+         "0021.867"},
+        {"an older unit count of two thousand million",
+         [&](std::string f) { return withInt32(f, DbKind::Db, offsetof(DbRec, oldResolution), 2000000000); },
+         "0021.867"},
+        {"a pad extent at the largest length",
+         [](std::string f) {
+             return withInt32(f, DbKind::Thru, ThruRec::pads.at(1) + ThruPad::extent(2).offset, 2147483647);
+         },
+         "0021.868"},
+        {"a component at the edge of the number range",
+         [](std::string f) { return withInt32(f, DbKind::Comp, CompRec::x.offset, 2147483000); }, "0021.868"},
+        {"a connection corner at the other edge",
+         [](std::string f) { return withInt32(f, DbKind::Conn, ConnRec::corners.at(0), -2147483000); },
+         "0021.868"},
+        {"a text far outside",
+         [](std::string f) { return withInt32(f, DbKind::Text, TextRec::x.offset, 1900000000); }, "0021.868"},
+        {"component extents a full save would hand on as they are",
+         [](std::string f) {
+             return withInt32(f, DbKind::Comp, CompRec::extents.left().offset, -2147483647 - 1);
+         },
+         "0021.868"},
+        {"a grid origin at the end of the number range",
+         [](std::string f) { return withInt32(f, DbKind::Db, offsetof(DbRec, datumX), 2147483647); },
+         "0021.868"},
+    };
+    // A merge keeps the design's own counter of unique ids; a file opened as a design brings its.
+    const Damage usedUp{
+        "a unique-id counter that is used up",
+        [](std::string f) { return withInt32(f, DbKind::Db, offsetof(DbRec, uidCounter), -2147483647 - 1); },
+        "0021.868"};
+    for (int32_t type : {DbLoadDesign, DbLoadBoardMerge}) {
+        std::vector<Damage> cases = damages;
+        if (type == DbLoadDesign)
+            cases.push_back(usedUp);
+        for (const Damage& d : cases) {
+            SCOPED_TRACE(std::string(d.what) + ", load type " + std::to_string(type));
+            tsn::test::writeFile("damaged.qel", d.apply(good));
+            EXPECT_EQ(DbLoad("damaged.qel", type), 0);
+            expectLoggedFailure(d.logged);
+            ASSERT_EQ(DbSave("after.qel", DbSaveDesign), 1);
+            EXPECT_TRUE(fileBytes("after.qel") == good) << "the design is as it was";
+        }
+    }
+}
+
+// A technology file of a much finer unit would rescale the open design beyond the coordinates'
+// reach (the components would end at the largest coordinate): the merge is refused instead.
+TEST_F(FilesDamaged, AMergeThatWouldRescaleTheDesignOutOfReachIsRefused) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    const std::string good = fileBytes("good.qel");
+    std::string fine = withHeaderDouble(good, offsetof(DbRec, inchesPerBase), 1e-9);
+    tsn::test::writeFile("fine.qel", withInt32(fine, DbKind::Db, offsetof(DbRec, resolution), 1000000));
+    EXPECT_EQ(DbLoad("fine.qel", DbLoadBoardMerge), 0);
+    expectLoggedFailure("0021.867");
+    ASSERT_EQ(DbSave("after.qel", DbSaveDesign), 1);
+    EXPECT_TRUE(fileBytes("after.qel") == good);
+    DbRec h;
+    DbGet(&h);
+    EXPECT_DOUBLE_EQ(h.inchesPerBase, 1.0 / 60000) << "the design keeps its unit size";
+}
+
+// A file whose header asks every later save to end the process loads as an ordinary design:
+// it saves, and what it saves loads again.
+TEST_F(FilesDamaged, NoFileMakesALaterSaveEndTheProcess) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    std::string f = fileBytes("good.qel");
+    const size_t flags = first(f, DbKind::Db).offset + DbRecordHeader::size + offsetof(DbRec, flags);
+    tsn::test::putU16(f.data(), flags, uint16_t(tsn::test::getU16(f.data(), flags) | DbFlagFailSave));
+    tsn::test::writeFile("flagged.qel", f);
+    ASSERT_EQ(DbLoad("flagged.qel", DbLoadDesign), 1);
+    EXPECT_EQ(DbSave("resaved.qel", DbSaveDesign), 1);
+    ASSERT_EQ(DbLoad("resaved.qel", DbLoadDesign), 1);
 }
 
 // Bytes changed at random places (a fixed seed): every load ends, with the new design or with
@@ -178,6 +342,10 @@ TEST_F(FilesDamaged, ScrambledFilesLoadOrFailCleanly) {
         if (DbLoad("scrambled.qel", DbLoadDesign) == 1) {
             ++loaded;
             ASSERT_NE(GetActiveDatabase(), active);
+            // What loads, saves, and what is saved loads again.
+            ASSERT_EQ(DbSave("resaved.qel", DbSaveDesign), 1);
+            DeleteActiveDatabase();
+            ASSERT_EQ(DbLoad("resaved.qel", DbLoadDesign), 1);
             DeleteActiveDatabase();
             SetActiveDatabase(active);
         }
@@ -185,6 +353,51 @@ TEST_F(FilesDamaged, ScrambledFilesLoadOrFailCleanly) {
         ASSERT_EQ(designSummary(), before);
     }
     EXPECT_GT(loaded, 0) << "changes inside values still load";
+}
+
+// The same damage merged into the open design: a merge either completes, and the design saves
+// and loads, or fails and leaves the design exactly as it was.
+TEST_F(FilesDamaged, ScrambledMergesCompleteOrLeaveTheDesignAsItWas) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    const std::string good = fileBytes("good.qel");
+    uint32_t seed = 7;
+    const auto next = [&seed](uint32_t below) {
+        seed = seed * 1664525u + 1013904223u;
+        return (seed >> 8) % below;
+    };
+    int merged = 0, refused = 0;
+    for (int round = 0; round < 300; ++round) {
+        std::string f = good;
+        const size_t at = next(uint32_t(f.size()));
+        if (round % 2 == 0) {
+            f[at] = char(next(256));
+        } else {
+            f[at] = '\xFF';
+            if (at + 1 < f.size())
+                f[at + 1] = char(next(2) ? 0x7F : 0xFF);
+        }
+        SCOPED_TRACE("round " + std::to_string(round) + " at " + std::to_string(at));
+        tsn::test::writeFile("scrambled.qel", f);
+        const uint8_t design = GetActiveDatabase();
+        if (DbLoad("scrambled.qel", round % 4 < 2 ? DbLoadBoardMerge : DbLoadBoardCopy) == 1) {
+            ++merged;
+            ASSERT_EQ(DbSave("merged.qel", DbSaveDesign), 1);
+            ASSERT_EQ(DbLoad("merged.qel", DbLoadDesign), 1);
+            DeleteActiveDatabase();
+        } else {
+            ++refused;
+            ASSERT_EQ(GetActiveDatabase(), design);
+            ASSERT_EQ(DbSave("after.qel", DbSaveDesign), 1);
+            ASSERT_TRUE(fileBytes("after.qel") == good) << "a failed merge changed the design";
+        }
+        // The next round starts from the design as it was.
+        SetActiveDatabase(design);
+        DeleteActiveDatabase();
+        ASSERT_EQ(DbLoad("good.qel", DbLoadDesign), 1);
+    }
+    EXPECT_GT(merged, 0);
+    EXPECT_GT(refused, 0);
 }
 
 TEST_F(FilesDamaged, CountsTheHeaderAnnouncesAreBoundedByTheFile) {

@@ -19,6 +19,7 @@
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/notes.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
@@ -156,8 +157,8 @@ void addLaterKinds(int32_t comp) {
         setField(t, TextRec::layer, uint8_t(1));
         std::strcpy(reinterpret_cast<char*>(bytesAt(t, TextRec::text)), "R1");
     });
-    addIfKept(DbKind::Note,
-              [](uint8_t* n) { std::strcpy(reinterpret_cast<char*>(n), "A note of the design"); });
+    NoteCreate("A note of the design");
+    NoteCreate("and another");
     addIfKept(DbKind::Color, [](uint8_t* c) {
         setField(c, ColorRec::objectClass, uint8_t(1));
         setField(c, ColorRec::layer, uint8_t(1));

@@ -8,6 +8,7 @@
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
+#include "boarddb/ext_rec.h"
 #include "boarddb/file_rec.h"
 #include "boarddb/footprints.h"
 #include "boarddb/libraries.h"
@@ -18,6 +19,7 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
+#include "boarddb/union_access.h"
 #include "frame/db_rec_codec.h"
 #include "platform/message_box.h"
 
@@ -76,8 +78,9 @@ int32_t footprint(const char* name, int32_t thru) {
     return id;
 }
 
-// A library file of one design with the named footprints, each on its own padstack.
-void library(const char* path, std::initializer_list<const char*> footprints) {
+// A library file of one design with the named footprints, each on its own padstack, and with
+// an extended record as libraries are saved with.
+void library(const char* path, std::initializer_list<const char*> footprints, bool extended = false) {
     const uint8_t design = GetActiveDatabase();
     CreateDatabase("second.qel");
     DbInit();
@@ -87,6 +90,15 @@ void library(const char* path, std::initializer_list<const char*> footprints) {
     std::vector<uint8_t> n(NetRec::size);
     setField(n.data(), NetRec::name, int32_t(NameCreate("GND")));
     NetPut(NetCreate(), n.data());
+    if (extended) {
+        std::vector<uint8_t> ext(16);
+        setField(ext.data(), ExtRec::type, uint16_t(32));
+        setField(ext.data(), ExtRec::length, uint16_t(16));
+        setField(ext.data(), ExtRec::key, 7);
+        setField(ext.data(), ExtNames::count, 1);
+        setField(ext.data(), fieldAt<int32_t>(ExtNames::names, 0), int32_t(NameCreate("stackup")));
+        PutExtendedRecord(ext.data());
+    }
     ASSERT_EQ(DbSave(path, DbSaveDesign), 1);
     DeleteActiveDatabase();
     SetActiveDatabase(design);
@@ -118,6 +130,16 @@ TEST_F(FilesLibraries, AFootprintIsFoundInTheThirdLibraryOfTheList) {
     EXPECT_EQ(DbLoadSym("NOWHERE", ""), 0);
     EXPECT_EQ(DbLoadSym("A1", "lib2.llb"), 0) << "with a library named only that file is searched";
     EXPECT_GT(DbLoadSym("A1", "lib1.llb"), 0);
+}
+
+// Extended records (and the kinds the reader reports as extended) are skipped by the footprint
+// reader, as by every other reader of record files.
+TEST_F(FilesLibraries, AFootprintComesFromALibraryWithExtendedRecords) {
+    library("ext.llb", {"FPA", "FPB"}, true);
+    const int16_t id = DbLoadSym("FPA", "ext.llb");
+    ASSERT_GT(id, 0);
+    EXPECT_EQ(SymFind("FPA"), id);
+    EXPECT_EQ(activeName(), "design.qel");
 }
 
 TEST_F(FilesLibraries, PadstacksComeFromTheirListThenPadstackLlb) {

@@ -8,6 +8,7 @@
 #include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/errors.h"
+#include "boarddb/heap.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
 #include "boarddb/record_kinds.h"
@@ -96,6 +97,25 @@ TEST_F(FilesLifecycle, APackageComesFromAFile) {
     EXPECT_EQ(nameText(getField(element(p.data(), PackRec::pins, 1), PackPin::pinName)), "2");
     EXPECT_EQ(boarddb::files::PackLoad("NONE", "parts.qel"), 0);
     EXPECT_EQ(boarddb::files::PackLoad("RES", "missing.qel"), 0);
+}
+
+// A long session loads designs and looks footprints up in libraries over and over: each makes
+// a database and deletes it, and none may leave memory behind.
+TEST_F(FilesLifecycle, LoadingAgainAndAgainKeepsTheHeapsSize) {
+    buildDesign();
+    ASSERT_EQ(DbSave("design.qel", DbSaveDesign), 1);
+    const uint8_t design = GetActiveDatabase();
+    const auto rounds = [&](int n) {
+        for (int i = 0; i < n; ++i) {
+            ASSERT_EQ(DbLoad("design.qel", DbLoadDesign), 1);
+            DeleteActiveDatabase();
+            SetActiveDatabase(design);
+        }
+    };
+    rounds(5);
+    const int32_t before = HeapUsed();
+    rounds(300);
+    EXPECT_EQ(HeapUsed(), before);
 }
 
 } // namespace

@@ -2,6 +2,7 @@
 // the shift between the grid origins, the technology settings, and the merge report.
 #include "files_fixture.h"
 
+#include "boarddb/color_rec.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
@@ -14,11 +15,14 @@
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/text_rec.h"
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
 #include "platform/message_box.h"
 #include "records/records_internal.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 
 namespace files_test {
@@ -113,6 +117,95 @@ TEST_F(FilesMerge, ComponentsOfTheSameNameAreUpdatedOrCopiedAndRenamed) {
     EXPECT_NE(report.find("Component U2 copied and renamed to U2000\n"), std::string::npos) << report;
     const std::string log = layoutLog();
     EXPECT_NE(log.find("Merge file: Component U2 copied and renamed to U2000"), std::string::npos);
+}
+
+// A colour scheme holds layers and colour rules and no design header: its rules for each layer
+// come back onto the layers of the same name, and the design keeps the rules the scheme lacks.
+TEST_F(FilesMerge, AColourSchemeBringsBackItsRulesForEveryLayer) {
+    const auto addRule = [](uint8_t objectClass, uint8_t layer, uint32_t value) {
+        uint8_t c[ColorRec::size] = {};
+        setField(c, ColorRec::objectClass, objectClass);
+        setField(c, ColorRec::layer, layer);
+        setField(c, ColorRec::value, value);
+        UnionPut(DbKind::Color, UnionCreate(DbKind::Color), c);
+    };
+    const auto rules = [] {
+        std::vector<std::string> out;
+        for (int32_t id = 1, n = boarddb::rec::kindCount(DbKind::Color); id <= n; ++id) {
+            const auto c = fetch(DbKind::Color, id);
+            out.push_back(std::to_string(getField(c.data(), ColorRec::objectClass)) + "/" +
+                          std::to_string(getField(c.data(), ColorRec::layer)) + "=" +
+                          std::to_string(getField(c.data(), ColorRec::value)));
+        }
+        std::sort(out.begin(), out.end());
+        return out;
+    };
+    for (uint8_t lev = 0; lev <= 25; ++lev)
+        addRule(1, lev, 0x100u + lev);
+    ASSERT_EQ(boarddb::rec::kindCount(DbKind::Color), 26);
+    ASSERT_EQ(DbSave("scheme.col", DbSaveColourScheme), 1);
+    const std::vector<std::string> saved = rules();
+    for (int32_t id = 1; id <= 26; ++id) {
+        auto c = fetch(DbKind::Color, id);
+        setField(c.data(), ColorRec::value, 0x00FF00u);
+        UnionPut(DbKind::Color, id, c.data());
+    }
+    addRule(6, 3, 0x123456u); // a rule the scheme does not have
+
+    ASSERT_EQ(DbLoad("scheme.col", DbLoadColourScheme), 1);
+    std::vector<std::string> expected = saved;
+    expected.push_back("6/3=" + std::to_string(0x123456u));
+    std::sort(expected.begin(), expected.end());
+    EXPECT_EQ(rules(), expected);
+}
+
+int32_t addText(int32_t owner, uint8_t type, const char* text, int32_t x, int32_t y) {
+    uint8_t t[TextRec::size];
+    const int32_t id = UnionCreate(DbKind::Text);
+    DbDefault(DbKind::Text, t, id);
+    setField(t, TextRec::owner, int16_t(owner));
+    setField(t, TextRec::layer, uint8_t(1));
+    setField(t, TextRec::textType, type);
+    setField(t, TextRec::x, x);
+    setField(t, TextRec::y, y);
+    std::strcpy(reinterpret_cast<char*>(bytesAt(t, TextRec::text)), text);
+    UnionPut(DbKind::Text, id, t);
+    return id;
+}
+
+// Texts of a merged file replace the design's text that duplicates them where it stands. A
+// footprint's reference text is saved as its macro and matched whatever it shows, so merging
+// the board again leaves one; a free text the user moved since stays where it was moved.
+TEST_F(FilesMerge, MergedTextsReplaceTheirDuplicatesAndLeaveMovedOnesAlone) {
+    const int32_t fp = addFootprint("SO2", 2);
+    addText(fp, 1, "&Comp", 0, 2000);
+    addText(fp, 7, "&Value", 0, -2000);
+    const int32_t free = addText(0, 0, "BOARD REV A", 50000, 60000);
+    ASSERT_EQ(DbSave("board.qel", DbSaveDesign), 1);
+    EXPECT_EQ(fileBytes("board.qel").find("RefDes"), std::string::npos) << "the stored string is saved";
+    EXPECT_NE(fileBytes("board.qel").find("&Comp"), std::string::npos);
+
+    auto moved = fetch(DbKind::Text, free);
+    setField(moved.data(), TextRec::x, 90000);
+    UnionPut(DbKind::Text, free, moved.data());
+
+    ASSERT_EQ(DbLoad("board.qel", DbLoadBoardMerge), 1);
+    const auto texts = [](int32_t owner, uint8_t type) {
+        std::vector<std::pair<int32_t, int32_t>> at;
+        for (int32_t id = 1, n = boarddb::rec::kindCount(DbKind::Text); id <= n; ++id) {
+            const auto t = fetch(DbKind::Text, id);
+            if (getField(t.data(), TextRec::owner) == owner && getField(t.data(), TextRec::textType) == type)
+                at.emplace_back(getField(t.data(), TextRec::x), getField(t.data(), TextRec::y));
+        }
+        std::sort(at.begin(), at.end());
+        return at;
+    };
+    const int32_t sym = SymFind("SO2");
+    EXPECT_EQ(texts(sym, 1).size(), 1u) << "one reference text";
+    EXPECT_EQ(texts(sym, 7).size(), 1u) << "one value text";
+    const auto freeTexts = texts(0, 0);
+    EXPECT_NE(std::find(freeTexts.begin(), freeTexts.end(), std::pair{90000, 60000}), freeTexts.end())
+        << "the moved text stays where it was moved";
 }
 
 TEST_F(FilesMerge, NetsMergeByNameAndLayersMapByName) {

@@ -14,6 +14,9 @@
 #include "boarddb/free_vias.h"
 #include "boarddb/memory.h"
 #include "boarddb/nets.h"
+#include "boarddb/note_rec.h"
+#include "boarddb/notes.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/pack_rec.h"
 #include "boarddb/packages.h"
 #include "boarddb/pin_map.h"
@@ -43,7 +46,7 @@ TEST_F(FilesRoundTrip, SaveLoadSaveWritesTheSameBytes) {
 TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
     buildDesign();
     const std::vector<std::string> attributes = attributeValues();
-    const int32_t kinds[] = {DbKind::Obs, DbKind::Text,  DbKind::Note, DbKind::Color,
+    const int32_t kinds[] = {DbKind::Obs, DbKind::Text,  DbKind::Color,
                              DbKind::Rpt, DbKind::Error, DbKind::App};
     std::vector<int32_t> counts;
     for (int32_t kind : kinds)
@@ -95,6 +98,13 @@ TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
 
     EXPECT_EQ(attributeValues(), attributes) << "attributes keep their order";
 
+    ASSERT_EQ(h.noteCount, 2) << "notes are saved and loaded";
+    char note[NoteRec::maxSize];
+    NoteGet(1, note);
+    EXPECT_STREQ(note, "A note of the design");
+    NoteGet(2, note);
+    EXPECT_STREQ(note, "and another");
+
     for (size_t i = 0; i < std::size(kinds); ++i) {
         if (boarddb::files::kindUsable(kinds[i])) {
             EXPECT_EQ(boarddb::rec::kindCount(kinds[i]), counts[i]) << "kind " << kinds[i];
@@ -108,23 +118,78 @@ TEST_F(FilesRoundTrip, EveryKindComesBackWithItsNames) {
               "3,TOP,Copper,1.400000,0.500000,1");
 }
 
+// The load gives every component a copy of its footprint's graphics. On a design near the
+// obstacle limit those copies would pass it: the load checks the total first and keeps the
+// graphic on the footprint, so that a design that saves also loads.
+TEST_F(FilesRoundTrip, ADesignNearTheObstacleLimitThatSavesAlsoLoads) {
+    std::vector<uint8_t> o(static_cast<size_t>(ObsRec::bufferSize));
+    const auto obstacle = [&](int32_t owner, int32_t x) {
+        const int32_t id = UnionCreate(DbKind::Obs);
+        DbDefault(DbKind::Obs, o.data(), id);
+        setField(o.data(), ObsRec::obsKind, ObsKindComponentOutline);
+        setField(o.data(), ObsRec::owner, int16_t(owner));
+        setField(o.data(), ObsRec::layer, uint8_t(1));
+        setField(o.data(), ObsRec::cornerCount, int16_t(2));
+        setField(element(o.data(), ObsRec::corners, 0), ObsCorner::x, x);
+        setField(element(o.data(), ObsRec::corners, 1), ObsCorner::x, x + 600);
+        UnionPut(DbKind::Obs, id, o.data());
+    };
+    for (int32_t i = 0; i < 31700; ++i)
+        obstacle(0, 1000 * (i % 500));
+    std::vector<uint8_t> fp(static_cast<size_t>(SymRec::sizeFor(1)));
+    setField(fp.data(), SymRec::name, name("SHARED"));
+    setField(fp.data(), SymRec::padCount, int16_t(1));
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::pinName, name("1"));
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::padstack, int16_t(1));
+    const int32_t shared = SymCreate();
+    SymPut(shared, fp.data());
+    obstacle(shared, 0);
+    for (int32_t i = 0; i < 400; ++i) {
+        uint8_t c[CompRec::size] = {};
+        setField(c, CompRec::name, name(("U" + std::to_string(i + 1)).c_str()));
+        setField(c, CompRec::footprint, int16_t(shared));
+        setField(c, CompRec::x, 2000 * i);
+        CompPut(CompCreate(), c);
+    }
+    const size_t logged = layoutLog().size();
+    ASSERT_EQ(DbSave(path("full.qel").c_str(), DbSaveDesign), 1);
+    EXPECT_NE(
+        layoutLog().find("Warning: footprint obstacles a load cannot copy to their components:400", logged),
+        std::string::npos)
+        << "the save reports the design beyond the limit";
+    ASSERT_EQ(DbLoad(path("full.qel").c_str(), DbLoadDesign), 1);
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(h.compCount, 400);
+    EXPECT_GE(h.obsCount, 31700);
+    EXPECT_LE(h.obsCount, 32000);
+    EXPECT_NE(layoutLog().find("Footprint obstacle not copied to its components", logged), std::string::npos);
+}
+
+// Pin maps are keyed by the component's unique id, which the library hands out counting down
+// from -1: an entry of either sign comes back, and one that names no component is left out
+// without costing the rest of the file.
 TEST_F(FilesRoundTrip, ThePinMapOfAPlacedPinComesBack) {
-    buildDesign();
-    std::vector<uint8_t> comp(CompRec::size);
-    CompGet(1, comp.data());
-    setField(comp.data(), CompRec::uid, 4242);
-    CompPut(1, comp.data());
-    std::vector<uint8_t> entry(PinMapRec::size, 0);
-    setField(entry.data(), PinMapRec::componentUid, 4242);
-    setField(entry.data(), PinMapRec::pin, name("2"));
-    setField(entry.data(), PinMapRec::originUid, name("X7"));
-    setField(entry.data(), PinMapRec::originPin, name("B"));
-    PinMapPut(entry.data());
-    ASSERT_EQ(DbSave(path("mapped.qel").c_str(), DbSaveDesign), 1);
-    ASSERT_EQ(DbLoad(path("mapped.qel").c_str(), DbLoadDesign), 1);
-    std::vector<uint8_t> out(PinMapRec::size, 0);
-    ASSERT_EQ(PinMapGet(4242, name("2"), out.data()), 1);
-    EXPECT_EQ(nameText(getField(out.data(), PinMapRec::originUid)), "X7");
+    for (int32_t uid : {4242, -17}) {
+        SCOPED_TRACE("unique id " + std::to_string(uid));
+        buildDesign();
+        std::vector<uint8_t> comp(CompRec::size);
+        CompGet(1, comp.data());
+        setField(comp.data(), CompRec::uid, uid);
+        CompPut(1, comp.data());
+        std::vector<uint8_t> entry(PinMapRec::size, 0);
+        setField(entry.data(), PinMapRec::componentUid, uid);
+        setField(entry.data(), PinMapRec::pin, name("2"));
+        setField(entry.data(), PinMapRec::originUid, name("X7"));
+        setField(entry.data(), PinMapRec::originPin, name("B"));
+        PinMapPut(entry.data());
+        ASSERT_EQ(DbSave(path("mapped.qel").c_str(), DbSaveDesign), 1);
+        ASSERT_EQ(DbLoad(path("mapped.qel").c_str(), DbLoadDesign), 1);
+        std::vector<uint8_t> out(PinMapRec::size, 0);
+        ASSERT_EQ(PinMapGet(uid, name("2"), out.data()), 1);
+        EXPECT_EQ(nameText(getField(out.data(), PinMapRec::originUid)), "X7");
+        EXPECT_EQ(CompFind("R1"), 1);
+    }
 }
 
 } // namespace

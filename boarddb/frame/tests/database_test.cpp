@@ -1,6 +1,7 @@
 #include "frame_fixture.h"
 
 #include "boarddb/database.h"
+#include "boarddb/heap.h"
 #include "boarddb/net_rec.h"
 #include "frame/byte_io.h"
 #include "frame/db_rec_codec.h"
@@ -109,6 +110,26 @@ TEST(FrameRegistry, CreateSwitchAndDeleteByNameAndHeap) {
     DbClose();
     EXPECT_EQ(boarddb::activeDb(), nullptr);
     DeleteActiveDatabase(); // nothing active: nothing happens
+}
+
+// Every load and library look-up makes a database and deletes it again: that must not use up
+// memory, or a long session ends when creating one fails.
+TEST(FrameRegistry, CreatingAndDeletingDatabasesKeepsTheHeapsSize) {
+    frame_test::bindOnce();
+    FrameTest::dropAll();
+    CreateDatabase("kept.qel");
+    const auto rounds = [](int n) {
+        for (int i = 0; i < n; ++i) {
+            CreateDatabase("scratch.qel");
+            DbInit();
+            DeleteActiveDatabase();
+        }
+    };
+    rounds(10);
+    const int32_t before = HeapUsed();
+    rounds(2000);
+    EXPECT_EQ(HeapUsed(), before);
+    FrameTest::dropAll();
 }
 
 TEST_F(FrameTest, UniqueIdsCountDownFromMinusOne) {

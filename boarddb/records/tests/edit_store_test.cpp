@@ -7,6 +7,7 @@
 #include "boarddb/names.h"
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
+#include "records/db_snapshot.h"
 #include "records/edit_store_internal.h"
 #include "records_fixture.h"
 
@@ -138,6 +139,39 @@ TEST_F(RecordsEditStore, NestedEditsUndoAndRedoToIdenticalRecords) {
     ASSERT_EQ(AltUndo(0), 1);
     AltPop(1);
     EXPECT_EQ(snapshot(), edited);
+}
+
+// A snapshot of the database puts back its records and its edit store as they were: the open
+// level, its entries, and the undo that follows, whatever happened in between.
+TEST_F(RecordsEditStore, ASnapshotPutsBackRecordsAndTheEditStore) {
+    buildBoard();
+    const Snapshot original = snapshot();
+    AltPush();
+    auto u1 = component("U1", 1, 1000, 1000, 5400);
+    AltPut(DbKind::Comp, 1, 7, u1.data());
+    const Snapshot taken = snapshot();
+    {
+        boarddb::rec::DbSnapshot copy(21901);
+        std::vector<uint8_t> n1(NetRec::size);
+        NetGet(1, n1.data());
+        setField(n1, NetRec::width, 999);
+        NetPut(1, n1.data());
+        auto extra = component("U9", 1, 7000, 7000);
+        CompPut(CompCreate(), extra.data());
+        CompDelete(2);
+        AltPut(DbKind::Comp, 1, 7, component("U1", 1, 3000, 3000).data());
+        copy.restore();
+    }
+    EXPECT_EQ(snapshot(), taken);
+    EXPECT_EQ(AltGetDepth(), 1);
+    std::vector<uint8_t> seen(CompRec::size);
+    AltGet(DbKind::Comp, 1, seen.data());
+    EXPECT_EQ(getField(seen, CompRec::x), 1000) << "the level holds the edit made before the snapshot";
+    AltPop(1);
+    EXPECT_EQ(getField(snapshot().at({DbKind::Comp, 1}), CompRec::x), 1000);
+    ASSERT_EQ(AltUndo(0), 1);
+    AltPop(1);
+    EXPECT_EQ(snapshot(), original);
 }
 
 TEST_F(RecordsEditStore, ReadsPutsAndNestedDiscard) {

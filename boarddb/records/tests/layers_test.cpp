@@ -99,6 +99,36 @@ void addColourRule(uint8_t layer, uint32_t value) {
 
 using Layers = RecordsDb;
 
+// A new database starts with the default layer table: names, nicknames, library names and the
+// mirror layers of the two sides.
+TEST_F(Layers, ANewDatabaseHasTheDefaultLayers) {
+    const struct {
+        int32_t lev;
+        const char* name;
+        const char* nickname;
+        const char* library;
+        int32_t mirror;
+    } cases[] = {{0, "GLOBAL", "0", "0", 0},         {1, "TOP", "TOP", "TOP", 2},
+                 {2, "BOTTOM", "BOT", "BOT", 1},     {3, "GND", "GND", "PLANE", 0},
+                 {4, "POWER", "PWR", "PLANE", 0},    {5, "INNER1", "IN1", "INNER", 0},
+                 {14, "INNER10", "I10", "INNER", 0}, {16, "INNER12", "I12", "INNER", 0},
+                 {17, "SMTOP", "SMT", "SMTOP", 18},  {18, "SMBOT", "SMB", "SMBOT", 17},
+                 {22, "SSBOT", "SSB", "SSBOT", 21},  {24, "ASYBOT", "ASB", "ASYBOT", 23},
+                 {26, "DRILL", "DRL", "DRILL", 0},   {27, "27", "27", "27", 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE("layer " + std::to_string(c.lev));
+        uint8_t r[LevRec::size];
+        LevGet(c.lev, r);
+        EXPECT_STREQ(NameStr(NameId(getField(r, LevRec::name))), c.name);
+        EXPECT_STREQ(NameStr(NameId(getField(r, LevRec::nickname))), c.nickname);
+        EXPECT_STREQ(NameStr(NameId(getField(r, LevRec::libraryName))), c.library);
+        EXPECT_EQ(getField(r, LevRec::mirror), c.mirror);
+    }
+    EXPECT_EQ(LevFind("TOP"), 1);
+    EXPECT_EQ(LevNickFind("BOT"), 2);
+    EXPECT_EQ(LevLibFind("PLANE"), 3);
+}
+
 TEST_F(Layers, CreatingAndFindingLayers) {
     designWithLayers(29);
     EXPECT_EQ(LevCreate(), 30);
@@ -116,7 +146,7 @@ TEST_F(Layers, CreatingAndFindingLayers) {
     EXPECT_EQ(LevNickFind("IN1"), 2);
     EXPECT_EQ(LevFind("top"), 0); // exact names only
     EXPECT_EQ(LevFind("never named"), 0);
-    EXPECT_EQ(LevLibFind("3"), 3); // default library names are the layer numbers
+    EXPECT_EQ(LevLibFind("28"), 28); // layers beyond the default table are named by their numbers
     nameLayer(4, "Plane", "PWR", 0, LevFlagPlane);
     EXPECT_EQ(LevIsRoutable(4), 0);
     EXPECT_EQ(LevIsRoutable(1), 1);
