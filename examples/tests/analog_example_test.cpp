@@ -1,0 +1,239 @@
+// The bundled analog example: its analysis set-ups survive a save and a load, and its simulator
+// netlists run in a real simulator (ngspice, in batch mode) with the results a hand calculation
+// gives. TSN_UPDATE_EXAMPLE=1 writes the bundled schematic anew.
+#include "capture/design_document.h"
+#include "capture/message_log.h"
+#include "capture/netlist_driver/netlist_driver.h"
+#include "capture/schematic.h"
+#include "capture/translator_def.h"
+#include "platform/process.h"
+
+#include "analog_files.h"
+
+#include <gtest/gtest.h>
+#include <tsn_test/support.h>
+
+#include <cmath>
+#include <complex>
+#include <cstdlib>
+#include <filesystem>
+#include <map>
+#include <numbers>
+#include <regex>
+#include <sstream>
+#include <string_view>
+
+namespace capture::test {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path bundledAnalog() { return tsn::test::projectDir() / "examples" / "analog"; }
+
+fs::path copyOfAnalog(const tsn::test::TempDir& work) {
+    for (const auto& e : fs::directory_iterator(bundledAnalog()))
+        fs::copy_file(e.path(), work.path() / e.path().filename());
+    return work.path() / "analog.sch";
+}
+
+analysisSet setupsOf(const schematic& sch, messageLog& log) {
+    analysisSet set;
+    if (const designDocumentData* data = designDataIf(sch))
+        set.readLines(data->analysis.lines(), &log);
+    return set;
+}
+
+std::string logText(const messageLog& log) {
+    std::string text;
+    for (const logRecord& r : log.records)
+        text += std::to_string(r.code) + " " + r.text + "\n";
+    return text;
+}
+
+// One plot of an ASCII raw file: the variables by name (lower case) with their values.
+struct rawPlot {
+    std::string name;
+    std::map<std::string, std::vector<std::complex<double>>> values;
+    std::vector<std::string> order;
+};
+
+std::vector<rawPlot> readRawFile(const std::string& text) {
+    std::vector<rawPlot> plots;
+    std::istringstream in(text);
+    std::string line;
+    size_t variables = 0, points = 0;
+    while (std::getline(in, line)) {
+        if (line.rfind("Plotname:", 0) == 0) {
+            plots.emplace_back();
+            plots.back().name = line.substr(10);
+        } else if (line.rfind("No. Variables:", 0) == 0) {
+            variables = std::stoul(line.substr(14));
+        } else if (line.rfind("No. Points:", 0) == 0) {
+            points = std::stoul(line.substr(11));
+        } else if (line.rfind("Variables:", 0) == 0 && !plots.empty()) {
+            for (size_t i = 0; i < variables && std::getline(in, line); ++i) {
+                std::istringstream words(line);
+                std::string index, name;
+                words >> index >> name;
+                plots.back().order.push_back(name);
+            }
+        } else if (line.rfind("Values:", 0) == 0 && !plots.empty()) {
+            for (size_t p = 0; p < points; ++p)
+                for (size_t v = 0; v < variables; ++v) {
+                    std::string word;
+                    in >> word;
+                    if (v == 0)
+                        in >> word; // the point's index comes first
+                    const size_t comma = word.find(',');
+                    const double re = std::stod(word.substr(0, comma));
+                    const double im = comma == std::string::npos ? 0.0 : std::stod(word.substr(comma + 1));
+                    plots.back().values[plots.back().order[v]].emplace_back(re, im);
+                }
+        }
+    }
+    return plots;
+}
+
+// The node a schematic net became, from the alias file's node lines ("_    _(NET=NODE)").
+std::string nodeOfNet(const std::string& aliasText, const std::string& net) {
+    std::smatch m;
+    if (std::regex_search(aliasText, m, std::regex("\\n_\\s+_\\(" + net + "=([^)]+)\\)")))
+        return m[1];
+    ADD_FAILURE() << "the alias file names no node for " << net << ":\n" << aliasText;
+    return net;
+}
+
+// The differences between the netlist dialect and what ngspice reads, and only those.
+std::string forNgspice(std::string circuit) {
+    std::istringstream in(circuit);
+    std::string line, out;
+    while (std::getline(in, line)) {
+        if (line.rfind(".ULVIC", 0) == 0 || line == ".lib \"nom.lib\"" || line == ".lib nom.lib")
+            continue;
+        if (line.rfind(".DC LIN ", 0) == 0)
+            line = ".DC " + line.substr(8);
+        if (line.rfind(".tran", 0) == 0) {
+            line = std::regex_replace(line, std::regex("^\\.tran/OP"), ".tran");
+            line = std::regex_replace(line, std::regex(" SKIPBP"), "");
+            line = std::regex_replace(line, std::regex("^\\.tran 0ns "), ".tran 1us ");
+        }
+        line = std::regex_replace(line, std::regex("\\{1/GMIN\\}"), "1e12");
+        out += line + "\n";
+    }
+    return out;
+}
+
+// Runs the circuit file in ngspice beside it; the plots of its raw file.
+std::vector<rawPlot> simulate(const fs::path& circuitFile, std::string& report) {
+    const fs::path translated = circuitFile.parent_path() / ("ng_" + circuitFile.filename().string());
+    const fs::path raw = circuitFile.parent_path() / "out.raw";
+    std::string circuit = tsn::test::readFile(circuitFile);
+    std::string netlist = tsn::test::readFile(fs::path(circuitFile).replace_extension(".net"));
+    tsn::test::writeFile(translated, forNgspice(circuit));
+    tsn::test::writeFile(fs::path(circuitFile).replace_extension(".net"), forNgspice(netlist));
+    setenv("SPICE_ASCIIRAWFILE", "1", 1);
+    platform::ProcessOptions options;
+    options.workingDirectory = circuitFile.parent_path();
+    const fs::path log = circuitFile.parent_path() / "ngspice.log";
+    auto result = platform::runProcess({"ngspice", "-b", "-D", "ngbehavior=ps", "-o", log.string(), "-r",
+                                        raw.string(), translated.filename().string()},
+                                       options);
+    report = "exit " + std::to_string(result.exitCode) + "\n" + tsn::test::tryReadFile(log).value_or("") +
+             "\n--- circuit\n" + forNgspice(circuit) + "\n--- netlist\n" + netlist;
+    return readRawFile(tsn::test::tryReadFile(raw).value_or(""));
+}
+
+const rawPlot* plotNamed(const std::vector<rawPlot>& plots, std::string_view prefix) {
+    for (const rawPlot& p : plots)
+        if (p.name.rfind(prefix, 0) == 0)
+            return &p;
+    return nullptr;
+}
+
+// The frequency where the magnitude first falls below 1/sqrt(2), interpolated in log frequency.
+double cornerFrequency(const rawPlot& ac, const std::string& node) {
+    const auto& f = ac.values.at("frequency");
+    const auto& v = ac.values.at("v(" + node + ")");
+    const double target = 1 / std::sqrt(2.0);
+    for (size_t i = 1; i < f.size(); ++i)
+        if (std::abs(v[i]) < target && std::abs(v[i - 1]) >= target) {
+            const double a = std::abs(v[i - 1]), b = std::abs(v[i]);
+            const double t = (a - target) / (a - b);
+            return std::exp(std::log(f[i - 1].real()) + t * (std::log(f[i].real()) - std::log(f[i - 1].real())));
+        }
+    return 0;
+}
+
+translatorDef simulatorFormat() {
+    translatorDef def("ZUDUZI");
+    def.kind = nlkind::simulator;
+    def.ext = ".cir";
+    return def;
+}
+
+TEST(AnalogExample, TheSetupsAreSavedInTheAnalysisSectionAndReadBackEqual) {
+    if (const char* update = std::getenv("TSN_UPDATE_EXAMPLE"); update && std::string_view(update) == "1") {
+        ASSERT_EQ(writeAnalogExample(bundledAnalog().string()), "");
+    }
+    tsn::test::TempDir work;
+    const fs::path file = copyOfAnalog(work);
+    schematic design;
+    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    messageLog log;
+    analysisSet read = setupsOf(design, log);
+    EXPECT_TRUE(read == analogExampleSetups()) << logText(log);
+    EXPECT_TRUE(log.records.empty()) << logText(log);
+
+    // A changed set-up goes through a save and a load unchanged.
+    read.tran.text[3] = "10us";
+    read.tf = {true, 1, "V(OUT)", "V2"};
+    designData(design).analysis.setLines(read.sectionLines());
+    const fs::path copy = work.path() / "copy.sch";
+    ASSERT_EQ(design.save(copy.string().c_str()), 0);
+    schematic again;
+    ASSERT_EQ(again.load(copy.string().c_str()), 0);
+    EXPECT_TRUE(setupsOf(again, log) == read) << logText(log);
+}
+
+TEST(AnalogExample, TheFlatNetlistRunsInNgspiceWithTheHandCalculatedResults) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const fs::path file = copyOfAnalog(work);
+    schematic design;
+    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    const translatorDef def = simulatorFormat();
+    netlistRequest request{.def = &def};
+    request.timeStamp = 1700000000;
+    const int status = design.writeNetlist(request);
+    EXPECT_EQ(status, 0) << logText(*design.getMessageLog());
+
+    std::string report;
+    const auto plots = simulate(work.path() / "analog.cir", report);
+    const std::string aliases = tsn::test::readFile(work.path() / "analog.als");
+    const std::string mid = nodeOfNet(aliases, "MID"), out = nodeOfNet(aliases, "OUT");
+    auto lower = [](std::string s) {
+        for (char& c : s)
+            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        return s;
+    };
+
+    const rawPlot* op = plotNamed(plots, "Operating Point");
+    ASSERT_NE(op, nullptr) << report;
+    EXPECT_NEAR(op->values.at("v(" + lower(mid) + ")").at(0).real(), 10 * 4.7 / 14.7, 1e-6) << report;
+
+    const rawPlot* dc = plotNamed(plots, "DC transfer");
+    ASSERT_NE(dc, nullptr) << report;
+    const auto& swept = dc->values.at("v(" + lower(mid) + ")");
+    ASSERT_EQ(swept.size(), 11u) << report;
+    EXPECT_NEAR(swept[5].real(), 5 * 4.7 / 14.7, 1e-6);
+
+    const rawPlot* ac = plotNamed(plots, "AC Analysis");
+    ASSERT_NE(ac, nullptr) << report;
+    const double expected = 1 / (2 * std::numbers::pi * 1e3 * 159.155e-9);
+    EXPECT_NEAR(cornerFrequency(*ac, lower(out)), expected, expected * 0.01) << report;
+
+    EXPECT_NE(plotNamed(plots, "Transient Analysis"), nullptr) << report;
+}
+
+} // namespace
+} // namespace capture::test

@@ -1,0 +1,105 @@
+#pragma once
+// The simulator netlist: three text files named after the schematic.
+//   circuit file (".cir")  header comments, include lines, the analysis commands, the lines of
+//                          the settings section "ZUDUZI NETLIST", ".INC" of the netlist file,
+//                          the data-collection and probe commands, ".END"
+//   netlist file (".net")  one element line per simulated part (".sub" and a ".SUBCKT" wrapper
+//                          in subcircuit mode), the fix-ups of floating pins, generated subcircuits
+//   alias file (".als")    for every device and node, the schematic name it came from
+// All three are built in memory and written through the atomic writer only when every one of
+// them could be built: a failure leaves the three old files as they were.
+
+#include "capture/netlist/alias_mapper.h"
+#include "capture/netlist/flat_connector.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class analysisSet;
+class flatDesign;
+class flatPart;
+class netlistProgress;
+class translatorDef;
+
+namespace simcode {
+inline constexpr int cannotOpen = 2533;     // "Cannot open file "
+inline constexpr int siSameName = 2458;     // external-mode file named like the schematic
+inline constexpr int noModel = 2525;        // "Part '%s' does not have a simulation model"
+inline constexpr int modelNoTemplate = 2502;
+inline constexpr int noTemplate = 2531;
+inline constexpr int optParamTwice = 2448;
+inline constexpr int optParamNotTop = 2449;
+inline constexpr int notAvailable = 2538;   // "This netlist format is not available: "
+} // namespace simcode
+
+// Registers the writer's message texts (once).
+void registerSimulatorStrings();
+
+struct simulatorWriterSettings {
+    std::filesystem::path designPath;  // the schematic's native path: the files lie beside it
+    std::string circuitExtension = ".cir", netlistExtension = ".net", aliasExtension = ".als";
+    bool subcircuitMode = false;       // the whole design as one ".SUBCKT" in a ".sub" file
+    std::string templateList;          // the root's UseTemplates: attribute names, comma separated
+    const analysisSet* analysis = nullptr;
+    bool siExternal = false;           // signal-integrity settings in external mode
+    std::string siFile;                // and the layout file they name
+    std::string largeResistor = "{1/GMIN}";
+    bool sortPins = true;              // SUBCKT SETTING SortPin
+    std::string iniPath;               // the settings file named in the circuit file
+    std::vector<std::string> iniLines; // LINE1, LINE2, ... of its section "ZUDUZI NETLIST"
+    int64_t timeStamp = 0;             // the local time written in the header
+    netlistProgress* progress = nullptr;
+};
+
+class zuduziNetlist {
+public:
+    zuduziNetlist(const translatorDef& def, simulatorWriterSettings settings);
+    virtual ~zuduziNetlist();
+
+    // Writes the three files from a flattened, named design; 0, the first code met, or 2533
+    // when a file cannot be written.
+    int writeNetlist(flatDesign& flat);
+
+    const std::string& circuitText() const { return circuit_; }
+    const std::string& netlistText() const { return netlist_; }
+    const std::string& aliasText() const { return aliasText_; }
+    std::filesystem::path circuitFile() const;
+    std::filesystem::path netlistFile() const;
+    std::filesystem::path aliasFile() const;
+
+    // The template attribute a part is netlisted by: the first name of the list it has as an
+    // attribute, else "template".
+    static std::string templateNameOf(const flatPart& part, const std::vector<std::string>& names);
+
+    // The ".SUBCKT" line over the interface ports' members (not "0", each name once; sorted in
+    // natural order when `sortPins`), with "PARAMS:" and the parameters when given; the pin
+    // names go to `pins` when given.
+    static void writeSubcktHeader(std::string& out, const std::string& name, const flatConnectorList& connectors,
+                                  bool sortPins, const std::string& parameters, std::vector<std::string>* pins);
+    // The ".EXTERNAL" lines of the interface ports and the ports with an EXTERNAL value.
+    static void writeExternalPorts(std::string& out, const flatConnectorList& connectors);
+    // The automatic stimuli of interface ports.
+    static void writePortStimuli(std::string& out, const flatConnectorList& connectors);
+
+protected:
+    int kind_;
+    simulatorWriterSettings settings_;
+    std::string circuit_, netlist_, aliasText_;
+    std::vector<std::string> subcircuitDefinitions_;
+    std::string optimizerParams_; // the ".par" file, when an OPTPARAM part was met
+    bool optimizerSeen_ = false;
+
+    // The ".par" file of the OPTPARAM part; 0, 2448 (a second one) or 2449 (not in the root).
+    int writeOptimizerParamFile(const flatPart& part);
+};
+
+// The header of a circuit file: the schematic path (with " - with Parasitics" for kind 2), the
+// program line and the time stamp.
+std::string circuitFileHeader(const std::string& schematicPath, int kind, int64_t timeStamp);
+
+} // namespace capture

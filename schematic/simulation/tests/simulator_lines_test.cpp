@@ -1,0 +1,2 @@
+#include "capture/simulation/simulator_lines.h"
+#include <gtest/gtest.h>
