@@ -5,6 +5,7 @@
 #include "capture/message_log.h"
 #include "capture/netlist_driver/netlist_driver.h"
 #include "capture/schematic.h"
+#include "capture/schematic_list_mgr.h"
 #include "capture/translator_def.h"
 #include "platform/process.h"
 
@@ -195,44 +196,93 @@ TEST(AnalogExample, TheSetupsAreSavedInTheAnalysisSectionAndReadBackEqual) {
     EXPECT_TRUE(setupsOf(again, log) == read) << logText(log);
 }
 
-TEST(AnalogExample, TheFlatNetlistRunsInNgspiceWithTheHandCalculatedResults) {
-    TSN_REQUIRE_TOOL("ngspice");
-    tsn::test::TempDir work;
+// A netlist of the example written through the driver and run by ngspice: its plots, the
+// alias file, and what to show when a check fails.
+struct simulatedExample {
+    std::vector<rawPlot> plots;
+    std::string aliases, report;
+    int status = -1;
+};
+
+simulatedExample simulateExample(const tsn::test::TempDir& work, bool hierarchical) {
+    simulatedExample result;
     const fs::path file = copyOfAnalog(work);
+    // The hierarchy opens the child schematics through the installed list, as the editor does.
+    vSchedSchematicListMgr designs;
+    schematicListMgr* previous = schematicListMgr::install(&designs);
+    struct restore {
+        schematicListMgr* list;
+        ~restore() { schematicListMgr::install(list); }
+    } restoreList{previous};
     schematic design;
-    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    if (design.load(file.string().c_str()) != 0) {
+        ADD_FAILURE() << "cannot load " << file;
+        return result;
+    }
+    design.netlistHierarchical = hierarchical ? 1 : 0;
     const translatorDef def = simulatorFormat();
     netlistRequest request{.def = &def};
     request.timeStamp = 1700000000;
-    const int status = design.writeNetlist(request);
-    EXPECT_EQ(status, 0) << logText(*design.getMessageLog());
+    result.status = design.writeNetlist(request);
+    result.plots = simulate(work.path() / "analog.cir", result.report);
+    result.report = logText(*design.getMessageLog()) + result.report;
+    result.aliases = tsn::test::tryReadFile(work.path() / "analog.als").value_or("");
+    return result;
+}
 
-    std::string report;
-    const auto plots = simulate(work.path() / "analog.cir", report);
-    const std::string aliases = tsn::test::readFile(work.path() / "analog.als");
-    const std::string mid = nodeOfNet(aliases, "MID"), out = nodeOfNet(aliases, "OUT");
-    auto lower = [](std::string s) {
-        for (char& c : s)
-            c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
-        return s;
-    };
+std::string lowerCase(std::string s) {
+    for (char& c : s)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return s;
+}
 
-    const rawPlot* op = plotNamed(plots, "Operating Point");
-    ASSERT_NE(op, nullptr) << report;
-    EXPECT_NEAR(op->values.at("v(" + lower(mid) + ")").at(0).real(), 10 * 4.7 / 14.7, 1e-6) << report;
+TEST(AnalogExample, TheFlatNetlistRunsInNgspiceWithTheHandCalculatedResults) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const simulatedExample run = simulateExample(work, false);
+    EXPECT_EQ(run.status, 0) << run.report;
+    const std::string mid = lowerCase(nodeOfNet(run.aliases, "MID")), out = lowerCase(nodeOfNet(run.aliases, "OUT"));
 
-    const rawPlot* dc = plotNamed(plots, "DC transfer");
-    ASSERT_NE(dc, nullptr) << report;
-    const auto& swept = dc->values.at("v(" + lower(mid) + ")");
-    ASSERT_EQ(swept.size(), 11u) << report;
+    const rawPlot* op = plotNamed(run.plots, "Operating Point");
+    ASSERT_NE(op, nullptr) << run.report;
+    EXPECT_NEAR(op->values.at("v(" + mid + ")").at(0).real(), 10 * 4.7 / 14.7, 1e-6) << run.report;
+
+    const rawPlot* dc = plotNamed(run.plots, "DC transfer");
+    ASSERT_NE(dc, nullptr) << run.report;
+    const auto& swept = dc->values.at("v(" + mid + ")");
+    ASSERT_EQ(swept.size(), 11u) << run.report;
     EXPECT_NEAR(swept[5].real(), 5 * 4.7 / 14.7, 1e-6);
 
-    const rawPlot* ac = plotNamed(plots, "AC Analysis");
-    ASSERT_NE(ac, nullptr) << report;
+    const rawPlot* ac = plotNamed(run.plots, "AC Analysis");
+    ASSERT_NE(ac, nullptr) << run.report;
     const double expected = 1 / (2 * std::numbers::pi * 1e3 * 159.155e-9);
-    EXPECT_NEAR(cornerFrequency(*ac, lower(out)), expected, expected * 0.01) << report;
+    EXPECT_NEAR(cornerFrequency(*ac, out), expected, expected * 0.01) << run.report;
 
-    EXPECT_NE(plotNamed(plots, "Transient Analysis"), nullptr) << report;
+    EXPECT_NE(plotNamed(run.plots, "Transient Analysis"), nullptr) << run.report;
+}
+
+TEST(AnalogExample, TheHierarchicalNetlistGivesTheFlatNodeVoltages) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir flatWork, hierWork;
+    const simulatedExample flat = simulateExample(flatWork, false);
+    const simulatedExample hier = simulateExample(hierWork, true);
+    EXPECT_EQ(hier.status, 0) << hier.report;
+    EXPECT_NE(tsn::test::readFile(hierWork.path() / "analog.net").find(".SUBCKT filter "), std::string::npos)
+        << hier.report;
+    for (const char* plotName : {"Operating Point", "AC Analysis"}) {
+        const rawPlot* a = plotNamed(flat.plots, plotName);
+        const rawPlot* b = plotNamed(hier.plots, plotName);
+        ASSERT_NE(a, nullptr) << flat.report;
+        ASSERT_NE(b, nullptr) << hier.report;
+        for (const char* net : {"VIN", "MID", "IN", "OUT"}) {
+            const auto& va = a->values.at("v(" + lowerCase(nodeOfNet(flat.aliases, net)) + ")");
+            const auto& vb = b->values.at("v(" + lowerCase(nodeOfNet(hier.aliases, net)) + ")");
+            ASSERT_EQ(va.size(), vb.size()) << net;
+            for (size_t i = 0; i < va.size(); ++i)
+                EXPECT_NEAR(std::abs(va[i] - vb[i]), 0.0, 1e-9) << plotName << " " << net << " point " << i << "\n"
+                                                                 << hier.report;
+        }
+    }
 }
 
 } // namespace

@@ -10,12 +10,16 @@
 #include "capture/design_document.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/netlist_log.h"
+#include "capture/netlist/netlist_status.h"
+#include "capture/simulation/simulator_lines.h"
 #include "capture/netlist_writers/simulator_netlist.h"
 #include "capture/schematic.h"
 #include "capture/simulation/analysis_set.h"
 #include "capture/translator_def.h"
 #include "platform/paths.h"
 
+#include <cstdlib>
+#include <map>
 #include <strings.h>
 
 namespace capture {
@@ -48,39 +52,103 @@ bool subcircuitSettingOn(const char* key) {
     return strcasecmp(settingValue("SUBCKT SETTING", key).c_str(), "no") != 0;
 }
 
+// The writer's settings for a run on the root: its files, set-ups and settings.
+simulatorWriterSettings settingsOfRoot(schematic& root, const translatorDef& def, const std::filesystem::path& output,
+                                       analysisSet& analysis) {
+    simulatorWriterSettings settings;
+    if (!output.empty())
+        settings.designPath = output;
+    else if (!root.filePath.empty())
+        settings.designPath = platform::toNativePath(root.filePath);
+    if (def.fileExts[0])
+        settings.netlistExtension = def.fileExts[0];
+    if (def.fileExts[1])
+        settings.aliasExtension = def.fileExts[1];
+    settings.subcircuitMode = def.kind == nlkind::simulatorBlock;
+    if (const char* templates = root.attributeValue("UseTemplates"))
+        settings.templateList = templates;
+    if (const designDocumentData* data = designDataIf(root)) {
+        analysis.readLines(data->analysis.lines(), root.getMessageLog());
+        if (data->si) {
+            settings.siExternal = data->si->value("opmode") == "1";
+            settings.siFile = data->si->value("pcbfile");
+        }
+    }
+    settings.analysis = &analysis;
+    settings.largeResistor = cfg::LargeResistor.c_str();
+    settings.sortPins = subcircuitSettingOn("SortPin");
+    settings.localizeHiddenPins = !settingValue("SUBCKT SETTING", "LocalizeHiddenPin").empty() &&
+                                  strcasecmp(settingValue("SUBCKT SETTING", "LocalizeHiddenPin").c_str(), "no") != 0;
+    settings.multiDeviceSubcircuits = subcircuitSettingOn("CreateSubcktForMultDevice");
+    settings.iniPath = cfgRegistry::global().filePath();
+    settings.iniLines = netlistSectionLines();
+    return settings;
+}
+
+// The netlist text of a hierarchical run being built, by root, until its circuit file is written.
+std::map<const schematic*, std::string>& pendingHierNetlists() {
+    static std::map<const schematic*, std::string> pending;
+    return pending;
+}
+
 class simulatorTableWriter final : public netlistWriter {
 public:
     int write(netlistWriteContext& context) override {
         schematic& root = context.design;
-        simulatorWriterSettings settings;
-        if (!context.outputPath.empty())
-            settings.designPath = context.outputPath;
-        else if (!root.filePath.empty())
-            settings.designPath = platform::toNativePath(root.filePath);
-        if (context.def.fileExts[0])
-            settings.netlistExtension = context.def.fileExts[0];
-        if (context.def.fileExts[1])
-            settings.aliasExtension = context.def.fileExts[1];
-        settings.subcircuitMode = context.def.kind == nlkind::simulatorBlock;
-        if (const char* templates = root.attributeValue("UseTemplates"))
-            settings.templateList = templates;
         analysisSet analysis;
-        if (const designDocumentData* data = designDataIf(root)) {
-            analysis.readLines(data->analysis.lines(), root.getMessageLog());
-            if (data->si) {
-                settings.siExternal = data->si->value("opmode") == "1";
-                settings.siFile = data->si->value("pcbfile");
-            }
-        }
-        settings.analysis = &analysis;
-        settings.largeResistor = cfg::LargeResistor.c_str();
-        settings.sortPins = subcircuitSettingOn("SortPin");
-        settings.iniPath = cfgRegistry::global().filePath();
-        settings.iniLines = netlistSectionLines();
+        simulatorWriterSettings settings = settingsOfRoot(root, context.def, context.outputPath, analysis);
         settings.timeStamp = context.timeStamp;
         settings.progress = context.progress;
+        if (!context.node) {
+            zuduziNetlist writer(context.def, std::move(settings));
+            return writer.writeNetlist(context.flat);
+        }
+
+        // One schematic of a hierarchical run: its lines join the root's netlist text.
+        schematic& node = *context.node;
+        hierNodeSettings nodeSettings;
+        nodeSettings.isRoot = &node == &root;
+        nodeSettings.subcircuitName = makeIdentifier(platform::toNativePath(node.filePath).stem().string());
+        if (const char* global = root.attributeValue("MakeDotParamGlobal"))
+            nodeSettings.paramGlobal = strcasecmp(global, "yes") == 0 || std::atoi(global) != 0;
+        for (const auto& [name, parameters] : context.flat.context.run.subcircuitParameters)
+            if (name == subcircuitParameterKey(nodeSettings.subcircuitName) && !parameters.empty()) {
+                nodeSettings.parameters = "PARAMS:";
+                for (const auto& [n, v] : parameters)
+                    if (!n.empty() && !v.empty())
+                        nodeSettings.parameters += " " + n + "=" + v;
+            }
+        std::string& netlist = pendingHierNetlists()[&root];
+        if (nodeSettings.isRoot)
+            netlist.clear();
         zuduziNetlist writer(context.def, std::move(settings));
-        return writer.writeNetlist(context.flat);
+        static aliasMapper closed; // a mapper without a file ignores every write
+        const int status = writer.writeSchematic(context.flat, nodeSettings, context.aliases ? *context.aliases : closed,
+                                                 netlist);
+        for (const std::string& line : nodeSettings.topLevelLines)
+            root.addGlobalNetlistLine(line);
+        for (const std::string& file : nodeSettings.circuitIncludes)
+            root.addCircuitInclude(file);
+        root.keepProbeMarkers(context.flat.markers());
+        return status;
+    }
+
+    int writeCircuitFile(hierCircuitContext& context) override {
+        schematic& root = context.root;
+        analysisSet analysis;
+        simulatorWriterSettings settings = settingsOfRoot(root, context.def, {}, analysis);
+        settings.timeStamp = context.timeStamp;
+        zuduziNetlist writer(context.def, std::move(settings));
+        auto pending = pendingHierNetlists().find(&root);
+        const std::string netlist = pending == pendingHierNetlists().end() ? std::string() : pending->second;
+        if (pending != pendingHierNetlists().end())
+            pendingHierNetlists().erase(pending);
+        const int status = writer.writeHierCircuitFile(root.globalNetlistLines, root.circuitIncludes, root.probeMarkers);
+        if (status && status != nlcode::warnings)
+            return status;
+        if (int rc = writer.commitHierFiles(netlist))
+            return rc;
+        return status;
     }
 };
 

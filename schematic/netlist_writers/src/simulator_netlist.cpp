@@ -3,17 +3,21 @@
 #include "capture/netlist_writers/simulator_netlist.h"
 
 #include "capture/netlist/flat_design.h"
+#include "capture/netlist/name_rules.h"
 #include "capture/netlist/net_naming.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_progress.h"
+#include "capture/netlist/netlist_status.h"
 #include "capture/simulation/analysis_set.h"
 #include "capture/simulation/simulator_lines.h"
 #include "capture/string_table.h"
 #include "capture/name_stepping.h"
 #include "capture/translator_def.h"
 #include "platform/atomic_file.h"
+#include "platform/paths.h"
 
 #include <algorithm>
+#include <map>
 #include <cstring>
 #include <ctime>
 #include <fstream>
@@ -115,25 +119,33 @@ void zuduziNetlist::writeSubcktHeader(std::string& out, const std::string& name,
                                       bool sortPins, const std::string& parameters, std::vector<std::string>* pins) {
     if (pins)
         pins->clear();
-    std::vector<std::string> taken;
+    // Each member by its name, written as the node its net is inside the subcircuit: the name the
+    // parts' lines use for it, so that the nodes of an instance line meet them by position.
+    std::vector<std::pair<std::string, std::string>> taken;
     for (const auto& c : connectors) {
         if (c->kind != 'h')
             continue;
         for (const memberPin& m : c->group.members) {
-            if (!m.ref || m.name == "0" || std::find(taken.begin(), taken.end(), m.name) != taken.end())
+            if (!m.ref || m.name == "0" ||
+                std::any_of(taken.begin(), taken.end(), [&m](const auto& t) { return t.first == m.name; }))
                 continue;
             auto at = taken.end();
             if (sortPins)
-                at = std::find_if(taken.begin(), taken.end(),
-                                  [&m](const std::string& t) { return naturalCompare(t.c_str(), m.name.c_str()) > 0; });
-            taken.insert(at, m.name);
+                at = std::find_if(taken.begin(), taken.end(), [&m](const auto& t) {
+                    return naturalCompare(t.first.c_str(), m.name.c_str()) > 0;
+                });
+            const flatNet* net = m.ref->net;
+            std::string node = copyWithoutBrackets(dotsToUnderscores(m.ref->netName()));
+            if (net && (net->flags & netflag::preferred))
+                globalNodeName(node);
+            taken.insert(at, {m.name, node});
         }
     }
     std::string header = ".SUBCKT " + name + " ";
-    for (const std::string& t : taken) {
-        header += t + " ";
+    for (const auto& [pin, node] : taken) {
+        header += node + " ";
         if (pins)
-            pins->push_back(t);
+            pins->push_back(node);
     }
     if (!parameters.empty())
         header += parameters;
@@ -210,13 +222,13 @@ std::string zuduziNetlist::templateNameOf(const flatPart& part, const std::vecto
     return "template";
 }
 
-int zuduziNetlist::writeOptimizerParamFile(const flatPart& part) {
+int zuduziNetlist::writeOptimizerParamFile(const flatPart& part, hierNodeSettings* node) {
     netlistLog& log = netlistLog::instance();
     if (optimizerSeen_) {
         log.warning(simcode::optParamTwice, nullptr, part.x, part.y, part.page);
         return simcode::optParamTwice;
     }
-    if (part.location) {
+    if (part.location || (node && !node->isRoot)) {
         log.warning(simcode::optParamNotTop, nullptr, part.x, part.y, part.page);
         return simcode::optParamNotTop;
     }
@@ -231,7 +243,169 @@ int zuduziNetlist::writeOptimizerParamFile(const flatPart& part) {
         std::string value = part.attribute((current ? "curval" : "initval") + n).value_or("0");
         optimizerParams_ += ".param " + *name + " = " + value + "\n";
     }
-    writeIncludeLine(circuit_, fs::path(settings_.designPath).replace_extension(".par").filename().string());
+    const std::string parFile = fs::path(settings_.designPath).replace_extension(".par").filename().string();
+    if (node)
+        node->circuitIncludes.push_back(parFile);
+    else
+        writeIncludeLine(circuit_, parFile);
+    return 0;
+}
+
+bool zuduziNetlist::makeMultiDeviceSubckt(const std::string& expanded, const flatPart::pinLists& lists,
+                                          const std::string& partName, const flatPart& part, flatDesign& flat,
+                                          std::string& aliasLine, const hierNodeSettings* node) {
+    if (!settings_.multiDeviceSubcircuits || expanded.empty() || !isMultiDeviceTemplate(expanded))
+        return false;
+    std::string key = partName;
+    std::replace(key.begin(), key.end(), '.', '_');
+    instanceLines_.clear();
+    const std::string owner = node ? node->subcircuitName : makeIdentifier(settings_.designPath.stem().string());
+    const std::string name = owner + "_" + key;
+
+    std::string parameters, passThrough;
+    if (expanded.find('{') != std::string::npos) {
+        auto it = flat.context.run.subcircuitParameters.find(subcircuitParameterKey(owner));
+        if (it != flat.context.run.subcircuitParameters.end() && !it->second.empty()) {
+            parameters = "PARAMS:";
+            for (const auto& [n, v] : it->second)
+                parameters += " " + n + "=" + v;
+        }
+        std::vector<std::string> words;
+        size_t i = 0;
+        while ((i = parameters.find_first_not_of("= \t\n", i)) != std::string::npos) {
+            const size_t end = parameters.find_first_of("= \t\n", i);
+            words.push_back(parameters.substr(i, end == std::string::npos ? std::string::npos : end - i));
+            i = end == std::string::npos ? parameters.size() : end;
+        }
+        for (size_t w = 0; w < words.size(); ++w)
+            passThrough += w == 0 ? words[w] : w % 2 ? " " + words[w] : "={" + words[w - 1] + "}";
+    }
+
+    std::map<std::string, std::string> pins;
+    for (size_t k = 0; k < lists.pinNames.size() && k < lists.nodeNames.size(); ++k)
+        pins[lists.pinNames[k]] = lists.nodeNames[k];
+    std::string pinList, nodeList, pairList;
+    for (const auto& [pin, net] : pins) {
+        if (pin == "0")
+            continue;
+        pinList += pin + " ";
+        nodeList += net + " ";
+        pairList += pin + "=" + net + " ";
+    }
+    instanceLines_.push_back("X_" + key + "    " + nodeList + name + " " + passThrough);
+    aliasLine = "X_" + key + "    " + partName + "(" + pairList + ")";
+
+    std::string body;
+    for (size_t k = 0; k < expanded.size(); ++k) {
+        if (expanded[k] != '%')
+            body += expanded[k];
+        else if (k + 1 < expanded.size() && expanded[k + 1] == '%')
+            body += "%%", ++k;
+    }
+    std::string translated, bodyMap;
+    part.expandPinList(body, translated, bodyMap, nullptr, nullptr, nullptr, &flat.nets(), &flat.parts);
+    subcircuitDefinitions_.push_back("\n.subckt " + name + " " + pinList + " " + parameters);
+    subcircuitDefinitions_.push_back(translated);
+    subcircuitDefinitions_.push_back(".ends " + name);
+    return true;
+}
+
+int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSettings* node) {
+    netlistLog& log = netlistLog::instance();
+    int result = 0;
+    optimizerSeen_ = false;
+    const std::vector<std::string> templateNames = splitTemplateList(settings_.templateList);
+    const size_t partCount = flat.parts.size();
+    size_t index = 0;
+    for (const auto& owned : flat.parts.parts) {
+        flatPart& part = *owned;
+        const size_t position = index++;
+        const std::string templateName = templateNameOf(part, templateNames);
+        const bool packaged = (part.flags & partflag::packaged) != 0;
+        const bool fpga = (part.flags & partflag::fpga) != 0;
+        const bool pld = (part.flags & partflag::pld) != 0;
+        const std::string refdes = part.attribute("refdes").value_or("");
+        if (packaged && !fpga) {
+            if (pld) {
+                log.report(simcode::notAvailable, ("PLD part " + refdes).c_str(), part.x, part.y, part.page);
+                keepFirstCode(result, simcode::notAvailable);
+            } else if (equalsNoCase(part.attribute("Model"), "*NOMODEL*")) {
+                part.reportAt(simcode::noModel, "Part '" + refdes + "' does not have a simulation model", true);
+            } else if (auto templ = part.attribute(templateName)) {
+                if (settings_.progress && partCount)
+                    settings_.progress->setPercent(static_cast<int>(100 * position / partCount));
+                std::string expanded, line, pinMap, element, hier;
+                flatPart::pinLists lists;
+                keepFirstCode(result, part.expandTemplate(*templ, expanded, kTemplateBuffer, nullptr, nullptr));
+                keepFirstCode(result, part.expandPinList(expanded, line, pinMap, &element, &hier, &lists,
+                                                         &flat.nets(), &flat.parts));
+                if (isCommandText(line)) {
+                    if (!node)
+                        circuit_ += line + "\n";
+                    else if (isLocalDotCommand(line, node->paramGlobal))
+                        netlist_ += line + "\n";
+                    else
+                        node->topLevelLines.push_back(line);
+                } else if (makeMultiDeviceSubckt(expanded, lists, hier, part, flat, pinMap, node)) {
+                    for (const std::string& instance : instanceLines_)
+                        writeWrappedLine(netlist_, instance);
+                    aliases.writeLine(pinMap);
+                } else {
+                    writeWrappedLine(netlist_, line);
+                    aliases.writeLine(pinMap);
+                }
+            } else if (equalsNoCase(part.attribute("part"), "OPTPARAM")) {
+                writeOptimizerParamFile(part, node);
+            } else if (!equalsNoCase(part.attribute("Model"), "*IGNORE*")) {
+                if (part.hasValue("Model"))
+                    part.reportAt(simcode::modelNoTemplate,
+                                  "Part '" + refdes + "' not included in simulation.  Has a MODEL but no TEMPLATE attribute.",
+                                  true);
+                else
+                    part.reportAt(simcode::noTemplate,
+                                  "Part '" + refdes + "' not included in simulation. Template attribute is undefined.",
+                                  true);
+            }
+        }
+        const bool blankTemplate = part.hasAttribute(templateName) && !part.hasValue(templateName);
+        if (fpga || !packaged || (pld && part.hasAttribute(templateName)) || blankTemplate) {
+            std::string line, element, hier;
+            flatPart::pinLists lists;
+            keepFirstCode(result, part.deviceBlockLine(line, false, &element, &hier, &lists));
+            if (node && !fpga && (!packaged || blankTemplate || pld)) {
+                // The block's instance of its child schematic's subcircuit.
+                std::string call, callElement, callHier;
+                flatPart::pinLists callLists;
+                const std::string subcircuit = makeIdentifier(platform::toNativePath(part.implementation).stem().string());
+                keepFirstCode(result, part.expandDefaultTemplate(call, subcircuit, &callElement, &callHier, &callLists,
+                                                                 part.subcircuitParameterList()));
+                writeWrappedLine(netlist_, call);
+                aliases.addDevice(callElement, std::string(), callHier, callLists.pinNames, callLists.nodeNames);
+            } else {
+                aliases.addDevice(element, std::string(), hier, lists.pinNames, lists.nodeNames);
+            }
+        }
+    }
+    return result;
+}
+
+int zuduziNetlist::writeFiles(const std::vector<std::pair<fs::path, const std::string*>>& files) {
+    // Every file is staged and written before any replaces its old file.
+    netlistLog& log = netlistLog::instance();
+    std::vector<std::unique_ptr<platform::AtomicFileWriter>> writers;
+    for (const auto& [path, text] : files) {
+        auto w = std::make_unique<platform::AtomicFileWriter>(path);
+        if (!w->write(*text)) {
+            log.report(simcode::cannotOpen, (path.string() + ": " + w->error()).c_str(), -1, -1);
+            return simcode::cannotOpen;
+        }
+        writers.push_back(std::move(w));
+    }
+    for (size_t i = 0; i < writers.size(); ++i)
+        if (!writers[i]->commit()) {
+            log.report(simcode::cannotOpen, (files[i].first.string() + ": " + writers[i]->error()).c_str(), -1, -1);
+            return simcode::cannotOpen;
+        }
     return 0;
 }
 
@@ -243,14 +417,14 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
     aliasText_.clear();
     subcircuitDefinitions_.clear();
     optimizerParams_.clear();
-    optimizerSeen_ = false;
     int result = 0;
+    flat.context.run.sortPins = settings_.sortPins;
+    flat.context.run.localizeHiddenPins = settings_.localizeHiddenPins;
 
     if (settings_.designPath.empty()) {
         log.report(simcode::cannotOpen, "<new>", -1, -1);
         return simcode::cannotOpen;
     }
-    const std::vector<std::string> templateNames = splitTemplateList(settings_.templateList);
     const stagedAliasFile staged(aliasFile());
     aliasMapper aliases;
     if (!aliases.openAliasFile(staged.path().string(), "w")) {
@@ -280,57 +454,7 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
         writePortStimuli(netlist_, flat.connectors());
     }
 
-    const size_t partCount = flat.parts.size();
-    size_t index = 0;
-    for (const auto& owned : flat.parts.parts) {
-        flatPart& part = *owned;
-        const size_t position = index++;
-        const std::string templateName = templateNameOf(part, templateNames);
-        const bool packaged = (part.flags & partflag::packaged) != 0;
-        const bool fpga = (part.flags & partflag::fpga) != 0;
-        const bool pld = (part.flags & partflag::pld) != 0;
-        const std::string refdes = part.attribute("refdes").value_or("");
-        if (packaged && !fpga) {
-            if (pld) {
-                log.report(simcode::notAvailable, ("PLD part " + refdes).c_str(), part.x, part.y, part.page);
-                keepFirstCode(result, simcode::notAvailable);
-            } else if (equalsNoCase(part.attribute("Model"), "*NOMODEL*")) {
-                part.reportAt(simcode::noModel, "Part '" + refdes + "' does not have a simulation model", true);
-            } else if (auto templ = part.attribute(templateName)) {
-                if (settings_.progress && partCount)
-                    settings_.progress->setPercent(static_cast<int>(100 * position / partCount));
-                std::string expanded, line, pinMap, element, hier;
-                flatPart::pinLists lists;
-                keepFirstCode(result, part.expandTemplate(*templ, expanded, kTemplateBuffer, nullptr, nullptr));
-                keepFirstCode(result, part.expandPinList(expanded, line, pinMap, &element, &hier, &lists,
-                                                         &flat.nets(), &flat.parts));
-                if (isCommandText(line)) {
-                    circuit_ += line + "\n";
-                } else {
-                    writeWrappedLine(netlist_, line);
-                    aliases.writeLine(pinMap);
-                }
-            } else if (equalsNoCase(part.attribute("part"), "OPTPARAM")) {
-                writeOptimizerParamFile(part);
-            } else if (!equalsNoCase(part.attribute("Model"), "*IGNORE*")) {
-                if (part.hasValue("Model"))
-                    part.reportAt(simcode::modelNoTemplate,
-                                  "Part '" + refdes + "' not included in simulation.  Has a MODEL but no TEMPLATE attribute.",
-                                  true);
-                else
-                    part.reportAt(simcode::noTemplate,
-                                  "Part '" + refdes + "' not included in simulation. Template attribute is undefined.",
-                                  true);
-            }
-        }
-        const bool blankTemplate = part.hasAttribute(templateName) && !part.hasValue(templateName);
-        if (fpga || !packaged || (pld && part.hasAttribute(templateName)) || blankTemplate) {
-            std::string line, element, hier;
-            flatPart::pinLists lists;
-            keepFirstCode(result, part.deviceBlockLine(line, false, &element, &hier, &lists));
-            aliases.addDevice(element, std::string(), hier, lists.pinNames, lists.nodeNames);
-        }
-    }
+    keepFirstCode(result, writeParts(flat, aliases, nullptr));
 
     flat.nets().forEachLive([&](flatNet& net) { writeAliases(net, aliases, false, true); });
     aliases.closeAliasFile();
@@ -383,26 +507,115 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
         writeWrappedLine(netlist_, d);
     aliases.closeAliasFile();
 
-    // Every file is staged and written before any replaces its old file.
     std::vector<std::pair<fs::path, const std::string*>> files = {
         {aliasFile(), &aliasText_}, {netlistFile(), &netlist_}, {circuitFile(), &circuit_}};
     if (!optimizerParams_.empty())
         files.emplace_back(fs::path(settings_.designPath).replace_extension(".par"), &optimizerParams_);
-    std::vector<std::unique_ptr<platform::AtomicFileWriter>> writers;
-    for (const auto& [path, text] : files) {
-        auto w = std::make_unique<platform::AtomicFileWriter>(path);
-        if (!w->write(*text)) {
-            log.report(simcode::cannotOpen, (path.string() + ": " + w->error()).c_str(), -1, -1);
-            return simcode::cannotOpen;
-        }
-        writers.push_back(std::move(w));
-    }
-    for (size_t i = 0; i < writers.size(); ++i)
-        if (!writers[i]->commit()) {
-            log.report(simcode::cannotOpen, (files[i].first.string() + ": " + writers[i]->error()).c_str(), -1, -1);
-            return simcode::cannotOpen;
-        }
+    // A run with errors replaces none of the old files.
+    if (result && result != nlcode::warnings)
+        return result;
+    if (int rc = writeFiles(files))
+        return rc;
     return result;
+}
+
+int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, aliasMapper& aliases, std::string& netlist) {
+    registerSimulatorStrings();
+    netlist_.clear();
+    subcircuitDefinitions_.clear();
+    flat.context.run.sortPins = settings_.sortPins;
+    flat.context.run.localizeHiddenPins = settings_.localizeHiddenPins;
+    int result = 0;
+    if (settings_.siExternal && !settings_.siFile.empty() &&
+        strcasecmp(fs::path(settings_.siFile).replace_extension().string().c_str(),
+                   fs::path(settings_.designPath).replace_extension().string().c_str()) == 0) {
+        netlistLog::instance().report(simcode::siSameName, nullptr, -1, -1);
+        keepFirstCode(result, simcode::siSameName);
+    }
+    if (node.isRoot) {
+        netlist_ += "* Brevane Hierarchical Netlist *\n\n";
+    } else {
+        std::vector<std::string> pins;
+        writeSubcktHeader(netlist_, node.subcircuitName, flat.connectors(), settings_.sortPins, node.parameters, &pins);
+        aliases.beginSubcircuit(node.subcircuitName, pins);
+    }
+    keepFirstCode(result, writeParts(flat, aliases, &node));
+    flat.nets().forEachLive([&](flatNet& net) { writeAliases(net, aliases, false, false); });
+    if (!flat.context.unmodeledPins.empty()) {
+        netlist_ += "\n** Floating/unmodeled pin fixups **\n";
+        int counter = 1;
+        for (const memberPin* pin : flat.context.unmodeledPins)
+            if (pin && pin->ref && pin->ref->net)
+                writeTieOffResistor(*pin->ref->net, netlist_, counter, settings_.largeResistor);
+        netlist_ += "\n\n";
+    }
+    if (!node.isRoot) {
+        netlist_ += ".ENDS    " + node.subcircuitName + "\n";
+        aliases.endSubcircuit();
+    }
+    for (const std::string& d : subcircuitDefinitions_)
+        writeWrappedLine(netlist_, d);
+    netlist += netlist_;
+    if (!optimizerParams_.empty())
+        if (int rc = writeFiles({{fs::path(settings_.designPath).replace_extension(".par"), &optimizerParams_}}))
+            keepFirstCode(result, rc);
+    return result;
+}
+
+int zuduziNetlist::writeHierCircuitFile(const std::vector<std::string>& topLevelLines,
+                                        const std::vector<std::string>& circuitIncludes,
+                                        const std::vector<probeMarker>& markers) {
+    registerSimulatorStrings();
+    netlistLog& log = netlistLog::instance();
+    int result = 0;
+    aliasMapper aliases;
+    if (settings_.designPath.empty() || !aliases.openAliasFile(aliasFile().string(), "r")) {
+        log.report(simcode::cannotOpen, settings_.designPath.empty() ? "<new>" : aliasFile().string().c_str(), -1, -1);
+        return simcode::cannotOpen;
+    }
+    circuit_ = circuitFileHeader(settings_.designPath.string(), 1, settings_.timeStamp);
+    for (const std::string& file : circuitIncludes)
+        writeIncludeLine(circuit_, file);
+    circuit_ += "\n\n";
+    circuit_ += "\n** Analysis setup **\n";
+    if (settings_.analysis)
+        keepFirstCode(result, settings_.analysis->writeNetlistCommands(circuit_, aliases, log.log()));
+    circuit_ += "\n\n";
+    circuit_ += "* From [ZUDUZI NETLIST] section of " + settings_.iniPath + ":\n";
+    for (const std::string& l : settings_.iniLines)
+        writeCommandLine(circuit_, l + "\n");
+    circuit_ += "\n\n";
+    if (settings_.siExternal && !settings_.siFile.empty()) {
+        circuit_ += "* " + settings_.designPath.string() + (kind_ == 2 ? " - with Parasitics" : "") + "\n\n";
+        writeIncludeLine(circuit_, fs::path(settings_.siFile).replace_extension(".net").string());
+    }
+    writeIncludeLine(circuit_, netlistFile().filename().string());
+    for (const std::string& line : topLevelLines)
+        circuit_ += line + "\n";
+    circuit_ += "\n\n";
+    if (settings_.analysis) {
+        circuit_ += settings_.analysis->dataCollectionCommand();
+        const int mask = settings_.analysis->probeCollectionMask();
+        if (mask & 0x444440) {
+            std::string probes;
+            writeMarkerProbes(
+                markers,
+                [&aliases](const std::string& probe) -> std::optional<std::string> {
+                    std::string translated;
+                    if (aliases.mapExpression(probe, translated) != 0)
+                        return std::nullopt;
+                    return translated;
+                },
+                &probes, mask, settings_.analysis->viewer.csdf != 0);
+            circuit_ += probes;
+        }
+    }
+    circuit_ += "\n\n.END\n";
+    return result;
+}
+
+int zuduziNetlist::commitHierFiles(const std::string& netlist) {
+    return writeFiles({{netlistFile(), &netlist}, {circuitFile(), &circuit_}});
 }
 
 } // namespace capture

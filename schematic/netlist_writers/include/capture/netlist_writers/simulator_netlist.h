@@ -11,6 +11,8 @@
 
 #include "capture/netlist/alias_mapper.h"
 #include "capture/netlist/flat_connector.h"
+#include "capture/netlist/flat_part.h"
+#include "capture/probe_marker.h"
 
 #include <cstdint>
 #include <filesystem>
@@ -50,10 +52,22 @@ struct simulatorWriterSettings {
     std::string siFile;                // and the layout file they name
     std::string largeResistor = "{1/GMIN}";
     bool sortPins = true;              // SUBCKT SETTING SortPin
+    bool localizeHiddenPins = false;   // SUBCKT SETTING LocalizeHiddenPin
+    bool multiDeviceSubcircuits = true; // SUBCKT SETTING CreateSubcktForMultDevice
     std::string iniPath;               // the settings file named in the circuit file
     std::vector<std::string> iniLines; // LINE1, LINE2, ... of its section "ZUDUZI NETLIST"
     int64_t timeStamp = 0;             // the local time written in the header
     netlistProgress* progress = nullptr;
+};
+
+// One schematic of a hierarchical run, and what its writer hands back to the root.
+struct hierNodeSettings {
+    bool isRoot = true;
+    std::string subcircuitName;    // of the schematic: its file's base name as an identifier
+    std::string parameters;        // "PARAMS: ..." of its subcircuit, or empty
+    bool paramGlobal = false;      // the root's MakeDotParamGlobal: .PARAM lines go to the top level
+    std::vector<std::string> topLevelLines;  // dot commands moved out of the subcircuit
+    std::vector<std::string> circuitIncludes; // files the circuit file includes
 };
 
 class zuduziNetlist {
@@ -64,6 +78,17 @@ public:
     // Writes the three files from a flattened, named design; 0, the first code met, or 2533
     // when a file cannot be written.
     int writeNetlist(flatDesign& flat);
+
+    // One schematic of a hierarchical netlist: its lines are appended to `netlist` (the root's
+    // element lines, or the child's ".SUBCKT" block); the alias mapper is the run's.
+    int writeSchematic(flatDesign& flat, hierNodeSettings& node, aliasMapper& aliases, std::string& netlist);
+    // The circuit file of a hierarchical run, with the analysis commands translated through the
+    // alias file the run wrote; the lines and includes the schematics handed back; the markers.
+    int writeHierCircuitFile(const std::vector<std::string>& topLevelLines,
+                             const std::vector<std::string>& circuitIncludes,
+                             const std::vector<probeMarker>& markers);
+    // Writes the staged netlist and circuit texts of a hierarchical run; 0 or 2533.
+    int commitHierFiles(const std::string& netlist);
 
     const std::string& circuitText() const { return circuit_; }
     const std::string& netlistText() const { return netlist_; }
@@ -91,11 +116,18 @@ protected:
     simulatorWriterSettings settings_;
     std::string circuit_, netlist_, aliasText_;
     std::vector<std::string> subcircuitDefinitions_;
+    std::vector<std::string> instanceLines_;
     std::string optimizerParams_; // the ".par" file, when an OPTPARAM part was met
     bool optimizerSeen_ = false;
 
+    int writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSettings* node);
     // The ".par" file of the OPTPARAM part; 0, 2448 (a second one) or 2449 (not in the root).
-    int writeOptimizerParamFile(const flatPart& part);
+    int writeOptimizerParamFile(const flatPart& part, hierNodeSettings* node);
+    // A part whose template gives several device lines, as one generated subcircuit: its
+    // instance lines in instanceLines_, its alias line, its definition kept for the end.
+    bool makeMultiDeviceSubckt(const std::string& expanded, const flatPart::pinLists& lists, const std::string& partName,
+                               const flatPart& part, flatDesign& flat, std::string& aliasLine, const hierNodeSettings* node);
+    int writeFiles(const std::vector<std::pair<std::filesystem::path, const std::string*>>& files);
 };
 
 // The header of a circuit file: the schematic path (with " - with Parasitics" for kind 2), the
