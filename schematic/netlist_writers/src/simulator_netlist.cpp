@@ -389,6 +389,37 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
     return result;
 }
 
+void zuduziNetlist::writeFixups(flatDesign& flat) {
+    if (flat.context.unmodeledPins.empty())
+        return;
+    netlist_ += "\n** Floating/unmodeled pin fixups **\n";
+    int counter = 1;
+    for (const memberPin* pin : flat.context.unmodeledPins)
+        if (pin && pin->ref && pin->ref->net)
+            writeTieOffResistor(*pin->ref->net, netlist_, counter, settings_.largeResistor);
+    netlist_ += "\n\n";
+}
+
+void zuduziNetlist::writeDataCollection(const std::vector<probeMarker>& markers, const aliasMapper& aliases) {
+    if (!settings_.analysis)
+        return;
+    circuit_ += settings_.analysis->dataCollectionCommand();
+    const int mask = settings_.analysis->probeCollectionMask();
+    if (!(mask & 0x444440))
+        return;
+    std::string probes;
+    writeMarkerProbes(
+        markers,
+        [&aliases](const std::string& probe) -> std::optional<std::string> {
+            std::string translated;
+            if (aliases.mapExpression(probe, translated) != 0)
+                return std::nullopt;
+            return translated;
+        },
+        &probes, mask, settings_.analysis->viewer.csdf != 0);
+    circuit_ += probes;
+}
+
 int zuduziNetlist::writeFiles(const std::vector<std::pair<fs::path, const std::string*>>& files) {
     // Every file is staged and written before any replaces its old file.
     netlistLog& log = netlistLog::instance();
@@ -474,32 +505,9 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
     writeIncludeLine(circuit_, netlistFile().filename().string());
     circuit_ += "\n\n";
 
-    if (!flat.context.unmodeledPins.empty()) {
-        netlist_ += "\n** Floating/unmodeled pin fixups **\n";
-        int counter = 1;
-        for (const memberPin* pin : flat.context.unmodeledPins)
-            if (pin && pin->ref && pin->ref->net)
-                writeTieOffResistor(*pin->ref->net, netlist_, counter, settings_.largeResistor);
-        netlist_ += "\n\n";
-    }
+    writeFixups(flat);
 
-    if (settings_.analysis) {
-        circuit_ += settings_.analysis->dataCollectionCommand();
-        const int mask = settings_.analysis->probeCollectionMask();
-        if (mask & 0x444440) {
-            std::string probes;
-            writeMarkerProbes(
-                flat.markers(),
-                [&aliases](const std::string& probe) -> std::optional<std::string> {
-                    std::string translated;
-                    if (aliases.mapExpression(probe, translated) != 0)
-                        return std::nullopt;
-                    return translated;
-                },
-                &probes, mask, settings_.analysis->viewer.csdf != 0);
-            circuit_ += probes;
-        }
-    }
+    writeDataCollection(flat.markers(), aliases);
     circuit_ += "\n\n.END\n";
     if (settings_.subcircuitMode)
         netlist_ += ".ENDS    " + subcircuitName + "\n";
@@ -541,14 +549,7 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
     }
     keepFirstCode(result, writeParts(flat, aliases, &node));
     flat.nets().forEachLive([&](flatNet& net) { writeAliases(net, aliases, false, false); });
-    if (!flat.context.unmodeledPins.empty()) {
-        netlist_ += "\n** Floating/unmodeled pin fixups **\n";
-        int counter = 1;
-        for (const memberPin* pin : flat.context.unmodeledPins)
-            if (pin && pin->ref && pin->ref->net)
-                writeTieOffResistor(*pin->ref->net, netlist_, counter, settings_.largeResistor);
-        netlist_ += "\n\n";
-    }
+    writeFixups(flat);
     if (!node.isRoot) {
         netlist_ += ".ENDS    " + node.subcircuitName + "\n";
         aliases.endSubcircuit();
@@ -593,23 +594,7 @@ int zuduziNetlist::writeHierCircuitFile(const std::vector<std::string>& topLevel
     for (const std::string& line : topLevelLines)
         circuit_ += line + "\n";
     circuit_ += "\n\n";
-    if (settings_.analysis) {
-        circuit_ += settings_.analysis->dataCollectionCommand();
-        const int mask = settings_.analysis->probeCollectionMask();
-        if (mask & 0x444440) {
-            std::string probes;
-            writeMarkerProbes(
-                markers,
-                [&aliases](const std::string& probe) -> std::optional<std::string> {
-                    std::string translated;
-                    if (aliases.mapExpression(probe, translated) != 0)
-                        return std::nullopt;
-                    return translated;
-                },
-                &probes, mask, settings_.analysis->viewer.csdf != 0);
-            circuit_ += probes;
-        }
-    }
+    writeDataCollection(markers, aliases);
     circuit_ += "\n\n.END\n";
     return result;
 }

@@ -127,6 +127,10 @@ protected:
     // instance lines in instanceLines_, its alias line, its definition kept for the end.
     bool makeMultiDeviceSubckt(const std::string& expanded, const flatPart::pinLists& lists, const std::string& partName,
                                const flatPart& part, flatDesign& flat, std::string& aliasLine, const hierNodeSettings* node);
+    // The fix-up resistors of floating and unmodeled pins, into the netlist text.
+    void writeFixups(flatDesign& flat);
+    // The data-collection command and the probe commands of the markers, into the circuit text.
+    void writeDataCollection(const std::vector<probeMarker>& markers, const aliasMapper& aliases);
     int writeFiles(const std::vector<std::pair<std::filesystem::path, const std::string*>>& files);
 };
 
