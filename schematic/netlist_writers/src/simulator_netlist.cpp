@@ -389,6 +389,22 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
     return result;
 }
 
+void zuduziNetlist::checkLibraries() const {
+    if (!settings_.analysis)
+        return;
+    const fs::path folder = settings_.designPath.parent_path();
+    const includeSetup& files = settings_.analysis->incl;
+    for (const auto* list : {&files.includes, &files.libraries, &files.stimulusLibraries})
+        for (const std::string& name : *list) {
+            const fs::path file = platform::toNativePath(name);
+            std::error_code ec;
+            if (!fs::exists(file.is_absolute() ? file : folder / file, ec))
+                netlistLog::instance().warningText(
+                    simcode::cannotOpen, (std::string("Cannot open file ") + name + " (a library of the analysis set-up)").c_str(),
+                    -1, -1);
+        }
+}
+
 void zuduziNetlist::writeFixups(flatDesign& flat) {
     if (flat.context.unmodeledPins.empty())
         return;
@@ -493,6 +509,7 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
     aliasText_ = fileSlurp(staged.path());
 
     circuit_ += "\n** Analysis setup **\n";
+    checkLibraries();
     if (settings_.analysis)
         keepFirstCode(result, settings_.analysis->writeNetlistCommands(circuit_, aliases, log.log()));
     if (flat.context.viewPointFlag)
@@ -579,6 +596,7 @@ int zuduziNetlist::writeHierCircuitFile(const std::vector<std::string>& topLevel
         writeIncludeLine(circuit_, file);
     circuit_ += "\n\n";
     circuit_ += "\n** Analysis setup **\n";
+    checkLibraries();
     if (settings_.analysis)
         keepFirstCode(result, settings_.analysis->writeNetlistCommands(circuit_, aliases, log.log()));
     circuit_ += "\n\n";

@@ -127,6 +127,9 @@ protected:
     // instance lines in instanceLines_, its alias line, its definition kept for the end.
     bool makeMultiDeviceSubckt(const std::string& expanded, const flatPart::pinLists& lists, const std::string& partName,
                                const flatPart& part, flatDesign& flat, std::string& aliasLine, const hierNodeSettings* node);
+    // Warns of every library and include file of the analysis set-up that is not found beside
+    // the design (or at its absolute path).
+    void checkLibraries() const;
     // The fix-up resistors of floating and unmodeled pins, into the netlist text.
     void writeFixups(flatDesign& flat);
     // The data-collection command and the probe commands of the markers, into the circuit text.
