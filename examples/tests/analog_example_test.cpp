@@ -7,6 +7,8 @@
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
 #include "capture/translator_def.h"
+#include "capture/netlist/netlist_status.h"
+#include "platform/atomic_file.h"
 #include "platform/process.h"
 
 #include "analog_files.h"
@@ -18,6 +20,7 @@
 #include <complex>
 #include <cstdlib>
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <numbers>
 #include <regex>
@@ -282,6 +285,96 @@ TEST(AnalogExample, TheHierarchicalNetlistGivesTheFlatNodeVoltages) {
                 EXPECT_NEAR(std::abs(va[i] - vb[i]), 0.0, 1e-9) << plotName << " " << net << " point " << i << "\n"
                                                                  << hier.report;
         }
+    }
+}
+
+// Bad input: the run reports it in the design's log; a run with errors replaces none of the three
+// files, and one with warnings writes them.
+TEST(AnalogExample, BadInputIsReportedAndNothingIsWrittenHalf) {
+    struct {
+        const char* what;
+        std::function<void(const fs::path& folder, schematic*)> spoil; // the files, then (not null) the design
+        int status;         // of the run; -1: any error
+        int code;           // a message of the log
+        bool written;       // the files were replaced
+    } cases[] = {
+        {"a part without a simulation model",
+         [](const fs::path& folder, schematic* design) {
+             if (design)
+                 return;
+             std::string text = tsn::test::readFile(folder / "analog.sch");
+             text.insert(text.find("a 0 ap 9 0 0 0 hln 100 REFDES=R1\n"), "a 0 s 13 0 0 0 hln 100 Model=*NOMODEL*\n");
+             tsn::test::writeFile(folder / "analog.sch", text);
+         },
+         nlcode::warnings, 2525, true},
+        {"a model library that is missing", [](const fs::path& folder, schematic*) { fs::remove(folder / "analog.lib"); },
+         nlcode::warnings, 2533, true},
+        {"an analysis value that is not a number",
+         [](const fs::path&, schematic* design) {
+             analysisSet set = analogExampleSetups();
+             set.tran.text[1] = "5 ms";
+             if (design)
+                 designData(*design).analysis.setLines(set.sectionLines());
+         },
+         2920, 2920, false},
+        {"a net name the simulator cannot take",
+         [](const fs::path& folder, schematic* design) {
+             if (design)
+                 return;
+             std::string text = tsn::test::readFile(folder / "analog.sch");
+             for (size_t at; (at = text.find("LABEL=MID")) != std::string::npos;)
+                 text.replace(at, 9, "LABEL=M(D");
+             tsn::test::writeFile(folder / "analog.sch", text);
+         },
+         -1, 0, false},
+    };
+    for (const auto& c : cases) {
+        tsn::test::TempDir work;
+        const fs::path file = copyOfAnalog(work);
+        for (const char* ext : {".cir", ".net", ".als"})
+            tsn::test::writeFile(fs::path(file).replace_extension(ext), "old\n");
+        c.spoil(work.path(), nullptr);
+        schematic design;
+        ASSERT_EQ(design.load(file.string().c_str()), 0) << c.what;
+        c.spoil(work.path(), &design);
+        const translatorDef def = simulatorFormat();
+        netlistRequest request{.def = &def};
+        const int status = design.writeNetlist(request);
+        const std::string log = logText(*design.getMessageLog());
+        if (c.status == -1) {
+            EXPECT_TRUE(status != 0 && status != nlcode::warnings) << c.what << " " << status << "\n" << log;
+        } else {
+            EXPECT_EQ(status, c.status) << c.what << "\n" << log;
+        }
+        if (c.code) {
+            EXPECT_NE(log.find(std::to_string(c.code) + " "), std::string::npos) << c.what << "\n" << log;
+        }
+        for (const char* ext : {".cir", ".net", ".als"})
+            EXPECT_EQ(tsn::test::readFile(fs::path(file).replace_extension(ext)) == "old\n", !c.written)
+                << c.what << " " << ext;
+    }
+}
+
+// A save that fails at any step leaves the three old files as they were.
+TEST(AnalogExample, AFailedSaveLeavesTheOldFiles) {
+    for (auto step : {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Write,
+                      platform::AtomicWriteStep::Flush, platform::AtomicWriteStep::Rename}) {
+        tsn::test::TempDir work;
+        const fs::path file = copyOfAnalog(work);
+        for (const char* ext : {".cir", ".net", ".als"})
+            tsn::test::writeFile(fs::path(file).replace_extension(ext), "old\n");
+        schematic design;
+        ASSERT_EQ(design.load(file.string().c_str()), 0);
+        const translatorDef def = simulatorFormat();
+        netlistRequest request{.def = &def};
+        int status = 0;
+        {
+            platform::AtomicWriteFault fault(step);
+            status = design.writeNetlist(request);
+        }
+        EXPECT_EQ(status, 2533) << static_cast<int>(step);
+        for (const char* ext : {".cir", ".net", ".als"})
+            EXPECT_EQ(tsn::test::readFile(fs::path(file).replace_extension(ext)), "old\n") << ext;
     }
 }
 

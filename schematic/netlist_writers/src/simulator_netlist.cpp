@@ -505,7 +505,12 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
 
     flat.nets().forEachLive([&](flatNet& net) { writeAliases(net, aliases, false, true); });
     aliases.closeAliasFile();
-    aliases.openAliasFile(staged.path().string(), "r");
+    // The alias file is read back for the analysis commands; one that could not be written
+    // ends the run before any file is replaced.
+    if (!aliases.openAliasFile(staged.path().string(), "r")) {
+        log.report(simcode::cannotOpen, aliasFile().string().c_str(), -1, -1);
+        return simcode::cannotOpen;
+    }
     aliasText_ = fileSlurp(staged.path());
 
     circuit_ += "\n** Analysis setup **\n";
