@@ -15,6 +15,7 @@
 #include "capture/netlist_writers/simulator_netlist.h"
 #include "capture/schematic.h"
 #include "capture/simulation/analysis_set.h"
+#include "capture/simulation/si_settings.h"
 #include "capture/translator_def.h"
 #include "platform/paths.h"
 
@@ -70,8 +71,10 @@ simulatorWriterSettings settingsOfRoot(schematic& root, const translatorDef& def
     if (const designDocumentData* data = designDataIf(root)) {
         analysis.readLines(data->analysis.lines(), root.getMessageLog());
         if (data->si) {
-            settings.siExternal = data->si->value("opmode") == "1";
-            settings.siFile = data->si->value("pcbfile");
+            siSettings si;
+            si.readLines(data->si->lines());
+            settings.siExternal = si.externalMode();
+            settings.siFile = si.pcbfile;
         }
     }
     settings.analysis = &analysis;
