@@ -490,6 +490,51 @@ std::vector<std::string> analysisSet::sectionLines() {
     return out;
 }
 
+int analysisSet::editAnalysis(int index, analysisDialogHost& host) {
+    if (index < 0 || index >= kSetupCount)
+        return 0;
+    if (index == kOptParam)
+        return 1;
+    analysisSet copy = *this;
+    if (!host.runSetupDialog(index, copy))
+        return 0;
+    auto take = [this](auto& mine, const auto& edited) {
+        mine = edited;
+        mine.present = true;
+        changed = true;
+    };
+    switch (index) {
+    case kAc: take(ac, copy.ac); break;
+    case kDc: take(dc, copy.dc); break;
+    case kTran: take(tran, copy.tran); break;
+    case kMonteCarlo: take(mc, copy.mc); break;
+    case kSaveBias: take(saveBias, copy.saveBias); break;
+    case kLoadBias: take(loadBias, copy.loadBias); break;
+    case kOptions: take(options, copy.options); break;
+    case kParam: take(param, copy.param); break;
+    case kTemp: take(temp, copy.temp); break;
+    case kTf: take(tf, copy.tf); break;
+    case kOp: take(op, copy.op); break;
+    case kViewer: {
+        viewerSetup edited = copy.viewer;
+        edited.present = viewer.present;
+        if (edited == viewer)
+            return 0;
+        take(viewer, copy.viewer);
+        break;
+    }
+    case kSens: take(sens, copy.sens); break;
+    case kIncl:
+        incl = copy.incl;
+        changed = true;
+        break;
+    case kImpl: take(impl, copy.impl); break;
+    case kFpga: take(fpga, copy.fpga); break;
+    default: return 0;
+    }
+    return 1;
+}
+
 int analysisSet::addIncludeFile(const std::string& name, int kind) {
     std::vector<std::string>& list = kind == 1 ? incl.stimulusLibraries : kind == 2 ? incl.includes : incl.libraries;
     for (const std::string& n : list)

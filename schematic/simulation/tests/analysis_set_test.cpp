@@ -96,6 +96,42 @@ TEST(AnalysisSection, MalformedLinesAreReportedAndReadingGoesOn) {
     EXPECT_FALSE(optimizer.options.present);
 }
 
+// A host that edits the copy it is shown and answers OK, or answers Cancel.
+struct scriptedDialogs : analysisDialogHost {
+    bool ok = true;
+    std::vector<int> shown;
+    bool runSetupDialog(int index, analysisSet& copy) override {
+        shown.push_back(index);
+        copy.tran.text[1] = "2ms";
+        copy.ac.enabled = 1;
+        return ok;
+    }
+};
+
+TEST(AnalysisSection, DialogsEditACopyAndOkKeepsOnlyTheirSetup) {
+    analysisSet set;
+    scriptedDialogs host;
+    EXPECT_EQ(set.editAnalysis(analysisSet::kTran, host), 1);
+    EXPECT_EQ(set.tran.text[1], "2ms");
+    EXPECT_TRUE(set.tran.present);
+    EXPECT_EQ(set.ac.enabled, 0); // another set-up of the copy is not taken
+    EXPECT_TRUE(set.changed);
+
+    analysisSet cancelled;
+    host.ok = false;
+    EXPECT_EQ(cancelled.editAnalysis(analysisSet::kTran, host), 0);
+    EXPECT_TRUE(cancelled == analysisSet{});
+    EXPECT_FALSE(cancelled.tran.present || cancelled.changed);
+
+    host.ok = true;
+    analysisSet viewer; // OK without a change leaves the viewer set-up as it was
+    EXPECT_EQ(viewer.editAnalysis(analysisSet::kViewer, host), 0);
+    EXPECT_FALSE(viewer.viewer.present);
+    const size_t asked = host.shown.size();
+    EXPECT_EQ(viewer.editAnalysis(analysisSet::kOptParam, host), 1); // no dialog
+    EXPECT_EQ(host.shown.size(), asked);
+}
+
 // An alias file that knows the devices V1 and R1 and the nodes IN and OUT.
 class AnalysisCommands : public ::testing::Test {
 protected:

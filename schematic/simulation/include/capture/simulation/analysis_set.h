@@ -176,8 +176,24 @@ struct fpgaSetup {
     bool operator==(const fpgaSetup&) const = default;
 };
 
+class analysisSet;
+
+// The set-up dialogs, as the host that shows them (the editor's dialogs, or a batch run's
+// answers): edits the set-up `index` (0-16, the order of the section) of a copy of the set and
+// answers true for OK.
+class analysisDialogHost {
+public:
+    virtual ~analysisDialogHost() = default;
+    virtual bool runSetupDialog(int index, analysisSet& copy) = 0;
+};
+
 class analysisSet {
 public:
+    // The set-ups by index, in section order.
+    enum setupIndex {
+        kAc, kDc, kTran, kMonteCarlo, kSaveBias, kLoadBias, kOptions, kParam, kTemp, kTf, kOp, kViewer, kSens,
+        kIncl, kImpl, kOptParam, kFpga, kSetupCount
+    };
     acSetup ac;
     dcSetup dc;
     tranSetup tran;
@@ -213,6 +229,11 @@ public:
     // Adds a file to a list: kind 1 stimulus libraries, 2 includes, else libraries; 1 when added,
     // 0 when the list held the name (ignoring case).
     int addIncludeFile(const std::string& name, int kind);
+    // Runs the set-up's dialog through the host over a copy; on OK the set-up takes the edited
+    // values, becomes present and the set is marked changed (the viewer set-up only when a value
+    // changed; the optimizer set-up has no dialog and answers 1). 1 on OK, 0 on Cancel or a bad
+    // index.
+    int editAnalysis(int index, analysisDialogHost& host);
     // The probe collection (".ULVIC"): the data-collection mask normalised from the viewer
     // set-up's two values, and the data-collection command (empty when nothing is collected).
     int probeCollectionMask() const;
