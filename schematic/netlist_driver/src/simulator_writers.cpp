@@ -125,7 +125,8 @@ public:
         if (nodeSettings.isRoot)
             netlist.clear();
         zuduziNetlist writer(context.def, std::move(settings));
-        static aliasMapper closed; // a mapper without a file ignores every write
+        aliasMapper closed;
+        closed.closeAliasFile(); // a mapper without its object ignores every write
         const int status = writer.writeSchematic(context.flat, nodeSettings, context.aliases ? *context.aliases : closed,
                                                  netlist);
         for (const std::string& line : nodeSettings.topLevelLines)
