@@ -132,9 +132,11 @@ std::vector<rawPlot> simulate(const fs::path& circuitFile, std::string& report) 
     const fs::path translated = circuitFile.parent_path() / ("ng_" + circuitFile.filename().string());
     const fs::path raw = circuitFile.parent_path() / "out.raw";
     std::string circuit = tsn::test::readFile(circuitFile);
-    std::string netlist = tsn::test::readFile(fs::path(circuitFile).replace_extension(".net"));
+    const fs::path netlistFile = fs::path(circuitFile).replace_extension(".net");
+    const std::string netlist = tsn::test::tryReadFile(netlistFile).value_or("");
     tsn::test::writeFile(translated, forNgspice(circuit));
-    tsn::test::writeFile(fs::path(circuitFile).replace_extension(".net"), forNgspice(netlist));
+    if (fs::exists(netlistFile))
+        tsn::test::writeFile(netlistFile, forNgspice(netlist));
     setenv("SPICE_ASCIIRAWFILE", "1", 1);
     platform::ProcessOptions options;
     options.workingDirectory = circuitFile.parent_path();
@@ -286,6 +288,38 @@ TEST(AnalogExample, TheHierarchicalNetlistGivesTheFlatNodeVoltages) {
                                                                  << hier.report;
         }
     }
+}
+
+// The filter block netlisted on its own (kind 7): a ".SUBCKT" in "filter.sub" that a circuit of
+// the test's instantiates; ngspice finds the same corner.
+TEST(AnalogExample, TheFilterBlockAsASubcircuitFileRunsInNgspice) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    copyOfAnalog(work);
+    vSchedSchematicListMgr designs;
+    schematicListMgr* previous = schematicListMgr::install(&designs);
+    schematic block;
+    ASSERT_EQ(block.load((work.path() / "filter.sch").string().c_str()), 0);
+    block.netlistHierarchical = 1;
+    block.translators.emplace_back("ZUDUZI", "DEFAULT");
+    translatorDef def = simulatorFormat();
+    def.kind = nlkind::simulatorBlock;
+    const int status = block.writeNetlistUnrecorded(def);
+    schematicListMgr::install(previous);
+    EXPECT_EQ(status, 0) << logText(*block.getMessageLog());
+    const std::string sub = tsn::test::readFile(work.path() / "filter.sub");
+    EXPECT_EQ(sub.rfind("* Brevane Hierarchical Subcircuit *\n", 0), 0u) << sub;
+    EXPECT_NE(sub.find(".ENDS    filter\n"), std::string::npos) << sub;
+
+    tsn::test::writeFile(work.path() / "use.cir", "* the filter block in a circuit\n.LIB \"analog.lib\"\n"
+                                                  ".INC \"filter.sub\"\nV1 A 0 DC 0 AC 1\nX1 A B filter\n"
+                                                  ".ac DEC 50 10 100k\n.END\n");
+    std::string report;
+    const auto plots = simulate(work.path() / "use.cir", report);
+    const rawPlot* ac = plotNamed(plots, "AC Analysis");
+    ASSERT_NE(ac, nullptr) << report << sub;
+    const double expected = 1 / (2 * std::numbers::pi * 1e3 * 159.155e-9);
+    EXPECT_NEAR(cornerFrequency(*ac, "b"), expected, expected * 0.01) << report;
 }
 
 // Bad input: the run reports it in the design's log; a run with errors replaces none of the three

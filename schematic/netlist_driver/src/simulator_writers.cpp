@@ -111,6 +111,7 @@ public:
         schematic& node = *context.node;
         hierNodeSettings nodeSettings;
         nodeSettings.isRoot = &node == &root;
+        nodeSettings.schematicPath = platform::toNativePath(node.filePath);
         nodeSettings.subcircuitName = makeIdentifier(platform::toNativePath(node.filePath).stem().string());
         if (const char* global = root.attributeValue("MakeDotParamGlobal"))
             nodeSettings.paramGlobal = strcasecmp(global, "yes") == 0 || std::atoi(global) != 0;

@@ -562,23 +562,35 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
         netlistLog::instance().report(simcode::siSameName, nullptr, -1, -1);
         keepFirstCode(result, simcode::siSameName);
     }
-    if (node.isRoot) {
+    const bool ownFile = kind_ == 7;
+    if (ownFile)
+        netlist_ += "* Brevane Hierarchical Subcircuit *\n\n";
+    if (node.isRoot && !ownFile) {
         netlist_ += "* Brevane Hierarchical Netlist *\n\n";
     } else {
         std::vector<std::string> pins;
         writeSubcktHeader(netlist_, node.subcircuitName, flat.connectors(), settings_.sortPins, node.parameters, &pins);
-        aliases.beginSubcircuit(node.subcircuitName, pins);
+        if (!ownFile)
+            aliases.beginSubcircuit(node.subcircuitName, pins);
     }
     keepFirstCode(result, writeParts(flat, aliases, &node));
     flat.nets().forEachLive([&](flatNet& net) { writeAliases(net, aliases, false, false); });
     writeFixups(flat);
-    if (!node.isRoot) {
+    if (!node.isRoot || ownFile) {
         netlist_ += ".ENDS    " + node.subcircuitName + "\n";
-        aliases.endSubcircuit();
+        if (!ownFile)
+            aliases.endSubcircuit();
     }
     for (const std::string& d : subcircuitDefinitions_)
         writeWrappedLine(netlist_, d);
-    netlist += netlist_;
+    if (ownFile) {
+        if (result && result != nlcode::warnings)
+            return result;
+        if (int rc = writeFiles({{fs::path(node.schematicPath).replace_extension(".sub"), &netlist_}}))
+            return rc;
+    } else {
+        netlist += netlist_;
+    }
     if (!optimizerParams_.empty())
         if (int rc = writeFiles({{fs::path(settings_.designPath).replace_extension(".par"), &optimizerParams_}}))
             keepFirstCode(result, rc);
@@ -623,6 +635,8 @@ int zuduziNetlist::writeHierCircuitFile(const std::vector<std::string>& topLevel
 }
 
 int zuduziNetlist::commitHierFiles(const std::string& netlist) {
+    if (kind_ == 7) // every schematic wrote its own ".sub" file
+        return writeFiles({{circuitFile(), &circuit_}});
     return writeFiles({{netlistFile(), &netlist}, {circuitFile(), &circuit_}});
 }
 

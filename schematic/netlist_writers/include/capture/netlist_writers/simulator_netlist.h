@@ -63,6 +63,7 @@ struct simulatorWriterSettings {
 // One schematic of a hierarchical run, and what its writer hands back to the root.
 struct hierNodeSettings {
     bool isRoot = true;
+    std::filesystem::path schematicPath; // of the schematic: kind 7 writes its ".sub" file beside it
     std::string subcircuitName;    // of the schematic: its file's base name as an identifier
     std::string parameters;        // "PARAMS: ..." of its subcircuit, or empty
     bool paramGlobal = false;      // the root's MakeDotParamGlobal: .PARAM lines go to the top level
@@ -80,7 +81,8 @@ public:
     int writeNetlist(flatDesign& flat);
 
     // One schematic of a hierarchical netlist: its lines are appended to `netlist` (the root's
-    // element lines, or the child's ".SUBCKT" block); the alias mapper is the run's.
+    // element lines, or the child's ".SUBCKT" block); the alias mapper is the run's. Kind 7
+    // writes every schematic, the root included, as a ".SUBCKT" into a ".sub" file of its own.
     int writeSchematic(flatDesign& flat, hierNodeSettings& node, aliasMapper& aliases, std::string& netlist);
     // The circuit file of a hierarchical run, with the analysis commands translated through the
     // alias file the run wrote; the lines and includes the schematics handed back; the markers.
