@@ -40,7 +40,7 @@ designDocumentData& designData(schematic& sch) {
     if (!sch.documentData) {
         auto data = std::make_unique<designDocumentData>();
         if (!sch.parent) {
-            data->si = std::make_unique<siSettings>();
+            data->si = std::make_unique<siSection>();
             data->xref = std::make_unique<xrfFile>();
         }
         sch.documentData = std::move(data);

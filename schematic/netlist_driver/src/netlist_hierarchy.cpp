@@ -29,8 +29,11 @@ namespace capture {
 
 namespace {
 
-// The alias file's extension: ".pas" for the signal-integrity netlist, ".als" for the others.
+// The alias file's extension: the format's own, else ".pas" for the signal-integrity netlist and
+// ".als" for the others.
 const char* hierAliasExtension(const translatorDef& def) {
+    if (def.fileExts[1])
+        return def.fileExts[1];
     return def.kind == nlkind::signalIntegrity ? ".pas" : ".als";
 }
 
@@ -210,6 +213,7 @@ int schematic::writeHierarchicalNetlist(const translatorDef& def, int refdesMode
     if (def.kind != nlkind::logic)
         allNodes = 1;
     globalNetlistLines.clear();
+    circuitIncludes.clear();
     probeMarkers.clear();
 
     aliasMapper aliases;

@@ -12,7 +12,10 @@ const std::vector<std::string>& layoutFormatNames() {
     return names;
 }
 
-netlistWriterTable::netlistWriterTable() { registerLayoutWriters(*this); }
+netlistWriterTable::netlistWriterTable() {
+    registerLayoutWriters(*this);
+    registerSimulatorWriters(*this);
+}
 
 netlistWriterTable& netlistWriterTable::instance() {
     static netlistWriterTable table;

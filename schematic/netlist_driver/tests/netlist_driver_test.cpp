@@ -226,7 +226,7 @@ TEST(NetlistDriver, PackagingWritesNoFileAndFillsTheCallersDesign) {
 }
 
 TEST(NetlistDriver, KindsWithoutWriterAnswerNotAvailable) {
-    for (int kind : {nlkind::simulator, nlkind::signalIntegrity, nlkind::logic, nlkind::lvs, nlkind::simulatorBlock}) {
+    for (int kind : {nlkind::signalIntegrity, nlkind::logic, nlkind::lvs}) {
         driverBench bench;
         EXPECT_EQ(bench.run("ZUDUZI", kind), drvcode::notAvailable) << kind;
         ASSERT_FALSE(bench.codes().empty()) << kind;

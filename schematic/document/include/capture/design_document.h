@@ -49,8 +49,8 @@ struct diskSnapshot {
 struct designDocumentData : schematicDocumentData {
     ~designDocumentData() override; // deletes the view files
 
-    analysisSet analysis;
-    std::unique_ptr<siSettings> si;  // root designs only
+    analysisSection analysis;
+    std::unique_ptr<siSection> si;   // root designs only
     std::unique_ptr<xrfFile> xref;   // root designs only
     std::string viewFilePath;        // the simulation view file (".scv"), deleted with the design
     std::string viewXrefPath;        // its cross-reference file (".xrv")

@@ -41,16 +41,16 @@ private:
     bool modified_ = false;
 };
 
-// The simulation set-up of a design.
-class analysisSet : public keptSection {
+// The simulation set-up of a design, as its lines (the set-ups themselves: capture/simulation).
+class analysisSection : public keptSection {
 public:
-    analysisSet() : keptSection("@analysis") { alwaysWritten_ = true; }
+    analysisSection() : keptSection("@analysis") { alwaysWritten_ = true; }
 };
 
 // The signal-integrity settings of a root design.
-class siSettings : public keptSection {
+class siSection : public keptSection {
 public:
-    siSettings() : keptSection("@kestrin") {}
+    siSection() : keptSection("@kestrin") {}
     // The schematic file the settings name ("pcbfile"), or empty.
     std::string schematicPath() const { return value("pcbfile"); }
 };

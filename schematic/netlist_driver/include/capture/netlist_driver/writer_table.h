@@ -91,5 +91,7 @@ private:
 
 // Puts the layout writers of every format name into the table.
 void registerLayoutWriters(netlistWriterTable& table);
+// Puts the simulator netlist writers (kinds 1 and 7) into the table.
+void registerSimulatorWriters(netlistWriterTable& table);
 
 } // namespace capture

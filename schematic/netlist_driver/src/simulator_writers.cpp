@@ -1,0 +1,167 @@
+// The simulator netlist writers in the writer table: kind 1 (a simulator netlist of the whole
+// design) and kind 7 (one block written as a subcircuit). Each run reads the root's analysis
+// set-ups from its "@analysis" section, its signal-integrity settings and the settings file's
+// lines for the circuit file.
+
+#include "capture/netlist_driver/netlist_driver.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
+#include "capture/design_document.h"
+#include "capture/netlist/flat_design.h"
+#include "capture/netlist/netlist_log.h"
+#include "capture/netlist/netlist_status.h"
+#include "capture/simulation/simulator_lines.h"
+#include "capture/netlist_writers/simulator_netlist.h"
+#include "capture/schematic.h"
+#include "capture/simulation/analysis_set.h"
+#include "capture/simulation/si_settings.h"
+#include "capture/translator_def.h"
+#include "platform/paths.h"
+
+#include <cstdlib>
+#include <map>
+#include <strings.h>
+
+namespace capture {
+
+namespace {
+
+constexpr size_t kSettingLength = 1024;
+constexpr int kMostIniLines = 10000;
+
+std::string settingValue(const char* section, const char* key) {
+    char buffer[kSettingLength] = {};
+    const char* value = cfgRegistry::global().readKey(section, key, buffer, sizeof buffer, 0);
+    return value ? std::string(value) : std::string();
+}
+
+// LINE1, LINE2, ... of the section, up to the first missing or empty one.
+std::vector<std::string> netlistSectionLines() {
+    std::vector<std::string> lines;
+    for (int i = 1; i <= kMostIniLines; ++i) {
+        std::string value = settingValue("ZUDUZI NETLIST", ("LINE" + std::to_string(i)).c_str());
+        if (value.empty())
+            break;
+        lines.push_back(std::move(value));
+    }
+    return lines;
+}
+
+// On unless the setting is "no" (a missing or empty one counts as on).
+bool subcircuitSettingOn(const char* key) {
+    return strcasecmp(settingValue("SUBCKT SETTING", key).c_str(), "no") != 0;
+}
+
+// The writer's settings for a run on the root: its files, set-ups and settings.
+simulatorWriterSettings settingsOfRoot(schematic& root, const translatorDef& def, const std::filesystem::path& output,
+                                       analysisSet& analysis) {
+    simulatorWriterSettings settings;
+    if (!output.empty())
+        settings.designPath = output;
+    else if (!root.filePath.empty())
+        settings.designPath = platform::toNativePath(root.filePath);
+    if (def.fileExts[0])
+        settings.netlistExtension = def.fileExts[0];
+    if (def.fileExts[1])
+        settings.aliasExtension = def.fileExts[1];
+    settings.subcircuitMode = def.kind == nlkind::simulatorBlock;
+    if (const char* templates = root.attributeValue("UseTemplates"))
+        settings.templateList = templates;
+    if (const designDocumentData* data = designDataIf(root)) {
+        analysis.readLines(data->analysis.lines(), root.getMessageLog());
+        if (data->si) {
+            siSettings si;
+            si.readLines(data->si->lines());
+            settings.siExternal = si.externalMode();
+            settings.siFile = si.pcbfile;
+        }
+    }
+    settings.analysis = &analysis;
+    settings.largeResistor = cfg::LargeResistor.c_str();
+    settings.sortPins = subcircuitSettingOn("SortPin");
+    settings.localizeHiddenPins = !settingValue("SUBCKT SETTING", "LocalizeHiddenPin").empty() &&
+                                  strcasecmp(settingValue("SUBCKT SETTING", "LocalizeHiddenPin").c_str(), "no") != 0;
+    settings.multiDeviceSubcircuits = subcircuitSettingOn("CreateSubcktForMultDevice");
+    settings.iniPath = cfgRegistry::global().filePath();
+    settings.iniLines = netlistSectionLines();
+    return settings;
+}
+
+// The netlist text of a hierarchical run being built, by root, until its circuit file is written.
+std::map<const schematic*, std::string>& pendingHierNetlists() {
+    static std::map<const schematic*, std::string> pending;
+    return pending;
+}
+
+class simulatorTableWriter final : public netlistWriter {
+public:
+    int write(netlistWriteContext& context) override {
+        schematic& root = context.design;
+        analysisSet analysis;
+        simulatorWriterSettings settings = settingsOfRoot(root, context.def, context.outputPath, analysis);
+        settings.timeStamp = context.timeStamp;
+        settings.progress = context.progress;
+        if (!context.node) {
+            zuduziNetlist writer(context.def, std::move(settings));
+            return writer.writeNetlist(context.flat);
+        }
+
+        // One schematic of a hierarchical run: its lines join the root's netlist text.
+        schematic& node = *context.node;
+        hierNodeSettings nodeSettings;
+        nodeSettings.isRoot = &node == &root;
+        nodeSettings.schematicPath = platform::toNativePath(node.filePath);
+        nodeSettings.subcircuitName = makeIdentifier(platform::toNativePath(node.filePath).stem().string());
+        if (const char* global = root.attributeValue("MakeDotParamGlobal"))
+            nodeSettings.paramGlobal = strcasecmp(global, "yes") == 0 || std::atoi(global) != 0;
+        for (const auto& [name, parameters] : context.flat.context.run.subcircuitParameters)
+            if (name == subcircuitParameterKey(nodeSettings.subcircuitName) && !parameters.empty()) {
+                nodeSettings.parameters = "PARAMS:";
+                for (const auto& [n, v] : parameters)
+                    if (!n.empty() && !v.empty())
+                        nodeSettings.parameters += " " + n + "=" + v;
+            }
+        std::string& netlist = pendingHierNetlists()[&root];
+        if (nodeSettings.isRoot)
+            netlist.clear();
+        zuduziNetlist writer(context.def, std::move(settings));
+        aliasMapper closed;
+        closed.closeAliasFile(); // a mapper without its object ignores every write
+        const int status = writer.writeSchematic(context.flat, nodeSettings, context.aliases ? *context.aliases : closed,
+                                                 netlist);
+        for (const std::string& line : nodeSettings.topLevelLines)
+            root.addGlobalNetlistLine(line);
+        for (const std::string& file : nodeSettings.circuitIncludes)
+            root.addCircuitInclude(file);
+        root.keepProbeMarkers(context.flat.markers());
+        return status;
+    }
+
+    int writeCircuitFile(hierCircuitContext& context) override {
+        schematic& root = context.root;
+        analysisSet analysis;
+        simulatorWriterSettings settings = settingsOfRoot(root, context.def, {}, analysis);
+        settings.timeStamp = context.timeStamp;
+        zuduziNetlist writer(context.def, std::move(settings));
+        auto pending = pendingHierNetlists().find(&root);
+        const std::string netlist = pending == pendingHierNetlists().end() ? std::string() : pending->second;
+        if (pending != pendingHierNetlists().end())
+            pendingHierNetlists().erase(pending);
+        const int status = writer.writeHierCircuitFile(root.globalNetlistLines, root.circuitIncludes, root.probeMarkers);
+        if (status && status != nlcode::warnings)
+            return status;
+        if (int rc = writer.commitHierFiles(netlist))
+            return rc;
+        return status;
+    }
+};
+
+} // namespace
+
+void registerSimulatorWriters(netlistWriterTable& table) {
+    for (int kind : {nlkind::simulator, nlkind::simulatorBlock})
+        table.setKindWriter(kind, [] { return std::make_unique<simulatorTableWriter>(); });
+}
+
+} // namespace capture

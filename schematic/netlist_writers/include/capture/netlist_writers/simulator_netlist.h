@@ -1,0 +1,146 @@
+#pragma once
+// The simulator netlist: three text files named after the schematic.
+//   circuit file (".cir")  header comments, include lines, the analysis commands, the lines of
+//                          the settings section "ZUDUZI NETLIST", ".INC" of the netlist file,
+//                          the data-collection and probe commands, ".END"
+//   netlist file (".net")  one element line per simulated part (".sub" and a ".SUBCKT" wrapper
+//                          in subcircuit mode), the fix-ups of floating pins, generated subcircuits
+//   alias file (".als")    for every device and node, the schematic name it came from
+// All three are built in memory and written through the atomic writer only when every one of
+// them could be built: a failure leaves the three old files as they were.
+
+#include "capture/netlist/alias_mapper.h"
+#include "capture/netlist/flat_connector.h"
+#include "capture/netlist/flat_part.h"
+#include "capture/probe_marker.h"
+
+#include <cstdint>
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class analysisSet;
+class flatDesign;
+class flatPart;
+class netlistProgress;
+class translatorDef;
+
+namespace simcode {
+inline constexpr int cannotOpen = 2533;     // "Cannot open file "
+inline constexpr int siSameName = 2458;     // external-mode file named like the schematic
+inline constexpr int noModel = 2525;        // "Part '%s' does not have a simulation model"
+inline constexpr int modelNoTemplate = 2502;
+inline constexpr int noTemplate = 2531;
+inline constexpr int optParamTwice = 2448;
+inline constexpr int optParamNotTop = 2449;
+inline constexpr int notAvailable = 2538;   // "This netlist format is not available: "
+} // namespace simcode
+
+// Registers the writer's message texts (once).
+void registerSimulatorStrings();
+
+struct simulatorWriterSettings {
+    std::filesystem::path designPath;  // the schematic's native path: the files lie beside it
+    std::string circuitExtension = ".cir", netlistExtension = ".net", aliasExtension = ".als";
+    bool subcircuitMode = false;       // the whole design as one ".SUBCKT" in a ".sub" file
+    std::string templateList;          // the root's UseTemplates: attribute names, comma separated
+    const analysisSet* analysis = nullptr;
+    bool siExternal = false;           // signal-integrity settings in external mode
+    std::string siFile;                // and the layout file they name
+    std::string largeResistor = "{1/GMIN}";
+    bool sortPins = true;              // SUBCKT SETTING SortPin
+    bool localizeHiddenPins = false;   // SUBCKT SETTING LocalizeHiddenPin
+    bool multiDeviceSubcircuits = true; // SUBCKT SETTING CreateSubcktForMultDevice
+    std::string iniPath;               // the settings file named in the circuit file
+    std::vector<std::string> iniLines; // LINE1, LINE2, ... of its section "ZUDUZI NETLIST"
+    int64_t timeStamp = 0;             // the local time written in the header
+    netlistProgress* progress = nullptr;
+};
+
+// One schematic of a hierarchical run, and what its writer hands back to the root.
+struct hierNodeSettings {
+    bool isRoot = true;
+    std::filesystem::path schematicPath; // of the schematic: kind 7 writes its ".sub" file beside it
+    std::string subcircuitName;    // of the schematic: its file's base name as an identifier
+    std::string parameters;        // "PARAMS: ..." of its subcircuit, or empty
+    bool paramGlobal = false;      // the root's MakeDotParamGlobal: .PARAM lines go to the top level
+    std::vector<std::string> topLevelLines;  // dot commands moved out of the subcircuit
+    std::vector<std::string> circuitIncludes; // files the circuit file includes
+};
+
+class zuduziNetlist {
+public:
+    zuduziNetlist(const translatorDef& def, simulatorWriterSettings settings);
+    virtual ~zuduziNetlist();
+
+    // Writes the three files from a flattened, named design; 0, the first code met, or 2533
+    // when a file cannot be written.
+    int writeNetlist(flatDesign& flat);
+
+    // One schematic of a hierarchical netlist: its lines are appended to `netlist` (the root's
+    // element lines, or the child's ".SUBCKT" block); the alias mapper is the run's. Kind 7
+    // writes every schematic, the root included, as a ".SUBCKT" into a ".sub" file of its own.
+    int writeSchematic(flatDesign& flat, hierNodeSettings& node, aliasMapper& aliases, std::string& netlist);
+    // The circuit file of a hierarchical run, with the analysis commands translated through the
+    // alias file the run wrote; the lines and includes the schematics handed back; the markers.
+    int writeHierCircuitFile(const std::vector<std::string>& topLevelLines,
+                             const std::vector<std::string>& circuitIncludes,
+                             const std::vector<probeMarker>& markers);
+    // Writes the staged netlist and circuit texts of a hierarchical run; 0 or 2533.
+    int commitHierFiles(const std::string& netlist);
+
+    const std::string& circuitText() const { return circuit_; }
+    const std::string& netlistText() const { return netlist_; }
+    const std::string& aliasText() const { return aliasText_; }
+    std::filesystem::path circuitFile() const;
+    std::filesystem::path netlistFile() const;
+    std::filesystem::path aliasFile() const;
+
+    // The template attribute a part is netlisted by: the first name of the list it has as an
+    // attribute, else "template".
+    static std::string templateNameOf(const flatPart& part, const std::vector<std::string>& names);
+
+    // The ".SUBCKT" line over the interface ports' members (not "0", each name once; sorted in
+    // natural order when `sortPins`), with "PARAMS:" and the parameters when given; the pin
+    // names go to `pins` when given.
+    static void writeSubcktHeader(std::string& out, const std::string& name, const flatConnectorList& connectors,
+                                  bool sortPins, const std::string& parameters, std::vector<std::string>* pins);
+    // The ".EXTERNAL" lines of the interface ports and the ports with an EXTERNAL value.
+    static void writeExternalPorts(std::string& out, const flatConnectorList& connectors);
+    // The automatic stimuli of interface ports.
+    static void writePortStimuli(std::string& out, const flatConnectorList& connectors);
+
+protected:
+    int kind_;
+    simulatorWriterSettings settings_;
+    std::string circuit_, netlist_, aliasText_;
+    std::vector<std::string> subcircuitDefinitions_;
+    std::vector<std::string> instanceLines_;
+    std::string optimizerParams_; // the ".par" file, when an OPTPARAM part was met
+    bool optimizerSeen_ = false;
+
+    int writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSettings* node);
+    // The ".par" file of the OPTPARAM part; 0, 2448 (a second one) or 2449 (not in the root).
+    int writeOptimizerParamFile(const flatPart& part, hierNodeSettings* node);
+    // A part whose template gives several device lines, as one generated subcircuit: its
+    // instance lines in instanceLines_, its alias line, its definition kept for the end.
+    bool makeMultiDeviceSubckt(const std::string& expanded, const flatPart::pinLists& lists, const std::string& partName,
+                               const flatPart& part, flatDesign& flat, std::string& aliasLine, const hierNodeSettings* node);
+    // Warns of every library and include file of the analysis set-up that is not found beside
+    // the design (or at its absolute path).
+    void checkLibraries() const;
+    // The fix-up resistors of floating and unmodeled pins, into the netlist text.
+    void writeFixups(flatDesign& flat);
+    // The data-collection command and the probe commands of the markers, into the circuit text.
+    void writeDataCollection(const std::vector<probeMarker>& markers, const aliasMapper& aliases);
+    int writeFiles(const std::vector<std::pair<std::filesystem::path, const std::string*>>& files);
+};
+
+// The header of a circuit file: the schematic path (with " - with Parasitics" for kind 2), the
+// program line and the time stamp.
+std::string circuitFileHeader(const std::string& schematicPath, int kind, int64_t timeStamp);
+
+} // namespace capture
