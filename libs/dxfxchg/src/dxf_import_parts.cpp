@@ -1,0 +1,192 @@
+// Components, footprints, pads and mounting holes made by the import.
+#include "dxf_import_internal.h"
+#include "dxf_runtime.h"
+#include "dxf_units.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
+
+#include <cstring>
+#include <vector>
+
+namespace dxfxchg {
+
+using namespace boarddb;
+
+namespace {
+
+struct PartsState {
+    CurrentComponent current;
+    // Footprints that received pads in this run: id and used pads.
+    std::vector<std::pair<int32_t, int32_t>> footprints;
+};
+PartsState& parts() {
+    static PartsState p;
+    return p;
+}
+int g_platedHoles = 0, g_unplatedHoles = 0, g_holePadstacks = 0;
+
+DbRec designHeader() {
+    DbRec h{};
+    DbGet(&h);
+    return h;
+}
+
+int32_t newFootprint(const std::string& name, int32_t pads, int32_t padstack) {
+    CheckRoom(designHeader().footprintCount, 16000 - 1, "footprints");
+    std::vector<uint8_t> r(size_t(SymRec::sizeFor(pads)));
+    setField(r.data(), SymRec::name, int32_t(NameCreate(name.c_str())));
+    setField(r.data(), SymRec::padCount, int16_t(pads));
+    for (int32_t i = 0; i < pads; ++i) {
+        uint8_t* p = element(r.data(), SymRec::pads, i);
+        setField(p, SymPad::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
+        setField(p, SymPad::padstack, int16_t(padstack));
+    }
+    const int32_t id = SymCreate();
+    SymPut(id, r.data());
+    return id;
+}
+
+int32_t newComponent(const std::string& name, int32_t footprint, int32_t x, int32_t y, int32_t rotation) {
+    CheckRoom(designHeader().compCount, 32000, "components");
+    uint8_t c[CompRec::size] = {};
+    setField(c, CompRec::name, int32_t(NameCreate(name.c_str())));
+    setField(c, CompRec::footprint, int16_t(footprint));
+    setField(c, CompRec::x, x);
+    setField(c, CompRec::y, y);
+    setField(c, CompRec::rotation, int16_t(rotation));
+    const int32_t id = CompCreate();
+    CompPut(id, c);
+    return id;
+}
+
+int32_t roundPadstack(const std::string& name, int32_t r, int32_t onlyLayer, bool plated) {
+    if (const int32_t found = ThruFind(name.c_str()); found > 0)
+        return found;
+    CheckRoom(designHeader().padstackCount, 1000, "padstacks");
+    uint8_t t[ThruRec::size] = {};
+    const int32_t layers = designHeader().layerCount;
+    setField(t, ThruRec::name, int32_t(NameCreate(name.c_str())));
+    if (!plated)
+        setField(t, ThruRec::flags, int16_t(2));
+    for (int32_t lev = 1; lev < layers && lev < ThruRec::layerSlots; ++lev) {
+        if (onlyLayer > 0 && lev != onlyLayer)
+            continue;
+        uint8_t* d = element(t, ThruRec::pads, lev);
+        setBox(d, ThruPad::extents, {r, r, r, r});
+        setField(d, ThruPad::shape, ThruShapeRound);
+    }
+    const int32_t id = ThruCreate();
+    ThruPut(id, t);
+    return id;
+}
+
+} // namespace
+
+CurrentComponent& currentComponent() {
+    return parts().current;
+}
+
+void ResetComponentState() {
+    parts() = PartsState{};
+}
+
+void AttachComponent(const MappingEntry* entry) {
+    CurrentComponent& c = parts().current;
+    if (!entry || entry->compName.empty()) {
+        c = CurrentComponent{};
+        return;
+    }
+    const int32_t x = DxfToBaseX(entry->originX), y = DxfToBaseY(entry->originY);
+    int32_t id = CompFind(entry->compName.c_str());
+    if (id > 0) {
+        uint8_t rec[CompRec::size];
+        CompGet(id, rec);
+        c.id = id;
+        c.footprint = getField(rec, CompRec::footprint);
+        c.x = getField(rec, CompRec::x);
+        c.y = getField(rec, CompRec::y);
+        return;
+    }
+    const std::string fpName = entry->footprintName.empty() ? entry->compName : entry->footprintName;
+    int32_t fp = SymFind(fpName.c_str());
+    if (fp <= 0)
+        fp = newFootprint(fpName, 0, 0);
+    id = newComponent(entry->compName, fp, x, y, RadiansToArcMinutes(entry->rotation));
+    c = {id, fp, x, y};
+    for (const auto& f : parts().footprints)
+        if (f.first == fp)
+            return;
+    parts().footprints.emplace_back(fp, SymPads(fp));
+}
+
+void MakeMountingHole(int kind, double x, double y, double diameter) {
+    const bool plated = kind == 2;
+    const int count = plated ? ++g_platedHoles : ++g_unplatedHoles;
+    const DbRec h = designHeader();
+    const int32_t d = DxfToBaseLength(diameter);
+    char name[128];
+    const double shown = double(d) * (h.displayFactor > 0 ? h.displayFactor : 1);
+    std::snprintf(name, sizeof name, plated ? "PLATED_HOLE_%.*f_%d" : "UNPLATED_HOLE_%.*f_%d", int(h.displayStd), shown,
+                  count);
+    const int32_t padstack = roundPadstack("MountingHole_" + std::to_string(++g_holePadstacks), DxfToBaseLength(diameter / 2),
+                                           0, plated);
+    const int32_t fp = newFootprint(name, 1, padstack);
+    newComponent(name, fp, DxfToBaseX(x), DxfToBaseY(y), 0);
+}
+
+void AddComponentPad(const MappedEntity& m, const DxfEntity& e, double scaleY) {
+    AttachComponent(m.entry);
+    CurrentComponent& c = parts().current;
+    if (!c.id)
+        return;
+    const int32_t r = DxfToBaseLength(e.r(40) * scaleY);
+    const bool surface = m.subtype == 21;
+    const int32_t padstack = roundPadstack("Round_" + std::to_string(r) + (surface ? "_" + std::to_string(m.layer) : ""),
+                                           r, surface ? m.layer : 0, true);
+    std::vector<uint8_t> rec(SymRec::bufferSize);
+    SymGet(c.footprint, rec.data());
+    const int32_t used = getField(rec.data(), SymRec::padCount);
+    if (used >= SymRec::maxPads)
+        FatalError("The footprint of component '%s' would get more than %d pads\n", m.entry->compName.c_str(),
+                   SymRec::maxPads);
+    uint8_t* p = element(rec.data(), SymRec::pads, used);
+    std::memset(p, 0, SymPad::size);
+    setField(p, SymPad::pinName, int32_t(NameCreate(std::to_string(used + 1).c_str())));
+    setField(p, SymPad::x, DxfToBaseX(e.r(10)) - c.x);
+    setField(p, SymPad::y, DxfToBaseY(e.r(20)) - c.y);
+    setField(p, SymPad::padstack, int16_t(padstack));
+    setField(rec.data(), SymRec::padCount, int16_t(used + 1));
+    SymPut(c.footprint, rec.data());
+}
+
+// The centre of each footprint that received pads: the middle of its pads' box.
+void CompleteFootprints() {
+    std::vector<uint8_t> rec(SymRec::bufferSize);
+    for (const auto& f : parts().footprints) {
+        SymGet(f.first, rec.data());
+        const int32_t n = getField(rec.data(), SymRec::padCount);
+        if (n <= 0)
+            continue;
+        int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t* p = element(rec.data(), SymRec::pads, i);
+            minX = std::min(minX, getField(p, SymPad::x));
+            maxX = std::max(maxX, getField(p, SymPad::x));
+            minY = std::min(minY, getField(p, SymPad::y));
+            maxY = std::max(maxY, getField(p, SymPad::y));
+        }
+        setField(rec.data(), SymRec::x16, int32_t((int64_t(minX) + maxX) / 2));
+        setField(rec.data(), SymRec::y20, int32_t((int64_t(minY) + maxY) / 2));
+        SymPut(f.first, rec.data());
+    }
+    parts().footprints.clear();
+}
+
+} // namespace dxfxchg
