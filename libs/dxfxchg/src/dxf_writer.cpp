@@ -49,6 +49,7 @@ bool isNoPackage(const char* s) {
 struct Writer {
     ExportRun& run;
     std::string& out;
+    std::string projectionLayer; // set: every obstacle goes to this DXF layer
 
     double X(int32_t x) const { return BaseToDxfX(x); }
     double Y(int32_t y) const { return BaseToDxfY(y); }
@@ -87,6 +88,11 @@ struct Writer {
 
     std::vector<MappingList*> lists() {
         std::vector<MappingList*> v;
+        if (run.options.projectionPlots) {
+            if (run.layer)
+                v.push_back(&*run.layer);
+            return v;
+        }
         for (std::optional<MappingList>* l :
              {&run.layer, &run.text, &run.obstacle, &run.mechanical, &run.copper, &run.tracks})
             if (*l)
@@ -137,11 +143,11 @@ struct Writer {
             }
         std::vector<std::string> fixed;
         for (const char* n : {"0", "PADSTACKS", "COMPONENTS_TOP", "COMPONENTS_BOTTOM"})
-            if (!mappingUses(n))
+            if (!mappingUses(n) && (!run.options.projectionPlots || std::string(n) == "0"))
                 fixed.push_back(n);
         // Design layers that texts and pads are drawn on, so that every entity's layer exists.
         std::vector<std::string> designLayers;
-        for (int32_t i = 1; i <= run.layerCount; ++i) {
+        for (int32_t i = 1; i <= run.layerCount && !run.options.projectionPlots; ++i) {
             const std::string n = DesignLayerName(i);
             if (n.empty() || mappingUses(n.c_str()))
                 continue;
@@ -154,7 +160,7 @@ struct Writer {
                 designLayers.push_back(n);
         }
         out += "  0\nTABLE\n  2\nLAYER\n";
-        GroupInt(out, 70, int(fixed.size() + declaring.size() + designLayers.size()));
+        GroupInt(out, 70, int(fixed.size() + declaring.size() + designLayers.size() + run.drillPlotLayers.size()));
         for (const std::string& n : fixed)
             layerEntry(n, 7);
         int colours = 0;
@@ -162,6 +168,8 @@ struct Writer {
             layerEntry(e->dxfLayer, colours++ % 8 + 1);
         for (const std::string& n : designLayers)
             layerEntry(n, 7);
+        for (const std::string& n : run.drillPlotLayers)
+            layerEntry(n, colours++ % 8 + 1);
         out += "  0\nENDTAB\n";
         out += "  0\nTABLE\n  2\nSTYLE\n";
         GroupInt(out, 70, 0);
@@ -192,6 +200,8 @@ struct Writer {
     }
 
     std::string obstacleLayer(const uint8_t* r) {
+        if (!projectionLayer.empty())
+            return projectionLayer;
         const uint8_t kind = getField(r, ObsRec::obsKind);
         const std::string layerName = DesignLayerName(getField(r, ObsRec::layer));
         std::string dxf;
@@ -517,11 +527,17 @@ void ExportDxf(ExportRun& run) {
     run.padstackBlocks.assign(size_t(std::max<int>(h.padstackCount, 0)) + 1, std::string());
     run.footprintBlocks.assign(size_t(std::max<int>(h.footprintCount, 0)) + 1, std::string());
     run.out.clear();
-    Writer w{run, run.out};
+    Writer w{run, run.out, {}};
+    if (run.options.projectionPlots)
+        ClassifyDrillSpans(run);
     w.header();
     w.tables();
-    WriteDxfBlocks(run);
-    w.entities();
+    if (run.options.projectionPlots)
+        WriteProjectionEntities(run);
+    else {
+        WriteDxfBlocks(run);
+        w.entities();
+    }
     run.out += "  0\nEOF\n";
     std::unique_ptr<OutputFile> file = OutputFile::Create(run.options.outputPath);
     if (!file)
@@ -540,8 +556,14 @@ void ExportDxf(ExportRun& run) {
 
 // Block obstacles share the writer's obstacle code.
 void WriteBlockObstacle(ExportRun& run, const uint8_t* record) {
-    Writer w{run, run.out};
+    Writer w{run, run.out, {}};
     w.obstacle(record, true);
+}
+
+bool WriteProjectionObstacle(ExportRun& run, const uint8_t* record, const std::string& layer) {
+    Writer w{run, run.out, layer};
+    w.obstacle(record, false);
+    return getField(record, ObsRec::obsKind) == ObsKindBoardOutline;
 }
 
 } // namespace dxfxchg

@@ -26,6 +26,8 @@ struct ExportRun {
     std::vector<std::string> footprintBlocks; // by footprint number
     int32_t layerCount = 0;
     std::string out;
+    // Projection plots: the DXF layer of each drill plot, in list order.
+    std::vector<std::string> drillPlotLayers;
 };
 
 // Reads the mapping sections and writes the file; reports end the run.
@@ -46,6 +48,11 @@ std::string UniqueBlockName(const std::vector<std::string>& table, size_t number
 double ArcBulge(double sx, double sy, double ex, double ey, double mx, double my, bool ccw);
 
 void WriteDxfBlocks(ExportRun& run);
+// Projection plots: the drill spans, and the ENTITIES section of flattened layers.
+void ClassifyDrillSpans(ExportRun& run);
+void WriteProjectionEntities(ExportRun& run);
+// One obstacle in board coordinates on the given DXF layer; true when it was a board outline.
+bool WriteProjectionObstacle(ExportRun& run, const uint8_t* record, const std::string& layer);
 std::string DesignLayerName(int32_t layer);
 
 } // namespace dxfxchg

@@ -5,7 +5,16 @@
 #include "dxf_runtime.h"
 #include "dxf_writer.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/database.h"
+#include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
 #include "boarddb/obs_rec.h"
 
 #include "platform/atomic_file.h"
@@ -84,6 +93,104 @@ TEST(DxfWriterNames, BlockNamesAreCleanAndUnique) {
     EXPECT_EQ(dxfxchg::UniqueBlockName(table, 2, "padstack_p1", "x"), "padstack_p1_2");
     EXPECT_EQ(dxfxchg::UniqueBlockName({"", std::string(31, 'B')}, 0, std::string(31, 'B'), "x"),
               std::string(29, 'B') + "_2");
+}
+
+} // namespace
+
+namespace {
+
+using namespace boarddb;
+
+// Layer 5 (DRL) is the padstacks' drill layer, and layer 4 gets the drill drawing's nickname.
+void makeDrillLayers() {
+    uint8_t r[LevRec::size];
+    LevGet(5, r);
+    setField(r, LevRec::flags, int16_t(getField(r, LevRec::flags) | LevFlagReference));
+    LevPut(5, r);
+    LevGet(4, r);
+    setField(r, LevRec::nickname, int32_t(NameCreate("DRD")));
+    LevPut(4, r);
+}
+
+// A component of the given pads, each with its own through padstack of the drill radius.
+void addDrilledPads(const std::vector<int32_t>& drillRadii) {
+    const int32_t n = int32_t(drillRadii.size());
+    std::vector<uint8_t> s(size_t(SymRec::sizeFor(n)));
+    setField(s.data(), SymRec::name, int32_t(NameCreate("DRILLED")));
+    setField(s.data(), SymRec::padCount, int16_t(n));
+    for (int32_t i = 0; i < n; ++i) {
+        std::vector<uint8_t> t(ThruRec::size);
+        setField(t.data(), ThruRec::name, int32_t(NameCreate(("D" + std::to_string(i)).c_str())));
+        for (int32_t lev : {1, 2, 5}) {
+            const int32_t e = lev == 5 ? drillRadii[size_t(i)] : drillRadii[size_t(i)] + 1200;
+            uint8_t* d = element(t.data(), ThruRec::pads, lev);
+            setBox(d, ThruPad::extents, {e, e, e, e});
+            setField(d, ThruPad::shape, ThruShapeRound);
+        }
+        const int32_t ps = ThruCreate();
+        ThruPut(ps, t.data());
+        uint8_t* p = element(s.data(), SymRec::pads, i);
+        setField(p, SymPad::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
+        setField(p, SymPad::x, 6000 * i);
+        setField(p, SymPad::padstack, int16_t(ps));
+    }
+    const int32_t fp = SymCreate();
+    SymPut(fp, s.data());
+    uint8_t c[CompRec::size] = {};
+    setField(c, CompRec::name, int32_t(NameCreate("J9")));
+    setField(c, CompRec::footprint, int16_t(fp));
+    setField(c, CompRec::x, 120000);
+    setField(c, CompRec::y, 120000);
+    const int32_t id = CompCreate();
+    CompPut(id, c);
+}
+
+TEST_F(DxfExportTest, ProjectionPlotsFlattenLayersAndDrawOneDrillPlotPerSpan) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    makeBoard();
+    makeDrillLayers();
+    addDrilledPads({1200, 1200, 1800});
+    tsn::test::TempDir dir;
+    const fs::path mapping = dir.path() / "plots.ini";
+    tsn::test::writeFile(mapping, "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nTOP = COPPER_TOP\nSSBOT = DRILLS\n"
+                                  "NOWHERE = LOST\n[MECHANICAL]\nBOARD_OUTLINE = OUTLINE\n");
+    const std::string before = dumpDxfDesign();
+    const fs::path out = dir.path() / "plots.dxf";
+    dxfxchg::settings().outputName = out.string();
+    dxfxchg::settings().mappingFile = mapping.string();
+    dxfxchg::settings().projectionPlots = true;
+    const int result = dxfxchg::RunTranslation(1);
+    dxfxchg::settings().projectionPlots = false;
+    ASSERT_EQ(result, 1) << dxfxchg::runtime().log;
+    std::string report;
+    ASSERT_TRUE(runScript("check_export.py", {out.string()}, report)) << report;
+    EXPECT_NE(report.find("\"errors\": 0"), std::string::npos) << report;
+    // TOP: two pads of U1, three of J9 and the keep-out.
+    EXPECT_NE(report.find("\"COPPER_TOP\": 6"), std::string::npos) << report;
+    // The drill plot: two crosses and a letter per hole, and the board outline.
+    EXPECT_NE(report.find("\"DRLDWG_THRUHOLE\": 10"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"texts\": [\"A\", \"A\", \"B\"]"), std::string::npos) << report;
+    EXPECT_EQ(report.find("LOST"), std::string::npos) << report;
+    EXPECT_EQ(dumpDxfDesign(), before);
+}
+
+TEST_F(DxfExportTest, MoreDrillSizesThanSymbolsAreRefused) {
+    makeDrillLayers();
+    std::vector<int32_t> radii;
+    for (int i = 0; i < 47; ++i)
+        radii.push_back(600 + 60 * i);
+    addDrilledPads(radii);
+    tsn::test::TempDir dir;
+    const fs::path mapping = dir.path() / "plots.ini";
+    tsn::test::writeFile(mapping, "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nSSBOT = DRILLS\n");
+    dxfxchg::settings().outputName = (dir.path() / "plots.dxf").string();
+    dxfxchg::settings().mappingFile = mapping.string();
+    dxfxchg::settings().projectionPlots = true;
+    const int result = dxfxchg::RunTranslation(1);
+    dxfxchg::settings().projectionPlots = false;
+    EXPECT_EQ(result, 0);
+    EXPECT_NE(dxfxchg::runtime().log.find("has 47 drill sizes"), std::string::npos) << dxfxchg::runtime().log;
+    EXPECT_FALSE(fs::exists(dir.path() / "plots.dxf"));
 }
 
 } // namespace

@@ -14,6 +14,7 @@
 
 #include "tsn_test/support.h"
 
+#include <cstdlib>
 #include <random>
 
 namespace {
@@ -196,10 +197,14 @@ TEST_F(DxfImportTest, MutatedFilesNeverEndTheProcess) {
     std::string output;
     ASSERT_TRUE(runScript("draw_dxf.py", {dxf.string(), "1"}, output)) << output;
     const std::string original = tsn::test::readFile(dxf);
-    std::mt19937 random(59);
+    const char* seed = std::getenv("DXF_FUZZ_SEED");
+    std::mt19937 random(seed ? unsigned(std::atoi(seed)) : 59u);
     const uint8_t before = GetActiveDatabase();
     const fs::path mutated = dir.path() / "mutated.dxf";
-    for (int round = 0; round < 60; ++round) {
+    // DXF_FUZZ_ROUNDS runs longer, under the sanitizers.
+    const char* rounds = std::getenv("DXF_FUZZ_ROUNDS");
+    const int count = rounds ? std::atoi(rounds) : 60;
+    for (int round = 0; round < count; ++round) {
         std::string text = original;
         for (int k = 0; k < 4; ++k) {
             const size_t at = random() % text.size();
