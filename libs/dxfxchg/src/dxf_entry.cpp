@@ -128,10 +128,8 @@ int RunTranslation(int mode) {
 }
 
 void ShowLog(long seconds) {
-    std::unique_ptr<TempFile> log;
-    try {
-        log = TempFile::open("qeldxf-log");
-    } catch (const DxfUnwind&) {
+    const std::unique_ptr<TempFile> log = TempFile::tryOpen("qeldxf-log");
+    if (!log) {
         dialogHost().messageBox("Unable to open a file to write error messages.\n", kCaption);
         return;
     }

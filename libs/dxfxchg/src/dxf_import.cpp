@@ -1005,14 +1005,9 @@ void CloseImportDebugListing() {
 // The pad-ordering listing of the footprints, kept in a private temporary file for the run.
 std::FILE* ImportDebugListing() {
     ImportState& s = state();
-    if (!s.debugListing) {
-        try {
-            s.debugListing = TempFile::open("qeldxf-dbg");
-        } catch (const DxfUnwind&) {
-            return nullptr;
-        }
-    }
-    return s.debugListing->file();
+    if (!s.debugListing)
+        s.debugListing = TempFile::tryOpen("qeldxf-dbg");
+    return s.debugListing ? s.debugListing->file() : nullptr;
 }
 
 } // namespace dxfxchg

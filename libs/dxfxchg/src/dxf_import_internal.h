@@ -3,7 +3,10 @@
 #include "dxf_mapping.h"
 #include "dxf_reader.h"
 
+#include <array>
 #include <cstdint>
+#include <cstdio>
+#include <vector>
 #include <string>
 
 namespace dxfxchg {
@@ -26,6 +29,9 @@ void AttachComponent(const MappingEntry* entry);
 void MakeMountingHole(int kind, double x, double y, double diameter);
 void AddComponentPad(const MappedEntity& m, const DxfEntity& e, double scaleY);
 void CompleteFootprints();
+// The pad-ordering listing, a private temporary file of the run; none when it cannot be made.
+std::FILE* ImportDebugListing();
+void orderPads(std::vector<std::array<int32_t, 5>>& pads, std::FILE* listing);
 void ResetComponentState();
 // Refuses a record past the design's limit for its kind.
 void CheckRoom(int32_t count, int32_t limit, const char* what);

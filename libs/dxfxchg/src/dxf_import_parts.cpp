@@ -12,6 +12,9 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include <algorithm>
+#include <array>
+#include <cstdio>
 #include <cstring>
 #include <vector>
 
@@ -116,8 +119,14 @@ void AttachComponent(const MappingEntry* entry) {
     }
     const std::string fpName = entry->footprintName.empty() ? entry->compName : entry->footprintName;
     int32_t fp = SymFind(fpName.c_str());
-    if (fp <= 0)
+    if (fp <= 0) {
         fp = newFootprint(fpName, 0, 0);
+        // The pads this footprint receives are ordered around it when the import completes.
+        std::vector<uint8_t> rec(SymRec::bufferSize);
+        SymGet(fp, rec.data());
+        setField(rec.data(), SymRec::flags, uint8_t(getField(rec.data(), SymRec::flags) | SymFlagTemporary));
+        SymPut(fp, rec.data());
+    }
     id = newComponent(entry->compName, fp, x, y, RadiansToArcMinutes(entry->rotation));
     c = {id, fp, x, y};
     for (const auto& f : parts().footprints)
@@ -166,24 +175,82 @@ void AddComponentPad(const MappedEntity& m, const DxfEntity& e, double scaleY) {
     SymPut(c.footprint, rec.data());
 }
 
-// The centre of each footprint that received pads: the middle of its pads' box.
+// Orders the pads of a footprint counter-clockwise from the lower left: the bottom row left to
+// right, the right column upwards, the top row right to left, the left column downwards, then
+// the inner pads. Each pass sorts the pads not yet placed and places the run at its front.
+void orderPads(std::vector<std::array<int32_t, 5>>& pads, std::FILE* listing) {
+    struct Pass {
+        const char* title;
+        bool byY;      // the run shares y (else x)
+        int primary;   // 1 ascending, -1 descending
+        int secondary; // of the other coordinate
+    };
+    static const Pass passes[4] = {{"Smallest Y, then Smallest X", true, 1, 1},
+                                   {"Largest X, then Smallest Y", false, -1, 1},
+                                   {"Largest Y, then Largest X", true, -1, -1},
+                                   {"Smallest X, then Largest Y", false, 1, -1}};
+    size_t placed = 0;
+    for (const Pass& pass : passes) {
+        const int a = pass.byY ? 2 : 1, b = pass.byY ? 1 : 2;
+        std::stable_sort(pads.begin() + long(placed), pads.end(), [&](const auto& p, const auto& q) {
+            if (p[size_t(a)] != q[size_t(a)])
+                return pass.primary > 0 ? p[size_t(a)] < q[size_t(a)] : p[size_t(a)] > q[size_t(a)];
+            return pass.secondary > 0 ? p[size_t(b)] < q[size_t(b)] : p[size_t(b)] > q[size_t(b)];
+        });
+        const size_t start = placed;
+        while (placed < pads.size() && pads[placed][size_t(a)] == pads[start][size_t(a)])
+            ++placed;
+        if (listing) {
+            std::fprintf(listing, "%s\n", pass.title);
+            for (size_t i = 0; i < pads.size(); ++i) {
+                if (i > 0 && i % 5 == 4)
+                    std::fprintf(listing, "\n");
+                std::fprintf(listing, i < placed ? " [ %6d, %6d ]" : " ( %6d, %6d )", pads[i][1], pads[i][2]);
+            }
+            std::fprintf(listing, "\n");
+        }
+    }
+}
+
+// Completes the footprints that received pads: their pads ordered around them and their centre
+// set to the middle of their pads' box.
 void CompleteFootprints() {
     std::vector<uint8_t> rec(SymRec::bufferSize);
     for (const auto& f : parts().footprints) {
         SymGet(f.first, rec.data());
         const int32_t n = getField(rec.data(), SymRec::padCount);
-        if (n <= 0)
-            continue;
-        int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
-        for (int32_t i = 0; i < n; ++i) {
-            const uint8_t* p = element(rec.data(), SymRec::pads, i);
-            minX = std::min(minX, getField(p, SymPad::x));
-            maxX = std::max(maxX, getField(p, SymPad::x));
-            minY = std::min(minY, getField(p, SymPad::y));
-            maxY = std::max(maxY, getField(p, SymPad::y));
+        const uint8_t flags = getField(rec.data(), SymRec::flags);
+        if (flags & SymFlagTemporary) {
+            setField(rec.data(), SymRec::flags, uint8_t(flags & ~SymFlagTemporary));
+            // Name, x, y, padstack and flags of each pad, reordered and written back.
+            std::vector<std::array<int32_t, 5>> pads;
+            for (int32_t i = 0; i < n; ++i) {
+                const uint8_t* p = element(rec.data(), SymRec::pads, i);
+                pads.push_back({getField(p, SymPad::pinName), getField(p, SymPad::x), getField(p, SymPad::y),
+                                getField(p, SymPad::padstack), getField(p, SymPad::flags)});
+            }
+            orderPads(pads, ImportDebugListing());
+            for (int32_t i = 0; i < n; ++i) {
+                uint8_t* p = element(rec.data(), SymRec::pads, i);
+                setField(p, SymPad::pinName, pads[size_t(i)][0]);
+                setField(p, SymPad::x, pads[size_t(i)][1]);
+                setField(p, SymPad::y, pads[size_t(i)][2]);
+                setField(p, SymPad::padstack, int16_t(pads[size_t(i)][3]));
+                setField(p, SymPad::flags, int16_t(pads[size_t(i)][4]));
+            }
         }
-        setField(rec.data(), SymRec::x16, int32_t((int64_t(minX) + maxX) / 2));
-        setField(rec.data(), SymRec::y20, int32_t((int64_t(minY) + maxY) / 2));
+        if (n > 0) {
+            int32_t minX = INT32_MAX, minY = INT32_MAX, maxX = INT32_MIN, maxY = INT32_MIN;
+            for (int32_t i = 0; i < n; ++i) {
+                const uint8_t* p = element(rec.data(), SymRec::pads, i);
+                minX = std::min(minX, getField(p, SymPad::x));
+                maxX = std::max(maxX, getField(p, SymPad::x));
+                minY = std::min(minY, getField(p, SymPad::y));
+                maxY = std::max(maxY, getField(p, SymPad::y));
+            }
+            setField(rec.data(), SymRec::x16, int32_t((int64_t(minX) + maxX) / 2));
+            setField(rec.data(), SymRec::y20, int32_t((int64_t(minY) + maxY) / 2));
+        }
         SymPut(f.first, rec.data());
     }
     parts().footprints.clear();

@@ -187,7 +187,7 @@ TempFile::~TempFile() {
     --g_tempFiles;
 }
 
-std::unique_ptr<TempFile> TempFile::open(const char* stem) {
+std::unique_ptr<TempFile> TempFile::tryOpen(const char* stem, int* error) {
     std::error_code ec;
     std::filesystem::path dir = std::filesystem::temp_directory_path(ec);
     if (ec)
@@ -195,16 +195,28 @@ std::unique_ptr<TempFile> TempFile::open(const char* stem) {
     std::string templ = (dir / (std::string(stem) + ".XXXXXX")).string();
     const int fd = ::mkstemp(templ.data());
     if (fd < 0) {
-        const int error = errno;
-        LogMessage("ERROR allocating temp file\n%s", SystemErrorText(error).c_str());
-        FatalError("unable to open a temporary file\n");
+        if (error)
+            *error = errno;
+        return nullptr;
     }
     std::unique_ptr<TempFile> t(new TempFile());
     ++g_tempFiles;
     t->path_ = templ;
     t->file_ = ::fdopen(fd, "w+b");
     if (!t->file_) {
+        if (error)
+            *error = errno;
         ::close(fd);
+        return nullptr;
+    }
+    return t;
+}
+
+std::unique_ptr<TempFile> TempFile::open(const char* stem) {
+    int error = 0;
+    std::unique_ptr<TempFile> t = tryOpen(stem, &error);
+    if (!t) {
+        LogMessage("ERROR allocating temp file\n%s", SystemErrorText(error).c_str());
         FatalError("unable to open a temporary file\n");
     }
     return t;
@@ -337,9 +349,10 @@ void ChunkList::startChunk() {
         data = c.memory.get();
     } else {
         if (!spill_) {
-            try {
-                spill_ = TempFile::open("dxfspill");
-            } catch (const DxfUnwind&) {
+            int error = 0;
+            spill_ = TempFile::tryOpen("dxfspill", &error);
+            if (!spill_) {
+                LogMessage("ERROR allocating temp file\n%s\n", SystemErrorText(error).c_str());
                 FatalError("unable to create temporary spill file");
             }
             overflow_.reset(new uint8_t[ChunkSize]);

@@ -66,7 +66,9 @@ public:
     TempFile(const TempFile&) = delete;
     TempFile& operator=(const TempFile&) = delete;
     ~TempFile();
+    // A report ends the run when the file cannot be made; tryOpen answers none instead.
     static std::unique_ptr<TempFile> open(const char* stem);
+    static std::unique_ptr<TempFile> tryOpen(const char* stem, int* error = nullptr);
     std::FILE* file() const { return file_; }
     const std::string& path() const { return path_; }
 

@@ -7,6 +7,9 @@
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
+#include "boarddb/sym_rec.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/text_rec.h"
@@ -221,6 +224,54 @@ TEST_F(DxfImportTest, MutatedFilesNeverEndTheProcess) {
         }
         ASSERT_EQ(GetActiveDatabase(), before);
     }
+}
+
+} // namespace
+
+namespace {
+
+using namespace dxftest;
+using namespace boarddb;
+
+class DxfPadsTest : public DxfDesignTest {};
+
+// Circles on a pad layer of a named component become its pads, ordered around the footprint.
+TEST_F(DxfPadsTest, CirclesBecomeOrderedPadsOfTheNamedComponent) {
+    tsn::test::TempDir dir;
+    const fs::path mapping = dir.path() / "pads.ini";
+    tsn::test::writeFile(mapping, "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nCOMP_NAME = J1\nCOMP_ORIGIN = 1, 1\n"
+                                  "COMP_PADS_THRU = PADS\n");
+    std::string dxf = "  0\nSECTION\n  2\nENTITIES\n";
+    // Corners and edge middles of a rectangle, in a jumbled order.
+    for (const auto& [x, y] : std::vector<std::pair<double, double>>{{3, 2}, {1, 1}, {2, 2}, {3, 1}, {1, 2}, {2, 1}})
+        dxf += "  0\nCIRCLE\n  8\nPADS\n 10\n" + std::to_string(x) + "\n 20\n" + std::to_string(y) + "\n 40\n0.05\n";
+    dxf += "  0\nENDSEC\n  0\nEOF\n";
+    tsn::test::writeFile(dir.path() / "pads.dxf", dxf);
+    dxfxchg::CdxfqelDialog d;
+    d.dxfFile = (dir.path() / "pads.dxf").string();
+    d.technologyFile = writeTechnology(dir.path()).string();
+    d.mappingFile = mapping.string();
+    ASSERT_EQ(dxfxchg::RunImport(d, true), 1) << dxfxchg::runtime().log;
+    ASSERT_EQ(dxfHeader().compCount, 1);
+    uint8_t c[CompRec::size];
+    CompGet(1, c);
+    EXPECT_STREQ(NameStr(NameId(getField(c, CompRec::name))), "J1");
+    EXPECT_EQ(getField(c, CompRec::x), 60000);
+    std::vector<uint8_t> fp(SymRec::bufferSize);
+    SymGet(getField(c, CompRec::footprint), fp.data());
+    ASSERT_EQ(getField(fp.data(), SymRec::padCount), 6);
+    std::string order;
+    int16_t padstack = 0;
+    for (int32_t i = 0; i < 6; ++i) {
+        const uint8_t* p = element(fp.data(), SymRec::pads, i);
+        order += "(" + std::to_string(getField(p, SymPad::x) / 60000) + "," + std::to_string(getField(p, SymPad::y) / 60000) + ")";
+        if (i == 0)
+            padstack = getField(p, SymPad::padstack);
+        EXPECT_EQ(getField(p, SymPad::padstack), padstack);
+    }
+    // Bottom row left to right, then up the right side and back along the top.
+    EXPECT_EQ(order, "(0,0)(1,0)(2,0)(2,1)(1,1)(0,1)");
+    EXPECT_EQ(dxfxchg::TempFilesOpen(), 0);
 }
 
 } // namespace
