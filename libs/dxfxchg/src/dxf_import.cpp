@@ -22,6 +22,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <filesystem>
 #include <map>
 #include <numbers>
 #include <optional>
@@ -34,6 +35,8 @@ namespace dxfxchg {
 using namespace boarddb;
 
 namespace {
+
+namespace fs = std::filesystem;
 
 // A scratch record buffer of BoardDb, given back when it goes out of scope, also when a fatal
 // error unwinds through it, so that BoardDb's buffers are always released in order.
@@ -94,6 +97,9 @@ struct ImportState {
     double captureSq = 0;
     DxfReader* reader = nullptr;
     int groupSequence = 0;
+    // List mode: the target of every entity of the file being read.
+    std::optional<MappingEntry> listTarget;
+    uint16_t listClass = 0;
     std::unique_ptr<TempFile> debugListing;
 };
 ImportState& state() {
@@ -344,6 +350,12 @@ uint16_t categoryOf(DxfEntityType t) {
 std::optional<MappedEntity> mapEntity(const DxfEntity& e) {
     ImportState& s = state();
     const uint16_t category = categoryOf(e.type);
+    if (s.listTarget) {
+        if (!(s.listTarget->kind & category) || s.listTarget->layer < 0)
+            return std::nullopt;
+        return MappedEntity{s.listTarget->subtype, s.listClass, s.listTarget->layer,
+                            &*s.listTarget};
+    }
     const MappingEntry* head = FindMappingByDxfLayer(&s.mapping, e.layer);
     if (!head)
         head = layerNameMapping(e.layer, e);
@@ -935,10 +947,36 @@ void importIntoNewDesign() {
         FatalError("Unable to open the DXF input file %s\n", ts.inputName.c_str());
     const int first = std::fgetc(f);
     std::fclose(f);
-    if (first == ';')
-        FatalError("The DXF input file %s is a list of DXF files, which this version does not read\n",
-                   ts.inputName.c_str());
-    importDxfFile(ts.inputName);
+    if (first == ';') {
+        const fs::path listFolder = fs::path(ts.inputName).parent_path();
+        RunListFile(
+            ts.inputName,
+            [&](int setting, double value) {
+                switch (setting) {
+                case UnitsDivisor: units().divisor = value; break;
+                case XOffset: units().offX = value; break;
+                case YOffset: units().offY = value; break;
+                case DefaultTrackWidth: s.defaultTrack = value; break;
+                case OverrideTrackWidth: s.overrideTrack = value; break;
+                case CaptureRange:
+                    s.capture = value >= 0 ? DxfToBaseLength(value) : 0;
+                    s.captureSq = double(s.capture) * s.capture;
+                    break;
+                default: break;
+                }
+            },
+            [&](const std::string& dxf, const MappingEntry& target, uint16_t cls) {
+                // A name that is not found as written is taken beside the list.
+                std::error_code ec;
+                const std::string path =
+                    fs::exists(dxf, ec) || fs::path(dxf).is_absolute() ? dxf : (listFolder / dxf).string();
+                s.listTarget = target;
+                s.listClass = cls;
+                importDxfFile(path);
+                s.listTarget.reset();
+            });
+    } else
+        importDxfFile(ts.inputName);
     CompleteFootprints();
     DbCalcMinMax(0, 0);
     h = headerNow();
@@ -970,6 +1008,7 @@ void ResetImportState() {
     s.capture = 0;
     s.captureSq = 0;
     s.bulge = 0;
+    s.listTarget.reset();
     ResetComponentState();
 }
 

@@ -8,6 +8,10 @@
 #include "boarddb/database.h"
 #include "boarddb/footprints.h"
 #include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
@@ -90,6 +94,58 @@ int32_t roundPadstack(const std::string& name, int32_t r, int32_t onlyLayer, boo
     return id;
 }
 
+void registerFootprint(int32_t fp) {
+    if (fp <= 0)
+        return;
+    for (const auto& f : parts().footprints)
+        if (f.first == fp)
+            return;
+    parts().footprints.emplace_back(fp, SymPads(fp));
+}
+
+// Moves the pads of the footprint and the obstacles and texts of the footprint and the
+// component by (dx, dy) relative to their owner.
+void shiftOwned(int32_t comp, int32_t fp, int32_t dx, int32_t dy) {
+    if (fp > 0) {
+        std::vector<uint8_t> rec(SymRec::bufferSize);
+        SymGet(fp, rec.data());
+        const int32_t n = getField(rec.data(), SymRec::padCount);
+        for (int32_t i = 0; i < n; ++i) {
+            uint8_t* p = element(rec.data(), SymRec::pads, i);
+            setField(p, SymPad::x, getField(p, SymPad::x) + dx);
+            setField(p, SymPad::y, getField(p, SymPad::y) + dy);
+        }
+        SymPut(fp, rec.data());
+    }
+    std::vector<uint8_t> obs(ObsRec::bufferSize);
+    auto shiftObstacles = [&](int32_t first) {
+        for (int32_t o = first; o > 0; o = ObsNext(o)) {
+            ObsGet(o, obs.data());
+            for (int32_t i = 0; i < getField(obs.data(), ObsRec::cornerCount); ++i) {
+                uint8_t* k = element(obs.data(), ObsRec::corners, i);
+                setField(k, ObsCorner::x, getField(k, ObsCorner::x) + dx);
+                setField(k, ObsCorner::y, getField(k, ObsCorner::y) + dy);
+            }
+            ObsPut(o, obs.data());
+        }
+    };
+    uint8_t t[TextRec::size];
+    auto shiftTexts = [&](int32_t first) {
+        for (int32_t id = first; id > 0; id = TextNext(id)) {
+            TextGet(id, t);
+            setField(t, TextRec::x, getField(t, TextRec::x) + dx);
+            setField(t, TextRec::y, getField(t, TextRec::y) + dy);
+            TextPut(id, t);
+        }
+    };
+    if (fp > 0) {
+        shiftObstacles(ObsSymFirst(fp));
+        shiftTexts(TextSymFirst(fp));
+    }
+    shiftObstacles(ObsCompFirst(comp));
+    shiftTexts(TextCompFirst(comp));
+}
+
 } // namespace
 
 CurrentComponent& currentComponent() {
@@ -111,10 +167,18 @@ void AttachComponent(const MappingEntry* entry) {
     if (id > 0) {
         uint8_t rec[CompRec::size];
         CompGet(id, rec);
-        c.id = id;
-        c.footprint = getField(rec, CompRec::footprint);
-        c.x = getField(rec, CompRec::x);
-        c.y = getField(rec, CompRec::y);
+        const int32_t fp = getField(rec, CompRec::footprint);
+        const int32_t oldX = getField(rec, CompRec::x), oldY = getField(rec, CompRec::y);
+        if (oldX != x || oldY != y) {
+            // The component takes the mapping's origin; what it already has keeps its place on
+            // the board.
+            setField(rec, CompRec::x, x);
+            setField(rec, CompRec::y, y);
+            CompPut(id, rec);
+            shiftOwned(id, fp, oldX - x, oldY - y);
+        }
+        c = {id, fp, x, y};
+        registerFootprint(fp);
         return;
     }
     const std::string fpName = entry->footprintName.empty() ? entry->compName : entry->footprintName;
@@ -129,10 +193,7 @@ void AttachComponent(const MappingEntry* entry) {
     }
     id = newComponent(entry->compName, fp, x, y, RadiansToArcMinutes(entry->rotation));
     c = {id, fp, x, y};
-    for (const auto& f : parts().footprints)
-        if (f.first == fp)
-            return;
-    parts().footprints.emplace_back(fp, SymPads(fp));
+    registerFootprint(fp);
 }
 
 void MakeMountingHole(int kind, double x, double y, double diameter) {

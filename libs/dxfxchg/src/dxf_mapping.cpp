@@ -150,6 +150,37 @@ constexpr KeyTarget kKeyTargets[] = {
 
 } // namespace
 
+void ApplyKeyTarget(MappingEntry& e, const std::string& key, int32_t group, uint16_t sectionKind,
+                    int32_t sectionSubtype, bool& component, bool& toHead) {
+    const KeyTarget* target = nullptr;
+    for (const KeyTarget& t : kKeyTargets)
+        if (sameText(key, t.key))
+            target = &t;
+    component = true;
+    toHead = false;
+    if (target) {
+        e.layer = designLayer(target->layer);
+        e.kind = target->kind;
+        e.subtype = target->subtype;
+        component = target->component;
+        toHead = target->toHead;
+        if (target->group)
+            e.group = group;
+    } else if (startsWithNoCase(key, "COMP_FREE_TRACK_")) {
+        e.layer = designLayer(key.c_str() + 16);
+        e.kind = 6;
+        e.subtype = 10;
+    } else if (startsWithNoCase(key, "COMP_COPPER_")) {
+        e.layer = designLayer(key.c_str() + 12);
+        e.kind = 14;
+        e.subtype = 14;
+    } else {
+        e.layer = designLayer(key.c_str());
+        e.kind = sectionKind;
+        e.subtype = sectionSubtype;
+    }
+}
+
 MappingSettings DefaultMappingSettings() {
     return {-1, -1, -1, -1, -1, 0, 0, 0};
 }
@@ -297,31 +328,7 @@ MappingList ReadImportMapping(const std::string& path) {
         e.key = line.key.substr(0, 63);
         e.settings = settings;
         bool component = true, toHead = false;
-        const KeyTarget* target = nullptr;
-        for (const KeyTarget& t : kKeyTargets)
-            if (sameText(line.key, t.key))
-                target = &t;
-        if (target) {
-            e.layer = designLayer(target->layer);
-            e.kind = target->kind;
-            e.subtype = target->subtype;
-            component = target->component;
-            toHead = target->toHead;
-            if (target->group)
-                e.group = groupAfterComma(line);
-        } else if (startsWithNoCase(line.key, "COMP_FREE_TRACK_")) {
-            e.layer = designLayer(line.key.c_str() + 16);
-            e.kind = 6;
-            e.subtype = 10;
-        } else if (startsWithNoCase(line.key, "COMP_COPPER_")) {
-            e.layer = designLayer(line.key.c_str() + 12);
-            e.kind = 14;
-            e.subtype = 14;
-        } else {
-            e.layer = designLayer(line.key.c_str());
-            e.kind = sectionKind;
-            e.subtype = sectionSubtype;
-        }
+        ApplyKeyTarget(e, line.key, groupAfterComma(line), sectionKind, sectionSubtype, component, toHead);
         if (e.layer < 0)
             LogWarning("The layer '%s' named on line %d of %s is not in the design; its entities are dropped\n",
                        line.key.c_str(), lineNumber, path.c_str());
@@ -379,6 +386,98 @@ const MappingEntry* FindMappingByKey(const MappingList* list, const std::string&
             if (sameText(e.key, "Global_Layer"))
                 return &e;
     return nullptr;
+}
+
+} // namespace dxfxchg
+
+namespace dxfxchg {
+
+void RunListFile(const std::string& path, const std::function<void(int setting, double value)>& onSetting,
+                 const std::function<void(const std::string& dxf, const MappingEntry& target, uint16_t cls)>& importFile) {
+    std::ifstream in(path, std::ios::binary);
+    if (!in)
+        FatalError("Unable to open %s\n", path.c_str());
+    std::string compName = "U1", footprintName;
+    double originX = 0, originY = 0, rotation = 0;
+    int32_t layer = 0;
+    std::string text;
+    int lineNumber = 0;
+    while (std::getline(in, text)) {
+        ++lineNumber;
+        const IniLine line = parseLine(text, true);
+        if (line.kind == IniLine::Comment)
+            continue;
+        if (line.kind == IniLine::Section) {
+            bool known = false;
+            for (const char* name : {"TEXT", "LAYER", "COPPER", "TRACKS", "OBSTACLE", "MECHANICAL"})
+                known = known || sameText(line.section, name);
+            if (line.section.empty())
+                corruptLine(lineNumber, path, "Section Name is Missing");
+            if (!known)
+                corruptLine(lineNumber, path, "Unknown Section Name");
+            continue;
+        }
+        if (line.kind == IniLine::NoEqual)
+            FatalError("Equal sign is missing on line %d of %s\n", lineNumber, path.c_str());
+        if (const int k = settingIndex(line.key); k >= 0) {
+            onSetting(k, numberAfterEqual(line));
+            continue;
+        }
+        if (sameText(line.key, "COMP_NAME") || sameText(line.key, "FOOTPRINT_NAME")) {
+            if (line.value.size() > 255)
+                FatalError(sameText(line.key, "COMP_NAME") ? "Component Name '%s' exceeds the maximum length of %d letters\n"
+                                                           : "Footprint Name '%s' exceeds the maximum length of %d letters\n",
+                           line.value.c_str(), 255);
+            (sameText(line.key, "COMP_NAME") ? compName : footprintName) = line.value;
+            continue;
+        }
+        if (sameText(line.key, "COMP_ORIGIN")) {
+            originX = std::atof(line.value.c_str());
+            const size_t comma = line.rest.find(',');
+            originY = comma == std::string::npos ? 0 : std::atof(line.rest.c_str() + comma + 1);
+            continue;
+        }
+        if (sameText(line.key, "COMP_ROTATION")) {
+            rotation = std::atof(line.value.c_str());
+            continue;
+        }
+        if (line.value.size() > 255)
+            FatalError("The AutoCAD DXF name '%s' is too long\n", line.value.c_str());
+        MappingEntry target;
+        target.layer = layer;
+        bool component = false, toHead = false;
+        ApplyKeyTarget(target, line.key, groupAfterComma(line), 7, 0, component, toHead);
+        if (target.layer < 0)
+            target.layer = layer; // the design layer stays as the line before left it
+        layer = target.layer;
+        uint16_t cls = 0;
+        if (target.kind == 14)
+            cls = 8;
+        else if (target.subtype == 2 || target.subtype == 3)
+            target.kind = 4;
+        else if (target.kind == 6)
+            cls = 0;
+        else if (target.subtype == 21 || target.subtype == 22 || target.subtype == 37 || target.subtype == 38) {
+            target.kind = 7;
+            cls = 4;
+        } else if (target.subtype == 27) {
+            target.kind = 7;
+            cls = 7;
+        } else {
+            target.kind = 7;
+            target.subtype = 0;
+        }
+        target.dxfLayer = line.value;
+        target.key = line.key;
+        if (component) {
+            target.compName = compName;
+            target.footprintName = footprintName;
+            target.originX = originX;
+            target.originY = originY;
+            target.rotation = rotation;
+        }
+        importFile(line.value, target, cls);
+    }
 }
 
 } // namespace dxfxchg

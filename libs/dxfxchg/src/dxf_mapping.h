@@ -3,6 +3,7 @@
 // numeric settings of a conversion.
 #include <array>
 #include <cstdint>
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
@@ -57,6 +58,16 @@ void CheckMappingVersion(const std::string& path);
 std::optional<MappingList> ReadMappingSection(const std::string& path, const char* name);
 // The whole file for the import: entries keyed by DXF layer, chained per DXF layer.
 MappingList ReadImportMapping(const std::string& path);
+
+// The design layer, category mask, target code and group number a key names; `component` says
+// whether the entry takes the current component, `toHead` whether it is tried first.
+void ApplyKeyTarget(MappingEntry& e, const std::string& key, int32_t group, uint16_t sectionKind,
+                    int32_t sectionSubtype, bool& component, bool& toHead);
+
+// A list of DXF files, each with the target of all its entities: every file line calls
+// `importFile`; numeric settings go to `onSetting` as they come.
+void RunListFile(const std::string& path, const std::function<void(int setting, double value)>& onSetting,
+                 const std::function<void(const std::string& dxf, const MappingEntry& target, uint16_t cls)>& importFile);
 
 const MappingEntry* FindMappingByDxfLayer(const MappingList* list, const std::string& name);
 const MappingEntry* FindMappingByKey(const MappingList* list, const std::string& name);

@@ -139,7 +139,7 @@ TEST_F(DxfImportTest, DamagedFilesLeaveTheActiveDesignAsItWas) {
                                " 10\n1\n 20\n1\n  0\nENDBLK\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n"
                                "  2\nSELF\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n",
          "nested more than"},
-        {"list file", ";list\n", "list of DXF files"},
+        {"list naming a missing file", ";list\nBOARD_OUTLINE = missing.dxf\n", "Unable to open the DXF file"},
         {"no layer count", "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  0\nENDTAB\n  0\nENDSEC\n"
                            "  0\nEOF\n",
          "missing the layer count"},
@@ -165,6 +165,25 @@ TEST_F(DxfImportTest, DamagedFilesLeaveTheActiveDesignAsItWas) {
     // A keep-out must be closed: the open line becomes a free track, with a warning.
     EXPECT_EQ(obstacles(ObsKindFreeTrace).size(), 1u);
     EXPECT_NE(dxfxchg::runtime().log.find("was not closed"), std::string::npos);
+}
+
+TEST_F(DxfImportTest, AListFileGivesEachDrawingItsTarget) {
+    // Lines on any layer: the list says they are the board outline.
+    tsn::test::writeFile(dir.path() / "outline.dxf",
+                         "  0\nSECTION\n  2\nENTITIES\n"
+                         "  0\nLINE\n  8\nA\n 10\n1\n 20\n1\n 11\n2\n 21\n1\n"
+                         "  0\nLINE\n  8\nB\n 10\n2\n 20\n2\n 11\n2\n 21\n1\n"
+                         "  0\nLINE\n  8\nC\n 10\n1\n 20\n1\n 11\n1\n 21\n2\n"
+                         "  0\nLINE\n  8\nD\n 10\n2\n 20\n2\n 11\n1\n 21\n2\n  0\nENDSEC\n  0\nEOF\n");
+    const fs::path list = dir.path() / "boards.lst";
+    tsn::test::writeFile(list, "; the drawings of one board\n[MECHANICAL]\nBOARD_OUTLINE = outline.dxf\n");
+    ASSERT_EQ(import(list, mappingFile()), 1) << dxfxchg::runtime().log;
+    const auto outlines = obstacles(ObsKindBoardOutline);
+    ASSERT_EQ(outlines.size(), 1u);
+    EXPECT_EQ(getField(outlines[0].data(), ObsRec::cornerCount), 5);
+    tsn::test::writeFile(list, ";\n[LAYERS]\nBOARD_OUTLINE = outline.dxf\n");
+    EXPECT_EQ(import(list, mappingFile()), 0);
+    EXPECT_NE(dxfxchg::runtime().log.find("Unknown Section Name"), std::string::npos);
 }
 
 TEST_F(DxfImportTest, AMillionLinesBecomeOutlinesOfAtMostAThousandCorners) {
