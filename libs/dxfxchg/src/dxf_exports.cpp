@@ -3,10 +3,12 @@
 
 #include "dxf_entry.h"
 #include "dxf_runtime.h"
+#include "dxf_wx_host.h"
 
 using namespace dxfxchg;
 
 int DXF2QEL(const char* designName, const char* dxfName) {
+    UseWindowsWhenAvailable();
     runtime().overwriteCallback = [](const std::string& path) { return dialogHost().askOverwrite(ShortenForPrompt(path)); };
     CdxfqelDialog dialog;
     dialog.technologyFile = FindSupportFile("default.tch");
@@ -26,6 +28,7 @@ int DXF2QEL(const char* designName, const char* dxfName) {
 }
 
 void QEL2DXF(const char* designName) {
+    UseWindowsWhenAvailable();
     runtime().overwriteCallback = [](const std::string& path) { return dialogHost().askOverwrite(ShortenForPrompt(path)); };
     CqeldxfDialog dialog;
     dialog.mappingFile = FindSupportFile("qeldxf.ini");

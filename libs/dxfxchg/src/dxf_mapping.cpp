@@ -144,6 +144,42 @@ constexpr KeyTarget kKeyTargets[] = {
     {"COMP_SILKSCREEN_BOT", "SSB", 7, 27, false, true, false},
 };
 
+// COMP_NAME, FOOTPRINT_NAME, COMP_ORIGIN and COMP_ROTATION, which apply to the lines after them.
+struct ComponentSettings {
+    std::string name, footprint;
+    double originX = 0, originY = 0, rotation = 0;
+    void applyTo(MappingEntry& e) const {
+        e.compName = name;
+        e.footprintName = footprint;
+        e.originX = originX;
+        e.originY = originY;
+        e.rotation = rotation;
+    }
+};
+
+bool readComponentSetting(const IniLine& line, ComponentSettings& c) {
+    const bool isName = sameText(line.key, "COMP_NAME");
+    if (isName || sameText(line.key, "FOOTPRINT_NAME")) {
+        if (line.value.size() > 255)
+            FatalError(isName ? "Component Name '%s' exceeds the maximum length of %d letters\n"
+                              : "Footprint Name '%s' exceeds the maximum length of %d letters\n",
+                       line.value.c_str(), 255);
+        (isName ? c.name : c.footprint) = line.value;
+        return true;
+    }
+    if (sameText(line.key, "COMP_ORIGIN")) {
+        c.originX = std::atof(line.value.c_str());
+        const size_t comma = line.rest.find(',');
+        c.originY = comma == std::string::npos ? 0 : std::atof(line.rest.c_str() + comma + 1);
+        return true;
+    }
+    if (sameText(line.key, "COMP_ROTATION")) {
+        c.rotation = std::atof(line.value.c_str());
+        return true;
+    }
+    return false;
+}
+
 [[noreturn]] void corruptLine(int lineNumber, const std::string& path, const char* why) {
     FatalError("Line number %d of the input file %s is corrupt\n%s\n", lineNumber, path.c_str(), why);
 }
@@ -264,8 +300,7 @@ MappingList ReadImportMapping(const std::string& path) {
     MappingSettings settings = DefaultMappingSettings();
     uint16_t sectionKind = 0;
     int32_t sectionSubtype = 0;
-    std::string compName, footprintName;
-    double originX = 0, originY = 0, rotation = 0;
+    ComponentSettings comp;
     MappingList list;
     std::string text;
     int lineNumber = 0;
@@ -304,25 +339,8 @@ MappingList ReadImportMapping(const std::string& path) {
         }
         if (sameText(line.key, "INI_VERSION"))
             continue;
-        if (sameText(line.key, "COMP_NAME") || sameText(line.key, "FOOTPRINT_NAME")) {
-            const bool comp = sameText(line.key, "COMP_NAME");
-            if (line.value.size() > 255)
-                FatalError(comp ? "Component Name '%s' exceeds the maximum length of %d letters\n"
-                                : "Footprint Name '%s' exceeds the maximum length of %d letters\n",
-                           line.value.c_str(), 255);
-            (comp ? compName : footprintName) = line.value;
+        if (readComponentSetting(line, comp))
             continue;
-        }
-        if (sameText(line.key, "COMP_ORIGIN")) {
-            originX = std::atof(line.value.c_str());
-            const size_t comma = line.rest.find(',');
-            originY = comma == std::string::npos ? 0 : std::atof(line.rest.c_str() + comma + 1);
-            continue;
-        }
-        if (sameText(line.key, "COMP_ROTATION")) {
-            rotation = std::atof(line.value.c_str());
-            continue;
-        }
         MappingEntry e;
         e.dxfLayer = line.value.substr(0, 63);
         e.key = line.key.substr(0, 63);
@@ -332,13 +350,8 @@ MappingList ReadImportMapping(const std::string& path) {
         if (e.layer < 0)
             LogWarning("The layer '%s' named on line %d of %s is not in the design; its entities are dropped\n",
                        line.key.c_str(), lineNumber, path.c_str());
-        if (component) {
-            e.compName = compName;
-            e.footprintName = footprintName;
-            e.originX = originX;
-            e.originY = originY;
-            e.rotation = rotation;
-        }
+        if (component)
+            comp.applyTo(e);
         // Chain the entry behind the entries of the same DXF layer.
         int32_t head = -1;
         for (size_t i = 0; i < list.entries.size(); ++i)
@@ -397,8 +410,8 @@ void RunListFile(const std::string& path, const std::function<void(int setting, 
     std::ifstream in(path, std::ios::binary);
     if (!in)
         FatalError("Unable to open %s\n", path.c_str());
-    std::string compName = "U1", footprintName;
-    double originX = 0, originY = 0, rotation = 0;
+    ComponentSettings comp;
+    comp.name = "U1";
     int32_t layer = 0;
     std::string text;
     int lineNumber = 0;
@@ -423,24 +436,8 @@ void RunListFile(const std::string& path, const std::function<void(int setting, 
             onSetting(k, numberAfterEqual(line));
             continue;
         }
-        if (sameText(line.key, "COMP_NAME") || sameText(line.key, "FOOTPRINT_NAME")) {
-            if (line.value.size() > 255)
-                FatalError(sameText(line.key, "COMP_NAME") ? "Component Name '%s' exceeds the maximum length of %d letters\n"
-                                                           : "Footprint Name '%s' exceeds the maximum length of %d letters\n",
-                           line.value.c_str(), 255);
-            (sameText(line.key, "COMP_NAME") ? compName : footprintName) = line.value;
+        if (readComponentSetting(line, comp))
             continue;
-        }
-        if (sameText(line.key, "COMP_ORIGIN")) {
-            originX = std::atof(line.value.c_str());
-            const size_t comma = line.rest.find(',');
-            originY = comma == std::string::npos ? 0 : std::atof(line.rest.c_str() + comma + 1);
-            continue;
-        }
-        if (sameText(line.key, "COMP_ROTATION")) {
-            rotation = std::atof(line.value.c_str());
-            continue;
-        }
         if (line.value.size() > 255)
             FatalError("The AutoCAD DXF name '%s' is too long\n", line.value.c_str());
         MappingEntry target;
@@ -469,13 +466,8 @@ void RunListFile(const std::string& path, const std::function<void(int setting, 
         }
         target.dxfLayer = line.value;
         target.key = line.key;
-        if (component) {
-            target.compName = compName;
-            target.footprintName = footprintName;
-            target.originX = originX;
-            target.originY = originY;
-            target.rotation = rotation;
-        }
+        if (component)
+            comp.applyTo(target);
         importFile(line.value, target, cls);
     }
 }
