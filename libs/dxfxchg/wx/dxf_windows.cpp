@@ -2,6 +2,7 @@
 
 #include <cstdio>
 #include <cstring>
+#include <functional>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/filedlg.h>
@@ -47,6 +48,22 @@ void browse(wxWindow* w, int id, int x, int y, wxTextCtrl* field, const char* ti
     });
 }
 
+// The default button, which hands the fields over and closes (not while a run goes on), and Cancel.
+void closingButtons(wxDialog* w, const char* okLabel, int y, const bool& running, std::function<void()> apply) {
+    auto* ok = new wxButton(w, wxID_OK, okLabel, at(w, 173, y), size(w, 50, 14));
+    ok->SetDefault();
+    new wxButton(w, wxID_CANCEL, "Cancel", at(w, 232, y), size(w, 50, 14));
+    w->Bind(
+        wxEVT_BUTTON,
+        [w, &running, apply](wxCommandEvent&) {
+            if (running)
+                return;
+            apply();
+            w->EndModal(wxID_OK);
+        },
+        wxID_OK);
+}
+
 std::string text(wxTextCtrl* field) {
     return field->GetValue().ToStdString();
 }
@@ -71,15 +88,7 @@ DxfImportWindow::DxfImportWindow(wxWindow* parent, CdxfqelDialog& logic)
            &logic.running);
     purgeBox = check(this, 24031, "Purge existing shapes and text from design before import", logic.purge, 7, 103, 275);
     preserveBox = check(this, 24066, "Preserve text height values set in DXF file", logic.preserveTextHeights, 7, 118, 275);
-    auto* ok = new wxButton(this, wxID_OK, "Import", at(this, 173, 140), size(this, 50, 14));
-    ok->SetDefault();
-    new wxButton(this, wxID_CANCEL, "Cancel", at(this, 232, 140), size(this, 50, 14));
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (logic_.running)
-            return;
-        Apply();
-        EndModal(wxID_OK);
-    }, wxID_OK);
+    closingButtons(this, "Import", 140, logic.running, [this] { Apply(); });
 }
 
 void DxfImportWindow::Apply() {
@@ -106,15 +115,7 @@ DxfExportWindow::DxfExportWindow(wxWindow* parent, CqeldxfDialog& logic)
     mappingField = edit(this, 24019, logic.mappingFile, 7, 128);
     browse(this, 24022, 232, 127, mappingField, "Input QELDXF.INI File", " QELDXF INI Files (qeldxf.ini) | qeldxf.ini",
            wxFD_OPEN | wxFD_FILE_MUST_EXIST, &logic.running);
-    auto* ok = new wxButton(this, wxID_OK, "Export", at(this, 173, 159), size(this, 50, 14));
-    ok->SetDefault();
-    new wxButton(this, wxID_CANCEL, "Cancel", at(this, 232, 159), size(this, 50, 14));
-    Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
-        if (logic_.running)
-            return;
-        Apply();
-        EndModal(wxID_OK);
-    }, wxID_OK);
+    closingButtons(this, "Export", 159, logic.running, [this] { Apply(); });
 }
 
 void DxfExportWindow::Apply() {
