@@ -7,6 +7,7 @@
 #include "boarddb/design_files.h"
 
 #include <cstdio>
+#include <filesystem>
 #include <string>
 
 int main(int argc, char** argv) {
@@ -27,6 +28,8 @@ int main(int argc, char** argv) {
     std::fwrite(dxfxchg::runtime().log.data(), 1, dxfxchg::runtime().log.size(), stdout);
     if (!ok)
         return 1;
-    std::printf("\nDXF drawing %s written\n", dxfxchg::settings().outputName.c_str());
+    std::error_code ec;
+    const std::filesystem::path written = std::filesystem::absolute(dxfxchg::settings().outputName, ec);
+    std::printf("\nDXF drawing %s written\n", (ec ? dxfxchg::settings().outputName : written.string()).c_str());
     return 0;
 }

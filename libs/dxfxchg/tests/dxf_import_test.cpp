@@ -291,6 +291,18 @@ TEST_F(DxfPadsTest, CirclesBecomeOrderedPadsOfTheNamedComponent) {
     // Bottom row left to right, then up the right side and back along the top.
     EXPECT_EQ(order, "(0,0)(1,0)(2,0)(2,1)(1,1)(0,1)");
     EXPECT_EQ(dxfxchg::TempFilesOpen(), 0);
+
+    // A footprint holds at most 3201 pads: one more is refused and the import undone.
+    std::string many = "  0\nSECTION\n  2\nENTITIES\n";
+    for (int i = 0; i < 3202; ++i)
+        many += "  0\nCIRCLE\n  8\nPADS\n 10\n" + std::to_string(1 + i % 60 * 0.05) + "\n 20\n" +
+                std::to_string(1 + i / 60 * 0.05) + "\n 40\n0.01\n";
+    many += "  0\nENDSEC\n  0\nEOF\n";
+    tsn::test::writeFile(dir.path() / "pads.dxf", many);
+    const uint8_t before = GetActiveDatabase();
+    EXPECT_EQ(dxfxchg::RunImport(d, true), 0);
+    EXPECT_NE(dxfxchg::runtime().log.find("more than 3201 pads"), std::string::npos);
+    EXPECT_EQ(GetActiveDatabase(), before);
 }
 
 } // namespace
