@@ -25,9 +25,12 @@
 #include <algorithm>
 #include <array>
 #include <cmath>
+#include <cstdio>
+#include <cstring>
 #include <map>
 #include <numbers>
 #include <set>
+#include <tuple>
 #include <strings.h>
 
 namespace dxfxchg {
@@ -54,8 +57,10 @@ struct ProjectionState {
     std::vector<DrillPlot> plots;
     int32_t drillLayer = 0;        // the padstacks' drill layer
     int32_t drillDrawingLayer = 0; // where drill plots go
-    // Symbols of the current plot by (radius, non-plated).
+    // Symbols of the current plot by (radius, non-plated), and how many holes have each.
     std::map<std::pair<int32_t, bool>, std::string> symbols;
+    std::map<std::pair<int32_t, bool>, int> counts;
+    std::string currentTitle;
     int32_t currentKey = 0;
     std::string currentLayer;
 };
@@ -126,6 +131,19 @@ std::array<double, 3> turned(int32_t x, int32_t y, double px, double py, int32_t
     return {BaseToDxfX(int32_t(x + rx)), BaseToDxfY(int32_t(y + ry)), bulge};
 }
 
+// A text of the given height in base units at a board position, on the current DXF layer.
+void writePlainText(ExportRun& run, const std::string& str, int32_t x, int32_t y, int32_t height) {
+    run.out += "  0\nTEXT\n";
+    GroupText(run.out, 8, projection().currentLayer);
+    run.out += " 72\n0\n";
+    GroupReal(run.out, 10, BaseToDxfX(x));
+    GroupReal(run.out, 20, BaseToDxfY(y));
+    GroupReal(run.out, 30, 0);
+    GroupReal(run.out, 40, BaseToDxfLength(height) * run.options.textHeightPercent / 100);
+    GroupReal(run.out, 50, 0);
+    GroupText(run.out, 1, str);
+}
+
 void writeDrillSymbol(ExportRun& run, int32_t x, int32_t y, int32_t radius, bool nonPlated) {
     ProjectionState& p = projection();
     auto it = p.symbols.find({radius, nonPlated});
@@ -137,15 +155,7 @@ void writeDrillSymbol(ExportRun& run, int32_t x, int32_t y, int32_t radius, bool
         o.polyline(false, w, {turned(x, y, -radius, 0, 0), turned(x, y, radius, 0, 0)});
         o.polyline(false, w, {turned(x, y, 0, -radius, 0), turned(x, y, 0, radius, 0)});
     }
-    run.out += "  0\nTEXT\n";
-    GroupText(run.out, 8, p.currentLayer);
-    run.out += " 72\n0\n";
-    GroupReal(run.out, 10, BaseToDxfX(x));
-    GroupReal(run.out, 20, BaseToDxfY(y));
-    GroupReal(run.out, 30, 0);
-    GroupReal(run.out, 40, BaseToDxfLength(ThousandthsToBase(100)) * 2 / 3 * run.options.textHeightPercent / 100);
-    GroupReal(run.out, 50, 0);
-    GroupText(run.out, 1, it->second);
+    writePlainText(run, it->second, x, y, ThousandthsToBase(100) * 2 / 3);
 }
 
 void writePlacedPad(ExportRun& run, int32_t x, int32_t y, int32_t padstack, int32_t angle, int32_t layer) {
@@ -359,11 +369,11 @@ void countDrills(ExportRun& run) {
     ProjectionState& p = projection();
     DbRec h{};
     DbGet(&h);
-    std::set<std::pair<int32_t, bool>> sizes;
+    std::map<std::pair<int32_t, bool>, int> sizes;
     auto note = [&](int32_t padstack) {
         if (padstack > 0 && size_t(padstack) < p.drills.size() && p.drills[size_t(padstack)].key == p.currentKey &&
             p.drills[size_t(padstack)].radius > 0)
-            sizes.insert({p.drills[size_t(padstack)].radius, p.drills[size_t(padstack)].nonPlated});
+            ++sizes[{p.drills[size_t(padstack)].radius, p.drills[size_t(padstack)].nonPlated}];
     };
     uint8_t comp[CompRec::size];
     uint8_t pad[SymPad::size];
@@ -375,18 +385,25 @@ void countDrills(ExportRun& run) {
             note(getField(pad, SymPad::padstack));
         }
     }
+    // A via shared by several connections is one hole.
+    std::set<std::tuple<int32_t, int32_t, int32_t>> vias;
     std::vector<uint8_t> conn(ConnRec::bufferSize);
     for (int32_t c = 1; c <= h.connCount; ++c) {
         ConnGet(c, conn.data());
-        for (int32_t i = 0; i < std::min<int32_t>(getField(conn.data(), ConnRec::cornerCount), ConnRec::maxCorners); ++i)
-            note(getField(element(conn.data(), ConnRec::corners, i), ConnCorner::via));
+        for (int32_t i = 0; i < std::min<int32_t>(getField(conn.data(), ConnRec::cornerCount), ConnRec::maxCorners); ++i) {
+            const uint8_t* k = element(conn.data(), ConnRec::corners, i);
+            const int32_t via = getField(k, ConnCorner::via);
+            if (via && vias.insert({getField(k, ConnCorner::x), getField(k, ConnCorner::y), via}).second)
+                note(via);
+        }
     }
     if (sizes.size() > size_t(kMaxDrillSymbols))
         FatalError("The drill plot %s has %d drill sizes; its symbols tell at most %d apart\n",
                    p.currentLayer.c_str(), int(sizes.size()), kMaxDrillSymbols);
     p.symbols.clear();
+    p.counts = sizes;
     int n = 0;
-    for (const auto& s : sizes) {
+    for (const auto& [s, count] : sizes) {
         std::string symbol;
         if (n < 26)
             symbol = std::string(1, char('A' + n));
@@ -396,6 +413,99 @@ void countDrills(ExportRun& run) {
         ++n;
     }
     (void)run;
+}
+
+// The width of a text in the stroke font, measured on a record that is never stored.
+int32_t textWidth(const std::string& str, int32_t height, int32_t stroke) {
+    uint8_t t[TextRec::size] = {};
+    const size_t n = std::min(str.size(), size_t(TextRec::maxLength));
+    std::memcpy(bytesAt(t, TextRec::text), str.data(), n);
+    setField(t, TextRec::height, height);
+    setField(t, TextRec::strokeWidth, stroke);
+    setField(t, TextRec::charWidth, int16_t(100));
+    TextCalcMinMax(t);
+    const DbBox b = getBox(t, TextRec::extents);
+    return b.right > b.left ? b.right - b.left : int32_t(n) * height;
+}
+
+// The drill chart of the current plot, drawn as DXF entities on the plot's layer: a table of
+// symbol, size, tolerance, quantity and plating per drill size and the total. The design's own
+// drill table and chart stay as they are.
+void writeDrillChart(ExportRun& run) {
+    ProjectionState& p = projection();
+    if (p.counts.empty())
+        return;
+    DbRec h{};
+    DbGet(&h);
+    const double unit = h.inchesPerBase > 0 ? h.inchesPerBase : 1.0 / 60000;
+    const int32_t a = h.drillTextHeight > 0 ? h.drillTextHeight : int32_t(0.1 / unit + 0.4999);
+    const int32_t w = h.drillLineWidth > 0 ? h.drillLineWidth : int32_t(0.01 / unit + 0.4999);
+    int32_t x0 = h.drillChartPos[0], y0 = h.drillChartPos[1];
+    if (h.minX == -2147483647) {
+        x0 = h.datumX;
+        y0 = h.datumY;
+    } else if ((x0 == 0 && y0 == 0) || double(x0) < h.minX - 16 / unit || double(y0) < h.minY - 16 / unit) {
+        x0 = h.maxX;
+        y0 = h.maxY;
+    }
+    const int32_t c = 3 * a / 2;
+    const int32_t rows = int32_t(p.counts.size());
+    const int32_t height = rows * c + 6 * a;
+    const bool metric = h.displayUnit >= 3 && h.displayUnit <= 5;
+    auto sizeText = [&](int32_t radius) {
+        char b[64];
+        if (metric)
+            std::snprintf(b, sizeof b, "%01.3f mm", 2 * radius * unit * 25.4);
+        else
+            std::snprintf(b, sizeof b, "%01.3f", 2 * radius * unit);
+        return std::string(b);
+    };
+    const char* headings[5] = {"SYM", "DIAMETER", "TOL", "QTY", "PLATED"};
+    int32_t widths[5] = {a + textWidth(headings[0], c, w), a + textWidth("0.000 mm", c, w),
+                         a + textWidth("+-0.0000", c, w), a + textWidth("00000", c, w),
+                         a + std::max(textWidth("PLATED THRU", c, w), textWidth("NON-PLATED", c, w))};
+    int32_t edge[6] = {x0};
+    for (int i = 0; i < 5; ++i)
+        edge[i + 1] = edge[i] + widths[i];
+    const int32_t y1 = y0 - 2 * a, y2 = y1 - 2 * a, yb = y0 - height;
+    const double lw = BaseToDxfLength(w);
+    Out o{run.out, p.currentLayer};
+    auto line = [&](int32_t ax, int32_t ay, int32_t bx, int32_t by) {
+        o.polyline(false, lw, {{BaseToDxfX(ax), BaseToDxfY(ay), 0}, {BaseToDxfX(bx), BaseToDxfY(by), 0}});
+    };
+    line(x0, y0, x0, yb);
+    line(edge[5], y0, edge[5], yb);
+    line(x0, y0, edge[5], y0);
+    line(x0, y1, edge[5], y1);
+    line(x0, y2, edge[5], y2);
+    for (int i = 1; i < 5; ++i)
+        line(edge[i], y1, edge[i], i <= 2 ? yb + 2 * a : yb);
+    for (int32_t k = 1; k <= rows; ++k)
+        line(x0, y2 - k * c, edge[5], y2 - k * c);
+    line(x0, yb, edge[5], yb);
+    auto text = [&](const std::string& str, int32_t x, int32_t y, int32_t th) { writePlainText(run, str, x, y, th); };
+    auto centred = [&](const std::string& str, int32_t l, int32_t r, int32_t y, int32_t th) {
+        text(str, l + (r - textWidth(str, th, w) - l) / 2, y, th);
+    };
+    auto right = [&](const std::string& str, int32_t r, int32_t y, int32_t th) {
+        text(str, r - textWidth(str, th, w) - a, y, th);
+    };
+    centred(p.currentTitle, x0, edge[5], y1 + a / 4, c);
+    for (int i = 0; i < 5; ++i)
+        centred(headings[i], edge[i], edge[i + 1], y2 + a / 4, c);
+    int32_t rowY = y2 - 3 * a / 4;
+    int total = 0;
+    for (const auto& [size, count] : p.counts) {
+        centred(p.symbols[size], x0, edge[1], rowY - a / 3, a);
+        right(sizeText(size.first), edge[2], rowY - a / 2, a);
+        right(std::to_string(count), edge[4], rowY - a / 2, a);
+        if (size.second)
+            text("NON-PLATED", edge[4] + a / 2, rowY - a / 2, a);
+        total += count;
+        rowY -= c;
+    }
+    centred("TOTAL", x0, edge[3], rowY - a, c);
+    right(std::to_string(total), edge[4], rowY - a, c);
 }
 
 } // namespace
@@ -494,7 +604,9 @@ void WriteProjectionEntities(ExportRun& run) {
             for (const DrillPlot& plot : p.plots) {
                 p.currentLayer = plot.layer;
                 p.currentKey = plot.key;
+                p.currentTitle = plot.title;
                 countDrills(run);
+                writeDrillChart(run);
                 if (!writeLayerObjects(run, layer)) {
                     // The board outline shows on every drill plot.
                     DbRec h{};

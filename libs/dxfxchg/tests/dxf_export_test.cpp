@@ -167,9 +167,13 @@ TEST_F(DxfExportTest, ProjectionPlotsFlattenLayersAndDrawOneDrillPlotPerSpan) {
     EXPECT_NE(report.find("\"errors\": 0"), std::string::npos) << report;
     // TOP: two pads of U1, three of J9 and the keep-out.
     EXPECT_NE(report.find("\"COPPER_TOP\": 6"), std::string::npos) << report;
-    // The drill plot: two crosses and a letter per hole, and the board outline.
-    EXPECT_NE(report.find("\"DRLDWG_THRUHOLE\": 10"), std::string::npos) << report;
-    EXPECT_NE(report.find("\"texts\": [\"A\", \"A\", \"B\"]"), std::string::npos) << report;
+    // The drill plot: the chart (12 lines, 14 texts), two crosses and a letter per hole, and
+    // the board outline.
+    EXPECT_NE(report.find("\"DRLDWG_THRUHOLE\": 36"), std::string::npos) << report;
+    EXPECT_NE(report.find("\"texts\": [\"THRUHOLES from TOP to BOT\", \"SYM\", \"DIAMETER\", \"TOL\", \"QTY\", "
+                          "\"PLATED\", \"A\", \"0.040\", \"2\", \"B\", \"0.060\", \"1\", \"TOTAL\", \"3\", \"A\", \"A\", \"B\"]"),
+              std::string::npos)
+        << report;
     EXPECT_EQ(report.find("LOST"), std::string::npos) << report;
     EXPECT_EQ(dumpDxfDesign(), before);
 }
