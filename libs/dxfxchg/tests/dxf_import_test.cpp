@@ -218,7 +218,15 @@ TEST_F(DxfImportTest, MutatedFilesNeverEndTheProcess) {
     const fs::path dxf = dir.path() / "drawing.dxf";
     std::string output;
     ASSERT_TRUE(runScript("draw_dxf.py", {dxf.string(), "1"}, output)) << output;
-    const std::string original = tsn::test::readFile(dxf);
+    // Two seeds: the ezdxf drawing, and an export with blocks, inserts and attributes.
+    std::vector<std::string> seeds{tsn::test::readFile(dxf)};
+    addObstacle(ObsKindBoardOutline, 0, {{0, 0}, {120000, 0}, {120000, 90000}, {0, 90000}, {0, 0}});
+    addComponent("U7", 30000, 30000, {{0, 0}, {6000, 0}, {6000, 6000}});
+    addText("NOTE", 3, 6000, 6000);
+    dxfxchg::settings().outputName = (dir.path() / "board.dxf").string();
+    dxfxchg::settings().mappingFile = mappingFile().string();
+    ASSERT_EQ(dxfxchg::RunTranslation(1), 1) << dxfxchg::runtime().log;
+    seeds.push_back(tsn::test::readFile(dir.path() / "board.dxf"));
     const char* seed = std::getenv("DXF_FUZZ_SEED");
     std::mt19937 random(seed ? unsigned(std::atoi(seed)) : 59u);
     const uint8_t before = GetActiveDatabase();
@@ -227,8 +235,8 @@ TEST_F(DxfImportTest, MutatedFilesNeverEndTheProcess) {
     const char* rounds = std::getenv("DXF_FUZZ_ROUNDS");
     const int count = rounds ? std::atoi(rounds) : 60;
     for (int round = 0; round < count; ++round) {
-        std::string text = original;
-        for (int k = 0; k < 4; ++k) {
+        std::string text = seeds[size_t(round) % seeds.size()];
+        for (int k = 0; k < 4 && !text.empty(); ++k) {
             const size_t at = random() % text.size();
             switch (random() % 3) {
             case 0: text[at] = char(random() % 256); break;
