@@ -183,6 +183,13 @@ bool checkPrimitiveSizes(const S::Shape& shape, std::string& message, const CIPC
     case S::Shape::SHAPE_DONUT:
     case S::Shape::SHAPE_THERMAL: {
         const auto& donut = static_cast<const S::ShapeDonut&>(shape);
+        if (shape.GetShapeType() == S::Shape::SHAPE_THERMAL) {
+            const int spokes = static_cast<const S::ShapeThermal&>(shape).spokeCount;
+            if (spokes < 0 || spokes > 4) {
+                message = "Invalid Thermal spoke count: " + std::to_string(spokes);
+                return false;
+            }
+        }
         if (donut.innerDiameter > 0 && donut.outerDiameter > 0 && donut.outerDiameter > donut.innerDiameter)
             return true;
         message = dimensionsText(shape.GetShapeType() == S::Shape::SHAPE_DONUT ? "Donut" : "Thermal", "Inner",

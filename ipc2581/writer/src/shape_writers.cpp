@@ -109,13 +109,11 @@ void writeStandardElement(CIPC2581ExportImpl& engine, S::Shape& shape, int units
         length("innerDiameter", d.innerDiameter);
         if (thermal) {
             const auto& t = static_cast<const S::ShapeThermal&>(shape);
-            if (t.spokeCount > 0) {
-                w.WriteIntAttribute("spokeCount", t.spokeCount);
-                if (t.gap > 0)
-                    length("gap", t.gap);
-                if (t.spokeStartAngle != 45)
-                    w.WriteDoubleAttribute("spokeStartAngle", t.spokeStartAngle);
-            }
+            // Both always: an omitted spoke count reads back as 4, and the start angle is required.
+            w.WriteIntAttribute("spokeCount", t.spokeCount);
+            if (t.gap > 0)
+                length("gap", t.gap);
+            w.WriteDoubleAttribute("spokeStartAngle", t.spokeStartAngle);
         }
         w.EndTag(element);
         return;

@@ -128,7 +128,7 @@ TEST(GeometryWritersTest, ShapesAreWrittenAsReferencesOrInline) {
         S::ShapeButterfly hexagonal(S::Shape::HEXAGON, 1);
         WriteShape(f.engine, hexagonal, S::UNITS_INCH, false);
         EXPECT_EQ(f.output(), "<Thermal shape=\"ROUND\" outerDiameter=\"2.0\" innerDiameter=\"1.0\" spokeCount=\"4\" "
-                              "gap=\"1.0\"/>\n<Butterfly shape=\"ROUND\" diameter=\"1.0\"/>\n");
+                              "gap=\"1.0\" spokeStartAngle=\"45.0\"/>\n<Butterfly shape=\"ROUND\" diameter=\"1.0\"/>\n");
         EXPECT_EQ(f.handler.descriptions(),
                   std::vector<std::string>{"Butterfly shape is not defined (Round is assumed)"});
     }
