@@ -270,7 +270,12 @@ bool checkUserSpecial(const S::ShapeComplex& shape, std::string& message, CIPC25
     return true;
 }
 
-bool checkUserText(const S::Text& text, std::string& message) {
+bool checkUserText(const S::Text& text, std::string& message, CIPC2581ExportImpl& engine) {
+    // The font a text names (by default "STANDARD") must be an entry of the font dictionary.
+    if (!text.fontRef.empty() && !IsDictionaryEntryDefined(engine.FontDictionary().State(), text.fontRef)) {
+        message = "Undefined FontRef: " + text.fontRef;
+        return false;
+    }
     const S::Rectangle& box = text.boundingBox;
     if (!text.textString.empty() && text.fontSize != 0 && box.upperRightY > box.lowerLeftY &&
         box.upperRightX > box.lowerLeftX)
@@ -307,7 +312,7 @@ bool ValidateUserShape(const S::Shape& shape, std::string& message, CIPC2581Expo
     case S::Shape::SHAPE_COMPLEX:
         return checkUserSpecial(static_cast<const S::ShapeComplex&>(shape), message, engine);
     case S::Shape::SHAPE_TEXT:
-        return checkUserText(static_cast<const S::ShapeText&>(shape).text, message);
+        return checkUserText(static_cast<const S::ShapeText&>(shape).text, message, engine);
     default:
         message = "Unsupported geometry type";
         return false;

@@ -48,7 +48,10 @@ bool CFontDictDataFlowManagerImpl::CheckGlyph(std::string& message, const S::Fon
     }
     for (const S::Shape* shape : glyph.shapes) {
         std::string reason;
-        if (shape && !RequireSimpleUserShape(*shape, reason, Engine())) {
+        // A glyph's strokes stand inline: the schema has no reference here.
+        if (shape && !shape->name.empty())
+            reason = "a glyph holds inline Simple shapes only, not " + shape->name;
+        if (shape && (!reason.empty() || !RequireSimpleUserShape(*shape, reason, Engine()))) {
             message = "Glyph " + std::to_string(glyph.charCode) + ": " + reason;
             return false;
         }
