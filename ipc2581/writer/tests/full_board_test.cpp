@@ -69,3 +69,42 @@ TEST(FullBoardTest, IsValidAndEveryReferenceResolves) {
     EXPECT_NE(std::find(features.begin(), features.end(), "feature BOTTOM Features 2.5 0.5"), features.end())
         << read.output;
 }
+
+TEST(FullBoardTest, NamesWithMarkupCharactersReadBackAsGiven) {
+    tsn::test::TempDir dir;
+    TestBoardOptions options;
+    options.fullBoard = true;
+    options.featureNet = "A&B<\"1\">";
+    TestBoard board(options);
+    RecordingHandler handler;
+    const auto path = dir / "markup.xml";
+    ExportResult result = exportBoard(board, handler, path, board.contentInfo());
+    ASSERT_TRUE(result.file);
+    TSN_REQUIRE_TOOL("xmllint");
+    EXPECT_EQ(lintErrors(path, false), "");
+    if (!tsn::test::havePythonModules({"lxml"}))
+        GTEST_SKIP() << "python3-lxml is missing (scripts/bootstrap installs it)";
+    const tsn::test::ToolResult read =
+        tsn::test::runTool({tsn::test::pythonProgram(), READ_FULL_BOARD_SCRIPT, path.string()});
+    EXPECT_EQ(linesStarting(read.output, "route"), std::vector<std::string>{"route A&B<\"1\"> layers 2"})
+        << read.output;
+}
+
+// A feature naming an undefined primitive: reported and left out, or, when the client breaks
+// on errors, the export stops; the file is well-formed either way.
+TEST(FullBoardTest, AnUndefinedPrimitiveNeverLeavesHalfAFile) {
+    for (bool breakOnError : {false, true}) {
+        tsn::test::TempDir dir;
+        TestBoard board({.fullBoard = true, .featureRef = "NO_SUCH_ENTRY"});
+        RecordingHandler handler(true, breakOnError);
+        const auto path = dir / "bad.xml";
+        ExportResult result = exportBoard(board, handler, path, board.contentInfo());
+        EXPECT_EQ(result.answer, !breakOnError) << breakOnError;
+        const std::string report = "Layer = TOP, Net = GND: Unsupported geometry type";
+        EXPECT_TRUE(breakOnError ? result.thrownText == report : handler.received(report)) << result.thrownText;
+        if (result.file && tsn::test::haveTool("xmllint")) {
+            EXPECT_EQ(lintErrors(path, !breakOnError), "") << breakOnError;
+            EXPECT_EQ(result.file->find("NO_SUCH_ENTRY"), std::string::npos);
+        }
+    }
+}

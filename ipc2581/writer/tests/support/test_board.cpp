@@ -468,6 +468,11 @@ bool TestBoard::WriteLayerFeatureSets(API::CLayerFeatureSetDataFlowManager* mgr)
             feature.xform.AddRotation(90);
         answer("AddFeatures", mgr->AddFeatures(feature));
     }
+    if (!options_.featureRef.empty()) {
+        S::LayerFeature feature;
+        feature.feature = S::ShapeReference::Create(options_.featureRef);
+        answer("AddFeatures", mgr->AddFeatures(feature));
+    }
     if (options_.fullBoard) {
         S::Hole hole;
         hole.name = "H" + mgr->GetLayerName();

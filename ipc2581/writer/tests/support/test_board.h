@@ -50,6 +50,8 @@ struct TestBoardOptions {
     // The full board: four copper layers with dielectrics between them, a stackup with an
     // impedance, every standard primitive, user primitives, a font, padstacks and a route.
     bool fullBoard = false;
+    // A feature referring to this standard entry is added to each feature set ("" for none).
+    std::string featureRef;
     // Output options.
     bool usePassword = false;
     bool zip = false;
