@@ -271,15 +271,15 @@ bool checkUserSpecial(const S::ShapeComplex& shape, std::string& message, CIPC25
 }
 
 bool checkUserText(const S::Text& text, std::string& message, CIPC2581ExportImpl& engine) {
-    // The font a text names (by default "STANDARD") must be an entry of the font dictionary.
-    if (!text.fontRef.empty() && !IsDictionaryEntryDefined(engine.FontDictionary().State(), text.fontRef)) {
+    const S::Rectangle& box = text.boundingBox;
+    if (!text.textString.empty() && text.fontSize != 0 && box.upperRightY > box.lowerLeftY &&
+        box.upperRightX > box.lowerLeftX) {
+        // The font a text names (by default "STANDARD") must be an entry of the font dictionary.
+        if (text.fontRef.empty() || IsDictionaryEntryDefined(engine.FontDictionary().State(), text.fontRef))
+            return true;
         message = "Undefined FontRef: " + text.fontRef;
         return false;
     }
-    const S::Rectangle& box = text.boundingBox;
-    if (!text.textString.empty() && text.fontSize != 0 && box.upperRightY > box.lowerLeftY &&
-        box.upperRightX > box.lowerLeftX)
-        return true;
     message = "Invalid UserPrimitive Text parameters: Text = \"" + text.textString + " \", FontSize = " +
               std::to_string(static_cast<unsigned>(text.fontSize)) + ", BoundsLowerLeft = (" +
               StreamNumber(box.lowerLeftX) + ", " + StreamNumber(box.lowerLeftY) + "), BoundsUpperRight = (" +
