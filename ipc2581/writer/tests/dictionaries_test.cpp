@@ -257,12 +257,15 @@ TEST(DictionariesTest, FontsHaveAnElementAndInlineGlyphs) {
         noGlyph.id = "EMPTY";
         noGlyph.name = "Empty";
         EXPECT_FALSE(m->AddEntryFont(noGlyph));
+        // A named shape counts as a dictionary entry, which the glyph does not own; it outlives
+        // the font.
+        S::ShapeSimple named;
+        named.name = "STROKE";
         S::Font byReference;
         byReference.kind = S::Font::FONT_EMBEDDED;
         byReference.id = "REF";
         byReference.name = "Ref";
-        byReference.glyphs.push_back(glyphOf('A', S::ShapeSimple::Create()));
-        byReference.glyphs.front()->shapes.front()->name = "STROKE";
+        byReference.glyphs.push_back(glyphOf('A', &named));
         EXPECT_FALSE(m->AddEntryFont(byReference));
         S::Font stroke;
         stroke.kind = S::Font::FONT_EMBEDDED;
