@@ -1,5 +1,6 @@
-// Writes the writer tests' board with 1 000 to 100 000 features (half on each copper layer) and
-// prints the time of the export and the peak memory per size.
+// Writes the writer tests' full board (four copper layers, stackup, every standard primitive,
+// user primitives, a font, padstacks and a route) with 1 000 to 1 000 000 layer features (half on
+// each outer layer) and prints the time of the export and the peak memory per size.
 
 #include "ipc2581/export_api.h"
 #include "test_board.h"
@@ -15,7 +16,7 @@ int main(int argc, char** argv) {
     const std::filesystem::path file = std::filesystem::temp_directory_path() / "ipc2581_writer_bench.xml";
     for (int i = 1; i < argc; ++i) {
         const long features = std::strtol(argv[i], nullptr, 10);
-        ipc2581_test::TestBoard board({.featureCount = static_cast<int>(features / 2)});
+        ipc2581_test::TestBoard board({.featureCount = static_cast<int>(features / 2), .fullBoard = true});
         API::CExportManager* writer = API::CExportManager::CreateInstance(&board, nullptr);
         if (!writer)
             return 1;

@@ -1,8 +1,11 @@
-// The attribute, layer and stackup group managers.
+// The attribute, layer, stackup group and stackup impedance managers.
 
 #include "element_managers.h"
 #include "geometry_writers.h"
 #include "ipc2581/enum_texts.h"
+
+#include <algorithm>
+#include <cmath>
 
 namespace IPC2581ExportModule {
 
@@ -82,13 +85,69 @@ bool CLayerDataFlowManagerImpl::Run(ILayerDataFlow* flow) {
     return RunClientWrite<CLayerSuspectErrExcpt>(Engine(), flow != nullptr, [&] { flow->WriteLayers(this); });
 }
 
+namespace {
+
+// The schema's stackImpedanceType: it has neither MICROSTRIP nor UNDEFINED, so both are NONE.
+std::string impedanceTypeText(int type) {
+    if (type >= 2 && type <= 10)
+        return S::ImpedanceTypeText(type);
+    return "NONE";
+}
+
+// Whether the layers' thicknesses add up to the group's, within a relative 1e-6.
+bool thicknessesAddUp(const S::StackUpGroup& group) {
+    double sum = 0;
+    bool any = false;
+    for (const S::StackUpLayer* layer : group.layers) {
+        if (layer) {
+            sum += layer->thickness;
+            any = true;
+        }
+    }
+    return !any || std::fabs(sum - group.thickness) <= 1e-6 * std::max(1.0, std::fabs(group.thickness));
+}
+
+// The first geometry of a line shape as a Polyline; a polyline needs three points, so a
+// single line, a single arc and a two-point run cannot stand here. "" when written.
+std::string writeImpedanceLine(CIPC2581ExportImpl& engine, S::Shape& shape) {
+    std::string message;
+    if (!RequireSimpleUserShape(shape, message, engine))
+        return message;
+    if (shape.units == S::UNITS_NONE)
+        shape.units = engine.Units();
+    const S::Geometry* geometry = shape.geometries.empty() ? nullptr : shape.geometries.front();
+    if (!geometry || geometry->GetGeomType() != S::Geometry::GEOM_POLYLINE)
+        return "Unsupported geometry type";
+    const auto& steps = static_cast<const S::Polyline&>(*geometry).steps;
+    if (steps.size() < 3)
+        return "Missing PolyStep geometry";
+    CIPC2581XmlWriter& w = engine.Writer();
+    w.StartTag("Polyline");
+    WritePolySteps(engine, steps, shape.units, engine.Units());
+    WriteLineDesc(engine, static_cast<const S::ShapeSimple&>(shape).lineDesc, shape.units, engine.Units());
+    w.EndTag("Polyline");
+    return std::string();
+}
+
+} // namespace
+
 bool CLayerStackUpDataFlowManagerImpl::AddStackupGroup(const S::StackUpGroup& group) {
     if (group.name.empty()) {
-        Engine().Raise(CLayerStackUpExportErrExcpt("Missing Name"));
+        Engine().Raise(CLayerStackUpExportErrExcpt("Missing StackUpGroup name"));
         return false;
     }
-    Engine().AddLayerName(group.name);
-    return GuardedWrite<CLayerStackUpSuspectErrExcpt>(Handler(), Writer(), "Layer StackUp export failure", [&] {
+    if (groups_.count(group.name)) {
+        CLayerStackUpExportWrnExcpt(group.name + " - group with the name is already defined").Handle(Handler());
+        return false;
+    }
+    groups_.insert(group.name);
+    bool consistent = true;
+    if (!thicknessesAddUp(group)) {
+        CLayerStackUpExportWrnExcpt(group.name + " - the thicknesses of the layers do not add up to the group's thickness")
+            .Handle(Handler());
+        consistent = false;
+    }
+    const bool written = GuardedWrite<CLayerStackUpSuspectErrExcpt>(Handler(), Writer(), "Layer StackUp export failure", [&] {
         CIPC2581XmlWriter& w = Writer();
         w.StartTag("StackupGroup");
         w.WriteAttribute("name", group.name);
@@ -106,19 +165,77 @@ bool CLayerStackUpDataFlowManagerImpl::AddStackupGroup(const S::StackUpGroup& gr
                 w.WriteDoubleAttribute("weight", layer->weight);
             if (!layer->coating.empty())
                 w.WriteAttribute("coating", layer->coating);
+            // The schema has no second coating; it goes into the layer's comment.
             if (!layer->coating2.empty())
-                w.WriteAttribute("coating2", layer->coating2);
+                w.WriteAttribute("comment", layer->coating2);
             for (const S::IPC2581Attribute& attribute : layer->attributes)
-                Engine().WriteAttributeElement(attribute, false);
+                if (!attribute.name.empty())
+                    Engine().WriteAttributeElement(attribute, false);
             w.EndTag("StackupLayer");
         }
         w.EndTag("StackupGroup");
     });
+    return written && consistent;
 }
 
 bool CLayerStackUpDataFlowManagerImpl::Run(ILayerDataFlow* flow, const S::StackUpHeader& header) {
     return RunClientWrite<CLayerStackUpSuspectErrExcpt>(Engine(), flow != nullptr,
                                                         [&] { flow->WriteStackupGroups(this, header); });
+}
+
+bool CLayerStackUpImpedanceDataFlowManagerImpl::AddStackupImpedance(const S::StackUpImpedance& impedance) {
+    return GuardedWrite<CLayerStackUpImpedanceSuspectErrExcpt>(Handler(), Writer(), "Layer StackUp export failure", [&] {
+        CIPC2581XmlWriter& w = Writer();
+        w.StartTag("StackupImpedance");
+        w.WriteDoubleAttribute("value", impedance.value);
+        w.WriteAttribute("type", impedanceTypeText(impedance.type));
+        w.WriteDoubleAttribute("tolPlus", impedance.tolPlus);
+        w.WriteDoubleAttribute("tolMinus", impedance.tolMinus);
+        w.WriteAttribute("introduction", impedance.introduction);
+        // The schema lets the element hold one child: the first geometry that can be written;
+        // the others are reported.
+        bool written = false;
+        const auto refuse = [&](const std::string& text) {
+            Engine().Raise(CLayerStackUpImpedanceExportErrExcpt(text));
+        };
+        for (S::Shape* shape : impedance.lines) {
+            if (!shape)
+                continue;
+            if (written) {
+                refuse("StackupImpedance holds one geometry; a further Polyline is not written");
+                continue;
+            }
+            const std::string message = writeImpedanceLine(Engine(), *shape);
+            if (message.empty())
+                written = true;
+            else
+                refuse(message);
+        }
+        for (S::Shape* shape : impedance.contours) {
+            if (!shape)
+                continue;
+            std::string message;
+            if (shape->GetShapeType() != S::Shape::SHAPE_CONTOUR) {
+                refuse("Unsupported geometry type");
+            } else if (!CheckStandardShape(*shape, Engine(), message, false)) {
+                refuse(message);
+            } else if (written) {
+                refuse("StackupImpedance holds one geometry; a further Contour is not written");
+            } else {
+                if (shape->units == S::UNITS_NONE)
+                    shape->units = Engine().Units();
+                written = WriteShape(Engine(), *shape, Engine().Units(), false);
+            }
+        }
+        if (!written)
+            WriteLocation(Engine(), impedance.location, Engine().Units(), Engine().Units());
+        w.EndTag("StackupImpedance");
+    });
+}
+
+bool CLayerStackUpImpedanceDataFlowManagerImpl::Run(ILayerDataFlow* flow, const S::StackUpHeader& header) {
+    return RunClientWrite<CLayerStackUpImpedanceSuspectErrExcpt>(
+        Engine(), flow != nullptr, [&] { flow->WriteStackupImpedances(this, header); });
 }
 
 } // namespace IPC2581ExportModule

@@ -69,7 +69,7 @@ bool RunMeasuredDictionary(CIPC2581ExportImpl& engine, DictionaryState& dictiona
         return false;
     if (!exists)
         return true;
-    if (dictionary.units == 0) {
+    if (dictionary.units < IPC2581Structures::UNITS_INCH || dictionary.units > IPC2581Structures::UNITS_MICRON) {
         engine.Raise(Error("Measurement units are not defined"));
         return true;
     }

@@ -20,7 +20,7 @@ bool CIPC2581ExportImpl::WriteEcad() {
     bool unitsGiven = false;
     GuardedCall<CCADSuspectErrExcpt>(handler_, DataflowErrorPrefix,
                                      [&] { unitsGiven = cad->GetUnits(Face(), &units_); });
-    if (!unitsGiven || units_ == 0) {
+    if (!unitsGiven || units_ < S::UNITS_INCH || units_ > S::UNITS_MICRON) {
         Raise(CCADExportErrExcpt("Measurement units are not defined"));
         return false;
     }

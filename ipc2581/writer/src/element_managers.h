@@ -8,6 +8,7 @@
 #include "name_set.h"
 #include "writer_guards.h"
 
+#include <functional>
 #include <set>
 
 #include <string>
@@ -44,6 +45,69 @@ public:
     using ManagerBase::ManagerBase;
     bool AddStackupGroup(const S::StackUpGroup& group) override;
     bool Run(ILayerDataFlow* flow, const S::StackUpHeader& header);
+
+private:
+    NameSet groups_;
+};
+
+// The impedance records of the stackup. The element holds one child: the first geometry that
+// can be written, else the location.
+class CLayerStackUpImpedanceDataFlowManagerImpl final : public ManagerBase<CLayerStackUpImpedanceDataFlowManager> {
+public:
+    using ManagerBase::ManagerBase;
+    bool AddStackupImpedance(const S::StackUpImpedance& impedance) override;
+    bool Run(ILayerDataFlow* flow, const S::StackUpHeader& header);
+};
+
+// Two hole positions are the same when neither lies after the other (within 1e-9 in x and y).
+struct HolePositionOrder {
+    bool operator()(const S::Point& a, const S::Point& b) const {
+        constexpr double tolerance = 1e-9;
+        if (b.x - a.x > tolerance)
+            return true;
+        if (a.x - b.x > tolerance)
+            return false;
+        return b.y - a.y > tolerance;
+    }
+};
+
+// The padstacks of a step: hole names and positions are unique across all padstacks of one
+// step; a hole or pad that fails its checks is left out and the rest of the padstack written.
+class CPadStackDataFlowManagerImpl final : public ManagerBase<CPadStackDataFlowManager> {
+public:
+    using ManagerBase::ManagerBase;
+    std::string GetContextName() override { return context_; }
+    bool AddPadStack(const S::PadStack& padStack) override;
+    bool Run(IPadStackDataFlow* flow, const std::string& stepName);
+
+private:
+    bool AcceptHole(const S::LayerHole& hole);
+    bool AcceptPad(const S::LayerPad& pad);
+
+    NameSet holeNames_;
+    std::set<S::Point, HolePositionOrder> holePositions_;
+};
+
+// The routes of a step: a Route element per call, holding the layer features the client gives
+// for it.
+class CRouteDataFlowManagerImpl final : public ManagerBase<CRouteDataFlowManager> {
+public:
+    using ManagerBase::ManagerBase;
+    std::string GetContextName() override { return context_; }
+    bool AddRoute(const std::string& netName) override;
+    bool Run(IRouteDataFlow* flow, const std::string& stepName);
+
+private:
+    IRouteDataFlow* flow_ = nullptr;
+};
+
+// The placed components of a step; reference designators are unique in the whole export.
+class CComponentDataFlowManagerImpl final : public ManagerBase<CComponentDataFlowManager> {
+public:
+    using ManagerBase::ManagerBase;
+    std::string GetContextName() override { return context_; }
+    bool AddComponent(const S::Component& component) override;
+    bool Run(IComponentDataFlow* flow, const std::string& stepName);
 };
 
 // ---- Families whose elements this writer does not write yet ------------------------------------
@@ -66,11 +130,6 @@ IPC2581_PENDING_MANAGER(CCADSpecDataFlowManagerImpl, CCADSpecDataFlowManager)
     bool Run(ICADDataFlow* flow);
 };
 
-IPC2581_PENDING_MANAGER(CLayerStackUpImpedanceDataFlowManagerImpl, CLayerStackUpImpedanceDataFlowManager)
-    bool AddStackupImpedance(const S::StackUpImpedance& impedance) override;
-    bool Run(ILayerDataFlow* flow, const S::StackUpHeader& header);
-};
-
 IPC2581_PENDING_MANAGER(CBOMItemDataFlowManagerImpl, CBOMItemDataFlowManager)
     S::BOMHeader GetBOM() override { return bom_; }
     bool AddBomItem(const S::BOMItemHeader& item) override;
@@ -85,18 +144,6 @@ IPC2581_PENDING_MANAGER(CAvlItemDataFlowManagerImpl, CAvlItemDataFlowManager)
     bool Run(IAvlDataFlow* flow);
 };
 
-IPC2581_PENDING_MANAGER(CPadStackDataFlowManagerImpl, CPadStackDataFlowManager)
-    std::string GetContextName() override { return context_; }
-    bool AddPadStack(const S::PadStack& padStack) override;
-    bool Run(IPadStackDataFlow* flow, const std::string& stepName);
-};
-
-IPC2581_PENDING_MANAGER(CRouteDataFlowManagerImpl, CRouteDataFlowManager)
-    std::string GetContextName() override { return context_; }
-    bool AddRoute(const std::string& netName) override;
-    bool Run(IRouteDataFlow* flow, const std::string& stepName);
-};
-
 IPC2581_PENDING_MANAGER(CStepRepeatDataFlowManagerImpl, CStepRepeatDataFlowManager)
     std::string GetContextName() override { return context_; }
     bool AddStepRepeat(const S::StepRepeat& repeat) override;
@@ -107,12 +154,6 @@ IPC2581_PENDING_MANAGER(CPackageDataFlowManagerImpl, CPackageDataFlowManager)
     std::string GetContextName() override { return context_; }
     bool AddPackage(const S::PackageHeader& package) override;
     bool Run(IPackageDataFlow* flow, const std::string& stepName);
-};
-
-IPC2581_PENDING_MANAGER(CComponentDataFlowManagerImpl, CComponentDataFlowManager)
-    std::string GetContextName() override { return context_; }
-    bool AddComponent(const S::Component& component) override;
-    bool Run(IComponentDataFlow* flow, const std::string& stepName);
 };
 
 IPC2581_PENDING_MANAGER(CVplPackageDataFlowManagerImpl, CVplPackageDataFlowManager)
@@ -155,8 +196,12 @@ public:
     std::string GetContextName() override { return context_; }
     bool AddLayerFeature(const S::LayerFeatureSetHeader& header) override;
     bool Run(ILayerFeatureDataFlow* flow, const std::string& context);
+    // Called once, right before the first LayerFeature element is started (a route opens its
+    // own element there, so that it never stands empty).
+    void SetParentOpener(std::function<void()> opener) { opener_ = std::move(opener); }
 
 private:
+    std::function<void()> opener_;
     ILayerFeatureDataFlow* flow_ = nullptr;
     bool layerOpen_ = false; // a LayerFeature element is open for the next set
     bool setOpen_ = false;   // a Set element is open inside it

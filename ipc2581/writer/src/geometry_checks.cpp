@@ -183,6 +183,13 @@ bool checkPrimitiveSizes(const S::Shape& shape, std::string& message, const CIPC
     case S::Shape::SHAPE_DONUT:
     case S::Shape::SHAPE_THERMAL: {
         const auto& donut = static_cast<const S::ShapeDonut&>(shape);
+        if (shape.GetShapeType() == S::Shape::SHAPE_THERMAL) {
+            const int spokes = static_cast<const S::ShapeThermal&>(shape).spokeCount;
+            if (spokes < 0 || spokes > 4) {
+                message = "Invalid Thermal spoke count: " + std::to_string(spokes);
+                return false;
+            }
+        }
         if (donut.innerDiameter > 0 && donut.outerDiameter > 0 && donut.outerDiameter > donut.innerDiameter)
             return true;
         message = dimensionsText(shape.GetShapeType() == S::Shape::SHAPE_DONUT ? "Donut" : "Thermal", "Inner",
@@ -263,11 +270,16 @@ bool checkUserSpecial(const S::ShapeComplex& shape, std::string& message, CIPC25
     return true;
 }
 
-bool checkUserText(const S::Text& text, std::string& message) {
+bool checkUserText(const S::Text& text, std::string& message, CIPC2581ExportImpl& engine) {
     const S::Rectangle& box = text.boundingBox;
     if (!text.textString.empty() && text.fontSize != 0 && box.upperRightY > box.lowerLeftY &&
-        box.upperRightX > box.lowerLeftX)
-        return true;
+        box.upperRightX > box.lowerLeftX) {
+        // The font a text names (by default "STANDARD") must be an entry of the font dictionary.
+        if (text.fontRef.empty() || IsDictionaryEntryDefined(engine.FontDictionary().State(), text.fontRef))
+            return true;
+        message = "Undefined FontRef: " + text.fontRef;
+        return false;
+    }
     message = "Invalid UserPrimitive Text parameters: Text = \"" + text.textString + " \", FontSize = " +
               std::to_string(static_cast<unsigned>(text.fontSize)) + ", BoundsLowerLeft = (" +
               StreamNumber(box.lowerLeftX) + ", " + StreamNumber(box.lowerLeftY) + "), BoundsUpperRight = (" +
@@ -300,7 +312,7 @@ bool ValidateUserShape(const S::Shape& shape, std::string& message, CIPC2581Expo
     case S::Shape::SHAPE_COMPLEX:
         return checkUserSpecial(static_cast<const S::ShapeComplex&>(shape), message, engine);
     case S::Shape::SHAPE_TEXT:
-        return checkUserText(static_cast<const S::ShapeText&>(shape).text, message);
+        return checkUserText(static_cast<const S::ShapeText&>(shape).text, message, engine);
     default:
         message = "Unsupported geometry type";
         return false;

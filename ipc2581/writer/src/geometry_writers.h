@@ -64,5 +64,11 @@ void WriteHoleAttributes(CIPC2581ExportImpl& engine, const S::Hole& hole);
 bool WriteMarking(CIPC2581ExportImpl& engine, const S::Marking& marking);
 bool WriteBoundingBox(CIPC2581ExportImpl& engine, const S::Rectangle& box, int sourceUnits, int targetUnits);
 bool WritePinRef(CIPC2581ExportImpl& engine, const S::PinRef& pin);
+// A pad's checks, in every file format: a shape a pad may hold (a standard primitive, or a
+// reference to a defined standard entry) and, in revision A, a pin of a component written
+// before. "" when the pad may be written.
+std::string CheckPadRecord(CIPC2581ExportImpl& engine, const S::Pad& pad);
+// A pad's transform, location, shape and pin reference (the schema's order), in the CAD units.
+void WritePadBody(CIPC2581ExportImpl& engine, const S::Pad& pad);
 
 } // namespace IPC2581ExportModule

@@ -7,23 +7,24 @@
 #include "units.h"
 
 #include <cmath>
+#include <functional>
+#include <vector>
 
 namespace IPC2581ExportModule {
 
 namespace {
 
-enum class FeatureKind { None = 0, Pad = 2, Hole = 3, Slot = 4, Fiducial = 5, Features = 6, Color = 7, LineDesc = 8 };
-
-// Two hole positions are the same when neither lies after the other.
-struct PointAfterOrder {
-    bool operator()(const S::Point& a, const S::Point& b) const {
-        constexpr double tolerance = 1e-9;
-        if (a.x - b.x > tolerance)
-            return false;
-        if (b.x - a.x > tolerance)
-            return true;
-        return a.y < b.y - tolerance;
-    }
+// Attribute is our own: set attributes open the set like a colour does.
+enum class FeatureKind {
+    None = 0,
+    Pad = 2,
+    Hole = 3,
+    Slot = 4,
+    Fiducial = 5,
+    Features = 6,
+    Color = 7,
+    LineDesc = 8,
+    Attribute = 9
 };
 
 // The schema's padUsageType: a toe pad is a TERMINATION; fiducial pads have no value of their
@@ -62,12 +63,16 @@ std::string positionText(const S::Point& p) { return "(" + StreamNumber(p.x) + "
 class CLayerFeatureSetDataFlowManagerImpl final : public ManagerBase<CLayerFeatureSetDataFlowManager> {
 public:
     CLayerFeatureSetDataFlowManagerImpl(CIPC2581ExportImpl& engine, CIPC2581XmlWriter& writer, bool layerOpen,
-                                        bool setOpen)
-        : ManagerBase(engine, writer), layerOpen_(layerOpen), setOpen_(setOpen) {}
+                                        bool setOpen, std::function<void()>& opener)
+        : ManagerBase(engine, writer), layerOpen_(layerOpen), setOpen_(setOpen), opener_(opener) {}
 
     std::string GetContextName() override { return context_; }
     const std::string& GetLayerName() override { return header_.layerRef; }
+    // The attribute goes into this call's set, never into one an earlier call left open.
     bool WriteSetAttributes(const S::IPC2581Attribute& attribute) override {
+        if (attribute.name.empty())
+            return Engine().WriteAttributeElement(attribute, true);
+        BeginFeature(FeatureKind::Attribute);
         return Engine().WriteAttributeElement(attribute, true);
     }
     bool AddPad(const S::Pad& pad) override;
@@ -108,8 +113,9 @@ private:
     FeatureKind lastKind_ = FeatureKind::None;
     bool featureWritten_ = false;
     NameSet holeNames_;
-    std::set<S::Point, PointAfterOrder> holePositions_;
+    std::set<S::Point, HolePositionOrder> holePositions_;
     NameSet slotNames_;
+    std::function<void()>& opener_;
 };
 
 void CLayerFeatureSetDataFlowManagerImpl::BeginFeature(FeatureKind kind) {
@@ -120,13 +126,19 @@ void CLayerFeatureSetDataFlowManagerImpl::BeginFeature(FeatureKind kind) {
         setOpen_ = false;
         if (layerOpen_)
             w.EndTag("LayerFeature");
+        if (opener_) {
+            const std::function<void()> open = std::move(opener_);
+            opener_ = nullptr;
+            open();
+        }
         w.StartTag("LayerFeature");
         w.WriteAttribute("layerRef", header_.layerRef);
         layerOpen_ = true;
         newLayer_ = false;
     }
-    const bool newSet = lastKind_ == FeatureKind::None ||
-                        (lastKind_ != kind && lastKind_ != FeatureKind::Color && lastKind_ != FeatureKind::LineDesc);
+    const bool setLevel = lastKind_ == FeatureKind::Color || lastKind_ == FeatureKind::LineDesc ||
+                          lastKind_ == FeatureKind::Attribute;
+    const bool newSet = lastKind_ == FeatureKind::None || (lastKind_ != kind && !setLevel);
     if (newSet) {
         if (setOpen_)
             w.EndTag("Set");
@@ -152,18 +164,7 @@ void CLayerFeatureSetDataFlowManagerImpl::BeginFeature(FeatureKind kind) {
 }
 
 bool CLayerFeatureSetDataFlowManagerImpl::AddPad(const S::Pad& pad) {
-    std::string message;
-    const bool revisionA = Engine().Format() >= CExportManager::FORMAT_REVISION_A;
-    if (!pad.feature) {
-        message = "Missing geometry";
-    } else if (!revisionA) {
-        CheckStandardShape(*pad.feature, Engine(), message, false);
-    } else if (!pad.pinRef.pin.empty()) {
-        if (pad.pinRef.componentRef.empty())
-            message = "Missing RefDes value";
-        else if (!Engine().IsComponentDefined(pad.pinRef.componentRef))
-            message = pad.pinRef.componentRef + ": Component with the RefDes is not defined";
-    }
+    const std::string message = CheckPadRecord(Engine(), pad);
     if (!message.empty()) {
         Engine().Raise(CLayerFeaturePadExportErrExcpt(Location() + ", Pad pos = " + positionText(pad.location) +
                                                       ": " + message));
@@ -171,19 +172,11 @@ bool CLayerFeatureSetDataFlowManagerImpl::AddPad(const S::Pad& pad) {
     }
     BeginFeature(FeatureKind::Pad);
     return GuardedWrite<CLayerFeaturePadSuspectErrExcpt>(Handler(), Writer(), "LayerFeature Pad export failure", [&] {
-        CIPC2581XmlWriter& w = Writer();
-        w.StartTag("Pad");
-        if (!pad.pinRef.pin.empty() && !revisionA)
-            w.WriteAttribute("pin", pad.pinRef.componentRef.empty() ? pad.pinRef.pin
-                                                                    : pad.pinRef.componentRef + "." + pad.pinRef.pin);
-        if (!pad.xform.IsIdentityMatrix())
-            WriteXform(Engine(), pad.xform);
-        WriteLocation(Engine(), pad.location, Engine().Units(), Engine().Units());
-        WriteShape(Engine(), *pad.feature, Engine().Units(), false);
-        // The pin reference follows the shape, as the schema orders a pad's children.
-        if (!pad.pinRef.pin.empty() && revisionA)
-            WritePinRef(Engine(), pad.pinRef);
-        w.EndTag("Pad");
+        Writer().StartTag("Pad");
+        if (pad.feature->units == S::UNITS_NONE)
+            pad.feature->units = Engine().Units();
+        WritePadBody(Engine(), pad);
+        Writer().EndTag("Pad");
     });
 }
 
@@ -223,26 +216,37 @@ bool CLayerFeatureSetDataFlowManagerImpl::AddSlot(const S::Slot& slot) {
             slot.name.empty() ? "Missing Name" : slot.name + " - hole with the name is already defined"));
         return false;
     }
+    // A shape the slot cannot hold is reported and left out; the slot keeps the others.
+    bool allShapes = true;
+    std::vector<S::Shape*> shapes;
+    for (S::Shape* shape : slot.shapes) {
+        if (!shape)
+            continue;
+        if (shape->units == S::UNITS_NONE)
+            shape->units = Engine().Units();
+        std::string reason;
+        if (RequireSimpleUserShape(*shape, reason, Engine())) {
+            shapes.push_back(shape);
+        } else {
+            allShapes = false;
+            Engine().Raise(CLayerFeatureSlotExportErrExcpt(slot.name + ": " + reason));
+        }
+    }
     slotNames_.insert(slot.name);
     BeginFeature(FeatureKind::Slot);
-    return GuardedWrite<CLayerFeatureSlotSuspectErrExcpt>(Handler(), Writer(), "LayerFeature Slot export failure", [&] {
-        CIPC2581XmlWriter& w = Writer();
-        w.StartTag("Slot");
-        w.WriteAttribute("name", slot.name);
-        w.WriteAttribute("platingStatus", S::PlatingStatusText(slot.platingStatus));
-        w.WriteDoubleAttribute("plusTol", slot.plusTol);
-        w.WriteDoubleAttribute("minusTol", slot.minusTol);
-        for (S::Shape* shape : slot.shapes) {
-            if (!shape)
-                continue;
-            if (shape->units == S::UNITS_NONE)
-                shape->units = Engine().Units();
-            std::string reason;
-            if (RequireSimpleUserShape(*shape, reason, Engine()))
+    const bool written =
+        GuardedWrite<CLayerFeatureSlotSuspectErrExcpt>(Handler(), Writer(), "LayerFeature Slot export failure", [&] {
+            CIPC2581XmlWriter& w = Writer();
+            w.StartTag("Slot");
+            w.WriteAttribute("name", slot.name);
+            w.WriteAttribute("platingStatus", S::PlatingStatusText(slot.platingStatus));
+            w.WriteDoubleAttribute("plusTol", slot.plusTol);
+            w.WriteDoubleAttribute("minusTol", slot.minusTol);
+            for (S::Shape* shape : shapes)
                 WriteShape(Engine(), *shape, Engine().Units(), false);
-        }
-        w.EndTag("Slot");
-    });
+            w.EndTag("Slot");
+        });
+    return written && allShapes;
 }
 
 bool CLayerFeatureSetDataFlowManagerImpl::AddFiducial(const S::Fiducial& fiducial) {
@@ -348,7 +352,7 @@ bool CLayerFeatureDataFlowManagerImpl::AddLayerFeature(const S::LayerFeatureSetH
         return false;
     }
     const bool newLayer = !layerOpen_ || header.layerRef != lastLayer_;
-    CLayerFeatureSetDataFlowManagerImpl set(Engine(), Writer(), layerOpen_, setOpen_);
+    CLayerFeatureSetDataFlowManagerImpl set(Engine(), Writer(), layerOpen_, setOpen_, opener_);
     const bool answer = set.Run(flow_, header, context_, newLayer);
     if (set.FeatureWritten())
         lastLayer_ = header.layerRef;

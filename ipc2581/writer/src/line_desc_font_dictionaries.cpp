@@ -48,7 +48,10 @@ bool CFontDictDataFlowManagerImpl::CheckGlyph(std::string& message, const S::Fon
     }
     for (const S::Shape* shape : glyph.shapes) {
         std::string reason;
-        if (shape && !RequireSimpleUserShape(*shape, reason, Engine())) {
+        // A glyph's strokes stand inline: the schema has no reference here.
+        if (shape && !shape->name.empty())
+            reason = "a glyph holds inline Simple shapes only, not " + shape->name;
+        if (shape && (!reason.empty() || !RequireSimpleUserShape(*shape, reason, Engine()))) {
             message = "Glyph " + std::to_string(glyph.charCode) + ": " + reason;
             return false;
         }
@@ -57,12 +60,22 @@ bool CFontDictDataFlowManagerImpl::CheckGlyph(std::string& message, const S::Fon
 }
 
 bool CFontDictDataFlowManagerImpl::ValidateFont(const S::Font& font, std::string& message) {
-    if (font.kind == 0 || font.name.empty()) {
+    // Only an embedded and an external font have an element; any other kind would leave an
+    // empty entry.
+    if ((font.kind != S::Font::FONT_EMBEDDED && font.kind != S::Font::FONT_EXTERNAL) || font.name.empty()) {
         message = "Undefined font type";
         return false;
     }
     if (font.kind != S::Font::FONT_EMBEDDED)
         return true;
+    // An embedded font holds at least one glyph.
+    bool anyGlyph = false;
+    for (const S::FontGlyph* glyph : font.glyphs)
+        anyGlyph = anyGlyph || glyph != nullptr;
+    if (!anyGlyph) {
+        message = "Missing Glyph";
+        return false;
+    }
     for (const S::FontGlyph* glyph : font.glyphs)
         if (glyph && !CheckGlyph(message, *glyph))
             return false;
@@ -77,7 +90,15 @@ bool CFontDictDataFlowManagerImpl::WriteGlyph(const S::FontGlyph& glyph, int fon
         const S::Point upperRight =
             ConvertPoint(dictionaryUnits, S::Point(glyph.upperRightX, glyph.upperRightY), fontUnits);
         Writer().StartTag("Glyph");
-        Writer().WriteUnsignedAttribute("charCode", static_cast<unsigned>(glyph.charCode));
+        // The schema types the character code as hexBinary: an even count of hex digits.
+        unsigned value = static_cast<unsigned>(glyph.charCode);
+        std::string code;
+        do {
+            static constexpr char digits[] = "0123456789ABCDEF";
+            code.insert(code.begin(), {digits[(value >> 4) & 0xF], digits[value & 0xF]});
+            value >>= 8;
+        } while (value != 0);
+        Writer().WriteAttribute("charCode", code);
         Writer().WriteDoubleAttribute("lowerLeftX", lowerLeft.x);
         Writer().WriteDoubleAttribute("lowerLeftY", lowerLeft.y);
         Writer().WriteDoubleAttribute("upperRightX", upperRight.x);
@@ -107,7 +128,7 @@ bool CFontDictDataFlowManagerImpl::AddEntryFont(S::Font& font) {
         font.units = state_.units;
     state_.ids.insert(font.id);
     OpenDictionaryElement(Writer(), state_, "DictionaryFont", true);
-    GuardedWrite<CFontDictSuspectErrExcpt>(Handler(), Writer(), "DictionaryFont export failure", [&] {
+    return GuardedWrite<CFontDictSuspectErrExcpt>(Handler(), Writer(), "DictionaryFont export failure", [&] {
         Writer().StartTag("EntryFont");
         Writer().WriteAttribute("id", font.id);
         if (font.kind == S::Font::FONT_EMBEDDED) {
@@ -123,12 +144,9 @@ bool CFontDictDataFlowManagerImpl::AddEntryFont(S::Font& font) {
             Writer().WriteAttribute("name", font.name);
             Writer().WriteAttribute("urn", font.urn);
             Writer().EndTag("FontDefExternal");
-        } else {
-            Engine().Raise(CFontDictExportErrExcpt("Undefined font type"));
         }
         Writer().EndTag("EntryFont");
     });
-    return true;
 }
 
 bool CFontDictDataFlowManagerImpl::Run(IContentDataFlow* flow) {

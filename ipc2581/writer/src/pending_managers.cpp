@@ -32,14 +32,6 @@ bool CCADSpecDataFlowManagerImpl::Run(ICADDataFlow* flow) {
     return RunClientWrite<CCADSpecSuspectErrExcpt>(Engine(), flow != nullptr, [&] { flow->WriteSpecs(this); });
 }
 
-bool CLayerStackUpImpedanceDataFlowManagerImpl::AddStackupImpedance(const S::StackUpImpedance&) {
-    return refuseElement<CLayerStackUpImpedanceExportErrExcpt>(Engine(), "StackupImpedance");
-}
-bool CLayerStackUpImpedanceDataFlowManagerImpl::Run(ILayerDataFlow* flow, const S::StackUpHeader& header) {
-    return RunClientWrite<CLayerStackUpImpedanceSuspectErrExcpt>(
-        Engine(), flow != nullptr, [&] { flow->WriteStackupImpedances(this, header); });
-}
-
 bool CBOMItemDataFlowManagerImpl::AddBomItem(const S::BOMItemHeader&) {
     return refuseElement<CBOMItemExportErrExcpt>(Engine(), "BomItem");
 }
@@ -53,22 +45,6 @@ bool CAvlItemDataFlowManagerImpl::AddAvlItem(const std::string&) {
 }
 bool CAvlItemDataFlowManagerImpl::Run(IAvlDataFlow* flow) {
     return RunClientWrite<CAvlSuspectErrExcpt>(Engine(), flow != nullptr, [&] { flow->WriteAvlItems(this); });
-}
-
-bool CPadStackDataFlowManagerImpl::AddPadStack(const S::PadStack&) {
-    return refuseElement<CPadStackExportErrExcpt>(Engine(), "PadStack");
-}
-bool CPadStackDataFlowManagerImpl::Run(IPadStackDataFlow* flow, const std::string& stepName) {
-    SetContext(stepName);
-    return RunClientWrite<CPadStackSuspectErrExcpt>(Engine(), flow != nullptr, [&] { flow->WritePadStacks(this); });
-}
-
-bool CRouteDataFlowManagerImpl::AddRoute(const std::string&) {
-    return refuseElement<CRouteSuspectErrExcpt>(Engine(), "Route");
-}
-bool CRouteDataFlowManagerImpl::Run(IRouteDataFlow* flow, const std::string& stepName) {
-    SetContext(stepName);
-    return RunClientWrite<CRouteSuspectErrExcpt>(Engine(), flow != nullptr, [&] { flow->WriteRoutes(this); });
 }
 
 bool CStepRepeatDataFlowManagerImpl::AddStepRepeat(const S::StepRepeat&) {
@@ -86,15 +62,6 @@ bool CPackageDataFlowManagerImpl::AddPackage(const S::PackageHeader&) {
 bool CPackageDataFlowManagerImpl::Run(IPackageDataFlow* flow, const std::string& stepName) {
     SetContext(stepName);
     return RunClientWrite<CPackageSuspectErrExcpt>(Engine(), flow != nullptr, [&] { flow->WritePackages(this); });
-}
-
-bool CComponentDataFlowManagerImpl::AddComponent(const S::Component&) {
-    return refuseElement<CComponentExportErrExcpt>(Engine(), "Component");
-}
-bool CComponentDataFlowManagerImpl::Run(IComponentDataFlow* flow, const std::string& stepName) {
-    SetContext(stepName);
-    return RunClientWrite<CComponentSuspectErrExcpt>(Engine(), flow != nullptr,
-                                                     [&] { flow->WriteComponents(this); });
 }
 
 bool CVplPackageDataFlowManagerImpl::AddVplPackage(const S::VplPackage&) {

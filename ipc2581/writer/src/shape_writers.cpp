@@ -109,13 +109,11 @@ void writeStandardElement(CIPC2581ExportImpl& engine, S::Shape& shape, int units
         length("innerDiameter", d.innerDiameter);
         if (thermal) {
             const auto& t = static_cast<const S::ShapeThermal&>(shape);
-            if (t.spokeCount > 0) {
-                w.WriteIntAttribute("spokeCount", t.spokeCount);
-                if (t.gap > 0)
-                    length("gap", t.gap);
-                if (t.spokeStartAngle != 45)
-                    w.WriteDoubleAttribute("spokeStartAngle", t.spokeStartAngle);
-            }
+            // Both always: an omitted spoke count reads back as 4, and the start angle is required.
+            w.WriteIntAttribute("spokeCount", t.spokeCount);
+            if (t.gap > 0)
+                length("gap", t.gap);
+            w.WriteDoubleAttribute("spokeStartAngle", t.spokeStartAngle);
         }
         w.EndTag(element);
         return;
@@ -238,6 +236,23 @@ bool writeUserSimple(CIPC2581ExportImpl& engine, S::Shape& shape, int units, boo
         return written;
     }
     case S::Geometry::GEOM_POLYLINE: {
+        // The schema's Polyline has three points at least: a two-point run is a Line, or an
+        // Arc when its step is one.
+        const auto& steps = static_cast<const S::Polyline&>(*geometry).steps;
+        if (steps.size() == 2 && steps[0] && steps[1]) {
+            const S::PolyStep& end = *steps[1];
+            const char* element = end.IsArc() ? "Arc" : "Line";
+            w.StartTag(element);
+            point("startX", "startY", *steps[0]);
+            point("endX", "endY", end.GetArcEnd());
+            if (end.IsArc()) {
+                point("centerX", "centerY", end.GetArcCenter());
+                w.WriteBoolAttribute("clockwise", end.IsArcClockwise());
+            }
+            const bool written = WriteLineDesc(engine, lineDesc, shape.units, units);
+            w.EndTag(element);
+            return written;
+        }
         w.StartTag("Polyline");
         bool written = WritePolySteps(engine, static_cast<const S::Polyline&>(*geometry).steps, shape.units, units);
         if (written)

@@ -1,6 +1,7 @@
-// The colour, firmware, line-description and standard primitive dictionaries.
+// The colour, firmware, line-description, font, standard and user primitive dictionaries.
 
 #include "engine_fixture.h"
+#include "export_run.h"
 
 #include <gtest/gtest.h>
 
@@ -22,6 +23,8 @@ struct ScriptedContent : API::IContentDataFlow {
     std::function<void(API::CFirmwareDictDataFlowManager*)> firmware = [](auto*) {};
     std::function<void(API::CLineDescDictDataFlowManager*)> lineDescs = [](auto*) {};
     std::function<void(API::CStandardDictDataFlowManager*)> standard = [](auto*) {};
+    std::function<void(API::CUserDictDataFlowManager*)> user = [](auto*) {};
+    std::function<void(API::CFontDictDataFlowManager*)> fonts = [](auto*) {};
     int lineDescWrites = 0;
 
     bool GetStandardDictionaryUnits(API::CStandardDictDataFlowManager*, int* u) override {
@@ -32,10 +35,22 @@ struct ScriptedContent : API::IContentDataFlow {
         standard(m);
         return true;
     }
-    bool GetUserDictionaryUnits(API::CUserDictDataFlowManager*, int*) override { return false; }
-    bool WriteUserDictionary(API::CUserDictDataFlowManager*) override { return true; }
-    bool GetFontDictionaryUnits(API::CFontDictDataFlowManager*, int*) override { return false; }
-    bool WriteFontDictionary(API::CFontDictDataFlowManager*) override { return true; }
+    bool GetUserDictionaryUnits(API::CUserDictDataFlowManager*, int* u) override {
+        *u = units;
+        return hasDictionary;
+    }
+    bool WriteUserDictionary(API::CUserDictDataFlowManager* m) override {
+        user(m);
+        return true;
+    }
+    bool GetFontDictionaryUnits(API::CFontDictDataFlowManager*, int* u) override {
+        *u = units;
+        return hasDictionary;
+    }
+    bool WriteFontDictionary(API::CFontDictDataFlowManager* m) override {
+        fonts(m);
+        return true;
+    }
     bool GetLineDescDictionaryUnits(API::CLineDescDictDataFlowManager*, int* u) override {
         *u = units;
         return hasDictionary;
@@ -158,11 +173,11 @@ TEST(DictionariesTest, LineDescriptionsInTheDictionaryUnits) {
 }
 
 TEST(DictionariesTest, MeasuredDictionariesNeedUnits) {
-    for (bool hasDictionary : {false, true}) {
+    for (auto [hasDictionary, units] : {std::pair{false, 0}, {true, 0}, {true, 4}, {true, -1}}) {
         EngineFixture f;
         ScriptedContent content;
         content.hasDictionary = hasDictionary;
-        content.units = 0;
+        content.units = units;
         EXPECT_TRUE(f.engine.LineDescDictionary().Run(&content));
         EXPECT_EQ(content.lineDescWrites, 0);
         EXPECT_EQ(f.output(), "");
@@ -201,4 +216,102 @@ TEST(DictionariesTest, StandardEntriesAreCheckedBeforeTheirIdsCount) {
     EXPECT_NE(xml.find("<EntryStandard id=\"C1\">\n<Circle diameter=\"25.400000\"/>"), std::string::npos);
     EXPECT_TRUE(IsDictionaryEntryDefined(f.engine.StandardDictionary().State(), "C1"));
     EXPECT_FALSE(IsDictionaryEntryDefined(f.engine.StandardDictionary().State(), "C0"));
+}
+
+namespace {
+
+S::ShapeSimple* strokeLine() {
+    S::ShapeSimple* shape = S::ShapeSimple::Create();
+    S::Polyline* line = S::Polyline::Create();
+    for (double x : {0.0, 0.5, 1.0})
+        line->steps.push_back(S::PolyStep::Create(S::Point(x, x * x)));
+    shape->geometries.push_back(line);
+    shape->lineDesc.lineWidth = 0.1;
+    shape->lineDesc.lineEnd = S::ROUND;
+    return shape;
+}
+
+S::FontGlyph* glyphOf(int code, S::Shape* stroke) {
+    auto* glyph = new S::FontGlyph;
+    glyph->charCode = code;
+    glyph->upperRightX = 1;
+    glyph->upperRightY = 1;
+    glyph->shapes.push_back(stroke);
+    return glyph;
+}
+
+} // namespace
+
+TEST(DictionariesTest, FontsHaveAnElementAndInlineGlyphs) {
+    EngineFixture f;
+    f.engine.UserDictionary().State().ids.insert("STROKE");
+    ScriptedContent content;
+    content.fonts = [](API::CFontDictDataFlowManager* m) {
+        S::Font kindThree;
+        kindThree.kind = 3;
+        kindThree.id = "K3";
+        kindThree.name = "Other";
+        EXPECT_FALSE(m->AddEntryFont(kindThree));
+        S::Font noGlyph;
+        noGlyph.kind = S::Font::FONT_EMBEDDED;
+        noGlyph.id = "EMPTY";
+        noGlyph.name = "Empty";
+        EXPECT_FALSE(m->AddEntryFont(noGlyph));
+        // A named shape counts as a dictionary entry, which the glyph does not own; it outlives
+        // the font.
+        S::ShapeSimple named;
+        named.name = "STROKE";
+        S::Font byReference;
+        byReference.kind = S::Font::FONT_EMBEDDED;
+        byReference.id = "REF";
+        byReference.name = "Ref";
+        byReference.glyphs.push_back(glyphOf('A', &named));
+        EXPECT_FALSE(m->AddEntryFont(byReference));
+        S::Font stroke;
+        stroke.kind = S::Font::FONT_EMBEDDED;
+        stroke.id = "STANDARD";
+        stroke.name = "Stroke";
+        stroke.glyphs.push_back(glyphOf(0x2126, strokeLine()));
+        stroke.glyphs.push_back(glyphOf('A', strokeLine()));
+        EXPECT_TRUE(m->AddEntryFont(stroke));
+    };
+    EXPECT_TRUE(f.engine.FontDictionary().Run(&content));
+    EXPECT_EQ(f.handler.descriptions(),
+              (std::vector<std::string>{"K3: Undefined font type", "EMPTY: Missing Glyph",
+                                        "REF: Glyph 65: a glyph holds inline Simple shapes only, not STROKE"}));
+    const std::string xml = f.output();
+    EXPECT_NE(xml.find("<Glyph charCode=\"2126\""), std::string::npos) << xml;
+    EXPECT_NE(xml.find("<Glyph charCode=\"41\""), std::string::npos) << xml;
+    EXPECT_EQ(xml.find("K3"), std::string::npos) << xml;
+}
+
+TEST(DictionariesTest, TextPrimitivesNeedADefinedFont) {
+    EngineFixture f;
+    ScriptedContent content;
+    content.user = [](API::CUserDictDataFlowManager* m) {
+        S::Text text;
+        text.textString = "REV A";
+        text.fontSize = 10;
+        text.boundingBox.upperRightX = 1;
+        text.boundingBox.upperRightY = 0.2;
+        S::ShapeText label(text);
+        label.name = "LABEL";
+        EXPECT_FALSE(m->AddEntryUser(&label));
+    };
+    EXPECT_TRUE(f.engine.UserDictionary().Run(&content));
+    EXPECT_EQ(f.handler.descriptions(), std::vector<std::string>{"LABEL: Undefined FontRef: STANDARD"});
+}
+
+TEST(DictionariesTest, ASecondExportStartsWithEmptyDictionaries) {
+    tsn::test::TempDir dir;
+    TestBoard board({.fullBoard = true});
+    RecordingHandler handler;
+    API::CExportManager* writer = API::CExportManager::CreateInstance(&board, &handler);
+    ASSERT_NE(writer, nullptr);
+    for (int run = 0; run < 2; ++run) {
+        ExportResult result = exportWith(*writer, dir / "twice.xml", board.contentInfo());
+        EXPECT_TRUE(result.answer) << run << result.thrownText;
+    }
+    API::CExportManager::DeleteInstance(writer);
+    EXPECT_TRUE(handler.reports.empty()) << handler.reports.front().description;
 }

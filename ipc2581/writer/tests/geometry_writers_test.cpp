@@ -128,7 +128,7 @@ TEST(GeometryWritersTest, ShapesAreWrittenAsReferencesOrInline) {
         S::ShapeButterfly hexagonal(S::Shape::HEXAGON, 1);
         WriteShape(f.engine, hexagonal, S::UNITS_INCH, false);
         EXPECT_EQ(f.output(), "<Thermal shape=\"ROUND\" outerDiameter=\"2.0\" innerDiameter=\"1.0\" spokeCount=\"4\" "
-                              "gap=\"1.0\"/>\n<Butterfly shape=\"ROUND\" diameter=\"1.0\"/>\n");
+                              "gap=\"1.0\" spokeStartAngle=\"45.0\"/>\n<Butterfly shape=\"ROUND\" diameter=\"1.0\"/>\n");
         EXPECT_EQ(f.handler.descriptions(),
                   std::vector<std::string>{"Butterfly shape is not defined (Round is assumed)"});
     }
@@ -220,4 +220,26 @@ TEST(GeometryWritersTest, AttributeElementsByType) {
     ASSERT_EQ(f.handler.reports.size(), 1u);
     EXPECT_EQ(f.handler.reports[0].description, "Missing Attribute name");
     EXPECT_EQ(f.handler.reports[0].category, "Attribute export errors");
+}
+
+TEST(GeometryWritersTest, TwoPointRunsAreLinesOrArcs) {
+    EngineFixture f;
+    for (bool arc : {false, true}) {
+        S::ShapeSimple run;
+        S::Polyline* line = S::Polyline::Create();
+        line->steps.push_back(S::PolyStep::Create(S::Point(0, 0)));
+        if (arc)
+            line->steps.push_back(S::PolyStepArc::Create(S::Point(2, 0), S::Point(1, 0), 1, true));
+        else
+            line->steps.push_back(S::PolyStep::Create(S::Point(1, 1)));
+        run.geometries.push_back(line);
+        run.lineDesc.lineWidth = 0.1;
+        run.lineDesc.lineEnd = S::ROUND;
+        EXPECT_TRUE(WriteShape(f.engine, run, S::UNITS_INCH, false));
+    }
+    EXPECT_EQ(f.output(),
+              "<Line startX=\"0.0\" startY=\"0.0\" endX=\"1.0\" endY=\"1.0\">\n"
+              "<LineDesc lineEnd=\"ROUND\" lineWidth=\"0.100000\"/>\n</Line>\n"
+              "<Arc startX=\"0.0\" startY=\"0.0\" endX=\"2.0\" endY=\"0.0\" centerX=\"1.0\" centerY=\"0.0\" "
+              "clockwise=\"true\">\n<LineDesc lineEnd=\"ROUND\" lineWidth=\"0.100000\"/>\n</Arc>\n");
 }

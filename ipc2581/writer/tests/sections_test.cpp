@@ -179,8 +179,10 @@ TEST(SectionsTest, AClientFailureInsideAStepIsReportedTwiceAndEndsTheExport) {
 }
 
 TEST(SectionsTest, CadHeaderUnitsSurfaceFinishAndStackup) {
+    // Units outside INCH, MILLIMETER and MICRON have no name in the file.
     SectionRun odd = run({.units = 5});
-    EXPECT_TRUE(odd.has("<CadHeader units=\"\">"));
+    EXPECT_TRUE(odd.handler.received("Measurement units are not defined"));
+    EXPECT_FALSE(odd.has("<CadHeader"));
 
     SectionRun finish = run({.finishLayer = "L7"});
     EXPECT_TRUE(finish.handler.received(" - the layer is not defined L7"));

@@ -21,6 +21,58 @@ S::Layer copperLayer(const std::string& name, int side) {
     return layer;
 }
 
+// The stackup of the full board, top to bottom: name, thickness, copper.
+struct StackLayer {
+    const char* name;
+    double thickness;
+    bool copper;
+};
+constexpr StackLayer fullStack[] = {{"TOP", 0.0014, true},  {"DIEL1", 0.02, false},   {"IN1", 0.0014, true},
+                                    {"DIEL2", 0.0152, false}, {"IN2", 0.0014, true}, {"DIEL3", 0.02, false},
+                                    {"BOTTOM", 0.0014, true}};
+
+S::Polyline* polyline(std::initializer_list<std::pair<double, double>> points) {
+    S::Polyline* line = S::Polyline::Create();
+    for (auto [x, y] : points)
+        line->steps.push_back(S::PolyStep::Create(S::Point(x, y)));
+    return line;
+}
+
+S::ShapeSimple* simpleLine(std::initializer_list<std::pair<double, double>> points) {
+    S::ShapeSimple* shape = S::ShapeSimple::Create();
+    shape->geometries.push_back(polyline(points));
+    shape->lineDesc.refId = "LINE_8";
+    return shape;
+}
+
+// One of every standard primitive, named after its kind.
+std::vector<S::Shape*> everyStandardPrimitive() {
+    std::vector<S::Shape*> shapes = {
+        S::ShapeButterfly::Create(S::Shape::ROUND, 0.05),
+        S::ShapeCircle::Create(0.04),
+        S::ShapeContour::Create(),
+        S::ShapeDiamond::Create(0.05, 0.04),
+        S::ShapeDonut::Create(S::Shape::ROUND, 0.02, 0.05),
+        S::ShapeEllipse::Create(0.06, 0.03),
+        S::ShapeHexagon::Create(0.04),
+        S::ShapeMoire::Create(0.1, 0.005, 0.01, 3, 0.004, 0.12, 0),
+        S::ShapeOctagon::Create(0.04),
+        S::ShapeOval::Create(0.06, 0.03),
+        S::ShapeRectCenter::Create(0.05, 0.03),
+        S::ShapeRectCham::Create(0.05, 0.03, 0.005, true, false, true, false),
+        S::ShapeRectCorner::Create(S::Point(-0.02, -0.01), S::Point(0.03, 0.02)),
+        S::ShapeRectRound::Create(0.05, 0.03, 0.005, true, true, true, true),
+        S::ShapeThermal::Create(S::Shape::ROUND, 0.03, 0.05, 4, 0.008, 45),
+        S::ShapeTriangle::Create(0.04, 0.03),
+    };
+    auto* contour = S::Contour::Create();
+    contour->polygon = rectangle(-0.02, -0.02, 0.02, 0.02);
+    shapes[2]->geometries.push_back(contour);
+    for (S::Shape* shape : shapes)
+        shape->name = "STD_" + std::to_string(static_cast<int>(shape->GetShapeType()));
+    return shapes;
+}
+
 } // namespace
 
 S::ContentInfo TestBoard::contentInfo() const {
@@ -30,6 +82,8 @@ S::ContentInfo TestBoard::contentInfo() const {
     info.functionMode.level = 1;
     info.stepRefs = {"pcbdesign"};
     info.layerRefs = {"TOP", "BOTTOM", "DRILL_TOP_BOTTOM"};
+    if (options_.fullBoard)
+        info.layerRefs = {"TOP", "DIEL1", "IN1", "DIEL2", "IN2", "DIEL3", "BOTTOM", "DRILL_TOP_BOTTOM"};
     return info;
 }
 
@@ -94,22 +148,53 @@ bool TestBoard::WriteStandardDictionary(API::CStandardDictDataFlowManager* mgr) 
     S::ShapeRectCenter rect(0.06, 0.03);
     rect.name = "RECT_60x30";
     answer("AddEntryStandard", mgr->AddEntryStandard(&rect));
+    if (options_.fullBoard) {
+        for (S::Shape* shape : everyStandardPrimitive()) {
+            answer("AddEntryStandard", mgr->AddEntryStandard(shape));
+            S::Shape::Destroy(shape);
+        }
+    }
     return true;
 }
-bool TestBoard::GetUserDictionaryUnits(API::CUserDictDataFlowManager* mgr, int*) {
+bool TestBoard::GetUserDictionaryUnits(API::CUserDictDataFlowManager* mgr, int* units) {
     at("GetUserDictionaryUnits", mgr);
-    return false;
+    *units = options_.units;
+    return options_.fullBoard;
 }
 bool TestBoard::WriteUserDictionary(API::CUserDictDataFlowManager* mgr) {
     at("WriteUserDictionary", mgr);
+    S::ShapeSimple* zigzag = simpleLine({{0, 0}, {0.05, 0.02}, {0.1, 0}});
+    zigzag->name = "USER_ZIGZAG";
+    answer("AddEntryUser", mgr->AddEntryUser(zigzag));
+    S::Shape::Destroy(zigzag);
+    S::ShapeSimple* corner = simpleLine({{0, 0}, {0, 0.04}, {0.04, 0.04}});
+    corner->name = "USER_CORNER";
+    answer("AddEntryUser", mgr->AddEntryUser(corner));
+    S::Shape::Destroy(corner);
     return true;
 }
-bool TestBoard::GetFontDictionaryUnits(API::CFontDictDataFlowManager* mgr, int*) {
+bool TestBoard::GetFontDictionaryUnits(API::CFontDictDataFlowManager* mgr, int* units) {
     at("GetFontDictionaryUnits", mgr);
-    return false;
+    *units = options_.units;
+    return options_.fullBoard;
 }
 bool TestBoard::WriteFontDictionary(API::CFontDictDataFlowManager* mgr) {
     at("WriteFontDictionary", mgr);
+    S::Font font;
+    font.kind = S::Font::FONT_EMBEDDED;
+    font.id = "STANDARD";
+    font.name = "Stroke";
+    font.lineDesc.refId = "LINE_8";
+    auto* glyph = new S::FontGlyph;
+    glyph->charCode = 'A';
+    glyph->upperRightX = 0.06;
+    glyph->upperRightY = 0.1;
+    S::ShapeSimple* strokes = simpleLine({{0, 0}, {0.03, 0.1}, {0.06, 0}});
+    strokes->lineDesc = S::LineDescGroup();
+    strokes->lineDesc.lineWidth = 0.008;
+    glyph->shapes.push_back(strokes);
+    font.glyphs.push_back(glyph);
+    answer("AddEntryFont", mgr->AddEntryFont(font));
     return true;
 }
 bool TestBoard::GetLineDescDictionaryUnits(API::CLineDescDictDataFlowManager* mgr, int* units) {
@@ -211,6 +296,17 @@ bool TestBoard::GetSurfaceFinish(API::CDataFlowManager* mgr, S::CADHeaderSurface
 bool TestBoard::WriteLayers(API::CLayerDataFlowManager* mgr) {
     at("WriteLayers", mgr);
     answer("AddLayer", mgr->AddLayer(copperLayer("TOP", 1)));
+    if (options_.fullBoard) {
+        for (const StackLayer& layer : fullStack) {
+            if (layer.copper && std::string(layer.name) != "TOP" && std::string(layer.name) != "BOTTOM")
+                answer("AddLayer", mgr->AddLayer(copperLayer(layer.name, 4)));
+            if (!layer.copper) {
+                S::Layer dielectric = copperLayer(layer.name, 4);
+                dielectric.layerFunction = 16; // DIELCORE
+                answer("AddLayer", mgr->AddLayer(dielectric));
+            }
+        }
+    }
     answer("AddLayer", mgr->AddLayer(copperLayer("BOTTOM", 2)));
     S::Layer drill;
     drill.name = "DRILL_TOP_BOTTOM";
@@ -241,29 +337,53 @@ bool TestBoard::WriteStackupGroups(API::CLayerStackUpDataFlowManager* mgr, const
     at("WriteStackupGroups", mgr);
     S::StackUpGroup group;
     group.name = "GROUP_1";
-    group.thickness = 0.062;
-    for (const char* layerName : {"TOP", "BOTTOM"}) {
-        auto* layer = S::StackUpLayer::Create();
-        layer->layerOrGroupRef = layerName;
-        layer->materialType = "Copper";
-        layer->thickness = 0.0014;
-        group.layers.push_back(layer);
+    group.thickness = 0.0028;
+    if (options_.fullBoard) {
+        group.thickness = 0;
+        for (const StackLayer& stack : fullStack) {
+            auto* layer = S::StackUpLayer::Create();
+            layer->layerOrGroupRef = stack.name;
+            layer->materialType = stack.copper ? "Copper" : "FR4";
+            layer->thickness = stack.thickness;
+            if (stack.copper)
+                layer->weight = 1;
+            group.layers.push_back(layer);
+            group.thickness += stack.thickness;
+        }
+    } else {
+        for (const char* layerName : {"TOP", "BOTTOM"}) {
+            auto* layer = S::StackUpLayer::Create();
+            layer->layerOrGroupRef = layerName;
+            layer->materialType = "Copper";
+            layer->thickness = 0.0014;
+            group.layers.push_back(layer);
+        }
     }
     answer("AddStackupGroup", mgr->AddStackupGroup(group));
     return true;
 }
 bool TestBoard::WriteStackupImpedances(API::CLayerStackUpImpedanceDataFlowManager* mgr, const S::StackUpHeader&) {
     at("WriteStackupImpedances", mgr);
+    if (!options_.fullBoard)
+        return true;
+    S::StackUpImpedance impedance;
+    impedance.value = 50;
+    impedance.type = 2; // DIFFERENTIAL_PAIR
+    impedance.tolPlus = 5;
+    impedance.tolMinus = 5;
+    impedance.introduction = "IN1 pair";
+    impedance.lines.push_back(simpleLine({{1, 1}, {2, 1}, {2, 2}}));
+    answer("AddStackupImpedance", mgr->AddStackupImpedance(impedance));
     return true;
 }
 
 API::IPadStackDataFlow* TestBoard::GetPadStackDataFlow(API::CDataFlowManager* mgr) {
     at("GetPadStackDataFlow", mgr);
-    return nullptr;
+    return options_.fullBoard ? this : nullptr;
 }
 API::IRouteDataFlow* TestBoard::GetRouteDataFlow(API::CDataFlowManager* mgr) {
     at("GetRouteDataFlow", mgr);
-    return nullptr;
+    return options_.fullBoard ? this : nullptr;
 }
 API::IPackageDataFlow* TestBoard::GetPackageDataFlow(API::CDataFlowManager* mgr) {
     at("GetPackageDataFlow", mgr);
@@ -348,6 +468,77 @@ bool TestBoard::WriteLayerFeatureSets(API::CLayerFeatureSetDataFlowManager* mgr)
             feature.xform.AddRotation(90);
         answer("AddFeatures", mgr->AddFeatures(feature));
     }
+    if (!options_.featureRef.empty()) {
+        S::LayerFeature feature;
+        feature.feature = S::ShapeReference::Create(options_.featureRef);
+        answer("AddFeatures", mgr->AddFeatures(feature));
+    }
+    if (options_.fullBoard) {
+        S::Hole hole;
+        hole.name = "H" + mgr->GetLayerName();
+        hole.diameter = 0.012;
+        hole.platingStatus = 1;
+        hole.location = S::Point(3, 2);
+        answer("AddHole", mgr->AddHole(hole));
+        S::Slot slot;
+        slot.name = "SLOT1";
+        slot.shapes.push_back(simpleLine({{3.2, 2}, {3.3, 2}, {3.3, 2.1}}));
+        answer("AddSlot", mgr->AddSlot(slot));
+        S::Fiducial fiducial;
+        fiducial.fiducialType = S::Fiducial::GLOBAL_FIDUCIAL;
+        fiducial.location = S::Point(0.2, 2.8);
+        fiducial.feature = S::ShapeReference::Create("STD_4");
+        answer("AddFiducial", mgr->AddFiducial(fiducial));
+        S::LayerFeature user;
+        user.locations.push_back(S::Point(2.5, 0.5));
+        user.feature = S::ShapeReference::Create("USER_ZIGZAG");
+        answer("AddFeatures", mgr->AddFeatures(user));
+    }
+    return true;
+}
+
+bool TestBoard::WritePadStacks(API::CPadStackDataFlowManager* mgr) {
+    at("WritePadStacks", mgr);
+    // A through via on every copper layer, then one padstack per standard primitive.
+    S::PadStack via;
+    via.net = "GND";
+    via.hole = S::LayerHole::Create();
+    via.hole->name = "VIA1";
+    via.hole->diameter = 0.012;
+    via.hole->platingStatus = 3;
+    via.hole->location = S::Point(1.5, 1.5);
+    via.hole->span.fromLayer = "TOP";
+    via.hole->span.toLayer = "BOTTOM";
+    for (const StackLayer& layer : fullStack) {
+        if (!layer.copper)
+            continue;
+        auto* pad = S::LayerPad::Create();
+        pad->layerRef = layer.name;
+        pad->location = S::Point(1.5, 1.5);
+        pad->feature = S::ShapeReference::Create("ROUND_20");
+        via.layerPads.push_back(pad);
+    }
+    answer("AddPadStack", mgr->AddPadStack(via));
+    int i = 0;
+    for (S::Shape* shape : everyStandardPrimitive()) {
+        S::PadStack stack;
+        auto* pad = S::LayerPad::Create();
+        pad->layerRef = i % 2 ? "BOTTOM" : "TOP";
+        pad->location = S::Point(0.5 + 0.1 * i, 2.5);
+        pad->feature = S::ShapeReference::Create(shape->name);
+        if (i % 3 == 0)
+            pad->xform.AddRotation(45);
+        stack.layerPads.push_back(pad);
+        S::Shape::Destroy(shape);
+        answer("AddPadStack", mgr->AddPadStack(stack));
+        ++i;
+    }
+    return true;
+}
+
+bool TestBoard::WriteRoutes(API::CRouteDataFlowManager* mgr) {
+    at("WriteRoutes", mgr);
+    answer("AddRoute", mgr->AddRoute(options_.featureNet));
     return true;
 }
 

@@ -47,6 +47,11 @@ struct TestBoardOptions {
     double cutoutRadius = 0.25;
     std::string finishLayer = "TOP";
     int featureCount = 4; // Features elements on each copper layer
+    // The full board: four copper layers with dielectrics between them, a stackup with an
+    // impedance, every standard primitive, user primitives, a font, padstacks and a route.
+    bool fullBoard = false;
+    // A feature referring to this standard entry is added to each feature set ("" for none).
+    std::string featureRef;
     // Output options.
     bool usePassword = false;
     bool zip = false;
@@ -73,7 +78,9 @@ class TestBoard : public API::IIPC2581DataFlow,
                   public API::ICADDataFlow,
                   public API::ILayerDataFlow,
                   public API::IStepDataFlow,
-                  public API::ILayerFeatureDataFlow {
+                  public API::ILayerFeatureDataFlow,
+                  public API::IPadStackDataFlow,
+                  public API::IRouteDataFlow {
 public:
     explicit TestBoard(TestBoardOptions options = {}) : options_(std::move(options)) {}
     ~TestBoard() override = default;
@@ -147,6 +154,12 @@ public:
     // ILayerFeatureDataFlow
     bool WriteLayerFeatures(API::CLayerFeatureDataFlowManager* mgr) override;
     bool WriteLayerFeatureSets(API::CLayerFeatureSetDataFlowManager* mgr) override;
+
+    // IPadStackDataFlow
+    bool WritePadStacks(API::CPadStackDataFlowManager* mgr) override;
+
+    // IRouteDataFlow
+    bool WriteRoutes(API::CRouteDataFlowManager* mgr) override;
 
 private:
     // Records the call and does what the options ask of it.
