@@ -4,6 +4,9 @@
 #include "dxf_units.h"
 
 #include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/record_field.h"
 
 #include <cerrno>
 #include <cstdlib>
@@ -87,7 +90,7 @@ void storeGlobals(const MappingSettings& settings) {
 }
 
 int32_t designLayer(const char* name) {
-    if (sameText(name, "CONN") || sameText(name, "GLOBAL_LAYER"))
+    if (sameText(name, "CONN") || sameText(name, "GLOBAL_LAYER") || sameText(name, "GLOBAL"))
         return 0;
     int32_t id = LevFind(name);
     if (id <= 0)
@@ -391,13 +394,29 @@ const MappingEntry* FindMappingByDxfLayer(const MappingList* list, const std::st
 const MappingEntry* FindMappingByKey(const MappingList* list, const std::string& name) {
     if (!list)
         return nullptr;
-    for (const MappingEntry& e : list->entries)
-        if (sameText(e.key, name.c_str()))
-            return &e;
-    if (sameText(name, "CONN"))
+    auto byKey = [&](const char* key) -> const MappingEntry* {
         for (const MappingEntry& e : list->entries)
-            if (sameText(e.key, "Global_Layer"))
+            if (sameText(e.key, key))
                 return &e;
+        return nullptr;
+    };
+    if (const MappingEntry* e = byKey(name.c_str()))
+        return e;
+    // Layer 0 is the all-layer layer whatever the design calls it.
+    if (sameText(name, "CONN") || sameText(name, "GLOBAL"))
+        return byKey("Global_Layer");
+    // A design layer is also known by its nickname and its library name (BOTTOM as BOT).
+    if (const int32_t lev = LevFind(name.c_str()); lev > 0) {
+        uint8_t r[boarddb::LevRec::size];
+        LevGet(lev, r);
+        for (const auto field : {boarddb::LevRec::nickname, boarddb::LevRec::libraryName})
+            if (const int32_t id = boarddb::getField(r, field)) {
+                const char* text = NameStr(NameId(id));
+                if (text && *text)
+                    if (const MappingEntry* e = byKey(text))
+                        return e;
+            }
+    }
     return nullptr;
 }
 

@@ -52,17 +52,21 @@ void DxfDesignTest::TearDown() {
         DeleteNamedDatabase("DXFTEST");
 }
 
+// The tests draw on layers 1..5 by number: they get these names whatever table the design has.
 void nameDxfLayers() {
-    if (LevFind("TOP") != 0)
-        return;
     const char* const names[] = {"TOP", "BOT", "SSTOP", "SSBOT", "DRL"};
     const DbRec h = dxfHeader();
     ASSERT_GE(h.layerCount, 5);
     std::vector<uint8_t> r(LevRec::size);
-    for (int32_t i = 0; i < 5; ++i) {
+    // The other layers are known by their numbers only, and no layer is the padstacks' reference
+    // layer until a test makes one so.
+    for (int32_t i = 0; i < h.layerCount; ++i) {
+        const std::string name = i < 5 ? names[i] : std::to_string(i + 1);
         LevGet(i + 1, r.data());
-        setField(r.data(), LevRec::name, int32_t(NameCreate(names[i])));
-        setField(r.data(), LevRec::nickname, int32_t(NameCreate(names[i])));
+        setField(r.data(), LevRec::name, int32_t(NameCreate(name.c_str())));
+        setField(r.data(), LevRec::nickname, int32_t(NameCreate(name.c_str())));
+        setField(r.data(), LevRec::libraryName, int32_t(NameCreate(name.c_str())));
+        setField(r.data(), LevRec::flags, int16_t(getField(r.data(), LevRec::flags) & ~LevFlagReference));
         LevPut(i + 1, r.data());
     }
 }
