@@ -277,6 +277,16 @@ public:
     void applySizeToDisplay() const;
     int draw(const zbox* clip);
 
+    // ---- electrical rule checks (capture_document) ----
+    // The bus, port, part and wire checks in this order, each finding reported to the
+    // schematic's message log: 2911 when any check found an error, else the first non-zero
+    // result (2912 for warnings, or a part's own pin check code), else 0. Nothing changes.
+    int checkElectricalRules();
+    int checkBuses();
+    int checkPorts();
+    int checkParts();
+    int checkWires();
+
     // True when every item of every list checks out (validate) and no live id repeats.
     bool validateLists() const;
 
