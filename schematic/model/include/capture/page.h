@@ -318,6 +318,23 @@ public:
     // The wire or bus joined to the pin (by its shown pin text) of the part with that PKGREF.
     schitem* findCopperAtPin(const char* packageReference, const char* pinText);
 
+    // ---- symbol replacement and rebinding (capture_document) ----
+    // Gives the matching items the new symbol: with the selection flag the selected ones,
+    // else those whose symbol name is the old name (a pattern with '?' or '*' goes to
+    // replaceSymbolByPattern). Only the list of the new symbol's kind is visited (blocks and
+    // markers never change). keep keeps the items' own attribute values; otherwise a part
+    // binds its package anew. Works on the items' current versions, so that a transaction can
+    // undo it. 0, or 3220 when the new symbol does not exist; changedOut counts the matches.
+    int replaceSymbol(int* changedOut, const char* oldName, const char* newName, int keep, int partFlag,
+                      int selected);
+    // The same with a pattern: each item's new name is substituted from its old one (1405 or
+    // 3220 for one item is shown and leaves that item as it was).
+    int replaceSymbolByPattern(int* changedOut, const char* oldPattern, const char* newPattern, int keep,
+                               int partFlag, int selected);
+    // Every item binds to its symbol in the current libraries; the first non-zero answer. Items
+    // replaced by one of another class go to `replaced` (the caller frees them).
+    int rebindSymbols(list2p* replaced, int flag);
+
     // ---- electrical rule checks (capture_document) ----
     // The bus, port, part and wire checks in this order, each finding reported to the
     // schematic's message log: 2911 when any check found an error, else the first non-zero
