@@ -13,6 +13,7 @@
 // left out. Each item writes its own lines.
 #include "capture/attr_list.h"
 #include "capture/file_errors.h"
+#include "capture/junction.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
@@ -24,9 +25,11 @@
 #include "capture/symdef.h"
 #include "capture/zfile.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <memory>
 #include <strings.h>
+#include <vector>
 
 namespace capture {
 
@@ -70,6 +73,21 @@ int writeSectionItems(const page& pg, zfile& file, std::initializer_list<const p
     return 0;
 }
 
+// The visible junctions in the order they first joined the page, so that an edit undone (which
+// parks junctions and brings them back at the end of the list) writes the same text again.
+int writeJunctionsInPageOrder(const page& pg, zfile& file) {
+    std::vector<junction*> live;
+    constPageItemListIter it(&pg.junctions);
+    for (const schitem* item = it.first(1); item; item = it.next(1))
+        live.push_back(static_cast<junction*>(const_cast<schitem*>(item)));
+    std::stable_sort(live.begin(), live.end(),
+                     [](const junction* a, const junction* b) { return a->pageOrder < b->pageOrder; });
+    for (junction* j : live)
+        if (int rc = j->writeLine(&file))
+            return rc;
+    return 0;
+}
+
 // Reports the lines the item writers refused (a line that would not read back whole), so that
 // a save that fails on one says which.
 void reportRefusedWrites(const page& pg, const refusedLines& refused) {
@@ -108,7 +126,7 @@ int writeSectionLines(const page& pg, zfile& file) {
         return rc;
     if (int rc = file.printf("@junction%s", "\n"))
         return rc;
-    if (int rc = writeSectionItems(pg, file, {&pg.junctions}))
+    if (int rc = writeJunctionsInPageOrder(pg, file))
         return rc;
     if (int rc = file.printf("@attributes%s", "\n"))
         return rc;

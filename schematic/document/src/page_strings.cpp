@@ -42,6 +42,21 @@ void registerPageStrings() {
             {pagetext::partBecamePort, "Symbol '%s' referenced by part '%s' changed from a part to port."},
             {pagetext::portBecamePart, "Symbol '%s' referenced by port '%s' changed from a port to part."},
             {pagetext::simulationOnly, "SIMULATION ONLY PAGE"},
+            {ercerr::widthDiffers, "Bus is different width than connected pin or port"},
+            {ercerr::errors, "ERC errors occurred"},
+            {ercerr::warnings, "ERC warnings occurred"},
+            {ercerr::unlabeledBus, "Unlabeled bus"},
+            {ercerr::portLabelFormat, "Port label format"},
+            {ercerr::unlabeledWireOnBus, "Unlabeled wire connected to a bus"},
+            {ercerr::partsOverlying, "Parts possibly overlying each other"},
+            {ercerr::busUnconnected, "Bus with no connections "},
+            {ercerr::portUnconnected, "Port %s is not connected to anything"},
+            {ercerr::wireOnMultiPin, "Wire is connected to multi-signal pin of a port or part"},
+            {ercerr::singleOnMultiPin, "Single signal pin is connected to multi-signal pin of another part"},
+            {ercerr::busesJoined, "Directly connecting two different buses is not supported. Ignoring connection "
+                                  "between '%s' and '%s'"},
+            {ercerr::signalOrder, "Bus signal order is different than port signal order.  Shorts may unexpectedly "
+                                  "occur."},
         };
         addResStrings(texts);
         return true;

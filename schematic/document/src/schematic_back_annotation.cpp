@@ -7,6 +7,7 @@
 #include "capture/attribute.h"
 #include "capture/design_document.h"
 #include "capture/document_strings.h"
+#include "capture/page.h"
 #include "capture/pkgdef.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"

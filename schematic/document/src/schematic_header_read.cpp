@@ -17,6 +17,7 @@
 // followed by the page area, whose first byte the index offsets count from. Lines that begin
 // with '#' or Ctrl-Z and empty lines are skipped anywhere in the header. Section keywords are
 // matched on their leading characters, ignoring case.
+#include "capture/attr_list.h"
 #include "capture/design_document.h"
 #include "capture/document_strings.h"
 #include "capture/name_checks.h"

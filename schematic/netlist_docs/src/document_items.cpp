@@ -324,6 +324,10 @@ bool documentPage::simulationOnly() const {
     return page_.isSimulationOnly() != 0;
 }
 
+int documentPage::checkElectricalRules() {
+    return page_.checkElectricalRules();
+}
+
 void documentPage::allJunctions(std::vector<const sourceJunction*>& out) const {
     for (const auto& j : junctions_)
         out.push_back(j.get());

@@ -64,6 +64,7 @@ public:
 
     bool invalid() const override;
     bool simulationOnly() const override;
+    int checkElectricalRules() override;
     const std::vector<const sourceItem*>& parts() const override { return parts_; }
     const std::vector<const sourceItem*>& viewPoints() const override { return viewPoints_; }
     const std::vector<const sourceItem*>& ports() const override { return ports_; }

@@ -9,7 +9,9 @@
 
 #include "capture/cfg_keys.h"
 #include "capture/error_reporter.h"
+#include "capture/bus.h"
 #include "capture/hier_tree.h"
+#include "capture/page.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist/netlist_progress.h"
@@ -18,6 +20,7 @@
 #include "capture/schematic.h"
 #include "capture/schematic_list_mgr.h"
 #include "capture/translator_def.h"
+#include "capture/wire.h"
 
 #include "netlist_fixture.h"
 #include "two_level_example.h"
@@ -378,6 +381,40 @@ TEST(NetlistDriver, ANetlistThatCannotBeWrittenFailsTheRunAndKeepsTheOldFile) {
     tsn::test::TempDir cwd("netlist-driver-cwd-", true);
     EXPECT_EQ(unsaved.run("TORVY", ".asc", nlkind::layout), drvcode::cannotOpen);
     EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
+}
+
+// A new segment from a to b joined into the page, as the editor draws it.
+template <class Segment> void drawSegment(page* pg, zpoint a, zpoint b) {
+    auto* s = new Segment(&a);
+    s->setEnd(b);
+    s->id = pg->newItemId();
+    pg->keepDeleted(s);
+    list2p deleted;
+    s->addToPage(pg, &deleted);
+    pg->keepAllDeleted(deleted);
+    pg->purgeDeletedTwins();
+}
+
+TEST(NetlistDriver, TheRuleCheckRunsThePageChecks) {
+    tsn::test::TempDir work("netlist-driver-erc-");
+    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        std::filesystem::copy_file(e.path(), work.path() / e.path().filename());
+    vSchedSchematicListMgr designs;
+    schematic* root = nullptr;
+    ASSERT_EQ(designs.openSchematic((work / "top.sch").string(), nullptr, nullptr, nullptr, &root, 0), 0);
+    page* pg = nullptr;
+    ASSERT_EQ(root->loadPage(1, &pg, 0), 0);
+    // An unlabeled bus with a wire on it, far from everything else.
+    drawSegment<busseg>(pg, {5000, 5000}, {5100, 5000});
+    drawSegment<wireseg>(pg, {5050, 5000}, {5050, 5100});
+    translatorDef torvy("TORVY");
+    torvy.ext = ".asc";
+    EXPECT_NE(root->checkElectricalRules(torvy), 0);
+    bool reported = false;
+    for (const logRecord& r : root->getMessageLog()->records)
+        reported = reported || (r.code == 2913 && !r.warning && r.page == 1);
+    EXPECT_TRUE(reported);
+    EXPECT_FALSE(std::filesystem::exists(work / "top.asc"));
 }
 
 TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {

@@ -28,6 +28,9 @@ namespace capture {
 
 class attribute;
 class attrList;
+struct hitRecord;
+class pindef;
+class pinInst;
 class copper;
 class hierPath;
 class messageLog;
@@ -276,6 +279,71 @@ public:
     int applyTargetAttributes(const list2p& targets);
     void applySizeToDisplay() const;
     int draw(const zbox* clip);
+
+    // ---- hit testing, selection and search (capture_document) ----
+    // Walks run over the visible items in a fixed order of lists, which decides ties (the
+    // earlier item wins) and which match comes next. Pick tolerances come from GRIDSIZE: half
+    // of it for parts and the other placed items, the smaller of a quarter and 3 for wires and
+    // buses.
+    static int itemTolerance();
+    static int copperTolerance();
+    // The best item (or segment) under the point: graphics, wires, buses, parts, ports,
+    // annotations, view points, markers; the winning hit in `hit`.
+    schitem* findItemAt(const zpoint& point, hitRecord* hit = nullptr);
+    // The attribute text under the point and its item (and pin), graphics not asked.
+    attribute* findAttributeAt(const zpoint& point, schitem** itemOut, pinInst** pinOut, hitRecord* hit = nullptr);
+    // The first part whose pin lies within the tolerance of the point.
+    schitem* findPinAt(const zpoint& point, int tolerance, int selector, pindef** pinOut);
+    struct connectionHit {
+        schitem* item = nullptr;
+        int pin = -1; // the pin index, 0 for wires and buses
+        int distance = 0;
+    };
+    // Kinds: 1 part and port pins, 8 marker and view point pins, 2 wires, 4 buses (walked in
+    // the order 1, 8, 2, 4). 1 when a nearest hit exists and no other is as near.
+    int findConnectionTargetAt(const zpoint& point, int tolerance, int kinds, schitem** itemOut, int* pinOut,
+                               std::vector<connectionHit>* all = nullptr);
+    // Selects every item wholly inside the box (segments for wires and buses); 1 when the list
+    // holds anything.
+    int selectInBox(const zbox& box, list2p& selected);
+    // Selects everything but title blocks and borders; the list's count.
+    int selectAll(list2p& selected);
+    // The nearest wire or bus segment within GRIDSIZE/2, with its nearest point.
+    schitem* nearestSegmentAt(const zpoint& point, zpoint* nearestOut);
+    // Items matching the criteria (their matchAttributes): in count mode the number of matches
+    // with everything matched in the result; otherwise the first match after the cursor (the
+    // first at all without one), the cursor moved to it, its matches in the result and its
+    // count as the answer, 0 when none follows.
+    int findMatching(attrList* criteria, list2p* result, schitem** cursor, int countMode);
+    // The wire or bus joined to the pin (by its shown pin text) of the part with that PKGREF.
+    schitem* findCopperAtPin(const char* packageReference, const char* pinText);
+
+    // ---- symbol replacement and rebinding (capture_document) ----
+    // Gives the matching items the new symbol: with the selection flag the selected ones,
+    // else those whose symbol name is the old name (a pattern with '?' or '*' goes to
+    // replaceSymbolByPattern). Only the list of the new symbol's kind is visited (blocks and
+    // markers never change). keep keeps the items' own attribute values; otherwise a part
+    // binds its package anew. Works on the items' current versions, so that a transaction can
+    // undo it. 0, or 3220 when the new symbol does not exist; changedOut counts the matches.
+    int replaceSymbol(int* changedOut, const char* oldName, const char* newName, int keep, int partFlag,
+                      int selected);
+    // The same with a pattern: each item's new name is substituted from its old one (1405 or
+    // 3220 for one item is shown and leaves that item as it was).
+    int replaceSymbolByPattern(int* changedOut, const char* oldPattern, const char* newPattern, int keep,
+                               int partFlag, int selected);
+    // Every item binds to its symbol in the current libraries; the first non-zero answer. Items
+    // replaced by one of another class go to `replaced` (the caller frees them).
+    int rebindSymbols(list2p* replaced, int flag);
+
+    // ---- electrical rule checks (capture_document) ----
+    // The bus, port, part and wire checks in this order, each finding reported to the
+    // schematic's message log: 2911 when any check found an error, else the first non-zero
+    // result (2912 for warnings, or a part's own pin check code), else 0. Nothing changes.
+    int checkElectricalRules();
+    int checkBuses();
+    int checkPorts();
+    int checkParts();
+    int checkWires();
 
     // True when every item of every list checks out (validate) and no live id repeats.
     bool validateLists() const;
