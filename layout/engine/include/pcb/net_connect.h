@@ -1,0 +1,50 @@
+#pragma once
+// The net connection tool (34404): connecting pins, deleting a connection (naming the two
+// sides when the deletion splits its net) and disconnecting a pin, each in edit levels of the
+// working set so that undo takes it back.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pcb {
+
+struct NetConnectState {
+    int16_t subMode = 1; // 1 connect, 2 delete a connection, 3 disconnect a pin
+    int16_t chosenNet = 0;
+    int16_t openConnection = 0;
+    int32_t netsCreated = 0;
+    int16_t splitMark = 0;
+    int32_t noteShown = 0;
+};
+NetConnectState& netConnectState();
+
+int NetConnectTool(int command);
+int NetConnectCallback(int command);
+// The nearest pin to the pick point: component and pin, or false when no component holds it.
+bool NearestPinAtPointer(int16_t& comp, int16_t& pin);
+int16_t PinNet(int16_t comp, int16_t pin);
+int ConnectPick();
+int DeleteConnectionPick();
+int DisconnectPinPick();
+
+// The pin groups of a net being split: one node per distinct (component, pin) end, joined as
+// a forest. The table grows with the net (a large ground net has many thousand ends).
+class PinGroups {
+public:
+    int add(int16_t comp, int16_t pin);       // its index (1-based), added when absent
+    int find(int16_t comp, int16_t pin) const; // 0 when absent
+    // Joins the two ends (when join); 1 when they are (now) in one group.
+    int join(int a, int b, bool join);
+    size_t size() const { return nodes_.size(); }
+
+private:
+    struct Node {
+        int16_t comp, pin;
+        int parent; // 0 root
+    };
+    int root(int i) const;
+    std::vector<Node> nodes_;
+};
+
+} // namespace pcb
