@@ -83,6 +83,16 @@ int EngineHost::command(int number) {
 }
 
 int EngineHost::pickAt(int32_t x, int32_t y) {
+    if (designOpen()) {
+        DbRec h;
+        DbGet(&h);
+        if (x < h.minX || x > h.maxX || y < h.minY || y > h.maxY) {
+            boxes.push_back({BoxKind::Information,
+                             "The point (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the board",
+                             "NimbPCB"});
+            return 0;
+        }
+    }
     window_.snapX = x;
     window_.snapY = y;
     return command(cmd::Pick);

@@ -122,16 +122,15 @@ int PinGroups::root(int i) const {
 }
 
 int PinGroups::find(int16_t comp, int16_t pin) const {
-    for (size_t i = 0; i < nodes_.size(); ++i)
-        if (nodes_[i].comp == comp && nodes_[i].pin == pin)
-            return int(i + 1);
-    return 0;
+    const auto it = index_.find(key(comp, pin));
+    return it == index_.end() ? 0 : it->second;
 }
 
 int PinGroups::add(int16_t comp, int16_t pin) {
     if (const int i = find(comp, pin))
         return i;
     nodes_.push_back({comp, pin, 0});
+    index_.emplace(key(comp, pin), int(nodes_.size()));
     return int(nodes_.size());
 }
 

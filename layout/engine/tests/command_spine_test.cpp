@@ -205,6 +205,12 @@ TEST_F(CommandSpine, PickAndSelectNextCycleTheCandidatesAtOnePoint) {
     EXPECT_EQ(seen.back(), first) << "Select Next wraps to the first candidate";
     EXPECT_EQ(std::set<int>(seen.begin(), seen.end()).size(), size_t(tracks.last + 1));
 
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(host->pickAt(h.maxX + 1000, h.maxY), 0);
+    EXPECT_EQ(host->lastMessage(), "The point (" + std::to_string(h.maxX + 1000) + ", " + std::to_string(h.maxY) +
+                                       ") is outside the board");
+
     // The component tool picks the component under the pin.
     ASSERT_EQ(host->command(pcb::tool::Component), 1);
     host->window().snapX = x, host->window().snapY = y;

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace pcb {
@@ -44,7 +45,9 @@ private:
         int parent; // 0 root
     };
     int root(int i) const;
+    static uint32_t key(int16_t comp, int16_t pin) { return uint32_t(uint16_t(comp)) << 16 | uint16_t(pin); }
     std::vector<Node> nodes_;
+    std::unordered_map<uint32_t, int> index_;
 };
 
 } // namespace pcb
