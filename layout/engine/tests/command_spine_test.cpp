@@ -11,6 +11,7 @@
 #include "pcb/engine_host.h"
 #include "pcb/file_commands.h"
 #include "pcb/launch.h"
+#include "pcb/messages.h"
 #include "pcb/net_connect.h"
 #include "pcb/preferences.h"
 #include "pcb/selection.h"
@@ -275,6 +276,38 @@ TEST_F(CommandSpine, DisconnectingAPinJoinsItsConnectionsPastIt) {
     EXPECT_EQ(dumpRecords(), start);
 }
 
+TEST_F(CommandSpine, ConnectingTwoPinsAddsAConnectionThatUndoTakesBack) {
+    openAmplifier();
+    const int conns = connCount();
+    std::vector<uint8_t> c(ConnRec::bufferSize);
+    ConnGet(1, c.data());
+    const int n = getField(c.data(), ConnRec::cornerCount);
+    const auto from = corner(1, 0), to = corner(1, n - 1);
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::ConnectPins), 1);
+    ASSERT_EQ(host->pickAt(from.first, from.second), 1);
+    EXPECT_NE(pcb::engine().toolCallback, nullptr) << "the connection follows the pointer";
+    EXPECT_EQ(host->boxes.front().text, "Note: Connection changes will not be back annotated to schematic!");
+
+    // The same pin again cancels the drawing.
+    ASSERT_EQ(host->pickAt(from.first, from.second), 1);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+    EXPECT_EQ(connCount(), conns);
+    EXPECT_EQ(AltGetDepth(), 0);
+
+    ASSERT_EQ(host->pickAt(from.first, from.second), 1);
+    ASSERT_EQ(host->pickAt(to.first, to.second), 1);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+    ASSERT_EQ(connCount(), conns + 1);
+    std::vector<uint8_t> added(ConnRec::bufferSize);
+    ConnGet(conns + 1, added.data());
+    EXPECT_EQ(getField(added.data(), ConnRec::fromComp), getField(c.data(), ConnRec::fromComp));
+    EXPECT_EQ(getField(added.data(), ConnRec::toPin), getField(c.data(), ConnRec::toPin));
+    EXPECT_EQ(getField(added.data(), ConnRec::net), getField(c.data(), ConnRec::net));
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(connCount(), conns);
+}
+
 TEST(PinGroupsTable, GrowsPastEightThousandEnds) {
     pcb::PinGroups g;
     for (int i = 0; i < 20000; ++i)
@@ -409,6 +442,39 @@ TEST_F(CommandSpine, FileDialogsKeepTheNamesAsSpelledAndCancelChangesNothing) {
     host->fileAnswer.reset();
     EXPECT_EQ(pcb::UFileSaveDialog("Save", "Board|*.qel", ".qel"), 1);
     EXPECT_STREQ(SaveFilename, "/tmp/Boards/Mixed Case.qel") << "the proposal comes from the open name";
+}
+
+TEST_F(CommandSpine, BatchWithoutEligibleSweepsEndsWithItsMessageAndABadDirectionRestarts) {
+    openAmplifier();
+    host->window().mode = pcb::ModeRoute;
+    pcb::autoBoard();
+    pcb::autoResume();
+    EXPECT_EQ(services.allocs, 0);
+    EXPECT_FALSE(Flags['b' - 'a']);
+    EXPECT_EQ(host->lastMessage(), pcb::engineText(50101)) << "shown once the batch switch is off";
+
+    // Sweep 3 was in progress with a direction that fits no group: it starts anew.
+    DbRec h;
+    DbGet(&h);
+    h.strategyIndex = 3;
+    h.batchState = 3;
+    h.checkWindow[2] = h.checkWindow[0] + 12345;
+    DbPut(&h);
+    uint8_t s[boarddb::SfRec::size];
+    SfGet(s);
+    boarddb::setField(boarddb::element(s, boarddb::SfRec::passWords, 2), boarddb::RecField<int16_t>{0},
+                      int16_t(pcb::PassEligible));
+    boarddb::setField(s, pcb::SfBatch::direction, uint8_t(0x40));
+    boarddb::setField(s, pcb::SfBatch::directionState, uint8_t(0x40));
+    SfPut(s);
+    h.strategyIndex = 0;
+    DbPut(&h);
+    pcb::autoResume();
+    DbGet(&h);
+    EXPECT_EQ(h.strategyIndex, 3);
+    EXPECT_EQ(h.checkWindow[2], h.checkWindow[0]) << "the sweep starts again from the batch start";
+    EXPECT_EQ(services.allocs, 1);
+    pcb::engine().idleStep = nullptr;
 }
 
 TEST_F(CommandSpine, ProgramsStartWithAnArgumentVector) {
