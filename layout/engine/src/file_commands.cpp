@@ -18,12 +18,14 @@
 #include "boarddb/db_copy.h"
 #include "boarddb/file_names.h"
 #include "boarddb/strategies.h"
+#include "platform/paths.h"
 
 #include <cstddef>
 #include <cstring>
 #include <unistd.h>
 #include <ctime>
 #include <filesystem>
+#include <optional>
 
 namespace pcb {
 namespace {
@@ -53,6 +55,14 @@ void setTitle(const std::string& name) {
 // Whether BoardDb has a database active (DbGet gives the defaults when none is).
 bool haveActive() {
     return designOpen();
+}
+
+// The design loaded into a database of its own replaces the one that was open (`old`).
+void dropDatabase(uint8_t old) {
+    const uint8_t fresh = GetActiveDatabase();
+    SetActiveDatabase(old);
+    DeleteActiveDatabase();
+    SetActiveDatabase(fresh);
 }
 
 void afterLoad() {
@@ -156,15 +166,12 @@ void FileNew(const std::string& templ) {
     }
     const bool had = haveActive();
     const uint8_t old = had ? GetActiveDatabase() : 0;
-    if (!path.empty() && DbLoad(path.c_str(), DbLoadDesign) == 1 && had) {
-        const uint8_t fresh = GetActiveDatabase();
-        SetActiveDatabase(old);
-        DeleteActiveDatabase();
-        SetActiveDatabase(fresh);
-    } else if (!haveActive() || had) {
-        if (had) {
+    if (!path.empty() && DbLoad(path.c_str(), DbLoadDesign) == 1) {
+        if (had)
+            dropDatabase(old);
+    } else {
+        if (had)
             DeleteActiveDatabase();
-        }
         CreateDatabase("untitled.qel");
         DbInit();
     }
@@ -194,16 +201,72 @@ int FileCommand() {
             FileNew({});
         return had ? 0 : 1;
     }
-    if (had) {
-        const uint8_t fresh = GetActiveDatabase();
-        SetActiveDatabase(old);
-        DeleteActiveDatabase();
-        SetActiveDatabase(fresh);
-    }
+    if (had)
+        dropDatabase(old);
     afterLoad();
     fileStateValue.currentDesignName = LoadFilename;
     setTitle(LoadFilename);
     URestartMode();
+    return 1;
+}
+
+int FileStartupLoad() {
+    FileState& s = fileStateValue;
+    URestartMode();
+    s.gridDoubled = s.gridRestorePending = s.costRestorePending = 0;
+    if (Flags['l' - 'a']) {
+        FileNew({});
+        return 1;
+    }
+    if (LoadFilename[0] == 0) {
+        if (Flags['n' - 'a'])
+            UMessageInfo("EcoEditor needs a board, a netlist and the name of the board it writes.");
+        else
+            FileCommand();
+        return 1;
+    }
+    // The name as given, else with the design extension, each also ignoring case.
+    std::optional<fs::path> found = platform::resolveIgnoringCase(platform::toNativePath(LoadFilename));
+    if (!found && !fs::path(LoadFilename).has_extension())
+        found = platform::resolveIgnoringCase(platform::toNativePath(std::string(LoadFilename) + s.designExtension));
+    if (!found) {
+        UMessageInfo(std::string("File '") + LoadFilename + "' was not found.\n");
+        return 0;
+    }
+    setFileName(LoadFilename, found->string());
+    const bool had = haveActive();
+    const uint8_t old = had ? GetActiveDatabase() : 0;
+    if (DbLoad(LoadFilename, DbLoadDesign) != 1) {
+        UMessageInfo(engineText(31981));
+        if (had)
+            SetActiveDatabase(old);
+        else
+            FileNew({});
+        return 0;
+    }
+    if (had)
+        dropDatabase(old);
+    s.designExtension = fs::path(LoadFilename).extension().string();
+    s.currentDesignName = LoadFilename;
+    SelectNextReset();
+    SelectNextRadiusUpdate();
+    if (Flags['e' - 'a'] && SaveFilename[0])
+        setFileName(LoadFilename, SaveFilename);
+    setTitle(LoadFilename);
+    if (StratFilename[0]) {
+        std::string strategy = StratFilename;
+        if (!fs::path(strategy).has_extension())
+            strategy += ".SF";
+        if (DbLoad(strategy.c_str(), DbLoadStrategyFile) != 1) {
+            UMessageInfo(engineText(31986));
+            return 0;
+        }
+    }
+    afterLoad();
+    if (Flags['v' - 'a']) {
+        UMessageInfo("The copper pour scripts are not available in this version.");
+        return 0;
+    }
     return 1;
 }
 

@@ -430,6 +430,32 @@ TEST_F(CommandSpine, BatchSweepsRunSaveAndClose) {
     Flags['k' - 'a'] = 0;
 }
 
+TEST_F(CommandSpine, NewAndStartUpLoad) {
+    const std::string path = openAmplifier();
+    const std::string start = dumpRecords();
+    // A new design from a template that does not load is an empty one.
+    ASSERT_EQ(pcb::UFileCommand(pcb::filecmd::New, (dir.path() / "missing.tpl").string()), 1);
+    EXPECT_TRUE(pcb::designOpen());
+    EXPECT_EQ(connCount(), 0);
+    // A new design from the board as template.
+    ASSERT_EQ(pcb::UFileCommand(pcb::filecmd::New, path), 1);
+    EXPECT_EQ(dumpRecords(), start);
+
+    // Start-up: the name without its extension, in another case, is found.
+    const std::string stem = (dir.path() / "AMPLIFIER").string();
+    std::strcpy(LoadFilename, stem.c_str());
+    StratFilename[0] = 0;
+    pcb::fileState().designExtension = ".QEL";
+    ASSERT_EQ(pcb::FileStartupLoad(), 1);
+    EXPECT_EQ(pcb::fileState().currentDesignName, path);
+    EXPECT_EQ(pcb::fileState().designExtension, ".qel");
+    EXPECT_EQ(dumpRecords(), start);
+    std::strcpy(LoadFilename, (dir.path() / "nothing").string().c_str());
+    EXPECT_EQ(pcb::FileStartupLoad(), 0);
+    EXPECT_EQ(host->lastMessage(), "File '" + (dir.path() / "nothing").string() + "' was not found.\n");
+    EXPECT_EQ(dumpRecords(), start);
+}
+
 TEST_F(CommandSpine, FileDialogsKeepTheNamesAsSpelledAndCancelChangesNothing) {
     std::strcpy(LoadFilename, "/tmp/Boards/Amp.qel");
     host->fileAnswer = "";

@@ -29,6 +29,9 @@ FileState& fileState();
 int UFileCommand(int command, const std::string& data = {});
 void FileNew(const std::string& templ);
 int FileCommand();
+// Loads what the command line names (LoadFilename, StratFilename, switches l, n, e, v) once at
+// start-up; 1 when a design is open from it.
+int FileStartupLoad();
 int FileSave();
 int FileMaybeSave();
 int FileLoadByExtension();
