@@ -104,6 +104,19 @@ std::vector<int> netConnections(int net) {
     return ids;
 }
 
+// The most nets a design holds (BoardDb's net table).
+constexpr int kMaxNets = 10000;
+
+std::string freeNetName() {
+    DbRec h;
+    DbGet(&h);
+    for (int n = h.netCount + 1;; ++n) {
+        const std::string name = "NET_" + std::to_string(n);
+        if (NetFind(name.c_str()) == 0)
+            return name;
+    }
+}
+
 void endOperation() {
     uigraph_modeCommand(cmd::Refresh);
     AltPop(1);
@@ -308,6 +321,44 @@ int NetConnectCallback(int command) {
     }
 }
 
+int ChooseNetForConnection(int16_t netA, int16_t netB, bool keepConnections) {
+    if (netA && netB && !UAskYesNo("Join Net " + netName(netB) + " to Net " + netName(netA) + "?"))
+        return 0;
+    std::string name = netA ? netName(netA) : freeNetName();
+    if (!services().netNameDialog(name) || name.empty())
+        return 0;
+    int16_t chosen = int16_t(NetFind(name.c_str()));
+    if (chosen != 0 && chosen != netA && chosen != netB) {
+        if (!UAskYesNo("Net " + name + " exists. Connect to it?"))
+            return 0;
+    } else if (chosen == 0) {
+        DbRec h;
+        DbGet(&h);
+        if (h.netCount >= kMaxNets) {
+            UMessageInfo("The design holds " + std::to_string(kMaxNets) + " nets; no net can be added.");
+            return 0;
+        }
+        chosen = int16_t(NetCreate());
+        Record n(UnionBufferSize);
+        NetGet(chosen, n.data());
+        setField(n.data(), boarddb::NetRec::name, int32_t(NameCreate(name.c_str())));
+        NetPut(chosen, n.data());
+        state.netsCreated = 1;
+    }
+    if (!keepConnections)
+        for (int16_t net : {netA, netB}) {
+            if (net == 0 || net == chosen)
+                continue;
+            for (int id : netConnections(net)) {
+                Record c = readConn(id);
+                setField(c.data(), ConnRec::net, chosen);
+                AltPut(DbKind::Conn, id, 0, c.data());
+            }
+        }
+    state.chosenNet = chosen;
+    return 1;
+}
+
 int ConnectPick() {
     int16_t comp = 0, pin = 0;
     if (!NearestPinAtPointer(comp, pin)) {
@@ -323,15 +374,16 @@ int ConnectPick() {
     const int16_t pinNet = PinNet(comp, pin);
     int16_t net = getField(c.data(), ConnRec::net);
     if (net != 0 && pinNet != 0 && net != pinNet) {
-        // Two nets: the pin joins the connection's net only when the user agrees.
-        if (!UAskYesNo("Join Net " + netName(pinNet) + " to Net " + netName(net) + "?"))
+        if (!ChooseNetForConnection(net, pinNet, false))
             return 1;
+        net = state.chosenNet;
     } else if (net == 0) {
         net = pinNet;
     }
     if (net == 0) {
-        UMessageInfo("Connect a pin that is on a net first.");
-        return 1;
+        if (!ChooseNetForConnection(0, 0, false))
+            return 1;
+        net = state.chosenNet;
     }
     Record cr(UnionBufferSize), p(boarddb::SymPad::size);
     CompGet(comp, cr.data());

@@ -308,6 +308,36 @@ TEST_F(CommandSpine, ConnectingTwoPinsAddsAConnectionThatUndoTakesBack) {
     EXPECT_EQ(connCount(), conns);
 }
 
+TEST_F(CommandSpine, ConnectingPinsOfTwoNetsJoinsThemAfterTheQuestion) {
+    openAmplifier();
+    std::vector<uint8_t> a(ConnRec::bufferSize), b(ConnRec::bufferSize);
+    ConnGet(1, a.data());
+    int other = 2;
+    for (; other <= connCount(); ++other) {
+        ConnGet(other, b.data());
+        if (getField(b.data(), ConnRec::net) != getField(a.data(), ConnRec::net))
+            break;
+    }
+    ASSERT_LE(other, connCount());
+    const int16_t netA = getField(a.data(), ConnRec::net), netB = getField(b.data(), ConnRec::net);
+    const std::string start = dumpRecords();
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::ConnectPins), 1);
+    const auto pa = corner(1, 0), pb = corner(other, 0);
+    ASSERT_EQ(host->pickAt(pa.first, pa.second), 1);
+    host->answers = {0};
+    ASSERT_EQ(host->pickAt(pb.first, pb.second), 1);
+    EXPECT_EQ(host->boxes.back().text.rfind("Join Net ", 0), 0u);
+    EXPECT_NE(pcb::engine().toolCallback, nullptr) << "refused: the connection is still being drawn";
+    host->answers = {1};
+    ASSERT_EQ(host->pickAt(pb.first, pb.second), 1);
+    EXPECT_EQ(ConnNetFirst(netB), 0) << "the second net's connections moved to the first";
+    ConnGet(other, b.data());
+    EXPECT_EQ(getField(b.data(), ConnRec::net), netA);
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(dumpRecords(), start);
+}
+
 TEST(PinGroupsTable, GrowsPastEightThousandEnds) {
     pcb::PinGroups g;
     for (int i = 0; i < 20000; ++i)

@@ -25,6 +25,11 @@ int NetConnectCallback(int command);
 // The nearest pin to the pick point: component and pin, or false when no component holds it.
 bool NearestPinAtPointer(int16_t& comp, int16_t& pin);
 int16_t PinNet(int16_t comp, int16_t pin);
+// Decides the net of a connection: joining netA and netB (both set) asks first; the net name
+// dialog proposes netA's name or a free "NET_%d"; a new name makes a net. Unless
+// keepConnections, the connections of netA and netB move to the chosen net. 1 with
+// chosenNet set, 0 when refused.
+int ChooseNetForConnection(int16_t netA, int16_t netB, bool keepConnections);
 int ConnectPick();
 int DeleteConnectionPick();
 int DisconnectPinPick();
