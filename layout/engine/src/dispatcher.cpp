@@ -467,6 +467,7 @@ int uigraph_toolCommand(int command) {
     const Preferences& p = preferences();
     if (w->mode == ModeArtwork && isManualRouteTool(w->tool))
         w->tool = tool::Track;
+    const int atEntry = w->tool;
     const bool pick = command == cmd::Pick || command == cmd::PickAdd;
     int tried[5] = {};
     bool cycling = false;
@@ -490,7 +491,6 @@ int uigraph_toolCommand(int command) {
             w->tool = w->mode == ModePlace ? tool::Component2 : tool::Component;
         dispatch.firstPickAfterTool = 0;
     }
-    const int atEntry = w->tool;
     for (;;) {
         w = win();
         if (!w)

@@ -56,7 +56,7 @@ const std::map<int, const char*>& ownTexts() {
         {31981, "The design named on the command line could not be loaded."},
         {31983, "The file could not be merged into the design."},
         {31986, "The strategy named on the command line could not be loaded."},
-        {31735, "The program could not be started:"},
+        {31735, "The program could not be started:"}, {38025, "The libraries are busy. Try again later."},
         {63301, "Pick a pin to connect."}, {63302, "Pick a connection to delete."},
         {63303, "Pick a pin to disconnect."}, {63321, "A pin cannot be connected to itself."},
         {63368, "Deleting this connection splits its net in two."},

@@ -39,4 +39,8 @@ int ShowInNotepad(const std::string& file) {
     return platform::openWithDefaultProgram(file) ? 1 : 0;
 }
 
+void ULibraryBusyNotice() {
+    UMessageInfo(engineText(38025));
+}
+
 } // namespace pcb

@@ -170,6 +170,29 @@ TEST_F(CommandSpine, DispatcherAnswersCancelAndReportsWhatNothingHandles) {
     EXPECT_EQ(host->window().mode, pcb::ModeArtwork) << "placement returns to the editing mode it left";
 }
 
+TEST_F(CommandSpine, PickCyclingTriesEveryKindThenBeepsAndKeepsTheTool) {
+    openAmplifier();
+    ASSERT_EQ(pcb::preferences().AUTOTOOL, 1);
+    ASSERT_EQ(host->command(pcb::tool::Track), 1);
+    DbRec h;
+    DbGet(&h);
+    // A point inside the extents, away from every object: a tenth of the way in from a corner
+    // in x and in y.
+    const int32_t ex = h.minX + (h.maxX - h.minX) / 2, ey = h.minY + (h.maxY - h.minY) / 10;
+    // The first pick after choosing a tool is not cycled: only the track tool answers.
+    EXPECT_EQ(host->pickAt(ex, ey), 0);
+    const int beeps = host->beeps;
+    EXPECT_EQ(host->pickAt(ex, ey), 1) << "a pick that nothing answers counts as handled";
+    EXPECT_EQ(host->beeps, beeps + 1);
+    EXPECT_EQ(host->window().tool, pcb::tool::Track);
+
+    // A component under the point: the component tool answers and stays current.
+    const auto [x, y] = corner(1, 0);
+    ASSERT_EQ(host->pickAt(x, y), 1);
+    EXPECT_EQ(host->window().tool, pcb::tool::Component);
+    EXPECT_EQ(host->window().probeKind, DbKind::Comp);
+}
+
 TEST_F(CommandSpine, CommandsWithoutADesignAreReported) {
     DeleteActiveDatabase();
     EXPECT_EQ(host->command(pcb::cmd::Undo), 0);

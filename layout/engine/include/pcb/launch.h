@@ -12,5 +12,7 @@ namespace pcb {
 int IpcSpawn(const std::vector<std::string>& args, const std::string& program);
 // Opens the text file in the desktop's text editor; 1 when it started.
 int ShowInNotepad(const std::string& file);
+// Tells the user that the libraries are busy (not in batch runs).
+void ULibraryBusyNotice();
 
 } // namespace pcb
