@@ -433,14 +433,54 @@ int DeleteConnectionPick() {
                     groups.find(getField(o.data(), ConnRec::toComp), getField(o.data(), ConnRec::toPin)), true);
     }
     const int a = groups.add(fc, fp), b = groups.add(tc, tp);
-    if (groups.join(a, b, false) == 0) {
-        if (!UAskYesNo(engineText(63368) + "\nThis will not be undoable."))
-            return 1;
-        state.splitMark = 1;
-    }
     AltPush();
+    if (groups.join(a, b, false) == 0) {
+        // The net splits: each side is named, the from side first (its name proposed), then the
+        // to side (a free name proposed); the names are not undoable.
+        if (!UAskYesNo(engineText(63368) + "\nThis will not be undoable.")) {
+            AltPop(0);
+            return 1;
+        }
+        state.splitMark = 1;
+        std::vector<int> sides[2];
+        for (int other : others) {
+            if (other == id)
+                continue;
+            Record o = readConn(other);
+            const int r = groups.rootOf(groups.find(getField(o.data(), ConnRec::fromComp), getField(o.data(), ConnRec::fromPin)));
+            if (r == groups.rootOf(a))
+                sides[0].push_back(other);
+            else if (r == groups.rootOf(b))
+                sides[1].push_back(other);
+        }
+        USetPrompt(engineText(63371) + " " + from);
+        if (!ChooseNetForConnection(net, 0, true)) {
+            AltPop(0);
+            return 1;
+        }
+        const int16_t fromNet = state.chosenNet;
+        USetPrompt(engineText(63371) + " " + to);
+        if (!ChooseNetForConnection(0, 0, true)) {
+            AltPop(0);
+            return 1;
+        }
+        const int16_t toNet = state.chosenNet;
+        if (toNet == fromNet) {
+            UMessageInfo("Cannot use the same name for both sides");
+            AltPop(0);
+            return 1;
+        }
+        for (int side = 0; side < 2; ++side)
+            for (int other : sides[side]) {
+                Record o = readConn(other);
+                setField(o.data(), ConnRec::net, side == 0 ? fromNet : toNet);
+                AltPut(DbKind::Conn, other, 0, o.data());
+            }
+    }
     deleteConnection(id);
     endOperation();
+    if (state.netsCreated)
+        UNotifyPanes(cmd::Refresh);
     return 1;
 }
 

@@ -23,6 +23,7 @@
 #include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/memory.h"
+#include "boarddb/nets.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
@@ -31,6 +32,7 @@
 #include <algorithm>
 #include <cstring>
 #include <chrono>
+#include <deque>
 #include <fstream>
 #include <map>
 #include "platform/atomic_file.h"
@@ -47,7 +49,7 @@ using boarddb::getField;
 
 // Every record of the main kinds as hex lines, each kind's lines sorted (a save may order
 // records differently).
-std::string dumpRecords() {
+std::string dumpRecords(bool withNets = true) {
     DbRec h;
     DbGet(&h);
     std::string out;
@@ -57,6 +59,8 @@ std::string dumpRecords() {
                                          {DbKind::Conn, h.connCount},     {DbKind::Obs, h.obsCount},
                                          {DbKind::Text, h.textCount}};
     for (const auto& [kind, count] : kinds) {
+        if (kind == DbKind::Net && !withNets)
+            continue;
         std::set<std::string> lines;
         for (int id = 1; id <= count; ++id) {
             std::fill(r.begin(), r.end(), 0);
@@ -72,6 +76,20 @@ std::string dumpRecords() {
         }
         for (const std::string& l : lines)
             out += l + "\n";
+    }
+    return out;
+}
+
+std::string dumpRecordsWithoutNets(const std::string& dump) {
+    std::string out;
+    size_t at = 0;
+    const std::string netPrefix = std::to_string(DbKind::Net) + ":";
+    while (at < dump.size()) {
+        const size_t end = dump.find('\n', at);
+        const std::string line = dump.substr(at, end - at + 1);
+        if (line.rfind(netPrefix, 0) != 0)
+            out += line;
+        at = end + 1;
     }
     return out;
 }
@@ -117,6 +135,14 @@ protected:
     struct Services : pcb::EngineServices {
         int allocs = 0;
         std::vector<int> sweeps;
+        std::deque<std::string> names; // the net name dialog's answers, then the proposed name
+        bool netNameDialog(std::string& name) override {
+            if (!names.empty()) {
+                name = names.front();
+                names.pop_front();
+            }
+            return true;
+        }
         int routerAlloc() override { return ++allocs, 1; }
         void startRouteSweep(int operation) override {
             (void)operation;
@@ -256,21 +282,45 @@ TEST_F(CommandSpine, NetEditsUndoRedoSaveAndReopen) {
     ASSERT_EQ(host->pickAt(x, y), 1);
     EXPECT_EQ(dumpRecords(), start);
 
+    // The deletion splits the net: the far side is named by the dialog (a free name) and that
+    // net is not taken back by undo, as the question says.
+    DbRec h;
+    DbGet(&h);
+    const int nets = h.netCount;
     host->answers = {1, 1};
     ASSERT_EQ(host->pickAt(x, y), 1);
     EXPECT_EQ(connCount(), conns - 1);
-    const std::string edited = dumpRecords();
+    DbGet(&h);
+    EXPECT_EQ(h.netCount, nets + 1);
+    EXPECT_EQ(NetFind(("NET_" + std::to_string(nets + 1)).c_str()), nets + 1);
+    const std::string edited = dumpRecords(false);
 
     ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
-    EXPECT_EQ(dumpRecords(), start) << "undo";
+    EXPECT_EQ(dumpRecords(false), dumpRecordsWithoutNets(start)) << "undo";
     ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
-    EXPECT_EQ(dumpRecords(), edited) << "redo";
+    EXPECT_EQ(dumpRecords(false), edited) << "redo";
 
     ASSERT_EQ(host->save(), 1);
     const std::string saved = dumpRecords();
     ASSERT_EQ(host->open(path), 1);
     EXPECT_EQ(dumpRecords(), saved);
     EXPECT_EQ(connCount(), conns - 1);
+}
+
+TEST_F(CommandSpine, BothSidesOfASplitNetCannotTakeOneName) {
+    openAmplifier();
+    const int conns = connCount();
+    const std::string start = dumpRecords(false);
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::DeleteConnection), 1);
+    services.names = {"SAME", "SAME"};
+    host->answers = {1, 1, 1};
+    const auto [x, y] = corner(conns, 0);
+    ASSERT_EQ(host->pickAt(x, y), 1);
+    EXPECT_EQ(host->lastMessage(), "Cannot use the same name for both sides");
+    EXPECT_EQ(connCount(), conns);
+    EXPECT_EQ(dumpRecords(false), start);
+    EXPECT_EQ(AltGetDepth(), 0);
 }
 
 TEST_F(CommandSpine, DisconnectingAPinJoinsItsConnectionsPastIt) {

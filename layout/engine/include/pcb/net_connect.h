@@ -43,6 +43,7 @@ public:
     // Joins the two ends (when join); 1 when they are (now) in one group.
     int join(int a, int b, bool join);
     size_t size() const { return nodes_.size(); }
+    int rootOf(int i) const { return root(i); }
 
 private:
     struct Node {
