@@ -45,6 +45,27 @@ const std::map<int, const char*>& ownTexts() {
         {54678, "Connections"}, {54676, "Nets"}, {54674, "Components"}, {54672, "Footprints"},
         {54670, "Padstacks"}, {54680, "Obstacles"}, {54690, "Connection length"},
         {54691, "Routed length"}, {54692, "Unrouted length"},
+        // The command spine: dispatcher, file commands, batch runs and net connection edits.
+        {56002, "Choose a tool first."}, {56019, "The view did not refresh after the edit."},
+        {56092, "Nothing to undo."}, {50501, "Nothing to undo."}, {50101, "Batch run completed."},
+        {10051, "No design is open."}, {31916, "Untitled"}, {31917, "untitled.qel"},
+        {31920, "Design saved."}, {31921, " has changed. Save the changes?"},
+        {31930, "The design could not be opened."}, {31933, "There is no design to save."},
+        {31944, "The design could not be saved."}, {31959, "There is no design whose strategy could be saved."},
+        {31961, "The strategy could not be saved."}, {31972, "The template DEFAULT.QEL was not found."},
+        {31981, "The design named on the command line could not be loaded."},
+        {31983, "The file could not be merged into the design."},
+        {31986, "The strategy named on the command line could not be loaded."},
+        {31735, "The program could not be started:"}, {38025, "The libraries are busy. Try again later."},
+        {63301, "Pick a pin to connect."}, {63302, "Pick a connection to delete."},
+        {63303, "Pick a pin to disconnect."}, {63321, "A pin cannot be connected to itself."},
+        {63368, "Deleting this connection splits its net in two."}, {63371, "Name the net of the side at"},
+        {24250, "The small annular over-drill must be at least 1."},
+        {24252, "The small isolation width must be at least 1."},
+        {24254, "The small spoke width must be at least 1."},
+        {24256, "The large annular over-drill must be at least 1."},
+        {24258, "The large isolation width must be at least 1."},
+        {24260, "The large spoke width must be at least 1."},
     };
     return texts;
 }

@@ -1,0 +1,110 @@
+#pragma once
+// The engine's command spine: every command of an editing view arrives here as a 16-bit engine
+// command number. uigraph_initMenu offers it to the tool call-back, handles its own commands
+// (tools, mode switches, undo, Select Next), and passes the rest to the mode's handler, which
+// passes what it leaves to the current tool. The mode and tool handlers of the editing,
+// routing and placement subsystems reach the dispatcher through EngineServices; until they
+// exist its defaults answer "not handled".
+
+#include <cstdint>
+#include <string>
+
+namespace pcb {
+
+// Window modes.
+enum EngineMode : int32_t {
+    ModeRoute = 30832,
+    ModeArtwork = 30834,
+    ModeDensity = 30836,
+    ModePlace = 30840,
+    ModePlaceReconnect = 30880,
+};
+
+// Command numbers the dispatcher and its services use by name.
+namespace cmd {
+inline constexpr int ButtonDown = 30014, PointerMoved = 30016, DragStep = 30018, BoxPick = 30020;
+inline constexpr int Pick = 30022, PickAdd = 30024, Cancel = 30026, OtherEditMode = 30028;
+inline constexpr int MenuInit = 30030, ModeStart = 30032, ModeEnd = 30034, ToolReplaced = 30035;
+inline constexpr int RedrawTemp = 30036, Finish = 30038, EraseTemp = 30044, GridChanged = 30046;
+inline constexpr int Refresh = 30050, IdleStep = 30052, FollowPointer = 30054, HighlightSelection = 30056;
+inline constexpr int ContextMenu = 30061, CloseProgram = 30116, Undo = 30254;
+inline constexpr int RouteBoard = 30278, ResumeRouting = 30280, BatchCheck = 30286, BatchCheckCde = 30288;
+inline constexpr int MinimiseConnections = 30368, DropToggle = 30402, RouteArtwork = 30446, PlaceMode = 30448;
+inline constexpr int SelectionFilter = 30724, SelectNext = 44048, SelectNextKind = 44050;
+inline constexpr int ConnectPins = 30392, DeleteConnection = 30394, DisconnectPin = 30396, NameNet = 30398;
+} // namespace cmd
+
+// Tools: the command that chooses a tool is its identifier.
+namespace tool {
+inline constexpr int None = 0, FootprintOrigin = 30218, DrillChart = 30236, Dimension = 30248;
+inline constexpr int RowColumn = 30414, Track = 30422, Route1 = 30424, Route2 = 30426, Route3 = 30428,
+                         Route4 = 30430;
+inline constexpr int Component = 34346, Component2 = 34348, ComponentFootprint = 34358;
+inline constexpr int Text = 34386, Obstacle = 34398, NetConnect = 34404, Error = 34426;
+inline constexpr int Measure = 34498, Block = 44038, AutoSegTrack = 34464;
+} // namespace tool
+
+// What the dispatcher asks of the subsystems that are built on it (interactive editing,
+// routing, placement, checks, pours, outputs, dialogs). Every default answers "not handled"
+// or does nothing, so a command for a subsystem that is not there yet is reported, never fatal.
+class EngineServices {
+public:
+    virtual ~EngineServices() = default;
+    // The handler of a window mode. The default answers the mode protocol (menu, start, end,
+    // repaint and refresh steps) for a mode with nothing to draw and passes every other
+    // command to the tool stage.
+    virtual int modeCommand(int mode, int command);
+    // The handler of a tool other than the ones the engine core holds (no tool, the net
+    // connection tool, the component and track picks); 0 = not handled.
+    virtual int toolCommand(int tool, int command);
+    // The router: allocating it for a batch sweep (1 done), starting a route sweep with its
+    // operation code (4 or 5), starting a check sweep (kind 0 check, 1 CDE check).
+    virtual int routerAlloc() { return 0; }
+    virtual void startRouteSweep(int operation) { (void)operation; }
+    virtual void startCheckSweep(int kind) { (void)kind; }
+    // The net name dialog: the name chosen, starting at `proposed`; false when cancelled.
+    virtual bool netNameDialog(std::string& name) { (void)name; return true; }
+    // Clean-ups after loads and edits that belong to other subsystems.
+    virtual void freeViaRemoveDuplicates() {}
+    virtual void pourCacheClear() {}
+    virtual void drillDrawingUpdate() {}
+    // The stackup drawing's design name after a save under a new name.
+    virtual void stackupSaveAs(const std::string& from, const std::string& to) { (void)from, (void)to; }
+};
+
+// The services in use; the engine does not own an installed one (nullptr: the defaults).
+EngineServices& services();
+void setServices(EngineServices* installed);
+
+// Engine-wide state of the dispatcher.
+struct DispatchState {
+    int previousTool = 0;
+    int lastTrackTool = 30422;
+    int lastRouteTool = 0;
+    int32_t firstPickAfterTool = 0;
+    int32_t routeGridDoubled = 0;
+    int32_t footprintEditActive = 0;
+    int32_t cursorLocked = 0;
+};
+DispatchState& dispatchState();
+
+// Makes uigraph_initMenu the engine's dispatcher (engine().initMenu).
+void installDispatcher();
+
+int uigraph_initMenu(int command);
+int uigraph_sendCommand(int command);
+int uigraph_modeCommand(int command);
+int uigraph_toolCommand(int command);
+int NoToolCommand(int command);
+int uigraph_setTool(int tool, int restart);
+int uigraph_pickNextKind(const int tried[5], int fallback);
+int initMenu();
+void uigraph_enterRouteMode(int mode);
+int RestoreEditingMode();
+int EngineUndo();
+int EngineUndoNoMode();
+
+// Whether a design is open (the header's loaded flag).
+bool designOpen();
+
+} // namespace pcb

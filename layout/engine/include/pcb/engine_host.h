@@ -1,0 +1,51 @@
+#pragma once
+// The headless engine host: what the layout program's window and shell do for the engine,
+// without a display. It owns an engine window, installs itself as the engine's host, opens a
+// design, feeds engine commands by number and picks at board coordinates, runs the idle steps
+// of batch runs, answers boxes and dialogs from a script, and saves. Tests and the command-line
+// runner use it.
+
+#include "pcb/commands.h"
+#include "pcb/engine_state.h"
+#include "pcb/host.h"
+
+#include <deque>
+#include <string>
+
+namespace pcb {
+
+class EngineHost : public HeadlessHost {
+public:
+    // Binds BoardDb when it is not bound yet and installs the host, its window and the
+    // dispatcher; `services` (not owned) stand in for the subsystems, nullptr for the defaults.
+    explicit EngineHost(EngineServices* services = nullptr);
+    ~EngineHost() override;
+    EngineHost(const EngineHost&) = delete;
+    EngineHost& operator=(const EngineHost&) = delete;
+
+    // Questions take the scripted answers in turn, then `answer`.
+    int messageBox(BoxKind kind, const std::string& text, const std::string& caption) override;
+    std::deque<int> answers;
+
+    // Opens a design (the shell's open); 1 when it is now the open design.
+    int open(const std::string& path);
+    // Saves to the design's own name, or to `path` (save as); 1 when written.
+    int save(const std::string& path = {});
+    // Sends an engine command; a command that nothing handles, or one that needs a design when
+    // none is open, is reported in the log of boxes and answers 0.
+    int command(int number);
+    // A pick at board coordinates (command 30022 at that point).
+    int pickAt(int32_t x, int32_t y);
+    // Runs the idle step until it is cleared, at most `limit` times; the number of steps run.
+    int runIdle(int limit = 1000);
+    // The last message the host reported (a box or a status text).
+    std::string lastMessage() const;
+
+    EngineWindow& window() { return window_; }
+
+private:
+    TextBlock text_;
+    EngineWindow window_;
+};
+
+} // namespace pcb

@@ -1,0 +1,49 @@
+#pragma once
+// The design file commands: new, open, save (design, library, strategy, colours,
+// post-process), save as, revert, load and merge by extension, the save question, backups and
+// the start of the ECO program. Every save goes through BoardDb's DbSave, which writes through
+// the platform's atomic writer.
+
+#include <string>
+
+namespace pcb {
+
+namespace filecmd {
+inline constexpr int Open = 30104, Save = 30106, LoadByExtension = 30108, RunEco = 30122, New = 30146;
+// Engine-side commands of this suite's host (not numbers of the command table).
+inline constexpr int Revert = -1, Backup = -2;
+} // namespace filecmd
+
+struct FileState {
+    std::string programTitle = "NimbPCB";
+    std::string currentDesignName;
+    std::string designExtension = ".QEL";
+    std::string previousSaveName;
+    std::string windowTitle;
+    int gridDoubled = 0, fatMap = 0, savedViaCost = 0, savedRetryCost = 0;
+    int gridRestorePending = 0, costRestorePending = 0;
+};
+FileState& fileState();
+
+// Runs a file command; 1 done, 0 not (a failed save, a refused question).
+int UFileCommand(int command, const std::string& data = {});
+void FileNew(const std::string& templ);
+int FileCommand();
+// Loads what the command line names (LoadFilename, StratFilename, switches l, n, e, v) once at
+// start-up; 1 when a design is open from it.
+int FileStartupLoad();
+int FileSave();
+int FileMaybeSave();
+int FileLoadByExtension();
+int FileRevert();
+int FileBackup();
+int FileRunEco(const std::string& board, const std::string& netlist, const std::string& output);
+// The file dialogs on BoardDb's two names: the chosen path goes into LoadFilename (open) or
+// SaveFilename (save) as the user spelled it; a cancelled dialog leaves the names alone. In a
+// batch run the save dialog is not shown and answers 1.
+int UFileOpenDialog(const std::string& title, const std::string& filter, const std::string& ext);
+int UFileSaveDialog(const std::string& title, const std::string& filter, const std::string& ext);
+void checkEnvironment();
+void restoreEnvironment();
+
+} // namespace pcb

@@ -1,0 +1,508 @@
+// The design file commands. Opening loads into a database of its own first, so the open design
+// stays when the file does not load; saves report their real outcome, so closing and new do not
+// drop edits after a failed save.
+#include "pcb/file_commands.h"
+
+#include "pcb/commands.h"
+#include "pcb/engine_state.h"
+#include "pcb/host.h"
+#include "pcb/launch.h"
+#include "pcb/messages.h"
+#include "pcb/program_ini.h"
+#include "pcb/selection.h"
+
+#include "boarddb/args.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/design_files.h"
+#include "boarddb/db_copy.h"
+#include "boarddb/file_names.h"
+#include "boarddb/strategies.h"
+#include "platform/paths.h"
+
+#include <cstddef>
+#include <cstring>
+#include <unistd.h>
+#include <ctime>
+#include <filesystem>
+#include <optional>
+
+namespace pcb {
+namespace {
+
+namespace fs = std::filesystem;
+
+FileState fileStateValue;
+constexpr size_t kSaveDateAt = 956 - offsetof(DbRec, hostTexts);
+constexpr int32_t kLibraryState = 0x10; // the database is a footprint library
+
+void setFileName(char* buffer, const std::string& text) {
+    std::strncpy(buffer, text.c_str(), ArgNameSize - 1);
+    buffer[ArgNameSize - 1] = 0;
+}
+
+std::string upperExtension(const std::string& path) {
+    std::string ext = fs::path(path).extension().string();
+    for (char& c : ext)
+        c = char(std::toupper(static_cast<unsigned char>(c)));
+    return ext.empty() ? ext : ext.substr(1);
+}
+
+void setTitle(const std::string& name) {
+    fileStateValue.windowTitle = fileStateValue.programTitle + " -- " + name;
+}
+
+// Whether BoardDb has a database active (DbGet gives the defaults when none is).
+bool haveActive() {
+    return designOpen();
+}
+
+// The design loaded into a database of its own replaces the one that was open (`old`).
+void dropDatabase(uint8_t old) {
+    const uint8_t fresh = GetActiveDatabase();
+    SetActiveDatabase(old);
+    DeleteActiveDatabase();
+    SetActiveDatabase(fresh);
+}
+
+void afterLoad() {
+    DbCalcMinMax(0, 0);
+    DbRec h;
+    DbGet(&h);
+    h.flags |= 0x20;
+    DbPut(&h);
+    DbRepair();
+    services().pourCacheClear();
+    services().freeViaRemoveDuplicates();
+    services().drillDrawingUpdate();
+    DbGet(&h);
+    h.modified = 0;
+    DbPut(&h);
+}
+
+void postSave() {
+    FileState& s = fileStateValue;
+    s.currentDesignName = LoadFilename;
+    setTitle(s.currentDesignName);
+    UStatusShow(engineText(31920));
+    DbRec h;
+    DbGet(&h);
+    const int m = h.modified;
+    h.modified = 0;
+    const std::time_t now = std::time(nullptr);
+    std::tm utc{};
+    gmtime_r(&now, &utc);
+    // The save date lies at byte 956 of the header, inside the texts kept for this program.
+    const uint32_t date = uint32_t(((utc.tm_year + 1900) << 16) | ((utc.tm_mon + 1) << 8) | utc.tm_mday);
+    for (int i = 0; i < 4; ++i)
+        h.hostTexts[kSaveDateAt + i] = uint8_t(date >> (8 * i));
+    if (m != 0)
+        h.flags |= 0x4;
+    DbPut(&h);
+}
+
+// Saves the whole design, or (LLB, LIB) a footprint library made from a copy of it; the open
+// design is never changed by the conversion.
+int FileSaveByType(bool library) {
+    DbRec h;
+    DbGet(&h);
+    FileState& s = fileStateValue;
+    if (!library)
+        setFileName(LoadFilename, SaveFilename);
+    if (s.previousSaveName != SaveFilename)
+        services().stackupSaveAs(s.previousSaveName, SaveFilename);
+    int r = 0;
+    if (library) {
+        const fs::path scratch = fs::temp_directory_path() / ("tsn-library-" + std::to_string(::getpid()) + ".qel");
+        const uint8_t design = GetActiveDatabase();
+        if (DbSave(scratch.string().c_str(), DbSaveDesign) != 1) {
+            UMessageInfo("Unable to save scratch file: " + scratch.string() + "\n");
+            return 0;
+        }
+        if (DbLoad(scratch.string().c_str(), DbLoadDesign) == 1) {
+            DbFixupLibrary();
+            DbRec lib;
+            DbGet(&lib);
+            lib.stateWord |= kLibraryState;
+            DbPut(&lib);
+            r = DbSave(SaveFilename, DbSaveDesign);
+            DeleteActiveDatabase();
+        }
+        SetActiveDatabase(design);
+        std::error_code ec;
+        fs::remove(scratch, ec);
+    } else {
+        r = DbSave(SaveFilename, DbSaveDesign);
+    }
+    if (r == 1) {
+        if (!library)
+            postSave();
+        return 1;
+    }
+    UMessageInfo(engineText(31944));
+    SaveFilename[0] = 0;
+    return 0;
+}
+
+} // namespace
+
+FileState& fileState() {
+    return fileStateValue;
+}
+
+void FileNew(const std::string& templ) {
+    setTitle(engineText(31916));
+    setFileName(LoadFilename, engineText(31917));
+    fileStateValue.currentDesignName = LoadFilename;
+    StratFilename[0] = SaveFilename[0] = 0;
+    URestartMode();
+    std::string path = templ;
+    if (path.empty()) {
+        char found[ArgNameSize] = {};
+        if (SwFindFile("DEFAULT.QEL", found) == 1)
+            path = found;
+        else
+            UMessageInfo(engineText(31972));
+    }
+    const bool had = haveActive();
+    const uint8_t old = had ? GetActiveDatabase() : 0;
+    if (!path.empty() && DbLoad(path.c_str(), DbLoadDesign) == 1) {
+        if (had)
+            dropDatabase(old);
+    } else {
+        if (had)
+            DeleteActiveDatabase();
+        CreateDatabase("untitled.qel");
+        DbInit();
+    }
+    DbRec h;
+    DbGet(&h);
+    h.drillChartPos[0] = h.drillChartPos[1] = 0;
+    h.modified = 0;
+    DbPut(&h);
+    services().drillDrawingUpdate();
+}
+
+int FileCommand() {
+    SelectNextReset();
+    if (LoadFilename[0] == 0) {
+        if (!haveActive())
+            FileNew({});
+        return 0;
+    }
+    const bool had = haveActive();
+    const uint8_t old = had ? GetActiveDatabase() : 0;
+    if (DbLoad(LoadFilename, DbLoadDesign) != 1) {
+        // The open design stays as it was.
+        UMessageInfo(engineText(31930));
+        if (had)
+            SetActiveDatabase(old);
+        else
+            FileNew({});
+        return had ? 0 : 1;
+    }
+    if (had)
+        dropDatabase(old);
+    afterLoad();
+    fileStateValue.currentDesignName = LoadFilename;
+    setTitle(LoadFilename);
+    URestartMode();
+    return 1;
+}
+
+int FileStartupLoad() {
+    FileState& s = fileStateValue;
+    URestartMode();
+    s.gridDoubled = s.gridRestorePending = s.costRestorePending = 0;
+    if (Flags['l' - 'a']) {
+        FileNew({});
+        return 1;
+    }
+    if (LoadFilename[0] == 0) {
+        if (Flags['n' - 'a'])
+            UMessageInfo("EcoEditor needs a board, a netlist and the name of the board it writes.");
+        else
+            FileCommand();
+        return 1;
+    }
+    // The name as given, else with the design extension, each also ignoring case.
+    std::optional<fs::path> found = platform::resolveIgnoringCase(platform::toNativePath(LoadFilename));
+    if (!found && !fs::path(LoadFilename).has_extension())
+        found = platform::resolveIgnoringCase(platform::toNativePath(std::string(LoadFilename) + s.designExtension));
+    if (!found) {
+        UMessageInfo(std::string("File '") + LoadFilename + "' was not found.\n");
+        return 0;
+    }
+    setFileName(LoadFilename, found->string());
+    const bool had = haveActive();
+    const uint8_t old = had ? GetActiveDatabase() : 0;
+    if (DbLoad(LoadFilename, DbLoadDesign) != 1) {
+        UMessageInfo(engineText(31981));
+        if (had)
+            SetActiveDatabase(old);
+        else
+            FileNew({});
+        return 0;
+    }
+    if (had)
+        dropDatabase(old);
+    s.designExtension = fs::path(LoadFilename).extension().string();
+    s.currentDesignName = LoadFilename;
+    SelectNextReset();
+    SelectNextRadiusUpdate();
+    if (Flags['e' - 'a'] && SaveFilename[0])
+        setFileName(LoadFilename, SaveFilename);
+    setTitle(LoadFilename);
+    if (StratFilename[0]) {
+        std::string strategy = StratFilename;
+        if (!fs::path(strategy).has_extension())
+            strategy += ".SF";
+        if (DbLoad(strategy.c_str(), DbLoadStrategyFile) != 1) {
+            UMessageInfo(engineText(31986));
+            return 0;
+        }
+    }
+    afterLoad();
+    if (Flags['v' - 'a']) {
+        UMessageInfo("The copper pour scripts are not available in this version.");
+        return 0;
+    }
+    return 1;
+}
+
+int FileSave() {
+    if (!designOpen()) {
+        UMessageInfo(engineText(31933));
+        return 0;
+    }
+    FileState& s = fileStateValue;
+    s.previousSaveName = SaveFilename;
+    const std::string before = SaveFilename;
+    setFileName(SaveFilename, LoadFilename);
+    const std::string ext = upperExtension(LoadFilename);
+    DbRec h;
+    DbGet(&h);
+    h.stateWord &= ~kLibraryState;
+    DbPut(&h);
+    if (ext == "SF") {
+        checkEnvironment();
+        const int r = DbSave(SaveFilename, DbSaveStrategyFile);
+        restoreEnvironment();
+        if (r != 1)
+            UMessageInfo(engineText(31961));
+        setFileName(StratFilename, SaveFilename);
+        return r == 1;
+    }
+    if (ext == "PPS" || ext == "COL") {
+        const int r = DbSave(SaveFilename, ext == "PPS" ? DbSavePostProcess : DbSaveColourScheme);
+        if (r != 1)
+            UMessageInfo(std::string("Unable to save ") + SaveFilename + ".");
+        return r == 1;
+    }
+    if (ext == "APP") {
+        setFileName(SaveFilename, before);
+        UMessageInfo("The aperture list cannot be written by this version.");
+        return 0;
+    }
+    return FileSaveByType(ext == "LLB" || ext == "LIB");
+}
+
+int FileMaybeSave() {
+    DbRec h;
+    DbGet(&h);
+    if (!h.initialised || !h.modified)
+        return 1;
+    if (Flags['b' - 'a'] || Flags['h' - 'a']) {
+        checkEnvironment();
+        const int r = FileSave();
+        restoreEnvironment();
+        return r == 1;
+    }
+    if (Flags['w' - 'a'])
+        return 1;
+    h.flags |= 0x4;
+    DbPut(&h);
+    const int answer = host().messageBox(BoxKind::YesNo, std::string(LoadFilename) + engineText(31921),
+                                         fileStateValue.programTitle);
+    if (answer != 1)
+        return 1;
+    checkEnvironment();
+    const int r = FileSave();
+    restoreEnvironment();
+    return r == 1;
+}
+
+int FileLoadByExtension() {
+    const std::string name = LoadFilename;
+    host().notifyPanes(cmd::Cancel);
+    const std::string ext = upperExtension(name);
+    int result = 1;
+    if (ext == "SF") {
+        URestartMode();
+        if (DbLoad(name.c_str(), DbLoadStrategyFile) != 1) {
+            UMessageInfo("Unable to load strategy");
+            result = 0;
+        } else {
+            setFileName(StratFilename, name);
+        }
+    } else if (ext == "QEL" || ext == "TPL" || ext == "TCH") {
+        int copy = 0;
+        if (ext == "QEL")
+            copy = batchRun() ? 1
+                              : UAskYesNo("If any components on the board you're loading have the same reference "
+                                          "designator as an existing component, do you want to make a copy or update "
+                                          "the existing comp?\nAnswer YES for copy.           Answer NO for update.");
+        URestartMode();
+        if (DbLoad(name.c_str(), copy ? DbLoadBoardCopy : DbLoadBoardMerge) != 1) {
+            UMessageInfo(engineText(31983));
+            result = 0;
+        } else {
+            services().pourCacheClear();
+        }
+    } else if (ext == "COL" || ext == "PPS") {
+        // A post-process set-up that fails to load stops here: the reports already there stay.
+        if (DbLoad(name.c_str(), ext == "COL" ? DbLoadColourScheme : DbLoadPostProcess) != 1) {
+            UMessageInfo("Unable to load " + name + ".");
+            result = 0;
+        } else {
+            URestartMode();
+        }
+    } else {
+        UMessageInfo("Please choose a file name with extention\n*.sf, *.tpl, *.tch, *.qel, *.pps, *.col, or *.app.");
+    }
+    setFileName(LoadFilename, name);
+    return result;
+}
+
+int FileRevert() {
+    if (!designOpen() || LoadFilename[0] == 0)
+        return 0;
+    return FileCommand();
+}
+
+int FileBackup() {
+    if (!designOpen())
+        return 0;
+    const int r = DbBackup();
+    if (r != 1)
+        UMessageInfo("Unable to save the backup of " + std::string(LoadFilename) + ".");
+    return r;
+}
+
+int FileRunEco(const std::string& board, const std::string& netlist, const std::string& output) {
+    if (board.empty() || netlist.empty() || output.empty())
+        return 0;
+    const int r = IpcSpawn({"-b", board, netlist, output}, "EcoEditor");
+    if (r == 1)
+        URestartMode();
+    return r;
+}
+
+namespace {
+
+// The name a file dialog starts at: `name`, else `other` without its extension, with `ext`
+// added when the last component has none.
+std::string proposedName(const char* name, const char* other, const std::string& ext) {
+    std::string p = name[0] ? name : fs::path(other).replace_extension().string();
+    if (!p.empty() && !fs::path(p).has_extension())
+        p += ext;
+    return p;
+}
+
+} // namespace
+
+int UFileOpenDialog(const std::string& title, const std::string& filter, const std::string& ext) {
+    const std::string chosen =
+        host().fileDialog(false, title, filter, ext, proposedName(LoadFilename, SaveFilename, ext));
+    if (chosen.empty())
+        return 0;
+    setFileName(LoadFilename, chosen);
+    return 1;
+}
+
+int UFileSaveDialog(const std::string& title, const std::string& filter, const std::string& ext) {
+    if (batchRun())
+        return 1;
+    const std::string chosen =
+        host().fileDialog(true, title, filter, ext, proposedName(SaveFilename, LoadFilename, ext));
+    if (chosen.empty())
+        return 0;
+    setFileName(SaveFilename, chosen);
+    return 1;
+}
+
+void checkEnvironment() {
+    FileState& s = fileStateValue;
+    if (s.gridDoubled == 1 && designOpen()) {
+        DbRec h;
+        DbGet(&h);
+        h.gridDiv /= 2;
+        DbPut(&h);
+        s.gridDoubled = 0;
+        s.gridRestorePending = 1;
+    }
+}
+
+void restoreEnvironment() {
+    FileState& s = fileStateValue;
+    if (s.gridRestorePending == 1 && designOpen()) {
+        DbRec h;
+        DbGet(&h);
+        h.gridDiv *= 2;
+        DbPut(&h);
+        s.gridDoubled = 1;
+        s.gridRestorePending = 0;
+    }
+}
+
+int UFileCommand(int command, const std::string& data) {
+    checkEnvironment();
+    int r = 1;
+    switch (command) {
+    case filecmd::Open:
+        r = FileCommand();
+        if (r == 0)
+            restoreEnvironment();
+        else
+            fileStateValue.gridRestorePending = fileStateValue.costRestorePending = 0;
+        return r;
+    case filecmd::Save:
+        r = FileSave();
+        break;
+    case filecmd::LoadByExtension:
+        r = FileLoadByExtension();
+        break;
+    case filecmd::RunEco:
+        if (FileMaybeSave() == 0) {
+            restoreEnvironment();
+            return 0;
+        }
+        if (engine().currentWindow)
+            uigraph_initMenu(cmd::Cancel);
+        if (!designOpen())
+            FileNew({});
+        fileStateValue.gridRestorePending = fileStateValue.costRestorePending = 0;
+        return 1;
+    case filecmd::New:
+        if (FileMaybeSave() != 1) {
+            restoreEnvironment();
+            return 0;
+        }
+        FileNew(data);
+        break;
+    case filecmd::Revert:
+        r = FileRevert();
+        break;
+    case filecmd::Backup:
+        r = FileBackup();
+        break;
+    default:
+        host().setStatusText("Unknown file command " + std::to_string(command));
+        r = 0;
+        break;
+    }
+    restoreEnvironment();
+    return r;
+}
+
+} // namespace pcb

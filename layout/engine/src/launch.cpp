@@ -1,0 +1,46 @@
+// Starting programs of the installation and the text editor by argument vector.
+#include "pcb/launch.h"
+
+#include "pcb/messages.h"
+
+#include "boarddb/args.h"
+#include "boarddb/file_names.h"
+#include "platform/process.h"
+
+#include <cstdlib>
+
+namespace pcb {
+
+int IpcSpawn(const std::vector<std::string>& args, const std::string& program) {
+    std::string path = program;
+    if (program.find('/') == std::string::npos) {
+        char found[ArgNameSize] = {};
+        if (SwFindFile(program.c_str(), found) == 1)
+            path = found;
+    }
+    std::vector<std::string> argv{path};
+    argv.insert(argv.end(), args.begin(), args.end());
+    const platform::ProcessResult r = platform::runProcess(argv, {.workingDirectory = {}, .wait = false});
+    if (!r.started) {
+        UMessageInfo(engineText(31735) + " " + program);
+        return 0;
+    }
+    return 1;
+}
+
+int ShowInNotepad(const std::string& file) {
+    const char* editor = std::getenv("VISUAL");
+    if (!editor || !*editor)
+        editor = std::getenv("EDITOR");
+    if (editor && *editor) {
+        const platform::ProcessResult r = platform::runProcess({editor, file}, {.workingDirectory = {}, .wait = false});
+        return r.started ? 1 : 0;
+    }
+    return platform::openWithDefaultProgram(file) ? 1 : 0;
+}
+
+void ULibraryBusyNotice() {
+    UMessageInfo(engineText(38025));
+}
+
+} // namespace pcb

@@ -1,0 +1,619 @@
+// The engine's command spine through the headless engine host: the dispatcher, picks and
+// Select Next, net connection edits with undo and redo, the design file commands, batch runs
+// and program launch.
+#include "engine_fixture.h"
+
+#include "board_generator.h"
+#include "walkthrough_board.h"
+
+#include "pcb/batch.h"
+#include "pcb/commands.h"
+#include "pcb/engine_host.h"
+#include "pcb/file_commands.h"
+#include "pcb/launch.h"
+#include "pcb/messages.h"
+#include "pcb/net_connect.h"
+#include "pcb/preferences.h"
+#include "pcb/selection.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/design_files.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/memory.h"
+#include "boarddb/nets.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sf_rec.h"
+#include "boarddb/strategies.h"
+#include "boarddb/union_access.h"
+
+#include <algorithm>
+#include <cstring>
+#include <chrono>
+#include <deque>
+#include <fstream>
+#include <map>
+#include "platform/atomic_file.h"
+#include <set>
+#include <thread>
+
+namespace {
+
+namespace fs = std::filesystem;
+using boarddb::ConnCorner;
+using boarddb::ConnRec;
+using boarddb::DbKind;
+using boarddb::getField;
+
+// Every record of the main kinds as hex lines, each kind's lines sorted (a save may order
+// records differently).
+std::string dumpRecords(bool withNets = true) {
+    DbRec h;
+    DbGet(&h);
+    std::string out;
+    std::vector<uint8_t> r(UnionBufferSize);
+    const std::pair<int, int> kinds[] = {{DbKind::Thru, h.padstackCount}, {DbKind::Sym, h.footprintCount},
+                                         {DbKind::Comp, h.compCount},     {DbKind::Net, h.netCount},
+                                         {DbKind::Conn, h.connCount},     {DbKind::Obs, h.obsCount},
+                                         {DbKind::Text, h.textCount}};
+    for (const auto& [kind, count] : kinds) {
+        if (kind == DbKind::Net && !withNets)
+            continue;
+        std::set<std::string> lines;
+        for (int id = 1; id <= count; ++id) {
+            std::fill(r.begin(), r.end(), 0);
+            UnionGet(kind, id, r.data());
+            size_t n = kind == DbKind::Conn ? size_t(ConnRec::sizeFor(getField(r.data(), ConnRec::cornerCount))) : 96;
+            std::string line = std::to_string(kind) + ":";
+            static const char hex[] = "0123456789abcdef";
+            for (size_t i = kind == DbKind::Conn ? 16 : 0; i < n; ++i) {
+                line += hex[r[i] >> 4];
+                line += hex[r[i] & 15];
+            }
+            lines.insert(line);
+        }
+        for (const std::string& l : lines)
+            out += l + "\n";
+    }
+    return out;
+}
+
+std::string dumpRecordsWithoutNets(const std::string& dump) {
+    std::string out;
+    size_t at = 0;
+    const std::string netPrefix = std::to_string(DbKind::Net) + ":";
+    while (at < dump.size()) {
+        const size_t end = dump.find('\n', at);
+        const std::string line = dump.substr(at, end - at + 1);
+        if (line.rfind(netPrefix, 0) != 0)
+            out += line;
+        at = end + 1;
+    }
+    return out;
+}
+
+// The first corner of connection `id` (a pin's pad centre for a connection between pins).
+std::pair<int32_t, int32_t> corner(int id, int k) {
+    std::vector<uint8_t> c(ConnRec::bufferSize);
+    ConnGet(id, c.data());
+    const uint8_t* p = boarddb::element(c.data(), ConnRec::corners, k);
+    return {getField(p, ConnCorner::x), getField(p, ConnCorner::y)};
+}
+
+int connCount() {
+    DbRec h;
+    DbGet(&h);
+    return h.connCount;
+}
+
+class CommandSpine : public pcbtest::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        pcb::preferences() = pcb::Preferences();
+        pcb::netConnectState() = pcb::NetConnectState();
+        host = std::make_unique<pcb::EngineHost>(&services);
+    }
+    void TearDown() override {
+        host.reset();
+        EngineFixture::TearDown();
+    }
+    // The amplifier board, saved to a design file and opened through the host.
+    std::string openAmplifier() {
+        walkthrough::Design design;
+        EXPECT_TRUE(walkthrough::readAliases((tsn::test::projectDir() / "examples/amplifier/amplifier.als").c_str(),
+                                             design, false));
+        walkthrough::buildBoard(design);
+        const std::string path = (dir.path() / "amplifier.qel").string();
+        EXPECT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
+        EXPECT_EQ(host->open(path), 1);
+        return path;
+    }
+
+    struct Services : pcb::EngineServices {
+        int allocs = 0;
+        std::vector<int> sweeps;
+        std::deque<std::string> names; // the net name dialog's answers, then the proposed name
+        bool netNameDialog(std::string& name) override {
+            if (!names.empty()) {
+                name = names.front();
+                names.pop_front();
+            }
+            return true;
+        }
+        int routerAlloc() override { return ++allocs, 1; }
+        void startRouteSweep(int operation) override {
+            (void)operation;
+            pcb::engine().idleStep = sweepStep;
+        }
+        void startCheckSweep(int kind) override { startRouteSweep(kind); }
+        // The test's sweep: marks the current sweep's passes done and goes on with the batch.
+        static int sweepStep() {
+            DbRec h;
+            DbGet(&h);
+            uint8_t s[boarddb::SfRec::size];
+            SfGet(s);
+            for (int p = 1; p <= 4; ++p) {
+                uint8_t* w = boarddb::element(s, boarddb::SfRec::passWords, p);
+                const int16_t v = getField(w, boarddb::RecField<int16_t>{0});
+                if (v & pcb::PassEligible)
+                    boarddb::setField(w, boarddb::RecField<int16_t>{0}, int16_t(v | pcb::PassDone));
+            }
+            SfPut(s);
+            pcb::engine().idleStep = nullptr;
+            instance->sweeps.push_back(h.strategyIndex);
+            pcb::autoResume();
+            return 1;
+        }
+        static Services* instance;
+    } services;
+    std::unique_ptr<pcb::EngineHost> host;
+};
+CommandSpine::Services* CommandSpine::Services::instance = nullptr;
+
+TEST_F(CommandSpine, DispatcherAnswersCancelAndReportsWhatNothingHandles) {
+    EXPECT_EQ(host->command(pcb::cmd::Cancel), 1) << "a cancel is always handled";
+    EXPECT_EQ(host->command(41111), 0);
+    EXPECT_EQ(host->lastMessage(), "Command 41111 is not handled");
+
+    // A call-back that answers 2 does not consume the command; 1 does.
+    static int seen = 0;
+    static int answer = 2;
+    pcb::engine().toolCallback = [](int c) { return c == 41111 ? (++seen, answer) : 0; };
+    EXPECT_EQ(host->command(41111), 0);
+    answer = 1;
+    EXPECT_EQ(host->command(41111), 1);
+    EXPECT_EQ(seen, 2);
+    pcb::engine().toolCallback = nullptr;
+
+    EXPECT_EQ(host->command(pcb::tool::NetConnect), 1);
+    EXPECT_EQ(host->window().tool, pcb::tool::NetConnect);
+    EXPECT_EQ(host->command(pcb::cmd::PlaceMode), 1);
+    EXPECT_EQ(host->window().mode, pcb::ModePlaceReconnect);
+    EXPECT_EQ(host->command(pcb::cmd::PlaceMode), 1);
+    EXPECT_EQ(host->window().mode, pcb::ModeArtwork) << "placement returns to the editing mode it left";
+}
+
+TEST_F(CommandSpine, PickCyclingTriesEveryKindThenBeepsAndKeepsTheTool) {
+    openAmplifier();
+    ASSERT_EQ(pcb::preferences().AUTOTOOL, 1);
+    ASSERT_EQ(host->command(pcb::tool::Track), 1);
+    DbRec h;
+    DbGet(&h);
+    // A point inside the extents, away from every object: a tenth of the way in from a corner
+    // in x and in y.
+    const int32_t ex = h.minX + (h.maxX - h.minX) / 2, ey = h.minY + (h.maxY - h.minY) / 10;
+    // The first pick after choosing a tool is not cycled: only the track tool answers.
+    EXPECT_EQ(host->pickAt(ex, ey), 0);
+    const int beeps = host->beeps;
+    EXPECT_EQ(host->pickAt(ex, ey), 1) << "a pick that nothing answers counts as handled";
+    EXPECT_EQ(host->beeps, beeps + 1);
+    EXPECT_EQ(host->window().tool, pcb::tool::Track);
+
+    // A component under the point: the component tool answers and stays current.
+    const auto [x, y] = corner(1, 0);
+    ASSERT_EQ(host->pickAt(x, y), 1);
+    EXPECT_EQ(host->window().tool, pcb::tool::Component);
+    EXPECT_EQ(host->window().probeKind, DbKind::Comp);
+}
+
+TEST_F(CommandSpine, CommandsWithoutADesignAreReported) {
+    DeleteActiveDatabase();
+    EXPECT_EQ(host->command(pcb::cmd::Undo), 0);
+    EXPECT_EQ(host->lastMessage(), "No design is open for command 30254");
+    EXPECT_EQ(host->pickAt(0, 0), 0);
+    CreateDatabase("again.qel");
+    DbInit();
+}
+
+TEST_F(CommandSpine, PickAndSelectNextCycleTheCandidatesAtOnePoint) {
+    openAmplifier();
+    pcb::preferences().SELECTION_FILTER = 0;
+    ASSERT_EQ(host->command(pcb::cmd::SelectionFilter), 1);
+    EXPECT_EQ(pcb::preferences().SELECTION_FILTER, 1);
+    EXPECT_EQ(pcb::pickRadius(), 0) << "BESTDISTANCE unset gives no radius";
+    EXPECT_EQ(host->command(pcb::cmd::SelectNext), 0);
+    pcb::UWriteProfileString("PREFERENCES", "BESTDISTANCE", "1");
+    pcb::SelectNextRadiusUpdate();
+    ASSERT_GT(pcb::pickRadius(), 0);
+
+    // A pin where several connections end: the track tool's pick finds them all.
+    ASSERT_EQ(host->command(pcb::tool::Track), 1);
+    const auto [x, y] = corner(1, 0);
+    ASSERT_EQ(host->pickAt(x, y), 1);
+    const auto& tracks = pcb::selectNextLists()[1];
+    ASSERT_GE(tracks.last, 1) << "more than one connection at the pin";
+    const int first = host->window().probeId;
+    EXPECT_EQ(host->window().probeKind, DbKind::Conn);
+    std::vector<int> seen{first};
+    for (int i = 0; i <= tracks.last; ++i) {
+        ASSERT_EQ(host->command(pcb::cmd::SelectNext), 1);
+        seen.push_back(host->window().probeId);
+    }
+    EXPECT_EQ(seen.back(), first) << "Select Next wraps to the first candidate";
+    EXPECT_EQ(std::set<int>(seen.begin(), seen.end()).size(), size_t(tracks.last + 1));
+
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(host->pickAt(h.maxX + 1000, h.maxY), 0);
+    EXPECT_EQ(host->lastMessage(), "The point (" + std::to_string(h.maxX + 1000) + ", " + std::to_string(h.maxY) +
+                                       ") is outside the board");
+
+    // The component tool picks the component under the pin.
+    ASSERT_EQ(host->command(pcb::tool::Component), 1);
+    host->window().snapX = x, host->window().snapY = y;
+    ASSERT_EQ(host->command(pcb::cmd::Pick), 1);
+    EXPECT_EQ(host->window().probeKind, DbKind::Comp);
+    EXPECT_GT(host->window().probeId, 0);
+}
+
+TEST_F(CommandSpine, NetEditsUndoRedoSaveAndReopen) {
+    const std::string path = openAmplifier();
+    const std::string start = dumpRecords();
+    const int conns = connCount();
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::DeleteConnection), 1);
+
+    // Deleting a connection asks first; No changes nothing.
+    const auto [x, y] = corner(conns, 0);
+    host->answers = {0};
+    ASSERT_EQ(host->pickAt(x, y), 1);
+    EXPECT_EQ(dumpRecords(), start);
+
+    // The deletion splits the net: the far side is named by the dialog (a free name) and that
+    // net is not taken back by undo, as the question says.
+    DbRec h;
+    DbGet(&h);
+    const int nets = h.netCount;
+    host->answers = {1, 1};
+    ASSERT_EQ(host->pickAt(x, y), 1);
+    EXPECT_EQ(connCount(), conns - 1);
+    DbGet(&h);
+    EXPECT_EQ(h.netCount, nets + 1);
+    EXPECT_EQ(NetFind(("NET_" + std::to_string(nets + 1)).c_str()), nets + 1);
+    const std::string edited = dumpRecords(false);
+
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(dumpRecords(false), dumpRecordsWithoutNets(start)) << "undo";
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(dumpRecords(false), edited) << "redo";
+
+    ASSERT_EQ(host->save(), 1);
+    const std::string saved = dumpRecords();
+    ASSERT_EQ(host->open(path), 1);
+    EXPECT_EQ(dumpRecords(), saved);
+    EXPECT_EQ(connCount(), conns - 1);
+}
+
+TEST_F(CommandSpine, BothSidesOfASplitNetCannotTakeOneName) {
+    openAmplifier();
+    const int conns = connCount();
+    const std::string start = dumpRecords(false);
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::DeleteConnection), 1);
+    services.names = {"SAME", "SAME"};
+    host->answers = {1, 1, 1};
+    const auto [x, y] = corner(conns, 0);
+    ASSERT_EQ(host->pickAt(x, y), 1);
+    EXPECT_EQ(host->lastMessage(), "Cannot use the same name for both sides");
+    EXPECT_EQ(connCount(), conns);
+    EXPECT_EQ(dumpRecords(false), start);
+    EXPECT_EQ(AltGetDepth(), 0);
+}
+
+TEST_F(CommandSpine, DisconnectingAPinJoinsItsConnectionsPastIt) {
+    openAmplifier();
+    // A pin with two or more connections.
+    int id = 1, comp = 0, pin = 0;
+    for (; id <= connCount(); ++id) {
+        std::vector<uint8_t> c(ConnRec::bufferSize);
+        ConnGet(id, c.data());
+        comp = getField(c.data(), ConnRec::fromComp), pin = getField(c.data(), ConnRec::fromPin);
+        const int c1 = ConnFind(comp, pin, 0);
+        if (comp > 0 && c1 > 0 && ConnFind(comp, pin, c1) > 0)
+            break;
+    }
+    ASSERT_LE(id, connCount());
+    const std::string start = dumpRecords();
+    const int conns = connCount();
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::DisconnectPin), 1);
+    const auto [x, y] = corner(id, 0);
+    host->answers = {1, 1};
+    ASSERT_EQ(host->pickAt(x, y), 1);
+    EXPECT_EQ(connCount(), conns - 1);
+    EXPECT_EQ(ConnFind(comp, pin, 0), 0) << "nothing ends at the pin any more";
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(dumpRecords(), start);
+}
+
+TEST_F(CommandSpine, ConnectingTwoPinsAddsAConnectionThatUndoTakesBack) {
+    openAmplifier();
+    const int conns = connCount();
+    std::vector<uint8_t> c(ConnRec::bufferSize);
+    ConnGet(1, c.data());
+    const int n = getField(c.data(), ConnRec::cornerCount);
+    const auto from = corner(1, 0), to = corner(1, n - 1);
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::ConnectPins), 1);
+    ASSERT_EQ(host->pickAt(from.first, from.second), 1);
+    EXPECT_NE(pcb::engine().toolCallback, nullptr) << "the connection follows the pointer";
+    EXPECT_EQ(host->boxes.front().text, "Note: Connection changes will not be back annotated to schematic!");
+
+    // The same pin again cancels the drawing.
+    ASSERT_EQ(host->pickAt(from.first, from.second), 1);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+    EXPECT_EQ(connCount(), conns);
+    EXPECT_EQ(AltGetDepth(), 0);
+
+    ASSERT_EQ(host->pickAt(from.first, from.second), 1);
+    ASSERT_EQ(host->pickAt(to.first, to.second), 1);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+    ASSERT_EQ(connCount(), conns + 1);
+    std::vector<uint8_t> added(ConnRec::bufferSize);
+    ConnGet(conns + 1, added.data());
+    EXPECT_EQ(getField(added.data(), ConnRec::fromComp), getField(c.data(), ConnRec::fromComp));
+    EXPECT_EQ(getField(added.data(), ConnRec::toPin), getField(c.data(), ConnRec::toPin));
+    EXPECT_EQ(getField(added.data(), ConnRec::net), getField(c.data(), ConnRec::net));
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(connCount(), conns);
+}
+
+TEST_F(CommandSpine, ConnectingPinsOfTwoNetsJoinsThemAfterTheQuestion) {
+    openAmplifier();
+    std::vector<uint8_t> a(ConnRec::bufferSize), b(ConnRec::bufferSize);
+    ConnGet(1, a.data());
+    int other = 2;
+    for (; other <= connCount(); ++other) {
+        ConnGet(other, b.data());
+        if (getField(b.data(), ConnRec::net) != getField(a.data(), ConnRec::net))
+            break;
+    }
+    ASSERT_LE(other, connCount());
+    const int16_t netA = getField(a.data(), ConnRec::net), netB = getField(b.data(), ConnRec::net);
+    const std::string start = dumpRecords();
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::ConnectPins), 1);
+    const auto pa = corner(1, 0), pb = corner(other, 0);
+    ASSERT_EQ(host->pickAt(pa.first, pa.second), 1);
+    host->answers = {0};
+    ASSERT_EQ(host->pickAt(pb.first, pb.second), 1);
+    EXPECT_EQ(host->boxes.back().text.rfind("Join Net ", 0), 0u);
+    EXPECT_NE(pcb::engine().toolCallback, nullptr) << "refused: the connection is still being drawn";
+    host->answers = {1};
+    ASSERT_EQ(host->pickAt(pb.first, pb.second), 1);
+    EXPECT_EQ(ConnNetFirst(netB), 0) << "the second net's connections moved to the first";
+    ConnGet(other, b.data());
+    EXPECT_EQ(getField(b.data(), ConnRec::net), netA);
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(dumpRecords(), start);
+}
+
+TEST(PinGroupsTable, GrowsPastEightThousandEnds) {
+    pcb::PinGroups g;
+    for (int i = 0; i < 20000; ++i)
+        g.add(int16_t(1 + i / 100), int16_t(1 + i % 100));
+    EXPECT_EQ(g.size(), 20000u);
+    for (int i = 1; i < 20000; ++i)
+        g.join(i, i + 1, true);
+    EXPECT_EQ(g.join(1, 20000, false), 1);
+    EXPECT_EQ(g.find(1, 1), 1);
+    EXPECT_EQ(g.find(999, 1), 0);
+}
+
+TEST_F(CommandSpine, FailedOpenKeepsTheOpenDesign) {
+    const std::string path = openAmplifier();
+    const std::string start = dumpRecords();
+    std::ofstream(dir.path() / "bad.qel") << "not a design";
+    EXPECT_EQ(host->open((dir.path() / "bad.qel").string()), 0);
+    EXPECT_EQ(dumpRecords(), start);
+    EXPECT_EQ(pcb::fileState().currentDesignName, path);
+    EXPECT_EQ(host->open((dir.path() / "missing.qel").string()), 0);
+    EXPECT_EQ(dumpRecords(), start);
+}
+
+TEST_F(CommandSpine, FailedSaveLeavesTheFileAndItsBackupAlone) {
+    const std::string path = openAmplifier();
+    (void)path;
+    const fs::path target = dir.path() / "board.qel";
+    ASSERT_EQ(host->save(target.string()), 1);
+    // Backups go to the current folder unless the design names one.
+    const fs::path cwd = fs::current_path();
+    fs::current_path(dir.path());
+    ASSERT_EQ(pcb::UFileCommand(pcb::filecmd::Backup), 1);
+    EXPECT_TRUE(fs::exists(dir.path() / "BACKUP1.QEL"));
+    const auto snapshot = [&] {
+        std::map<std::string, std::string> files;
+        for (const auto& e : fs::recursive_directory_iterator(dir.path()))
+            if (e.is_regular_file())
+                files[e.path().string()] = tsn::test::readFile(e.path());
+        return files;
+    };
+    const auto before = snapshot();
+    DbRec h;
+    DbGet(&h);
+    h.modified = 1;
+    DbPut(&h);
+    Flags['h' - 'a'] = 1;
+    {
+        platform::AtomicWriteFault fault(platform::AtomicWriteStep::Rename);
+        EXPECT_EQ(host->save(), 0) << "a failed save reports its failure";
+        EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::New), 0) << "so a new design does not drop the edits";
+    }
+    Flags['h' - 'a'] = 0;
+    EXPECT_EQ(snapshot(), before) << "the old file and its backup stay as they were";
+    EXPECT_TRUE(pcb::designOpen());
+    DbGet(&h);
+    EXPECT_EQ(h.modified, 1);
+    fs::current_path(cwd);
+}
+
+TEST_F(CommandSpine, LibrarySaveConvertsACopy) {
+    openAmplifier();
+    const std::string start = dumpRecords();
+    ASSERT_EQ(host->save((dir.path() / "parts.llb").string()), 1);
+    EXPECT_EQ(dumpRecords(), start) << "the open design keeps its components and nets";
+    EXPECT_TRUE(fs::exists(dir.path() / "parts.llb"));
+}
+
+TEST_F(CommandSpine, BatchSweepsRunSaveAndClose) {
+    Services::instance = &services;
+    const std::string path = openAmplifier();
+    // Sweeps 2 and 5 have an eligible pass.
+    for (int sweep : {2, 5}) {
+        DbRec h;
+        DbGet(&h);
+        h.strategyIndex = uint8_t(sweep);
+        DbPut(&h);
+        uint8_t s[boarddb::SfRec::size];
+        SfGet(s);
+        boarddb::setField(boarddb::element(s, boarddb::SfRec::passWords, 1), boarddb::RecField<int16_t>{0},
+                          int16_t(pcb::PassEligible));
+        boarddb::setField(s, pcb::SfBatch::direction, uint8_t(0x03));
+        SfPut(s);
+    }
+    DbRec h;
+    DbGet(&h);
+    h.strategyIndex = 0;
+    DbPut(&h);
+    host->window().mode = pcb::ModeRoute;
+    pcb::autoBoard();
+    pcb::autoResume();
+    EXPECT_EQ(services.allocs, 1);
+    EXPECT_TRUE(Flags['b' - 'a']) << "no boxes while the batch runs";
+    DbGet(&h);
+    EXPECT_EQ(h.strategyIndex, 2);
+    EXPECT_EQ(h.batchState, 2);
+
+    // Interrupted: saved and opened again, the batch goes on from its bookkeeping.
+    ASSERT_EQ(host->save(), 1);
+    pcb::engine().idleStep = nullptr;
+    ASSERT_EQ(host->open(path), 1);
+    DbGet(&h);
+    EXPECT_EQ(h.strategyIndex, 0) << "BoardDb opens every design at sweep 0";
+    EXPECT_EQ(h.batchState, 2) << "the sweep in progress is kept";
+    EXPECT_NE(h.checkWindow[0], pcb::NoBatchCentre);
+    h.strategyIndex = 2;
+    DbPut(&h);
+    uint8_t st[boarddb::SfRec::size];
+    SfGet(st);
+    EXPECT_EQ(getField(st, pcb::SfBatch::directionState), 0x03) << "the direction state of the sweep is kept";
+    h.strategyIndex = 0;
+    DbPut(&h);
+
+    Flags['k' - 'a'] = 1;
+    SaveFilename[0] = 0;
+    pcb::autoResume();
+    EXPECT_GT(host->runIdle(), 0);
+    EXPECT_EQ(services.sweeps, (std::vector<int>{2, 5}));
+    EXPECT_EQ(host->posted, (std::vector<int>{pcb::cmd::CloseProgram})) << "closed after a good save";
+    EXPECT_STREQ(SaveFilename, path.c_str());
+    Flags['k' - 'a'] = 0;
+}
+
+TEST_F(CommandSpine, NewAndStartUpLoad) {
+    const std::string path = openAmplifier();
+    const std::string start = dumpRecords();
+    // A new design from a template that does not load is an empty one.
+    ASSERT_EQ(pcb::UFileCommand(pcb::filecmd::New, (dir.path() / "missing.tpl").string()), 1);
+    EXPECT_TRUE(pcb::designOpen());
+    EXPECT_EQ(connCount(), 0);
+    // A new design from the board as template.
+    ASSERT_EQ(pcb::UFileCommand(pcb::filecmd::New, path), 1);
+    EXPECT_EQ(dumpRecords(), start);
+
+    // Start-up: the name without its extension, in another case, is found.
+    const std::string stem = (dir.path() / "AMPLIFIER").string();
+    std::strcpy(LoadFilename, stem.c_str());
+    StratFilename[0] = 0;
+    pcb::fileState().designExtension = ".QEL";
+    ASSERT_EQ(pcb::FileStartupLoad(), 1);
+    EXPECT_EQ(pcb::fileState().currentDesignName, path);
+    EXPECT_EQ(pcb::fileState().designExtension, ".qel");
+    EXPECT_EQ(dumpRecords(), start);
+    std::strcpy(LoadFilename, (dir.path() / "nothing").string().c_str());
+    EXPECT_EQ(pcb::FileStartupLoad(), 0);
+    EXPECT_EQ(host->lastMessage(), "File '" + (dir.path() / "nothing").string() + "' was not found.\n");
+    EXPECT_EQ(dumpRecords(), start);
+}
+
+TEST_F(CommandSpine, FileDialogsKeepTheNamesAsSpelledAndCancelChangesNothing) {
+    std::strcpy(LoadFilename, "/tmp/Boards/Amp.qel");
+    host->fileAnswer = "";
+    EXPECT_EQ(pcb::UFileOpenDialog("Open", "Board|*.qel", ".qel"), 0);
+    EXPECT_STREQ(LoadFilename, "/tmp/Boards/Amp.qel") << "a cancelled dialog leaves the name";
+    host->fileAnswer = "/tmp/Boards/Mixed Case.qel";
+    EXPECT_EQ(pcb::UFileOpenDialog("Open", "Board|*.qel", ".qel"), 1);
+    EXPECT_STREQ(LoadFilename, "/tmp/Boards/Mixed Case.qel");
+    SaveFilename[0] = 0;
+    host->fileAnswer.reset();
+    EXPECT_EQ(pcb::UFileSaveDialog("Save", "Board|*.qel", ".qel"), 1);
+    EXPECT_STREQ(SaveFilename, "/tmp/Boards/Mixed Case.qel") << "the proposal comes from the open name";
+}
+
+TEST_F(CommandSpine, BatchWithoutEligibleSweepsEndsWithItsMessageAndABadDirectionRestarts) {
+    openAmplifier();
+    host->window().mode = pcb::ModeRoute;
+    pcb::autoBoard();
+    pcb::autoResume();
+    EXPECT_EQ(services.allocs, 0);
+    EXPECT_FALSE(Flags['b' - 'a']);
+    EXPECT_EQ(host->lastMessage(), pcb::engineText(50101)) << "shown once the batch switch is off";
+
+    // Sweep 3 was in progress with a direction that fits no group: it starts anew.
+    DbRec h;
+    DbGet(&h);
+    h.strategyIndex = 3;
+    h.batchState = 3;
+    h.checkWindow[2] = h.checkWindow[0] + 12345;
+    DbPut(&h);
+    uint8_t s[boarddb::SfRec::size];
+    SfGet(s);
+    boarddb::setField(boarddb::element(s, boarddb::SfRec::passWords, 2), boarddb::RecField<int16_t>{0},
+                      int16_t(pcb::PassEligible));
+    boarddb::setField(s, pcb::SfBatch::direction, uint8_t(0x40));
+    boarddb::setField(s, pcb::SfBatch::directionState, uint8_t(0x40));
+    SfPut(s);
+    h.strategyIndex = 0;
+    DbPut(&h);
+    pcb::autoResume();
+    DbGet(&h);
+    EXPECT_EQ(h.strategyIndex, 3);
+    EXPECT_EQ(h.checkWindow[2], h.checkWindow[0]) << "the sweep starts again from the batch start";
+    EXPECT_EQ(services.allocs, 1);
+    pcb::engine().idleStep = nullptr;
+}
+
+TEST_F(CommandSpine, ProgramsStartWithAnArgumentVector) {
+    const fs::path odd = dir.path() / "a b; rm -rf x 'q'.txt";
+    ASSERT_EQ(pcb::IpcSpawn({odd.string()}, "/usr/bin/touch"), 1);
+    for (int i = 0; i < 100 && !fs::exists(odd); ++i)
+        std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    EXPECT_TRUE(fs::exists(odd));
+    EXPECT_EQ(pcb::IpcSpawn({}, "/nonexistent/program"), 0);
+    EXPECT_EQ(pcb::FileRunEco("", "b.mnl", "c.qel"), 0) << "the ECO program needs its three names";
+}
+
+} // namespace
