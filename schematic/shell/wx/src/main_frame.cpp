@@ -1,0 +1,247 @@
+#include "capture/shell/main_frame.h"
+
+#include "capture/schematic.h"
+#include "capture/shell/core_startup.h"
+#include "capture/wx_draw_window.h"
+
+#include <wx/filedlg.h>
+#include <wx/menu.h>
+
+#include <vector>
+
+namespace capture {
+
+namespace {
+
+struct menuEntry {
+    int id;
+    const char* text;
+};
+
+const menuEntry fileMenu[] = {{framecmd::fileNew, "&New\tCtrl+N"},     {framecmd::fileOpen, "&Open...\tCtrl+Shift+O"},
+                              {framecmd::fileClose, "&Close"},          {framecmd::fileSave, "&Save\tCtrl+S"},
+                              {framecmd::fileSaveAs, "Save &As..."},    {0, nullptr},
+                              {framecmd::appExit, "E&xit"}};
+const menuEntry zoomMenu[] = {{viewcmd::zoomFit, "&Fit"},
+                              {viewcmd::zoomIn, "&In\tCtrl+I"},
+                              {viewcmd::zoomOut, "&Out\tCtrl+O"},
+                              {viewcmd::zoomPrevious, "&Previous"},
+                              {viewcmd::zoomEntirePage, "&Entire Page"}};
+const menuEntry pageMenu[] = {{viewcmd::previousPage, "&Previous Page\tPgUp"},
+                              {viewcmd::nextPage, "&Next Page\tPgDn"}};
+
+template <size_t N> wxMenu* makeMenu(const menuEntry (&entries)[N]) {
+    auto* menu = new wxMenu;
+    for (const menuEntry& e : entries) {
+        if (e.id == 0)
+            menu->AppendSeparator();
+        else
+            menu->Append(e.id, wxString::FromUTF8(e.text));
+    }
+    return menu;
+}
+
+bool isViewCommand(int id) {
+    for (const menuEntry& e : zoomMenu)
+        if (e.id == id)
+            return true;
+    for (const menuEntry& e : pageMenu)
+        if (e.id == id)
+            return true;
+    return false;
+}
+
+} // namespace
+
+// ---- child frame ----
+
+CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
+    : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(document.title())), doc_(&document),
+      view_(std::make_unique<schView>(document)) {
+    window_ = new wxDrawWindow(this, wxID_ANY);
+    view_->attach(&window_->env());
+    window_->setPaintHandler([this](grWindow& env) {
+        currentDrawenv scope(&env);
+        zbox area;
+        if (!env.beginDraw(drawForPaint, &area, nullptr))
+            return;
+        view_->paint(&area);
+        env.endDraw(false, false);
+    });
+    Bind(wxEVT_MENU, &CChildFrame::onCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CChildFrame::onUpdateCommand, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
+    window_->Bind(wxEVT_SIZE, &CChildFrame::onFirstSize, this);
+}
+
+CChildFrame::~CChildFrame() {
+    view_->attach(nullptr);
+}
+
+void CChildFrame::onFirstSize(wxSizeEvent& event) {
+    event.Skip();
+    if (shown_ || event.GetSize().x <= 0 || event.GetSize().y <= 0)
+        return;
+    shown_ = true;
+    // The first page is shown once the window has its size, so that Fit fits the window.
+    CallAfter([this] {
+        if (doc_->getSchematic() && doc_->getSchematic()->pageCount() > 0)
+            view_->showPage(1);
+        updateTitle();
+    });
+}
+
+void CChildFrame::updateTitle() {
+    wxString title = wxString::FromUTF8(doc_->title());
+    if (const int n = view_->currentPageNumber(); n > 0 && doc_->getSchematic() &&
+                                                  doc_->getSchematic()->pageCount() > 1)
+        title += wxString::Format(" - page %d", n);
+    SetTitle(title);
+}
+
+void CChildFrame::onCommand(wxCommandEvent& event) {
+    if (!isViewCommand(event.GetId())) {
+        event.Skip();
+        return;
+    }
+    view_->runCommand(event.GetId());
+    updateTitle();
+    if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
+        main->showCommandMode(event.GetId());
+}
+
+void CChildFrame::onUpdateCommand(wxUpdateUIEvent& event) {
+    const int page = view_->currentPageNumber();
+    const int pages = doc_->getSchematic() ? doc_->getSchematic()->pageCount() : 0;
+    if (event.GetId() == viewcmd::nextPage)
+        event.Enable(page > 0 && page < pages);
+    else if (event.GetId() == viewcmd::previousPage)
+        event.Enable(page > 1);
+    else
+        event.Skip();
+}
+
+void CChildFrame::onClose(wxCloseEvent& event) {
+    auto* main = dynamic_cast<CMainFrame*>(GetMDIParent());
+    if (main && !main->exiting()) {
+        // Closing the window closes its document, after the save question.
+        event.Veto();
+        main->CallAfter([main, doc = doc_] { main->closeDocumentWindow(*doc); });
+        return;
+    }
+    event.Skip();
+}
+
+// ---- main frame ----
+
+CMainFrame::CMainFrame(CVschedApp& app)
+    : wxMDIParentFrame(nullptr, wxID_ANY, "Tessarine NimbCapture", wxDefaultPosition, wxSize(1024, 768)), app_(&app) {
+    SetMenuBar(buildMenus());
+    CreateStatusBar(2);
+    SetStatusText("Ready", 0);
+    Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
+    Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
+}
+
+CMainFrame::~CMainFrame() = default;
+
+wxMenuBar* CMainFrame::buildMenus() {
+    auto* bar = new wxMenuBar;
+    bar->Append(makeMenu(fileMenu), "&File");
+    bar->Append(makeMenu(zoomMenu), "&Zoom");
+    bar->Append(makeMenu(pageMenu), "&Page");
+    return bar;
+}
+
+CChildFrame* CMainFrame::activeChild() {
+    return dynamic_cast<CChildFrame*>(GetActiveChild());
+}
+
+void CMainFrame::showCommandMode(int id) {
+    wxMenuBar* bar = GetMenuBar();
+    wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+    SetStatusText(item ? item->GetItemLabelText() : wxString(), 1);
+}
+
+void CMainFrame::openWindow(CVschedDoc& document) {
+    auto* child = new CChildFrame(this, document);
+    child->Show();
+    child->Activate();
+}
+
+void CMainFrame::closeWindows(CVschedDoc& document) {
+    std::vector<CChildFrame*> mine;
+    for (wxWindow* w : GetChildren())
+        if (auto* c = dynamic_cast<CChildFrame*>(w); c && &c->document() == &document)
+            mine.push_back(c);
+    for (CChildFrame* c : mine) {
+        c->view().attach(nullptr);
+        c->Destroy();
+    }
+}
+
+void CMainFrame::activateWindow(CVschedDoc& document) {
+    for (wxWindow* w : GetChildren())
+        if (auto* c = dynamic_cast<CChildFrame*>(w); c && &c->document() == &document) {
+            c->Activate();
+            return;
+        }
+}
+
+void CMainFrame::closeDocumentWindow(CVschedDoc& document) {
+    app_->closeDocument(&document);
+}
+
+void CMainFrame::onCommand(wxCommandEvent& event) {
+    CChildFrame* child = activeChild();
+    switch (event.GetId()) {
+    case framecmd::fileNew:
+        app_->onFileNew();
+        break;
+    case framecmd::fileOpen: {
+        wxFileDialog chooser(this, "Open", wxEmptyString, wxEmptyString, "Schematics (*.sch)|*.sch;*.SCH",
+                             wxFD_OPEN | wxFD_FILE_MUST_EXIST);
+        if (chooser.ShowModal() == wxID_OK)
+            app_->OpenDocumentFile(chooser.GetPath().utf8_string());
+        break;
+    }
+    case framecmd::fileClose:
+        if (child)
+            app_->closeDocument(&child->document());
+        break;
+    case framecmd::fileSave:
+        if (child) {
+            if (child->document().pathName().empty())
+                ProcessCommand(framecmd::fileSaveAs);
+            else
+                child->document().save();
+        }
+        break;
+    case framecmd::fileSaveAs:
+        if (child) {
+            wxFileDialog chooser(this, "Save As", wxEmptyString, wxString::FromUTF8(child->document().title()),
+                                 "Schematics (*.sch)|*.sch;*.SCH", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+            if (chooser.ShowModal() == wxID_OK && child->document().save(chooser.GetPath().utf8_string()) == 0)
+                child->updateTitle();
+        }
+        break;
+    case framecmd::appExit:
+        Close();
+        break;
+    default:
+        event.Skip();
+        return;
+    }
+    showCommandMode(event.GetId());
+}
+
+void CMainFrame::onClose(wxCloseEvent& event) {
+    if (event.CanVeto() && !app_->closeAllDocuments()) {
+        event.Veto();
+        return;
+    }
+    exiting_ = true;
+    event.Skip();
+}
+
+} // namespace capture
