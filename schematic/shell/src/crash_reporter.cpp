@@ -144,6 +144,10 @@ void crashSignalHandler(int signal, siginfo_t* info, void*) {
                      "ExceptionAttacher - signal handler");
     // The process ends with the signal, so whoever started it sees that it failed.
     ::signal(signal, SIG_DFL);
+    sigset_t self;
+    sigemptyset(&self);
+    sigaddset(&self, signal);
+    ::sigprocmask(SIG_UNBLOCK, &self, nullptr);
     ::raise(signal);
     ::_exit(128 + signal);
 }

@@ -31,11 +31,10 @@ int32_t zoomAfterStep(int32_t zoom, int32_t step) {
     return static_cast<int32_t>(std::max<int64_t>(next, 10));
 }
 
-int32_t zoomStepBetween(int32_t current, int32_t target) {
-    if (current <= 0 || target <= 0 || current == target)
-        return 0;
-    // The estimate of the stepping rule, then the neighbouring steps: one of them usually lands
-    // on the target exactly, which the stored step of a zoom-out alone does not.
+namespace {
+
+// The single step whose result is nearest the target, with how far it misses.
+std::pair<int32_t, int64_t> nearestStep(int32_t current, int32_t target) {
     const int32_t estimate = target > current ? static_cast<int32_t>((int64_t{target} - current) * 100 / current)
                                               : -static_cast<int32_t>((int64_t{current} - target) * 100 / target);
     int32_t best = estimate;
@@ -50,7 +49,33 @@ int32_t zoomStepBetween(int32_t current, int32_t target) {
             bestMiss = miss;
         }
     }
-    return best;
+    return {best, bestMiss};
+}
+
+} // namespace
+
+std::vector<int32_t> zoomStepsBetween(int32_t current, int32_t target) {
+    if (current <= 0 || target <= 0 || current == target)
+        return {};
+    const auto [step, miss] = nearestStep(current, target);
+    if (miss == 0)
+        return {step};
+    // Whole-percent steps cannot reach every zoom in one go (200 to 241). Below 100 percent one
+    // step up moves by less than one, so every zoom above is reached: first down to such a
+    // zoom, no higher than the target, then up to the target.
+    const int32_t low = std::max(std::min(target, 99), 10);
+    for (int32_t t = 1; t <= 1000000; t = t < 1000 ? t + 1 : t * 2) {
+        const int32_t between = zoomAfterStep(current, -t);
+        if (between > low)
+            continue;
+        if (between == target)
+            return {-t};
+        const auto [s2, miss2] = nearestStep(between, target);
+        if (miss2 == 0)
+            return {-t, s2};
+        break;
+    }
+    return {step};
 }
 
 schView::schView(CVschedDoc& document) : doc_(&document), rememberedZoom_(cfg::zoomfactor.value) {}
@@ -106,7 +131,8 @@ bool schView::popView() {
         if (e->origin == origin && e->zoom == env_->zoom())
             continue;
         // The saved zoom itself is restored, not the approximation of the inverse step.
-        env_->setZoom(zoomStepBetween(env_->zoom(), e->zoom), nullptr);
+        for (const int32_t step : zoomStepsBetween(env_->zoom(), e->zoom))
+            env_->setZoom(step, nullptr);
         env_->getVisibleArea(&origin, nullptr);
         env_->scrollBy(e->origin.x - origin.x, e->origin.y - origin.y);
         return true;
@@ -184,7 +210,8 @@ int schView::zoomFit() {
     const bool empty = !page_ || page_->getItemExtent(&l, &t, &r, &b) != 0 || r <= l || b <= t;
     pushView();
     if (empty) {
-        env_->setZoom(zoomStepBetween(env_->zoom(), rememberedZoom_), nullptr);
+        for (const int32_t step : zoomStepsBetween(env_->zoom(), rememberedZoom_))
+            env_->setZoom(step, nullptr);
         const zpoint origin{0, 0};
         env_->setZoom(0, &origin);
         viewCentre_ = origin;

@@ -7,6 +7,7 @@
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 
+#include <map>
 #include <vector>
 
 namespace capture {
@@ -30,13 +31,38 @@ const menuEntry zoomMenu[] = {{viewcmd::zoomFit, "&Fit"},
 const menuEntry pageMenu[] = {{viewcmd::previousPage, "&Previous Page\tPgUp"},
                               {viewcmd::nextPage, "&Next Page\tPgDn"}};
 
+// The toolkit takes menu ids below 0x7fff only; commands of higher numbers (the framework's
+// 57xxx) get an id of their own, and events are turned back into command numbers.
+} // namespace
+
+int toolkitId(int command) {
+    if (command < 0x7000)
+        return command;
+    // Numbers from 0x7000 up get ids of their own from 0x7000 on, in the order first asked.
+    static std::map<int, int> ids;
+    const auto [it, added] = ids.emplace(command, 0x7000 + static_cast<int>(ids.size()));
+    (void)added;
+    return it->second;
+}
+
+int commandOf(int toolkit) {
+    if (toolkit < 0x7000)
+        return toolkit;
+    for (int command : {framecmd::fileClose, framecmd::fileSave, framecmd::fileSaveAs, framecmd::appExit})
+        if (toolkitId(command) == toolkit)
+            return command;
+    return toolkit;
+}
+
+namespace {
+
 template <size_t N> wxMenu* makeMenu(const menuEntry (&entries)[N]) {
     auto* menu = new wxMenu;
     for (const menuEntry& e : entries) {
         if (e.id == 0)
             menu->AppendSeparator();
         else
-            menu->Append(e.id, wxString::FromUTF8(e.text));
+            menu->Append(toolkitId(e.id), wxString::FromUTF8(e.text));
     }
     return menu;
 }
@@ -100,22 +126,24 @@ void CChildFrame::updateTitle() {
 }
 
 void CChildFrame::onCommand(wxCommandEvent& event) {
-    if (!isViewCommand(event.GetId())) {
+    const int command = commandOf(event.GetId());
+    if (!isViewCommand(command)) {
         event.Skip();
         return;
     }
-    view_->runCommand(event.GetId());
+    view_->runCommand(command);
     updateTitle();
     if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
-        main->showCommandMode(event.GetId());
+        main->showCommandMode(command);
 }
 
 void CChildFrame::onUpdateCommand(wxUpdateUIEvent& event) {
     const int page = view_->currentPageNumber();
     const int pages = doc_->getSchematic() ? doc_->getSchematic()->pageCount() : 0;
-    if (event.GetId() == viewcmd::nextPage)
+    const int command = commandOf(event.GetId());
+    if (command == viewcmd::nextPage)
         event.Enable(page > 0 && page < pages);
-    else if (event.GetId() == viewcmd::previousPage)
+    else if (command == viewcmd::previousPage)
         event.Enable(page > 1);
     else
         event.Skip();
@@ -159,7 +187,7 @@ CChildFrame* CMainFrame::activeChild() {
 
 void CMainFrame::showCommandMode(int id) {
     wxMenuBar* bar = GetMenuBar();
-    wxMenuItem* item = bar ? bar->FindItem(id) : nullptr;
+    wxMenuItem* item = bar ? bar->FindItem(toolkitId(id)) : nullptr;
     SetStatusText(item ? item->GetItemLabelText() : wxString(), 1);
 }
 
@@ -194,7 +222,8 @@ void CMainFrame::closeDocumentWindow(CVschedDoc& document) {
 
 void CMainFrame::onCommand(wxCommandEvent& event) {
     CChildFrame* child = activeChild();
-    switch (event.GetId()) {
+    const int command = commandOf(event.GetId());
+    switch (command) {
     case framecmd::fileNew:
         app_->onFileNew();
         break;
@@ -212,7 +241,7 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     case framecmd::fileSave:
         if (child) {
             if (child->document().pathName().empty())
-                ProcessCommand(framecmd::fileSaveAs);
+                ProcessCommand(toolkitId(framecmd::fileSaveAs));
             else
                 child->document().save();
         }
@@ -232,7 +261,7 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         event.Skip();
         return;
     }
-    showCommandMode(event.GetId());
+    showCommandMode(command);
 }
 
 void CMainFrame::onClose(wxCloseEvent& event) {

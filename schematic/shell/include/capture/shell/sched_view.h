@@ -9,6 +9,7 @@
 #include <cstdint>
 #include <deque>
 #include <optional>
+#include <vector>
 
 namespace capture {
 
@@ -49,9 +50,9 @@ private:
     std::deque<viewEntry> entries_;
 };
 
-// The step of drawenv::setZoom that takes `current` to `target` exactly when one exists,
-// else the nearest one.
-int32_t zoomStepBetween(int32_t current, int32_t target);
+// The steps of drawenv::setZoom (one, or two where no single step lands on it) that take
+// `current` to `target` exactly; the nearest single step when none does.
+std::vector<int32_t> zoomStepsBetween(int32_t current, int32_t target);
 // What drawenv::setZoom makes of a zoom and a step.
 int32_t zoomAfterStep(int32_t zoom, int32_t step);
 

@@ -25,6 +25,10 @@ inline constexpr int fileSaveAs = 57604;
 inline constexpr int appExit = 57665;
 } // namespace framecmd
 
+// The toolkit's menu id of a command number, and back.
+int toolkitId(int command);
+int commandOf(int toolkitId);
+
 class CChildFrame : public wxMDIChildFrame {
 public:
     CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document);
