@@ -160,8 +160,11 @@ void dialog::endDialog() {
 }
 
 void dialog::setTitle(const char* text) {
-    if (text)
-        title_ = text;
+    if (!text)
+        return;
+    title_ = text;
+    if (window)
+        currentDialogHost().titleChanged(*this);
 }
 
 void dialog::moveTo(const int* x, const int* y) {

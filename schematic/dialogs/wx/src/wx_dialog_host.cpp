@@ -262,6 +262,11 @@ bool wxDialogHost::getPosition(dialog& dlg, int& x, int& y) {
     return true;
 }
 
+void wxDialogHost::titleChanged(dialog& dlg) {
+    if (wxDialog* w = windowOf(dlg))
+        w->SetTitle(wxString::FromUTF8(dlg.title()));
+}
+
 wxDialog* wxDialogHost::windowOf(const dialog& dlg) {
     auto it = shownDialogs.find(&dlg);
     return it == shownDialogs.end() ? nullptr : it->second;

@@ -78,6 +78,8 @@ public:
     // Moves and reads the top-left corner of a dialog's window.
     virtual void moveTo(dialog&, int, int) {}
     virtual bool getPosition(dialog&, int&, int&) { return false; }
+    // The dialog's caption changed while it is shown.
+    virtual void titleChanged(dialog&) {}
 };
 
 // The headless host: the dialog is initialised, then a script acts on it (fills controls,

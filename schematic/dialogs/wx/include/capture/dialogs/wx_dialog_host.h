@@ -17,6 +17,7 @@ public:
     void close(dialog& dlg) override;
     void moveTo(dialog& dlg, int x, int y) override;
     bool getPosition(dialog& dlg, int& x, int& y) override;
+    void titleChanged(dialog& dlg) override;
     // The window of a dialog that is shown, or null.
     static wxDialog* windowOf(const dialog& dlg);
 };
