@@ -75,10 +75,15 @@ void messageLog::addMessage(const msgRecord& record) {
     if (messagePane* pane = currentMessagePane(); pane && pane->addMessage(*this, record))
         return;
     // No tab shows this log: the record is written out rather than lost.
+    writeUnshownRecord(record, design_);
+}
+
+void writeUnshownRecord(const msgRecord& record, const std::string& design) {
     FILE* out = fallbackStream ? fallbackStream : stderr;
+    const std::string where = design.empty() ? std::string() : " [" + messageLog::tabLabel(design) + "]";
     std::fprintf(out, "%s: %s%s%s%s%s\n", record.severityName.c_str(), record.message.c_str(),
                  record.detail.empty() ? "" : " (", record.detail.c_str(), record.detail.empty() ? "" : ")",
-                 design_.empty() ? "" : (" [" + tabLabel(design_) + "]").c_str());
+                 where.c_str());
     std::fflush(out);
 }
 
@@ -140,8 +145,13 @@ int logErrHandler::reportText(int code, const std::string& text, const char* fil
     if (!target)
         if (messagePane* pane = currentMessagePane())
             target = pane->lastLog();
-    if (!target)
+    if (!target) {
+        // Nothing shows it: it is written out, and the caller learns that no log took it.
+        writeUnshownRecord(msgRecord(formatText(text, {}, file, line, x, y), warning ? severity::warning : severity::error,
+                                     code, nullptr, nullptr, program_.c_str(), valueFlag_ ? 2 : 1),
+                           {});
         return 0;
+    }
     const std::string& design = target->designName();
     const std::string location = formatLocation(design, file, line, x, y);
     msgRecord record(formatText(text, design, file, line, x, y), warning ? severity::warning : severity::error, code,

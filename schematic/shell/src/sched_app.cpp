@@ -1,6 +1,7 @@
 #include "capture/shell/sched_app.h"
 
 #include "capture/shell/core_startup.h"
+#include "capture/shell/part_libraries.h"
 
 #include "platform/paths.h"
 
@@ -20,6 +21,8 @@ bool CVschedApp::InitInstance(const std::vector<std::string>& args) {
     if (!coreStartup(cmdLine_.iniFile))
         return false;
     coreUp_ = true;
+    // A library that cannot be loaded has been reported; the program goes on without it.
+    loadPartLibraries(nullptr);
     return processCommandLine();
 }
 
@@ -114,6 +117,7 @@ int CVschedApp::ExitInstance() {
     }
     documents_.clear();
     if (coreUp_) {
+        unloadPartLibraries();
         coreShutdown();
         coreUp_ = false;
     }

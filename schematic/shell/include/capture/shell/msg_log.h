@@ -61,6 +61,8 @@ messagePane* currentMessagePane();
 messagePane* setMessagePane(messagePane* pane);
 // Where records go that have neither a sink nor a tab (stderr unless a test redirects it).
 FILE* setMessageFallbackStream(FILE* stream);
+// Writes a record that no sink or tab shows to that stream.
+void writeUnshownRecord(const msgRecord& record, const std::string& design);
 
 class messageLog {
 public:
