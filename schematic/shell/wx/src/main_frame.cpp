@@ -87,6 +87,14 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
     window_ = new wxDrawWindow(this, wxID_ANY);
     view_->attach(&window_->env());
     window_->setPaintHandler([this](grWindow& env) {
+        // The first page is shown at the window's first paint, when the window has the size
+        // it is shown at, so that Fit fits it.
+        if (!shown_) {
+            shown_ = true;
+            if (doc_->getSchematic() && doc_->getSchematic()->pageCount() > 0)
+                view_->showPage(1);
+            updateTitle();
+        }
         currentDrawenv scope(&env);
         zbox area;
         if (!env.beginDraw(drawForPaint, &area, nullptr))
@@ -97,24 +105,10 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
     Bind(wxEVT_MENU, &CChildFrame::onCommand, this);
     Bind(wxEVT_UPDATE_UI, &CChildFrame::onUpdateCommand, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
-    window_->Bind(wxEVT_SIZE, &CChildFrame::onFirstSize, this);
 }
 
 CChildFrame::~CChildFrame() {
     view_->attach(nullptr);
-}
-
-void CChildFrame::onFirstSize(wxSizeEvent& event) {
-    event.Skip();
-    if (shown_ || event.GetSize().x <= 0 || event.GetSize().y <= 0)
-        return;
-    shown_ = true;
-    // The first page is shown once the window has its size, so that Fit fits the window.
-    CallAfter([this] {
-        if (doc_->getSchematic() && doc_->getSchematic()->pageCount() > 0)
-            view_->showPage(1);
-        updateTitle();
-    });
 }
 
 void CChildFrame::updateTitle() {

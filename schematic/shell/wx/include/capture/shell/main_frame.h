@@ -43,7 +43,6 @@ private:
     void onCommand(wxCommandEvent& event);
     void onUpdateCommand(wxUpdateUIEvent& event);
     void onClose(wxCloseEvent& event);
-    void onFirstSize(wxSizeEvent& event);
 
     CVschedDoc* doc_;
     std::unique_ptr<schView> view_;
