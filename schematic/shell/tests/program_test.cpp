@@ -6,6 +6,14 @@
 
 namespace {
 
+// A copy of the three-page example: an open design holds a lock beside its file, and other
+// tests may have the same example open at the same time.
+std::filesystem::path copyOfPreampForProgram(const std::filesystem::path& dir) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+    return dir / "preamp.sch";
+}
+
 tsn::test::ToolResult runHeadlessProgram(const std::vector<std::string>& args) {
     std::vector<std::string> argv{"env", "-u", "DISPLAY", "-u", "WAYLAND_DISPLAY", NIMBCAPTURE_PROGRAM};
     argv.insert(argv.end(), args.begin(), args.end());
@@ -13,7 +21,8 @@ tsn::test::ToolResult runHeadlessProgram(const std::vector<std::string>& args) {
 }
 
 TEST(NimbCaptureProgram, OpensASchematicHeadless) {
-    const auto r = runHeadlessProgram({(tsn::test::projectDir() / "examples/preamp/preamp.sch").string()});
+    tsn::test::TempDir dir;
+    const auto r = runHeadlessProgram({copyOfPreampForProgram(dir.path()).string()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
     EXPECT_NE(r.output.find("preamp.sch: 3 page(s)"), std::string::npos) << r.output;
 }

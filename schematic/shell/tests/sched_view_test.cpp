@@ -12,6 +12,14 @@
 namespace capture {
 namespace {
 
+// A copy of the three-page example: an open design holds a lock beside its file, and other
+// tests may have the same example open at the same time.
+std::filesystem::path copyOfPreampForView(const std::filesystem::path& dir) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+    return dir / "preamp.sch";
+}
+
 TEST(ViewStack, KeepsTwentyDistinctViews) {
     viewStack s;
     s.push({{0, 0}, 100, 1});
@@ -61,8 +69,9 @@ TEST(ViewZoom, FitAreaAndSnap) {
 }
 
 TEST(SchView, PagesAndZoomOnTheImageBackEnd) {
+    tsn::test::TempDir dir;
     CVschedDoc doc;
-    ASSERT_TRUE(doc.OnOpenDocument((tsn::test::projectDir() / "examples/preamp/preamp.sch").string()));
+    ASSERT_TRUE(doc.OnOpenDocument(copyOfPreampForView(dir.path()).string()));
     grImage image(800, 600);
     schView view(doc);
     EXPECT_EQ(view.zoomFit(), 1) << "no window";
@@ -92,6 +101,31 @@ TEST(SchView, PagesAndZoomOnTheImageBackEnd) {
     EXPECT_TRUE(view.runCommand(viewcmd::zoomPrevious));
     EXPECT_EQ(image.zoom(), fitted);
     EXPECT_FALSE(view.runCommand(1));
+}
+
+} // namespace
+} // namespace capture
+
+#include "capture/cfg_items.h"
+#include "capture/shell/frame_switches.h"
+
+namespace capture {
+namespace {
+
+TEST(FrameSwitches, ToggleValueAndModifiedMarkTogether) {
+    for (int command : switchcmd::all) {
+        cfgbool* item = frameSwitchOf(command);
+        ASSERT_NE(item, nullptr);
+        const int value = item->value;
+        const int modified = item->modified;
+        ASSERT_TRUE(toggleFrameSwitch(command));
+        EXPECT_EQ(item->value, !value);
+        EXPECT_EQ(item->modified, !modified);
+        ASSERT_TRUE(toggleFrameSwitch(command));
+        EXPECT_EQ(item->value, value);
+        EXPECT_EQ(item->modified, modified) << "switched back, it is not written";
+    }
+    EXPECT_FALSE(toggleFrameSwitch(1));
 }
 
 } // namespace

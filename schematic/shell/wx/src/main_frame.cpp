@@ -1,7 +1,9 @@
 #include "capture/shell/main_frame.h"
 
 #include "capture/schematic.h"
+#include "capture/cfg_items.h"
 #include "capture/shell/core_startup.h"
+#include "capture/shell/frame_switches.h"
 #include "capture/wx_draw_window.h"
 
 #include <wx/filedlg.h>
@@ -28,6 +30,9 @@ const menuEntry zoomMenu[] = {{viewcmd::zoomFit, "&Fit"},
                               {viewcmd::zoomOut, "&Out\tCtrl+O"},
                               {viewcmd::zoomPrevious, "&Previous"},
                               {viewcmd::zoomEntirePage, "&Entire Page"}};
+const menuEntry optionsMenu[] = {{switchcmd::autoRepeat, "Auto &Repeat\tCtrl+Space"},
+                                 {switchcmd::autoRefDes, "Auto Reference &Designators\tCtrl+D"},
+                                 {switchcmd::autoWireLabels, "Auto Wire &Labels\tShift+D"}};
 const menuEntry pageMenu[] = {{viewcmd::previousPage, "&Previous Page\tPgUp"},
                               {viewcmd::nextPage, "&Next Page\tPgDn"}};
 
@@ -35,23 +40,38 @@ const menuEntry pageMenu[] = {{viewcmd::previousPage, "&Previous Page\tPgUp"},
 // 57xxx) get an id of their own, and events are turned back into command numbers.
 } // namespace
 
+namespace {
+
+// Commands from 0x7000 up and the toolkit ids given to them, both ways.
+std::map<int, int>& idsOfCommands() {
+    static std::map<int, int> ids;
+    return ids;
+}
+
+std::map<int, int>& commandsOfIds() {
+    static std::map<int, int> commands;
+    return commands;
+}
+
+} // namespace
+
 int toolkitId(int command) {
     if (command < 0x7000)
         return command;
     // Numbers from 0x7000 up get ids of their own from 0x7000 on, in the order first asked.
-    static std::map<int, int> ids;
+    auto& ids = idsOfCommands();
     const auto [it, added] = ids.emplace(command, 0x7000 + static_cast<int>(ids.size()));
-    (void)added;
+    if (added)
+        commandsOfIds()[it->second] = command;
     return it->second;
 }
 
 int commandOf(int toolkit) {
     if (toolkit < 0x7000)
         return toolkit;
-    for (int command : {framecmd::fileClose, framecmd::fileSave, framecmd::fileSaveAs, framecmd::appExit})
-        if (toolkitId(command) == toolkit)
-            return command;
-    return toolkit;
+    const auto& commands = commandsOfIds();
+    const auto it = commands.find(toolkit);
+    return it == commands.end() ? toolkit : it->second;
 }
 
 namespace {
@@ -163,6 +183,15 @@ CMainFrame::CMainFrame(CVschedApp& app)
     SetStatusText("Ready", 0);
     Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
+    // The switches act on the active schematic's editing and show their values.
+    for (int command : switchcmd::all)
+        Bind(
+            wxEVT_UPDATE_UI,
+            [this, command](wxUpdateUIEvent& event) {
+                event.Enable(activeChild() != nullptr);
+                event.Check(frameSwitchOf(command)->value != 0);
+            },
+            toolkitId(command));
 }
 
 CMainFrame::~CMainFrame() = default;
@@ -172,6 +201,10 @@ wxMenuBar* CMainFrame::buildMenus() {
     bar->Append(makeMenu(fileMenu), "&File");
     bar->Append(makeMenu(zoomMenu), "&Zoom");
     bar->Append(makeMenu(pageMenu), "&Page");
+    auto* options = new wxMenu;
+    for (const menuEntry& e : optionsMenu)
+        options->AppendCheckItem(toolkitId(e.id), wxString::FromUTF8(e.text));
+    bar->Append(options, "&Options");
     return bar;
 }
 
@@ -250,6 +283,12 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case framecmd::appExit:
         Close();
+        break;
+    case switchcmd::autoRepeat:
+    case switchcmd::autoRefDes:
+    case switchcmd::autoWireLabels:
+        if (child)
+            toggleFrameSwitch(command);
         break;
     default:
         event.Skip();

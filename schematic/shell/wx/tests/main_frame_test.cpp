@@ -23,6 +23,14 @@
 namespace capture {
 namespace {
 
+// A copy of the three-page example: an open design holds a lock beside its file, and other
+// tests may have the same example open at the same time.
+std::filesystem::path copyOfPreampForFrame(const std::filesystem::path& dir) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+    return dir / "preamp.sch";
+}
+
 std::unique_ptr<deviceContext> grabClientArea(wxWindow& window) {
     const wxSize size = window.GetClientSize();
     wxBitmap bitmap(size.x, size.y, 24);
@@ -83,7 +91,8 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     app.setHost(frame);
     frame->SetSize(0, 0, 1000, 760);
     frame->Show();
-    const std::string file = (tsn::test::projectDir() / "examples/preamp/preamp.sch").string();
+    tsn::test::TempDir dir;
+    const std::string file = copyOfPreampForFrame(dir.path()).string();
     ASSERT_TRUE(app.InitInstance({file}));
     settleWindows();
     CChildFrame* child = frame->activeChild();

@@ -28,6 +28,14 @@
 namespace capture {
 namespace {
 
+// A copy of the three-page example: an open design holds a lock beside its file, and other
+// tests may have the same example open at the same time.
+std::filesystem::path copyOfPreampForProgramWindow(const std::filesystem::path& dir) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+    return dir / "preamp.sch";
+}
+
 void letWindowsSettle(int rounds) {
     for (int i = 0; i < rounds; ++i) {
         wxTheApp->ProcessPendingEvents();
@@ -88,7 +96,8 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughItsMenu) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
     wxImage::AddHandler(new wxPNGHandler);
-    const std::string file = (tsn::test::projectDir() / "examples/preamp/preamp.sch").string();
+    tsn::test::TempDir dir;
+    const std::string file = copyOfPreampForProgramWindow(dir.path()).string();
 
     // Where the program's drawing window lies and what it shows, from the same frame built
     // here with the settings the program reads (grid off in the test's configuration).
