@@ -23,6 +23,8 @@ void controlStore::build(const dialogTemplate& tmpl) {
     for (const controlDef& c : tmpl.controls) {
         controlState& s = states_[c.id];
         s.kind = c.kind;
+        s.sorted = c.sorted;
+        s.multiple = c.multiple;
         if (c.kind != controlKind::edit && c.kind != controlKind::listBox && c.kind != controlKind::comboBox)
             s.text = c.text;
     }
@@ -306,14 +308,26 @@ void dialog::listReset(int id) {
     controlState& s = store_.at(id);
     s.items.clear();
     s.selection = -1;
+    s.selections.clear();
     store_.touch(id);
 }
 
 int dialog::listAdd(int id, const std::string& text) {
     controlState& s = store_.at(id);
-    s.items.push_back(text);
+    auto at = s.items.end();
+    if (s.sorted)
+        at = std::upper_bound(s.items.begin(), s.items.end(), text, [](const std::string& a, const std::string& b) {
+            return strcasecmp(a.c_str(), b.c_str()) < 0;
+        });
+    const int index = static_cast<int>(at - s.items.begin());
+    s.items.insert(at, text);
+    for (int& sel : s.selections)
+        if (sel >= index)
+            ++sel;
+    if (s.selection >= index)
+        ++s.selection;
     store_.touch(id);
-    return static_cast<int>(s.items.size()) - 1;
+    return index;
 }
 
 int dialog::listCount(int id) const {
@@ -334,6 +348,28 @@ void dialog::listSelect(int id, int index) {
     if (s.kind == controlKind::comboBox && s.selection >= 0)
         s.text = s.items[static_cast<size_t>(s.selection)];
     store_.touch(id);
+}
+
+void dialog::listSetSelected(int id, int index, bool selected) {
+    controlState& s = store_.at(id);
+    if (index < 0 || index >= static_cast<int>(s.items.size()))
+        return;
+    auto it = std::lower_bound(s.selections.begin(), s.selections.end(), index);
+    const bool present = it != s.selections.end() && *it == index;
+    if (selected && !present)
+        s.selections.insert(it, index);
+    else if (!selected && present)
+        s.selections.erase(it);
+    store_.touch(id);
+}
+
+std::vector<int> dialog::listSelectedItems(int id) const {
+    const controlState* s = store_.find(id);
+    if (!s)
+        return {};
+    if (s->multiple)
+        return s->selections;
+    return s->selection >= 0 ? std::vector<int>{s->selection} : std::vector<int>{};
 }
 
 int dialog::listSelection(int id) const {

@@ -15,6 +15,7 @@
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 
+#include <algorithm>
 #include <map>
 
 namespace capture {
@@ -92,9 +93,17 @@ private:
             w = new wxStaticBox(this, wid, text, at, size);
             break;
         case controlKind::listBox: {
-            auto* l = new wxListBox(this, wid, at, size);
+            auto* l = new wxListBox(this, wid, at, size, 0, nullptr, c.multiple ? wxLB_EXTENDED : wxLB_SINGLE);
             l->Bind(wxEVT_LISTBOX, [this, id = c.id, l](wxCommandEvent&) {
-                dlg_.controls().at(id).selection = l->GetSelection();
+                controlState& state = dlg_.controls().at(id);
+                if (state.multiple) {
+                    wxArrayInt chosen;
+                    l->GetSelections(chosen);
+                    state.selections.assign(chosen.begin(), chosen.end());
+                    std::sort(state.selections.begin(), state.selections.end());
+                } else {
+                    state.selection = l->GetSelection();
+                }
                 commandFrom(id, 1);
             });
             l->Bind(wxEVT_LISTBOX_DCLICK, [this, id = c.id](wxCommandEvent&) { commandFrom(id, 2); });
@@ -155,8 +164,15 @@ private:
                 for (const std::string& item : s->items)
                     l->Append(wxString::FromUTF8(item));
             }
-            if (s->selection >= 0)
+            if (s->multiple) {
+                for (unsigned i = 0; i < l->GetCount(); ++i) {
+                    const bool chosen = std::binary_search(s->selections.begin(), s->selections.end(), int(i));
+                    if (l->IsSelected(int(i)) != chosen)
+                        l->SetSelection(int(i), chosen);
+                }
+            } else if (s->selection >= 0) {
                 l->SetSelection(s->selection);
+            }
         } else if (auto* cb = dynamic_cast<wxComboBox*>(w)) {
             if (static_cast<size_t>(cb->GetCount()) != s->items.size()) {
                 cb->Clear();

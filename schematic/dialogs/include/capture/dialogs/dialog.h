@@ -21,6 +21,8 @@ struct controlDef {
     controlKind kind = controlKind::label;
     std::string text;
     int x = 0, y = 0, width = 0, height = 0;
+    bool sorted = false;   // list boxes: rows in sorted order
+    bool multiple = false; // list boxes: extended multiple selection
 };
 
 struct dialogTemplate {
@@ -39,7 +41,10 @@ struct controlState {
     bool visible = true;
     int limit = 0; // most characters an edit takes (0: no limit)
     std::vector<std::string> items;
-    int selection = -1;
+    int selection = -1;            // the one selected row (single-selection lists), or -1
+    std::vector<int> selections;   // the selected rows of a multiple-selection list, ascending
+    bool sorted = false;           // rows are kept in sorted order
+    bool multiple = false;         // extended multiple selection
     bool selectAll = false;
 };
 
@@ -181,6 +186,9 @@ public:
     std::string listText(int id, int index) const;
     void listSelect(int id, int index);
     int listSelection(int id) const;
+    // Multiple-selection lists: select or deselect a row; the selected rows, ascending.
+    void listSetSelected(int id, int index, bool selected);
+    std::vector<int> listSelectedItems(int id) const;
     // Selects the first entry that starts with the text (without regard to case): its index or -1.
     int selectListString(int id, const std::string& text);
 
