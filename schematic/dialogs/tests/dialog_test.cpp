@@ -3,6 +3,8 @@
 // button; the table of live dialog windows.
 #include "capture/dialogs/dialog.h"
 
+#include "host_scope.h"
+
 #include <gtest/gtest.h>
 
 namespace capture {
@@ -48,11 +50,7 @@ struct sampleDialog : dlgMgr {
     savedPos* savedPosition() override { return position; }
 };
 
-struct hostScope {
-    scriptedDialogHost host;
-    dialogHost* old = setDialogHost(&host);
-    ~hostScope() { setDialogHost(old); }
-};
+using hostScope = test::scriptedHostScope;
 
 TEST(LegacyDialog, RunsHeadlessThroughItsControlStore) {
     hostScope scope;

@@ -2,16 +2,14 @@
 // copies of the chosen rows, a double click choosing, Cancel choosing nothing.
 #include "capture/dialogs/select_list.h"
 
+#include "host_scope.h"
+
 #include <gtest/gtest.h>
 
 namespace capture {
 namespace {
 
-struct selectHostScope {
-    scriptedDialogHost host;
-    dialogHost* old = setDialogHost(&host);
-    ~selectHostScope() { setDialogHost(old); }
-};
+using selectHostScope = test::scriptedHostScope;
 
 TEST(SelectList, ChoosesRowsInTheListsOrder) {
     selectHostScope scope;
