@@ -85,6 +85,24 @@ void CVschedDoc::OnCloseDocument() {
     lock_.reset();
 }
 
+std::vector<int> CVschedDoc::frameNumbers(const std::vector<int>& pages, int pageCount) {
+    std::vector<int> numbers(pages.size(), 0);
+    if (pageCount <= 1) {
+        if (pages.size() > 1)
+            for (size_t i = 0; i < pages.size(); ++i)
+                numbers[i] = static_cast<int>(i) + 1;
+        return numbers;
+    }
+    std::vector<int> perPage(static_cast<size_t>(pageCount) + 1, 0);
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i] >= 1 && pages[i] <= pageCount)
+            numbers[i] = ++perPage[static_cast<size_t>(pages[i])];
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i] < 1 || pages[i] > pageCount || perPage[static_cast<size_t>(pages[i])] == 1)
+            numbers[i] = 0;
+    return numbers;
+}
+
 bool CVschedDoc::isModified() const {
     return design_ && design_->isDocumentModified();
 }

@@ -39,6 +39,13 @@ struct openTest : ::testing::Test {
     }
 };
 
+TEST(FrameNumbers, WindowsOnOnePageAreNumbered) {
+    EXPECT_EQ(CVschedDoc::frameNumbers({2, 2, 1}, 3), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(CVschedDoc::frameNumbers({1, 1}, 1), (std::vector<int>{1, 2})) << "one page: plain numbering";
+    EXPECT_EQ(CVschedDoc::frameNumbers({1}, 1), (std::vector<int>{0}));
+    EXPECT_EQ(CVschedDoc::frameNumbers({0, 3, 3, 3}, 3), (std::vector<int>{0, 1, 2, 3}));
+}
+
 TEST_F(openTest, AGoodFileOpensAndIsLockedWhileOpen) {
     CVschedDoc doc;
     ASSERT_TRUE(doc.OnOpenDocument(sch.string()));

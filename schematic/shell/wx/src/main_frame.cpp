@@ -8,6 +8,7 @@
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>
+#include <wx/weakref.h>
 
 #include <map>
 #include <vector>
@@ -24,6 +25,7 @@ struct menuEntry {
 const menuEntry fileMenu[] = {{framecmd::fileNew, "&New\tCtrl+N"},     {framecmd::fileOpen, "&Open...\tCtrl+Shift+O"},
                               {framecmd::fileClose, "&Close"},          {framecmd::fileSave, "&Save\tCtrl+S"},
                               {framecmd::fileSaveAs, "Save &As..."},    {0, nullptr},
+                              {framecmd::windowNew, "New &Window"},     {0, nullptr},
                               {framecmd::appExit, "E&xit"}};
 const menuEntry zoomMenu[] = {{viewcmd::zoomFit, "&Fit"},
                               {viewcmd::zoomIn, "&In\tCtrl+I"},
@@ -113,7 +115,8 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
             shown_ = true;
             if (doc_->getSchematic() && doc_->getSchematic()->pageCount() > 0)
                 view_->showPage(1);
-            updateTitle();
+            if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
+                main->CallAfter([main, doc = doc_] { main->updateFrameCounts(*doc); });
         }
         currentDrawenv scope(&env);
         zbox area;
@@ -131,11 +134,13 @@ CChildFrame::~CChildFrame() {
     view_->attach(nullptr);
 }
 
-void CChildFrame::updateTitle() {
+void CChildFrame::updateTitle(int number) {
     wxString title = wxString::FromUTF8(doc_->title());
     if (const int n = view_->currentPageNumber(); n > 0 && doc_->getSchematic() &&
                                                   doc_->getSchematic()->pageCount() > 1)
         title += wxString::Format(" - page %d", n);
+    if (number > 0)
+        title += wxString::Format(":%d", number);
     SetTitle(title);
 }
 
@@ -146,9 +151,12 @@ void CChildFrame::onCommand(wxCommandEvent& event) {
         return;
     }
     view_->runCommand(command);
-    updateTitle();
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
+    if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent())) {
+        main->updateFrameCounts(*doc_);
         main->showCommandMode(command);
+    } else {
+        updateTitle();
+    }
 }
 
 void CChildFrame::onUpdateCommand(wxUpdateUIEvent& event) {
@@ -168,7 +176,11 @@ void CChildFrame::onClose(wxCloseEvent& event) {
     if (main && !main->exiting()) {
         // Closing the window closes its document, after the save question.
         event.Veto();
-        main->CallAfter([main, doc = doc_] { main->closeDocumentWindow(*doc); });
+        wxWeakRef<CChildFrame> window(this);
+        main->CallAfter([main, window] {
+            if (window)
+                main->closeDocumentWindow(*window);
+        });
         return;
     }
     event.Skip();
@@ -224,11 +236,33 @@ void CMainFrame::openWindow(CVschedDoc& document) {
     child->Activate();
 }
 
-void CMainFrame::closeWindows(CVschedDoc& document) {
+std::vector<CChildFrame*> CMainFrame::windowsOf(CVschedDoc& document) {
+    // Child frames are children of the client window on some ports and of the frame on others.
     std::vector<CChildFrame*> mine;
-    for (wxWindow* w : GetChildren())
-        if (auto* c = dynamic_cast<CChildFrame*>(w); c && &c->document() == &document)
-            mine.push_back(c);
+    const auto collect = [&](const wxWindowList& children) {
+        for (wxWindow* w : children)
+            if (auto* c = dynamic_cast<CChildFrame*>(w); c && &c->document() == &document && !c->IsBeingDeleted())
+                mine.push_back(c);
+    };
+    collect(GetChildren());
+    if (wxMDIClientWindowBase* client = GetClientWindow())
+        collect(client->GetChildren());
+    return mine;
+}
+
+void CMainFrame::updateFrameCounts(CVschedDoc& document) {
+    const std::vector<CChildFrame*> mine = windowsOf(document);
+    std::vector<int> pages;
+    for (CChildFrame* c : mine)
+        pages.push_back(c->view().currentPageNumber());
+    const int pageCount = document.getSchematic() ? document.getSchematic()->pageCount() : 0;
+    const std::vector<int> numbers = CVschedDoc::frameNumbers(pages, pageCount);
+    for (size_t i = 0; i < mine.size(); ++i)
+        mine[i]->updateTitle(numbers[i]);
+}
+
+void CMainFrame::closeWindows(CVschedDoc& document) {
+    const std::vector<CChildFrame*> mine = windowsOf(document);
     for (CChildFrame* c : mine) {
         c->view().attach(nullptr);
         c->Destroy();
@@ -236,14 +270,18 @@ void CMainFrame::closeWindows(CVschedDoc& document) {
 }
 
 void CMainFrame::activateWindow(CVschedDoc& document) {
-    for (wxWindow* w : GetChildren())
-        if (auto* c = dynamic_cast<CChildFrame*>(w); c && &c->document() == &document) {
-            c->Activate();
-            return;
-        }
+    if (const std::vector<CChildFrame*> mine = windowsOf(document); !mine.empty())
+        mine.front()->Activate();
 }
 
-void CMainFrame::closeDocumentWindow(CVschedDoc& document) {
+void CMainFrame::closeDocumentWindow(CChildFrame& window) {
+    CVschedDoc& document = window.document();
+    if (windowsOf(document).size() > 1) {
+        window.view().attach(nullptr);
+        window.Destroy();
+        CallAfter([this, doc = &document] { updateFrameCounts(*doc); });
+        return;
+    }
     app_->closeDocument(&document);
 }
 
@@ -283,6 +321,10 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case framecmd::appExit:
         Close();
+        break;
+    case framecmd::windowNew:
+        if (child)
+            openWindow(child->document());
         break;
     case switchcmd::autoRepeat:
     case switchcmd::autoRefDes:

@@ -146,6 +146,21 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     settleWindows();
     EXPECT_EQ(child->view().currentPageNumber(), 1);
 
+    // A second window on the document: both on page 1, numbered; closing one keeps the
+    // document open and takes the number away.
+    frame->ProcessCommand(toolkitId(framecmd::windowNew));
+    settleWindows();
+    CChildFrame* second = frame->activeChild();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, child);
+    EXPECT_EQ(second->view().currentPageNumber(), 1);
+    EXPECT_EQ(child->GetTitle(), "preamp.sch - page 1:1");
+    EXPECT_EQ(second->GetTitle(), "preamp.sch - page 1:2");
+    second->Close();
+    settleWindows();
+    EXPECT_EQ(app.documents().size(), 1u);
+    EXPECT_EQ(child->GetTitle(), "preamp.sch - page 1");
+
     // A file that cannot be opened gives its box and changes nothing.
     std::vector<std::string> boxes;
     auto oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {

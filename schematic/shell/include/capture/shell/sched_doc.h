@@ -8,6 +8,7 @@
 
 #include <memory>
 #include <string>
+#include <vector>
 
 namespace platform {
 class FileLock;
@@ -47,6 +48,12 @@ public:
     std::string title() const;
     shell::messageLog& log() { return *log_; }
     const platform::FileLock* fileLock() const { return lock_.get(); }
+
+    // The numbers in the titles of the document's windows, given the page each window shows
+    // (0: none) in window order: on a multi-page design the windows on one page are numbered
+    // 1, 2, ... and a page shown once carries no number (0); otherwise the windows are numbered
+    // 1, 2, ... when there are several.
+    static std::vector<int> frameNumbers(const std::vector<int>& pages, int pageCount);
 
 private:
     std::unique_ptr<schematic> design_;

@@ -10,6 +10,7 @@
 #include <wx/mdi.h>
 
 #include <memory>
+#include <vector>
 
 namespace capture {
 
@@ -23,6 +24,7 @@ inline constexpr int fileClose = 57602;
 inline constexpr int fileSave = 57603;
 inline constexpr int fileSaveAs = 57604;
 inline constexpr int appExit = 57665;
+inline constexpr int windowNew = 57648;
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
@@ -37,7 +39,9 @@ public:
     schView& view() { return *view_; }
     wxDrawWindow& drawWindow() { return *window_; }
     CVschedDoc& document() { return *doc_; }
-    void updateTitle();
+    // The title: the file name, the page on a multi-page design, and the window's number when
+    // several windows show one page.
+    void updateTitle(int number = 0);
 
 private:
     void onCommand(wxCommandEvent& event);
@@ -63,8 +67,12 @@ public:
     CChildFrame* activeChild();
     // The menu text of a command shown as the mode on the status line.
     void showCommandMode(int id);
-    // Closes a document whose window the user closed (after the save question).
-    void closeDocumentWindow(CVschedDoc& document);
+    // Closes a window the user closed: the document with its last window (after the save
+    // question).
+    void closeDocumentWindow(CChildFrame& window);
+    // Renumbers the titles of a document's windows.
+    void updateFrameCounts(CVschedDoc& document);
+    std::vector<CChildFrame*> windowsOf(CVschedDoc& document);
     // Set once the user (or a close command) asked the program to end.
     bool exiting() const { return exiting_; }
 
