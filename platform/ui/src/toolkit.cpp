@@ -71,6 +71,14 @@ MbResult showDialog(const MessageBoxRequest& request) {
 
 } // namespace
 
+void installMessageBoxDialogs() {
+    setMessageBoxSink(showDialog);
+}
+
+void removeMessageBoxDialogs() {
+    setMessageBoxSink({});
+}
+
 bool displayAvailable() {
     const char* x = std::getenv("DISPLAY");
     const char* wayland = std::getenv("WAYLAND_DISPLAY");

@@ -7,6 +7,11 @@ namespace platform::ui {
 // True when a display is there to open windows on.
 bool displayAvailable();
 
+// Routes message boxes to real dialogs (for programs that run their own application object)
+// and back to the log.
+void installMessageBoxDialogs();
+void removeMessageBoxDialogs();
+
 // Initialises the toolkit once; false when there is no display. Message boxes are routed to
 // real dialogs while it is up.
 class ToolkitSession {

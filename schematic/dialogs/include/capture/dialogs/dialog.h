@@ -1,0 +1,217 @@
+#pragma once
+// The legacy dialog layer: a dialog is a template of controls and an object that owns the
+// dialog's data and answers its events through virtual operations. Every control's state lives
+// in the dialog's control store, so a dialog runs the same headless (a scripted or batch host
+// fills and reads the store) and as a window (a toolkit host mirrors the store in widgets).
+
+#include <array>
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+enum class controlKind { button, defaultButton, check, radio, edit, label, listBox, comboBox, group };
+
+// One control of a template; positions and sizes in dialog units.
+struct controlDef {
+    int id = 0;
+    controlKind kind = controlKind::label;
+    std::string text;
+    int x = 0, y = 0, width = 0, height = 0;
+    bool sorted = false;   // list boxes: rows in sorted order
+    bool multiple = false; // list boxes: extended multiple selection
+};
+
+struct dialogTemplate {
+    std::string name;
+    std::string title;
+    int width = 0, height = 0; // dialog units
+    std::vector<controlDef> controls;
+};
+
+// The state of every control of a dialog, by control id.
+struct controlState {
+    controlKind kind = controlKind::label;
+    std::string text;
+    int checked = 0;
+    bool enabled = true;
+    bool visible = true;
+    int limit = 0; // most characters an edit takes (0: no limit)
+    std::vector<std::string> items;
+    int selection = -1;            // the one selected row (single-selection lists), or -1
+    std::vector<int> selections;   // the selected rows of a multiple-selection list, ascending
+    bool sorted = false;           // rows are kept in sorted order
+    bool multiple = false;         // extended multiple selection
+    bool selectAll = false;
+};
+
+class controlStore {
+public:
+    void build(const dialogTemplate& tmpl);
+    bool has(int id) const { return states_.count(id) != 0; }
+    // The state of a control; a control the template does not have answers a blank state that
+    // nothing reads.
+    controlState& at(int id);
+    const controlState* find(int id) const;
+    const std::map<int, controlState>& all() const { return states_; }
+    // Told of every change made through the dialog's operations (the toolkit host mirrors it).
+    std::function<void(int id)> changed;
+    void touch(int id) {
+        if (changed)
+            changed(id);
+    }
+
+private:
+    std::map<int, controlState> states_;
+    controlState scratch_;
+};
+
+class dialog;
+
+// Who shows dialogs: a toolkit host, or the headless one for batch runs and tests.
+class dialogHost {
+public:
+    virtual ~dialogHost() = default;
+    // Runs a modal dialog until it ends.
+    virtual void runModal(dialog& dlg) = 0;
+    // Shows a modeless dialog; answers its window number (0 when it could not be shown).
+    virtual int runModeless(dialog& dlg) = 0;
+    virtual void close(dialog& dlg) = 0;
+    // Moves and reads the top-left corner of a dialog's window.
+    virtual void moveTo(dialog&, int, int) {}
+    virtual bool getPosition(dialog&, int&, int&) { return false; }
+    // The dialog's caption changed while it is shown.
+    virtual void titleChanged(dialog&) {}
+};
+
+// The headless host: the dialog is initialised, then a script acts on it (fills controls,
+// presses buttons); without a script, or when the script leaves it open, it is cancelled.
+class scriptedDialogHost : public dialogHost {
+public:
+    using script = std::function<void(dialog&)>;
+    void push(script s) { scripts_.push_back(std::move(s)); }
+    void runModal(dialog& dlg) override;
+    int runModeless(dialog& dlg) override;
+    void close(dialog& dlg) override;
+    void moveTo(dialog& dlg, int x, int y) override;
+    bool getPosition(dialog& dlg, int& x, int& y) override;
+    // The titles of the dialogs run, in order.
+    std::vector<std::string> shown;
+
+private:
+    std::vector<script> scripts_;
+    std::map<const dialog*, std::pair<int, int>> positions_;
+    int nextWindow_ = 1;
+};
+
+dialogHost& currentDialogHost();
+// Installs a host (null: the headless one); answers the previous.
+dialogHost* setDialogHost(dialogHost* host);
+
+// A remembered screen position; x of -30000 or less means none yet.
+struct savedPos {
+    int x = -30000;
+    int y = -30000;
+};
+
+namespace dlgid {
+inline constexpr int ok = 1;
+inline constexpr int cancel = 2;
+inline constexpr int busyNotice = 4;
+inline constexpr int help = 599;
+} // namespace dlgid
+
+class dialog {
+public:
+    explicit dialog(int modelessFlag = 0) : modeless(modelessFlag) {}
+    virtual ~dialog();
+    dialog(const dialog&) = delete;
+    dialog& operator=(const dialog&) = delete;
+
+    int result = 0;
+    int busy = 0;
+    int helpTopic = 0;
+    const int modeless;
+    int window = 0; // the window number while the dialog is shown, else 0
+
+    // ---- the operations a manager overrides ----
+    virtual int show();
+    virtual int onInitDialog() { return 0; }
+    virtual int onButton(int) { return 1; }
+    virtual int onActivate() { return 0; }
+    virtual int onCommandFirst(int) { return -1; }
+    virtual int onCommand(int id, int code);
+    virtual savedPos* savedPosition() { return nullptr; }
+    virtual void onDestroy() {}
+    // The template the dialog is built from.
+    virtual const dialogTemplate& getTemplate() const = 0;
+
+    int run();
+    int runOver(dialog* other);
+    void endDialog();
+    bool ended() const { return ended_; }
+    void setTitle(const char* text);
+    const std::string& title() const { return title_; }
+    void moveTo(const int* x, const int* y);
+    void getPosition(int* x, int* y);
+
+    // ---- what a host calls ----
+    // The dialog's window came up: registration, the Help button, the remembered position,
+    // then onInitDialog.
+    int initDialog(int windowNumber);
+    // A command of a control: the Help button, then onCommandFirst, then onCommand.
+    int command(int id, int code = 0);
+    // The dialog's window went.
+    void destroyed();
+
+    // ---- the control helpers ----
+    controlStore& controls() { return store_; }
+    void setItemText(int id, const std::string& text);
+    std::string getItemText(int id) const;
+    void setItemInt(int id, int value);
+    // The number in an edit; false when its text is not a whole number.
+    bool getItemInt(int id, int& value) const;
+    void checkButton(int id, int state);
+    int isButtonChecked(int id) const;
+    void enableItem(int id, bool enable);
+    bool isItemEnabled(int id) const;
+    void limitText(int id, int characters);
+    void focusItem(int id, bool selectAll);
+    void listReset(int id);
+    int listAdd(int id, const std::string& text);
+    int listCount(int id) const;
+    std::string listText(int id, int index) const;
+    void listSelect(int id, int index);
+    int listSelection(int id) const;
+    // Multiple-selection lists: select or deselect a row; the selected rows, ascending.
+    void listSetSelected(int id, int index, bool selected);
+    std::vector<int> listSelectedItems(int id) const;
+    // Selects the first entry that starts with the text (without regard to case): its index or -1.
+    int selectListString(int id, const std::string& text);
+
+private:
+    controlStore store_;
+    std::string title_;
+    bool ended_ = false;
+    bool built_ = false;
+};
+
+class dlgMgr : public dialog {
+public:
+    explicit dlgMgr(int modelessFlag = 0) : dialog(modelessFlag) {}
+};
+
+// The table of live dialog windows (8 entries).
+inline constexpr int dialogWindowSlots = 8;
+bool registerDialogWindow(dialog* dlg, int window);
+dialog* dialogFromWindow(int window);
+void unregisterDialogWindow(dialog* dlg);
+
+// Whether the program has help to show (a help topic needs it to enable the Help button), and
+// what shows a topic.
+void setHelpViewer(std::function<void(int topic)> viewer);
+
+} // namespace capture

@@ -1,0 +1,392 @@
+#include "capture/dialogs/dialog.h"
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <strings.h>
+
+namespace capture {
+
+namespace {
+
+std::array<std::pair<dialog*, int>, dialogWindowSlots> dialogWindows{};
+scriptedDialogHost headlessHost;
+dialogHost* installedHost = nullptr;
+std::function<void(int)> helpViewer;
+
+} // namespace
+
+// ---- control store ----
+
+void controlStore::build(const dialogTemplate& tmpl) {
+    states_.clear();
+    for (const controlDef& c : tmpl.controls) {
+        controlState& s = states_[c.id];
+        s.kind = c.kind;
+        s.sorted = c.sorted;
+        s.multiple = c.multiple;
+        if (c.kind != controlKind::edit && c.kind != controlKind::listBox && c.kind != controlKind::comboBox)
+            s.text = c.text;
+    }
+}
+
+controlState& controlStore::at(int id) {
+    auto it = states_.find(id);
+    if (it != states_.end())
+        return it->second;
+    scratch_ = controlState{};
+    return scratch_;
+}
+
+const controlState* controlStore::find(int id) const {
+    auto it = states_.find(id);
+    return it == states_.end() ? nullptr : &it->second;
+}
+
+// ---- hosts ----
+
+void scriptedDialogHost::runModal(dialog& dlg) {
+    shown.push_back(dlg.title());
+    dlg.initDialog(nextWindow_++);
+    if (!scripts_.empty()) {
+        script s = std::move(scripts_.front());
+        scripts_.erase(scripts_.begin());
+        s(dlg);
+    }
+    // A dialog nobody answers is cancelled, as a batch run cannot answer it.
+    if (!dlg.ended())
+        dlg.command(dlgid::cancel);
+    if (!dlg.ended())
+        dlg.endDialog();
+    dlg.destroyed();
+}
+
+int scriptedDialogHost::runModeless(dialog& dlg) {
+    shown.push_back(dlg.title());
+    const int w = nextWindow_++;
+    dlg.initDialog(w);
+    return w;
+}
+
+void scriptedDialogHost::close(dialog& dlg) {
+    dlg.destroyed();
+}
+
+void scriptedDialogHost::moveTo(dialog& dlg, int x, int y) {
+    positions_[&dlg] = {x, y};
+}
+
+bool scriptedDialogHost::getPosition(dialog& dlg, int& x, int& y) {
+    auto it = positions_.find(&dlg);
+    if (it == positions_.end())
+        return false;
+    x = it->second.first;
+    y = it->second.second;
+    return true;
+}
+
+dialogHost& currentDialogHost() {
+    return installedHost ? *installedHost : headlessHost;
+}
+
+dialogHost* setDialogHost(dialogHost* host) {
+    dialogHost* old = installedHost;
+    installedHost = host;
+    return old;
+}
+
+void setHelpViewer(std::function<void(int)> viewer) {
+    helpViewer = std::move(viewer);
+}
+
+// ---- window table ----
+
+bool registerDialogWindow(dialog* dlg, int window) {
+    for (auto& entry : dialogWindows)
+        if (entry.second == 0) {
+            entry = {dlg, window};
+            return true;
+        }
+    return false;
+}
+
+dialog* dialogFromWindow(int window) {
+    for (const auto& entry : dialogWindows)
+        if (window != 0 && entry.second == window)
+            return entry.first;
+    return nullptr;
+}
+
+void unregisterDialogWindow(dialog* dlg) {
+    for (auto& entry : dialogWindows)
+        if (entry.first == dlg) {
+            entry = {nullptr, 0};
+            return;
+        }
+}
+
+// ---- dialog ----
+
+dialog::~dialog() {
+    unregisterDialogWindow(this);
+}
+
+int dialog::show() {
+    if (!built_) {
+        store_.build(getTemplate());
+        if (title_.empty())
+            title_ = getTemplate().title;
+        built_ = true;
+    }
+    ended_ = false;
+    if (modeless) {
+        window = currentDialogHost().runModeless(*this);
+        result = window;
+    } else {
+        currentDialogHost().runModal(*this);
+    }
+    return result;
+}
+
+int dialog::run() {
+    show();
+    return result;
+}
+
+int dialog::runOver(dialog*) {
+    return run();
+}
+
+void dialog::endDialog() {
+    ended_ = true;
+}
+
+void dialog::setTitle(const char* text) {
+    if (!text)
+        return;
+    title_ = text;
+    if (window)
+        currentDialogHost().titleChanged(*this);
+}
+
+void dialog::moveTo(const int* x, const int* y) {
+    if (x && y)
+        currentDialogHost().moveTo(*this, *x, *y);
+}
+
+void dialog::getPosition(int* x, int* y) {
+    if (!x || !y)
+        return;
+    int px = 0, py = 0;
+    if (currentDialogHost().getPosition(*this, px, py)) {
+        *x = px;
+        *y = py;
+    }
+}
+
+int dialog::initDialog(int windowNumber) {
+    if (!built_) {
+        store_.build(getTemplate());
+        if (title_.empty())
+            title_ = getTemplate().title;
+        built_ = true;
+    }
+    window = windowNumber;
+    registerDialogWindow(this, windowNumber);
+    if ((!helpViewer || helpTopic == 0) && store_.has(dlgid::help))
+        enableItem(dlgid::help, false);
+    if (savedPos* p = savedPosition(); p && p->x > -30000)
+        moveTo(&p->x, &p->y);
+    return onInitDialog();
+}
+
+int dialog::command(int id, int code) {
+    if (id == dlgid::help && helpViewer && helpTopic != 0) {
+        helpViewer(helpTopic);
+        return 0;
+    }
+    if (const int r = onCommandFirst(id); r != -1)
+        return r;
+    return onCommand(id, code);
+}
+
+int dialog::onCommand(int id, int) {
+    if (busy) {
+        onButton(dlgid::busyNotice);
+        return 0;
+    }
+    if (id == dlgid::ok) {
+        if (onButton(dlgid::ok) == 0)
+            return 0;
+    } else if (id != dlgid::cancel) {
+        const int r = onButton(id);
+        if (r != -1)
+            return r;
+        endDialog();
+        return 1;
+    }
+    result = id;
+    if (savedPos* p = savedPosition())
+        getPosition(&p->x, &p->y);
+    endDialog();
+    return 1;
+}
+
+void dialog::destroyed() {
+    unregisterDialogWindow(this);
+    window = 0;
+    onDestroy();
+}
+
+// ---- control helpers ----
+
+void dialog::setItemText(int id, const std::string& text) {
+    controlState& s = store_.at(id);
+    s.text = s.limit > 0 && static_cast<int>(text.size()) > s.limit ? text.substr(0, static_cast<size_t>(s.limit))
+                                                                    : text;
+    store_.touch(id);
+}
+
+std::string dialog::getItemText(int id) const {
+    const controlState* s = store_.find(id);
+    return s ? s->text : std::string();
+}
+
+void dialog::setItemInt(int id, int value) {
+    setItemText(id, std::to_string(value));
+}
+
+bool dialog::getItemInt(int id, int& value) const {
+    const std::string text = getItemText(id);
+    if (text.empty())
+        return false;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(text.c_str(), &end, 10);
+    while (end && (*end == ' ' || *end == '\t'))
+        ++end;
+    if (errno != 0 || !end || *end != 0 || v < INT32_MIN || v > INT32_MAX)
+        return false;
+    value = static_cast<int>(v);
+    return true;
+}
+
+void dialog::checkButton(int id, int state) {
+    store_.at(id).checked = state;
+    store_.touch(id);
+}
+
+int dialog::isButtonChecked(int id) const {
+    const controlState* s = store_.find(id);
+    return s ? s->checked : 0;
+}
+
+void dialog::enableItem(int id, bool enable) {
+    store_.at(id).enabled = enable;
+    store_.touch(id);
+}
+
+bool dialog::isItemEnabled(int id) const {
+    const controlState* s = store_.find(id);
+    return s && s->enabled;
+}
+
+void dialog::limitText(int id, int characters) {
+    controlState& s = store_.at(id);
+    s.limit = characters;
+    if (characters > 0 && static_cast<int>(s.text.size()) > characters)
+        s.text.resize(static_cast<size_t>(characters));
+    store_.touch(id);
+}
+
+void dialog::focusItem(int id, bool selectAll) {
+    store_.at(id).selectAll = selectAll;
+    store_.touch(id);
+}
+
+void dialog::listReset(int id) {
+    controlState& s = store_.at(id);
+    s.items.clear();
+    s.selection = -1;
+    s.selections.clear();
+    store_.touch(id);
+}
+
+int dialog::listAdd(int id, const std::string& text) {
+    controlState& s = store_.at(id);
+    auto at = s.items.end();
+    if (s.sorted)
+        at = std::upper_bound(s.items.begin(), s.items.end(), text, [](const std::string& a, const std::string& b) {
+            return strcasecmp(a.c_str(), b.c_str()) < 0;
+        });
+    const int index = static_cast<int>(at - s.items.begin());
+    s.items.insert(at, text);
+    for (int& sel : s.selections)
+        if (sel >= index)
+            ++sel;
+    if (s.selection >= index)
+        ++s.selection;
+    store_.touch(id);
+    return index;
+}
+
+int dialog::listCount(int id) const {
+    const controlState* s = store_.find(id);
+    return s ? static_cast<int>(s->items.size()) : 0;
+}
+
+std::string dialog::listText(int id, int index) const {
+    const controlState* s = store_.find(id);
+    if (!s || index < 0 || index >= static_cast<int>(s->items.size()))
+        return {};
+    return s->items[static_cast<size_t>(index)];
+}
+
+void dialog::listSelect(int id, int index) {
+    controlState& s = store_.at(id);
+    s.selection = index >= 0 && index < static_cast<int>(s.items.size()) ? index : -1;
+    if (s.kind == controlKind::comboBox && s.selection >= 0)
+        s.text = s.items[static_cast<size_t>(s.selection)];
+    store_.touch(id);
+}
+
+void dialog::listSetSelected(int id, int index, bool selected) {
+    controlState& s = store_.at(id);
+    if (index < 0 || index >= static_cast<int>(s.items.size()))
+        return;
+    auto it = std::lower_bound(s.selections.begin(), s.selections.end(), index);
+    const bool present = it != s.selections.end() && *it == index;
+    if (selected && !present)
+        s.selections.insert(it, index);
+    else if (!selected && present)
+        s.selections.erase(it);
+    store_.touch(id);
+}
+
+std::vector<int> dialog::listSelectedItems(int id) const {
+    const controlState* s = store_.find(id);
+    if (!s)
+        return {};
+    if (s->multiple)
+        return s->selections;
+    return s->selection >= 0 ? std::vector<int>{s->selection} : std::vector<int>{};
+}
+
+int dialog::listSelection(int id) const {
+    const controlState* s = store_.find(id);
+    return s ? s->selection : -1;
+}
+
+int dialog::selectListString(int id, const std::string& text) {
+    const controlState* s = store_.find(id);
+    if (!s)
+        return -1;
+    for (size_t i = 0; i < s->items.size(); ++i)
+        if (strncasecmp(s->items[i].c_str(), text.c_str(), text.size()) == 0) {
+            listSelect(id, static_cast<int>(i));
+            return static_cast<int>(i);
+        }
+    return -1;
+}
+
+} // namespace capture

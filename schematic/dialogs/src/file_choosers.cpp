@@ -1,0 +1,216 @@
+#include "capture/dialogs/file_choosers.h"
+
+#include "capture/string_table.h"
+
+#include "platform/message_box.h"
+#include "platform/process.h"
+
+#include <filesystem>
+
+namespace capture {
+
+namespace {
+
+fileChooser installedChooser;
+
+const resString dialogStrings[] = {
+    {filemsg::invalidPath, "The file name is not valid:"},
+    {filemsg::listFailed, "The folder cannot be listed."},
+    {filemsg::allFilesFilter, "All Files (*.*)|*|"},
+    {filemsg::saveAsTitle, "Save As"},
+    {414, "Can't find file: "},
+    {418, "Can't run file: "},
+};
+
+void registerDialogStrings() {
+    static const bool done = (addResStrings(dialogStrings), true);
+    (void)done;
+}
+
+void showDialogError(int id, const std::string& extra) {
+    platform::MessageBoxRequest request;
+    request.text = std::string(resText(id)) + extra;
+    request.caption = "Brevane";
+    request.icon = platform::MbIcon::Error;
+    request.batchAnswer = platform::MbResult::Ok;
+    platform::messageBox(request);
+}
+
+const dialogTemplate edit1Template{
+    "DLGEDIT1",
+    "",
+    200,
+    60,
+    {{601, controlKind::label, "", 7, 7, 186, 10},
+     {301, controlKind::edit, "", 7, 20, 186, 12},
+     {dlgid::ok, controlKind::defaultButton, "OK", 86, 40, 50, 14},
+     {dlgid::cancel, controlKind::button, "Cancel", 143, 40, 50, 14}}};
+
+const dialogTemplate noTemplate{"", "", 0, 0, {}};
+
+} // namespace
+
+fileChooser setFileChooser(fileChooser chooser) {
+    fileChooser old = std::move(installedChooser);
+    installedChooser = std::move(chooser);
+    return old;
+}
+
+bool isInvalidPathName(const std::string& path) {
+    if (path.empty() || path.find('\0') != std::string::npos || path.size() > 4095)
+        return true;
+    for (const auto& part : std::filesystem::path(path))
+        if (part.native().size() > 255)
+            return true;
+    return false;
+}
+
+mgrOpen::mgrOpen(const std::string& extension, const fileSpec* spec, const char* title, int filterId,
+                 int filterIndex) {
+    registerDialogStrings();
+    if (spec) {
+        spec_ = *spec;
+        if (!spec_.name.empty() && spec_.name.find_first_of("*?") == std::string::npos) {
+            spec_.name += spec_.extension;
+            fileBuffer_ = spec_.name;
+        }
+    } else {
+        std::error_code ec;
+        spec_.folder = std::filesystem::current_path(ec).string();
+        if (spec_.folder.empty() || (spec_.folder.back() != '/' && spec_.folder.back() != '\\'))
+            spec_.folder += '/';
+        spec_.name = "*";
+        spec_.extension = extension;
+        spec_.flags = specflag::mustExist;
+    }
+    // The filter text: description and pattern pairs, each part ended by '|'.
+    const std::string filter = resText(filterId ? filterId : filemsg::allFilesFilter);
+    if (!filter.empty() && filter[0] != '|') {
+        std::vector<std::string> parts;
+        size_t start = 0;
+        for (size_t bar; (bar = filter.find('|', start)) != std::string::npos; start = bar + 1)
+            parts.push_back(filter.substr(start, bar - start));
+        for (size_t i = 0; i + 1 < parts.size(); i += 2)
+            request_.filters.emplace_back(parts[i], parts[i + 1]);
+    }
+    request_.filterIndex = filterIndex;
+    request_.save = (spec_.flags & specflag::save) != 0;
+    request_.overwritePrompt = request_.save;
+    request_.mustExist = (spec_.flags & specflag::mustExist) != 0;
+    request_.title = title ? title : "";
+    request_.folder = spec_.folder;
+    request_.initialName = fileBuffer_;
+    request_.defaultExtension = spec_.extension.empty() ? "" : spec_.extension.substr(1);
+}
+
+const dialogTemplate& mgrOpen::getTemplate() const {
+    return noTemplate;
+}
+
+int mgrOpen::choose() {
+    std::optional<std::string> chosen;
+    if (installedChooser)
+        chosen = installedChooser(request_);
+    if (chosen) {
+        fileBuffer_ = *chosen;
+        spec_.name = std::filesystem::path(*chosen).filename().string();
+    }
+    result = chosen ? 1 : 2;
+    return result;
+}
+
+std::optional<std::string> mgrOpen::getChosenPath() const {
+    if (!fileBuffer_.empty()) {
+        if (isInvalidPathName(fileBuffer_)) {
+            showDialogError(filemsg::invalidPath, " " + fileBuffer_);
+            return std::nullopt;
+        }
+        return fileBuffer_;
+    }
+    return spec_.folder + spec_.name + spec_.extension;
+}
+
+mgrSavAs::mgrSavAs(const char*, const char* title, const std::string* path, int filterId, const char*) {
+    registerDialogStrings();
+    if (path)
+        path_ = *path;
+    fileSpec spec;
+    spec.flags = specflag::save;
+    spec.name = path_;
+    title_ = title ? title : resText(filemsg::saveAsTitle);
+    chooser_ = std::make_unique<mgrOpen>(std::string(), &spec, title_.c_str(), filterId, 1);
+}
+
+const dialogTemplate& mgrSavAs::getTemplate() const {
+    return noTemplate;
+}
+
+int mgrSavAs::choose() {
+    if (!chooser_)
+        return result;
+    result = chooser_->choose();
+    if (result == 1) {
+        if (std::optional<std::string> chosen = chooser_->getChosenPath())
+            path_ = *chosen;
+        else
+            result = 2; // the old path must not be taken for the user's choice
+    }
+    return result;
+}
+
+savedPos mgrEdit1::position{};
+
+mgrEdit1::mgrEdit1(const char* prompt, const char* title, const char* initial, int maxLength, int selectAll)
+    : maxLength_(maxLength > 0 ? maxLength : 1), titleText_(title ? title : ""), prompt_(prompt ? prompt : ""),
+      selectAll_(selectAll) {
+    if (initial)
+        text_ = std::string(initial).substr(0, static_cast<size_t>(maxLength_ - 1));
+}
+
+const dialogTemplate& mgrEdit1::getTemplate() const {
+    return edit1Template;
+}
+
+int mgrEdit1::onInitDialog() {
+    setItemText(601, prompt_);
+    if (!titleText_.empty())
+        setTitle(titleText_.c_str());
+    limitText(301, maxLength_ - 1);
+    setItemText(301, text_);
+    focusItem(301, selectAll_ != 0);
+    return 0;
+}
+
+int mgrEdit1::onButton(int id) {
+    if (id == dlgid::ok)
+        text_ = getItemText(301).substr(0, static_cast<size_t>(maxLength_ - 1));
+    return 1;
+}
+
+int mgrEdit1::onCommand(int id, int) {
+    if (id != dlgid::ok && id != dlgid::cancel)
+        return 0;
+    if (id == dlgid::ok)
+        onButton(dlgid::ok);
+    result = id;
+    getPosition(&position.x, &position.y);
+    endDialog();
+    return 1;
+}
+
+int runProgramLine(const std::vector<std::string>& argv) {
+    registerDialogStrings();
+    if (argv.empty() || argv[0].empty()) {
+        showDialogError(414, "");
+        return 0;
+    }
+    const platform::ProcessResult r = platform::runProcess(argv, platform::ProcessOptions{{}, false});
+    if (r.started)
+        return 1;
+    std::error_code ec;
+    const bool exists = argv[0].find('/') == std::string::npos || std::filesystem::exists(argv[0], ec);
+    showDialogError(exists && argv[0].find('/') != std::string::npos ? 418 : 414, argv[0]);
+    return 0;
+}
+
+} // namespace capture

@@ -1,0 +1,29 @@
+#pragma once
+// The legacy dialogs as windows: a wxDialog is built from the dialog's template, its widgets
+// mirror the dialog's control store both ways, and button and list events become the dialog's
+// commands. Also the toolkit's file dialog as the choosers' file chooser.
+
+#include "capture/dialogs/dialog.h"
+
+class wxDialog;
+class wxWindow;
+
+namespace capture {
+
+class wxDialogHost : public dialogHost {
+public:
+    void runModal(dialog& dlg) override;
+    int runModeless(dialog& dlg) override;
+    void close(dialog& dlg) override;
+    void moveTo(dialog& dlg, int x, int y) override;
+    bool getPosition(dialog& dlg, int& x, int& y) override;
+    void titleChanged(dialog& dlg) override;
+    // The window of a dialog that is shown, or null.
+    static wxDialog* windowOf(const dialog& dlg);
+};
+
+// Installs the toolkit host for dialogs and file choosers; answers nothing.
+void installWxDialogs();
+void removeWxDialogs();
+
+} // namespace capture

@@ -1,0 +1,301 @@
+#include "capture/dialogs/wx_dialog_host.h"
+
+#include "capture/dialogs/file_choosers.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/filedlg.h>
+#include <wx/listbox.h>
+#include <wx/radiobut.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <algorithm>
+#include <map>
+
+namespace capture {
+
+namespace {
+
+// A dialog window over a legacy dialog: the widgets by control id, kept in step with the store.
+class legacyWindow : public wxDialog {
+public:
+    legacyWindow(wxWindow* parent, dialog& dlg)
+        : wxDialog(parent, wxID_ANY, wxString::FromUTF8(dlg.title())), dlg_(dlg) {
+        const dialogTemplate& tmpl = dlg.getTemplate();
+        SetClientSize(ConvertDialogToPixels(wxSize(tmpl.width, tmpl.height)));
+        for (const controlDef& c : tmpl.controls)
+            makeControl(c);
+        dlg.controls().changed = [this](int id) { pushToWidget(id); };
+        Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { commandFrom(dlgid::cancel, 0); });
+    }
+    ~legacyWindow() override { dlg_.controls().changed = nullptr; }
+
+    void pushAll() {
+        for (const auto& [id, state] : dlg_.controls().all())
+            pushToWidget(id);
+    }
+    dialog& legacy() { return dlg_; }
+
+private:
+    void makeControl(const controlDef& c) {
+        const wxPoint at = ConvertDialogToPixels(wxPoint(c.x, c.y));
+        const wxSize size = ConvertDialogToPixels(wxSize(c.width, c.height));
+        const wxString text = wxString::FromUTF8(c.text);
+        const int wid = c.id > 0 && c.id < 0x7000 ? c.id : wxID_ANY;
+        wxWindow* w = nullptr;
+        switch (c.kind) {
+        case controlKind::button:
+        case controlKind::defaultButton: {
+            auto* b = new wxButton(this, wid, text, at, size);
+            if (c.kind == controlKind::defaultButton)
+                b->SetDefault();
+            b->Bind(wxEVT_BUTTON, [this, id = c.id](wxCommandEvent&) { commandFrom(id, 0); });
+            w = b;
+            break;
+        }
+        case controlKind::check: {
+            auto* b = new wxCheckBox(this, wid, text, at, size);
+            b->Bind(wxEVT_CHECKBOX, [this, id = c.id, b](wxCommandEvent&) {
+                dlg_.controls().at(id).checked = b->GetValue() ? 1 : 0;
+                commandFrom(id, 0);
+            });
+            w = b;
+            break;
+        }
+        case controlKind::radio: {
+            auto* b = new wxRadioButton(this, wid, text, at, size);
+            b->Bind(wxEVT_RADIOBUTTON, [this, id = c.id](wxCommandEvent&) {
+                pullAll();
+                commandFrom(id, 0);
+            });
+            w = b;
+            break;
+        }
+        case controlKind::edit: {
+            auto* t = new wxTextCtrl(this, wid, wxEmptyString, at, size);
+            t->Bind(wxEVT_TEXT, [this, id = c.id, t](wxCommandEvent&) {
+                if (!pushing_)
+                    dlg_.controls().at(id).text = t->GetValue().utf8_string();
+            });
+            w = t;
+            break;
+        }
+        case controlKind::label:
+            w = new wxStaticText(this, wid, text, at, size);
+            break;
+        case controlKind::group:
+            w = new wxStaticBox(this, wid, text, at, size);
+            break;
+        case controlKind::listBox: {
+            auto* l = new wxListBox(this, wid, at, size, 0, nullptr, c.multiple ? wxLB_EXTENDED : wxLB_SINGLE);
+            l->Bind(wxEVT_LISTBOX, [this, id = c.id, l](wxCommandEvent&) {
+                controlState& state = dlg_.controls().at(id);
+                if (state.multiple) {
+                    wxArrayInt chosen;
+                    l->GetSelections(chosen);
+                    state.selections.assign(chosen.begin(), chosen.end());
+                    std::sort(state.selections.begin(), state.selections.end());
+                } else {
+                    state.selection = l->GetSelection();
+                }
+                commandFrom(id, 1);
+            });
+            l->Bind(wxEVT_LISTBOX_DCLICK, [this, id = c.id](wxCommandEvent&) { commandFrom(id, 2); });
+            w = l;
+            break;
+        }
+        case controlKind::comboBox: {
+            auto* cb = new wxComboBox(this, wid, wxEmptyString, at, size);
+            cb->Bind(wxEVT_COMBOBOX, [this, id = c.id, cb](wxCommandEvent&) {
+                controlState& s = dlg_.controls().at(id);
+                s.selection = cb->GetSelection();
+                s.text = cb->GetValue().utf8_string();
+                commandFrom(id, 1);
+            });
+            cb->Bind(wxEVT_TEXT, [this, id = c.id, cb](wxCommandEvent&) {
+                if (!pushing_)
+                    dlg_.controls().at(id).text = cb->GetValue().utf8_string();
+            });
+            w = cb;
+            break;
+        }
+        }
+        if (w)
+            widgets_[c.id] = w;
+    }
+
+    // Widgets whose state the store does not hear of at once (radio groups) are read back.
+    void pullAll() {
+        for (auto& [id, w] : widgets_)
+            if (auto* r = dynamic_cast<wxRadioButton*>(w))
+                dlg_.controls().at(id).checked = r->GetValue() ? 1 : 0;
+    }
+
+    void pushToWidget(int id) {
+        auto it = widgets_.find(id);
+        const controlState* s = dlg_.controls().find(id);
+        if (it == widgets_.end() || !s)
+            return;
+        pushing_ = true;
+        wxWindow* w = it->second;
+        w->Enable(s->enabled);
+        w->Show(s->visible);
+        if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
+            if (t->GetValue().utf8_string() != s->text)
+                t->ChangeValue(wxString::FromUTF8(s->text));
+            t->SetMaxLength(static_cast<unsigned long>(s->limit));
+            if (s->selectAll) {
+                t->SetFocus();
+                t->SelectAll();
+            }
+        } else if (auto* c = dynamic_cast<wxCheckBox*>(w)) {
+            c->SetValue(s->checked != 0);
+        } else if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
+            r->SetValue(s->checked != 0);
+        } else if (auto* l = dynamic_cast<wxListBox*>(w)) {
+            if (static_cast<size_t>(l->GetCount()) != s->items.size()) {
+                l->Clear();
+                for (const std::string& item : s->items)
+                    l->Append(wxString::FromUTF8(item));
+            }
+            if (s->multiple) {
+                for (unsigned i = 0; i < l->GetCount(); ++i) {
+                    const bool chosen = std::binary_search(s->selections.begin(), s->selections.end(), int(i));
+                    if (l->IsSelected(int(i)) != chosen)
+                        l->SetSelection(int(i), chosen);
+                }
+            } else if (s->selection >= 0) {
+                l->SetSelection(s->selection);
+            }
+        } else if (auto* cb = dynamic_cast<wxComboBox*>(w)) {
+            if (static_cast<size_t>(cb->GetCount()) != s->items.size()) {
+                cb->Clear();
+                for (const std::string& item : s->items)
+                    cb->Append(wxString::FromUTF8(item));
+            }
+            if (cb->GetValue().utf8_string() != s->text)
+                cb->ChangeValue(wxString::FromUTF8(s->text));
+        } else {
+            w->SetLabel(wxString::FromUTF8(s->text));
+        }
+        pushing_ = false;
+    }
+
+    void commandFrom(int id, int code) {
+        dlg_.command(id, code);
+        if (dlg_.ended()) {
+            if (IsModal())
+                EndModal(dlg_.result);
+            else
+                Destroy();
+        }
+    }
+
+    dialog& dlg_;
+    std::map<int, wxWindow*> widgets_;
+    bool pushing_ = false;
+};
+
+std::map<const dialog*, legacyWindow*> shownDialogs;
+int nextWindowNumber = 1;
+
+std::optional<std::string> chooseWithToolkit(const fileChooserRequest& request) {
+    wxString wildcard;
+    for (const auto& [description, pattern] : request.filters) {
+        if (!wildcard.empty())
+            wildcard += "|";
+        wildcard += wxString::FromUTF8(description) + "|" + wxString::FromUTF8(pattern);
+    }
+    long style = request.save ? wxFD_SAVE : wxFD_OPEN;
+    if (request.overwritePrompt)
+        style |= wxFD_OVERWRITE_PROMPT;
+    if (request.mustExist)
+        style |= wxFD_FILE_MUST_EXIST;
+    wxFileDialog chooser(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, wxString::FromUTF8(request.title),
+                         wxString::FromUTF8(request.folder), wxString::FromUTF8(request.initialName),
+                         wildcard.empty() ? wxString(wxFileSelectorDefaultWildcardStr) : wildcard, style);
+    if (request.filterIndex > 0)
+        chooser.SetFilterIndex(request.filterIndex - 1);
+    if (chooser.ShowModal() != wxID_OK)
+        return std::nullopt;
+    return chooser.GetPath().utf8_string();
+}
+
+wxDialogHost theWxHost;
+dialogHost* hostBefore = nullptr;
+
+} // namespace
+
+void wxDialogHost::runModal(dialog& dlg) {
+    legacyWindow window(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, dlg);
+    shownDialogs[&dlg] = &window;
+    window.pushAll();
+    dlg.initDialog(nextWindowNumber++);
+    if (!dlg.ended())
+        window.ShowModal();
+    shownDialogs.erase(&dlg);
+    dlg.destroyed();
+}
+
+int wxDialogHost::runModeless(dialog& dlg) {
+    auto* window = new legacyWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, dlg);
+    shownDialogs[&dlg] = window;
+    window->Bind(wxEVT_DESTROY, [&dlg, window](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == window) {
+            shownDialogs.erase(&dlg);
+            dlg.destroyed();
+        }
+        e.Skip();
+    });
+    window->pushAll();
+    const int number = nextWindowNumber++;
+    dlg.initDialog(number);
+    window->Show();
+    return number;
+}
+
+void wxDialogHost::close(dialog& dlg) {
+    if (legacyWindow* w = shownDialogs.count(&dlg) ? shownDialogs[&dlg] : nullptr)
+        w->Destroy();
+}
+
+void wxDialogHost::moveTo(dialog& dlg, int x, int y) {
+    if (wxDialog* w = windowOf(dlg))
+        w->Move(x, y);
+}
+
+bool wxDialogHost::getPosition(dialog& dlg, int& x, int& y) {
+    wxDialog* w = windowOf(dlg);
+    if (!w)
+        return false;
+    w->GetPosition(&x, &y);
+    return true;
+}
+
+void wxDialogHost::titleChanged(dialog& dlg) {
+    if (wxDialog* w = windowOf(dlg))
+        w->SetTitle(wxString::FromUTF8(dlg.title()));
+}
+
+wxDialog* wxDialogHost::windowOf(const dialog& dlg) {
+    auto it = shownDialogs.find(&dlg);
+    return it == shownDialogs.end() ? nullptr : it->second;
+}
+
+void installWxDialogs() {
+    hostBefore = setDialogHost(&theWxHost);
+    setFileChooser(chooseWithToolkit);
+}
+
+void removeWxDialogs() {
+    setDialogHost(hostBefore);
+    setFileChooser(nullptr);
+}
+
+} // namespace capture

@@ -1,0 +1,17 @@
+// NimbCapture: with a display the windows open; without one the start-up runs headless.
+#include "capture/shell/crash_reporter.h"
+#include "capture/shell/headless.h"
+#include "capture/shell/wx_app.h"
+
+#include "platform/ui/toolkit.h"
+
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    capture::installCrashReporter("NimbCapture");
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    if (platform::ui::displayAvailable())
+        return capture::runWindowed(argc, argv);
+    return capture::runHeadless(args);
+}

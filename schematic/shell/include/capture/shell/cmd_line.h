@@ -1,0 +1,33 @@
+#pragma once
+// NimbCapture's command line: files to open and the switches sym (part editor), symgen
+// (maintenance commands), i (INI file, glued or as the next parameter) and e (the layout
+// program's back-annotation swap file, as the next parameter). A switch begins with '-'; a
+// parameter that begins with '/' is a path, as paths are on this system.
+
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class CVschedCmdLineInfo {
+public:
+    enum class shellCommand { fileNew, fileOpen };
+
+    // One parameter, without its leading '-' when it was a switch.
+    void ParseParam(const std::string& param, bool isFlag, bool isLast);
+    // Every parameter of an argument vector (the program name excluded).
+    void parse(const std::vector<std::string>& args);
+
+    shellCommand command = shellCommand::fileNew;
+    std::string fileName;
+    int partEditor = 0;
+    std::string iniFile;
+    std::string swapFile;
+    int maintenance = 0;
+
+private:
+    int iniArgumentPending = 0;
+    int swapArgumentPending = 0;
+};
+
+} // namespace capture

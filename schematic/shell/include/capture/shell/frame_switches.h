@@ -1,0 +1,24 @@
+#pragma once
+// The frame's editing switches: auto-repeat of placement, reference designator sequencing and
+// wire label sequencing. A toggle inverts the value and its modified mark together, so a
+// switch turned back before the program ends is not written to the configuration file.
+
+#include <array>
+
+namespace capture {
+
+class cfgbool;
+
+namespace switchcmd {
+inline constexpr int autoRepeat = 33199;
+inline constexpr int autoRefDes = 33195;
+inline constexpr int autoWireLabels = 33196;
+inline constexpr std::array<int, 3> all{autoRepeat, autoRefDes, autoWireLabels};
+} // namespace switchcmd
+
+// The configuration item of a switch command, or null.
+cfgbool* frameSwitchOf(int command);
+// Inverts the switch; false when the command is no switch.
+bool toggleFrameSwitch(int command);
+
+} // namespace capture

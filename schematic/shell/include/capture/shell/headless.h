@@ -1,0 +1,13 @@
+#pragma once
+// The program without a display: the start-up runs, the files of the command line are opened
+// and described on standard output, and the program ends. Exit status 0 when every file named
+// opened, 2 when one could not be opened, 1 when the start-up failed.
+
+#include <string>
+#include <vector>
+
+namespace capture {
+
+int runHeadless(const std::vector<std::string>& args);
+
+} // namespace capture

@@ -1,0 +1,22 @@
+#pragma once
+// The configured part libraries (section "PART LIBS" of the configuration file, keys LIB1,
+// LIB2, ... without gaps), loaded into the global symbol and package library managers once at
+// start-up. A library that cannot be loaded is reported to the log and left out; the program
+// goes on.
+
+#include "capture/shell/msg_log.h"
+
+namespace capture {
+
+namespace libload {
+inline constexpr int noConfiguredLibraries = 2706;
+inline constexpr int libraryNotLoaded = 2710;
+} // namespace libload
+
+// 0 when every configured library loaded; 1 when none is configured or one could not be
+// loaded (each problem reported through the error handler to the log).
+int loadPartLibraries(shell::messageLog* log);
+void unloadPartLibraries();
+bool partLibrariesLoaded();
+
+} // namespace capture

@@ -1,0 +1,64 @@
+#pragma once
+// NimbCapture's application object without its windows: the start-up sequence (command line,
+// editing core, the files to open), the open documents, opening by path and File New, and the
+// shutdown with the save question. The windows come from an appHost; without one (no
+// display) the program runs headless.
+
+#include "capture/shell/cmd_line.h"
+#include "capture/shell/sched_doc.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+// What the application asks of its window system.
+class appHost {
+public:
+    virtual ~appHost() = default;
+    // A child frame with a view for a document that was just opened or created.
+    virtual void openWindow(CVschedDoc& document) = 0;
+    // The document's windows go (before the document is deleted).
+    virtual void closeWindows(CVschedDoc& document) = 0;
+    // Brings a window of the document to the top.
+    virtual void activateWindow(CVschedDoc& document) = 0;
+};
+
+class CVschedApp {
+public:
+    explicit CVschedApp(appHost* host = nullptr) : host_(host) {}
+    ~CVschedApp();
+    CVschedApp(const CVschedApp&) = delete;
+    CVschedApp& operator=(const CVschedApp&) = delete;
+
+    void setHost(appHost* host) { host_ = host; }
+    // The start-up: false when it failed (the program then ends).
+    bool InitInstance(const std::vector<std::string>& args);
+    // Closes what is open (with the save question) and shuts the core down: the exit code.
+    int ExitInstance();
+
+    // Opens a file (or brings the window that shows it to the top): the document, or null
+    // when the file could not be opened (its message was given).
+    CVschedDoc* OpenDocumentFile(const std::string& path);
+    CVschedDoc* onFileNew();
+    // Closes a document after the save question: false when it stays open.
+    bool closeDocument(CVschedDoc* document);
+    // Closes every document: false when one of them stays open.
+    bool closeAllDocuments();
+
+    const CVschedCmdLineInfo& commandLine() const { return cmdLine_; }
+    const std::vector<std::unique_ptr<CVschedDoc>>& documents() const { return documents_; }
+    CVschedDoc* findDocument(const std::string& path) const;
+    int startupUntitled = 1;
+
+private:
+    bool processCommandLine();
+
+    appHost* host_;
+    CVschedCmdLineInfo cmdLine_;
+    std::vector<std::unique_ptr<CVschedDoc>> documents_;
+    bool coreUp_ = false;
+};
+
+} // namespace capture

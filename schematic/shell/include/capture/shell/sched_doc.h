@@ -1,0 +1,65 @@
+#pragma once
+// The document of one open schematic: the design, the deny-write lock on its file while it is
+// open, the design's message log, and the save question when it closes. An open that fails
+// (missing, locked, unreadable or damaged file) reports why and leaves no document behind, so
+// nothing half-read can later be saved over the file.
+
+#include "capture/shell/msg_log.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace platform {
+class FileLock;
+}
+
+namespace capture {
+
+class schematic;
+
+namespace docmsg {
+inline constexpr int accessDenied = 744; // "Impossible to open file - access is denied"
+}
+
+class CVschedDoc {
+public:
+    CVschedDoc();
+    ~CVschedDoc();
+    CVschedDoc(const CVschedDoc&) = delete;
+    CVschedDoc& operator=(const CVschedDoc&) = delete;
+
+    // A new untitled schematic with one page.
+    bool OnNewDocument();
+    // Locks and reads the file; false (with a message box and the log's records) when it
+    // cannot be opened.
+    bool OnOpenDocument(const std::string& path);
+    void OnCloseDocument();
+    // Asks whether to save a modified design: true to go on closing (saved or not wanted),
+    // false when the user cancelled or the save failed.
+    bool SaveModified();
+    // Saves the design to its file (or to another path): 0, or the save's error code.
+    int save(const std::string& path = {});
+
+    schematic* getSchematic() const { return design_.get(); }
+    bool isModified() const;
+    const std::string& pathName() const { return path_; }
+    // The title of the document's windows: the file name, or "Untitled".
+    std::string title() const;
+    shell::messageLog& log() { return *log_; }
+    const platform::FileLock* fileLock() const { return lock_.get(); }
+
+    // The numbers in the titles of the document's windows, given the page each window shows
+    // (0: none) in window order: on a multi-page design the windows on one page are numbered
+    // 1, 2, ... and a page shown once carries no number (0); otherwise the windows are numbered
+    // 1, 2, ... when there are several.
+    static std::vector<int> frameNumbers(const std::vector<int>& pages, int pageCount);
+
+private:
+    std::unique_ptr<schematic> design_;
+    std::unique_ptr<platform::FileLock> lock_;
+    std::unique_ptr<shell::messageLog> log_;
+    std::string path_;
+};
+
+} // namespace capture

@@ -1,0 +1,118 @@
+#pragma once
+// The schematic view's engine: which page of its document a window shows, the zoom and pan
+// commands with their view stack, and painting the page through the window's drawing
+// environment. No toolkit here: the window is whatever drawing environment the view is given
+// (a screen window, or an image for batch runs and tests).
+
+#include "capture/geometry.h"
+
+#include <cstdint>
+#include <deque>
+#include <optional>
+#include <vector>
+
+namespace capture {
+
+class drawenv;
+class page;
+class CVschedDoc;
+
+// Command numbers of the view's menus.
+namespace viewcmd {
+inline constexpr int zoomFit = 5121;
+inline constexpr int zoomIn = 5122;
+inline constexpr int zoomOut = 5123;
+inline constexpr int zoomPrevious = 5125;
+inline constexpr int zoomEntirePage = 5126;
+inline constexpr int previousPage = 4865;
+inline constexpr int nextPage = 4866;
+inline constexpr int selectPage = 4867;
+} // namespace viewcmd
+
+// One saved view: visible origin, zoom percent and page number.
+struct viewEntry {
+    zpoint origin{};
+    int32_t zoom = 100;
+    int page = 0;
+};
+
+// Saved views for Zoom Previous: at most 20; a twenty-first push drops the oldest. Two entries
+// are the same view when origin and zoom agree (the page is not compared).
+class viewStack {
+public:
+    static constexpr size_t capacity = 20;
+    void push(const viewEntry& entry);
+    std::optional<viewEntry> pop();
+    const viewEntry* top() const { return entries_.empty() ? nullptr : &entries_.back(); }
+    size_t size() const { return entries_.size(); }
+
+private:
+    std::deque<viewEntry> entries_;
+};
+
+// The steps of drawenv::setZoom (one, or two where no single step lands on it) that take
+// `current` to `target` exactly; the nearest single step when none does.
+std::vector<int32_t> zoomStepsBetween(int32_t current, int32_t target);
+// What drawenv::setZoom makes of a zoom and a step.
+int32_t zoomAfterStep(int32_t zoom, int32_t step);
+
+class schView {
+public:
+    explicit schView(CVschedDoc& document);
+
+    CVschedDoc& document() { return *doc_; }
+    // The drawing environment of the view's window (not owned).
+    void attach(drawenv* env) { env_ = env; }
+    drawenv* env() const { return env_; }
+
+    // The number of the page shown; 0 while none is shown.
+    int currentPageNumber() const { return page_ ? pageNumber_ : 0; }
+    page* currentPage() const { return page_; }
+    // Shows page n and fits it: 0, or the load's result (the view then keeps what it showed);
+    // a number outside the pages is refused with -1.
+    int showPage(int number);
+    // Page commands; false when there is no such page.
+    bool nextPage();
+    bool previousPage();
+
+    // The zoom and pan commands. A centre of null keeps the remembered view centre.
+    void zoomIn(const zpoint* centre = nullptr);
+    void zoomOut(const zpoint* centre = nullptr);
+    bool zoomPrevious();
+    void zoomEntirePage();
+    // 1 when there is no window to fit in, else 0.
+    int zoomFit();
+    void panTo(const zpoint& centre);
+    void scrollBy(int32_t dx, int32_t dy);
+
+    // Runs a command number of the view; false when the view does not know it.
+    bool runCommand(int id);
+    // Draws the page into the window's environment (between its beginDraw and endDraw).
+    void paint(const zbox* area);
+
+    // Saves the view shown on the view stack unless it is the top entry already.
+    void pushView();
+    // Goes back to the last saved view that differs from the one shown; false when none.
+    bool popView();
+    const viewStack& views() const { return views_; }
+    int32_t rememberedZoom() const { return rememberedZoom_; }
+    const zpoint& viewCentre() const { return viewCentre_; }
+
+    // A point snapped to the grid (GRIDSIZE, at least 1).
+    static zpoint snapPoint(const zpoint& p);
+    // The area Fit zooms to for an item extent (viewfitpercent clamped to 50..100).
+    static zbox fitArea(const zbox& extent);
+
+private:
+    void afterChange();
+
+    CVschedDoc* doc_;
+    drawenv* env_ = nullptr;
+    page* page_ = nullptr;
+    int pageNumber_ = 0;
+    viewStack views_;
+    int32_t rememberedZoom_;
+    zpoint viewCentre_{};
+};
+
+} // namespace capture

@@ -1,0 +1,84 @@
+#include "capture/shell/core_startup.h"
+
+#include "capture/cfg_registry.h"
+#include "capture/ini_path.h"
+
+#include "platform/message_box.h"
+#include "platform/paths.h"
+
+#include <filesystem>
+#include <memory>
+
+namespace capture {
+
+namespace {
+std::string theIniPath;
+std::string theIniSwitch;
+std::unique_ptr<shell::logErrHandler> theErrorHandler;
+
+void warnIni(const std::string& text) {
+    platform::MessageBoxRequest request;
+    request.text = text;
+    request.caption = programName;
+    request.icon = platform::MbIcon::Warning;
+    request.batchAnswer = platform::MbResult::Ok;
+    platform::messageBox(request);
+}
+} // namespace
+
+const std::string& iniFilePath() {
+    return theIniPath;
+}
+
+const std::string& iniSwitchText() {
+    return theIniSwitch;
+}
+
+bool checkIniFile(const std::string& name, std::string& outPath) {
+    std::filesystem::path p = platform::toNativePath(name);
+    if (p.is_relative() && !p.has_parent_path())
+        p = std::filesystem::path(defaultIniNativePath()).parent_path() / p;
+    std::error_code ec;
+    p = std::filesystem::absolute(p, ec);
+    if (const auto found = platform::resolveIgnoringCase(p))
+        p = *found;
+    outPath = p.string();
+    return std::filesystem::is_regular_file(p, ec);
+}
+
+shell::logErrHandler* errorHandler() {
+    return theErrorHandler.get();
+}
+
+int coreStartup(const std::string& iniFromCommandLine) {
+    theIniSwitch.clear();
+    std::string defaultPath;
+    const bool defaultExists = checkIniFile(defaultIniNativePath(), defaultPath);
+    theIniPath = defaultPath;
+    if (!iniFromCommandLine.empty()) {
+        std::string named;
+        if (checkIniFile(iniFromCommandLine, named)) {
+            theIniPath = named;
+        } else {
+            warnIni("The configuration file " + named + " was not found; the default file is used.");
+            if (!defaultExists)
+                warnIni("The configuration file " + defaultPath + " was not found; built-in settings are used.");
+        }
+        theIniSwitch = "-i " + theIniPath;
+    } else if (!defaultExists) {
+        warnIni("The configuration file " + defaultPath + " was not found; built-in settings are used.");
+    }
+    cfgRegistry::global().load(platform::toStoredPath(theIniPath).c_str(), programName);
+    theErrorHandler = std::make_unique<shell::logErrHandler>(programName, 0);
+    return 1;
+}
+
+int coreShutdown() {
+    if (cfgRegistry::global().save() != 0 && theErrorHandler)
+        theErrorHandler->presenter.show("Some settings could not be written to " + theIniPath + ".", programName,
+                                        true);
+    theErrorHandler.reset();
+    return 1;
+}
+
+} // namespace capture

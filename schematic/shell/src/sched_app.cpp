@@ -1,0 +1,127 @@
+#include "capture/shell/sched_app.h"
+
+#include "capture/shell/core_startup.h"
+#include "capture/shell/part_libraries.h"
+
+#include "platform/paths.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace capture {
+
+CVschedApp::~CVschedApp() {
+    if (coreUp_)
+        ExitInstance();
+}
+
+bool CVschedApp::InitInstance(const std::vector<std::string>& args) {
+    cmdLine_ = CVschedCmdLineInfo{};
+    cmdLine_.parse(args);
+    if (!coreStartup(cmdLine_.iniFile))
+        return false;
+    coreUp_ = true;
+    // A library that cannot be loaded has been reported; the program goes on without it.
+    loadPartLibraries(nullptr);
+    return processCommandLine();
+}
+
+bool CVschedApp::processCommandLine() {
+    if (cmdLine_.command == CVschedCmdLineInfo::shellCommand::fileOpen) {
+        // A file that cannot be opened has given its message; the program goes on without it.
+        OpenDocumentFile(cmdLine_.fileName);
+        return true;
+    }
+    onFileNew();
+    startupUntitled = 1;
+    return true;
+}
+
+CVschedDoc* CVschedApp::findDocument(const std::string& path) const {
+    std::error_code ec;
+    const std::filesystem::path wanted = std::filesystem::weakly_canonical(platform::toNativePath(path), ec);
+    for (const auto& d : documents_) {
+        if (d->pathName().empty())
+            continue;
+        if (std::filesystem::weakly_canonical(d->pathName(), ec) == wanted)
+            return d.get();
+    }
+    return nullptr;
+}
+
+CVschedDoc* CVschedApp::OpenDocumentFile(const std::string& path) {
+    if (CVschedDoc* shown = findDocument(path)) {
+        if (host_)
+            host_->activateWindow(*shown);
+        return shown;
+    }
+    auto doc = std::make_unique<CVschedDoc>();
+    if (!doc->OnOpenDocument(path))
+        return nullptr;
+    // The untitled schematic of the start-up gives way to the first file opened while it is
+    // still untouched.
+    if (startupUntitled && documents_.size() == 1 && documents_.front()->pathName().empty() &&
+        !documents_.front()->isModified()) {
+        if (host_)
+            host_->closeWindows(*documents_.front());
+        documents_.clear();
+    }
+    startupUntitled = 0;
+    documents_.push_back(std::move(doc));
+    CVschedDoc* opened = documents_.back().get();
+    if (host_)
+        host_->openWindow(*opened);
+    return opened;
+}
+
+CVschedDoc* CVschedApp::onFileNew() {
+    auto doc = std::make_unique<CVschedDoc>();
+    if (!doc->OnNewDocument())
+        return nullptr;
+    documents_.push_back(std::move(doc));
+    CVschedDoc* created = documents_.back().get();
+    if (host_)
+        host_->openWindow(*created);
+    startupUntitled = 0;
+    return created;
+}
+
+bool CVschedApp::closeDocument(CVschedDoc* document) {
+    const auto it = std::find_if(documents_.begin(), documents_.end(),
+                                 [&](const std::unique_ptr<CVschedDoc>& d) { return d.get() == document; });
+    if (it == documents_.end())
+        return true;
+    if (!document->SaveModified())
+        return false;
+    if (host_)
+        host_->closeWindows(*document);
+    document->OnCloseDocument();
+    documents_.erase(it);
+    return true;
+}
+
+bool CVschedApp::closeAllDocuments() {
+    while (!documents_.empty())
+        if (!closeDocument(documents_.front().get()))
+            return false;
+    return true;
+}
+
+int CVschedApp::ExitInstance() {
+    // Whatever the user answers, the program is ending: documents that stay unsaved are let go.
+    closeAllDocuments();
+    for (auto& d : documents_) {
+        if (host_)
+            host_->closeWindows(*d);
+        d->OnCloseDocument();
+    }
+    documents_.clear();
+    if (coreUp_) {
+        unloadPartLibraries();
+        coreShutdown();
+        coreUp_ = false;
+    }
+    return 0;
+}
+
+} // namespace capture

@@ -1,0 +1,155 @@
+#include "capture/shell/sched_doc.h"
+
+#include "capture/page.h"
+#include "capture/schematic.h"
+#include "capture/shell/core_startup.h"
+#include "capture/string_table.h"
+
+#include "platform/locks.h"
+#include "platform/message_box.h"
+#include "platform/paths.h"
+
+#include <filesystem>
+
+namespace capture {
+
+namespace {
+
+const resString shellDocStrings[] = {
+    {docmsg::accessDenied, "Impossible to open file - access is denied"},
+};
+
+shell::logErrHandler& handler() {
+    static shell::logErrHandler fallback(programName, 0);
+    shell::logErrHandler* h = errorHandler();
+    return h ? *h : fallback;
+}
+
+} // namespace
+
+CVschedDoc::CVschedDoc() : log_(std::make_unique<shell::messageLog>()) {
+    addResStrings(shellDocStrings);
+}
+
+CVschedDoc::~CVschedDoc() = default;
+
+bool CVschedDoc::OnNewDocument() {
+    auto design = std::make_unique<schematic>();
+    // An untitled design has no file to write yet, which createNew answers; it is usable.
+    (void)design->createNew(nullptr);
+    design_ = std::move(design);
+    path_.clear();
+    log_->setDesign("");
+    return true;
+}
+
+bool CVschedDoc::OnOpenDocument(const std::string& path) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::path file = platform::toNativePath(path);
+    if (auto found = platform::resolveIgnoringCase(file))
+        file = *found;
+    file = fs::absolute(file, ec);
+    log_->setDesign(file.string().c_str());
+    if (!fs::is_regular_file(file, ec)) {
+        handler().showError(0, "Cannot open " + file.string() + ": the file does not exist.", log_.get());
+        return false;
+    }
+    auto lock = platform::FileLock::acquire(file);
+    if (!lock) {
+        handler().showError(docmsg::accessDenied, std::string(resText(docmsg::accessDenied)) + ": " + file.string(),
+                            log_.get());
+        return false;
+    }
+    auto design = std::make_unique<schematic>();
+    const int rc = design->load(file.string().c_str());
+    handler().forwardLibraryLog(*design->getMessageLog(), log_.get());
+    if (rc != 0) {
+        // What was read is dropped with the lock: a later save must never write a partial design
+        // over the file.
+        const char* why = resText(rc);
+        handler().showError(rc,
+                            "Cannot open " + file.string() + (*why ? std::string(": ") + why : std::string()) +
+                                " (error " + std::to_string(rc) + ").",
+                            log_.get());
+        return false;
+    }
+    design_ = std::move(design);
+    lock_ = std::move(lock);
+    path_ = file.string();
+    return true;
+}
+
+void CVschedDoc::OnCloseDocument() {
+    design_.reset();
+    lock_.reset();
+}
+
+std::vector<int> CVschedDoc::frameNumbers(const std::vector<int>& pages, int pageCount) {
+    std::vector<int> numbers(pages.size(), 0);
+    if (pageCount <= 1) {
+        if (pages.size() > 1)
+            for (size_t i = 0; i < pages.size(); ++i)
+                numbers[i] = static_cast<int>(i) + 1;
+        return numbers;
+    }
+    std::vector<int> perPage(static_cast<size_t>(pageCount) + 1, 0);
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i] >= 1 && pages[i] <= pageCount)
+            numbers[i] = ++perPage[static_cast<size_t>(pages[i])];
+    for (size_t i = 0; i < pages.size(); ++i)
+        if (pages[i] < 1 || pages[i] > pageCount || perPage[static_cast<size_t>(pages[i])] == 1)
+            numbers[i] = 0;
+    return numbers;
+}
+
+bool CVschedDoc::isModified() const {
+    return design_ && design_->isDocumentModified();
+}
+
+std::string CVschedDoc::title() const {
+    return path_.empty() ? std::string("Untitled") : std::filesystem::path(path_).filename().string();
+}
+
+int CVschedDoc::save(const std::string& path) {
+    if (!design_)
+        return -1;
+    const std::string target = path.empty() ? path_ : path;
+    if (target.empty())
+        return -1;
+    const int rc = design_->save(target.c_str());
+    handler().forwardLibraryLog(*design_->getMessageLog(), log_.get());
+    if (rc != 0) {
+        handler().showError(rc, "Cannot save " + target + " (error " + std::to_string(rc) + ").", log_.get());
+        return rc;
+    }
+    if (target != path_) {
+        if (auto lock = platform::FileLock::acquire(target))
+            lock_ = std::move(lock);
+        path_ = target;
+        log_->rename(path_.c_str());
+    }
+    return 0;
+}
+
+bool CVschedDoc::SaveModified() {
+    if (!isModified())
+        return true;
+    platform::MessageBoxRequest request;
+    request.text = "Save changes to " + title() + "?";
+    request.caption = programName;
+    request.buttons = platform::MbButtons::YesNoCancel;
+    request.icon = platform::MbIcon::Question;
+    // A run without a user keeps the file as it is and goes on.
+    request.batchAnswer = platform::MbResult::No;
+    switch (platform::messageBox(request)) {
+    case platform::MbResult::Yes:
+        return save() == 0;
+    case platform::MbResult::No:
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace capture

@@ -1,0 +1,93 @@
+// The crash reporter: a crashing process leaves a report in this user's crash folder, made
+// anew under a name of its own, and ends with a failure; a second report in a process
+// writes nothing; a custom error writes its own header.
+#include "capture/shell/crash_reporter.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace capture {
+namespace {
+
+std::vector<std::filesystem::path> crashLogsIn(const std::filesystem::path& folder) {
+    std::vector<std::filesystem::path> out;
+    std::error_code ec;
+    for (const auto& e : std::filesystem::directory_iterator(folder, ec))
+        out.push_back(e.path());
+    return out;
+}
+
+struct crashFolderTest : ::testing::Test {
+    tsn::test::TempDir dir;
+    std::string oldState = std::getenv("XDG_STATE_HOME") ? std::getenv("XDG_STATE_HOME") : "";
+    crashFolderTest() { ::setenv("XDG_STATE_HOME", dir.path().c_str(), 1); }
+    ~crashFolderTest() override {
+        if (oldState.empty())
+            ::unsetenv("XDG_STATE_HOME");
+        else
+            ::setenv("XDG_STATE_HOME", oldState.c_str(), 1);
+    }
+    std::filesystem::path folder() const { return dir.path() / "Tessarine" / "crash"; }
+};
+
+TEST(CrashReporter, ExceptionCodeTexts) {
+    EXPECT_STREQ(exceptionCodeText(0xc0000005), "an Access Violation");
+    EXPECT_STREQ(exceptionCodeText(0xe06d7363), "a Microsoft C++ Exception");
+    EXPECT_STREQ(exceptionCodeText(0x12345678), "an Unknown exception type");
+    EXPECT_STREQ(exceptionCodeText(signalExceptionCode(SIGFPE, FPE_INTDIV)), "an Integer Divide by Zero");
+    EXPECT_STREQ(exceptionCodeText(signalExceptionCode(SIGSEGV, 0)), "an Access Violation");
+}
+
+TEST_F(crashFolderTest, ACrashWritesAReportAndEndsInFailure) {
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        installCrashReporter("NimbCapture");
+        ::raise(SIGSEGV);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a crash never ends as a success";
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+    const auto logs = crashLogsIn(folder());
+    ASSERT_EQ(logs.size(), 1u);
+    struct stat info {};
+    ASSERT_EQ(::stat(folder().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0700u) << "the folder is this user's alone";
+    ASSERT_EQ(::stat(logs[0].c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    const std::string text = tsn::test::readFile(logs[0]);
+    EXPECT_NE(text.find("NimbCapture caused an Access Violation (0xc0000005"), std::string::npos) << text;
+    EXPECT_NE(text.find("Exception handler called in ExceptionAttacher"), std::string::npos);
+    EXPECT_NE(text.find("Stack:"), std::string::npos);
+    EXPECT_NE(text.find("===== [end of " + logs[0].filename().string() + "] ====="), std::string::npos);
+}
+
+TEST_F(crashFolderTest, ReportsOncePerProcessAndNeverOverAnOlderFile) {
+    rearmCrashReporterForTest();
+    std::filesystem::create_directories(folder());
+    const std::filesystem::path first = reportCustomError(5);
+    ASSERT_FALSE(first.empty());
+    const std::string text = tsn::test::readFile(first);
+    EXPECT_EQ(text.rfind("NimbCapture caused custom error with code 5\n", 0), 0u) << text;
+    EXPECT_EQ(text.find("access violation"), std::string::npos);
+    EXPECT_TRUE(reportCustomError(6).empty()) << "the second report of a process writes nothing";
+    EXPECT_EQ(crashLogsIn(folder()).size(), 1u);
+    rearmCrashReporterForTest();
+    const std::filesystem::path second = reportCustomError(7);
+    EXPECT_NE(second, first) << "each report is a file of its own";
+    EXPECT_EQ(tsn::test::readFile(first), text) << "an older report is left as it was";
+    rearmCrashReporterForTest();
+}
+
+} // namespace
+} // namespace capture

@@ -1,0 +1,61 @@
+// The configured part libraries at start-up: those that load join the global managers, a
+// missing one is reported and left out, and no configuration at all is reported too.
+#include "capture/liblist.h"
+#include "capture/shell/core_startup.h"
+#include "capture/shell/part_libraries.h"
+
+#include "platform/message_box.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace capture {
+namespace {
+
+std::string readAll(FILE* f) {
+    std::rewind(f);
+    std::string text;
+    char buf[512];
+    while (size_t n = std::fread(buf, 1, sizeof buf, f))
+        text.append(buf, n);
+    return text;
+}
+
+TEST(PartLibraries, LoadedAtStartUpAndProblemsReported) {
+    tsn::test::TempDir dir;
+    const std::filesystem::path sample = tsn::test::projectDir() / "examples/preamp/preamp";
+    const std::filesystem::path ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[PART LIBS]\nLIB1=\"" + sample.string() + "\" [.slb,.plb]\nLIB2=" +
+                                  (dir.path() / "gone.slb").string() + "\nLIB4=never.slb\n");
+    FILE* stream = std::tmpfile();
+    FILE* oldStream = shell::setMessageFallbackStream(stream);
+    auto oldSink = platform::setMessageBoxSink([](const platform::MessageBoxRequest& r) {
+        return platform::unattendedAnswer(r);
+    });
+    ASSERT_EQ(coreStartup(ini.string()), 1);
+    EXPECT_EQ(loadPartLibraries(nullptr), 1) << "one library is missing";
+    EXPECT_TRUE(partLibrariesLoaded());
+    EXPECT_TRUE(symbolLibraryManager().containsPath((sample.string() + ".slb")) ||
+                symbolLibraryManager().findByPath(sample.string() + ".slb") != nullptr);
+    EXPECT_EQ(loadPartLibraries(nullptr), 0) << "loaded once";
+    const std::string reported = readAll(stream);
+    EXPECT_NE(reported.find("gone.slb"), std::string::npos) << reported;
+    EXPECT_EQ(reported.find("never.slb"), std::string::npos) << "reading stops at the first gap";
+    unloadPartLibraries();
+    EXPECT_FALSE(partLibrariesLoaded());
+
+    tsn::test::writeFile(ini, "[PART LIBS]\n");
+    ASSERT_EQ(coreStartup(ini.string()), 1);
+    EXPECT_EQ(loadPartLibraries(nullptr), 1);
+    EXPECT_NE(readAll(stream).find("no configured libraries"), std::string::npos);
+    unloadPartLibraries();
+    coreShutdown();
+    platform::setMessageBoxSink(oldSink);
+    std::fclose(shell::setMessageFallbackStream(oldStream));
+}
+
+} // namespace
+} // namespace capture

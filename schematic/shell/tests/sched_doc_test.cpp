@@ -1,0 +1,131 @@
+// Opening schematics: a good file opens locked; a missing, damaged or locked file gives its
+// message, leaves no document and writes nothing; a file already open is not opened twice;
+// the untitled schematic of the start-up gives way to the first file opened.
+#include "capture/schematic.h"
+#include "capture/shell/core_startup.h"
+#include "capture/shell/sched_app.h"
+
+#include "platform/locks.h"
+#include "platform/message_box.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdio>
+
+namespace capture {
+namespace {
+
+struct openTest : ::testing::Test {
+    tsn::test::TempDir dir;
+    std::vector<platform::MessageBoxRequest> boxes;
+    platform::MessageBoxSink oldSink;
+    FILE* oldStream;
+    std::filesystem::path sch;
+    openTest() {
+        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+            std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+        sch = dir.path() / "preamp.sch";
+        oldSink = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r);
+            return platform::unattendedAnswer(r);
+        });
+        oldStream = shell::setMessageFallbackStream(std::tmpfile());
+    }
+    ~openTest() override {
+        platform::setMessageBoxSink(oldSink);
+        std::fclose(shell::setMessageFallbackStream(oldStream));
+    }
+};
+
+TEST(FrameNumbers, WindowsOnOnePageAreNumbered) {
+    EXPECT_EQ(CVschedDoc::frameNumbers({2, 2, 1}, 3), (std::vector<int>{1, 2, 0}));
+    EXPECT_EQ(CVschedDoc::frameNumbers({1, 1}, 1), (std::vector<int>{1, 2})) << "one page: plain numbering";
+    EXPECT_EQ(CVschedDoc::frameNumbers({1}, 1), (std::vector<int>{0}));
+    EXPECT_EQ(CVschedDoc::frameNumbers({0, 3, 3, 3}, 3), (std::vector<int>{0, 1, 2, 3}));
+}
+
+TEST_F(openTest, AGoodFileOpensAndIsLockedWhileOpen) {
+    CVschedDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(sch.string()));
+    ASSERT_NE(doc.getSchematic(), nullptr);
+    EXPECT_EQ(doc.getSchematic()->pageCount(), 3);
+    EXPECT_EQ(doc.title(), "preamp.sch");
+    EXPECT_EQ(platform::FileLock::acquire(sch), nullptr) << "a second editor is kept out";
+    CVschedDoc second;
+    EXPECT_FALSE(second.OnOpenDocument(sch.string()));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].text.find("Impossible to open file - access is denied"), std::string::npos);
+    EXPECT_EQ(second.getSchematic(), nullptr);
+    doc.OnCloseDocument();
+    EXPECT_NE(platform::FileLock::acquire(sch), nullptr) << "closing lets the file go";
+}
+
+TEST_F(openTest, BadFilesGiveAMessageAndNoDocument) {
+    tsn::test::writeFile(dir.path() / "damaged.sch", "not a schematic\n");
+    for (const char* name : {"missing.sch", "damaged.sch"}) {
+        SCOPED_TRACE(name);
+        boxes.clear();
+        const std::filesystem::path file = dir.path() / name;
+        const auto before = tsn::test::tryReadFile(file);
+        CVschedDoc doc;
+        EXPECT_FALSE(doc.OnOpenDocument(file.string()));
+        EXPECT_EQ(doc.getSchematic(), nullptr) << "nothing half-read is kept to be saved later";
+        EXPECT_EQ(doc.save(), -1);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_NE(boxes[0].text.find(name), std::string::npos) << boxes[0].text;
+        EXPECT_EQ(tsn::test::tryReadFile(file), before) << "nothing written";
+        if (before) {
+            EXPECT_NE(platform::FileLock::acquire(file), nullptr) << "the lock is let go";
+        }
+    }
+}
+
+TEST_F(openTest, ACutFileOpensButIsNeverSavedOverWithLostPages) {
+    std::string half = tsn::test::readFile(sch);
+    half.resize(half.size() / 3);
+    const std::filesystem::path cut = dir.path() / "cut.sch";
+    tsn::test::writeFile(cut, half);
+    CVschedDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(cut.string())) << "the header and the pages that are there can be read";
+    doc.getSchematic()->markModified(0);
+    EXPECT_NE(doc.save(), 0);
+    EXPECT_EQ(tsn::test::readFile(cut), half) << "the file is left as it was";
+}
+
+TEST_F(openTest, TheApplicationOpensEachFileOnceAndReplacesTheUntitledStart) {
+    ASSERT_EQ(coreStartup(""), 1);
+    CVschedApp app;
+    ASSERT_TRUE(app.InitInstance({}));
+    ASSERT_EQ(app.documents().size(), 1u) << "a start without files opens an untitled schematic";
+    EXPECT_TRUE(app.documents()[0]->pathName().empty());
+    CVschedDoc* doc = app.OpenDocumentFile(sch.string());
+    ASSERT_NE(doc, nullptr);
+    EXPECT_EQ(app.documents().size(), 1u) << "the untouched untitled schematic gave way";
+    EXPECT_EQ(app.OpenDocumentFile((dir.path() / "." / "preamp.sch").string()), doc);
+    EXPECT_EQ(app.OpenDocumentFile((dir.path() / "missing.sch").string()), nullptr);
+    EXPECT_EQ(app.documents().size(), 1u) << "a failed open leaves the program as it was";
+    EXPECT_EQ(app.ExitInstance(), 0);
+    EXPECT_TRUE(app.documents().empty());
+}
+
+TEST_F(openTest, SaveModifiedAsksAndSavesThroughTheLock) {
+    CVschedDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(sch.string()));
+    EXPECT_TRUE(doc.SaveModified()) << "an unmodified design asks nothing";
+    EXPECT_TRUE(boxes.empty());
+    doc.getSchematic()->markModified(0);
+    ASSERT_TRUE(doc.isModified());
+    platform::setMessageBoxSink([](const platform::MessageBoxRequest&) { return platform::MbResult::Cancel; });
+    EXPECT_FALSE(doc.SaveModified()) << "Cancel keeps the document open";
+    platform::setMessageBoxSink([](const platform::MessageBoxRequest&) { return platform::MbResult::Yes; });
+    EXPECT_TRUE(doc.SaveModified());
+    EXPECT_FALSE(doc.isModified());
+    CVschedDoc reread;
+    doc.OnCloseDocument();
+    EXPECT_TRUE(reread.OnOpenDocument(sch.string()));
+}
+
+} // namespace
+} // namespace capture

@@ -1,0 +1,132 @@
+// The view engine on the image back end: pages shown and changed, the view stack, the zoom
+// commands with Zoom Previous restoring the exact zoom, Fit's area and grid snapping.
+#include "capture/cfg_keys.h"
+#include "capture/gr_window.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/shell/sched_view.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+// A copy of the three-page example: an open design holds a lock beside its file, and other
+// tests may have the same example open at the same time.
+std::filesystem::path copyOfPreampForView(const std::filesystem::path& dir) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+    return dir / "preamp.sch";
+}
+
+TEST(ViewStack, KeepsTwentyDistinctViews) {
+    viewStack s;
+    s.push({{0, 0}, 100, 1});
+    for (int i = 1; i <= 21; ++i)
+        s.push({{i, 0}, 100, 1});
+    EXPECT_EQ(s.size(), 20u);
+    EXPECT_EQ(s.pop()->origin.x, 21);
+}
+
+TEST(ViewZoom, StepsThatRestoreTheSavedZoom) {
+    const std::pair<int32_t, int32_t> cases[] = {{83, 100}, {120, 100}, {100, 83},  {10, 120},
+                                                  {144, 100}, {97, 100}, {200, 241}, {241, 200}};
+    for (const auto& [from, to] : cases) {
+        SCOPED_TRACE(std::to_string(from) + " -> " + std::to_string(to));
+        int32_t zoom = from;
+        for (const int32_t step : zoomStepsBetween(from, to))
+            zoom = zoomAfterStep(zoom, step);
+        EXPECT_EQ(zoom, to);
+    }
+    EXPECT_TRUE(zoomStepsBetween(100, 100).empty());
+    // Every zoom-out of the usual steps comes back exactly.
+    for (int32_t z = 10; z <= 2000; ++z)
+        for (const int32_t d : {10, 20, 25}) {
+            const int32_t out = zoomAfterStep(z, -d);
+            int32_t back = out;
+            for (const int32_t step : zoomStepsBetween(out, z))
+                back = zoomAfterStep(back, step);
+            ASSERT_EQ(back, z) << "from " << out;
+        }
+}
+
+TEST(ViewZoom, FitAreaAndSnap) {
+    const int64_t was = cfg::viewfitpercent.value;
+    cfg::viewfitpercent.value = 100;
+    EXPECT_EQ(schView::fitArea(zbox{10, 20, 110, 220}), (zbox{10, 20, 110, 220}));
+    cfg::viewfitpercent.value = 20; // acts as 50
+    const zbox half = schView::fitArea(zbox{100, 100, 200, 200});
+    EXPECT_EQ(half.x2 - half.x1, static_cast<int32_t>(100 / std::sqrt(0.5)));
+    cfg::viewfitpercent.value = was;
+
+    const int64_t grid = cfg::GRIDSIZE.value;
+    cfg::GRIDSIZE.value = 0; // a grid of 0 acts as 1 rather than dividing by zero
+    EXPECT_EQ(schView::snapPoint(zpoint{7, -3}), (zpoint{7, -3}));
+    cfg::GRIDSIZE.value = 10;
+    EXPECT_EQ(schView::snapPoint(zpoint{14, -16}), (zpoint{10, -20}));
+    cfg::GRIDSIZE.value = grid;
+}
+
+TEST(SchView, PagesAndZoomOnTheImageBackEnd) {
+    tsn::test::TempDir dir;
+    CVschedDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(copyOfPreampForView(dir.path()).string()));
+    grImage image(800, 600);
+    schView view(doc);
+    EXPECT_EQ(view.zoomFit(), 1) << "no window";
+    view.attach(&image);
+    EXPECT_EQ(view.currentPageNumber(), 0);
+    view.pushView(); // no page shown: the page of the entry is 0
+    ASSERT_EQ(view.views().size(), 1u);
+    EXPECT_EQ(view.views().top()->page, 0);
+
+    ASSERT_EQ(view.showPage(1), 0);
+    EXPECT_EQ(view.currentPageNumber(), 1);
+    EXPECT_FALSE(view.previousPage());
+    EXPECT_TRUE(view.nextPage());
+    EXPECT_TRUE(view.nextPage());
+    EXPECT_EQ(view.currentPageNumber(), 3);
+    EXPECT_FALSE(view.nextPage()) << "no fourth page";
+    EXPECT_EQ(view.currentPageNumber(), 3);
+    EXPECT_EQ(view.showPage(0), -1);
+
+    const int32_t fitted = image.zoom();
+    view.zoomOut();
+    EXPECT_LT(image.zoom(), fitted);
+    EXPECT_TRUE(view.zoomPrevious());
+    EXPECT_EQ(image.zoom(), fitted) << "the saved zoom comes back exactly after a zoom-out";
+    view.zoomIn();
+    EXPECT_GT(image.zoom(), fitted);
+    EXPECT_TRUE(view.runCommand(viewcmd::zoomPrevious));
+    EXPECT_EQ(image.zoom(), fitted);
+    EXPECT_FALSE(view.runCommand(1));
+}
+
+} // namespace
+} // namespace capture
+
+#include "capture/cfg_items.h"
+#include "capture/shell/frame_switches.h"
+
+namespace capture {
+namespace {
+
+TEST(FrameSwitches, ToggleValueAndModifiedMarkTogether) {
+    for (int command : switchcmd::all) {
+        cfgbool* item = frameSwitchOf(command);
+        ASSERT_NE(item, nullptr);
+        const int value = item->value;
+        const int modified = item->modified;
+        ASSERT_TRUE(toggleFrameSwitch(command));
+        EXPECT_EQ(item->value, !value);
+        EXPECT_EQ(item->modified, !modified);
+        ASSERT_TRUE(toggleFrameSwitch(command));
+        EXPECT_EQ(item->value, value);
+        EXPECT_EQ(item->modified, modified) << "switched back, it is not written";
+    }
+    EXPECT_FALSE(toggleFrameSwitch(1));
+}
+
+} // namespace
+} // namespace capture

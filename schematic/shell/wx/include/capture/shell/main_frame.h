@@ -1,0 +1,88 @@
+#pragma once
+// The main frame and the child frames of NimbCapture over wxWidgets. The main frame carries the
+// menu bar of the commands (the ribbon and the docking panes are not built: their places are
+// left empty), a status line, and one child frame per document window; a child frame holds
+// the drawing window that shows its view's page.
+
+#include "capture/shell/sched_app.h"
+#include "capture/shell/sched_view.h"
+
+#include <wx/mdi.h>
+
+#include <memory>
+#include <vector>
+
+namespace capture {
+
+class wxDrawWindow;
+
+// Command numbers of the frame's menus.
+namespace framecmd {
+inline constexpr int fileNew = 4097;
+inline constexpr int fileOpen = 4098;
+inline constexpr int fileClose = 57602;
+inline constexpr int fileSave = 57603;
+inline constexpr int fileSaveAs = 57604;
+inline constexpr int appExit = 57665;
+inline constexpr int windowNew = 57648;
+} // namespace framecmd
+
+// The toolkit's menu id of a command number, and back.
+int toolkitId(int command);
+int commandOf(int toolkitId);
+
+class CChildFrame : public wxMDIChildFrame {
+public:
+    CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document);
+    ~CChildFrame() override;
+
+    schView& view() { return *view_; }
+    wxDrawWindow& drawWindow() { return *window_; }
+    CVschedDoc& document() { return *doc_; }
+    // The title: the file name, the page on a multi-page design, and the window's number when
+    // several windows show one page.
+    void updateTitle(int number = 0);
+
+private:
+    void onCommand(wxCommandEvent& event);
+    void onUpdateCommand(wxUpdateUIEvent& event);
+    void onClose(wxCloseEvent& event);
+
+    CVschedDoc* doc_;
+    std::unique_ptr<schView> view_;
+    wxDrawWindow* window_;
+    bool shown_ = false;
+};
+
+class CMainFrame : public wxMDIParentFrame, public appHost {
+public:
+    explicit CMainFrame(CVschedApp& app);
+    ~CMainFrame() override;
+
+    // ---- appHost ----
+    void openWindow(CVschedDoc& document) override;
+    void closeWindows(CVschedDoc& document) override;
+    void activateWindow(CVschedDoc& document) override;
+
+    CChildFrame* activeChild();
+    // The menu text of a command shown as the mode on the status line.
+    void showCommandMode(int id);
+    // Closes a window the user closed: the document with its last window (after the save
+    // question).
+    void closeDocumentWindow(CChildFrame& window);
+    // Renumbers the titles of a document's windows.
+    void updateFrameCounts(CVschedDoc& document);
+    std::vector<CChildFrame*> windowsOf(CVschedDoc& document);
+    // Set once the user (or a close command) asked the program to end.
+    bool exiting() const { return exiting_; }
+
+private:
+    void onCommand(wxCommandEvent& event);
+    void onClose(wxCloseEvent& event);
+    wxMenuBar* buildMenus();
+
+    CVschedApp* app_;
+    bool exiting_ = false;
+};
+
+} // namespace capture

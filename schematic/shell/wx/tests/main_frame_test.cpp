@@ -1,0 +1,191 @@
+// The program's windows under Xvfb: the main frame opens the schematic of its command line in
+// a child frame whose drawing window shows the first page as the image back end draws it;
+// the frame's page and zoom commands change the view; the exit command closes everything.
+#include "capture/cfg_keys.h"
+#include "capture/schematic.h"
+#include "capture/shell/main_frame.h"
+#include "capture/wx_draw_window.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+// A copy of the three-page example: an open design holds a lock beside its file, and other
+// tests may have the same example open at the same time.
+std::filesystem::path copyOfPreampForFrame(const std::filesystem::path& dir) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+    return dir / "preamp.sch";
+}
+
+std::unique_ptr<deviceContext> grabClientArea(wxWindow& window) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&window);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    const wxImage image = bitmap.ConvertToImage();
+    auto out = deviceContext::createImage(size.x, size.y);
+    for (int32_t y = 0; y < size.y; ++y)
+        for (int32_t x = 0; x < size.x; ++x)
+            out->setPixel(x, y, rgbColor(image.GetRed(x, y), image.GetGreen(x, y), image.GetBlue(x, y)));
+    return out;
+}
+
+// The whole main frame as the screen shows it.
+void saveScreenshot(wxWindow& window, const std::filesystem::path& file) {
+    const wxSize size = window.GetSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        const wxPoint at = window.GetScreenPosition();
+        memory.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
+    }
+    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+}
+
+void settleWindows(int rounds = 30) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+bool isClearInk(colorref a, colorref b) {
+    const int d = std::abs(int(a & 0xff) - int(b & 0xff)) + std::abs(int((a >> 8) & 0xff) - int((b >> 8) & 0xff)) +
+                  std::abs(int((a >> 16) & 0xff) - int((b >> 16) & 0xff));
+    return d > 200;
+}
+
+struct frameTest : ::testing::Test {
+    platform::ui::ToolkitSession session;
+    int64_t gridWas = cfg::GRIDON.value;
+    frameTest() {
+        cfg::GRIDON.value = 0;
+        wxImage::AddHandler(new wxPNGHandler);
+    }
+    ~frameTest() override { cfg::GRIDON.value = gridWas; }
+};
+
+TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    CVschedApp app;
+    auto* frame = new CMainFrame(app);
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1000, 760);
+    frame->Show();
+    tsn::test::TempDir dir;
+    const std::string file = copyOfPreampForFrame(dir.path()).string();
+    ASSERT_TRUE(app.InitInstance({file}));
+    settleWindows();
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    ASSERT_EQ(child->view().currentPageNumber(), 1);
+    EXPECT_EQ(child->GetTitle(), "preamp.sch - page 1");
+    saveScreenshot(*frame, tsn::test::artefactDir() / "nimbcapture_main_frame.png");
+
+    // The same page drawn by the image back end with the same fit.
+    wxDrawWindow& window = child->drawWindow();
+    const wxSize size = window.GetClientSize();
+    grImage reference(size.x, size.y);
+    schView referenceView(child->document());
+    referenceView.attach(&reference);
+    ASSERT_EQ(referenceView.showPage(1), 0);
+    zpoint shownOrigin, shownExtent, refOrigin, refExtent;
+    window.env().getVisibleArea(&shownOrigin, &shownExtent);
+    reference.getVisibleArea(&refOrigin, &refExtent);
+    EXPECT_EQ(shownOrigin, refOrigin);
+    EXPECT_EQ(shownExtent, refExtent);
+    reference.render([&] { referenceView.paint(nullptr); });
+    const auto shown = grabClientArea(window);
+    shown->writePng(tsn::test::artefactDir() / "nimbcapture_page1.png");
+    reference.image().writePng(tsn::test::artefactDir() / "nimbcapture_page1_reference.png");
+    int32_t differing = 0, inked = 0;
+    for (int32_t y = 0; y < size.y; ++y)
+        for (int32_t x = 0; x < size.x; ++x) {
+            differing += isClearInk(shown->pixel(x, y), reference.image().pixel(x, y));
+            inked += isClearInk(reference.image().pixel(x, y), 0xffffff);
+        }
+    EXPECT_GT(inked, 1000) << "the page has a drawing";
+    EXPECT_LE(differing, size.x * size.y / 1000) << "the window shows what the image back end draws";
+
+    // Page and zoom commands through the frame's menu, and a key of the zoom through the
+    // keyboard.
+    frame->ProcessCommand(toolkitId(viewcmd::nextPage));
+    settleWindows();
+    EXPECT_EQ(child->view().currentPageNumber(), 2);
+    EXPECT_EQ(child->GetTitle(), "preamp.sch - page 2");
+    const int32_t fitted = window.env().zoom();
+    wxUIActionSimulator input;
+    window.SetFocus();
+    settleWindows();
+    input.Char('I', wxMOD_CONTROL);
+    settleWindows();
+    EXPECT_GT(window.env().zoom(), fitted) << "Ctrl+I zooms in";
+    frame->ProcessCommand(toolkitId(viewcmd::zoomPrevious));
+    settleWindows();
+    EXPECT_EQ(window.env().zoom(), fitted);
+    frame->ProcessCommand(toolkitId(viewcmd::previousPage));
+    settleWindows();
+    EXPECT_EQ(child->view().currentPageNumber(), 1);
+
+    // A second window on the document: both on page 1, numbered; closing one keeps the
+    // document open and takes the number away.
+    frame->ProcessCommand(toolkitId(framecmd::windowNew));
+    settleWindows();
+    CChildFrame* second = frame->activeChild();
+    ASSERT_NE(second, nullptr);
+    ASSERT_NE(second, child);
+    EXPECT_EQ(second->view().currentPageNumber(), 1);
+    EXPECT_EQ(child->GetTitle(), "preamp.sch - page 1:1");
+    EXPECT_EQ(second->GetTitle(), "preamp.sch - page 1:2");
+    second->Close();
+    settleWindows();
+    EXPECT_EQ(app.documents().size(), 1u);
+    EXPECT_EQ(child->GetTitle(), "preamp.sch - page 1");
+
+    // A file that cannot be opened gives its box and changes nothing.
+    std::vector<std::string> boxes;
+    auto oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::MbResult::Ok;
+    });
+    EXPECT_EQ(app.OpenDocumentFile("/nonexistent/none.sch"), nullptr);
+    EXPECT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(app.documents().size(), 1u);
+
+    // The exit command of the frame closes the documents and the frame.
+    bool destroyed = false;
+    frame->Bind(wxEVT_DESTROY, [&](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == frame)
+            destroyed = true;
+        e.Skip();
+    });
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleWindows();
+    platform::setMessageBoxSink(oldSink);
+    EXPECT_TRUE(destroyed);
+    EXPECT_TRUE(app.documents().empty());
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+} // namespace
+} // namespace capture

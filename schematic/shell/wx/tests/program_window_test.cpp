@@ -1,0 +1,175 @@
+// The program itself under Xvfb: NimbCapture is started on the three-page example, its main
+// frame comes up showing the first page as the same frame built in the test shows it (whose
+// drawing the frame test compares with the image back end's), and File > Exit, clicked and
+// typed through simulated input, ends it with status 0.
+#include "capture/cfg_keys.h"
+#include "capture/shell/main_frame.h"
+#include "capture/wx_draw_window.h"
+
+#include "platform/process.h"
+#include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
+
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/gdicmn.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+#include <sys/wait.h>
+
+#include <X11/Xlib.h>
+#include <X11/Xutil.h>
+
+namespace capture {
+namespace {
+
+// A copy of the three-page example: an open design holds a lock beside its file, and other
+// tests may have the same example open at the same time.
+std::filesystem::path copyOfPreampForProgramWindow(const std::filesystem::path& dir) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+    return dir / "preamp.sch";
+}
+
+void letWindowsSettle(int rounds) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+// What the X server shows in an area of the screen, windows of every program included (the
+// toolkit's screen context reads the root window without the windows of other programs).
+wxImage grabScreen(const wxRect& area) {
+    wxImage out(area.width, area.height);
+    Display* display = XOpenDisplay(nullptr);
+    if (!display)
+        return out;
+    XImage* image = XGetImage(display, DefaultRootWindow(display), area.x, area.y, static_cast<unsigned>(area.width),
+                              static_cast<unsigned>(area.height), AllPlanes, ZPixmap);
+    if (image) {
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x) {
+                const unsigned long p = XGetPixel(image, x, y);
+                out.SetRGB(x, y, static_cast<unsigned char>((p & image->red_mask) >> 16),
+                           static_cast<unsigned char>((p & image->green_mask) >> 8),
+                           static_cast<unsigned char>(p & image->blue_mask));
+            }
+        XDestroyImage(image);
+    }
+    XCloseDisplay(display);
+    return out;
+}
+
+bool inkAt(const wxImage& image, int x, int y) {
+    return (255 - image.GetRed(x, y)) + (255 - image.GetGreen(x, y)) + (255 - image.GetBlue(x, y)) > 200;
+}
+
+// Pixels whose ink differs between the screen and the reference, the screen taken at an offset
+// (at most one pixel, the least found counts).
+int32_t differingAt(const wxImage& shown, const wxImage& reference, int w, int h, int dx, int dy) {
+    int32_t n = 0;
+    for (int y = 0; y < h; ++y)
+        for (int x = 0; x < w; ++x) {
+            const int sx = x + dx, sy = y + dy;
+            const bool shownInk = sx >= 0 && sy >= 0 && sx < w && sy < h && inkAt(shown, sx, sy);
+            n += shownInk != inkAt(reference, x, y);
+        }
+    return n;
+}
+
+int32_t differingFromReference(const wxImage& shown, const wxImage& reference, int w, int h) {
+    int32_t best = differingAt(shown, reference, w, h, 0, 0);
+    for (int dy = -1; dy <= 1; ++dy)
+        for (int dx = -1; dx <= 1; ++dx)
+            best = std::min(best, differingAt(shown, reference, w, h, dx, dy));
+    return best;
+}
+
+TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughItsMenu) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxImage::AddHandler(new wxPNGHandler);
+    tsn::test::TempDir dir;
+    const std::string file = copyOfPreampForProgramWindow(dir.path()).string();
+
+    // Where the program's drawing window lies and what it shows, from the same frame built
+    // here with the settings the program reads (grid off in the test's configuration).
+    const std::filesystem::path config = tsn::test::binaryDir() / "program_window.config";
+    std::filesystem::remove_all(config);
+    std::filesystem::create_directories(config);
+    const std::filesystem::path ini = config / "capture.ini";
+    tsn::test::writeFile(ini, "[Brevane]\nGRIDON=0\n");
+    wxRect area;
+    wxImage reference;
+    {
+        CVschedApp app;
+        auto* frame = new CMainFrame(app);
+        app.setHost(frame);
+        frame->Show();
+        ASSERT_TRUE(app.InitInstance({"-i", ini.string(), file}));
+        ASSERT_EQ(cfg::GRIDON.value, 0);
+        letWindowsSettle(40);
+        CChildFrame* child = frame->activeChild();
+        ASSERT_NE(child, nullptr);
+        wxDrawWindow& window = child->drawWindow();
+        area = wxRect(window.GetScreenPosition(), window.GetClientSize());
+        reference = grabScreen(area);
+        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        letWindowsSettle(20);
+        app.setHost(nullptr);
+        app.ExitInstance();
+    }
+    reference.SaveFile((tsn::test::artefactDir() / "program_page1_reference.png").string(), wxBITMAP_TYPE_PNG);
+
+    const platform::ProcessResult started = platform::runProcess(
+        {NIMBCAPTURE_PROGRAM, "-i", ini.string(), file}, platform::ProcessOptions{{}, false});
+    ASSERT_TRUE(started.started) << started.error;
+    int32_t differing = area.width * area.height;
+    for (int i = 0; i < 300 && differing > area.width * area.height / 1000; ++i) {
+        wxMilliSleep(50);
+        letWindowsSettle(1);
+        differing = differingFromReference(grabScreen(area),
+                                           reference, area.width, area.height);
+    }
+    grabScreen(area).SaveFile((tsn::test::artefactDir() / "program_page1.png").string(), wxBITMAP_TYPE_PNG);
+    grabScreen(wxRect(0, 0, 1024, 768)).SaveFile((tsn::test::artefactDir() / "program_main_frame.png").string(),
+                                                 wxBITMAP_TYPE_PNG);
+    EXPECT_LE(differing, area.width * area.height / 1000) << "the program shows the first page as drawn";
+
+    // File > Exit: a click on the menu bar's File, then the item's key.
+    wxUIActionSimulator input;
+    input.MouseMove(18, 12);
+    letWindowsSettle(5);
+    input.MouseDown();
+    letWindowsSettle(5);
+    input.MouseUp();
+    letWindowsSettle(30);
+    input.Char(WXK_UP);
+    letWindowsSettle(10);
+    input.Char(WXK_RETURN);
+    letWindowsSettle(10);
+    int status = -1;
+    for (int i = 0; i < 200; ++i) {
+        const int r = ::waitpid(started.pid, &status, WNOHANG);
+        if (r == started.pid)
+            break;
+        status = -1;
+        wxMilliSleep(50);
+    }
+    if (status == -1) {
+        ::kill(started.pid, SIGKILL);
+        ::waitpid(started.pid, &status, 0);
+        FAIL() << "the program did not end through File > Exit";
+    }
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+}
+
+} // namespace
+} // namespace capture
