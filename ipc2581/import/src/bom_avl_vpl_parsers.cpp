@@ -485,6 +485,11 @@ public:
     bool ChildFinished(CIPC2581ElementParser* child) override {
         if (current_ != 1)
             return true;
+        if (child->GetParserKind() == KIND_PIN) {
+            if (std::unique_ptr<S::Pin> pin = TakeChildPin(child))
+                package_.pins.push_back(pin.release());
+            return true;
+        }
         if (child->GetParserKind() == KIND_GEOMETRY) {
             std::unique_ptr<S::Shape> shape = TakeChildShape(child);
             if (!shape) {

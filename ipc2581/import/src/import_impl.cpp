@@ -54,6 +54,19 @@ void RunTables::Clear() {
     pendingLineDescs.clear();
     pendingColors.clear();
     pendingFonts.clear();
+    for (Names* names : {&layers, &packages, &components, &nets, &steps, &avlItems})
+        *names = Names();
+    pending.clear();
+}
+
+void CIPC2581ImportImpl::CheckPendingReferences() {
+    std::vector<RunTables::Pending> pending;
+    pending.swap(tables_.pending);
+    for (const RunTables::Pending& reference : pending)
+        if (!(tables_.*reference.family).Knows(reference.name))
+            CIPC2581ParserErrorExcpt("Undefined " + reference.what + " '" + reference.name + "' - " +
+                                     reference.where)
+                .Handle(handler_);
 }
 
 CIPC2581ImportImpl::CIPC2581ImportImpl(API::IIPC2581DataFlow* flow, API::IProgressIndicator* progress,
