@@ -26,7 +26,8 @@ const TagTable& LayerTags() {
 }
 const TagTable& StackupTags() {
     static const TagTable table{{"Stackup", -1},         {"StackupGroup", 2}, {"StackupLayer", 3},
-                                {"StackupImpedance", 4}, {"Xform", 5},        {"Location", 6}};
+                                {"StackupImpedance", 4}, {"Xform", 5},        {"Location", 6},
+                                {"LayerRef", 7}};
     return table;
 }
 const TagTable& DfxTags() {
@@ -491,6 +492,7 @@ public:
                 layer->weight = StringToDouble(text);
             Optional(a, "coating", layer->coating);
             Optional(a, "coating2", layer->coating2);
+            Optional(a, "comment", layer->comment);
             layer_ = layer.get();
             group_.layers.push_back(layer.release());
             return true;
@@ -523,6 +525,11 @@ public:
         case 6:
             enter(6);
             impedance_.location = ReadXYPoint(*this, tag, a);
+            return true;
+        case 7:
+            // The layers an impedance concerns have no place in the record; the name is checked.
+            if (Required(a, tag, "name", text))
+                CheckReference(*this, &RunTables::layers, "layer", text, "StackupImpedance");
             return true;
         default:
             return true;
@@ -637,7 +644,8 @@ public:
             break;
         case 3: {
             S::FeatureDescription description;
-            Required(a, tag, "featureRef", description.featureRef);
+            // The schema has no feature reference (older files carry one).
+            Optional(a, "featureRef", description.featureRef);
             Required(a, tag, "layerRef", description.layerRef);
             if (CheckReference(*this, &RunTables::layers, "layer", description.layerRef, "FeatureDescription"))
                 measurement_.featureDescriptions.push_back(description);
@@ -825,8 +833,8 @@ public:
     bool OnStartElement(const std::string& tag, const AttributeTable& a) override {
         // A route names its net.
         Required(a, tag, "net", net_);
-        if (!CheckReference(*this, &RunTables::nets, "net", net_, "Route"))
-            return false;
+        // The logical nets follow the routes in the step.
+        DeferReference(*this, &RunTables::nets, "net", net_, "Route");
         bool answer = true;
         CallClient<CIPC2581RouteConverterSuspectExcpt>(StartConvertingText(tag),
                                                        [&] { answer = flow_->BeginRoute(Manager(), net_); });

@@ -20,7 +20,7 @@ bool CIPC2581Parser::Initialize() {
          std::initializer_list<int>{KIND_DICT_STANDARD, KIND_DICT_USER, KIND_COMPLEX_GEOMETRY, KIND_DICT_FONT,
                                     KIND_PACKAGE, KIND_VPL, KIND_PIN, 24, 26, 32, 29, 31})
         Register(KIND_GEOMETRY, geometry, parent, &kGeometryParserCreator);
-    Register(KIND_GEOMETRY, {"Outline", "Contour"}, KIND_STACKUP, &kGeometryParserCreator);
+    Register(KIND_GEOMETRY, {"Outline", "Polyline", "Contour"}, KIND_STACKUP, &kGeometryParserCreator);
     Register(KIND_GEOMETRY, {"Outline"}, KIND_CAD_HEADER_SPEC, &kGeometryParserCreator);
     Register(KIND_GEOMETRY, {"Profile"}, KIND_STEP, &kGeometryParserCreator);
     for (int parent : std::initializer_list<int>{KIND_DICT_USER, KIND_GEOMETRY, KIND_LAYER_FEATURE, KIND_PIN,
@@ -40,7 +40,9 @@ bool CIPC2581Parser::Initialize() {
     Register(KIND_STACKUP, CollectRootTags(StackupTags()), KIND_CAD_DATA, &kStackupParserCreator);
     Register(KIND_STACKUP, CollectRootTags(StackupTags()), KIND_LAYER, &kStackupParserCreator);
     Register(KIND_STEP, CollectRootTags(StepTags()), KIND_CAD_DATA, &kStepParserCreator);
+    // The schema places the measurement lists in the step; older files put them in CadData.
     Register(KIND_DFX, CollectRootTags(DfxTags()), KIND_CAD_DATA, &kDfxParserCreator);
+    Register(KIND_DFX, CollectRootTags(DfxTags()), KIND_STEP, &kDfxParserCreator);
     Register(KIND_PADSTACK, CollectRootTags(PadStackTags()), KIND_STEP, &kPadStackParserCreator);
     Register(KIND_PACKAGE, CollectRootTags(PackageTags()), KIND_STEP, &kPackageParserCreator);
     Register(KIND_COMPONENT, CollectRootTags(ComponentTags()), KIND_STEP, &kComponentParserCreator);

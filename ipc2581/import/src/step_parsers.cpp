@@ -688,9 +688,9 @@ public:
     }
 
     bool OnStartElement(const std::string& tag, const AttributeTable& a) override {
-        if (Optional(a, "net", padStack_.net) &&
-            !CheckReference(*this, &RunTables::nets, "net", padStack_.net, "PadStack"))
-            return false;
+        // The logical nets follow the padstacks in the step.
+        if (Optional(a, "net", padStack_.net))
+            DeferReference(*this, &RunTables::nets, "net", padStack_.net, "PadStack");
         bool answer = true;
         CallClient<CIPC2581PadStackConverterSuspectExcpt>(
             StartConvertingText(tag), [&] { answer = flow_->BeginPadStack(Manager(), padStack_); });
@@ -738,7 +738,8 @@ public:
         switch (GetElementId(tag)) {
         case 1:
             pin_ = std::make_unique<S::Pin>();
-            Required(a, tag, "name", pin_->name);
+            // The schema makes the name optional: a pin without one is named by its number.
+            Optional(a, "name", pin_->name);
             Required(a, tag, "number", pin_->number);
             if (pin_->name.empty())
                 pin_->name = pin_->number;
@@ -804,7 +805,7 @@ public:
         const int id = GetElementId(tag);
         if (id == 1) {
             marking_ = std::make_unique<S::Marking>();
-            if (Required(a, tag, "markingUsage", text))
+            if (Optional(a, "markingUsage", text))
                 marking_->markingUsage = CodeOfText(&S::MarkingUsageText, 1, 7, text);
         } else if (marking_) {
             if (id == 2)
