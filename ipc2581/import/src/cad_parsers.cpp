@@ -36,9 +36,15 @@ const TagTable& DfxTags() {
     return table;
 }
 const TagTable& StepTags() {
-    static const TagTable table{{"StepList", -1},        {"Step", -2},           {"Datum", 3},
-                                {"StepRepeat", 4},       {"BooleanAttribute", 5}, {"IntegerAttribute", 6},
-                                {"DoubleAttribute", 7},  {"TextAttribute", 8},   {"OptionAttribute", 9},
+    static const TagTable table{{"StepList", -1},
+                                {"Step", -2},
+                                {"Datum", 3},
+                                {"StepRepeat", 4},
+                                {"BooleanAttribute", 5},
+                                {"IntegerAttribute", 6},
+                                {"DoubleAttribute", 7},
+                                {"TextAttribute", 8},
+                                {"OptionAttribute", 9},
                                 {"NonstandardAttribute", 10}};
     return table;
 }
@@ -67,8 +73,9 @@ API::ICADDataFlow* cadFlowOf(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* 
 }
 
 int layerFunctionCode(const std::string& text) {
-    static const std::map<std::string, int> aliases{{"SOLDER_MASK", 4}, {"SOLDER_PASTE", 6}, {"SILK_SCREEN", 5},
-                                                    {"PASTE_MASK", 7},  {"ROUT", 11},        {"OTHER", 40}};
+    static const std::map<std::string, int> aliases{{"SOLDER_MASK", 4}, {"SOLDER_PASTE", 6},
+                                                    {"SILK_SCREEN", 5}, {"PASTE_MASK", 7},
+                                                    {"ROUT", 11},       {"OTHER", 40}};
     if (auto found = aliases.find(text); found != aliases.end())
         return found->second;
     return CodeOfText(&S::LayerFunctionText, 1, 39, text);
@@ -87,7 +94,8 @@ int bitUnitCode(const std::string& text) {
 
 class CCADDataParser final : public CIPC2581ElementParser {
 public:
-    CCADDataParser(CIPC2581ImportImpl* reader, API::ICADDataFlow* flow) : CIPC2581ElementParser(reader), flow_(flow) {}
+    CCADDataParser(CIPC2581ImportImpl* reader, API::ICADDataFlow* flow)
+        : CIPC2581ElementParser(reader), flow_(flow) {}
 
     int GetParserKind() const override { return KIND_CAD_DATA; }
     int GetElementId(const std::string& tag) const override { return GetTagId(CADDataTags(), tag); }
@@ -102,8 +110,8 @@ public:
         switch (GetElementId(tag)) {
         case 1:
             Required(a, tag, "name", name_);
-            CallClient<CIPC2581CADDataConverterSuspectExcpt>(StartConvertingText(tag),
-                                                             [&] { answer = flow_->BeginEcad(Manager(), name_); });
+            CallClient<CIPC2581CADDataConverterSuspectExcpt>(
+                StartConvertingText(tag), [&] { answer = flow_->BeginEcad(Manager(), name_); });
             return answer;
         case 2: {
             std::string text;
@@ -119,8 +127,8 @@ public:
             return true;
         }
         case 3:
-            CallClient<CIPC2581CADDataConverterSuspectExcpt>(StartConvertingText(tag),
-                                                             [&] { answer = flow_->BeginCadData(Manager()); });
+            CallClient<CIPC2581CADDataConverterSuspectExcpt>(
+                StartConvertingText(tag), [&] { answer = flow_->BeginCadData(Manager()); });
             if (!answer)
                 ++skipDepth_;
             return true;
@@ -137,8 +145,8 @@ public:
                                                              [&] { flow_->EndEcad(Manager(), name_); });
             return false;
         case 2:
-            CallClient<CIPC2581CADDataConverterSuspectExcpt>(EndConvertingText(tag),
-                                                             [&] { answer = flow_->EndCadHeader(Manager()); });
+            CallClient<CIPC2581CADDataConverterSuspectExcpt>(
+                EndConvertingText(tag), [&] { answer = flow_->EndCadHeader(Manager()); });
             break;
         case 3:
             CallClient<CIPC2581CADDataConverterSuspectExcpt>(EndConvertingText(tag),
@@ -215,7 +223,8 @@ public:
         if (GetElementId(tag) != 1)
             return true;
         CallClient<CIPC2581CADHeaderSpecConverterSuspectExcpt>(
-            EndConvertingText(tag), [&] { flow_->EndSpec(Manager(), spec_); }, [&] { spec_ = S::CADHeaderSpec(); });
+            EndConvertingText(tag), [&] { flow_->EndSpec(Manager(), spec_); },
+            [&] { spec_ = S::CADHeaderSpec(); });
         return false;
     }
 
@@ -305,7 +314,8 @@ private:
 
 class CLayerParser final : public CIPC2581ElementParser {
 public:
-    CLayerParser(CIPC2581ImportImpl* reader, API::ILayerDataFlow* flow) : CIPC2581ElementParser(reader), flow_(flow) {}
+    CLayerParser(CIPC2581ImportImpl* reader, API::ILayerDataFlow* flow)
+        : CIPC2581ElementParser(reader), flow_(flow) {}
 
     int GetParserKind() const override { return KIND_LAYER; }
     int GetElementId(const std::string& tag) const override { return GetTagId(LayerTags(), tag); }
@@ -323,7 +333,8 @@ public:
             Required(a, tag, "name", layer_.layerDesc);
             bool answer = true;
             CallClient<CIPC2581LayerConverterSuspectExcpt>(
-                StartConvertingText(tag), [&] { answer = flow_->BeginLayerDesc(Manager(), layer_.layerDesc); },
+                StartConvertingText(tag),
+                [&] { answer = flow_->BeginLayerDesc(Manager(), layer_.layerDesc); },
                 [&] { layer_.Clear(true); });
             return answer;
         }
@@ -337,7 +348,8 @@ public:
                 if (Required(a, tag, "layerFunction", text))
                     layer_.layerFunction = layerFunctionCode(text);
                 if (layer_.layerFunction == 0)
-                    CIPC2581LayerParserWarningExcpt("Layer '" + layer_.name + "' - Missing Layer function type")
+                    CIPC2581LayerParserWarningExcpt("Layer '" + layer_.name +
+                                                    "' - Missing Layer function type")
                         .Handle(Handler());
                 if (Required(a, tag, "side", text))
                     layer_.side = text == "INNER" ? 4 : CodeOfText(&S::LayerSideText, 1, 6, text);
@@ -511,7 +523,8 @@ public:
                 throw;
             }
             CallClient<CIPC2581LayerStackupConverterSuspectExcpt>(
-                StartConvertingText(tag), [&] { answer = flow_->BeginStackupImpedance(Manager(), impedance_); },
+                StartConvertingText(tag),
+                [&] { answer = flow_->BeginStackupImpedance(Manager(), impedance_); },
                 [&] { impedance_.Clear(); });
             if (answer)
                 enter(4);
@@ -541,7 +554,8 @@ public:
         switch (GetElementId(tag)) {
         case 1:
             CallClient<CIPC2581LayerStackupConverterSuspectExcpt>(
-                EndConvertingText(tag), [&] { flow_->EndStackup(Manager(), header_); }, [&] { header_.Clear(); });
+                EndConvertingText(tag), [&] { flow_->EndStackup(Manager(), header_); },
+                [&] { header_.Clear(); });
             return false;
         case 2:
         case 4: {
@@ -619,8 +633,8 @@ public:
     }
 
     bool OnStartElement(const std::string& tag, const AttributeTable& a) override {
-        static const char* const kUnitModes[] = {"DISTANCE",    "AREA",      "RESISTANCE", "CAPACITANCE",
-                                                 "IMPEDANCE",   "PERCENTAGE", "SIZE"};
+        static const char* const kUnitModes[] = {"DISTANCE",  "AREA",       "RESISTANCE", "CAPACITANCE",
+                                                 "IMPEDANCE", "PERCENTAGE", "SIZE"};
         std::string text;
         switch (GetElementId(tag)) {
         case 1: {
@@ -630,8 +644,9 @@ public:
             if (Required(a, tag, "criteria", text))
                 header_.criteria = StringToDouble(text);
             bool answer = true;
-            CallClient<CIPC2581DfxConverterSuspectExcpt>(
-                StartConvertingText(tag), [&] { answer = flow_->BeginDfxMeasurementList(Manager(), header_); });
+            CallClient<CIPC2581DfxConverterSuspectExcpt>(StartConvertingText(tag), [&] {
+                answer = flow_->BeginDfxMeasurementList(Manager(), header_);
+            });
             return answer;
         }
         case 2:
@@ -647,7 +662,8 @@ public:
             // The schema has no feature reference (older files carry one).
             Optional(a, "featureRef", description.featureRef);
             Required(a, tag, "layerRef", description.layerRef);
-            if (CheckReference(*this, &RunTables::layers, "layer", description.layerRef, "FeatureDescription"))
+            if (CheckReference(*this, &RunTables::layers, "layer", description.layerRef,
+                               "FeatureDescription"))
                 measurement_.featureDescriptions.push_back(description);
             break;
         }
@@ -701,7 +717,8 @@ private:
 
 class CStepParser final : public CIPC2581ElementParser {
 public:
-    CStepParser(CIPC2581ImportImpl* reader, API::IStepDataFlow* flow) : CIPC2581ElementParser(reader), flow_(flow) {}
+    CStepParser(CIPC2581ImportImpl* reader, API::IStepDataFlow* flow)
+        : CIPC2581ElementParser(reader), flow_(flow) {}
 
     int GetParserKind() const override { return KIND_STEP; }
     int GetElementId(const std::string& tag) const override { return GetTagId(StepTags(), tag); }
@@ -728,8 +745,8 @@ public:
             });
             Reader()->Tables().steps.Add(name_);
             bool answer = true;
-            CallClient<CIPC2581StepConverterSuspectExcpt>(StartConvertingText(tag),
-                                                          [&] { answer = flow_->BeginStep(Manager(), name_); });
+            CallClient<CIPC2581StepConverterSuspectExcpt>(
+                StartConvertingText(tag), [&] { answer = flow_->BeginStep(Manager(), name_); });
             if (answer)
                 return true;
             if (listMode_) {
@@ -781,8 +798,8 @@ public:
             datum_ = S::Point();
             return listMode_;
         case 3:
-            CallClient<CIPC2581StepConverterSuspectExcpt>(ConvertingText(tag),
-                                                          [&] { answer = flow_->SetDatum(Manager(), datum_); });
+            CallClient<CIPC2581StepConverterSuspectExcpt>(
+                ConvertingText(tag), [&] { answer = flow_->SetDatum(Manager(), datum_); });
             break;
         case 4:
             CallClient<CIPC2581StepConverterSuspectExcpt>(
@@ -806,8 +823,8 @@ public:
             return true;
         }
         bool answer = true;
-        CallClient<CIPC2581StepConverterSuspectExcpt>(ConvertingText("Geometry"),
-                                                      [&] { answer = flow_->SetProfile(Manager(), profile.get()); });
+        CallClient<CIPC2581StepConverterSuspectExcpt>(
+            ConvertingText("Geometry"), [&] { answer = flow_->SetProfile(Manager(), profile.get()); });
         return answer;
     }
 
@@ -821,7 +838,8 @@ private:
 
 class CRouteParser final : public CIPC2581ElementParser {
 public:
-    CRouteParser(CIPC2581ImportImpl* reader, API::IRouteDataFlow* flow) : CIPC2581ElementParser(reader), flow_(flow) {}
+    CRouteParser(CIPC2581ImportImpl* reader, API::IRouteDataFlow* flow)
+        : CIPC2581ElementParser(reader), flow_(flow) {}
 
     int GetParserKind() const override { return KIND_ROUTE; }
     int GetElementId(const std::string& tag) const override { return GetTagId(RouteTags(), tag); }

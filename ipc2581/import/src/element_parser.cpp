@@ -15,7 +15,8 @@ void reportUnreadAttributes(const CIPC2581ElementParser& parser, const std::stri
                             const AttributeTable& attributes, const std::set<std::string>& consulted) {
     for (const auto& [name, value] : attributes)
         if (!consulted.count(name) && name.find(':') == std::string::npos && name != "xmlns")
-            CIPC2581ParserWarningExcpt("Skipping unknown attribute " + tag + "->" + name).Handle(parser.Handler());
+            CIPC2581ParserWarningExcpt("Skipping unknown attribute " + tag + "->" + name)
+                .Handle(parser.Handler());
 }
 
 } // namespace

@@ -279,7 +279,8 @@ bool CIPC2581ImportImpl::StartImport(const std::string& path, ImportMode mode, A
         return false;
     }
     if (!flow_) {
-        CIPC2581ParserErrorExcpt("The reader was created without a data flow: nothing can be read").Handle(handler_);
+        CIPC2581ParserErrorExcpt("The reader was created without a data flow: nothing can be read")
+            .Handle(handler_);
         return false;
     }
     const int64_t length = input_->GetLength();

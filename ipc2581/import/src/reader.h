@@ -15,8 +15,8 @@
 #include <cstdio>
 #include <exception>
 #include <map>
-#include <set>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 

@@ -47,8 +47,10 @@ bool CIPC2581Parser::Initialize() {
     Register(KIND_PACKAGE, CollectRootTags(PackageTags()), KIND_STEP, &kPackageParserCreator);
     Register(KIND_COMPONENT, CollectRootTags(ComponentTags()), KIND_STEP, &kComponentParserCreator);
     Register(KIND_ROUTE, CollectRootTags(RouteTags()), KIND_STEP, &kRouteParserCreator);
-    Register(KIND_LAYER_FEATURE, CollectRootTags(LayerFeatureTags()), KIND_STEP, &kStepLayerFeatureParserCreator);
-    Register(KIND_LAYER_FEATURE, CollectRootTags(LayerFeatureTags()), KIND_ROUTE, &kRouteLayerFeatureParserCreator);
+    Register(KIND_LAYER_FEATURE, CollectRootTags(LayerFeatureTags()), KIND_STEP,
+             &kStepLayerFeatureParserCreator);
+    Register(KIND_LAYER_FEATURE, CollectRootTags(LayerFeatureTags()), KIND_ROUTE,
+             &kRouteLayerFeatureParserCreator);
     Register(KIND_NET, CollectRootTags(NetTags()), KIND_STEP, &kNetParserCreator);
     for (int parent : std::initializer_list<int>{KIND_PACKAGE, KIND_PADSTACK, KIND_LAYER_FEATURE})
         Register(KIND_PAD, CollectRootTags(PadTags()), parent, &kPadParserCreator);

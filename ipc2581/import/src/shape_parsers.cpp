@@ -338,7 +338,8 @@ private:
 
     void checkMoire(S::ShapeMoire& moire) {
         if (moire.ringNumber > kMaxMoireRings || moire.ringNumber < 0) {
-            CIPC2581GeomParserWarningExcpt("Incorrect Moir shape ring number " + std::to_string(moire.ringNumber))
+            CIPC2581GeomParserWarningExcpt("Incorrect Moir shape ring number " +
+                                           std::to_string(moire.ringNumber))
                 .Handle(Handler());
             moire.ringNumber = std::clamp(moire.ringNumber, 0, kMaxMoireRings);
         }
@@ -634,7 +635,7 @@ std::unique_ptr<S::Shape> TakeComplexShape(CIPC2581ElementParser* child) {
 
 std::unique_ptr<S::Shape> TakeAnyShape(CIPC2581ElementParser* child) {
     return child && child->GetParserKind() == KIND_COMPLEX_GEOMETRY ? TakeComplexShape(child)
-                                                                     : TakeChildShape(child);
+                                                                    : TakeChildShape(child);
 }
 
 S::Text ChildText(CIPC2581ElementParser* child) {

@@ -30,10 +30,10 @@ const TagTable& LayerFeatureTags() {
     return table;
 }
 const TagTable& NetTags() {
-    static const TagTable table{{"LogicalNet", -1},        {"LogicalNetPin", 2},    {"PinRef", 3},
-                                {"PhyNetGroup", -4},       {"PhyNet", 5},           {"PhyNetPoint", 6},
+    static const TagTable table{{"LogicalNet", -1},          {"LogicalNetPin", 2},    {"PinRef", 3},
+                                {"PhyNetGroup", -4},         {"PhyNet", 5},           {"PhyNetPoint", 6},
                                 {"StandardPrimitiveRef", 7}, {"BooleanAttribute", 8}, {"IntegerAttribute", 9},
-                                {"DoubleAttribute", 10},   {"TextAttribute", 11},   {"OptionAttribute", 12},
+                                {"DoubleAttribute", 10},     {"TextAttribute", 11},   {"OptionAttribute", 12},
                                 {"NonstandardAttribute", 13}};
     return table;
 }
@@ -42,15 +42,26 @@ const TagTable& PadStackTags() {
     return table;
 }
 const TagTable& PadTags() {
-    static const TagTable table{{"Pad", -1},           {"Target", -2},         {"LayerPad", -3},
-                                {"BadBoardMark", -4},  {"GlobalFiducial", -5}, {"GoodPanelMark", -6},
-                                {"LocalFiducial", -7}, {"Xform", 8},           {"Location", 9},
-                                {"PinRef", 10},        {"StandardPrimitiveRef", 11}, {"UserPrimitiveRef", 12},
-                                {"Hole", -13},         {"LayerHole", -14},     {"Span", 15}};
+    static const TagTable table{{"Pad", -1},
+                                {"Target", -2},
+                                {"LayerPad", -3},
+                                {"BadBoardMark", -4},
+                                {"GlobalFiducial", -5},
+                                {"GoodPanelMark", -6},
+                                {"LocalFiducial", -7},
+                                {"Xform", 8},
+                                {"Location", 9},
+                                {"PinRef", 10},
+                                {"StandardPrimitiveRef", 11},
+                                {"UserPrimitiveRef", 12},
+                                {"Hole", -13},
+                                {"LayerHole", -14},
+                                {"Span", 15}};
     return table;
 }
 const TagTable& PackageTags() {
-    static const TagTable table{{"Package", -1}, {"LandPattern", 2}, {"SilkScreen", 3}, {"AssemblyDrawing", 4}};
+    static const TagTable table{
+        {"Package", -1}, {"LandPattern", 2}, {"SilkScreen", 3}, {"AssemblyDrawing", 4}};
     return table;
 }
 const TagTable& ComponentTags() {
@@ -118,7 +129,8 @@ public:
             return answer;
         case 2:
             if (Optional(a, "net", header_.net) &&
-                !CheckReference(*this, &RunTables::nets, "net", header_.net, "Set of layer " + header_.layerRef)) {
+                !CheckReference(*this, &RunTables::nets, "net", header_.net,
+                                "Set of layer " + header_.layerRef)) {
                 header_.Clear(false);
                 ++skipDepth_;
                 return true;
@@ -156,8 +168,8 @@ public:
                 slot_.minusTol = StringToDouble(text);
             return true;
         case 10:
-            CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(ConvertingText(tag),
-                                                                  [&] { answer = flow_->BeginFeatures(Manager()); });
+            CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(
+                ConvertingText(tag), [&] { answer = flow_->BeginFeatures(Manager()); });
             if (answer)
                 familyState_ = 10;
             else
@@ -214,19 +226,21 @@ public:
         case 2:
             familyState_ = 1;
             CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(
-                EndConvertingText(tag), [&] { answer = flow_->EndSet(Manager()); }, [&] { header_.Clear(true); });
+                EndConvertingText(tag), [&] { answer = flow_->EndSet(Manager()); },
+                [&] { header_.Clear(true); });
             if (!answer)
                 ++skipDepth_;
             header_.Clear(false);
             return true;
         case 9:
             CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(
-                ConvertingText(tag), [&] { answer = flow_->AddSlot(Manager(), slot_); }, [&] { slot_.Clear(); });
+                ConvertingText(tag), [&] { answer = flow_->AddSlot(Manager(), slot_); },
+                [&] { slot_.Clear(); });
             slot_.Clear();
             return afterSetCall(answer);
         case 10:
-            CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(EndConvertingText(tag),
-                                                                  [&] { answer = flow_->EndFeatures(Manager()); });
+            CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(
+                EndConvertingText(tag), [&] { answer = flow_->EndFeatures(Manager()); });
             return afterSetCall(answer);
         case 11:
         case 12:
@@ -275,8 +289,8 @@ public:
         case KIND_COMPLEX_GEOMETRY: {
             std::unique_ptr<S::Shape> shape = TakeAnyShape(child);
             if (!shape) {
-                CIPC2581LayerFeatureParserWarningExcpt(familyState_ == 9 ? "Missing Slot data - ignored"
-                                                                          : "Missing Feature geometry - ignored")
+                CIPC2581LayerFeatureParserWarningExcpt(
+                    familyState_ == 9 ? "Missing Slot data - ignored" : "Missing Feature geometry - ignored")
                     .Handle(Handler());
                 return true;
             }
@@ -362,8 +376,8 @@ private:
                 CIPC2581LayerFeatureParserWarningExcpt("Missing Hole data - ignored").Handle(Handler());
                 return true;
             }
-            CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(ConvertingText("Hole"),
-                                                                  [&] { answer = flow_->AddHole(Manager(), *hole); });
+            CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(
+                ConvertingText("Hole"), [&] { answer = flow_->AddHole(Manager(), *hole); });
         }
         if (!answer) {
             familyState_ = 1;
@@ -383,7 +397,8 @@ private:
 
 class CNetParser final : public CIPC2581ElementParser {
 public:
-    CNetParser(CIPC2581ImportImpl* reader, API::INetDataFlow* flow) : CIPC2581ElementParser(reader), flow_(flow) {}
+    CNetParser(CIPC2581ImportImpl* reader, API::INetDataFlow* flow)
+        : CIPC2581ElementParser(reader), flow_(flow) {}
 
     int GetParserKind() const override { return KIND_NET; }
     int GetElementId(const std::string& tag) const override { return GetTagId(NetTags(), tag); }
@@ -426,7 +441,9 @@ public:
                 holder_.optimized = StringToBool(text) ? 1 : 2;
             CallClient<CIPC2581NetConverterSuspectExcpt>(
                 StartConvertingText(tag),
-                [&] { answer = flow_->BeginPhyNetGroup(Manager(), static_cast<const S::PhyNetHeader&>(holder_)); },
+                [&] {
+                    answer = flow_->BeginPhyNetGroup(Manager(), static_cast<const S::PhyNetHeader&>(holder_));
+                },
                 [&] { holder_.Clear(true); });
             return answer;
         case 5:
@@ -449,7 +466,8 @@ public:
         switch (GetElementId(tag)) {
         case 1:
             CallClient<CIPC2581NetConverterSuspectExcpt>(
-                EndConvertingText(tag), [&] { flow_->EndLogicalNet(Manager(), logical_); }, [&] { logical_.Clear(); });
+                EndConvertingText(tag), [&] { flow_->EndLogicalNet(Manager(), logical_); },
+                [&] { logical_.Clear(); });
             return false;
         case 4:
             CallClient<CIPC2581NetConverterSuspectExcpt>(
@@ -518,7 +536,8 @@ private:
         if (Required(a, tag, "exposure", text))
             point_.exposure = CodeOfText(&S::ExposureText, 1, 4, text);
         Optional(a, "comment", point_.comment);
-        for (auto [name, field] : {std::pair{"via", &point_.via}, {"fiducial", &point_.fiducial}, {"test", &point_.test}})
+        for (auto [name, field] :
+             {std::pair{"via", &point_.via}, {"fiducial", &point_.fiducial}, {"test", &point_.test}})
             if (Optional(a, name, text))
                 *field = StringToBool(text) ? 1 : 2;
         // A stagger that is not given is none.
@@ -608,7 +627,8 @@ public:
         case 11:
         case 12:
             if (target_) {
-                S::Shape* shape = id == 11 ? ReadStandardPrimitiveRef(*this, a) : ReadUserPrimitiveRef(*this, a);
+                S::Shape* shape =
+                    id == 11 ? ReadStandardPrimitiveRef(*this, a) : ReadUserPrimitiveRef(*this, a);
                 if (!shape) {
                     target_.reset();
                     padKind_ = 0;
@@ -699,7 +719,8 @@ public:
 
     bool OnEndElement(const std::string& tag) override {
         CallClient<CIPC2581PadStackConverterSuspectExcpt>(
-            EndConvertingText(tag), [&] { flow_->EndPadStack(Manager(), padStack_); }, [&] { padStack_.Clear(); });
+            EndConvertingText(tag), [&] { flow_->EndPadStack(Manager(), padStack_); },
+            [&] { padStack_.Clear(); });
         return false;
     }
 
@@ -866,8 +887,8 @@ public:
             if (Optional(a, "height", text))
                 header.height = StringToDouble(text);
             Reader()->Tables().packages.Add(name_);
-            CallClient<CIPC2581PackageConverterSuspectExcpt>(ConvertingText(tag),
-                                                             [&] { answer = flow_->BeginPackage(Manager(), header); });
+            CallClient<CIPC2581PackageConverterSuspectExcpt>(
+                ConvertingText(tag), [&] { answer = flow_->BeginPackage(Manager(), header); });
             return answer;
         }
         CallClient<CIPC2581PackageConverterSuspectExcpt>(StartConvertingText(tag), [&] {
@@ -971,8 +992,9 @@ private:
             return true;
         }
         bool answer = true;
-        CallClient<CIPC2581PackageConverterSuspectExcpt>(
-            ConvertingText("Geometry"), [&] { answer = flow_->SetPackageOutline(Manager(), name_, shape.get()); });
+        CallClient<CIPC2581PackageConverterSuspectExcpt>(ConvertingText("Geometry"), [&] {
+            answer = flow_->SetPackageOutline(Manager(), name_, shape.get());
+        });
         releaseShape(shape);
         return answer;
     }
@@ -1089,7 +1111,8 @@ CIPC2581ElementParser* createStepLayerFeatureParser(CIPC2581ImportImpl* reader, 
     API::IStepDataFlow* step = stepFlowOf(reader, root);
     return createWith<CLayerFeatureParser>(reader, step ? step->GetLayerFeatureDataFlow(reader) : nullptr);
 }
-CIPC2581ElementParser* createRouteLayerFeatureParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* root) {
+CIPC2581ElementParser* createRouteLayerFeatureParser(CIPC2581ImportImpl* reader,
+                                                     API::IIPC2581DataFlow* root) {
     API::IStepDataFlow* step = stepFlowOf(reader, root);
     API::IRouteDataFlow* route = step ? step->GetRouteDataFlow(reader) : nullptr;
     return createWith<CLayerFeatureParser>(reader, route ? route->GetLayerFeatureDataFlow(reader) : nullptr);
@@ -1136,17 +1159,20 @@ int ChildPadKind(CIPC2581ElementParser* child) {
     return child && child->GetParserKind() == KIND_PAD ? static_cast<CPadParser*>(child)->Kind() : 0;
 }
 std::unique_ptr<S::Target> TakeChildTarget(CIPC2581ElementParser* child) {
-    return child && child->GetParserKind() == KIND_PAD ? static_cast<CPadParser*>(child)->TakeTarget() : nullptr;
+    return child && child->GetParserKind() == KIND_PAD ? static_cast<CPadParser*>(child)->TakeTarget()
+                                                       : nullptr;
 }
 std::unique_ptr<S::Hole> TakeChildHole(CIPC2581ElementParser* child) {
-    return child && child->GetParserKind() == KIND_PAD ? static_cast<CPadParser*>(child)->TakeHole() : nullptr;
+    return child && child->GetParserKind() == KIND_PAD ? static_cast<CPadParser*>(child)->TakeHole()
+                                                       : nullptr;
 }
 std::unique_ptr<S::Pin> TakeChildPin(CIPC2581ElementParser* child) {
     return child && child->GetParserKind() == KIND_PIN ? static_cast<CPinParser*>(child)->TakePin() : nullptr;
 }
 std::unique_ptr<S::Marking> TakeChildMarking(CIPC2581ElementParser* child) {
-    return child && child->GetParserKind() == KIND_MARKING ? static_cast<CMarkingParser*>(child)->TakeMarking()
-                                                           : nullptr;
+    return child && child->GetParserKind() == KIND_MARKING
+               ? static_cast<CMarkingParser*>(child)->TakeMarking()
+               : nullptr;
 }
 
 } // namespace IPC2581ImportModule

@@ -224,12 +224,12 @@ TEST(BoardElementsTest, AHandWrittenFileWithEveryBoardElementIsRead) {
 TEST(BoardElementsTest, ElementsAndAttributesOfLaterRevisionsAreSkippedWithAWarning) {
     RecordingFlow flow;
     RecordingHandler handler;
-    const ImportResult result = importText(
-        flow, &handler,
-        document("<Ecad name=\"e\"><CadHeader units=\"INCH\"/><CadData>"
-                 "<Layer name=\"TOP\" layerFunction=\"SIGNAL\" side=\"TOP\" polarity=\"POSITIVE\" "
-                 "thicknessHint=\"2\"><Future a=\"1\"><Layer name=\"X\"/></Future></Layer>"
-                 "<Step name=\"s\"><Datum x=\"0\" y=\"0\"/></Step></CadData></Ecad>"));
+    const ImportResult result =
+        importText(flow, &handler,
+                   document("<Ecad name=\"e\"><CadHeader units=\"INCH\"/><CadData>"
+                            "<Layer name=\"TOP\" layerFunction=\"SIGNAL\" side=\"TOP\" polarity=\"POSITIVE\" "
+                            "thicknessHint=\"2\"><Future a=\"1\"><Layer name=\"X\"/></Future></Layer>"
+                            "<Step name=\"s\"><Datum x=\"0\" y=\"0\"/></Step></CadData></Ecad>"));
     EXPECT_TRUE(result.answer);
     EXPECT_TRUE(handler.received("Skipping unknown attribute Layer->thicknessHint"));
     EXPECT_TRUE(handler.received("Skipping unknown tag Future"));
@@ -283,14 +283,16 @@ TEST_P(BadReferenceTest, IsAnErrorAndNothingDanglingReachesTheClient) {
 INSTANTIATE_TEST_SUITE_P(
     Board, BadReferenceTest,
     ::testing::Values(
-        BadReference{"ComponentOnUnknownLayer",
-                     "<Component refDes=\"R1\" packageRef=\"P\" part=\"x\" layerRef=\"INNER\" mountType=\"SMT\">"
-                     "<Location x=\"0\" y=\"0\"/></Component>",
-                     "Undefined layer 'INNER' - Component R1"},
-        BadReference{"ComponentOfUnknownPackage",
-                     "<Component refDes=\"R1\" packageRef=\"Q\" part=\"x\" layerRef=\"TOP\" mountType=\"SMT\">"
-                     "<Location x=\"0\" y=\"0\"/></Component>",
-                     "Undefined package 'Q' - Component R1"},
+        BadReference{
+            "ComponentOnUnknownLayer",
+            "<Component refDes=\"R1\" packageRef=\"P\" part=\"x\" layerRef=\"INNER\" mountType=\"SMT\">"
+            "<Location x=\"0\" y=\"0\"/></Component>",
+            "Undefined layer 'INNER' - Component R1"},
+        BadReference{
+            "ComponentOfUnknownPackage",
+            "<Component refDes=\"R1\" packageRef=\"Q\" part=\"x\" layerRef=\"TOP\" mountType=\"SMT\">"
+            "<Location x=\"0\" y=\"0\"/></Component>",
+            "Undefined package 'Q' - Component R1"},
         BadReference{"LayerFeatureOnUnknownLayer",
                      "<LayerFeature layerRef=\"L9\"><Set><Features><Location x=\"0\" y=\"0\"/>"
                      "<Circle diameter=\"1\"/></Features></Set></LayerFeature>",
@@ -299,17 +301,19 @@ INSTANTIATE_TEST_SUITE_P(
                      "<PadStack><LayerPad layerRef=\"L9\"><Location x=\"0\" y=\"0\"/><Circle diameter=\"1\"/>"
                      "</LayerPad></PadStack>",
                      "Undefined layer 'L9' - LayerPad"},
-        BadReference{"NetPinOfUnknownComponent",
-                     "<Component refDes=\"R1\" packageRef=\"P\" part=\"x\" layerRef=\"TOP\" mountType=\"SMT\">"
-                     "<Location x=\"0\" y=\"0\"/></Component>"
-                     "<LogicalNet name=\"N\"><PinRef componentRef=\"R2\" pin=\"A\"/></LogicalNet>",
-                     "Undefined component 'R2' - LogicalNet N"},
-        BadReference{"StepRepeatOfUnknownStep",
-                     "<StepRepeat stepRef=\"panel\" x=\"0\" y=\"0\" nx=\"1\" ny=\"1\" dx=\"0\" dy=\"0\" angle=\"0\" "
-                     "mirror=\"false\"/>",
-                     "Undefined step 'panel' - StepRepeat of step s"},
-        BadReference{"PadStackOfUnknownNet",
-                     "<PadStack net=\"GHOST\"/><LogicalNet name=\"N\"/>", "Undefined net 'GHOST' - PadStack"}),
+        BadReference{
+            "NetPinOfUnknownComponent",
+            "<Component refDes=\"R1\" packageRef=\"P\" part=\"x\" layerRef=\"TOP\" mountType=\"SMT\">"
+            "<Location x=\"0\" y=\"0\"/></Component>"
+            "<LogicalNet name=\"N\"><PinRef componentRef=\"R2\" pin=\"A\"/></LogicalNet>",
+            "Undefined component 'R2' - LogicalNet N"},
+        BadReference{
+            "StepRepeatOfUnknownStep",
+            "<StepRepeat stepRef=\"panel\" x=\"0\" y=\"0\" nx=\"1\" ny=\"1\" dx=\"0\" dy=\"0\" angle=\"0\" "
+            "mirror=\"false\"/>",
+            "Undefined step 'panel' - StepRepeat of step s"},
+        BadReference{"PadStackOfUnknownNet", "<PadStack net=\"GHOST\"/><LogicalNet name=\"N\"/>",
+                     "Undefined net 'GHOST' - PadStack"}),
     [](const ::testing::TestParamInfo<BadReference>& p) { return std::string(p.param.name); });
 
 TEST(BoardReferenceTest, ForwardReferencesAreCheckedAtTheEndOfTheRun) {
@@ -317,19 +321,23 @@ TEST(BoardReferenceTest, ForwardReferencesAreCheckedAtTheEndOfTheRun) {
     RecordingHandler handler;
     // The BOM names a component and an AVL item that the file never defines; a repeat names a
     // step that comes after it.
-    const std::string bom = "<Bom name=\"B\"><BomHeader assembly=\"A\" revision=\"1\"><StepRef name=\"s\"/>"
-                            "</BomHeader><BomItem OEMDesignNumberRef=\"X1\" quantity=\"1\" category=\"ELECTRICAL\">"
-                            "<RefDes name=\"R9\" packageRef=\"P\" populate=\"true\" layerRef=\"TOP\"/></BomItem></Bom>";
-    const std::string text = boardWith("<StepRepeat stepRef=\"t\" x=\"0\" y=\"0\" nx=\"1\" ny=\"1\" dx=\"0\" dy=\"0\" "
-                                       "angle=\"0\" mirror=\"false\"/>"
-                                       "<Component refDes=\"R1\" packageRef=\"P\" part=\"x\" layerRef=\"TOP\" "
-                                       "mountType=\"SMT\"><Location x=\"0\" y=\"0\"/></Component>",
-                                       bom);
+    const std::string bom =
+        "<Bom name=\"B\"><BomHeader assembly=\"A\" revision=\"1\"><StepRef name=\"s\"/>"
+        "</BomHeader><BomItem OEMDesignNumberRef=\"X1\" quantity=\"1\" category=\"ELECTRICAL\">"
+        "<RefDes name=\"R9\" packageRef=\"P\" populate=\"true\" layerRef=\"TOP\"/></BomItem></Bom>";
+    const std::string text =
+        boardWith("<StepRepeat stepRef=\"t\" x=\"0\" y=\"0\" nx=\"1\" ny=\"1\" dx=\"0\" dy=\"0\" "
+                  "angle=\"0\" mirror=\"false\"/>"
+                  "<Component refDes=\"R1\" packageRef=\"P\" part=\"x\" layerRef=\"TOP\" "
+                  "mountType=\"SMT\"><Location x=\"0\" y=\"0\"/></Component>",
+                  bom);
     std::string withLaterStep = text;
-    withLaterStep.insert(withLaterStep.find("</CadData>"), "<Step name=\"t\"><Datum x=\"0\" y=\"0\"/></Step>");
-    withLaterStep.insert(withLaterStep.find("</IPC-2581>"),
-                         "<Avl name=\"A\"><AvlHeader title=\"t\" source=\"s\" author=\"a\" "
-                         "datetime=\"2020-01-01T00:00:00Z\" version=\"1\"/><AvlItem OEMDesignNumber=\"X2\"/></Avl>");
+    withLaterStep.insert(withLaterStep.find("</CadData>"),
+                         "<Step name=\"t\"><Datum x=\"0\" y=\"0\"/></Step>");
+    withLaterStep.insert(
+        withLaterStep.find("</IPC-2581>"),
+        "<Avl name=\"A\"><AvlHeader title=\"t\" source=\"s\" author=\"a\" "
+        "datetime=\"2020-01-01T00:00:00Z\" version=\"1\"/><AvlItem OEMDesignNumber=\"X2\"/></Avl>");
     importText(flow, &handler, withLaterStep);
     EXPECT_EQ(reportsIn(handler, "IPC2581 data parser errors"),
               (std::vector<std::string>{"Undefined AVL item 'X1' - BomItem of BOM B",
@@ -341,19 +349,20 @@ TEST(BoardReferenceTest, ForwardReferencesAreCheckedAtTheEndOfTheRun) {
 TEST(GeometryLimitsTest, CountsThatWouldNeverEndAreCappedAndReported) {
     RecordingFlow flow;
     RecordingHandler handler;
-    importText(flow, &handler,
-               document("<Content roleRef=\"x\"><DictionaryStandard units=\"INCH\">"
-                        "<EntryStandard id=\"M1\"><Moire diameter=\"1\" ringWidth=\"0.1\" ringGap=\"0.1\" "
-                        "ringNumber=\"2147483647\"/></EntryStandard>"
-                        "<EntryStandard id=\"M2\"><Moire diameter=\"1\" ringWidth=\"0\" ringGap=\"0\" "
-                        "ringNumber=\"5\"/></EntryStandard>"
-                        "<EntryStandard id=\"M3\"><Moire diameter=\"1\" ringWidth=\"0.1\" ringGap=\"-0.2\" "
-                        "ringNumber=\"3\"/></EntryStandard>"
-                        "<EntryStandard id=\"T1\"><Thermal shape=\"ROUND\" outerDiameter=\"2\" innerDiameter=\"1\" "
-                        "spokeCount=\"9\"/></EntryStandard>"
-                        "<EntryStandard id=\"T2\"><Thermal shape=\"ROUND\" outerDiameter=\"2\" innerDiameter=\"1\" "
-                        "spokeCount=\"-3\"/></EntryStandard>"
-                        "</DictionaryStandard></Content>"));
+    importText(
+        flow, &handler,
+        document("<Content roleRef=\"x\"><DictionaryStandard units=\"INCH\">"
+                 "<EntryStandard id=\"M1\"><Moire diameter=\"1\" ringWidth=\"0.1\" ringGap=\"0.1\" "
+                 "ringNumber=\"2147483647\"/></EntryStandard>"
+                 "<EntryStandard id=\"M2\"><Moire diameter=\"1\" ringWidth=\"0\" ringGap=\"0\" "
+                 "ringNumber=\"5\"/></EntryStandard>"
+                 "<EntryStandard id=\"M3\"><Moire diameter=\"1\" ringWidth=\"0.1\" ringGap=\"-0.2\" "
+                 "ringNumber=\"3\"/></EntryStandard>"
+                 "<EntryStandard id=\"T1\"><Thermal shape=\"ROUND\" outerDiameter=\"2\" innerDiameter=\"1\" "
+                 "spokeCount=\"9\"/></EntryStandard>"
+                 "<EntryStandard id=\"T2\"><Thermal shape=\"ROUND\" outerDiameter=\"2\" innerDiameter=\"1\" "
+                 "spokeCount=\"-3\"/></EntryStandard>"
+                 "</DictionaryStandard></Content>"));
     ASSERT_EQ(flow.standardEntries.size(), 5u);
     const auto moire = [&](int i) { return static_cast<const S::ShapeMoire&>(*flow.standardEntries[i]); };
     EXPECT_EQ(moire(0).ringNumber, 1000);
@@ -363,9 +372,9 @@ TEST(GeometryLimitsTest, CountsThatWouldNeverEndAreCappedAndReported) {
     EXPECT_EQ(thermal(3).spokeCount, 4);
     EXPECT_EQ(thermal(4).spokeCount, 0);
     EXPECT_EQ(reportsIn(handler, "Geometry parser warnings"),
-              (std::vector<std::string>{"Incorrect Moir shape ring number 2147483647",
-                                        "Incorrect Moir shape ring gap size 0", "Incorrect Thermal shape spoke count 9",
-                                        "Incorrect Thermal shape spoke count -3"}));
+              (std::vector<std::string>{
+                  "Incorrect Moir shape ring number 2147483647", "Incorrect Moir shape ring gap size 0",
+                  "Incorrect Thermal shape spoke count 9", "Incorrect Thermal shape spoke count -3"}));
 }
 
 TEST(GeometryOwnershipTest, ALaterShapeReplacesAnEarlierOneAndPointsKeepTheirShapes) {
@@ -376,15 +385,16 @@ TEST(GeometryOwnershipTest, ALaterShapeReplacesAnEarlierOneAndPointsKeepTheirSha
         points += "<PhyNetPoint x=\"" + std::to_string(i) +
                   "\" y=\"0\" layerRef=\"TOP\" netNode=\"END\" exposure=\"EXPOSED\"><Circle diameter=\"" +
                   std::to_string(i + 1) + "\"/></PhyNetPoint>";
-    importText(flow, &handler,
-               boardWith("<PadStack><LayerPad layerRef=\"TOP\"><Location x=\"0\" y=\"0\"/><Circle diameter=\"1\"/>"
-                         "<Octagon length=\"2\"/></LayerPad></PadStack>"
-                         "<Package name=\"Q\" type=\"CHIP\"><Outline><Polygon><PolyBegin x=\"0\" y=\"0\"/>"
-                         "<PolyStepSegment x=\"1\" y=\"0\"/></Polygon><LineDesc lineWidth=\"1\" lineEnd=\"NONE\"/>"
-                         "</Outline><Pin number=\"A\" type=\"THRU\"><Location x=\"0\" y=\"0\"/>"
-                         "<Circle diameter=\"1\"/><Circle diameter=\"3\"/></Pin></Package>"
-                         "<PhyNetGroup name=\"G\"><PhyNet name=\"N\">" +
-                         points + "</PhyNet></PhyNetGroup>"));
+    importText(
+        flow, &handler,
+        boardWith("<PadStack><LayerPad layerRef=\"TOP\"><Location x=\"0\" y=\"0\"/><Circle diameter=\"1\"/>"
+                  "<Octagon length=\"2\"/></LayerPad></PadStack>"
+                  "<Package name=\"Q\" type=\"CHIP\"><Outline><Polygon><PolyBegin x=\"0\" y=\"0\"/>"
+                  "<PolyStepSegment x=\"1\" y=\"0\"/></Polygon><LineDesc lineWidth=\"1\" lineEnd=\"NONE\"/>"
+                  "</Outline><Pin number=\"A\" type=\"THRU\"><Location x=\"0\" y=\"0\"/>"
+                  "<Circle diameter=\"1\"/><Circle diameter=\"3\"/></Pin></Package>"
+                  "<PhyNetGroup name=\"G\"><PhyNet name=\"N\">" +
+                  points + "</PhyNet></PhyNetGroup>"));
     ASSERT_EQ(flow.padStacks.size(), 1u);
     ASSERT_EQ(flow.padStacks[0].layerPads.size(), 1u);
     EXPECT_EQ(flow.padStacks[0].layerPads[0]->feature->GetShapeType(), S::Shape::SHAPE_OCTAGON);
@@ -393,5 +403,67 @@ TEST(GeometryOwnershipTest, ALaterShapeReplacesAnEarlierOneAndPointsKeepTheirSha
     ASSERT_EQ(flow.phyNets.size(), 1u);
     ASSERT_EQ(flow.phyNets[0].points.size(), 40u);
     for (int i = 0; i < 40; ++i)
-        EXPECT_DOUBLE_EQ(static_cast<const S::ShapeCircle&>(*flow.phyNets[0].points[i].feature).diameter, i + 1);
+        EXPECT_DOUBLE_EQ(static_cast<const S::ShapeCircle&>(*flow.phyNets[0].points[i].feature).diameter,
+                         i + 1);
+}
+
+namespace {
+
+struct Refusal {
+    const char* call;                // the flow call that answers false
+    std::vector<const char*> absent; // calls that must not follow
+    std::vector<const char*> present;
+};
+
+class RefusalTest : public ::testing::TestWithParam<Refusal> {};
+
+} // namespace
+
+TEST_P(RefusalTest, ARefusedCallSkipsWhatItCovers) {
+    RecordingFlow flow;
+    RecordingHandler handler;
+    flow.refuse = {GetParam().call};
+    ASSERT_TRUE(
+        importFile(flow, &handler, tsn::test::sourceDir() / "fixtures" / "board_elements.xml").answer);
+    for (const char* call : GetParam().absent)
+        EXPECT_FALSE(flow.called(call)) << call;
+    for (const char* call : GetParam().present)
+        EXPECT_TRUE(flow.called(call)) << call;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Board, RefusalTest,
+    ::testing::Values(
+        Refusal{"BeginCadHeader",
+                {"BeginSpec", "BeginSurfaceFinish", "EndCadHeader"},
+                {"BeginCadData", "EndEcad"}},
+        Refusal{"EndCadHeader", {"BeginCadData", "EndEcad"}, {}},
+        Refusal{"BeginEcad", {"BeginCadHeader", "EndEcad"}, {"EndImport"}},
+        Refusal{"BeginLayer", {"EndLayer"}, {"BeginStackup"}},
+        Refusal{"BeginStackupGroup", {"EndStackupGroup"}, {"EndStackupImpedance", "EndStackup"}},
+        Refusal{"EndStackupGroup", {"BeginStackupImpedance", "EndStackup"}, {"BeginStep"}},
+        Refusal{"BeginStep", {"SetDatum", "BeginPadStack", "EndStep"}, {"EndCadData"}},
+        Refusal{"SetDatum", {"SetProfile", "EndStep"}, {"EndCadData"}},
+        Refusal{"BeginPackage", {"SetPackageOutline", "AddPackagePin", "EndPackage"}, {"AddComponent"}},
+        Refusal{"SetLandPattern", {"AddPackagePin", "EndPackage"}, {"AddComponent"}},
+        Refusal{"BeginSet", {"AddPad", "AddHole", "EndSet"}, {"EndLayerFeature"}},
+        Refusal{"AddPhyNet", {"EndPhyNetGroup"}, {"BeginLayerFeature"}},
+        Refusal{"BeginRoute", {"EndRoute"}, {"BeginLayerFeature"}},
+        Refusal{"AddDfxMeasurement", {"EndDfxMeasurementList"}, {"EndStep"}}),
+    [](const ::testing::TestParamInfo<Refusal>& p) { return std::string(p.param.call); });
+
+TEST(BoardUnitsTest, UnitsOutsideTheListAreAnErrorAndTheHeaderStillComes) {
+    RecordingFlow flow;
+    RecordingHandler handler;
+    importText(
+        flow, &handler,
+        document("<Ecad name=\"e\"><CadHeader units=\"Inch\"/><CadData><Step name=\"s\"><Profile><Polygon>"
+                 "<PolyBegin x=\"0\" y=\"0\"/><PolyStepSegment x=\"1\" y=\"0\"/></Polygon></Profile>"
+                 "</Step><Step/></CadData></Ecad>"));
+    EXPECT_TRUE(handler.received("Measurement units are not specified"));
+    EXPECT_EQ(flow.cadUnits, std::vector<int>{0});
+    ASSERT_EQ(flow.profiles.size(), 1u);
+    EXPECT_EQ(flow.profiles[0]->units, 0);
+    EXPECT_TRUE(handler.received("Missing Step name"));
+    EXPECT_EQ(flow.steps, (std::vector<std::string>{"s", ""}));
 }

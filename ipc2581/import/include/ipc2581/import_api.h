@@ -179,9 +179,11 @@ class IPCEXCHANGE_API IVplDataFlow {
 
 class IPCEXCHANGE_API ILayerFeatureDataFlow {
     IPC2581_IMPORT_INTERFACE(ILayerFeatureDataFlow)
-    virtual bool BeginLayerFeature(CDataFlowManager* mgr, const IPC2581Structures::LayerFeatureSetHeader& header) = 0;
+    virtual bool BeginLayerFeature(CDataFlowManager* mgr,
+                                   const IPC2581Structures::LayerFeatureSetHeader& header) = 0;
     virtual bool BeginSet(CDataFlowManager* mgr, const IPC2581Structures::LayerFeatureSetHeader& header) = 0;
-    virtual bool AddSetAttribute(CDataFlowManager* mgr, const IPC2581Structures::IPC2581Attribute& attribute) = 0;
+    virtual bool AddSetAttribute(CDataFlowManager* mgr,
+                                 const IPC2581Structures::IPC2581Attribute& attribute) = 0;
     virtual bool AddPad(CDataFlowManager* mgr, const IPC2581Structures::Pad& pad) = 0;
     virtual bool AddFiducial(CDataFlowManager* mgr, const IPC2581Structures::Fiducial& fiducial) = 0;
     virtual bool AddHole(CDataFlowManager* mgr, const IPC2581Structures::Hole& hole) = 0;
@@ -192,7 +194,8 @@ class IPCEXCHANGE_API ILayerFeatureDataFlow {
     virtual bool SetColor(CDataFlowManager* mgr, const IPC2581Structures::ColorGroup& color) = 0;
     virtual bool SetLineDesc(CDataFlowManager* mgr, const IPC2581Structures::LineDescGroup& lineDesc) = 0;
     virtual bool EndSet(CDataFlowManager* mgr) = 0;
-    virtual void EndLayerFeature(CDataFlowManager* mgr, const IPC2581Structures::LayerFeatureSetHeader& header) = 0;
+    virtual void EndLayerFeature(CDataFlowManager* mgr,
+                                 const IPC2581Structures::LayerFeatureSetHeader& header) = 0;
 };
 
 class IPCEXCHANGE_API IRouteDataFlow {
@@ -213,11 +216,13 @@ class IPCEXCHANGE_API IPadStackDataFlow {
 class IPCEXCHANGE_API IPackageDataFlow {
     IPC2581_IMPORT_INTERFACE(IPackageDataFlow)
     virtual bool BeginPackage(CDataFlowManager* mgr, const IPC2581Structures::PackageHeader& header) = 0;
-    virtual bool SetPackageOutline(CDataFlowManager* mgr, const std::string& name, IPC2581Structures::Shape* outline) = 0;
+    virtual bool SetPackageOutline(CDataFlowManager* mgr, const std::string& name,
+                                   IPC2581Structures::Shape* outline) = 0;
     virtual bool BeginLandPattern(CDataFlowManager* mgr, const std::string& name) = 0;
     virtual bool SetLandPattern(CDataFlowManager* mgr, const std::string& name,
                                 const IPC2581Structures::PackageLandPattern& landPattern) = 0;
-    virtual bool AddPackagePin(CDataFlowManager* mgr, const std::string& name, IPC2581Structures::Pin* pin) = 0;
+    virtual bool AddPackagePin(CDataFlowManager* mgr, const std::string& name,
+                               IPC2581Structures::Pin* pin) = 0;
     virtual bool BeginSilkScreen(CDataFlowManager* mgr, const std::string& name) = 0;
     virtual bool SetSilkScreen(CDataFlowManager* mgr, const std::string& name,
                                const IPC2581Structures::Silkscreen& silkscreen) = 0;
@@ -252,7 +257,8 @@ class IPCEXCHANGE_API IStepDataFlow {
     virtual INetDataFlow* GetNetDataFlow(CDataFlowManager* mgr) = 0;
     virtual ILayerFeatureDataFlow* GetLayerFeatureDataFlow(CDataFlowManager* mgr) = 0;
     virtual bool BeginStep(CDataFlowManager* mgr, const std::string& name) = 0;
-    virtual bool AddStepAttribute(CDataFlowManager* mgr, const IPC2581Structures::IPC2581Attribute& attribute) = 0;
+    virtual bool AddStepAttribute(CDataFlowManager* mgr,
+                                  const IPC2581Structures::IPC2581Attribute& attribute) = 0;
     virtual bool SetDatum(CDataFlowManager* mgr, const IPC2581Structures::Point& datum) = 0;
     // The profile stays the reader's.
     virtual bool SetProfile(CDataFlowManager* mgr, IPC2581Structures::Shape* profile) = 0;
@@ -268,8 +274,10 @@ class IPCEXCHANGE_API ILayerDataFlow {
     virtual bool BeginStackup(CDataFlowManager* mgr, const IPC2581Structures::StackUpHeader& header) = 0;
     virtual bool BeginStackupGroup(CDataFlowManager* mgr, const IPC2581Structures::StackUpGroup& group) = 0;
     virtual bool EndStackupGroup(CDataFlowManager* mgr, const IPC2581Structures::StackUpGroup& group) = 0;
-    virtual bool BeginStackupImpedance(CDataFlowManager* mgr, const IPC2581Structures::StackUpImpedance& imp) = 0;
-    virtual bool EndStackupImpedance(CDataFlowManager* mgr, const IPC2581Structures::StackUpImpedance& imp) = 0;
+    virtual bool BeginStackupImpedance(CDataFlowManager* mgr,
+                                       const IPC2581Structures::StackUpImpedance& imp) = 0;
+    virtual bool EndStackupImpedance(CDataFlowManager* mgr,
+                                     const IPC2581Structures::StackUpImpedance& imp) = 0;
     virtual void EndStackup(CDataFlowManager* mgr, const IPC2581Structures::StackUpHeader& header) = 0;
     virtual void EndLayerDesc(CDataFlowManager* mgr, const std::string& name) = 0;
 };
@@ -278,7 +286,8 @@ class IPCEXCHANGE_API IDfxMeasurementDataFlow {
     IPC2581_IMPORT_INTERFACE(IDfxMeasurementDataFlow)
     virtual bool BeginDfxMeasurementList(CDataFlowManager* mgr,
                                          const IPC2581Structures::DfxMeasurementListHeader& header) = 0;
-    virtual bool AddDfxMeasurement(CDataFlowManager* mgr, const IPC2581Structures::DfxMeasurement& measurement) = 0;
+    virtual bool AddDfxMeasurement(CDataFlowManager* mgr,
+                                   const IPC2581Structures::DfxMeasurement& measurement) = 0;
     virtual void EndDfxMeasurementList(CDataFlowManager* mgr,
                                        const IPC2581Structures::DfxMeasurementListHeader& header) = 0;
 };
@@ -295,8 +304,10 @@ class IPCEXCHANGE_API ICADDataFlow {
     virtual bool BeginCadHeader(CDataFlowManager* mgr, const int& units) = 0;
     virtual bool BeginSpec(CDataFlowManager* mgr, IPC2581Structures::CADHeaderSpec& spec) = 0;
     virtual void EndSpec(CDataFlowManager* mgr, IPC2581Structures::CADHeaderSpec& spec) = 0;
-    virtual bool BeginSurfaceFinish(CDataFlowManager* mgr, IPC2581Structures::CADHeaderSurfaceFinish& finish) = 0;
-    virtual void EndSurfaceFinish(CDataFlowManager* mgr, IPC2581Structures::CADHeaderSurfaceFinish& finish) = 0;
+    virtual bool BeginSurfaceFinish(CDataFlowManager* mgr,
+                                    IPC2581Structures::CADHeaderSurfaceFinish& finish) = 0;
+    virtual void EndSurfaceFinish(CDataFlowManager* mgr,
+                                  IPC2581Structures::CADHeaderSurfaceFinish& finish) = 0;
     virtual bool BeginChangeRec(CDataFlowManager* mgr, const IPC2581Structures::ChangeRec& change) = 0;
     virtual void EndChangeRec(CDataFlowManager* mgr, const IPC2581Structures::ChangeRec& change) = 0;
     virtual bool EndCadHeader(CDataFlowManager* mgr) = 0;

@@ -316,7 +316,9 @@ public:
     }
 
     // ICADDataFlow
-    IAPI::ILayerDataFlow* GetLayerDataFlow(IAPI::CDataFlowManager* m) override { return give("Layer", m, this); }
+    IAPI::ILayerDataFlow* GetLayerDataFlow(IAPI::CDataFlowManager* m) override {
+        return give("Layer", m, this);
+    }
     IAPI::IStepDataFlow* GetStepDataFlow(IAPI::CDataFlowManager* m) override { return give("Step", m, this); }
     IAPI::IDfxMeasurementDataFlow* GetDfxMeasurementDataFlow(IAPI::CDataFlowManager* m) override {
         return give("Dfx", m, this);
@@ -381,7 +383,9 @@ public:
     IAPI::IPadStackDataFlow* GetPadStackDataFlow(IAPI::CDataFlowManager* m) override {
         return give("PadStack", m, this);
     }
-    IAPI::IRouteDataFlow* GetRouteDataFlow(IAPI::CDataFlowManager* m) override { return give("Route", m, this); }
+    IAPI::IRouteDataFlow* GetRouteDataFlow(IAPI::CDataFlowManager* m) override {
+        return give("Route", m, this);
+    }
     IAPI::IPackageDataFlow* GetPackageDataFlow(IAPI::CDataFlowManager* m) override {
         return give("Package", m, this);
     }
@@ -470,7 +474,9 @@ public:
     void EndRoute(IAPI::CDataFlowManager* m, const std::string&) override { at("EndRoute", m); }
 
     // IPadStackDataFlow
-    bool BeginPadStack(IAPI::CDataFlowManager* m, const S::PadStack&) override { return at("BeginPadStack", m); }
+    bool BeginPadStack(IAPI::CDataFlowManager* m, const S::PadStack&) override {
+        return at("BeginPadStack", m);
+    }
     void EndPadStack(IAPI::CDataFlowManager* m, const S::PadStack& padStack) override {
         padStacks.push_back(padStack);
         for (S::LayerPad* pad : padStacks.back().layerPads)
@@ -490,7 +496,8 @@ public:
     bool BeginLandPattern(IAPI::CDataFlowManager* m, const std::string&) override {
         return at("BeginLandPattern", m);
     }
-    bool SetLandPattern(IAPI::CDataFlowManager* m, const std::string&, const S::PackageLandPattern& lp) override {
+    bool SetLandPattern(IAPI::CDataFlowManager* m, const std::string&,
+                        const S::PackageLandPattern& lp) override {
         landPatterns.push_back(lp);
         for (S::Pad* pad : landPatterns.back().pads)
             detach(pad->feature);
@@ -502,7 +509,9 @@ public:
         packagePins.push_back(detached(*pin));
         return at("AddPackagePin", m);
     }
-    bool BeginSilkScreen(IAPI::CDataFlowManager* m, const std::string&) override { return at("BeginSilkScreen", m); }
+    bool BeginSilkScreen(IAPI::CDataFlowManager* m, const std::string&) override {
+        return at("BeginSilkScreen", m);
+    }
     bool SetSilkScreen(IAPI::CDataFlowManager* m, const std::string&, const S::Silkscreen& silk) override {
         silkscreens.push_back(silk);
         for (S::Target* target : silkscreens.back().targets)
@@ -512,7 +521,8 @@ public:
     bool BeginAssemblyDrawing(IAPI::CDataFlowManager* m, const std::string&) override {
         return at("BeginAssemblyDrawing", m);
     }
-    bool SetAssemblyDrawing(IAPI::CDataFlowManager* m, const std::string&, const S::AssemblyDrawings& d) override {
+    bool SetAssemblyDrawing(IAPI::CDataFlowManager* m, const std::string&,
+                            const S::AssemblyDrawings& d) override {
         drawings.push_back(d);
         for (S::Marking* marking : drawings.back().markings)
             detach(marking->feature);
@@ -545,10 +555,13 @@ public:
             detach(point.feature);
         return at("AddPhyNet", m);
     }
-    void EndPhyNetGroup(IAPI::CDataFlowManager* m, const S::PhyNetHeader&) override { at("EndPhyNetGroup", m); }
+    void EndPhyNetGroup(IAPI::CDataFlowManager* m, const S::PhyNetHeader&) override {
+        at("EndPhyNetGroup", m);
+    }
 
     // IDfxMeasurementDataFlow
-    bool BeginDfxMeasurementList(IAPI::CDataFlowManager* m, const S::DfxMeasurementListHeader& header) override {
+    bool BeginDfxMeasurementList(IAPI::CDataFlowManager* m,
+                                 const S::DfxMeasurementListHeader& header) override {
         dfxLists.push_back(header);
         return at("BeginDfxMeasurementList", m);
     }
