@@ -467,3 +467,29 @@ TEST(BoardUnitsTest, UnitsOutsideTheListAreAnErrorAndTheHeaderStillComes) {
     EXPECT_TRUE(handler.received("Missing Step name"));
     EXPECT_EQ(flow.steps, (std::vector<std::string>{"s", ""}));
 }
+
+TEST(BoardFlowTest, AClientFaultIsReportedInItsFamilyAndTheRunGoesOn) {
+    const struct {
+        const char* call;
+        const char* category;
+        const char* text;
+    } cases[] = {
+        {"AddFeature", "LayerFeature data converter errors", "Error on converting Geometry - client fault"},
+        {"EndLayer", "Layer data converter errors", "Error on end converting Layer - client fault"},
+        {"AddComponent", "Component data converter errors", "Error on converting Component - client fault"},
+        {"EndPadStack", "PadStack data converter errors", "Error on end converting PadStack - client fault"},
+        {"BeginEcad", "Ecad data converter errors", "Error on start converting Ecad - client fault"},
+    };
+    for (const auto& c : cases) {
+        RecordingFlow flow;
+        RecordingHandler handler;
+        flow.throwAt = c.call;
+        const ImportResult result =
+            importFile(flow, &handler, tsn::test::sourceDir() / "fixtures" / "board_elements.xml");
+        EXPECT_TRUE(result.answer) << c.call;
+        const std::vector<std::string> reports = reportsIn(handler, c.category);
+        ASSERT_FALSE(reports.empty()) << c.call;
+        EXPECT_EQ(reports[0], c.text);
+        EXPECT_TRUE(flow.called("EndImport")) << c.call;
+    }
+}
