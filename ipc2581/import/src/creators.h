@@ -94,6 +94,9 @@ std::unique_ptr<S::Hole> TakeChildHole(CIPC2581ElementParser* child);
 // The pin (kind 25) and the marking (kind 24) a child built, taken from it.
 std::unique_ptr<S::Pin> TakeChildPin(CIPC2581ElementParser* child);
 std::unique_ptr<S::Marking> TakeChildMarking(CIPC2581ElementParser* child);
+// Builds the explicit geometry of a standard primitive from its sizes, reporting (and where
+// plain, repairing) bad sizes; a primitive left without a size gets none.
+void BuildPrimitiveGeometry(S::Shape& shape, IPC2581ErrorHandling::IErrorHandler* handler);
 // "PLATED" 1, "NONPLATED" 2, "VIA" 3, any other 0.
 int ConvertPlatingStatus(const std::string& text);
 // Checks a reference against the names the file defined so far: false (and an error naming

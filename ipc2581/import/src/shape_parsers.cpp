@@ -279,8 +279,10 @@ public:
         default:
             break;
         }
-        if (shape_)
+        if (shape_) {
+            BuildPrimitiveGeometry(*shape_, Handler());
             shape_->units = Reader()->Root().currentUnits;
+        }
         return true;
     }
 

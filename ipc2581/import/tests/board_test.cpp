@@ -7,6 +7,8 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+
 using namespace ipc2581_import_test;
 
 namespace {
@@ -492,4 +494,66 @@ TEST(BoardFlowTest, AClientFaultIsReportedInItsFamilyAndTheRunGoesOn) {
         EXPECT_EQ(reports[0], c.text);
         EXPECT_TRUE(flow.called("EndImport")) << c.call;
     }
+}
+
+TEST(GeometryBuildersTest, StandardPrimitivesCarryTheirExplicitGeometry) {
+    RecordingFlow flow;
+    RecordingHandler handler;
+    importText(
+        flow, &handler,
+        document(
+            "<Content roleRef=\"x\"><DictionaryStandard units=\"INCH\">"
+            "<EntryStandard id=\"C\"><Circle diameter=\"-2\"/></EntryStandard>"
+            "<EntryStandard id=\"RC\"><RectCham width=\"1\" height=\"1\" chamfer=\"0.2\"/></EntryStandard>"
+            "<EntryStandard id=\"RR\"><RectRound width=\"1\" height=\"2\" radius=\"0.8\" "
+            "upperRight=\"true\"/></EntryStandard>"
+            "<EntryStandard id=\"T\"><Thermal shape=\"ROUND\" outerDiameter=\"2\" innerDiameter=\"1\" "
+            "spokeCount=\"4\" gap=\"1\" spokeStartAngle=\"45\"/></EntryStandard>"
+            "<EntryStandard id=\"D\"><Donut shape=\"ROUND\" outerDiameter=\"2\" innerDiameter=\"3\"/>"
+            "</EntryStandard>"
+            "<EntryStandard id=\"TR\"><Triangle base=\"2\" height=\"2\"/></EntryStandard>"
+            "<EntryStandard id=\"M\"><Moire diameter=\"4\" ringWidth=\"0.2\" ringGap=\"0.3\" "
+            "ringNumber=\"3\" lineWidth=\"0.1\" lineLength=\"5\" lineAngle=\"0\"/></EntryStandard>"
+            "</DictionaryStandard></Content>"));
+    ASSERT_EQ(flow.standardEntries.size(), 7u);
+    const auto& circle = *flow.standardEntries[0];
+    ASSERT_EQ(circle.geometries.size(), 1u);
+    EXPECT_EQ(circle.geometries[0]->GetGeomType(), S::Geometry::GEOM_FILLED_CIRCLE);
+    EXPECT_DOUBLE_EQ(static_cast<const S::FilledCircle&>(*circle.geometries[0]).radius, 1);
+
+    const auto& chamfered = static_cast<const S::ShapeRectCham&>(*flow.standardEntries[1]);
+    EXPECT_EQ(onlyPolygon(chamfered).steps.size(), 9u);
+    EXPECT_TRUE(chamfered.upperLeft && chamfered.lowerRight);
+
+    const auto& rounded = static_cast<const S::ShapeRectRound&>(*flow.standardEntries[2]);
+    EXPECT_DOUBLE_EQ(rounded.chamfer, 0.5);
+    const S::Polygon& roundedOutline = onlyPolygon(rounded);
+    ASSERT_EQ(roundedOutline.steps.size(), 6u);
+    EXPECT_TRUE(roundedOutline.steps[3]->IsArc());
+
+    const auto& thermal = *flow.standardEntries[3];
+    ASSERT_EQ(thermal.geometries.size(), 1u);
+    const auto& contour = static_cast<const S::Contour&>(*thermal.geometries[0]);
+    ASSERT_EQ(contour.cutouts.size(), 5u) << "the hole and four spoke gaps";
+    EXPECT_EQ(contour.cutouts[0]->GetGeomType(), S::Geometry::GEOM_FILLED_CIRCLE);
+    const auto& gap = static_cast<const S::Polygon&>(*contour.cutouts[1]);
+    EXPECT_NEAR(gap.steps[1]->x, (1.02 + 0.5) * std::sqrt(0.5), 1e-9)
+        << "the first gap centred at 45 degrees";
+
+    const auto& donut = static_cast<const S::ShapeDonut&>(*flow.standardEntries[4]);
+    EXPECT_DOUBLE_EQ(donut.innerDiameter, 2);
+    EXPECT_DOUBLE_EQ(donut.outerDiameter, 3);
+    ASSERT_EQ(donut.geometries.size(), 1u);
+    EXPECT_EQ(donut.geometries[0]->GetGeomType(), S::Geometry::GEOM_HOLLOW_CIRCLE);
+    EXPECT_DOUBLE_EQ(donut.geometries[0]->GetLineWidth(), 0.5);
+
+    const S::Polygon& triangle = onlyPolygon(*flow.standardEntries[5]);
+    ASSERT_EQ(triangle.steps.size(), 4u);
+    EXPECT_DOUBLE_EQ(triangle.steps[2]->y, 1);
+
+    EXPECT_EQ(flow.standardEntries[6]->geometries.size(), 5u) << "three rings and the cross hair";
+    EXPECT_EQ(reportsIn(handler, "Geometry parser warnings"),
+              (std::vector<std::string>{"Incorrect Circle shape diameter -2",
+                                        "Incorrect Rounded Rectangle shape corner size 0.8",
+                                        "Incorrect Donut shape diameters 3 2"}));
 }
