@@ -110,6 +110,9 @@ public:
             item_.Clear();
             try {
                 Required(a, tag, "OEMDesignNumberRef", item_.OEMDesignNumberRef);
+                // The AVL follows the BOM in the file.
+                DeferReference(*this, &RunTables::avlItems, "AVL item", item_.OEMDesignNumberRef,
+                               "BomItem of BOM " + header_.name);
                 if (Required(a, tag, "quantity", text))
                     item_.quantity = StringToDouble(text);
                 if (Required(a, tag, "numberIO", text))
@@ -131,6 +134,8 @@ public:
         case REF_DES:
             refDes_.Clear();
             Required(a, tag, "name", refDes_.name);
+            // The components follow the BOM in the file.
+            DeferReference(*this, &RunTables::components, "component", refDes_.name, "BOM " + header_.name);
             if (Optional(a, "populate", text))
                 refDes_.populate = StringToBool(text);
             break;
@@ -338,6 +343,7 @@ public:
         }
         case 3:
             Required(a, tag, "OEMDesignNumber", avl_.OEMDesignNumber);
+            Reader()->Tables().avlItems.Add(avl_.OEMDesignNumber);
             break;
         case 4:
             vmpn_.Clear();
@@ -485,6 +491,11 @@ public:
     bool ChildFinished(CIPC2581ElementParser* child) override {
         if (current_ != 1)
             return true;
+        if (child->GetParserKind() == KIND_PIN) {
+            if (std::unique_ptr<S::Pin> pin = TakeChildPin(child))
+                package_.pins.push_back(pin.release());
+            return true;
+        }
         if (child->GetParserKind() == KIND_GEOMETRY) {
             std::unique_ptr<S::Shape> shape = TakeChildShape(child);
             if (!shape) {

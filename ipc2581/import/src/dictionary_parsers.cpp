@@ -216,8 +216,8 @@ public:
     }
 
     bool ChildFinished(CIPC2581ElementParser* child) override {
-        if (child->GetParserKind() == KIND_GEOMETRY) {
-            if (std::unique_ptr<S::Shape> shape = TakeChildShape(child))
+        if (child->GetParserKind() == KIND_GEOMETRY || child->GetParserKind() == KIND_COMPLEX_GEOMETRY) {
+            if (std::unique_ptr<S::Shape> shape = TakeAnyShape(child))
                 held_ = std::move(shape);
         } else if (child->GetParserKind() == KIND_TEXT) {
             auto text = std::make_unique<S::ShapeText>(ChildText(child));

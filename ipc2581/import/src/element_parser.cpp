@@ -1,6 +1,25 @@
 #include "reader.h"
 
+#include <set>
+
 namespace IPC2581ImportModule {
+
+namespace {
+
+// The attribute names a start handler looked up, so that the others can be reported.
+thread_local std::set<std::string>* consultedAttributes = nullptr;
+
+// Attributes of later revisions are reported and passed over; namespace declarations and
+// qualified names (schema locations) belong to no element.
+void reportUnreadAttributes(const CIPC2581ElementParser& parser, const std::string& tag,
+                            const AttributeTable& attributes, const std::set<std::string>& consulted) {
+    for (const auto& [name, value] : attributes)
+        if (!consulted.count(name) && name.find(':') == std::string::npos && name != "xmlns")
+            CIPC2581ParserWarningExcpt("Skipping unknown attribute " + tag + "->" + name)
+                .Handle(parser.Handler());
+}
+
+} // namespace
 
 int GetTagId(const TagTable& table, const std::string& tag) {
     auto it = table.find(tag);
@@ -58,6 +77,8 @@ void CIPC2581ElementParser::Reset() {
 }
 
 const std::string* CIPC2581ElementParser::Find(const AttributeTable& attributes, const char* name) {
+    if (consultedAttributes)
+        consultedAttributes->insert(name);
     auto it = attributes.find(name);
     return it == attributes.end() ? nullptr : &it->second;
 }
@@ -91,9 +112,15 @@ bool CIPC2581ElementParser::StartElement(const std::string& tag, const Attribute
         currentElementId_ = id;
         openTags_.push_back(tag);
         bool result = true;
-        RunGuarded<CIPC2581ParserSuspectExcpt>(Handler(), StartParsingText(tag),
-                                               [&] { result = OnStartElement(tag, attributes); });
+        std::set<std::string> consulted;
+        consultedAttributes = &consulted;
+        RunGuarded<CIPC2581ParserSuspectExcpt>(
+            Handler(), StartParsingText(tag), [&] { result = OnStartElement(tag, attributes); },
+            [&] { consultedAttributes = nullptr; });
+        consultedAttributes = nullptr;
         currentElementId_ = 0;
+        if (result && skipDepth_ == 0)
+            reportUnreadAttributes(*this, tag, attributes, consulted);
         return result;
     }
     CIPC2581ElementParser* child = reader_->Root().CreateChildParser(tag, GetParserKind());

@@ -54,6 +54,19 @@ void RunTables::Clear() {
     pendingLineDescs.clear();
     pendingColors.clear();
     pendingFonts.clear();
+    for (Names* names : {&layers, &packages, &components, &nets, &steps, &avlItems})
+        *names = Names();
+    pending.clear();
+}
+
+void CIPC2581ImportImpl::CheckPendingReferences() {
+    std::vector<RunTables::Pending> pending;
+    pending.swap(tables_.pending);
+    for (const RunTables::Pending& reference : pending)
+        if (!(tables_.*reference.family).Knows(reference.name))
+            CIPC2581ParserErrorExcpt("Undefined " + reference.what + " '" + reference.name + "' - " +
+                                     reference.where)
+                .Handle(handler_);
 }
 
 CIPC2581ImportImpl::CIPC2581ImportImpl(API::IIPC2581DataFlow* flow, API::IProgressIndicator* progress,
@@ -266,7 +279,8 @@ bool CIPC2581ImportImpl::StartImport(const std::string& path, ImportMode mode, A
         return false;
     }
     if (!flow_) {
-        CIPC2581ParserErrorExcpt("The reader was created without a data flow: nothing can be read").Handle(handler_);
+        CIPC2581ParserErrorExcpt("The reader was created without a data flow: nothing can be read")
+            .Handle(handler_);
         return false;
     }
     const int64_t length = input_->GetLength();

@@ -16,6 +16,7 @@
 #include <exception>
 #include <map>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -65,10 +66,22 @@ enum ParserKind : int {
     KIND_CAD_DATA = 14,
     KIND_ATTRIBUTE = 15,
     KIND_CHANGE_REC = 18,
+    KIND_CAD_HEADER_SPEC = 16,
+    KIND_SURFACE_FINISH = 17,
+    KIND_LAYER = 19,
+    KIND_STACKUP = 20,
     KIND_STEP = 21,
+    KIND_ROUTE = 22,
     KIND_PACKAGE = 23,
+    KIND_MARKING = 24,
     KIND_PIN = 25,
+    KIND_PAD = 26,
+    KIND_COMPONENT = 27,
+    KIND_PADSTACK = 28,
+    KIND_NET = 29,
     KIND_VPL = 30,
+    KIND_DFX = 31,
+    KIND_LAYER_FEATURE = 32,
     KIND_AVL = 33,
 };
 
@@ -268,6 +281,33 @@ struct RunTables {
     std::map<std::string, std::vector<S::ShapeSimple*>> pendingLineDescs;
     std::map<std::string, std::vector<S::Text*>> pendingColors;
     std::map<std::string, std::vector<S::Text*>> pendingFonts;
+
+    // Names the board defines, for checking the references to them. A family that was not read
+    // (its client took no flow) is not checked.
+    struct Names {
+        bool read = false;
+        std::set<std::string> defined;
+        bool Knows(const std::string& name) const { return !read || defined.count(name) != 0; }
+        void Add(const std::string& name) {
+            read = true;
+            defined.insert(name);
+        }
+    };
+    Names layers;
+    Names packages;
+    Names components;
+    Names nets;
+    Names steps;
+    Names avlItems;
+    // References to what may come later in the file, checked at the end of the run: the
+    // family, the name, and where it was met.
+    struct Pending {
+        Names RunTables::*family;
+        std::string what;
+        std::string name;
+        std::string where;
+    };
+    std::vector<Pending> pending;
 };
 
 class CIPC2581ImportImpl final : public API::CImportManager, public API::CDataFlowManager {
@@ -280,6 +320,8 @@ public:
     bool StartImport(const std::string& path, ImportMode mode, API::IIPC2581Input* input) override;
     void AbortImport() override;
     void EndRun();
+    // Reports the references that named nothing the file defined; at the document's end.
+    void CheckPendingReferences();
     void Release();
 
     void ReleaseRun(bool quiet) override;

@@ -1,6 +1,7 @@
 #include "readers.h"
 
 #include <charconv>
+#include <cstdio>
 #include <cstring>
 
 namespace IPC2581ImportModule {
@@ -241,6 +242,16 @@ S::LayerSpan ReadLayerSpan(const AttributeTable& attributes) {
     CIPC2581ElementParser::Optional(attributes, "fromLayer", span.fromLayer);
     CIPC2581ElementParser::Optional(attributes, "toLayer", span.toLayer);
     return span;
+}
+
+} // namespace IPC2581ImportModule
+
+namespace IPC2581ImportModule {
+
+std::string NumberText(double value) {
+    char buffer[32];
+    std::snprintf(buffer, sizeof buffer, "%g", value);
+    return buffer;
 }
 
 } // namespace IPC2581ImportModule

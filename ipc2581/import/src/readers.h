@@ -16,6 +16,11 @@ bool StringToBool(const std::string& text);
 S::DateTime StringToDateTime(const std::string& text);
 // "INCH" 1, "MILLIMETER" 2, "MICRON" 3, any other 0.
 int StringToUnits(const std::string& text);
+// Six significant digits, as messages show numbers.
+std::string NumberText(double value);
+// The point of "x" and "y", each required.
+S::Point ReadXYPoint(const CIPC2581ElementParser& parser, const std::string& tag,
+                     const AttributeTable& attributes);
 
 // The code whose text (by one of the model's text functions) is `text`, among first..last;
 // 0 when none.

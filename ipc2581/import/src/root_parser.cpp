@@ -20,10 +20,43 @@ bool CIPC2581Parser::Initialize() {
          std::initializer_list<int>{KIND_DICT_STANDARD, KIND_DICT_USER, KIND_COMPLEX_GEOMETRY, KIND_DICT_FONT,
                                     KIND_PACKAGE, KIND_VPL, KIND_PIN, 24, 26, 32, 29, 31})
         Register(KIND_GEOMETRY, geometry, parent, &kGeometryParserCreator);
-    Register(KIND_ATTRIBUTE, CollectRootTags(AttributeTags()), 27, &kAttributeParserCreator);
-    Register(KIND_ATTRIBUTE, CollectRootTags(AttributeTags()), 20, &kAttributeParserCreator);
+    Register(KIND_GEOMETRY, {"Outline", "Polyline", "Contour"}, KIND_STACKUP, &kGeometryParserCreator);
+    Register(KIND_GEOMETRY, {"Outline"}, KIND_CAD_HEADER_SPEC, &kGeometryParserCreator);
+    Register(KIND_GEOMETRY, {"Profile"}, KIND_STEP, &kGeometryParserCreator);
+    for (int parent : std::initializer_list<int>{KIND_DICT_USER, KIND_GEOMETRY, KIND_LAYER_FEATURE, KIND_PIN,
+                                                 KIND_PAD, KIND_MARKING})
+        Register(KIND_COMPLEX_GEOMETRY, CollectRootTags(ComplexGeometryTags()), parent,
+                 &kComplexGeometryParserCreator);
+    Register(KIND_ATTRIBUTE, CollectRootTags(AttributeTags()), KIND_COMPONENT, &kAttributeParserCreator);
+    Register(KIND_ATTRIBUTE, CollectRootTags(AttributeTags()), KIND_STACKUP, &kAttributeParserCreator);
     for (int parent : std::initializer_list<int>{KIND_DICT_USER, KIND_COMPLEX_GEOMETRY, 32, KIND_PACKAGE})
         Register(KIND_TEXT, CollectRootTags(TextTags()), parent, &kTextParserCreator);
+    Register(KIND_CAD_DATA, CollectRootTags(CADDataTags()), KIND_ROOT, &kCADDataParserCreator);
+    Register(KIND_CAD_HEADER_SPEC, CollectRootTags(CADHeaderSpecTags()), KIND_CAD_DATA,
+             &kCADHeaderSpecParserCreator);
+    Register(KIND_SURFACE_FINISH, CollectRootTags(SurfaceFinishTags()), KIND_CAD_DATA,
+             &kSurfaceFinishParserCreator);
+    Register(KIND_LAYER, CollectRootTags(LayerTags()), KIND_CAD_DATA, &kLayerParserCreator);
+    Register(KIND_STACKUP, CollectRootTags(StackupTags()), KIND_CAD_DATA, &kStackupParserCreator);
+    Register(KIND_STACKUP, CollectRootTags(StackupTags()), KIND_LAYER, &kStackupParserCreator);
+    Register(KIND_STEP, CollectRootTags(StepTags()), KIND_CAD_DATA, &kStepParserCreator);
+    // The schema places the measurement lists in the step; older files put them in CadData.
+    Register(KIND_DFX, CollectRootTags(DfxTags()), KIND_CAD_DATA, &kDfxParserCreator);
+    Register(KIND_DFX, CollectRootTags(DfxTags()), KIND_STEP, &kDfxParserCreator);
+    Register(KIND_PADSTACK, CollectRootTags(PadStackTags()), KIND_STEP, &kPadStackParserCreator);
+    Register(KIND_PACKAGE, CollectRootTags(PackageTags()), KIND_STEP, &kPackageParserCreator);
+    Register(KIND_COMPONENT, CollectRootTags(ComponentTags()), KIND_STEP, &kComponentParserCreator);
+    Register(KIND_ROUTE, CollectRootTags(RouteTags()), KIND_STEP, &kRouteParserCreator);
+    Register(KIND_LAYER_FEATURE, CollectRootTags(LayerFeatureTags()), KIND_STEP,
+             &kStepLayerFeatureParserCreator);
+    Register(KIND_LAYER_FEATURE, CollectRootTags(LayerFeatureTags()), KIND_ROUTE,
+             &kRouteLayerFeatureParserCreator);
+    Register(KIND_NET, CollectRootTags(NetTags()), KIND_STEP, &kNetParserCreator);
+    for (int parent : std::initializer_list<int>{KIND_PACKAGE, KIND_PADSTACK, KIND_LAYER_FEATURE})
+        Register(KIND_PAD, CollectRootTags(PadTags()), parent, &kPadParserCreator);
+    Register(KIND_PIN, CollectRootTags(PinTags()), KIND_PACKAGE, &kPinParserCreator);
+    Register(KIND_PIN, CollectRootTags(PinTags()), KIND_VPL, &kPinParserCreator);
+    Register(KIND_MARKING, CollectRootTags(MarkingTags()), KIND_PACKAGE, &kMarkingParserCreator);
     Register(KIND_CONTENT, CollectRootTags(ContentTags()), KIND_ROOT, &kContentParserCreator);
     Register(KIND_DICT_STANDARD, CollectRootTags(DictStandardTags()), KIND_CONTENT,
              &kDictStandardParserCreator);
@@ -169,6 +202,7 @@ void CIPC2581Parser::OnElementEnd(const XML_Char* name) {
     IPC2581ErrorHandling::IErrorHandler* handler = reader_->GetErrorHandler();
     const std::string tag(name);
     if (started_ && depth == 1) {
+        reader_->CheckPendingReferences();
         RunGuarded<CIPC2581ConverterSuspectExcpt>(handler, std::string(),
                                                   [&] { rootFlow_->EndImport(reader_); });
         started_ = false;

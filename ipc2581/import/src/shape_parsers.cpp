@@ -4,11 +4,29 @@
 #include "creators.h"
 #include "readers.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace IPC2581ImportModule {
 
-// The standard primitives, read from their attributes. Lines, arcs, outlines, polylines,
-// contours and user specials are not read by this version: their tags are not registered and
-// are skipped with a warning.
+// The path elements keep ids above the shape types; a step profile is read as a contour.
+enum PathElement : int {
+    PATH_ARC = 30,
+    PATH_LINE,
+    PATH_OUTLINE,
+    PATH_POLYLINE,
+    PATH_CONTOUR,
+    PATH_POLYGON,
+    PATH_POLY_BEGIN,
+    PATH_POLY_SEGMENT,
+    PATH_POLY_CURVE,
+    PATH_CUTOUT,
+    PATH_LINE_DESC,
+    PATH_LINE_DESC_REF,
+};
+
+// The standard primitives and the path elements; every tag inside a geometry element is the
+// geometry parser's own except "UserSpecial".
 const TagTable& GeometryTags() {
     static const TagTable table{{"Butterfly", -S::Shape::SHAPE_BUTTERFLY},
                                 {"Circle", -S::Shape::SHAPE_CIRCLE},
@@ -24,8 +42,36 @@ const TagTable& GeometryTags() {
                                 {"RectCorner", -S::Shape::SHAPE_RECT_CORNER},
                                 {"RectRound", -S::Shape::SHAPE_RECT_ROUND},
                                 {"Thermal", -S::Shape::SHAPE_THERMAL},
-                                {"Triangle", -S::Shape::SHAPE_TRIANGLE}};
+                                {"Triangle", -S::Shape::SHAPE_TRIANGLE},
+                                {"Arc", -PATH_ARC},
+                                {"Line", -PATH_LINE},
+                                {"Outline", -PATH_OUTLINE},
+                                {"Polyline", -PATH_POLYLINE},
+                                {"Contour", -PATH_CONTOUR},
+                                {"Profile", PATH_CONTOUR},
+                                {"Polygon", PATH_POLYGON},
+                                {"PolyBegin", PATH_POLY_BEGIN},
+                                {"PolyStepSegment", PATH_POLY_SEGMENT},
+                                {"PolyStepCurve", PATH_POLY_CURVE},
+                                {"Cutout", PATH_CUTOUT},
+                                {"LineDesc", PATH_LINE_DESC},
+                                {"LineDescRef", PATH_LINE_DESC_REF}};
     return table;
+}
+
+const TagTable& ComplexGeometryTags() {
+    static const TagTable table{{"UserSpecial", -1}};
+    return table;
+}
+
+S::Point ReadXYPoint(const CIPC2581ElementParser& parser, const std::string& tag, const AttributeTable& a) {
+    S::Point point;
+    std::string text;
+    if (parser.Required(a, tag, "x", text))
+        point.x = StringToDouble(text);
+    if (parser.Required(a, tag, "y", text))
+        point.y = StringToDouble(text);
+    return point;
 }
 
 const TagTable& TextTags() {
@@ -39,6 +85,51 @@ const TagTable& AttributeTags() {
                                 {"DoubleAttribute", -3},  {"TextAttribute", -4},
                                 {"OptionAttribute", -5},  {"NonstandardAttribute", -6}};
     return table;
+}
+
+S::IPC2581Attribute ReadAttributeElement(const CIPC2581ElementParser& parser, const std::string& tag,
+                                         const AttributeTable& a) {
+    // The kind of value each element carries; a non-standard attribute names it.
+    static constexpr int kValueKind[] = {0,
+                                         S::IPC2581Attribute::BOOLEAN_ATTRIBUTE,
+                                         S::IPC2581Attribute::INTEGER_ATTRIBUTE,
+                                         S::IPC2581Attribute::DOUBLE_ATTRIBUTE,
+                                         S::IPC2581Attribute::TEXT_ATTRIBUTE,
+                                         S::IPC2581Attribute::OPTION_ATTRIBUTE};
+    S::IPC2581Attribute read;
+    const int id = GetTagId(AttributeTags(), tag);
+    const bool named = parser.Required(a, tag, "name", read.name);
+    std::string value;
+    int kind = 0;
+    if (id == 6) {
+        if (parser.Required(a, tag, "type", value))
+            kind = value == "DOUBLE"    ? S::IPC2581Attribute::DOUBLE_ATTRIBUTE
+                   : value == "INTEGER" ? S::IPC2581Attribute::INTEGER_ATTRIBUTE
+                   : value == "BOOLEAN" ? S::IPC2581Attribute::BOOLEAN_ATTRIBUTE
+                   : value == "STRING"  ? S::IPC2581Attribute::TEXT_ATTRIBUTE
+                                        : 0;
+        read.type = kind;
+    } else if (id >= 1 && id <= 5) {
+        kind = kValueKind[id];
+        read.type = named ? kind : 0;
+    }
+    value.clear();
+    parser.Required(a, tag, "value", value);
+    switch (kind) {
+    case S::IPC2581Attribute::BOOLEAN_ATTRIBUTE:
+        read.boolValue = StringToBool(value);
+        break;
+    case S::IPC2581Attribute::INTEGER_ATTRIBUTE:
+        read.intValue = StringToInt(value);
+        break;
+    case S::IPC2581Attribute::DOUBLE_ATTRIBUTE:
+        read.doubleValue = StringToDouble(value);
+        break;
+    default:
+        read.textValue = value;
+        break;
+    }
+    return read;
 }
 
 namespace {
@@ -55,14 +146,29 @@ class CGeometryParser final : public CIPC2581ElementParser {
 public:
     using CIPC2581ElementParser::CIPC2581ElementParser;
 
+    static constexpr int kMaxSpokes = 4;
+    // Rings of a moire: more than this many would be drawn over one another at any size a
+    // board can have.
+    static constexpr int kMaxMoireRings = 1000;
+
     int GetParserKind() const override { return KIND_GEOMETRY; }
     int GetElementId(const std::string& tag) const override { return GetTagId(GeometryTags(), tag); }
     void Reset() override {
         CIPC2581ElementParser::Reset();
         shape_.reset();
+        contour_.reset();
+        polygon_.reset();
+        polyline_ = nullptr;
+        saved_ = 0;
     }
 
     bool OnStartElement(const std::string& tag, const AttributeTable& a) override {
+        const int id = GetElementId(tag);
+        if (id >= PATH_ARC)
+            return startPath(id, tag, a);
+        // A standard primitive without any attribute yields nothing.
+        if (a.empty())
+            return true;
         const auto number = [&](const char* name) {
             std::string text;
             return Required(a, tag, name, text) ? StringToDouble(text) : 0.0;
@@ -102,6 +208,14 @@ public:
             shape_.reset(thermal);
             if (Optional(a, "spokeCount", text))
                 thermal->spokeCount = StringToInt(text);
+            // The format allows no more than four spokes; a count beyond would make the gaps
+            // overlap (and a huge one would stall whoever draws them).
+            if (thermal->spokeCount < 0 || thermal->spokeCount > kMaxSpokes) {
+                CIPC2581GeomParserWarningExcpt("Incorrect Thermal shape spoke count " +
+                                               std::to_string(thermal->spokeCount))
+                    .Handle(Handler());
+                thermal->spokeCount = std::clamp(thermal->spokeCount, 0, kMaxSpokes);
+            }
             if (Optional(a, "gap", text))
                 thermal->gap = StringToDouble(text);
             if (Optional(a, "spokeStartAngle", text))
@@ -136,6 +250,7 @@ public:
                 moire->lineLength = StringToDouble(text);
             if (Optional(a, "lineAngle", text))
                 moire->lineAngle = StringToDouble(text);
+            checkMoire(*moire);
             break;
         }
         case S::Shape::SHAPE_RECT_CHAM:
@@ -164,17 +279,247 @@ public:
         default:
             break;
         }
+        if (shape_) {
+            BuildPrimitiveGeometry(*shape_, Handler());
+            shape_->units = Reader()->Root().currentUnits;
+        }
+        return true;
+    }
+
+    bool OnEndElement(const std::string& tag) override {
+        const int id = GetElementId(tag);
+        switch (id) {
+        case PATH_POLYGON:
+            endPolygon();
+            return true;
+        case PATH_CUTOUT:
+            endCutout();
+            return true;
+        case PATH_POLY_BEGIN:
+        case PATH_POLY_SEGMENT:
+        case PATH_POLY_CURVE:
+        case PATH_LINE_DESC:
+        case PATH_LINE_DESC_REF:
+            return true;
+        case PATH_CONTOUR:
+            if (contour_ && contour_->polygon && shape_)
+                shape_->geometries.push_back(contour_.release());
+            else
+                shape_.reset();
+            contour_.reset();
+            break;
+        case PATH_POLYLINE:
+            if (!polyline_ || polyline_->steps.empty())
+                shape_.reset();
+            polyline_ = nullptr;
+            break;
+        case 0:
+            return true;
+        default:
+            break;
+        }
+        // A shape element ended: the parser is finished; an empty shape yields nothing.
+        if (shape_ && shape_->geometries.empty() && id != PATH_CONTOUR && isPathShape(id))
+            shape_.reset();
+        if (shape_)
+            shape_->units = Reader()->Root().currentUnits;
+        return false;
+    }
+
+    bool ChildFinished(CIPC2581ElementParser* child) override {
+        if (child->GetParserKind() == KIND_COMPLEX_GEOMETRY)
+            if (std::unique_ptr<S::Shape> shape = TakeComplexShape(child))
+                shape_ = std::move(shape);
+        return true;
+    }
+
+    std::unique_ptr<S::Shape> TakeShape() { return std::move(shape_); }
+
+private:
+    static bool isPathShape(int id) { return id == PATH_LINE || id == PATH_ARC || id == PATH_OUTLINE; }
+
+    void checkMoire(S::ShapeMoire& moire) {
+        if (moire.ringNumber > kMaxMoireRings || moire.ringNumber < 0) {
+            CIPC2581GeomParserWarningExcpt("Incorrect Moir shape ring number " +
+                                           std::to_string(moire.ringNumber))
+                .Handle(Handler());
+            moire.ringNumber = std::clamp(moire.ringNumber, 0, kMaxMoireRings);
+        }
+        // Rings repeat at gap plus width: a step that is not positive never moves on.
+        if (moire.ringNumber > 1 && !(std::fabs(moire.ringGap) + moire.ringWidth > 0)) {
+            CIPC2581GeomParserWarningExcpt("Incorrect Moir shape ring gap size " + NumberText(moire.ringGap))
+                .Handle(Handler());
+            moire.ringNumber = 1;
+        }
+    }
+
+    bool startPath(int id, const std::string& tag, const AttributeTable& a) {
+        std::string text;
+        const auto number = [&](const char* name) {
+            return Required(a, tag, name, text) ? StringToDouble(text) : 0.0;
+        };
+        switch (id) {
+        case PATH_LINE:
+        case PATH_ARC: {
+            if (a.empty())
+                break;
+            const S::Point start(number("startX"), number("startY"));
+            const S::Point end(number("endX"), number("endY"));
+            auto shape = std::unique_ptr<S::ShapeSimple>(S::ShapeSimple::Create());
+            if (id == PATH_LINE) {
+                shape->geometries.push_back(S::SingleLine::Create(start, end));
+            } else {
+                const S::Point center(number("centerX"), number("centerY"));
+                const bool clockwise = Optional(a, "clockwise", text) && StringToBool(text);
+                const double radius = std::hypot(end.x - center.x, end.y - center.y);
+                shape->geometries.push_back(S::SingleArc::Create(center, start, end, radius, clockwise));
+            }
+            shape_ = std::move(shape);
+            break;
+        }
+        case PATH_OUTLINE:
+            shape_.reset(S::ShapeSimple::Create());
+            break;
+        case PATH_POLYLINE:
+            shape_.reset(S::ShapeSimple::Create());
+            polyline_ = S::Polyline::Create();
+            shape_->geometries.push_back(polyline_);
+            break;
+        case PATH_CONTOUR:
+            shape_.reset(S::ShapeContour::Create());
+            contour_.reset(S::Contour::Create());
+            break;
+        case PATH_POLYGON:
+            saved_ = familyState_;
+            if (saved_ == PATH_CONTOUR) {
+                if (!contour_) {
+                    shape_.reset();
+                    skipDepth_ += 2;
+                    throw CIPC2581GeomParserErrorExcpt("Missing Contour geometry - ignored");
+                }
+                polygon_.reset(S::Polygon::Create());
+            } else {
+                // An outline's polygon stays a polygon.
+                polygon_.reset(S::Polygon::Create());
+            }
+            familyState_ = PATH_POLYGON;
+            return true;
+        case PATH_CUTOUT:
+            saved_ = familyState_;
+            polygon_.reset(S::PolygonVoid::Create());
+            familyState_ = PATH_CUTOUT;
+            return true;
+        case PATH_POLY_BEGIN:
+        case PATH_POLY_SEGMENT:
+        case PATH_POLY_CURVE: {
+            if (a.empty())
+                return true;
+            const S::Point at = ReadXYPoint(*this, tag, a);
+            std::unique_ptr<S::PolyStep> step;
+            if (id == PATH_POLY_CURVE) {
+                const S::Point center(number("centerX"), number("centerY"));
+                const bool clockwise = Optional(a, "clockwise", text) && StringToBool(text);
+                step.reset(S::PolyStepArc::Create(at, center, std::hypot(at.x - center.x, at.y - center.y),
+                                                  clockwise));
+            } else {
+                step.reset(S::PolyStep::Create(at));
+            }
+            if (polygon_)
+                polygon_->steps.push_back(step.release());
+            else if (polyline_)
+                polyline_->steps.push_back(step.release());
+            return true;
+        }
+        case PATH_LINE_DESC:
+        case PATH_LINE_DESC_REF:
+            if (shape_ && shape_->GetShapeType() == S::Shape::SHAPE_SIMPLE)
+                static_cast<S::ShapeSimple&>(*shape_).lineDesc =
+                    id == PATH_LINE_DESC ? ReadLineDesc(*this, a) : ReadLineDescRef(*this, a);
+            return true;
+        default:
+            break;
+        }
+        familyState_ = id;
         if (shape_)
             shape_->units = Reader()->Root().currentUnits;
         return true;
     }
 
-    bool OnEndElement(const std::string& tag) override { return GetElementId(tag) == 0; }
+    void endPolygon() {
+        familyState_ = saved_;
+        saved_ = 0;
+        std::unique_ptr<S::Polygon> polygon = std::move(polygon_);
+        if (!polygon || polygon->steps.empty())
+            return;
+        if (contour_)
+            contour_->polygon = polygon.release();
+        else if (shape_ && familyState_ == PATH_OUTLINE)
+            shape_->geometries.push_back(polygon.release());
+    }
 
-    std::unique_ptr<S::Shape> TakeShape() { return std::move(shape_); }
+    void endCutout() {
+        familyState_ = saved_;
+        saved_ = 0;
+        std::unique_ptr<S::Polygon> cutout = std::move(polygon_);
+        if (cutout && !cutout->steps.empty() && contour_)
+            contour_->cutouts.push_back(cutout.release());
+    }
+
+    std::unique_ptr<S::Shape> shape_;
+    std::unique_ptr<S::Contour> contour_;
+    std::unique_ptr<S::Polygon> polygon_;
+    S::Polyline* polyline_ = nullptr; // the open polyline, held by the shape
+    int saved_ = 0;
+};
+
+// A "UserSpecial": shapes and texts gathered into one complex shape.
+class CComplexGeometryParser final : public CIPC2581ElementParser {
+public:
+    using CIPC2581ElementParser::CIPC2581ElementParser;
+
+    int GetParserKind() const override { return KIND_COMPLEX_GEOMETRY; }
+    int GetElementId(const std::string& tag) const override { return GetTagId(ComplexGeometryTags(), tag); }
+    void Reset() override {
+        CIPC2581ElementParser::Reset();
+        shape_.reset();
+    }
+    bool OnStartElement(const std::string&, const AttributeTable&) override {
+        shape_.reset(S::ShapeComplex::Create());
+        return true;
+    }
+    bool OnEndElement(const std::string&) override {
+        if (shape_ && shape_->shapes.empty() && shape_->geometries.empty())
+            shape_.reset();
+        if (shape_)
+            shape_->units = Reader()->Root().currentUnits;
+        return false;
+    }
+    bool ChildFinished(CIPC2581ElementParser* child) override {
+        if (!shape_)
+            return true;
+        if (child->GetParserKind() == KIND_GEOMETRY) {
+            if (std::unique_ptr<S::Shape> member = TakeChildShape(child))
+                shape_->shapes.push_back(member.release());
+        } else if (child->GetParserKind() == KIND_TEXT) {
+            auto text = std::make_unique<S::ShapeText>(ChildText(child));
+            text->units = Reader()->Root().currentUnits;
+            shape_->shapes.push_back(text.release());
+        }
+        return true;
+    }
+
+    // A complex shape of one member gives that member.
+    std::unique_ptr<S::Shape> TakeShape() {
+        if (shape_ && shape_->shapes.size() == 1) {
+            std::unique_ptr<S::Shape> member(shape_->shapes[0]);
+            shape_->shapes.clear();
+            return member;
+        }
+        return std::move(shape_);
+    }
 
 private:
-    std::unique_ptr<S::Shape> shape_;
+    std::unique_ptr<S::ShapeComplex> shape_;
 };
 
 class CTextParser final : public CIPC2581ElementParser {
@@ -246,47 +591,7 @@ public:
     }
 
     bool OnStartElement(const std::string& tag, const AttributeTable& a) override {
-        // The kind of value each element carries; a non-standard attribute names it.
-        static constexpr int kValueKind[] = {0,
-                                             S::IPC2581Attribute::BOOLEAN_ATTRIBUTE,
-                                             S::IPC2581Attribute::INTEGER_ATTRIBUTE,
-                                             S::IPC2581Attribute::DOUBLE_ATTRIBUTE,
-                                             S::IPC2581Attribute::TEXT_ATTRIBUTE,
-                                             S::IPC2581Attribute::OPTION_ATTRIBUTE};
-        S::IPC2581Attribute read;
-        const int id = GetElementId(tag);
-        const bool named = Required(a, tag, "name", read.name);
-        std::string value;
-        int kind = 0;
-        if (id == 6) {
-            if (Required(a, tag, "type", value))
-                kind = value == "DOUBLE"    ? S::IPC2581Attribute::DOUBLE_ATTRIBUTE
-                       : value == "INTEGER" ? S::IPC2581Attribute::INTEGER_ATTRIBUTE
-                       : value == "BOOLEAN" ? S::IPC2581Attribute::BOOLEAN_ATTRIBUTE
-                       : value == "STRING"  ? S::IPC2581Attribute::TEXT_ATTRIBUTE
-                                            : 0;
-            read.type = kind;
-        } else if (id >= 1 && id <= 5) {
-            kind = kValueKind[id];
-            read.type = named ? kind : 0;
-        }
-        value.clear();
-        Required(a, tag, "value", value);
-        switch (kind) {
-        case S::IPC2581Attribute::BOOLEAN_ATTRIBUTE:
-            read.boolValue = StringToBool(value);
-            break;
-        case S::IPC2581Attribute::INTEGER_ATTRIBUTE:
-            read.intValue = StringToInt(value);
-            break;
-        case S::IPC2581Attribute::DOUBLE_ATTRIBUTE:
-            read.doubleValue = StringToDouble(value);
-            break;
-        default:
-            read.textValue = value;
-            break;
-        }
-        attribute_ = read;
+        attribute_ = ReadAttributeElement(*this, tag, a);
         return true;
     }
 
@@ -301,6 +606,9 @@ private:
 CIPC2581ElementParser* createGeometryParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow*) {
     return new CGeometryParser(reader);
 }
+CIPC2581ElementParser* createComplexGeometryParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow*) {
+    return new CComplexGeometryParser(reader);
+}
 CIPC2581ElementParser* createTextParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow*) {
     return new CTextParser(reader);
 }
@@ -312,12 +620,24 @@ CIPC2581ElementParser* createAttributeParser(CIPC2581ImportImpl* reader, API::II
 
 const CElementParserCreator kGeometryParserCreator(&createGeometryParser);
 const CElementParserCreator kTextParserCreator(&createTextParser);
+const CElementParserCreator kComplexGeometryParserCreator(&createComplexGeometryParser);
 const CElementParserCreator kAttributeParserCreator(&createAttributeParser);
 
 std::unique_ptr<S::Shape> TakeChildShape(CIPC2581ElementParser* child) {
     if (!child || child->GetParserKind() != KIND_GEOMETRY)
         return nullptr;
     return static_cast<CGeometryParser*>(child)->TakeShape();
+}
+
+std::unique_ptr<S::Shape> TakeComplexShape(CIPC2581ElementParser* child) {
+    if (!child || child->GetParserKind() != KIND_COMPLEX_GEOMETRY)
+        return nullptr;
+    return static_cast<CComplexGeometryParser*>(child)->TakeShape();
+}
+
+std::unique_ptr<S::Shape> TakeAnyShape(CIPC2581ElementParser* child) {
+    return child && child->GetParserKind() == KIND_COMPLEX_GEOMETRY ? TakeComplexShape(child)
+                                                                    : TakeChildShape(child);
 }
 
 S::Text ChildText(CIPC2581ElementParser* child) {

@@ -116,6 +116,29 @@ TEST(ForeignFileTest, ASchemaValidFileOfAnotherWriterIsReadWhole) {
     EXPECT_EQ(flow.avlItems[0].vmpns[0].enterpriseRef, "Acme");
     EXPECT_EQ(flow.avlItems[1].vmpns.size(), 1u);
     EXPECT_TRUE(flow.called("EndAvl"));
-    EXPECT_EQ(reportsIn(handler, "IPC2581 data parser warnings"),
-              std::vector<std::string>{"Skipping unknown tag Ecad"});
+
+    // The board side.
+    EXPECT_EQ(flow.ecads, std::vector<std::string>{"board"});
+    EXPECT_EQ(flow.cadUnits, std::vector<int>{S::UNITS_MILLIMETER});
+    ASSERT_EQ(flow.layers.size(), 2u);
+    EXPECT_EQ(flow.layers[1].name, "L2");
+    EXPECT_EQ(flow.layers[1].layerFunction, 1);
+    EXPECT_EQ(flow.layers[1].side, 2);
+    EXPECT_EQ(flow.steps, std::vector<std::string>{"panel"});
+    ASSERT_EQ(flow.profiles.size(), 1u);
+    EXPECT_EQ(flow.profiles[0]->GetShapeType(), S::Shape::SHAPE_CONTOUR);
+    ASSERT_EQ(flow.packages.size(), 2u);
+    EXPECT_EQ(flow.packages[1].type, 24);
+    ASSERT_EQ(flow.packageOutlines.size(), 2u);
+    const auto& outline = static_cast<const S::ShapeSimple&>(*flow.packageOutlines[0]);
+    ASSERT_EQ(outline.geometries.size(), 1u);
+    EXPECT_EQ(outline.geometries[0]->GetGeomType(), S::Geometry::GEOM_POLYGON);
+    EXPECT_DOUBLE_EQ(outline.lineDesc.lineWidth, 0.1);
+    ASSERT_EQ(flow.components.size(), 3u);
+    EXPECT_EQ(flow.components[2].refDes, "U1");
+    EXPECT_EQ(flow.components[2].packageRef, "QFN48");
+    EXPECT_EQ(flow.components[2].mountType, 1);
+    EXPECT_DOUBLE_EQ(flow.components[2].location.x, 5);
+    EXPECT_TRUE(reportsIn(handler, "IPC2581 data parser warnings").empty());
+    EXPECT_TRUE(reportsIn(handler, "IPC2581 data parser errors").empty());
 }

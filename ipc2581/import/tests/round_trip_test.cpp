@@ -120,10 +120,122 @@ TEST_P(RoundTripTest, WhatArrivesIsWhatTheWriterWasGiven) {
     EXPECT_TRUE(flow.called("EndHistoryRecord"));
     EXPECT_TRUE(flow.called("EndImport"));
 
-    // Nothing of what the writer wrote is refused; only the board part, which this version does
-    // not read, is skipped.
+    // Nothing of what the writer wrote is refused or skipped.
     for (const auto& report : handler.reports)
-        EXPECT_EQ(report.description, "Skipping unknown tag Ecad") << report.category;
+        ADD_FAILURE() << report.category << ": " << report.description;
+}
+
+TEST_P(RoundTripTest, TheBoardArrivesFieldByField) {
+    const ImportResult result = writeAndRead();
+    ASSERT_TRUE(result.answer) << result.thrownText;
+    EXPECT_EQ(flow.ecads, std::vector<std::string>{"board"});
+    EXPECT_EQ(flow.cadUnits, std::vector<int>{S::UNITS_INCH});
+
+    ASSERT_EQ(flow.finishes.size(), 1u);
+    EXPECT_EQ(flow.finishes[0].layerRef, "TOP");
+    ASSERT_EQ(flow.finishes[0].finishes.size(), 1u);
+    const S::FinishType& gold = *flow.finishes[0].finishes[0];
+    EXPECT_EQ(gold.name, "ENIG");
+    EXPECT_EQ(gold.material, "Gold");
+    EXPECT_DOUBLE_EQ(gold.thickness, 0.0001);
+    EXPECT_EQ(gold.color.refId, "COPPER");
+    EXPECT_TRUE(gold.id.empty());
+
+    ASSERT_EQ(flow.layers.size(), 3u);
+    for (int i : {0, 1}) {
+        EXPECT_EQ(flow.layers[i].name, i == 0 ? "TOP" : "BOTTOM");
+        EXPECT_EQ(flow.layers[i].layerFunction, 1);
+        EXPECT_EQ(flow.layers[i].side, i + 1);
+        EXPECT_FALSE(flow.layers[i].polarity);
+        EXPECT_EQ(flow.layers[i].context, 0);
+        EXPECT_TRUE(flow.layers[i].drillTools.empty());
+    }
+    const S::Layer& drill = flow.layers[2];
+    EXPECT_EQ(drill.name, "DRILL_TOP_BOTTOM");
+    EXPECT_EQ(drill.layerFunction, 10);
+    EXPECT_EQ(drill.side, 5);
+    EXPECT_EQ(drill.span.fromLayer, "TOP");
+    EXPECT_EQ(drill.span.toLayer, "BOTTOM");
+    ASSERT_EQ(drill.drillTools.size(), 1u);
+    const S::DrillTool& tool = *drill.drillTools[0];
+    EXPECT_EQ(tool.id, "T1");
+    EXPECT_EQ(tool.type, 1);
+    EXPECT_DOUBLE_EQ(tool.tolPlus, 0.5);
+    EXPECT_DOUBLE_EQ(tool.tolMinus, 0);
+    EXPECT_EQ(tool.bitUnit, 1);
+    EXPECT_DOUBLE_EQ(tool.finishSize, 10);
+    EXPECT_DOUBLE_EQ(tool.drillSize, 0.012);
+
+    ASSERT_EQ(flow.stackups.size(), 1u);
+    EXPECT_DOUBLE_EQ(flow.stackups[0].overallThickness, 0.062);
+    EXPECT_EQ(flow.stackups[0].whereMeasured, 2);
+    ASSERT_EQ(flow.stackupGroups.size(), 1u);
+    EXPECT_EQ(flow.stackupGroups[0].name, "GROUP_1");
+    EXPECT_DOUBLE_EQ(flow.stackupGroups[0].thickness, 0.062);
+    ASSERT_EQ(flow.stackupGroups[0].layers.size(), 2u);
+    EXPECT_EQ(flow.stackupGroups[0].layers[1]->layerOrGroupRef, "BOTTOM");
+    EXPECT_EQ(flow.stackupGroups[0].layers[1]->materialType, "Copper");
+    EXPECT_DOUBLE_EQ(flow.stackupGroups[0].layers[1]->thickness, 0.0014);
+    EXPECT_TRUE(flow.called("EndStackup"));
+
+    EXPECT_EQ(flow.steps, std::vector<std::string>{"pcbdesign"});
+    ASSERT_EQ(flow.datums.size(), 1u);
+    EXPECT_DOUBLE_EQ(flow.datums[0].x, 0.5);
+    EXPECT_DOUBLE_EQ(flow.datums[0].y, 0.25);
+    // The profile's round cutout arrives as the closed arc path the writer made of it.
+    ASSERT_EQ(flow.profiles.size(), 1u);
+    ASSERT_EQ(flow.profiles[0]->GetShapeType(), S::Shape::SHAPE_CONTOUR);
+    ASSERT_EQ(flow.profiles[0]->geometries.size(), 1u);
+    const auto& contour = static_cast<const S::Contour&>(*flow.profiles[0]->geometries[0]);
+    ASSERT_TRUE(contour.polygon);
+    ASSERT_EQ(contour.polygon->steps.size(), 5u);
+    EXPECT_DOUBLE_EQ(contour.polygon->steps[2]->x, 4);
+    EXPECT_DOUBLE_EQ(contour.polygon->steps[2]->y, 3);
+    ASSERT_EQ(contour.cutouts.size(), 1u);
+    ASSERT_TRUE(contour.cutouts[0]->IsVoid());
+    const auto& cutout = static_cast<const S::Polygon&>(*contour.cutouts[0]);
+    ASSERT_EQ(cutout.steps.size(), 3u);
+    for (std::size_t i = 1; i < 3; ++i) {
+        ASSERT_TRUE(cutout.steps[i]->IsArc());
+        EXPECT_DOUBLE_EQ(cutout.steps[i]->GetArcCenter().x, 2);
+        EXPECT_DOUBLE_EQ(cutout.steps[i]->GetArcCenter().y, 1.5);
+        EXPECT_DOUBLE_EQ(cutout.steps[i]->GetArcRadius(), 0.25);
+    }
+    EXPECT_EQ(flow.profiles[0]->units, S::UNITS_INCH);
+
+    ASSERT_EQ(flow.layerFeatures.size(), 2u);
+    EXPECT_EQ(flow.layerFeatures[1].layerRef, "BOTTOM");
+    ASSERT_EQ(flow.sets.size(), 4u);
+    for (const S::LayerFeatureSetHeader& set : flow.sets) {
+        EXPECT_EQ(set.net, "GND");
+        EXPECT_EQ(set.polarity, 0);
+        EXPECT_EQ(set.padUsage, 0);
+    }
+    ASSERT_EQ(flow.setColors.size(), 2u);
+    EXPECT_EQ(flow.setColors[0].refId, "COPPER");
+    ASSERT_EQ(flow.pads.size(), 2u);
+    EXPECT_DOUBLE_EQ(flow.pads[0].location.x, 1);
+    EXPECT_DOUBLE_EQ(flow.pads[0].location.y, 1);
+    ASSERT_TRUE(flow.pads[0].feature);
+    EXPECT_EQ(flow.pads[0].feature->name, "ROUND_20");
+    ASSERT_EQ(flow.features.size(), 8u);
+    for (std::size_t i = 0; i < 8; ++i) {
+        const S::LayerFeature& feature = flow.features[i];
+        const int n = static_cast<int>(i % 4);
+        ASSERT_EQ(feature.locations.size(), 1u);
+        EXPECT_NEAR(feature.locations[0].x, 0.1 + 0.001 * n, 1e-9);
+        EXPECT_NEAR(feature.locations[0].y, 0.2, 1e-9);
+        EXPECT_DOUBLE_EQ(feature.xform.GetRotation(), n % 3 == 0 ? 90 : 0);
+        ASSERT_TRUE(feature.feature);
+        if (n % 2 == 0) {
+            ASSERT_EQ(feature.feature->GetShapeType(), S::Shape::SHAPE_CIRCLE);
+            EXPECT_DOUBLE_EQ(static_cast<const S::ShapeCircle&>(*feature.feature).diameter, 0.01);
+        } else {
+            EXPECT_EQ(feature.feature->name, "RECT_60x30");
+        }
+    }
+    EXPECT_TRUE(flow.called("EndCadData"));
+    EXPECT_TRUE(flow.called("EndEcad"));
 }
 
 TEST_P(RoundTripTest, AnAnalysisRunHandsOverTheSameEntries) {

@@ -175,19 +175,145 @@ class IPCEXCHANGE_API IVplDataFlow {
     virtual void EndVplComponent(CDataFlowManager* mgr, const IPC2581Structures::VplComponent& component) = 0;
 };
 
-// The board side of the file. This version reads the vendor part lists of a step and the
-// change records of the CAD header through these flows; the other families of Ecad are
-// skipped.
-class IPCEXCHANGE_API IStepDataFlow {
-    IPC2581_IMPORT_INTERFACE(IStepDataFlow)
-    virtual IVplDataFlow* GetVplDataFlow(CDataFlowManager* mgr) = 0;
+// ---- The board side: Ecad and everything in it ----------------------------------------------
+
+class IPCEXCHANGE_API ILayerFeatureDataFlow {
+    IPC2581_IMPORT_INTERFACE(ILayerFeatureDataFlow)
+    virtual bool BeginLayerFeature(CDataFlowManager* mgr,
+                                   const IPC2581Structures::LayerFeatureSetHeader& header) = 0;
+    virtual bool BeginSet(CDataFlowManager* mgr, const IPC2581Structures::LayerFeatureSetHeader& header) = 0;
+    virtual bool AddSetAttribute(CDataFlowManager* mgr,
+                                 const IPC2581Structures::IPC2581Attribute& attribute) = 0;
+    virtual bool AddPad(CDataFlowManager* mgr, const IPC2581Structures::Pad& pad) = 0;
+    virtual bool AddFiducial(CDataFlowManager* mgr, const IPC2581Structures::Fiducial& fiducial) = 0;
+    virtual bool AddHole(CDataFlowManager* mgr, const IPC2581Structures::Hole& hole) = 0;
+    virtual bool AddSlot(CDataFlowManager* mgr, const IPC2581Structures::Slot& slot) = 0;
+    virtual bool BeginFeatures(CDataFlowManager* mgr) = 0;
+    virtual bool AddFeature(CDataFlowManager* mgr, const IPC2581Structures::LayerFeature& feature) = 0;
+    virtual bool EndFeatures(CDataFlowManager* mgr) = 0;
+    virtual bool SetColor(CDataFlowManager* mgr, const IPC2581Structures::ColorGroup& color) = 0;
+    virtual bool SetLineDesc(CDataFlowManager* mgr, const IPC2581Structures::LineDescGroup& lineDesc) = 0;
+    virtual bool EndSet(CDataFlowManager* mgr) = 0;
+    virtual void EndLayerFeature(CDataFlowManager* mgr,
+                                 const IPC2581Structures::LayerFeatureSetHeader& header) = 0;
 };
 
+class IPCEXCHANGE_API IRouteDataFlow {
+    IPC2581_IMPORT_INTERFACE(IRouteDataFlow)
+    virtual ILayerFeatureDataFlow* GetLayerFeatureDataFlow(CDataFlowManager* mgr) = 0;
+    virtual bool BeginRoute(CDataFlowManager* mgr, const std::string& net) = 0;
+    virtual void EndRoute(CDataFlowManager* mgr, const std::string& net) = 0;
+};
+
+// A padstack and the objects handed over are the reader's; valid during the call only.
+class IPCEXCHANGE_API IPadStackDataFlow {
+    IPC2581_IMPORT_INTERFACE(IPadStackDataFlow)
+    virtual bool BeginPadStack(CDataFlowManager* mgr, const IPC2581Structures::PadStack& padStack) = 0;
+    virtual void EndPadStack(CDataFlowManager* mgr, const IPC2581Structures::PadStack& padStack) = 0;
+};
+
+// Every package-level call names the package.
+class IPCEXCHANGE_API IPackageDataFlow {
+    IPC2581_IMPORT_INTERFACE(IPackageDataFlow)
+    virtual bool BeginPackage(CDataFlowManager* mgr, const IPC2581Structures::PackageHeader& header) = 0;
+    virtual bool SetPackageOutline(CDataFlowManager* mgr, const std::string& name,
+                                   IPC2581Structures::Shape* outline) = 0;
+    virtual bool BeginLandPattern(CDataFlowManager* mgr, const std::string& name) = 0;
+    virtual bool SetLandPattern(CDataFlowManager* mgr, const std::string& name,
+                                const IPC2581Structures::PackageLandPattern& landPattern) = 0;
+    virtual bool AddPackagePin(CDataFlowManager* mgr, const std::string& name,
+                               IPC2581Structures::Pin* pin) = 0;
+    virtual bool BeginSilkScreen(CDataFlowManager* mgr, const std::string& name) = 0;
+    virtual bool SetSilkScreen(CDataFlowManager* mgr, const std::string& name,
+                               const IPC2581Structures::Silkscreen& silkscreen) = 0;
+    virtual bool BeginAssemblyDrawing(CDataFlowManager* mgr, const std::string& name) = 0;
+    virtual bool SetAssemblyDrawing(CDataFlowManager* mgr, const std::string& name,
+                                    const IPC2581Structures::AssemblyDrawings& drawing) = 0;
+    virtual void EndPackage(CDataFlowManager* mgr, const std::string& name) = 0;
+};
+
+class IPCEXCHANGE_API IComponentDataFlow {
+    IPC2581_IMPORT_INTERFACE(IComponentDataFlow)
+    virtual void AddComponent(CDataFlowManager* mgr, const IPC2581Structures::Component& component) = 0;
+};
+
+class IPCEXCHANGE_API INetDataFlow {
+    IPC2581_IMPORT_INTERFACE(INetDataFlow)
+    virtual bool BeginLogicalNet(CDataFlowManager* mgr, const IPC2581Structures::LogicalNet& net) = 0;
+    virtual void EndLogicalNet(CDataFlowManager* mgr, const IPC2581Structures::LogicalNet& net) = 0;
+    virtual bool BeginPhyNetGroup(CDataFlowManager* mgr, const IPC2581Structures::PhyNetHeader& group) = 0;
+    virtual bool AddPhyNet(CDataFlowManager* mgr, const IPC2581Structures::PhyNet& net) = 0;
+    virtual void EndPhyNetGroup(CDataFlowManager* mgr, const IPC2581Structures::PhyNetHeader& group) = 0;
+};
+
+// The step and the flows of what it holds. A getter answering null skips those elements.
+class IPCEXCHANGE_API IStepDataFlow {
+    IPC2581_IMPORT_INTERFACE(IStepDataFlow)
+    virtual IPadStackDataFlow* GetPadStackDataFlow(CDataFlowManager* mgr) = 0;
+    virtual IRouteDataFlow* GetRouteDataFlow(CDataFlowManager* mgr) = 0;
+    virtual IPackageDataFlow* GetPackageDataFlow(CDataFlowManager* mgr) = 0;
+    virtual IComponentDataFlow* GetComponentDataFlow(CDataFlowManager* mgr) = 0;
+    virtual IVplDataFlow* GetVplDataFlow(CDataFlowManager* mgr) = 0;
+    virtual INetDataFlow* GetNetDataFlow(CDataFlowManager* mgr) = 0;
+    virtual ILayerFeatureDataFlow* GetLayerFeatureDataFlow(CDataFlowManager* mgr) = 0;
+    virtual bool BeginStep(CDataFlowManager* mgr, const std::string& name) = 0;
+    virtual bool AddStepAttribute(CDataFlowManager* mgr,
+                                  const IPC2581Structures::IPC2581Attribute& attribute) = 0;
+    virtual bool SetDatum(CDataFlowManager* mgr, const IPC2581Structures::Point& datum) = 0;
+    // The profile stays the reader's.
+    virtual bool SetProfile(CDataFlowManager* mgr, IPC2581Structures::Shape* profile) = 0;
+    virtual bool AddStepRepeat(CDataFlowManager* mgr, const IPC2581Structures::StepRepeat& repeat) = 0;
+    virtual void EndStep(CDataFlowManager* mgr, const std::string& name) = 0;
+};
+
+class IPCEXCHANGE_API ILayerDataFlow {
+    IPC2581_IMPORT_INTERFACE(ILayerDataFlow)
+    virtual bool BeginLayerDesc(CDataFlowManager* mgr, const std::string& name) = 0;
+    virtual bool BeginLayer(CDataFlowManager* mgr, const IPC2581Structures::Layer& layer) = 0;
+    virtual bool EndLayer(CDataFlowManager* mgr, const IPC2581Structures::Layer& layer) = 0;
+    virtual bool BeginStackup(CDataFlowManager* mgr, const IPC2581Structures::StackUpHeader& header) = 0;
+    virtual bool BeginStackupGroup(CDataFlowManager* mgr, const IPC2581Structures::StackUpGroup& group) = 0;
+    virtual bool EndStackupGroup(CDataFlowManager* mgr, const IPC2581Structures::StackUpGroup& group) = 0;
+    virtual bool BeginStackupImpedance(CDataFlowManager* mgr,
+                                       const IPC2581Structures::StackUpImpedance& imp) = 0;
+    virtual bool EndStackupImpedance(CDataFlowManager* mgr,
+                                     const IPC2581Structures::StackUpImpedance& imp) = 0;
+    virtual void EndStackup(CDataFlowManager* mgr, const IPC2581Structures::StackUpHeader& header) = 0;
+    virtual void EndLayerDesc(CDataFlowManager* mgr, const std::string& name) = 0;
+};
+
+class IPCEXCHANGE_API IDfxMeasurementDataFlow {
+    IPC2581_IMPORT_INTERFACE(IDfxMeasurementDataFlow)
+    virtual bool BeginDfxMeasurementList(CDataFlowManager* mgr,
+                                         const IPC2581Structures::DfxMeasurementListHeader& header) = 0;
+    virtual bool AddDfxMeasurement(CDataFlowManager* mgr,
+                                   const IPC2581Structures::DfxMeasurement& measurement) = 0;
+    virtual void EndDfxMeasurementList(CDataFlowManager* mgr,
+                                       const IPC2581Structures::DfxMeasurementListHeader& header) = 0;
+};
+
+// Ecad-level calls come in document order: BeginEcad, BeginCadHeader, the header's specs,
+// surface finishes and change records, EndCadHeader, BeginCadData, the data section, EndCadData,
+// EndEcad.
 class IPCEXCHANGE_API ICADDataFlow {
     IPC2581_IMPORT_INTERFACE(ICADDataFlow)
+    virtual ILayerDataFlow* GetLayerDataFlow(CDataFlowManager* mgr) = 0;
     virtual IStepDataFlow* GetStepDataFlow(CDataFlowManager* mgr) = 0;
+    virtual IDfxMeasurementDataFlow* GetDfxMeasurementDataFlow(CDataFlowManager* mgr) = 0;
+    virtual bool BeginEcad(CDataFlowManager* mgr, const std::string& name) = 0;
+    virtual bool BeginCadHeader(CDataFlowManager* mgr, const int& units) = 0;
+    virtual bool BeginSpec(CDataFlowManager* mgr, IPC2581Structures::CADHeaderSpec& spec) = 0;
+    virtual void EndSpec(CDataFlowManager* mgr, IPC2581Structures::CADHeaderSpec& spec) = 0;
+    virtual bool BeginSurfaceFinish(CDataFlowManager* mgr,
+                                    IPC2581Structures::CADHeaderSurfaceFinish& finish) = 0;
+    virtual void EndSurfaceFinish(CDataFlowManager* mgr,
+                                  IPC2581Structures::CADHeaderSurfaceFinish& finish) = 0;
     virtual bool BeginChangeRec(CDataFlowManager* mgr, const IPC2581Structures::ChangeRec& change) = 0;
     virtual void EndChangeRec(CDataFlowManager* mgr, const IPC2581Structures::ChangeRec& change) = 0;
+    virtual bool EndCadHeader(CDataFlowManager* mgr) = 0;
+    virtual bool BeginCadData(CDataFlowManager* mgr) = 0;
+    virtual bool EndCadData(CDataFlowManager* mgr) = 0;
+    virtual void EndEcad(CDataFlowManager* mgr, const std::string& name) = 0;
 };
 
 // ---- The root flow and the manager ------------------------------------------------------------

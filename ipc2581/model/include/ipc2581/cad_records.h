@@ -126,6 +126,7 @@ struct IPCEXCHANGE_API StackUpLayer {
     double weight = 0; // written only when above 0
     std::string coating;
     std::string coating2;
+    std::string comment;
     std::vector<IPC2581Attribute> attributes;
 };
 
