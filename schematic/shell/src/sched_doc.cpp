@@ -5,7 +5,6 @@
 #include "capture/shell/core_startup.h"
 #include "capture/string_table.h"
 
-#include "platform/locks.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 
@@ -55,12 +54,6 @@ bool CVschedDoc::OnOpenDocument(const std::string& path) {
         handler().showError(0, "Cannot open " + file.string() + ": the file does not exist.", log_.get());
         return false;
     }
-    auto lock = platform::FileLock::acquire(file);
-    if (!lock) {
-        handler().showError(docmsg::accessDenied, std::string(resText(docmsg::accessDenied)) + ": " + file.string(),
-                            log_.get());
-        return false;
-    }
     auto design = std::make_unique<schematic>();
     const int rc = design->load(file.string().c_str());
     handler().forwardLibraryLog(*design->getMessageLog(), log_.get());
@@ -74,15 +67,20 @@ bool CVschedDoc::OnOpenDocument(const std::string& path) {
                             log_.get());
         return false;
     }
+    // The design's own lock keeps another editor off the file while it is open; its saves know
+    // the lock as theirs.
+    if (design->lockForEditing() != 0) {
+        handler().showError(docmsg::accessDenied, std::string(resText(docmsg::accessDenied)) + ": " + file.string(),
+                            log_.get());
+        return false;
+    }
     design_ = std::move(design);
-    lock_ = std::move(lock);
     path_ = file.string();
     return true;
 }
 
 void CVschedDoc::OnCloseDocument() {
     design_.reset();
-    lock_.reset();
 }
 
 std::vector<int> CVschedDoc::frameNumbers(const std::vector<int>& pages, int pageCount) {
@@ -124,8 +122,8 @@ int CVschedDoc::save(const std::string& path) {
         return rc;
     }
     if (target != path_) {
-        if (auto lock = platform::FileLock::acquire(target))
-            lock_ = std::move(lock);
+        design_->releaseEditLock();
+        design_->lockForEditing();
         path_ = target;
         log_->rename(path_.c_str());
     }

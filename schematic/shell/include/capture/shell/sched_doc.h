@@ -10,10 +10,6 @@
 #include <string>
 #include <vector>
 
-namespace platform {
-class FileLock;
-}
-
 namespace capture {
 
 class schematic;
@@ -47,7 +43,6 @@ public:
     // The title of the document's windows: the file name, or "Untitled".
     std::string title() const;
     shell::messageLog& log() { return *log_; }
-    const platform::FileLock* fileLock() const { return lock_.get(); }
 
     // The numbers in the titles of the document's windows, given the page each window shows
     // (0: none) in window order: on a multi-page design the windows on one page are numbered
@@ -57,7 +52,6 @@ public:
 
 private:
     std::unique_ptr<schematic> design_;
-    std::unique_ptr<platform::FileLock> lock_;
     std::unique_ptr<shell::messageLog> log_;
     std::string path_;
 };
