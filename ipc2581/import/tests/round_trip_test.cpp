@@ -171,7 +171,8 @@ TEST_P(RoundTripTest, TheBoardArrivesFieldByField) {
     EXPECT_EQ(flow.stackups[0].whereMeasured, 2);
     ASSERT_EQ(flow.stackupGroups.size(), 1u);
     EXPECT_EQ(flow.stackupGroups[0].name, "GROUP_1");
-    EXPECT_DOUBLE_EQ(flow.stackupGroups[0].thickness, 0.062);
+    // The group is as thick as its two copper layers.
+    EXPECT_DOUBLE_EQ(flow.stackupGroups[0].thickness, 0.0028);
     ASSERT_EQ(flow.stackupGroups[0].layers.size(), 2u);
     EXPECT_EQ(flow.stackupGroups[0].layers[1]->layerOrGroupRef, "BOTTOM");
     EXPECT_EQ(flow.stackupGroups[0].layers[1]->materialType, "Copper");
