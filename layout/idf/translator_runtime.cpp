@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
+#include "platform/text.h"
 
 #include <cerrno>
 #include <charconv>
@@ -101,29 +102,15 @@ void TrBeginSession() {
 }
 
 int TrVPrint(const char* format, va_list args) {
-    TranslatorState& s = trState();
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, again);
-    va_end(again);
-    if (n <= 0)
-        return 0;
-    try {
-        const size_t at = s.messages.size();
-        // The buffer grows in steps of 1024 bytes, as the error files of earlier runs show.
-        if (s.messages.capacity() < at + size_t(n) + 1)
-            s.messages.reserve((at + size_t(n) + 1 + 1023) / 1024 * 1024);
-        s.messages.resize(at + size_t(n));
-        std::vsnprintf(s.messages.data() + at, size_t(n) + 1, format, args);
-    } catch (const std::bad_alloc&) {
-        platform::MessageBoxRequest box;
-        box.caption = "Message Buffer Failure";
-        box.text = "Failure to extend the message buffer.\nSome error messages were lost.\n";
-        platform::messageBox(box);
-        reportStop(TrResultFailed);
-        return 0;
-    }
-    return n;
+    // The buffer grows in steps of 1024 bytes, as the error files of earlier runs show.
+    if (const std::optional<int> n = platform::appendFormattedV(trState().messages, 1024, format, args))
+        return *n;
+    platform::MessageBoxRequest box;
+    box.caption = "Message Buffer Failure";
+    box.text = "Failure to extend the message buffer.\nSome error messages were lost.\n";
+    platform::messageBox(box);
+    reportStop(TrResultFailed);
+    return 0;
 }
 
 int TrPrint(const char* format, ...) {

@@ -2,6 +2,7 @@
 
 #include "platform/atomic_file.h"
 #include "platform/message_box.h"
+#include "platform/text.h"
 
 #include <atomic>
 #include <cerrno>
@@ -63,29 +64,15 @@ RuntimeState& runtime() {
 }
 
 int LogMessageV(const char* format, va_list args) {
-    RuntimeState& s = runtime();
-    va_list again;
-    va_copy(again, args);
-    const int n = std::vsnprintf(nullptr, 0, format, again);
-    va_end(again);
-    if (n <= 0)
-        return 0;
-    try {
-        const size_t at = s.log.size();
-        // The buffer grows in steps of 1024 bytes.
-        if (s.log.capacity() < at + size_t(n) + 1)
-            s.log.reserve((at + size_t(n) + 1 + 1023) / 1024 * 1024);
-        s.log.resize(at + size_t(n));
-        std::vsnprintf(s.log.data() + at, size_t(n) + 1, format, args);
-    } catch (const std::bad_alloc&) {
-        platform::MessageBoxRequest box;
-        box.caption = "Message Buffer Failure";
-        box.text = "Failure to extend the message buffer.\nSome error messages were lost.\n";
-        platform::messageBox(box);
-        EndRun(StatusFatal);
-        return 0;
-    }
-    return n;
+    // The buffer grows in steps of 1024 bytes.
+    if (const std::optional<int> n = platform::appendFormattedV(runtime().log, 1024, format, args))
+        return *n;
+    platform::MessageBoxRequest box;
+    box.caption = "Message Buffer Failure";
+    box.text = "Failure to extend the message buffer.\nSome error messages were lost.\n";
+    platform::messageBox(box);
+    EndRun(StatusFatal);
+    return 0;
 }
 
 int LogMessage(const char* format, ...) {

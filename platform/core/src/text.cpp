@@ -1,5 +1,8 @@
 #include "platform/text.h"
 
+#include <cstdio>
+#include <new>
+
 namespace platform {
 
 std::string_view trimBlanks(std::string_view text) {
@@ -35,6 +38,27 @@ int compareNoCase(std::string_view a, std::string_view b) {
     if (a.size() == b.size())
         return 0;
     return a.size() < b.size() ? -1 : 1;
+}
+
+std::optional<int> appendFormattedV(std::string& buffer, size_t step, const char* format, va_list args) {
+    va_list again;
+    va_copy(again, args);
+    const int n = std::vsnprintf(nullptr, 0, format, again);
+    va_end(again);
+    if (n <= 0)
+        return 0;
+    const size_t at = buffer.size();
+    try {
+        const size_t need = at + size_t(n) + 1;
+        if (step > 0 && buffer.capacity() < need)
+            buffer.reserve((need + step - 1) / step * step);
+        buffer.resize(at + size_t(n));
+    } catch (const std::bad_alloc&) {
+        buffer.resize(at);
+        return std::nullopt;
+    }
+    std::vsnprintf(buffer.data() + at, size_t(n) + 1, format, args);
+    return n;
 }
 
 } // namespace platform
