@@ -42,11 +42,14 @@ protected:
         const char* v = item && item->attrs ? item->attrs->valueOfKind(akREFDES) : nullptr;
         return v ? v : "";
     }
+    // A search's criteria; the test keeps the attribute, which the list only points to.
     std::unique_ptr<attrList> criteria(const char* name, const char* value) {
         auto list = std::make_unique<attrList>();
-        list->append(new attribute(name, value));
+        criteriaValues.push_back(std::make_unique<attribute>(name, value));
+        list->append(criteriaValues.back().get());
         return list;
     }
+    std::vector<std::unique_ptr<attribute>> criteriaValues;
 
     tsn::test::TempDir work{"capture-hit-"};
     schematic design;
