@@ -77,7 +77,7 @@ TEST_F(EdifNetlist, IllegalNamesTakeTheProcessCounter) {
 
 // A component name EDIF does not take ("CAP-NP") and pin numbers it does not take ("+", "-") on
 // two diodes: the cell and every instance's portRefs use one generated name per text, so an
-// outside reader finds every port of every net in its cell.
+// outside reader finds every pin of every net in its cell's interface.
 TEST_F(EdifNetlist, IllegalCellNamesAndPinNumbersStayOneNameThroughTheFile) {
     TSN_REQUIRE_TOOL("pcb-rnd");
     design.c1->attr("PART", "CAP-NP");
@@ -93,7 +93,7 @@ TEST_F(EdifNetlist, IllegalCellNamesAndPinNumbersStayOneNameThroughTheFile) {
     EXPECT_EQ(text.find("(cell CAP-NP"), std::string::npos) << text;
     EXPECT_EQ(text.find("(cellRef CAP-NP"), std::string::npos) << text;
 
-    // Every portRef names a port of its instance's cell.
+    // Every portRef names an interface pin of its instance's cell.
     std::map<std::string, std::string> cellOf; // instance -> cell
     std::map<std::string, std::set<std::string>> portsOf;
     std::string cell;
