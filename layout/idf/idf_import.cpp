@@ -316,9 +316,11 @@ void checkPlanFitsDesign(const IdfImportPlan& plan) {
     DbRec h{};
     DbGet(&h);
     int64_t obstacles = 0, comps = 0, footprints = 0, texts = 0, padstacks = 0;
+    bool onSides = false;
     for (const IdfAction& a : plan.actions) {
         if (const auto* o = std::get_if<IdfPendingObstacle>(&a)) {
             obstacles += o->side == 3 ? 2 : 1;
+            onSides = onSides || o->side != 0;
         } else if (std::holds_alternative<IdfPendingPlacement>(a)) {
             comps += 1;
             footprints += 2;
@@ -342,8 +344,9 @@ void checkPlanFitsDesign(const IdfImportPlan& plan) {
         if (l.have + l.add > l.max)
             TrError("The import would give the design %lld %s, more than it can hold (%lld)\n",
                     static_cast<long long>(l.have + l.add), l.what, static_cast<long long>(l.max));
+    // Obstacles of a side need the outer layers by name.
     for (const char* layer : {"TOP", "BOT"})
-        if (LevFind(layer) == 0)
+        if (onSides && LevFind(layer) == 0)
             TrError("The design has no layer %s\n", layer);
 }
 

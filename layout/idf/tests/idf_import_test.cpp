@@ -6,6 +6,7 @@
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
+#include "boarddb/database.h"
 #include "boarddb/layers.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
@@ -13,6 +14,7 @@
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
+#include <random>
 
 namespace {
 
@@ -242,6 +244,50 @@ TEST_F(IdfImportTest, MissingLibraryOutlineGivesAComponentWithoutOutline) {
     CompGet(CompFind("J1"), comp);
     EXPECT_EQ(getField(comp, CompRec::rotation), 16200);
     EXPECT_TRUE(getField(comp, CompRec::state) & CompStateUnplaced);
+}
+
+// Damaged copies of the hand-written pair (bytes changed, lines cut, the file cut anywhere):
+// every run either succeeds or leaves the design exactly as it was, and none ends the process.
+TEST_F(IdfImportTest, MutatedPairsEitherImportOrLeaveTheDesign) {
+    std::mt19937 random(20261214);
+    const std::string noise = "0 .-;\"\n\t=>x9e";
+    int failed = 0;
+    for (int round = 0; round < 300; ++round) {
+        const bool library = round % 2 == 1;
+        std::string copy = library ? kLibraryFile : kBoardFile;
+        const int edits = 1 + int(random() % 4);
+        for (int e = 0; e < edits; ++e) {
+            const size_t at = random() % copy.size();
+            switch (random() % 3) {
+            case 0:
+                copy[at] = noise[random() % noise.size()];
+                break;
+            case 1:
+                copy.erase(at, 1 + random() % 20);
+                break;
+            default:
+                copy.resize(at);
+                break;
+            }
+            if (copy.empty())
+                copy = ".";
+        }
+        DeleteNamedDatabase("IDFTEST");
+        CreateDatabase("IDFTEST");
+        DbInit();
+        nameLayers();
+        putBoardObstacle(ObsKindBoardOutline, 0, {{0, 0}, {600, 0}, {600, 600}, {0, 0}});
+        const std::string before = dumpDesign();
+        if (library)
+            run(kBoardFile, copy);
+        else
+            run(copy);
+        if (pcb::trState().resultCode != 0) {
+            ++failed;
+            ASSERT_EQ(dumpDesign(), before) << copy << pcb::TrMessageBuffer();
+        }
+    }
+    EXPECT_GT(failed, 50);
 }
 
 } // namespace
