@@ -15,6 +15,7 @@
 #include "boarddb/rescale.h"
 
 #include <cmath>
+#include <set>
 #include <cstdlib>
 #include <cstring>
 #include <strings.h>
@@ -317,13 +318,16 @@ void checkPlanFitsDesign(const IdfImportPlan& plan) {
     DbGet(&h);
     int64_t obstacles = 0, comps = 0, footprints = 0, texts = 0, padstacks = 0;
     bool onSides = false;
+    std::set<std::string> geometries;
     for (const IdfAction& a : plan.actions) {
         if (const auto* o = std::get_if<IdfPendingObstacle>(&a)) {
             obstacles += o->side == 3 ? 2 : 1;
             onSides = onSides || o->side != 0;
-        } else if (std::holds_alternative<IdfPendingPlacement>(a)) {
+        } else if (const auto* p = std::get_if<IdfPendingPlacement>(&a)) {
+            // Each new component gets its own footprint copy; the library footprint of a
+            // geometry is one for all its components.
             comps += 1;
-            footprints += 2;
+            footprints += 1 + (geometries.insert(p->geometry).second ? 1 : 0);
             obstacles += 2;
             texts += 1;
         } else if (const auto* hs = std::get_if<IdfPendingHoles>(&a)) {
@@ -361,11 +365,12 @@ void IdfApplyPlan(const IdfImportPlan& plan) {
     checkPlanFitsDesign(plan);
     if (!idfImportOptions().preserveOutlines)
         deleteBoardOutlines();
+    IdfLibraryFootprints libraryFootprints;
     for (const IdfAction& a : plan.actions) {
         if (const auto* o = std::get_if<IdfPendingObstacle>(&a))
             IdfCreateObstacle(*o);
         else if (const auto* p = std::get_if<IdfPendingPlacement>(&a))
-            IdfPlaceComponent(*p, plan.outlines);
+            IdfPlaceComponent(*p, plan.outlines, libraryFootprints);
         else if (const auto* hs = std::get_if<IdfPendingHoles>(&a)) {
             IdfDeleteMountingHoles();
             for (const IdfPendingHole& hole : hs->holes)

@@ -76,7 +76,10 @@ void IdfApplyPlan(const IdfImportPlan& plan);
 // Set when a placement moved or turned an existing component: its connections need repair.
 bool& idfMovedFlag();
 void IdfCreateObstacle(const IdfPendingObstacle& obstacle);
-void IdfPlaceComponent(const IdfPendingPlacement& placement, const IdfOutlineTable& outlines);
+// The library footprint of each geometry name, found or made once per run.
+using IdfLibraryFootprints = std::map<std::string, int32_t>;
+void IdfPlaceComponent(const IdfPendingPlacement& placement, const IdfOutlineTable& outlines,
+                       IdfLibraryFootprints& libraryFootprints);
 // Deletes every component named MTHOLE..., from the highest number down.
 void IdfDeleteMountingHoles();
 void IdfCreateMountingHole(int32_t x, int32_t y, int32_t diameter, int16_t plating);

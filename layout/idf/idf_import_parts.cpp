@@ -320,7 +320,8 @@ void IdfReadDrilledHoles(IdfImportPlan& plan) {
     plan.actions.emplace_back(std::move(section));
 }
 
-void IdfPlaceComponent(const IdfPendingPlacement& p, const IdfOutlineTable& outlines) {
+void IdfPlaceComponent(const IdfPendingPlacement& p, const IdfOutlineTable& outlines,
+                       IdfLibraryFootprints& libraryFootprints) {
     if (p.refdes.find("_extra_") != std::string::npos)
         return;
     const auto def = outlines.find(std::make_pair(p.geometry, p.partNumber));
@@ -346,7 +347,10 @@ void IdfPlaceComponent(const IdfPendingPlacement& p, const IdfOutlineTable& outl
             updatePlacementOutline(comp, def->second);
         return;
     }
-    const int32_t library = libraryFootprint(p.geometry);
+    auto [known, added] = libraryFootprints.try_emplace(p.geometry, 0);
+    if (added)
+        known->second = libraryFootprint(p.geometry);
+    const int32_t library = known->second;
     std::vector<uint8_t> fp(size_t(SymRec::sizeFor(0)));
     setField(fp.data(), SymRec::name, int32_t(NameCreate(p.geometry.c_str())));
     setField(fp.data(), SymRec::original, int16_t(library));
