@@ -4,9 +4,12 @@
 // blank. Each glyph is a count of coordinate pairs, the left and right margins, then pairs of
 // letters (offset from 'R'; " R" lifts the pen). Glyphs keep their strokes, shifted so that
 // the left margin is x = 0 and the baseline y = 0 with y pointing up.
+// Codes 128 to 147 are the drill drawing symbols: outlines and crosses centred on the origin,
+// drawn within nine units of it (the cell is 21 units).
 #include "frame/byte_io.h"
 #include "frame/font_file.h"
 
+#include <cmath>
 #include <cstdio>
 #include <fstream>
 #include <iostream>
@@ -60,6 +63,58 @@ bool parseGlyph(const std::string& record, int16_t code, Glyph& glyph) {
     return static_cast<int>(glyph.segments.size()) <= ff::kMaxSegmentsPerGlyph;
 }
 
+// A closed polygon of n corners of radius r, the first at the angle start (degrees).
+void polygon(Glyph& g, int n, double r, double start) {
+    const double pi = 3.14159265358979323846;
+    for (int i = 0; i < n; ++i) {
+        const double a = (start + 360.0 * i / n) * pi / 180, b = (start + 360.0 * (i + 1) / n) * pi / 180;
+        g.segments.push_back({static_cast<int16_t>(std::lround(r * std::cos(a))),
+                              static_cast<int16_t>(std::lround(r * std::sin(a))),
+                              static_cast<int16_t>(std::lround(r * std::cos(b))),
+                              static_cast<int16_t>(std::lround(r * std::sin(b)))});
+    }
+}
+
+void plus(Glyph& g, int16_t r) {
+    g.segments.push_back({static_cast<int16_t>(-r), 0, r, 0});
+    g.segments.push_back({0, static_cast<int16_t>(-r), 0, r});
+}
+
+void cross(Glyph& g, int16_t r) {
+    g.segments.push_back({static_cast<int16_t>(-r), static_cast<int16_t>(-r), r, r});
+    g.segments.push_back({static_cast<int16_t>(-r), r, r, static_cast<int16_t>(-r)});
+}
+
+// The twenty drill drawing symbols, codes 128 to 147.
+void addDrillSymbols(std::vector<Glyph>& glyphs) {
+    for (int16_t code = 128; code <= 147; ++code) {
+        Glyph g{code, {}};
+        switch (code - 128) {
+        case 0: polygon(g, 16, 9, 0); break;                    // circle
+        case 1: polygon(g, 4, 12.7, 45); break;                 // square
+        case 2: polygon(g, 4, 9, 0); break;                     // diamond
+        case 3: polygon(g, 3, 9, 90); break;                    // triangle up
+        case 4: polygon(g, 3, 9, 270); break;                   // triangle down
+        case 5: polygon(g, 6, 9, 0); break;                     // hexagon
+        case 6: polygon(g, 16, 9, 0), plus(g, 9); break;        // circle and plus
+        case 7: polygon(g, 4, 12.7, 45), cross(g, 9); break;    // square and cross
+        case 8: polygon(g, 4, 9, 0), plus(g, 9); break;         // diamond and plus
+        case 9: polygon(g, 3, 9, 90), plus(g, 4); break;        // triangle and plus
+        case 10: plus(g, 9); break;                             // plus
+        case 11: cross(g, 7); break;                            // cross
+        case 12: plus(g, 9), cross(g, 6); break;                // star
+        case 13: polygon(g, 16, 9, 0), cross(g, 6); break;      // circle and cross
+        case 14: polygon(g, 4, 12.7, 45), plus(g, 9); break;    // square and plus
+        case 15: polygon(g, 6, 9, 0), plus(g, 9); break;        // hexagon and plus
+        case 16: polygon(g, 3, 9, 270), plus(g, 4); break;      // triangle down and plus
+        case 17: polygon(g, 8, 9, 22.5); break;                 // octagon
+        case 18: polygon(g, 8, 9, 22.5), cross(g, 6); break;    // octagon and cross
+        default: polygon(g, 4, 12.7, 45), polygon(g, 16, 5, 0); // square and small circle
+        }
+        glyphs.push_back(std::move(g));
+    }
+}
+
 } // namespace
 
 int main(int argc, char** argv) {
@@ -95,6 +150,8 @@ int main(int argc, char** argv) {
         std::cerr << argv[1] << ": only " << glyphs.size() << " glyphs\n";
         return 1;
     }
+
+    addDrillSymbols(glyphs);
 
     std::vector<uint8_t> out(ff::kHeaderSize, 0);
     std::copy(std::begin(ff::kHeaderText), std::end(ff::kHeaderText), out.begin());

@@ -4,9 +4,14 @@
 #include "dxf_import_internal.h"
 #include "dxf_runtime.h"
 #include "dxf_units.h"
+#include "dxf_writer.h"
 
 #include "boarddb/database.h"
+#include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
+#include "boarddb/free_vias.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 #include "boarddb/design_files.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
@@ -642,6 +647,48 @@ void handleSeqend(const DxfEntity& e) {
 
 void ImportEntity(DxfEntity& e);
 
+// The via padstack a "viastack_" block names: the padstack of that name, else the via padstack
+// whose block name (as the export makes it) is that name, without a clash suffix.
+int32_t viaPadstackOf(const std::string& blockName) {
+    const std::string name = blockName.substr(std::strlen("viastack_"));
+    const DbRec h = headerNow();
+    if (const int32_t n = ThruFind(name.c_str()); n > 0 && n <= h.viaPadstackCount)
+        return n;
+    for (int32_t n = 1; n <= h.viaPadstackCount; ++n) {
+        uint8_t t[ThruRec::size];
+        ThruGet(n, t);
+        const char* own = getField(t, ThruRec::name) > 0 ? NameStr(NameId(getField(t, ThruRec::name))) : nullptr;
+        if (!own)
+            continue;
+        const std::string block = SanitizeBlockName(std::string("viastack_") + own);
+        if (strcasecmp(block.c_str(), blockName.c_str()) == 0 ||
+            (blockName.size() > block.size() && strncasecmp(block.c_str(), blockName.c_str(), block.size()) == 0 &&
+             blockName[block.size()] == '_' &&
+             blockName.find_first_not_of("0123456789", block.size() + 1) == std::string::npos))
+            return n;
+    }
+    return 0;
+}
+
+// A "viastack_" block placed in the drawing is a free via of its padstack at the insertion point.
+void placeVia(const DxfEntity& e, const std::string& blockName) {
+    const int32_t padstack = viaPadstackOf(blockName);
+    if (padstack == 0) {
+        LogWarning("The via padstack of '%s' is not in the technology file; the via is left out.\n", blockName.c_str());
+        return;
+    }
+    CheckRoom(headerNow().compCount, 32000, "components");
+    FrViaSetupDatabase();
+    std::vector<uint8_t> c(CompRec::size);
+    const int32_t id = FrViaCreate();
+    DbDefault(DbKind::Comp, c.data(), id);
+    setField(c.data(), CompRec::footprint, int16_t(FrViaGetFootprint(padstack)));
+    setField(c.data(), CompRec::kindFlags, uint16_t(CompKindFreeVia));
+    setField(c.data(), CompRec::x, DxfToBaseX(e.r(10)));
+    setField(c.data(), CompRec::y, DxfToBaseY(e.r(20)));
+    FrViaPut(id, c.data());
+}
+
 void handleInsert(DxfEntity& e) {
     const std::string& name = e.text[2];
     ImportState& s = state();
@@ -654,6 +701,8 @@ void handleInsert(DxfEntity& e) {
             LogWarning(starts("viastack_") ? "The definition of viastack '%s' has been lost.\n"
                                            : "The definition of component '%s' has been lost.\n",
                        name.c_str());
+        else if (starts("viastack_"))
+            placeVia(e, name);
         return;
     }
     if (!block) {

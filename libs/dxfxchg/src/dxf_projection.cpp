@@ -9,6 +9,8 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/file_rec.h"
+#include "boarddb/font.h"
 #include "boarddb/footprints.h"
 #include "boarddb/geometry.h"
 #include "boarddb/layers.h"
@@ -41,6 +43,9 @@ namespace {
 
 // The most drill sizes one plot can tell apart by its symbols.
 constexpr int kMaxDrillSymbols = 46;
+// The flags that mark the lines and texts of a drill chart in the design.
+constexpr int16_t kChartLineFlag = 0x800;
+constexpr uint8_t kChartTextFlag = 0x40;
 
 struct DrillPlot {
     int32_t key;
@@ -52,14 +57,23 @@ struct PadstackDrill {
     bool nonPlated = false;
 };
 
+// One row of a plot's drill chart: a drill size of the span, its symbol and texts. The rows
+// are the design's drill table brought up to date for the span, in table order.
+struct ChartRow {
+    int32_t radius = 0;
+    bool nonPlated = false;
+    int count = 0;
+    uint8_t symbol = 0;
+    std::string tolerance, plating;
+};
+
 struct ProjectionState {
     std::vector<PadstackDrill> drills; // by padstack number
     std::vector<DrillPlot> plots;
     int32_t drillLayer = 0;        // the padstacks' drill layer
     int32_t drillDrawingLayer = 0; // where drill plots go
-    // Symbols of the current plot by (radius, non-plated), and how many holes have each.
-    std::map<std::pair<int32_t, bool>, std::string> symbols;
-    std::map<std::pair<int32_t, bool>, int> counts;
+    std::vector<ChartRow> rows;    // the current plot's chart
+    int32_t symbolSize = 0, lineWidth = 0; // a and w of the chart, base units
     std::string currentTitle;
     int32_t currentKey = 0;
     std::string currentLayer;
@@ -144,18 +158,51 @@ void writePlainText(ExportRun& run, const std::string& str, int32_t x, int32_t y
     GroupText(run.out, 1, str);
 }
 
+// The chart row of a drill size; a size that was not counted falls back to the first row.
+const ChartRow* rowOf(int32_t radius, bool nonPlated) {
+    const ProjectionState& p = projection();
+    for (const ChartRow& r : p.rows)
+        if (r.radius == radius && r.nonPlated == nonPlated)
+            return &r;
+    return p.rows.empty() ? nullptr : &p.rows.front();
+}
+
+// A special symbol (codes 128 and up) is its stroke-font glyph, scaled so that the font's
+// cell is the chart's symbol size and placed at (x, y).
+void writeGlyphSymbol(ExportRun& run, uint8_t symbol, int32_t x, int32_t y) {
+    const ProjectionState& p = projection();
+    std::vector<uint8_t> segs(size_t(SegListRec::segments.at(SegListRec::maxSegments)));
+    const int32_t n = std::min<int32_t>(GetRawCharSegs(symbol, segs.data()), SegListRec::maxSegments);
+    Out o{run.out, p.currentLayer};
+    const double width = BaseToDxfLength(p.lineWidth);
+    const int32_t cell = std::max<int32_t>(GetFontCellSize(), 1);
+    auto scaled = [&](int32_t v) { return int32_t(int64_t(v) * p.symbolSize / cell); };
+    for (int32_t i = 0; i < n; ++i) {
+        const uint8_t* g = element(segs.data(), SegListRec::segments, i);
+        o.polyline(false, width,
+                   {{BaseToDxfX(x + scaled(getField(g, SegListSegment::x1))),
+                     BaseToDxfY(y + scaled(getField(g, SegListSegment::y1))), 0},
+                    {BaseToDxfX(x + scaled(getField(g, SegListSegment::x2))),
+                     BaseToDxfY(y + scaled(getField(g, SegListSegment::y2))), 0}});
+    }
+}
+
 void writeDrillSymbol(ExportRun& run, int32_t x, int32_t y, int32_t radius, bool nonPlated) {
     ProjectionState& p = projection();
-    auto it = p.symbols.find({radius, nonPlated});
-    if (it == p.symbols.end())
+    const ChartRow* row = rowOf(radius, nonPlated);
+    if (!row)
         return;
+    if (row->symbol >= 128) {
+        writeGlyphSymbol(run, row->symbol, x, y);
+        return;
+    }
     Out o{run.out, p.currentLayer};
-    const double w = BaseToDxfLength(ThousandthsToBase(10));
+    const double w = BaseToDxfLength(p.lineWidth);
     if (!run.options.omitCrossHairs) {
         o.polyline(false, w, {turned(x, y, -radius, 0, 0), turned(x, y, radius, 0, 0)});
         o.polyline(false, w, {turned(x, y, 0, -radius, 0), turned(x, y, 0, radius, 0)});
     }
-    writePlainText(run, it->second, x, y, ThousandthsToBase(100) * 2 / 3);
+    writePlainText(run, std::string(1, char(row->symbol)), x, y, 2 * p.symbolSize / 3);
 }
 
 void writePlacedPad(ExportRun& run, int32_t x, int32_t y, int32_t padstack, int32_t angle, int32_t layer) {
@@ -291,6 +338,8 @@ void writeTracks(ExportRun& run, const uint8_t* r, int32_t layer) {
 bool writeLayerObjects(ExportRun& run, int32_t layer) {
     DbRec h{};
     DbGet(&h);
+    // A drill plot draws its own chart in place of the design's.
+    const bool drillPlot = layer == projection().drillDrawingLayer && projection().currentKey != 0;
     if (layer != 0) {
         uint8_t comp[CompRec::size];
         uint8_t pad[SymPad::size];
@@ -323,7 +372,7 @@ bool writeLayerObjects(ExportRun& run, int32_t layer) {
     uint8_t t[TextRec::size];
     for (int32_t id = 1; id <= h.textCount; ++id) {
         TextGet(id, t);
-        if (getField(t, TextRec::layer) != layer)
+        if (getField(t, TextRec::layer) != layer || (drillPlot && (getField(t, TextRec::flags) & kChartTextFlag)))
             continue;
         const int16_t owner = getField(t, TextRec::owner);
         if (owner > 0)
@@ -355,7 +404,8 @@ bool writeLayerObjects(ExportRun& run, int32_t layer) {
     for (int32_t o = 1; o <= h.obsCount; ++o) {
         ObsGet(o, obs.data());
         const int16_t owner = getField(obs.data(), ObsRec::owner);
-        if (owner > 0 || getField(obs.data(), ObsRec::layer) != layer)
+        if (owner > 0 || getField(obs.data(), ObsRec::layer) != layer ||
+            (drillPlot && (getField(obs.data(), ObsRec::flags) & kChartLineFlag)))
             continue;
         if (owner < 0)
             ObsGetAbs(o, -owner, obs.data());
@@ -364,7 +414,36 @@ bool writeLayerObjects(ExportRun& run, int32_t layer) {
     return outline;
 }
 
-// The drill sizes of the current plot get their symbols, by radius.
+const char* nameText(int32_t id) {
+    const char* t = id > 0 ? NameStr(NameId(id)) : nullptr;
+    return t ? t : "";
+}
+
+// The next symbol no row uses: the special symbols 138 to 147, then 128 to 137, then the
+// letters; 0 when every one is taken.
+uint8_t nextFreeSymbol(const std::vector<ChartRow>& rows) {
+    auto used = [&](int c) {
+        return std::any_of(rows.begin(), rows.end(), [c](const ChartRow& r) { return r.symbol == c; });
+    };
+    for (int c = 138; c <= 147; ++c)
+        if (!used(c))
+            return uint8_t(c);
+    for (int c = 128; c <= 137; ++c)
+        if (!used(c))
+            return uint8_t(c);
+    for (int c = 'A'; c <= 'Z'; ++c)
+        if (!used(c))
+            return uint8_t(c);
+    return 0;
+}
+
+bool validSymbol(uint8_t c) { return (c >= 'A' && c <= 'Z') || (c >= 128 && c <= 147); }
+
+// The drill sizes of the current plot, counted from the pads and vias of its span, and the
+// design's drill table brought up to date for them: entries of sizes the span does not have
+// are left out, sizes already in the table keep their symbol, tolerance and plating texts,
+// and new sizes take the next free symbol at their place by radius. The design itself is not
+// changed: the chart is drawn from these rows.
 void countDrills(ExportRun& run) {
     ProjectionState& p = projection();
     DbRec h{};
@@ -400,18 +479,50 @@ void countDrills(ExportRun& run) {
     if (sizes.size() > size_t(kMaxDrillSymbols))
         FatalError("The drill plot %s has %d drill sizes; its symbols tell at most %d apart\n",
                    p.currentLayer.c_str(), int(sizes.size()), kMaxDrillSymbols);
-    p.symbols.clear();
-    p.counts = sizes;
-    int n = 0;
-    for (const auto& [s, count] : sizes) {
-        std::string symbol;
-        if (n < 26)
-            symbol = std::string(1, char('A' + n));
-        else
-            symbol = std::string("A") + char('A' + n - 26);
-        p.symbols[s] = symbol;
-        ++n;
+
+    const double unit = h.inchesPerBase > 0 ? h.inchesPerBase : 1.0 / 60000;
+    const bool emptyTable = h.drillSetting281 == 0;
+    p.symbolSize = !emptyTable && h.drillTextHeight > 0 ? h.drillTextHeight : int32_t(0.1 / unit + 0.4999);
+    p.lineWidth = !emptyTable && h.drillLineWidth > 0 ? h.drillLineWidth : int32_t(0.01 / unit + 0.4999);
+
+    // The design's table, less the entries no size of the span matches.
+    const uint8_t* image = reinterpret_cast<const uint8_t*>(&h);
+    std::vector<ChartRow> rows;
+    for (int32_t i = 1; i <= std::min<int32_t>(h.drillSetting281, DrillEntry::maxCount); ++i) {
+        const uint8_t* e = image + DrillEntry::entries.at(i);
+        ChartRow r;
+        r.radius = getField(e, DrillEntry::length);
+        r.nonPlated = (e[15] & 1) != 0;
+        r.symbol = getField(e, DrillEntry::symbol);
+        r.tolerance = nameText(getField(e, DrillEntry::secondName));
+        r.plating = nameText(getField(e, DrillEntry::name));
+        if (!sizes.count({r.radius, r.nonPlated}))
+            continue;
+        if (!validSymbol(r.symbol)) {
+            LogWarning("The drill table entry %d has no valid drill drawing symbol (%d); it gets a new one\n", int(i),
+                       int(r.symbol));
+            r.symbol = 0;
+        }
+        rows.push_back(r);
     }
+    for (const auto& [size, count] : sizes) {
+        auto it = std::find_if(rows.begin(), rows.end(),
+                               [&](const ChartRow& r) { return r.radius == size.first && r.nonPlated == size.second; });
+        if (it == rows.end()) {
+            ChartRow r;
+            r.radius = size.first;
+            r.nonPlated = size.second;
+            if (r.nonPlated)
+                r.plating = "NON-PLATED";
+            it = rows.insert(std::find_if(rows.begin(), rows.end(), [&](const ChartRow& o) { return o.radius > r.radius; }),
+                             r);
+        }
+        it->count = count;
+    }
+    for (ChartRow& r : rows)
+        if (r.symbol == 0 && (r.symbol = nextFreeSymbol(rows)) == 0)
+            FatalError("The drill plot %s has no drill drawing symbol left\n", p.currentLayer.c_str());
+    p.rows = std::move(rows);
     (void)run;
 }
 
@@ -429,17 +540,16 @@ int32_t textWidth(const std::string& str, int32_t height, int32_t stroke) {
 }
 
 // The drill chart of the current plot, drawn as DXF entities on the plot's layer: a table of
-// symbol, size, tolerance, quantity and plating per drill size and the total. The design's own
-// drill table and chart stay as they are.
+// symbol, size, tolerance, quantity and plating per drill size and the total, with double
+// borders. The design's own chart on the drill drawing layer is left out of the plot.
 void writeDrillChart(ExportRun& run) {
     ProjectionState& p = projection();
-    if (p.counts.empty())
+    if (p.rows.empty())
         return;
     DbRec h{};
     DbGet(&h);
     const double unit = h.inchesPerBase > 0 ? h.inchesPerBase : 1.0 / 60000;
-    const int32_t a = h.drillTextHeight > 0 ? h.drillTextHeight : int32_t(0.1 / unit + 0.4999);
-    const int32_t w = h.drillLineWidth > 0 ? h.drillLineWidth : int32_t(0.01 / unit + 0.4999);
+    const int32_t a = p.symbolSize, w = p.lineWidth;
     int32_t x0 = h.drillChartPos[0], y0 = h.drillChartPos[1];
     if (h.minX == -2147483647) {
         x0 = h.datumX;
@@ -449,7 +559,7 @@ void writeDrillChart(ExportRun& run) {
         y0 = h.maxY;
     }
     const int32_t c = 3 * a / 2;
-    const int32_t rows = int32_t(p.counts.size());
+    const int32_t rows = int32_t(p.rows.size());
     const int32_t height = rows * c + 6 * a;
     const bool metric = h.displayUnit >= 3 && h.displayUnit <= 5;
     auto sizeText = [&](int32_t radius) {
@@ -461,28 +571,42 @@ void writeDrillChart(ExportRun& run) {
         return std::string(b);
     };
     const char* headings[5] = {"SYM", "DIAMETER", "TOL", "QTY", "PLATED"};
-    int32_t widths[5] = {a + textWidth(headings[0], c, w), a + textWidth("0.000 mm", c, w),
-                         a + textWidth("+-0.0000", c, w), a + textWidth("00000", c, w),
-                         a + std::max(textWidth("PLATED THRU", c, w), textWidth("NON-PLATED", c, w))};
+    int32_t tolWidth = textWidth("+-0.0000", c, w), platWidth = textWidth("PLATED THRU", c, w);
+    for (const ChartRow& r : p.rows) {
+        tolWidth = std::max(tolWidth, textWidth(r.tolerance, c, w));
+        platWidth = std::max(platWidth, textWidth(r.plating, c, w));
+    }
+    const int32_t widths[5] = {a + textWidth(headings[0], c, w), a + textWidth("0.000 mm", c, w), a + tolWidth,
+                               a + textWidth("00000", c, w), a + platWidth};
     int32_t edge[6] = {x0};
     for (int i = 0; i < 5; ++i)
         edge[i + 1] = edge[i] + widths[i];
-    const int32_t y1 = y0 - 2 * a, y2 = y1 - 2 * a, yb = y0 - height;
+    const int32_t y1 = y0 - 2 * a, y2 = y1 - 2 * a, yb = y0 - height, yt = yb + 2 * a, hw = w / 2;
+    const int32_t x5 = edge[5];
     const double lw = BaseToDxfLength(w);
     Out o{run.out, p.currentLayer};
     auto line = [&](int32_t ax, int32_t ay, int32_t bx, int32_t by) {
         o.polyline(false, lw, {{BaseToDxfX(ax), BaseToDxfY(ay), 0}, {BaseToDxfX(bx), BaseToDxfY(by), 0}});
     };
     line(x0, y0, x0, yb);
-    line(edge[5], y0, edge[5], yb);
-    line(x0, y0, edge[5], y0);
-    line(x0, y1, edge[5], y1);
-    line(x0, y2, edge[5], y2);
-    for (int i = 1; i < 5; ++i)
-        line(edge[i], y1, edge[i], i <= 2 ? yb + 2 * a : yb);
+    line(x0 - hw, y0, x0 - hw, yb);
+    line(edge[1], y1, edge[1], yt);
+    line(edge[1] + hw, y1, edge[1] + hw, yt);
+    line(edge[2], y1, edge[2], yt);
+    line(edge[3], y1, edge[3], yb);
+    line(edge[4], y1, edge[4], yb);
+    line(x5, y0, x5, yb);
+    line(x5 + hw, y0, x5 + hw, yb);
+    line(x0 - hw, y0 + hw, x5 + hw, y0 + hw);
+    line(x0, y0, x5, y0);
+    line(x0, y1 + hw, x5, y1 + hw);
+    line(x0, y1, x5, y1);
+    line(x0, y2 + hw, x5, y2 + hw);
+    line(x0, y2, x5, y2);
     for (int32_t k = 1; k <= rows; ++k)
-        line(x0, y2 - k * c, edge[5], y2 - k * c);
-    line(x0, yb, edge[5], yb);
+        line(x0, y2 - k * c, x5, y2 - k * c);
+    line(x0, yb, x5, yb);
+    line(x0 - hw, yb - hw, x5 + hw, yb - hw);
     auto text = [&](const std::string& str, int32_t x, int32_t y, int32_t th) { writePlainText(run, str, x, y, th); };
     auto centred = [&](const std::string& str, int32_t l, int32_t r, int32_t y, int32_t th) {
         text(str, l + (r - textWidth(str, th, w) - l) / 2, y, th);
@@ -490,18 +614,23 @@ void writeDrillChart(ExportRun& run) {
     auto right = [&](const std::string& str, int32_t r, int32_t y, int32_t th) {
         text(str, r - textWidth(str, th, w) - a, y, th);
     };
-    centred(p.currentTitle, x0, edge[5], y1 + a / 4, c);
+    centred(p.currentTitle, x0, x5, y1 + a / 4, c);
     for (int i = 0; i < 5; ++i)
         centred(headings[i], edge[i], edge[i + 1], y2 + a / 4, c);
     int32_t rowY = y2 - 3 * a / 4;
     int total = 0;
-    for (const auto& [size, count] : p.counts) {
-        centred(p.symbols[size], x0, edge[1], rowY - a / 3, a);
-        right(sizeText(size.first), edge[2], rowY - a / 2, a);
-        right(std::to_string(count), edge[4], rowY - a / 2, a);
-        if (size.second)
-            text("NON-PLATED", edge[4] + a / 2, rowY - a / 2, a);
-        total += count;
+    for (const ChartRow& r : p.rows) {
+        if (r.symbol >= 128)
+            writeGlyphSymbol(run, r.symbol, (x0 + edge[1]) / 2, rowY);
+        else
+            text(std::string(1, char(r.symbol)), (x0 + edge[1]) / 2, rowY - a / 3, a);
+        right(sizeText(r.radius), edge[2], rowY - a / 2, a);
+        if (!r.tolerance.empty())
+            text(r.tolerance, edge[2] + a / 2, rowY - a / 2, a);
+        right(std::to_string(r.count), edge[4], rowY - a / 2, a);
+        if (!r.plating.empty())
+            text(r.plating, edge[4] + a / 2, rowY - a / 2, a);
+        total += r.count;
         rowY -= c;
     }
     centred("TOTAL", x0, edge[3], rowY - a, c);

@@ -1,6 +1,7 @@
 # Draws the import test's DXF drawing with ezdxf as release 12 entities: a board outline with
-# a bulge, a keep-out of lines, a keep-out in a block, a plated mounting hole, an arc and a
-# text. Lengths are given in inches times the scale (1 for inches, 25.4 for millimetres).
+# a bulge, a keep-out of lines, a keep-out in a block, a plated mounting hole, an arc, a
+# text, a via (a "viastack_" block of the technology's first via padstack) and a via whose
+# padstack the technology does not have. Lengths are given in inches times the scale (1 for inches, 25.4 for millimetres).
 import sys
 
 import ezdxf
@@ -23,4 +24,9 @@ msp.add_blockref("KEEP", s(3.5, 2.5))
 msp.add_circle(s(1.5, 1.5), 0.0625 * scale, dxfattribs={"layer": "HOLES"})
 msp.add_arc(s(4, 3), 0.25 * scale, 0, 90, dxfattribs={"layer": "COPPER_TOP"})
 msp.add_text("DXF TEST", dxfattribs={"layer": "SILK_TOP", "height": 0.1 * scale, "insert": s(1.2, 3.5)})
+for name in ("viastack_VIA20", "viastack_NOSUCH"):
+    via = doc.blocks.new(name)
+    via.add_circle((0, 0), 0.02 * scale, dxfattribs={"layer": "COPPER_TOP"})
+msp.add_blockref("viastack_VIA20", s(4.5, 1.5))
+msp.add_blockref("viastack_NOSUCH", s(4.5, 2))
 doc.saveas(path)

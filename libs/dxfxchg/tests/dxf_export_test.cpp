@@ -16,6 +16,9 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/file_rec.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
 
 #include "platform/atomic_file.h"
 #include "tsn_test/support.h"
@@ -145,37 +148,96 @@ void addDrilledPads(const std::vector<int32_t>& drillRadii) {
     CompPut(id, c);
 }
 
+// Projection plots of the design into DIR/plots.dxf with a mapping file of the given text.
+int writeProjectionPlots(const fs::path& dir, const std::string& mappingText) {
+    const fs::path mapping = dir / "plots.ini";
+    tsn::test::writeFile(mapping, mappingText);
+    dxfxchg::settings().outputName = (dir / "plots.dxf").string();
+    dxfxchg::settings().mappingFile = mapping.string();
+    dxfxchg::settings().projectionPlots = true;
+    const int result = dxfxchg::RunTranslation(1);
+    dxfxchg::settings().projectionPlots = false;
+    return result;
+}
+
+// The projection plots as ezdxf reads them, after a clean audit.
+std::string plotReport(const std::string& mappingText) {
+    tsn::test::TempDir dir;
+    const int result = writeProjectionPlots(dir.path(), mappingText);
+    EXPECT_EQ(result, 1) << dxfxchg::runtime().log;
+    std::string report;
+    EXPECT_TRUE(result == 1 && runScript("check_export.py", {(dir.path() / "plots.dxf").string()}, report)) << report;
+    EXPECT_NE(report.find("\"errors\": 0"), std::string::npos) << report;
+    return report;
+}
+
 TEST_F(DxfExportTest, ProjectionPlotsFlattenLayersAndDrawOneDrillPlotPerSpan) {
     TSN_REQUIRE_PYTHON("ezdxf", "shapely");
     makeBoard();
     makeDrillLayers();
     addDrilledPads({1200, 1200, 1800});
-    tsn::test::TempDir dir;
-    const fs::path mapping = dir.path() / "plots.ini";
-    tsn::test::writeFile(mapping, "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nTOP = COPPER_TOP\nSSBOT = DRILLS\n"
-                                  "NOWHERE = LOST\n[MECHANICAL]\nBOARD_OUTLINE = OUTLINE\n");
     const std::string before = dumpDxfDesign();
-    const fs::path out = dir.path() / "plots.dxf";
-    dxfxchg::settings().outputName = out.string();
-    dxfxchg::settings().mappingFile = mapping.string();
-    dxfxchg::settings().projectionPlots = true;
-    const int result = dxfxchg::RunTranslation(1);
-    dxfxchg::settings().projectionPlots = false;
-    ASSERT_EQ(result, 1) << dxfxchg::runtime().log;
-    std::string report;
-    ASSERT_TRUE(runScript("check_export.py", {out.string()}, report)) << report;
-    EXPECT_NE(report.find("\"errors\": 0"), std::string::npos) << report;
+    const std::string report = plotReport("[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nTOP = COPPER_TOP\nSSBOT = DRILLS\n"
+                                          "NOWHERE = LOST\n[MECHANICAL]\nBOARD_OUTLINE = OUTLINE\n");
     // TOP: two pads of U1, three of J9 and the keep-out.
     EXPECT_NE(report.find("\"COPPER_TOP\": 6"), std::string::npos) << report;
-    // The drill plot: the chart (12 lines, 14 texts), two crosses and a letter per hole, and
-    // the board outline.
-    EXPECT_NE(report.find("\"DRLDWG_THRUHOLE\": 36"), std::string::npos) << report;
+    // The drill plot: the chart (19 lines, 12 texts), the board outline, and the two sizes'
+    // symbols from the stroke font, the first free ones (a plus and a cross, two strokes each),
+    // at the three holes and in the chart.
+    EXPECT_NE(report.find("\"DRLDWG_THRUHOLE\": 42"), std::string::npos) << report;
     EXPECT_NE(report.find("\"texts\": [\"THRUHOLES from TOP to BOT\", \"SYM\", \"DIAMETER\", \"TOL\", \"QTY\", "
-                          "\"PLATED\", \"A\", \"0.040\", \"2\", \"B\", \"0.060\", \"1\", \"TOTAL\", \"3\", \"A\", \"A\", \"B\"]"),
+                          "\"PLATED\", \"0.040\", \"2\", \"0.060\", \"1\", \"TOTAL\", \"3\"]"),
               std::string::npos)
         << report;
     EXPECT_EQ(report.find("LOST"), std::string::npos) << report;
     EXPECT_EQ(dumpDxfDesign(), before);
+}
+
+// The design's drill table: sizes it lists keep their symbol and texts, entries of sizes the
+// plot does not have are left out (their symbols free again), new sizes take the first free
+// symbol; the design's own chart is replaced by the plot's, and the design stays as it was.
+TEST_F(DxfExportTest, DrillPlotsFollowTheDesignsDrillTable) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    makeDrillLayers();
+    addDrilledPads({1200, 1200, 1800, 2400});
+    DbRec h{};
+    DbGet(&h);
+    uint8_t* image = reinterpret_cast<uint8_t*>(&h);
+    const struct {
+        int32_t radius;
+        uint8_t symbol, flags;
+        const char* tolerance;
+    } table[] = {{700, 139, 0, ""}, {1800, 'C', 0, "+-0.05"}, {2400, 200, 0, ""}};
+    setField(image, DrillEntry::count, uint8_t(3));
+    for (int i = 0; i < 3; ++i) {
+        uint8_t* e = image + DrillEntry::entries.at(i + 1);
+        setField(e, DrillEntry::length, table[i].radius);
+        setField(e, DrillEntry::symbol, table[i].symbol);
+        setField(e, DrillEntry::secondName, *table[i].tolerance ? int32_t(NameCreate(table[i].tolerance)) : 0);
+    }
+    DbPut(&h);
+    // An old chart of the design: a line and a text on the drill drawing layer.
+    addObstacle(boarddb::ObsKindDetail, 4, {{0, 0}, {60000, 0}}, 600, 0x801);
+    const int32_t old = addText("OLD CHART", 4, 0, 0);
+    uint8_t t[TextRec::size];
+    TextGet(old, t);
+    setField(t, TextRec::flags, uint8_t(getField(t, TextRec::flags) | 0x40));
+    TextPut(old, t);
+    DbGet(&h);
+    const std::vector<uint8_t> header(image, image + sizeof h);
+    const std::string report = plotReport("[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nSSBOT = DRILLS\n");
+    // 1200 (new) takes 138, the first free symbol; 1800 keeps C and its tolerance; 2400's
+    // stored symbol is not one and it gets 139, freed by the entry of 700 that is left out.
+    EXPECT_NE(report.find("\"texts\": [\"THRUHOLES from TOP to BOT\", \"SYM\", \"DIAMETER\", \"TOL\", \"QTY\", "
+                          "\"PLATED\", \"0.040\", \"2\", \"C\", \"0.060\", \"+-0.05\", \"1\", \"0.080\", \"1\", "
+                          "\"TOTAL\", \"4\", \"C\"]"),
+              std::string::npos)
+        << report;
+    EXPECT_EQ(report.find("OLD CHART"), std::string::npos) << report;
+    EXPECT_NE(dxfxchg::runtime().log.find("no valid drill drawing symbol (200)"), std::string::npos)
+        << dxfxchg::runtime().log;
+    DbGet(&h);
+    EXPECT_EQ(std::vector<uint8_t>(image, image + sizeof h), header);
 }
 
 TEST_F(DxfExportTest, MoreDrillSizesThanSymbolsAreRefused) {
@@ -185,14 +247,7 @@ TEST_F(DxfExportTest, MoreDrillSizesThanSymbolsAreRefused) {
         radii.push_back(600 + 60 * i);
     addDrilledPads(radii);
     tsn::test::TempDir dir;
-    const fs::path mapping = dir.path() / "plots.ini";
-    tsn::test::writeFile(mapping, "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nSSBOT = DRILLS\n");
-    dxfxchg::settings().outputName = (dir.path() / "plots.dxf").string();
-    dxfxchg::settings().mappingFile = mapping.string();
-    dxfxchg::settings().projectionPlots = true;
-    const int result = dxfxchg::RunTranslation(1);
-    dxfxchg::settings().projectionPlots = false;
-    EXPECT_EQ(result, 0);
+    EXPECT_EQ(writeProjectionPlots(dir.path(), "[VERSION]\nINI_VERSION = 2.00\n[LAYER]\nSSBOT = DRILLS\n"), 0);
     EXPECT_NE(dxfxchg::runtime().log.find("has 47 drill sizes"), std::string::npos) << dxfxchg::runtime().log;
     EXPECT_FALSE(fs::exists(dir.path() / "plots.dxf"));
 }

@@ -8,6 +8,9 @@
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/footprints.h"
+#include "boarddb/free_vias.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/obs_rec.h"
@@ -62,8 +65,27 @@ std::string cornersOf(const std::vector<uint8_t>& r) {
     return s;
 }
 
+// The technology's first via padstack is VIA20, with round pads on the two outer layers.
+void addViaPadstack() {
+    DbRec h = dxfHeader();
+    const int32_t id = h.padstackCount >= 1 ? 1 : ThruCreate();
+    std::vector<uint8_t> t(ThruRec::size);
+    ThruGet(id, t.data());
+    setField(t.data(), ThruRec::name, int32_t(NameCreate("VIA20")));
+    for (int32_t lev : {1, 2}) {
+        uint8_t* d = element(t.data(), ThruRec::pads, lev);
+        setBox(d, ThruPad::extents, {1200, 1200, 1200, 1200});
+        setField(d, ThruPad::shape, ThruShapeRound);
+    }
+    ThruPut(id, t.data());
+    h = dxfHeader();
+    h.viaPadstackCount = int16_t(std::max<int>(h.viaPadstackCount, 1));
+    DbPut(&h);
+}
+
 TEST_F(DxfImportTest, ADrawingOfEzdxfArrivesWhereItWasDrawnInEitherUnit) {
     TSN_REQUIRE_PYTHON("ezdxf");
+    addViaPadstack();
     for (const double scale : {1.0, 25.4}) {
         SCOPED_TRACE(scale);
         const fs::path dxf = dir.path() / "drawing.dxf";
@@ -87,11 +109,19 @@ TEST_F(DxfImportTest, ADrawingOfEzdxfArrivesWhereItWasDrawnInEitherUnit) {
         EXPECT_EQ(cornersOf(keepouts[0]), "(120000,120000)(180000,120000)(180000,180000)(120000,180000)(120000,120000)");
         EXPECT_EQ(cornersOf(keepouts[1]), "(210000,150000)(240000,150000)(240000,180000)(210000,180000)(210000,150000)");
         EXPECT_EQ(obstacles(ObsKindFreeTrace).size(), 1u); // the arc on the copper layer
-        ASSERT_EQ(dxfHeader().compCount, 1);                // the mounting hole
+        ASSERT_EQ(dxfHeader().compCount, 2) << dxfxchg::runtime().log; // the mounting hole and the via
         uint8_t c[CompRec::size];
         CompGet(1, c);
         EXPECT_EQ(getField(c, CompRec::x), 90000);
         EXPECT_EQ(getField(c, CompRec::y), 90000);
+        CompGet(2, c);
+        EXPECT_TRUE(FrViaIsFreeVia(2, FrViaMaskFreeVia));
+        EXPECT_EQ(FrViaGetPinPadstack(2), ThruFind("VIA20"));
+        EXPECT_EQ(getField(c, CompRec::x), 270000);
+        EXPECT_EQ(getField(c, CompRec::y), 90000);
+        EXPECT_NE(dxfxchg::runtime().log.find("The via padstack of 'viastack_NOSUCH' is not in the technology file"),
+                  std::string::npos)
+            << dxfxchg::runtime().log;
         ASSERT_EQ(dxfHeader().textCount, 1);
         uint8_t t[TextRec::size];
         TextGet(1, t);
