@@ -32,54 +32,6 @@ namespace capture {
 
 namespace {
 
-// The first line of a placed item.
-struct placedLine {
-    unsigned long id = 0;
-    char name[101] = {0};
-    int x = 0;
-    int y = 0;
-    char orientation[101] = {0};
-};
-
-// An item of the class the kind calls for, placed as its first line says, with the list it
-// joins; null for a kind this model has no class for.
-struct madeItem {
-    std::unique_ptr<schitem> item;
-    pageItemList* list = nullptr;
-    bool withPackages = false; // reads its lines with the package libraries of the chain
-};
-
-madeItem makePlacedItem(page& pg, itemKind kind, const placedLine& p, symdef* sym) {
-    madeItem made;
-    const auto id = static_cast<uint32_t>(p.id);
-    switch (kind) {
-    case itemKind::annotation:
-        made.item = std::make_unique<annotation>(p.name, sym, p.orientation, p.x, p.y, id);
-        made.list = &pg.annotations;
-        break;
-    case itemKind::part:
-        made.item = std::make_unique<part>(p.name, sym, p.orientation, p.x, p.y, id, &pg);
-        made.list = &pg.parts;
-        made.withPackages = true;
-        break;
-    case itemKind::marker:
-        made.item = std::make_unique<marker>(p.name, sym, p.orientation, p.x, p.y, id);
-        made.list = &pg.markers;
-        break;
-    case itemKind::viewPoint:
-        made.item = std::make_unique<setviewpt>(p.name, sym, p.orientation, p.x, p.y, id);
-        made.list = &pg.viewPoints;
-        break;
-    case itemKind::port:
-        made.item = std::make_unique<port>(p.name, sym, p.orientation, p.x, p.y, id, &pg);
-        made.list = &pg.ports;
-        break;
-    default:
-        break;
-    }
-    return made;
-}
-
 // The first definition of the name in the symbol libraries any list of the program has opened.
 symdef* findInOpenLibraries(const char* name) {
     for (const libraryRef& library : symbolLibraryManager().openLibraries().snapshot()) {
@@ -91,10 +43,10 @@ symdef* findInOpenLibraries(const char* name) {
     return nullptr;
 }
 
-// The list an item of the subsection belongs in: parts for "@parts", ports for "@ports".
-bool fitsSubsection(const page& pg, const pageItemList* list, const char* keyword) {
+// Whether an item belongs in the subsection: ports in "@ports", the other items in "@parts".
+bool fitsSubsection(const schitem* item, const char* keyword) {
     const bool portSection = strcasecmp(keyword, "port") == 0;
-    return portSection ? list == &pg.ports : list != &pg.ports;
+    return portSection == (dynamic_cast<const port*>(item) != nullptr);
 }
 
 // The template with its first two "%s" replaced by the texts.
@@ -130,8 +82,7 @@ char* page::readPartSection(zfile& file, char* line, int size, const char* keywo
     char* l = file.getLine(line, size, &err);
     while (l && (beginsWithKeyword(l, keyword) || (secondKeyword && beginsWithKeyword(l, secondKeyword)))) {
         placedLine p;
-        if (std::sscanf(l, "%*s %lu %100s %d %d %100s", &p.id, p.name, &p.x, &p.y, p.orientation) < 5 ||
-            !isDrawable(p.x) || !isDrawable(p.y)) {
+        if (!parsePlacedLine(l, p)) {
             *error = pageerr::invalidPartFormat;
             return nullptr;
         }
@@ -158,36 +109,31 @@ char* page::readPartSection(zfile& file, char* line, int size, const char* keywo
                 return nullptr;
             }
         }
-        madeItem made;
-        if (isBlock) {
-            made.item = std::make_unique<block>(p.name, p.orientation, p.x, p.y, static_cast<uint32_t>(p.id), this);
-            made.list = &parts;
-            made.withPackages = true;
-        } else {
-            made = makePlacedItem(*this, itemKindForType(sym->typeLetter), p, sym);
-        }
-        if (!made.item) {
-            *error = pageerr::invalidPartFormat;
-            reportAt(*this, *error, l, p.x, p.y);
-            return nullptr;
-        }
-        if (made.list == &annotations && made.item->id == 0)
-            made.item->id = newItemId();
-
         // Lines of the item that cannot be taken are reported and left out; the item and the
         // rest of the page are read on.
         refusedLines refused;
         int status = 0;
-        schitem* item = made.item.get();
-        char* next = made.withPackages
-                         ? static_cast<part*>(item)->readLineWithSymbol(&packages, &file, l, size, &status)
-                         : item->readLine(&file, l, size, &status);
-        made.list->append(made.item.release());
-        stampUndoLevel(item);
+        schitem* item = nullptr;
+        char* next = nullptr;
+        if (isBlock) {
+            auto made = std::make_unique<block>(p.name, p.orientation, p.x, p.y, static_cast<uint32_t>(p.id), this);
+            next = made->readLineWithSymbol(&packages, &file, l, size, &status);
+            if (status == 0) {
+                item = made.release();
+                parts.append(item);
+                stampUndoLevel(item);
+            }
+        } else if (itemKindForType(sym->typeLetter) == itemKind::none) {
+            *error = pageerr::invalidPartFormat;
+            reportAt(*this, *error, l, p.x, p.y);
+            return nullptr;
+        } else {
+            next = readPlacedLines(file, l, size, p, sym, &packages, &item, &status);
+        }
         for (const refusedLines::entry& e : refused.entries)
             reportAt(*this, pageerr::invalidFormat, e.line.c_str(), p.x, p.y);
 
-        if (made.list == &parts && !subparamSeen && owner) {
+        if (dynamic_cast<part*>(item) && !subparamSeen && owner) {
             owner->holdsParts = 1;
             if (sym && strcasecmp(sym->name(), "subparam") == 0) {
                 owner->holdsSubcircuitParams = 1;
@@ -199,8 +145,8 @@ char* page::readPartSection(zfile& file, char* line, int size, const char* keywo
             reportAt(*this, status, next ? next : line, p.x, p.y);
             return nullptr;
         }
-        if (!fitsSubsection(*this, made.list, keyword)) {
-            const bool toPort = made.list == &ports;
+        if (item && !fitsSubsection(item, keyword)) {
+            const bool toPort = dynamic_cast<port*>(item) != nullptr;
             const char* who = item->attrs ? item->attrs->valueOfKind(toPort ? akREFDES : akLABEL) : nullptr;
             const std::string extra =
                 fillTwoTexts(resText(toPort ? pagetext::partBecamePort : pagetext::portBecamePart), p.name,

@@ -1,5 +1,7 @@
 #include "capture/annotation.h"
 #include "capture/item_strings.h"
+#include "capture/liblist.h"
+#include "capture/marker.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/part.h"
@@ -10,10 +12,63 @@
 #include "capture/zfile.h"
 
 #include <initializer_list>
+#include <memory>
 #include <cstdio>
 #include <cstring>
 
 namespace capture {
+
+bool page::parsePlacedLine(const char* line, placedLine& out) {
+    return line && std::sscanf(line, "%*s %lu %100s %d %d %100s", &out.id, out.name, &out.x, &out.y, out.orientation) >= 5 &&
+           isDrawable(out.x) && isDrawable(out.y);
+}
+
+char* page::readPlacedLines(zfile& file, char* line, int size, const placedLine& p, symdef* sym,
+                            genericLibList* packages, schitem** itemOut, int* status) {
+    *status = 0;
+    if (itemOut)
+        *itemOut = nullptr;
+    const auto id = static_cast<uint32_t>(p.id);
+    std::unique_ptr<schitem> item;
+    pageItemList* list = nullptr;
+    switch (sym ? itemKindForType(sym->typeLetter) : itemKind::none) {
+    case itemKind::annotation:
+        item = std::make_unique<annotation>(p.name, sym, p.orientation, p.x, p.y, id);
+        list = &annotations;
+        break;
+    case itemKind::part:
+        item = std::make_unique<part>(p.name, sym, p.orientation, p.x, p.y, id, this);
+        list = &parts;
+        break;
+    case itemKind::marker:
+        item = std::make_unique<marker>(p.name, sym, p.orientation, p.x, p.y, id);
+        list = &markers;
+        break;
+    case itemKind::viewPoint:
+        item = std::make_unique<setviewpt>(p.name, sym, p.orientation, p.x, p.y, id);
+        list = &viewPoints;
+        break;
+    case itemKind::port:
+        item = std::make_unique<port>(p.name, sym, p.orientation, p.x, p.y, id, this);
+        list = &ports;
+        break;
+    default:
+        *status = itemerr::invalidPartFormat;
+        return nullptr;
+    }
+    if (list == &annotations && item->id == 0)
+        item->id = newItemId();
+    char* next = list == &parts ? static_cast<part*>(item.get())->readLineWithSymbol(packages, &file, line, size, status)
+                                : item->readLine(&file, line, size, status);
+    if (*status != 0)
+        return next;
+    schitem* entered = item.release();
+    list->append(entered);
+    stampUndoLevel(entered);
+    if (itemOut)
+        *itemOut = entered;
+    return next;
+}
 
 char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
     if (error)
@@ -24,70 +79,28 @@ char* page::readPlacedItem(zfile& file, char* line, int size, int* error) {
         return nullptr;
     };
     char keyword[16] = {0};
-    char name[101] = {0};
-    char orientation[8] = {0};
-    unsigned long itemId = 0;
-    int x = 0;
-    int y = 0;
-    if (!line ||
-        std::sscanf(line, "%15s %lu %100s %d %d %7s", keyword, &itemId, name, &x, &y, orientation) != 6 ||
-        (std::strcmp(keyword, "part") != 0 && std::strcmp(keyword, "port") != 0) || !isDrawable(x) ||
-        !isDrawable(y))
+    placedLine p;
+    if (!line || std::sscanf(line, "%15s", keyword) != 1 ||
+        (std::strcmp(keyword, "part") != 0 && std::strcmp(keyword, "port") != 0) || !parsePlacedLine(line, p))
         return fail(itemerr::invalidPartFormat);
-    symdef* sym = owner ? owner->findSymbol(name) : nullptr;
+    symdef* sym = owner ? owner->findSymbol(p.name) : nullptr;
     if (!sym)
         return fail(itemerr::cannotFindSymbol);
-    const auto id32 = static_cast<uint32_t>(itemId);
     // Lines of the item that cannot be taken are reported and left out; the item and the rest
     // of the page are read on.
     refusedLines refused;
+    genericLibList packages;
+    if (owner)
+        owner->gatherPackageLibraries(packages);
     int status = 0;
-    char* next = nullptr;
-    switch (itemKindForType(sym->typeLetter)) {
-    case itemKind::annotation: {
-        auto* item = new annotation(name, sym, orientation, x, y, id32);
-        next = item->readLine(&file, line, size, &status);
-        if (status != 0) {
-            delete item;
-            return fail(status);
-        }
-        annotations.append(item);
-        stampUndoLevel(item);
-        break;
-    }
-    case itemKind::part: {
-        auto* item = new part(name, sym, orientation, x, y, id32, this);
-        genericLibList packages;
-        if (owner)
-            owner->gatherPackageLibraries(packages);
-        next = item->readLineWithSymbol(&packages, &file, line, size, &status);
-        if (status != 0) {
-            delete item;
-            return fail(status);
-        }
-        parts.append(item);
-        stampUndoLevel(item);
-        break;
-    }
-    case itemKind::port: {
-        auto* item = new port(name, sym, orientation, x, y, id32, this);
-        next = item->readLine(&file, line, size, &status);
-        if (status != 0) {
-            delete item;
-            return fail(status);
-        }
-        ports.append(item);
-        stampUndoLevel(item);
-        break;
-    }
-    default:
-        return fail(itemerr::invalidPartFormat);
-    }
+    char* next = readPlacedLines(file, line, size, p, sym, &packages, nullptr, &status);
+    if (status != 0)
+        return fail(status);
     if (!refused.entries.empty()) {
         registerItemStrings();
         for (const refusedLines::entry& e : refused.entries)
             logErrHandler::report(e.code == errAttributeFormat ? itemerr::invalidFormat : e.code,
-                                  e.line.c_str(), owner ? owner->instanceLocation() : nullptr, pageNumber(), x, y,
+                                  e.line.c_str(), owner ? owner->instanceLocation() : nullptr, pageNumber(), p.x, p.y,
                                   owner ? owner->getMessageLog() : nullptr);
     }
     return next;

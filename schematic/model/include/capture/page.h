@@ -32,6 +32,7 @@ struct hitRecord;
 class pindef;
 class pinInst;
 class copper;
+class genericLibList;
 class hierPath;
 class messageLog;
 class pageLoc;
@@ -173,9 +174,28 @@ public:
     void keepAllDeleted(list2p& deleted);
 
     // ---- item lines (capture_model) ----
-    // Reads a "part" or "port" keyword line (id, symbol name, x, y, orientation) and the lines
-    // that belong to the item, builds the item of the class its symbol selects and enters it in
-    // its list. Returns the first line that is not the item's; null with the error set.
+    // The first line of a placed item: "<keyword> <id> <symbol name> <x> <y> <orientation>".
+    struct placedLine {
+        unsigned long id = 0;
+        char name[101] = {0};
+        int x = 0;
+        int y = 0;
+        char orientation[101] = {0};
+    };
+    // Parses the first line of a placed item; false when a field is missing or a coordinate
+    // lies beyond the drawable range.
+    static bool parsePlacedLine(const char* line, placedLine& out);
+    // The one reader of a placed item, which the page section reader uses too: builds the item
+    // of the class the symbol's type calls for (null for a type with no class, status 2815),
+    // reads the lines that belong to it (a part with the package libraries given), and enters
+    // it in its list at the page's undo level. An annotation without an id gets a new one. An
+    // item whose lines fail (status set) is not entered. Returns the first line that is not the
+    // item's. Lines the item refuses go to the `refusedLines` the caller keeps in force.
+    char* readPlacedLines(zfile& file, char* line, int size, const placedLine& p, symdef* sym,
+                          genericLibList* packages, schitem** itemOut, int* status);
+    // Reads a "part" or "port" keyword line and the lines that belong to the item, with the
+    // symbol the schematic resolves (see readPlacedLines). Returns the first line that is not
+    // the item's; null with the error set.
     char* readPlacedItem(zfile& file, char* line, int size, int* error);
     // Writes the live parts and annotations, twins left out; the first write error.
     int writePlacedItems(zfile& file) const;
