@@ -22,14 +22,6 @@ namespace capture {
 
 namespace {
 
-std::vector<schitem*> visibleItems(pageItemList& list) {
-    std::vector<schitem*> out;
-    pageItemListIter it(&list);
-    for (schitem* item = it.first(1); item; item = it.next(1))
-        out.push_back(item);
-    return out;
-}
-
 void selectItem(schitem* item) {
     item->flags = (item->flags & ~0xFu) | 1u;
 }
@@ -37,10 +29,6 @@ void selectItem(schitem* item) {
 void appendOnce(list2p& list, schitem* item) {
     if (!list.contains(item))
         list.append(item);
-}
-
-int32_t chebyshev(const zpoint& a, const zpoint& b) {
-    return std::max(std::abs(a.x - b.x), std::abs(a.y - b.y));
 }
 
 } // namespace
@@ -139,62 +127,6 @@ schitem* page::findPinAt(const zpoint& point, int tolerance, int selector, pinde
         }
     }
     return nullptr;
-}
-
-int page::findConnectionTargetAt(const zpoint& point, int tolerance, int kinds, schitem** itemOut, int* pinOut,
-                                 std::vector<connectionHit>* all) {
-    int nearest = 100;
-    int unique = 0;
-    auto offer = [&](schitem* item, int pin, int distance) {
-        if (all)
-            all->push_back({item, pin, distance});
-        if (distance < nearest) {
-            nearest = distance;
-            unique = 1;
-            if (itemOut)
-                *itemOut = item;
-            if (pinOut)
-                *pinOut = pin;
-        } else if (distance == nearest) {
-            unique = 0;
-        }
-    };
-    auto pinsOf = [&](pageItemList& list) {
-        for (schitem* item : visibleItems(list)) {
-            auto* e = dynamic_cast<epart*>(item);
-            if (!e || item->hasFlag(0x100))
-                continue;
-            for (int i = 0; i < e->pinCount(); ++i) {
-                zpoint at{};
-                if (e->pinPosition(i, &at) != 0)
-                    continue;
-                int d = chebyshev(at, point);
-                if (d <= tolerance)
-                    offer(item, i, d);
-            }
-        }
-    };
-    auto segmentsOf = [&](pageItemList& list) {
-        for (schitem* item : visibleItems(list)) {
-            const copper* c = item->getCopper();
-            int32_t d = hitRecord::none;
-            if (c && c->nearestSegment(point, tolerance, &d, nullptr) && d <= tolerance)
-                offer(item, 0, d);
-        }
-    };
-    if (kinds & 1) {
-        pinsOf(parts);
-        pinsOf(ports);
-    }
-    if (kinds & 8) {
-        pinsOf(markers);
-        pinsOf(viewPoints);
-    }
-    if (kinds & 2)
-        segmentsOf(wires);
-    if (kinds & 4)
-        segmentsOf(buses);
-    return unique;
 }
 
 int page::selectInBox(const zbox& box, list2p& selected) {

@@ -50,15 +50,6 @@ pageItemList* listForType(page& pg, char type) {
     }
 }
 
-// The visible items of the list as the walk begins: what the change adds is not visited.
-std::vector<schitem*> itemsAsTheyStand(pageItemList& list) {
-    std::vector<schitem*> out;
-    pageItemListIter it(&list);
-    for (schitem* item = it.first(1); item; item = it.next(1))
-        out.push_back(item);
-    return out;
-}
-
 const char* symbolNameOf(const schitem* item) {
     const auto* b = dynamic_cast<const basepart*>(item);
     return b && b->symbolName ? b->symbolName : "";
@@ -112,7 +103,7 @@ int page::replaceSymbol(int* changedOut, const char* oldName, const char* newNam
     if (!list)
         return 0;
     int changed = 0;
-    for (schitem* item : itemsAsTheyStand(*list)) {
+    for (schitem* item : visibleItems(*list)) {
         if (item->isBlock())
             continue;
         bool matches = selected ? isSelected(item) : strcasecmp(symbolNameOf(item), oldName) == 0;
@@ -146,7 +137,7 @@ int page::replaceSymbolByPattern(int* changedOut, const char* oldPattern, const 
     }
     int changed = 0;
     for (pageItemList* list : lists)
-        for (schitem* item : itemsAsTheyStand(*list)) {
+        for (schitem* item : visibleItems(*list)) {
             const char* name = symbolNameOf(item);
             bool matches = selected ? isSelected(item) : wildcardMatch(oldPattern, name) != 0;
             if (!matches)
@@ -177,7 +168,7 @@ int page::rebindSymbols(list2p* replaced, int flag) {
     int result = 0;
     pageItemList* const order[] = {&parts, &ports, &annotations, &viewPoints, &markers};
     for (pageItemList* list : order)
-        for (schitem* item : itemsAsTheyStand(*list)) {
+        for (schitem* item : visibleItems(*list)) {
             int r = item->bindSymbol(owner, this, flag);
             if (r && !result)
                 result = r;

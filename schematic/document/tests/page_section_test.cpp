@@ -47,6 +47,7 @@ TEST_F(DocumentPageSection, AnEmptyPageIsItsHeaderAndSevenKeywords) {
 // Every kind of item the model has, written by hand into its subsection, reads, validates, and
 // writes back to lines that read back to the same lines. A kind that lands later adds a row.
 TEST_F(DocumentPageSection, EveryItemKindReadsBackToTheSameLines) {
+    sch.nextItemId = 100; // the counter of the schematic's header, above every id of the page
     struct row {
         const char* kind;
         const char* subsection;
@@ -116,6 +117,7 @@ TEST_F(DocumentPageSection, EveryItemKindReadsBackToTheSameLines) {
 // its junctions bind the items and pins they name, it validates, and it writes back unchanged
 // (the lines stand in the writer's order: parts and blocks, then annotations).
 TEST_F(DocumentPageSection, AHandWrittenConnectedPageReadsJoinsValidatesAndWritesBackUnchanged) {
+    sch.nextItemId = 100; // the counter of the schematic's header, above every id of the page
     addSymbol(symbols, "OFFPAGE", 'o', {"1"}, {});
     addSymbol(symbols, "BP", 's', {"D[0-3]"}, {});
     const std::string text =

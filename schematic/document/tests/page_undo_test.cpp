@@ -108,6 +108,7 @@ TEST_F(DocumentPageUndo, ANewEditAfterUndoDiscardsTheRedoLevels) {
 }
 
 TEST_F(DocumentPageUndo, AFailedCommandLeavesThePageAsItWas) {
+    sch.nextItemId = 100; // the counter of the schematic's header, above every id of the page
     placePart(0, 1);
     placePart(40, 2);
     auto* t = new annotation("TITLEBLK", titleBlock, "h", 100, 100, 3);

@@ -43,15 +43,6 @@ page::~page() {
     replacedTargets.clear();
 }
 
-int page::validate(void* argument) const {
-    if (!validateLists())
-        return 0;
-    for (int i = 0; i < kListCount; ++i)
-        if (!listAt(i)->validateItems(argument))
-            return 0;
-    return junctions.validateItems(argument);
-}
-
 pageItemList* page::listAt(int i) {
     pageItemList* lists[kListCount] = {&parts, &ports,      &wires,       &graphics,
                                        &buses, &viewPoints, &annotations, &markers};

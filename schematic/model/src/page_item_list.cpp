@@ -223,6 +223,14 @@ int pageItemList::countLive() const {
     return n;
 }
 
+std::vector<schitem*> visibleItems(pageItemList& list) {
+    std::vector<schitem*> out;
+    pageItemListIter it(&list);
+    for (schitem* item = it.first(1); item; item = it.next(1))
+        out.push_back(item);
+    return out;
+}
+
 int pageItemList::validateItems(void* argument) const {
     constPageItemListIter it(this);
     for (const schitem* item = it.first(1); item; item = it.next(1))

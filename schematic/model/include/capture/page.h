@@ -114,8 +114,13 @@ public:
     page(const page&) = delete;
     page& operator=(const page&) = delete;
 
-    // Self-check (3.143's validator stands on it): every list and every visible item.
+    // The page's consistency check: every item list sound (the items' own checks get the
+    // argument), no item id beyond the schematic's counter, and junctions that agree with the
+    // objects meeting at each connection point. Repairs nothing; every finding goes to the
+    // consistency-check report (`civReport`) and makes the answer 0. All checks run.
     virtual int validate(void* argument) const;
+    // The same for a page that may be null ("page, invalid object").
+    static int validatePage(const page* pg, void* argument);
 
     // ---- identity ----
     int attachTo(schematic* sch, pageLoc* loc);
@@ -320,7 +325,8 @@ public:
         int distance = 0;
     };
     // Kinds: 1 part and port pins, 8 marker and view point pins, 2 wires, 4 buses (walked in
-    // the order 1, 8, 2, 4). 1 when a nearest hit exists and no other is as near.
+    // the order 1, 8, 2, 4). 1 when a nearest hit exists and no other is as near. Defined in
+    // capture_model (page_validate.cpp), since the page's validator uses it.
     int findConnectionTargetAt(const zpoint& point, int tolerance, int kinds, schitem** itemOut, int* pinOut,
                                std::vector<connectionHit>* all = nullptr);
     // Selects every item wholly inside the box (segments for wires and buses); 1 when the list

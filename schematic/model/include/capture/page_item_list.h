@@ -15,6 +15,7 @@
 #include "capture/list2p.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace capture {
 
@@ -26,6 +27,8 @@ class pageItemList;
 // skipped, and not stamped above the page's current undo level. Without a page every item
 // passes.
 bool isLiveAt(const schitem* item, const page* pg, bool skipTwins);
+// The list's visible items as they stand now: a walk over them does not visit what it adds.
+std::vector<schitem*> visibleItems(pageItemList& list);
 
 // The position of one walk and its registration with the list walked. Both iterator kinds
 // are built on it.
