@@ -61,26 +61,6 @@ schitem* addTitleBlockAnnotation(schematic& sch, page& pg, symdef& sym) {
     return item;
 }
 
-// Moves the attributes of the page's placed symbols to where this version draws them; the
-// number moved.
-int relocatePageAttributes(page& pg) {
-    int moved = 0;
-    for (pageItemList* l : {static_cast<pageItemList*>(&pg.parts), static_cast<pageItemList*>(&pg.ports),
-                            static_cast<pageItemList*>(&pg.annotations)}) {
-        pageItemListIter it(l);
-        for (schitem* item = it.first(1); item; item = it.next(1)) {
-            if (auto* placed = dynamic_cast<basepart*>(item)) {
-                int count = 0;
-                placed->relocateAttributes(&count);
-                moved += count;
-            }
-        }
-    }
-    if (moved)
-        pg.markModified(0);
-    return moved;
-}
-
 } // namespace
 
 void schematic::refreshLoadedPages() {
@@ -450,7 +430,9 @@ int schematic::convertOldPages() {
                 continue;
             }
         }
-        if (relocatePageAttributes(*pg) > 0) {
+        int moved = 0;
+        pg->relocateAttributes(&moved);
+        if (moved > 0) {
             const int rc = pg->write(nullptr, nullptr);
             if (rc && !first)
                 first = rc;

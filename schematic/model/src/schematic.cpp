@@ -178,25 +178,6 @@ itemKind itemKindForType(char typeLetter) {
     }
 }
 
-schitem* schematic::itemForSymbol(const char* symbolName, symdef* symbol) const {
-    if (!symbol)
-        return nullptr;
-    switch (itemKindForType(symbol->typeLetter)) {
-    case itemKind::annotation:
-        return new annotation(symbolName, symbol);
-    case itemKind::part:
-        return new part(symbolName, symbol);
-    case itemKind::port:
-        return new port(symbolName, symbol);
-    case itemKind::marker:
-        return new marker(symbolName, symbol);
-    case itemKind::viewPoint:
-        return new setviewpt(symbolName, symbol);
-    default:
-        return nullptr;
-    }
-}
-
 const char* schematic::attributeValue(const char* name) const {
     for (const auto& [key, value] : attributes)
         if (name && strcasecmp(key.c_str(), name) == 0)

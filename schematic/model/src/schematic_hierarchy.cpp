@@ -66,27 +66,6 @@ std::vector<pinEntry> schematic::listInterfacePorts() const {
     return out;
 }
 
-int checkHierarchicalParts(page& pg, const char* view) {
-    int result = 0;
-    partiter it(&pg.parts);
-    for (schitem* item = it.first(1); item; item = it.next(1))
-        if (auto* p = dynamic_cast<part*>(item))
-            if (const int rc = p->checkHierarchyPorts(view); rc && !result)
-                result = rc;
-    return result;
-}
-
-int carryFamilyDown(page& pg, const char* view, const char* family, void* argument) {
-    if (!view || !family)
-        return -1;
-    partiter it(&pg.parts);
-    for (schitem* item = it.first(1); item; item = it.next(1))
-        if (auto* p = dynamic_cast<part*>(item))
-            if (const int rc = p->openChild(view, family, argument))
-                return rc;
-    return 0;
-}
-
 const char* schematic::implementation() const {
     const char* v = attributeValue("IMPL");
     return v && *v ? v : nullptr;

@@ -281,8 +281,8 @@ TEST(ModelHierarchyTree, FamilyChangesReachTheChildrenOfBlocks) {
     f.placeBlock(f.root, "mid.sch", "HB1");
     f.place(f.root, "MIDSYM", "U1");
     page& top = *f.root->pages.front();
-    EXPECT_EQ(carryFamilyDown(top, nullptr, "XC4000", nullptr), -1);
-    EXPECT_EQ(carryFamilyDown(top, "DEFAULT", "XC4000", nullptr), 0);
+    EXPECT_EQ(top.passToPartChildren(nullptr, "XC4000", nullptr), -1);
+    EXPECT_EQ(top.passToPartChildren("DEFAULT", "XC4000", nullptr), 0);
     EXPECT_STREQ(mid->attributeValue("FAMILY"), "XC4000") << "the block's child takes the family";
     EXPECT_EQ(f.list.users[mid], 0);
 }
@@ -377,7 +377,7 @@ TEST(ModelHierarchyDescent, PortCheckReportsMissingSignalsAndErcMismatches) {
                          "Hierarchical port 'Q' erc doesn't match 'U1' pin erc ",
                      }));
     EXPECT_EQ(f.list.users[mid], 0) << "the child is released";
-    EXPECT_EQ(checkHierarchicalParts(*f.root->pages.front(), "DEFAULT"), blockerr::portErcMismatch);
+    EXPECT_EQ(f.root->pages.front()->checkBlockInterfaces("DEFAULT"), blockerr::portErcMismatch);
 
     hierarchyFixture clean;
     schematic* mid2 = clean.add("mid.sch");

@@ -88,6 +88,7 @@ inline constexpr int symbolTypesChanged = 2941; // "Symbol type(s) have changed.
 inline constexpr int invalidPageOffset = 2944;  // "Invalid Page Offset"
 inline constexpr int invalidEndOfPage = 2945;   // "Invalid end of page"
 inline constexpr int unreadPage = 2946;         // a page whose read failed is not written
+inline constexpr int hiddenPinNoNet = 2937;     // "Part '%s' has a hidden pin '%s' that is not assigned to any net"
 } // namespace pageerr
 
 // Bits of a target attribute's flag word that the page reads.
@@ -343,6 +344,25 @@ public:
     int findMatching(attrList* criteria, list2p* result, schitem** cursor, int countMode);
     // The wire or bus joined to the pin (by its shown pin text) of the part with that PKGREF.
     schitem* findCopperAtPin(const char* packageReference, const char* pinText);
+
+    // ---- page-wide passes: hierarchy, attribute places, interface nets (capture_model) ----
+    // Every visible part whose view (or default view) names a schematic checks its pins
+    // against the child's interface ports (2922, 2923, reported); the first non-zero answer.
+    int checkBlockInterfaces(const char* view);
+    // Every visible part's open-child operation gets the three values (a family choice carried
+    // down the hierarchy); the first non-zero answer, -1 without a view or family.
+    int passToPartChildren(const char* view, const char* family, void* argument);
+    // Moves the attribute texts of every visible placed item to where its rotation and
+    // mirroring put them; the number moved in movedOut, the page marked modified when any moved.
+    int relocateAttributes(int* movedOut);
+    // The interface ports and global nets of the page, each list optional: global net names
+    // (global ports' labels and the nets of hidden pins of parts of type 'p'), copies of the
+    // interface ports (one per label; one with a stimulus wins over one without), and the
+    // interface port labels when no port list is asked for. Unlabeled interface ports are
+    // taken only with includeUnlabeled and a port list. 0, or 2937 when a hidden pin names no
+    // net (reported).
+    int collectInterfaceNets(std::vector<std::string>* globals, std::vector<std::unique_ptr<schitem>>* ports,
+                             std::vector<std::string>* portNames, int includeUnlabeled);
 
     // ---- symbol replacement and rebinding (capture_document) ----
     // Gives the matching items the new symbol: with the selection flag the selected ones,

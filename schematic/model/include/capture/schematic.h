@@ -93,16 +93,13 @@ struct blockInstance {
     hierPath path;
 };
 
-// The page's check of its hierarchical parts against their children: the first non-zero result
-// of part::checkHierarchyPorts.
-int checkHierarchicalParts(page& pg, const char* view);
-// Carries a family change down the hierarchy: every part's openChild; -1 when the view or the
-// family is missing, else the first non-zero result.
-int carryFamilyDown(page& pg, const char* view, const char* family, void* argument);
 
 // The class of page item that a symbol's type letter selects.
 enum class itemKind { none, annotation, part, marker, port, viewPoint };
 itemKind itemKindForType(char typeLetter);
+// A new item of the class the symbol's type calls for (null for none); a new part binds its
+// package, from the package libraries of the schematic when one is given.
+schitem* newItemForSymbol(const char* name, symdef* symbol, const schematic* sch);
 
 class schematic {
 public:
