@@ -373,7 +373,7 @@ int schematic::forEveryPart(const std::function<int(schitem&)>& operation, int s
 
 int appendUniqueHit(std::vector<pageHit>& hits, const pageHit& hit) {
     for (const pageHit& h : hits)
-        if (h.item == hit.item && h.pg == hit.pg && h.design == hit.design)
+        if (h.item == hit.item && h.pg == hit.pg && h.design == hit.design && h.pin == hit.pin)
             return 0;
     hits.push_back(hit);
     if (hit.design)

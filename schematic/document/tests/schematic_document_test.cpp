@@ -6,6 +6,7 @@
 #include "capture/page.h"
 #include "capture/page_item_list.h"
 #include "capture/schematic.h"
+#include "capture/schitem.h"
 #include "capture/schematic_list_mgr.h"
 #include "capture/schematic_tree.h"
 #include "capture/target_attr.h"

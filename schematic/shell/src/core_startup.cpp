@@ -2,6 +2,7 @@
 
 #include "capture/cfg_registry.h"
 #include "capture/ini_path.h"
+#include "capture/netlist_docs/alias_name_maps.h"
 
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -70,6 +71,8 @@ int coreStartup(const std::string& iniFromCommandLine) {
     }
     cfgRegistry::global().load(platform::toStoredPath(theIniPath).c_str(), programName);
     theErrorHandler = std::make_unique<shell::logErrHandler>(programName, 0);
+    // Simulator names of a design come from the alias file the netlister leaves beside it.
+    installAliasNameMaps();
     return 1;
 }
 

@@ -27,6 +27,8 @@
 namespace capture {
 
 class attribute;
+class biasPointCache;
+struct pageHit;
 class attrList;
 struct hitRecord;
 class pindef;
@@ -363,6 +365,32 @@ public:
     // net (reported).
     int collectInterfaceNets(std::vector<std::string>* globals, std::vector<std::unique_ptr<schitem>>* ports,
                              std::vector<std::string>* portNames, int includeUnlabeled);
+
+    // ---- simulation results on the page (capture_document) ----
+    // Bias-point results shown on the page: wires get their node's values (layer 33; a wire on
+    // ground shows "V" = "0V"), part pins their currents (layer 32), through the root's map of
+    // simulator names. Shown values are emptied first. 0.
+    int applyBiasValues(const biasPointCache& results);
+    // View points show their values: each is emptied, then shown. 0.
+    int applyViewPointValues(const biasPointCache* results);
+    // One view point's value from the results (from the root's ".1op" file when none are
+    // given): 0 when handled, 1 when there is no map of names, no symbol, or no file to read.
+    int showViewPointValue(schitem* viewPoint, const biasPointCache* results);
+    void clearViewPointValues();
+    int hasViewPoints() const;
+
+    // ---- net search (capture_document) ----
+    // Items of the net whose simulator name (through the root's map) is the name: wires and
+    // buses give their segments, ports themselves, parts the pins on the net (hits with their
+    // pin). Count mode: the number found, every hit in the result. Next mode: the first match
+    // after the cursor item (the first at all without one), the cursor moved to it, its hits in
+    // the result and its count as the answer; 0 when none follows.
+    int findNet(const char* netName, std::vector<pageHit>* result, schitem** cursor, int countMode);
+    // The same search (count mode) in the child schematic of every visible part that opens
+    // one, and their children; the count found in countOut. The first error of the children.
+    int findNetInChildren(const char* netName, std::vector<pageHit>* result, int* countOut);
+    // findMatching's count in the child schematics of the visible parts; the count in countOut.
+    int findInChildren(attrList* criteria, list2p* result, int* countOut);
 
     // ---- symbol replacement and rebinding (capture_document) ----
     // Gives the matching items the new symbol: with the selection flag the selected ones,

@@ -4,6 +4,7 @@
 // hierarchy (the schematic it was opened from, and its instance path).
 
 #include "capture/bias_point_cache.h"
+#include "capture/sim_name_map.h"
 #include "capture/hier_path.h"
 #include "capture/list2p.h"
 #include "capture/message_log.h"
@@ -75,6 +76,7 @@ struct pageHit {
     schitem* item = nullptr;
     page* pg = nullptr;
     schematic* design = nullptr;
+    int pin = -1; // a pin of the part, for hits on pins
 };
 // Appends the hit unless an equal one is there (taking a reference on its design); 1 when added.
 int appendUniqueHit(std::vector<pageHit>& hits, const pageHit& hit);
@@ -166,6 +168,9 @@ public:
     // The root's cache of the ".1op" file next to it: built when there is none or when asked;
     // null when the file is missing or could not be read.
     biasPointCache* biasCache(bool rebuild);
+    // The root's map of simulator names, made by the installed loader on first use (again
+    // when asked); null without a loader or when the root has no map.
+    const simNameMap* nameMap(bool reload = false);
 
     // ---- reference designators (refdes_renumber.cpp) ----
     // Gives the parts and view points of every page new designators from their symbols'
@@ -190,6 +195,8 @@ public:
     subcktParamMap subcircuitParams;
     hierPath hierarchy; // this instance's path from the root; empty for a root schematic
     std::unique_ptr<biasPointCache> bias;
+    std::unique_ptr<simNameMap> simNames;
+    bool simNamesRead = false;
     std::string filePath;
     std::string instancePath;                                     // empty for a root schematic
     std::vector<std::pair<std::string, std::string>> attributes;  // IMPL, FAMILY, ...
