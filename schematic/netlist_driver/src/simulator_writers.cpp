@@ -89,8 +89,12 @@ simulatorWriterSettings settingsOfRoot(schematic& root, const translatorDef& def
 }
 
 // The netlist text of a hierarchical run being built, by root, until its circuit file is written.
-std::map<const schematic*, std::string>& pendingHierNetlists() {
-    static std::map<const schematic*, std::string> pending;
+struct pendingHierRun {
+    std::string netlist;
+    std::vector<std::string> equivalences; // the root's equivalent node groups
+};
+std::map<const schematic*, pendingHierRun>& pendingHierNetlists() {
+    static std::map<const schematic*, pendingHierRun> pending;
     return pending;
 }
 
@@ -102,6 +106,11 @@ public:
         simulatorWriterSettings settings = settingsOfRoot(root, context.def, context.outputPath, analysis);
         settings.timeStamp = context.timeStamp;
         settings.progress = context.progress;
+        const schematic& netlisted = context.node ? *context.node : root;
+        settings.schematicFpga = netlisted.isXilinxImplementation() != 0;
+        if (const char* impl = netlisted.implementation())
+            settings.schematicImplementation = impl;
+        settings.instancePath = netlisted.instancePathText();
         if (!context.node) {
             zuduziNetlist writer(context.def, std::move(settings));
             return writer.writeNetlist(context.flat);
@@ -122,7 +131,8 @@ public:
                     if (!n.empty() && !v.empty())
                         nodeSettings.parameters += " " + n + "=" + v;
             }
-        std::string& netlist = pendingHierNetlists()[&root];
+        pendingHierRun& run = pendingHierNetlists()[&root];
+        std::string& netlist = run.netlist;
         if (nodeSettings.isRoot)
             netlist.clear();
         zuduziNetlist writer(context.def, std::move(settings));
@@ -130,6 +140,8 @@ public:
         closed.closeAliasFile(); // a mapper without its object ignores every write
         const int status = writer.writeSchematic(context.flat, nodeSettings, context.aliases ? *context.aliases : closed,
                                                  netlist);
+        if (nodeSettings.isRoot)
+            run.equivalences = std::move(nodeSettings.equivalences);
         for (const std::string& line : nodeSettings.topLevelLines)
             root.addGlobalNetlistLine(line);
         for (const std::string& file : nodeSettings.circuitIncludes)
@@ -145,10 +157,14 @@ public:
         settings.timeStamp = context.timeStamp;
         zuduziNetlist writer(context.def, std::move(settings));
         auto pending = pendingHierNetlists().find(&root);
-        const std::string netlist = pending == pendingHierNetlists().end() ? std::string() : pending->second;
-        if (pending != pendingHierNetlists().end())
+        pendingHierRun run;
+        if (pending != pendingHierNetlists().end()) {
+            run = std::move(pending->second);
             pendingHierNetlists().erase(pending);
-        const int status = writer.writeHierCircuitFile(root.globalNetlistLines, root.circuitIncludes, root.probeMarkers);
+        }
+        const std::string& netlist = run.netlist;
+        const int status = writer.writeHierCircuitFile(root.globalNetlistLines, root.circuitIncludes, root.probeMarkers,
+                                                       run.equivalences, context.aliasSource);
         if (status && status != nlcode::warnings)
             return status;
         if (int rc = writer.commitHierFiles(netlist))

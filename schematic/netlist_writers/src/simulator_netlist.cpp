@@ -2,6 +2,7 @@
 
 #include "capture/netlist_writers/simulator_netlist.h"
 
+#include "capture/equivalent_nodes.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/name_rules.h"
 #include "capture/netlist/net_naming.h"
@@ -178,6 +179,109 @@ void zuduziNetlist::writeExternalPorts(std::string& out, const flatConnectorList
     out += "\n\n";
 }
 
+void zuduziNetlist::writeEquivalentNodes(std::string& out, const std::vector<std::string>& groups) {
+    if (groups.empty())
+        return;
+    constexpr size_t kOneLine = 123, kLineLimit = 131, kBreakAt = 125;
+    out += "\n** Equivalent nodes **\n";
+    for (const std::string& group : groups) {
+        std::string prefix = ".equal ";
+        if (group.size() < kOneLine) {
+            out += prefix + group + "\n";
+            continue;
+        }
+        std::string rest = group;
+        while (rest.size() + prefix.size() > kLineLimit) {
+            // The last blank that keeps the line within the limit, else the first blank.
+            size_t cut = std::string::npos;
+            for (size_t i = 0; i < rest.size() && i + prefix.size() <= kBreakAt; ++i)
+                if (rest[i] == ' ')
+                    cut = i;
+            if (cut == std::string::npos)
+                cut = rest.find(' ');
+            if (cut == std::string::npos)
+                break;
+            out += prefix + rest.substr(0, cut) + "\n";
+            rest.erase(0, cut + 1);
+            prefix = "+";
+        }
+        out += prefix + rest + "\n";
+    }
+    out += "\n\n";
+}
+
+std::vector<std::string> zuduziNetlist::equivalentNodeTexts(flatDesign& flat) {
+    // Every name of a net is joined to the node the netlist writes for it; the model turns the
+    // joined sets into texts.
+    std::map<std::string, std::unique_ptr<nodeRecord>> records;
+    auto recordOf = [&records](const std::string& name) {
+        auto& r = records[name];
+        if (!r)
+            r = std::make_unique<nodeRecord>();
+        return r.get();
+    };
+    auto setRoot = [](nodeRecord* r) {
+        while (r->parent)
+            r = r->parent;
+        return r;
+    };
+    flat.nets().forEachLive([&](flatNet& net) {
+        const std::string node = copyWithoutBrackets(dotsToUnderscores(net.storedName()));
+        if (node.empty() || node == "???")
+            return;
+        auto join = [&](const std::string& name) {
+            if (name.empty() || name[0] == '$' || name.find_first_of(".:") != std::string::npos)
+                return;
+            const std::string other = copyWithoutBrackets(name);
+            if (other == node)
+                return;
+            nodeRecord* a = setRoot(recordOf(node));
+            nodeRecord* b = setRoot(recordOf(other));
+            if (a != b)
+                b->parent = a;
+        };
+        for (const std::string& n : net.globalNames)
+            join(n);
+        for (const std::string& n : net.labels)
+            join(n);
+    });
+    std::map<std::string, nodeRecord*> table;
+    for (auto& [name, record] : records)
+        table[name] = record.get();
+    std::vector<std::string> groups;
+    equivalentNodeGroups(table, groups);
+    return groups;
+}
+
+int zuduziNetlist::writeImplementationSubckts(flatDesign& flat) {
+    if (!settings_.schematicFpga) {
+        int result = 0;
+        for (const auto& owned : flat.parts.parts) {
+            const flatPart& part = *owned;
+            if (!(part.flags & partflag::fpga) || !(part.flags & partflag::expandedNoLibver))
+                continue;
+            const fs::path file = platform::toNativePath(part.implementation);
+            const fs::path model = fs::path(file).replace_extension(".sub");
+            if (settings_.implementations)
+                settings_.implementations->push_back(
+                    {part.attribute("IMPL").value_or(""), file.string(), part.locationText(), part.path});
+            std::string call, element, hier;
+            flatPart::pinLists lists;
+            keepFirstCode(result, part.expandDefaultTemplate(call, makeIdentifier(model.stem().string()), &element,
+                                                             &hier, &lists));
+            writeWrappedLine(netlist_, call);
+            writeIncludeLine(netlist_, model.string());
+        }
+        return result;
+    }
+    if (settings_.implementations) {
+        settings_.implementations->push_back({settings_.schematicImplementation, settings_.designPath.string(),
+                                              settings_.instancePath, std::string()});
+        writeIncludeLine(netlist_, fs::path(settings_.designPath).replace_extension(".sub").string());
+    }
+    return 0;
+}
+
 void zuduziNetlist::writePortStimuli(std::string& out, const flatConnectorList& connectors) {
     std::vector<std::string> used;
     for (const auto& c : connectors) {
@@ -314,6 +418,7 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
     netlistLog& log = netlistLog::instance();
     int result = 0;
     optimizerSeen_ = false;
+    bool fpgaSeen = settings_.schematicFpga;
     const std::vector<std::string> templateNames = splitTemplateList(settings_.templateList);
     const size_t partCount = flat.parts.size();
     size_t index = 0;
@@ -367,6 +472,8 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
                                   true);
             }
         }
+        if (!packaged && fpga)
+            fpgaSeen = true;
         const bool blankTemplate = part.hasAttribute(templateName) && !part.hasValue(templateName);
         if (fpga || !packaged || (pld && part.hasAttribute(templateName)) || blankTemplate) {
             std::string line, element, hier;
@@ -385,6 +492,11 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
                 aliases.addDevice(element, std::string(), hier, lists.pinNames, lists.nodeNames);
             }
         }
+    }
+    if (fpgaSeen) {
+        const int code = writeImplementationSubckts(flat);
+        if (code == nlcode::aborted || (code && (result == 0 || result == nlcode::warnings)))
+            result = code;
     }
     return result;
 }
@@ -575,6 +687,8 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
     }
     keepFirstCode(result, writeParts(flat, aliases, &node));
     flat.nets().forEachLive([&](flatNet& net) { writeAliases(net, aliases, false, false); });
+    if (node.isRoot)
+        node.equivalences = equivalentNodeTexts(flat);
     writeFixups(flat);
     if (!node.isRoot || ownFile) {
         netlist_ += ".ENDS    " + node.subcircuitName + "\n";
@@ -599,16 +713,20 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
 
 int zuduziNetlist::writeHierCircuitFile(const std::vector<std::string>& topLevelLines,
                                         const std::vector<std::string>& circuitIncludes,
-                                        const std::vector<probeMarker>& markers) {
+                                        const std::vector<probeMarker>& markers,
+                                        const std::vector<std::string>& equivalences,
+                                        const fs::path& aliasSource) {
     registerSimulatorStrings();
     netlistLog& log = netlistLog::instance();
     int result = 0;
     aliasMapper aliases;
-    if (settings_.designPath.empty() || !aliases.openAliasFile(aliasFile().string(), "r")) {
+    const fs::path source = aliasSource.empty() ? aliasFile() : aliasSource;
+    if (settings_.designPath.empty() || !aliases.openAliasFile(source.string(), "r")) {
         log.report(simcode::cannotOpen, settings_.designPath.empty() ? "<new>" : aliasFile().string().c_str(), -1, -1);
         return simcode::cannotOpen;
     }
     circuit_ = circuitFileHeader(settings_.designPath.string(), 1, settings_.timeStamp);
+    writeEquivalentNodes(circuit_, equivalences);
     for (const std::string& file : circuitIncludes)
         writeIncludeLine(circuit_, file);
     circuit_ += "\n\n";

@@ -7,6 +7,7 @@
 #include "writer_test_design.h"
 
 #include <gtest/gtest.h>
+#include <functional>
 #include <tsn_test/support.h>
 
 namespace capture {
@@ -29,12 +30,15 @@ struct simulatorBench {
     }
     ~simulatorBench() { netlistLog::instance().clear(); }
 
-    int run(simulatorWriterSettings settings, std::string* circuit = nullptr, std::string* netlist = nullptr) {
+    int run(simulatorWriterSettings settings, std::string* circuit = nullptr, std::string* netlist = nullptr,
+            const std::function<void(flatDesign&)>& adjust = {}) {
         flatDesign flat;
         flattenOptions options;
         options.kind = 1;
         options.log = &log;
         flattenDesign(design.source.root(), options, flat);
+        if (adjust)
+            adjust(flat);
         settings.designPath = design.path();
         settings.analysis = &analysis;
         settings.timeStamp = 1700000000;
@@ -96,6 +100,78 @@ TEST(SimulatorNetlist, OneOptimizerParameterPartWritesTheParameterFile) {
     EXPECT_EQ(tsn::test::readFile(fs::path(bench.design.path()).replace_extension(".par")),
               "* Optimizer Parameters *\n\n.param RLOAD = 1k\n");
     EXPECT_NE(bench.codes().find("2448 "), std::string::npos) << bench.codes();
+}
+
+TEST(SimulatorNetlist, EquivalentNodesAreWrittenAsEqualLinesBrokenAtBlanks) {
+    std::string out;
+    zuduziNetlist::writeEquivalentNodes(out, {});
+    EXPECT_EQ(out, "");
+
+    // 300 characters, a blank after every 19 letters.
+    std::string longGroup;
+    for (int i = 0; longGroup.size() < 300; ++i)
+        longGroup += std::string(19, static_cast<char>('A' + i % 26)) + " ";
+    longGroup.pop_back();
+    zuduziNetlist::writeEquivalentNodes(out, {"0 GND AGND", longGroup, std::string(200, 'X')});
+    std::istringstream lines(out);
+    std::string line, joined;
+    std::vector<std::string> all;
+    while (std::getline(lines, line))
+        all.push_back(line);
+    ASSERT_GE(all.size(), 6u) << out;
+    EXPECT_EQ(all[1], "** Equivalent nodes **");
+    EXPECT_EQ(all[2], ".equal 0 GND AGND");
+    ASSERT_EQ(all[3].rfind(".equal ", 0), 0u);
+    EXPECT_LE(all[3].size(), 125u) << all[3];
+    EXPECT_GT(all[3].size(), 100u) << all[3];
+    joined = all[3].substr(7);
+    size_t i = 4;
+    for (; i < all.size() && all[i].rfind("+", 0) == 0; ++i) {
+        EXPECT_LE(all[i].size(), 131u) << all[i];
+        joined += " " + all[i].substr(1);
+    }
+    EXPECT_EQ(joined, longGroup);
+    // A text without a blank is written whole.
+    ASSERT_LT(i, all.size());
+    EXPECT_EQ(all[i], ".equal " + std::string(200, 'X'));
+}
+
+// A block implemented by an FPGA library is instantiated from the model the FPGA tools make of
+// its implementation, included beside it, and listed for them.
+TEST(SimulatorNetlist, FpgaBlocksBecomeInstancesOfTheirImplementationModels) {
+    simulatorBench bench;
+    std::vector<implementationEntry> entries;
+    simulatorWriterSettings settings;
+    settings.implementations = &entries;
+    const std::string implementation = (bench.dir.path() / "counter.xnf").string();
+    std::string netlist;
+    EXPECT_EQ(bench.run(settings, nullptr, &netlist, [&](flatDesign& flat) {
+        for (auto& part : flat.parts.parts)
+            if (part->attribute("refdes").value_or("") == "U1A") {
+                part->flags = (part->flags & ~partflag::packaged) | partflag::fpga | partflag::expandedNoLibver;
+                part->implementation = implementation;
+                part->attrs.emplace_back("IMPL", std::string("XC4000"));
+            }
+    }), 0) << bench.codes();
+    EXPECT_NE(netlist.find(" counter"), std::string::npos) << netlist;
+    EXPECT_NE(netlist.find(".INC \"" + (bench.dir.path() / "counter.sub").string() + "\""), std::string::npos)
+        << netlist;
+    ASSERT_EQ(entries.size(), 1u);
+    EXPECT_EQ(entries[0].implementation, "XC4000");
+    EXPECT_EQ(entries[0].file, implementation);
+
+    // A schematic implemented by an FPGA library includes its own model.
+    simulatorBench whole;
+    simulatorWriterSettings fpga;
+    std::vector<implementationEntry> own;
+    fpga.implementations = &own;
+    fpga.schematicFpga = true;
+    fpga.schematicImplementation = "XC4000";
+    whole.run(fpga, nullptr, &netlist);
+    EXPECT_NE(netlist.find(".INC \"" + (whole.dir.path() / "design.sub").string() + "\""), std::string::npos)
+        << netlist;
+    ASSERT_EQ(own.size(), 1u);
+    EXPECT_EQ(own[0].implementation, "XC4000");
 }
 
 } // namespace

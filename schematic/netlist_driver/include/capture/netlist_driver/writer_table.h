@@ -49,6 +49,9 @@ struct hierCircuitContext {
     schematic& root;
     int refdesMode = 0; // handed on; the circuit file does not use it
     int64_t timeStamp = 0;
+    // The alias file the walk wrote, still in its staging place: the circuit file translates
+    // names through it; the driver puts it in place after the circuit file.
+    std::filesystem::path aliasSource;
 };
 
 class netlistWriter {

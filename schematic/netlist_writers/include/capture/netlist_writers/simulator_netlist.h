@@ -42,6 +42,15 @@ inline constexpr int notAvailable = 2538;   // "This netlist format is not avail
 // Registers the writer's message texts (once).
 void registerSimulatorStrings();
 
+// A part or schematic implemented by an FPGA library, as the netlist hands it to the FPGA tools.
+struct implementationEntry {
+    std::string implementation; // the IMPL value
+    std::string file;           // the implementation file (a part's) or the schematic's path
+    std::string location;       // the part's location text, or the schematic's instance path
+    std::string path;           // the hierarchy path of the schematic holding it
+    bool operator==(const implementationEntry&) const = default;
+};
+
 struct simulatorWriterSettings {
     std::filesystem::path designPath;  // the schematic's native path: the files lie beside it
     std::string circuitExtension = ".cir", netlistExtension = ".net", aliasExtension = ".als";
@@ -58,6 +67,11 @@ struct simulatorWriterSettings {
     std::vector<std::string> iniLines; // LINE1, LINE2, ... of its section "ZUDUZI NETLIST"
     int64_t timeStamp = 0;             // the local time written in the header
     netlistProgress* progress = nullptr;
+    // The schematic netlisted is itself implemented by an FPGA library (its IMPL), and where it
+    // stands in the hierarchy; the implementation entries of the run go to `implementations`.
+    bool schematicFpga = false;
+    std::string schematicImplementation, instancePath;
+    std::vector<implementationEntry>* implementations = nullptr;
 };
 
 // One schematic of a hierarchical run, and what its writer hands back to the root.
@@ -69,6 +83,7 @@ struct hierNodeSettings {
     bool paramGlobal = false;      // the root's MakeDotParamGlobal: .PARAM lines go to the top level
     std::vector<std::string> topLevelLines;  // dot commands moved out of the subcircuit
     std::vector<std::string> circuitIncludes; // files the circuit file includes
+    std::vector<std::string> equivalences;    // the root's equivalent node groups (".equal")
 };
 
 class zuduziNetlist {
@@ -86,9 +101,13 @@ public:
     int writeSchematic(flatDesign& flat, hierNodeSettings& node, aliasMapper& aliases, std::string& netlist);
     // The circuit file of a hierarchical run, with the analysis commands translated through the
     // alias file the run wrote; the lines and includes the schematics handed back; the markers.
+    // `aliasSource` is where the run's alias file lies until it is put in place (empty: beside
+    // the design).
     int writeHierCircuitFile(const std::vector<std::string>& topLevelLines,
                              const std::vector<std::string>& circuitIncludes,
-                             const std::vector<probeMarker>& markers);
+                             const std::vector<probeMarker>& markers,
+                             const std::vector<std::string>& equivalences = {},
+                             const std::filesystem::path& aliasSource = {});
     // Writes the staged netlist and circuit texts of a hierarchical run; 0 or 2533.
     int commitHierFiles(const std::string& netlist);
 
@@ -110,6 +129,12 @@ public:
                                   bool sortPins, const std::string& parameters, std::vector<std::string>* pins);
     // The ".EXTERNAL" lines of the interface ports and the ports with an EXTERNAL value.
     static void writeExternalPorts(std::string& out, const flatConnectorList& connectors);
+    // ".equal" lines of equivalent node groups (texts of names separated by blanks), under their
+    // heading when there is a group; long groups are broken at blanks onto "+" lines.
+    static void writeEquivalentNodes(std::string& out, const std::vector<std::string>& groups);
+    // The groups of nodes a schematic's nets join under several names: a net's netlist node and
+    // the other names it carries (ground "0" first).
+    static std::vector<std::string> equivalentNodeTexts(flatDesign& flat);
     // The automatic stimuli of interface ports.
     static void writePortStimuli(std::string& out, const flatConnectorList& connectors);
 
@@ -129,6 +154,10 @@ protected:
     // instance lines in instanceLines_, its alias line, its definition kept for the end.
     bool makeMultiDeviceSubckt(const std::string& expanded, const flatPart::pinLists& lists, const std::string& partName,
                                const flatPart& part, flatDesign& flat, std::string& aliasLine, const hierNodeSettings* node);
+    // The subcircuits of blocks implemented by an FPGA library (an instance and ".INC" of the
+    // model made from the FPGA tools' output), or ".INC" of the schematic's own model when the
+    // schematic itself is implemented by one; the entries go to the settings' list.
+    int writeImplementationSubckts(flatDesign& flat);
     // Warns of every library and include file of the analysis set-up that is not found beside
     // the design (or at its absolute path).
     void checkLibraries() const;
