@@ -221,6 +221,13 @@ int schematic::writeHierarchicalNetlist(const translatorDef& def, int refdesMode
     // the run and its circuit file succeeded: a failed or cancelled run leaves the old file.
     aliasMapper aliases;
     std::filesystem::path aliasFile;
+    // The programmable-logic netlist has no alias file.
+    if (def.kind == nlkind::logic) {
+        aliases.closeAliasFile();
+        int status = netlistHierarchy(tree, *this, def, time, allNodes, &aliases);
+        checkPackagedHierarchy(*root());
+        return status;
+    }
     if (!filePath.empty())
         aliasFile = platform::toNativePath(filePath).replace_extension(hierAliasExtension(def));
     std::string stageError;

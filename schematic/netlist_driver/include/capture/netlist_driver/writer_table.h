@@ -96,5 +96,7 @@ private:
 void registerLayoutWriters(netlistWriterTable& table);
 // Puts the simulator netlist writers (kinds 1 and 7) into the table.
 void registerSimulatorWriters(netlistWriterTable& table);
+// Puts the programmable-logic netlist writer (kind 5, XNF) into the table.
+void registerLogicWriters(netlistWriterTable& table);
 
 } // namespace capture
