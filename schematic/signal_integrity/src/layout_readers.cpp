@@ -2,6 +2,8 @@
 
 #include "capture/signal_integrity/layout_readers.h"
 
+#include "text_lines.h"
+
 #include <algorithm>
 #include <cstring>
 #include <fstream>
@@ -16,18 +18,6 @@ namespace fs = std::filesystem;
 namespace {
 
 bool same(const std::string& a, const char* b) { return strcasecmp(a.c_str(), b) == 0; }
-
-std::vector<std::string> readAllLines(const fs::path& path) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
 
 std::vector<std::string> words(const std::string& line, const char* separators = " \t") {
     std::vector<std::string> out;
@@ -47,7 +37,7 @@ std::string firstWord(const std::string& line, const char* separators = " \t") {
 
 std::vector<std::string> exclusions(const fs::path& layoutPath) {
     std::vector<std::string> names;
-    const auto lines = readAllLines(fs::path(layoutPath).replace_extension(".snf"));
+    const auto lines = readTextLines(fs::path(layoutPath).replace_extension(".snf"));
     for (size_t i = 1; i < lines.size(); ++i) {
         if (!lines[i].empty() && lines[i][0] == '.')
             break;
@@ -115,7 +105,7 @@ int readLayoutSignals(const fs::path& layoutPath, const std::string& format, std
             return;
         names.push_back(name);
     };
-    const auto lines = readAllLines(layoutPath);
+    const auto lines = readTextLines(layoutPath);
     if (same(format, "pads")) {
         for (size_t i = 0; i < lines.size(); ++i) {
             const auto w = words(lines[i]);
@@ -327,7 +317,7 @@ int readTangoParts(const fs::path& path, const std::vector<std::string>& lines, 
 
 int readLayoutParts(const fs::path& layoutPath, const std::string& format, std::vector<layoutPart>& parts,
                     std::string* error) {
-    const auto lines = readAllLines(layoutPath);
+    const auto lines = readTextLines(layoutPath);
     if (same(format, "pads") || same(format, "cadstar"))
         return readPadsParts(layoutPath, lines, parts, error);
     if (same(format, "pcad"))

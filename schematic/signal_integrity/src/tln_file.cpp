@@ -5,6 +5,8 @@
 #include "capture/message_log.h"
 #include "capture/numbers.h"
 
+#include "text_lines.h"
+
 #include <cmath>
 #include <cstring>
 #include <fstream>
@@ -65,19 +67,6 @@ bool labelledValue(const std::string& word, size_t skip, double& value) {
     return parseEngValue(word.c_str() + skip, &value) == 0 && std::isfinite(value);
 }
 
-std::vector<std::string> readLines(const fs::path& path, bool& ok) {
-    std::vector<std::string> lines;
-    std::ifstream in(path, std::ios::binary);
-    ok = static_cast<bool>(in);
-    std::string line;
-    while (std::getline(in, line)) {
-        if (!line.empty() && line.back() == '\r')
-            line.pop_back();
-        lines.push_back(line);
-    }
-    return lines;
-}
-
 bool isCommentLine(const std::string& line) {
     return !line.empty() && line[0] == '*' && line.find(' ') != std::string::npos;
 }
@@ -87,12 +76,12 @@ bool isCommentLine(const std::string& line) {
 tlnFile::tlnFile(const fs::path& path, const std::string& minLengthText, const fs::path& mapFolder)
     : minLength(minLengthText), path_(path) {
     bool ok = false;
-    lines_ = readLines(path, ok);
+    lines_ = readTextLines(path, &ok);
     error_ = ok ? 0 : -1;
     if (parseEngValue(minLength.c_str(), &minLengthValue_) != 0)
         minLengthValue_ = 0;
     bool mapRead = false;
-    for (const std::string& line : readLines(mapFolder / "kestrin.pmp", mapRead)) {
+    for (const std::string& line : readTextLines(mapFolder / "kestrin.pmp", &mapRead)) {
         if (line.empty() || line[0] == '#')
             continue;
         const std::vector<std::string> w = wordsOf(line);
