@@ -521,7 +521,7 @@ void zuduziNetlist::writeFixups(flatDesign& flat) {
     if (flat.context.unmodeledPins.empty())
         return;
     netlist_ += "\n** Floating/unmodeled pin fixups **\n";
-    int counter = 1;
+    int counter = 0; // the first fix-up is R__UC0001
     for (const memberPin* pin : flat.context.unmodeledPins)
         if (pin && pin->ref && pin->ref->net)
             writeTieOffResistor(*pin->ref->net, netlist_, counter, settings_.largeResistor);

@@ -3,6 +3,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,16 @@ inline std::vector<std::string> readTextLines(const std::filesystem::path& path,
         lines.push_back(line);
     }
     return lines;
+}
+
+// The words of a line, separated by blanks, tabs or line ends.
+inline std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::istringstream in(line);
+    std::string w;
+    while (in >> w)
+        words.push_back(w);
+    return words;
 }
 
 } // namespace capture::si

@@ -47,14 +47,6 @@ int nextNetIndex() {
 
 namespace {
 
-std::vector<std::string> wordsOf(const std::string& line) {
-    std::vector<std::string> words;
-    std::istringstream in(line);
-    std::string w;
-    while (in >> w)
-        words.push_back(w);
-    return words;
-}
 
 bool startsNoCase(const std::string& text, const char* prefix) {
     return strncasecmp(text.c_str(), prefix, std::strlen(prefix)) == 0;
@@ -84,7 +76,7 @@ tlnFile::tlnFile(const fs::path& path, const std::string& minLengthText, const f
     for (const std::string& line : readTextLines(mapFolder / "kestrin.pmp", &mapRead)) {
         if (line.empty() || line[0] == '#')
             continue;
-        const std::vector<std::string> w = wordsOf(line);
+        const std::vector<std::string> w = splitWords(line);
         if (w.size() >= 2)
             nameMap_.emplace_back(w[0], w[1]);
     }
@@ -142,7 +134,7 @@ void tlnFile::readNetSection(const std::string& netName) {
             continue;
         if (isCommentLine(line))
             continue;
-        const std::vector<std::string> w = wordsOf(line);
+        const std::vector<std::string> w = splitWords(line);
         if (w.empty())
             continue;
         if (startsNoCase(line, "T")) {
@@ -227,7 +219,7 @@ int tlnFile::readCouplings() {
             ++next_;
             return 1;
         }
-        const std::vector<std::string> w = wordsOf(line);
+        const std::vector<std::string> w = splitWords(line);
         double lm = 0, cm = 0;
         if (w.size() < 5) {
             report(next_, "the coupling line is cut short: " + line);
