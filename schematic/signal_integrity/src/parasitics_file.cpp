@@ -7,6 +7,8 @@
 #include "capture/signal_integrity/tln_file.h"
 #include "platform/atomic_file.h"
 
+#include "text_lines.h"
+
 #include <algorithm>
 #include <fstream>
 #include <set>
@@ -27,16 +29,6 @@ flatNet* liveNetNamed(flatDesign& flat, const std::string& name) {
             found = &net;
     });
     return found;
-}
-
-// "U1.3" (after the node's "^") as designator and pin number; false when it is no pin.
-bool splitPinRef(const std::string& ref, std::string& refdes, std::string& pin) {
-    const size_t dot = ref.find('.');
-    if (dot == std::string::npos)
-        return false;
-    refdes = ref.substr(0, dot);
-    pin = ref.substr(dot + 1);
-    return true;
 }
 
 } // namespace
@@ -102,7 +94,7 @@ int writeParasiticsFile(const parasiticsRequest& request, flatDesign& flat, siMe
         for (const tlnDevice& d : model.sectionDevices) {
             const size_t caret = d.node.find('^');
             std::string refdes, pin;
-            if (caret == std::string::npos || !splitPinRef(d.node.substr(caret + 1), refdes, pin))
+            if (caret == std::string::npos || !splitPinReference(d.node.substr(caret + 1), refdes, pin))
                 continue;
             const auto [part, member] = findFlatPin(refdes, pin, flat, false);
             const std::string quoted = "\"" + refdes + "." + pin + "\"";
@@ -138,7 +130,7 @@ int writeParasiticsFile(const parasiticsRequest& request, flatDesign& flat, siMe
     // Each extracted pin now hangs on its own node of the network.
     for (const tlnNode& node : model.deviceNodes) {
         std::string refdes, pin;
-        if (!splitPinRef(node.pin, refdes, pin))
+        if (!splitPinReference(node.pin, refdes, pin))
             continue;
         const auto [part, member] = findFlatPin(refdes, pin, flat, false);
         if (!member || !member->ref)

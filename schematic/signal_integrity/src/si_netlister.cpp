@@ -48,16 +48,6 @@ std::optional<size_t> familyIndex(const std::string& name) {
     return std::nullopt;
 }
 
-// "U1.3" as designator and pin number.
-bool splitPinReference(const std::string& ref, std::string& refdes, std::string& pin) {
-    const size_t dot = ref.find('.');
-    if (dot == std::string::npos)
-        return false;
-    refdes = ref.substr(0, dot);
-    pin = ref.substr(dot + 1);
-    return true;
-}
-
 constexpr size_t kTemplateSize = 4096;
 
 } // namespace
@@ -110,6 +100,15 @@ flatNet* siNetlister::netNamed(const std::string& name) {
     net->outputNameCache = name;
     net->addGlobalName(name);
     return net;
+}
+
+std::string siNetlister::deviceNodeName(const tlnDevice& device) const {
+    if (!device.netlistNode.empty())
+        return device.netlistNode;
+    for (const tlnNode& n : model_.deviceNodes)
+        if (same(n.pin, device.pin) && same(n.node, device.node))
+            return n.name;
+    return {};
 }
 
 siNetlister::partRecord* siNetlister::recordOf(const std::string& refdes) {
@@ -244,13 +243,7 @@ void siNetlister::connectDevices() {
             record->gates.push_back(instance);
             flat_.parts.parts.push_back(std::move(part));
         }
-        std::string node = device.netlistNode;
-        if (node.empty())
-            for (const tlnNode& n : model_.deviceNodes)
-                if (same(n.pin, device.pin) && same(n.node, device.node)) {
-                    node = n.name;
-                    break;
-                }
+        const std::string node = deviceNodeName(device);
         if (node.empty())
             continue;
         for (pinGroup& g : instance->groups)
@@ -375,13 +368,7 @@ int siNetlister::writeAlternateModels() {
                 result = code;
             continue;
         }
-        std::string node = device.netlistNode;
-        if (node.empty())
-            for (const tlnNode& n : model_.deviceNodes)
-                if (same(n.pin, device.pin) && same(n.node, device.node)) {
-                    node = n.name;
-                    break;
-                }
+        const std::string node = deviceNodeName(device);
         if (node.empty())
             continue;
         const logicFamily& f = logicFamilies()[family_];

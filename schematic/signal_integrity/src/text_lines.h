@@ -33,4 +33,15 @@ inline std::vector<std::string> splitWords(const std::string& line) {
     return words;
 }
 
+// A pin reference "U1.3" as designator and pin number (split at the first '.'); false when it
+// holds no '.'.
+inline bool splitPinReference(const std::string& ref, std::string& refdes, std::string& pin) {
+    const size_t dot = ref.find('.');
+    if (dot == std::string::npos)
+        return false;
+    refdes = ref.substr(0, dot);
+    pin = ref.substr(dot + 1);
+    return true;
+}
+
 } // namespace capture::si

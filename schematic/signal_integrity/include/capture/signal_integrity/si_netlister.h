@@ -100,6 +100,8 @@ private:
     int writeParts();
     int writeAlternateModels();
     partRecord* recordOf(const std::string& refdes);
+    // The node a device pin is tied to: its netlist node, else its node of the network.
+    std::string deviceNodeName(const tlnDevice& device) const;
     flatNet* netNamed(const std::string& name);
     std::string newNodeName();
 };
