@@ -229,7 +229,7 @@ TEST(NetlistDriver, PackagingWritesNoFileAndFillsTheCallersDesign) {
 }
 
 TEST(NetlistDriver, KindsWithoutWriterAnswerNotAvailable) {
-    for (int kind : {nlkind::signalIntegrity, nlkind::logic, nlkind::lvs}) {
+    for (int kind : {nlkind::signalIntegrity, nlkind::lvs}) {
         driverBench bench;
         EXPECT_EQ(bench.run("ZUDUZI", kind), drvcode::notAvailable) << kind;
         ASSERT_FALSE(bench.codes().empty()) << kind;

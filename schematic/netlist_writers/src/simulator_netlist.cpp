@@ -2,6 +2,8 @@
 
 #include "capture/netlist_writers/simulator_netlist.h"
 
+#include "capture/netlist_writers/pld_netlist.h"
+
 #include "capture/equivalent_nodes.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/name_rules.h"
@@ -415,10 +417,10 @@ bool zuduziNetlist::makeMultiDeviceSubckt(const std::string& expanded, const fla
 }
 
 int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSettings* node) {
-    netlistLog& log = netlistLog::instance();
     int result = 0;
     optimizerSeen_ = false;
     bool fpgaSeen = settings_.schematicFpga;
+    bool pldSeen = false;
     const std::vector<std::string> templateNames = splitTemplateList(settings_.templateList);
     const size_t partCount = flat.parts.size();
     size_t index = 0;
@@ -432,8 +434,7 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
         const std::string refdes = part.attribute("refdes").value_or("");
         if (packaged && !fpga) {
             if (pld) {
-                log.report(simcode::notAvailable, ("PLD part " + refdes).c_str(), part.x, part.y, part.page);
-                keepFirstCode(result, simcode::notAvailable);
+                pldSeen = true; // the PLD device stands for it
             } else if (equalsNoCase(part.attribute("Model"), "*NOMODEL*")) {
                 part.reportAt(simcode::noModel, "Part '" + refdes + "' does not have a simulation model", true);
             } else if (auto templ = part.attribute(templateName)) {
@@ -474,6 +475,8 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
         }
         if (!packaged && fpga)
             fpgaSeen = true;
+        if (!packaged && pld)
+            pldSeen = true;
         const bool blankTemplate = part.hasAttribute(templateName) && !part.hasValue(templateName);
         if (fpga || !packaged || (pld && part.hasAttribute(templateName)) || blankTemplate) {
             std::string line, element, hier;
@@ -492,6 +495,26 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
                 aliases.addDevice(element, std::string(), hier, lists.pinNames, lists.nodeNames);
             }
         }
+    }
+    pldTexts_.reset();
+    if (pldSeen) {
+        pldRunSettings pld;
+        pld.designPath = node ? node->schematicPath : settings_.designPath;
+        pld.dsl = settings_.dsl;
+        pld.timeStamp = settings_.timeStamp;
+        if (settings_.analysis) {
+            const implSetup& impl = settings_.analysis->impl;
+            pld.power = impl.text[1];
+            pld.ground = impl.text[2];
+            pld.ioLevel = impl.ioLevel;
+            pld.delay = impl.delay;
+            if (impl.testVectors)
+                pld.testVector = impl.text[0];
+        }
+        pldTexts_ = std::make_unique<pldTexts>();
+        const int code = writePldNetlist(flat, pld, netlist_, *pldTexts_);
+        if (code == nlcode::aborted || (code && (result == 0 || result == nlcode::warnings)))
+            result = code;
     }
     if (fpgaSeen) {
         const int code = writeImplementationSubckts(flat);
@@ -653,12 +676,30 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
         {aliasFile(), &aliasText_}, {netlistFile(), &netlist_}, {circuitFile(), &circuit_}};
     if (!optimizerParams_.empty())
         files.emplace_back(fs::path(settings_.designPath).replace_extension(".par"), &optimizerParams_);
+    addPldFiles(files, settings_.designPath);
     // A run with errors replaces none of the old files.
     if (result && result != nlcode::warnings)
         return result;
     if (int rc = writeFiles(files))
         return rc;
+    removeStalePldSignature(settings_.designPath);
     return result;
+}
+
+void zuduziNetlist::addPldFiles(std::vector<std::pair<fs::path, const std::string*>>& files,
+                                const fs::path& base) const {
+    if (!pldTexts_)
+        return;
+    files.emplace_back(fs::path(base).replace_extension(".edf"), &pldTexts_->edf);
+    files.emplace_back(fs::path(base).replace_extension(".cnl"), &pldTexts_->cnl);
+}
+
+void zuduziNetlist::removeStalePldSignature(const fs::path& base) const {
+    // Without PLD parts the signature of an earlier run would claim a PLD that is gone.
+    if (pldTexts_)
+        return;
+    std::error_code ec;
+    fs::remove(fs::path(base).replace_extension(".cnl"), ec);
 }
 
 int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, aliasMapper& aliases, std::string& netlist) {
@@ -697,14 +738,22 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
     }
     for (const std::string& d : subcircuitDefinitions_)
         writeWrappedLine(netlist_, d);
+    std::vector<std::pair<fs::path, const std::string*>> pldFiles;
+    addPldFiles(pldFiles, node.schematicPath);
     if (ownFile) {
         if (result && result != nlcode::warnings)
             return result;
-        if (int rc = writeFiles({{fs::path(node.schematicPath).replace_extension(".sub"), &netlist_}}))
+        pldFiles.emplace_back(fs::path(node.schematicPath).replace_extension(".sub"), &netlist_);
+        if (int rc = writeFiles(pldFiles))
             return rc;
     } else {
         netlist += netlist_;
+        if (!pldFiles.empty() && (result == 0 || result == nlcode::warnings))
+            if (int rc = writeFiles(pldFiles))
+                return rc;
     }
+    if (result == 0 || result == nlcode::warnings)
+        removeStalePldSignature(node.schematicPath);
     if (!optimizerParams_.empty())
         if (int rc = writeFiles({{fs::path(settings_.designPath).replace_extension(".par"), &optimizerParams_}}))
             keepFirstCode(result, rc);

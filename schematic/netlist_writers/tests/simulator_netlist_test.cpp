@@ -1,6 +1,7 @@
 // The flat simulator writer over the sample design, with simulation templates on its parts.
 #include "capture/message_log.h"
 #include "capture/netlist/netlist_log.h"
+#include "capture/netlist_writers/pld_netlist.h"
 #include "capture/netlist_writers/simulator_netlist.h"
 #include "capture/simulation/analysis_set.h"
 
@@ -172,6 +173,103 @@ TEST(SimulatorNetlist, FpgaBlocksBecomeInstancesOfTheirImplementationModels) {
         << netlist;
     ASSERT_EQ(own.size(), 1u);
     EXPECT_EQ(own[0].implementation, "XC4000");
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+const char* const kNandsProcedure = "PROCEDURE NANDS ( INPUT IN1, IN2 ; OUTPUT OUT ) ;\nEND NANDS;\n";
+
+// PLD parts (here blocks implemented by a DSL procedure) get no element line: the PLD device
+// stands for them, and the EDIF and signature files are written beside the design.
+TEST(SimulatorNetlist, PldPartsBecomeOneDeviceWithItsEdifAndSignatureFiles) {
+    simulatorBench bench;
+    tsn::test::writeFile(bench.dir.path() / "nands.dsl", kNandsProcedure);
+    for (fixture::memItem* gate : {bench.design.u1a, bench.design.u1b}) {
+        gate->attr("IMPL", "nands.dsl").attr("PLMODEL", "NANDS").attr("TEMPLATE", "X^@REFDES %IN1 %IN2 %OUT NAND");
+        gate->pinList[0].erc = gate->pinList[1].erc = 'i';
+        gate->pinList[2].erc = 'o';
+    }
+    bench.design.r1->attr("TEMPLATE", "R^@REFDES %1 %2 1k");
+    std::string netlist;
+    std::string dump;
+    EXPECT_EQ(bench.run({}, nullptr, &netlist, [&dump](flatDesign& f) { dump = f.dump(); }), 0) << bench.codes();
+    // IN and OUT leave the PLD; MID and EN stay inside it.
+    EXPECT_NE(netlist.find("\n\n** ZELVO device**\nUPL ZELVO(2) $G_DPWR $G_DGND\n+ IN\n+ OUT\n+ IN\n+ OUT\n"
+                           "+ DATABASE = \"design\"\n+ IO_LEVEL = 0\n+ MNTYMXDLY = 0\n"),
+              std::string::npos)
+        << netlist;
+    EXPECT_EQ(netlist.find("NAND\n"), std::string::npos) << netlist;
+    const fs::path base = bench.design.path();
+    const std::string edf = tsn::test::readFile(fs::path(base).replace_extension(".edf"));
+    EXPECT_EQ(edf.rfind("(edif &design\n (edifVersion 2 0 0)\n", 0), 0u) << edf;
+    EXPECT_NE(edf.find("  (cell &NANDS (cellType GENERIC)\n   (userData sourceFile (string \"" +
+                       (bench.dir.path() / "nands").string() +
+                       "\"))\n   (view &NANDS (viewType NETLIST)\n    (interface\n"
+                       "     (port &IN1 (direction input))\n     (port &IN2 (direction input))\n"
+                       "     (port &OUT (direction output))\n    )\n"),
+              std::string::npos)
+        << edf;
+    // A net inside the PLD joins the two instances; one that leaves it also joins the design's port.
+    EXPECT_NE(edf.find("     (net &IN\n      (joined\n       (portRef &IN1\n        (instanceRef &U1A)\n       )\n"
+                       "       (portRef &IN)\n      )\n     )\n"),
+              std::string::npos)
+        << edf;
+    EXPECT_NE(edf.find("     (instance &U1A (viewRef &NANDS (cellRef &NANDS)))\n"), std::string::npos) << edf;
+    EXPECT_NE(edf.find(" (design &design (cellRef &design (libraryRef KXLDESIGN)))\n)\n"), std::string::npos) << edf;
+    const std::string cnl = tsn::test::readFile(fs::path(base).replace_extension(".cnl"));
+    EXPECT_NE(cnl.find("@dslfiles\nnands.dsl\nnands.dsl\n@signatures\n"), std::string::npos) << cnl;
+    EXPECT_NE(cnl.find("@parttypes\nNANDS(nands.dsl) U1\n"), std::string::npos) << cnl;
+
+    // The same design again: the signature is unchanged.
+    simulatorBench again;
+    tsn::test::writeFile(again.dir.path() / "nands.dsl", kNandsProcedure);
+    for (fixture::memItem* gate : {again.design.u1a, again.design.u1b}) {
+        gate->attr("IMPL", "nands.dsl").attr("PLMODEL", "NANDS").attr("TEMPLATE", "X^@REFDES %IN1 %IN2 %OUT NAND");
+        gate->pinList[0].erc = gate->pinList[1].erc = 'i';
+        gate->pinList[2].erc = 'o';
+    }
+    tsn::test::writeFile(fs::path(again.design.path()).replace_extension(".cnl"), "# earlier run\n" + cnl);
+    flatDesign flat;
+    flattenOptions options;
+    options.kind = 1;
+    options.log = &again.log;
+    flattenDesign(again.design.source.root(), options, flat);
+    simulatorWriterSettings settings;
+    settings.designPath = again.design.path();
+    zuduziNetlist writer(again.def, settings);
+    writer.writeNetlist(flat);
+    ASSERT_NE(writer.pldFiles(), nullptr);
+    EXPECT_FALSE(writer.pldFiles()->changed);
+}
+
+TEST(PldNetlist, DslProceduresAndSignatureComparison) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir.path() / "logic.dsl", "\" a counter\n"
+                                                   "PROCEDURE other ( INPUT x ) ;\n"
+                                                   "COMP_OFF PROCEDURE hidden ( INPUT y ) COMP_ON\n"
+                                                   "PROCEDURE\n"
+                                                   "  counter ( INPUT clk, rst ;\n"
+                                                   "            OUTPUT q[0..3] ; OUTPUT oe ENABLED_BY rst ;\n"
+                                                   "            BIPUT d \" data\n"
+                                                   "          ) ;\n");
+    dslFileReader reader;
+    std::vector<dslPort> ports;
+    EXPECT_EQ(reader.procedurePorts(dir.path() / "logic.dsl", "COUNTER", ports), 0);
+    std::string got;
+    for (const dslPort& p : ports)
+        got += p.spec + ":" + p.type + " ";
+    EXPECT_EQ(got, "clk:i rst:i q[0..3]:o oe:h d:b ");
+    ports.clear();
+    EXPECT_EQ(reader.procedurePorts(dir.path() / "logic.dsl", "hidden", ports), 3406);
+    EXPECT_EQ(reader.procedurePorts(dir.path() / "none.dsl", "counter", ports), 2439);
+
+    EXPECT_FALSE(textFilesDiffer("A\n\n# note\nb\n", "a\r\nB\n"));
+    EXPECT_TRUE(textFilesDiffer("A\nB\n", "A\n"));
+    EXPECT_TRUE(textFilesDiffer("A\nB\n", "A\nC\n"));
 }
 
 } // namespace

@@ -27,6 +27,8 @@ class flatDesign;
 class flatPart;
 class netlistProgress;
 class translatorDef;
+class dslSource;
+struct pldTexts;
 
 namespace simcode {
 inline constexpr int cannotOpen = 2533;     // "Cannot open file "
@@ -72,6 +74,7 @@ struct simulatorWriterSettings {
     bool schematicFpga = false;
     std::string schematicImplementation, instancePath;
     std::vector<implementationEntry>* implementations = nullptr;
+    const dslSource* dsl = nullptr; // the DSL procedure check of PLD blocks (null: the plain reader)
 };
 
 // One schematic of a hierarchical run, and what its writer hands back to the root.
@@ -114,6 +117,9 @@ public:
     const std::string& circuitText() const { return circuit_; }
     const std::string& netlistText() const { return netlist_; }
     const std::string& aliasText() const { return aliasText_; }
+    // The PLD texts of the last run (null without PLD parts); `changed` says whether the PLD
+    // must be synthesised again.
+    const pldTexts* pldFiles() const { return pldTexts_.get(); }
     std::filesystem::path circuitFile() const;
     std::filesystem::path netlistFile() const;
     std::filesystem::path aliasFile() const;
@@ -145,6 +151,11 @@ protected:
     std::vector<std::string> subcircuitDefinitions_;
     std::vector<std::string> instanceLines_;
     std::string optimizerParams_; // the ".par" file, when an OPTPARAM part was met
+    std::unique_ptr<pldTexts> pldTexts_; // the ".edf" and ".cnl" files, when PLD parts were met
+    // The PLD files to write with the others; without PLD parts the old ".cnl" goes.
+    void addPldFiles(std::vector<std::pair<std::filesystem::path, const std::string*>>& files,
+                     const std::filesystem::path& base) const;
+    void removeStalePldSignature(const std::filesystem::path& base) const;
     bool optimizerSeen_ = false;
 
     int writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSettings* node);
