@@ -181,18 +181,21 @@ TEST(SimulatorNetlist, FpgaBlocksBecomeInstancesOfTheirImplementationModels) {
 namespace capture {
 namespace {
 
-const char* const kNandsProcedure = "PROCEDURE NANDS ( INPUT IN1, IN2 ; OUTPUT OUT ) ;\nEND NANDS;\n";
-
-// PLD parts (here blocks implemented by a DSL procedure) get no element line: the PLD device
-// stands for them, and the EDIF and signature files are written beside the design.
-TEST(SimulatorNetlist, PldPartsBecomeOneDeviceWithItsEdifAndSignatureFiles) {
-    simulatorBench bench;
-    tsn::test::writeFile(bench.dir.path() / "nands.dsl", kNandsProcedure);
+// The two gates of the sample as blocks implemented by the DSL procedure NANDS beside the design.
+void makeNandsPld(simulatorBench& bench) {
+    tsn::test::writeFile(bench.dir.path() / "nands.dsl", "PROCEDURE NANDS ( INPUT IN1, IN2 ; OUTPUT OUT ) ;\nEND NANDS;\n");
     for (fixture::memItem* gate : {bench.design.u1a, bench.design.u1b}) {
         gate->attr("IMPL", "nands.dsl").attr("PLMODEL", "NANDS").attr("TEMPLATE", "X^@REFDES %IN1 %IN2 %OUT NAND");
         gate->pinList[0].erc = gate->pinList[1].erc = 'i';
         gate->pinList[2].erc = 'o';
     }
+}
+
+// PLD parts (here blocks implemented by a DSL procedure) get no element line: the PLD device
+// stands for them, and the EDIF and signature files are written beside the design.
+TEST(SimulatorNetlist, PldPartsBecomeOneDeviceWithItsEdifAndSignatureFiles) {
+    simulatorBench bench;
+    makeNandsPld(bench);
     bench.design.r1->attr("TEMPLATE", "R^@REFDES %1 %2 1k");
     std::string netlist;
     std::string dump;
@@ -226,12 +229,7 @@ TEST(SimulatorNetlist, PldPartsBecomeOneDeviceWithItsEdifAndSignatureFiles) {
 
     // The same design again: the signature is unchanged.
     simulatorBench again;
-    tsn::test::writeFile(again.dir.path() / "nands.dsl", kNandsProcedure);
-    for (fixture::memItem* gate : {again.design.u1a, again.design.u1b}) {
-        gate->attr("IMPL", "nands.dsl").attr("PLMODEL", "NANDS").attr("TEMPLATE", "X^@REFDES %IN1 %IN2 %OUT NAND");
-        gate->pinList[0].erc = gate->pinList[1].erc = 'i';
-        gate->pinList[2].erc = 'o';
-    }
+    makeNandsPld(again);
     tsn::test::writeFile(fs::path(again.design.path()).replace_extension(".cnl"), "# earlier run\n" + cnl);
     flatDesign flat;
     flattenOptions options;
