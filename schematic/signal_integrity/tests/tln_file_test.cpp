@@ -146,6 +146,10 @@ TEST(TlnLines, DuplicatesChainsAsymmetricPairsAndZeroLengths) {
 // character there), sources and the end.
 std::string forNgspice(const std::string& network) {
     std::string text = std::regex_replace(network, std::regex("p/(ts|ls|t2c|l2c)"), "p_$1");
+    // A long line of a coupled group ("T... a 0 b 0" and its "len=" line) becomes a lumped
+    // section; its coupling line ("K... lm= cm=") has no lumped form and goes.
+    text = std::regex_replace(text, std::regex("\nT(\\S+) (\\S+) 0 (\\S+) 0\n\\+ len="), "\nXT$1 $2 $3 p_ls params: len=");
+    text = std::regex_replace(text, std::regex("\nK\\S+ \\S+ \\S+ lm=[^\n]*"), "\n");
     return "* transmission-line network\n"
            ".subckt p_ls 1 2 params: len=1 l=1 c=1 r=1 g=1\n"
            "R1 1 m {r*len}\nL1 m 2 {l*len}\nC1 2 0 {c*len}\n.ends\n"
@@ -156,7 +160,7 @@ std::string forNgspice(const std::string& network) {
            "R2 a2 m2 {r*len}\nL2 m2 b2 {l*len}\nC2 b2 0 {c*len}\nCM b1 b2 {cm*len}\n.ends\n"
            ".subckt p_t2c a1 a2 b1 b2 params: len=1 l=1 c=1 r=1 g=1 lm=0 cm=0\n"
            "X1 a1 a2 b1 b2 p_l2c len={len} l={l} c={c} r={r} g={g} lm={lm} cm={cm}\n.ends\n" +
-           text + "\nV1 in 0 DC 1\nRLOAD out 0 50\nV2 vic 0 DC 0\n.op\n.end\n";
+           text + "\nV1 in 0 DC 1\nRLOAD out 0 50\nV2 vic 0 DC 0\nV3 in2 0 DC 1\nRLOAD2 out2 0 50\n.op\n.end\n";
 }
 
 TEST(TlnLines, TheNetworkRunsInNgspiceWithTheLinesResistance) {
@@ -174,11 +178,25 @@ TEST(TlnLines, TheNetworkRunsInNgspiceWithTheLinesResistance) {
                             "*N3\n"
                             "T2 s 0 t 0 len=0.02 r=10 l=2e-7 g=0 c=1e-10\n"
                             "DEVICE s dpin=U4.1\n"
-                            "K1 T1 T2 lm=1e-8 cm=2e-12\n");
-    ASSERT_EQ(model->devices.size(), 4u);
+                            "*N4\n"
+                            "T4 g 0 h 0 len=0.02 r=100 l=2e-7 g=0 c=1e-10\n"
+                            "DEVICE g dpin=U5.1\n"
+                            "DEVICE h dpin=U6.1\n"
+                            "*N5\n"
+                            "T5 j 0 k 0 len=0.02 r=10 l=2e-7 g=0 c=1e-10\n"
+                            "DEVICE j dpin=U7.1\n"
+                            "*N6\n"
+                            "T6 m 0 n 0 len=0.02 r=10 l=2e-7 g=0 c=1e-10\n"
+                            "DEVICE m dpin=U8.1\n"
+                            "K1 T1 T2 lm=1e-8 cm=2e-12\n"
+                            "K2 T4 T5 lm=1e-8 cm=2e-12\n"
+                            "K3 T5 T6 lm=1e-8 cm=2e-12\n");
+    ASSERT_EQ(model->devices.size(), 8u);
     model->devices[0].netlistNode = "in";
     model->devices[1].netlistNode = "out";
     model->devices[2].netlistNode = "vic";
+    model->devices[4].netlistNode = "in2";
+    model->devices[5].netlistNode = "out2";
     const std::string circuit = forNgspice(networkOf(*model));
     EXPECT_TRUE(model->messages.list.empty()) << model->messages.text();
     const fs::path cir = bench.dir.path() / "lines.cir";
@@ -193,6 +211,10 @@ TEST(TlnLines, TheNetworkRunsInNgspiceWithTheLinesResistance) {
     // The chained line has 2 ohms in series with the 50 ohm load (the 1 GOhm dummies aside).
     std::smatch m;
     ASSERT_TRUE(std::regex_search(output, m, std::regex("\\bout\\s+([-+0-9.eE]+)"))) << output << "\n" << circuit;
+    EXPECT_NEAR(std::stod(m[1]), 50.0 / 52.0, 1e-6) << output;
+    // The long line of the coupled group: 2 ohms again.
+    EXPECT_NE(circuit.find("\nXT_P_"), std::string::npos) << circuit;
+    ASSERT_TRUE(std::regex_search(output, m, std::regex("\\bout2\\s+([-+0-9.eE]+)"))) << output;
     EXPECT_NEAR(std::stod(m[1]), 50.0 / 52.0, 1e-6) << output;
 }
 
