@@ -622,8 +622,39 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
             log.report(simcode::siSameName, nullptr, -1, -1);
             keepFirstCode(result, simcode::siSameName);
         }
-        writeIncludeLine(circuit_, fs::path(settings_.siFile).replace_extension(".net").string());
-        circuit_ += "\n";
+        if (kind_ != 2) {
+            writeIncludeLine(circuit_, fs::path(settings_.siFile).replace_extension(".net").string());
+            circuit_ += "\n";
+        }
+    }
+    // The signal-integrity netlist: in external mode the extractor's netlist with the line models;
+    // in native mode the parasitics of the design's own extraction, whose pins move onto the line
+    // network before the parts are written.
+    std::string parasitics;
+    if (kind_ == 2) {
+        if (settings_.progress)
+            settings_.progress->setPrompt("Processing Parasitics...");
+        if (settings_.siExternal) {
+            if (!settings_.siFile.empty())
+                writeIncludeLine(circuit_, fs::path(settings_.siFile).replace_extension(".pnt").string());
+        } else if (settings_.parasitics) {
+            const fs::path ptp = fs::path(settings_.designPath).replace_extension(".ptp");
+            const int rc = settings_.parasitics(flat, ptp);
+            if (rc > 0)
+                keepFirstCode(result, rc);
+            // Without an extraction file (-1) the netlist goes on without parasitics.
+            std::ifstream in(ptp, std::ios::binary);
+            if (rc != -1 && in) {
+                parasitics = "\n** Kestrin Parasitics **\n";
+                for (std::string line; std::getline(in, line);) {
+                    while (!line.empty() && line.back() == '\r')
+                        line.pop_back();
+                    parasitics += line + "\n";
+                }
+            }
+            std::error_code ec;
+            fs::remove(ptp, ec);
+        }
     }
 
     const std::string subcircuitName = makeIdentifier(settings_.designPath.stem().string());
@@ -668,6 +699,7 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
     circuit_ += "\n\n.END\n";
     if (settings_.subcircuitMode)
         netlist_ += ".ENDS    " + subcircuitName + "\n";
+    netlist_ += parasitics;
     for (const std::string& d : subcircuitDefinitions_)
         writeWrappedLine(netlist_, d);
     aliases.closeAliasFile();

@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -75,6 +76,10 @@ struct simulatorWriterSettings {
     std::string schematicImplementation, instancePath;
     std::vector<implementationEntry>* implementations = nullptr;
     const dslSource* dsl = nullptr; // the DSL procedure check of PLD blocks (null: the plain reader)
+    // The parasitics step of the signal-integrity netlist (kind 2, native mode): writes the
+    // parasitics file at the path and moves the extracted pins onto its network; 0, -1 without
+    // an extraction file, or an error code.
+    std::function<int(flatDesign&, const std::filesystem::path&)> parasitics;
 };
 
 // One schematic of a hierarchical run, and what its writer hands back to the root.
