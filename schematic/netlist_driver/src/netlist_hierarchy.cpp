@@ -221,10 +221,18 @@ int schematic::writeHierarchicalNetlist(const translatorDef& def, int refdesMode
     // the run and its circuit file succeeded: a failed or cancelled run leaves the old file.
     aliasMapper aliases;
     std::filesystem::path aliasFile;
-    // The programmable-logic netlist has no alias file.
-    if (def.kind == nlkind::logic) {
+    // The programmable-logic and LVS netlists have no alias file; the LVS netlist is written
+    // once every schematic was netlisted.
+    if (def.kind == nlkind::logic || def.kind == nlkind::lvs) {
         aliases.closeAliasFile();
         int status = netlistHierarchy(tree, *this, def, time, allNodes, &aliases);
+        if (def.kind == nlkind::lvs && (status == 0 || status == nlcode::warnings)) {
+            hierCircuitContext circuit{def, *this, refdesMode, time, {}};
+            if (const int rc = circuitWriter->writeCircuitFile(circuit)) {
+                mergeStatus(status, rc);
+                reportNetlistOutcome(*this, status, def.kind);
+            }
+        }
         checkPackagedHierarchy(*root());
         return status;
     }

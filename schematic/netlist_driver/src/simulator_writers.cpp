@@ -191,6 +191,8 @@ public:
             pendingHierNetlists().erase(pending);
         }
         const std::string& netlist = run.netlist;
+        if (context.def.kind == nlkind::lvs)
+            return writer.commitHierFiles(netlist);
         const int status = writer.writeHierCircuitFile(root.globalNetlistLines, root.circuitIncludes, root.probeMarkers,
                                                        run.equivalences, context.aliasSource);
         if (status && status != nlcode::warnings)
@@ -204,7 +206,7 @@ public:
 } // namespace
 
 void registerSimulatorWriters(netlistWriterTable& table) {
-    for (int kind : {nlkind::simulator, nlkind::simulatorBlock, nlkind::signalIntegrity})
+    for (int kind : {nlkind::simulator, nlkind::simulatorBlock, nlkind::signalIntegrity, nlkind::lvs})
         table.setKindWriter(kind, [] { return std::make_unique<simulatorTableWriter>(); });
 }
 

@@ -229,9 +229,12 @@ TEST(NetlistDriver, PackagingWritesNoFileAndFillsTheCallersDesign) {
 }
 
 TEST(NetlistDriver, KindsWithoutWriterAnswerNotAvailable) {
-    for (int kind : {nlkind::lvs}) {
+    // Every kind has its writer in this build: a kind whose writer is taken out of the table says so.
+    for (int kind : {nlkind::signalIntegrity, nlkind::logic}) {
         driverBench bench;
+        netlistWriterFactory kept = netlistWriterTable::instance().setKindWriter(kind, {});
         EXPECT_EQ(bench.run("ZUDUZI", kind), drvcode::notAvailable) << kind;
+        netlistWriterTable::instance().setKindWriter(kind, kept);
         ASSERT_FALSE(bench.codes().empty()) << kind;
         EXPECT_EQ(bench.codes().front(), drvcode::notAvailable) << kind;
         auto it = std::find_if(bench.doc.log.records.begin(), bench.doc.log.records.end(),

@@ -421,6 +421,7 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
     optimizerSeen_ = false;
     bool fpgaSeen = settings_.schematicFpga;
     bool pldSeen = false;
+    const bool lvs = kind_ == 6; // the LVS netlist: element lines and subcircuits only
     const std::vector<std::string> templateNames = splitTemplateList(settings_.templateList);
     const size_t partCount = flat.parts.size();
     size_t index = 0;
@@ -445,7 +446,13 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
                 keepFirstCode(result, part.expandTemplate(*templ, expanded, kTemplateBuffer, nullptr, nullptr));
                 keepFirstCode(result, part.expandPinList(expanded, line, pinMap, &element, &hier, &lists,
                                                          &flat.nets(), &flat.parts));
-                if (isCommandText(line)) {
+                if (isCommandText(line) && lvs) {
+                    // The LVS netlist keeps the parameters and no other command.
+                    if (strncasecmp(line.c_str(), ".param", 6) == 0)
+                        netlist_ += line + "\n";
+                } else if (lvs) {
+                    writeWrappedLine(netlist_, line);
+                } else if (isCommandText(line)) {
                     if (!node)
                         circuit_ += line + "\n";
                     else if (isLocalDotCommand(line, node->paramGlobal))
@@ -461,7 +468,8 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
                     aliases.writeLine(pinMap);
                 }
             } else if (equalsNoCase(part.attribute("part"), "OPTPARAM")) {
-                writeOptimizerParamFile(part, node);
+                if (!lvs)
+                    writeOptimizerParamFile(part, node);
             } else if (!equalsNoCase(part.attribute("Model"), "*IGNORE*")) {
                 if (part.hasValue("Model"))
                     part.reportAt(simcode::modelNoTemplate,
@@ -751,7 +759,7 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
     if (ownFile)
         netlist_ += "* Brevane Hierarchical Subcircuit *\n\n";
     if (node.isRoot && !ownFile) {
-        netlist_ += "* Brevane Hierarchical Netlist *\n\n";
+        netlist_ += kind_ == 6 ? "* Brevane LVS Netlist *\n\n" : "* Brevane Hierarchical Netlist *\n\n";
     } else {
         std::vector<std::string> pins;
         writeSubcktHeader(netlist_, node.subcircuitName, flat.connectors(), settings_.sortPins, node.parameters, &pins);
@@ -836,6 +844,8 @@ int zuduziNetlist::writeHierCircuitFile(const std::vector<std::string>& topLevel
 int zuduziNetlist::commitHierFiles(const std::string& netlist) {
     if (kind_ == 7) // every schematic wrote its own ".sub" file
         return writeFiles({{circuitFile(), &circuit_}});
+    if (kind_ == 6) // the LVS netlist has no circuit file
+        return writeFiles({{fs::path(settings_.designPath).replace_extension(".lvs"), &netlist}});
     return writeFiles({{netlistFile(), &netlist}, {circuitFile(), &circuit_}});
 }
 
