@@ -112,6 +112,13 @@ TEST(ParasiticsFile, PinsMoveOntoTheNetworkAndBadPinsAreReported) {
     std::string netlist;
     EXPECT_EQ(appendParasitics(netlist, request.ptpPath), 0);
     EXPECT_EQ(netlist.rfind("\n** Kestrin Parasitics **\n", 0), 0u);
+    // A parasitics file written by hand, with CR LF line ends, is copied line by line.
+    const fs::path byHand = dir.path() / "hand.ptp";
+    tsn::test::writeFile(byHand, "** Vias **\r\nC__PV_001 $$P001 0 5E-13\r\n");
+    netlist.clear();
+    EXPECT_EQ(appendParasitics(netlist, byHand), 0);
+    EXPECT_EQ(netlist, "\n** Kestrin Parasitics **\n** Vias **\nC__PV_001 $$P001 0 5E-13\n");
+    EXPECT_EQ(appendParasitics(netlist, dir.path() / "none.ptp"), -1);
 
     // Without an extraction file: -1 and an empty parasitics file.
     fs::remove(fs::path(design.path()).replace_extension(".tln"));
