@@ -244,6 +244,45 @@ TEST(SimulatorNetlist, PldPartsBecomeOneDeviceWithItsEdifAndSignatureFiles) {
     EXPECT_FALSE(writer.pldFiles()->changed);
 }
 
+// A PLD whose type has no cell name, or whose procedure is not in its DSL file, fails the run
+// (2402) and nothing is written; a PLD part without PKGREF is named by its REFDES, with a warning.
+TEST(PldNetlist, BadPldPartsAreReportedAndNothingIsWritten) {
+    struct pldCase {
+        const char* what;
+        std::function<void(simulatorBench&)> spoil;
+        int status, code;
+        bool written;
+    };
+    const pldCase cases[] = {
+        {"no PLMODEL",
+         [](simulatorBench& b) {
+             for (fixture::memItem* gate : {b.design.u1a, b.design.u1b})
+                 gate->attr("PLMODEL", "");
+         },
+         pldcode::error, pldcode::missingPlmodel, false},
+        {"a procedure the DSL file lacks",
+         [](simulatorBench& b) { tsn::test::writeFile(b.dir.path() / "nands.dsl", "PROCEDURE OTHER ( INPUT A ) ;\n"); },
+         pldcode::error, pldcode::noProcedure, false},
+        {"a DSL file that is missing", [](simulatorBench& b) { fs::remove(b.dir.path() / "nands.dsl"); },
+         pldcode::error, pldcode::noDslFile, false},
+        {"no PKGREF",
+         [](simulatorBench& b) {
+             for (fixture::memItem* gate : {b.design.u1a, b.design.u1b})
+                 gate->attr("PKGREF", "");
+         },
+         nlcode::warnings, pldcode::noPkgref, true},
+    };
+    for (const pldCase& c : cases) {
+        simulatorBench bench;
+        makeNandsPld(bench);
+        c.spoil(bench);
+        EXPECT_EQ(bench.run({}), c.status) << c.what << "\n" << bench.codes();
+        EXPECT_NE(bench.codes().find(std::to_string(c.code) + " "), std::string::npos) << c.what << "\n" << bench.codes();
+        EXPECT_EQ(fs::exists(fs::path(bench.design.path()).replace_extension(".edf")), c.written) << c.what;
+        EXPECT_EQ(fs::exists(fs::path(bench.design.path()).replace_extension(".net")), c.written) << c.what;
+    }
+}
+
 TEST(PldNetlist, DslProceduresAndSignatureComparison) {
     tsn::test::TempDir dir;
     tsn::test::writeFile(dir.path() / "logic.dsl", "\" a counter\n"
