@@ -1,5 +1,7 @@
 #include "digital_files.h"
 
+#include "capture/attribute.h"
+#include "capture/port.h"
 #include "capture/schematic.h"
 #include "two_level_files.h"
 #include "tsn_test/support.h"
@@ -40,9 +42,14 @@ std::string writeDigitalExample(const std::string& folder, bool fpga) {
     for (const symbolRef* r : {&andGate, &inverter, &input, &output})
         if (!r->def)
             return "the library has no symbol " + r->name;
-    d.placePort(input, 100, 100, "A");
+    // Port A is placed on pad P12 of the device, U1 on a block of its own: parameters of the file.
+    auto* a = new port(input.name.c_str(), input.def, "h", 100, 100, pg->newItemId(), pg);
+    a->assignAttributes(nullptr, new attribute(akLABEL, "A", 14), pg, &sch);
+    a->assignAttributes(nullptr, new attribute("LOC", "P12"), pg, &sch);
+    a->addToPage(pg, nullptr);
     d.placePort(input, 100, 140, "B");
-    d.place(andGate, 200, 100, "U1");
+    part* u1 = d.place(andGate, 200, 100, "U1");
+    u1->assignAttributes(nullptr, new attribute("LOC", "CLB_R1C1"), pg, &sch);
     d.place(inverter, 320, 100, "U2");
     d.placePort(output, 420, 100, "Y");
     d.wire({100, 100}, {200, 100});
