@@ -14,7 +14,6 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/errors.h"
-#include "boarddb/file_names.h"
 #include "boarddb/record_kinds.h"
 
 #include <cctype>
@@ -23,6 +22,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <ctime>
+#include <filesystem>
 #include <fstream>
 #include <vector>
 #include <strings.h>
@@ -293,11 +293,9 @@ int AppListOut(std::string& fileName) {
     std::string name = SaveFilename ? SaveFilename : "";
     if (name.empty())
         name = std::string(LoadFilename ? LoadFilename : "").substr(0, 255);
-    std::vector<char> buf(name.begin(), name.end());
-    buf.resize(name.size() + 16, '\0');
-    ComDeleteFileExt(buf.data());
-    ComAddFileExt(buf.data(), ".APP");
-    fileName = buf.data();
+    // The extension is replaced and the rest of the path kept as written: file names here are
+    // case-sensitive, so the path is not upper-cased.
+    fileName = std::filesystem::path(name).replace_extension(".APP").string();
     const double precision = postProcessSettings().precision;
     const int32_t r = precision == 3.4 ? 10000 : 1000;
     DbRec h{};

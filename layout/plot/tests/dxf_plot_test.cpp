@@ -1,0 +1,144 @@
+// DXF plots read by ezdxf (strictly, with a clean audit and a layer table that names every
+// entity's layer) and their copper compared with the board's, worked out from the records.
+#include "plot_fixture.h"
+
+#include "pcb/plot/dxf_plot.h"
+#include "pcb/plot/plot_commands.h"
+#include "pcb/plot/plot_log.h"
+
+#include "platform/atomic_file.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/layers.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/union_access.h"
+
+#include "tsn_test/support.h"
+
+#include <cstring>
+
+namespace {
+
+using namespace plottest;
+using namespace boarddb;
+namespace fs = std::filesystem;
+
+class DxfPlotTest : public PlotTest {};
+
+void expectReadable(const DxfCheck& c) {
+    ASSERT_TRUE(c.ran) << c.output;
+    EXPECT_EQ(jsonInt(c.output, "errors"), 0) << c.output;
+    EXPECT_EQ(jsonInt(c.output, "unknown_layers"), 0) << c.output;
+    EXPECT_EQ(jsonInt(c.output, "bad_layer_names"), 0) << c.output;
+    EXPECT_EQ(jsonInt(c.output, "sections"), 1) << c.output;
+}
+
+TEST_F(DxfPlotTest, FlowBoardEveryLayerReadsInEzdxfAndCopperLayersEqualTheBoard) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    tsn::test::TempDir dir("plot-flow-");
+    ASSERT_TRUE(loadFlowBoard(dir.path()));
+    DbRec h{};
+    DbGet(&h);
+    pcb::ColourRulesKeeper keep;
+    for (int32_t layer = 1; layer <= h.layerCount; ++layer) {
+        const fs::path file = dir / (pcb::DxfLayerName(layer) + ".dxf");
+        pcb::plotShowLayers({{layer, 0}});
+        ASSERT_TRUE(pcb::plotDxf(file.string(), 2)) << layer;
+        const bool copper = layer == LevFind("TOP") || layer == LevFind("BOTTOM");
+        const DxfCheck c = checkDxf(file, copper ? copperJson(layer) : std::string());
+        expectReadable(c);
+        if (copper) {
+            EXPECT_EQ(jsonInt(c.output, "copper_equal"), 1) << layer << " " << c.output;
+            EXPECT_GT(jsonInt(c.output, "area_expected_micro"), 0) << c.output;
+        }
+    }
+}
+
+TEST_F(DxfPlotTest, SmallBoardCopperWithTracksViasAndTurnedPadsEqualsItsRecords) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    tsn::test::TempDir dir("plot-small-");
+    // Extents below 0 plot as well: the plot's lower-left corner lands on (0, 0).
+    buildSmallBoard(-mil(3000), -mil(2500));
+    for (const int32_t layer : {1, 2}) {
+        const fs::path file = dir / ("small-" + std::to_string(layer) + ".dxf");
+        pcb::plotShowLayers({{layer, 0}});
+        for (const int32_t units : {2, 4}) {
+            ASSERT_TRUE(pcb::plotDxf(file.string(), units));
+            if (units == 4)
+                continue; // the millimetre file is only read; the comparison is in inches
+            const DxfCheck c = checkDxf(file, copperJson(layer));
+            expectReadable(c);
+            EXPECT_EQ(jsonInt(c.output, "copper_equal"), 1) << layer << " " << c.output;
+        }
+        expectReadable(checkDxf(file));
+    }
+}
+
+TEST_F(DxfPlotTest, ATextWithALineBreakIsLeftOutAndTheFileStaysReadable) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    tsn::test::TempDir dir("plot-text-");
+    buildSmallBoard();
+    for (const char* s : {"GOOD", "BAD\nLINE"}) {
+        uint8_t t[TextRec::size];
+        const int32_t id = UnionCreate(DbKind::Text);
+        DbDefault(DbKind::Text, t, id);
+        setField(t, TextRec::layer, uint8_t(1));
+        setField(t, TextRec::x, mil(1200));
+        setField(t, TextRec::y, mil(1200));
+        std::snprintf(reinterpret_cast<char*>(bytesAt(t, TextRec::text)), TextRec::text.size, "%s", s);
+        UnionPut(DbKind::Text, id, t);
+    }
+    pcb::plotShowLayers({{1, 0}});
+    const fs::path file = dir / "text.dxf";
+    ASSERT_TRUE(pcb::plotDxf(file.string(), 2));
+    const DxfCheck c = checkDxf(file);
+    expectReadable(c);
+    EXPECT_EQ(jsonInt(c.output, "texts"), 1) << c.output;
+    ASSERT_FALSE(pcb::plotMessages().empty());
+    EXPECT_NE(pcb::plotMessages().back().find("control character"), std::string::npos);
+}
+
+TEST_F(DxfPlotTest, AFailedPlotLeavesTheOldFileAndSaysWhy) {
+    tsn::test::TempDir dir("plot-fail-");
+    buildSmallBoard();
+    pcb::plotShowLayers({{1, 0}});
+    const fs::path file = dir / "old.dxf";
+    tsn::test::writeFile(file, "old content");
+    for (const platform::AtomicWriteStep step :
+         {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Write, platform::AtomicWriteStep::Rename}) {
+        pcb::plotMessagesClear();
+        {
+            platform::AtomicWriteFault fault(step);
+            EXPECT_FALSE(pcb::plotDxf(file.string(), 2)) << int(step);
+        }
+        EXPECT_EQ(tsn::test::readFile(file), "old content") << int(step);
+        EXPECT_FALSE(pcb::plotMessages().empty()) << int(step);
+    }
+    // A folder that does not exist, and a device that is not a DXF device, are refused with a message.
+    pcb::plotMessagesClear();
+    EXPECT_FALSE(pcb::plotDxf((dir / "missing" / "x.dxf").string(), 2));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+    ASSERT_EQ(pcb::plotMessages().size(), 1u);
+    EXPECT_NE(pcb::plotMessages()[0].find("missing"), std::string::npos) << pcb::plotMessages()[0];
+    EXPECT_FALSE(pcb::plotDxf((dir / "u.dxf").string(), 1));
+    EXPECT_FALSE(fs::exists(dir / "u.dxf"));
+}
+
+TEST_F(DxfPlotTest, AnEmptyLayerPlotsAnEmptyReadableDrawing) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    tsn::test::TempDir dir("plot-empty-");
+    buildSmallBoard();
+    pcb::plotShowLayers({{4, 0}});
+    const fs::path file = dir / "drl.dxf";
+    ASSERT_TRUE(pcb::plotDxf(file.string(), 2));
+    pcb::plotShowLayers({});
+    ASSERT_TRUE(pcb::plotDxf(file.string(), 3));
+    const DxfCheck c = checkDxf(file);
+    expectReadable(c);
+    EXPECT_EQ(jsonInt(c.output, "entities"), 0) << c.output;
+}
+
+} // namespace

@@ -1,0 +1,113 @@
+// Device conversions, arcs as segments, hatching and the device section's settings.
+#include "plot_fixture.h"
+
+#include "pcb/plot/hatching.h"
+#include "pcb/plot/output_device.h"
+#include "pcb/plot/post_process.h"
+
+#include <cmath>
+
+namespace {
+
+using namespace plottest;
+
+class PlotGeometryTest : public PlotTest {};
+
+TEST_F(PlotGeometryTest, PointsTurnAndMirrorBeforeScaleAndOrigin) {
+    pcb::OutputDevice d;
+    d.unitsPerInch = 1 / pcb::inchesPerBaseUnit(); // one device unit per base unit
+    struct Case {
+        int16_t rotation;
+        int mirror;
+        uint16_t mul;
+        int32_t originX;
+        pcb::DevPoint want;
+    };
+    for (const Case& c : {Case{90, 0, 1, 0, {0, 100}}, Case{90, 1, 1, 0, {0, -100}}, Case{180, 0, 1, 0, {-100, 0}},
+                          Case{0, 0, 2, 0, {200, 0}}, Case{0, 0, 2, 7, {207, 0}}}) {
+        d.rotation = c.rotation, d.mirror = c.mirror, d.scaleMul = c.mul, d.originX = c.originX;
+        const pcb::DevPoint p = pcb::devPoint(d, 100, 0);
+        EXPECT_EQ(p.x, c.want.x) << c.rotation << " " << c.mirror << " " << c.mul;
+        EXPECT_EQ(p.y, c.want.y) << c.rotation << " " << c.mirror << " " << c.mul;
+    }
+    EXPECT_EQ(pcb::devLength(d, 50), 100);
+}
+
+TEST_F(PlotGeometryTest, AnArcAsSegmentsEndsOnItsEndPoint) {
+    const std::vector<pcb::DevPoint> half = pcb::decomposeArc(1000, 0, 0, 0, -1000, 0, 10, 1);
+    ASSERT_GE(half.size(), 3u);
+    ASSERT_LE(half.size(), 1001u);
+    EXPECT_EQ(half.back().x, -1000);
+    EXPECT_EQ(half.back().y, 0);
+    for (const pcb::DevPoint& p : half)
+        EXPECT_NEAR(std::hypot(p.x, p.y), 1000, 1.5);
+    EXPECT_TRUE(pcb::decomposeArc(1000, 0, 0, 0, -1000, 0, 0, 1).empty()) << "zero width: no points";
+    EXPECT_LE(pcb::decomposeArc(100000, 0, 0, 0, 0, 100000, 1, 1).size(), 1001u);
+}
+
+TEST_F(PlotGeometryTest, ARectangleHatchesAtItsPitchInOneOrTwoDirections) {
+    pcb::HatchPolygon r;
+    r.corners = {{0, 0}, {100, 0}, {100, 60}, {0, 60}};
+    r.calcBox();
+    pcb::HatchStyle s;
+    s.pitch = 10;
+    s.style = 1;
+    const auto rows = pcb::hatchOneDir({r}, s, 1);
+    ASSERT_EQ(rows.size(), 5u);
+    for (size_t i = 0; i < rows.size(); ++i) {
+        EXPECT_EQ(rows[i].y1, int32_t(10 * (i + 1)));
+        EXPECT_EQ(rows[i].x1, 0);
+        EXPECT_EQ(rows[i].x2, 100);
+    }
+    pcb::HatchPolygon t = r;
+    pcb::hatchTranspose(t);
+    EXPECT_EQ(pcb::hatchOneDir({t}, s, 2).size(), 9u);
+    s.style = 4;
+    s.width = 20;
+    EXPECT_EQ(pcb::hatchOneDir({r}, s, 1).size(), 5u) << "solid: a pitch of half the width";
+    // A diamond: a line through its left and right vertices meets them once each.
+    pcb::HatchPolygon diamond;
+    diamond.corners = {{50, 0}, {100, 50}, {50, 100}, {0, 50}};
+    diamond.calcBox();
+    s.style = 1;
+    s.pitch = 50;
+    const auto mid = pcb::hatchOneDir({diamond}, s, 1);
+    ASSERT_EQ(mid.size(), 1u);
+    EXPECT_EQ(mid[0].x1, 0);
+    EXPECT_EQ(mid[0].x2, 100);
+    // A hole cuts the strokes that cross it.
+    pcb::HatchPolygon hole;
+    hole.corners = {{40, 20}, {60, 20}, {60, 40}, {40, 40}};
+    hole.calcBox();
+    s.pitch = 30;
+    const auto cut = pcb::hatchOneDir({r, hole}, s, 1);
+    ASSERT_EQ(cut.size(), 2u);
+    EXPECT_EQ(cut[0].x2, 40);
+    EXPECT_EQ(cut[1].x1, 60);
+}
+
+TEST_F(PlotGeometryTest, DeviceKeysSetUnitsScaleAndPrecision) {
+    pcb::PostProcessDefaults();
+    struct Case {
+        const char* key;
+        const char* value;
+        int32_t units;
+        uint16_t mul, div;
+        double precision;
+    };
+    for (const Case& c : {Case{"UNITS", "MM", 4, 1, 1, 0}, Case{"SCALE", "2:1", 4, 2, 1, 0},
+                          Case{"SCALE", "1.5", 4, 15, 10, 0}, Case{"SCALE", "0:3", 4, 15, 10, 0},
+                          Case{"SCALE", "3/x", 4, 15, 10, 0}, Case{"SCALE", "99999", 4, 15, 10, 0},
+                          Case{"units", "IN", 4, 15, 10, 0}, Case{"PRECISION", "2.3", 4, 15, 10, 2.3},
+                          Case{"PRECISION", "2.4", 4, 15, 10, 3.4}, Case{"UNITS", "\"", 2, 15, 10, 3.4},
+                          Case{"UNITS", "furlong", 0, 15, 10, 3.4}}) {
+        pcb::DeviceKeyApply(c.key, c.value, "DXF");
+        const pcb::PostProcessSettings& s = pcb::postProcessSettings();
+        EXPECT_EQ(s.device.units, c.units) << c.key << "=" << c.value;
+        EXPECT_EQ(s.device.scaleMul, c.mul) << c.key << "=" << c.value;
+        EXPECT_EQ(s.device.scaleDiv, c.div) << c.key << "=" << c.value;
+        EXPECT_EQ(s.precision, c.precision) << c.key << "=" << c.value;
+    }
+}
+
+} // namespace

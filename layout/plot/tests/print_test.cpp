@@ -1,0 +1,95 @@
+// Prints to a PDF file through the print manager device and the print job: the title in the
+// document's metadata (pdfinfo), the watermark in its text (pdftotext), pages that render
+// (pdftoppm), the page tiling, and a failed print that leaves the old file.
+#include "plot_fixture.h"
+
+#include "pcb/plot/plot_commands.h"
+#include "pcb/plot/plot_log.h"
+#include "pcb/plot/print_job.h"
+#include "pcb/plot/print_manager.h"
+
+#include "platform/atomic_file.h"
+
+#include "tsn_test/support.h"
+
+namespace {
+
+using namespace plottest;
+namespace fs = std::filesystem;
+
+class PrintTest : public PlotTest {};
+
+TEST_F(PrintTest, TheFlowBoardPrintsWithTitleAndWatermarkAndRenders) {
+    TSN_REQUIRE_TOOL("pdftotext");
+    TSN_REQUIRE_TOOL("pdfinfo");
+    TSN_REQUIRE_TOOL("pdftoppm");
+    tsn::test::TempDir dir("plot-print-");
+    ASSERT_TRUE(loadFlowBoard(dir.path()));
+    pcb::plotShowLayers({{0, 0x808080}, {1, 0x0000c0}, {2, 0xc00000}});
+    const fs::path pdf = dir / "flow.pdf";
+    ASSERT_TRUE(pcb::printPdf(pdf.string(), "A flow board whose name is longer than thirty-one", true));
+    const auto info = tsn::test::runTool({"pdfinfo", pdf.string()});
+    ASSERT_EQ(info.exitCode, 0) << info.output;
+    EXPECT_NE(info.output.find("A flow board whose name is long\n"), std::string::npos) << info.output;
+    const auto text = tsn::test::runTool({"pdftotext", "-raw", pdf.string(), "-"});
+    ASSERT_EQ(text.exitCode, 0);
+    EXPECT_NE(text.output.find(pcb::WatermarkText), std::string::npos) << text.output;
+    const auto png = tsn::test::runTool({"pdftoppm", "-r", "50", "-png", "-f", "1", "-l", "1", pdf.string(),
+                                         (tsn::test::artefactDir() / "flow-print").string()});
+    EXPECT_EQ(png.exitCode, 0) << png.output;
+    // Without the watermark the text holds no watermark.
+    ASSERT_TRUE(pcb::printPdf(pdf.string(), "plain", false));
+    EXPECT_EQ(tsn::test::runTool({"pdftotext", pdf.string(), "-"}).output.find(pcb::WatermarkText), std::string::npos);
+}
+
+TEST_F(PrintTest, APlotLargerThanThePageTilesColumnByColumnWithOverlap) {
+    buildSmallBoard();
+    pcb::plotShowLayers({{1, 0}, {2, 0}});
+    tsn::test::TempDir dir("plot-tiles-");
+    pcb::PrintHost host;
+    host.dpi = 100;
+    host.marginMm = 0;
+    pcb::OutputDevice settings;
+    settings.scaleMul = 4;
+    auto pages = [&](double widthMils, double heightMils, int centre) {
+        host.pageWidthMm = widthMils / 1000 * 25.4;
+        host.pageHeightMm = heightMils / 1000 * 25.4;
+        pcb::setPrintHost(&host);
+        settings.centerOnPage = centre;
+        pcb::printPdf((dir / "tiles.pdf").string(), "tiles", false, settings);
+        pcb::setPrintHost(nullptr);
+        return pcb::printPageState().pages;
+    };
+    ASSERT_EQ(pages(20000, 20000, 0), 1);
+    const double w = pcb::printPageState().plotWidth, h = pcb::printPageState().plotHeight;
+    ASSERT_GT(h, 2600) << "the scaled plot is more than two and a half inches high";
+    // One inch wider and taller than the page: two columns of two pages.
+    EXPECT_EQ(pages(w - 1000, h - 1000, 0), 4);
+    EXPECT_EQ(pages(20000, 20000, 1), 1);
+    // A page of half an inch or less is refused rather than counted for ever.
+    pcb::plotMessagesClear();
+    EXPECT_EQ(pages(500, 20000, 0), 0);
+    EXPECT_FALSE(pcb::plotMessages().empty());
+}
+
+TEST_F(PrintTest, ACancelledDialogOrAFailingFileLeavesTheOldFile) {
+    buildSmallBoard();
+    pcb::plotShowLayers({{1, 0}});
+    tsn::test::TempDir dir("plot-printfail-");
+    const fs::path pdf = dir / "old.pdf";
+    tsn::test::writeFile(pdf, "old");
+    pcb::PrintHost host;
+    host.cancel = true;
+    pcb::setPrintHost(&host);
+    EXPECT_FALSE(pcb::printPdf(pdf.string(), "x", true));
+    pcb::setPrintHost(nullptr);
+    {
+        platform::AtomicWriteFault fault(platform::AtomicWriteStep::Rename);
+        EXPECT_FALSE(pcb::printPdf(pdf.string(), "x", true));
+    }
+    EXPECT_EQ(tsn::test::readFile(pdf), "old");
+    EXPECT_FALSE(pcb::printPdf((dir / "missing" / "x.pdf").string(), "x", false));
+    EXPECT_FALSE(fs::exists(dir / "missing"));
+}
+
+} // namespace
