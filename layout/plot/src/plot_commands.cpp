@@ -35,7 +35,7 @@ void plotShowLayers(const std::vector<std::pair<int32_t, uint32_t>>& layers) {
         uint8_t r[ColorRec::size] = {};
         setField(r, ColorRec::objectClass, ColorClassLayerDefault);
         setField(r, ColorRec::layer, uint8_t(layer));
-        setField(r, ColorRec::value, colour & 0xffffff);
+        setField(r, ColorRec::value, colour);
         addRule(r);
     }
 }

@@ -111,3 +111,79 @@ TEST_F(PlotGeometryTest, DeviceKeysSetUnitsScaleAndPrecision) {
 }
 
 } // namespace
+
+#include "pcb/plot/plot_commands.h"
+#include "pcb/plot/plot_drawing.h"
+#include "pcb/plot/plot_log.h"
+
+#include "boarddb/color_rec.h"
+#include "boarddb/colour_rules.h"
+
+namespace {
+
+using namespace boarddb;
+
+struct CallLog {
+    int begins = 0, calls = 0;
+    std::vector<int32_t> colours;
+    int beginAnswer = 1;
+    pcb::OutputDevice device() {
+        pcb::OutputDevice d;
+        d.deviceKind = pcb::DeviceKind::Dxf;
+        d.unitsPerInch = 1000;
+        d.opBegin = [this] { return ++begins, beginAnswer; };
+        d.opEnd = [this] { return ++calls, 1; };
+        d.opSegment = [this](const pcb::DevSegment& s) { return ++calls, colours.push_back(s.colour), 1; };
+        d.opFlash = [this](const pcb::DevFlash& f) { return ++calls, colours.push_back(f.colour), 1; };
+        return d;
+    }
+};
+
+class PlotRunTest : public PlotTest {};
+
+TEST_F(PlotRunTest, TheRunFollowsTheColourRulesAndTheDevicesAnswers) {
+    buildSmallBoard();
+    {
+        CallLog refused;
+        refused.beginAnswer = 0;
+        pcb::OutputDevice d = refused.device();
+        EXPECT_EQ(pcb::drawAll(d), 0);
+        EXPECT_EQ(refused.calls, 0) << "a device that refuses to begin gets no other call";
+        CallLog noUnits;
+        pcb::OutputDevice u = noUnits.device();
+        u.unitsPerInch = 0;
+        EXPECT_EQ(pcb::drawAll(u), 0);
+        EXPECT_EQ(noUnits.begins + noUnits.calls, 0);
+    }
+    pcb::plotShowLayers({{1, 0x00ff00}});
+    CallLog coloured;
+    pcb::OutputDevice c = coloured.device();
+    ASSERT_EQ(pcb::drawAll(c), 1);
+    ASSERT_GT(coloured.colours.size(), 0u);
+    for (const int32_t v : coloured.colours)
+        EXPECT_EQ(v, 0x00ff00);
+    CallLog blackAndWhite;
+    pcb::OutputDevice b = blackAndWhite.device();
+    b.forceBlackAndWhite = 1;
+    ASSERT_EQ(pcb::drawAll(b), 1);
+    EXPECT_EQ(blackAndWhite.colours.size(), coloured.colours.size());
+    for (const int32_t v : blackAndWhite.colours)
+        EXPECT_EQ(v, 0);
+    // A hidden colour keeps everything off the device; rules of kinds that do not exist are skipped.
+    pcb::plotShowLayers({{1, 0x10000000}});
+    for (const uint8_t cls : {ColorClassObstacle, ColorClassText}) {
+        uint8_t r[ColorRec::size] = {};
+        setField(r, ColorRec::objectClass, cls);
+        setField(r, ColorRec::subKind, uint8_t(40));
+        setField(r, ColorRec::layer, uint8_t(1));
+        DbColorPut(DbColorCreate(), r);
+    }
+    pcb::plotMessagesClear();
+    CallLog hidden;
+    pcb::OutputDevice h = hidden.device();
+    ASSERT_EQ(pcb::drawAll(h), 1);
+    EXPECT_EQ(hidden.calls, 1) << "only the end";
+    EXPECT_EQ(pcb::plotMessages().size(), 2u);
+}
+
+} // namespace
