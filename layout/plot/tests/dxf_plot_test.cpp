@@ -127,6 +127,24 @@ TEST_F(DxfPlotTest, AFailedPlotLeavesTheOldFileAndSaysWhy) {
     EXPECT_FALSE(fs::exists(dir / "u.dxf"));
 }
 
+TEST_F(DxfPlotTest, ObjectsBeyondTheDesignExtentsStillPlotReadably) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    tsn::test::TempDir dir("plot-beyond-");
+    buildSmallBoard();
+    // Extents that leave most of the board out: its objects plot beyond them, below 0 and above.
+    DbRec h{};
+    DbGet(&h);
+    h.minX = h.minY = mil(1400);
+    h.maxX = h.maxY = mil(1450);
+    DbPut(&h);
+    pcb::plotShowLayers({{1, 0}, {2, 0}});
+    const fs::path file = dir / "beyond.dxf";
+    ASSERT_TRUE(pcb::plotDxf(file.string(), 2));
+    const DxfCheck c = checkDxf(file);
+    expectReadable(c);
+    EXPECT_GT(jsonInt(c.output, "entities"), 20) << c.output;
+}
+
 TEST_F(DxfPlotTest, AnEmptyLayerPlotsAnEmptyReadableDrawing) {
     TSN_REQUIRE_PYTHON("ezdxf", "shapely");
     tsn::test::TempDir dir("plot-empty-");

@@ -72,6 +72,47 @@ TEST_F(PrintTest, APlotLargerThanThePageTilesColumnByColumnWithOverlap) {
     EXPECT_FALSE(pcb::plotMessages().empty());
 }
 
+// A printer dialog that chose a page range.
+struct RangeHost : pcb::PrintHost {
+    uint32_t from = 0, to = 0;
+    bool printDialog(const pcb::OutputDevice& d, pcb::PrintInfo& info) override {
+        const bool ok = PrintHost::printDialog(d, info);
+        info.fromPage = from;
+        info.toPage = to;
+        return ok;
+    }
+};
+
+TEST_F(PrintTest, ThePageRangeOfTheDialogChoosesThePagesPrinted) {
+    TSN_REQUIRE_TOOL("pdfinfo");
+    buildSmallBoard();
+    pcb::plotShowLayers({{1, 0}});
+    tsn::test::TempDir dir("plot-range-");
+    RangeHost host;
+    host.dpi = 100;
+    host.marginMm = 0;
+    host.pageWidthMm = host.pageHeightMm = 25.4; // one inch: the scaled plot takes several pages
+    pcb::OutputDevice settings;
+    settings.scaleMul = 4;
+    auto printed = [&](uint32_t from, uint32_t to) {
+        host.from = from, host.to = to;
+        pcb::setPrintHost(&host);
+        const fs::path pdf = dir / (std::to_string(from) + "-" + std::to_string(to) + ".pdf");
+        const bool written = pcb::printPdf(pdf.string(), "range", false, settings);
+        pcb::setPrintHost(nullptr);
+        if (!written)
+            return 0;
+        const auto info = tsn::test::runTool({"pdfinfo", pdf.string()});
+        const size_t at = info.output.find("Pages:");
+        return at == std::string::npos ? -1 : std::atoi(info.output.c_str() + at + 6);
+    };
+    const int all = printed(0, 0);
+    ASSERT_GT(all, 2) << "from and to left at 0 print every page";
+    EXPECT_EQ(all, pcb::printPageState().pages);
+    EXPECT_EQ(printed(2, 3), 2);
+    EXPECT_EQ(printed(3, 2), 0) << "from after to prints nothing";
+}
+
 TEST_F(PrintTest, ACancelledDialogOrAFailingFileLeavesTheOldFile) {
     buildSmallBoard();
     pcb::plotShowLayers({{1, 0}});
