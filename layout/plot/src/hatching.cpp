@@ -165,8 +165,10 @@ std::vector<HatchStroke> hatchOneDir(const std::vector<HatchPolygon>& polygons, 
     if (polygons.empty() || style.style == 0)
         return strokes;
     int32_t p = style.style == 4 ? style.width / 2 : (style.pitch > 0 ? style.pitch : style.defaultPitch);
+    // No pitch (a solid area of no width, no pitch and no grid) gives no strokes rather than
+    // one stroke per base unit.
     if (p <= 0)
-        p = 1;
+        return strokes;
     const HatchPolygon& area = polygons.front();
     std::vector<Crossing> xs; // grows with the outline: no crossing is ever dropped for room
     for (int64_t y = int64_t(area.minY) + p; y < area.maxY; y += p) {
