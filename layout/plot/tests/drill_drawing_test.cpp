@@ -183,6 +183,42 @@ TEST_F(DrillDrawingTest, ABadSymbolCodeInTheHeaderIsReplacedNotFatal) {
     EXPECT_FALSE(pcb::plotMessages().empty());
 }
 
+TEST_F(DrillDrawingTest, SymbolsRunFromElevenToTwentyThenOneToTenThenLetters) {
+    buildManySizesBoard(22);
+    pcb::DrillDrawingUpdate();
+    DbRec h{};
+    DbGet(&h);
+    const pcb::DrillChart chart = pcb::drillChartRead(h);
+    ASSERT_EQ(chart.entries.size(), 22u);
+    EXPECT_EQ(chart.entries[0].symbol, 138);
+    EXPECT_EQ(chart.entries[9].symbol, 147);
+    EXPECT_EQ(chart.entries[10].symbol, 128);
+    EXPECT_EQ(chart.entries[19].symbol, 137);
+    EXPECT_EQ(chart.entries[20].symbol, 'A');
+    EXPECT_EQ(chart.entries[21].symbol, 'B');
+    // A letter symbol is its cross and the letter.
+    EXPECT_EQ(pcb::DrdSymbolGet(chart.entries[20].radius, 0).text, "A");
+    EXPECT_GT(pcb::DrdSymbolGet(chart.entries[20].radius, 0).segments.size(), 2u);
+}
+
+TEST_F(DrillDrawingTest, SizesPastTheFortiethAreNotChartedAndSaySo) {
+    buildManySizesBoard(42);
+    pcb::DrillDrawingUpdate();
+    DbRec h{};
+    DbGet(&h);
+    const pcb::DrillChart chart = pcb::drillChartRead(h);
+    ASSERT_EQ(chart.entries.size(), 40u);
+    EXPECT_EQ(chart.entries.back().radius, mil(44));
+    bool warned = false;
+    for (const std::string& m : pcb::plotMessages())
+        warned = warned || m.find("more than 40 drill sizes") != std::string::npos;
+    EXPECT_TRUE(warned);
+    // The 41st and 42nd sizes draw with the smallest size's symbol.
+    const auto first = pcb::DrdSymbolGet(mil(5), 0), past = pcb::DrdSymbolGet(mil(46), 0);
+    ASSERT_EQ(past.segments.size(), first.segments.size());
+    EXPECT_EQ(past.segments[0].x2, first.segments[0].x2);
+}
+
 TEST_F(DrillDrawingTest, ADesignWithoutTheLayerGetsNoDrillDrawingAndAMessage) {
     buildSmallBoard();
     // Every layer that could be the drill drawing layer is renamed.

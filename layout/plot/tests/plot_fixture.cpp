@@ -206,6 +206,28 @@ void buildSmallBoard(int32_t sx, int32_t sy) {
     DbCalcMinMax(0, 0);
 }
 
+void buildManySizesBoard(int sizes) {
+    DbRec h{};
+    DbGet(&h);
+    while (h.layerCount < 4) {
+        LevCreate();
+        DbGet(&h);
+    }
+    nameLayer(1, "TOP");
+    nameLayer(2, "BOT");
+    nameLayer(3, "DRLDWG");
+    nameLayer(4, "DRL");
+    padstack("VIA", {ThruShapeRound, {mil(12), mil(12), mil(12), mil(12)}}, true, mil(6), false, 1);
+    std::vector<std::tuple<int32_t, int32_t, int32_t>> pads;
+    for (int i = 0; i < sizes; ++i) {
+        const int32_t r = mil(5 + i), c = mil(10 + i);
+        pads.emplace_back(mil(100) * i, 0,
+                          padstack(("P" + std::to_string(i)).c_str(), {ThruShapeRound, {c, c, c, c}}, true, r, false));
+    }
+    component("U1", footprint("MANY", pads), mil(1000), mil(1000), 0);
+    DbCalcMinMax(0, 0);
+}
+
 bool loadFlowBoard(const fs::path& folder) {
     const fs::path copy = folder / "flow.qel";
     fs::copy_file(TSN_FLOW_BOARD, copy, fs::copy_options::overwrite_existing);

@@ -20,6 +20,9 @@ protected:
 int32_t mil(double mils);
 // Layers: 1 TOP, 2 BOT, 3 DRLDWG, 4 DRL.
 void buildSmallBoard(int32_t shiftX = 0, int32_t shiftY = 0);
+// Layers as the small board's; one component whose pads each have a drill of their own size:
+// radius 5, 6, ... mils, plated.
+void buildManySizesBoard(int sizes);
 // Loads a copy of the flow's board as the active design; false when it cannot.
 bool loadFlowBoard(const std::filesystem::path& folder);
 

@@ -187,3 +187,53 @@ TEST_F(PlotRunTest, TheRunFollowsTheColourRulesAndTheDevicesAnswers) {
 }
 
 } // namespace
+
+#include "pcb/plot/plot_extents.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+
+namespace {
+
+TEST_F(PlotRunTest, PlotExtentsHoldWhatTheRulesShow) {
+    buildSmallBoard();
+    DbRec h{};
+    DbGet(&h);
+    // The components' boxes and the track and via points, taken from the records.
+    pcb::PlotBox want{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
+    auto add = [&](int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+        want.minX = std::min(want.minX, x1), want.minY = std::min(want.minY, y1);
+        want.maxX = std::max(want.maxX, x2), want.maxY = std::max(want.maxY, y2);
+    };
+    uint8_t comp[CompRec::size];
+    for (int32_t c = 1; c <= h.compCount; ++c) {
+        CompGet(c, comp);
+        add(getField(comp, CompRec::extents.left()), getField(comp, CompRec::extents.bottom()),
+            getField(comp, CompRec::extents.right()), getField(comp, CompRec::extents.top()));
+    }
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (int32_t c = 1; c <= h.connCount; ++c) {
+        ConnGet(c, r.data());
+        for (int32_t i = 0; i < getField(r.data(), ConnRec::cornerCount); ++i) {
+            const uint8_t* k = element(r.data(), ConnRec::corners, i);
+            add(getField(k, ConnCorner::x), getField(k, ConnCorner::y), getField(k, ConnCorner::x),
+                getField(k, ConnCorner::y));
+        }
+    }
+    pcb::plotShowLayers({{1, 0}, {2, 0}});
+    const pcb::PlotBox b = pcb::plotExtents();
+    EXPECT_EQ(b.minX, want.minX);
+    EXPECT_EQ(b.minY, want.minY);
+    EXPECT_EQ(b.maxX, want.maxX);
+    EXPECT_EQ(b.maxY, want.maxY);
+    pcb::plotShowLayers({});
+    const pcb::PlotBox none = pcb::plotExtents();
+    EXPECT_EQ(none.minX, 0);
+    EXPECT_EQ(none.maxX, 0);
+    EXPECT_EQ(none.maxY, 0);
+}
+
+} // namespace

@@ -61,6 +61,9 @@ TEST_F(PrintTest, APlotLargerThanThePageTilesColumnByColumnWithOverlap) {
         return pcb::printPageState().pages;
     };
     ASSERT_EQ(pages(20000, 20000, 0), 1);
+    // The board at four times its size, kept for a look.
+    std::filesystem::copy_file(dir / "tiles.pdf", tsn::test::artefactDir() / "small-board-x4.pdf",
+                               std::filesystem::copy_options::overwrite_existing);
     const double w = pcb::printPageState().plotWidth, h = pcb::printPageState().plotHeight;
     ASSERT_GT(h, 2600) << "the scaled plot is more than two and a half inches high";
     // One inch wider and taller than the page: two columns of two pages.
