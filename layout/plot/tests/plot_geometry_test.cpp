@@ -1,11 +1,27 @@
-// Device conversions, arcs as segments, hatching and the device section's settings.
+// Device conversions, arcs as segments, hatching, the plot run against its device and the colour
+// rules, plot extents, and the device section settings.
 #include "plot_fixture.h"
 
 #include "pcb/plot/hatching.h"
 #include "pcb/plot/output_device.h"
+#include "pcb/plot/plot_commands.h"
+#include "pcb/plot/plot_drawing.h"
+#include "pcb/plot/plot_extents.h"
+#include "pcb/plot/plot_log.h"
 #include "pcb/plot/post_process.h"
 
+#include "boarddb/color_rec.h"
+#include "boarddb/colour_rules.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+
+#include "tsn_test/support.h"
+
 #include <cmath>
+#include <cstdlib>
 
 namespace {
 
@@ -112,13 +128,6 @@ TEST_F(PlotGeometryTest, DeviceKeysSetUnitsScaleAndPrecision) {
 
 } // namespace
 
-#include "pcb/plot/plot_commands.h"
-#include "pcb/plot/plot_drawing.h"
-#include "pcb/plot/plot_log.h"
-
-#include "boarddb/color_rec.h"
-#include "boarddb/colour_rules.h"
-
 namespace {
 
 using namespace boarddb;
@@ -188,14 +197,6 @@ TEST_F(PlotRunTest, TheRunFollowsTheColourRulesAndTheDevicesAnswers) {
 
 } // namespace
 
-#include "pcb/plot/plot_extents.h"
-
-#include "boarddb/comp_rec.h"
-#include "boarddb/components.h"
-#include "boarddb/conn_rec.h"
-#include "boarddb/connections.h"
-#include "boarddb/database.h"
-
 namespace {
 
 TEST_F(PlotRunTest, PlotExtentsHoldWhatTheRulesShow) {
@@ -234,6 +235,32 @@ TEST_F(PlotRunTest, PlotExtentsHoldWhatTheRulesShow) {
     EXPECT_EQ(none.minX, 0);
     EXPECT_EQ(none.maxX, 0);
     EXPECT_EQ(none.maxY, 0);
+}
+
+} // namespace
+
+namespace {
+
+TEST_F(PlotGeometryTest, ADeviceSectionOfTheProgramIniSetsTheSettings) {
+    tsn::test::TempDir dir("plot-ini-");
+    tsn::test::writeFile(dir / "Tessarine" / "1.1" / "NimbPCB.ini",
+                         "[PREFERENCES]\nUNITS=IN\n[dxf]\nUNITS=MM\nscale=9:1\nSCALE=2:1\nPRECISION=\nDEVICE=DXF\n"
+                         "[OTHER]\nUNITS=IN\n");
+    const char* old = std::getenv("TSN_HOME");
+    const std::string saved = old ? old : "";
+    setenv("TSN_HOME", dir.path().c_str(), 1);
+    pcb::PostProcessDefaults();
+    pcb::postProcessSettings().precision = 0;
+    EXPECT_EQ(pcb::DeviceSectionUnits("DXF"), 4) << "the section's name matches in any case";
+    EXPECT_EQ(pcb::postProcessSettings().device.scaleMul, 2) << "a key in lower case is ignored";
+    EXPECT_EQ(pcb::postProcessSettings().device.scaleDiv, 1);
+    EXPECT_EQ(pcb::postProcessSettings().precision, 0) << "an empty value is skipped";
+    EXPECT_EQ(pcb::DeviceSectionRead("GERBER"), 0);
+    EXPECT_EQ(pcb::postProcessSettings().device.units, 4) << "no section: the settings stay";
+    if (old)
+        setenv("TSN_HOME", saved.c_str(), 1);
+    else
+        unsetenv("TSN_HOME");
 }
 
 } // namespace
