@@ -145,6 +145,53 @@ TEST_F(DxfPlotTest, ObjectsBeyondTheDesignExtentsStillPlotReadably) {
     EXPECT_GT(jsonInt(c.output, "entities"), 20) << c.output;
 }
 
+// Flashes handed straight to the device (device mils, inches out).
+TEST_F(DxfPlotTest, EveryFlashShapeIsTheCopperOfItsPad) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    tsn::test::TempDir dir("plot-flash-");
+    buildSmallBoard();
+    auto plot = [&](const fs::path& file, const std::vector<pcb::DevFlash>& flashes) {
+        pcb::OutputDevice d;
+        d.deviceKind = pcb::DeviceKind::Dxf;
+        d.outputFile = file.string();
+        d.units = 2;
+        ASSERT_EQ(pcb::DxfInit(d), 1);
+        ASSERT_EQ(d.opBegin(), 1);
+        for (const pcb::DevFlash& f : flashes)
+            ASSERT_EQ(d.opFlash(f), 1);
+        ASSERT_EQ(d.opEnd(), 1);
+        ASSERT_TRUE(pcb::closeOutputFile());
+    };
+    auto flash = [](int16_t shape, int32_t x, int32_t y, int32_t w, int32_t h) {
+        pcb::DevFlash f;
+        f.shape = shape, f.x = x, f.y = y, f.width = w, f.height = h, f.layer = 1;
+        return f;
+    };
+    const fs::path copper = dir / "flashes.dxf";
+    plot(copper, {flash(pcb::FlashRound, 1000, 1000, 60, 60), flash(pcb::FlashSquare, 1200, 1000, 50, 50),
+                  flash(pcb::FlashRectangle, 1400, 1000, 80, 40), flash(pcb::FlashOblong, 1600, 1000, 80, 40),
+                  flash(pcb::FlashOblong, 1800, 1000, 40, 80), flash(pcb::FlashOval, 2000, 1000, 100, 30)});
+    const std::string expected = "{\"circles\":[[1.0,1.0,0.03]],"
+                                 "\"boxes\":[[1.175,0.975,1.225,1.025],[1.36,0.98,1.44,1.02]],"
+                                 "\"strokes\":[[1.58,1.0,1.62,1.0,0.04],[1.8,0.98,1.8,1.02,0.04],"
+                                 "[1.965,1.0,2.035,1.0,0.03]]}";
+    const DxfCheck c = checkDxf(copper, expected);
+    expectReadable(c);
+    EXPECT_EQ(jsonInt(c.output, "copper_equal"), 1) << c.output;
+    // A 60-mil round pad: a closed polyline 0.0300 wide through two points 0.0150 either side, bulge 1.
+    const std::string text = tsn::test::readFile(copper);
+    EXPECT_NE(text.find(" 70\n1\n 40\n0.0300\n 41\n0.0300\n  0\nVERTEX\n  8\nTOP\n 10\n0.9850\n 20\n1.0000\n 30\n 0.0\n 42\n  1\n"),
+              std::string::npos);
+    // Thermal and annular flashes read as well.
+    pcb::DevFlash thermal = flash(pcb::FlashThermal, 1000, 1000, 60, 60);
+    thermal.rotation = 5400;
+    const fs::path rings = dir / "rings.dxf";
+    plot(rings, {thermal, flash(pcb::FlashAnnular, 1300, 1000, 80, 80)});
+    const DxfCheck r = checkDxf(rings);
+    expectReadable(r);
+    EXPECT_EQ(jsonInt(r.output, "entities"), 4 * 3 + 1) << r.output;
+}
+
 TEST_F(DxfPlotTest, AnEmptyLayerPlotsAnEmptyReadableDrawing) {
     TSN_REQUIRE_PYTHON("ezdxf", "shapely");
     tsn::test::TempDir dir("plot-empty-");
