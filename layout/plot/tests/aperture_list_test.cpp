@@ -127,6 +127,13 @@ TEST_F(ApertureListTest, AFaultyListChangesNothing) {
         EXPECT_EQ(apertures().size(), 1u) << c.name;
     }
     EXPECT_EQ(pcb::AppListIn((dir / "none.app").string()), 0);
+    // The design holds at most 2000 aperture records: new lines past that fail the read.
+    std::string many;
+    for (int i = 0; i < 2000; ++i)
+        many += "D12   Round     0.01000  0.01000   TH      0    0.0000      D12     0\n";
+    tsn::test::writeFile(dir / "many.app", many);
+    EXPECT_EQ(pcb::AppListIn((dir / "many.app").string()), 0);
+    EXPECT_EQ(apertures().size(), 1u);
     // An accepted list: imperial in lower case with further words, shape words in any case.
     tsn::test::writeFile(dir / "ok.app", "%imperial units\n" + good +
                                              "D10   SQUARE     0.05000  0.05000   TH      0    0.0000      D10     0\n");
