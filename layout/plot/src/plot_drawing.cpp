@@ -260,6 +260,33 @@ void setLayerColour(LayerColours& table, int32_t layer, uint32_t colour) {
         table[size_t(layer)] = colour;
 }
 
+std::vector<LayerColours> kindColourTables(uint8_t objectClass, uint8_t anyKind, bool warn) {
+    DbGet(&run().h);
+    std::vector<LayerColours> tables(size_t(anyKind) + 1, hiddenTable());
+    for (const ColourRule& r : colourRules()) {
+        if (r.kind == ColorClassLayerDefault || (r.kind == objectClass && r.subKind == anyKind)) {
+            for (LayerColours& t : tables)
+                setLayerColour(t, r.layer, r.value);
+        } else if (r.kind == objectClass) {
+            if (r.subKind < anyKind)
+                setLayerColour(tables[r.subKind], r.layer, r.value);
+            else if (warn)
+                plotWarning(std::string("A colour rule names ") + (objectClass == ColorClassText ? "text" : "obstacle") +
+                            " kind " + std::to_string(r.subKind) + ", which does not exist; the rule is skipped.");
+        }
+    }
+    return tables;
+}
+
+LayerColours classColourTable(uint8_t objectClass) {
+    DbGet(&run().h);
+    LayerColours table = hiddenTable();
+    for (const ColourRule& r : colourRules())
+        if (r.kind == ColorClassLayerDefault || r.kind == objectClass)
+            setLayerColour(table, r.layer, r.value);
+    return table;
+}
+
 int32_t drillDrawingLayer() {
     return findLayer("DRLDWG", "DRD", "DRLDWG");
 }
@@ -489,19 +516,7 @@ int drawObstacle(OutputDevice& d, uint8_t* o, uint32_t colour) {
 }
 
 int drawObs(OutputDevice& d) {
-    std::vector<LayerColours> tables(ObsKindOther + 1, hiddenTable());
-    for (const ColourRule& r : colourRules()) {
-        if (r.kind == ColorClassLayerDefault || (r.kind == ColorClassObstacle && r.subKind == ObsKindOther)) {
-            for (LayerColours& t : tables)
-                setLayerColour(t, r.layer, r.value);
-        } else if (r.kind == ColorClassObstacle) {
-            if (r.subKind < ObsKindOther)
-                setLayerColour(tables[r.subKind], r.layer, r.value);
-            else
-                plotWarning("A colour rule names obstacle kind " + std::to_string(r.subKind) +
-                            ", which does not exist; the rule is skipped.");
-        }
-    }
+    const std::vector<LayerColours> tables = kindColourTables(ColorClassObstacle, ObsKindOther, true);
     const PlotRunState& s = run();
     std::vector<uint8_t> o(ObsRec::bufferSize), placed(ObsRec::bufferSize);
     uint8_t comp[CompRec::size];
@@ -573,10 +588,7 @@ int drawVia(OutputDevice& d, const uint8_t* connection, int32_t corner, int32_t 
 }
 
 int drawConn(OutputDevice& d) {
-    LayerColours table = hiddenTable();
-    for (const ColourRule& r : colourRules())
-        if (r.kind == ColorClassLayerDefault || r.kind == ColorClassNet)
-            setLayerColour(table, r.layer, r.value);
+    const LayerColours table = classColourTable(ColorClassNet);
     const PlotRunState& s = run();
     std::vector<uint8_t> c(ConnRec::bufferSize);
     for (int32_t id = 1; id <= s.h.connCount; ++id) {
@@ -654,19 +666,7 @@ int drawTextObject(OutputDevice& d, uint8_t* t, uint32_t colour) {
 }
 
 int drawText(OutputDevice& d) {
-    std::vector<LayerColours> tables(TextTypeAny + 1, hiddenTable());
-    for (const ColourRule& r : colourRules()) {
-        if (r.kind == ColorClassLayerDefault || (r.kind == ColorClassText && r.subKind == TextTypeAny)) {
-            for (LayerColours& t : tables)
-                setLayerColour(t, r.layer, r.value);
-        } else if (r.kind == ColorClassText) {
-            if (r.subKind < TextTypeAny)
-                setLayerColour(tables[r.subKind], r.layer, r.value);
-            else
-                plotWarning("A colour rule names text kind " + std::to_string(r.subKind) +
-                            ", which does not exist; the rule is skipped.");
-        }
-    }
+    const std::vector<LayerColours> tables = kindColourTables(ColorClassText, TextTypeAny, true);
     const PlotRunState& s = run();
     uint8_t t[TextRec::size];
     uint8_t comp[CompRec::size];
@@ -749,14 +749,8 @@ int drawAll(OutputDevice& d) {
         return 0;
     PlotRunState& s = run();
     DbGet(&s.h);
-    s.viaColours = hiddenTable();
-    s.padColours = hiddenTable();
-    for (const ColourRule& r : colourRules()) {
-        if (r.kind == ColorClassLayerDefault || r.kind == ColorClassVia)
-            setLayerColour(s.viaColours, r.layer, r.value);
-        if (r.kind == ColorClassLayerDefault || r.kind == ColorClassPad)
-            setLayerColour(s.padColours, r.layer, r.value);
-    }
+    s.viaColours = classColourTable(ColorClassVia);
+    s.padColours = classColourTable(ColorClassPad);
     uint32_t planes = 0;
     for (int32_t l = 1; l <= s.h.layerCount && l < 32; ++l) {
         if (!isPlaneLayer(l))

@@ -41,39 +41,6 @@ ExtentsState& ext() {
     return s;
 }
 
-struct Rule {
-    uint8_t kind, sub, layer;
-    uint32_t value;
-};
-
-std::vector<Rule> rules() {
-    DbRec h{};
-    DbGet(&h);
-    std::vector<Rule> v;
-    uint8_t r[ColorRec::size];
-    for (int32_t i = 1; i <= h.colourCount; ++i) {
-        DbColorGet(i, r);
-        v.push_back({getField(r, ColorRec::objectClass), getField(r, ColorRec::subKind), getField(r, ColorRec::layer),
-                     getField(r, ColorRec::value)});
-    }
-    return v;
-}
-
-// Layer 255 stands for every layer 0..count.
-void setEntry(LayerColours& t, uint8_t layer, uint32_t value) {
-    if (layer == ColorRec::everyLayer) {
-        for (int32_t i = 0; i <= std::min<int32_t>(ext().layerCount, 30); ++i)
-            t[size_t(i)] = value;
-    } else if (layer <= 30)
-        t[layer] = value;
-}
-
-LayerColours hidden() {
-    LayerColours t;
-    t.fill(ColourHidden);
-    return t;
-}
-
 void widen(const uint8_t* record, RecBox box) {
     plotExtentsAdd(getField(record, box.left()), getField(record, box.bottom()), getField(record, box.right()),
                    getField(record, box.top()));
@@ -90,14 +57,8 @@ bool shownOnAnyLayer(int32_t padstack) {
 
 void plotPadColours() {
     ExtentsState& s = ext();
-    s.via = hidden();
-    s.pad = hidden();
-    for (const Rule& r : rules()) {
-        if (r.kind == ColorClassLayerDefault || r.kind == ColorClassVia)
-            setEntry(s.via, r.layer, r.value);
-        if (r.kind == ColorClassLayerDefault || r.kind == ColorClassPad)
-            setEntry(s.pad, r.layer, r.value);
-    }
+    s.via = classColourTable(ColorClassVia);
+    s.pad = classColourTable(ColorClassPad);
 }
 
 int plotPadstackShown(int32_t padstack, int32_t layer) {
@@ -144,24 +105,9 @@ PlotBox plotExtents() {
             widen(comp, CompRec::extents);
     }
 
-    const std::vector<Rule> all = rules();
-    std::vector<LayerColours> obs(ObsKindOther + 1, hidden());
-    std::vector<LayerColours> txt(TextTypeAny + 1, hidden());
-    LayerColours track = hidden();
-    for (const Rule& r : all) {
-        if (r.kind == ColorClassLayerDefault || (r.kind == ColorClassObstacle && r.sub == ObsKindOther))
-            for (LayerColours& t : obs)
-                setEntry(t, r.layer, r.value);
-        else if (r.kind == ColorClassObstacle && r.sub < ObsKindOther)
-            setEntry(obs[r.sub], r.layer, r.value);
-        if (r.kind == ColorClassLayerDefault || (r.kind == ColorClassText && r.sub == TextTypeAny))
-            for (LayerColours& t : txt)
-                setEntry(t, r.layer, r.value);
-        else if (r.kind == ColorClassText && r.sub < TextTypeAny)
-            setEntry(txt[r.sub], r.layer, r.value);
-        if (r.kind == ColorClassLayerDefault || r.kind == ColorClassNet)
-            setEntry(track, r.layer, r.value);
-    }
+    const std::vector<LayerColours> obs = kindColourTables(ColorClassObstacle, ObsKindOther, false);
+    const std::vector<LayerColours> txt = kindColourTables(ColorClassText, TextTypeAny, false);
+    const LayerColours track = classColourTable(ColorClassNet);
 
     std::vector<uint8_t> o(ObsRec::bufferSize), placed(ObsRec::bufferSize);
     for (int32_t id = 1; id <= h.obsCount; ++id) {

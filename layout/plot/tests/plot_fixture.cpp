@@ -160,9 +160,8 @@ void connection(int32_t net, int16_t fromComp, int16_t fromPin, int16_t toComp, 
     ConnPut(ConnCreate(), r.data());
 }
 
-} // namespace
-
-void buildSmallBoard(int32_t sx, int32_t sy) {
+// Layers 1 TOP, 2 BOT, 3 DRLDWG, 4 DRL, and the via padstack (number 1).
+void boardLayersAndVia() {
     DbRec h{};
     DbGet(&h);
     while (h.layerCount < 4) {
@@ -173,8 +172,14 @@ void buildSmallBoard(int32_t sx, int32_t sy) {
     nameLayer(2, "BOT");
     nameLayer(3, "DRLDWG");
     nameLayer(4, "DRL");
-    const int32_t m30 = mil(30), m20 = mil(20), m40 = mil(40);
     padstack("VIA", {ThruShapeRound, {mil(12), mil(12), mil(12), mil(12)}}, true, mil(6), false, 1);
+}
+
+} // namespace
+
+void buildSmallBoard(int32_t sx, int32_t sy) {
+    boardLayersAndVia();
+    const int32_t m30 = mil(30), m20 = mil(20), m40 = mil(40);
     const int32_t round = padstack("R60", {ThruShapeRound, {m30, m30, m30, m30}}, true, mil(15), false);
     const int32_t square = padstack("S60", {ThruShapeSquare, {m30, m30, m30, m30}}, true, mil(20), false);
     const int32_t mount = padstack("NP80", {ThruShapeRound, {m40, m40, m40, m40}}, true, mil(15), true);
@@ -207,17 +212,7 @@ void buildSmallBoard(int32_t sx, int32_t sy) {
 }
 
 void buildManySizesBoard(int sizes) {
-    DbRec h{};
-    DbGet(&h);
-    while (h.layerCount < 4) {
-        LevCreate();
-        DbGet(&h);
-    }
-    nameLayer(1, "TOP");
-    nameLayer(2, "BOT");
-    nameLayer(3, "DRLDWG");
-    nameLayer(4, "DRL");
-    padstack("VIA", {ThruShapeRound, {mil(12), mil(12), mil(12), mil(12)}}, true, mil(6), false, 1);
+    boardLayersAndVia();
     std::vector<std::tuple<int32_t, int32_t, int32_t>> pads;
     for (int i = 0; i < sizes; ++i) {
         const int32_t r = mil(5 + i), c = mil(10 + i);

@@ -36,6 +36,13 @@ int drawPourArea(OutputDevice& d, uint8_t* obstacle, uint32_t colour);
 // The colour of a padstack's pad on a layer, or ColourHidden when it does not reach the device.
 uint32_t padPlotted(int32_t padstack, int32_t layer);
 void setLayerColour(LayerColours& table, int32_t layer, uint32_t colour);
+// One table per kind 0..anyKind of an object class (obstacles: class 5 with any kind 22; texts:
+// class 6 with any kind 8), from the design's colour rules in order: a rule for every class or
+// for the class's any kind sets every table, a rule for one kind sets that kind's table; a rule
+// for a kind above anyKind is skipped, with a warning when `warn` is set.
+std::vector<LayerColours> kindColourTables(uint8_t objectClass, uint8_t anyKind, bool warn);
+// One table from the rules for every class and the rules of the class given.
+LayerColours classColourTable(uint8_t objectClass);
 
 struct OblongLine {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0, halfWidth = 0;
