@@ -112,6 +112,7 @@ ReportRunLog gLog;
 std::function<std::time_t()> gClock;
 std::string gDesignPath;
 int gWrap = -1;
+int gLastWritten = 0;
 std::set<std::string> gCleanWarned;
 
 std::string upper(std::string s) {
@@ -918,46 +919,48 @@ int doOneReport(const std::string& section, const std::string& title) {
             return 0;
     }
     host().busySetText("Generating Report(s)...");
+    gLastWritten = 0;
     const bool append = set.append;
+    int written = 0;
     switch (s.kind) {
     case ReportKind::PartList:
-        PartListOut(file, append);
+        written = PartListOut(file, append);
         break;
     case ReportKind::CompList:
-        CompListOut(file, append, 0, 0);
+        written = CompListOut(file, append, 0, 0);
         break;
     case ReportKind::InsertList:
-        InsertListOut(file, append);
+        written = InsertListOut(file, append);
         break;
     case ReportKind::Drill1List:
-        DrillListOut(file, append);
+        written = DrillListOut(file, append);
         break;
     case ReportKind::TestPointList:
-        ViaListOut(file, append, 0);
+        written = ViaListOut(file, append, 0);
         break;
     case ReportKind::AllViaList:
-        ViaListOut(file, append, 1);
+        written = ViaListOut(file, append, 1);
         break;
     case ReportKind::NetList:
-        NetListOut(file, append);
+        written = NetListOut(file, append);
         break;
     case ReportKind::Net2List:
-        XrefNetListOut(file, append);
+        written = XrefNetListOut(file, append);
         break;
     case ReportKind::Net3List:
-        NetLengthListOut(file, append);
+        written = NetLengthListOut(file, append);
         break;
     case ReportKind::ConnList:
-        ConnListOut(file, append);
+        written = ConnListOut(file, append);
         break;
     case ReportKind::RenameList:
-        RenameListOut(file, append);
+        written = RenameListOut(file, append);
         break;
     case ReportKind::UnusedPinList:
-        UnusedPinListOut(file, append);
+        written = UnusedPinListOut(file, append);
         break;
     case ReportKind::Statistics:
-        StatisticsOut(file, append);
+        written = StatisticsOut(file, append);
         break;
     case ReportKind::TwyRen:
     case ReportKind::TwyNet:
@@ -965,42 +968,47 @@ int doOneReport(const std::string& section, const std::string& title) {
         break;
     case ReportKind::TwyBack:
         file = stemOf(reportDesignPath()) + ".SWP";
-        BackAnnotationOut(file, append);
+        written = BackAnnotationOut(file, append);
         break;
     case ReportKind::CompsTop:
-        CompListOut(file, append, 1, 1);
+        written = CompListOut(file, append, 1, 1);
         break;
     case ReportKind::CompsBot:
-        CompListOut(file, append, 1, 2);
+        written = CompListOut(file, append, 1, 2);
         break;
     case ReportKind::CompTTop:
-        CompListOut(file, append, 2, 1);
+        written = CompListOut(file, append, 2, 1);
         break;
     case ReportKind::CompTBot:
-        CompListOut(file, append, 2, 2);
+        written = CompListOut(file, append, 2, 2);
         break;
     case ReportKind::DrillLayers: {
         const std::string folder =
             set.viewReports || set.designFolder || set.folder.empty() ? here.string() : set.folder;
-        DrillPairsOut(folder, set.viewReports ? ".TMP" : ".TXT", append);
+        written = DrillPairsOut(folder, set.viewReports ? ".TMP" : ".TXT", append);
         break;
     }
     case ReportKind::ThruList:
     case ReportKind::Padstack:
-        PadstackReportOut(file, append);
+        written = PadstackReportOut(file, append);
         break;
     case ReportKind::UnrouteList:
-        UnrouteReportOut(file, append);
+        written = UnrouteReportOut(file, append);
         break;
     case ReportKind::PickAndPlace:
-        PickPlaceOut(file, append);
+        written = PickPlaceOut(file, append);
         break;
     case ReportKind::None:
         break;
     }
-    if (set.viewReports && s.kind != ReportKind::DrillLayers && !file.empty() && fs::exists(file))
+    gLastWritten = written;
+    if (set.viewReports && s.kind != ReportKind::DrillLayers && written)
         ShowInNotepad(file);
     return 1;
+}
+
+int lastReportWritten() {
+    return gLastWritten;
 }
 
 int RptCreateReports(const std::vector<std::pair<std::string, std::string>>& chosen) {

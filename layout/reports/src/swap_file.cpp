@@ -454,7 +454,8 @@ int BackAnnotationOut(const std::string& file, bool append) {
 int RptBackAnnotate() {
     ReportRun run;
     AskInterruptReset();
-    return doOneReport("TWYBACK", "Torvy Backannotation File");
+    // The schematic editor is started on the file only when it was written.
+    return doOneReport("TWYBACK", "Torvy Backannotation File") && lastReportWritten();
 }
 
 } // namespace pcb::reports

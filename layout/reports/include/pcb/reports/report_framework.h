@@ -102,6 +102,8 @@ bool reportRunActive();
 // Runs one report definition (the INI section `section`, shown as `title`): 1 when its writer
 // was called, 0 when the definition was refused or the Save As dialog cancelled.
 int doOneReport(const std::string& section, const std::string& title);
+// The result of the writer that the last doOneReport called (1 written, 0 not).
+int lastReportWritten();
 
 // The Create Reports command without its dialog: runs the chosen REPORTS entries (name, title)
 // in order from the design file's folder. The number of reports whose writer ran.

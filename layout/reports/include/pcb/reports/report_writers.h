@@ -77,7 +77,7 @@ int InsertListOut(const std::string& file, bool append);
 int CompListOut(const std::string& file, bool append, int technology, int side);
 std::string CompBoardSide(int32_t component);
 
-// Back-annotation swap file (TWYBACK) and the Back Annotate command.
+// Back-annotation swap file (TWYBACK) and the Back Annotate command (1 when the file was written).
 int BackAnnotationOut(const std::string& file, bool append);
 int RptBackAnnotate();
 
