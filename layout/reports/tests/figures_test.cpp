@@ -4,6 +4,7 @@
 // small board.
 #include "report_fixture.h"
 
+
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"

@@ -64,16 +64,32 @@ void ReportFixture::TearDown() {
     pcb::reports::reportSettings() = {};
 }
 
+namespace {
+
+// The statistics repair the connections the first time they run in a process; repaired here
+// already, a board reads the same whichever test ran before.
+void repairConnections() {
+    DbRec h;
+    DbGet(&h);
+    h.flags |= DbRepairConn;
+    DbPut(&h);
+    DbRepair();
+}
+
+} // namespace
+
 void ReportFixture::loadFlowBoard() {
     design = (dir / "top.qel").string();
     fs::copy_file(TSN_FLOW_BOARD, design);
     ASSERT_EQ(DbLoad(design.c_str(), DbLoadDesign), 1);
+    repairConnections();
     pcb::reports::setReportDesignPath(design);
 }
 
 void ReportFixture::loadSmallBoard() {
     CreateDatabase("small.qel");
     smallboard::build();
+    repairConnections();
     design = (dir / "small.qel").string();
     ASSERT_EQ(DbSave(design.c_str(), DbSaveDesign), 1);
     pcb::reports::setReportDesignPath(design);
