@@ -4,6 +4,8 @@
 
 #include "pcb/program_ini.h"
 
+#include "report_text.h"
+
 #include <algorithm>
 
 namespace pcb::reports {
@@ -54,7 +56,7 @@ std::string ReportFolderTitle(std::string_view folder) {
     if (folder.size() > 21) {
         shown = "...";
         for (size_t i = 0; i < folder.size(); ++i)
-            if (folder[i] == '\\' && folder.size() - i <= 21) {
+            if (folder[i] == '\\' && folder.size() - i - 1 <= 21) {
                 shown += folder.substr(i);
                 break;
             }
@@ -96,7 +98,7 @@ ReportDialogState RptSettingsDlgInit() {
             continue;
         std::string defext;
         for (const auto& [key, value] : iniSectionLines(lines[i].first))
-            if (key == "DEFEXT" || key == "defext" || key == "Defext")
+            if (upperText(key) == "DEFEXT")
                 defext = value.substr(0, 255);
         ReportDialogState::Custom c;
         c.text = defext.empty() ? lines[i].second : lines[i].second + "  (" + defext + ")";

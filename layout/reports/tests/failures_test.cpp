@@ -58,19 +58,21 @@ TEST_F(ReportFailures, LeavesTheOldFileWhenTheNewCannotReplaceIt) {
     loadSmallBoard();
     const fs::path stats = out() / "STATS.TXT";
     tsn::test::writeFile(stats, "old report\n");
-    // A read-only report file, then a disk that fills while the report is written.
+    // A read-only report file.
     fs::permissions(stats, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
     EXPECT_EQ(RptCreateReports({{"STATS", "Statistics"}}), 1);
     EXPECT_EQ(lastReportWritten(), 0);
     fs::permissions(stats, fs::perms::owner_read | fs::perms::owner_write);
-    {
-        platform::AtomicWriteFault fault(platform::AtomicWriteStep::Write);
+    // A full disk while the staging file is made or written, a folder that refuses the rename.
+    for (auto step : {platform::AtomicWriteStep::Create, platform::AtomicWriteStep::Write,
+                      platform::AtomicWriteStep::Rename}) {
+        platform::AtomicWriteFault fault(step);
         RptCreateReports({{"STATS", "Statistics"}});
         EXPECT_EQ(lastReportWritten(), 0);
     }
     EXPECT_EQ(tsn::test::readFile(stats), "old report\n");
     const auto& messages = reportRunLog().messages;
-    ASSERT_EQ(messages.size(), 2u);
+    ASSERT_EQ(messages.size(), 4u);
     for (const std::string& m : messages)
         EXPECT_NE(m.find(stats.string()), std::string::npos) << m;
     EXPECT_TRUE(reportRunLog().written.empty());

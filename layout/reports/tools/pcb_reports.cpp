@@ -2,7 +2,10 @@
 // writes its reports with their default file names into FOLDER (default: the board's folder):
 // the REPORTS of the program INI file, or the ones named. With --swap the back-annotation swap
 // file is written beside the board too, which clears the board's swap records and saves it.
-// Prints each file written, and the messages of the run on standard error.
+// The rename list keeps the rename records (its question is answered No), so that the swap
+// file written after it still carries them. Prints each file written; the messages of the run
+// go to standard error.
+#include "pcb/host.h"
 #include "pcb/reports/report_framework.h"
 #include "pcb/reports/report_writers.h"
 
@@ -44,7 +47,8 @@ int main(int argc, char** argv) {
     }
     const fs::path path = fs::absolute(board);
     SetWorkFolder(path.parent_path().c_str());
-    ParseArgs("-b");
+    ParseArgs("");
+    pcb::headlessHost().answer = 0;
     LangInit("LAYOUT.CTL");
     if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "pcb_reports") != 1 ||
         DbLoad(path.c_str(), DbLoadDesign) != 1) {
@@ -69,8 +73,6 @@ int main(int argc, char** argv) {
     RptCreateReports(chosen);
     if (swap)
         RptBackAnnotate();
-    for (const std::string& m : reportRunLog().messages)
-        std::fprintf(stderr, "pcb_reports: %s\n", m.c_str());
     for (const std::string& f : reportRunLog().written)
         std::printf("written: %s\n", f.c_str());
     return 0;
