@@ -3,6 +3,7 @@
 // banner, the file dialogs' filter lists and the Create Reports dialog's rules.
 #include "report_fixture.h"
 
+#include "pcb/host.h"
 #include "pcb/reports/report_framework.h"
 #include "pcb/reports/report_settings.h"
 #include "pcb/reports/report_writers.h"
@@ -169,6 +170,19 @@ TEST_F(Framework, RefusesLongReportNames) {
     ASSERT_EQ(reportRunLog().messages.size(), 1u);
     EXPECT_EQ(reportRunLog().messages[0], "Report 'NINECHARS': name too long. See NimbPCB.ini. \nReport not generated");
     EXPECT_TRUE(fs::exists(out() / "EIGHTCHR.TXT"));
+}
+
+TEST_F(Framework, AsksForTheFileWithoutDefaultNames) {
+    loadSmallBoard();
+    reportSettings().defaultNames = false;
+    pcb::headlessHost().fileAnswer = ""; // cancelled: the report is skipped without a message
+    EXPECT_EQ(RptCreateReports({{"STATS", "Statistics"}}), 0);
+    EXPECT_TRUE(reportRunLog().messages.empty());
+    const fs::path chosen = dir / "chosen.txt";
+    pcb::headlessHost().fileAnswer = chosen.string();
+    EXPECT_EQ(RptCreateReports({{"STATS", "Statistics"}}), 1);
+    EXPECT_TRUE(fs::exists(chosen));
+    EXPECT_FALSE(fs::exists(out() / "STATS.TXT"));
 }
 
 TEST_F(Framework, FormatsValuesInReportUnits) {
