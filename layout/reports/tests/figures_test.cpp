@@ -2,6 +2,7 @@
 // itself (and, for routed lengths, by shapely): drill holes per size, pick-and-place parts and
 // positions, net lengths, unrouted connections and unused pins, on the flow board and on the
 // small board.
+#include "board_generator.h"
 #include "report_fixture.h"
 
 
@@ -306,6 +307,24 @@ TEST_F(ReportFigures, FlowBoard) {
 
 TEST_F(ReportFigures, SmallBoard) {
     loadSmallBoard();
+    checkAll();
+}
+
+// A generated board of 80 components: through and surface pads, vias that join the layers and
+// vias without a drill, routed, partly routed and unrouted connections.
+TEST_F(ReportFigures, GeneratedBoard) {
+    CreateDatabase("generated.qel");
+    DbRec h;
+    DbGet(&h);
+    h.viaPadstackCount = 2;
+    h.padstackCount = 2;
+    DbPut(&h);
+    DbInit();
+    pcbgen::generateBoard({.components = 80, .seed = 5, .centred = true});
+    DbGet(&h);
+    h.displayUnit = 1; // mils, as the report is read
+    DbPut(&h);
+    loadActiveBoard("generated.qel");
     checkAll();
 }
 

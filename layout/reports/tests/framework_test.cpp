@@ -10,7 +10,10 @@
 
 #include <algorithm>
 #include <fstream>
+#include <map>
 #include <random>
+#include <set>
+#include <tuple>
 
 namespace {
 
@@ -274,6 +277,38 @@ TEST(DuplicateDrills, KeepsTheLargestDrillAtEachPlace) {
     DrillTable same = drillTable({{35, {{7, 7}, {7, 7}}}});
     EXPECT_EQ(RemoveDupDriPads(same), 1);
     EXPECT_EQ(same.entries[1].holes.size(), 1u);
+}
+
+TEST(DuplicateDrills, AgreesWithAPlainCountOnRandomHoles) {
+    std::mt19937 rng(11);
+    for (int round = 0; round < 20; ++round) {
+        std::vector<std::pair<int32_t, std::vector<DrillHole>>> padstacks;
+        for (int p = 0; p < 6; ++p) {
+            std::vector<DrillHole> holes(rng() % 12);
+            for (DrillHole& h : holes)
+                h = {int32_t(rng() % 5), int32_t(rng() % 5), 0};
+            padstacks.push_back({int32_t(10 * (1 + rng() % 3)), holes});
+        }
+        // At each place the largest drill stays; between equals, the one inserted last.
+        std::map<std::pair<int32_t, int32_t>, std::pair<int32_t, size_t>> best; // place -> (size, order)
+        std::vector<std::tuple<int32_t, int32_t, int32_t>> order;
+        for (size_t p = 0; p < padstacks.size(); ++p)
+            for (const DrillHole& h : padstacks[p].second) {
+                auto& b = best[{h.x, h.y}];
+                if (padstacks[p].first >= b.first)
+                    b = {padstacks[p].first, order.size()};
+                order.emplace_back(int32_t(p + 1), h.x, h.y);
+            }
+        std::multiset<std::tuple<int32_t, int32_t, int32_t>> expected, kept;
+        for (const auto& [place, b] : best)
+            expected.insert(order[b.second]);
+        DrillTable t = drillTable(padstacks);
+        EXPECT_EQ(RemoveDupDriPads(t), int(order.size() - expected.size()));
+        for (size_t p = 1; p < t.entries.size(); ++p)
+            for (const DrillHole& h : t.entries[p].holes)
+                kept.insert({int32_t(p), h.x, h.y});
+        EXPECT_EQ(kept, expected) << round;
+    }
 }
 
 TEST_F(Framework, WritesTheBanner) {

@@ -89,8 +89,12 @@ void ReportFixture::loadFlowBoard() {
 void ReportFixture::loadSmallBoard() {
     CreateDatabase("small.qel");
     smallboard::build();
+    loadActiveBoard("small.qel");
+}
+
+void ReportFixture::loadActiveBoard(const std::string& name) {
     repairConnections();
-    design = (dir / "small.qel").string();
+    design = (dir / name).string();
     ASSERT_EQ(DbSave(design.c_str(), DbSaveDesign), 1);
     pcb::reports::setReportDesignPath(design);
 }

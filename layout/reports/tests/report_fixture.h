@@ -23,6 +23,9 @@ protected:
     void loadFlowBoard();
     // Builds the small board (small_board.h), saves it as small.qel and makes it active.
     void loadSmallBoard();
+    // Repairs and saves the active design as `name` in the test's folder and makes it the design
+    // the reports name.
+    void loadActiveBoard(const std::string& name);
     // Runs every report of the INI's REPORTS into out/; the files written.
     std::vector<std::string> runAllReports();
 
