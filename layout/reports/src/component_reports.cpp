@@ -223,11 +223,11 @@ int32_t findDrillLayer() {
 }
 
 // The names of the component's unused pins from `pin` on, as many as fit in the column.
-int32_t outUnusedPins(int32_t pin, int width, int32_t component, std::string& text) {
+int32_t outUnusedPins(int32_t pin, int width, int32_t component, const rec::PinConnections& used, std::string& text) {
     const int32_t n = rec::padCount(component);
     text.clear();
     for (; pin <= n; ++pin) {
-        if (pinIsUsed(component, pin))
+        if (used.count({component, pin}))
             continue;
         const std::string name = rec::pinName(component, pin);
         if (!text.empty() && int(text.size() + name.size() + 1) >= width) {
@@ -288,6 +288,7 @@ int CompListOut(const std::string& file, bool append, int technology, int side) 
     RptHeaderWrite();
     const int32_t drill = findDrillLayer();
     const int32_t top = LevFind("TOP");
+    const rec::PinConnections used = rec::connectionsByPin();
     bool listed = false;
     for (int32_t c = 1; c <= h.compCount; ++c) {
         if (rec::isFreeVia(c))
@@ -364,7 +365,7 @@ int CompListOut(const std::string& file, bool append, int technology, int side) 
                 break;
             case 29: {
                 std::string text;
-                nextPin = outUnusedPins(1, col.width, c, text);
+                nextPin = outUnusedPins(1, col.width, c, used, text);
                 unusedSlot = slot;
                 RptLIneFieldAdd(slot, text);
                 break;
@@ -399,7 +400,7 @@ int CompListOut(const std::string& file, bool append, int technology, int side) 
         // The unused pins that did not fit continue on lines of their own.
         while (unusedSlot >= 0 && nextPin <= rec::padCount(c)) {
             std::string text;
-            nextPin = outUnusedPins(nextPin, columns[size_t(unusedSlot)].width, c, text);
+            nextPin = outUnusedPins(nextPin, columns[size_t(unusedSlot)].width, c, used, text);
             for (int slot = 1; slot <= count; ++slot)
                 RptLIneFieldAdd(slot, slot == unusedSlot ? text : std::string());
             RptLineWrite();
@@ -574,15 +575,19 @@ int ConnListOut(const std::string& file, bool append) {
         RptFixedFieldAdd(13, pending);
         RptLineWrite();
     };
+    // The connections of each net in connection order.
+    std::vector<std::vector<int32_t>> byNet(size_t(std::max<int16_t>(h.netCount, 0)) + 1);
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        const int16_t net = getField(static_cast<const uint8_t*>(ConnGetPtr(id)), ConnRec::net);
+        if (net >= 1 && net <= h.netCount)
+            byNet[size_t(net)].push_back(id);
+    }
     for (int32_t n = 1; n <= h.netCount; ++n) {
         RptFixedFieldAdd(22, reportClean(rec::netName(n), "", "net name"));
         RptLineWrite();
         std::string pending;
-        for (int32_t id = 1; id <= h.connCount; ++id) {
-            const auto* r = static_cast<const uint8_t*>(ConnGetPtr(id));
-            if (getField(r, ConnRec::net) != n)
-                continue;
-            const std::string t = connectionText(r);
+        for (const int32_t id : byNet[size_t(n)]) {
+            const std::string t = connectionText(static_cast<const uint8_t*>(ConnGetPtr(id)));
             if (pending.size() + t.size() >= 60) {
                 flush(pending);
                 pending.clear();
@@ -608,6 +613,7 @@ int UnusedPinListOut(const std::string& file, bool append) {
     RptFixedHeaderAdd(1);
     RptFixedHeaderAdd(29);
     RptHeaderWrite();
+    const rec::PinConnections used = rec::connectionsByPin();
     for (int32_t c = 1; c <= h.compCount; ++c) {
         if (rec::isFreeVia(c))
             continue;
@@ -621,7 +627,7 @@ int UnusedPinListOut(const std::string& file, bool append) {
             RptLineWrite();
         };
         for (int32_t p = 1, n = rec::padCount(c); p <= n; ++p) {
-            if (pinIsUsed(c, p))
+            if (used.count({c, p}))
                 continue;
             const std::string name = rec::pinName(c, p);
             if (text.empty()) {

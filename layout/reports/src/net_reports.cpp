@@ -416,6 +416,7 @@ int XrefNetListOut(const std::string& file, bool append) {
     for (int row : {1, 4, 5, 17})
         RptFixedHeaderAdd(row);
     RptHeaderWrite();
+    const rec::PinConnections byPin = rec::connectionsByPin();
     for (int32_t comp = 1; comp <= h.compCount; ++comp) {
         if (rec::isFreeVia(comp))
             continue;
@@ -428,11 +429,10 @@ int XrefNetListOut(const std::string& file, bool append) {
             std::vector<int32_t> nets;
             int j = 0;
             auto withMultiple = [&](std::string t) { return nets.size() > 1 ? t + " ** Multiple net pin **" : t; };
-            for (int32_t id = 1; id <= h.connCount; ++id) {
+            static const std::vector<int32_t> none;
+            const auto at = byPin.find({comp, p});
+            for (const int32_t id : at == byPin.end() ? none : at->second) {
                 const auto* r = static_cast<const uint8_t*>(ConnGetPtr(id));
-                if (!((getField(r, ConnRec::fromComp) == comp && getField(r, ConnRec::fromPin) == p) ||
-                      (getField(r, ConnRec::toComp) == comp && getField(r, ConnRec::toPin) == p)))
-                    continue;
                 const int16_t net = getField(r, ConnRec::net);
                 const int32_t uid = getField(rec::net(net).data(), NetRec::uid);
                 if (std::find(nets.begin(), nets.end(), uid) != nets.end())

@@ -188,6 +188,20 @@ int32_t symPadLayer(int32_t component) {
     return result;
 }
 
+PinConnections connectionsByPin() {
+    PinConnections byPin;
+    const int32_t n = header().connCount;
+    for (int32_t id = 1; id <= n; ++id) {
+        const auto* r = static_cast<const uint8_t*>(ConnGetPtr(id));
+        for (const ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
+            auto& list = byPin[{getField(r, ConnRec::comp(end)), getField(r, ConnRec::pin(end))}];
+            if (list.empty() || list.back() != id)
+                list.push_back(id);
+        }
+    }
+    return byPin;
+}
+
 void Conn::load(int32_t id) {
     ConnGet(id, r.data());
 }

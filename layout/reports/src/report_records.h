@@ -11,6 +11,7 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
@@ -58,6 +59,10 @@ int32_t attrNumber(const Attr& a);
 int32_t symPadLayer(int32_t component);
 bool isCopperLayer(int32_t layer);
 std::array<uint8_t, boarddb::NetRec::size> net(int32_t id);
+
+// The connections that end at each pin (component, pin), each once, in connection order.
+using PinConnections = std::map<std::pair<int32_t, int32_t>, std::vector<int32_t>>;
+PinConnections connectionsByPin();
 
 // A connection buffer and its corners.
 struct Conn {
