@@ -100,27 +100,39 @@ void netTotalsReset() {
     t.routed = t.unrouted = t.percent = 0;
     t.connections = 0;
     t.vias.clear();
+    t.freeVias.clear();
     t.layerTotals.fill(0);
     t.layerLengths.fill(0);
 }
 
-int viaTableUnique(std::vector<ViaEntry>& table) {
-    std::map<std::pair<int32_t, int32_t>, std::vector<size_t>> groups;
-    for (size_t i = 0; i < table.size(); ++i)
-        if (!table[i].removed)
-            groups[{table[i].x, table[i].y}].push_back(i);
+int ViaTable::unique() {
     int removed = 0;
-    for (auto& [place, g] : groups)
-        for (size_t a = 0; a < g.size(); ++a)
-            for (size_t b = a + 1; b < g.size(); ++b) {
-                ViaEntry& i = table[g[a]];
-                ViaEntry& j = table[g[b]];
-                if (j.width == 0 || i.removed || j.removed)
-                    continue;
-                (i.width < j.width ? i : j).removed = true;
+    for (; compared_ < entries_.size(); ++compared_) {
+        ViaEntry& j = entries_[compared_];
+        std::vector<size_t>& kept = kept_[{j.x, j.y}];
+        if (j.width != 0) {
+            for (auto it = kept.begin(); it != kept.end();) {
+                ViaEntry& i = entries_[*it];
                 ++removed;
+                if (i.width < j.width) {
+                    i.removed = true;
+                    it = kept.erase(it);
+                } else {
+                    j.removed = true;
+                    break;
+                }
             }
+        }
+        if (!j.removed)
+            kept.push_back(compared_);
+    }
     return removed;
+}
+
+void ViaTable::clear() {
+    entries_.clear();
+    kept_.clear();
+    compared_ = 0;
 }
 
 std::string netRoutedLen(int32_t net) {
@@ -167,16 +179,31 @@ int netViaTableAdd(int32_t net) {
         c.load(id);
         for (int32_t k = 0; k < c.corners(); ++k)
             if (c.via(k)) {
-                netTotals().vias.push_back({c.width(k), c.x(k) - h.datumX, c.y(k) - h.datumY, false});
+                netTotals().vias.add({c.width(k), c.x(k) - h.datumX, c.y(k) - h.datumY, false});
                 ++count;
             }
     }
     return count;
 }
 
+int netFreeVias(int32_t net) {
+    std::vector<int>& counts = netTotals().freeVias;
+    if (counts.empty()) {
+        const DbRec h = rec::header();
+        counts.assign(size_t(std::max<int16_t>(h.netCount, 0)) + 1, 0);
+        for (int32_t c = 1; c <= h.compCount; ++c)
+            if (FrViaIsFreeVia(c, FrViaMaskFreeVia)) {
+                const int32_t n = FrViaGetNetId(c);
+                if (n >= 1 && n <= h.netCount)
+                    ++counts[size_t(n)];
+            }
+    }
+    return net >= 1 && net < int32_t(counts.size()) ? counts[size_t(net)] : 0;
+}
+
 std::string netViaCount(int32_t net) {
     const int v = netViaTableAdd(net);
-    return std::to_string(v + FrViaGetCount(net, FrViaMaskFreeVia));
+    return std::to_string(v + netFreeVias(net));
 }
 
 int netConnectionCount(int32_t net) {
@@ -215,9 +242,9 @@ std::string netConnPercent(int32_t net) {
 int netViaTotal() {
     NetTotals& t = netTotals();
     if (rec::header().netCount > 0)
-        viaTableUnique(t.vias);
+        t.vias.unique();
     int n = 0;
-    for (const ViaEntry& e : t.vias)
+    for (const ViaEntry& e : t.vias.entries())
         n += !e.removed && e.width > 0;
     return n;
 }
@@ -266,8 +293,8 @@ int NetLengthListOut(const std::string& file, bool append) {
         const int count = netConnectionCount(n);
         int v = netViaTableAdd(n);
         if (v > 0)
-            v -= viaTableUnique(t.vias);
-        v += FrViaGetCount(n, FrViaMaskFreeVia);
+            v -= t.vias.unique();
+        v += netFreeVias(n);
         RptFixedFieldAdd(12, "        ");
         RptFixedFieldAdd(20, netRoutedLen(n));
         RptFixedFieldAdd(21, netUnroutedLen(n));
@@ -523,16 +550,14 @@ int NetListOut(const std::string& file, bool append) {
         // The texts of the net's connections, and its pins (each once) in natural order.
         std::vector<std::string> connTexts, pinTexts;
         std::vector<NetPin> pins;
+        std::set<std::pair<int32_t, int32_t>> known;
         for (int32_t id : netConnections(n)) {
             c.load(id);
             connTexts.push_back(reportClean(connectionText(c.r.data()), "", "connection"));
             for (const NetPin p : {NetPin{c.fromComp(), c.fromPin()}, NetPin{c.toComp(), c.toPin()}}) {
-                if (p.comp > 0 && rec::isFreeVia(p.comp))
+                if ((p.comp > 0 && rec::isFreeVia(p.comp)) || !known.insert({p.comp, p.pin}).second)
                     continue;
-                const bool known = std::any_of(pins.begin(), pins.end(),
-                                               [&](const NetPin& q) { return q.comp == p.comp && q.pin == p.pin; });
-                if (!known)
-                    pins.push_back(p);
+                pins.push_back(p);
             }
         }
         std::vector<int32_t> index(pins.size() + 1);

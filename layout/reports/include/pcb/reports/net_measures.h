@@ -5,6 +5,8 @@
 
 #include <array>
 #include <cstdint>
+#include <map>
+#include <utility>
 #include <string>
 #include <vector>
 
@@ -21,18 +23,35 @@ struct ViaEntry {
     bool removed = false;
 };
 
+// The via corners of a report run. Duplicates are removed among all entries: at each place the
+// widest stays (between equal widths the earlier one); an entry of width 0 removes nothing.
+// Entries are compared once, when the first removal after their addition runs.
+class ViaTable {
+public:
+    void add(const ViaEntry& entry) { entries_.push_back(entry); }
+    // Removes the duplicates among the entries added so far; the number removed.
+    int unique();
+    void clear();
+    const std::vector<ViaEntry>& entries() const { return entries_; }
+
+private:
+    std::vector<ViaEntry> entries_;
+    std::map<std::pair<int32_t, int32_t>, std::vector<size_t>> kept_; // place -> entries not removed
+    size_t compared_ = 0;
+};
+
 struct NetTotals {
     double routed = 0, unrouted = 0, percent = 0;
     long connections = 0;
-    std::vector<ViaEntry> vias;
+    ViaTable vias;
     std::array<double, 31> layerLengths{}, layerTotals{}; // layers 1..30
+    std::vector<int> freeVias; // free vias of each net, counted once per run (empty: not yet)
 };
+// The free vias of the net (not the free test points).
+int netFreeVias(int32_t net);
 NetTotals& netTotals();
 void netTotalsReset();
 
-// Removes the via entries that lie on another (the narrower, between equal widths the later
-// one); the number removed.
-int viaTableUnique(std::vector<ViaEntry>& table);
 
 std::string netRoutedLen(int32_t net);
 double netUnroutedLength(int32_t net);
