@@ -152,7 +152,10 @@ bool printing() {
     return drawState().printing;
 }
 
-// A thick segment of the current pen's width.
+void blitDisc(capture::deviceContext& dc, int diameter, int32_t x, int32_t y, int32_t unitsPerPixel);
+
+// A thick segment of the current pen's width: with the fill brush in the pen colour and a
+// one-pixel outline, a rectangle (axis-aligned) or quadrilateral, and a cached disc at each end.
 void thickSegment(capture::deviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const int w = penCache().width;
     if (w <= 1 || plainLines() || printing()) {
@@ -161,38 +164,59 @@ void thickSegment(capture::deviceContext& dc, int32_t x1, int32_t y1, int32_t x2
         return;
     }
     const int half = w / 2;
-    if (x1 == x2 || y1 == y2) {
-        if (x1 == x2)
-            EngineFillRect(x1 - half, std::min(y1, y2), x1 - half + w, std::max(y1, y2) + 1);
-        else
-            EngineFillRect(std::min(x1, x2), y1 - half, std::max(x1, x2) + 1, y1 - half + w);
-        DrawDisc(w, &dc, x1, y1);
-        DrawDisc(w, &dc, x2, y2);
-        return;
-    }
-    if (half <= 3) {
+    const bool straight = x1 == x2 || y1 == y2;
+    if (!straight && half <= 3) {
         dc.moveTo(x1, y1);
         dc.lineTo(x2, y2);
         return;
     }
-    const double theta = std::atan2(double(y2 - y1), double(x2 - x1));
-    const auto away = [](double v) { return int32_t(v >= 0 ? std::ceil(v) : std::floor(v)); };
-    const int32_t ox = away(std::sin(theta) * half), oy = away(std::cos(theta) * half);
-    const capture::zpoint quad[4] = {{x1 + ox, y1 - oy}, {x2 + ox, y2 - oy}, {x2 - ox, y2 + oy}, {x1 - ox, y1 + oy}};
-    const int kind = penCache().brushKind;
-    const uint32_t brush = penCache().brushRgb;
-    const int width = penCache().width;
+    const PenCache saved = penCache();
     penCache().brushKind = BrushSolid;
     penCache().brushRgb = penCache().rgb;
     penCache().width = 1;
     applyPen(dc);
-    dc.polygon(quad, 4);
-    penCache().brushKind = kind;
-    penCache().brushRgb = brush;
-    penCache().width = width;
+    if (x1 == x2) {
+        EngineFillRect(x1 - half, std::min(y1, y2), x1 - half + w, std::max(y1, y2) + 1);
+    } else if (y1 == y2) {
+        EngineFillRect(std::min(x1, x2), y1 - half, std::max(x1, x2) + 1, y1 - half + w);
+    } else {
+        const double theta = std::atan2(double(y2 - y1), double(x2 - x1));
+        const auto away = [](double v) { return int32_t(v >= 0 ? std::ceil(v) : std::floor(v)); };
+        const int32_t ox = away(std::sin(theta) * half), oy = away(std::cos(theta) * half);
+        const capture::zpoint quad[4] = {
+            {x1 + ox, y1 - oy}, {x2 + ox, y2 - oy}, {x2 - ox, y2 + oy}, {x1 - ox, y1 + oy}};
+        dc.polygon(quad, 4);
+    }
+    const int32_t upp = currentCanvas() ? currentCanvas()->unitsPerPixelX : 1;
+    blitDisc(dc, w, x1, y1, upp);
+    blitDisc(dc, w, x2, y2, upp);
+    penCache() = saved;
     applyPen(dc);
-    DrawDisc(w, &dc, x1, y1);
-    DrawDisc(w, &dc, x2, y2);
+}
+
+// The cached disc of a diameter blitted at a centre in the pen colour and raster operation.
+void blitDisc(capture::deviceContext& dc, int diameter, int32_t x, int32_t y, int32_t unitsPerPixel) {
+    if (diameter < 3)
+        return;
+    RasterPixels r(dc);
+    if (!r.data)
+        return;
+    const DiscMask& m = discOf(diameter, unitsPerPixel);
+    const uint32_t bits = pixelBits(penCache().rgb);
+    const int32_t rop = penCache().rop;
+    const int32_t left = x - diameter / 2, top = y - diameter / 2;
+    for (int j = 0; j < diameter; ++j) {
+        const int32_t py = top + j;
+        if (py < 0 || py >= r.height)
+            continue;
+        uint32_t* row = r.row(py);
+        const uint8_t* mrow = &m.bits[size_t(j) * size_t(diameter)];
+        for (int i = 0; i < diameter; ++i) {
+            const int32_t px = left + i;
+            if (mrow[i] && px >= 0 && px < r.width)
+                row[px] = 0xff000000u | combine(rop, row[px] & 0xffffff, bits);
+        }
+    }
 }
 
 } // namespace
@@ -566,27 +590,7 @@ int DrawDisc(int diameter, capture::deviceContext* dc, int32_t x, int32_t y) {
         dc->ellipse({x - r, y - r, x - r + diameter, y - r + diameter});
         return 1;
     }
-    if (diameter < 3)
-        return 1;
-    RasterPixels r(*dc);
-    if (!r.data)
-        return 0;
-    const DiscMask& m = discOf(diameter, c->unitsPerPixelX);
-    const uint32_t bits = pixelBits(penCache().rgb);
-    const int32_t rop = penCache().rop;
-    const int32_t left = x - diameter / 2, top = y - diameter / 2;
-    for (int j = 0; j < diameter; ++j) {
-        const int32_t py = top + j;
-        if (py < 0 || py >= r.height)
-            continue;
-        uint32_t* row = r.row(py);
-        const uint8_t* mrow = &m.bits[size_t(j) * size_t(diameter)];
-        for (int i = 0; i < diameter; ++i) {
-            const int32_t px = left + i;
-            if (mrow[i] && px >= 0 && px < r.width)
-                row[px] = 0xff000000u | combine(rop, row[px] & 0xffffff, bits);
-        }
-    }
+    blitDisc(*dc, diameter, x, y, c->unitsPerPixelX);
     return 1;
 }
 
