@@ -71,6 +71,14 @@ ImageDevice::ImageDevice(int32_t width, int32_t height)
     : width_(std::max(width, 1)), height_(std::max(height, 1)),
       image_(capture::deviceContext::createImage(width_, height_, 96, 0)) {}
 
+void ImageDevice::scroll(int32_t dx, int32_t dy) {
+    ++scrolls;
+    // The image stays the same object: views hold it as their raster.
+    auto copy = capture::deviceContext::createImage(width_, height_, 96, 0);
+    image_->copyTo(*copy, {0, 0, width_, height_}, {0, 0});
+    copy->copyTo(*image_, {0, 0, width_, height_}, {dx, dy});
+}
+
 bool ImageDevice::writePng(const std::filesystem::path& file, std::string* error) const {
     return image_->writePng(file, error);
 }

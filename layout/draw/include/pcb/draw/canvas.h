@@ -58,10 +58,12 @@ public:
     int32_t clientWidth() const override { return width_; }
     int32_t clientHeight() const override { return height_; }
     void invalidate() override { ++invalidations; }
+    // Moves the image's pixels; the uncovered strip keeps what it held until the next paint.
+    void scroll(int32_t dx, int32_t dy) override;
     void movePointer(int32_t x, int32_t y) override { pointerX = x, pointerY = y; }
     capture::deviceContext& image() { return *image_; }
     bool writePng(const std::filesystem::path& file, std::string* error = nullptr) const;
-    int invalidations = 0;
+    int invalidations = 0, scrolls = 0;
     int32_t pointerX = -1, pointerY = -1;
 
 private:
