@@ -479,10 +479,11 @@ void PaintAreaHatch(const void* area, int mode) {
         return;
     // Copper voids of the edit in progress are holes in the hatch.
     const boarddb::DbBox b = boarddb::getBox(area, ObsRec::extents);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t(boarddb::SymRec::bufferSize)); // an entry of any kind fits
     for (int i = 1, n = AltGetDepth() > 0 ? AltGetMax() : 0; i <= n; ++i) {
         AltView view{};
-        if (!AltLoad(i, &view, o.data()) || view.kind != boarddb::DbKind::Obs || !(view.flags & 0x04) ||
+        AltLoad(i, &view, o.data());
+        if (view.kind != boarddb::DbKind::Obs || !(view.flags & 0x04) ||
             getField(o.data(), ObsRec::obsKind) != boarddb::ObsKindCopperVoid)
             continue;
         const boarddb::DbBox v = boarddb::getBox(o.data(), ObsRec::extents);

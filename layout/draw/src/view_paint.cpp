@@ -734,7 +734,8 @@ void PaintAlt() {
     const EngineWindow* w = currentWindowOfView();
     for (int i = 1, n = AltGetMax(); i <= n; ++i) {
         AltView view{};
-        if (!AltLoad(i, &view, rec.data()) || !entryDrawn(view) || !drawnKind(view.kind))
+        AltLoad(i, &view, rec.data());
+        if (!entryDrawn(view) || !drawnKind(view.kind))
             continue;
         if (view.kind == boarddb::DbKind::Conn && w && (w->flags & winflag::NoConnections))
             continue;
@@ -754,7 +755,8 @@ void PaintOriginal() {
     std::vector<uint8_t> rec(AltBufferSize);
     for (int i = 1, n = AltGetMax(); i <= n; ++i) {
         AltView view{};
-        if (!GetAltView(i, &view) || (view.flags & kAltViewNew) || !entryDrawn(view) || !drawnKind(view.kind))
+        GetAltView(i, &view);
+        if ((view.flags & kAltViewNew) || !entryDrawn(view) || !drawnKind(view.kind))
             continue;
         databaseVersion(view.kind, view.id, rec.data());
         paintObject(view.kind, view.id, rec.data(), ModeNormal, true, true);
@@ -768,7 +770,8 @@ void PaintAltLast() {
     if (n < 1)
         return;
     AltView view{};
-    if (!GetAltView(n, &view) || (view.flags & kAltViewNew) || !drawnKind(view.kind))
+    GetAltView(n, &view);
+    if ((view.flags & kAltViewNew) || !drawnKind(view.kind))
         return;
     std::vector<uint8_t> rec(AltBufferSize);
     databaseVersion(view.kind, view.id, rec.data());
@@ -786,7 +789,8 @@ void drawAltEntries(int mode, bool currentLevelOnly) {
     const int depth = AltGetDepth();
     for (int i = 1, n = AltGetMax(); i <= n; ++i) {
         AltView view{};
-        if (!AltLoad(i, &view, rec.data()) || !drawnKind(view.kind))
+        AltLoad(i, &view, rec.data());
+        if (!drawnKind(view.kind))
             continue;
         if (currentLevelOnly && view.depth != depth)
             continue;

@@ -66,6 +66,31 @@ int32_t addObstacle(int kind, int layer, int32_t width, const std::vector<std::p
     return id;
 }
 
+int32_t addComponent(const std::string& name, int32_t x, int32_t y, const std::vector<PadAt>& pads,
+                     int16_t rotation) {
+    std::vector<uint8_t> fp(size_t(SymRec::sizeFor(int32_t(pads.size()))));
+    setField(fp.data(), SymRec::name, int32_t(NameCreate(("FP_" + name).c_str())));
+    setField(fp.data(), SymRec::padCount, int16_t(pads.size()));
+    for (size_t i = 0; i < pads.size(); ++i) {
+        uint8_t* p = element(fp.data(), SymRec::pads, int32_t(i));
+        setField(p, SymPad::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
+        setField(p, SymPad::x, pads[i].dx);
+        setField(p, SymPad::y, pads[i].dy);
+        setField(p, SymPad::padstack, int16_t(pads[i].padstack));
+    }
+    const int32_t footprint = SymCreate();
+    SymPut(footprint, fp.data());
+    uint8_t comp[CompRec::size] = {};
+    setField(comp, CompRec::name, int32_t(NameCreate(name.c_str())));
+    setField(comp, CompRec::x, x);
+    setField(comp, CompRec::y, y);
+    setField(comp, CompRec::rotation, rotation);
+    setField(comp, CompRec::footprint, int16_t(footprint));
+    const int32_t id = CompCreate();
+    CompPut(id, comp);
+    return id;
+}
+
 int32_t addConnection(int net, const std::vector<Corner>& corners, std::pair<int, int> from, std::pair<int, int> to,
                       uint16_t flags) {
     std::vector<uint8_t> r(size_t(ConnRec::sizeFor(int32_t(corners.size()))));

@@ -45,6 +45,14 @@ struct Corner {
     int via = 0;
     uint16_t flags = 0;
 };
+// A component at (x, y) turned by `rotation` arc minutes, with one pad per padstack at the
+// offsets given; its id.
+struct PadAt {
+    int padstack;
+    int32_t dx = 0, dy = 0;
+};
+int32_t addComponent(const std::string& name, int32_t x, int32_t y, const std::vector<PadAt>& pads,
+                     int16_t rotation = 0);
 int32_t addConnection(int net, const std::vector<Corner>& corners, std::pair<int, int> from, std::pair<int, int> to,
                       uint16_t flags = 0);
 
