@@ -87,10 +87,15 @@ InputState& inputState() {
 }
 
 int32_t snapToGrid(int32_t r, int32_t o, int32_t s) {
+    // The nearest grid line; exactly half a step goes to the line nearer the origin. (Adding
+    // half a step less one before a truncating division would put odd steps, and a step of one
+    // unit, a line off.)
     const int64_t d = int64_t(r) - o, step = std::max(s, 1);
-    if (r >= o)
-        return clamp32(o + step * ((d + step / 2 - 1) / step));
-    return clamp32(o + step * ((d - step / 2 + 1) / step));
+    int64_t q = d / step;
+    const int64_t rem = d - q * step;
+    if (2 * std::abs(rem) > step)
+        q += d < 0 ? -1 : 1;
+    return clamp32(o + step * q);
 }
 
 int WinGraph(int command) {
