@@ -123,11 +123,12 @@ int UpdateViewTransform(int withScrollBars) {
     c->unitsPerPixelX = c->unitsPerPixelY = int32_t(upp);
     c->originX = clamp32(int64_t(std::trunc(h.batchWindow[0] - double(upp) * W * 0.5)));
     c->originY = clamp32(int64_t(std::trunc(h.batchWindow[1] - double(upp) * c->clientHeight * 0.5)));
-    if (h.batchWindow[3] == s.previousWidth && h.batchWindow[2] == s.previousHeight && h.minX == s.previousMinX &&
-        h.minY == s.previousMinY) {
+    if (c->transformSet && h.batchWindow[3] == s.previousWidth && h.batchWindow[2] == s.previousHeight &&
+        h.minX == s.previousMinX && h.minY == s.previousMinY) {
         c->originX = clamp32(int64_t(c->originX) - (int64_t(c->originX) - oldX) % upp);
         c->originY = clamp32(int64_t(c->originY) - (int64_t(c->originY) - oldY) % upp);
     }
+    c->transformSet = 1;
     s.previousMinX = h.minX;
     s.previousMinY = h.minY;
     h.visMinX = c->originX;
@@ -229,6 +230,8 @@ void ZoomInit() {
     }
     s.previousWidth = s.previousHeight = s.previousCentreX = s.previousCentreY = 0;
     EngineCanvas* c = currentCanvas();
+    if (c)
+        c->transformSet = 0;
     if (c && c->hwnd) {
         c->hwnd->setScrollBars(0, 10, 0, 10);
         c->hdc = c->hwnd->acquire();

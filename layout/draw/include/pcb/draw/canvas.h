@@ -89,6 +89,8 @@ struct EngineCanvas {
     int32_t clientWidth = 1;
     int16_t clientHeight = 1;
     int32_t viewLeft = 0, viewRight = 0, viewBottom = 0, viewTop = 0;
+    // A transform was computed since the view was opened: pans keep to its pixel grid.
+    int32_t transformSet = 0;
 
     std::array<int32_t, LayerSlots> layerVisible{};
     std::vector<uint8_t> padstackLayer; // per padstack: the layer drawn first, 0 none
