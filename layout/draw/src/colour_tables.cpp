@@ -154,10 +154,70 @@ bool printing() {
 
 void blitDisc(capture::deviceContext& dc, int diameter, int32_t x, int32_t y, int32_t unitsPerPixel);
 
+// A one-pixel line from (x1, y1) to (x2, y2), both ends included, in the pen colour and raster
+// operation, straight into the raster's pixels. The line is first cut to the raster, so a long
+// line far beyond the view costs no more than its visible part.
+void rasterLine(capture::deviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    RasterPixels r(dc);
+    if (!r.data) {
+        dc.moveTo(x1, y1);
+        dc.lineTo(x2, y2);
+        return;
+    }
+    double t0 = 0, t1 = 1;
+    const double dx = double(x2) - x1, dy = double(y2) - y1;
+    const auto clip = [&](double p, double q) {
+        if (p == 0)
+            return q >= 0;
+        const double t = q / p;
+        if (p < 0) {
+            if (t > t1)
+                return false;
+            t0 = std::max(t0, t);
+        } else {
+            if (t < t0)
+                return false;
+            t1 = std::min(t1, t);
+        }
+        return true;
+    };
+    if (!clip(-dx, x1 + 0.5) || !clip(dx, r.width - 0.5 - x1) || !clip(-dy, y1 + 0.5) ||
+        !clip(dy, r.height - 0.5 - y1))
+        return;
+    const int32_t ax = int32_t(std::lround(x1 + t0 * dx)), ay = int32_t(std::lround(y1 + t0 * dy));
+    const int32_t bx = int32_t(std::lround(x1 + t1 * dx)), by = int32_t(std::lround(y1 + t1 * dy));
+    const uint32_t bits = pixelBits(penCache().rgb);
+    const int32_t rop = penCache().rop;
+    const int64_t sx = ax < bx ? 1 : -1, sy = ay < by ? 1 : -1;
+    const int64_t ddx = std::abs(int64_t(bx) - ax), ddy = -std::abs(int64_t(by) - ay);
+    int64_t err = ddx + ddy, x = ax, y = ay;
+    for (;;) {
+        if (x >= 0 && y >= 0 && x < r.width && y < r.height) {
+            uint32_t& p = r.row(int32_t(y))[x];
+            p = 0xff000000u | combine(rop, p & 0xffffff, bits);
+        }
+        if (x == bx && y == by)
+            break;
+        const int64_t e2 = 2 * err;
+        if (e2 >= ddy) {
+            err += ddy;
+            x += sx;
+        }
+        if (e2 <= ddx) {
+            err += ddx;
+            y += sy;
+        }
+    }
+}
+
 // A thick segment of the current pen's width: with the fill brush in the pen colour and a
 // one-pixel outline, a rectangle (axis-aligned) or quadrilateral, and a cached disc at each end.
 void thickSegment(capture::deviceContext& dc, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     const int w = penCache().width;
+    if (w <= 1 && penCache().style == PenSolid && !printing()) {
+        rasterLine(dc, x1, y1, x2, y2);
+        return;
+    }
     if (w <= 1 || plainLines() || printing()) {
         dc.moveTo(x1, y1);
         dc.lineTo(x2, y2);
