@@ -632,6 +632,29 @@ int PaintObsShape(const void* obs, int mode) {
         !boxInView(c, int64_t(b.left) - width, int64_t(b.bottom) - width, int64_t(b.right) + width,
                    int64_t(b.top) + width))
         return 0;
+    // A free trace made from a connection is drawn as a connection of the net it names.
+    if (type == boarddb::ObsKindFreeTrace && (getField(obs, ObsRec::flags) & boarddb::ObsFlagFromConnection)) {
+        const char* name = NameStr(NameId(getField(obs, ObsRec::name)));
+        const int n = std::min<int>(getField(obs, ObsRec::cornerCount), boarddb::ConnRec::maxCorners);
+        if (const int net = name && *name ? NetFind(name) : 0; net > 0 && n >= 2) {
+            std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize), 0);
+            setField(conn.data(), ConnRec::net, int16_t(net));
+            setField(conn.data(), ConnRec::cornerCount, int16_t(n));
+            for (int i = 0; i < n; ++i) {
+                const uint8_t* k = element(obs, ObsRec::corners, i);
+                uint8_t* d = element(conn.data(), ConnRec::corners, i);
+                setField(d, ConnCorner::x, getField(k, ObsCorner::x));
+                setField(d, ConnCorner::y, getField(k, ObsCorner::y));
+                setField(d, ConnCorner::width, i + 1 < n ? std::max(getField(k, ObsCorner::width), width) : 0);
+                setField(d, ConnCorner::layer, uint8_t(i + 1 < n ? layer : 0));
+            }
+            if (mode == ModeXor)
+                PaintConn(conn.data());
+            else
+                PaintConnSegs(conn.data(), mode != ModeNormal && mode != ModeHighlight, 0, n - 1, mode == ModeHighlight);
+            return 1;
+        }
+    }
     const bool pour = type == boarddb::ObsKindCopperPour;
     const bool area = type == boarddb::ObsKindCopper || type == 19;
     const uint8_t fill = getField(obs, ObsRec::fillStyle);

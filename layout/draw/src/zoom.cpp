@@ -4,6 +4,7 @@
 
 #include "pcb/commands.h"
 #include "pcb/draw/canvas.h"
+#include "pcb/draw/highlight.h"
 #include "pcb/draw/painters.h"
 
 #include <algorithm>
@@ -53,6 +54,8 @@ void setCurrentView(EngineView* view) {
     currentViewSlot() = view;
     if (view && view->window)
         engine().currentWindow = view->window;
+    // The engine's highlight is drawn on the current view while there is one.
+    setHighlightPainter(view ? &HighlightDraw : nullptr);
 }
 
 EngineCanvas* currentCanvas() {
