@@ -8,6 +8,8 @@
 #include "pcb/messages.h"
 #include "pcb/preferences.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
@@ -49,6 +51,7 @@ constexpr int16_t PadstackNonPlated = 0x02;
 constexpr int16_t PadstackSecondRelief = 0x04;
 constexpr int16_t PadstackNoRelief = 0x08;
 constexpr double Pi = std::numbers::pi;
+constexpr int PinMarkKey = 25; // the pin attribute whose value 1 marks a pad
 
 capture::zpoint padPixel(const EngineCanvas& c, double x, double y) {
     return {pixelX(c, clamp32(std::llround(x))), pixelY(c, clamp32(std::llround(y)))};
@@ -274,9 +277,26 @@ void PaintPadShape(const void* pad, const void* comp, int compId, int pin, int l
         return;
     paintPadGeometry(x, y, sides, shape, angle, padstack, layer, mode, colour, preferences().HOLLOWPADS != 0);
     const EngineWindow* w = currentWindowOfView();
-    if (mode != ModeXor && c.pinNamesShown && w && layer == w->layer) {
+    if (mode == ModeXor)
+        return;
+    if (c.pinNamesShown && w && layer == w->layer) {
         const int32_t a = ((angle % 21600) + 21600) % 21600;
         PaintPinName(a / 5400, pad, sides, mode == ModeErase ? ModeErase : ModeXor);
+    }
+    // A pin marked by its attribute shows two edges and both diagonals of its pixel box.
+    uint8_t attr[boarddb::AttrRec::size];
+    if (compId > 0 && AttrGet(PinMarkKey, boarddb::DbKind::Comp, compId, pin, attr) &&
+        getField(attr, boarddb::AttrRec::number) == 1) {
+        const int32_t q = ((angle % 21600) + 21600) % 21600 / 5400;
+        int32_t s[4];
+        for (int i = 0; i < 4; ++i)
+            s[(i + q) % 4] = sides[i];
+        const int32_t left = pixelX(c, clamp32(int64_t(x) - s[0])), right = pixelX(c, clamp32(int64_t(x) + s[2]));
+        const int32_t top = pixelY(c, clamp32(int64_t(y) + s[3])), bottom = pixelY(c, clamp32(int64_t(y) - s[1]));
+        SelectPenBrush(PenSolid, 1, mode == ModeErase ? c.background.colour : baseColour(White), BrushNone,
+                       mode == ModeErase ? ModeErase : ModeNormal);
+        const capture::zpoint mark[5] = {{left, top}, {right, top}, {left, bottom}, {right, bottom}, {left, top}};
+        c.hdc->polyline(mark, 5);
     }
 }
 

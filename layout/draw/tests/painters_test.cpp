@@ -9,6 +9,8 @@
 #include "pcb/draw/view_paint.h"
 #include "pcb/draw/zoom.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/colour_rules.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -243,6 +245,22 @@ TEST_F(PaintersTest, TurnedPadsAreDrawnAsTheirTurnedShapes) {
     EXPECT_TRUE(inkAt(0, -300)) << "a thermal without relief is a dot";
     EXPECT_TRUE(inkAt(2, -300));
     EXPECT_FALSE(inkAt(4, -300));
+}
+
+TEST_F(PaintersTest, AMarkedPinShowsTwoEdgesAndBothDiagonals) {
+    const int32_t m = milsToBase(1);
+    const int32_t square = addPadstack("SQ", boarddb::ThruShapeSquare, 40 * m, 40 * m, 40 * m, 40 * m);
+    const int comp = addComponent("U1", 0, 200 * m, {{square, 0, 0}, {square, 200 * m, 0}});
+    uint8_t attr[boarddb::AttrRec::size] = {};
+    setField(attr, boarddb::AttrRec::key, uint8_t(25));
+    setField(attr, boarddb::AttrRec::majorKind, uint8_t(boarddb::DbKind::Comp));
+    setField(attr, boarddb::AttrRec::majorId, int16_t(comp));
+    setField(attr, boarddb::AttrRec::minorId, int16_t(1));
+    setField(attr, boarddb::AttrRec::number, 1);
+    AttrPut(attr);
+    paint();
+    EXPECT_EQ(at(20, 220), 0xFFFFFFu) << "on the diagonal of the marked pad";
+    EXPECT_NE(at(220, 220), 0xFFFFFFu) << "the other pad is not marked";
 }
 
 TEST_F(PaintersTest, AMoveRepaintsOnlyTheWorkingSet) {
