@@ -16,6 +16,8 @@
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
@@ -543,6 +545,104 @@ void PaintAreaHatch(const void* area, int mode) {
     scanHatch(polys, spacing, false, angle);
     if (style == 2)
         scanHatch(polys, spacing, true, angle);
+}
+
+// ---- the placement view's connection lines ----
+
+namespace {
+
+struct DrawnInterval {
+    int orientation; // 0 horizontal, 1 vertical
+    int32_t from, to, position;
+};
+
+constexpr size_t SpreadBuckets = 997;
+constexpr int SpreadAttempts = 100;
+
+struct SpreadStore {
+    std::vector<std::vector<DrawnInterval>> buckets;
+    int32_t stepX = 4, stepY = 4;
+};
+
+SpreadStore& spreadStore() {
+    static SpreadStore s;
+    return s;
+}
+
+// Draws the line from a to b at row (or column) c, moved across it past the lines drawn there
+// before; false when it was given up.
+bool spreadLine(int orientation, int32_t a, int32_t b, int32_t c, int& attempts) {
+    if (a > b)
+        std::swap(a, b);
+    if (++attempts > SpreadAttempts) {
+        platform::logLine("A connection line could not be placed beside the others and is left out.");
+        return false;
+    }
+    SpreadStore& s = spreadStore();
+    if (s.buckets.empty())
+        s.buckets.resize(SpreadBuckets);
+    const int32_t at = c < 0 ? -c : c;
+    std::vector<DrawnInterval>& bucket = s.buckets[size_t(at) % SpreadBuckets];
+    for (const DrawnInterval& d : bucket) {
+        if (d.orientation != orientation || d.position != at || !(d.from < b && a < d.to))
+            continue;
+        const DrawnInterval hit = d;
+        if (a < hit.from)
+            spreadLine(orientation, a, hit.from, c, attempts);
+        if (hit.to < b)
+            spreadLine(orientation, hit.to, b, c, attempts);
+        return spreadLine(orientation, std::max(a, hit.from), std::min(b, hit.to),
+                          c + (orientation == 0 ? s.stepY : s.stepX), attempts);
+    }
+    bucket.push_back({orientation, a, b, at});
+    if (orientation == 0) {
+        EngineMoveTo(a, c);
+        EngineLineTo(b, c);
+    } else {
+        EngineMoveTo(c, a);
+        EngineLineTo(c, b);
+    }
+    return true;
+}
+
+} // namespace
+
+void PaintRatsOffset(const std::vector<RatsLine>& lines) {
+    EngineCanvas* cp = currentCanvas();
+    const EngineWindow* w = currentWindowOfView();
+    if (!cp || !w || w->mode != ModePlaceReconnect || !paintPrologue())
+        return;
+    EngineCanvas& c = *cp;
+    SpreadStore& s = spreadStore();
+    for (const RatsLine& line : lines) {
+        int32_t colour = c.traces[0].colour;
+        uint32_t rgb = 0;
+        const DbRec h = designHeader();
+        if (line.flags & 0x20) {
+            colour = c.highlight[0].colour;
+        } else if (line.net >= 1 && line.net <= h.netCount) {
+            const int32_t value = getField(static_cast<const uint8_t*>(NetGetPtr(line.net)), boarddb::NetRec::colour);
+            if (value > 0 && uint32_t(value) < HiddenMark)
+                rgb = uint32_t(value), colour = PaletteColour(rgb);
+        }
+        SelectPen(ModeXor, colour, 1);
+        const int32_t x1 = pixelX(c, line.x1), y1 = pixelY(c, line.y1), x2 = pixelX(c, line.x2), y2 = pixelY(c, line.y2);
+        int attempts = 0;
+        if (y1 == y2) {
+            spreadLine(0, x1, x2, y1, attempts);
+            s.stepY = -s.stepY;
+        } else if (x1 == x2) {
+            spreadLine(1, y1, y2, x1, attempts);
+            s.stepX = -s.stepX;
+        } else {
+            EngineMoveTo(x1, y1);
+            EngineLineTo(x2, y2);
+        }
+    }
+}
+
+void RatsOffsetFree() {
+    spreadStore() = SpreadStore{};
 }
 
 // ---- the component passes ----

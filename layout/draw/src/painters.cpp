@@ -432,14 +432,23 @@ bool obstacleColour(const EngineCanvas& c, int type, int layer, int mode, int32_
     }
 }
 
-void paintLabel(const std::string& text, int32_t x, int32_t y, int32_t height, int layer, int mode) {
+// A stroke-font label at (x, y), or centred on it.
+void paintLabel(const std::string& text, int32_t x, int32_t y, int32_t height, int layer, int mode,
+                int16_t rotation = 0, bool centred = false) {
     std::vector<uint8_t> t(TextRec::size, 0);
     setField(t.data(), TextRec::x, x);
     setField(t.data(), TextRec::y, y);
+    setField(t.data(), TextRec::rotation, rotation);
     setField(t.data(), TextRec::height, std::max(height, 1));
     setField(t.data(), TextRec::charWidth, int16_t(100));
     setField(t.data(), TextRec::layer, uint8_t(layer));
     std::strncpy(reinterpret_cast<char*>(boarddb::bytesAt(t.data(), TextRec::text)), text.c_str(), TextRec::maxLength);
+    if (centred) {
+        TextCalcMinMax(t.data());
+        const boarddb::DbBox e = boarddb::getBox(t.data(), TextRec::extents);
+        setField(t.data(), TextRec::x, clamp32(int64_t(x) - (int64_t(e.left) + e.right) / 2 + x));
+        setField(t.data(), TextRec::y, clamp32(int64_t(y) - (int64_t(e.bottom) + e.top) / 2 + y));
+    }
     PaintTextSegs(t.data(), mode);
 }
 
@@ -508,6 +517,67 @@ void paintOutline(const void* o, int mode, bool pourOrArea) {
     } else {
         EnginePolyline(points.data(), int32_t(points.size()));
     }
+}
+
+// A raised place outline: bevelled faces in three shades for a rectangle, else a second outline
+// one bevel inside; and its height written on it.
+int paintPlaceBox3D(const uint8_t* obs, int mode, int32_t height) {
+    EngineCanvas& c = *currentCanvas();
+    const int layer = getField(obs, ObsRec::layer);
+    const boarddb::DbBox b = boarddb::getBox(obs, ObsRec::extents);
+    const int64_t w = int64_t(b.right) - b.left, hgt = int64_t(b.top) - b.bottom;
+    const int32_t bevel = clamp32(std::min<int64_t>(height / 12, std::min(w, hgt) / 3));
+    const bool tall = hgt * 2 > w * 3;
+    const bool rectangle = getField(obs, ObsRec::cornerCount) >= 4 &&
+                           (obsCornerX(obs, 0) == b.left || obsCornerX(obs, 0) == b.right) &&
+                           (obsCornerY(obs, 0) == b.bottom || obsCornerY(obs, 0) == b.top);
+    if (!paintPrologue())
+        return 0;
+    if (rectangle) {
+        const bool bottom = layer != 0 && layer == bottomLayer();
+        const int32_t light = baseColour(White), middle = baseColour(LightGrey), dark = baseColour(DarkGrey);
+        const int32_t x1 = b.left, y1 = b.bottom, x2 = b.right, y2 = b.top;
+        const int32_t ix1 = x1 + bevel, iy1 = y1 + bevel, ix2 = x2 - bevel, iy2 = y2 - bevel;
+        const struct {
+            int32_t colour;
+            int32_t points[8];
+        } faces[] = {{bottom ? dark : light, {x1, y2, x2, y2, ix2, iy2, ix1, iy2}},
+                     {middle, {x1, y1, x1, y2, ix1, iy2, ix1, iy1}},
+                     {middle, {x2, y2, x2, y1, ix2, iy1, ix2, iy2}},
+                     {bottom ? light : dark, {x2, y1, x1, y1, ix1, iy1, ix2, iy1}}};
+        for (const auto& f : faces) {
+            SelectPenBrush(PenSolid, 1, mode == ModeErase ? c.background.colour : f.colour, BrushSolid, mode);
+            capture::zpoint q[4];
+            for (int i = 0; i < 4; ++i)
+                q[i] = toPixel(c, f.points[2 * i], f.points[2 * i + 1]);
+            c.hdc->polygon(q, 4);
+        }
+    } else {
+        PaintObsShape(obs, mode);
+        std::vector<uint8_t> inner = obsCopy(obs);
+        const int32_t cx = int32_t((int64_t(b.left) + b.right) / 2), cy = int32_t((int64_t(b.bottom) + b.top) / 2);
+        for (int i = 0, n = std::min<int>(getField(obs, ObsRec::cornerCount), ObsRec::maxCorners + 1); i < n; ++i) {
+            uint8_t* k = element(inner.data(), ObsRec::corners, i);
+            const int32_t x = getField(k, ObsCorner::x), y = getField(k, ObsCorner::y);
+            setField(k, ObsCorner::x, x + (x < cx ? bevel : x > cx ? -bevel : 0));
+            setField(k, ObsCorner::y, y + (y < cy ? bevel : y > cy ? -bevel : 0));
+        }
+        PaintObsShape(inner.data(), mode);
+    }
+    int32_t textHeight = std::min<int32_t>(clamp32(std::min(w, hgt) / 3), inchesToBase(0.2));
+    if (!rectangle)
+        textHeight = textHeight * 2 / 3;
+    const int16_t owner = getField(obs, ObsRec::owner);
+    int32_t x = int32_t((int64_t(b.left) + b.right) / 2), y = int32_t((int64_t(b.bottom) + b.top) / 2);
+    int16_t rotation = tall ? int16_t(5400) : int16_t(0);
+    if (owner < 0 && -owner <= designHeader().compCount) {
+        uint8_t comp[CompRec::size];
+        CompGet(-owner, comp);
+        x = getField(comp, CompRec::x), y = getField(comp, CompRec::y);
+        rotation = getField(comp, CompRec::rotation);
+    }
+    paintLabel(BaseToStr(height), x, y, textHeight, layer, mode, rotation, true);
+    return 1;
 }
 
 } // namespace
@@ -611,6 +681,8 @@ int PaintObsByType(const void* obs, int mode) {
     case boarddb::ObsKindComponentOutline: {
         std::vector<uint8_t> copy = obsCopy(obs);
         setField(copy.data(), ObsRec::width, 0);
+        if (p.TDEFFECTS && height > thin)
+            return paintPlaceBox3D(copy.data(), mode, height);
         return PaintObsShape(copy.data(), mode);
     }
     default:

@@ -497,6 +497,7 @@ void ViewPaint() {
         return;
     }
     AskInterruptReset();
+    RatsOffsetFree();
     c.redrawInterrupted = 0;
     c.tablesLoaded = 0;
     const bool translucent = preferences().TRANSLUCENT != 0;

@@ -193,6 +193,22 @@ TEST_F(PaintersTest, HeightKeepoutsShowTheirDepthWithThreeDimensionalEffects) {
     }
 }
 
+TEST_F(PaintersTest, RaisedPlaceOutlinesHaveBevelledFaces) {
+    pcb::preferences().TDEFFECTS = 1;
+    // 0.24 inch high: a bevel of 20 mils, the top face lit and the bottom face in shadow.
+    addObstacle(boarddb::ObsKindComponentOutline, 1, milsToBase(240),
+                {{-milsToBase(200), -milsToBase(200)},
+                 {milsToBase(200), -milsToBase(200)},
+                 {milsToBase(200), milsToBase(200)},
+                 {-milsToBase(200), milsToBase(200)},
+                 {-milsToBase(200), -milsToBase(200)}});
+    paint();
+    EXPECT_EQ(at(0, 190), 0xFFFFFFu) << "top face";
+    EXPECT_EQ(at(0, -190), 0x7F7F7Fu) << "bottom face";
+    EXPECT_EQ(at(-190, 100), 0xC0C0C0u) << "side face";
+    EXPECT_NE(at(-150, 100), 0xC0C0C0u) << "inside the bevel";
+}
+
 TEST_F(PaintersTest, CopperAreasAreHatchedInTheirStyle) {
     const auto area = [&](int style, int32_t width, int32_t spacing) {
         const int id = addObstacle(boarddb::ObsKindCopper, 1, milsToBase(width),
@@ -261,6 +277,24 @@ TEST_F(PaintersTest, AMarkedPinShowsTwoEdgesAndBothDiagonals) {
     paint();
     EXPECT_EQ(at(20, 220), 0xFFFFFFu) << "on the diagonal of the marked pad";
     EXPECT_NE(at(220, 220), 0xFFFFFFu) << "the other pad is not marked";
+}
+
+TEST_F(PaintersTest, PlacementLinesOnOneRowAreSpreadApart) {
+    paint();
+    host->window().mode = pcb::ModePlaceReconnect;
+    pcb::RatsOffsetFree();
+    pcb::UWindowDC(1);
+    const int32_t from = -milsToBase(200), to = milsToBase(200);
+    pcb::PaintRatsOffset({{from, to, 0, 0}, {from, to, 0, 0}, {from + milsToBase(100), to, 0, 0}});
+    const int32_t row = pcb::pixelY(canvas(), 0), column = pcb::pixelX(canvas(), milsToBase(150));
+    const auto ink = [&](int32_t y) { return view->image().pixel(column, y) != rgb(canvas().background); };
+    EXPECT_TRUE(ink(row));
+    EXPECT_TRUE(ink(row - 4)) << "the second line 4 pixels to one side";
+    EXPECT_TRUE(ink(row + 4)) << "the third on the other side";
+    EXPECT_FALSE(ink(row - 2));
+    EXPECT_FALSE(ink(row + 2));
+    EXPECT_FALSE(view->image().pixel(pcb::pixelX(canvas(), -milsToBase(150)), row + 4) != rgb(canvas().background))
+        << "only the overlapping part moves";
 }
 
 TEST_F(PaintersTest, AMoveRepaintsOnlyTheWorkingSet) {

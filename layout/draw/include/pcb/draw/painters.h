@@ -9,6 +9,7 @@
 // footprint id out of range) are left out with a log line, never a fatal end.
 
 #include <cstdint>
+#include <vector>
 
 namespace pcb {
 
@@ -47,6 +48,17 @@ void PaintPadsLayer();
 void PaintDrillSymbol(int mode, int32_t y, int32_t x, int32_t halfSize, int nonPlated, int32_t colour);
 void PaintPinName(int quarterTurns, const void* pad, const int32_t sides[4], int mode);
 void PaintAreaHatch(const void* area, int mode);
+
+// The placement view's connection lines: a line that lies along a pixel row or column is moved
+// across it, a step at a time, until it overlaps no line drawn before on that row or column.
+struct RatsLine {
+    int32_t x1 = 0, x2 = 0, y1 = 0, y2 = 0;
+    uint16_t net = 0;
+    uint8_t flags = 0; // 0x20: highlighted
+};
+void PaintRatsOffset(const std::vector<RatsLine>& lines);
+// Forgets the lines drawn (a new drawing pass starts).
+void RatsOffsetFree();
 
 // The component passes of a full paint.
 void PaintCompPass();
