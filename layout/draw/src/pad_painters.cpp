@@ -675,6 +675,10 @@ template <class PadFn> void componentLoop(bool attachedFirst, PadFn&& paintPads)
         const boarddb::DbBox e = boarddb::getBox(comp, CompRec::extents);
         if (!boxInView(c, e.left, e.bottom, e.right, e.top))
             continue;
+        if (w->mode == ModePlaceReconnect && getField(comp, CompRec::clusterRadius) > 0) {
+            PaintComp(comp, id, ModeNormal, 1); // its place circle and name
+            continue;
+        }
         if (AskPaintInterrupt()) {
             c.redrawInterrupted = 1;
             return;

@@ -10,6 +10,7 @@
 #include "pcb/draw/zoom.h"
 #include "pcb/preferences.h"
 
+#include "boarddb/args.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -29,6 +30,7 @@
 #include "boarddb/padstacks.h"
 #include "boarddb/seg_list_rec.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/teardrops.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
 #include "boarddb/thru_rec.h"
@@ -91,6 +93,8 @@ bool boxInView(const EngineCanvas& c, int64_t x1, int64_t y1, int64_t x2, int64_
 }
 
 namespace {
+
+constexpr uint16_t DesignTeardrops = 0x8000; // the design header's flag: teardrops present
 
 capture::zpoint toPixel(const EngineCanvas& c, int32_t x, int32_t y) {
     return {pixelX(c, x), pixelY(c, y)};
@@ -157,6 +161,16 @@ void paintConnSegment(const void* conn, int t, int erase, const LayerTable& tabl
             return;
         if ((flags & boarddb::ConnFlagNotSelectable) && !erase && &table != &c.highlight)
             return;
+    }
+    // Teardrops at both ends of a routed segment, with the switch u and the design's teardrops on.
+    if (layer != 0 && Flags && Flags['u' - 'a'] && (designHeader().flags & DesignTeardrops) &&
+        preferences().TEARDROPSON) {
+        for (const auto& [k, backward] : {std::pair{t, 0}, std::pair{t + 1, 1}})
+            if (const void* drop = DbTearDrop(conn, k, backward))
+                PaintObs(std::vector<uint8_t>(static_cast<const uint8_t*>(drop),
+                                              static_cast<const uint8_t*>(drop) + ObsRec::sizeFor(3))
+                             .data(),
+                         erase ? ModeErase : ModeNormal, 1);
     }
     const int32_t x1 = cornerX(conn, t), y1 = cornerY(conn, t), x2 = cornerX(conn, t + 1), y2 = cornerY(conn, t + 1);
     if (!boxInView(c, x1, y1, x2, y2))
@@ -854,6 +868,20 @@ bool drawableComponent(const void* comp, int id) {
     return true;
 }
 
+// The place circle of a component of the placement view, its radius the component's.
+void paintPlaceCircle(const void* comp, int mode) {
+    EngineCanvas& c = *currentCanvas();
+    if (!paintPrologue())
+        return;
+    const int32_t colour = mode == ModeErase       ? c.background.colour
+                           : mode == ModeHighlight ? c.highlight[0].colour
+                                                   : c.obstacles[boarddb::ObsKindComponentOutline][0].colour;
+    SelectPenBrush(PenSolid, 1, colour, BrushNone, mode);
+    const int32_t r = getField(comp, CompRec::clusterRadius) / std::max(c.unitsPerPixelX, 1);
+    const capture::zpoint p = toPixel(c, getField(comp, CompRec::x), getField(comp, CompRec::y));
+    c.hdc->ellipse({p.x - r, p.y - r, p.x + r + 1, p.y + r + 1});
+}
+
 } // namespace
 
 void PaintComp(const void* comp, int id, int mode, int fromDb) {
@@ -863,6 +891,11 @@ void PaintComp(const void* comp, int id, int mode, int fromDb) {
     EngineCanvas& c = *cp;
     const EngineWindow* w = currentWindowOfView();
     const int fp = getField(comp, CompRec::footprint);
+    if (w && w->mode == ModePlaceReconnect && getField(comp, CompRec::clusterRadius) > 0) {
+        paintPlaceCircle(comp, mode);
+        PaintCompName(comp, mode);
+        return;
+    }
     if (w && (w->flags & winflag::Origins))
         PaintDatum(mode, getField(comp, CompRec::x), getField(comp, CompRec::y), 0);
     std::vector<uint8_t> sym(size_t(boarddb::SymRec::bufferSize));
@@ -904,9 +937,10 @@ void PaintPad(int pad, int mode, const void* comp, int id) {
 }
 
 void PaintCompAttached(const void* comp, int id, int mode, int fromDb) {
-    if (!drawableComponent(comp, id))
-        return;
     const EngineWindow* w = currentWindowOfView();
+    if (!drawableComponent(comp, id) ||
+        (w && w->mode == ModePlaceReconnect && getField(comp, CompRec::clusterRadius) > 0))
+        return;
     const bool all = w && (w->flags & winflag::DrawWorkingSetToo);
     std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
     for (int obs = ObsCompFirst(id); obs != 0; obs = ObsNext(obs)) {

@@ -297,6 +297,20 @@ TEST_F(PaintersTest, PlacementLinesOnOneRowAreSpreadApart) {
         << "only the overlapping part moves";
 }
 
+TEST_F(PaintersTest, PlacementShowsComponentsWithAPlaceCircleAsTheirCircle) {
+    const int32_t pad = addPadstack("P", boarddb::ThruShapeSquare, milsToBase(20), milsToBase(20), milsToBase(20),
+                                    milsToBase(20));
+    const int comp = addComponent("U1", milsToBase(100), milsToBase(100), {{pad, 0, 0}});
+    paint();
+    EXPECT_TRUE(inkAt(110, 110)) << "the pad outside placement";
+    // Opening the view recomputes the clusters; the radius is given after it.
+    setField(static_cast<uint8_t*>(CompGetPtr(comp)), boarddb::CompRec::clusterRadius, milsToBase(150));
+    host->window().mode = pcb::ModePlaceReconnect;
+    paint();
+    EXPECT_TRUE(inkAt(250, 100) || inkAt(249, 100)) << "the circle";
+    EXPECT_FALSE(inkAt(110, 110)) << "no pad";
+}
+
 TEST_F(PaintersTest, AMoveRepaintsOnlyTheWorkingSet) {
     const int32_t pad = addPadstack("P", boarddb::ThruShapeSquare, milsToBase(20), milsToBase(20), milsToBase(20),
                                     milsToBase(20));
