@@ -7,6 +7,9 @@
 #include "pcb/draw/highlight.h"
 #include "pcb/draw/painters.h"
 
+#include "boarddb/sf_rec.h"
+#include "boarddb/strategies.h"
+
 #include <algorithm>
 #include <cmath>
 
@@ -261,14 +264,24 @@ void UWindowDC(int acquire) {
         UpdateViewTransform(1);
 }
 
+RouteMap routeMap() {
+    const DrawState& s = drawState();
+    return {s.mapLeft, s.mapBottom, s.mapRight, s.mapTop, s.boxLeft, s.boxBottom, s.boxRight, s.boxTop};
+}
+
 int RouteMapRecentre(int32_t columns, int32_t rows) {
     EngineCanvas* c = currentCanvas();
     if (!c)
         return 0;
     DrawState& s = drawState();
     const int64_t g = std::max(designHeader().gridDiv, 1);
-    columns = columns > 0 ? columns : int32_t(std::min<int64_t>((int64_t(c->viewRight) - c->viewLeft) / g + 24, 4096));
-    rows = rows > 0 ? rows : int32_t(std::min<int64_t>((int64_t(c->viewTop) - c->viewBottom) / g + 24, 4096));
+    if (columns <= 0 || rows <= 0) {
+        // The map size of the current strategy, in routing-grid cells.
+        uint8_t sf[boarddb::SfRec::size];
+        SfGet(sf);
+        columns = std::max<int32_t>(boarddb::getField(sf, boarddb::SfRec::boxWidth), 1);
+        rows = std::max<int32_t>(boarddb::getField(sf, boarddb::SfRec::boxHeight), 1);
+    }
     const auto evenDown = [](int64_t v) { return v - (v & 1); };
     const auto floorDiv = [](int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) / b); };
     const int64_t left = evenDown(floorDiv(int64_t(c->viewLeft) + c->viewRight, 2 * g) - columns / 2) * g;

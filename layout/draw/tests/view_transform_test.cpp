@@ -71,6 +71,22 @@ TEST_F(ViewTransformTest, TheWholeRequestFitsAndPansMoveByWholePixels) {
     EXPECT_EQ(view->device().scrolls, 1);
 }
 
+TEST_F(ViewTransformTest, TheRoutersMapIsCentredOnEvenCells) {
+    makeView(400, 400);
+    setExtents(-5000, -5000, 5000, 5000, 10);
+    pcb::ZoomTo(1000, 2000, 4000, 4000); // visible -1000..3000 by 0..4000
+    ASSERT_EQ(canvas().viewLeft, -1000);
+    ASSERT_EQ(canvas().viewBottom, 0);
+    pcb::RouteMapRecentre(100, 50);
+    const pcb::RouteMap m = pcb::routeMap();
+    EXPECT_EQ(m.left, 500) << "(2000 / 20 - 50) cells";
+    EXPECT_EQ(m.right, 1500);
+    EXPECT_EQ(m.bottom, 1740) << "200 - 25 = 175 cells, rounded down to 174";
+    EXPECT_EQ(m.top, 2240);
+    EXPECT_EQ(m.boxLeft, 560);
+    EXPECT_EQ(m.boxTop, 2180);
+}
+
 TEST_F(ViewTransformTest, EmptyDesignsGetAWindowInsteadOfAFault) {
     makeView(400, 300);
     DbRec h;

@@ -27,7 +27,14 @@ ViewRequest viewRequest();
 // width; both at least 1.
 ViewRequest wholeBoardWindow(int32_t minX, int32_t minY, int32_t maxX, int32_t maxY, int64_t fallbackWidth);
 
-// Places the router's grid map (columns x rows of grid g) around the visible window.
+// Places the router's grid map (columns x rows of routing-grid cells; 0: the current strategy's
+// map size) around the visible window.
 int RouteMapRecentre(int32_t columns, int32_t rows);
+// The router's map and, six cells inside it, the box (the DRC boundary), in base units.
+struct RouteMap {
+    int32_t left = 0, bottom = 0, right = 0, top = 0;
+    int32_t boxLeft = 0, boxBottom = 0, boxRight = 0, boxTop = 0;
+};
+RouteMap routeMap();
 
 } // namespace pcb
