@@ -77,6 +77,35 @@ TEST_F(ViewPaintTest, TheCurrentLayerLiesOnTopUnlessLayersAreTranslucent) {
     }
 }
 
+TEST_F(ViewPaintTest, RouteModeShowsTheDrcBoundaryWithItsLabel) {
+    uint8_t r[ColorRec::size] = {};
+    setField(r, ColorRec::objectClass, boarddb::ColorClassBoardEdge);
+    setField(r, ColorRec::value, 0x00FFFFu);
+    DbColorPut(DbColorCreate(), r);
+    DbRec h;
+    DbGet(&h);
+    h.gridDiv = milsToBase(5); // a map of 180 x 120 cells of 5 mils
+    DbPut(&h);
+    host->window().mode = pcb::ModeRoute;
+    makeView(400, 400);
+    pcb::ZoomTo(0, 0, milsToBase(1000), milsToBase(1000));
+    view->paint();
+    view->writePng(tsn::test::artefactDir() / "drc_boundary.png");
+    const pcb::RouteMap m = pcb::routeMap();
+    const pcb::EngineCanvas& c = canvas();
+    const int32_t left = pcb::pixelX(c, m.boxLeft), right = pcb::pixelX(c, m.boxRight), top = pcb::pixelY(c, m.boxTop);
+    ASSERT_GT(right - left, 100) << "the box lies in the view";
+    int onEdge = 0, label = 0;
+    for (int32_t x = left; x <= right; ++x) {
+        onEdge += view->image().pixel(x, top) == 0x00FFFFu;
+        for (int32_t y = top - 20; y < top - 2; ++y)
+            label += view->image().pixel(x, y) == 0x00FFFFu;
+    }
+    EXPECT_GT(onEdge, (right - left) / 4) << "the top edge, dotted while the router's map is not set up";
+    EXPECT_LT(onEdge, right - left);
+    EXPECT_GT(label, 30) << "the label stands on the top edge";
+}
+
 TEST_F(ViewPaintTest, ALayerCommandShowsAHiddenLayer) {
     setDefaultRule(3, 0x10FF00FF);
     makeView(200, 200);
