@@ -1,0 +1,275 @@
+#include "pcb/pour_check.h"
+
+#include "pour_internal.h"
+
+#include "pcb/colour_rules.h"
+#include "pcb/pour_units.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/thru_rec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <map>
+#include <set>
+#include <tuple>
+
+namespace pcb {
+
+namespace pourdetail {
+
+void pourCheckMarker(int32_t x, int32_t y, int layer, int32_t pourObstacle, int32_t otherId, int32_t otherSub,
+                     uint8_t otherKind) {
+    using namespace boarddb;
+    uint8_t r[ErrorRec::size] = {};
+    setField(r, ErrorRec::x, x);
+    setField(r, ErrorRec::y, y);
+    setField(r, ErrorRec::first, pourObstacle);
+    setField(r, ErrorRec::firstOffset, int16_t(-1));
+    setField(r, ErrorRec::firstKind, uint8_t(DbKind::Obs));
+    setField(r, ErrorRec::second, otherId);
+    setField(r, ErrorRec::secondOffset, int16_t(otherSub));
+    setField(r, ErrorRec::secondKind, otherKind);
+    setField(r, ErrorRec::errorType, kPourCheckMarkerType);
+    setField(r, ErrorRec::layer, uint8_t(layer));
+    if (DrcErrorIsKnownGood(r))
+        return;
+    const int32_t id = DbErrorCreate();
+    if (id > 0)
+        DbErrorPut(id, r);
+}
+
+void pourCheckMarkersClear() {
+    using namespace boarddb;
+    DbRec h;
+    DbGet(&h);
+    for (int32_t e = h.errorCount; e >= 1; --e) {
+        uint8_t m[ErrorRec::size];
+        DbErrorGet(e, m);
+        if (getField(m, ErrorRec::errorType) == kPourCheckMarkerType &&
+            !(getField(m, ErrorRec::flags) & ErrorFlagAuthorised))
+            DbErrorDelete(e);
+    }
+}
+
+} // namespace pourdetail
+
+namespace {
+
+using namespace pourdetail;
+using namespace boarddb;
+
+int errorCount = 0;
+
+struct Group {
+    int layer;
+    int32_t net;
+    int32_t clearance;
+    auto operator<=>(const Group&) const = default;
+};
+
+uint8_t recordKindOf(PourOwner o) {
+    switch (o.kind()) {
+    case 1: return uint8_t(DbKind::Comp);
+    case 2: return uint8_t(DbKind::Conn);
+    case 4: return uint8_t(DbKind::Text);
+    default: return uint8_t(DbKind::Obs);
+    }
+}
+
+// A foreign object grown by its check distance, with the id the marker names.
+struct CheckShape {
+    PourOutline outline;
+    PourOwner owner;
+};
+
+// Builds the check shapes of the foreign copper on the group's layer for strokes of width w.
+std::vector<CheckShape> checkShapes(const Group& g, const Objects& objects, int32_t w, int32_t shrink) {
+    std::vector<CheckShape> out;
+    const int layer = g.layer;
+    const int32_t c = PourToUnits(g.clearance);
+    const int32_t padClr = PourToUnits(layerLength(layer, kLevTrackToPad));
+    const int32_t viaClr = PourToUnits(layerLength(layer, kLevTrackToVia));
+    const int32_t trackClr = PourToUnits(layerLength(layer, kLevTrackToTrack));
+    auto rule = [&](int32_t net) { return net > 0 ? PourToUnits(netRuleClearance(net, layer)) : 0; };
+    const int32_t grow = w / 2 - shrink;
+    auto add = [&](PourOutline o, PourOwner owner) {
+        if (o.edges.empty())
+            return;
+        o.owner = owner;
+        o.finish();
+        out.push_back({std::move(o), owner});
+    };
+    for (const Pad& p : objects.pads) {
+        if (p.net == g.net && !(p.padFlags & ThruPadOff))
+            continue;
+        const int32_t e = std::max({c, p.via ? viaClr : padClr, rule(p.net)}) + grow;
+        add(padOutline(p, e, 0), p.owner);
+    }
+    for (const Track& t : objects.tracks) {
+        if (t.net == g.net)
+            continue;
+        const int32_t e = std::max({c, trackClr, rule(t.net)}) + grow;
+        add(PourStadium(t.x1, t.y1, t.x2, t.y2, t.width / 2 + e, 0), t.owner);
+    }
+    for (const Area& a : objects.areas) {
+        if (a.kind == ObsKindCopperPour || a.kind == ObsKindCopperVoid || a.net == g.net)
+            continue;
+        const int32_t e = std::max({c, trackClr, rule(a.net)}) + grow;
+        for (size_t k = 0; k < a.polygon.size(); ++k) {
+            const auto& u = a.polygon[k];
+            const auto& v = a.polygon[(k + 1) % a.polygon.size()];
+            add(PourStadium(u.first, u.second, v.first, v.second, a.width / 2 + e, 0), a.owner);
+        }
+    }
+    // The outlines of other nets' pours: their zone strokes.
+    for (PourFillRec* f : PourCacheList()) {
+        if (f->layer != layer || f->net == g.net || f->net == PourNoNet || !(f->flags & PourFillFilled))
+            continue;
+        const int32_t e = std::max({c, trackClr}) + grow;
+        const PourOwner owner = PourOwner::of(3, ObsFindUID(f->key), 9999);
+        std::tuple<std::vector<CheckShape>*, int32_t, PourOwner> context(&out, e, owner);
+        PourEdgeForEach(
+            f->index,
+            [](PourEdge* edge, void* ctx) -> uint8_t {
+                auto& [list, by, who] = *static_cast<std::tuple<std::vector<CheckShape>*, int32_t, PourOwner>*>(ctx);
+                if (ownerOf(*edge).kind() != 5 || edge->kind != PourEdgeLine)
+                    return 0;
+                PourOutline o = PourStadium(edge->x1, edge->y1, edge->x2, edge->y2, edge->width / 2 + by, 0);
+                o.owner = who;
+                o.finish();
+                list->push_back({std::move(o), who});
+                return 0;
+            },
+            &context);
+    }
+    return out;
+}
+
+// Checks the strokes of one pour; markers at the places they come too close.
+void checkPour(const PourFillRec& f, int32_t obstacleIndex, const Group& g, const Objects& objects, int32_t shrink,
+               int32_t q) {
+    std::map<int32_t, std::vector<CheckShape>> byWidth;
+    std::vector<PourEdge*> edges;
+    PourEdgeForEach(
+        const_cast<PourEdgeTree&>(f.index),
+        [](PourEdge* e, void* c) -> uint8_t {
+            static_cast<std::vector<PourEdge*>*>(c)->push_back(e);
+            return 0;
+        },
+        &edges);
+    std::vector<std::pair<double, double>> made;
+    std::vector<double> at;
+    for (PourEdge* e : edges) {
+        auto it = byWidth.find(e->width);
+        if (it == byWidth.end())
+            it = byWidth.emplace(e->width, checkShapes(g, objects, e->width, shrink)).first;
+        for (const CheckShape& s : it->second) {
+            if (!s.outline.meets(e->xmin, e->y1, e->xmax, e->y2))
+                continue;
+            at.clear();
+            PourCrossEdge(*e, s.outline, at);
+            std::vector<PourPoint> points;
+            for (double t : at)
+                points.push_back(PourEdgeAt(*e, t));
+            if (points.empty()) {
+                const PourPoint m = PourEdgeAt(*e, 0.5);
+                if (PourWinding(s.outline, m.x, m.y, 0) == PourSide::Inside)
+                    points.push_back(m);
+            }
+            for (const PourPoint& p : points) {
+                const int32_t x = PourFromGridX(int32_t(std::lround(p.x))), y = PourFromGridY(int32_t(std::lround(p.y)));
+                const bool near = std::any_of(made.begin(), made.end(), [&](const auto& m) {
+                    return std::abs(m.first - x) <= q && std::abs(m.second - y) <= q;
+                });
+                if (near)
+                    continue;
+                made.emplace_back(x, y);
+                const DbRec before = [] {
+                    DbRec h;
+                    DbGet(&h);
+                    return h;
+                }();
+                pourCheckMarker(x, y, g.layer, obstacleIndex, s.owner.id, s.owner.kindSub & 0xFFFFFF,
+                                recordKindOf(s.owner));
+                DbRec after;
+                DbGet(&after);
+                if (after.errorCount > before.errorCount)
+                    ++errorCount;
+            }
+        }
+    }
+}
+
+} // namespace
+
+int PourDrcErrorCount() {
+    return errorCount;
+}
+
+int PourDrc() {
+    PourRefillAll();
+    return PourDrcCached();
+}
+
+int PourDrcCached() {
+    errorCount = 0;
+    DbRec h;
+    DbGet(&h);
+    // The pours to check, by group, in obstacle order.
+    std::map<Group, std::vector<std::pair<int32_t, int32_t>>> groups; // group -> (obstacle index, uid)
+    std::vector<Group> order;
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    for (int32_t id = 1; id <= h.obsCount; ++id) {
+        AltGet(DbKind::Obs, id, o.data());
+        if (getField(o.data(), ObsRec::obsKind) != ObsKindCopperPour || getField(o.data(), ObsRec::owner) > 0)
+            continue;
+        const int layer = getField(o.data(), ObsRec::layer);
+        const PourFillRec* f = PourCacheFind(getField(o.data(), ObsRec::uid));
+        if (!f || f->net == PourNoNet || layerIsPlane(layer) || !(f->flags & PourFillFilled))
+            continue;
+        const Group g{layer, f->net, getField(o.data(), ObsRec::length48)};
+        if (!groups.count(g))
+            order.push_back(g);
+        groups[g].emplace_back(id, f->key);
+    }
+    // Distances are built a little short of the rule, so that copper exactly at the rule passes.
+    const int32_t m = std::max<int32_t>(1, h.resolution / 500);
+    const int32_t q = std::max<int32_t>(1, h.resolution / 200);
+    for (const Group& g : order) {
+        if (g.clearance > 0 && m >= g.clearance) {
+            AltGet(DbKind::Obs, groups[g].front().first, o.data());
+            PourMessage("The copper pour clearance is too small to permit a full DRC\nfor the copper pour named '" +
+                        obstacleName(o.data()) + "'.\n");
+            continue;
+        }
+        PourUnitsInit(0);
+        const int32_t window[4] = {INT32_MIN / 2, INT32_MIN / 2, INT32_MAX / 2, INT32_MAX / 2};
+        const Objects objects = collectObjects(g.layer, window);
+        for (const auto& [index, uid] : groups[g])
+            if (const PourFillRec* f = PourCacheFind(uid))
+                checkPour(*f, index, g, objects, PourToUnits(m), q);
+    }
+    return errorCount != 0 ? 1 : 0;
+}
+
+int PourDrcBatch(const std::filesystem::path& designPath) {
+    std::FILE* out = std::fopen("pourdiff.out", "a+");
+    if (!out)
+        return 0;
+    const int r = PourDrc();
+    if (r == 1)
+        std::fprintf(out, "---%s failed pour DRC with %d errors\n", designPath.string().c_str(), errorCount);
+    std::fclose(out);
+    return r;
+}
+
+} // namespace pcb
