@@ -222,6 +222,7 @@ int PourDrc() {
 
 int PourDrcCached() {
     errorCount = 0;
+    pourCheckMarkersClear(); // the check's own markers are made anew; known-good ones stay
     DbRec h;
     DbGet(&h);
     // The pours to check, by group, in obstacle order.

@@ -105,6 +105,16 @@ void addFreeTrack(int32_t x1, int32_t x2, int32_t y, int32_t width) {
     UnionPut(DbKind::Obs, id, o.data());
 }
 
+// A short free track across the middle of the fill's first stroke.
+void crossFirstStroke(const pcb::PourFillRec& f) {
+    std::istringstream in(pcb::PourFillDump(f));
+    std::string kind;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    in >> kind >> x1 >> y1 >> x2 >> y2;
+    const int32_t x = (x1 + x2) / 2, y = (y1 + y2) / 2;
+    addFreeTrack(x - 3000, x + 3000, y, 8 * kMil);
+}
+
 std::vector<uint8_t> obstacle(int32_t id) {
     std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
     AltGet(DbKind::Obs, id, o.data());
@@ -470,7 +480,7 @@ TEST_F(PourSmall, SolidPitchOfAOneUnitWidthEnds) {
     EXPECT_GE(f->pitch, 1);
 }
 
-TEST_F(PourSmall, DISABLED_CacheIsDroppedByEditsAndRefilledAfterALoad) {
+TEST_F(PourSmall, CacheIsDroppedByEditsAndRefilledAfterALoad) {
     PourSpec s;
     s.net = board.groundNet;
     s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
@@ -509,8 +519,20 @@ TEST_F(PourSmall, DISABLED_CacheIsDroppedByEditsAndRefilledAfterALoad) {
     f = fill(loaded);
     ASSERT_NE(f, nullptr);
     // The loaded design may sit elsewhere on the pour grid: equal strokes within its rounding.
-    const std::string again = relativeDump(*f);
-    std::istringstream a(first), b(again);
+    auto sorted = [](const std::string& text) {
+        std::istringstream in(text);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const auto& l : lines)
+            out += l + '\n';
+        return out;
+    };
+    const std::string again = sorted(relativeDump(*f));
+    const std::string before = sorted(first);
+    std::istringstream a(before), b(again);
     std::string la, lb;
     size_t lines = 0;
     while (std::getline(a, la) && std::getline(b, lb)) {
@@ -523,7 +545,7 @@ TEST_F(PourSmall, DISABLED_CacheIsDroppedByEditsAndRefilledAfterALoad) {
         for (int64_t va, vb; fa >> va && fb >> vb;)
             ASSERT_LE(std::llabs(va - vb), 4) << la << " / " << lb;
     }
-    EXPECT_EQ(std::count(first.begin(), first.end(), '\n'), std::count(again.begin(), again.end(), '\n'));
+    EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), std::count(again.begin(), again.end(), '\n'));
     EXPECT_GT(lines, 10u);
 }
 
@@ -550,15 +572,16 @@ TEST_F(PourSmall, IslandsAndTiesFollowTheNet) {
     EXPECT_EQ(pcb::PourFillDump(*f), "");
 }
 
-TEST_F(PourSmall, DISABLED_PourCheckReportsCopperTooCloseAndKeepsKnownGoodMarkers) {
+TEST_F(PourSmall, PourCheckReportsCopperTooCloseAndKeepsKnownGoodMarkers) {
     PourSpec s;
     s.net = board.groundNet;
     s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
     const int32_t id = addPour(s);
-    ASSERT_NE(fill(id), nullptr);
+    const pcb::PourFillRec* f = fill(id);
+    ASSERT_NE(f, nullptr);
     EXPECT_EQ(pcb::PourDrcCached(), 0) << "a fresh fill is clean";
     // A free track is drawn across the fill, and the fill is not dropped.
-    addFreeTrack(h.minX + 3000, h.maxX - 3000, (h.minY + h.maxY) / 2 + 1234, 8 * kMil);
+    crossFirstStroke(*f);
     EXPECT_EQ(pcb::PourDrcCached(), 1);
     const int made = pcb::PourDrcErrorCount();
     EXPECT_GT(made, 0);
@@ -581,7 +604,7 @@ TEST_F(PourSmall, DISABLED_PourCheckReportsCopperTooCloseAndKeepsKnownGoodMarker
     EXPECT_TRUE(getField(m, ErrorRec::flags) & ErrorFlagAuthorised);
 }
 
-TEST_F(PourSmall, DISABLED_PourCheckGoesOnAfterAGroupTooSmallToCheck) {
+TEST_F(PourSmall, PourCheckGoesOnAfterAGroupTooSmallToCheck) {
     PourSpec tiny;
     tiny.net = board.groundNet;
     tiny.clearance = 1; // below the check's resolution
@@ -590,10 +613,13 @@ TEST_F(PourSmall, DISABLED_PourCheckGoesOnAfterAGroupTooSmallToCheck) {
     PourSpec other;
     other.net = 2;
     other.corners = rect((h.minX + h.maxX) / 2, h.minY, h.maxX, h.maxY);
-    addPour(other, "OTHER");
+    const int32_t second = addPour(other, "OTHER");
     pcb::PourRefillAll();
     // A free track drawn into the second pour after it was filled.
-    addFreeTrack(h.maxX - 20000, h.maxX - 17000, (h.minY + h.maxY) / 2 + 777, 8 * kMil);
+    const pcb::PourFillRec* f = pcb::PourCacheFind(getField(obstacle(second).data(), ObsRec::uid));
+    ASSERT_NE(f, nullptr);
+    ASSERT_FALSE(pcb::PourFillDump(*f).empty());
+    crossFirstStroke(*f);
     pcb::PourMessagesClear();
     EXPECT_EQ(pcb::PourDrcCached(), 1) << "the group after the one too small is checked";
     bool told = false;
