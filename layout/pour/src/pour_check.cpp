@@ -16,6 +16,7 @@
 #include "boarddb/thru_rec.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
 #include <map>
@@ -154,10 +155,43 @@ std::vector<CheckShape> checkShapes(const Group& g, const Objects& objects, int3
     return out;
 }
 
+// The check shapes of one stroke width, bucketed on a grid so that a stroke meets only its neighbours.
+struct ShapeGrid {
+    std::vector<CheckShape> shapes;
+    int64_t x0 = 0, y0 = 0, cell = 1;
+    int32_t columns = 1, rows = 1;
+    std::vector<std::vector<uint32_t>> cells;
+    void build() {
+        if (shapes.empty())
+            return;
+        int64_t x1 = INT64_MAX, y1 = INT64_MAX, x2 = INT64_MIN, y2 = INT64_MIN;
+        for (const CheckShape& c : shapes) {
+            x1 = std::min<int64_t>(x1, c.outline.xmin), y1 = std::min<int64_t>(y1, c.outline.ymin);
+            x2 = std::max<int64_t>(x2, c.outline.xmax), y2 = std::max<int64_t>(y2, c.outline.ymax);
+        }
+        x0 = x1, y0 = y1;
+        const int64_t span = std::max<int64_t>(x2 - x1, y2 - y1) + 1;
+        const auto side = int64_t(std::clamp(std::sqrt(double(shapes.size())), 1.0, 512.0));
+        cell = std::max<int64_t>(1, span / side + 1);
+        columns = int32_t((x2 - x1) / cell + 1), rows = int32_t((y2 - y1) / cell + 1);
+        cells.assign(size_t(columns) * size_t(rows), {});
+        for (uint32_t i = 0; i < shapes.size(); ++i)
+            visit(shapes[i].outline.xmin, shapes[i].outline.ymin, shapes[i].outline.xmax, shapes[i].outline.ymax,
+                  [&](std::vector<uint32_t>& c) { c.push_back(i); });
+    }
+    template <class Fn> void visit(int64_t xa, int64_t ya, int64_t xb, int64_t yb, Fn fn) {
+        const int64_t ca = std::max<int64_t>(0, (xa - x0) / cell), cb = std::min<int64_t>(columns - 1, (xb - x0) / cell);
+        const int64_t ra = std::max<int64_t>(0, (ya - y0) / cell), rb = std::min<int64_t>(rows - 1, (yb - y0) / cell);
+        for (int64_t r = ra; r <= rb; ++r)
+            for (int64_t c = ca; c <= cb; ++c)
+                fn(cells[size_t(r) * size_t(columns) + size_t(c)]);
+    }
+};
+
 // Checks the strokes of one pour; markers at the places they come too close.
 void checkPour(const PourFillRec& f, int32_t obstacleIndex, const Group& g, const Objects& objects, int32_t shrink,
                int32_t q) {
-    std::map<int32_t, std::vector<CheckShape>> byWidth;
+    std::map<int32_t, ShapeGrid> byWidth;
     std::vector<PourEdge*> edges;
     PourEdgeForEach(
         const_cast<PourEdgeTree&>(f.index),
@@ -168,11 +202,23 @@ void checkPour(const PourFillRec& f, int32_t obstacleIndex, const Group& g, cons
         &edges);
     std::vector<std::pair<double, double>> made;
     std::vector<double> at;
+    std::vector<uint32_t> near;
     for (PourEdge* e : edges) {
         auto it = byWidth.find(e->width);
-        if (it == byWidth.end())
-            it = byWidth.emplace(e->width, checkShapes(g, objects, e->width, shrink)).first;
-        for (const CheckShape& s : it->second) {
+        if (it == byWidth.end()) {
+            it = byWidth.emplace(e->width, ShapeGrid{}).first;
+            it->second.shapes = checkShapes(g, objects, e->width, shrink);
+            it->second.build();
+        }
+        ShapeGrid& grid = it->second;
+        if (grid.shapes.empty())
+            continue;
+        near.clear();
+        grid.visit(e->xmin, e->y1, e->xmax, e->y2, [&](std::vector<uint32_t>& c) { near.insert(near.end(), c.begin(), c.end()); });
+        std::sort(near.begin(), near.end());
+        near.erase(std::unique(near.begin(), near.end()), near.end());
+        for (uint32_t index : near) {
+            const CheckShape& s = grid.shapes[index];
             if (!s.outline.meets(e->xmin, e->y1, e->xmax, e->y2))
                 continue;
             at.clear();
@@ -187,17 +233,14 @@ void checkPour(const PourFillRec& f, int32_t obstacleIndex, const Group& g, cons
             }
             for (const PourPoint& p : points) {
                 const int32_t x = PourFromGridX(int32_t(std::lround(p.x))), y = PourFromGridY(int32_t(std::lround(p.y)));
-                const bool near = std::any_of(made.begin(), made.end(), [&](const auto& m) {
+                const bool close = std::any_of(made.begin(), made.end(), [&](const auto& m) {
                     return std::abs(m.first - x) <= q && std::abs(m.second - y) <= q;
                 });
-                if (near)
+                if (close)
                     continue;
                 made.emplace_back(x, y);
-                const DbRec before = [] {
-                    DbRec h;
-                    DbGet(&h);
-                    return h;
-                }();
+                DbRec before;
+                DbGet(&before);
                 pourCheckMarker(x, y, g.layer, obstacleIndex, s.owner.id, s.owner.kindSub & 0xFFFFFF,
                                 recordKindOf(s.owner));
                 DbRec after;
