@@ -42,6 +42,7 @@
 #include <memory>
 #include <numbers>
 #include <sstream>
+#include <unordered_map>
 
 namespace pcb {
 
@@ -145,6 +146,11 @@ private:
     bool zone();
     void isolation();
     bool ties();
+    static bool roundish(const Pad& p);
+    void spokes(const TiePad& t, int32_t direction, std::vector<PourEdge>& out);
+    bool tieHeld(const PourEdge& t);
+    bool adjustTies();
+    std::vector<size_t> cuttersNear(const PourEdge& e);
     bool erase();
     bool trim();
     void dropLooseTies();
@@ -160,6 +166,8 @@ private:
     Objects objects_;
     std::vector<Cutter> cutters_;
     std::vector<TiePad> tiePads_;
+    std::unordered_map<int64_t, std::vector<size_t>> cutterCells_; // cutters by grid cell, for the tie adjuster
+    int64_t cellSize_ = 1;
     int32_t f = 0, h = 0, clearance_ = 0;
     int32_t tieSmall_ = 0, tieLarge_ = 0;
     bool viaTies_ = false, isolateAll_ = false, seedOnly_ = false;
@@ -367,49 +375,134 @@ void Filler::isolation() {
                     return;
 }
 
+bool Filler::roundish(const Pad& p) {
+    return (p.shape == ThruShapeRound || p.shape == ThruShapeOblong || p.shape == ThruShapeOval ||
+            p.shape == ThruShapeThermal || p.shape == ThruShapeAnnular) &&
+           p.sx == p.sy;
+}
+
+// The useful spokes of a pad turned by `direction` arc minutes: +x, -x, -y, +y of the pad, each
+// from the pad centre to the outer side of the pad's isolation ring, kept when it meets a stroke.
+void Filler::spokes(const TiePad& t, int32_t direction, std::vector<PourEdge>& out) {
+    const Pad& p = t.pad;
+    const int32_t W = p.sx + 2 * t.d, H = p.sy + 2 * t.d;
+    const double rx = W / 2.0 + f, ry = H / 2.0 + f;
+    const double ex = rx - t.tieWidth / 2.0, ey = ry - t.tieWidth / 2.0;
+    const double a = direction * std::numbers::pi / 10800;
+    const double ca = std::cos(a), sa = std::sin(a);
+    const double axes[4][3] = {{1, 0, 0}, {-1, 0, 0}, {0, -1, 1}, {0, 1, 1}};
+    for (const auto& ax : axes) {
+        const double reach = ax[2] ? ry : rx, end = ax[2] ? ey : ex;
+        const double ux = ax[0] * ca - ax[1] * sa, uy = ax[0] * sa + ax[1] * ca;
+        const auto rX = int32_t(std::lround(p.x + ux * reach)), rY = int32_t(std::lround(p.y + uy * reach));
+        PourEdge spoke = PourMakeLine(p.x, p.y, rX, rY, t.tieWidth);
+        bool useful = false;
+        for (PourEdge* e : edgesIn(spoke.xmin, spoke.y1, spoke.xmax, spoke.y2))
+            if ((e->kind == PourEdgeLine || e->kind == PourEdgeArc) && !(e->flags & PourEdgeTie) &&
+                PourCrossPair(spoke, *e)) {
+                useful = true;
+                break;
+            }
+        if (!useful)
+            continue;
+        spoke.flags |= PourEdgeTie;
+        spoke.cx = p.x, spoke.cy = p.y;
+        spoke.engine8 = int32_t(std::lround(p.x + ux * end));
+        spoke.engine9 = int32_t(std::lround(p.y + uy * end));
+        setOwner(spoke, p.owner);
+        spoke.engineWord = f_.net;
+        out.push_back(spoke);
+    }
+}
+
 bool Filler::ties() {
+    std::vector<PourEdge> made;
     for (const TiePad& t : tiePads_) {
-        const Pad& p = t.pad;
-        const int32_t W = p.sx + 2 * t.d, H = p.sy + 2 * t.d;
-        const double rx = W / 2.0 + f, ry = H / 2.0 + f;
-        const double ex = rx - t.tieWidth / 2.0, ey = ry - t.tieWidth / 2.0;
-        int32_t direction = p.angle;
-        const bool roundish = (p.shape == ThruShapeRound || p.shape == ThruShapeOblong ||
-                               p.shape == ThruShapeOval || p.shape == ThruShapeThermal ||
-                               p.shape == ThruShapeAnnular) &&
-                              p.sx == p.sy;
-        if (roundish)
-            direction += 2700;
-        const double a = direction * std::numbers::pi / 10800;
-        const double ca = std::cos(a), sa = std::sin(a);
-        // +x, -x, -y, +y of the pad, turned by the direction.
-        const double axes[4][3] = {{1, 0, 0}, {-1, 0, 0}, {0, -1, 1}, {0, 1, 1}};
-        for (const auto& ax : axes) {
-            const double reach = ax[2] ? ry : rx, end = ax[2] ? ey : ex;
-            const double ux = ax[0] * ca - ax[1] * sa, uy = ax[0] * sa + ax[1] * ca;
-            const auto rX = int32_t(std::lround(p.x + ux * reach)), rY = int32_t(std::lround(p.y + uy * reach));
-            PourEdge spoke = PourMakeLine(p.x, p.y, rX, rY, t.tieWidth);
-            bool useful = false;
-            for (PourEdge* e : edgesIn(spoke.xmin, spoke.y1, spoke.xmax, spoke.y2))
-                if ((e->kind == PourEdgeLine || e->kind == PourEdgeArc) && !(e->flags & PourEdgeTie) &&
-                    PourCrossPair(spoke, *e)) {
-                    useful = true;
-                    break;
-                }
-            if (!useful)
-                continue;
-            spoke.flags |= PourEdgeTie;
-            spoke.cx = p.x, spoke.cy = p.y;
-            spoke.engine8 = int32_t(std::lround(p.x + ux * end));
-            spoke.engine9 = int32_t(std::lround(p.y + uy * end));
-            setOwner(spoke, p.owner);
-            spoke.engineWord = f_.net;
-            if (!insert(spoke, p.via ? 11639 : 11243))
+        made.clear();
+        spokes(t, t.pad.angle + (roundish(t.pad) ? 2700 : 0), made);
+        for (const PourEdge& spoke : made) {
+            if (!insert(spoke, t.pad.via ? 11639 : 11243))
                 return false;
             ++f_.ties;
         }
     }
     return true;
+}
+
+// Whether the far end of a tie meets a stroke of its pad's own isolation ring.
+bool Filler::tieHeld(const PourEdge& t) {
+    const bool firstIsCentre = t.x1 == t.cx && t.y1 == t.cy;
+    const int32_t x = firstIsCentre ? t.x2 : t.x1, y = firstIsCentre ? t.y2 : t.y1;
+    const int32_t r = f / 2 + t.width / 2;
+    for (PourEdge* e : edgesIn(x - r, y - r, x + r, y + r))
+        if (e != &t && !(e->flags & PourEdgeTie) && ownerOf(*e) == ownerOf(t) && PourPointDistance(*e, x, y) <= r)
+            return true;
+    return false;
+}
+
+// A second attempt for symmetric pads left without a tie: the spokes 45 degrees away from the
+// first ones, each kept when no outline of other copper and no part of the zone's outside cuts it
+// and its far end meets the pad's ring.
+bool Filler::adjustTies() {
+    std::vector<PourEdge> made, pieces;
+    for (const TiePad& t : tiePads_) {
+        if (!roundish(t.pad))
+            continue;
+        const int32_t reach = std::max(t.pad.sx, t.pad.sy) / 2 + t.d + f;
+        bool tied = false;
+        for (PourEdge* e : edgesIn(t.pad.x - reach, t.pad.y - reach, t.pad.x + reach, t.pad.y + reach))
+            tied |= (e->flags & PourEdgeTie) && ownerOf(*e) == t.pad.owner;
+        if (tied)
+            continue;
+        made.clear();
+        spokes(t, t.pad.angle, made);
+        for (const PourEdge& spoke : made) {
+            bool cut = false;
+            for (size_t i : cuttersNear(spoke)) {
+                const Cutter& c = cutters_[i];
+                if (c.outline.owner == t.pad.owner || (c.outline.net != 0 && c.outline.net == spoke.engineWord))
+                    continue;
+                pieces.clear();
+                bool whole = false;
+                PourCutEdge(spoke, c.outline, false, pieces, whole);
+                if (!whole) {
+                    cut = true;
+                    break;
+                }
+            }
+            if (cut)
+                continue;
+            pieces.clear();
+            bool whole = false;
+            PourCutEdge(spoke, f_.zone, true, pieces, whole);
+            if (!whole || !tieHeld(spoke))
+                continue;
+            if (!insert(spoke, 11243))
+                return false;
+            ++f_.ties;
+        }
+    }
+    return true;
+}
+
+std::vector<size_t> Filler::cuttersNear(const PourEdge& e) {
+    if (cutterCells_.empty() && !cutters_.empty()) {
+        cellSize_ = std::max<int64_t>(1, (int64_t(f_.box[2]) - f_.box[0] + int64_t(f_.box[3]) - f_.box[1]) / 512 + 1);
+        for (size_t i = 0; i < cutters_.size(); ++i) {
+            const PourOutline& o = cutters_[i].outline;
+            for (int64_t cy = o.ymin / cellSize_; cy <= o.ymax / cellSize_; ++cy)
+                for (int64_t cx = o.xmin / cellSize_; cx <= o.xmax / cellSize_; ++cx)
+                    cutterCells_[(cx << 32) ^ (cy & 0xFFFFFFFF)].push_back(i);
+        }
+    }
+    std::vector<size_t> out;
+    for (int64_t cy = e.y1 / cellSize_; cy <= e.y2 / cellSize_; ++cy)
+        for (int64_t cx = e.xmin / cellSize_; cx <= e.xmax / cellSize_; ++cx)
+            if (const auto it = cutterCells_.find((cx << 32) ^ (cy & 0xFFFFFFFF)); it != cutterCells_.end())
+                out.insert(out.end(), it->second.begin(), it->second.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
 }
 
 bool Filler::erase() {
@@ -462,23 +555,11 @@ bool Filler::trim() {
 }
 
 void Filler::dropLooseTies() {
-    for (PourEdge* t : allEdges()) {
-        if (!(t->flags & PourEdgeTie))
-            continue;
-        const bool firstIsCentre = t->x1 == t->cx && t->y1 == t->cy;
-        const int32_t x = firstIsCentre ? t->x2 : t->x1, y = firstIsCentre ? t->y2 : t->y1;
-        const int32_t r = f / 2 + t->width / 2;
-        bool held = false;
-        for (PourEdge* e : edgesIn(x - r, y - r, x + r, y + r))
-            if (e != t && !(e->flags & PourEdgeTie) && ownerOf(*e) == ownerOf(*t) && PourPointDistance(*e, x, y) <= r) {
-                held = true;
-                break;
-            }
-        if (!held) {
+    for (PourEdge* t : allEdges())
+        if ((t->flags & PourEdgeTie) && !tieHeld(*t)) {
             PourEdgeTreeRemove(f_.index, t);
             --f_.ties;
         }
-    }
 }
 
 void Filler::islands() {
@@ -644,6 +725,8 @@ int Filler::run(int keep) {
     if (failed_ || !ties() || !erase() || !trim())
         return 1;
     dropLooseTies();
+    if (!adjustTies())
+        return 1;
     islands();
     if (failed_)
         return 1;
