@@ -51,6 +51,8 @@ namespace {
 using namespace pourdetail;
 using namespace boarddb;
 
+int32_t objectSubnet(PourOwner o);
+
 constexpr int32_t kHatchPiece = 250000; // longest hatch stroke laid in one piece
 constexpr int64_t kWorkspaceLimit = int64_t(1) << 30;
 
@@ -154,7 +156,7 @@ private:
     bool erase();
     bool trim();
     void dropLooseTies();
-    void islands();
+    void islands(bool remove);
     int32_t tieWidthOf(const Pad& p) const { return (p.padFlags & 0x4) ? tieLarge_ : tieSmall_; }
     std::vector<PourEdge*> edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax);
     std::vector<PourEdge*> allEdges();
@@ -562,53 +564,84 @@ void Filler::dropLooseTies() {
         }
 }
 
-void Filler::islands() {
+// The subnet of an object whose copper the fill touches: a pin's, or the connection's at the corner.
+int32_t objectSubnet(PourOwner o) {
+    const int32_t sub = o.kindSub & 0xFFFFFF;
+    if (o.kind() == 1)
+        return SubnetPinRoot(o.id, sub);
+    if (o.kind() == 2)
+        return connCornerSubnet(o.id, sub >= 64 ? sub / 64 : sub);
+    return 0;
+}
+
+// Islands: strokes whose copper overlaps form one piece; a piece that no pad, via or track of
+// the pour's net touches is removed (a copper area keeps all its copper). The objects that touch
+// one piece are joined in the subnet table.
+void Filler::islands(bool remove) {
     if (f_.net == PourNoNet)
         return;
-    std::vector<PourEdge*> work;
-    auto connect = [&](PourEdge* e) {
-        if (e->flags & PourEdgeConnected)
-            return;
-        e->flags |= PourEdgeConnected;
-        work.push_back(e);
+    std::unordered_map<const PourEdge*, int32_t> piece; // edge -> piece number
+    std::vector<int32_t> marker;                        // piece -> subnet of its objects, 0 none yet
+    bool joined = false;
+    auto grow = [&](PourEdge* start, int32_t number) {
+        std::vector<PourEdge*> work{start};
+        piece[start] = number;
+        start->flags |= PourEdgeConnected;
+        while (!work.empty()) {
+            PourEdge* e = work.back();
+            work.pop_back();
+            const int32_t m = f + e->width;
+            for (PourEdge* o : edgesIn(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m)) {
+                if (o == e || (o->flags & PourEdgeConnected))
+                    continue;
+                if (PourEdgesTouch(*e, *o, 0.45 * (double(e->width) + o->width))) {
+                    o->flags |= PourEdgeConnected;
+                    piece[o] = number;
+                    work.push_back(o);
+                }
+            }
+        }
     };
-    // Seeds: copper of the pour's net that the fill's strokes touch.
-    auto seedFrom = [&](PourOutline o) {
+    auto seedFrom = [&](PourOutline o, PourOwner owner) {
         if (o.edges.empty())
             return;
         o.finish();
         std::vector<double> at;
+        std::vector<int32_t> touched;
         for (PourEdge* e : edgesIn(o.xmin, o.ymin, o.xmax, o.ymax)) {
-            if (e->flags & PourEdgeConnected)
-                continue;
             at.clear();
             PourCrossEdge(*e, o, at);
-            if (!at.empty() || PourWinding(o, e->x1, e->y1, 0) != PourSide::Outside)
-                connect(e);
+            if (at.empty() && PourWinding(o, e->x1, e->y1, 0) == PourSide::Outside)
+                continue;
+            if (!(e->flags & PourEdgeConnected)) {
+                marker.push_back(0);
+                grow(e, int32_t(marker.size() - 1));
+            }
+            touched.push_back(piece[e]);
         }
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        int32_t s = objectSubnet(owner);
+        for (int32_t t : touched)
+            if (marker[size_t(t)] != 0)
+                s = s == 0 ? marker[size_t(t)] : (joined = true, SubnetMerge(s, marker[size_t(t)]));
+        for (int32_t t : touched)
+            marker[size_t(t)] = s;
     };
     const int32_t touch = std::max(1, int32_t(h * 0.9));
     for (const Pad& p : objects_.pads) {
         if (p.net != f_.net || (p.padFlags & ThruPadOff) || (seedOnly_ && (p.via || !p.seed)))
             continue;
-        seedFrom(padOutline(p, touch, f));
+        seedFrom(padOutline(p, touch, f), p.owner);
     }
     if (!seedOnly_)
         for (const Track& t : objects_.tracks)
             if (t.net == f_.net)
-                seedFrom(PourStadium(t.x1, t.y1, t.x2, t.y2, std::max(1, int32_t((t.width / 2 + h) * 0.9)), f));
-    // The walk: copper strokes that overlap are one island.
-    while (!work.empty()) {
-        PourEdge* e = work.back();
-        work.pop_back();
-        const int32_t m = f + e->width;
-        for (PourEdge* o : edgesIn(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m)) {
-            if (o == e || (o->flags & PourEdgeConnected))
-                continue;
-            if (PourEdgesTouch(*e, *o, 0.45 * (double(e->width) + o->width)))
-                connect(o);
-        }
-    }
+                seedFrom(PourStadium(t.x1, t.y1, t.x2, t.y2, std::max(1, int32_t((t.width / 2 + h) * 0.9)), f), t.owner);
+    if (joined)
+        SubnetSetPending(1);
+    if (!remove)
+        return;
     for (PourEdge* e : allEdges())
         if (!(e->flags & PourEdgeConnected)) {
             if (e->flags & PourEdgeTie)
@@ -716,18 +749,22 @@ int Filler::run(int keep) {
     for (const PourEdge& e : f_.zone.edges)
         if (!insert(e, 1156))
             return 1;
-    if ((f_.flags & PourFillPlane) || area_)
+    if (f_.flags & PourFillPlane)
         return 0;
     const int32_t grow = h + clearance_ + f;
     const int32_t window[4] = {f_.box[0] - grow, f_.box[1] - grow, f_.box[2] + grow, f_.box[3] + grow};
     objects_ = collectObjects(layer, window);
+    if (area_) {
+        islands(false);
+        return 0;
+    }
     isolation();
     if (failed_ || !ties() || !erase() || !trim())
         return 1;
     dropLooseTies();
     if (!adjustTies())
         return 1;
-    islands();
+    islands(true);
     if (failed_)
         return 1;
     if (!keep) {

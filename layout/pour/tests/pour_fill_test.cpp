@@ -4,9 +4,11 @@
 #include "board_generator.h"
 #include "engine_fixture.h"
 
+#include "pcb/connectivity.h"
 #include "pcb/messages.h"
 #include "pcb/pour_check.h"
 #include "pcb/pour_fill.h"
+#include "pcb/subnets.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -52,6 +54,7 @@ struct PourSpec {
     uint8_t angle = 0;
     int16_t flags = 0;
     int16_t zOrder = 0;
+    uint8_t kind = ObsKindCopperPour;
     std::vector<std::pair<int32_t, int32_t>> corners;
     std::vector<int16_t> cornerFlags;
     static constexpr uint8_t PourStyleSolidValue() { return 4; }
@@ -66,7 +69,7 @@ int32_t addPour(const PourSpec& s, const char* name = "POUR") {
     const int32_t id = UnionCreate(DbKind::Obs);
     DbDefault(DbKind::Obs, o.data(), id);
     setField(o.data(), ObsRec::name, int32_t(NameCreate(name)));
-    setField(o.data(), ObsRec::obsKind, ObsKindCopperPour);
+    setField(o.data(), ObsRec::obsKind, s.kind);
     setField(o.data(), ObsRec::layer, uint8_t(s.layer));
     setField(o.data(), ObsRec::net, int16_t(s.net == 0 ? ObsRec::noNet : s.net));
     setField(o.data(), ObsRec::width, s.width);
@@ -602,6 +605,47 @@ TEST_F(PourSmall, PourCheckReportsCopperTooCloseAndKeepsKnownGoodMarkers) {
     ASSERT_EQ(after.errorCount, 1) << "only the known-good marker stays";
     DbErrorGet(1, m);
     EXPECT_TRUE(getField(m, ErrorRec::flags) & ErrorFlagAuthorised);
+}
+
+TEST_F(PourSmall, CopperAreaJoinsThePinsOfItsNetThatItTouches) {
+    ASSERT_EQ(pcb::SubnetMarkAll(), 0);
+    // A net whose pins on the top layer are not all joined yet.
+    std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> byNet;
+    for (int32_t comp = 1; comp <= h.compCount; ++comp) {
+        uint8_t c[CompRec::size];
+        CompGet(comp, c);
+        for (int32_t pin = 1; pin <= SymPads(getField(c, CompRec::footprint)); ++pin) {
+            uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
+            CompPadLoc(comp, pin, 1, pad, loc);
+            if (getField(loc, CompPadLocRec::shape) != 0 && pcb::SubnetPinNet(comp, pin) != 0)
+                byNet[pcb::SubnetPinNet(comp, pin)].emplace_back(comp, pin);
+        }
+    }
+    std::vector<std::pair<int32_t, int32_t>> pins;
+    auto rootsOf = [](const std::vector<std::pair<int32_t, int32_t>>& list) {
+        std::set<int32_t> r;
+        for (const auto& [comp, pin] : list)
+            r.insert(pcb::SubnetRoot(pcb::SubnetPinRoot(comp, pin)));
+        return r;
+    };
+    int32_t net = 0;
+    for (const auto& [n, list] : byNet)
+        if (rootsOf(list).size() > 1) {
+            net = n;
+            pins = list;
+            break;
+        }
+    ASSERT_NE(net, 0) << "the board has a net in separate pieces";
+    auto roots = [&] { return rootsOf(pins); };
+    PourSpec s;
+    s.kind = ObsKindCopper;
+    s.net = net;
+    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+    const int32_t id = addPour(s, "AREA");
+    int interrupted = 0;
+    ASSERT_EQ(pcb::drawfillarea(obstacle(id).data(), &interrupted), 0);
+    EXPECT_EQ(roots().size(), 1u) << "the area's copper joins every pin of its net that it touches";
+    EXPECT_EQ(pcb::drawfillzone(obstacle(id).data(), &interrupted), 0) << "a copper area is not a pour";
 }
 
 TEST_F(PourSmall, PourCheckGoesOnAfterAGroupTooSmallToCheck) {
