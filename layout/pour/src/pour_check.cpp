@@ -15,6 +15,8 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/thru_rec.h"
 
+#include "platform/atomic_file.h"
+
 #include <algorithm>
 #include <climits>
 #include <cmath>
@@ -306,13 +308,23 @@ int PourDrcCached() {
 }
 
 int PourDrcBatch(const std::filesystem::path& designPath) {
-    std::FILE* out = std::fopen("pourdiff.out", "a+");
-    if (!out)
-        return 0;
+    const std::filesystem::path report = "pourdiff.out";
+    std::string text;
+    if (std::FILE* in = std::fopen(report.c_str(), "rb")) {
+        char buffer[4096];
+        for (size_t n; (n = std::fread(buffer, 1, sizeof buffer, in)) > 0;)
+            text.append(buffer, n);
+        std::fclose(in);
+    }
     const int r = PourDrc();
-    if (r == 1)
-        std::fprintf(out, "---%s failed pour DRC with %d errors\n", designPath.string().c_str(), errorCount);
-    std::fclose(out);
+    if (r == 1) {
+        char line[600];
+        std::snprintf(line, sizeof line, "---%s failed pour DRC with %d errors\n", designPath.string().c_str(),
+                      errorCount);
+        std::string error;
+        if (!platform::writeFileAtomically(report, text + line, &error))
+            PourMessage("unable to write 'pourdiff.out': " + error + "\n");
+    }
     return r;
 }
 

@@ -23,6 +23,8 @@
 #include "pcb/program_ini.h"
 #include "pcb/subnets.h"
 
+#include "platform/atomic_file.h"
+
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
@@ -1152,6 +1154,27 @@ int PourRefillAll() {
             return false;
         },
         nullptr);
+    return 0;
+}
+
+int PourDumpAll(const std::filesystem::path& folder) {
+    std::string index;
+    int n = 0;
+    for (PourFillRec* f : PourCacheList()) {
+        ++n;
+        const std::string name = "pour" + std::to_string(n) + ".txt";
+        index += name + " uid(" + std::to_string(f->key) + ")\n";
+        std::string error;
+        if (!platform::writeFileAtomically(folder / name, PourFillDump(*f), &error)) {
+            PourMessage("unable to create '" + name + "'\n");
+            return 1;
+        }
+    }
+    std::string error;
+    if (!platform::writeFileAtomically(folder / "allpours.txt", index, &error)) {
+        PourMessage("unable to create 'allpours.txt'\n");
+        return 1;
+    }
     return 0;
 }
 

@@ -648,6 +648,26 @@ TEST_F(PourSmall, CopperAreaJoinsThePinsOfItsNetThatItTouches) {
     EXPECT_EQ(pcb::drawfillzone(obstacle(id).data(), &interrupted), 0) << "a copper area is not a pour";
 }
 
+TEST_F(PourSmall, RegressionDumpsListEveryCachedFill) {
+    PourSpec s;
+    s.net = board.groundNet;
+    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+    const int32_t id = addPour(s);
+    const pcb::PourFillRec* f = fill(id);
+    ASSERT_NE(f, nullptr);
+    const auto out = dir.path() / "dumps";
+    std::filesystem::create_directories(out);
+    ASSERT_EQ(pcb::PourDumpAll(out), 0);
+    EXPECT_EQ(tsn::test::readFile(out / "allpours.txt"), "pour1.txt uid(" + std::to_string(f->key) + ")\n");
+    EXPECT_EQ(tsn::test::readFile(out / "pour1.txt"), pcb::PourFillDump(*f));
+    // The batch check of a clean design writes no report line.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(out);
+    EXPECT_EQ(pcb::PourDrcBatch("clean.qel"), 0);
+    std::filesystem::current_path(cwd);
+    EXPECT_FALSE(std::filesystem::exists(out / "pourdiff.out"));
+}
+
 TEST_F(PourSmall, PourCheckGoesOnAfterAGroupTooSmallToCheck) {
     PourSpec tiny;
     tiny.net = board.groundNet;

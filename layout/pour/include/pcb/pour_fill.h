@@ -24,6 +24,7 @@
 #include "pcb/pour_geometry.h"
 
 #include <cstdint>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -98,6 +99,9 @@ int drawfillarea(const void* obs, int* interrupted);
 // Drops every fill and fills every pour and copper area again without output; 1 when memory ran out.
 int PourRefillAll();
 int PourRefillIfNeeded();
+// The pour dumps of the regression runs: "allpours.txt" naming each cached fill's "pour<n>.txt",
+// which lists its strokes as PourFillDump does. 1 after a message when a file cannot be written.
+int PourDumpAll(const std::filesystem::path& folder);
 // Every pour and copper area of the board in board coordinates; stops when the call-back says so.
 using PourObsFn = bool (*)(const void* obs, void* context);
 bool PourObsForEach(PourObsFn fn, void* context);
