@@ -40,6 +40,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <deque>
 #include <memory>
 #include <numbers>
@@ -70,6 +71,7 @@ struct CacheState {
     void* arcContext = nullptr;
     int32_t widthAdjust = 0;
     bool plotting = false;
+    bool interrupted = false; // the last fill stopped at the user's request
     PourLimits limits;
     void refresh() {
         view.clear();
@@ -133,6 +135,7 @@ public:
     Filler(PourFillRec& fill, const void* obs, bool area) : f_(fill), obs_(obs), area_(area) {}
     int run(int keep);
     const std::string& failure() const { return failure_; }
+    bool interrupted() const { return interrupted_; }
 
 private:
     struct Cutter {
@@ -176,9 +179,28 @@ private:
     int32_t tieSmall_ = 0, tieLarge_ = 0;
     bool viaTies_ = false, isolateAll_ = false, seedOnly_ = false;
     bool failed_ = false;
+    bool interrupted_ = false;
+    long polls_ = 0, lastSecond_ = -1;
     std::string failure_;
+    bool poll();
     PourOwner self_;
 };
+
+// Asks for an interrupt on every 20th step, at most once a second of processor time (the first
+// time in each fill).
+bool Filler::poll() {
+    if (++polls_ % 20 != 0)
+        return interrupted_;
+    const long second = long(std::clock() / CLOCKS_PER_SEC);
+    if (second == lastSecond_)
+        return interrupted_;
+    lastSecond_ = second;
+    if (AskInterrupt() != 0) {
+        interrupted_ = failed_ = true;
+        failure_.clear();
+    }
+    return interrupted_;
+}
 
 bool Filler::insert(const PourEdge& e, int site) {
     if (failed_)
@@ -248,6 +270,8 @@ bool Filler::hatch() {
     const int64_t span = std::max<int64_t>(int64_t(xmax) - xmin, int64_t(ymax) - ymin);
     std::vector<PourEdge> kept;
     auto lay = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        if (poll())
+            return false;
         PourEdge line = PourMakeLine(int32_t(x1), int32_t(y1), int32_t(x2), int32_t(y2), f);
         line.engineWord = f_.net;
         kept.clear();
@@ -512,6 +536,8 @@ std::vector<size_t> Filler::cuttersNear(const PourEdge& e) {
 bool Filler::erase() {
     std::vector<PourEdge> pieces;
     for (const Cutter& c : cutters_) {
+        if (poll())
+            return false;
         const PourOutline& o = c.outline;
         for (PourEdge* e : edgesIn(o.xmin, o.ymin, o.xmax, o.ymax)) {
             if (e->kind != PourEdgeLine && e->kind != PourEdgeArc)
@@ -589,7 +615,7 @@ void Filler::islands(bool remove) {
         std::vector<PourEdge*> work{start};
         piece[start] = number;
         start->flags |= PourEdgeConnected;
-        while (!work.empty()) {
+        while (!work.empty() && !poll()) {
             PourEdge* e = work.back();
             work.pop_back();
             const int32_t m = f + e->width;
@@ -642,7 +668,7 @@ void Filler::islands(bool remove) {
                 seedFrom(PourStadium(t.x1, t.y1, t.x2, t.y2, std::max(1, int32_t((t.width / 2 + h) * 0.9)), f), t.owner);
     if (joined)
         SubnetSetPending(1);
-    if (!remove)
+    if (!remove || interrupted_)
         return;
     for (PourEdge* e : allEdges())
         if (!(e->flags & PourEdgeConnected)) {
@@ -758,7 +784,7 @@ int Filler::run(int keep) {
     objects_ = collectObjects(layer, window);
     if (area_) {
         islands(false);
-        return 0;
+        return interrupted_ ? 1 : 0;
     }
     isolation();
     if (failed_ || !ties() || !erase() || !trim())
@@ -767,7 +793,7 @@ int Filler::run(int keep) {
     if (!adjustTies())
         return 1;
     islands(true);
-    if (failed_)
+    if (failed_ || interrupted_)
         return 1;
     if (!keep) {
         // Only the edges stay for output: the cells of the index go.
@@ -885,15 +911,22 @@ int fillCurrent(const void* obs, int keep, bool area) {
     PourUnitsInit(f->key);
     int r = 1;
     std::string failure;
+    s.interrupted = false;
     try {
         Filler filler(*f, obs, area);
         r = filler.run(keep);
         failure = filler.failure();
+        s.interrupted = filler.interrupted();
     } catch (const std::bad_alloc&) {
         failure = outOfMemory(0);
         r = 1;
     }
     s.current = nullptr;
+    if (r != 0 && s.interrupted) {
+        // An interrupted fill leaves nothing behind: the next display tries again.
+        PourCacheDrop(f->key);
+        return 1;
+    }
     if (r != 0) {
         failRecord(f, failure.empty() ? "Unable to fill the copper pour '" + obstacleName(obs) + "'.\n" : failure);
         return 1;
@@ -1090,7 +1123,7 @@ int drawFill(const void* obs, int* interrupted, uint8_t kind) {
         cache().current = f;
         const int r = kind == ObsKindCopper ? CopperAreaFill(obs) : PourFillZone(obs, 0);
         if (r != 0) {
-            if (interrupted && AskInterrupt() == 1)
+            if (interrupted && cache().interrupted)
                 *interrupted = 1;
             return 1;
         }

@@ -471,6 +471,22 @@ TEST_F(PourSmall, FillFailuresLeaveTheObstacleAlone) {
     EXPECT_NE(pcb::PourMessages().back().find("Fill Width must be non-zero"), std::string::npos);
 }
 
+TEST_F(PourSmall, AnInterruptedFillLeavesNothingCached) {
+    PourSpec s;
+    s.net = board.groundNet;
+    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+    const int32_t id = addPour(s);
+    const auto o = obstacle(id);
+    pcb::interruptFlag = 1; // Escape was pressed
+    int interrupted = 0;
+    EXPECT_EQ(pcb::drawfillzone(o.data(), &interrupted), 1);
+    EXPECT_EQ(interrupted, 1);
+    EXPECT_EQ(pcb::PourCacheFind(getField(o.data(), ObsRec::uid)), nullptr);
+    pcb::AskInterruptReset();
+    EXPECT_EQ(pcb::drawfillzone(o.data(), &interrupted), 0) << "the next display fills it";
+    EXPECT_EQ(interrupted, 0);
+}
+
 TEST_F(PourSmall, SolidPitchOfAOneUnitWidthEnds) {
     PourSpec s;
     s.net = board.groundNet;
