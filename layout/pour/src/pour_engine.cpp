@@ -20,6 +20,7 @@
 #include "pcb/connectivity.h"
 #include "pcb/messages.h"
 #include "pcb/pour_units.h"
+#include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 #include "pcb/subnets.h"
 
@@ -71,6 +72,7 @@ struct CacheState {
     void* arcContext = nullptr;
     int32_t widthAdjust = 0;
     bool plotting = false;
+    bool skeleton = false;
     bool interrupted = false; // the last fill stopped at the user's request
     PourLimits limits;
     void refresh() {
@@ -1053,6 +1055,8 @@ void PourOutputFill(const PourFillRec& fill) {
     if (!(fill.flags & PourFillFilled))
         return;
     PourUnitsInit(fill.key);
+    // Fast screen pours draw every stroke one unit wide; fabrication output never does.
+    s.skeleton = !s.plotting && preferences().SKELETONPOUR != 0;
     struct Out {
         CacheState* s;
     } out{&s};
@@ -1060,7 +1064,7 @@ void PourOutputFill(const PourFillRec& fill) {
         const_cast<PourEdgeTree&>(fill.index),
         [](PourEdge* e, void* c) -> uint8_t {
             CacheState& st = *static_cast<Out*>(c)->s;
-            const int32_t w = PourFromUnits(e->width + st.widthAdjust);
+            const int32_t w = st.skeleton ? 1 : PourFromUnits(e->width + st.widthAdjust);
             if (e->kind == PourEdgeLine && st.segment) {
                 if (e->flags & PourEdgeTie)
                     st.segment(PourFromGridX(e->cx), PourFromGridY(e->cy), PourFromGridX(e->engine8),
@@ -1212,7 +1216,7 @@ int PourDumpAll(const std::filesystem::path& folder) {
 }
 
 int PourRefillIfNeeded() {
-    if (cache().allFilled)
+    if (cache().allFilled || preferences().DISABLE_COPPER_POUR)
         return 0;
     return PourRefillAll();
 }

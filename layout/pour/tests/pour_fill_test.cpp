@@ -8,6 +8,7 @@
 #include "pcb/messages.h"
 #include "pcb/pour_check.h"
 #include "pcb/pour_fill.h"
+#include "pcb/preferences.h"
 #include "pcb/subnets.h"
 
 #include "boarddb/comp_rec.h"
@@ -36,6 +37,7 @@
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
 
+#include <array>
 #include <map>
 #include <set>
 #include <sstream>
@@ -485,6 +487,66 @@ TEST_F(PourSmall, AnInterruptedFillLeavesNothingCached) {
     pcb::AskInterruptReset();
     EXPECT_EQ(pcb::drawfillzone(o.data(), &interrupted), 0) << "the next display fills it";
     EXPECT_EQ(interrupted, 0);
+}
+
+TEST_F(PourSmall, OutputCallBacksReceiveTheStrokes) {
+    PourSpec s;
+    s.net = board.groundNet;
+    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+    const int32_t id = addPour(s);
+    const pcb::PourFillRec* f = fill(id);
+    ASSERT_NE(f, nullptr);
+    struct Seen {
+        std::vector<std::array<int32_t, 5>> segments;
+        int arcs = 0;
+    } seen;
+    pcb::PourSetSegmentOutput(
+        [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t w, void* c) {
+            static_cast<Seen*>(c)->segments.push_back({x1, y1, x2, y2, w});
+        },
+        &seen);
+    pcb::PourSetArcOutput([](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                             void* c) { ++static_cast<Seen*>(c)->arcs; },
+                          &seen);
+    pcb::PourOutputFill(*f);
+    // The dump lists the same strokes; ties go from the pad centre to the tie end.
+    std::istringstream dump(pcb::PourFillDump(*f));
+    size_t lines = 0, arcs = 0, ties = 0;
+    for (std::string kind, rest; dump >> kind && std::getline(dump, rest);) {
+        if (kind == "A") {
+            ++arcs;
+            continue;
+        }
+        std::istringstream v(rest);
+        std::array<int32_t, 5> a{};
+        v >> a[0] >> a[1] >> a[2] >> a[3] >> a[4];
+        ASSERT_LT(lines, seen.segments.size());
+        EXPECT_EQ(seen.segments[lines], a);
+        ++lines;
+        ties += kind == "T";
+    }
+    EXPECT_EQ(lines, seen.segments.size());
+    EXPECT_EQ(int(arcs), seen.arcs);
+    EXPECT_GT(ties, 0u);
+    // Fast screen pours: one unit wide, except while plotting.
+    pcb::preferences().SKELETONPOUR = 1;
+    seen = {};
+    pcb::PourOutputFill(*f);
+    auto widths = [&] {
+        std::set<int32_t> w;
+        for (const auto& segment : seen.segments)
+            w.insert(segment[4]);
+        return w;
+    };
+    EXPECT_EQ(widths(), std::set<int32_t>{1});
+    pcb::PourPlotBegin();
+    seen = {};
+    pcb::PourOutputFill(*f);
+    EXPECT_EQ(*widths().rbegin(), 10 * kMil);
+    pcb::PourPlotEnd();
+    pcb::preferences().SKELETONPOUR = 0;
+    pcb::PourSetSegmentOutput(nullptr);
+    pcb::PourSetArcOutput(nullptr);
 }
 
 TEST_F(PourSmall, SolidPitchOfAOneUnitWidthEnds) {
