@@ -391,8 +391,17 @@ protected:
         setTieWidths(8 * kMil);
         DbGet(&h);
     }
+    // A ground pour over the whole board, filled.
+    const pcb::PourFillRec* groundFill() {
+        PourSpec s;
+        s.net = board.groundNet;
+        s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+        groundPour = addPour(s);
+        return fill(groundPour);
+    }
     pcbgen::Board board;
     DbRec h{};
+    int32_t groundPour = 0;
 };
 
 TEST_F(PourSmall, BadOutlinesAreReportedAndSkipped) {
@@ -490,11 +499,7 @@ TEST_F(PourSmall, AnInterruptedFillLeavesNothingCached) {
 }
 
 TEST_F(PourSmall, OutputCallBacksReceiveTheStrokes) {
-    PourSpec s;
-    s.net = board.groundNet;
-    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
-    const int32_t id = addPour(s);
-    const pcb::PourFillRec* f = fill(id);
+    const pcb::PourFillRec* f = groundFill();
     ASSERT_NE(f, nullptr);
     struct Seen {
         std::vector<std::array<int32_t, 5>> segments;
@@ -654,11 +659,7 @@ TEST_F(PourSmall, IslandsAndTiesFollowTheNet) {
 }
 
 TEST_F(PourSmall, PourCheckReportsCopperTooCloseAndKeepsKnownGoodMarkers) {
-    PourSpec s;
-    s.net = board.groundNet;
-    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
-    const int32_t id = addPour(s);
-    const pcb::PourFillRec* f = fill(id);
+    const pcb::PourFillRec* f = groundFill();
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(pcb::PourDrcCached(), 0) << "a fresh fill is clean";
     // A free track is drawn across the fill, and the fill is not dropped.
@@ -727,11 +728,7 @@ TEST_F(PourSmall, CopperAreaJoinsThePinsOfItsNetThatItTouches) {
 }
 
 TEST_F(PourSmall, RegressionDumpsListEveryCachedFill) {
-    PourSpec s;
-    s.net = board.groundNet;
-    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
-    const int32_t id = addPour(s);
-    const pcb::PourFillRec* f = fill(id);
+    const pcb::PourFillRec* f = groundFill();
     ASSERT_NE(f, nullptr);
     const auto out = dir.path() / "dumps";
     std::filesystem::create_directories(out);
