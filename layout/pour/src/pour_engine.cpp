@@ -28,7 +28,13 @@
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/texts.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/text_rec.h"
 #include "boarddb/layers.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacle_outline.h"
@@ -85,6 +91,10 @@ struct CacheState {
 CacheState& cache() {
     static CacheState s;
     return s;
+}
+
+int32_t detail_clamp(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
 }
 
 DbRec designHeaderCopy() {
@@ -1025,6 +1035,86 @@ int PourDropTouching(int layer, int32_t xmin, int32_t ymin, int32_t xmax, int32_
     for (int32_t k : keys)
         PourCacheDrop(k);
     return int(keys.size());
+}
+
+namespace {
+
+// The box of an object's copper in one version of its record (base units); false when it has none.
+bool editedBox(int kind, const uint8_t* r, int32_t box[4]) {
+    int64_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+    auto take = [&](int64_t x, int64_t y, int64_t grow) {
+        x1 = std::min(x1, x - grow), y1 = std::min(y1, y - grow);
+        x2 = std::max(x2, x + grow), y2 = std::max(y2, y + grow);
+    };
+    if (kind == DbKind::Conn) {
+        const int n = std::clamp<int>(getField(r, ConnRec::cornerCount), 0, ConnRec::maxCorners);
+        for (int i = 0; i < n; ++i) {
+            const uint8_t* c = element(r, ConnRec::corners, i);
+            // A via reaches at most its padstack's largest pad; a generous margin stands for it.
+            take(getField(c, ConnCorner::x), getField(c, ConnCorner::y),
+                 std::max<int64_t>(getField(c, ConnCorner::width), 0) + (getField(c, ConnCorner::via) ? 20000 : 0));
+        }
+    } else if (kind == DbKind::Obs || kind == DbKind::Comp || kind == DbKind::Text) {
+        const DbBox e = getBox(r, kind == DbKind::Obs ? ObsRec::extents : kind == DbKind::Comp ? CompRec::extents
+                                                                                                : TextRec::extents);
+        if (e.right < e.left || e.top < e.bottom)
+            return false;
+        take(e.left, e.bottom, 0);
+        take(e.right, e.top, 0);
+    } else {
+        return false;
+    }
+    if (x1 > x2)
+        return false;
+    box[0] = detail_clamp(x1), box[1] = detail_clamp(y1), box[2] = detail_clamp(x2), box[3] = detail_clamp(y2);
+    return true;
+}
+
+} // namespace
+
+int PourDropForEdits() {
+    const int before = int(cache().fills.size());
+    std::vector<uint8_t> now(size_t(std::max(ObsRec::bufferSize, ConnRec::bufferSize)));
+    std::vector<uint8_t> stored(now.size());
+    const DbRec h = designHeaderCopy();
+    for (int32_t p = 1; p <= AltGetMax(); ++p) {
+        AltView v{};
+        if (GetAltView(p, &v) != p)
+            continue;
+        const int kind = v.kind;
+        const int32_t id = v.id;
+        const int32_t count = kind == DbKind::Conn ? h.connCount : kind == DbKind::Obs ? h.obsCount
+                              : kind == DbKind::Comp ? h.compCount : kind == DbKind::Text ? h.textCount : 0;
+        if (kind != DbKind::Conn && kind != DbKind::Obs && kind != DbKind::Comp && kind != DbKind::Text)
+            continue;
+        int32_t box[4];
+        if (!(v.flags & kAltViewDelete)) {
+            AltGet(kind, id, now.data());
+            if (kind == DbKind::Obs) {
+                PourDropIfChanged(now.data());
+                if (getField(now.data(), ObsRec::owner) < 0)
+                    PourDropCompFills(-getField(now.data(), ObsRec::owner));
+            }
+            if (kind == DbKind::Comp)
+                PourDropCompFills(id);
+            if (editedBox(kind, now.data(), box))
+                PourDropTouching(0, box[0], box[1], box[2], box[3]);
+        }
+        // The version before the edit level, where the object was.
+        if (id >= 1 && id <= count) {
+            if (kind == DbKind::Conn)
+                ConnGet(id, stored.data());
+            else if (kind == DbKind::Obs)
+                ObsGet(id, stored.data());
+            else if (kind == DbKind::Comp)
+                CompGet(id, stored.data());
+            else
+                TextGet(id, stored.data());
+            if (editedBox(kind, stored.data(), box))
+                PourDropTouching(0, box[0], box[1], box[2], box[3]);
+        }
+    }
+    return before - int(cache().fills.size());
 }
 
 void PourSetSegmentOutput(PourSegmentFn fn, void* context) {

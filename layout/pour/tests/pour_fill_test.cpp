@@ -635,6 +635,32 @@ TEST_F(PourSmall, CacheIsDroppedByEditsAndRefilledAfterALoad) {
     EXPECT_GT(lines, 10u);
 }
 
+TEST_F(PourSmall, EditsInAnEditLevelDropTheFillsTheyReach) {
+    const pcb::PourFillRec* f = groundFill();
+    ASSERT_NE(f, nullptr);
+    const int32_t uid = f->key;
+    ASSERT_GT(h.connCount, 0);
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    // A connection moved far away from the board: it leaves the pour's area, which drops the fill.
+    AltPush();
+    ConnGet(1, c.data());
+    for (int i = 0; i < getField(c.data(), ConnRec::cornerCount); ++i) {
+        uint8_t* k = element(c.data(), ConnRec::corners, i);
+        setField(k, ConnCorner::x, getField(k, ConnCorner::x) + 50000000);
+    }
+    AltPut(DbKind::Conn, 1, 0, c.data());
+    EXPECT_EQ(pcb::PourDropForEdits(), 1);
+    EXPECT_EQ(pcb::PourCacheFind(uid), nullptr);
+    AltPop(0);
+    // An edit level that touches nothing near the pour keeps it.
+    ASSERT_NE(fill(groundPour), nullptr);
+    AltPush();
+    addFreeTrack(h.maxX + 40000000, h.maxX + 40001000, h.maxY + 40000000, 600);
+    EXPECT_EQ(pcb::PourDropForEdits(), 0);
+    EXPECT_NE(pcb::PourCacheFind(uid), nullptr);
+    AltPop(0);
+}
+
 TEST_F(PourSmall, IslandsAndTiesFollowTheNet) {
     PourSpec s;
     s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);

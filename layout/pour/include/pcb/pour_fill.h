@@ -81,6 +81,11 @@ int PourDropIfChanged(const void* obs);
 // (board coordinates) reaches. Returns the number dropped.
 int PourDropTouching(int layer, int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax);
 
+// The edit hook of the open edit level: drops the fills that its changed objects (in their old or
+// new place) reach, and the fills of changed pours and of moved components. Returns the number
+// dropped.
+int PourDropForEdits();
+
 using PourSegmentFn = void (*)(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, void* context);
 using PourArcFn = void (*)(int32_t x1, int32_t y1, int32_t cx, int32_t cy, int32_t x2, int32_t y2, int32_t radius,
                            int32_t width, void* context);
