@@ -786,9 +786,23 @@ int Filler::run(int keep) {
     f_.index.edgeLimit = cache().limits.edges;
     if (!(f_.flags & PourFillPlane) && !hatch())
         return 1;
-    for (const PourEdge& e : f_.zone.edges)
-        if (!insert(e, 1156))
-            return 1;
+    const bool extentsDefine = (options & PourOptionExtentsDefine) && !(f_.flags & PourFillPlane) && !area_;
+    if (extentsDefine) {
+        // The copper stays inside the outline: the outline drawn as tracks of the fill width cuts the
+        // fill, and the inner side of those tracks becomes the fill's border.
+        for (size_t k = 0; k < f_.zone.edges.size(); ++k) {
+            const PourEdge& e = f_.zone.edges[k];
+            PourOutline band = PourStadium(e.x1, e.y1, e.x2, e.y2, h, f);
+            band.owner = PourOwner{7 << 24 | int32_t(k), f_.key};
+            band.net = f_.zone.net;
+            band.finish();
+            cutters_.push_back({std::move(band), true});
+        }
+    } else {
+        for (const PourEdge& e : f_.zone.edges)
+            if (!insert(e, 1156))
+                return 1;
+    }
     if (f_.flags & PourFillPlane)
         return 0;
     const int32_t grow = h + clearance_ + f;

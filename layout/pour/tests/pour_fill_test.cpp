@@ -554,6 +554,42 @@ TEST_F(PourSmall, OutputCallBacksReceiveTheStrokes) {
     pcb::PourSetArcOutput(nullptr);
 }
 
+TEST_F(PourSmall, WithExtentsDefiningTheAreaTheCopperStaysInsideTheOutline) {
+    for (bool option : {false, true}) {
+        SCOPED_TRACE(option ? "extents define the area" : "the outline's stroke reaches beyond it");
+        PourSpec s; // without a net, so that every piece of copper stays
+        s.flags = option ? pcb::PourOptionExtentsDefine : 0;
+        const int32_t x1 = h.minX + 3000, y1 = h.minY + 3000, x2 = h.maxX - 3000, y2 = h.maxY - 3000;
+        s.corners = rect(x1, y1, x2, y2);
+        const int32_t id = addPour(s, option ? "INSIDE" : "STROKED");
+        const pcb::PourFillRec* f = fill(id);
+        ASSERT_NE(f, nullptr);
+        std::istringstream dump(pcb::PourFillDump(*f));
+        int64_t reach = 0; // how far the copper reaches beyond the outline
+        size_t strokes = 0;
+        for (std::string kind, rest; dump >> kind && std::getline(dump, rest); ++strokes) {
+            std::istringstream v(rest);
+            std::vector<int64_t> a;
+            for (int64_t x; v >> x;)
+                a.push_back(x);
+            const int64_t half = a.back() / 2;
+            const size_t points = kind == "A" ? 6 : 4;
+            for (size_t i = 0; i + 1 < points; i += 2) {
+                if (kind == "A" && i == 2)
+                    continue; // the centre
+                reach = std::max({reach, x1 - (a[i] - half), a[i] + half - x2, y1 - (a[i + 1] - half), a[i + 1] + half - y2});
+            }
+        }
+        EXPECT_GT(strokes, 10u);
+        if (option) {
+            EXPECT_LE(reach, 4);
+        } else {
+            EXPECT_NEAR(double(reach), 5 * kMil, 4);
+        }
+        ObsDelete(id); // two pours without a net on one place cut each other out
+    }
+}
+
 TEST_F(PourSmall, SolidPitchOfAOneUnitWidthEnds) {
     PourSpec s;
     s.net = board.groundNet;
@@ -668,6 +704,7 @@ TEST_F(PourSmall, IslandsAndTiesFollowTheNet) {
     pcb::PourFillRec* f = fill(noNet);
     ASSERT_NE(f, nullptr);
     EXPECT_EQ(f->islandsDropped, 0) << "a pour without a net keeps all its copper";
+    EXPECT_FALSE(pcb::PourFillDump(*f).empty());
     EXPECT_EQ(f->ties, 0);
     ObsDelete(noNet);
 

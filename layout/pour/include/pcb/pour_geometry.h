@@ -32,7 +32,8 @@ inline constexpr uint16_t PourQuadrantMask = 0xF;
 
 // Whose outline an edge belongs to. Kinds: 0 hatch, 1 pin (sub = pin), 2 connection (sub = corner x 64 + piece),
 // 3 obstacle (sub = placing component << 10 | side), 4 text, 5 the pour being filled, 6 a band along a
-// side of another pour (id = its unique id).
+// side of another pour (id = its unique id), 7 a band along a side of the pour's own outline when its
+// extents define the fill area.
 struct PourOwner {
     int32_t kindSub = 0;
     int32_t id = 0;
