@@ -550,6 +550,15 @@ TEST_F(PourSmall, OutputCallBacksReceiveTheStrokes) {
     EXPECT_EQ(*widths().rbegin(), 10 * kMil);
     pcb::PourPlotEnd();
     pcb::preferences().SKELETONPOUR = 0;
+    // A pour not stored yet (unique id 0) is filled and drawn on every call and never cached.
+    auto unsaved = obstacle(groundPour);
+    setField(unsaved.data(), ObsRec::uid, 0);
+    seen = {};
+    int interrupted = 0;
+    EXPECT_EQ(pcb::drawfillzone(unsaved.data(), &interrupted), 0);
+    EXPECT_FALSE(seen.segments.empty());
+    EXPECT_EQ(pcb::PourCacheFind(0), nullptr);
+    EXPECT_EQ(pcb::drawfillarea(unsaved.data(), &interrupted), 0) << "a pour is not a copper area: nothing drawn";
     pcb::PourSetSegmentOutput(nullptr);
     pcb::PourSetArcOutput(nullptr);
 }
