@@ -44,6 +44,13 @@ public:
         *subnet = s;
         return s != 0;
     }
+    bool viaJoinsPlane(int layer, int32_t net, int32_t x, int32_t y, int32_t via, int32_t* subnet) override {
+        int32_t s = 0;
+        if (!PadPlaneLayers(x, y, via, net, LevBit(layer), &s))
+            return false;
+        *subnet = s;
+        return s != 0;
+    }
     int32_t pourSubnetAt(int layer, int32_t net, int32_t x, int32_t y) override {
         const PlaneRegion* r = PlaneRegionAt(layer, x, y, 0);
         return r && r != &PlaneStraddleMarker() && r->net == net ? r->subnet : 0;

@@ -103,6 +103,35 @@ TEST_F(PourPlanes, PadsJoinThePlaneOrThePourThatHoldsThem) {
     }
 }
 
+TEST_F(PourPlanes, ViasOfAPoursNetOnThePlaneJoinThePoursSubnet) {
+    // A pour of another net over the whole plane layer: its vias join it, ground vias no longer
+    // join the ground plane there.
+    const int32_t net = 2;
+    planePour(net, h.minX - 1000, h.minY - 1000, h.maxX + 1000, h.maxY + 1000);
+    ASSERT_EQ(pcb::SubnetMarkAll(), 0);
+    ASSERT_EQ(pcb::PlaneRegionList(board.planeLayer).size(), 1u);
+    const int32_t region = pcb::SubnetRoot(pcb::PlaneRegionList(board.planeLayer)[0].subnet);
+    const int32_t plane = pcb::SubnetRoot(pcb::planeLayers()[size_t(board.planeLayer)].subnet);
+    int joined = 0, ground = 0;
+    const auto all = connections();
+    for (size_t c = 0; c < all.size(); ++c) {
+        const int32_t n = getField(all[c].data(), ConnRec::net);
+        for (int i = 0; i < getField(all[c].data(), ConnRec::cornerCount); ++i) {
+            if (getField(element(all[c].data(), ConnRec::corners, i), ConnCorner::via) != board.viaPadstack)
+                continue;
+            const int32_t root = pcb::SubnetRoot(pcb::connCornerSubnet(int32_t(c + 1), i));
+            if (n == net) {
+                EXPECT_EQ(root, region) << "connection " << c + 1;
+                ++joined;
+            } else if (n == board.groundNet) {
+                EXPECT_NE(root, plane) << "connection " << c + 1;
+                ++ground;
+            }
+        }
+    }
+    EXPECT_GT(joined + ground, 0);
+}
+
 TEST_F(PourPlanes, PinsReachThePlaneThroughRoutesWithoutChangingTheDesign) {
     ASSERT_EQ(pcb::SubnetMarkAll(), 0);
     const auto before = connections();
