@@ -79,6 +79,18 @@ bool PlaneServices::pinJoinsPlane(int32_t comp, int32_t pin, int layer, int32_t*
     return true;
 }
 
+bool PlaneServices::viaJoinsPlane(int layer, int32_t net, int32_t x, int32_t y, int32_t /*via*/, int32_t* subnet) {
+    if (const int32_t pour = pourSubnetAt(layer, net, x, y)) {
+        *subnet = pour;
+        return true;
+    }
+    const PlaneLayer& p = planes[size_t(layer)];
+    if (p.net == 0 || p.net != net || p.subnet == 0)
+        return false;
+    *subnet = p.subnet;
+    return true;
+}
+
 PlaneServices& planeServices() {
     static PlaneServices fallback;
     return installedPlanes ? *installedPlanes : fallback;
@@ -179,10 +191,8 @@ int32_t SubnetViaPlanes(int32_t x, int32_t y, int32_t via, int32_t net, int32_t 
         const PlaneLayer& p = planes[layer];
         if (!p.plane || !(mask & LevBit(int32_t(layer))))
             continue;
-        if (const int32_t pour = planeServices().pourSubnetAt(int(layer), net, x, y))
-            subnet = SubnetMerge(subnet, pour);
-        else if (p.net != 0 && p.net == net && p.subnet != 0)
-            subnet = SubnetMerge(subnet, p.subnet);
+        if (int32_t joined = 0; planeServices().viaJoinsPlane(int(layer), net, x, y, via, &joined) && joined != 0)
+            subnet = SubnetMerge(subnet, joined);
     }
     return subnet;
 }

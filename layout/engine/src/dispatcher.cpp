@@ -3,6 +3,7 @@
 #include "pcb/commands.h"
 
 #include "pcb/batch.h"
+#include "pcb/connectivity.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
@@ -298,6 +299,10 @@ int kindOfTool(int t) {
 }
 
 } // namespace
+
+void EngineServices::pourCacheClear() {
+    planeServices().pourCacheClear();
+}
 
 int EngineServices::modeCommand(int mode, int command) {
     (void)mode;

@@ -66,7 +66,8 @@ public:
     virtual bool netNameDialog(std::string& name) { (void)name; return true; }
     // Clean-ups after loads and edits that belong to other subsystems.
     virtual void freeViaRemoveDuplicates() {}
-    virtual void pourCacheClear() {}
+    // The default hands it to the pour engine's PlaneServices.
+    virtual void pourCacheClear();
     virtual void drillDrawingUpdate() {}
     // The stackup drawing's design name after a save under a new name.
     virtual void stackupSaveAs(const std::string& from, const std::string& to) { (void)from, (void)to; }
