@@ -105,51 +105,6 @@ std::string nameText(int32_t id) {
     return s ? s : "";
 }
 
-// The figures of the numbered symbols 1..20 where the stroke font has no glyph for them: in
-// units of which 1000 are the chart's text height, about the hole centre.
-std::vector<DrillStroke> numberedFigure(int number) {
-    std::vector<DrillStroke> s;
-    auto polygon = [&](int sides, double radius, double startDegrees) {
-        for (int k = 0; k < sides; ++k) {
-            const double a1 = (startDegrees + 360.0 * k / sides) * std::numbers::pi / 180;
-            const double a2 = (startDegrees + 360.0 * (k + 1) / sides) * std::numbers::pi / 180;
-            s.push_back({int32_t(std::lround(radius * std::cos(a1))), int32_t(std::lround(radius * std::sin(a1))),
-                         int32_t(std::lround(radius * std::cos(a2))), int32_t(std::lround(radius * std::sin(a2)))});
-        }
-    };
-    auto plus = [&](int32_t r) {
-        s.push_back({-r, 0, r, 0});
-        s.push_back({0, -r, 0, r});
-    };
-    auto cross = [&](int32_t r) {
-        s.push_back({-r, -r, r, r});
-        s.push_back({-r, r, r, -r});
-    };
-    switch (number) {
-    case 1: polygon(4, 450, 45); break;
-    case 2: polygon(4, 450, 0); break;
-    case 3: polygon(3, 450, 90); break;
-    case 4: polygon(3, 450, 270); break;
-    case 5: cross(320); break;
-    case 6: plus(450); break;
-    case 7: polygon(6, 450, 0); break;
-    case 8: polygon(4, 450, 45), cross(318); break;
-    case 9: polygon(4, 450, 0), plus(450); break;
-    case 10: polygon(8, 450, 22.5); break;
-    case 11: polygon(8, 450, 22.5), plus(450); break;
-    case 12: polygon(4, 450, 45), plus(318); break;
-    case 13: s = {{-320, -320, 320, -320}, {320, -320, -320, 320}, {-320, 320, 320, 320}, {320, 320, -320, -320}}; break;
-    case 14: s = {{-320, -320, -320, 320}, {-320, 320, 320, -320}, {320, -320, 320, 320}, {320, 320, -320, -320}}; break;
-    case 15: polygon(3, 450, 90), s.push_back({0, -225, 0, 450}); break;
-    case 16: plus(450), cross(320); break;
-    case 17: polygon(4, 450, 0), cross(225); break;
-    case 18: polygon(4, 450, 45), polygon(4, 225, 45); break;
-    case 19: s = {{0, 0, 0, -450}, {0, 0, 390, 225}, {0, 0, -390, 225}}; break;
-    default: polygon(6, 450, 0), plus(390); break;
-    }
-    return s;
-}
-
 std::vector<DrillStroke> textStrokes(uint8_t* text) {
     std::vector<uint8_t> segs(size_t(SegListRec::segments.at(SegListRec::maxSegments)));
     TextGetSegments(text, segs.data());
@@ -334,12 +289,12 @@ void createSymbols() {
                 raw.push_back({getField(g, SegListSegment::x1), getField(g, SegListSegment::y1),
                                getField(g, SegListSegment::x2), getField(g, SegListSegment::y2)});
             }
-            if (raw.empty())
-                raw = numberedFigure(code - 127);
-            const int64_t hh = chart.textHeight;
+            // The stroke font draws the numbered symbols in its cell: the cell becomes the chart's
+            // text height.
+            const int64_t hh = chart.textHeight, cell = std::max<int32_t>(GetFontCellSize(), 1);
             for (const DrillStroke& k : raw)
-                s.strokes.push_back({int32_t(k.x1 * hh / 1000), int32_t(k.y1 * hh / 1000), int32_t(k.x2 * hh / 1000),
-                                     int32_t(k.y2 * hh / 1000)});
+                s.strokes.push_back({int32_t(k.x1 * hh / cell), int32_t(k.y1 * hh / cell), int32_t(k.x2 * hh / cell),
+                                     int32_t(k.y2 * hh / cell)});
         }
     }
 }
