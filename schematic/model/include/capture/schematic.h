@@ -35,6 +35,8 @@ class zfile;
 struct xrfEntry;
 struct netlistRequest;
 class translatorDef;
+class optParamList;
+class part;
 
 constexpr int32_t errPageDoesNotExist = 2820;
 
@@ -207,6 +209,17 @@ public:
     int checkInterfaceStimuli(const char* path, int report);
     // 1 when the design's ".cnl" file exists; the lines of its "@dslfiles" section go to lines.
     int readDslFileList(std::vector<std::string>* lines) const;
+
+    // ---- optimizer parameters (capture_simulation, schematic_optimizer.cpp) ----
+    // The part's parameters into the list; the root's ".opt" file is written from them when
+    // it is due (stateOptimizerChanged, then cleared). 0, or 1 for a part that is none.
+    int optimizerParamsFromPart(part& p, optParamList& list);
+    // The part takes the values of the root's ".opt" file (2905 for a second optimizer part of
+    // one read, 2906 for one below the root; an unreadable file makes the file due).
+    int readOptimizerFile(part& p);
+    // The root's ".opt" file takes the part's parameters when it is due (2905, 2906 as above,
+    // shown as messages).
+    int writeOptimizerFile(part& p);
 
     // ---- reference designators (refdes_renumber.cpp) ----
     // Gives the parts and view points of every page new designators from their symbols'
