@@ -85,22 +85,21 @@ void DrcSpacingCheck(DrcProgress* p) {
     AskInterruptReset();
     s.mode = DrcReport;
     s.errorCount = 0;
-    drcRouteMap().refresh();
+    DrcRefresh();
     DrcPinIndexReset();
     const DbRec h = header();
-    ConnBuf cb;
     for (int32_t i = 1; i <= h.connCount; ++i) {
         if (!progress(p, 7, h.connCount, i))
             break;
         if ((i & 1023) == 0)
             status("connections", h.connCount - i);
-        readConn(i, cb);
-        const int n = cornerCount(cb.data());
+        const uint8_t* conn = connPtr(i);
+        const int n = cornerCount(conn);
         if (n < 1)
             continue;
-        ConnCheckRange(i, cb.data(), 0, n - 1);
-        DrcViaPairCheck(cb.data(), i);
-        checkNetRules(cb.data(), i);
+        ConnCheckRange(i, conn, 0, n - 1);
+        DrcViaPairCheck(conn, i);
+        checkNetRules(conn, i);
     }
     uint8_t c[CompRec::size];
     for (int32_t b = 1; b <= h.compCount; ++b) {
@@ -150,17 +149,16 @@ void DrcSpacingCheck(DrcProgress* p) {
 }
 
 void DrcOffGridPass(DrcProgress* p) {
+    DrcRefresh();
     DrcCheckState& s = drcState();
     s.mode = DrcReport;
     s.errorCount = 0;
     const DbRec h = header();
     const int32_t g = h.viaGrid;
-    ConnBuf cb;
     for (int32_t i = 1; i <= h.connCount && g > 0; ++i) {
         if (!progress(p, 1, h.connCount, i))
             break;
-        readConn(i, cb);
-        const uint8_t* c = cb.data();
+        const uint8_t* c = connPtr(i);
         for (int k = 0, n = cornerCount(c); k < n; ++k) {
             if (cvia(c, k) == 0 || (cx(c, k) % g == 0 && cy(c, k) % g == 0))
                 continue;
@@ -175,10 +173,21 @@ void DrcOffGridPass(DrcProgress* p) {
 
 void DrcViaLocationPass(DrcProgress* p) {
     DrcCheckState& s = drcState();
+    DrcRefresh();
     s.mode = DrcReport;
     const DbRec h = header();
+    // The net of the connection that ends at each pin (a later connection overwrites), by
+    // component, from one walk over the connections.
+    std::vector<std::vector<std::pair<int, int>>> ends(size_t(std::max<int>(h.compCount, 0)) + 1);
+    for (int32_t k = 1; k <= h.connCount; ++k) {
+        const uint8_t* c = connPtr(k);
+        for (ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
+            const int32_t comp = getField(c, ConnRec::comp(end));
+            if (comp >= 1 && comp <= h.compCount)
+                ends[size_t(comp)].emplace_back(getField(c, ConnRec::pin(end)), connNet(c));
+        }
+    }
     uint8_t c[CompRec::size];
-    ConnBuf cb;
     std::vector<int> pinNets;
     for (int32_t a = 1; a <= h.compCount; ++a) {
         if (!progress(p, 2, h.compCount, a))
@@ -189,15 +198,9 @@ void DrcViaLocationPass(DrcProgress* p) {
             continue;
         const int pads = SymPadsFromAlt(fp);
         pinNets.assign(size_t(pads) + 1, 0);
-        for (int32_t k = ConnCompFirst(a); k > 0; k = ConnCompNext(a, k)) {
-            readConn(k, cb);
-            for (ConnEnd end : {ConnEnd::From, ConnEnd::To})
-                if (getField(cb.data(), ConnRec::comp(end)) == a) {
-                    const int pin = getField(cb.data(), ConnRec::pin(end));
-                    if (pin >= 1 && pin <= pads)
-                        pinNets[size_t(pin)] = connNet(cb.data());
-                }
-        }
+        for (const auto& [pin, net] : ends[size_t(a)])
+            if (pin >= 1 && pin <= pads)
+                pinNets[size_t(pin)] = net;
         for (int i = 1; i <= pads; ++i)
             DrcCheckPad(c, a, i, -pinNets[size_t(i)], 1);
     }
@@ -205,51 +208,50 @@ void DrcViaLocationPass(DrcProgress* p) {
 }
 
 void DrcPadExitPass(DrcProgress* p) {
+    DrcRefresh();
     DrcCheckState& s = drcState();
     s.mode = DrcReport;
     const DbRec h = header();
-    ConnBuf cb;
     for (int32_t i = 1; i <= h.connCount; ++i) {
         if (!progress(p, 3, h.connCount, i))
             break;
-        readConn(i, cb);
-        const int n = cornerCount(cb.data());
+        const uint8_t* c = connPtr(i);
+        const int n = cornerCount(c);
         if (n < 2)
             continue;
         DrcPendingClear();
         DrcPendingA(i, DrcKindConnection, 0);
-        DrcConnEndsRule(cb.data(), 0, n - 1, 1);
+        DrcConnEndsRule(c, 0, n - 1, 1);
     }
     s.mode = DrcFailFast;
 }
 
 void DrcNetRulesPass(DrcProgress* p) {
+    DrcRefresh();
     DrcCheckState& s = drcState();
     s.mode = DrcReport;
     DrcPinIndexReset();
     const DbRec h = header();
-    ConnBuf cb;
     for (int32_t i = 1; i <= h.connCount; ++i) {
         if (!progress(p, 4, h.connCount, i))
             break;
-        readConn(i, cb);
+        const uint8_t* c = connPtr(i);
         DrcPendingClear();
         DrcPendingA(i, DrcKindConnection, 0);
-        DrcViaPairCheck(cb.data(), i);
-        checkNetRules(cb.data(), i);
+        DrcViaPairCheck(c, i);
+        checkNetRules(c, i);
     }
     s.mode = DrcFailFast;
 }
 
 void DrcLayerChangePass() {
+    DrcRefresh();
     DrcCheckState& s = drcState();
     ThruLevInit();
     s.mode = DrcReport;
     const DbRec h = header();
-    ConnBuf cb;
     for (int32_t b = 1; b <= h.connCount; ++b) {
-        readConn(b, cb);
-        const uint8_t* c = cb.data();
+        const uint8_t* c = connPtr(b);
         const int n = cornerCount(c);
         for (int k = 1; k <= n - 2; ++k) {
             const int before = clayer(c, k - 1), after = clayer(c, k);
@@ -318,7 +320,6 @@ void DrcPlaneDrillCheck(DrcProgress* p) {
     DrcRouteMap& map = drcRouteMap();
     const int savedMode = s.mode;
     s.mode = DrcReport;
-    ConnBuf cb;
     for (int i = 1; i <= h.padstackCount; ++i) {
         if (!progress(p, 11, h.padstackCount, i))
             break;
@@ -357,15 +358,15 @@ void DrcPlaneDrillCheck(DrcProgress* p) {
                 if (i > h.viaPadstackCount)
                     continue;
                 for (int32_t c = 1; c <= h.connCount; ++c) {
-                    readConn(c, cb);
-                    for (int q = 0, n = cornerCount(cb.data()); q < n; ++q) {
-                        if (cvia(cb.data(), q) != i)
+                    const uint8_t* r = connPtr(c);
+                    for (int q = 0, n = cornerCount(r); q < n; ++q) {
+                        if (cvia(r, q) != i)
                             continue;
                         DrcPendingClear();
-                        DrcPendingAt(cx(cb.data(), q), cy(cb.data(), q), k, 31);
+                        DrcPendingAt(cx(r, q), cy(r, q), k, 31);
                         DrcPendingA(c, DrcKindConnection, q);
                         DrcPendingMeasure(m - drill.e[0], sp);
-                        CheckAddError(cx(cb.data(), q), cy(cb.data(), q), j);
+                        CheckAddError(cx(r, q), cy(r, q), j);
                     }
                 }
             }

@@ -424,9 +424,7 @@ int viaOfCAgainst(const void* c, int i, const void* other, int32_t otherId, int 
 }
 
 int ConnCheckConn(const void* c, int first, int last, int32_t otherId) {
-    ConnBuf ob;
-    readConn(otherId, ob);
-    const uint8_t* other = ob.data();
+    const uint8_t* other = connPtr(otherId);
     const int net = connNet(c), onet = connNet(other);
     const std::vector<int> layers = routingLayers();
     if (net == onet) {

@@ -110,7 +110,7 @@ int runEnabled(bool clear) {
         return 0;
     const int cursor = USetCursor(1);
     DrcBeginRun();
-    drcRouteMap().refresh();
+    DrcRefresh();
     const int32_t options = s.options;
     if (clear)
         DrcClearMarkerTypes(enabledTypes(options));
@@ -323,7 +323,8 @@ void DrcServices::startRouteSweep(int operation) {
 }
 
 void DrcServices::startCheckSweep(int kind) {
-    const DbRec before = header();
+    DbRec before;
+    DbGet(&before);
     DrcLoadOptions();
     DrcCheckState& s = drcState();
     if (kind == 0) {
@@ -337,7 +338,9 @@ void DrcServices::startCheckSweep(int kind) {
     } else {
         DrcCheckConnectionsAll();
     }
-    lastCount_ = header().errorCount;
+    DbRec after;
+    DbGet(&after);
+    lastCount_ = after.errorCount;
     ++runs_;
     if (DebugMode)
         OutFormat("DRC: %d markers (%d before)\n", int(lastCount_), int(before.errorCount));

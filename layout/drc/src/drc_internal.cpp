@@ -1,5 +1,7 @@
 #include "drc_internal.h"
 
+#include "pcb/drc/checks.h"
+
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
@@ -14,11 +16,26 @@ namespace pcb::drc {
 
 using namespace boarddb;
 
-DbRec header() {
-    DbRec h;
-    DbGet(&h);
+namespace {
+std::vector<int>& layerList() {
+    static std::vector<int> layers;
+    return layers;
+}
+DbRec& cachedHeader() {
+    static DbRec h{};
     return h;
 }
+} // namespace
+
+const DbRec& header() {
+    return cachedHeader();
+}
+
+void refreshHeader() {
+    DbGet(&cachedHeader());
+}
+
+
 
 Box widen(Box b, int64_t by) {
     auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
@@ -47,6 +64,10 @@ DbArc connArc(const void* c, int seg) {
 
 void readConn(int32_t id, ConnBuf& b) {
     AltGet(DbKind::Conn, id, b.data());
+}
+
+const uint8_t* connPtr(int32_t id) {
+    return static_cast<const uint8_t*>(AltGetPtr(DbKind::Conn, id));
 }
 
 bool roundShape(int shape) {
@@ -88,18 +109,41 @@ PlacedPad placedPad(int32_t comp, int pin, int layer) {
     return p;
 }
 
+namespace {
+// Via pads by padstack and layer, read once per refresh.
+struct ViaPadCache {
+    std::vector<ViaPad> pads;
+    std::vector<uint8_t> known;
+    void reset(int padstacks) {
+        pads.assign(size_t(padstacks + 1) * ThruRec::layerSlots, ViaPad{});
+        known.assign(pads.size(), 0);
+    }
+};
+ViaPadCache& viaPadCache() {
+    static ViaPadCache cache;
+    return cache;
+}
+} // namespace
+
 ViaPad viaPad(int padstack, int layer) {
-    ViaPad v;
     if (padstack <= 0 || padstack > header().padstackCount || layer < 0 || layer >= ThruRec::layerSlots)
-        return v;
-    const auto* d = static_cast<const uint8_t*>(ThruGetLevPtr(padstack, layer));
-    if (!d)
-        return v;
-    v.shape = getField(d, ThruPad::shape);
-    for (int i = 0; i < 4; ++i)
-        v.e[i] = std::max<int32_t>(0, getField(d, ThruPad::extent(i)));
-    if (v.shape == ThruShapeNone)
-        return ViaPad{};
+        return {};
+    ViaPadCache& cache = viaPadCache();
+    const size_t slot = size_t(padstack) * ThruRec::layerSlots + size_t(layer);
+    if (slot < cache.known.size() && cache.known[slot])
+        return cache.pads[slot];
+    ViaPad v;
+    if (const auto* d = static_cast<const uint8_t*>(ThruGetLevPtr(padstack, layer))) {
+        v.shape = getField(d, ThruPad::shape);
+        for (int i = 0; i < 4; ++i)
+            v.e[i] = std::max<int32_t>(0, getField(d, ThruPad::extent(i)));
+        if (v.shape == ThruShapeNone)
+            v = ViaPad{};
+    }
+    if (slot < cache.known.size()) {
+        cache.pads[slot] = v;
+        cache.known[slot] = 1;
+    }
     return v;
 }
 
@@ -121,13 +165,8 @@ int compPadCount(int32_t comp) {
     return fp >= 1 && fp <= header().footprintCount ? SymPads(fp) : 0;
 }
 
-std::vector<int> routingLayers() {
-    std::vector<int> out;
-    DrcRouteMap& m = drcRouteMap();
-    for (int l = 1; l <= m.layerCount(); ++l)
-        if (m.routingLayer(l))
-            out.push_back(l);
-    return out;
+const std::vector<int>& routingLayers() {
+    return layerList();
 }
 
 void neighbours(const Box& b, int layer, QTreeGatherList& list) {
@@ -140,3 +179,19 @@ int32_t clearanceWithNet(int layer, int a, int b, int net) {
 }
 
 } // namespace pcb::drc
+
+namespace pcb {
+
+void DrcRefresh() {
+    drcRouteMap().refresh();
+    drc::refreshHeader();
+    drc::viaPadCache().reset(drc::header().padstackCount);
+    std::vector<int>& layers = drc::layerList();
+    layers.clear();
+    DrcRouteMap& m = drcRouteMap();
+    for (int l = 1; l <= m.layerCount(); ++l)
+        if (m.routingLayer(l))
+            layers.push_back(l);
+}
+
+} // namespace pcb

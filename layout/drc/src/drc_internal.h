@@ -21,7 +21,10 @@ namespace pcb::drc {
 
 using boarddb::getField;
 
-DbRec header();
+// The design header as the checks last read it: refreshHeader() at the start of every check
+// run (and after anything that creates or deletes records).
+const DbRec& header();
+void refreshHeader();
 
 struct Box {
     int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
@@ -52,6 +55,9 @@ struct ConnBuf {
     const uint8_t* data() const { return r.data(); }
 };
 void readConn(int32_t id, ConnBuf& b);
+// The current version of a connection (the working set's, else the stored one), not copied:
+// valid until the next store of records.
+const uint8_t* connPtr(int32_t id);
 
 // A component pad placed on one layer.
 struct PlacedPad {
@@ -86,8 +92,8 @@ bool isFreeVia(int32_t comp);
 int32_t compUid(int32_t comp);
 int compPadCount(int32_t comp);
 
-// Routing layers of the design (from the check's route map).
-std::vector<int> routingLayers();
+// Routing layers of the design (from the check's route map, as DrcRefresh read them).
+const std::vector<int>& routingLayers();
 
 // Quad-tree neighbours of a box on a layer (0 every layer); the list is replaced.
 void neighbours(const Box& b, int layer, QTreeGatherList& list);

@@ -33,6 +33,16 @@ struct MarkerHash {
     size_t operator()(const Marker& m) const { return std::hash<std::string_view>()({reinterpret_cast<const char*>(m.data()), m.size()}); }
 };
 
+// The design's layer count, read once per index build.
+int& cachedLayers() {
+    static int layers = 0;
+    return layers;
+}
+
+int layerLimit() {
+    return cachedLayers();
+}
+
 uint64_t placeKey(const void* r) {
     return uint64_t(uint32_t(getField(r, ErrorRec::x))) << 32 | uint32_t(getField(r, ErrorRec::y));
 }
@@ -52,6 +62,7 @@ struct MarkerIndex {
         DbRec h;
         DbGet(&h);
         count = h.errorCount;
+        cachedLayers() = h.layerCount;
         for (int32_t id = 1; id <= count; ++id) {
             Marker m;
             DbErrorGet(id, m.data());
@@ -64,10 +75,10 @@ struct MarkerIndex {
         if (getField(m.data(), ErrorRec::flags) & DrcFlagKnownGood)
             knownGood.emplace(placeKey(m.data()), m);
     }
+    // The index is taken afresh at the start of every check run (DrcBeginRun), after markers
+    // are cleared, and when BoardDb refuses a marker the index thought new.
     void ensure() {
-        DbRec h;
-        DbGet(&h);
-        if (!valid || h.errorCount != count)
+        if (!valid)
             rebuild();
     }
 };
@@ -192,15 +203,17 @@ int32_t DrcWriteMarker(const void* source) {
         flags |= DrcFlagOnline;
     setField(m.data(), ErrorRec::flags, flags);
     const int type = getField(m.data(), ErrorRec::errorType);
-    DbRec h;
-    DbGet(&h);
-    if (type < 1 || type > DrcMaxErrorType || getField(m.data(), ErrorRec::layer) > h.layerCount)
-        return 0;
-    if (knownGoodForType(m.data()))
+    if (type < 1 || type > DrcMaxErrorType)
         return 0;
     MarkerIndex& index = markerIndex();
     index.ensure();
-    if (index.all.count(m) != 0)
+    if (index.count >= ErrorRec::maxMarkers) {
+        ++s.refused;
+        return 0;
+    }
+    if (getField(m.data(), ErrorRec::layer) > layerLimit())
+        return 0;
+    if (knownGoodForType(m.data()) || index.all.count(m) != 0)
         return 0;
     const int32_t id = DbErrorCreate();
     if (id < 1) {

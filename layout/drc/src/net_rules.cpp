@@ -52,10 +52,8 @@ const PinIndex& currentPins() {
     if (p.valid && p.connCount == count)
         return p;
     p.ends.clear();
-    ConnBuf b;
     for (int32_t id = 1; id <= count; ++id) {
-        readConn(id, b);
-        const uint8_t* c = b.data();
+        const uint8_t* c = connPtr(id);
         for (ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
             const int32_t comp = getField(c, ConnRec::comp(end));
             if (comp > 0)

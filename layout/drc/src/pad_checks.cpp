@@ -82,9 +82,7 @@ int compRotation(const void* c) {
 } // namespace
 
 int DrcPadToConnVias(int32_t comp, int pad, int net, int32_t connId) {
-    ConnBuf b;
-    readConn(connId, b);
-    const uint8_t* c = b.data();
+    const uint8_t* c = connPtr(connId);
     const int cnet = connNet(c);
     if (!isFreeVia(comp) && net < 0) {
         uint8_t rec[CompRec::size];
@@ -329,12 +327,10 @@ int ConnCheckViaToVia(int32_t obj, const void* c, int first, int last) {
         for (int layer : routingLayers())
             reach = std::max(reach, viaPad(v, layer).reach() + drcRouteMap().clearance(layer, DrcClassVia, DrcClassAny));
         neighbours(widen({cx(c, i), cy(c, i), cx(c, i), cy(c, i)}, reach), 0, list);
-        ConnBuf other;
         for (const QTreeGatherItem& it : list) {
             if (it.kind != QTreeConn || it.id == obj)
                 continue;
-            readConn(it.id, other);
-            if (DrcViaToVias(c, i, other.data()) == 0)
+            if (DrcViaToVias(c, i, connPtr(it.id)) == 0)
                 return 0;
         }
     }

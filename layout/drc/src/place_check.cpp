@@ -5,6 +5,7 @@
 #include "pcb/drc/silk.h"
 
 #include "drc_internal.h"
+#include "pcb/drc/checks.h"
 
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
@@ -196,6 +197,7 @@ int32_t PlTreeTestComp(int32_t compId, const void* compRec, std::vector<std::pai
 }
 
 void CheckPlace(int mode, DrcProgress* progress) {
+    DrcRefresh();
     const DbRec h = header();
     uint8_t c[CompRec::size];
     if (mode == 1) {

@@ -304,6 +304,7 @@ void SilkCheckLayer(int copper, int silk) {
 }
 
 void SilkOverPadCheck() {
+    DrcRefresh();
     const int top = LevFind("TOP");
     if (top <= 0)
         return UMessageInfo("Do not know what the top layer is.");

@@ -4,6 +4,7 @@
 #include "pcb/drc/drc_report.h"
 
 #include "drc_internal.h"
+#include "pcb/drc/checks.h"
 #include "pcb/preferences.h"
 
 #include "boarddb/components.h"
@@ -308,6 +309,7 @@ void TpCheckUnderComps(int net) {
 }
 
 void TpCheckAll() {
+    DrcRefresh();
     const bool built = mzQTreeValid != 0;
     if (!built)
         MzQTreeInit();

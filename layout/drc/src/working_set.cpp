@@ -85,7 +85,7 @@ int CheckAlt(int whole) {
     } else {
         s.mode = DrcMarkMap;
     }
-    drcRouteMap().refresh();
+    DrcRefresh();
     int result = 1;
     std::vector<uint8_t> buffer(static_cast<size_t>(UnionBufferSize));
     for (int32_t p = AltGetMax(); p >= 1; --p) {
@@ -122,7 +122,7 @@ int CheckAlt(int whole) {
 int CheckAltStrict(int edited) {
     DrcCheckState& s = drcState();
     s.mode = DrcFailFast;
-    drcRouteMap().refresh();
+    DrcRefresh();
     std::vector<uint8_t> buffer(static_cast<size_t>(UnionBufferSize));
     for (int32_t p = AltGetMax(); p >= 1; --p) {
         AltView view{};
@@ -209,7 +209,7 @@ int DrcCheckConnections(int repair) {
     const int32_t saved = s.options;
     const bool savedContinue = s.continueAfterError;
     s.errorCount = 0;
-    drcRouteMap().refresh();
+    DrcRefresh();
     const DbRec h = header();
     for (int32_t id = 1; id <= h.connCount; ++id)
         *connFlags(id) &= uint8_t(~0x4);
@@ -233,21 +233,20 @@ int DrcCheckConnections(int repair) {
     if (s.online)
         s.mode = DrcReport;
     int result = 1;
-    ConnBuf b;
     for (;;) {
         int worst = 0;
         int16_t most = 0;
         for (int32_t id = 1; id <= header().connCount; ++id) {
             if (repair == 1 && (*connFlags(id) & (0x4 | 0x20 | 0x40)))
                 continue;
-            readConn(id, b);
-            const int n = cornerCount(b.data());
-            if (n < 1 || (repair == 0 && !ConnExtentsOverlap(b.data(), x1, y1, x2, y2)))
+            const uint8_t* c = connPtr(id);
+            const int n = cornerCount(c);
+            if (n < 1 || (repair == 0 && !ConnExtentsOverlap(c, x1, y1, x2, y2)))
                 continue;
             s.errorCount = 0;
             if (!s.online)
                 s.mode = DrcCountOnly;
-            ConnCheckRange(id, b.data(), 0, n - 1);
+            ConnCheckRange(id, c, 0, n - 1);
             if (!s.online)
                 s.mode = DrcFailFast;
             if (s.errorCount == 0) {

@@ -8,6 +8,11 @@
 
 namespace pcb {
 
+// Reads the design's tables again (header counts, routing layers, clearances, net spacing
+// rules, the via table). Every driver and pass does so when it starts; a caller of a single
+// object check does it first, and again after layers, padstacks or attributes changed.
+void DrcRefresh();
+
 // Progress of a batch pass: asked before each object with (user, code, total, current); an
 // answer other than 1 stops the pass and sets `stop`, which every later loop given the same
 // record honours.
