@@ -147,11 +147,58 @@ std::pair<int32_t, int32_t> centreOf(const uint8_t* c) {
 
 } // namespace
 
+namespace {
+
+// The place outlines of every placed component with their common box, sorted by the box's
+// left edge, for a full sweep; the quick check reads them afresh.
+struct PlaceIndex {
+    struct Entry {
+        int32_t comp;
+        bool mirrored;
+        PadShape box; // the box only
+        std::vector<Outline> outlines;
+    };
+    std::vector<Entry> entries;
+};
+PlaceIndex* activeIndex = nullptr;
+
+PlaceIndex::Entry entryOf(int32_t comp, const uint8_t* c, std::vector<uint8_t>& o) {
+    PlaceIndex::Entry e{comp, (getField(c, CompRec::state) & CompStateMirrored) != 0, {}, placeOutlines(comp, c, o)};
+    e.box.x1 = e.box.y1 = INT32_MAX;
+    e.box.x2 = e.box.y2 = INT32_MIN;
+    for (const Outline& out : e.outlines) {
+        e.box.x1 = std::min(e.box.x1, out.shape.x1);
+        e.box.y1 = std::min(e.box.y1, out.shape.y1);
+        e.box.x2 = std::max(e.box.x2, out.shape.x2);
+        e.box.y2 = std::max(e.box.y2, out.shape.y2);
+    }
+    return e;
+}
+
+PlaceIndex buildIndex() {
+    PlaceIndex index;
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    uint8_t c[CompRec::size];
+    for (int32_t comp = 1, n = header().compCount; comp <= n; ++comp) {
+        AltGet(DbKind::Comp, comp, c);
+        if (!placed(c))
+            continue;
+        PlaceIndex::Entry e = entryOf(comp, c, o);
+        if (!e.outlines.empty())
+            index.entries.push_back(std::move(e));
+    }
+    std::sort(index.entries.begin(), index.entries.end(),
+              [](const PlaceIndex::Entry& a, const PlaceIndex::Entry& b) { return a.box.x1 < b.box.x1; });
+    return index;
+}
+
+} // namespace
+
 int32_t PlTreeTestComp(int32_t compId, const void* compRec, std::vector<std::pair<int32_t, int32_t>>* conflicts) {
     const auto* c = static_cast<const uint8_t*>(compRec);
     std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
-    const std::vector<Outline> mine = placeOutlines(compId, c, o);
-    if (mine.empty())
+    const PlaceIndex::Entry me = entryOf(compId, c, o);
+    if (me.outlines.empty())
         return 0;
     int32_t last = 0;
     auto conflict = [&](const Outline& other) {
@@ -159,24 +206,27 @@ int32_t PlTreeTestComp(int32_t compId, const void* compRec, std::vector<std::pai
         if (conflicts)
             conflicts->emplace_back(other.obsId, other.owner);
     };
-    const DbRec h = header();
-    uint8_t oc[CompRec::size];
-    for (int32_t other = 1; other <= h.compCount; ++other) {
-        if (other == compId)
-            continue;
-        AltGet(DbKind::Comp, other, oc);
-        if (!placed(oc))
-            continue;
-        const DbBox a = getBox(c, CompRec::extents), b = getBox(oc, CompRec::extents);
-        const bool sameSide = ((getField(c, CompRec::state) ^ getField(oc, CompRec::state)) & CompStateMirrored) == 0;
-        if (!sameSide || a.right < b.left || b.right < a.left || a.top < b.bottom || b.top < a.bottom)
-            continue;
-        for (const Outline& theirs : placeOutlines(other, oc, o))
-            for (const Outline& m : mine)
+    auto against = [&](const PlaceIndex::Entry& other) {
+        if (other.comp == compId || other.mirrored != me.mirrored || !boxesMeet(me.box, other.box))
+            return;
+        for (const Outline& theirs : other.outlines)
+            for (const Outline& m : me.outlines)
                 if (outlinesOverlap(m.shape, theirs.shape)) {
                     conflict(theirs);
-                    break;
+                    return;
                 }
+    };
+    if (activeIndex) {
+        // Entries sorted by left edge: those starting right of this box cannot meet it.
+        for (const PlaceIndex::Entry& e : activeIndex->entries) {
+            if (e.box.x1 >= me.box.x2)
+                break;
+            against(e);
+        }
+    } else {
+        PlaceIndex all = buildIndex();
+        for (const PlaceIndex::Entry& e : all.entries)
+            against(e);
     }
     for (int32_t id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
         AltGet(DbKind::Obs, id, o.data());
@@ -184,7 +234,7 @@ int32_t PlTreeTestComp(int32_t compId, const void* compRec, std::vector<std::pai
         if (kind != ObsKindBoardOutline && kind != ObsKindHeightKeepout && kind != ObsKindHeightKeepin)
             continue;
         const Outline board = outlineOf(id, 0, o);
-        for (const Outline& m : mine) {
+        for (const Outline& m : me.outlines) {
             const bool bad = kind == ObsKindHeightKeepout ? outlinesOverlap(m.shape, board.shape)
                                                           : !insideOf(m.shape, board.shape);
             if (bad) {
@@ -201,13 +251,15 @@ void CheckPlace(int mode, DrcProgress* progress) {
     const DbRec h = header();
     uint8_t c[CompRec::size];
     if (mode == 1) {
+        PlaceIndex index = buildIndex();
+        activeIndex = &index;
         for (int32_t i = 1; i <= h.compCount; ++i) {
             if (progress) {
                 if (progress->stop)
-                    return;
+                    break;
                 if (progress->callback && progress->callback(progress->user, 12, h.compCount, i) != 1) {
                     progress->stop = 1;
-                    return;
+                    break;
                 }
             }
             AltGet(DbKind::Comp, i, c);
@@ -219,6 +271,7 @@ void CheckPlace(int mode, DrcProgress* progress) {
                 placeMarker(x, y, getField(c, CompRec::uid), hit, true);
             }
         }
+        activeIndex = nullptr;
         return;
     }
     std::vector<uint8_t> buffer(static_cast<size_t>(UnionBufferSize));
