@@ -8,6 +8,7 @@
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/errors.h"
 #include "boarddb/footprints.h"
 #include "boarddb/free_vias.h"
 #include "boarddb/obstacle_outline.h"
