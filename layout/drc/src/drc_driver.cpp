@@ -22,7 +22,9 @@
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/errors.h"
+#include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
@@ -69,6 +71,23 @@ TypeSet enabledTypes(int32_t options) {
     if (options & drcopt::PlaneConnections)
         s |= typesOf({34});
     return s;
+}
+
+// Spacing rules below zero cannot be kept: they are taken as 0, and the user is told once per run.
+void reportBadRules() {
+    const DbRec h = header();
+    for (int l = 1; l <= h.layerCount; ++l) {
+        if (!drcRouteMap().routingLayer(l))
+            continue;
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        for (int k = 0; k < 6; ++k)
+            if (getField(r, LevRec::length(k)) < 0) {
+                UMessageInfo(std::string("Layer ") + NameStr(getField(r, LevRec::name)) +
+                             ": a spacing rule below 0 is taken as 0.");
+                break;
+            }
+    }
 }
 
 bool cancelled() {
@@ -183,6 +202,8 @@ void spacingAll(bool clear) {
     s.options = drcopt::spacingOnly(saved);
     if (buildTree(61101)) {
         DrcBeginRun();
+        DrcRefresh();
+        reportBadRules();
         if (clear)
             DrcClearMarkerTypes(spacingTypes());
         DrcSpacingCheck(&drcProgress());
