@@ -5,12 +5,14 @@
 
 #include "pcb/drc/checks.h"
 #include "pcb/drc/drc_report.h"
+#include "pcb/drc/online_check.h"
 #include "pcb/drc/working_set.h"
 #include "pcb/quad_tree.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/error_markers.h"
 #include "boarddb/record_kinds.h"
 
 namespace drctest {
@@ -82,6 +84,36 @@ TEST_F(WorkingSet, TheOnlineStateMarksWhatItFindsAsOnlineMarkers) {
         EXPECT_EQ(m.type, 2);
         EXPECT_EQ(m.flags, pcb::DrcFlagByCheck | pcb::DrcFlagOnline);
     }
+}
+
+TEST_F(WorkingSet, TheOnlineCheckMarksABadEditWhichItsCallerUndoesAndTheNextEditClears) {
+    // A marker from before the first on-line check is never taken away by it.
+    uint8_t r[boarddb::ErrorRec::size] = {};
+    setField(r, boarddb::ErrorRec::errorType, uint8_t(8));
+    DbErrorPut(DbErrorCreate(), r);
+    pcb::onlineState() = {};
+    host->window().mode = pcb::ModeRoute;
+    host->window().tool = pcb::tool::Track;
+
+    moveMiddle(1000 * kMil + 14 * kMil);
+    const int count = pcb::OnlineDrcCheck(4, 0);
+    EXPECT_GT(count, 1);
+    EXPECT_EQ(pcb::onlineState().lastCreated, count - 1);
+    EXPECT_NE(host->lastMessage().find("DRC errors remaining"), std::string::npos);
+    AltPop(0); // the caller refuses the edit
+    pcb::MzQTreeUpdateAlt();
+    EXPECT_EQ(middleY(), 1100 * kMil);
+    for (size_t i = 1; i < markers().size(); ++i)
+        EXPECT_EQ(markers()[i].flags & pcb::DrcFlagOnline, pcb::DrcFlagOnline);
+
+    // The next edit starts by taking the on-line markers away; a legal edit makes none.
+    moveMiddle(1060 * kMil);
+    EXPECT_EQ(pcb::OnlineDrcCheck(4, 0), 1);
+    EXPECT_EQ(markers().size(), 1u);
+    EXPECT_EQ(markers().front().type, 8);
+    AltPop(1);
+    pcb::MzQTreeUpdateAlt();
+    EXPECT_EQ(middleY(), 1060 * kMil);
 }
 
 TEST_F(WorkingSet, RecheckWithRepairUnroutesUntilEveryConnectionPasses) {
