@@ -7,6 +7,7 @@
 
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/text_rec.h"
 
 #include <algorithm>
 #include <cmath>
@@ -125,6 +126,17 @@ int obstacleNetOf(const uint8_t* o, const PinNetLookup& pinNet, std::string& pro
 }
 
 } // namespace
+
+void TextMap(RouteGrid& map, const void* text, int erase) {
+    const int layer = getField(text, TextRec::layer);
+    if (layer != 0 && !drcRouteMap().routingLayer(layer))
+        return;
+    const DbBox e = getBox(text, TextRec::extents);
+    const int32_t w = std::max(0, getField(text, TextRec::strokeWidth));
+    const std::vector<int> layers = layer ? std::vector<int>{layer} : routingLayers();
+    for (int l : layers)
+        map.box(l, e.left - w, e.bottom - w, e.right + w, e.top + w, erase ? 2 : 0);
+}
 
 ObsMapResult ObsMap(RouteGrid& map, const void* obstacle, int erase, int32_t options, const PinNetLookup& pinNet,
                     const OverlapNetLookup& overlapNet) {

@@ -181,6 +181,26 @@ const Case kCases[] = {
          silk << "track " << 6950 * M << " " << y << " " << 7050 * M << " " << y << " " << 5 * M;
          return near(6980 * M, 7000 * M, padShape(u, 1, kTop), silk.str(), 1);
      }},
+    {"ObstacleToObstacle", 0, {20},
+     [](Board& b, bool planted) {
+         const int gap = planted ? 5 * M : 15 * M;
+         b.obstacle(0, ObsKindFreeTrace, kTop, 0, 4 * M, {{7500 * M, 7500 * M}, {7700 * M, 7500 * M}});
+         const int y = 7500 * M + 4 * M + gap;
+         b.obstacle(0, ObsKindFreeTrace, kTop, 0, 4 * M, {{7500 * M, y}, {7700 * M, y}});
+         std::ostringstream one, two;
+         one << "track " << 7500 * M << " " << 7500 * M << " " << 7700 * M << " " << 7500 * M << " " << 4 * M;
+         two << "track " << 7500 * M << " " << y << " " << 7700 * M << " " << y << " " << 4 * M;
+         Plant p{7490 * M, 7490 * M, 7710 * M, y + 10 * M, one.str(), two.str()};
+         return p;
+     }},
+    {"CopperAreaWithoutItsNet", 0x2, {15},
+     [](Board& b, bool planted) {
+         const int net = b.net("AREA");
+         b.obstacle(0, ObsKindCopper, kTop, int16_t(net), 2 * M, rect(7800 * M, 7800 * M, 7900 * M, 7900 * M));
+         // The clean board routes a track of the area's net into it.
+         track(b, net, {{planted ? 7600 * M : 7850 * M, 7850 * M, kTop, 8 * M}, {7600 * M, 7700 * M}});
+         return near(7800 * M, 7800 * M);
+     }},
     {"NetWidthRule", 0x40, {22},
      [](Board& b, bool planted) {
          const int net = b.net("N1", 10 * M, 0);

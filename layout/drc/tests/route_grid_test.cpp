@@ -6,6 +6,7 @@
 #include "pcb/drc/route_grid.h"
 
 #include "boarddb/obs_rec.h"
+#include "boarddb/text_rec.h"
 
 #include <cmath>
 
@@ -79,6 +80,15 @@ TEST_F(RouteGridTest, AFullRecordOfCornersIsFilledAndBadObstaclesAreReported) {
     const pcb::ObsMapResult r = pcb::ObsMap(map, everyLayer.data(), 0, 0);
     EXPECT_FALSE(r.problem.empty()) << "copper on every layer without a net is reported";
     EXPECT_FALSE(blocked(50 * kMil, 50 * kMil)) << "and left out of the map";
+
+    uint8_t text[TextRec::size] = {};
+    setField(text, TextRec::layer, uint8_t(kSilkTop));
+    setBox(text, TextRec::extents, {700 * kMil, 700 * kMil, 800 * kMil, 750 * kMil});
+    pcb::TextMap(map, text, 0);
+    EXPECT_FALSE(blocked(750 * kMil, 720 * kMil)) << "a silkscreen text is not copper";
+    setField(text, TextRec::layer, uint8_t(kTop));
+    pcb::TextMap(map, text, 0);
+    EXPECT_TRUE(blocked(750 * kMil, 720 * kMil));
 
     const std::vector<uint8_t> strayPin = outline(ObsKindCopper, kTop, -3, rect(0, 0, 100 * kMil, 100 * kMil));
     EXPECT_FALSE(pcb::ObsMap(map, strayPin.data(), 0, 0).problem.empty()) << "a pin reference without a component";

@@ -54,6 +54,10 @@ using PinNetLookup = std::function<int(int32_t comp, int pin)>;
 // when none: what an obstacle without a net of its own takes.
 using OverlapNetLookup = std::function<int(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t half)>;
 
+// Enters (or erases) a text's box, grown by its line width, on its layer or, for layer 0, on
+// every routing layer; texts on other layers are left out.
+void TextMap(RouteGrid& map, const void* text, int erase);
+
 ObsMapResult ObsMap(RouteGrid& map, const void* obstacle, int erase, int32_t options, const PinNetLookup& pinNet = {},
                     const OverlapNetLookup& overlapNet = {});
 
