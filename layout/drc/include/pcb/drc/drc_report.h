@@ -102,7 +102,8 @@ void DrcClearMarkers(int all);
 int DrcClearMarkerTypes(const std::bitset<DrcMaxErrorType + 1>& types);
 
 // Starts a check run: the marker index is taken afresh from the design and the count of
-// refused reports is set to 0. Drivers call it; a check called alone finds it done.
+// refused reports is set to 0. Every run of checks (a driver, the pour check) calls it first,
+// since markers may have changed since the last run (deleted, accepted as known good).
 void DrcBeginRun();
 // Ends a run: when reports were refused for lack of room, the user is told how many.
 void DrcEndRun();
