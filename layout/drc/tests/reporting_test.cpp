@@ -3,6 +3,7 @@
 #include "drc_board.h"
 
 #include "pcb/drc/checks.h"
+#include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_report.h"
 #include "pcb/colour_rules.h"
 #include "pcb/host.h"
@@ -145,6 +146,26 @@ TEST_F(Reporting, MarkersAreSavedAndARecheckClearsThoseOfErrorsThatAreGone) {
     ASSERT_EQ(after.size(), 2u);
     for (const Marker& m : after)
         EXPECT_EQ(m.flags & pcb::DrcFlagKnownGood, pcb::DrcFlagKnownGood);
+}
+
+TEST_F(Reporting, AProgressCallBackThatAnswersNoStopsTheRunAndEveryLaterStep) {
+    const int fp = board.footprint({{0, 0}}, board.smd);
+    board.component(fp, 1000 * kMil, 1000 * kMil);
+    board.component(fp, 1045 * kMil, 1000 * kMil);
+    static int asked = 0;
+    asked = 0;
+    pcb::DrcProgress& p = pcb::drcProgress();
+    p = {};
+    p.callback = [](void*, int, int, int) { return ++asked, 0; };
+    pcb::drcState().options = 0x26E;
+    pcb::DrcCheckSpacingAll();
+    EXPECT_EQ(p.stop, 1);
+    EXPECT_EQ(asked, 1) << "asked once, then every loop given the record ends at once";
+    EXPECT_EQ(pcb::DrcRunChecks(), 1) << "a cancelled run still ends normally";
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(markers().empty());
+    EXPECT_EQ(pcb::drcState().options, 0x26E) << "the option word is put back";
+    p = {};
 }
 
 TEST_F(Reporting, AnUnknownErrorKindIsLoggedInABatchRun) {
