@@ -5,6 +5,8 @@
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "pcb/commands.h"
+#include "pcb/drc/drc_report.h"
 
 #include <filesystem>
 #include <regex>
@@ -27,6 +29,20 @@ TEST_F(BatchRun, TheFlowBoardIsCheckedThroughTheEngineHostAndItsMarkersSaved) {
     DbGet(&h);
     EXPECT_EQ(h.errorCount, printed) << "the markers were saved with the board";
     EXPECT_EQ(h.strategyIndex, 0) << "the batch ended";
+}
+
+TEST_F(BatchRun, TheCheckCommandsOfTheEditingModeRunTheChecks) {
+    const int fp = board.footprint({{0, 0}}, board.smd);
+    board.component(fp, 1000 * kMil, 1000 * kMil);
+    board.component(fp, 1045 * kMil, 1000 * kMil);
+    host->window().mode = pcb::ModeArtwork;
+    pcb::drcState().options = 0;
+    EXPECT_EQ(host->command(pcb::cmd::BatchCheck), 1);
+    EXPECT_TRUE(markers().empty()) << "the enabled checks do not include spacing";
+    EXPECT_EQ(host->command(30246), 1);
+    EXPECT_EQ(markers().size(), 2u) << "the spacing check marks the pad pair from both pads";
+    EXPECT_EQ(host->command(30246), 1);
+    EXPECT_EQ(markers().size(), 2u) << "a re-check replaces its markers";
 }
 
 } // namespace
