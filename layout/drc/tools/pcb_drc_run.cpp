@@ -2,12 +2,12 @@
 // engine host, runs the batch rule check (the route-mode check command, which starts the
 // check sweep) with the check options given (the DRC_RULES bits, hexadecimal with 0x), saves
 // the board with its error markers and prints how many markers it holds, by type.
+#include "pcb/batch.h"
+#include "pcb/colour_rules.h"
 #include "pcb/commands.h"
 #include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_report.h"
 #include "pcb/engine_host.h"
-#include "pcb/batch.h"
-#include "pcb/colour_rules.h"
 #include "pcb/preferences.h"
 
 #include "boarddb/args.h"
@@ -18,6 +18,7 @@
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
@@ -70,17 +71,22 @@ int main(int argc, char** argv) {
         DbErrorGet(id, m);
         ++byType[boarddb::getField(m, boarddb::ErrorRec::errorType)];
     }
-    std::printf("Batch rule check of %s (options 0x%lX): %d error markers\n", board.c_str(), options, int(h.errorCount));
+    std::printf("Batch rule check of %s (options 0x%lX): %d error markers\n", board.c_str(), options,
+                int(h.errorCount));
     for (const auto& [type, count] : byType)
         std::printf("  %5d  %s (type %d)\n", count, pcb::DrcErrorTypeText(type).c_str(), type);
-    if (std::getenv("PCB_DRC_LIST"))
-        for (int32_t id = 1; id <= h.errorCount; ++id) {
-            uint8_t m[boarddb::ErrorRec::size];
-            DbErrorGet(id, m);
-            std::printf("  %d at %d,%d layer %d: %s\n", boarddb::getField(m, boarddb::ErrorRec::errorType),
-                        boarddb::getField(m, boarddb::ErrorRec::x), boarddb::getField(m, boarddb::ErrorRec::y),
-                        boarddb::getField(m, boarddb::ErrorRec::layer), pcb::ErrorObjectsDescribe(m).c_str());
-        }
+    // The markers as the errors pane lists them: type, place and the objects involved.
+    const int32_t listed = std::min<int32_t>(h.errorCount, 20);
+    for (int32_t id = 1; id <= listed; ++id) {
+        uint8_t m[boarddb::ErrorRec::size];
+        DbErrorGet(id, m);
+        std::printf("  %s at %d,%d layer %d: %s\n",
+                    pcb::DrcErrorTypeText(boarddb::getField(m, boarddb::ErrorRec::errorType)).c_str(),
+                    boarddb::getField(m, boarddb::ErrorRec::x), boarddb::getField(m, boarddb::ErrorRec::y),
+                    boarddb::getField(m, boarddb::ErrorRec::layer), pcb::ErrorObjectsDescribe(m).c_str());
+    }
+    if (h.errorCount > listed)
+        std::printf("  ... and %d more\n", int(h.errorCount - listed));
     if (host.save() != 1) {
         std::fprintf(stderr, "pcb_drc_run: the board was not saved: %s\n", host.lastMessage().c_str());
         return 1;
