@@ -117,7 +117,8 @@ int violation(int type, int32_t x, int32_t y, int layer, int index, const void* 
 // Tests the vias of o at corners first..last against a shape whose distance to a via pad is
 // given by `gap` (distance minus the via's reach); phase-one part of every geometric test.
 template <class Gap>
-int viasAgainst(const void* o, int32_t oId, int first, int last, int layer, const Other& s, int32_t e, Gap gap) {
+int viasAgainst(const void* o, int32_t oId, int first, int last, int layer, const Other& s, int32_t e,
+                Gap gap) {
     for (int i = first; i <= last; ++i) {
         const int v = cvia(o, i);
         if (v == 0)
@@ -127,7 +128,8 @@ int viasAgainst(const void* o, int32_t oId, int first, int last, int layer, cons
             continue;
         const int64_t d = gap(cx(o, i), cy(o, i), vp);
         if (d < e)
-            if (violation(3, cx(o, i), cy(o, i), layer, i, o, oId, i, s, int32_t(std::max<int64_t>(d, 0)), e) == 0)
+            if (violation(3, cx(o, i), cy(o, i), layer, i, o, oId, i, s, int32_t(std::max<int64_t>(d, 0)),
+                          e) == 0)
                 return 0;
     }
     return 1;
@@ -163,7 +165,8 @@ int64_t viaToArc(int32_t x, int32_t y, const ViaPad& v, const DbArc& a) {
     return std::abs(DistRectArc(x - v.e[0], y - v.e[1], x + v.e[2], y + v.e[3], &a));
 }
 
-int checkConnRect(const void* o, int32_t oId, int first, int last, Box b, int layer, const Other& s, int mode) {
+int checkConnRect(const void* o, int32_t oId, int first, int last, Box b, int layer, const Other& s,
+                  int mode) {
     if (b.x1 > b.x2)
         std::swap(b.x1, b.x2);
     if (b.y1 > b.y2)
@@ -197,7 +200,8 @@ int checkConnRect(const void* o, int32_t oId, int first, int last, Box b, int la
             if (DistRectRect(b.x1, b.y1, b.x2, b.y2, ext.x1, ext.y1, ext.x2, ext.y2) >= int64_t(e) + h)
                 continue;
             const int64_t d = std::abs(DistRectArc(b.x1, b.y1, b.x2, b.y2, &a));
-            if (d < int64_t(e) + h && violation(2, mx, my, layer, seg, o, oId, seg, s, int32_t(d - h), e) == 0)
+            if (d < int64_t(e) + h &&
+                violation(2, mx, my, layer, seg, o, oId, seg, s, int32_t(d - h), e) == 0)
                 return 0;
             continue;
         }
@@ -210,8 +214,8 @@ int checkConnRect(const void* o, int32_t oId, int first, int last, Box b, int la
     return 1;
 }
 
-int checkConnSeg(const void* o, int32_t oId, int first, int last, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
-                 int layer, int32_t h, const Other& s, int mode) {
+int checkConnSeg(const void* o, int32_t oId, int first, int last, int32_t x1, int32_t y1, int32_t x2,
+                 int32_t y2, int layer, int32_t h, const Other& s, int mode) {
     const Box b = widen({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2), std::max(y1, y2)}, h);
     if (mode != 2) {
         int32_t e = DrcClearance(layer, DrcClassVia, o, cc.otherClass, cc.curNet);
@@ -247,8 +251,8 @@ int checkConnSeg(const void* o, int32_t oId, int first, int last, int32_t x1, in
             if (d >= g + h)
                 continue;
             nearestSegPoints(p, q, {a.startX, a.startY}, {a.endX, a.endY}, {x1, y1}, {x2, y2});
-            if (violation(2, int32_t((int64_t(p.x) + q.x) >> 1), int32_t((int64_t(p.y) + q.y) >> 1), layer, seg, o, oId,
-                          seg, s, int32_t(d - hw - h), e) == 0)
+            if (violation(2, int32_t((int64_t(p.x) + q.x) >> 1), int32_t((int64_t(p.y) + q.y) >> 1), layer,
+                          seg, o, oId, seg, s, int32_t(d - hw - h), e) == 0)
                 return 0;
             continue;
         }
@@ -258,8 +262,8 @@ int checkConnSeg(const void* o, int32_t oId, int first, int last, int32_t x1, in
         if (d >= g + h)
             continue;
         nearestSegPoints(p, q, {cx(o, i), cy(o, i)}, {cx(o, i + 1), cy(o, i + 1)}, {x1, y1}, {x2, y2});
-        if (violation(2, int32_t((int64_t(p.x) + q.x) >> 1), int32_t((int64_t(p.y) + q.y) >> 1), layer, i, o, oId, i, s,
-                      int32_t(d - hw - h), e) == 0)
+        if (violation(2, int32_t((int64_t(p.x) + q.x) >> 1), int32_t((int64_t(p.y) + q.y) >> 1), layer, i, o,
+                      oId, i, s, int32_t(d - hw - h), e) == 0)
             return 0;
     }
     return 1;
@@ -292,15 +296,16 @@ int checkConnArc(const void* o, int32_t oId, int first, int last, const DbArc& a
                 continue;
             d = std::abs(DistSegArc(cx(o, i), cy(o, i), cx(o, i + 1), cy(o, i + 1), &arc));
         }
-        if (d < g && violation(2, arc.startX, arc.startY, layer, seg, o, oId, seg, none, int32_t(d - hw - h), e) == 0)
+        if (d < g &&
+            violation(2, arc.startX, arc.startY, layer, seg, o, oId, seg, none, int32_t(d - hw - h), e) == 0)
             return 0;
     }
     return 1;
 }
 
 // A pad turned by other than quarter turns: measured exactly against its turned shape.
-int checkConnRotPad(const void* o, int32_t oId, int first, int last, const PlacedPad& p, const Other& s, int layer,
-                    int mode) {
+int checkConnRotPad(const void* o, int32_t oId, int first, int last, const PlacedPad& p, const Other& s,
+                    int layer, int mode) {
     if (mode != 2) {
         const int32_t e = DrcClearance(layer, DrcClassVia, o, cc.otherClass, cc.curNet);
         for (int i = first; i <= last; ++i) {
@@ -309,7 +314,8 @@ int checkConnRotPad(const void* o, int32_t oId, int first, int last, const Place
             if (vp.shape == ThruShapeNone)
                 continue;
             const int64_t d = int64_t(DistPntPad(s.comp, s.pin, layer, cx(o, i), cy(o, i))) - vp.reach();
-            if (d < e && violation(3, cx(o, i), cy(o, i), layer, i, o, oId, i, s, int32_t(std::max<int64_t>(d, 0)), e) == 0)
+            if (d < e && violation(3, cx(o, i), cy(o, i), layer, i, o, oId, i, s,
+                                   int32_t(std::max<int64_t>(d, 0)), e) == 0)
                 return 0;
         }
     }
@@ -375,8 +381,8 @@ int ConnStartsAlong(const void* a, const void* b) {
         return 0;
     if (cornerCount(a) < 2 || cornerCount(b) < 2)
         return 0;
-    if (clayer(a, 0) == clayer(b, 0) &&
-        SegDirection(cx(a, 1) - cx(a, 0), cy(a, 1) - cy(a, 0)) == SegDirection(cx(b, 1) - cx(b, 0), cy(b, 1) - cy(b, 0)))
+    if (clayer(a, 0) == clayer(b, 0) && SegDirection(cx(a, 1) - cx(a, 0), cy(a, 1) - cy(a, 0)) ==
+                                            SegDirection(cx(b, 1) - cx(b, 0), cy(b, 1) - cy(b, 0)))
         return 0;
     return 1;
 }
@@ -405,12 +411,15 @@ int viaOfCAgainst(const void* c, int i, const void* other, int32_t otherId, int 
     const Other none;
     if (onlyVias) {
         for (int j = 0; j < on; ++j) {
-            if (cvia(other, j) == 0 || (cx(other, j) == cx(c, i) && cy(other, j) == cy(c, i) && cvia(other, j) == v))
+            if (cvia(other, j) == 0 ||
+                (cx(other, j) == cx(c, i) && cy(other, j) == cy(c, i) && cvia(other, j) == v))
                 continue;
             const int ok = roundShape(vp.shape)
-                               ? checkConnSeg(other, otherId, j, j, cx(c, i), cy(c, i), cx(c, i), cy(c, i), layer, vp.radius(), none, 0)
+                               ? checkConnSeg(other, otherId, j, j, cx(c, i), cy(c, i), cx(c, i), cy(c, i),
+                                              layer, vp.radius(), none, 0)
                                : checkConnRect(other, otherId, j, j,
-                                               {cx(c, i) - vp.e[0], cy(c, i) - vp.e[1], cx(c, i) + vp.e[2], cy(c, i) + vp.e[3]},
+                                               {cx(c, i) - vp.e[0], cy(c, i) - vp.e[1], cx(c, i) + vp.e[2],
+                                                cy(c, i) + vp.e[3]},
                                                layer, none, 0);
             if (!ok)
                 return 0;
@@ -418,9 +427,11 @@ int viaOfCAgainst(const void* c, int i, const void* other, int32_t otherId, int 
         return 1;
     }
     if (roundShape(vp.shape))
-        return checkConnSeg(other, otherId, 0, on - 1, cx(c, i), cy(c, i), cx(c, i), cy(c, i), layer, vp.radius(), none, 0);
+        return checkConnSeg(other, otherId, 0, on - 1, cx(c, i), cy(c, i), cx(c, i), cy(c, i), layer,
+                            vp.radius(), none, 0);
     return checkConnRect(other, otherId, 0, on - 1,
-                         {cx(c, i) - vp.e[0], cy(c, i) - vp.e[1], cx(c, i) + vp.e[2], cy(c, i) + vp.e[3]}, layer, none, 0);
+                         {cx(c, i) - vp.e[0], cy(c, i) - vp.e[1], cx(c, i) + vp.e[2], cy(c, i) + vp.e[3]},
+                         layer, none, 0);
 }
 
 int ConnCheckConn(const void* c, int first, int last, int32_t otherId) {
@@ -503,7 +514,8 @@ int ConnCheckConn(const void* c, int first, int last, int32_t otherId) {
             ok = checkConnArc(other, otherId, 0, on - 1, connArc(c, i), layer, h);
             ++i;
         } else {
-            ok = checkConnSeg(other, otherId, 0, on - 1, cx(c, i), cy(c, i), cx(c, i + 1), cy(c, i + 1), layer, h, Other{}, 0);
+            ok = checkConnSeg(other, otherId, 0, on - 1, cx(c, i), cy(c, i), cx(c, i + 1), cy(c, i + 1),
+                              layer, h, Other{}, 0);
         }
         if (!ok)
             return 0;
@@ -545,14 +557,15 @@ int ConnCheckObstacle(int32_t owner, const void* c, int32_t obj, int first, int 
             for (int j = 0; j + 1 < n && !failed; ++j) {
                 const uint8_t* a = element(o.data(), ObsRec::corners, j);
                 const uint8_t* b = element(o.data(), ObsRec::corners, j + 1);
-                failed = !checkConnSeg(c, obj, first, last, getField(a, ObsCorner::x), getField(a, ObsCorner::y),
-                                       getField(b, ObsCorner::x), getField(b, ObsCorner::y), layer, half, none, 0);
+                failed =
+                    !checkConnSeg(c, obj, first, last, getField(a, ObsCorner::x), getField(a, ObsCorner::y),
+                                  getField(b, ObsCorner::x), getField(b, ObsCorner::y), layer, half, none, 0);
             }
             if (failed)
                 return 0;
         }
-        if (kind == ObsKindFreeTrace || kind == ObsKindDetail || kind == ObsKindCopperVoid || kind == ObsKindCopperPour ||
-            !closed)
+        if (kind == ObsKindFreeTrace || kind == ObsKindDetail || kind == ObsKindCopperVoid ||
+            kind == ObsKindCopperPour || !closed)
             continue;
         for (int i = first; i <= last; ++i) {
             const int v = cvia(c, i);
@@ -570,7 +583,8 @@ int ConnCheckObstacle(int32_t owner, const void* c, int32_t obj, int first, int 
             if (kind == ObsKindViaKeepout && cvia(c, i) == 0)
                 continue;
             const bool inside = IntPointPoly(cx(c, i), cy(c, i), o.data()) == 1;
-            const bool bad = kind == ObsKindBoardOutline ? IntPointPoly(cx(c, i), cy(c, i), o.data()) == 0 : inside;
+            const bool bad =
+                kind == ObsKindBoardOutline ? IntPointPoly(cx(c, i), cy(c, i), o.data()) == 0 : inside;
             if (bad) {
                 if (violation(2, cx(c, i), cy(c, i), layer, i, c, obj, i, none, 0, 0) == 0)
                     result = 0;
@@ -605,17 +619,17 @@ int ConnCheckJumpers(const void* c, int first, int last) {
             continue;
         const int32_t dx = cx(c, k + 1) - cx(c, k), dy = cy(c, k + 1) - cy(c, k);
         bool bad = (cvia(c, k) == 0 && (k == 0 || clayer(c, k - 1) != 0)) ||
-                   (cvia(c, k + 1) == 0 && (k + 1 == n - 1 || clayer(c, k + 1) != 0)) || arcMiddle(c, k + 1) ||
-                   (dx == 0 && (map.layerFlags(layer) & 0x200)) || (dx != 0 && dy != 0) ||
-                   (dy == 0 && (map.layerFlags(layer) & 0x100));
+                   (cvia(c, k + 1) == 0 && (k + 1 == n - 1 || clayer(c, k + 1) != 0)) ||
+                   arcMiddle(c, k + 1) || (dx == 0 && (map.layerFlags(layer) & 0x200)) ||
+                   (dx != 0 && dy != 0) || (dy == 0 && (map.layerFlags(layer) & 0x100));
         if (!bad) {
             const int32_t length = DistPointPoint(cx(c, k), cy(c, k), cx(c, k + 1), cy(c, k + 1));
             uint8_t a[AttrRec::size];
             bool any = false, listed = false;
             AttrSearch(AttrKeyJumperLength, DbKind::Lev, layer, 0);
             while (AttrNext(a)) {
-                if (getField(a, AttrRec::key) != AttrKeyJumperLength || getField(a, AttrRec::majorKind) != DbKind::Lev ||
-                    getField(a, AttrRec::majorId) != layer)
+                if (getField(a, AttrRec::key) != AttrKeyJumperLength ||
+                    getField(a, AttrRec::majorKind) != DbKind::Lev || getField(a, AttrRec::majorId) != layer)
                     continue;
                 any = true;
                 listed = listed || getField(a, AttrRec::number) == length;
@@ -626,8 +640,8 @@ int ConnCheckJumpers(const void* c, int first, int last) {
             continue;
         const int m = drcState().mode;
         if (m == DrcReport || m == DrcCountOnly) {
-            DrcPendingAt(int32_t((int64_t(cx(c, k)) + cx(c, k + 1)) >> 1), int32_t((int64_t(cy(c, k)) + cy(c, k + 1)) >> 1),
-                         layer, 9);
+            DrcPendingAt(int32_t((int64_t(cx(c, k)) + cx(c, k + 1)) >> 1),
+                         int32_t((int64_t(cy(c, k)) + cy(c, k + 1)) >> 1), layer, 9);
             setField(drcState().pending, ErrorRec::firstOffset, int16_t(k));
             CheckAddError(cx(c, k), cy(c, k), layer);
         }
@@ -643,7 +657,8 @@ bool viaAllowed(int net, int via) {
         return true;
     const auto testPoint = [](int p) {
         return p >= 1 && p <= header().padstackCount &&
-               (getField(static_cast<const uint8_t*>(ThruGetPtr(p)), ThruRec::flags) & ThruFlagTestPoint) != 0;
+               (getField(static_cast<const uint8_t*>(ThruGetPtr(p)), ThruRec::flags) & ThruFlagTestPoint) !=
+                   0;
     };
     const bool vTest = testPoint(via);
     AttrSearch(AttrKeyNetVia, DbKind::Net, net, 0);
@@ -674,7 +689,8 @@ void stretchNeighbours(const void* c, int first, int last, QTreeGatherList& out)
     DrcRouteMap& map = drcRouteMap();
     auto take = [&]() {
         for (const QTreeGatherItem& it : part) {
-            const uint64_t key = uint64_t(it.kind) << 40 | uint64_t(it.id) << 16 | (it.kind == QTreeConn ? 0 : it.subId);
+            const uint64_t key =
+                uint64_t(it.kind) << 40 | uint64_t(it.id) << 16 | (it.kind == QTreeConn ? 0 : it.subId);
             if (seen.insert(key).second)
                 out.push_back(it);
         }
@@ -696,15 +712,16 @@ void stretchNeighbours(const void* c, int first, int last, QTreeGatherList& out)
         const int layer = clayer(c, i);
         if (layer == 0)
             continue;
-        Box b{std::min(cx(c, i), cx(c, i + 1)), std::min(cy(c, i), cy(c, i + 1)), std::max(cx(c, i), cx(c, i + 1)),
-              std::max(cy(c, i), cy(c, i + 1))};
+        Box b{std::min(cx(c, i), cx(c, i + 1)), std::min(cy(c, i), cy(c, i + 1)),
+              std::max(cx(c, i), cx(c, i + 1)), std::max(cy(c, i), cy(c, i + 1))};
         if (segmentIsArc(c, i)) {
             const DbArc a = connArc(c, i);
             DistArcExtent(&a, &b.x1, &b.y1, &b.x2, &b.y2);
             ++i;
         }
-        const int64_t reach = int64_t(cwidth(c, i) >> 1) + std::max(map.clearance(layer, DrcClassTrack, DrcClassAny),
-                                                                   map.netSpacing(connNet(c), layer));
+        const int64_t reach =
+            int64_t(cwidth(c, i) >> 1) +
+            std::max(map.clearance(layer, DrcClassTrack, DrcClassAny), map.netSpacing(connNet(c), layer));
         neighbours(widen(b, reach), layer, part);
         take();
     }

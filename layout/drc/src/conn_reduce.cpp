@@ -115,8 +115,8 @@ bool straightRuns(void* c) {
         // The last corner carries no width of its own.
         const bool widthOk = i + 2 == n - 1 || cwidth(c, i + 2) == cwidth(c, i);
         if (!sameLayer || !nextOk || !widthOk || locked(c, i) || arcMiddle(c, i) ||
-            (cflags(c, i + 1) & (ConnCornerLocked | ConnCornerLatched | ConnCornerArcCentre)) || arcMiddle(c, i + 2) ||
-            testPointVia(cvia(c, i + 1)))
+            (cflags(c, i + 1) & (ConnCornerLocked | ConnCornerLatched | ConnCornerArcCentre)) ||
+            arcMiddle(c, i + 2) || testPointVia(cvia(c, i + 1)))
             continue;
         const int64_t dx1 = int64_t(cx(c, i)) - cx(c, i + 1), dx2 = int64_t(cx(c, i)) - cx(c, i + 2);
         const int64_t dy1 = int64_t(cy(c, i)) - cy(c, i + 1), dy2 = int64_t(cy(c, i)) - cy(c, i + 2);
@@ -138,7 +138,8 @@ bool loops(void* c) {
     bool changed = false;
     for (int b = 0; b < cornerCount(c) - 1; ++b) {
         const int n = cornerCount(c);
-        if (n < 3 || locked(c, b) || arcMiddle(c, b) || (b == 0 && clayer(c, 0) == 0) || testPointVia(cvia(c, b)))
+        if (n < 3 || locked(c, b) || arcMiddle(c, b) || (b == 0 && clayer(c, 0) == 0) ||
+            testPointVia(cvia(c, b)))
             continue;
         for (int s = b + 1; s <= std::min(b + 10, n - 1); ++s) {
             if (locked(c, s))
@@ -146,7 +147,8 @@ bool loops(void* c) {
             if (arcMiddle(c, s) || cx(c, s) != cx(c, b) || cy(c, s) != cy(c, b))
                 continue;
             const int layerS = s == n - 1 ? segLayer(c, s - 1) : clayer(c, s);
-            const bool layersMatch = clayer(c, b) == layerS && (b != n - 2 || segLayer(c, b - 1) == clayer(c, b));
+            const bool layersMatch =
+                clayer(c, b) == layerS && (b != n - 2 || segLayer(c, b - 1) == clayer(c, b));
             if (!layersMatch || (b == 0 && s == n - 1))
                 continue;
             ConnCrnDelete(c, b + 1, s - b);
@@ -205,8 +207,9 @@ int ConnUnwind(void* c, int first, int last, int16_t* at) {
     const int n0 = cornerCount(c);
     if (first < 0 || first > last || last > n0 - 1)
         return 0;
-    if (n0 < 3 || (getField(c, ConnRec::fromComp) == getField(c, ConnRec::toComp) &&
-                   getField(c, ConnRec::fromPin) == getField(c, ConnRec::toPin) && getField(c, ConnRec::fromComp) != 0))
+    if (n0 < 3 ||
+        (getField(c, ConnRec::fromComp) == getField(c, ConnRec::toComp) &&
+         getField(c, ConnRec::fromPin) == getField(c, ConnRec::toPin) && getField(c, ConnRec::fromComp) != 0))
         return 0;
     int result = 0;
     for (bool cut = true; cut;) {
@@ -216,12 +219,12 @@ int ConnUnwind(void* c, int first, int last, int16_t* at) {
             if (arcMiddle(c, a) || arcMiddle(c, a + 1) || locked(c, a))
                 continue;
             for (int b = n - 2; b > a + 1 && b >= first && !cut; --b) {
-                if (clayer(c, a) == 0 || clayer(c, a) != clayer(c, b) || arcMiddle(c, b) || locked(c, b + 1) ||
-                    arcMiddle(c, b + 1))
+                if (clayer(c, a) == 0 || clayer(c, a) != clayer(c, b) || arcMiddle(c, b) ||
+                    locked(c, b + 1) || arcMiddle(c, b + 1))
                     continue;
                 int32_t x = 0, y = 0;
-                if (IntSegSeg(&x, &y, cx(c, a), cy(c, a), cx(c, a + 1), cy(c, a + 1), cx(c, b), cy(c, b), cx(c, b + 1),
-                              cy(c, b + 1)) != 1)
+                if (IntSegSeg(&x, &y, cx(c, a), cy(c, a), cx(c, a + 1), cy(c, a + 1), cx(c, b), cy(c, b),
+                              cx(c, b + 1), cy(c, b + 1)) != 1)
                     continue;
                 if (!IntIsInSeg(x, y, cx(c, a), cy(c, a), cx(c, a + 1), cy(c, a + 1)) ||
                     !IntIsInSeg(x, y, cx(c, b), cy(c, b), cx(c, b + 1), cy(c, b + 1)))

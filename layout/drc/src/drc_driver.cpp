@@ -262,7 +262,8 @@ void CheckPlaneConnections(int net) {
     int plane = 0;
     uint8_t a[AttrRec::size];
     for (int l = 1; l <= h.layerCount && plane == 0; ++l)
-        if ((drcRouteMap().layerFlags(l) & LevFlagPlane) && AttrGet(AttrKeyNetLayer12, DbKind::Net, net, l, a))
+        if ((drcRouteMap().layerFlags(l) & LevFlagPlane) &&
+            AttrGet(AttrKeyNetLayer12, DbKind::Net, net, l, a))
             plane = l;
     if (plane == 0)
         return;

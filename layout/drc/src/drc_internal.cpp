@@ -35,8 +35,6 @@ void refreshHeader() {
     DbGet(&cachedHeader());
 }
 
-
-
 Box widen(Box b, int64_t by) {
     auto clamp = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
     return {clamp(b.x1 - by), clamp(b.y1 - by), clamp(b.x2 + by), clamp(b.y2 + by)};
@@ -54,7 +52,8 @@ DbArc connArc(const void* c, int seg) {
     a.centreY = cy(c, seg + 1);
     a.endX = cx(c, seg + 2);
     a.endY = cy(c, seg + 2);
-    a.direction = DistCounterClock(a.centreX, a.centreY, a.startX, a.startY, a.endX, a.endY) <= 0 ? DbArcCw : DbArcCcw;
+    a.direction =
+        DistCounterClock(a.centreX, a.centreY, a.startX, a.startY, a.endX, a.endY) <= 0 ? DbArcCw : DbArcCcw;
     if (cflags(c, seg + 1) & ConnCornerClockwise)
         a.direction = DbArcCw;
     else if (cflags(c, seg + 1) & ConnCornerCounterClockwise)

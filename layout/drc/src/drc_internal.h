@@ -33,18 +33,42 @@ Box widen(Box b, int64_t by);
 bool overlaps(const Box& a, const Box& b); // touching counts
 
 // Corners of a connection record.
-inline int cornerCount(const void* c) { return getField(c, boarddb::ConnRec::cornerCount); }
-inline const uint8_t* corner(const void* c, int i) { return boarddb::element(static_cast<const uint8_t*>(c), boarddb::ConnRec::corners, i); }
-inline uint8_t* corner(void* c, int i) { return boarddb::element(static_cast<uint8_t*>(c), boarddb::ConnRec::corners, i); }
-inline int32_t cx(const void* c, int i) { return getField(corner(c, i), boarddb::ConnCorner::x); }
-inline int32_t cy(const void* c, int i) { return getField(corner(c, i), boarddb::ConnCorner::y); }
-inline int32_t cwidth(const void* c, int i) { return getField(corner(c, i), boarddb::ConnCorner::width); }
-inline int cvia(const void* c, int i) { return getField(corner(c, i), boarddb::ConnCorner::via); }
-inline int clayer(const void* c, int i) { return getField(corner(c, i), boarddb::ConnCorner::layer); }
-inline int cflags(const void* c, int i) { return getField(corner(c, i), boarddb::ConnCorner::flags); }
-inline bool arcMiddle(const void* c, int i) { return (cflags(c, i) & boarddb::ConnCornerArcCentre) != 0; }
-inline bool locked(const void* c, int i) { return (cflags(c, i) & (boarddb::ConnCornerLocked | boarddb::ConnCornerLatched)) != 0; }
-inline int connNet(const void* c) { return getField(c, boarddb::ConnRec::net); }
+inline int cornerCount(const void* c) {
+    return getField(c, boarddb::ConnRec::cornerCount);
+}
+inline const uint8_t* corner(const void* c, int i) {
+    return boarddb::element(static_cast<const uint8_t*>(c), boarddb::ConnRec::corners, i);
+}
+inline uint8_t* corner(void* c, int i) {
+    return boarddb::element(static_cast<uint8_t*>(c), boarddb::ConnRec::corners, i);
+}
+inline int32_t cx(const void* c, int i) {
+    return getField(corner(c, i), boarddb::ConnCorner::x);
+}
+inline int32_t cy(const void* c, int i) {
+    return getField(corner(c, i), boarddb::ConnCorner::y);
+}
+inline int32_t cwidth(const void* c, int i) {
+    return getField(corner(c, i), boarddb::ConnCorner::width);
+}
+inline int cvia(const void* c, int i) {
+    return getField(corner(c, i), boarddb::ConnCorner::via);
+}
+inline int clayer(const void* c, int i) {
+    return getField(corner(c, i), boarddb::ConnCorner::layer);
+}
+inline int cflags(const void* c, int i) {
+    return getField(corner(c, i), boarddb::ConnCorner::flags);
+}
+inline bool arcMiddle(const void* c, int i) {
+    return (cflags(c, i) & boarddb::ConnCornerArcCentre) != 0;
+}
+inline bool locked(const void* c, int i) {
+    return (cflags(c, i) & (boarddb::ConnCornerLocked | boarddb::ConnCornerLatched)) != 0;
+}
+inline int connNet(const void* c) {
+    return getField(c, boarddb::ConnRec::net);
+}
 // The arc whose start is corner seg (its centre the next corner, its end the one after).
 DbArc connArc(const void* c, int seg);
 

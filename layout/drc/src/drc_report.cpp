@@ -30,7 +30,9 @@ namespace {
 using Marker = std::array<uint8_t, ErrorRec::size>;
 
 struct MarkerHash {
-    size_t operator()(const Marker& m) const { return std::hash<std::string_view>()({reinterpret_cast<const char*>(m.data()), m.size()}); }
+    size_t operator()(const Marker& m) const {
+        return std::hash<std::string_view>()({reinterpret_cast<const char*>(m.data()), m.size()});
+    }
 };
 
 // The design's layer count, read once per index build.
@@ -90,8 +92,16 @@ MarkerIndex& markerIndex() {
 
 // Field sets of the known-good comparisons.
 enum : uint32_t {
-    F_TYPE = 1, F_X = 2, F_Y = 4, F_LAYER = 8, F_ID1 = 16, F_ID2 = 32, F_KIND1 = 64, F_KIND2 = 128,
-    F_PIN1 = 256, F_PIN2 = 512,
+    F_TYPE = 1,
+    F_X = 2,
+    F_Y = 4,
+    F_LAYER = 8,
+    F_ID1 = 16,
+    F_ID2 = 32,
+    F_KIND1 = 64,
+    F_KIND2 = 128,
+    F_PIN1 = 256,
+    F_PIN2 = 512,
 };
 
 bool sameFields(const uint8_t* a, const uint8_t* b, uint32_t f) {
@@ -120,7 +130,13 @@ bool knownGoodForType(const void* record) {
         return true;
     const int type = getField(record, ErrorRec::errorType);
     switch (type) {
-    case 14: case 15: case 26: case 28: case 29: case 32: case 34:
+    case 14:
+    case 15:
+    case 26:
+    case 28:
+    case 29:
+    case 32:
+    case 34:
         return false;
     default:
         break;
@@ -198,7 +214,8 @@ int32_t DrcWriteMarker(const void* source) {
     DrcCheckState& s = drcState();
     Marker m{};
     std::memcpy(m.data(), source, m.size());
-    uint8_t flags = uint8_t((getField(m.data(), ErrorRec::flags) & ~(DrcFlagByCheck | DrcFlagOnline)) | DrcFlagByCheck);
+    uint8_t flags =
+        uint8_t((getField(m.data(), ErrorRec::flags) & ~(DrcFlagByCheck | DrcFlagOnline)) | DrcFlagByCheck);
     if (s.online)
         flags |= DrcFlagOnline;
     setField(m.data(), ErrorRec::flags, flags);
@@ -246,13 +263,20 @@ int DrcKnownGoodVia(const void* e) {
 
 int ErrorKnownGood(const void* e) {
     switch (getField(e, ErrorRec::errorType)) {
-    case 14: return knownGoodWith(e, F_TYPE | F_ID1 | F_ID2 | F_LAYER | F_KIND1 | F_KIND2);
-    case 15: return knownGoodWith(e, F_TYPE | F_ID1 | F_LAYER | F_KIND1);
-    case 26: return knownGoodWith(e, F_TYPE | F_ID1 | F_ID2 | F_LAYER | F_KIND1 | F_KIND2 | F_PIN1);
-    case 28: return knownGoodWith(e, F_TYPE | F_LAYER | F_KIND1 | F_KIND2 | F_PIN1 | F_PIN2);
-    case 29: return knownGoodWith(e, F_TYPE | F_LAYER | F_KIND1);
-    case 32: return knownGoodWith(e, F_TYPE | F_ID1 | F_LAYER | F_KIND1 | F_KIND2 | F_PIN1 | F_PIN2);
-    default: return 0;
+    case 14:
+        return knownGoodWith(e, F_TYPE | F_ID1 | F_ID2 | F_LAYER | F_KIND1 | F_KIND2);
+    case 15:
+        return knownGoodWith(e, F_TYPE | F_ID1 | F_LAYER | F_KIND1);
+    case 26:
+        return knownGoodWith(e, F_TYPE | F_ID1 | F_ID2 | F_LAYER | F_KIND1 | F_KIND2 | F_PIN1);
+    case 28:
+        return knownGoodWith(e, F_TYPE | F_LAYER | F_KIND1 | F_KIND2 | F_PIN1 | F_PIN2);
+    case 29:
+        return knownGoodWith(e, F_TYPE | F_LAYER | F_KIND1);
+    case 32:
+        return knownGoodWith(e, F_TYPE | F_ID1 | F_LAYER | F_KIND1 | F_KIND2 | F_PIN1 | F_PIN2);
+    default:
+        return 0;
     }
 }
 
@@ -279,7 +303,8 @@ int DrcClearMarkerTypes(const std::bitset<DrcMaxErrorType + 1>& types) {
         uint8_t m[ErrorRec::size];
         DbErrorGet(id, m);
         const int type = getField(m, ErrorRec::errorType);
-        if ((getField(m, ErrorRec::flags) & DrcFlagKnownGood) || type < 1 || type > DrcMaxErrorType || !types[size_t(type)])
+        if ((getField(m, ErrorRec::flags) & DrcFlagKnownGood) || type < 1 || type > DrcMaxErrorType ||
+            !types[size_t(type)])
             continue;
         DbErrorDelete(id);
         ++gone;
@@ -298,9 +323,10 @@ void DrcEndRun() {
     if (s.refused == 0)
         return;
     char text[160];
-    std::snprintf(text, sizeof text,
-                  "The design holds %d error markers, the most it can: %d further errors were found but not marked.",
-                  int(ErrorRec::maxMarkers), int(s.refused));
+    std::snprintf(
+        text, sizeof text,
+        "The design holds %d error markers, the most it can: %d further errors were found but not marked.",
+        int(ErrorRec::maxMarkers), int(s.refused));
     UMessageInfo(text);
     s.refused = 0;
 }

@@ -66,8 +66,8 @@ const PinIndex& currentPins() {
 }
 
 void segMidReport(const void* c, int layer, int seg, int32_t conn, int type) {
-    DrcPendingAt(int32_t((int64_t(cx(c, seg)) + cx(c, seg + 1)) >> 1), int32_t((int64_t(cy(c, seg)) + cy(c, seg + 1)) >> 1),
-                 layer, type);
+    DrcPendingAt(int32_t((int64_t(cx(c, seg)) + cx(c, seg + 1)) >> 1),
+                 int32_t((int64_t(cy(c, seg)) + cy(c, seg + 1)) >> 1), layer, type);
     DrcPendingA(conn, DrcKindConnection, seg);
     DrcPendingB(0, DrcKindNone, 0);
     CheckAddError(cx(c, seg), cy(c, seg), layer);

@@ -46,16 +46,20 @@ Box textBoxOf(const uint8_t* t) {
     return {e.left, e.bottom, e.right, e.top};
 }
 
-int32_t ox(const uint8_t* o, int i) { return getField(element(o, ObsRec::corners, i), ObsCorner::x); }
-int32_t oy(const uint8_t* o, int i) { return getField(element(o, ObsRec::corners, i), ObsCorner::y); }
+int32_t ox(const uint8_t* o, int i) {
+    return getField(element(o, ObsRec::corners, i), ObsCorner::x);
+}
+int32_t oy(const uint8_t* o, int i) {
+    return getField(element(o, ObsRec::corners, i), ObsCorner::y);
+}
 
 bool closedKeepout(const uint8_t* o) {
     const int n = getField(o, ObsRec::cornerCount);
     return getField(o, ObsRec::obsKind) == ObsKindCopper && n >= 3;
 }
 
-void report(int type, int32_t x, int32_t y, int layer, int32_t aId, uint8_t aKind, int aIndex, int32_t bId, uint8_t bKind,
-            int bIndex, int32_t measured, int32_t required) {
+void report(int type, int32_t x, int32_t y, int layer, int32_t aId, uint8_t aKind, int aIndex, int32_t bId,
+            uint8_t bKind, int bIndex, int32_t measured, int32_t required) {
     DrcPendingClear();
     DrcPendingAt(x, y, layer, type);
     DrcPendingA(aId, aKind, aIndex);
@@ -74,11 +78,12 @@ int obsObsCheck(const uint8_t* a, int32_t aId, const uint8_t* b, int32_t bId) {
     const int na = getField(a, ObsRec::cornerCount), nb = getField(b, ObsRec::cornerCount);
     for (int i = 0; i + 1 < na; ++i)
         for (int j = 0; j + 1 < nb; ++j) {
-            const int64_t d = DistSegSeg(ox(a, i), oy(a, i), ox(a, i + 1), oy(a, i + 1), ox(b, j), oy(b, j), ox(b, j + 1),
-                                         oy(b, j + 1));
+            const int64_t d = DistSegSeg(ox(a, i), oy(a, i), ox(a, i + 1), oy(a, i + 1), ox(b, j), oy(b, j),
+                                         ox(b, j + 1), oy(b, j + 1));
             if (d < int64_t(r) + ha + hb) {
-                report(20, int32_t((int64_t(ox(a, i)) + ox(a, i + 1)) >> 1), int32_t((int64_t(oy(a, i)) + oy(a, i + 1)) >> 1),
-                       la, aId, DrcKindObstacle, i, bId, DrcKindObstacle, j, int32_t(d - ha - hb), r);
+                report(20, int32_t((int64_t(ox(a, i)) + ox(a, i + 1)) >> 1),
+                       int32_t((int64_t(oy(a, i)) + oy(a, i + 1)) >> 1), la, aId, DrcKindObstacle, i, bId,
+                       DrcKindObstacle, j, int32_t(d - ha - hb), r);
                 return 0;
             }
         }
@@ -111,7 +116,9 @@ void obsTextCheck(const uint8_t* o, int32_t obsId, int32_t textId, int32_t owner
     }
     const int n = getField(o, ObsRec::cornerCount);
     for (int i = 0; i + 1 < n; ++i) {
-        const int64_t d = int64_t(DistSegRect(ox(o, i), oy(o, i), ox(o, i + 1), oy(o, i + 1), b.x1, b.y1, b.x2, b.y2)) - half - th;
+        const int64_t d =
+            int64_t(DistSegRect(ox(o, i), oy(o, i), ox(o, i + 1), oy(o, i + 1), b.x1, b.y1, b.x2, b.y2)) -
+            half - th;
         if (d < s) {
             report(30, tx, ty, tl, textId, DrcKindText, 0, obsId, DrcKindObstacle, i, int32_t(d), s);
             return;
@@ -143,7 +150,8 @@ int ObsCheckSpacing(int32_t obsId, int net, int32_t owner, const void* placed) {
                 continue;
             ObsGetAbs(it.id, it.subId, b.data());
             const int lb = getField(b.data(), ObsRec::layer);
-            if (!layerUsable(lb) || (layer && lb && layer != lb) || !checkedKind(getField(b.data(), ObsRec::obsKind)))
+            if (!layerUsable(lb) || (layer && lb && layer != lb) ||
+                !checkedKind(getField(b.data(), ObsRec::obsKind)))
                 continue;
             const int16_t pa = getField(a.data(), ObsRec::net), pb = getField(b.data(), ObsRec::net);
             if (owner != 0 && owner == it.subId && pa < 0 && pa == pb && pa != ObsRec::noNet)
@@ -180,8 +188,8 @@ int TextCheckSpacing(int32_t textId, int, const void* placedText) {
         const int64_t d = int64_t(DistRectRect(b.x1, b.y1, b.x2, b.y2, ob.x1, ob.y1, ob.x2, ob.y2)) - th -
                           getField(o, TextRec::strokeWidth) / 2;
         if (d < s)
-            report(30, getField(o, TextRec::x), getField(o, TextRec::y), lo, textId, DrcKindText, 0, it.id, DrcKindText, 0,
-                   int32_t(d), s);
+            report(30, getField(o, TextRec::x), getField(o, TextRec::y), lo, textId, DrcKindText, 0, it.id,
+                   DrcKindText, 0, int32_t(d), s);
     }
     return 1;
 }

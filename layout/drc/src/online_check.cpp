@@ -94,7 +94,8 @@ int OnlineDrcCheck(int type, int skipConnCheck, int toolFlags) {
     OnlineDrcShowErrors(0, markerTotal(), type);
     o.lastCreated = markerTotal() - o.mark;
     char text[64];
-    std::snprintf(text, sizeof text, (type == 3 || type == 5) ? "DRC errors created: %d" : "DRC errors remaining: %d",
+    std::snprintf(text, sizeof text,
+                  (type == 3 || type == 5) ? "DRC errors created: %d" : "DRC errors remaining: %d",
                   int(o.lastCreated));
     UStatusShow(text);
     return markerTotal();
@@ -105,10 +106,11 @@ int SteerClearErrors(int32_t connId) {
     for (int32_t n = markerTotal(); n >= 1; --n) {
         uint8_t m[ErrorRec::size];
         DbErrorGet(n, m);
-        const bool names = ((getField(m, ErrorRec::firstKind) == 12 || getField(m, ErrorRec::firstKind) == 2) &&
-                            getField(m, ErrorRec::first) == connId) ||
-                           ((getField(m, ErrorRec::secondKind) == 12 || getField(m, ErrorRec::secondKind) == 2) &&
-                            getField(m, ErrorRec::second) == connId);
+        const bool names =
+            ((getField(m, ErrorRec::firstKind) == 12 || getField(m, ErrorRec::firstKind) == 2) &&
+             getField(m, ErrorRec::first) == connId) ||
+            ((getField(m, ErrorRec::secondKind) == 12 || getField(m, ErrorRec::secondKind) == 2) &&
+             getField(m, ErrorRec::second) == connId);
         if (names) {
             DbErrorDelete(n);
             ++removed;

@@ -182,7 +182,8 @@ int DrcCheckPad(const void* c, int32_t comp, int pad, int net, int checkVias) {
                     continue;
                 if (reporting()) {
                     const int type = (thisFree || otherFree) ? (net <= 0 ? 7 : 3) : 6;
-                    DrcPendingAt(int32_t((int64_t(p.x) + o.x) >> 1), int32_t((int64_t(p.y) + o.y) >> 1), layer, type);
+                    DrcPendingAt(int32_t((int64_t(p.x) + o.x) >> 1), int32_t((int64_t(p.y) + o.y) >> 1),
+                                 layer, type);
                     DrcPendingB(compUid(d), DrcKindComponent, u);
                     DrcPendingMeasure(0, e);
                     if (!DrcKnownGoodPair(1, s.pending))
@@ -215,7 +216,8 @@ int DrcCheckPad(const void* c, int32_t comp, int pad, int net, int checkVias) {
                 const int16_t pinRef = getField(o, ObsRec::net);
                 if (it.subId == comp && pinRef < 0 && pinRef != ObsRec::noNet && -pinRef == pad)
                     continue;
-                if (kind == ObsKindTraceViaKeepout || kind == ObsKindCopperPour || kind == ObsKindTraceKeepout)
+                if (kind == ObsKindTraceViaKeepout || kind == ObsKindCopperPour ||
+                    kind == ObsKindTraceKeepout)
                     continue;
                 if (kind == ObsKindViaKeepout && !thisFree)
                     continue;
@@ -239,8 +241,10 @@ int DrcCheckPad(const void* c, int32_t comp, int pad, int net, int checkVias) {
                 const Box t = textBox(it.id, it.subId, text);
                 if (!overlaps(widen(p.box, e), t))
                     continue;
-                const bool hit = roundShape(p.shape) ? DistPointRect(p.x, p.y, t.x1, t.y1, t.x2, t.y2) < int64_t(e) + p.radius
-                                                     : DistRectRect(p.box.x1, p.box.y1, p.box.x2, p.box.y2, t.x1, t.y1, t.x2, t.y2) < e;
+                const bool hit =
+                    roundShape(p.shape)
+                        ? DistPointRect(p.x, p.y, t.x1, t.y1, t.x2, t.y2) < int64_t(e) + p.radius
+                        : DistRectRect(p.box.x1, p.box.y1, p.box.x2, p.box.y2, t.x1, t.y1, t.x2, t.y2) < e;
                 if (!hit)
                     continue;
                 if (reporting()) {
@@ -326,7 +330,8 @@ int ConnCheckViaToVia(int32_t obj, const void* c, int first, int last) {
             continue;
         int32_t reach = 0;
         for (int layer : routingLayers())
-            reach = std::max(reach, viaPad(v, layer).reach() + drcRouteMap().clearance(layer, DrcClassVia, DrcClassAny));
+            reach = std::max(reach, viaPad(v, layer).reach() +
+                                        drcRouteMap().clearance(layer, DrcClassVia, DrcClassAny));
         neighbours(widen({cx(c, i), cy(c, i), cx(c, i), cy(c, i)}, reach), 0, list);
         for (const QTreeGatherItem& it : list) {
             if (it.kind != QTreeConn || it.id == obj)

@@ -76,14 +76,15 @@ bool outlinesOverlap(const PadShape& a, const PadShape& b) {
             int32_t x = 0, y = 0;
             if (SegIntersect(x, y, e, f) != 1)
                 continue;
-            const bool atEnds = (x == e.x1 && y == e.y1) || (x == e.x2 && y == e.y2) || (x == f.x1 && y == f.y1) ||
-                                (x == f.x2 && y == f.y2);
+            const bool atEnds = (x == e.x1 && y == e.y1) || (x == e.x2 && y == e.y2) ||
+                                (x == f.x1 && y == f.y1) || (x == f.x2 && y == f.y2);
             if (!atEnds)
                 return true;
         }
     auto midInside = [](const PadShape& s, const PadShape& in) {
         for (const PadEdge& e : s.edges)
-            if (PointInEdgeList(int32_t((int64_t(e.x1) + e.x2) / 2), int32_t((int64_t(e.y1) + e.y2) / 2), in) == 1)
+            if (PointInEdgeList(int32_t((int64_t(e.x1) + e.x2) / 2), int32_t((int64_t(e.y1) + e.y2) / 2),
+                                in) == 1)
                 return true;
         return false;
     };
@@ -97,8 +98,9 @@ bool insideOf(const PadShape& inner, const PadShape& outer) {
     for (const PadEdge& e : inner.edges)
         for (const PadEdge& f : outer.edges) {
             int32_t x = 0, y = 0;
-            if (SegIntersect(x, y, e, f) == 1 && PointInEdgeList(int32_t((int64_t(e.x1) + e.x2) / 2),
-                                                                  int32_t((int64_t(e.y1) + e.y2) / 2), outer) == 0)
+            if (SegIntersect(x, y, e, f) == 1 &&
+                PointInEdgeList(int32_t((int64_t(e.x1) + e.x2) / 2), int32_t((int64_t(e.y1) + e.y2) / 2),
+                                outer) == 0)
                 return false;
         }
     return true;
@@ -163,7 +165,8 @@ struct PlaceIndex {
 PlaceIndex* activeIndex = nullptr;
 
 PlaceIndex::Entry entryOf(int32_t comp, const uint8_t* c, std::vector<uint8_t>& o) {
-    PlaceIndex::Entry e{comp, (getField(c, CompRec::state) & CompStateMirrored) != 0, {}, placeOutlines(comp, c, o)};
+    PlaceIndex::Entry e{
+        comp, (getField(c, CompRec::state) & CompStateMirrored) != 0, {}, placeOutlines(comp, c, o)};
     e.box.x1 = e.box.y1 = INT32_MAX;
     e.box.x2 = e.box.y2 = INT32_MIN;
     for (const Outline& out : e.outlines) {
@@ -194,7 +197,8 @@ PlaceIndex buildIndex() {
 
 } // namespace
 
-int32_t PlTreeTestComp(int32_t compId, const void* compRec, std::vector<std::pair<int32_t, int32_t>>* conflicts) {
+int32_t PlTreeTestComp(int32_t compId, const void* compRec,
+                       std::vector<std::pair<int32_t, int32_t>>* conflicts) {
     const auto* c = static_cast<const uint8_t*>(compRec);
     std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
     const PlaceIndex::Entry me = entryOf(compId, c, o);
@@ -279,7 +283,8 @@ void CheckPlace(int mode, DrcProgress* progress) {
     for (int32_t p = 1, n = AltGetMax(); p <= n; ++p) {
         AltView view{};
         AltLoad(p, &view, buffer.data());
-        if (view.kind != DbKind::Comp || (view.flags & (kAltViewNew | kAltViewDelete)) || !placed(buffer.data()))
+        if (view.kind != DbKind::Comp || (view.flags & (kAltViewNew | kAltViewDelete)) ||
+            !placed(buffer.data()))
             continue;
         std::vector<std::pair<int32_t, int32_t>> list;
         const int32_t hit = PlTreeTestComp(view.id, buffer.data(), &list);

@@ -74,8 +74,10 @@ void RouteGrid::box(int layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, i
 void RouteGrid::track(int layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t half, int mode) {
     if (layer < 1 || layer > layers_)
         return;
-    const int c1 = std::max(0, col(std::min(x1, x2) - half)), c2 = std::min(cols_ - 1, col(std::max(x1, x2) + half));
-    const int r1 = std::max(0, row(std::min(y1, y2) - half)), r2 = std::min(rows_ - 1, row(std::max(y1, y2) + half));
+    const int c1 = std::max(0, col(std::min(x1, x2) - half)),
+              c2 = std::min(cols_ - 1, col(std::max(x1, x2) + half));
+    const int r1 = std::max(0, row(std::min(y1, y2) - half)),
+              r2 = std::min(rows_ - 1, row(std::max(y1, y2) + half));
     const int64_t reach = int64_t(half) + grid_ / 4;
     for (int r = r1; r <= r2; ++r)
         for (int c = c1; c <= c2; ++c) {
@@ -138,8 +140,8 @@ void TextMap(RouteGrid& map, const void* text, int erase) {
         map.box(l, e.left - w, e.bottom - w, e.right + w, e.top + w, erase ? 2 : 0);
 }
 
-ObsMapResult ObsMap(RouteGrid& map, const void* obstacle, int erase, int32_t options, const PinNetLookup& pinNet,
-                    const OverlapNetLookup& overlapNet) {
+ObsMapResult ObsMap(RouteGrid& map, const void* obstacle, int erase, int32_t options,
+                    const PinNetLookup& pinNet, const OverlapNetLookup& overlapNet) {
     ObsMapResult result;
     std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
     std::copy_n(static_cast<const uint8_t*>(obstacle), o.size(), o.begin());
@@ -165,10 +167,11 @@ ObsMapResult ObsMap(RouteGrid& map, const void* obstacle, int erase, int32_t opt
         const uint8_t* c = element(o.data(), ObsRec::corners, i);
         pts.push_back({getField(c, ObsCorner::x), getField(c, ObsCorner::y)});
     }
-    const bool fills = kind == ObsKindCopper || kind == ObsKindBoardOutline || kind == ObsKindTraceViaKeepout ||
-                       kind == 19 || kind == ObsKindTraceKeepout || kind == ObsKindViaKeepout;
-    const bool edges = fills ? kind != ObsKindViaKeepout
-                             : (kind == ObsKindFreeTrace || kind == 2 || kind == ObsKindDetail);
+    const bool fills = kind == ObsKindCopper || kind == ObsKindBoardOutline ||
+                       kind == ObsKindTraceViaKeepout || kind == 19 || kind == ObsKindTraceKeepout ||
+                       kind == ObsKindViaKeepout;
+    const bool edges =
+        fills ? kind != ObsKindViaKeepout : (kind == ObsKindFreeTrace || kind == 2 || kind == ObsKindDetail);
     if (!fills && !edges)
         return result;
     const int vias = std::min<int>(header().viaPadstackCount, header().padstackCount);
@@ -194,7 +197,8 @@ ObsMapResult ObsMap(RouteGrid& map, const void* obstacle, int erase, int32_t opt
                     const Pt a = ring[i], b = ring[i + 1];
                     if ((a.y > y) == (b.y > y))
                         continue;
-                    xs.push_back(int32_t(std::lround(a.x + (y - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y))));
+                    xs.push_back(
+                        int32_t(std::lround(a.x + (y - a.y) * (double(b.x) - a.x) / (double(b.y) - a.y))));
                 }
                 if (kind == ObsKindBoardOutline) {
                     xs.push_back(map.cellX(0) - 1);
@@ -211,7 +215,8 @@ ObsMapResult ObsMap(RouteGrid& map, const void* obstacle, int erase, int32_t opt
                         continue;
                     map.box(l, x1 - 1, map.cellY(r) - 1, x2 + 1, map.cellY(r) + 1, mode);
                     if (net == 0 && overlapNet)
-                        if (const int found = overlapNet(x1, map.cellY(r), x2, map.cellY(r), l, half); found > 0)
+                        if (const int found = overlapNet(x1, map.cellY(r), x2, map.cellY(r), l, half);
+                            found > 0)
                             net = found;
                 }
             }
@@ -220,7 +225,8 @@ ObsMapResult ObsMap(RouteGrid& map, const void* obstacle, int erase, int32_t opt
             for (size_t i = 0; i + 1 < pts.size(); ++i) {
                 map.track(l, pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, half, mode);
                 if (net == 0 && overlapNet)
-                    if (const int found = overlapNet(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, l, half); found > 0)
+                    if (const int found = overlapNet(pts[i].x, pts[i].y, pts[i + 1].x, pts[i + 1].y, l, half);
+                        found > 0)
                         net = found;
             }
     }
@@ -236,9 +242,10 @@ ObsMapResult ObsMap(RouteGrid& map, const void* obstacle, int erase, int32_t opt
                 for (int l : routingLayers())
                     reach = std::max(reach, viaPad(v, l).reach());
                 const int64_t w = int64_t(reach) + half;
-                map.viaMark(v, map.col(int32_t(std::min(a.x, b.x) - w)), map.row(int32_t(std::min(a.y, b.y) - w)),
-                            map.col(int32_t(std::max(a.x, b.x) + w)), map.row(int32_t(std::max(a.y, b.y) + w)),
-                            erase ? 0 : MapViaForbidden);
+                map.viaMark(v, map.col(int32_t(std::min(a.x, b.x) - w)),
+                            map.row(int32_t(std::min(a.y, b.y) - w)),
+                            map.col(int32_t(std::max(a.x, b.x) + w)),
+                            map.row(int32_t(std::max(a.y, b.y) + w)), erase ? 0 : MapViaForbidden);
             }
         }
     }

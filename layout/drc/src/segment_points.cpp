@@ -28,10 +28,12 @@ bool onSegment(SegPoint p, SegPoint a, SegPoint b) {
 
 // The crossing of two segments that cross properly or touch; false when they do not meet.
 bool crossing(SegPoint a1, SegPoint a2, SegPoint b1, SegPoint b2, SegPoint& out) {
-    const int64_t d1 = cross(b1, b2, a1), d2 = cross(b1, b2, a2), d3 = cross(a1, a2, b1), d4 = cross(a1, a2, b2);
+    const int64_t d1 = cross(b1, b2, a1), d2 = cross(b1, b2, a2), d3 = cross(a1, a2, b1),
+                  d4 = cross(a1, a2, b2);
     if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0))) {
         const double t = double(d1) / double(d1 - d2);
-        out = {int32_t(std::lround(a1.x + t * (double(a2.x) - a1.x))), int32_t(std::lround(a1.y + t * (double(a2.y) - a1.y)))};
+        out = {int32_t(std::lround(a1.x + t * (double(a2.x) - a1.x))),
+               int32_t(std::lround(a1.y + t * (double(a2.y) - a1.y)))};
         return true;
     }
     if (d1 == 0 && onSegment(a1, b1, b2))

@@ -38,8 +38,12 @@ int64_t roundAway(double v) {
     return int64_t(std::trunc(v));
 }
 
-int32_t sx(const uint8_t* o, int i) { return getField(element(o, ObsRec::corners, i), ObsCorner::x); }
-int32_t sy(const uint8_t* o, int i) { return getField(element(o, ObsRec::corners, i), ObsCorner::y); }
+int32_t sx(const uint8_t* o, int i) {
+    return getField(element(o, ObsRec::corners, i), ObsCorner::x);
+}
+int32_t sy(const uint8_t* o, int i) {
+    return getField(element(o, ObsRec::corners, i), ObsCorner::y);
+}
 
 // A copper outline of the silkscreen check's layer, as straight edges.
 PadShape shapeFromOutline(std::vector<uint8_t>& o) {
@@ -85,12 +89,16 @@ void silkTestShape(std::vector<uint8_t>& shape, const std::vector<PadShape>& pad
     const bool filled = getField(shape.data(), ObsRec::obsKind) == ObsKindCopper;
     for (size_t k = pads.size(); k-- > 0;) {
         const PadShape& p = pads[k];
-        if (p.x2 < sb.left - half || sb.right + half < p.x1 || p.y2 < sb.bottom - half || sb.top + half < p.y1)
+        if (p.x2 < sb.left - half || sb.right + half < p.x1 || p.y2 < sb.bottom - half ||
+            sb.top + half < p.y1)
             continue;
         for (int i = 0; i + 1 < n; ++i)
             for (const PadEdge& e : p.edges) {
                 int32_t x = 0, y = 0;
-                if (SegIntersect(x, y, {sx(shape.data(), i), sy(shape.data(), i), sx(shape.data(), i + 1), sy(shape.data(), i + 1)}, e)) {
+                if (SegIntersect(x, y,
+                                 {sx(shape.data(), i), sy(shape.data(), i), sx(shape.data(), i + 1),
+                                  sy(shape.data(), i + 1)},
+                                 e)) {
                     silkMarker(x, y, silkLayer);
                     return;
                 }
@@ -99,7 +107,8 @@ void silkTestShape(std::vector<uint8_t>& shape, const std::vector<PadShape>& pad
             silkMarker(sx(shape.data(), 0), sy(shape.data(), 0), silkLayer);
             return;
         }
-        if (filled && !p.edges.empty() && IntPointPoly(p.edges.front().x1, p.edges.front().y1, shape.data()) != 0) {
+        if (filled && !p.edges.empty() &&
+            IntPointPoly(p.edges.front().x1, p.edges.front().y1, shape.data()) != 0) {
             silkMarker(p.edges.front().x1, p.edges.front().y1, silkLayer);
             return;
         }
@@ -134,13 +143,15 @@ bool connNearEdge(const void* c, int32_t x1, int32_t y1, int32_t x2, int32_t y2,
     for (int i = 1; i + 1 < n; ++i) {
         const int v = cvia(c, i);
         const ViaPad vp = v ? viaPad(v, layer) : ViaPad{};
-        if (vp.shape != ThruShapeNone && DistPointSeg(cx(c, i), cy(c, i), x1, y1, x2, y2) <= int64_t(e) + vp.reach())
+        if (vp.shape != ThruShapeNone &&
+            DistPointSeg(cx(c, i), cy(c, i), x1, y1, x2, y2) <= int64_t(e) + vp.reach())
             return true;
     }
     for (int i = 0; i + 1 < n; ++i) {
         if (clayer(c, i) != layer || arcMiddle(c, i + 1))
             continue;
-        if (DistSegSeg(cx(c, i), cy(c, i), cx(c, i + 1), cy(c, i + 1), x1, y1, x2, y2) < int64_t(e) + (cwidth(c, i) >> 1))
+        if (DistSegSeg(cx(c, i), cy(c, i), cx(c, i + 1), cy(c, i + 1), x1, y1, x2, y2) <
+            int64_t(e) + (cwidth(c, i) >> 1))
             return true;
     }
     return false;
@@ -188,8 +199,8 @@ int SegIntersect(int32_t& x, int32_t& y, PadEdge s1, PadEdge s2) {
             return x = int32_t(e), y = int32_t(b), 1;
         return 0;
     }
-    if (std::max(a, c) < std::min(e, g) || std::max(e, g) < std::min(a, c) || std::max(b, d) < std::min(f, h) ||
-        std::max(f, h) < std::min(b, d))
+    if (std::max(a, c) < std::min(e, g) || std::max(e, g) < std::min(a, c) ||
+        std::max(b, d) < std::min(f, h) || std::max(f, h) < std::min(b, d))
         return 0;
     const double m = double(g - e) * double(d - b) - double(h - f) * double(c - a);
     if (std::fabs(m) >= 1) {
@@ -203,8 +214,10 @@ int SegIntersect(int32_t& x, int32_t& y, PadEdge s1, PadEdge s2) {
         const int64_t ends[4][2] = {{a, b}, {c, d}, {e, f}, {g, h}};
         for (int k = 0; k < 4; ++k) {
             const bool onFirst = k >= 2;
-            const int32_t dist = onFirst ? DistPointSeg(int32_t(ends[k][0]), int32_t(ends[k][1]), int32_t(a), int32_t(b), int32_t(c), int32_t(d))
-                                         : DistPointSeg(int32_t(ends[k][0]), int32_t(ends[k][1]), int32_t(e), int32_t(f), int32_t(g), int32_t(h));
+            const int32_t dist = onFirst ? DistPointSeg(int32_t(ends[k][0]), int32_t(ends[k][1]), int32_t(a),
+                                                        int32_t(b), int32_t(c), int32_t(d))
+                                         : DistPointSeg(int32_t(ends[k][0]), int32_t(ends[k][1]), int32_t(e),
+                                                        int32_t(f), int32_t(g), int32_t(h));
             if (dist <= 2)
                 return x = int32_t(ends[k][0]), y = int32_t(ends[k][1]), 1;
         }
@@ -267,7 +280,8 @@ void SilkCheckLayer(int copper, int silk) {
     for (int32_t k = 1; k <= h.connCount; ++k) {
         readConn(k, cb);
         for (int i = 1, n = cornerCount(cb.data()); i + 1 < n; ++i)
-            if (cvia(cb.data(), i) && OffsetVia(copper, cvia(cb.data(), i), cx(cb.data(), i), cy(cb.data(), i), o.data()))
+            if (cvia(cb.data(), i) &&
+                OffsetVia(copper, cvia(cb.data(), i), cx(cb.data(), i), cy(cb.data(), i), o.data()))
                 pads.push_back(shapeFromOutline(o));
     }
     std::vector<uint8_t> shape(size_t(ObsRec::bufferSize));
@@ -276,8 +290,12 @@ void SilkCheckLayer(int copper, int silk) {
         if (getField(o.data(), ObsRec::layer) != silk)
             continue;
         const int16_t owner = getField(o.data(), ObsRec::owner);
-        for (int32_t comp = owner < 0 ? -owner : owner > 0 ? 1 : 0; comp <= (owner > 0 ? h.compCount : comp); ++comp) {
-            if (owner > 0 && getField(static_cast<const uint8_t*>(CompGetPtr(comp)), CompRec::footprint) != owner)
+        for (int32_t comp = owner < 0   ? -owner
+                            : owner > 0 ? 1
+                                        : 0;
+             comp <= (owner > 0 ? h.compCount : comp); ++comp) {
+            if (owner > 0 &&
+                getField(static_cast<const uint8_t*>(CompGetPtr(comp)), CompRec::footprint) != owner)
                 continue;
             ObsGetAbs(d, comp, shape.data());
             silkTestShape(shape, pads, silk);
@@ -336,7 +354,8 @@ int ObsTouchesConn(const void* c, const void* obs, int32_t& x, int32_t& y, int& 
     const int cn = cornerCount(c);
     for (int layer : layers) {
         for (int i = 0; i + 1 < n; ++i) {
-            const int32_t x1 = sx(o.data(), i), y1 = sy(o.data(), i), x2 = sx(o.data(), i + 1), y2 = sy(o.data(), i + 1);
+            const int32_t x1 = sx(o.data(), i), y1 = sy(o.data(), i), x2 = sx(o.data(), i + 1),
+                          y2 = sy(o.data(), i + 1);
             if (connNearEdge(c, x1, y1, x2, y2, layer, half)) {
                 x = int32_t((int64_t(x1) + x2) >> 1);
                 y = int32_t((int64_t(y1) + y2) >> 1);

@@ -150,7 +150,8 @@ int TpUnderComponent(int32_t x, int32_t y, int padstack, int32_t* out) {
             continue;
         if (side > 0) {
             side = bottom ? bot : top;
-            blocks = side > 0 && ThruIsDefined(padstack, side) && !(side == top && bot > 0 && ThruIsDefined(padstack, bot));
+            blocks = side > 0 && ThruIsDefined(padstack, side) &&
+                     !(side == top && bot > 0 && ThruIsDefined(padstack, bot));
         } else {
             const int face = bottom ? top : bot;
             blocks = face > 0 && ThruIsDefined(padstack, face);
@@ -163,7 +164,8 @@ int TpUnderComponent(int32_t x, int32_t y, int padstack, int32_t* out) {
     return 0;
 }
 
-int TpSpacingConflict(int32_t x, int32_t y, int padstack, int checkVias, int pitchOnly, int32_t* out, int32_t* dist) {
+int TpSpacingConflict(int32_t x, int32_t y, int padstack, int checkVias, int pitchOnly, int32_t* out,
+                      int32_t* dist) {
     *out = 0;
     const int32_t pitch = preferences().TEST_PT_PITCH;
     QTreeGatherList list;
@@ -208,7 +210,8 @@ int TpSpacingConflict(int32_t x, int32_t y, int padstack, int checkVias, int pit
                 if (it.kind == QTreeConn) {
                     readConn(it.id, cb);
                     for (int i = 0, n = cornerCount(cb.data()); i < n; ++i) {
-                        if (!isTestPointPadstack(cvia(cb.data(), i)) || (cx(cb.data(), i) == x && cy(cb.data(), i) == y))
+                        if (!isTestPointPadstack(cvia(cb.data(), i)) ||
+                            (cx(cb.data(), i) == x && cy(cb.data(), i) == y))
                             continue;
                         *dist = DistPointPoint(x, y, cx(cb.data(), i), cy(cb.data(), i));
                         if (*dist < pitch) {
@@ -255,15 +258,17 @@ int TpCheckNet(int net) {
             int32_t other = 0, dist = 0;
             if (TpSpacingConflict(x, y, compPadstack(c, 1), 0, 1, &other, &dist)) {
                 const int layer = n >= 2 ? clayer(r, end == ConnEnd::From ? 0 : n - 2) : 0;
-                tpMarker(24, x, y, layer, getField(c, CompRec::uid), DrcKindComponent, 1, other ? compUid(other) : 0,
-                         other ? DrcKindComponent : DrcKindNone, other ? 1 : 0, dist, pitch);
+                tpMarker(24, x, y, layer, getField(c, CompRec::uid), DrcKindComponent, 1,
+                         other ? compUid(other) : 0, other ? DrcKindComponent : DrcKindNone, other ? 1 : 0,
+                         dist, pitch);
             }
             return 1;
         }
         if (preferences().PIN_TEST_PTS) {
             for (ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
                 const int32_t comp = getField(r, ConnRec::comp(end));
-                if (comp > 0 && comp <= header().compCount && !ThruIsSMT(comp, getField(r, ConnRec::pin(end))))
+                if (comp > 0 && comp <= header().compCount &&
+                    !ThruIsSMT(comp, getField(r, ConnRec::pin(end))))
                     return 1;
             }
         }
@@ -272,8 +277,8 @@ int TpCheckNet(int net) {
                 continue;
             int32_t other = 0, dist = 0;
             if (TpSpacingConflict(cx(r, i), cy(r, i), cvia(r, i), 1, 1, &other, &dist))
-                tpMarker(24, cx(r, i), cy(r, i), clayer(r, i) ? clayer(r, i) : (i > 0 ? clayer(r, i - 1) : 0), k,
-                         DrcKindConnection, 0, 0, DrcKindNone, 0, dist, 0);
+                tpMarker(24, cx(r, i), cy(r, i), clayer(r, i) ? clayer(r, i) : (i > 0 ? clayer(r, i - 1) : 0),
+                         k, DrcKindConnection, 0, 0, DrcKindNone, 0, dist, 0);
             return 1;
         }
     }
@@ -303,7 +308,8 @@ void TpCheckUnderComps(int net) {
             if (!TpUnderComponent(cx(r, i), cy(r, i), padstack, &blocker))
                 continue;
             const int layer = i == 0 ? clayer(r, 0) : clayer(r, i - 1);
-            tpMarker(25, cx(r, i), cy(r, i), layer, compUid(blocker), DrcKindComponent, 0, k, DrcKindConnection, i, 0, 0);
+            tpMarker(25, cx(r, i), cy(r, i), layer, compUid(blocker), DrcKindComponent, 0, k,
+                     DrcKindConnection, i, 0, 0);
         }
     }
 }
@@ -327,7 +333,8 @@ void TpCheckAll() {
             readConn(first, cb);
             if (cornerCount(cb.data()) < 1)
                 continue;
-            tpMarker(23, cx(cb.data(), 0), cy(cb.data(), 0), 0, first, DrcKindConnection, 0, 0, DrcKindNone, 0, 0, 0);
+            tpMarker(23, cx(cb.data(), 0), cy(cb.data(), 0), 0, first, DrcKindConnection, 0, 0, DrcKindNone,
+                     0, 0, 0);
         }
         TpCheckUnderComps(net);
     }

@@ -140,7 +140,8 @@ int CheckAltStrict(int edited) {
             continue;
         int first = 0, last = n - 1;
         changedStretch(view.id, c, (view.flags & kAltViewNew) != 0, false, first, last);
-        const int ok = edited == 1 ? ConnCheckEdited(view.id, c, first, last, 1, 1) : ConnCheckRange(view.id, c, first, last);
+        const int ok = edited == 1 ? ConnCheckEdited(view.id, c, first, last, 1, 1)
+                                   : ConnCheckRange(view.id, c, first, last);
         if (!ok)
             return 0;
     }
@@ -186,7 +187,8 @@ int DrcUnrouteFailing(int32_t obj) {
         setField(corner(c, first + 1), ConnCorner::via, uint8_t(0));
     for (int i = 0; i < cornerCount(c) - 2;) {
         if (clayer(c, i) == 0 && clayer(c, i + 1) == 0) {
-            ConnCrnDelete(c, i + 1, arcMiddle(c, i + 1) && i + 2 < cornerCount(c) - 1 && clayer(c, i + 2) == 0 ? 2 : 1);
+            ConnCrnDelete(c, i + 1,
+                          arcMiddle(c, i + 1) && i + 2 < cornerCount(c) - 1 && clayer(c, i + 2) == 0 ? 2 : 1);
             i = 0;
         } else if (clayer(c, i) == 0 && arcMiddle(c, i + 1)) {
             ConnCrnDelete(c, i + 1, 1);

@@ -37,14 +37,18 @@ TEST_F(BadInput, ZeroWidthTracksDegenerateArcsAndCoincidentPadsAreReportedNotFat
     lonePad(board, 1000 * Mil, 1000 * Mil);
     // A zero-width track crossing another net's track: they meet, so it is reported.
     const int a = lonePad(board, 2000 * Mil, 2000 * Mil), b = lonePad(board, 2000 * Mil, 2400 * Mil);
-    board.connection(board.net("Z"), a, 1, b, 1, {{2000 * Mil, 2000 * Mil, kTop, 0}, {2000 * Mil, 2400 * Mil}});
+    board.connection(board.net("Z"), a, 1, b, 1,
+                     {{2000 * Mil, 2000 * Mil, kTop, 0}, {2000 * Mil, 2400 * Mil}});
     const int c = lonePad(board, 1800 * Mil, 2200 * Mil), d = lonePad(board, 2200 * Mil, 2200 * Mil);
-    board.connection(board.net("W"), c, 1, d, 1, {{1800 * Mil, 2200 * Mil, kTop, 0}, {2200 * Mil, 2200 * Mil}});
+    board.connection(board.net("W"), c, 1, d, 1,
+                     {{1800 * Mil, 2200 * Mil, kTop, 0}, {2200 * Mil, 2200 * Mil}});
     // Degenerate arcs: start, centre and end in one point, and a centre on the start.
-    const int e = lonePad(board, 3000 * Mil, 3000 * Mil), f = lonePad(board, 3000 * Mil, 3000 * Mil + 400 * Mil);
+    const int e = lonePad(board, 3000 * Mil, 3000 * Mil),
+              f = lonePad(board, 3000 * Mil, 3000 * Mil + 400 * Mil);
     board.connection(board.net("A1"), e, 1, f, 1,
                      {{3000 * Mil, 3000 * Mil, kTop, 8 * Mil},
-                      {3000 * Mil, 3000 * Mil, kTop, 8 * Mil, 0, uint16_t(ConnCornerArcCentre | ConnCornerCounterClockwise)},
+                      {3000 * Mil, 3000 * Mil, kTop, 8 * Mil, 0,
+                       uint16_t(ConnCornerArcCentre | ConnCornerCounterClockwise)},
                       {3000 * Mil, 3000 * Mil, kTop, 8 * Mil},
                       {3000 * Mil, 3400 * Mil}});
     const int g = lonePad(board, 4000 * Mil, 3000 * Mil), h = lonePad(board, 4000 * Mil, 3400 * Mil);
@@ -74,7 +78,8 @@ TEST_F(BadInput, RulesBelowZeroAreReportedAndTakenAsZero) {
 
 TEST_F(BadInput, ABoardWithoutAnOutlineIsChecked) {
     const int fp = board.footprint({{0, 0}}, board.smd);
-    board.obstacle(int16_t(fp), ObsKindComponentOutline, 0, ObsRec::noNet, 0, rect(-50 * Mil, -50 * Mil, 50 * Mil, 50 * Mil));
+    board.obstacle(int16_t(fp), ObsKindComponentOutline, 0, ObsRec::noNet, 0,
+                   rect(-50 * Mil, -50 * Mil, 50 * Mil, 50 * Mil));
     board.component(fp, 1000 * Mil, 1000 * Mil);
     runBatch(kAll);
     EXPECT_TRUE(markers().empty()) << "without an outline nothing is outside it";
@@ -84,15 +89,17 @@ TEST_F(BadInput, ABoardWithoutAnOutlineIsChecked) {
 }
 
 TEST_F(BadInput, ViasOfEveryPadShapeAreMeasured) {
-    // The via's pad on TOP takes the shapes with unequal extents in turn; its copper reaches 20 mil right of its
-    // centre, and a track runs 25 mil right of it (5 mil from the copper).
+    // The via's pad on TOP takes the shapes with unequal extents in turn; its copper reaches 20 mil right of
+    // its centre, and a track runs 25 mil right of it (5 mil from the copper).
     for (uint8_t shape : {ThruShapeOblong, ThruShapeRectangle, ThruShapeOval}) {
         SCOPED_TRACE(int(shape));
         board.padstackPad(board.via, kTop, shape, 20 * Mil, 10 * Mil, 20 * Mil, 10 * Mil);
         const int a = lonePad(board, 900 * Mil, 1000 * Mil);
         const int b = lonePad(board, 1000 * Mil, 1300 * Mil);
         board.connection(board.net("V"), a, 1, b, 1,
-                         {{900 * Mil, 1000 * Mil, kTop, 8 * Mil}, {1000 * Mil, 1000 * Mil, kBot, 8 * Mil, board.via}, {1000 * Mil, 1300 * Mil}});
+                         {{900 * Mil, 1000 * Mil, kTop, 8 * Mil},
+                          {1000 * Mil, 1000 * Mil, kBot, 8 * Mil, board.via},
+                          {1000 * Mil, 1300 * Mil}});
         const int32_t x = 1000 * Mil + 20 * Mil + 5 * Mil + 4 * Mil;
         const int c = lonePad(board, x, 900 * Mil), d = lonePad(board, x, 1100 * Mil);
         board.connection(board.net("T"), c, 1, d, 1, {{x, 900 * Mil, kTop, 8 * Mil}, {x, 1100 * Mil}});

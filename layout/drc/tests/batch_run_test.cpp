@@ -22,7 +22,8 @@ TEST_F(BatchRun, TheFlowBoardIsCheckedThroughTheEngineHostAndItsMarkersSaved) {
     const auto result = tsn::test::runTool({PCB_DRC_RUN, flow.string()});
     ASSERT_EQ(result.exitCode, 0) << result.output;
     std::smatch m;
-    ASSERT_TRUE(std::regex_search(result.output, m, std::regex("options 0x26E\\): (\\d+) error markers"))) << result.output;
+    ASSERT_TRUE(std::regex_search(result.output, m, std::regex("options 0x26E\\): (\\d+) error markers")))
+        << result.output;
     const int printed = std::stoi(m[1]);
     ASSERT_EQ(host->open(flow.string()), 1);
     DbRec h;

@@ -6,8 +6,8 @@
 #include "pcb/drc/conn_reduce.h"
 
 #include "boarddb/conn_rec.h"
-#include "boarddb/thru_rec.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 
 namespace drctest {
 namespace {
@@ -36,8 +36,9 @@ std::string describe(const std::vector<uint8_t>& r) {
     std::string out;
     for (int i = 0; i < getField(r.data(), ConnRec::cornerCount); ++i) {
         const uint8_t* e = element(r.data(), ConnRec::corners, i);
-        out += std::to_string(getField(e, ConnCorner::x)) + "," + std::to_string(getField(e, ConnCorner::y)) + "," +
-               std::to_string(getField(e, ConnCorner::layer)) + "," + std::to_string(getField(e, ConnCorner::via)) + " ";
+        out += std::to_string(getField(e, ConnCorner::x)) + "," + std::to_string(getField(e, ConnCorner::y)) +
+               "," + std::to_string(getField(e, ConnCorner::layer)) + "," +
+               std::to_string(getField(e, ConnCorner::via)) + " ";
     }
     return out;
 }
@@ -55,21 +56,43 @@ TEST_F(ConnReduce, TableOfRoutes) {
     };
     const Row rows[] = {
         {"two coincident corners stay", {{0, 0, 1, W}, {0, 0}}, "0,0,1,0 0,0,0,0 ", 0},
-        {"coincident corners with one via collapse", {{0, 0, 1, W}, {10, 0, 1, W, 1}, {10, 0, 2, W, 1}, {10, 20}},
-         "0,0,1,0 10,0,2,1 10,20,0,0 ", 1},
-        {"a via where the layer stays goes", {{0, 0, 1, W}, {10, 0, 1, W, 1}, {10, 20, 1, W}, {30, 20}},
-         "0,0,1,0 10,0,1,0 10,20,1,0 30,20,0,0 ", 1},
-        {"a missing via at a layer change is added", {{0, 0, 1, W}, {10, 0, 2, W}, {10, 20}},
-         "0,0,1,0 10,0,2,1 10,20,0,0 ", 1},
+        {"coincident corners with one via collapse",
+         {{0, 0, 1, W}, {10, 0, 1, W, 1}, {10, 0, 2, W, 1}, {10, 20}},
+         "0,0,1,0 10,0,2,1 10,20,0,0 ",
+         1},
+        {"a via where the layer stays goes",
+         {{0, 0, 1, W}, {10, 0, 1, W, 1}, {10, 20, 1, W}, {30, 20}},
+         "0,0,1,0 10,0,1,0 10,20,1,0 30,20,0,0 ",
+         1},
+        {"a missing via at a layer change is added",
+         {{0, 0, 1, W}, {10, 0, 2, W}, {10, 20}},
+         "0,0,1,0 10,0,2,1 10,20,0,0 ",
+         1},
         {"a 45-degree run is merged", {{0, 0, 1, W}, {10, 10, 1, W}, {20, 20}}, "0,0,1,0 20,20,0,0 ", 1},
-        {"a 30-degree run is not", {{0, 0, 1, W}, {17, 10, 1, W}, {34, 20}}, "0,0,1,0 17,10,1,0 34,20,0,0 ", 0},
+        {"a 30-degree run is not",
+         {{0, 0, 1, W}, {17, 10, 1, W}, {34, 20}},
+         "0,0,1,0 17,10,1,0 34,20,0,0 ",
+         0},
         {"a loop on one layer is cut",
-         {{0, 0, 1, W}, {10, 0, 1, W}, {10, 10, 1, W}, {20, 10, 1, W}, {20, 0, 1, W}, {10, 0, 1, W}, {10, -20}},
-         "0,0,1,0 10,0,1,0 10,-20,0,0 ", 1},
-        {"a locked corner keeps the loop",
-         {{0, 0, 1, W}, {10, 0, 1, W}, {10, 10, 1, W, 0, ConnCornerLocked}, {20, 10, 1, W}, {20, 0, 1, W}, {10, 0, 1, W},
+         {{0, 0, 1, W},
+          {10, 0, 1, W},
+          {10, 10, 1, W},
+          {20, 10, 1, W},
+          {20, 0, 1, W},
+          {10, 0, 1, W},
           {10, -20}},
-         "0,0,1,0 10,0,1,0 10,10,1,0 20,10,1,0 20,0,1,0 10,0,1,0 10,-20,0,0 ", 0},
+         "0,0,1,0 10,0,1,0 10,-20,0,0 ",
+         1},
+        {"a locked corner keeps the loop",
+         {{0, 0, 1, W},
+          {10, 0, 1, W},
+          {10, 10, 1, W, 0, ConnCornerLocked},
+          {20, 10, 1, W},
+          {20, 0, 1, W},
+          {10, 0, 1, W},
+          {10, -20}},
+         "0,0,1,0 10,0,1,0 10,10,1,0 20,10,1,0 20,0,1,0 10,0,1,0 10,-20,0,0 ",
+         0},
     };
     for (const Row& row : rows) {
         std::vector<uint8_t> r = record(row.in);
@@ -109,7 +132,8 @@ TEST_F(ConnReduce, AnUnwoundLoopAndASplitAtTheBoxEdge) {
 
     std::vector<uint8_t> diagonal = record({{0, 0, 1, 8}, {100, 100}});
     EXPECT_EQ(pcb::ConnClipAtBox(diagonal.data(), 1, -50, -50, 30, 60), 2) << "corner 1 moved one on";
-    EXPECT_EQ(describe(diagonal), "0,0,1,0 30,30,1,0 100,100,0,0 ") << "the corner sits on the box's right edge";
+    EXPECT_EQ(describe(diagonal), "0,0,1,0 30,30,1,0 100,100,0,0 ")
+        << "the corner sits on the box's right edge";
 }
 
 } // namespace

@@ -58,7 +58,8 @@ void nameLayer(int layer, const char* text, int16_t flags) {
     LevPut(layer, r);
 }
 
-int makePadstack(const char* name, uint8_t shape, int32_t radius, const std::vector<int>& layers, int id = 0) {
+int makePadstack(const char* name, uint8_t shape, int32_t radius, const std::vector<int>& layers,
+                 int id = 0) {
     std::vector<uint8_t> r(ThruRec::size);
     setField(r.data(), ThruRec::name, nameOf(name));
     for (int lev : layers) {
@@ -100,7 +101,8 @@ void Board::build() {
     through = makePadstack("PAD60", ThruShapeRound, 30 * kMil, {kTop, kBot});
 }
 
-void Board::padstackPad(int padstack, int layer, uint8_t shape, int32_t e0, int32_t e1, int32_t e2, int32_t e3) {
+void Board::padstackPad(int padstack, int layer, uint8_t shape, int32_t e0, int32_t e1, int32_t e2,
+                        int32_t e3) {
     std::vector<uint8_t> r(ThruRec::size);
     ThruGet(padstack, r.data());
     uint8_t* d = element(r.data(), ThruRec::pads, layer);
@@ -151,7 +153,8 @@ int Board::component(int fp, int32_t x, int32_t y, int16_t rotation) {
     return id;
 }
 
-int Board::connection(int netId, int fromComp, int fromPin, int toComp, int toPin, const std::vector<Corner>& corners) {
+int Board::connection(int netId, int fromComp, int fromPin, int toComp, int toPin,
+                      const std::vector<Corner>& corners) {
     std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
     setField(r.data(), ConnRec::fromComp, int16_t(fromComp));
     setField(r.data(), ConnRec::fromPin, int16_t(fromPin));
@@ -213,9 +216,9 @@ std::vector<Marker> markers() {
         uint8_t m[ErrorRec::size];
         DbErrorGet(id, m);
         out.push_back({getField(m, ErrorRec::errorType), getField(m, ErrorRec::x), getField(m, ErrorRec::y),
-                       getField(m, ErrorRec::layer), getField(m, ErrorRec::first), getField(m, ErrorRec::second),
-                       getField(m, ErrorRec::firstKind), getField(m, ErrorRec::secondKind),
-                       getField(m, ErrorRec::flags)});
+                       getField(m, ErrorRec::layer), getField(m, ErrorRec::first),
+                       getField(m, ErrorRec::second), getField(m, ErrorRec::firstKind),
+                       getField(m, ErrorRec::secondKind), getField(m, ErrorRec::flags)});
     }
     return out;
 }

@@ -47,7 +47,8 @@ public:
     int net(const std::string& name, int32_t minWidth = 0, int32_t maxWidth = 0);
     int footprint(const std::vector<std::pair<int32_t, int32_t>>& pads, int padstack);
     int component(int footprint, int32_t x, int32_t y, int16_t rotation = 0);
-    int connection(int net, int fromComp, int fromPin, int toComp, int toPin, const std::vector<Corner>& corners);
+    int connection(int net, int fromComp, int fromPin, int toComp, int toPin,
+                   const std::vector<Corner>& corners);
     int obstacle(int16_t owner, uint8_t kind, uint8_t layer, int16_t net, int32_t width,
                  const std::vector<std::pair<int32_t, int32_t>>& corners);
     int text(int16_t owner, uint8_t layer, int32_t x, int32_t y, const std::string& s);

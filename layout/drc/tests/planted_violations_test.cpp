@@ -36,7 +36,8 @@ std::string padShape(int comp, int pin, int layer) {
     const DbBox b = getBox(loc, CompPadLocRec::box);
     std::ostringstream s;
     if (getField(loc, CompPadLocRec::shape) == ThruShapeRound)
-        s << "circle " << (b.left + b.right) / 2 << " " << (b.bottom + b.top) / 2 << " " << (b.right - b.left) / 2;
+        s << "circle " << (b.left + b.right) / 2 << " " << (b.bottom + b.top) / 2 << " "
+          << (b.right - b.left) / 2;
     else
         s << "box " << b.left << " " << b.bottom << " " << b.right << " " << b.top;
     return s.str();
@@ -50,8 +51,9 @@ std::string trackShape(int conn, int seg) {
     const uint8_t* a = cornerOf(conn, seg);
     const uint8_t* b = cornerOf(conn, seg + 1);
     std::ostringstream s;
-    s << "track " << getField(a, ConnCorner::x) << " " << getField(a, ConnCorner::y) << " " << getField(b, ConnCorner::x)
-      << " " << getField(b, ConnCorner::y) << " " << getField(a, ConnCorner::width);
+    s << "track " << getField(a, ConnCorner::x) << " " << getField(a, ConnCorner::y) << " "
+      << getField(b, ConnCorner::x) << " " << getField(b, ConnCorner::y) << " "
+      << getField(a, ConnCorner::width);
     return s.str();
 }
 
@@ -60,9 +62,9 @@ std::string arcShape(int conn, int seg) {
     const uint8_t* c = cornerOf(conn, seg + 1);
     const uint8_t* e = cornerOf(conn, seg + 2);
     std::ostringstream s;
-    s << "arc " << getField(a, ConnCorner::x) << " " << getField(a, ConnCorner::y) << " " << getField(c, ConnCorner::x)
-      << " " << getField(c, ConnCorner::y) << " " << getField(e, ConnCorner::x) << " " << getField(e, ConnCorner::y)
-      << " " << getField(a, ConnCorner::width) << " "
+    s << "arc " << getField(a, ConnCorner::x) << " " << getField(a, ConnCorner::y) << " "
+      << getField(c, ConnCorner::x) << " " << getField(c, ConnCorner::y) << " " << getField(e, ConnCorner::x)
+      << " " << getField(e, ConnCorner::y) << " " << getField(a, ConnCorner::width) << " "
       << ((getField(c, ConnCorner::flags) & ConnCornerCounterClockwise) ? 1 : 0);
     return s.str();
 }
@@ -84,7 +86,8 @@ struct Plant {
 };
 
 Plant near(int32_t x, int32_t y, std::string a = {}, std::string b = {}, int32_t threshold = kClearance) {
-    return Plant{x - 20 * kMil, y - 20 * kMil, x + 20 * kMil, y + 20 * kMil, std::move(a), std::move(b), threshold};
+    return Plant{x - 20 * kMil, y - 20 * kMil, x + 20 * kMil, y + 20 * kMil,
+                 std::move(a),  std::move(b),  threshold};
 }
 
 struct Case {
@@ -107,13 +110,17 @@ int track(Board& b, int net, const std::vector<Corner>& corners) {
 }
 
 const Case kCases[] = {
-    {"PadToPad", 0, {6},
+    {"PadToPad",
+     0,
+     {6},
      [](Board& b, bool planted) {
          const int gap = planted ? 5 * M : 15 * M;
          const int u1 = onePad(b, 1000 * M, 1000 * M), u2 = onePad(b, 1000 * M + 40 * M + gap, 1000 * M);
          return near(1000 * M + (40 * M + gap) / 2, 1000 * M, padShape(u1, 1, kTop), padShape(u2, 1, kTop));
      }},
-    {"TrackToPad", 0, {2},
+    {"TrackToPad",
+     0,
+     {2},
      [](Board& b, bool planted) {
          const int gap = planted ? 5 * M : 15 * M;
          const int u = onePad(b, 2000 * M, 2000 * M);
@@ -121,58 +128,78 @@ const Case kCases[] = {
          const int c = track(b, b.net("N1"), {{1800 * M, y, kTop, 8 * M}, {2200 * M, y}});
          return near(2000 * M, 2000 * M, padShape(u, 1, kTop), trackShape(c, 0));
      }},
-    {"TrackToTrackOnOneLayer", 0, {2},
+    {"TrackToTrackOnOneLayer",
+     0,
+     {2},
      [](Board& b, bool planted) {
          const int gap = planted ? 5 * M : 15 * M;
          const int y2 = 3000 * M + 8 * M + gap;
          const int c1 = track(b, b.net("N1"), {{2800 * M, 3000 * M, kTop, 8 * M}, {3200 * M, 3000 * M}});
          const int c2 = track(b, b.net("N2"),
-                              {{2900 * M, 3200 * M, kTop, 8 * M}, {2900 * M, y2, kTop, 8 * M}, {3100 * M, y2, kTop, 8 * M},
+                              {{2900 * M, 3200 * M, kTop, 8 * M},
+                               {2900 * M, y2, kTop, 8 * M},
+                               {3100 * M, y2, kTop, 8 * M},
                                {3100 * M, 3200 * M}});
          Plant p{2890 * M, 2990 * M, 3110 * M, y2 + 10 * M, trackShape(c1, 0), trackShape(c2, 1)};
          return p;
      }},
-    {"TrackToTrackOnTwoLayers", 0, {},
+    {"TrackToTrackOnTwoLayers",
+     0,
+     {},
      [](Board& b, bool planted) {
          const int gap = planted ? 5 * M : 15 * M;
          const int y2 = 3000 * M + 8 * M + gap;
          track(b, b.net("N1"), {{2800 * M, 3000 * M, kTop, 8 * M}, {3200 * M, 3000 * M}});
          track(b, b.net("N2"),
-               {{2900 * M, 3200 * M, kBot, 8 * M}, {2900 * M, y2, kBot, 8 * M}, {3100 * M, y2, kBot, 8 * M}, {3100 * M, 3200 * M}});
+               {{2900 * M, 3200 * M, kBot, 8 * M},
+                {2900 * M, y2, kBot, 8 * M},
+                {3100 * M, y2, kBot, 8 * M},
+                {3100 * M, 3200 * M}});
          return Plant{};
      }},
-    {"ViaToTrack", 0, {2, 3},
+    {"ViaToTrack",
+     0,
+     {2, 3},
      [](Board& b, bool planted) {
          const int gap = planted ? 5 * M : 15 * M;
-         const int c1 = track(b, b.net("N1"),
-                              {{3900 * M, 4000 * M, kTop, 8 * M}, {4100 * M, 4000 * M, kBot, 8 * M, 1}, {4100 * M, 3700 * M}});
+         const int c1 = track(
+             b, b.net("N1"),
+             {{3900 * M, 4000 * M, kTop, 8 * M}, {4100 * M, 4000 * M, kBot, 8 * M, 1}, {4100 * M, 3700 * M}});
          const int x = 4100 * M + 12 * M + gap + 4 * M;
          const int c2 = track(b, b.net("N2"), {{x, 3850 * M, kTop, 8 * M}, {x, 4150 * M}});
          Plant p{4090 * M, 3980 * M, x + 10 * M, 4020 * M, viaShape(c1, 1), trackShape(c2, 0)};
          return p;
      }},
-    {"ArcToPad", 0, {2},
+    {"ArcToPad",
+     0,
+     {2},
      [](Board& b, bool planted) {
          const int gap = planted ? 5 * M : 15 * M;
          const int u = onePad(b, 5000 * M, 5000 * M);
          const int32_t cx = 5000 * M, cy = 4900 * M, r = 100 * M + 20 * M + gap + 4 * M;
          const auto d = int32_t(std::lround(r / std::sqrt(2.0)));
-         const int c = track(b, b.net("N1"),
-                             {{cx + d, cy + d, kTop, 8 * M},
-                              {cx, cy, kTop, 8 * M, 0, uint16_t(ConnCornerArcCentre | ConnCornerCounterClockwise)},
-                              {cx - d, cy + d}});
+         const int c =
+             track(b, b.net("N1"),
+                   {{cx + d, cy + d, kTop, 8 * M},
+                    {cx, cy, kTop, 8 * M, 0, uint16_t(ConnCornerArcCentre | ConnCornerCounterClockwise)},
+                    {cx - d, cy + d}});
          return near(5000 * M, 5000 * M, padShape(u, 1, kTop), arcShape(c, 0));
      }},
-    {"ComponentOutlines", 0, {10},
+    {"ComponentOutlines",
+     0,
+     {10},
      [](Board& b, bool planted) {
          const int fp = b.footprint({{0, 0}}, b.smd);
-         b.obstacle(int16_t(fp), ObsKindComponentOutline, 0, ObsRec::noNet, 0, rect(-50 * M, -50 * M, 50 * M, 50 * M));
+         b.obstacle(int16_t(fp), ObsKindComponentOutline, 0, ObsRec::noNet, 0,
+                    rect(-50 * M, -50 * M, 50 * M, 50 * M));
          const int dx = planted ? 90 * M : 110 * M;
          b.component(fp, 6000 * M, 6000 * M);
          b.component(fp, 6000 * M + dx, 6000 * M);
          return Plant{5990 * M, 5990 * M, 6000 * M + dx + 10 * M, 6010 * M};
      }},
-    {"SilkscreenOverPad", 0x80, {28},
+    {"SilkscreenOverPad",
+     0x80,
+     {28},
      [](Board& b, bool planted) {
          const int u = onePad(b, 7000 * M, 7000 * M);
          const int y = planted ? 7000 * M : 7040 * M;
@@ -181,7 +208,9 @@ const Case kCases[] = {
          silk << "track " << 6950 * M << " " << y << " " << 7050 * M << " " << y << " " << 5 * M;
          return near(6980 * M, 7000 * M, padShape(u, 1, kTop), silk.str(), 1);
      }},
-    {"ObstacleToObstacle", 0, {20},
+    {"ObstacleToObstacle",
+     0,
+     {20},
      [](Board& b, bool planted) {
          const int gap = planted ? 5 * M : 15 * M;
          b.obstacle(0, ObsKindFreeTrace, kTop, 0, 4 * M, {{7500 * M, 7500 * M}, {7700 * M, 7500 * M}});
@@ -193,21 +222,28 @@ const Case kCases[] = {
          Plant p{7490 * M, 7490 * M, 7710 * M, y + 10 * M, one.str(), two.str()};
          return p;
      }},
-    {"CopperAreaWithoutItsNet", 0x2, {15},
+    {"CopperAreaWithoutItsNet",
+     0x2,
+     {15},
      [](Board& b, bool planted) {
          const int net = b.net("AREA");
-         b.obstacle(0, ObsKindCopper, kTop, int16_t(net), 2 * M, rect(7800 * M, 7800 * M, 7900 * M, 7900 * M));
+         b.obstacle(0, ObsKindCopper, kTop, int16_t(net), 2 * M,
+                    rect(7800 * M, 7800 * M, 7900 * M, 7900 * M));
          // The clean board routes a track of the area's net into it.
          track(b, net, {{planted ? 7600 * M : 7850 * M, 7850 * M, kTop, 8 * M}, {7600 * M, 7700 * M}});
          return near(7800 * M, 7800 * M);
      }},
-    {"NetWidthRule", 0x40, {22},
+    {"NetWidthRule",
+     0x40,
+     {22},
      [](Board& b, bool planted) {
          const int net = b.net("N1", 10 * M, 0);
          track(b, net, {{8000 * M, 8000 * M, kTop, planted ? 8 * M : 10 * M}, {8200 * M, 8000 * M}});
          return near(8100 * M, 8000 * M);
      }},
-    {"TestPointRule", 0x10, {23},
+    {"TestPointRule",
+     0x10,
+     {23},
      [](Board& b, bool planted) {
          const int net = b.net("TP");
          uint8_t r[NetRec::size];
@@ -220,7 +256,10 @@ const Case kCases[] = {
              setField(t, ThruRec::flags, int16_t(getField(t, ThruRec::flags) | ThruFlagTestPoint));
              ThruPut(b.via, t);
          }
-         track(b, net, {{9000 * M, 9000 * M, kTop, 8 * M}, {9100 * M, 9000 * M, kBot, 8 * M, b.via}, {9100 * M, 9200 * M}});
+         track(b, net,
+               {{9000 * M, 9000 * M, kTop, 8 * M},
+                {9100 * M, 9000 * M, kBot, 8 * M, b.via},
+                {9100 * M, 9200 * M}});
          return near(9000 * M, 9000 * M);
      }},
 };
@@ -241,7 +280,8 @@ TEST_P(PlantedViolation, BatchCheckReportsExactlyThePlantedError) {
         std::set<int> types;
         for (const Marker& m : found) {
             types.insert(m.type);
-            EXPECT_TRUE(m.x >= p.x1 - 10 * M && m.x <= p.x2 + 10 * M && m.y >= p.y1 - 10 * M && m.y <= p.y2 + 10 * M)
+            EXPECT_TRUE(m.x >= p.x1 - 10 * M && m.x <= p.x2 + 10 * M && m.y >= p.y1 - 10 * M &&
+                        m.y <= p.y2 + 10 * M)
                 << c.name << ": type " << m.type << " at " << m.x << "," << m.y;
             EXPECT_FALSE(pcb::DrcErrorTypeText(m.type).empty());
         }
@@ -267,7 +307,8 @@ TEST_P(PlantedViolation, BatchCheckReportsExactlyThePlantedError) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, PlantedViolation,
-                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kCases)), ::testing::Bool()),
+                         ::testing::Combine(::testing::Range<size_t>(0, std::size(kCases)),
+                                            ::testing::Bool()),
                          [](const auto& param) {
                              return std::string(kCases[std::get<0>(param.param)].name) +
                                     (std::get<1>(param.param) ? "Planted" : "Clean");

@@ -2,10 +2,10 @@
 // modes, the marker limit, saving and loading, and what a re-check clears.
 #include "drc_board.h"
 
+#include "pcb/colour_rules.h"
 #include "pcb/drc/checks.h"
 #include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_report.h"
-#include "pcb/colour_rules.h"
 #include "pcb/host.h"
 #include "pcb/quad_tree.h"
 
@@ -132,7 +132,8 @@ TEST_F(Reporting, MarkersAreSavedAndARecheckClearsThoseOfErrorsThatAreGone) {
     const std::vector<Marker> loaded = markers();
     ASSERT_EQ(loaded.size(), before.size());
     for (size_t i = 0; i < loaded.size(); ++i)
-        EXPECT_TRUE(loaded[i].type == before[i].type && loaded[i].x == before[i].x && loaded[i].flags == before[i].flags);
+        EXPECT_TRUE(loaded[i].type == before[i].type && loaded[i].x == before[i].x &&
+                    loaded[i].flags == before[i].flags);
 
     // The first pair is mended; the re-check removes its markers, keeps the accepted ones and
     // reports no new one for the accepted pair.
@@ -170,7 +171,8 @@ TEST_F(Reporting, AProgressCallBackThatAnswersNoStopsTheRunAndEveryLaterStep) {
 
 TEST_F(Reporting, AnUnknownErrorKindIsLoggedInABatchRun) {
     std::vector<std::string> logged;
-    const platform::LogSink previous = platform::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    const platform::LogSink previous =
+        platform::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
     Flags['b' - 'a'] = 1;
     uint8_t r[ErrorRec::size] = {};
     setField(r, ErrorRec::errorType, uint8_t(34));

@@ -17,7 +17,8 @@ using namespace boarddb;
 
 constexpr int32_t G = 50 * kMil;
 
-std::vector<uint8_t> outline(uint8_t kind, uint8_t layer, int16_t net, const std::vector<std::pair<int32_t, int32_t>>& pts) {
+std::vector<uint8_t> outline(uint8_t kind, uint8_t layer, int16_t net,
+                             const std::vector<std::pair<int32_t, int32_t>>& pts) {
     std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
     setField(o.data(), ObsRec::obsKind, kind);
     setField(o.data(), ObsRec::layer, layer);
@@ -38,7 +39,9 @@ protected:
         map.init(0, 0, 1000 * kMil, 1000 * kMil, G, 4, 1);
     }
     bool blocked(int32_t x, int32_t y) const { return (map.cell(map.col(x), map.row(y), kTop) & 0x3F) >= 27; }
-    bool noVia(int32_t x, int32_t y) const { return map.viaSite(map.col(x), map.row(y), 1) == pcb::MapViaForbidden; }
+    bool noVia(int32_t x, int32_t y) const {
+        return map.viaSite(map.col(x), map.row(y), 1) == pcb::MapViaForbidden;
+    }
     pcb::RouteGrid map;
 };
 
@@ -48,8 +51,9 @@ TEST_F(RouteGridTest, EachKindBlocksWhatItShould) {
         uint8_t kind;
         bool insideBlocked, insideNoVia, outsideBlocked;
     };
-    for (const Row& row : {Row{ObsKindBoardOutline, false, false, true}, Row{ObsKindViaKeepout, false, true, false},
-                           Row{ObsKindTraceKeepout, true, false, false}, Row{ObsKindCopper, true, true, false}}) {
+    for (const Row& row :
+         {Row{ObsKindBoardOutline, false, false, true}, Row{ObsKindViaKeepout, false, true, false},
+          Row{ObsKindTraceKeepout, true, false, false}, Row{ObsKindCopper, true, true, false}}) {
         SCOPED_TRACE(int(row.kind));
         map.init(0, 0, 1000 * kMil, 1000 * kMil, G, 4, 1);
         const std::vector<uint8_t> o = outline(row.kind, kTop, 7, square);
@@ -68,7 +72,8 @@ TEST_F(RouteGridTest, AFullRecordOfCornersIsFilledAndBadObstaclesAreReported) {
     std::vector<std::pair<int32_t, int32_t>> circle;
     for (int i = 0; i < ObsRec::maxCorners + 1; ++i) {
         const double a = 2 * M_PI * i / (ObsRec::maxCorners + 1);
-        circle.emplace_back(int32_t(500 * kMil + 200 * kMil * std::cos(a)), int32_t(500 * kMil + 200 * kMil * std::sin(a)));
+        circle.emplace_back(int32_t(500 * kMil + 200 * kMil * std::cos(a)),
+                            int32_t(500 * kMil + 200 * kMil * std::sin(a)));
     }
     const std::vector<uint8_t> keepout = outline(ObsKindCopper, kTop, 7, circle);
     EXPECT_TRUE(pcb::ObsMap(map, keepout.data(), 0, 0).problem.empty());
@@ -90,8 +95,10 @@ TEST_F(RouteGridTest, AFullRecordOfCornersIsFilledAndBadObstaclesAreReported) {
     pcb::TextMap(map, text, 0);
     EXPECT_TRUE(blocked(750 * kMil, 720 * kMil));
 
-    const std::vector<uint8_t> strayPin = outline(ObsKindCopper, kTop, -3, rect(0, 0, 100 * kMil, 100 * kMil));
-    EXPECT_FALSE(pcb::ObsMap(map, strayPin.data(), 0, 0).problem.empty()) << "a pin reference without a component";
+    const std::vector<uint8_t> strayPin =
+        outline(ObsKindCopper, kTop, -3, rect(0, 0, 100 * kMil, 100 * kMil));
+    EXPECT_FALSE(pcb::ObsMap(map, strayPin.data(), 0, 0).problem.empty())
+        << "a pin reference without a component";
 }
 
 } // namespace

@@ -25,9 +25,12 @@ protected:
     void SetUp() override {
         DrcFixture::SetUp();
         const int fp = board.footprint({{0, 0}}, board.smd);
-        const int a = board.component(fp, 1000 * kMil, 1000 * kMil), b = board.component(fp, 1400 * kMil, 1000 * kMil);
-        const int c = board.component(fp, 1000 * kMil, 1100 * kMil), d = board.component(fp, 1400 * kMil, 1100 * kMil);
-        first = board.connection(board.net("N1"), a, 1, b, 1, {{1000 * kMil, 1000 * kMil, kTop, 8 * kMil}, {1400 * kMil, 1000 * kMil}});
+        const int a = board.component(fp, 1000 * kMil, 1000 * kMil),
+                  b = board.component(fp, 1400 * kMil, 1000 * kMil);
+        const int c = board.component(fp, 1000 * kMil, 1100 * kMil),
+                  d = board.component(fp, 1400 * kMil, 1100 * kMil);
+        first = board.connection(board.net("N1"), a, 1, b, 1,
+                                 {{1000 * kMil, 1000 * kMil, kTop, 8 * kMil}, {1400 * kMil, 1000 * kMil}});
         second = board.connection(board.net("N2"), c, 1, d, 1,
                                   {{1000 * kMil, 1100 * kMil, kTop, 8 * kMil},
                                    {1200 * kMil, 1100 * kMil, kTop, 8 * kMil},
@@ -50,7 +53,8 @@ protected:
         pcb::MzQTreeUpdateAlt();
     }
     int32_t middleY() {
-        return getField(element(static_cast<const uint8_t*>(ConnGetPtr(second)), ConnRec::corners, 1), ConnCorner::y);
+        return getField(element(static_cast<const uint8_t*>(ConnGetPtr(second)), ConnRec::corners, 1),
+                        ConnCorner::y);
     }
     int first = 0, second = 0;
 };

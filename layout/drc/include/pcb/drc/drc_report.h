@@ -46,7 +46,9 @@ inline constexpr int32_t SilkInHoles = 0x80;
 inline constexpr int32_t NoDetailShapes = 0x100;
 inline constexpr int32_t ViaLocations = 0x200;
 // The word a spacing or connection check runs with: the detail-shapes bit kept, spacing on.
-inline int32_t spacingOnly(int32_t word) { return (word & NoDetailShapes) | SpacingOnly; }
+inline int32_t spacingOnly(int32_t word) {
+    return (word & NoDetailShapes) | SpacingOnly;
+}
 } // namespace drcopt
 
 // Bits of a marker's flag byte.
@@ -60,12 +62,12 @@ inline constexpr int DrcMaxErrorType = 34;
 // The check state shared by every check (one per engine).
 struct DrcCheckState {
     int mode = DrcFailFast;
-    int16_t errorCount = 0;                    // reported since a driver last set it to 0
+    int16_t errorCount = 0;                     // reported since a driver last set it to 0
     uint8_t pending[boarddb::ErrorRec::size]{}; // the violation being described
-    int32_t options = 0;                       // the check-option word
-    bool online = false;                       // the on-line check runs (markers get DrcFlagOnline)
-    bool continueAfterError = false;           // checks go on after a report
-    int32_t refused = 0;                       // reports the design had no room for (marker limit)
+    int32_t options = 0;                        // the check-option word
+    bool online = false;                        // the on-line check runs (markers get DrcFlagOnline)
+    bool continueAfterError = false;            // checks go on after a report
+    int32_t refused = 0;                        // reports the design had no room for (marker limit)
 };
 DrcCheckState& drcState();
 

@@ -12,7 +12,7 @@
 
 namespace pcb {
 
-inline constexpr uint8_t MapBlocked = 30;      // cell code of mapped copper or keep-out
+inline constexpr uint8_t MapBlocked = 30;        // cell code of mapped copper or keep-out
 inline constexpr uint8_t MapViaForbidden = 0xA0; // via-site mark: no via here, no search beyond
 
 class RouteGrid {
@@ -52,13 +52,14 @@ struct ObsMapResult {
 using PinNetLookup = std::function<int(int32_t comp, int pin)>;
 // The positive net of copper that the segment (grown by a half width) touches on the layer, 0
 // when none: what an obstacle without a net of its own takes.
-using OverlapNetLookup = std::function<int(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t half)>;
+using OverlapNetLookup =
+    std::function<int(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t half)>;
 
 // Enters (or erases) a text's box, grown by its line width, on its layer or, for layer 0, on
 // every routing layer; texts on other layers are left out.
 void TextMap(RouteGrid& map, const void* text, int erase);
 
-ObsMapResult ObsMap(RouteGrid& map, const void* obstacle, int erase, int32_t options, const PinNetLookup& pinNet = {},
-                    const OverlapNetLookup& overlapNet = {});
+ObsMapResult ObsMap(RouteGrid& map, const void* obstacle, int erase, int32_t options,
+                    const PinNetLookup& pinNet = {}, const OverlapNetLookup& overlapNet = {});
 
 } // namespace pcb

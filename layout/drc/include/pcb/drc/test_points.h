@@ -15,8 +15,8 @@ void TpBuildLayerTable();
 int TpLayerTableAt(int layer);
 int16_t TpFootprintLayer(int footprint);
 int TpUnderComponent(int32_t x, int32_t y, int padstack, int32_t* comp);
-int TpSpacingConflict(int32_t x, int32_t y, int padstack, int checkVias, int pitchOnly, int32_t* freeTestPoint,
-                      int32_t* distance);
+int TpSpacingConflict(int32_t x, int32_t y, int padstack, int checkVias, int pitchOnly,
+                      int32_t* freeTestPoint, int32_t* distance);
 int TpCheckNet(int net);
 void TpCheckUnderComps(int net);
 void TpCheckAll();
