@@ -1,14 +1,15 @@
 // Generates boards of 1 000 to 8 000 components (the generator of the layout engine's tests:
 // shared footprints, routed connections with vias, a ground plane, obstacles and texts) and
-// times the full batch rule check of each: the spacing check of every connection, component,
-// obstacle and text, then the enabled passes (off-grid vias, via locations, pad exits, net
-// rules, copper obstacles with the layer-change pass, plane connections), with the quad tree
-// built for the run. One core; the markers the run made are printed too.
+// times the rule checks of each: the spacing check command, the command of the enabled checks,
+// and the full batch check as the engine's check sweep runs it (the spacing check of every
+// connection, component, obstacle and text, then every enabled check, over one quad tree).
+// One core; the markers the run made are printed too.
 #include "board_generator.h"
 
 #include "pcb/drc/checks.h"
 #include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_report.h"
+#include "pcb/engine_host.h"
 #include "pcb/preferences.h"
 
 #include "boarddb/args.h"
@@ -31,6 +32,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
         return 1;
     }
+    pcb::DrcServices services;
+    pcb::EngineHost host(&services);
     double first = 0;
     for (long size : tsn::bench::sizesFromArguments(argc, argv, {1000, 4000, 8000})) {
         CreateDatabase("bench.qel");
@@ -44,16 +47,22 @@ int main(int argc, char** argv) {
         DbGet(&h);
         tsn::bench::report("drc board", size, "connections", h.connCount, "records");
 
-        pcb::drcState().options = 0x26E;
+        pcb::drcState().options = 0x2FE; // every check (silkscreen with switch u)
+        Flags['u' - 'a'] = 1;
         tsn::bench::Stopwatch spacing;
         pcb::DrcCheckSpacingAll();
         const double spacingSeconds = spacing.seconds();
         tsn::bench::Stopwatch passes;
         pcb::DrcRunChecks();
-        const double total = spacingSeconds + passes.seconds();
+        const double passesSeconds = passes.seconds();
+        // The engine's batch check sweep: one quad tree for the spacing check and the enabled checks.
+        pcb::preferences().DRC_RULES = 0x2FE;
+        tsn::bench::Stopwatch sweep;
+        services.startCheckSweep(0);
+        const double total = sweep.seconds();
         DbGet(&h);
         tsn::bench::report("DrcCheckSpacingAll", size, "time", spacingSeconds * 1000, "ms");
-        tsn::bench::report("DrcRunChecks", size, "time", passes.seconds() * 1000, "ms");
+        tsn::bench::report("DrcRunChecks", size, "time", passesSeconds * 1000, "ms");
         tsn::bench::report("batch check", size, "time", total * 1000, "ms");
         tsn::bench::report("batch check", size, "markers", h.errorCount, "markers");
         std::map<int, int> byType;

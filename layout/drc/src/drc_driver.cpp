@@ -125,7 +125,8 @@ void restartMode() {
 
 int runEnabled(bool clear) {
     DrcCheckState& s = drcState();
-    if (!buildTree(61102))
+    const bool ownTree = mzQTreeValid == 0;
+    if (ownTree && !buildTree(61102))
         return 0;
     const int cursor = USetCursor(1);
     DrcBeginRun();
@@ -189,7 +190,8 @@ int runEnabled(bool clear) {
     }
     s.mode = DrcFailFast;
     DrcEndRun();
-    MzQTreeClose();
+    if (ownTree)
+        MzQTreeClose();
     restartMode();
     USetCursor(cursor);
     return 1;
@@ -200,7 +202,8 @@ void spacingAll(bool clear) {
     const int cursor = USetCursor(1);
     const int32_t saved = s.options;
     s.options = drcopt::spacingOnly(saved);
-    if (buildTree(61101)) {
+    const bool ownTree = mzQTreeValid == 0;
+    if (!ownTree || buildTree(61101)) {
         DrcBeginRun();
         DrcRefresh();
         reportBadRules();
@@ -208,7 +211,8 @@ void spacingAll(bool clear) {
             DrcClearMarkerTypes(spacingTypes());
         DrcSpacingCheck(&drcProgress());
         DrcEndRun();
-        MzQTreeClose();
+        if (ownTree)
+            MzQTreeClose();
         restartMode();
     }
     s.options = saved;
@@ -350,13 +354,14 @@ void DrcServices::startCheckSweep(int kind) {
     DrcLoadOptions();
     DrcCheckState& s = drcState();
     if (kind == 0) {
+        // One quad tree serves the spacing check and the enabled checks.
         if (buildTree(61102)) {
             DrcBeginRun();
             DrcClearCheckMarkers(s.options);
+            spacingAll(false);
+            runEnabled(false);
             MzQTreeClose();
         }
-        spacingAll(false);
-        runEnabled(false);
     } else {
         DrcCheckConnectionsAll();
     }

@@ -265,6 +265,17 @@ void SilkCheckLayer(int copper, int silk) {
     std::vector<PadShape> pads;
     std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
     uint8_t c[CompRec::size];
+    uint8_t t[TextRec::size];
+    // Nothing on the silkscreen layer: no pad outlines to build.
+    bool any = false;
+    for (int32_t d = 1; d <= h.obsCount && !any; ++d)
+        any = getField(static_cast<const uint8_t*>(ObsGetPtr(d)), ObsRec::layer) == silk;
+    for (int32_t i = 1; i <= h.textCount && !any; ++i) {
+        AltGet(DbKind::Text, i, t);
+        any = getField(t, TextRec::layer) == silk && getField(t, TextRec::owner) <= 0;
+    }
+    if (!any)
+        return;
     for (int32_t comp = 1; comp <= h.compCount; ++comp) {
         AltGet(DbKind::Comp, comp, c);
         if ((getField(c, CompRec::state) & CompStateUnplaced) || getField(c, CompRec::cluster) != 0)
@@ -303,7 +314,6 @@ void SilkCheckLayer(int copper, int silk) {
                 break;
         }
     }
-    uint8_t t[TextRec::size];
     for (int32_t i = 1; i <= h.textCount; ++i) {
         AltGet(DbKind::Text, i, t);
         if (getField(t, TextRec::layer) != silk || getField(t, TextRec::owner) > 0)
