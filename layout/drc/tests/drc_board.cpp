@@ -86,7 +86,7 @@ void Board::layerClearance(int layer, int32_t value) {
 void Board::build() {
     DbRec h;
     DbGet(&h);
-    while (h.layerCount < 4) {
+    while (h.layerCount < 5) {
         LevCreate();
         DbGet(&h);
     }
@@ -94,9 +94,11 @@ void Board::build() {
     nameLayer(kBot, "BOT", 0);
     nameLayer(kSilkTop, "SSTOP", 0x4);
     nameLayer(kSilkBot, "SSBOT", 0x4);
+    nameLayer(kDrill, "DRL", 0x20);
     for (int l = 1; l <= 4; ++l)
         layerClearance(l, kClearance);
-    via = makePadstack("VIA24", ThruShapeRound, 12 * kMil, {kTop, kBot}, 1);
+    // The via is drilled, so it joins the layers it has copper on.
+    via = makePadstack("VIA24", ThruShapeRound, 12 * kMil, {kTop, kBot, kDrill}, 1);
     smd = makePadstack("SMD40", ThruShapeSquare, 20 * kMil, {kTop});
     through = makePadstack("PAD60", ThruShapeRound, 30 * kMil, {kTop, kBot});
 }

@@ -1,5 +1,6 @@
 // Small boards for the rule-check tests, built record by record in BoardDb's active design:
-// two copper layers (TOP, BOT) with 10 mil clearances, silkscreen layers, a via, a surface pad,
+// two copper layers (TOP, BOT) with 10 mil clearances, silkscreen layers, a drill layer (DRL),
+// a drilled via, a surface pad,
 // a through pad; nets, components of one or two pads, tracks, arcs, obstacles and texts. The
 // fixture binds BoardDb once, makes a fresh design per test and a headless engine host that
 // runs the checks' engine services.
@@ -21,7 +22,7 @@ namespace drctest {
 
 inline constexpr int32_t kMil = 60;
 inline constexpr int32_t kClearance = 10 * kMil;
-inline constexpr int kTop = 1, kBot = 2, kSilkTop = 3, kSilkBot = 4;
+inline constexpr int kTop = 1, kBot = 2, kSilkTop = 3, kSilkBot = 4, kDrill = 5;
 
 struct Corner {
     int32_t x, y;

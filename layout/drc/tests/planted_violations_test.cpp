@@ -11,6 +11,8 @@
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
@@ -107,6 +109,14 @@ int track(Board& b, int net, const std::vector<Corner>& corners) {
     const int from = onePad(b, corners.front().x, corners.front().y);
     const int to = onePad(b, corners.back().x, corners.back().y);
     return b.connection(net, from, 1, to, 1, corners);
+}
+
+// A rectangular surface pad, taller than wide, as the padstack after the board's own.
+void tallPadstack(Board& b, int expected) {
+    const int id = ThruCreate();
+    if (id != expected)
+        return;
+    b.padstackPad(id, kTop, ThruShapeRectangle, 10 * M, 30 * M, 10 * M, 30 * M);
 }
 
 const Case kCases[] = {
@@ -232,6 +242,43 @@ const Case kCases[] = {
          // The clean board routes a track of the area's net into it.
          track(b, net, {{planted ? 7600 * M : 7850 * M, 7850 * M, kTop, 8 * M}, {7600 * M, 7700 * M}});
          return near(7800 * M, 7800 * M);
+     }},
+    {"OffGridVia",
+     0x8,
+     {8},
+     [](Board& b, bool planted) {
+         DbRec h;
+         DbGet(&h);
+         h.viaGrid = 25 * M;
+         DbPut(&h);
+         const int32_t x = planted ? 10010 * M : 10000 * M;
+         track(b, b.net("G"),
+               {{x - 200 * M, 10000 * M, kTop, 8 * M}, {x, 10000 * M, kBot, 8 * M, b.via}, {x, 10200 * M}});
+         return near(x, 10000 * M);
+     }},
+    {"LayerChangeWithoutAVia",
+     0x2,
+     {17},
+     [](Board& b, bool planted) {
+         // Top to bottom and back to the top: the first change lacks its via when planted.
+         track(b, b.net("L"),
+               {{10800 * M, 10000 * M, kTop, 8 * M},
+                {11000 * M, 10000 * M, kBot, 8 * M, planted ? 0 : b.via},
+                {11000 * M, 10200 * M, kTop, 8 * M, b.via},
+                {11200 * M, 10200 * M}});
+         return near(11000 * M, 10000 * M);
+     }},
+    {"PadExitDirection",
+     0x20,
+     {1},
+     [](Board& b, bool planted) {
+         const int tall = b.through + 1;
+         tallPadstack(b, tall);
+         const int u = b.component(b.footprint({{0, 0}}, tall), 12000 * M, 12000 * M);
+         const int32_t x = planted ? 12300 * M : 12000 * M;
+         const int v = onePad(b, x, 12300 * M);
+         b.connection(b.net("X"), u, 1, v, 1, {{12000 * M, 12000 * M, kTop, 8 * M}, {x, 12300 * M}});
+         return near(12000 * M, 12000 * M);
      }},
     {"NetWidthRule",
      0x40,
