@@ -88,6 +88,10 @@ public:
     bool AddStepRepeatEdge(const std::string& step, const std::string& repeated);
     void AddStepRepeat(const std::string& step, const S::StepRepeat& repeat) { repeats_.push_back({step, repeat}); }
     void SetStepExtent(const std::string& step, const S::Rectangle& extent) { extents_[step] = extent; }
+    // The look-ups the schema leaves to the writer, and the overlap of step repeats: reported
+    // once the whole document is known.
+    void CheckReferences();
+    void CheckStepRepeatOverlaps();
 
     CStandardDictDataFlowManagerImpl& StandardDictionary() { return standardDictionary_; }
     CUserDictDataFlowManagerImpl& UserDictionary() { return userDictionary_; }
@@ -121,10 +125,6 @@ private:
     bool WriteProfile(IStepDataFlow* stepFlow, const std::string& stepName, bool& goOn);
     void RecordStepExtent(const std::string& stepName, const S::Geometry& outline);
     bool WriteAvl();
-    // The look-ups the schema leaves to the writer, and the overlap of step repeats: reported
-    // once the whole document is known.
-    void CheckReferences();
-    void CheckStepRepeatOverlaps();
 
     IIPC2581DataFlow* flow_;
     IErrorHandler* handler_;

@@ -447,6 +447,9 @@ bool TestBoard::WriteStepAttributes(API::CAttributeDataFlowManager* mgr) {
 }
 bool TestBoard::WriteStepRepeats(API::CStepRepeatDataFlowManager* mgr) {
     at("WriteStepRepeats", mgr);
+    for (const auto& [step, repeat] : options_.extraRepeats)
+        if (step == currentStep_ && !inPanel())
+            answer("AddStepRepeat", mgr->AddStepRepeat(repeat));
     if (!inPanel())
         return true;
     // The panel: the board twice in each direction, 0.5 apart.
@@ -458,8 +461,9 @@ bool TestBoard::WriteStepRepeats(API::CStepRepeatDataFlowManager* mgr) {
     grid.dx = 4.5;
     grid.dy = 3.5;
     answer("AddStepRepeat", mgr->AddStepRepeat(grid));
-    for (const S::StepRepeat& repeat : options_.extraRepeats)
-        answer("AddStepRepeat", mgr->AddStepRepeat(repeat));
+    for (const auto& [step, repeat] : options_.extraRepeats)
+        if (step == currentStep_)
+            answer("AddStepRepeat", mgr->AddStepRepeat(repeat));
     return true;
 }
 

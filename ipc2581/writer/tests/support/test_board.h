@@ -72,10 +72,11 @@ struct TestBoardOptions {
     // The full board's assembly (packages, components on both sides, BOM, AVL, vendor data,
     // nets, DFX measurements, a panel step repeating the board): records added to its own.
     std::vector<S::Component> extraComponents;
-    std::vector<S::StepRepeat> extraRepeats; // in the panel
+    std::vector<std::pair<std::string, S::StepRepeat>> extraRepeats; // (the step holding it, the repeat)
     struct BomLine {
         S::BOMItemHeader item;
         std::vector<std::string> designators;
+        bool inAvl = true; // the AVL lists the item, with one vendor part
     };
     std::vector<BomLine> extraBomLines;
 };

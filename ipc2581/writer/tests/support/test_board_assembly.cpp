@@ -84,6 +84,13 @@ const std::vector<AvlDef>& boardAvl() {
     return avl;
 }
 
+S::AvlVmpn vendorPartOf(const std::string& mpn) {
+    S::AvlVmpn vmpn;
+    vmpn.mpnName = mpn;
+    vmpn.enterpriseRef = "Company";
+    return vmpn;
+}
+
 } // namespace
 
 bool TestBoard::WriteSpecs(API::CCADSpecDataFlowManager* mgr) {
@@ -198,11 +205,18 @@ bool TestBoard::WriteAvlItems(API::CAvlItemDataFlowManager* mgr) {
     at("WriteAvlItems", mgr);
     for (const AvlDef& item : boardAvl())
         answer("AddAvlItem", mgr->AddAvlItem(item.item));
+    for (const TestBoardOptions::BomLine& line : options_.extraBomLines)
+        if (line.inAvl)
+            answer("AddAvlItem", mgr->AddAvlItem(line.item.OEMDesignNumberRef));
     return true;
 }
 
 bool TestBoard::WriteAvlVmpns(API::CAvlVmpnDataFlowManager* mgr) {
     at("WriteAvlVmpns", mgr);
+    for (const TestBoardOptions::BomLine& line : options_.extraBomLines) {
+        if (mgr->GetContextName() == line.item.OEMDesignNumberRef)
+            answer("AddAvlVmpn", mgr->AddAvlVmpn(vendorPartOf("MPN-" + line.item.OEMDesignNumberRef)));
+    }
     for (const AvlDef& item : boardAvl()) {
         if (mgr->GetContextName() != item.item)
             continue;
