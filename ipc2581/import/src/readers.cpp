@@ -137,7 +137,9 @@ S::LineDescGroup ReadLineDescRef(const CIPC2581ElementParser& parser, const Attr
     const auto& table = parser.Reader()->Tables().lineDescs;
     if (auto found = table.find(id); found != table.end())
         return found->second;
-    if (parser.IsImportMode())
+    // Before the line description dictionary was read, the reference is resolved when it comes
+    // (or reported when Content ends without it).
+    if (parser.IsImportMode() && parser.Reader()->Tables().lineDescsRead)
         CIPC2581ParserErrorExcpt("Unresolved LineDescrRef " + id).Handle(parser.Handler());
     S::LineDescGroup group;
     group.refId = id;
