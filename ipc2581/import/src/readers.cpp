@@ -1,5 +1,7 @@
 #include "readers.h"
 
+#include <cmath>
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +51,19 @@ double StringToDouble(const std::string& text) {
     auto [end, ec] = std::from_chars(p, p + std::strlen(p), value);
     (void)end;
     return ec == std::errc() ? value : 0.0;
+}
+
+bool CheckSize(const CIPC2581ElementParser& parser, const std::string& what, double value, bool positive) {
+    if (std::isfinite(value) && (positive ? value > 0 : value >= 0))
+        return true;
+    if (parser.IsImportMode())
+        CIPC2581ParserErrorExcpt("Incorrect " + what + " " + NumberText(value)).Handle(parser.Handler());
+    return false;
+}
+
+void ClampOptionalSize(const CIPC2581ElementParser& parser, const std::string& what, double& value) {
+    if (!CheckSize(parser, what, value, false))
+        value = 0;
 }
 
 int StringToInt(const std::string& text) {
