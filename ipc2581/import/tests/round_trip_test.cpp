@@ -417,6 +417,8 @@ TEST(FullBoardRoundTripTest, TheAssemblyArrivesFieldByField) {
     EXPECT_EQ(flow.avlItems[1].vmpns[2].moistureSensitivity, 3);
     EXPECT_EQ(flow.avlItems[1].vmpns[2].enterpriseRef, "Company");
     EXPECT_EQ(flow.avlItems[1].header.version, 2);
+    EXPECT_EQ(flow.avlItems[1].header.datetime.day, 3); // midnight, as given
+    EXPECT_EQ(flow.avlItems[1].header.datetime.hour, 0);
     EXPECT_EQ(flow.avlItems[1].header.modeRef, 4);
 
     ASSERT_EQ(flow.vplPackages.size(), 1u);

@@ -166,8 +166,11 @@ bool CIPC2581ExportImpl::WriteAvl() {
         bool given = true;
         GuardedCall<CAvlSuspectErrExcpt>(handler_, DataflowErrorPrefix,
                                          [&] { given = avl->GetAvlHeader(Face(), header); });
-        if (!given)
+        if (!given) {
+            // The Content's AvlRef then names no Avl: the user is told.
+            Raise(CAvlExportErrExcpt(info_.avlRef + ": Missing AvlHeader - the Avl is not written"));
             return true;
+        }
     }
     GuardedWrite<CAvlSuspectErrExcpt>(handler_, writer_, "", [&] {
         writer_.StartTag("Avl");
@@ -177,7 +180,7 @@ bool CIPC2581ExportImpl::WriteAvl() {
         writer_.WriteAttribute("source", header.source);
         writer_.WriteAttribute("author", header.author);
         writer_.WriteDateTimeAttribute("datetime", validOrNow(header.datetime));
-        writer_.WriteUnsignedAttribute("version", static_cast<unsigned>(header.version == 0 ? 1 : header.version));
+        writer_.WriteUnsignedAttribute("version", static_cast<unsigned>(header.version > 0 ? header.version : 1));
         if (!header.comment.empty())
             writer_.WriteAttribute("comment", header.comment);
         if (header.modeRef != 0)
