@@ -74,7 +74,9 @@ public:
     }
     const std::string& DefaultEnterprise() const { return defaultEnterprise_; }
     void AddAvlItemName(const std::string& name) { avlItems_.insert(name); }
-    void AddBomItemName(const std::string& name) { bomItems_.insert(name); }
+    // BOM items are keyed by their OEMDesignNumberRef across all BOMs of the file.
+    bool AddBomItemName(const std::string& name) { return bomItems_.insert(name); }
+    bool IsBomItemDefined(const std::string& name) const { return bomItems_.count(name) != 0; }
 
     // References the schema does not check. Each is looked up when the document has been
     // written, so forward references (a BOM naming components, the AVL after the BOM) count.

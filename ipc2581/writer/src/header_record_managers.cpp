@@ -149,6 +149,11 @@ bool CBOMItemDataFlowManagerImpl::AddBomItem(const S::BOMItemHeader& item) {
         Engine().Raise(CBOMItemExportErrExcpt(who + "Negative numberIO " + std::to_string(item.numberIO)));
         return false;
     }
+    if (Engine().IsBomItemDefined(item.OEMDesignNumberRef)) {
+        Engine().Raise(CBOMItemExportErrExcpt(item.OEMDesignNumberRef +
+                                              " - BomItem with the OEMDesignNumberRef is already defined"));
+        return false;
+    }
     if (!opened_) {
         if (openBom_)
             openBom_();

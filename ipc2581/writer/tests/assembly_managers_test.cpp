@@ -427,6 +427,8 @@ TEST(AssemblyBadInputTest, ReportedAndTheFileStaysValid) {
          "BomItem CAP-1U: no AvlItem with the OEMDesignNumber", true, false},
         {"duplicate designators", [](auto& o) { o.extraBomLines = {{bomItem("RES-10K-ALT"), {"R1"}}}; },
          "BOM1: R1 - the RefDes is listed twice in the BOM", false},
+        {"BOM items of one name", [](auto& o) { o.extraBomLines = {{bomItem("RES-10K"), {"R1"}}}; },
+         "RES-10K - BomItem with the OEMDesignNumberRef is already defined", true},
         {"designator of no component", [](auto& o) { o.extraBomLines = {{bomItem("RES-10K-ALT"), {"R7"}}}; },
          "BOM BOM1: R7: Component with the RefDes is not defined", true, false},
         {"overlapping step repeats", [&](auto& o) { o.extraRepeats = {repeat("panel", "pcbdesign", 1, 1, 45.25)}; },

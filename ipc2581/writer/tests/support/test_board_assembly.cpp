@@ -121,6 +121,15 @@ bool TestBoard::GetBOMHeader(API::CDataFlowManager* mgr, S::BOMHeader& header) {
 
 bool TestBoard::WriteBomItems(API::CBOMItemDataFlowManager* mgr) {
     at("WriteBomItems", mgr);
+    if (mgr->GetBOM().name != "BOM1") {
+        // Another BOM lists one item of its own: items are keyed across the BOMs of a file.
+        S::BOMItemHeader own;
+        own.OEMDesignNumberRef = mgr->GetBOM().name + "-ITEM";
+        own.quantity = 1;
+        own.category = 3;
+        answer("AddBomItem", mgr->AddBomItem(own));
+        return true;
+    }
     S::BOMItemHeader nand;
     nand.OEMDesignNumberRef = "IC-QUADNAND";
     nand.quantity = 2;
