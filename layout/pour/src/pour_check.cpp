@@ -17,7 +17,10 @@
 
 #include "platform/atomic_file.h"
 
+#include "pcb/drc/drc_report.h"
+
 #include <algorithm>
+#include <bitset>
 #include <climits>
 #include <cmath>
 #include <cstdio>
@@ -43,24 +46,15 @@ void pourCheckMarker(int32_t x, int32_t y, int layer, int32_t pourObstacle, int3
     setField(r, ErrorRec::secondKind, otherKind);
     setField(r, ErrorRec::errorType, kPourCheckMarkerType);
     setField(r, ErrorRec::layer, uint8_t(layer));
-    if (DrcErrorIsKnownGood(r))
-        return;
-    const int32_t id = DbErrorCreate();
-    if (id > 0)
-        DbErrorPut(id, r);
+    // The rule checks' marker writer leaves out what a known-good marker names, repeats and
+    // markers past the design's room.
+    DrcWriteMarker(r);
 }
 
 void pourCheckMarkersClear() {
-    using namespace boarddb;
-    DbRec h;
-    DbGet(&h);
-    for (int32_t e = h.errorCount; e >= 1; --e) {
-        uint8_t m[ErrorRec::size];
-        DbErrorGet(e, m);
-        if (getField(m, ErrorRec::errorType) == kPourCheckMarkerType &&
-            !(getField(m, ErrorRec::flags) & ErrorFlagAuthorised))
-            DbErrorDelete(e);
-    }
+    std::bitset<DrcMaxErrorType + 1> types;
+    types.set(kPourCheckMarkerType);
+    DrcClearMarkerTypes(types);
 }
 
 } // namespace pourdetail
@@ -280,6 +274,7 @@ int PourDrc() {
 
 int PourDrcCached() {
     errorCount = 0;
+    DrcBeginRun();
     pourCheckMarkersClear(); // the check's own markers are made anew; known-good ones stay
     DbRec h;
     DbGet(&h);
@@ -317,6 +312,7 @@ int PourDrcCached() {
             if (const PourFillRec* f = PourCacheFind(uid))
                 checkPour(*f, index, g, objects, PourToUnits(m), q);
     }
+    DrcEndRun();
     return errorCount != 0 ? 1 : 0;
 }
 
