@@ -1,6 +1,7 @@
 // The object painters: connections, vias, obstacles, texts, components, error markers, datum
 // marks and the display grid.
 #include "pcb/draw/painters.h"
+#include "pcb/pour_fill.h"
 
 #include "draw_internal.h"
 
@@ -704,6 +705,34 @@ int PaintObsByType(const void* obs, int mode) {
     }
 }
 
+// The copper of a pour, stroke by stroke as the pour engine hands it out; false when the pour
+// could not be filled.
+struct PourStrokeTarget {
+    int mode;
+    int32_t colour;
+};
+
+void pourStroke(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, void* context) {
+    const auto* t = static_cast<const PourStrokeTarget*>(context);
+    EngineCanvas& c = *currentCanvas();
+    if (!boxInView(c, std::min(x1, x2) - width, std::min(y1, y2) - width, std::max(x1, x2) + width,
+                   std::max(y1, y2) + width))
+        return;
+    SelectPen(t->mode, t->colour, penWidthOf(c, width));
+    EngineMoveTo(pixelX(c, x1), pixelY(c, y1));
+    EngineLineTo(pixelX(c, x2), pixelY(c, y2));
+}
+
+bool paintPourFill(const void* obs, int mode, int32_t colour) {
+    PourStrokeTarget target{mode, colour};
+    PourSetSegmentOutput(pourStroke, &target);
+    PourSetArcOutput(nullptr, nullptr);
+    int interrupted = 0;
+    const bool filled = drawfillzone(obs, &interrupted) == 0;
+    PourSetSegmentOutput(nullptr, nullptr);
+    return filled;
+}
+
 int PaintObsShape(const void* obs, int mode) {
     EngineCanvas* cp = currentCanvas();
     if (!cp || !paintPrologue())
@@ -762,7 +791,10 @@ int PaintObsShape(const void* obs, int mode) {
         }
         return 1;
     }
-    // Pours are drawn as their outlines until the pour engine fills them.
+    // A pour shows its copper as the pour engine fills it; the outline stands for it while
+    // it is being edited (other modes) or when no fill can be made.
+    if (pour && (mode == ModeNormal || mode == ModeHighlight) && paintPourFill(obs, mode, colour))
+        return 1;
     SelectPenBrush(PenSolid, pen, colour, BrushNone, mode);
     paintOutline(obs, mode, pour || area);
     return 1;

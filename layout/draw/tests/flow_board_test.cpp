@@ -14,6 +14,8 @@
 #include "boarddb/connections.h"
 #include "boarddb/footprints.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
@@ -111,6 +113,38 @@ TEST_F(FlowBoardTest, EveryKindOfObjectIsDrawn) {
         for (int32_t x = pcb::pixelX(c, s.textX1); x <= pcb::pixelX(c, s.textX2); ++x)
             ink += holds(view->image().pixel(x, y), rgb(c.texts[0][1]));
     EXPECT_GT(ink, 40) << "text strokes";
+}
+
+// A ground pour over the board shows the copper the pour engine fills, not just its outline.
+TEST_F(FlowBoardTest, APourShowsItsFilledCopper) {
+    openFlowBoard();
+    DbRec h;
+    DbGet(&h);
+    const int32_t margin = milsToBase(100);
+    const int32_t pts[5][2] = {{h.minX - margin, h.minY - margin}, {h.minX - margin, h.maxY + margin},
+                               {h.maxX + margin, h.maxY + margin}, {h.maxX + margin, h.minY - margin},
+                               {h.minX - margin, h.minY - margin}};
+    std::vector<uint8_t> o(size_t(boarddb::ObsRec::bufferSize));
+    const int32_t id = ObsCreate();
+    DbDefault(boarddb::DbKind::Obs, o.data(), id);
+    boarddb::setField(o.data(), boarddb::ObsRec::obsKind, boarddb::ObsKindCopperPour);
+    boarddb::setField(o.data(), boarddb::ObsRec::layer, uint8_t(1));
+    boarddb::setField(o.data(), boarddb::ObsRec::net, int16_t(boarddb::ObsRec::noNet));
+    boarddb::setField(o.data(), boarddb::ObsRec::width, milsToBase(10));
+    boarddb::setField(o.data(), boarddb::ObsRec::length48, milsToBase(12));
+    boarddb::setField(o.data(), boarddb::ObsRec::fillStyle, uint8_t(4));
+    boarddb::setField(o.data(), boarddb::ObsRec::cornerCount, int16_t(5));
+    for (int k = 0; k < 5; ++k) {
+        boarddb::setField(boarddb::element(o.data(), boarddb::ObsRec::corners, k), boarddb::ObsCorner::x, pts[k][0]);
+        boarddb::setField(boarddb::element(o.data(), boarddb::ObsRec::corners, k), boarddb::ObsCorner::y, pts[k][1]);
+    }
+    ObsPut(id, o.data());
+    auto& v = makeView(1600, 1000);
+    v.paint();
+    ASSERT_TRUE(v.writePng(tsn::test::artefactDir() / "flow_board_poured.png"));
+    const uint32_t pour = rgb(canvas().obstacles[boarddb::ObsKindCopperPour][1]);
+    EXPECT_TRUE(holds(pixelAt(h.minX - milsToBase(50), h.minY - milsToBase(50)), pour)) << "inside the pour, off its edge";
+    EXPECT_TRUE(holds(pixelAt((h.minX + h.maxX) / 2, h.minY - milsToBase(60)), pour)) << "between the parts and the edge";
 }
 
 } // namespace

@@ -1,7 +1,8 @@
-// pcb_pour_fill BOARD.qel: fills the board's copper pours in the pour engine (a ground pour over
+// pcb_pour_fill BOARD.qel [POURED.qel]: fills the board's copper pours in the pour engine (a ground pour over
 // the board's top layer is added first when the board has none, for the net with the most
 // pins), prints what each fill made and the result of the pour rule check, and writes the fills'
-// strokes beside the board (BOARD.pours.txt). The board file itself is not changed.
+// strokes beside the board (BOARD.pours.txt). The board file itself is not changed; with a second
+// name the board is saved there with its pours (fills are never saved: a reader refills them).
 #include "pcb/pour_check.h"
 #include "pcb/pour_fill.h"
 
@@ -80,8 +81,8 @@ void addGroundPour() {
 } // namespace
 
 int main(int argc, char** argv) {
-    if (argc != 2) {
-        std::fprintf(stderr, "usage: pcb_pour_fill BOARD.qel\n");
+    if (argc != 2 && argc != 3) {
+        std::fprintf(stderr, "usage: pcb_pour_fill BOARD.qel [POURED.qel]\n");
         return 2;
     }
     const std::filesystem::path board = std::filesystem::absolute(argv[1]);
@@ -119,6 +120,10 @@ int main(int argc, char** argv) {
     const auto out = std::filesystem::path(board).replace_extension(".pours.txt");
     if (!platform::writeFileAtomically(out, dump, &error)) {
         std::fprintf(stderr, "pcb_pour_fill: %s\n", error.c_str());
+        return 1;
+    }
+    if (argc == 3 && DbSave(std::filesystem::absolute(argv[2]).string().c_str(), DbSaveDesign) != 1) {
+        std::fprintf(stderr, "pcb_pour_fill: %s could not be saved\n", argv[2]);
         return 1;
     }
     return failed != 0 || check != 0 ? 1 : 0;
