@@ -142,8 +142,12 @@ struct {
     int32_t x = 0, y = 0, w = 0, h = 0;
 } windowOverride;
 
-// Memory the maps may take: the machine's physical memory less a reserve, at most 4 GiB.
+int64_t memoryLimit = 0;
+
+// Memory the maps may take: half the machine's physical memory, at most 4 GiB.
 int64_t memoryBudget() {
+    if (memoryLimit > 0)
+        return memoryLimit;
     const long pages = sysconf(_SC_PHYS_PAGES), size = sysconf(_SC_PAGESIZE);
     int64_t total = pages > 0 && size > 0 ? int64_t(pages) * size : int64_t(1) << 32;
     return std::min<int64_t>(total / 2, int64_t(1) << 32);
@@ -152,6 +156,7 @@ int64_t memoryBudget() {
 } // namespace
 
 const MazeGeometry& mazeGeometry() { return mazeGeo; }
+void setMazeMemoryLimit(int64_t bytes) { memoryLimit = bytes; }
 std::vector<MazeLayer>& mazeLayers() { return layers; }
 std::vector<int32_t>& viaCosts() { return viaCostTable; }
 

@@ -47,9 +47,11 @@ protected:
         DeleteActiveDatabase();
     }
     // Builds the board, starts the host with the router and enters route mode.
-    RouteBoard start(const BoardSpec& spec) {
+    template <class Tweak = void (*)()> RouteBoard start(const BoardSpec& spec, Tweak tweak = [] {}) {
         const RouteBoard b = buildRouteBoard(spec);
+        tweak();
         host = std::make_unique<pcb::EngineHost>();
+        host->tickStep = 500; // timed status messages pass in a few polls
         pcb::installRouter(true);
         pcb::uigraph_enterRouteMode(pcb::ModeRoute);
         return b;

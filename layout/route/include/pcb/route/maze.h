@@ -68,6 +68,8 @@ std::vector<int32_t>& viaCosts();
 int MazeSetWindow(int32_t originX, int32_t originY, int32_t W, int32_t H);
 // Places the next maps at a fixed window instead of over the board (off: over the board).
 void MazeWindowOverride(bool on, int32_t originX = 0, int32_t originY = 0, int32_t W = 0, int32_t H = 0);
+// Caps the memory the maps may take (0: half the machine's memory, at most 4 GiB).
+void setMazeMemoryLimit(int64_t bytes);
 // The window that covers the design's extents with the border, from the design header.
 int MazeWindowFromBoard();
 
