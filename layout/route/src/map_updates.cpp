@@ -313,7 +313,8 @@ void AltMapAll(int unmap) {
     const int n = AltGetMax();
     for (int p = 1; p <= n; ++p) {
         AltView v{};
-        if (!AltLoad(p, &v, rec.data()) || (v.flags & kAltViewDelete))
+        AltLoad(p, &v, rec.data());
+        if (v.flags & kAltViewDelete)
             continue;
         mapEntry(v, rec.data(), unmap);
     }
@@ -341,7 +342,8 @@ void AltMap() {
     const int n = AltGetMax();
     for (int p = 1; p <= n; ++p) {
         AltView v{};
-        if (!AltLoad(p, &v, rec.data()) || v.depth != depth)
+        AltLoad(p, &v, rec.data());
+        if (v.depth != depth)
             continue;
         if (!(v.flags & kAltViewDelete))
             mapEntry(v, rec.data(), 1);

@@ -110,7 +110,8 @@ int RouteInstallCheck() {
     const int n = AltGetMax();
     for (int p = 1; p <= n; ++p) {
         AltView v{};
-        if (!AltLoad(p, &v, rec.data()) || v.kind != DbKind::Conn || (v.flags & kAltViewDelete))
+        AltLoad(p, &v, rec.data());
+        if (v.kind != DbKind::Conn || (v.flags & kAltViewDelete))
             continue;
         const int obj = UrObjFindConn(v.id);
         if (obj && !connectionClear(rec.data(), obj))
@@ -749,7 +750,8 @@ int UrObjValidate(int reload) {
         std::vector<uint8_t> rec(64 * 1024 + ConnRec::bufferSize);
         for (int p = 1; p <= n; ++p) {
             AltView v{};
-            if (AltLoad(p, &v, rec.data()) && v.kind == DbKind::Conn) {
+            AltLoad(p, &v, rec.data());
+            if (v.kind == DbKind::Conn) {
                 v.flags |= 0x100;
                 v.tag = int16_t(UrObjFindConn(v.id));
                 v.flags |= kAltViewNoTagCheck;

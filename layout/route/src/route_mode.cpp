@@ -201,8 +201,7 @@ void UrAfterEdit() {
     std::vector<uint8_t> rec(64 * 1024 + ConnRec::bufferSize);
     for (int p = 1; p <= n && !full; ++p) {
         AltView v{};
-        if (!AltLoad(p, &v, rec.data()))
-            continue;
+        AltLoad(p, &v, rec.data());
         if (v.kind != DbKind::Conn || (v.flags & (kAltViewNew | kAltViewDelete)))
             full = true;
     }
