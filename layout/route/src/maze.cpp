@@ -244,8 +244,19 @@ int MazeWindowFromBoard() {
     const int64_t hh = (int64_t(h.maxY) + 7 * int64_t(g) - oy + g - 1) / g;
     if (ox < INT32_MIN || oy < INT32_MIN)
         return MazeSetWindow(0, 0, 0, 0);
-    return MazeSetWindow(int32_t(ox), int32_t(oy), int32_t(std::min<int64_t>(w, 100000)),
-                         int32_t(std::min<int64_t>(hh, 100000)));
+    if (w > kMaxMapSteps || hh > kMaxMapSteps) {
+        // A board larger than the map is routed window by window: the strategy's route box,
+        // with the map's border, from the board's lower left corner; routing a connection
+        // moves the window to it.
+        readStrategy();
+        const int32_t bw = getField(strategy().data(), SfRec::boxWidth), bh = getField(strategy().data(), SfRec::boxHeight);
+        const int ok = MazeSetWindow(int32_t(ox), int32_t(oy), std::clamp(bw + 14, 40, kMaxMapSteps),
+                                     std::clamp(bh + 14, 40, kMaxMapSteps));
+        mazeGeo.windowed = ok;
+        return ok;
+    }
+    mazeGeo.windowed = 0;
+    return MazeSetWindow(int32_t(ox), int32_t(oy), int32_t(w), int32_t(hh));
 }
 
 int mzGridInit() {

@@ -323,9 +323,23 @@ void ObsMap(int index, const uint8_t* o, int unmap) {
         BlockMarkBox(index, l, b, r, t, layer, e, mode);
         return;
     }
+    const int vias = header().viaPadstackCount;
     for (int i = 0; i + 1 < n; ++i) {
         const uint8_t* c = element(o, ObsRec::corners, i);
         const uint8_t* d = element(o, ObsRec::corners, i + 1);
+        if (!unmap && routeSwitches().mazeActive) {
+            // No via stands where it would come too close to the edge.
+            const int sl = std::max(layer, 1);
+            const int32_t grow = e + (sl < int(mazeLayers().size()) ? mazeLayers()[size_t(sl)].spacing[2][0] : 0);
+            const int32_t ex1 = std::min(getField(c, ObsCorner::x), getField(d, ObsCorner::x)) - grow;
+            const int32_t ey1 = std::min(getField(c, ObsCorner::y), getField(d, ObsCorner::y)) - grow;
+            const int32_t ex2 = std::max(getField(c, ObsCorner::x), getField(d, ObsCorner::x)) + grow;
+            const int32_t ey2 = std::max(getField(c, ObsCorner::y), getField(d, ObsCorner::y)) + grow;
+            for (int k = 1; k <= vias; ++k) {
+                const int32_t reach = padDef(k, sl).ext[0];
+                ViaSiteOr(cellX(ex1 - reach), cellY(ey1 - reach), cellX(ex2 + reach) + 1, cellY(ey2 + reach) + 1, k, 0xA0);
+            }
+        }
         BlockMarkSeg(index, getField(c, ObsCorner::x), getField(c, ObsCorner::y), getField(d, ObsCorner::x),
                      getField(d, ObsCorner::y), layer, e, mode);
     }

@@ -477,6 +477,14 @@ int GoalEnds(const uint8_t* conn) {
             return 0;
     }
     g.trackWidth = getField(corner(conn, g.crn1Index), ConnCorner::width);
+    if (g.trackWidth <= 0) {
+        // An unrouted stretch carries no width: the path takes its net's.
+        uint8_t netRec[NetRec::size] = {};
+        const int net = getField(conn, ConnRec::net);
+        if (net >= 1 && net <= header().netCount)
+            NetGet(net, netRec);
+        g.trackWidth = getField(netRec, NetRec::width);
+    }
     g.pathCost = 0;
     g.cornerCount = int16_t(n);
     if (!goalEnd(conn, true) || !goalEnd(conn, false))

@@ -174,6 +174,7 @@ int BoardAlloc() {
     const int before = refusals;
     if (mzInit(1)) {
         trace("BoardAlloc: mz initialized");
+        switches.windowedMap = mazeGeometry().windowed;
         PrepCost(0);
         trace("BoardAlloc: Completed Initialization");
         return 1;
@@ -332,6 +333,55 @@ int UrRouteConn() {
     return r;
 }
 
+namespace {
+
+// Moves the maps to a window around a connection, the view with them: the connection's box
+// with a margin of ten grid steps and the map's border.
+int routeWindowAround(const uint8_t* conn) {
+    readHeader();
+    const int32_t g = header().gridDiv;
+    if (g <= 0)
+        return 0;
+    int64_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+    for (int i = 0; i < connCount(conn); ++i) {
+        const int32_t x = getField(corner(conn, i), ConnCorner::x), y = getField(corner(conn, i), ConnCorner::y);
+        x1 = std::min<int64_t>(x1, x), y1 = std::min<int64_t>(y1, y);
+        x2 = std::max<int64_t>(x2, x), y2 = std::max<int64_t>(y2, y);
+    }
+    const int64_t margin = 16;
+    const int64_t W = std::max<int64_t>((x2 - x1) / g + 2 * margin + 2, 40), H = std::max<int64_t>((y2 - y1) / g + 2 * margin + 2, 40);
+    if (W > kMaxMapSteps || H > kMaxMapSteps) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "The connection needs a routing map of %lld by %lld grid steps; it can be at most %d steps each way",
+                      static_cast<long long>(W), static_cast<long long>(H), kMaxMapSteps);
+        refuse(text);
+        return 0;
+    }
+    const int64_t pair = 2 * int64_t(g);
+    auto floorTo = [pair](int64_t v) { return (v >= 0 ? v / pair : -((-v + pair - 1) / pair)) * pair; };
+    const int64_t ox = floorTo((x1 + x2) / 2 - W / 2 * g), oy = floorTo((y1 + y2) / 2 - H / 2 * g);
+    MazeWindowOverride(true, int32_t(ox), int32_t(oy), int32_t(std::min<int64_t>(W, 100000)), int32_t(std::min<int64_t>(H, 100000)));
+    UrResetLists();
+    mzClose();
+    const int ok = mzInit(1);
+    MazeWindowOverride(false);
+    if (!ok) {
+        switches.routerActive = 0;
+        return 0;
+    }
+    PrepCost(0);
+    switches.windowedMap = 1;
+    switches.routerActive = 1;
+    const MazeGeometry& geo = mazeGeometry();
+    header().visMinX = geo.originX, header().visMaxX = geo.originX + geo.W * g;
+    header().visMinY = geo.originY, header().visMaxY = geo.originY + geo.H * g;
+    DbPut(&header());
+    return 1;
+}
+
+} // namespace
+
 int UrRouteConnection(int32_t connId) {
     return guarded(
         [connId] {
@@ -345,11 +395,24 @@ int UrRouteConnection(int32_t connId) {
                 refuse("The router is not active: start route mode first");
                 return 0;
             }
-            if (!UrObjValidate(0))
-                return 0;
             ConnBuffer c;
             ConnGet(connId, c.data());
             const int n = connCount(c.data());
+            if (!UrObjValidate(0)) {
+                // The board holds more objects than the list: route in a window around the
+                // connection instead.
+                if (urObjValid() || !routeWindowAround(c.data()) || !UrObjValidate(0))
+                    return 0;
+            }
+            auto endInMap = [&](ConnEnd e) {
+                const int32_t x = getField(corner(c.data(), e == ConnEnd::From ? 0 : n - 1), ConnCorner::x);
+                const int32_t y = getField(corner(c.data(), e == ConnEnd::From ? 0 : n - 1), ConnCorner::y);
+                return cellInArea(cellX(x), cellY(y));
+            };
+            // A window placed for an earlier connection moves to this one.
+            if (switches.windowedMap && (!endInMap(ConnEnd::From) || !endInMap(ConnEnd::To)) &&
+                (!routeWindowAround(c.data()) || !UrObjValidate(0)))
+                return 0;
             for (ConnEnd e : {ConnEnd::From, ConnEnd::To}) {
                 const int comp = getField(c.data(), ConnRec::comp(e));
                 if (comp == 0)

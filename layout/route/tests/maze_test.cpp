@@ -291,7 +291,6 @@ BoardSpec spec(int layers, int columns) {
 INSTANTIATE_TEST_SUITE_P(
     Input, RouterRefuses,
     ::testing::Values(Refusal{"grid 0", gridZero, spec(2, 40), "routing grid is 0"},
-                      Refusal{"beyond the workspace", [] {}, spec(2, 1200), "larger than the routing workspace"},
                       Refusal{"17 routing layers", [] {}, spec(17, 40), "at most 16 routing layers"},
                       Refusal{"a percentage of 150", percentOver100, spec(2, 40), "percentage of 150"},
                       Refusal{"a map beyond the memory", noMemory, spec(2, 40), "more than the memory available"}));

@@ -144,6 +144,20 @@ TEST_F(RouteConnection, PadOutsideTheMapIsReported) {
     EXPECT_EQ(connRecord(b.conn), before);
 }
 
+TEST_F(RouteConnection, BoardLargerThanTheMapIsRoutedInAWindowAndTooLongAConnectionIsReported) {
+    BoardSpec spec;
+    spec.columns = 1200;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    const RouteBoard b = start(spec);
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    EXPECT_TRUE(pcb::mazeGeometry().windowed);
+    EXPECT_LE(pcb::mazeGeometry().W, pcb::kMaxMapSteps);
+    const std::vector<uint8_t> before = connRecord(b.conn);
+    EXPECT_EQ(pcb::UrRouteConnection(b.conn), 0);
+    EXPECT_NE(pcb::routerMessage().find("at most 1000 steps"), std::string::npos) << pcb::routerMessage();
+    EXPECT_EQ(connRecord(b.conn), before);
+}
+
 TEST_F(RouteConnection, ClearanceCheckFindsARouteThroughAKeepOut) {
     TSN_REQUIRE_PYTHON("shapely");
     BoardSpec spec;

@@ -54,6 +54,7 @@ struct MazeGeometry {
     int16_t touched[4] = {30000, 30000, -30000, -30000};
     int32_t changed = 0;
     int32_t started = 0;
+    int32_t windowed = 0; // the map covers a window of the board, not all of it
 };
 const MazeGeometry& mazeGeometry();
 
