@@ -122,7 +122,15 @@ int RouteInstallCheck() {
 
 int ShovePath(uint8_t* path) {
     MzGoal& g = mzGoal();
+    // The path replaces the connection in the level and in the routing map, so that later
+    // searches of this installation (the hops) see it.
+    ConnBuffer old;
+    AltGet(DbKind::Conn, g.connId, old.data());
+    if (g.objIndex)
+        ConnMap(old.data(), g.objIndex, 0, connCount(old.data()) - 1, 1);
     AltPut(DbKind::Conn, g.connId, g.objIndex, path);
+    if (g.objIndex)
+        ConnMap(path, g.objIndex, 0, connCount(path) - 1, 0);
     return connectionClear(path, g.objIndex) ? 1 : 0;
 }
 

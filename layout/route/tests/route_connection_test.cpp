@@ -84,6 +84,8 @@ INSTANTIATE_TEST_SUITE_P(Boards, RouteGenerated,
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/union_access.h"
@@ -266,6 +268,81 @@ TEST_P(RouteMapEdits, MapAfterAnEditEqualsAFreshMap) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Edits, RouteMapEdits, ::testing::Values(Edit::MoveTrack, Edit::DeleteTrack, Edit::MoveComponent));
+
+} // namespace
+} // namespace routetest
+
+namespace routetest {
+namespace {
+
+// One routing layer, rip-up free of cost, and a track of another net across the straight way:
+// the route runs through the track, which is ripped up and routed again around the route.
+void crossingTrack() {
+    std::vector<uint8_t> c = connRecord(1);
+    const int32_t y = getField(element(c.data(), ConnRec::corners, 0), ConnCorner::y);
+    const int32_t x = 20 * kGrid;
+    uint8_t tp[CompRec::size];
+    AltGet(DbKind::Comp, 1, tp);
+    int32_t pads[2];
+    for (int k = 0; k < 2; ++k) {
+        uint8_t comp[CompRec::size];
+        std::memcpy(comp, tp, sizeof comp);
+        setField(comp, CompRec::name, 0);
+        setField(comp, CompRec::uid, 0);
+        setField(comp, CompRec::x, x);
+        setField(comp, CompRec::y, y + (k ? 6 : -6) * kGrid);
+        pads[k] = CompCreate();
+        CompPut(pads[k], comp);
+    }
+    std::vector<uint8_t> t(ConnRec::bufferSize);
+    setField(t.data(), ConnRec::fromComp, int16_t(pads[0]));
+    setField(t.data(), ConnRec::fromPin, int16_t(1));
+    setField(t.data(), ConnRec::toComp, int16_t(pads[1]));
+    setField(t.data(), ConnRec::toPin, int16_t(1));
+    setField(t.data(), ConnRec::net, int16_t(2));
+    setField(t.data(), ConnRec::cornerCount, int16_t(2));
+    uint8_t* a = element(t.data(), ConnRec::corners, 0);
+    setField(a, ConnCorner::x, x);
+    setField(a, ConnCorner::y, y - 6 * kGrid);
+    setField(a, ConnCorner::layer, uint8_t(1));
+    setField(a, ConnCorner::width, kWidth);
+    uint8_t* b = element(t.data(), ConnRec::corners, 1);
+    setField(b, ConnCorner::x, x);
+    setField(b, ConnCorner::y, y + 6 * kGrid);
+    ConnPut(ConnCreate(), t.data());
+    writeStrategy(1, 0, 50);
+}
+
+TEST_F(RouteConnection, RouteThroughAnotherNetsTrackRipsItUpAndRoutesItAgain) {
+    TSN_REQUIRE_PYTHON("shapely");
+    BoardSpec spec;
+    spec.layers = 1;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    spec.retryCost = 0;
+    const RouteBoard b = start(spec, [] {
+        // A second net for the track.
+        uint8_t r[NetRec::size];
+        const int32_t id = NetCreate();
+        NetGet(id, r);
+        setField(r, NetRec::width, kWidth);
+        setField(r, NetRec::layerMask, int32_t(-1));
+        NetPut(id, r);
+        crossingTrack();
+    });
+    ASSERT_TRUE(pcb::routeSwitches().shadowMap);
+    const std::vector<uint8_t> track = connRecord(2);
+    EXPECT_EQ(route(b.conn), 3) << pcb::routerMessage();
+    EXPECT_NE(connRecord(2), track) << "the track was routed again";
+    for (int32_t id : {b.conn, int32_t(2)}) {
+        std::vector<uint8_t> c = connRecord(id);
+        const int n = getField(c.data(), ConnRec::cornerCount);
+        for (int i = 0; i + 1 < n; ++i)
+            EXPECT_NE(getField(element(c.data(), ConnRec::corners, i), ConnCorner::layer), 0)
+                << "connection " << id << " segment " << i << " is routed";
+        const std::string out = shapelyCheck(dir.path(), id);
+        EXPECT_EQ(out.substr(0, 3), "ok\n") << "connection " << id << ": " << out;
+    }
+}
 
 } // namespace
 } // namespace routetest
