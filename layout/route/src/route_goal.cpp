@@ -1,5 +1,6 @@
 #include "pcb/route/route_goal.h"
 
+#include "pcb/route/block_map.h"
 #include "pcb/route/map_updates.h"
 #include "pcb/route/maze.h"
 #include "pcb/route/maze_marking.h"
@@ -691,6 +692,127 @@ int PrepConn(uint8_t* conn) {
     NetObjectsPrep(urObj(g.objIndex).net);
     ExitListClear();
     return 1;
+}
+
+int PadExitChoose(const uint8_t* conn, int allowed, int excluded) {
+    const int n = connCount(conn);
+    if (n < 2)
+        return 0;
+    readHeader();
+    const int64_t reach = 150 * int64_t(std::max(header().displayResolution, 1));
+    int k = n - 1;
+    for (int i = 1; i < n; ++i) {
+        if (cornerFlags(conn, i) & ConnCornerArcCentre)
+            continue;
+        const int64_t dx = cornerX(conn, i) - cornerX(conn, 0), dy = cornerY(conn, i) - cornerY(conn, 0);
+        if (dx * dx + dy * dy > reach * reach || getField(corner(conn, i), ConnCorner::via)) {
+            k = i;
+            break;
+        }
+    }
+    const int64_t dx = cornerX(conn, k) - cornerX(conn, 0), dy = cornerY(conn, k) - cornerY(conn, 0);
+    int dominant = 0;
+    if (std::abs(dy) > std::abs(dx))
+        dominant = dy > 0 ? kExitN : kExitS;
+    else if (std::abs(dx) > std::abs(dy))
+        dominant = dx > 0 ? kExitE : kExitW;
+    const int open = allowed & ~excluded;
+    if (dominant & open)
+        return dominant;
+    readStrategy();
+    if (getField(strategy().data(), SfRec::diagonal) & 0x1) {
+        const std::pair<bool, int> diagonals[] = {{dx >= 0 && dy >= 0, kExitNE}, {dx <= 0 && dy >= 0, kExitNW},
+                                                  {dx >= 0 && dy <= 0, kExitSE}, {dx <= 0 && dy <= 0, kExitSW}};
+        for (const auto& [in, bit] : diagonals)
+            if (in && (allowed & bit))
+                return bit;
+    }
+    const std::pair<bool, int> straight[] = {{dy > 0, kExitN}, {dy < 0, kExitS}, {dx > 0, kExitE}, {dx < 0, kExitW}};
+    for (const auto& [in, bit] : straight)
+        if (in && (open & bit))
+            return bit;
+    if (dominant & allowed)
+        return dominant;
+    for (const auto& [in, bit] : straight)
+        if (in && (allowed & bit))
+            return bit;
+    return 0;
+}
+
+int PadBlockedSides(int comp, int pad) {
+    uint8_t c[CompRec::size];
+    AltGet(DbKind::Comp, comp, c);
+    const int rotation = ((getField(c, CompRec::rotation) % 21600) + 21600) % 21600;
+    if (rotation % 5400 != 0)
+        return 0xFF;
+    const int q = rotation / 5400;
+    // Side bits by quarter turn: above, left, below, right.
+    static constexpr int kSides[4][4] = {{kExitN, kExitW, kExitS, kExitE},
+                                         {kExitW, kExitS, kExitE, kExitN},
+                                         {kExitS, kExitE, kExitN, kExitW},
+                                         {kExitE, kExitN, kExitW, kExitS}};
+    // Positions in the footprint, before the component's turn.
+    const int footprint = getField(c, CompRec::footprint);
+    const int pads = padCount(comp);
+    if (footprint <= 0 || pad < 1 || pad > pads)
+        return 0xFF;
+    const uint8_t* own = static_cast<const uint8_t*>(SymGetPadPtr(footprint, pad));
+    const int32_t x = getField(own, SymPad::x), y = getField(own, SymPad::y);
+    int64_t nearest = INT64_MAX;
+    int bits = 0;
+    for (int p = 1; p <= pads; ++p) {
+        if (p == pad)
+            continue;
+        const uint8_t* other = static_cast<const uint8_t*>(SymGetPadPtr(footprint, p));
+        const int32_t ox = getField(other, SymPad::x), oy = getField(other, SymPad::y);
+        int side;
+        int64_t d;
+        if (ox == x && oy != y)
+            side = oy > y ? 0 : 2, d = std::abs(int64_t(oy) - y);
+        else if (oy == y && ox != x)
+            side = ox < x ? 1 : 3, d = std::abs(int64_t(ox) - x);
+        else
+            continue;
+        if (d < nearest)
+            nearest = d, bits = kSides[q][side];
+        else if (d == nearest)
+            bits |= kSides[q][side];
+    }
+    if (bits == 0x55)
+        return 0;
+    if (bits & 0xa2)
+        routerFatal(2187667, bits);
+    return bits;
+}
+
+int32_t MapSeekDistance(int32_t x, int32_t y, int layer, int stepCol, int stepRow, int net, int32_t limit) {
+    const MazeGeometry& geo = mazeGeometry();
+    if (geo.grid <= 0)
+        return limit + 1;
+    const int32_t n = limit / geo.grid;
+    if (n < 0)
+        return limit + 1;
+    int col = cellX(x), row = cellY(y);
+    for (int32_t i = 0; i <= n; ++i) {
+        col += stepCol, row += stepRow;
+        ObjList list;
+        BlockCellGet(boardX(col), boardY(row), layer, &list);
+        for (int k = 0; k < list.count; ++k) {
+            const int o = list.index[size_t(k)];
+            if (o <= 1 || o > urObjCount())
+                continue;
+            const UrObj& u = urObj(o);
+            if (u.net == net)
+                break;
+            if (u.kind == ObjPad) {
+                const PadShape p = padShape(u.id, u.aux, layer);
+                return int32_t(std::lround(std::hypot(double(p.x - x), double(p.y - y))));
+            }
+            if (u.kind == ObjObstacle || u.kind == ObjText)
+                return i * geo.grid;
+        }
+    }
+    return limit + 1;
 }
 
 } // namespace pcb

@@ -14,6 +14,7 @@
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/messages.h"
+#include "pcb/preferences.h"
 #include "pcb/router_services.h"
 
 #include "boarddb/conn_rec.h"
@@ -468,9 +469,23 @@ int routeModeCommand(unsigned command) {
     case CmdModeEnd:
         UrClose();
         return 1;
+    case 30046:
+        return 1;
     case 30050:
         UrAfterEdit();
         return 1;
+    case 30954:
+    case 30966:
+    case 30968:
+    case 30470: {
+        // The angle mode of manual routing: exactly one of the four keys is on.
+        Preferences& p = preferences();
+        p.ANYANGLEROUTING = command == 30954;
+        p.DEGREE45ROUTING = command == 30966;
+        p.DEGREE90ROUTING = command == 30968;
+        p.CURVEROUTING = command == 30470;
+        return 1;
+    }
     case 30254:
         if (!switches.routerActive)
             return 0;

@@ -10,10 +10,16 @@
 #include "pcb/route/route_goal.h"
 #include "pcb/route/wave.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
+#include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
 #include <string>
@@ -241,6 +247,65 @@ TEST_F(MazeRules, ViaOfAnyShapeIsMappedByItsRectangle) {
     for (int i = 0; i < list.count; ++i)
         found = found || list.index[size_t(i)] == conn;
     EXPECT_TRUE(found);
+}
+
+// A component of three pads in a row, turned by a quarter turn or not.
+int rowOfThree(int16_t rotation) {
+    std::vector<uint8_t> fp(SymRec::sizeFor(3));
+    setField(fp.data(), SymRec::name, int32_t(NameCreate("ROW3")));
+    setField(fp.data(), SymRec::padCount, int16_t(3));
+    for (int i = 0; i < 3; ++i) {
+        uint8_t* pad = element(fp.data(), SymRec::pads, i);
+        setField(pad, SymPad::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
+        setField(pad, SymPad::x, (i - 1) * 50 * kMil);
+        setField(pad, SymPad::padstack, int16_t(2));
+    }
+    const int32_t footprint = SymCreate();
+    SymPut(footprint, fp.data());
+    uint8_t c[CompRec::size] = {};
+    setField(c, CompRec::name, int32_t(NameCreate(rotation ? "R2" : "R1")));
+    setField(c, CompRec::x, 10 * kGrid);
+    setField(c, CompRec::y, 10 * kGrid);
+    setField(c, CompRec::rotation, rotation);
+    setField(c, CompRec::footprint, int16_t(footprint));
+    const int32_t id = CompCreate();
+    CompPut(id, c);
+    return id;
+}
+
+TEST_F(MazeRules, PadSidesBlockedByThePadsInLineTurnWithTheComponent) {
+    small();
+    const int flat = rowOfThree(0), turned = rowOfThree(5400);
+    EXPECT_EQ(pcb::PadBlockedSides(flat, 2), pcb::kExitW | pcb::kExitE);
+    EXPECT_EQ(pcb::PadBlockedSides(flat, 1), pcb::kExitE) << "the nearest pad in line decides";
+    EXPECT_EQ(pcb::PadBlockedSides(turned, 2), pcb::kExitS | pcb::kExitN);
+}
+
+TEST_F(MazeRules, PadExitFollowsTheConnectionsFirstReach) {
+    small();
+    // A connection whose second and last corner lies straight above the first, within reach.
+    std::vector<uint8_t> c(ConnRec::bufferSize);
+    setField(c.data(), ConnRec::cornerCount, int16_t(2));
+    setField(element(c.data(), ConnRec::corners, 1), ConnCorner::y, 100);
+    struct Case {
+        int allowed, excluded, expected;
+    };
+    const Case cases[] = {
+        {0xFF, 0, pcb::kExitN},
+        {0xFF, pcb::kExitN, pcb::kExitN}, // excluded, but allowed and nothing else fits
+        {pcb::kExitS | pcb::kExitE, 0, 0},
+        {pcb::kExitN | pcb::kExitE, pcb::kExitN, pcb::kExitN},
+    };
+    std::vector<uint8_t> s(SfRec::size);
+    for (int diagonal : {0, 1}) {
+        SfGet(s.data());
+        setField(s.data(), SfRec::diagonal, int16_t(diagonal));
+        SfPut(s.data());
+        for (const Case& k : cases)
+            EXPECT_EQ(pcb::PadExitChoose(c.data(), k.allowed, k.excluded),
+                      diagonal && (k.allowed & pcb::kExitNE) && (k.excluded & pcb::kExitN) ? pcb::kExitNE : k.expected)
+                << "allowed " << k.allowed << " excluded " << k.excluded << " diagonals " << diagonal;
+    }
 }
 
 struct Refusal {

@@ -24,6 +24,19 @@ void NetObjectsPrep(int net);
 // diagonals between them); 0xFF all.
 int PadExits(int comp, int pin, int layer, int* unblocked);
 
+// Compass bits of pad exits: S 0x01, SW 0x02, W 0x04, NW 0x08, N 0x10, NE 0x20, E 0x40, SE 0x80.
+inline constexpr int kExitS = 0x01, kExitSW = 0x02, kExitW = 0x04, kExitNW = 0x08, kExitN = 0x10, kExitNE = 0x20,
+                     kExitE = 0x40, kExitSE = 0x80;
+// The direction in which a connection leaves its first corner, from the allowed directions
+// less the excluded ones when it can; 0 when none is allowed.
+int PadExitChoose(const uint8_t* conn, int allowed, int excluded);
+// The sides of a pad that the footprint's nearest pads in line with it block, turned with the
+// component; 0xFF for a component turned by other than a quarter turn.
+int PadBlockedSides(int comp, int pad);
+// Walking the map from a point in one direction, the distance to the nearest object of
+// another net: a pad's centre distance, an obstacle's or text's steps; limit + 1 when none.
+int32_t MapSeekDistance(int32_t x, int32_t y, int layer, int stepCol, int stepRow, int net, int32_t limit);
+
 struct ViaPairTable {
     uint8_t pad[31][31] = {};
     int16_t net = 0;
