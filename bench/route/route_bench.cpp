@@ -134,6 +134,30 @@ void routeBench(int components, int count) {
             getField(element(r.data(), ConnRec::corners, 0), ConnCorner::layer) == 0)
             unrouted.push_back(id);
     }
+    // The search alone: goal, seeds, wavefront and back-track of each connection.
+    int found = 0;
+    tsn::bench::Stopwatch search;
+    for (int32_t id : unrouted) {
+        if (pcb::UrRouteConnection(id) != 1)
+            continue; // places the window around the connection; the attempt itself is not run
+        pcb::routeChoice(pcb::CmdCancel);
+        pcb::MzGoal& goal = pcb::mzGoal();
+        goal.connId = int16_t(id);
+        goal.objIndex = uint16_t(pcb::UrObjFindConn(id));
+        goal.crn1Index = 0;
+        goal.crn2Index = 1;
+        goal.attemptKind = int32_t(pcb::AttemptKind::Window);
+        if (pcb::startConn() != 1)
+            continue;
+        pcb::WaveReset();
+        pcb::mzSeed();
+        if (pcb::WaveExpand(200000000) == 1 && pcb::PathFind(pcb::workBuffer()) == 1)
+            ++found;
+    }
+    const double searchSeconds = search.seconds();
+    tsn::bench::report("search connections one by one", components, "paths found", found, "");
+    tsn::bench::report("search connections one by one", components, "per connection",
+                       searchSeconds * 1000 / double(std::max<size_t>(unrouted.size(), 1)), "ms");
     int installed = 0;
     tsn::bench::Stopwatch clock;
     for (int32_t id : unrouted) {
