@@ -10,6 +10,7 @@
 #include "pcb/messages.h"
 
 #include "boarddb/components.h"
+#include "boarddb/comp_rec.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/database.h"
 #include "boarddb/footprints.h"
@@ -798,6 +799,67 @@ int LayerPairVia(int fromLayer, int toLayer) {
     if (toLayer < 0 || toLayer > L || toLayer > 30)
         routerFatal(2185042, toLayer);
     return viaPairTable().pad[fromLayer][toLayer];
+}
+
+namespace {
+
+// The preferred via of a layer: the via padstack with the smallest pad on it.
+int preferredVia(int layer) {
+    int best = 0;
+    int32_t size = INT32_MAX;
+    for (int k = 1; k <= viaPadstacks; ++k) {
+        const PadDef d = padDef(k, layer);
+        if (d.shape && d.ext[0] < size)
+            size = d.ext[0], best = k;
+    }
+    return best;
+}
+
+} // namespace
+
+int ConnViasCheck(uint8_t* c, int first, int last) {
+    const int n = getField(c, ConnRec::cornerCount);
+    if (n <= 2)
+        return 1;
+    last = std::min(last, n - 1);
+    first = std::min(first, last - 1);
+    if (last >= n)
+        routerFatal(2185073, 244);
+    if (first < 0 || first > last - 1)
+        routerFatal(2185074, first);
+    auto layerOf = [&](int i) { return int(getField(element(c, ConnRec::corners, i), ConnCorner::layer)); };
+    auto padHas = [](int comp, int pin, int layer) { return padShape(comp, pin, layer).exists; };
+    for (int i = first; i <= last; ++i) {
+        uint8_t* k = element(c, ConnRec::corners, i);
+        const int via = getField(k, ConnCorner::via);
+        const int L = layerOf(i), P = i > 0 ? layerOf(i - 1) : 0;
+        if (i == 0) {
+            const int comp = getField(c, ConnRec::fromComp);
+            if (comp == 0 || (L != 0 && !padHas(comp, getField(c, ConnRec::fromPin), L)))
+                return 0;
+            continue;
+        }
+        if (i == n - 1) {
+            const int comp = getField(c, ConnRec::toComp);
+            if (comp == 0 || (P >= 1 && !padHas(comp, getField(c, ConnRec::toPin), P)))
+                return 0;
+            continue;
+        }
+        if (L == 0 || P == 0)
+            continue;
+        if (L == P) {
+            if (via && via != preferredVia(P) && via != preferredVia(L))
+                setField(k, ConnCorner::via, uint8_t(0));
+            continue;
+        }
+        if (via && padDef(via, P).shape && padDef(via, L).shape)
+            continue;
+        const int pair = LayerPairVia(P, L);
+        if (!pair)
+            return 0;
+        setField(k, ConnCorner::via, uint8_t(pair));
+    }
+    return 1;
 }
 
 } // namespace pcb

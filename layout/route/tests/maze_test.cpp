@@ -308,6 +308,36 @@ TEST_F(MazeRules, PadExitFollowsTheConnectionsFirstReach) {
     }
 }
 
+TEST_F(MazeRules, ViasOfAConnectionAreCheckedAndRepaired) {
+    small();
+    // Pad 1 of component 1 to pad 1 of component 2 over two middle corners.
+    struct Case {
+        const char* what;
+        int layers[3]; // of corners 0..2 (corner 3 ends it)
+        int via;       // at corner 2
+        int result, viaAfter;
+    };
+    const Case cases[] = {
+        {"a layer change gets the layer-pair via", {1, 1, 2}, 0, 1, 1},
+        {"a via on both layers stays", {1, 1, 2}, 2, 1, 2},
+        {"a via without a layer change that is preferred stays", {1, 1, 1}, 1, 1, 1},
+        {"a via without a layer change that is not preferred goes", {1, 1, 1}, 2, 1, 0},
+    };
+    for (const Case& k : cases) {
+        std::vector<uint8_t> c(ConnRec::bufferSize);
+        setField(c.data(), ConnRec::fromComp, int16_t(1));
+        setField(c.data(), ConnRec::fromPin, int16_t(1));
+        setField(c.data(), ConnRec::toComp, int16_t(2));
+        setField(c.data(), ConnRec::toPin, int16_t(1));
+        setField(c.data(), ConnRec::cornerCount, int16_t(4));
+        for (int i = 0; i < 3; ++i)
+            setField(element(c.data(), ConnRec::corners, i), ConnCorner::layer, uint8_t(k.layers[i]));
+        setField(element(c.data(), ConnRec::corners, 2), ConnCorner::via, uint8_t(k.via));
+        EXPECT_EQ(pcb::ConnViasCheck(c.data(), 0, 3), k.result) << k.what;
+        EXPECT_EQ(getField(element(c.data(), ConnRec::corners, 2), ConnCorner::via), k.viaAfter) << k.what;
+    }
+}
+
 struct Refusal {
     const char* what;
     void (*tweak)();
