@@ -1,6 +1,7 @@
 #include "pcb/route/maze_marking.h"
 
 #include "pcb/route/block_map.h"
+#include "pcb/route/clearance.h"
 #include "pcb/route/map_updates.h"
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
@@ -426,6 +427,24 @@ int MapViaBlocks() {
                 };
                 ViaSiteOr(nearest(p.box[0] - grow, g.originX), nearest(p.box[1] - grow, g.originY),
                           nearest(p.box[2] + grow, g.originX), nearest(p.box[3] + grow, g.originY), k, 0x20);
+            }
+            // Pads in line with this one: the squares between them cost the between-pins cost.
+            ObjList near;
+            GatherNear(Seg{p.x, p.y, p.x, p.y}, ClassVia, layer, 0, 1, &near);
+            for (int n = 0; n < near.count; ++n) {
+                const int o = near.index[size_t(n)];
+                if (o <= 1 || o == i || urObj(o).kind != ObjPad)
+                    continue;
+                const PadShape q = padShape(urObj(o).id, urObj(o).aux, layer);
+                if (!q.exists)
+                    continue;
+                if (q.x == p.x && q.y != p.y) {
+                    const int32_t lo = std::max(p.box[0], q.box[0]), hi = std::min(p.box[2], q.box[2]);
+                    CostClassOr(cellX(lo) + 1, cellY(std::min(p.y, q.y)), cellX(hi) - 1, cellY(std::max(p.y, q.y)), layer, 0x20);
+                } else if (q.y == p.y && q.x != p.x) {
+                    const int32_t lo = std::max(p.box[1], q.box[1]), hi = std::min(p.box[3], q.box[3]);
+                    CostClassOr(cellX(std::min(p.x, q.x)), cellY(lo) + 1, cellX(std::max(p.x, q.x)), cellY(hi) - 1, layer, 0x10);
+                }
             }
         }
     }
