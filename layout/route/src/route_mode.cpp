@@ -83,6 +83,11 @@ public:
         WaveReset();
         UrClose();
     }
+    void reinitialiseAfterQuadTree() override {
+        const EngineWindow* w = engine().currentWindow;
+        if (w && w->mode == ModeRoute)
+            guarded([] { return UrAlloc(); }, 0);
+    }
     int32_t classClearance(int layer, int cls) override {
         const auto& l = mazeLayers();
         if (layer < 1 || layer >= int(l.size()))
