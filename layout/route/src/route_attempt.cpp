@@ -737,7 +737,8 @@ int UrObjValidate(int reload) {
         if (!obsTextAdd() || !DisplayListPads() || !DisplayListConns()) {
             sw.mapValid = 0;
             UrObjListReset();
-            refuse(std::string("Loading the routing objects was interrupted"));
+            refuse(AskInterrupt() ? std::string("Loading the routing objects was interrupted")
+                                  : std::string("The routing window holds more objects than the router's list (16380)"));
             return 0;
         }
     }
