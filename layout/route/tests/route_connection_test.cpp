@@ -346,3 +346,46 @@ TEST_F(RouteConnection, RouteThroughAnotherNetsTrackRipsItUpAndRoutesItAgain) {
 
 } // namespace
 } // namespace routetest
+
+namespace routetest {
+namespace {
+
+// Track keep-outs across the whole board, on layer 2 at column 10 and on layer 1 at column 20:
+// the route changes layers between them through a via.
+void wall(uint8_t layer, int column) {
+    std::vector<uint8_t> o(ObsRec::bufferSize);
+    const int32_t id = UnionCreate(DbKind::Obs);
+    DbDefault(DbKind::Obs, o.data(), id);
+    setField(o.data(), ObsRec::obsKind, ObsKindTraceKeepout);
+    setField(o.data(), ObsRec::layer, layer);
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    const int32_t x1 = (column - 1) * kGrid, x2 = (column + 1) * kGrid, y1 = -2 * kGrid, y2 = 32 * kGrid;
+    const int32_t pts[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+    setField(o.data(), ObsRec::cornerCount, int16_t(5));
+    for (int k = 0; k < 5; ++k) {
+        setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0]);
+        setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1]);
+    }
+    UnionPut(DbKind::Obs, id, o.data());
+}
+
+TEST_F(RouteConnection, WallsOnBothLayersArePassedThroughAVia) {
+    TSN_REQUIRE_PYTHON("shapely");
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = 0;
+    const RouteBoard b = start(spec, [] {
+        wall(2, 10);
+        wall(1, 20);
+    });
+    ASSERT_EQ(route(b.conn), 3) << pcb::routerMessage();
+    std::vector<uint8_t> c = connRecord(b.conn);
+    int vias = 0;
+    for (int i = 0; i < getField(c.data(), ConnRec::cornerCount); ++i)
+        vias += getField(element(c.data(), ConnRec::corners, i), ConnCorner::via) == b.via;
+    EXPECT_GE(vias, 1);
+    const std::string out = shapelyCheck(dir.path(), b.conn);
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+}
+
+} // namespace
+} // namespace routetest
