@@ -338,6 +338,47 @@ TEST_F(MazeRules, ViasOfAConnectionAreCheckedAndRepaired) {
     }
 }
 
+// Surface pads of 14 mils radius on layer 1: a pair one grid step apart (a gap of 22 mils, below
+// twice the track-to-pad spacing plus the narrowest net width) and a pair two steps apart.
+void surfacePads() {
+    std::vector<uint8_t> ps(ThruRec::size);
+    setField(ps.data(), ThruRec::name, int32_t(NameCreate("SMD28")));
+    uint8_t* d = element(ps.data(), ThruRec::pads, 1);
+    setBox(d, ThruPad::extents, {14 * kMil, 14 * kMil, 14 * kMil, 14 * kMil});
+    setField(d, ThruPad::shape, ThruShapeRound);
+    const int32_t padstack = ThruCreate();
+    ThruPut(padstack, ps.data());
+    std::vector<uint8_t> fp(SymRec::sizeFor(1));
+    setField(fp.data(), SymRec::name, int32_t(NameCreate("SMD")));
+    setField(fp.data(), SymRec::padCount, int16_t(1));
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::pinName, int32_t(NameCreate("1")));
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::padstack, int16_t(padstack));
+    const int32_t footprint = SymCreate();
+    SymPut(footprint, fp.data());
+    const int at[4][2] = {{10, 10}, {11, 10}, {10, 14}, {12, 14}};
+    for (const auto& p : at) {
+        uint8_t c[CompRec::size] = {};
+        setField(c, CompRec::name, int32_t(NameCreate(("S" + std::to_string(p[0]) + "_" + std::to_string(p[1])).c_str())));
+        setField(c, CompRec::x, p[0] * kGrid);
+        setField(c, CompRec::y, p[1] * kGrid);
+        setField(c, CompRec::footprint, int16_t(footprint));
+        CompPut(CompCreate(), c);
+    }
+}
+
+TEST_F(MazeRules, NarrowGapsBetweenSurfacePadsAreBlocked) {
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    start(spec, surfacePads);
+    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+    auto cell = [](double gx, double gy) {
+        return int(*pcb::mazeCellPtr(pcb::cellX(int32_t(gx * kGrid)), pcb::cellY(int32_t(gy * kGrid)), 1));
+    };
+    EXPECT_EQ(cell(10.5, 10), 0x9E) << "between the pads one step apart";
+    EXPECT_EQ(cell(11, 14), 0) << "between the pads two steps apart";
+    EXPECT_EQ(cell(10.5, 11), 0) << "beside the narrow gap";
+}
+
 struct Refusal {
     const char* what;
     void (*tweak)();
