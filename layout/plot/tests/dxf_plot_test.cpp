@@ -5,12 +5,14 @@
 #include "pcb/plot/dxf_plot.h"
 #include "pcb/plot/plot_commands.h"
 #include "pcb/plot/plot_log.h"
+#include "pcb/plot/pour_plot_services.h"
 
 #include "platform/atomic_file.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/layers.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
 #include "boarddb/record_kinds.h"
@@ -55,6 +57,49 @@ TEST_F(DxfPlotTest, FlowBoardEveryLayerReadsInEzdxfAndCopperLayersEqualTheBoard)
             EXPECT_GT(jsonInt(c.output, "area_expected_micro"), 0) << c.output;
         }
     }
+}
+
+// With the pour engine's services a ground pour is plotted as the copper it fills, far more than
+// the pads it surrounds; the plot stays readable.
+TEST_F(DxfPlotTest, APourIsPlottedWithTheCopperThePourEngineFills) {
+    TSN_REQUIRE_PYTHON("ezdxf", "shapely");
+    tsn::test::TempDir dir("plot-pour-");
+    ASSERT_TRUE(loadFlowBoard(dir.path()));
+    pcb::installPourPlotServices();
+    const int32_t top = LevFind("TOP");
+    pcb::ColourRulesKeeper keep;
+    pcb::plotShowLayers({{top, 0}});
+    const fs::path before = dir / "before.dxf", after = dir / "after.dxf";
+    ASSERT_TRUE(pcb::plotDxf(before.string(), 2));
+    const DxfCheck pads = checkDxf(before, copperJson(top));
+    expectReadable(pads);
+    DbRec h{};
+    DbGet(&h);
+    // A pour over the left part of the board keeps the reading of its strokes short.
+    const int32_t m = mil(100), right = h.minX + (h.maxX - h.minX) / 4;
+    const std::vector<std::pair<int32_t, int32_t>> corners = {{h.minX - m, h.minY - m}, {h.minX - m, h.maxY + m},
+                                                              {right, h.maxY + m}, {right, h.minY - m},
+                                                              {h.minX - m, h.minY - m}};
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    const int32_t id = UnionCreate(DbKind::Obs);
+    DbDefault(DbKind::Obs, o.data(), id);
+    setField(o.data(), ObsRec::obsKind, ObsKindCopperPour);
+    setField(o.data(), ObsRec::layer, uint8_t(top));
+    setField(o.data(), ObsRec::net, int16_t(ObsRec::noNet));
+    setField(o.data(), ObsRec::width, mil(10));
+    setField(o.data(), ObsRec::length48, mil(12));
+    setField(o.data(), ObsRec::fillStyle, uint8_t(4));
+    setField(o.data(), ObsRec::cornerCount, int16_t(corners.size()));
+    for (size_t k = 0; k < corners.size(); ++k) {
+        setField(element(o.data(), ObsRec::corners, int32_t(k)), ObsCorner::x, corners[k].first);
+        setField(element(o.data(), ObsRec::corners, int32_t(k)), ObsCorner::y, corners[k].second);
+    }
+    UnionPut(DbKind::Obs, id, o.data());
+    ASSERT_TRUE(pcb::plotDxf(after.string(), 2));
+    const DxfCheck poured = checkDxf(after, copperJson(top));
+    pcb::setPlotServices(nullptr);
+    expectReadable(poured);
+    EXPECT_GT(jsonInt(poured.output, "area_dxf_micro"), 3 * jsonInt(pads.output, "area_dxf_micro")) << poured.output;
 }
 
 TEST_F(DxfPlotTest, SmallBoardCopperWithTracksViasAndTurnedPadsEqualsItsRecords) {

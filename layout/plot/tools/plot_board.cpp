@@ -7,6 +7,7 @@
 #include "pcb/plot/plot_commands.h"
 #include "pcb/plot/plot_drawing.h"
 #include "pcb/plot/plot_log.h"
+#include "pcb/plot/pour_plot_services.h"
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
@@ -38,6 +39,8 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "plot_board: cannot load %s\n", argv[1]);
         return 1;
     }
+    // Pours and copper areas are plotted with the copper the pour engine fills.
+    pcb::installPourPlotServices();
     pcb::DrillDrawingUpdate();
     DbRec h{};
     DbGet(&h);
