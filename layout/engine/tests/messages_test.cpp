@@ -59,7 +59,9 @@ TEST_F(Messages, EscapeInterruptsOnceWith27ThenWith1UntilReset) {
 
 TEST_F(Messages, TimedStatusWaitsOrStopsAfterEscape) {
     auto& h = pcb::headlessHost();
-    h.tickStep = 100;
+    // A host left with its own clock ends a timed wait too (it never stood still).
+    pcb::HeadlessHost fresh;
+    EXPECT_GT(fresh.tickStep, 0u);
     const uint32_t start = h.now;
     pcb::UStatusBeepTimed(3, "Routing done");
     EXPECT_GE(h.now - start, 3000u);

@@ -84,8 +84,9 @@ public:
     // Boxes answer this for OK/Cancel and Yes/No questions (1 unless changed).
     int answer = 1;
     bool focused = true;
-    // When set, each tickCount call advances the clock by this many milliseconds.
-    uint32_t tickStep = 0;
+    // Each tickCount call advances the clock by this many milliseconds, so that a timed wait
+    // (a status message shown for some seconds) ends after a few polls instead of never.
+    uint32_t tickStep = 100;
     uint32_t now = 0;
 
     std::vector<Box> boxes;
