@@ -72,6 +72,13 @@ void scriptedDialogHost::close(dialog& dlg) {
     dlg.destroyed();
 }
 
+void scriptedDialogHost::pumpMessages() {
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(input_);
+    for (auto& input : waiting)
+        input();
+}
+
 void scriptedDialogHost::moveTo(dialog& dlg, int x, int y) {
     positions_[&dlg] = {x, y};
 }

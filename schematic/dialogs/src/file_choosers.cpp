@@ -1,8 +1,9 @@
 #include "capture/dialogs/file_choosers.h"
 
+#include "capture/dialogs/message_boxes.h"
+
 #include "capture/string_table.h"
 
-#include "platform/message_box.h"
 #include "platform/process.h"
 
 #include <filesystem>
@@ -28,12 +29,7 @@ void registerDialogStrings() {
 }
 
 void showDialogError(int id, const std::string& extra) {
-    platform::MessageBoxRequest request;
-    request.text = std::string(resText(id)) + extra;
-    request.caption = "Brevane";
-    request.icon = platform::MbIcon::Error;
-    request.batchAnswer = platform::MbResult::Ok;
-    platform::messageBox(request);
+    theErrorReporter().showError(id, 0, extra.c_str());
 }
 
 const dialogTemplate edit1Template{

@@ -9,6 +9,7 @@
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
@@ -34,7 +35,16 @@ public:
         dlg.controls().changed = [this](int id) { pushToWidget(id); };
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { commandFrom(dlgid::cancel, 0); });
     }
-    ~legacyWindow() override { dlg_.controls().changed = nullptr; }
+    ~legacyWindow() override {
+        if (!detached_)
+            dlg_.controls().changed = nullptr;
+    }
+    // The dialog lets go of the window (which goes later): it no longer mirrors the store, so
+    // that a new window of the same dialog can.
+    void detach() {
+        dlg_.controls().changed = nullptr;
+        detached_ = true;
+    }
 
     void pushAll() {
         for (const auto& [id, state] : dlg_.controls().all())
@@ -91,6 +101,9 @@ private:
             break;
         case controlKind::group:
             w = new wxStaticBox(this, wid, text, at, size);
+            break;
+        case controlKind::progressBar:
+            w = new wxGauge(this, wid, 100, at, size);
             break;
         case controlKind::listBox: {
             auto* l = new wxListBox(this, wid, at, size, 0, nullptr, c.multiple ? wxLB_EXTENDED : wxLB_SINGLE);
@@ -154,6 +167,9 @@ private:
                 t->SetFocus();
                 t->SelectAll();
             }
+        } else if (auto* g = dynamic_cast<wxGauge*>(w)) {
+            g->SetRange(s->range > 0 ? s->range : 100);
+            g->SetValue(std::min(std::max(s->position, 0), g->GetRange()));
         } else if (auto* c = dynamic_cast<wxCheckBox*>(w)) {
             c->SetValue(s->checked != 0);
         } else if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
@@ -200,6 +216,7 @@ private:
     dialog& dlg_;
     std::map<int, wxWindow*> widgets_;
     bool pushing_ = false;
+    bool detached_ = false;
 };
 
 std::map<const dialog*, legacyWindow*> shownDialogs;
@@ -247,7 +264,9 @@ int wxDialogHost::runModeless(dialog& dlg) {
     auto* window = new legacyWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, dlg);
     shownDialogs[&dlg] = window;
     window->Bind(wxEVT_DESTROY, [&dlg, window](wxWindowDestroyEvent& e) {
-        if (e.GetEventObject() == window) {
+        // A window closed through close() has been let go of already.
+        auto it = shownDialogs.find(&dlg);
+        if (e.GetEventObject() == window && it != shownDialogs.end() && it->second == window) {
             shownDialogs.erase(&dlg);
             dlg.destroyed();
         }
@@ -261,8 +280,30 @@ int wxDialogHost::runModeless(dialog& dlg) {
 }
 
 void wxDialogHost::close(dialog& dlg) {
-    if (legacyWindow* w = shownDialogs.count(&dlg) ? shownDialogs[&dlg] : nullptr)
+    auto it = shownDialogs.find(&dlg);
+    if (it == shownDialogs.end())
+        return;
+    legacyWindow* w = it->second;
+    if (w->IsModal()) {
         w->Destroy();
+        return;
+    }
+    // The window goes at the next idle time; the dialog is done with it now.
+    shownDialogs.erase(it);
+    w->detach();
+    w->Hide();
+    w->Destroy();
+    dlg.destroyed();
+}
+
+void wxDialogHost::setShown(dialog& dlg, bool shown) {
+    if (wxDialog* w = windowOf(dlg))
+        w->Show(shown);
+}
+
+void wxDialogHost::pumpMessages() {
+    if (wxTheApp)
+        wxTheApp->Yield(true);
 }
 
 void wxDialogHost::moveTo(dialog& dlg, int x, int y) {
@@ -286,6 +327,21 @@ void wxDialogHost::titleChanged(dialog& dlg) {
 wxDialog* wxDialogHost::windowOf(const dialog& dlg) {
     auto it = shownDialogs.find(&dlg);
     return it == shownDialogs.end() ? nullptr : it->second;
+}
+
+void wxProgressOwner::enableInput(bool enable) {
+    if (window_)
+        window_->Enable(enable);
+}
+
+void wxProgressOwner::takeFocus() {
+    if (window_)
+        window_->SetFocus();
+}
+
+void wxProgressOwner::repaint() {
+    if (window_)
+        window_->Refresh();
 }
 
 void installWxDialogs() {

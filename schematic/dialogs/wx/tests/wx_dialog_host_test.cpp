@@ -9,6 +9,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -63,6 +65,55 @@ TEST(WxDialogHost, TheOneLineEntryAsAWindow) {
     });
     EXPECT_EQ(cancelled.run(), dlgid::cancel);
     EXPECT_EQ(cancelled.text(), "keep");
+    removeWxDialogs();
+}
+
+// The progress box as a window: its owner is disabled, the bar follows the percentage, and
+// Cancel clicked between two steps reaches the operation at its next step.
+TEST(WxDialogHost, TheProgressBoxAsAWindow) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
+    frame->Show();
+    wxProgressOwner owner(frame);
+    progressBox box("Brevane", &owner);
+    ASSERT_EQ(box.start("Printing", 0, 0, 1), 0);
+    dialog* shown = progressBox::boxDialog();
+    ASSERT_NE(shown, nullptr);
+    wxDialog* window = wxDialogHost::windowOf(*shown);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_FALSE(frame->IsEnabled());
+    EXPECT_EQ(window->GetTitle(), "Brevane");
+    EXPECT_EQ(box.setPercent(40), progress::running);
+    auto* gauge = dynamic_cast<wxGauge*>(window->FindWindow(progress::bar));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->GetValue(), 40);
+    EXPECT_FALSE(window->FindWindow(progress::percentText)->IsShown());
+
+    auto* cancel = dynamic_cast<wxButton*>(window->FindWindow(progress::cancelButton));
+    ASSERT_NE(cancel, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, cancel->GetId());
+    click.SetEventObject(cancel);
+    cancel->GetEventHandler()->AddPendingEvent(click);
+    EXPECT_EQ(box.setPercent(50), progress::cancelled);
+    EXPECT_EQ(progressBox::boxDialog(), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
+
+    // A second box opens where the first one was.
+    int x = 0, y = 0;
+    ASSERT_TRUE(progressBox::position(x, y));
+    ASSERT_EQ(box.start("Again", 10, 0, 0), 0);
+    wxDialog* second = wxDialogHost::windowOf(*progressBox::boxDialog());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetPosition(), wxPoint(x, y));
+    EXPECT_EQ(dynamic_cast<wxStaticText*>(second->FindWindow(progress::percentText))->GetLabel(), "  10%");
+    box.finish();
+    EXPECT_TRUE(frame->IsEnabled());
+    box.release();
+    frame->Destroy();
+    wxYield();
     removeWxDialogs();
 }
 
