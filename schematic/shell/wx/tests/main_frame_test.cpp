@@ -4,6 +4,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
@@ -12,6 +13,10 @@
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -82,19 +87,25 @@ struct frameTest : ::testing::Test {
         wxImage::AddHandler(new wxPNGHandler);
     }
     ~frameTest() override { cfg::GRIDON.value = gridWas; }
+    // The main frame with a copy of the example open; null when it did not open.
+    static CMainFrame* openPreampFrame(CVschedApp& app, const tsn::test::TempDir& dir) {
+        auto* frame = new CMainFrame(app);
+        app.setHost(frame);
+        frame->SetSize(0, 0, 1000, 760);
+        frame->Show();
+        if (!app.InitInstance({copyOfPreampForFrame(dir.path()).string()}))
+            return nullptr;
+        settleWindows();
+        return frame;
+    }
 };
 
 TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     ASSERT_TRUE(session.ok()) << "no display";
     CVschedApp app;
-    auto* frame = new CMainFrame(app);
-    app.setHost(frame);
-    frame->SetSize(0, 0, 1000, 760);
-    frame->Show();
     tsn::test::TempDir dir;
-    const std::string file = copyOfPreampForFrame(dir.path()).string();
-    ASSERT_TRUE(app.InitInstance({file}));
-    settleWindows();
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
     CChildFrame* child = frame->activeChild();
     ASSERT_NE(child, nullptr);
     ASSERT_EQ(child->view().currentPageNumber(), 1);
@@ -183,6 +194,65 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     platform::setMessageBoxSink(oldSink);
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(app.documents().empty());
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The status bar follows the active view: its sheets, its page and its zoom; its buttons and
+// its slider act on the view.
+TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    wxSchedStatusBar& bar = frame->statusBar();
+    auto* sheets = dynamic_cast<wxComboBox*>(bar.widgetOf(statusid::sheetCombo));
+    ASSERT_NE(sheets, nullptr);
+    EXPECT_EQ(sheets->GetCount(), 3u);
+    EXPECT_EQ(sheets->GetSelection(), 0);
+    auto* zoomText = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::zoomPane));
+    ASSERT_NE(zoomText, nullptr);
+    EXPECT_EQ(zoomText->GetLabel(), wxString::Format("%d%%", int(child->drawWindow().env().zoom())));
+
+    auto press = [](wxWindow* w) {
+        ASSERT_NE(w, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, w->GetId());
+        click.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(click);
+    };
+    press(bar.widgetOf(statusid::nextSheet));
+    settleWindows();
+    EXPECT_EQ(child->view().currentPageNumber(), 2);
+    EXPECT_EQ(sheets->GetSelection(), 1);
+    auto* mode = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::modeLabel));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_FALSE(mode->GetLabel().empty()) << "the command's menu text";
+
+    auto* slider = dynamic_cast<wxSlider*>(bar.widgetOf(statusid::zoomSlider));
+    ASSERT_NE(slider, nullptr);
+    slider->SetValue(250);
+    wxCommandEvent moved(wxEVT_SLIDER, slider->GetId());
+    moved.SetEventObject(slider);
+    moved.SetInt(250);
+    slider->GetEventHandler()->ProcessEvent(moved);
+    settleWindows();
+    EXPECT_EQ(child->drawWindow().env().zoom(), 250);
+    EXPECT_EQ(zoomText->GetLabel(), "250%");
+    EXPECT_EQ(slider->GetValue(), 250);
+
+    sheets->SetSelection(2);
+    wxCommandEvent chosen(wxEVT_COMBOBOX, sheets->GetId());
+    chosen.SetEventObject(sheets);
+    chosen.SetInt(2);
+    sheets->GetEventHandler()->ProcessEvent(chosen);
+    settleWindows();
+    EXPECT_EQ(child->view().currentPageNumber(), 3);
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleWindows();
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
 }

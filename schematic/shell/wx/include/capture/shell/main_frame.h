@@ -6,6 +6,7 @@
 
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_view.h"
+#include "capture/shell/status_bar.h"
 
 #include <wx/mdi.h>
 
@@ -15,6 +16,7 @@
 namespace capture {
 
 class wxDrawWindow;
+class wxSchedStatusBar;
 
 // Command numbers of the frame's menus.
 namespace framecmd {
@@ -54,7 +56,7 @@ private:
     bool shown_ = false;
 };
 
-class CMainFrame : public wxMDIParentFrame, public appHost {
+class CMainFrame : public wxMDIParentFrame, public appHost, public statusBarFrame {
 public:
     explicit CMainFrame(CVschedApp& app);
     ~CMainFrame() override;
@@ -64,7 +66,15 @@ public:
     void closeWindows(CVschedDoc& document) override;
     void activateWindow(CVschedDoc& document) override;
 
+    // ---- statusBarFrame ----
+    schView* activeView() override;
+    int activeViewZoomLevel() override;
+    void zoomActiveView(int level) override;
+
     CChildFrame* activeChild();
+    wxSchedStatusBar& statusBar() { return *statusBar_; }
+    // The status bar follows the active view: its pages, its page and its zoom.
+    void updateStatusBar();
     // The menu text of a command shown as the mode on the status line.
     void showCommandMode(int id);
     // Closes a window the user closed: the document with its last window (after the save
@@ -81,7 +91,10 @@ private:
     void onClose(wxCloseEvent& event);
     wxMenuBar* buildMenus();
 
+    void onStatusCommand(int id);
+
     CVschedApp* app_;
+    wxSchedStatusBar* statusBar_ = nullptr;
     bool exiting_ = false;
 };
 
