@@ -1,5 +1,6 @@
 #include "capture/dialogs/wx_dialog_host.h"
 
+#include "capture/dialogs/app_env.h"
 #include "capture/dialogs/file_choosers.h"
 
 #include <wx/app.h>
@@ -34,6 +35,16 @@ public:
             makeControl(c);
         dlg.controls().changed = [this](int id) { pushToWidget(id); };
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { commandFrom(dlgid::cancel, 0); });
+        // Keys of the dialog's loop pass the program's key filter first (F1: the dialog's help).
+        Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+            if (keyFilter filter = currentKeyFilter(); filter && event.GetKeyCode() == WXK_F1)
+                filter(uimsg::filterDialog, uiMessage{uimsg::keyDown, uimsg::keyF1, 0});
+            event.Skip();
+        });
+    }
+    // Asks for the dialog's help (the help request posted to the active window).
+    void postHelpRequest() {
+        CallAfter([this] { commandFrom(dlgid::help, 0); });
     }
     ~legacyWindow() override {
         if (!detached_)
@@ -344,14 +355,28 @@ void wxProgressOwner::repaint() {
         window_->Refresh();
 }
 
+// The help request goes to the legacy dialog that is active (or holds the focus).
+void postToActiveDialog(const uiMessage& message) {
+    if (message.message != uimsg::helpRequest)
+        return;
+    wxWindow* focus = wxWindow::FindFocus();
+    for (auto& [dlg, window] : shownDialogs)
+        if (window->IsActive() || (focus && (focus == window || window->IsDescendant(focus)))) {
+            window->postHelpRequest();
+            return;
+        }
+}
+
 void installWxDialogs() {
     hostBefore = setDialogHost(&theWxHost);
+    setActiveWindowPoster(postToActiveDialog);
     setFileChooser(chooseWithToolkit);
 }
 
 void removeWxDialogs() {
     setDialogHost(hostBefore);
     setFileChooser(nullptr);
+    setActiveWindowPoster(nullptr);
 }
 
 } // namespace capture

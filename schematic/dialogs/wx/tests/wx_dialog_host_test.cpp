@@ -1,6 +1,7 @@
 // The legacy dialogs as windows under Xvfb: the widgets show what the dialog put in its store,
 // typed text and a pressed button reach the dialog, and the dialog ends with the button's
 // result.
+#include "capture/dialogs/app_env.h"
 #include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/wx_dialog_host.h"
 
@@ -56,6 +57,31 @@ TEST(WxDialogHost, TheOneLineEntryAsAWindow) {
     EXPECT_TRUE(looked);
     EXPECT_EQ(edit.text(), "U7");
     EXPECT_GT(mgrEdit1::position.x, -30000) << "the position is remembered";
+
+    // F1 in the dialog passes the key filter, which asks the active dialog for its help.
+    appEnv env;
+    std::vector<int> topics;
+    setHelpViewer([&](int topic) { topics.push_back(topic); });
+    mgrEdit1 helped("Name:", "Help me", "", 20, 0);
+    helped.helpTopic = 77;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(helped);
+        ASSERT_NE(window, nullptr);
+        window->Raise();
+        window->SetFocus();
+        wxKeyEvent f1(wxEVT_CHAR_HOOK);
+        f1.m_keyCode = WXK_F1;
+        f1.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(f1);
+        for (int i = 0; i < 50 && topics.empty(); ++i) {
+            wxMilliSleep(10);
+            wxYield();
+        }
+        window->Close();
+    });
+    helped.run();
+    EXPECT_EQ(topics, std::vector<int>{77});
+    setHelpViewer(nullptr);
 
     mgrEdit1 cancelled("Name:", nullptr, "keep", 20, 0);
     wxTheApp->CallAfter([&] {

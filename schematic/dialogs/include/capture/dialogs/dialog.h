@@ -72,6 +72,7 @@ private:
 };
 
 class dialog;
+struct uiMessage;
 
 // Who shows dialogs: a toolkit host, or the headless one for batch runs and tests.
 class dialogHost {
@@ -89,6 +90,8 @@ public:
     virtual void titleChanged(dialog&) {}
     // Takes a modeless dialog's window out of sight and back, leaving it in place.
     virtual void setShown(dialog&, bool) {}
+    // Offers a message to a modeless dialog's keyboard handling; true when it took it.
+    virtual bool offerMessage(dialog&, const uiMessage&) { return false; }
     // Handles the user's input waiting now (a long operation calls it between its steps).
     virtual void pumpMessages() {}
 };
@@ -106,6 +109,11 @@ public:
     bool getPosition(dialog& dlg, int& x, int& y) override;
     // Runs the input queued by queueInput, in order.
     void pumpMessages() override;
+    bool offerMessage(dialog& dlg, const uiMessage& message) override {
+        return acceptMessage && acceptMessage(dlg, message);
+    }
+    // Which offered messages the scripted dialogs take (none without it).
+    std::function<bool(dialog&, const uiMessage&)> acceptMessage;
     // Input that waits until the next pumpMessages (a button pressed during a long operation).
     void queueInput(std::function<void()> input) { input_.push_back(std::move(input)); }
     // The titles of the dialogs run, in order.
