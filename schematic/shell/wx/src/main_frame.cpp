@@ -7,6 +7,8 @@
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
+#include "platform/registry.h"
+
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/weakref.h>
@@ -415,11 +417,44 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     showCommandMode(command);
 }
 
+void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowCommand) {
+    placementProfile_ = profile;
+    const auto remember = [this] {
+        if (!IsMaximized() && !IsIconized()) {
+            const wxRect r = GetRect();
+            normalRect_ = {r.x, r.y, r.x + r.width, r.y + r.height};
+        }
+    };
+    Bind(wxEVT_SIZE, [remember](wxSizeEvent& e) {
+        remember();
+        e.Skip();
+    });
+    Bind(wxEVT_MOVE, [remember](wxMoveEvent& e) {
+        remember();
+        e.Skip();
+    });
+    remember();
+    if (!profile)
+        return;
+    const framePlacement placement = restoreFramePlacement(*profile, requestedShowCommand);
+    if (placement.rect) {
+        const frameRect& r = *placement.rect;
+        SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        normalRect_ = r;
+    }
+    if (placement.showCommand == showcmd::maximised)
+        Maximize(true);
+    else if (placement.showCommand == showcmd::minimised)
+        Iconize(true);
+}
+
 void CMainFrame::onClose(wxCloseEvent& event) {
     if (event.CanVeto() && !app_->closeAllDocuments()) {
         event.Veto();
         return;
     }
+    if (placementProfile_)
+        saveFramePlacement(*placementProfile_, normalRect_, IsMaximized() ? showcmd::maximised : showcmd::normal);
     exiting_ = true;
     event.Skip();
 }

@@ -1,8 +1,10 @@
 #include "capture/shell/wx_app.h"
 
+#include "capture/shell/core_startup.h"
 #include "capture/shell/main_frame.h"
 
 #include "platform/message_box.h"
+#include "platform/registry.h"
 #include "platform/ui/toolkit.h"
 
 #include <wx/app.h>
@@ -23,6 +25,7 @@ public:
         for (int i = 1; i < argc; ++i)
             args.push_back(argv[i].utf8_string());
         frame_ = new CMainFrame(app_);
+        frame_->usePlacement(&profile_, showcmd::normal);
         app_.setHost(frame_);
         SetTopWindow(frame_);
         frame_->Show();
@@ -41,6 +44,7 @@ public:
 
 private:
     CVschedApp app_;
+    platform::Registry profile_{"NimbCapture", programVersionText};
     CMainFrame* frame_ = nullptr;
 };
 

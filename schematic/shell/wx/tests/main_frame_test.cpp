@@ -8,6 +8,7 @@
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
+#include "platform/registry.h"
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
@@ -255,6 +256,42 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     settleWindows();
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The frame opens where it was closed.
+TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    tsn::test::TempDir dir;
+    const std::string oldHome = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    platform::Registry profile("NimbCapture", "placement-test");
+    ::setenv("XDG_CONFIG_HOME", oldHome.c_str(), 1);
+    const auto closeFrame = [](CMainFrame* frame) {
+        frame->Close();
+        settleWindows(5);
+    };
+    {
+        CVschedApp app;
+        auto* frame = new CMainFrame(app);
+        frame->usePlacement(&profile, showcmd::normal);
+        frame->SetSize(40, 30, 700, 500);
+        frame->Show();
+        settleWindows(5);
+        closeFrame(frame);
+    }
+    EXPECT_EQ(profile.readInt("Window Position", "WinPosRight"), 740);
+    EXPECT_EQ(profile.readInt("Window Position", "ShowCmd"), showcmd::normal);
+    {
+        CVschedApp app;
+        auto* frame = new CMainFrame(app);
+        frame->usePlacement(&profile, showcmd::normal);
+        frame->Show();
+        settleWindows(5);
+        EXPECT_EQ(frame->GetSize(), wxSize(700, 500));
+        // (Maximising needs a window manager, which Xvfb has not: the saved "ShowCmd" is
+        // tested without the toolkit.)
+        closeFrame(frame);
+    }
 }
 
 } // namespace

@@ -4,6 +4,7 @@
 // left empty), a status line, and one child frame per document window; a child frame holds
 // the drawing window that shows its view's page.
 
+#include "capture/shell/frame_placement.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/status_bar.h"
@@ -83,6 +84,9 @@ public:
     // Renumbers the titles of a document's windows.
     void updateFrameCounts(CVschedDoc& document);
     std::vector<CChildFrame*> windowsOf(CVschedDoc& document);
+    // Opens the frame where it was closed last time (the profile's "Window Position"), and
+    // keeps its placement there when it closes. Without a call nothing is read or written.
+    void usePlacement(platform::Registry* profile, int requestedShowCommand);
     // Set once the user (or a close command) asked the program to end.
     bool exiting() const { return exiting_; }
 
@@ -95,6 +99,8 @@ private:
 
     CVschedApp* app_;
     wxSchedStatusBar* statusBar_ = nullptr;
+    platform::Registry* placementProfile_ = nullptr;
+    frameRect normalRect_;
     bool exiting_ = false;
 };
 
