@@ -6,8 +6,10 @@
 #include "capture/dialogs/dialog.h"
 #include "capture/dialogs/progress_box.h"
 
+#include <wx/weakref.h>
+#include <wx/window.h>
+
 class wxDialog;
-class wxWindow;
 
 namespace capture {
 
@@ -26,7 +28,7 @@ public:
     static wxDialog* windowOf(const dialog& dlg);
 };
 
-// A window as the owner a progress box disables.
+// A window as the owner a progress box disables (nothing once the window is gone).
 class wxProgressOwner : public progressOwner {
 public:
     explicit wxProgressOwner(wxWindow* window) : window_(window) {}
@@ -35,7 +37,7 @@ public:
     void repaint() override;
 
 private:
-    wxWindow* window_;
+    wxWeakRef<wxWindow> window_;
 };
 
 // Installs the toolkit host for dialogs and file choosers; answers nothing.
