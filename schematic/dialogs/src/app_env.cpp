@@ -1,7 +1,7 @@
 #include "capture/dialogs/app_env.h"
 
 #include "capture/dialogs/dialog.h"
-#include "capture/dialogs/message_boxes.h"
+#include "capture/error_reporter.h"
 #include "capture/string_table.h"
 
 #include <algorithm>
@@ -89,7 +89,7 @@ void appEnv::notifyTreeObservers() {
 eventMgr::eventMgr() : slots_(slotCount, nullptr) {
     addResStrings(appEnvStrings);
     if (++eventMgrCount > 1)
-        theErrorReporter().showError(52, 0, nullptr);
+        errorReporter::showError(52, 0, nullptr);
 }
 
 eventMgr::~eventMgr() {

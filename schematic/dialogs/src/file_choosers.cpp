@@ -1,6 +1,6 @@
 #include "capture/dialogs/file_choosers.h"
 
-#include "capture/dialogs/message_boxes.h"
+#include "capture/error_reporter.h"
 
 #include "capture/string_table.h"
 
@@ -31,7 +31,7 @@ void registerDialogStrings() {
 }
 
 void showDialogError(int id, const std::string& extra) {
-    theErrorReporter().showError(id, 0, extra.c_str());
+    errorReporter::showError(id, 0, extra.c_str());
 }
 
 const dialogTemplate edit1Template{

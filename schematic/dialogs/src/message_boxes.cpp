@@ -20,9 +20,6 @@ boxSoundPlayer& soundPlayer() {
     return player;
 }
 
-errorReporter builtInReporter;
-errorReporter* installedReporter = nullptr;
-
 // The 0-based default button: flag 2 the second, 3 the third (where there is one).
 int defaultButtonOf(int defaultFlag, int buttons) {
     const auto flag = static_cast<uint16_t>(defaultFlag);
@@ -140,16 +137,8 @@ int askYesNoText(const std::string& text, int captionId, int defaultFlag) {
     return askYesNo(captionOf(captionId), text, defaultFlag);
 }
 
-int askYesNoCancelText(const std::string& text, int captionId, int defaultFlag) {
-    return askYesNoCancel(captionOf(captionId), text, defaultFlag);
-}
-
 int showInfoIds(int textId, int captionId) {
     return showInfo(captionOf(captionId), resText(textId));
-}
-
-int showInfoText(const std::string& text, int captionId) {
-    return showInfo(captionOf(captionId), text);
 }
 
 int showInfoIdPair(int textId1, int textId2, int captionId) {
@@ -158,25 +147,6 @@ int showInfoIdPair(int textId1, int textId2, int captionId) {
 
 int showWarningId(int textId) {
     return showWarning(resText(textId));
-}
-
-void errorReporter::showError(int messageId, int, const char* extra) const {
-    if (mute)
-        return;
-    std::string text = resText(messageId);
-    if (extra)
-        text += extra;
-    showBox({}, text, platform::MbButtons::Ok, platform::MbIcon::Warning, 0, nullptr);
-}
-
-errorReporter& theErrorReporter() {
-    return installedReporter ? *installedReporter : builtInReporter;
-}
-
-errorReporter* setErrorReporter(errorReporter* reporter) {
-    errorReporter* old = installedReporter;
-    installedReporter = reporter;
-    return old;
 }
 
 } // namespace capture

@@ -5,6 +5,7 @@
 
 #include "capture/dialogs/dialog.h"
 #include "capture/dialogs/file_choosers.h"
+#include "capture/error_reporter.h"
 
 #include "platform/message_box.h"
 
@@ -154,6 +155,12 @@ TEST(RunProgramLine, EachFailureGetsItsMessage) {
         EXPECT_EQ(runProgramLine({r.program, "--flag", "arg with blanks"}), 0) << r.program;
         EXPECT_EQ(boxes.texts, std::vector<std::string>{r.box}) << "the program's name only, no arguments";
     }
+    // A batch operation mutes the reporter: the failure is answered, nothing is shown.
+    const bool was = errorReporter::setMuted(true);
+    boxes.texts.clear();
+    EXPECT_EQ(runProgramLine({"no-such-program-here"}), 0);
+    EXPECT_TRUE(boxes.texts.empty());
+    errorReporter::setMuted(was);
 }
 
 } // namespace

@@ -1,6 +1,5 @@
 // The message boxes: the platform's answers become the program's numbers, the default button
-// and sound of each box, captions from the string table or the program name, and the error
-// reporter's text and mute flag.
+// and sound of each box, and captions from the string table or the program name.
 #include "capture/dialogs/message_boxes.h"
 
 #include "capture/string_table.h"
@@ -33,8 +32,7 @@ struct boxScope {
     }
 };
 
-const resString boxTestStrings[] = {{91001, "First part."}, {91002, "Second part."}, {91003, "Title"},
-                                    {414, "Can't find file: "}};
+const resString boxTestStrings[] = {{91001, "First part."}, {91002, "Second part."}, {91003, "Title"}};
 
 TEST(MessageBoxes, AnswersButtonsAndDefaults) {
     boxScope scope;
@@ -84,24 +82,6 @@ TEST(MessageBoxes, CaptionsAndStringTableTexts) {
     EXPECT_EQ(scope.boxes.back().caption, "") << "the toolkit's default caption";
     EXPECT_EQ(scope.sounds, (std::vector<boxSound>{boxSound::information, boxSound::question, boxSound::exclamation}));
     setBoxProgramName(before);
-}
-
-TEST(MessageBoxes, ErrorReporterTextAndMute) {
-    addResStrings(boxTestStrings);
-    boxScope scope;
-    errorReporter reporter;
-    errorReporter* old = setErrorReporter(&reporter);
-    theErrorReporter().showError(414, 0, "tool.exe");
-    ASSERT_EQ(scope.boxes.size(), 1u);
-    EXPECT_EQ(scope.boxes[0].text, "Can't find file: tool.exe");
-    EXPECT_EQ(scope.boxes[0].caption, "");
-    EXPECT_EQ(scope.boxes[0].icon, platform::MbIcon::Warning);
-    EXPECT_TRUE(scope.sounds.empty()) << "the error box plays no sound";
-    reporter.mute = 1;
-    theErrorReporter().showError(414, 0, nullptr);
-    EXPECT_EQ(scope.boxes.size(), 1u);
-    EXPECT_EQ(reporter.mute, 1);
-    setErrorReporter(old);
 }
 
 } // namespace

@@ -20,7 +20,6 @@ namespace {
 std::string theIniPath;
 std::string theIniSwitch;
 std::unique_ptr<shell::logErrHandler> theErrorHandler;
-errorReporter theDialogReporter;
 std::unique_ptr<appEnv> theAppEnv;
 std::unique_ptr<eventMgr> theEventMgr;
 std::unique_ptr<progressBox> theProgressBox;
@@ -83,10 +82,9 @@ int coreStartup(const std::string& iniFromCommandLine) {
     }
     cfgRegistry::global().load(platform::toStoredPath(theIniPath).c_str(), programName);
     theErrorHandler = std::make_unique<shell::logErrHandler>(programName, 0);
-    // The dialogs' shared services: the program name on the boxes, the error reporter, the
-    // application environment, the event manager and the one progress box.
+    // The dialogs' shared services: the program name on the boxes, the application
+    // environment, the event manager and the one progress box.
     setBoxProgramName(programName);
-    setErrorReporter(&theDialogReporter);
     theEventMgr.reset();
     theAppEnv.reset();
     theAppEnv = std::make_unique<appEnv>();
@@ -109,7 +107,6 @@ int coreShutdown() {
     setEventMgr(nullptr);
     theEventMgr.reset();
     theAppEnv.reset();
-    setErrorReporter(nullptr);
     return 1;
 }
 

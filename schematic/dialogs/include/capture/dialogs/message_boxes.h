@@ -2,7 +2,8 @@
 // The program's message boxes: fixed button sets with their icon, default button and sound,
 // answering 1 OK, 2 Cancel, 701 Yes and 702 No (callers compare these numbers). The boxes go
 // through platform::messageBox, so the toolkit shows them and a scripted or batch sink answers
-// them without a display. The process-wide error reporter shows a message by its number.
+// them without a display. Errors by message number go through errorReporter
+// (capture/error_reporter.h), which also has showInfoText and askYesNoCancelText for C texts.
 
 #include <functional>
 #include <string>
@@ -46,25 +47,9 @@ int askYesNoCancelIds(int textId, int captionId, int defaultFlag = 0);
 int askOkCancelText(const std::string& text, int captionId, int defaultFlag = 0);
 int warnOkCancelText(const std::string& text, int captionId, int defaultFlag = 0);
 int askYesNoText(const std::string& text, int captionId, int defaultFlag = 0);
-int askYesNoCancelText(const std::string& text, int captionId, int defaultFlag = 0);
 int showInfoIds(int textId, int captionId);
-int showInfoText(const std::string& text, int captionId);
 // The text of the first id directly followed by that of the second.
 int showInfoIdPair(int textId1, int textId2, int captionId);
 int showWarningId(int textId);
-
-// Shows errors by message number. While mute is non-zero nothing is shown; a batch operation
-// sets it and restores the previous value afterwards.
-class errorReporter {
-public:
-    int mute = 0;
-    // The message's text directly followed by the extra text, in a box with the toolkit's
-    // default caption and the exclamation icon; no sound.
-    void showError(int messageId, int unused, const char* extra) const;
-};
-
-// The program's reporter (one built in until start-up installs its own).
-errorReporter& theErrorReporter();
-errorReporter* setErrorReporter(errorReporter* reporter);
 
 } // namespace capture
