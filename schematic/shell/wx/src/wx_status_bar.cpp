@@ -92,7 +92,7 @@ void wxSchedStatusBar::built() {
             }
             case statusKind::combo: {
                 auto* c = new wxComboBox(this, wxID_ANY, wxEmptyString, wxDefaultPosition,
-                                         wxSize(e.width > 0 ? e.width : 110, -1), 0, nullptr, wxCB_READONLY);
+                                         wxSize(e.width > 0 ? e.width : 100, -1), 0, nullptr, wxCB_READONLY);
                 for (const statusEntry& entry : e.entries)
                     c->Append(wxString::FromUTF8(entry.text));
                 c->Bind(wxEVT_COMBOBOX_DROPDOWN, [this, id = e.id](wxCommandEvent&) { model_.listDropped(id, true); });
@@ -122,7 +122,7 @@ void wxSchedStatusBar::built() {
                 w = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(2, 16), wxLI_VERTICAL);
                 break;
             }
-            row_->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
+            row_->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, e.kind == statusKind::separator ? 3 : 1);
             if (e.id != 0)
                 widgets_[e.id] = w;
             if (&e == &model_.groups()[1].elements[0])
