@@ -2,6 +2,7 @@
 
 #include "capture/schematic.h"
 #include "capture/cfg_items.h"
+#include "capture/cfg_keys.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/wx_status_bar.h"
@@ -269,6 +270,9 @@ void CMainFrame::updateStatusBar() {
     bar.fillPageList();
     bar.selectPage(activeView());
     bar.showZoomLevel();
+    // The wire settings show the configuration; snapping has no setting of the bar's yet.
+    bar.selectStretchMode(cfg::rubberband.value ? 1 : 0, 1);
+    bar.selectAngleMode(cfg::orthogonal.value ? 1 : 0, 1);
 }
 
 void CMainFrame::onStatusCommand(int id) {
@@ -290,6 +294,12 @@ void CMainFrame::onStatusCommand(int id) {
     case statusid::nextSheet:
         command = viewcmd::nextPage;
         break;
+    case statusid::stretchCombo:
+        cfg::rubberband.setAndFlipModified(statusBar_->model().chosenStretchMode());
+        return;
+    case statusid::angleCombo:
+        cfg::orthogonal.setAndFlipModified(statusBar_->model().chosenAngleMode());
+        return;
     case statusid::sheetCombo:
         if (child && statusBar_->model().chosenPage() > 0) {
             child->view().showPage(statusBar_->model().chosenPage());

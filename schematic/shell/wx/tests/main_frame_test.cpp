@@ -244,13 +244,25 @@ TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
     EXPECT_EQ(zoomText->GetLabel(), "250%");
     EXPECT_EQ(slider->GetValue(), 250);
 
-    sheets->SetSelection(2);
-    wxCommandEvent chosen(wxEVT_COMBOBOX, sheets->GetId());
-    chosen.SetEventObject(sheets);
-    chosen.SetInt(2);
-    sheets->GetEventHandler()->ProcessEvent(chosen);
+    const auto choose = [](wxComboBox* list, int index) {
+        list->SetSelection(index);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(index);
+        list->GetEventHandler()->ProcessEvent(chosen);
+    };
+    choose(sheets, 2);
     settleWindows();
     EXPECT_EQ(child->view().currentPageNumber(), 3);
+
+    // The wire settings show the configuration and set it.
+    auto* stretch = dynamic_cast<wxComboBox*>(bar.widgetOf(statusid::stretchCombo));
+    ASSERT_NE(stretch, nullptr);
+    const int64_t rubberbandWas = cfg::rubberband.value;
+    EXPECT_EQ(stretch->GetSelection(), cfg::rubberband.value ? 0 : 1);
+    choose(stretch, cfg::rubberband.value ? 1 : 0);
+    EXPECT_NE(cfg::rubberband.value, rubberbandWas);
+    cfg::rubberband.setAndFlipModified(static_cast<int>(rubberbandWas));
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settleWindows();
