@@ -1,5 +1,7 @@
 #include "capture/dialogs/dialog.h"
 
+#include "capture/dialogs/app_env.h"
+
 #include <algorithm>
 #include <cerrno>
 #include <cstdlib>
@@ -72,6 +74,13 @@ void scriptedDialogHost::close(dialog& dlg) {
     dlg.destroyed();
 }
 
+void scriptedDialogHost::pumpMessages() {
+    std::vector<std::function<void()>> waiting;
+    waiting.swap(input_);
+    for (auto& input : waiting)
+        input();
+}
+
 void scriptedDialogHost::moveTo(dialog& dlg, int x, int y) {
     positions_[&dlg] = {x, y};
 }
@@ -128,6 +137,8 @@ void unregisterDialogWindow(dialog* dlg) {
 // ---- dialog ----
 
 dialog::~dialog() {
+    if (eventMgr* events = currentEventMgr())
+        events->removeModeless(this);
     unregisterDialogWindow(this);
 }
 
@@ -140,7 +151,13 @@ int dialog::show() {
     }
     ended_ = false;
     if (modeless) {
+        // The event manager's slot routes keys to the dialog from its creation to its end.
+        if (eventMgr* events = currentEventMgr())
+            events->addModeless(this);
         window = currentDialogHost().runModeless(*this);
+        if (window == 0)
+            if (eventMgr* events = currentEventMgr())
+                events->removeModeless(this);
         result = window;
     } else {
         currentDialogHost().runModal(*this);
@@ -233,6 +250,9 @@ int dialog::onCommand(int id, int) {
 }
 
 void dialog::destroyed() {
+    if (modeless)
+        if (eventMgr* events = currentEventMgr())
+            events->removeModeless(this);
     unregisterDialogWindow(this);
     window = 0;
     onDestroy();

@@ -1,8 +1,9 @@
 #include "capture/dialogs/file_choosers.h"
 
+#include "capture/error_reporter.h"
+
 #include "capture/string_table.h"
 
-#include "platform/message_box.h"
 #include "platform/process.h"
 
 #include <filesystem>
@@ -19,6 +20,8 @@ const resString dialogStrings[] = {
     {filemsg::allFilesFilter, "All Files (*.*)|*|"},
     {filemsg::saveAsTitle, "Save As"},
     {414, "Can't find file: "},
+    {415, "Path not found"},
+    {417, "Invalid .EXE file format for file: "},
     {418, "Can't run file: "},
 };
 
@@ -28,12 +31,7 @@ void registerDialogStrings() {
 }
 
 void showDialogError(int id, const std::string& extra) {
-    platform::MessageBoxRequest request;
-    request.text = std::string(resText(id)) + extra;
-    request.caption = "Brevane";
-    request.icon = platform::MbIcon::Error;
-    request.batchAnswer = platform::MbResult::Ok;
-    platform::messageBox(request);
+    errorReporter::showError(id, 0, extra.c_str());
 }
 
 const dialogTemplate edit1Template{
@@ -207,9 +205,24 @@ int runProgramLine(const std::vector<std::string>& argv) {
     const platform::ProcessResult r = platform::runProcess(argv, platform::ProcessOptions{{}, false});
     if (r.started)
         return 1;
+    // Why it did not start, in the terms of the messages: a program named without a folder
+    // was not found on the search path; one with a folder is missing (or its folder is), is
+    // not a program at all, or is one that cannot be run.
+    namespace fs = std::filesystem;
     std::error_code ec;
-    const bool exists = argv[0].find('/') == std::string::npos || std::filesystem::exists(argv[0], ec);
-    showDialogError(exists && argv[0].find('/') != std::string::npos ? 418 : 414, argv[0]);
+    const fs::path program = argv[0];
+    if (argv[0].find('/') == std::string::npos) {
+        showDialogError(414, argv[0]);
+    } else if (program.has_parent_path() && !fs::is_directory(program.parent_path(), ec)) {
+        showDialogError(415, "");
+    } else if (!fs::exists(program, ec)) {
+        showDialogError(414, argv[0]);
+    } else if (fs::is_regular_file(program, ec) &&
+               (fs::status(program, ec).permissions() & fs::perms::owner_exec) != fs::perms::none) {
+        showDialogError(417, argv[0]);
+    } else {
+        showDialogError(418, argv[0]);
+    }
     return 0;
 }
 

@@ -1,5 +1,9 @@
 #include "capture/shell/core_startup.h"
 
+#include "capture/dialogs/app_env.h"
+#include "capture/dialogs/message_boxes.h"
+#include "capture/dialogs/progress_box.h"
+
 #include "capture/cfg_registry.h"
 #include "capture/ini_path.h"
 #include "capture/netlist_docs/alias_name_maps.h"
@@ -16,6 +20,9 @@ namespace {
 std::string theIniPath;
 std::string theIniSwitch;
 std::unique_ptr<shell::logErrHandler> theErrorHandler;
+std::unique_ptr<appEnv> theAppEnv;
+std::unique_ptr<eventMgr> theEventMgr;
+std::unique_ptr<progressBox> theProgressBox;
 
 void warnIni(const std::string& text) {
     platform::MessageBoxRequest request;
@@ -51,6 +58,10 @@ shell::logErrHandler* errorHandler() {
     return theErrorHandler.get();
 }
 
+progressBox* coreProgressBox() {
+    return theProgressBox.get();
+}
+
 int coreStartup(const std::string& iniFromCommandLine) {
     theIniSwitch.clear();
     std::string defaultPath;
@@ -71,6 +82,15 @@ int coreStartup(const std::string& iniFromCommandLine) {
     }
     cfgRegistry::global().load(platform::toStoredPath(theIniPath).c_str(), programName);
     theErrorHandler = std::make_unique<shell::logErrHandler>(programName, 0);
+    // The dialogs' shared services: the program name on the boxes, the application
+    // environment, the event manager and the one progress box.
+    setBoxProgramName(programName);
+    theEventMgr.reset();
+    theAppEnv.reset();
+    theAppEnv = std::make_unique<appEnv>();
+    theEventMgr = std::make_unique<eventMgr>();
+    setEventMgr(theEventMgr.get());
+    theProgressBox = std::make_unique<progressBox>(programName, nullptr);
     // Simulator names of a design come from the alias file the netlister leaves beside it.
     installAliasNameMaps();
     return 1;
@@ -81,6 +101,12 @@ int coreShutdown() {
         theErrorHandler->presenter.show("Some settings could not be written to " + theIniPath + ".", programName,
                                         true);
     theErrorHandler.reset();
+    if (theProgressBox)
+        theProgressBox->release();
+    theProgressBox.reset();
+    setEventMgr(nullptr);
+    theEventMgr.reset();
+    theAppEnv.reset();
     return 1;
 }
 

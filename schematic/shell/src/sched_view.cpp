@@ -171,6 +171,19 @@ void schView::zoomOut(const zpoint* centre) {
     afterChange();
 }
 
+void schView::zoomTo(int32_t level) {
+    if (!env_ || level <= 0 || level == env_->zoom())
+        return;
+    pushView();
+    for (const int32_t step : zoomStepsBetween(env_->zoom(), level))
+        env_->setZoom(step, &viewCentre_);
+    afterChange();
+}
+
+int32_t schView::zoomLevel() const {
+    return env_ ? env_->zoom() : 100;
+}
+
 bool schView::zoomPrevious() {
     const bool done = popView();
     if (done)

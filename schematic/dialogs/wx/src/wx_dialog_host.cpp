@@ -1,5 +1,6 @@
 #include "capture/dialogs/wx_dialog_host.h"
 
+#include "capture/dialogs/app_env.h"
 #include "capture/dialogs/file_choosers.h"
 
 #include <wx/app.h>
@@ -9,6 +10,7 @@
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
+#include <wx/gauge.h>
 #include <wx/listbox.h>
 #include <wx/radiobut.h>
 #include <wx/statbox.h>
@@ -33,8 +35,27 @@ public:
             makeControl(c);
         dlg.controls().changed = [this](int id) { pushToWidget(id); };
         Bind(wxEVT_CLOSE_WINDOW, [this](wxCloseEvent&) { commandFrom(dlgid::cancel, 0); });
+        // Keys of the dialog's loop pass the program's key filter first (F1: the dialog's help).
+        Bind(wxEVT_CHAR_HOOK, [](wxKeyEvent& event) {
+            if (keyFilter filter = currentKeyFilter(); filter && event.GetKeyCode() == WXK_F1)
+                filter(uimsg::filterDialog, uiMessage{uimsg::keyDown, uimsg::keyF1, 0});
+            event.Skip();
+        });
     }
-    ~legacyWindow() override { dlg_.controls().changed = nullptr; }
+    // Asks for the dialog's help (the help request posted to the active window).
+    void postHelpRequest() {
+        CallAfter([this] { commandFrom(dlgid::help, 0); });
+    }
+    ~legacyWindow() override {
+        if (!detached_)
+            dlg_.controls().changed = nullptr;
+    }
+    // The dialog lets go of the window (which goes later): it no longer mirrors the store, so
+    // that a new window of the same dialog can.
+    void detach() {
+        dlg_.controls().changed = nullptr;
+        detached_ = true;
+    }
 
     void pushAll() {
         for (const auto& [id, state] : dlg_.controls().all())
@@ -91,6 +112,9 @@ private:
             break;
         case controlKind::group:
             w = new wxStaticBox(this, wid, text, at, size);
+            break;
+        case controlKind::progressBar:
+            w = new wxGauge(this, wid, 100, at, size);
             break;
         case controlKind::listBox: {
             auto* l = new wxListBox(this, wid, at, size, 0, nullptr, c.multiple ? wxLB_EXTENDED : wxLB_SINGLE);
@@ -154,6 +178,9 @@ private:
                 t->SetFocus();
                 t->SelectAll();
             }
+        } else if (auto* g = dynamic_cast<wxGauge*>(w)) {
+            g->SetRange(s->range > 0 ? s->range : 100);
+            g->SetValue(std::min(std::max(s->position, 0), g->GetRange()));
         } else if (auto* c = dynamic_cast<wxCheckBox*>(w)) {
             c->SetValue(s->checked != 0);
         } else if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
@@ -200,6 +227,7 @@ private:
     dialog& dlg_;
     std::map<int, wxWindow*> widgets_;
     bool pushing_ = false;
+    bool detached_ = false;
 };
 
 std::map<const dialog*, legacyWindow*> shownDialogs;
@@ -247,7 +275,9 @@ int wxDialogHost::runModeless(dialog& dlg) {
     auto* window = new legacyWindow(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, dlg);
     shownDialogs[&dlg] = window;
     window->Bind(wxEVT_DESTROY, [&dlg, window](wxWindowDestroyEvent& e) {
-        if (e.GetEventObject() == window) {
+        // A window closed through close() has been let go of already.
+        auto it = shownDialogs.find(&dlg);
+        if (e.GetEventObject() == window && it != shownDialogs.end() && it->second == window) {
             shownDialogs.erase(&dlg);
             dlg.destroyed();
         }
@@ -261,8 +291,30 @@ int wxDialogHost::runModeless(dialog& dlg) {
 }
 
 void wxDialogHost::close(dialog& dlg) {
-    if (legacyWindow* w = shownDialogs.count(&dlg) ? shownDialogs[&dlg] : nullptr)
+    auto it = shownDialogs.find(&dlg);
+    if (it == shownDialogs.end())
+        return;
+    legacyWindow* w = it->second;
+    if (w->IsModal()) {
         w->Destroy();
+        return;
+    }
+    // The window goes at the next idle time; the dialog is done with it now.
+    shownDialogs.erase(it);
+    w->detach();
+    w->Hide();
+    w->Destroy();
+    dlg.destroyed();
+}
+
+void wxDialogHost::setShown(dialog& dlg, bool shown) {
+    if (wxDialog* w = windowOf(dlg))
+        w->Show(shown);
+}
+
+void wxDialogHost::pumpMessages() {
+    if (wxTheApp)
+        wxTheApp->Yield(true);
 }
 
 void wxDialogHost::moveTo(dialog& dlg, int x, int y) {
@@ -288,14 +340,43 @@ wxDialog* wxDialogHost::windowOf(const dialog& dlg) {
     return it == shownDialogs.end() ? nullptr : it->second;
 }
 
+void wxProgressOwner::enableInput(bool enable) {
+    if (window_)
+        window_->Enable(enable);
+}
+
+void wxProgressOwner::takeFocus() {
+    if (window_)
+        window_->SetFocus();
+}
+
+void wxProgressOwner::repaint() {
+    if (window_)
+        window_->Refresh();
+}
+
+// The help request goes to the legacy dialog that is active (or holds the focus).
+void postToActiveDialog(const uiMessage& message) {
+    if (message.message != uimsg::helpRequest)
+        return;
+    wxWindow* focus = wxWindow::FindFocus();
+    for (auto& [dlg, window] : shownDialogs)
+        if (window->IsActive() || (focus && (focus == window || window->IsDescendant(focus)))) {
+            window->postHelpRequest();
+            return;
+        }
+}
+
 void installWxDialogs() {
     hostBefore = setDialogHost(&theWxHost);
+    setActiveWindowPoster(postToActiveDialog);
     setFileChooser(chooseWithToolkit);
 }
 
 void removeWxDialogs() {
     setDialogHost(hostBefore);
     setFileChooser(nullptr);
+    setActiveWindowPoster(nullptr);
 }
 
 } // namespace capture

@@ -1,6 +1,8 @@
 // The legacy dialogs as windows under Xvfb: the widgets show what the dialog put in its store,
 // typed text and a pressed button reach the dialog, and the dialog ends with the button's
 // result.
+#include "capture/dialogs/app_env.h"
+#include "capture/dialogs/dialog_toolbar.h"
 #include "capture/dialogs/file_choosers.h"
 #include "capture/dialogs/wx_dialog_host.h"
 
@@ -9,6 +11,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/dialog.h>
+#include <wx/frame.h>
+#include <wx/gauge.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
 #include <wx/uiaction.h>
@@ -55,6 +59,31 @@ TEST(WxDialogHost, TheOneLineEntryAsAWindow) {
     EXPECT_EQ(edit.text(), "U7");
     EXPECT_GT(mgrEdit1::position.x, -30000) << "the position is remembered";
 
+    // F1 in the dialog passes the key filter, which asks the active dialog for its help.
+    appEnv env;
+    std::vector<int> topics;
+    setHelpViewer([&](int topic) { topics.push_back(topic); });
+    mgrEdit1 helped("Name:", "Help me", "", 20, 0);
+    helped.helpTopic = 77;
+    wxTheApp->CallAfter([&] {
+        wxDialog* window = wxDialogHost::windowOf(helped);
+        ASSERT_NE(window, nullptr);
+        window->Raise();
+        window->SetFocus();
+        wxKeyEvent f1(wxEVT_CHAR_HOOK);
+        f1.m_keyCode = WXK_F1;
+        f1.SetEventObject(window);
+        window->GetEventHandler()->ProcessEvent(f1);
+        for (int i = 0; i < 50 && topics.empty(); ++i) {
+            wxMilliSleep(10);
+            wxYield();
+        }
+        window->Close();
+    });
+    helped.run();
+    EXPECT_EQ(topics, std::vector<int>{77});
+    setHelpViewer(nullptr);
+
     mgrEdit1 cancelled("Name:", nullptr, "keep", 20, 0);
     wxTheApp->CallAfter([&] {
         wxDialog* window = wxDialogHost::windowOf(cancelled);
@@ -64,6 +93,76 @@ TEST(WxDialogHost, TheOneLineEntryAsAWindow) {
     EXPECT_EQ(cancelled.run(), dlgid::cancel);
     EXPECT_EQ(cancelled.text(), "keep");
     removeWxDialogs();
+}
+
+// The progress box as a window: its owner is disabled, the bar follows the percentage, and
+// Cancel clicked between two steps reaches the operation at its next step.
+TEST(WxDialogHost, TheProgressBoxAsAWindow) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    installWxDialogs();
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "Owner");
+    frame->Show();
+    wxProgressOwner owner(frame);
+    progressBox box("Brevane", &owner);
+    ASSERT_EQ(box.start("Printing", 0, 0, 1), 0);
+    dialog* shown = progressBox::boxDialog();
+    ASSERT_NE(shown, nullptr);
+    wxDialog* window = wxDialogHost::windowOf(*shown);
+    ASSERT_NE(window, nullptr);
+    EXPECT_TRUE(window->IsShown());
+    EXPECT_FALSE(frame->IsEnabled());
+    EXPECT_EQ(window->GetTitle(), "Brevane");
+    EXPECT_EQ(box.setPercent(40), progress::running);
+    auto* gauge = dynamic_cast<wxGauge*>(window->FindWindow(progress::bar));
+    ASSERT_NE(gauge, nullptr);
+    EXPECT_EQ(gauge->GetValue(), 40);
+    EXPECT_FALSE(window->FindWindow(progress::percentText)->IsShown());
+
+    auto* cancel = dynamic_cast<wxButton*>(window->FindWindow(progress::cancelButton));
+    ASSERT_NE(cancel, nullptr);
+    wxCommandEvent click(wxEVT_BUTTON, cancel->GetId());
+    click.SetEventObject(cancel);
+    cancel->GetEventHandler()->AddPendingEvent(click);
+    EXPECT_EQ(box.setPercent(50), progress::cancelled);
+    EXPECT_EQ(progressBox::boxDialog(), nullptr);
+    EXPECT_TRUE(frame->IsEnabled());
+
+    // A second box opens where the first one was.
+    int x = 0, y = 0;
+    ASSERT_TRUE(progressBox::position(x, y));
+    ASSERT_EQ(box.start("Again", 10, 0, 0), 0);
+    wxDialog* second = wxDialogHost::windowOf(*progressBox::boxDialog());
+    ASSERT_NE(second, nullptr);
+    EXPECT_EQ(second->GetPosition(), wxPoint(x, y));
+    EXPECT_EQ(dynamic_cast<wxStaticText*>(second->FindWindow(progress::percentText))->GetLabel(), "  10%");
+    box.finish();
+    EXPECT_TRUE(frame->IsEnabled());
+    box.release();
+    frame->Destroy();
+    wxYield();
+    removeWxDialogs();
+}
+
+// A toolbar inside a dialog: placed across the dialog's top, its commands reach the dialog.
+TEST(WxDialogHost, TheDialogToolbarSendsToItsDialog) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    wxDialog window(nullptr, wxID_ANY, "Options", wxDefaultPosition, wxSize(400, 300));
+    std::vector<int> commands;
+    window.Bind(wxEVT_TOOL, [&](wxCommandEvent& e) { commands.push_back(e.GetId()); });
+    auto* bar = new CDialogToolBar;
+    EXPECT_FALSE(CDialogToolBar().createIn(&window, 900, {})) << "no tools, no toolbar";
+    ASSERT_TRUE(bar->createIn(&window, 900, {{5001, "Add", "Add a row"}, {0, "", ""}, {5002, "Remove", ""}}));
+    EXPECT_EQ(window.FindWindow(900), bar);
+    EXPECT_EQ(bar->GetToolsCount(), 3u);
+    bar->placeAt(wxRect(10, 5, 300, 40));
+    EXPECT_EQ(bar->GetPosition(), wxPoint(10, 5));
+    EXPECT_EQ(bar->GetSize().x, 300);
+    wxCommandEvent tool(wxEVT_TOOL, 5002);
+    tool.SetEventObject(bar);
+    bar->GetEventHandler()->ProcessEvent(tool);
+    EXPECT_EQ(commands, std::vector<int>{5002});
 }
 
 } // namespace

@@ -2,9 +2,13 @@
 
 #include "capture/schematic.h"
 #include "capture/cfg_items.h"
+#include "capture/cfg_keys.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
+#include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
+
+#include "platform/registry.h"
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -116,7 +120,10 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
             if (doc_->getSchematic() && doc_->getSchematic()->pageCount() > 0)
                 view_->showPage(1);
             if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
-                main->CallAfter([main, doc = doc_] { main->updateFrameCounts(*doc); });
+                main->CallAfter([main, doc = doc_] {
+                    main->updateFrameCounts(*doc);
+                    main->updateStatusBar();
+                });
         }
         currentDrawenv scope(&env);
         zbox area;
@@ -128,6 +135,12 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
     Bind(wxEVT_MENU, &CChildFrame::onCommand, this);
     Bind(wxEVT_UPDATE_UI, &CChildFrame::onUpdateCommand, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
+    Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
+        if (event.GetActive())
+            if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
+                main->CallAfter([main] { main->updateStatusBar(); });
+        event.Skip();
+    });
 }
 
 CChildFrame::~CChildFrame() {
@@ -154,6 +167,7 @@ void CChildFrame::onCommand(wxCommandEvent& event) {
     if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent())) {
         main->updateFrameCounts(*doc_);
         main->showCommandMode(command);
+        main->updateStatusBar();
     } else {
         updateTitle();
     }
@@ -191,8 +205,11 @@ void CChildFrame::onClose(wxCloseEvent& event) {
 CMainFrame::CMainFrame(CVschedApp& app)
     : wxMDIParentFrame(nullptr, wxID_ANY, "Tessarine NimbCapture", wxDefaultPosition, wxSize(1024, 768)), app_(&app) {
     SetMenuBar(buildMenus());
-    CreateStatusBar(2);
-    SetStatusText("Ready", 0);
+    statusBar_ = new wxSchedStatusBar(this, this);
+    statusBar_->setCommandHandler([this](int id) { onStatusCommand(id); });
+    SetStatusBar(statusBar_);
+    statusBar_->model().showGrid();
+    statusBar_->model().showZoomLevel();
     Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     // The switches act on the active schematic's editing and show their values.
@@ -227,7 +244,78 @@ CChildFrame* CMainFrame::activeChild() {
 void CMainFrame::showCommandMode(int id) {
     wxMenuBar* bar = GetMenuBar();
     wxMenuItem* item = bar ? bar->FindItem(toolkitId(id)) : nullptr;
-    SetStatusText(item ? item->GetItemLabelText() : wxString(), 1);
+    statusBar_->model().setModeText(item ? item->GetItemLabelText().utf8_string() : std::string());
+}
+
+schView* CMainFrame::activeView() {
+    CChildFrame* child = activeChild();
+    return child ? &child->view() : nullptr;
+}
+
+int CMainFrame::activeViewZoomLevel() {
+    schView* view = activeView();
+    return view ? static_cast<int>(view->zoomLevel()) : 100;
+}
+
+void CMainFrame::zoomActiveView(int level) {
+    if (CChildFrame* child = activeChild()) {
+        child->view().zoomTo(level);
+        child->drawWindow().Refresh();
+        statusBar_->model().showZoomLevel();
+    }
+}
+
+void CMainFrame::updateStatusBar() {
+    schedStatusBar& bar = statusBar_->model();
+    bar.fillPageList();
+    bar.selectPage(activeView());
+    bar.showZoomLevel();
+    // The wire settings show the configuration; snapping has no setting of the bar's yet.
+    bar.selectStretchMode(cfg::rubberband.value ? 1 : 0, 1);
+    bar.selectAngleMode(cfg::orthogonal.value ? 1 : 0, 1);
+}
+
+void CMainFrame::onStatusCommand(int id) {
+    CChildFrame* child = activeChild();
+    int command = 0;
+    switch (id) {
+    case statusid::zoomIn:
+        command = viewcmd::zoomIn;
+        break;
+    case statusid::zoomOut:
+        command = viewcmd::zoomOut;
+        break;
+    case statusid::zoomSheet:
+        command = viewcmd::zoomEntirePage;
+        break;
+    case statusid::previousSheet:
+        command = viewcmd::previousPage;
+        break;
+    case statusid::nextSheet:
+        command = viewcmd::nextPage;
+        break;
+    case statusid::stretchCombo:
+        cfg::rubberband.setAndFlipModified(statusBar_->model().chosenStretchMode());
+        return;
+    case statusid::angleCombo:
+        cfg::orthogonal.setAndFlipModified(statusBar_->model().chosenAngleMode());
+        return;
+    case statusid::sheetCombo:
+        if (child && statusBar_->model().chosenPage() > 0) {
+            child->view().showPage(statusBar_->model().chosenPage());
+            child->drawWindow().Refresh();
+            updateFrameCounts(child->document());
+            updateStatusBar();
+        }
+        return;
+    default:
+        return;
+    }
+    if (child) {
+        wxCommandEvent run(wxEVT_MENU, toolkitId(command));
+        run.SetEventObject(child);
+        child->GetEventHandler()->ProcessEvent(run);
+    }
 }
 
 void CMainFrame::openWindow(CVschedDoc& document) {
@@ -339,11 +427,44 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
     showCommandMode(command);
 }
 
+void CMainFrame::usePlacement(platform::Registry* profile, int requestedShowCommand) {
+    placementProfile_ = profile;
+    const auto remember = [this] {
+        if (!IsMaximized() && !IsIconized()) {
+            const wxRect r = GetRect();
+            normalRect_ = {r.x, r.y, r.x + r.width, r.y + r.height};
+        }
+    };
+    Bind(wxEVT_SIZE, [remember](wxSizeEvent& e) {
+        remember();
+        e.Skip();
+    });
+    Bind(wxEVT_MOVE, [remember](wxMoveEvent& e) {
+        remember();
+        e.Skip();
+    });
+    remember();
+    if (!profile)
+        return;
+    const framePlacement placement = restoreFramePlacement(*profile, requestedShowCommand);
+    if (placement.rect) {
+        const frameRect& r = *placement.rect;
+        SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
+        normalRect_ = r;
+    }
+    if (placement.showCommand == showcmd::maximised)
+        Maximize(true);
+    else if (placement.showCommand == showcmd::minimised)
+        Iconize(true);
+}
+
 void CMainFrame::onClose(wxCloseEvent& event) {
     if (event.CanVeto() && !app_->closeAllDocuments()) {
         event.Veto();
         return;
     }
+    if (placementProfile_)
+        saveFramePlacement(*placementProfile_, normalRect_, IsMaximized() ? showcmd::maximised : showcmd::normal);
     exiting_ = true;
     event.Skip();
 }

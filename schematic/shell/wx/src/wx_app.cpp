@@ -1,13 +1,17 @@
 #include "capture/shell/wx_app.h"
 
+#include "capture/shell/core_startup.h"
+#include "capture/dialogs/wx_dialog_host.h"
 #include "capture/shell/main_frame.h"
 
 #include "platform/message_box.h"
+#include "platform/registry.h"
 #include "platform/ui/toolkit.h"
 
 #include <wx/app.h>
 #include <wx/init.h>
 
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -19,10 +23,12 @@ class wxSchedApp : public wxApp {
 public:
     bool OnInit() override {
         platform::ui::installMessageBoxDialogs();
+        installWxDialogs();
         std::vector<std::string> args;
         for (int i = 1; i < argc; ++i)
             args.push_back(argv[i].utf8_string());
         frame_ = new CMainFrame(app_);
+        frame_->usePlacement(&profile_, showcmd::normal);
         app_.setHost(frame_);
         SetTopWindow(frame_);
         frame_->Show();
@@ -30,18 +36,27 @@ public:
             frame_->Destroy();
             return false;
         }
+        // Long operations' progress box keeps the main frame from input while it is up.
+        owner_ = std::make_unique<wxProgressOwner>(frame_);
+        if (progressBox* box = coreProgressBox())
+            box->setOwner(owner_.get());
         return true;
     }
     int OnExit() override {
+        if (progressBox* box = coreProgressBox())
+            box->setOwner(nullptr);
         app_.setHost(nullptr);
         const int code = app_.ExitInstance();
+        removeWxDialogs();
         platform::ui::removeMessageBoxDialogs();
         return code;
     }
 
 private:
     CVschedApp app_;
+    platform::Registry profile_{"NimbCapture", programVersionText};
     CMainFrame* frame_ = nullptr;
+    std::unique_ptr<wxProgressOwner> owner_;
 };
 
 } // namespace

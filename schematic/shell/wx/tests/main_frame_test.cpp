@@ -4,14 +4,20 @@
 #include "capture/cfg_keys.h"
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
+#include "platform/registry.h"
 #include "platform/ui/toolkit.h"
 
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
+#include <wx/button.h>
+#include <wx/combobox.h>
+#include <wx/slider.h>
+#include <wx/stattext.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
@@ -82,19 +88,25 @@ struct frameTest : ::testing::Test {
         wxImage::AddHandler(new wxPNGHandler);
     }
     ~frameTest() override { cfg::GRIDON.value = gridWas; }
+    // The main frame with a copy of the example open; null when it did not open.
+    static CMainFrame* openPreampFrame(CVschedApp& app, const tsn::test::TempDir& dir) {
+        auto* frame = new CMainFrame(app);
+        app.setHost(frame);
+        frame->SetSize(0, 0, 1000, 760);
+        frame->Show();
+        if (!app.InitInstance({copyOfPreampForFrame(dir.path()).string()}))
+            return nullptr;
+        settleWindows();
+        return frame;
+    }
 };
 
 TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     ASSERT_TRUE(session.ok()) << "no display";
     CVschedApp app;
-    auto* frame = new CMainFrame(app);
-    app.setHost(frame);
-    frame->SetSize(0, 0, 1000, 760);
-    frame->Show();
     tsn::test::TempDir dir;
-    const std::string file = copyOfPreampForFrame(dir.path()).string();
-    ASSERT_TRUE(app.InitInstance({file}));
-    settleWindows();
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
     CChildFrame* child = frame->activeChild();
     ASSERT_NE(child, nullptr);
     ASSERT_EQ(child->view().currentPageNumber(), 1);
@@ -185,6 +197,113 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     EXPECT_TRUE(app.documents().empty());
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The status bar follows the active view: its sheets, its page and its zoom; its buttons and
+// its slider act on the view.
+TEST_F(frameTest, TheStatusBarFollowsAndDrivesTheView) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    wxSchedStatusBar& bar = frame->statusBar();
+    auto* sheets = dynamic_cast<wxComboBox*>(bar.widgetOf(statusid::sheetCombo));
+    ASSERT_NE(sheets, nullptr);
+    EXPECT_EQ(sheets->GetCount(), 3u);
+    EXPECT_EQ(sheets->GetSelection(), 0);
+    auto* zoomText = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::zoomPane));
+    ASSERT_NE(zoomText, nullptr);
+    EXPECT_EQ(zoomText->GetLabel(), wxString::Format("%d%%", int(child->drawWindow().env().zoom())));
+
+    auto press = [](wxWindow* w) {
+        ASSERT_NE(w, nullptr);
+        wxCommandEvent click(wxEVT_BUTTON, w->GetId());
+        click.SetEventObject(w);
+        w->GetEventHandler()->ProcessEvent(click);
+    };
+    press(bar.widgetOf(statusid::nextSheet));
+    settleWindows();
+    EXPECT_EQ(child->view().currentPageNumber(), 2);
+    EXPECT_EQ(sheets->GetSelection(), 1);
+    auto* mode = dynamic_cast<wxStaticText*>(bar.widgetOf(statusid::modeLabel));
+    ASSERT_NE(mode, nullptr);
+    EXPECT_FALSE(mode->GetLabel().empty()) << "the command's menu text";
+
+    auto* slider = dynamic_cast<wxSlider*>(bar.widgetOf(statusid::zoomSlider));
+    ASSERT_NE(slider, nullptr);
+    slider->SetValue(250);
+    wxCommandEvent moved(wxEVT_SLIDER, slider->GetId());
+    moved.SetEventObject(slider);
+    moved.SetInt(250);
+    slider->GetEventHandler()->ProcessEvent(moved);
+    settleWindows();
+    EXPECT_EQ(child->drawWindow().env().zoom(), 250);
+    EXPECT_EQ(zoomText->GetLabel(), "250%");
+    EXPECT_EQ(slider->GetValue(), 250);
+
+    const auto choose = [](wxComboBox* list, int index) {
+        list->SetSelection(index);
+        wxCommandEvent chosen(wxEVT_COMBOBOX, list->GetId());
+        chosen.SetEventObject(list);
+        chosen.SetInt(index);
+        list->GetEventHandler()->ProcessEvent(chosen);
+    };
+    choose(sheets, 2);
+    settleWindows();
+    EXPECT_EQ(child->view().currentPageNumber(), 3);
+
+    // The wire settings show the configuration and set it.
+    auto* stretch = dynamic_cast<wxComboBox*>(bar.widgetOf(statusid::stretchCombo));
+    ASSERT_NE(stretch, nullptr);
+    const int64_t rubberbandWas = cfg::rubberband.value;
+    EXPECT_EQ(stretch->GetSelection(), cfg::rubberband.value ? 0 : 1);
+    choose(stretch, cfg::rubberband.value ? 1 : 0);
+    EXPECT_NE(cfg::rubberband.value, rubberbandWas);
+    cfg::rubberband.setAndFlipModified(static_cast<int>(rubberbandWas));
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleWindows();
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The frame opens where it was closed.
+TEST_F(frameTest, TheFrameOpensWhereItWasClosed) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    tsn::test::TempDir dir;
+    const std::string oldHome = std::getenv("XDG_CONFIG_HOME") ? std::getenv("XDG_CONFIG_HOME") : "";
+    ::setenv("XDG_CONFIG_HOME", dir.path().c_str(), 1);
+    platform::Registry profile("NimbCapture", "placement-test");
+    ::setenv("XDG_CONFIG_HOME", oldHome.c_str(), 1);
+    const auto closeFrame = [](CMainFrame* frame) {
+        frame->Close();
+        settleWindows(5);
+    };
+    {
+        CVschedApp app;
+        auto* frame = new CMainFrame(app);
+        frame->usePlacement(&profile, showcmd::normal);
+        frame->SetSize(40, 30, 700, 500);
+        frame->Show();
+        settleWindows(5);
+        closeFrame(frame);
+    }
+    EXPECT_EQ(profile.readInt("Window Position", "WinPosRight"), 740);
+    EXPECT_EQ(profile.readInt("Window Position", "ShowCmd"), showcmd::normal);
+    {
+        CVschedApp app;
+        auto* frame = new CMainFrame(app);
+        frame->usePlacement(&profile, showcmd::normal);
+        frame->Show();
+        settleWindows(5);
+        EXPECT_EQ(frame->GetSize(), wxSize(700, 500));
+        // (Maximising needs a window manager, which Xvfb has not: the saved "ShowCmd" is
+        // tested without the toolkit.)
+        closeFrame(frame);
+    }
 }
 
 } // namespace

@@ -13,7 +13,7 @@
 
 namespace capture {
 
-enum class controlKind { button, defaultButton, check, radio, edit, label, listBox, comboBox, group };
+enum class controlKind { button, defaultButton, check, radio, edit, label, listBox, comboBox, group, progressBar };
 
 // One control of a template; positions and sizes in dialog units.
 struct controlDef {
@@ -46,6 +46,8 @@ struct controlState {
     bool sorted = false;           // rows are kept in sorted order
     bool multiple = false;         // extended multiple selection
     bool selectAll = false;
+    int position = 0;  // progress bars: 0 to range
+    int range = 100;
 };
 
 class controlStore {
@@ -70,6 +72,7 @@ private:
 };
 
 class dialog;
+struct uiMessage;
 
 // Who shows dialogs: a toolkit host, or the headless one for batch runs and tests.
 class dialogHost {
@@ -85,6 +88,12 @@ public:
     virtual bool getPosition(dialog&, int&, int&) { return false; }
     // The dialog's caption changed while it is shown.
     virtual void titleChanged(dialog&) {}
+    // Takes a modeless dialog's window out of sight and back, leaving it in place.
+    virtual void setShown(dialog&, bool) {}
+    // Offers a message to a modeless dialog's keyboard handling; true when it took it.
+    virtual bool offerMessage(dialog&, const uiMessage&) { return false; }
+    // Handles the user's input waiting now (a long operation calls it between its steps).
+    virtual void pumpMessages() {}
 };
 
 // The headless host: the dialog is initialised, then a script acts on it (fills controls,
@@ -98,11 +107,21 @@ public:
     void close(dialog& dlg) override;
     void moveTo(dialog& dlg, int x, int y) override;
     bool getPosition(dialog& dlg, int& x, int& y) override;
+    // Runs the input queued by queueInput, in order.
+    void pumpMessages() override;
+    bool offerMessage(dialog& dlg, const uiMessage& message) override {
+        return acceptMessage && acceptMessage(dlg, message);
+    }
+    // Which offered messages the scripted dialogs take (none without it).
+    std::function<bool(dialog&, const uiMessage&)> acceptMessage;
+    // Input that waits until the next pumpMessages (a button pressed during a long operation).
+    void queueInput(std::function<void()> input) { input_.push_back(std::move(input)); }
     // The titles of the dialogs run, in order.
     std::vector<std::string> shown;
 
 private:
     std::vector<script> scripts_;
+    std::vector<std::function<void()>> input_;
     std::map<const dialog*, std::pair<int, int>> positions_;
     int nextWindow_ = 1;
 };

@@ -27,6 +27,11 @@ bool checkIniFile(const std::string& name, std::string& outPath);
 // The global error handler (null outside the span of the core).
 shell::logErrHandler* errorHandler();
 
+class progressBox;
+// The program's progress box (null outside the span of the core); the main frame makes itself
+// its owner.
+progressBox* coreProgressBox();
+
 int coreStartup(const std::string& iniFromCommandLine);
 int coreShutdown();
 

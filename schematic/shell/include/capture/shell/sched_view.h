@@ -79,6 +79,10 @@ public:
     void zoomIn(const zpoint* centre = nullptr);
     void zoomOut(const zpoint* centre = nullptr);
     bool zoomPrevious();
+    // Zooms to a level in percent (the status bar's slider), keeping the view centre.
+    void zoomTo(int32_t level);
+    // The zoom shown in percent; 100 without a window.
+    int32_t zoomLevel() const;
     void zoomEntirePage();
     // 1 when there is no window to fit in, else 0.
     int zoomFit();

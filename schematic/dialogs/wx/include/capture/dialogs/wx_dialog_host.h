@@ -4,9 +4,12 @@
 // commands. Also the toolkit's file dialog as the choosers' file chooser.
 
 #include "capture/dialogs/dialog.h"
+#include "capture/dialogs/progress_box.h"
+
+#include <wx/weakref.h>
+#include <wx/window.h>
 
 class wxDialog;
-class wxWindow;
 
 namespace capture {
 
@@ -18,8 +21,23 @@ public:
     void moveTo(dialog& dlg, int x, int y) override;
     bool getPosition(dialog& dlg, int& x, int& y) override;
     void titleChanged(dialog& dlg) override;
+    void setShown(dialog& dlg, bool shown) override;
+    // Handles the toolkit's pending events once.
+    void pumpMessages() override;
     // The window of a dialog that is shown, or null.
     static wxDialog* windowOf(const dialog& dlg);
+};
+
+// A window as the owner a progress box disables (nothing once the window is gone).
+class wxProgressOwner : public progressOwner {
+public:
+    explicit wxProgressOwner(wxWindow* window) : window_(window) {}
+    void enableInput(bool enable) override;
+    void takeFocus() override;
+    void repaint() override;
+
+private:
+    wxWeakRef<wxWindow> window_;
 };
 
 // Installs the toolkit host for dialogs and file choosers; answers nothing.

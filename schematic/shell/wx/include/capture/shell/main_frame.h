@@ -4,8 +4,10 @@
 // left empty), a status line, and one child frame per document window; a child frame holds
 // the drawing window that shows its view's page.
 
+#include "capture/shell/frame_placement.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_view.h"
+#include "capture/shell/status_bar.h"
 
 #include <wx/mdi.h>
 
@@ -15,6 +17,7 @@
 namespace capture {
 
 class wxDrawWindow;
+class wxSchedStatusBar;
 
 // Command numbers of the frame's menus.
 namespace framecmd {
@@ -54,7 +57,7 @@ private:
     bool shown_ = false;
 };
 
-class CMainFrame : public wxMDIParentFrame, public appHost {
+class CMainFrame : public wxMDIParentFrame, public appHost, public statusBarFrame {
 public:
     explicit CMainFrame(CVschedApp& app);
     ~CMainFrame() override;
@@ -64,7 +67,15 @@ public:
     void closeWindows(CVschedDoc& document) override;
     void activateWindow(CVschedDoc& document) override;
 
+    // ---- statusBarFrame ----
+    schView* activeView() override;
+    int activeViewZoomLevel() override;
+    void zoomActiveView(int level) override;
+
     CChildFrame* activeChild();
+    wxSchedStatusBar& statusBar() { return *statusBar_; }
+    // The status bar follows the active view: its pages, its page and its zoom.
+    void updateStatusBar();
     // The menu text of a command shown as the mode on the status line.
     void showCommandMode(int id);
     // Closes a window the user closed: the document with its last window (after the save
@@ -73,6 +84,9 @@ public:
     // Renumbers the titles of a document's windows.
     void updateFrameCounts(CVschedDoc& document);
     std::vector<CChildFrame*> windowsOf(CVschedDoc& document);
+    // Opens the frame where it was closed last time (the profile's "Window Position"), and
+    // keeps its placement there when it closes. Without a call nothing is read or written.
+    void usePlacement(platform::Registry* profile, int requestedShowCommand);
     // Set once the user (or a close command) asked the program to end.
     bool exiting() const { return exiting_; }
 
@@ -81,7 +95,12 @@ private:
     void onClose(wxCloseEvent& event);
     wxMenuBar* buildMenus();
 
+    void onStatusCommand(int id);
+
     CVschedApp* app_;
+    wxSchedStatusBar* statusBar_ = nullptr;
+    platform::Registry* placementProfile_ = nullptr;
+    frameRect normalRect_;
     bool exiting_ = false;
 };
 

@@ -1,0 +1,109 @@
+#pragma once
+// Process-wide services the legacy dialogs and the editing windows share: the application
+// environment (current folder, observers of the list of open schematics, the F1 key filter of
+// dialog and menu loops) and the event manager (the key state of the latest mouse message of
+// an editing window, and the slots of the open modeless dialogs). The core's start-up creates
+// one of each and deletes them at shutdown.
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class dialog;
+
+// Told when the list of open schematics changes (the navigation pane).
+class ISchematicsTreeObserver {
+public:
+    virtual ~ISchematicsTreeObserver() = default;
+    virtual void schematicsChanged() = 0;
+};
+
+namespace uimsg {
+inline constexpr int keyDown = 256;
+inline constexpr int keyF1 = 112;
+inline constexpr int helpRequest = 1125; // a legacy dialog shows its help topic
+inline constexpr int filterDialog = 0;   // the filter's code inside a dialog's loop
+inline constexpr int filterMenu = 2;     // inside a menu's loop
+inline constexpr int shiftKey = 4;       // key-state flag of a mouse message
+} // namespace uimsg
+
+struct uiMessage {
+    int message = 0;
+    int wParam = 0;
+    long lParam = 0;
+};
+
+// Posts a message to the active window (installed by the toolkit; none headless).
+using activeWindowPoster = std::function<void(const uiMessage&)>;
+activeWindowPoster setActiveWindowPoster(activeWindowPoster poster);
+
+// The key filter of dialog and menu loops: F1 pressed there posts helpRequest (wParam = the
+// loop's code) to the active window. The message is never consumed: answers 0.
+int helpKeyFilterHook(int code, const uiMessage& message);
+
+class appEnv {
+public:
+    // Installs helpKeyFilterHook as the key filter.
+    appEnv();
+    // Removes the filter and empties the observer list (the observers are not deleted).
+    ~appEnv();
+    appEnv(const appEnv&) = delete;
+    appEnv& operator=(const appEnv&) = delete;
+
+    // The process's current folder; nothing on failure.
+    std::optional<std::string> getCurrentDir() const;
+    // 1 on success, 0 on failure.
+    int setCurrentDir(const std::string& path);
+    void addTreeObserver(ISchematicsTreeObserver* observer);
+    // Tells every observer in order, stopping at a null entry.
+    void notifyTreeObservers();
+    // Whether the key filter is installed (by some appEnv).
+    static bool filterInstalled();
+
+private:
+    std::vector<ISchematicsTreeObserver*> observers_;
+    bool installedFilter_ = false;
+};
+
+// The key filter in use, or null: what a toolkit's dialog and menu loops call.
+using keyFilter = int (*)(int code, const uiMessage& message);
+keyFilter currentKeyFilter();
+
+class eventMgr {
+public:
+    static constexpr int slotCount = 10;
+    // A second live eventMgr is reported (message 52 "Illegal duplicate object") and built.
+    eventMgr();
+    ~eventMgr();
+    eventMgr(const eventMgr&) = delete;
+    eventMgr& operator=(const eventMgr&) = delete;
+
+    // The editing windows store the key-state flags of every mouse message they receive.
+    void setMouseKeyState(int flags) { latest_.wParam = flags; }
+    const uiMessage& latest() const { return latest_; }
+    // Non-zero (the shift flag, 4) when Shift was held at the latest mouse message.
+    int shiftDown() const { return latest_.wParam & uimsg::shiftKey; }
+
+    // Takes the first free slot; nothing when all are used (the dialog still works).
+    void addModeless(dialog* dlg);
+    // Frees the first slot holding the dialog.
+    void removeModeless(dialog* dlg);
+    dialog* slot(int index) const;
+    // Offers the message to the open modeless dialogs in slot order: 1 when one took it.
+    int routeModelessMessage(const uiMessage& message);
+
+    static int liveCount();
+
+private:
+    uiMessage latest_;
+    std::vector<dialog*> slots_;
+};
+
+// The program's event manager (set by the core's start-up), or null.
+eventMgr* currentEventMgr();
+eventMgr* setEventMgr(eventMgr* manager);
+
+} // namespace capture
