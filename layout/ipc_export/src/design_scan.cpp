@@ -1,0 +1,611 @@
+// Reads the active BoardDb design into the export model: the layer classification and order,
+// drill spans, pad shapes, packages, components, nets and the features of every layer.
+#include "export_model.h"
+
+#include "pcb/ipc_export/ipc_export.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+namespace pcb::ipcexport {
+
+using namespace boarddb;
+using Severity = IPC2581ErrorHandling::IErrorHandler::ErrorSeverityType;
+
+int ExportModel::position(int32_t id) const {
+    for (size_t i = 0; i < layers.size(); ++i)
+        if (layers[i].id == id)
+            return int(i);
+    return -1;
+}
+
+const ExportLayer* ExportModel::layer(int32_t id) const {
+    const int p = position(id);
+    return p < 0 ? nullptr : &layers[size_t(p)];
+}
+
+namespace {
+
+std::string nameText(int32_t id) {
+    const char* s = id > 0 ? NameStr(id) : nullptr;
+    return s ? s : "";
+}
+
+int nicknameClass(const std::string& nick) {
+    static const std::pair<const char*, int> table[] = {
+        {"TOP", TopCopper},     {"BOT", BottomCopper},   {"SST", TopSilk},     {"SPT", TopPaste},
+        {"SMT", TopMask},       {"SMB", BottomMask},     {"SPB", BottomPaste}, {"SSB", BottomSilk},
+        {"AST", TopAssembly},   {"ASB", BottomAssembly}, {"FAB", FabDrawing},  {"DRD", DrillDrawing},
+        {"DRLDWG", DrillDrawing}, {"DRL", DrillLayer},
+    };
+    for (const auto& [n, c] : table)
+        if (nick == n)
+            return c;
+    return NotExported;
+}
+
+std::string number6(double v) {
+    std::ostringstream s;
+    s << v;
+    return s.str();
+}
+
+int32_t normalisedMinutes(int32_t m) {
+    m %= 21600;
+    return m < 0 ? m + 21600 : m;
+}
+
+} // namespace
+
+bool BuildLayerTables(ExportModel& m) {
+    DbRec h{};
+    DbGet(&h);
+    m.scale = h.inchesPerBase;
+    m.datumX = h.datumX;
+    m.datumY = h.datumY;
+    std::map<int, int32_t> single; // class -> layer
+    std::vector<int32_t> inner, docs;
+    std::map<int32_t, ExportLayer> byId;
+    for (int32_t i = 1; i <= h.layerCount; ++i) {
+        uint8_t r[LevRec::size];
+        LevGet(i, r);
+        const int16_t flags = getField(r, LevRec::flags);
+        if ((flags & LevFlagNoReference20) && i > 2)
+            continue;
+        const std::string nick = nameText(getField(r, LevRec::nickname));
+        std::string name = nameText(getField(r, LevRec::name));
+        if (name.empty())
+            name = nick.empty() ? "LAYER" + std::to_string(i) : nick;
+        int cls = nicknameClass(nick);
+        if (cls == NotExported) {
+            if (flags & LevFlagPlane)
+                cls = Plane;
+            else if (flags & LevFlagRouting)
+                cls = InnerRouting;
+            else
+                continue;
+        }
+        byId[i] = {i, pcb::Ipc2581SchemaName(name), cls, cls == Plane};
+        if (cls == Plane || cls == InnerRouting)
+            inner.push_back(i);
+        else if (cls >= TopAssembly && cls <= OtherDocument)
+            docs.push_back(i);
+        else
+            single[cls] = i;
+    }
+    auto add = [&](int32_t id) { m.layers.push_back(byId[id]); };
+    auto addClass = [&](int cls) {
+        if (auto it = single.find(cls); it != single.end())
+            add(it->second);
+    };
+    addClass(TopSilk), addClass(TopPaste), addClass(TopMask);
+    if (single.count(TopCopper))
+        m.topPos = int(m.layers.size());
+    addClass(TopCopper);
+    for (int32_t id : inner)
+        add(id);
+    if (single.count(BottomCopper))
+        m.bottomPos = int(m.layers.size());
+    addClass(BottomCopper);
+    addClass(BottomMask), addClass(BottomPaste), addClass(BottomSilk);
+    for (int32_t id : docs)
+        add(id);
+    addClass(DrillLayer);
+    auto slot = [&](int cls) { return single.count(cls) ? single[cls] : 0; };
+    m.topCopper = slot(TopCopper), m.bottomCopper = slot(BottomCopper), m.drillLayer = slot(DrillLayer);
+    m.topMask = slot(TopMask), m.bottomMask = slot(BottomMask);
+    return !m.layers.empty();
+}
+
+std::string PadShapeName(const PadShape& s) {
+    switch (s.kind) {
+    case 1: return "r" + number6(s.w);
+    case 2: return "s" + number6(s.w);
+    case 4: return "rect" + number6(s.w) + "x" + number6(s.h);
+    case 3:
+    case 5: return "oval" + number6(s.w) + "x" + number6(s.h);
+    case 6:
+        return "therm" + number6(s.w) + "x" + number6(s.inner) + "x" + number6(s.angle) + "x4x" + number6(s.spoke);
+    case 7: return s.inner > 0 ? "donut_r" + number6(s.w) + "x" + number6(s.inner) : "r" + number6(s.w);
+    default: return {};
+    }
+}
+
+namespace {
+
+struct Scanner {
+    ExportModel& m;
+    DbRec h{};
+    std::map<std::tuple<int, std::string, int>, FeatureSet> sets; // (layer position, net, kind)
+    std::map<std::pair<int32_t, int32_t>, std::string> pinNets;     // (component, pin) -> net
+    std::map<int32_t, int> spanOf;                                   // padstack -> span key index, -1 none
+    std::map<std::pair<int, int>, std::set<std::pair<double, double>>> holeSpots;
+    int holeCount = 0;
+
+    void report(Severity s, const std::string& category, const std::string& text) {
+        m.reports.push_back({category, s, text});
+    }
+
+    FeatureSet& set(int pos, const std::string& net, int kind) {
+        FeatureSet& f = sets[{pos, net, kind}];
+        if (f.layer.empty()) {
+            f.layer = m.layers[size_t(pos)].name;
+            f.net = net;
+            f.padUsage = kind == 0 ? 1 : kind == 1 ? 2 : 0;
+        }
+        return f;
+    }
+
+    // The shape of a padstack's pad on a layer turned by `minutes`, its centre offset from the
+    // reference point (in base units) and the rotation left for the pad's transform.
+    bool padShape(int32_t padstack, int32_t layer, int32_t minutes, bool via, std::string& name, double& ox,
+                  double& oy, double& rotation) {
+        uint8_t def[ThruPad::size];
+        if (via)
+            ThruGetLev(padstack, layer, def);
+        else
+            ThruGetLevIgnore(padstack, layer, def);
+        const int kind = getField(def, ThruPad::shape);
+        if (kind == ThruShapeNone)
+            return false;
+        const int32_t e0 = getField(def, ThruPad::extent(0)), e1 = getField(def, ThruPad::extent(1));
+        const int32_t e2 = getField(def, ThruPad::extent(2)), e3 = getField(def, ThruPad::extent(3));
+        const int32_t rot = normalisedMinutes(minutes + getField(def, ThruPad::rotation));
+        const double a = rot * M_PI / 10800.0;
+        const double cx = (e2 - e0) / 2.0, cy = (e3 - e1) / 2.0;
+        ox = cx * std::cos(a) - cy * std::sin(a);
+        oy = cx * std::sin(a) + cy * std::cos(a);
+        PadShape s;
+        s.kind = kind;
+        double w = m.length(e0 + e2), hh = m.length(e1 + e3);
+        rotation = 0;
+        if (kind != ThruShapeRound && kind != ThruShapeAnnular && kind != ThruShapeThermal) {
+            if (rot % 5400 == 0) {
+                if ((rot / 5400) % 2 == 1)
+                    std::swap(w, hh);
+            } else {
+                rotation = rot / 60.0;
+            }
+        }
+        s.w = w, s.h = hh;
+        if (kind == ThruShapeAnnular) {
+            s.inner = 2 * m.length(getField(def, ThruPad::further));
+        } else if (kind == ThruShapeThermal) {
+            double drill = 0;
+            if (m.drillLayer) {
+                uint8_t d[ThruPad::size];
+                ThruGetLevIgnore(padstack, m.drillLayer, d);
+                drill = m.length(2 * getField(d, ThruPad::extent(0)));
+            }
+            s.inner = drill > 0 && drill < w ? drill : w / 2;
+            s.spoke = (w - s.inner) / 2;
+            s.angle = std::fmod(rot / 60.0 + 45.0, 360.0);
+        } else if (kind != ThruShapeRound && kind != ThruShapeSquare && kind != ThruShapeRectangle &&
+                   kind != ThruShapeOblong && kind != ThruShapeOval) {
+            report(Severity::Warning, "Pad export errors",
+                   "pad shape " + std::to_string(kind) + " of padstack " + std::to_string(padstack) +
+                       " is not known; the pad is left out");
+            return false;
+        }
+        if (kind == ThruShapeSquare && w != hh)
+            s.kind = 4;
+        name = pcb::Ipc2581SchemaName(PadShapeName(s));
+        m.shapes.emplace(name, s);
+        return true;
+    }
+
+    bool hasPad(int32_t padstack, int32_t layer) {
+        if (layer <= 0)
+            return false;
+        uint8_t def[ThruPad::size];
+        ThruGetLevIgnore(padstack, layer, def);
+        return getField(def, ThruPad::shape) != ThruShapeNone;
+    }
+
+    // The drill span of a padstack: the outermost copper layers on which it has a pad.
+    int span(int32_t padstack) {
+        if (auto it = spanOf.find(padstack); it != spanOf.end())
+            return it->second;
+        int lo = -1, hi = -1;
+        for (size_t p = 0; p < m.layers.size(); ++p)
+            if (isCopperClass(m.layers[p].cls) && hasPad(padstack, m.layers[p].id)) {
+                if (lo < 0)
+                    lo = int(p);
+                hi = int(p);
+            }
+        int key = -1;
+        if (lo >= 0 && lo < hi) {
+            DrillSpan& s = m.spans[{lo, hi}];
+            s.from = m.layers[size_t(lo)].id, s.to = m.layers[size_t(hi)].id;
+            key = lo * 1000 + hi;
+        }
+        spanOf[padstack] = key;
+        return key;
+    }
+
+    void hole(int32_t padstack, int32_t x, int32_t y, int plating) {
+        if (!m.drillLayer)
+            return;
+        uint8_t def[ThruPad::size];
+        ThruGetLevIgnore(padstack, m.drillLayer, def);
+        if (getField(def, ThruPad::shape) == ThruShapeNone)
+            return;
+        const int key = span(padstack);
+        if (key < 0)
+            return;
+        const XY at = m.point(x, y);
+        if (!holeSpots[{key / 1000, key % 1000}].insert({at.x, at.y}).second)
+            return;
+        uint8_t ps[ThruRec::size];
+        ThruGet(padstack, ps);
+        if (getField(ps, ThruRec::flags) & 0x2)
+            plating = 2;
+        HoleItem item{"H" + std::to_string(++holeCount),
+                      m.length(getField(def, ThruPad::extent(0)) + getField(def, ThruPad::extent(2))), plating, at};
+        spanHoles[key].push_back(item);
+    }
+    std::map<int, std::vector<HoleItem>> spanHoles;
+
+    void connections() {
+        std::vector<uint8_t> c(ConnRec::bufferSize);
+        std::set<std::tuple<int32_t, int32_t, int32_t>> vias;
+        for (int32_t id = 1; id <= h.connCount; ++id) {
+            ConnGet(id, c.data());
+            const int32_t netId = getField(c.data(), ConnRec::net);
+            std::string net;
+            if (netId > 0) {
+                uint8_t n[NetRec::size];
+                NetGet(netId, n);
+                net = pcb::Ipc2581SchemaName(nameText(getField(n, NetRec::name)));
+            }
+            for (auto [comp, pin] : {std::pair{getField(c.data(), ConnRec::fromComp), getField(c.data(), ConnRec::fromPin)},
+                                     std::pair{getField(c.data(), ConnRec::toComp), getField(c.data(), ConnRec::toPin)}})
+                if (comp > 0 && pin > 0 && !net.empty())
+                    pinNets.emplace(std::pair{int32_t(comp), int32_t(pin)}, net);
+            const int32_t n = std::min<int32_t>(getField(c.data(), ConnRec::cornerCount), ConnRec::maxCorners);
+            for (int32_t i = 0; i < n; ++i) {
+                const uint8_t* k = element(c.data(), ConnRec::corners, i);
+                const int32_t via = getField(k, ConnCorner::via);
+                const int32_t x = getField(k, ConnCorner::x), y = getField(k, ConnCorner::y);
+                if (via == 0 || !vias.insert({x, y, via}).second)
+                    continue;
+                for (size_t p = 0; p < m.layers.size(); ++p) {
+                    const ExportLayer& l = m.layers[p];
+                    if (l.cls == DrillLayer || l.cls == DrillDrawing)
+                        continue;
+                    PadItem pad;
+                    double ox = 0, oy = 0;
+                    if (!padShape(via, l.id, 0, true, pad.shape, ox, oy, pad.rotation))
+                        continue;
+                    pad.at = m.point(int32_t(std::lround(x + ox)), int32_t(std::lround(y + oy)));
+                    set(int(p), net, 1).pads.push_back(pad);
+                }
+                hole(via, x, y, 3);
+            }
+            // Runs of corners on one copper layer with one width make one trace.
+            TraceItem run;
+            int runPos = -1;
+            int32_t runWidth = -1;
+            auto flush = [&] {
+                if (runPos >= 0 && run.points.size() >= 2)
+                    set(runPos, net, 2).traces.push_back(run);
+                run.points.clear();
+                runPos = -1;
+            };
+            for (int32_t i = 0; i + 1 < n; ++i) {
+                const uint8_t* k = element(c.data(), ConnRec::corners, i);
+                const uint8_t* e = element(c.data(), ConnRec::corners, i + 1);
+                const int32_t layer = getField(k, ConnCorner::layer), width = getField(k, ConnCorner::width);
+                const int pos = layer > 0 ? m.position(layer) : -1;
+                if (pos < 0 || !isCopperClass(m.layers[size_t(pos)].cls)) {
+                    flush();
+                    continue;
+                }
+                if (pos != runPos || width != runWidth) {
+                    flush();
+                    runPos = pos, runWidth = width;
+                    run.width = m.length(width);
+                    run.points.push_back(m.point(getField(k, ConnCorner::x), getField(k, ConnCorner::y)));
+                }
+                run.points.push_back(m.point(getField(e, ConnCorner::x), getField(e, ConnCorner::y)));
+            }
+            flush();
+        }
+    }
+
+    std::string uniquePackageName(const std::string& base) {
+        std::string name = base;
+        for (int n = 1; usedPackages.count(name); ++n)
+            name = base + "_" + std::to_string(n);
+        usedPackages.insert(name);
+        return name;
+    }
+    std::set<std::string> usedPackages;
+    std::map<int32_t, std::string> packageOfFootprint;
+
+    // The package of a footprint: its pins at their offsets, its placement outline or else the
+    // box of its pads (or of the component) as outline.
+    std::string package(int32_t fp, const uint8_t* comp) {
+        if (auto it = packageOfFootprint.find(fp); it != packageOfFootprint.end())
+            return it->second;
+        std::vector<uint8_t> sym(SymRec::bufferSize);
+        SymGet(fp, sym.data());
+        const std::string fpName = nameText(getField(sym.data(), SymRec::name));
+        PackageItem p;
+        p.name = uniquePackageName(pcb::Ipc2581SchemaName(fpName.empty() ? "FP" + std::to_string(fp) : fpName));
+        double minX = 1e300, minY = 1e300, maxX = -1e300, maxY = -1e300;
+        const int32_t pads = SymPads(fp);
+        for (int32_t i = 1; i <= pads; ++i) {
+            const uint8_t* pad = static_cast<const uint8_t*>(SymGetPadPtr(fp, i));
+            const int32_t ps = getField(pad, SymPad::padstack);
+            const int32_t px = getField(pad, SymPad::x), py = getField(pad, SymPad::y);
+            PinItem pin;
+            pin.number = pcb::Ipc2581SchemaName(nameText(getField(pad, SymPad::pinName)));
+            pin.at = {m.length(px), m.length(py)};
+            pin.type = m.drillLayer && hasPad(ps, m.drillLayer) ? 1 : 3;
+            std::vector<int32_t> order = {m.topCopper, m.bottomCopper};
+            for (const ExportLayer& l : m.layers)
+                if (l.cls == Plane || l.cls == InnerRouting)
+                    order.push_back(l.id);
+            for (int32_t layer : order) {
+                double ox = 0, oy = 0, rot = 0;
+                if (layer > 0 && padShape(ps, layer, 0, false, pin.shape, ox, oy, rot)) {
+                    uint8_t def[ThruPad::size];
+                    ThruGetLevIgnore(ps, layer, def);
+                    minX = std::min(minX, m.length(px - getField(def, ThruPad::extent(0))));
+                    minY = std::min(minY, m.length(py - getField(def, ThruPad::extent(1))));
+                    maxX = std::max(maxX, m.length(px + getField(def, ThruPad::extent(2))));
+                    maxY = std::max(maxY, m.length(py + getField(def, ThruPad::extent(3))));
+                    break;
+                }
+            }
+            if (pin.shape.empty()) {
+                report(Severity::Warning, "Package export errors",
+                       p.name + ": pin " + pin.number + " has no copper pad; it is left out of the package");
+                continue;
+            }
+            p.pins.push_back(pin);
+        }
+        if (pads == 0)
+            report(Severity::Warning, "Package export errors",
+                   p.name + ": the footprint has no pads; the package is written with its extents as outline");
+        // The placement outline, when the footprint has one.
+        std::vector<uint8_t> o(ObsRec::bufferSize);
+        for (int32_t id = 1; id <= h.obsCount && p.outline.empty(); ++id) {
+            ObsGet(id, o.data());
+            if (getField(o.data(), ObsRec::obsKind) != ObsKindComponentOutline || getField(o.data(), ObsRec::owner) != fp)
+                continue;
+            const int32_t n = std::min<int32_t>(getField(o.data(), ObsRec::cornerCount), ObsRec::maxCorners);
+            for (int32_t i = 0; i < n; ++i) {
+                const uint8_t* k = element(o.data(), ObsRec::corners, i);
+                if (getField(k, ObsCorner::x) == ObsUnusedCoordinate)
+                    break;
+                p.outline.push_back({m.length(getField(k, ObsCorner::x)), m.length(getField(k, ObsCorner::y))});
+            }
+            if (p.outline.size() < 3)
+                p.outline.clear();
+        }
+        if (p.outline.empty() && !(minX < maxX && minY < maxY)) {
+            // No pads: the component's extents about its origin, else a small box.
+            const int32_t cx = getField(comp, CompRec::x), cy = getField(comp, CompRec::y);
+            const DbBox b = getBox(comp, CompRec::extents);
+            minX = m.length(b.left - cx), minY = m.length(b.bottom - cy);
+            maxX = m.length(b.right - cx), maxY = m.length(b.top - cy);
+            if (!(minX < maxX && minY < maxY))
+                minX = minY = -0.005, maxX = maxY = 0.005;
+        }
+        if (p.outline.empty())
+            p.outline = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
+        if (p.outline.front().x != p.outline.back().x || p.outline.front().y != p.outline.back().y)
+            p.outline.push_back(p.outline.front());
+        m.packages.push_back(p);
+        packageOfFootprint[fp] = p.name;
+        return p.name;
+    }
+
+    void components() {
+        uint8_t comp[CompRec::size], pad[SymPad::size];
+        for (int32_t c = 1; c <= h.compCount; ++c) {
+            CompGet(c, comp);
+            const std::string name = nameText(getField(comp, CompRec::name));
+            const int32_t fp = getField(comp, CompRec::footprint);
+            if (name == "BOARD STACKUP" || fp <= 0)
+                continue;
+            const bool freeVia = (getField(comp, CompRec::kindFlags) & 0x3) != 0;
+            const bool mirror = (getField(comp, CompRec::state) & CompStateMirrored) != 0;
+            const int32_t rot = getField(comp, CompRec::rotation);
+            const std::string ref = pcb::Ipc2581SchemaName(name);
+            bool drilled = false;
+            const int32_t pads = SymPads(fp);
+            for (int32_t i = 1; i <= pads; ++i) {
+                SymGetPad(comp, i, pad);
+                const int32_t ps = getField(pad, SymPad::padstack);
+                const int32_t x = getField(pad, SymPad::x), y = getField(pad, SymPad::y);
+                const std::string pin = pcb::Ipc2581SchemaName(nameText(getField(pad, SymPad::pinName)));
+                auto netIt = pinNets.find({c, i});
+                const std::string net = netIt == pinNets.end() ? std::string() : netIt->second;
+                for (size_t p = 0; p < m.layers.size(); ++p) {
+                    const ExportLayer& l = m.layers[p];
+                    if (l.cls == DrillLayer || l.cls == DrillDrawing)
+                        continue;
+                    PadItem item;
+                    double ox = 0, oy = 0;
+                    if (!padShape(ps, l.id, rot, false, item.shape, ox, oy, item.rotation))
+                        continue;
+                    item.at = m.point(int32_t(std::lround(x + ox)), int32_t(std::lround(y + oy)));
+                    if (!freeVia)
+                        item.component = ref, item.pin = pin;
+                    set(int(p), net, freeVia ? 1 : 0).pads.push_back(item);
+                }
+                if (m.drillLayer && hasPad(ps, m.drillLayer))
+                    drilled = true;
+                hole(ps, x, y, freeVia ? 3 : 1);
+            }
+            if (freeVia)
+                continue;
+            ComponentItem item;
+            item.refDes = ref;
+            item.package = package(fp, comp);
+            const int side = mirror ? m.bottomPos : m.topPos;
+            if (side < 0) {
+                report(Severity::Error, "Component export errors",
+                       ref + ": the design has no " + (mirror ? "bottom" : "top") + " copper layer to place it on");
+                continue;
+            }
+            item.layer = m.layers[size_t(side)].name;
+            item.part = nameText(getField(comp, CompRec::partName));
+            item.value = nameText(getField(comp, CompRec::value));
+            item.mountType = pads == 0 ? 0 : drilled ? 2 : 1;
+            item.at = m.point(getField(comp, CompRec::x), getField(comp, CompRec::y));
+            double deg = rot / 60.0;
+            if (mirror)
+                deg = -deg;
+            deg = std::fmod(deg, 360.0);
+            item.rotation = deg < 0 ? deg + 360.0 : deg;
+            item.mirror = mirror;
+            m.components.push_back(item);
+        }
+    }
+
+    void nets() {
+        uint8_t comp[CompRec::size];
+        std::vector<uint8_t> c(ConnRec::bufferSize);
+        std::vector<uint8_t> sym(SymRec::bufferSize);
+        for (int32_t n = 1; n <= h.netCount; ++n) {
+            uint8_t r[NetRec::size];
+            NetGet(n, r);
+            NetItem net;
+            net.name = pcb::Ipc2581SchemaName(nameText(getField(r, NetRec::name)));
+            std::set<std::pair<int32_t, int32_t>> seen;
+            for (int32_t id = ConnNetFirst(n); id > 0; id = ConnNetNext(id)) {
+                ConnGet(id, c.data());
+                for (auto [cc, pin] :
+                     {std::pair{getField(c.data(), ConnRec::fromComp), getField(c.data(), ConnRec::fromPin)},
+                      std::pair{getField(c.data(), ConnRec::toComp), getField(c.data(), ConnRec::toPin)}}) {
+                    if (cc <= 0 || pin <= 0 || !seen.insert({cc, pin}).second)
+                        continue;
+                    CompGet(cc, comp);
+                    const int32_t fp = getField(comp, CompRec::footprint);
+                    if ((getField(comp, CompRec::kindFlags) & 0x3) || fp <= 0 || pin > SymPads(fp))
+                        continue;
+                    const uint8_t* pad = static_cast<const uint8_t*>(SymGetPadPtr(fp, pin));
+                    net.pins.emplace_back(pcb::Ipc2581SchemaName(nameText(getField(comp, CompRec::name))),
+                                          pcb::Ipc2581SchemaName(nameText(getField(pad, SymPad::pinName))));
+                }
+            }
+            if (net.pins.empty()) {
+                report(Severity::Warning, "Net export errors", net.name + ": the net has no pins; it is left out");
+                continue;
+            }
+            m.nets.push_back(net);
+        }
+    }
+
+    void obstacles() {
+        std::vector<uint8_t> o(ObsRec::bufferSize);
+        int pours = 0;
+        for (int32_t id = 1; id <= h.obsCount; ++id) {
+            ObsGet(id, o.data());
+            const int kind = getField(o.data(), ObsRec::obsKind);
+            if (getField(o.data(), ObsRec::owner) != 0)
+                continue;
+            if (kind == ObsKindCopperPour || kind == ObsKindCopper)
+                ++pours;
+            if (kind != ObsKindBoardOutline || !m.profile.empty())
+                continue;
+            const int32_t n = std::min<int32_t>(getField(o.data(), ObsRec::cornerCount), ObsRec::maxCorners);
+            for (int32_t i = 0; i < n; ++i) {
+                const uint8_t* k = element(o.data(), ObsRec::corners, i);
+                if (getField(k, ObsCorner::x) == ObsUnusedCoordinate)
+                    break;
+                const XY p = m.point(getField(k, ObsCorner::x), getField(k, ObsCorner::y));
+                if (m.profile.empty() || p.x != m.profile.back().x || p.y != m.profile.back().y)
+                    m.profile.push_back(p);
+            }
+            if (m.profile.size() < 3)
+                m.profile.clear();
+        }
+        if (pours > 0)
+            report(Severity::Warning, "Layer feature export errors",
+                   std::to_string(pours) + " copper areas and pours are not exported");
+        if (m.profile.empty() && h.minX < h.maxX && h.minY < h.maxY) {
+            report(Severity::Warning, "Step export errors",
+                   "the board has no outline; its profile is the rectangle of the design's extents");
+            const XY a = m.point(h.minX, h.minY), b = m.point(h.maxX, h.maxY);
+            m.profile = {a, {b.x, a.y}, b, {a.x, b.y}};
+        }
+        if (!m.profile.empty() &&
+            (m.profile.front().x != m.profile.back().x || m.profile.front().y != m.profile.back().y))
+            m.profile.push_back(m.profile.front());
+    }
+
+    void run() {
+        DbGet(&h);
+        connections();
+        components();
+        nets();
+        obstacles();
+        // Drill span names and their holes.
+        for (auto& [key, s] : m.spans) {
+            s.name = "Drills_" + std::to_string(key.first - m.topPos + 1) + "_" + std::to_string(key.second - m.topPos + 1);
+        }
+        for (const auto& [set, f] : sets)
+            m.sets.push_back(f);
+        for (auto& [key, holes] : spanHoles) {
+            FeatureSet f;
+            f.layer = m.spans[{key / 1000, key % 1000}].name;
+            f.holes = std::move(holes);
+            m.sets.push_back(std::move(f));
+        }
+    }
+};
+
+} // namespace
+
+void ScanDesign(ExportModel& m) {
+    Scanner s{m};
+    s.run();
+}
+
+} // namespace pcb::ipcexport
