@@ -87,6 +87,7 @@ bool BuildLayerTables(ExportModel& m) {
     std::map<int, int32_t> single; // class -> layer
     std::vector<int32_t> inner, docs;
     std::map<int32_t, ExportLayer> byId;
+    std::set<std::string> usedNames;
     for (int32_t i = 1; i <= h.layerCount; ++i) {
         uint8_t r[LevRec::size];
         LevGet(i, r);
@@ -106,7 +107,13 @@ bool BuildLayerTables(ExportModel& m) {
             else
                 continue;
         }
-        byId[i] = {i, pcb::Ipc2581SchemaName(name), cls, cls == Plane};
+        // Two layers of one name would make one layer of the file: the later one gets its index.
+        std::string fileName = pcb::Ipc2581SchemaName(name);
+        if (!usedNames.insert(fileName).second) {
+            fileName += "_" + std::to_string(i);
+            usedNames.insert(fileName);
+        }
+        byId[i] = {i, fileName, cls, cls == Plane};
         if (cls == Plane || cls == InnerRouting)
             inner.push_back(i);
         else if (cls >= TopAssembly && cls <= OtherDocument)

@@ -85,7 +85,10 @@ void showResult(const Ipc2581ExportResult& r) {
         host().messageBox(BoxKind::Error, "The IPC-2581 export failed; no file was written.\n" + text,
                           "Export to IPC-2581");
     else if (!text.empty())
-        host().messageBox(BoxKind::Information, "The IPC-2581 file " + r.writtenPath + " was written.\n" + text,
+        host().messageBox(BoxKind::Information,
+                          (r.writtenPath.empty() ? std::string("The IPC-2581 export finished.\n")
+                                                 : "The IPC-2581 file " + r.writtenPath + " was written.\n") +
+                              text,
                           "Export to IPC-2581");
 }
 
