@@ -95,7 +95,7 @@ void showResult(const Ipc2581ExportResult& r) {
 } // namespace
 
 Ipc2581ExportResult ExportIpc2581ToFile(const std::string& path, const Ipc2581ExportOptions& options) {
-    const std::string target = options.zip || !options.password.empty() ? Ipc2581ContainerPath(path) : path;
+    const std::string target = options.zip ? Ipc2581ContainerPath(path) : path;
     std::error_code ec;
     if (target != path && std::filesystem::exists(target, ec)) {
         const int answer = host().messageBox(BoxKind::YesNo, target + " already exists.\nDo you want to replace it?",

@@ -27,6 +27,7 @@
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
+#include "ipc2581/aes_crypt.h"
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
@@ -528,6 +529,21 @@ TEST_F(IpcExportTest, ReplacingAnotherContainerAsksFirst) {
     EXPECT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.xml").string()).ok);
     EXPECT_NE(tsn::test::readFile(dir / "board.zip"), "old");
     EXPECT_FALSE(fs::exists(dir / "board.xml"));
+}
+
+TEST_F(IpcExportTest, EncipheredExportOpensOnlyWithItsPassword) {
+    buildSmallBoard();
+    tsn::test::TempDir dir;
+    pcb::Ipc2581ExportOptions secret;
+    secret.zip = false;
+    secret.password = "s3cret";
+    ASSERT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.cvg").string(), secret).ok);
+    const std::string bytes = tsn::test::readFile(dir / "board.cvg");
+    EXPECT_TRUE(AESCrypt::CAESDecryptor::IsCrypted(bytes));
+    std::string text;
+    EXPECT_FALSE(AESCrypt::CAESDecryptor("wrong").Decrypt(bytes, text));
+    ASSERT_TRUE(AESCrypt::CAESDecryptor("s3cret").Decrypt(bytes, text));
+    EXPECT_NE(text.find("<Component refDes=\"B1\""), std::string::npos);
 }
 
 TEST(IpcExportClient, MemoryOutputPagesAndErrors) {
