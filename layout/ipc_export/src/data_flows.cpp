@@ -69,7 +69,6 @@ constexpr int kDielCore = 16;
 
 bool CLayerDBExporter::WriteLayers(API::CLayerDataFlowManager* mgr) {
     const ExportModel& m = root_.Model();
-    size_t dielectric = 0;
     for (size_t p = 0; p < m.layers.size(); ++p) {
         const ExportLayer& l = m.layers[p];
         const LayerKind k = layerKind(l.cls);
@@ -80,15 +79,16 @@ bool CLayerDBExporter::WriteLayers(API::CLayerDataFlowManager* mgr) {
         layer.context = k.context;
         layer.polarity = l.negative;
         mgr->AddLayer(layer);
-        // The placeholder dielectric below every copper layer but the bottom one.
-        if (int(p) >= m.topPos && int(p) < m.bottomPos && dielectric < m.dielectrics.size()) {
-            S::Layer d;
-            d.name = m.dielectrics[dielectric++];
-            d.layerFunction = kDielCore;
-            d.side = 4;
-            d.context = 1;
-            mgr->AddLayer(d);
-        }
+        // The dielectric layers of the stack follow the top copper layer.
+        if (int(p) == m.topPos)
+            for (const std::string& name : m.dielectrics) {
+                S::Layer d;
+                d.name = name;
+                d.layerFunction = kDielCore;
+                d.side = 4;
+                d.context = 1;
+                mgr->AddLayer(d);
+            }
     }
     for (const auto& [key, span] : m.spans) {
         S::Layer layer;
@@ -103,7 +103,12 @@ bool CLayerDBExporter::WriteLayers(API::CLayerDataFlowManager* mgr) {
     return true;
 }
 
-bool CLayerDBExporter::GetStackupHeader(API::CDataFlowManager*, S::StackUpHeader&) {
+bool CLayerDBExporter::GetStackupHeader(API::CDataFlowManager*, S::StackUpHeader& header) {
+    const ExportModel& m = root_.Model();
+    if (m.hasStackup) {
+        header.overallThickness = m.boardThickness;
+        header.tolPlus = header.tolMinus = m.thicknessTolerance;
+    }
     return true;
 }
 
@@ -111,19 +116,13 @@ bool CLayerDBExporter::WriteStackupGroups(API::CLayerStackUpDataFlowManager* mgr
     const ExportModel& m = root_.Model();
     S::StackUpGroup group;
     group.name = "pcbdesign";
-    if (m.topPos >= 0) {
-        const int last = m.bottomPos >= 0 ? m.bottomPos : m.topPos;
-        size_t dielectric = 0;
-        for (int p = m.topPos; p <= last; ++p) {
-            auto* layer = S::StackUpLayer::Create();
-            layer->layerOrGroupRef = m.layers[size_t(p)].name;
-            group.layers.push_back(layer);
-            if (p < last && dielectric < m.dielectrics.size()) {
-                auto* d = S::StackUpLayer::Create();
-                d->layerOrGroupRef = m.dielectrics[dielectric++];
-                group.layers.push_back(d);
-            }
-        }
+    for (const ExportModel::StackEntry& e : m.stack) {
+        group.thickness += e.thickness;
+        auto* layer = S::StackUpLayer::Create();
+        layer->layerOrGroupRef = e.name;
+        layer->materialType = e.material;
+        layer->thickness = e.thickness;
+        group.layers.push_back(layer);
     }
     return mgr->AddStackupGroup(group);
 }
@@ -340,15 +339,12 @@ bool CIPC2581DBExporter::FillContentInfo(S::ContentInfo& info, std::string& desi
     model_ = ExportModel();
     if (!BuildLayerTables(model_))
         return false;
-    if (model_.topPos >= 0 && model_.bottomPos > model_.topPos)
-        for (int p = model_.topPos; p < model_.bottomPos; ++p)
-            model_.dielectrics.push_back("DIELECTRIC" + std::to_string(model_.dielectrics.size() + 1));
+    BuildStackup(model_);
     ScanDesign(model_);
-    size_t dielectric = 0;
     for (size_t p = 0; p < model_.layers.size(); ++p) {
         info.layerRefs.push_back(model_.layers[p].name);
-        if (int(p) >= model_.topPos && int(p) < model_.bottomPos && dielectric < model_.dielectrics.size())
-            info.layerRefs.push_back(model_.dielectrics[dielectric++]);
+        if (int(p) == model_.topPos)
+            info.layerRefs.insert(info.layerRefs.end(), model_.dielectrics.begin(), model_.dielectrics.end());
     }
     for (const auto& [key, span] : model_.spans)
         info.layerRefs.push_back(span.name);

@@ -19,6 +19,8 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/stackup.h"
+#include "boarddb/stackup_rec.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/thru_rec.h"
 
@@ -88,17 +90,32 @@ bool BuildLayerTables(ExportModel& m) {
     std::vector<int32_t> inner, docs;
     std::map<int32_t, ExportLayer> byId;
     std::set<std::string> usedNames;
+    // The stackup classifies the layers it names; the nicknames and flags classify the rest.
+    std::map<int32_t, int> stackClass;
+    std::vector<int32_t> stackInner;
+    if (InitStackUpDB(GetActiveDatabase()) == 1) {
+        uint8_t rec[StackupRec::size];
+        for (int32_t more = GetFirstStackRec(rec); more == 1; more = GetNextStackRec(rec)) {
+            const int32_t id = LevNickFind(reinterpret_cast<const char*>(bytesAt(rec, StackupRec::name)));
+            static const int byType[13] = {0, 0, 0, TopCopper, InnerRouting, BottomCopper, Plane,
+                                           TopMask, BottomMask, TopPaste, BottomPaste, TopSilk, BottomSilk};
+            const int32_t type = getField(rec, StackupRec::type);
+            if (id <= 0 || type < 3 || type > 12 || stackClass.count(id))
+                continue;
+            stackClass[id] = byType[type];
+        }
+    }
     for (int32_t i = 1; i <= h.layerCount; ++i) {
         uint8_t r[LevRec::size];
         LevGet(i, r);
         const int16_t flags = getField(r, LevRec::flags);
-        if ((flags & LevFlagNoReference20) && i > 2)
+        if ((flags & LevFlagNoReference20) && i > 2 && !stackClass.count(i))
             continue;
         const std::string nick = nameText(getField(r, LevRec::nickname));
         std::string name = nameText(getField(r, LevRec::name));
         if (name.empty())
             name = nick.empty() ? "LAYER" + std::to_string(i) : nick;
-        int cls = nicknameClass(nick);
+        int cls = stackClass.count(i) ? stackClass[i] : nicknameClass(nick);
         if (cls == NotExported) {
             if (flags & LevFlagPlane)
                 cls = Plane;
@@ -143,6 +160,67 @@ bool BuildLayerTables(ExportModel& m) {
     m.topCopper = slot(TopCopper), m.bottomCopper = slot(BottomCopper), m.drillLayer = slot(DrillLayer);
     m.topMask = slot(TopMask), m.bottomMask = slot(BottomMask);
     return !m.layers.empty();
+}
+
+double StackupUnitInches(const std::string& unit) {
+    if (unit == "in")
+        return 1.0;
+    if (unit == "cm")
+        return 1.0 / 2.54;
+    if (unit == "mm")
+        return 1.0 / 25.4;
+    if (unit == "u")
+        return 1.0 / 25400.0;
+    return 0.001; // mils
+}
+
+void BuildStackup(ExportModel& m) {
+    auto addDielectric = [&](const std::string& material, double thickness) {
+        m.dielectrics.push_back("DIELECTRIC" + std::to_string(m.dielectrics.size() + 1));
+        m.stack.push_back({m.dielectrics.back(), material, thickness});
+    };
+    uint8_t header[StackupHeaderRec::size];
+    if (InitStackUpDB(GetActiveDatabase()) == 1 && GetStackUpHeaderRecord(header) == 1) {
+        // Thicknesses are stored in the stackup's own unit; the file's is the inch. The
+        // tolerance is a percentage of the total thickness.
+        const double unit =
+            StackupUnitInches(reinterpret_cast<const char*>(bytesAt(header, StackupHeaderRec::unitText)));
+        m.hasStackup = true;
+        m.boardThickness = getFloat(header, StackupHeaderRec::thickness) * unit;
+        m.thicknessTolerance = m.boardThickness * getField(header, StackupHeaderRec::tolerance) / 100.0;
+        uint8_t rec[StackupRec::size];
+        bool previousConductor = false;
+        for (int32_t more = GetFirstStackRec(rec); more == 1; more = GetNextStackRec(rec)) {
+            const int32_t type = getField(rec, StackupRec::type);
+            const std::string material = reinterpret_cast<const char*>(bytesAt(rec, StackupRec::material));
+            const double thickness = type <= 6 ? getFloat(rec, StackupRec::thickness) * unit : 0.0;
+            if (type == 1 || type == 2) {
+                addDielectric(material, thickness);
+                previousConductor = false;
+                continue;
+            }
+            const ExportLayer* l = m.layer(LevNickFind(reinterpret_cast<const char*>(bytesAt(rec, StackupRec::name))));
+            if (type < 3 || type > 6 || !l)
+                continue; // masks, pastes and silkscreens are layers of the file, not of the stack
+            if (previousConductor)
+                addDielectric("", 0); // two conductors without a dielectric record between them
+            // Every copper layer, the bottom one included, keeps its own thickness and material.
+            m.stack.push_back({l->name, material, thickness});
+            previousConductor = true;
+        }
+        if (!m.stack.empty())
+            return;
+        m.hasStackup = false;
+        m.dielectrics.clear();
+    }
+    if (m.topPos < 0)
+        return;
+    const int last = m.bottomPos >= 0 ? m.bottomPos : m.topPos;
+    for (int p = m.topPos; p <= last; ++p) {
+        m.stack.push_back({m.layers[size_t(p)].name, "", 0});
+        if (p < last)
+            addDielectric("", 0);
+    }
 }
 
 std::string PadShapeName(const PadShape& s) {

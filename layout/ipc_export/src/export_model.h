@@ -132,7 +132,18 @@ struct ExportModel {
     int topPos = -1, bottomPos = -1;
     int32_t drillLayer = 0, topCopper = 0, bottomCopper = 0, topMask = 0, bottomMask = 0;
     std::map<std::pair<int, int>, DrillSpan> spans; // by (from position, to position)
-    std::vector<std::string> dielectrics;           // names of the placeholder dielectric layers
+    std::vector<std::string> dielectrics;           // names of the dielectric layers, top to bottom
+
+    // The stackup, top to bottom, from the design's stackup records (or copper and placeholder
+    // dielectrics when it has none); lengths in inches.
+    struct StackEntry {
+        std::string name;
+        std::string material;
+        double thickness = 0;
+    };
+    std::vector<StackEntry> stack;
+    double boardThickness = 0, thicknessTolerance = 0;
+    bool hasStackup = false;
 
     std::map<std::string, PadShape> shapes;
     std::vector<PackageItem> packages;
@@ -151,6 +162,10 @@ struct ExportModel {
 
 // Builds the layer tables; false when no layer is exported.
 bool BuildLayerTables(ExportModel& m);
+// The stackup of the design (after BuildLayerTables).
+void BuildStackup(ExportModel& m);
+// Inches per unit of a stackup's unit text ("mils", "in", "cm", "mm", "u").
+double StackupUnitInches(const std::string& unit);
 // Reads packages, components, nets, pads, holes and traces of the active design.
 void ScanDesign(ExportModel& m);
 // The dictionary id of a pad shape.

@@ -24,7 +24,11 @@
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/stackup_rec.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/ext_rec.h"
+#include "boarddb/memory.h"
+#include "boarddb/union_access.h"
 #include "boarddb/thru_rec.h"
 
 #include "ipc2581/aes_crypt.h"
@@ -529,6 +533,45 @@ TEST_F(IpcExportTest, ReplacingAnotherContainerAsksFirst) {
     EXPECT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.xml").string()).ok);
     EXPECT_NE(tsn::test::readFile(dir / "board.zip"), "old");
     EXPECT_FALSE(fs::exists(dir / "board.xml"));
+}
+
+// Stores the stackup texts (header first) as the design's stackup record.
+void storeStackup(const std::vector<std::string>& texts) {
+    std::vector<uint8_t> r(size_t(UnionBufferSize), 0);
+    const int32_t n = int32_t(texts.size());
+    setField(r.data(), ExtRec::type, StackupExtType);
+    setField(r.data(), ExtRec::length, uint16_t(ExtNames::names.at(n)));
+    setField(r.data(), ExtRec::key, StackupExtKey);
+    setField(r.data(), ExtNames::count, n);
+    for (int32_t i = 0; i < n; ++i)
+        setField(r.data(), fieldAt<int32_t>(ExtNames::names, i), int32_t(NameCreate(texts[size_t(i)].c_str())));
+    PutExtendedRecord(r.data());
+}
+
+// A stackup in mils: every thickness in inches in the file, the tolerance a share of the total
+// thickness, and the bottom copper with its own thickness and material like the top.
+TEST_F(IpcExportTest, StackupRecordsGiveThicknessesInInches) {
+    buildSmallBoard();
+    storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,2,0", "11,SST", "7,SMT,Green,0.800000",
+                  "3,TOP,Copper,1.400000,0.500000,1", "1,CORE,FR4,59.200000,4.200000,0.020000",
+                  "5,BOT,Copper,1.400000,0.500000,1"});
+    tsn::test::TempDir dir;
+    pcb::Ipc2581ExportOptions plain;
+    plain.zip = false;
+    ASSERT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.xml").string(), plain).ok);
+    const std::string text = tsn::test::readFile(dir / "board.xml");
+    fs::copy_file(dir / "board.xml", tsn::test::artefactDir() / "stackup_board.xml", fs::copy_options::overwrite_existing);
+    for (const char* expected :
+         {"<Stackup overallThickness=\"0.062000\" tolPlus=\"0.006200\" tolMinus=\"0.006200\"",
+          "<StackupLayer layerOrGroupRef=\"TOP\" materialType=\"Copper\" thickness=\"0.001400\"/>",
+          "<StackupLayer layerOrGroupRef=\"DIELECTRIC1\" materialType=\"FR4\" thickness=\"0.059200\"/>",
+          "<StackupLayer layerOrGroupRef=\"BOTTOM\" materialType=\"Copper\" thickness=\"0.001400\"/>",
+          "<Layer name=\"DIELECTRIC1\" layerFunction=\"DIELCORE\""}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+    if (tsn::test::haveTool("xmllint")) {
+        EXPECT_EQ(xmllint(dir / "board.xml"), "");
+    }
 }
 
 TEST_F(IpcExportTest, EncipheredExportOpensOnlyWithItsPassword) {
