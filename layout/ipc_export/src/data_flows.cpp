@@ -219,6 +219,43 @@ bool CNetDBExporter::WriteLogicalNetPins(API::CLogicalNetPinDataFlowManager* mgr
     return true;
 }
 
+bool CNetDBExporter::WritePhyNetGroups(API::CPhyNetGroupDataFlowManager* mgr) {
+    if (root_.Model().nets.empty())
+        return true;
+    S::PhyNetHeader group;
+    group.name = "AllPhyNets";
+    return mgr->AddPhyNetGroup(group);
+}
+
+bool CNetDBExporter::WritePhyNets(API::CPhyNetDataFlowManager* mgr) {
+    bool ok = true;
+    for (const NetItem& n : root_.Model().nets) {
+        if (n.points.empty())
+            continue; // a physical net needs a point
+        current_ = &n;
+        ok = mgr->AddPhyNet(n.name) && ok;
+    }
+    current_ = nullptr;
+    return ok;
+}
+
+bool CNetDBExporter::WritePhyNetPoints(API::CPhyNetPointDataFlowManager* mgr) {
+    if (!current_)
+        return false;
+    bool ok = true;
+    for (const NetPoint& p : current_->points) {
+        S::PhyNetPoint point;
+        point.location = S::Point(p.at.x, p.at.y);
+        point.layerRef = p.layer;
+        point.netNode = p.middle ? 2 : 1;
+        point.exposure = p.exposure;
+        point.via = p.via ? 1 : 2;
+        point.feature = S::ShapeReference::Create(p.shape);
+        ok = mgr->AddPhyNetPoint(point) && ok;
+    }
+    return ok;
+}
+
 // ---- Layer features ----------------------------------------------------------------------------
 
 bool CLayerFeatureDBExporter::WriteLayerFeatures(API::CLayerFeatureDataFlowManager* mgr) {

@@ -64,9 +64,9 @@ public:
     bool WriteLogicalNets(API::CLogicalNetDataFlowManager* mgr) override;
     bool WriteLogicalNetPins(API::CLogicalNetPinDataFlowManager* mgr) override;
     bool WriteLogicalNetAttributes(API::CAttributeDataFlowManager*, const std::string&) override { return true; }
-    bool WritePhyNetGroups(API::CPhyNetGroupDataFlowManager*) override { return true; }
-    bool WritePhyNets(API::CPhyNetDataFlowManager*) override { return true; }
-    bool WritePhyNetPoints(API::CPhyNetPointDataFlowManager*) override { return true; }
+    bool WritePhyNetGroups(API::CPhyNetGroupDataFlowManager* mgr) override;
+    bool WritePhyNets(API::CPhyNetDataFlowManager* mgr) override;
+    bool WritePhyNetPoints(API::CPhyNetPointDataFlowManager* mgr) override;
 
 private:
     CIPC2581DBExporter& root_;

@@ -593,6 +593,72 @@ struct Scanner {
         }
     }
 
+    // Exposure of a pad from the padstack's pads on the two solder mask layers.
+    int exposure(int32_t padstack) {
+        const bool top = hasPad(padstack, m.topMask), bottom = hasPad(padstack, m.bottomMask);
+        return top && bottom ? 1 : top ? 3 : bottom ? 2 : 4;
+    }
+
+    // The physical points of a net, connection by connection: its from pin, its vias (top and
+    // bottom, starting on the side the last point was on), its to pin. A pin gives one point
+    // on the copper side of its component, once per layer.
+    void physicalPoints(int32_t netId, NetItem& net) {
+        std::vector<uint8_t> c(ConnRec::bufferSize);
+        uint8_t comp[CompRec::size], pad[SymPad::size];
+        std::set<std::tuple<int32_t, int32_t, int32_t>> pinsDone;
+        bool onTop = true;
+        auto pinPoint = [&](int32_t cc, int32_t pin) {
+            if (cc <= 0 || pin <= 0)
+                return;
+            CompGet(cc, comp);
+            const int32_t fp = getField(comp, CompRec::footprint);
+            if (fp <= 0 || pin > SymPads(fp))
+                return;
+            const bool bottom = (getField(comp, CompRec::state) & CompStateMirrored) != 0;
+            const int32_t layer = bottom ? m.bottomCopper : m.topCopper;
+            SymGetPad(comp, pin, pad);
+            const int32_t ps = getField(pad, SymPad::padstack);
+            NetPoint p;
+            double ox = 0, oy = 0, rot = 0;
+            if (layer <= 0 || !pinsDone.insert({layer, cc, pin}).second ||
+                !padShape(ps, layer, getField(comp, CompRec::rotation), false, p.shape, ox, oy, rot))
+                return;
+            p.at = m.point(int32_t(std::lround(getField(pad, SymPad::x) + ox)),
+                           int32_t(std::lround(getField(pad, SymPad::y) + oy)));
+            p.layer = m.layer(layer)->name;
+            p.exposure = exposure(ps);
+            p.via = (getField(comp, CompRec::kindFlags) & 0x3) != 0;
+            net.points.push_back(p);
+            onTop = !bottom;
+        };
+        for (int32_t id = ConnNetFirst(netId); id > 0; id = ConnNetNext(id)) {
+            ConnGet(id, c.data());
+            pinPoint(getField(c.data(), ConnRec::fromComp), getField(c.data(), ConnRec::fromPin));
+            const int32_t n = std::min<int32_t>(getField(c.data(), ConnRec::cornerCount), ConnRec::maxCorners);
+            for (int32_t i = 0; i < n; ++i) {
+                const uint8_t* k = element(c.data(), ConnRec::corners, i);
+                const int32_t via = getField(k, ConnCorner::via);
+                if (via == 0)
+                    continue;
+                const int32_t sides[2] = {onTop ? m.topCopper : m.bottomCopper, onTop ? m.bottomCopper : m.topCopper};
+                for (int32_t layer : sides) {
+                    NetPoint p;
+                    double ox = 0, oy = 0, rot = 0;
+                    if (layer <= 0 || !padShape(via, layer, 0, true, p.shape, ox, oy, rot))
+                        continue;
+                    p.at = m.point(int32_t(std::lround(getField(k, ConnCorner::x) + ox)),
+                                   int32_t(std::lround(getField(k, ConnCorner::y) + oy)));
+                    p.layer = m.layer(layer)->name;
+                    p.middle = p.via = true;
+                    p.exposure = exposure(via);
+                    net.points.push_back(p);
+                    onTop = layer == m.topCopper;
+                }
+            }
+            pinPoint(getField(c.data(), ConnRec::toComp), getField(c.data(), ConnRec::toPin));
+        }
+    }
+
     void nets() {
         uint8_t comp[CompRec::size];
         std::vector<uint8_t> c(ConnRec::bufferSize);
@@ -603,6 +669,7 @@ struct Scanner {
             NetItem net;
             net.name = pcb::Ipc2581SchemaName(nameText(getField(r, NetRec::name)));
             std::set<std::pair<int32_t, int32_t>> seen;
+            physicalPoints(n, net);
             for (int32_t id = ConnNetFirst(n); id > 0; id = ConnNetNext(id)) {
                 ConnGet(id, c.data());
                 for (auto [cc, pin] :

@@ -112,9 +112,18 @@ struct ComponentItem {
     bool mirror = false;
 };
 
+struct NetPoint {
+    XY at;
+    std::string layer, shape;
+    bool middle = false; // a via (MIDDLE); pins are ends
+    int exposure = 4;    // 1 EXPOSED, 2 COVERED_PRIMARY, 3 COVERED_SECONDARY, 4 COVERED
+    bool via = false;
+};
+
 struct NetItem {
     std::string name;
     std::vector<std::pair<std::string, std::string>> pins; // (component, pin)
+    std::vector<NetPoint> points;                          // the physical net's points
 };
 
 // A problem found while reading the design, reported through the run's handler.

@@ -443,6 +443,12 @@ TEST_F(IpcExportTest, SmallBoardValidatesAndMatchesItsRecords) {
     EXPECT_NE(text.find("pin=\"Q_1\""), std::string::npos);
     EXPECT_NE(text.find("<LogicalNet name=\"Q__2B5V\""), std::string::npos);
     EXPECT_EQ(text.find("UNUSED"), std::string::npos);
+    // N1: three pins and the shared via on both sides for each of its two connections; +5V: the
+    // bottom part's two pins.
+    const tsn::test::ToolResult check = reader({"check", (tsn::test::artefactDir() / "small_board.xml").string(),
+                                                (dir / "small_board.expected.json").string()});
+    EXPECT_NE(check.output.find("\"N1\": 7"), std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("\"+5V\": 2"), std::string::npos) << check.output;
 }
 
 TEST_F(IpcExportTest, FlowBoardValidatesAndMatchesItsRecords) {

@@ -139,6 +139,18 @@ def check(path, expected_path):
         summary["tracks"][layer] = len(by_layer_tracks.get(layer, []))
     if summary["holes"] != want["holes"]:
         problems.append(f"{summary['holes']} holes, records {want['holes']}")
+    # Physical nets: each one a logical net, each point on a copper layer of the file.
+    copper = {n for n, l in layers.items() if l.get("layerFunction") in ("CONDUCTOR", "PLANE")}
+    summary["physical_points"] = {}
+    for pn in root.iter(NS + "PhyNet"):
+        name = design_name(pn.get("name"))
+        if name not in nets:
+            problems.append(f"physical net {name} is no logical net")
+        points = list(pn.iter(NS + "PhyNetPoint"))
+        summary["physical_points"][name] = len(points)
+        for pt in points:
+            if pt.get("layerRef") not in copper:
+                problems.append(f"physical net {name}: point on {pt.get('layerRef')}, not a copper layer")
     stack = [s.get("layerOrGroupRef") for s in root.iter(NS + "StackupLayer")]
     summary["stackup"] = [design_name(s) for s in stack]
     for s in stack:
