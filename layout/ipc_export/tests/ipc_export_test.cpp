@@ -498,6 +498,14 @@ TEST_F(IpcExportTest, BadDesignsReportTheirProblems) {
              component("E1", footprint("EMPTY", {}), mil(500), mil(500), 0);
          },
          true, "EMPTY: the footprint has no pads; the package is written with its extents as outline"},
+        {"pin without copper",
+         [] {
+             buildSmallBoard();
+             const int32_t hole = padstack("HOLE", {ThruShapeNone, {0, 0, 0, 0}}, {}, mil(20));
+             const int32_t round = padstack("R2", {ThruShapeRound, {mil(30), mil(30), mil(30), mil(30)}}, {gTop}, 0);
+             component("M1", footprint("MOUNT", {{0, 0, hole}, {mil(100), 0, round}}), mil(500), mil(1500), 0);
+         },
+         true, "MOUNT: pin Q_1 has no copper pad; it is left out of the package"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
