@@ -327,14 +327,23 @@ bool CStepDBExporter::GetProfile(API::CDataFlowManager*, const std::string&, S::
     return true;
 }
 
+// The program's product name and version ("NimbPCB", 1.1) and its maker, until the version
+// resource exists.
+namespace {
+constexpr const char* kProductName = "NimbPCB";
+constexpr int kVersionMajor = 1, kVersionMinor = 1;
+constexpr const char* kCompanyName = "Tessarine";
+} // namespace
+
 bool CHistoryRecordDBExporter::GetHistoryRecordHeader(API::CDataFlowManager*, S::HistoryRecordHeader& header) {
-    header.software = "NimbPCB_1.1";
+    header.software =
+        std::string(kProductName) + "_" + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor);
     return true;
 }
 
 bool CHistoryRecordDBExporter::GetFileRevision(API::CDataFlowManager*, S::FileRevision& revision) {
-    revision.softwarePackage.name = "NimbPCB";
-    revision.softwarePackage.vendor = "Tessarine";
+    revision.softwarePackage.name = "TessarinePCB";
+    revision.softwarePackage.vendor = kCompanyName;
     S::Certification certification;
     certification.certificationStatus = 3;
     revision.softwarePackage.certifications.push_back(certification);

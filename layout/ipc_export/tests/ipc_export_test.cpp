@@ -603,6 +603,24 @@ TEST_F(IpcExportTest, EncipheredExportOpensOnlyWithItsPassword) {
     EXPECT_NE(text.find("<Component refDes=\"B1\""), std::string::npos);
 }
 
+TEST_F(IpcExportTest, TheCommandAsksForANameAndAFailedMemoryExportLeavesNoPages) {
+    buildSmallBoard();
+    tsn::test::TempDir dir;
+    pcb::headlessHost().fileAnswer = "";
+    EXPECT_FALSE(pcb::OnExportToIpc2581()); // cancelled: nothing runs
+    EXPECT_TRUE(pcb::headlessHost().boxes.empty());
+    pcb::headlessHost().fileAnswer = (dir / "board.xml").string();
+    EXPECT_TRUE(pcb::OnExportToIpc2581());
+    EXPECT_TRUE(fs::exists(dir / "board.zip"));
+    pcb::headlessHost().fileAnswer.reset();
+
+    hideLayers();
+    CIPC2581OutputMemory memory;
+    EXPECT_FALSE(pcb::ExportIpc2581ToMemory(memory, nullptr).ok);
+    EXPECT_EQ(memory.GetPageCount(), 0);
+    EXPECT_EQ(memory.GetSize(), 0);
+}
+
 TEST(IpcExportClient, MemoryOutputPagesAndErrors) {
     CIPC2581OutputMemory m;
     EXPECT_EQ(m.GetSize(), 0);
