@@ -266,6 +266,8 @@ bool CLayerFeatureDBExporter::WriteLayerFeatures(API::CLayerFeatureDataFlowManag
         header.net = f.net;
         header.padUsage = f.padUsage;
         header.plate = f.holes.empty() ? 0 : 1;
+        if (f.pour)
+            header.geometry = "COPPER_POUR";
         current_ = &f;
         mgr->AddLayerFeature(header);
         root_.Step();

@@ -3,6 +3,7 @@
 #include "export_model.h"
 
 #include "pcb/ipc_export/ipc_export.h"
+#include "pcb/pour_fill.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -258,6 +259,7 @@ struct Scanner {
             f.layer = m.layers[size_t(pos)].name;
             f.net = net;
             f.padUsage = kind == 0 ? 1 : kind == 1 ? 2 : 0;
+            f.pour = kind == 3;
         }
         return f;
     }
@@ -694,16 +696,84 @@ struct Scanner {
         }
     }
 
+    // The copper of every pour and copper area as the pour engine fills it: its strokes become
+    // traces of the pour's net on its layer (arcs as chords of at most 1/32 turn).
+    struct PourSink {
+        Scanner* s;
+        int pos;
+        std::string net;
+    };
+    static void pourSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, void* context) {
+        auto* k = static_cast<PourSink*>(context);
+        const ExportModel& m = k->s->m;
+        k->s->set(k->pos, k->net, 3).traces.push_back({{m.point(x1, y1), m.point(x2, y2)}, m.length(width)});
+    }
+    static void pourArc(int32_t x1, int32_t y1, int32_t cx, int32_t cy, int32_t x2, int32_t y2, int32_t radius,
+                        int32_t width, void* context) {
+        auto* k = static_cast<PourSink*>(context);
+        const ExportModel& m = k->s->m;
+        double a1 = std::atan2(y1 - cy, x1 - cx), a2 = std::atan2(y2 - cy, x2 - cx);
+        double sweep = a2 - a1;
+        while (sweep > M_PI)
+            sweep -= 2 * M_PI;
+        while (sweep < -M_PI)
+            sweep += 2 * M_PI;
+        const int steps = std::max(1, int(std::ceil(std::fabs(sweep) / (M_PI / 16))));
+        TraceItem t;
+        t.width = m.length(width);
+        t.points.push_back(m.point(x1, y1));
+        for (int i = 1; i < steps; ++i) {
+            const double a = a1 + sweep * i / steps;
+            t.points.push_back(m.point(int32_t(std::lround(cx + radius * std::cos(a))),
+                                       int32_t(std::lround(cy + radius * std::sin(a)))));
+        }
+        t.points.push_back(m.point(x2, y2));
+        k->s->set(k->pos, k->net, 3).traces.push_back(t);
+    }
+
+    void pours() {
+        std::vector<std::vector<uint8_t>> list;
+        pcb::PourObsForEach(
+            [](const void* o, void* context) {
+                const auto* r = static_cast<const uint8_t*>(o);
+                static_cast<std::vector<std::vector<uint8_t>>*>(context)->emplace_back(
+                    r, r + ObsRec::sizeFor(std::min<int32_t>(getField(r, ObsRec::cornerCount), ObsRec::maxCorners + 1)));
+                return true;
+            },
+            &list);
+        for (std::vector<uint8_t>& o : list) {
+            o.resize(ObsRec::bufferSize, 0);
+            const int pos = m.position(getField(o.data(), ObsRec::layer));
+            if (pos < 0 || !isCopperClass(m.layers[size_t(pos)].cls))
+                continue;
+            const int16_t netId = getField(o.data(), ObsRec::net);
+            PourSink sink{this, pos, ""};
+            if (netId > 0 && netId <= h.netCount) {
+                uint8_t n[NetRec::size];
+                NetGet(netId, n);
+                sink.net = pcb::Ipc2581SchemaName(nameText(getField(n, NetRec::name)));
+            }
+            pcb::PourSetSegmentOutput(&pourSegment, &sink);
+            pcb::PourSetArcOutput(&pourArc, &sink);
+            int interrupted = 0;
+            const bool pour = getField(o.data(), ObsRec::obsKind) == ObsKindCopperPour;
+            const int failed = pour ? pcb::drawfillzone(o.data(), &interrupted) : pcb::drawfillarea(o.data(), &interrupted);
+            pcb::PourSetSegmentOutput(nullptr);
+            pcb::PourSetArcOutput(nullptr);
+            if (failed)
+                report(Severity::Warning, "Layer feature export errors",
+                       std::string(pour ? "a copper pour" : "a copper area") + " on " + m.layers[size_t(pos)].name +
+                           " could not be filled; it is left out");
+        }
+    }
+
     void obstacles() {
         std::vector<uint8_t> o(ObsRec::bufferSize);
-        int pours = 0;
         for (int32_t id = 1; id <= h.obsCount; ++id) {
             ObsGet(id, o.data());
             const int kind = getField(o.data(), ObsRec::obsKind);
             if (getField(o.data(), ObsRec::owner) != 0)
                 continue;
-            if (kind == ObsKindCopperPour || kind == ObsKindCopper)
-                ++pours;
             if (kind != ObsKindBoardOutline || !m.profile.empty())
                 continue;
             const int32_t n = std::min<int32_t>(getField(o.data(), ObsRec::cornerCount), ObsRec::maxCorners);
@@ -718,9 +788,6 @@ struct Scanner {
             if (m.profile.size() < 3)
                 m.profile.clear();
         }
-        if (pours > 0)
-            report(Severity::Warning, "Layer feature export errors",
-                   std::to_string(pours) + " copper areas and pours are not exported");
         if (m.profile.empty() && h.minX < h.maxX && h.minY < h.maxY) {
             report(Severity::Warning, "Step export errors",
                    "the board has no outline; its profile is the rectangle of the design's extents");
@@ -738,6 +805,7 @@ struct Scanner {
         components();
         nets();
         obstacles();
+        pours();
         // Drill span names and their holes.
         for (auto& [key, s] : m.spans) {
             s.name = "Drills_" + std::to_string(key.first - m.topPos + 1) + "_" + std::to_string(key.second - m.topPos + 1);

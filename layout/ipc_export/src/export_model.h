@@ -86,6 +86,7 @@ struct FeatureSet {
     std::string layer;
     std::string net;
     int padUsage = 0; // 1 termination, 2 via
+    bool pour = false; // the fill of a copper pour or area
     std::vector<PadItem> pads;
     std::vector<TraceItem> traces;
     std::vector<HoleItem> holes;

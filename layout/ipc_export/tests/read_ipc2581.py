@@ -122,14 +122,21 @@ def check(path, expected_path):
     for extra in set(nets) - set(want["nets"]):
         problems.append(f"net {extra} not in the records")
     # Pads and tracks per copper layer, and the holes.
-    summary = {"components": len(want["components"]), "nets": len(nets), "pads": {}, "tracks": {}, "holes": 0}
+    summary = {"components": len(want["components"]), "nets": len(nets), "pads": {}, "tracks": {}, "holes": 0,
+               "pour_strokes": {}, "pour_nets": {}}
     by_layer_pads, by_layer_tracks = {}, {}
     for lf in root.iter(NS + "LayerFeature"):
         layer = design_name(lf.get("layerRef"))
         for pad in lf.iter(NS + "Pad"):
             loc = pad.find(NS + "Location")
             by_layer_pads.setdefault(layer, []).append((float(loc.get("x")), float(loc.get("y"))))
-        by_layer_tracks.setdefault(layer, []).extend(segments(lf.iter(NS + "Features")))
+        for st in lf.iter(NS + "Set"):
+            strokes = segments(st.iter(NS + "Features"))
+            if st.get("geometry") == "COPPER_POUR":
+                summary["pour_strokes"][layer] = summary["pour_strokes"].get(layer, 0) + len(strokes)
+                summary["pour_nets"][layer] = design_name(st.get("net"))
+            else:
+                by_layer_tracks.setdefault(layer, []).extend(strokes)
         summary["holes"] += len(list(lf.iter(NS + "Hole")))
     for layer, pads in want["pads"].items():
         match_points(by_layer_pads.get(layer, []), [tuple(p) for p in pads], f"pad on {layer}", problems)
