@@ -27,6 +27,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstring>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -453,7 +454,25 @@ struct Scanner {
 
     // The package of a footprint: its pins at their offsets, its placement outline or else the
     // box of its pads (or of the component) as outline.
-    std::string package(int32_t fp, const uint8_t* comp) {
+    // The footprint a component's copy derives from, when the copy still has its pins
+    // unchanged (names, offsets, padstacks): such copies share the source's package.
+    int32_t unchangedSource(int32_t fp) {
+        std::vector<uint8_t> sym(SymRec::bufferSize);
+        SymGet(fp, sym.data());
+        const int32_t source = getField(sym.data(), SymRec::original);
+        if (source <= 0 || source == fp || source > h.footprintCount || SymPads(source) != SymPads(fp))
+            return fp;
+        for (int32_t i = 1; i <= SymPads(fp); ++i) {
+            const auto* a = static_cast<const uint8_t*>(SymGetPadPtr(fp, i));
+            const auto* b = static_cast<const uint8_t*>(SymGetPadPtr(source, i));
+            if (std::memcmp(a, b, 16) != 0)
+                return fp;
+        }
+        return source;
+    }
+
+    std::string package(int32_t own, const uint8_t* comp) {
+        const int32_t fp = unchangedSource(own);
         if (auto it = packageOfFootprint.find(fp); it != packageOfFootprint.end())
             return it->second;
         std::vector<uint8_t> sym(SymRec::bufferSize);
