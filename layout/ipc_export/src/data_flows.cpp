@@ -1,0 +1,410 @@
+// The data flows: each answers the writer from the run's export model.
+#include "data_flows.h"
+
+#include "ipc2581/geometry.h"
+#include "ipc2581/shapes.h"
+
+namespace pcb::ipcexport {
+
+namespace {
+
+S::Polygon* polygonOf(const std::vector<XY>& points) {
+    S::Polygon* p = S::Polygon::Create();
+    for (const XY& q : points)
+        p->steps.push_back(S::PolyStep::Create(S::Point(q.x, q.y)));
+    return p;
+}
+
+S::Shape* primitive(const PadShape& s) {
+    switch (s.kind) {
+    case 1: return S::ShapeCircle::Create(s.w);
+    case 2:
+    case 4: return S::ShapeRectCenter::Create(s.w, s.h);
+    case 3:
+    case 5: return S::ShapeOval::Create(s.w, s.h);
+    case 6: return S::ShapeThermal::Create(S::Shape::ROUND, s.inner, s.w, 4, s.spoke, s.angle);
+    case 7:
+        if (s.inner <= 0)
+            return S::ShapeCircle::Create(s.w);
+        return S::ShapeDonut::Create(S::Shape::ROUND, s.inner, s.w);
+    default: return nullptr;
+    }
+}
+
+struct LayerKind {
+    int function, side, context;
+};
+
+// Layer function, side and context of each class: CONDUCTOR 23, PLANE 24, SOLDERMASK 4,
+// SILKSCREEN 5, SOLDERPASTE 6, DOCUMENT 9, ASSEMBLY 33, GRAPHIC 35; sides NONE 0, TOP 1,
+// BOTTOM 2, INTERNAL 4; contexts BOARD 1, DOCUMENTATION 6, MISC 8. Drill drawings are
+// DOCUMENT: the schema has no DRAWING function.
+LayerKind layerKind(int cls) {
+    switch (cls) {
+    case TopCopper: return {23, 1, 1};
+    case BottomCopper: return {23, 2, 1};
+    case TopSilk: return {5, 1, 1};
+    case TopPaste: return {6, 1, 1};
+    case TopMask: return {4, 1, 1};
+    case Plane: return {24, 4, 1};
+    case InnerRouting: return {23, 4, 1};
+    case BottomMask: return {4, 2, 1};
+    case BottomPaste: return {6, 2, 1};
+    case BottomSilk: return {5, 2, 1};
+    case DrillLayer: return {35, 0, 1};
+    case TopAssembly: return {33, 1, 1};
+    case BottomAssembly: return {33, 2, 1};
+    case FabDrawing:
+    case DrillDrawing: return {9, 0, 6};
+    case OtherDocument: return {35, 0, 6};
+    default: return {35, 0, 8};
+    }
+}
+
+constexpr int kDielCore = 16;
+
+} // namespace
+
+// ---- Layers and stackup ------------------------------------------------------------------------
+
+bool CLayerDBExporter::WriteLayers(API::CLayerDataFlowManager* mgr) {
+    const ExportModel& m = root_.Model();
+    for (size_t p = 0; p < m.layers.size(); ++p) {
+        const ExportLayer& l = m.layers[p];
+        const LayerKind k = layerKind(l.cls);
+        S::Layer layer;
+        layer.name = l.name;
+        layer.layerFunction = k.function;
+        layer.side = k.side;
+        layer.context = k.context;
+        layer.polarity = l.negative;
+        mgr->AddLayer(layer);
+        // The dielectric layers of the stack follow the top copper layer.
+        if (int(p) == m.topPos)
+            for (const std::string& name : m.dielectrics) {
+                S::Layer d;
+                d.name = name;
+                d.layerFunction = kDielCore;
+                d.side = 4;
+                d.context = 1;
+                mgr->AddLayer(d);
+            }
+    }
+    for (const auto& [key, span] : m.spans) {
+        S::Layer layer;
+        layer.name = span.name;
+        layer.layerFunction = 10;
+        layer.side = 0;
+        layer.context = 1;
+        layer.span.fromLayer = m.layer(span.from)->name;
+        layer.span.toLayer = m.layer(span.to)->name;
+        mgr->AddLayer(layer);
+    }
+    return true;
+}
+
+bool CLayerDBExporter::GetStackupHeader(API::CDataFlowManager*, S::StackUpHeader& header) {
+    const ExportModel& m = root_.Model();
+    if (m.hasStackup) {
+        header.overallThickness = m.boardThickness;
+        header.tolPlus = header.tolMinus = m.thicknessTolerance;
+    }
+    return true;
+}
+
+bool CLayerDBExporter::WriteStackupGroups(API::CLayerStackUpDataFlowManager* mgr, const S::StackUpHeader&) {
+    const ExportModel& m = root_.Model();
+    S::StackUpGroup group;
+    group.name = "pcbdesign";
+    for (const ExportModel::StackEntry& e : m.stack) {
+        group.thickness += e.thickness;
+        auto* layer = S::StackUpLayer::Create();
+        layer->layerOrGroupRef = e.name;
+        layer->materialType = e.material;
+        layer->thickness = e.thickness;
+        group.layers.push_back(layer);
+    }
+    return mgr->AddStackupGroup(group);
+}
+
+// ---- Padstacks, packages, components, nets -----------------------------------------------------
+
+bool CPadStackDBExporter::WritePadStacks(API::CPadStackDataFlowManager*) {
+    root_.Stage("Export PadStacks");
+    return true;
+}
+
+bool CPackageDBExporter::WritePackages(API::CPackageDataFlowManager* mgr) {
+    root_.Stage("Export Packages");
+    for (const PackageItem& p : root_.Model().packages) {
+        S::PackageHeader header;
+        header.name = p.name;
+        header.type = 0;
+        if (!p.pins.empty())
+            header.pinOne = p.pins.front().number;
+        current_ = &p;
+        mgr->AddPackage(header);
+        current_ = nullptr;
+        root_.Step();
+    }
+    return true;
+}
+
+bool CPackageDBExporter::GetPackageOutline(API::CDataFlowManager*, const std::string&, const S::PackageHeader&,
+                                           S::ShapeSimple& outline) {
+    if (!current_)
+        return false;
+    outline.geometries.push_back(polygonOf(current_->outline));
+    outline.lineDesc = S::LineDescGroup(0.001, S::ROUND);
+    return true;
+}
+
+bool CPackageDBExporter::WritePackagePins(API::CPackagePinDataFlowManager* mgr) {
+    if (!current_)
+        return false;
+    for (const PinItem& p : current_->pins) {
+        S::Pin pin;
+        pin.number = p.number;
+        pin.type = p.type;
+        pin.electricalType = 1;
+        pin.location = S::Point(p.at.x, p.at.y);
+        pin.feature = S::ShapeReference::Create(p.shape);
+        mgr->AddPin(pin);
+    }
+    return true;
+}
+
+bool CComponentDBExporter::WriteComponents(API::CComponentDataFlowManager* mgr) {
+    root_.Stage("Export Components");
+    for (const ComponentItem& c : root_.Model().components) {
+        S::Component out;
+        out.refDes = c.refDes;
+        out.packageRef = c.package;
+        out.layerRef = c.layer;
+        out.part = c.part;
+        out.mountType = c.mountType;
+        out.location = S::Point(c.at.x, c.at.y);
+        if (c.mirror)
+            out.xform.AddMirror();
+        if (c.rotation != 0)
+            out.xform.AddRotation(c.rotation);
+        mgr->AddComponent(out);
+        root_.Step();
+    }
+    return true;
+}
+
+bool CNetDBExporter::WriteLogicalNets(API::CLogicalNetDataFlowManager* mgr) {
+    root_.Stage("Export Nets");
+    for (const NetItem& n : root_.Model().nets) {
+        S::LogicalNetHeader header;
+        header.name = n.name;
+        current_ = &n;
+        mgr->AddLogicalNet(header);
+        root_.Step();
+    }
+    current_ = nullptr;
+    return true;
+}
+
+bool CNetDBExporter::WriteLogicalNetPins(API::CLogicalNetPinDataFlowManager* mgr) {
+    if (!current_)
+        return false;
+    for (const auto& [component, pin] : current_->pins) {
+        S::PinRef ref;
+        ref.componentRef = component;
+        ref.pin = pin;
+        mgr->AddLogicalNetPin(ref);
+    }
+    return true;
+}
+
+bool CNetDBExporter::WritePhyNetGroups(API::CPhyNetGroupDataFlowManager* mgr) {
+    if (root_.Model().nets.empty())
+        return true;
+    S::PhyNetHeader group;
+    group.name = "AllPhyNets";
+    return mgr->AddPhyNetGroup(group);
+}
+
+bool CNetDBExporter::WritePhyNets(API::CPhyNetDataFlowManager* mgr) {
+    bool ok = true;
+    for (const NetItem& n : root_.Model().nets) {
+        if (n.points.empty())
+            continue; // a physical net needs a point
+        current_ = &n;
+        ok = mgr->AddPhyNet(n.name) && ok;
+    }
+    current_ = nullptr;
+    return ok;
+}
+
+bool CNetDBExporter::WritePhyNetPoints(API::CPhyNetPointDataFlowManager* mgr) {
+    if (!current_)
+        return false;
+    bool ok = true;
+    for (const NetPoint& p : current_->points) {
+        S::PhyNetPoint point;
+        point.location = S::Point(p.at.x, p.at.y);
+        point.layerRef = p.layer;
+        point.netNode = p.middle ? 2 : 1;
+        point.exposure = p.exposure;
+        point.via = p.via ? 1 : 2;
+        point.feature = S::ShapeReference::Create(p.shape);
+        ok = mgr->AddPhyNetPoint(point) && ok;
+    }
+    return ok;
+}
+
+// ---- Layer features ----------------------------------------------------------------------------
+
+bool CLayerFeatureDBExporter::WriteLayerFeatures(API::CLayerFeatureDataFlowManager* mgr) {
+    root_.Stage("Export Layer Features");
+    for (const FeatureSet& f : root_.Model().sets) {
+        S::LayerFeatureSetHeader header;
+        header.layerRef = f.layer;
+        header.net = f.net;
+        header.padUsage = f.padUsage;
+        header.plate = f.holes.empty() ? 0 : 1;
+        if (f.pour)
+            header.geometry = "COPPER_POUR";
+        current_ = &f;
+        mgr->AddLayerFeature(header);
+        root_.Step();
+    }
+    current_ = nullptr;
+    return true;
+}
+
+bool CLayerFeatureDBExporter::WriteLayerFeatureSets(API::CLayerFeatureSetDataFlowManager* mgr) {
+    if (!current_)
+        return false;
+    for (const PadItem& p : current_->pads) {
+        S::Pad pad;
+        pad.location = S::Point(p.at.x, p.at.y);
+        if (p.rotation != 0)
+            pad.xform.AddRotation(p.rotation);
+        pad.feature = S::ShapeReference::Create(p.shape);
+        pad.pinRef.componentRef = p.component;
+        pad.pinRef.pin = p.pin;
+        mgr->AddPad(pad);
+    }
+    for (const TraceItem& t : current_->traces) {
+        S::LayerFeature feature;
+        S::ShapeSimple* shape = S::ShapeSimple::Create();
+        if (t.points.size() == 2) {
+            shape->geometries.push_back(S::SingleLine::Create(S::Point(t.points[0].x, t.points[0].y),
+                                                              S::Point(t.points[1].x, t.points[1].y)));
+        } else {
+            S::Polyline* line = S::Polyline::Create();
+            for (const XY& q : t.points)
+                line->steps.push_back(S::PolyStep::Create(S::Point(q.x, q.y)));
+            shape->geometries.push_back(line);
+        }
+        shape->lineDesc = S::LineDescGroup(t.width, S::ROUND);
+        feature.feature = shape;
+        mgr->AddFeatures(feature);
+    }
+    for (const HoleItem& h : current_->holes) {
+        S::Hole hole;
+        hole.name = h.name;
+        hole.diameter = h.diameter;
+        hole.platingStatus = h.plating;
+        hole.location = S::Point(h.at.x, h.at.y);
+        mgr->AddHole(hole);
+    }
+    return true;
+}
+
+// ---- Step, CAD header, history, content --------------------------------------------------------
+
+CStepDBExporter::CStepDBExporter(CIPC2581DBExporter& root)
+    : root_(root), padStacks_(root), packages_(root), components_(root), nets_(root), features_(root) {}
+
+bool CStepDBExporter::GetProfile(API::CDataFlowManager*, const std::string&, S::Contour& profile) {
+    const ExportModel& m = root_.Model();
+    if (m.profile.size() < 4)
+        return false;
+    profile.polygon = polygonOf(m.profile);
+    return true;
+}
+
+// The program's product name and version ("NimbPCB", 1.1) and its maker, until the version
+// resource exists.
+namespace {
+constexpr const char* kProductName = "NimbPCB";
+constexpr int kVersionMajor = 1, kVersionMinor = 1;
+constexpr const char* kCompanyName = "Tessarine";
+} // namespace
+
+bool CHistoryRecordDBExporter::GetHistoryRecordHeader(API::CDataFlowManager*, S::HistoryRecordHeader& header) {
+    header.software =
+        std::string(kProductName) + "_" + std::to_string(kVersionMajor) + "." + std::to_string(kVersionMinor);
+    return true;
+}
+
+bool CHistoryRecordDBExporter::GetFileRevision(API::CDataFlowManager*, S::FileRevision& revision) {
+    revision.softwarePackage.name = "TessarinePCB";
+    revision.softwarePackage.vendor = kCompanyName;
+    S::Certification certification;
+    certification.certificationStatus = 3;
+    revision.softwarePackage.certifications.push_back(certification);
+    return true;
+}
+
+bool CContentDBExporter::WriteStandardDictionary(API::CStandardDictDataFlowManager* mgr) {
+    root_.Stage("Export Standard Dictionary");
+    for (const auto& [name, s] : root_.Model().shapes) {
+        S::Shape* shape = primitive(s);
+        if (!shape)
+            continue;
+        shape->name = name;
+        mgr->AddEntryStandard(shape);
+        S::Shape::Destroy(shape);
+        root_.Step();
+    }
+    return true;
+}
+
+// ---- The root ----------------------------------------------------------------------------------
+
+bool CIPC2581DBExporter::CreateSubExporters() {
+    content_ = std::make_unique<CContentDBExporter>(*this);
+    history_ = std::make_unique<CHistoryRecordDBExporter>();
+    bom_ = std::make_unique<CBOMDBExporter>();
+    cad_ = std::make_unique<CCADDBExporter>(*this);
+    return true;
+}
+
+bool CIPC2581DBExporter::FillContentInfo(S::ContentInfo& info, std::string& designName, API::IErrorHandler* handler) {
+    info.stepRefs.clear();
+    info.layerRefs.clear();
+    info.bomRefs.clear();
+    info.stepRefs.push_back("pcbdesign");
+    designName = "pcbdesign";
+    info.functionMode.mode = 1;
+    info.functionMode.level = 1;
+    model_ = ExportModel();
+    if (!BuildLayerTables(model_))
+        return false;
+    BuildStackup(model_);
+    ScanDesign(model_);
+    for (size_t p = 0; p < model_.layers.size(); ++p) {
+        info.layerRefs.push_back(model_.layers[p].name);
+        if (int(p) == model_.topPos)
+            info.layerRefs.insert(info.layerRefs.end(), model_.dielectrics.begin(), model_.dielectrics.end());
+    }
+    for (const auto& [key, span] : model_.spans)
+        info.layerRefs.push_back(span.name);
+    if (handler)
+        for (const ScanReport& r : model_.reports)
+            handler->HandleError(r.category, r.severity, r.text);
+    if (progress_) {
+        const int total = int(model_.shapes.size() + model_.packages.size() + model_.components.size() +
+                              model_.nets.size() + model_.sets.size());
+        progress_->SetRange(0, total > 0 ? total : 1);
+    }
+    return true;
+}
+
+} // namespace pcb::ipcexport

@@ -1,0 +1,184 @@
+#pragma once
+// What one export run reads from the active design, in file units (inches from the datum) and
+// file names (already passed through the schema name mapping): the ordered layers and drill
+// spans, the pad shapes of the standard dictionary, packages, components, nets and the
+// features of every layer. Built once per run by ScanDesign; the data flows only push it.
+#include "ipc2581/error_handling.h"
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace pcb::ipcexport {
+
+// The export's classification of a design layer.
+enum LayerClass : int {
+    NotExported = 0,
+    TopCopper = 1,
+    BottomCopper = 2,
+    TopSilk = 3,
+    TopPaste = 4,
+    TopMask = 5,
+    Plane = 6,
+    InnerRouting = 8,
+    BottomMask = 9,
+    BottomPaste = 10,
+    BottomSilk = 11,
+    DrillLayer = 12,
+    TopAssembly = 13,
+    BottomAssembly = 14,
+    FabDrawing = 15,
+    DrillDrawing = 16,
+    OtherDocument = 17,
+};
+
+inline bool isCopperClass(int c) {
+    return c == TopCopper || c == BottomCopper || c == Plane || c == InnerRouting;
+}
+
+struct XY {
+    double x = 0, y = 0;
+};
+
+struct ExportLayer {
+    int32_t id = 0;
+    std::string name; // file name
+    int cls = 0;
+    bool negative = false;
+};
+
+struct DrillSpan {
+    int32_t from = 0, to = 0; // design layer ids
+    std::string name;
+};
+
+// A primitive of the standard dictionary.
+struct PadShape {
+    int kind = 0;      // 1 round, 2 square, 3/5 oval, 4 rectangle, 6 thermal, 7 donut
+    double w = 0, h = 0;
+    double inner = 0;  // donut and thermal inner diameter
+    double spoke = 0;  // thermal spoke width
+    double angle = 0;  // thermal spoke start angle
+};
+
+struct PadItem {
+    std::string shape;    // dictionary id
+    XY at;                // pad centre
+    double rotation = 0;  // degrees; 0 when the primitive already has the pad's orientation
+    std::string component, pin; // file names, empty for vias
+};
+
+struct HoleItem {
+    std::string name;
+    double diameter = 0;
+    int plating = 1; // 1 PLATED, 2 NONPLATED, 3 VIA
+    XY at;
+};
+
+struct TraceItem {
+    std::vector<XY> points;
+    double width = 0;
+};
+
+// One Set of a layer's features.
+struct FeatureSet {
+    std::string layer;
+    std::string net;
+    int padUsage = 0; // 1 termination, 2 via
+    bool pour = false; // the fill of a copper pour or area
+    std::vector<PadItem> pads;
+    std::vector<TraceItem> traces;
+    std::vector<HoleItem> holes;
+};
+
+struct PinItem {
+    std::string number;
+    std::string shape; // dictionary id of the pin's outer pad
+    XY at;
+    int type = 0; // 1 THRU, 3 SURFACE
+};
+
+struct PackageItem {
+    std::string name;
+    std::vector<XY> outline; // closed polygon about the package origin
+    std::vector<PinItem> pins;
+};
+
+struct ComponentItem {
+    std::string refDes, package, layer, part, value;
+    int mountType = 0;
+    XY at;
+    double rotation = 0; // degrees in [0, 360)
+    bool mirror = false;
+};
+
+struct NetPoint {
+    XY at;
+    std::string layer, shape;
+    bool middle = false; // a via (MIDDLE); pins are ends
+    int exposure = 4;    // 1 EXPOSED, 2 COVERED_PRIMARY, 3 COVERED_SECONDARY, 4 COVERED
+    bool via = false;
+};
+
+struct NetItem {
+    std::string name;
+    std::vector<std::pair<std::string, std::string>> pins; // (component, pin)
+    std::vector<NetPoint> points;                          // the physical net's points
+};
+
+// A problem found while reading the design, reported through the run's handler.
+struct ScanReport {
+    std::string category;
+    IPC2581ErrorHandling::IErrorHandler::ErrorSeverityType severity;
+    std::string text;
+};
+
+struct ExportModel {
+    double scale = 0; // inches per base unit
+    int32_t datumX = 0, datumY = 0;
+
+    std::vector<ExportLayer> layers; // file order
+    int topPos = -1, bottomPos = -1;
+    int32_t drillLayer = 0, topCopper = 0, bottomCopper = 0, topMask = 0, bottomMask = 0;
+    std::map<std::pair<int, int>, DrillSpan> spans; // by (from position, to position)
+    std::vector<std::string> dielectrics;           // names of the dielectric layers, top to bottom
+
+    // The stackup, top to bottom, from the design's stackup records (or copper and placeholder
+    // dielectrics when it has none); lengths in inches.
+    struct StackEntry {
+        std::string name;
+        std::string material;
+        double thickness = 0;
+    };
+    std::vector<StackEntry> stack;
+    double boardThickness = 0, thicknessTolerance = 0;
+    bool hasStackup = false;
+
+    std::map<std::string, PadShape> shapes;
+    std::vector<PackageItem> packages;
+    std::vector<ComponentItem> components;
+    std::vector<NetItem> nets;
+    std::vector<FeatureSet> sets;
+    std::vector<XY> profile; // closed; empty when the design has neither outline nor extents
+
+    std::vector<ScanReport> reports;
+
+    int position(int32_t layer) const;
+    const ExportLayer* layer(int32_t id) const;
+    double length(int32_t v) const { return v * scale; }
+    XY point(int32_t x, int32_t y) const { return {(x - datumX) * scale, (y - datumY) * scale}; }
+};
+
+// Builds the layer tables; false when no layer is exported.
+bool BuildLayerTables(ExportModel& m);
+// The stackup of the design (after BuildLayerTables).
+void BuildStackup(ExportModel& m);
+// Inches per unit of a stackup's unit text ("mils", "in", "cm", "mm", "u").
+double StackupUnitInches(const std::string& unit);
+// Reads packages, components, nets, pads, holes and traces of the active design.
+void ScanDesign(ExportModel& m);
+// The dictionary id of a pad shape.
+std::string PadShapeName(const PadShape& s);
+
+} // namespace pcb::ipcexport

@@ -1,0 +1,718 @@
+// The IPC-2581 export of real boards: the flow's board and a small board of our own (tracks on
+// both sides, a via, pads of several shapes on both sides, a turned and a mirrored component)
+// checked by xmllint against the schema and by an lxml reader against the records; memory
+// against file output; bad designs; the question before a container replaces a file; the
+// memory output, error handler, progress sink and name mapping on their own.
+#include "pcb/host.h"
+#include "pcb/ipc_export/ipc_export.h"
+
+#include "boarddb/args.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/design_files.h"
+#include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacle_outline.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/stackup_rec.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/ext_rec.h"
+#include "boarddb/memory.h"
+#include "boarddb/union_access.h"
+#include "boarddb/thru_rec.h"
+
+#include "ipc2581/aes_crypt.h"
+#include "tsn_test/support.h"
+
+#include <gtest/gtest.h>
+
+#include <cmath>
+#include <filesystem>
+#include <map>
+#include <set>
+#include <sstream>
+#include <tuple>
+
+namespace {
+
+using namespace boarddb;
+using namespace IPC2581ExportClient;
+namespace fs = std::filesystem;
+
+std::vector<std::string>& madeDesigns() {
+    static std::vector<std::string> names = {"IPCTEST"};
+    return names;
+}
+
+class IpcExportTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        static bool bound = [] {
+            ParseArgs("-b");
+            return DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "pcb_ipc_export_tests") == 1;
+        }();
+        ASSERT_TRUE(bound);
+        CreateDatabase("IPCTEST");
+        DbRec h{};
+        DbGet(&h);
+        h.viaPadstackCount = 1;
+        h.padstackCount = 1;
+        DbPut(&h);
+        DbInit();
+        pcb::headlessHost().boxes.clear();
+        pcb::headlessHost().answer = 1;
+    }
+    void TearDown() override {
+        for (const std::string& name : madeDesigns())
+            while (FindDatabaseName(name.c_str()) != 0)
+                DeleteNamedDatabase(name.c_str());
+    }
+};
+
+int32_t mil(double mils) {
+    DbRec h{};
+    DbGet(&h);
+    return int32_t(std::lround(mils / 1000 / h.inchesPerBase));
+}
+
+void nameLayer(int32_t layer, const char* text) {
+    uint8_t r[LevRec::size];
+    LevGet(layer, r);
+    const int32_t id = int32_t(NameCreate(text));
+    setField(r, LevRec::name, id);
+    setField(r, LevRec::nickname, id);
+    setField(r, LevRec::libraryName, id);
+    setField(r, LevRec::flags, int16_t(LevFlagRouting));
+    LevPut(layer, r);
+}
+
+int32_t gTop = 1, gBot = 2, gDrl = 4;
+
+struct PadSpec {
+    uint8_t shape;
+    int32_t e[4];
+    int16_t rotation = 0;
+};
+
+// A padstack with its pad on the given copper layers, and a drill of `drill` radius (0: none).
+int32_t padstack(const char* name, PadSpec copper, std::vector<int32_t> layers, int32_t drill, int32_t id = 0) {
+    std::vector<uint8_t> r(ThruRec::size);
+    setField(r.data(), ThruRec::name, int32_t(NameCreate(name)));
+    auto put = [&](int32_t layer, PadSpec p) {
+        uint8_t* d = element(r.data(), ThruRec::pads, layer);
+        setBox(d, ThruPad::extents, {p.e[0], p.e[1], p.e[2], p.e[3]});
+        setField(d, ThruPad::shape, p.shape);
+        setField(d, ThruPad::rotation, p.rotation);
+    };
+    for (int32_t l : layers)
+        put(l, copper);
+    if (drill > 0)
+        put(gDrl, {ThruShapeRound, {drill, drill, drill, drill}});
+    if (id == 0)
+        id = ThruCreate();
+    ThruPut(id, r.data());
+    return id;
+}
+
+int32_t footprint(const char* name, const std::vector<std::tuple<int32_t, int32_t, int32_t>>& pads) {
+    std::vector<uint8_t> r(size_t(SymRec::sizeFor(int32_t(std::max<size_t>(pads.size(), 1)))));
+    setField(r.data(), SymRec::name, int32_t(NameCreate(name)));
+    setField(r.data(), SymRec::padCount, int16_t(pads.size()));
+    for (size_t i = 0; i < pads.size(); ++i) {
+        uint8_t* p = element(r.data(), SymRec::pads, int32_t(i));
+        setField(p, SymPad::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
+        setField(p, SymPad::x, std::get<0>(pads[i]));
+        setField(p, SymPad::y, std::get<1>(pads[i]));
+        setField(p, SymPad::padstack, int16_t(std::get<2>(pads[i])));
+    }
+    const int32_t id = SymCreate();
+    SymPut(id, r.data());
+    return id;
+}
+
+void component(const char* name, int32_t fp, int32_t x, int32_t y, int16_t rotation, bool bottom = false) {
+    uint8_t c[CompRec::size] = {};
+    setField(c, CompRec::name, int32_t(NameCreate(name)));
+    setField(c, CompRec::x, x);
+    setField(c, CompRec::y, y);
+    setField(c, CompRec::rotation, rotation);
+    setField(c, CompRec::footprint, int16_t(fp));
+    setField(c, CompRec::partName, int32_t(NameCreate("PART")));
+    if (bottom)
+        setField(c, CompRec::state, uint16_t(CompStateMirrored));
+    CompPut(CompCreate(), c);
+}
+
+struct Crn {
+    int32_t x, y, layer, via, width;
+};
+
+int32_t net(const char* name) {
+    uint8_t n[NetRec::size];
+    const int32_t id = NetCreate();
+    NetGet(id, n);
+    setField(n, NetRec::name, int32_t(NameCreate(name)));
+    NetPut(id, n);
+    return id;
+}
+
+void connection(int32_t netId, int16_t fromComp, int16_t fromPin, int16_t toComp, int16_t toPin,
+                const std::vector<Crn>& corners) {
+    std::vector<uint8_t> r(ConnRec::bufferSize, 0);
+    setField(r.data(), ConnRec::net, int16_t(netId));
+    setField(r.data(), ConnRec::fromComp, fromComp);
+    setField(r.data(), ConnRec::fromPin, fromPin);
+    setField(r.data(), ConnRec::toComp, toComp);
+    setField(r.data(), ConnRec::toPin, toPin);
+    setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));
+    for (size_t i = 0; i < corners.size(); ++i) {
+        uint8_t* e = element(r.data(), ConnRec::corners, int32_t(i));
+        setField(e, ConnCorner::x, corners[i].x);
+        setField(e, ConnCorner::y, corners[i].y);
+        setField(e, ConnCorner::layer, uint8_t(corners[i].layer));
+        setField(e, ConnCorner::via, uint8_t(corners[i].via));
+        setField(e, ConnCorner::width, corners[i].width);
+    }
+    ConnPut(ConnCreate(), r.data());
+}
+
+void outline(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {
+    std::vector<uint8_t> o(ObsRec::bufferSize, 0);
+    setField(o.data(), ObsRec::obsKind, ObsKindBoardOutline);
+    setField(o.data(), ObsRec::width, mil(5));
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    const int32_t xs[5] = {x0, x1, x1, x0, x0}, ys[5] = {y0, y0, y1, y1, y0};
+    for (int i = 0; i < 5; ++i) {
+        uint8_t* c = element(o.data(), ObsRec::corners, i);
+        setField(c, ObsCorner::x, xs[i]);
+        setField(c, ObsCorner::y, ys[i]);
+    }
+    setField(o.data(), ObsRec::cornerCount, int16_t(5));
+    ObsCalcMinMax(o.data());
+    ObsPut(ObsCreate(), o.data());
+}
+
+// The design's own TOP, BOT and DRL layers (made when missing), and the via padstack (number 1).
+int32_t layerNamed(const char* nick) {
+    int32_t id = LevNickFind(nick);
+    if (id <= 0) {
+        id = LevCreate();
+        nameLayer(id, nick);
+    }
+    return id;
+}
+
+void layersAndVia() {
+    gTop = layerNamed("TOP");
+    gBot = layerNamed("BOT");
+    gDrl = layerNamed("DRL");
+    padstack("VIA", {ThruShapeRound, {mil(12), mil(12), mil(12), mil(12)}}, {gTop, gBot}, mil(6), 1);
+}
+
+// Every layer made unrecognisable: nothing to export.
+void hideLayers() {
+    DbRec h{};
+    DbGet(&h);
+    for (int32_t l = 1; l <= h.layerCount; ++l) {
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        setField(r, LevRec::nickname, int32_t(NameCreate(("X" + std::to_string(l)).c_str())));
+        setField(r, LevRec::flags, int16_t(0));
+        LevPut(l, r);
+    }
+}
+
+// The small board: through-hole round and square pins, surface oblong and rectangular pads on
+// the top, a surface part on the bottom, one part turned by 90 and one by 30 degrees, tracks on
+// both copper layers joined by a via, a pin name that the schema cannot hold, and an outline.
+void buildSmallBoard() {
+    layersAndVia();
+    const int32_t m30 = mil(30), m20 = mil(20), m40 = mil(40), m10 = mil(10);
+    const int32_t round = padstack("R60", {ThruShapeRound, {m30, m30, m30, m30}}, {gTop, gBot}, mil(15));
+    const int32_t square = padstack("S60", {ThruShapeSquare, {m30, m30, m30, m30}}, {gTop, gBot}, mil(20));
+    const int32_t oblong = padstack("OB", {ThruShapeOblong, {m40, m20, m40, m20}}, {gTop}, 0);
+    const int32_t rect = padstack("RC", {ThruShapeRectangle, {m20, m10, m20, m10}}, {gTop}, 0);
+    const int32_t bottomRect = padstack("RCB", {ThruShapeRectangle, {m20, m10, m20, m10}}, {gBot}, 0);
+    const int32_t f1 = footprint("F1", {{-mil(100), 0, round}, {mil(100), 0, square}, {0, mil(100), oblong},
+                                        {0, -mil(100), rect}});
+    const int32_t f2 = footprint("F 2.b", {{-mil(50), 0, bottomRect}, {mil(50), 0, bottomRect}});
+    component("K1", f1, mil(1000), mil(1000), 0);
+    component("K2", f1, mil(2000), mil(1000), 5400);
+    component("K3", f1, mil(1500), mil(2000), 1800);
+    component("B1", f2, mil(1500), mil(500), 2700, true);
+    const int32_t w = mil(10);
+    const int32_t n1 = net("N1"), n2 = net("+5V");
+    net("UNUSED");
+    connection(n1, 1, 1, 2, 1,
+               {{mil(900), mil(1000), gTop, 0, w}, {mil(1500), mil(1300), gBot, 1, w}, {mil(2000), mil(900), 0, 0, 0}});
+    connection(n1, 3, 1, 2, 1,
+               {{mil(1400), mil(2000), gTop, 0, mil(8)}, {mil(1400), mil(1600), gTop, 0, mil(8)},
+                {mil(1500), mil(1300), gBot, 1, w}, {mil(2000), mil(900), 0, 0, 0}});
+    connection(n2, 4, 1, 4, 2, {{mil(1450), mil(500), gBot, 0, w}, {mil(1550), mil(500), 0, 0, 0}});
+    outline(0, 0, mil(3000), mil(2500));
+    DbCalcMinMax(0, 0);
+}
+
+bool loadFlowBoard(const fs::path& folder) {
+    const fs::path copy = folder / "flow.qel";
+    fs::copy_file(TSN_FLOW_BOARD, copy, fs::copy_options::overwrite_existing);
+    if (DbLoad(copy.string().c_str(), DbLoadDesign) != 1)
+        return false;
+    char name[600] = {};
+    GetActiveDatabaseName(name);
+    madeDesigns().push_back(name);
+    DbCalcMinMax(0, 0);
+    return true;
+}
+
+std::string nameOf(int32_t id) {
+    const char* s = id > 0 ? NameStr(id) : nullptr;
+    return s ? s : "";
+}
+
+// What the file must hold, from the records: components, nets with pins, pad centres and track
+// segments per copper layer, drill holes (one per drilled position).
+std::string expectedJson() {
+    DbRec h{};
+    DbGet(&h);
+    const double s = h.inchesPerBase;
+    auto X = [&](double x) { return (x - h.datumX) * s; };
+    auto Y = [&](double y) { return (y - h.datumY) * s; };
+    std::ostringstream o;
+    o.precision(10);
+    std::string topName, bottomName;
+    std::map<int32_t, std::string> copper;
+    for (int32_t l = 1; l <= h.layerCount; ++l) {
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        const std::string nick = nameOf(getField(r, LevRec::nickname));
+        if (nick == "TOP")
+            topName = nameOf(getField(r, LevRec::name)), copper[l] = topName;
+        if (nick == "BOT")
+            bottomName = nameOf(getField(r, LevRec::name)), copper[l] = bottomName;
+    }
+    const int32_t drl = LevNickFind("DRL");
+    o << "{\"top\":\"" << topName << "\",\"bottom\":\"" << bottomName << "\",\"components\":[";
+    std::map<std::string, std::vector<std::string>> pads;
+    std::set<std::pair<int32_t, int32_t>> holes;
+    uint8_t comp[CompRec::size], pad[SymPad::size], def[ThruPad::size];
+    const char* sep = "";
+    for (int32_t c = 1; c <= h.compCount; ++c) {
+        CompGet(c, comp);
+        const int32_t fp = getField(comp, CompRec::footprint);
+        if (fp <= 0)
+            continue;
+        o << sep << "{\"ref\":\"" << nameOf(getField(comp, CompRec::name)) << "\",\"x\":" << X(getField(comp, CompRec::x))
+          << ",\"y\":" << Y(getField(comp, CompRec::y)) << ",\"minutes\":" << getField(comp, CompRec::rotation)
+          << ",\"mirrored\":" << ((getField(comp, CompRec::state) & CompStateMirrored) ? "true" : "false") << "}";
+        sep = ",";
+        for (int32_t i = 1; i <= SymPads(fp); ++i) {
+            SymGetPad(comp, i, pad);
+            const int32_t ps = getField(pad, SymPad::padstack);
+            for (const auto& [l, name] : copper) {
+                ThruGetLevIgnore(ps, l, def);
+                if (getField(def, ThruPad::shape) != 0)
+                    pads[name].push_back("[" + std::to_string(X(getField(pad, SymPad::x))) + "," +
+                                         std::to_string(Y(getField(pad, SymPad::y))) + "]");
+            }
+            if (drl > 0) {
+                ThruGetLevIgnore(ps, drl, def);
+                if (getField(def, ThruPad::shape) != 0)
+                    holes.insert({getField(pad, SymPad::x), getField(pad, SymPad::y)});
+            }
+        }
+    }
+    o << "],\"nets\":{";
+    sep = "";
+    std::vector<uint8_t> cr(ConnRec::bufferSize);
+    std::map<std::string, std::vector<std::string>> tracks;
+    std::set<std::tuple<int32_t, int32_t, int32_t>> vias;
+    for (int32_t n = 1; n <= h.netCount; ++n) {
+        uint8_t r[NetRec::size];
+        NetGet(n, r);
+        std::set<std::pair<std::string, std::string>> pins;
+        for (int32_t id = ConnNetFirst(n); id > 0; id = ConnNetNext(id)) {
+            ConnGet(id, cr.data());
+            for (auto [cc, pin] : {std::pair{getField(cr.data(), ConnRec::fromComp), getField(cr.data(), ConnRec::fromPin)},
+                                   std::pair{getField(cr.data(), ConnRec::toComp), getField(cr.data(), ConnRec::toPin)}}) {
+                if (cc <= 0)
+                    continue;
+                CompGet(cc, comp);
+                const auto* p = static_cast<const uint8_t*>(SymGetPadPtr(getField(comp, CompRec::footprint), pin));
+                pins.insert({nameOf(getField(comp, CompRec::name)), nameOf(getField(p, SymPad::pinName))});
+            }
+        }
+        if (pins.empty())
+            continue;
+        o << sep << "\"" << nameOf(getField(r, NetRec::name)) << "\":[";
+        const char* ps = "";
+        for (const auto& [c, p] : pins)
+            o << ps << "[\"" << c << "\",\"" << p << "\"]", ps = ",";
+        o << "]";
+        sep = ",";
+    }
+    for (int32_t c = 1; c <= h.connCount; ++c) {
+        ConnGet(c, cr.data());
+        const int32_t n = getField(cr.data(), ConnRec::cornerCount);
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t* k = element(cr.data(), ConnRec::corners, i);
+            const int32_t x = getField(k, ConnCorner::x), y = getField(k, ConnCorner::y);
+            if (const int32_t v = getField(k, ConnCorner::via); v && vias.insert({x, y, v}).second) {
+                for (const auto& [l, name] : copper) {
+                    ThruGetLev(v, l, def);
+                    if (getField(def, ThruPad::shape) != 0)
+                        pads[name].push_back("[" + std::to_string(X(x)) + "," + std::to_string(Y(y)) + "]");
+                }
+                holes.insert({x, y});
+            }
+            const auto layer = copper.find(getField(k, ConnCorner::layer));
+            if (i + 1 < n && layer != copper.end()) {
+                const uint8_t* m = element(cr.data(), ConnRec::corners, i + 1);
+                std::ostringstream t;
+                t.precision(10);
+                t << "[" << X(x) << "," << Y(y) << "," << X(getField(m, ConnCorner::x)) << ","
+                  << Y(getField(m, ConnCorner::y)) << "," << getField(k, ConnCorner::width) * s << "]";
+                tracks[layer->second].push_back(t.str());
+            }
+        }
+    }
+    auto table = [&](const std::map<std::string, std::vector<std::string>>& t) {
+        std::string out = "{";
+        const char* ls = "";
+        for (const auto& [l, name] : copper) {
+            out += ls + std::string("\"") + name + "\":[";
+            const char* is = "";
+            if (auto it = t.find(name); it != t.end())
+                for (const std::string& e : it->second)
+                    out += is + e, is = ",";
+            out += "]";
+            ls = ",";
+        }
+        return out + "}";
+    };
+    o << "},\"pads\":" << table(pads) << ",\"tracks\":" << table(tracks) << ",\"holes\":" << holes.size() << "}";
+    return o.str();
+}
+
+const fs::path kSchema = tsn::test::projectDir() / "ipc2581/writer/tests/schemas/IPC-2581A.xsd";
+
+std::string xmllint(const fs::path& xml) {
+    const tsn::test::ToolResult r = tsn::test::runTool({"xmllint", "--noout", "--schema", kSchema.string(), xml.string()});
+    return r.exitCode == 0 ? "" : r.output;
+}
+
+tsn::test::ToolResult reader(const std::vector<std::string>& args) {
+    std::vector<std::string> argv = {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "read_ipc2581.py").string()};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return tsn::test::runTool(argv);
+}
+
+// Exports the active design as plain XML and checks it with xmllint and the reader.
+void exportAndCheck(const tsn::test::TempDir& dir, const std::string& stem) {
+    const fs::path xml = dir / (stem + ".xml");
+    pcb::Ipc2581ExportOptions plain;
+    plain.zip = false;
+    const pcb::Ipc2581ExportResult r = pcb::ExportIpc2581ToFile(xml.string(), plain);
+    ASSERT_TRUE(r.ok) << ::testing::PrintToString(r.messages);
+    EXPECT_EQ(xmllint(xml), "");
+    const fs::path expected = dir / (stem + ".expected.json");
+    tsn::test::writeFile(expected, expectedJson());
+    const tsn::test::ToolResult check = reader({"check", xml.string(), expected.string()});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    fs::copy_file(xml, tsn::test::artefactDir() / (stem + ".xml"), fs::copy_options::overwrite_existing);
+}
+
+TEST_F(IpcExportTest, SmallBoardValidatesAndMatchesItsRecords) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    buildSmallBoard();
+    tsn::test::TempDir dir;
+    exportAndCheck(dir, "small_board");
+    // The pin names "1".."4" and the net "+5V" are mapped reversibly; the empty net is reported.
+    const std::string text = tsn::test::readFile(dir / "small_board.xml");
+    EXPECT_NE(text.find("pin=\"Q_1\""), std::string::npos);
+    EXPECT_NE(text.find("<LogicalNet name=\"Q__2B5V\""), std::string::npos);
+    EXPECT_EQ(text.find("UNUSED"), std::string::npos);
+    // N1: three pins and the shared via on both sides for each of its two connections; +5V: the
+    // bottom part's two pins.
+    const tsn::test::ToolResult check = reader({"check", (tsn::test::artefactDir() / "small_board.xml").string(),
+                                                (dir / "small_board.expected.json").string()});
+    EXPECT_NE(check.output.find("\"N1\": 7"), std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("\"+5V\": 2"), std::string::npos) << check.output;
+}
+
+// A solid pour of N1 on the bottom over the small board: its fill's strokes are written as the
+// pour's set of N1 on the bottom layer, beside the tracks.
+TEST_F(IpcExportTest, PourFillsAreWrittenWithTheirNet) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    buildSmallBoard();
+    std::vector<uint8_t> o(ObsRec::bufferSize, 0);
+    setField(o.data(), ObsRec::obsKind, ObsKindCopperPour);
+    setField(o.data(), ObsRec::layer, uint8_t(gBot));
+    setField(o.data(), ObsRec::net, int16_t(1));
+    setField(o.data(), ObsRec::width, mil(10));
+    setField(o.data(), ObsRec::length48, mil(12));
+    setField(o.data(), ObsRec::fillStyle, uint8_t(0x4));
+    const int32_t xs[5] = {mil(100), mil(2900), mil(2900), mil(100), mil(100)};
+    const int32_t ys[5] = {mil(100), mil(100), mil(2400), mil(2400), mil(100)};
+    for (int i = 0; i < 5; ++i) {
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, xs[i]);
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, ys[i]);
+    }
+    setField(o.data(), ObsRec::cornerCount, int16_t(5));
+    ObsCalcMinMax(o.data());
+    ObsPut(ObsCreate(), o.data());
+    tsn::test::TempDir dir;
+    exportAndCheck(dir, "pour_board");
+    const tsn::test::ToolResult check = reader({"check", (tsn::test::artefactDir() / "pour_board.xml").string(),
+                                                (dir / "pour_board.expected.json").string()});
+    EXPECT_NE(check.output.find("\"BOTTOM\": \"N1\""), std::string::npos) << check.output;
+    EXPECT_EQ(check.output.find("\"pour_strokes\": {}"), std::string::npos) << check.output;
+}
+
+TEST_F(IpcExportTest, FlowBoardValidatesAndMatchesItsRecords) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    tsn::test::TempDir dir;
+    ASSERT_TRUE(loadFlowBoard(dir.path()));
+    exportAndCheck(dir, "flow_board");
+}
+
+TEST_F(IpcExportTest, MemoryOutputHoldsTheFileOutputsDocument) {
+    TSN_REQUIRE_PYTHON("lxml");
+    buildSmallBoard();
+    tsn::test::TempDir dir;
+    const pcb::Ipc2581ExportResult file = pcb::ExportIpc2581ToFile((dir / "board.xml").string());
+    ASSERT_TRUE(file.ok);
+    EXPECT_EQ(file.writtenPath, (dir / "board.zip").string());
+    CIPC2581OutputMemory memory;
+    CIPC2581ExportProgressIndicator progress;
+    ASSERT_TRUE(pcb::ExportIpc2581ToMemory(memory, &progress).ok);
+    EXPECT_EQ(progress.Percentage(), 100);
+    EXPECT_GT(memory.GetSize(), 0);
+    tsn::test::writeFile(dir / "memory.zip", memory.Bytes());
+    const tsn::test::ToolResult same = reader({"same", (dir / "board.zip").string(), (dir / "memory.zip").string()});
+    EXPECT_EQ(same.exitCode, 0) << same.output;
+}
+
+// Bad designs: the reported problems, and whether a file replaced the old one.
+TEST_F(IpcExportTest, BadDesignsReportTheirProblems) {
+    struct Case {
+        const char* name;
+        std::function<void()> build;
+        bool ok;
+        const char* message;
+    };
+    const std::vector<Case> cases = {
+        {"no layers", [] { hideLayers(); }, false, "Critical Error! Exporter initialization:\tExporter initialization is failed"},
+        {"no outline and nothing placed", [] { layersAndVia(); }, false, "pcbdesign: Missing geometry"},
+        {"empty net",
+         [] {
+             buildSmallBoard();
+         },
+         true, "Net export errors:\tUNUSED: the net has no pins; it is left out"},
+        {"footprint without pads",
+         [] {
+             buildSmallBoard();
+             component("E1", footprint("EMPTY", {}), mil(500), mil(500), 0);
+         },
+         true, "EMPTY: the footprint has no pads; the package is written with its extents as outline"},
+        {"pin without copper",
+         [] {
+             buildSmallBoard();
+             const int32_t hole = padstack("HOLE", {ThruShapeNone, {0, 0, 0, 0}}, {}, mil(20));
+             const int32_t round = padstack("R2", {ThruShapeRound, {mil(30), mil(30), mil(30), mil(30)}}, {gTop}, 0);
+             component("M1", footprint("MOUNT", {{0, 0, hole}, {mil(100), 0, round}}), mil(500), mil(1500), 0);
+         },
+         true, "MOUNT: pin Q_1 has no copper pad; it is left out of the package"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        c.build();
+        DbCalcMinMax(0, 0);
+        tsn::test::TempDir dir;
+        const fs::path xml = dir / "board.xml";
+        tsn::test::writeFile(xml, "old");
+        pcb::Ipc2581ExportOptions plain;
+        plain.zip = false;
+        const pcb::Ipc2581ExportResult r = pcb::ExportIpc2581ToFile(xml.string(), plain);
+        EXPECT_EQ(r.ok, c.ok);
+        std::string all;
+        for (const std::string& m : r.messages)
+            all += m + "\n";
+        EXPECT_NE(all.find(c.message), std::string::npos) << all;
+        ASSERT_FALSE(pcb::headlessHost().boxes.empty());
+        EXPECT_EQ(pcb::headlessHost().boxes.back().kind, c.ok ? pcb::BoxKind::Information : pcb::BoxKind::Error);
+        if (!c.ok) {
+            EXPECT_EQ(tsn::test::readFile(xml), "old");
+        } else if (tsn::test::haveTool("xmllint")) {
+            EXPECT_EQ(xmllint(xml), "");
+        }
+    }
+}
+
+TEST_F(IpcExportTest, ReplacingAnotherContainerAsksFirst) {
+    buildSmallBoard();
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "board.zip", "old");
+    pcb::headlessHost().answer = 0;
+    EXPECT_FALSE(pcb::ExportIpc2581ToFile((dir / "board.xml").string()).ok);
+    EXPECT_EQ(tsn::test::readFile(dir / "board.zip"), "old");
+    ASSERT_EQ(pcb::headlessHost().boxes.size(), 1u);
+    EXPECT_EQ(pcb::headlessHost().boxes[0].kind, pcb::BoxKind::YesNo);
+    pcb::headlessHost().answer = 1;
+    EXPECT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.xml").string()).ok);
+    EXPECT_NE(tsn::test::readFile(dir / "board.zip"), "old");
+    EXPECT_FALSE(fs::exists(dir / "board.xml"));
+}
+
+// Stores the stackup texts (header first) as the design's stackup record.
+void storeStackup(const std::vector<std::string>& texts) {
+    std::vector<uint8_t> r(size_t(UnionBufferSize), 0);
+    const int32_t n = int32_t(texts.size());
+    setField(r.data(), ExtRec::type, StackupExtType);
+    setField(r.data(), ExtRec::length, uint16_t(ExtNames::names.at(n)));
+    setField(r.data(), ExtRec::key, StackupExtKey);
+    setField(r.data(), ExtNames::count, n);
+    for (int32_t i = 0; i < n; ++i)
+        setField(r.data(), fieldAt<int32_t>(ExtNames::names, i), int32_t(NameCreate(texts[size_t(i)].c_str())));
+    PutExtendedRecord(r.data());
+}
+
+// A stackup in mils: every thickness in inches in the file, the tolerance a share of the total
+// thickness, and the bottom copper with its own thickness and material like the top.
+TEST_F(IpcExportTest, StackupRecordsGiveThicknessesInInches) {
+    buildSmallBoard();
+    storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,2,0", "11,SST", "7,SMT,Green,0.800000",
+                  "3,TOP,Copper,1.400000,0.500000,1", "1,CORE,FR4,59.200000,4.200000,0.020000",
+                  "5,BOT,Copper,1.400000,0.500000,1"});
+    tsn::test::TempDir dir;
+    pcb::Ipc2581ExportOptions plain;
+    plain.zip = false;
+    ASSERT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.xml").string(), plain).ok);
+    const std::string text = tsn::test::readFile(dir / "board.xml");
+    fs::copy_file(dir / "board.xml", tsn::test::artefactDir() / "stackup_board.xml", fs::copy_options::overwrite_existing);
+    for (const char* expected :
+         {"<Stackup overallThickness=\"0.062000\" tolPlus=\"0.006200\" tolMinus=\"0.006200\"",
+          "<StackupLayer layerOrGroupRef=\"TOP\" materialType=\"Copper\" thickness=\"0.001400\"/>",
+          "<StackupLayer layerOrGroupRef=\"DIELECTRIC1\" materialType=\"FR4\" thickness=\"0.059200\"/>",
+          "<StackupLayer layerOrGroupRef=\"BOTTOM\" materialType=\"Copper\" thickness=\"0.001400\"/>",
+          "<Layer name=\"DIELECTRIC1\" layerFunction=\"DIELCORE\""}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+    if (tsn::test::haveTool("xmllint")) {
+        EXPECT_EQ(xmllint(dir / "board.xml"), "");
+    }
+}
+
+TEST_F(IpcExportTest, EncipheredExportOpensOnlyWithItsPassword) {
+    buildSmallBoard();
+    tsn::test::TempDir dir;
+    pcb::Ipc2581ExportOptions secret;
+    secret.zip = false;
+    secret.password = "s3cret";
+    ASSERT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.cvg").string(), secret).ok);
+    const std::string bytes = tsn::test::readFile(dir / "board.cvg");
+    EXPECT_TRUE(AESCrypt::CAESDecryptor::IsCrypted(bytes));
+    std::string text;
+    EXPECT_FALSE(AESCrypt::CAESDecryptor("wrong").Decrypt(bytes, text));
+    ASSERT_TRUE(AESCrypt::CAESDecryptor("s3cret").Decrypt(bytes, text));
+    EXPECT_NE(text.find("<Component refDes=\"B1\""), std::string::npos);
+}
+
+TEST_F(IpcExportTest, TheCommandAsksForANameAndAFailedMemoryExportLeavesNoPages) {
+    buildSmallBoard();
+    tsn::test::TempDir dir;
+    pcb::headlessHost().fileAnswer = "";
+    EXPECT_FALSE(pcb::OnExportToIpc2581()); // cancelled: nothing runs
+    EXPECT_TRUE(pcb::headlessHost().boxes.empty());
+    pcb::headlessHost().fileAnswer = (dir / "board.xml").string();
+    EXPECT_TRUE(pcb::OnExportToIpc2581());
+    EXPECT_TRUE(fs::exists(dir / "board.zip"));
+    pcb::headlessHost().fileAnswer.reset();
+
+    hideLayers();
+    CIPC2581OutputMemory memory;
+    EXPECT_FALSE(pcb::ExportIpc2581ToMemory(memory, nullptr).ok);
+    EXPECT_EQ(memory.GetPageCount(), 0);
+    EXPECT_EQ(memory.GetSize(), 0);
+}
+
+TEST(IpcExportClient, MemoryOutputPagesAndErrors) {
+    CIPC2581OutputMemory m;
+    EXPECT_EQ(m.GetSize(), 0);
+    ASSERT_TRUE(m.Open("C:\\out\\NimbDesign.xml", true));
+    EXPECT_EQ(m.GetFileName(), "NimbDesign.xml");
+    EXPECT_EQ(m.GetPageCount(), 0); // open: nothing readable yet
+    const std::string block(CIPC2581OutputMemory::kPageSize, 'x');
+    m.Write(block.data(), block.size());
+    m.Close();
+    EXPECT_EQ(m.GetPageCount(), 2);
+    EXPECT_EQ(m.PageFill(1), 0);
+    EXPECT_EQ(m.GetSize(), CIPC2581OutputMemory::kPageSize);
+    EXPECT_EQ(m.Bytes(), block);
+    EXPECT_THROW(m.Write("a", 1), CIPC2581OutputMemoryError);
+    // Seeking back and overwriting keeps the size.
+    m.Open("NimbDesign.xml", true);
+    m.Write("abcdef", 6);
+    EXPECT_EQ(m.Seek(2, 0), 6);
+    m.Write("Z", 1);
+    EXPECT_EQ(m.Tell(), 3);
+    EXPECT_THROW(m.Seek(CIPC2581OutputMemory::kPageSize, 0), CIPC2581OutputMemoryError);
+    m.Close();
+    EXPECT_EQ(m.Bytes(), "abZdef");
+    m.Reset();
+    EXPECT_EQ(m.GetSize(), 0);
+    EXPECT_THROW(m.Tell(), CIPC2581OutputMemoryError);
+    try {
+        m.Write("a", 1);
+    } catch (const CIPC2581OutputMemoryError& e) {
+        EXPECT_EQ(e.GetErrorName() + ":\t" + e.GetDescription(), "Export to memory errors:\tWriting data failure");
+    }
+}
+
+TEST(IpcExportClient, HandlerAndProgress) {
+    CIPC2581ExportErrorHandler h("x.xml");
+    h.HandleError("Cat", IErrorHandler::Warning, "twice");
+    h.HandleError("Cat", IErrorHandler::Warning, "twice");
+    h.HandleError("Cat", IErrorHandler::Interrupt, "nothing");
+    h.HandleError("Cat", IErrorHandler::Critical, "bad");
+    EXPECT_EQ(h.CollectedMessages.size(), 2u);
+    EXPECT_EQ(h.CollectedMessages["Cat:\ttwice"], 2);
+    EXPECT_EQ(h.CollectedMessages.count("Critical Error! Cat:\tbad"), 1u);
+    EXPECT_EQ(h.WorstSeverity(), IErrorHandler::Critical);
+    CIPC2581ExportProgressIndicator p;
+    p.SetRange(0, 200);
+    EXPECT_EQ(p.Step(1), 1);
+    EXPECT_EQ(p.SetPosition(100), 50);
+    EXPECT_EQ(p.Step(-10), 45);
+    EXPECT_EQ(p.Percentage(), 50); // Step never lowers it
+}
+
+TEST(IpcExportClient, SchemaNamesMapBothWays) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"TOP", "TOP"},   {"N_1-a", "N_1-a"}, {"r0.06", "Q_r0_2E06"}, {"1", "Q_1"},
+        {"+5V", "Q__2B5V"}, {"Q_x", "Q_Q_5Fx"}, {"", "Q_"},          {"a b:c", "Q_a_20b_3Ac"},
+    };
+    for (const auto& [name, mapped] : cases) {
+        EXPECT_EQ(pcb::Ipc2581SchemaName(name), mapped);
+        EXPECT_EQ(pcb::Ipc2581DesignName(mapped), name);
+    }
+    EXPECT_EQ(pcb::Ipc2581ContainerPath("/a.b/board"), "/a.b/board.zip");
+    EXPECT_EQ(pcb::Ipc2581ContainerPath("/a/board.v1.xml"), "/a/board.v1.zip");
+}
+
+} // namespace

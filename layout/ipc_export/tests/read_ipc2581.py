@@ -1,0 +1,188 @@
+"""Reads an IPC-2581 export with lxml, independently of the writer, and compares it with what the
+test took from the board records.
+
+read_ipc2581.py check FILE EXPECTED.json
+    FILE is the XML or a zip container holding it. EXPECTED lists the components (reference,
+    origin in inches from the datum, mirrored flag, rotation in arc minutes), the nets with their
+    pins, the pad centres and the track segments of each copper layer, and the number of drill
+    holes. Prints a summary as JSON; exits 1 on any difference.
+read_ipc2581.py same A B
+    Exits 0 when both exports hold the same document once time stamps are set aside.
+"""
+import json
+import re
+import sys
+import zipfile
+
+from lxml import etree
+
+NS = "{http://webstds.ipc.org/2581}"
+TOL = 2e-5  # inches: the file's six decimals and the rounding of pad centres
+
+
+def design_name(name):
+    """Reverses the export's name mapping: "Q_" then bytes, "_XX" for a hex-coded byte."""
+    if not name or not name.startswith("Q_"):
+        return name
+    out, i, s = bytearray(), 2, name
+    while i < len(s):
+        if s[i] == "_" and i + 2 < len(s):
+            out.append(int(s[i + 1:i + 3], 16))
+            i += 3
+        else:
+            out.append(ord(s[i]))
+            i += 1
+    return out.decode("latin-1")
+
+
+def load(path):
+    if zipfile.is_zipfile(path):
+        with zipfile.ZipFile(path) as z:
+            names = z.namelist()
+            return z.read(names[0]), names[0]
+    with open(path, "rb") as f:
+        return f.read(), None
+
+
+def close(a, b):
+    return abs(a - b) <= TOL
+
+
+def match_points(got, want, label, problems):
+    """Every wanted tuple matched by one got tuple within the tolerance, and nothing left over."""
+    left = list(got)
+    for w in want:
+        hit = next((g for g in left if all(close(x, y) for x, y in zip(g, w))), None)
+        if hit is None:
+            problems.append(f"{label}: {w} not in the file")
+        else:
+            left.remove(hit)
+    for g in left:
+        problems.append(f"{label}: {g} in the file but not in the records")
+
+
+def segments(features):
+    out = []
+    for shape in features:
+        width = None
+        for d in shape.iter(NS + "LineDesc"):
+            width = float(d.get("lineWidth"))
+        for line in shape.iter(NS + "Line"):
+            out.append((float(line.get("startX")), float(line.get("startY")), float(line.get("endX")),
+                        float(line.get("endY")), width))
+        for poly in shape.iter(NS + "Polyline"):
+            pts = [(float(p.get("x")), float(p.get("y"))) for p in poly
+                   if etree.QName(p).localname in ("PolyBegin", "PolyStepSegment")]
+            for a, b in zip(pts, pts[1:]):
+                out.append((a[0], a[1], b[0], b[1], width))
+    return out
+
+
+def check(path, expected_path):
+    data, _ = load(path)
+    root = etree.fromstring(data)
+    want = json.load(open(expected_path))
+    problems = []
+    layers = {l.get("name"): l for l in root.iter(NS + "Layer")}
+    for l in layers.values():
+        if l.get("layerFunction") == "DRAWING":
+            problems.append(f"layer {l.get('name')} has the function DRAWING")
+    # Components: origin, side, rotation.
+    comps = {}
+    for c in root.iter(NS + "Component"):
+        x = c.find(NS + "Xform")
+        loc = c.find(NS + "Location")
+        comps[design_name(c.get("refDes"))] = {
+            "x": float(loc.get("x")), "y": float(loc.get("y")),
+            "layer": design_name(c.get("layerRef")),
+            "rotation": float(x.get("rotation", "0")) if x is not None else 0.0,
+            "mirror": (x is not None and x.get("mirror") == "true"),
+        }
+    for w in want["components"]:
+        got = comps.pop(w["ref"], None)
+        if got is None:
+            problems.append(f"component {w['ref']} missing")
+            continue
+        rotation = (-w["minutes"] if w["mirrored"] else w["minutes"]) / 60.0 % 360.0
+        side = want["bottom"] if w["mirrored"] else want["top"]
+        if not (close(got["x"], w["x"]) and close(got["y"], w["y"])):
+            problems.append(f"component {w['ref']} at {got['x']},{got['y']}, records {w['x']},{w['y']}")
+        if abs(got["rotation"] - rotation) > 0.01 or got["mirror"] != w["mirrored"] or got["layer"] != side:
+            problems.append(f"component {w['ref']} placed {got}, records {rotation} {w['mirrored']} {side}")
+    for extra in comps:
+        problems.append(f"component {extra} not in the records")
+    # Nets with their pins.
+    nets = {}
+    for n in root.iter(NS + "LogicalNet"):
+        nets[design_name(n.get("name"))] = sorted(
+            [design_name(p.get("componentRef")), design_name(p.get("pin"))] for p in n.iter(NS + "PinRef"))
+    for name, pins in want["nets"].items():
+        if nets.get(name) != sorted(pins):
+            problems.append(f"net {name}: file {nets.get(name)}, records {sorted(pins)}")
+    for extra in set(nets) - set(want["nets"]):
+        problems.append(f"net {extra} not in the records")
+    # Pads and tracks per copper layer, and the holes.
+    summary = {"components": len(want["components"]), "nets": len(nets), "pads": {}, "tracks": {}, "holes": 0,
+               "pour_strokes": {}, "pour_nets": {}}
+    by_layer_pads, by_layer_tracks = {}, {}
+    for lf in root.iter(NS + "LayerFeature"):
+        layer = design_name(lf.get("layerRef"))
+        for pad in lf.iter(NS + "Pad"):
+            loc = pad.find(NS + "Location")
+            by_layer_pads.setdefault(layer, []).append((float(loc.get("x")), float(loc.get("y"))))
+        for st in lf.iter(NS + "Set"):
+            strokes = segments(st.iter(NS + "Features"))
+            if st.get("geometry") == "COPPER_POUR":
+                summary["pour_strokes"][layer] = summary["pour_strokes"].get(layer, 0) + len(strokes)
+                summary["pour_nets"][layer] = design_name(st.get("net"))
+            else:
+                by_layer_tracks.setdefault(layer, []).extend(strokes)
+        summary["holes"] += len(list(lf.iter(NS + "Hole")))
+    for layer, pads in want["pads"].items():
+        match_points(by_layer_pads.get(layer, []), [tuple(p) for p in pads], f"pad on {layer}", problems)
+        summary["pads"][layer] = len(by_layer_pads.get(layer, []))
+    for layer, tracks in want["tracks"].items():
+        match_points(by_layer_tracks.get(layer, []), [tuple(t) for t in tracks], f"track on {layer}", problems)
+        summary["tracks"][layer] = len(by_layer_tracks.get(layer, []))
+    if summary["holes"] != want["holes"]:
+        problems.append(f"{summary['holes']} holes, records {want['holes']}")
+    # Physical nets: each one a logical net, each point on a copper layer of the file.
+    copper = {n for n, l in layers.items() if l.get("layerFunction") in ("CONDUCTOR", "PLANE")}
+    summary["physical_points"] = {}
+    for pn in root.iter(NS + "PhyNet"):
+        name = design_name(pn.get("name"))
+        if name not in nets:
+            problems.append(f"physical net {name} is no logical net")
+        points = list(pn.iter(NS + "PhyNetPoint"))
+        summary["physical_points"][name] = len(points)
+        for pt in points:
+            if pt.get("layerRef") not in copper:
+                problems.append(f"physical net {name}: point on {pt.get('layerRef')}, not a copper layer")
+    stack = [s.get("layerOrGroupRef") for s in root.iter(NS + "StackupLayer")]
+    summary["stackup"] = [design_name(s) for s in stack]
+    for s in stack:
+        if s not in layers:
+            problems.append(f"stackup layer {s} has no Layer element")
+    summary["problems"] = problems
+    print(json.dumps(summary, indent=1))
+    return 1 if problems else 0
+
+
+STAMP = re.compile(rb'="\d{4}-\d\d-\d\dT\d\d:\d\d:\d\d[^"]*"')
+
+
+def same(a, b):
+    da, _ = load(a)
+    db, _ = load(b)
+    na, nb = STAMP.sub(b'="T"', da), STAMP.sub(b'="T"', db)
+    if na != nb:
+        print("the documents differ")
+        return 1
+    print("same document,", len(na), "bytes")
+    return 0
+
+
+if __name__ == "__main__":
+    if sys.argv[1] == "check":
+        sys.exit(check(sys.argv[2], sys.argv[3]))
+    sys.exit(same(sys.argv[2], sys.argv[3]))
