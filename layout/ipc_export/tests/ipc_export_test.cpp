@@ -34,6 +34,11 @@
 #include "ipc2581/aes_crypt.h"
 #include "tsn_test/support.h"
 
+#include "import_run.h"
+
+#include <map>
+#include <set>
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -713,6 +718,70 @@ TEST(IpcExportClient, SchemaNamesMapBothWays) {
     }
     EXPECT_EQ(pcb::Ipc2581ContainerPath("/a.b/board"), "/a.b/board.zip");
     EXPECT_EQ(pcb::Ipc2581ContainerPath("/a/board.v1.xml"), "/a/board.v1.zip");
+}
+
+// The export of the small board read back by the suite's own reader: every component arrives
+// with its side, rotation and place relative to the others, every net with its pins (names mapped
+// back), and one package per footprint.
+TEST_F(IpcExportTest, TheReaderGetsBackWhatTheBoardHolds) {
+    buildSmallBoard();
+    tsn::test::TempDir dir;
+    const fs::path xml = dir / "round_trip.xml";
+    pcb::Ipc2581ExportOptions plain;
+    plain.zip = false;
+    ASSERT_TRUE(pcb::ExportIpc2581ToFile(xml.string(), plain).ok);
+    ipc2581_import_test::RecordingFlow flow;
+    ipc2581_test::RecordingHandler handler;
+    ASSERT_TRUE(ipc2581_import_test::importFile(flow, &handler, xml).answer);
+
+    std::map<std::string, const IPC2581Structures::Component*> byName;
+    for (const auto& c : flow.components)
+        byName[pcb::Ipc2581DesignName(c.refDes)] = &c;
+    ASSERT_EQ(byName.size(), 4u);
+    for (const char* name : {"K1", "K2", "K3", "B1"})
+        ASSERT_TRUE(byName.count(name)) << name;
+    // Places relative to K1, in the file's unit: K2 1000 mils right, K3 500 right and 1000 up.
+    auto at = [&](const char* n) { return byName[n]->location; };
+    const double unit = at("K2").GetX() - at("K1").GetX();
+    ASSERT_GT(unit, 0);
+    EXPECT_NEAR(at("K2").GetY() - at("K1").GetY(), 0, unit * 1e-6);
+    EXPECT_NEAR(at("K3").GetX() - at("K1").GetX(), unit / 2, unit * 1e-6);
+    EXPECT_NEAR(at("K3").GetY() - at("K1").GetY(), unit, unit * 1e-6);
+    EXPECT_NEAR(at("B1").GetY() - at("K1").GetY(), -unit / 2, unit * 1e-6);
+    EXPECT_NEAR(byName["K2"]->xform.GetRotation(), 90, 1e-6);
+    EXPECT_NEAR(byName["K3"]->xform.GetRotation(), 30, 1e-6);
+    EXPECT_EQ(byName["K1"]->layerRef, byName["K2"]->layerRef);
+    EXPECT_NE(byName["B1"]->layerRef, byName["K1"]->layerRef) << "the bottom part on the bottom side";
+    EXPECT_EQ(byName["K1"]->packageRef, byName["K3"]->packageRef) << "one package per footprint";
+    EXPECT_NE(byName["K1"]->packageRef, byName["B1"]->packageRef);
+
+    std::map<std::string, std::set<std::string>> nets;
+    for (const auto& n : flow.logicalNets)
+        for (const auto& p : n.pins)
+            nets[pcb::Ipc2581DesignName(n.name)].insert(pcb::Ipc2581DesignName(p->componentRef) + "." +
+                                                        pcb::Ipc2581DesignName(p->pin));
+    EXPECT_EQ(nets["+5V"], (std::set<std::string>{"B1.1", "B1.2"}));
+    EXPECT_EQ(nets["N1"], (std::set<std::string>{"K1.1", "K2.1", "K3.1"}));
+    EXPECT_EQ(nets.count("UNUSED"), 0u) << "the empty net is left out";
+
+    // Layers, the step, padstacks and features arrive as the file holds them.
+    const std::string text = tsn::test::readFile(xml);
+    std::set<std::string> written, read;
+    for (size_t pos = text.find("<Layer name=\""); pos != std::string::npos; pos = text.find("<Layer name=\"", pos + 1)) {
+        const size_t from = pos + 13;
+        written.insert(text.substr(from, text.find('"', from) - from));
+    }
+    for (const auto& l : flow.layers)
+        read.insert(l.name);
+    EXPECT_EQ(read, written);
+    EXPECT_EQ(flow.steps.size(), 1u);
+    size_t padStacks = 0; // "<PadStack" elements, not "<PadStackDef" entries
+    for (size_t p = text.find("<PadStack"); p != std::string::npos; p = text.find("<PadStack", p + 1))
+        padStacks += text.compare(p, 12, "<PadStackDef") != 0;
+    EXPECT_EQ(flow.padStacks.size(), padStacks);
+    EXPECT_FALSE(flow.pads.empty());
+    EXPECT_FALSE(flow.holes.empty());
+    EXPECT_FALSE(flow.layerFeatures.empty());
 }
 
 } // namespace
