@@ -4,6 +4,7 @@
 // segment with a half width, an arc, or a turned pad.
 #include "pcb/drc/checks.h"
 #include "pcb/drc/drc_report.h"
+#include "pcb/drc/map_mode.h"
 #include "pcb/drc/segment_points.h"
 
 #include "drc_internal.h"
@@ -94,6 +95,8 @@ struct Other {
 int violation(int type, int32_t x, int32_t y, int layer, int index, const void* o, int32_t oId, int oIndex,
               const Other& s, int32_t measured, int32_t required) {
     DrcCheckState& st = drcState();
+    if (st.mode == DrcMarkMap)
+        DrcMarkMapRect(x, y, x + 1, y + 1, layer);
     if (st.mode == DrcFailFast || st.mode == DrcMarkMap)
         return 0;
     if (st.mode > DrcCountOnly)

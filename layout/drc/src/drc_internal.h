@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace pcb::drc {
@@ -123,5 +124,25 @@ const std::vector<int>& routingLayers();
 void neighbours(const Box& b, int layer, QTreeGatherList& list);
 
 int32_t clearanceWithNet(int layer, int a, int b, int net);
+
+// The objects a window check covers: those of the router's object list. Unlimited, every
+// object of the design is in it.
+struct DrcScope {
+    bool limited = false;
+    std::unordered_set<int32_t> conns, comps, obstacles, texts;
+};
+DrcScope& drcScope();
+inline bool inScope(uint8_t kind, int32_t id) {
+    const DrcScope& s = drcScope();
+    if (!s.limited)
+        return true;
+    switch (kind) {
+    case DrcKindConnection: return s.conns.count(id) != 0;
+    case DrcKindComponent: return s.comps.count(id) != 0;
+    case DrcKindObstacle: return s.obstacles.count(id) != 0;
+    case DrcKindText: return s.texts.count(id) != 0;
+    default: return true;
+    }
+}
 
 } // namespace pcb::drc

@@ -2,6 +2,7 @@
 // layer, vias of connections against each other, and the rules for how a track leaves a pad.
 #include "pcb/drc/checks.h"
 #include "pcb/drc/drc_report.h"
+#include "pcb/drc/map_mode.h"
 
 #include "drc_internal.h"
 
@@ -434,6 +435,8 @@ namespace {
 // The failure of an end rule: fail-fast and map marking fail; reporting writes type 1 at the end.
 int endRuleFails(int32_t x, int32_t y, int layer, int index, int32_t comp, int pin) {
     DrcCheckState& s = drcState();
+    if (s.mode == DrcMarkMap)
+        DrcMarkMapRect(x, y, x + 1, y + 1, layer);
     if (s.mode == DrcFailFast || s.mode == DrcMarkMap)
         return 0;
     if (s.mode > DrcCountOnly)
