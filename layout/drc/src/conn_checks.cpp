@@ -732,6 +732,26 @@ void stretchNeighbours(const void* c, int first, int last, QTreeGatherList& out)
 
 } // namespace
 
+int ViaCheckCopper(const void* c, int32_t obj, int via, int32_t x, int32_t y, int corner) {
+    const ViaProbe probe = viaProbe(via, x, y);
+    const DbRec& h = header();
+    cc.curObject = obj;
+    cc.curNet = connNet(c);
+    cc.otherClass = DrcClassVia;
+    for (int i = 0; i < 5; ++i) {
+        if (!probe.forbidden[i])
+            continue;
+        for (int32_t d = 1; d <= h.obsCount; ++d) {
+            const auto* o = static_cast<const uint8_t*>(ObsGetPtr(d));
+            if (!o || getField(o, ObsRec::obsKind) != ObsKindViaKeepout)
+                continue;
+            if (!ConnCheckObstacle(0, c, obj, corner, corner, d))
+                return 0;
+        }
+    }
+    return 1;
+}
+
 int ConnCheckRange(int32_t obj, const void* c, int first, int last) {
     DrcCheckState& s = drcState();
     const int n = cornerCount(c);
@@ -786,6 +806,16 @@ int ConnCheckRange(int32_t obj, const void* c, int first, int last) {
         }
         if (result == 0 && (s.mode == DrcFailFast || s.mode == DrcCountOnly))
             return 0;
+    }
+    // In map mode a via must also keep off the via keep-outs where the router forbids vias.
+    if (s.mode == DrcMarkMap && result == 1) {
+        for (int i = first; i <= last; ++i) {
+            const int v = cvia(c, i);
+            if (v == 0)
+                continue;
+            if (!ViaCheckCopper(c, obj, v, cx(c, i), cy(c, i), i))
+                return 0;
+        }
     }
     for (size_t k = list.size(); k-- > 0;) {
         const QTreeGatherItem it = list[k];

@@ -1,6 +1,8 @@
 // Marking the router's maze map under violations, and which nets lie in the routing window.
 #include "pcb/drc/map_mode.h"
 
+#include "drc_internal.h"
+
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_mode.h"
@@ -8,12 +10,15 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/net_rec.h"
+#include "boarddb/thru_rec.h"
 #include "boarddb/nets.h"
 
 #include <algorithm>
 #include <cstdint>
 
 namespace pcb {
+
+using namespace drc;
 
 namespace {
 
@@ -47,6 +52,39 @@ void DrcMarkMapRect(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax, int 
             if (code != kCellMark27 && code != kCellMark28)
                 *cell = uint8_t((*cell & kUseMask) | kCellMark27);
         }
+}
+
+drc::ViaProbe drc::viaProbe(int padstack, int32_t x, int32_t y) {
+    ViaProbe p;
+    for (int l = 1; l <= header().layerCount && l < ThruRec::layerSlots; ++l) {
+        const ViaPad v = viaPad(padstack, l);
+        if (v.shape != 0 && v.e[0] > 0) {
+            p.layer = l;
+            p.pad = v;
+            break;
+        }
+    }
+    if (p.pad.shape == 0)
+        p.pad = viaPad(padstack, 1);
+    p.clearance = drcRouteMap().clearance(p.layer, DrcClassVia, DrcClassTrack);
+    const int32_t e = p.clearance;
+    const int32_t xs[5] = {x, x - p.pad.e[0] - e, x, x + p.pad.e[2] + e, x};
+    const int32_t ys[5] = {y, y, y - p.pad.e[1] - e, y, y + p.pad.e[3] + e};
+    const MazeGeometry& g = mazeGeometry();
+    const bool mapped = routeSwitches().mazeActive && g.grid > 0 && padstack >= 1 &&
+                        padstack <= header().viaPadstackCount;
+    for (int i = 0; i < 5; ++i) {
+        p.x[i] = xs[i];
+        p.y[i] = ys[i];
+        if (!mapped)
+            continue;
+        try {
+            p.forbidden[i] = (ViaSiteGet(cellX(xs[i]), cellY(ys[i]), padstack) & 0x80) != 0;
+        } catch (const RouterError&) {
+            p.forbidden[i] = false; // the router keeps no sites for this padstack
+        }
+    }
+    return p;
 }
 
 int DrcNetInWindow(int net) {

@@ -19,6 +19,7 @@
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
 
+#include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
@@ -26,6 +27,7 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/record_kinds.h"
 
@@ -279,6 +281,32 @@ TEST_F(MapMode, WindowChecksCoverTheRoutingWindowOnly) {
     }
     EXPECT_EQ(pcb::drcState().errorCount, 0);
     pcb::drcState().mode = pcb::DrcFailFast;
+}
+
+TEST_F(MapMode, ViasKeepOffViaKeepoutsWhereTheRouterForbidsVias) {
+    const int32_t y = 1050 * MapMil;
+    board.obstacle(0, ObsKindViaKeepout, 0, 0, 0, rect(1150 * MapMil, 1030 * MapMil, 1250 * MapMil, 1070 * MapMil));
+    const int fp = board.footprint({{0, 0}}, board.smd);
+    const int a = board.component(fp, 1000 * MapMil, 1200 * MapMil), b = board.component(fp, 1400 * MapMil, 1200 * MapMil);
+    const int conn = board.connection(board.net("N3"), a, 1, b, 1,
+                                      {{1000 * MapMil, 1200 * MapMil, kTop, 8 * MapMil},
+                                       {1200 * MapMil, y, kBot, 8 * MapMil, board.via},
+                                       {1300 * MapMil, y, kBot, 8 * MapMil, board.via},
+                                       {1400 * MapMil, 1200 * MapMil}});
+    const auto* c = static_cast<const uint8_t*>(ConnGetPtr(conn));
+    pcb::MzQTreeInit();
+    pcb::DrcRefresh();
+    // Without the router's map no via site forbids a via: nothing to test.
+    pcb::drcState().mode = pcb::DrcMarkMap;
+    EXPECT_EQ(pcb::ViaCheckCopper(c, conn, board.via, 1200 * MapMil, y, 1), 1);
+    startRouter();
+    pcb::DrcRefresh();
+    pcb::drcState().mode = pcb::DrcMarkMap;
+    EXPECT_EQ(pcb::ViaCheckCopper(c, conn, board.via, 1200 * MapMil, y, 1), 0) << "a via inside the keep-out";
+    EXPECT_EQ(pcb::ViaCheckCopper(c, conn, board.via, 1300 * MapMil, y, 2), 1) << "a via clear of it";
+    pcb::drcState().mode = pcb::DrcFailFast;
+    // A component that is no free via passes with a log line, never a fatal end.
+    EXPECT_EQ(pcb::DrcFreeViaInCopper(CompGetPtr(a), a), 1);
 }
 
 TEST_F(MapMode, NetsInTheWindow) {

@@ -12,6 +12,14 @@ namespace pcb {
 // the router has no map or the layer no plane in it.
 void DrcMarkMapRect(int32_t xMin, int32_t yMin, int32_t xMax, int32_t yMax, int layer);
 
+// Via keep-outs in map mode, where the router's via sites forbid a via: a free via or test point
+// (its component record and id) fails when a keep-out lies within its clearance of one of its
+// test points; reported as type 3 in the reporting modes. 1 passes.
+int DrcFreeViaInCopper(const void* comp, int32_t compId);
+// The via at corner `corner` of connection record c (id obj), padstack via at (x, y), against
+// every via keep-out, for the test points whose via sites forbid a via. 1 passes.
+int ViaCheckCopper(const void* c, int32_t obj, int via, int32_t x, int32_t y, int corner);
+
 // 1 when the net may be routed and one of its connections is in the router's object list.
 int DrcNetInWindow(int net);
 
