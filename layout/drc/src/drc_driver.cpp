@@ -68,6 +68,8 @@ TypeSet enabledTypes(int32_t options) {
         s |= typesOf({1});
     if (options & drcopt::NetRules)
         s |= typesOf({5, 13, 21, 22});
+    if ((options & drcopt::NetRules) && Flags['u' - 'a'])
+        s |= typesOf({18});
     if ((options & drcopt::SilkInHoles) && Flags['u' - 'a'])
         s |= typesOf({28});
     if (options & drcopt::Obstacles)
@@ -149,6 +151,11 @@ void runSteps(int32_t options, bool window) {
         UStatusShow("Checking Net Rules");
         if (!cancelled())
             DrcNetRulesPass(&drcProgress());
+        if (Flags['u' - 'a']) {
+            UStatusShow("Checking Matched Lengths");
+            if (!cancelled())
+                CheckMatchedLengths();
+        }
     }
     if ((options & drcopt::SilkInHoles) && Flags['u' - 'a']) {
         UStatusShow("Checking Silk In Holes");
