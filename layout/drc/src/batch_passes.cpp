@@ -89,6 +89,8 @@ void DrcSpacingCheck(DrcProgress* p) {
     DrcPinIndexReset();
     const DbRec h = header();
     for (int32_t i = 1; i <= h.connCount; ++i) {
+        if (!inScope(DrcKindConnection, i))
+            continue;
         if (!progress(p, 7, h.connCount, i))
             break;
         if ((i & 1023) == 0)
@@ -103,6 +105,8 @@ void DrcSpacingCheck(DrcProgress* p) {
     }
     uint8_t c[CompRec::size];
     for (int32_t b = 1; b <= h.compCount; ++b) {
+        if (!inScope(DrcKindComponent, b))
+            continue;
         if (!progress(p, 8, h.compCount, b))
             break;
         if ((b & 255) == 0)
@@ -116,6 +120,8 @@ void DrcSpacingCheck(DrcProgress* p) {
     }
     std::vector<uint8_t> o(size_t(ObsRec::bufferSize)), placed(size_t(ObsRec::bufferSize));
     for (int32_t d = 1; d <= h.obsCount; ++d) {
+        if (!inScope(DrcKindObstacle, d))
+            continue;
         if (!progress(p, 9, h.obsCount, d))
             break;
         AltGet(DbKind::Obs, d, o.data());
@@ -132,6 +138,8 @@ void DrcSpacingCheck(DrcProgress* p) {
     }
     uint8_t t[TextRec::size];
     for (int32_t i = 1; i <= h.textCount; ++i) {
+        if (!inScope(DrcKindText, i))
+            continue;
         if (!progress(p, 10, h.textCount, i))
             break;
         AltGet(DbKind::Text, i, t);
@@ -156,6 +164,8 @@ void DrcOffGridPass(DrcProgress* p) {
     const DbRec h = header();
     const int32_t g = h.viaGrid;
     for (int32_t i = 1; i <= h.connCount && g > 0; ++i) {
+        if (!inScope(DrcKindConnection, i))
+            continue;
         if (!progress(p, 1, h.connCount, i))
             break;
         const uint8_t* c = connPtr(i);
@@ -190,6 +200,8 @@ void DrcViaLocationPass(DrcProgress* p) {
     uint8_t c[CompRec::size];
     std::vector<int> pinNets;
     for (int32_t a = 1; a <= h.compCount; ++a) {
+        if (!inScope(DrcKindComponent, a))
+            continue;
         if (!progress(p, 2, h.compCount, a))
             break;
         AltGet(DbKind::Comp, a, c);
@@ -213,6 +225,8 @@ void DrcPadExitPass(DrcProgress* p) {
     s.mode = DrcReport;
     const DbRec h = header();
     for (int32_t i = 1; i <= h.connCount; ++i) {
+        if (!inScope(DrcKindConnection, i))
+            continue;
         if (!progress(p, 3, h.connCount, i))
             break;
         const uint8_t* c = connPtr(i);
@@ -233,6 +247,8 @@ void DrcNetRulesPass(DrcProgress* p) {
     DrcPinIndexReset();
     const DbRec h = header();
     for (int32_t i = 1; i <= h.connCount; ++i) {
+        if (!inScope(DrcKindConnection, i))
+            continue;
         if (!progress(p, 4, h.connCount, i))
             break;
         const uint8_t* c = connPtr(i);
@@ -251,6 +267,8 @@ void DrcLayerChangePass() {
     s.mode = DrcReport;
     const DbRec h = header();
     for (int32_t b = 1; b <= h.connCount; ++b) {
+        if (!inScope(DrcKindConnection, b))
+            continue;
         const uint8_t* c = connPtr(b);
         const int n = cornerCount(c);
         for (int k = 1; k <= n - 2; ++k) {
@@ -292,6 +310,8 @@ void DrcLayerChangePass() {
             drill = l;
     if (drill != 0) {
         for (int32_t comp = 1; comp <= h.compCount; ++comp) {
+            if (!inScope(DrcKindComponent, comp))
+                continue;
             const auto* rec = static_cast<const uint8_t*>(CompGetPtr(comp));
             if (!(getField(rec, CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint)))
                 continue;
@@ -340,6 +360,8 @@ void DrcPlaneDrillCheck(DrcProgress* p) {
                 if (int64_t(m) >= int64_t(drill.e[0]) + sp)
                     continue;
                 for (int32_t l = 1; l <= h.compCount; ++l) {
+                    if (!inScope(DrcKindComponent, l))
+                        continue;
                     const auto* rec = static_cast<const uint8_t*>(CompGetPtr(l));
                     const int fp = getField(rec, CompRec::footprint);
                     if (fp < 1 || fp > h.footprintCount)
@@ -358,6 +380,8 @@ void DrcPlaneDrillCheck(DrcProgress* p) {
                 if (i > h.viaPadstackCount)
                     continue;
                 for (int32_t c = 1; c <= h.connCount; ++c) {
+                    if (!inScope(DrcKindConnection, c))
+                        continue;
                     const uint8_t* r = connPtr(c);
                     for (int q = 0, n = cornerCount(r); q < n; ++q) {
                         if (cvia(r, q) != i)

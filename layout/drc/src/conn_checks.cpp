@@ -4,6 +4,7 @@
 // segment with a half width, an arc, or a turned pad.
 #include "pcb/drc/checks.h"
 #include "pcb/drc/drc_report.h"
+#include "pcb/drc/map_mode.h"
 #include "pcb/drc/segment_points.h"
 
 #include "drc_internal.h"
@@ -94,6 +95,8 @@ struct Other {
 int violation(int type, int32_t x, int32_t y, int layer, int index, const void* o, int32_t oId, int oIndex,
               const Other& s, int32_t measured, int32_t required) {
     DrcCheckState& st = drcState();
+    if (st.mode == DrcMarkMap)
+        DrcMarkMapRect(x, y, x + 1, y + 1, layer);
     if (st.mode == DrcFailFast || st.mode == DrcMarkMap)
         return 0;
     if (st.mode > DrcCountOnly)
@@ -729,6 +732,26 @@ void stretchNeighbours(const void* c, int first, int last, QTreeGatherList& out)
 
 } // namespace
 
+int ViaCheckCopper(const void* c, int32_t obj, int via, int32_t x, int32_t y, int corner) {
+    const ViaProbe probe = viaProbe(via, x, y);
+    const DbRec& h = header();
+    cc.curObject = obj;
+    cc.curNet = connNet(c);
+    cc.otherClass = DrcClassVia;
+    for (int i = 0; i < 5; ++i) {
+        if (!probe.forbidden[i])
+            continue;
+        for (int32_t d = 1; d <= h.obsCount; ++d) {
+            const auto* o = static_cast<const uint8_t*>(ObsGetPtr(d));
+            if (!o || getField(o, ObsRec::obsKind) != ObsKindViaKeepout)
+                continue;
+            if (!ConnCheckObstacle(0, c, obj, corner, corner, d))
+                return 0;
+        }
+    }
+    return 1;
+}
+
 int ConnCheckRange(int32_t obj, const void* c, int first, int last) {
     DrcCheckState& s = drcState();
     const int n = cornerCount(c);
@@ -783,6 +806,16 @@ int ConnCheckRange(int32_t obj, const void* c, int first, int last) {
         }
         if (result == 0 && (s.mode == DrcFailFast || s.mode == DrcCountOnly))
             return 0;
+    }
+    // In map mode a via must also keep off the via keep-outs where the router forbids vias.
+    if (s.mode == DrcMarkMap && result == 1) {
+        for (int i = first; i <= last; ++i) {
+            const int v = cvia(c, i);
+            if (v == 0)
+                continue;
+            if (!ViaCheckCopper(c, obj, v, cx(c, i), cy(c, i), i))
+                return 0;
+        }
     }
     for (size_t k = list.size(); k-- > 0;) {
         const QTreeGatherItem it = list[k];

@@ -3,6 +3,8 @@
 #include "pcb/drc/drc_driver.h"
 
 #include "pcb/drc/drc_report.h"
+#include "pcb/drc/map_mode.h"
+#include "pcb/drc/marker_view.h"
 #include "pcb/drc/place_check.h"
 #include "pcb/drc/silk.h"
 #include "pcb/drc/test_points.h"
@@ -14,6 +16,8 @@
 #include "pcb/messages.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_mode.h"
 
 #include "boarddb/args.h"
 #include "boarddb/attr_rec.h"
@@ -64,6 +68,8 @@ TypeSet enabledTypes(int32_t options) {
         s |= typesOf({1});
     if (options & drcopt::NetRules)
         s |= typesOf({5, 13, 21, 22});
+    if ((options & drcopt::NetRules) && Flags['u' - 'a'])
+        s |= typesOf({18});
     if ((options & drcopt::SilkInHoles) && Flags['u' - 'a'])
         s |= typesOf({28});
     if (options & drcopt::Obstacles)
@@ -123,25 +129,9 @@ void restartMode() {
         URestartMode();
 }
 
-int runEnabled(bool clear) {
-    DrcCheckState& s = drcState();
-    const bool ownTree = mzQTreeValid == 0;
-    if (ownTree && !buildTree(61102))
-        return 0;
-    const int cursor = USetCursor(1);
-    DrcBeginRun();
-    DrcRefresh();
-    const int32_t options = s.options;
-    if (clear)
-        DrcClearMarkerTypes(enabledTypes(options));
-    CheckPlace(1, &drcProgress());
-    if (options & drcopt::TestPoints) {
-        UStatusShow("Checking Test Points");
-        if (!cancelled())
-            TpCheckAll();
-        if (!mzQTreeValid)
-            MzQTreeInit();
-    }
+// The steps after the test points, in their order; a window run asks no progress and checks the
+// planes of the nets in the window only.
+void runSteps(int32_t options, bool window) {
     if (options & drcopt::OffGridVias) {
         UStatusShow("Checking Off-Grid Vias");
         if (!cancelled())
@@ -161,6 +151,11 @@ int runEnabled(bool clear) {
         UStatusShow("Checking Net Rules");
         if (!cancelled())
             DrcNetRulesPass(&drcProgress());
+        if (Flags['u' - 'a']) {
+            UStatusShow("Checking Matched Lengths");
+            if (!cancelled())
+                CheckMatchedLengths();
+        }
     }
     if ((options & drcopt::SilkInHoles) && Flags['u' - 'a']) {
         UStatusShow("Checking Silk In Holes");
@@ -172,6 +167,8 @@ int runEnabled(bool clear) {
         const DbRec h = header();
         std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
         for (int32_t d = 1; d <= h.obsCount && !cancelled(); ++d) {
+            if (!inScope(DrcKindObstacle, d))
+                continue;
             AltGet(DbKind::Obs, d, o.data());
             ObsCheckNet(o.data(), d);
             if (!step(5, h.obsCount, d))
@@ -183,11 +180,35 @@ int runEnabled(bool clear) {
         UStatusShow("Checking Connections to Plane");
         const DbRec h = header();
         for (int32_t n = 1; n <= h.netCount && !cancelled(); ++n) {
+            if (window && !DrcNetInWindow(n))
+                continue;
             CheckPlaneConnections(n);
             if (!step(6, h.netCount, n))
                 break;
         }
     }
+}
+
+int runEnabled(bool clear) {
+    DrcCheckState& s = drcState();
+    const bool ownTree = mzQTreeValid == 0;
+    if (ownTree && !buildTree(61102))
+        return 0;
+    const int cursor = USetCursor(1);
+    DrcBeginRun();
+    DrcRefresh();
+    const int32_t options = s.options;
+    if (clear)
+        DrcClearMarkerTypes(enabledTypes(options));
+    CheckPlace(1, &drcProgress());
+    if (options & drcopt::TestPoints) {
+        UStatusShow("Checking Test Points");
+        if (!cancelled())
+            TpCheckAll();
+        if (!mzQTreeValid)
+            MzQTreeInit();
+    }
+    runSteps(options, false);
     s.mode = DrcFailFast;
     DrcEndRun();
     if (ownTree)
@@ -254,10 +275,123 @@ void DrcCheckConnectionsAll() {
     USetCursor(cursor);
 }
 
+namespace {
+
+int windowSpacing = 0;
+
+int32_t markerCount() {
+    DbRec h;
+    DbGet(&h);
+    return h.errorCount;
+}
+
+// The window's objects from the router's object list: connections, the components of its pads,
+// obstacles and texts.
+void scopeFromObjectList() {
+    DrcScope& scope = drcScope();
+    scope = {};
+    scope.limited = true;
+    const int last = urObjCount();
+    for (int i = 1; i <= last; ++i) {
+        const UrObj& o = urObj(i);
+        switch (o.kind) {
+        case ObjConn: scope.conns.insert(o.id); break;
+        case ObjPad: scope.comps.insert(o.id); break;
+        case ObjObstacle: scope.obstacles.insert(o.id); break;
+        case ObjText: scope.texts.insert(o.id); break;
+        default: break;
+        }
+    }
+}
+
+// What a window check needs of the router: its object list current and its map valid.
+bool windowReady() {
+    if (!urObjValid()) {
+        UStatusShow("The window checks need the router's object list of the window.");
+        return false;
+    }
+    if (!routeSwitches().mapValid) {
+        OutFormat("UBeep\n");
+        UBeep();
+        return false;
+    }
+    return true;
+}
+
+// Runs `body` over the window's objects, with the quad tree the checks find neighbours in.
+template <typename Body>
+int overWindow(int expectation, Body body) {
+    const bool ownTree = mzQTreeValid == 0;
+    if (ownTree && !buildTree(expectation))
+        return 0;
+    scopeFromObjectList();
+    const DrcProgress progress = drcProgress();
+    drcProgress() = {};
+    DrcBeginRun();
+    DrcRefresh();
+    body();
+    drcState().mode = DrcFailFast;
+    DrcEndRun();
+    drcProgress() = progress;
+    drcScope() = {};
+    if (ownTree)
+        MzQTreeClose();
+    return 1;
+}
+
+} // namespace
+
+int DrcCheckWindow(int keepOptions) {
+    if (!windowReady())
+        return 0;
+    DrcCheckState& s = drcState();
+    const int32_t saved = s.options;
+    if (keepOptions == 0)
+        s.options = drcopt::spacingOnly(saved);
+    USetCursor(1);
+    const int32_t before = markerCount();
+    const int ran = overWindow(61141, [&] {
+        if (windowSpacing)
+            DrcSpacingCheck(nullptr);
+        runSteps(s.options, true);
+    });
+    const int32_t after = markerCount();
+    for (int32_t n = before + 1; n <= after; ++n)
+        DrcPaintMarker(n, 1);
+    if (keepOptions == 0)
+        s.options = saved;
+    DrcAnnounceErrors();
+    return ran;
+}
+
+int DrcCheckWindowCDE() {
+    if (!windowReady())
+        return 0;
+    const int cursor = USetCursor(1);
+    DrcClearMarkers(0);
+    AltPush();
+    const int ran = overWindow(61171, [] { DrcCheckConnections(1); });
+    if (drcViewHooks().panesChanged)
+        drcViewHooks().panesChanged();
+    AltPop(1);
+    USetCursor(cursor);
+    return ran;
+}
+
 int DrcWindowCommand(int command) {
-    (void)command;
-    UStatusShow("The window checks need the router's map of the window.");
-    return 0;
+    switch (command) {
+    case 30274:
+        windowSpacing = 0;
+        return DrcCheckWindow(1);
+    case 30284:
+        windowSpacing = 1;
+        return DrcCheckWindow(0);
+    case 30294:
+        return DrcCheckWindowCDE();
+    default:
+        UStatusShow("Unknown window check command " + std::to_string(command));
+        return 0;
+    }
 }
 
 void CheckPlaneConnections(int net) {

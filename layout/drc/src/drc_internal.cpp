@@ -177,6 +177,11 @@ int32_t clearanceWithNet(int layer, int a, int b, int net) {
     return std::max(m.clearance(layer, a, b), m.netSpacing(net, layer));
 }
 
+DrcScope& drcScope() {
+    static DrcScope scope;
+    return scope;
+}
+
 } // namespace pcb::drc
 
 namespace pcb {

@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <unordered_set>
 #include <vector>
 
 namespace pcb::drc {
@@ -123,5 +124,38 @@ const std::vector<int>& routingLayers();
 void neighbours(const Box& b, int layer, QTreeGatherList& list);
 
 int32_t clearanceWithNet(int layer, int a, int b, int net);
+
+// The five places a via of the padstack at (x, y) is tested at against via keep-outs where the
+// router's via sites forbid a via: the centre, then left, below, right and above it at the
+// pad's extents plus the via clearance of its first layer with a pad. `forbidden[i]` tells
+// whether the via-site map forbids a via under point i (never without the router's map).
+struct ViaProbe {
+    int layer = 1;
+    int32_t clearance = 0;
+    ViaPad pad;
+    int32_t x[5] = {}, y[5] = {};
+    bool forbidden[5] = {};
+};
+ViaProbe viaProbe(int padstack, int32_t x, int32_t y);
+
+// The objects a window check covers: those of the router's object list. Unlimited, every
+// object of the design is in it.
+struct DrcScope {
+    bool limited = false;
+    std::unordered_set<int32_t> conns, comps, obstacles, texts;
+};
+DrcScope& drcScope();
+inline bool inScope(uint8_t kind, int32_t id) {
+    const DrcScope& s = drcScope();
+    if (!s.limited)
+        return true;
+    switch (kind) {
+    case DrcKindConnection: return s.conns.count(id) != 0;
+    case DrcKindComponent: return s.comps.count(id) != 0;
+    case DrcKindObstacle: return s.obstacles.count(id) != 0;
+    case DrcKindText: return s.texts.count(id) != 0;
+    default: return true;
+    }
+}
 
 } // namespace pcb::drc

@@ -1,7 +1,9 @@
 // The on-line rule check of the working set.
 #include "pcb/drc/online_check.h"
 
+#include "pcb/drc/checks.h"
 #include "pcb/drc/drc_report.h"
+#include "pcb/drc/marker_view.h"
 #include "pcb/drc/place_check.h"
 #include "pcb/drc/working_set.h"
 
@@ -14,11 +16,16 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/units.h"
 
 #include <cstdio>
+#include <string>
+#include <vector>
 
 namespace pcb {
 
+using boarddb::DbKind;
 using boarddb::ErrorRec;
 using boarddb::getField;
 
@@ -38,13 +45,39 @@ OnlineState& onlineState() {
 }
 
 void OnlineDrcShowErrors(int remove, int32_t lastId, int type) {
-    (void)type;
     OnlineState& o = onlineState();
+    // Toggle drawing (odd types) draws a second time to take a marker away; two markers on one
+    // spot would cancel each other, so a spot drawn once in this call is not drawn again.
+    const bool toggle = type == 1 || type == 3 || type == 5;
+    const int drawMode = toggle ? 0 : 1, eraseMode = toggle ? 0 : 2;
+    struct Spot {
+        int32_t x, y;
+        int layer;
+    };
+    std::vector<Spot> drawn;
+    auto draw = [&](int32_t n, int mode) {
+        uint8_t m[ErrorRec::size];
+        DbErrorGet(n, m);
+        const Spot at{getField(m, ErrorRec::x), getField(m, ErrorRec::y), getField(m, ErrorRec::layer)};
+        if (toggle) {
+            for (const Spot& d : drawn)
+                if (d.x == at.x && d.y == at.y && d.layer == at.layer)
+                    return;
+            if (drawn.size() < 100)
+                drawn.push_back(at);
+        }
+        DrcPaintMarker(n, mode);
+    };
     for (int32_t n = lastId; n > o.mark && n >= 1; --n) {
         if (n > markerTotal())
             continue;
-        if (remove == 1)
+        if (remove == 1) {
+            if (o.shown == 1)
+                draw(n, eraseMode);
             DbErrorDelete(n);
+        } else if (remove == 0 && o.shown == 0) {
+            draw(n, drawMode);
+        }
     }
     o.shown = remove == 1 ? 0 : 1;
 }
@@ -112,11 +145,54 @@ int SteerClearErrors(int32_t connId) {
             ((getField(m, ErrorRec::secondKind) == 12 || getField(m, ErrorRec::secondKind) == 2) &&
              getField(m, ErrorRec::second) == connId);
         if (names) {
+            DrcPaintMarker(n, 2);
             DbErrorDelete(n);
             ++removed;
         }
     }
+    if (removed > 0)
+        DrcAnnounceMarkerChange();
     return removed == 0 ? 1 : 0;
+}
+
+int SteerCheckConn(int32_t connId, int objIndex, const void* route) {
+    const int32_t before = markerTotal();
+    AltPush();
+    AltPut(DbKind::Conn, connId, objIndex, route);
+    DrcCheckState& s = drcState();
+    const bool savedOnline = s.online, savedContinue = s.continueAfterError;
+    const int savedSkip = DrcSkipSameNetVias;
+    s.online = true;
+    s.continueAfterError = false;
+    DrcSkipSameNetVias = 1;
+    DrcBeginRun();
+    const int result = CheckAlt(0);
+    DrcSkipSameNetVias = savedSkip;
+    s.online = savedOnline;
+    s.continueAfterError = savedContinue;
+    AltPop(0);
+    if (result == 1)
+        return result;
+    const int32_t after = markerTotal();
+    for (int32_t n = after; n > before; --n)
+        DrcPaintMarker(n, 5);
+    if (after > before) {
+        uint8_t m[ErrorRec::size];
+        DbErrorGet(before + 1, m);
+        DbRec h;
+        DbGet(&h);
+        const std::string x = BaseToStr(getField(m, ErrorRec::x) - h.datumX);
+        const std::string y = BaseToStr(getField(m, ErrorRec::y) - h.datumY);
+        std::string text = "Design rule error at " + x + ", " + y;
+        if (text.size() > 255)
+            text.resize(255);
+        USetPrompt(text);
+        if (drcViewHooks().crossSelect)
+            drcViewHooks().crossSelect(before + 1);
+    }
+    if (markerTotal() > 0)
+        DrcAnnounceMarkerChange();
+    return result;
 }
 
 } // namespace pcb

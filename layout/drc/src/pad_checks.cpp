@@ -2,6 +2,7 @@
 // layer, vias of connections against each other, and the rules for how a track leaves a pad.
 #include "pcb/drc/checks.h"
 #include "pcb/drc/drc_report.h"
+#include "pcb/drc/map_mode.h"
 
 #include "drc_internal.h"
 
@@ -10,6 +11,7 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/errors.h"
 #include "boarddb/footprints.h"
+#include "boarddb/geometry.h"
 #include "boarddb/free_vias.h"
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
@@ -118,6 +120,55 @@ int DrcPadToConnVias(int32_t comp, int pad, int net, int32_t connId) {
     return 1;
 }
 
+int DrcFreeViaInCopper(const void* fv, int32_t comp) {
+    if (!(getField(fv, CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint))) {
+        OutFormat("DRC: component %d is no free via or test point\n", int(comp));
+        return 1;
+    }
+    const PlacedPad centre = placedPad(comp, 1, 0);
+    const ViaProbe probe = viaProbe(centre.padstack, centre.x, centre.y);
+    const int32_t e = probe.clearance;
+    const DbRec& h = header();
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    for (int i = 0; i < 5; ++i) {
+        if (!probe.forbidden[i])
+            continue;
+        const int32_t px = probe.x[i], py = probe.y[i];
+        for (int32_t d = 1; d <= h.obsCount; ++d) {
+            const auto* rec = static_cast<const uint8_t*>(ObsGetPtr(d));
+            if (!rec || getField(rec, ObsRec::obsKind) != ObsKindViaKeepout)
+                continue;
+            const int16_t owner = getField(rec, ObsRec::owner);
+            ObsGetAbs(d, owner >= 1 ? owner : 0, o.data());
+            if (getField(o.data(), ObsRec::flags) & 0x6)
+                ObsToPoly(o.data());
+            const int n = getField(o.data(), ObsRec::cornerCount);
+            const int64_t half = getField(o.data(), ObsRec::width) / 2;
+            const int64_t need = roundShape(probe.pad.shape) ? half + probe.pad.radius() + e : half + e;
+            bool hit = n >= 3 && IntPointPoly(px, py, o.data()) != IntOutside;
+            for (int j = 0; j + 1 < n && !hit; ++j) {
+                const uint8_t* a = element(o.data(), ObsRec::corners, j);
+                const uint8_t* b = element(o.data(), ObsRec::corners, j + 1);
+                const int32_t ax = getField(a, ObsCorner::x), ay = getField(a, ObsCorner::y);
+                const int32_t bx = getField(b, ObsCorner::x), by = getField(b, ObsCorner::y);
+                const int32_t dist = roundShape(probe.pad.shape) ? DistPointSeg(px, py, ax, ay, bx, by)
+                                                                 : DistSegRect(ax, ay, bx, by, px, py, px, py);
+                hit = dist < need;
+            }
+            if (!hit)
+                continue;
+            DrcCheckState& s = drcState();
+            if (s.mode == DrcReport || s.mode == DrcCountOnly) {
+                DrcPendingAt(px, py, probe.layer, 3);
+                DrcPendingB(d, DrcKindObstacle, 0);
+                CheckAddError(px, py, probe.layer);
+            }
+            return 0;
+        }
+    }
+    return 1;
+}
+
 int DrcCheckPad(const void* c, int32_t comp, int pad, int net, int checkVias) {
     if (comp <= 0 || c == nullptr)
         return 1;
@@ -130,6 +181,8 @@ int DrcCheckPad(const void* c, int32_t comp, int pad, int net, int checkVias) {
     }
     const bool thisFree = (getField(c, CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint)) != 0;
     const int cls = thisFree ? DrcClassVia : DrcClassPad;
+    if (thisFree && s.mode == DrcMarkMap && !DrcFreeViaInCopper(c, comp))
+        return 0;
     const bool quarterTurned = compRotation(c) % 5400 == 0;
     DrcRouteMap& map = drcRouteMap();
     int result = 1;
@@ -434,6 +487,8 @@ namespace {
 // The failure of an end rule: fail-fast and map marking fail; reporting writes type 1 at the end.
 int endRuleFails(int32_t x, int32_t y, int layer, int index, int32_t comp, int pin) {
     DrcCheckState& s = drcState();
+    if (s.mode == DrcMarkMap)
+        DrcMarkMapRect(x, y, x + 1, y + 1, layer);
     if (s.mode == DrcFailFast || s.mode == DrcMarkMap)
         return 0;
     if (s.mode > DrcCountOnly)

@@ -239,6 +239,8 @@ int DrcCheckConnections(int repair) {
         int worst = 0;
         int16_t most = 0;
         for (int32_t id = 1; id <= header().connCount; ++id) {
+            if (!inScope(DrcKindConnection, id))
+                continue;
             if (repair == 1 && (*connFlags(id) & (0x4 | 0x20 | 0x40)))
                 continue;
             const uint8_t* c = connPtr(id);

@@ -58,6 +58,11 @@ void DrcViaLocationPass(DrcProgress* p);
 void DrcPadExitPass(DrcProgress* p);
 void DrcNetRulesPass(DrcProgress* p);
 void DrcLayerChangePass();
+// A net's routed length (collinear overlapping segments of one layer counted once; layer 0: all
+// layers), and the length rules of the nets (minimum, maximum, match groups; type 18). The check
+// runs only with switch u (else 0).
+double NetLength(int net, int layer);
+int CheckMatchedLengths();
 void DrcPlaneDrillCheck(DrcProgress* p);
 
 // Silkscreen over pads and copper obstacles against connections.

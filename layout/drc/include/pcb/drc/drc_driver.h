@@ -17,9 +17,14 @@ DrcProgress& drcProgress();
 int DrcRunChecks();
 void DrcCheckSpacingAll();
 void DrcCheckConnectionsAll();
-// The route-mode window commands (30274, 30284, 30294) work on the router's object list and map,
-// which the router provides; without it they report that and answer 0.
+// The route-mode window commands: 30274 the enabled checks, 30284 spacing only, 30294 the
+// connection check with rip-up, over the objects of the router's object list (the routing
+// window). They need the list current and the map valid (else a message or a beep, and 0); the
+// markers a window check makes are drawn and the panes told.
 int DrcWindowCommand(int command);
+// keepOptions 1: the enabled checks of the window; 0: its spacing check only.
+int DrcCheckWindow(int keepOptions);
+int DrcCheckWindowCDE();
 
 // Checks that the driver calls by the names of its steps.
 void CheckPlaneConnections(int net);

@@ -24,5 +24,10 @@ int OnlineDrcCheck(int type, int skipConnCheck, int toolFlags = 0);
 void OnlineDrcShowErrors(int remove, int32_t lastId, int type);
 // Removes the markers that name the connection; 1 when none was removed.
 int SteerClearErrors(int32_t connId);
+// Checks a route being steered: `route` (a connection record) stands in for connection connId,
+// at object-list index objIndex, in a scratch level. 1 when it passes; otherwise the markers the
+// check made are highlighted, the first one's place goes to the prompt line and to the
+// schematic program, and the answer is 0.
+int SteerCheckConn(int32_t connId, int objIndex, const void* route);
 
 } // namespace pcb
