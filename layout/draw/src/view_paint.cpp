@@ -1,4 +1,5 @@
 #include "pcb/draw/view_paint.h"
+#include "pcb/drc/marker_view.h"
 
 #include "draw_internal.h"
 
@@ -232,6 +233,8 @@ int ViewOpen() {
         return 1;
     EngineCanvas& c = v->canvas;
     v->pointer.boxShown = 0;
+    // The rule checks draw and erase their markers through the view's error painter.
+    drcViewHooks().paint = [](int mode, const void* marker) { PaintError(mode, marker); };
     CompRecalc();
     UWindowDC(1);
     ColorTablesDefault();

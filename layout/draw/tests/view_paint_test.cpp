@@ -13,6 +13,10 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 
+#include "pcb/drc/marker_view.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
+
 namespace pcbdraw {
 namespace {
 
@@ -118,6 +122,31 @@ TEST_F(ViewPaintTest, ALayerCommandShowsAHiddenLayer) {
     DbColorGet(findDefaultRule(3), r);
     EXPECT_EQ(boarddb::getField(r, ColorRec::value), 0x00FF00FFu) << "the rule keeps its colour, shown";
     EXPECT_EQ(pcb::ViewCommand(12345), 0) << "not a view command";
+}
+
+// The rule checks draw a marker through the view's error painter, which the view installs.
+TEST_F(ViewPaintTest, TheRuleChecksDrawTheirMarkersThroughTheView) {
+    uint8_t e[boarddb::ErrorRec::size] = {};
+    setField(e, boarddb::ErrorRec::errorType, uint8_t(4));
+    setField(e, boarddb::ErrorRec::layer, uint8_t(1));
+    const int id = DbErrorCreate();
+    DbErrorPut(id, e);
+    auto& v = makeView(200, 200);
+    v.paint();
+    const int32_t cx = pcb::pixelX(canvas(), 0), cy = pcb::pixelY(canvas(), 0);
+    auto inkAround = [&] {
+        int ink = 0;
+        for (int dy = -6; dy <= 6; ++dy)
+            for (int dx = -6; dx <= 6; ++dx)
+                ink += v.image().pixel(cx + dx, cy + dy) != rgb(canvas().background);
+        return ink;
+    };
+    const int painted = inkAround();
+    ASSERT_TRUE(pcb::drcViewHooks().paint);
+    pcb::DrcPaintMarker(id, pcb::ModeErase);
+    EXPECT_LT(inkAround(), painted) << "the marker is taken off through the painter";
+    pcb::DrcPaintMarker(id, pcb::ModeNormal);
+    EXPECT_EQ(inkAround(), painted) << "and drawn again";
 }
 
 TEST_F(ViewPaintTest, ALayerWithoutADefaultRuleIsNotVisible) {
