@@ -59,6 +59,7 @@ const std::map<int, const char*>& ownTexts() {
         {31735, "The program could not be started:"}, {38025, "The libraries are busy. Try again later."},
         {63301, "Pick a pin to connect."}, {63302, "Pick a connection to delete."},
         {63303, "Pick a pin to disconnect."}, {63321, "A pin cannot be connected to itself."},
+        {50344, "Nets reconnected:"},
         {63368, "Deleting this connection splits its net in two."}, {63371, "Name the net of the side at"},
         {24250, "The small annular over-drill must be at least 1."},
         {24252, "The small isolation width must be at least 1."},

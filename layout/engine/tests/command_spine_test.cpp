@@ -12,6 +12,7 @@
 #include "pcb/file_commands.h"
 #include "pcb/launch.h"
 #include "pcb/messages.h"
+#include "pcb/minimize_connections.h"
 #include "pcb/net_connect.h"
 #include "pcb/preferences.h"
 #include "pcb/selection.h"
@@ -23,6 +24,8 @@
 #include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/memory.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
@@ -106,6 +109,19 @@ int connCount() {
     DbRec h;
     DbGet(&h);
     return h.connCount;
+}
+
+// Connection 1 into `a`, and the first connection of another net (its id, and its record in
+// `b`); past the connection count when there is none.
+int connectionOfAnotherNet(std::vector<uint8_t>& a, std::vector<uint8_t>& b) {
+    ConnGet(1, a.data());
+    int other = 2;
+    for (; other <= connCount(); ++other) {
+        ConnGet(other, b.data());
+        if (getField(b.data(), ConnRec::net) != getField(a.data(), ConnRec::net))
+            break;
+    }
+    return other;
 }
 
 class CommandSpine : public pcbtest::EngineFixture {
@@ -384,13 +400,7 @@ TEST_F(CommandSpine, ConnectingTwoPinsAddsAConnectionThatUndoTakesBack) {
 TEST_F(CommandSpine, ConnectingPinsOfTwoNetsJoinsThemAfterTheQuestion) {
     openAmplifier();
     std::vector<uint8_t> a(ConnRec::bufferSize), b(ConnRec::bufferSize);
-    ConnGet(1, a.data());
-    int other = 2;
-    for (; other <= connCount(); ++other) {
-        ConnGet(other, b.data());
-        if (getField(b.data(), ConnRec::net) != getField(a.data(), ConnRec::net))
-            break;
-    }
+    const int other = connectionOfAnotherNet(a, b);
     ASSERT_LE(other, connCount());
     const int16_t netA = getField(a.data(), ConnRec::net), netB = getField(b.data(), ConnRec::net);
     const std::string start = dumpRecords();
@@ -617,3 +627,111 @@ TEST_F(CommandSpine, ProgramsStartWithAnArgumentVector) {
 }
 
 } // namespace
+
+// Naming the net of a connection being drawn after another existing net asks first, then joins
+// the pin to that net with an unrouted stub from the net's first connection; undo takes it back.
+TEST_F(CommandSpine, NamingTheDrawnConnectionAfterAnotherNetAddsAStubIntoIt) {
+    openAmplifier();
+    std::vector<uint8_t> a(ConnRec::bufferSize), b(ConnRec::bufferSize);
+    const int other = connectionOfAnotherNet(a, b);
+    ASSERT_LE(other, connCount());
+    const int16_t netA = getField(a.data(), ConnRec::net), netB = getField(b.data(), ConnRec::net);
+    std::vector<uint8_t> n(UnionBufferSize);
+    NetGet(netB, n.data());
+    const std::string nameB = NameStr(getField(n.data(), boarddb::NetRec::name));
+    const int patternB = ConnNetFirst(netB);
+    std::vector<uint8_t> pattern(ConnRec::bufferSize);
+    ConnGet(patternB, pattern.data());
+    const std::string start = dumpRecords();
+    const int conns = connCount();
+
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::ConnectPins), 1);
+    const auto pa = corner(1, 0);
+    ASSERT_EQ(host->pickAt(pa.first, pa.second), 1);
+    host->menu.clear();
+    ASSERT_EQ(host->command(pcb::cmd::ContextMenu), 1);
+    EXPECT_NE(std::find(host->menu.begin(), host->menu.end(), pcb::cmd::NameNet), host->menu.end());
+
+    // Refused: nothing changes and the connection is still drawn.
+    services.names = {nameB};
+    host->answers = {0};
+    ASSERT_EQ(host->command(pcb::cmd::NameNet), 1);
+    EXPECT_EQ(host->boxes.back().text, "Net " + nameB + " exists. Connect to it?");
+    EXPECT_EQ(AltGetDepth(), 2);
+    services.names = {nameB};
+    host->answers = {1};
+    ASSERT_EQ(host->command(pcb::cmd::NameNet), 1);
+    EXPECT_EQ(AltGetDepth(), 2) << "the connection is drawn on";
+    ASSERT_EQ(host->command(pcb::cmd::Cancel), 1);
+    EXPECT_EQ(AltGetDepth(), 0);
+
+    ASSERT_EQ(connCount(), conns + 1);
+    std::vector<uint8_t> stub(ConnRec::bufferSize);
+    ConnGet(conns + 1, stub.data());
+    EXPECT_EQ(getField(stub.data(), ConnRec::net), netB);
+    EXPECT_EQ(getField(stub.data(), ConnRec::fromComp), getField(pattern.data(), ConnRec::fromComp));
+    EXPECT_EQ(getField(stub.data(), ConnRec::fromPin), getField(pattern.data(), ConnRec::fromPin));
+    EXPECT_EQ(getField(stub.data(), ConnRec::toComp), getField(a.data(), ConnRec::fromComp));
+    EXPECT_EQ(getField(stub.data(), ConnRec::toPin), getField(a.data(), ConnRec::fromPin));
+    EXPECT_EQ(corner(conns + 1, 1), pa);
+    EXPECT_EQ(corner(conns + 1, 0), corner(patternB, 0));
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(getField(boarddb::element(stub.data(), ConnRec::corners, k), ConnCorner::layer), 0) << k;
+    EXPECT_EQ(ConnNetFirst(netA), 0) << "the first net's connections moved to the named one";
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(dumpRecords(), start);
+}
+
+// Minimising connections from the net tool: every net but a disabled one is recomputed from
+// the whole design (the disabled net's records stay as they were, however poor its ratsnest),
+// and undo brings the design back; with an edit open only the nets it touches are recomputed.
+TEST_F(CommandSpine, MinimisingConnectionsLeavesDisabledNetsAlone) {
+    openAmplifier();
+    DbRec h;
+    DbGet(&h);
+    // The net with the most connections is disabled.
+    int disabled = 1, most = 0;
+    for (int net = 1; net <= h.netCount; ++net) {
+        int k = 0;
+        for (int id = ConnNetFirst(net); id > 0; id = ConnNetNext(id))
+            ++k;
+        if (k > most)
+            most = k, disabled = net;
+    }
+    std::vector<uint8_t> n(UnionBufferSize);
+    NetGet(disabled, n.data());
+    boarddb::setField(n.data(), boarddb::NetRec::flags,
+                      uint16_t(getField(n.data(), boarddb::NetRec::flags) | boarddb::NetFlagDisabled));
+    NetPut(disabled, n.data());
+    auto netConns = [](int net) {
+        std::set<std::string> out;
+        std::vector<uint8_t> c(ConnRec::bufferSize);
+        for (int id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+            ConnGet(id, c.data());
+            out.insert(std::string(c.begin() + 16, c.begin() + ConnRec::sizeFor(getField(c.data(), ConnRec::cornerCount))));
+        }
+        return out;
+    };
+    const auto before = netConns(disabled);
+    const std::string start = dumpRecords();
+
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::MinimiseConnections), 1);
+    EXPECT_EQ(host->status, "Nets reconnected: " + std::to_string(h.netCount - 1));
+    EXPECT_EQ(netConns(disabled), before);
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(dumpRecords(), start);
+
+    // An edit in progress: only the net it holds is recomputed, the disabled one never.
+    int enabled = 1;
+    while (enabled == disabled || ConnNetFirst(enabled) == 0)
+        ++enabled;
+    AltPush();
+    NetGet(enabled, n.data());
+    AltPut(DbKind::Net, enabled, 0, n.data());
+    NetGet(disabled, n.data());
+    AltPut(DbKind::Net, disabled, 0, n.data());
+    EXPECT_EQ(pcb::MinimizeConnections(), 1);
+    AltPop(0);
+}
