@@ -70,6 +70,9 @@ public:
     virtual void drillDrawingUpdate() {}
     // The stackup drawing's design name after a save under a new name.
     virtual void stackupSaveAs(const std::string& from, const std::string& to) { (void)from, (void)to; }
+    // Converts the design to a metric or an inch workspace of the given kind (0, 1, 2); 0 when
+    // no conversion is available.
+    virtual int convertWorkspace(bool metric, int kind, bool nowMetric) { return (void)metric, (void)kind, (void)nowMetric, 0; }
 };
 
 // The services in use; the engine does not own an installed one (nullptr: the defaults).
