@@ -263,8 +263,9 @@ int FileStartupLoad() {
         }
     }
     afterLoad();
+    // Switch v is a regression run: its outcome is in the files it writes.
     if (Flags['v' - 'a']) {
-        UMessageInfo("The copper pour scripts are not available in this version.");
+        RunRegressionScript(LoadFilename);
         return 0;
     }
     return 1;
@@ -300,9 +301,14 @@ int FileSave() {
         return r == 1;
     }
     if (ext == "APP") {
+        std::string path = SaveFilename;
+        const int r = services().aperturesWriteList(path);
         setFileName(SaveFilename, before);
-        UMessageInfo("The aperture list cannot be written by this version.");
-        return 0;
+        if (r == EngineServices::NotAvailable)
+            UMessageInfo("The aperture list cannot be written: the photoplot outputs are not available.");
+        else if (r != 1)
+            UMessageInfo("Unable to save " + path + ".");
+        return r == 1;
     }
     return FileSaveByType(ext == "LLB" || ext == "LIB");
 }
@@ -365,6 +371,16 @@ int FileLoadByExtension() {
             UMessageInfo("Unable to load " + name + ".");
             result = 0;
         } else {
+            URestartMode();
+        }
+    } else if (ext == "APP") {
+        const int r = services().aperturesReadList(name);
+        if (r == EngineServices::NotAvailable) {
+            UMessageInfo("The aperture list cannot be read: the photoplot outputs are not available.");
+            result = 0;
+        } else {
+            if (r != 1)
+                UMessageInfo("Errors reading " + name + ".  See \"LAYOUT.LOG\" for details.");
             URestartMode();
         }
     } else {

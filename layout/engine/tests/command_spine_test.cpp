@@ -160,6 +160,18 @@ protected:
             return true;
         }
         int routerAlloc() override { return ++allocs, 1; }
+        // The aperture list: the calls made, and what each answers.
+        int apertureResult = NotAvailable;
+        std::vector<std::string> apertureCalls;
+        int aperturesWriteList(std::string& path) override {
+            apertureCalls.push_back("write " + path);
+            path = fs::path(path).replace_extension(".APP").string();
+            return apertureResult;
+        }
+        int aperturesReadList(const std::string& path) override {
+            apertureCalls.push_back("read " + path);
+            return apertureResult;
+        }
         void startRouteSweep(int operation) override {
             (void)operation;
             pcb::engine().idleStep = sweepStep;
@@ -734,4 +746,55 @@ TEST_F(CommandSpine, MinimisingConnectionsLeavesDisabledNetsAlone) {
     AltPut(DbKind::Net, disabled, 0, n.data());
     EXPECT_EQ(pcb::MinimizeConnections(), 1);
     AltPop(0);
+}
+
+// The aperture list is saved and loaded through the photoplot outputs: a save leaves
+// SaveFilename as it was and reports a failure; without the outputs each is a message.
+TEST_F(CommandSpine, ApertureListFilesGoThroughThePhotoplotOutputs) {
+    const std::string path = openAmplifier();
+    const std::string app = (dir.path() / "plots.app").string();
+    std::strcpy(SaveFilename, "kept.qel");
+    std::strcpy(LoadFilename, app.c_str());
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::Save), 0);
+    EXPECT_EQ(host->lastMessage(), "The aperture list cannot be written: the photoplot outputs are not available.");
+    EXPECT_STREQ(SaveFilename, "kept.qel");
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::LoadByExtension), 0);
+
+    services.apertureResult = 0;
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::Save), 0);
+    EXPECT_EQ(host->lastMessage(), "Unable to save " + (dir.path() / "plots.APP").string() + ".");
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::LoadByExtension), 1) << "read with errors: the list is in";
+    EXPECT_EQ(host->lastMessage(), "Errors reading " + app + ".  See \"LAYOUT.LOG\" for details.");
+    services.apertureResult = 1;
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::Save), 1);
+    EXPECT_STREQ(SaveFilename, "kept.qel");
+    EXPECT_STREQ(LoadFilename, app.c_str());
+    EXPECT_EQ(services.apertureCalls,
+              (std::vector<std::string>{"write " + app, "read " + app, "write " + app, "read " + app, "write " + app}));
+    EXPECT_EQ(pcb::fileState().currentDesignName, path) << "the design keeps its name";
+}
+
+// Switch v runs the regression script found beside the design: "domincon.bat" dumps the
+// ratsnest before and after a full reconnection; the pour runs need the pour outputs.
+TEST_F(CommandSpine, SwitchVRunsTheRegressionScriptBesideTheDesign) {
+    const std::string path = openAmplifier();
+    Flags['v' - 'a'] = 1;
+    StratFilename[0] = 0;
+    std::strcpy(LoadFilename, path.c_str());
+    EXPECT_EQ(pcb::FileStartupLoad(), 0) << "no script: nothing runs";
+    EXPECT_FALSE(fs::exists(dir.path() / "before.txt"));
+
+    std::ofstream(dir.path() / "domincon.bat") << "rem\n";
+    std::strcpy(LoadFilename, path.c_str());
+    EXPECT_EQ(pcb::FileStartupLoad(), 0);
+    ASSERT_TRUE(fs::exists(dir.path() / "before.txt"));
+    ASSERT_TRUE(fs::exists(dir.path() / "after.txt"));
+    EXPECT_GT(fs::file_size(dir.path() / "before.txt"), 0u);
+    EXPECT_TRUE(pcb::designOpen());
+
+    std::ofstream(dir.path() / "pourdrc.bat") << "rem\n";
+    std::strcpy(LoadFilename, path.c_str());
+    EXPECT_EQ(pcb::FileStartupLoad(), 0);
+    EXPECT_EQ(host->lastMessage(), "The pour check is not available; the regression run stops.");
+    Flags['v' - 'a'] = 0;
 }
