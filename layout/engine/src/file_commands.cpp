@@ -425,12 +425,20 @@ std::string proposedName(const char* name, const char* other, const std::string&
     return p;
 }
 
+// A chosen name that BoardDb's name buffers cannot hold is refused rather than cut short.
+bool fitsNameBuffer(const std::string& chosen) {
+    if (chosen.size() < size_t(ArgNameSize))
+        return true;
+    UMessageInfo("The file name is too long (at most " + std::to_string(ArgNameSize - 1) + " characters):\n" + chosen);
+    return false;
+}
+
 } // namespace
 
 int UFileOpenDialog(const std::string& title, const std::string& filter, const std::string& ext) {
     const std::string chosen =
         host().fileDialog(false, title, filter, ext, proposedName(LoadFilename, SaveFilename, ext));
-    if (chosen.empty())
+    if (chosen.empty() || !fitsNameBuffer(chosen))
         return 0;
     setFileName(LoadFilename, chosen);
     return 1;
@@ -441,7 +449,7 @@ int UFileSaveDialog(const std::string& title, const std::string& filter, const s
         return 1;
     const std::string chosen =
         host().fileDialog(true, title, filter, ext, proposedName(SaveFilename, LoadFilename, ext));
-    if (chosen.empty())
+    if (chosen.empty() || !fitsNameBuffer(chosen))
         return 0;
     setFileName(SaveFilename, chosen);
     return 1;

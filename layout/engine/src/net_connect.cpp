@@ -71,7 +71,7 @@ std::string pinName(int comp, int pin) {
     return NameStr(getField(p.data(), boarddb::SymPad::pinName));
 }
 
-std::string netName(int net) {
+std::string netLabel(int net) {
     if (net <= 0)
         return "No net name";
     Record n(UnionBufferSize);
@@ -84,7 +84,7 @@ std::string pinText(int comp, int pin) {
 }
 
 void describePin(int comp, int net, int pin) {
-    USetPrompt(pinText(comp, pin) + "  Net: " + netName(net));
+    USetPrompt(pinText(comp, pin) + "  Net: " + netLabel(net));
 }
 
 // Marks the entry of the record last put into the level.
@@ -430,9 +430,9 @@ int AddPinToNet(int16_t net, int16_t comp, int16_t pin) {
 }
 
 int ChooseNetForConnection(int16_t netA, int16_t netB, bool keepConnections, int16_t comp, int16_t pin) {
-    if (netA && netB && !UAskYesNo("Join Net " + netName(netB) + " to Net " + netName(netA) + "?"))
+    if (netA && netB && !UAskYesNo("Join Net " + netLabel(netB) + " to Net " + netLabel(netA) + "?"))
         return 0;
-    std::string name = netA ? netName(netA) : freeNetName();
+    std::string name = netA ? netLabel(netA) : freeNetName();
     if (!services().netNameDialog(name) || name.empty())
         return 0;
     int16_t chosen = int16_t(NetFind(name.c_str()));
@@ -525,7 +525,7 @@ int DeleteConnectionPick() {
     const int16_t tc = getField(c.data(), ConnRec::toComp), tp = getField(c.data(), ConnRec::toPin);
     const std::string from = fc > 0 ? pinText(fc, fp) : "node " + std::to_string(fp);
     const std::string to = tc > 0 ? pinText(tc, tp) : "node " + std::to_string(tp);
-    if (!UAskYesNo("Delete connection from " + from + " to " + to + ", Net " + netName(net) + "?"))
+    if (!UAskYesNo("Delete connection from " + from + " to " + to + ", Net " + netLabel(net) + "?"))
         return 1;
     PinGroups groups;
     const std::vector<int> others = netConnections(net);
@@ -601,7 +601,7 @@ int DisconnectPinPick() {
     }
     const int16_t net = PinNet(comp, pin);
     SendProbe(DbKind::Comp, comp, pin);
-    if (net != 0 && !UAskYesNo("Disconnect " + pinText(comp, pin) + " from Net " + netName(net) + "?"))
+    if (net != 0 && !UAskYesNo("Disconnect " + pinText(comp, pin) + " from Net " + netLabel(net) + "?"))
         return 1;
     const int c1 = ConnFind(comp, pin, 0);
     if (c1 <= 0)
