@@ -23,6 +23,9 @@
 #include "boarddb/connections.h"
 #include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
+#include "boarddb/ps_rec.h"
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
@@ -797,4 +800,85 @@ TEST_F(CommandSpine, SwitchVRunsTheRegressionScriptBesideTheDesign) {
     EXPECT_EQ(pcb::FileStartupLoad(), 0);
     EXPECT_EQ(host->lastMessage(), "The pour check is not available; the regression run stops.");
     Flags['v' - 'a'] = 0;
+}
+
+// Command table rows that frame the subsystems' work: what the engine does around each, and
+// "not handled" from the stand-in while the subsystem is missing.
+TEST_F(CommandSpine, TableRowsFrameTheSubsystemsWork) {
+    openAmplifier();
+    ASSERT_EQ(host->command(pcb::tool::Component), 1);
+    EXPECT_EQ(host->command(30184), 0) << "renaming is not there yet";
+    EXPECT_NE(host->lastMessage().find("30184"), std::string::npos) << host->lastMessage();
+
+    struct Table : pcb::EngineServices {
+        std::vector<std::pair<int, int32_t>> calls;
+        uint8_t decimalsSeen = 0;
+        int tableCommand(int command, int32_t value) override {
+            calls.push_back({command, value});
+            if (command == 30148) {
+                DbRec h;
+                DbGet(&h);
+                decimalsSeen = h.displayStd;
+                h.datumX += 1000; // the dialog moves the grid origin
+                h.displayStd = 1;
+                DbPut(&h);
+            }
+            return 1;
+        }
+    } table;
+    pcb::setServices(&table);
+    DbRec before;
+    DbGet(&before);
+    uint8_t ps[boarddb::PsRec::size];
+    PsGet(ps);
+    ps[136] = 3, ps[137] = 1;
+    PsPut(ps);
+    EXPECT_EQ(host->command(30184), 1);
+    EXPECT_EQ(host->command(30148), 1);
+    EXPECT_EQ(host->command(34444), 1);
+    EXPECT_EQ(host->command(34446), 1);
+    EXPECT_EQ(table.calls, (std::vector<std::pair<int, int32_t>>{
+                               {30184, 3 | 1 << 8}, {30148, 0}, {34444, before.resolution}, {34446, -before.resolution}}));
+    EXPECT_EQ(table.decimalsSeen, 5);
+    DbRec after;
+    DbGet(&after);
+    EXPECT_EQ(after.displayStd, before.displayStd);
+    EXPECT_EQ(after.datumX, before.datumX);
+
+    // The via selection variants: the component tool on the via grid with its filter.
+    ASSERT_EQ(host->command(34458), 1);
+    EXPECT_EQ(host->window().tool, pcb::tool::Component);
+    EXPECT_EQ(host->window().selectFilter, 2);
+    EXPECT_EQ(host->window().gridX, after.viaGrid);
+    // 34448 runs the mode with the track tool and gives the window its tool back.
+    host->command(34448);
+    EXPECT_EQ(host->window().tool, pcb::tool::Component);
+    pcb::setServices(&services);
+}
+
+// The placement check drops the placement markers that are not kept, and only those.
+TEST_F(CommandSpine, PlacementCheckDropsUnkeptPlacementMarkers) {
+    openAmplifier();
+    const struct {
+        uint8_t type, flags;
+        bool stays;
+    } markers[] = {{10, 0, false}, {11, boarddb::ErrorFlagAuthorised, true}, {3, 0, true}, {12, 0, false}};
+    for (const auto& m : markers) {
+        uint8_t e[boarddb::ErrorRec::size] = {};
+        boarddb::setField(e, boarddb::ErrorRec::errorType, m.type);
+        boarddb::setField(e, boarddb::ErrorRec::flags, m.flags);
+        boarddb::setField(e, boarddb::ErrorRec::layer, uint8_t(1));
+        DbErrorPut(DbErrorCreate(), e);
+    }
+    ASSERT_EQ(host->command(30178), 1);
+    DbRec h;
+    DbGet(&h);
+    std::vector<int> left;
+    for (int id = 1; id <= h.errorCount; ++id) {
+        uint8_t e[boarddb::ErrorRec::size];
+        DbErrorGet(id, e);
+        left.push_back(getField(e, boarddb::ErrorRec::errorType));
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<int>{3, 11}));
 }

@@ -85,6 +85,12 @@ public:
     virtual int pourRefillAll() { return NotAvailable; }
     virtual int pourDrcDiffReport(const std::string& design, const std::string& folder) { return (void)design, (void)folder, NotAvailable; }
     virtual int pourListingWrite(const std::string& design, const std::string& folder) { return (void)design, (void)folder, NotAvailable; }
+    // Commands of the command table whose work belongs to the editing, placement and routing
+    // subsystems: the circular array dialog (30148), batch placement (30174), the placement
+    // check (30178), component renaming (30184, value = the two directions, primary in the low
+    // byte), the find dialog (30202), jumpers (30238, 34468) and the track width change (34444,
+    // 34446, value = the signed step). The engine does its own part around each; 0 = not handled.
+    virtual int tableCommand(int command, int32_t value) { return (void)command, (void)value, 0; }
 };
 
 // The services in use; the engine does not own an installed one (nullptr: the defaults).
