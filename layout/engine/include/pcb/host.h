@@ -14,6 +14,8 @@
 namespace pcb {
 
 struct RuntimeDialog;
+struct PrintJob;
+struct PrintPage;
 
 // Keys that long loops poll (their "pressed since the last poll" state).
 enum class PollKey { Escape, F1, F2, F3, F9, ZoomIn, ZoomOut };
@@ -56,6 +58,11 @@ public:
     // The default offers the single-file dialog.
     virtual std::vector<std::string> fileDialogMulti(const std::string& title, const std::string& filter,
                                                      const std::string& extension, const std::string& proposed);
+    // The print dialog (screen_print.h): false when cancelled, else the printer in `job`. Then
+    // one page drawn through the printer; false when it could not be printed. The defaults
+    // have no printer.
+    virtual bool printDialog(PrintJob& job) { return (void)job, false; }
+    virtual bool printPage(const PrintJob& job, const PrintPage& page) { return (void)job, (void)page, false; }
 };
 
 // One event of a scripted dialog run (HeadlessHost::dialogSteps): typing `text` into the edit
