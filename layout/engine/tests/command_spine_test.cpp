@@ -882,3 +882,54 @@ TEST_F(CommandSpine, PlacementCheckDropsUnkeptPlacementMarkers) {
     std::sort(left.begin(), left.end());
     EXPECT_EQ(left, (std::vector<int>{3, 11}));
 }
+
+// Switch k saves under the design's full name, however long, and posts the close only after
+// the save succeeded; a failed save leaves the program open with the message.
+TEST_F(CommandSpine, SwitchKClosesOnlyAfterAGoodSaveUnderTheFullName) {
+    const std::string first = openAmplifier();
+    fs::path deep = dir.path();
+    while (deep.string().size() < 300)
+        deep /= std::string(50, 'd');
+    fs::create_directories(deep);
+    const std::string path = (deep / "amplifier.qel").string();
+    fs::copy_file(first, path);
+    ASSERT_EQ(host->open(path), 1);
+    host->window().mode = pcb::ModeRoute;
+    Flags['k' - 'a'] = 1;
+    SaveFilename[0] = 0;
+    const auto written = fs::last_write_time(path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pcb::autoBoard();
+    pcb::autoResume();
+    EXPECT_STREQ(SaveFilename, path.c_str());
+    EXPECT_GT(fs::last_write_time(path), written);
+    EXPECT_EQ(host->posted, (std::vector<int>{pcb::cmd::CloseProgram}));
+
+    host->posted.clear();
+    const std::string unwritable = (dir.path() / "missing" / "folder" / "amp.qel").string();
+    std::strcpy(SaveFilename, unwritable.c_str());
+    pcb::autoBoard();
+    pcb::autoResume();
+    EXPECT_TRUE(host->posted.empty()) << "not closed after a failed save";
+    EXPECT_EQ(host->lastMessage(), pcb::engineText(31944) + " " + unwritable);
+    EXPECT_FALSE(Flags['b' - 'a']);
+    Flags['k' - 'a'] = 0;
+}
+
+// A post-process set-up that does not load stops the command: the reports there stay.
+TEST_F(CommandSpine, PostProcessLoadFailureKeepsTheReports) {
+    openAmplifier();
+    const std::string bad = (dir.path() / "broken.pps").string();
+    std::ofstream(bad) << "not a post-process file\n";
+    DbRec before;
+    DbGet(&before);
+    const std::string start = dumpRecords();
+    std::strcpy(LoadFilename, bad.c_str());
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::LoadByExtension), 0);
+    EXPECT_EQ(host->lastMessage(), "Unable to load " + bad + ".");
+    DbRec after;
+    DbGet(&after);
+    EXPECT_EQ(after.reportCount, before.reportCount);
+    EXPECT_EQ(dumpRecords(), start);
+    EXPECT_STREQ(LoadFilename, bad.c_str());
+}
