@@ -322,6 +322,41 @@ TEST(AnalogExample, TheFilterBlockAsASubcircuitFileRunsInNgspice) {
     EXPECT_NEAR(cornerFrequency(*ac, "b"), expected, expected * 0.01) << report;
 }
 
+// The LVS netlist (kind 6): the root's element lines and a ".SUBCKT" per child, parameters and no
+// other command; with the model library and an analysis of the test's it runs in ngspice and
+// gives the divider's hand-calculated bias point.
+TEST(AnalogExample, TheLvsNetlistHoldsTheElementsAndSubcircuits) {
+    TSN_REQUIRE_TOOL("ngspice");
+    tsn::test::TempDir work;
+    const fs::path file = copyOfAnalog(work);
+    vSchedSchematicListMgr designs;
+    schematicListMgr* previous = schematicListMgr::install(&designs);
+    schematic design;
+    ASSERT_EQ(design.load(file.string().c_str()), 0);
+    translatorDef def = simulatorFormat();
+    def.kind = nlkind::lvs;
+    netlistRequest request{.def = &def};
+    request.timeStamp = 1700000000;
+    const int status = design.writeNetlist(request);
+    schematicListMgr::install(previous);
+    EXPECT_EQ(status, 0) << logText(*design.getMessageLog());
+    const std::string lvs = tsn::test::readFile(work.path() / "analog.lvs");
+    EXPECT_EQ(lvs.rfind("* Brevane LVS Netlist *\n", 0), 0u) << lvs;
+    EXPECT_NE(lvs.find("\n.SUBCKT filter "), std::string::npos) << lvs;
+    EXPECT_NE(lvs.find(".ENDS    filter\n"), std::string::npos) << lvs;
+    EXPECT_EQ(lvs.find(".lib"), std::string::npos) << lvs;
+    EXPECT_FALSE(fs::exists(work.path() / "analog.cir"));
+
+    tsn::test::writeFile(work.path() / "lvs.cir", "* the LVS netlist with an analysis\n.LIB \"analog.lib\"\n"
+                                                  ".INC \"analog.lvs\"\n.OP\n.END\n");
+    std::string report;
+    const auto plots = simulate(work.path() / "lvs.cir", report);
+    const rawPlot* op = plotNamed(plots, "Operating Point");
+    ASSERT_NE(op, nullptr) << report << lvs;
+    ASSERT_TRUE(op->values.count("v(mid)")) << report << lvs;
+    EXPECT_NEAR(op->values.at("v(mid)").at(0).real(), 10 * 4.7 / 14.7, 1e-6) << report;
+}
+
 // Bad input: the run reports it in the design's log; a run with errors replaces none of the three
 // files, and one with warnings writes them.
 TEST(AnalogExample, BadInputIsReportedAndNothingIsWrittenHalf) {

@@ -6,6 +6,9 @@
 
 #include "ipc2581/enum_texts.h"
 
+#include <cmath>
+#include <utility>
+
 namespace IPC2581ImportModule {
 
 const TagTable& CADDataTags() {
@@ -271,6 +274,7 @@ public:
             Required(a, tag, "material", type->material);
             if (Required(a, tag, "thickness", text))
                 type->thickness = StringToDouble(text);
+            ClampOptionalSize(*this, "FinishType " + type->name + " thickness", type->thickness);
             Optional(a, "id", type->id);
             current_ = type.get();
             finish_.finishes.push_back(type.release());
@@ -397,6 +401,8 @@ public:
                 tool->finishSize = StringToDouble(text);
             if (Required(a, tag, "drillSize", text))
                 tool->drillSize = StringToDouble(text);
+            ClampOptionalSize(*this, "DrillTool " + tool->id + " finishSize", tool->finishSize);
+            ClampOptionalSize(*this, "DrillTool " + tool->id + " drillSize", tool->drillSize);
             layer_.drillTools.push_back(tool.release());
             break;
         }
@@ -484,6 +490,7 @@ public:
             if (!Optional(a, "name", group_.name) && !Optional(a, "stackupGroupName", group_.name))
                 ReportMissingAttribute("name", this, tag);
             number("thickness", group_.thickness);
+            ClampOptionalSize(*this, "StackupGroup " + group_.name + " thickness", group_.thickness);
             number("tolPlus", group_.tolPlus);
             number("tolMinus", group_.tolMinus);
             CallClient<CIPC2581LayerStackupConverterSuspectExcpt>(
@@ -500,6 +507,7 @@ public:
             Required(a, tag, "layerOrGroupRef", layer->layerOrGroupRef);
             Required(a, tag, "materialType", layer->materialType);
             number("thickness", layer->thickness);
+            ClampOptionalSize(*this, "StackupLayer " + layer->layerOrGroupRef + " thickness", layer->thickness);
             if (Optional(a, "weight", text))
                 layer->weight = StringToDouble(text);
             Optional(a, "coating", layer->coating);
@@ -770,6 +778,23 @@ public:
             repeat_.ny = Required(a, tag, "ny", text) ? StringToInt(text) : 0;
             repeat_.angle = number("angle");
             repeat_.mirror = Required(a, tag, "mirror", text) && StringToBool(text);
+            // Counts and distances of copies cannot be negative, nor the position or angle other
+            // than numbers; such a repeat is not handed over.
+            const std::string what = "StepRepeat " + repeat_.stepRef;
+            bool valid = CheckSize(*this, what + " dx", repeat_.dx, false) &&
+                         CheckSize(*this, what + " dy", repeat_.dy, false) &&
+                         CheckSize(*this, what + " nx", repeat_.nx, false) &&
+                         CheckSize(*this, what + " ny", repeat_.ny, false);
+            if (valid && !(std::isfinite(repeat_.angle) && std::isfinite(repeat_.location.x) &&
+                           std::isfinite(repeat_.location.y))) {
+                if (IsImportMode())
+                    CIPC2581ParserErrorExcpt("Incorrect " + what + " position or angle").Handle(Handler());
+                valid = false;
+            }
+            if (!valid) {
+                repeatRefused_ = true;
+                return true;
+            }
             // A repeated step may follow the one that repeats it.
             DeferReference(*this, &RunTables::steps, "step", repeat_.stepRef, "StepRepeat of step " + name_);
             return true;
@@ -802,8 +827,9 @@ public:
                 ConvertingText(tag), [&] { answer = flow_->SetDatum(Manager(), datum_); });
             break;
         case 4:
-            CallClient<CIPC2581StepConverterSuspectExcpt>(
-                ConvertingText(tag), [&] { answer = flow_->AddStepRepeat(Manager(), repeat_); });
+            if (!std::exchange(repeatRefused_, false))
+                CallClient<CIPC2581StepConverterSuspectExcpt>(
+                    ConvertingText(tag), [&] { answer = flow_->AddStepRepeat(Manager(), repeat_); });
             repeat_.Clear();
             break;
         default:
@@ -834,6 +860,7 @@ private:
     bool listMode_ = false;
     S::Point datum_;
     S::StepRepeat repeat_;
+    bool repeatRefused_ = false; // the open StepRepeat failed its checks
 };
 
 class CRouteParser final : public CIPC2581ElementParser {

@@ -6,6 +6,8 @@
 
 #include "ipc2581/enum_texts.h"
 
+#include <set>
+
 namespace IPC2581ImportModule {
 
 const TagTable& ContentTags() {
@@ -145,6 +147,7 @@ public:
             // Names that no dictionary was read after are handed over at the end.
             if (infoPending_)
                 handOverInfo();
+            reportUnresolvedLineDescs();
             if (auto* f = flow())
                 CallClient<CIPC2581ContentConverterSuspectExcpt>(EndConvertingText(tag),
                                                                  [&] { f->EndContent(Manager()); });
@@ -218,6 +221,23 @@ private:
             return;
         }
         infoPending_ = true;
+    }
+
+    // Content has ended: references to line descriptions that no dictionary defined are reported
+    // (once per name) and stay references.
+    void reportUnresolvedLineDescs() {
+        RunTables& tables = Reader()->Tables();
+        tables.lineDescsRead = true;
+        std::set<std::string> names;
+        for (const auto& [name, waiting] : tables.pendingLineDescs)
+            names.insert(name);
+        for (const auto& [name, waiting] : tables.pendingFontLineDescs)
+            names.insert(name);
+        tables.pendingLineDescs.clear();
+        tables.pendingFontLineDescs.clear();
+        if (IsImportMode())
+            for (const std::string& name : names)
+                CIPC2581ParserErrorExcpt("Unresolved LineDescrRef " + name).Handle(Handler());
     }
 
     bool handOverInfo() {

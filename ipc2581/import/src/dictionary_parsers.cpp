@@ -409,6 +409,9 @@ private:
                     .Handle(Handler());
             // Texts get the font the table keeps: a duplicate is deleted after the client's call.
             const S::Font* kept = entry->second.get();
+            RunTables& tables = Reader()->Tables();
+            if (inTable && font->lineDesc.IsReference() && !tables.lineDescs.count(font->lineDesc.refId))
+                tables.pendingFontLineDescs[font->lineDesc.refId].push_back(font);
             CallClient<CIPC2581FontDictParserSuspectExcpt>("Error on resolving FontRef " + id, [&] {
                 resolvePending(Reader()->Tables().pendingFonts, id, [&](S::Text& text) { text.font = kept; });
             });
@@ -460,6 +463,7 @@ public:
     bool OnEndElement(const std::string& tag) override {
         switch (GetElementId(tag)) {
         case 1:
+            Reader()->Tables().lineDescsRead = true;
             return finish<CIPC2581LineDictConverterSuspectExcpt>(
                 tag, [&](API::ILineDescDictionaryDataFlow* flow) { flow->EndDictionaryLineDesc(Manager()); });
         case 2: {
@@ -472,6 +476,8 @@ public:
                 CallClient<CIPC2581LineDictParserSuspectExcpt>("Error on resolving LineDescrRef " + id, [&] {
                     resolvePending(Reader()->Tables().pendingLineDescs, id,
                                    [&](S::ShapeSimple& shape) { shape.lineDesc = entry_; });
+                    resolvePending(Reader()->Tables().pendingFontLineDescs, id,
+                                   [&](S::Font& font) { font.lineDesc = entry_; });
                 });
             }
             add<CIPC2581LineDictConverterSuspectExcpt>(

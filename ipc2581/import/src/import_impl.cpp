@@ -52,6 +52,8 @@ void RunTables::Clear() {
     colors.clear();
     firmware.clear();
     pendingLineDescs.clear();
+    pendingFontLineDescs.clear();
+    lineDescsRead = false;
     pendingColors.clear();
     pendingFonts.clear();
     for (Names* names : {&layers, &packages, &components, &nets, &steps, &avlItems})

@@ -279,6 +279,10 @@ struct RunTables {
     // References of user primitives to dictionaries that follow them in the file. Colour and
     // font names are kept apart: a colour and a font may carry the same name.
     std::map<std::string, std::vector<S::ShapeSimple*>> pendingLineDescs;
+    std::map<std::string, std::vector<S::Font*>> pendingFontLineDescs;
+    // The line description dictionary stands after the user and font dictionaries: until it
+    // was read (or Content ended), a reference to a line description is one for later.
+    bool lineDescsRead = false;
     std::map<std::string, std::vector<S::Text*>> pendingColors;
     std::map<std::string, std::vector<S::Text*>> pendingFonts;
 

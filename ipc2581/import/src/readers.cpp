@@ -1,5 +1,7 @@
 #include "readers.h"
 
+#include <cmath>
+
 #include <charconv>
 #include <cstdio>
 #include <cstring>
@@ -49,6 +51,19 @@ double StringToDouble(const std::string& text) {
     auto [end, ec] = std::from_chars(p, p + std::strlen(p), value);
     (void)end;
     return ec == std::errc() ? value : 0.0;
+}
+
+bool CheckSize(const CIPC2581ElementParser& parser, const std::string& what, double value, bool positive) {
+    if (std::isfinite(value) && (positive ? value > 0 : value >= 0))
+        return true;
+    if (parser.IsImportMode())
+        CIPC2581ParserErrorExcpt("Incorrect " + what + " " + NumberText(value)).Handle(parser.Handler());
+    return false;
+}
+
+void ClampOptionalSize(const CIPC2581ElementParser& parser, const std::string& what, double& value) {
+    if (!CheckSize(parser, what, value, false))
+        value = 0;
 }
 
 int StringToInt(const std::string& text) {
@@ -137,7 +152,9 @@ S::LineDescGroup ReadLineDescRef(const CIPC2581ElementParser& parser, const Attr
     const auto& table = parser.Reader()->Tables().lineDescs;
     if (auto found = table.find(id); found != table.end())
         return found->second;
-    if (parser.IsImportMode())
+    // Before the line description dictionary was read, the reference is resolved when it comes
+    // (or reported when Content ends without it).
+    if (parser.IsImportMode() && parser.Reader()->Tables().lineDescsRead)
         CIPC2581ParserErrorExcpt("Unresolved LineDescrRef " + id).Handle(parser.Handler());
     S::LineDescGroup group;
     group.refId = id;

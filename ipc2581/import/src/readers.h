@@ -18,6 +18,12 @@ S::DateTime StringToDateTime(const std::string& text);
 int StringToUnits(const std::string& text);
 // Six significant digits, as messages show numbers.
 std::string NumberText(double value);
+// True when a size is a finite number, above 0 when `positive` is set, else not below 0.
+// Otherwise reports "Incorrect <what> <value>" as a parser error and answers false; the caller
+// drops the record (a size that defines it) or takes 0 (a size that may be left out).
+bool CheckSize(const CIPC2581ElementParser& parser, const std::string& what, double value, bool positive);
+// The same for a size that may be left out: a bad one is reported and becomes 0.
+void ClampOptionalSize(const CIPC2581ElementParser& parser, const std::string& what, double& value);
 // The point of "x" and "y", each required.
 S::Point ReadXYPoint(const CIPC2581ElementParser& parser, const std::string& tag,
                      const AttributeTable& attributes);

@@ -653,6 +653,15 @@ public:
             if (Required(a, tag, "minusTol", text))
                 hole_->minusTol = StringToDouble(text);
             hole_->location = ReadXYPoint(*this, tag, a);
+            // A hole without a positive diameter is no hole: it is not handed over.
+            if (!CheckSize(*this, tag + " " + hole_->name + " diameter", hole_->diameter, true)) {
+                hole_.reset();
+                padKind_ = 0;
+                skipDepth_ = static_cast<int>(openTags_.size());
+                return true;
+            }
+            ClampOptionalSize(*this, tag + " " + hole_->name + " plusTol", hole_->plusTol);
+            ClampOptionalSize(*this, tag + " " + hole_->name + " minusTol", hole_->minusTol);
             return true;
         }
         case 15:
@@ -884,8 +893,10 @@ public:
             if (Required(a, tag, "type", text))
                 header.type = CodeOfText(&S::PackageTypeText, 1, 48, text);
             Optional(a, "pinOne", header.pinOne);
-            if (Optional(a, "height", text))
+            if (Optional(a, "height", text)) {
                 header.height = StringToDouble(text);
+                ClampOptionalSize(*this, "Package " + header.name + " height", header.height);
+            }
             Reader()->Tables().packages.Add(name_);
             CallClient<CIPC2581PackageConverterSuspectExcpt>(
                 ConvertingText(tag), [&] { answer = flow_->BeginPackage(Manager(), header); });
@@ -1053,8 +1064,10 @@ public:
             for (auto [name, field] : {std::pair{"weight", &component_.weight},
                                        {"height", &component_.height},
                                        {"standoff", &component_.standoff}})
-                if (Optional(a, name, text))
+                if (Optional(a, name, text)) {
                     *field = StringToDouble(text);
+                    ClampOptionalSize(*this, "Component " + component_.refDes + " " + name, *field);
+                }
             // A component on an unknown layer or of an unknown package is not handed over.
             dangling_ = !CheckReference(*this, &RunTables::layers, "layer", component_.layerRef,
                                         "Component " + component_.refDes) ||

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <cmath>
+#include <functional>
 
 using namespace ipc2581_import_test;
 
@@ -317,6 +318,63 @@ INSTANTIATE_TEST_SUITE_P(
         BadReference{"PadStackOfUnknownNet", "<PadStack net=\"GHOST\"/><LogicalNet name=\"N\"/>",
                      "Undefined net 'GHOST' - PadStack"}),
     [](const ::testing::TestParamInfo<BadReference>& p) { return std::string(p.param.name); });
+
+// Sizes the schema keeps at or above 0: a hole without a positive diameter and a repeat with a
+// negative count or distance are not handed over; a size that may be left out becomes 0.
+TEST(BoardSizeTest, OutOfRangeNumbersAreErrors) {
+    struct Case {
+        const char* name;
+        std::string body;
+        std::string report;
+        std::function<void(const RecordingFlow&)> check;
+    };
+    const auto hole = [](const std::string& attributes) {
+        return "<LayerFeature layerRef=\"TOP\"><Set><Hole name=\"H1\" platingStatus=\"PLATED\" x=\"1\" "
+               "y=\"1\" " + attributes + "/></Set></LayerFeature>";
+    };
+    const auto repeat = [](const std::string& attributes) {
+        return "<StepRepeat stepRef=\"s\" x=\"0\" y=\"0\" " + attributes + " mirror=\"false\"/>";
+    };
+    const Case cases[] = {
+        {"negative hole diameter", hole("diameter=\"-0.1\" plusTol=\"0\" minusTol=\"0\""),
+         "Incorrect Hole H1 diameter -0.1", [](const RecordingFlow& f) { EXPECT_TRUE(f.holes.empty()); }},
+        {"hole diameter 0", hole("diameter=\"0\" plusTol=\"0\" minusTol=\"0\""), "Incorrect Hole H1 diameter 0",
+         [](const RecordingFlow& f) { EXPECT_TRUE(f.holes.empty()); }},
+        {"hole diameter not a number", hole("diameter=\"NaN\" plusTol=\"0\" minusTol=\"0\""),
+         "Incorrect Hole H1 diameter nan", [](const RecordingFlow& f) { EXPECT_TRUE(f.holes.empty()); }},
+        {"negative hole tolerance", hole("diameter=\"0.1\" plusTol=\"-1\" minusTol=\"0\""),
+         "Incorrect Hole H1 plusTol -1",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.holes.size(), 1u);
+             EXPECT_DOUBLE_EQ(f.holes[0].plusTol, 0);
+             EXPECT_DOUBLE_EQ(f.holes[0].diameter, 0.1);
+         }},
+        {"negative repeat count", repeat("nx=\"-2\" ny=\"1\" dx=\"1\" dy=\"1\" angle=\"0\""),
+         "Incorrect StepRepeat s nx -2", [](const RecordingFlow& f) { EXPECT_TRUE(f.stepRepeats.empty()); }},
+        {"negative repeat distance", repeat("nx=\"2\" ny=\"1\" dx=\"-1\" dy=\"1\" angle=\"0\""),
+         "Incorrect StepRepeat s dx -1", [](const RecordingFlow& f) { EXPECT_TRUE(f.stepRepeats.empty()); }},
+        {"repeat angle not a number", repeat("nx=\"2\" ny=\"1\" dx=\"1\" dy=\"1\" angle=\"INF\""),
+         "Incorrect StepRepeat s position or angle",
+         [](const RecordingFlow& f) { EXPECT_TRUE(f.stepRepeats.empty()); }},
+        {"negative component weight",
+         "<Component refDes=\"R1\" packageRef=\"P\" part=\"x\" layerRef=\"TOP\" mountType=\"SMT\" "
+         "weight=\"-3\" height=\"2\"><Location x=\"0\" y=\"0\"/></Component>",
+         "Incorrect Component R1 weight -3",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.components.size(), 1u);
+             EXPECT_DOUBLE_EQ(f.components[0].weight, 0);
+             EXPECT_DOUBLE_EQ(f.components[0].height, 2);
+         }},
+    };
+    for (const Case& c : cases) {
+        RecordingFlow flow;
+        RecordingHandler handler;
+        EXPECT_TRUE(importText(flow, &handler, boardWith(c.body)).answer) << c.name;
+        EXPECT_EQ(reportsIn(handler, "IPC2581 data parser errors"), std::vector<std::string>{c.report}) << c.name;
+        c.check(flow);
+        EXPECT_TRUE(flow.called("EndStep")) << c.name;
+    }
+}
 
 TEST(BoardReferenceTest, ForwardReferencesAreCheckedAtTheEndOfTheRun) {
     RecordingFlow flow;

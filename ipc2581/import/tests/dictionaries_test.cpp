@@ -246,3 +246,35 @@ TEST(DictionaryTest, UserTextsGetTheirColourAndFontWhenTheyAreDefinedLater) {
     EXPECT_EQ(secondFont, nullptr) << "a text waiting for colour Y gets no font Y";
     EXPECT_TRUE(handler.received("Missing required XML tag attribute Text->fontSize"));
 }
+
+// The line description dictionary follows the user and font dictionaries: their references to
+// it are resolved when it comes, and only a name it does not define is reported, once.
+TEST(DictionaryTest, LineDescriptionsDefinedLaterResolveEarlierReferences) {
+    RecordingFlow flow;
+    RecordingHandler handler;
+    double userWidth = -1, fontWidth = -1;
+    flow.onEndContent = [&](IAPI::CDataFlowManager* m) {
+        auto& tables = tablesOf(m);
+        userWidth = static_cast<S::ShapeSimple&>(*tables.userPrimitives.at("U")).lineDesc.lineWidth;
+        fontWidth = tables.fonts.at("F")->lineDesc.lineWidth;
+    };
+    const std::string polyline = "<Polyline><PolyBegin x=\"0\" y=\"0\"/><PolyStepSegment x=\"1\" y=\"0\"/>";
+    importText(flow, &handler,
+               content("<DictionaryUser units=\"INCH\"><EntryUser id=\"U\">" + polyline +
+                       "<LineDescRef id=\"W\"/></Polyline></EntryUser><EntryUser id=\"V\">" + polyline +
+                       "<LineDescRef id=\"NOWHERE\"/></Polyline></EntryUser><EntryUser id=\"X\">" + polyline +
+                       "<LineDescRef id=\"NOWHERE\"/></Polyline></EntryUser></DictionaryUser>"
+                       "<DictionaryFont units=\"INCH\"><EntryFont id=\"F\"><FontDefEmbedded name=\"S\">"
+                       "<LineDescRef id=\"W\"/><Glyph charCode=\"41\" lowerLeftX=\"0\" lowerLeftY=\"0\" "
+                       "upperRightX=\"1\" upperRightY=\"1\"/></FontDefEmbedded></EntryFont></DictionaryFont>"
+                       "<DictionaryLineDesc units=\"INCH\"><EntryLineDesc id=\"W\"><LineDesc lineWidth=\"0.25\" "
+                       "lineEnd=\"ROUND\"/></EntryLineDesc></DictionaryLineDesc>"));
+    EXPECT_DOUBLE_EQ(userWidth, 0.25);
+    EXPECT_DOUBLE_EQ(fontWidth, 0.25);
+    int unresolved = 0;
+    for (const std::string& d : handler.descriptions()) {
+        EXPECT_EQ(d.find("Unresolved LineDescrRef W"), std::string::npos) << d;
+        unresolved += d == "Unresolved LineDescrRef NOWHERE";
+    }
+    EXPECT_EQ(unresolved, 1);
+}

@@ -283,3 +283,186 @@ TEST(RoundTripPasswordTest, AClientWithoutPasswordGetsInvalidFormat) {
     EXPECT_TRUE(handler.received("Invalid format"));
     EXPECT_FALSE(flow.called("BeginImport"));
 }
+
+// The full test board, assembly included: what the new writers wrote arrives as it was given.
+TEST(FullBoardRoundTripTest, TheAssemblyArrivesFieldByField) {
+    tsn::test::TempDir dir;
+    TestBoard board({.fullBoard = true});
+    ipc2581_test::RecordingHandler writerHandler;
+    const ipc2581_test::ExportResult written =
+        ipc2581_test::exportBoard(board, writerHandler, dir / "board.xml", board.contentInfo());
+    ASSERT_TRUE(written.answer) << written.thrownText;
+    RecordingFlow flow;
+    RecordingHandler handler;
+    const ImportResult result = importFile(flow, &handler, dir / "board.xml");
+    ASSERT_TRUE(result.answer) << result.thrownText;
+    for (const auto& report : handler.reports)
+        ADD_FAILURE() << report.category << ": " << report.description;
+
+    EXPECT_EQ(flow.steps, (std::vector<std::string>{"pcbdesign", "panel"}));
+    ASSERT_EQ(flow.stepRepeats.size(), 1u);
+    const S::StepRepeat& grid = flow.stepRepeats[0];
+    EXPECT_EQ(grid.stepRef, "pcbdesign");
+    EXPECT_DOUBLE_EQ(grid.location.x, 0.5);
+    EXPECT_DOUBLE_EQ(grid.location.y, 0.5);
+    EXPECT_EQ(grid.nx, 2);
+    EXPECT_EQ(grid.ny, 2);
+    EXPECT_DOUBLE_EQ(grid.dx, 4.5);
+    EXPECT_DOUBLE_EQ(grid.dy, 3.5);
+    EXPECT_DOUBLE_EQ(grid.angle, 0);
+    EXPECT_FALSE(grid.mirror);
+
+    ASSERT_EQ(flow.specs.size(), 1u);
+    EXPECT_EQ(flow.specs[0].name, "THICKNESS");
+    EXPECT_EQ(flow.specs[0].value, "0.062");
+    EXPECT_DOUBLE_EQ(flow.specs[0].tolPlus, 0.005);
+    EXPECT_TRUE(flow.specs[0].global);
+    EXPECT_EQ(flow.specs[0].weldsPermitted, 2);
+    // The change record of the history and of the CAD header, at midnight.
+    ASSERT_EQ(flow.changeEnds.size(), 2u);
+    for (const S::ChangeRec& change : flow.changeEnds) {
+        EXPECT_EQ(change.personRef, "Designer");
+        EXPECT_EQ(change.change, "U2 placed");
+        EXPECT_EQ(change.datetime.day, 4);
+        EXPECT_EQ(change.datetime.hour, 0);
+        ASSERT_EQ(change.approvals.size(), 1u);
+        EXPECT_EQ(change.approvals[0].datetime.hour, 12);
+    }
+
+    // Packages: outline, land pattern (pads, then the target), drawings and pins.
+    ASSERT_EQ(flow.packages.size(), 2u);
+    EXPECT_EQ(flow.packages[0].name, "SOIC8");
+    EXPECT_EQ(flow.packages[0].type, 34);
+    EXPECT_EQ(flow.packages[0].pinOne, "P1");
+    EXPECT_DOUBLE_EQ(flow.packages[0].height, 0.06);
+    EXPECT_EQ(flow.packages[1].name, "R0603");
+    EXPECT_EQ(flow.packages[1].type, 8);
+    ASSERT_EQ(flow.packageOutlines.size(), 2u);
+    ASSERT_EQ(flow.landPatterns.size(), 2u);
+    ASSERT_EQ(flow.landPatterns[0].pads.size(), 8u);
+    EXPECT_DOUBLE_EQ(flow.landPatterns[0].pads[0]->location.x, -0.075);
+    EXPECT_DOUBLE_EQ(flow.landPatterns[0].pads[0]->location.y, -0.1);
+    EXPECT_DOUBLE_EQ(flow.landPatterns[0].pads[0]->xform.GetRotation(), 90);
+    EXPECT_EQ(flow.landPatterns[0].pads[0]->feature->name, "RECT_60x30");
+    ASSERT_EQ(flow.landPatterns[0].targets.size(), 1u);
+    EXPECT_DOUBLE_EQ(flow.landPatterns[0].targets[0]->location.y, 0.15);
+    ASSERT_EQ(flow.packagePins.size(), 8u + 2u);
+    EXPECT_EQ(flow.packagePins[7].number, "P8");
+    EXPECT_EQ(flow.packagePins[7].name, "P8");
+    EXPECT_EQ(flow.packagePins[7].type, 3);
+    EXPECT_EQ(flow.packagePins[7].electricalType, 1);
+    EXPECT_EQ(flow.packagePins[7].mountType, 1);
+    EXPECT_DOUBLE_EQ(flow.packagePins[7].location.x, -0.075);
+    EXPECT_DOUBLE_EQ(flow.packagePins[7].location.y, 0.1);
+    ASSERT_EQ(flow.silkscreens.size(), 2u);
+    EXPECT_EQ(flow.silkscreens[0].outlines.size(), 1u);
+    ASSERT_EQ(flow.drawings.size(), 2u);
+    EXPECT_TRUE(flow.drawings[0].outline);
+    ASSERT_EQ(flow.drawings[0].markings.size(), 1u);
+    EXPECT_EQ(flow.drawings[0].markings[0]->markingUsage, 5);
+
+    ASSERT_EQ(flow.components.size(), 5u);
+    const S::Component& u2 = flow.components[1];
+    EXPECT_EQ(u2.refDes, "U2");
+    EXPECT_EQ(u2.packageRef, "SOIC8");
+    EXPECT_EQ(u2.layerRef, "BOTTOM");
+    EXPECT_EQ(u2.part, "IC-QUADNAND");
+    EXPECT_EQ(u2.mountType, 1);
+    EXPECT_DOUBLE_EQ(u2.height, 0.06);
+    EXPECT_DOUBLE_EQ(u2.location.x, 3);
+    EXPECT_DOUBLE_EQ(u2.location.y, 1);
+    EXPECT_TRUE(u2.xform.GetMirror());
+    EXPECT_NEAR(u2.xform.GetRotation(), 180, 1e-9);
+
+    // BOM, AVL with the alternates, vendor data.
+    ASSERT_EQ(flow.boms.size(), 1u);
+    EXPECT_EQ(flow.boms[0].name, "BOM1");
+    EXPECT_EQ(flow.boms[0].assembly, "MAIN-ASSY");
+    EXPECT_EQ(flow.boms[0].revision, "B");
+    EXPECT_TRUE(flow.boms[0].affecting);
+    EXPECT_EQ(flow.boms[0].stepRef, "pcbdesign");
+    ASSERT_EQ(flow.bomItems.size(), 2u);
+    EXPECT_EQ(flow.bomItems[0].OEMDesignNumberRef, "IC-QUADNAND");
+    EXPECT_DOUBLE_EQ(flow.bomItems[0].quantity, 2);
+    EXPECT_EQ(flow.bomItems[0].numberIO, 14);
+    EXPECT_EQ(flow.bomItems[0].category, 2);
+    EXPECT_EQ(flow.bomItems[0].description, "quad NAND gate");
+    EXPECT_EQ(flow.bomItems[0].packageRef, "SOIC8");
+    std::vector<std::string> designators;
+    for (const S::RefDes& d : flow.refDes)
+        designators.push_back(d.name);
+    EXPECT_EQ(designators, (std::vector<std::string>{"U1", "U2", "R1", "R2", "R3"}));
+    ASSERT_FALSE(flow.refDes[0].firmware.empty());
+    EXPECT_EQ(flow.refDes[0].firmware[0].firmwareGroup.firmwareRef, "FW1");
+    EXPECT_EQ(flow.refDes[0].firmware[0].crc, "1A2B");
+    ASSERT_EQ(flow.refDes[0].tunings.size(), 1u);
+    EXPECT_EQ(flow.refDes[0].tunings[0].value, "T10");
+    EXPECT_TRUE(flow.refDes[4].populate);
+    ASSERT_EQ(flow.characteristics.size(), 2u);
+    ASSERT_EQ(flow.characteristics[1].measured.size(), 1u);
+    EXPECT_EQ(flow.characteristics[1].measured[0].measuredCharacteristicName, "resistance");
+    EXPECT_DOUBLE_EQ(flow.characteristics[1].measured[0].measuredCharacteristicValue, 10000);
+    EXPECT_EQ(flow.characteristics[1].measured[0].engineeringUnitOfMeasure, "OHM");
+    ASSERT_EQ(flow.characteristics[1].textual.size(), 1u);
+    EXPECT_DOUBLE_EQ(flow.characteristics[1].textual[0].value, 0.1);
+
+    ASSERT_EQ(flow.avlItems.size(), 2u);
+    EXPECT_EQ(flow.avlItems[1].OEMDesignNumber, "RES-10K");
+    ASSERT_EQ(flow.avlItems[1].vmpns.size(), 3u);
+    EXPECT_EQ(flow.avlItems[1].vmpns[0].mpnName, "MPN-10K-A");
+    EXPECT_EQ(flow.avlItems[1].vmpns[0].chosen, 1);
+    EXPECT_EQ(flow.avlItems[1].vmpns[2].mpnName, "MPN-10K-C");
+    EXPECT_EQ(flow.avlItems[1].vmpns[2].chosen, 2); // "false" is written always and reads as 2
+    EXPECT_EQ(flow.avlItems[1].vmpns[2].rank, 3);
+    EXPECT_EQ(flow.avlItems[1].vmpns[2].moistureSensitivity, 3);
+    EXPECT_EQ(flow.avlItems[1].vmpns[2].enterpriseRef, "Company");
+    EXPECT_EQ(flow.avlItems[1].header.version, 2);
+    EXPECT_EQ(flow.avlItems[1].header.datetime.day, 3); // midnight, as given
+    EXPECT_EQ(flow.avlItems[1].header.datetime.hour, 0);
+    EXPECT_EQ(flow.avlItems[1].header.modeRef, 4);
+
+    ASSERT_EQ(flow.vplPackages.size(), 1u);
+    EXPECT_EQ(flow.vplPackages[0].name, "VENDOR-SOIC8");
+    EXPECT_EQ(flow.vplPackages[0].type, 34);
+    ASSERT_EQ(flow.vplPackages[0].pins.size(), 1u);
+    EXPECT_EQ(flow.vplPackages[0].pins[0]->number, "P1");
+    EXPECT_TRUE(flow.vplPackages[0].outline);
+    ASSERT_EQ(flow.vplComponents.size(), 1u);
+    EXPECT_EQ(flow.vplComponents[0].componentRef, "U1");
+    EXPECT_EQ(flow.vplComponents[0].bomItemRef, "IC-QUADNAND");
+    EXPECT_EQ(flow.vplComponents[0].vplPackageRef, "VENDOR-SOIC8");
+    ASSERT_EQ(flow.vplComponents[0].cadVmpns.size(), 2u);
+    EXPECT_EQ(flow.vplComponents[0].cadVmpns[1].cadMpn, "MPN-QN-B");
+    EXPECT_EQ(flow.vplComponents[0].cadVmpns[1].qualify, 1);
+    EXPECT_EQ(flow.vplComponents[0].cadVmpns[1].chosen, 0); // 0 is not written
+
+    // Nets, pin by pin, and the physical net.
+    ASSERT_EQ(flow.logicalNets.size(), 4u);
+    EXPECT_EQ(flow.logicalNets[0].name, "GND");
+    EXPECT_EQ(flow.logicalNets[0].netClass, 4);
+    std::vector<std::string> pins;
+    for (const S::PinRef* pin : flow.logicalNets[2].pins)
+        pins.push_back(pin->componentRef + "." + pin->pin);
+    EXPECT_EQ(pins, (std::vector<std::string>{"U1.P3", "R2.P1", "U2.P1"}));
+    ASSERT_EQ(flow.phyNets.size(), 1u);
+    EXPECT_EQ(flow.phyNets[0].name, "PHYSICAL");
+    EXPECT_EQ(flow.phyNets[0].optimized, 1);
+    EXPECT_EQ(flow.phyNets[0].netName, "GND");
+    ASSERT_EQ(flow.phyNets[0].points.size(), 2u);
+    EXPECT_EQ(flow.phyNets[0].points[1].layerRef, "BOTTOM");
+    EXPECT_DOUBLE_EQ(flow.phyNets[0].points[1].location.x, 3);
+    EXPECT_EQ(flow.phyNets[0].points[1].exposure, 4);
+    EXPECT_EQ(flow.phyNets[0].points[1].via, 1);
+
+    ASSERT_EQ(flow.dfxLists.size(), 1u);
+    EXPECT_EQ(flow.dfxLists[0].name, "CLEARANCE");
+    EXPECT_EQ(flow.dfxLists[0].category, 2);
+    EXPECT_DOUBLE_EQ(flow.dfxLists[0].criteria, 0.008);
+    ASSERT_EQ(flow.dfxMeasurements.size(), 1u);
+    EXPECT_DOUBLE_EQ(flow.dfxMeasurements[0].value, 0.01);
+    EXPECT_EQ(flow.dfxMeasurements[0].unitMode, 1);
+    ASSERT_EQ(flow.dfxMeasurements[0].featureDescriptions.size(), 1u);
+    EXPECT_EQ(flow.dfxMeasurements[0].featureDescriptions[0].layerRef, "TOP");
+    EXPECT_EQ(flow.dfxMeasurements[0].locations.size(), 2u);
+    EXPECT_EQ(flow.dfxMeasurements[0].shapes.size(), 1u);
+}

@@ -136,4 +136,14 @@ void VplComponentHeader::Clear() { static_cast<VplComponentHeader&>(*this) = Vpl
 void VplComponent::Clear() { *this = VplComponent(); }
 void StepRepeat::Clear() { *this = StepRepeat(); }
 
+bool DateTime::IsValid() const {
+    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+    if (month < 1 || month > 12 || day < 1 || hour > 23 || minute > 59 || !(second >= 0 && second < 60))
+        return false;
+    const bool leap = (year % 4 == 0 && year % 100 != 0) || year % 400 == 0;
+    const int days = kDays[month - 1] + (month == 2 && leap ? 1 : 0);
+    const int offsetMinutes = timeZone * 60 + timeZoneMinute;
+    return day <= days && offsetMinutes >= -14 * 60 && offsetMinutes <= 14 * 60;
+}
+
 } // namespace IPC2581Structures

@@ -118,10 +118,16 @@ TEST(ValueTypes, ColoursLineDescriptionsDatesAndRectangles) {
     EXPECT_TRUE(both.IsDefined());
     EXPECT_FALSE(both.IsReference());
 
-    DateTime tenOClock{2011, 3, 3, 10, 0, 0, 1};
-    EXPECT_FALSE(tenOClock.IsValid());
-    DateTime oneMinutePast{2011, 3, 3, 10, 1, 0, 1};
-    EXPECT_TRUE(oneMinutePast.IsValid());
+    // Midnight and whole hours are real moments; fields out of range and the default stamp not.
+    const std::pair<DateTime, bool> stamps[] = {
+        {{2011, 3, 3, 10, 0, 0, 1}, true},   {{2011, 3, 3, 0, 0, 0, 0}, true},
+        {{2020, 2, 29, 23, 59, 0, 14}, true}, {{2021, 2, 29, 10, 1, 0, 1}, false},
+        {{2011, 13, 3, 10, 1, 0, 1}, false}, {{2011, 3, 3, 24, 0, 0, 1}, false},
+        {{2011, 3, 3, 10, 60, 0, 1}, false}, {{2011, 3, 3, 10, 1, 0, 15}, false},
+        {DateTime(), false},
+    };
+    for (const auto& [stamp, valid] : stamps)
+        EXPECT_EQ(stamp.IsValid(), valid) << int(stamp.month) << "-" << int(stamp.day) << " " << int(stamp.hour);
 
     Rectangle r{0, 0, 4, 2};
     EXPECT_EQ(r.GetWidth(), 4);

@@ -126,6 +126,7 @@ bool CIPC2581ExportImpl::WriteLogisticHeader() {
         if (header.enterprises.empty()) {
             writer_.StartTag("Enterprise");
             writer_.WriteAttribute("id", "NONE");
+            AddEnterpriseName("NONE");
             writer_.WriteAttribute("code", "NONE");
             writer_.EndTag("Enterprise");
         }
@@ -138,6 +139,7 @@ bool CIPC2581ExportImpl::WriteLogisticHeader() {
             writer_.StartTag("Enterprise");
             const std::string id = e.id.empty() ? "NONE" : e.id;
             writer_.WriteAttribute("id", id);
+            AddEnterpriseName(id);
             if (first)
                 defaultEnterprise = id;
             first = false;

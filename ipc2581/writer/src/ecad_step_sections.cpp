@@ -4,7 +4,30 @@
 #include "geometry_writers.h"
 #include "ipc2581/enum_texts.h"
 
+#include <algorithm>
+#include <cmath>
+
 namespace IPC2581ExportModule {
+
+// The box of a step's profile, which the overlap check of repeated steps compares.
+void CIPC2581ExportImpl::RecordStepExtent(const std::string& stepName, const S::Geometry& outline) {
+    S::Rectangle box{HUGE_VAL, HUGE_VAL, -HUGE_VAL, -HUGE_VAL};
+    const auto cover = [&](double x, double y, double r) {
+        box.lowerLeftX = std::min(box.lowerLeftX, x - r);
+        box.lowerLeftY = std::min(box.lowerLeftY, y - r);
+        box.upperRightX = std::max(box.upperRightX, x + r);
+        box.upperRightY = std::max(box.upperRightY, y + r);
+    };
+    if (outline.GetGeomType() == S::Geometry::GEOM_POLYGON) {
+        for (const S::PolyStep* step : static_cast<const S::Polygon&>(outline).steps)
+            if (step)
+                cover(step->x, step->y, 0);
+    } else if (const auto* circle = dynamic_cast<const S::CircleBase*>(&outline)) {
+        cover(circle->center.x, circle->center.y, circle->radius);
+    }
+    if (box.lowerLeftX <= box.upperRightX && box.lowerLeftY <= box.upperRightY)
+        SetStepExtent(stepName, box);
+}
 
 bool CIPC2581ExportImpl::WriteEcad() {
     IpcExchangeErrorHandling::SETranslatorScope scope(handler_);
@@ -150,6 +173,7 @@ bool CIPC2581ExportImpl::WriteProfile(IStepDataFlow* stepFlow, const std::string
         goOn = false;
         return false;
     }
+    RecordStepExtent(stepName, *profile.polygon);
     writer_.StartTag("Profile");
     goOn = WritePolygon(*this, *profile.polygon, units_, units_);
     for (const S::FilledGeometry* cutout : profile.cutouts) {

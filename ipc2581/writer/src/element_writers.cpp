@@ -221,14 +221,14 @@ bool WriteBoundingBox(CIPC2581ExportImpl& engine, const S::Rectangle& box, int s
     return true;
 }
 
-bool WritePinRef(CIPC2581ExportImpl& engine, const S::PinRef& pin) {
+bool WritePinRef(CIPC2581ExportImpl& engine, const S::PinRef& pin, const char* element) {
     CIPC2581XmlWriter& w = engine.Writer();
-    w.StartTag("PinRef");
+    w.StartTag(element);
     w.WriteAttribute("componentRef", pin.componentRef);
     w.WriteAttribute("pin", pin.pin);
     if (!pin.title.empty())
         w.WriteAttribute("title", pin.title);
-    w.EndTag("PinRef");
+    w.EndTag(element);
     return true;
 }
 

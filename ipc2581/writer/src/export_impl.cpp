@@ -47,6 +47,15 @@ void CIPC2581ExportImpl::ClearRegistries() {
     packages_.clear();
     vplPackages_.clear();
     persons_.clear();
+    enterprises_.clear();
+    defaultEnterprise_ = "NONE";
+    avlItems_.clear();
+    bomItems_.clear();
+    avlWritten_ = false;
+    references_.clear();
+    repeatEdges_.clear();
+    repeats_.clear();
+    extents_.clear();
 }
 
 bool CIPC2581ExportImpl::CloseExport() {
@@ -117,6 +126,8 @@ bool CIPC2581ExportImpl::WriteDocument() {
         answer = WriteEcad();
     if (answer)
         answer = WriteAvl();
+    CheckReferences();
+    CheckStepRepeatOverlaps();
     writer_.WriteFooter();
     return answer;
 }

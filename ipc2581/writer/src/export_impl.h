@@ -10,8 +10,10 @@
 #include "ipc2581/xml_writer.h"
 #include "name_set.h"
 
+#include <map>
 #include <set>
 #include <string>
+#include <vector>
 
 namespace IPC2581ExportModule {
 
@@ -64,6 +66,34 @@ public:
     void AddVplPackageName(const std::string& name) { vplPackages_.insert(name); }
     bool IsPersonDefined(const std::string& name) const { return isIn(persons_, name); }
     void AddPersonName(const std::string& name) { persons_.insert(name); }
+    // The first enterprise written is the one the writer's own placeholders refer to.
+    void AddEnterpriseName(const std::string& name) {
+        if (enterprises_.empty())
+            defaultEnterprise_ = name;
+        enterprises_.insert(name);
+    }
+    const std::string& DefaultEnterprise() const { return defaultEnterprise_; }
+    void AddAvlItemName(const std::string& name) { avlItems_.insert(name); }
+    // BOM items are keyed by their OEMDesignNumberRef across all BOMs of the file.
+    bool AddBomItemName(const std::string& name) { return bomItems_.insert(name); }
+    bool IsBomItemDefined(const std::string& name) const { return bomItems_.count(name) != 0; }
+
+    // References the schema does not check. Each is looked up when the document has been
+    // written, so forward references (a BOM naming components, the AVL after the BOM) count.
+    enum class ReferenceKind { Person, Enterprise, AvlItem, BomItem, Component };
+    void AddReference(ReferenceKind kind, const std::string& name, const std::string& where) {
+        references_.push_back({kind, name, where});
+    }
+
+    // Step repeats: a step may repeat another only when that adds no cycle (itself included).
+    // Answers false, and records nothing, for a repeat that would close a cycle.
+    bool AddStepRepeatEdge(const std::string& step, const std::string& repeated);
+    void AddStepRepeat(const std::string& step, const S::StepRepeat& repeat) { repeats_.push_back({step, repeat}); }
+    void SetStepExtent(const std::string& step, const S::Rectangle& extent) { extents_[step] = extent; }
+    // The look-ups the schema leaves to the writer, and the overlap of step repeats: reported
+    // once the whole document is known.
+    void CheckReferences();
+    void CheckStepRepeatOverlaps();
 
     CStandardDictDataFlowManagerImpl& StandardDictionary() { return standardDictionary_; }
     CUserDictDataFlowManagerImpl& UserDictionary() { return userDictionary_; }
@@ -95,6 +125,7 @@ private:
     bool WriteSteps(ICADDataFlow* cad);
     bool WriteStep(IStepDataFlow* stepFlow, const std::string& stepName);
     bool WriteProfile(IStepDataFlow* stepFlow, const std::string& stepName, bool& goOn);
+    void RecordStepExtent(const std::string& stepName, const S::Geometry& outline);
     bool WriteAvl();
 
     IIPC2581DataFlow* flow_;
@@ -120,6 +151,24 @@ private:
     NameSet packages_;
     NameSet vplPackages_;
     NameSet persons_;
+    NameSet enterprises_;
+    std::string defaultEnterprise_ = "NONE";
+    NameSet avlItems_;
+    NameSet bomItems_;
+    bool avlWritten_ = false;
+    struct Reference {
+        ReferenceKind kind;
+        std::string name;
+        std::string where;
+    };
+    std::vector<Reference> references_;
+    std::map<std::string, std::set<std::string>> repeatEdges_;
+    struct PlacedRepeat {
+        std::string step;
+        S::StepRepeat repeat;
+    };
+    std::vector<PlacedRepeat> repeats_;
+    std::map<std::string, S::Rectangle> extents_;
 };
 
 } // namespace IPC2581ExportModule

@@ -63,7 +63,8 @@ bool WriteCutout(CIPC2581ExportImpl& engine, const S::Geometry& geometry, int so
 void WriteHoleAttributes(CIPC2581ExportImpl& engine, const S::Hole& hole);
 bool WriteMarking(CIPC2581ExportImpl& engine, const S::Marking& marking);
 bool WriteBoundingBox(CIPC2581ExportImpl& engine, const S::Rectangle& box, int sourceUnits, int targetUnits);
-bool WritePinRef(CIPC2581ExportImpl& engine, const S::PinRef& pin);
+// A pin reference; files before revision A name the element of a logical net's pin otherwise.
+bool WritePinRef(CIPC2581ExportImpl& engine, const S::PinRef& pin, const char* element = "PinRef");
 // A pad's checks, in every file format: a shape a pad may hold (a standard primitive, or a
 // reference to a defined standard entry) and, in revision A, a pin of a component written
 // before. "" when the pad may be written.

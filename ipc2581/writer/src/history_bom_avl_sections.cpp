@@ -7,7 +7,13 @@ namespace IPC2581ExportModule {
 
 namespace {
 
-S::DateTime validOrNow(const S::DateTime& stamp) { return stamp.IsValid() ? stamp : CurrentDateTime(); }
+// A stamp the client left unset (no date at all) becomes the current time. Any other stamp goes
+// to the serialiser as given, which checks its ranges: midnight and whole hours are valid, and a
+// stamp out of range is replaced there and reported.
+S::DateTime validOrNow(const S::DateTime& stamp) {
+    const bool unset = stamp.year == 0 && stamp.month == 0 && stamp.day == 0;
+    return unset ? CurrentDateTime() : stamp;
+}
 
 } // namespace
 
@@ -98,8 +104,6 @@ bool CIPC2581ExportImpl::WriteBom() {
                 break;
             if (bomName.empty())
                 continue;
-            writer_.StartTag("Bom");
-            writer_.WriteAttribute("name", bomName);
             S::BOMHeader header;
             if (bomFlow) {
                 header.name = bomName;
@@ -112,27 +116,37 @@ bool CIPC2581ExportImpl::WriteBom() {
                 header.name = bomName;
                 CBOMExportWrnExcpt(bomName + ": Missing BomHeader data").Handle(handler_);
             }
-            writer_.StartTag("BomHeader");
-            writer_.WriteAttribute("assembly", header.assembly);
-            writer_.WriteAttribute("revision", header.revision);
+            if (format_ != FORMAT_1 && !IsStepDefined(header.stepRef))
+                Raise(CBOMExportErrExcpt(header.name + ": The Step is not defined -  " + header.stepRef));
+            // Only one BOM of the file may affect the design.
             if (affectingGiven && header.affecting)
                 header.affecting = false;
-            writer_.WriteBoolAttribute("affecting", header.affecting);
             if (!affectingGiven)
                 affectingGiven = header.affecting;
-            if (format_ == FORMAT_1) {
-                writer_.WriteAttribute("stepListRef", name_);
-            } else {
-                if (!IsStepDefined(header.stepRef))
-                    Raise(CBOMExportErrExcpt(header.name + ": The Step is not defined -  " + header.stepRef));
-                writer_.WriteAttribute("stepRef", header.stepRef);
-            }
-            writer_.EndTag("BomHeader");
-            if (bomFlow) {
-                CBOMItemDataFlowManagerImpl items(*this, writer_);
-                goOn = items.Run(bomFlow, header);
-            }
-            writer_.EndTag("Bom");
+            // The schema asks a Bom for one item at least: the element and its header are
+            // written right before the first item.
+            const auto openBom = [&] {
+                writer_.StartTag("Bom");
+                writer_.WriteAttribute("name", bomName);
+                writer_.StartTag("BomHeader");
+                writer_.WriteAttribute("assembly", header.assembly);
+                writer_.WriteAttribute("revision", header.revision);
+                writer_.WriteBoolAttribute("affecting", header.affecting);
+                if (format_ == FORMAT_1) {
+                    writer_.WriteAttribute("stepListRef", name_);
+                } else {
+                    writer_.StartTag("StepRef");
+                    writer_.WriteAttribute("name", header.stepRef);
+                    writer_.EndTag("StepRef");
+                }
+                writer_.EndTag("BomHeader");
+            };
+            CBOMItemDataFlowManagerImpl items(*this, writer_);
+            goOn = items.Run(bomFlow, header, openBom);
+            if (items.Opened())
+                writer_.EndTag("Bom");
+            else
+                Raise(CBOMExportErrExcpt(header.name + ": Missing BomItems - the Bom is not written"));
         }
     });
     return written && goOn;
@@ -152,8 +166,11 @@ bool CIPC2581ExportImpl::WriteAvl() {
         bool given = true;
         GuardedCall<CAvlSuspectErrExcpt>(handler_, DataflowErrorPrefix,
                                          [&] { given = avl->GetAvlHeader(Face(), header); });
-        if (!given)
+        if (!given) {
+            // The Content's AvlRef then names no Avl: the user is told.
+            Raise(CAvlExportErrExcpt(info_.avlRef + ": Missing AvlHeader - the Avl is not written"));
             return true;
+        }
     }
     GuardedWrite<CAvlSuspectErrExcpt>(handler_, writer_, "", [&] {
         writer_.StartTag("Avl");
@@ -163,15 +180,16 @@ bool CIPC2581ExportImpl::WriteAvl() {
         writer_.WriteAttribute("source", header.source);
         writer_.WriteAttribute("author", header.author);
         writer_.WriteDateTimeAttribute("datetime", validOrNow(header.datetime));
-        writer_.WriteUnsignedAttribute("version", static_cast<unsigned>(header.version == 0 ? 1 : header.version));
+        writer_.WriteUnsignedAttribute("version", static_cast<unsigned>(header.version > 0 ? header.version : 1));
         if (!header.comment.empty())
             writer_.WriteAttribute("comment", header.comment);
         if (header.modeRef != 0)
-            writer_.WriteAttribute("modeRef", S::FunctionModeText(header.modeRef));
+            writer_.WriteAttribute("modRef", S::FunctionModeText(header.modeRef));
         writer_.EndTag("AvlHeader");
         CAvlItemDataFlowManagerImpl items(*this, writer_);
         items.Run(avl);
         writer_.EndTag("Avl");
+        avlWritten_ = true;
     });
     return true;
 }

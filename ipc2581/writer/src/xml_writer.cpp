@@ -274,15 +274,7 @@ void CIPC2581XmlWriter::WriteUnsignedAttribute(const std::string& name, unsigned
     });
 }
 
-bool IsWritableDateTime(const DateTime& stamp) {
-    static constexpr int kDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
-    if (stamp.month < 1 || stamp.month > 12 || stamp.day < 1 || stamp.hour > 23 || stamp.minute > 59)
-        return false;
-    const bool leap = (stamp.year % 4 == 0 && stamp.year % 100 != 0) || stamp.year % 400 == 0;
-    const int days = kDays[stamp.month - 1] + (stamp.month == 2 && leap ? 1 : 0);
-    const int offsetMinutes = stamp.timeZone * 60 + stamp.timeZoneMinute;
-    return stamp.day <= days && offsetMinutes >= -14 * 60 && offsetMinutes <= 14 * 60;
-}
+bool IsWritableDateTime(const DateTime& stamp) { return stamp.IsValid(); }
 
 void CIPC2581XmlWriter::WriteDateTimeAttribute(const std::string& name, const DateTime& value) {
     Guarded([&] {

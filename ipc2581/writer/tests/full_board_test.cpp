@@ -68,6 +68,40 @@ TEST(FullBoardTest, IsValidAndEveryReferenceResolves) {
         << read.output;
     EXPECT_NE(std::find(features.begin(), features.end(), "feature BOTTOM Features 2.5 0.5"), features.end())
         << read.output;
+
+    // The assembly: the reader has matched the BOM with the components, every component with a
+    // package that has a land pattern, and each net pin with a pin of a placed package.
+    EXPECT_EQ(linesStarting(read.output, "package"),
+              (std::vector<std::string>{"package SOIC8 SOIC pads 8 pins P1 P2 P3 P4 P5 P6 P7 P8",
+                                        "package R0603 CHIP pads 2 pins P1 P2"}))
+        << read.output;
+    EXPECT_EQ(linesStarting(read.output, "component"),
+              (std::vector<std::string>{"component U1 SOIC8 TOP 1 1 0 false", "component U2 SOIC8 BOTTOM 3 1 180 true",
+                                        "component R1 R0603 TOP 1 2 90 false", "component R2 R0603 TOP 1.5 2 0 false",
+                                        "component R3 R0603 BOTTOM 3 2 0 true"}))
+        << read.output;
+    EXPECT_EQ(linesStarting(read.output, "bom"),
+              (std::vector<std::string>{"bom BOM1 IC-QUADNAND 2 PROGRAMMABLE U1 U2",
+                                        "bom BOM1 RES-10K 3 ELECTRICAL R1 R2 R3"}))
+        << read.output;
+    EXPECT_EQ(linesStarting(read.output, "net "),
+              (std::vector<std::string>{"net GND GROUND U1.P4 U2.P4 R1.P2 R3.P2", "net VCC POWER U1.P8 U2.P8 R1.P1",
+                                        "net OUT SIGNAL U1.P3 R2.P1 U2.P1", "net SENSE SIGNAL R2.P2 R3.P1"}))
+        << read.output;
+    EXPECT_EQ(linesStarting(read.output, "avl"),
+              (std::vector<std::string>{"avl IC-QUADNAND MPN-QN-A* MPN-QN-B",
+                                        "avl RES-10K MPN-10K-A* MPN-10K-B MPN-10K-C"}))
+        << read.output;
+    EXPECT_EQ(linesStarting(read.output, "vpl"),
+              std::vector<std::string>{"vpl U1 IC-QUADNAND VENDOR-SOIC8 MPN-QN-A MPN-QN-B"})
+        << read.output;
+    EXPECT_EQ(linesStarting(read.output, "phynet"),
+              std::vector<std::string>{"phynet PHYSICAL GND TOP@1,0.9 BOTTOM@3,0.9"})
+        << read.output;
+    EXPECT_EQ(linesStarting(read.output, "repeat"), std::vector<std::string>{"repeat panel pcbdesign 2 2 4.5 3.5 0"})
+        << read.output;
+    EXPECT_EQ(linesStarting(read.output, "dfx"), std::vector<std::string>{"dfx CLEARANCE BOARDFAB 0.01 TOP 2 shapes 1"})
+        << read.output;
 }
 
 TEST(FullBoardTest, NamesWithMarkupCharactersReadBackAsGiven) {

@@ -204,3 +204,49 @@ TEST(SectionsTest, TheAttributeManagerNamesItsStep) {
     exportBoard(board, handler, dir / "b.xml", board.contentInfo());
     EXPECT_EQ(board.options().attributeContext, "pcbdesign");
 }
+
+// BOM and AVL sections of a client without BOM and AVL flows: a BOM without items is not written
+// (the schema asks for one) and is reported; the AVL gets its default item, whose vendor is the
+// first enterprise of the logistic header.
+TEST(SectionsTest, BomsWithoutItemsAreReportedAndTheAvlGetsItsDefaultItem) {
+    tsn::test::TempDir dir;
+    TestBoard board;
+    S::ContentInfo info = board.contentInfo();
+    info.bomRefs = {"", "B"};
+    info.avlRef = "A";
+    RecordingHandler handler;
+    const ExportResult result = exportBoard(board, handler, dir / "board.xml", info);
+    ASSERT_TRUE(result.answer) << result.thrownText;
+    for (const char* report : {"B: Missing BomHeader data", "B: The Step is not defined -  ",
+                               "B: Missing BomItems - the Bom is not written",
+                               "Missing required AvlItems - a default one is generated"})
+        EXPECT_TRUE(handler.received(report)) << report << "\n" << ::testing::PrintToString(handler.descriptions());
+    const std::string xml = result.file.value_or("");
+    EXPECT_EQ(xml.find("<Bom "), std::string::npos);
+    EXPECT_NE(xml.find("<AvlHeader title=\"\" source=\"\" author=\"\" datetime="), std::string::npos) << xml;
+    EXPECT_NE(xml.find("version=\"1\"/>"), std::string::npos);
+    EXPECT_NE(xml.find("<AvlMpn name=\"UNDEFINED\"/>\n<AvlVendor enterpriseRef=\"Company\"/>"), std::string::npos);
+
+    // Without the dangling BOM the file passes the schema.
+    TSN_REQUIRE_TOOL("xmllint");
+    info.bomRefs.clear();
+    RecordingHandler second;
+    ASSERT_TRUE(exportBoard(board, second, dir / "avl.xml", info).answer);
+    EXPECT_EQ(lintErrors(dir / "avl.xml", true), "");
+}
+
+// Two BOMs that both say they affect the design: only the first is written so.
+TEST(SectionsTest, OnlyOneBomAffectsTheDesign) {
+    tsn::test::TempDir dir;
+    TestBoard board({.fullBoard = true});
+    S::ContentInfo info = board.contentInfo();
+    info.bomRefs = {"BOM1", "BOM2"};
+    RecordingHandler handler;
+    const ExportResult result = exportBoard(board, handler, dir / "board.xml", info);
+    ASSERT_TRUE(result.answer) << result.thrownText;
+    const std::string xml = result.file.value_or("");
+    const auto first = xml.find("affecting=\"true\"");
+    ASSERT_NE(first, std::string::npos);
+    EXPECT_LT(first, xml.find("<Bom name=\"BOM2\">"));
+    EXPECT_NE(xml.find("affecting=\"false\">\n<StepRef", xml.find("<Bom name=\"BOM2\">")), std::string::npos) << xml;
+}

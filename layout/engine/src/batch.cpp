@@ -74,11 +74,11 @@ void abandon() {
 
 // The visible window set up for the sweep and the router allocated; when it cannot be, the
 // batch is abandoned.
-bool allocateForSweep(const Strategy& s) {
+bool allocateForSweep(const Strategy& s, bool check = false) {
     DbRec h = header();
     windowForSweep(h, s);
     DbPut(&h);
-    if (services().routerAlloc() == 1)
+    if ((check ? services().checkSweepAlloc() : services().routerAlloc()) == 1)
         return true;
     abandon();
     return false;
@@ -115,6 +115,10 @@ void finishBatch() {
 }
 
 } // namespace
+
+void batchSweepFinished() {
+    finishBatch();
+}
 
 bool batchSweepRunning() {
     return designOpen() && header().strategyIndex != 0;
@@ -206,7 +210,7 @@ void autoCheck(int kind) {
         if (!eligible)
             continue;
         startSweep(sweep, s);
-        if (allocateForSweep(s))
+        if (allocateForSweep(s, true))
             services().startCheckSweep(kind);
         return;
     }

@@ -36,8 +36,10 @@
 #include "boarddb/text_rec.h"
 #include "boarddb/texts.h"
 #include "boarddb/thru_rec.h"
+#include "platform/log.h"
 
 #include <cstring>
+#include <string>
 
 namespace pcb {
 
@@ -383,7 +385,11 @@ int DrcErrorIsKnownGood(const void* error) {
     const int type = getField(error, ErrorRec::errorType);
     const uint32_t fields = comparedFields(type);
     if (fields == 0) {
-        host().messageBox(BoxKind::Information, "Unknown error kind", "Information");
+        // A batch run has nobody to answer a box: the log says it instead.
+        if (batchRun())
+            platform::logLine("Unknown error kind " + std::to_string(type));
+        else
+            host().messageBox(BoxKind::Information, "Unknown error kind", "Information");
         return 0;
     }
     for (int32_t e = h.errorCount; e >= 1; --e) {

@@ -48,6 +48,8 @@ constexpr int32_t kPlaneNetKey = AttrKeyNetLayer12;
 PlaneServices* installedPlanes = nullptr;
 std::vector<PlaneLayer> planes;
 int pending = 0;
+// The subnet count above which an update first renumbers the subnets (they are 16-bit ids).
+constexpr int32_t kSubnetCompactAt = 65535 - 1024;
 
 int32_t cornerX(const uint8_t* conn, int32_t i) {
     return getField(element(conn, ConnRec::corners, i), ConnCorner::x);
@@ -74,6 +76,18 @@ bool PlaneServices::pinJoinsPlane(int32_t comp, int32_t pin, int layer, int32_t*
     if (p.net == 0 || SubnetPinNet(comp, pin) != p.net)
         return false;
     if (!ThruConnectsLev(CompGetPinPadstack(comp, pin), layer, layer))
+        return false;
+    *subnet = p.subnet;
+    return true;
+}
+
+bool PlaneServices::viaJoinsPlane(int layer, int32_t net, int32_t x, int32_t y, int32_t /*via*/, int32_t* subnet) {
+    if (const int32_t pour = pourSubnetAt(layer, net, x, y)) {
+        *subnet = pour;
+        return true;
+    }
+    const PlaneLayer& p = planes[size_t(layer)];
+    if (p.net == 0 || p.net != net || p.subnet == 0)
         return false;
     *subnet = p.subnet;
     return true;
@@ -179,10 +193,8 @@ int32_t SubnetViaPlanes(int32_t x, int32_t y, int32_t via, int32_t net, int32_t 
         const PlaneLayer& p = planes[layer];
         if (!p.plane || !(mask & LevBit(int32_t(layer))))
             continue;
-        if (const int32_t pour = planeServices().pourSubnetAt(int(layer), net, x, y))
-            subnet = SubnetMerge(subnet, pour);
-        else if (p.net != 0 && p.net == net && p.subnet != 0)
-            subnet = SubnetMerge(subnet, p.subnet);
+        if (int32_t joined = 0; planeServices().viaJoinsPlane(int(layer), net, x, y, via, &joined) && joined != 0)
+            subnet = SubnetMerge(subnet, joined);
     }
     return subnet;
 }
@@ -343,6 +355,15 @@ void ConnSubnetsUpdate(void* connRecord) {
     const int32_t n = std::clamp<int32_t>(getField(c, ConnRec::cornerCount), 0, ConnRec::maxCorners);
     if (n == 0)
         return;
+    // Every update takes fresh subnets for its two pins, and only a full marking frees them:
+    // before the 16-bit ids run out, a full marking numbers the subnets afresh.
+    // A design whose full marking itself needs nearly every id is marked again only after 1024
+    // further ids.
+    static int32_t countAfterMarking = 0;
+    if (SubnetCount() > kSubnetCompactAt && SubnetCount() - countAfterMarking > 1024) {
+        SubnetMarkAll();
+        countAfterMarking = SubnetCount();
+    }
     const int32_t net = getField(c, ConnRec::net);
     const int32_t comp1 = getField(c, ConnRec::fromComp), pin1 = getField(c, ConnRec::fromPin);
     const int32_t comp2 = getField(c, ConnRec::toComp), pin2 = getField(c, ConnRec::toPin);

@@ -5,6 +5,7 @@
 #include "command_table.h"
 
 #include "pcb/batch.h"
+#include "pcb/connectivity.h"
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
@@ -299,6 +300,10 @@ int kindOfTool(int t) {
 }
 
 } // namespace
+
+void EngineServices::pourCacheClear() {
+    planeServices().pourCacheClear();
+}
 
 int EngineServices::modeCommand(int mode, int command) {
     (void)mode;

@@ -123,6 +123,27 @@ HighlightRecord& highlightedObject() {
     return highlight;
 }
 
+namespace {
+
+HighlightPainter highlightPainter = nullptr;
+
+// Draws the object on or off with TRANSLUCENT off, so that the highlight covers what lies under it.
+void paintHighlighted(const HighlightRecord& object, int on) {
+    if (!highlightPainter || object.kind == 0 || object.id == 0)
+        return;
+    Preferences& p = preferences();
+    const int32_t translucent = p.TRANSLUCENT;
+    p.TRANSLUCENT = 0;
+    highlightPainter(object, on);
+    p.TRANSLUCENT = translucent;
+}
+
+} // namespace
+
+void setHighlightPainter(HighlightPainter painter) {
+    highlightPainter = painter;
+}
+
 bool SendProbe(int kind, int id, int index) {
     if (kind == 0 || int16_t(id) == 0)
         return true;
@@ -170,14 +191,18 @@ void SelectionHighlightSet(int16_t kind, int16_t id, int16_t index) {
         return;
     if ((kind != 0 && id == 0) || (kind == 0 && id == 0 && index != 0))
         return;
+    paintHighlighted(highlight, 0);
     highlight = {kind, id, index, 0};
+    paintHighlighted(highlight, 1);
 }
 
 void SelectionHighlightRedraw() {
     EngineWindow* w = engine().currentWindow;
     if (!w || w->probeId == 0 || engine().toolCallback || AltGetDepth() > 0)
         return;
+    paintHighlighted(highlight, 0);
     highlight = {w->probeKind, w->probeId, w->probeIndex, w->probeAttr};
+    paintHighlighted(highlight, 1);
 }
 
 void SelectionHighlightDrop() {

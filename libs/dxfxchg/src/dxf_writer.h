@@ -3,6 +3,8 @@
 // footprints as blocks, through the atomic writer.
 #include "dxf_mapping.h"
 
+#include "dxfxchg/dxf_groups.h"
+
 #include <cstdint>
 #include <optional>
 #include <string>
@@ -33,13 +35,6 @@ struct ExportRun {
 // Reads the mapping sections and writes the file; reports end the run.
 void ExportDxf(ExportRun& run);
 
-// Group formatting, shared with the blocks.
-void GroupText(std::string& out, int code, const std::string& value);
-void GroupReal(std::string& out, int code, double value);
-void GroupInt(std::string& out, int code, int value);
-// A text value with control characters escaped (^J for a line feed, "^ " for a caret), so
-// that a value never becomes more than one line.
-std::string EscapeDxfText(const std::string& text);
 std::string SanitizeBlockName(const std::string& name);
 // Makes the name unique (case-insensitive) among the names given so far.
 std::string UniqueBlockName(const std::vector<std::string>& table, size_t number, std::string name,

@@ -15,6 +15,7 @@
 #include "capture/file_errors.h"
 #include "capture/junction.h"
 #include "capture/message_log.h"
+#include "capture/opt_param.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
 #include "capture/page_strings.h"
@@ -149,6 +150,7 @@ int writeSectionBody(const page& pg, zfile& file) {
 } // namespace
 
 int page::write(zfile* file, int32_t* lengthOut) {
+    optimizerPartSeen() = false;
     if (lengthOut)
         *lengthOut = 0;
     if (!file)

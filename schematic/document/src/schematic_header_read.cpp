@@ -21,6 +21,7 @@
 #include "capture/design_document.h"
 #include "capture/document_strings.h"
 #include "capture/name_checks.h"
+#include "capture/opt_param.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
 #include "capture/page_strings.h"
@@ -379,6 +380,7 @@ void schematic::deriveRevisionState() {
 }
 
 int schematic::load(const char* path) {
+    optimizerPartSeen() = false;
     registerDocumentStrings();
     registerPageStrings();
     prepareDocumentDefaults();

@@ -9,6 +9,7 @@
 #include "capture/document_strings.h"
 #include "capture/error_reporter.h"
 #include "capture/file_errors.h"
+#include "capture/opt_param.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
 #include "capture/page_section.h"
@@ -278,6 +279,7 @@ int schematic::createNew(const char* path) {
 }
 
 int schematic::save(const char* path) {
+    optimizerPartSeen() = false;
     registerDocumentStrings();
     if (instanceEdit) {
         commitPendingTargets();

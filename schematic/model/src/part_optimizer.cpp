@@ -27,6 +27,11 @@ bool isOptimizerPart(const symdef* symbol) {
 
 } // namespace
 
+bool& optimizerPartSeen() {
+    static bool seen = false;
+    return seen;
+}
+
 int part::collectOptimizerParams(optParamList& params) const {
     if (!isOptimizerPart(symbol))
         return 1;

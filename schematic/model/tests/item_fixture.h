@@ -3,6 +3,7 @@
 
 #include "capture/attr_list.h"
 #include "capture/page.h"
+#include "capture/part.h"
 #include "capture/pindef.h"
 #include "capture/pkgdef.h"
 #include "capture/schematic.h"
@@ -32,6 +33,16 @@ inline symdef* addSymbol(const std::shared_ptr<symlib>& lib, const char* name, c
     for (auto& [kind, value] : kinds)
         def->addAttribute(new attribute(kind, value, 13));
     return static_cast<symdef*>(lib->adoptDefinition(std::move(def)));
+}
+
+// A part of the symbol with the given attributes of its own, added to the page.
+inline part* placePartWith(page* pg, const char* name, symdef* sym,
+                           std::initializer_list<std::pair<const char*, const char*>> values) {
+    part* p = new part(name, sym);
+    for (auto& [attrName, value] : values)
+        p->attrs->append(new attribute(attrName, value));
+    p->addToPage(pg, nullptr);
+    return p;
 }
 
 struct itemFixture {

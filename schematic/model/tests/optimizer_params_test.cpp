@@ -18,11 +18,7 @@ protected:
     symdef* optimizer = test::addSymbol(symbols, "OPTIMIZER", 'r', {}, {{akPART, "OPTIMIZER"}});
 
     part* placeOptimizer(std::initializer_list<std::pair<const char*, const char*>> values) {
-        part* p = new part("OPTIMIZER", optimizer);
-        for (auto& [name, value] : values)
-            p->attrs->append(new attribute(name, value));
-        p->addToPage(pg, nullptr);
-        return p;
+        return test::placePartWith(pg, "OPTIMIZER", optimizer, values);
     }
     std::string own(const part* p, const char* name) {
         const attribute* a = p->findOwnAttribute(name);

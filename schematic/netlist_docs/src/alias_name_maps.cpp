@@ -20,6 +20,12 @@ public:
     std::optional<std::string> mapName(const std::string& name) const override {
         return mapper.mapNameToBuffer(name, kLongestSimulatorName);
     }
+    std::optional<std::string> mapExpression(const std::string& expression) const override {
+        std::string out;
+        if (mapper.mapExpression(expression, out) != 0)
+            return std::nullopt;
+        return out;
+    }
     aliasMapper mapper;
 };
 

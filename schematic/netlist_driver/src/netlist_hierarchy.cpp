@@ -17,6 +17,7 @@
 #include "capture/target_attr.h"
 #include "capture/translator_def.h"
 
+#include "platform/atomic_file.h"
 #include "platform/paths.h"
 #include "platform/text.h"
 
@@ -216,24 +217,61 @@ int schematic::writeHierarchicalNetlist(const translatorDef& def, int refdesMode
     circuitIncludes.clear();
     probeMarkers.clear();
 
+    // The alias file is written into a staging file beside it and replaces the old one only when
+    // the run and its circuit file succeeded: a failed or cancelled run leaves the old file.
     aliasMapper aliases;
     std::filesystem::path aliasFile;
+    // The programmable-logic and LVS netlists have no alias file; the LVS netlist is written
+    // once every schematic was netlisted.
+    if (def.kind == nlkind::logic || def.kind == nlkind::lvs) {
+        aliases.closeAliasFile();
+        int status = netlistHierarchy(tree, *this, def, time, allNodes, &aliases);
+        if (def.kind == nlkind::lvs && (status == 0 || status == nlcode::warnings)) {
+            hierCircuitContext circuit{def, *this, refdesMode, time, {}};
+            if (const int rc = circuitWriter->writeCircuitFile(circuit)) {
+                mergeStatus(status, rc);
+                reportNetlistOutcome(*this, status, def.kind);
+            }
+        }
+        checkPackagedHierarchy(*root());
+        return status;
+    }
     if (!filePath.empty())
         aliasFile = platform::toNativePath(filePath).replace_extension(hierAliasExtension(def));
-    if (aliasFile.empty() || !aliases.openAliasFile(aliasFile.string(), "w")) {
+    std::string stageError;
+    std::unique_ptr<platform::StagingFile> aliasStage;
+    std::error_code folderCheck;
+    if (!aliasFile.empty() && std::filesystem::is_directory(aliasFile, folderCheck))
+        stageError = "a folder stands there";
+    else if (!aliasFile.empty())
+        aliasStage = platform::StagingFile::create(aliasFile, stageError);
+    if (!aliasStage || !aliases.openAliasFile(aliasStage->path().string(), "w")) {
         netlistLog& netLog = netlistLog::instance();
         netLog.clear();
         netLog.begin(getMessageLog());
-        netLog.report(drvcode::cannotOpen, aliasFile.empty() ? "<new>" : aliasFile.string().c_str(), -1, -1);
+        std::string what = aliasFile.empty() ? std::string("<new>") : aliasFile.string();
+        if (!stageError.empty())
+            what += ": " + stageError;
+        netLog.report(drvcode::cannotOpen, what.c_str(), -1, -1);
         reportNetlistOutcome(*this, drvcode::cannotOpen, def.kind);
         return drvcode::cannotOpen;
     }
     int status = netlistHierarchy(tree, *this, def, time, allNodes, &aliases);
     aliases.closeAliasFile();
+    const int walked = status; // the walk reported its own outcome
     if (def.kind != nlkind::lvs && status != nlcode::aborted) {
-        hierCircuitContext circuit{def, *this, refdesMode, time};
+        hierCircuitContext circuit{def, *this, refdesMode, time, aliasStage->path()};
         mergeStatus(status, circuitWriter->writeCircuitFile(circuit));
     }
+    if (status == 0 || status == nlcode::warnings) {
+        std::string error;
+        if (!aliasStage->commit(error)) {
+            netlistLog::instance().report(drvcode::cannotOpen, (aliasFile.string() + ": " + error).c_str(), -1, -1);
+            mergeStatus(status, drvcode::cannotOpen);
+        }
+    }
+    if (status != walked)
+        reportNetlistOutcome(*this, status, def.kind);
     checkPackagedHierarchy(*root());
     return status;
 }

@@ -14,6 +14,7 @@
 #include "capture/simulation/simulator_lines.h"
 #include "capture/netlist_writers/simulator_netlist.h"
 #include "capture/schematic.h"
+#include "capture/signal_integrity/parasitics_file.h"
 #include "capture/simulation/analysis_set.h"
 #include "capture/simulation/si_settings.h"
 #include "capture/translator_def.h"
@@ -53,6 +54,28 @@ bool subcircuitSettingOn(const char* key) {
     return strcasecmp(settingValue("SUBCKT SETTING", key).c_str(), "no") != 0;
 }
 
+// The parasitics step of a signal-integrity run in native mode: the design's extraction file
+// for the signals chosen for simulation (all of them when none is chosen); its messages go to
+// the netlist log.
+std::function<int(flatDesign&, const std::filesystem::path&)> parasiticsStep(const siSettings& si) {
+    std::vector<si::signalEntry> entries;
+    for (const std::string& name : si.simulateSignals)
+        entries.push_back({name, true});
+    const std::string minLength = si.mindelay;
+    return [entries, minLength](flatDesign& flat, const std::filesystem::path& ptp) {
+        si::parasiticsRequest request;
+        request.schematicPath = std::filesystem::path(ptp).replace_extension(".sch");
+        request.entries = entries.empty() ? nullptr : &entries;
+        request.minLength = minLength;
+        request.ptpPath = ptp;
+        si::siMessages messages;
+        const int rc = si::writeParasiticsFile(request, flat, messages);
+        for (const si::siMessage& m : messages.list)
+            netlistLog::instance().reportText(m.code, m.text.c_str(), -1, -1);
+        return rc;
+    };
+}
+
 // The writer's settings for a run on the root: its files, set-ups and settings.
 simulatorWriterSettings settingsOfRoot(schematic& root, const translatorDef& def, const std::filesystem::path& output,
                                        analysisSet& analysis) {
@@ -61,6 +84,10 @@ simulatorWriterSettings settingsOfRoot(schematic& root, const translatorDef& def
         settings.designPath = output;
     else if (!root.filePath.empty())
         settings.designPath = platform::toNativePath(root.filePath);
+    if (def.kind == nlkind::signalIntegrity) {
+        settings.netlistExtension = ".pnt";
+        settings.aliasExtension = ".pas";
+    }
     if (def.fileExts[0])
         settings.netlistExtension = def.fileExts[0];
     if (def.fileExts[1])
@@ -68,15 +95,16 @@ simulatorWriterSettings settingsOfRoot(schematic& root, const translatorDef& def
     settings.subcircuitMode = def.kind == nlkind::simulatorBlock;
     if (const char* templates = root.attributeValue("UseTemplates"))
         settings.templateList = templates;
+    siSettings si; // the defaults unless the design has the section
     if (const designDocumentData* data = designDataIf(root)) {
         analysis.readLines(data->analysis.lines(), root.getMessageLog());
-        if (data->si) {
-            siSettings si;
+        if (data->si)
             si.readLines(data->si->lines());
-            settings.siExternal = si.externalMode();
-            settings.siFile = si.pcbfile;
-        }
     }
+    settings.siExternal = si.externalMode();
+    settings.siFile = si.pcbfile;
+    if (def.kind == nlkind::signalIntegrity)
+        settings.parasitics = parasiticsStep(si);
     settings.analysis = &analysis;
     settings.largeResistor = cfg::LargeResistor.c_str();
     settings.sortPins = subcircuitSettingOn("SortPin");
@@ -89,8 +117,12 @@ simulatorWriterSettings settingsOfRoot(schematic& root, const translatorDef& def
 }
 
 // The netlist text of a hierarchical run being built, by root, until its circuit file is written.
-std::map<const schematic*, std::string>& pendingHierNetlists() {
-    static std::map<const schematic*, std::string> pending;
+struct pendingHierRun {
+    std::string netlist;
+    std::vector<std::string> equivalences; // the root's equivalent node groups
+};
+std::map<const schematic*, pendingHierRun>& pendingHierNetlists() {
+    static std::map<const schematic*, pendingHierRun> pending;
     return pending;
 }
 
@@ -102,6 +134,11 @@ public:
         simulatorWriterSettings settings = settingsOfRoot(root, context.def, context.outputPath, analysis);
         settings.timeStamp = context.timeStamp;
         settings.progress = context.progress;
+        const schematic& netlisted = context.node ? *context.node : root;
+        settings.schematicFpga = netlisted.isXilinxImplementation() != 0;
+        if (const char* impl = netlisted.implementation())
+            settings.schematicImplementation = impl;
+        settings.instancePath = netlisted.instancePathText();
         if (!context.node) {
             zuduziNetlist writer(context.def, std::move(settings));
             return writer.writeNetlist(context.flat);
@@ -122,7 +159,8 @@ public:
                     if (!n.empty() && !v.empty())
                         nodeSettings.parameters += " " + n + "=" + v;
             }
-        std::string& netlist = pendingHierNetlists()[&root];
+        pendingHierRun& run = pendingHierNetlists()[&root];
+        std::string& netlist = run.netlist;
         if (nodeSettings.isRoot)
             netlist.clear();
         zuduziNetlist writer(context.def, std::move(settings));
@@ -130,6 +168,8 @@ public:
         closed.closeAliasFile(); // a mapper without its object ignores every write
         const int status = writer.writeSchematic(context.flat, nodeSettings, context.aliases ? *context.aliases : closed,
                                                  netlist);
+        if (nodeSettings.isRoot)
+            run.equivalences = std::move(nodeSettings.equivalences);
         for (const std::string& line : nodeSettings.topLevelLines)
             root.addGlobalNetlistLine(line);
         for (const std::string& file : nodeSettings.circuitIncludes)
@@ -145,10 +185,16 @@ public:
         settings.timeStamp = context.timeStamp;
         zuduziNetlist writer(context.def, std::move(settings));
         auto pending = pendingHierNetlists().find(&root);
-        const std::string netlist = pending == pendingHierNetlists().end() ? std::string() : pending->second;
-        if (pending != pendingHierNetlists().end())
+        pendingHierRun run;
+        if (pending != pendingHierNetlists().end()) {
+            run = std::move(pending->second);
             pendingHierNetlists().erase(pending);
-        const int status = writer.writeHierCircuitFile(root.globalNetlistLines, root.circuitIncludes, root.probeMarkers);
+        }
+        const std::string& netlist = run.netlist;
+        if (context.def.kind == nlkind::lvs)
+            return writer.commitHierFiles(netlist);
+        const int status = writer.writeHierCircuitFile(root.globalNetlistLines, root.circuitIncludes, root.probeMarkers,
+                                                       run.equivalences, context.aliasSource);
         if (status && status != nlcode::warnings)
             return status;
         if (int rc = writer.commitHierFiles(netlist))
@@ -160,7 +206,7 @@ public:
 } // namespace
 
 void registerSimulatorWriters(netlistWriterTable& table) {
-    for (int kind : {nlkind::simulator, nlkind::simulatorBlock})
+    for (int kind : {nlkind::simulator, nlkind::simulatorBlock, nlkind::signalIntegrity, nlkind::lvs})
         table.setKindWriter(kind, [] { return std::make_unique<simulatorTableWriter>(); });
 }
 

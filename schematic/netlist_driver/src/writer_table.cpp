@@ -15,6 +15,7 @@ const std::vector<std::string>& layoutFormatNames() {
 netlistWriterTable::netlistWriterTable() {
     registerLayoutWriters(*this);
     registerSimulatorWriters(*this);
+    registerLogicWriters(*this);
 }
 
 netlistWriterTable& netlistWriterTable::instance() {

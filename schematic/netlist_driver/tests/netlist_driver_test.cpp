@@ -229,9 +229,12 @@ TEST(NetlistDriver, PackagingWritesNoFileAndFillsTheCallersDesign) {
 }
 
 TEST(NetlistDriver, KindsWithoutWriterAnswerNotAvailable) {
-    for (int kind : {nlkind::signalIntegrity, nlkind::logic, nlkind::lvs}) {
+    // Every kind has its writer in this build: a kind whose writer is taken out of the table says so.
+    for (int kind : {nlkind::signalIntegrity, nlkind::logic}) {
         driverBench bench;
+        netlistWriterFactory kept = netlistWriterTable::instance().setKindWriter(kind, {});
         EXPECT_EQ(bench.run("ZUDUZI", kind), drvcode::notAvailable) << kind;
+        netlistWriterTable::instance().setKindWriter(kind, kept);
         ASSERT_FALSE(bench.codes().empty()) << kind;
         EXPECT_EQ(bench.codes().front(), drvcode::notAvailable) << kind;
         auto it = std::find_if(bench.doc.log.records.begin(), bench.doc.log.records.end(),
@@ -473,6 +476,54 @@ TEST(NetlistDriver, DocumentRunsWithoutWritingOrRecording) {
     EXPECT_EQ(kept->number, 0);
     EXPECT_NE(root->revisions.find('e', nullptr), nullptr);
     designs.release(root, 1);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// The signal-integrity netlist (kind 2) in native mode: the design's extraction file becomes the
+// parasitics of the netlist, the extracted pin moved onto its node of the line network.
+TEST(NetlistDriver, SignalIntegrityNetlistCarriesTheParasiticsOfTheExtraction) {
+    driverBench bench;
+    auto runKestrin = [&bench](flatDesign* out) {
+        translatorDef def("KESTRIN");
+        def.kind = nlkind::signalIntegrity;
+        def.ext = ".pcr";
+        netlistRequest request;
+        request.def = &def;
+        request.source = &bench.source.root();
+        request.timeStamp = 1700000000;
+        request.design = out;
+        return bench.doc.writeNetlist(request);
+    };
+    flatDesign first;
+    const int plain = runKestrin(&first);
+    EXPECT_TRUE(plain == 0 || plain == nlcode::warnings) << plain;
+    const std::string header = tsn::test::readFile(bench.dir / "top.pcr");
+    EXPECT_EQ(header.rfind("* " + (bench.dir / "top.sch").string() + " - with Parasitics\n", 0), 0u) << header;
+    EXPECT_EQ(tsn::test::readFile(bench.dir / "top.pnt").find("Kestrin Parasitics"), std::string::npos);
+
+    // One pin of R9, on its net, extracted.
+    const flatPart* r9 = nullptr;
+    for (const auto& p : first.parts.parts)
+        if (p->attribute("refdes").value_or("") == "R9")
+            r9 = p.get();
+    ASSERT_NE(r9, nullptr);
+    const memberPin& pin = r9->groups.at(0).members.at(0);
+    ASSERT_TRUE(pin.ref && pin.ref->net);
+    const std::string net = static_cast<const flatNet*>(pin.ref->net)->storedName();
+    const std::string ref = r9->attribute("pkgref").value_or("R9") + "." + pin.pinNumber;
+    tsn::test::writeFile(bench.dir / "top.tln", "*" + net + "\nTLINE " + ref + " b len=0.01 r=1 l=2e-7 g=0 c=1e-10\n" +
+                                                    "DEVICE " + ref + " dpin=" + ref + "\n");
+    const int withLines = runKestrin(nullptr);
+    EXPECT_TRUE(withLines == 0 || withLines == nlcode::warnings) << withLines;
+    const std::string netlist = tsn::test::readFile(bench.dir / "top.pnt");
+    EXPECT_NE(netlist.find("\n** Kestrin Parasitics **\n"), std::string::npos) << netlist;
+    EXPECT_NE(netlist.find("R__PD_001 " + net + " 0 1E9\n"), std::string::npos) << netlist;
+    EXPECT_FALSE(std::filesystem::exists(bench.dir / "top.ptp"));
 }
 
 } // namespace

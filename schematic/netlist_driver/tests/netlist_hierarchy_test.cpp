@@ -18,6 +18,8 @@
 #include "capture/schitem.h"
 #include "capture/translator_def.h"
 
+#include "platform/atomic_file.h"
+
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
@@ -170,6 +172,35 @@ TEST(NetlistHierarchy, AnAliasFileThatCannotBeOpenedStopsTheRun) {
     EXPECT_EQ(bench.probe.circuitFiles, 0);
     EXPECT_TRUE(bench.logged(drvcode::cannotOpen));
     EXPECT_EQ(bench.lastPlainMessage(), "Netlist/ERC errors - netlist not created.");
+}
+
+// The alias file replaces the old one only after a run without errors, through a checked save.
+TEST(NetlistHierarchy, TheAliasFileReplacesTheOldOneOnlyAfterAGoodRun) {
+    const std::string old = "* the alias file of an earlier run\n";
+    {
+        hierBench bench;
+        tsn::test::writeFile(bench.work / "top.als", old);
+        bench.probe.results = {{"amp.sch", 2490}};
+        EXPECT_EQ(bench.run(), 2490);
+        EXPECT_EQ(tsn::test::readFile(bench.work / "top.als"), old);
+    }
+    {
+        hierBench bench;
+        tsn::test::writeFile(bench.work / "top.als", old);
+        platform::AtomicWriteFault fault(platform::AtomicWriteStep::Rename);
+        EXPECT_EQ(bench.run(), drvcode::cannotOpen);
+        EXPECT_EQ(tsn::test::readFile(bench.work / "top.als"), old);
+        EXPECT_TRUE(bench.logged(drvcode::cannotOpen));
+        EXPECT_EQ(bench.lastPlainMessage(), "Netlist/ERC errors - netlist not created.");
+    }
+    {
+        hierBench bench;
+        tsn::test::writeFile(bench.work / "top.als", old);
+        EXPECT_EQ(bench.run(), 0);
+        EXPECT_NE(tsn::test::readFile(bench.work / "top.als"), old);
+        for (const auto& e : std::filesystem::directory_iterator(bench.work.path()))
+            EXPECT_EQ(e.path().filename().string().find(".saving"), std::string::npos) << e.path();
+    }
 }
 
 TEST(NetlistHierarchy, WithoutAWriterTheKindIsNotAvailable) {

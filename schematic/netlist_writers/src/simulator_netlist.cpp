@@ -2,6 +2,9 @@
 
 #include "capture/netlist_writers/simulator_netlist.h"
 
+#include "capture/netlist_writers/pld_netlist.h"
+
+#include "capture/equivalent_nodes.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/name_rules.h"
 #include "capture/netlist/net_naming.h"
@@ -178,6 +181,109 @@ void zuduziNetlist::writeExternalPorts(std::string& out, const flatConnectorList
     out += "\n\n";
 }
 
+void zuduziNetlist::writeEquivalentNodes(std::string& out, const std::vector<std::string>& groups) {
+    if (groups.empty())
+        return;
+    constexpr size_t kOneLine = 123, kLineLimit = 131, kBreakAt = 125;
+    out += "\n** Equivalent nodes **\n";
+    for (const std::string& group : groups) {
+        std::string prefix = ".equal ";
+        if (group.size() < kOneLine) {
+            out += prefix + group + "\n";
+            continue;
+        }
+        std::string rest = group;
+        while (rest.size() + prefix.size() > kLineLimit) {
+            // The last blank that keeps the line within the limit, else the first blank.
+            size_t cut = std::string::npos;
+            for (size_t i = 0; i < rest.size() && i + prefix.size() <= kBreakAt; ++i)
+                if (rest[i] == ' ')
+                    cut = i;
+            if (cut == std::string::npos)
+                cut = rest.find(' ');
+            if (cut == std::string::npos)
+                break;
+            out += prefix + rest.substr(0, cut) + "\n";
+            rest.erase(0, cut + 1);
+            prefix = "+";
+        }
+        out += prefix + rest + "\n";
+    }
+    out += "\n\n";
+}
+
+std::vector<std::string> zuduziNetlist::equivalentNodeTexts(flatDesign& flat) {
+    // Every name of a net is joined to the node the netlist writes for it; the model turns the
+    // joined sets into texts.
+    std::map<std::string, std::unique_ptr<nodeRecord>> records;
+    auto recordOf = [&records](const std::string& name) {
+        auto& r = records[name];
+        if (!r)
+            r = std::make_unique<nodeRecord>();
+        return r.get();
+    };
+    auto setRoot = [](nodeRecord* r) {
+        while (r->parent)
+            r = r->parent;
+        return r;
+    };
+    flat.nets().forEachLive([&](flatNet& net) {
+        const std::string node = copyWithoutBrackets(dotsToUnderscores(net.storedName()));
+        if (node.empty() || node == "???")
+            return;
+        auto join = [&](const std::string& name) {
+            if (name.empty() || name[0] == '$' || name.find_first_of(".:") != std::string::npos)
+                return;
+            const std::string other = copyWithoutBrackets(name);
+            if (other == node)
+                return;
+            nodeRecord* a = setRoot(recordOf(node));
+            nodeRecord* b = setRoot(recordOf(other));
+            if (a != b)
+                b->parent = a;
+        };
+        for (const std::string& n : net.globalNames)
+            join(n);
+        for (const std::string& n : net.labels)
+            join(n);
+    });
+    std::map<std::string, nodeRecord*> table;
+    for (auto& [name, record] : records)
+        table[name] = record.get();
+    std::vector<std::string> groups;
+    equivalentNodeGroups(table, groups);
+    return groups;
+}
+
+int zuduziNetlist::writeImplementationSubckts(flatDesign& flat) {
+    if (!settings_.schematicFpga) {
+        int result = 0;
+        for (const auto& owned : flat.parts.parts) {
+            const flatPart& part = *owned;
+            if (!(part.flags & partflag::fpga) || !(part.flags & partflag::expandedNoLibver))
+                continue;
+            const fs::path file = platform::toNativePath(part.implementation);
+            const fs::path model = fs::path(file).replace_extension(".sub");
+            if (settings_.implementations)
+                settings_.implementations->push_back(
+                    {part.attribute("IMPL").value_or(""), file.string(), part.locationText(), part.path});
+            std::string call, element, hier;
+            flatPart::pinLists lists;
+            keepFirstCode(result, part.expandDefaultTemplate(call, makeIdentifier(model.stem().string()), &element,
+                                                             &hier, &lists));
+            writeWrappedLine(netlist_, call);
+            writeIncludeLine(netlist_, model.string());
+        }
+        return result;
+    }
+    if (settings_.implementations) {
+        settings_.implementations->push_back({settings_.schematicImplementation, settings_.designPath.string(),
+                                              settings_.instancePath, std::string()});
+        writeIncludeLine(netlist_, fs::path(settings_.designPath).replace_extension(".sub").string());
+    }
+    return 0;
+}
+
 void zuduziNetlist::writePortStimuli(std::string& out, const flatConnectorList& connectors) {
     std::vector<std::string> used;
     for (const auto& c : connectors) {
@@ -311,9 +417,11 @@ bool zuduziNetlist::makeMultiDeviceSubckt(const std::string& expanded, const fla
 }
 
 int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSettings* node) {
-    netlistLog& log = netlistLog::instance();
     int result = 0;
     optimizerSeen_ = false;
+    bool fpgaSeen = settings_.schematicFpga;
+    bool pldSeen = false;
+    const bool lvs = kind_ == 6; // the LVS netlist: element lines and subcircuits only
     const std::vector<std::string> templateNames = splitTemplateList(settings_.templateList);
     const size_t partCount = flat.parts.size();
     size_t index = 0;
@@ -327,8 +435,7 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
         const std::string refdes = part.attribute("refdes").value_or("");
         if (packaged && !fpga) {
             if (pld) {
-                log.report(simcode::notAvailable, ("PLD part " + refdes).c_str(), part.x, part.y, part.page);
-                keepFirstCode(result, simcode::notAvailable);
+                pldSeen = true; // the PLD device stands for it
             } else if (equalsNoCase(part.attribute("Model"), "*NOMODEL*")) {
                 part.reportAt(simcode::noModel, "Part '" + refdes + "' does not have a simulation model", true);
             } else if (auto templ = part.attribute(templateName)) {
@@ -339,7 +446,13 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
                 keepFirstCode(result, part.expandTemplate(*templ, expanded, kTemplateBuffer, nullptr, nullptr));
                 keepFirstCode(result, part.expandPinList(expanded, line, pinMap, &element, &hier, &lists,
                                                          &flat.nets(), &flat.parts));
-                if (isCommandText(line)) {
+                if (isCommandText(line) && lvs) {
+                    // The LVS netlist keeps the parameters and no other command.
+                    if (strncasecmp(line.c_str(), ".param", 6) == 0)
+                        netlist_ += line + "\n";
+                } else if (lvs) {
+                    writeWrappedLine(netlist_, line);
+                } else if (isCommandText(line)) {
                     if (!node)
                         circuit_ += line + "\n";
                     else if (isLocalDotCommand(line, node->paramGlobal))
@@ -355,7 +468,8 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
                     aliases.writeLine(pinMap);
                 }
             } else if (equalsNoCase(part.attribute("part"), "OPTPARAM")) {
-                writeOptimizerParamFile(part, node);
+                if (!lvs)
+                    writeOptimizerParamFile(part, node);
             } else if (!equalsNoCase(part.attribute("Model"), "*IGNORE*")) {
                 if (part.hasValue("Model"))
                     part.reportAt(simcode::modelNoTemplate,
@@ -367,6 +481,10 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
                                   true);
             }
         }
+        if (!packaged && fpga)
+            fpgaSeen = true;
+        if (!packaged && pld)
+            pldSeen = true;
         const bool blankTemplate = part.hasAttribute(templateName) && !part.hasValue(templateName);
         if (fpga || !packaged || (pld && part.hasAttribute(templateName)) || blankTemplate) {
             std::string line, element, hier;
@@ -385,6 +503,31 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
                 aliases.addDevice(element, std::string(), hier, lists.pinNames, lists.nodeNames);
             }
         }
+    }
+    pldTexts_.reset();
+    if (pldSeen) {
+        pldRunSettings pld;
+        pld.designPath = node ? node->schematicPath : settings_.designPath;
+        pld.dsl = settings_.dsl;
+        pld.timeStamp = settings_.timeStamp;
+        if (settings_.analysis) {
+            const implSetup& impl = settings_.analysis->impl;
+            pld.power = impl.text[1];
+            pld.ground = impl.text[2];
+            pld.ioLevel = impl.ioLevel;
+            pld.delay = impl.delay;
+            if (impl.testVectors)
+                pld.testVector = impl.text[0];
+        }
+        pldTexts_ = std::make_unique<pldTexts>();
+        const int code = writePldNetlist(flat, pld, netlist_, *pldTexts_);
+        if (code == nlcode::aborted || (code && (result == 0 || result == nlcode::warnings)))
+            result = code;
+    }
+    if (fpgaSeen) {
+        const int code = writeImplementationSubckts(flat);
+        if (code == nlcode::aborted || (code && (result == 0 || result == nlcode::warnings)))
+            result = code;
     }
     return result;
 }
@@ -409,7 +552,7 @@ void zuduziNetlist::writeFixups(flatDesign& flat) {
     if (flat.context.unmodeledPins.empty())
         return;
     netlist_ += "\n** Floating/unmodeled pin fixups **\n";
-    int counter = 1;
+    int counter = 0; // the first fix-up is R__UC0001
     for (const memberPin* pin : flat.context.unmodeledPins)
         if (pin && pin->ref && pin->ref->net)
             writeTieOffResistor(*pin->ref->net, netlist_, counter, settings_.largeResistor);
@@ -487,8 +630,39 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
             log.report(simcode::siSameName, nullptr, -1, -1);
             keepFirstCode(result, simcode::siSameName);
         }
-        writeIncludeLine(circuit_, fs::path(settings_.siFile).replace_extension(".net").string());
-        circuit_ += "\n";
+        if (kind_ != 2) {
+            writeIncludeLine(circuit_, fs::path(settings_.siFile).replace_extension(".net").string());
+            circuit_ += "\n";
+        }
+    }
+    // The signal-integrity netlist: in external mode the extractor's netlist with the line models;
+    // in native mode the parasitics of the design's own extraction, whose pins move onto the line
+    // network before the parts are written.
+    std::string parasitics;
+    if (kind_ == 2) {
+        if (settings_.progress)
+            settings_.progress->setPrompt("Processing Parasitics...");
+        if (settings_.siExternal) {
+            if (!settings_.siFile.empty())
+                writeIncludeLine(circuit_, fs::path(settings_.siFile).replace_extension(".pnt").string());
+        } else if (settings_.parasitics) {
+            const fs::path ptp = fs::path(settings_.designPath).replace_extension(".ptp");
+            const int rc = settings_.parasitics(flat, ptp);
+            if (rc > 0)
+                keepFirstCode(result, rc);
+            // Without an extraction file (-1) the netlist goes on without parasitics.
+            std::ifstream in(ptp, std::ios::binary);
+            if (rc != -1 && in) {
+                parasitics = "\n** Kestrin Parasitics **\n";
+                for (std::string line; std::getline(in, line);) {
+                    while (!line.empty() && line.back() == '\r')
+                        line.pop_back();
+                    parasitics += line + "\n";
+                }
+            }
+            std::error_code ec;
+            fs::remove(ptp, ec);
+        }
     }
 
     const std::string subcircuitName = makeIdentifier(settings_.designPath.stem().string());
@@ -533,6 +707,7 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
     circuit_ += "\n\n.END\n";
     if (settings_.subcircuitMode)
         netlist_ += ".ENDS    " + subcircuitName + "\n";
+    netlist_ += parasitics;
     for (const std::string& d : subcircuitDefinitions_)
         writeWrappedLine(netlist_, d);
     aliases.closeAliasFile();
@@ -541,12 +716,30 @@ int zuduziNetlist::writeNetlist(flatDesign& flat) {
         {aliasFile(), &aliasText_}, {netlistFile(), &netlist_}, {circuitFile(), &circuit_}};
     if (!optimizerParams_.empty())
         files.emplace_back(fs::path(settings_.designPath).replace_extension(".par"), &optimizerParams_);
+    addPldFiles(files, settings_.designPath);
     // A run with errors replaces none of the old files.
     if (result && result != nlcode::warnings)
         return result;
     if (int rc = writeFiles(files))
         return rc;
+    removeStalePldSignature(settings_.designPath);
     return result;
+}
+
+void zuduziNetlist::addPldFiles(std::vector<std::pair<fs::path, const std::string*>>& files,
+                                const fs::path& base) const {
+    if (!pldTexts_)
+        return;
+    files.emplace_back(fs::path(base).replace_extension(".edf"), &pldTexts_->edf);
+    files.emplace_back(fs::path(base).replace_extension(".cnl"), &pldTexts_->cnl);
+}
+
+void zuduziNetlist::removeStalePldSignature(const fs::path& base) const {
+    // Without PLD parts the signature of an earlier run would claim a PLD that is gone.
+    if (pldTexts_)
+        return;
+    std::error_code ec;
+    fs::remove(fs::path(base).replace_extension(".cnl"), ec);
 }
 
 int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, aliasMapper& aliases, std::string& netlist) {
@@ -566,7 +759,7 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
     if (ownFile)
         netlist_ += "* Brevane Hierarchical Subcircuit *\n\n";
     if (node.isRoot && !ownFile) {
-        netlist_ += "* Brevane Hierarchical Netlist *\n\n";
+        netlist_ += kind_ == 6 ? "* Brevane LVS Netlist *\n\n" : "* Brevane Hierarchical Netlist *\n\n";
     } else {
         std::vector<std::string> pins;
         writeSubcktHeader(netlist_, node.subcircuitName, flat.connectors(), settings_.sortPins, node.parameters, &pins);
@@ -575,6 +768,8 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
     }
     keepFirstCode(result, writeParts(flat, aliases, &node));
     flat.nets().forEachLive([&](flatNet& net) { writeAliases(net, aliases, false, false); });
+    if (node.isRoot)
+        node.equivalences = equivalentNodeTexts(flat);
     writeFixups(flat);
     if (!node.isRoot || ownFile) {
         netlist_ += ".ENDS    " + node.subcircuitName + "\n";
@@ -583,14 +778,22 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
     }
     for (const std::string& d : subcircuitDefinitions_)
         writeWrappedLine(netlist_, d);
+    std::vector<std::pair<fs::path, const std::string*>> pldFiles;
+    addPldFiles(pldFiles, node.schematicPath);
     if (ownFile) {
         if (result && result != nlcode::warnings)
             return result;
-        if (int rc = writeFiles({{fs::path(node.schematicPath).replace_extension(".sub"), &netlist_}}))
+        pldFiles.emplace_back(fs::path(node.schematicPath).replace_extension(".sub"), &netlist_);
+        if (int rc = writeFiles(pldFiles))
             return rc;
     } else {
         netlist += netlist_;
+        if (!pldFiles.empty() && (result == 0 || result == nlcode::warnings))
+            if (int rc = writeFiles(pldFiles))
+                return rc;
     }
+    if (result == 0 || result == nlcode::warnings)
+        removeStalePldSignature(node.schematicPath);
     if (!optimizerParams_.empty())
         if (int rc = writeFiles({{fs::path(settings_.designPath).replace_extension(".par"), &optimizerParams_}}))
             keepFirstCode(result, rc);
@@ -599,16 +802,20 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
 
 int zuduziNetlist::writeHierCircuitFile(const std::vector<std::string>& topLevelLines,
                                         const std::vector<std::string>& circuitIncludes,
-                                        const std::vector<probeMarker>& markers) {
+                                        const std::vector<probeMarker>& markers,
+                                        const std::vector<std::string>& equivalences,
+                                        const fs::path& aliasSource) {
     registerSimulatorStrings();
     netlistLog& log = netlistLog::instance();
     int result = 0;
     aliasMapper aliases;
-    if (settings_.designPath.empty() || !aliases.openAliasFile(aliasFile().string(), "r")) {
+    const fs::path source = aliasSource.empty() ? aliasFile() : aliasSource;
+    if (settings_.designPath.empty() || !aliases.openAliasFile(source.string(), "r")) {
         log.report(simcode::cannotOpen, settings_.designPath.empty() ? "<new>" : aliasFile().string().c_str(), -1, -1);
         return simcode::cannotOpen;
     }
     circuit_ = circuitFileHeader(settings_.designPath.string(), 1, settings_.timeStamp);
+    writeEquivalentNodes(circuit_, equivalences);
     for (const std::string& file : circuitIncludes)
         writeIncludeLine(circuit_, file);
     circuit_ += "\n\n";
@@ -637,6 +844,8 @@ int zuduziNetlist::writeHierCircuitFile(const std::vector<std::string>& topLevel
 int zuduziNetlist::commitHierFiles(const std::string& netlist) {
     if (kind_ == 7) // every schematic wrote its own ".sub" file
         return writeFiles({{circuitFile(), &circuit_}});
+    if (kind_ == 6) // the LVS netlist has no circuit file
+        return writeFiles({{fs::path(settings_.designPath).replace_extension(".lvs"), &netlist}});
     return writeFiles({{netlistFile(), &netlist}, {circuitFile(), &circuit_}});
 }
 

@@ -67,7 +67,7 @@ std::string optParamFile::fileName(const std::string& schematicPath) {
     return schematicPath.substr(0, dot) + ".opt";
 }
 
-int optParamFile::read(const std::string& file, optParamList& list, messageLog* log) {
+int optParamFile::read(const std::string& file, optFileParams& list, messageLog* log) {
     bool opened = false;
     const std::vector<std::string> lines = fileLines(file, &opened);
     if (!opened)
@@ -99,7 +99,7 @@ int optParamFile::read(const std::string& file, optParamList& list, messageLog* 
     return 0;
 }
 
-int optParamFile::write(const std::string& file, const optParamList& list, std::string* error) {
+int optParamFile::write(const std::string& file, const optFileParams& list, std::string* error) {
     bool opened = false;
     const std::vector<std::string> old = fileLines(file, &opened);
     std::string text;
@@ -113,7 +113,7 @@ int optParamFile::write(const std::string& file, const optParamList& list, std::
             ++at;
     }
     text += "@params\nchanged\n";
-    for (const optParam& p : list) {
+    for (const optFileParam& p : list) {
         text += "param " + quotedField(p.name) + " " + std::to_string(p.enabled) + "\n";
         text += "val " + quotedField(p.current) + " " + quotedField(p.initial) + " " + quotedField(p.lower) + " " +
                 quotedField(p.upper) + " " + quotedField(p.tolerance) + "\n";
@@ -125,9 +125,9 @@ int optParamFile::write(const std::string& file, const optParamList& list, std::
     return platform::writeFileAtomically(file, text, error) ? 0 : -1;
 }
 
-std::string writeParams(const optParamList& list, bool useCurrent) {
+std::string writeParams(const optFileParams& list, bool useCurrent) {
     std::string out;
-    for (const optParam& p : list)
+    for (const optFileParam& p : list)
         out += ".param " + p.name + " = " + (useCurrent ? p.current : p.initial) + "\n";
     return out;
 }

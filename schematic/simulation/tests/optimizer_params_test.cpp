@@ -15,13 +15,13 @@ TEST(OptimizerParams, WrittenParametersReadBackAndOtherContentStays) {
     EXPECT_EQ(file, (dir.path() / "amp.opt").string());
     tsn::test::writeFile(file, "* Version 1.0\n# a note\n\n@params\nchanged\nparam A 1\nval 1 2 0 5 0.1\n"
                                "@other\nkept line\n\n# kept too\n");
-    const optParamList list = {{"R LOAD", 1, "1k", "2k", "100", "", "0.01"}, {"GAIN", 0}};
+    const optFileParams list = {{"R LOAD", 1, "1k", "2k", "100", "", "0.01"}, {"GAIN", 0}};
     ASSERT_EQ(optParamFile::write(file, list), 0);
     EXPECT_EQ(tsn::test::readFile(file), "* Version 1.0\n# a note\n\n@params\nchanged\n"
                                          "param \"R LOAD\" 1\nval 2k 1k 100 \"\" 0.01\n"
                                          "param GAIN 0\nval 0 0 0 0 0\n"
                                          "@other\nkept line\n\n# kept too\n");
-    optParamList read;
+    optFileParams read;
     EXPECT_EQ(optParamFile::read(file, read), 0);
     EXPECT_EQ(read, list);
     EXPECT_EQ(writeParams(read, false), ".param R LOAD = 1k\n.param GAIN = 0\n");
@@ -31,7 +31,7 @@ TEST(OptimizerParams, WrittenParametersReadBackAndOtherContentStays) {
 TEST(OptimizerParams, MissingFilesSectionsAndBadParameters) {
     tsn::test::TempDir dir;
     const std::string file = (dir.path() / "d.opt").string();
-    optParamList list = {{"KEEP", 1}};
+    optFileParams list = {{"KEEP", 1}};
     EXPECT_EQ(optParamFile::read(file, list), -1);
     tsn::test::writeFile(file, "* no section\n");
     EXPECT_EQ(optParamFile::read(file, list), -1);

@@ -166,6 +166,7 @@ IPC2581_EXPORT_EXCEPTION(CHistorySuspectErrExcpt, CIPC2581SuspectExcpt, History)
 IPC2581_EXPORT_EXCEPTION(CHistoryExportErrExcpt, CIPC2581ErrorExcpt, History)
 IPC2581_EXPORT_EXCEPTION(CHistoryFileRevExportErrExcpt, CHistoryExportErrExcpt, FileRevision)
 IPC2581_EXPORT_EXCEPTION(CChangeRecSuspectErrExcpt, CIPC2581SuspectExcpt, ChangeRec)
+IPC2581_EXPORT_EXCEPTION(CChangeRecExportErrExcpt, CIPC2581ErrorExcpt, ChangeRec)
 
 IPC2581_EXPORT_EXCEPTION(CCADSuspectErrExcpt, CIPC2581SuspectExcpt, CadHeader)
 IPC2581_EXPORT_EXCEPTION(CCADExportErrExcpt, CIPC2581ErrorExcpt, CadHeader)
@@ -179,10 +180,14 @@ IPC2581_EXPORT_EXCEPTION(CStepProfileSuspectErrExcpt, CStepSuspectErrExcpt, Step
 IPC2581_EXPORT_EXCEPTION(CStepProfileExportErrExcpt, CStepExportErrExcpt, StepProfile)
 IPC2581_EXPORT_EXCEPTION(CStepRepeatSuspectErrExcpt, CStepSuspectErrExcpt, StepRepeat)
 IPC2581_EXPORT_EXCEPTION(CStepRepeatExportErrExcpt, CStepExportErrExcpt, StepRepeat)
+// Repeated copies that overlap: reported, the file is written as given.
+IPC2581_EXPORT_EXCEPTION(CStepRepeatExportWrnExcpt, CIPC2581WarningExcpt, StepRepeat)
 
 IPC2581_EXPORT_EXCEPTION(CNetSuspectErrExcpt, CIPC2581SuspectExcpt, LogicalNet)
 IPC2581_EXPORT_EXCEPTION(CNetExportErrExcpt, CIPC2581ErrorExcpt, LogicalNet)
 IPC2581_EXPORT_EXCEPTION(CAvlSuspectErrExcpt, CIPC2581SuspectExcpt, Avl)
+IPC2581_EXPORT_EXCEPTION(CAvlExportErrExcpt, CIPC2581ErrorExcpt, Avl)
+IPC2581_EXPORT_EXCEPTION(CAvlItemExportErrExcpt, CIPC2581ErrorExcpt, AvlItem)
 IPC2581_EXPORT_EXCEPTION(CVplSuspectErrExcpt, CIPC2581SuspectExcpt, Vpl)
 IPC2581_EXPORT_EXCEPTION(CBOMSuspectErrExcpt, CIPC2581SuspectExcpt, Bom)
 IPC2581_EXPORT_EXCEPTION(CBOMExportErrExcpt, CIPC2581ErrorExcpt, Bom)

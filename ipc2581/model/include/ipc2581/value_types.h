@@ -34,10 +34,12 @@ struct IPCEXCHANGE_API Rectangle {
     double upperRightY = 0;
 };
 
-// A local date and time with its offset from UTC. A stamp whose year, month, day, hour or minute
-// is 0 is not valid, and writers put the current time in its place.
+// A local date and time with its offset from UTC.
 struct IPCEXCHANGE_API DateTime {
-    bool IsValid() const { return year != 0 && month != 0 && day != 0 && hour != 0 && minute != 0; }
+    // Whether the fields make a real moment: month 1-12, a day of that month (leap years
+    // included), hour 0-23, minute 0-59, seconds below 60, an offset within +-14:00. Midnight
+    // and whole hours are valid; a default stamp (month and day 0) is not.
+    bool IsValid() const;
     void Clear() { *this = DateTime(); }
 
     uint16_t year = 0;

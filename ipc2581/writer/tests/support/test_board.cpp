@@ -82,8 +82,12 @@ S::ContentInfo TestBoard::contentInfo() const {
     info.functionMode.level = 1;
     info.stepRefs = {"pcbdesign"};
     info.layerRefs = {"TOP", "BOTTOM", "DRILL_TOP_BOTTOM"};
-    if (options_.fullBoard)
+    if (options_.fullBoard) {
         info.layerRefs = {"TOP", "DIEL1", "IN1", "DIEL2", "IN2", "DIEL3", "BOTTOM", "DRILL_TOP_BOTTOM"};
+        info.stepRefs = {"pcbdesign", "panel"};
+        info.bomRefs = {"BOM1"};
+        info.avlRef = "AVL1";
+    }
     return info;
 }
 
@@ -118,7 +122,7 @@ API::IHistoryRecordDataFlow* TestBoard::GetHistoryRecordDataFlow(API::CDataFlowM
 }
 API::IBOMDataFlow* TestBoard::GetBOMDataFlow(API::CDataFlowManager* mgr) {
     at("GetBOMDataFlow", mgr);
-    return nullptr;
+    return options_.fullBoard ? this : nullptr;
 }
 API::ICADDataFlow* TestBoard::GetCADDataFlow(API::CDataFlowManager* mgr) {
     at("GetCADDataFlow", mgr);
@@ -126,7 +130,7 @@ API::ICADDataFlow* TestBoard::GetCADDataFlow(API::CDataFlowManager* mgr) {
 }
 API::IAvlDataFlow* TestBoard::GetAvlDataFlow(API::CDataFlowManager* mgr) {
     at("GetAvlDataFlow", mgr);
-    return nullptr;
+    return options_.fullBoard ? this : nullptr;
 }
 bool TestBoard::GetOutputOptions(API::CDataFlowManager* mgr, bool* zip, std::string* password) {
     at("GetOutputOptions", mgr);
@@ -261,6 +265,15 @@ bool TestBoard::GetFileRevision(API::CDataFlowManager* mgr, S::FileRevision& rev
 }
 bool TestBoard::WriteChangeRecs(API::CChangeRecDataFlowManager* mgr) {
     at("WriteChangeRecs", mgr);
+    if (!options_.fullBoard)
+        return true;
+    S::ChangeRec change;
+    change.datetime = S::DateTime{2011, 3, 4, 0, 0, 0, 1}; // midnight is a valid stamp
+    change.personRef = "Designer";
+    change.application = "NimbPCB";
+    change.change = "U2 placed";
+    change.approvals.push_back({S::DateTime{2011, 3, 5, 12, 0, 0, 1}, "Designer"});
+    answer("AddChangeRec", mgr->AddChangeRec(change));
     return true;
 }
 
@@ -276,10 +289,6 @@ bool TestBoard::GetUnits(API::CDataFlowManager* mgr, int* units) {
     at("GetUnits", mgr);
     *units = options_.units;
     return options_.unitsAnswer;
-}
-bool TestBoard::WriteSpecs(API::CCADSpecDataFlowManager* mgr) {
-    at("WriteSpecs", mgr);
-    return true;
 }
 bool TestBoard::GetSurfaceFinish(API::CDataFlowManager* mgr, S::CADHeaderSurfaceFinish& finish) {
     at("GetSurfaceFinish", mgr);
@@ -379,38 +388,39 @@ bool TestBoard::WriteStackupImpedances(API::CLayerStackUpImpedanceDataFlowManage
 
 API::IPadStackDataFlow* TestBoard::GetPadStackDataFlow(API::CDataFlowManager* mgr) {
     at("GetPadStackDataFlow", mgr);
-    return options_.fullBoard ? this : nullptr;
+    return assembly() ? this : nullptr;
 }
 API::IRouteDataFlow* TestBoard::GetRouteDataFlow(API::CDataFlowManager* mgr) {
     at("GetRouteDataFlow", mgr);
-    return options_.fullBoard ? this : nullptr;
+    return assembly() ? this : nullptr;
 }
 API::IPackageDataFlow* TestBoard::GetPackageDataFlow(API::CDataFlowManager* mgr) {
     at("GetPackageDataFlow", mgr);
-    return nullptr;
+    return assembly() ? this : nullptr;
 }
 API::IComponentDataFlow* TestBoard::GetComponentDataFlow(API::CDataFlowManager* mgr) {
     at("GetComponentDataFlow", mgr);
-    return nullptr;
+    return assembly() ? this : nullptr;
 }
 API::IVplDataFlow* TestBoard::GetVplDataFlow(API::CDataFlowManager* mgr) {
     at("GetVplDataFlow", mgr);
-    return nullptr;
+    return assembly() ? this : nullptr;
 }
 API::INetDataFlow* TestBoard::GetNetDataFlow(API::CDataFlowManager* mgr) {
     at("GetNetDataFlow", mgr);
-    return nullptr;
+    return assembly() ? this : nullptr;
 }
 API::ILayerFeatureDataFlow* TestBoard::GetLayerFeatureDataFlow(API::CDataFlowManager* mgr) {
     at("GetLayerFeatureDataFlow", mgr);
-    return options_.features ? this : nullptr;
+    return options_.features && !inPanel() ? this : nullptr;
 }
 API::IDfxMeasurementDataFlow* TestBoard::GetDfxMeasurementDataFlow(API::CDataFlowManager* mgr) {
     at("GetDfxMeasurementDataFlow", mgr);
-    return nullptr;
+    return assembly() ? this : nullptr;
 }
-bool TestBoard::BeginStep(API::CDataFlowManager* mgr, const std::string&) {
+bool TestBoard::BeginStep(API::CDataFlowManager* mgr, const std::string& stepName) {
     at("BeginStep", mgr);
+    currentStep_ = stepName;
     return true;
 }
 bool TestBoard::GetDatum(API::CDataFlowManager* mgr, const std::string&, S::Point& datum) {
@@ -420,7 +430,9 @@ bool TestBoard::GetDatum(API::CDataFlowManager* mgr, const std::string&, S::Poin
 }
 bool TestBoard::GetProfile(API::CDataFlowManager* mgr, const std::string&, S::Contour& profile) {
     at("GetProfile", mgr);
-    if (options_.profileOutline) {
+    if (options_.profileOutline && inPanel()) {
+        profile.polygon = rectangle(0, 0, 9.5, 7.5);
+    } else if (options_.profileOutline) {
         profile.polygon = rectangle(0, 0, 4, 3);
         profile.cutouts.push_back(S::FilledCircle::Create(S::Point(2, 1.5), options_.cutoutRadius));
     }
@@ -435,6 +447,23 @@ bool TestBoard::WriteStepAttributes(API::CAttributeDataFlowManager* mgr) {
 }
 bool TestBoard::WriteStepRepeats(API::CStepRepeatDataFlowManager* mgr) {
     at("WriteStepRepeats", mgr);
+    for (const auto& [step, repeat] : options_.extraRepeats)
+        if (step == currentStep_ && !inPanel())
+            answer("AddStepRepeat", mgr->AddStepRepeat(repeat));
+    if (!inPanel())
+        return true;
+    // The panel: the board twice in each direction, 0.5 apart.
+    S::StepRepeat grid;
+    grid.stepRef = "pcbdesign";
+    grid.location = S::Point(0.5, 0.5);
+    grid.nx = 2;
+    grid.ny = 2;
+    grid.dx = 4.5;
+    grid.dy = 3.5;
+    answer("AddStepRepeat", mgr->AddStepRepeat(grid));
+    for (const auto& [step, repeat] : options_.extraRepeats)
+        if (step == currentStep_)
+            answer("AddStepRepeat", mgr->AddStepRepeat(repeat));
     return true;
 }
 

@@ -69,6 +69,16 @@ struct TestBoardOptions {
     S::DateTime origination{2011, 3, 3, 9, 5, 7, 1};
     // What the attribute manager answered to GetContextName.
     std::string attributeContext;
+    // The full board's assembly (packages, components on both sides, BOM, AVL, vendor data,
+    // nets, DFX measurements, a panel step repeating the board): records added to its own.
+    std::vector<S::Component> extraComponents;
+    std::vector<std::pair<std::string, S::StepRepeat>> extraRepeats; // (the step holding it, the repeat)
+    struct BomLine {
+        S::BOMItemHeader item;
+        std::vector<std::string> designators;
+        bool inAvl = true; // the AVL lists the item, with one vendor part
+    };
+    std::vector<BomLine> extraBomLines;
 };
 
 class TestBoard : public API::IIPC2581DataFlow,
@@ -80,7 +90,14 @@ class TestBoard : public API::IIPC2581DataFlow,
                   public API::IStepDataFlow,
                   public API::ILayerFeatureDataFlow,
                   public API::IPadStackDataFlow,
-                  public API::IRouteDataFlow {
+                  public API::IRouteDataFlow,
+                  public API::IBOMDataFlow,
+                  public API::IAvlDataFlow,
+                  public API::IPackageDataFlow,
+                  public API::IComponentDataFlow,
+                  public API::IVplDataFlow,
+                  public API::INetDataFlow,
+                  public API::IDfxMeasurementDataFlow {
 public:
     explicit TestBoard(TestBoardOptions options = {}) : options_(std::move(options)) {}
     ~TestBoard() override = default;
@@ -161,13 +178,46 @@ public:
     // IRouteDataFlow
     bool WriteRoutes(API::CRouteDataFlowManager* mgr) override;
 
+    // The assembly of the full board (test_board_assembly.cpp).
+    bool GetBOMHeader(API::CDataFlowManager* mgr, S::BOMHeader& header) override;
+    bool WriteBomItems(API::CBOMItemDataFlowManager* mgr) override;
+    bool GetCharacteristics(API::CBOMItemDataFlowManager* mgr, const S::BOMItemHeader& item,
+                            S::Characteristics& characteristics) override;
+    bool WriteBomItemRefDes(API::CBOMItemRefDesDataFlowManager* mgr) override;
+    bool GetAvlHeader(API::CDataFlowManager* mgr, S::AvlHeader& header) override;
+    bool WriteAvlItems(API::CAvlItemDataFlowManager* mgr) override;
+    bool WriteAvlVmpns(API::CAvlVmpnDataFlowManager* mgr) override;
+    bool WritePackages(API::CPackageDataFlowManager* mgr) override;
+    bool GetPackageOutline(API::CDataFlowManager* mgr, const std::string& stepName, const S::PackageHeader& package,
+                           S::ShapeSimple& outline) override;
+    bool WritePackagePins(API::CPackagePinDataFlowManager* mgr) override;
+    bool WriteLandPattern(API::CLandPatternDataFlowManager* mgr) override;
+    bool WriteSilkScreen(API::CSilkScreenDataFlowManager* mgr) override;
+    bool WriteAssemblyDrawing(API::CAssemblyDrawingDataFlowManager* mgr) override;
+    bool WriteComponents(API::CComponentDataFlowManager* mgr) override;
+    bool WriteVplComponents(API::CVplComponentDataFlowManager* mgr) override;
+    bool WriteVplPackages(API::CVplPackageDataFlowManager* mgr) override;
+    bool WriteLogicalNets(API::CLogicalNetDataFlowManager* mgr) override;
+    bool WriteLogicalNetPins(API::CLogicalNetPinDataFlowManager* mgr) override;
+    bool WriteLogicalNetAttributes(API::CAttributeDataFlowManager* mgr, const std::string& netName) override;
+    bool WritePhyNetGroups(API::CPhyNetGroupDataFlowManager* mgr) override;
+    bool WritePhyNets(API::CPhyNetDataFlowManager* mgr) override;
+    bool WritePhyNetPoints(API::CPhyNetPointDataFlowManager* mgr) override;
+    bool WriteDfxMeasurementLists(API::CDfxMListDataFlowManager* mgr) override;
+    bool WriteDfxMeasurements(API::CDfxMeasurementDataFlowManager* mgr) override;
+
 private:
     // Records the call and does what the options ask of it.
     void at(const char* callback, API::CDataFlowManager* mgr);
     void answer(const char* operation, bool result) { answers[operation].push_back(result); }
 
+    // The step BeginStep named last: "panel" holds only the repeats of the board.
+    bool inPanel() const { return currentStep_ == "panel"; }
+    bool assembly() const { return options_.fullBoard && !inPanel(); }
+
     TestBoardOptions options_;
     std::vector<std::string> calls_;
+    std::string currentStep_;
 };
 
 } // namespace ipc2581_test

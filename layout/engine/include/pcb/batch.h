@@ -25,6 +25,8 @@ int AutoRouteCommand(int command);
 void autoBoard();
 void autoResume();
 void autoCheck(int kind);
+// Ends the batch after a sweep that ran to completion without idle steps.
+void batchSweepFinished();
 // Whether a batch sweep runs (the header's sweep number is not 0).
 bool batchSweepRunning();
 

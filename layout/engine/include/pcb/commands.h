@@ -60,13 +60,17 @@ public:
     // The router: allocating it for a batch sweep (1 done), starting a route sweep with its
     // operation code (4 or 5), starting a check sweep (kind 0 check, 1 CDE check).
     virtual int routerAlloc() { return 0; }
+    // What a check sweep needs allocated (1 done); the router's memory unless the checks say
+    // otherwise.
+    virtual int checkSweepAlloc() { return routerAlloc(); }
     virtual void startRouteSweep(int operation) { (void)operation; }
     virtual void startCheckSweep(int kind) { (void)kind; }
     // The net name dialog: the name chosen, starting at `proposed`; false when cancelled.
     virtual bool netNameDialog(std::string& name) { (void)name; return true; }
     // Clean-ups after loads and edits that belong to other subsystems.
     virtual void freeViaRemoveDuplicates() {}
-    virtual void pourCacheClear() {}
+    // The default hands it to the pour engine's PlaneServices.
+    virtual void pourCacheClear();
     virtual void drillDrawingUpdate() {}
     // The stackup drawing's design name after a save under a new name.
     virtual void stackupSaveAs(const std::string& from, const std::string& to) { (void)from, (void)to; }

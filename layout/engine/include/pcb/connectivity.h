@@ -26,6 +26,11 @@ public:
     virtual bool pinJoinsPlane(int32_t comp, int32_t pin, int layer, int32_t* subnet);
     // The subnet of the pour of the net on the layer that contains the point, 0 for none.
     virtual int32_t pourSubnetAt(int /*layer*/, int32_t /*net*/, int32_t /*x*/, int32_t /*y*/) { return 0; }
+    // Whether a via of the net at the point joins copper of its net on the plane layer, and the
+    // subnet of that copper. The default: the pour of the net there, else the plane of the net.
+    virtual bool viaJoinsPlane(int layer, int32_t net, int32_t x, int32_t y, int32_t via, int32_t* subnet);
+    // Drops every cached pour fill (after loads, undo and file commands).
+    virtual void pourCacheClear() {}
 };
 
 PlaneServices& planeServices();

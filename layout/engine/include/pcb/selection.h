@@ -17,6 +17,10 @@ struct HighlightRecord {
     friend bool operator==(const HighlightRecord&, const HighlightRecord&) = default;
 };
 HighlightRecord& highlightedObject();
+// Draws an object highlighted (on 1) or back in its normal colours (on 0). The board drawing
+// installs it; without one (batch runs without a view) the highlight is only recorded.
+using HighlightPainter = void (*)(const HighlightRecord& object, int on);
+void setHighlightPainter(HighlightPainter painter);
 
 // Announces an object to the panes; kind 0 or id 0 announces nothing. Ids and indexes are
 // clamped to what exists; returns false when the kind is not one that can be announced.

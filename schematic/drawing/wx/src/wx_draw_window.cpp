@@ -15,6 +15,20 @@
 
 namespace capture {
 
+void showImage(wxDC& dc, const deviceContext& image) {
+    auto* paintDc = wxDynamicCast(&dc, wxWindowDC);
+    std::unique_ptr<wxGraphicsContext> gc(paintDc ? wxGraphicsContext::Create(*paintDc) : nullptr);
+    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
+    if (!cr)
+        return;
+    cairo_surface_flush(image.surface());
+    cairo_save(cr);
+    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
+    cairo_set_source_surface(cr, image.surface(), 0, 0);
+    cairo_paint(cr);
+    cairo_restore(cr);
+}
+
 wxDrawWindow::wxDrawWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxWindow(parent, id, pos, size, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS) {
     SetBackgroundStyle(wxBG_STYLE_PAINT);
@@ -59,16 +73,7 @@ void wxDrawWindow::onPaint(wxPaintEvent&) {
         if (paint_)
             paint_(*env_);
     }
-    std::unique_ptr<wxGraphicsContext> gc(wxGraphicsContext::Create(dc));
-    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-    if (!cr)
-        return;
-    cairo_surface_flush(backing_->surface());
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, backing_->surface(), 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
+    showImage(dc, *backing_);
 }
 
 void wxDrawWindow::onTimer(wxTimerEvent& event) {

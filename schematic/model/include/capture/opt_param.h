@@ -25,4 +25,8 @@ public:
     std::vector<optParam> params;
 };
 
+// Only one optimizer part is honoured per read or write of a design: set when one was taken,
+// cleared when a design is loaded or saved and when a page is written.
+bool& optimizerPartSeen();
+
 } // namespace capture

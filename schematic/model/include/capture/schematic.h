@@ -35,6 +35,8 @@ class zfile;
 struct xrfEntry;
 struct netlistRequest;
 class translatorDef;
+class optParamList;
+class part;
 
 constexpr int32_t errPageDoesNotExist = 2820;
 
@@ -171,6 +173,53 @@ public:
     // The root's map of simulator names, made by the installed loader on first use (again
     // when asked); null without a loader or when the root has no map.
     const simNameMap* nameMap(bool reload = false);
+
+    // ---- simulation files and results (capture_document, schematic_simulation.cpp) ----
+    // The root's simulator output file (".out") and this design's subcircuit netlist (".sub").
+    std::string outputFileName() const;
+    std::string subcircuitFileName() const;
+    // Where the netlister writes this design: its folder (for the FPGA kind 5, a folder named
+    // like the root's path without extension), its base name and the netlister's extension;
+    // empty without a netlister or without a path.
+    std::string netlistOutputPath(const translatorDef* netlister) const;
+    // Finds the small-signal bias solution in the root's output file (or the given one) and
+    // keeps its offset: 1 when the file was read (the offset 0 when no solution is in it),
+    // 0 when it is missing, empty or unreadable (state 2, the record's result 2833).
+    int findBiasSolution(const char* path);
+    // A simulation has produced results (state 1, record result 2832) or they were located or
+    // not (states 3 and 2).
+    void markBiasResults();
+    void setBiasResultState(int failed);
+    // The root's output file and the offset of its bias solution; 0 without a file.
+    int getSimOutput(std::string& file, int64_t& offset) const;
+    // The root's bias-point results, read from its ".1op" file when forced or none are held.
+    biasPointCache* loadBiasResults(int force);
+    // Drops the root's results unless BiasBackAnnotateCache keeps them.
+    void freeBiasResults();
+    // The simulator's probe name of a net, bus ("{...}": one "N(...) " per member that maps) or
+    // probe expression, through the map of simulator names (the parent's for an instance);
+    // false when nothing maps.
+    bool probeNameFor(const char* name, std::string& out);
+    // Appends the default stimuli of every page's interface inputs to the stimulus file (this
+    // design's ".stl" when no path is given), headed when the file is new; the names it defines
+    // already are not written again. The last error.
+    int writeStimulusFile(const char* path, std::vector<std::string>* stimulusNames, schitem* onlyPort);
+    // The interface inputs without a stimulus (unlabeled, not defined in the stimulus file, or
+    // without a STIMULUS value); reported (2908, warning 2931) when asked. Their number.
+    int checkInterfaceStimuli(const char* path, int report);
+    // 1 when the design's ".cnl" file exists; the lines of its "@dslfiles" section go to lines.
+    int readDslFileList(std::vector<std::string>* lines) const;
+
+    // ---- optimizer parameters (capture_simulation, schematic_optimizer.cpp) ----
+    // The part's parameters into the list; the root's ".opt" file is written from them when
+    // it is due (stateOptimizerChanged, then cleared). 0, or 1 for a part that is none.
+    int optimizerParamsFromPart(part& p, optParamList& list);
+    // The part takes the values of the root's ".opt" file (2905 for a second optimizer part of
+    // one read, 2906 for one below the root; an unreadable file makes the file due).
+    int readOptimizerFile(part& p);
+    // The root's ".opt" file takes the part's parameters when it is due (2905, 2906 as above,
+    // shown as messages).
+    int writeOptimizerFile(part& p);
 
     // ---- reference designators (refdes_renumber.cpp) ----
     // Gives the parts and view points of every page new designators from their symbols'
@@ -357,6 +406,8 @@ public:
     int modifiedSinceNetlist = 1;          // changed since its netlist was made
     int64_t modificationTime = 0;          // of the last change
     int simResultState = simResultsNone;
+    std::string simOutputFile;             // the output file whose bias solution was found
+    int64_t biasSolutionOffset = 0;        // where the bias solution starts in it
     int setupFlags = 0;                    // setupflag bits
     int refCount = 0;                      // references held through the list of open designs
     std::string instanceKey;               // names the instance from the root; empty for a root

@@ -19,6 +19,8 @@ public:
     virtual ~simNameMap() = default;
     // The simulator's name, or none when the map does not know the name.
     virtual std::optional<std::string> mapName(const std::string& name) const = 0;
+    // A probe expression ("V(OUT)", "IB(Q1)") in the simulator's names, or none.
+    virtual std::optional<std::string> mapExpression(const std::string&) const { return std::nullopt; }
 };
 
 // Makes the root schematic's map (null when it has none); installed once by the program.

@@ -14,7 +14,12 @@
 #include <map>
 #include <memory>
 
+class wxDC;
+
 namespace capture {
+
+// Shows an image of ours on a window's device context at (0, 0), pixel for pixel.
+void showImage(wxDC& dc, const deviceContext& image);
 
 class wxDrawWindow : public wxWindow, public windowHost {
 public:

@@ -49,6 +49,9 @@ struct hierCircuitContext {
     schematic& root;
     int refdesMode = 0; // handed on; the circuit file does not use it
     int64_t timeStamp = 0;
+    // The alias file the walk wrote, still in its staging place: the circuit file translates
+    // names through it; the driver puts it in place after the circuit file.
+    std::filesystem::path aliasSource;
 };
 
 class netlistWriter {
@@ -93,5 +96,7 @@ private:
 void registerLayoutWriters(netlistWriterTable& table);
 // Puts the simulator netlist writers (kinds 1 and 7) into the table.
 void registerSimulatorWriters(netlistWriterTable& table);
+// Puts the programmable-logic netlist writer (kind 5, XNF) into the table.
+void registerLogicWriters(netlistWriterTable& table);
 
 } // namespace capture

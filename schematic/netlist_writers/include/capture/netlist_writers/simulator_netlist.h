@@ -16,6 +16,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -27,6 +28,8 @@ class flatDesign;
 class flatPart;
 class netlistProgress;
 class translatorDef;
+class dslSource;
+struct pldTexts;
 
 namespace simcode {
 inline constexpr int cannotOpen = 2533;     // "Cannot open file "
@@ -41,6 +44,15 @@ inline constexpr int notAvailable = 2538;   // "This netlist format is not avail
 
 // Registers the writer's message texts (once).
 void registerSimulatorStrings();
+
+// A part or schematic implemented by an FPGA library, as the netlist hands it to the FPGA tools.
+struct implementationEntry {
+    std::string implementation; // the IMPL value
+    std::string file;           // the implementation file (a part's) or the schematic's path
+    std::string location;       // the part's location text, or the schematic's instance path
+    std::string path;           // the hierarchy path of the schematic holding it
+    bool operator==(const implementationEntry&) const = default;
+};
 
 struct simulatorWriterSettings {
     std::filesystem::path designPath;  // the schematic's native path: the files lie beside it
@@ -58,6 +70,16 @@ struct simulatorWriterSettings {
     std::vector<std::string> iniLines; // LINE1, LINE2, ... of its section "ZUDUZI NETLIST"
     int64_t timeStamp = 0;             // the local time written in the header
     netlistProgress* progress = nullptr;
+    // The schematic netlisted is itself implemented by an FPGA library (its IMPL), and where it
+    // stands in the hierarchy; the implementation entries of the run go to `implementations`.
+    bool schematicFpga = false;
+    std::string schematicImplementation, instancePath;
+    std::vector<implementationEntry>* implementations = nullptr;
+    const dslSource* dsl = nullptr; // the DSL procedure check of PLD blocks (null: the plain reader)
+    // The parasitics step of the signal-integrity netlist (kind 2, native mode): writes the
+    // parasitics file at the path and moves the extracted pins onto its network; 0, -1 without
+    // an extraction file, or an error code.
+    std::function<int(flatDesign&, const std::filesystem::path&)> parasitics;
 };
 
 // One schematic of a hierarchical run, and what its writer hands back to the root.
@@ -69,6 +91,7 @@ struct hierNodeSettings {
     bool paramGlobal = false;      // the root's MakeDotParamGlobal: .PARAM lines go to the top level
     std::vector<std::string> topLevelLines;  // dot commands moved out of the subcircuit
     std::vector<std::string> circuitIncludes; // files the circuit file includes
+    std::vector<std::string> equivalences;    // the root's equivalent node groups (".equal")
 };
 
 class zuduziNetlist {
@@ -86,15 +109,22 @@ public:
     int writeSchematic(flatDesign& flat, hierNodeSettings& node, aliasMapper& aliases, std::string& netlist);
     // The circuit file of a hierarchical run, with the analysis commands translated through the
     // alias file the run wrote; the lines and includes the schematics handed back; the markers.
+    // `aliasSource` is where the run's alias file lies until it is put in place (empty: beside
+    // the design).
     int writeHierCircuitFile(const std::vector<std::string>& topLevelLines,
                              const std::vector<std::string>& circuitIncludes,
-                             const std::vector<probeMarker>& markers);
+                             const std::vector<probeMarker>& markers,
+                             const std::vector<std::string>& equivalences = {},
+                             const std::filesystem::path& aliasSource = {});
     // Writes the staged netlist and circuit texts of a hierarchical run; 0 or 2533.
     int commitHierFiles(const std::string& netlist);
 
     const std::string& circuitText() const { return circuit_; }
     const std::string& netlistText() const { return netlist_; }
     const std::string& aliasText() const { return aliasText_; }
+    // The PLD texts of the last run (null without PLD parts); `changed` says whether the PLD
+    // must be synthesised again.
+    const pldTexts* pldFiles() const { return pldTexts_.get(); }
     std::filesystem::path circuitFile() const;
     std::filesystem::path netlistFile() const;
     std::filesystem::path aliasFile() const;
@@ -110,6 +140,12 @@ public:
                                   bool sortPins, const std::string& parameters, std::vector<std::string>* pins);
     // The ".EXTERNAL" lines of the interface ports and the ports with an EXTERNAL value.
     static void writeExternalPorts(std::string& out, const flatConnectorList& connectors);
+    // ".equal" lines of equivalent node groups (texts of names separated by blanks), under their
+    // heading when there is a group; long groups are broken at blanks onto "+" lines.
+    static void writeEquivalentNodes(std::string& out, const std::vector<std::string>& groups);
+    // The groups of nodes a schematic's nets join under several names: a net's netlist node and
+    // the other names it carries (ground "0" first).
+    static std::vector<std::string> equivalentNodeTexts(flatDesign& flat);
     // The automatic stimuli of interface ports.
     static void writePortStimuli(std::string& out, const flatConnectorList& connectors);
 
@@ -120,6 +156,11 @@ protected:
     std::vector<std::string> subcircuitDefinitions_;
     std::vector<std::string> instanceLines_;
     std::string optimizerParams_; // the ".par" file, when an OPTPARAM part was met
+    std::unique_ptr<pldTexts> pldTexts_; // the ".edf" and ".cnl" files, when PLD parts were met
+    // The PLD files to write with the others; without PLD parts the old ".cnl" goes.
+    void addPldFiles(std::vector<std::pair<std::filesystem::path, const std::string*>>& files,
+                     const std::filesystem::path& base) const;
+    void removeStalePldSignature(const std::filesystem::path& base) const;
     bool optimizerSeen_ = false;
 
     int writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSettings* node);
@@ -129,6 +170,10 @@ protected:
     // instance lines in instanceLines_, its alias line, its definition kept for the end.
     bool makeMultiDeviceSubckt(const std::string& expanded, const flatPart::pinLists& lists, const std::string& partName,
                                const flatPart& part, flatDesign& flat, std::string& aliasLine, const hierNodeSettings* node);
+    // The subcircuits of blocks implemented by an FPGA library (an instance and ".INC" of the
+    // model made from the FPGA tools' output), or ".INC" of the schematic's own model when the
+    // schematic itself is implemented by one; the entries go to the settings' list.
+    int writeImplementationSubckts(flatDesign& flat);
     // Warns of every library and include file of the analysis set-up that is not found beside
     // the design (or at its absolute path).
     void checkLibraries() const;

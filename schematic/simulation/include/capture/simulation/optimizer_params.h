@@ -20,14 +20,16 @@ namespace capture {
 
 class messageLog;
 
-struct optParam {
+// One parameter as the file holds it (a part keeps its parameters in attributes: see
+// capture/opt_param.h of the model).
+struct optFileParam {
     std::string name;
     int enabled = 0;
     std::string initial = "0", current = "0", lower = "0", upper = "0", tolerance = "0";
-    bool operator==(const optParam&) const = default;
+    bool operator==(const optFileParam&) const = default;
 };
 
-using optParamList = std::vector<optParam>;
+using optFileParams = std::vector<optFileParam>;
 
 namespace optParamFile {
 
@@ -38,16 +40,16 @@ std::string fileName(const std::string& schematicPath);
 // has no "@params" line (the list is then untouched). A malformed parameter is reported to the
 // log with the file and its line number and ends the reading with -2; the parameters before it
 // stay.
-int read(const std::string& file, optParamList& list, messageLog* log = nullptr);
+int read(const std::string& file, optFileParams& list, messageLog* log = nullptr);
 
 // Writes the parameters through the atomic writer, keeping every other line of the old file
 // (comment and empty lines included); 0, or -1 when the file cannot be written (the old one
 // stays as it was).
-int write(const std::string& file, const optParamList& list, std::string* error = nullptr);
+int write(const std::string& file, const optFileParams& list, std::string* error = nullptr);
 
 } // namespace optParamFile
 
 // ".param <name> = <value>" per parameter, with the current value (useCurrent) or the initial one.
-std::string writeParams(const optParamList& list, bool useCurrent);
+std::string writeParams(const optFileParams& list, bool useCurrent);
 
 } // namespace capture

@@ -1,0 +1,114 @@
+// Fills a ground pour over the whole top layer of generated boards (the generator of the engine's
+// tests: pads, routed connections with vias, footprint outlines and texts) and prints, per size,
+// the time of the fill, the strokes and ties it made, and the time of the pour rule check.
+#include "board_generator.h"
+
+#include "pcb/pour_check.h"
+#include "pcb/pour_fill.h"
+
+#include "boarddb/args.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/names.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/union_access.h"
+#include "tsn_bench/bench_support.h"
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <vector>
+
+namespace {
+
+using namespace boarddb;
+
+constexpr int32_t kMil = 60;
+
+std::vector<uint8_t> groundPour(int32_t net) {
+    DbRec h;
+    DbGet(&h);
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    const int32_t id = UnionCreate(DbKind::Obs);
+    DbDefault(DbKind::Obs, o.data(), id);
+    setField(o.data(), ObsRec::name, int32_t(NameCreate("GROUND")));
+    setField(o.data(), ObsRec::obsKind, ObsKindCopperPour);
+    setField(o.data(), ObsRec::layer, uint8_t(1));
+    setField(o.data(), ObsRec::net, int16_t(net));
+    setField(o.data(), ObsRec::width, 10 * kMil);
+    setField(o.data(), ObsRec::length28, 20 * kMil);
+    setField(o.data(), ObsRec::length48, 12 * kMil);
+    setField(o.data(), ObsRec::fillStyle, uint8_t(0x2)); // cross hatch
+    const int32_t pts[5][2] = {{h.minX, h.minY}, {h.minX, h.maxY}, {h.maxX, h.maxY}, {h.maxX, h.minY}, {h.minX, h.minY}};
+    setField(o.data(), ObsRec::cornerCount, int16_t(5));
+    for (int k = 0; k < 5; ++k) {
+        setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0]);
+        setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1]);
+    }
+    UnionPut(DbKind::Obs, id, o.data());
+    AltGet(DbKind::Obs, id, o.data());
+    return o;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / "pour_bench";
+    std::filesystem::create_directories(work);
+    SetWorkFolder(work.c_str());
+    ParseArgs("-b");
+    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "pour bench") != 1) {
+        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+        return 1;
+    }
+    double previous = 0;
+    long previousSize = 0;
+    for (long size : tsn::bench::sizesFromArguments(argc, argv, {1000, 4000, 8000})) {
+        CreateDatabase("bench.qel");
+        DbRec h;
+        DbGet(&h);
+        h.viaPadstackCount = 2;
+        h.padstackCount = 2;
+        DbPut(&h);
+        DbInit();
+        const pcbgen::Board board = pcbgen::generateBoard({.components = int32_t(size), .seed = 41});
+        const std::vector<uint8_t> pour = groundPour(board.groundNet);
+
+        tsn::bench::Stopwatch fill;
+        int interrupted = 0;
+        const int failed = pcb::drawfillzone(pour.data(), &interrupted);
+        const double seconds = fill.seconds();
+        tsn::bench::report("ground pour fill", size, "time", seconds * 1000, "ms");
+        if (failed) {
+            std::printf("  the fill failed\n");
+        } else if (const pcb::PourFillRec* f = pcb::PourCacheFind(getField(pour.data(), ObsRec::uid))) {
+            size_t strokes = 0;
+            pcb::PourEdgeForEach(const_cast<pcb::PourEdgeTree&>(f->index),
+                                 [](pcb::PourEdge*, void* c) -> uint8_t {
+                                     ++*static_cast<size_t*>(c);
+                                     return 0;
+                                 },
+                                 &strokes);
+            tsn::bench::report("ground pour fill", size, "strokes", double(strokes), "edges");
+            tsn::bench::report("ground pour fill", size, "ties", f->ties, "ties");
+            tsn::bench::report("ground pour fill", size, "islands removed", f->islandsDropped, "edges");
+        }
+        if (previousSize != 0)
+            tsn::bench::report("ground pour fill", size, "growth over the previous size",
+                               seconds / previous / (double(size) / double(previousSize)), "x linear");
+        previous = seconds;
+        previousSize = size;
+
+        tsn::bench::Stopwatch check;
+        pcb::PourDrcCached();
+        tsn::bench::report("pour rule check of the cached fill", size, "time", check.seconds() * 1000, "ms");
+        tsn::bench::report("pour rule check", size, "markers", pcb::PourDrcErrorCount(), "markers");
+        tsn::bench::report("pour", size, "peak", tsn::bench::peakMemoryMiB(), "MiB");
+        pcb::PourCacheClear();
+        DeleteActiveDatabase();
+    }
+    std::filesystem::remove_all(work);
+    return 0;
+}

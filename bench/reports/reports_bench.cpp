@@ -1,0 +1,59 @@
+// Generates boards of 1 000 to 8 000 components (the generator of the engine's tests) and times,
+// per size, writing each report of the shipped definitions (REPORTS of NimbPCB.ini) with its
+// default file name into a scratch folder, and all of them together.
+#include "board_generator.h"
+
+#include "pcb/program_ini.h"
+#include "pcb/reports/report_framework.h"
+
+#include "boarddb/args.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/design_files.h"
+#include "tsn_bench/bench_support.h"
+
+#include <cstdio>
+#include <filesystem>
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    const fs::path work = fs::temp_directory_path() / "reports_bench";
+    fs::create_directories(work);
+    SetWorkFolder(work.c_str());
+    ParseArgs("-b");
+    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "reports bench") != 1) {
+        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+        return 1;
+    }
+    using namespace pcb::reports;
+    reportSettings().defaultNames = true;
+    reportSettings().folder = (work / "out").string();
+    fs::create_directories(work / "out");
+    for (const long size : tsn::bench::sizesFromArguments(argc, argv, {1000, 4000, 8000})) {
+        CreateDatabase("bench.qel");
+        DbRec h;
+        DbGet(&h);
+        h.viaPadstackCount = 2;
+        h.padstackCount = 2;
+        DbPut(&h);
+        DbInit();
+        pcbgen::generateBoard({.components = int32_t(size), .seed = 43});
+        DbGet(&h);
+        h.displayUnit = 1;
+        DbPut(&h);
+        const std::string design = (work / "bench.qel").string();
+        DbSave(design.c_str(), DbSaveDesign);
+        setReportDesignPath(design);
+        tsn::bench::Stopwatch all;
+        for (const auto& report : reportsSection()) {
+            tsn::bench::Stopwatch one;
+            RptCreateReports({report});
+            tsn::bench::report("report " + report.first, size, "time", one.seconds() * 1000, "ms");
+        }
+        tsn::bench::report("all reports", size, "time", all.seconds(), "s");
+        tsn::bench::report("all reports", size, "peak memory", tsn::bench::peakMemoryMiB(), "MiB");
+        DeleteActiveDatabase();
+    }
+    fs::remove_all(work);
+    return 0;
+}

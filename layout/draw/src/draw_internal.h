@@ -1,0 +1,57 @@
+#pragma once
+// State and helpers that the drawing sources share.
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+
+#include <algorithm>
+#include <climits>
+#include <cstdint>
+
+namespace pcb {
+
+struct DrawState {
+    // While set, the view is printed: nothing is zoomed and the full paint does nothing.
+    bool printing = false;
+    // TRANSLUCENT is off for the time of a command (the DRC boundary, layer commands).
+    bool translucentOff = false;
+    // The previous zoom request and board extents (pixel alignment of pans).
+    int32_t previousWidth = 0, previousHeight = 0, previousMinX = 0, previousMinY = 0;
+    int32_t previousCentreX = 0, previousCentreY = 0;
+    // The router's map and box of route mode (RouteMapRecentre).
+    int32_t mapLeft = 0, mapBottom = 0, mapRight = 0, mapTop = 0;
+    int32_t boxLeft = 0, boxBottom = 0, boxRight = 0, boxTop = 0;
+    bool mazeActive = false;
+};
+DrawState& drawState();
+
+inline DbRec designHeader() {
+    DbRec h;
+    DbGet(&h);
+    return h;
+}
+
+inline int32_t clamp32(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+// Base units of a length in inches in the open design.
+int32_t inchesToBase(double inches);
+
+struct EngineView;
+struct EngineWindow;
+struct EngineCanvas;
+struct ColourEntry;
+
+// The current view's window, or null.
+EngineWindow* currentWindowOfView();
+// The window's grey-out flag.
+bool greyed();
+// Acquires the raster when missing and erases a shown drag box; false without a canvas or raster.
+bool paintPrologue();
+// Whether a board box meets the visible rectangle.
+bool boxInView(const EngineCanvas& c, int64_t x1, int64_t y1, int64_t x2, int64_t y2);
+// A palette reference of the dark grey base colour.
+int32_t darkGrey();
+
+} // namespace pcb

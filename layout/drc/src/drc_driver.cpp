@@ -1,0 +1,393 @@
+// The rule-check commands: which checks run, in which order, bracketed by the quad tree, the
+// wait cursor, status texts and the progress call-back.
+#include "pcb/drc/drc_driver.h"
+
+#include "pcb/drc/drc_report.h"
+#include "pcb/drc/place_check.h"
+#include "pcb/drc/silk.h"
+#include "pcb/drc/test_points.h"
+#include "pcb/drc/working_set.h"
+
+#include "drc_internal.h"
+#include "pcb/batch.h"
+#include "pcb/engine_state.h"
+#include "pcb/messages.h"
+#include "pcb/preferences.h"
+#include "pcb/program_ini.h"
+
+#include "boarddb/args.h"
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
+#include "boarddb/components.h"
+#include "boarddb/connections.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/errors.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
+
+#include <bitset>
+
+namespace pcb {
+
+using namespace boarddb;
+using namespace drc;
+
+namespace {
+
+using TypeSet = std::bitset<DrcMaxErrorType + 1>;
+
+TypeSet typesOf(std::initializer_list<int> types) {
+    TypeSet s;
+    for (int t : types)
+        s.set(size_t(t));
+    return s;
+}
+
+// The marker types each check writes.
+TypeSet spacingTypes() {
+    return typesOf({1, 2, 3, 4, 5, 6, 7, 9, 13, 20, 21, 22, 30, 31});
+}
+
+TypeSet enabledTypes(int32_t options) {
+    TypeSet s = typesOf({10, 11, 12});
+    if (options & drcopt::TestPoints)
+        s |= typesOf({23, 24, 25});
+    if (options & drcopt::OffGridVias)
+        s |= typesOf({8});
+    if (options & drcopt::ViaLocations)
+        s |= typesOf({4, 7});
+    if (options & drcopt::PadExits)
+        s |= typesOf({1});
+    if (options & drcopt::NetRules)
+        s |= typesOf({5, 13, 21, 22});
+    if ((options & drcopt::SilkInHoles) && Flags['u' - 'a'])
+        s |= typesOf({28});
+    if (options & drcopt::Obstacles)
+        s |= typesOf({14, 15, 17});
+    if (options & drcopt::PlaneConnections)
+        s |= typesOf({34});
+    return s;
+}
+
+// Spacing rules below zero cannot be kept: they are taken as 0, and the user is told once per run.
+void reportBadRules() {
+    const DbRec h = header();
+    for (int l = 1; l <= h.layerCount; ++l) {
+        if (!drcRouteMap().routingLayer(l))
+            continue;
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        for (int k = 0; k < 6; ++k)
+            if (getField(r, LevRec::length(k)) < 0) {
+                UMessageInfo(std::string("Layer ") + NameStr(getField(r, LevRec::name)) +
+                             ": a spacing rule below 0 is taken as 0.");
+                break;
+            }
+    }
+}
+
+bool cancelled() {
+    return drcProgress().stop != 0;
+}
+
+bool step(int kind, int total, int index) {
+    DrcProgress& p = drcProgress();
+    if (p.stop)
+        return false;
+    if (p.callback && p.callback(p.user, kind, total, index) != 1) {
+        p.stop = 1;
+        return false;
+    }
+    return true;
+}
+
+// The quad tree for a whole-design command; false (after the message) when it cannot be built.
+bool buildTree(int expectation) {
+    designCheckFlags = drcState().options & drcopt::NoDetailShapes;
+    MzQTreeInit();
+    if (mzQTreeValid)
+        return true;
+    if (DebugMode)
+        OutFormat("DRC: expectation %d failed\n", expectation);
+    MzQTreeClose();
+    UStatusBeepTimed(2, engineText(61109));
+    return false;
+}
+
+void restartMode() {
+    if (engine().currentWindow)
+        URestartMode();
+}
+
+int runEnabled(bool clear) {
+    DrcCheckState& s = drcState();
+    const bool ownTree = mzQTreeValid == 0;
+    if (ownTree && !buildTree(61102))
+        return 0;
+    const int cursor = USetCursor(1);
+    DrcBeginRun();
+    DrcRefresh();
+    const int32_t options = s.options;
+    if (clear)
+        DrcClearMarkerTypes(enabledTypes(options));
+    CheckPlace(1, &drcProgress());
+    if (options & drcopt::TestPoints) {
+        UStatusShow("Checking Test Points");
+        if (!cancelled())
+            TpCheckAll();
+        if (!mzQTreeValid)
+            MzQTreeInit();
+    }
+    if (options & drcopt::OffGridVias) {
+        UStatusShow("Checking Off-Grid Vias");
+        if (!cancelled())
+            DrcOffGridPass(&drcProgress());
+    }
+    if (options & drcopt::ViaLocations) {
+        UStatusShow("Checking Via Locations");
+        if (!cancelled())
+            DrcViaLocationPass(&drcProgress());
+    }
+    if (options & drcopt::PadExits) {
+        UStatusShow("Checking Pad Exits");
+        if (!cancelled())
+            DrcPadExitPass(&drcProgress());
+    }
+    if (options & drcopt::NetRules) {
+        UStatusShow("Checking Net Rules");
+        if (!cancelled())
+            DrcNetRulesPass(&drcProgress());
+    }
+    if ((options & drcopt::SilkInHoles) && Flags['u' - 'a']) {
+        UStatusShow("Checking Silk In Holes");
+        if (!cancelled())
+            SilkOverPadCheck();
+    }
+    if (options & drcopt::Obstacles) {
+        UStatusShow("Checking Obstacles");
+        const DbRec h = header();
+        std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+        for (int32_t d = 1; d <= h.obsCount && !cancelled(); ++d) {
+            AltGet(DbKind::Obs, d, o.data());
+            ObsCheckNet(o.data(), d);
+            if (!step(5, h.obsCount, d))
+                break;
+        }
+        DrcLayerChangePass();
+    }
+    if (options & drcopt::PlaneConnections) {
+        UStatusShow("Checking Connections to Plane");
+        const DbRec h = header();
+        for (int32_t n = 1; n <= h.netCount && !cancelled(); ++n) {
+            CheckPlaneConnections(n);
+            if (!step(6, h.netCount, n))
+                break;
+        }
+    }
+    s.mode = DrcFailFast;
+    DrcEndRun();
+    if (ownTree)
+        MzQTreeClose();
+    restartMode();
+    USetCursor(cursor);
+    return 1;
+}
+
+void spacingAll(bool clear) {
+    DrcCheckState& s = drcState();
+    const int cursor = USetCursor(1);
+    const int32_t saved = s.options;
+    s.options = drcopt::spacingOnly(saved);
+    const bool ownTree = mzQTreeValid == 0;
+    if (!ownTree || buildTree(61101)) {
+        DrcBeginRun();
+        DrcRefresh();
+        reportBadRules();
+        if (clear)
+            DrcClearMarkerTypes(spacingTypes());
+        DrcSpacingCheck(&drcProgress());
+        DrcEndRun();
+        if (ownTree)
+            MzQTreeClose();
+        restartMode();
+    }
+    s.options = saved;
+    USetCursor(cursor);
+}
+
+} // namespace
+
+DrcProgress& drcProgress() {
+    static DrcProgress progress;
+    return progress;
+}
+
+void DrcLoadOptions() {
+    drcState().options = preferences().DRC_RULES;
+}
+
+void DrcClearCheckMarkers(int32_t options) {
+    DrcClearMarkerTypes(spacingTypes() | enabledTypes(options));
+}
+
+int DrcRunChecks() {
+    return runEnabled(true);
+}
+
+void DrcCheckSpacingAll() {
+    spacingAll(true);
+}
+
+void DrcCheckConnectionsAll() {
+    const int cursor = USetCursor(1);
+    if (buildTree(61103)) {
+        DrcBeginRun();
+        DrcCheckConnections(1);
+        DrcEndRun();
+        MzQTreeClose();
+        restartMode();
+    }
+    USetCursor(cursor);
+}
+
+int DrcWindowCommand(int command) {
+    (void)command;
+    UStatusShow("The window checks need the router's map of the window.");
+    return 0;
+}
+
+void CheckPlaneConnections(int net) {
+    // A plane of the net: a plane layer that the net's layer attribute names.
+    const DbRec h = header();
+    int plane = 0;
+    uint8_t a[AttrRec::size];
+    for (int l = 1; l <= h.layerCount && plane == 0; ++l)
+        if ((drcRouteMap().layerFlags(l) & LevFlagPlane) &&
+            AttrGet(AttrKeyNetLayer12, DbKind::Net, net, l, a))
+            plane = l;
+    if (plane == 0)
+        return;
+    // Every surface pin of the net (no copper on the plane) needs a routed track to reach it.
+    std::vector<std::pair<int32_t, int>> pins;
+    std::vector<std::pair<int32_t, int>> reached;
+    ConnBuf b;
+    for (int32_t k = ConnNetFirst(net); k > 0; k = ConnNetNext(k)) {
+        readConn(k, b);
+        const int n = cornerCount(b.data());
+        for (ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
+            const int32_t comp = getField(b.data(), ConnRec::comp(end));
+            const int pin = getField(b.data(), ConnRec::pin(end));
+            if (comp <= 0 || comp > h.compCount)
+                continue;
+            const int padstack = CompGetPinPadstack(comp, pin);
+            if (padstack <= 0 || ThruIsDefined(padstack, plane))
+                continue;
+            pins.emplace_back(comp, pin);
+            const int seg = end == ConnEnd::From ? 0 : n - 2;
+            if (n >= 2 && clayer(b.data(), seg) != 0)
+                reached.emplace_back(comp, pin);
+        }
+    }
+    std::sort(pins.begin(), pins.end());
+    pins.erase(std::unique(pins.begin(), pins.end()), pins.end());
+    std::sort(reached.begin(), reached.end());
+    for (const auto& [comp, pin] : pins) {
+        if (std::binary_search(reached.begin(), reached.end(), std::pair(comp, pin)))
+            continue;
+        const PlacedPad p = placedPad(comp, pin, 0);
+        uint8_t m[ErrorRec::size] = {};
+        setField(m, ErrorRec::x, p.x);
+        setField(m, ErrorRec::y, p.y);
+        setField(m, ErrorRec::layer, uint8_t(plane));
+        setField(m, ErrorRec::errorType, uint8_t(34));
+        setField(m, ErrorRec::first, compUid(comp));
+        setField(m, ErrorRec::firstKind, DrcKindComponent);
+        setField(m, ErrorRec::firstOffset, int16_t(pin));
+        DrcWriteMarker(m);
+    }
+}
+
+EngineServices& DrcServices::next() {
+    return next_ ? *next_ : defaults_;
+}
+
+int DrcServices::modeCommand(int mode, int command) {
+    if (mode != ModeRoute) {
+        switch (command) {
+        case 30246:
+            DrcCheckSpacingAll();
+            return 1;
+        case cmd::BatchCheck:
+            DrcRunChecks();
+            return 1;
+        case cmd::BatchCheckCde:
+            DrcCheckConnectionsAll();
+            return 1;
+        default:
+            break;
+        }
+    } else if (command == 30274 || command == 30284 || command == 30294) {
+        return DrcWindowCommand(command);
+    }
+    return next().modeCommand(mode, command);
+}
+
+int DrcServices::toolCommand(int tool, int command) {
+    return next().toolCommand(tool, command);
+}
+
+int DrcServices::routerAlloc() {
+    return next().routerAlloc();
+}
+
+void DrcServices::startRouteSweep(int operation) {
+    next().startRouteSweep(operation);
+}
+
+void DrcServices::startCheckSweep(int kind) {
+    DbRec before;
+    DbGet(&before);
+    DrcLoadOptions();
+    DrcCheckState& s = drcState();
+    if (kind == 0) {
+        // One quad tree serves the spacing check and the enabled checks.
+        if (buildTree(61102)) {
+            DrcBeginRun();
+            DrcClearCheckMarkers(s.options);
+            spacingAll(false);
+            runEnabled(false);
+            MzQTreeClose();
+        }
+    } else {
+        DrcCheckConnectionsAll();
+    }
+    DbRec after;
+    DbGet(&after);
+    lastCount_ = after.errorCount;
+    ++runs_;
+    if (DebugMode)
+        OutFormat("DRC: %d markers (%d before)\n", int(lastCount_), int(before.errorCount));
+    batchSweepFinished();
+}
+
+bool DrcServices::netNameDialog(std::string& name) {
+    return next().netNameDialog(name);
+}
+void DrcServices::freeViaRemoveDuplicates() {
+    next().freeViaRemoveDuplicates();
+}
+void DrcServices::pourCacheClear() {
+    next().pourCacheClear();
+}
+void DrcServices::drillDrawingUpdate() {
+    next().drillDrawingUpdate();
+}
+void DrcServices::stackupSaveAs(const std::string& from, const std::string& to) {
+    next().stackupSaveAs(from, to);
+}
+
+} // namespace pcb

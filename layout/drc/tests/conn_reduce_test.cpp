@@ -1,0 +1,140 @@
+// Connection reduction: a table of corner lists and what each becomes, and the splitting of
+// segments at a box edge.
+#include "drc_board.h"
+
+#include "pcb/drc/checks.h"
+#include "pcb/drc/conn_reduce.h"
+
+#include "boarddb/conn_rec.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
+
+namespace drctest {
+namespace {
+
+using namespace boarddb;
+
+std::vector<uint8_t> record(const std::vector<Corner>& corners, int toComp = 0, int toPin = 0) {
+    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    setField(r.data(), ConnRec::toComp, int16_t(toComp));
+    setField(r.data(), ConnRec::toPin, int16_t(toPin));
+    setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));
+    for (size_t i = 0; i < corners.size(); ++i) {
+        uint8_t* e = element(r.data(), ConnRec::corners, int32_t(i));
+        setField(e, ConnCorner::x, corners[i].x);
+        setField(e, ConnCorner::y, corners[i].y);
+        setField(e, ConnCorner::layer, uint8_t(corners[i].layer));
+        setField(e, ConnCorner::width, corners[i].width);
+        setField(e, ConnCorner::via, uint8_t(corners[i].via));
+        setField(e, ConnCorner::flags, corners[i].flags);
+    }
+    return r;
+}
+
+// "x,y,layer,via" per corner.
+std::string describe(const std::vector<uint8_t>& r) {
+    std::string out;
+    for (int i = 0; i < getField(r.data(), ConnRec::cornerCount); ++i) {
+        const uint8_t* e = element(r.data(), ConnRec::corners, i);
+        out += std::to_string(getField(e, ConnCorner::x)) + "," + std::to_string(getField(e, ConnCorner::y)) +
+               "," + std::to_string(getField(e, ConnCorner::layer)) + "," +
+               std::to_string(getField(e, ConnCorner::via)) + " ";
+    }
+    return out;
+}
+
+using ConnReduce = DrcFixture;
+
+TEST_F(ConnReduce, TableOfRoutes) {
+    pcb::DrcRefresh();
+    const int W = 8;
+    struct Row {
+        const char* what;
+        std::vector<Corner> in;
+        std::string out;
+        int changed;
+    };
+    const Row rows[] = {
+        {"two coincident corners stay", {{0, 0, 1, W}, {0, 0}}, "0,0,1,0 0,0,0,0 ", 0},
+        {"coincident corners with one via collapse",
+         {{0, 0, 1, W}, {10, 0, 1, W, 1}, {10, 0, 2, W, 1}, {10, 20}},
+         "0,0,1,0 10,0,2,1 10,20,0,0 ",
+         1},
+        {"a via where the layer stays goes",
+         {{0, 0, 1, W}, {10, 0, 1, W, 1}, {10, 20, 1, W}, {30, 20}},
+         "0,0,1,0 10,0,1,0 10,20,1,0 30,20,0,0 ",
+         1},
+        {"a missing via at a layer change is added",
+         {{0, 0, 1, W}, {10, 0, 2, W}, {10, 20}},
+         "0,0,1,0 10,0,2,1 10,20,0,0 ",
+         1},
+        {"a 45-degree run is merged", {{0, 0, 1, W}, {10, 10, 1, W}, {20, 20}}, "0,0,1,0 20,20,0,0 ", 1},
+        {"a 30-degree run is not",
+         {{0, 0, 1, W}, {17, 10, 1, W}, {34, 20}},
+         "0,0,1,0 17,10,1,0 34,20,0,0 ",
+         0},
+        {"a loop on one layer is cut",
+         {{0, 0, 1, W},
+          {10, 0, 1, W},
+          {10, 10, 1, W},
+          {20, 10, 1, W},
+          {20, 0, 1, W},
+          {10, 0, 1, W},
+          {10, -20}},
+         "0,0,1,0 10,0,1,0 10,-20,0,0 ",
+         1},
+        {"a locked corner keeps the loop",
+         {{0, 0, 1, W},
+          {10, 0, 1, W},
+          {10, 10, 1, W, 0, ConnCornerLocked},
+          {20, 10, 1, W},
+          {20, 0, 1, W},
+          {10, 0, 1, W},
+          {10, -20}},
+         "0,0,1,0 10,0,1,0 10,10,1,0 20,10,1,0 20,0,1,0 10,0,1,0 10,-20,0,0 ",
+         0},
+    };
+    for (const Row& row : rows) {
+        std::vector<uint8_t> r = record(row.in);
+        EXPECT_EQ(pcb::connReduce(r.data()), row.changed) << row.what;
+        EXPECT_EQ(describe(r), row.out) << row.what;
+    }
+    // The via made a test point stays where the layer does not change.
+    uint8_t t[ThruRec::size];
+    ThruGet(board.via, t);
+    setField(t, ThruRec::flags, int16_t(ThruFlagTestPoint));
+    ThruPut(board.via, t);
+    std::vector<uint8_t> r = record({{0, 0, 1, W}, {10, 0, 1, W, 1}, {10, 20, 1, W}, {30, 20}});
+    EXPECT_EQ(pcb::connReduce(r.data()), 0);
+    EXPECT_EQ(describe(r), "0,0,1,0 10,0,1,1 10,20,1,0 30,20,0,0 ");
+}
+
+TEST_F(ConnReduce, ThreeCornersEndingTwiceAtThePinAskTheLastSegmentsLayer) {
+    // The pin has copper on TOP only: a route arriving on TOP merges its last two corners, one
+    // arriving on BOT keeps them (the pin has no pad there).
+    const int comp = board.component(board.footprint({{0, 0}}, board.smd), 100, 0);
+    pcb::DrcRefresh();
+    for (const auto& [layer, corners] : {std::pair{kTop, 2}, std::pair{kBot, 3}}) {
+        std::vector<uint8_t> r = record({{0, 0, layer, 8}, {100, 0, 0, 0}, {100, 0}}, comp, 1);
+        pcb::connReduce(r.data());
+        EXPECT_EQ(getField(r.data(), ConnRec::cornerCount), corners) << "arriving on layer " << layer;
+    }
+}
+
+TEST_F(ConnReduce, AnUnwoundLoopAndASplitAtTheBoxEdge) {
+    pcb::DrcRefresh();
+    std::vector<uint8_t> r = record({{0, 0, 1, 8}, {20, 0, 1, 8}, {20, 10, 1, 8}, {10, 10, 1, 8}, {10, -10}});
+    int16_t at = -1;
+    EXPECT_EQ(pcb::ConnUnwind(r.data(), 0, 4, &at), 1);
+    EXPECT_EQ(describe(r), "0,0,1,0 10,0,1,0 10,-10,0,0 ");
+    EXPECT_EQ(at, 1);
+    EXPECT_EQ(pcb::ConnUnwind(r.data(), 3, 9, &at), 0) << "a range beyond the corners changes nothing";
+
+    std::vector<uint8_t> diagonal = record({{0, 0, 1, 8}, {100, 100}});
+    EXPECT_EQ(pcb::ConnClipAtBox(diagonal.data(), 1, -50, -50, 30, 60), 2) << "corner 1 moved one on";
+    EXPECT_EQ(describe(diagonal), "0,0,1,0 30,30,1,0 100,100,0,0 ")
+        << "the corner sits on the box's right edge";
+}
+
+} // namespace
+} // namespace drctest

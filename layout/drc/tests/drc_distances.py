@@ -1,0 +1,52 @@
+#!/usr/bin/env python3
+"""Copper-to-copper distances of the rule-check test boards, computed with shapely.
+
+Reads lines "name shapeA ; shapeB" where each shape is one of
+  box x1 y1 x2 y2                  a rectangular pad
+  circle x y r                     a round pad or via
+  track x1 y1 x2 y2 w              a straight track of width w (round ends)
+  arc sx sy cx cy ex ey w ccw      an arc track from s about c to e, counter-clockwise when ccw is 1
+and prints "name distance" for each: the gap between the two copper shapes (0 when they meet).
+"""
+import math
+import sys
+
+from shapely.geometry import LineString, Point, box
+
+
+def shape(words):
+    kind, v = words[0], [float(w) for w in words[1:]]
+    if kind == "box":
+        return box(v[0], v[1], v[2], v[3])
+    if kind == "circle":
+        return Point(v[0], v[1]).buffer(v[2], 256)
+    if kind == "track":
+        return LineString([(v[0], v[1]), (v[2], v[3])]).buffer(v[4] / 2, 256)
+    if kind == "arc":
+        sx, sy, cx, cy, ex, ey, w, ccw = v
+        r = math.hypot(sx - cx, sy - cy)
+        a0, a1 = math.atan2(sy - cy, sx - cx), math.atan2(ey - cy, ex - cx)
+        if ccw:
+            while a1 <= a0:
+                a1 += 2 * math.pi
+        else:
+            while a1 >= a0:
+                a1 -= 2 * math.pi
+        points = [(cx + r * math.cos(a0 + (a1 - a0) * i / 512), cy + r * math.sin(a0 + (a1 - a0) * i / 512))
+                  for i in range(513)]
+        return LineString(points).buffer(w / 2, 256)
+    raise ValueError(kind)
+
+
+def main():
+    with open(sys.argv[1]) as f:
+        for line in f:
+            if not line.strip():
+                continue
+            name, rest = line.split(None, 1)
+            a, b = rest.split(";")
+            print(name, "%.1f" % shape(a.split()).distance(shape(b.split())))
+
+
+if __name__ == "__main__":
+    main()

@@ -1,0 +1,190 @@
+// The reporting path and the markers in the design: duplicates and known-good twins, the check
+// modes, the marker limit, saving and loading, and what a re-check clears.
+#include "drc_board.h"
+
+#include "pcb/colour_rules.h"
+#include "pcb/drc/checks.h"
+#include "pcb/drc/drc_driver.h"
+#include "pcb/drc/drc_report.h"
+#include "pcb/host.h"
+#include "pcb/quad_tree.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/error_markers.h"
+#include "platform/log.h"
+
+#include <algorithm>
+
+namespace drctest {
+namespace {
+
+using namespace boarddb;
+
+void pendingPadPair(int x) {
+    pcb::DrcPendingClear();
+    pcb::DrcPendingA(-5, pcb::DrcKindComponent, 1);
+    pcb::DrcPendingB(-6, pcb::DrcKindComponent, 1);
+    pcb::DrcPendingAt(x, 100, kTop, 6);
+}
+
+int markerCount() {
+    DbRec h;
+    DbGet(&h);
+    return h.errorCount;
+}
+
+using Reporting = DrcFixture;
+
+TEST_F(Reporting, DuplicatesAndKnownGoodTwinsMakeNoSecondMarker) {
+    pcb::DrcCheckState& s = pcb::drcState();
+    pcb::DrcBeginRun();
+    s.mode = pcb::DrcReport;
+    s.errorCount = 0;
+    pendingPadPair(1000);
+    pcb::CheckAddError(0, 0, kTop);
+    pcb::CheckAddError(0, 0, kTop);
+    EXPECT_EQ(markerCount(), 1);
+    EXPECT_EQ(s.errorCount, 1) << "the repeat is counted and taken back";
+    const Marker m = markers().front();
+    EXPECT_EQ(m.flags, pcb::DrcFlagByCheck);
+
+    // The user accepts the marker: the same error reported again makes nothing new.
+    uint8_t r[ErrorRec::size];
+    DbErrorGet(1, r);
+    setField(r, ErrorRec::flags, uint8_t(pcb::DrcFlagKnownGood | pcb::DrcFlagByCheck));
+    DbErrorPut(1, r);
+    pcb::DrcBeginRun();
+    pcb::CheckAddError(0, 0, kTop);
+    EXPECT_EQ(markerCount(), 1);
+    EXPECT_EQ(pcb::DrcKnownGoodPair(1, s.pending), 1);
+
+    // Count-only mode counts every violation and writes nothing.
+    s.mode = pcb::DrcCountOnly;
+    s.errorCount = 0;
+    for (int x : {2000, 3000, 4000}) {
+        pendingPadPair(x);
+        pcb::CheckAddError(0, 0, kTop);
+    }
+    EXPECT_EQ(s.errorCount, 3);
+    EXPECT_EQ(markerCount(), 1);
+
+    // A re-check of type 6 clears that type's markers, but never a known-good one.
+    s.mode = pcb::DrcReport;
+    pendingPadPair(5000);
+    pcb::CheckAddError(0, 0, kTop);
+    ASSERT_EQ(markerCount(), 2);
+    EXPECT_EQ(pcb::DrcClearMarkerTypes(std::bitset<pcb::DrcMaxErrorType + 1>().set(6)), 1);
+    ASSERT_EQ(markerCount(), 1);
+    EXPECT_EQ(markers().front().flags & pcb::DrcFlagKnownGood, pcb::DrcFlagKnownGood);
+    s.mode = pcb::DrcFailFast;
+}
+
+TEST_F(Reporting, MarkersBeyondTheLimitAreCountedAndTheUserIsTold) {
+    uint8_t r[ErrorRec::size] = {};
+    setField(r, ErrorRec::errorType, uint8_t(6));
+    for (int i = 0; i < ErrorRec::maxMarkers; ++i) {
+        const int32_t id = DbErrorCreate();
+        ASSERT_GT(id, 0);
+        setField(r, ErrorRec::x, i);
+        DbErrorPut(id, r);
+    }
+    pcb::DrcCheckState& s = pcb::drcState();
+    pcb::DrcBeginRun();
+    s.mode = pcb::DrcReport;
+    s.errorCount = 0;
+    pendingPadPair(-1);
+    pcb::CheckAddError(0, 0, kTop);
+    pendingPadPair(-2);
+    pcb::CheckAddError(0, 0, kTop);
+    EXPECT_EQ(markerCount(), ErrorRec::maxMarkers);
+    EXPECT_EQ(s.refused, 2);
+    pcb::DrcEndRun();
+    ASSERT_FALSE(host->boxes.empty());
+    EXPECT_NE(host->boxes.back().text.find("2 further errors"), std::string::npos) << host->boxes.back().text;
+    s.mode = pcb::DrcFailFast;
+}
+
+TEST_F(Reporting, MarkersAreSavedAndARecheckClearsThoseOfErrorsThatAreGone) {
+    const int fp = board.footprint({{0, 0}}, board.smd);
+    board.component(fp, 1000 * kMil, 1000 * kMil);
+    const int moved = board.component(fp, 1045 * kMil, 1000 * kMil);
+    const int apart = board.component(fp, 2000 * kMil, 1000 * kMil);
+    board.component(fp, 2045 * kMil, 1000 * kMil);
+    runBatch(0);
+    ASSERT_EQ(markers().size(), 4u) << "two pad pairs, each reported from both pads";
+
+    // Accept the second pair's markers.
+    for (int32_t id = 1; id <= markerCount(); ++id) {
+        uint8_t r[ErrorRec::size];
+        DbErrorGet(id, r);
+        if (getField(r, ErrorRec::x) > 1500 * kMil) {
+            setField(r, ErrorRec::flags, uint8_t(getField(r, ErrorRec::flags) | pcb::DrcFlagKnownGood));
+            DbErrorPut(id, r);
+        }
+    }
+    const auto path = dir.path() / "saved.qel";
+    ASSERT_EQ(host->save(path.string()), 1);
+    const std::vector<Marker> before = markers();
+    ASSERT_EQ(host->open(path.string()), 1);
+    const std::vector<Marker> loaded = markers();
+    ASSERT_EQ(loaded.size(), before.size());
+    for (size_t i = 0; i < loaded.size(); ++i)
+        EXPECT_TRUE(loaded[i].type == before[i].type && loaded[i].x == before[i].x &&
+                    loaded[i].flags == before[i].flags);
+
+    // The first pair is mended; the re-check removes its markers, keeps the accepted ones and
+    // reports no new one for the accepted pair.
+    uint8_t c[CompRec::size];
+    CompGet(moved, c);
+    setField(c, CompRec::x, 1100 * kMil);
+    CompPut(moved, c);
+    (void)apart;
+    runBatch(0);
+    const std::vector<Marker> after = markers();
+    ASSERT_EQ(after.size(), 2u);
+    for (const Marker& m : after)
+        EXPECT_EQ(m.flags & pcb::DrcFlagKnownGood, pcb::DrcFlagKnownGood);
+}
+
+TEST_F(Reporting, AProgressCallBackThatAnswersNoStopsTheRunAndEveryLaterStep) {
+    const int fp = board.footprint({{0, 0}}, board.smd);
+    board.component(fp, 1000 * kMil, 1000 * kMil);
+    board.component(fp, 1045 * kMil, 1000 * kMil);
+    static int asked = 0;
+    asked = 0;
+    pcb::DrcProgress& p = pcb::drcProgress();
+    p = {};
+    p.callback = [](void*, int, int, int) { return ++asked, 0; };
+    pcb::drcState().options = 0x26E;
+    pcb::DrcCheckSpacingAll();
+    EXPECT_EQ(p.stop, 1);
+    EXPECT_EQ(asked, 1) << "asked once, then every loop given the record ends at once";
+    EXPECT_EQ(pcb::DrcRunChecks(), 1) << "a cancelled run still ends normally";
+    EXPECT_EQ(asked, 1);
+    EXPECT_TRUE(markers().empty());
+    EXPECT_EQ(pcb::drcState().options, 0x26E) << "the option word is put back";
+    p = {};
+}
+
+TEST_F(Reporting, AnUnknownErrorKindIsLoggedInABatchRun) {
+    std::vector<std::string> logged;
+    const platform::LogSink previous =
+        platform::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    Flags['b' - 'a'] = 1;
+    uint8_t r[ErrorRec::size] = {};
+    setField(r, ErrorRec::errorType, uint8_t(34));
+    const size_t boxes = host->boxes.size();
+    EXPECT_EQ(pcb::DrcErrorIsKnownGood(r), 0);
+    EXPECT_EQ(host->boxes.size(), boxes) << "no box waits for an answer in a batch run";
+    ASSERT_EQ(logged.size(), 1u);
+    EXPECT_NE(logged[0].find("Unknown error kind"), std::string::npos);
+    platform::setLogSink(previous);
+    Flags['b' - 'a'] = 0;
+    EXPECT_EQ(pcb::DrcErrorTypeText(34), "Design Rule Error") << "type 34 has a description too";
+}
+
+} // namespace
+} // namespace drctest

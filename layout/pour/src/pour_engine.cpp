@@ -1,0 +1,1328 @@
+// The main fill: hatching, the zone outline, isolation of foreign copper, thermal ties, erasing,
+// trimming and the island walk, over the fill record's pour edge quad tree.
+//
+// Stages, in order:
+//   1. hatch strokes over the zone's box, cut to the zone outline as they are laid (long strokes
+//      are laid in pieces so that a cut re-indexes a short piece only)
+//   2. the zone outline, stroked with the fill width (plane layers stop here)
+//   3. isolation outlines of foreign copper (object grown by its clearance plus half the fill width),
+//      stroked with the fill width
+//   4. thermal ties: up to four spokes from each pad (and via, with THERMAL_COPPER_POUR_VIAS) of the
+//      pour's net that is not flooded, each kept only when it meets copper
+//   5. erase: every stroke is cut where it enters an isolation outline of another object; a tie is
+//      kept through outlines of its own net and dropped whole by any other
+//   6. trim: strokes of outlines are cut to the zone outline
+//   7. drop ties whose far end no longer meets their pad's isolation ring
+//   8. islands: copper that no pad, via or track of the pour's net reaches is removed (pours
+//      without a net keep all their copper)
+#include "pour_internal.h"
+
+#include "pcb/connectivity.h"
+#include "pcb/messages.h"
+#include "pcb/pour_units.h"
+#include "pcb/preferences.h"
+#include "pcb/program_ini.h"
+#include "pcb/subnets.h"
+
+#include "platform/atomic_file.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/texts.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/layers.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacle_outline.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/thru_rec.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <ctime>
+#include <deque>
+#include <memory>
+#include <numbers>
+#include <sstream>
+#include <unordered_map>
+
+namespace pcb {
+
+namespace {
+
+using namespace pourdetail;
+using namespace boarddb;
+
+int32_t objectSubnet(PourOwner o);
+
+constexpr int32_t kHatchPiece = 250000; // longest hatch stroke laid in one piece
+constexpr int64_t kWorkspaceLimit = int64_t(1) << 30;
+
+struct CacheState {
+    std::deque<std::unique_ptr<PourFillRec>> fills; // newest first
+    std::vector<PourFillRec*> view;
+    PourFillRec* current = nullptr;
+    bool allFilled = false;
+    std::vector<std::string> messages;
+    PourSegmentFn segment = nullptr;
+    PourArcFn arc = nullptr;
+    void* segmentContext = nullptr;
+    void* arcContext = nullptr;
+    int32_t widthAdjust = 0;
+    bool plotting = false;
+    bool skeleton = false;
+    bool interrupted = false; // the last fill stopped at the user's request
+    PourLimits limits;
+    void refresh() {
+        view.clear();
+        for (auto& f : fills)
+            view.push_back(f.get());
+    }
+};
+
+CacheState& cache() {
+    static CacheState s;
+    return s;
+}
+
+int32_t detail_clamp(int64_t v) {
+    return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX));
+}
+
+DbRec designHeaderCopy() {
+    DbRec h;
+    DbGet(&h);
+    return h;
+}
+
+int64_t scaled(int64_t v) {
+    const PourState& s = pourState();
+    return s.mode == PourScale::Multiply ? v * s.factor : s.mode == PourScale::Divide ? v / s.factor : v;
+}
+
+std::vector<uint8_t> copyObstacle(const void* obs) {
+    const int n = std::clamp<int>(getField(obs, ObsRec::cornerCount), 0, ObsRec::maxCorners + 1);
+    const auto* p = static_cast<const uint8_t*>(obs);
+    return std::vector<uint8_t>(p, p + ObsRec::sizeFor(n));
+}
+
+// The net a fill takes from its obstacle: a component's obstacle that names a pin takes the pin's net.
+int16_t fillNet(const void* obs) {
+    int32_t net = getField(obs, ObsRec::net);
+    const int16_t owner = getField(obs, ObsRec::owner);
+    if (net < 0 && net != ObsRec::noNet && owner < 0) {
+        const auto nets = pinNets();
+        const auto it = nets.find((int64_t(-owner) << 32) | uint32_t(-net));
+        net = it == nets.end() ? 0 : it->second;
+    }
+    return net <= 0 ? PourNoNet : int16_t(net);
+}
+
+void failRecord(PourFillRec* f, const std::string& message) {
+    if (!message.empty())
+        PourMessage(message);
+    if (!f)
+        return;
+    PourEdgeTreeCreate(f->index, 0, 0, 1, 1);
+    f->flags = uint16_t((f->flags & ~(PourFillFilled | PourFillIslandsRemoved)) | PourFillFailed);
+}
+
+std::string outOfMemory(int site) {
+    char text[80];
+    std::snprintf(text, sizeof text, "Out of Memory pouring the zone at( %d ).\n", site);
+    return text;
+}
+
+// Everything one fill works with.
+class Filler {
+public:
+    Filler(PourFillRec& fill, const void* obs, bool area) : f_(fill), obs_(obs), area_(area) {}
+    int run(int keep);
+    const std::string& failure() const { return failure_; }
+    bool interrupted() const { return interrupted_; }
+
+private:
+    struct Cutter {
+        PourOutline outline;
+        bool stroked = true; // its edges become copper
+    };
+    struct TiePad {
+        Pad pad;
+        int32_t tieWidth = 0;
+        int32_t d = 0; // clearance without half the fill width
+    };
+
+    bool insert(const PourEdge& e, int site);
+    bool hatch();
+    bool zone();
+    void isolation();
+    bool ties();
+    static bool roundish(const Pad& p);
+    void spokes(const TiePad& t, int32_t direction, std::vector<PourEdge>& out);
+    bool tieHeld(const PourEdge& t);
+    bool adjustTies();
+    std::vector<size_t> cuttersNear(const PourEdge& e);
+    bool erase();
+    bool trim();
+    void dropLooseTies();
+    void islands(bool remove);
+    int32_t tieWidthOf(const Pad& p) const { return (p.padFlags & 0x4) ? tieLarge_ : tieSmall_; }
+    std::vector<PourEdge*> edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax);
+    std::vector<PourEdge*> allEdges();
+    void replace(PourEdge* e, const std::vector<PourEdge>& pieces, int site);
+
+    PourFillRec& f_;
+    const void* obs_;
+    bool area_ = false; // a copper area: hatch cut to its outline, no clearance kept
+    Objects objects_;
+    std::vector<Cutter> cutters_;
+    std::vector<TiePad> tiePads_;
+    std::unordered_map<int64_t, std::vector<size_t>> cutterCells_; // cutters by grid cell, for the tie adjuster
+    int64_t cellSize_ = 1;
+    int32_t f = 0, h = 0, clearance_ = 0;
+    int32_t tieSmall_ = 0, tieLarge_ = 0;
+    bool viaTies_ = false, isolateAll_ = false, seedOnly_ = false;
+    bool failed_ = false;
+    bool interrupted_ = false;
+    long polls_ = 0, lastSecond_ = -1;
+    std::string failure_;
+    bool poll();
+    PourOwner self_;
+};
+
+// Asks for an interrupt on every 20th step, at most once a second of processor time (the first
+// time in each fill).
+bool Filler::poll() {
+    if (++polls_ % 20 != 0)
+        return interrupted_;
+    const long second = long(std::clock() / CLOCKS_PER_SEC);
+    if (second == lastSecond_)
+        return interrupted_;
+    lastSecond_ = second;
+    if (AskInterrupt() != 0) {
+        interrupted_ = failed_ = true;
+        failure_.clear();
+    }
+    return interrupted_;
+}
+
+bool Filler::insert(const PourEdge& e, int site) {
+    if (failed_)
+        return false;
+    if (!PourEdgeTreeAdd(f_.index, e)) {
+        failed_ = true;
+        failure_ = outOfMemory(site);
+        return false;
+    }
+    return true;
+}
+
+std::vector<PourEdge*> Filler::edgesIn(int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
+    std::vector<PourEdge*> out;
+    if (!f_.index.root)
+        return out;
+    PourEdgeTreeQuery(
+        f_.index.root, xmin, ymin, xmax, ymax,
+        [](PourEdge* e, void* c) -> uint8_t {
+            static_cast<std::vector<PourEdge*>*>(c)->push_back(e);
+            return 0;
+        },
+        &out);
+    return out;
+}
+
+std::vector<PourEdge*> Filler::allEdges() {
+    std::vector<PourEdge*> out;
+    PourEdgeForEach(
+        f_.index,
+        [](PourEdge* e, void* c) -> uint8_t {
+            static_cast<std::vector<PourEdge*>*>(c)->push_back(e);
+            return 0;
+        },
+        &out);
+    return out;
+}
+
+void Filler::replace(PourEdge* e, const std::vector<PourEdge>& pieces, int site) {
+    PourEdgeTreeRemove(f_.index, e);
+    for (const PourEdge& p : pieces)
+        if (!insert(p, site))
+            return;
+}
+
+bool Filler::hatch() {
+    const int32_t xmin = f_.box[0], ymin = f_.box[1], xmax = f_.box[2] - 1, ymax = f_.box[3] - 1;
+    const int32_t p = f_.pitch;
+    const uint8_t style = getField(obs_, ObsRec::fillStyle);
+    const int angle = getField(obs_, ObsRec::setting35);
+    enum Dir { Horizontal, Vertical, Rising, Falling };
+    Dir first;
+    if (style & PourStyleSolid) {
+        first = Horizontal;
+    } else if (angle % 90 == 0) {
+        first = (angle / 90) % 2 == 0 ? Horizontal : Vertical;
+    } else {
+        const int r = angle % 180;
+        first = r < 22 ? Horizontal : r < 69 ? Rising : r < 112 ? Vertical : r < 159 ? Falling : Horizontal;
+    }
+    std::vector<Dir> families{first};
+    if (style & (PourStyleSolid | PourStyleCross))
+        families.push_back(first == Horizontal ? Vertical
+                           : first == Vertical ? Horizontal
+                           : first == Rising   ? Falling
+                                               : Rising);
+    const int64_t span = std::max<int64_t>(int64_t(xmax) - xmin, int64_t(ymax) - ymin);
+    std::vector<PourEdge> kept;
+    auto lay = [&](int64_t x1, int64_t y1, int64_t x2, int64_t y2) {
+        if (poll())
+            return false;
+        PourEdge line = PourMakeLine(int32_t(x1), int32_t(y1), int32_t(x2), int32_t(y2), f);
+        line.engineWord = f_.net;
+        kept.clear();
+        bool whole = false;
+        PourCutEdge(line, f_.zone, true, kept, whole);
+        if (whole)
+            kept.push_back(line);
+        for (const PourEdge& piece : kept) {
+            const double len = PourEdgeLength(piece);
+            const int n = std::max(1, int(std::ceil(len / kHatchPiece)));
+            for (int k = 0; k < n; ++k) {
+                PourEdge part = n == 1 ? piece : PourEdgePiece(piece, double(k) / n, double(k + 1) / n);
+                part.engineWord = f_.net;
+                if ((part.x1 != part.x2 || part.y1 != part.y2) && !insert(part, 937))
+                    return false;
+            }
+        }
+        return true;
+    };
+    for (Dir d : families) {
+        switch (d) {
+        case Horizontal:
+            for (int64_t y = ymin; y <= ymax; y += p)
+                if (!lay(xmin, y, xmax, y))
+                    return false;
+            break;
+        case Vertical:
+            for (int64_t x = xmin; x <= xmax; x += p)
+                if (!lay(x, ymin, x, ymax))
+                    return false;
+            break;
+        case Rising:
+            for (int64_t x = xmin; x <= xmax; x += p)
+                if (!lay(x, ymin, x + span, ymin + span))
+                    return false;
+            for (int64_t y = int64_t(ymin) + p; y <= ymax; y += p)
+                if (!lay(xmin, y, xmin + span, y + span))
+                    return false;
+            break;
+        case Falling:
+            for (int64_t x = xmax; x >= xmin; x -= p)
+                if (!lay(x, ymin, x - span, ymin + span))
+                    return false;
+            for (int64_t y = int64_t(ymin) + p; y <= ymax; y += p)
+                if (!lay(xmax, y, xmax - span, y + span))
+                    return false;
+            break;
+        }
+    }
+    return true;
+}
+
+void Filler::isolation() {
+    const int layer = f_.layer;
+    const bool hasNet = f_.net != PourNoNet;
+    const int32_t padClr = PourToUnits(layerLength(layer, kLevTrackToPad));
+    const int32_t viaClr = PourToUnits(layerLength(layer, kLevTrackToVia));
+    const int32_t trackClr = PourToUnits(layerLength(layer, kLevTrackToTrack));
+    auto rule = [&](int32_t net) { return net > 0 ? PourToUnits(netRuleClearance(net, layer)) : 0; };
+    auto add = [&](PourOutline o, PourOwner owner, int32_t net, bool stroked) {
+        if (o.edges.empty())
+            return;
+        o.owner = owner;
+        o.net = net;
+        o.finish();
+        cutters_.push_back({std::move(o), stroked});
+    };
+    const bool both = isolateAll_ && seedOnly_;
+    for (const Pad& p : objects_.pads) {
+        const bool same = hasNet && p.net == f_.net && !(p.padFlags & ThruPadOff);
+        const int32_t tw = tieWidthOf(p);
+        const bool flooded = (p.padFlags & 0x8) || tw >= std::min(p.sx, p.sy);
+        int32_t d = std::max({clearance_, p.via ? viaClr : padClr, rule(p.net)});
+        if (p.via) {
+            if (same && !isolateAll_ && (!viaTies_ || flooded))
+                continue;
+        } else if (same && !(both && !p.seed) && flooded) {
+            continue;
+        }
+        add(padOutline(p, d + h, f), p.owner, p.net, true);
+        if (same && !(p.via && isolateAll_) && !(both && !p.seed) && !flooded)
+            tiePads_.push_back({p, tw, d});
+    }
+    for (const Track& t : objects_.tracks) {
+        if (hasNet && t.net == f_.net && !isolateAll_)
+            continue;
+        const int32_t d = std::max({clearance_, trackClr, rule(t.net)}) + h;
+        add(PourStadium(t.x1, t.y1, t.x2, t.y2, t.width / 2 + d, f), t.owner, t.net, true);
+    }
+    const int32_t ownRule = hasNet ? rule(f_.net) : 0;
+    const int32_t textClr =
+        (ownRule > 0 ? std::max(clearance_, ownRule)
+                     : std::max(clearance_, PourToUnits(layerLength(layer, kLevTrackWidth)))) + h;
+    for (const Text& t : objects_.texts) {
+        const auto& c = t.corners;
+        add(PourPolygon({{c[0].first - textClr, c[0].second - textClr},
+                         {c[1].first - textClr, c[1].second + textClr},
+                         {c[2].first + textClr, c[2].second + textClr},
+                         {c[3].first + textClr, c[3].second - textClr}},
+                        f),
+            t.owner, 0, true);
+    }
+    const int32_t ownZ = getField(obs_, ObsRec::setting44);
+    const int32_t ownUid = getField(obs_, ObsRec::uid);
+    for (const Area& a : objects_.areas) {
+        if (a.kind == ObsKindCopperVoid) {
+            add(PourPolygon(a.polygon, f), a.owner, 0, true);
+            continue;
+        }
+        if (a.uid == ownUid || (hasNet && a.net == f_.net) || (a.kind == ObsKindCopperPour && a.zOrder < ownZ))
+            continue;
+        // The other pour's copper reaches half its stroke beyond its outline: cut out its inside and
+        // a band along its outline at our clearance.
+        const int32_t d = std::max({clearance_, a.clearance, trackClr, rule(a.net)}) + h;
+        // The inside leaves no stroke; each band along a side cuts the others, so that only the
+        // outer boundary of their union stays.
+        add(PourPolygon(a.polygon, f), PourOwner{a.owner.kindSub | 0x800000, a.owner.id}, a.net, false);
+        for (size_t k = 0; k < a.polygon.size(); ++k) {
+            const auto& u = a.polygon[k];
+            const auto& v = a.polygon[(k + 1) % a.polygon.size()];
+            add(PourStadium(u.first, u.second, v.first, v.second, a.width / 2 + d, f),
+                PourOwner{6 << 24 | int32_t(k), a.uid}, a.net, true);
+        }
+    }
+    for (const Cutter& c : cutters_)
+        if (c.stroked && c.outline.meets(f_.box[0], f_.box[1], f_.box[2], f_.box[3]))
+            for (const PourEdge& e : c.outline.edges)
+                if (!insert(e, 1156))
+                    return;
+}
+
+bool Filler::roundish(const Pad& p) {
+    return (p.shape == ThruShapeRound || p.shape == ThruShapeOblong || p.shape == ThruShapeOval ||
+            p.shape == ThruShapeThermal || p.shape == ThruShapeAnnular) &&
+           p.sx == p.sy;
+}
+
+// The useful spokes of a pad turned by `direction` arc minutes: +x, -x, -y, +y of the pad, each
+// from the pad centre to the outer side of the pad's isolation ring, kept when it meets a stroke.
+void Filler::spokes(const TiePad& t, int32_t direction, std::vector<PourEdge>& out) {
+    const Pad& p = t.pad;
+    const int32_t W = p.sx + 2 * t.d, H = p.sy + 2 * t.d;
+    const double rx = W / 2.0 + f, ry = H / 2.0 + f;
+    const double ex = rx - t.tieWidth / 2.0, ey = ry - t.tieWidth / 2.0;
+    const double a = direction * std::numbers::pi / 10800;
+    const double ca = std::cos(a), sa = std::sin(a);
+    const double axes[4][3] = {{1, 0, 0}, {-1, 0, 0}, {0, -1, 1}, {0, 1, 1}};
+    for (const auto& ax : axes) {
+        const double reach = ax[2] ? ry : rx, end = ax[2] ? ey : ex;
+        const double ux = ax[0] * ca - ax[1] * sa, uy = ax[0] * sa + ax[1] * ca;
+        const auto rX = int32_t(std::lround(p.x + ux * reach)), rY = int32_t(std::lround(p.y + uy * reach));
+        PourEdge spoke = PourMakeLine(p.x, p.y, rX, rY, t.tieWidth);
+        bool useful = false;
+        for (PourEdge* e : edgesIn(spoke.xmin, spoke.y1, spoke.xmax, spoke.y2))
+            if ((e->kind == PourEdgeLine || e->kind == PourEdgeArc) && !(e->flags & PourEdgeTie) &&
+                PourCrossPair(spoke, *e)) {
+                useful = true;
+                break;
+            }
+        if (!useful)
+            continue;
+        spoke.flags |= PourEdgeTie;
+        spoke.cx = p.x, spoke.cy = p.y;
+        spoke.engine8 = int32_t(std::lround(p.x + ux * end));
+        spoke.engine9 = int32_t(std::lround(p.y + uy * end));
+        setOwner(spoke, p.owner);
+        spoke.engineWord = f_.net;
+        out.push_back(spoke);
+    }
+}
+
+bool Filler::ties() {
+    std::vector<PourEdge> made;
+    for (const TiePad& t : tiePads_) {
+        made.clear();
+        spokes(t, t.pad.angle + (roundish(t.pad) ? 2700 : 0), made);
+        for (const PourEdge& spoke : made) {
+            if (!insert(spoke, t.pad.via ? 11639 : 11243))
+                return false;
+            ++f_.ties;
+        }
+    }
+    return true;
+}
+
+// Whether the far end of a tie meets a stroke of its pad's own isolation ring.
+bool Filler::tieHeld(const PourEdge& t) {
+    const bool firstIsCentre = t.x1 == t.cx && t.y1 == t.cy;
+    const int32_t x = firstIsCentre ? t.x2 : t.x1, y = firstIsCentre ? t.y2 : t.y1;
+    const int32_t r = f / 2 + t.width / 2;
+    for (PourEdge* e : edgesIn(x - r, y - r, x + r, y + r))
+        if (e != &t && !(e->flags & PourEdgeTie) && ownerOf(*e) == ownerOf(t) && PourPointDistance(*e, x, y) <= r)
+            return true;
+    return false;
+}
+
+// A second attempt for symmetric pads left without a tie: the spokes 45 degrees away from the
+// first ones, each kept when no outline of other copper and no part of the zone's outside cuts it
+// and its far end meets the pad's ring.
+bool Filler::adjustTies() {
+    std::vector<PourEdge> made, pieces;
+    for (const TiePad& t : tiePads_) {
+        if (!roundish(t.pad))
+            continue;
+        const int32_t reach = std::max(t.pad.sx, t.pad.sy) / 2 + t.d + f;
+        bool tied = false;
+        for (PourEdge* e : edgesIn(t.pad.x - reach, t.pad.y - reach, t.pad.x + reach, t.pad.y + reach))
+            tied |= (e->flags & PourEdgeTie) && ownerOf(*e) == t.pad.owner;
+        if (tied)
+            continue;
+        made.clear();
+        spokes(t, t.pad.angle, made);
+        for (const PourEdge& spoke : made) {
+            bool cut = false;
+            for (size_t i : cuttersNear(spoke)) {
+                const Cutter& c = cutters_[i];
+                if (c.outline.owner == t.pad.owner || (c.outline.net != 0 && c.outline.net == spoke.engineWord))
+                    continue;
+                pieces.clear();
+                bool whole = false;
+                PourCutEdge(spoke, c.outline, false, pieces, whole);
+                if (!whole) {
+                    cut = true;
+                    break;
+                }
+            }
+            if (cut)
+                continue;
+            pieces.clear();
+            bool whole = false;
+            PourCutEdge(spoke, f_.zone, true, pieces, whole);
+            if (!whole || !tieHeld(spoke))
+                continue;
+            if (!insert(spoke, 11243))
+                return false;
+            ++f_.ties;
+        }
+    }
+    return true;
+}
+
+std::vector<size_t> Filler::cuttersNear(const PourEdge& e) {
+    if (cutterCells_.empty() && !cutters_.empty()) {
+        cellSize_ = std::max<int64_t>(1, (int64_t(f_.box[2]) - f_.box[0] + int64_t(f_.box[3]) - f_.box[1]) / 512 + 1);
+        for (size_t i = 0; i < cutters_.size(); ++i) {
+            const PourOutline& o = cutters_[i].outline;
+            for (int64_t cy = o.ymin / cellSize_; cy <= o.ymax / cellSize_; ++cy)
+                for (int64_t cx = o.xmin / cellSize_; cx <= o.xmax / cellSize_; ++cx)
+                    cutterCells_[(cx << 32) ^ (cy & 0xFFFFFFFF)].push_back(i);
+        }
+    }
+    std::vector<size_t> out;
+    for (int64_t cy = e.y1 / cellSize_; cy <= e.y2 / cellSize_; ++cy)
+        for (int64_t cx = e.xmin / cellSize_; cx <= e.xmax / cellSize_; ++cx)
+            if (const auto it = cutterCells_.find((cx << 32) ^ (cy & 0xFFFFFFFF)); it != cutterCells_.end())
+                out.insert(out.end(), it->second.begin(), it->second.end());
+    std::sort(out.begin(), out.end());
+    out.erase(std::unique(out.begin(), out.end()), out.end());
+    return out;
+}
+
+bool Filler::erase() {
+    std::vector<PourEdge> pieces;
+    for (const Cutter& c : cutters_) {
+        if (poll())
+            return false;
+        const PourOutline& o = c.outline;
+        for (PourEdge* e : edgesIn(o.xmin, o.ymin, o.xmax, o.ymax)) {
+            if (e->kind != PourEdgeLine && e->kind != PourEdgeArc)
+                continue;
+            if (ownerOf(*e) == o.owner)
+                continue;
+            pieces.clear();
+            bool whole = false;
+            if (e->flags & PourEdgeTie) {
+                if (o.net != 0 && e->engineWord == o.net)
+                    continue;
+                PourCutEdge(*e, o, false, pieces, whole);
+                if (!whole)
+                    PourEdgeTreeRemove(f_.index, e);
+                continue;
+            }
+            PourCutEdge(*e, o, false, pieces, whole);
+            if (!whole)
+                replace(e, pieces, 6924);
+            if (failed_)
+                return false;
+        }
+    }
+    return true;
+}
+
+bool Filler::trim() {
+    std::vector<PourEdge> pieces;
+    for (PourEdge* e : allEdges()) {
+        if (ownerOf(*e) == self_ || ownerOf(*e).none())
+            continue;
+        pieces.clear();
+        bool whole = false;
+        PourCutEdge(*e, f_.zone, true, pieces, whole);
+        if (whole)
+            continue;
+        if (e->flags & PourEdgeTie)
+            PourEdgeTreeRemove(f_.index, e);
+        else
+            replace(e, pieces, 11772);
+        if (failed_)
+            return false;
+    }
+    return true;
+}
+
+void Filler::dropLooseTies() {
+    for (PourEdge* t : allEdges())
+        if ((t->flags & PourEdgeTie) && !tieHeld(*t)) {
+            PourEdgeTreeRemove(f_.index, t);
+            --f_.ties;
+        }
+}
+
+// The subnet of an object whose copper the fill touches: a pin's, or the connection's at the corner.
+int32_t objectSubnet(PourOwner o) {
+    const int32_t sub = o.kindSub & 0xFFFFFF;
+    if (o.kind() == 1)
+        return SubnetPinRoot(o.id, sub);
+    if (o.kind() == 2)
+        return connCornerSubnet(o.id, sub >= 64 ? sub / 64 : sub);
+    return 0;
+}
+
+// Islands: strokes whose copper overlaps form one piece; a piece that no pad, via or track of
+// the pour's net touches is removed (a copper area keeps all its copper). The objects that touch
+// one piece are joined in the subnet table.
+void Filler::islands(bool remove) {
+    if (f_.net == PourNoNet)
+        return;
+    std::unordered_map<const PourEdge*, int32_t> piece; // edge -> piece number
+    std::vector<int32_t> marker;                        // piece -> subnet of its objects, 0 none yet
+    bool joined = false;
+    auto grow = [&](PourEdge* start, int32_t number) {
+        std::vector<PourEdge*> work{start};
+        piece[start] = number;
+        start->flags |= PourEdgeConnected;
+        while (!work.empty() && !poll()) {
+            PourEdge* e = work.back();
+            work.pop_back();
+            const int32_t m = f + e->width;
+            for (PourEdge* o : edgesIn(e->xmin - m, e->y1 - m, e->xmax + m, e->y2 + m)) {
+                if (o == e || (o->flags & PourEdgeConnected))
+                    continue;
+                if (PourEdgesTouch(*e, *o, 0.45 * (double(e->width) + o->width))) {
+                    o->flags |= PourEdgeConnected;
+                    piece[o] = number;
+                    work.push_back(o);
+                }
+            }
+        }
+    };
+    auto seedFrom = [&](PourOutline o, PourOwner owner) {
+        if (o.edges.empty())
+            return;
+        o.finish();
+        std::vector<double> at;
+        std::vector<int32_t> touched;
+        for (PourEdge* e : edgesIn(o.xmin, o.ymin, o.xmax, o.ymax)) {
+            at.clear();
+            PourCrossEdge(*e, o, at);
+            if (at.empty() && PourWinding(o, e->x1, e->y1, 0) == PourSide::Outside)
+                continue;
+            if (!(e->flags & PourEdgeConnected)) {
+                marker.push_back(0);
+                grow(e, int32_t(marker.size() - 1));
+            }
+            touched.push_back(piece[e]);
+        }
+        std::sort(touched.begin(), touched.end());
+        touched.erase(std::unique(touched.begin(), touched.end()), touched.end());
+        int32_t s = objectSubnet(owner);
+        for (int32_t t : touched)
+            if (marker[size_t(t)] != 0)
+                s = s == 0 ? marker[size_t(t)] : (joined = true, SubnetMerge(s, marker[size_t(t)]));
+        for (int32_t t : touched)
+            marker[size_t(t)] = s;
+    };
+    const int32_t touch = std::max(1, int32_t(h * 0.9));
+    for (const Pad& p : objects_.pads) {
+        if (p.net != f_.net || (p.padFlags & ThruPadOff) || (seedOnly_ && (p.via || !p.seed)))
+            continue;
+        seedFrom(padOutline(p, touch, f), p.owner);
+    }
+    if (!seedOnly_)
+        for (const Track& t : objects_.tracks)
+            if (t.net == f_.net)
+                seedFrom(PourStadium(t.x1, t.y1, t.x2, t.y2, std::max(1, int32_t((t.width / 2 + h) * 0.9)), f), t.owner);
+    if (joined)
+        SubnetSetPending(1);
+    if (!remove || interrupted_)
+        return;
+    for (PourEdge* e : allEdges())
+        if (!(e->flags & PourEdgeConnected)) {
+            if (e->flags & PourEdgeTie)
+                --f_.ties;
+            PourEdgeTreeRemove(f_.index, e);
+            ++f_.islandsDropped;
+        }
+    f_.flags |= PourFillIslandsRemoved;
+}
+
+bool Filler::zone() {
+    const ZoneShape z = zoneShape(obs_);
+    const std::string name = obstacleName(obs_);
+    auto report = [&](const std::string& what) {
+        failed_ = true;
+        failure_ = what + "obstacle name is '" + name + "'.\nThe copper pour is not filled until it is repaired.\n";
+        return false;
+    };
+    if (!z.fault.empty())
+        return report("Bad zone outline: " + z.fault + "\n");
+    const size_t n = z.points.size();
+    const int edges = z.lines + z.arcs;
+    if (n < 2 || edges == 1 || (z.arcs == 0 && z.lines <= 2) || (z.lines == 0 && z.arcs <= 3)) {
+        char text[200];
+        const auto a = n > 0 ? z.points[0] : std::pair(0, 0);
+        const auto b = n > 1 ? z.points[1] : a;
+        std::snprintf(text, sizeof text, "Vestigial zone segments found\nbetween(%d,%d) and (%d,%d)\n",
+                      PourFromGridX(a.first), PourFromGridY(a.second), PourFromGridX(b.first),
+                      PourFromGridY(b.second));
+        return report(text);
+    }
+    if (z.points.front() != z.points.back() && !ObsIsClosed(obs_)) {
+        char text[120];
+        std::snprintf(text, sizeof text, "Degenerate zone segments found\nnear(%d,%d)\n",
+                      PourFromGridX(z.points.back().first), PourFromGridY(z.points.back().second));
+        return report(text);
+    }
+    std::vector<std::pair<int32_t, int32_t>> pts = z.points;
+    if (pts.front() == pts.back())
+        pts.pop_back();
+    pts.erase(std::unique(pts.begin(), pts.end()), pts.end());
+    // An outline that crosses itself has no inside to fill.
+    const size_t m = pts.size();
+    std::vector<size_t> order(m);
+    for (size_t i = 0; i < m; ++i)
+        order[i] = i;
+    auto lo = [&](size_t i) { return std::min(pts[i].first, pts[(i + 1) % m].first); };
+    auto hi = [&](size_t i) { return std::max(pts[i].first, pts[(i + 1) % m].first); };
+    std::sort(order.begin(), order.end(), [&](size_t a, size_t b) { return lo(a) < lo(b); });
+    for (size_t oi = 0; oi < m; ++oi) {
+        const size_t i = order[oi];
+        for (size_t oj = oi + 1; oj < m && lo(order[oj]) <= hi(i); ++oj) {
+            const size_t j = order[oj];
+            if ((i + 1) % m == j || (j + 1) % m == i)
+                continue;
+            const auto& a = pts[i];
+            const auto& b = pts[(i + 1) % m];
+            const auto& c = pts[j];
+            const auto& d = pts[(j + 1) % m];
+            if (PourSegmentsCross(a.first, a.second, b.first, b.second, c.first, c.second, d.first, d.second)) {
+                char text[120];
+                std::snprintf(text, sizeof text, "Self-intersecting zone outline\nnear(%d,%d)\n",
+                              PourFromGridX(c.first), PourFromGridY(c.second));
+                return report(text);
+            }
+        }
+    }
+    f_.zone = PourPolygon(pts, f);
+    f_.zone.owner = self_;
+    f_.zone.net = f_.net == PourNoNet ? 0 : f_.net;
+    f_.zone.finish();
+    return true;
+}
+
+int Filler::run(int keep) {
+    const int layer = f_.layer;
+    self_ = PourOwner::of(5, f_.key, 0);
+    f = f_.fillWidth;
+    h = f_.halfWidth;
+    clearance_ = f_.clearance;
+    const int16_t options = getField(obs_, ObsRec::flags);
+    isolateAll_ = (options & PourOptionIsolateAll) != 0;
+    seedOnly_ = (options & PourOptionSeedOnly) != 0;
+    viaTies_ = !isolateAll_ && UGetProfileBool("LAYOUT_GLOBALS", "THERMAL_COPPER_POUR_VIAS") != 0;
+    const DbRec hd = designHeaderCopy();
+    tieSmall_ = PourToUnits(hd.defaultDims[2]);
+    tieLarge_ = PourToUnits(hd.defaultDims[5]);
+    const int32_t padClr = PourToUnits(layerLength(layer, kLevTrackToPad));
+    if (tieSmall_ < 1)
+        tieSmall_ = padClr;
+    if (tieLarge_ < 1)
+        tieLarge_ = padClr;
+    const int32_t ownRule = f_.net != PourNoNet ? PourToUnits(netRuleClearance(f_.net, layer)) : 0;
+    const int32_t textClr = (ownRule > 0 ? std::max(clearance_, ownRule)
+                                         : std::max(clearance_, PourToUnits(layerLength(layer, kLevTrackWidth))));
+    if (textClr <= 0 && !(f_.flags & PourFillPlane) && !area_) {
+        failure_ = "\nZone clearance has not been specified for the zone or the layer\n";
+        return 1;
+    }
+    if (!zone())
+        return 1;
+    f_.index.edgeLimit = cache().limits.edges;
+    if (!(f_.flags & PourFillPlane) && !hatch())
+        return 1;
+    const bool extentsDefine = (options & PourOptionExtentsDefine) && !(f_.flags & PourFillPlane) && !area_;
+    if (extentsDefine) {
+        // The copper stays inside the outline: the outline drawn as tracks of the fill width cuts the
+        // fill, and the inner side of those tracks becomes the fill's border.
+        for (size_t k = 0; k < f_.zone.edges.size(); ++k) {
+            const PourEdge& e = f_.zone.edges[k];
+            PourOutline band = PourStadium(e.x1, e.y1, e.x2, e.y2, h, f);
+            band.owner = PourOwner{7 << 24 | int32_t(k), f_.key};
+            band.net = f_.zone.net;
+            band.finish();
+            cutters_.push_back({std::move(band), true});
+        }
+    } else {
+        for (const PourEdge& e : f_.zone.edges)
+            if (!insert(e, 1156))
+                return 1;
+    }
+    if (f_.flags & PourFillPlane)
+        return 0;
+    const int32_t grow = h + clearance_ + f;
+    const int32_t window[4] = {f_.box[0] - grow, f_.box[1] - grow, f_.box[2] + grow, f_.box[3] + grow};
+    objects_ = collectObjects(layer, window);
+    if (area_) {
+        islands(false);
+        return interrupted_ ? 1 : 0;
+    }
+    isolation();
+    if (failed_ || !ties() || !erase() || !trim())
+        return 1;
+    dropLooseTies();
+    if (!adjustTies())
+        return 1;
+    islands(true);
+    if (failed_ || interrupted_)
+        return 1;
+    if (!keep) {
+        // Only the edges stay for output: the cells of the index go.
+        f_.index.nodePool.clear();
+        f_.index.listPool.clear();
+        f_.index.listFree = nullptr;
+        f_.index.root = nullptr;
+    }
+    return 0;
+}
+
+} // namespace
+
+PourLimits& pourLimits() {
+    return cache().limits;
+}
+
+void PourMessage(const std::string& text) {
+    cache().messages.push_back(text);
+    if (!batchRun())
+        UMessageInfo(text);
+}
+
+const std::vector<std::string>& PourMessages() {
+    return cache().messages;
+}
+
+void PourMessagesClear() {
+    cache().messages.clear();
+}
+
+int PourCreateFill(const void* obs) {
+    CacheState& s = cache();
+    const int32_t key = getField(obs, ObsRec::uid);
+    PourUnitsInit(key);
+    PourCacheDrop(key);
+    auto rec = std::make_unique<PourFillRec>();
+    PourFillRec* f = rec.get();
+    f->key = key;
+    f->kind = getField(obs, ObsRec::obsKind);
+    f->obstacle = copyObstacle(obs);
+    s.fills.push_front(std::move(rec));
+    s.refresh();
+    s.current = f;
+    const DbRec h = designHeaderCopy();
+    const int layer = getField(obs, ObsRec::layer);
+    const std::string name = obstacleName(obs);
+    if (layer < 1 || layer > h.layerCount) {
+        failRecord(f, "The copper pour '" + name + "' is on no copper layer.\n");
+        return 1;
+    }
+    f->layer = int16_t(layer);
+    f->layerBit = uint32_t(LevBit(layer));
+    if (layerIsPlane(layer))
+        f->flags |= PourFillPlane;
+    f->clearance = PourToUnits(std::max(0, getField(obs, ObsRec::length48)));
+    f->net = fillNet(obs);
+    int32_t width = PourToUnits(std::max(0, getField(obs, ObsRec::width)));
+    if (width == 0)
+        width = PourToUnits(layerLength(layer, kLevTrackWidth));
+    if (width <= 0) {
+        failRecord(f, "\nArea Copper Fill Width must be non-zero.\n\n");
+        return 1;
+    }
+    f->fillWidth = width;
+    f->halfWidth = width / 2;
+    int32_t spacing = PourToUnits(std::max(0, getField(obs, ObsRec::length28)));
+    if (spacing == 0)
+        spacing = width;
+    // The zone's extents; a pour beyond the reach of the pour grid is refused.
+    const DbBox e = getBox(obs, ObsRec::extents);
+    const DbRec hd = designHeaderCopy();
+    for (int64_t v : {int64_t(e.left) - hd.datumX, int64_t(e.right) - hd.datumX, int64_t(e.bottom) - hd.datumY,
+                      int64_t(e.top) - hd.datumY})
+        if (std::llabs(scaled(v)) >= kWorkspaceLimit) {
+            failRecord(f, "The copper pour '" + name + "' is larger than the workspace.\n");
+            return 1;
+        }
+    const ZoneShape z = zoneShape(obs);
+    if (z.points.empty()) {
+        failRecord(f, "Bad zone outline: " + (z.fault.empty() ? std::string("no corners") : z.fault) +
+                          "\nobstacle name is '" + name + "'.\n");
+        return 1;
+    }
+    int64_t xmin = INT32_MAX, ymin = INT32_MAX, xmax = INT32_MIN, ymax = INT32_MIN;
+    for (const auto& [x, y] : z.points) {
+        xmin = std::min<int64_t>(xmin, x), xmax = std::max<int64_t>(xmax, x);
+        ymin = std::min<int64_t>(ymin, y), ymax = std::max<int64_t>(ymax, y);
+    }
+    f->pitch = std::max(spacing, width);
+    if (getField(obs, ObsRec::fillStyle) & PourStyleSolid)
+        f->pitch = std::max(1, width * 9 / 10); // a pitch of 0 would never finish the hatch
+    f->gap = std::abs(f->pitch - width);
+    xmax = xmin + (xmax - xmin + f->pitch - 1) / f->pitch * f->pitch;
+    ymax = ymin + (ymax - ymin + f->pitch - 1) / f->pitch * f->pitch;
+    f->box[0] = int32_t(xmin), f->box[1] = int32_t(ymin), f->box[2] = int32_t(xmax + 1), f->box[3] = int32_t(ymax + 1);
+    const int64_t margin = int64_t(width) * 2 + 32;
+    if (!PourEdgeTreeCreate(f->index, int32_t(xmin - margin), int32_t(ymin - margin), int32_t(xmax + margin),
+                            int32_t(ymax + margin))) {
+        failRecord(f, outOfMemory(12446));
+        return 1;
+    }
+    return 0;
+}
+
+namespace {
+
+int fillCurrent(const void* obs, int keep, bool area) {
+    CacheState& s = cache();
+    PourFillRec* f = s.current;
+    if (!f || f->key != getField(obs, ObsRec::uid))
+        return 1;
+    if (f->flags & PourFillFailed)
+        return 1;
+    PourUnitsInit(f->key);
+    int r = 1;
+    std::string failure;
+    s.interrupted = false;
+    try {
+        Filler filler(*f, obs, area);
+        r = filler.run(keep);
+        failure = filler.failure();
+        s.interrupted = filler.interrupted();
+    } catch (const std::bad_alloc&) {
+        failure = outOfMemory(0);
+        r = 1;
+    }
+    s.current = nullptr;
+    if (r != 0 && s.interrupted) {
+        // An interrupted fill leaves nothing behind: the next display tries again.
+        PourCacheDrop(f->key);
+        return 1;
+    }
+    if (r != 0) {
+        failRecord(f, failure.empty() ? "Unable to fill the copper pour '" + obstacleName(obs) + "'.\n" : failure);
+        return 1;
+    }
+    f->flags |= PourFillFilled;
+    return 0;
+}
+
+} // namespace
+
+int PourFillZone(const void* obs, int keep) {
+    return fillCurrent(obs, keep, false);
+}
+
+int CopperAreaFill(const void* obs) {
+    return fillCurrent(obs, 0, true);
+}
+
+PourFillRec* PourCacheFind(int32_t key) {
+    for (auto& f : cache().fills)
+        if (f->key == key)
+            return f.get();
+    return nullptr;
+}
+
+const std::vector<PourFillRec*>& PourCacheList() {
+    return cache().view;
+}
+
+int PourCacheDrop(int32_t key) {
+    CacheState& s = cache();
+    for (auto it = s.fills.begin(); it != s.fills.end(); ++it)
+        if ((*it)->key == key) {
+            if (s.current == it->get())
+                s.current = nullptr;
+            s.fills.erase(it);
+            s.refresh();
+            s.allFilled = false;
+            return 1;
+        }
+    return 0;
+}
+
+int PourCacheClear() {
+    CacheState& s = cache();
+    s.allFilled = false;
+    s.current = nullptr;
+    s.fills.clear();
+    s.refresh();
+    if (designHeaderCopy().layerCount <= 0)
+        return 0;
+    pourCheckMarkersClear();
+    return SubnetMarkAll();
+}
+
+int PourDropCompFills(int32_t comp) {
+    std::vector<int32_t> keys;
+    for (auto& f : cache().fills)
+        if (f->obstacle.size() >= size_t(ObsRec::headerSize) && getField(f->obstacle.data(), ObsRec::owner) == -comp)
+            keys.push_back(f->key);
+    for (int32_t k : keys)
+        PourCacheDrop(k);
+    return keys.empty() ? 0 : 1;
+}
+
+int PourDropIfChanged(const void* obs) {
+    const int32_t key = getField(obs, ObsRec::uid);
+    const int32_t id = ObsFindUID(key);
+    if (id > 0) {
+        std::vector<uint8_t> stored(size_t(ObsRec::bufferSize));
+        AltGet(DbKind::Obs, id, stored.data());
+        const int n = getField(obs, ObsRec::cornerCount);
+        if (getField(stored.data(), ObsRec::cornerCount) == n &&
+            std::memcmp(stored.data(), obs, size_t(ObsRec::sizeFor(std::clamp(n, 0, ObsRec::maxCorners + 1)))) == 0)
+            return 0;
+    }
+    return PourCacheDrop(key);
+}
+
+int PourDropTouching(int layer, int32_t xmin, int32_t ymin, int32_t xmax, int32_t ymax) {
+    std::vector<int32_t> keys;
+    for (auto& f : cache().fills) {
+        if (layer != 0 && f->layer != layer)
+            continue;
+        const DbBox e = getBox(f->obstacle.data(), ObsRec::extents);
+        // Reach of the fill's own influence: its clearance, stroke and a generous margin for the
+        // isolation of the object.
+        const int64_t reach = int64_t(getField(f->obstacle.data(), ObsRec::length48)) +
+                              getField(f->obstacle.data(), ObsRec::width) + 1;
+        if (int64_t(xmax) + reach >= e.left && int64_t(xmin) - reach <= e.right && int64_t(ymax) + reach >= e.bottom &&
+            int64_t(ymin) - reach <= e.top)
+            keys.push_back(f->key);
+    }
+    for (int32_t k : keys)
+        PourCacheDrop(k);
+    return int(keys.size());
+}
+
+namespace {
+
+// The box of an object's copper in one version of its record (base units); false when it has none.
+bool editedBox(int kind, const uint8_t* r, int32_t box[4]) {
+    int64_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+    auto take = [&](int64_t x, int64_t y, int64_t grow) {
+        x1 = std::min(x1, x - grow), y1 = std::min(y1, y - grow);
+        x2 = std::max(x2, x + grow), y2 = std::max(y2, y + grow);
+    };
+    if (kind == DbKind::Conn) {
+        const int n = std::clamp<int>(getField(r, ConnRec::cornerCount), 0, ConnRec::maxCorners);
+        for (int i = 0; i < n; ++i) {
+            const uint8_t* c = element(r, ConnRec::corners, i);
+            // A via reaches at most its padstack's largest pad; a generous margin stands for it.
+            take(getField(c, ConnCorner::x), getField(c, ConnCorner::y),
+                 std::max<int64_t>(getField(c, ConnCorner::width), 0) + (getField(c, ConnCorner::via) ? 20000 : 0));
+        }
+    } else if (kind == DbKind::Obs || kind == DbKind::Comp || kind == DbKind::Text) {
+        const DbBox e = getBox(r, kind == DbKind::Obs ? ObsRec::extents : kind == DbKind::Comp ? CompRec::extents
+                                                                                                : TextRec::extents);
+        if (e.right < e.left || e.top < e.bottom)
+            return false;
+        take(e.left, e.bottom, 0);
+        take(e.right, e.top, 0);
+    } else {
+        return false;
+    }
+    if (x1 > x2)
+        return false;
+    box[0] = detail_clamp(x1), box[1] = detail_clamp(y1), box[2] = detail_clamp(x2), box[3] = detail_clamp(y2);
+    return true;
+}
+
+} // namespace
+
+int PourDropForEdits() {
+    const int before = int(cache().fills.size());
+    std::vector<uint8_t> now(size_t(std::max(ObsRec::bufferSize, ConnRec::bufferSize)));
+    std::vector<uint8_t> stored(now.size());
+    const DbRec h = designHeaderCopy();
+    for (int32_t p = 1; p <= AltGetMax(); ++p) {
+        AltView v{};
+        if (GetAltView(p, &v) != p)
+            continue;
+        const int kind = v.kind;
+        const int32_t id = v.id;
+        const int32_t count = kind == DbKind::Conn ? h.connCount : kind == DbKind::Obs ? h.obsCount
+                              : kind == DbKind::Comp ? h.compCount : kind == DbKind::Text ? h.textCount : 0;
+        if (kind != DbKind::Conn && kind != DbKind::Obs && kind != DbKind::Comp && kind != DbKind::Text)
+            continue;
+        int32_t box[4];
+        if (!(v.flags & kAltViewDelete)) {
+            AltGet(kind, id, now.data());
+            if (kind == DbKind::Obs) {
+                PourDropIfChanged(now.data());
+                if (getField(now.data(), ObsRec::owner) < 0)
+                    PourDropCompFills(-getField(now.data(), ObsRec::owner));
+            }
+            if (kind == DbKind::Comp)
+                PourDropCompFills(id);
+            if (editedBox(kind, now.data(), box))
+                PourDropTouching(0, box[0], box[1], box[2], box[3]);
+        }
+        // The version before the edit level, where the object was.
+        if (id >= 1 && id <= count) {
+            if (kind == DbKind::Conn)
+                ConnGet(id, stored.data());
+            else if (kind == DbKind::Obs)
+                ObsGet(id, stored.data());
+            else if (kind == DbKind::Comp)
+                CompGet(id, stored.data());
+            else
+                TextGet(id, stored.data());
+            if (editedBox(kind, stored.data(), box))
+                PourDropTouching(0, box[0], box[1], box[2], box[3]);
+        }
+    }
+    return before - int(cache().fills.size());
+}
+
+void PourSetSegmentOutput(PourSegmentFn fn, void* context) {
+    cache().segment = fn;
+    cache().segmentContext = context;
+}
+
+void PourSetArcOutput(PourArcFn fn, void* context) {
+    cache().arc = fn;
+    cache().arcContext = context;
+}
+
+void PourSetWidthAdjust(int32_t units) {
+    PourUnitsInit(0);
+    cache().widthAdjust = PourToUnits(units);
+}
+
+void PourPlotBegin() {
+    cache().plotting = true;
+}
+
+void PourPlotEnd() {
+    cache().plotting = false;
+}
+
+void PourOutputFill(const PourFillRec& fill) {
+    CacheState& s = cache();
+    if (!(fill.flags & PourFillFilled))
+        return;
+    PourUnitsInit(fill.key);
+    // Fast screen pours draw every stroke one unit wide; fabrication output never does.
+    s.skeleton = !s.plotting && preferences().SKELETONPOUR != 0;
+    struct Out {
+        CacheState* s;
+    } out{&s};
+    PourEdgeForEach(
+        const_cast<PourEdgeTree&>(fill.index),
+        [](PourEdge* e, void* c) -> uint8_t {
+            CacheState& st = *static_cast<Out*>(c)->s;
+            const int32_t w = st.skeleton ? 1 : PourFromUnits(e->width + st.widthAdjust);
+            if (e->kind == PourEdgeLine && st.segment) {
+                if (e->flags & PourEdgeTie)
+                    st.segment(PourFromGridX(e->cx), PourFromGridY(e->cy), PourFromGridX(e->engine8),
+                               PourFromGridY(e->engine9), w, st.segmentContext);
+                else
+                    st.segment(PourFromGridX(e->x1), PourFromGridY(e->y1), PourFromGridX(e->x2), PourFromGridY(e->y2), w,
+                               st.segmentContext);
+            } else if (e->kind == PourEdgeArc && st.arc) {
+                st.arc(PourFromGridX(e->x1), PourFromGridY(e->y1), PourFromGridX(e->cx), PourFromGridY(e->cy),
+                       PourFromGridX(e->x2), PourFromGridY(e->y2), PourFromUnits(e->radius), w, st.arcContext);
+            }
+            return 0;
+        },
+        &out);
+}
+
+std::string PourFillDump(const PourFillRec& fill) {
+    std::ostringstream text;
+    if (!(fill.flags & PourFillFilled))
+        return {};
+    PourUnitsInit(fill.key);
+    PourEdgeForEach(
+        const_cast<PourEdgeTree&>(fill.index),
+        [](PourEdge* e, void* c) -> uint8_t {
+            auto& t = *static_cast<std::ostringstream*>(c);
+            const int32_t w = PourFromUnits(e->width);
+            if (e->kind == PourEdgeLine && (e->flags & PourEdgeTie))
+                t << "T " << PourFromGridX(e->cx) << ' ' << PourFromGridY(e->cy) << ' ' << PourFromGridX(e->engine8)
+                  << ' ' << PourFromGridY(e->engine9) << ' ' << w << '\n';
+            else if (e->kind == PourEdgeLine)
+                t << "L " << PourFromGridX(e->x1) << ' ' << PourFromGridY(e->y1) << ' ' << PourFromGridX(e->x2) << ' '
+                  << PourFromGridY(e->y2) << ' ' << w << '\n';
+            else if (e->kind == PourEdgeArc)
+                t << "A " << PourFromGridX(e->x1) << ' ' << PourFromGridY(e->y1) << ' ' << PourFromGridX(e->cx) << ' '
+                  << PourFromGridY(e->cy) << ' ' << PourFromGridX(e->x2) << ' ' << PourFromGridY(e->y2) << ' '
+                  << PourFromUnits(e->radius) << ' ' << w << '\n';
+            return 0;
+        },
+        &text);
+    return text.str();
+}
+
+namespace {
+
+int drawFill(const void* obs, int* interrupted, uint8_t kind) {
+    if (interrupted)
+        *interrupted = 0;
+    if (getField(obs, ObsRec::obsKind) != kind)
+        return 0;
+    const int32_t key = getField(obs, ObsRec::uid);
+    PourFillRec* f = PourCacheFind(key);
+    if (f && (f->flags & PourFillFailed))
+        return 1;
+    if (!f) {
+        if (PourCreateFill(obs) != 0)
+            return 1;
+        f = cache().current;
+    }
+    if (!(f->flags & PourFillFilled)) {
+        cache().current = f;
+        const int r = kind == ObsKindCopper ? CopperAreaFill(obs) : PourFillZone(obs, 0);
+        if (r != 0) {
+            if (interrupted && cache().interrupted)
+                *interrupted = 1;
+            return 1;
+        }
+    }
+    PourOutputFill(*f);
+    if (key == 0)
+        PourCacheDrop(0);
+    return 0;
+}
+
+} // namespace
+
+int drawfillzone(const void* obs, int* interrupted) {
+    return drawFill(obs, interrupted, ObsKindCopperPour);
+}
+
+int drawfillarea(const void* obs, int* interrupted) {
+    return drawFill(obs, interrupted, ObsKindCopper);
+}
+
+bool PourObsForEach(PourObsFn fn, void* context) {
+    const DbRec h = designHeaderCopy();
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize)), placed(size_t(ObsRec::bufferSize));
+    for (int32_t id = 1; id <= h.obsCount; ++id) {
+        AltGet(DbKind::Obs, id, o.data());
+        const int kind = getField(o.data(), ObsRec::obsKind);
+        if (kind != ObsKindCopperPour && kind != ObsKindCopper)
+            continue;
+        const int owner = getField(o.data(), ObsRec::owner);
+        if (owner > 0)
+            continue;
+        if (owner < 0) {
+            ObsGetAbs(id, -owner, placed.data());
+            ObsCalcMinMax(placed.data());
+            if (fn(placed.data(), context))
+                return true;
+        } else if (fn(o.data(), context)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int PourRefillAll() {
+    PourCacheClear();
+    CacheState& s = cache();
+    s.allFilled = true;
+    PourObsForEach(
+        [](const void* obs, void*) {
+            const auto saved = cache().segment;
+            const auto savedArc = cache().arc;
+            cache().segment = nullptr;
+            cache().arc = nullptr;
+            int interrupted = 0;
+            if (getField(obs, ObsRec::obsKind) == ObsKindCopperPour)
+                drawfillzone(obs, &interrupted);
+            else
+                drawfillarea(obs, &interrupted);
+            cache().segment = saved;
+            cache().arc = savedArc;
+            return false;
+        },
+        nullptr);
+    return 0;
+}
+
+int PourDumpAll(const std::filesystem::path& folder) {
+    std::string index;
+    int n = 0;
+    for (PourFillRec* f : PourCacheList()) {
+        ++n;
+        const std::string name = "pour" + std::to_string(n) + ".txt";
+        index += name + " uid(" + std::to_string(f->key) + ")\n";
+        std::string error;
+        if (!platform::writeFileAtomically(folder / name, PourFillDump(*f), &error)) {
+            PourMessage("unable to create '" + name + "'\n");
+            return 1;
+        }
+    }
+    std::string error;
+    if (!platform::writeFileAtomically(folder / "allpours.txt", index, &error)) {
+        PourMessage("unable to create 'allpours.txt'\n");
+        return 1;
+    }
+    return 0;
+}
+
+int PourRefillIfNeeded() {
+    if (cache().allFilled || preferences().DISABLE_COPPER_POUR)
+        return 0;
+    return PourRefillAll();
+}
+
+} // namespace pcb

@@ -1,0 +1,470 @@
+#include "pcb/pour_geometry.h"
+
+#include <algorithm>
+#include <climits>
+#include <cmath>
+#include <numbers>
+
+namespace pcb {
+
+namespace {
+
+constexpr double kPi = std::numbers::pi;
+constexpr double kTwoPi = 2 * std::numbers::pi;
+
+int32_t toUnit(double v) {
+    return int32_t(std::clamp<long long>(std::llround(v), INT32_MIN, INT32_MAX));
+}
+
+double wrapPi(double a) {
+    a = std::fmod(a + kPi, kTwoPi);
+    if (a < 0)
+        a += kTwoPi;
+    return a - kPi;
+}
+
+// The angles of an arc's first and second end, taken about the direction of its middle so that
+// they differ by at most a quarter turn (a little more after rounding).
+struct ArcSpan {
+    double start, end;
+};
+ArcSpan arcSpan(const PourEdge& e) {
+    const double a1 = std::atan2(double(e.y1) - e.cy, double(e.x1) - e.cx);
+    const double a2 = std::atan2(double(e.y2) - e.cy, double(e.x2) - e.cx);
+    const double m = std::atan2(std::sin(a1) + std::sin(a2), std::cos(a1) + std::cos(a2));
+    return {m + wrapPi(a1 - m), m + wrapPi(a2 - m)};
+}
+
+// The fraction along the arc of the point at angle a, about the same middle as its span.
+double arcFraction(const ArcSpan& s, double a) {
+    const double m = (s.start + s.end) / 2;
+    const double v = m + wrapPi(a - m);
+    const double d = s.end - s.start;
+    return std::abs(d) < 1e-15 ? 0.0 : (v - s.start) / d;
+}
+
+double arcMiddleX(const PourEdge& e) {
+    const ArcSpan s = arcSpan(e);
+    return e.cx + e.radius * std::cos((s.start + s.end) / 2);
+}
+
+double cross(double ax, double ay, double bx, double by) {
+    return ax * by - ay * bx;
+}
+
+// Tolerance of a parameter along an edge: half a unit of its length.
+double paramTolerance(const PourEdge& e) {
+    const double len = PourEdgeLength(e);
+    return len > 0.5 ? 0.5 / len : 1.0;
+}
+
+bool inRange(double t, double tol) {
+    return t >= -tol && t <= 1 + tol;
+}
+
+// The roots u of the line p + u d on the circle (c, r).
+int lineCircle(double px, double py, double dx, double dy, double cx, double cy, double r, double u[2]) {
+    const double fx = px - cx, fy = py - cy;
+    const double a = dx * dx + dy * dy;
+    if (a < 1e-12)
+        return 0;
+    const double b = 2 * (fx * dx + fy * dy);
+    const double c = fx * fx + fy * fy - r * r;
+    double disc = b * b - 4 * a * c;
+    if (disc < 0) {
+        // A line that passes within a hundredth of a unit of the circle touches it.
+        const double gap = std::sqrt(-disc) / (2 * a) * std::sqrt(a);
+        if (gap > 0.01)
+            return 0;
+        disc = 0;
+    }
+    const double s = std::sqrt(disc);
+    u[0] = (-b - s) / (2 * a);
+    u[1] = (-b + s) / (2 * a);
+    return s == 0 ? 1 : 2;
+}
+
+void crossLineLine(const PourEdge& e, const PourEdge& w, std::vector<double>& at) {
+    const double ex = double(e.x2) - e.x1, ey = double(e.y2) - e.y1;
+    const double wx = double(w.x2) - w.x1, wy = double(w.y2) - w.y1;
+    const double den = cross(ex, ey, wx, wy);
+    const double scale = std::sqrt((ex * ex + ey * ey) * (wx * wx + wy * wy));
+    if (scale == 0 || std::abs(den) <= 1e-12 * scale)
+        return; // parallel: a shared stretch is judged by the inside test of its pieces
+    const double rx = double(w.x1) - e.x1, ry = double(w.y1) - e.y1;
+    const double t = cross(rx, ry, wx, wy) / den, u = cross(rx, ry, ex, ey) / den;
+    if (inRange(t, paramTolerance(e)) && inRange(u, paramTolerance(w)))
+        at.push_back(std::clamp(t, 0.0, 1.0));
+}
+
+void crossLineArc(const PourEdge& line, const PourEdge& arc, bool lineIsEdge, std::vector<double>& at) {
+    const double dx = double(line.x2) - line.x1, dy = double(line.y2) - line.y1;
+    double u[2];
+    const int n = lineCircle(line.x1, line.y1, dx, dy, arc.cx, arc.cy, arc.radius, u);
+    const ArcSpan s = arcSpan(arc);
+    const double lt = paramTolerance(line), atol = paramTolerance(arc);
+    for (int i = 0; i < n; ++i) {
+        if (!inRange(u[i], lt))
+            continue;
+        const double x = line.x1 + u[i] * dx, y = line.y1 + u[i] * dy;
+        const double f = arcFraction(s, std::atan2(y - arc.cy, x - arc.cx));
+        if (!inRange(f, atol))
+            continue;
+        at.push_back(std::clamp(lineIsEdge ? u[i] : f, 0.0, 1.0));
+    }
+}
+
+void crossArcArc(const PourEdge& e, const PourEdge& w, std::vector<double>& at) {
+    const double dx = double(w.cx) - e.cx, dy = double(w.cy) - e.cy;
+    const double d = std::hypot(dx, dy);
+    const double r1 = e.radius, r2 = w.radius;
+    if (d < 1e-9 || d > r1 + r2 + 0.01 || d < std::abs(r1 - r2) - 0.01)
+        return; // concentric arcs share no crossing; a shared stretch is judged by the inside test
+    const double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
+    const double h = std::sqrt(std::max(0.0, r1 * r1 - a * a));
+    const double mx = e.cx + a * dx / d, my = e.cy + a * dy / d;
+    const ArcSpan se = arcSpan(e), sw = arcSpan(w);
+    const double et = paramTolerance(e), wt = paramTolerance(w);
+    for (int k = 0; k < (h == 0 ? 1 : 2); ++k) {
+        const double sign = k == 0 ? 1 : -1;
+        const double x = mx - sign * h * dy / d, y = my + sign * h * dx / d;
+        const double fe = arcFraction(se, std::atan2(y - e.cy, x - e.cx));
+        const double fw = arcFraction(sw, std::atan2(y - w.cy, x - w.cx));
+        if (inRange(fe, et) && inRange(fw, wt))
+            at.push_back(std::clamp(fe, 0.0, 1.0));
+    }
+}
+
+bool boxesMeet(const PourEdge& a, const PourEdge& b, int32_t margin) {
+    return int64_t(a.xmax) + margin >= b.xmin && int64_t(b.xmax) + margin >= a.xmin &&
+           int64_t(a.y2) + margin >= b.y1 && int64_t(b.y2) + margin >= a.y1;
+}
+
+} // namespace
+
+PourEdge PourMakeLine(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width) {
+    PourEdge e;
+    if (y2 < y1 || (y1 == y2 && x2 < x1)) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
+    e.xmin = std::min(x1, x2);
+    e.xmax = std::max(x1, x2);
+    e.width = width;
+    e.kind = PourEdgeLine;
+    if (x1 == x2) {
+        e.flags = PourEdgeVertical;
+    } else {
+        e.slope = (double(y2) - y1) / (double(x2) - x1);
+        e.intercept = y2 - x2 * e.slope;
+        if (y1 == y2)
+            e.flags = PourEdgeHorizontal;
+    }
+    return e;
+}
+
+PourEdge PourMakeArc(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t cx, int32_t cy, int32_t r,
+                     int32_t width) {
+    PourEdge e;
+    if (y2 < y1) {
+        std::swap(x1, x2);
+        std::swap(y1, y2);
+    }
+    e.x1 = x1, e.y1 = y1, e.x2 = x2, e.y2 = y2;
+    e.cx = cx, e.cy = cy, e.radius = r;
+    e.xmin = std::min(x1, x2);
+    e.xmax = std::max(x1, x2);
+    e.width = width;
+    e.kind = PourEdgeArc;
+    e.flags = uint16_t(PourQuadrantBits(x1, y1, cx, cy, 0) & PourQuadrantBits(x2, y2, cx, cy, 0));
+    return e;
+}
+
+void PourOutline::finish() {
+    if (edges.empty())
+        return;
+    xmin = ymin = INT32_MAX;
+    xmax = ymax = INT32_MIN;
+    for (PourEdge& e : edges) {
+        setOwner(e, owner);
+        e.engineWord = int16_t(net);
+        xmin = std::min(xmin, e.xmin);
+        xmax = std::max(xmax, e.xmax);
+        ymin = std::min(ymin, e.y1);
+        ymax = std::max(ymax, e.y2);
+    }
+}
+
+void PourAppendArc(std::vector<PourEdge>& out, int32_t sx, int32_t sy, int32_t ex, int32_t ey, int32_t cx,
+                   int32_t cy, int32_t r, bool counterClockwise, int32_t width) {
+    if (r <= 0)
+        return;
+    const double as = std::atan2(double(sy) - cy, double(sx) - cx);
+    const double ae = std::atan2(double(ey) - cy, double(ex) - cx);
+    double sweep = counterClockwise ? ae - as : as - ae;
+    while (sweep <= 1e-9)
+        sweep += kTwoPi;
+    if (sx == ex && sy == ey)
+        sweep = kTwoPi;
+    const double dir = counterClockwise ? 1 : -1;
+    int32_t px = sx, py = sy;
+    // The axis points of the circle at quarter turns, exact integers.
+    const int32_t axisX[4] = {cx + r, cx, cx - r, cx};
+    const int32_t axisY[4] = {cy, cy + r, cy, cy - r};
+    double a = as;
+    const double stop = as + dir * sweep;
+    for (int guard = 0; guard < 8; ++guard) {
+        // The next axis angle strictly beyond a in the direction of travel.
+        double k = counterClockwise ? std::floor(a / (kPi / 2) + 1e-9) + 1 : std::ceil(a / (kPi / 2) - 1e-9) - 1;
+        const double next = k * (kPi / 2);
+        if ((counterClockwise && next >= stop - 1e-9) || (!counterClockwise && next <= stop + 1e-9))
+            break;
+        const int q = ((int(std::llround(k)) % 4) + 4) % 4;
+        if (axisX[q] != px || axisY[q] != py)
+            out.push_back(PourMakeArc(px, py, axisX[q], axisY[q], cx, cy, r, width));
+        px = axisX[q], py = axisY[q];
+        a = next;
+    }
+    if (px != ex || py != ey)
+        out.push_back(PourMakeArc(px, py, ex, ey, cx, cy, r, width));
+}
+
+PourOutline PourCircleOutline(int32_t x, int32_t y, int32_t r, int32_t width) {
+    PourOutline o;
+    PourAppendArc(o.edges, x + r, y, x + r, y, x, y, r, true, width);
+    o.finish();
+    return o;
+}
+
+PourOutline PourPolygon(const std::vector<std::pair<int32_t, int32_t>>& points, int32_t width) {
+    PourOutline o;
+    const size_t n = points.size();
+    for (size_t i = 0; i < n; ++i) {
+        const auto& a = points[i];
+        const auto& b = points[(i + 1) % n];
+        if (a != b)
+            o.edges.push_back(PourMakeLine(a.first, a.second, b.first, b.second, width));
+    }
+    o.finish();
+    return o;
+}
+
+PourOutline PourRectOutline(int32_t x, int32_t y, int32_t hx, int32_t hy, int32_t angle, int32_t width) {
+    const double a = double(angle % 21600) * kPi / 10800, c = std::cos(a), s = std::sin(a);
+    const bool quarter = angle % 5400 == 0;
+    std::vector<std::pair<int32_t, int32_t>> pts;
+    const int sx[4] = {1, 1, -1, -1}, sy[4] = {1, -1, -1, 1};
+    for (int i = 0; i < 4; ++i) {
+        const double px = sx[i] * double(hx), py = sy[i] * double(hy);
+        if (quarter) {
+            const int turns = ((angle / 5400) % 4 + 4) % 4;
+            int64_t qx = int64_t(sx[i]) * hx, qy = int64_t(sy[i]) * hy;
+            for (int t = 0; t < turns; ++t)
+                std::tie(qx, qy) = std::pair(-qy, qx);
+            pts.emplace_back(toUnit(double(x) + double(qx)), toUnit(double(y) + double(qy)));
+        } else {
+            pts.emplace_back(toUnit(x + px * c - py * s), toUnit(y + px * s + py * c));
+        }
+    }
+    return PourPolygon(pts, width);
+}
+
+PourOutline PourStadium(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t d, int32_t width) {
+    const double dx = double(x2) - x1, dy = double(y2) - y1, len = std::hypot(dx, dy);
+    if (len < 1)
+        return PourCircleOutline(x1, y1, d, width);
+    const double nx = -dy / len * d, ny = dx / len * d;
+    const int32_t ax = toUnit(x1 - nx), ay = toUnit(y1 - ny), bx = toUnit(x2 - nx), by = toUnit(y2 - ny);
+    const int32_t cx = toUnit(x2 + nx), cy = toUnit(y2 + ny), ex = toUnit(x1 + nx), ey = toUnit(y1 + ny);
+    PourOutline o;
+    o.edges.push_back(PourMakeLine(ax, ay, bx, by, width));
+    PourAppendArc(o.edges, bx, by, cx, cy, x2, y2, d, true, width);
+    o.edges.push_back(PourMakeLine(cx, cy, ex, ey, width));
+    PourAppendArc(o.edges, ex, ey, ax, ay, x1, y1, d, true, width);
+    o.finish();
+    return o;
+}
+
+PourPoint PourEdgeAt(const PourEdge& e, double t) {
+    if (e.kind == PourEdgeArc) {
+        const ArcSpan s = arcSpan(e);
+        if (t <= 0)
+            return {double(e.x1), double(e.y1)};
+        if (t >= 1)
+            return {double(e.x2), double(e.y2)};
+        const double a = s.start + t * (s.end - s.start);
+        return {e.cx + e.radius * std::cos(a), e.cy + e.radius * std::sin(a)};
+    }
+    return {e.x1 + t * (double(e.x2) - e.x1), e.y1 + t * (double(e.y2) - e.y1)};
+}
+
+double PourEdgeLength(const PourEdge& e) {
+    if (e.kind == PourEdgeArc) {
+        const ArcSpan s = arcSpan(e);
+        return std::abs(s.end - s.start) * e.radius;
+    }
+    return std::hypot(double(e.x2) - e.x1, double(e.y2) - e.y1);
+}
+
+PourEdge PourEdgePiece(const PourEdge& e, double t0, double t1) {
+    const PourPoint a = PourEdgeAt(e, t0), b = PourEdgeAt(e, t1);
+    PourEdge p = e.kind == PourEdgeArc
+                     ? PourMakeArc(toUnit(a.x), toUnit(a.y), toUnit(b.x), toUnit(b.y), e.cx, e.cy, e.radius, e.width)
+                     : PourMakeLine(toUnit(a.x), toUnit(a.y), toUnit(b.x), toUnit(b.y), e.width);
+    p.engine8 = e.engine8, p.engine9 = e.engine9;
+    p.engine16 = e.engine16, p.engine17 = e.engine17;
+    p.engineWord = e.engineWord, p.engineWord2 = e.engineWord2;
+    if (e.kind == PourEdgeLine) {
+        p.cx = e.cx, p.cy = e.cy;
+        p.flags = uint16_t(p.flags | (e.flags & (PourEdgeTie | PourEdgeConnected)));
+    } else {
+        p.flags = uint16_t(p.flags | (e.flags & PourEdgeConnected));
+    }
+    return p;
+}
+
+double PourPointDistance(const PourEdge& e, double x, double y) {
+    if (e.kind == PourEdgeArc) {
+        const ArcSpan s = arcSpan(e);
+        const double f = arcFraction(s, std::atan2(y - e.cy, x - e.cx));
+        if (f >= 0 && f <= 1)
+            return std::abs(std::hypot(x - e.cx, y - e.cy) - e.radius);
+        return std::min(std::hypot(x - e.x1, y - e.y1), std::hypot(x - e.x2, y - e.y2));
+    }
+    const double dx = double(e.x2) - e.x1, dy = double(e.y2) - e.y1;
+    const double l2 = dx * dx + dy * dy;
+    double t = l2 > 0 ? ((x - e.x1) * dx + (y - e.y1) * dy) / l2 : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(x - (e.x1 + t * dx), y - (e.y1 + t * dy));
+}
+
+PourSide PourWinding(const PourOutline& o, double x, double y, double onTolerance) {
+    int crossings = 0;
+    for (const PourEdge& e : o.edges) {
+        if (e.kind != PourEdgeLine && e.kind != PourEdgeArc)
+            continue;
+        if (e.xmax + onTolerance >= x && e.xmin - onTolerance <= x && e.y2 + onTolerance >= y &&
+            e.y1 - onTolerance <= y && PourPointDistance(e, x, y) <= onTolerance)
+            return PourSide::On;
+        if ((e.y1 > y) == (e.y2 > y) || e.xmax < x)
+            continue;
+        double cx;
+        if (e.kind == PourEdgeLine) {
+            cx = e.x1 + (y - e.y1) * (double(e.x2) - e.x1) / (double(e.y2) - e.y1);
+        } else {
+            const double h = std::sqrt(std::max(0.0, double(e.radius) * e.radius - (y - e.cy) * (y - e.cy)));
+            cx = arcMiddleX(e) >= e.cx ? e.cx + h : e.cx - h;
+        }
+        if (cx > x)
+            ++crossings;
+    }
+    return crossings % 2 ? PourSide::Inside : PourSide::Outside;
+}
+
+void PourCrossEdge(const PourEdge& e, const PourOutline& o, std::vector<double>& at) {
+    for (const PourEdge& w : o.edges) {
+        if (!boxesMeet(e, w, 2))
+            continue;
+        const bool eLine = e.kind == PourEdgeLine, wLine = w.kind == PourEdgeLine;
+        if (eLine && wLine)
+            crossLineLine(e, w, at);
+        else if (eLine && w.kind == PourEdgeArc)
+            crossLineArc(e, w, true, at);
+        else if (e.kind == PourEdgeArc && wLine)
+            crossLineArc(w, e, false, at);
+        else if (e.kind == PourEdgeArc && w.kind == PourEdgeArc)
+            crossArcArc(e, w, at);
+    }
+}
+
+bool PourCrossPair(const PourEdge& a, const PourEdge& b) {
+    PourOutline one;
+    one.edges.push_back(b);
+    std::vector<double> at;
+    PourCrossEdge(a, one, at);
+    return !at.empty();
+}
+
+bool PourEdgesTouch(const PourEdge& a, const PourEdge& b, double tolerance) {
+    if (!boxesMeet(a, b, int32_t(tolerance) + 2))
+        return false;
+    if (PourPointDistance(b, a.x1, a.y1) <= tolerance || PourPointDistance(b, a.x2, a.y2) <= tolerance ||
+        PourPointDistance(a, b.x1, b.y1) <= tolerance || PourPointDistance(a, b.x2, b.y2) <= tolerance)
+        return true;
+    return PourCrossPair(a, b);
+}
+
+void PourCutEdge(const PourEdge& e, const PourOutline& o, bool keepInside, std::vector<PourEdge>& kept, bool& whole) {
+    constexpr double onTolerance = 2;
+    std::vector<double> at;
+    PourCrossEdge(e, o, at);
+    auto keep = [&](double t0, double t1) {
+        const PourPoint m = PourEdgeAt(e, (t0 + t1) / 2);
+        const PourSide side = PourWinding(o, m.x, m.y, onTolerance);
+        return side == PourSide::On || (side == PourSide::Inside) == keepInside;
+    };
+    whole = false;
+    if (at.empty()) {
+        whole = keep(0, 1);
+        return;
+    }
+    at.push_back(0);
+    at.push_back(1);
+    std::sort(at.begin(), at.end());
+    const double len = PourEdgeLength(e);
+    const double minStep = len > 0 ? 1.0 / len : 1;
+    std::vector<double> cuts;
+    for (double t : at)
+        if (cuts.empty() || t - cuts.back() > minStep)
+            cuts.push_back(t);
+        else if (t == 1)
+            cuts.back() = 1;
+    if (cuts.size() < 2) {
+        whole = keep(0, 1);
+        return;
+    }
+    cuts.front() = 0;
+    cuts.back() = 1;
+    double start = -1;
+    std::vector<std::pair<double, double>> spans;
+    for (size_t i = 0; i + 1 < cuts.size(); ++i) {
+        const bool k = keep(cuts[i], cuts[i + 1]);
+        if (k && start < 0)
+            start = cuts[i];
+        if (!k && start >= 0) {
+            spans.emplace_back(start, cuts[i]);
+            start = -1;
+        }
+    }
+    if (start >= 0)
+        spans.emplace_back(start, 1.0);
+    if (spans.size() == 1 && spans[0].first == 0 && spans[0].second == 1) {
+        whole = true;
+        return;
+    }
+    for (const auto& [t0, t1] : spans) {
+        const PourEdge p = PourEdgePiece(e, t0, t1);
+        if (p.x1 != p.x2 || p.y1 != p.y2)
+            kept.push_back(p);
+    }
+}
+
+bool PourSegmentsCross(double ax, double ay, double bx, double by, double cx, double cy, double dx, double dy) {
+    const double d1 = cross(bx - ax, by - ay, cx - ax, cy - ay), d2 = cross(bx - ax, by - ay, dx - ax, dy - ay);
+    const double d3 = cross(dx - cx, dy - cy, ax - cx, ay - cy), d4 = cross(dx - cx, dy - cy, bx - cx, by - cy);
+    if (((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0)))
+        return true;
+    // A corner of one lying on the other (not at a shared end) also makes the outline cross itself.
+    auto onSegment = [](double px, double py, double qx, double qy, double rx, double ry) {
+        return std::min(px, qx) <= rx && rx <= std::max(px, qx) && std::min(py, qy) <= ry && ry <= std::max(py, qy);
+    };
+    auto sameAs = [](double px, double py, double qx, double qy) { return px == qx && py == qy; };
+    if (d1 == 0 && onSegment(ax, ay, bx, by, cx, cy) && !sameAs(cx, cy, ax, ay) && !sameAs(cx, cy, bx, by))
+        return true;
+    if (d2 == 0 && onSegment(ax, ay, bx, by, dx, dy) && !sameAs(dx, dy, ax, ay) && !sameAs(dx, dy, bx, by))
+        return true;
+    return false;
+}
+
+} // namespace pcb

@@ -1,0 +1,842 @@
+// The fill engine on generated boards and on the flow's board, checked by shapely from the fill's
+// strokes and the board's records; bad outlines; the cache across edits, saves and loads; and
+// the pour rule check with its markers.
+#include "board_generator.h"
+#include "engine_fixture.h"
+
+#include "pcb/connectivity.h"
+#include "pcb/messages.h"
+#include "pcb/pour_check.h"
+#include "pcb/pour_fill.h"
+#include "pcb/preferences.h"
+#include "pcb/subnets.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/design_files.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
+#include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacle_outline.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
+#include "boarddb/thru_rec.h"
+#include "boarddb/union_access.h"
+
+#include <array>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace boarddb;
+
+constexpr int32_t kMil = 60;
+
+struct PourSpec {
+    int layer = 1;
+    int32_t net = 0;
+    int32_t width = 10 * kMil, spacing = 0, clearance = 12 * kMil;
+    uint8_t style = PourStyleSolidValue();
+    uint8_t angle = 0;
+    int16_t flags = 0;
+    int16_t zOrder = 0;
+    uint8_t kind = ObsKindCopperPour;
+    std::vector<std::pair<int32_t, int32_t>> corners;
+    std::vector<int16_t> cornerFlags;
+    static constexpr uint8_t PourStyleSolidValue() { return 4; }
+};
+
+std::vector<std::pair<int32_t, int32_t>> rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    return {{x1, y1}, {x1, y2}, {x2, y2}, {x2, y1}, {x1, y1}};
+}
+
+int32_t addPour(const PourSpec& s, const char* name = "POUR") {
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    const int32_t id = UnionCreate(DbKind::Obs);
+    DbDefault(DbKind::Obs, o.data(), id);
+    setField(o.data(), ObsRec::name, int32_t(NameCreate(name)));
+    setField(o.data(), ObsRec::obsKind, s.kind);
+    setField(o.data(), ObsRec::layer, uint8_t(s.layer));
+    setField(o.data(), ObsRec::net, int16_t(s.net == 0 ? ObsRec::noNet : s.net));
+    setField(o.data(), ObsRec::width, s.width);
+    setField(o.data(), ObsRec::length28, s.spacing);
+    setField(o.data(), ObsRec::length48, s.clearance);
+    setField(o.data(), ObsRec::fillStyle, s.style);
+    setField(o.data(), ObsRec::setting35, s.angle);
+    setField(o.data(), ObsRec::flags, s.flags);
+    setField(o.data(), ObsRec::setting44, s.zOrder);
+    setField(o.data(), ObsRec::cornerCount, int16_t(s.corners.size()));
+    for (size_t k = 0; k < s.corners.size(); ++k) {
+        uint8_t* c = element(o.data(), ObsRec::corners, int32_t(k));
+        setField(c, ObsCorner::x, s.corners[k].first);
+        setField(c, ObsCorner::y, s.corners[k].second);
+        if (k < s.cornerFlags.size())
+            setField(c, ObsCorner::flags, s.cornerFlags[k]);
+    }
+    UnionPut(DbKind::Obs, id, o.data());
+    return id;
+}
+
+// A free track (an obstacle of no net) on layer 1 from (x1, y) to (x2, y).
+void addFreeTrack(int32_t x1, int32_t x2, int32_t y, int32_t width) {
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    const int32_t id = UnionCreate(DbKind::Obs);
+    DbDefault(DbKind::Obs, o.data(), id);
+    setField(o.data(), ObsRec::obsKind, ObsKindFreeTrace);
+    setField(o.data(), ObsRec::layer, uint8_t(1));
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    setField(o.data(), ObsRec::width, width);
+    setField(o.data(), ObsRec::cornerCount, int16_t(2));
+    setField(element(o.data(), ObsRec::corners, 0), ObsCorner::x, x1);
+    setField(element(o.data(), ObsRec::corners, 0), ObsCorner::y, y);
+    setField(element(o.data(), ObsRec::corners, 1), ObsCorner::x, x2);
+    setField(element(o.data(), ObsRec::corners, 1), ObsCorner::y, y);
+    UnionPut(DbKind::Obs, id, o.data());
+}
+
+// A short free track across the middle of the fill's first stroke.
+void crossFirstStroke(const pcb::PourFillRec& f) {
+    std::istringstream in(pcb::PourFillDump(f));
+    std::string kind;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    in >> kind >> x1 >> y1 >> x2 >> y2;
+    const int32_t x = (x1 + x2) / 2, y = (y1 + y2) / 2;
+    addFreeTrack(x - 3000, x + 3000, y, 8 * kMil);
+}
+
+std::vector<uint8_t> obstacle(int32_t id) {
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    AltGet(DbKind::Obs, id, o.data());
+    return o;
+}
+
+void setLayerLengths(int layer, int32_t value) {
+    uint8_t lev[LevRec::size];
+    LevGet(layer, lev);
+    for (int i = 0; i < LevRec::lengthCount; ++i)
+        setField(lev, LevRec::length(i), value);
+    LevPut(layer, lev);
+}
+
+void setTieWidths(int32_t w) {
+    DbRec h;
+    DbGet(&h);
+    h.defaultDims[2] = w;
+    h.defaultDims[5] = w;
+    DbPut(&h);
+}
+
+// The board's copper on the layer, as the shapely check reads it, from the records alone.
+std::string describeBoard(int layer, int32_t clearance) {
+    std::ostringstream out;
+    DbRec h;
+    DbGet(&h);
+    std::map<std::pair<int, int>, int> nets;
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    std::set<std::tuple<int32_t, int32_t, int>> vias;
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        ConnGet(id, c.data());
+        const int net = getField(c.data(), ConnRec::net);
+        nets[{getField(c.data(), ConnRec::fromComp), getField(c.data(), ConnRec::fromPin)}] = net;
+        nets[{getField(c.data(), ConnRec::toComp), getField(c.data(), ConnRec::toPin)}] = net;
+        const int n = getField(c.data(), ConnRec::cornerCount);
+        for (int i = 0; i < n; ++i) {
+            const uint8_t* a = element(c.data(), ConnRec::corners, i);
+            const int32_t x = getField(a, ConnCorner::x), y = getField(a, ConnCorner::y);
+            if (const int via = getField(a, ConnCorner::via); via && vias.emplace(x, y, via).second &&
+                                                              ThruIsDefined(via, layer)) {
+                const int32_t r = ThruGetRadius(via, layer, 0, nullptr);
+                out << "PAD " << net << ' ' << x - r << ' ' << y - r << ' ' << x + r << ' ' << y + r << " 1 "
+                    << clearance << '\n';
+            }
+            if (i + 1 < n && getField(a, ConnCorner::layer) == layer) {
+                const uint8_t* b = element(c.data(), ConnRec::corners, i + 1);
+                out << "TRACK " << net << ' ' << x << ' ' << y << ' ' << getField(b, ConnCorner::x) << ' '
+                    << getField(b, ConnCorner::y) << ' ' << getField(a, ConnCorner::width) << ' ' << clearance << '\n';
+            }
+        }
+    }
+    std::map<int, std::vector<int>> users;
+    for (int32_t id = 1; id <= h.compCount; ++id) {
+        uint8_t comp[CompRec::size];
+        CompGet(id, comp);
+        const int fp = getField(comp, CompRec::footprint);
+        users[fp].push_back(id);
+        for (int pin = 1; pin <= SymPads(fp); ++pin) {
+            uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
+            CompPadLoc(id, pin, layer, pad, loc);
+            const int shape = getField(loc, CompPadLocRec::shape);
+            if (shape == 0)
+                continue;
+            const DbBox b = getBox(loc, CompPadLocRec::box);
+            const auto it = nets.find({id, pin});
+            out << "PAD " << (it == nets.end() ? 0 : it->second) << ' ' << b.left << ' ' << b.bottom << ' '
+                << b.right << ' ' << b.top << ' ' << (shape == ThruShapeRound ? 1 : 0) << ' ' << clearance << '\n';
+        }
+    }
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize)), placed(size_t(ObsRec::bufferSize));
+    for (int32_t id = 1; id <= h.obsCount; ++id) {
+        ObsGet(id, o.data());
+        const int kind = getField(o.data(), ObsRec::obsKind), l = getField(o.data(), ObsRec::layer);
+        if (!(kind == ObsKindFreeTrace || kind == ObsKindDetail) || (l != 0 && l != layer) ||
+            getField(o.data(), ObsRec::net) > 0)
+            continue;
+        const int owner = getField(o.data(), ObsRec::owner);
+        for (int comp : owner == 0 ? std::vector<int>{0} : owner < 0 ? std::vector<int>{-owner} : users[owner]) {
+            ObsGetAbs(id, comp, placed.data());
+            const int n = getField(placed.data(), ObsRec::cornerCount);
+            for (int i = 0; i + 1 < n; ++i) {
+                const uint8_t* a = element(placed.data(), ObsRec::corners, i);
+                const uint8_t* b = element(placed.data(), ObsRec::corners, i + 1);
+                out << "TRACK 0 " << getField(a, ObsCorner::x) << ' ' << getField(a, ObsCorner::y) << ' '
+                    << getField(b, ObsCorner::x) << ' ' << getField(b, ObsCorner::y) << ' '
+                    << getField(placed.data(), ObsRec::width) << ' ' << clearance << '\n';
+            }
+        }
+    }
+    for (int32_t id = 1; id <= h.textCount; ++id) {
+        uint8_t t[TextRec::size];
+        TextGet(id, t);
+        if (getField(t, TextRec::layer) != layer)
+            continue;
+        const int owner = getField(t, TextRec::owner);
+        for (int comp : owner == 0 ? std::vector<int>{0} : owner < 0 ? std::vector<int>{-owner} : users[owner]) {
+            uint8_t p[TextRec::size];
+            TextGetAbs(id, comp, p);
+            const DbBox e = getBox(p, TextRec::extents);
+            const int32_t half = getField(p, TextRec::strokeWidth) / 2;
+            out << "BLOCK " << e.left - half << ' ' << e.bottom - half << ' ' << e.right + half << ' ' << e.top + half
+                << ' ' << clearance << '\n';
+        }
+    }
+    return out.str();
+}
+
+// The dump with coordinates taken from the pour's first corner, so that a design moved by a save
+// and load compares equal.
+std::string relativeDump(const pcb::PourFillRec& fill) {
+    const uint8_t* c0 = element(fill.obstacle.data(), ObsRec::corners, 0);
+    const int64_t x0 = getField(c0, ObsCorner::x), y0 = getField(c0, ObsCorner::y);
+    std::istringstream in(pcb::PourFillDump(fill));
+    std::ostringstream out;
+    std::string line;
+    while (std::getline(in, line)) {
+        std::istringstream f(line);
+        std::string kind;
+        f >> kind;
+        std::vector<int64_t> v;
+        for (int64_t x; f >> x;)
+            v.push_back(x);
+        const size_t points = kind == "A" ? 6 : 4;
+        out << kind;
+        for (size_t i = 0; i < v.size(); ++i)
+            out << ' ' << (i < points ? v[i] - (i % 2 ? y0 : x0) : v[i]);
+        out << '\n';
+    }
+    return out.str();
+}
+
+std::string fillRecords(const pcb::PourFillRec& fill) {
+    std::ostringstream out;
+    out << "FILLW " << getField(fill.obstacle.data(), ObsRec::width) << '\n';
+    out << "ZONE";
+    const int n = getField(fill.obstacle.data(), ObsRec::cornerCount);
+    for (int i = 0; i < n; ++i)
+        out << ' ' << getField(element(fill.obstacle.data(), ObsRec::corners, i), ObsCorner::x) << ' '
+            << getField(element(fill.obstacle.data(), ObsRec::corners, i), ObsCorner::y);
+    out << '\n' << pcb::PourFillDump(fill);
+    return out.str();
+}
+
+class PourFill : public pcbtest::EngineFixture {
+protected:
+    void SetUp() override {
+        EngineFixture::SetUp();
+        setBatch(true);
+        pcb::PourMessagesClear();
+        pcb::PourCacheClear();
+    }
+    void TearDown() override {
+        pcb::PourCacheClear();
+        EngineFixture::TearDown();
+    }
+    // Fills the pour and returns its record (nullptr after a failure).
+    pcb::PourFillRec* fill(int32_t id) {
+        const auto o = obstacle(id);
+        int interrupted = 0;
+        if (pcb::drawfillzone(o.data(), &interrupted) != 0)
+            return nullptr;
+        return pcb::PourCacheFind(getField(o.data(), ObsRec::uid));
+    }
+    // Runs the shapely check; returns its output.
+    std::string shapelyCheck(const pcb::PourFillRec& f, int32_t net, int layer, int32_t clearance, int32_t tieWidth,
+                             const std::string& name) {
+        if (!tsn::test::havePythonModules({"shapely"}))
+            return "skip";
+        const auto input = dir.path() / (name + ".txt");
+        std::ostringstream text;
+        text << "PARAM " << net << " 6 " << tieWidth << " 4\n" << fillRecords(f) << describeBoard(layer, clearance);
+        tsn::test::writeFile(input, text.str());
+        tsn::test::writeFile(tsn::test::artefactDir() / ("pour-" + name + ".txt"), text.str());
+        const auto r = tsn::test::runTool(
+            {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "pour_fill_check.py").string(), input.string()});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return r.output;
+    }
+};
+
+struct GeneratedCase {
+    const char* name;
+    uint8_t style, angle;
+    int32_t spacing;
+    uint64_t seed;
+};
+
+TEST_F(PourFill, GroundPourOnGeneratedBoardsPassesTheIndependentCheck) {
+    const GeneratedCase cases[] = {
+        {"solid", 4, 0, 0, 3},
+        {"hatch45", 0, 45, 25 * kMil, 5},
+        {"cross90", 2, 90, 30 * kMil, 7},
+    };
+    for (const GeneratedCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        TearDown();
+        SetUp();
+        pcbgen::BoardShape shape;
+        shape.components = 36;
+        shape.seed = c.seed;
+        const pcbgen::Board board = pcbgen::generateBoard(shape);
+        setLayerLengths(1, 5 * kMil);
+        setTieWidths(8 * kMil);
+        DbRec h;
+        DbGet(&h);
+        PourSpec s;
+        s.net = board.groundNet;
+        s.style = c.style;
+        s.angle = c.angle;
+        s.spacing = c.spacing;
+        s.corners = rect(h.minX + 50 * kMil, h.minY + 50 * kMil, h.maxX - 50 * kMil, h.maxY - 50 * kMil);
+        const int32_t id = addPour(s);
+        pcb::PourFillRec* f = fill(id);
+        ASSERT_NE(f, nullptr) << (pcb::PourMessages().empty() ? "" : pcb::PourMessages().back());
+        EXPECT_GT(f->ties, 0);
+        const std::string out = shapelyCheck(*f, board.groundNet, 1, s.clearance, 8 * kMil, c.name);
+        if (out != "skip") {
+            EXPECT_EQ(out.rfind("ok", 0), 0u) << out;
+        }
+    }
+}
+
+TEST_F(PourFill, FlowBoardGroundPourPassesTheIndependentCheck) {
+    const auto copy = dir.path() / "flow.qel";
+    std::filesystem::copy_file(TSN_FLOW_BOARD, copy);
+    ASSERT_EQ(DbLoad(copy.string().c_str(), DbLoadDesign), 1);
+    DbRec h;
+    DbGet(&h);
+    // The net with the most pins takes the pour.
+    std::map<int, std::set<std::pair<int, int>>> pins;
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        ConnGet(id, c.data());
+        auto& p = pins[getField(c.data(), ConnRec::net)];
+        p.emplace(getField(c.data(), ConnRec::fromComp), getField(c.data(), ConnRec::fromPin));
+        p.emplace(getField(c.data(), ConnRec::toComp), getField(c.data(), ConnRec::toPin));
+    }
+    ASSERT_FALSE(pins.empty());
+    int net = pins.begin()->first;
+    for (const auto& [n, p] : pins)
+        if (p.size() > pins[net].size())
+            net = n;
+    setLayerLengths(1, 5 * kMil);
+    setTieWidths(8 * kMil);
+    PourSpec s;
+    s.net = net;
+    s.corners = rect(h.minX - 100 * kMil, h.minY - 100 * kMil, h.maxX + 100 * kMil, h.maxY + 100 * kMil);
+    const int32_t id = addPour(s);
+    pcb::PourFillRec* f = fill(id);
+    ASSERT_NE(f, nullptr) << (pcb::PourMessages().empty() ? "" : pcb::PourMessages().back());
+    const std::string out = shapelyCheck(*f, net, 1, s.clearance, 8 * kMil, "flow");
+    if (out != "skip") {
+        EXPECT_EQ(out.rfind("ok", 0), 0u) << out;
+    }
+    EXPECT_EQ(pcb::PourDrc(), 0) << "the pour check finds the fill clean";
+}
+
+// A small board: a pad of the pour's net and one of another net, a track of the other net.
+class PourSmall : public PourFill {
+protected:
+    void SetUp() override {
+        PourFill::SetUp();
+        pcbgen::BoardShape shape;
+        shape.components = 4;
+        shape.seed = 11;
+        board = pcbgen::generateBoard(shape);
+        setLayerLengths(1, 5 * kMil);
+        setTieWidths(8 * kMil);
+        DbGet(&h);
+    }
+    // A ground pour over the whole board, filled.
+    const pcb::PourFillRec* groundFill() {
+        PourSpec s;
+        s.net = board.groundNet;
+        s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+        groundPour = addPour(s);
+        return fill(groundPour);
+    }
+    pcbgen::Board board;
+    DbRec h{};
+    int32_t groundPour = 0;
+};
+
+TEST_F(PourSmall, BadOutlinesAreReportedAndSkipped) {
+    struct Case {
+        const char* name;
+        std::vector<std::pair<int32_t, int32_t>> corners;
+        std::vector<int16_t> flags;
+        const char* message;
+    };
+    const int32_t x = h.minX, y = h.minY;
+    const Case cases[] = {
+        {"bow tie", {{x, y}, {x + 6000, y + 6000}, {x + 6000, y}, {x, y + 6000}, {x, y}}, {}, "Self-intersecting"},
+        {"two points", {{x, y}, {x + 6000, y}}, {}, "Vestigial"},
+        {"zero radius arc",
+         {{x, y}, {x, y}, {x + 6000, y}, {x + 6000, y + 6000}, {x, y + 6000}, {x, y}},
+         {0, ObsCornerCounterClockwise, 0, 0, 0},
+         "zero radius"},
+        {"beyond the workspace", rect(-2000000000, -2000000000, 2000000000, 2000000000), {}, "larger than the workspace"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        pcb::PourMessagesClear();
+        PourSpec s;
+        s.net = board.groundNet;
+        s.corners = c.corners;
+        s.cornerFlags = c.flags;
+        const int32_t id = addPour(s, c.name);
+        const auto stored = obstacle(id);
+        auto before = stored;
+        if (c.flags.size() > 1) {
+            // The database drops repeated corners: the arc of zero radius comes as the pour is handed over.
+            uint8_t* centre = element(before.data(), ObsRec::corners, 1);
+            setField(centre, ObsCorner::x, c.corners[1].first);
+            setField(centre, ObsCorner::y, c.corners[1].second);
+            setField(centre, ObsCorner::flags, c.flags[1]);
+        }
+        int interrupted = 0;
+        EXPECT_EQ(pcb::drawfillzone(before.data(), &interrupted), 1)
+            << int(getField(before.data(), ObsRec::obsKind)) << " corners " << getField(before.data(), ObsRec::cornerCount)
+            << " uid " << getField(before.data(), ObsRec::uid);
+        ASSERT_FALSE(pcb::PourMessages().empty());
+        EXPECT_NE(pcb::PourMessages().back().find(c.message), std::string::npos) << pcb::PourMessages().back();
+        EXPECT_EQ(obstacle(id), stored) << "the obstacle is left as it was";
+        const pcb::PourFillRec* f = pcb::PourCacheFind(getField(before.data(), ObsRec::uid));
+        ASSERT_NE(f, nullptr);
+        EXPECT_TRUE(f->flags & pcb::PourFillFailed);
+        const size_t messages = pcb::PourMessages().size();
+        EXPECT_EQ(pcb::drawfillzone(before.data(), &interrupted), 1);
+        EXPECT_EQ(pcb::PourMessages().size(), messages) << "a repaint does not report it again";
+        ObsDelete(id);
+    }
+}
+
+TEST_F(PourSmall, FillFailuresLeaveTheObstacleAlone) {
+    PourSpec s;
+    s.net = board.groundNet;
+    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+    const int32_t id = addPour(s);
+    const auto before = obstacle(id);
+    pcb::pourLimits().edges = 50; // memory runs out
+    int interrupted = 0;
+    EXPECT_EQ(pcb::drawfillzone(before.data(), &interrupted), 1);
+    pcb::pourLimits().edges = 0;
+    ASSERT_FALSE(pcb::PourMessages().empty());
+    EXPECT_NE(pcb::PourMessages().back().find("Out of Memory"), std::string::npos);
+    EXPECT_EQ(getField(obstacle(id).data(), ObsRec::obsKind), ObsKindCopperPour) << "not turned into a free track";
+    EXPECT_EQ(obstacle(id), before);
+
+    // Zero width on a layer without a track width.
+    auto zero = obstacle(id);
+    setField(zero.data(), ObsRec::width, 0);
+    uint8_t lev[LevRec::size];
+    LevGet(1, lev);
+    setField(lev, LevRec::length(6), 0);
+    LevPut(1, lev);
+    pcb::PourCacheClear();
+    EXPECT_EQ(pcb::drawfillzone(zero.data(), &interrupted), 1);
+    EXPECT_NE(pcb::PourMessages().back().find("Fill Width must be non-zero"), std::string::npos);
+}
+
+TEST_F(PourSmall, AnInterruptedFillLeavesNothingCached) {
+    PourSpec s;
+    s.net = board.groundNet;
+    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+    const int32_t id = addPour(s);
+    const auto o = obstacle(id);
+    pcb::interruptFlag = 1; // Escape was pressed
+    int interrupted = 0;
+    EXPECT_EQ(pcb::drawfillzone(o.data(), &interrupted), 1);
+    EXPECT_EQ(interrupted, 1);
+    EXPECT_EQ(pcb::PourCacheFind(getField(o.data(), ObsRec::uid)), nullptr);
+    pcb::AskInterruptReset();
+    EXPECT_EQ(pcb::drawfillzone(o.data(), &interrupted), 0) << "the next display fills it";
+    EXPECT_EQ(interrupted, 0);
+}
+
+TEST_F(PourSmall, OutputCallBacksReceiveTheStrokes) {
+    const pcb::PourFillRec* f = groundFill();
+    ASSERT_NE(f, nullptr);
+    struct Seen {
+        std::vector<std::array<int32_t, 5>> segments;
+        int arcs = 0;
+    } seen;
+    pcb::PourSetSegmentOutput(
+        [](int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t w, void* c) {
+            static_cast<Seen*>(c)->segments.push_back({x1, y1, x2, y2, w});
+        },
+        &seen);
+    pcb::PourSetArcOutput([](int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t, int32_t,
+                             void* c) { ++static_cast<Seen*>(c)->arcs; },
+                          &seen);
+    pcb::PourOutputFill(*f);
+    // The dump lists the same strokes; ties go from the pad centre to the tie end.
+    std::istringstream dump(pcb::PourFillDump(*f));
+    size_t lines = 0, arcs = 0, ties = 0;
+    for (std::string kind, rest; dump >> kind && std::getline(dump, rest);) {
+        if (kind == "A") {
+            ++arcs;
+            continue;
+        }
+        std::istringstream v(rest);
+        std::array<int32_t, 5> a{};
+        v >> a[0] >> a[1] >> a[2] >> a[3] >> a[4];
+        ASSERT_LT(lines, seen.segments.size());
+        EXPECT_EQ(seen.segments[lines], a);
+        ++lines;
+        ties += kind == "T";
+    }
+    EXPECT_EQ(lines, seen.segments.size());
+    EXPECT_EQ(int(arcs), seen.arcs);
+    EXPECT_GT(ties, 0u);
+    // Fast screen pours: one unit wide, except while plotting.
+    pcb::preferences().SKELETONPOUR = 1;
+    seen = {};
+    pcb::PourOutputFill(*f);
+    auto widths = [&] {
+        std::set<int32_t> w;
+        for (const auto& segment : seen.segments)
+            w.insert(segment[4]);
+        return w;
+    };
+    EXPECT_EQ(widths(), std::set<int32_t>{1});
+    pcb::PourPlotBegin();
+    seen = {};
+    pcb::PourOutputFill(*f);
+    EXPECT_EQ(*widths().rbegin(), 10 * kMil);
+    pcb::PourPlotEnd();
+    pcb::preferences().SKELETONPOUR = 0;
+    // A pour not stored yet (unique id 0) is filled and drawn on every call and never cached.
+    auto unsaved = obstacle(groundPour);
+    setField(unsaved.data(), ObsRec::uid, 0);
+    seen = {};
+    int interrupted = 0;
+    EXPECT_EQ(pcb::drawfillzone(unsaved.data(), &interrupted), 0);
+    EXPECT_FALSE(seen.segments.empty());
+    EXPECT_EQ(pcb::PourCacheFind(0), nullptr);
+    EXPECT_EQ(pcb::drawfillarea(unsaved.data(), &interrupted), 0) << "a pour is not a copper area: nothing drawn";
+    pcb::PourSetSegmentOutput(nullptr);
+    pcb::PourSetArcOutput(nullptr);
+}
+
+TEST_F(PourSmall, WithExtentsDefiningTheAreaTheCopperStaysInsideTheOutline) {
+    for (bool option : {false, true}) {
+        SCOPED_TRACE(option ? "extents define the area" : "the outline's stroke reaches beyond it");
+        PourSpec s; // without a net, so that every piece of copper stays
+        s.flags = option ? pcb::PourOptionExtentsDefine : 0;
+        const int32_t x1 = h.minX + 3000, y1 = h.minY + 3000, x2 = h.maxX - 3000, y2 = h.maxY - 3000;
+        s.corners = rect(x1, y1, x2, y2);
+        const int32_t id = addPour(s, option ? "INSIDE" : "STROKED");
+        const pcb::PourFillRec* f = fill(id);
+        ASSERT_NE(f, nullptr);
+        std::istringstream dump(pcb::PourFillDump(*f));
+        int64_t reach = 0; // how far the copper reaches beyond the outline
+        size_t strokes = 0;
+        for (std::string kind, rest; dump >> kind && std::getline(dump, rest); ++strokes) {
+            std::istringstream v(rest);
+            std::vector<int64_t> a;
+            for (int64_t x; v >> x;)
+                a.push_back(x);
+            const int64_t half = a.back() / 2;
+            const size_t points = kind == "A" ? 6 : 4;
+            for (size_t i = 0; i + 1 < points; i += 2) {
+                if (kind == "A" && i == 2)
+                    continue; // the centre
+                reach = std::max({reach, x1 - (a[i] - half), a[i] + half - x2, y1 - (a[i + 1] - half), a[i + 1] + half - y2});
+            }
+        }
+        EXPECT_GT(strokes, 10u);
+        if (option) {
+            EXPECT_LE(reach, 4);
+        } else {
+            EXPECT_NEAR(double(reach), 5 * kMil, 4);
+        }
+        ObsDelete(id); // two pours without a net on one place cut each other out
+    }
+}
+
+TEST_F(PourSmall, SolidPitchOfAOneUnitWidthEnds) {
+    PourSpec s;
+    s.net = board.groundNet;
+    s.width = 1;
+    const int32_t x = h.minX + 1000, y = h.minY + 1000;
+    s.corners = rect(x, y, x + 30, y + 30);
+    const int32_t id = addPour(s);
+    pcb::PourFillRec* f = fill(id);
+    ASSERT_NE(f, nullptr);
+    EXPECT_GE(f->pitch, 1);
+}
+
+TEST_F(PourSmall, CacheIsDroppedByEditsAndRefilledAfterALoad) {
+    PourSpec s;
+    s.net = board.groundNet;
+    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+    const int32_t id = addPour(s);
+    pcb::PourFillRec* f = fill(id);
+    ASSERT_NE(f, nullptr);
+    const std::string first = relativeDump(*f);
+    const int32_t uid = getField(obstacle(id).data(), ObsRec::uid);
+    EXPECT_EQ(fill(id), f) << "a cached fill is drawn again without a refill";
+
+    // An edit of another object near the pour drops it; one far away does not.
+    EXPECT_EQ(pcb::PourDropTouching(1, h.maxX + 1000000, h.maxY + 1000000, h.maxX + 1000100, h.maxY + 1000100), 0);
+    EXPECT_EQ(pcb::PourDropTouching(1, h.minX + 10, h.minY + 10, h.minX + 20, h.minY + 20), 1);
+    EXPECT_EQ(pcb::PourCacheFind(uid), nullptr);
+
+    // An edit of the pour itself.
+    f = fill(id);
+    auto changed = obstacle(id);
+    EXPECT_EQ(pcb::PourDropIfChanged(changed.data()), 0) << "unchanged";
+    setField(changed.data(), ObsRec::length48, 20 * kMil);
+    EXPECT_EQ(pcb::PourDropIfChanged(changed.data()), 1);
+    EXPECT_EQ(pcb::PourCacheFind(uid), nullptr);
+
+    // Saved and loaded: the fill is not in the file; the refill equals the fill before the save.
+    f = fill(id);
+    ASSERT_NE(f, nullptr);
+    const auto file = dir.path() / "saved.qel";
+    ASSERT_EQ(DbSave(file.string().c_str(), DbSaveDesign), 1);
+    pcb::PourCacheClear();
+    DeleteActiveDatabase();
+    ASSERT_EQ(DbLoad(file.string().c_str(), DbLoadDesign), 1);
+    pcb::PourCacheClear();
+    EXPECT_EQ(pcb::PourCacheFind(uid), nullptr);
+    const int32_t loaded = ObsFindUID(uid);
+    ASSERT_GT(loaded, 0);
+    f = fill(loaded);
+    ASSERT_NE(f, nullptr);
+    // The loaded design may sit elsewhere on the pour grid: equal strokes within its rounding.
+    auto sorted = [](const std::string& text) {
+        std::istringstream in(text);
+        std::vector<std::string> lines;
+        for (std::string l; std::getline(in, l);)
+            lines.push_back(l);
+        std::sort(lines.begin(), lines.end());
+        std::string out;
+        for (const auto& l : lines)
+            out += l + '\n';
+        return out;
+    };
+    const std::string again = sorted(relativeDump(*f));
+    const std::string before = sorted(first);
+    std::istringstream a(before), b(again);
+    std::string la, lb;
+    size_t lines = 0;
+    while (std::getline(a, la) && std::getline(b, lb)) {
+        ++lines;
+        std::istringstream fa(la), fb(lb);
+        std::string ka, kb;
+        fa >> ka;
+        fb >> kb;
+        ASSERT_EQ(ka, kb) << la << " / " << lb;
+        for (int64_t va, vb; fa >> va && fb >> vb;)
+            ASSERT_LE(std::llabs(va - vb), 4) << la << " / " << lb;
+    }
+    EXPECT_EQ(std::count(before.begin(), before.end(), '\n'), std::count(again.begin(), again.end(), '\n'));
+    EXPECT_GT(lines, 10u);
+}
+
+TEST_F(PourSmall, EditsInAnEditLevelDropTheFillsTheyReach) {
+    const pcb::PourFillRec* f = groundFill();
+    ASSERT_NE(f, nullptr);
+    const int32_t uid = f->key;
+    ASSERT_GT(h.connCount, 0);
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    // A connection moved far away from the board: it leaves the pour's area, which drops the fill.
+    AltPush();
+    ConnGet(1, c.data());
+    for (int i = 0; i < getField(c.data(), ConnRec::cornerCount); ++i) {
+        uint8_t* k = element(c.data(), ConnRec::corners, i);
+        setField(k, ConnCorner::x, getField(k, ConnCorner::x) + 50000000);
+    }
+    AltPut(DbKind::Conn, 1, 0, c.data());
+    EXPECT_EQ(pcb::PourDropForEdits(), 1);
+    EXPECT_EQ(pcb::PourCacheFind(uid), nullptr);
+    AltPop(0);
+    // An edit level that touches nothing near the pour keeps it.
+    ASSERT_NE(fill(groundPour), nullptr);
+    AltPush();
+    addFreeTrack(h.maxX + 40000000, h.maxX + 40001000, h.maxY + 40000000, 600);
+    EXPECT_EQ(pcb::PourDropForEdits(), 0);
+    EXPECT_NE(pcb::PourCacheFind(uid), nullptr);
+    AltPop(0);
+}
+
+TEST_F(PourSmall, IslandsAndTiesFollowTheNet) {
+    PourSpec s;
+    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+    const int32_t noNet = addPour(s, "NONET");
+    pcb::PourFillRec* f = fill(noNet);
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(f->islandsDropped, 0) << "a pour without a net keeps all its copper";
+    EXPECT_FALSE(pcb::PourFillDump(*f).empty());
+    EXPECT_EQ(f->ties, 0);
+    ObsDelete(noNet);
+
+    // A net that no pad reaches inside the pour: everything is an island.
+    s.net = NetCreate();
+    uint8_t n[NetRec::size];
+    NetGet(s.net, n);
+    setField(n, NetRec::name, int32_t(NameCreate("LONELY")));
+    NetPut(s.net, n);
+    const int32_t lonely = addPour(s, "LONELY");
+    f = fill(lonely);
+    ASSERT_NE(f, nullptr);
+    EXPECT_GT(f->islandsDropped, 0);
+    EXPECT_EQ(pcb::PourFillDump(*f), "");
+}
+
+TEST_F(PourSmall, PourCheckReportsCopperTooCloseAndKeepsKnownGoodMarkers) {
+    const pcb::PourFillRec* f = groundFill();
+    ASSERT_NE(f, nullptr);
+    EXPECT_EQ(pcb::PourDrcCached(), 0) << "a fresh fill is clean";
+    // A free track is drawn across the fill, and the fill is not dropped.
+    crossFirstStroke(*f);
+    EXPECT_EQ(pcb::PourDrcCached(), 1);
+    const int made = pcb::PourDrcErrorCount();
+    EXPECT_GT(made, 0);
+    DbRec after;
+    DbGet(&after);
+    ASSERT_EQ(after.errorCount, made);
+    uint8_t m[ErrorRec::size];
+    DbErrorGet(1, m);
+    EXPECT_EQ(getField(m, ErrorRec::errorType), 32);
+    EXPECT_EQ(getField(m, ErrorRec::layer), 1);
+    // The user marks one known good: the check does not make it again, and a refill keeps it.
+    setField(m, ErrorRec::flags, uint8_t(ErrorFlagAuthorised));
+    DbErrorPut(1, m);
+    EXPECT_EQ(pcb::PourDrcCached(), 1);
+    EXPECT_EQ(pcb::PourDrcErrorCount(), made - 1);
+    EXPECT_EQ(pcb::PourDrc(), 0) << "the refilled pour keeps its clearance from the new track";
+    DbGet(&after);
+    ASSERT_EQ(after.errorCount, 1) << "only the known-good marker stays";
+    DbErrorGet(1, m);
+    EXPECT_TRUE(getField(m, ErrorRec::flags) & ErrorFlagAuthorised);
+}
+
+TEST_F(PourSmall, CopperAreaJoinsThePinsOfItsNetThatItTouches) {
+    ASSERT_EQ(pcb::SubnetMarkAll(), 0);
+    // A net whose pins on the top layer are not all joined yet.
+    std::map<int32_t, std::vector<std::pair<int32_t, int32_t>>> byNet;
+    for (int32_t comp = 1; comp <= h.compCount; ++comp) {
+        uint8_t c[CompRec::size];
+        CompGet(comp, c);
+        for (int32_t pin = 1; pin <= SymPads(getField(c, CompRec::footprint)); ++pin) {
+            uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
+            CompPadLoc(comp, pin, 1, pad, loc);
+            if (getField(loc, CompPadLocRec::shape) != 0 && pcb::SubnetPinNet(comp, pin) != 0)
+                byNet[pcb::SubnetPinNet(comp, pin)].emplace_back(comp, pin);
+        }
+    }
+    std::vector<std::pair<int32_t, int32_t>> pins;
+    auto rootsOf = [](const std::vector<std::pair<int32_t, int32_t>>& list) {
+        std::set<int32_t> r;
+        for (const auto& [comp, pin] : list)
+            r.insert(pcb::SubnetRoot(pcb::SubnetPinRoot(comp, pin)));
+        return r;
+    };
+    int32_t net = 0;
+    for (const auto& [n, list] : byNet)
+        if (rootsOf(list).size() > 1) {
+            net = n;
+            pins = list;
+            break;
+        }
+    ASSERT_NE(net, 0) << "the board has a net in separate pieces";
+    auto roots = [&] { return rootsOf(pins); };
+    PourSpec s;
+    s.kind = ObsKindCopper;
+    s.net = net;
+    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+    const int32_t id = addPour(s, "AREA");
+    int interrupted = 0;
+    ASSERT_EQ(pcb::drawfillarea(obstacle(id).data(), &interrupted), 0);
+    EXPECT_EQ(roots().size(), 1u) << "the area's copper joins every pin of its net that it touches";
+    EXPECT_EQ(pcb::drawfillzone(obstacle(id).data(), &interrupted), 0) << "a copper area is not a pour";
+}
+
+TEST_F(PourSmall, RegressionDumpsListEveryCachedFill) {
+    const pcb::PourFillRec* f = groundFill();
+    ASSERT_NE(f, nullptr);
+    const auto out = dir.path() / "dumps";
+    std::filesystem::create_directories(out);
+    ASSERT_EQ(pcb::PourDumpAll(out), 0);
+    EXPECT_EQ(tsn::test::readFile(out / "allpours.txt"), "pour1.txt uid(" + std::to_string(f->key) + ")\n");
+    EXPECT_EQ(tsn::test::readFile(out / "pour1.txt"), pcb::PourFillDump(*f));
+    // The batch check of a clean design writes no report line.
+    const auto cwd = std::filesystem::current_path();
+    std::filesystem::current_path(out);
+    EXPECT_EQ(pcb::PourDrcBatch("clean.qel"), 0);
+    std::filesystem::current_path(cwd);
+    EXPECT_FALSE(std::filesystem::exists(out / "pourdiff.out"));
+}
+
+TEST_F(PourSmall, PourCheckGoesOnAfterAGroupTooSmallToCheck) {
+    PourSpec tiny;
+    tiny.net = board.groundNet;
+    tiny.clearance = 1; // below the check's resolution
+    tiny.corners = rect(h.minX, h.minY, (h.minX + h.maxX) / 2, h.maxY);
+    addPour(tiny, "TINY");
+    PourSpec other;
+    other.net = 2;
+    other.corners = rect((h.minX + h.maxX) / 2, h.minY, h.maxX, h.maxY);
+    const int32_t second = addPour(other, "OTHER");
+    pcb::PourRefillAll();
+    // A free track drawn into the second pour after it was filled.
+    const pcb::PourFillRec* f = pcb::PourCacheFind(getField(obstacle(second).data(), ObsRec::uid));
+    ASSERT_NE(f, nullptr);
+    ASSERT_FALSE(pcb::PourFillDump(*f).empty());
+    crossFirstStroke(*f);
+    pcb::PourMessagesClear();
+    EXPECT_EQ(pcb::PourDrcCached(), 1) << "the group after the one too small is checked";
+    bool told = false;
+    for (const auto& text : pcb::PourMessages())
+        told |= text.find("too small to permit a full DRC") != std::string::npos;
+    EXPECT_TRUE(told);
+}
+
+} // namespace

@@ -1,0 +1,65 @@
+// The shape primitives: cutting strokes at outlines and the inside test.
+#include "pcb/pour_geometry.h"
+
+#include <gtest/gtest.h>
+
+namespace {
+
+using namespace pcb;
+
+TEST(PourGeometry, CuttingKeepsTheOuterPiecesOfAStrokeThroughACircle) {
+    const PourOutline circle = PourCircleOutline(0, 0, 100, 10);
+    std::vector<PourEdge> kept;
+    bool whole = true;
+    PourCutEdge(PourMakeLine(-300, 0, 300, 0, 10), circle, false, kept, whole);
+    ASSERT_FALSE(whole);
+    ASSERT_EQ(kept.size(), 2u);
+    EXPECT_EQ(std::pair(kept[0].x1, kept[0].x2), std::pair(-300, -100));
+    EXPECT_EQ(std::pair(kept[1].x1, kept[1].x2), std::pair(100, 300));
+
+    kept.clear();
+    PourCutEdge(PourMakeLine(-300, 0, 300, 0, 10), circle, true, kept, whole);
+    ASSERT_EQ(kept.size(), 1u) << "trimming keeps the inside";
+    EXPECT_EQ(std::pair(kept[0].x1, kept[0].x2), std::pair(-100, 100));
+
+    kept.clear();
+    PourCutEdge(PourMakeLine(-300, 500, 300, 500, 10), circle, false, kept, whole);
+    EXPECT_TRUE(whole) << "a stroke that misses the outline stays whole";
+}
+
+TEST(PourGeometry, InsideTestOfOutlinesWithArcs) {
+    const PourOutline stadium = PourStadium(0, 0, 1000, 0, 100, 10);
+    struct Case {
+        double x, y;
+        PourSide side;
+    } cases[] = {{500, 0, PourSide::Inside},   {-90, 0, PourSide::Inside},   {1090, 10, PourSide::Inside},
+                 {-110, 0, PourSide::Outside}, {500, 101, PourSide::Outside}, {500, 100, PourSide::On},
+                 {1100, 0, PourSide::On},      {1080, 80, PourSide::Outside}};
+    for (const Case& c : cases)
+        EXPECT_EQ(PourWinding(stadium, c.x, c.y, 0.5), c.side) << c.x << "," << c.y;
+    // Either direction of a square gives the same inside.
+    const PourOutline cw = PourPolygon({{0, 0}, {0, 10}, {10, 10}, {10, 0}}, 1);
+    const PourOutline ccw = PourPolygon({{0, 0}, {10, 0}, {10, 10}, {0, 10}}, 1);
+    EXPECT_EQ(PourWinding(cw, 5, 5, 0.1), PourSide::Inside);
+    EXPECT_EQ(PourWinding(ccw, 5, 5, 0.1), PourSide::Inside);
+}
+
+TEST(PourGeometry, ArcsArePiecesOfAtMostAQuarterTurnWithTheEngineQuadrants) {
+    const PourOutline circle = PourCircleOutline(0, 0, 100, 1);
+    ASSERT_EQ(circle.edges.size(), 4u);
+    uint16_t seen = 0;
+    for (const PourEdge& e : circle.edges) {
+        EXPECT_EQ(e.kind, PourEdgeArc);
+        seen |= e.flags & PourQuadrantMask;
+    }
+    EXPECT_EQ(seen, 0xF);
+    EXPECT_EQ(circle.edges[0].flags & PourQuadrantMask, PourQuadrantRightAbove);
+    // A rectangle corner touching a stroke is no crossing; a stroke through it is cut once.
+    const PourOutline square = PourPolygon({{0, 0}, {0, 100}, {100, 100}, {100, 0}}, 1);
+    std::vector<PourEdge> kept;
+    bool whole = false;
+    PourCutEdge(PourMakeLine(-100, 300, 300, -100, 1), square, false, kept, whole);
+    EXPECT_TRUE(whole);
+}
+
+} // namespace

@@ -1,0 +1,331 @@
+// The figures of the reports against the same figures taken from BoardDb's records by the test
+// itself (and, for routed lengths, by shapely): drill holes per size, pick-and-place parts and
+// positions, net lengths, unrouted connections and unused pins, on the flow board and on the
+// small board.
+#include "board_generator.h"
+#include "report_fixture.h"
+
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/footprints.h"
+#include "boarddb/free_vias.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
+
+#include <cmath>
+#include <fstream>
+#include <map>
+#include <set>
+#include <sstream>
+
+namespace {
+
+using namespace boarddb;
+namespace fs = std::filesystem;
+
+class ReportFigures : public reporttest::ReportFixture {
+protected:
+    void checkAll() {
+        runAllReports();
+        checkDrills();
+        checkPickAndPlace();
+        checkNetLengths();
+        checkUnrouted();
+        checkUnusedPins();
+    }
+
+    DbRec header() const {
+        DbRec h;
+        DbGet(&h);
+        return h;
+    }
+    static std::string str(int32_t id) {
+        const char* s = id ? NameStr(NameId(id)) : nullptr;
+        return s ? s : "";
+    }
+    double mils(double base) const { return base * header().inchesPerBase * 1000; }
+    std::vector<std::string> lines(const std::string& file) const {
+        std::istringstream in(tsn::test::readFile(out() / file));
+        std::vector<std::string> result;
+        for (std::string l; std::getline(in, l);)
+            result.push_back(l);
+        return result;
+    }
+    std::vector<uint8_t> padstack(int32_t id) const {
+        std::vector<uint8_t> r(ThruRec::size);
+        ThruGet(id, r.data());
+        return r;
+    }
+    bool hasPad(int32_t ps, int32_t layer) const {
+        return getField(element(padstack(ps).data(), ThruRec::pads, layer), ThruPad::shape) != 0;
+    }
+    struct Pad {
+        int32_t comp, pin, x, y, ps;
+    };
+    std::vector<Pad> pads() const {
+        std::vector<Pad> all;
+        for (int32_t c = 1; c <= header().compCount; ++c) {
+            uint8_t comp[CompRec::size];
+            CompGet(c, comp);
+            const int16_t fp = getField(comp, CompRec::footprint);
+            for (int32_t p = 1; fp > 0 && p <= SymPads(fp); ++p) {
+                uint8_t pad[SymPad::size];
+                SymGetPad(comp, p, pad);
+                all.push_back({c, p, getField(pad, SymPad::x), getField(pad, SymPad::y), getField(pad, SymPad::padstack)});
+            }
+        }
+        return all;
+    }
+    template <typename F> void eachConnection(F f) const {
+        std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+        for (int32_t id = 1; id <= header().connCount; ++id) {
+            ConnGet(id, r.data());
+            f(r.data());
+        }
+    }
+    static const uint8_t* corner(const uint8_t* r, int i) { return element(r, ConnRec::corners, i); }
+
+    void checkDrills() {
+        const DbRec h = header();
+        int32_t drill = h.layerCount;
+        for (int32_t l = 0; l <= h.layerCount; ++l) {
+            uint8_t lev[LevRec::size];
+            LevGet(l, lev);
+            if (getField(lev, LevRec::flags) & LevFlagReference) {
+                drill = l;
+                break;
+            }
+        }
+        auto size = [&](int32_t ps) {
+            return hasPad(ps, drill) ? 2 * getBox(element(padstack(ps).data(), ThruRec::pads, drill), ThruPad::extents).left : 0;
+        };
+        // Each drilled place once, with its largest drill.
+        std::map<std::pair<int32_t, int32_t>, int32_t> places;
+        auto add = [&](int32_t x, int32_t y, int32_t ps) {
+            int32_t& s = places[{x - h.datumX, y - h.datumY}];
+            s = std::max(s, size(ps));
+        };
+        for (const Pad& p : pads())
+            if (size(p.ps) > 0)
+                add(p.x, p.y, p.ps);
+        eachConnection([&](const uint8_t* r) {
+            for (int i = 0; i < getField(r, ConnRec::cornerCount); ++i)
+                if (const int v = getField(corner(r, i), ConnCorner::via); v && size(v) > 0)
+                    add(getField(corner(r, i), ConnCorner::x), getField(corner(r, i), ConnCorner::y), v);
+        });
+        std::map<long, int> expected, listed;
+        std::set<std::pair<long, long>> expectedPlaces, listedPlaces;
+        for (const auto& [place, s] : places) {
+            ++expected[std::lround(mils(s))];
+            expectedPlaces.insert({std::lround(mils(place.first)), std::lround(mils(place.second))});
+        }
+        for (const std::string& l : lines("DRILLS.TXT")) {
+            const auto n = reporttest::numbersIn(l);
+            if (n.size() == 4 && l.find(" m ") != std::string::npos) {
+                ++listed[std::lround(n[0])];
+                listedPlaces.insert({std::lround(n[2]), std::lround(n[3])});
+            }
+        }
+        EXPECT_EQ(listed, expected);
+        EXPECT_EQ(listedPlaces, expectedPlaces);
+    }
+
+    void checkPickAndPlace() {
+        const DbRec h = header();
+        std::map<std::string, std::pair<double, double>> expected, listed;
+        for (int32_t c = 1; c <= h.compCount; ++c) {
+            if (FrViaIsFreeVia(c, FrViaMaskBoth) == 1)
+                continue;
+            // Surface parts: no pad with copper on two copper layers, one at least on one.
+            bool several = false, some = false;
+            for (const Pad& p : pads()) {
+                if (p.comp != c)
+                    continue;
+                int n = 0;
+                for (int32_t l = 1; l <= h.layerCount; ++l) {
+                    uint8_t lev[LevRec::size];
+                    LevGet(l, lev);
+                    n += (getField(lev, LevRec::flags) & (LevFlagRouting | LevFlagPlane)) && hasPad(p.ps, l);
+                }
+                several = several || n >= 2;
+                some = some || n == 1;
+            }
+            if (several || !some)
+                continue;
+            uint8_t comp[CompRec::size];
+            CompGet(c, comp);
+            expected[str(getField(comp, CompRec::name))] = {
+                (getField(comp, CompRec::x) - h.datumX) * h.inchesPerBase * 25.4,
+                (getField(comp, CompRec::y) - h.datumY) * h.inchesPerBase * 25.4};
+        }
+        for (const std::string& l : lines("PICKPLC.TXT")) {
+            const size_t eq = l.find("= (");
+            if (eq == std::string::npos)
+                continue;
+            std::vector<std::string> fields;
+            std::stringstream in(l.substr(eq + 3));
+            for (std::string f; std::getline(in, f, ',');)
+                fields.push_back(f);
+            ASSERT_EQ(fields.size(), 8u) << l;
+            listed[l.substr(0, eq)] = {std::stod(fields[4]), std::stod(fields[5])};
+        }
+        ASSERT_EQ(listed.size(), expected.size());
+        for (const auto& [ref, xy] : expected) {
+            EXPECT_NEAR(listed[ref].first, xy.first, 0.006) << ref;
+            EXPECT_NEAR(listed[ref].second, xy.second, 0.006) << ref;
+        }
+    }
+
+    void checkNetLengths() {
+        TSN_REQUIRE_PYTHON("shapely");
+        std::ofstream segments(dir / "segments.txt");
+        std::map<std::string, double> unrouted;
+        eachConnection([&](const uint8_t* r) {
+            const std::string net = str(getField(static_cast<const uint8_t*>(NetGetPtr(getField(r, ConnRec::net))), NetRec::name));
+            const int n = getField(r, ConnRec::cornerCount);
+            const bool samePin = getField(r, ConnRec::fromComp) == getField(r, ConnRec::toComp) &&
+                                 getField(r, ConnRec::fromPin) == getField(r, ConnRec::toPin);
+            for (int i = 0; i + 1 < n; ++i) {
+                const uint8_t *a = corner(r, i), *b = corner(r, i + 1);
+                const int la = getField(a, ConnCorner::layer), lb = getField(b, ConnCorner::layer);
+                const double length = std::hypot(double(getField(b, ConnCorner::x) - getField(a, ConnCorner::x)),
+                                                  double(getField(b, ConnCorner::y) - getField(a, ConnCorner::y)));
+                if (la)
+                    segments << net << ' ' << la << ' ' << getField(a, ConnCorner::x) << ' ' << getField(a, ConnCorner::y)
+                             << ' ' << getField(b, ConnCorner::x) << ' ' << getField(b, ConnCorner::y) << '\n';
+                const bool jump = la && lb && la != lb && !getField(a, ConnCorner::via) && !getField(b, ConnCorner::via) &&
+                                  i < n - 2;
+                if (!samePin && (la == 0 || jump))
+                    unrouted[net] += length;
+            }
+        });
+        segments.close();
+        const auto py = tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "net_lengths.py").string(),
+                                            (dir / "segments.txt").string()});
+        ASSERT_EQ(py.exitCode, 0) << py.output;
+        std::map<std::pair<std::string, std::string>, double> expected;
+        std::istringstream in(py.output);
+        for (std::string net, layer, length; in >> net >> layer >> length;) {
+            uint8_t lev[LevRec::size];
+            LevGet(std::stoi(layer), lev);
+            expected[{net, str(getField(lev, LevRec::nickname))}] = mils(std::stod(length));
+        }
+        // The report: a net's name, its line of figures, then one line per routing layer.
+        std::string net;
+        int checked = 0;
+        for (const std::string& l : lines("NETLEN.TXT")) {
+            if (l.rfind("TOTALS:", 0) == 0)
+                break;
+            std::istringstream wordsIn(l);
+            std::vector<std::string> words;
+            for (std::string w; wordsIn >> w;)
+                words.push_back(w);
+            if (words.size() == 1 && l[0] != ' ' && l[0] != '-' && l[0] != '*') {
+                net = words[0];
+            } else if (!net.empty() && l[0] == ' ' && words.size() == 7) {
+                EXPECT_NEAR(std::stod(words[2]), mils(unrouted[net]), 1.0) << net;
+                ++checked;
+            } else if (!net.empty() && l[0] != ' ' && words.size() == 3 && words[2] == "m") {
+                const auto it = expected.find({net, words[0]});
+                EXPECT_NEAR(std::stod(words[1]), it == expected.end() ? 0.0 : it->second, 1.0) << net << " " << words[0];
+                ++checked;
+            }
+        }
+        EXPECT_GT(checked, 0);
+    }
+
+    void checkUnrouted() {
+        int expected = 0;
+        eachConnection([&](const uint8_t* r) {
+            if (getField(r, ConnRec::fromComp) == getField(r, ConnRec::toComp) &&
+                getField(r, ConnRec::fromPin) == getField(r, ConnRec::toPin))
+                return;
+            const int n = getField(r, ConnRec::cornerCount);
+            for (int i = 0; i + 1 < n; ++i) {
+                const int la = getField(corner(r, i), ConnCorner::layer), lb = getField(corner(r, i + 1), ConnCorner::layer);
+                expected += la == 0 || (lb && la != lb && !getField(corner(r, i), ConnCorner::via) &&
+                                        !getField(corner(r, i + 1), ConnCorner::via) && i < n - 2);
+            }
+        });
+        int listed = 0;
+        for (const std::string& l : lines("UNROUTE.TXT"))
+            listed += l.find("----- Net ") != std::string::npos;
+        EXPECT_EQ(listed, expected);
+    }
+
+    void checkUnusedPins() {
+        std::set<std::pair<int32_t, int32_t>> used;
+        eachConnection([&](const uint8_t* r) {
+            used.insert({getField(r, ConnRec::fromComp), getField(r, ConnRec::fromPin)});
+            used.insert({getField(r, ConnRec::toComp), getField(r, ConnRec::toPin)});
+        });
+        std::map<std::string, std::set<std::string>> expected, listed;
+        for (const Pad& p : pads()) {
+            uint8_t comp[CompRec::size];
+            CompGet(p.comp, comp);
+            const std::string ref = str(getField(comp, CompRec::name));
+            expected[ref];
+            if (!used.count({p.comp, p.pin})) {
+                const auto* pad = static_cast<const uint8_t*>(SymGetPadPtr(getField(comp, CompRec::footprint), p.pin));
+                expected[ref].insert(str(getField(pad, SymPad::pinName)));
+            }
+        }
+        bool body = false;
+        for (const std::string& l : lines("UNUSED.TXT")) {
+            if (l.rfind("----", 0) == 0) {
+                body = true;
+                continue;
+            }
+            std::istringstream words(l);
+            std::string ref, pins;
+            if (!body || !(words >> ref))
+                continue;
+            listed[ref];
+            words >> pins;
+            std::stringstream list(pins);
+            for (std::string pin; std::getline(list, pin, ',');)
+                listed[ref].insert(pin);
+        }
+        EXPECT_EQ(listed, expected);
+    }
+};
+
+TEST_F(ReportFigures, FlowBoard) {
+    loadFlowBoard();
+    checkAll();
+}
+
+TEST_F(ReportFigures, SmallBoard) {
+    loadSmallBoard();
+    checkAll();
+}
+
+// A generated board of 80 components: through and surface pads, vias that join the layers and
+// vias without a drill, routed, partly routed and unrouted connections.
+TEST_F(ReportFigures, GeneratedBoard) {
+    CreateDatabase("generated.qel");
+    DbRec h;
+    DbGet(&h);
+    h.viaPadstackCount = 2;
+    h.padstackCount = 2;
+    DbPut(&h);
+    DbInit();
+    pcbgen::generateBoard({.components = 80, .seed = 5, .centred = true});
+    DbGet(&h);
+    h.displayUnit = 1; // mils, as the report is read
+    DbPut(&h);
+    loadActiveBoard("generated.qel");
+    checkAll();
+}
+
+} // namespace

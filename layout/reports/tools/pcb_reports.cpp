@@ -1,0 +1,79 @@
+// pcb_reports [--out FOLDER] [--time SECONDS] [--swap] BOARD.qel [REPORT ...]: loads a board and
+// writes its reports with their default file names into FOLDER (default: the board's folder):
+// the REPORTS of the program INI file, or the ones named. With --swap the back-annotation swap
+// file is written beside the board too, which clears the board's swap records and saves it.
+// The rename list keeps the rename records (its question is answered No), so that the swap
+// file written after it still carries them. Prints each file written; the messages of the run
+// go to standard error.
+#include "pcb/host.h"
+#include "pcb/reports/report_framework.h"
+#include "pcb/reports/report_writers.h"
+
+#include "boarddb/args.h"
+#include "boarddb/database.h"
+#include "boarddb/design_files.h"
+#include "boarddb/lang.h"
+
+#include <algorithm>
+
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+int main(int argc, char** argv) {
+    namespace fs = std::filesystem;
+    std::string out, board;
+    bool swap = false;
+    std::vector<std::string> names;
+    long long time = -1;
+    for (int i = 1; i < argc; ++i) {
+        const std::string a = argv[i];
+        if (a == "--out" && i + 1 < argc)
+            out = argv[++i];
+        else if (a == "--time" && i + 1 < argc)
+            time = std::atoll(argv[++i]);
+        else if (a == "--swap")
+            swap = true;
+        else if (board.empty())
+            board = a;
+        else
+            names.push_back(a);
+    }
+    if (board.empty()) {
+        std::fprintf(stderr, "usage: pcb_reports [--out FOLDER] [--time SECONDS] [--swap] BOARD.qel [REPORT ...]\n");
+        return 2;
+    }
+    const fs::path path = fs::absolute(board);
+    SetWorkFolder(path.parent_path().c_str());
+    ParseArgs("");
+    pcb::headlessHost().answer = 0;
+    LangInit("LAYOUT.CTL");
+    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "pcb_reports") != 1 ||
+        DbLoad(path.c_str(), DbLoadDesign) != 1) {
+        std::fprintf(stderr, "pcb_reports: cannot load %s\n", board.c_str());
+        return 1;
+    }
+    using namespace pcb::reports;
+    setReportDesignPath(path.string());
+    if (time >= 0)
+        setReportClock([time] { return std::time_t(time); });
+    ReportSettings& settings = reportSettings();
+    settings.defaultNames = true;
+    if (!out.empty()) {
+        std::error_code ignored;
+        fs::create_directories(out, ignored);
+    }
+    settings.folder = out.empty() ? path.parent_path().string() : fs::absolute(out).string();
+    std::vector<std::pair<std::string, std::string>> chosen;
+    for (const auto& entry : reportsSection())
+        if (names.empty() || std::find(names.begin(), names.end(), entry.first) != names.end())
+            chosen.push_back(entry);
+    RptCreateReports(chosen);
+    if (swap)
+        RptBackAnnotate();
+    for (const std::string& f : reportRunLog().written)
+        std::printf("written: %s\n", f.c_str());
+    return 0;
+}

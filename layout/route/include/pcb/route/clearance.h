@@ -1,0 +1,33 @@
+#pragma once
+// The clearance tests of gathered objects: per object kind, and the gatherers built on them.
+
+#include "pcb/route/block_map.h"
+
+#include <cstdint>
+
+namespace pcb {
+
+enum ClashResult : int { ClashNone = 0, ClashSameNet = 1, ClashSoft = 2, ClashPad = 3, ClashHard = 4 };
+enum SpacingClass : int { ClassTrack = 0, ClassPad = 1, ClassVia = 2 };
+
+struct Seg {
+    int32_t x1, y1, x2, y2;
+};
+
+int PadClash(int layer, const Seg& s, int cls, int32_t dist, int index, int goal, int side);
+int ConnClash(const Seg& s, int cls, int layer, int32_t dist, int goal, int side, const uint8_t* conn);
+int ObsClash(int index, const Seg& s, int cls, int layer, int32_t dist, int goal, int side);
+int TextClash(int index, int side, const Seg& s, int layer);
+void GatherNear(const Seg& s, int cls, int layer, int32_t dist, int asBox, ObjList* out);
+void GatherClash(const Seg& s, int cls, int layer, int32_t dist, ObjList* out);
+int GatherGoal(const Seg& s, int cls, int layer, int32_t dist, int goal, ObjList* out, int transposed, int sideType);
+int GatherIsEmpty(const Seg& s, int cls, int layer, int32_t dist, int goal, int transposed);
+// The spacing of the layer between two classes, raised to the nets' spacing attributes.
+int32_t GoalSpacing(int layer, int cls, int objIndex, int cls2, int goalIndex);
+
+// Distances in board units.
+double DistPointSeg(double px, double py, const Seg& s);
+double DistSegSeg(const Seg& a, const Seg& b);
+double DistSegBox(const Seg& s, int32_t l, int32_t b, int32_t r, int32_t t);
+
+} // namespace pcb

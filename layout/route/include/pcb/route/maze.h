@@ -1,0 +1,124 @@
+#pragma once
+// The maze map: one byte per fine cell (half a routing grid) and routing plane, the cost-class
+// map beside it, the shadow copy used while a path is installed, the maze layer table, the
+// via site map, and the conversions between board points and cells.
+
+#include <cstdint>
+#include <vector>
+
+namespace pcb {
+
+// Low five bits of a cell: the codes.
+inline constexpr uint8_t kCellFree = 0;
+inline constexpr uint8_t kCellSeed = 25;
+inline constexpr uint8_t kCellFastFree = 26;
+inline constexpr uint8_t kCellMark27 = 27;
+inline constexpr uint8_t kCellMark28 = 28;
+inline constexpr uint8_t kCellBlockedForGood = 29;
+inline constexpr uint8_t kCellBlocked = 30;
+inline constexpr uint8_t kCellBorder = 31;
+inline constexpr uint8_t kSideSource = 0x20;
+// Use flags (bits 7-6).
+inline constexpr uint8_t kUseRippable = 0x40;
+inline constexpr uint8_t kUseOwn = 0x80;
+inline constexpr uint8_t kUseOwnRipped = 0xC0;
+inline constexpr uint8_t kUseMask = 0xC0;
+
+inline constexpr int kMaxPlanes = 16;    // via codes hold plane numbers 1..16
+inline constexpr int kMaxMapSteps = 1000; // map size in routing-grid steps
+inline constexpr int kBorderCells = 12;
+inline constexpr int kMaxViaPadstacks = 250;
+
+struct MazeLayer {
+    int32_t spacing[3][4] = {}; // rows of classes track, pad, via; column 3 the row maximum
+    int32_t classSpacing[4] = {};
+    int16_t flags = 0;
+    int32_t routable = 0;
+    int32_t coloured = 0;
+    int16_t plane = 0;
+    int16_t layerOfPlane = 0;
+    uint16_t yCost[256] = {};
+    uint16_t xCost[256] = {};
+};
+
+// The map's geometry.
+struct MazeGeometry {
+    int32_t W = 0, H = 0;   // map size in routing-grid steps
+    int32_t FW = 0, FH = 0; // fine size 2W+1, 2H+1
+    int32_t planes = 0;     // P, planes allocated
+    int32_t activePlanes = 0;
+    int32_t grid = 0, halfGrid = 0;
+    int32_t originX = 0, originY = 0;
+    int32_t shiftX = 0, shiftY = 0;
+    int32_t box[4] = {}; // routing box: left, bottom, right, top (board units)
+    int16_t touched[4] = {30000, 30000, -30000, -30000};
+    int32_t changed = 0;
+    int32_t started = 0;
+    int32_t windowed = 0; // the map covers a window of the board, not all of it
+};
+const MazeGeometry& mazeGeometry();
+
+// The maze layer table, records 0..layer count.
+std::vector<MazeLayer>& mazeLayers();
+// Via costs per padstack (entry 0 the smallest).
+std::vector<int32_t>& viaCosts();
+
+// Sets the map window (origin and size in grid steps) before mzInit; refuses with a message
+// (0) a grid of 0, a size outside 2..1000, more planes than the maze can search, or a map that
+// does not fit the memory.
+int MazeSetWindow(int32_t originX, int32_t originY, int32_t W, int32_t H);
+// Places the next maps at a fixed window instead of over the board (off: over the board).
+void MazeWindowOverride(bool on, int32_t originX = 0, int32_t originY = 0, int32_t W = 0, int32_t H = 0);
+// Caps the memory the maps may take (0: half the machine's memory, at most 4 GiB).
+void setMazeMemoryLimit(int64_t bytes);
+// The window that covers the design's extents with the border, from the design header.
+int MazeWindowFromBoard();
+
+int mzInit(int routeMode);
+void mzClose();
+int mzGridInit();
+int32_t GridRoundUp(int32_t v);
+int32_t GridRoundDown(int32_t v);
+int32_t HalfGridRoundUp(int32_t v);
+int32_t HalfGridRoundDown(int32_t v);
+int ClipSegment(int16_t* x1, int16_t* y1, int16_t* x2, int16_t* y2, int left, int bottom, int right, int top);
+int SegInRouteArea(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int keep);
+int MazeAlloc();
+void MazeClear();
+int MazePlaneOfLayer(int layer);
+int MazeLayerOfPlane(int plane);
+int MazeCellGet(int x, int y, int layer);
+void MazeCellSet(int x, int y, int layer, int value);
+int MazeCostClass(int x, int y, int layer);
+int MazeStepCost(int x, int y, int layer, int code);
+void CostClassOr(int x1, int y1, int x2, int y2, int layer, int bits);
+void MazeLayersBuild();
+void MazeLayersUpdate();
+void MazeReset(int clearMarks, int hardMode);
+void MazeResetChanged(int clearMarks, int hardMode);
+void MazeShadowSave(int save);
+void MazeCellsClear(int x1, int y1, int x2, int y2, int layer);
+// Direct access for the marking and the wavefront: the cell byte of a routable layer, or
+// nullptr outside the map.
+uint8_t* mazeCellPtr(int x, int y, int layer);
+uint8_t* shadowCellPtr(int x, int y, int layer);
+bool layerRoutable(int layer);
+
+// Board point to cell and back.
+int32_t cellX(int32_t bx);
+int32_t cellY(int32_t by);
+int32_t boardX(int32_t cx);
+int32_t boardY(int32_t cy);
+bool cellInArea(int32_t cx, int32_t cy);
+bool cellInMap(int32_t cx, int32_t cy);
+
+// Via site map.
+int ViaInit();
+void ViaClear();
+int ViaSiteGet(int x, int y, int padstack);
+void ViaSiteOr(int x1, int y1, int x2, int y2, int padstack, int bits);
+void ViaReset();
+int LayerPairVia(int fromLayer, int toLayer);
+int ConnViasCheck(uint8_t* c, int first, int last);
+
+} // namespace pcb

@@ -1,0 +1,50 @@
+#pragma once
+// The router object list: a flat list of the pads, connections, obstacles and texts inside
+// the routing window, each with its net. The maps store indices into it.
+
+#include <cstdint>
+
+namespace pcb {
+
+enum UrObjKind : uint8_t { ObjNone = 0, ObjPad = 1, ObjConn = 2, ObjObstacle = 3, ObjEdge = 4, ObjText = 5 };
+
+inline constexpr int kUrObjCapacity = 16381;
+inline constexpr int16_t kTextNet = int16_t(-32767); // 32769 as the list stores it
+inline constexpr uint8_t kObjListed = 0x01;
+inline constexpr uint8_t kObjNoRip = 0x02;
+inline constexpr uint8_t kObjTried = 0x04;
+inline constexpr uint8_t kObjShared = 0x08;
+inline constexpr uint8_t kObjFromDatabase = 0x10;
+inline constexpr uint8_t kObjFixedNet = 0x20;
+inline constexpr uint8_t kObjInRun = 0x40;
+inline constexpr uint8_t kObjNetRules = 0x80;
+
+struct UrObj {
+    uint8_t kind = 0;
+    uint8_t flags = 0;
+    int16_t id = 0;
+    int16_t net = 0;
+    int16_t aux = 0;
+};
+
+int UrObjStorageInit();
+void UrObjStorageFree();
+int UrObjListReset();
+void UrObjListInit();
+int UrObjAdd(int kind, int flags, int id, int aux, int net);
+void UrObjGet(int index, UrObj* out);
+int UrObjFindConn(int connId);
+int UrObjFindPad(int comp, int pin);
+void UrObjConnFlagsSet(int bits);
+void UrObjConnFlagsClear(int bits);
+void UrObjFlagsClear(int index, int bits);
+void UrObjConnFlagsSetOne(int index, int bits);
+void UrObjMarkFixedNets();
+// Direct access for the router's own modules.
+UrObj& urObj(int index);
+int urObjCount();
+bool urObjValid();
+int urObjFirstConn();
+int urObjLastConn();
+
+} // namespace pcb

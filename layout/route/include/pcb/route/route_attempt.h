@@ -1,0 +1,34 @@
+#pragma once
+// One connection of a run: preparing it, one attempt per idle step, and installing the path
+// found with its rip-ups and retries; the validation of the object list and the routing map.
+
+#include <cstdint>
+
+namespace pcb {
+
+int startConn();
+int oneAttempt();
+void PathMarkCells();
+void PathMarkPoint(int layer, int32_t x, int32_t y);
+int InstallPath();
+int processPath(int manual);
+int hopRip(int n);
+int HopAttempt(int n, int manual);
+int HopRange(const uint8_t* ripped, int n, int* first, int* last);
+void hopFail(int n);
+// Clears the path in the working set: 1 when no segment or via of a working-set connection
+// comes closer to another net's object than the spacing rules allow.
+int RouteInstallCheck();
+int ShovePath(uint8_t* path);
+
+int UrObjValidate(int reload);
+void UrObjInvalidate();
+int DisplayListPads();
+int obsTextAdd();
+int DisplayListConns();
+
+// The connection work buffer and the path found by the last attempt (before completion).
+uint8_t* workBuffer();
+const uint8_t* lastFoundPath();
+
+} // namespace pcb

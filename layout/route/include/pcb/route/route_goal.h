@@ -1,0 +1,51 @@
+#pragma once
+// The route goal and the cost model: costs for every move of a pass, the layer-pair via table,
+// and the goal of one connection (its stretch, its ends in the maze, the cost limit).
+
+#include <cstdint>
+
+namespace pcb {
+
+int CostScale(int upper, int percent, int base, int lower);
+void PrepCost(int pass);
+void PrepCostReset();
+void ViaPairTableBuild(int restrictionNet);
+int ViaTypesInit();
+void PrepNet(int net);
+int PrepConn(uint8_t* conn);
+void GoalRipRange(const uint8_t* conn);
+int GoalEnds(const uint8_t* conn);
+int WindowEdgeCode(int x, int y);
+int PadEndLayer(int comp, int pin);
+void GoalCostLimit();
+void PadSideBlock(int comp, int pin);
+void NetObjectsPrep(int net);
+// The directions in which a pad may be left (bits 0x01 +y, 0x04 -x, 0x10 -y, 0x40 +x and the
+// diagonals between them); 0xFF all.
+int PadExits(int comp, int pin, int layer, int* unblocked);
+
+// Compass bits of pad exits: S 0x01, SW 0x02, W 0x04, NW 0x08, N 0x10, NE 0x20, E 0x40, SE 0x80.
+inline constexpr int kExitS = 0x01, kExitSW = 0x02, kExitW = 0x04, kExitNW = 0x08, kExitN = 0x10, kExitNE = 0x20,
+                     kExitE = 0x40, kExitSE = 0x80;
+// The direction in which a connection leaves its first corner, from the allowed directions
+// less the excluded ones when it can; 0 when none is allowed.
+int PadExitChoose(const uint8_t* conn, int allowed, int excluded);
+// The sides of a pad that the footprint's nearest pads in line with it block, turned with the
+// component; 0xFF for a component turned by other than a quarter turn.
+int PadBlockedSides(int comp, int pad);
+// Walking the map from a point in one direction, the distance to the nearest object of
+// another net: a pad's centre distance, an obstacle's or text's steps; limit + 1 when none.
+int32_t MapSeekDistance(int32_t x, int32_t y, int layer, int stepCol, int stepRow, int net, int32_t limit);
+
+struct ViaPairTable {
+    uint8_t pad[31][31] = {};
+    int16_t net = 0;
+    int32_t frozen = 0;
+};
+const ViaPairTable& viaPairTable();
+int32_t hopCost();
+// Validates the strategy's percentages and the padstack count before they are used; 0 with a
+// message when a value cannot be used.
+int ValidateStrategy();
+
+} // namespace pcb

@@ -1,0 +1,355 @@
+#include "pcb/route/block_map.h"
+
+#include "pcb/route/maze.h"
+#include "pcb/route/maze_marking.h"
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_mode.h"
+#include "router_internal.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace pcb {
+
+using namespace route_detail;
+
+namespace {
+
+// blocks[layer][row * columns + col]
+std::vector<std::vector<BlockCell>> blocks;
+int columns = 0, rows = 0;
+
+int32_t floorDiv(int64_t a, int64_t b) { return int32_t(a >= 0 ? a / b : -((-a + b - 1) / b)); }
+
+int colLow(int32_t a) {
+    const MazeGeometry& g = mazeGeometry();
+    return floorDiv(int64_t(a) + g.grid / 2 - 1 - g.originX, g.grid);
+}
+int colHigh(int32_t c) {
+    const MazeGeometry& g = mazeGeometry();
+    return floorDiv(int64_t(c) + g.grid / 2 - g.originX, g.grid);
+}
+int rowLow(int32_t a) {
+    const MazeGeometry& g = mazeGeometry();
+    return floorDiv(int64_t(a) + g.grid / 2 - 1 - g.originY, g.grid);
+}
+int rowHigh(int32_t c) {
+    const MazeGeometry& g = mazeGeometry();
+    return floorDiv(int64_t(c) + g.grid / 2 - g.originY, g.grid);
+}
+
+bool haveLayer(int layer) { return layer >= 1 && layer < int(blocks.size()) && !blocks[size_t(layer)].empty(); }
+
+int netOfSlot(int16_t s) {
+    if (s < 0)
+        return -s;
+    if (s == 0 || s > urObjCount())
+        return 0;
+    const int n = urObj(s).net;
+    return n > 0 ? n : 0;
+}
+
+void cellAdd(BlockCell& cell, int index) {
+    const int b = index <= urObjCount() ? std::max<int>(urObj(index).net, 0) : 0;
+    for (int16_t s : cell)
+        if (s == index || (b != 0 && s == -b))
+            return;
+    for (int16_t& s : cell)
+        if (s == 0) {
+            s = int16_t(index);
+            return;
+        }
+    if (cell[0] == 1) {
+        cell[1] = int16_t(index);
+        return;
+    }
+    for (int i = 0; i < 4; ++i) {
+        const int d = netOfSlot(cell[size_t(i)]);
+        if (d == 0)
+            continue;
+        if (d == b) {
+            cell[size_t(i)] = int16_t(-b);
+            for (int k = i + 1; k < 4; ++k)
+                if (cell[size_t(k)] > 0 && netOfSlot(cell[size_t(k)]) == b)
+                    cell[size_t(k)] = 0;
+            return;
+        }
+        for (int k = i + 1; k < 4; ++k)
+            if (cell[size_t(k)] > 0 && netOfSlot(cell[size_t(k)]) == d) {
+                cell[size_t(i)] = int16_t(-d);
+                cell[size_t(k)] = int16_t(index);
+                return;
+            }
+    }
+    trace("Too many nets shorted with obj %d", index);
+    cell[0] = 1;
+    cell[1] = int16_t(-b);
+}
+
+void forLayers(int layer, auto&& fn) {
+    if (layer == 0) {
+        for (int l = 1; l < int(blocks.size()); ++l)
+            if (haveLayer(l))
+                fn(l);
+    } else if (haveLayer(layer)) {
+        fn(layer);
+    }
+}
+
+void markRect(int index, int c1, int r1, int c2, int r2, int layer) {
+    if (index < 2 || index > urObjCount())
+        routerFatal(2171030, index);
+    if (layer < 0 || layer > layerCount())
+        routerFatal(2171032, layer);
+    if (c1 > c2)
+        std::swap(c1, c2);
+    if (r1 > r2)
+        std::swap(r1, r2);
+    c1 = std::max(c1, 0), r1 = std::max(r1, 0);
+    c2 = std::min(c2, columns - 1), r2 = std::min(r2, rows - 1);
+    if (c1 > c2 || r1 > r2)
+        return;
+    forLayers(layer, [&](int l) {
+        auto& b = blocks[size_t(l)];
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c)
+                cellAdd(b[size_t(r) * size_t(columns) + size_t(c)], index);
+    });
+}
+
+void eraseRect(int layer, int index, int c1, int r1, int c2, int r2) {
+    if (index < 1 || index > urObjCount())
+        routerFatal(2171040, index);
+    if (layer < 0 || layer > layerCount())
+        routerFatal(2171042, layer);
+    if (c1 > c2)
+        std::swap(c1, c2);
+    if (r1 > r2)
+        std::swap(r1, r2);
+    c1 = std::max(c1, 0), r1 = std::max(r1, 0);
+    c2 = std::min(c2, columns - 1), r2 = std::min(r2, rows - 1);
+    forLayers(layer, [&](int l) {
+        auto& b = blocks[size_t(l)];
+        for (int r = r1; r <= r2; ++r)
+            for (int c = c1; c <= c2; ++c) {
+                BlockCell& cell = b[size_t(r) * size_t(columns) + size_t(c)];
+                bool hit = false;
+                for (int16_t& s : cell)
+                    if (s == index)
+                        s = 0, hit = true;
+                if (hit && cell == BlockCell{} && routeSwitches().mazeActive)
+                    MazeCellsClear(2 * c - 1, 2 * r - 1, 2 * c + 1, 2 * r + 1, l);
+            }
+    });
+}
+
+bool outsideMap(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    const MazeGeometry& g = mazeGeometry();
+    const int64_t mx = int64_t(g.originX) + int64_t(g.W) * g.grid, my = int64_t(g.originY) + int64_t(g.H) * g.grid;
+    return std::max(x1, x2) < g.originX || std::max(y1, y2) < g.originY || std::min(x1, x2) > mx ||
+           std::min(y1, y2) > my;
+}
+
+void markLine(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t e) {
+    const MazeGeometry& g = mazeGeometry();
+    const int band = e / g.grid + 1;
+    int c = colHigh(x1), r = rowHigh(y1);
+    const int c2 = colHigh(x2), r2 = rowHigh(y2);
+    const int w = std::abs(c2 - c), h = std::abs(r2 - r);
+    const int sc = c2 > c ? 1 : -1, sr = r2 > r ? 1 : -1;
+    int err = 0;
+    if (h < w) {
+        for (int i = 0; i <= w; ++i) {
+            markRect(index, c - band, r - band, c + band, r + band, layer);
+            err += h;
+            if (err > w)
+                r += sr, err -= w;
+            c += sc;
+        }
+    } else {
+        for (int i = 0; i <= h; ++i) {
+            markRect(index, c - band, r - band, c + band, r + band, layer);
+            err += w;
+            if (err > h)
+                c += sc, err -= h;
+            r += sr;
+        }
+    }
+}
+
+} // namespace
+
+void ObjListClear(ObjList& list) {
+    list.merged = 0;
+    list.count = 0;
+    list.seen = 0;
+}
+
+void ObjListAdd(ObjList& list, int index) {
+    if (list.count == 0)
+        list.seen = 0;
+    const uint32_t bit = 1u << (uint32_t(index) % 32);
+    if (list.seen & bit)
+        for (int i = 0; i < list.count; ++i)
+            if (list.index[size_t(i)] == index)
+                return;
+    if (list.count >= kObjListMax) {
+        trace("Too many collisions");
+        list.index[0] = 1;
+        return;
+    }
+    list.index[size_t(list.count++)] = int16_t(index);
+    list.seen |= bit;
+}
+
+int BlockMapAlloc() {
+    const MazeGeometry& g = mazeGeometry();
+    columns = g.W + 1;
+    rows = g.H + 1;
+    if (int64_t(layerCount()) * rows * 8 >= 131056 * 64 || columns >= 16382)
+        return 0;
+    try {
+        blocks.assign(size_t(layerCount() + 1), {});
+        for (int l = 1; l <= layerCount(); ++l)
+            if (layerRoutable(l) || (mazeLayers().size() > size_t(l) && !(mazeLayers()[size_t(l)].flags & 0x36)))
+                blocks[size_t(l)].assign(size_t(columns) * size_t(rows), BlockCell{});
+    } catch (const std::bad_alloc&) {
+        blocks.clear();
+        return 0;
+    }
+    return 1;
+}
+
+void BlockMapClear() {
+    for (auto& b : blocks)
+        std::fill(b.begin(), b.end(), BlockCell{});
+}
+
+int blockColumns() { return columns; }
+int blockRows() { return rows; }
+
+const BlockCell* blockCellAt(int col, int row, int layer) {
+    if (!haveLayer(layer) || col < 0 || row < 0 || col >= columns || row >= rows)
+        return nullptr;
+    return &blocks[size_t(layer)][size_t(row) * size_t(columns) + size_t(col)];
+}
+
+void BlockCellGet(int32_t x, int32_t y, int layer, ObjList* out) {
+    if (layer < 1 || layer > layerCount())
+        routerFatal(2171004, layer);
+    ObjListClear(*out);
+    const BlockCell* cell = blockCellAt(colHigh(x), rowHigh(y), layer);
+    if (!cell) {
+        ObjListAdd(*out, 1);
+        return;
+    }
+    for (int16_t s : *cell)
+        if (s)
+            out->index[size_t(out->count++)] = s;
+}
+
+void BlockGatherRect(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t dist, ObjList* out) {
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    int c1 = colLow(x1 - dist), c2 = colHigh(x2 + dist), r1 = rowLow(y1 - dist), r2 = rowHigh(y2 + dist);
+    bool edge = false;
+    if (c1 < 0)
+        c1 = 0, edge = true;
+    if (r1 < 0)
+        r1 = 0, edge = true;
+    if (c2 > columns - 1)
+        c2 = columns - 1, edge = true;
+    if (r2 > rows - 1)
+        r2 = rows - 1, edge = true;
+    if (edge)
+        ObjListAdd(*out, 1);
+    if (!haveLayer(layer))
+        return;
+    const auto& b = blocks[size_t(layer)];
+    for (int r = r1; r <= r2; ++r)
+        for (int c = c1; c <= c2; ++c)
+            for (int16_t s : b[size_t(r) * size_t(columns) + size_t(c)]) {
+                if (s > 0) {
+                    ObjListAdd(*out, s);
+                } else if (s < 0) {
+                    out->merged = 1;
+                    for (int i = 2; i <= urObjCount(); ++i)
+                        if (urObj(i).net == -s)
+                            ObjListAdd(*out, i);
+                }
+            }
+}
+
+void BlockGatherSeg(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t dist, ObjList* out) {
+    if (layer < 1 || layer > layerCount())
+        routerFatal(2171008, layer);
+    BlockGatherRect(x1, y1, x2, y2, layer, dist, out);
+}
+
+void BlockGatherArc(const int32_t box[4], int layer, int32_t dist, ObjList* out) {
+    if (layer < 1 || layer > layerCount())
+        routerFatal(2171098, layer);
+    BlockGatherRect(box[0], box[1], box[2], box[3], layer, dist, out);
+}
+
+void BlockMarkBox(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t R, int mode) {
+    if (x1 > x2)
+        std::swap(x1, x2);
+    if (y1 > y2)
+        std::swap(y1, y2);
+    if (outsideMap(x1 - R, y1 - R, x2 + R, y2 + R))
+        return;
+    const int net = index <= urObjCount() ? urObj(index).net : 0;
+    forLayers(layer, [&](int l) {
+        if (mode == 2) {
+            eraseRect(l, index, colLow(x1 - R), rowLow(y1 - R), colHigh(x2 + R), rowHigh(y2 + R));
+            return;
+        }
+        if (routeSwitches().mazeActive)
+            MarkRounded(x1, y1, x2, y2, l, R, net);
+        markRect(index, colLow(x1 - R), rowLow(y1 - R), colHigh(x2 + R), rowHigh(y2 + R), l);
+    });
+}
+
+void BlockMarkSeg(int index, int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t e, int mode) {
+    if (layer < 0 || layer > layerCount())
+        routerFatal(2171081, layer);
+    if (outsideMap(std::min(x1, x2) - e, std::min(y1, y2) - e, std::max(x1, x2) + e, std::max(y1, y2) + e))
+        return;
+    const int net = index <= urObjCount() ? urObj(index).net : 0;
+    forLayers(layer, [&](int l) {
+        if (mode == 2) {
+            // A band of blocks around a slanted segment reaches one block past its grown box.
+            const int m = (x1 == x2 || y1 == y2) ? 0 : 2;
+            eraseRect(l, index, colLow(std::min(x1, x2) - e) - m, rowLow(std::min(y1, y2) - e) - m,
+                      colHigh(std::max(x1, x2) + e) + m, rowHigh(std::max(y1, y2) + e) + m);
+            return;
+        }
+        if (routeSwitches().mazeActive)
+            MarkSegment(x1, y1, x2, y2, l, e, mode, net);
+        if (x1 == x2 || y1 == y2)
+            markRect(index, colLow(std::min(x1, x2) - e), rowLow(std::min(y1, y2) - e), colHigh(std::max(x1, x2) + e),
+                     rowHigh(std::max(y1, y2) + e), l);
+        else
+            markLine(index, x1, y1, x2, y2, l, e);
+    });
+}
+
+void BlockMarkArc(int index, const int32_t box[4], int layer, int32_t e, int mode) {
+    if (layer < 0 || layer > layerCount())
+        routerFatal(2171091, layer);
+    BlockMarkBox(index, box[0], box[1], box[2], box[3], layer, e, mode);
+}
+
+void BlockEraseConnections() {
+    for (auto& b : blocks)
+        for (BlockCell& cell : b)
+            for (int16_t& s : cell)
+                if (s > 1 && s <= urObjCount() && urObj(s).kind == ObjConn)
+                    s = 0;
+}
+
+} // namespace pcb

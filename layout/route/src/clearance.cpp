@@ -1,0 +1,418 @@
+#include "pcb/route/clearance.h"
+
+#include "pcb/route/map_updates.h"
+#include "pcb/route/maze.h"
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_mode.h"
+#include "router_internal.h"
+
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/text_rec.h"
+#include "boarddb/texts.h"
+
+#include <algorithm>
+#include <cmath>
+#include <vector>
+
+namespace pcb {
+
+using namespace boarddb;
+using namespace route_detail;
+
+double DistPointSeg(double px, double py, const Seg& s) {
+    const double dx = double(s.x2) - s.x1, dy = double(s.y2) - s.y1;
+    const double len = dx * dx + dy * dy;
+    double t = len > 0 ? ((px - s.x1) * dx + (py - s.y1) * dy) / len : 0;
+    t = std::clamp(t, 0.0, 1.0);
+    return std::hypot(px - (s.x1 + t * dx), py - (s.y1 + t * dy));
+}
+
+namespace {
+double cross(double ax, double ay, double bx, double by) { return ax * by - ay * bx; }
+bool segsCross(const Seg& a, const Seg& b) {
+    const double d1 = cross(a.x2 - a.x1, a.y2 - a.y1, b.x1 - a.x1, b.y1 - a.y1);
+    const double d2 = cross(a.x2 - a.x1, a.y2 - a.y1, b.x2 - a.x1, b.y2 - a.y1);
+    const double d3 = cross(b.x2 - b.x1, b.y2 - b.y1, a.x1 - b.x1, a.y1 - b.y1);
+    const double d4 = cross(b.x2 - b.x1, b.y2 - b.y1, a.x2 - b.x1, a.y2 - b.y1);
+    return ((d1 > 0 && d2 < 0) || (d1 < 0 && d2 > 0)) && ((d3 > 0 && d4 < 0) || (d3 < 0 && d4 > 0));
+}
+bool pointInBox(double x, double y, int32_t l, int32_t b, int32_t r, int32_t t) {
+    return x >= l && x <= r && y >= b && y <= t;
+}
+} // namespace
+
+double DistSegSeg(const Seg& a, const Seg& b) {
+    if (segsCross(a, b))
+        return 0;
+    return std::min({DistPointSeg(a.x1, a.y1, b), DistPointSeg(a.x2, a.y2, b), DistPointSeg(b.x1, b.y1, a),
+                     DistPointSeg(b.x2, b.y2, a)});
+}
+
+double DistSegBox(const Seg& s, int32_t l, int32_t b, int32_t r, int32_t t) {
+    if (pointInBox(s.x1, s.y1, l, b, r, t) || pointInBox(s.x2, s.y2, l, b, r, t))
+        return 0;
+    const Seg edges[4] = {{l, b, r, b}, {r, b, r, t}, {r, t, l, t}, {l, t, l, b}};
+    double d = 1e300;
+    for (const Seg& e : edges)
+        d = std::min(d, DistSegSeg(s, e));
+    return d;
+}
+
+namespace {
+
+bool sideExcludes(int side, double l, double b, double r, double t, const Seg& s) {
+    if (!side)
+        return false;
+    if ((side & 1) && t < std::min(s.y1, s.y2))
+        return true;
+    if ((side & 2) && b > std::max(s.y1, s.y2))
+        return true;
+    if ((side & 8) && r < std::min(s.x1, s.x2))
+        return true;
+    if ((side & 4) && l > std::max(s.x1, s.x2))
+        return true;
+    return false;
+}
+
+int32_t netSpacingAttr(int net, int layer) {
+    if (net <= 0)
+        return 0;
+    uint8_t a[AttrRec::size];
+    if (AttrGet(AttrKeyNetLayer16, DbKind::Net, net, layer, a) == 1)
+        return getField(a, AttrRec::number);
+    return 0;
+}
+
+int32_t classSpacing(int layer, int cls) {
+    if (layer < 1 || layer >= int(mazeLayers().size()))
+        return 0;
+    return mazeLayers()[size_t(layer)].classSpacing[std::clamp(cls, 0, 2)];
+}
+
+int objNet(int index) { return index >= 1 && index <= urObjCount() ? urObj(index).net : 0; }
+
+bool sameEnds(const uint8_t* a, const uint8_t* b) {
+    auto end = [](const uint8_t* c, ConnEnd e) {
+        return std::pair<int, int>(getField(c, ConnRec::comp(e)), getField(c, ConnRec::pin(e)));
+    };
+    for (ConnEnd x : {ConnEnd::From, ConnEnd::To})
+        for (ConnEnd y : {ConnEnd::From, ConnEnd::To})
+            if (end(a, x).first != 0 && end(a, x) == end(b, y))
+                return true;
+    return false;
+}
+
+} // namespace
+
+int32_t GoalSpacing(int layer, int cls, int objIndex, int cls2, int goalIndex) {
+    if (layer < 1 || layer >= int(mazeLayers().size()))
+        return 0;
+    int32_t s = mazeLayers()[size_t(layer)].spacing[std::clamp(cls, 0, 2)][std::clamp(cls2, 0, 2)];
+    if (objIndex > 0 && objIndex <= urObjCount() && (urObj(objIndex).flags & kObjNetRules))
+        s = std::max(s, netSpacingAttr(objNet(objIndex), layer));
+    if (goalIndex > 0 && goalIndex <= urObjCount() && (urObj(goalIndex).flags & kObjNetRules))
+        s = std::max(s, netSpacingAttr(objNet(goalIndex), layer));
+    return s;
+}
+
+int PadClash(int layer, const Seg& s, int cls, int32_t dist, int index, int goal, int side) {
+    const UrObj u = urObj(index);
+    if (u.kind != ObjPad)
+        routerFatal(2167803, 604);
+    const PadShape p = padShape(u.id, u.aux, layer);
+    if (!p.exists)
+        return ClashNone;
+    if (sideExcludes(side, p.x, p.y, p.x, p.y, s))
+        return ClashNone;
+    uint8_t c[CompRec::size];
+    AltGet(DbKind::Comp, u.id, c);
+    const bool via = (getField(c, CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint)) != 0;
+    const int32_t spacing = goal ? GoalSpacing(layer, cls, index, via ? ClassVia : ClassPad, goal) : classSpacing(layer, cls);
+    const double d = p.round ? std::max(0.0, DistPointSeg(p.x, p.y, s) - p.radius)
+                             : DistSegBox(s, p.box[0], p.box[1], p.box[2], p.box[3]);
+    return d < double(dist) + spacing ? ClashPad : ClashNone;
+}
+
+int ConnClash(const Seg& s, int cls, int layer, int32_t dist, int goal, int side, const uint8_t* conn) {
+    if (goal) {
+        if (goal > urObjCount() || urObj(goal).kind != ObjConn)
+            routerFatal(2167804, 695);
+        ConnBuffer g;
+        AltGet(DbKind::Conn, urObj(goal).id, g.data());
+        if (sameEnds(conn, g.data()))
+            return ClashNone;
+    }
+    const int n = connCount(conn);
+    bool hit = false, arc = false;
+    // Vias on the layer.
+    for (int i = 0; i < n && !hit; ++i) {
+        const uint8_t* k = corner(conn, i);
+        const int via = getField(k, ConnCorner::via);
+        if (!via)
+            continue;
+        const PadDef d = padDef(via, layer);
+        if (!d.shape)
+            continue;
+        const int32_t spacing = goal ? GoalSpacing(layer, cls, 0, ClassVia, goal) : classSpacing(layer, cls);
+        const int32_t x = getField(k, ConnCorner::x), y = getField(k, ConnCorner::y);
+        if (sideExcludes(side, x, y, x, y, s))
+            continue;
+        const double dd = d.shape == 2 ? DistSegBox(s, x - d.ext[0], y - d.ext[1], x + d.ext[2], y + d.ext[3])
+                                       : std::max(0.0, DistPointSeg(x, y, s) - d.ext[0]);
+        if (dd < double(dist) + spacing)
+            hit = true;
+    }
+    for (int i = 0; i + 1 < n && !hit; ++i) {
+        const uint8_t* a = corner(conn, i);
+        const uint8_t* b = corner(conn, i + 1);
+        if (getField(a, ConnCorner::layer) != layer)
+            continue;
+        const int32_t w = getField(a, ConnCorner::width);
+        const int32_t reach =
+            w ? dist + (goal ? GoalSpacing(layer, cls, 0, ClassTrack, goal) : classSpacing(layer, cls)) + w / 2 : 1;
+        const Seg t{getField(a, ConnCorner::x), getField(a, ConnCorner::y), getField(b, ConnCorner::x),
+                    getField(b, ConnCorner::y)};
+        if (std::max(t.x1, t.x2) + reach < std::min(s.x1, s.x2) || std::min(t.x1, t.x2) - reach > std::max(s.x1, s.x2) ||
+            std::max(t.y1, t.y2) + reach < std::min(s.y1, s.y2) || std::min(t.y1, t.y2) - reach > std::max(s.y1, s.y2))
+            continue;
+        if (sideExcludes(side, std::min(t.x1, t.x2), std::min(t.y1, t.y2), std::max(t.x1, t.x2), std::max(t.y1, t.y2), s))
+            continue;
+        const bool isArc = (getField(b, ConnCorner::flags) & ConnCornerArcCentre) != 0;
+        const double d = DistSegSeg(s, t);
+        if (d < reach) {
+            hit = true;
+            arc = isArc;
+        }
+    }
+    if (!hit)
+        return ClashNone;
+    return ((getField(conn, ConnRec::flags) & ConnFlagNoShove) || arc) ? ClashHard : ClashSoft;
+}
+
+namespace {
+bool pointInPolygon(double x, double y, const std::vector<std::pair<double, double>>& poly) {
+    bool in = false;
+    for (size_t i = 0, j = poly.size() - 1; i < poly.size(); j = i++) {
+        const auto [xi, yi] = poly[i];
+        const auto [xj, yj] = poly[j];
+        if (((yi > y) != (yj > y)) && (x < (xj - xi) * (y - yi) / (yj - yi) + xi))
+            in = !in;
+    }
+    return in;
+}
+} // namespace
+
+int ObsClash(int index, const Seg& s, int cls, int layer, int32_t dist, int goal, int side) {
+    const UrObj u = urObj(index);
+    if (u.kind != ObjObstacle)
+        routerFatal(2167805, 912);
+    std::vector<uint8_t> o(ObsRec::bufferSize);
+    ObsGetAbs(u.id, u.aux < 0 ? -u.aux : u.aux, o.data());
+    const int olayer = getField(o.data(), ObsRec::layer);
+    if (olayer != 0 && olayer != layer)
+        return ClashNone;
+    const int kind = getField(o.data(), ObsRec::obsKind);
+    if (kind == 2 || kind == ObsKindCopperPour)
+        return ClashNone;
+    if (kind == ObsKindTraceKeepout && cls == ClassVia)
+        return ClashNone;
+    const int32_t spacing = (goal ? GoalSpacing(layer, cls, index, ClassTrack, goal) : classSpacing(layer, cls)) + dist +
+                            getField(o.data(), ObsRec::width) / 2;
+    const int n = std::min<int>(getField(o.data(), ObsRec::cornerCount), ObsRec::maxCorners);
+    std::vector<std::pair<double, double>> poly;
+    double l = 1e300, b = 1e300, r = -1e300, t = -1e300;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* c = element(o.data(), ObsRec::corners, i);
+        const double x = getField(c, ObsCorner::x), y = getField(c, ObsCorner::y);
+        poly.emplace_back(x, y);
+        l = std::min(l, x), b = std::min(b, y), r = std::max(r, x), t = std::max(t, y);
+    }
+    if (poly.empty() || sideExcludes(side, l, b, r, t, s))
+        return ClashNone;
+    bool edge = false;
+    for (size_t i = 0; i + 1 < poly.size() && !edge; ++i) {
+        const Seg e{int32_t(poly[i].first), int32_t(poly[i].second), int32_t(poly[i + 1].first),
+                    int32_t(poly[i + 1].second)};
+        edge = DistSegSeg(s, e) < spacing;
+    }
+    const bool in1 = poly.size() > 2 && pointInPolygon(s.x1, s.y1, poly);
+    const bool in2 = poly.size() > 2 && pointInPolygon(s.x2, s.y2, poly);
+    switch (kind) {
+    case ObsKindFreeTrace:
+    case ObsKindDetail:
+    case ObsKindCopperVoid:
+        return edge ? ClashHard : ClashNone;
+    case ObsKindCopper:
+    case ObsKindViaKeepout:
+    case ObsKindTraceViaKeepout:
+    case ObsKindTraceKeepout:
+        return (edge || in1 || in2) ? ClashHard : ClashNone;
+    case 19:
+        return (edge || in1 || in2) ? ClashSoft : ClashNone;
+    case ObsKindBoardOutline:
+        return (edge || !in1 || !in2) ? ClashHard : ClashNone;
+    default:
+        if (edge)
+            return ClashHard;
+        routerFatal(2167091, kind);
+    }
+}
+
+int TextClash(int index, int side, const Seg& s, int layer) {
+    const UrObj u = urObj(index);
+    if (u.kind != ObjText)
+        routerFatal(2167806, 1052);
+    uint8_t t[TextRec::size];
+    TextGetAbs(u.id, u.aux < 0 ? -u.aux : u.aux, t);
+    const int tl = getField(t, TextRec::layer);
+    if (tl != 0 && tl != layer)
+        return ClashNone;
+    const DbBox b = getBox(t, TextRec::extents);
+    if (sideExcludes(side, b.left, b.bottom, b.right, b.top, s))
+        return ClashNone;
+    return ClashHard;
+}
+
+void GatherNear(const Seg& s, int cls, int layer, int32_t dist, int asBox, ObjList* out) {
+    if (!urObjValid())
+        routerFatal(2167029, 198);
+    ObjListClear(*out);
+    const int32_t reach = classSpacing(layer, cls) + (asBox ? 0 : dist);
+    BlockGatherSeg(s.x1, s.y1, s.x2, s.y2, layer, reach, out);
+}
+
+namespace {
+int testOne(int index, const Seg& s, int cls, int layer, int32_t dist, int goal, int side) {
+    if (index == 1)
+        return ClashHard;
+    const UrObj u = urObj(index);
+    switch (u.kind) {
+    case ObjPad:
+        return PadClash(layer, s, cls, dist, index, goal, side);
+    case ObjConn: {
+        ConnBuffer c;
+        AltGet(DbKind::Conn, u.id, c.data());
+        int r = ConnClash(s, cls, layer, dist, goal, side, c.data());
+        if (r == ClashSoft && (u.flags & kObjNoRip))
+            r = ClashHard;
+        return r;
+    }
+    case ObjObstacle:
+        return ObsClash(index, s, cls, layer, dist, goal, side);
+    case ObjText:
+        return TextClash(index, side, s, layer);
+    default:
+        return ClashNone;
+    }
+}
+} // namespace
+
+void GatherClash(const Seg& s, int cls, int layer, int32_t dist, ObjList* out) {
+    if (!urObjValid())
+        routerFatal(2167011, 98);
+    ObjList all;
+    ObjListClear(all);
+    BlockGatherSeg(s.x1, s.y1, s.x2, s.y2, layer, dist + classSpacing(layer, cls), &all);
+    ObjListClear(*out);
+    out->merged = all.merged;
+    for (int i = 0; i < all.count; ++i) {
+        const int r = testOne(all.index[size_t(i)], s, cls, layer, dist, 0, 0);
+        if (r < 0 || r > 4)
+            routerFatal(2167014, r);
+        if (r >= 1)
+            ObjListAdd(*out, all.index[size_t(i)]);
+    }
+}
+
+namespace {
+int32_t goalSpacingReach(int layer, int cls, int goal) {
+    int32_t s = classSpacing(layer, cls);
+    if (urObj(goal).flags & kObjNetRules)
+        s = std::max(s, netSpacingAttr(urObj(goal).net, layer));
+    return s;
+}
+Seg transposeSeg(const Seg& s) { return {s.y1, s.x1, s.y2, s.x2}; }
+} // namespace
+
+int GatherGoal(const Seg& seg, int cls, int layer, int32_t dist, int goal, ObjList* out, int transposed, int sideType) {
+    if (goal < 1 || goal > urObjCount())
+        routerFatal(2167020, goal);
+    if (layer < 1 || layer > layerCount())
+        routerFatal(2167022, layer);
+    if (urObj(goal).kind != ObjConn)
+        routerFatal(2167801, 249);
+    Seg s = seg;
+    int side = sideType;
+    if (transposed) {
+        s = transposeSeg(seg);
+        if (side == 4)
+            side = 2;
+        else if (side == 8)
+            side = 1;
+        else if (side != 0)
+            routerFatal(2167023, side);
+    }
+    ObjListClear(*out);
+    BlockGatherSeg(s.x1, s.y1, s.x2, s.y2, layer, dist + goalSpacingReach(layer, cls, goal), out);
+    const int goalNet = urObj(goal).net;
+    for (int i = 0; i < out->count;) {
+        const int idx = out->index[size_t(i)];
+        int r;
+        if (idx != 1 && urObj(idx).net == goalNet && goalNet > 0)
+            r = ClashSameNet;
+        else
+            r = testOne(idx, s, cls, layer, dist, goal, side);
+        if (r == ClashHard) {
+            out->index[0] = int16_t(idx);
+            out->count = 1;
+            return 0;
+        }
+        if (r == ClashPad) {
+            std::swap(out->index[0], out->index[size_t(i)]);
+            ++i;
+        } else if (r == ClashSoft) {
+            ++i;
+        } else {
+            out->index[size_t(i)] = out->index[size_t(out->count - 1)];
+            --out->count;
+        }
+    }
+    return 1;
+}
+
+int GatherIsEmpty(const Seg& seg, int cls, int layer, int32_t dist, int goal, int transposed) {
+    if (!urObjValid())
+        routerFatal(2167030);
+    if (goal < 1 || goal > urObjCount())
+        routerFatal(2167031, goal);
+    if (layer < 1 || layer > layerCount())
+        routerFatal(2167032, layer);
+    if (urObj(goal).kind != ObjConn)
+        routerFatal(2167802, goal);
+    const Seg s = transposed ? transposeSeg(seg) : seg;
+    ObjList list;
+    ObjListClear(list);
+    BlockGatherSeg(s.x1, s.y1, s.x2, s.y2, layer, dist + goalSpacingReach(layer, cls, goal), &list);
+    const int goalNet = urObj(goal).net;
+    for (int i = 0; i < list.count; ++i) {
+        const int idx = list.index[size_t(i)];
+        if (idx != 1 && goalNet > 0 && urObj(idx).net == goalNet)
+            continue;
+        if (idx == goal)
+            continue;
+        const int r = testOne(idx, s, cls, layer, dist, goal, 0);
+        if (r >= 2 && r <= 4)
+            return 0;
+    }
+    return 1;
+}
+
+} // namespace pcb

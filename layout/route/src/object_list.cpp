@@ -1,0 +1,163 @@
+#include "pcb/route/object_list.h"
+
+#include "pcb/route/route_mode.h"
+
+#include "boarddb/database.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/record_field.h"
+
+#include <vector>
+
+namespace pcb {
+
+namespace {
+std::vector<UrObj> entries;
+int count = 0;
+bool valid = false;
+int lowConn = kUrObjCapacity, highConn = 0;
+} // namespace
+
+int UrObjStorageInit() {
+    entries.assign(kUrObjCapacity, UrObj{});
+    UrObjListReset();
+    return 1;
+}
+
+void UrObjStorageFree() {
+    entries.clear();
+    entries.shrink_to_fit();
+    UrObjListReset();
+}
+
+int UrObjListReset() {
+    count = 0;
+    valid = false;
+    lowConn = kUrObjCapacity;
+    highConn = 0;
+    return 0;
+}
+
+void UrObjListInit() {
+    if (entries.empty())
+        routerFatal(2186092, 51);
+    UrObjListReset();
+    entries[0] = UrObj{ObjNone, 0, 0, -1, 0};
+    entries[1] = UrObj{ObjEdge, kObjNoRip, 0, 0, 0};
+    count = 1;
+    valid = true;
+}
+
+int UrObjAdd(int kind, int flags, int id, int aux, int net) {
+    if (entries.empty())
+        routerFatal(2186034, 191);
+    if (!valid)
+        return 0;
+    if (count + 1 > kUrObjCapacity - 1) {
+        UrObjListReset();
+        return 0;
+    }
+    if (kind != ObjPad && kind != ObjConn && kind != ObjObstacle && kind != ObjText)
+        routerFatal(2186049, kind);
+    ++count;
+    entries[size_t(count)] = UrObj{uint8_t(kind), uint8_t(flags), int16_t(id), int16_t(net), int16_t(aux)};
+    if (kind == ObjConn) {
+        if (count < lowConn)
+            lowConn = count;
+        if (count > highConn)
+            highConn = count;
+    }
+    return count;
+}
+
+void UrObjGet(int index, UrObj* out) {
+    if (!valid)
+        routerFatal(2186017, index);
+    if (entries.empty())
+        routerFatal(2186018, index);
+    if (index < 0 || index > count)
+        routerFatal(2186019, index);
+    *out = entries[size_t(index)];
+}
+
+UrObj& urObj(int index) {
+    if (index < 0 || index > count || entries.empty())
+        routerFatal(2186019, index);
+    return entries[size_t(index)];
+}
+int urObjCount() { return count; }
+bool urObjValid() { return valid; }
+int urObjFirstConn() { return lowConn; }
+int urObjLastConn() { return highConn; }
+
+int UrObjFindConn(int connId) {
+    if (!valid)
+        return 0;
+    for (int i = lowConn; i <= highConn && i <= count; ++i)
+        if (entries[size_t(i)].kind == ObjConn && entries[size_t(i)].id == connId)
+            return i;
+    return 0;
+}
+
+int UrObjFindPad(int comp, int pin) {
+    if (!valid)
+        return 0;
+    for (int i = 1; i <= count; ++i)
+        if (entries[size_t(i)].kind == ObjPad && entries[size_t(i)].id == comp && entries[size_t(i)].aux == pin)
+            return i;
+    return 0;
+}
+
+void UrObjConnFlagsSet(int bits) {
+    if (entries.empty())
+        routerFatal(2186237);
+    if (!valid)
+        routerFatal(2186236);
+    for (int i = lowConn; i <= highConn && i <= count; ++i)
+        if (entries[size_t(i)].kind == ObjConn)
+            entries[size_t(i)].flags |= uint8_t(bits);
+}
+
+void UrObjConnFlagsClear(int bits) {
+    if (entries.empty())
+        routerFatal(2186522);
+    if (!valid)
+        routerFatal(2186521);
+    for (int i = lowConn; i <= highConn && i <= count; ++i)
+        if (entries[size_t(i)].kind == ObjConn)
+            entries[size_t(i)].flags &= uint8_t(~bits);
+}
+
+void UrObjFlagsClear(int index, int bits) {
+    if (!valid)
+        routerFatal(2186021, index);
+    if (entries.empty())
+        routerFatal(2186022, index);
+    if (index < 0 || index > count)
+        routerFatal(2186023, index);
+    entries[size_t(index)].flags &= uint8_t(~bits);
+}
+
+void UrObjConnFlagsSetOne(int index, int bits) {
+    if (index < 1 || index > count || entries[size_t(index)].kind != ObjConn)
+        routerFatal(2186028, index);
+    entries[size_t(index)].flags |= uint8_t(bits);
+}
+
+void UrObjMarkFixedNets() {
+    if (!valid)
+        routerFatal(2186336);
+    if (entries.empty())
+        routerFatal(2186337);
+    for (int i = lowConn; i <= highConn && i <= count; ++i) {
+        UrObj& o = entries[size_t(i)];
+        if (o.kind != ObjConn || o.net <= 0)
+            continue;
+        uint8_t n[boarddb::NetRec::size];
+        NetGet(o.net, n);
+        if (boarddb::getField(n, boarddb::NetRec::flags) & 0x1)
+            o.flags |= kObjFixedNet;
+    }
+}
+
+} // namespace pcb

@@ -1,0 +1,508 @@
+#include "pcb/route/route_mode.h"
+
+#include "pcb/route/block_map.h"
+#include "pcb/route/map_updates.h"
+#include "pcb/route/maze.h"
+#include "pcb/route/maze_marking.h"
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_attempt.h"
+#include "pcb/route/route_goal.h"
+#include "pcb/route/wave.h"
+#include "router_internal.h"
+
+#include "pcb/batch.h"
+#include "pcb/commands.h"
+#include "pcb/engine_state.h"
+#include "pcb/messages.h"
+#include "pcb/preferences.h"
+#include "pcb/router_services.h"
+
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sf_rec.h"
+#include "boarddb/strategies.h"
+
+#include <algorithm>
+#include <cstdio>
+
+namespace pcb {
+
+using namespace boarddb;
+using namespace route_detail;
+
+namespace {
+MzGoal goal;
+RouteSwitches switches;
+int outcome = 0;
+std::string message;
+int refusals = 0;
+
+constexpr int kPassEnabled = 0x1000;
+constexpr int kPassMaze = 0x2, kPassAutoDfm = 0x40, kPassViaReduce = 0x200, kPassFast = 0x400;
+
+// Runs a router entry point, turning an internal inconsistency into a reported failure.
+template <class F> int guarded(F&& f, int failure) {
+    try {
+        return f();
+    } catch (const RouterError& e) {
+        char text[160];
+        std::snprintf(text, sizeof text, "The router stopped: internal error %d (%d)", e.code, e.value);
+        refuse(text);
+        engine().idleStep = nullptr;
+        engine().toolCallback = nullptr;
+        switches.mapValid = 0;
+        UrObjListReset();
+        while (AltGetDepth() > 0)
+            AltPop(0);
+        return failure;
+    }
+}
+
+class RouterEngineServices : public EngineServices {
+public:
+    int modeCommand(int mode, int command) override {
+        if (mode == ModeRoute) {
+            const int r = guarded([&] { return routeModeCommand(unsigned(command)); }, 1);
+            if (r)
+                return r;
+        }
+        return EngineServices::modeCommand(mode, command);
+    }
+    int routerAlloc() override { return guarded([] { return UrAlloc(); }, 0); }
+};
+
+class MazeRouterServices : public RouterServices {
+public:
+    bool mazeAllocated() override { return mazeGeometry().started != 0; }
+    void releaseForQuadTree() override {
+        WaveReset();
+        UrClose();
+    }
+    void reinitialiseAfterQuadTree() override {
+        const EngineWindow* w = engine().currentWindow;
+        if (w && w->mode == ModeRoute)
+            guarded([] { return UrAlloc(); }, 0);
+    }
+    int32_t classClearance(int layer, int cls) override {
+        const auto& l = mazeLayers();
+        if (layer < 1 || layer >= int(l.size()))
+            return 0;
+        return l[size_t(layer)].classSpacing[std::clamp(cls, 0, 3)];
+    }
+    int32_t traceClearance(int layer) override { return classClearance(layer, 0); }
+    int32_t viaClearance(int layer) override { return classClearance(layer, 2); }
+};
+
+RouterEngineServices engineServices;
+MazeRouterServices mazeServices;
+
+} // namespace
+
+namespace route_detail {
+std::string& messageStore() { return message; }
+int& refusalCounter() { return refusals; }
+} // namespace route_detail
+
+MzGoal& mzGoal() { return goal; }
+RouteSwitches& routeSwitches() { return switches; }
+const std::string& routerMessage() { return message; }
+int lastRouteOutcome() { return outcome; }
+
+void installRouter(bool on) {
+    setServices(on ? &engineServices : nullptr);
+    setRouterServices(on ? &mazeServices : nullptr);
+}
+
+void UrResetLists() {
+    UrObjListReset();
+    goal.objIndex = 0;
+    goal.nextObj = 0;
+    switches.mapValid = 0;
+}
+
+void UrClose() {
+    trace("UrClose: Releasing globals");
+    UrResetLists();
+    mzClose();
+    switches.routerActive = switches.mazeActive = switches.shadowMap = 0;
+    switches.lastShoveLevel = -1;
+}
+
+int BoardAlloc() {
+    readHeader();
+    readStrategy();
+    switches.jumperLayers = 0;
+    auto& s = strategy();
+    for (int l = 1; l <= header().layerCount && l < SfRec::layerSlots; ++l) {
+        uint8_t lev[LevRec::size];
+        LevGet(l, lev);
+        const int16_t flags = getField(lev, LevRec::flags);
+        if (flags & 0x8)
+            switches.jumperLayers = 1;
+        if (flags & 0x36)
+            *element(s.data(), SfRec::layerEnabled, l) = 0;
+    }
+    SfPut(s.data());
+    readStrategy();
+    switches.windowedMap = 0;
+    goal.remainingCount = 0;
+    goal.objIndex = 0;
+    goal.connId = 0;
+    goal.shoveLevel = 300;
+    switches.mazeActive = switches.shadowMap = switches.routerActive = 0;
+    for (int p = header().strategyIndex ? 1 : 0; p <= 4; ++p) {
+        const int w = passWord(p);
+        if (!(w & kPassEnabled))
+            continue;
+        switches.routerActive = 1;
+        if (w & (kPassMaze | kPassAutoDfm | kPassViaReduce)) {
+            switches.mazeActive = 1;
+            if (passByte(SfRec::retryValues, p) < 100 && !(w & kPassFast)) {
+                switches.shadowMap = 1;
+                break;
+            }
+        }
+    }
+    bool anyLayer = false;
+    for (int l = 1; l <= header().layerCount && l < SfRec::layerSlots; ++l)
+        anyLayer = anyLayer || layerByte(SfRec::layerEnabled, l) != 0;
+    if (!anyLayer)
+        switches.mazeActive = switches.shadowMap = switches.routerActive = 0;
+    if (header().strategyIndex == 0) {
+        setField(s.data(), SfBatch::directionState, getField(s.data(), SfBatch::direction));
+        SfPut(s.data());
+    }
+    const int before = refusals;
+    if (mzInit(1)) {
+        trace("BoardAlloc: mz initialized");
+        switches.windowedMap = mazeGeometry().windowed;
+        PrepCost(0);
+        trace("BoardAlloc: Completed Initialization");
+        return 1;
+    }
+    switches.routerActive = 0;
+    UrClose();
+    if (refusals == before)
+        refuse("The router could not be started: not enough memory for the routing map");
+    return 0;
+}
+
+int UrAlloc() {
+    trace("UrAlloc: Starting");
+    UrClose();
+    readHeader();
+    readStrategy();
+    return BoardAlloc() == 1 ? 1 : 0;
+}
+
+void UrAfterEdit() {
+    if (!switches.routerActive || !urObjValid() || !switches.mapValid)
+        return;
+    const int n = AltGetMax();
+    bool full = n > 250;
+    std::vector<uint8_t> rec(64 * 1024 + ConnRec::bufferSize);
+    for (int p = 1; p <= n && !full; ++p) {
+        AltView v{};
+        AltLoad(p, &v, rec.data());
+        if (v.kind != DbKind::Conn || (v.flags & (kAltViewNew | kAltViewDelete)))
+            full = true;
+    }
+    if (full) {
+        UrResetLists();
+        return;
+    }
+    AltMapOld(1);
+    AltMapAll(0);
+}
+
+int routeChoice(int command) {
+    trace("routeChoice: entering");
+    switch (command) {
+    case CmdCancel:
+    case 30210: {
+        trace("routeChoice: LET-GO");
+        WaveReset();
+        if (goal.connId && goal.objIndex && urObjValid()) {
+            ConnBuffer c;
+            ConnGet(goal.connId, c.data());
+            ConnMap(c.data(), goal.objIndex, goal.crn1Index, goal.crn2Index, 0);
+        }
+        PrepCost(0);
+        if (urObjValid())
+            UrObjConnFlagsClear(kObjInRun);
+        goal.pathCost = goal.routedCount = goal.remainingCount = goal.connId = 0;
+        goal.objIndex = 0;
+        switches.secondChance = switches.repeats = 0;
+        engine().idleStep = nullptr;
+        engine().toolCallback = nullptr;
+        return 1;
+    }
+    case 30044:
+    case 30061:
+        return 1;
+    case 30036:
+        if (!urObjValid()) {
+            UrObjValidate(0);
+            goal.objIndex = uint16_t(UrObjFindConn(goal.connId));
+        }
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+namespace {
+int routeLoopStep() {
+    trace("routeLoop: connIndex=%d", goal.connId);
+    if (goal.connId) {
+        const int r = oneAttempt();
+        switch (r) {
+        case 0:
+            return 1;
+        case 3:
+            WaveReset();
+            ++goal.routedCount;
+            goal.connId = 0;
+            outcome = 3;
+            break;
+        case 4:
+            outcome = 4;
+            routeChoice(CmdCancel);
+            return 1;
+        default: {
+            ConnBuffer c;
+            ConnGet(goal.connId, c.data());
+            if (goal.objIndex == 0)
+                goal.objIndex = uint16_t(UrObjFindConn(goal.connId));
+            if (goal.objIndex)
+                ConnMap(c.data(), goal.objIndex, goal.crn1Index, goal.crn2Index, 0);
+            WaveReset();
+            char text[96];
+            std::snprintf(text, sizeof text, "Connection %d could not be routed", goal.connId);
+            refuse(text);
+            goal.connId = 0;
+            outcome = 1;
+            break;
+        }
+        }
+    }
+    trace("routeLoop: completed conn");
+    if (goal.attemptKind == int32_t(AttemptKind::OneConnection))
+        routeChoice(CmdCancel);
+    return 1;
+}
+} // namespace
+
+int routeLoop() { return guarded([] { return routeLoopStep(); }, 0); }
+
+namespace {
+int routeChoiceGuarded(int command) {
+    return guarded([command] { return routeChoice(command); }, 1);
+}
+int routeLoopIdle() { return routeLoop(); }
+} // namespace
+
+int UrRouteConn() {
+    if (!goal.connId)
+        routerFatal(53589);
+    if (!goal.objIndex)
+        routerFatal(53592);
+    WaveReset();
+    goal.attemptKind = int32_t(AttemptKind::OneConnection);
+    goal.routedCount = goal.remainingCount = goal.hopCount = 0;
+    goal.fastSearch = 1;
+    UrObjConnFlagsSet(kObjInRun);
+    UrObjFlagsClear(goal.objIndex, kObjInRun);
+    ConnBuffer c;
+    ConnGet(goal.connId, c.data());
+    if (goal.crn1Index > 1) {
+        for (int i = 0; i <= goal.crn1Index - 2; ++i) {
+            uint8_t* k = corner(c.data(), i);
+            setField(k, ConnCorner::flags, uint16_t(getField(k, ConnCorner::flags) | ConnCornerLatched));
+        }
+        ConnPut(goal.connId, c.data());
+    }
+    if (goal.pass != 0)
+        PrepCost(0);
+    const int r = startConn();
+    if (r == 1) {
+        engine().toolCallback = routeChoiceGuarded;
+        engine().idleStep = routeLoopIdle;
+        return 1;
+    }
+    goal.connId = 0;
+    return r;
+}
+
+namespace {
+
+// Moves the maps to a window around a connection, the view with them: the connection's box
+// with a margin of ten grid steps and the map's border.
+int routeWindowAround(const uint8_t* conn) {
+    readHeader();
+    const int32_t g = header().gridDiv;
+    if (g <= 0)
+        return 0;
+    int64_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+    for (int i = 0; i < connCount(conn); ++i) {
+        const int32_t x = getField(corner(conn, i), ConnCorner::x), y = getField(corner(conn, i), ConnCorner::y);
+        x1 = std::min<int64_t>(x1, x), y1 = std::min<int64_t>(y1, y);
+        x2 = std::max<int64_t>(x2, x), y2 = std::max<int64_t>(y2, y);
+    }
+    const int64_t margin = 16;
+    const int64_t W = std::max<int64_t>((x2 - x1) / g + 2 * margin + 2, 40), H = std::max<int64_t>((y2 - y1) / g + 2 * margin + 2, 40);
+    if (W > kMaxMapSteps || H > kMaxMapSteps) {
+        char text[160];
+        std::snprintf(text, sizeof text,
+                      "The connection needs a routing map of %lld by %lld grid steps; it can be at most %d steps each way",
+                      static_cast<long long>(W), static_cast<long long>(H), kMaxMapSteps);
+        refuse(text);
+        return 0;
+    }
+    const int64_t pair = 2 * int64_t(g);
+    auto floorTo = [pair](int64_t v) { return (v >= 0 ? v / pair : -((-v + pair - 1) / pair)) * pair; };
+    const int64_t ox = floorTo((x1 + x2) / 2 - W / 2 * g), oy = floorTo((y1 + y2) / 2 - H / 2 * g);
+    MazeWindowOverride(true, int32_t(ox), int32_t(oy), int32_t(std::min<int64_t>(W, 100000)), int32_t(std::min<int64_t>(H, 100000)));
+    UrResetLists();
+    mzClose();
+    const int ok = mzInit(1);
+    MazeWindowOverride(false);
+    if (!ok) {
+        switches.routerActive = 0;
+        return 0;
+    }
+    PrepCost(0);
+    switches.windowedMap = 1;
+    switches.routerActive = 1;
+    const MazeGeometry& geo = mazeGeometry();
+    header().visMinX = geo.originX, header().visMaxX = geo.originX + geo.W * g;
+    header().visMinY = geo.originY, header().visMaxY = geo.originY + geo.H * g;
+    DbPut(&header());
+    return 1;
+}
+
+} // namespace
+
+int UrRouteConnection(int32_t connId) {
+    return guarded(
+        [connId] {
+            outcome = 0;
+            readHeader();
+            if (connId < 1 || connId > header().connCount) {
+                refuse("There is no such connection to route");
+                return 0;
+            }
+            if (!switches.routerActive) {
+                refuse("The router is not active: start route mode first");
+                return 0;
+            }
+            ConnBuffer c;
+            ConnGet(connId, c.data());
+            const int n = connCount(c.data());
+            if (!UrObjValidate(0)) {
+                // The board holds more objects than the list: route in a window around the
+                // connection instead.
+                if (urObjValid() || !routeWindowAround(c.data()) || !UrObjValidate(0))
+                    return 0;
+            }
+            auto endInMap = [&](ConnEnd e) {
+                const int32_t x = getField(corner(c.data(), e == ConnEnd::From ? 0 : n - 1), ConnCorner::x);
+                const int32_t y = getField(corner(c.data(), e == ConnEnd::From ? 0 : n - 1), ConnCorner::y);
+                return cellInArea(cellX(x), cellY(y));
+            };
+            // A window placed for an earlier connection moves to this one.
+            if (switches.windowedMap && (!endInMap(ConnEnd::From) || !endInMap(ConnEnd::To)) &&
+                (!routeWindowAround(c.data()) || !UrObjValidate(0)))
+                return 0;
+            for (ConnEnd e : {ConnEnd::From, ConnEnd::To}) {
+                const int comp = getField(c.data(), ConnRec::comp(e));
+                if (comp == 0)
+                    continue;
+                const int32_t x = getField(corner(c.data(), e == ConnEnd::From ? 0 : n - 1), ConnCorner::x);
+                const int32_t y = getField(corner(c.data(), e == ConnEnd::From ? 0 : n - 1), ConnCorner::y);
+                if (!cellInArea(cellX(x), cellY(y))) {
+                    char text[128];
+                    std::snprintf(text, sizeof text, "The pad at (%d, %d) lies outside the routing map", x, y);
+                    refuse(text);
+                    return 0;
+                }
+            }
+            goal.connId = int16_t(connId);
+            goal.objIndex = uint16_t(UrObjFindConn(connId));
+            if (!goal.objIndex) {
+                refuse("The connection lies outside the routing map");
+                goal.connId = 0;
+                return 0;
+            }
+            goal.crn1Index = 0;
+            goal.crn2Index = int16_t(n - 1);
+            goal.ripBack = 1;
+            const int r = UrRouteConn();
+            if (r != 1) {
+                refuse("The connection cannot be routed in this window");
+                outcome = 1;
+            }
+            return r;
+        },
+        0);
+}
+
+int routeModeCommand(unsigned command) {
+    EngineWindow* w = engine().currentWindow;
+    switch (command) {
+    case 30020:
+        UrObjValidate(0);
+        return 0;
+    case CmdModeStart: {
+        readHeader();
+        header().strategyIndex = 0;
+        DbPut(&header());
+        if (UrAlloc() == 1) {
+            if (w)
+                w->gridX = w->gridY = header().gridDiv;
+            return 1;
+        }
+        if (w)
+            w->mode = ModeArtwork;
+        return 1;
+    }
+    case CmdModeEnd:
+        UrClose();
+        return 1;
+    case 30046:
+        return 1;
+    case 30050:
+        UrAfterEdit();
+        return 1;
+    case 30954:
+    case 30966:
+    case 30968:
+    case 30470: {
+        // The angle mode of manual routing: exactly one of the four keys is on.
+        Preferences& p = preferences();
+        p.ANYANGLEROUTING = command == 30954;
+        p.DEGREE45ROUTING = command == 30966;
+        p.DEGREE90ROUTING = command == 30968;
+        p.CURVEROUTING = command == 30470;
+        return 1;
+    }
+    case 30254:
+        if (!switches.routerActive)
+            return 0;
+        engine().toolCallback = nullptr;
+        if (AltUndo(dispatchState().routeGridDoubled) != 0 && AltGetMax() == 0)
+            UStatusBeepTimed(2, "Nothing to UNDO");
+        UrObjInvalidate();
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+} // namespace pcb
+

@@ -1,0 +1,431 @@
+#include "pcb/route/wave.h"
+
+#include "pcb/route/maze.h"
+#include "pcb/route/route_goal.h"
+#include "pcb/route/route_mode.h"
+#include "router_internal.h"
+
+#include "pcb/messages.h"
+
+#include "boarddb/sf_rec.h"
+
+#include <algorithm>
+#include <new>
+#include <vector>
+
+namespace pcb {
+
+using namespace route_detail;
+
+namespace {
+
+std::vector<int32_t> buckets;
+std::vector<WaveEntry> pool;
+int32_t freeHead = -1;
+int32_t level = 0, highest = 0, secondMark = 0, count = 0;
+int32_t allocated = 0;
+int32_t poolOverride = 0;
+int64_t takenSinceReset = 0;
+WaveEntry current;
+
+struct ClassTables {
+    uint8_t side[2][256];
+    ClassTables() {
+        for (int v = 0; v < 256; ++v) {
+            const int c = v & 0x3F;
+            uint8_t t;
+            if (c == 0x00 || c == 0x20)
+                t = 1;
+            else if (c >= 0x01 && c <= 0x1A)
+                t = 2;
+            else if (c >= 0x21 && c <= 0x3A)
+                t = 0;
+            else if (c == 0x1B || c == 0x1C || c == 0x1E || c == 0x1F)
+                t = 3;
+            else
+                t = 4;
+            side[0][v] = t;
+            side[1][v] = t == 0 ? 2 : t == 2 ? 0 : t;
+        }
+    }
+};
+const ClassTables classes;
+
+void linkInto(int32_t e, int cost) {
+    const int32_t b = (level + cost) % kWaveBuckets;
+    pool[size_t(e)].next = buckets[size_t(b)];
+    buckets[size_t(b)] = e;
+    if (b > highest) {
+        if (buckets[size_t(highest)] >= 0)
+            secondMark = highest;
+        highest = b;
+    } else if (b > secondMark && b < highest) {
+        secondMark = b;
+    }
+    ++count;
+}
+
+// The entry to fill for a push of `cost`.
+WaveEntry* push(int cost) {
+    if (freeHead >= 0) {
+        const int32_t e = freeHead;
+        freeHead = pool[size_t(e)].next;
+        linkInto(e, cost);
+        return &pool[size_t(e)];
+    }
+    return WaveTakeEntry(cost);
+}
+
+void pushEntry(int x, int y, int layer, int dir, int vias, int cost) {
+    WaveEntry* e = push(cost);
+    if (!e)
+        return;
+    e->x = int16_t(x), e->y = int16_t(y);
+    e->layer = uint8_t(layer);
+    e->dir = uint8_t(dir);
+    e->vias = uint8_t(vias);
+}
+
+constexpr int kDx[4] = {0, 0, 1, -1};
+constexpr int kDy[4] = {1, -1, 0, 0};
+constexpr int kDirCode[4] = {19, 17, 20, 18};
+
+inline int cellClass(const uint8_t* table, int x, int y, int layer) {
+    const uint8_t* c = mazeCellPtr(x, y, layer);
+    return c ? table[*c] : 4;
+}
+
+inline int stepCost(int x, int y, int layer, int d) {
+    const MazeLayer& m = mazeLayers()[size_t(layer)];
+    const int k = MazeCostClass(x, y, layer);
+    return d < 2 ? m.yCost[k] : m.xCost[k];
+}
+
+void touch(int x, int y) {
+    auto& g = const_cast<MazeGeometry&>(mazeGeometry());
+    g.touched[0] = int16_t(std::min<int>(g.touched[0], x));
+    g.touched[1] = int16_t(std::min<int>(g.touched[1], y));
+    g.touched[2] = int16_t(std::max<int>(g.touched[2], x));
+    g.touched[3] = int16_t(std::max<int>(g.touched[3], y));
+}
+
+void writeCell(int x, int y, int layer, int code) {
+    if (uint8_t* c = mazeCellPtr(x, y, layer)) {
+        *c = uint8_t((*c & kUseMask) | code);
+        touch(x, y);
+    }
+}
+
+void viaMoves(const WaveEntry& e, int side, int budget, bool full) {
+    if (e.vias == 0)
+        return;
+    const MzGoal& g = mzGoal();
+    const uint8_t* table = classes.side[side ? 1 : 0];
+    const int L = layerCount();
+    const int plane = MazePlaneOfLayer(e.layer);
+    for (int i = 1; i <= L && i <= 30; ++i) {
+        const int via = LayerPairVia(e.layer, i);
+        if (via == 0 || !layerRoutable(i) || !g.layerOn[i])
+            continue;
+        const int site = ViaSiteGet(e.x, e.y, via);
+        if (site & 0x60)
+            continue;
+        if (full && (site & 0x80) && g.shoveLevel <= 399)
+            continue;
+        if (cellClass(table, e.x, e.y, i) > 1)
+            continue;
+        const int32_t cost = via < int(viaCosts().size()) ? viaCosts()[size_t(via)] : 32767;
+        if (cost >= 32767)
+            pushEntry(e.x, e.y, i, side | plane, e.vias - 1, 32767);
+        else if (cost <= budget)
+            pushEntry(e.x, e.y, i, side | plane, e.vias - 1, cost);
+    }
+}
+
+// Common part of a step: 1 met, 0 dropped, 2 expand, -1 empty.
+int takeStep(bool fast, const uint8_t*& table, int& side) {
+    if (!WavePop()) {
+        trace("Wavefront empty");
+        return -1;
+    }
+    ++takenSinceReset;
+    const WaveEntry& e = current;
+    side = e.dir & kSideSource;
+    table = classes.side[side ? 1 : 0];
+    uint8_t* c = mazeCellPtr(e.x, e.y, e.layer);
+    if (!c)
+        return 0;
+    const int cls = table[*c];
+    if (cls == 1 || (fast && (*c & 0x1F) == kCellFastFree)) {
+        *c = uint8_t((*c & kUseMask) | e.dir);
+        touch(e.x, e.y);
+        return 2;
+    }
+    if (cls == 2)
+        return 0;
+    if (cls == 0) {
+        MzGoal& g = mzGoal();
+        if (side) {
+            g.srcDir = e.dir;
+            g.tgtDir = uint8_t(*c & 0x3F);
+        } else {
+            g.srcDir = uint8_t(*c & 0x3F);
+            g.tgtDir = e.dir;
+        }
+        g.meetCell[0] = e.x, g.meetCell[1] = e.y;
+        g.meetLayer = e.layer;
+        return 1;
+    }
+    trace("%s: [%d,%d] dir=%02x, status=%02x", fast ? "FastRun" : "WaveRun", e.x, e.y, e.dir, *c);
+    routerFatal(fast ? 2170093 : 2170092, *c);
+}
+
+} // namespace
+
+void setWavePoolSize(int32_t entries) { poolOverride = entries; }
+
+int WaveAlloc() {
+    if (!routeSwitches().mazeActive)
+        return 1;
+    WaveFree();
+    static_assert((kWaveBuckets & (kWaveBuckets - 1)) == 0);
+    const MazeGeometry& g = mazeGeometry();
+    const int64_t n = poolOverride > 0 ? poolOverride : int64_t(std::max(g.planes, 1)) * (int64_t(g.W) * g.H / 3);
+    try {
+        buckets.assign(kWaveBuckets, -1);
+        pool.assign(size_t(std::max<int64_t>(n, 16)), WaveEntry{});
+    } catch (const std::bad_alloc&) {
+        buckets.clear(), pool.clear();
+        return 0;
+    }
+    for (size_t i = 0; i < pool.size(); ++i)
+        pool[i].next = i + 1 < pool.size() ? int32_t(i + 1) : -1;
+    freeHead = 0;
+    level = highest = secondMark = count = 0;
+    allocated = 1;
+    return 1;
+}
+
+void WaveFree() {
+    allocated = 0;
+    buckets.clear(), pool.clear();
+    buckets.shrink_to_fit(), pool.shrink_to_fit();
+    freeHead = -1;
+    count = 0;
+}
+
+int WaveReset() {
+    if (!allocated)
+        return 0;
+    if (count > 0) {
+        for (int b = 0; b < kWaveBuckets; ++b) {
+            int32_t e = buckets[size_t(b)];
+            while (e >= 0) {
+                const int32_t next = pool[size_t(e)].next;
+                pool[size_t(e)].next = freeHead;
+                freeHead = e;
+                --count;
+                e = next;
+            }
+            buckets[size_t(b)] = -1;
+        }
+    }
+    if (count != 0)
+        routerFatal(2170060, 682);
+    level = highest = secondMark = 0;
+    takenSinceReset = 0;
+    return 1;
+}
+
+int WaveSeed(int x, int y, int layer, int code, int cost, int viaLimit) {
+    if (!allocated)
+        routerFatal(2170056);
+    if (cost > kMaxWaveCost)
+        cost = kMaxWaveCost;
+    const uint8_t* c = mazeCellPtr(x, y, layer);
+    if (!c || (*c & 0x1F) > 26)
+        return 0;
+    if ((*c & 0x3F) != 0 && cost >= 0) {
+        // An entry of the same cell, layer and side already queued at this cost or less: the
+        // buckets from the current level up to level + cost hold them.
+        for (int k = 0; k <= cost; ++k) {
+            for (int32_t e = buckets[size_t((level + k) % kWaveBuckets)]; e >= 0; e = pool[size_t(e)].next) {
+                const WaveEntry& w = pool[size_t(e)];
+                if (w.x == x && w.y == y && w.layer == layer && (w.dir & kSideSource) == (code & kSideSource))
+                    return 0;
+            }
+        }
+    }
+    const int vias = mzGoal().viasAllowed == 0 ? 0 : viaLimit ? 2 : 100;
+    pushEntry(x, y, layer, code, vias, cost);
+    return 1;
+}
+
+int WavePop() {
+    if (count <= 0) {
+        count = 0;
+        return 0;
+    }
+    while (level < kWaveBuckets && buckets[size_t(level)] < 0)
+        ++level;
+    if (level >= kWaveBuckets) {
+        level = kMaxWaveCost;
+        return 0;
+    }
+    const int32_t e = buckets[size_t(level)];
+    buckets[size_t(level)] = pool[size_t(e)].next;
+    --count;
+    current = pool[size_t(e)];
+    pool[size_t(e)].next = freeHead;
+    freeHead = e;
+    return 1;
+}
+
+WaveEntry* WaveTakeEntry(int cost) {
+    int32_t e = freeHead;
+    if (e >= 0) {
+        freeHead = pool[size_t(e)].next;
+    } else {
+        // The pool is used up: give up the most expensive pending entry.
+        int b = highest;
+        if (buckets[size_t(b)] < 0)
+            b = secondMark;
+        for (int k = 0; k < kWaveBuckets && buckets[size_t(b)] < 0; ++k)
+            b = (b + kWaveBuckets - 1) % kWaveBuckets;
+        if (buckets[size_t(b)] < 0)
+            return nullptr;
+        highest = secondMark = b;
+        e = buckets[size_t(b)];
+        buckets[size_t(b)] = pool[size_t(e)].next;
+        --count;
+    }
+    linkInto(e, cost);
+    return &pool[size_t(e)];
+}
+
+int WaveExpand(int maxSteps) {
+    if (!routeSwitches().mapValid)
+        routerFatal(2170080, 1504);
+    if (!allocated)
+        routerFatal(2170081, 1505);
+    const MzGoal& g = mzGoal();
+    const bool fast = (passWord(std::clamp<int>(g.pass, 0, 4)) & 0x400) || g.fastSearch;
+    return fast ? FastRun(maxSteps) : WaveRun(maxSteps);
+}
+
+int FastRun(int maxSteps) {
+    MzGoal& goal = mzGoal();
+    for (int left = maxSteps - 1; left > 0; --left) {
+        if (left % 2048 == 0 && AskInterrupt())
+            break;
+        const uint8_t* table;
+        int side;
+        const int r = takeStep(true, table, side);
+        if (r == 1)
+            return 1;
+        if (r < 0)
+            break;
+        if (r == 0)
+            continue;
+        const WaveEntry e = current;
+        const int budget = std::min<int32_t>(goal.costLimit - level, kMaxWaveCost);
+        const bool oddX = e.x & 1, oddY = e.y & 1;
+        if (oddX && oddY)
+            continue;
+        if (oddX != oddY) {
+            for (int d = 0; d < 4; ++d) {
+                const int nx = e.x + kDx[d], ny = e.y + kDy[d];
+                if (cellClass(table, nx, ny, e.layer) > 1)
+                    continue;
+                const int cost = 2 * stepCost(nx, ny, e.layer, d);
+                if (cost <= budget)
+                    pushEntry(nx, ny, e.layer, side | kDirCode[d], e.vias, cost);
+            }
+            continue;
+        }
+        for (int d = 0; d < 4; ++d) {
+            const int mx = e.x + kDx[d], my = e.y + kDy[d];
+            const int gx = mx + kDx[d], gy = my + kDy[d];
+            const int cm = cellClass(table, mx, my, e.layer);
+            if (cm > 1)
+                continue;
+            const int costM = stepCost(mx, my, e.layer, d);
+            if (cm == 0) {
+                if (costM <= budget)
+                    pushEntry(mx, my, e.layer, side | kDirCode[d], e.vias, costM);
+                continue;
+            }
+            const int cg = cellClass(table, gx, gy, e.layer);
+            writeCell(mx, my, e.layer, side | kDirCode[d]);
+            if (cg > 1)
+                continue;
+            const int cost = costM + stepCost(gx, gy, e.layer, d);
+            if (cost <= budget)
+                pushEntry(gx, gy, e.layer, side | kDirCode[d], e.vias, cost);
+        }
+        viaMoves(e, side, budget, false);
+    }
+    goal.srcDir = goal.tgtDir = 0;
+    return 0;
+}
+
+int WaveRun(int maxSteps) {
+    MzGoal& goal = mzGoal();
+    for (int left = maxSteps - 1; left > 0; --left) {
+        const uint8_t* table;
+        int side;
+        const int r = takeStep(false, table, side);
+        if (r == 1)
+            return 1;
+        if (r < 0)
+            break;
+        if (r == 0)
+            continue;
+        const WaveEntry e = current;
+        const int budget = std::min<int32_t>(goal.costLimit - level, kMaxWaveCost);
+        int single[4];
+        for (int d = 0; d < 4; ++d)
+            single[d] = stepCost(e.x + kDx[d], e.y + kDy[d], e.layer, d);
+        if ((e.x & 1) && (e.y & 1)) {
+            for (int d = 0; d < 4; ++d) {
+                const int mx = e.x + kDx[d], my = e.y + kDy[d];
+                const int gx = mx + kDx[d], gy = my + kDy[d];
+                const int cm = cellClass(table, mx, my, e.layer);
+                if (cm > 1)
+                    continue;
+                if (cm == 0) {
+                    if (single[d] <= budget)
+                        pushEntry(mx, my, e.layer, side | kDirCode[d], e.vias, single[d]);
+                    continue;
+                }
+                const uint8_t* gc = mazeCellPtr(gx, gy, e.layer);
+                if (gc && *gc == 0) {
+                    writeCell(mx, my, e.layer, side | kDirCode[d]);
+                    const int cost = single[d] + stepCost(gx, gy, e.layer, d);
+                    if (cost <= budget)
+                        pushEntry(gx, gy, e.layer, side | kDirCode[d], e.vias, cost);
+                } else if (gc && table[*gc] == 2) {
+                    writeCell(mx, my, e.layer, side | kDirCode[d]);
+                } else if (single[d] <= budget) {
+                    pushEntry(mx, my, e.layer, side | kDirCode[d], e.vias, single[d]);
+                }
+            }
+            viaMoves(e, side, budget, true);
+            continue;
+        }
+        for (int d = 0; d < 4; ++d) {
+            const int nx = e.x + kDx[d], ny = e.y + kDy[d];
+            if (cellClass(table, nx, ny, e.layer) > 1)
+                continue;
+            if (single[d] + 1 <= budget)
+                pushEntry(nx, ny, e.layer, side | kDirCode[d], e.vias, single[d] + 1);
+        }
+    }
+    goal.srcDir = goal.tgtDir = 0;
+    return 0;
+}
+
+WaveStats waveStats() { return {level, count, int32_t(pool.size()), takenSinceReset}; }
+const WaveEntry& waveCurrent() { return current; }
+
+} // namespace pcb

@@ -1,0 +1,45 @@
+// Boards for the router's tests and benchmark, deterministic from a seed: round pads, vias,
+// tracks of other nets and keep-outs, all on the routing grid, so that every free maze cell
+// keeps the spacing rules; one unrouted connection between two pads to route.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace routetest {
+
+inline constexpr int32_t kMil = 60;
+inline constexpr int32_t kGrid = 50 * kMil;
+inline constexpr int32_t kSpacing = 8 * kMil;
+inline constexpr int32_t kWidth = 8 * kMil;
+inline constexpr int32_t kPadRadius = 12 * kMil;
+inline constexpr int32_t kViaRadius = 12 * kMil;
+
+struct BoardSpec {
+    int layers = 2;           // routing layers
+    uint64_t seed = 1;
+    int columns = 40, rows = 30; // board size in grid steps
+    int keepouts = 6;
+    int otherTracks = 8;
+    int otherPads = 12;
+    int retryCost = 100;      // 100: no rip-up
+    int layerCost = 50;       // Cost(Low-High) of every layer
+};
+
+struct RouteBoard {
+    int32_t conn = 0;      // the connection to route
+    int32_t net = 0;
+    int32_t padstack = 0;  // of the pads
+    int32_t via = 1;       // the via padstack
+};
+
+// Starts a fresh design (BoardDb must be bound) and builds the board into it.
+RouteBoard buildRouteBoard(const BoardSpec& spec);
+// Writes the strategy used by the tests: pass 0 enabled with the maze.
+void writeStrategy(int layers, int retryCost, int layerCost);
+// A text description of the design for the outside checks: layers, pads, vias, tracks,
+// keep-outs and the connection's installed corners.
+std::string describeForClearance(int32_t conn);
+
+} // namespace routetest

@@ -1,0 +1,103 @@
+"""Checks the routed connection of a board description against the spacing rules with shapely.
+
+Input (one object a line): spacing, layers, pads (x y radius net), connections with their
+corners (x y layer via width), obstacles (kind layer corners), the via radius. Prints "ok" or
+one line per violation, and the routed length.
+"""
+import sys
+
+from shapely.geometry import LineString, Point, Polygon
+
+
+def main(path):
+    spacing = 0
+    layers = 0
+    pads, conns, obstacles = [], [], []
+    route = None
+    via_radius = 0
+    for line in open(path):
+        f = line.split()
+        if not f:
+            continue
+        if f[0] == "spacing":
+            spacing = int(f[1])
+        elif f[0] == "layers":
+            layers = int(f[1])
+        elif f[0] == "pad":
+            pads.append((int(f[1]), int(f[2]), int(f[3]), int(f[4])))
+        elif f[0] in ("conn", "route"):
+            net, n = int(f[1]), int(f[2])
+            corners = [tuple(int(v) for v in f[3 + 5 * i: 8 + 5 * i]) for i in range(n)]
+            if f[0] == "route":
+                route = (net, corners)
+            else:
+                conns.append((net, corners))
+        elif f[0] == "obstacle":
+            kind, layer, n = int(f[1]), int(f[2]), int(f[3])
+            pts = [(int(f[4 + 2 * i]), int(f[5 + 2 * i])) for i in range(n)]
+            obstacles.append((kind, layer, pts))
+        elif f[0] == "vianet":
+            via_radius = int(f[2])
+    net, corners = route
+    problems = []
+    # Copper of the route per layer: segments buffered by half their width, vias on every layer.
+    shapes = []
+    for i in range(len(corners) - 1):
+        x, y, layer, _, width = corners[i]
+        nx, ny = corners[i + 1][0], corners[i + 1][1]
+        if layer == 0:
+            problems.append("segment %d is not routed" % i)
+            continue
+        geom = LineString([(x, y), (nx, ny)]) if (x, y) != (nx, ny) else Point(x, y)
+        shapes.append((layer, geom.buffer(width / 2.0), "segment %d" % i))
+    for i, (x, y, layer, via, width) in enumerate(corners):
+        if via:
+            for l in range(1, layers + 1):
+                shapes.append((l, Point(x, y).buffer(via_radius), "via at corner %d" % i))
+    # Obstacles of other nets on each layer.
+    others = []
+    for (px, py, r, pnet) in pads:
+        if pnet != net:
+            for l in range(1, layers + 1):
+                others.append((l, Point(px, py).buffer(r), "pad %d,%d" % (px, py), False))
+    for (cnet, cc) in conns:
+        if cnet == net:
+            continue
+        for i in range(len(cc) - 1):
+            x, y, layer, _, width = cc[i]
+            if layer:
+                g = LineString([(x, y), (cc[i + 1][0], cc[i + 1][1])]).buffer(width / 2.0)
+                others.append((layer, g, "track of net %d" % cnet, False))
+        for (x, y, layer, via, width) in cc:
+            if via:
+                for l in range(1, layers + 1):
+                    others.append((l, Point(x, y).buffer(via_radius), "via of net %d" % cnet, False))
+    outline = None
+    for (kind, layer, pts) in obstacles:
+        if kind == 4:
+            outline = Polygon(pts)
+            continue
+        if kind == 20:
+            for l in ([layer] if layer else range(1, layers + 1)):
+                others.append((l, Polygon(pts), "keep-out on layer %d" % l, True))
+    for (layer, geom, what) in shapes:
+        is_via = what.startswith("via")
+        for (olayer, og, owhat, track_only) in others:
+            if olayer != layer or (track_only and is_via):
+                continue
+            d = geom.distance(og)
+            if d < spacing - 1e-6:
+                problems.append("%s on layer %d is %.0f from %s" % (what, layer, d, owhat))
+        if outline is not None and not outline.buffer(-spacing).contains(geom):
+            problems.append("%s on layer %d leaves the board" % (what, layer))
+    length = sum(Point(corners[i][0], corners[i][1]).distance(Point(corners[i + 1][0], corners[i + 1][1]))
+                 for i in range(len(corners) - 1))
+    for p in problems:
+        print(p)
+    if not problems:
+        print("ok")
+    print("length %.0f" % length)
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

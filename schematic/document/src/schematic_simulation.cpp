@@ -1,0 +1,349 @@
+// The files a design exchanges with the outside simulator: its output file and the bias
+// solution in it, the bias-point results, the digital stimulus file, the subcircuit and netlist
+// names, and the list of design files; and the simulator's probe names of its nets.
+#include "capture/bias_point_cache.h"
+#include "capture/bus_names.h"
+#include "capture/cfg_keys.h"
+#include "capture/message_log.h"
+#include "capture/page.h"
+#include "capture/page_simulation.h"
+#include "capture/page_strings.h"
+#include "capture/port.h"
+#include "capture/rev_record.h"
+#include "capture/schematic.h"
+#include "capture/sim_name_map.h"
+#include "capture/string_table.h"
+#include "capture/symdef.h"
+#include "capture/translator_def.h"
+#include "capture/zpath.h"
+
+#include "platform/atomic_file.h"
+#include "platform/temp_file.h"
+#include "platform/text.h"
+
+#include <algorithm>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <strings.h>
+
+namespace capture {
+
+namespace {
+
+constexpr int kBiasResultsPresent = 2832;
+constexpr int kBiasResultsFailed = 2833;
+constexpr int kNoStimulusOnPort = 2931; // "There is no stimulus on Interface port '%s', schematic "
+
+// The whole content of a file; empty when it cannot be read.
+std::string wholeFile(const std::filesystem::path& path) {
+    std::string out;
+    if (std::FILE* f = std::fopen(path.c_str(), "rb")) {
+        char buffer[8192];
+        size_t n;
+        while ((n = std::fread(buffer, 1, sizeof buffer, f)) > 0)
+            out.append(buffer, n);
+        std::fclose(f);
+    }
+    return out;
+}
+
+std::filesystem::path nativeOf(const std::string& stored) {
+    zpath p;
+    p.constructFromString(stored);
+    return p.nativePath();
+}
+
+// The digital stimulus names a stimulus file defines: the name after ".STIMULUS" on lines
+// whose next word begins with "STIM".
+std::vector<std::string> definedStimuli(const std::filesystem::path& file) {
+    std::vector<std::string> names;
+    std::ifstream in(file);
+    std::string line;
+    while (std::getline(in, line)) {
+        char keyword[16] = {0}, name[256] = {0}, kind[16] = {0};
+        if (std::sscanf(line.c_str(), " %15s %255s %15s", keyword, name, kind) == 3 &&
+            strcasecmp(keyword, ".STIMULUS") == 0 && strncasecmp(kind, "STIM", 4) == 0)
+            names.push_back(name);
+    }
+    return names;
+}
+
+revRecord* biasRecord(schematic& root) {
+    revRecord* r = root.revisions.find('s', nullptr);
+    if (!r)
+        r = root.revisions.add(std::make_unique<revRecord>(0, "", 's', 0, nullptr, 0));
+    return r;
+}
+
+} // namespace
+
+std::string schematic::outputFileName() const {
+    return root()->companionFileName(".out");
+}
+
+std::string schematic::subcircuitFileName() const {
+    return companionFileName(".sub");
+}
+
+std::string schematic::netlistOutputPath(const translatorDef* netlister) const {
+    if (!netlister || filePath.empty())
+        return netlister ? filePath : std::string();
+    const std::filesystem::path own = nativeOf(filePath);
+    std::filesystem::path folder = own.parent_path();
+    if (netlister->kind == 5)
+        folder = nativeOf(root()->filePath).replace_extension();
+    std::filesystem::path out = folder / own.stem();
+    out += netlister->ext.value_or("");
+    zpath p;
+    p.constructFromString(out.lexically_normal().string());
+    return p.fullPath();
+}
+
+int schematic::findBiasSolution(const char* path) {
+    if (parent)
+        return 0;
+    const std::string stored = path && *path ? std::string(path) : outputFileName();
+    simOutputFile.clear();
+    biasSolutionOffset = 0;
+    std::error_code ec;
+    const std::filesystem::path output = nativeOf(stored);
+    bool found = false;
+    if (std::filesystem::is_regular_file(output, ec) && std::filesystem::file_size(output, ec) > 0 && !ec) {
+        std::ifstream in(output, std::ios::binary);
+        std::string line;
+        while (in && std::getline(in, line)) {
+            if (line.find("SMALL SIGNAL BIAS SOLUTION") != std::string::npos) {
+                biasSolutionOffset = static_cast<int64_t>(in.tellg());
+                break;
+            }
+        }
+        found = static_cast<bool>(in) || in.eof();
+        if (biasSolutionOffset < 0)
+            biasSolutionOffset = 0;
+    }
+    revRecord* record = biasRecord(*this);
+    if (!found) {
+        record->number = kBiasResultsFailed;
+        record->setTime(0);
+        simResultState = simResultsNotFound;
+        return 0;
+    }
+    simOutputFile = stored;
+    if (simResultState == simResultsProduced) {
+        simResultState = simResultsLocated;
+        record->number = 0;
+        record->setTime(0);
+    }
+    return 1;
+}
+
+void schematic::markBiasResults() {
+    schematic* top = root();
+    top->simResultState = simResultsProduced;
+    revRecord* record = biasRecord(*top);
+    record->number = kBiasResultsPresent;
+    record->setTime(0);
+    top->stateBits |= stateHeaderChanged;
+    top->viewFilesStale = 1;
+}
+
+void schematic::setBiasResultState(int failed) {
+    schematic* top = root();
+    revRecord* record = biasRecord(*top);
+    record->setTime(0);
+    top->simResultState = failed ? simResultsNotFound : simResultsLocated;
+    record->number = failed ? kBiasResultsFailed : 0;
+}
+
+int schematic::getSimOutput(std::string& output, int64_t& offset) const {
+    const schematic* top = root();
+    output = top->simOutputFile;
+    offset = top->biasSolutionOffset;
+    return output.empty() ? 0 : 1;
+}
+
+biasPointCache* schematic::loadBiasResults(int force) {
+    if (parent)
+        return root()->loadBiasResults(0);
+    biasPointCache* results = biasCache(force != 0);
+    if (results && results->entries.empty()) {
+        bias.reset();
+        return nullptr;
+    }
+    return results;
+}
+
+void schematic::freeBiasResults() {
+    if (!cfg::BiasBackAnnotateCache.value)
+        root()->bias.reset();
+}
+
+bool schematic::probeNameFor(const char* name, std::string& out) {
+    out.clear();
+    if (!name || !*name)
+        return false;
+    schematic* mapOwner = parent ? parent : this;
+    const simNameMap* map = mapOwner->nameMap();
+    if (!map)
+        return false;
+    const std::string text = name;
+    if (text.front() == '{' && text.back() == '}') {
+        const std::string bus = text.substr(1, text.size() - 2);
+        const int members = busMemberCount(bus.c_str());
+        for (int i = 0; i < members; ++i) {
+            char member[256];
+            if (!busMemberName(bus.c_str(), i, member, sizeof member))
+                continue;
+            std::string plain = member;
+            plain.erase(std::remove_if(plain.begin(), plain.end(), [](char c) { return c == '[' || c == ']'; }),
+                        plain.end());
+            if (const std::optional<std::string> mapped = map->mapName(plain))
+                out += "N(" + *mapped + ") ";
+        }
+        return !out.empty();
+    }
+    if (text.find('(') != std::string::npos) {
+        const std::optional<std::string> mapped = map->mapExpression(text);
+        if (!mapped)
+            return false;
+        out = *mapped;
+        // A two-node probe becomes two single-node voltages.
+        if (const size_t comma = out.find(','); comma != std::string::npos)
+            out = out.substr(0, comma) + ") V(" + out.substr(comma + 1);
+        return true;
+    }
+    const std::optional<std::string> mapped = map->mapName(text);
+    if (!mapped)
+        return false;
+    out = "N(" + *mapped + ")";
+    return true;
+}
+
+int schematic::writeStimulusFile(const char* path, std::vector<std::string>* stimulusNames, schitem* onlyPort) {
+    const std::string stored = path && *path ? std::string(path) : companionFileName(".stl");
+    if (stored.empty())
+        return -1;
+    const std::filesystem::path target = nativeOf(stored);
+    std::error_code ec;
+    const bool exists = std::filesystem::exists(target, ec);
+    std::vector<std::string> defined = exists ? definedStimuli(target) : std::vector<std::string>{};
+    std::string text;
+    if (!exists) {
+        char when[64];
+        const std::time_t now = std::time(nullptr);
+        std::strftime(when, sizeof when, "%a %X %m/%d/%Y", std::localtime(&now));
+        text = "* \"" + stored + "\" written on " + when + "\n* by Schematic Editor, Version 16.6\n";
+    }
+    int last = 0;
+    std::vector<std::string> done;
+    // Each page's lines go through a private scratch file of the pass, removed at its end.
+    const std::optional<platform::TempFile> scratchFile = platform::createTempFile(platform::tempDirectory(), "stimuli-");
+    if (!scratchFile)
+        return pageerr::cannotOpenFile;
+    const std::string scratch = scratchFile->path.string();
+    for (int n = 1; n <= pageCount(); ++n) {
+        page* pg = nullptr;
+        getPage(n, &pg);
+        bool loadedNow = false;
+        if (!pg) {
+            if (loadPageChecked(n, &pg, 0) != 0 || !pg)
+                continue;
+            loadedNow = true;
+        }
+        zpath scratchPath;
+        scratchPath.constructFromString(scratch);
+        {
+            zfile lines(scratchPath.fullPath().c_str(), "w");
+            const int rc = writeStimulusLine(*pg, &lines, &defined, nullptr, onlyPort, &done);
+            if (rc)
+                last = rc;
+            lines.close();
+        }
+        text += wholeFile(scratch);
+        if (loadedNow)
+            unloadPage(n);
+    }
+    std::filesystem::remove(scratch, ec);
+    if (stimulusNames)
+        *stimulusNames = done;
+    // The file grows by what this pass wrote: the old text and the new lines go through the
+    // atomic writer together, so a failed write leaves the file as it was.
+    const std::string old = exists ? wholeFile(target) : std::string();
+    if (!platform::writeFileAtomically(target, old + text))
+        return pageerr::cannotOpenFile;
+    return last;
+}
+
+int schematic::checkInterfaceStimuli(const char* path, int report) {
+    std::vector<std::unique_ptr<schitem>> ports;
+    visitAllPages([&](page& pg) { return pg.collectInterfaceNets(nullptr, &ports, nullptr, 1); });
+    if (ports.empty())
+        return 0;
+    const std::string stored = path && *path ? std::string(path) : companionFileName(".stl");
+    const std::filesystem::path stimuli = stored.empty() ? std::filesystem::path() : nativeOf(stored);
+    std::error_code ec;
+    const std::vector<std::string> defined =
+        !stimuli.empty() && std::filesystem::exists(stimuli, ec) ? definedStimuli(stimuli) : std::vector<std::string>{};
+    int missing = 0;
+    std::vector<std::string> checked;
+    for (const auto& item : ports) {
+        auto* p = dynamic_cast<port*>(item.get());
+        const char erc = p ? p->firstPinErcType() : 'x';
+        if (!p || (erc != 'i' && erc != 'b'))
+            continue;
+        const char* label = p->getPinName(0, nullptr);
+        if (!label || !*label) {
+            ++missing;
+            if (report)
+                logErrHandler::report(itemerr::unlabeledPort, nullptr, instanceLocation(), -1, p->position.x,
+                                      p->position.y, getMessageLog());
+            continue;
+        }
+        if (std::any_of(checked.begin(), checked.end(), [&](const std::string& c) { return strcasecmp(c.c_str(), label) == 0; }))
+            continue;
+        checked.push_back(label);
+        char name[512];
+        p->stimulusName(name, sizeof name, nullptr);
+        char current[256] = {0};
+        p->getSignalType(current, sizeof current, nullptr, nullptr, 0);
+        const bool definedThere = std::any_of(defined.begin(), defined.end(),
+                                              [&](const std::string& d) { return strcasecmp(d.c_str(), name) == 0; });
+        if (!definedThere || !*current) {
+            ++missing;
+            if (report)
+                logErrHandler::reportText(kNoStimulusOnPort,
+                                          "There is no stimulus on Interface port '" + std::string(label) +
+                                              "', schematic " + filePath,
+                                          instanceLocation(), -1, p->position.x, p->position.y, getMessageLog(), true);
+        }
+    }
+    return missing;
+}
+
+int schematic::readDslFileList(std::vector<std::string>* lines) const {
+    const std::string stored = companionFileName(".cnl");
+    std::error_code ec;
+    if (stored.empty() || !std::filesystem::is_regular_file(nativeOf(stored), ec))
+        return 0;
+    if (!lines)
+        return 1;
+    lines->clear();
+    std::ifstream in(nativeOf(stored));
+    std::string line;
+    bool inSection = false;
+    while (std::getline(in, line)) {
+        if (!line.empty() && line.back() == '\r')
+            line.pop_back();
+        if (inSection && !line.empty() && line[0] == '@')
+            break;
+        if (inSection)
+            lines->push_back(line);
+        else if (strcasecmp(line.c_str(), "@dslfiles") == 0)
+            inSection = true;
+    }
+    return 1;
+}
+
+} // namespace capture

@@ -1,0 +1,114 @@
+// The files a design exchanges with the simulator and the probe names of its nets.
+
+#include "capture/rev_record.h"
+#include "capture/schematic.h"
+#include "capture/sim_name_map.h"
+#include "capture/translator_def.h"
+#include "capture/zpath.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+
+namespace capture {
+namespace {
+
+class namesForProbes : public simNameMap {
+public:
+    std::optional<std::string> mapName(const std::string& name) const override {
+        static const std::map<std::string, std::string> names{{"OUT", "5"}, {"D0", "7"}, {"D1", "8"}};
+        const auto it = names.find(name);
+        return it == names.end() ? std::nullopt : std::optional<std::string>(it->second);
+    }
+    std::optional<std::string> mapExpression(const std::string& expression) const override {
+        if (expression == "V(OUT,IN)")
+            return std::string("V([5],[7])");
+        return std::nullopt;
+    }
+};
+
+class SchematicSimulation : public ::testing::Test {
+protected:
+    SchematicSimulation() {
+        zpath p;
+        p.constructFromString((dir / "amp.sch").string());
+        design.filePath = p.fullPath();
+    }
+    ~SchematicSimulation() override { installSimNameMapLoader(nullptr); }
+    tsn::test::TempDir dir;
+    schematic design;
+};
+
+TEST_F(SchematicSimulation, ProbeNamesOfNetsBusesAndExpressions) {
+    installSimNameMapLoader([](const schematic&) { return std::make_unique<namesForProbes>(); });
+    design.nameMap(true);
+    const struct {
+        const char* name;
+        bool found;
+        const char* probe;
+    } rows[] = {
+        {"OUT", true, "N(5)"},
+        {"NOPE", false, ""},
+        {"{D[0:2]}", true, "N(7) N(8) "},
+        {"V(OUT,IN)", true, "V([5]) V([7])"},
+        {"V(NOPE)", false, ""},
+        {"", false, ""},
+    };
+    for (const auto& r : rows) {
+        std::string out = "stale";
+        EXPECT_EQ(design.probeNameFor(r.name, out), r.found) << r.name;
+        EXPECT_EQ(out, r.probe) << r.name;
+    }
+}
+
+TEST_F(SchematicSimulation, TheBiasSolutionIsFoundInTheOutputFile) {
+    EXPECT_EQ(design.findBiasSolution(nullptr), 0) << "no output file";
+    EXPECT_EQ(design.simResultState, simResultsNotFound);
+    ASSERT_NE(design.revisions.find('s', nullptr), nullptr);
+    EXPECT_EQ(design.revisions.find('s', nullptr)->number, 2833);
+
+    const std::string head = "**** TITLE\n\n**** SMALL SIGNAL BIAS SOLUTION  TEMPERATURE = 27.000 DEG C\n";
+    tsn::test::writeFile(dir / "amp.out", head + "( OUT) 2.5000\n");
+    design.markBiasResults();
+    EXPECT_EQ(design.simResultState, simResultsProduced);
+    EXPECT_EQ(design.findBiasSolution(nullptr), 1);
+    EXPECT_EQ(design.simResultState, simResultsLocated);
+    EXPECT_EQ(design.revisions.find('s', nullptr)->number, 0);
+    std::string file;
+    int64_t offset = -1;
+    EXPECT_EQ(design.getSimOutput(file, offset), 1);
+    EXPECT_EQ(offset, int64_t(head.size()));
+}
+
+TEST_F(SchematicSimulation, StimulusFilesGrowWithoutASecondHeader) {
+    EXPECT_EQ(design.writeStimulusFile(nullptr, nullptr, nullptr), 0);
+    const std::string first = tsn::test::readFile(dir / "amp.stl");
+    EXPECT_EQ(first.rfind("* \"", 0), 0u);
+    EXPECT_NE(first.find("* by Schematic Editor, Version 16.6\n"), std::string::npos);
+    tsn::test::writeFile(dir / "amp.stl", ".STIMULUS EN STIM (1, 1)\n+   +0s Z\n");
+    EXPECT_EQ(design.writeStimulusFile(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(tsn::test::readFile(dir / "amp.stl"), ".STIMULUS EN STIM (1, 1)\n+   +0s Z\n");
+}
+
+TEST_F(SchematicSimulation, DesignFileListsAndNetlistPaths) {
+    EXPECT_EQ(design.readDslFileList(nullptr), 0);
+    tsn::test::writeFile(dir / "amp.cnl", "@other\nx\n@DSLFILES\na.dsl\nb.dsl\n@end\nc.dsl\n");
+    std::vector<std::string> lines;
+    EXPECT_EQ(design.readDslFileList(&lines), 1);
+    EXPECT_EQ(lines, (std::vector<std::string>{"a.dsl", "b.dsl"}));
+
+    translatorDef netlister("TORVY");
+    netlister.ext = ".net";
+    zpath expected;
+    expected.constructFromString((dir / "amp.net").string());
+    EXPECT_EQ(design.netlistOutputPath(&netlister), expected.fullPath());
+    netlister.kind = 5;
+    expected.constructFromString((dir / "amp" / "amp.net").string());
+    EXPECT_EQ(design.netlistOutputPath(&netlister), expected.fullPath()) << "FPGA netlists go into the design's folder";
+    EXPECT_EQ(design.netlistOutputPath(nullptr), "");
+}
+
+} // namespace
+} // namespace capture
