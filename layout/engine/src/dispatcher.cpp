@@ -2,6 +2,8 @@
 // the tool stage with pick cycling; the mode switches, the tool-set path and the undo paths.
 #include "pcb/commands.h"
 
+#include "command_table.h"
+
 #include "pcb/batch.h"
 #include "pcb/connectivity.h"
 #include "pcb/engine_state.h"
@@ -258,8 +260,7 @@ int ownCommand(int command, bool& handled) {
     }
     if (namesTool(command))
         return toolSetPath(command);
-    handled = false;
-    return 0;
+    return commandTableRow(command, handled);
 }
 
 // The handler of the window's tool (tool table).

@@ -263,8 +263,9 @@ int FileStartupLoad() {
         }
     }
     afterLoad();
+    // Switch v is a regression run: its outcome is in the files it writes.
     if (Flags['v' - 'a']) {
-        UMessageInfo("The copper pour scripts are not available in this version.");
+        RunRegressionScript(LoadFilename);
         return 0;
     }
     return 1;
@@ -300,9 +301,14 @@ int FileSave() {
         return r == 1;
     }
     if (ext == "APP") {
+        std::string path = SaveFilename;
+        const int r = services().aperturesWriteList(path);
         setFileName(SaveFilename, before);
-        UMessageInfo("The aperture list cannot be written by this version.");
-        return 0;
+        if (r == EngineServices::NotAvailable)
+            UMessageInfo("The aperture list cannot be written: the photoplot outputs are not available.");
+        else if (r != 1)
+            UMessageInfo("Unable to save " + path + ".");
+        return r == 1;
     }
     return FileSaveByType(ext == "LLB" || ext == "LIB");
 }
@@ -367,6 +373,16 @@ int FileLoadByExtension() {
         } else {
             URestartMode();
         }
+    } else if (ext == "APP") {
+        const int r = services().aperturesReadList(name);
+        if (r == EngineServices::NotAvailable) {
+            UMessageInfo("The aperture list cannot be read: the photoplot outputs are not available.");
+            result = 0;
+        } else {
+            if (r != 1)
+                UMessageInfo("Errors reading " + name + ".  See \"LAYOUT.LOG\" for details.");
+            URestartMode();
+        }
     } else {
         UMessageInfo("Please choose a file name with extention\n*.sf, *.tpl, *.tch, *.qel, *.pps, *.col, or *.app.");
     }
@@ -409,12 +425,20 @@ std::string proposedName(const char* name, const char* other, const std::string&
     return p;
 }
 
+// A chosen name that BoardDb's name buffers cannot hold is refused rather than cut short.
+bool fitsNameBuffer(const std::string& chosen) {
+    if (chosen.size() < size_t(ArgNameSize))
+        return true;
+    UMessageInfo("The file name is too long (at most " + std::to_string(ArgNameSize - 1) + " characters):\n" + chosen);
+    return false;
+}
+
 } // namespace
 
 int UFileOpenDialog(const std::string& title, const std::string& filter, const std::string& ext) {
     const std::string chosen =
         host().fileDialog(false, title, filter, ext, proposedName(LoadFilename, SaveFilename, ext));
-    if (chosen.empty())
+    if (chosen.empty() || !fitsNameBuffer(chosen))
         return 0;
     setFileName(LoadFilename, chosen);
     return 1;
@@ -425,7 +449,7 @@ int UFileSaveDialog(const std::string& title, const std::string& filter, const s
         return 1;
     const std::string chosen =
         host().fileDialog(true, title, filter, ext, proposedName(SaveFilename, LoadFilename, ext));
-    if (chosen.empty())
+    if (chosen.empty() || !fitsNameBuffer(chosen))
         return 0;
     setFileName(SaveFilename, chosen);
     return 1;

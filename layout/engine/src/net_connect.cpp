@@ -5,6 +5,7 @@
 #include "pcb/engine_state.h"
 #include "pcb/host.h"
 #include "pcb/messages.h"
+#include "pcb/minimize_connections.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 #include "pcb/selection.h"
@@ -24,6 +25,7 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
 
+#include <algorithm>
 #include <climits>
 #include <cstdio>
 #include <vector>
@@ -39,6 +41,9 @@ using boarddb::getField;
 using boarddb::setField;
 
 NetConnectState state;
+
+// The mark of a connection stub that joins a pin to an existing net.
+constexpr uint16_t kNetStub = 0x200;
 
 using Record = std::vector<uint8_t>;
 
@@ -66,7 +71,7 @@ std::string pinName(int comp, int pin) {
     return NameStr(getField(p.data(), boarddb::SymPad::pinName));
 }
 
-std::string netName(int net) {
+std::string netLabel(int net) {
     if (net <= 0)
         return "No net name";
     Record n(UnionBufferSize);
@@ -79,7 +84,7 @@ std::string pinText(int comp, int pin) {
 }
 
 void describePin(int comp, int net, int pin) {
-    USetPrompt(pinText(comp, pin) + "  Net: " + netName(net));
+    USetPrompt(pinText(comp, pin) + "  Net: " + netLabel(net));
 }
 
 // Marks the entry of the record last put into the level.
@@ -115,6 +120,46 @@ std::string freeNetName() {
         if (NetFind(name.c_str()) == 0)
             return name;
     }
+}
+
+// What the reconnecting placement mode does in place of minimising the ratsnest.
+constexpr int kPlaceReconnectMinimise = 30640;
+
+// An id for a new connection: past the design's and the working set's connections.
+int freeConnectionId() {
+    DbRec h;
+    DbGet(&h);
+    int id = h.connCount;
+    for (int32_t pos = 1, n = AltGetDepth() > 0 ? AltGetMax() : 0; pos <= n; ++pos) {
+        AltView v;
+        if (GetAltView(pos, &v) && v.kind == DbKind::Conn)
+            id = std::max(id, int(v.id));
+    }
+    return id + 1;
+}
+
+void setCorner(Record& c, int k, int32_t x, int32_t y) {
+    uint8_t* corner = boarddb::element(c.data(), ConnRec::corners, k);
+    setField(corner, ConnCorner::x, x);
+    setField(corner, ConnCorner::y, y);
+}
+
+// Corner 0 of a connection the working set deletes, with its from end.
+bool deletedConnectionStart(int16_t& comp, int16_t& pin, int32_t& x, int32_t& y) {
+    Record r(ConnRec::bufferSize);
+    for (int32_t pos = 1, n = AltGetDepth() > 0 ? AltGetMax() : 0; pos <= n; ++pos) {
+        AltView v;
+        AltLoad(pos, &v, r.data());
+        if (v.kind != DbKind::Conn || !(v.flags & kAltViewDelete))
+            continue;
+        comp = getField(r.data(), ConnRec::fromComp);
+        pin = getField(r.data(), ConnRec::fromPin);
+        const uint8_t* c0 = boarddb::element(r.data(), ConnRec::corners, 0);
+        x = getField(c0, ConnCorner::x);
+        y = getField(c0, ConnCorner::y);
+        return true;
+    }
+    return false;
 }
 
 void endOperation() {
@@ -249,6 +294,12 @@ int NetConnectTool(int command) {
         if (!state.splitMark)
             host().contextMenuAdd(cmd::Undo);
         return 1;
+    case cmd::MinimiseConnections:
+        if (EngineWindow* w = engine().currentWindow; w && w->mode == ModePlaceReconnect)
+            uigraph_sendCommand(kPlaceReconnectMinimise);
+        else
+            MinimizeConnections();
+        return 1;
     case cmd::ConnectPins:
     case cmd::DeleteConnection:
     case cmd::DisconnectPin:
@@ -316,21 +367,79 @@ int NetConnectCallback(int command) {
     case cmd::RedrawTemp:
     case cmd::EraseTemp:
         return 1;
+    case cmd::ContextMenu:
+        host().contextMenuAdd(cmd::NameNet);
+        return 1;
+    case cmd::NameNet:
+        return NameOpenConnection();
     default:
         return 0;
     }
 }
 
-int ChooseNetForConnection(int16_t netA, int16_t netB, bool keepConnections) {
-    if (netA && netB && !UAskYesNo("Join Net " + netName(netB) + " to Net " + netName(netA) + "?"))
+int NameOpenConnection() {
+    // The open connection's level is dropped while the dialog runs, so that the nets it
+    // creates or joins go into the level below; the connection is then written again.
+    if (AltGetDepth() < 2)
+        return 1;
+    Record c = readConn(state.openConnection);
+    AltPop(0);
+    AltPush();
+    const int16_t fc = getField(c.data(), ConnRec::fromComp), fp = getField(c.data(), ConnRec::fromPin);
+    if (ChooseNetForConnection(getField(c.data(), ConnRec::net), 0, false, fc, fp))
+        setField(c.data(), ConnRec::net, state.chosenNet);
+    AltPop(1);
+    AltPush();
+    markEntry(AltPut(DbKind::Conn, state.openConnection, 0, c.data()), kAltViewNew);
+    describePin(fc, getField(c.data(), ConnRec::net), fp);
+    return 1;
+}
+
+int AddPinToNet(int16_t net, int16_t comp, int16_t pin) {
+    const int pattern = net > 0 ? ConnNetFirst(net) : 0;
+    if (pattern <= 0)
         return 0;
-    std::string name = netA ? netName(netA) : freeNetName();
+    Record from = readConn(pattern);
+    int32_t px = 0, py = 0;
+    if (pin > 0 && comp > 0) {
+        Record cr(UnionBufferSize), p(boarddb::SymPad::size);
+        CompGet(comp, cr.data());
+        const int fp = getField(cr.data(), CompRec::footprint);
+        if (fp <= 0 || pin > SymPads(fp))
+            return 0;
+        SymGetPad(cr.data(), pin, p.data());
+        px = getField(p.data(), boarddb::SymPad::x);
+        py = getField(p.data(), boarddb::SymPad::y);
+    } else if (!deletedConnectionStart(comp, pin, px, py)) {
+        return 0;
+    }
+    Record c(ConnRec::bufferSize);
+    std::copy_n(from.data(), ConnRec::headerSize + ConnCorner::size, c.data());
+    setField(c.data(), ConnRec::toComp, comp);
+    setField(c.data(), ConnRec::toPin, pin);
+    setField(c.data(), ConnRec::net, net);
+    setField(c.data(), ConnRec::cornerCount, 2);
+    setCorner(c, 1, px, py);
+    for (int k = 0; k < 2; ++k) {
+        uint8_t* corner = boarddb::element(c.data(), ConnRec::corners, k);
+        setField(corner, ConnCorner::layer, uint8_t(0));
+        setField(corner, ConnCorner::via, uint8_t(0));
+    }
+    markEntry(AltPut(DbKind::Conn, freeConnectionId(), 0, c.data()), uint16_t(kAltViewNew | kNetStub));
+    return 1;
+}
+
+int ChooseNetForConnection(int16_t netA, int16_t netB, bool keepConnections, int16_t comp, int16_t pin) {
+    if (netA && netB && !UAskYesNo("Join Net " + netLabel(netB) + " to Net " + netLabel(netA) + "?"))
+        return 0;
+    std::string name = netA ? netLabel(netA) : freeNetName();
     if (!services().netNameDialog(name) || name.empty())
         return 0;
     int16_t chosen = int16_t(NetFind(name.c_str()));
     if (chosen != 0 && chosen != netA && chosen != netB) {
         if (!UAskYesNo("Net " + name + " exists. Connect to it?"))
             return 0;
+        AddPinToNet(chosen, comp, pin);
     } else if (chosen == 0) {
         DbRec h;
         DbGet(&h);
@@ -416,7 +525,7 @@ int DeleteConnectionPick() {
     const int16_t tc = getField(c.data(), ConnRec::toComp), tp = getField(c.data(), ConnRec::toPin);
     const std::string from = fc > 0 ? pinText(fc, fp) : "node " + std::to_string(fp);
     const std::string to = tc > 0 ? pinText(tc, tp) : "node " + std::to_string(tp);
-    if (!UAskYesNo("Delete connection from " + from + " to " + to + ", Net " + netName(net) + "?"))
+    if (!UAskYesNo("Delete connection from " + from + " to " + to + ", Net " + netLabel(net) + "?"))
         return 1;
     PinGroups groups;
     const std::vector<int> others = netConnections(net);
@@ -454,13 +563,13 @@ int DeleteConnectionPick() {
                 sides[1].push_back(other);
         }
         USetPrompt(engineText(63371) + " " + from);
-        if (!ChooseNetForConnection(net, 0, true)) {
+        if (!ChooseNetForConnection(net, 0, true, fc, fp)) {
             AltPop(0);
             return 1;
         }
         const int16_t fromNet = state.chosenNet;
         USetPrompt(engineText(63371) + " " + to);
-        if (!ChooseNetForConnection(0, 0, true)) {
+        if (!ChooseNetForConnection(0, 0, true, tc, tp)) {
             AltPop(0);
             return 1;
         }
@@ -492,7 +601,7 @@ int DisconnectPinPick() {
     }
     const int16_t net = PinNet(comp, pin);
     SendProbe(DbKind::Comp, comp, pin);
-    if (net != 0 && !UAskYesNo("Disconnect " + pinText(comp, pin) + " from Net " + netName(net) + "?"))
+    if (net != 0 && !UAskYesNo("Disconnect " + pinText(comp, pin) + " from Net " + netLabel(net) + "?"))
         return 1;
     const int c1 = ConnFind(comp, pin, 0);
     if (c1 <= 0)

@@ -209,10 +209,6 @@ double NetRoutedLength(int32_t net) {
     return length;
 }
 
-int PourRefillAll() {
-    return 1;
-}
-
 int recalc() {
     AskInterruptReset();
     interruptFlag = 0;

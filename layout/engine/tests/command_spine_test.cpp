@@ -12,6 +12,7 @@
 #include "pcb/file_commands.h"
 #include "pcb/launch.h"
 #include "pcb/messages.h"
+#include "pcb/minimize_connections.h"
 #include "pcb/net_connect.h"
 #include "pcb/preferences.h"
 #include "pcb/selection.h"
@@ -22,7 +23,12 @@
 #include "boarddb/connections.h"
 #include "boarddb/design_files.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
+#include "boarddb/ps_rec.h"
 #include "boarddb/memory.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sf_rec.h"
@@ -108,6 +114,19 @@ int connCount() {
     return h.connCount;
 }
 
+// Connection 1 into `a`, and the first connection of another net (its id, and its record in
+// `b`); past the connection count when there is none.
+int connectionOfAnotherNet(std::vector<uint8_t>& a, std::vector<uint8_t>& b) {
+    ConnGet(1, a.data());
+    int other = 2;
+    for (; other <= connCount(); ++other) {
+        ConnGet(other, b.data());
+        if (getField(b.data(), ConnRec::net) != getField(a.data(), ConnRec::net))
+            break;
+    }
+    return other;
+}
+
 class CommandSpine : public pcbtest::EngineFixture {
 protected:
     void SetUp() override {
@@ -144,6 +163,18 @@ protected:
             return true;
         }
         int routerAlloc() override { return ++allocs, 1; }
+        // The aperture list: the calls made, and what each answers.
+        int apertureResult = NotAvailable;
+        std::vector<std::string> apertureCalls;
+        int aperturesWriteList(std::string& path) override {
+            apertureCalls.push_back("write " + path);
+            path = fs::path(path).replace_extension(".APP").string();
+            return apertureResult;
+        }
+        int aperturesReadList(const std::string& path) override {
+            apertureCalls.push_back("read " + path);
+            return apertureResult;
+        }
         void startRouteSweep(int operation) override {
             (void)operation;
             pcb::engine().idleStep = sweepStep;
@@ -384,13 +415,7 @@ TEST_F(CommandSpine, ConnectingTwoPinsAddsAConnectionThatUndoTakesBack) {
 TEST_F(CommandSpine, ConnectingPinsOfTwoNetsJoinsThemAfterTheQuestion) {
     openAmplifier();
     std::vector<uint8_t> a(ConnRec::bufferSize), b(ConnRec::bufferSize);
-    ConnGet(1, a.data());
-    int other = 2;
-    for (; other <= connCount(); ++other) {
-        ConnGet(other, b.data());
-        if (getField(b.data(), ConnRec::net) != getField(a.data(), ConnRec::net))
-            break;
-    }
+    const int other = connectionOfAnotherNet(a, b);
     ASSERT_LE(other, connCount());
     const int16_t netA = getField(a.data(), ConnRec::net), netB = getField(b.data(), ConnRec::net);
     const std::string start = dumpRecords();
@@ -617,3 +642,294 @@ TEST_F(CommandSpine, ProgramsStartWithAnArgumentVector) {
 }
 
 } // namespace
+
+// Naming the net of a connection being drawn after another existing net asks first, then joins
+// the pin to that net with an unrouted stub from the net's first connection; undo takes it back.
+TEST_F(CommandSpine, NamingTheDrawnConnectionAfterAnotherNetAddsAStubIntoIt) {
+    openAmplifier();
+    std::vector<uint8_t> a(ConnRec::bufferSize), b(ConnRec::bufferSize);
+    const int other = connectionOfAnotherNet(a, b);
+    ASSERT_LE(other, connCount());
+    const int16_t netA = getField(a.data(), ConnRec::net), netB = getField(b.data(), ConnRec::net);
+    std::vector<uint8_t> n(UnionBufferSize);
+    NetGet(netB, n.data());
+    const std::string nameB = NameStr(getField(n.data(), boarddb::NetRec::name));
+    const int patternB = ConnNetFirst(netB);
+    std::vector<uint8_t> pattern(ConnRec::bufferSize);
+    ConnGet(patternB, pattern.data());
+    const std::string start = dumpRecords();
+    const int conns = connCount();
+
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::ConnectPins), 1);
+    const auto pa = corner(1, 0);
+    ASSERT_EQ(host->pickAt(pa.first, pa.second), 1);
+    host->menu.clear();
+    ASSERT_EQ(host->command(pcb::cmd::ContextMenu), 1);
+    EXPECT_NE(std::find(host->menu.begin(), host->menu.end(), pcb::cmd::NameNet), host->menu.end());
+
+    // Refused: nothing changes and the connection is still drawn.
+    services.names = {nameB};
+    host->answers = {0};
+    ASSERT_EQ(host->command(pcb::cmd::NameNet), 1);
+    EXPECT_EQ(host->boxes.back().text, "Net " + nameB + " exists. Connect to it?");
+    EXPECT_EQ(AltGetDepth(), 2);
+    services.names = {nameB};
+    host->answers = {1};
+    ASSERT_EQ(host->command(pcb::cmd::NameNet), 1);
+    EXPECT_EQ(AltGetDepth(), 2) << "the connection is drawn on";
+    ASSERT_EQ(host->command(pcb::cmd::Cancel), 1);
+    EXPECT_EQ(AltGetDepth(), 0);
+
+    ASSERT_EQ(connCount(), conns + 1);
+    std::vector<uint8_t> stub(ConnRec::bufferSize);
+    ConnGet(conns + 1, stub.data());
+    EXPECT_EQ(getField(stub.data(), ConnRec::net), netB);
+    EXPECT_EQ(getField(stub.data(), ConnRec::fromComp), getField(pattern.data(), ConnRec::fromComp));
+    EXPECT_EQ(getField(stub.data(), ConnRec::fromPin), getField(pattern.data(), ConnRec::fromPin));
+    EXPECT_EQ(getField(stub.data(), ConnRec::toComp), getField(a.data(), ConnRec::fromComp));
+    EXPECT_EQ(getField(stub.data(), ConnRec::toPin), getField(a.data(), ConnRec::fromPin));
+    EXPECT_EQ(corner(conns + 1, 1), pa);
+    EXPECT_EQ(corner(conns + 1, 0), corner(patternB, 0));
+    for (int k = 0; k < 2; ++k)
+        EXPECT_EQ(getField(boarddb::element(stub.data(), ConnRec::corners, k), ConnCorner::layer), 0) << k;
+    EXPECT_EQ(ConnNetFirst(netA), 0) << "the first net's connections moved to the named one";
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(dumpRecords(), start);
+}
+
+// Minimising connections from the net tool: every net but a disabled one is recomputed from
+// the whole design (the disabled net's records stay as they were, however poor its ratsnest),
+// and undo brings the design back; with an edit open only the nets it touches are recomputed.
+TEST_F(CommandSpine, MinimisingConnectionsLeavesDisabledNetsAlone) {
+    openAmplifier();
+    DbRec h;
+    DbGet(&h);
+    // The net with the most connections is disabled.
+    int disabled = 1, most = 0;
+    for (int net = 1; net <= h.netCount; ++net) {
+        int k = 0;
+        for (int id = ConnNetFirst(net); id > 0; id = ConnNetNext(id))
+            ++k;
+        if (k > most)
+            most = k, disabled = net;
+    }
+    std::vector<uint8_t> n(UnionBufferSize);
+    NetGet(disabled, n.data());
+    boarddb::setField(n.data(), boarddb::NetRec::flags,
+                      uint16_t(getField(n.data(), boarddb::NetRec::flags) | boarddb::NetFlagDisabled));
+    NetPut(disabled, n.data());
+    auto netConns = [](int net) {
+        std::set<std::string> out;
+        std::vector<uint8_t> c(ConnRec::bufferSize);
+        for (int id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+            ConnGet(id, c.data());
+            out.insert(std::string(c.begin() + 16, c.begin() + ConnRec::sizeFor(getField(c.data(), ConnRec::cornerCount))));
+        }
+        return out;
+    };
+    const auto before = netConns(disabled);
+    const std::string start = dumpRecords();
+
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::MinimiseConnections), 1);
+    EXPECT_EQ(host->status, "Nets reconnected: " + std::to_string(h.netCount - 1));
+    EXPECT_EQ(netConns(disabled), before);
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(dumpRecords(), start);
+
+    // An edit in progress: only the net it holds is recomputed, the disabled one never.
+    int enabled = 1;
+    while (enabled == disabled || ConnNetFirst(enabled) == 0)
+        ++enabled;
+    AltPush();
+    NetGet(enabled, n.data());
+    AltPut(DbKind::Net, enabled, 0, n.data());
+    NetGet(disabled, n.data());
+    AltPut(DbKind::Net, disabled, 0, n.data());
+    EXPECT_EQ(pcb::MinimizeConnections(), 1);
+    AltPop(0);
+}
+
+// The aperture list is saved and loaded through the photoplot outputs: a save leaves
+// SaveFilename as it was and reports a failure; without the outputs each is a message.
+TEST_F(CommandSpine, ApertureListFilesGoThroughThePhotoplotOutputs) {
+    const std::string path = openAmplifier();
+    const std::string app = (dir.path() / "plots.app").string();
+    std::strcpy(SaveFilename, "kept.qel");
+    std::strcpy(LoadFilename, app.c_str());
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::Save), 0);
+    EXPECT_EQ(host->lastMessage(), "The aperture list cannot be written: the photoplot outputs are not available.");
+    EXPECT_STREQ(SaveFilename, "kept.qel");
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::LoadByExtension), 0);
+
+    services.apertureResult = 0;
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::Save), 0);
+    EXPECT_EQ(host->lastMessage(), "Unable to save " + (dir.path() / "plots.APP").string() + ".");
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::LoadByExtension), 1) << "read with errors: the list is in";
+    EXPECT_EQ(host->lastMessage(), "Errors reading " + app + ".  See \"LAYOUT.LOG\" for details.");
+    services.apertureResult = 1;
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::Save), 1);
+    EXPECT_STREQ(SaveFilename, "kept.qel");
+    EXPECT_STREQ(LoadFilename, app.c_str());
+    EXPECT_EQ(services.apertureCalls,
+              (std::vector<std::string>{"write " + app, "read " + app, "write " + app, "read " + app, "write " + app}));
+    EXPECT_EQ(pcb::fileState().currentDesignName, path) << "the design keeps its name";
+}
+
+// Switch v runs the regression script found beside the design: "domincon.bat" dumps the
+// ratsnest before and after a full reconnection; the pour runs need the pour outputs.
+TEST_F(CommandSpine, SwitchVRunsTheRegressionScriptBesideTheDesign) {
+    const std::string path = openAmplifier();
+    Flags['v' - 'a'] = 1;
+    StratFilename[0] = 0;
+    std::strcpy(LoadFilename, path.c_str());
+    EXPECT_EQ(pcb::FileStartupLoad(), 0) << "no script: nothing runs";
+    EXPECT_FALSE(fs::exists(dir.path() / "before.txt"));
+
+    std::ofstream(dir.path() / "domincon.bat") << "rem\n";
+    std::strcpy(LoadFilename, path.c_str());
+    EXPECT_EQ(pcb::FileStartupLoad(), 0);
+    ASSERT_TRUE(fs::exists(dir.path() / "before.txt"));
+    ASSERT_TRUE(fs::exists(dir.path() / "after.txt"));
+    EXPECT_GT(fs::file_size(dir.path() / "before.txt"), 0u);
+    EXPECT_TRUE(pcb::designOpen());
+
+    std::ofstream(dir.path() / "pourdrc.bat") << "rem\n";
+    std::strcpy(LoadFilename, path.c_str());
+    EXPECT_EQ(pcb::FileStartupLoad(), 0);
+    EXPECT_EQ(host->lastMessage(), "The pour check is not available; the regression run stops.");
+    Flags['v' - 'a'] = 0;
+}
+
+// Command table rows that frame the subsystems' work: what the engine does around each, and
+// "not handled" from the stand-in while the subsystem is missing.
+TEST_F(CommandSpine, TableRowsFrameTheSubsystemsWork) {
+    openAmplifier();
+    ASSERT_EQ(host->command(pcb::tool::Component), 1);
+    EXPECT_EQ(host->command(30184), 0) << "renaming is not there yet";
+    EXPECT_NE(host->lastMessage().find("30184"), std::string::npos) << host->lastMessage();
+
+    struct Table : pcb::EngineServices {
+        std::vector<std::pair<int, int32_t>> calls;
+        uint8_t decimalsSeen = 0;
+        int tableCommand(int command, int32_t value) override {
+            calls.push_back({command, value});
+            if (command == 30148) {
+                DbRec h;
+                DbGet(&h);
+                decimalsSeen = h.displayStd;
+                h.datumX += 1000; // the dialog moves the grid origin
+                h.displayStd = 1;
+                DbPut(&h);
+            }
+            return 1;
+        }
+    } table;
+    pcb::setServices(&table);
+    DbRec before;
+    DbGet(&before);
+    uint8_t ps[boarddb::PsRec::size];
+    PsGet(ps);
+    ps[136] = 3, ps[137] = 1;
+    PsPut(ps);
+    EXPECT_EQ(host->command(30184), 1);
+    EXPECT_EQ(host->command(30148), 1);
+    EXPECT_EQ(host->command(34444), 1);
+    EXPECT_EQ(host->command(34446), 1);
+    EXPECT_EQ(table.calls, (std::vector<std::pair<int, int32_t>>{
+                               {30184, 3 | 1 << 8}, {30148, 0}, {34444, before.resolution}, {34446, -before.resolution}}));
+    EXPECT_EQ(table.decimalsSeen, 5);
+    DbRec after;
+    DbGet(&after);
+    EXPECT_EQ(after.displayStd, before.displayStd);
+    EXPECT_EQ(after.datumX, before.datumX);
+
+    // The via selection variants: the component tool on the via grid with its filter.
+    ASSERT_EQ(host->command(34458), 1);
+    EXPECT_EQ(host->window().tool, pcb::tool::Component);
+    EXPECT_EQ(host->window().selectFilter, 2);
+    EXPECT_EQ(host->window().gridX, after.viaGrid);
+    // 34448 runs the mode with the track tool and gives the window its tool back.
+    host->command(34448);
+    EXPECT_EQ(host->window().tool, pcb::tool::Component);
+    pcb::setServices(&services);
+}
+
+// The placement check drops the placement markers that are not kept, and only those.
+TEST_F(CommandSpine, PlacementCheckDropsUnkeptPlacementMarkers) {
+    openAmplifier();
+    const struct {
+        uint8_t type, flags;
+        bool stays;
+    } markers[] = {{10, 0, false}, {11, boarddb::ErrorFlagAuthorised, true}, {3, 0, true}, {12, 0, false}};
+    for (const auto& m : markers) {
+        uint8_t e[boarddb::ErrorRec::size] = {};
+        boarddb::setField(e, boarddb::ErrorRec::errorType, m.type);
+        boarddb::setField(e, boarddb::ErrorRec::flags, m.flags);
+        boarddb::setField(e, boarddb::ErrorRec::layer, uint8_t(1));
+        DbErrorPut(DbErrorCreate(), e);
+    }
+    ASSERT_EQ(host->command(30178), 1);
+    DbRec h;
+    DbGet(&h);
+    std::vector<int> left;
+    for (int id = 1; id <= h.errorCount; ++id) {
+        uint8_t e[boarddb::ErrorRec::size];
+        DbErrorGet(id, e);
+        left.push_back(getField(e, boarddb::ErrorRec::errorType));
+    }
+    std::sort(left.begin(), left.end());
+    EXPECT_EQ(left, (std::vector<int>{3, 11}));
+}
+
+// Switch k saves under the design's full name, however long, and posts the close only after
+// the save succeeded; a failed save leaves the program open with the message.
+TEST_F(CommandSpine, SwitchKClosesOnlyAfterAGoodSaveUnderTheFullName) {
+    const std::string first = openAmplifier();
+    fs::path deep = dir.path();
+    while (deep.string().size() < 300)
+        deep /= std::string(50, 'd');
+    fs::create_directories(deep);
+    const std::string path = (deep / "amplifier.qel").string();
+    fs::copy_file(first, path);
+    ASSERT_EQ(host->open(path), 1);
+    host->window().mode = pcb::ModeRoute;
+    Flags['k' - 'a'] = 1;
+    SaveFilename[0] = 0;
+    const auto written = fs::last_write_time(path);
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    pcb::autoBoard();
+    pcb::autoResume();
+    EXPECT_STREQ(SaveFilename, path.c_str());
+    EXPECT_GT(fs::last_write_time(path), written);
+    EXPECT_EQ(host->posted, (std::vector<int>{pcb::cmd::CloseProgram}));
+
+    host->posted.clear();
+    const std::string unwritable = (dir.path() / "missing" / "folder" / "amp.qel").string();
+    std::strcpy(SaveFilename, unwritable.c_str());
+    pcb::autoBoard();
+    pcb::autoResume();
+    EXPECT_TRUE(host->posted.empty()) << "not closed after a failed save";
+    EXPECT_EQ(host->lastMessage(), pcb::engineText(31944) + " " + unwritable);
+    EXPECT_FALSE(Flags['b' - 'a']);
+    Flags['k' - 'a'] = 0;
+}
+
+// A post-process set-up that does not load stops the command: the reports there stay.
+TEST_F(CommandSpine, PostProcessLoadFailureKeepsTheReports) {
+    openAmplifier();
+    const std::string bad = (dir.path() / "broken.pps").string();
+    std::ofstream(bad) << "not a post-process file\n";
+    DbRec before;
+    DbGet(&before);
+    const std::string start = dumpRecords();
+    std::strcpy(LoadFilename, bad.c_str());
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::LoadByExtension), 0);
+    EXPECT_EQ(host->lastMessage(), "Unable to load " + bad + ".");
+    DbRec after;
+    DbGet(&after);
+    EXPECT_EQ(after.reportCount, before.reportCount);
+    EXPECT_EQ(dumpRecords(), start);
+    EXPECT_STREQ(LoadFilename, bad.c_str());
+}

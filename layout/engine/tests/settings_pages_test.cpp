@@ -2,10 +2,14 @@
 // thermal relief page.
 #include "engine_fixture.h"
 
+#include "board_generator.h"
+
+#include "pcb/commands.h"
 #include "pcb/settings_pages.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
+#include "boarddb/database.h"
 #include "boarddb/names.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/units.h"
@@ -94,6 +98,148 @@ TEST(Workspace, KindsByUnitCount) {
     EXPECT_EQ(pcb::WorkspaceKind(true, 100), 2);
     EXPECT_EQ(pcb::WorkspaceKind(true, 10), 1);
     EXPECT_EQ(pcb::WorkspaceKind(true, 9), 0);
+}
+
+// A units code writes the units at once and fills the page again in them; Cancel puts the
+// units of the page's opening back.
+TEST_F(SettingsPages, UnitsCodesWriteTheUnitsAndCancelRestoresThem) {
+    DbRec h;
+    DbGet(&h);
+    h.displayUnit = DisplayMils;
+    h.gridDiv = UiUnitsToBase("25", 0);
+    DbPut(&h);
+    pcb::SettingsPage page;
+    EXPECT_EQ(pcb::SystemSettingsPageHandler(page, 57935), 0);
+    DbGet(&h);
+    EXPECT_EQ(h.displayUnit, DisplayMillimetres);
+    EXPECT_EQ(page.text[2050], pcb::FormatGridValue(h.gridDiv));
+    EXPECT_EQ(UiUnitsToBase(page.text[2050].c_str(), 0), h.gridDiv) << page.text[2050];
+    EXPECT_EQ(pcb::SystemSettingsPageHandler(page, 57920), 0);
+    EXPECT_EQ(pcb::SystemSettingsPageHandler(page, pcb::PageCancel), 1);
+    DbGet(&h);
+    EXPECT_EQ(h.displayUnit, DisplayMils);
+}
+
+// The first refused field gets the focus and nothing is written; a good page writes every
+// field and tells the panes that the grids changed.
+TEST_F(SettingsPages, UnitsPageChecksEveryFieldBeforeWriting) {
+    DbRec h;
+    DbGet(&h);
+    h.displayUnit = DisplayMils;
+    h.flags = uint16_t(h.flags & ~DbFlagMetric);
+    DbPut(&h);
+    const std::map<int, std::string> good = {{2050, "25"}, {2051, "50"}, {2047, "100"},
+                                             {2049, "50,100"}, {2048, "5"}, {2045, "90"}, {2046, "45"}};
+    const struct {
+        int control;
+        const char* text;
+        int answer; // the answer to a question the value asks
+    } cases[] = {{2050, "0", 1},      {2050, "abc", 1}, {2050, "2000", 0}, {2051, "-1", 1}, {2051, "x", 1},
+                 {2047, "-5", 1},     {2049, "1,-2", 1}, {2048, "q", 1},   {2045, "abc", 1}, {2046, "1;2", 1},
+                 {2044, "zz", 1}};
+    const std::string before = [] {
+        DbRec b;
+        DbGet(&b);
+        return std::string(reinterpret_cast<const char*>(&b), sizeof b);
+    }();
+    for (const auto& c : cases) {
+        pcb::SettingsPage page;
+        page.text = good;
+        page.text[c.control] = c.text;
+        pcb::headlessHost().answer = c.answer;
+        EXPECT_EQ(pcb::SystemSettingsPageHandler(page, pcb::PageApply), 0) << c.control << " " << c.text;
+        EXPECT_EQ(page.focus, c.control) << c.text;
+        DbGet(&h);
+        EXPECT_EQ(std::string(reinterpret_cast<const char*>(&h), sizeof h), before) << c.control << " " << c.text;
+    }
+    pcb::headlessHost().answer = 1;
+    pcb::headlessHost().notified.clear();
+    pcb::SettingsPage page;
+    page.text = good;
+    page.text[2051] = ""; // keeps the via grid
+    ASSERT_EQ(pcb::SystemSettingsPageHandler(page, pcb::PageApply), 1);
+    DbRec old;
+    std::memcpy(&old, before.data(), sizeof old);
+    DbGet(&h);
+    EXPECT_EQ(h.gridDiv, UiUnitsToBase("25", 0));
+    EXPECT_EQ(h.viaGrid, old.viaGrid);
+    EXPECT_EQ(h.placeGrid[0], UiUnitsToBase("50", 0));
+    EXPECT_EQ(h.placeGrid[1], UiUnitsToBase("100", 0));
+    EXPECT_EQ(h.displayGrid[1], UiUnitsToBase("100", 0));
+    EXPECT_EQ(h.rotationIncrement, 90 * 60);
+    EXPECT_EQ(h.rotationSnap, 45 * 60);
+    const auto& notified = pcb::headlessHost().notified;
+    EXPECT_NE(std::find(notified.begin(), notified.end(), pcb::cmd::GridChanged), notified.end());
+}
+
+TEST_F(SettingsPages, LargeMetricWorkspaceNeedsEvenGrids) {
+    DbRec h;
+    DbGet(&h);
+    h.flags = uint16_t(h.flags | DbFlagMetric);
+    h.resolution = 1;
+    h.displayUnit = DisplayBase;
+    DbPut(&h);
+    DbGet(&h);
+    if (h.resolution != 1 || h.displayUnit != DisplayBase)
+        GTEST_SKIP() << "the header derives its units";
+    pcb::SettingsPage page;
+    page.text = {{2050, "4"}, {2051, "7"}, {2047, "2"}, {2049, "2"}, {2048, "2"}};
+    EXPECT_EQ(pcb::SystemSettingsPageHandler(page, pcb::PageApply), 0);
+    EXPECT_EQ(page.focus, 2051);
+    EXPECT_EQ(pcb::headlessHost().boxes.back().text,
+              "The large metric workspace requires that you use even numbered grid.");
+}
+
+struct WorkspaceServices : pcb::EngineServices {
+    std::vector<std::array<int, 3>> conversions;
+    int convertWorkspace(bool metric, int kind, bool nowMetric) override {
+        conversions.push_back({metric, kind, nowMetric});
+        return 1;
+    }
+};
+
+// The page shows the current workspace and checks its button; applying asks first, refuses a
+// workspace the design does not fit, and converts to the checked one otherwise.
+TEST_F(SettingsPages, WorkspacePageShowsAndConvertsOnlyWhatFits) {
+    WorkspaceServices services;
+    pcb::setServices(&services);
+    DbRec h;
+    DbGet(&h);
+    h.flags = uint16_t(h.flags & ~DbFlagMetric);
+    DbPut(&h);
+    DbGet(&h);
+    pcb::SettingsPage page;
+    const int button = pcb::WorkspacePageInit(page);
+    const int kind = pcb::WorkspaceKind(false, h.resolution);
+    EXPECT_EQ(button, 2067 - kind);
+    EXPECT_EQ(page.text[2068].size(), 59u);
+    EXPECT_EQ(page.text[2068].rfind("The current workspace size is ", 0), 0u);
+
+    EXPECT_EQ(pcb::WorkspacePageApply(page, pcb::PageApply, false), 1) << "not checked: nothing";
+    page.checked[2062] = 1; // 800 X 800 mm
+    pcb::headlessHost().answer = 0;
+    EXPECT_EQ(pcb::WorkspacePageApply(page, pcb::PageApply, true), 0) << "the warning cancelled";
+    pcb::headlessHost().answer = 1;
+    EXPECT_EQ(pcb::WorkspacePageApply(page, pcb::PageApply, true), 1);
+    ASSERT_EQ(services.conversions.size(), 1u);
+    EXPECT_EQ(services.conversions[0], (std::array<int, 3>{1, 2, 0}));
+
+    // A synthetic board reaching past 70 inches fits no 120-inch workspace (whose limit is
+    // 69.9 inches from the origin).
+    pcbgen::BoardShape shape;
+    shape.components = 1000;
+    pcbgen::generateBoard(shape);
+    DbCalcAllMinMax();
+    DbGet(&h);
+    h.inchesPerBase *= 8; // the same coordinates, eight times the size
+    DbPut(&h);
+    DbGet(&h);
+    ASSERT_GT(std::max(h.maxX, h.maxY) * h.inchesPerBase, 69.91);
+    page.checked = {{2066, 1}};
+    EXPECT_EQ(pcb::WorkspacePageApply(page, pcb::PageApply, true), 1);
+    EXPECT_EQ(services.conversions.size(), 1u);
+    EXPECT_EQ(pcb::headlessHost().boxes.back().text.rfind("The existing design will not fit", 0), 0u);
+    pcb::setServices(nullptr);
 }
 
 } // namespace

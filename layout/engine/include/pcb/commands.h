@@ -74,6 +74,27 @@ public:
     virtual void drillDrawingUpdate() {}
     // The stackup drawing's design name after a save under a new name.
     virtual void stackupSaveAs(const std::string& from, const std::string& to) { (void)from, (void)to; }
+    // Converts the design to a metric or an inch workspace of the given kind (0, 1, 2); 0 when
+    // no conversion is available.
+    virtual int convertWorkspace(bool metric, int kind, bool nowMetric) { return (void)metric, (void)kind, (void)nowMetric, 0; }
+    // Photoplot and pour outputs; each answers 1 done, 0 failed, NotAvailable when the
+    // subsystem is not there. The aperture list is written next to `path` with the extension
+    // ".APP" (the name written is left in `path`) and read into the aperture records. A refill
+    // of every pour answers 1 when it stopped for lack of memory. The pour check's line for a
+    // failed design goes to "pourdiff.out", the listing of the pours to "allpours.txt" and a
+    // file per pour, both in `folder`.
+    static constexpr int NotAvailable = -1;
+    virtual int aperturesWriteList(std::string& path) { return (void)path, NotAvailable; }
+    virtual int aperturesReadList(const std::string& path) { return (void)path, NotAvailable; }
+    virtual int pourRefillAll() { return NotAvailable; }
+    virtual int pourDrcDiffReport(const std::string& design, const std::string& folder) { return (void)design, (void)folder, NotAvailable; }
+    virtual int pourListingWrite(const std::string& design, const std::string& folder) { return (void)design, (void)folder, NotAvailable; }
+    // Commands of the command table whose work belongs to the editing, placement and routing
+    // subsystems: the circular array dialog (30148), batch placement (30174), the placement
+    // check (30178), component renaming (30184, value = the two directions, primary in the low
+    // byte), the find dialog (30202), jumpers (30238, 34468) and the track width change (34444,
+    // 34446, value = the signed step). The engine does its own part around each; 0 = not handled.
+    virtual int tableCommand(int command, int32_t value) { return (void)command, (void)value, 0; }
 };
 
 // The services in use; the engine does not own an installed one (nullptr: the defaults).

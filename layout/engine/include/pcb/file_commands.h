@@ -30,13 +30,18 @@ int UFileCommand(int command, const std::string& data = {});
 void FileNew(const std::string& templ);
 int FileCommand();
 // Loads what the command line names (LoadFilename, StratFilename, switches l, n, e, v) once at
-// start-up; 1 when a design is open from it.
+// start-up; 1 when a design is open from it (0 after the regression run of switch v).
 int FileStartupLoad();
 int FileSave();
 int FileMaybeSave();
 int FileLoadByExtension();
 int FileRevert();
 int FileBackup();
+// The regression scripts of switch v: the first of "pourdrc.bat", "poursort.bat" and
+// "domincon.bat" found in the design's folder runs (pour check, pour listing, ratsnest dumps
+// before and after a full reconnection, written to that folder). 1 when one ran, 0 when none
+// is there or its work is not available.
+int RunRegressionScript(const std::string& design);
 int FileRunEco(const std::string& board, const std::string& netlist, const std::string& output);
 // The file dialogs on BoardDb's two names: the chosen path goes into LoadFilename (open) or
 // SaveFilename (save) as the user spelled it; a cancelled dialog leaves the names alone. In a

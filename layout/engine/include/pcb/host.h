@@ -6,11 +6,16 @@
 // shell installs one over its windows.
 
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <string>
 #include <vector>
 
 namespace pcb {
+
+struct RuntimeDialog;
+struct PrintJob;
+struct PrintPage;
 
 // Keys that long loops poll (their "pressed since the last poll" state).
 enum class PollKey { Escape, F1, F2, F3, F9, ZoomIn, ZoomOut };
@@ -46,6 +51,28 @@ public:
     // when it was cancelled.
     virtual std::string fileDialog(bool save, const std::string& title, const std::string& filter,
                                    const std::string& extension, const std::string& proposed) = 0;
+    // Runs a dialog built at run time (runtime_dialogs.h) until it ends; the default presses
+    // OK (Cancel when the owner keeps the dialog open).
+    virtual void runDialog(RuntimeDialog& dialog);
+    // An open dialog that chooses several existing files; the paths chosen, none when cancelled.
+    // The default offers the single-file dialog.
+    virtual std::vector<std::string> fileDialogMulti(const std::string& title, const std::string& filter,
+                                                     const std::string& extension, const std::string& proposed);
+    // The print dialog (screen_print.h): false when cancelled, else the printer in `job`. Then
+    // one page drawn through the printer; false when it could not be printed. The defaults
+    // have no printer.
+    virtual bool printDialog(PrintJob& job) { return (void)job, false; }
+    virtual bool printPage(const PrintJob& job, const PrintPage& page) { return (void)job, (void)page, false; }
+};
+
+// One event of a scripted dialog run (HeadlessHost::dialogSteps): typing `text` into the edit
+// field after control `id`, setting check box `id` to `value`, choosing item `value` of combo
+// box `id`, pressing button `id`, or stepping scroll bar `id` by `value`.
+struct DialogStep {
+    enum Kind { Type, Check, Choose, Press, Scroll } kind;
+    int id = 0;
+    std::string text;
+    int value = 0;
 };
 
 // The host of batch runs and tests: boxes are written to the log (and kept) and answered with
@@ -98,6 +125,16 @@ public:
 private:
     bool pressed_[7] = {};
     bool busyOpen_ = false;
+
+public:
+    // Dialogs run the steps in turn and then press OK; the titles of those run are kept.
+    void runDialog(RuntimeDialog& dialog) override;
+    std::deque<DialogStep> dialogSteps;
+    std::vector<std::string> dialogTitles;
+    // The multiple-file dialog answers these (empty: the proposed name).
+    std::optional<std::vector<std::string>> filesAnswer;
+    std::vector<std::string> fileDialogMulti(const std::string& title, const std::string& filter,
+                                             const std::string& extension, const std::string& proposed) override;
 };
 
 // The engine's host: a HeadlessHost until the program installs its own. The engine does not

@@ -22,14 +22,21 @@ NetConnectState& netConnectState();
 
 int NetConnectTool(int command);
 int NetConnectCallback(int command);
+// 30398 while a connection is drawn: the net name dialog names the open connection's net.
+int NameOpenConnection();
 // The nearest pin to the pick point: component and pin, or false when no component holds it.
 bool NearestPinAtPointer(int16_t& comp, int16_t& pin);
 int16_t PinNet(int16_t comp, int16_t pin);
 // Decides the net of a connection: joining netA and netB (both set) asks first; the net name
 // dialog proposes netA's name or a free "NET_%d"; a new name makes a net. Unless
-// keepConnections, the connections of netA and netB move to the chosen net. 1 with
-// chosenNet set, 0 when refused.
-int ChooseNetForConnection(int16_t netA, int16_t netB, bool keepConnections);
+// keepConnections, the connections of netA and netB move to the chosen net. A name of another
+// existing net connects the pin (comp, pin) to it after a question. 1 with chosenNet set, 0
+// when refused.
+int ChooseNetForConnection(int16_t netA, int16_t netB, bool keepConnections, int16_t comp = 0, int16_t pin = 0);
+// Adds an unrouted connection from the start of the net's first connection to the pin's pad
+// (comp 0: to the from end of a connection the working set deletes). 1 when added; a net
+// without connections gets nothing.
+int AddPinToNet(int16_t net, int16_t comp, int16_t pin);
 int ConnectPick();
 int DeleteConnectionPick();
 int DisconnectPinPick();

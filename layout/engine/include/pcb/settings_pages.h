@@ -18,6 +18,8 @@ struct SettingsPage {
     std::map<int, std::string> text;
     std::map<int, int> checked;
     int focus = 0;
+    // The display units when the units page opened, which Cancel puts back (-1: none kept).
+    int unitsAtOpen = -1;
 };
 
 enum PageAction : int { PageApply = 1, PageCancel = 2 };
@@ -31,6 +33,24 @@ int GridsChanged(const DbRec& candidate);
 int WorkspaceKind(bool metric, int32_t unitCount);
 int WorkspaceFits(int kind, bool metric);
 int BackupPageApply(SettingsPage& page, int action);
+
+// The units and grids page: action PageApply, PageCancel or a units code (Mils 57930, Inches
+// 57925, Microns 57940, Millimeters 57935, Centimeters 57920). A units code writes the units at
+// once and fills the page again in them (result 0, the page stays open); apply checks every
+// field before it writes any (0 with the message and the focus on the first refused one).
+int SystemSettingsPageHandler(SettingsPage& page, int action);
+
+// The workspace page: the kind and metric flag it works on, kept from its filling to its apply.
+struct WorkspaceChoice {
+    int kind = 0;
+    bool metric = false;
+};
+WorkspaceChoice& workspaceChoice();
+// Fills the page's text of the current workspace; the radio button to check.
+int WorkspacePageInit(SettingsPage& page);
+// With PageApply and the conversion box checked: the warning (Cancel: 0), then the design is
+// converted to the checked workspace when it fits there (else the fit message). 1 otherwise.
+int WorkspacePageApply(SettingsPage& page, int action, bool convert);
 int ThermalReliefPageApply(SettingsPage& page, int action);
 
 } // namespace pcb
