@@ -1,6 +1,7 @@
 // Shoving through the headless engine host: a path laid beside another net's track pushes that
 // track aside, and the outside checks (shapely, networkx) read the records afterwards.
 #include "route_fixture.h"
+#include "track_board.h"
 
 #include "pcb/route/maze.h"
 #include "pcb/route/route_attempt.h"
@@ -27,12 +28,6 @@ namespace {
 using namespace boarddb;
 using namespace routetest;
 
-std::vector<uint8_t> connRecord(int32_t id) {
-    std::vector<uint8_t> r(ConnRec::bufferSize);
-    ConnGet(id, r.data());
-    return r;
-}
-
 int cornerCount(const std::vector<uint8_t>& r) { return getField(r.data(), ConnRec::cornerCount); }
 
 std::vector<std::vector<uint8_t>> allConns() {
@@ -47,59 +42,6 @@ std::vector<std::vector<uint8_t>> allConns() {
     return out;
 }
 
-// A one-pad component like the board's first, at (x, y).
-int32_t addPad(int32_t x, int32_t y) {
-    uint8_t c[CompRec::size];
-    CompGet(1, c);
-    static int serial = 0;
-    setField(c, CompRec::name, int32_t(NameCreate(("S" + std::to_string(++serial)).c_str())));
-    setField(c, CompRec::x, x);
-    setField(c, CompRec::y, y);
-    const int32_t id = CompCreate();
-    CompPut(id, c);
-    return id;
-}
-
-int32_t addNet(const char* name) {
-    uint8_t r[NetRec::size];
-    const int32_t id = NetCreate();
-    NetGet(id, r);
-    setField(r, NetRec::name, int32_t(NameCreate(name)));
-    setField(r, NetRec::width, kWidth);
-    setField(r, NetRec::layerMask, int32_t(-1));
-    NetPut(id, r);
-    return id;
-}
-
-// corners: x, y, layer of the segment that starts there, via, flags
-using Corner = std::array<int32_t, 5>;
-void setCorners(uint8_t* r, const std::vector<Corner>& corners) {
-    setField(r, ConnRec::cornerCount, int16_t(corners.size()));
-    for (size_t i = 0; i < corners.size(); ++i) {
-        uint8_t* e = element(r, ConnRec::corners, int32_t(i));
-        setField(e, ConnCorner::x, corners[i][0]);
-        setField(e, ConnCorner::y, corners[i][1]);
-        setField(e, ConnCorner::layer, uint8_t(corners[i][2]));
-        setField(e, ConnCorner::via, uint8_t(corners[i][3]));
-        setField(e, ConnCorner::flags, uint16_t(corners[i][4]));
-        setField(e, ConnCorner::width, i + 1 < corners.size() ? kWidth : 0);
-    }
-}
-
-int32_t addTrack(int32_t net, int32_t comp1, int32_t comp2, const std::vector<Corner>& corners) {
-    std::vector<uint8_t> r(ConnRec::bufferSize);
-    setField(r.data(), ConnRec::fromComp, int16_t(comp1));
-    setField(r.data(), ConnRec::fromPin, int16_t(1));
-    setField(r.data(), ConnRec::toComp, int16_t(comp2));
-    setField(r.data(), ConnRec::toPin, int16_t(1));
-    setField(r.data(), ConnRec::net, int16_t(net));
-    setCorners(r.data(), corners);
-    const int32_t id = ConnCreate();
-    ConnPut(id, r.data());
-    return id;
-}
-
-// The board's records checked outside; with `before`, only connections changed since count.
 std::string outsideCheck(const std::filesystem::path& folder, int32_t conn, const char* name, const char* before = nullptr) {
     const auto input = folder / name;
     tsn::test::writeFile(input, describeForClearance(conn));
