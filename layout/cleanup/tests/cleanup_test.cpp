@@ -12,6 +12,7 @@
 #include <filesystem>
 #include <functional>
 #include <set>
+#include <ostream>
 #include <string>
 #include <utility>
 #include <vector>
@@ -63,6 +64,8 @@ struct CleanupCase {
     std::function<void(int32_t a, int32_t b, bool changed)> expect;
     bool changes;
 };
+
+void PrintTo(const CleanupCase& c, std::ostream* os) { *os << c.name; }
 
 class CleanupRunner : public RouteFixture {};
 class CleanupPass : public RouteFixture, public ::testing::WithParamInterface<CleanupCase> {};

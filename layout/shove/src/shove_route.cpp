@@ -23,6 +23,7 @@ using namespace boarddb;
 namespace {
 
 std::string lastMessage;
+bool hookInstalled = false;
 
 void shoveRefuse(const std::string& text) {
     lastMessage = text;
@@ -108,10 +109,13 @@ int ShoveRoute(int32_t connId, const uint8_t* path) {
         ConnBuffer work;
         std::memcpy(work.data(), path, size_t(ConnRec::sizeFor(connCount(path))));
         AltPush();
+        setShoveHook(&shoveHook); // shoved whether or not the router's installation shoves
         result = ShovePath(work.data()) == 1 && RouteInstallCheck() == 1 ? 1 : 0;
+        setShoveHook(hookInstalled ? &shoveHook : nullptr);
         if (!result && lastMessage.empty())
             shoveRefuse("The path could not be cleared: the board is unchanged.");
     } catch (const RouterError& e) {
+        setShoveHook(hookInstalled ? &shoveHook : nullptr);
         shoveRefuse(std::string("The shove stopped: ") + e.what());
         result = 0;
     }
@@ -130,6 +134,7 @@ int ShoveRoute(int32_t connId, const uint8_t* path) {
 
 void installShove(bool on) {
     pushFramesAlloc();
+    hookInstalled = on;
     setShoveHook(on ? &shoveHook : nullptr);
 }
 

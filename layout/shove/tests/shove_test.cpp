@@ -19,6 +19,7 @@
 
 #include <array>
 #include <filesystem>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -63,6 +64,8 @@ struct ShoveCase {
     bool installs;
 };
 
+void PrintTo(const ShoveCase& c, std::ostream* os) { *os << c.name; }
+
 class ShoveBeside : public RouteFixture, public ::testing::WithParamInterface<ShoveCase> {};
 
 // The other net's track runs along x = 20 grid steps over nearly the whole board height; the
@@ -90,7 +93,6 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
         DbCalcMinMax(0, 0);
     });
     ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
-    pcb::installShove(true);
     const auto route = connRecord(b.conn);
     const int32_t ax = getField(element(route.data(), ConnRec::corners, 0), ConnCorner::x);
     const int32_t ay = getField(element(route.data(), ConnRec::corners, 0), ConnCorner::y);
@@ -105,7 +107,6 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
     const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
 
     const int installed = pcb::ShoveRoute(b.conn, path.data());
-    pcb::installShove(false);
 
     if (!sc.installs) {
         EXPECT_EQ(installed, 0);
