@@ -353,6 +353,74 @@ int DfmCollapse(int32_t aId, int aIndex, uint8_t* a, int32_t bId, uint8_t* b) {
     return 1;
 }
 
+int DfmSlideShare(const uint8_t* r, int ri, int32_t id, int objIndex, uint8_t* sRec, int si) {
+    ConnBuffer lc;
+    copyRecord(lc.data(), sRec);
+    uint8_t* L = lc.data();
+    if (si + 2 >= connCount(L) || ri + 1 >= connCount(r) || spVia(L, si + 1) || !roomFor(L, 1))
+        return 0;
+    const double ax = spX(r, ri), ay = spY(r, ri), bx = spX(r, ri + 1), by = spY(r, ri + 1);
+    const double len2 = (bx - ax) * (bx - ax) + (by - ay) * (by - ay);
+    if (len2 == 0)
+        return 0;
+    const double px = spX(L, si + 2), py = spY(L, si + 2);
+    const double t = ((px - ax) * (bx - ax) + (py - ay) * (by - ay)) / len2;
+    if (t >= 0 && t <= 1) {
+        spSetXY(L, si + 1, int32_t(std::lround(ax + t * (bx - ax))), int32_t(std::lround(ay + t * (by - ay))));
+    } else {
+        // A ray from the reference's far end along L's leaving direction, met with L's next segment.
+        const double dx = spX(L, si + 1) - spX(L, si), dy = spY(L, si + 1) - spY(L, si);
+        const double cx = spX(L, si + 1), cy = spY(L, si + 1);
+        const double ex = px - cx, ey = py - cy;
+        const double den = dx * ey - dy * ex;
+        if (den == 0)
+            return 0;
+        const double u = ((cx - bx) * ey - (cy - by) * ex) / den;      // along the ray
+        const double v = ((cx - bx) * dy - (cy - by) * dx) / den;      // along L's next segment
+        if (u < 0 || v < 0 || v > 1)
+            return 0;
+        const int32_t ix = int32_t(std::lround(bx + u * dx)), iy = int32_t(std::lround(by + u * dy));
+        insertPoint(L, si + 1, spX(r, ri + 1), spY(r, ri + 1));
+        spSetXY(L, si + 2, ix, iy);
+    }
+    connReduce(L);
+    if (!DfmTryInstall(id, objIndex, L, 1))
+        return 0;
+    copyRecord(sRec, L);
+    return 1;
+}
+
+int extendShare(int32_t aId, int aIndex, uint8_t* a, int32_t bId, uint8_t* b) {
+    ConnBuffer ec, fc;
+    copyRecord(ec.data(), a);
+    copyRecord(fc.data(), b);
+    uint8_t* E = ec.data();
+    uint8_t* F = fc.data();
+    DfmMeetPoint(E, F);
+    int i = 0, j = 0;
+    if (!DfmLastCommonCorner(E, F, &i, &j) || i == connCount(E) - 1 || j == connCount(F) - 1)
+        return 0;
+    if (spLayer(E, i) != spLayer(F, j))
+        return 0;
+    const int32_t angleE = DfmVecAngle(spY(E, i + 1), spX(E, i + 1), spX(E, i), spY(E, i));
+    const int32_t angleF = DfmVecAngle(spY(F, j + 1), spX(F, j + 1), spX(F, j), spY(F, j));
+    const int32_t d = std::abs(angleF - angleE);
+    if (d != 5400 && d != 16200)
+        return 0; // parting at an acute angle needs the segment move, which is not here yet
+    const double leaveE = std::hypot(double(spX(E, i + 1)) - spX(E, i), double(spY(E, i + 1)) - spY(E, i));
+    const double leaveF = std::hypot(double(spX(F, j + 1)) - spX(F, j), double(spY(F, j + 1)) - spY(F, j));
+    if (leaveE < leaveF) {
+        if (i + 1 == connCount(E) - 1 || !DfmSlideShare(F, j, aId, aIndex, E, i))
+            return 0;
+        copyRecord(a, E);
+        return 1;
+    }
+    if (j + 1 == connCount(F) - 1 || !DfmSlideShare(E, i, bId, 0, F, j))
+        return 0;
+    copyRecord(b, F);
+    return 1;
+}
+
 int DfmShareTracks(int32_t connId, int objIndex, uint8_t* conn, int level, int install) {
     (void)level, (void)install;
     ConnBuffer other;
@@ -379,6 +447,8 @@ int DfmShareTracks(int32_t connId, int objIndex, uint8_t* conn, int level, int i
         if (endOf(B, false) != endOf(conn, false) || spX(B, 0) != spX(conn, 0) || spY(B, 0) != spY(conn, 0))
             continue;
         DfmCollapse(connId, objIndex, conn, x, B);
+        for (int k = 0; k < 10 && extendShare(connId, objIndex, conn, x, B); ++k) {
+        }
     }
     return 0;
 }

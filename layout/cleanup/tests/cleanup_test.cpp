@@ -112,6 +112,20 @@ void twoRoutes(int32_t net, int32_t p1, int, int32_t* a, int32_t* b) {
                   {{5 * G, 10 * G, 1, 0, 0}, {12 * G, 10 * G, 1, 0, 0}, {12 * G, 14 * G, 1, 0, 0}, {18 * G, 14 * G, 0, 0, 0}});
 }
 
+// A and B share P1..C; there A turns up for three steps and then right to P2, B runs right.
+void partAtRightAngle(int32_t net, int32_t p1, int, int32_t* a, int32_t* b) {
+    const int32_t p2 = addPad(16 * G, 13 * G), p3 = addPad(20 * G, 10 * G);
+    *a = addTrack(net, p1, p2,
+                  {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G, 1, 0, 0}, {10 * G, 13 * G, 1, 0, 0}, {16 * G, 13 * G, 0, 0, 0}});
+    *b = addTrack(net, p1, p3, {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G, 1, 0, 0}, {20 * G, 10 * G, 0, 0, 0}});
+}
+
+void slidAlongB(int32_t a, int32_t, bool) {
+    const std::vector<std::array<int32_t, 3>> want{
+        {5 * G, 10 * G, 1}, {16 * G, 10 * G, 1}, {16 * G, 13 * G, 0}};
+    EXPECT_EQ(cornersOf(a), want) << "A follows B's track to below P2";
+}
+
 void sharesRouteToC(int32_t a, int32_t b, bool changed) {
     if (!changed)
         return;
@@ -140,6 +154,7 @@ INSTANTIATE_TEST_SUITE_P(
                     [](int32_t n, int32_t p, int v, int32_t* a, int32_t* b) { twoVias(4000, n, p, v, a, b); },
                     viasShared, false},
         CleanupCase{"tracksShareRoute", pcb::kDfmSharedTracks, twoRoutes, sharesRouteToC, true},
+        CleanupCase{"partingSlides", pcb::kDfmSharedTracks, partAtRightAngle, slidAlongB, true},
         CleanupCase{"overrideOnlyRunsNothing", pcb::kDfmOverrideLocked, twoRoutes, sharesRouteToC, false}),
     [](const ::testing::TestParamInfo<CleanupCase>& p) { return std::string(p.param.name); });
 

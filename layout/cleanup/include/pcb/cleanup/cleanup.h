@@ -59,5 +59,8 @@ int DfmShareTracks(int32_t connId, int objIndex, uint8_t* conn, int level, int i
 int DfmCollapse(int32_t aId, int aIndex, uint8_t* a, int32_t bId, uint8_t* b);
 int DfmMeetPoint(uint8_t* e, uint8_t* f);
 int DfmLastCommonCorner(const uint8_t* e, const uint8_t* f, int* i, int* j);
+// Moves the point where two shared routes part at a right angle along the track kept.
+int extendShare(int32_t aId, int aIndex, uint8_t* a, int32_t bId, uint8_t* b);
+int DfmSlideShare(const uint8_t* r, int ri, int32_t id, int objIndex, uint8_t* s, int si);
 
 } // namespace pcb
