@@ -313,16 +313,23 @@ int DfmMeetPoint(uint8_t* e, uint8_t* f) {
     return 0;
 }
 
-int DfmCollapse(int32_t aId, int aIndex, uint8_t* a, int32_t bId, uint8_t* b) {
-    ConnBuffer ec, fc;
+namespace {
+// Copies of both connections with their meeting point put in, and their last common corner.
+bool commonCorner(const uint8_t* a, const uint8_t* b, ConnBuffer& ec, ConnBuffer& fc, int* i, int* j) {
     copyRecord(ec.data(), a);
     copyRecord(fc.data(), b);
+    DfmMeetPoint(ec.data(), fc.data());
+    return DfmLastCommonCorner(ec.data(), fc.data(), i, j) == 1;
+}
+} // namespace
+
+int DfmCollapse(int32_t aId, int aIndex, uint8_t* a, int32_t bId, uint8_t* b) {
+    ConnBuffer ec, fc;
+    int i = 0, j = 0;
+    if (!commonCorner(a, b, ec, fc, &i, &j))
+        return 0;
     uint8_t* E = ec.data();
     uint8_t* F = fc.data();
-    DfmMeetPoint(E, F);
-    int i = 0, j = 0;
-    if (!DfmLastCommonCorner(E, F, &i, &j))
-        return 0;
     if (i == j) {
         bool same = true;
         for (int k = 0; k < i && same; ++k)
@@ -392,13 +399,12 @@ int DfmSlideShare(const uint8_t* r, int ri, int32_t id, int objIndex, uint8_t* s
 
 int extendShare(int32_t aId, int aIndex, uint8_t* a, int32_t bId, uint8_t* b) {
     ConnBuffer ec, fc;
-    copyRecord(ec.data(), a);
-    copyRecord(fc.data(), b);
+    int i = 0, j = 0;
+    if (!commonCorner(a, b, ec, fc, &i, &j))
+        return 0;
     uint8_t* E = ec.data();
     uint8_t* F = fc.data();
-    DfmMeetPoint(E, F);
-    int i = 0, j = 0;
-    if (!DfmLastCommonCorner(E, F, &i, &j) || i == connCount(E) - 1 || j == connCount(F) - 1)
+    if (i == connCount(E) - 1 || j == connCount(F) - 1)
         return 0;
     if (spLayer(E, i) != spLayer(F, j))
         return 0;
