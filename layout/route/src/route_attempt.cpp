@@ -120,6 +120,12 @@ int RouteInstallCheck() {
     return 1;
 }
 
+namespace {
+ShoveHook installedShove = nullptr;
+} // namespace
+
+void setShoveHook(ShoveHook hook) { installedShove = hook; }
+
 int ShovePath(uint8_t* path) {
     MzGoal& g = mzGoal();
     // The path replaces the connection in the level and in the routing map, so that later
@@ -131,6 +137,8 @@ int ShovePath(uint8_t* path) {
     AltPut(DbKind::Conn, g.connId, g.objIndex, path);
     if (g.objIndex)
         ConnMap(path, g.objIndex, 0, connCount(path) - 1, 0);
+    if (installedShove && g.objIndex && !installedShove(path))
+        return 0;
     return connectionClear(path, g.objIndex) ? 1 : 0;
 }
 

@@ -20,6 +20,10 @@ void hopFail(int n);
 // comes closer to another net's object than the spacing rules allow.
 int RouteInstallCheck();
 int ShovePath(uint8_t* path);
+// The shove that clears room for a path before `ShovePath` checks it (installed by the shove
+// library); without one a path is accepted only when it is clear as found.
+using ShoveHook = int (*)(uint8_t* path);
+void setShoveHook(ShoveHook hook);
 
 int UrObjValidate(int reload);
 void UrObjInvalidate();

@@ -1,0 +1,200 @@
+// Cleanup Design on small boards, one per pattern: the pattern is gone afterwards, the same pads
+// stay joined (networkx) and no spacing rule is broken (shapely), both read from the records.
+#include "route_fixture.h"
+#include "track_board.h"
+
+#include "pcb/cleanup/cleanup.h"
+
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/db_rec.h"
+
+#include <filesystem>
+#include <functional>
+#include <set>
+#include <ostream>
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace cleanuptest {
+namespace {
+
+using namespace boarddb;
+using namespace routetest;
+using namespace shovetest;
+
+constexpr int32_t G = kGrid;
+
+std::string outside(const std::filesystem::path& folder, const char* name) {
+    const auto input = folder / name;
+    tsn::test::writeFile(input, describeForClearance(1));
+    const auto script = tsn::test::sourceDir().parent_path().parent_path() / "shove" / "tests" / "shove_check.py";
+    const auto result = tsn::test::runTool({tsn::test::pythonProgram(), script.string(), input.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return result.output;
+}
+
+std::vector<std::pair<int32_t, int32_t>> viaPlaces(int32_t conn) {
+    const auto r = connRecord(conn);
+    std::vector<std::pair<int32_t, int32_t>> out;
+    for (int k = 0; k < getField(r.data(), ConnRec::cornerCount); ++k) {
+        const uint8_t* c = element(r.data(), ConnRec::corners, k);
+        if (getField(c, ConnCorner::via))
+            out.emplace_back(getField(c, ConnCorner::x), getField(c, ConnCorner::y));
+    }
+    return out;
+}
+
+std::vector<std::array<int32_t, 3>> cornersOf(int32_t conn) {
+    const auto r = connRecord(conn);
+    std::vector<std::array<int32_t, 3>> out;
+    for (int k = 0; k < getField(r.data(), ConnRec::cornerCount); ++k) {
+        const uint8_t* c = element(r.data(), ConnRec::corners, k);
+        out.push_back({getField(c, ConnCorner::x), getField(c, ConnCorner::y), getField(c, ConnCorner::layer)});
+    }
+    return out;
+}
+
+// Two connections A and B of one net leaving pad P1; what each case builds and expects.
+struct CleanupCase {
+    const char* name;
+    uint16_t flags;
+    std::function<void(int32_t net, int32_t p1, int via, int32_t* a, int32_t* b)> build;
+    std::function<void(int32_t a, int32_t b, bool changed)> expect;
+    bool changes;
+};
+
+void PrintTo(const CleanupCase& c, std::ostream* os) { *os << c.name; }
+
+class CleanupRunner : public RouteFixture {};
+class CleanupPass : public RouteFixture, public ::testing::WithParamInterface<CleanupCase> {};
+
+TEST_P(CleanupPass, RemovesThePatternKeepingConnectivityAndSpacing) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const CleanupCase cc = GetParam();
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    int32_t a = 0, b = 0;
+    start(spec, [&] {
+        const int32_t net = addNet("N");
+        const int32_t p1 = addPad(5 * G, 10 * G);
+        cc.build(net, p1, 1, &a, &b);
+        DbCalcMinMax(0, 0);
+    });
+    const std::string before = outside(dir.path(), "before.txt");
+    const auto aBefore = cornersOf(a), bBefore = cornersOf(b);
+    pcb::dfmSettings().flags = cc.flags;
+    pcb::CleanupDesign();
+    pcb::dfmSettings() = {};
+    const bool changed = cornersOf(a) != aBefore || cornersOf(b) != bBefore;
+    EXPECT_EQ(changed, cc.changes);
+    cc.expect(a, b, changed);
+    const std::string out = outside(dir.path(), "after.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(out.substr(out.find("groups")), before.substr(before.find("groups")));
+}
+
+// A: P1 -> via VA -> P2; B: P1 -> via VB, `gap` above VA -> P3.
+void twoVias(int32_t gap, int32_t net, int32_t p1, int via, int32_t* a, int32_t* b) {
+    const int32_t p2 = addPad(15 * G, 10 * G), p3 = addPad(10 * G, 16 * G);
+    *a = addTrack(net, p1, p2, {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G, 2, via, 0}, {15 * G, 10 * G, 0, 0, 0}});
+    *b = addTrack(net, p1, p3,
+                  {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G + gap, 2, via, 0}, {10 * G, 16 * G, 0, 0, 0}});
+}
+
+// A: P1 up then right to C, on to P2; B: P1 right then up to C, on to P3 (equal lengths).
+void twoRoutes(int32_t net, int32_t p1, int, int32_t* a, int32_t* b) {
+    const int32_t p2 = addPad(12 * G, 20 * G), p3 = addPad(18 * G, 14 * G);
+    *a = addTrack(net, p1, p2,
+                  {{5 * G, 10 * G, 1, 0, 0}, {5 * G, 14 * G, 1, 0, 0}, {12 * G, 14 * G, 1, 0, 0}, {12 * G, 20 * G, 0, 0, 0}});
+    *b = addTrack(net, p1, p3,
+                  {{5 * G, 10 * G, 1, 0, 0}, {12 * G, 10 * G, 1, 0, 0}, {12 * G, 14 * G, 1, 0, 0}, {18 * G, 14 * G, 0, 0, 0}});
+}
+
+// A and B share P1..C; there A turns up for three steps and then right to P2, B runs right.
+void partAtRightAngle(int32_t net, int32_t p1, int, int32_t* a, int32_t* b) {
+    const int32_t p2 = addPad(16 * G, 13 * G), p3 = addPad(20 * G, 10 * G);
+    *a = addTrack(net, p1, p2,
+                  {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G, 1, 0, 0}, {10 * G, 13 * G, 1, 0, 0}, {16 * G, 13 * G, 0, 0, 0}});
+    *b = addTrack(net, p1, p3, {{5 * G, 10 * G, 1, 0, 0}, {10 * G, 10 * G, 1, 0, 0}, {20 * G, 10 * G, 0, 0, 0}});
+}
+
+void slidAlongB(int32_t a, int32_t, bool) {
+    const std::vector<std::array<int32_t, 3>> want{
+        {5 * G, 10 * G, 1}, {16 * G, 10 * G, 1}, {16 * G, 13 * G, 0}};
+    EXPECT_EQ(cornersOf(a), want) << "A follows B's track to below P2";
+}
+
+void sharesRouteToC(int32_t a, int32_t b, bool changed) {
+    if (!changed)
+        return;
+    const auto ca = cornersOf(a), cb = cornersOf(b);
+    ASSERT_GE(ca.size(), 3u);
+    ASSERT_GE(cb.size(), 3u);
+    // The straight run through the common corner may have been reduced away: both leave the pin
+    // along the same first segment.
+    EXPECT_EQ(std::vector(ca.begin(), ca.begin() + 2), std::vector(cb.begin(), cb.begin() + 2));
+}
+
+void viasShared(int32_t a, int32_t b, bool changed) {
+    if (changed)
+        EXPECT_EQ(viaPlaces(b), viaPlaces(a));
+    else
+        EXPECT_NE(viaPlaces(b), viaPlaces(a));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Boards, CleanupPass,
+    ::testing::Values(
+        CleanupCase{"closeViasMerge", pcb::kDfmSharedVias,
+                    [](int32_t n, int32_t p, int v, int32_t* a, int32_t* b) { twoVias(600, n, p, v, a, b); }, viasShared,
+                    true},
+        CleanupCase{"farViasStay", pcb::kDfmSharedVias,
+                    [](int32_t n, int32_t p, int v, int32_t* a, int32_t* b) { twoVias(4000, n, p, v, a, b); },
+                    viasShared, false},
+        CleanupCase{"tracksShareRoute", pcb::kDfmSharedTracks, twoRoutes, sharesRouteToC, true},
+        CleanupCase{"partingSlides", pcb::kDfmSharedTracks, partAtRightAngle, slidAlongB, true},
+        CleanupCase{"overrideOnlyRunsNothing", pcb::kDfmOverrideLocked, twoRoutes, sharesRouteToC, false}),
+    [](const ::testing::TestParamInfo<CleanupCase>& p) { return std::string(p.param.name); });
+
+// Locked corners are never moved: the locked connection's via stays and the other one's comes
+// to it instead.
+TEST_F(CleanupRunner, LockedViaStaysAndAttractsTheOther) {
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    int32_t a = 0, b = 0;
+    start(spec, [&] {
+        twoVias(600, addNet("N"), addPad(5 * G, 10 * G), 1, &a, &b);
+        auto r = connRecord(b);
+        for (int k = 0; k < getField(r.data(), ConnRec::cornerCount); ++k) {
+            uint8_t* c = element(r.data(), ConnRec::corners, k);
+            setField(c, ConnCorner::flags, uint16_t(getField(c, ConnCorner::flags) | ConnCornerLocked));
+        }
+        ConnPut(b, r.data());
+        DbCalcMinMax(0, 0);
+    });
+    const auto bBefore = cornersOf(b);
+    pcb::dfmSettings().flags = pcb::kDfmDefaultFlags;
+    pcb::CleanupDesign();
+    EXPECT_EQ(cornersOf(b), bBefore);
+    EXPECT_EQ(viaPlaces(a), viaPlaces(b));
+}
+
+TEST(CleanupProgress, TotalWeighsTheSelectedPasses) {
+    EXPECT_EQ(pcb::dfmProgressTotal(7, pcb::kDfmDefaultFlags), 18 * 7);
+    EXPECT_EQ(pcb::dfmProgressTotal(7, pcb::kDfmOverrideLocked), 0);
+    EXPECT_EQ(pcb::dfmProgressTotal(3, pcb::kDfmSharedVias | pcb::kDfmSharedTracks), 21);
+}
+
+TEST_F(CleanupRunner, RefusesABadSweepLimitOrNoOperation) {
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    start(spec);
+    EXPECT_EQ(pcb::DfmRunPass(nullptr, 1, 1, "x"), 0);
+    EXPECT_EQ(pcb::DfmRunPass(pcb::DfmShareVias, 0, 1, "x"), 0);
+    EXPECT_EQ(pcb::DfmRunPass(pcb::DfmShareVias, 6, 1, "x"), 0);
+}
+
+} // namespace
+} // namespace cleanuptest

@@ -1,0 +1,90 @@
+#pragma once
+// Push and shove: clearing room for a new path by moving the tracks of other nets aside.
+//
+// Every push works in push coordinates: the push line is vertical at x = position, from..to
+// along y, and the direction is +1 (towards larger x) or -1. Orientation 1 means the caller
+// pushes across a horizontal line; the pushed connection is transposed (x and y exchanged)
+// while it is worked on and transposed back before it is stored.
+
+#include "pcb/route/block_map.h"
+#include "pcb/route/map_updates.h"
+
+#include <array>
+#include <cstdint>
+#include <string>
+
+namespace pcb {
+
+// The state of the shove in progress.
+struct ShoveCtx {
+    uint8_t layer = 0;
+    int32_t failed = 0;
+    int32_t restricted = 0;   // smoothing: nesting limited to 3, nothing but connections moves
+    int32_t ripAllowed = 0;   // a connection that cannot move is entered into the hop table
+    int32_t padsMovable = 0;
+    int32_t pushComponents = 0;
+    int32_t pushObstacles = 0;
+    int32_t width = 0;
+};
+ShoveCtx& shoveCtx();
+
+inline constexpr int kPushFrames = 24;
+inline constexpr int kPushLoopBudget = 240;
+inline constexpr int kPushPassBudget = 20;
+inline constexpr int16_t kPushKindConn = 12;
+inline constexpr int16_t kPushKindObstacle = 13;
+
+// One nesting level of a push: what is pushed, where, and the pushed connection's copy.
+struct PushFrame {
+    int16_t kind = 0;
+    int16_t id = 0;
+    int16_t object = 0;
+    int32_t position = 0, rangeLow = 0, rangeHigh = 0;
+    int32_t halfWidth = 0;
+    int16_t layer = 0, direction = 0;
+    int32_t orientation = 0;
+    int32_t oldTrackX = 0, newTrackX = 0, jogLowY = 0, jogHighY = 0;
+    ConnBuffer conn;
+    ObjList gathered;
+};
+
+// Allocates the frames (once; later calls keep them) and resets the depth and the context.
+void pushFramesAlloc();
+int pushDepth();
+PushFrame& currentFrame();
+// The push step: the routing grid of the map.
+int32_t pushStep();
+
+// Clears the strip beside (position, from)-(position, to) on the side `direction`: 0 when the
+// strip is clear, else the object index of a blocker that could not move (1 when a limit was
+// hit or the board edge blocks).
+int MzPush(int32_t position, int32_t from, int32_t to, int kind, int layer, int32_t halfWidth, int pusher,
+           int direction, int orientation);
+// Moves connection object `object` out of the band `distance` beyond the push line within the
+// range, on the current frame's side: 1 when moved and stored in the edit level.
+int PushConn(int object, int32_t position, int32_t rangeLow, int32_t rangeHigh, int kind, int32_t distance);
+
+// The segment movements on the current frame's connection.
+int pushParallelSeg(PushFrame& f, int i, int kind);
+int pushSegEnd(int i);
+int jogInsertLow(int i, PushFrame& f);
+void jogInsertHigh(int i, PushFrame& f);
+int jogBendLow(int i, PushFrame& f);
+int jogBendHigh(int i, PushFrame& f);
+// Enters the current frame's connection into the hop table: 1 when it is (or was) there.
+int addToHopTable(int corner);
+
+// Clears the corridor of every routed horizontal or vertical segment of `path` (the goal
+// connection's new version) on both sides: 1 when every push succeeded.
+int ShoveSegments(const uint8_t* path, int goal);
+
+// Installs `path` as connection `connId` with the shove, in an edit level of its own: the
+// level is kept (1) when the path and every moved connection keep the spacing rules, and
+// undone otherwise (0, with `shoveMessage` saying why). Route mode must be on.
+int ShoveRoute(int32_t connId, const uint8_t* path);
+const std::string& shoveMessage();
+
+// Puts the shove into the router's installation (`installShove(false)` takes it out again).
+void installShove(bool on = true);
+
+} // namespace pcb

@@ -1,0 +1,141 @@
+#include "pcb/shove/shove.h"
+
+#include "pcb/route/clearance.h"
+#include "pcb/route/maze.h"
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_attempt.h"
+#include "pcb/route/route_mode.h"
+
+#include "pcb/messages.h"
+
+#include "boarddb/conn_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/record_field.h"
+#include "boarddb/record_kinds.h"
+
+#include <algorithm>
+#include <cstring>
+
+namespace pcb {
+
+using namespace boarddb;
+
+namespace {
+
+std::string lastMessage;
+bool hookInstalled = false;
+
+void shoveRefuse(const std::string& text) {
+    lastMessage = text;
+    UStatusBeepTimed(2, text);
+}
+
+int32_t srX(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::x); }
+int32_t srY(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::y); }
+
+// The shove as the router's installation runs it: the goal connection may not be pushed by the
+// pushes it starts.
+int shoveHook(uint8_t* path) {
+    const int goal = mzGoal().objIndex;
+    if (!goal)
+        return 1;
+    pushFramesAlloc();
+    UrObj& g = urObj(goal);
+    const uint8_t saved = g.flags;
+    g.flags |= kObjNoRip;
+    const int r = ShoveSegments(path, goal);
+    urObj(goal).flags = saved;
+    return r;
+}
+
+} // namespace
+
+const std::string& shoveMessage() { return lastMessage; }
+
+int ShoveSegments(const uint8_t* path, int goal) {
+    ShoveCtx& sc = shoveCtx();
+    if (pushStep() <= 0) {
+        shoveRefuse("The routing grid is 0: nothing can be shoved.");
+        sc.failed = 1;
+        return 0;
+    }
+    const int n = connCount(path);
+    for (int i = 0; i + 1 < n; ++i) {
+        const uint8_t* a = corner(path, i);
+        const int layer = getField(a, ConnCorner::layer);
+        if (!layer)
+            continue;
+        const int32_t x1 = srX(path, i), y1 = srY(path, i), x2 = srX(path, i + 1), y2 = srY(path, i + 1);
+        int orientation;
+        int32_t position, from, to;
+        if (x1 == x2 && y1 != y2) {
+            orientation = 0, position = x1, from = std::min(y1, y2), to = std::max(y1, y2);
+        } else if (y1 == y2 && x1 != x2) {
+            orientation = 1, position = y1, from = std::min(x1, x2), to = std::max(x1, x2);
+        } else {
+            continue; // a point or a slanted segment: left to the clearance check
+        }
+        sc.layer = uint8_t(layer);
+        sc.width = getField(a, ConnCorner::width);
+        for (const int dir : {1, -1})
+            if (MzPush(position, from, to, ClassTrack, layer, sc.width / 2, goal, dir, orientation) & 0xFFFF) {
+                sc.failed = 1;
+                return 0;
+            }
+    }
+    return 1;
+}
+
+int ShoveRoute(int32_t connId, const uint8_t* path) {
+    lastMessage.clear();
+    MzGoal& g = mzGoal();
+    const MzGoal saved = g;
+    int result = 0;
+    const int depth = AltGetDepth();
+    try {
+        if (!urObjValid())
+            UrObjValidate(0);
+        const int obj = urObjValid() ? UrObjFindConn(connId) : 0;
+        if (!obj) {
+            shoveRefuse("The connection is not in the routing window: nothing was shoved.");
+            return 0;
+        }
+        if (connCount(path) < 2 || connCount(path) > ConnRec::maxCorners) {
+            shoveRefuse("The path has no segment or too many corners: nothing was shoved.");
+            return 0;
+        }
+        g.connId = int16_t(connId);
+        g.objIndex = uint16_t(obj);
+        ConnBuffer work;
+        std::memcpy(work.data(), path, size_t(ConnRec::sizeFor(connCount(path))));
+        AltPush();
+        setShoveHook(&shoveHook); // shoved whether or not the router's installation shoves
+        result = ShovePath(work.data()) == 1 && RouteInstallCheck() == 1 ? 1 : 0;
+        setShoveHook(hookInstalled ? &shoveHook : nullptr);
+        if (!result && lastMessage.empty())
+            shoveRefuse("The path could not be cleared: the board is unchanged.");
+    } catch (const RouterError& e) {
+        setShoveHook(hookInstalled ? &shoveHook : nullptr);
+        shoveRefuse(std::string("The shove stopped: ") + e.what());
+        result = 0;
+    }
+    while (AltGetDepth() > depth + 1) {
+        AltMap();
+        AltPop(0);
+    }
+    if (AltGetDepth() > depth) {
+        if (!result)
+            AltMap();
+        AltPop(result);
+    }
+    g = saved;
+    return result;
+}
+
+void installShove(bool on) {
+    pushFramesAlloc();
+    hookInstalled = on;
+    setShoveHook(on ? &shoveHook : nullptr);
+}
+
+} // namespace pcb

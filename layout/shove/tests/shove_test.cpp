@@ -1,0 +1,161 @@
+// Shoving through the headless engine host: a path laid beside another net's track pushes that
+// track aside, and the outside checks (shapely, networkx) read the records afterwards.
+#include "route_fixture.h"
+#include "track_board.h"
+
+#include "pcb/route/maze.h"
+#include "pcb/route/route_attempt.h"
+#include "pcb/route/route_mode.h"
+#include "pcb/shove/shove.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+
+#include <array>
+#include <filesystem>
+#include <ostream>
+#include <string>
+#include <vector>
+
+namespace shovetest {
+namespace {
+
+using namespace boarddb;
+using namespace routetest;
+
+int cornerCount(const std::vector<uint8_t>& r) { return getField(r.data(), ConnRec::cornerCount); }
+
+std::vector<std::vector<uint8_t>> allConns() {
+    DbRec h;
+    DbGet(&h);
+    std::vector<std::vector<uint8_t>> out;
+    for (int32_t c = 1; c <= h.connCount; ++c) {
+        auto r = connRecord(c);
+        r.resize(size_t(ConnRec::sizeFor(cornerCount(r))));
+        out.push_back(r);
+    }
+    return out;
+}
+
+std::string outsideCheck(const std::filesystem::path& folder, int32_t conn, const char* name, const char* before = nullptr) {
+    const auto input = folder / name;
+    tsn::test::writeFile(input, describeForClearance(conn));
+    std::vector<std::string> args{tsn::test::pythonProgram(), (tsn::test::sourceDir() / "shove_check.py").string(),
+                                  input.string()};
+    if (before)
+        args.push_back((folder / before).string());
+    const auto result = tsn::test::runTool(args);
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    return result.output;
+}
+std::string groupsOf(const std::string& out) { return out.substr(out.find("groups")); }
+
+enum class Blocker { None, LockedTrack, PadBehind };
+struct ShoveCase {
+    const char* name;
+    Blocker blocker;
+    int32_t offset; // the path's vertical run, right of the other net's track
+    bool installs;
+};
+
+void PrintTo(const ShoveCase& c, std::ostream* os) { *os << c.name; }
+
+class ShoveBeside : public RouteFixture, public ::testing::WithParamInterface<ShoveCase> {};
+
+// The other net's track runs along x = 20 grid steps over nearly the whole board height; the
+// path crosses it on layer 2 and runs beside it on layer 1 for six steps.
+TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const ShoveCase sc = GetParam();
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    int32_t track = 0;
+    const int32_t X = 20 * kGrid;
+    const RouteBoard b = start(spec, [&] {
+        const int32_t net = addNet("T");
+        const int32_t p1 = addPad(X, kGrid), p2 = addPad(X, 29 * kGrid);
+        const int lock = sc.blocker == Blocker::LockedTrack ? ConnCornerLocked : 0;
+        track = addTrack(net, p1, p2, {{X, kGrid, 1, 0, lock}, {X, 29 * kGrid, 0, 0, lock}});
+        if (sc.blocker == Blocker::PadBehind) {
+            const int32_t n2 = addNet("U");
+            // Beside the middle of the path's vertical run, where the pushed track must go.
+            const int32_t y0 = getField(element(connRecord(1).data(), ConnRec::corners, 0), ConnCorner::y);
+            const int32_t ymid = y0 < 15 * kGrid ? y0 + 3 * kGrid : y0 - 3 * kGrid;
+            const int32_t q1 = addPad(X - kGrid, ymid), q2 = addPad(X - kGrid, ymid + 2 * kGrid);
+            addTrack(n2, q1, q2, {{X - kGrid, ymid, 0, 0, 0}, {X - kGrid, ymid + 2 * kGrid, 0, 0, 0}});
+        }
+        DbCalcMinMax(0, 0);
+    });
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    const auto route = connRecord(b.conn);
+    const int32_t ax = getField(element(route.data(), ConnRec::corners, 0), ConnCorner::x);
+    const int32_t ay = getField(element(route.data(), ConnRec::corners, 0), ConnCorner::y);
+    const int32_t bx = getField(element(route.data(), ConnRec::corners, 1), ConnCorner::x);
+    const int32_t by = getField(element(route.data(), ConnRec::corners, 1), ConnCorner::y);
+    const int32_t ym = ay < 15 * kGrid ? ay + 6 * kGrid : ay - 6 * kGrid;
+    const int32_t xp = X + sc.offset;
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xp, ay, 1, b.via, 0}, {xp, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0},
+                             {bx, by, 0, 0, 0}});
+    const auto before = allConns();
+    const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
+
+    const int installed = pcb::ShoveRoute(b.conn, path.data());
+
+    if (!sc.installs) {
+        EXPECT_EQ(installed, 0);
+        EXPECT_FALSE(pcb::shoveMessage().empty());
+        EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+        return;
+    }
+    ASSERT_EQ(installed, 1) << pcb::shoveMessage();
+    EXPECT_GT(cornerCount(connRecord(track)), 2) << "the track took a jog";
+    EXPECT_EQ(cornerCount(connRecord(b.conn)), 5);
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(groupsOf(out), groupsOf(checkBefore)) << "the same pads stay joined";
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
+                         ::testing::Values(ShoveCase{"free", Blocker::None, 400, true},
+                                           ShoveCase{"onTop", Blocker::None, 0, true},
+                                           ShoveCase{"locked", Blocker::LockedTrack, 400, false},
+                                           ShoveCase{"padBehind", Blocker::PadBehind, 400, false}),
+                         [](const ::testing::TestParamInfo<ShoveCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace shovetest
+
+namespace shovetest {
+namespace {
+
+class ShoveInRouter : public RouteFixture, public ::testing::WithParamInterface<uint64_t> {};
+
+// The router installs its paths through the shove: whatever it moves, every record of the board
+// keeps the spacing rules and the same pads stay joined.
+TEST_P(ShoveInRouter, RoutedBoardKeepsSpacingAndConnectivity) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    BoardSpec spec;
+    spec.seed = GetParam();
+    const RouteBoard b = start(spec);
+    pcb::installShove(true);
+    const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
+    const int outcome = route(b.conn);
+    pcb::installShove(false);
+    if (outcome != 3)
+        GTEST_SKIP() << "not routed: " << pcb::routerMessage();
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt", "before.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(groupsOf(out), groupsOf(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShoveInRouter, ::testing::Values(1u, 2u, 3u, 4u));
+
+} // namespace
+} // namespace shovetest
