@@ -38,24 +38,13 @@ double paintMilliseconds(pcb::ImageView& view, int runs) {
 
 int main(int argc, char** argv) {
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "board_draw_bench";
-    std::filesystem::create_directories(work);
-    SetWorkFolder(work.c_str());
-    ParseArgs("-b");
-    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "board draw bench") != 1) {
-        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+    if (!pcbgen::startBoardDb(work, "board draw bench"))
         return 1;
-    }
     pcb::EngineHost host;
     pcb::preferences().HOLLOWPADS = 0;
     for (const long size : tsn::bench::sizesFromArguments(argc, argv, {1000, 4000, 8000})) {
-        CreateDatabase("bench.qel");
+        pcbgen::newGeneratedBoard({.components = int32_t(size), .seed = 41});
         DbRec h;
-        DbGet(&h);
-        h.viaPadstackCount = 2;
-        h.padstackCount = 2;
-        DbPut(&h);
-        DbInit();
-        pcbgen::generateBoard({.components = int32_t(size), .seed = 41});
         DbGet(&h);
         tsn::bench::report("board", size, "connections", h.connCount, "records");
         {

@@ -25,25 +25,14 @@
 
 int main(int argc, char** argv) {
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "drc_bench";
-    std::filesystem::create_directories(work);
-    SetWorkFolder(work.c_str());
-    ParseArgs("-b");
-    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "drc bench") != 1) {
-        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+    if (!pcbgen::startBoardDb(work, "drc bench"))
         return 1;
-    }
     pcb::DrcServices services;
     pcb::EngineHost host(&services);
     double first = 0;
     for (long size : tsn::bench::sizesFromArguments(argc, argv, {1000, 4000, 8000})) {
-        CreateDatabase("bench.qel");
+        pcbgen::newGeneratedBoard({.components = int32_t(size), .seed = 41});
         DbRec h;
-        DbGet(&h);
-        h.viaPadstackCount = 2;
-        h.padstackCount = 2;
-        DbPut(&h);
-        DbInit();
-        pcbgen::generateBoard({.components = int32_t(size), .seed = 41});
         DbGet(&h);
         tsn::bench::report("drc board", size, "connections", h.connCount, "records");
 

@@ -15,23 +15,11 @@
 
 int main(int argc, char** argv) {
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "ipc_export_bench";
-    std::filesystem::create_directories(work);
-    SetWorkFolder(work.c_str());
-    ParseArgs("-b");
-    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "IPC-2581 export bench") != 1) {
-        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+    if (!pcbgen::startBoardDb(work, "IPC-2581 export bench"))
         return 1;
-    }
     for (int a = 1; a < argc; ++a) {
         const int32_t size = int32_t(std::strtol(argv[a], nullptr, 10));
-        CreateDatabase("bench.qel");
-        DbRec h;
-        DbGet(&h);
-        h.viaPadstackCount = 2;
-        h.padstackCount = 2;
-        DbPut(&h);
-        DbInit();
-        pcbgen::generateBoard({.components = size, .seed = 41});
+        pcbgen::newGeneratedBoard({.components = size, .seed = 41});
         const std::filesystem::path out = work / ("board" + std::to_string(size) + ".xml");
         pcb::Ipc2581ExportOptions plain;
         plain.zip = false;

@@ -46,23 +46,12 @@ std::vector<Window> windows(tsn::bench::Random& random, size_t count) {
 
 int main(int argc, char** argv) {
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "layout_engine_bench";
-    std::filesystem::create_directories(work);
-    SetWorkFolder(work.c_str());
-    ParseArgs("-b");
-    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "layout engine bench") != 1) {
-        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+    if (!pcbgen::startBoardDb(work, "layout engine bench"))
         return 1;
-    }
     for (int a = 1; a < argc; ++a) {
         const int32_t size = int32_t(std::strtol(argv[a], nullptr, 10));
-        CreateDatabase("bench.qel");
+        pcbgen::newGeneratedBoard({.components = size, .seed = 41});
         DbRec h;
-        DbGet(&h);
-        h.viaPadstackCount = 2;
-        h.padstackCount = 2;
-        DbPut(&h);
-        DbInit();
-        pcbgen::generateBoard({.components = size, .seed = 41});
         DbGet(&h);
         tsn::bench::report("layout board", size, "connections", h.connCount, "records");
         tsn::bench::report("layout board", size, "obstacles", h.obsCount, "records");

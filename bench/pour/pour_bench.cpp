@@ -56,24 +56,12 @@ std::vector<uint8_t> groundPour(int32_t net) {
 
 int main(int argc, char** argv) {
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "pour_bench";
-    std::filesystem::create_directories(work);
-    SetWorkFolder(work.c_str());
-    ParseArgs("-b");
-    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "pour bench") != 1) {
-        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+    if (!pcbgen::startBoardDb(work, "pour bench"))
         return 1;
-    }
     double previous = 0;
     long previousSize = 0;
     for (long size : tsn::bench::sizesFromArguments(argc, argv, {1000, 4000, 8000})) {
-        CreateDatabase("bench.qel");
-        DbRec h;
-        DbGet(&h);
-        h.viaPadstackCount = 2;
-        h.padstackCount = 2;
-        DbPut(&h);
-        DbInit();
-        const pcbgen::Board board = pcbgen::generateBoard({.components = int32_t(size), .seed = 41});
+        const pcbgen::Board board = pcbgen::newGeneratedBoard({.components = int32_t(size), .seed = 41});
         const std::vector<uint8_t> pour = groundPour(board.groundNet);
 
         tsn::bench::Stopwatch fill;

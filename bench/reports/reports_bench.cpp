@@ -18,26 +18,15 @@
 int main(int argc, char** argv) {
     namespace fs = std::filesystem;
     const fs::path work = fs::temp_directory_path() / "reports_bench";
-    fs::create_directories(work);
-    SetWorkFolder(work.c_str());
-    ParseArgs("-b");
-    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "reports bench") != 1) {
-        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+    if (!pcbgen::startBoardDb(work, "reports bench"))
         return 1;
-    }
     using namespace pcb::reports;
     reportSettings().defaultNames = true;
     reportSettings().folder = (work / "out").string();
     fs::create_directories(work / "out");
     for (const long size : tsn::bench::sizesFromArguments(argc, argv, {1000, 4000, 8000})) {
-        CreateDatabase("bench.qel");
+        pcbgen::newGeneratedBoard({.components = int32_t(size), .seed = 43});
         DbRec h;
-        DbGet(&h);
-        h.viaPadstackCount = 2;
-        h.padstackCount = 2;
-        DbPut(&h);
-        DbInit();
-        pcbgen::generateBoard({.components = int32_t(size), .seed = 43});
         DbGet(&h);
         h.displayUnit = 1;
         DbPut(&h);

@@ -89,14 +89,8 @@ void waveBench(bool fast) {
 }
 
 void routeBench(int components, int count) {
-    CreateDatabase("bench.qel");
+    pcbgen::newGeneratedBoard({.components = components, .seed = 41});
     DbRec h;
-    DbGet(&h);
-    h.viaPadstackCount = 2;
-    h.padstackCount = 2;
-    DbPut(&h);
-    DbInit();
-    pcbgen::generateBoard({.components = components, .seed = 41});
     DbGet(&h);
     h.gridDiv = routetest::kGrid / 2;
     DbPut(&h);
@@ -179,13 +173,8 @@ void routeBench(int components, int count) {
 
 int main() {
     const std::filesystem::path work = std::filesystem::temp_directory_path() / "route_bench";
-    std::filesystem::create_directories(work);
-    SetWorkFolder(work.c_str());
-    ParseArgs("-b");
-    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "route bench") != 1) {
-        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+    if (!pcbgen::startBoardDb(work, "route bench"))
         return 1;
-    }
     waveBench(false);
     waveBench(true);
     routeBench(4000, 100);

@@ -1,5 +1,6 @@
 #include "board_generator.h"
 
+#include "boarddb/args.h"
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
@@ -289,6 +290,29 @@ Board generateBoard(const BoardShape& shape) {
     }
     DbCalcMinMax(0, 0);
     return board;
+}
+
+bool startBoardDb(const std::filesystem::path& work, const char* program) {
+    std::error_code ec;
+    std::filesystem::create_directories(work, ec);
+    SetWorkFolder(work.c_str());
+    ParseArgs("-b");
+    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, program) != 1) {
+        std::fprintf(stderr, "BoardDb could not start (TSN_HOME must hold its catalogue)\n");
+        return false;
+    }
+    return true;
+}
+
+Board newGeneratedBoard(const BoardShape& shape) {
+    CreateDatabase("bench.qel");
+    DbRec h;
+    DbGet(&h);
+    h.viaPadstackCount = 2;
+    h.padstackCount = 2;
+    DbPut(&h);
+    DbInit();
+    return generateBoard(shape);
 }
 
 } // namespace pcbgen

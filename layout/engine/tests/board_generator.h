@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <filesystem>
 #include <vector>
 
 namespace pcbgen {
@@ -30,5 +31,12 @@ struct Board {
 // Builds the board into the active, initialised database and computes its extents. The
 // database must have been initialised with two via padstacks (DbRec::viaPadstackCount 2).
 Board generateBoard(const BoardShape& shape);
+
+// What every benchmark over generated boards starts with: BoardDb bound for a batch program of
+// that name, with its work folder `work` (made when missing). False after a message when BoardDb
+// does not start.
+bool startBoardDb(const std::filesystem::path& work, const char* program);
+// A new active database with the two via padstacks the generator needs, and the board built in it.
+Board newGeneratedBoard(const BoardShape& shape);
 
 } // namespace pcbgen
