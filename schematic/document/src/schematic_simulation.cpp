@@ -2,6 +2,10 @@
 // solution in it, the bias-point results, the digital stimulus file, the subcircuit and netlist
 // names, and the list of design files; and the simulator's probe names of its nets.
 #include "capture/bias_point_cache.h"
+#include "capture/page_item_list.h"
+#include "capture/attr_list.h"
+#include "capture/hier_tree.h"
+#include "capture/block.h"
 #include "capture/bus_names.h"
 #include "capture/cfg_keys.h"
 #include "capture/message_log.h"
@@ -344,6 +348,47 @@ int schematic::readDslFileList(std::vector<std::string>* lines) const {
             inSection = true;
     }
     return 1;
+}
+
+int schematic::walkHierarchy(const translatorDef* netlister, std::vector<std::string>* stale, int* countOut,
+                             std::unique_ptr<hierTree>* treeOut) {
+    if (countOut)
+        *countOut = 0;
+    int error = 0;
+    auto tree = std::make_unique<hierTree>(this, &error, netlister, 1);
+    if (tree->nodes.empty())
+        return 1;
+    const int walked = tree->countStaleNetlists(stale, 0);
+    if (countOut)
+        *countOut = walked < 0 ? 0 : walked;
+    if (treeOut)
+        *treeOut = std::move(tree);
+    return walked < 0 ? 1 : 0;
+}
+
+int schematic::collectImplementations(std::vector<implEntry>& list) const {
+    if (isXilinxImplementation()) {
+        list.push_back({implementation(), filePath, instancePathText(), hierarchy.toString()});
+        return 0;
+    }
+    for (const auto& pg : pages)
+        for (schitem* item : visibleItems(pg->parts)) {
+            auto* b = dynamic_cast<block*>(item);
+            const char* impl = b && b->attrs ? b->attrs->valueOfName("IMPL") : nullptr;
+            if (!impl || !*impl || !b->viewName("DEFAULT"))
+                continue;
+            const char* view = b->viewName(impl);
+            list.push_back({impl, view ? view : "", instancePathText() + (b->getRefdes() ? b->getRefdes() : ""),
+                            hierarchy.toString()});
+        }
+    return 0;
+}
+
+int schematic::implementationsForTool(const char* tool, std::vector<implEntry>& list) const {
+    const schematic* top = root();
+    if (!tool || !top->revisions.find('i', tool))
+        return 0;
+    return top->collectImplementations(list);
 }
 
 } // namespace capture

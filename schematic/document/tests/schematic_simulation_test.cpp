@@ -1,5 +1,6 @@
 // The files a design exchanges with the simulator and the probe names of its nets.
 
+#include "capture/hier_tree.h"
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
 #include "capture/sim_name_map.h"
@@ -10,7 +11,9 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <map>
+#include <memory>
 
 namespace capture {
 namespace {
@@ -108,6 +111,42 @@ TEST_F(SchematicSimulation, DesignFileListsAndNetlistPaths) {
     expected.constructFromString((dir / "amp" / "amp.net").string());
     EXPECT_EQ(design.netlistOutputPath(&netlister), expected.fullPath()) << "FPGA netlists go into the design's folder";
     EXPECT_EQ(design.netlistOutputPath(nullptr), "");
+}
+
+TEST_F(SchematicSimulation, ImplementationsOfTheDesignAndForATool) {
+    std::vector<implEntry> list;
+    EXPECT_EQ(design.collectImplementations(list), 0);
+    EXPECT_TRUE(list.empty()) << "no IMPL, no blocks";
+    design.setAttributeValue("IMPL", "XC4000");
+    EXPECT_EQ(design.collectImplementations(list), 0);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].implementation, "XC4000");
+    EXPECT_EQ(list[0].file, design.filePath);
+    std::vector<implEntry> forTool;
+    EXPECT_EQ(design.implementationsForTool("FPGATOOL", forTool), 0);
+    EXPECT_TRUE(forTool.empty()) << "no netlist record of the tool";
+    design.revisions.add(std::make_unique<revRecord>(0, "", 'i', 0, "FPGATOOL", 0));
+    EXPECT_EQ(design.implementationsForTool("FPGATOOL", forTool), 0);
+    EXPECT_EQ(forTool.size(), 1u);
+}
+
+TEST_F(SchematicSimulation, TheHierarchyWalkListsStaleNetlists) {
+    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
+    schematic top;
+    ASSERT_EQ(top.load((dir / "top.sch").string().c_str()), 0);
+    translatorDef netlister("TORVY");
+    netlister.ext = ".net";
+    std::vector<std::string> stale;
+    int count = -1;
+    std::unique_ptr<hierTree> tree;
+    EXPECT_EQ(top.walkHierarchy(&netlister, &stale, &count, &tree), 0);
+    ASSERT_NE(tree, nullptr);
+    ASSERT_FALSE(tree->nodes.empty());
+    EXPECT_EQ(count, int(stale.size()));
+    EXPECT_EQ(count, int(tree->nodes.size())) << "no netlist was written yet";
+    EXPECT_NE(stale.front().find("top.net"), std::string::npos) << stale.front();
+    EXPECT_EQ(top.walkHierarchy(nullptr, nullptr, &count, nullptr), 1) << "without a netlister";
 }
 
 } // namespace

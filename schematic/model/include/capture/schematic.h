@@ -74,6 +74,15 @@ struct schematicStateRecord {
 };
 
 // A found item: the item, its page and its design (whose reference count the hit holds).
+// One FPGA implementation of a design: the implementation's name, the file that holds it (the
+// design's own path, or a block's child schematic), the instance text and the hierarchy path.
+struct implEntry {
+    std::string implementation;
+    std::string file;
+    std::string location;
+    std::string path;
+};
+
 struct pageHit {
     schitem* item = nullptr;
     page* pg = nullptr;
@@ -209,6 +218,18 @@ public:
     int checkInterfaceStimuli(const char* path, int report);
     // 1 when the design's ".cnl" file exists; the lines of its "@dslfiles" section go to lines.
     int readDslFileList(std::vector<std::string>* lines) const;
+    // The hierarchy tree of the design for the netlister: the netlist names of the nodes whose
+    // netlist is older than their schematic go to the list, their number to countOut; the tree
+    // is handed over when asked (else freed). 1 when the tree cannot be built or the walk has no
+    // netlister, else 0.
+    int walkHierarchy(const translatorDef* netlister, std::vector<std::string>* stale, int* countOut,
+                      std::unique_ptr<hierTree>* treeOut);
+    // The FPGA implementations of the design: its own when its IMPL names an FPGA library, else
+    // those of the hierarchical blocks of its pages that carry an IMPL (the view the value names
+    // giving the child's path). Each entry: implementation, file, instance text, hierarchy path.
+    int collectImplementations(std::vector<implEntry>& list) const;
+    // The root's implementations when it has a netlist record ('i') of the tool; else none.
+    int implementationsForTool(const char* tool, std::vector<implEntry>& list) const;
 
     // ---- optimizer parameters (capture_simulation, schematic_optimizer.cpp) ----
     // The part's parameters into the list; the root's ".opt" file is written from them when
