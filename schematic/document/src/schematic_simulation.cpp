@@ -258,6 +258,7 @@ int schematic::writeStimulusFile(const char* path, std::vector<std::string>* sti
         }
         zpath scratchPath;
         scratchPath.constructFromString(scratch);
+        const bool wasModified = (pg->stateFlags & pageflag::modified) != 0;
         {
             zfile lines(scratchPath.fullPath().c_str(), "w");
             const int rc = writeStimulusLine(*pg, &lines, &defined, nullptr, onlyPort, &done);
@@ -265,6 +266,11 @@ int schematic::writeStimulusFile(const char* path, std::vector<std::string>* sti
                 last = rc;
             lines.close();
         }
+        // A page the pass gave STIMULUS attributes is written to its parked page file at once,
+        // so that a page brought in for the pass keeps them when it goes again.
+        if (!wasModified && (pg->stateFlags & pageflag::modified))
+            if (const int rc = pg->write(nullptr, nullptr))
+                last = rc;
         text += wholeFile(scratch);
         if (loadedNow)
             unloadPage(n);

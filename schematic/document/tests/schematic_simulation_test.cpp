@@ -1,6 +1,10 @@
 // The files a design exchanges with the simulator and the probe names of its nets.
 
 #include "capture/hier_tree.h"
+#include "capture/attr_list.h"
+#include "capture/page.h"
+#include "capture/page_item_list.h"
+#include "capture/schitem.h"
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
 #include "capture/sim_name_map.h"
@@ -147,6 +151,27 @@ TEST_F(SchematicSimulation, TheHierarchyWalkListsStaleNetlists) {
     EXPECT_EQ(count, int(tree->nodes.size())) << "no netlist was written yet";
     EXPECT_NE(stale.front().find("top.net"), std::string::npos) << stale.front();
     EXPECT_EQ(top.walkHierarchy(nullptr, nullptr, &count, nullptr), 1) << "without a netlister";
+}
+
+// The block's interface input IN gets its default stimulus, and its page, brought in for the
+// pass, keeps the STIMULUS attribute once it has gone again (it was parked).
+TEST_F(SchematicSimulation, AStimulusWrittenForAPageBroughtInForThePassStaysWithThePage) {
+    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
+    schematic amp;
+    ASSERT_EQ(amp.load((dir / "amp.sch").string().c_str()), 0);
+    page* before = nullptr;
+    amp.getPage(1, &before);
+    ASSERT_EQ(before, nullptr) << "the page is not loaded yet";
+    ASSERT_EQ(amp.writeStimulusFile(nullptr, nullptr, nullptr), 0);
+    EXPECT_NE(tsn::test::readFile(dir / "amp.stl").find(".STIMULUS IN STIM (1, 1)\n+   +0s Z\n"), std::string::npos);
+    page* pg = nullptr;
+    ASSERT_EQ(amp.loadPage(1, &pg, 0), 0);
+    std::string stimulus;
+    for (schitem* item : visibleItems(pg->ports))
+        if (const char* v = item->attrs ? item->attrs->valueOfKind(akSTIMULUS) : nullptr)
+            stimulus += v;
+    EXPECT_EQ(stimulus, "IN");
 }
 
 } // namespace
