@@ -8,6 +8,7 @@
 #include "capture/block.h"
 #include "capture/bus_names.h"
 #include "capture/cfg_keys.h"
+#include "capture/design_document.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/page_simulation.h"
@@ -72,6 +73,33 @@ std::vector<std::string> definedStimuli(const std::filesystem::path& file) {
             names.push_back(name);
     }
     return names;
+}
+
+// Names the stimulus file among the stimulus libraries of the root's analysis set-up: a
+// ".STMLIB" line of the "@analysis" section, or a "+" line after the last of them; 1 when added.
+int addStimulusLibrary(schematic& root, const std::string& file) {
+    std::vector<std::string> lines = designData(root).analysis.lines();
+    size_t insertAt = std::string::npos;
+    bool inBlock = false;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const std::string& l = lines[i];
+        const bool opens = l.size() > 8 && strncasecmp(l.c_str(), ".STMLIB", 7) == 0 && (l[7] == ' ' || l[7] == '\t');
+        const bool continues = inBlock && l.rfind("+ ", 0) == 0;
+        if (opens || continues) {
+            const std::string name = l.substr(opens ? 8 : 2);
+            if (strcasecmp(name.c_str(), file.c_str()) == 0)
+                return 0;
+            insertAt = i + 1;
+        }
+        inBlock = opens || continues;
+    }
+    if (insertAt == std::string::npos)
+        lines.push_back(".STMLIB " + file);
+    else
+        lines.insert(lines.begin() + std::ptrdiff_t(insertAt), "+ " + file);
+    designData(root).analysis.setLines(std::move(lines));
+    root.markIndexModified();
+    return 1;
 }
 
 revRecord* biasRecord(schematic& root) {
@@ -240,6 +268,7 @@ int schematic::writeStimulusFile(const char* path, std::vector<std::string>* sti
         std::strftime(when, sizeof when, "%a %X %m/%d/%Y", std::localtime(&now));
         text = "* \"" + stored + "\" written on " + when + "\n* by Schematic Editor, Version 16.6\n";
     }
+    addStimulusLibrary(*root(), target.filename().string());
     int last = 0;
     std::vector<std::string> done;
     // Each page's lines go through a private scratch file of the pass, removed at its end.

@@ -1,5 +1,6 @@
 // The files a design exchanges with the simulator and the probe names of its nets.
 
+#include "capture/design_document.h"
 #include "capture/hier_tree.h"
 #include "capture/attr_list.h"
 #include "capture/page.h"
@@ -97,6 +98,12 @@ TEST_F(SchematicSimulation, StimulusFilesGrowWithoutASecondHeader) {
     tsn::test::writeFile(dir / "amp.stl", ".STIMULUS EN STIM (1, 1)\n+   +0s Z\n");
     EXPECT_EQ(design.writeStimulusFile(nullptr, nullptr, nullptr), 0);
     EXPECT_EQ(tsn::test::readFile(dir / "amp.stl"), ".STIMULUS EN STIM (1, 1)\n+   +0s Z\n");
+    // The analysis set-up names the file once among its stimulus libraries.
+    EXPECT_EQ(designData(design).analysis.lines(), std::vector<std::string>{".STMLIB amp.stl"});
+    designData(design).analysis.setLines({".STMLIB other.stl", "+ more.stl", ".TRAN 0 1m"});
+    EXPECT_EQ(design.writeStimulusFile(nullptr, nullptr, nullptr), 0);
+    EXPECT_EQ(designData(design).analysis.lines(),
+              (std::vector<std::string>{".STMLIB other.stl", "+ more.stl", "+ amp.stl", ".TRAN 0 1m"}));
 }
 
 TEST_F(SchematicSimulation, DesignFileListsAndNetlistPaths) {
