@@ -3,9 +3,11 @@
 #include "draw_internal.h"
 
 #include "pcb/commands.h"
+#include "pcb/engine_state.h"
 #include "pcb/draw/canvas.h"
 #include "pcb/draw/highlight.h"
 #include "pcb/draw/painters.h"
+#include "pcb/draw/view_paint.h"
 
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
@@ -25,6 +27,17 @@ EngineView*& currentViewSlot() {
 // The default grid step of the design (the placement grid), at least 1.
 int32_t defaultGridStep(const DbRec& h) {
     return std::max(h.placeGrid[0], 1);
+}
+
+// The engine's view of layer visibility (command 30496): the current view's table, read the
+// way the painters read it.
+bool currentLayerVisible(int layer) {
+    return LevIsVisible(layer, 1) != 0;
+}
+
+void setCurrentLayerVisible(int layer, bool visible) {
+    if (EngineCanvas* c = currentCanvas(); c && layer >= 0 && layer < LayerSlots)
+        c->layerVisible[size_t(layer)] = visible ? 1 : 0;
 }
 
 void storeRequest(DbRec& h, const ViewRequest& r) {
@@ -59,6 +72,7 @@ void setCurrentView(EngineView* view) {
         engine().currentWindow = view->window;
     // The engine's highlight is drawn on the current view while there is one.
     setHighlightPainter(view ? &HighlightDraw : nullptr);
+    setLayerViewHook(view ? LayerViewHook{&currentLayerVisible, &setCurrentLayerVisible} : LayerViewHook{});
 }
 
 EngineCanvas* currentCanvas() {

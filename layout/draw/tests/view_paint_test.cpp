@@ -4,6 +4,7 @@
 #include "draw_fixture.h"
 #include "showcase.h"
 
+#include "pcb/commands.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/draw/zoom.h"
 
@@ -122,6 +123,24 @@ TEST_F(ViewPaintTest, ALayerCommandShowsAHiddenLayer) {
     DbColorGet(findDefaultRule(3), r);
     EXPECT_EQ(boarddb::getField(r, ColorRec::value), 0x00FF00FFu) << "the rule keeps its colour, shown";
     EXPECT_EQ(pcb::ViewCommand(12345), 0) << "not a view command";
+}
+
+// 30496 hides the current layer in the current view and shows it again; the layer's rule
+// carries the hidden marks meanwhile.
+TEST_F(ViewPaintTest, TheLayerVisibilityCommandFlipsTheCurrentViewsLayer) {
+    setDefaultRule(3, 0x00FF00FF);
+    makeView(200, 200);
+    host->window().layer = 3;
+    ASSERT_EQ(pcb::LayerVisibilityToggle(), 1);
+    EXPECT_EQ(canvas().layerVisible[3], 0);
+    EXPECT_EQ(canvas().layerVisible[2], 1);
+    EXPECT_EQ(pcb::LevIsVisible(3, 1), 0);
+    uint8_t r[ColorRec::size];
+    DbColorGet(findDefaultRule(3), r);
+    EXPECT_EQ(boarddb::getField(r, ColorRec::value), 0xF0FF00FFu);
+    ASSERT_EQ(pcb::LayerVisibilityToggle(), 1);
+    EXPECT_EQ(canvas().layerVisible[3], 1);
+    EXPECT_EQ(pcb::LevIsVisible(3, 0), 1);
 }
 
 // The rule checks draw a marker through the view's error painter, which the view installs.

@@ -12,8 +12,12 @@
 #include "pcb/net_connect.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/router_services.h"
 #include "pcb/selection.h"
 
+#include "boarddb/color_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/colour_rules.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
@@ -220,6 +224,8 @@ int ownCommand(int command, bool& handled) {
         return uigraph_modeCommand(command);
     case cmd::DropToggle:
         return dropToggle();
+    case cmd::LayerVisibility:
+        return LayerVisibilityToggle();
     case cmd::SelectionFilter:
         return SelectionFilterToggle();
     case cmd::SelectNext:
@@ -300,6 +306,33 @@ int kindOfTool(int t) {
 }
 
 } // namespace
+
+int LayerVisibilityToggle() {
+    EngineWindow* w = win();
+    if (!w)
+        return 1;
+    const int layer = w->layer;
+    if (const LayerViewHook view = layerViewHook(); view.visible && view.setVisible)
+        view.setVisible(layer, !view.visible(layer));
+    DbRec h;
+    DbGet(&h);
+    uint8_t rule[boarddb::ColorRec::size];
+    for (int i = 1; i <= h.colourCount; ++i) {
+        DbColorGet(i, rule);
+        if (boarddb::getField(rule, boarddb::ColorRec::layer) != layer)
+            continue;
+        // The four hidden marks flip as one: any of them set clears all, none sets all.
+        const uint32_t v = boarddb::getField(rule, boarddb::ColorRec::value);
+        const uint32_t hidden = boarddb::ColorRec::hiddenBits;
+        boarddb::setField(rule, boarddb::ColorRec::value, (v & hidden) ? v & ~hidden : v | hidden);
+        AltPush();
+        AltPut(boarddb::DbKind::Color, i, 0, rule);
+        AltPop(1);
+    }
+    routerServices().mazeLayersUpdate();
+    URepaint(0);
+    return 1;
+}
 
 void EngineServices::pourCacheClear() {
     planeServices().pourCacheClear();

@@ -162,6 +162,26 @@ bool deletedConnectionStart(int16_t& comp, int16_t& pin, int32_t& x, int32_t& y)
     return false;
 }
 
+// The next connection of a chain starts at the pin just connected, in a level of its own
+// above the operation's level, and follows the pointer until the next pick or a cancel. Its
+// id is past every connection the operation has made, so no two entries share one.
+void startChainedConnection(int16_t comp, int16_t pin, int16_t net) {
+    EngineWindow* w = engine().currentWindow;
+    Record cr(UnionBufferSize), p(boarddb::SymPad::size);
+    CompGet(comp, cr.data());
+    SymGetPad(cr.data(), pin, p.data());
+    Record c(ConnRec::bufferSize);
+    setField(c.data(), ConnRec::fromComp, comp);
+    setField(c.data(), ConnRec::fromPin, pin);
+    setField(c.data(), ConnRec::net, net);
+    setField(c.data(), ConnRec::cornerCount, 2);
+    setCorner(c, 0, getField(p.data(), boarddb::SymPad::x), getField(p.data(), boarddb::SymPad::y));
+    setCorner(c, 1, w ? w->snapX : 0, w ? w->snapY : 0);
+    state.openConnection = int16_t(freeConnectionId());
+    AltPush();
+    markEntry(AltPut(DbKind::Conn, state.openConnection, 0, c.data()), kAltViewNew);
+}
+
 void endOperation() {
     uigraph_modeCommand(cmd::Refresh);
     AltPop(1);
@@ -323,29 +343,13 @@ int NetConnectCallback(int command) {
             UBeep();
             return 1;
         }
-        DbRec h;
-        DbGet(&h);
-        state.openConnection = int16_t(h.connCount + 1);
         state.netsCreated = 0;
         const int16_t net = PinNet(comp, pin);
         SendProbe(DbKind::Comp, comp, pin);
         describePin(comp, net, pin);
-        Record c(ConnRec::bufferSize);
-        Record p(boarddb::SymPad::size), cr(UnionBufferSize);
-        CompGet(comp, cr.data());
-        SymGetPad(cr.data(), pin, p.data());
-        setField(c.data(), ConnRec::fromComp, comp);
-        setField(c.data(), ConnRec::fromPin, pin);
-        setField(c.data(), ConnRec::net, net);
-        setField(c.data(), ConnRec::cornerCount, 2);
-        for (int k = 0; k < 2; ++k) {
-            uint8_t* corner = boarddb::element(c.data(), ConnRec::corners, k);
-            setField(corner, ConnCorner::x, k == 0 ? getField(p.data(), boarddb::SymPad::x) : w->snapX);
-            setField(corner, ConnCorner::y, k == 0 ? getField(p.data(), boarddb::SymPad::y) : w->snapY);
-        }
+        // The operation's level holds the finished connections; the open one has its own.
         AltPush();
-        AltPush();
-        markEntry(AltPut(DbKind::Conn, state.openConnection, 0, c.data()), kAltViewNew);
+        startChainedConnection(comp, pin, net);
         return 1;
     }
     case cmd::Pick:
@@ -361,9 +365,16 @@ int NetConnectCallback(int command) {
         highlightedObject() = {};
         USetPrompt(engineText(63301));
         return 1;
+    case cmd::PointerMoved:
+        // The open connection's last corner follows the pointer.
+        if (w && AltGetDepth() >= 2) {
+            Record c = readConn(state.openConnection);
+            setCorner(c, getField(c.data(), ConnRec::cornerCount) - 1, w->snapX, w->snapY);
+            AltPut(DbKind::Conn, state.openConnection, 0, c.data());
+        }
+        return 1;
     case cmd::BoxPick:
     case cmd::PickAdd:
-    case cmd::PointerMoved:
     case cmd::RedrawTemp:
     case cmd::EraseTemp:
         return 1;
@@ -506,9 +517,8 @@ int ConnectPick() {
     AltPut(DbKind::Conn, state.openConnection, 0, c.data());
     describePin(comp, net, pin);
     AltPop(1);
-    AltPop(1);
-    engine().toolCallback = nullptr;
     uigraph_modeCommand(cmd::Refresh);
+    startChainedConnection(comp, pin, net);
     return 1;
 }
 

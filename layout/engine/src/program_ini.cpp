@@ -32,6 +32,18 @@ EngineState& engine() {
 }
 
 namespace {
+LayerViewHook installedLayerView;
+} // namespace
+
+void setLayerViewHook(LayerViewHook hook) {
+    installedLayerView = hook;
+}
+
+LayerViewHook layerViewHook() {
+    return installedLayerView;
+}
+
+namespace {
 
 struct IniState {
     std::optional<fs::path> path; // fixed once found

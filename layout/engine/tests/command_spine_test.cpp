@@ -8,6 +8,7 @@
 
 #include "pcb/batch.h"
 #include "pcb/commands.h"
+#include "pcb/engine_state.h"
 #include "pcb/engine_host.h"
 #include "pcb/file_commands.h"
 #include "pcb/launch.h"
@@ -15,8 +16,11 @@
 #include "pcb/minimize_connections.h"
 #include "pcb/net_connect.h"
 #include "pcb/preferences.h"
+#include "pcb/router_services.h"
 #include "pcb/selection.h"
 
+#include "boarddb/color_rec.h"
+#include "boarddb/colour_rules.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -36,6 +40,7 @@
 #include "boarddb/union_access.h"
 
 #include <algorithm>
+#include <array>
 #include <cstring>
 #include <chrono>
 #include <deque>
@@ -380,9 +385,12 @@ TEST_F(CommandSpine, DisconnectingAPinJoinsItsConnectionsPastIt) {
     EXPECT_EQ(dumpRecords(), start);
 }
 
-TEST_F(CommandSpine, ConnectingTwoPinsAddsAConnectionThatUndoTakesBack) {
+// Successive picks chain connections pin to pin; picking the open connection's own start
+// again ends the chain, keeping the finished connections in one operation that undo takes back.
+TEST_F(CommandSpine, ConnectingPinsChainsConnectionsThatUndoTakesBack) {
     openAmplifier();
     const int conns = connCount();
+    const std::string start = dumpRecords();
     std::vector<uint8_t> c(ConnRec::bufferSize);
     ConnGet(1, c.data());
     const int n = getField(c.data(), ConnRec::cornerCount);
@@ -401,15 +409,58 @@ TEST_F(CommandSpine, ConnectingTwoPinsAddsAConnectionThatUndoTakesBack) {
 
     ASSERT_EQ(host->pickAt(from.first, from.second), 1);
     ASSERT_EQ(host->pickAt(to.first, to.second), 1);
+    EXPECT_NE(pcb::engine().toolCallback, nullptr) << "the next connection starts at the pin";
+    EXPECT_EQ(AltGetDepth(), 2);
+    ASSERT_EQ(host->pickAt(from.first, from.second), 1);
+    EXPECT_EQ(AltGetDepth(), 2);
+    // The chain's open connection starts at `from`: picking it again ends the chain.
+    ASSERT_EQ(host->pickAt(from.first, from.second), 1);
     EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+    EXPECT_EQ(AltGetDepth(), 0);
+    ASSERT_EQ(connCount(), conns + 2);
+    const int16_t fc = getField(c.data(), ConnRec::fromComp), fp = getField(c.data(), ConnRec::fromPin);
+    const int16_t tc = getField(c.data(), ConnRec::toComp), tp = getField(c.data(), ConnRec::toPin);
+    struct Expected {
+        int16_t fromComp, fromPin, toComp, toPin;
+        std::pair<int32_t, int32_t> first, last;
+    };
+    const Expected expected[] = {{fc, fp, tc, tp, from, to}, {tc, tp, fc, fp, to, from}};
+    for (int k = 0; k < 2; ++k) {
+        std::vector<uint8_t> added(ConnRec::bufferSize);
+        ConnGet(conns + 1 + k, added.data());
+        const Expected& e = expected[k];
+        EXPECT_EQ(getField(added.data(), ConnRec::fromComp), e.fromComp) << k;
+        EXPECT_EQ(getField(added.data(), ConnRec::fromPin), e.fromPin) << k;
+        EXPECT_EQ(getField(added.data(), ConnRec::toComp), e.toComp) << k;
+        EXPECT_EQ(getField(added.data(), ConnRec::toPin), e.toPin) << k;
+        EXPECT_EQ(getField(added.data(), ConnRec::net), getField(c.data(), ConnRec::net)) << k;
+        EXPECT_EQ(corner(conns + 1 + k, 0), e.first) << k;
+        EXPECT_EQ(corner(conns + 1 + k, getField(added.data(), ConnRec::cornerCount) - 1), e.last) << k;
+    }
+    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
+    EXPECT_EQ(connCount(), conns);
+    EXPECT_EQ(dumpRecords(), start);
+}
+
+// A cancel while a chain is drawn keeps the finished connections and drops the open one.
+TEST_F(CommandSpine, CancellingAChainKeepsTheFinishedConnections) {
+    openAmplifier();
+    const int conns = connCount();
+    std::vector<uint8_t> c(ConnRec::bufferSize);
+    ConnGet(1, c.data());
+    const auto from = corner(1, 0), to = corner(1, getField(c.data(), ConnRec::cornerCount) - 1);
+    ASSERT_EQ(host->command(pcb::tool::NetConnect), 1);
+    ASSERT_EQ(host->command(pcb::cmd::ConnectPins), 1);
+    ASSERT_EQ(host->pickAt(from.first, from.second), 1);
+    ASSERT_EQ(host->pickAt(to.first, to.second), 1);
+    ASSERT_EQ(host->command(pcb::cmd::Cancel), 1);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+    EXPECT_EQ(AltGetDepth(), 0);
     ASSERT_EQ(connCount(), conns + 1);
     std::vector<uint8_t> added(ConnRec::bufferSize);
     ConnGet(conns + 1, added.data());
-    EXPECT_EQ(getField(added.data(), ConnRec::fromComp), getField(c.data(), ConnRec::fromComp));
+    EXPECT_EQ(getField(added.data(), ConnRec::toComp), getField(c.data(), ConnRec::toComp));
     EXPECT_EQ(getField(added.data(), ConnRec::toPin), getField(c.data(), ConnRec::toPin));
-    EXPECT_EQ(getField(added.data(), ConnRec::net), getField(c.data(), ConnRec::net));
-    ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
-    EXPECT_EQ(connCount(), conns);
 }
 
 TEST_F(CommandSpine, ConnectingPinsOfTwoNetsJoinsThemAfterTheQuestion) {
@@ -429,11 +480,74 @@ TEST_F(CommandSpine, ConnectingPinsOfTwoNetsJoinsThemAfterTheQuestion) {
     EXPECT_NE(pcb::engine().toolCallback, nullptr) << "refused: the connection is still being drawn";
     host->answers = {1};
     ASSERT_EQ(host->pickAt(pb.first, pb.second), 1);
+    ASSERT_EQ(host->command(pcb::cmd::Cancel), 1) << "ends the chain";
     EXPECT_EQ(ConnNetFirst(netB), 0) << "the second net's connections moved to the first";
     ConnGet(other, b.data());
     EXPECT_EQ(getField(b.data(), ConnRec::net), netA);
     ASSERT_EQ(host->command(pcb::cmd::Undo), 1);
     EXPECT_EQ(dumpRecords(), start);
+}
+
+// The view's table of visible layers as the board drawing would hold it.
+std::array<bool, 32> testLayerVisible;
+
+// 30496 hides the current layer in the view and flips the four hidden marks of that layer's
+// colour rules as one (any set clears all, none sets all); the colour and the rules of other
+// layers stay, the router rereads its layer table and the view is repainted.
+TEST_F(CommandSpine, LayerVisibilityToggleFlipsTheViewAndTheLayersColourRules) {
+    openAmplifier();
+    struct Router : pcb::RouterServices {
+        int updates = 0;
+        void mazeLayersUpdate() override { ++updates; }
+    } router;
+    pcb::setRouterServices(&router);
+    testLayerVisible.fill(true);
+    pcb::setLayerViewHook({[](int l) { return testLayerVisible[size_t(l)]; },
+                           [](int l, bool v) { testLayerVisible[size_t(l)] = v; }});
+    struct Restore {
+        ~Restore() {
+            pcb::setLayerViewHook({});
+            pcb::setRouterServices(nullptr);
+        }
+    } restore;
+
+    const uint8_t layer = 1;
+    host->window().layer = layer;
+    // Rules on the layer: no marks, one mark (bit 28), all four; the last on another layer.
+    const uint32_t before[] = {0x00123456u, 0x10abcdefu, 0xf0654321u, 0x00111111u};
+    const uint32_t after[] = {0xf0123456u, 0x00abcdefu, 0x00654321u, 0x00111111u};
+    uint8_t rule[boarddb::ColorRec::size];
+    int ids[4];
+    for (int i = 0; i < 4; ++i) {
+        std::memset(rule, 0, sizeof rule);
+        boarddb::setField(rule, boarddb::ColorRec::objectClass, boarddb::ColorClassLayerDefault);
+        boarddb::setField(rule, boarddb::ColorRec::layer, uint8_t(i == 3 ? layer + 1 : layer));
+        boarddb::setField(rule, boarddb::ColorRec::value, before[i]);
+        ids[i] = DbColorCreate();
+        DbColorPut(ids[i], rule);
+    }
+    const int repaints = host->repaints;
+    ASSERT_EQ(host->command(pcb::cmd::LayerVisibility), 1);
+    EXPECT_FALSE(testLayerVisible[layer]);
+    EXPECT_TRUE(testLayerVisible[layer + 1]);
+    EXPECT_EQ(AltGetDepth(), 0);
+    for (int i = 0; i < 4; ++i) {
+        DbColorGet(ids[i], rule);
+        EXPECT_EQ(boarddb::getField(rule, boarddb::ColorRec::value), after[i]) << i;
+    }
+    EXPECT_EQ(router.updates, 1);
+    EXPECT_GT(host->repaints, repaints);
+
+    ASSERT_EQ(host->command(pcb::cmd::LayerVisibility), 1);
+    EXPECT_TRUE(testLayerVisible[layer]);
+    DbColorGet(ids[0], rule);
+    EXPECT_EQ(boarddb::getField(rule, boarddb::ColorRec::value), before[0]);
+
+    // Without a view the colour rules still flip.
+    pcb::setLayerViewHook({});
+    ASSERT_EQ(host->command(pcb::cmd::LayerVisibility), 1);
+    DbColorGet(ids[0], rule);
+    EXPECT_EQ(boarddb::getField(rule, boarddb::ColorRec::value), after[0]);
 }
 
 TEST(PinGroupsTable, GrowsPastEightThousandEnds) {

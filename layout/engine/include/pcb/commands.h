@@ -29,7 +29,7 @@ inline constexpr int RedrawTemp = 30036, Finish = 30038, EraseTemp = 30044, Grid
 inline constexpr int Refresh = 30050, IdleStep = 30052, FollowPointer = 30054, HighlightSelection = 30056;
 inline constexpr int ContextMenu = 30061, CloseProgram = 30116, Undo = 30254;
 inline constexpr int RouteBoard = 30278, ResumeRouting = 30280, BatchCheck = 30286, BatchCheckCde = 30288;
-inline constexpr int MinimiseConnections = 30368, DropToggle = 30402, RouteArtwork = 30446, PlaceMode = 30448;
+inline constexpr int MinimiseConnections = 30368, DropToggle = 30402, LayerVisibility = 30496, RouteArtwork = 30446, PlaceMode = 30448;
 inline constexpr int SelectionFilter = 30724, SelectNext = 44048, SelectNextKind = 44050;
 inline constexpr int ConnectPins = 30392, DeleteConnection = 30394, DisconnectPin = 30396, NameNet = 30398;
 } // namespace cmd
@@ -128,6 +128,9 @@ void uigraph_enterRouteMode(int mode);
 int RestoreEditingMode();
 int EngineUndo();
 int EngineUndoNoMode();
+// 30496: shows or hides the current layer in the view, flips the hidden marks of the layer's
+// colour rules (one edit level each), refreshes the router's layer table and repaints.
+int LayerVisibilityToggle();
 
 // Whether a design is open (the header's loaded flag).
 bool designOpen();

@@ -51,6 +51,16 @@ struct EngineState {
 
 EngineState& engine();
 
+// The view's visibility of a layer (the canvas's table of visible layers). The board drawing
+// installs it while a view is current; without a view (batch runs, the headless host) there is
+// no table to change and a layer counts as visible.
+struct LayerViewHook {
+    bool (*visible)(int layer) = nullptr;
+    void (*setVisible)(int layer, bool visible) = nullptr;
+};
+void setLayerViewHook(LayerViewHook hook);
+LayerViewHook layerViewHook();
+
 // Engine command numbers used by the core services.
 inline constexpr int CmdCancel = 30026;
 inline constexpr int CmdMenuInit = 30030;

@@ -19,6 +19,8 @@ public:
     // Allocates the maze again after the tree that released it is closed.
     virtual void reinitialiseAfterQuadTree() {}
     virtual int32_t layerFlags(int layer);
+    // Reads the per-layer table again after layers were shown, hidden or changed.
+    virtual void mazeLayersUpdate() {}
     // The largest clearance of clearance class 0..3 on the layer, of a trace and of a via.
     virtual int32_t classClearance(int /*layer*/, int /*clearanceClass*/) { return 0; }
     virtual int32_t traceClearance(int /*layer*/) { return 0; }
