@@ -212,11 +212,14 @@ void UrAfterEdit() {
     for (int p = 1; p <= n && !full; ++p) {
         AltView v{};
         AltLoad(p, &v, rec.data());
-        if (v.kind != DbKind::Conn || (v.flags & (kAltViewNew | kAltViewDelete)))
+        if (v.kind != DbKind::Conn || (v.flags & (kAltViewNew | kAltViewDelete | kAltViewCreatedToo)))
             full = true;
     }
     if (full) {
+        // Objects the router does not follow one by one changed: the lists are rebuilt on the
+        // next validation and the view is drawn afresh.
         UrResetLists();
+        host().invalidateView();
         return;
     }
     AltMapOld(1);
