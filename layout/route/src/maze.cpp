@@ -10,6 +10,8 @@
 #include "pcb/messages.h"
 
 #include "boarddb/components.h"
+#include "boarddb/color_rec.h"
+#include "boarddb/colour_rules.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/database.h"
@@ -548,6 +550,22 @@ void CostClassOr(int x1, int y1, int x2, int y2, int layer, int bits) {
     }
 }
 
+namespace {
+// Whether the colour rules show the layer's copper: the last rule of the layer-default or the
+// net class on the layer or on every layer decides, by its hide bits; no such rule hides it.
+int32_t layerColourShown(int layer, int ruleCount) {
+    int32_t shown = 0;
+    uint8_t rule[ColorRec::size];
+    for (int id = 1; id <= ruleCount; ++id) {
+        DbColorGet(id, rule);
+        const int cls = getField(rule, ColorRec::objectClass), lev = getField(rule, ColorRec::layer);
+        if ((cls == ColorClassLayerDefault || cls == ColorClassNet) && (lev == layer || lev == ColorRec::everyLayer))
+            shown = (getField(rule, ColorRec::value) & ColorRec::hiddenBits) ? 0 : 1;
+    }
+    return shown;
+}
+} // namespace
+
 void MazeLayersBuild() {
     readHeader();
     readStrategy();
@@ -562,7 +580,7 @@ void MazeLayersBuild() {
         MazeLayer& m = layers[size_t(l)];
         m.flags = getField(lev, LevRec::flags);
         m.routable = (m.flags & 0x36) ? 0 : layerByte(SfRec::layerEnabled, l);
-        m.coloured = 0;
+        m.coloured = layerColourShown(l, header().colourCount);
         int32_t s[7];
         for (int k = 1; k <= 6; ++k)
             s[k] = getField(lev, LevRec::length(k - 1));

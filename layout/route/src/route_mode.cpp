@@ -14,8 +14,11 @@
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
 #include "pcb/messages.h"
+#include "pcb/host.h"
 #include "pcb/preferences.h"
+#include "pcb/program_ini.h"
 #include "pcb/router_services.h"
+#include "pcb/selection.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
@@ -209,11 +212,14 @@ void UrAfterEdit() {
     for (int p = 1; p <= n && !full; ++p) {
         AltView v{};
         AltLoad(p, &v, rec.data());
-        if (v.kind != DbKind::Conn || (v.flags & (kAltViewNew | kAltViewDelete)))
+        if (v.kind != DbKind::Conn || (v.flags & (kAltViewNew | kAltViewDelete | kAltViewCreatedToo)))
             full = true;
     }
     if (full) {
+        // Objects the router does not follow one by one changed: the lists are rebuilt on the
+        // next validation and the view is drawn afresh.
         UrResetLists();
+        host().invalidateView();
         return;
     }
     AltMapOld(1);
@@ -452,6 +458,110 @@ int UrRouteConnection(int32_t connId) {
         0);
 }
 
+namespace {
+// The tools whose call-back an end of pick or an undo removes without cancelling it first.
+bool keepsPickOnCancel(int tool) { return tool == 30424 || tool == 30426 || tool == 30428; }
+
+void removeToolCallback() {
+    EngineState& e = engine();
+    if (!e.toolCallback)
+        return;
+    const ToolCallback cb = e.toolCallback;
+    if (!e.currentWindow || !keepsPickOnCancel(e.currentWindow->tool))
+        cb(CmdCancel);
+    e.toolCallback = nullptr;
+}
+} // namespace
+
+void UrEndPick() {
+    removeToolCallback();
+    if (goal.connId) {
+        // The picked connection was taken out of the routing map while it was held.
+        if (goal.objIndex && urObjValid()) {
+            ConnBuffer c;
+            ConnGet(goal.connId, c.data());
+            ConnMap(c.data(), goal.objIndex, 0, connCount(c.data()) - 1, 0);
+        }
+        goal.objIndex = 0;
+        goal.connId = 0;
+        host().invalidateView();
+    }
+    if (EngineWindow* w = engine().currentWindow; w && w->textBlock)
+        w->textBlock->prompt[0] = 0;
+    UStatusLineUpdate();
+}
+
+void routeContextMenu() {
+    Host& h = host();
+    const EngineWindow* w = engine().currentWindow;
+    if (w && w->tool == 30414 && AltGetMax() > 0) {
+        if (!switches.componentMoving)
+            h.contextMenuAdd(31208);
+        h.contextMenuAdd(31210);
+        return;
+    }
+    if (switches.dragBoxShown)
+        for (int c : {30268, 31208, 30230, 30260, 30262})
+            h.contextMenuAdd(c);
+    h.contextMenuAdd(34442);
+    if (!switches.dragBoxShown)
+        h.contextMenuAdd(30015);
+    h.contextMenuAdd(30368);
+    h.contextMenuAdd(30432);
+    h.contextMenuAdd(0);
+    const Preferences& p = preferences();
+    if (p.ANYANGLEROUTING || p.DEGREE45ROUTING || p.DEGREE90ROUTING || p.CURVEROUTING) {
+        for (int c : {30966, 30968, 30954, 30470})
+            h.contextMenuAdd(c);
+        h.contextMenuAdd(0);
+    }
+    h.contextMenuAdd(30254);
+}
+
+void routeSnapToggle() {
+    Preferences& p = preferences();
+    p.SNAPTOGRIDROUTING = p.SNAPTOGRIDROUTING ? 0 : 1;
+    readHeader();
+    // The real routing grid: the header holds it doubled while routing runs on a coarser grid.
+    int32_t grid = header().gridDiv;
+    if (dispatchState().routeGridDoubled)
+        grid /= 2;
+    const int32_t fine = header().resolution;
+    int32_t step = grid;
+    if (!p.SNAPTOGRIDROUTING && fine > 0)
+        step = grid % fine ? grid % fine : fine;
+    if (EngineWindow* w = engine().currentWindow; w && step > 0)
+        w->gridX = w->gridY = step;
+}
+
+int routeUndo() {
+    if (!switches.routerActive)
+        return 0;
+    removeToolCallback();
+    EngineWindow* w = engine().currentWindow;
+    if (AltGetDepth() > 0) {
+        // An operation is still open: it is abandoned and nothing is taken back.
+        while (AltGetDepth() > 0)
+            AltPop(0);
+    } else if (AltUndo(dispatchState().routeGridDoubled) == 0) {
+        // The design came back from the undo file: everything is rebuilt from it.
+        services().pourCacheClear();
+        UrObjInvalidate();
+        if (w)
+            URestartMode();
+        return 1;
+    } else {
+        if (AltGetMax() == 0)
+            UStatusBeepTimed(2, "Nothing to UNDO");
+        while (AltGetDepth() > 0)
+            AltPop(1);
+        if (w)
+            host().invalidateView();
+    }
+    UrObjInvalidate();
+    return 1;
+}
+
 int routeModeCommand(unsigned command) {
     EngineWindow* w = engine().currentWindow;
     switch (command) {
@@ -472,9 +582,24 @@ int routeModeCommand(unsigned command) {
         return 1;
     }
     case CmdModeEnd:
+        UrEndPick();
         UrClose();
         return 1;
+    case 30036:
+        // A zoom the route tool asked for follows the redraw; the tool still gets the command.
+        if (switches.zoomPending == 1) {
+            UPostCommand(30324);
+            switches.zoomPending = 0;
+        }
+        return 0;
     case 30046:
+        URepaint(1);
+        return 1;
+    case 30061:
+        routeContextMenu();
+        return 1;
+    case 30432:
+        routeSnapToggle();
         return 1;
     case 30050:
         UrAfterEdit();
@@ -492,13 +617,7 @@ int routeModeCommand(unsigned command) {
         return 1;
     }
     case 30254:
-        if (!switches.routerActive)
-            return 0;
-        engine().toolCallback = nullptr;
-        if (AltUndo(dispatchState().routeGridDoubled) != 0 && AltGetMax() == 0)
-            UStatusBeepTimed(2, "Nothing to UNDO");
-        UrObjInvalidate();
-        return 1;
+        return routeUndo();
     default:
         return 0;
     }

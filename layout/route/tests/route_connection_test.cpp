@@ -249,7 +249,10 @@ TEST_P(RouteMapEdits, MapAfterAnEditEqualsAFreshMap) {
     }
     }
     // The panes are told while the level is open; the map follows it when the level is kept.
+    const int repaints = host->repaints;
     host->command(30050);
+    EXPECT_EQ(host->repaints > repaints, GetParam() != Edit::MoveTrack)
+        << "a deletion or a component edit resets the router and redraws the view; a moved track is followed";
     AltPop(1);
     ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
     const std::vector<int> followed = mapSnapshot();

@@ -84,6 +84,11 @@ struct RouteSwitches {
     int32_t acceptCheckFailures = 0;
     int32_t checkInProgress = 0;
     int32_t secondChance = 0;
+    // Set by the route tools: a drag box is shown (the context menu offers the area commands),
+    // the component tool's move call-back is installed, a zoom is to follow the next refresh.
+    int32_t dragBoxShown = 0;
+    int32_t componentMoving = 0;
+    int32_t zoomPending = 0;
 };
 RouteSwitches& routeSwitches();
 
@@ -99,6 +104,15 @@ void UrClose();
 void UrResetLists();
 int routeModeCommand(unsigned command);
 void UrAfterEdit();
+// Ends the current pick of the route tools: cancels the tool call-back and maps the connection
+// that was taken out of the routing map back into it.
+void UrEndPick();
+// Fills the route-mode context menu through the host (0 stands for a separator).
+void routeContextMenu();
+// Toggles snapping of route corners to the routing grid and sets the window's cursor steps.
+void routeSnapToggle();
+// Undo in route mode: 1 when handled, 0 when the router is not active.
+int routeUndo();
 
 // Routes the connection `connId` alone (a run of kind 2): 1 when the attempts were started,
 // after which the engine's idle step makes one attempt per call until it is done. The outcome

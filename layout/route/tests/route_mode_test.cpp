@@ -1,0 +1,224 @@
+// Route mode's commands through the headless host: the context menu, the snap toggle, the zoom
+// request, the end of a pick, undo, and the colour-rule value of the maze layers.
+#include "route_fixture.h"
+
+#include "pcb/engine_state.h"
+#include "pcb/preferences.h"
+#include "pcb/route/maze.h"
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_attempt.h"
+
+#include "boarddb/color_rec.h"
+#include "boarddb/colour_rules.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/record_kinds.h"
+
+#include <string>
+#include <functional>
+#include <initializer_list>
+#include <vector>
+
+namespace routetest {
+namespace {
+
+using namespace boarddb;
+
+class RouteMode : public RouteFixture {
+protected:
+    void startEmpty() {
+        BoardSpec spec;
+        spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+        board = start(spec);
+        ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    }
+    void setAngleMode(int any, int d45, int d90, int curve) {
+        pcb::Preferences& p = pcb::preferences();
+        p.ANYANGLEROUTING = any, p.DEGREE45ROUTING = d45, p.DEGREE90ROUTING = d90, p.CURVEROUTING = curve;
+    }
+    int cornerCount(int32_t conn) {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(conn, r.data());
+        return getField(r.data(), ConnRec::cornerCount);
+    }
+    RouteBoard board;
+};
+
+TEST_F(RouteMode, ContextMenuFollowsTheToolTheDragBoxAndTheAngleMode) {
+    startEmpty();
+    auto menu = [&] {
+        host->menu.clear();
+        host->command(pcb::cmd::ContextMenu);
+        return host->menu;
+    };
+    const std::vector<int> angles = {30966, 30968, 30954, 30470, 0};
+    std::vector<int> plain = {34442, 30015, 30368, 30432, 0};
+    plain.insert(plain.end(), angles.begin(), angles.end());
+    plain.push_back(30254);
+
+    setAngleMode(0, 1, 0, 0);
+    EXPECT_EQ(menu(), plain);
+
+    // Without an angle mode the angle items and their separator are left out.
+    setAngleMode(0, 0, 0, 0);
+    EXPECT_EQ(menu(), (std::vector<int>{34442, 30015, 30368, 30432, 0, 30254}));
+
+    // A drag box offers the area commands and drops 30015.
+    setAngleMode(1, 0, 0, 0);
+    pcb::routeSwitches().dragBoxShown = 1;
+    std::vector<int> boxed = {30268, 31208, 30230, 30260, 30262, 34442, 30368, 30432, 0};
+    boxed.insert(boxed.end(), angles.begin(), angles.end());
+    boxed.push_back(30254);
+    EXPECT_EQ(menu(), boxed);
+    pcb::routeSwitches().dragBoxShown = 0;
+
+    // The component tool with something picked: its own two items, one while it moves.
+    host->window().tool = 30414;
+    EXPECT_EQ(menu(), plain) << "an empty working set gives the mode's menu";
+    AltPush();
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    AltGet(DbKind::Conn, board.conn, r.data());
+    AltPut(DbKind::Conn, board.conn, 0, r.data());
+    EXPECT_EQ(menu(), (std::vector<int>{31208, 31210}));
+    pcb::routeSwitches().componentMoving = 1;
+    EXPECT_EQ(menu(), (std::vector<int>{31210}));
+    pcb::routeSwitches().componentMoving = 0;
+    AltPop(0);
+    host->window().tool = 0;
+}
+
+TEST_F(RouteMode, SnapToggleSetsTheCursorStepFromTheRealRoutingGrid) {
+    startEmpty();
+    DbRec h;
+    DbGet(&h);
+    h.gridDiv = 1500;
+    h.resolution = 60;
+    DbPut(&h);
+    struct Case {
+        int doubled;
+        int32_t on, off;
+    };
+    // 1500 divides evenly by 60: off gives the fine grid; halved to 750 it leaves 30.
+    for (const Case c : {Case{0, 1500, 60}, Case{1, 750, 30}}) {
+        pcb::dispatchState().routeGridDoubled = c.doubled;
+        for (const int want : {1, 0, 1}) {
+            host->command(30432);
+            if (pcb::preferences().SNAPTOGRIDROUTING != want)
+                host->command(30432);
+            ASSERT_EQ(pcb::preferences().SNAPTOGRIDROUTING, want);
+            const int32_t step = want ? c.on : c.off;
+            EXPECT_EQ(host->window().gridX, step) << "doubled " << c.doubled << " snap " << want;
+            EXPECT_EQ(host->window().gridY, step);
+        }
+    }
+    pcb::dispatchState().routeGridDoubled = 0;
+}
+
+TEST_F(RouteMode, PendingZoomIsPostedOnceAfterTheRedraw) {
+    startEmpty();
+    host->posted.clear();
+    host->command(pcb::cmd::RedrawTemp);
+    EXPECT_TRUE(host->posted.empty());
+    pcb::routeSwitches().zoomPending = 1;
+    host->command(pcb::cmd::RedrawTemp);
+    host->command(pcb::cmd::RedrawTemp);
+    EXPECT_EQ(host->posted, std::vector<int>{30324});
+    EXPECT_EQ(pcb::routeSwitches().zoomPending, 0);
+}
+
+int cancels = 0;
+int countingCallback(int command) {
+    cancels += command == pcb::CmdCancel;
+    return 1;
+}
+
+TEST_F(RouteMode, EndOfPickCancelsTheToolCallbackExceptForTheKeepingTools) {
+    startEmpty();
+    for (const int tool : {0, 30422, 30424, 30426, 30428}) {
+        cancels = 0;
+        host->window().tool = tool;
+        pcb::engine().toolCallback = countingCallback;
+        host->window().textBlock->prompt[0] = 'x';
+        pcb::UrEndPick();
+        EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+        EXPECT_EQ(cancels, tool >= 30424 ? 0 : 1) << "tool " << tool;
+        EXPECT_EQ(host->window().textBlock->prompt[0], 0);
+    }
+    host->window().tool = 0;
+}
+
+TEST_F(RouteMode, UndoTakesBackARouteAndInvalidatesTheRouter) {
+    startEmpty();
+    ASSERT_EQ(route(board.conn), 3) << pcb::routerMessage();
+    ASSERT_GT(cornerCount(board.conn), 2);
+    ASSERT_EQ(pcb::UrObjValidate(0), 1);
+    ASSERT_TRUE(pcb::urObjValid());
+
+    EXPECT_EQ(pcb::uigraph_modeCommand(pcb::cmd::Undo), 1);
+    EXPECT_EQ(cornerCount(board.conn), 2) << "the route is taken back";
+    EXPECT_EQ(AltGetDepth(), 0) << "the undo level is closed";
+    EXPECT_FALSE(pcb::urObjValid());
+    EXPECT_EQ(pcb::routeSwitches().mapValid, 0);
+
+    // The router rebuilds its lists and routes the connection again.
+    EXPECT_EQ(route(board.conn), 3) << pcb::routerMessage();
+}
+
+TEST_F(RouteMode, UndoWithAnOpenLevelAbandonsItAndAnInactiveRouterDeclines) {
+    startEmpty();
+    AltPush();
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    AltGet(DbKind::Conn, board.conn, r.data());
+    uint8_t* last = element(r.data(), ConnRec::corners, getField(r.data(), ConnRec::cornerCount) - 1);
+    const int32_t x = getField(last, ConnCorner::x);
+    setField(last, ConnCorner::x, x + kGrid);
+    AltPut(DbKind::Conn, board.conn, 0, r.data());
+    EXPECT_EQ(pcb::routeModeCommand(pcb::cmd::Undo), 1);
+    EXPECT_EQ(AltGetDepth(), 0);
+    ConnGet(board.conn, r.data());
+    EXPECT_EQ(getField(element(r.data(), ConnRec::corners, getField(r.data(), ConnRec::cornerCount) - 1), ConnCorner::x), x)
+        << "the open edit is dropped, not installed";
+
+    pcb::UrClose();
+    EXPECT_EQ(pcb::routeModeCommand(pcb::cmd::Undo), 0);
+}
+
+TEST_F(RouteMode, LayerColourValueTakesTheLastMatchingRule) {
+    startEmpty();
+    auto rule = [](uint8_t cls, uint8_t layer, bool hidden) {
+        uint8_t r[ColorRec::size] = {};
+        setField(r, ColorRec::objectClass, cls);
+        setField(r, ColorRec::layer, layer);
+        setField(r, ColorRec::value, hidden ? ColorRec::hiddenBits | 0xFF : 0xFF00u);
+        DbColorPut(DbColorCreate(), r);
+    };
+    auto coloured = [](std::initializer_list<std::function<void()>> rules) {
+        DbRec h;
+        DbGet(&h);
+        while (h.colourCount > 0) {
+            DbColorDelete(h.colourCount);
+            DbGet(&h);
+        }
+        for (const auto& add : rules)
+            add();
+        pcb::MazeLayersBuild();
+        return std::vector<int>{pcb::mazeLayers()[1].coloured, pcb::mazeLayers()[2].coloured};
+    };
+    const uint8_t every = ColorRec::everyLayer;
+    EXPECT_EQ(coloured({}), (std::vector<int>{0, 0})) << "no rule hides";
+    EXPECT_EQ(coloured({[&] { rule(ColorClassLayerDefault, every, false); }}), (std::vector<int>{1, 1}));
+    EXPECT_EQ(coloured({[&] { rule(ColorClassLayerDefault, every, false); }, [&] { rule(ColorClassNet, 2, true); }}),
+              (std::vector<int>{1, 0}));
+    // The net rule on every layer comes last and shows layer 2 again.
+    EXPECT_EQ(coloured({[&] { rule(ColorClassLayerDefault, 2, true); }, [&] { rule(ColorClassNet, every, false); }}),
+              (std::vector<int>{1, 1}));
+    // Other classes do not count.
+    EXPECT_EQ(coloured({[&] { rule(ColorClassLayerDefault, every, false); }, [&] { rule(ColorClassPad, 1, true); },
+                        [&] { rule(ColorClassVia, every, true); }}),
+              (std::vector<int>{1, 1}));
+}
+
+} // namespace
+} // namespace routetest
