@@ -98,6 +98,14 @@ public:
         return l[size_t(layer)].classSpacing[std::clamp(cls, 0, 3)];
     }
     int32_t traceClearance(int layer) override { return classClearance(layer, 0); }
+    // A layer shown or hidden changes the layer table (its colour-rule value) while the maze runs.
+    void mazeLayersUpdate() override {
+        if (mazeGeometry().started != 0)
+            guarded([] {
+                MazeLayersUpdate();
+                return 0;
+            }, 0);
+    }
     int32_t viaClearance(int layer) override { return classClearance(layer, 2); }
 };
 
