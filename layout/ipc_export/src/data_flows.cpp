@@ -4,6 +4,8 @@
 #include "ipc2581/geometry.h"
 #include "ipc2581/shapes.h"
 
+#include <cmath>
+
 namespace pcb::ipcexport {
 
 namespace {
@@ -13,6 +15,26 @@ S::Polygon* polygonOf(const std::vector<XY>& points) {
     for (const XY& q : points)
         p->steps.push_back(S::PolyStep::Create(S::Point(q.x, q.y)));
     return p;
+}
+
+// A footprint line as a marking: one polyline stroked with its width.
+S::Marking markingOf(const DrawingItem& d) {
+    S::Polyline* line = S::Polyline::Create();
+    for (const DrawStep& st : d.steps) {
+        if (st.arc)
+            line->steps.push_back(S::PolyStepArc::Create(S::Point(st.at.x, st.at.y), S::Point(st.centre.x, st.centre.y),
+                                                         std::hypot(st.at.x - st.centre.x, st.at.y - st.centre.y),
+                                                         st.clockwise));
+        else
+            line->steps.push_back(S::PolyStep::Create(S::Point(st.at.x, st.at.y)));
+    }
+    S::ShapeSimple* shape = S::ShapeSimple::Create();
+    shape->geometries.push_back(line);
+    shape->lineDesc = S::LineDescGroup(d.width, S::ROUND);
+    S::Marking marking;
+    marking.markingUsage = 5; // POLARITY_MARKING
+    marking.feature = shape;
+    return marking;
 }
 
 S::Shape* primitive(const PadShape& s) {
@@ -172,6 +194,30 @@ bool CPackageDBExporter::WritePackagePins(API::CPackagePinDataFlowManager* mgr) 
         mgr->AddPin(pin);
     }
     return true;
+}
+
+bool CPackageDBExporter::WriteSilkScreen(API::CSilkScreenDataFlowManager* mgr) {
+    if (!current_)
+        return false;
+    for (const DrawingItem& d : current_->silk)
+        mgr->AddSilkScreenMarking(markingOf(d));
+    return true;
+}
+
+// The package outline, then the footprint's assembly lines as markings; the outline's result
+// is the answer.
+bool CPackageDBExporter::WriteAssemblyDrawing(API::CAssemblyDrawingDataFlowManager* mgr) {
+    if (!current_)
+        return false;
+    S::ShapeSimple* outline = S::ShapeSimple::Create();
+    outline->geometries.push_back(polygonOf(current_->outline));
+    outline->lineDesc = S::LineDescGroup(0.001, S::ROUND);
+    const bool ok = mgr->AddAssemblyOutline(outline);
+    S::Shape::Destroy(outline);
+    if (ok)
+        for (const DrawingItem& d : current_->assembly)
+            mgr->AddAssemblyMarking(markingOf(d));
+    return ok;
 }
 
 bool CComponentDBExporter::WriteComponents(API::CComponentDataFlowManager* mgr) {

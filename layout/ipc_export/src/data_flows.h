@@ -39,8 +39,8 @@ public:
                            S::ShapeSimple& outline) override;
     bool WritePackagePins(API::CPackagePinDataFlowManager* mgr) override;
     bool WriteLandPattern(API::CLandPatternDataFlowManager*) override { return true; }
-    bool WriteSilkScreen(API::CSilkScreenDataFlowManager*) override { return true; }
-    bool WriteAssemblyDrawing(API::CAssemblyDrawingDataFlowManager*) override { return true; }
+    bool WriteSilkScreen(API::CSilkScreenDataFlowManager* mgr) override;
+    bool WriteAssemblyDrawing(API::CAssemblyDrawingDataFlowManager* mgr) override;
 
 private:
     CIPC2581DBExporter& root_;

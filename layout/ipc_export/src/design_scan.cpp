@@ -442,6 +442,42 @@ struct Scanner {
         }
     }
 
+    // The corners of an obstacle as a stroked line about its owner's origin; an arc centre
+    // corner turns the step to the corner after it into an arc (a centre without a corner after
+    // it is left out). Its width is the first corner's, or the obstacle's when that is not set.
+    DrawingItem drawing(const uint8_t* o, int32_t n) {
+        DrawingItem d;
+        const auto at = [&](const uint8_t* k) { return XY{m.length(getField(k, ObsCorner::x)), m.length(getField(k, ObsCorner::y))}; };
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t* k = element(o, ObsRec::corners, i);
+            if (getField(k, ObsCorner::x) == ObsUnusedCoordinate)
+                break;
+            if (i == 0) {
+                const int32_t w = getField(k, ObsCorner::width);
+                d.width = m.length(w >= 1 ? w : getField(o, ObsRec::width));
+            }
+            const int16_t flags = getField(k, ObsCorner::flags);
+            if (i > 0 && (flags & (ObsCornerArc | 0x04))) {
+                if (i + 1 >= n)
+                    break;
+                const uint8_t* e = element(o, ObsRec::corners, i + 1);
+                if (getField(e, ObsCorner::x) == ObsUnusedCoordinate)
+                    break;
+                DrawStep s{at(e), true, at(k), (flags & ObsCornerClockwise) != 0};
+                if (!(flags & ObsCornerArc) && !d.steps.empty()) {
+                    // Direction left to the geometry: the shorter way round.
+                    const XY a = d.steps.back().at;
+                    s.clockwise = (a.x - s.centre.x) * (s.at.y - s.centre.y) - (a.y - s.centre.y) * (s.at.x - s.centre.x) < 0;
+                }
+                d.steps.push_back(s);
+                ++i;
+                continue;
+            }
+            d.steps.push_back({at(k)});
+        }
+        return d;
+    }
+
     std::string uniquePackageName(const std::string& base) {
         std::string name = base;
         for (int n = 1; usedPackages.count(name); ++n)
@@ -516,21 +552,37 @@ struct Scanner {
         if (pads == 0)
             report(Severity::Warning, "Package export errors",
                    p.name + ": the footprint has no pads; the package is written with its extents as outline");
-        // The placement outline, when the footprint has one.
+        // The placement outline, when the footprint has one, and the footprint's lines on the
+        // silkscreen and assembly layers.
         std::vector<uint8_t> o(ObsRec::bufferSize);
-        for (int32_t id = 1; id <= h.obsCount && p.outline.empty(); ++id) {
+        for (int32_t id = 1; id <= h.obsCount; ++id) {
             ObsGet(id, o.data());
-            if (getField(o.data(), ObsRec::obsKind) != ObsKindComponentOutline || getField(o.data(), ObsRec::owner) != fp)
+            if (getField(o.data(), ObsRec::owner) != fp)
                 continue;
             const int32_t n = std::min<int32_t>(getField(o.data(), ObsRec::cornerCount), ObsRec::maxCorners);
-            for (int32_t i = 0; i < n; ++i) {
-                const uint8_t* k = element(o.data(), ObsRec::corners, i);
-                if (getField(k, ObsCorner::x) == ObsUnusedCoordinate)
-                    break;
-                p.outline.push_back({m.length(getField(k, ObsCorner::x)), m.length(getField(k, ObsCorner::y))});
+            if (getField(o.data(), ObsRec::obsKind) == ObsKindComponentOutline) {
+                if (!p.outline.empty())
+                    continue;
+                for (int32_t i = 0; i < n; ++i) {
+                    const uint8_t* k = element(o.data(), ObsRec::corners, i);
+                    if (getField(k, ObsCorner::x) == ObsUnusedCoordinate)
+                        break;
+                    p.outline.push_back({m.length(getField(k, ObsCorner::x)), m.length(getField(k, ObsCorner::y))});
+                }
+                if (p.outline.size() < 3)
+                    p.outline.clear();
+                continue;
             }
-            if (p.outline.size() < 3)
-                p.outline.clear();
+            const ExportLayer* layer = m.layer(getField(o.data(), ObsRec::layer));
+            const int cls = layer ? layer->cls : NotExported;
+            std::vector<DrawingItem>* target = cls == TopSilk || cls == BottomSilk           ? &p.silk
+                                               : cls == TopAssembly || cls == BottomAssembly ? &p.assembly
+                                                                                              : nullptr;
+            if (!target)
+                continue;
+            DrawingItem d = drawing(o.data(), n);
+            if (d.steps.size() >= 2)
+                target->push_back(std::move(d));
         }
         if (p.outline.empty() && !(minX < maxX && minY < maxY)) {
             // No pads: the component's extents about its origin, else a small box.

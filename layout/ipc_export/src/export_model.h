@@ -99,10 +99,25 @@ struct PinItem {
     int type = 0; // 1 THRU, 3 SURFACE
 };
 
+// A drawn line of a footprint: its corners about the package origin, arcs as steps around a
+// centre, stroked with the width.
+struct DrawStep {
+    XY at;
+    bool arc = false;
+    XY centre;
+    bool clockwise = false;
+};
+
+struct DrawingItem {
+    std::vector<DrawStep> steps;
+    double width = 0;
+};
+
 struct PackageItem {
     std::string name;
     std::vector<XY> outline; // closed polygon about the package origin
     std::vector<PinItem> pins;
+    std::vector<DrawingItem> silk, assembly; // the footprint's lines on silkscreen / assembly layers
 };
 
 struct ComponentItem {

@@ -486,6 +486,51 @@ TEST_F(IpcExportTest, PourFillsAreWrittenWithTheirNet) {
     EXPECT_EQ(check.output.find("\"pour_strokes\": {}"), std::string::npos) << check.output;
 }
 
+// An obstacle owned by footprint `fp` on `layer` through the corners (x, y, flags).
+void footprintLine(int32_t fp, int32_t layer, const std::vector<std::tuple<int32_t, int32_t, int16_t>>& corners) {
+    std::vector<uint8_t> o(ObsRec::bufferSize, 0);
+    setField(o.data(), ObsRec::obsKind, ObsKindDetail);
+    setField(o.data(), ObsRec::layer, uint8_t(layer));
+    setField(o.data(), ObsRec::owner, int16_t(fp));
+    setField(o.data(), ObsRec::width, mil(8));
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        uint8_t* c = element(o.data(), ObsRec::corners, int32_t(i));
+        setField(c, ObsCorner::x, std::get<0>(corners[i]));
+        setField(c, ObsCorner::y, std::get<1>(corners[i]));
+        setField(c, ObsCorner::flags, std::get<2>(corners[i]));
+    }
+    setField(o.data(), ObsRec::cornerCount, int16_t(corners.size()));
+    ObsCalcMinMax(o.data());
+    ObsPut(ObsCreate(), o.data());
+}
+
+// The footprint's lines on the silkscreen and assembly layers become markings of its package
+// (arcs included); lines on copper and lines of the board stay out of the packages.
+TEST_F(IpcExportTest, FootprintLinesBecomePackageDrawings) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    buildSmallBoard();
+    const int32_t sst = layerNamed("SST"), ast = layerNamed("AST"), ssb = layerNamed("SSB");
+    const int32_t m50 = mil(50), m150 = mil(150);
+    // F1 (footprint 1): a silkscreen line with a clockwise arc, one whose direction is left to the
+    // geometry, an assembly rectangle, a line on copper; F 2.b: a bottom silkscreen line.
+    footprintLine(1, sst, {{-m150, m150, 0}, {0, m150, 0}, {0, 0, ObsCornerClockwise}, {m150, 0, 0}});
+    footprintLine(1, sst, {{-m50, -m150, 0}, {0, -m150, 0x04}, {m50, -m150, 0}});
+    footprintLine(1, ast, {{-m150, -m150, 0}, {m150, -m150, 0}, {m150, m150, 0}, {-m150, m150, 0}, {-m150, -m150, 0}});
+    footprintLine(1, gTop, {{-m50, 0, 0}, {m50, 0, 0}});
+    footprintLine(2, ssb, {{-m50, m50, 0}, {m50, m50, 0}, {0, 0, 0}});
+    footprintLine(0, sst, {{0, 0, 0}, {m50, m50, 0}});
+    tsn::test::TempDir dir;
+    exportAndCheck(dir, "drawings_board");
+    const tsn::test::ToolResult check = reader({"check", (tsn::test::artefactDir() / "drawings_board.xml").string(),
+                                                (dir / "drawings_board.expected.json").string()});
+    EXPECT_NE(check.output.find("\"F1\": \"silk 2 assembly 1\""), std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("\"F 2.b\": \"silk 1 assembly 0\""), std::string::npos) << check.output;
+    const std::string text = tsn::test::readFile(tsn::test::artefactDir() / "drawings_board.xml");
+    EXPECT_NE(text.find("<PolyStepCurve"), std::string::npos);
+}
+
 TEST_F(IpcExportTest, FlowBoardValidatesAndMatchesItsRecords) {
     TSN_REQUIRE_TOOL("xmllint");
     TSN_REQUIRE_PYTHON("lxml");

@@ -10,6 +10,7 @@ read_ipc2581.py same A B
     Exits 0 when both exports hold the same document once time stamps are set aside.
 """
 import json
+import math
 import re
 import sys
 import zipfile
@@ -163,6 +164,30 @@ def check(path, expected_path):
     for s in stack:
         if s not in layers:
             problems.append(f"stackup layer {s} has no Layer element")
+    # Package drawings: the markings of each package's silkscreen and assembly drawing; every
+    # arc of their lines starts and ends on one circle about its centre.
+    summary["package_drawings"] = {}
+    for pkg in root.iter(NS + "Package"):
+        counts = {}
+        for part in ("SilkScreen", "AssemblyDrawing"):
+            markings = [m for d in pkg.findall(NS + part) for m in d.findall(NS + "Marking")]
+            counts[part] = len(markings)
+            for m in markings:
+                for line in m.iter(NS + "Polyline"):
+                    prev = None
+                    for step in line:
+                        if step.tag == NS + "PolyStepCurve" and prev is not None:
+                            cx, cy = float(step.get("centerX")), float(step.get("centerY"))
+                            x, y = float(step.get("x")), float(step.get("y"))
+                            if abs(math.hypot(prev[0] - cx, prev[1] - cy) - math.hypot(x - cx, y - cy)) > 1e-5:
+                                problems.append(f"package {pkg.get('name')}: {part} arc off its circle")
+                        if step.get("x") is not None:
+                            prev = (float(step.get("x")), float(step.get("y")))
+        if pkg.find(NS + "AssemblyDrawing") is None:
+            problems.append(f"package {pkg.get('name')} has no assembly drawing")
+        if any(counts.values()):
+            summary["package_drawings"][design_name(pkg.get("name"))] = \
+                f"silk {counts['SilkScreen']} assembly {counts['AssemblyDrawing']}"
     summary["problems"] = problems
     print(json.dumps(summary, indent=1))
     return 1 if problems else 0
