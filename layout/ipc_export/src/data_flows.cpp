@@ -351,6 +351,19 @@ bool CLayerFeatureDBExporter::WriteLayerFeatureSets(API::CLayerFeatureSetDataFlo
         feature.feature = shape;
         mgr->AddFeatures(feature);
     }
+    // A text: one line shape per stroke, together in one feature.
+    for (const TextItem& t : current_->texts) {
+        S::ShapeComplex* shape = S::ShapeComplex::Create();
+        for (const auto& [a, b] : t.strokes) {
+            S::ShapeSimple* stroke = S::ShapeSimple::Create();
+            stroke->geometries.push_back(S::SingleLine::Create(S::Point(a.x, a.y), S::Point(b.x, b.y)));
+            stroke->lineDesc = S::LineDescGroup(t.width, S::ROUND);
+            shape->shapes.push_back(stroke);
+        }
+        S::LayerFeature feature;
+        feature.feature = shape;
+        mgr->AddFeatures(feature);
+    }
     for (const HoleItem& h : current_->holes) {
         S::Hole hole;
         hole.name = h.name;

@@ -23,6 +23,7 @@
 #include "boarddb/stackup.h"
 #include "boarddb/stackup_rec.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/thru_rec.h"
 
 #include <algorithm>
@@ -870,6 +871,43 @@ struct Scanner {
             m.profile.push_back(m.profile.front());
     }
 
+    // Texts of the board and of components (not those of footprints) as their strokes, under no
+    // net, on every exported layer but the drill layer. A component's text is placed by its
+    // component and shows what it displays for it (reference, value ...).
+    void texts() {
+        uint8_t t[TextRec::size], comp[CompRec::size];
+        std::vector<uint8_t> segs(size_t(SegListRec::segments.at(SegListRec::maxSegments)));
+        for (int32_t id = 1; id <= h.textCount; ++id) {
+            TextGet(id, t);
+            const int32_t owner = getField(t, TextRec::owner);
+            if (owner > 0)
+                continue;
+            if (owner < 0) {
+                if (-owner > h.compCount)
+                    continue;
+                TextGetAbs(id, -owner, t);
+                CompGet(-owner, comp);
+                TextExpand(t, comp, 0);
+            }
+            const int32_t layer = getField(t, TextRec::layer);
+            const int pos = m.position(layer);
+            if (pos < 0 || layer == m.drillLayer)
+                continue;
+            TextGetSegments(t, segs.data());
+            const int32_t n = std::clamp<int32_t>(getField(segs.data(), SegListRec::count), 0, SegListRec::maxSegments);
+            TextItem item;
+            // A zero stroke width is drawn as the thinnest line the file can hold.
+            item.width = std::max(m.length(getField(t, TextRec::strokeWidth)), 0.00001);
+            for (int32_t i = 0; i < n; ++i) {
+                const uint8_t* e = element(segs.data(), SegListRec::segments, i);
+                item.strokes.emplace_back(m.point(getField(e, SegListSegment::x1), getField(e, SegListSegment::y1)),
+                                          m.point(getField(e, SegListSegment::x2), getField(e, SegListSegment::y2)));
+            }
+            if (!item.strokes.empty())
+                set(pos, "", 2).texts.push_back(std::move(item));
+        }
+    }
+
     void run() {
         DbGet(&h);
         connections();
@@ -877,6 +915,7 @@ struct Scanner {
         nets();
         obstacles();
         pours();
+        texts();
         // Drill span names and their holes.
         for (auto& [key, s] : m.spans) {
             s.name = "Drills_" + std::to_string(key.first - m.topPos + 1) + "_" + std::to_string(key.second - m.topPos + 1);

@@ -81,6 +81,12 @@ struct TraceItem {
     double width = 0;
 };
 
+// A design text as its font strokes, each a line (x1, y1, x2, y2) of the text's stroke width.
+struct TextItem {
+    std::vector<std::pair<XY, XY>> strokes;
+    double width = 0;
+};
+
 // One Set of a layer's features.
 struct FeatureSet {
     std::string layer;
@@ -90,6 +96,7 @@ struct FeatureSet {
     std::vector<PadItem> pads;
     std::vector<TraceItem> traces;
     std::vector<HoleItem> holes;
+    std::vector<TextItem> texts;
 };
 
 struct PinItem {

@@ -26,6 +26,7 @@
 #include "boarddb/padstacks.h"
 #include "boarddb/stackup_rec.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/ext_rec.h"
 #include "boarddb/memory.h"
 #include "boarddb/union_access.h"
@@ -36,6 +37,7 @@
 
 #include "import_run.h"
 
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -405,6 +407,29 @@ std::string expectedJson() {
         }
         return out + "}";
     };
+    // Texts of the board and of components with strokes, on the layers the export always holds;
+    // footprint texts never count.
+    std::map<std::string, int> texts;
+    uint8_t t[TextRec::size];
+    std::vector<uint8_t> segs(size_t(SegListRec::segments.at(SegListRec::maxSegments)));
+    for (int32_t id = 1; id <= h.textCount; ++id) {
+        TextGet(id, t);
+        const int32_t owner = getField(t, TextRec::owner);
+        if (owner > 0)
+            continue;
+        if (owner < 0)
+            TextGetAbs(id, -owner, t);
+        uint8_t lev[LevRec::size];
+        LevGet(getField(t, TextRec::layer), lev);
+        static const std::set<std::string> kept = {"TOP", "BOT", "SST", "SSB", "AST", "ASB", "SMT", "SMB"};
+        TextGetSegments(t, segs.data());
+        if (kept.count(nameOf(getField(lev, LevRec::nickname))) && getField(segs.data(), SegListRec::count) > 0)
+            ++texts[nameOf(getField(lev, LevRec::name))];
+    }
+    o << "},\"texts\":{";
+    sep = "";
+    for (const auto& [layer, count] : texts)
+        o << sep << "\"" << layer << "\":" << count, sep = ",";
     o << "},\"pads\":" << table(pads) << ",\"tracks\":" << table(tracks) << ",\"holes\":" << holes.size() << "}";
     return o.str();
 }
@@ -505,9 +530,25 @@ void footprintLine(int32_t fp, int32_t layer, const std::vector<std::tuple<int32
     ObsPut(ObsCreate(), o.data());
 }
 
+// A text of `owner` (0 board, footprint id, minus a component id) on `layer`.
+void text(int32_t owner, int32_t layer, const char* string, uint8_t type = TextTypeFree) {
+    uint8_t t[TextRec::size] = {};
+    setField(t, TextRec::strokeWidth, mil(6));
+    setField(t, TextRec::height, mil(60));
+    setField(t, TextRec::x, mil(owner ? 0 : 200));
+    setField(t, TextRec::y, mil(owner ? 0 : 200));
+    setField(t, TextRec::owner, int16_t(owner));
+    setField(t, TextRec::charWidth, int16_t(100));
+    setField(t, TextRec::layer, uint8_t(layer));
+    setField(t, TextRec::textType, type);
+    std::strncpy(reinterpret_cast<char*>(bytesAt(t, TextRec::text)), string, TextRec::maxLength);
+    TextPut(TextCreate(), t);
+}
+
 // The footprint's lines on the silkscreen and assembly layers become markings of its package
-// (arcs included); lines on copper and lines of the board stay out of the packages.
-TEST_F(IpcExportTest, FootprintLinesBecomePackageDrawings) {
+// (arcs included); lines on copper and lines of the board stay out of the packages. Texts of the
+// board and of components are written as strokes on their layers.
+TEST_F(IpcExportTest, FootprintDrawingsAndDesignTextsAreWritten) {
     TSN_REQUIRE_TOOL("xmllint");
     TSN_REQUIRE_PYTHON("lxml");
     buildSmallBoard();
@@ -521,6 +562,11 @@ TEST_F(IpcExportTest, FootprintLinesBecomePackageDrawings) {
     footprintLine(1, gTop, {{-m50, 0, 0}, {m50, 0, 0}});
     footprintLine(2, ssb, {{-m50, m50, 0}, {m50, m50, 0}, {0, 0, 0}});
     footprintLine(0, sst, {{0, 0, 0}, {m50, m50, 0}});
+    // Texts: the board's on the silkscreen, a component's reference on top copper (under no net,
+    // beside the tracks), a footprint's never.
+    text(0, sst, "REV A");
+    text(-2, gTop, "", TextTypeRefDes);
+    text(1, sst, "F1 ONLY");
     tsn::test::TempDir dir;
     exportAndCheck(dir, "drawings_board");
     const tsn::test::ToolResult check = reader({"check", (tsn::test::artefactDir() / "drawings_board.xml").string(),
@@ -529,6 +575,12 @@ TEST_F(IpcExportTest, FootprintLinesBecomePackageDrawings) {
     EXPECT_NE(check.output.find("\"F 2.b\": \"silk 1 assembly 0\""), std::string::npos) << check.output;
     const std::string text = tsn::test::readFile(tsn::test::artefactDir() / "drawings_board.xml");
     EXPECT_NE(text.find("<PolyStepCurve"), std::string::npos);
+    // Two texts as strokes (the reader matched their layers with the records); the footprint's
+    // text is not among them.
+    size_t texts = 0;
+    for (size_t at = text.find("<UserSpecial>"); at != std::string::npos; at = text.find("<UserSpecial>", at + 1))
+        ++texts;
+    EXPECT_EQ(texts, 2u);
 }
 
 TEST_F(IpcExportTest, FlowBoardValidatesAndMatchesItsRecords) {
