@@ -733,6 +733,23 @@ TEST_F(IpcExportTest, EncipheredExportOpensOnlyWithItsPassword) {
     EXPECT_FALSE(AESCrypt::CAESDecryptor("wrong").Decrypt(bytes, text));
     ASSERT_TRUE(AESCrypt::CAESDecryptor("s3cret").Decrypt(bytes, text));
     EXPECT_NE(text.find("<Component refDes=\"B1\""), std::string::npos);
+
+    // The enciphered zip container, opened by another program: 7-Zip refuses it without the
+    // password or with a wrong one, and with it gives back a document the schema accepts.
+    if (!tsn::test::haveTool("7zz"))
+        return;
+    pcb::Ipc2581ExportOptions zipped;
+    zipped.password = "s3cret";
+    ASSERT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.zip").string(), zipped).ok);
+    const std::string zip = (dir / "board.zip").string();
+    for (const char* wrong : {"-p", "-pwrong", "-ps3cre"})
+        EXPECT_NE(tsn::test::runTool({"7zz", "t", wrong, zip}).exitCode, 0) << wrong;
+    const tsn::test::ToolResult open = tsn::test::runTool({"7zz", "x", "-ps3cret", "-o" + (dir / "out").string(), zip});
+    ASSERT_EQ(open.exitCode, 0) << open.output;
+    ASSERT_TRUE(fs::exists(dir / "out" / "board.xml"));
+    if (tsn::test::haveTool("xmllint")) {
+        EXPECT_EQ(xmllint(dir / "out" / "board.xml"), "");
+    }
 }
 
 TEST_F(IpcExportTest, TheCommandAsksForANameAndAFailedMemoryExportLeavesNoPages) {
