@@ -5,6 +5,7 @@
 #include "ipc2581/shapes.h"
 
 #include <cmath>
+#include <cstdio>
 
 namespace pcb::ipcexport {
 
@@ -35,6 +36,21 @@ S::Marking markingOf(const DrawingItem& d) {
     marking.markingUsage = 5; // POLARITY_MARKING
     marking.feature = shape;
     return marking;
+}
+
+// A non-standard attribute: any name, a text value.
+S::IPC2581Attribute textAttribute(const std::string& name, const std::string& value) {
+    S::IPC2581Attribute a;
+    a.name = name;
+    a.textValue = value;
+    return a;
+}
+
+// A number with `digits` decimals.
+std::string numberText(double v, int digits = 6) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", digits, v);
+    return text;
 }
 
 S::Shape* primitive(const PadShape& s) {
@@ -144,6 +160,17 @@ bool CLayerDBExporter::WriteStackupGroups(API::CLayerStackUpDataFlowManager* mgr
         layer->layerOrGroupRef = e.name;
         layer->materialType = e.material;
         layer->thickness = e.thickness;
+        if (e.dielectric >= 0) {
+            S::IPC2581Attribute a;
+            a.name = "layer_dielectric";
+            a.type = S::IPC2581Attribute::DOUBLE_ATTRIBUTE;
+            a.doubleValue = e.dielectric;
+            layer->attributes.push_back(a);
+        }
+        if (e.conductivity >= 0)
+            layer->attributes.push_back(textAttribute(
+                "electrical_conductivity",
+                numberText(e.conductivity, e.conductivity == std::floor(e.conductivity) ? 1 : 3) + " mho/cm"));
         group.layers.push_back(layer);
     }
     return mgr->AddStackupGroup(group);
@@ -229,6 +256,9 @@ bool CComponentDBExporter::WriteComponents(API::CComponentDataFlowManager* mgr) 
         out.layerRef = c.layer;
         out.part = c.part;
         out.mountType = c.mountType;
+        // The schema's text attribute names have no value; it goes as a non-standard one.
+        if (!c.value.empty())
+            out.attributes.push_back(textAttribute("VALUE", c.value));
         out.location = S::Point(c.at.x, c.at.y);
         if (c.mirror)
             out.xform.AddMirror();
@@ -238,6 +268,20 @@ bool CComponentDBExporter::WriteComponents(API::CComponentDataFlowManager* mgr) 
         root_.Step();
     }
     return true;
+}
+
+// The net's routed length limits. The schema's double attribute names do not include them, so
+// they are non-standard attributes holding the number in inches.
+bool CNetDBExporter::WriteLogicalNetAttributes(API::CAttributeDataFlowManager* mgr, const std::string&) {
+    if (!current_)
+        return false;
+    if (current_->lengthMin + current_->lengthMax <= 0)
+        return true;
+    bool ok = true;
+    for (const auto& [name, value] : {std::pair{"net_length_min", current_->lengthMin},
+                                      std::pair{"net_length_max", current_->lengthMax}})
+        ok = mgr->AddAttribute(textAttribute(name, numberText(value))) && ok;
+    return ok;
 }
 
 bool CNetDBExporter::WriteLogicalNets(API::CLogicalNetDataFlowManager* mgr) {

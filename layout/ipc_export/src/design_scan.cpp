@@ -178,9 +178,9 @@ double StackupUnitInches(const std::string& unit) {
 }
 
 void BuildStackup(ExportModel& m) {
-    auto addDielectric = [&](const std::string& material, double thickness) {
+    auto addDielectric = [&](const std::string& material, double thickness, double constant = -1) {
         m.dielectrics.push_back("DIELECTRIC" + std::to_string(m.dielectrics.size() + 1));
-        m.stack.push_back({m.dielectrics.back(), material, thickness});
+        m.stack.push_back({m.dielectrics.back(), material, thickness, constant});
     };
     uint8_t header[StackupHeaderRec::size];
     if (InitStackUpDB(GetActiveDatabase()) == 1 && GetStackUpHeaderRecord(header) == 1) {
@@ -198,7 +198,9 @@ void BuildStackup(ExportModel& m) {
             const std::string material = reinterpret_cast<const char*>(bytesAt(rec, StackupRec::material));
             const double thickness = type <= 6 ? getFloat(rec, StackupRec::thickness) * unit : 0.0;
             if (type == 1 || type == 2) {
-                addDielectric(material, thickness);
+                // A dielectric keeps its dielectric constant at 524, a conductor its
+                // conductivity at 520.
+                addDielectric(material, thickness, getFloat(rec, StackupRec::value524));
                 previousConductor = false;
                 continue;
             }
@@ -208,7 +210,7 @@ void BuildStackup(ExportModel& m) {
             if (previousConductor)
                 addDielectric("", 0); // two conductors without a dielectric record between them
             // Every copper layer, the bottom one included, keeps its own thickness and material.
-            m.stack.push_back({l->name, material, thickness});
+            m.stack.push_back({l->name, material, thickness, -1, getFloat(rec, StackupRec::value520)});
             previousConductor = true;
         }
         if (!m.stack.empty())
@@ -742,6 +744,9 @@ struct Scanner {
             NetGet(n, r);
             NetItem net;
             net.name = pcb::Ipc2581SchemaName(nameText(getField(r, NetRec::name)));
+            // The routed length limits the net record holds at bytes 32 (minimum) and 36 (maximum).
+            net.lengthMin = m.length(getField(r, NetRec::setting32));
+            net.lengthMax = m.length(getField(r, NetRec::setting36));
             std::set<std::pair<int32_t, int32_t>> seen;
             physicalPoints(n, net);
             for (int32_t id = ConnNetFirst(n); id > 0; id = ConnNetNext(id)) {

@@ -147,6 +147,7 @@ struct NetItem {
     std::string name;
     std::vector<std::pair<std::string, std::string>> pins; // (component, pin)
     std::vector<NetPoint> points;                          // the physical net's points
+    double lengthMin = 0, lengthMax = 0;                   // routed length limits, inches; both 0: none
 };
 
 // A problem found while reading the design, reported through the run's handler.
@@ -172,6 +173,8 @@ struct ExportModel {
         std::string name;
         std::string material;
         double thickness = 0;
+        double dielectric = -1;   // dielectric constant of a dielectric layer; below 0: none
+        double conductivity = -1; // of a copper layer, mho/cm; below 0: none
     };
     std::vector<StackEntry> stack;
     double boardThickness = 0, thicknessTolerance = 0;

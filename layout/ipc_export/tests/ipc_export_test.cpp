@@ -682,6 +682,38 @@ TEST_F(IpcExportTest, ReplacingAnotherContainerAsksFirst) {
 }
 
 // Stores the stackup texts (header first) as the design's stackup record.
+// A net's routed length limits and a component's value become attributes under names the schema
+// accepts; a net without limits gets none.
+TEST_F(IpcExportTest, NetLengthsAndComponentValuesAreAttributes) {
+    buildSmallBoard();
+    uint8_t n[NetRec::size];
+    NetGet(1, n);
+    setField(n, NetRec::setting32, 0);
+    setField(n, NetRec::setting36, mil(2000));
+    NetPut(1, n);
+    uint8_t c[CompRec::size];
+    CompGet(1, c);
+    setField(c, CompRec::value, int32_t(NameCreate("10k")));
+    CompPut(1, c);
+    tsn::test::TempDir dir;
+    pcb::Ipc2581ExportOptions plain;
+    plain.zip = false;
+    ASSERT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.xml").string(), plain).ok);
+    const std::string text = tsn::test::readFile(dir / "board.xml");
+    for (const char* expected :
+         {"<LogicalNet name=\"N1\">\n<NonstandardAttribute name=\"net_length_min\" type=\"STRING\" value=\"0.000000\"/>\n"
+          "<NonstandardAttribute name=\"net_length_max\" type=\"STRING\" value=\"2.000000\"/>",
+          "<LogicalNet name=\"Q__2B5V\">\n<PinRef",
+          "<Component refDes=\"K1\" packageRef=\"F1\" part=\"PART\" layerRef=\"TOP\" mountType=\"THMT\">\n"
+          "<NonstandardAttribute name=\"VALUE\" type=\"STRING\" value=\"10k\"/>"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+    EXPECT_EQ(text.find("name=\"VALUE\" type=\"STRING\" value=\"\""), std::string::npos);
+    if (tsn::test::haveTool("xmllint")) {
+        EXPECT_EQ(xmllint(dir / "board.xml"), "");
+    }
+}
+
 void storeStackup(const std::vector<std::string>& texts) {
     std::vector<uint8_t> r(size_t(UnionBufferSize), 0);
     const int32_t n = int32_t(texts.size());
@@ -695,12 +727,13 @@ void storeStackup(const std::vector<std::string>& texts) {
 }
 
 // A stackup in mils: every thickness in inches in the file, the tolerance a share of the total
-// thickness, and the bottom copper with its own thickness and material like the top.
+// thickness, the bottom copper with its own thickness, material and conductivity like the top,
+// and the dielectric with its dielectric constant.
 TEST_F(IpcExportTest, StackupRecordsGiveThicknessesInInches) {
     buildSmallBoard();
     storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,2,0", "11,SST", "7,SMT,Green,0.800000",
                   "3,TOP,Copper,1.400000,0.500000,1", "1,CORE,FR4,59.200000,4.200000,0.020000",
-                  "5,BOT,Copper,1.400000,0.500000,1"});
+                  "5,BOT,Copper,1.400000,5.000000,1"});
     tsn::test::TempDir dir;
     pcb::Ipc2581ExportOptions plain;
     plain.zip = false;
@@ -709,9 +742,12 @@ TEST_F(IpcExportTest, StackupRecordsGiveThicknessesInInches) {
     fs::copy_file(dir / "board.xml", tsn::test::artefactDir() / "stackup_board.xml", fs::copy_options::overwrite_existing);
     for (const char* expected :
          {"<Stackup overallThickness=\"0.062000\" tolPlus=\"0.006200\" tolMinus=\"0.006200\"",
-          "<StackupLayer layerOrGroupRef=\"TOP\" materialType=\"Copper\" thickness=\"0.001400\"/>",
-          "<StackupLayer layerOrGroupRef=\"DIELECTRIC1\" materialType=\"FR4\" thickness=\"0.059200\"/>",
-          "<StackupLayer layerOrGroupRef=\"BOTTOM\" materialType=\"Copper\" thickness=\"0.001400\"/>",
+          "<StackupLayer layerOrGroupRef=\"TOP\" materialType=\"Copper\" thickness=\"0.001400\">\n"
+          "<NonstandardAttribute name=\"electrical_conductivity\" type=\"STRING\" value=\"0.500 mho/cm\"/>",
+          "<StackupLayer layerOrGroupRef=\"DIELECTRIC1\" materialType=\"FR4\" thickness=\"0.059200\">\n"
+          "<DoubleAttribute name=\"layer_dielectric\" value=\"4.200000\"/>",
+          "<StackupLayer layerOrGroupRef=\"BOTTOM\" materialType=\"Copper\" thickness=\"0.001400\">\n"
+          "<NonstandardAttribute name=\"electrical_conductivity\" type=\"STRING\" value=\"5.0 mho/cm\"/>",
           "<Layer name=\"DIELECTRIC1\" layerFunction=\"DIELCORE\""}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
