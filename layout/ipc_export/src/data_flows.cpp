@@ -18,6 +18,25 @@ S::Polygon* polygonOf(const std::vector<XY>& points) {
     return p;
 }
 
+// A text: one line shape per stroke, together in one shape.
+S::Shape* strokeShape(const TextItem& t) {
+    S::ShapeComplex* shape = S::ShapeComplex::Create();
+    for (const auto& [a, b] : t.strokes) {
+        S::ShapeSimple* stroke = S::ShapeSimple::Create();
+        stroke->geometries.push_back(S::SingleLine::Create(S::Point(a.x, a.y), S::Point(b.x, b.y)));
+        stroke->lineDesc = S::LineDescGroup(t.width, S::ROUND);
+        shape->shapes.push_back(stroke);
+    }
+    return shape;
+}
+
+S::Marking markingOf(S::Shape* shape) {
+    S::Marking marking;
+    marking.markingUsage = 5; // POLARITY_MARKING
+    marking.feature = shape;
+    return marking;
+}
+
 // A footprint line as a marking: one polyline stroked with its width.
 S::Marking markingOf(const DrawingItem& d) {
     S::Polyline* line = S::Polyline::Create();
@@ -32,10 +51,7 @@ S::Marking markingOf(const DrawingItem& d) {
     S::ShapeSimple* shape = S::ShapeSimple::Create();
     shape->geometries.push_back(line);
     shape->lineDesc = S::LineDescGroup(d.width, S::ROUND);
-    S::Marking marking;
-    marking.markingUsage = 5; // POLARITY_MARKING
-    marking.feature = shape;
-    return marking;
+    return markingOf(shape);
 }
 
 // A non-standard attribute: any name, a text value.
@@ -228,6 +244,8 @@ bool CPackageDBExporter::WriteSilkScreen(API::CSilkScreenDataFlowManager* mgr) {
         return false;
     for (const DrawingItem& d : current_->silk)
         mgr->AddSilkScreenMarking(markingOf(d));
+    for (const TextItem& t : current_->silkTexts)
+        mgr->AddSilkScreenMarking(markingOf(strokeShape(t)));
     return true;
 }
 
@@ -241,9 +259,12 @@ bool CPackageDBExporter::WriteAssemblyDrawing(API::CAssemblyDrawingDataFlowManag
     outline->lineDesc = S::LineDescGroup(0.001, S::ROUND);
     const bool ok = mgr->AddAssemblyOutline(outline);
     S::Shape::Destroy(outline);
-    if (ok)
+    if (ok) {
         for (const DrawingItem& d : current_->assembly)
             mgr->AddAssemblyMarking(markingOf(d));
+        for (const TextItem& t : current_->assemblyTexts)
+            mgr->AddAssemblyMarking(markingOf(strokeShape(t)));
+    }
     return ok;
 }
 
@@ -395,17 +416,9 @@ bool CLayerFeatureDBExporter::WriteLayerFeatureSets(API::CLayerFeatureSetDataFlo
         feature.feature = shape;
         mgr->AddFeatures(feature);
     }
-    // A text: one line shape per stroke, together in one feature.
     for (const TextItem& t : current_->texts) {
-        S::ShapeComplex* shape = S::ShapeComplex::Create();
-        for (const auto& [a, b] : t.strokes) {
-            S::ShapeSimple* stroke = S::ShapeSimple::Create();
-            stroke->geometries.push_back(S::SingleLine::Create(S::Point(a.x, a.y), S::Point(b.x, b.y)));
-            stroke->lineDesc = S::LineDescGroup(t.width, S::ROUND);
-            shape->shapes.push_back(stroke);
-        }
         S::LayerFeature feature;
-        feature.feature = shape;
+        feature.feature = strokeShape(t);
         mgr->AddFeatures(feature);
     }
     for (const HoleItem& h : current_->holes) {

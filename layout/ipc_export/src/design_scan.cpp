@@ -587,6 +587,25 @@ struct Scanner {
             if (d.steps.size() >= 2)
                 target->push_back(std::move(d));
         }
+        // The footprint's own texts on those layers; what depends on the component is left out.
+        uint8_t t[TextRec::size];
+        for (int32_t id = 1; id <= h.textCount; ++id) {
+            TextGet(id, t);
+            const int type = getField(t, TextRec::textType);
+            if (getField(t, TextRec::owner) != fp ||
+                !(type == TextTypeFree || type == TextTypePinName || type == TextTypeFootprintDetail))
+                continue;
+            const ExportLayer* layer = m.layer(getField(t, TextRec::layer));
+            const int cls = layer ? layer->cls : NotExported;
+            std::vector<TextItem>* target = cls == TopSilk || cls == BottomSilk           ? &p.silkTexts
+                                            : cls == TopAssembly || cls == BottomAssembly ? &p.assemblyTexts
+                                                                                           : nullptr;
+            if (!target)
+                continue;
+            TextItem item = strokes(t, false);
+            if (!item.strokes.empty())
+                target->push_back(std::move(item));
+        }
         if (p.outline.empty() && !(minX < maxX && minY < maxY)) {
             // No pads: the component's extents about its origin, else a small box.
             const int32_t cx = getField(comp, CompRec::x), cy = getField(comp, CompRec::y);
@@ -876,12 +895,28 @@ struct Scanner {
             m.profile.push_back(m.profile.front());
     }
 
+    // The font strokes of a text, as points from the datum (board) or as offsets (footprint).
+    TextItem strokes(uint8_t* t, bool board) {
+        std::vector<uint8_t> segs(size_t(SegListRec::segments.at(SegListRec::maxSegments)));
+        TextGetSegments(t, segs.data());
+        const int32_t n = std::clamp<int32_t>(getField(segs.data(), SegListRec::count), 0, SegListRec::maxSegments);
+        TextItem item;
+        // A zero stroke width is drawn as the thinnest line the file can hold.
+        item.width = std::max(m.length(getField(t, TextRec::strokeWidth)), 0.00001);
+        const auto at = [&](int32_t x, int32_t y) { return board ? m.point(x, y) : XY{m.length(x), m.length(y)}; };
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t* e = element(segs.data(), SegListRec::segments, i);
+            item.strokes.emplace_back(at(getField(e, SegListSegment::x1), getField(e, SegListSegment::y1)),
+                                      at(getField(e, SegListSegment::x2), getField(e, SegListSegment::y2)));
+        }
+        return item;
+    }
+
     // Texts of the board and of components (not those of footprints) as their strokes, under no
     // net, on every exported layer but the drill layer. A component's text is placed by its
     // component and shows what it displays for it (reference, value ...).
     void texts() {
         uint8_t t[TextRec::size], comp[CompRec::size];
-        std::vector<uint8_t> segs(size_t(SegListRec::segments.at(SegListRec::maxSegments)));
         for (int32_t id = 1; id <= h.textCount; ++id) {
             TextGet(id, t);
             const int32_t owner = getField(t, TextRec::owner);
@@ -898,16 +933,7 @@ struct Scanner {
             const int pos = m.position(layer);
             if (pos < 0 || layer == m.drillLayer)
                 continue;
-            TextGetSegments(t, segs.data());
-            const int32_t n = std::clamp<int32_t>(getField(segs.data(), SegListRec::count), 0, SegListRec::maxSegments);
-            TextItem item;
-            // A zero stroke width is drawn as the thinnest line the file can hold.
-            item.width = std::max(m.length(getField(t, TextRec::strokeWidth)), 0.00001);
-            for (int32_t i = 0; i < n; ++i) {
-                const uint8_t* e = element(segs.data(), SegListRec::segments, i);
-                item.strokes.emplace_back(m.point(getField(e, SegListSegment::x1), getField(e, SegListSegment::y1)),
-                                          m.point(getField(e, SegListSegment::x2), getField(e, SegListSegment::y2)));
-            }
+            TextItem item = strokes(t, true);
             if (!item.strokes.empty())
                 set(pos, "", 2).texts.push_back(std::move(item));
         }

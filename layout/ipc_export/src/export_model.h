@@ -125,6 +125,7 @@ struct PackageItem {
     std::vector<XY> outline; // closed polygon about the package origin
     std::vector<PinItem> pins;
     std::vector<DrawingItem> silk, assembly; // the footprint's lines on silkscreen / assembly layers
+    std::vector<TextItem> silkTexts, assemblyTexts; // and its texts
 };
 
 struct ComponentItem {

@@ -546,8 +546,9 @@ void text(int32_t owner, int32_t layer, const char* string, uint8_t type = TextT
 }
 
 // The footprint's lines on the silkscreen and assembly layers become markings of its package
-// (arcs included); lines on copper and lines of the board stay out of the packages. Texts of the
-// board and of components are written as strokes on their layers.
+// (arcs included), and so do its texts there as strokes; lines on copper and lines of the board
+// stay out of the packages. Texts of the board and of components are written as strokes on their
+// layers.
 TEST_F(IpcExportTest, FootprintDrawingsAndDesignTextsAreWritten) {
     TSN_REQUIRE_TOOL("xmllint");
     TSN_REQUIRE_PYTHON("lxml");
@@ -563,24 +564,25 @@ TEST_F(IpcExportTest, FootprintDrawingsAndDesignTextsAreWritten) {
     footprintLine(2, ssb, {{-m50, m50, 0}, {m50, m50, 0}, {0, 0, 0}});
     footprintLine(0, sst, {{0, 0, 0}, {m50, m50, 0}});
     // Texts: the board's on the silkscreen, a component's reference on top copper (under no net,
-    // beside the tracks), a footprint's never.
+    // beside the tracks); a footprint's text goes into its package's silkscreen instead.
     text(0, sst, "REV A");
     text(-2, gTop, "", TextTypeRefDes);
     text(1, sst, "F1 ONLY");
+    text(1, ast, "", TextTypeRefDes); // differs per component: not in the shared package
     tsn::test::TempDir dir;
     exportAndCheck(dir, "drawings_board");
     const tsn::test::ToolResult check = reader({"check", (tsn::test::artefactDir() / "drawings_board.xml").string(),
                                                 (dir / "drawings_board.expected.json").string()});
-    EXPECT_NE(check.output.find("\"F1\": \"silk 2 assembly 1\""), std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("\"F1\": \"silk 3 assembly 1\""), std::string::npos) << check.output;
     EXPECT_NE(check.output.find("\"F 2.b\": \"silk 1 assembly 0\""), std::string::npos) << check.output;
     const std::string text = tsn::test::readFile(tsn::test::artefactDir() / "drawings_board.xml");
     EXPECT_NE(text.find("<PolyStepCurve"), std::string::npos);
-    // Two texts as strokes (the reader matched their layers with the records); the footprint's
-    // text is not among them.
+    // Three texts as strokes: two layer features (the reader matched their layers with the
+    // records) and the footprint's text as a marking.
     size_t texts = 0;
     for (size_t at = text.find("<UserSpecial>"); at != std::string::npos; at = text.find("<UserSpecial>", at + 1))
         ++texts;
-    EXPECT_EQ(texts, 2u);
+    EXPECT_EQ(texts, 3u);
 }
 
 TEST_F(IpcExportTest, FlowBoardValidatesAndMatchesItsRecords) {
