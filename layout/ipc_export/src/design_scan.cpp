@@ -481,6 +481,19 @@ struct Scanner {
         return d;
     }
 
+    // Which of a package's drawings a footprint item on `layer` belongs to: the silkscreen's, the
+    // assembly drawing's, or none.
+    template <class T>
+    std::vector<T>* drawingList(int32_t layer, std::vector<T>& silk, std::vector<T>& assembly) const {
+        const ExportLayer* l = m.layer(layer);
+        const int cls = l ? l->cls : NotExported;
+        if (cls == TopSilk || cls == BottomSilk)
+            return &silk;
+        if (cls == TopAssembly || cls == BottomAssembly)
+            return &assembly;
+        return nullptr;
+    }
+
     std::string uniquePackageName(const std::string& base) {
         std::string name = base;
         for (int n = 1; usedPackages.count(name); ++n)
@@ -576,11 +589,7 @@ struct Scanner {
                     p.outline.clear();
                 continue;
             }
-            const ExportLayer* layer = m.layer(getField(o.data(), ObsRec::layer));
-            const int cls = layer ? layer->cls : NotExported;
-            std::vector<DrawingItem>* target = cls == TopSilk || cls == BottomSilk           ? &p.silk
-                                               : cls == TopAssembly || cls == BottomAssembly ? &p.assembly
-                                                                                              : nullptr;
+            auto* target = drawingList(getField(o.data(), ObsRec::layer), p.silk, p.assembly);
             if (!target)
                 continue;
             DrawingItem d = drawing(o.data(), n);
@@ -595,11 +604,7 @@ struct Scanner {
             if (getField(t, TextRec::owner) != fp ||
                 !(type == TextTypeFree || type == TextTypePinName || type == TextTypeFootprintDetail))
                 continue;
-            const ExportLayer* layer = m.layer(getField(t, TextRec::layer));
-            const int cls = layer ? layer->cls : NotExported;
-            std::vector<TextItem>* target = cls == TopSilk || cls == BottomSilk           ? &p.silkTexts
-                                            : cls == TopAssembly || cls == BottomAssembly ? &p.assemblyTexts
-                                                                                           : nullptr;
+            auto* target = drawingList(getField(t, TextRec::layer), p.silkTexts, p.assemblyTexts);
             if (!target)
                 continue;
             TextItem item = strokes(t, false);
