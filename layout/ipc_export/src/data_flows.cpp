@@ -4,6 +4,9 @@
 #include "ipc2581/geometry.h"
 #include "ipc2581/shapes.h"
 
+#include <cmath>
+#include <cstdio>
+
 namespace pcb::ipcexport {
 
 namespace {
@@ -13,6 +16,57 @@ S::Polygon* polygonOf(const std::vector<XY>& points) {
     for (const XY& q : points)
         p->steps.push_back(S::PolyStep::Create(S::Point(q.x, q.y)));
     return p;
+}
+
+// A text: one line shape per stroke, together in one shape.
+S::Shape* strokeShape(const TextItem& t) {
+    S::ShapeComplex* shape = S::ShapeComplex::Create();
+    for (const auto& [a, b] : t.strokes) {
+        S::ShapeSimple* stroke = S::ShapeSimple::Create();
+        stroke->geometries.push_back(S::SingleLine::Create(S::Point(a.x, a.y), S::Point(b.x, b.y)));
+        stroke->lineDesc = S::LineDescGroup(t.width, S::ROUND);
+        shape->shapes.push_back(stroke);
+    }
+    return shape;
+}
+
+S::Marking markingOf(S::Shape* shape) {
+    S::Marking marking;
+    marking.markingUsage = 5; // POLARITY_MARKING
+    marking.feature = shape;
+    return marking;
+}
+
+// A footprint line as a marking: one polyline stroked with its width.
+S::Marking markingOf(const DrawingItem& d) {
+    S::Polyline* line = S::Polyline::Create();
+    for (const DrawStep& st : d.steps) {
+        if (st.arc)
+            line->steps.push_back(S::PolyStepArc::Create(S::Point(st.at.x, st.at.y), S::Point(st.centre.x, st.centre.y),
+                                                         std::hypot(st.at.x - st.centre.x, st.at.y - st.centre.y),
+                                                         st.clockwise));
+        else
+            line->steps.push_back(S::PolyStep::Create(S::Point(st.at.x, st.at.y)));
+    }
+    S::ShapeSimple* shape = S::ShapeSimple::Create();
+    shape->geometries.push_back(line);
+    shape->lineDesc = S::LineDescGroup(d.width, S::ROUND);
+    return markingOf(shape);
+}
+
+// A non-standard attribute: any name, a text value.
+S::IPC2581Attribute textAttribute(const std::string& name, const std::string& value) {
+    S::IPC2581Attribute a;
+    a.name = name;
+    a.textValue = value;
+    return a;
+}
+
+// A number with `digits` decimals.
+std::string numberText(double v, int digits = 6) {
+    char text[64];
+    std::snprintf(text, sizeof text, "%.*f", digits, v);
+    return text;
 }
 
 S::Shape* primitive(const PadShape& s) {
@@ -122,6 +176,17 @@ bool CLayerDBExporter::WriteStackupGroups(API::CLayerStackUpDataFlowManager* mgr
         layer->layerOrGroupRef = e.name;
         layer->materialType = e.material;
         layer->thickness = e.thickness;
+        if (e.dielectric >= 0) {
+            S::IPC2581Attribute a;
+            a.name = "layer_dielectric";
+            a.type = S::IPC2581Attribute::DOUBLE_ATTRIBUTE;
+            a.doubleValue = e.dielectric;
+            layer->attributes.push_back(a);
+        }
+        if (e.conductivity >= 0)
+            layer->attributes.push_back(textAttribute(
+                "electrical_conductivity",
+                numberText(e.conductivity, e.conductivity == std::floor(e.conductivity) ? 1 : 3) + " mho/cm"));
         group.layers.push_back(layer);
     }
     return mgr->AddStackupGroup(group);
@@ -174,6 +239,35 @@ bool CPackageDBExporter::WritePackagePins(API::CPackagePinDataFlowManager* mgr) 
     return true;
 }
 
+bool CPackageDBExporter::WriteSilkScreen(API::CSilkScreenDataFlowManager* mgr) {
+    if (!current_)
+        return false;
+    for (const DrawingItem& d : current_->silk)
+        mgr->AddSilkScreenMarking(markingOf(d));
+    for (const TextItem& t : current_->silkTexts)
+        mgr->AddSilkScreenMarking(markingOf(strokeShape(t)));
+    return true;
+}
+
+// The package outline, then the footprint's assembly lines as markings; the outline's result
+// is the answer.
+bool CPackageDBExporter::WriteAssemblyDrawing(API::CAssemblyDrawingDataFlowManager* mgr) {
+    if (!current_)
+        return false;
+    S::ShapeSimple* outline = S::ShapeSimple::Create();
+    outline->geometries.push_back(polygonOf(current_->outline));
+    outline->lineDesc = S::LineDescGroup(0.001, S::ROUND);
+    const bool ok = mgr->AddAssemblyOutline(outline);
+    S::Shape::Destroy(outline);
+    if (ok) {
+        for (const DrawingItem& d : current_->assembly)
+            mgr->AddAssemblyMarking(markingOf(d));
+        for (const TextItem& t : current_->assemblyTexts)
+            mgr->AddAssemblyMarking(markingOf(strokeShape(t)));
+    }
+    return ok;
+}
+
 bool CComponentDBExporter::WriteComponents(API::CComponentDataFlowManager* mgr) {
     root_.Stage("Export Components");
     for (const ComponentItem& c : root_.Model().components) {
@@ -183,6 +277,9 @@ bool CComponentDBExporter::WriteComponents(API::CComponentDataFlowManager* mgr) 
         out.layerRef = c.layer;
         out.part = c.part;
         out.mountType = c.mountType;
+        // The schema's text attribute names have no value; it goes as a non-standard one.
+        if (!c.value.empty())
+            out.attributes.push_back(textAttribute("VALUE", c.value));
         out.location = S::Point(c.at.x, c.at.y);
         if (c.mirror)
             out.xform.AddMirror();
@@ -192,6 +289,20 @@ bool CComponentDBExporter::WriteComponents(API::CComponentDataFlowManager* mgr) 
         root_.Step();
     }
     return true;
+}
+
+// The net's routed length limits. The schema's double attribute names do not include them, so
+// they are non-standard attributes holding the number in inches.
+bool CNetDBExporter::WriteLogicalNetAttributes(API::CAttributeDataFlowManager* mgr, const std::string&) {
+    if (!current_)
+        return false;
+    if (current_->lengthMin + current_->lengthMax <= 0)
+        return true;
+    bool ok = true;
+    for (const auto& [name, value] : {std::pair{"net_length_min", current_->lengthMin},
+                                      std::pair{"net_length_max", current_->lengthMax}})
+        ok = mgr->AddAttribute(textAttribute(name, numberText(value))) && ok;
+    return ok;
 }
 
 bool CNetDBExporter::WriteLogicalNets(API::CLogicalNetDataFlowManager* mgr) {
@@ -303,6 +414,11 @@ bool CLayerFeatureDBExporter::WriteLayerFeatureSets(API::CLayerFeatureSetDataFlo
         }
         shape->lineDesc = S::LineDescGroup(t.width, S::ROUND);
         feature.feature = shape;
+        mgr->AddFeatures(feature);
+    }
+    for (const TextItem& t : current_->texts) {
+        S::LayerFeature feature;
+        feature.feature = strokeShape(t);
         mgr->AddFeatures(feature);
     }
     for (const HoleItem& h : current_->holes) {

@@ -39,8 +39,8 @@ public:
                            S::ShapeSimple& outline) override;
     bool WritePackagePins(API::CPackagePinDataFlowManager* mgr) override;
     bool WriteLandPattern(API::CLandPatternDataFlowManager*) override { return true; }
-    bool WriteSilkScreen(API::CSilkScreenDataFlowManager*) override { return true; }
-    bool WriteAssemblyDrawing(API::CAssemblyDrawingDataFlowManager*) override { return true; }
+    bool WriteSilkScreen(API::CSilkScreenDataFlowManager* mgr) override;
+    bool WriteAssemblyDrawing(API::CAssemblyDrawingDataFlowManager* mgr) override;
 
 private:
     CIPC2581DBExporter& root_;
@@ -63,7 +63,7 @@ public:
     ~CNetDBExporter() override = default;
     bool WriteLogicalNets(API::CLogicalNetDataFlowManager* mgr) override;
     bool WriteLogicalNetPins(API::CLogicalNetPinDataFlowManager* mgr) override;
-    bool WriteLogicalNetAttributes(API::CAttributeDataFlowManager*, const std::string&) override { return true; }
+    bool WriteLogicalNetAttributes(API::CAttributeDataFlowManager* mgr, const std::string&) override;
     bool WritePhyNetGroups(API::CPhyNetGroupDataFlowManager* mgr) override;
     bool WritePhyNets(API::CPhyNetDataFlowManager* mgr) override;
     bool WritePhyNetPoints(API::CPhyNetPointDataFlowManager* mgr) override;

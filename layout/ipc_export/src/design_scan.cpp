@@ -23,6 +23,7 @@
 #include "boarddb/stackup.h"
 #include "boarddb/stackup_rec.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/thru_rec.h"
 
 #include <algorithm>
@@ -177,9 +178,9 @@ double StackupUnitInches(const std::string& unit) {
 }
 
 void BuildStackup(ExportModel& m) {
-    auto addDielectric = [&](const std::string& material, double thickness) {
+    auto addDielectric = [&](const std::string& material, double thickness, double constant = -1) {
         m.dielectrics.push_back("DIELECTRIC" + std::to_string(m.dielectrics.size() + 1));
-        m.stack.push_back({m.dielectrics.back(), material, thickness});
+        m.stack.push_back({m.dielectrics.back(), material, thickness, constant});
     };
     uint8_t header[StackupHeaderRec::size];
     if (InitStackUpDB(GetActiveDatabase()) == 1 && GetStackUpHeaderRecord(header) == 1) {
@@ -197,7 +198,9 @@ void BuildStackup(ExportModel& m) {
             const std::string material = reinterpret_cast<const char*>(bytesAt(rec, StackupRec::material));
             const double thickness = type <= 6 ? getFloat(rec, StackupRec::thickness) * unit : 0.0;
             if (type == 1 || type == 2) {
-                addDielectric(material, thickness);
+                // A dielectric keeps its dielectric constant at 524, a conductor its
+                // conductivity at 520.
+                addDielectric(material, thickness, getFloat(rec, StackupRec::value524));
                 previousConductor = false;
                 continue;
             }
@@ -207,7 +210,7 @@ void BuildStackup(ExportModel& m) {
             if (previousConductor)
                 addDielectric("", 0); // two conductors without a dielectric record between them
             // Every copper layer, the bottom one included, keeps its own thickness and material.
-            m.stack.push_back({l->name, material, thickness});
+            m.stack.push_back({l->name, material, thickness, -1, getFloat(rec, StackupRec::value520)});
             previousConductor = true;
         }
         if (!m.stack.empty())
@@ -442,6 +445,55 @@ struct Scanner {
         }
     }
 
+    // The corners of an obstacle as a stroked line about its owner's origin; an arc centre
+    // corner turns the step to the corner after it into an arc (a centre without a corner after
+    // it is left out). Its width is the first corner's, or the obstacle's when that is not set.
+    DrawingItem drawing(const uint8_t* o, int32_t n) {
+        DrawingItem d;
+        const auto at = [&](const uint8_t* k) { return XY{m.length(getField(k, ObsCorner::x)), m.length(getField(k, ObsCorner::y))}; };
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t* k = element(o, ObsRec::corners, i);
+            if (getField(k, ObsCorner::x) == ObsUnusedCoordinate)
+                break;
+            if (i == 0) {
+                const int32_t w = getField(k, ObsCorner::width);
+                d.width = m.length(w >= 1 ? w : getField(o, ObsRec::width));
+            }
+            const int16_t flags = getField(k, ObsCorner::flags);
+            if (i > 0 && (flags & (ObsCornerArc | 0x04))) {
+                if (i + 1 >= n)
+                    break;
+                const uint8_t* e = element(o, ObsRec::corners, i + 1);
+                if (getField(e, ObsCorner::x) == ObsUnusedCoordinate)
+                    break;
+                DrawStep s{at(e), true, at(k), (flags & ObsCornerClockwise) != 0};
+                if (!(flags & ObsCornerArc) && !d.steps.empty()) {
+                    // Direction left to the geometry: the shorter way round.
+                    const XY a = d.steps.back().at;
+                    s.clockwise = (a.x - s.centre.x) * (s.at.y - s.centre.y) - (a.y - s.centre.y) * (s.at.x - s.centre.x) < 0;
+                }
+                d.steps.push_back(s);
+                ++i;
+                continue;
+            }
+            d.steps.push_back({at(k)});
+        }
+        return d;
+    }
+
+    // Which of a package's drawings a footprint item on `layer` belongs to: the silkscreen's, the
+    // assembly drawing's, or none.
+    template <class T>
+    std::vector<T>* drawingList(int32_t layer, std::vector<T>& silk, std::vector<T>& assembly) const {
+        const ExportLayer* l = m.layer(layer);
+        const int cls = l ? l->cls : NotExported;
+        if (cls == TopSilk || cls == BottomSilk)
+            return &silk;
+        if (cls == TopAssembly || cls == BottomAssembly)
+            return &assembly;
+        return nullptr;
+    }
+
     std::string uniquePackageName(const std::string& base) {
         std::string name = base;
         for (int n = 1; usedPackages.count(name); ++n)
@@ -516,21 +568,48 @@ struct Scanner {
         if (pads == 0)
             report(Severity::Warning, "Package export errors",
                    p.name + ": the footprint has no pads; the package is written with its extents as outline");
-        // The placement outline, when the footprint has one.
+        // The placement outline, when the footprint has one, and the footprint's lines on the
+        // silkscreen and assembly layers.
         std::vector<uint8_t> o(ObsRec::bufferSize);
-        for (int32_t id = 1; id <= h.obsCount && p.outline.empty(); ++id) {
+        for (int32_t id = 1; id <= h.obsCount; ++id) {
             ObsGet(id, o.data());
-            if (getField(o.data(), ObsRec::obsKind) != ObsKindComponentOutline || getField(o.data(), ObsRec::owner) != fp)
+            if (getField(o.data(), ObsRec::owner) != fp)
                 continue;
             const int32_t n = std::min<int32_t>(getField(o.data(), ObsRec::cornerCount), ObsRec::maxCorners);
-            for (int32_t i = 0; i < n; ++i) {
-                const uint8_t* k = element(o.data(), ObsRec::corners, i);
-                if (getField(k, ObsCorner::x) == ObsUnusedCoordinate)
-                    break;
-                p.outline.push_back({m.length(getField(k, ObsCorner::x)), m.length(getField(k, ObsCorner::y))});
+            if (getField(o.data(), ObsRec::obsKind) == ObsKindComponentOutline) {
+                if (!p.outline.empty())
+                    continue;
+                for (int32_t i = 0; i < n; ++i) {
+                    const uint8_t* k = element(o.data(), ObsRec::corners, i);
+                    if (getField(k, ObsCorner::x) == ObsUnusedCoordinate)
+                        break;
+                    p.outline.push_back({m.length(getField(k, ObsCorner::x)), m.length(getField(k, ObsCorner::y))});
+                }
+                if (p.outline.size() < 3)
+                    p.outline.clear();
+                continue;
             }
-            if (p.outline.size() < 3)
-                p.outline.clear();
+            auto* target = drawingList(getField(o.data(), ObsRec::layer), p.silk, p.assembly);
+            if (!target)
+                continue;
+            DrawingItem d = drawing(o.data(), n);
+            if (d.steps.size() >= 2)
+                target->push_back(std::move(d));
+        }
+        // The footprint's own texts on those layers; what depends on the component is left out.
+        uint8_t t[TextRec::size];
+        for (int32_t id = 1; id <= h.textCount; ++id) {
+            TextGet(id, t);
+            const int type = getField(t, TextRec::textType);
+            if (getField(t, TextRec::owner) != fp ||
+                !(type == TextTypeFree || type == TextTypePinName || type == TextTypeFootprintDetail))
+                continue;
+            auto* target = drawingList(getField(t, TextRec::layer), p.silkTexts, p.assemblyTexts);
+            if (!target)
+                continue;
+            TextItem item = strokes(t, false);
+            if (!item.strokes.empty())
+                target->push_back(std::move(item));
         }
         if (p.outline.empty() && !(minX < maxX && minY < maxY)) {
             // No pads: the component's extents about its origin, else a small box.
@@ -689,6 +768,9 @@ struct Scanner {
             NetGet(n, r);
             NetItem net;
             net.name = pcb::Ipc2581SchemaName(nameText(getField(r, NetRec::name)));
+            // The routed length limits the net record holds at bytes 32 (minimum) and 36 (maximum).
+            net.lengthMin = m.length(getField(r, NetRec::setting32));
+            net.lengthMax = m.length(getField(r, NetRec::setting36));
             std::set<std::pair<int32_t, int32_t>> seen;
             physicalPoints(n, net);
             for (int32_t id = ConnNetFirst(n); id > 0; id = ConnNetNext(id)) {
@@ -818,6 +900,50 @@ struct Scanner {
             m.profile.push_back(m.profile.front());
     }
 
+    // The font strokes of a text, as points from the datum (board) or as offsets (footprint).
+    TextItem strokes(uint8_t* t, bool board) {
+        std::vector<uint8_t> segs(size_t(SegListRec::segments.at(SegListRec::maxSegments)));
+        TextGetSegments(t, segs.data());
+        const int32_t n = std::clamp<int32_t>(getField(segs.data(), SegListRec::count), 0, SegListRec::maxSegments);
+        TextItem item;
+        // A zero stroke width is drawn as the thinnest line the file can hold.
+        item.width = std::max(m.length(getField(t, TextRec::strokeWidth)), 0.00001);
+        const auto at = [&](int32_t x, int32_t y) { return board ? m.point(x, y) : XY{m.length(x), m.length(y)}; };
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t* e = element(segs.data(), SegListRec::segments, i);
+            item.strokes.emplace_back(at(getField(e, SegListSegment::x1), getField(e, SegListSegment::y1)),
+                                      at(getField(e, SegListSegment::x2), getField(e, SegListSegment::y2)));
+        }
+        return item;
+    }
+
+    // Texts of the board and of components (not those of footprints) as their strokes, under no
+    // net, on every exported layer but the drill layer. A component's text is placed by its
+    // component and shows what it displays for it (reference, value ...).
+    void texts() {
+        uint8_t t[TextRec::size], comp[CompRec::size];
+        for (int32_t id = 1; id <= h.textCount; ++id) {
+            TextGet(id, t);
+            const int32_t owner = getField(t, TextRec::owner);
+            if (owner > 0)
+                continue;
+            if (owner < 0) {
+                if (-owner > h.compCount)
+                    continue;
+                TextGetAbs(id, -owner, t);
+                CompGet(-owner, comp);
+                TextExpand(t, comp, 0);
+            }
+            const int32_t layer = getField(t, TextRec::layer);
+            const int pos = m.position(layer);
+            if (pos < 0 || layer == m.drillLayer)
+                continue;
+            TextItem item = strokes(t, true);
+            if (!item.strokes.empty())
+                set(pos, "", 2).texts.push_back(std::move(item));
+        }
+    }
+
     void run() {
         DbGet(&h);
         connections();
@@ -825,6 +951,7 @@ struct Scanner {
         nets();
         obstacles();
         pours();
+        texts();
         // Drill span names and their holes.
         for (auto& [key, s] : m.spans) {
             s.name = "Drills_" + std::to_string(key.first - m.topPos + 1) + "_" + std::to_string(key.second - m.topPos + 1);

@@ -81,6 +81,12 @@ struct TraceItem {
     double width = 0;
 };
 
+// A design text as its font strokes, each a line (x1, y1, x2, y2) of the text's stroke width.
+struct TextItem {
+    std::vector<std::pair<XY, XY>> strokes;
+    double width = 0;
+};
+
 // One Set of a layer's features.
 struct FeatureSet {
     std::string layer;
@@ -90,6 +96,7 @@ struct FeatureSet {
     std::vector<PadItem> pads;
     std::vector<TraceItem> traces;
     std::vector<HoleItem> holes;
+    std::vector<TextItem> texts;
 };
 
 struct PinItem {
@@ -99,10 +106,26 @@ struct PinItem {
     int type = 0; // 1 THRU, 3 SURFACE
 };
 
+// A drawn line of a footprint: its corners about the package origin, arcs as steps around a
+// centre, stroked with the width.
+struct DrawStep {
+    XY at;
+    bool arc = false;
+    XY centre;
+    bool clockwise = false;
+};
+
+struct DrawingItem {
+    std::vector<DrawStep> steps;
+    double width = 0;
+};
+
 struct PackageItem {
     std::string name;
     std::vector<XY> outline; // closed polygon about the package origin
     std::vector<PinItem> pins;
+    std::vector<DrawingItem> silk, assembly; // the footprint's lines on silkscreen / assembly layers
+    std::vector<TextItem> silkTexts, assemblyTexts; // and its texts
 };
 
 struct ComponentItem {
@@ -125,6 +148,7 @@ struct NetItem {
     std::string name;
     std::vector<std::pair<std::string, std::string>> pins; // (component, pin)
     std::vector<NetPoint> points;                          // the physical net's points
+    double lengthMin = 0, lengthMax = 0;                   // routed length limits, inches; both 0: none
 };
 
 // A problem found while reading the design, reported through the run's handler.
@@ -150,6 +174,8 @@ struct ExportModel {
         std::string name;
         std::string material;
         double thickness = 0;
+        double dielectric = -1;   // dielectric constant of a dielectric layer; below 0: none
+        double conductivity = -1; // of a copper layer, mho/cm; below 0: none
     };
     std::vector<StackEntry> stack;
     double boardThickness = 0, thicknessTolerance = 0;

@@ -26,6 +26,7 @@
 #include "boarddb/padstacks.h"
 #include "boarddb/stackup_rec.h"
 #include "boarddb/sym_rec.h"
+#include "boarddb/texts.h"
 #include "boarddb/ext_rec.h"
 #include "boarddb/memory.h"
 #include "boarddb/union_access.h"
@@ -36,6 +37,7 @@
 
 #include "import_run.h"
 
+#include <cstring>
 #include <map>
 #include <set>
 
@@ -405,6 +407,29 @@ std::string expectedJson() {
         }
         return out + "}";
     };
+    // Texts of the board and of components with strokes, on the layers the export always holds;
+    // footprint texts never count.
+    std::map<std::string, int> texts;
+    uint8_t t[TextRec::size];
+    std::vector<uint8_t> segs(size_t(SegListRec::segments.at(SegListRec::maxSegments)));
+    for (int32_t id = 1; id <= h.textCount; ++id) {
+        TextGet(id, t);
+        const int32_t owner = getField(t, TextRec::owner);
+        if (owner > 0)
+            continue;
+        if (owner < 0)
+            TextGetAbs(id, -owner, t);
+        uint8_t lev[LevRec::size];
+        LevGet(getField(t, TextRec::layer), lev);
+        static const std::set<std::string> kept = {"TOP", "BOT", "SST", "SSB", "AST", "ASB", "SMT", "SMB"};
+        TextGetSegments(t, segs.data());
+        if (kept.count(nameOf(getField(lev, LevRec::nickname))) && getField(segs.data(), SegListRec::count) > 0)
+            ++texts[nameOf(getField(lev, LevRec::name))];
+    }
+    o << "},\"texts\":{";
+    sep = "";
+    for (const auto& [layer, count] : texts)
+        o << sep << "\"" << layer << "\":" << count, sep = ",";
     o << "},\"pads\":" << table(pads) << ",\"tracks\":" << table(tracks) << ",\"holes\":" << holes.size() << "}";
     return o.str();
 }
@@ -484,6 +509,80 @@ TEST_F(IpcExportTest, PourFillsAreWrittenWithTheirNet) {
                                                 (dir / "pour_board.expected.json").string()});
     EXPECT_NE(check.output.find("\"BOTTOM\": \"N1\""), std::string::npos) << check.output;
     EXPECT_EQ(check.output.find("\"pour_strokes\": {}"), std::string::npos) << check.output;
+}
+
+// An obstacle owned by footprint `fp` on `layer` through the corners (x, y, flags).
+void footprintLine(int32_t fp, int32_t layer, const std::vector<std::tuple<int32_t, int32_t, int16_t>>& corners) {
+    std::vector<uint8_t> o(ObsRec::bufferSize, 0);
+    setField(o.data(), ObsRec::obsKind, ObsKindDetail);
+    setField(o.data(), ObsRec::layer, uint8_t(layer));
+    setField(o.data(), ObsRec::owner, int16_t(fp));
+    setField(o.data(), ObsRec::width, mil(8));
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    for (size_t i = 0; i < corners.size(); ++i) {
+        uint8_t* c = element(o.data(), ObsRec::corners, int32_t(i));
+        setField(c, ObsCorner::x, std::get<0>(corners[i]));
+        setField(c, ObsCorner::y, std::get<1>(corners[i]));
+        setField(c, ObsCorner::flags, std::get<2>(corners[i]));
+    }
+    setField(o.data(), ObsRec::cornerCount, int16_t(corners.size()));
+    ObsCalcMinMax(o.data());
+    ObsPut(ObsCreate(), o.data());
+}
+
+// A text of `owner` (0 board, footprint id, minus a component id) on `layer`.
+void text(int32_t owner, int32_t layer, const char* string, uint8_t type = TextTypeFree) {
+    uint8_t t[TextRec::size] = {};
+    setField(t, TextRec::strokeWidth, mil(6));
+    setField(t, TextRec::height, mil(60));
+    setField(t, TextRec::x, mil(owner ? 0 : 200));
+    setField(t, TextRec::y, mil(owner ? 0 : 200));
+    setField(t, TextRec::owner, int16_t(owner));
+    setField(t, TextRec::charWidth, int16_t(100));
+    setField(t, TextRec::layer, uint8_t(layer));
+    setField(t, TextRec::textType, type);
+    std::strncpy(reinterpret_cast<char*>(bytesAt(t, TextRec::text)), string, TextRec::maxLength);
+    TextPut(TextCreate(), t);
+}
+
+// The footprint's lines on the silkscreen and assembly layers become markings of its package
+// (arcs included), and so do its texts there as strokes; lines on copper and lines of the board
+// stay out of the packages. Texts of the board and of components are written as strokes on their
+// layers.
+TEST_F(IpcExportTest, FootprintDrawingsAndDesignTextsAreWritten) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    buildSmallBoard();
+    const int32_t sst = layerNamed("SST"), ast = layerNamed("AST"), ssb = layerNamed("SSB");
+    const int32_t m50 = mil(50), m150 = mil(150);
+    // F1 (footprint 1): a silkscreen line with a clockwise arc, one whose direction is left to the
+    // geometry, an assembly rectangle, a line on copper; F 2.b: a bottom silkscreen line.
+    footprintLine(1, sst, {{-m150, m150, 0}, {0, m150, 0}, {0, 0, ObsCornerClockwise}, {m150, 0, 0}});
+    footprintLine(1, sst, {{-m50, -m150, 0}, {0, -m150, 0x04}, {m50, -m150, 0}});
+    footprintLine(1, ast, {{-m150, -m150, 0}, {m150, -m150, 0}, {m150, m150, 0}, {-m150, m150, 0}, {-m150, -m150, 0}});
+    footprintLine(1, gTop, {{-m50, 0, 0}, {m50, 0, 0}});
+    footprintLine(2, ssb, {{-m50, m50, 0}, {m50, m50, 0}, {0, 0, 0}});
+    footprintLine(0, sst, {{0, 0, 0}, {m50, m50, 0}});
+    // Texts: the board's on the silkscreen, a component's reference on top copper (under no net,
+    // beside the tracks); a footprint's text goes into its package's silkscreen instead.
+    text(0, sst, "REV A");
+    text(-2, gTop, "", TextTypeRefDes);
+    text(1, sst, "F1 ONLY");
+    text(1, ast, "", TextTypeRefDes); // differs per component: not in the shared package
+    tsn::test::TempDir dir;
+    exportAndCheck(dir, "drawings_board");
+    const tsn::test::ToolResult check = reader({"check", (tsn::test::artefactDir() / "drawings_board.xml").string(),
+                                                (dir / "drawings_board.expected.json").string()});
+    EXPECT_NE(check.output.find("\"F1\": \"silk 3 assembly 1\""), std::string::npos) << check.output;
+    EXPECT_NE(check.output.find("\"F 2.b\": \"silk 1 assembly 0\""), std::string::npos) << check.output;
+    const std::string text = tsn::test::readFile(tsn::test::artefactDir() / "drawings_board.xml");
+    EXPECT_NE(text.find("<PolyStepCurve"), std::string::npos);
+    // Three texts as strokes: two layer features (the reader matched their layers with the
+    // records) and the footprint's text as a marking.
+    size_t texts = 0;
+    for (size_t at = text.find("<UserSpecial>"); at != std::string::npos; at = text.find("<UserSpecial>", at + 1))
+        ++texts;
+    EXPECT_EQ(texts, 3u);
 }
 
 TEST_F(IpcExportTest, FlowBoardValidatesAndMatchesItsRecords) {
@@ -585,6 +684,38 @@ TEST_F(IpcExportTest, ReplacingAnotherContainerAsksFirst) {
 }
 
 // Stores the stackup texts (header first) as the design's stackup record.
+// A net's routed length limits and a component's value become attributes under names the schema
+// accepts; a net without limits gets none.
+TEST_F(IpcExportTest, NetLengthsAndComponentValuesAreAttributes) {
+    buildSmallBoard();
+    uint8_t n[NetRec::size];
+    NetGet(1, n);
+    setField(n, NetRec::setting32, 0);
+    setField(n, NetRec::setting36, mil(2000));
+    NetPut(1, n);
+    uint8_t c[CompRec::size];
+    CompGet(1, c);
+    setField(c, CompRec::value, int32_t(NameCreate("10k")));
+    CompPut(1, c);
+    tsn::test::TempDir dir;
+    pcb::Ipc2581ExportOptions plain;
+    plain.zip = false;
+    ASSERT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.xml").string(), plain).ok);
+    const std::string text = tsn::test::readFile(dir / "board.xml");
+    for (const char* expected :
+         {"<LogicalNet name=\"N1\">\n<NonstandardAttribute name=\"net_length_min\" type=\"STRING\" value=\"0.000000\"/>\n"
+          "<NonstandardAttribute name=\"net_length_max\" type=\"STRING\" value=\"2.000000\"/>",
+          "<LogicalNet name=\"Q__2B5V\">\n<PinRef",
+          "<Component refDes=\"K1\" packageRef=\"F1\" part=\"PART\" layerRef=\"TOP\" mountType=\"THMT\">\n"
+          "<NonstandardAttribute name=\"VALUE\" type=\"STRING\" value=\"10k\"/>"}) {
+        EXPECT_NE(text.find(expected), std::string::npos) << expected;
+    }
+    EXPECT_EQ(text.find("name=\"VALUE\" type=\"STRING\" value=\"\""), std::string::npos);
+    if (tsn::test::haveTool("xmllint")) {
+        EXPECT_EQ(xmllint(dir / "board.xml"), "");
+    }
+}
+
 void storeStackup(const std::vector<std::string>& texts) {
     std::vector<uint8_t> r(size_t(UnionBufferSize), 0);
     const int32_t n = int32_t(texts.size());
@@ -598,12 +729,13 @@ void storeStackup(const std::vector<std::string>& texts) {
 }
 
 // A stackup in mils: every thickness in inches in the file, the tolerance a share of the total
-// thickness, and the bottom copper with its own thickness and material like the top.
+// thickness, the bottom copper with its own thickness, material and conductivity like the top,
+// and the dielectric with its dielectric constant.
 TEST_F(IpcExportTest, StackupRecordsGiveThicknessesInInches) {
     buildSmallBoard();
     storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,2,0", "11,SST", "7,SMT,Green,0.800000",
                   "3,TOP,Copper,1.400000,0.500000,1", "1,CORE,FR4,59.200000,4.200000,0.020000",
-                  "5,BOT,Copper,1.400000,0.500000,1"});
+                  "5,BOT,Copper,1.400000,5.000000,1"});
     tsn::test::TempDir dir;
     pcb::Ipc2581ExportOptions plain;
     plain.zip = false;
@@ -612,9 +744,12 @@ TEST_F(IpcExportTest, StackupRecordsGiveThicknessesInInches) {
     fs::copy_file(dir / "board.xml", tsn::test::artefactDir() / "stackup_board.xml", fs::copy_options::overwrite_existing);
     for (const char* expected :
          {"<Stackup overallThickness=\"0.062000\" tolPlus=\"0.006200\" tolMinus=\"0.006200\"",
-          "<StackupLayer layerOrGroupRef=\"TOP\" materialType=\"Copper\" thickness=\"0.001400\"/>",
-          "<StackupLayer layerOrGroupRef=\"DIELECTRIC1\" materialType=\"FR4\" thickness=\"0.059200\"/>",
-          "<StackupLayer layerOrGroupRef=\"BOTTOM\" materialType=\"Copper\" thickness=\"0.001400\"/>",
+          "<StackupLayer layerOrGroupRef=\"TOP\" materialType=\"Copper\" thickness=\"0.001400\">\n"
+          "<NonstandardAttribute name=\"electrical_conductivity\" type=\"STRING\" value=\"0.500 mho/cm\"/>",
+          "<StackupLayer layerOrGroupRef=\"DIELECTRIC1\" materialType=\"FR4\" thickness=\"0.059200\">\n"
+          "<DoubleAttribute name=\"layer_dielectric\" value=\"4.200000\"/>",
+          "<StackupLayer layerOrGroupRef=\"BOTTOM\" materialType=\"Copper\" thickness=\"0.001400\">\n"
+          "<NonstandardAttribute name=\"electrical_conductivity\" type=\"STRING\" value=\"5.0 mho/cm\"/>",
           "<Layer name=\"DIELECTRIC1\" layerFunction=\"DIELCORE\""}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
@@ -636,6 +771,23 @@ TEST_F(IpcExportTest, EncipheredExportOpensOnlyWithItsPassword) {
     EXPECT_FALSE(AESCrypt::CAESDecryptor("wrong").Decrypt(bytes, text));
     ASSERT_TRUE(AESCrypt::CAESDecryptor("s3cret").Decrypt(bytes, text));
     EXPECT_NE(text.find("<Component refDes=\"B1\""), std::string::npos);
+
+    // The enciphered zip container, opened by another program: 7-Zip refuses it without the
+    // password or with a wrong one, and with it gives back a document the schema accepts.
+    if (!tsn::test::haveTool("7zz"))
+        return;
+    pcb::Ipc2581ExportOptions zipped;
+    zipped.password = "s3cret";
+    ASSERT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.zip").string(), zipped).ok);
+    const std::string zip = (dir / "board.zip").string();
+    for (const char* wrong : {"-p", "-pwrong", "-ps3cre"})
+        EXPECT_NE(tsn::test::runTool({"7zz", "t", wrong, zip}).exitCode, 0) << wrong;
+    const tsn::test::ToolResult open = tsn::test::runTool({"7zz", "x", "-ps3cret", "-o" + (dir / "out").string(), zip});
+    ASSERT_EQ(open.exitCode, 0) << open.output;
+    ASSERT_TRUE(fs::exists(dir / "out" / "board.xml"));
+    if (tsn::test::haveTool("xmllint")) {
+        EXPECT_EQ(xmllint(dir / "out" / "board.xml"), "");
+    }
 }
 
 TEST_F(IpcExportTest, TheCommandAsksForANameAndAFailedMemoryExportLeavesNoPages) {

@@ -10,6 +10,7 @@ read_ipc2581.py same A B
     Exits 0 when both exports hold the same document once time stamps are set aside.
 """
 import json
+import math
 import re
 import sys
 import zipfile
@@ -61,9 +62,15 @@ def match_points(got, want, label, problems):
         problems.append(f"{label}: {g} in the file but not in the records")
 
 
+def is_text(features):
+    return features.find(NS + "UserSpecial") is not None
+
+
 def segments(features):
     out = []
     for shape in features:
+        if is_text(shape):
+            continue
         width = None
         for d in shape.iter(NS + "LineDesc"):
             width = float(d.get("lineWidth"))
@@ -123,7 +130,7 @@ def check(path, expected_path):
         problems.append(f"net {extra} not in the records")
     # Pads and tracks per copper layer, and the holes.
     summary = {"components": len(want["components"]), "nets": len(nets), "pads": {}, "tracks": {}, "holes": 0,
-               "pour_strokes": {}, "pour_nets": {}}
+               "pour_strokes": {}, "pour_nets": {}, "texts": {}}
     by_layer_pads, by_layer_tracks = {}, {}
     for lf in root.iter(NS + "LayerFeature"):
         layer = design_name(lf.get("layerRef"))
@@ -131,6 +138,12 @@ def check(path, expected_path):
             loc = pad.find(NS + "Location")
             by_layer_pads.setdefault(layer, []).append((float(loc.get("x")), float(loc.get("y"))))
         for st in lf.iter(NS + "Set"):
+            texts = [f for f in st.iter(NS + "Features") if is_text(f)]
+            summary["texts"][layer] = summary["texts"].get(layer, 0) + len(texts)
+            for f in texts:
+                for line in f.find(NS + "UserSpecial"):
+                    if line.tag != NS + "Line" or line.find(NS + "LineDesc") is None:
+                        problems.append(f"text on {layer}: a stroke that is no Line with its width")
             strokes = segments(st.iter(NS + "Features"))
             if st.get("geometry") == "COPPER_POUR":
                 summary["pour_strokes"][layer] = summary["pour_strokes"].get(layer, 0) + len(strokes)
@@ -144,6 +157,9 @@ def check(path, expected_path):
     for layer, tracks in want["tracks"].items():
         match_points(by_layer_tracks.get(layer, []), [tuple(t) for t in tracks], f"track on {layer}", problems)
         summary["tracks"][layer] = len(by_layer_tracks.get(layer, []))
+    for layer, count in want.get("texts", {}).items():
+        if summary["texts"].get(layer, 0) != count:
+            problems.append(f"{summary['texts'].get(layer, 0)} texts on {layer}, records {count}")
     if summary["holes"] != want["holes"]:
         problems.append(f"{summary['holes']} holes, records {want['holes']}")
     # Physical nets: each one a logical net, each point on a copper layer of the file.
@@ -163,6 +179,30 @@ def check(path, expected_path):
     for s in stack:
         if s not in layers:
             problems.append(f"stackup layer {s} has no Layer element")
+    # Package drawings: the markings of each package's silkscreen and assembly drawing; every
+    # arc of their lines starts and ends on one circle about its centre.
+    summary["package_drawings"] = {}
+    for pkg in root.iter(NS + "Package"):
+        counts = {}
+        for part in ("SilkScreen", "AssemblyDrawing"):
+            markings = [m for d in pkg.findall(NS + part) for m in d.findall(NS + "Marking")]
+            counts[part] = len(markings)
+            for m in markings:
+                for line in m.iter(NS + "Polyline"):
+                    prev = None
+                    for step in line:
+                        if step.tag == NS + "PolyStepCurve" and prev is not None:
+                            cx, cy = float(step.get("centerX")), float(step.get("centerY"))
+                            x, y = float(step.get("x")), float(step.get("y"))
+                            if abs(math.hypot(prev[0] - cx, prev[1] - cy) - math.hypot(x - cx, y - cy)) > 1e-5:
+                                problems.append(f"package {pkg.get('name')}: {part} arc off its circle")
+                        if step.get("x") is not None:
+                            prev = (float(step.get("x")), float(step.get("y")))
+        if pkg.find(NS + "AssemblyDrawing") is None:
+            problems.append(f"package {pkg.get('name')} has no assembly drawing")
+        if any(counts.values()):
+            summary["package_drawings"][design_name(pkg.get("name"))] = \
+                f"silk {counts['SilkScreen']} assembly {counts['AssemblyDrawing']}"
     summary["problems"] = problems
     print(json.dumps(summary, indent=1))
     return 1 if problems else 0
