@@ -245,7 +245,6 @@ Board generateBoard(const BoardShape& shape) {
     setField(attr, AttrRec::number, 1); // an attribute with neither text nor number counts as absent
     AttrPut(attr);
 
-    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
     int32_t made = 0;
     for (size_t i = 0; i < nets.size() && made < shape.maxConnections; ++i) {
         std::vector<Pad> order = nets[i];
@@ -253,15 +252,6 @@ Board generateBoard(const BoardShape& shape) {
         for (size_t k = 0; k + 1 < order.size() && made < shape.maxConnections; ++k, ++made) {
             const Pad& a = order[k];
             const Pad& b = order[k + 1];
-            std::memset(r.data(), 0, r.size());
-            setField(r.data(), ConnRec::fromComp, int16_t(a.comp));
-            setField(r.data(), ConnRec::fromPin, int16_t(a.pin));
-            setField(r.data(), ConnRec::toComp, int16_t(b.comp));
-            setField(r.data(), ConnRec::toPin, int16_t(b.pin));
-            setField(r.data(), ConnRec::net, int16_t(netIds[i]));
-            struct Corner {
-                int32_t x, y, layer, via;
-            };
             std::vector<Corner> corners;
             const bool routed = double(rng() % 1000) < shape.routedShare * 1000;
             if (!routed) {
@@ -275,21 +265,55 @@ Board generateBoard(const BoardShape& shape) {
                 else
                     corners = {{a.x, a.y, gap ? 0 : 1, 0}, {a.x, b.y, 3, via}, {b.x, b.y, 0, 0}};
             }
-            setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));
-            for (size_t c = 0; c < corners.size(); ++c) {
-                uint8_t* e = element(r.data(), ConnRec::corners, int32_t(c));
-                setField(e, ConnCorner::x, corners[c].x);
-                setField(e, ConnCorner::y, corners[c].y);
-                setField(e, ConnCorner::via, uint8_t(corners[c].via));
-                setField(e, ConnCorner::layer, uint8_t(corners[c].layer));
-                if (corners[c].layer != 0)
-                    setField(e, ConnCorner::width, 8 * kMil);
-            }
-            ConnPut(ConnCreate(), r.data());
+            for (Corner& c : corners)
+                c.width = c.layer != 0 ? 8 * kMil : 0;
+            addConnection(netIds[i], int16_t(a.comp), int16_t(a.pin), int16_t(b.comp), int16_t(b.pin), corners);
         }
     }
     DbCalcMinMax(0, 0);
     return board;
+}
+
+int32_t milsToBase(double mils) {
+    DbRec h{};
+    DbGet(&h);
+    return int32_t(std::lround(mils / 1000 / h.inchesPerBase));
+}
+
+int32_t addFootprint(const char* name, const std::vector<std::tuple<int32_t, int32_t, int32_t>>& pads) {
+    std::vector<uint8_t> r(size_t(SymRec::sizeFor(int32_t(std::max<size_t>(pads.size(), 1)))));
+    setField(r.data(), SymRec::name, int32_t(NameCreate(name)));
+    setField(r.data(), SymRec::padCount, int16_t(pads.size()));
+    for (size_t i = 0; i < pads.size(); ++i) {
+        uint8_t* p = element(r.data(), SymRec::pads, int32_t(i));
+        setField(p, SymPad::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
+        setField(p, SymPad::x, std::get<0>(pads[i]));
+        setField(p, SymPad::y, std::get<1>(pads[i]));
+        setField(p, SymPad::padstack, int16_t(std::get<2>(pads[i])));
+    }
+    const int32_t id = SymCreate();
+    SymPut(id, r.data());
+    return id;
+}
+
+void addConnection(int32_t net, int16_t fromComp, int16_t fromPin, int16_t toComp, int16_t toPin,
+                   const std::vector<Corner>& corners) {
+    std::vector<uint8_t> r(ConnRec::bufferSize, 0);
+    setField(r.data(), ConnRec::net, int16_t(net));
+    setField(r.data(), ConnRec::fromComp, fromComp);
+    setField(r.data(), ConnRec::fromPin, fromPin);
+    setField(r.data(), ConnRec::toComp, toComp);
+    setField(r.data(), ConnRec::toPin, toPin);
+    setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));
+    for (size_t i = 0; i < corners.size(); ++i) {
+        uint8_t* e = element(r.data(), ConnRec::corners, int32_t(i));
+        setField(e, ConnCorner::x, corners[i].x);
+        setField(e, ConnCorner::y, corners[i].y);
+        setField(e, ConnCorner::layer, uint8_t(corners[i].layer));
+        setField(e, ConnCorner::via, uint8_t(corners[i].via));
+        setField(e, ConnCorner::width, corners[i].width);
+    }
+    ConnPut(ConnCreate(), r.data());
 }
 
 bool startBoardDb(const std::filesystem::path& work, const char* program) {

@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <filesystem>
+#include <tuple>
 #include <vector>
 
 namespace pcbgen {
@@ -31,6 +32,16 @@ struct Board {
 // Builds the board into the active, initialised database and computes its extents. The
 // database must have been initialised with two via padstacks (DbRec::viaPadstackCount 2).
 Board generateBoard(const BoardShape& shape);
+
+// Small hand-made boards of the tests: lengths in mils of the active design's base unit; a
+// footprint of pads (x, y, padstack) named 1, 2, ...; a connection of the given corners.
+int32_t milsToBase(double mils);
+int32_t addFootprint(const char* name, const std::vector<std::tuple<int32_t, int32_t, int32_t>>& pads);
+struct Corner {
+    int32_t x, y, layer, via, width;
+};
+void addConnection(int32_t net, int16_t fromComp, int16_t fromPin, int16_t toComp, int16_t toPin,
+                   const std::vector<Corner>& corners);
 
 // What every benchmark over generated boards starts with: BoardDb bound for a batch program of
 // that name, with its work folder `work` (made when missing). False after a message when BoardDb

@@ -35,6 +35,7 @@
 #include "ipc2581/aes_crypt.h"
 #include "tsn_test/support.h"
 
+#include "board_generator.h"
 #include "import_run.h"
 
 #include <cstring>
@@ -86,11 +87,7 @@ protected:
     }
 };
 
-int32_t mil(double mils) {
-    DbRec h{};
-    DbGet(&h);
-    return int32_t(std::lround(mils / 1000 / h.inchesPerBase));
-}
+int32_t mil(double mils) { return pcbgen::milsToBase(mils); }
 
 void nameLayer(int32_t layer, const char* text) {
     uint8_t r[LevRec::size];
@@ -132,19 +129,7 @@ int32_t padstack(const char* name, PadSpec copper, std::vector<int32_t> layers, 
 }
 
 int32_t footprint(const char* name, const std::vector<std::tuple<int32_t, int32_t, int32_t>>& pads) {
-    std::vector<uint8_t> r(size_t(SymRec::sizeFor(int32_t(std::max<size_t>(pads.size(), 1)))));
-    setField(r.data(), SymRec::name, int32_t(NameCreate(name)));
-    setField(r.data(), SymRec::padCount, int16_t(pads.size()));
-    for (size_t i = 0; i < pads.size(); ++i) {
-        uint8_t* p = element(r.data(), SymRec::pads, int32_t(i));
-        setField(p, SymPad::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
-        setField(p, SymPad::x, std::get<0>(pads[i]));
-        setField(p, SymPad::y, std::get<1>(pads[i]));
-        setField(p, SymPad::padstack, int16_t(std::get<2>(pads[i])));
-    }
-    const int32_t id = SymCreate();
-    SymPut(id, r.data());
-    return id;
+    return pcbgen::addFootprint(name, pads);
 }
 
 void component(const char* name, int32_t fp, int32_t x, int32_t y, int16_t rotation, bool bottom = false) {
@@ -160,9 +145,7 @@ void component(const char* name, int32_t fp, int32_t x, int32_t y, int16_t rotat
     CompPut(CompCreate(), c);
 }
 
-struct Crn {
-    int32_t x, y, layer, via, width;
-};
+using Crn = pcbgen::Corner;
 
 int32_t net(const char* name) {
     uint8_t n[NetRec::size];
@@ -175,22 +158,7 @@ int32_t net(const char* name) {
 
 void connection(int32_t netId, int16_t fromComp, int16_t fromPin, int16_t toComp, int16_t toPin,
                 const std::vector<Crn>& corners) {
-    std::vector<uint8_t> r(ConnRec::bufferSize, 0);
-    setField(r.data(), ConnRec::net, int16_t(netId));
-    setField(r.data(), ConnRec::fromComp, fromComp);
-    setField(r.data(), ConnRec::fromPin, fromPin);
-    setField(r.data(), ConnRec::toComp, toComp);
-    setField(r.data(), ConnRec::toPin, toPin);
-    setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));
-    for (size_t i = 0; i < corners.size(); ++i) {
-        uint8_t* e = element(r.data(), ConnRec::corners, int32_t(i));
-        setField(e, ConnCorner::x, corners[i].x);
-        setField(e, ConnCorner::y, corners[i].y);
-        setField(e, ConnCorner::layer, uint8_t(corners[i].layer));
-        setField(e, ConnCorner::via, uint8_t(corners[i].via));
-        setField(e, ConnCorner::width, corners[i].width);
-    }
-    ConnPut(ConnCreate(), r.data());
+    pcbgen::addConnection(netId, fromComp, fromPin, toComp, toPin, corners);
 }
 
 void outline(int32_t x0, int32_t y0, int32_t x1, int32_t y1) {

@@ -22,6 +22,8 @@
 
 #include "tsn_test/support.h"
 
+#include "board_generator.h"
+
 #include <cmath>
 #include <set>
 #include <sstream>
@@ -61,11 +63,7 @@ void PlotTest::TearDown() {
             DeleteNamedDatabase(name.c_str());
 }
 
-int32_t mil(double mils) {
-    DbRec h{};
-    DbGet(&h);
-    return int32_t(std::lround(mils / 1000 / h.inchesPerBase));
-}
+int32_t mil(double mils) { return pcbgen::milsToBase(mils); }
 
 namespace {
 
@@ -111,19 +109,7 @@ int32_t padstack(const char* name, PadSpec copper, bool bottom, int32_t drill, b
 }
 
 int32_t footprint(const char* name, const std::vector<std::tuple<int32_t, int32_t, int32_t>>& pads) {
-    std::vector<uint8_t> r(size_t(SymRec::sizeFor(int32_t(pads.size()))));
-    setField(r.data(), SymRec::name, int32_t(NameCreate(name)));
-    setField(r.data(), SymRec::padCount, int16_t(pads.size()));
-    for (size_t i = 0; i < pads.size(); ++i) {
-        uint8_t* p = element(r.data(), SymRec::pads, int32_t(i));
-        setField(p, SymPad::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
-        setField(p, SymPad::x, std::get<0>(pads[i]));
-        setField(p, SymPad::y, std::get<1>(pads[i]));
-        setField(p, SymPad::padstack, int16_t(std::get<2>(pads[i])));
-    }
-    const int32_t id = SymCreate();
-    SymPut(id, r.data());
-    return id;
+    return pcbgen::addFootprint(name, pads);
 }
 
 void component(const char* name, int32_t fp, int32_t x, int32_t y, int16_t rotation) {
@@ -136,28 +122,11 @@ void component(const char* name, int32_t fp, int32_t x, int32_t y, int16_t rotat
     CompPut(CompCreate(), c);
 }
 
-struct Crn {
-    int32_t x, y, layer, via, width;
-};
+using Crn = pcbgen::Corner;
 
 void connection(int32_t net, int16_t fromComp, int16_t fromPin, int16_t toComp, int16_t toPin,
                 const std::vector<Crn>& corners) {
-    std::vector<uint8_t> r(ConnRec::bufferSize, 0);
-    setField(r.data(), ConnRec::net, int16_t(net));
-    setField(r.data(), ConnRec::fromComp, fromComp);
-    setField(r.data(), ConnRec::fromPin, fromPin);
-    setField(r.data(), ConnRec::toComp, toComp);
-    setField(r.data(), ConnRec::toPin, toPin);
-    setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));
-    for (size_t i = 0; i < corners.size(); ++i) {
-        uint8_t* e = element(r.data(), ConnRec::corners, int32_t(i));
-        setField(e, ConnCorner::x, corners[i].x);
-        setField(e, ConnCorner::y, corners[i].y);
-        setField(e, ConnCorner::layer, uint8_t(corners[i].layer));
-        setField(e, ConnCorner::via, uint8_t(corners[i].via));
-        setField(e, ConnCorner::width, corners[i].width);
-    }
-    ConnPut(ConnCreate(), r.data());
+    pcbgen::addConnection(net, fromComp, fromPin, toComp, toPin, corners);
 }
 
 // Layers 1 TOP, 2 BOT, 3 DRLDWG, 4 DRL, and the via padstack (number 1).
