@@ -10,11 +10,13 @@
 #include "capture/cfg_keys.h"
 #include "capture/design_document.h"
 #include "capture/message_log.h"
+#include "capture/name_checks.h"
 #include "capture/page.h"
 #include "capture/page_simulation.h"
 #include "capture/page_strings.h"
 #include "capture/port.h"
 #include "capture/rev_record.h"
+#include "capture/schematic_list.h"
 #include "capture/schematic.h"
 #include "capture/sim_name_map.h"
 #include "capture/string_table.h"
@@ -401,26 +403,64 @@ int schematic::walkHierarchy(const translatorDef* netlister, std::vector<std::st
     return walked < 0 ? 1 : 0;
 }
 
-int schematic::collectImplementations(std::vector<implEntry>& list) const {
-    if (isXilinxImplementation()) {
-        list.push_back({implementation(), filePath, instancePathText(), hierarchy.toString()});
+namespace {
+
+// A hierarchical part takes an implementation: the child schematic its view of that name
+// points at has the implementation set. Views that name no schematic file are left alone.
+int applyImplementationTo(part& hierarchical, schematic* owner, const char* implementation) {
+    const char* view = hierarchical.viewName(implementation);
+    if (!view || !isSchematicFileName(view) || isStarName(view))
         return 0;
-    }
-    for (const auto& pg : pages)
-        for (schitem* item : visibleItems(pg->parts)) {
-            auto* b = dynamic_cast<block*>(item);
-            const char* impl = b && b->attrs ? b->attrs->valueOfName("IMPL") : nullptr;
-            if (!impl || !*impl || !b->viewName("DEFAULT"))
-                continue;
-            const char* view = b->viewName(impl);
-            list.push_back({impl, view ? view : "", instancePathText() + (b->getRefdes() ? b->getRefdes() : ""),
-                            hierarchy.toString()});
-        }
+    schematic* child = nullptr;
+    const int rc = hierarchical.openChildSchematic(owner, implementation, &child);
+    if (!child)
+        return rc;
+    const char* current = child->implementation();
+    if (!current || strcasecmp(current, implementation) != 0)
+        child->setImplementation(implementation);
+    if (schematicListMgr* list = schematicListMgr::installed())
+        list->release(child, 0);
     return 0;
 }
 
-int schematic::implementationsForTool(const char* tool, std::vector<implEntry>& list) const {
-    const schematic* top = root();
+} // namespace
+
+int schematic::collectImplementations(std::vector<implEntry>& list, int apply) {
+    if (isXilinxImplementation()) {
+        const std::string impl = implementation();
+        list.push_back({impl, filePath, instancePathText(), hierarchy.toString()});
+        if (!apply)
+            return 0;
+        return forEveryPart(
+            [&](schitem& item) {
+                auto* p = dynamic_cast<part*>(&item);
+                return p && p->hasDefaultView() ? applyImplementationTo(*p, this, impl.c_str()) : 0;
+            },
+            1);
+    }
+    int kept = 0;
+    const int searched = forEveryPart(
+        [&](schitem& item) {
+            auto* p = dynamic_cast<part*>(&item);
+            const char* impl = p && p->attrs ? p->attrs->valueOfName("IMPL") : nullptr;
+            if (!impl || !*impl || !p->hasDefaultView())
+                return 0;
+            const char* view = p->viewName(impl);
+            list.push_back({impl, view ? view : "", instancePathText() + (p->getRefdes() ? p->getRefdes() : ""),
+                            hierarchy.toString()});
+            if (apply) {
+                const int rc = applyImplementationTo(*p, this, impl);
+                if (rc && !kept)
+                    kept = rc;
+            }
+            return 0;
+        },
+        1);
+    return kept ? kept : searched;
+}
+
+int schematic::implementationsForTool(const char* tool, std::vector<implEntry>& list) {
+    schematic* top = root();
     if (!tool || !top->revisions.find('i', tool))
         return 0;
     return top->collectImplementations(list);

@@ -7,7 +7,9 @@
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
 #include "capture/rev_record.h"
+#include "capture/part.h"
 #include "capture/schematic.h"
+#include "capture/schematic_list_mgr.h"
 #include "capture/sim_name_map.h"
 #include "capture/translator_def.h"
 #include "capture/zpath.h"
@@ -18,6 +20,7 @@
 
 #include <filesystem>
 #include <map>
+#include <sstream>
 #include <memory>
 
 namespace capture {
@@ -139,6 +142,80 @@ TEST_F(SchematicSimulation, ImplementationsOfTheDesignAndForATool) {
     design.revisions.add(std::make_unique<revRecord>(0, "", 'i', 0, "FPGATOOL", 0));
     EXPECT_EQ(design.implementationsForTool("FPGATOOL", forTool), 0);
     EXPECT_EQ(forTool.size(), 1u);
+}
+
+// X1 carries IMPL=XC4000 and its symbol a view of that name; the top page is not loaded, so the
+// search has to scan it. With apply, the child the view names takes the implementation.
+TEST_F(SchematicSimulation, ImplementationsOfBlocksAreFoundOnUnloadedPagesAndApplied) {
+    for (const auto& e : std::filesystem::directory_iterator(tsn::test::projectDir() / "examples" / "twolevel"))
+        std::filesystem::copy_file(e.path(), dir.path() / e.path().filename());
+    std::string lib = tsn::test::readFile(dir / "twolevel.slb");
+    const std::string view = "a 0 u 13 0 0 0 hln 100 DEFAULT=amp.sch\n";
+    ASSERT_NE(lib.find(view), std::string::npos);
+    const std::string added = "a 0 u 13 0 0 0 hln 100 XC4000=amp.sch\n";
+    const size_t at = lib.find(view) + view.size();
+    lib.insert(at, added);
+    // The index lines give each symbol's offset and length: those after the new line move on.
+    std::istringstream in(lib);
+    std::string fixed, ln;
+    while (std::getline(in, ln)) {
+        char name[64];
+        long offset = 0, length = 0;
+        if (std::sscanf(ln.c_str(), "symloc %63s %ld %ld", name, &offset, &length) == 3) {
+            if (size_t(offset) >= at)
+                offset += long(added.size());
+            else if (size_t(offset + length) >= at)
+                length += long(added.size());
+            ln = "symloc " + std::string(name) + " " + std::to_string(offset) + " " + std::to_string(length);
+        }
+        fixed += ln + "\n";
+    }
+    tsn::test::writeFile(dir / "twolevel.slb", fixed);
+    std::string top = tsn::test::readFile(dir / "top.sch");
+    const std::string x1 = "REFDES=X1\n";
+    ASSERT_NE(top.find(x1), std::string::npos);
+    const std::string impl = "a 0 s 13 0 0 0 hln 100 IMPL=XC4000\n";
+    top.insert(top.find(x1) + x1.size(), impl);
+    const std::string pageLoc = "pageloc 1 0 1005 ";
+    ASSERT_NE(top.find(pageLoc), std::string::npos);
+    top.replace(top.find(pageLoc), pageLoc.size(), "pageloc 1 0 " + std::to_string(1005 + impl.size()) + " ");
+    tsn::test::writeFile(dir / "top.sch", top);
+
+    vSchedSchematicListMgr designs;
+    struct restoreList {
+        schematicListMgr* previous;
+        ~restoreList() { schematicListMgr::install(previous); }
+    } restore{schematicListMgr::install(&designs)};
+    schematic loaded;
+    ASSERT_EQ(loaded.load((dir / "top.sch").string().c_str()), 0);
+    schematic* topDesign = &loaded;
+    page* pg = nullptr;
+    topDesign->getPage(1, &pg);
+    EXPECT_EQ(pg, nullptr) << "the page is not loaded before the search";
+
+    std::vector<implEntry> list;
+    EXPECT_EQ(topDesign->collectImplementations(list), 0);
+    ASSERT_EQ(list.size(), 1u);
+    EXPECT_EQ(list[0].implementation, "XC4000");
+    EXPECT_EQ(list[0].file, "amp.sch");
+    EXPECT_NE(list[0].location.find("X1"), std::string::npos) << list[0].location;
+
+    // Hold the child the way the part opens it, so the applied implementation can be seen.
+    ASSERT_EQ(topDesign->loadPage(1, &pg, 0), 0);
+    part* x1Part = nullptr;
+    for (schitem* item : visibleItems(pg->parts))
+        if (auto* p = dynamic_cast<part*>(item); p && p->getRefdes() && std::string(p->getRefdes()) == "X1")
+            x1Part = p;
+    ASSERT_NE(x1Part, nullptr);
+    schematic* child = nullptr;
+    ASSERT_EQ(x1Part->openChildSchematic(topDesign, "XC4000", &child), 0);
+    ASSERT_NE(child, nullptr);
+    EXPECT_EQ(child->implementation(), nullptr);
+    list.clear();
+    EXPECT_EQ(topDesign->collectImplementations(list, 1), 0);
+    ASSERT_NE(child->implementation(), nullptr);
+    EXPECT_STREQ(child->implementation(), "XC4000");
+    designs.release(child, 0);
 }
 
 TEST_F(SchematicSimulation, TheHierarchyWalkListsStaleNetlists) {

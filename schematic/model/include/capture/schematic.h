@@ -227,9 +227,11 @@ public:
     // The FPGA implementations of the design: its own when its IMPL names an FPGA library, else
     // those of the hierarchical blocks of its pages that carry an IMPL (the view the value names
     // giving the child's path). Each entry: implementation, file, instance text, hierarchy path.
-    int collectImplementations(std::vector<implEntry>& list) const;
+    // Every page is searched, those not loaded scanned for the search. With apply, the child
+    // schematic each entry names takes the implementation; the first failure is answered.
+    int collectImplementations(std::vector<implEntry>& list, int apply = 0);
     // The root's implementations when it has a netlist record ('i') of the tool; else none.
-    int implementationsForTool(const char* tool, std::vector<implEntry>& list) const;
+    int implementationsForTool(const char* tool, std::vector<implEntry>& list);
 
     // ---- optimizer parameters (capture_simulation, schematic_optimizer.cpp) ----
     // The part's parameters into the list; the root's ".opt" file is written from them when
