@@ -1,7 +1,6 @@
 #include "pcb/route/route_hooks.h"
 
 #include "pcb/route/route_mode.h"
-#include "router_internal.h"
 
 #include "pcb/engine_state.h"
 
@@ -14,7 +13,6 @@
 #include "boarddb/record_kinds.h"
 
 #include <cstring>
-#include <unordered_map>
 #include <vector>
 
 namespace pcb {

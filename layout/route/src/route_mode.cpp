@@ -21,6 +21,7 @@
 #include "pcb/router_services.h"
 #include "pcb/selection.h"
 
+#include "boarddb/args.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
@@ -206,12 +207,27 @@ int BoardAlloc() {
     return 0;
 }
 
+namespace {
+void closePlacementTree() {
+    if (routeModeHooks().placementTreeClose)
+        routeModeHooks().placementTreeClose();
+}
+} // namespace
+
 int UrAlloc() {
     trace("UrAlloc: Starting");
     UrClose();
+    closePlacementTree();
     readHeader();
     readStrategy();
-    return BoardAlloc() == 1 ? 1 : 0;
+    if (BoardAlloc() != 1)
+        return 0;
+    // A board opened for a batch run with the start-up switch is routed at once.
+    if (Flags && Flags['b' - 'a'] && Flags['i' - 'a'] && !Flags['p' - 'a']) {
+        Flags['i' - 'a'] = 0;
+        UPostCommand(cmd::ResumeRouting);
+    }
+    return 1;
 }
 
 namespace {
@@ -241,10 +257,6 @@ EditFollow editFollowOf(int kind) {
     }
 }
 
-void closePlacementTree() {
-    if (routeModeHooks().placementTreeClose)
-        routeModeHooks().placementTreeClose();
-}
 } // namespace
 
 void UrAfterEdit() {
@@ -843,10 +855,9 @@ int routeModeCommand(unsigned command) {
     case 30284:
     case 30294:
         saveTool(w);
-        if (UrObjValidate(0) == 1) {
+        if (UrObjValidate(0) == 1)
             runHook(k.routeCheck, int(command), "The routing window check");
-            restoreTool();
-        }
+        restoreTool();
         return 1;
     case 30278:
     case 30280:

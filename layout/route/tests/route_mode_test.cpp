@@ -21,6 +21,8 @@
 #include "boarddb/obstacles.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <functional>
 #include <initializer_list>
@@ -309,6 +311,23 @@ TEST_F(RouteModeHooked, ModeEndedBitFollowsTheModeAndAFailedStartReturnsToArtwor
     pcb::URestartMode();
     EXPECT_EQ(host->window().mode, pcb::ModeArtwork);
     EXPECT_EQ(pcb::routeSwitches().routerActive, 0);
+}
+
+TEST_F(RouteModeHooked, BatchStartUpSwitchRoutesTheBoardOnceRouteModeStarts) {
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    for (const bool preventing : {false, true}) {
+        std::memset(Flags, 0, 26);
+        board = start(spec, [preventing] {
+            Flags['b' - 'a'] = Flags['i' - 'a'] = 1;
+            Flags['p' - 'a'] = preventing;
+        });
+        const bool posted = std::find(host->posted.begin(), host->posted.end(), 30280) != host->posted.end();
+        EXPECT_EQ(posted, !preventing) << "switch p " << preventing;
+        EXPECT_EQ(Flags['i' - 'a'], preventing ? 1 : 0) << "the switch is used once";
+        TearDown();
+    }
+    std::memset(Flags, 0, 26);
 }
 
 TEST_F(RouteModeHooked, RoutePreviewIsDrawnAtTheStartAndErasedAtTheEnd) {
