@@ -88,11 +88,18 @@ void waveBench(bool fast) {
     stopHost(host);
 }
 
-void routeBench(int components, int count) {
-    pcbgen::newGeneratedBoard({.components = components, .seed = 41});
+// Routes `count` unrouted connections of signal nets one after another. The ground net is left
+// out: it belongs to the plane layer, and its connections join pads scattered over the whole
+// board. `routedShare` is the generator's share of connections it draws routed: those run
+// straight across the pads of other nets, so that a path to such a pad cannot keep its spacing.
+// On a routing grid of `gridMils` 10 every pad of the generator lies on the grid.
+void routeBench(const char* board, int components, int count, double routedShare, int32_t gridMils) {
+    const pcbgen::Board gen =
+        pcbgen::newGeneratedBoard({.components = components, .seed = 41, .routedShare = routedShare});
+    std::printf("%s\n", board);
     DbRec h;
     DbGet(&h);
-    h.gridDiv = routetest::kGrid / 2;
+    h.gridDiv = gridMils * routetest::kMil;
     DbPut(&h);
     // The generator draws each footprint's outline on the top copper layer; a drawing layer is
     // where outlines belong, so they leave the copper here.
@@ -116,15 +123,19 @@ void routeBench(int components, int count) {
         stopHost(host);
         return;
     }
+    // A board with more objects than the router's object list holds is routed in a window around
+    // each connection; the whole-board list is then refused at once.
     tsn::bench::Stopwatch map;
-    pcb::UrObjValidate(0);
-    tsn::bench::report("object list and map of the board", components, "time", map.seconds() * 1000, "ms");
+    if (pcb::UrObjValidate(0) == 1)
+        tsn::bench::report("object list and map of the board", components, "time", map.seconds() * 1000, "ms");
+    else
+        std::printf("the board holds more objects than the router's list: each connection is routed in a window\n");
     std::vector<int32_t> unrouted;
     std::vector<uint8_t> r(ConnRec::bufferSize);
     DbGet(&h);
     for (int32_t id = 1; id <= h.connCount && int(unrouted.size()) < count; ++id) {
         ConnGet(id, r.data());
-        if (getField(r.data(), ConnRec::cornerCount) == 2 &&
+        if (getField(r.data(), ConnRec::cornerCount) == 2 && getField(r.data(), ConnRec::net) != gen.groundNet &&
             getField(element(r.data(), ConnRec::corners, 0), ConnCorner::layer) == 0)
             unrouted.push_back(id);
     }
@@ -161,7 +172,7 @@ void routeBench(int components, int count) {
     }
     const double seconds = clock.seconds();
     tsn::bench::report("route connections one by one", components, "connections", double(unrouted.size()), "");
-    tsn::bench::report("route connections one by one", components, "installed", installed, "");
+    tsn::bench::report("route connections one by one", components, "routed and installed", installed, "");
     tsn::bench::report("route connections one by one", components, "time", seconds * 1000, "ms");
     tsn::bench::report("route connections one by one", components, "per connection",
                        seconds * 1000 / double(std::max<size_t>(unrouted.size(), 1)), "ms");
@@ -177,6 +188,8 @@ int main() {
         return 1;
     waveBench(false);
     waveBench(true);
-    routeBench(4000, 100);
+    routeBench("the generated board: half its connections drawn routed, 25-mil grid", 4000, 100, 0.5, 25);
+    routeBench("every connection unrouted, 25-mil grid", 4000, 100, 0.0, 25);
+    routeBench("every connection unrouted, 10-mil grid (every pad on the grid)", 4000, 100, 0.0, 10);
     return 0;
 }

@@ -8,6 +8,7 @@
 #include "pcb/route/object_list.h"
 #include "pcb/route/path_search.h"
 #include "pcb/route/route_goal.h"
+#include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
 #include "pcb/route/wave.h"
 #include "router_internal.h"
@@ -242,6 +243,8 @@ int startConn() {
     }
     sw.secondChance = 0;
     sw.repeats = 0;
+    // The connection as it was before this attempt stays on screen while the route is sought.
+    RoutePreviewShow(workBuffer());
     trace("startConn: end");
     return 1;
 }

@@ -7,6 +7,7 @@
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_goal.h"
+#include "pcb/route/route_hooks.h"
 #include "pcb/route/wave.h"
 #include "router_internal.h"
 
@@ -20,6 +21,7 @@
 #include "pcb/router_services.h"
 #include "pcb/selection.h"
 
+#include "boarddb/args.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
@@ -32,6 +34,8 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <functional>
+#include <unordered_map>
 
 namespace pcb {
 
@@ -203,35 +207,112 @@ int BoardAlloc() {
     return 0;
 }
 
+namespace {
+void closePlacementTree() {
+    if (routeModeHooks().placementTreeClose)
+        routeModeHooks().placementTreeClose();
+}
+} // namespace
+
 int UrAlloc() {
     trace("UrAlloc: Starting");
     UrClose();
+    closePlacementTree();
     readHeader();
     readStrategy();
-    return BoardAlloc() == 1 ? 1 : 0;
+    if (BoardAlloc() != 1)
+        return 0;
+    // A board opened for a batch run with the start-up switch is routed at once.
+    if (Flags && Flags['b' - 'a'] && Flags['i' - 'a'] && !Flags['p' - 'a']) {
+        Flags['i' - 'a'] = 0;
+        UPostCommand(cmd::ResumeRouting);
+    }
+    return 1;
 }
 
-void UrAfterEdit() {
-    if (!switches.routerActive || !urObjValid() || !switches.mapValid)
-        return;
-    const int n = AltGetMax();
-    bool full = n > 250;
-    std::vector<uint8_t> rec(64 * 1024 + ConnRec::bufferSize);
-    for (int p = 1; p <= n && !full; ++p) {
-        AltView v{};
-        AltLoad(p, &v, rec.data());
-        if (v.kind != DbKind::Conn || (v.flags & (kAltViewNew | kAltViewDelete | kAltViewCreatedToo)))
-            full = true;
+namespace {
+// What an edit made outside the router asks of it, from least to most.
+enum class EditFollow { Nothing, Repaint, Reload, FullReset };
+
+EditFollow editFollowOf(int kind) {
+    switch (kind) {
+    case DbKind::Sf:
+    case DbKind::Lev:
+    case DbKind::Thru:
+    case DbKind::Sym:
+        return EditFollow::FullReset;
+    case DbKind::Comp:
+    case DbKind::Net:
+    case DbKind::Color:
+        return EditFollow::Reload;
+    case DbKind::Conn:
+    case DbKind::Obs:
+    case DbKind::Text:
+    case DbKind::Error:
+        return EditFollow::Repaint;
+    default:
+        // Kind 5 and kinds outside 3..19 are no edit the router can follow.
+        return kind == DbKind::Name || kind < DbKind::Sf || kind > DbKind::Error ? EditFollow::FullReset
+                                                                                : EditFollow::Nothing;
     }
-    if (full) {
-        // Objects the router does not follow one by one changed: the lists are rebuilt on the
-        // next validation and the view is drawn afresh.
+}
+
+} // namespace
+
+void UrAfterEdit() {
+    const int n = AltGetMax();
+    EditFollow follow = n > 250 ? EditFollow::FullReset : EditFollow::Nothing;
+    bool onlyConnections = true;
+    AltView last{};
+    for (int p = 1; p <= n && follow != EditFollow::FullReset; ++p) {
+        AltView v{};
+        GetAltView(p, &v);
+        last = v;
+        const EditFollow f = (v.flags & (kAltViewNew | kAltViewDelete | kAltViewCreatedToo))
+                                 ? EditFollow::FullReset
+                                 : editFollowOf(v.kind);
+        onlyConnections = onlyConnections && v.kind == DbKind::Conn;
+        follow = std::max(follow, f);
+    }
+    switch (follow) {
+    case EditFollow::Nothing:
+        return;
+    case EditFollow::FullReset: {
+        readHeader();
+        if (n <= 250 && AltGetDepth() == 1)
+            CompsToAlt(last.kind, last.id);
         UrResetLists();
+        closePlacementTree();
+        WaveReset();
+        EngineWindow* w = engine().currentWindow;
+        if (!w)
+            return;
+        if (!w->drawingEnabled)
+            host().invalidateView();
+        URestartMode();
+        return;
+    }
+    case EditFollow::Reload:
+        UrResetLists();
+        closePlacementTree();
         host().invalidateView();
         return;
+    case EditFollow::Repaint:
+        // Connections alone are followed in the map (their old copies out, the new ones in), so
+        // that the next route needs no rebuild; anything else is rebuilt by the next validation.
+        if (onlyConnections && switches.routerActive && urObjValid() && switches.mapValid) {
+            AltMapOld(1);
+            AltMapAll(0);
+        } else {
+            UrResetLists();
+        }
+        closePlacementTree();
+        if (routeModeHooks().paintWorkingSet)
+            routeModeHooks().paintWorkingSet();
+        else
+            host().invalidateView();
+        return;
     }
-    AltMapOld(1);
-    AltMapAll(0);
 }
 
 int routeChoice(int command) {
@@ -240,6 +321,7 @@ int routeChoice(int command) {
     case CmdCancel:
     case 30210: {
         trace("routeChoice: LET-GO");
+        RoutePreviewErase();
         WaveReset();
         if (goal.connId && goal.objIndex && urObjValid()) {
             ConnBuffer c;
@@ -257,6 +339,8 @@ int routeChoice(int command) {
         return 1;
     }
     case 30044:
+        RoutePreviewErase();
+        return 1;
     case 30061:
         return 1;
     case 30036:
@@ -481,8 +565,40 @@ void removeToolCallback() {
 }
 } // namespace
 
+namespace {
+// The marker counts the undo compares when the check library keeps none of its own.
+int32_t ownOnlineMark = -1, ownOnlineDrawn = 0;
+
+// Markers the last on-line check drew are drawn again when the undo took back exactly those.
+void undoOnlineMarkers() {
+    RouteModeHooks& k = routeModeHooks();
+    int32_t& mark = k.onlineMark ? *k.onlineMark : ownOnlineMark;
+    int32_t& drawn = k.onlineDrawn ? *k.onlineDrawn : ownOnlineDrawn;
+    DbRec h;
+    DbGet(&h);
+    const int32_t count = h.errorCount;
+    if (mark == -1)
+        mark = count;
+    if (drawn == count - mark) {
+        if (k.onlineShowErrors)
+            k.onlineShowErrors(1, count, 0);
+    } else {
+        drawn = 0;
+    }
+    mark = count;
+}
+
+void restoreCursor() {
+    if (!dispatchState().cursorLocked)
+        USetCursor(2);
+}
+} // namespace
+
 void UrEndPick() {
+    if (preferences().ACTIVATE_ON_LINE_DRC && routeModeHooks().onlineCheck)
+        routeModeHooks().onlineCheck();
     removeToolCallback();
+    RoutePreviewErase();
     if (goal.connId) {
         // The picked connection was taken out of the routing map while it was held.
         if (goal.objIndex && urObjValid()) {
@@ -494,6 +610,7 @@ void UrEndPick() {
         goal.connId = 0;
         host().invalidateView();
     }
+    restoreCursor();
     if (EngineWindow* w = engine().currentWindow; w && w->textBlock)
         w->textBlock->prompt[0] = 0;
     UStatusLineUpdate();
@@ -545,8 +662,15 @@ void routeSnapToggle() {
 int routeUndo() {
     if (!switches.routerActive)
         return 0;
+    USetPrompt("");
+    UStatusLineUpdate();
     removeToolCallback();
+    RoutePreviewErase();
+    if (preferences().ACTIVATE_ON_LINE_DRC)
+        undoOnlineMarkers();
     EngineWindow* w = engine().currentWindow;
+    RouteModeHooks& k = routeModeHooks();
+    bool refill = false;
     if (AltGetDepth() > 0) {
         // An operation is still open: it is abandoned and nothing is taken back.
         while (AltGetDepth() > 0)
@@ -557,41 +681,117 @@ int routeUndo() {
         UrObjInvalidate();
         if (w)
             URestartMode();
+        restoreCursor();
         return 1;
     } else {
-        if (AltGetMax() == 0)
+        if (AltGetMax() == 0) {
             UStatusBeepTimed(2, "Nothing to UNDO");
+        } else {
+            // Pours whose obstacles or area the undone edit changed are refilled.
+            if (k.pourObstaclesChanged && k.pourObstaclesChanged())
+                refill = true;
+            if (k.poursChanged && k.poursChanged(1))
+                refill = true;
+        }
         while (AltGetDepth() > 0)
             AltPop(1);
-        if (w)
-            host().invalidateView();
     }
     UrObjInvalidate();
+    switches.mapValid = 0;
+    if (w) {
+        if (refill)
+            URepaint(0);
+        else if (k.paintWorkingSet)
+            k.paintWorkingSet();
+        else
+            host().invalidateView();
+    }
+    restoreCursor();
     return 1;
+}
+
+namespace {
+std::unordered_map<const EngineWindow*, int> modeEndedBits;
+
+void setModeEnded(EngineWindow* w, int ended) {
+    if (w)
+        modeEndedBits[w] = ended;
+}
+
+// Remembers the window's tool as the one to restore after the run and clears it.
+void saveTool(EngineWindow* w) {
+    if (w && w->tool) {
+        dispatchState().previousTool = w->tool;
+        w->tool = 0;
+    }
+}
+
+void restoreTool() {
+    EngineWindow* w = engine().currentWindow;
+    DispatchState& d = dispatchState();
+    if (w && d.previousTool) {
+        w->tool = d.previousTool;
+        d.previousTool = 0;
+    }
+}
+
+// A command of the menu whose work another library does: its hook, or a message that it is
+// not available in this program.
+int runHook(const std::function<int(int)>& hook, int command, const char* what) {
+    if (hook)
+        return hook(command);
+    char text[160];
+    std::snprintf(text, sizeof text, "%s is not available in route mode of this program (command %d)", what, command);
+    refuse(text);
+    return 1;
+}
+
+void cancelTool() { uigraph_sendCommand(CmdCancel); }
+
+int modeStart(EngineWindow* w) {
+    readHeader();
+    header().strategyIndex = 0;
+    DbPut(&header());
+    const int ok = UrAlloc() == 1;
+    if (w)
+        w->routeChosen = 1; // the next switch of editing modes returns to artwork
+    if (!ok) {
+        if (w)
+            uigraph_initMenu(cmd::RouteArtwork);
+        return 0;
+    }
+    if (w) {
+        setModeEnded(w, 0);
+        w->gridX = w->gridY = header().gridDiv;
+        uigraph_toolCommand(CmdMenuInit);
+        USetCursor(0);
+    }
+    UStatusLineUpdate();
+    return 1;
+}
+} // namespace
+
+int routeModeEnded() {
+    const auto it = modeEndedBits.find(engine().currentWindow);
+    return it == modeEndedBits.end() ? 0 : it->second;
 }
 
 int routeModeCommand(unsigned command) {
     EngineWindow* w = engine().currentWindow;
+    RouteModeHooks& k = routeModeHooks();
     switch (command) {
     case 30020:
         UrObjValidate(0);
         return 0;
-    case CmdModeStart: {
-        readHeader();
-        header().strategyIndex = 0;
-        DbPut(&header());
-        if (UrAlloc() == 1) {
-            if (w)
-                w->gridX = w->gridY = header().gridDiv;
-            return 1;
-        }
-        if (w)
-            w->mode = ModeArtwork;
+    case CmdModeStart:
+        // Route mode that cannot start has switched the window to artwork mode; that mode's
+        // start has answered the command.
+        modeStart(w);
         return 1;
-    }
     case CmdModeEnd:
         UrEndPick();
         UrClose();
+        setModeEnded(w, 1);
         return 1;
     case 30036:
         // A zoom the route tool asked for follows the redraw; the tool still gets the command.
@@ -626,6 +826,54 @@ int routeModeCommand(unsigned command) {
     }
     case 30254:
         return routeUndo();
+    case 30244:
+        cancelTool();
+        return runHook(k.cleanupDesign, int(command), "Cleanup Design");
+    case 30246:
+    case 30286:
+    case 30288:
+    case 30298:
+        cancelTool();
+        return runHook(k.designCheck, int(command), "The design check");
+    case 30270:
+    case 30272:
+    case 30276:
+        saveTool(w);
+        UrEndPick();
+        if (!BoardOutlineExists()) {
+            static constexpr const char* noOutline = "Please draw the board outline ";
+            if (batchRun())
+                refuse(noOutline);
+            else
+                host().messageBox(BoxKind::Information, noOutline, "Information");
+            return 1;
+        }
+        if (UrObjValidate(0) == 1)
+            return runHook(k.autoroute, int(command), "Autorouting");
+        return 1;
+    case 30274:
+    case 30284:
+    case 30294:
+        saveTool(w);
+        if (UrObjValidate(0) == 1)
+            runHook(k.routeCheck, int(command), "The routing window check");
+        restoreTool();
+        return 1;
+    case 30278:
+    case 30280:
+        if (k.preRouteFanout && k.preRouteFanout() != 1)
+            return 1;
+        saveTool(w);
+        return AutoRouteCommand(int(command));
+    case 30554:
+    case 30556:
+        cancelTool();
+        return runHook(k.viaStitching, int(command), "Via stitching");
+    case 30958:
+    case 30962:
+    case 30964:
+        cancelTool();
+        return runHook(k.fanout, int(command), "Fan-out");
     default:
         return 0;
     }

@@ -399,6 +399,13 @@ void percentOver100() {
     SfPut(s.data());
 }
 void noMemory() { pcb::setMazeMemoryLimit(1 << 16); }
+// Extents reaching the edge of the coordinate range: the map's origin would lie beyond it.
+void beyondTheWorkspace() {
+    DbRec h;
+    DbGet(&h);
+    h.minX = INT32_MIN + 100;
+    DbPut(&h);
+}
 
 class RouterRefuses : public RouteFixture, public ::testing::WithParamInterface<Refusal> {
 protected:
@@ -429,7 +436,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(Refusal{"grid 0", gridZero, spec(2, 40), "routing grid is 0"},
                       Refusal{"17 routing layers", [] {}, spec(17, 40), "at most 16 routing layers"},
                       Refusal{"a percentage of 150", percentOver100, spec(2, 40), "percentage of 150"},
-                      Refusal{"a map beyond the memory", noMemory, spec(2, 40), "more than the memory available"}));
+                      Refusal{"a map beyond the memory", noMemory, spec(2, 40), "more than the memory available"},
+                      Refusal{"a board beyond the workspace", beyondTheWorkspace, spec(2, 40), "larger than the routing workspace"}));
 
 } // namespace
 } // namespace routetest

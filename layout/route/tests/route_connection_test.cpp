@@ -80,6 +80,7 @@ INSTANTIATE_TEST_SUITE_P(Boards, RouteGenerated,
 
 #include "pcb/route/block_map.h"
 #include "pcb/route/object_list.h"
+#include "pcb/route/route_hooks.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -249,10 +250,18 @@ TEST_P(RouteMapEdits, MapAfterAnEditEqualsAFreshMap) {
     }
     }
     // The panes are told while the level is open; the map follows it when the level is kept.
+    // A moved track is followed and the working set painted; a component edit reloads the
+    // router and redraws the view; a deletion is a full reset that restarts the mode.
+    int painted = 0;
+    pcb::routeModeHooks().paintWorkingSet = [&painted] { ++painted; };
+    pcb::mzGoal().shoveLevel = 123; // a restart allocates the router again, which sets 300
     const int repaints = host->repaints;
     host->command(30050);
-    EXPECT_EQ(host->repaints > repaints, GetParam() != Edit::MoveTrack)
-        << "a deletion or a component edit resets the router and redraws the view; a moved track is followed";
+    pcb::routeModeHooks().paintWorkingSet = nullptr;
+    EXPECT_EQ(painted, GetParam() == Edit::MoveTrack ? 1 : 0);
+    EXPECT_EQ(host->repaints > repaints, GetParam() == Edit::MoveComponent);
+    EXPECT_EQ(pcb::mzGoal().shoveLevel == 300, GetParam() == Edit::DeleteTrack) << "the mode restarts";
+    EXPECT_EQ(pcb::urObjValid(), GetParam() == Edit::MoveTrack);
     AltPop(1);
     ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
     const std::vector<int> followed = mapSnapshot();

@@ -7,15 +7,22 @@
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
+#include "pcb/route/route_hooks.h"
 
 #include "boarddb/color_rec.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
 #include "boarddb/colour_rules.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/record_kinds.h"
 
+#include <algorithm>
+#include <cstring>
 #include <string>
 #include <functional>
 #include <initializer_list>
@@ -218,6 +225,217 @@ TEST_F(RouteMode, LayerColourValueTakesTheLastMatchingRule) {
     EXPECT_EQ(coloured({[&] { rule(ColorClassLayerDefault, every, false); }, [&] { rule(ColorClassPad, 1, true); },
                         [&] { rule(ColorClassVia, every, true); }}),
               (std::vector<int>{1, 1}));
+}
+
+class RouteModeHooked : public RouteMode {
+protected:
+    void TearDown() override {
+        pcb::routeModeHooks() = {};
+        pcb::routePreview() = {};
+        // Switching editing modes (30446) also flips the on-line check.
+        pcb::preferences().ACTIVATE_ON_LINE_DRC = 0;
+        RouteMode::TearDown();
+    }
+};
+
+TEST_F(RouteModeHooked, MenuCommandsRunTheirHooksOrSayTheyAreNotAvailable) {
+    startEmpty();
+    struct Case {
+        int command;
+        std::function<int(int)> pcb::RouteModeHooks::*hook;
+    };
+    using H = pcb::RouteModeHooks;
+    const std::vector<Case> cases = {
+        {30244, &H::cleanupDesign}, {30246, &H::designCheck}, {30286, &H::designCheck}, {30288, &H::designCheck},
+        {30298, &H::designCheck},   {30554, &H::viaStitching}, {30556, &H::viaStitching}, {30958, &H::fanout},
+        {30962, &H::fanout},        {30964, &H::fanout},       {30270, &H::autoroute},    {30272, &H::autoroute},
+        {30276, &H::autoroute},     {30274, &H::routeCheck},   {30284, &H::routeCheck},   {30294, &H::routeCheck},
+    };
+    for (const Case& c : cases) {
+        pcb::routeModeHooks() = {};
+        const int refusalsBefore = int(host->boxes.size());
+        EXPECT_EQ(pcb::routeModeCommand(unsigned(c.command)), 1) << c.command;
+        EXPECT_NE(pcb::routerMessage().find("not available"), std::string::npos) << c.command;
+        EXPECT_EQ(int(host->boxes.size()), refusalsBefore) << "no box: the status line says it";
+
+        std::vector<int> seen;
+        pcb::routeModeHooks().*c.hook = [&seen](int command) {
+            seen.push_back(command);
+            return 1;
+        };
+        EXPECT_EQ(pcb::routeModeCommand(unsigned(c.command)), 1);
+        EXPECT_EQ(seen, std::vector<int>{c.command});
+    }
+    // The window check hands the tool back after the check.
+    host->window().tool = 30422;
+    pcb::routeModeHooks().routeCheck = [this](int) {
+        EXPECT_EQ(host->window().tool, 0) << "the tool is put aside during the check";
+        return 1;
+    };
+    pcb::routeModeCommand(30284);
+    EXPECT_EQ(host->window().tool, 30422);
+    host->window().tool = 0;
+}
+
+TEST_F(RouteModeHooked, AutorouteWithoutABoardOutlineAsksForOne) {
+    startEmpty();
+    DbRec h;
+    DbGet(&h);
+    for (int32_t id = h.obsCount; id >= 1; --id)
+        if (getField(static_cast<const uint8_t*>(ObsGetPtr(id)), ObsRec::obsKind) == ObsKindBoardOutline)
+            ObsDelete(id);
+    ASSERT_FALSE(pcb::BoardOutlineExists());
+    int runs = 0;
+    pcb::routeModeHooks().autoroute = [&runs](int) { return ++runs; };
+    EXPECT_EQ(pcb::routeModeCommand(30270), 1);
+    EXPECT_EQ(runs, 0);
+    ASSERT_FALSE(host->boxes.empty());
+    EXPECT_EQ(host->boxes.back().text, "Please draw the board outline ");
+    EXPECT_EQ(host->boxes.back().caption, "Information");
+}
+
+TEST_F(RouteModeHooked, ModeEndedBitFollowsTheModeAndAFailedStartReturnsToArtwork) {
+    startEmpty();
+    EXPECT_EQ(pcb::routeModeEnded(), 0);
+    EXPECT_EQ(host->window().routeChosen, 1) << "the next switch of editing modes goes to artwork";
+    host->command(pcb::CmdModeEnd);
+    EXPECT_EQ(pcb::routeModeEnded(), 1);
+    host->command(pcb::CmdModeStart);
+    EXPECT_EQ(pcb::routeModeEnded(), 0);
+
+    // A routing grid of 0 cannot start the router: the window goes to artwork mode.
+    DbRec h;
+    DbGet(&h);
+    h.gridDiv = 0;
+    DbPut(&h);
+    pcb::URestartMode();
+    EXPECT_EQ(host->window().mode, pcb::ModeArtwork);
+    EXPECT_EQ(pcb::routeSwitches().routerActive, 0);
+}
+
+TEST_F(RouteModeHooked, BatchStartUpSwitchRoutesTheBoardOnceRouteModeStarts) {
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    for (const bool preventing : {false, true}) {
+        std::memset(Flags, 0, 26);
+        board = start(spec, [preventing] {
+            Flags['b' - 'a'] = Flags['i' - 'a'] = 1;
+            Flags['p' - 'a'] = preventing;
+        });
+        const bool posted = std::find(host->posted.begin(), host->posted.end(), 30280) != host->posted.end();
+        EXPECT_EQ(posted, !preventing) << "switch p " << preventing;
+        EXPECT_EQ(Flags['i' - 'a'], preventing ? 1 : 0) << "the switch is used once";
+        TearDown();
+    }
+    std::memset(Flags, 0, 26);
+}
+
+TEST_F(RouteModeHooked, RoutePreviewIsDrawnAtTheStartAndErasedAtTheEnd) {
+    startEmpty();
+    std::vector<int> corners;
+    pcb::routeModeHooks().paintConn = [&corners](const uint8_t* c) {
+        corners.push_back(getField(c, ConnRec::cornerCount));
+    };
+    // The option off: nothing is drawn.
+    ASSERT_EQ(route(board.conn), 3) << pcb::routerMessage();
+    EXPECT_TRUE(corners.empty());
+    EXPECT_EQ(pcb::uigraph_modeCommand(pcb::cmd::Undo), 1);
+
+    pcb::routePreview().option = true;
+    ASSERT_EQ(route(board.conn), 3) << pcb::routerMessage();
+    // The unrouted connection is drawn when the attempt starts and drawn again (erased) at the end.
+    EXPECT_EQ(corners, (std::vector<int>{2, 2}));
+    EXPECT_FALSE(pcb::routePreview().drawn);
+}
+
+TEST_F(RouteModeHooked, UndoRefillsPoursAndRedrawsTheOnlineMarkersItTookBack) {
+    startEmpty();
+    pcb::preferences().ACTIVATE_ON_LINE_DRC = 1;
+    int32_t mark = -1, drawn = 0;
+    std::vector<int32_t> shown;
+    int refills = 0;
+    pcb::RouteModeHooks& k = pcb::routeModeHooks();
+    k.onlineMark = &mark;
+    k.onlineDrawn = &drawn;
+    k.onlineShowErrors = [&shown](int, int32_t lastId, int) { shown.push_back(lastId); };
+    k.pourObstaclesChanged = [&refills] { return ++refills, 1; };
+    k.poursChanged = [](int) { return 0; };
+    DbRec h;
+    DbGet(&h);
+    const int32_t errors = h.errorCount;
+
+    ASSERT_EQ(route(board.conn), 3) << pcb::routerMessage();
+    const int repaints = host->repaints;
+    EXPECT_EQ(pcb::routeModeCommand(pcb::cmd::Undo), 1);
+    EXPECT_EQ(mark, errors) << "the first undo takes the design's count as its mark";
+    EXPECT_EQ(shown, std::vector<int32_t>{errors}) << "no marker drawn, none taken back: drawn again";
+    EXPECT_EQ(refills, 1);
+    EXPECT_GT(host->repaints, repaints) << "a refill repaints the window";
+
+    // The markers drawn do not match the count any longer: they are forgotten.
+    drawn = 3;
+    ASSERT_EQ(route(board.conn), 3) << pcb::routerMessage();
+    EXPECT_EQ(pcb::routeModeCommand(pcb::cmd::Undo), 1);
+    EXPECT_EQ(drawn, 0);
+    EXPECT_EQ(shown.size(), 1u);
+}
+
+TEST_F(RouteModeHooked, MoreThan250EditedConnectionsRestartTheMode) {
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    board = start(spec, [] {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(1, r.data());
+        for (int i = 0; i < 260; ++i)
+            ConnPut(ConnCreate(), r.data());
+    });
+    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+    int painted = 0;
+    pcb::routeModeHooks().paintWorkingSet = [&painted] { ++painted; };
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (const int entries : {250, 251}) {
+        pcb::mzGoal().shoveLevel = 123;
+        AltPush();
+        for (int32_t id = 1; id <= entries; ++id) {
+            AltGet(DbKind::Conn, id, r.data());
+            AltPut(DbKind::Conn, id, 0, r.data());
+        }
+        host->command(30050);
+        AltPop(0);
+        EXPECT_EQ(pcb::mzGoal().shoveLevel == 300, entries > 250) << entries << " entries";
+        EXPECT_EQ(painted, 1) << "250 connections are followed and painted";
+    }
+}
+
+TEST_F(RouteModeHooked, ComponentsEnterTheWorkingSetAfterAFootprintOrPadstackChange) {
+    startEmpty();
+    EXPECT_THROW(pcb::CompsToAlt(DbKind::Sym, 1), pcb::RouterError) << "only at depth 1";
+    DbRec h;
+    DbGet(&h);
+    uint8_t comp[CompRec::size];
+    CompGet(1, comp);
+    const int16_t footprint = getField(comp, CompRec::footprint);
+    int withFootprint = 0;
+    for (int32_t c = 1; c <= h.compCount; ++c) {
+        CompGet(c, comp);
+        withFootprint += getField(comp, CompRec::footprint) == footprint;
+    }
+    auto entered = [](int kind, int16_t id) {
+        AltPush();
+        pcb::CompsToAlt(kind, id);
+        int n = 0;
+        for (int p = 1; p <= AltGetMax(); ++p) {
+            AltView v{};
+            GetAltView(p, &v);
+            n += v.kind == DbKind::Comp;
+        }
+        AltPop(0);
+        return n;
+    };
+    EXPECT_EQ(entered(DbKind::Sym, footprint), withFootprint);
+    EXPECT_EQ(entered(DbKind::Sym, int16_t(footprint + 100)), 0);
+    EXPECT_EQ(entered(DbKind::Thru, 1), h.compCount);
+    EXPECT_EQ(entered(DbKind::Conn, 1), 0);
 }
 
 } // namespace

@@ -1,0 +1,77 @@
+#pragma once
+// Work that route mode starts but that belongs to libraries built over the router: the
+// autorouter, the rule checks, clean-up, fan-out, via stitching, the board drawing and the pour
+// engine. Each of them fills its hooks when it is linked in; a command whose hook is empty
+// answers with a message saying that the work is not available, and a drawing or bookkeeping
+// hook left empty is skipped (the view is invalidated where a repaint was due).
+
+#include <cstdint>
+#include <functional>
+#include <string>
+
+namespace pcb {
+
+struct RouteModeHooks {
+    // Commands of the route-mode menu; each returns the command's result (1 handled).
+    std::function<int(int command)> autoroute;    // 30270, 30272, 30276: autoroute with the command
+    std::function<int(int command)> routeCheck;   // 30274, 30284, 30294: check over the routing window
+    std::function<int(int command)> designCheck;  // 30246, 30286, 30288, 30298: design checks
+    std::function<int(int command)> cleanupDesign; // 30244
+    std::function<int(int command)> fanout;       // 30958 all components, 30962 the board, 30964 part tool
+    std::function<int(int command)> viaStitching; // 30554, 30556
+    // The pre-route fan-out's consent to a batch run (1 go on); empty: go on.
+    std::function<int()> preRouteFanout;
+
+    // The on-line rule check: run over the working set (`OnlineDrcCheck (5, 1)`), and draw or
+    // erase the markers numbered after the last check's mark up to `lastId`.
+    std::function<void()> onlineCheck;
+    std::function<void(int remove, int32_t lastId, int type)> onlineShowErrors;
+    // The check's marker count when it last ran (-1 before the first) and how many markers it
+    // drew; without them the router keeps counts of its own.
+    int32_t* onlineMark = nullptr;
+    int32_t* onlineDrawn = nullptr;
+
+    // Pours whose obstacles the undone edit changed, and pours it touched: 1 when a refill (and a
+    // repaint) is needed.
+    std::function<int()> pourObstaclesChanged;
+    std::function<int(int mode)> poursChanged;
+
+    // Drawing: one connection in exclusive-or fashion (the route preview), the working set after
+    // an edit, the rubber-band box of the route tool when one is shown (toggled).
+    std::function<void(const uint8_t* conn)> paintConn;
+    std::function<void()> paintWorkingSet;
+    std::function<void()> toggleRubberBand;
+
+    // Closes the placement checks' tree (it is rebuilt on its next use).
+    std::function<void()> placementTreeClose;
+};
+
+// The hooks in use (a library fills the members it serves).
+RouteModeHooks& routeModeHooks();
+
+// The route preview: a copy of the connection as it was when an attempt started, drawn while
+// the engine's route-preview display option is on.
+struct RoutePreview {
+    bool option = false; // the route-preview display option
+    bool drawn = false;  // the copy is on the screen
+};
+RoutePreview& routePreview();
+// Draws the work buffer as the preview (when the option is on and the window draws).
+void RoutePreviewShow(const uint8_t* conn);
+// Erases the preview when it is drawn: the rubber band first when one is shown, then the copy
+// drawn again; clears the drawn switch.
+void RoutePreviewErase();
+
+// The mode-ended bit of the current engine window: set when route mode ends, cleared when it
+// starts. 0 for a window route mode has not yet seen.
+int routeModeEnded();
+
+// Whether the design has a board outline (an outline obstacle owned by the board).
+bool BoardOutlineExists();
+
+// Puts components into the working set after a padstack (kind 7) or footprint (kind 8, `id` the
+// footprint) change: every component (or every one with that footprint) is read from the
+// working set and put back. Needs working-set depth 1.
+void CompsToAlt(int kind, int16_t id);
+
+} // namespace pcb
