@@ -6,6 +6,7 @@
 #include "pcb/cleanup/cleanup.h"
 #include "pcb/cleanup/dfm_passes.h"
 #include "pcb/route/map_updates.h"
+#include "pcb/quad_tree.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
@@ -300,7 +301,13 @@ INSTANTIATE_TEST_SUITE_P(
                     },
                     sharesRouteToC, false},
         CleanupCase{"padExitStraightened", pcb::kDfmPadExits, badPadExit, exitsClean, true},
-        CleanupCase{"viaExitMovedOut", pcb::kDfmPadExits, crampedViaExit, viaExitsClear, true}),
+        CleanupCase{"viaExitMovedOut", pcb::kDfmPadExits, crampedViaExit, viaExitsClear, true},
+        CleanupCase{"farEndInsideThePadStays", pcb::kDfmPadExits,
+                    [](int32_t n, int32_t p, int, int32_t* a, int32_t* b) {
+                        const int32_t p2 = addPad(5 * G + 800, 10 * G);
+                        *a = *b = addTrack(n, p, p2, {{5 * G, 10 * G, 1, 0, 0}, {5 * G + 800, 10 * G, 0, 0, 0}});
+                    },
+                    sharesRouteToC, false}),
     [](const ::testing::TestParamInfo<CleanupCase>& p) { return std::string(p.param.name); });
 
 // Locked corners are never moved: the locked connection's via stays and the other one's comes
@@ -345,6 +352,77 @@ TEST_F(CleanupRunner, HairpinPhasesByMiddleLength) {
     EXPECT_EQ(run(pcb::DfmVertices1, longPin), 0);
     EXPECT_EQ(run(pcb::DfmVertices2, longPin), 1);
     noHairpin(longPin, 0, true);
+}
+
+// A miter that the rule check refuses shrinks until it is smaller than half the track, also
+// with a routing grid of 0; the refused corner stays.
+TEST_F(CleanupRunner, RefusedMiterEndsWithAGridOfZero) {
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    int32_t a = 0;
+    start(spec, [&] {
+        rightAngleRoute(addNet("N"), addPad(5 * G, 10 * G), 1, &a, &a);
+        // A pad of another net just inside the corner.
+        const int32_t other = addNet("M");
+        addTrack(other, addPad(10 * G - 1300, 10 * G + 1300), addPad(10 * G - 1300, 10 * G + 1300),
+                 {{10 * G - 1300, 10 * G + 1300, 0, 0, 0}, {10 * G - 1300, 10 * G + 1300, 0, 0, 0}});
+        DbRec h;
+        DbGet(&h);
+        h.gridDiv = 0;
+        DbPut(&h);
+        DbCalcMinMax(0, 0);
+    });
+    const auto before = cornersOf(a);
+    pcb::MzQTreeInit();
+    pcb::ConnBuffer buf;
+    ConnGet(a, buf.data());
+    EXPECT_EQ(pcb::DfmMiter90(a, 0, buf.data(), 1, 1), 0);
+    pcb::MzQTreeClose();
+    EXPECT_EQ(cornersOf(a), before);
+}
+
+// A route at the corner limit has no room for the corners a pass would add: it is left alone.
+TEST_F(CleanupRunner, RouteAtTheCornerLimitIsLeftAlone) {
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    int32_t a = 0;
+    start(spec, [&] {
+        std::vector<Corner> zigzag;
+        for (int k = 0; k < ConnRec::maxCorners; ++k)
+            zigzag.push_back({5 * G + k * 60, 10 * G + (k % 2) * 35, k + 1 < ConnRec::maxCorners ? 1 : 0, 0, 0});
+        const int32_t p2 = addPad(zigzag.back()[0], zigzag.back()[1]);
+        a = addTrack(addNet("N"), addPad(5 * G, 10 * G), p2, zigzag);
+        DbCalcMinMax(0, 0);
+    });
+    pcb::dfmSettings().flags = pcb::kDfmAcuteAngles;
+    pcb::CleanupDesign();
+    pcb::dfmSettings() = {};
+    EXPECT_LE(cornersOf(a).size(), size_t(ConnRec::maxCorners));
+    EXPECT_EQ(cornersOf(a).front()[0], 5 * G);
+}
+
+// The corner tests on their edge cases.
+TEST(CleanupCorners, AcuteAndBoxCorners) {
+    pcb::ConnBuffer buf;
+    uint8_t* c = buf.data();
+    setCorners(c, {{0, 0, 1, 0, 0}, {100, 0, 1, 0, 0}, {200, 0, 1, 0, 0}, {0, 0, 1, 0, 0}, {100, 30, 0, 0, 0}});
+    EXPECT_EQ(pcb::DfmCrnIsAcute(0, c, 1, 2), 0) << "collinear, the same way";
+    EXPECT_EQ(pcb::DfmCrnIsAcute(1, c, 0, 2), 0) << "a U-turn";
+    EXPECT_EQ(pcb::DfmCrnIsAcute(0, c, 1, 4), 1) << "about 17 degrees";
+    EXPECT_EQ(pcb::DfmCrnIsAcute(0, c, 3, 4), 0) << "a corner on the apex";
+    EXPECT_EQ(pcb::DfmCrnIsAcute(0, c, 1, 7), 0) << "an index past the end";
+    const int32_t box[4] = {0, 0, 10, 20};
+    int32_t x = -1, y = -1;
+    EXPECT_EQ(pcb::DfmRectPoint(&x, box, &y, 1, 0, 20, 10, 0), 1);
+    EXPECT_EQ(std::pair(x, y), std::pair(0, 0));
+    EXPECT_EQ(pcb::DfmRectPoint(&x, box, &y, 1, 0, 0, 10, 20), 1);
+    EXPECT_EQ(std::pair(x, y), std::pair(0, 20));
+    EXPECT_EQ(pcb::DfmRectPoint(&x, box, &y, 0, 0, 0, 10, 20), 1);
+    EXPECT_EQ(std::pair(x, y), std::pair(10, 0));
+    EXPECT_EQ(pcb::DfmRectPoint(&x, box, &y, 0, 30, 0, 10, 20), 0) << "a point off the box";
+    const int32_t flat[4] = {0, 5, 10, 5};
+    EXPECT_EQ(pcb::DfmRectPoint(&x, flat, &y, 0, 0, 5, 10, 5), 1);
+    EXPECT_EQ(std::pair(x, y), std::pair(10, 5));
 }
 
 TEST(CleanupProgress, TotalWeighsTheSelectedPasses) {
