@@ -170,8 +170,9 @@ DfmPad DfmPadShape(int comp, int pin, int layer) {
     p.box[0] = b.left, p.box[1] = b.bottom, p.box[2] = b.right, p.box[3] = b.top;
     p.cx = getField(pad, SymPad::x);
     p.cy = getField(pad, SymPad::y);
-    p.rotation = getField(rec, CompRec::rotation) + getField(loc, CompPadLocRec::angle);
-    p.rotation = turn(p.rotation, 0);
+    // A box turned freely carries its full angle; otherwise the component's rotation counts.
+    const int32_t free = getField(loc, CompPadLocRec::angle);
+    p.rotation = turn(free != 0 ? free : getField(rec, CompRec::rotation), 0);
     p.halfWidth = std::abs(b.right - b.left) / 2;
     switch (getField(loc, CompPadLocRec::shape)) {
     case 3:

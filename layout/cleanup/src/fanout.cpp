@@ -215,7 +215,7 @@ int FanoutMarkStub(uint8_t* d) {
         auto latch = [&](int k) {
             setField(corner(d, k), ConnCorner::flags, uint16_t(spFlags(d, k) | ConnCornerLatched));
         };
-        for (int k = 0; k < n - 1; ++k) {
+        for (int k = 0; k < n; ++k) {
             if (k >= 2 && spLayer(d, k) == 0)
                 break;
             latch(k);

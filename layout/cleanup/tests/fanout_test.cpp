@@ -9,6 +9,8 @@
 #include "pcb/cleanup/fanout.h"
 #include "pcb/route/map_updates.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -258,6 +260,34 @@ TEST_F(Fanout, PreRouteFanoutMarksTheWantingPassesDone) {
     EXPECT_EQ(getField(s.data(), word0) & 0x2000, 0x2000);
     EXPECT_EQ(pcb::connCount(conn(pinConn[0]).data()), 3) << "the fanout ran";
     EXPECT_EQ(pcb::PreRouteFanout(), 1) << "nothing left to fan out";
+}
+
+// "Disable after fanout" turns the plane nets off for routing after a whole-board fanout that
+// left no marker at a plane pin; a fanout of an area disables nothing.
+TEST_F(Fanout, OnlyTheWholeBoardFanoutDisablesPlaneNets) {
+    build();
+    uint8_t a[AttrRec::size] = {};
+    setField(a, AttrRec::key, uint8_t(12));
+    setField(a, AttrRec::majorKind, uint8_t(11));
+    setField(a, AttrRec::majorId, int16_t(getField(conn(pinConn[0]).data(), ConnRec::net)));
+    setField(a, AttrRec::minorId, int16_t(2));
+    setField(a, AttrRec::number, int32_t(1));
+    AttrPut(a);
+    const auto disabled = [&](int i) {
+        uint8_t n[NetRec::size];
+        NetGet(getField(conn(pinConn[size_t(i)]).data(), ConnRec::net), n);
+        return (getField(n, NetRec::flags) & NetFlagDisabled) != 0;
+    };
+    DbRec h;
+    DbGet(&h);
+    h.visMinX = h.minX, h.visMinY = h.minY, h.visMaxX = h.maxX, h.visMaxY = h.maxY;
+    DbPut(&h);
+    pcb::FanoutBoard();
+    EXPECT_EQ(pcb::connCount(conn(pinConn[0]).data()), 3) << "the area fanout ran";
+    EXPECT_FALSE(disabled(0));
+    pcb::FanoutAll();
+    EXPECT_TRUE(disabled(0));
+    EXPECT_FALSE(disabled(1));
 }
 
 TEST_F(Fanout, ViaCheckRefusesWhatCannotServe) {
