@@ -3,6 +3,8 @@
 #include "route_fixture.h"
 #include "track_board.h"
 
+#include "cleanup_board.h"
+
 #include "pcb/cleanup/cleanup.h"
 #include "pcb/cleanup/dfm_passes.h"
 #include "pcb/route/map_updates.h"
@@ -31,14 +33,7 @@ using namespace shovetest;
 
 constexpr int32_t G = kGrid;
 
-std::string outside(const std::filesystem::path& folder, const char* name) {
-    const auto input = folder / name;
-    tsn::test::writeFile(input, describeForClearance(1));
-    const auto script = tsn::test::sourceDir().parent_path().parent_path() / "shove" / "tests" / "shove_check.py";
-    const auto result = tsn::test::runTool({tsn::test::pythonProgram(), script.string(), input.string()});
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    return result.output;
-}
+std::string outside(const std::filesystem::path& folder, const char* name) { return checkOutside(folder, name); }
 
 std::vector<std::pair<int32_t, int32_t>> viaPlaces(int32_t conn) {
     const auto r = connRecord(conn);
@@ -97,7 +92,7 @@ TEST_P(CleanupPass, RemovesThePatternKeepingConnectivityAndSpacing) {
     cc.expect(a, b, changed);
     const std::string out = outside(dir.path(), "after.txt");
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
-    EXPECT_EQ(out.substr(out.find("groups")), before.substr(before.find("groups")));
+    EXPECT_EQ(groupsOf(out), groupsOf(before));
 }
 
 // A: P1 -> via VA -> P2; B: P1 -> via VB, `gap` above VA -> P3.

@@ -5,6 +5,7 @@
 #include "track_board.h"
 
 #include "board_generator.h"
+#include "cleanup_board.h"
 
 #include "pcb/cleanup/fanout.h"
 #include "pcb/route/map_updates.h"
@@ -26,7 +27,6 @@
 #include "boarddb/thru_rec.h"
 
 #include <climits>
-#include <sstream>
 
 namespace fanouttest {
 namespace {
@@ -96,59 +96,7 @@ protected:
         });
     }
 
-    // Every pad of every component on the layers it has, and every connection.
-    std::string describe() {
-        std::ostringstream out;
-        DbRec h;
-        DbGet(&h);
-        out << "spacing " << kSpacing << "\nlayers " << h.layerCount << "\nviaradius " << kViaRadius << "\n";
-        std::vector<uint8_t> r(ConnRec::bufferSize);
-        for (int32_t c = 1; c <= h.compCount; ++c) {
-            uint8_t rec[CompRec::size];
-            CompGet(c, rec);
-            for (int p = 1; p <= SymPads(getField(rec, CompRec::footprint)); ++p) {
-                int net = 0;
-                for (int32_t k = 1; k <= h.connCount; ++k) {
-                    ConnGet(k, r.data());
-                    for (ConnEnd e : {ConnEnd::From, ConnEnd::To})
-                        if (getField(r.data(), ConnRec::comp(e)) == c && getField(r.data(), ConnRec::pin(e)) == p)
-                            net = getField(r.data(), ConnRec::net);
-                }
-                for (int l = 1; l <= h.layerCount; ++l) {
-                    uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
-                    CompPadLoc(c, p, l, pad, loc);
-                    const int shape = getField(loc, CompPadLocRec::shape);
-                    if (shape == ThruShapeNone)
-                        continue;
-                    const DbBox b = getBox(loc, CompPadLocRec::box);
-                    out << "pad " << b.left << " " << b.bottom << " " << b.right << " " << b.top << " " << net << " "
-                        << l << " " << (shape == ThruShapeRound ? 1 : 0) << "\n";
-                }
-            }
-        }
-        for (int32_t k = 1; k <= h.connCount; ++k) {
-            ConnGet(k, r.data());
-            const int n = getField(r.data(), ConnRec::cornerCount);
-            out << "conn " << getField(r.data(), ConnRec::net) << " " << n;
-            for (int i = 0; i < n; ++i) {
-                const uint8_t* e = element(r.data(), ConnRec::corners, i);
-                out << " " << getField(e, ConnCorner::x) << " " << getField(e, ConnCorner::y) << " "
-                    << int(getField(e, ConnCorner::layer)) << " " << int(getField(e, ConnCorner::via)) << " "
-                    << getField(e, ConnCorner::width);
-            }
-            out << "\n";
-        }
-        return out.str();
-    }
-
-    std::string outside(const char* name) {
-        const auto input = dir.path() / name;
-        tsn::test::writeFile(input, describe());
-        const auto script = tsn::test::sourceDir() / "fanout_check.py";
-        const auto result = tsn::test::runTool({tsn::test::pythonProgram(), script.string(), input.string()});
-        EXPECT_EQ(result.exitCode, 0) << result.output;
-        return result.output;
-    }
+    std::string outside(const char* name) { return cleanuptest::checkOutside(dir.path(), name); }
 
     int fanoutMarkers() {
         DbRec h;
@@ -188,7 +136,7 @@ TEST_F(Fanout, EveryPinGetsACheckedStubAndViaAndTheRatsnestRunsFromIt) {
     EXPECT_EQ(fanoutMarkers(), 0);
     const std::string after = outside("after.txt");
     EXPECT_EQ(after.substr(0, 3), "ok\n") << after;
-    EXPECT_EQ(after.substr(after.find("groups")), before.substr(before.find("groups")));
+    EXPECT_EQ(cleanuptest::groupsOf(after), cleanuptest::groupsOf(before));
 }
 
 TEST_F(Fanout, APinWithoutRoomGetsAMarkerThatALaterFanoutRemoves) {

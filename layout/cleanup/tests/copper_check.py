@@ -1,10 +1,10 @@
-"""Checks a fanned-out board with shapely and networkx, reading the records' text form.
+"""Checks a board with shapely and networkx, reading the records' text form.
 
 Lines: "spacing S", "layers N", "viaradius R", "pad x1 y1 x2 y2 net layer round" (layer 0: every
 layer; round 1: a circle in the box), "conn net n" followed by n corners "x y layer via width".
 Prints "ok" or one line per spacing violation between copper of different nets that involves a
-track or a via, then "groups ..." with the pads joined per net: a connection's corners are
-linked along it (routed or not), and copper of one net that touches on a layer is linked.
+track or a via, then "groups ..." with the pads joined by copper: pads, track segments and
+vias of one net that touch on a common layer are linked; unrouted gaps join nothing.
 """
 import sys
 
@@ -58,18 +58,6 @@ def main(path):
     g = nx.Graph()
     for it in items:
         g.add_node(it[0])
-    for c, (net, corners) in enumerate(conns):
-        chain = [("corner", c, k) for k in range(len(corners))]
-        for k in range(len(corners) - 1):
-            g.add_edge(chain[k], chain[k + 1])
-            if corners[k][2]:
-                g.add_edge(chain[k], ("seg", c, k))
-            if corners[k][3]:
-                g.add_edge(chain[k], ("via", c, k))
-        for k in (0, len(corners) - 1):
-            for i, p in enumerate(pads):
-                if p[4] == net and box(*p[:4]).intersects(Point(corners[k][:2])):
-                    g.add_edge(chain[k], ("pad", i))
     for a in range(len(items)):
         for b in range(a + 1, len(items)):
             if items[a][1] == items[b][1] and items[a][2] & items[b][2] and items[a][3].intersects(items[b][3]):
