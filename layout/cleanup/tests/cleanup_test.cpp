@@ -20,6 +20,7 @@
 #include <functional>
 #include <set>
 #include <ostream>
+#include <random>
 #include <string>
 #include <utility>
 #include <vector>
@@ -395,6 +396,51 @@ TEST_F(CleanupRunner, RouteAtTheCornerLimitIsLeftAlone) {
     EXPECT_LE(cornersOf(a).size(), size_t(ConnRec::maxCorners));
     EXPECT_EQ(cornersOf(a).front()[0], 5 * G);
 }
+
+// Every pass together on random routes: three nets in bands of their own, each with two routes
+// from one pad that wander at any angle and may change layer at a via. Afterwards the copper
+// still joins the same pads and keeps the spacing.
+class CleanupRandom : public RouteFixture, public ::testing::WithParamInterface<uint32_t> {};
+
+TEST_P(CleanupRandom, AllPassesKeepPadsJoinedAndSpacing) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    std::mt19937 rng(GetParam());
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    start(spec, [&] {
+        for (int band = 0; band < 3; ++band) {
+            const int32_t yc = (6 + 8 * band) * G, net = addNet(("R" + std::to_string(band)).c_str());
+            const int32_t a = addPad(6 * G, yc);
+            const std::array<std::pair<int32_t, int32_t>, 2> ends{{{33 * G, yc}, {20 * G, yc + 3 * G}}};
+            for (const auto& [ex, ey] : ends) {
+                std::vector<Corner> route{{6 * G, yc, 1, 0, 0}};
+                int layer = 1;
+                for (int32_t x = 6 * G + G * int32_t(2 + rng() % 3); x < ex - G; x += G * int32_t(2 + rng() % 4)) {
+                    const int32_t y = yc + (G / 2) * (int32_t(rng() % 9) - 4);
+                    const bool via = rng() % 5 == 0;
+                    if (via)
+                        layer = 3 - layer;
+                    route.push_back({x, y, layer, via ? 1 : 0, 0});
+                }
+                // The last stretch on the first layer, so that the far pad is reached where it is.
+                if (layer != 1)
+                    route.push_back({ex - G, ey, 1, 1, 0});
+                route.push_back({ex, ey, 0, 0, 0});
+                addTrack(net, a, addPad(ex, ey), route);
+            }
+        }
+        DbCalcMinMax(0, 0);
+    });
+    const std::string before = outside(dir.path(), "before.txt");
+    ASSERT_EQ(before.substr(0, 3), "ok\n") << before;
+    pcb::dfmSettings().flags = pcb::kDfmDefaultFlags;
+    pcb::CleanupDesign();
+    const std::string after = outside(dir.path(), "after.txt");
+    EXPECT_EQ(after.substr(0, 3), "ok\n") << after;
+    EXPECT_EQ(groupsOf(after), groupsOf(before));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, CleanupRandom, ::testing::Values(1u, 2u, 3u, 4u));
 
 // The corner tests on their edge cases.
 TEST(CleanupCorners, AcuteAndBoxCorners) {
