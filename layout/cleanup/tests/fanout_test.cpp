@@ -7,6 +7,7 @@
 #include "board_generator.h"
 #include "cleanup_board.h"
 
+#include "pcb/cleanup/dfm_passes.h"
 #include "pcb/cleanup/fanout.h"
 #include "pcb/route/map_updates.h"
 
@@ -236,6 +237,49 @@ TEST_F(Fanout, OnlyTheWholeBoardFanoutDisablesPlaneNets) {
     pcb::FanoutAll();
     EXPECT_TRUE(disabled(0));
     EXPECT_FALSE(disabled(1));
+}
+
+// Two connections at one pin of an ordinary net both lead into the one pattern.
+TEST_F(Fanout, ConnectionsSharingAPinShareItsVia) {
+    build();
+    const auto first = conn(pinConn[0]);
+    const int32_t net = getField(first.data(), ConnRec::net);
+    const int32_t far = addPad(6 * G, 3 * G);
+    std::vector<uint8_t> r(ConnRec::bufferSize, 0);
+    setField(r.data(), ConnRec::net, int16_t(net));
+    setField(r.data(), ConnRec::fromComp, int16_t(comp));
+    setField(r.data(), ConnRec::fromPin, int16_t(1));
+    setField(r.data(), ConnRec::toComp, int16_t(far));
+    setField(r.data(), ConnRec::toPin, int16_t(1));
+    setCorners(r.data(), {{15 * G, 10 * G, 0, 0, 0}, {6 * G, 3 * G, 0, 0, 0}});
+    const int32_t second = ConnCreate();
+    ConnPut(second, r.data());
+    DbCalcMinMax(0, 0);
+    pcb::FanoutAll();
+    const auto viaOf = [&](int32_t id) {
+        const auto c = conn(id);
+        for (int k = 0; k < pcb::connCount(c.data()); ++k)
+            if (getField(pcb::corner(c.data(), k), ConnCorner::via))
+                return std::pair(getField(pcb::corner(c.data(), k), ConnCorner::x),
+                                 getField(pcb::corner(c.data(), k), ConnCorner::y));
+        return std::pair(0, 0);
+    };
+    EXPECT_NE(viaOf(pinConn[0]), std::pair(0, 0));
+    EXPECT_EQ(viaOf(second), viaOf(pinConn[0]));
+}
+
+// A pad may leave along its long axis, and outward where it lies on the outside of its
+// component's rows and columns; a component of three pads or fewer leaves every way.
+TEST_F(Fanout, PadExitDirectionsFollowTheRows) {
+    build();
+    const auto dirs = [&](int c, int pin) {
+        const pcb::DfmPad p = pcb::DfmPadShape(c, pin, 1);
+        return pcb::DfmPadExitDirs(p.box, c, pin, p.cx, p.cy);
+    };
+    EXPECT_EQ(dirs(comp, 2), 0x44) << "inner pad of the lower row";
+    EXPECT_EQ(dirs(comp, 1), 0x54) << "lower left corner";
+    EXPECT_EQ(dirs(comp, 6), 0x45) << "upper right corner";
+    EXPECT_EQ(dirs(1, 1), 0x55);
 }
 
 TEST_F(Fanout, ViaCheckRefusesWhatCannotServe) {
