@@ -225,13 +225,20 @@ int DfmAcuteBetween(int32_t connId, int objIndex, uint8_t* W, int level, int ins
     ConnBuffer xb;
     uint8_t* X = xb.data();
     int changed = 0;
+    if (connCount(W) < 2)
+        return 0;
     for (int32_t x = ConnNetNext(connId); x > 0; x = ConnNetNext(x)) {
-        AltGet(DbKind::Conn, x, X);
-        if (skippedConn(X) || connCount(X) < 2 || connCount(W) < 2)
+        // Connections whose boxes do not meet W's make no acute angle with it.
+        const Extent ew = cornerExtent(W);
+        if (!storedBoxMeets(x, ew.minX, ew.minY, ew.maxX, ew.maxY))
             continue;
-        if (cornerExtent(X).maxX >= cornerExtent(W).minX && DfmAcute(W, connId, x, 0, X))
+        AltGet(DbKind::Conn, x, X);
+        if (skippedConn(X) || connCount(X) < 2)
+            continue;
+        const Extent ex = cornerExtent(X);
+        if (ex.maxX >= ew.minX && DfmAcute(W, connId, x, 0, X))
             changed = 1;
-        if (cornerExtent(W).maxX >= cornerExtent(X).minX && DfmAcute(X, x, connId, objIndex, W))
+        if (cornerExtent(W).maxX >= ex.minX && DfmAcute(X, x, connId, objIndex, W))
             changed = 1;
     }
     return changed;

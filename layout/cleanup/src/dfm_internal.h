@@ -4,6 +4,8 @@
 #include "pcb/route/map_updates.h"
 
 #include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/edit_store.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_field.h"
 #include "boarddb/thru_rec.h"
@@ -38,6 +40,20 @@ inline void copyRecord(uint8_t* to, const uint8_t* from) {
 inline bool roomFor(const uint8_t* c, int extra) { return connCount(c) + extra <= ConnRec::maxCorners; }
 inline bool skippedConn(const uint8_t* c) {
     return (getField(c, ConnRec::flags) & (ConnFlagNotSelectable | ConnFlagNoShove | ConnFlagNoRipUp)) != 0;
+}
+
+// Whether the stored box of connection id (its corners widened by half its widest track or
+// via) meets the box given. With no edit level open the stored record is the one the passes
+// read, so a pair whose boxes miss can be passed over without reading the record; with a level
+// open the answer is always yes.
+inline bool storedBoxMeets(int32_t id, int32_t minX, int32_t minY, int32_t maxX, int32_t maxY) {
+    if (AltGetDepth() != 0)
+        return true;
+    const auto* r = static_cast<const uint8_t*>(ConnGetPtr(id));
+    if (!r)
+        return false;
+    const DbBox b = getBox(r, ConnRec::extents);
+    return b.right >= minX && b.left <= maxX && b.top >= minY && b.bottom <= maxY;
 }
 
 // Duplicates corner k (the copy becomes k + 1, without a via); false when the record is full.

@@ -476,10 +476,20 @@ void DispersionRank(int32_t comp) {
     std::vector<Entry> entries;
     ConnBuffer cb;
     const int pads = SymPads(getField(rec, CompRec::footprint));
+    // The first connection at each pin (the lowest id, as ConnFind gives it), in one walk.
+    std::vector<int32_t> firstAt(size_t(std::max(pads, 0)) + 1, 0);
+    for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+        ConnGet(id, cb.data());
+        for (ConnEnd e : {ConnEnd::From, ConnEnd::To}) {
+            const int pin = getField(cb.data(), ConnRec::pin(e));
+            if (getField(cb.data(), ConnRec::comp(e)) == comp && pin >= 1 && pin <= pads)
+                firstAt[size_t(pin)] = id;
+        }
+    }
     for (int pin = 1; pin <= pads && int(entries.size()) < SymRec::maxPads; ++pin) {
         if (!ThruIsSMT(comp, pin))
             continue;
-        const int32_t id = ConnFind(comp, pin, 0);
+        const int32_t id = firstAt[size_t(pin)];
         if (id <= 0)
             continue;
         ConnGet(id, cb.data());

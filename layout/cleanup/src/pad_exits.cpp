@@ -19,6 +19,7 @@
 #include <climits>
 #include <cmath>
 #include <map>
+#include <vector>
 
 namespace pcb {
 
@@ -302,10 +303,21 @@ int DfmPadExits() {
     DbGet(&h);
     ConnBuffer buf;
     uint8_t* C = buf.data();
+    // The connections at each component, in the order ConnCompFirst and ConnCompNext give them
+    // (the highest id first), gathered in one walk; the pass creates and deletes none.
+    std::vector<std::vector<int32_t>> atComp(size_t(std::max<int16_t>(h.compCount, 0)) + 1);
+    for (int32_t id = h.connCount; id >= 1; --id) {
+        ConnGet(id, C);
+        const int from = getField(C, ConnRec::fromComp), to = getField(C, ConnRec::toComp);
+        if (from >= 1 && from <= h.compCount)
+            atComp[size_t(from)].push_back(id);
+        if (to >= 1 && to <= h.compCount && to != from)
+            atComp[size_t(to)].push_back(id);
+    }
     for (int comp = 1; comp <= h.compCount; ++comp) {
         if (AskInterrupt())
             break;
-        for (int32_t id = ConnCompFirst(comp); id > 0; id = ConnCompNext(comp, id)) {
+        for (const int32_t id : atComp[size_t(comp)]) {
             if (AskInterrupt())
                 break;
             AltGet(DbKind::Conn, id, C);

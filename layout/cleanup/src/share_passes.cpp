@@ -202,7 +202,11 @@ int DfmShareVias(int32_t connId, int objIndex, uint8_t* conn, int level, int ins
     ConnBuffer other;
     int any = 0;
     if (AltGetDepth() == 0) {
+        int32_t box[4];
+        extents(conn, box);
         for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+            if (!storedBoxMeets(id, box[0], box[1], box[2], box[3]))
+                continue;
             AltGet(DbKind::Conn, id, other.data());
             if (skippedConn(other.data()))
                 continue;
