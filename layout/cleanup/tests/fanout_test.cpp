@@ -7,8 +7,10 @@
 #include "board_generator.h"
 #include "cleanup_board.h"
 
+#include "pcb/cleanup/cleanup.h"
 #include "pcb/cleanup/dfm_passes.h"
 #include "pcb/cleanup/fanout.h"
+#include "pcb/engine_state.h"
 #include "pcb/route/map_updates.h"
 
 #include "boarddb/attr_rec.h"
@@ -98,6 +100,7 @@ protected:
     }
 
     std::string outside(const char* name) { return cleanuptest::checkOutside(dir.path(), name); }
+    static std::string describeBoardText() { return cleanuptest::describeBoard(); }
 
     int fanoutMarkers() {
         DbRec h;
@@ -280,6 +283,48 @@ TEST_F(Fanout, PadExitDirectionsFollowTheRows) {
     EXPECT_EQ(dirs(comp, 1), 0x54) << "lower left corner";
     EXPECT_EQ(dirs(comp, 6), 0x45) << "upper right corner";
     EXPECT_EQ(dirs(1, 1), 0x55);
+}
+
+// The fanout latches the stubs it makes; Cleanup Design leaves them where they are and clears
+// every latch at its end.
+TEST_F(Fanout, CleanupKeepsLatchedStubsAndClearsTheLatches) {
+    build();
+    pcb::FanoutAll();
+    const auto latched = [&] {
+        int n = 0;
+        for (const int32_t id : pinConn) {
+            const auto c = conn(id);
+            for (int k = 0; k < pcb::connCount(c.data()); ++k)
+                n += (getField(pcb::corner(c.data(), k), ConnCorner::flags) & ConnCornerLatched) != 0;
+        }
+        return n;
+    };
+    EXPECT_GT(latched(), 0);
+    const std::string before = describeBoardText();
+    pcb::dfmSettings().flags = pcb::kDfmDefaultFlags;
+    pcb::CleanupDesign();
+    EXPECT_EQ(latched(), 0);
+    EXPECT_EQ(describeBoardText(), before) << "the stubs stay as the fanout made them";
+}
+
+// The part tool fans out the component whose pad is picked and stays for the next pick; a
+// pick beside every pad does nothing; a cancel removes the tool.
+TEST_F(Fanout, PartToolFansOutThePickedComponent) {
+    build();
+    ASSERT_EQ(pcb::FanoutPartTool(), 1);
+    EXPECT_EQ(pcb::engine().toolCallback, &pcb::FanoutPartPick);
+    pcb::EngineWindow& w = host->window();
+    w.layer = 1;
+    w.snapX = 30 * G, w.snapY = 25 * G;
+    EXPECT_EQ(pcb::FanoutPickComp(), 0);
+    w.snapX = 16 * G + 200, w.snapY = 10 * G + 900; // inside pin 2's pad
+    EXPECT_EQ(pcb::FanoutPickComp(), comp);
+    EXPECT_EQ(pcb::engine().toolCallback(30022), 1);
+    for (const int32_t id : pinConn)
+        EXPECT_EQ(pcb::connCount(conn(id).data()), 3);
+    EXPECT_EQ(pcb::engine().toolCallback, &pcb::FanoutPartPick);
+    EXPECT_EQ(pcb::FanoutPartPick(30026), 1);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
 }
 
 TEST_F(Fanout, ViaCheckRefusesWhatCannotServe) {
