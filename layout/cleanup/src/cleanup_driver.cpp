@@ -1,7 +1,14 @@
 #include "pcb/cleanup/cleanup.h"
+#include "pcb/cleanup/dfm_passes.h"
 
 #include "pcb/drc/working_set.h"
 #include "pcb/route/map_updates.h"
+#include "pcb/route/route_mode.h"
+#include "pcb/route/wave.h"
+
+#include "pcb/commands.h"
+#include "pcb/connectivity.h"
+#include "pcb/engine_state.h"
 
 #include "pcb/messages.h"
 #include "pcb/program_ini.h"
@@ -42,6 +49,14 @@ void removalMessage(int removed, const char* what) {
     const std::string text = removed == 1 ? std::string("Removed 1 unused ") + what
                                           : "Removed " + std::to_string(removed) + " unused " + what + "s";
     UStatusBeepTimed(2, text);
+}
+
+// Outside a batch run the mode starts again, which redraws the design.
+void restartMode() {
+    if (batchRun() || !engine().currentWindow)
+        return;
+    uigraph_initMenu(30034);
+    uigraph_initMenu(30032);
 }
 
 } // namespace
@@ -130,6 +145,33 @@ int DfmTryInstall(int32_t connId, int objIndex, uint8_t* conn, int install) {
 
 int DfmInstallChecked(int32_t connId, int objIndex, uint8_t* conn) { return DfmTryInstall(connId, objIndex, conn, 1); }
 
+namespace {
+
+// An interrupt in a batch run also clears the router's wavefront.
+int interrupted() {
+    if (batchRun())
+        WaveReset();
+    return 0;
+}
+
+// Calls a pass operation; an internal inconsistency the router reports is a message, and any
+// edit level the operation left open is discarded.
+int runOperation(DfmPassOp op, int32_t id, uint8_t* buf, int level) {
+    const int depth = AltGetDepth();
+    try {
+        return op(id, 0, buf, level, 1);
+    } catch (const RouterError& e) {
+        while (AltGetDepth() > depth)
+            AltPop(0);
+        if (mzQTreeValid)
+            MzQTreeUpdateAlt();
+        UStatusBeepTimed(2, std::string("Cleanup Design: a connection was left as it was: ") + e.what());
+        return 0;
+    }
+}
+
+} // namespace
+
 int DfmRunPass(DfmPassOp op, int sweepLimit, int level, const std::string& status) {
     if (!op) {
         UStatusBeepTimed(2, "Cleanup Design: a pass without an operation was skipped.");
@@ -140,7 +182,7 @@ int DfmRunPass(DfmPassOp op, int sweepLimit, int level, const std::string& statu
         return 0;
     }
     if (AskInterrupt())
-        return 0;
+        return interrupted();
     ConnBuffer buf;
     UStatusShow(status);
     for (int sweep = 1;; ++sweep) {
@@ -151,12 +193,12 @@ int DfmRunPass(DfmPassOp op, int sweepLimit, int level, const std::string& statu
             stepProgress();
             for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
                 if (AskInterrupt())
-                    return 0;
+                    return interrupted();
                 if (AltGet(DbKind::Conn, id, buf.data()) == 1)
                     continue;
                 if (getField(buf.data(), ConnRec::flags) & (ConnFlagNotSelectable | ConnFlagNoShove | ConnFlagNoRipUp))
                     continue;
-                for (int call = 0; call < 5 && op(id, 0, buf.data(), level, 1); ++call)
+                for (int call = 0; call < 5 && runOperation(op, id, buf.data(), level); ++call)
                     changed = true;
             }
         }
@@ -183,20 +225,41 @@ void CleanupDesign() {
     progressTotal = dfmProgressTotal(h.netCount, f);
     if (progressTotal == 0) {
         MzQTreeClose();
+        restartMode();
         USetCursor(cursor);
         return;
     }
     ProgressBegin(progressTotal);
+    auto sharedTracks = [&](int times) {
+        for (int k = 0; k < times && (f & kDfmSharedTracks); ++k)
+            DfmRunPass(DfmShareTracks, 1, 1, "Optimizing shared tracks...");
+    };
     if (f & kDfmSharedVias)
         DfmRunPass(DfmShareVias, 1, 1, "Optimizing Shared Vias...");
-    if (f & kDfmSharedTracks)
-        DfmRunPass(DfmShareTracks, 1, 1, "Optimizing shared tracks...");
-    if (f & kDfmSharedTracks)
-        for (int k = 0; k < 2; ++k)
-            DfmRunPass(DfmShareTracks, 1, 1, "Optimizing shared tracks...");
-    if (f & kDfmSharedTracks)
-        for (int k = 0; k < 2; ++k)
-            DfmRunPass(DfmShareTracks, 1, 1, "Optimizing shared tracks...");
+    if (f & kDfmAcuteAngles)
+        DfmRunPass(DfmAcuteSegments, 1, 1, "Eliminating acute angles...");
+    if (f & kDfmPadExits) {
+        UStatusShow("Optimizing pad exits...");
+        DfmPadExits();
+    }
+    sharedTracks(1);
+    if (f & kDfmVertices) {
+        DfmRunPass(DfmVertices1, 1, 1, "Optimizing vertices - phase 1...");
+        DfmRunPass(DfmVertices2, 2, 1, "Optimizing vertices - phase 2...");
+        DfmRunPass(DfmVertices3, 2, 1, "Optimizing vertices - phase 3...");
+    }
+    if (f & kDfmPadExits)
+        DfmRunPass(DfmViaExits, 1, 1, "Optimizing via exits...");
+    if (f & kDfmAcuteAngles)
+        DfmRunPass(DfmAcuteCorners, 1, 1, "Eliminating acute angles...");
+    sharedTracks(2);
+    if (f & kDfm90Corners) {
+        DfmRunPass(DfmRemove90, 1, 1, "Eliminating 90 degree corners...");
+        DfmRunPass(DfmMiter90, 1, 1, "Mitering 90 degree corners...");
+    }
+    sharedTracks(2);
+    if (f & kDfmAcuteAngles)
+        DfmRunPass(DfmAcuteBetween, 1, 1, "Eliminating acute angles...");
     // The latches that placement and fan-out set hold only during the passes.
     DbGet(&h);
     ConnBuffer buf;
@@ -217,6 +280,8 @@ void CleanupDesign() {
     MzQTreeClose();
     ProgressEnd();
     USetCursor(cursor);
+    SubnetSetPending(1);
+    restartMode();
 }
 
 } // namespace pcb

@@ -1,5 +1,7 @@
 #include "pcb/cleanup/cleanup.h"
 
+#include "dfm_internal.h"
+
 #include "pcb/route/map_updates.h"
 
 #include "boarddb/attr_rec.h"
@@ -22,43 +24,9 @@
 namespace pcb {
 
 using namespace boarddb;
+using namespace dfmi;
 
 namespace {
-
-int32_t spX(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::x); }
-int32_t spY(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::y); }
-int spLayer(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::layer); }
-int spVia(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::via); }
-uint16_t spFlags(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::flags); }
-void spSetXY(uint8_t* c, int i, int32_t x, int32_t y) {
-    setField(corner(c, i), ConnCorner::x, x);
-    setField(corner(c, i), ConnCorner::y, y);
-}
-size_t recordBytes(const uint8_t* c) { return size_t(ConnRec::sizeFor(connCount(c))); }
-void copyRecord(uint8_t* to, const uint8_t* from) { std::memmove(to, from, recordBytes(from)); }
-bool roomFor(const uint8_t* c, int extra) { return connCount(c) + extra <= ConnRec::maxCorners; }
-
-bool testPointPadstack(int padstack) {
-    std::vector<uint8_t> t(ThruRec::size);
-    ThruGet(padstack, t.data());
-    return (getField(t.data(), ThruRec::flags) & ThruFlagTestPoint) != 0;
-}
-
-int32_t padSize(int padstack, int layer) {
-    std::vector<uint8_t> t(ThruRec::size);
-    ThruGet(padstack, t.data());
-    return getField(element(t.data(), ThruRec::pads, layer), ThruPad::extent(0));
-}
-
-bool planeNet(int net) {
-    DbRec h;
-    DbGet(&h);
-    uint8_t a[AttrRec::size + 4096];
-    for (int l = 1; l <= h.layerCount; ++l)
-        if (AttrGet(12, 11, net, l, a) == 1)
-            return true;
-    return false;
-}
 
 void extents(const uint8_t* c, int32_t box[4]) {
     box[0] = box[1] = INT32_MAX;
@@ -67,10 +35,6 @@ void extents(const uint8_t* c, int32_t box[4]) {
         box[0] = std::min(box[0], spX(c, k)), box[1] = std::min(box[1], spY(c, k));
         box[2] = std::max(box[2], spX(c, k)), box[3] = std::max(box[3], spY(c, k));
     }
-}
-
-bool skippedConn(const uint8_t* c) {
-    return (getField(c, ConnRec::flags) & (ConnFlagNotSelectable | ConnFlagNoShove | ConnFlagNoRipUp)) != 0;
 }
 
 // A corner the shared-track pass may use: no arc, and not fixed unless the override is on.
@@ -105,21 +69,6 @@ bool hasCornerAt(const uint8_t* c, int32_t x, int32_t y, int layer) {
             (spLayer(c, k) == layer || spVia(c, k) || (k > 0 && spLayer(c, k - 1) == layer)))
             return true;
     return false;
-}
-
-// Puts point (x, y) into segment k (corner k - 1 to k) as a new corner k.
-void insertPoint(uint8_t* c, int k, int32_t x, int32_t y) {
-    if (k < 1 || !roomFor(c, 1))
-        return;
-    connInsertCorner(c, k);
-    uint8_t* n = corner(c, k);
-    const uint8_t* prev = corner(c, k - 1);
-    setField(n, ConnCorner::x, x);
-    setField(n, ConnCorner::y, y);
-    setField(n, ConnCorner::width, getField(prev, ConnCorner::width));
-    setField(n, ConnCorner::layer, getField(prev, ConnCorner::layer));
-    setField(n, ConnCorner::flags, getField(prev, ConnCorner::flags));
-    setField(n, ConnCorner::via, uint8_t(0));
 }
 
 // Point (x, y) of the other connection lying on segment k of c: 1 when it is (or now is) a corner.
@@ -249,11 +198,15 @@ int DfmShareViaPair(const uint8_t* a, int wide, int32_t bId, int bIndex, uint8_t
 int DfmShareVias(int32_t connId, int objIndex, uint8_t* conn, int level, int install) {
     (void)connId, (void)objIndex, (void)install;
     const int net = getField(conn, ConnRec::net);
-    const int wide = net > 0 && planeNet(net) ? 1 : 0;
+    const int wide = net > 0 && isPlaneNet(net, false) ? 1 : 0;
     ConnBuffer other;
     int any = 0;
     if (AltGetDepth() == 0) {
+        int32_t box[4];
+        extents(conn, box);
         for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id)) {
+            if (!storedBoxMeets(id, box[0], box[1], box[2], box[3]))
+                continue;
             AltGet(DbKind::Conn, id, other.data());
             if (skippedConn(other.data()))
                 continue;
@@ -429,6 +382,10 @@ int extendShare(int32_t aId, int aIndex, uint8_t* a, int32_t bId, uint8_t* b) {
 
 int DfmShareTracks(int32_t connId, int objIndex, uint8_t* conn, int level, int install) {
     (void)level, (void)install;
+    // A route with a fixed corner is never reshaped, neither as the one taking the other's
+    // route nor as the one giving it.
+    if (DfmConnHasFixedCrn(conn))
+        return 0;
     ConnBuffer other;
     uint8_t* B = other.data();
     auto endOf = [](const uint8_t* c, bool to) {
