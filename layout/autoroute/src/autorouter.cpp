@@ -242,6 +242,12 @@ int loopStep() {
     MzGoal& g = mzGoal();
     RouteSwitches& sw = routeSwitches();
     trace("routeLoop: connIndex=%d", g.connId);
+    // ESC between steps stops the run as the key reaching the call-back would: a pass, window or
+    // sweep is never finished by an interrupted mapping.
+    if (AskInterrupt()) {
+        batchRouteChoice(CmdCancel);
+        return 1;
+    }
     if (g.connId) {
         const int r = oneAttempt();
         switch (r) {

@@ -7,7 +7,10 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/design_files.h"
 
+#include <algorithm>
+#include <cstdio>
 #include <string>
 #include <tuple>
 #include <vector>
@@ -85,11 +88,96 @@ TEST_P(GeneratedBoards, EveryConnectionRoutedOrReportedAndTheResultKeepsTheRules
     const std::string out = outsideCheck(dir.path());
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     EXPECT_EQ(ruleCheckMarkers(), 0);
+    std::printf("%s; %s", s.line2.c_str(), out.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Boards, GeneratedBoards,
                          ::testing::Values(std::tuple{50, 2, 1u}, std::tuple{50, 2, 2u}, std::tuple{50, 4, 3u},
                                            std::tuple{150, 2, 4u}, std::tuple{500, 2, 5u}));
+
+} // namespace
+} // namespace autoroutetest
+
+namespace autoroutetest {
+namespace {
+
+class BatchRun : public AutorouteFixture {};
+
+std::vector<int32_t> routedIds() {
+    DbRec h;
+    DbGet(&h);
+    std::vector<int32_t> ids;
+    for (int32_t id = 1; id <= h.connCount; ++id)
+        if (fullyRouted(connRecord(id)))
+            ids.push_back(id);
+    return ids;
+}
+
+TEST_F(BatchRun, StoppedMidwayItSavesReopensAndResumesTheRecordedSweep) {
+    BoardSpec spec;
+    spec.connections = 150;
+    spec.seed = 11;
+    start(spec);
+    Flags['b' - 'a'] = 1;
+    host->command(pcb::cmd::RouteBoard);
+    ASSERT_NE(pcb::engine().idleStep, nullptr);
+    for (int i = 0; i < 60 && pcb::engine().idleStep; ++i)
+        pcb::engine().idleStep();
+    host->pressKey(pcb::PollKey::Escape);
+    pcb::runBatch(*host, 1000);
+    EXPECT_EQ(pcb::engine().idleStep, nullptr) << "the interrupt stopped the run";
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(h.strategyIndex, 0) << "no sweep is current after the stop";
+    EXPECT_EQ(h.batchState, 1) << "the sweep in progress stays recorded";
+    const std::vector<int32_t> before = routedIds();
+    ASSERT_GT(before.size(), 0u);
+    ASSERT_LT(int(before.size()), spec.connections) << "the run stopped before its end";
+
+    const auto saved = dir.path() / "stopped.qel";
+    ASSERT_EQ(pcb::BatchSave(saved.string().c_str()), 1);
+    stopHost();
+    DeleteActiveDatabase();
+    host = std::make_unique<pcb::EngineHost>();
+    host->tickStep = 500;
+    ASSERT_EQ(host->open(saved.string()), 1) << host->lastMessage();
+    pcb::installAutorouter(true);
+    pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+    Flags['b' - 'a'] = 1;
+    host->command(pcb::cmd::ResumeRouting);
+    const int steps = pcb::runBatch(*host);
+    EXPECT_GT(steps, 0) << "the recorded sweep was resumed";
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    const std::vector<int32_t> after = routedIds();
+    for (int32_t id : before)
+        EXPECT_TRUE(std::find(after.begin(), after.end(), id) != after.end()) << "connection " << id << " stays routed";
+    EXPECT_GT(after.size(), before.size()) << "the rest got routed";
+    EXPECT_EQ(pcb::lastStatistics().routed, int(after.size()));
+    EXPECT_GE(int(after.size()) * 10, spec.connections * 8);
+}
+
+TEST_F(BatchRun, SavingDuringARunKeepsTheRealRoutingGrid) {
+    BoardSpec spec;
+    spec.connections = 10;
+    start(spec);
+    DbRec h;
+    DbGet(&h);
+    const int32_t grid = h.gridDiv;
+    h.gridDiv = 2 * grid;
+    DbPut(&h);
+    pcb::dispatchState().routeGridDoubled = 1;
+    const auto saved = dir.path() / "doubled.qel";
+    const int written = pcb::BatchSave(saved.string().c_str());
+    pcb::dispatchState().routeGridDoubled = 0;
+    ASSERT_EQ(written, 1);
+    DbGet(&h);
+    EXPECT_EQ(h.gridDiv, 2 * grid) << "the open design keeps its doubled grid";
+    stopHost();
+    DeleteActiveDatabase();
+    ASSERT_EQ(DbLoad(saved.string().c_str(), 0), 1);
+    DbGet(&h);
+    EXPECT_EQ(h.gridDiv, grid) << "the file holds the real grid";
+}
 
 } // namespace
 } // namespace autoroutetest
