@@ -345,6 +345,15 @@ void RankRoutes() {
             o.flags |= kObjTried;
             continue;
         }
+        bool lockedGap = false;
+        for (int k = 0; k + 1 < n && !lockedGap; ++k)
+            lockedGap = clayer(c.data(), k) == 0 && (cflags(c.data(), k) & ConnCornerLocked) &&
+                        (cflags(c.data(), k + 1) & ConnCornerLocked);
+        if (work && lockedGap) {
+            autorouteSkip(o.id, "its route is locked");
+            o.flags |= kObjTried;
+            continue;
+        }
         if (n < 2 || fromComp <= 0 || toComp <= 0 || !GoalEnds(c.data())) {
             if (work) {
                 bool locked = false;

@@ -39,6 +39,11 @@ int32_t nameId(const std::string& text) { return int32_t(NameCreate(text.c_str()
 void roundPadstack(int32_t id, const char* text, int32_t radius, int layers) {
     std::vector<uint8_t> r(ThruRec::size);
     setField(r.data(), ThruRec::name, nameId(text));
+    // Drilled and plated: the hole is the definition on the drill layer ("DRL", else layer 0).
+    const int32_t drill = LevFind("DRL");
+    uint8_t* hole = element(r.data(), ThruRec::pads, drill > 0 && drill < ThruRec::layerSlots ? drill : 0);
+    setBox(hole, ThruPad::extents, {radius / 2, radius / 2, radius / 2, radius / 2});
+    setField(hole, ThruPad::shape, ThruShapeRound);
     for (int l = 1; l <= layers; ++l) {
         uint8_t* d = element(r.data(), ThruRec::pads, l);
         setBox(d, ThruPad::extents, {radius, radius, radius, radius});

@@ -1,13 +1,19 @@
 // Batch runs of the autorouter through the headless engine host on generated boards.
 #include "autoroute_fixture.h"
 
+#include "pcb/colour_rules.h"
 #include "pcb/drc/drc_driver.h"
+#include "pcb/drc/drc_report.h"
 #include "pcb/preferences.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
+#include "boarddb/sf_rec.h"
+#include "boarddb/strategies.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -44,13 +50,24 @@ int unroutedConnections() {
     return n;
 }
 
-// The rule checks over the whole design; the number of markers they leave.
-int ruleCheckMarkers() {
+// The spacing check and the enabled rule checks over the whole design; the markers they leave,
+// described.
+std::vector<std::string> ruleCheckMarkers() {
     pcb::preferences().DRC_RULES = 0x26E;
+    pcb::DrcLoadOptions();
+    pcb::DrcCheckSpacingAll();
     pcb::DrcRunChecks();
     DbRec h;
     DbGet(&h);
-    return h.errorCount;
+    std::vector<std::string> out;
+    for (int32_t id = 1; id <= h.errorCount; ++id) {
+        uint8_t m[ErrorRec::size];
+        DbErrorGet(id, m);
+        out.push_back(pcb::DrcErrorTypeText(getField(m, ErrorRec::errorType)) + " (type " +
+                      std::to_string(getField(m, ErrorRec::errorType)) + ") at " + std::to_string(getField(m, ErrorRec::x)) +
+                      "," + std::to_string(getField(m, ErrorRec::y)) + ": " + pcb::ErrorObjectsDescribe(m));
+    }
+    return out;
 }
 
 // The outside check: shapely measures every routed segment and via against the pads and copper
@@ -58,10 +75,9 @@ int ruleCheckMarkers() {
 std::string outsideCheck(const std::filesystem::path& folder) {
     const auto input = folder / "board.txt";
     tsn::test::writeFile(input, describeBoard());
-    const auto result = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "autoroute_check.py").string(), input.string()});
-    EXPECT_EQ(result.exitCode, 0) << result.output;
-    return result.output;
+    return tsn::test::runTool(
+               {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "autoroute_check.py").string(), input.string()})
+        .output;
 }
 
 class GeneratedBoards : public AutorouteFixture, public ::testing::WithParamInterface<std::tuple<int, int, uint64_t>> {};
@@ -87,7 +103,8 @@ TEST_P(GeneratedBoards, EveryConnectionRoutedOrReportedAndTheResultKeepsTheRules
     EXPECT_GE(s.routed * 10, s.total * 8) << s.line2;
     const std::string out = outsideCheck(dir.path());
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
-    EXPECT_EQ(ruleCheckMarkers(), 0);
+    const std::vector<std::string> markers = ruleCheckMarkers();
+    EXPECT_TRUE(markers.empty()) << markers.size() << " markers, the first: " << (markers.empty() ? "" : markers.front());
     std::printf("%s; %s", s.line2.c_str(), out.c_str());
 }
 
@@ -177,6 +194,116 @@ TEST_F(BatchRun, SavingDuringARunKeepsTheRealRoutingGrid) {
     ASSERT_EQ(DbLoad(saved.string().c_str(), 0), 1);
     DbGet(&h);
     EXPECT_EQ(h.gridDiv, grid) << "the file holds the real grid";
+}
+
+} // namespace
+} // namespace autoroutetest
+
+namespace autoroutetest {
+namespace {
+
+class BadInput : public AutorouteFixture {};
+
+bool messageHas(const std::string& text) {
+    for (const std::string& m : pcb::autorouteMessages())
+        if (m.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(BadInput, LockedRoutesAndNetsOfOnePadAreSkippedWithAMessageAndTheRestRouted) {
+    BoardSpec spec;
+    spec.connections = 40;
+    spec.seed = 21;
+    spec.lockedTrack = spec.lockedUnrouted = spec.onePadNet = true;
+    const AutorouteBoard b = start(spec);
+    ASSERT_GT(b.lockedTrack, 0);
+    ASSERT_GT(b.lockedUnrouted, 0);
+    ASSERT_GT(b.onePad, 0);
+    const std::vector<uint8_t> track = connRecord(b.lockedTrack), frozen = connRecord(b.lockedUnrouted);
+    routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_EQ(connRecord(b.lockedTrack), track) << "a locked track is neither moved nor ripped up";
+    EXPECT_EQ(connRecord(b.lockedUnrouted), frozen);
+    EXPECT_TRUE(messageHas("Connection " + std::to_string(b.lockedUnrouted) + " skipped: its route is locked"));
+    EXPECT_TRUE(messageHas("Connection " + std::to_string(b.onePad) + " skipped"));
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_GE(s.routed, spec.connections * 8 / 10) << s.line2;
+    EXPECT_EQ(unroutedConnections(), s.total - s.routed);
+}
+
+TEST_F(BadInput, ASweepWithImpossibleStrategyValuesIsSkippedAndTheNextOneRoutes) {
+    BoardSpec spec;
+    spec.connections = 30;
+    spec.seed = 22;
+    start(spec);
+    // Sweep 2 is the good sweep; sweep 1 gets 200 % route attempts, which the router refuses.
+    DbRec h;
+    DbGet(&h);
+    h.strategyIndex = 1;
+    DbPut(&h);
+    std::vector<uint8_t> s(SfRec::size);
+    SfGet(s.data());
+    h.strategyIndex = 2;
+    DbPut(&h);
+    SfPut(s.data());
+    h.strategyIndex = 1;
+    DbPut(&h);
+    *element(s.data(), SfRec::attempts, 1) = 200;
+    SfPut(s.data());
+    h.strategyIndex = 0;
+    DbPut(&h);
+    routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_TRUE(messageHas("Sweep 1 skipped")) << pcb::routerMessage();
+    EXPECT_GE(pcb::lastStatistics().routed, spec.connections * 8 / 10) << pcb::lastStatistics().line2;
+}
+
+TEST_F(BadInput, PadsOutsideTheMapAreSkippedWithAMessage) {
+    BoardSpec spec;
+    spec.connections = 60;
+    spec.seed = 23;
+    buildAutorouteBoard(spec);
+    pcb::batchSweepDefault(0x01, false);
+    // A map over the lower part of the board only.
+    DbRec h;
+    DbGet(&h);
+    const int32_t height = (h.maxY - h.minY) / kGrid / 2;
+    pcb::MazeWindowOverride(true, h.minX - 8 * kGrid, h.minY - 8 * kGrid, (h.maxX - h.minX) / kGrid + 16, height);
+    startHost();
+    routeBoard();
+    pcb::MazeWindowOverride(false);
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_TRUE(messageHas("its ends cannot be reached in the routing map")) << pcb::routerMessage();
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_GT(s.routed, 0);
+    EXPECT_LT(s.routed, s.total);
+    EXPECT_EQ(unroutedConnections(), s.total - s.routed);
+}
+
+TEST_F(BadInput, TheChecksOfTheTestsSeeATrackOverAPadOfAnotherNet) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    BoardSpec spec;
+    spec.connections = 10;
+    spec.seed = 24;
+    start(spec);
+    routeBoard();
+    // A routed connection moved straight through the pads of the next connection.
+    std::vector<uint8_t> a = connRecord(1), b = connRecord(2);
+    a.resize(ConnRec::bufferSize);
+    const uint8_t* bf = element(b.data(), ConnRec::corners, 0);
+    const uint8_t* bl = element(b.data(), ConnRec::corners, getField(b.data(), ConnRec::cornerCount) - 1);
+    setField(a.data(), ConnRec::cornerCount, int16_t(2));
+    setField(element(a.data(), ConnRec::corners, 0), ConnCorner::x, getField(bf, ConnCorner::x));
+    setField(element(a.data(), ConnRec::corners, 0), ConnCorner::y, getField(bf, ConnCorner::y));
+    setField(element(a.data(), ConnRec::corners, 0), ConnCorner::layer, uint8_t(1));
+    setField(element(a.data(), ConnRec::corners, 1), ConnCorner::x, getField(bl, ConnCorner::x));
+    setField(element(a.data(), ConnRec::corners, 1), ConnCorner::y, getField(bl, ConnCorner::y));
+    ConnPut(1, a.data());
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_NE(out.find("too close to pad"), std::string::npos) << out;
+    EXPECT_FALSE(ruleCheckMarkers().empty());
 }
 
 } // namespace
