@@ -256,7 +256,7 @@ int loopStep() {
         case 3:
             WaveReset();
             ++g.routedCount;
-            batch.secondChanceStep = 0;
+            batch.secondChance = batch.secondChanceStep = 0;
             batch.passMapLoaded = 0;
             g.connId = 0;
             return 1;
@@ -274,6 +274,7 @@ int loopStep() {
             batch.secondChance = batch.secondChanceStep = 1;
             WaveReset();
             if (MapAll() == 1) {
+                // The second chance pushes harder (shove level 400).
                 sw.secondChance = 1;
                 if (startConn() == 1)
                     return 1;
@@ -371,7 +372,9 @@ int UrStartRun() {
     g.routedCount = 0;
     g.connId = 0;
     g.ripBack = 1;
-    g.fastSearch = 0;
+    // The batch searches with the fast expansion, as a single connection does: the maze's
+    // cost-ordered expansion gives up on connections that the fast one routes.
+    g.fastSearch = 1;
     batch.secondChance = batch.secondChanceStep = 0;
     batch.windowsDone = 0;
     NextUnroutedConnReset();
@@ -414,7 +417,7 @@ int UrRunPass() {
     batch.runStart = now();
     g.routedCount = 0;
     g.ripBack = 1;
-    g.fastSearch = 0;
+    g.fastSearch = 1;
     batch.rankPending = 1;
     installRun();
     return 1;

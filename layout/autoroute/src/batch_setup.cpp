@@ -8,6 +8,7 @@
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
 
+#include <algorithm>
 #include <array>
 
 namespace pcb {
@@ -51,15 +52,9 @@ void batchSweepDefault(uint8_t direction, bool heuristics) {
         else if (p == 2)
             word = int16_t(kPassEnabled | kPassMaze);
         setField(element(s.data(), SfRec::passWords, p), RecField<int16_t>{0}, word);
-        uint8_t* via = element(s.data(), SfRec::viaValues, p);
-        if (*via >= 100)
-            *via = 50;
-        uint8_t* attempts = element(s.data(), SfRec::attempts, p);
-        if (*attempts == 0)
-            *attempts = 50;
-        uint8_t* limit = element(s.data(), SfRec::limits, p);
-        if (*limit == 0)
-            *limit = 100;
+        // The passes route with the costs of the design's pass 0 (the router's own routing).
+        for (RecArray a : {SfRec::viaValues, SfRec::retryValues, SfRec::limits, SfRec::attempts})
+            *element(s.data(), a, p) = std::min<uint8_t>(*element(s.data(), a, 0), 100);
     }
     if (!heuristics)
         setField(element(s.data(), SfRec::passWords, 2), RecField<int16_t>{0}, int16_t(0));

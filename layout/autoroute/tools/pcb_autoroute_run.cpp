@@ -40,7 +40,7 @@ int main(int argc, char** argv) {
     }
     pcb::installAutorouter(true);
     if (!pcb::batchSweepEligible()) {
-        std::printf("The strategy has no sweep to run: sweep 1 routes with the maze\n");
+        std::printf("The strategy has no sweep to run: sweep 1 routes straight routes, then the maze\n");
         pcb::batchSweepDefault(0x01, true);
     }
     // The batch zooms the view to its sweeps; the saved board keeps the view it was opened with.
