@@ -5,10 +5,14 @@
 #include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_report.h"
 #include "pcb/preferences.h"
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_attempt.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/design_files.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
@@ -304,6 +308,76 @@ TEST_F(BadInput, TheChecksOfTheTestsSeeATrackOverAPadOfAnotherNet) {
     const std::string out = outsideCheck(dir.path());
     EXPECT_NE(out.find("too close to pad"), std::string::npos) << out;
     EXPECT_FALSE(ruleCheckMarkers().empty());
+}
+
+} // namespace
+} // namespace autoroutetest
+
+namespace autoroutetest {
+namespace {
+
+class FastPass : public AutorouteFixture {};
+
+// A shove that leaves another connection over a pad of a third net: the final check of the
+// installation sees it, and nothing of that installation may reach the design.
+int badShoves = 0;
+int32_t victimId = 0;
+int shoveOverAPad(uint8_t*) {
+    if (badShoves++ > 0)
+        return 1;
+    // The victim is a connection other than the one being installed.
+    const int32_t v = pcb::mzGoal().connId == 2 ? 4 : 2;
+    victimId = v;
+    std::vector<uint8_t> victim = connRecord(v), other = connRecord(v + 1);
+    victim.resize(ConnRec::bufferSize);
+    const uint8_t* target = element(other.data(), ConnRec::corners, getField(other.data(), ConnRec::cornerCount) - 1);
+    setField(victim.data(), ConnRec::cornerCount, int16_t(2));
+    uint8_t* first = element(victim.data(), ConnRec::corners, 0);
+    setField(first, ConnCorner::layer, uint8_t(1));
+    setField(first, ConnCorner::width, kWidth);
+    uint8_t* last = element(victim.data(), ConnRec::corners, 1);
+    setField(last, ConnCorner::x, getField(target, ConnCorner::x));
+    setField(last, ConnCorner::y, getField(target, ConnCorner::y));
+    AltPut(DbKind::Conn, v, pcb::UrObjFindConn(v), victim.data());
+    return 1;
+}
+
+TEST_F(FastPass, APathWhoseFinalCheckFailsIsNeverInstalled) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    BoardSpec spec;
+    spec.connections = 20;
+    spec.seed = 31;
+    buildAutorouteBoard(spec);
+    pcb::batchSweepDefault(0x01, false);
+    DbRec h;
+    DbGet(&h);
+    h.strategyIndex = 1;
+    DbPut(&h);
+    std::vector<uint8_t> s(SfRec::size);
+    SfGet(s.data());
+    setField(element(s.data(), SfRec::passWords, 1), RecField<int16_t>{0},
+             int16_t(pcb::kPassEnabled | pcb::kPassMaze | pcb::kPassFast));
+    SfPut(s.data());
+    h.strategyIndex = 0;
+    DbPut(&h);
+    startHost();
+    badShoves = 0;
+    const std::vector<uint8_t> second = connRecord(2), fourth = connRecord(4);
+    pcb::setShoveHook(shoveOverAPad);
+    Flags['b' - 'a'] = 1;
+    host->command(pcb::cmd::RouteBoard);
+    while (pcb::engine().idleStep && badShoves == 0)
+        pcb::engine().idleStep();
+    ASSERT_GT(badShoves, 0);
+    EXPECT_EQ(connRecord(victimId), victimId == 2 ? second : fourth) << "the shoved connection stays as it was";
+    pcb::runBatch(*host);
+    pcb::setShoveHook(nullptr);
+    const pcb::RouteStatistics& st = pcb::lastStatistics();
+    EXPECT_GT(st.routed, 0) << st.line2;
+    EXPECT_EQ(unroutedConnections(), st.total - st.routed);
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
 }
 
 } // namespace
