@@ -30,5 +30,8 @@ inline int cvia(const uint8_t* c, int i) { return boarddb::getField(ccorner(c, i
 inline uint16_t cflags(const uint8_t* c, int i) { return boarddb::getField(ccorner(c, i), boarddb::ConnCorner::flags); }
 // Whether a connection still has a segment to route (a segment on layer 0).
 bool hasUnroutedSegment(const uint8_t* c);
+// Puts a changed connection into an edit level of its own, kept (and mapped) only when the
+// working-set check passes; 1 when kept.
+int installChecked(int32_t connId, int objIndex, uint8_t* conn);
 
 } // namespace pcb::autoroute_detail

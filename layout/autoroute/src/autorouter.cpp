@@ -4,6 +4,7 @@
 #include "pcb/autoroute/heuristic_route.h"
 #include "pcb/autoroute/pick.h"
 #include "pcb/autoroute/rank_routes.h"
+#include "pcb/autoroute/straighten.h"
 
 #include "pcb/route/map_updates.h"
 #include "pcb/route/maze.h"
@@ -67,6 +68,19 @@ void trace(const char* format, ...) {
     std::vsnprintf(text, sizeof text, format, args);
     va_end(args);
     OutFormat("%s\n", text);
+}
+
+int installChecked(int32_t connId, int objIndex, uint8_t* conn) {
+    AltPush();
+    AltPut(DbKind::Conn, connId, objIndex, conn);
+    if (RouteInstallCheck() != 1) {
+        AltPop(0);
+        return 0;
+    }
+    AltMapOld(1);
+    AltMapAll(0);
+    AltPop(1);
+    return 1;
 }
 
 bool hasUnroutedSegment(const uint8_t* c) {
@@ -255,6 +269,7 @@ int loopStep() {
             return 1;
         case 3:
             WaveReset();
+            StraightenInstalled(g.connId, g.objIndex);
             ++g.routedCount;
             batch.secondChance = batch.secondChanceStep = 0;
             batch.passMapLoaded = 0;

@@ -219,16 +219,7 @@ int heurAttempt() {
     for (int i = 0; i < n; ++i)
         if (!cellInArea(cellX(cx(c.data(), i)), cellY(cy(c.data(), i))))
             return 0;
-    AltPush();
-    AltPut(DbKind::Conn, goal.connId, goal.objIndex, c.data());
-    if (RouteInstallCheck() != 1) {
-        AltPop(0);
-        return 0;
-    }
-    AltMapOld(1);
-    AltMapAll(0);
-    AltPop(1);
-    return 3;
+    return installChecked(goal.connId, goal.objIndex, c.data()) ? 3 : 0;
 }
 
 } // namespace pcb
