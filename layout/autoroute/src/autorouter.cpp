@@ -1,6 +1,7 @@
 #include "pcb/autoroute/autorouter.h"
 
 #include "autoroute_internal.h"
+#include "pcb/autoroute/free_vias.h"
 #include "pcb/autoroute/heuristic_route.h"
 #include "pcb/autoroute/pick.h"
 #include "pcb/autoroute/rank_routes.h"
@@ -800,6 +801,8 @@ int AutorouteServices::routerAlloc() {
 }
 
 void AutorouteServices::freeViaRemoveDuplicates() {
+    if (designOpen() && FrViaRemoveDuplicates())
+        UrResetLists();
     next().freeViaRemoveDuplicates();
 }
 
