@@ -1,6 +1,7 @@
 #include "pcb/autoroute/straighten.h"
 
 #include "autoroute_internal.h"
+#include "pcb/autoroute/clean_routes.h"
 
 #include "pcb/route/clearance.h"
 #include "pcb/route/map_updates.h"
@@ -96,9 +97,10 @@ int StraightenConn(uint8_t* conn, int objIndex) {
 int StraightenInstalled(int32_t connId, int objIndex) {
     if (routeSwitches().optionBits & kOptNoStraighten)
         return 0;
-    ConnBuffer c;
+    ConnBuffer c, stored;
     AltGet(DbKind::Conn, connId, c.data());
-    if (!StraightenConn(c.data(), objIndex))
+    std::memcpy(stored.data(), c.data(), size_t(ConnRec::sizeFor(ccount(c.data()))));
+    if (!StraightenConn(c.data(), objIndex) || !CleanRefusal(stored.data(), c.data()).empty())
         return 0;
     return installChecked(connId, objIndex, c.data());
 }
