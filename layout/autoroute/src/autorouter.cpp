@@ -602,6 +602,7 @@ int nextWindow() {
                     y -= stepY;
                     return true;
                 }
+                y = startY;
                 *dir = 1;
                 if (start == 1 || y + h >= header().maxY)
                     return false;

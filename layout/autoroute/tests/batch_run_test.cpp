@@ -382,3 +382,40 @@ TEST_F(FastPass, APathWhoseFinalCheckFailsIsNeverInstalled) {
 
 } // namespace
 } // namespace autoroutetest
+
+namespace autoroutetest {
+namespace {
+
+class Windows : public AutorouteFixture {};
+
+TEST_F(Windows, ABoardLargerThanTheMapIsRoutedWindowByWindow) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    BoardSpec spec;
+    spec.connections = 30;
+    spec.seed = 41;
+    spec.pitch = 110; // about 1100 by 1100 grid steps: more than one map
+    spec.reach = 1;
+    buildAutorouteBoard(spec);
+    // Windows of 300 grid steps, so that a connection fits one.
+    std::vector<uint8_t> sf(SfRec::size);
+    SfGet(sf.data());
+    setField(sf.data(), SfRec::boxWidth, int16_t(300));
+    setField(sf.data(), SfRec::boxHeight, int16_t(300));
+    SfPut(sf.data());
+    pcb::batchSweepDefault(0x01, true);
+    startHost();
+    ASSERT_TRUE(pcb::mazeGeometry().windowed) << "the board does not fit one map";
+    const int steps = routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr) << steps << " steps";
+    EXPECT_GT(pcb::batchSwitches().windowsDone, 1);
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_GT(s.routed, 0) << s.line2;
+    EXPECT_EQ(unroutedConnections(), s.total - s.routed);
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    std::printf("%s in %d windows\n", s.line2.c_str(), int(pcb::batchSwitches().windowsDone));
+}
+
+} // namespace
+} // namespace autoroutetest
