@@ -197,6 +197,11 @@ int passEnd() {
 
 int windowEnd() {
     MzGoal& g = mzGoal();
+    // A mapping stopped by ESC does not finish the window.
+    if (AskInterrupt()) {
+        batchRouteChoice(CmdCancel);
+        return 1;
+    }
     if (g.connId != 0)
         routerFatal(53566);
     ++batch.windowsDone;

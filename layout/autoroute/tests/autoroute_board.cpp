@@ -156,6 +156,7 @@ AutorouteBoard buildAutorouteBoard(const BoardSpec& spec) {
     roundPadstack(padstack, "PAD24", kPadRadius, spec.layers);
     DbGet(&h);
     h.gridDiv = kGrid;
+    h.backupAfterPass = 0; // no backup after each routing window
     DbPut(&h);
 
     std::vector<uint8_t> fp(SymRec::sizeFor(1));
