@@ -560,9 +560,26 @@ int nextPass() {
 
 namespace {
 
-// Moves one window coordinate along a direction; true when it moved, false when the board is
-// covered that way. `lo`/`hi` are the window's edges, `boardLo`/`boardHi` the board's.
-enum class AxisStep { Moved, Done, Restarted };
+// Moves a windowed map so that its lower left corner is at (x, y) (on a pair of grid steps);
+// the design records the window as its visible one. 1 when the map is ready.
+int placeWindow(int32_t x, int32_t y) {
+    const MazeGeometry& geo = mazeGeometry();
+    const int32_t grid = std::max(geo.grid, 1), W = geo.W, H = geo.H;
+    readHeader();
+    header().batchWindow[0] = x + W * grid / 2;
+    header().batchWindow[1] = y + H * grid / 2;
+    DbPut(&header());
+    UrResetLists();
+    mzClose();
+    MazeWindowOverride(true, x - x % (2 * grid), y - y % (2 * grid), W, H);
+    const int ok = mzInit(1);
+    MazeWindowOverride(false);
+    if (!ok)
+        return 0;
+    PrepCost(0);
+    routeSwitches().windowedMap = 1;
+    return 1;
+}
 
 } // namespace
 
@@ -661,19 +678,7 @@ int nextWindow() {
             return 0;
     }
     writeStrategy();
-    // The design records the window routed last; the map moves to the new one.
-    header().batchWindow[0] = x + w / 2;
-    header().batchWindow[1] = y + h / 2;
-    DbPut(&header());
-    mzClose();
-    MazeWindowOverride(true, x - x % (2 * grid), y - y % (2 * grid), geo.W, geo.H);
-    const int ok = mzInit(1);
-    MazeWindowOverride(false);
-    if (!ok)
-        return 0;
-    PrepCost(0);
-    routeSwitches().windowedMap = 1;
-    return 1;
+    return placeWindow(x, y);
 }
 
 int nextSweep() {
@@ -704,6 +709,17 @@ int RouteSweepStart(int operation) {
             statistics = {};
             MzGoal& g = mzGoal();
             g.attemptKind = operation == 5 ? int32_t(AttemptKind::SweepNoWindows) : int32_t(AttemptKind::SweepWindows);
+            // A sweep over windows starts (and a resumed one starts again) at its start centre.
+            const MazeGeometry& geo = mazeGeometry();
+            if (operation != 5 && geo.windowed && header().checkWindow[2] != NoBatchCentre) {
+                const int32_t grid = std::max(geo.grid, 1);
+                if (!placeWindow(header().checkWindow[2] - geo.W * grid / 2, header().checkWindow[3] - geo.H * grid / 2)) {
+                    // The sweep ends so that the batch goes on with the next one.
+                    autorouteReport("The routing window at the sweep's start cannot be mapped: the sweep ends");
+                    nextSweep();
+                    return 0;
+                }
+            }
             const int started = UrStartRun();
             if (operation == 5 && started) {
                 g.remainingCount = 0;
