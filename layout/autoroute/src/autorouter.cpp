@@ -857,9 +857,9 @@ int runBatch(EngineHost& h, int limit) {
         if (h.posted.empty())
             break;
         const int command = h.posted.front();
-        h.posted.erase(h.posted.begin());
         if (command == 30116)
-            continue; // closing the program: the caller decides
+            break; // the program closes (switch k after its save): the batch is over
+        h.posted.erase(h.posted.begin());
         h.command(command);
     }
     return steps;

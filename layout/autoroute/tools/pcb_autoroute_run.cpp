@@ -1,7 +1,8 @@
 // pcb_autoroute_run BOARD.qel ROUTED.qel: opens a board in the layout engine through the headless
-// engine host, autoroutes it as a batch run (route mode, command 30278, the batch switch b set)
-// and saves it as ROUTED. A board whose strategy has no sweep with a pass to run gets one maze
-// sweep. Prints the run's statistics and the connections it left alone.
+// engine host and autoroutes it as a batch run (route mode, command 30278) with the batch
+// switches b (no boxes) and k (save as ROUTED and close when done). A board whose strategy has no
+// sweep with a pass to run gets one. Prints the run's statistics and the connections it left
+// alone; the saved board keeps the view it was opened with.
 #include "pcb/autoroute/autorouter.h"
 #include "pcb/autoroute/batch_setup.h"
 #include "pcb/commands.h"
@@ -49,21 +50,32 @@ int main(int argc, char** argv) {
     int32_t view[4];
     std::copy(h.batchWindow, h.batchWindow + 4, view);
     pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+    const std::string routed = std::filesystem::absolute(argv[2]).string();
+    if (routed.size() >= size_t(ArgNameSize)) {
+        std::fprintf(stderr, "pcb_autoroute_run: the name %s is too long\n", routed.c_str());
+        return 1;
+    }
+    std::snprintf(SaveFilename, size_t(ArgNameSize), "%s", routed.c_str());
     Flags['b' - 'a'] = 1;
+    Flags['k' - 'a'] = 1;
     host.command(pcb::cmd::RouteBoard);
     const int steps = pcb::runBatch(host);
+    const bool closed = !host.posted.empty() && host.posted.front() == 30116;
     const pcb::RouteStatistics& s = pcb::lastStatistics();
     std::printf("%s\n%s\n", s.line1.c_str(), s.line2.c_str());
     for (const std::string& m : pcb::autorouteMessages())
         std::printf("  %s\n", m.c_str());
-    std::printf("(%d idle steps)\n", steps);
+    std::printf("(%d idle steps; %s)\n", steps,
+                closed ? "the batch saved the board and closed" : "the batch did not close");
+    if (!closed)
+        return 1;
     pcb::engine().idleStep = nullptr;
     pcb::UrClose();
     pcb::installAutorouter(false);
     DbGet(&h);
     std::copy(view, view + 4, h.batchWindow);
     DbPut(&h);
-    if (host.save(std::filesystem::absolute(argv[2]).string()) != 1) {
+    if (host.save(routed) != 1) {
         std::fprintf(stderr, "pcb_autoroute_run: cannot save %s: %s\n", argv[2], host.lastMessage().c_str());
         return 1;
     }

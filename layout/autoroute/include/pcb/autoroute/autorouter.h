@@ -98,8 +98,9 @@ private:
 void installAutorouter(bool on = true);
 
 // Runs a batch as the program's message loop would: the idle steps, and the commands posted to
-// the engine window between them (the next sweep, the close after switch k), until nothing is
-// left or `limit` steps ran. The number of steps run.
+// the engine window between them (the next sweep), until nothing is left, the program is asked
+// to close (30116, left first in `posted`: switch k after its save) or `limit` steps ran. The
+// number of steps run.
 int runBatch(EngineHost& host, int limit = 1000000);
 
 } // namespace pcb
