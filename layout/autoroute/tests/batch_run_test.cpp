@@ -20,6 +20,7 @@
 #include "boarddb/strategies.h"
 
 #include <algorithm>
+#include <filesystem>
 #include <cstdio>
 #include <string>
 #include <tuple>
@@ -415,6 +416,41 @@ TEST_F(Windows, ABoardLargerThanTheMapIsRoutedWindowByWindow) {
     const std::string out = outsideCheck(dir.path());
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     std::printf("%s in %d windows\n", s.line2.c_str(), int(pcb::batchSwitches().windowsDone));
+}
+
+} // namespace
+} // namespace autoroutetest
+
+namespace autoroutetest {
+namespace {
+
+class FlowBoard : public AutorouteFixture {};
+
+// The markers of a whole-design check, by type and place.
+std::vector<std::string> sortedMarkers() {
+    std::vector<std::string> m = ruleCheckMarkers();
+    std::sort(m.begin(), m.end());
+    return m;
+}
+
+TEST_F(FlowBoard, EveryConnectionIsRoutedAndTheRuleCheckFindsNothingNew) {
+    const auto board = dir.path() / "flow.qel";
+    std::filesystem::copy_file(TSN_FLOW_BOARD, board);
+    host = std::make_unique<pcb::EngineHost>();
+    host->tickStep = 500;
+    ASSERT_EQ(host->open(board.string()), 1) << host->lastMessage();
+    const std::vector<std::string> before = sortedMarkers();
+    ASSERT_FALSE(before.empty()) << "the check runs: the template's texts over pads are markers";
+    pcb::installAutorouter(true);
+    if (!pcb::batchSweepEligible())
+        pcb::batchSweepDefault(0x01, true);
+    pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+    routeBoard();
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    ASSERT_GT(s.total, 0);
+    EXPECT_EQ(s.routed, s.total) << s.line2;
+    EXPECT_EQ(unroutedConnections(), 0);
+    EXPECT_EQ(sortedMarkers(), before) << "the routes add no marker";
 }
 
 } // namespace
