@@ -178,6 +178,23 @@ TEST_F(BatchRun, StoppedMidwayItSavesReopensAndResumesTheRecordedSweep) {
     EXPECT_GE(int(after.size()) * 10, spec.connections * 8);
 }
 
+TEST_F(BatchRun, ASweepWithoutWindowsRoutesTheConnectionList) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    BoardSpec spec;
+    spec.connections = 60;
+    spec.seed = 12;
+    start(spec, 0x10, false);
+    routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_EQ(pcb::mzGoal().attemptKind, int32_t(pcb::AttemptKind::SweepNoWindows));
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_GE(s.routed * 10, s.total * 9) << s.line2;
+    EXPECT_EQ(unroutedConnections(), s.total - s.routed);
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+}
+
 TEST_F(BatchRun, SavingDuringARunKeepsTheRealRoutingGrid) {
     BoardSpec spec;
     spec.connections = 10;
