@@ -456,6 +456,10 @@ TEST_F(FlowBoard, EveryConnectionIsRoutedAndTheRuleCheckFindsNothingNew) {
     host = std::make_unique<pcb::EngineHost>();
     host->tickStep = 500;
     ASSERT_EQ(host->open(board.string()), 1) << host->lastMessage();
+    DbRec h;
+    DbGet(&h);
+    h.backupAfterPass = 0; // no backups into the test's folder
+    DbPut(&h);
     const std::vector<std::string> before = sortedMarkers();
     ASSERT_FALSE(before.empty()) << "the check runs: the template's texts over pads are markers";
     pcb::installAutorouter(true);
