@@ -541,9 +541,10 @@ int processPath(int manual) {
     const int ok = RouteInstallCheck();
     sw.checkInProgress = 0;
     if (!ok) {
+        // Even a fast pass, which goes on after a failed first check, never installs a path
+        // that fails this one: it could join two nets.
         trace("processPath: final altCheck failure");
-        if (!sw.acceptCheckFailures)
-            return 0;
+        return 0;
     }
     return 1;
 }

@@ -1,0 +1,63 @@
+// The batch autorouter's speed: generated boards of two-pad connections (pads on the routing
+// grid, two routing layers) routed from the first sweep to the end of the batch through the
+// headless engine host, as `make run` routes the flow's board. Prints the time, the idle steps,
+// the completion and the peak memory per size.
+#include "autoroute_board.h"
+#include "board_generator.h"
+
+#include "pcb/autoroute/autorouter.h"
+#include "pcb/autoroute/batch_setup.h"
+#include "pcb/commands.h"
+#include "pcb/engine_host.h"
+#include "pcb/engine_state.h"
+#include "pcb/route/route_mode.h"
+
+#include "boarddb/args.h"
+#include "boarddb/database.h"
+#include "tsn_bench/bench_support.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <memory>
+
+namespace {
+
+void autorouteBench(long connections) {
+    autoroutetest::BoardSpec spec;
+    spec.connections = int(connections);
+    spec.seed = 5;
+    autoroutetest::buildAutorouteBoard(spec);
+    pcb::batchSweepDefault(0x01, true);
+    auto host = std::make_unique<pcb::EngineHost>();
+    host->tickStep = 500;
+    pcb::installAutorouter(true);
+    pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+    Flags['b' - 'a'] = 1;
+    tsn::bench::Stopwatch clock;
+    host->command(pcb::cmd::RouteBoard);
+    const int steps = pcb::runBatch(*host);
+    const double seconds = clock.seconds();
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    std::printf("%s\n", s.line2.c_str());
+    tsn::bench::report("autoroute the board", connections, "time", seconds, "s");
+    tsn::bench::report("autoroute the board", connections, "per connection", 1000.0 * seconds / connections, "ms");
+    tsn::bench::report("autoroute the board", connections, "idle steps", steps, "");
+    tsn::bench::report("autoroute the board", connections, "completion", s.total ? 100.0 * s.routed / s.total : 0.0, "%");
+    tsn::bench::report("autoroute the board", connections, "peak memory", tsn::bench::peakMemoryMiB(), "MiB");
+    pcb::engine().idleStep = nullptr;
+    pcb::UrClose();
+    pcb::installAutorouter(false);
+    host.reset();
+    DeleteActiveDatabase();
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::filesystem::path work = std::filesystem::temp_directory_path() / "autoroute_bench";
+    if (!pcbgen::startBoardDb(work, "autoroute bench"))
+        return 1;
+    for (long n : tsn::bench::sizesFromArguments(argc, argv, {50, 150, 500}))
+        autorouteBench(n);
+    return 0;
+}

@@ -1,0 +1,27 @@
+#pragma once
+// The parts of the clean-up of routed connections that the autorouter uses: where two
+// connections of one net meet (a shared start, a shared corner or a crossing), the checks a
+// cleaned connection must pass before it is written back, and two geometry tests the
+// connection checks share.
+
+#include <cstdint>
+#include <string>
+
+namespace pcb {
+
+// 0 when the first corners of A and B differ; 1 when they coincide but the first segments lie on
+// different layers (or either has none) or point apart; 0 when they are parallel; else 1.
+int StartSegDiffers(const uint8_t* a, const uint8_t* b);
+// The region code of a point against a box grown by a margin: 4 left, 8 right, 2 below, 1 above.
+int MarginOutCode(int32_t x, int32_t y, int32_t left, int32_t bottom, int32_t margin, int32_t right, int32_t top);
+
+// Where two connections meet: both start at one pad (the commons move over their identical
+// leading corners), a corner on one point and layer, or two segments on one layer crossing at a
+// point (a corner is inserted into each). 1 with the common corner of each, 0 when they do not
+// meet.
+int CleanCommonPoint(uint8_t* conn1, uint8_t* conn2, int* common1, int* common2);
+// Why a cleaned connection may not replace its stored version: a moved end, a segment of width
+// 0, a segment neither horizontal, vertical nor at 45 degrees. Empty when it may.
+std::string CleanRefusal(const uint8_t* stored, const uint8_t* cleaned);
+
+} // namespace pcb

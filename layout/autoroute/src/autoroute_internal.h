@@ -1,0 +1,37 @@
+#pragma once
+// What the autorouter's files share: the design header and the strategy record of the current
+// sweep as read last, and small accessors of connection buffers.
+
+#include "boarddb/conn_rec.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/record_field.h"
+#include "boarddb/sf_rec.h"
+
+#include <array>
+#include <cstdint>
+
+namespace pcb::autoroute_detail {
+
+DbRec& header();
+void readHeader();
+std::array<uint8_t, boarddb::SfRec::size>& strategy();
+void readStrategy();
+void writeStrategy();
+int passWord(int pass);
+int passByte(boarddb::RecArray array, int pass);
+void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+
+inline int ccount(const uint8_t* c) { return boarddb::getField(c, boarddb::ConnRec::cornerCount); }
+inline const uint8_t* ccorner(const uint8_t* c, int i) { return boarddb::element(c, boarddb::ConnRec::corners, i); }
+inline int32_t cx(const uint8_t* c, int i) { return boarddb::getField(ccorner(c, i), boarddb::ConnCorner::x); }
+inline int32_t cy(const uint8_t* c, int i) { return boarddb::getField(ccorner(c, i), boarddb::ConnCorner::y); }
+inline int clayer(const uint8_t* c, int i) { return boarddb::getField(ccorner(c, i), boarddb::ConnCorner::layer); }
+inline int cvia(const uint8_t* c, int i) { return boarddb::getField(ccorner(c, i), boarddb::ConnCorner::via); }
+inline uint16_t cflags(const uint8_t* c, int i) { return boarddb::getField(ccorner(c, i), boarddb::ConnCorner::flags); }
+// Whether a connection still has a segment to route (a segment on layer 0).
+bool hasUnroutedSegment(const uint8_t* c);
+// Puts a changed connection into an edit level of its own, kept (and mapped) only when the
+// working-set check passes; 1 when kept.
+int installChecked(int32_t connId, int objIndex, uint8_t* conn);
+
+} // namespace pcb::autoroute_detail

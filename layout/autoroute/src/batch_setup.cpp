@@ -1,0 +1,74 @@
+#include "pcb/autoroute/batch_setup.h"
+
+#include "pcb/autoroute/autorouter.h"
+#include "pcb/batch.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/sf_rec.h"
+#include "boarddb/strategies.h"
+
+#include <algorithm>
+#include <array>
+
+namespace pcb {
+
+using namespace boarddb;
+
+namespace {
+int16_t passOf(const uint8_t* s, int p) { return getField(element(s, SfRec::passWords, p), RecField<int16_t>{0}); }
+} // namespace
+
+bool batchSweepEligible() {
+    DbRec h;
+    DbGet(&h);
+    const uint8_t saved = h.strategyIndex;
+    bool eligible = false;
+    std::array<uint8_t, SfRec::size> s{};
+    for (int sweep = 1; sweep <= 8 && !eligible; ++sweep) {
+        h.strategyIndex = uint8_t(sweep);
+        DbPut(&h);
+        SfGet(s.data());
+        for (int p = 1; p <= 4; ++p)
+            eligible = eligible || ((passOf(s.data(), p) & kPassEnabled) && !(passOf(s.data(), p) & kPassDone));
+    }
+    h.strategyIndex = saved;
+    DbPut(&h);
+    return eligible;
+}
+
+void batchSweepDefault(uint8_t direction, bool heuristics) {
+    DbRec h;
+    DbGet(&h);
+    const uint8_t saved = h.strategyIndex;
+    h.strategyIndex = 0;
+    DbPut(&h);
+    std::array<uint8_t, SfRec::size> s{};
+    SfGet(s.data());
+    for (int p = 1; p <= 4; ++p) {
+        int16_t word = 0;
+        if (p == 1)
+            word = int16_t(kPassEnabled | (heuristics ? kPassHeuristics : kPassMaze));
+        else if (p == 2)
+            word = int16_t(kPassEnabled | kPassMaze);
+        setField(element(s.data(), SfRec::passWords, p), RecField<int16_t>{0}, word);
+        // The passes route with the costs of the design's pass 0 (the router's own routing).
+        for (RecArray a : {SfRec::viaValues, SfRec::retryValues, SfRec::limits, SfRec::attempts})
+            *element(s.data(), a, p) = std::min<uint8_t>(*element(s.data(), a, 0), 100);
+    }
+    if (!heuristics)
+        setField(element(s.data(), SfRec::passWords, 2), RecField<int16_t>{0}, int16_t(0));
+    setField(s.data(), SfBatch::direction, direction);
+    setField(s.data(), SfBatch::direction2, uint8_t(direction == 0x10 ? 0x10 : 0x08));
+    if (getField(s.data(), SfRec::boxWidth) <= 12)
+        setField(s.data(), SfRec::boxWidth, int16_t(100));
+    if (getField(s.data(), SfRec::boxHeight) <= 12)
+        setField(s.data(), SfRec::boxHeight, int16_t(100));
+    h.strategyIndex = 1;
+    DbPut(&h);
+    SfPut(s.data());
+    h.strategyIndex = saved;
+    DbPut(&h);
+}
+
+} // namespace pcb

@@ -1,0 +1,286 @@
+#include "autoroute_board.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/footprints.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sf_rec.h"
+#include "boarddb/strategies.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
+#include "boarddb/union_access.h"
+
+#include <array>
+#include <cmath>
+#include <map>
+#include <random>
+#include <set>
+#include <sstream>
+
+namespace autoroutetest {
+
+using namespace boarddb;
+
+namespace {
+
+int32_t nameId(const std::string& text) { return int32_t(NameCreate(text.c_str())); }
+
+void roundPadstack(int32_t id, const char* text, int32_t radius, int layers) {
+    std::vector<uint8_t> r(ThruRec::size);
+    setField(r.data(), ThruRec::name, nameId(text));
+    // Drilled and plated: the hole is the definition on the drill layer ("DRL", else layer 0).
+    const int32_t drill = LevFind("DRL");
+    uint8_t* hole = element(r.data(), ThruRec::pads, drill > 0 && drill < ThruRec::layerSlots ? drill : 0);
+    setBox(hole, ThruPad::extents, {radius / 2, radius / 2, radius / 2, radius / 2});
+    setField(hole, ThruPad::shape, ThruShapeRound);
+    for (int l = 1; l <= layers; ++l) {
+        uint8_t* d = element(r.data(), ThruRec::pads, l);
+        setBox(d, ThruPad::extents, {radius, radius, radius, radius});
+        setField(d, ThruPad::shape, ThruShapeRound);
+    }
+    ThruPut(id, r.data());
+}
+
+int32_t newNet(const std::string& text) {
+    uint8_t r[NetRec::size];
+    const int32_t id = NetCreate();
+    NetGet(id, r);
+    setField(r, NetRec::name, nameId(text));
+    setField(r, NetRec::width, kWidth);
+    setField(r, NetRec::layerMask, int32_t(-1));
+    NetPut(id, r);
+    return id;
+}
+
+int32_t putConn(int comp1, int pin1, int comp2, int pin2, int net, const std::vector<std::array<int32_t, 4>>& corners,
+                uint16_t cornerFlags = 0) {
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    setField(r.data(), ConnRec::fromComp, int16_t(comp1));
+    setField(r.data(), ConnRec::fromPin, int16_t(pin1));
+    setField(r.data(), ConnRec::toComp, int16_t(comp2));
+    setField(r.data(), ConnRec::toPin, int16_t(pin2));
+    setField(r.data(), ConnRec::net, int16_t(net));
+    setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));
+    for (size_t i = 0; i < corners.size(); ++i) {
+        uint8_t* e = element(r.data(), ConnRec::corners, int32_t(i));
+        setField(e, ConnCorner::x, corners[i][0]);
+        setField(e, ConnCorner::y, corners[i][1]);
+        setField(e, ConnCorner::layer, uint8_t(corners[i][2]));
+        setField(e, ConnCorner::via, uint8_t(corners[i][3]));
+        setField(e, ConnCorner::flags, cornerFlags);
+        if (i + 1 < corners.size())
+            setField(e, ConnCorner::width, kWidth);
+    }
+    const int32_t id = ConnCreate();
+    ConnPut(id, r.data());
+    return id;
+}
+
+void outline(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    std::vector<uint8_t> o(ObsRec::bufferSize);
+    const int32_t id = UnionCreate(DbKind::Obs);
+    DbDefault(DbKind::Obs, o.data(), id);
+    setField(o.data(), ObsRec::obsKind, ObsKindBoardOutline);
+    setField(o.data(), ObsRec::owner, int16_t(0));
+    setField(o.data(), ObsRec::layer, uint8_t(0));
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    setField(o.data(), ObsRec::width, 0);
+    const int32_t pts[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+    setField(o.data(), ObsRec::cornerCount, int16_t(5));
+    for (int k = 0; k < 5; ++k) {
+        setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0]);
+        setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1]);
+    }
+    UnionPut(DbKind::Obs, id, o.data());
+}
+
+void writeSweepZero(int layers) {
+    std::vector<uint8_t> s(SfRec::size);
+    SfGet(s.data());
+    for (int p = 0; p < SfRec::passCount; ++p) {
+        setField(element(s.data(), SfRec::passWords, p), RecField<int16_t>{0}, int16_t(p == 0 ? 0x1002 : 0));
+        *element(s.data(), SfRec::viaValues, p) = 50;
+        *element(s.data(), SfRec::retryValues, p) = 50;
+        *element(s.data(), SfRec::limits, p) = 100;
+        *element(s.data(), SfRec::attempts, p) = 50;
+    }
+    for (int l = 0; l < SfRec::layerSlots; ++l) {
+        *element(s.data(), SfRec::layerEnabled, l) = uint8_t(l >= 1 && l <= layers);
+        // Odd layers prefer horizontal runs, even layers vertical ones.
+        *element(s.data(), SfRec::layerDirections, l) = uint8_t(l % 2 ? 30 : 70);
+        *element(s.data(), SfRec::layerCosts, l) = 50;
+        *element(s.data(), SfRec::layerBottlenecks, l) = 0;
+    }
+    setField(s.data(), SfRec::boxWidth, int16_t(100));
+    setField(s.data(), SfRec::boxHeight, int16_t(100));
+    SfPut(s.data());
+}
+
+} // namespace
+
+AutorouteBoard buildAutorouteBoard(const BoardSpec& spec) {
+    std::mt19937_64 rng(spec.seed);
+    CreateDatabase("autoroute.qel");
+    DbRec h;
+    DbGet(&h);
+    h.viaPadstackCount = 1;
+    h.padstackCount = 1;
+    h.gridDiv = kGrid;
+    DbPut(&h);
+    DbInit();
+    for (int i = 0; i < spec.layers; ++i)
+        LevCreate();
+    for (int l = 1; l <= spec.layers; ++l) {
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        setField(r, LevRec::name, nameId("L" + std::to_string(l)));
+        setField(r, LevRec::nickname, nameId("L" + std::to_string(l)));
+        setField(r, LevRec::flags, int16_t(LevFlagRouting));
+        for (int k = 0; k < 6; ++k)
+            setField(r, LevRec::length(k), kSpacing);
+        LevPut(l, r);
+    }
+    roundPadstack(1, "VIA24", kViaRadius, spec.layers);
+    const int32_t padstack = ThruCreate();
+    roundPadstack(padstack, "PAD24", kPadRadius, spec.layers);
+    DbGet(&h);
+    h.gridDiv = kGrid;
+    h.backupAfterPass = 0; // no backup after each routing window
+    DbPut(&h);
+
+    std::vector<uint8_t> fp(SymRec::sizeFor(1));
+    setField(fp.data(), SymRec::name, nameId("TP"));
+    setField(fp.data(), SymRec::padCount, int16_t(1));
+    uint8_t* pad = element(fp.data(), SymRec::pads, 0);
+    setField(pad, SymPad::pinName, nameId("1"));
+    setField(pad, SymPad::padstack, int16_t(padstack));
+    const int32_t footprint = SymCreate();
+    SymPut(footprint, fp.data());
+
+    // The lattice: twice as many points as pads, so that the board stays routable.
+    const int side = int(std::ceil(std::sqrt(4.0 * spec.connections))) + 1;
+    const int P = spec.pitch, margin = 4;
+    std::set<std::pair<int, int>> used;
+    int serial = 0;
+    auto place = [&](int lx, int ly) {
+        uint8_t c[CompRec::size] = {};
+        setField(c, CompRec::name, nameId("U" + std::to_string(++serial)));
+        setField(c, CompRec::x, (margin + lx * P) * kGrid);
+        setField(c, CompRec::y, (margin + ly * P) * kGrid);
+        setField(c, CompRec::footprint, int16_t(footprint));
+        const int32_t id = CompCreate();
+        CompPut(id, c);
+        used.insert({lx, ly});
+        return id;
+    };
+    auto at = [&](int l) { return (margin + l * P) * kGrid; };
+    AutorouteBoard board;
+    std::uniform_int_distribution<int> coord(0, side - 1), offset(-spec.reach, spec.reach);
+    for (int k = 0, tries = 0; k < spec.connections && tries < 100 * spec.connections; ++tries) {
+        const int ax = coord(rng), ay = coord(rng);
+        int bx = ax + offset(rng), by = ay + offset(rng);
+        if (k % 5 == 0)
+            bx = ax; // in line: the straight routes take these
+        if (bx < 0 || by < 0 || bx >= side || by >= side || (bx == ax && by == ay))
+            continue;
+        if (used.count({ax, ay}) || used.count({bx, by}))
+            continue;
+        const int a = place(ax, ay), b = place(bx, by);
+        const int net = newNet("N" + std::to_string(k + 1));
+        putConn(a, 1, b, 1, net, {{at(ax), at(ay), 0, 0}, {at(bx), at(by), 0, 0}});
+        ++board.connections;
+        ++k;
+    }
+    const int32_t extent = (2 * margin + (side - 1) * P) * kGrid;
+    if (spec.lockedTrack) {
+        // A locked track of its own net across the board between two pads beyond the lattice.
+        const int32_t y = at(side / 2) + kGrid; // between lattice rows
+        uint8_t c[CompRec::size] = {};
+        auto comp = [&](int32_t x) {
+            setField(c, CompRec::name, nameId("L" + std::to_string(++serial)));
+            setField(c, CompRec::x, x);
+            setField(c, CompRec::y, y);
+            setField(c, CompRec::footprint, int16_t(footprint));
+            const int32_t id = CompCreate();
+            CompPut(id, c);
+            return id;
+        };
+        const int a = comp(2 * kGrid), b = comp(extent - 2 * kGrid);
+        board.lockedTrack = putConn(a, 1, b, 1, newNet("LOCKED"), {{2 * kGrid, y, 1, 0}, {extent - 2 * kGrid, y, 0, 0}},
+                                    ConnCornerLocked);
+    }
+    auto freePair = [&]() {
+        for (int ly = 0; ly < side; ++ly)
+            for (int lx = 0; lx + 1 < side; ++lx)
+                if (!used.count({lx, ly}) && !used.count({lx + 1, ly}))
+                    return std::pair{lx, ly};
+        return std::pair{-1, -1};
+    };
+    if (spec.lockedUnrouted) {
+        const auto [lx, ly] = freePair();
+        if (lx >= 0) {
+            const int a = place(lx, ly), b = place(lx + 1, ly);
+            board.lockedUnrouted = putConn(a, 1, b, 1, newNet("FROZEN"), {{at(lx), at(ly), 0, 0}, {at(lx + 1), at(ly), 0, 0}},
+                                           ConnCornerLocked);
+        }
+    }
+    if (spec.onePadNet) {
+        const auto [lx, ly] = freePair();
+        if (lx >= 0) {
+            const int a = place(lx, ly);
+            board.onePad = putConn(a, 1, a, 1, newNet("ALONE"), {{at(lx), at(ly), 0, 0}, {at(lx), at(ly), 0, 0}});
+        }
+    }
+    outline(0, 0, extent, extent);
+    writeSweepZero(spec.layers);
+    DbCalcMinMax(0, 0);
+    return board;
+}
+
+std::string describeBoard() {
+    std::ostringstream out;
+    DbRec h;
+    DbGet(&h);
+    out << "spacing " << kSpacing << "\n";
+    std::map<int32_t, int> netOfComp;
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (int32_t c = 1; c <= h.connCount; ++c) {
+        ConnGet(c, r.data());
+        netOfComp[getField(r.data(), ConnRec::fromComp)] = getField(r.data(), ConnRec::net);
+        netOfComp[getField(r.data(), ConnRec::toComp)] = getField(r.data(), ConnRec::net);
+    }
+    for (int32_t id = 1; id <= h.compCount; ++id) {
+        uint8_t padOut[SymPad::size], loc[CompPadLocRec::size];
+        CompPadLoc(id, 1, 1, padOut, loc);
+        out << "pad " << id << " " << getField(padOut, SymPad::x) << " " << getField(padOut, SymPad::y) << " "
+            << kPadRadius << " " << netOfComp[id] << "\n";
+    }
+    for (int32_t c = 1; c <= h.connCount; ++c) {
+        ConnGet(c, r.data());
+        const int n = getField(r.data(), ConnRec::cornerCount);
+        out << "conn " << c << " " << getField(r.data(), ConnRec::net) << " " << getField(r.data(), ConnRec::fromComp)
+            << " " << getField(r.data(), ConnRec::toComp) << " " << n;
+        for (int i = 0; i < n; ++i) {
+            const uint8_t* k = element(r.data(), ConnRec::corners, i);
+            out << " " << getField(k, ConnCorner::x) << " " << getField(k, ConnCorner::y) << " "
+                << int(getField(k, ConnCorner::layer)) << " " << int(getField(k, ConnCorner::via)) << " "
+                << getField(k, ConnCorner::width);
+        }
+        out << "\n";
+    }
+    out << "via " << kViaRadius << "\n";
+    return out.str();
+}
+
+} // namespace autoroutetest

@@ -1,0 +1,45 @@
+// Boards the batch autorouter can route, deterministic from a seed: single-pad components on a
+// lattice of the routing grid, nets of two pads joined by unrouted connections (some of them in
+// line, for the straight routes), a board outline, two or four routing layers. Options add the
+// bad input of the tests: a locked track, a locked unrouted connection, a net of one pad.
+#pragma once
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace autoroutetest {
+
+inline constexpr int32_t kMil = 60;
+inline constexpr int32_t kGrid = 50 * kMil;
+inline constexpr int32_t kSpacing = 8 * kMil;
+inline constexpr int32_t kWidth = 8 * kMil;
+inline constexpr int32_t kPadRadius = 12 * kMil;
+inline constexpr int32_t kViaRadius = 12 * kMil;
+
+struct BoardSpec {
+    int connections = 50;
+    int layers = 2;
+    uint64_t seed = 1;
+    int pitch = 3;          // lattice pitch in grid steps
+    int reach = 3;          // how far apart (in lattice steps) the pads of a net may be
+    bool lockedTrack = false;     // a routed track of another net with locked corners
+    bool lockedUnrouted = false;  // an unrouted connection whose corners are locked
+    bool onePadNet = false;       // a connection from a pad back to the same pad
+};
+
+struct AutorouteBoard {
+    int32_t connections = 0;     // connections to route
+    int32_t lockedTrack = 0;     // connection id of the locked track (0 none)
+    int32_t lockedUnrouted = 0;
+    int32_t onePad = 0;
+};
+
+// Starts a fresh design (BoardDb must be bound) and builds the board into it; sweep 1 of the
+// strategy is left for the caller (pcb::batchSweepDefault).
+AutorouteBoard buildAutorouteBoard(const BoardSpec& spec);
+// The board as text for the outside checks: one line per pad (x y radius net), per connection
+// (net, then x y layer via width of each corner) and the spacing.
+std::string describeBoard();
+
+} // namespace autoroutetest

@@ -1,0 +1,478 @@
+// Batch runs of the autorouter through the headless engine host on generated boards.
+#include "autoroute_fixture.h"
+
+#include "pcb/colour_rules.h"
+#include "pcb/drc/drc_driver.h"
+#include "pcb/drc/drc_report.h"
+#include "pcb/preferences.h"
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_attempt.h"
+
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/design_files.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
+#include "boarddb/sf_rec.h"
+#include "boarddb/strategies.h"
+
+#include <algorithm>
+#include <filesystem>
+#include <cstdio>
+#include <string>
+#include <tuple>
+#include <vector>
+
+namespace autoroutetest {
+namespace {
+
+using namespace boarddb;
+
+std::vector<uint8_t> connRecord(int32_t id) {
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(id, r.data());
+    r.resize(size_t(ConnRec::sizeFor(getField(r.data(), ConnRec::cornerCount))));
+    return r;
+}
+
+bool fullyRouted(const std::vector<uint8_t>& r) {
+    const int n = getField(r.data(), ConnRec::cornerCount);
+    for (int i = 0; i + 1 < n; ++i)
+        if (getField(element(r.data(), ConnRec::corners, i), ConnCorner::layer) == 0)
+            return false;
+    return true;
+}
+
+int unroutedConnections() {
+    DbRec h;
+    DbGet(&h);
+    int n = 0;
+    for (int32_t id = 1; id <= h.connCount; ++id)
+        n += !fullyRouted(connRecord(id));
+    return n;
+}
+
+// The spacing check and the enabled rule checks over the whole design; the markers they leave,
+// described.
+std::vector<std::string> ruleCheckMarkers() {
+    pcb::preferences().DRC_RULES = 0x26E;
+    pcb::DrcLoadOptions();
+    pcb::DrcCheckSpacingAll();
+    pcb::DrcRunChecks();
+    DbRec h;
+    DbGet(&h);
+    std::vector<std::string> out;
+    for (int32_t id = 1; id <= h.errorCount; ++id) {
+        uint8_t m[ErrorRec::size];
+        DbErrorGet(id, m);
+        out.push_back(pcb::DrcErrorTypeText(getField(m, ErrorRec::errorType)) + " (type " +
+                      std::to_string(getField(m, ErrorRec::errorType)) + ") at " + std::to_string(getField(m, ErrorRec::x)) +
+                      "," + std::to_string(getField(m, ErrorRec::y)) + ": " + pcb::ErrorObjectsDescribe(m));
+    }
+    return out;
+}
+
+// The outside check: shapely measures every routed segment and via against the pads and copper
+// of other nets, networkx joins each net's pads through its routed copper.
+std::string outsideCheck(const std::filesystem::path& folder) {
+    const auto input = folder / "board.txt";
+    tsn::test::writeFile(input, describeBoard());
+    return tsn::test::runTool(
+               {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "autoroute_check.py").string(), input.string()})
+        .output;
+}
+
+class GeneratedBoards : public AutorouteFixture, public ::testing::WithParamInterface<std::tuple<int, int, uint64_t>> {};
+
+TEST_P(GeneratedBoards, EveryConnectionRoutedOrReportedAndTheResultKeepsTheRules) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    BoardSpec spec;
+    spec.connections = std::get<0>(GetParam());
+    spec.layers = std::get<1>(GetParam());
+    spec.seed = std::get<2>(GetParam());
+    const AutorouteBoard b = start(spec);
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    const int steps = routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr) << "the batch ended after " << steps << " steps";
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    ASSERT_FALSE(s.line2.empty()) << "the run reports its completion";
+    EXPECT_EQ(s.total, b.connections);
+    EXPECT_EQ(s.line2, std::to_string(s.routed) + " of " + std::to_string(s.total) + " connections routed (" +
+                           std::to_string(s.routed * 100 / s.total) + "%)");
+    // What the run reports as unrouted is what the ratsnest of the result holds.
+    EXPECT_EQ(unroutedConnections(), s.total - s.routed);
+    EXPECT_GE(s.routed * 10, s.total * 8) << s.line2;
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    const std::vector<std::string> markers = ruleCheckMarkers();
+    EXPECT_TRUE(markers.empty()) << markers.size() << " markers, the first: " << (markers.empty() ? "" : markers.front());
+    std::printf("%s; %s", s.line2.c_str(), out.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Boards, GeneratedBoards,
+                         ::testing::Values(std::tuple{50, 2, 1u}, std::tuple{50, 2, 2u}, std::tuple{50, 4, 3u},
+                                           std::tuple{150, 2, 4u}, std::tuple{500, 2, 5u}));
+
+} // namespace
+} // namespace autoroutetest
+
+namespace autoroutetest {
+namespace {
+
+class BatchRun : public AutorouteFixture {};
+
+std::vector<int32_t> routedIds() {
+    DbRec h;
+    DbGet(&h);
+    std::vector<int32_t> ids;
+    for (int32_t id = 1; id <= h.connCount; ++id)
+        if (fullyRouted(connRecord(id)))
+            ids.push_back(id);
+    return ids;
+}
+
+TEST_F(BatchRun, StoppedMidwayItSavesReopensAndResumesTheRecordedSweep) {
+    BoardSpec spec;
+    spec.connections = 150;
+    spec.seed = 11;
+    start(spec);
+    Flags['b' - 'a'] = 1;
+    host->command(pcb::cmd::RouteBoard);
+    ASSERT_NE(pcb::engine().idleStep, nullptr);
+    for (int i = 0; i < 60 && pcb::engine().idleStep; ++i)
+        pcb::engine().idleStep();
+    host->pressKey(pcb::PollKey::Escape);
+    pcb::runBatch(*host, 1000);
+    EXPECT_EQ(pcb::engine().idleStep, nullptr) << "the interrupt stopped the run";
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(h.strategyIndex, 0) << "no sweep is current after the stop";
+    EXPECT_EQ(h.batchState, 1) << "the sweep in progress stays recorded";
+    const std::vector<int32_t> before = routedIds();
+    ASSERT_GT(before.size(), 0u);
+    ASSERT_LT(int(before.size()), spec.connections) << "the run stopped before its end";
+
+    const auto saved = dir.path() / "stopped.qel";
+    ASSERT_EQ(pcb::BatchSave(saved.string().c_str()), 1);
+    stopHost();
+    DeleteActiveDatabase();
+    host = std::make_unique<pcb::EngineHost>();
+    host->tickStep = 500;
+    ASSERT_EQ(host->open(saved.string()), 1) << host->lastMessage();
+    pcb::installAutorouter(true);
+    pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+    Flags['b' - 'a'] = 1;
+    host->command(pcb::cmd::ResumeRouting);
+    const int steps = pcb::runBatch(*host);
+    EXPECT_GT(steps, 0) << "the recorded sweep was resumed";
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    const std::vector<int32_t> after = routedIds();
+    for (int32_t id : before)
+        EXPECT_TRUE(std::find(after.begin(), after.end(), id) != after.end()) << "connection " << id << " stays routed";
+    EXPECT_GT(after.size(), before.size()) << "the rest got routed";
+    EXPECT_EQ(pcb::lastStatistics().routed, int(after.size()));
+    EXPECT_GE(int(after.size()) * 10, spec.connections * 8);
+}
+
+TEST_F(BatchRun, ASweepWithoutWindowsRoutesTheConnectionList) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    BoardSpec spec;
+    spec.connections = 60;
+    spec.seed = 12;
+    start(spec, 0x10, false);
+    routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_EQ(pcb::mzGoal().attemptKind, int32_t(pcb::AttemptKind::SweepNoWindows));
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_GE(s.routed * 10, s.total * 9) << s.line2;
+    EXPECT_EQ(unroutedConnections(), s.total - s.routed);
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+}
+
+TEST_F(BatchRun, SavingDuringARunKeepsTheRealRoutingGrid) {
+    BoardSpec spec;
+    spec.connections = 10;
+    start(spec);
+    DbRec h;
+    DbGet(&h);
+    const int32_t grid = h.gridDiv;
+    h.gridDiv = 2 * grid;
+    DbPut(&h);
+    pcb::dispatchState().routeGridDoubled = 1;
+    const auto saved = dir.path() / "doubled.qel";
+    const int written = pcb::BatchSave(saved.string().c_str());
+    pcb::dispatchState().routeGridDoubled = 0;
+    ASSERT_EQ(written, 1);
+    DbGet(&h);
+    EXPECT_EQ(h.gridDiv, 2 * grid) << "the open design keeps its doubled grid";
+    stopHost();
+    DeleteActiveDatabase();
+    ASSERT_EQ(DbLoad(saved.string().c_str(), 0), 1);
+    DbGet(&h);
+    EXPECT_EQ(h.gridDiv, grid) << "the file holds the real grid";
+}
+
+} // namespace
+} // namespace autoroutetest
+
+namespace autoroutetest {
+namespace {
+
+class BadInput : public AutorouteFixture {};
+
+bool messageHas(const std::string& text) {
+    for (const std::string& m : pcb::autorouteMessages())
+        if (m.find(text) != std::string::npos)
+            return true;
+    return false;
+}
+
+TEST_F(BadInput, LockedRoutesAndNetsOfOnePadAreSkippedWithAMessageAndTheRestRouted) {
+    BoardSpec spec;
+    spec.connections = 40;
+    spec.seed = 21;
+    spec.lockedTrack = spec.lockedUnrouted = spec.onePadNet = true;
+    const AutorouteBoard b = start(spec);
+    ASSERT_GT(b.lockedTrack, 0);
+    ASSERT_GT(b.lockedUnrouted, 0);
+    ASSERT_GT(b.onePad, 0);
+    const std::vector<uint8_t> track = connRecord(b.lockedTrack), frozen = connRecord(b.lockedUnrouted);
+    routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_EQ(connRecord(b.lockedTrack), track) << "a locked track is neither moved nor ripped up";
+    EXPECT_EQ(connRecord(b.lockedUnrouted), frozen);
+    EXPECT_TRUE(messageHas("Connection " + std::to_string(b.lockedUnrouted) + " skipped: its route is locked"));
+    EXPECT_TRUE(messageHas("Connection " + std::to_string(b.onePad) + " skipped"));
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_GE(s.routed, spec.connections * 8 / 10) << s.line2;
+    EXPECT_EQ(unroutedConnections(), s.total - s.routed);
+}
+
+TEST_F(BadInput, ASweepWithImpossibleStrategyValuesIsSkippedAndTheNextOneRoutes) {
+    BoardSpec spec;
+    spec.connections = 30;
+    spec.seed = 22;
+    start(spec);
+    // Sweep 2 is the good sweep; sweep 1 gets 200 % route attempts, which the router refuses.
+    DbRec h;
+    DbGet(&h);
+    h.strategyIndex = 1;
+    DbPut(&h);
+    std::vector<uint8_t> s(SfRec::size);
+    SfGet(s.data());
+    h.strategyIndex = 2;
+    DbPut(&h);
+    SfPut(s.data());
+    h.strategyIndex = 1;
+    DbPut(&h);
+    *element(s.data(), SfRec::attempts, 1) = 200;
+    SfPut(s.data());
+    h.strategyIndex = 0;
+    DbPut(&h);
+    routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_TRUE(messageHas("Sweep 1 skipped")) << pcb::routerMessage();
+    EXPECT_GE(pcb::lastStatistics().routed, spec.connections * 8 / 10) << pcb::lastStatistics().line2;
+}
+
+TEST_F(BadInput, PadsOutsideTheMapAreSkippedWithAMessage) {
+    BoardSpec spec;
+    spec.connections = 60;
+    spec.seed = 23;
+    buildAutorouteBoard(spec);
+    pcb::batchSweepDefault(0x01, false);
+    // A map over the lower part of the board only.
+    DbRec h;
+    DbGet(&h);
+    const int32_t height = (h.maxY - h.minY) / kGrid / 2;
+    pcb::MazeWindowOverride(true, h.minX - 8 * kGrid, h.minY - 8 * kGrid, (h.maxX - h.minX) / kGrid + 16, height);
+    startHost();
+    routeBoard();
+    pcb::MazeWindowOverride(false);
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_TRUE(messageHas("its ends cannot be reached in the routing map")) << pcb::routerMessage();
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_GT(s.routed, 0);
+    EXPECT_LT(s.routed, s.total);
+    EXPECT_EQ(unroutedConnections(), s.total - s.routed);
+}
+
+TEST_F(BadInput, TheChecksOfTheTestsSeeATrackOverAPadOfAnotherNet) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    BoardSpec spec;
+    spec.connections = 10;
+    spec.seed = 24;
+    start(spec);
+    routeBoard();
+    // A routed connection moved straight through the pads of the next connection.
+    std::vector<uint8_t> a = connRecord(1), b = connRecord(2);
+    a.resize(ConnRec::bufferSize);
+    const uint8_t* bf = element(b.data(), ConnRec::corners, 0);
+    const uint8_t* bl = element(b.data(), ConnRec::corners, getField(b.data(), ConnRec::cornerCount) - 1);
+    setField(a.data(), ConnRec::cornerCount, int16_t(2));
+    setField(element(a.data(), ConnRec::corners, 0), ConnCorner::x, getField(bf, ConnCorner::x));
+    setField(element(a.data(), ConnRec::corners, 0), ConnCorner::y, getField(bf, ConnCorner::y));
+    setField(element(a.data(), ConnRec::corners, 0), ConnCorner::layer, uint8_t(1));
+    setField(element(a.data(), ConnRec::corners, 1), ConnCorner::x, getField(bl, ConnCorner::x));
+    setField(element(a.data(), ConnRec::corners, 1), ConnCorner::y, getField(bl, ConnCorner::y));
+    ConnPut(1, a.data());
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_NE(out.find("too close to pad"), std::string::npos) << out;
+    EXPECT_FALSE(ruleCheckMarkers().empty());
+}
+
+} // namespace
+} // namespace autoroutetest
+
+namespace autoroutetest {
+namespace {
+
+class FastPass : public AutorouteFixture {};
+
+// A shove that leaves another connection over a pad of a third net: the final check of the
+// installation sees it, and nothing of that installation may reach the design.
+int badShoves = 0;
+int32_t victimId = 0;
+int shoveOverAPad(uint8_t*) {
+    if (badShoves++ > 0)
+        return 1;
+    // The victim is a connection other than the one being installed.
+    const int32_t v = pcb::mzGoal().connId == 2 ? 4 : 2;
+    victimId = v;
+    std::vector<uint8_t> victim = connRecord(v), other = connRecord(v + 1);
+    victim.resize(ConnRec::bufferSize);
+    const uint8_t* target = element(other.data(), ConnRec::corners, getField(other.data(), ConnRec::cornerCount) - 1);
+    setField(victim.data(), ConnRec::cornerCount, int16_t(2));
+    uint8_t* first = element(victim.data(), ConnRec::corners, 0);
+    setField(first, ConnCorner::layer, uint8_t(1));
+    setField(first, ConnCorner::width, kWidth);
+    uint8_t* last = element(victim.data(), ConnRec::corners, 1);
+    setField(last, ConnCorner::x, getField(target, ConnCorner::x));
+    setField(last, ConnCorner::y, getField(target, ConnCorner::y));
+    AltPut(DbKind::Conn, v, pcb::UrObjFindConn(v), victim.data());
+    return 1;
+}
+
+TEST_F(FastPass, APathWhoseFinalCheckFailsIsNeverInstalled) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    BoardSpec spec;
+    spec.connections = 20;
+    spec.seed = 31;
+    buildAutorouteBoard(spec);
+    pcb::batchSweepDefault(0x01, false);
+    DbRec h;
+    DbGet(&h);
+    h.strategyIndex = 1;
+    DbPut(&h);
+    std::vector<uint8_t> s(SfRec::size);
+    SfGet(s.data());
+    setField(element(s.data(), SfRec::passWords, 1), RecField<int16_t>{0},
+             int16_t(pcb::kPassEnabled | pcb::kPassMaze | pcb::kPassFast));
+    SfPut(s.data());
+    h.strategyIndex = 0;
+    DbPut(&h);
+    startHost();
+    badShoves = 0;
+    const std::vector<uint8_t> second = connRecord(2), fourth = connRecord(4);
+    pcb::setShoveHook(shoveOverAPad);
+    Flags['b' - 'a'] = 1;
+    host->command(pcb::cmd::RouteBoard);
+    while (pcb::engine().idleStep && badShoves == 0)
+        pcb::engine().idleStep();
+    ASSERT_GT(badShoves, 0);
+    EXPECT_EQ(connRecord(victimId), victimId == 2 ? second : fourth) << "the shoved connection stays as it was";
+    pcb::runBatch(*host);
+    pcb::setShoveHook(nullptr);
+    const pcb::RouteStatistics& st = pcb::lastStatistics();
+    EXPECT_GT(st.routed, 0) << st.line2;
+    EXPECT_EQ(unroutedConnections(), st.total - st.routed);
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+}
+
+} // namespace
+} // namespace autoroutetest
+
+namespace autoroutetest {
+namespace {
+
+class Windows : public AutorouteFixture {};
+
+TEST_F(Windows, ABoardLargerThanTheMapIsRoutedWindowByWindow) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    BoardSpec spec;
+    spec.connections = 30;
+    spec.seed = 41;
+    spec.pitch = 110; // about 1100 by 1100 grid steps: more than one map
+    spec.reach = 1;
+    buildAutorouteBoard(spec);
+    // Windows of 300 grid steps, so that a connection fits one.
+    std::vector<uint8_t> sf(SfRec::size);
+    SfGet(sf.data());
+    setField(sf.data(), SfRec::boxWidth, int16_t(300));
+    setField(sf.data(), SfRec::boxHeight, int16_t(300));
+    SfPut(sf.data());
+    pcb::batchSweepDefault(0x01, true);
+    startHost();
+    ASSERT_TRUE(pcb::mazeGeometry().windowed) << "the board does not fit one map";
+    const int steps = routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr) << steps << " steps";
+    EXPECT_GT(pcb::batchSwitches().windowsDone, 1);
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_GT(s.routed, 0) << s.line2;
+    EXPECT_EQ(unroutedConnections(), s.total - s.routed);
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    std::printf("%s in %d windows\n", s.line2.c_str(), int(pcb::batchSwitches().windowsDone));
+}
+
+} // namespace
+} // namespace autoroutetest
+
+namespace autoroutetest {
+namespace {
+
+class FlowBoard : public AutorouteFixture {};
+
+// The markers of a whole-design check, by type and place.
+std::vector<std::string> sortedMarkers() {
+    std::vector<std::string> m = ruleCheckMarkers();
+    std::sort(m.begin(), m.end());
+    return m;
+}
+
+TEST_F(FlowBoard, EveryConnectionIsRoutedAndTheRuleCheckFindsNothingNew) {
+    const auto board = dir.path() / "flow.qel";
+    std::filesystem::copy_file(TSN_FLOW_BOARD, board);
+    host = std::make_unique<pcb::EngineHost>();
+    host->tickStep = 500;
+    ASSERT_EQ(host->open(board.string()), 1) << host->lastMessage();
+    DbRec h;
+    DbGet(&h);
+    h.backupAfterPass = 0; // no backups into the test's folder
+    DbPut(&h);
+    const std::vector<std::string> before = sortedMarkers();
+    ASSERT_FALSE(before.empty()) << "the check runs: the template's texts over pads are markers";
+    pcb::installAutorouter(true);
+    if (!pcb::batchSweepEligible())
+        pcb::batchSweepDefault(0x01, true);
+    pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+    routeBoard();
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    ASSERT_GT(s.total, 0);
+    EXPECT_EQ(s.routed, s.total) << s.line2;
+    EXPECT_EQ(unroutedConnections(), 0);
+    EXPECT_EQ(sortedMarkers(), before) << "the routes add no marker";
+}
+
+} // namespace
+} // namespace autoroutetest

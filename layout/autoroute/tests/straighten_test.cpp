@@ -1,0 +1,126 @@
+// Straightening an installed route, and the nearest-path store.
+#include "autoroute_fixture.h"
+
+#include "pcb/autoroute/straighten.h"
+#include "pcb/route/map_updates.h"
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_attempt.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/nets.h"
+
+#include <array>
+#include <vector>
+
+namespace autoroutetest {
+namespace {
+
+using namespace boarddb;
+
+class Straighten : public AutorouteFixture {
+protected:
+    // Connection 1 (its pads share an x) routed as a detour one grid to the side.
+    std::vector<uint8_t> detour() {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(1, r.data());
+        if (y1 == y0) {
+            x = getField(element(r.data(), ConnRec::corners, 0), ConnCorner::x);
+            y0 = getField(element(r.data(), ConnRec::corners, 0), ConnCorner::y);
+            y1 = getField(element(r.data(), ConnRec::corners, 1), ConnCorner::y);
+        }
+        const std::array<std::array<int32_t, 2>, 4> pts{{{x, y0}, {x + kGrid, y0}, {x + kGrid, y1}, {x, y1}}};
+        setField(r.data(), ConnRec::cornerCount, int16_t(4));
+        for (int i = 0; i < 4; ++i) {
+            uint8_t* k = element(r.data(), ConnRec::corners, i);
+            setField(k, ConnCorner::x, pts[size_t(i)][0]);
+            setField(k, ConnCorner::y, pts[size_t(i)][1]);
+            setField(k, ConnCorner::layer, uint8_t(i < 3 ? 1 : 0));
+            setField(k, ConnCorner::via, uint8_t(0));
+            setField(k, ConnCorner::width, i < 3 ? kWidth : 0);
+        }
+        ConnPut(1, r.data());
+        return r;
+    }
+    int32_t x = 0, y0 = 0, y1 = 0; // the unrouted connection's ends
+};
+
+TEST_F(Straighten, ADetourBecomesTheDirectSegmentAndABlockedCorridorKeepsIt) {
+    BoardSpec spec;
+    spec.connections = 1;
+    buildAutorouteBoard(spec);
+    std::vector<uint8_t> r = detour();
+    ASSERT_NE(y0, y1);
+    startHost();
+    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+    const int obj = pcb::UrObjFindConn(1);
+    ASSERT_GT(obj, 0);
+    const int64_t before = pcb::RouteLength(r.data());
+    ASSERT_EQ(pcb::StraightenConn(r.data(), obj), 1);
+    EXPECT_EQ(getField(r.data(), ConnRec::cornerCount), 2);
+    EXPECT_LT(pcb::RouteLength(r.data()), before);
+
+    // A pad of no net on the direct line: the detour stays.
+    stopHost();
+    uint8_t c[CompRec::size];
+    CompGet(1, c);
+    setField(c, CompRec::x, x);
+    setField(c, CompRec::y, (y0 + y1) / 2 / kGrid * kGrid);
+    const int32_t blocker = CompCreate();
+    CompPut(blocker, c);
+    // Its net: a connection to a second pad beside it.
+    setField(c, CompRec::x, x - 2 * kGrid);
+    const int32_t partner = CompCreate();
+    CompPut(partner, c);
+    std::vector<uint8_t> link(ConnRec::bufferSize);
+    setField(link.data(), ConnRec::fromComp, int16_t(blocker));
+    setField(link.data(), ConnRec::fromPin, int16_t(1));
+    setField(link.data(), ConnRec::toComp, int16_t(partner));
+    setField(link.data(), ConnRec::toPin, int16_t(1));
+    setField(link.data(), ConnRec::net, int16_t(NetCreate()));
+    setField(link.data(), ConnRec::cornerCount, int16_t(2));
+    setField(element(link.data(), ConnRec::corners, 0), ConnCorner::x, x);
+    setField(element(link.data(), ConnRec::corners, 0), ConnCorner::y, (y0 + y1) / 2 / kGrid * kGrid);
+    setField(element(link.data(), ConnRec::corners, 1), ConnCorner::x, x - 2 * kGrid);
+    setField(element(link.data(), ConnRec::corners, 1), ConnCorner::y, (y0 + y1) / 2 / kGrid * kGrid);
+    ConnPut(ConnCreate(), link.data());
+    DbCalcMinMax(0, 0);
+    std::vector<uint8_t> d = detour();
+    startHost();
+    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+    EXPECT_EQ(pcb::StraightenConn(d.data(), pcb::UrObjFindConn(1)), 0);
+    EXPECT_EQ(getField(d.data(), ConnRec::cornerCount), 4);
+}
+
+TEST_F(Straighten, TheNearestStoreKeepsTheFirstOfEqualMeasures) {
+    pcb::NearestReset();
+    std::vector<uint8_t> none(ConnRec::bufferSize);
+    EXPECT_EQ(pcb::NearestRestore(none.data()), 0);
+    auto path = [](int32_t gap, int32_t tag) {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        setField(r.data(), ConnRec::cornerCount, int16_t(3));
+        const int32_t xs[3] = {0, 1000, 1000 + gap};
+        for (int i = 0; i < 3; ++i) {
+            uint8_t* k = element(r.data(), ConnRec::corners, i);
+            setField(k, ConnCorner::x, xs[i]);
+            setField(k, ConnCorner::y, tag);
+            setField(k, ConnCorner::layer, uint8_t(i == 0 ? 1 : 0));
+        }
+        return r;
+    };
+    pcb::mzGoal().hopCount = 0;
+    EXPECT_EQ(pcb::NearestSave(path(500, 1).data()), 1);
+    EXPECT_EQ(pcb::NearestSave(path(500, 2).data()), 0) << "an equal measure keeps the first";
+    EXPECT_EQ(pcb::NearestSave(path(800, 3).data()), 0);
+    EXPECT_EQ(pcb::NearestSave(path(200, 4).data()), 1);
+    std::vector<uint8_t> out(ConnRec::bufferSize);
+    ASSERT_EQ(pcb::NearestRestore(out.data()), 1);
+    EXPECT_EQ(getField(element(out.data(), ConnRec::corners, 0), ConnCorner::y), 4);
+    EXPECT_EQ(pcb::nearestMeasure(), 200);
+}
+
+} // namespace
+} // namespace autoroutetest
