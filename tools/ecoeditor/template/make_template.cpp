@@ -5,6 +5,7 @@
 // carry the pin names. EcoEditor merges the netlist into it.
 #include "boarddb/database.h"
 #include "boarddb/footprints.h"
+#include "boarddb/layers.h"
 #include "boarddb/names.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
@@ -15,7 +16,9 @@
 #include "boarddb/design_files.h"
 #include "boarddb/units.h"
 
+#include <algorithm>
 #include <cstdio>
+#include <iterator>
 #include <string>
 #include <vector>
 
@@ -33,7 +36,12 @@ void putTemplatePadstack(int32_t id, const char* name, int32_t radius) {
     setField(r.data(), boarddb::ThruRec::name, int32_t(NameCreate(name)));
     DbRec h;
     DbGet(&h);
+    // Every layer but silkscreen and assembly carries the pad (the drill layers give the hole),
+    // so that a footprint's texts there never sit on a pad.
+    const int32_t bare[] = {LevFind("SSTOP"), LevFind("SSBOT"), LevFind("ASYTOP"), LevFind("ASYBOT")};
     for (int32_t lev = 1; lev <= h.layerCount; ++lev) {
+        if (std::find(std::begin(bare), std::end(bare), lev) != std::end(bare))
+            continue;
         uint8_t* d = element(r.data(), boarddb::ThruRec::pads, lev);
         boarddb::setBox(d, boarddb::ThruPad::extents, {radius, radius, radius, radius});
         setField(d, boarddb::ThruPad::shape, boarddb::ThruShapeRound);
