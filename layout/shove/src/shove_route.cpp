@@ -14,6 +14,7 @@
 #include "boarddb/record_kinds.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstring>
 
 namespace pcb {
@@ -39,13 +40,41 @@ int shoveHook(uint8_t* path) {
     const int goal = mzGoal().objIndex;
     if (!goal)
         return 1;
+    ShoveCtx& sc = shoveCtx();
+    const int32_t rip = sc.ripSwitch;
     pushFramesAlloc();
+    sc.ripSwitch = rip;
+    sc.padsMovable = 1;
     UrObj& g = urObj(goal);
     const uint8_t saved = g.flags;
     g.flags |= kObjNoRip;
-    const int r = ShoveSegments(path, goal);
+    int r = ClearAllVias(path);
+    if (r)
+        r = ShoveSegments(path, goal);
     urObj(goal).flags = saved;
     return r;
+}
+
+// A slanted segment is cleared sample by sample: every fine step along it, a sample that is not
+// clear pushes what is near it away on both sides across x.
+bool clearSlanted(const Seg& s, int layer, int32_t width, int goal) {
+    ShoveCtx& sc = shoveCtx();
+    sc.layer = uint8_t(layer);
+    sc.width = width;
+    const int32_t step = std::max(mazeGeometry().halfGrid, 1);
+    const double len = std::hypot(double(s.x2) - s.x1, double(s.y2) - s.y1);
+    const int samples = int(std::ceil(len / step));
+    for (int k = 0; k <= samples; ++k) {
+        const double t = samples ? double(k) / samples : 0;
+        const int32_t x = int32_t(std::lround(s.x1 + t * (s.x2 - s.x1)));
+        const int32_t y = int32_t(std::lround(s.y1 + t * (s.y2 - s.y1)));
+        if (GatherIsEmpty(Seg{x, y, x, y}, ClassTrack, layer, width / 2, goal, 0))
+            continue;
+        for (const int dir : {1, -1})
+            if (MzPush(x, y, y, ClassTrack, layer, width / 2, goal, dir, 0) & 0xFFFF)
+                return false;
+    }
+    return true;
 }
 
 } // namespace
@@ -72,8 +101,14 @@ int ShoveSegments(const uint8_t* path, int goal) {
             orientation = 0, position = x1, from = std::min(y1, y2), to = std::max(y1, y2);
         } else if (y1 == y2 && x1 != x2) {
             orientation = 1, position = y1, from = std::min(x1, x2), to = std::max(x1, x2);
+        } else if (x1 != x2 || y1 != y2) {
+            if (!clearSlanted(Seg{x1, y1, x2, y2}, layer, getField(a, ConnCorner::width), goal)) {
+                sc.failed = 1;
+                return 0;
+            }
+            continue;
         } else {
-            continue; // a point or a slanted segment: left to the clearance check
+            continue;
         }
         sc.layer = uint8_t(layer);
         sc.width = getField(a, ConnCorner::width);

@@ -25,6 +25,7 @@ struct ShoveCtx {
     int32_t pushComponents = 0;
     int32_t pushObstacles = 0;
     int32_t width = 0;
+    int32_t ripSwitch = 0; // corridor clearing lets connections be ripped into the hop table
 };
 ShoveCtx& shoveCtx();
 
@@ -73,6 +74,16 @@ int jogBendLow(int i, PushFrame& f);
 int jogBendHigh(int i, PushFrame& f);
 // Enters the current frame's connection into the hop table: 1 when it is (or was) there.
 int addToHopTable(int corner);
+// Rips the segments of the current frame's connection that lie within the push distance and
+// enters it into the hop table: 1 when something was ripped and entered.
+int ripPushedSegs(int32_t distance, int32_t clearance);
+// 0 when the via at corner `corner` of the current frame's connection lies in the band.
+int viaBlocksPush(int corner, int kind, int32_t distance);
+// Moves that via one step in the push direction (or rips it under `ripAllowed`): 1 on success.
+int pushConnVia(int corner);
+// Cuts a one-step notch into the 45-degree segment i (running towards larger x) and clears
+// the notch's side parallel to the push line.
+int pushDiagSeg(int i);
 
 // Clears the corridor of every routed horizontal or vertical segment of `path` (the goal
 // connection's new version) on both sides: 1 when every push succeeded.
@@ -83,6 +94,17 @@ int ShoveSegments(const uint8_t* path, int goal);
 // undone otherwise (0, with `shoveMessage` saying why). Route mode must be on.
 int ShoveRoute(int32_t connId, const uint8_t* path);
 const std::string& shoveMessage();
+
+// Via clearing: room for every via of `path` (the goal connection's new version, in the edit
+// level and the map), the via moved by a short detour where its spot cannot be cleared, and
+// the path broken beside a via that finds no place. 1 when every via found its place; the path
+// (and the level's copy) is replaced either way.
+int ClearAllVias(uint8_t* path);
+int viaSearchDepth(int padstack);
+int viaPlaceSearch(int32_t x, int32_t y, int padstack, int depth, int came);
+int viaSiteBlockedDirs(int32_t y, int32_t x, int layer, int padstack);
+void stitchFailure(const uint8_t* path, int corner, int padstack);
+void markViaFailure(int32_t x, int32_t y, int padstack);
 
 // Puts the shove into the router's installation (`installShove(false)` takes it out again).
 void installShove(bool on = true);
