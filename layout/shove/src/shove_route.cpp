@@ -16,6 +16,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <iterator>
 
 namespace pcb {
 
@@ -88,6 +89,12 @@ int ShoveSegments(const uint8_t* path, int goal) {
         sc.failed = 1;
         return 0;
     }
+    // Connections that cannot move may be ripped into the hop table while the switch is on.
+    struct RipScope {
+        ShoveCtx& sc;
+        ~RipScope() { sc.ripAllowed = 0; }
+    } ripScope{sc};
+    sc.ripAllowed = sc.ripSwitch;
     const int n = connCount(path);
     for (int i = 0; i + 1 < n; ++i) {
         const uint8_t* a = corner(path, i);
@@ -163,7 +170,14 @@ int ShoveRoute(int32_t connId, const uint8_t* path) {
             AltMap();
         AltPop(result);
     }
+    const MzGoal after = g;
     g = saved;
+    if (result) {
+        // The connections ripped on the way stay listed for re-routing.
+        g.hopCount = after.hopCount;
+        std::copy(std::begin(after.hopObj), std::end(after.hopObj), std::begin(g.hopObj));
+        std::copy(std::begin(after.hopSeg), std::end(after.hopSeg), std::begin(g.hopSeg));
+    }
     return result;
 }
 

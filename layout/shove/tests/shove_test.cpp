@@ -31,15 +31,18 @@ using namespace routetest;
 
 int cornerCount(const std::vector<uint8_t>& r) { return getField(r.data(), ConnRec::cornerCount); }
 
+std::vector<uint8_t> storedConn(int32_t id) {
+    auto r = connRecord(id);
+    r.resize(size_t(ConnRec::sizeFor(cornerCount(r))));
+    return r;
+}
+
 std::vector<std::vector<uint8_t>> allConns() {
     DbRec h;
     DbGet(&h);
     std::vector<std::vector<uint8_t>> out;
-    for (int32_t c = 1; c <= h.connCount; ++c) {
-        auto r = connRecord(c);
-        r.resize(size_t(ConnRec::sizeFor(cornerCount(r))));
-        out.push_back(r);
-    }
+    for (int32_t c = 1; c <= h.connCount; ++c)
+        out.push_back(storedConn(c));
     return out;
 }
 
@@ -56,12 +59,14 @@ std::string outsideCheck(const std::filesystem::path& folder, int32_t conn, cons
 }
 std::string groupsOf(const std::string& out) { return out.substr(out.find("groups")); }
 
-enum class Blocker { None, LockedTrack, PadBehind };
+enum class Blocker { None, LockedTrack, PadBehind, Diagonal };
 struct ShoveCase {
     const char* name;
     Blocker blocker;
     int32_t offset; // the path's vertical run, right of the other net's track
     bool installs;
+    bool rip = false;   // connections that cannot move may be ripped
+    int hops = 0;       // connections in the hop table afterwards
 };
 
 void PrintTo(const ShoveCase& c, std::ostream* os) { *os << c.name; }
@@ -81,11 +86,20 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
         const int32_t net = addNet("T");
         const int32_t p1 = addPad(X, kGrid), p2 = addPad(X, 29 * kGrid);
         const int lock = sc.blocker == Blocker::LockedTrack ? ConnCornerLocked : 0;
-        track = addTrack(net, p1, p2, {{X, kGrid, 1, 0, lock}, {X, 29 * kGrid, 0, 0, lock}});
+        const int32_t y0 = getField(element(connRecord(1).data(), ConnRec::corners, 0), ConnCorner::y);
+        const int32_t ylow = y0 < 15 * kGrid ? y0 : y0 - 6 * kGrid;
+        if (sc.blocker == Blocker::Diagonal) {
+            // Comes up left of the path and bends diagonally into the line beside its run.
+            const int32_t d1 = addPad(X - 3 * kGrid, kGrid);
+            track = addTrack(net, d1, p2,
+                             {{X - 3 * kGrid, kGrid, 1, 0, 0}, {X - 3 * kGrid, ylow + kGrid, 1, 0, 0},
+                              {X, ylow + 4 * kGrid, 1, 0, 0}, {X, 29 * kGrid, 0, 0, 0}});
+        } else {
+            track = addTrack(net, p1, p2, {{X, kGrid, 1, 0, lock}, {X, 29 * kGrid, 0, 0, lock}});
+        }
         if (sc.blocker == Blocker::PadBehind) {
             const int32_t n2 = addNet("U");
             // Beside the middle of the path's vertical run, where the pushed track must go.
-            const int32_t y0 = getField(element(connRecord(1).data(), ConnRec::corners, 0), ConnCorner::y);
             const int32_t ymid = y0 < 15 * kGrid ? y0 + 3 * kGrid : y0 - 3 * kGrid;
             const int32_t q1 = addPad(X - kGrid, ymid), q2 = addPad(X - kGrid, ymid + 2 * kGrid);
             addTrack(n2, q1, q2, {{X - kGrid, ymid, 0, 0, 0}, {X - kGrid, ymid + 2 * kGrid, 0, 0, 0}});
@@ -106,7 +120,10 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
     const auto before = allConns();
     const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
 
+    pcb::shoveCtx().ripSwitch = sc.rip ? 1 : 0;
+    pcb::mzGoal().hopCount = 0;
     const int installed = pcb::ShoveRoute(b.conn, path.data());
+    pcb::shoveCtx().ripSwitch = 0;
 
     if (!sc.installs) {
         EXPECT_EQ(installed, 0);
@@ -115,8 +132,8 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
         return;
     }
     ASSERT_EQ(installed, 1) << pcb::shoveMessage();
-    EXPECT_GT(cornerCount(connRecord(track)), 2) << "the track took a jog";
-    EXPECT_EQ(cornerCount(connRecord(b.conn)), 5);
+    EXPECT_NE(storedConn(track), before[size_t(track - 1)]) << "the track was moved or ripped";
+    EXPECT_EQ(pcb::mzGoal().hopCount, sc.hops);
     const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     EXPECT_EQ(groupsOf(out), groupsOf(checkBefore)) << "the same pads stay joined";
@@ -126,7 +143,10 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
                          ::testing::Values(ShoveCase{"free", Blocker::None, 400, true},
                                            ShoveCase{"onTop", Blocker::None, 0, true},
                                            ShoveCase{"locked", Blocker::LockedTrack, 400, false},
-                                           ShoveCase{"padBehind", Blocker::PadBehind, 400, false}),
+                                           ShoveCase{"padBehind", Blocker::PadBehind, 400, false},
+                                           ShoveCase{"diagonal", Blocker::Diagonal, 400, true},
+                                           ShoveCase{"padBehindRipped", Blocker::PadBehind, 400, true, true, 1},
+                                           ShoveCase{"lockedNotRipped", Blocker::LockedTrack, 400, false, true}),
                          [](const ::testing::TestParamInfo<ShoveCase>& p) { return std::string(p.param.name); });
 
 } // namespace
