@@ -43,8 +43,10 @@ int shoveHook(uint8_t* path) {
         return 1;
     ShoveCtx& sc = shoveCtx();
     const int32_t rip = sc.ripSwitch;
+    const uint16_t options = sc.attemptOptions;
     pushFramesAlloc();
     sc.ripSwitch = rip;
+    sc.attemptOptions = options;
     sc.padsMovable = 1;
     UrObj& g = urObj(goal);
     const uint8_t saved = g.flags;
