@@ -212,8 +212,29 @@ int MzPush(int32_t position, int32_t from, int32_t to, int kind, int layer, int3
                 if (!PushConn(idx, p, from - halfWidth, to + halfWidth, kind, d))
                     pending = idx;
                 break;
-            case ObjPad:      // components stay where they are
-            case ObjObstacle: // and so do obstacles, texts and the board edge
+            case ObjPad:
+            case ObjObstacle: {
+                // A component or a shavable obstacle moves only while the design and the shove
+                // allow it; anything else that blocks stays where it is.
+                const bool pad = urObj(idx).kind == ObjPad;
+                const uint16_t allow = pad ? kDesignPushComponents : kDesignPushObstacles;
+                const bool allowed = (route_detail::header().flags & allow) && !context.restricted &&
+                                     (pad ? context.pushComponents : context.pushObstacles);
+                if (!allowed) {
+                    pending = idx;
+                    break;
+                }
+                f.kind = pad ? 0 : kPushKindObstacle;
+                f.object = int16_t(idx);
+                f.id = urObj(idx).id;
+                f.position = p;
+                f.rangeLow = from - halfWidth;
+                f.rangeHigh = to + halfWidth;
+                f.halfWidth = halfWidth;
+                if (!(pad ? pushComponent(f) : pushObstacle(f)))
+                    pending = idx;
+                break;
+            }
             case ObjText:
             case ObjEdge:
                 pending = idx;

@@ -7,6 +7,7 @@
 #include "pcb/route/route_mode.h"
 
 #include "pcb/messages.h"
+#include "shove_internal.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/edit_store.h"
@@ -58,6 +59,27 @@ int shoveHook(uint8_t* path) {
     return r;
 }
 
+// One side of a stretch of the path cleared; when connections alone cannot make the room and
+// the design lets the shove move components or obstacles, the push is tried once more with them.
+bool pushSide(int32_t position, int32_t from, int32_t to, int layer, int32_t halfWidth, int goal, int dir,
+              int orientation) {
+    ShoveCtx& sc = shoveCtx();
+    if (!(MzPush(position, from, to, ClassTrack, layer, halfWidth, goal, dir, orientation) & 0xFFFF))
+        return true;
+    const uint16_t options = route_detail::header().flags;
+    const bool comps = (options & kDesignPushComponents) && !sc.pushComponents;
+    const bool obstacles = (options & kDesignPushObstacles) && !sc.pushObstacles;
+    if (sc.restricted || (!comps && !obstacles))
+        return false;
+    const int32_t savedComps = sc.pushComponents, savedObstacles = sc.pushObstacles;
+    sc.pushComponents = sc.pushComponents || comps;
+    sc.pushObstacles = sc.pushObstacles || obstacles;
+    const bool ok = !(MzPush(position, from, to, ClassTrack, layer, halfWidth, goal, dir, orientation) & 0xFFFF);
+    sc.pushComponents = savedComps;
+    sc.pushObstacles = savedObstacles;
+    return ok;
+}
+
 // A slanted segment is cleared sample by sample: every fine step along it, a sample that is not
 // clear pushes what is near it away on both sides across x.
 bool clearSlanted(const Seg& s, int layer, int32_t width, int goal) {
@@ -74,7 +96,7 @@ bool clearSlanted(const Seg& s, int layer, int32_t width, int goal) {
         if (GatherIsEmpty(Seg{x, y, x, y}, ClassTrack, layer, width / 2, goal, 0))
             continue;
         for (const int dir : {1, -1})
-            if (MzPush(x, y, y, ClassTrack, layer, width / 2, goal, dir, 0) & 0xFFFF)
+            if (!pushSide(x, y, y, layer, width / 2, goal, dir, 0))
                 return false;
     }
     return true;
@@ -122,7 +144,7 @@ int ShoveSegments(const uint8_t* path, int goal) {
         sc.layer = uint8_t(layer);
         sc.width = getField(a, ConnCorner::width);
         for (const int dir : {1, -1})
-            if (MzPush(position, from, to, ClassTrack, layer, sc.width / 2, goal, dir, orientation) & 0xFFFF) {
+            if (!pushSide(position, from, to, layer, sc.width / 2, goal, dir, orientation)) {
                 sc.failed = 1;
                 return 0;
             }

@@ -16,6 +16,7 @@
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/obstacles.h"
 
 #include <array>
 #include <filesystem>
@@ -46,6 +47,24 @@ std::vector<std::vector<uint8_t>> allConns() {
     return out;
 }
 
+// Every component and obstacle record of the board, byte for byte.
+std::vector<std::vector<uint8_t>> compsAndObstacles() {
+    DbRec h;
+    DbGet(&h);
+    std::vector<std::vector<uint8_t>> out;
+    for (int32_t c = 1; c <= h.compCount; ++c) {
+        std::vector<uint8_t> r(CompRec::size);
+        CompGet(c, r.data());
+        out.push_back(r);
+    }
+    for (int32_t o = ObsBoardFirst(); o > 0; o = ObsNext(o)) {
+        std::vector<uint8_t> r(ObsRec::bufferSize);
+        ObsGet(o, r.data());
+        out.push_back(r);
+    }
+    return out;
+}
+
 std::string outsideCheck(const std::filesystem::path& folder, int32_t conn, const char* name, const char* before = nullptr) {
     const auto input = folder / name;
     tsn::test::writeFile(input, describeForClearance(conn));
@@ -59,7 +78,7 @@ std::string outsideCheck(const std::filesystem::path& folder, int32_t conn, cons
 }
 std::string groupsOf(const std::string& out) { return out.substr(out.find("groups")); }
 
-enum class Blocker { None, LockedTrack, PadBehind, Diagonal };
+enum class Blocker { None, LockedTrack, PadBehind, Diagonal, Shavable };
 struct ShoveCase {
     const char* name;
     Blocker blocker;
@@ -67,6 +86,8 @@ struct ShoveCase {
     bool installs;
     bool rip = false;   // connections that cannot move may be ripped
     int hops = 0;       // connections in the hop table afterwards
+    uint16_t design = 0; // the design's option bits
+    bool fixed = false;  // the blocking components are fixed
 };
 
 void PrintTo(const ShoveCase& c, std::ostream* os) { *os << c.name; }
@@ -102,8 +123,17 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
             // Beside the middle of the path's vertical run, where the pushed track must go.
             const int32_t ymid = y0 < 15 * kGrid ? y0 + 3 * kGrid : y0 - 3 * kGrid;
             const int32_t q1 = addPad(X - kGrid, ymid), q2 = addPad(X - kGrid, ymid + 2 * kGrid);
+            if (sc.fixed)
+                for (const int32_t q : {q1, q2})
+                    fixComponent(q);
             addTrack(n2, q1, q2, {{X - kGrid, ymid, 0, 0, 0}, {X - kGrid, ymid + 2 * kGrid, 0, 0, 0}});
         }
+        if (sc.blocker == Blocker::Shavable)
+            addObstacle(19, 1, X - 3 * kGrid, ylow + 2 * kGrid, X - kGrid - 400, ylow + 4 * kGrid);
+        DbRec h;
+        DbGet(&h);
+        h.flags = uint16_t(h.flags | sc.design);
+        DbPut(&h);
         DbCalcMinMax(0, 0);
     });
     ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
@@ -118,6 +148,7 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
     setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xp, ay, 1, b.via, 0}, {xp, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0},
                              {bx, by, 0, 0, 0}});
     const auto before = allConns();
+    const auto placedBefore = compsAndObstacles();
     const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
 
     pcb::shoveCtx().ripSwitch = sc.rip ? 1 : 0;
@@ -129,11 +160,13 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
         EXPECT_EQ(installed, 0);
         EXPECT_FALSE(pcb::shoveMessage().empty());
         EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+        EXPECT_EQ(compsAndObstacles(), placedBefore);
         return;
     }
     ASSERT_EQ(installed, 1) << pcb::shoveMessage();
     EXPECT_NE(storedConn(track), before[size_t(track - 1)]) << "the track was moved or ripped";
     EXPECT_EQ(pcb::mzGoal().hopCount, sc.hops);
+    EXPECT_EQ(compsAndObstacles() != placedBefore, sc.design != 0) << "components or obstacles moved";
     const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     EXPECT_EQ(groupsOf(out), groupsOf(checkBefore)) << "the same pads stay joined";
@@ -146,7 +179,14 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
                                            ShoveCase{"padBehind", Blocker::PadBehind, 400, false},
                                            ShoveCase{"diagonal", Blocker::Diagonal, 400, true},
                                            ShoveCase{"padBehindRipped", Blocker::PadBehind, 400, true, true, 1},
-                                           ShoveCase{"lockedNotRipped", Blocker::LockedTrack, 400, false, true}),
+                                           ShoveCase{"lockedNotRipped", Blocker::LockedTrack, 400, false, true},
+                                           ShoveCase{"padsPushed", Blocker::PadBehind, 400, true, false, 0,
+                                                     pcb::kDesignPushComponents},
+                                           ShoveCase{"fixedPadsStay", Blocker::PadBehind, 400, false, false, 0,
+                                                     pcb::kDesignPushComponents, true},
+                                           ShoveCase{"obstacleShaved", Blocker::Shavable, 400, true, false, 0,
+                                                     pcb::kDesignPushObstacles},
+                                           ShoveCase{"obstacleKept", Blocker::Shavable, 400, false}),
                          [](const ::testing::TestParamInfo<ShoveCase>& p) { return std::string(p.param.name); });
 
 } // namespace

@@ -12,6 +12,7 @@
 #include <array>
 #include <cstdint>
 #include <string>
+#include <vector>
 
 namespace pcb {
 
@@ -36,6 +37,9 @@ inline constexpr int kPushLoopBudget = 240;
 inline constexpr int kPushPassBudget = 20;
 inline constexpr int16_t kPushKindConn = 12;
 inline constexpr int16_t kPushKindObstacle = 13;
+// Bits of the design header's option word that let the shove move components and obstacles.
+inline constexpr uint16_t kDesignPushComponents = 0x0080;
+inline constexpr uint16_t kDesignPushObstacles = 0x0800;
 
 // One nesting level of a push: what is pushed, where, and the pushed connection's copy.
 struct PushFrame {
@@ -86,6 +90,18 @@ int pushConnVia(int corner);
 // Cuts a one-step notch into the 45-degree segment i (running towards larger x) and clears
 // the notch's side parallel to the push line.
 int pushDiagSeg(int i);
+
+// Pushing components and shavable obstacles. `pushComponent` moves the component of the
+// frame's pad one place-grid step (in an edit level of its own, undone when anything around it
+// cannot be cleared); `pushObstacle` shaves the obstacle's near edge back by one routing grid.
+int pushComponent(PushFrame& f);
+int compPadsSorted(int comp, int pin, std::vector<int>& order, int orientation, int direction);
+int pushAroundPad(const PushFrame& f, int comp, int pin);
+int moveCompConns(int32_t dy, int comp, int pin, int net, int32_t dx);
+int moveConnEnd(int layer, int32_t dy, uint8_t* conn, int obj, int32_t dx);
+int pushObstacle(PushFrame& f);
+int obsShiftEdge(uint8_t* obstacle, const PushFrame& f);
+void obsTranspose(uint8_t* obstacle);
 
 // Clears the corridor of every routed horizontal or vertical segment of `path` (the goal
 // connection's new version) on both sides: 1 when every push succeeded.
