@@ -51,14 +51,21 @@ bool padCentre(int comp, int pin, int32_t& x, int32_t& y) {
     return false;
 }
 
-// The pad at its new place clears every object of another net on every layer it has.
-bool padPlaceClear(int comp, int pin, int net) {
+// Calls `f`(layer, pad) for every routable layer the pin has a pad on; false as soon as `f` is.
+template <class F> bool eachPadLayer(int comp, int pin, F f) {
     for (int l = 1; l < int(mazeLayers().size()); ++l) {
         if (!usableLayer(l))
             continue;
         const route_detail::PadShape p = route_detail::padShape(comp, pin, l);
-        if (!p.exists)
-            continue;
+        if (p.exists && !f(l, p))
+            return false;
+    }
+    return true;
+}
+
+// The pad at its new place clears every object of another net on every layer it has.
+bool padPlaceClear(int comp, int pin, int net) {
+    return eachPadLayer(comp, pin, [&](int l, const route_detail::PadShape& p) {
         ObjList hits;
         GatherClash(Seg{p.x, p.y, p.x, p.y}, ClassPad, l, p.radius, &hits);
         for (int k = 0; k < hits.count; ++k) {
@@ -70,8 +77,8 @@ bool padPlaceClear(int comp, int pin, int net) {
                 continue;
             return false;
         }
-    }
-    return true;
+        return true;
+    });
 }
 
 } // namespace
@@ -115,14 +122,9 @@ int pushAroundPad(const PushFrame& f, int comp, int pin) {
     if (goal < 1 || goal > urObjCount() || urObj(goal).kind != ObjConn)
         return 0;
     const int row = freeViaComp(comp) ? ClassVia : ClassPad;
-    for (int l = 1; l < int(mazeLayers().size()); ++l) {
-        if (!usableLayer(l))
-            continue;
-        const route_detail::PadShape p = route_detail::padShape(comp, pin, l);
-        if (!p.exists)
-            continue;
+    return eachPadLayer(comp, pin, [&](int l, const route_detail::PadShape& p) {
         if (p.angle != 0 || p.shape < 1 || p.shape > 7)
-            return 0;
+            return false;
         // The pad's box in push coordinates: the push runs towards larger or smaller x.
         int32_t left = p.box[0], bottom = p.box[1], right = p.box[2], top = p.box[3];
         if (f.orientation == 1)
@@ -140,12 +142,11 @@ int pushAroundPad(const PushFrame& f, int comp, int pin) {
             hw = halfW;
         }
         if (MzPush(lx, ly1, ly2, row, l, hw, goal, f.direction, f.orientation))
-            return 0;
-        if ((p.shape == ThruShapeSquare || p.shape == ThruShapeRectangle) &&
-            MzPush(f.direction > 0 ? right : left, bottom, top, row, l, 0, goal, f.direction, f.orientation))
-            return 0;
-    }
-    return 1;
+            return false;
+        // A square or rectangular pad also clears the strip along its leading edge.
+        return !((p.shape == ThruShapeSquare || p.shape == ThruShapeRectangle) &&
+                 MzPush(f.direction > 0 ? right : left, bottom, top, row, l, 0, goal, f.direction, f.orientation));
+    }) ? 1 : 0;
 }
 
 int moveConnEnd(int layer, int32_t dy, uint8_t* c, int obj, int32_t dx) {

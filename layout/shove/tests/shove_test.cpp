@@ -22,6 +22,7 @@
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace shovetest {
@@ -195,15 +196,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
 namespace shovetest {
 namespace {
 
-class ShoveInRouter : public RouteFixture, public ::testing::WithParamInterface<uint64_t> {};
+// A seed of the generated board, and the design's option bits for the shove.
+using RouterCase = std::tuple<uint64_t, uint16_t>;
+class ShoveInRouter : public RouteFixture, public ::testing::WithParamInterface<RouterCase> {};
 
-// The router installs its paths through the shove: whatever it moves, every record of the board
-// keeps the spacing rules and the same pads stay joined.
+// The router installs its paths through the shove: whatever it moves (tracks, and where the
+// design allows it components and shavable obstacles), every record of the board keeps the
+// spacing rules and the same pads stay joined.
 TEST_P(ShoveInRouter, RoutedBoardKeepsSpacingAndConnectivity) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     BoardSpec spec;
-    spec.seed = GetParam();
-    const RouteBoard b = start(spec);
+    spec.seed = std::get<0>(GetParam());
+    const uint16_t design = std::get<1>(GetParam());
+    const RouteBoard b = start(spec, [&] {
+        DbRec h;
+        DbGet(&h);
+        h.flags = uint16_t(h.flags | design);
+        DbPut(&h);
+    });
     pcb::installShove(true);
     const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
     const int outcome = route(b.conn);
@@ -215,7 +225,10 @@ TEST_P(ShoveInRouter, RoutedBoardKeepsSpacingAndConnectivity) {
     EXPECT_EQ(groupsOf(out), groupsOf(before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ShoveInRouter, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, ShoveInRouter,
+                         ::testing::Combine(::testing::Values(1u, 2u, 3u, 4u, 5u, 6u),
+                                            ::testing::Values(uint16_t(0), uint16_t(pcb::kDesignPushComponents |
+                                                                                   pcb::kDesignPushObstacles))));
 
 } // namespace
 } // namespace shovetest
