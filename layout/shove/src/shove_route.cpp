@@ -49,13 +49,15 @@ int shoveHook(uint8_t* path) {
     sc.ripSwitch = rip;
     sc.attemptOptions = options;
     sc.padsMovable = 1;
-    UrObj& g = urObj(goal);
-    const uint8_t saved = g.flags;
-    g.flags |= kObjNoRip;
+    struct Immovable {
+        int obj;
+        uint8_t saved;
+        ~Immovable() { urObj(obj).flags = saved; }
+    } immovable{goal, urObj(goal).flags};
+    urObj(goal).flags |= kObjNoRip;
     int r = ClearAllVias(path);
     if (r)
         r = ShoveSegments(path, goal);
-    urObj(goal).flags = saved;
     return r;
 }
 

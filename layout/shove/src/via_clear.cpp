@@ -317,6 +317,9 @@ int ClearAllVias(uint8_t* path) {
     }
     ViaClearing state;
     vc = &state;
+    struct Release {
+        ~Release() { vc = nullptr; } // also when the router stops on an internal error
+    } release;
     state.goal = mzGoal().objIndex;
     state.viaStep = route_detail::header().viaGrid > 0 ? route_detail::header().viaGrid : 0;
     std::memcpy(state.result.data(), path, size_t(ConnRec::sizeFor(0)));
