@@ -55,7 +55,19 @@ protected:
             DbCalcMinMax(0, 0);
         });
         pcb::UrObjValidate(0);
+        pcb::mzGoal().fastSearch = 0; // a fast pass of an earlier run rebuilds no exits
         return id;
+    }
+    // The connection after `tidy` ran on it under the case's attempt options.
+    template <class Tidy> std::vector<uint8_t> tidied(const ExitCase& ec, Tidy tidy) {
+        const int32_t id = build(ec);
+        const int obj = pcb::UrObjFindConn(id);
+        EXPECT_GT(obj, 0);
+        pcb::shoveCtx().attemptOptions = ec.options;
+        auto c = connRecord(id);
+        tidy(obj, c.data());
+        pcb::shoveCtx().attemptOptions = 0;
+        return c;
     }
     static Points points(const std::vector<uint8_t>& c) {
         Points out;
@@ -77,13 +89,7 @@ class ExitVia : public PadExit, public ::testing::WithParamInterface<ExitCase> {
 
 TEST_P(ExitVia, TakesTheViaOffWhenTheStubCanRunOnTheNextLayer) {
     const ExitCase ec = GetParam();
-    const int32_t id = build(ec);
-    const int obj = pcb::UrObjFindConn(id);
-    ASSERT_GT(obj, 0);
-    pcb::shoveCtx().attemptOptions = ec.options;
-    auto c = connRecord(id);
-    pcb::EndViaTidy(obj, 1, c.data());
-    pcb::shoveCtx().attemptOptions = 0;
+    const auto c = tidied(ec, [](int obj, uint8_t* conn) { pcb::EndViaTidy(obj, 1, conn); });
     EXPECT_EQ(points(c), ec.after);
     EXPECT_EQ(layers(c), ec.layers);
     EXPECT_EQ(getField(element(c.data(), ConnRec::corners, 1), ConnCorner::via) != 0, ec.layers[0] != ec.layers[1]);
@@ -106,13 +112,7 @@ class ExitRebuild : public PadExit, public ::testing::WithParamInterface<ExitCas
 // first clear grid point and join the route with one elbow.
 TEST_P(ExitRebuild, LeavesThePadTowardsTheRoute) {
     const ExitCase ec = GetParam();
-    const int32_t id = build(ec);
-    const int obj = pcb::UrObjFindConn(id);
-    ASSERT_GT(obj, 0);
-    pcb::shoveCtx().attemptOptions = ec.options;
-    auto c = connRecord(id);
-    pcb::EndPadEntry(obj, c.data());
-    pcb::shoveCtx().attemptOptions = 0;
+    const auto c = tidied(ec, [](int obj, uint8_t* conn) { pcb::EndPadEntry(obj, conn); });
     EXPECT_EQ(points(c), ec.after);
     EXPECT_EQ(layers(c), ec.layers);
 }
