@@ -91,6 +91,25 @@ struct ShoveCase {
     bool fixed = false;  // the blocking components are fixed
 };
 
+// The path's vias found off the places it asked for: where a locked track leaves no room for
+// them, they are walked away from it.
+int viasMovedOff(const std::vector<uint8_t>& installed, const std::vector<uint8_t>& asked) {
+    int moved = 0;
+    for (int i = 0; i < cornerCount(asked); ++i) {
+        const uint8_t* a = element(asked.data(), ConnRec::corners, i);
+        if (!getField(a, ConnCorner::via))
+            continue;
+        bool kept = false;
+        for (int k = 0; k < cornerCount(installed); ++k) {
+            const uint8_t* b = element(installed.data(), ConnRec::corners, k);
+            kept = kept || (getField(b, ConnCorner::via) && getField(b, ConnCorner::x) == getField(a, ConnCorner::x) &&
+                            getField(b, ConnCorner::y) == getField(a, ConnCorner::y));
+        }
+        moved += kept ? 0 : 1;
+    }
+    return moved;
+}
+
 void PrintTo(const ShoveCase& c, std::ostream* os) { *os << c.name; }
 
 class ShoveBeside : public RouteFixture, public ::testing::WithParamInterface<ShoveCase> {};
@@ -165,7 +184,12 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
         return;
     }
     ASSERT_EQ(installed, 1) << pcb::shoveMessage();
-    EXPECT_NE(storedConn(track), before[size_t(track - 1)]) << "the track was moved or ripped";
+    if (sc.blocker == Blocker::LockedTrack) {
+        EXPECT_EQ(storedConn(track), before[size_t(track - 1)]) << "a locked track never moves";
+        EXPECT_EQ(viasMovedOff(connRecord(b.conn), path), 2);
+    } else {
+        EXPECT_NE(storedConn(track), before[size_t(track - 1)]) << "the track was moved or ripped";
+    }
     EXPECT_EQ(pcb::mzGoal().hopCount, sc.hops);
     EXPECT_EQ(compsAndObstacles() != placedBefore, sc.design != 0) << "components or obstacles moved";
     const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
@@ -181,6 +205,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
                                            ShoveCase{"diagonal", Blocker::Diagonal, 400, true},
                                            ShoveCase{"padBehindRipped", Blocker::PadBehind, 400, true, true, 1},
                                            ShoveCase{"lockedNotRipped", Blocker::LockedTrack, 400, false, true},
+                                           ShoveCase{"viasWalkOffALockedTrack", Blocker::LockedTrack, 1000, true},
                                            ShoveCase{"padsPushed", Blocker::PadBehind, 400, true, false, 0,
                                                      pcb::kDesignPushComponents},
                                            ShoveCase{"fixedPadsStay", Blocker::PadBehind, 400, false, false, 0,
