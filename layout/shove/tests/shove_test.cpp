@@ -257,3 +257,49 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShoveInRouter,
 
 } // namespace
 } // namespace shovetest
+
+namespace shovetest {
+namespace {
+
+class ShoveAcross : public RouteFixture, public ::testing::WithParamInterface<uint64_t> {};
+
+// A path laid as an L straight across a generated board with other nets' tracks on the way
+// (those it crosses may be ripped into the hop table): the shove either installs it, every
+// record then keeping the spacing rules by shapely's reading and the same pads joined, or
+// refuses it with every record as it was.
+TEST_P(ShoveAcross, InstallsWithEveryRecordClearOrChangesNothing) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    BoardSpec spec;
+    spec.seed = GetParam();
+    spec.keepouts = spec.otherPads = 0;
+    spec.otherTracks = 16;
+    const RouteBoard b = start(spec);
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    const auto route = connRecord(b.conn);
+    auto at = [&](int i, bool y) {
+        return getField(element(route.data(), ConnRec::corners, i), y ? ConnCorner::y : ConnCorner::x);
+    };
+    const int32_t ax = at(0, false), ay = at(0, true), bx = at(1, false), by = at(1, true);
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {bx, ay, 2, b.via, 0}, {bx, by, 0, 0, 0}});
+    const auto before = allConns();
+    const auto placedBefore = compsAndObstacles();
+    const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
+    pcb::shoveCtx().ripSwitch = 1;
+    const int installed = pcb::ShoveRoute(b.conn, path.data());
+    pcb::shoveCtx().ripSwitch = 0;
+    if (!installed) {
+        EXPECT_FALSE(pcb::shoveMessage().empty());
+        EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+        EXPECT_EQ(compsAndObstacles(), placedBefore);
+        return;
+    }
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt", "before.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(groupsOf(out), groupsOf(checkBefore));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShoveAcross, ::testing::Range(uint64_t(1), uint64_t(13)));
+
+} // namespace
+} // namespace shovetest
