@@ -55,6 +55,8 @@ int dirCode(int32_t dx, int32_t dy);
 int padExitDirs(int comp, int pin, int layer, int* forced);
 // Segments first..last and the vias of their corners keep the spacing rules for the object.
 bool segsClear(int obj, const uint8_t* c, int first, int last);
+// Puts `c` into the edit level as the goal connection, in place of what the map shows of it.
+void putGoalPath(const uint8_t* c);
 // The strategy's preferred-direction value of a layer (0..100).
 int layerDirValue(int layer);
 

@@ -58,6 +58,10 @@ int shoveHook(uint8_t* path) {
     int r = ClearAllVias(path);
     if (r)
         r = ShoveSegments(path, goal);
+    if (r && routeSwitches().jumperLayers) {
+        r = ClearAllJumpers(path);
+        shove_detail::putGoalPath(path);
+    }
     return r;
 }
 

@@ -105,8 +105,12 @@ int32_t nextStepLine(int32_t x, int dir, int32_t half, int32_t viaStep) {
     return n;
 }
 
+} // namespace
+
+namespace shove_detail {
+
 // Puts `c` into the edit level as the goal connection, in place of what the map shows of it.
-void replaceGoal(const uint8_t* c) {
+void putGoalPath(const uint8_t* c) {
     const MzGoal& g = mzGoal();
     ConnBuffer cur;
     AltGet(DbKind::Conn, g.connId, cur.data());
@@ -115,7 +119,7 @@ void replaceGoal(const uint8_t* c) {
     ConnMap(c, g.objIndex, 0, connCount(c) - 1, 0);
 }
 
-} // namespace
+} // namespace shove_detail
 
 int viaSearchDepth(int padstack) {
     const int32_t grid = std::max(mazeGeometry().grid, 1);
@@ -340,7 +344,7 @@ int ClearAllVias(uint8_t* path) {
         setField(corner(stripped.data(), i), ConnCorner::width, int32_t(0));
     }
     if (state.goal)
-        replaceGoal(stripped.data());
+        shove_detail::putGoalPath(stripped.data());
     bool failed = false;
     for (int i = 0; i < n; ++i) {
         const uint8_t* k = corner(path, i);
@@ -390,7 +394,7 @@ int ClearAllVias(uint8_t* path) {
         std::memcpy(path, state.result.data(), size_t(ConnRec::sizeFor(connCount(state.result.data()))));
     }
     if (state.goal)
-        replaceGoal(path);
+        shove_detail::putGoalPath(path);
     if (overflow) {
         // A path that would need more corners than a connection holds stays as it was.
         sc.failed = 1;

@@ -13,6 +13,8 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
@@ -77,6 +79,14 @@ std::string outsideCheck(const std::filesystem::path& folder, int32_t conn, cons
     EXPECT_EQ(result.exitCode, 0) << result.output;
     return result.output;
 }
+// The two ends of the connection to route: its first two corners, x and y of each.
+std::array<int32_t, 4> routeEnds(const std::vector<uint8_t>& route) {
+    auto at = [&](int i, bool y) {
+        return getField(element(route.data(), ConnRec::corners, i), y ? ConnCorner::y : ConnCorner::x);
+    };
+    return {at(0, false), at(0, true), at(1, false), at(1, true)};
+}
+
 std::string groupsOf(const std::string& out) { return out.substr(out.find("groups")); }
 
 enum class Blocker { None, LockedTrack, PadBehind, Diagonal, Shavable };
@@ -158,10 +168,7 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
     });
     ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
     const auto route = connRecord(b.conn);
-    const int32_t ax = getField(element(route.data(), ConnRec::corners, 0), ConnCorner::x);
-    const int32_t ay = getField(element(route.data(), ConnRec::corners, 0), ConnCorner::y);
-    const int32_t bx = getField(element(route.data(), ConnRec::corners, 1), ConnCorner::x);
-    const int32_t by = getField(element(route.data(), ConnRec::corners, 1), ConnCorner::y);
+    const auto [ax, ay, bx, by] = routeEnds(route);
     const int32_t ym = ay < 15 * kGrid ? ay + 6 * kGrid : ay - 6 * kGrid;
     const int32_t xp = X + sc.offset;
     std::vector<uint8_t> path = route;
@@ -276,10 +283,7 @@ TEST_P(ShoveAcross, InstallsWithEveryRecordClearOrChangesNothing) {
     const RouteBoard b = start(spec);
     ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
     const auto route = connRecord(b.conn);
-    auto at = [&](int i, bool y) {
-        return getField(element(route.data(), ConnRec::corners, i), y ? ConnCorner::y : ConnCorner::x);
-    };
-    const int32_t ax = at(0, false), ay = at(0, true), bx = at(1, false), by = at(1, true);
+    const auto [ax, ay, bx, by] = routeEnds(route);
     std::vector<uint8_t> path = route;
     setCorners(path.data(), {{ax, ay, 1, 0, 0}, {bx, ay, 2, b.via, 0}, {bx, by, 0, 0, 0}});
     const auto before = allConns();
@@ -300,6 +304,75 @@ TEST_P(ShoveAcross, InstallsWithEveryRecordClearOrChangesNothing) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Seeds, ShoveAcross, ::testing::Range(uint64_t(1), uint64_t(13)));
+
+} // namespace
+} // namespace shovetest
+
+namespace shovetest {
+namespace {
+
+struct JumperCase {
+    const char* name;
+    int16_t layerFlags; // of layer 2, the jumper layer
+    bool installs;
+};
+void PrintTo(const JumperCase& c, std::ostream* os) { *os << c.name; }
+
+class JumperClear : public RouteFixture, public ::testing::WithParamInterface<JumperCase> {};
+
+// The path jumps on layer 2 from one via to another 600 units to the side: the jumper is
+// straightened onto the jumper grid (half the routing grid), or refused where the layer allows
+// no jumper at all.
+TEST_P(JumperClear, StraightensTheJumperOrRefusesIt) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const JumperCase jc = GetParam();
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    const RouteBoard b = start(spec, [&] {
+        uint8_t lev[LevRec::size];
+        LevGet(2, lev);
+        setField(lev, LevRec::flags, int16_t(getField(lev, LevRec::flags) | jc.layerFlags));
+        LevPut(2, lev);
+    });
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    const auto route = connRecord(b.conn);
+    const auto [ax, ay, bx, by] = routeEnds(route);
+    const int32_t xj = 20 * kGrid, ym = ay < 15 * kGrid ? ay + 6 * kGrid : ay - 6 * kGrid;
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {xj, ay, 2, b.via, 0}, {xj + 600, ym, 1, b.via, 0}, {bx, ym, 0, 0, 0},
+                             {bx, by, 0, 0, 0}});
+    const auto before = allConns();
+    const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
+    const int installed = pcb::ShoveRoute(b.conn, path.data());
+    if (!jc.installs) {
+        EXPECT_EQ(installed, 0);
+        EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+        return;
+    }
+    ASSERT_EQ(installed, 1) << pcb::shoveMessage();
+    const auto done = connRecord(b.conn);
+    int jumpers = 0;
+    for (int i = 0; i + 1 < cornerCount(done); ++i) {
+        const uint8_t* k = element(done.data(), ConnRec::corners, i);
+        const uint8_t* e = element(done.data(), ConnRec::corners, i + 1);
+        if (getField(k, ConnCorner::layer) != 2)
+            continue;
+        ++jumpers;
+        EXPECT_EQ(getField(k, ConnCorner::x), getField(e, ConnCorner::x)) << "one straight jumper";
+        EXPECT_EQ(getField(k, ConnCorner::x) % (kGrid / 2), 0) << "on the jumper grid";
+        EXPECT_NE(getField(k, ConnCorner::via), 0);
+        EXPECT_NE(getField(e, ConnCorner::via), 0);
+    }
+    EXPECT_EQ(jumpers, 1);
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(groupsOf(out), groupsOf(checkBefore));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JumperClear,
+                         ::testing::Values(JumperCase{"straightened", 0x08, true},
+                                           JumperCase{"noJumperAllowed", 0x0308, false}),
+                         [](const ::testing::TestParamInfo<JumperCase>& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace shovetest

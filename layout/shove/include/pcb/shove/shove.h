@@ -124,6 +124,17 @@ int viaSiteBlockedDirs(int32_t y, int32_t x, int layer, int padstack);
 void stitchFailure(const uint8_t* path, int corner, int padstack);
 void markViaFailure(int32_t x, int32_t y, int padstack);
 
+// Jumper clearing: every run of `path` on a jumper layer straightened onto the jumper grid
+// (its end vias walked there with shoves) and checked against the layer's orientation flags.
+// 1 when every jumper is legal; the path is changed in place.
+int ClearAllJumpers(uint8_t* path);
+int clearOneJumper(uint8_t* path, int number, int first, int end);
+int makeVert(int end, int start, uint8_t* conn, int orientation);
+int shoveVia(uint8_t* conn, int corner, int32_t x, int orientation);
+int findJumper(const uint8_t* conn, int number, int* first, int* end);
+int jumperOrientationOk(int reversed, int transposed, const uint8_t* conn);
+void markJumperFailure(const uint8_t* conn, int first, int end);
+
 // Puts the shove into the router's installation (`installShove(false)` takes it out again).
 void installShove(bool on = true);
 
