@@ -640,9 +640,17 @@ int pushParallelSeg(PushFrame& f, int i, int kind) {
             return 0;
         }
     }
-    return MzPush(f.newTrackX, f.jogLowY, f.jogHighY, kind, f.layer, f.halfWidth, f.object, dir, f.orientation) == 0
-               ? 1
-               : 0;
+    const int blocker = MzPush(f.newTrackX, f.jogLowY, f.jogHighY, kind, f.layer, f.halfWidth, f.object, dir,
+                               f.orientation);
+    if (!blocker)
+        return 1;
+    // A via or a pad that cannot move is gone around.
+    if (blocker < 2 || blocker > urObjCount())
+        return 0;
+    const int detoured = urObj(blocker).kind == ObjConn  ? detourConnVia(blocker, f, kind)
+                         : urObj(blocker).kind == ObjPad ? detourPad(blocker, f, kind)
+                                                         : 0;
+    return detoured && jumpStitch(i, f) ? 1 : 0;
 }
 
 int pushSegEnd(int i) {

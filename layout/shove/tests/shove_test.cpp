@@ -89,7 +89,7 @@ std::array<int32_t, 4> routeEnds(const std::vector<uint8_t>& route) {
 
 std::string groupsOf(const std::string& out) { return out.substr(out.find("groups")); }
 
-enum class Blocker { None, LockedTrack, PadBehind, Diagonal, Shavable };
+enum class Blocker { None, LockedTrack, PadBehind, PadWall, LockedBehind, Diagonal, Shavable };
 struct ShoveCase {
     const char* name;
     Blocker blocker;
@@ -158,6 +158,22 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
                     fixComponent(q);
             addTrack(n2, q1, q2, {{X - kGrid, ymid, 0, 0, 0}, {X - kGrid, ymid + 2 * kGrid, 0, 0, 0}});
         }
+        if (sc.blocker == Blocker::PadWall) {
+            // A column of one-pad components where the pushed track must go, too close together
+            // to be gone around.
+            for (int k = 2; k <= 4; ++k) {
+                const int32_t q = addPad(X - kGrid, ylow + k * kGrid);
+                if (sc.fixed)
+                    fixComponent(q);
+            }
+        }
+        if (sc.blocker == Blocker::LockedBehind) {
+            const int32_t n2 = addNet("U");
+            // Locked beside the middle of the path's run, where the pushed track must go.
+            const int32_t y1 = ylow + 2 * kGrid, y2 = ylow + 4 * kGrid;
+            const int32_t q1 = addPad(X - kGrid, y1), q2 = addPad(X - kGrid, y2);
+            addTrack(n2, q1, q2, {{X - kGrid, y1, 1, 0, ConnCornerLocked}, {X - kGrid, y2, 0, 0, ConnCornerLocked}});
+        }
         if (sc.blocker == Blocker::Shavable)
             addObstacle(19, 1, X - 3 * kGrid, ylow + 2 * kGrid, X - kGrid - 400, ylow + 4 * kGrid);
         DbRec h;
@@ -208,14 +224,16 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
                          ::testing::Values(ShoveCase{"free", Blocker::None, 400, true},
                                            ShoveCase{"onTop", Blocker::None, 0, true},
                                            ShoveCase{"locked", Blocker::LockedTrack, 400, false},
-                                           ShoveCase{"padBehind", Blocker::PadBehind, 400, false},
+                                           ShoveCase{"padGoneAround", Blocker::PadBehind, 400, true},
+                                           ShoveCase{"padWall", Blocker::PadWall, 400, false},
+                                           ShoveCase{"lockedBehind", Blocker::LockedBehind, 400, false},
                                            ShoveCase{"diagonal", Blocker::Diagonal, 400, true},
-                                           ShoveCase{"padBehindRipped", Blocker::PadBehind, 400, true, true, 1},
+                                           ShoveCase{"lockedBehindRipped", Blocker::LockedBehind, 400, true, true, 1},
                                            ShoveCase{"lockedNotRipped", Blocker::LockedTrack, 400, false, true},
                                            ShoveCase{"viasWalkOffALockedTrack", Blocker::LockedTrack, 1000, true},
-                                           ShoveCase{"padsPushed", Blocker::PadBehind, 400, true, false, 0,
+                                           ShoveCase{"padsPushed", Blocker::PadWall, 400, true, false, 0,
                                                      pcb::kDesignPushComponents},
-                                           ShoveCase{"fixedPadsStay", Blocker::PadBehind, 400, false, false, 0,
+                                           ShoveCase{"fixedPadsStay", Blocker::PadWall, 400, false, false, 0,
                                                      pcb::kDesignPushComponents, true},
                                            ShoveCase{"obstacleShaved", Blocker::Shavable, 400, true, false, 0,
                                                      pcb::kDesignPushObstacles},

@@ -78,6 +78,14 @@ int jogInsertLow(int i, PushFrame& f);
 void jogInsertHigh(int i, PushFrame& f);
 int jogBendLow(int i, PushFrame& f);
 int jogBendHigh(int i, PushFrame& f);
+// Detours of a shifted segment around a via of another connection or a pad that cannot move:
+// the frame's new track becomes the far side of the object's box (1), and `jumpStitch` puts
+// the rectangle into the connection. `padOnlyAt`: 1 when the pad object is all that blocks the
+// point (pads movable, not smoothing).
+int detourConnVia(int blocker, PushFrame& f, int kind);
+int detourPad(int blocker, PushFrame& f, int kind);
+int jumpStitch(int corner, PushFrame& f);
+int padOnlyAt(int32_t x, int32_t y, const PushFrame& f, int object, int kind);
 // Enters the current frame's connection into the hop table: 1 when it is (or was) there.
 int addToHopTable(int corner);
 // Rips the segments of the current frame's connection that lie within the push distance and
