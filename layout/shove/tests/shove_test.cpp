@@ -89,7 +89,7 @@ std::array<int32_t, 4> routeEnds(const std::vector<uint8_t>& route) {
 
 std::string groupsOf(const std::string& out) { return out.substr(out.find("groups")); }
 
-enum class Blocker { None, LockedTrack, PadBehind, PadWall, LockedBehind, Diagonal, Shavable };
+enum class Blocker { None, LockedTrack, PadBehind, PadWall, LockedBehind, ViaBehind, Diagonal, Shavable };
 struct ShoveCase {
     const char* name;
     Blocker blocker;
@@ -167,6 +167,14 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
                     fixComponent(q);
             }
         }
+        if (sc.blocker == Blocker::ViaBehind) {
+            // A locked via of another net where the pushed track must go, reached on layer 2.
+            const int32_t n2 = addNet("V");
+            const int32_t yv = ylow + 3 * kGrid;
+            const int32_t q1 = addPad(X - 6 * kGrid, yv), q2 = addPad(X - 6 * kGrid, yv + 3 * kGrid);
+            addTrack(n2, q1, q2, {{X - 6 * kGrid, yv, 2, 0, 0}, {X - kGrid, yv, 0, 1, ConnCornerLocked},
+                                  {X - 6 * kGrid, yv + 3 * kGrid, 0, 0, 0}});
+        }
         if (sc.blocker == Blocker::LockedBehind) {
             const int32_t n2 = addNet("U");
             // Locked beside the middle of the path's run, where the pushed track must go.
@@ -226,6 +234,7 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
                                            ShoveCase{"locked", Blocker::LockedTrack, 400, false},
                                            ShoveCase{"padGoneAround", Blocker::PadBehind, 400, true},
                                            ShoveCase{"padWall", Blocker::PadWall, 400, false},
+                                           ShoveCase{"viaGoneAround", Blocker::ViaBehind, 400, true},
                                            ShoveCase{"lockedBehind", Blocker::LockedBehind, 400, false},
                                            ShoveCase{"diagonal", Blocker::Diagonal, 400, true},
                                            ShoveCase{"lockedBehindRipped", Blocker::LockedBehind, 400, true, true, 1},
