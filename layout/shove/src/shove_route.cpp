@@ -48,7 +48,7 @@ int shoveHook(uint8_t* path) {
     pushFramesAlloc();
     sc.ripSwitch = rip;
     sc.attemptOptions = options;
-    sc.padsMovable = 1;
+    sc.padsMovable = (options & 0x0020) ? 0 : 1; // the attempt may hold pads immovable
     struct Immovable {
         int obj;
         uint8_t saved;

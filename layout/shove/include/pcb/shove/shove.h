@@ -27,7 +27,8 @@ struct ShoveCtx {
     int32_t pushObstacles = 0;
     int32_t width = 0;
     int32_t ripSwitch = 0; // corridor clearing lets connections be ripped into the hop table
-    // The routing attempt's option word: 0x0001 keeps the vias at exits, 0x0200 keeps the exits.
+    // The routing attempt's option word: 0x0001 keeps the vias at exits, 0x0020 holds pads
+    // immovable (no detours around them), 0x0200 keeps the exits.
     uint16_t attemptOptions = 0;
 };
 ShoveCtx& shoveCtx();
