@@ -112,51 +112,82 @@ bool clearSlanted(const Seg& s, int layer, int32_t width, int goal) {
 
 const std::string& shoveMessage() { return lastMessage; }
 
-int ShoveSegments(const uint8_t* path, int goal) {
+namespace {
+
+// The corridor of segment i of the path cleared for the goal: 1 when every push succeeded.
+int clearSegment(const uint8_t* path, int i, int goal) {
+    ShoveCtx& sc = shoveCtx();
+    const uint8_t* a = corner(path, i);
+    const int layer = getField(a, ConnCorner::layer);
+    const int32_t x1 = srX(path, i), y1 = srY(path, i), x2 = srX(path, i + 1), y2 = srY(path, i + 1);
+    if (!layer || (x1 == x2 && y1 == y2))
+        return 1;
+    if (x1 != x2 && y1 != y2)
+        return clearSlanted(Seg{x1, y1, x2, y2}, layer, getField(a, ConnCorner::width), goal) ? 1 : 0;
+    const int orientation = x1 == x2 ? 0 : 1;
+    const int32_t position = orientation ? y1 : x1;
+    const int32_t from = orientation ? std::min(x1, x2) : std::min(y1, y2);
+    const int32_t to = orientation ? std::max(x1, x2) : std::max(y1, y2);
+    sc.layer = uint8_t(layer);
+    sc.width = getField(a, ConnCorner::width);
+    for (const int dir : {1, -1})
+        if (!pushSide(position, from, to, layer, sc.width / 2, goal, dir, orientation))
+            return 0;
+    return 1;
+}
+
+// Runs `clear` with the shove's preconditions: a routing grid, and the rip switch turned into
+// the permission to rip for its duration.
+template <class Clear> int withCorridorScope(Clear clear) {
     ShoveCtx& sc = shoveCtx();
     if (pushStep() <= 0) {
         shoveRefuse("The routing grid is 0: nothing can be shoved.");
         sc.failed = 1;
         return 0;
     }
-    // Connections that cannot move may be ripped into the hop table while the switch is on.
     struct RipScope {
         ShoveCtx& sc;
         ~RipScope() { sc.ripAllowed = 0; }
     } ripScope{sc};
     sc.ripAllowed = sc.ripSwitch;
-    const int n = connCount(path);
-    for (int i = 0; i + 1 < n; ++i) {
-        const uint8_t* a = corner(path, i);
-        const int layer = getField(a, ConnCorner::layer);
-        if (!layer)
-            continue;
-        const int32_t x1 = srX(path, i), y1 = srY(path, i), x2 = srX(path, i + 1), y2 = srY(path, i + 1);
-        int orientation;
-        int32_t position, from, to;
-        if (x1 == x2 && y1 != y2) {
-            orientation = 0, position = x1, from = std::min(y1, y2), to = std::max(y1, y2);
-        } else if (y1 == y2 && x1 != x2) {
-            orientation = 1, position = y1, from = std::min(x1, x2), to = std::max(x1, x2);
-        } else if (x1 != x2 || y1 != y2) {
-            if (!clearSlanted(Seg{x1, y1, x2, y2}, layer, getField(a, ConnCorner::width), goal)) {
-                sc.failed = 1;
-                return 0;
-            }
-            continue;
-        } else {
-            continue;
-        }
-        sc.layer = uint8_t(layer);
-        sc.width = getField(a, ConnCorner::width);
-        for (const int dir : {1, -1})
-            if (!pushSide(position, from, to, layer, sc.width / 2, goal, dir, orientation)) {
-                sc.failed = 1;
-                return 0;
-            }
-    }
-    return 1;
+    if (clear())
+        return 1;
+    sc.failed = 1;
+    return 0;
 }
+
+int segmentOk(const uint8_t* path, int i) { return path && i >= 0 && i + 1 < connCount(path); }
+
+} // namespace
+
+int ShoveSegments(const uint8_t* path, int goal) {
+    return withCorridorScope([&] {
+        for (int i = 0; i + 1 < connCount(path); ++i)
+            if (!clearSegment(path, i, goal))
+                return false;
+        return true;
+    });
+}
+
+int ShoveClearStraight(const uint8_t* path, int transposed, int i) {
+    const int goal = mzGoal().objIndex;
+    if (!segmentOk(path, i) || !goal)
+        return 0;
+    // The segment is cleared in board coordinates: a transposed path is turned back first.
+    ConnBuffer seg;
+    std::memcpy(seg.data(), path, size_t(ConnRec::sizeFor(0)));
+    connSetCount(seg.data(), 2);
+    for (int k = 0; k < 2; ++k) {
+        std::memcpy(corner(seg.data(), k), corner(path, i + k), ConnCorner::size);
+        if (transposed) {
+            setField(corner(seg.data(), k), ConnCorner::x, srY(path, i + k));
+            setField(corner(seg.data(), k), ConnCorner::y, srX(path, i + k));
+        }
+    }
+    return withCorridorScope([&] { return clearSegment(seg.data(), 0, goal) == 1; });
+}
+
+int ShoveClearDiagonal(const uint8_t* path, int i) { return ShoveClearStraight(path, 0, i); }
 
 int ShoveRoute(int32_t connId, const uint8_t* path) {
     lastMessage.clear();

@@ -3,7 +3,9 @@
 #include "route_fixture.h"
 #include "track_board.h"
 
+#include "pcb/route/map_updates.h"
 #include "pcb/route/maze.h"
+#include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
 #include "pcb/shove/shove.h"
@@ -13,6 +15,8 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
@@ -400,6 +404,54 @@ INSTANTIATE_TEST_SUITE_P(Cases, JumperClear,
                          ::testing::Values(JumperCase{"straightened", 0x08, true},
                                            JumperCase{"noJumperAllowed", 0x0308, false}),
                          [](const ::testing::TestParamInfo<JumperCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace shovetest
+
+namespace shovetest {
+namespace {
+
+class ShoveOneSegment : public RouteFixture, public ::testing::WithParamInterface<bool> {};
+
+// The router's segment clearing hands one segment over, a horizontal one transposed: the track
+// beside the vertical run is pushed in the level either way, and dropping the level leaves it.
+TEST_P(ShoveOneSegment, ClearsTheSegmentInBoardCoordinates) {
+    const bool transposed = GetParam();
+    BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    int32_t track = 0;
+    const int32_t X = 20 * kGrid;
+    const RouteBoard b = start(spec, [&] {
+        const int32_t net = addNet("T");
+        track = addTrack(net, addPad(X, kGrid), addPad(X, 29 * kGrid), {{X, kGrid, 1, 0, 0}, {X, 29 * kGrid, 0, 0, 0}});
+        DbCalcMinMax(0, 0);
+    });
+    pcb::UrObjValidate(0);
+    const int goal = pcb::UrObjFindConn(b.conn);
+    ASSERT_GT(goal, 0);
+    pcb::mzGoal().connId = int16_t(b.conn);
+    pcb::mzGoal().objIndex = uint16_t(goal);
+    pcb::pushFramesAlloc();
+    const auto stored = storedConn(track);
+    const int32_t x = X + 400, y1 = 10 * kGrid, y2 = 16 * kGrid;
+    std::vector<uint8_t> seg = connRecord(b.conn);
+    if (transposed)
+        setCorners(seg.data(), {{y1, x, 1, 0, 0}, {y2, x, 0, 0, 0}});
+    else
+        setCorners(seg.data(), {{x, y1, 1, 0, 0}, {x, y2, 0, 0, 0}});
+    AltPush();
+    EXPECT_EQ(pcb::ShoveClearStraight(seg.data(), transposed ? 1 : 0, 0), 1);
+    std::vector<uint8_t> inLevel(ConnRec::bufferSize);
+    AltGet(DbKind::Conn, track, inLevel.data());
+    inLevel.resize(size_t(ConnRec::sizeFor(cornerCount(inLevel))));
+    EXPECT_NE(inLevel, stored) << "the track beside the run was pushed";
+    pcb::AltMap();
+    AltPop(0);
+    EXPECT_EQ(storedConn(track), stored);
+    pcb::mzGoal() = pcb::MzGoal{};
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ShoveOneSegment, ::testing::Bool());
 
 } // namespace
 } // namespace shovetest

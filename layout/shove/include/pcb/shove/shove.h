@@ -116,6 +116,12 @@ void obsTranspose(uint8_t* obstacle);
 // connection's new version) on both sides: 1 when every push succeeded.
 int ShoveSegments(const uint8_t* path, int goal);
 
+// The corridor of one segment of `path` (the goal's new version) cleared on both sides, for the
+// router's segment clearing: an orthogonal segment pushed as a whole, a slanted one sample by
+// sample. The path itself is not changed. 1 when every push succeeded.
+int ShoveClearStraight(const uint8_t* path, int transposed, int segment);
+int ShoveClearDiagonal(const uint8_t* path, int segment);
+
 // Installs `path` as connection `connId` with the shove, in an edit level of its own: the
 // level is kept (1) when the path and every moved connection keep the spacing rules, and
 // undone otherwise (0, with `shoveMessage` saying why). Route mode must be on.
