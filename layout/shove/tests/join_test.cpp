@@ -33,8 +33,7 @@ class JoinVias : public RouteFixture, public ::testing::WithParamInterface<JoinC
 TEST_P(JoinVias, RunsOnToTheOtherViaWhenTheyAreTooClose) {
     const JoinCase jc = GetParam();
     const int32_t g = kGrid, X = 12 * g, Y = 12 * g, V = X + 2 * g, W = V + jc.apart;
-    BoardSpec spec;
-    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    BoardSpec spec = bareBoard();
     int32_t a = 0, b = 0;
     start(spec, [&] {
         const int32_t net = addNet("J");

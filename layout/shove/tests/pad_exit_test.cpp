@@ -36,8 +36,7 @@ protected:
     static constexpr int32_t g = kGrid, X = 20 * kGrid, Y = 10 * kGrid;
     // Builds the connection and returns it with its router object.
     int32_t build(const ExitCase& ec) {
-        BoardSpec spec;
-        spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+        BoardSpec spec = bareBoard();
         int32_t id = 0;
         start(spec, [&] {
             const int32_t net = addNet("E");

@@ -55,8 +55,7 @@ std::vector<uint8_t> conn(const std::vector<Corner>& corners) {
 class ScoreBoard : public RouteFixture {};
 
 TEST_F(ScoreBoard, ZigZagsAndViasOffTheViaGridCost) {
-    BoardSpec spec;
-    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    BoardSpec spec = bareBoard();
     start(spec, [] {
         DbRec h;
         DbGet(&h);
@@ -90,8 +89,7 @@ class CornerCut : public RouteFixture, public ::testing::WithParamInterface<CutC
 TEST_P(CornerCut, CutsTheFirstBendOnlyWhenItStaysClearAndOpen) {
     const CutCase cc = GetParam();
     const int32_t g = kGrid, X = 20 * g, Y = 10 * g;
-    BoardSpec spec;
-    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    BoardSpec spec = bareBoard();
     int32_t id = 0;
     start(spec, [&] {
         const int32_t net = addNet("C");

@@ -133,8 +133,7 @@ class ShoveBeside : public RouteFixture, public ::testing::WithParamInterface<Sh
 TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     const ShoveCase sc = GetParam();
-    BoardSpec spec;
-    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    BoardSpec spec = bareBoard();
     int32_t track = 0;
     const int32_t X = 20 * kGrid;
     const RouteBoard b = start(spec, [&] {
@@ -357,8 +356,7 @@ class JumperClear : public RouteFixture, public ::testing::WithParamInterface<Ju
 TEST_P(JumperClear, StraightensTheJumperOrRefusesIt) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     const JumperCase jc = GetParam();
-    BoardSpec spec;
-    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    BoardSpec spec = bareBoard();
     const RouteBoard b = start(spec, [&] {
         uint8_t lev[LevRec::size];
         LevGet(2, lev);
@@ -417,8 +415,7 @@ class ShoveOneSegment : public RouteFixture, public ::testing::WithParamInterfac
 // beside the vertical run is pushed in the level either way, and dropping the level leaves it.
 TEST_P(ShoveOneSegment, ClearsTheSegmentInBoardCoordinates) {
     const bool transposed = GetParam();
-    BoardSpec spec;
-    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    BoardSpec spec = bareBoard();
     int32_t track = 0;
     const int32_t X = 20 * kGrid;
     const RouteBoard b = start(spec, [&] {

@@ -82,6 +82,13 @@ inline int32_t addTrack(int32_t net, int32_t comp1, int32_t comp2, const std::ve
     return id;
 }
 
+// A route test board with nothing of other nets on it: the tests add what they need.
+inline routetest::BoardSpec bareBoard() {
+    routetest::BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    return spec;
+}
+
 // Marks a component fixed, so that nothing may move it.
 inline void fixComponent(int32_t id) {
     uint8_t c[CompRec::size];
