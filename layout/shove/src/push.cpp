@@ -4,6 +4,7 @@
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_mode.h"
+#include "shove_internal.h"
 
 #include "pcb/messages.h"
 
@@ -13,8 +14,11 @@
 #include "boarddb/record_kinds.h"
 
 #include <algorithm>
+#include <cmath>
+#include <cstdlib>
 #include <memory>
 #include <utility>
+#include <vector>
 
 namespace pcb {
 
@@ -96,6 +100,26 @@ int handleSegment(PushFrame& f, int i, int kind, int32_t g, int32_t u) {
         if (y1 == y2)
             return SegFailed;
         return pushParallelOn(f, i, kind, y1 > y2) ? SegChanged : SegFailed;
+    }
+    if (std::abs(int64_t(x2) - x1) == std::abs(int64_t(y2) - y1)) {
+        // A 45-degree segment gets a notch whose parallel side later pushes like any other;
+        // one running towards smaller x is worked on from its other end.
+        const bool reversed = x1 > x2;
+        if (reversed)
+            connReverse(c);
+        const int j = reversed ? n - i - 2 : i;
+        const int32_t ax = cx(c, j), ay = cy(c, j), by = cy(c, j + 1);
+        const bool rising = by > ay;
+        const int64_t yc = rising ? int64_t(ay) + (P - ax) : int64_t(ay) - (P - ax);
+        const bool applies = rising ? (ay <= f.rangeHigh && (dir < 0 ? yc > f.rangeLow : yc < f.rangeHigh))
+                                    : (ay >= f.rangeLow && (dir < 0 ? yc < f.rangeHigh : yc > f.rangeLow));
+        int r = SegIgnored;
+        if (applies)
+            r = pushDiagSeg(j) ? SegChanged : SegFailed;
+        if (reversed)
+            connReverse(c);
+        if (applies)
+            return r;
     }
     // Perpendicular to the push line (or slanted): the parallel segment that follows, a free
     // end, or a segment running away from the push side.
@@ -188,8 +212,29 @@ int MzPush(int32_t position, int32_t from, int32_t to, int kind, int layer, int3
                 if (!PushConn(idx, p, from - halfWidth, to + halfWidth, kind, d))
                     pending = idx;
                 break;
-            case ObjPad:      // components stay where they are
-            case ObjObstacle: // and so do obstacles, texts and the board edge
+            case ObjPad:
+            case ObjObstacle: {
+                // A component or a shavable obstacle moves only while the design and the shove
+                // allow it; anything else that blocks stays where it is.
+                const bool pad = urObj(idx).kind == ObjPad;
+                const uint16_t allow = pad ? kDesignPushComponents : kDesignPushObstacles;
+                const bool allowed = (route_detail::header().flags & allow) && !context.restricted &&
+                                     (pad ? context.pushComponents : context.pushObstacles);
+                if (!allowed) {
+                    pending = idx;
+                    break;
+                }
+                f.kind = pad ? 0 : kPushKindObstacle;
+                f.object = int16_t(idx);
+                f.id = urObj(idx).id;
+                f.position = p;
+                f.rangeLow = from - halfWidth;
+                f.rangeHigh = to + halfWidth;
+                f.halfWidth = halfWidth;
+                if (!(pad ? pushComponent(f) : pushObstacle(f)))
+                    pending = idx;
+                break;
+            }
             case ObjText:
             case ObjEdge:
                 pending = idx;
@@ -231,7 +276,20 @@ int PushConn(int object, int32_t position, int32_t rangeLow, int32_t rangeHigh, 
     if (f.orientation == 1)
         transpose(c);
     bool moved = false, failed = false;
-    for (int budget = kPushPassBudget;;) {
+    if (mzGoal().shoveLevel >= 100) {
+        // The vias in the band move first, one step each.
+        for (int i = 0; i + 1 < connCount(c) && !failed; ++i) {
+            if (!getField(corner(c, i), ConnCorner::via) || viaBlocksPush(i, kind, distance))
+                continue;
+            if (pushConnVia(i)) {
+                moved = true;
+                i += 2;
+            } else {
+                failed = true;
+            }
+        }
+    }
+    for (int budget = kPushPassBudget; !failed;) {
         connReduce(c);
         if (--budget < 0) {
             failed = true;
@@ -254,6 +312,10 @@ int PushConn(int object, int32_t position, int32_t rangeLow, int32_t rangeHigh, 
         moved = true;
     }
     urObj(object).flags = savedFlags;
+    if ((failed || !moved) && context.ripAllowed && ripPushedSegs(distance, g)) {
+        failed = false;
+        moved = true;
+    }
     if (failed || !moved)
         return 0;
     if (f.orientation == 1)
@@ -264,6 +326,188 @@ int PushConn(int object, int32_t position, int32_t rangeLow, int32_t rangeHigh, 
     connReduce(c);
     ConnMap(c, object, 0, connCount(c) - 1, 0);
     AltPut(DbKind::Conn, f.id, object, c);
+    return 1;
+}
+
+namespace {
+
+// A board point of the frame's push coordinates.
+void toBoard(const PushFrame& f, int32_t x, int32_t y, int32_t& bx, int32_t& by) {
+    bx = f.orientation == 1 ? y : x;
+    by = f.orientation == 1 ? x : y;
+}
+
+void unrouteSeg(uint8_t* c, int i) {
+    if (i >= 0 && i + 1 < connCount(c))
+        setField(corner(c, i), ConnCorner::layer, uint8_t(0));
+}
+
+} // namespace
+
+int viaBlocksPush(int i, int kind, int32_t distance) {
+    const PushFrame& f = currentFrame();
+    const uint8_t* c = f.conn.data();
+    const int via = getField(corner(c, i), ConnCorner::via);
+    const int32_t P = f.position, xv = cx(c, i), yv = cy(c, i);
+    const int dir = f.direction;
+    for (int layer = 1; layer < int(mazeLayers().size()); ++layer) {
+        const int32_t r = shove_detail::usableLayer(layer) ? shove_detail::padRadiusOn(via, layer) : -1;
+        if (r < 0)
+            continue;
+        const int32_t g = GoalSpacing(f.layer, kind, f.object, ClassVia, 0);
+        const int64_t u = distance;
+        if (!(int64_t(xv) + r > int64_t(P) - g - u && int64_t(xv) - r < int64_t(P) + g + u))
+            continue;
+        if (!(int64_t(yv) + r > int64_t(f.rangeLow) - g && int64_t(yv) - r < int64_t(f.rangeHigh) + g))
+            continue;
+        if (int64_t(P - xv) * dir > 0)
+            continue;
+        const Seg line{P, int32_t(f.rangeLow + u), P, int32_t(f.rangeHigh - u)};
+        if (DistPointSeg(xv, yv, line) < double(r) + g + u)
+            return 0;
+    }
+    return 1;
+}
+
+int pushConnVia(int i) {
+    PushFrame& f = currentFrame();
+    uint8_t* c = f.conn.data();
+    const int n = connCount(c);
+    const int32_t step = pushStep();
+    if (i <= 0 || i >= n - 1 || arcCorner(c, i - 1) || arcCorner(c, i + 1) || fixedCorner(c, i) ||
+        step < route_detail::header().viaGrid || !roomFor(c, 2))
+        return 0;
+    const int via = getField(corner(c, i), ConnCorner::via);
+    const int32_t x = cx(c, i), y = cy(c, i), nx = x + f.direction * step;
+    int32_t bx, by;
+    toBoard(f, nx, y, bx, by);
+    const MazeGeometry& geo = mazeGeometry();
+    const int fx = cellX(bx), fy = cellY(by);
+    bool ok = fx >= 2 && fy >= 2 && fx <= geo.FW - 3 && fy <= geo.FH - 3 && !(ViaSiteGet(fx, fy, via) & 0x80);
+    for (int s : {i - 1, i}) {
+        const int l = clayer(c, s);
+        if (l && l < int(mazeLayers().size()) && (mazeLayers()[size_t(l)].flags & 0x08))
+            ok = false; // jumpers are not moved by a via push
+    }
+    if (!ok)
+        return 0;
+    bool pushed = true;
+    for (int layer = 1; layer < int(mazeLayers().size()) && pushed; ++layer) {
+        const int32_t r = shove_detail::usableLayer(layer) ? shove_detail::padRadiusOn(via, layer) : -1;
+        if (r >= 0 && MzPush(nx, y, y, ClassVia, layer, r, f.object, f.direction, f.orientation))
+            pushed = false;
+    }
+    const std::vector<uint8_t> before(c, c + ConnRec::sizeFor(n));
+    const int prevLayer = clayer(c, i - 1);
+    const int32_t prevWidth = getField(corner(c, i - 1), ConnCorner::width);
+    connInsertCorner(c, i);
+    connInsertCorner(c, i);
+    // i: the old place on the arriving layer, i + 1: the via at its new place, i + 2: back.
+    clearVia(c, i);
+    setField(corner(c, i), ConnCorner::layer, uint8_t(prevLayer));
+    setField(corner(c, i), ConnCorner::width, prevWidth);
+    setXY(c, i + 1, nx, y);
+    clearVia(c, i + 2);
+    for (int k = i + 1; k <= i + 2; ++k)
+        setField(corner(c, k), ConnCorner::flags, uint16_t(0));
+    if (pushed) {
+        if (clayer(c, i + 2) == 0)
+            connDeleteCorner(c, i + 2);
+        if (prevLayer == 0)
+            connDeleteCorner(c, i);
+        return 1;
+    }
+    std::copy(before.begin(), before.end(), c);
+    if (!context.ripAllowed || (getField(c, ConnRec::flags) & ConnFlagNoRipUp))
+        return 0;
+    unrouteSeg(c, i - 1);
+    unrouteSeg(c, i);
+    clearVia(c, i);
+    return addToHopTable(i);
+}
+
+int ripPushedSegs(int32_t distance, int32_t clearance) {
+    PushFrame& f = currentFrame();
+    uint8_t* c = f.conn.data();
+    AltGet(DbKind::Conn, f.id, c);
+    if (getField(c, ConnRec::flags) & (ConnFlagNoShove | ConnFlagNoRipUp))
+        return 0;
+    const MazeGeometry& geo = mazeGeometry();
+    const int32_t margin = 6 * geo.grid;
+    auto inBox = [&](int k) {
+        const int32_t x = cx(c, k), y = cy(c, k);
+        return x >= geo.box[0] + margin && x <= geo.box[2] - margin && y >= geo.box[1] + margin &&
+               y <= geo.box[3] - margin;
+    };
+    const Seg pushing = f.orientation == 1 ? Seg{f.rangeLow, f.position, f.rangeHigh, f.position}
+                                           : Seg{f.position, f.rangeLow, f.position, f.rangeHigh};
+    bool ripped = false;
+    for (int i = 0; i + 1 < connCount(c); ++i) {
+        if (clayer(c, i) != f.layer)
+            continue;
+        const int32_t D = getField(corner(c, i), ConnCorner::width) / 2;
+        const Seg s{cx(c, i), cy(c, i), cx(c, i + 1), cy(c, i + 1)};
+        if (DistSegSeg(s, pushing) > double(distance) + D + clearance)
+            continue;
+        if (fixedCorner(c, i) || fixedCorner(c, i + 1) || arcCorner(c, i + 1) || arcCorner(c, i - 1) || !inBox(i) ||
+            !inBox(i + 1))
+            return 0;
+        unrouteSeg(c, i - 1);
+        unrouteSeg(c, i);
+        unrouteSeg(c, i + 1);
+        clearVia(c, i);
+        clearVia(c, i + 1);
+        if (!addToHopTable(i))
+            return 0;
+        ripped = true;
+    }
+    if (f.orientation == 1)
+        transpose(c);
+    // A connection with nothing of it ripped still blocks: that is no success.
+    return ripped ? 1 : 0;
+}
+
+int pushDiagSeg(int i) {
+    PushFrame& f = currentFrame();
+    uint8_t* c = f.conn.data();
+    if (cx(c, i) >= cx(c, i + 1))
+        routerFatal(2154255, i);
+    if (!roomFor(c, 3))
+        return 0;
+    const int32_t step = pushStep();
+    const int dir = f.direction;
+    const int32_t xa = cx(c, i), xb = cx(c, i + 1), ya = cy(c, i);
+    int32_t e;
+    if (dir > 0)
+        e = std::max(std::min(floorStep(f.position, step), xb - step), xa);
+    else
+        e = std::max(std::min(ceilStep(f.position, step), xb), xa + step);
+    if (dir > 0 ? !(e < xb) : !(e <= xb))
+        return 0;
+    const int sgn = cy(c, i + 1) > ya ? 1 : -1;
+    const int32_t yc = ya + sgn * (e - xa);
+    connInsertCorner(c, i);
+    connInsertCorner(c, i);
+    connInsertCorner(c, i);
+    const int32_t s = step;
+    if (dir > 0) {
+        setXY(c, i + 1, e, yc);
+        setXY(c, i + 2, e + s, yc);
+        setXY(c, i + 3, e + s, yc + sgn * s);
+    } else {
+        setXY(c, i + 1, e - s, yc - sgn * s);
+        setXY(c, i + 2, e - s, yc);
+        setXY(c, i + 3, e, yc);
+    }
+    for (int k = i + 1; k <= i + 3; ++k) {
+        clearVia(c, k);
+        setField(corner(c, k), ConnCorner::flags, uint16_t(0));
+    }
+    const int32_t side = e + dir * s;
+    const int32_t lo = dir > 0 ? std::min(yc, yc + sgn * s) : std::min(yc, yc - sgn * s);
+    const int32_t hi = dir > 0 ? std::max(yc, yc + sgn * s) : std::max(yc, yc - sgn * s);
+    if (MzPush(side, lo, hi, ClassTrack, f.layer, f.halfWidth, f.object, dir, f.orientation))
+        return 0;
     return 1;
 }
 
@@ -396,9 +640,17 @@ int pushParallelSeg(PushFrame& f, int i, int kind) {
             return 0;
         }
     }
-    return MzPush(f.newTrackX, f.jogLowY, f.jogHighY, kind, f.layer, f.halfWidth, f.object, dir, f.orientation) == 0
-               ? 1
-               : 0;
+    const int blocker = MzPush(f.newTrackX, f.jogLowY, f.jogHighY, kind, f.layer, f.halfWidth, f.object, dir,
+                               f.orientation);
+    if (!blocker)
+        return 1;
+    // A via or a pad that cannot move is gone around.
+    if (blocker < 2 || blocker > urObjCount())
+        return 0;
+    const int detoured = urObj(blocker).kind == ObjConn  ? detourConnVia(blocker, f, kind)
+                         : urObj(blocker).kind == ObjPad ? detourPad(blocker, f, kind)
+                                                         : 0;
+    return detoured && jumpStitch(i, f) ? 1 : 0;
 }
 
 int pushSegEnd(int i) {

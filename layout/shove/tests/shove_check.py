@@ -9,12 +9,15 @@ linked, and connected components of that graph group the pads.
 import sys
 
 import networkx as nx
-from shapely.geometry import LineString, Point
+from shapely.geometry import LineString, Point, Polygon
+
+# Obstacles that copper of every net keeps its spacing from: copper, keep-outs, shavable.
+BLOCKING_OBSTACLES = {1, 19, 20}
 
 
 def read(path):
     spacing, layers, via_radius = 0, 0, 0
-    pads, conns = [], []
+    pads, conns, obstacles = [], [], []
     for line in open(path):
         f = line.split()
         if not f:
@@ -30,11 +33,16 @@ def read(path):
             conns.append((net, [tuple(int(v) for v in f[3 + 5 * i: 8 + 5 * i]) for i in range(n)]))
         elif f[0] == "vianet":
             via_radius = int(f[2])
-    return spacing, layers, via_radius, pads, conns
+        elif f[0] == "obstacle":
+            kind, layer, n = int(f[1]), int(f[2]), int(f[3])
+            pts = [(int(f[4 + 2 * i]), int(f[5 + 2 * i])) for i in range(n)]
+            if kind in BLOCKING_OBSTACLES and len(pts) >= 3:
+                obstacles.append((layer, Polygon(pts)))
+    return spacing, layers, via_radius, pads, conns, obstacles
 
 
 def main(path, before=None):
-    spacing, layers, via_radius, pads, conns = read(path)
+    spacing, layers, via_radius, pads, conns, obstacles = read(path)
     changed = set(range(len(conns)))
     if before:
         old = read(before)[4]
@@ -53,6 +61,15 @@ def main(path, before=None):
             if via:
                 items.append((("via", c, k), net, all_layers, Point(x, y).buffer(via_radius, 64)))
     problems = []
+    for o, (olayer, poly) in enumerate(obstacles):
+        for name, net, item_layers, shape in items:
+            if name[0] == "pad" or name[1] not in changed:
+                continue
+            if olayer and olayer not in item_layers:
+                continue
+            d = shape.distance(poly)
+            if d < spacing - 2:
+                problems.append("%s and obstacle %d are %.0f apart" % (name, o, d))
     for a in range(len(items)):
         for b in range(a + 1, len(items)):
             na, neta, la, sa = items[a]

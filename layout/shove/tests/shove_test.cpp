@@ -3,7 +3,9 @@
 #include "route_fixture.h"
 #include "track_board.h"
 
+#include "pcb/route/map_updates.h"
 #include "pcb/route/maze.h"
+#include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
 #include "pcb/shove/shove.h"
@@ -13,14 +15,20 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/obstacles.h"
 
 #include <array>
 #include <filesystem>
 #include <ostream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 namespace shovetest {
@@ -31,13 +39,34 @@ using namespace routetest;
 
 int cornerCount(const std::vector<uint8_t>& r) { return getField(r.data(), ConnRec::cornerCount); }
 
+std::vector<uint8_t> storedConn(int32_t id) {
+    auto r = connRecord(id);
+    r.resize(size_t(ConnRec::sizeFor(cornerCount(r))));
+    return r;
+}
+
 std::vector<std::vector<uint8_t>> allConns() {
     DbRec h;
     DbGet(&h);
     std::vector<std::vector<uint8_t>> out;
-    for (int32_t c = 1; c <= h.connCount; ++c) {
-        auto r = connRecord(c);
-        r.resize(size_t(ConnRec::sizeFor(cornerCount(r))));
+    for (int32_t c = 1; c <= h.connCount; ++c)
+        out.push_back(storedConn(c));
+    return out;
+}
+
+// Every component and obstacle record of the board, byte for byte.
+std::vector<std::vector<uint8_t>> compsAndObstacles() {
+    DbRec h;
+    DbGet(&h);
+    std::vector<std::vector<uint8_t>> out;
+    for (int32_t c = 1; c <= h.compCount; ++c) {
+        std::vector<uint8_t> r(CompRec::size);
+        CompGet(c, r.data());
+        out.push_back(r);
+    }
+    for (int32_t o = ObsBoardFirst(); o > 0; o = ObsNext(o)) {
+        std::vector<uint8_t> r(ObsRec::bufferSize);
+        ObsGet(o, r.data());
         out.push_back(r);
     }
     return out;
@@ -54,15 +83,46 @@ std::string outsideCheck(const std::filesystem::path& folder, int32_t conn, cons
     EXPECT_EQ(result.exitCode, 0) << result.output;
     return result.output;
 }
+// The two ends of the connection to route: its first two corners, x and y of each.
+std::array<int32_t, 4> routeEnds(const std::vector<uint8_t>& route) {
+    auto at = [&](int i, bool y) {
+        return getField(element(route.data(), ConnRec::corners, i), y ? ConnCorner::y : ConnCorner::x);
+    };
+    return {at(0, false), at(0, true), at(1, false), at(1, true)};
+}
+
 std::string groupsOf(const std::string& out) { return out.substr(out.find("groups")); }
 
-enum class Blocker { None, LockedTrack, PadBehind };
+enum class Blocker { None, LockedTrack, PadBehind, PadWall, LockedBehind, ViaBehind, Diagonal, Shavable };
 struct ShoveCase {
     const char* name;
     Blocker blocker;
     int32_t offset; // the path's vertical run, right of the other net's track
     bool installs;
+    bool rip = false;   // connections that cannot move may be ripped
+    int hops = 0;       // connections in the hop table afterwards
+    uint16_t design = 0; // the design's option bits
+    bool fixed = false;  // the blocking components are fixed
 };
+
+// The path's vias found off the places it asked for: where a locked track leaves no room for
+// them, they are walked away from it.
+int viasMovedOff(const std::vector<uint8_t>& installed, const std::vector<uint8_t>& asked) {
+    int moved = 0;
+    for (int i = 0; i < cornerCount(asked); ++i) {
+        const uint8_t* a = element(asked.data(), ConnRec::corners, i);
+        if (!getField(a, ConnCorner::via))
+            continue;
+        bool kept = false;
+        for (int k = 0; k < cornerCount(installed); ++k) {
+            const uint8_t* b = element(installed.data(), ConnRec::corners, k);
+            kept = kept || (getField(b, ConnCorner::via) && getField(b, ConnCorner::x) == getField(a, ConnCorner::x) &&
+                            getField(b, ConnCorner::y) == getField(a, ConnCorner::y));
+        }
+        moved += kept ? 0 : 1;
+    }
+    return moved;
+}
 
 void PrintTo(const ShoveCase& c, std::ostream* os) { *os << c.name; }
 
@@ -73,50 +133,99 @@ class ShoveBeside : public RouteFixture, public ::testing::WithParamInterface<Sh
 TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     const ShoveCase sc = GetParam();
-    BoardSpec spec;
-    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    BoardSpec spec = bareBoard();
     int32_t track = 0;
     const int32_t X = 20 * kGrid;
     const RouteBoard b = start(spec, [&] {
         const int32_t net = addNet("T");
         const int32_t p1 = addPad(X, kGrid), p2 = addPad(X, 29 * kGrid);
         const int lock = sc.blocker == Blocker::LockedTrack ? ConnCornerLocked : 0;
-        track = addTrack(net, p1, p2, {{X, kGrid, 1, 0, lock}, {X, 29 * kGrid, 0, 0, lock}});
+        const int32_t y0 = getField(element(connRecord(1).data(), ConnRec::corners, 0), ConnCorner::y);
+        const int32_t ylow = y0 < 15 * kGrid ? y0 : y0 - 6 * kGrid;
+        if (sc.blocker == Blocker::Diagonal) {
+            // Comes up left of the path and bends diagonally into the line beside its run.
+            const int32_t d1 = addPad(X - 3 * kGrid, kGrid);
+            track = addTrack(net, d1, p2,
+                             {{X - 3 * kGrid, kGrid, 1, 0, 0}, {X - 3 * kGrid, ylow + kGrid, 1, 0, 0},
+                              {X, ylow + 4 * kGrid, 1, 0, 0}, {X, 29 * kGrid, 0, 0, 0}});
+        } else {
+            track = addTrack(net, p1, p2, {{X, kGrid, 1, 0, lock}, {X, 29 * kGrid, 0, 0, lock}});
+        }
         if (sc.blocker == Blocker::PadBehind) {
             const int32_t n2 = addNet("U");
             // Beside the middle of the path's vertical run, where the pushed track must go.
-            const int32_t y0 = getField(element(connRecord(1).data(), ConnRec::corners, 0), ConnCorner::y);
             const int32_t ymid = y0 < 15 * kGrid ? y0 + 3 * kGrid : y0 - 3 * kGrid;
             const int32_t q1 = addPad(X - kGrid, ymid), q2 = addPad(X - kGrid, ymid + 2 * kGrid);
+            if (sc.fixed)
+                for (const int32_t q : {q1, q2})
+                    fixComponent(q);
             addTrack(n2, q1, q2, {{X - kGrid, ymid, 0, 0, 0}, {X - kGrid, ymid + 2 * kGrid, 0, 0, 0}});
         }
+        if (sc.blocker == Blocker::PadWall) {
+            // A column of one-pad components where the pushed track must go, too close together
+            // to be gone around.
+            for (int k = 2; k <= 4; ++k) {
+                const int32_t q = addPad(X - kGrid, ylow + k * kGrid);
+                if (sc.fixed)
+                    fixComponent(q);
+            }
+        }
+        if (sc.blocker == Blocker::ViaBehind) {
+            // A locked via of another net where the pushed track must go, reached on layer 2.
+            const int32_t n2 = addNet("V");
+            const int32_t yv = ylow + 3 * kGrid;
+            const int32_t q1 = addPad(X - 6 * kGrid, yv), q2 = addPad(X - 6 * kGrid, yv + 3 * kGrid);
+            addTrack(n2, q1, q2, {{X - 6 * kGrid, yv, 2, 0, 0}, {X - kGrid, yv, 0, 1, ConnCornerLocked},
+                                  {X - 6 * kGrid, yv + 3 * kGrid, 0, 0, 0}});
+        }
+        if (sc.blocker == Blocker::LockedBehind) {
+            const int32_t n2 = addNet("U");
+            // Locked beside the middle of the path's run, where the pushed track must go.
+            const int32_t y1 = ylow + 2 * kGrid, y2 = ylow + 4 * kGrid;
+            const int32_t q1 = addPad(X - kGrid, y1), q2 = addPad(X - kGrid, y2);
+            addTrack(n2, q1, q2, {{X - kGrid, y1, 1, 0, ConnCornerLocked}, {X - kGrid, y2, 0, 0, ConnCornerLocked}});
+        }
+        if (sc.blocker == Blocker::Shavable)
+            addObstacle(19, 1, X - 3 * kGrid, ylow + 2 * kGrid, X - kGrid - 400, ylow + 4 * kGrid);
+        DbRec h;
+        DbGet(&h);
+        h.flags = uint16_t(h.flags | sc.design);
+        DbPut(&h);
         DbCalcMinMax(0, 0);
     });
     ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
     const auto route = connRecord(b.conn);
-    const int32_t ax = getField(element(route.data(), ConnRec::corners, 0), ConnCorner::x);
-    const int32_t ay = getField(element(route.data(), ConnRec::corners, 0), ConnCorner::y);
-    const int32_t bx = getField(element(route.data(), ConnRec::corners, 1), ConnCorner::x);
-    const int32_t by = getField(element(route.data(), ConnRec::corners, 1), ConnCorner::y);
+    const auto [ax, ay, bx, by] = routeEnds(route);
     const int32_t ym = ay < 15 * kGrid ? ay + 6 * kGrid : ay - 6 * kGrid;
     const int32_t xp = X + sc.offset;
     std::vector<uint8_t> path = route;
     setCorners(path.data(), {{ax, ay, 2, 0, 0}, {xp, ay, 1, b.via, 0}, {xp, ym, 2, b.via, 0}, {bx, ym, 2, 0, 0},
                              {bx, by, 0, 0, 0}});
     const auto before = allConns();
+    const auto placedBefore = compsAndObstacles();
     const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
 
+    pcb::shoveCtx().ripSwitch = sc.rip ? 1 : 0;
+    pcb::mzGoal().hopCount = 0;
     const int installed = pcb::ShoveRoute(b.conn, path.data());
+    pcb::shoveCtx().ripSwitch = 0;
 
     if (!sc.installs) {
         EXPECT_EQ(installed, 0);
         EXPECT_FALSE(pcb::shoveMessage().empty());
         EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+        EXPECT_EQ(compsAndObstacles(), placedBefore);
         return;
     }
     ASSERT_EQ(installed, 1) << pcb::shoveMessage();
-    EXPECT_GT(cornerCount(connRecord(track)), 2) << "the track took a jog";
-    EXPECT_EQ(cornerCount(connRecord(b.conn)), 5);
+    if (sc.blocker == Blocker::LockedTrack) {
+        EXPECT_EQ(storedConn(track), before[size_t(track - 1)]) << "a locked track never moves";
+        EXPECT_EQ(viasMovedOff(connRecord(b.conn), path), 2);
+    } else {
+        EXPECT_NE(storedConn(track), before[size_t(track - 1)]) << "the track was moved or ripped";
+    }
+    EXPECT_EQ(pcb::mzGoal().hopCount, sc.hops);
+    EXPECT_EQ(compsAndObstacles() != placedBefore, sc.design != 0) << "components or obstacles moved";
     const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     EXPECT_EQ(groupsOf(out), groupsOf(checkBefore)) << "the same pads stay joined";
@@ -126,7 +235,21 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
                          ::testing::Values(ShoveCase{"free", Blocker::None, 400, true},
                                            ShoveCase{"onTop", Blocker::None, 0, true},
                                            ShoveCase{"locked", Blocker::LockedTrack, 400, false},
-                                           ShoveCase{"padBehind", Blocker::PadBehind, 400, false}),
+                                           ShoveCase{"padGoneAround", Blocker::PadBehind, 400, true},
+                                           ShoveCase{"padWall", Blocker::PadWall, 400, false},
+                                           ShoveCase{"viaGoneAround", Blocker::ViaBehind, 400, true},
+                                           ShoveCase{"lockedBehind", Blocker::LockedBehind, 400, false},
+                                           ShoveCase{"diagonal", Blocker::Diagonal, 400, true},
+                                           ShoveCase{"lockedBehindRipped", Blocker::LockedBehind, 400, true, true, 1},
+                                           ShoveCase{"lockedNotRipped", Blocker::LockedTrack, 400, false, true},
+                                           ShoveCase{"viasWalkOffALockedTrack", Blocker::LockedTrack, 1000, true},
+                                           ShoveCase{"padsPushed", Blocker::PadWall, 400, true, false, 0,
+                                                     pcb::kDesignPushComponents},
+                                           ShoveCase{"fixedPadsStay", Blocker::PadWall, 400, false, false, 0,
+                                                     pcb::kDesignPushComponents, true},
+                                           ShoveCase{"obstacleShaved", Blocker::Shavable, 400, true, false, 0,
+                                                     pcb::kDesignPushObstacles},
+                                           ShoveCase{"obstacleKept", Blocker::Shavable, 400, false}),
                          [](const ::testing::TestParamInfo<ShoveCase>& p) { return std::string(p.param.name); });
 
 } // namespace
@@ -135,15 +258,24 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
 namespace shovetest {
 namespace {
 
-class ShoveInRouter : public RouteFixture, public ::testing::WithParamInterface<uint64_t> {};
+// A seed of the generated board, and the design's option bits for the shove.
+using RouterCase = std::tuple<uint64_t, uint16_t>;
+class ShoveInRouter : public RouteFixture, public ::testing::WithParamInterface<RouterCase> {};
 
-// The router installs its paths through the shove: whatever it moves, every record of the board
-// keeps the spacing rules and the same pads stay joined.
+// The router installs its paths through the shove: whatever it moves (tracks, and where the
+// design allows it components and shavable obstacles), every record of the board keeps the
+// spacing rules and the same pads stay joined.
 TEST_P(ShoveInRouter, RoutedBoardKeepsSpacingAndConnectivity) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     BoardSpec spec;
-    spec.seed = GetParam();
-    const RouteBoard b = start(spec);
+    spec.seed = std::get<0>(GetParam());
+    const uint16_t design = std::get<1>(GetParam());
+    const RouteBoard b = start(spec, [&] {
+        DbRec h;
+        DbGet(&h);
+        h.flags = uint16_t(h.flags | design);
+        DbPut(&h);
+    });
     pcb::installShove(true);
     const std::string before = outsideCheck(dir.path(), b.conn, "before.txt");
     const int outcome = route(b.conn);
@@ -155,7 +287,168 @@ TEST_P(ShoveInRouter, RoutedBoardKeepsSpacingAndConnectivity) {
     EXPECT_EQ(groupsOf(out), groupsOf(before));
 }
 
-INSTANTIATE_TEST_SUITE_P(Seeds, ShoveInRouter, ::testing::Values(1u, 2u, 3u, 4u));
+INSTANTIATE_TEST_SUITE_P(Seeds, ShoveInRouter,
+                         ::testing::Combine(::testing::Values(1u, 2u, 3u, 4u, 5u, 6u),
+                                            ::testing::Values(uint16_t(0), uint16_t(pcb::kDesignPushComponents |
+                                                                                   pcb::kDesignPushObstacles))));
+
+} // namespace
+} // namespace shovetest
+
+namespace shovetest {
+namespace {
+
+class ShoveAcross : public RouteFixture, public ::testing::WithParamInterface<uint64_t> {};
+
+// A path laid as an L straight across a generated board with other nets' tracks on the way
+// (those it crosses may be ripped into the hop table): the shove either installs it, every
+// record then keeping the spacing rules by shapely's reading and the same pads joined, or
+// refuses it with every record as it was.
+TEST_P(ShoveAcross, InstallsWithEveryRecordClearOrChangesNothing) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    BoardSpec spec;
+    spec.seed = GetParam();
+    spec.keepouts = spec.otherPads = 0;
+    spec.otherTracks = 16;
+    const RouteBoard b = start(spec);
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    const auto route = connRecord(b.conn);
+    const auto [ax, ay, bx, by] = routeEnds(route);
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {bx, ay, 2, b.via, 0}, {bx, by, 0, 0, 0}});
+    const auto before = allConns();
+    const auto placedBefore = compsAndObstacles();
+    const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
+    pcb::shoveCtx().ripSwitch = 1;
+    const int installed = pcb::ShoveRoute(b.conn, path.data());
+    pcb::shoveCtx().ripSwitch = 0;
+    if (!installed) {
+        EXPECT_FALSE(pcb::shoveMessage().empty());
+        EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+        EXPECT_EQ(compsAndObstacles(), placedBefore);
+        return;
+    }
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt", "before.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(groupsOf(out), groupsOf(checkBefore));
+}
+
+INSTANTIATE_TEST_SUITE_P(Seeds, ShoveAcross, ::testing::Range(uint64_t(1), uint64_t(13)));
+
+} // namespace
+} // namespace shovetest
+
+namespace shovetest {
+namespace {
+
+struct JumperCase {
+    const char* name;
+    int16_t layerFlags; // of layer 2, the jumper layer
+    bool installs;
+};
+void PrintTo(const JumperCase& c, std::ostream* os) { *os << c.name; }
+
+class JumperClear : public RouteFixture, public ::testing::WithParamInterface<JumperCase> {};
+
+// The path jumps on layer 2 from one via to another 600 units to the side: the jumper is
+// straightened onto the jumper grid (half the routing grid), or refused where the layer allows
+// no jumper at all.
+TEST_P(JumperClear, StraightensTheJumperOrRefusesIt) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const JumperCase jc = GetParam();
+    BoardSpec spec = bareBoard();
+    const RouteBoard b = start(spec, [&] {
+        uint8_t lev[LevRec::size];
+        LevGet(2, lev);
+        setField(lev, LevRec::flags, int16_t(getField(lev, LevRec::flags) | jc.layerFlags));
+        LevPut(2, lev);
+    });
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    const auto route = connRecord(b.conn);
+    const auto [ax, ay, bx, by] = routeEnds(route);
+    const int32_t xj = 20 * kGrid, ym = ay < 15 * kGrid ? ay + 6 * kGrid : ay - 6 * kGrid;
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {xj, ay, 2, b.via, 0}, {xj + 600, ym, 1, b.via, 0}, {bx, ym, 0, 0, 0},
+                             {bx, by, 0, 0, 0}});
+    const auto before = allConns();
+    const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
+    const int installed = pcb::ShoveRoute(b.conn, path.data());
+    if (!jc.installs) {
+        EXPECT_EQ(installed, 0);
+        EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+        return;
+    }
+    ASSERT_EQ(installed, 1) << pcb::shoveMessage();
+    const auto done = connRecord(b.conn);
+    int jumpers = 0;
+    for (int i = 0; i + 1 < cornerCount(done); ++i) {
+        const uint8_t* k = element(done.data(), ConnRec::corners, i);
+        const uint8_t* e = element(done.data(), ConnRec::corners, i + 1);
+        if (getField(k, ConnCorner::layer) != 2)
+            continue;
+        ++jumpers;
+        EXPECT_EQ(getField(k, ConnCorner::x), getField(e, ConnCorner::x)) << "one straight jumper";
+        EXPECT_EQ(getField(k, ConnCorner::x) % (kGrid / 2), 0) << "on the jumper grid";
+        EXPECT_NE(getField(k, ConnCorner::via), 0);
+        EXPECT_NE(getField(e, ConnCorner::via), 0);
+    }
+    EXPECT_EQ(jumpers, 1);
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(groupsOf(out), groupsOf(checkBefore));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JumperClear,
+                         ::testing::Values(JumperCase{"straightened", 0x08, true},
+                                           JumperCase{"noJumperAllowed", 0x0308, false}),
+                         [](const ::testing::TestParamInfo<JumperCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace shovetest
+
+namespace shovetest {
+namespace {
+
+class ShoveOneSegment : public RouteFixture, public ::testing::WithParamInterface<bool> {};
+
+// The router's segment clearing hands one segment over, a horizontal one transposed: the track
+// beside the vertical run is pushed in the level either way, and dropping the level leaves it.
+TEST_P(ShoveOneSegment, ClearsTheSegmentInBoardCoordinates) {
+    const bool transposed = GetParam();
+    BoardSpec spec = bareBoard();
+    int32_t track = 0;
+    const int32_t X = 20 * kGrid;
+    const RouteBoard b = start(spec, [&] {
+        const int32_t net = addNet("T");
+        track = addTrack(net, addPad(X, kGrid), addPad(X, 29 * kGrid), {{X, kGrid, 1, 0, 0}, {X, 29 * kGrid, 0, 0, 0}});
+        DbCalcMinMax(0, 0);
+    });
+    pcb::UrObjValidate(0);
+    const int goal = pcb::UrObjFindConn(b.conn);
+    ASSERT_GT(goal, 0);
+    pcb::mzGoal().connId = int16_t(b.conn);
+    pcb::mzGoal().objIndex = uint16_t(goal);
+    pcb::pushFramesAlloc();
+    const auto stored = storedConn(track);
+    const int32_t x = X + 400, y1 = 10 * kGrid, y2 = 16 * kGrid;
+    std::vector<uint8_t> seg = connRecord(b.conn);
+    if (transposed)
+        setCorners(seg.data(), {{y1, x, 1, 0, 0}, {y2, x, 0, 0, 0}});
+    else
+        setCorners(seg.data(), {{x, y1, 1, 0, 0}, {x, y2, 0, 0, 0}});
+    AltPush();
+    EXPECT_EQ(pcb::ShoveClearStraight(seg.data(), transposed ? 1 : 0, 0), 1);
+    std::vector<uint8_t> inLevel(ConnRec::bufferSize);
+    AltGet(DbKind::Conn, track, inLevel.data());
+    inLevel.resize(size_t(ConnRec::sizeFor(cornerCount(inLevel))));
+    EXPECT_NE(inLevel, stored) << "the track beside the run was pushed";
+    pcb::AltMap();
+    AltPop(0);
+    EXPECT_EQ(storedConn(track), stored);
+    pcb::mzGoal() = pcb::MzGoal{};
+}
+
+INSTANTIATE_TEST_SUITE_P(Frames, ShoveOneSegment, ::testing::Bool());
 
 } // namespace
 } // namespace shovetest

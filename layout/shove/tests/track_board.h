@@ -11,6 +11,9 @@
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/union_access.h"
 
 #include <array>
 #include <string>
@@ -79,5 +82,40 @@ inline int32_t addTrack(int32_t net, int32_t comp1, int32_t comp2, const std::ve
     return id;
 }
 
-// The board's records checked outside; with `before`, only connections changed since count.
+// A route test board with nothing of other nets on it: the tests add what they need.
+inline routetest::BoardSpec bareBoard() {
+    routetest::BoardSpec spec;
+    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+    return spec;
+}
+
+// Marks a component fixed, so that nothing may move it.
+inline void fixComponent(int32_t id) {
+    uint8_t c[CompRec::size];
+    CompGet(id, c);
+    setField(c, CompRec::state, uint16_t(getField(c, CompRec::state) | CompStateFixed));
+    CompPut(id, c);
+}
+
+// A rectangular obstacle of the board on one layer.
+inline int32_t addObstacle(uint8_t kind, uint8_t layer, int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
+    std::vector<uint8_t> o(ObsRec::bufferSize);
+    const int32_t id = UnionCreate(DbKind::Obs);
+    DbDefault(DbKind::Obs, o.data(), id);
+    setField(o.data(), ObsRec::obsKind, kind);
+    setField(o.data(), ObsRec::owner, int16_t(0));
+    setField(o.data(), ObsRec::layer, layer);
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    setField(o.data(), ObsRec::width, 0);
+    const int32_t pts[5][2] = {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
+    setField(o.data(), ObsRec::cornerCount, int16_t(5));
+    for (int k = 0; k < 5; ++k) {
+        setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0]);
+        setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1]);
+    }
+    setBox(o.data(), ObsRec::extents, DbBox{x1, y1, x2, y2});
+    UnionPut(DbKind::Obs, id, o.data());
+    return id;
+}
+
 } // namespace shovetest

@@ -1,0 +1,136 @@
+// Pad exits on a board in route mode: a via beside a pad taken off when the stub can run on the
+// next layer, and an exit rebuilt to leave its pad towards the route.
+#include "route_fixture.h"
+#include "track_board.h"
+
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_attempt.h"
+#include "pcb/route/route_mode.h"
+#include "pcb/shove/route_score.h"
+#include "pcb/shove/shove.h"
+
+#include <string>
+#include <utility>
+#include <vector>
+
+namespace shovetest {
+namespace {
+
+using namespace boarddb;
+using namespace routetest;
+
+using Points = std::vector<std::pair<int, int>>;
+
+struct ExitCase {
+    const char* name;
+    std::vector<Corner> corners; // in grid steps from the pad at (20, 10)
+    bool blocker;                // another net's track on layer 1 across the pad's stub
+    uint16_t options;            // the attempt's option word
+    Points after;                // the corners afterwards, in grid steps
+    std::vector<int> layers;     // the layers of the segments afterwards
+};
+void PrintTo(const ExitCase& c, std::ostream* os) { *os << c.name; }
+
+class PadExit : public RouteFixture {
+protected:
+    static constexpr int32_t g = kGrid, X = 20 * kGrid, Y = 10 * kGrid;
+    // Builds the connection and returns it with its router object.
+    int32_t build(const ExitCase& ec) {
+        BoardSpec spec = bareBoard();
+        int32_t id = 0;
+        start(spec, [&] {
+            const int32_t net = addNet("E");
+            const auto& last = ec.corners.back();
+            const int32_t p = addPad(X, Y), q = addPad(X + last[0] * g, Y + last[1] * g);
+            std::vector<Corner> k;
+            for (const Corner& c : ec.corners)
+                k.push_back({X + c[0] * g, Y + c[1] * g, c[2], c[3], c[4]});
+            id = addTrack(net, p, q, k);
+            if (ec.blocker) {
+                const int32_t other = addNet("F");
+                const int32_t a = addPad(X + g / 2, Y - 3 * g), b = addPad(X + g / 2, Y + 3 * g);
+                addTrack(other, a, b, {{X + g / 2, Y - 3 * g, 1, 0, 0}, {X + g / 2, Y + 3 * g, 0, 0, 0}});
+            }
+            DbCalcMinMax(0, 0);
+        });
+        pcb::UrObjValidate(0);
+        pcb::mzGoal().fastSearch = 0; // a fast pass of an earlier run rebuilds no exits
+        return id;
+    }
+    // The connection after `tidy` ran on it under the case's attempt options.
+    template <class Tidy> std::vector<uint8_t> tidied(const ExitCase& ec, Tidy tidy) {
+        const int32_t id = build(ec);
+        const int obj = pcb::UrObjFindConn(id);
+        EXPECT_GT(obj, 0);
+        pcb::shoveCtx().attemptOptions = ec.options;
+        auto c = connRecord(id);
+        tidy(obj, c.data());
+        pcb::shoveCtx().attemptOptions = 0;
+        return c;
+    }
+    static Points points(const std::vector<uint8_t>& c) {
+        Points out;
+        for (int i = 0; i < getField(c.data(), ConnRec::cornerCount); ++i) {
+            const uint8_t* k = element(c.data(), ConnRec::corners, i);
+            out.emplace_back((getField(k, ConnCorner::x) - X) / g, (getField(k, ConnCorner::y) - Y) / g);
+        }
+        return out;
+    }
+    static std::vector<int> layers(const std::vector<uint8_t>& c) {
+        std::vector<int> out;
+        for (int i = 0; i + 1 < getField(c.data(), ConnRec::cornerCount); ++i)
+            out.push_back(getField(element(c.data(), ConnRec::corners, i), ConnCorner::layer));
+        return out;
+    }
+};
+
+class ExitVia : public PadExit, public ::testing::WithParamInterface<ExitCase> {};
+
+TEST_P(ExitVia, TakesTheViaOffWhenTheStubCanRunOnTheNextLayer) {
+    const ExitCase ec = GetParam();
+    const auto c = tidied(ec, [](int obj, uint8_t* conn) { pcb::EndViaTidy(obj, 1, conn); });
+    EXPECT_EQ(points(c), ec.after);
+    EXPECT_EQ(layers(c), ec.layers);
+    EXPECT_EQ(getField(element(c.data(), ConnRec::corners, 1), ConnCorner::via) != 0, ec.layers[0] != ec.layers[1]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExitVia,
+    ::testing::Values(
+        ExitCase{"free", {{0, 0, 2, 0, 0}, {1, 0, 1, 1, 0}, {1, 4, 0, 0, 0}}, false, 0, {{0, 0}, {1, 0}, {1, 4}}, {1, 1}},
+        ExitCase{"keptByOption", {{0, 0, 2, 0, 0}, {1, 0, 1, 1, 0}, {1, 4, 0, 0, 0}}, false, 0x0001,
+                 {{0, 0}, {1, 0}, {1, 4}}, {2, 1}},
+        // The stub cannot go to layer 1, so the other end's run comes up to layer 2 instead.
+        ExitCase{"otherNetOnTheNextLayer", {{0, 0, 2, 0, 0}, {1, 0, 1, 1, 0}, {1, 4, 0, 0, 0}}, true, 0,
+                 {{0, 0}, {1, 0}, {1, 4}}, {2, 2}}),
+    [](const ::testing::TestParamInfo<ExitCase>& p) { return std::string(p.param.name); });
+
+class ExitRebuild : public PadExit, public ::testing::WithParamInterface<ExitCase> {};
+
+// The route runs mostly east of the round pad: the exit is rebuilt to leave eastwards to the
+// first clear grid point and join the route with one elbow.
+TEST_P(ExitRebuild, LeavesThePadTowardsTheRoute) {
+    const ExitCase ec = GetParam();
+    const auto c = tidied(ec, [](int obj, uint8_t* conn) { pcb::EndPadEntry(obj, conn); });
+    EXPECT_EQ(points(c), ec.after);
+    EXPECT_EQ(layers(c), ec.layers);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, ExitRebuild,
+    ::testing::Values(ExitCase{"eastwards",
+                               {{0, 0, 1, 0, 0}, {0, 1, 1, 0, 0}, {4, 1, 1, 0, 0}, {4, 5, 0, 0, 0}},
+                               false,
+                               0,
+                               {{0, 0}, {1, 0}, {1, 1}, {4, 1}, {4, 5}},
+                               {1, 1, 1, 1}},
+                      ExitCase{"keptByOption",
+                               {{0, 0, 1, 0, 0}, {0, 1, 1, 0, 0}, {4, 1, 1, 0, 0}, {4, 5, 0, 0, 0}},
+                               false,
+                               0x0200,
+                               {{0, 0}, {0, 1}, {4, 1}, {4, 5}},
+                               {1, 1, 1}}),
+    [](const ::testing::TestParamInfo<ExitCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace shovetest
