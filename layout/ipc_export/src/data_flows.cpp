@@ -277,9 +277,9 @@ bool CComponentDBExporter::WriteComponents(API::CComponentDataFlowManager* mgr) 
         out.layerRef = c.layer;
         out.part = c.part;
         out.mountType = c.mountType;
-        // The schema's text attribute names have no value; it goes as a non-standard one.
-        if (!c.value.empty())
-            out.attributes.push_back(textAttribute("VALUE", c.value));
+        // The schema's text attribute names hold none of these: they go as non-standard ones.
+        for (const auto& [name, value] : c.attributes)
+            out.attributes.push_back(textAttribute(name, value));
         out.location = S::Point(c.at.x, c.at.y);
         if (c.mirror)
             out.xform.AddMirror();

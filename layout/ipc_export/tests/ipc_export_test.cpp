@@ -7,6 +7,8 @@
 #include "pcb/ipc_export/ipc_export.h"
 
 #include "boarddb/args.h"
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -24,6 +26,7 @@
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/stackup_rec.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/texts.h"
@@ -652,8 +655,21 @@ TEST_F(IpcExportTest, ReplacingAnotherContainerAsksFirst) {
 }
 
 // Stores the stackup texts (header first) as the design's stackup record.
-// A net's routed length limits and a component's value become attributes under names the schema
-// accepts; a net without limits gets none.
+// A component's user attribute (key 19) numbered `number`.
+void userAttribute(int32_t comp, int16_t number, const char* value) {
+    uint8_t a[AttrRec::size] = {};
+    setField(a, AttrRec::key, AttrKeyUser);
+    setField(a, AttrRec::majorKind, uint8_t(DbKind::Comp));
+    setField(a, AttrRec::majorId, int16_t(comp));
+    setField(a, AttrRec::minorId, number);
+    setField(a, AttrRec::text, int32_t(NameCreate(value)));
+    AttrPut(a);
+}
+
+// A net's routed length limits and a component's value and user attributes become attributes
+// under names the schema accepts; a net without limits gets none. User attributes are named by
+// the query attributes of NimbPCB.ini (VALUE 3, COMPHEIGHT 121); one no name is given is left
+// out, and a user VALUE stands for the value field.
 TEST_F(IpcExportTest, NetLengthsAndComponentValuesAreAttributes) {
     buildSmallBoard();
     uint8_t n[NetRec::size];
@@ -662,9 +678,14 @@ TEST_F(IpcExportTest, NetLengthsAndComponentValuesAreAttributes) {
     setField(n, NetRec::setting36, mil(2000));
     NetPut(1, n);
     uint8_t c[CompRec::size];
-    CompGet(1, c);
-    setField(c, CompRec::value, int32_t(NameCreate("10k")));
-    CompPut(1, c);
+    for (int32_t id : {1, 2}) {
+        CompGet(id, c);
+        setField(c, CompRec::value, int32_t(NameCreate("10k")));
+        CompPut(id, c);
+    }
+    userAttribute(1, 121, "0.25 in");
+    userAttribute(1, 77, "nameless");
+    userAttribute(2, 3, "4k7");
     tsn::test::TempDir dir;
     pcb::Ipc2581ExportOptions plain;
     plain.zip = false;
@@ -675,10 +696,14 @@ TEST_F(IpcExportTest, NetLengthsAndComponentValuesAreAttributes) {
           "<NonstandardAttribute name=\"net_length_max\" type=\"STRING\" value=\"2.000000\"/>",
           "<LogicalNet name=\"Q__2B5V\">\n<PinRef",
           "<Component refDes=\"K1\" packageRef=\"F1\" part=\"PART\" layerRef=\"TOP\" mountType=\"THMT\">\n"
-          "<NonstandardAttribute name=\"VALUE\" type=\"STRING\" value=\"10k\"/>"}) {
+          "<NonstandardAttribute name=\"COMPHEIGHT\" type=\"STRING\" value=\"0.25 in\"/>\n"
+          "<NonstandardAttribute name=\"VALUE\" type=\"STRING\" value=\"10k\"/>\n<Location",
+          "<Component refDes=\"K2\" packageRef=\"F1\" part=\"PART\" layerRef=\"TOP\" mountType=\"THMT\">\n"
+          "<NonstandardAttribute name=\"VALUE\" type=\"STRING\" value=\"4k7\"/>\n<Xform"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
     EXPECT_EQ(text.find("name=\"VALUE\" type=\"STRING\" value=\"\""), std::string::npos);
+    EXPECT_EQ(text.find("nameless"), std::string::npos);
     if (tsn::test::haveTool("xmllint")) {
         EXPECT_EQ(xmllint(dir / "board.xml"), "");
     }
@@ -701,9 +726,10 @@ void storeStackup(const std::vector<std::string>& texts) {
 // and the dielectric with its dielectric constant.
 TEST_F(IpcExportTest, StackupRecordsGiveThicknessesInInches) {
     buildSmallBoard();
-    storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,2,0", "11,SST", "7,SMT,Green,0.800000",
-                  "3,TOP,Copper,1.400000,0.500000,1", "1,CORE,FR4,59.200000,4.200000,0.020000",
-                  "5,BOT,Copper,1.400000,5.000000,1"});
+    storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,2,0", "11,SST", "9,SPT,1,0.000000",
+                  "7,SMT,Green,3.800000", "3,TOP,Copper,1.400000,0.500000,1",
+                  "1,CORE,FR4,59.200000,4.200000,0.020000", "5,BOT,Copper,1.400000,5.000000,1",
+                  "8,SMB,Blue,3.500000", "12,SSB"});
     tsn::test::TempDir dir;
     pcb::Ipc2581ExportOptions plain;
     plain.zip = false;
@@ -718,7 +744,16 @@ TEST_F(IpcExportTest, StackupRecordsGiveThicknessesInInches) {
           "<DoubleAttribute name=\"layer_dielectric\" value=\"4.200000\"/>",
           "<StackupLayer layerOrGroupRef=\"BOTTOM\" materialType=\"Copper\" thickness=\"0.001400\">\n"
           "<NonstandardAttribute name=\"electrical_conductivity\" type=\"STRING\" value=\"5.0 mho/cm\"/>",
-          "<Layer name=\"DIELECTRIC1\" layerFunction=\"DIELCORE\""}) {
+          "<Layer name=\"DIELECTRIC1\" layerFunction=\"DIELCORE\"",
+          // Pastes by name, masks with their material and dielectric constant, no thickness;
+          // silkscreens not at all, and no placeholder dielectric beside a mask.
+          "<StackupLayer layerOrGroupRef=\"SPTOP\" materialType=\"\" thickness=\"0.0\"/>\n"
+          "<StackupLayer layerOrGroupRef=\"SMTOP\" materialType=\"Green\" thickness=\"0.0\">\n"
+          "<DoubleAttribute name=\"layer_dielectric\" value=\"3.800000\"/>\n</StackupLayer>\n"
+          "<StackupLayer layerOrGroupRef=\"TOP\"",
+          "value=\"5.0 mho/cm\"/>\n</StackupLayer>\n"
+          "<StackupLayer layerOrGroupRef=\"SMBOT\" materialType=\"Blue\" thickness=\"0.0\">\n"
+          "<DoubleAttribute name=\"layer_dielectric\" value=\"3.500000\"/>\n</StackupLayer>\n</StackupGroup>"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
     if (tsn::test::haveTool("xmllint")) {
