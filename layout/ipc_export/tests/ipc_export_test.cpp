@@ -258,8 +258,10 @@ std::string nameOf(int32_t id) {
     return s ? s : "";
 }
 
-// What the file must hold, from the records: components, nets with pins, pad centres and track
-// segments per copper layer, drill holes (one per drilled position).
+// What the file must hold, from the records: components, nets with pins, the pad centres and
+// track segments of every layer (but the drill layers, whose pads are holes), drill holes (one
+// per drilled position). The copper sides and plane layers must be in the file; other layers
+// are compared when the file has them.
 std::string expectedJson() {
     DbRec h{};
     DbGet(&h);
@@ -269,21 +271,33 @@ std::string expectedJson() {
     std::ostringstream o;
     o.precision(10);
     std::string topName, bottomName;
-    std::map<int32_t, std::string> copper;
+    std::map<int32_t, std::string> layers;
+    std::set<int32_t> required;
     for (int32_t l = 1; l <= h.layerCount; ++l) {
         uint8_t r[LevRec::size];
         LevGet(l, r);
-        const std::string nick = nameOf(getField(r, LevRec::nickname));
+        const std::string nick = nameOf(getField(r, LevRec::nickname)), name = nameOf(getField(r, LevRec::name));
+        if (nick == "DRL" || nick == "DRLDWG" || nick == "DRD")
+            continue;
+        layers[l] = name;
         if (nick == "TOP")
-            topName = nameOf(getField(r, LevRec::name)), copper[l] = topName;
+            topName = name;
         if (nick == "BOT")
-            bottomName = nameOf(getField(r, LevRec::name)), copper[l] = bottomName;
+            bottomName = name;
+        if (nick == "TOP" || nick == "BOT" || (getField(r, LevRec::flags) & LevFlagPlane))
+            required.insert(l);
     }
     const int32_t drl = LevNickFind("DRL");
+    auto drilled = [&](int32_t padstack) {
+        uint8_t d[ThruPad::size];
+        ThruGetLevIgnore(padstack, drl, d);
+        return drl > 0 && getField(d, ThruPad::shape) != 0;
+    };
     o << "{\"top\":\"" << topName << "\",\"bottom\":\"" << bottomName << "\",\"components\":[";
-    std::map<std::string, std::vector<std::string>> pads;
+    std::map<int32_t, std::vector<std::string>> pads, tracks;
     std::set<std::pair<int32_t, int32_t>> holes;
     uint8_t comp[CompRec::size], pad[SymPad::size], def[ThruPad::size];
+    auto point = [&](int32_t x, int32_t y) { return "[" + std::to_string(X(x)) + "," + std::to_string(Y(y)) + "]"; };
     const char* sep = "";
     for (int32_t c = 1; c <= h.compCount; ++c) {
         CompGet(c, comp);
@@ -297,23 +311,18 @@ std::string expectedJson() {
         for (int32_t i = 1; i <= SymPads(fp); ++i) {
             SymGetPad(comp, i, pad);
             const int32_t ps = getField(pad, SymPad::padstack);
-            for (const auto& [l, name] : copper) {
+            for (const auto& [l, name] : layers) {
                 ThruGetLevIgnore(ps, l, def);
                 if (getField(def, ThruPad::shape) != 0)
-                    pads[name].push_back("[" + std::to_string(X(getField(pad, SymPad::x))) + "," +
-                                         std::to_string(Y(getField(pad, SymPad::y))) + "]");
+                    pads[l].push_back(point(getField(pad, SymPad::x), getField(pad, SymPad::y)));
             }
-            if (drl > 0) {
-                ThruGetLevIgnore(ps, drl, def);
-                if (getField(def, ThruPad::shape) != 0)
-                    holes.insert({getField(pad, SymPad::x), getField(pad, SymPad::y)});
-            }
+            if (drilled(ps))
+                holes.insert({getField(pad, SymPad::x), getField(pad, SymPad::y)});
         }
     }
     o << "],\"nets\":{";
     sep = "";
     std::vector<uint8_t> cr(ConnRec::bufferSize);
-    std::map<std::string, std::vector<std::string>> tracks;
     std::set<std::tuple<int32_t, int32_t, int32_t>> vias;
     for (int32_t n = 1; n <= h.netCount; ++n) {
         uint8_t r[NetRec::size];
@@ -346,38 +355,25 @@ std::string expectedJson() {
             const uint8_t* k = element(cr.data(), ConnRec::corners, i);
             const int32_t x = getField(k, ConnCorner::x), y = getField(k, ConnCorner::y);
             if (const int32_t v = getField(k, ConnCorner::via); v && vias.insert({x, y, v}).second) {
-                for (const auto& [l, name] : copper) {
+                for (const auto& [l, name] : layers) {
                     ThruGetLev(v, l, def);
                     if (getField(def, ThruPad::shape) != 0)
-                        pads[name].push_back("[" + std::to_string(X(x)) + "," + std::to_string(Y(y)) + "]");
+                        pads[l].push_back(point(x, y));
                 }
-                holes.insert({x, y});
+                if (drilled(v))
+                    holes.insert({x, y});
             }
-            const auto layer = copper.find(getField(k, ConnCorner::layer));
-            if (i + 1 < n && layer != copper.end()) {
+            const int32_t layer = getField(k, ConnCorner::layer);
+            if (i + 1 < n && layers.count(layer)) {
                 const uint8_t* m = element(cr.data(), ConnRec::corners, i + 1);
                 std::ostringstream t;
                 t.precision(10);
                 t << "[" << X(x) << "," << Y(y) << "," << X(getField(m, ConnCorner::x)) << ","
                   << Y(getField(m, ConnCorner::y)) << "," << getField(k, ConnCorner::width) * s << "]";
-                tracks[layer->second].push_back(t.str());
+                tracks[layer].push_back(t.str());
             }
         }
     }
-    auto table = [&](const std::map<std::string, std::vector<std::string>>& t) {
-        std::string out = "{";
-        const char* ls = "";
-        for (const auto& [l, name] : copper) {
-            out += ls + std::string("\"") + name + "\":[";
-            const char* is = "";
-            if (auto it = t.find(name); it != t.end())
-                for (const std::string& e : it->second)
-                    out += is + e, is = ",";
-            out += "]";
-            ls = ",";
-        }
-        return out + "}";
-    };
     // Texts of the board and of components with strokes, on the layers the export always holds;
     // footprint texts never count.
     std::map<std::string, int> texts;
@@ -401,7 +397,20 @@ std::string expectedJson() {
     sep = "";
     for (const auto& [layer, count] : texts)
         o << sep << "\"" << layer << "\":" << count, sep = ",";
-    o << "},\"pads\":" << table(pads) << ",\"tracks\":" << table(tracks) << ",\"holes\":" << holes.size() << "}";
+    o << "},\"layers\":{";
+    sep = "";
+    auto list = [](const std::vector<std::string>& items) {
+        std::string out = "[";
+        for (size_t i = 0; i < items.size(); ++i)
+            out += (i ? "," : "") + items[i];
+        return out + "]";
+    };
+    for (const auto& [l, name] : layers) {
+        o << sep << "\"" << name << "\":{\"required\":" << (required.count(l) ? "true" : "false")
+          << ",\"pads\":" << list(pads[l]) << ",\"tracks\":" << list(tracks[l]) << "}";
+        sep = ",";
+    }
+    o << "},\"holes\":" << holes.size() << "}";
     return o.str();
 }
 
@@ -562,6 +571,59 @@ TEST_F(IpcExportTest, FlowBoardValidatesAndMatchesItsRecords) {
     tsn::test::TempDir dir;
     ASSERT_TRUE(loadFlowBoard(dir.path()));
     exportAndCheck(dir, "flow_board");
+}
+
+// The flow's board as `make run` exports it: routed by the maze router, then given a ground pour.
+// Every track of the routes and every pad of every layer matches the records, and the pour's
+// fill is written on the top layer with its net.
+TEST_F(IpcExportTest, RoutedAndPouredFlowBoardValidatesAndMatchesItsRecords) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    tsn::test::TempDir dir;
+    const fs::path flow = dir / "flow.qel", routed = dir / "routed.qel", poured = dir / "poured.qel";
+    fs::copy_file(TSN_FLOW_BOARD, flow);
+    const tsn::test::ToolResult route = tsn::test::runTool({TSN_ROUTE_TOOL, flow.string(), routed.string()});
+    ASSERT_EQ(route.exitCode, 0) << route.output;
+    const tsn::test::ToolResult pour = tsn::test::runTool({TSN_POUR_TOOL, routed.string(), poured.string()});
+    ASSERT_TRUE(fs::exists(poured)) << pour.output;
+    ASSERT_EQ(DbLoad(poured.string().c_str(), DbLoadDesign), 1);
+    char name[600] = {};
+    GetActiveDatabaseName(name);
+    madeDesigns().push_back(name);
+    DbCalcMinMax(0, 0);
+    exportAndCheck(dir, "routed_flow_board");
+    const tsn::test::ToolResult check = reader({"check", (tsn::test::artefactDir() / "routed_flow_board.xml").string(),
+                                                (dir / "routed_flow_board.expected.json").string()});
+    EXPECT_NE(check.output.find("\"TOP\": \"GND\""), std::string::npos) << "the pour's net\n" << check.output;
+    EXPECT_EQ(check.output.find("\"tracks\": {\n  \"TOP\": 0,\n  \"BOTTOM\": 0"), std::string::npos)
+        << "the routes' tracks\n" << check.output;
+}
+
+// A generated board: an inner plane layer (negative, with the through pads on it), quarter-turned
+// parts, vias with and without a drill, routed, partly routed and unrouted connections, copper
+// areas and texts. The generator names its drill layer beside the design's own and marks it
+// unused: it is made the one used drill layer, so that the holes are written.
+TEST_F(IpcExportTest, GeneratedBoardValidatesAndMatchesItsRecords) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    madeDesigns().push_back("bench.qel");
+    const pcbgen::Board board = pcbgen::newGeneratedBoard({.components = 60, .seed = 7});
+    DbRec h{};
+    DbGet(&h);
+    for (int32_t l = 1; l <= h.layerCount; ++l) {
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        if (l == board.drillLayer)
+            setField(r, LevRec::flags, int16_t(getField(r, LevRec::flags) & ~LevFlagNoReference20));
+        else if (nameOf(getField(r, LevRec::nickname)) == "DRL")
+            setField(r, LevRec::nickname, int32_t(NameCreate("OLDDRL")));
+        LevPut(l, r);
+    }
+    tsn::test::TempDir dir;
+    exportAndCheck(dir, "generated_board");
+    const std::string text = tsn::test::readFile(tsn::test::artefactDir() / "generated_board.xml");
+    EXPECT_NE(text.find("<Layer name=\"GND\" layerFunction=\"PLANE\" side=\"INTERNAL\" polarity=\"NEGATIVE\"/>"),
+              std::string::npos);
 }
 
 TEST_F(IpcExportTest, MemoryOutputHoldsTheFileOutputsDocument) {

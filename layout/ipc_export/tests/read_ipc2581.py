@@ -4,8 +4,8 @@ test took from the board records.
 read_ipc2581.py check FILE EXPECTED.json
     FILE is the XML or a zip container holding it. EXPECTED lists the components (reference,
     origin in inches from the datum, mirrored flag, rotation in arc minutes), the nets with their
-    pins, the pad centres and the track segments of each copper layer, and the number of drill
-    holes. Prints a summary as JSON; exits 1 on any difference.
+    pins, the pad centres and the track segments of every layer (those marked required must be
+    in the file; the others are compared when the file has them), and the number of drill holes. Prints a summary as JSON; exits 1 on any difference.
 read_ipc2581.py same A B
     Exits 0 when both exports hold the same document once time stamps are set aside.
 """
@@ -151,12 +151,20 @@ def check(path, expected_path):
             else:
                 by_layer_tracks.setdefault(layer, []).extend(strokes)
         summary["holes"] += len(list(lf.iter(NS + "Hole")))
-    for layer, pads in want["pads"].items():
-        match_points(by_layer_pads.get(layer, []), [tuple(p) for p in pads], f"pad on {layer}", problems)
+    file_layers = {design_name(n) for n in layers}
+    for layer, w in want["layers"].items():
+        if layer not in file_layers:
+            if w["required"]:
+                problems.append(f"layer {layer} is not in the file")
+            continue
+        match_points(by_layer_pads.get(layer, []), [tuple(p) for p in w["pads"]], f"pad on {layer}", problems)
+        match_points(by_layer_tracks.get(layer, []), [tuple(t) for t in w["tracks"]], f"track on {layer}",
+                     problems)
         summary["pads"][layer] = len(by_layer_pads.get(layer, []))
-    for layer, tracks in want["tracks"].items():
-        match_points(by_layer_tracks.get(layer, []), [tuple(t) for t in tracks], f"track on {layer}", problems)
         summary["tracks"][layer] = len(by_layer_tracks.get(layer, []))
+    for layer in set(by_layer_pads) | set(by_layer_tracks):
+        if (by_layer_pads.get(layer) or by_layer_tracks.get(layer)) and layer not in want["layers"]:
+            problems.append(f"features on {layer}, a layer the records do not expect them on")
     for layer, count in want.get("texts", {}).items():
         if summary["texts"].get(layer, 0) != count:
             problems.append(f"{summary['texts'].get(layer, 0)} texts on {layer}, records {count}")
