@@ -84,7 +84,10 @@ int ConvertPlatingStatus(const std::string& text) {
 
 namespace {
 
+// The schema (and the writer) call a toe pad's usage TERMINATION; older files wrote TOE.
 int padUsageCode(const std::string& text) {
+    if (text == "TERMINATION")
+        return 1;
     static const char* const kUsages[] = {"TOE", "VIA", "GLOBAL_FIDUCIAL", "LOCAL_FIDUCIAL", "TOOLING_HOLE"};
     for (int i = 0; i < 5; ++i)
         if (text == kUsages[i])
@@ -949,9 +952,11 @@ public:
                 drawing_.texts.push_back(new S::Text(ChildText(child)));
             return true;
         case KIND_MARKING:
-            if (familyState_ == 4) {
+            // The silkscreen keeps its markings as the assembly drawing does: the writer puts a
+            // footprint's silkscreen lines and texts there.
+            if (familyState_ == 3 || familyState_ == 4) {
                 if (std::unique_ptr<S::Marking> marking = TakeChildMarking(child))
-                    drawing_.markings.push_back(marking.release());
+                    (familyState_ == 3 ? silkscreen_.markings : drawing_.markings).push_back(marking.release());
                 else
                     CIPC2581PackageParserWarningExcpt("Empty Marking data - ignored").Handle(Handler());
             }

@@ -131,6 +131,8 @@ TEST(BoardElementsTest, AHandWrittenFileWithEveryBoardElementIsRead) {
     EXPECT_EQ(flow.landPatterns[0].targets.size(), 1u);
     ASSERT_EQ(flow.silkscreens.size(), 1u);
     EXPECT_EQ(flow.silkscreens[0].outlines.size(), 1u);
+    ASSERT_EQ(flow.silkscreens[0].markings.size(), 1u); // kept, as the writer puts drawings there
+    EXPECT_EQ(flow.silkscreens[0].markings[0]->markingUsage, 5);
     ASSERT_EQ(flow.drawings.size(), 1u);
     ASSERT_TRUE(flow.drawings[0].outline);
     ASSERT_EQ(flow.drawings[0].markings.size(), 2u);
@@ -187,6 +189,7 @@ TEST(BoardElementsTest, AHandWrittenFileWithEveryBoardElementIsRead) {
     EXPECT_EQ(set.plate, 1);
     EXPECT_EQ(set.toolRef, "T1");
     EXPECT_EQ(flow.sets[2].polarity, 1);
+    EXPECT_EQ(flow.sets[2].padUsage, 1); // the schema's TERMINATION, as "TOE" of older files
     EXPECT_EQ(flow.sets[2].net, "");
     ASSERT_EQ(flow.setAttributes.size(), 1u);
     EXPECT_TRUE(flow.setAttributes[0].boolValue);
