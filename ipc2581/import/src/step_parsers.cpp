@@ -171,6 +171,7 @@ public:
                 slot_.minusTol = StringToDouble(text);
             return true;
         case 10:
+            featureShapeSeen_ = false;
             CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(
                 ConvertingText(tag), [&] { answer = flow_->BeginFeatures(Manager()); });
             if (answer)
@@ -242,6 +243,8 @@ public:
             slot_.Clear();
             return afterSetCall(answer);
         case 10:
+            if (!featureShapeSeen_)
+                CIPC2581LayerFeatureParserWarningExcpt("Missing Feature geometry - ignored").Handle(Handler());
             CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(
                 EndConvertingText(tag), [&] { answer = flow_->EndFeatures(Manager()); });
             return afterSetCall(answer);
@@ -265,6 +268,7 @@ public:
             return true;
         case 17:
         case 18:
+            featureShapeSeen_ = true;
             if (!feature_.feature) {
                 // An unresolved reference was reported by its reader: nothing to hand over.
                 feature_.Clear();
@@ -291,6 +295,8 @@ public:
         case KIND_GEOMETRY:
         case KIND_COMPLEX_GEOMETRY: {
             std::unique_ptr<S::Shape> shape = TakeAnyShape(child);
+            if (familyState_ == 10)
+                featureShapeSeen_ = true;
             if (!shape) {
                 CIPC2581LayerFeatureParserWarningExcpt(
                     familyState_ == 9 ? "Missing Slot data - ignored" : "Missing Feature geometry - ignored")
@@ -315,6 +321,7 @@ public:
         case KIND_TEXT: {
             if (familyState_ != 10)
                 return true;
+            featureShapeSeen_ = true;
             auto text = std::make_unique<S::ShapeText>(ChildText(child));
             text->units = Reader()->Root().currentUnits;
             feature_.feature = text.release();
@@ -396,6 +403,7 @@ private:
     S::LayerFeature feature_;
     S::ColorGroup color_;
     S::LineDescGroup lineDesc_;
+    bool featureShapeSeen_ = false; // a shape (or its report) came within the open Features
 };
 
 class CNetParser final : public CIPC2581ElementParser {
@@ -492,8 +500,9 @@ public:
             return true;
         case 6:
             familyState_ = 5;
-            // The point moves into the net with its shape.
-            holder_.points.push_back(std::move(point_));
+            // The point moves into the net with its shape; a point on an unknown layer is left out.
+            if (!pointDangling_)
+                holder_.points.push_back(std::move(point_));
             point_.Clear();
             return true;
         case 7:
@@ -531,8 +540,8 @@ private:
     void readPoint(const std::string& tag, const AttributeTable& a) {
         std::string text;
         Required(a, tag, "layerRef", point_.layerRef);
-        if (!CheckReference(*this, &RunTables::layers, "layer", point_.layerRef, "PhyNet " + holder_.netName))
-            point_.layerRef.clear();
+        pointDangling_ =
+            !CheckReference(*this, &RunTables::layers, "layer", point_.layerRef, "PhyNet " + holder_.netName);
         point_.location = ReadXYPoint(*this, tag, a);
         if (Required(a, tag, "netNode", text))
             point_.netNode = text == "END" ? 1 : text == "MIDDLE" ? 2 : 0;
@@ -554,6 +563,7 @@ private:
     S::LogicalNet logical_;
     S::PhyNet holder_;
     S::PhyNetPoint point_;
+    bool pointDangling_ = false; // the open point names an unknown layer
 };
 
 class CPadParser final : public CIPC2581ElementParser {
@@ -678,6 +688,10 @@ public:
 
     bool OnEndElement(const std::string& tag) override {
         const int id = GetElementId(tag);
+        // A pad or mark whose shape never came (the schema requires one) is not handed on: its
+        // parent reports it missing, as for a shape that could not be read.
+        if (id >= 1 && id <= 7 && target_ && !target_->feature)
+            target_.reset();
         return !((id >= 1 && id <= 7) || id == 13 || id == 14);
     }
 
@@ -743,6 +757,8 @@ public:
         if (kind == 3) {
             if (std::unique_ptr<S::Target> pad = TakeChildTarget(child))
                 padStack_.layerPads.push_back(static_cast<S::LayerPad*>(pad.release()));
+            else
+                ReportMissingElement("geometry", this, "LayerPad", "the layer pad is left out");
         } else if (kind == 6) {
             if (std::unique_ptr<S::Hole> hole = TakeChildHole(child))
                 padStack_.hole = static_cast<S::LayerHole*>(hole.release());
@@ -1054,6 +1070,7 @@ public:
         CIPC2581ElementParser::Reset();
         component_.Clear();
         dangling_ = false;
+        located_ = false;
     }
 
     bool OnStartElement(const std::string& tag, const AttributeTable& a) override {
@@ -1086,6 +1103,7 @@ public:
             break;
         case 3:
             component_.location = ReadXYPoint(*this, tag, a);
+            located_ = true;
             break;
         default:
             break;
@@ -1096,6 +1114,8 @@ public:
     bool OnEndElement(const std::string& tag) override {
         if (GetElementId(tag) != 1)
             return true;
+        if (!located_ && !dangling_)
+            ReportMissingElement("Location", this, tag + " " + component_.refDes, "placed at (0, 0)");
         if (!dangling_)
             CallClient<CIPC2581ComponentConverterSuspectExcpt>(
                 ConvertingText(tag), [&] { flow_->AddComponent(Manager(), component_); },
@@ -1113,6 +1133,7 @@ private:
     API::IComponentDataFlow* flow_;
     S::Component component_;
     bool dangling_ = false;
+    bool located_ = false;
 };
 
 API::IStepDataFlow* stepFlowOf(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* root) {
@@ -1137,6 +1158,8 @@ CIPC2581ElementParser* createRouteLayerFeatureParser(CIPC2581ImportImpl* reader,
 }
 CIPC2581ElementParser* createNetParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* root) {
     API::IStepDataFlow* step = stepFlowOf(reader, root);
+    if (step) // the components stand before the nets
+        reader->Tables().components.Probe([&] { return step->GetComponentDataFlow(reader) != nullptr; });
     return createWith<CNetParser>(reader, step ? step->GetNetDataFlow(reader) : nullptr);
 }
 CIPC2581ElementParser* createPadStackParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* root) {
@@ -1149,6 +1172,8 @@ CIPC2581ElementParser* createPackageParser(CIPC2581ImportImpl* reader, API::IIPC
 }
 CIPC2581ElementParser* createComponentParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* root) {
     API::IStepDataFlow* step = stepFlowOf(reader, root);
+    if (step) // the packages stand before the components
+        reader->Tables().packages.Probe([&] { return step->GetPackageDataFlow(reader) != nullptr; });
     return createWith<CComponentParser>(reader, step ? step->GetComponentDataFlow(reader) : nullptr);
 }
 CIPC2581ElementParser* createPadParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow*) {

@@ -618,3 +618,85 @@ TEST(GeometryBuildersTest, StandardPrimitivesCarryTheirExplicitGeometry) {
                                         "Incorrect Rounded Rectangle shape corner size 0.8",
                                         "Incorrect Donut shape diameters 3 2"}));
 }
+
+// Elements and attributes the schema requires, left out: each is reported, and what lacks its
+// shape or its layer never reaches the client half made.
+TEST(BoardRequiredTest, MissingRequiredPartsAreReported) {
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* report;
+        std::function<void(const RecordingFlow&)> check;
+    };
+    const auto nothing = [](const RecordingFlow&) {};
+    const Case cases[] = {
+        {"component without location",
+         "<Component refDes=\"R1\" packageRef=\"P\" part=\"x\" layerRef=\"TOP\" mountType=\"SMT\"/>",
+         "Missing required XML element Component R1->Location - placed at (0, 0)",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.components.size(), 1u);
+             EXPECT_DOUBLE_EQ(f.components[0].location.x, 0);
+         }},
+        {"component without refDes",
+         "<Component packageRef=\"P\" part=\"x\" layerRef=\"TOP\" mountType=\"SMT\"><Location x=\"0\" y=\"0\"/>"
+         "</Component>",
+         "Missing required XML tag attribute Component->refDes", nothing},
+        {"layer feature without layer",
+         "<LayerFeature><Set><Features><Location x=\"0\" y=\"0\"/><Circle diameter=\"1\"/></Features></Set>"
+         "</LayerFeature>",
+         "Undefined layer '' - LayerFeature", [](const RecordingFlow& f) { EXPECT_TRUE(f.layerFeatures.empty()); }},
+        {"pad without shape",
+         "<LayerFeature layerRef=\"TOP\"><Set><Pad><Location x=\"0\" y=\"0\"/></Pad></Set></LayerFeature>",
+         "Missing Pad geometry - ignored", [](const RecordingFlow& f) { EXPECT_TRUE(f.pads.empty()); }},
+        {"fiducial without shape",
+         "<LayerFeature layerRef=\"TOP\"><Set><GlobalFiducial><Location x=\"0\" y=\"0\"/></GlobalFiducial>"
+         "</Set></LayerFeature>",
+         "Missing Fiducial geometry - ignored", [](const RecordingFlow& f) { EXPECT_TRUE(f.fiducials.empty()); }},
+        {"features without shape",
+         "<LayerFeature layerRef=\"TOP\"><Set><Features><Location x=\"0\" y=\"0\"/></Features></Set>"
+         "</LayerFeature>",
+         "Missing Feature geometry - ignored", [](const RecordingFlow& f) { EXPECT_TRUE(f.features.empty()); }},
+        {"layer pad without shape",
+         "<PadStack><LayerPad layerRef=\"TOP\"><Location x=\"0\" y=\"0\"/></LayerPad></PadStack>",
+         "Missing required XML element LayerPad->geometry - the layer pad is left out", [](const RecordingFlow& f) {
+             ASSERT_EQ(f.padStacks.size(), 1u);
+             EXPECT_TRUE(f.padStacks[0].layerPads.empty());
+         }},
+        {"hole without name",
+         "<LayerFeature layerRef=\"TOP\"><Set><Hole diameter=\"1\" platingStatus=\"PLATED\" plusTol=\"0\" "
+         "minusTol=\"0\" x=\"1\" y=\"1\"/></Set></LayerFeature>",
+         "Missing required XML tag attribute Hole->name", nothing},
+        {"pin without number",
+         "<Package name=\"Q\" type=\"CHIP\"><Outline><Polygon><PolyBegin x=\"0\" y=\"0\"/>"
+         "<PolyStepSegment x=\"1\" y=\"0\"/></Polygon><LineDesc lineWidth=\"1\" lineEnd=\"NONE\"/></Outline>"
+         "<Pin type=\"THRU\"><Location x=\"0\" y=\"0\"/><Circle diameter=\"1\"/></Pin></Package>",
+         "Missing required XML tag attribute Pin->number", nothing},
+        {"physical net point without layer",
+         "<PhyNetGroup name=\"G\"><PhyNet name=\"N\"><PhyNetPoint x=\"0\" y=\"0\" netNode=\"END\" "
+         "exposure=\"EXPOSED\"><Circle diameter=\"1\"/></PhyNetPoint></PhyNet></PhyNetGroup>",
+         "Undefined layer '' - PhyNet N", [](const RecordingFlow& f) {
+             for (const S::PhyNet& net : f.phyNets)
+                 EXPECT_TRUE(net.points.empty());
+         }},
+        {"net pin in a file without components", "<LogicalNet name=\"N\"><PinRef componentRef=\"R7\" pin=\"A\"/>"
+         "</LogicalNet>",
+         "Undefined component 'R7' - LogicalNet N", [](const RecordingFlow& f) {
+             ASSERT_EQ(f.logicalNets.size(), 1u);
+             EXPECT_TRUE(f.logicalNets[0].pins.empty());
+         }},
+        {"logical net pin without component", "<LogicalNet name=\"N\"><PinRef pin=\"A\"/></LogicalNet>",
+         "Missing required XML tag attribute PinRef->componentRef", [](const RecordingFlow& f) {
+             ASSERT_EQ(f.logicalNets.size(), 1u);
+             EXPECT_TRUE(f.logicalNets[0].pins.empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingFlow flow;
+        RecordingHandler handler;
+        EXPECT_TRUE(importText(flow, &handler, boardWith(c.body)).answer);
+        EXPECT_TRUE(handler.received(c.report));
+        c.check(flow);
+        EXPECT_TRUE(flow.called("EndStep"));
+    }
+}
