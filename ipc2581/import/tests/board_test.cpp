@@ -227,6 +227,62 @@ TEST(BoardElementsTest, AHandWrittenFileWithEveryBoardElementIsRead) {
     EXPECT_TRUE(flow.called("EndEcad"));
 }
 
+// Every standard primitive placed inline, with the optional sizes and flags left out where the
+// schema allows, and the fiducial marks of each kind: each arrives as its shape with its sizes and
+// the explicit geometry the reader adds.
+TEST(BoardElementsTest, EveryPrimitiveFormAndFiducialMarkIsRead) {
+    const std::filesystem::path file = tsn::test::sourceDir() / "fixtures" / "primitive_forms.xml";
+    TSN_REQUIRE_TOOL("xmllint");
+    const tsn::test::ToolResult lint =
+        tsn::test::runTool({"xmllint", "--noout", "--schema", IPC2581_SCHEMA, file.string()});
+    ASSERT_EQ(lint.exitCode, 0) << lint.output;
+    RecordingFlow flow;
+    RecordingHandler handler;
+    ASSERT_TRUE(importFile(flow, &handler, file).answer);
+    for (const auto& report : handler.reports)
+        ADD_FAILURE() << report.category << ": " << report.description;
+    const S::Shape::ShapeType types[] = {
+        S::Shape::SHAPE_BUTTERFLY, S::Shape::SHAPE_BUTTERFLY,   S::Shape::SHAPE_DIAMOND,     S::Shape::SHAPE_DONUT,
+        S::Shape::SHAPE_ELLIPSE,   S::Shape::SHAPE_HEXAGON,     S::Shape::SHAPE_MOIRE,       S::Shape::SHAPE_OCTAGON,
+        S::Shape::SHAPE_OVAL,      S::Shape::SHAPE_RECT_CENTER, S::Shape::SHAPE_RECT_CHAM,   S::Shape::SHAPE_RECT_CORNER,
+        S::Shape::SHAPE_RECT_ROUND, S::Shape::SHAPE_THERMAL,    S::Shape::SHAPE_TRIANGLE};
+    ASSERT_EQ(flow.features.size(), std::size(types));
+    for (size_t i = 0; i < std::size(types); ++i) {
+        const S::Shape& shape = *flow.features[i].feature;
+        EXPECT_EQ(shape.GetShapeType(), types[i]) << i;
+        EXPECT_FALSE(shape.geometries.empty()) << i << ": the explicit geometry";
+        ASSERT_EQ(flow.features[i].locations.size(), 1u) << i;
+    }
+    EXPECT_DOUBLE_EQ(flow.features[2].locations[0].x, 1) << "a location given";
+    EXPECT_DOUBLE_EQ(flow.features[3].locations[0].x, 0) << "no location: the origin";
+    const auto& square = static_cast<const S::ShapeButterfly&>(*flow.features[1].feature);
+    EXPECT_EQ(square.shape, S::Shape::SQUARE);
+    EXPECT_DOUBLE_EQ(square.size, 0.04);
+    EXPECT_EQ(static_cast<const S::ShapeDonut&>(*flow.features[3].feature).shape, S::Shape::SQUARE);
+    const auto& moire = static_cast<const S::ShapeMoire&>(*flow.features[6].feature);
+    EXPECT_EQ(moire.ringNumber, 2);
+    EXPECT_DOUBLE_EQ(moire.lineWidth, 0) << "left out";
+    const auto& cham = static_cast<const S::ShapeRectCham&>(*flow.features[10].feature);
+    EXPECT_DOUBLE_EQ(cham.chamfer, 0.005);
+    EXPECT_TRUE(cham.upperRight);
+    EXPECT_FALSE(cham.upperLeft || cham.lowerLeft || cham.lowerRight) << "left out: false";
+    const auto& corner = static_cast<const S::ShapeRectCorner&>(*flow.features[11].feature);
+    EXPECT_DOUBLE_EQ(corner.lowerLeftX, -0.02);
+    EXPECT_DOUBLE_EQ(corner.upperRightY, 0.02);
+    const auto& thermal = static_cast<const S::ShapeThermal&>(*flow.features[13].feature);
+    EXPECT_EQ(thermal.spokeCount, 2);
+    EXPECT_DOUBLE_EQ(thermal.spokeStartAngle, 0);
+    EXPECT_DOUBLE_EQ(static_cast<const S::ShapeTriangle&>(*flow.features[14].feature).base, 0.04);
+
+    ASSERT_EQ(flow.fiducials.size(), 3u);
+    EXPECT_EQ(flow.fiducials[0].fiducialType, S::Fiducial::LOCAL_FIDUCIAL);
+    EXPECT_EQ(flow.fiducials[1].fiducialType, S::Fiducial::BAD_BOARD_MARK);
+    EXPECT_DOUBLE_EQ(flow.fiducials[1].xform.GetRotation(), 45);
+    EXPECT_DOUBLE_EQ(flow.fiducials[1].location.x, 0.2);
+    EXPECT_EQ(flow.fiducials[1].feature->GetShapeType(), S::Shape::SHAPE_RECT_CENTER);
+    EXPECT_EQ(flow.fiducials[2].fiducialType, S::Fiducial::GOOD_PANEL_MARK);
+}
+
 TEST(BoardElementsTest, ElementsAndAttributesOfLaterRevisionsAreSkippedWithAWarning) {
     RecordingFlow flow;
     RecordingHandler handler;
