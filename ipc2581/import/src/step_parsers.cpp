@@ -84,14 +84,16 @@ int ConvertPlatingStatus(const std::string& text) {
 
 namespace {
 
-// The schema (and the writer) call a toe pad's usage TERMINATION; older files wrote TOE.
+// The schema's pad usages and the older table's: a toe pad's usage is TERMINATION (older files
+// wrote TOE); PLANE and MASK follow the older codes as 6 and 7, as the writer numbers them;
+// NONE and any other text are 0.
 int padUsageCode(const std::string& text) {
-    if (text == "TERMINATION")
-        return 1;
-    static const char* const kUsages[] = {"TOE", "VIA", "GLOBAL_FIDUCIAL", "LOCAL_FIDUCIAL", "TOOLING_HOLE"};
-    for (int i = 0; i < 5; ++i)
-        if (text == kUsages[i])
-            return i + 1;
+    static const std::pair<const char*, int> kUsages[] = {
+        {"TERMINATION", 1},    {"TOE", 1},          {"VIA", 2},   {"GLOBAL_FIDUCIAL", 3},
+        {"LOCAL_FIDUCIAL", 4}, {"TOOLING_HOLE", 5}, {"PLANE", 6}, {"MASK", 7}};
+    for (const auto& [name, code] : kUsages)
+        if (text == name)
+            return code;
     return 0;
 }
 

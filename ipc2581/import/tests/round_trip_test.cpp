@@ -722,3 +722,21 @@ TEST(FullBoardRoundTripTest, LayersStackupDictionariesAndPadstacksArriveFieldByF
         EXPECT_EQ(flow.fiducials[i].feature->name, "STD_4");
     }
 }
+
+// Every pad usage the schema names goes through the writer and back (fiducial codes have no
+// value of their own in the schema: they are written NONE and read as 0).
+TEST(RoundTripPadUsageTest, EverySchemaPadUsageArrivesAsWritten) {
+    for (const auto& [written, read] :
+         std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 0}, {5, 5}, {6, 6}, {7, 7}, {0, 0}}) {
+        tsn::test::TempDir dir;
+        TestBoard board({.padUsage = written});
+        ipc2581_test::RecordingHandler writerHandler;
+        ASSERT_TRUE(ipc2581_test::exportBoard(board, writerHandler, dir / "board.xml", board.contentInfo()).answer);
+        RecordingFlow flow;
+        RecordingHandler handler;
+        ASSERT_TRUE(importFile(flow, &handler, dir / "board.xml").answer);
+        ASSERT_FALSE(flow.sets.empty());
+        for (const S::LayerFeatureSetHeader& set : flow.sets)
+            EXPECT_EQ(set.padUsage, read) << written;
+    }
+}
