@@ -51,7 +51,8 @@ void ReportMissingAttribute(const std::string& attribute, const CIPC2581ElementP
 
 void ReportMissingElement(const std::string& element, const CIPC2581ElementParser* parser,
                           const std::string& parent, const std::string& consequence) {
-    CIPC2581ParserWarningExcpt("Missing required XML element " + parent + "->" + element + " - " + consequence)
+    CIPC2581ParserWarningExcpt("Missing required XML element " + parent + "->" + element + " - " +
+                               consequence)
         .Handle(parser->Handler());
 }
 

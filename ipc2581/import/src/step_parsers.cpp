@@ -246,7 +246,8 @@ public:
             return afterSetCall(answer);
         case 10:
             if (!featureShapeSeen_)
-                CIPC2581LayerFeatureParserWarningExcpt("Missing Feature geometry - ignored").Handle(Handler());
+                CIPC2581LayerFeatureParserWarningExcpt("Missing Feature geometry - ignored")
+                    .Handle(Handler());
             CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(
                 EndConvertingText(tag), [&] { answer = flow_->EndFeatures(Manager()); });
             return afterSetCall(answer);
@@ -974,7 +975,8 @@ public:
             // footprint's silkscreen lines and texts there.
             if (familyState_ == 3 || familyState_ == 4) {
                 if (std::unique_ptr<S::Marking> marking = TakeChildMarking(child))
-                    (familyState_ == 3 ? silkscreen_.markings : drawing_.markings).push_back(marking.release());
+                    (familyState_ == 3 ? silkscreen_.markings : drawing_.markings)
+                        .push_back(marking.release());
                 else
                     CIPC2581PackageParserWarningExcpt("Empty Marking data - ignored").Handle(Handler());
             }

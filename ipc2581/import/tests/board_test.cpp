@@ -242,10 +242,11 @@ TEST(BoardElementsTest, EveryPrimitiveFormAndFiducialMarkIsRead) {
     for (const auto& report : handler.reports)
         ADD_FAILURE() << report.category << ": " << report.description;
     const S::Shape::ShapeType types[] = {
-        S::Shape::SHAPE_BUTTERFLY, S::Shape::SHAPE_BUTTERFLY,   S::Shape::SHAPE_DIAMOND,     S::Shape::SHAPE_DONUT,
-        S::Shape::SHAPE_ELLIPSE,   S::Shape::SHAPE_HEXAGON,     S::Shape::SHAPE_MOIRE,       S::Shape::SHAPE_OCTAGON,
-        S::Shape::SHAPE_OVAL,      S::Shape::SHAPE_RECT_CENTER, S::Shape::SHAPE_RECT_CHAM,   S::Shape::SHAPE_RECT_CORNER,
-        S::Shape::SHAPE_RECT_ROUND, S::Shape::SHAPE_THERMAL,    S::Shape::SHAPE_TRIANGLE};
+        S::Shape::SHAPE_BUTTERFLY,   S::Shape::SHAPE_BUTTERFLY, S::Shape::SHAPE_DIAMOND,
+        S::Shape::SHAPE_DONUT,       S::Shape::SHAPE_ELLIPSE,   S::Shape::SHAPE_HEXAGON,
+        S::Shape::SHAPE_MOIRE,       S::Shape::SHAPE_OCTAGON,   S::Shape::SHAPE_OVAL,
+        S::Shape::SHAPE_RECT_CENTER, S::Shape::SHAPE_RECT_CHAM, S::Shape::SHAPE_RECT_CORNER,
+        S::Shape::SHAPE_RECT_ROUND,  S::Shape::SHAPE_THERMAL,   S::Shape::SHAPE_TRIANGLE};
     ASSERT_EQ(flow.features.size(), std::size(types));
     for (size_t i = 0; i < std::size(types); ++i) {
         const S::Shape& shape = *flow.features[i].feature;
@@ -694,27 +695,32 @@ TEST(BoardRequiredTest, MissingRequiredPartsAreReported) {
              EXPECT_DOUBLE_EQ(f.components[0].location.x, 0);
          }},
         {"component without refDes",
-         "<Component packageRef=\"P\" part=\"x\" layerRef=\"TOP\" mountType=\"SMT\"><Location x=\"0\" y=\"0\"/>"
+         "<Component packageRef=\"P\" part=\"x\" layerRef=\"TOP\" mountType=\"SMT\"><Location x=\"0\" "
+         "y=\"0\"/>"
          "</Component>",
          "Missing required XML tag attribute Component->refDes", nothing},
         {"layer feature without layer",
          "<LayerFeature><Set><Features><Location x=\"0\" y=\"0\"/><Circle diameter=\"1\"/></Features></Set>"
          "</LayerFeature>",
-         "Undefined layer '' - LayerFeature", [](const RecordingFlow& f) { EXPECT_TRUE(f.layerFeatures.empty()); }},
+         "Undefined layer '' - LayerFeature",
+         [](const RecordingFlow& f) { EXPECT_TRUE(f.layerFeatures.empty()); }},
         {"pad without shape",
          "<LayerFeature layerRef=\"TOP\"><Set><Pad><Location x=\"0\" y=\"0\"/></Pad></Set></LayerFeature>",
          "Missing Pad geometry - ignored", [](const RecordingFlow& f) { EXPECT_TRUE(f.pads.empty()); }},
         {"fiducial without shape",
          "<LayerFeature layerRef=\"TOP\"><Set><GlobalFiducial><Location x=\"0\" y=\"0\"/></GlobalFiducial>"
          "</Set></LayerFeature>",
-         "Missing Fiducial geometry - ignored", [](const RecordingFlow& f) { EXPECT_TRUE(f.fiducials.empty()); }},
+         "Missing Fiducial geometry - ignored",
+         [](const RecordingFlow& f) { EXPECT_TRUE(f.fiducials.empty()); }},
         {"features without shape",
          "<LayerFeature layerRef=\"TOP\"><Set><Features><Location x=\"0\" y=\"0\"/></Features></Set>"
          "</LayerFeature>",
-         "Missing Feature geometry - ignored", [](const RecordingFlow& f) { EXPECT_TRUE(f.features.empty()); }},
+         "Missing Feature geometry - ignored",
+         [](const RecordingFlow& f) { EXPECT_TRUE(f.features.empty()); }},
         {"layer pad without shape",
          "<PadStack><LayerPad layerRef=\"TOP\"><Location x=\"0\" y=\"0\"/></LayerPad></PadStack>",
-         "Missing required XML element LayerPad->geometry - the layer pad is left out", [](const RecordingFlow& f) {
+         "Missing required XML element LayerPad->geometry - the layer pad is left out",
+         [](const RecordingFlow& f) {
              ASSERT_EQ(f.padStacks.size(), 1u);
              EXPECT_TRUE(f.padStacks[0].layerPads.empty());
          }},
@@ -730,18 +736,22 @@ TEST(BoardRequiredTest, MissingRequiredPartsAreReported) {
         {"physical net point without layer",
          "<PhyNetGroup name=\"G\"><PhyNet name=\"N\"><PhyNetPoint x=\"0\" y=\"0\" netNode=\"END\" "
          "exposure=\"EXPOSED\"><Circle diameter=\"1\"/></PhyNetPoint></PhyNet></PhyNetGroup>",
-         "Undefined layer '' - PhyNet N", [](const RecordingFlow& f) {
+         "Undefined layer '' - PhyNet N",
+         [](const RecordingFlow& f) {
              for (const S::PhyNet& net : f.phyNets)
                  EXPECT_TRUE(net.points.empty());
          }},
-        {"net pin in a file without components", "<LogicalNet name=\"N\"><PinRef componentRef=\"R7\" pin=\"A\"/>"
+        {"net pin in a file without components",
+         "<LogicalNet name=\"N\"><PinRef componentRef=\"R7\" pin=\"A\"/>"
          "</LogicalNet>",
-         "Undefined component 'R7' - LogicalNet N", [](const RecordingFlow& f) {
+         "Undefined component 'R7' - LogicalNet N",
+         [](const RecordingFlow& f) {
              ASSERT_EQ(f.logicalNets.size(), 1u);
              EXPECT_TRUE(f.logicalNets[0].pins.empty());
          }},
         {"logical net pin without component", "<LogicalNet name=\"N\"><PinRef pin=\"A\"/></LogicalNet>",
-         "Missing required XML tag attribute PinRef->componentRef", [](const RecordingFlow& f) {
+         "Missing required XML tag attribute PinRef->componentRef",
+         [](const RecordingFlow& f) {
              ASSERT_EQ(f.logicalNets.size(), 1u);
              EXPECT_TRUE(f.logicalNets[0].pins.empty());
          }},

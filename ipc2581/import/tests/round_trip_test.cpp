@@ -469,7 +469,9 @@ TEST(FullBoardRoundTripTest, TheAssemblyArrivesFieldByField) {
 
 namespace {
 
-template <class T> const T& as(const S::Shape& shape) { return static_cast<const T&>(shape); }
+template <class T> const T& as(const S::Shape& shape) {
+    return static_cast<const T&>(shape);
+}
 
 // Every field of a standard primitive as the writer was given it; the reader adds the explicit
 // geometry of the primitive, which the writer never sees.
@@ -570,7 +572,8 @@ void sameStandardPrimitive(const S::Shape& got, const S::Shape& want) {
         EXPECT_DOUBLE_EQ(a.height, b.height);
         break;
     }
-    default: ADD_FAILURE() << "not a standard primitive";
+    default:
+        ADD_FAILURE() << "not a standard primitive";
     }
 }
 
@@ -591,7 +594,8 @@ TEST(FullBoardRoundTripTest, LayersStackupDictionariesAndPadstacksArriveFieldByF
     tsn::test::TempDir dir;
     TestBoard board({.fullBoard = true});
     ipc2581_test::RecordingHandler writerHandler;
-    ASSERT_TRUE(ipc2581_test::exportBoard(board, writerHandler, dir / "board.xml", board.contentInfo()).answer);
+    ASSERT_TRUE(
+        ipc2581_test::exportBoard(board, writerHandler, dir / "board.xml", board.contentInfo()).answer);
     RecordingFlow flow;
     RecordingHandler handler;
     ASSERT_TRUE(importFile(flow, &handler, dir / "board.xml").answer);
@@ -601,8 +605,8 @@ TEST(FullBoardRoundTripTest, LayersStackupDictionariesAndPadstacksArriveFieldByF
     // Layers in the order written: copper SIGNAL (1) on its side, dielectrics DIELCORE (16)
     // inside, the drill layer with its span and tool.
     const std::vector<std::tuple<std::string, int, int>> layers = {
-        {"TOP", 1, 1},   {"DIEL1", 16, 4}, {"IN1", 1, 4},    {"DIEL2", 16, 4},          {"IN2", 1, 4},
-        {"DIEL3", 16, 4}, {"BOTTOM", 1, 2}, {"DRILL_TOP_BOTTOM", 10, 5}};
+        {"TOP", 1, 1}, {"DIEL1", 16, 4}, {"IN1", 1, 4},    {"DIEL2", 16, 4},
+        {"IN2", 1, 4}, {"DIEL3", 16, 4}, {"BOTTOM", 1, 2}, {"DRILL_TOP_BOTTOM", 10, 5}};
     ASSERT_EQ(flow.layers.size(), layers.size());
     for (size_t i = 0; i < layers.size(); ++i) {
         EXPECT_EQ(flow.layers[i].name, std::get<0>(layers[i]));
@@ -619,9 +623,9 @@ TEST(FullBoardRoundTripTest, LayersStackupDictionariesAndPadstacksArriveFieldByF
     ASSERT_EQ(flow.stackupGroups.size(), 1u);
     const S::StackUpGroup& group = flow.stackupGroups[0];
     EXPECT_NEAR(group.thickness, 0.0608, 1e-9);
-    const std::vector<std::pair<std::string, double>> stack = {{"TOP", 0.0014}, {"DIEL1", 0.02},   {"IN1", 0.0014},
-                                                               {"DIEL2", 0.0152}, {"IN2", 0.0014}, {"DIEL3", 0.02},
-                                                               {"BOTTOM", 0.0014}};
+    const std::vector<std::pair<std::string, double>> stack = {
+        {"TOP", 0.0014}, {"DIEL1", 0.02}, {"IN1", 0.0014},   {"DIEL2", 0.0152},
+        {"IN2", 0.0014}, {"DIEL3", 0.02}, {"BOTTOM", 0.0014}};
     ASSERT_EQ(group.layers.size(), stack.size());
     for (size_t i = 0; i < stack.size(); ++i) {
         const S::StackUpLayer& got = *group.layers[i];
@@ -639,7 +643,8 @@ TEST(FullBoardRoundTripTest, LayersStackupDictionariesAndPadstacksArriveFieldByF
     EXPECT_DOUBLE_EQ(impedance.tolMinus, 5);
     EXPECT_EQ(impedance.introduction, "IN1 pair");
     ASSERT_EQ(impedance.lines.size(), 1u);
-    EXPECT_EQ(polylinePoints(*impedance.lines[0]), (std::vector<std::pair<double, double>>{{1, 1}, {2, 1}, {2, 2}}));
+    EXPECT_EQ(polylinePoints(*impedance.lines[0]),
+              (std::vector<std::pair<double, double>>{{1, 1}, {2, 1}, {2, 2}}));
 
     // Dictionaries: the two shapes of every board, then every standard primitive.
     std::vector<S::Shape*> primitives = ipc2581_test::everyStandardPrimitive();
@@ -665,7 +670,8 @@ TEST(FullBoardRoundTripTest, LayersStackupDictionariesAndPadstacksArriveFieldByF
     EXPECT_DOUBLE_EQ(glyph.upperRightX, 0.06);
     EXPECT_DOUBLE_EQ(glyph.upperRightY, 0.1);
     ASSERT_EQ(glyph.shapes.size(), 1u);
-    EXPECT_EQ(polylinePoints(*glyph.shapes[0]), (std::vector<std::pair<double, double>>{{0, 0}, {0.03, 0.1}, {0.06, 0}}));
+    EXPECT_EQ(polylinePoints(*glyph.shapes[0]),
+              (std::vector<std::pair<double, double>>{{0, 0}, {0.03, 0.1}, {0.06, 0}}));
     EXPECT_DOUBLE_EQ(static_cast<const S::ShapeSimple&>(*glyph.shapes[0]).lineDesc.lineWidth, 0.008);
 
     // Padstacks: the via with its hole and a pad on each copper layer, then one padstack per
@@ -731,7 +737,8 @@ TEST(RoundTripPadUsageTest, EverySchemaPadUsageArrivesAsWritten) {
         tsn::test::TempDir dir;
         TestBoard board({.padUsage = written});
         ipc2581_test::RecordingHandler writerHandler;
-        ASSERT_TRUE(ipc2581_test::exportBoard(board, writerHandler, dir / "board.xml", board.contentInfo()).answer);
+        ASSERT_TRUE(
+            ipc2581_test::exportBoard(board, writerHandler, dir / "board.xml", board.contentInfo()).answer);
         RecordingFlow flow;
         RecordingHandler handler;
         ASSERT_TRUE(importFile(flow, &handler, dir / "board.xml").answer);
