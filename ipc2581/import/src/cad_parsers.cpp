@@ -929,6 +929,8 @@ CIPC2581ElementParser* createDfxParser(CIPC2581ImportImpl* reader, API::IIPC2581
 CIPC2581ElementParser* createStepParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* root) {
     API::ICADDataFlow* cad = cadFlowOf(reader, root);
     API::IStepDataFlow* flow = cad ? cad->GetStepDataFlow(reader) : nullptr;
+    if (flow) // the layers stand before the steps
+        reader->Tables().layers.Probe([&] { return cad->GetLayerDataFlow(reader) != nullptr; });
     return flow ? new CStepParser(reader, flow) : nullptr;
 }
 CIPC2581ElementParser* createRouteParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* root) {

@@ -49,6 +49,13 @@ void ReportMissingAttribute(const std::string& attribute, const CIPC2581ElementP
         .Handle(parser->Handler());
 }
 
+void ReportMissingElement(const std::string& element, const CIPC2581ElementParser* parser,
+                          const std::string& parent, const std::string& consequence) {
+    CIPC2581ParserWarningExcpt("Missing required XML element " + parent + "->" + element + " - " +
+                               consequence)
+        .Handle(parser->Handler());
+}
+
 CIPC2581ElementParser* CElementParserCreator::Create(CIPC2581ImportImpl* reader,
                                                      API::IIPC2581DataFlow* rootFlow) const {
     CIPC2581ElementParser* parser = factory_(reader, rootFlow);

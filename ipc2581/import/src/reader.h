@@ -159,6 +159,9 @@ private:
 
 void ReportMissingAttribute(const std::string& attribute, const CIPC2581ElementParser* parser,
                             const std::string& element);
+// The warning for a child element the schema requires that `parent` lacks, and what follows.
+void ReportMissingElement(const std::string& element, const CIPC2581ElementParser* parser,
+                          const std::string& parent, const std::string& consequence);
 std::string StartParsingText(const std::string& tag);
 std::string EndParsingText(const std::string& tag);
 
@@ -288,13 +291,25 @@ struct RunTables {
 
     // Names the board defines, for checking the references to them. A family that was not read
     // (its client took no flow) is not checked.
+    // The names a family defined. Until the family is known to be read (one was defined, or the
+    // client takes the family), references to it are not checked; an empty name is never defined.
     struct Names {
         bool read = false;
+        bool probed = false;
         std::set<std::string> defined;
         bool Knows(const std::string& name) const { return !read || defined.count(name) != 0; }
         void Add(const std::string& name) {
             read = true;
-            defined.insert(name);
+            if (!name.empty())
+                defined.insert(name);
+        }
+        // Asks once whether the client takes the family (its definitions all stand before the
+        // asking user): then a file without any of them still has its references checked.
+        template <class ClientReads> void Probe(ClientReads clientReads) {
+            if (!read && !probed) {
+                probed = true;
+                read = clientReads();
+            }
         }
     };
     Names layers;

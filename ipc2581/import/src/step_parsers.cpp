@@ -84,11 +84,16 @@ int ConvertPlatingStatus(const std::string& text) {
 
 namespace {
 
+// The schema's pad usages and the older table's: a toe pad's usage is TERMINATION (older files
+// wrote TOE); PLANE and MASK follow the older codes as 6 and 7, as the writer numbers them;
+// NONE and any other text are 0.
 int padUsageCode(const std::string& text) {
-    static const char* const kUsages[] = {"TOE", "VIA", "GLOBAL_FIDUCIAL", "LOCAL_FIDUCIAL", "TOOLING_HOLE"};
-    for (int i = 0; i < 5; ++i)
-        if (text == kUsages[i])
-            return i + 1;
+    static const std::pair<const char*, int> kUsages[] = {
+        {"TERMINATION", 1},    {"TOE", 1},          {"VIA", 2},   {"GLOBAL_FIDUCIAL", 3},
+        {"LOCAL_FIDUCIAL", 4}, {"TOOLING_HOLE", 5}, {"PLANE", 6}, {"MASK", 7}};
+    for (const auto& [name, code] : kUsages)
+        if (text == name)
+            return code;
     return 0;
 }
 
@@ -168,6 +173,7 @@ public:
                 slot_.minusTol = StringToDouble(text);
             return true;
         case 10:
+            featureShapeSeen_ = false;
             CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(
                 ConvertingText(tag), [&] { answer = flow_->BeginFeatures(Manager()); });
             if (answer)
@@ -239,6 +245,9 @@ public:
             slot_.Clear();
             return afterSetCall(answer);
         case 10:
+            if (!featureShapeSeen_)
+                CIPC2581LayerFeatureParserWarningExcpt("Missing Feature geometry - ignored")
+                    .Handle(Handler());
             CallClient<CIPC2581LayerFeatureConverterSuspectExcpt>(
                 EndConvertingText(tag), [&] { answer = flow_->EndFeatures(Manager()); });
             return afterSetCall(answer);
@@ -262,6 +271,7 @@ public:
             return true;
         case 17:
         case 18:
+            featureShapeSeen_ = true;
             if (!feature_.feature) {
                 // An unresolved reference was reported by its reader: nothing to hand over.
                 feature_.Clear();
@@ -288,6 +298,8 @@ public:
         case KIND_GEOMETRY:
         case KIND_COMPLEX_GEOMETRY: {
             std::unique_ptr<S::Shape> shape = TakeAnyShape(child);
+            if (familyState_ == 10)
+                featureShapeSeen_ = true;
             if (!shape) {
                 CIPC2581LayerFeatureParserWarningExcpt(
                     familyState_ == 9 ? "Missing Slot data - ignored" : "Missing Feature geometry - ignored")
@@ -312,6 +324,7 @@ public:
         case KIND_TEXT: {
             if (familyState_ != 10)
                 return true;
+            featureShapeSeen_ = true;
             auto text = std::make_unique<S::ShapeText>(ChildText(child));
             text->units = Reader()->Root().currentUnits;
             feature_.feature = text.release();
@@ -393,6 +406,7 @@ private:
     S::LayerFeature feature_;
     S::ColorGroup color_;
     S::LineDescGroup lineDesc_;
+    bool featureShapeSeen_ = false; // a shape (or its report) came within the open Features
 };
 
 class CNetParser final : public CIPC2581ElementParser {
@@ -489,8 +503,9 @@ public:
             return true;
         case 6:
             familyState_ = 5;
-            // The point moves into the net with its shape.
-            holder_.points.push_back(std::move(point_));
+            // The point moves into the net with its shape; a point on an unknown layer is left out.
+            if (!pointDangling_)
+                holder_.points.push_back(std::move(point_));
             point_.Clear();
             return true;
         case 7:
@@ -528,8 +543,8 @@ private:
     void readPoint(const std::string& tag, const AttributeTable& a) {
         std::string text;
         Required(a, tag, "layerRef", point_.layerRef);
-        if (!CheckReference(*this, &RunTables::layers, "layer", point_.layerRef, "PhyNet " + holder_.netName))
-            point_.layerRef.clear();
+        pointDangling_ =
+            !CheckReference(*this, &RunTables::layers, "layer", point_.layerRef, "PhyNet " + holder_.netName);
         point_.location = ReadXYPoint(*this, tag, a);
         if (Required(a, tag, "netNode", text))
             point_.netNode = text == "END" ? 1 : text == "MIDDLE" ? 2 : 0;
@@ -551,6 +566,7 @@ private:
     S::LogicalNet logical_;
     S::PhyNet holder_;
     S::PhyNetPoint point_;
+    bool pointDangling_ = false; // the open point names an unknown layer
 };
 
 class CPadParser final : public CIPC2581ElementParser {
@@ -675,6 +691,10 @@ public:
 
     bool OnEndElement(const std::string& tag) override {
         const int id = GetElementId(tag);
+        // A pad or mark whose shape never came (the schema requires one) is not handed on: its
+        // parent reports it missing, as for a shape that could not be read.
+        if (id >= 1 && id <= 7 && target_ && !target_->feature)
+            target_.reset();
         return !((id >= 1 && id <= 7) || id == 13 || id == 14);
     }
 
@@ -740,6 +760,8 @@ public:
         if (kind == 3) {
             if (std::unique_ptr<S::Target> pad = TakeChildTarget(child))
                 padStack_.layerPads.push_back(static_cast<S::LayerPad*>(pad.release()));
+            else
+                ReportMissingElement("geometry", this, "LayerPad", "the layer pad is left out");
         } else if (kind == 6) {
             if (std::unique_ptr<S::Hole> hole = TakeChildHole(child))
                 padStack_.hole = static_cast<S::LayerHole*>(hole.release());
@@ -949,9 +971,12 @@ public:
                 drawing_.texts.push_back(new S::Text(ChildText(child)));
             return true;
         case KIND_MARKING:
-            if (familyState_ == 4) {
+            // The silkscreen keeps its markings as the assembly drawing does: the writer puts a
+            // footprint's silkscreen lines and texts there.
+            if (familyState_ == 3 || familyState_ == 4) {
                 if (std::unique_ptr<S::Marking> marking = TakeChildMarking(child))
-                    drawing_.markings.push_back(marking.release());
+                    (familyState_ == 3 ? silkscreen_.markings : drawing_.markings)
+                        .push_back(marking.release());
                 else
                     CIPC2581PackageParserWarningExcpt("Empty Marking data - ignored").Handle(Handler());
             }
@@ -1049,6 +1074,7 @@ public:
         CIPC2581ElementParser::Reset();
         component_.Clear();
         dangling_ = false;
+        located_ = false;
     }
 
     bool OnStartElement(const std::string& tag, const AttributeTable& a) override {
@@ -1081,6 +1107,7 @@ public:
             break;
         case 3:
             component_.location = ReadXYPoint(*this, tag, a);
+            located_ = true;
             break;
         default:
             break;
@@ -1091,6 +1118,8 @@ public:
     bool OnEndElement(const std::string& tag) override {
         if (GetElementId(tag) != 1)
             return true;
+        if (!located_ && !dangling_)
+            ReportMissingElement("Location", this, tag + " " + component_.refDes, "placed at (0, 0)");
         if (!dangling_)
             CallClient<CIPC2581ComponentConverterSuspectExcpt>(
                 ConvertingText(tag), [&] { flow_->AddComponent(Manager(), component_); },
@@ -1108,6 +1137,7 @@ private:
     API::IComponentDataFlow* flow_;
     S::Component component_;
     bool dangling_ = false;
+    bool located_ = false;
 };
 
 API::IStepDataFlow* stepFlowOf(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* root) {
@@ -1132,6 +1162,8 @@ CIPC2581ElementParser* createRouteLayerFeatureParser(CIPC2581ImportImpl* reader,
 }
 CIPC2581ElementParser* createNetParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* root) {
     API::IStepDataFlow* step = stepFlowOf(reader, root);
+    if (step) // the components stand before the nets
+        reader->Tables().components.Probe([&] { return step->GetComponentDataFlow(reader) != nullptr; });
     return createWith<CNetParser>(reader, step ? step->GetNetDataFlow(reader) : nullptr);
 }
 CIPC2581ElementParser* createPadStackParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* root) {
@@ -1144,6 +1176,8 @@ CIPC2581ElementParser* createPackageParser(CIPC2581ImportImpl* reader, API::IIPC
 }
 CIPC2581ElementParser* createComponentParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow* root) {
     API::IStepDataFlow* step = stepFlowOf(reader, root);
+    if (step) // the packages stand before the components
+        reader->Tables().packages.Probe([&] { return step->GetPackageDataFlow(reader) != nullptr; });
     return createWith<CComponentParser>(reader, step ? step->GetComponentDataFlow(reader) : nullptr);
 }
 CIPC2581ElementParser* createPadParser(CIPC2581ImportImpl* reader, API::IIPC2581DataFlow*) {

@@ -131,6 +131,8 @@ TEST(BoardElementsTest, AHandWrittenFileWithEveryBoardElementIsRead) {
     EXPECT_EQ(flow.landPatterns[0].targets.size(), 1u);
     ASSERT_EQ(flow.silkscreens.size(), 1u);
     EXPECT_EQ(flow.silkscreens[0].outlines.size(), 1u);
+    ASSERT_EQ(flow.silkscreens[0].markings.size(), 1u); // kept, as the writer puts drawings there
+    EXPECT_EQ(flow.silkscreens[0].markings[0]->markingUsage, 5);
     ASSERT_EQ(flow.drawings.size(), 1u);
     ASSERT_TRUE(flow.drawings[0].outline);
     ASSERT_EQ(flow.drawings[0].markings.size(), 2u);
@@ -187,6 +189,7 @@ TEST(BoardElementsTest, AHandWrittenFileWithEveryBoardElementIsRead) {
     EXPECT_EQ(set.plate, 1);
     EXPECT_EQ(set.toolRef, "T1");
     EXPECT_EQ(flow.sets[2].polarity, 1);
+    EXPECT_EQ(flow.sets[2].padUsage, 1); // the schema's TERMINATION, as "TOE" of older files
     EXPECT_EQ(flow.sets[2].net, "");
     ASSERT_EQ(flow.setAttributes.size(), 1u);
     EXPECT_TRUE(flow.setAttributes[0].boolValue);
@@ -222,6 +225,63 @@ TEST(BoardElementsTest, AHandWrittenFileWithEveryBoardElementIsRead) {
     EXPECT_EQ(flow.dfxMeasurements[0].featureDescriptions.size(), 2u);
     EXPECT_EQ(flow.dfxMeasurements[0].locations.size(), 2u);
     EXPECT_TRUE(flow.called("EndEcad"));
+}
+
+// Every standard primitive placed inline, with the optional sizes and flags left out where the
+// schema allows, and the fiducial marks of each kind: each arrives as its shape with its sizes and
+// the explicit geometry the reader adds.
+TEST(BoardElementsTest, EveryPrimitiveFormAndFiducialMarkIsRead) {
+    const std::filesystem::path file = tsn::test::sourceDir() / "fixtures" / "primitive_forms.xml";
+    TSN_REQUIRE_TOOL("xmllint");
+    const tsn::test::ToolResult lint =
+        tsn::test::runTool({"xmllint", "--noout", "--schema", IPC2581_SCHEMA, file.string()});
+    ASSERT_EQ(lint.exitCode, 0) << lint.output;
+    RecordingFlow flow;
+    RecordingHandler handler;
+    ASSERT_TRUE(importFile(flow, &handler, file).answer);
+    for (const auto& report : handler.reports)
+        ADD_FAILURE() << report.category << ": " << report.description;
+    const S::Shape::ShapeType types[] = {
+        S::Shape::SHAPE_BUTTERFLY,   S::Shape::SHAPE_BUTTERFLY, S::Shape::SHAPE_DIAMOND,
+        S::Shape::SHAPE_DONUT,       S::Shape::SHAPE_ELLIPSE,   S::Shape::SHAPE_HEXAGON,
+        S::Shape::SHAPE_MOIRE,       S::Shape::SHAPE_OCTAGON,   S::Shape::SHAPE_OVAL,
+        S::Shape::SHAPE_RECT_CENTER, S::Shape::SHAPE_RECT_CHAM, S::Shape::SHAPE_RECT_CORNER,
+        S::Shape::SHAPE_RECT_ROUND,  S::Shape::SHAPE_THERMAL,   S::Shape::SHAPE_TRIANGLE};
+    ASSERT_EQ(flow.features.size(), std::size(types));
+    for (size_t i = 0; i < std::size(types); ++i) {
+        const S::Shape& shape = *flow.features[i].feature;
+        EXPECT_EQ(shape.GetShapeType(), types[i]) << i;
+        EXPECT_FALSE(shape.geometries.empty()) << i << ": the explicit geometry";
+        ASSERT_EQ(flow.features[i].locations.size(), 1u) << i;
+    }
+    EXPECT_DOUBLE_EQ(flow.features[2].locations[0].x, 1) << "a location given";
+    EXPECT_DOUBLE_EQ(flow.features[3].locations[0].x, 0) << "no location: the origin";
+    const auto& square = static_cast<const S::ShapeButterfly&>(*flow.features[1].feature);
+    EXPECT_EQ(square.shape, S::Shape::SQUARE);
+    EXPECT_DOUBLE_EQ(square.size, 0.04);
+    EXPECT_EQ(static_cast<const S::ShapeDonut&>(*flow.features[3].feature).shape, S::Shape::SQUARE);
+    const auto& moire = static_cast<const S::ShapeMoire&>(*flow.features[6].feature);
+    EXPECT_EQ(moire.ringNumber, 2);
+    EXPECT_DOUBLE_EQ(moire.lineWidth, 0) << "left out";
+    const auto& cham = static_cast<const S::ShapeRectCham&>(*flow.features[10].feature);
+    EXPECT_DOUBLE_EQ(cham.chamfer, 0.005);
+    EXPECT_TRUE(cham.upperRight);
+    EXPECT_FALSE(cham.upperLeft || cham.lowerLeft || cham.lowerRight) << "left out: false";
+    const auto& corner = static_cast<const S::ShapeRectCorner&>(*flow.features[11].feature);
+    EXPECT_DOUBLE_EQ(corner.lowerLeftX, -0.02);
+    EXPECT_DOUBLE_EQ(corner.upperRightY, 0.02);
+    const auto& thermal = static_cast<const S::ShapeThermal&>(*flow.features[13].feature);
+    EXPECT_EQ(thermal.spokeCount, 2);
+    EXPECT_DOUBLE_EQ(thermal.spokeStartAngle, 0);
+    EXPECT_DOUBLE_EQ(static_cast<const S::ShapeTriangle&>(*flow.features[14].feature).base, 0.04);
+
+    ASSERT_EQ(flow.fiducials.size(), 3u);
+    EXPECT_EQ(flow.fiducials[0].fiducialType, S::Fiducial::LOCAL_FIDUCIAL);
+    EXPECT_EQ(flow.fiducials[1].fiducialType, S::Fiducial::BAD_BOARD_MARK);
+    EXPECT_DOUBLE_EQ(flow.fiducials[1].xform.GetRotation(), 45);
+    EXPECT_DOUBLE_EQ(flow.fiducials[1].location.x, 0.2);
+    EXPECT_EQ(flow.fiducials[1].feature->GetShapeType(), S::Shape::SHAPE_RECT_CENTER);
+    EXPECT_EQ(flow.fiducials[2].fiducialType, S::Fiducial::GOOD_PANEL_MARK);
 }
 
 TEST(BoardElementsTest, ElementsAndAttributesOfLaterRevisionsAreSkippedWithAWarning) {
@@ -614,4 +674,95 @@ TEST(GeometryBuildersTest, StandardPrimitivesCarryTheirExplicitGeometry) {
               (std::vector<std::string>{"Incorrect Circle shape diameter -2",
                                         "Incorrect Rounded Rectangle shape corner size 0.8",
                                         "Incorrect Donut shape diameters 3 2"}));
+}
+
+// Elements and attributes the schema requires, left out: each is reported, and what lacks its
+// shape or its layer never reaches the client half made.
+TEST(BoardRequiredTest, MissingRequiredPartsAreReported) {
+    struct Case {
+        const char* name;
+        std::string body;
+        const char* report;
+        std::function<void(const RecordingFlow&)> check;
+    };
+    const auto nothing = [](const RecordingFlow&) {};
+    const Case cases[] = {
+        {"component without location",
+         "<Component refDes=\"R1\" packageRef=\"P\" part=\"x\" layerRef=\"TOP\" mountType=\"SMT\"/>",
+         "Missing required XML element Component R1->Location - placed at (0, 0)",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.components.size(), 1u);
+             EXPECT_DOUBLE_EQ(f.components[0].location.x, 0);
+         }},
+        {"component without refDes",
+         "<Component packageRef=\"P\" part=\"x\" layerRef=\"TOP\" mountType=\"SMT\"><Location x=\"0\" "
+         "y=\"0\"/>"
+         "</Component>",
+         "Missing required XML tag attribute Component->refDes", nothing},
+        {"layer feature without layer",
+         "<LayerFeature><Set><Features><Location x=\"0\" y=\"0\"/><Circle diameter=\"1\"/></Features></Set>"
+         "</LayerFeature>",
+         "Undefined layer '' - LayerFeature",
+         [](const RecordingFlow& f) { EXPECT_TRUE(f.layerFeatures.empty()); }},
+        {"pad without shape",
+         "<LayerFeature layerRef=\"TOP\"><Set><Pad><Location x=\"0\" y=\"0\"/></Pad></Set></LayerFeature>",
+         "Missing Pad geometry - ignored", [](const RecordingFlow& f) { EXPECT_TRUE(f.pads.empty()); }},
+        {"fiducial without shape",
+         "<LayerFeature layerRef=\"TOP\"><Set><GlobalFiducial><Location x=\"0\" y=\"0\"/></GlobalFiducial>"
+         "</Set></LayerFeature>",
+         "Missing Fiducial geometry - ignored",
+         [](const RecordingFlow& f) { EXPECT_TRUE(f.fiducials.empty()); }},
+        {"features without shape",
+         "<LayerFeature layerRef=\"TOP\"><Set><Features><Location x=\"0\" y=\"0\"/></Features></Set>"
+         "</LayerFeature>",
+         "Missing Feature geometry - ignored",
+         [](const RecordingFlow& f) { EXPECT_TRUE(f.features.empty()); }},
+        {"layer pad without shape",
+         "<PadStack><LayerPad layerRef=\"TOP\"><Location x=\"0\" y=\"0\"/></LayerPad></PadStack>",
+         "Missing required XML element LayerPad->geometry - the layer pad is left out",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.padStacks.size(), 1u);
+             EXPECT_TRUE(f.padStacks[0].layerPads.empty());
+         }},
+        {"hole without name",
+         "<LayerFeature layerRef=\"TOP\"><Set><Hole diameter=\"1\" platingStatus=\"PLATED\" plusTol=\"0\" "
+         "minusTol=\"0\" x=\"1\" y=\"1\"/></Set></LayerFeature>",
+         "Missing required XML tag attribute Hole->name", nothing},
+        {"pin without number",
+         "<Package name=\"Q\" type=\"CHIP\"><Outline><Polygon><PolyBegin x=\"0\" y=\"0\"/>"
+         "<PolyStepSegment x=\"1\" y=\"0\"/></Polygon><LineDesc lineWidth=\"1\" lineEnd=\"NONE\"/></Outline>"
+         "<Pin type=\"THRU\"><Location x=\"0\" y=\"0\"/><Circle diameter=\"1\"/></Pin></Package>",
+         "Missing required XML tag attribute Pin->number", nothing},
+        {"physical net point without layer",
+         "<PhyNetGroup name=\"G\"><PhyNet name=\"N\"><PhyNetPoint x=\"0\" y=\"0\" netNode=\"END\" "
+         "exposure=\"EXPOSED\"><Circle diameter=\"1\"/></PhyNetPoint></PhyNet></PhyNetGroup>",
+         "Undefined layer '' - PhyNet N",
+         [](const RecordingFlow& f) {
+             for (const S::PhyNet& net : f.phyNets)
+                 EXPECT_TRUE(net.points.empty());
+         }},
+        {"net pin in a file without components",
+         "<LogicalNet name=\"N\"><PinRef componentRef=\"R7\" pin=\"A\"/>"
+         "</LogicalNet>",
+         "Undefined component 'R7' - LogicalNet N",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.logicalNets.size(), 1u);
+             EXPECT_TRUE(f.logicalNets[0].pins.empty());
+         }},
+        {"logical net pin without component", "<LogicalNet name=\"N\"><PinRef pin=\"A\"/></LogicalNet>",
+         "Missing required XML tag attribute PinRef->componentRef",
+         [](const RecordingFlow& f) {
+             ASSERT_EQ(f.logicalNets.size(), 1u);
+             EXPECT_TRUE(f.logicalNets[0].pins.empty());
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        RecordingFlow flow;
+        RecordingHandler handler;
+        EXPECT_TRUE(importText(flow, &handler, boardWith(c.body)).answer);
+        EXPECT_TRUE(handler.received(c.report));
+        c.check(flow);
+        EXPECT_TRUE(flow.called("EndStep"));
+    }
 }

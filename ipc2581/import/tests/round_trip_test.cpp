@@ -466,3 +466,284 @@ TEST(FullBoardRoundTripTest, TheAssemblyArrivesFieldByField) {
     EXPECT_EQ(flow.dfxMeasurements[0].locations.size(), 2u);
     EXPECT_EQ(flow.dfxMeasurements[0].shapes.size(), 1u);
 }
+
+namespace {
+
+template <class T> const T& as(const S::Shape& shape) {
+    return static_cast<const T&>(shape);
+}
+
+// Every field of a standard primitive as the writer was given it; the reader adds the explicit
+// geometry of the primitive, which the writer never sees.
+void sameStandardPrimitive(const S::Shape& got, const S::Shape& want) {
+    SCOPED_TRACE(want.name);
+    EXPECT_EQ(got.name, want.name);
+    ASSERT_EQ(got.GetShapeType(), want.GetShapeType());
+    EXPECT_EQ(got.units, S::UNITS_INCH);
+    EXPECT_FALSE(got.geometries.empty()) << "the explicit geometry";
+    switch (want.GetShapeType()) {
+    case S::Shape::SHAPE_BUTTERFLY: {
+        const auto &a = as<S::ShapeButterfly>(got), &b = as<S::ShapeButterfly>(want);
+        EXPECT_EQ(a.shape, b.shape);
+        EXPECT_DOUBLE_EQ(a.size, b.size);
+        break;
+    }
+    case S::Shape::SHAPE_CIRCLE:
+        EXPECT_DOUBLE_EQ(as<S::ShapeCircle>(got).diameter, as<S::ShapeCircle>(want).diameter);
+        break;
+    case S::Shape::SHAPE_CONTOUR: {
+        ASSERT_EQ(got.geometries.size(), 1u);
+        const auto* contour = dynamic_cast<const S::Contour*>(got.geometries[0]);
+        ASSERT_TRUE(contour && contour->polygon);
+        const auto& wanted = static_cast<const S::Contour&>(*want.geometries[0]);
+        ASSERT_EQ(contour->polygon->steps.size(), wanted.polygon->steps.size());
+        for (size_t i = 0; i < wanted.polygon->steps.size(); ++i) {
+            EXPECT_DOUBLE_EQ(contour->polygon->steps[i]->x, wanted.polygon->steps[i]->x);
+            EXPECT_DOUBLE_EQ(contour->polygon->steps[i]->y, wanted.polygon->steps[i]->y);
+        }
+        break;
+    }
+    case S::Shape::SHAPE_DIAMOND: {
+        const auto &a = as<S::ShapeDiamond>(got), &b = as<S::ShapeDiamond>(want);
+        EXPECT_DOUBLE_EQ(a.width, b.width);
+        EXPECT_DOUBLE_EQ(a.height, b.height);
+        break;
+    }
+    case S::Shape::SHAPE_THERMAL: {
+        const auto &a = as<S::ShapeThermal>(got), &b = as<S::ShapeThermal>(want);
+        EXPECT_EQ(a.spokeCount, b.spokeCount);
+        EXPECT_DOUBLE_EQ(a.gap, b.gap);
+        EXPECT_DOUBLE_EQ(a.spokeStartAngle, b.spokeStartAngle);
+        [[fallthrough]];
+    }
+    case S::Shape::SHAPE_DONUT: {
+        const auto &a = as<S::ShapeDonut>(got), &b = as<S::ShapeDonut>(want);
+        EXPECT_EQ(a.shape, b.shape);
+        EXPECT_DOUBLE_EQ(a.innerDiameter, b.innerDiameter);
+        EXPECT_DOUBLE_EQ(a.outerDiameter, b.outerDiameter);
+        break;
+    }
+    case S::Shape::SHAPE_HEXAGON:
+        EXPECT_DOUBLE_EQ(as<S::ShapeHexagon>(got).length, as<S::ShapeHexagon>(want).length);
+        break;
+    case S::Shape::SHAPE_OCTAGON:
+        EXPECT_DOUBLE_EQ(as<S::ShapeOctagon>(got).length, as<S::ShapeOctagon>(want).length);
+        break;
+    case S::Shape::SHAPE_MOIRE: {
+        const auto &a = as<S::ShapeMoire>(got), &b = as<S::ShapeMoire>(want);
+        EXPECT_DOUBLE_EQ(a.diameter, b.diameter);
+        EXPECT_DOUBLE_EQ(a.ringWidth, b.ringWidth);
+        EXPECT_DOUBLE_EQ(a.ringGap, b.ringGap);
+        EXPECT_EQ(a.ringNumber, b.ringNumber);
+        EXPECT_DOUBLE_EQ(a.lineWidth, b.lineWidth);
+        EXPECT_DOUBLE_EQ(a.lineLength, b.lineLength);
+        EXPECT_DOUBLE_EQ(a.lineAngle, b.lineAngle);
+        break;
+    }
+    case S::Shape::SHAPE_RECT_CHAM:
+    case S::Shape::SHAPE_RECT_ROUND: {
+        const auto &a = as<S::ShapeRectCham>(got), &b = as<S::ShapeRectCham>(want);
+        EXPECT_DOUBLE_EQ(a.chamfer, b.chamfer);
+        EXPECT_EQ(a.upperRight, b.upperRight);
+        EXPECT_EQ(a.upperLeft, b.upperLeft);
+        EXPECT_EQ(a.lowerLeft, b.lowerLeft);
+        EXPECT_EQ(a.lowerRight, b.lowerRight);
+        [[fallthrough]];
+    }
+    case S::Shape::SHAPE_ELLIPSE:
+    case S::Shape::SHAPE_OVAL:
+    case S::Shape::SHAPE_RECT_CENTER: {
+        const auto &a = as<S::ShapeRectCenter>(got), &b = as<S::ShapeRectCenter>(want);
+        EXPECT_DOUBLE_EQ(a.width, b.width);
+        EXPECT_DOUBLE_EQ(a.height, b.height);
+        break;
+    }
+    case S::Shape::SHAPE_RECT_CORNER: {
+        const auto &a = as<S::ShapeRectCorner>(got), &b = as<S::ShapeRectCorner>(want);
+        EXPECT_DOUBLE_EQ(a.lowerLeftX, b.lowerLeftX);
+        EXPECT_DOUBLE_EQ(a.lowerLeftY, b.lowerLeftY);
+        EXPECT_DOUBLE_EQ(a.upperRightX, b.upperRightX);
+        EXPECT_DOUBLE_EQ(a.upperRightY, b.upperRightY);
+        break;
+    }
+    case S::Shape::SHAPE_TRIANGLE: {
+        const auto &a = as<S::ShapeTriangle>(got), &b = as<S::ShapeTriangle>(want);
+        EXPECT_DOUBLE_EQ(a.base, b.base);
+        EXPECT_DOUBLE_EQ(a.height, b.height);
+        break;
+    }
+    default:
+        ADD_FAILURE() << "not a standard primitive";
+    }
+}
+
+std::vector<std::pair<double, double>> polylinePoints(const S::Shape& shape) {
+    std::vector<std::pair<double, double>> out;
+    if (shape.geometries.size() == 1)
+        if (const auto* line = dynamic_cast<const S::Polyline*>(shape.geometries[0]))
+            for (const S::PolyStep* step : line->steps)
+                out.emplace_back(step->x, step->y);
+    return out;
+}
+
+} // namespace
+
+// The full board's layers, stackup with its impedance, dictionaries (every standard primitive,
+// the user primitives, the font) and padstacks arrive with every field the writer was given.
+TEST(FullBoardRoundTripTest, LayersStackupDictionariesAndPadstacksArriveFieldByField) {
+    tsn::test::TempDir dir;
+    TestBoard board({.fullBoard = true});
+    ipc2581_test::RecordingHandler writerHandler;
+    ASSERT_TRUE(
+        ipc2581_test::exportBoard(board, writerHandler, dir / "board.xml", board.contentInfo()).answer);
+    RecordingFlow flow;
+    RecordingHandler handler;
+    ASSERT_TRUE(importFile(flow, &handler, dir / "board.xml").answer);
+    for (const auto& report : handler.reports)
+        ADD_FAILURE() << report.category << ": " << report.description;
+
+    // Layers in the order written: copper SIGNAL (1) on its side, dielectrics DIELCORE (16)
+    // inside, the drill layer with its span and tool.
+    const std::vector<std::tuple<std::string, int, int>> layers = {
+        {"TOP", 1, 1}, {"DIEL1", 16, 4}, {"IN1", 1, 4},    {"DIEL2", 16, 4},
+        {"IN2", 1, 4}, {"DIEL3", 16, 4}, {"BOTTOM", 1, 2}, {"DRILL_TOP_BOTTOM", 10, 5}};
+    ASSERT_EQ(flow.layers.size(), layers.size());
+    for (size_t i = 0; i < layers.size(); ++i) {
+        EXPECT_EQ(flow.layers[i].name, std::get<0>(layers[i]));
+        EXPECT_EQ(flow.layers[i].layerFunction, std::get<1>(layers[i])) << std::get<0>(layers[i]);
+        EXPECT_EQ(flow.layers[i].side, std::get<2>(layers[i])) << std::get<0>(layers[i]);
+        EXPECT_FALSE(flow.layers[i].polarity);
+    }
+    EXPECT_EQ(flow.layers[7].span.fromLayer, "TOP");
+    EXPECT_EQ(flow.layers[7].span.toLayer, "BOTTOM");
+    ASSERT_EQ(flow.layers[7].drillTools.size(), 1u);
+    EXPECT_DOUBLE_EQ(flow.layers[7].drillTools[0]->drillSize, 0.012);
+
+    // The stackup: seven layers, copper of weight 1, and the impedance with its line.
+    ASSERT_EQ(flow.stackupGroups.size(), 1u);
+    const S::StackUpGroup& group = flow.stackupGroups[0];
+    EXPECT_NEAR(group.thickness, 0.0608, 1e-9);
+    const std::vector<std::pair<std::string, double>> stack = {
+        {"TOP", 0.0014}, {"DIEL1", 0.02}, {"IN1", 0.0014},   {"DIEL2", 0.0152},
+        {"IN2", 0.0014}, {"DIEL3", 0.02}, {"BOTTOM", 0.0014}};
+    ASSERT_EQ(group.layers.size(), stack.size());
+    for (size_t i = 0; i < stack.size(); ++i) {
+        const S::StackUpLayer& got = *group.layers[i];
+        const bool copper = stack[i].first.find("DIEL") == std::string::npos;
+        EXPECT_EQ(got.layerOrGroupRef, stack[i].first);
+        EXPECT_EQ(got.materialType, copper ? "Copper" : "FR4") << stack[i].first;
+        EXPECT_DOUBLE_EQ(got.thickness, stack[i].second) << stack[i].first;
+        EXPECT_DOUBLE_EQ(got.weight, copper ? 1 : 0) << stack[i].first;
+    }
+    ASSERT_EQ(flow.impedances.size(), 1u);
+    const S::StackUpImpedance& impedance = flow.impedances[0];
+    EXPECT_DOUBLE_EQ(impedance.value, 50);
+    EXPECT_EQ(impedance.type, 2);
+    EXPECT_DOUBLE_EQ(impedance.tolPlus, 5);
+    EXPECT_DOUBLE_EQ(impedance.tolMinus, 5);
+    EXPECT_EQ(impedance.introduction, "IN1 pair");
+    ASSERT_EQ(impedance.lines.size(), 1u);
+    EXPECT_EQ(polylinePoints(*impedance.lines[0]),
+              (std::vector<std::pair<double, double>>{{1, 1}, {2, 1}, {2, 2}}));
+
+    // Dictionaries: the two shapes of every board, then every standard primitive.
+    std::vector<S::Shape*> primitives = ipc2581_test::everyStandardPrimitive();
+    ASSERT_EQ(flow.standardEntries.size(), 2 + primitives.size());
+    for (size_t i = 0; i < primitives.size(); ++i) {
+        sameStandardPrimitive(*flow.standardEntries[2 + i], *primitives[i]);
+        S::Shape::Destroy(primitives[i]);
+    }
+    ASSERT_EQ(flow.userEntries.size(), 2u);
+    EXPECT_EQ(flow.userEntries[0]->name, "USER_ZIGZAG");
+    EXPECT_EQ(polylinePoints(*flow.userEntries[0]),
+              (std::vector<std::pair<double, double>>{{0, 0}, {0.05, 0.02}, {0.1, 0}}));
+    EXPECT_EQ(static_cast<const S::ShapeSimple&>(*flow.userEntries[0]).lineDesc.refId, "LINE_8");
+    EXPECT_EQ(flow.userEntries[1]->name, "USER_CORNER");
+    EXPECT_EQ(polylinePoints(*flow.userEntries[1]),
+              (std::vector<std::pair<double, double>>{{0, 0}, {0, 0.04}, {0.04, 0.04}}));
+    ASSERT_EQ(flow.fonts.size(), 1u);
+    EXPECT_EQ(flow.fonts[0].id, "STANDARD");
+    EXPECT_EQ(flow.fonts[0].name, "Stroke");
+    ASSERT_EQ(flow.fonts[0].glyphs.size(), 1u);
+    const S::FontGlyph& glyph = *flow.fonts[0].glyphs[0];
+    EXPECT_EQ(glyph.charCode, 'A');
+    EXPECT_DOUBLE_EQ(glyph.upperRightX, 0.06);
+    EXPECT_DOUBLE_EQ(glyph.upperRightY, 0.1);
+    ASSERT_EQ(glyph.shapes.size(), 1u);
+    EXPECT_EQ(polylinePoints(*glyph.shapes[0]),
+              (std::vector<std::pair<double, double>>{{0, 0}, {0.03, 0.1}, {0.06, 0}}));
+    EXPECT_DOUBLE_EQ(static_cast<const S::ShapeSimple&>(*glyph.shapes[0]).lineDesc.lineWidth, 0.008);
+
+    // Padstacks: the via with its hole and a pad on each copper layer, then one padstack per
+    // standard primitive, its pad on alternate sides, every third turned by 45 degrees.
+    ASSERT_EQ(flow.padStacks.size(), 1 + 16u);
+    const S::PadStack& via = flow.padStacks[0];
+    EXPECT_EQ(via.net, "GND");
+    ASSERT_TRUE(via.hole);
+    EXPECT_EQ(via.hole->name, "VIA1");
+    EXPECT_DOUBLE_EQ(via.hole->diameter, 0.012);
+    EXPECT_EQ(via.hole->platingStatus, 3);
+    EXPECT_DOUBLE_EQ(via.hole->location.x, 1.5);
+    EXPECT_DOUBLE_EQ(via.hole->location.y, 1.5);
+    EXPECT_EQ(via.hole->span.fromLayer, "TOP");
+    EXPECT_EQ(via.hole->span.toLayer, "BOTTOM");
+    const std::vector<std::string> copper = {"TOP", "IN1", "IN2", "BOTTOM"};
+    ASSERT_EQ(via.layerPads.size(), copper.size());
+    for (size_t i = 0; i < copper.size(); ++i) {
+        EXPECT_EQ(via.layerPads[i]->layerRef, copper[i]);
+        EXPECT_DOUBLE_EQ(via.layerPads[i]->location.x, 1.5);
+        EXPECT_EQ(via.layerPads[i]->feature->name, "ROUND_20");
+    }
+    for (int i = 0; i < 16; ++i) {
+        const S::PadStack& single = flow.padStacks[size_t(1 + i)];
+        EXPECT_FALSE(single.hole);
+        ASSERT_EQ(single.layerPads.size(), 1u);
+        const S::LayerPad& pad = *single.layerPads[0];
+        EXPECT_EQ(pad.layerRef, i % 2 ? "BOTTOM" : "TOP");
+        EXPECT_NEAR(pad.location.x, 0.5 + 0.1 * i, 1e-9);
+        EXPECT_DOUBLE_EQ(pad.location.y, 2.5);
+        EXPECT_DOUBLE_EQ(pad.xform.GetRotation(), i % 3 == 0 ? 45 : 0);
+        EXPECT_EQ(pad.feature->name, flow.standardEntries[size_t(2 + i)]->name);
+    }
+
+    // The layer features of the full board, on each copper side of the route and of the step: a
+    // hole, a slot, a fiducial and a user feature besides the board's own features.
+    EXPECT_EQ(flow.routes, std::vector<std::string>{"GND"});
+    ASSERT_EQ(flow.holes.size(), 4u);
+    ASSERT_EQ(flow.slots.size(), 4u);
+    ASSERT_EQ(flow.fiducials.size(), 4u);
+    for (size_t i = 0; i < 4; ++i) {
+        EXPECT_EQ(flow.holes[i].name, i % 2 ? "HBOTTOM" : "HTOP");
+        EXPECT_DOUBLE_EQ(flow.holes[i].diameter, 0.012);
+        EXPECT_EQ(flow.holes[i].platingStatus, 1);
+        EXPECT_DOUBLE_EQ(flow.holes[i].location.x, 3);
+        EXPECT_DOUBLE_EQ(flow.holes[i].location.y, 2);
+        EXPECT_EQ(flow.slots[i].name, "SLOT1");
+        ASSERT_EQ(flow.slots[i].shapes.size(), 1u);
+        EXPECT_EQ(polylinePoints(*flow.slots[i].shapes[0]),
+                  (std::vector<std::pair<double, double>>{{3.2, 2}, {3.3, 2}, {3.3, 2.1}}));
+        EXPECT_EQ(flow.fiducials[i].fiducialType, S::Fiducial::GLOBAL_FIDUCIAL);
+        EXPECT_DOUBLE_EQ(flow.fiducials[i].location.x, 0.2);
+        EXPECT_DOUBLE_EQ(flow.fiducials[i].location.y, 2.8);
+        EXPECT_EQ(flow.fiducials[i].feature->name, "STD_4");
+    }
+}
+
+// Every pad usage the schema names goes through the writer and back (fiducial codes have no
+// value of their own in the schema: they are written NONE and read as 0).
+TEST(RoundTripPadUsageTest, EverySchemaPadUsageArrivesAsWritten) {
+    for (const auto& [written, read] :
+         std::vector<std::pair<int, int>>{{1, 1}, {2, 2}, {3, 0}, {5, 5}, {6, 6}, {7, 7}, {0, 0}}) {
+        tsn::test::TempDir dir;
+        TestBoard board({.padUsage = written});
+        ipc2581_test::RecordingHandler writerHandler;
+        ASSERT_TRUE(
+            ipc2581_test::exportBoard(board, writerHandler, dir / "board.xml", board.contentInfo()).answer);
+        RecordingFlow flow;
+        RecordingHandler handler;
+        ASSERT_TRUE(importFile(flow, &handler, dir / "board.xml").answer);
+        ASSERT_FALSE(flow.sets.empty());
+        for (const S::LayerFeatureSetHeader& set : flow.sets)
+            EXPECT_EQ(set.padUsage, read) << written;
+    }
+}

@@ -98,6 +98,7 @@ void Silkscreen::Clear() {
     outlines.DeleteAll();
     texts.DeleteAll();
     targets.DeleteAll();
+    markings.DeleteAll();
 }
 void AssemblyDrawings::Clear() {
     outline.reset();

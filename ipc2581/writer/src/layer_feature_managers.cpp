@@ -29,7 +29,8 @@ enum class FeatureKind {
 
 // The schema's padUsageType: a toe pad is a TERMINATION; fiducial pads have no value of their
 // own there (fiducials are elements of their own) and are NONE. "TOE", "GLOBAL_FIDUCIAL" and
-// "LOCAL_FIDUCIAL" made the file invalid.
+// "LOCAL_FIDUCIAL" made the file invalid. PLANE (6) and MASK (7) are the schema's values beyond
+// the older table, numbered as the reader numbers them.
 std::string padUsageText(int usage) {
     switch (usage) {
     case 1:
@@ -38,6 +39,10 @@ std::string padUsageText(int usage) {
         return "VIA";
     case 5:
         return "TOOLING_HOLE";
+    case 6:
+        return "PLANE";
+    case 7:
+        return "MASK";
     default:
         return "NONE";
     }

@@ -49,8 +49,8 @@ std::unique_ptr<KeptRun> runKept(TestBoardOptions options) {
 
 TEST(SectionsTest, PadUsagesAreTheSchemasValues) {
     TSN_REQUIRE_TOOL("xmllint");
-    const std::pair<int, const char*> cases[] = {{1, "TERMINATION"}, {2, "VIA"},          {3, "NONE"},
-                                                 {4, "NONE"},        {5, "TOOLING_HOLE"}, {9, "NONE"}};
+    const std::pair<int, const char*> cases[] = {{1, "TERMINATION"},  {2, "VIA"},   {3, "NONE"}, {4, "NONE"},
+                                                 {5, "TOOLING_HOLE"}, {6, "PLANE"}, {7, "MASK"}, {9, "NONE"}};
     for (const auto& [usage, text] : cases) {
         TestBoardOptions options;
         options.padUsage = usage;

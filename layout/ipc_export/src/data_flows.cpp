@@ -69,7 +69,11 @@ std::string numberText(double v, int digits = 6) {
     return text;
 }
 
-S::Shape* primitive(const PadShape& s) {
+constexpr int kDielCore = 16;
+
+} // namespace
+
+S::Shape* PadPrimitive(const PadShape& s) {
     switch (s.kind) {
     case 1: return S::ShapeCircle::Create(s.w);
     case 2:
@@ -84,10 +88,6 @@ S::Shape* primitive(const PadShape& s) {
     default: return nullptr;
     }
 }
-
-struct LayerKind {
-    int function, side, context;
-};
 
 // Layer function, side and context of each class: CONDUCTOR 23, PLANE 24, SOLDERMASK 4,
 // SILKSCREEN 5, SOLDERPASTE 6, DOCUMENT 9, ASSEMBLY 33, GRAPHIC 35; sides NONE 0, TOP 1,
@@ -114,10 +114,6 @@ LayerKind layerKind(int cls) {
     default: return {35, 0, 8};
     }
 }
-
-constexpr int kDielCore = 16;
-
-} // namespace
 
 // ---- Layers and stackup ------------------------------------------------------------------------
 
@@ -277,9 +273,9 @@ bool CComponentDBExporter::WriteComponents(API::CComponentDataFlowManager* mgr) 
         out.layerRef = c.layer;
         out.part = c.part;
         out.mountType = c.mountType;
-        // The schema's text attribute names have no value; it goes as a non-standard one.
-        if (!c.value.empty())
-            out.attributes.push_back(textAttribute("VALUE", c.value));
+        // The schema's text attribute names hold none of these: they go as non-standard ones.
+        for (const auto& [name, value] : c.attributes)
+            out.attributes.push_back(textAttribute(name, value));
         out.location = S::Point(c.at.x, c.at.y);
         if (c.mirror)
             out.xform.AddMirror();
@@ -471,7 +467,7 @@ bool CHistoryRecordDBExporter::GetFileRevision(API::CDataFlowManager*, S::FileRe
 bool CContentDBExporter::WriteStandardDictionary(API::CStandardDictDataFlowManager* mgr) {
     root_.Stage("Export Standard Dictionary");
     for (const auto& [name, s] : root_.Model().shapes) {
-        S::Shape* shape = primitive(s);
+        S::Shape* shape = PadPrimitive(s);
         if (!shape)
             continue;
         shape->name = name;

@@ -15,6 +15,15 @@ namespace S = IPC2581Structures;
 
 class CIPC2581DBExporter;
 
+// The standard primitive of a pad shape (null for a kind without one).
+S::Shape* PadPrimitive(const PadShape& s);
+
+// Layer function, side and context of a layer class, as the writer numbers them.
+struct LayerKind {
+    int function, side, context;
+};
+LayerKind layerKind(int cls);
+
 class CLayerDBExporter : public API::ILayerDataFlow {
 public:
     explicit CLayerDBExporter(CIPC2581DBExporter& root) : root_(root) {}

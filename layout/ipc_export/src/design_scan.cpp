@@ -5,6 +5,8 @@
 #include "pcb/ipc_export/ipc_export.h"
 #include "pcb/pour_fill.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -20,6 +22,7 @@
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/stackup.h"
 #include "boarddb/stackup_rec.h"
 #include "boarddb/sym_rec.h"
@@ -192,7 +195,7 @@ void BuildStackup(ExportModel& m) {
         m.boardThickness = getFloat(header, StackupHeaderRec::thickness) * unit;
         m.thicknessTolerance = m.boardThickness * getField(header, StackupHeaderRec::tolerance) / 100.0;
         uint8_t rec[StackupRec::size];
-        bool previousConductor = false;
+        bool previousConductor = false, anyConductor = false;
         for (int32_t more = GetFirstStackRec(rec); more == 1; more = GetNextStackRec(rec)) {
             const int32_t type = getField(rec, StackupRec::type);
             const std::string material = reinterpret_cast<const char*>(bytesAt(rec, StackupRec::material));
@@ -205,18 +208,29 @@ void BuildStackup(ExportModel& m) {
                 continue;
             }
             const ExportLayer* l = m.layer(LevNickFind(reinterpret_cast<const char*>(bytesAt(rec, StackupRec::name))));
-            if (type < 3 || type > 6 || !l)
-                continue; // masks, pastes and silkscreens are layers of the file, not of the stack
+            if (type < 3 || type > 10 || !l)
+                continue; // silkscreens are layers of the file, not of the stack
+            if (type >= 7) {
+                // Masks keep their material and dielectric constant (at 524), pastes only their
+                // name; neither has a thickness of its own, nor a placeholder dielectric beside it.
+                if (type <= 8)
+                    m.stack.push_back({l->name, material, 0, getFloat(rec, StackupRec::value524)});
+                else
+                    m.stack.push_back({l->name, "", 0});
+                previousConductor = false;
+                continue;
+            }
             if (previousConductor)
                 addDielectric("", 0); // two conductors without a dielectric record between them
             // Every copper layer, the bottom one included, keeps its own thickness and material.
             m.stack.push_back({l->name, material, thickness, -1, getFloat(rec, StackupRec::value520)});
-            previousConductor = true;
+            previousConductor = anyConductor = true;
         }
-        if (!m.stack.empty())
+        if (anyConductor)
             return;
         m.hasStackup = false;
         m.dielectrics.clear();
+        m.stack.clear();
     }
     if (m.topPos < 0)
         return;
@@ -629,7 +643,31 @@ struct Scanner {
         return p.name;
     }
 
+    // The component's user attributes (key 19), each named by the query attribute whose number
+    // is the record's minor id; the list is searched from its end, the first match naming it.
+    // A record that no query attribute names is left out.
+    std::vector<std::pair<std::string, std::string>> userAttributes(int32_t comp) {
+        std::vector<std::pair<std::string, std::string>> out;
+        uint8_t attr[AttrRec::size];
+        AttrSearch(AttrKeyUser, DbKind::Comp, comp, 0);
+        while (AttrNext(attr)) {
+            const int32_t number = getField(attr, AttrRec::minorId);
+            for (int32_t i = SchemAttribLimit(0); i >= 0; --i) {
+                AttrNameEntry entry{};
+                GetQueryAttrib(i, 0, &entry);
+                if (!entry.name || entry.number != number)
+                    continue;
+                const int32_t text = getField(attr, AttrRec::text);
+                const char* value = text ? NameStr(NameId(text)) : nullptr;
+                out.emplace_back(entry.name, value ? value : "");
+                break;
+            }
+        }
+        return out;
+    }
+
     void components() {
+        UInitINITable(); // the query attribute names, read once per process
         uint8_t comp[CompRec::size], pad[SymPad::size];
         for (int32_t c = 1; c <= h.compCount; ++c) {
             CompGet(c, comp);
@@ -680,7 +718,11 @@ struct Scanner {
             }
             item.layer = m.layers[size_t(side)].name;
             item.part = nameText(getField(comp, CompRec::partName));
-            item.value = nameText(getField(comp, CompRec::value));
+            item.attributes = userAttributes(c);
+            const std::string value = nameText(getField(comp, CompRec::value));
+            if (!value.empty() && std::none_of(item.attributes.begin(), item.attributes.end(),
+                                               [](const auto& a) { return a.first == "VALUE"; }))
+                item.attributes.emplace_back("VALUE", value);
             item.mountType = pads == 0 ? 0 : drilled ? 2 : 1;
             item.at = m.point(getField(comp, CompRec::x), getField(comp, CompRec::y));
             double deg = rot / 60.0;

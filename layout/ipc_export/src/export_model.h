@@ -129,7 +129,10 @@ struct PackageItem {
 };
 
 struct ComponentItem {
-    std::string refDes, package, layer, part, value;
+    std::string refDes, package, layer, part;
+    // Text attributes (name, value): the user attributes named by the design's query
+    // attributes, then "VALUE" from the value field when no user attribute is named so.
+    std::vector<std::pair<std::string, std::string>> attributes;
     int mountType = 0;
     XY at;
     double rotation = 0; // degrees in [0, 360)

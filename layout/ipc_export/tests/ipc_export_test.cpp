@@ -6,7 +6,11 @@
 #include "pcb/host.h"
 #include "pcb/ipc_export/ipc_export.h"
 
+#include "data_flows.h"
+
 #include "boarddb/args.h"
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -14,9 +18,11 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
+#include "boarddb/ext_rec.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
+#include "boarddb/memory.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
@@ -24,13 +30,12 @@
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
 #include "boarddb/stackup_rec.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/texts.h"
-#include "boarddb/ext_rec.h"
-#include "boarddb/memory.h"
-#include "boarddb/union_access.h"
 #include "boarddb/thru_rec.h"
+#include "boarddb/union_access.h"
 
 #include "ipc2581/aes_crypt.h"
 #include "tsn_test/support.h"
@@ -87,7 +92,9 @@ protected:
     }
 };
 
-int32_t mil(double mils) { return pcbgen::milsToBase(mils); }
+int32_t mil(double mils) {
+    return pcbgen::milsToBase(mils);
+}
 
 void nameLayer(int32_t layer, const char* text) {
     uint8_t r[LevRec::size];
@@ -109,7 +116,8 @@ struct PadSpec {
 };
 
 // A padstack with its pad on the given copper layers, and a drill of `drill` radius (0: none).
-int32_t padstack(const char* name, PadSpec copper, std::vector<int32_t> layers, int32_t drill, int32_t id = 0) {
+int32_t padstack(const char* name, PadSpec copper, std::vector<int32_t> layers, int32_t drill,
+                 int32_t id = 0) {
     std::vector<uint8_t> r(ThruRec::size);
     setField(r.data(), ThruRec::name, int32_t(NameCreate(name)));
     auto put = [&](int32_t layer, PadSpec p) {
@@ -218,8 +226,8 @@ void buildSmallBoard() {
     const int32_t oblong = padstack("OB", {ThruShapeOblong, {m40, m20, m40, m20}}, {gTop}, 0);
     const int32_t rect = padstack("RC", {ThruShapeRectangle, {m20, m10, m20, m10}}, {gTop}, 0);
     const int32_t bottomRect = padstack("RCB", {ThruShapeRectangle, {m20, m10, m20, m10}}, {gBot}, 0);
-    const int32_t f1 = footprint("F1", {{-mil(100), 0, round}, {mil(100), 0, square}, {0, mil(100), oblong},
-                                        {0, -mil(100), rect}});
+    const int32_t f1 = footprint(
+        "F1", {{-mil(100), 0, round}, {mil(100), 0, square}, {0, mil(100), oblong}, {0, -mil(100), rect}});
     const int32_t f2 = footprint("F 2.b", {{-mil(50), 0, bottomRect}, {mil(50), 0, bottomRect}});
     component("K1", f1, mil(1000), mil(1000), 0);
     component("K2", f1, mil(2000), mil(1000), 5400);
@@ -229,19 +237,22 @@ void buildSmallBoard() {
     const int32_t n1 = net("N1"), n2 = net("+5V");
     net("UNUSED");
     connection(n1, 1, 1, 2, 1,
-               {{mil(900), mil(1000), gTop, 0, w}, {mil(1500), mil(1300), gBot, 1, w}, {mil(2000), mil(900), 0, 0, 0}});
+               {{mil(900), mil(1000), gTop, 0, w},
+                {mil(1500), mil(1300), gBot, 1, w},
+                {mil(2000), mil(900), 0, 0, 0}});
     connection(n1, 3, 1, 2, 1,
-               {{mil(1400), mil(2000), gTop, 0, mil(8)}, {mil(1400), mil(1600), gTop, 0, mil(8)},
-                {mil(1500), mil(1300), gBot, 1, w}, {mil(2000), mil(900), 0, 0, 0}});
+               {{mil(1400), mil(2000), gTop, 0, mil(8)},
+                {mil(1400), mil(1600), gTop, 0, mil(8)},
+                {mil(1500), mil(1300), gBot, 1, w},
+                {mil(2000), mil(900), 0, 0, 0}});
     connection(n2, 4, 1, 4, 2, {{mil(1450), mil(500), gBot, 0, w}, {mil(1550), mil(500), 0, 0, 0}});
     outline(0, 0, mil(3000), mil(2500));
     DbCalcMinMax(0, 0);
 }
 
-bool loadFlowBoard(const fs::path& folder) {
-    const fs::path copy = folder / "flow.qel";
-    fs::copy_file(TSN_FLOW_BOARD, copy, fs::copy_options::overwrite_existing);
-    if (DbLoad(copy.string().c_str(), DbLoadDesign) != 1)
+// Loads a board file as the active design (removed again at the end of the test).
+bool loadBoard(const fs::path& file) {
+    if (DbLoad(file.string().c_str(), DbLoadDesign) != 1)
         return false;
     char name[600] = {};
     GetActiveDatabaseName(name);
@@ -250,13 +261,21 @@ bool loadFlowBoard(const fs::path& folder) {
     return true;
 }
 
+bool loadFlowBoard(const fs::path& folder) {
+    const fs::path copy = folder / "flow.qel";
+    fs::copy_file(TSN_FLOW_BOARD, copy, fs::copy_options::overwrite_existing);
+    return loadBoard(copy);
+}
+
 std::string nameOf(int32_t id) {
     const char* s = id > 0 ? NameStr(id) : nullptr;
     return s ? s : "";
 }
 
-// What the file must hold, from the records: components, nets with pins, pad centres and track
-// segments per copper layer, drill holes (one per drilled position).
+// What the file must hold, from the records: components, nets with pins, the pad centres and
+// track segments of every layer (but the drill layers, whose pads are holes), drill holes (one
+// per drilled position). The copper sides and plane layers must be in the file; other layers
+// are compared when the file has them.
 std::string expectedJson() {
     DbRec h{};
     DbGet(&h);
@@ -266,51 +285,63 @@ std::string expectedJson() {
     std::ostringstream o;
     o.precision(10);
     std::string topName, bottomName;
-    std::map<int32_t, std::string> copper;
+    std::map<int32_t, std::string> layers;
+    std::set<int32_t> required;
     for (int32_t l = 1; l <= h.layerCount; ++l) {
         uint8_t r[LevRec::size];
         LevGet(l, r);
-        const std::string nick = nameOf(getField(r, LevRec::nickname));
+        const std::string nick = nameOf(getField(r, LevRec::nickname)),
+                          name = nameOf(getField(r, LevRec::name));
+        if (nick == "DRL" || nick == "DRLDWG" || nick == "DRD")
+            continue;
+        layers[l] = name;
         if (nick == "TOP")
-            topName = nameOf(getField(r, LevRec::name)), copper[l] = topName;
+            topName = name;
         if (nick == "BOT")
-            bottomName = nameOf(getField(r, LevRec::name)), copper[l] = bottomName;
+            bottomName = name;
+        if (nick == "TOP" || nick == "BOT" || (getField(r, LevRec::flags) & LevFlagPlane))
+            required.insert(l);
     }
     const int32_t drl = LevNickFind("DRL");
+    auto drilled = [&](int32_t padstack) {
+        uint8_t d[ThruPad::size];
+        ThruGetLevIgnore(padstack, drl, d);
+        return drl > 0 && getField(d, ThruPad::shape) != 0;
+    };
     o << "{\"top\":\"" << topName << "\",\"bottom\":\"" << bottomName << "\",\"components\":[";
-    std::map<std::string, std::vector<std::string>> pads;
+    std::map<int32_t, std::vector<std::string>> pads, tracks;
     std::set<std::pair<int32_t, int32_t>> holes;
     uint8_t comp[CompRec::size], pad[SymPad::size], def[ThruPad::size];
+    auto point = [&](int32_t x, int32_t y) {
+        return "[" + std::to_string(X(x)) + "," + std::to_string(Y(y)) + "]";
+    };
     const char* sep = "";
     for (int32_t c = 1; c <= h.compCount; ++c) {
         CompGet(c, comp);
         const int32_t fp = getField(comp, CompRec::footprint);
         if (fp <= 0)
             continue;
-        o << sep << "{\"ref\":\"" << nameOf(getField(comp, CompRec::name)) << "\",\"x\":" << X(getField(comp, CompRec::x))
-          << ",\"y\":" << Y(getField(comp, CompRec::y)) << ",\"minutes\":" << getField(comp, CompRec::rotation)
-          << ",\"mirrored\":" << ((getField(comp, CompRec::state) & CompStateMirrored) ? "true" : "false") << "}";
+        o << sep << "{\"ref\":\"" << nameOf(getField(comp, CompRec::name))
+          << "\",\"x\":" << X(getField(comp, CompRec::x)) << ",\"y\":" << Y(getField(comp, CompRec::y))
+          << ",\"minutes\":" << getField(comp, CompRec::rotation)
+          << ",\"mirrored\":" << ((getField(comp, CompRec::state) & CompStateMirrored) ? "true" : "false")
+          << "}";
         sep = ",";
         for (int32_t i = 1; i <= SymPads(fp); ++i) {
             SymGetPad(comp, i, pad);
             const int32_t ps = getField(pad, SymPad::padstack);
-            for (const auto& [l, name] : copper) {
+            for (const auto& [l, name] : layers) {
                 ThruGetLevIgnore(ps, l, def);
                 if (getField(def, ThruPad::shape) != 0)
-                    pads[name].push_back("[" + std::to_string(X(getField(pad, SymPad::x))) + "," +
-                                         std::to_string(Y(getField(pad, SymPad::y))) + "]");
+                    pads[l].push_back(point(getField(pad, SymPad::x), getField(pad, SymPad::y)));
             }
-            if (drl > 0) {
-                ThruGetLevIgnore(ps, drl, def);
-                if (getField(def, ThruPad::shape) != 0)
-                    holes.insert({getField(pad, SymPad::x), getField(pad, SymPad::y)});
-            }
+            if (drilled(ps))
+                holes.insert({getField(pad, SymPad::x), getField(pad, SymPad::y)});
         }
     }
     o << "],\"nets\":{";
     sep = "";
     std::vector<uint8_t> cr(ConnRec::bufferSize);
-    std::map<std::string, std::vector<std::string>> tracks;
     std::set<std::tuple<int32_t, int32_t, int32_t>> vias;
     for (int32_t n = 1; n <= h.netCount; ++n) {
         uint8_t r[NetRec::size];
@@ -318,12 +349,14 @@ std::string expectedJson() {
         std::set<std::pair<std::string, std::string>> pins;
         for (int32_t id = ConnNetFirst(n); id > 0; id = ConnNetNext(id)) {
             ConnGet(id, cr.data());
-            for (auto [cc, pin] : {std::pair{getField(cr.data(), ConnRec::fromComp), getField(cr.data(), ConnRec::fromPin)},
-                                   std::pair{getField(cr.data(), ConnRec::toComp), getField(cr.data(), ConnRec::toPin)}}) {
+            for (auto [cc, pin] :
+                 {std::pair{getField(cr.data(), ConnRec::fromComp), getField(cr.data(), ConnRec::fromPin)},
+                  std::pair{getField(cr.data(), ConnRec::toComp), getField(cr.data(), ConnRec::toPin)}}) {
                 if (cc <= 0)
                     continue;
                 CompGet(cc, comp);
-                const auto* p = static_cast<const uint8_t*>(SymGetPadPtr(getField(comp, CompRec::footprint), pin));
+                const auto* p =
+                    static_cast<const uint8_t*>(SymGetPadPtr(getField(comp, CompRec::footprint), pin));
                 pins.insert({nameOf(getField(comp, CompRec::name)), nameOf(getField(p, SymPad::pinName))});
             }
         }
@@ -343,38 +376,25 @@ std::string expectedJson() {
             const uint8_t* k = element(cr.data(), ConnRec::corners, i);
             const int32_t x = getField(k, ConnCorner::x), y = getField(k, ConnCorner::y);
             if (const int32_t v = getField(k, ConnCorner::via); v && vias.insert({x, y, v}).second) {
-                for (const auto& [l, name] : copper) {
+                for (const auto& [l, name] : layers) {
                     ThruGetLev(v, l, def);
                     if (getField(def, ThruPad::shape) != 0)
-                        pads[name].push_back("[" + std::to_string(X(x)) + "," + std::to_string(Y(y)) + "]");
+                        pads[l].push_back(point(x, y));
                 }
-                holes.insert({x, y});
+                if (drilled(v))
+                    holes.insert({x, y});
             }
-            const auto layer = copper.find(getField(k, ConnCorner::layer));
-            if (i + 1 < n && layer != copper.end()) {
+            const int32_t layer = getField(k, ConnCorner::layer);
+            if (i + 1 < n && layers.count(layer)) {
                 const uint8_t* m = element(cr.data(), ConnRec::corners, i + 1);
                 std::ostringstream t;
                 t.precision(10);
                 t << "[" << X(x) << "," << Y(y) << "," << X(getField(m, ConnCorner::x)) << ","
                   << Y(getField(m, ConnCorner::y)) << "," << getField(k, ConnCorner::width) * s << "]";
-                tracks[layer->second].push_back(t.str());
+                tracks[layer].push_back(t.str());
             }
         }
     }
-    auto table = [&](const std::map<std::string, std::vector<std::string>>& t) {
-        std::string out = "{";
-        const char* ls = "";
-        for (const auto& [l, name] : copper) {
-            out += ls + std::string("\"") + name + "\":[";
-            const char* is = "";
-            if (auto it = t.find(name); it != t.end())
-                for (const std::string& e : it->second)
-                    out += is + e, is = ",";
-            out += "]";
-            ls = ",";
-        }
-        return out + "}";
-    };
     // Texts of the board and of components with strokes, on the layers the export always holds;
     // footprint texts never count.
     std::map<std::string, int> texts;
@@ -391,26 +411,42 @@ std::string expectedJson() {
         LevGet(getField(t, TextRec::layer), lev);
         static const std::set<std::string> kept = {"TOP", "BOT", "SST", "SSB", "AST", "ASB", "SMT", "SMB"};
         TextGetSegments(t, segs.data());
-        if (kept.count(nameOf(getField(lev, LevRec::nickname))) && getField(segs.data(), SegListRec::count) > 0)
+        if (kept.count(nameOf(getField(lev, LevRec::nickname))) &&
+            getField(segs.data(), SegListRec::count) > 0)
             ++texts[nameOf(getField(lev, LevRec::name))];
     }
     o << "},\"texts\":{";
     sep = "";
     for (const auto& [layer, count] : texts)
         o << sep << "\"" << layer << "\":" << count, sep = ",";
-    o << "},\"pads\":" << table(pads) << ",\"tracks\":" << table(tracks) << ",\"holes\":" << holes.size() << "}";
+    o << "},\"layers\":{";
+    sep = "";
+    auto list = [](const std::vector<std::string>& items) {
+        std::string out = "[";
+        for (size_t i = 0; i < items.size(); ++i)
+            out += (i ? "," : "") + items[i];
+        return out + "]";
+    };
+    for (const auto& [l, name] : layers) {
+        o << sep << "\"" << name << "\":{\"required\":" << (required.count(l) ? "true" : "false")
+          << ",\"pads\":" << list(pads[l]) << ",\"tracks\":" << list(tracks[l]) << "}";
+        sep = ",";
+    }
+    o << "},\"holes\":" << holes.size() << "}";
     return o.str();
 }
 
 const fs::path kSchema = tsn::test::projectDir() / "ipc2581/writer/tests/schemas/IPC-2581A.xsd";
 
 std::string xmllint(const fs::path& xml) {
-    const tsn::test::ToolResult r = tsn::test::runTool({"xmllint", "--noout", "--schema", kSchema.string(), xml.string()});
+    const tsn::test::ToolResult r =
+        tsn::test::runTool({"xmllint", "--noout", "--schema", kSchema.string(), xml.string()});
     return r.exitCode == 0 ? "" : r.output;
 }
 
 tsn::test::ToolResult reader(const std::vector<std::string>& args) {
-    std::vector<std::string> argv = {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "read_ipc2581.py").string()};
+    std::vector<std::string> argv = {tsn::test::pythonProgram(),
+                                     (tsn::test::sourceDir() / "read_ipc2581.py").string()};
     argv.insert(argv.end(), args.begin(), args.end());
     return tsn::test::runTool(argv);
 }
@@ -443,8 +479,9 @@ TEST_F(IpcExportTest, SmallBoardValidatesAndMatchesItsRecords) {
     EXPECT_EQ(text.find("UNUSED"), std::string::npos);
     // N1: three pins and the shared via on both sides for each of its two connections; +5V: the
     // bottom part's two pins.
-    const tsn::test::ToolResult check = reader({"check", (tsn::test::artefactDir() / "small_board.xml").string(),
-                                                (dir / "small_board.expected.json").string()});
+    const tsn::test::ToolResult check =
+        reader({"check", (tsn::test::artefactDir() / "small_board.xml").string(),
+                (dir / "small_board.expected.json").string()});
     EXPECT_NE(check.output.find("\"N1\": 7"), std::string::npos) << check.output;
     EXPECT_NE(check.output.find("\"+5V\": 2"), std::string::npos) << check.output;
 }
@@ -473,14 +510,16 @@ TEST_F(IpcExportTest, PourFillsAreWrittenWithTheirNet) {
     ObsPut(ObsCreate(), o.data());
     tsn::test::TempDir dir;
     exportAndCheck(dir, "pour_board");
-    const tsn::test::ToolResult check = reader({"check", (tsn::test::artefactDir() / "pour_board.xml").string(),
-                                                (dir / "pour_board.expected.json").string()});
+    const tsn::test::ToolResult check =
+        reader({"check", (tsn::test::artefactDir() / "pour_board.xml").string(),
+                (dir / "pour_board.expected.json").string()});
     EXPECT_NE(check.output.find("\"BOTTOM\": \"N1\""), std::string::npos) << check.output;
     EXPECT_EQ(check.output.find("\"pour_strokes\": {}"), std::string::npos) << check.output;
 }
 
 // An obstacle owned by footprint `fp` on `layer` through the corners (x, y, flags).
-void footprintLine(int32_t fp, int32_t layer, const std::vector<std::tuple<int32_t, int32_t, int16_t>>& corners) {
+void footprintLine(int32_t fp, int32_t layer,
+                   const std::vector<std::tuple<int32_t, int32_t, int16_t>>& corners) {
     std::vector<uint8_t> o(ObsRec::bufferSize, 0);
     setField(o.data(), ObsRec::obsKind, ObsKindDetail);
     setField(o.data(), ObsRec::layer, uint8_t(layer));
@@ -527,7 +566,8 @@ TEST_F(IpcExportTest, FootprintDrawingsAndDesignTextsAreWritten) {
     // geometry, an assembly rectangle, a line on copper; F 2.b: a bottom silkscreen line.
     footprintLine(1, sst, {{-m150, m150, 0}, {0, m150, 0}, {0, 0, ObsCornerClockwise}, {m150, 0, 0}});
     footprintLine(1, sst, {{-m50, -m150, 0}, {0, -m150, 0x04}, {m50, -m150, 0}});
-    footprintLine(1, ast, {{-m150, -m150, 0}, {m150, -m150, 0}, {m150, m150, 0}, {-m150, m150, 0}, {-m150, -m150, 0}});
+    footprintLine(
+        1, ast, {{-m150, -m150, 0}, {m150, -m150, 0}, {m150, m150, 0}, {-m150, m150, 0}, {-m150, -m150, 0}});
     footprintLine(1, gTop, {{-m50, 0, 0}, {m50, 0, 0}});
     footprintLine(2, ssb, {{-m50, m50, 0}, {m50, m50, 0}, {0, 0, 0}});
     footprintLine(0, sst, {{0, 0, 0}, {m50, m50, 0}});
@@ -539,8 +579,9 @@ TEST_F(IpcExportTest, FootprintDrawingsAndDesignTextsAreWritten) {
     text(1, ast, "", TextTypeRefDes); // differs per component: not in the shared package
     tsn::test::TempDir dir;
     exportAndCheck(dir, "drawings_board");
-    const tsn::test::ToolResult check = reader({"check", (tsn::test::artefactDir() / "drawings_board.xml").string(),
-                                                (dir / "drawings_board.expected.json").string()});
+    const tsn::test::ToolResult check =
+        reader({"check", (tsn::test::artefactDir() / "drawings_board.xml").string(),
+                (dir / "drawings_board.expected.json").string()});
     EXPECT_NE(check.output.find("\"F1\": \"silk 3 assembly 1\""), std::string::npos) << check.output;
     EXPECT_NE(check.output.find("\"F 2.b\": \"silk 1 assembly 0\""), std::string::npos) << check.output;
     const std::string text = tsn::test::readFile(tsn::test::artefactDir() / "drawings_board.xml");
@@ -548,7 +589,8 @@ TEST_F(IpcExportTest, FootprintDrawingsAndDesignTextsAreWritten) {
     // Three texts as strokes: two layer features (the reader matched their layers with the
     // records) and the footprint's text as a marking.
     size_t texts = 0;
-    for (size_t at = text.find("<UserSpecial>"); at != std::string::npos; at = text.find("<UserSpecial>", at + 1))
+    for (size_t at = text.find("<UserSpecial>"); at != std::string::npos;
+         at = text.find("<UserSpecial>", at + 1))
         ++texts;
     EXPECT_EQ(texts, 3u);
 }
@@ -559,6 +601,68 @@ TEST_F(IpcExportTest, FlowBoardValidatesAndMatchesItsRecords) {
     tsn::test::TempDir dir;
     ASSERT_TRUE(loadFlowBoard(dir.path()));
     exportAndCheck(dir, "flow_board");
+}
+
+// The flow's board routed and poured by the tools `make run` uses, made the active design.
+void loadRoutedAndPouredFlowBoard(const fs::path& dir) {
+    const fs::path flow = dir / "flow.qel", routed = dir / "routed.qel", poured = dir / "poured.qel";
+    fs::copy_file(TSN_FLOW_BOARD, flow);
+    const tsn::test::ToolResult route = tsn::test::runTool({TSN_ROUTE_TOOL, flow.string(), routed.string()});
+    ASSERT_EQ(route.exitCode, 0) << route.output;
+    const tsn::test::ToolResult pour = tsn::test::runTool({TSN_POUR_TOOL, routed.string(), poured.string()});
+    ASSERT_TRUE(fs::exists(poured)) << pour.output;
+    ASSERT_TRUE(loadBoard(poured));
+}
+
+// A generated board with its drill layer: the generator names it beside the design's own and
+// marks it unused; it is made the one used drill layer, so that the holes are written.
+void generatedBoardWithDrills(int32_t components, uint64_t seed) {
+    madeDesigns().push_back("bench.qel");
+    const pcbgen::Board board = pcbgen::newGeneratedBoard({.components = components, .seed = seed});
+    DbRec h{};
+    DbGet(&h);
+    for (int32_t l = 1; l <= h.layerCount; ++l) {
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        if (l == board.drillLayer)
+            setField(r, LevRec::flags, int16_t(getField(r, LevRec::flags) & ~LevFlagNoReference20));
+        else if (nameOf(getField(r, LevRec::nickname)) == "DRL")
+            setField(r, LevRec::nickname, int32_t(NameCreate("OLDDRL")));
+        LevPut(l, r);
+    }
+}
+
+// The flow's board as `make run` exports it: routed by the maze router, then given a ground pour.
+// Every track of the routes and every pad of every layer matches the records, and the pour's
+// fill is written on the top layer with its net.
+TEST_F(IpcExportTest, RoutedAndPouredFlowBoardValidatesAndMatchesItsRecords) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    tsn::test::TempDir dir;
+    ASSERT_NO_FATAL_FAILURE(loadRoutedAndPouredFlowBoard(dir.path()));
+    exportAndCheck(dir, "routed_flow_board");
+    const tsn::test::ToolResult check =
+        reader({"check", (tsn::test::artefactDir() / "routed_flow_board.xml").string(),
+                (dir / "routed_flow_board.expected.json").string()});
+    EXPECT_NE(check.output.find("\"TOP\": \"GND\""), std::string::npos) << "the pour's net\n" << check.output;
+    EXPECT_EQ(check.output.find("\"tracks\": {\n  \"TOP\": 0,\n  \"BOTTOM\": 0"), std::string::npos)
+        << "the routes' tracks\n"
+        << check.output;
+}
+
+// A generated board: an inner plane layer (negative, with the through pads on it), quarter-turned
+// parts, vias with and without a drill, routed, partly routed and unrouted connections, copper
+// areas and texts.
+TEST_F(IpcExportTest, GeneratedBoardValidatesAndMatchesItsRecords) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    generatedBoardWithDrills(60, 7);
+    tsn::test::TempDir dir;
+    exportAndCheck(dir, "generated_board");
+    const std::string text = tsn::test::readFile(tsn::test::artefactDir() / "generated_board.xml");
+    EXPECT_NE(
+        text.find("<Layer name=\"GND\" layerFunction=\"PLANE\" side=\"INTERNAL\" polarity=\"NEGATIVE\"/>"),
+        std::string::npos);
 }
 
 TEST_F(IpcExportTest, MemoryOutputHoldsTheFileOutputsDocument) {
@@ -574,7 +678,8 @@ TEST_F(IpcExportTest, MemoryOutputHoldsTheFileOutputsDocument) {
     EXPECT_EQ(progress.Percentage(), 100);
     EXPECT_GT(memory.GetSize(), 0);
     tsn::test::writeFile(dir / "memory.zip", memory.Bytes());
-    const tsn::test::ToolResult same = reader({"same", (dir / "board.zip").string(), (dir / "memory.zip").string()});
+    const tsn::test::ToolResult same =
+        reader({"same", (dir / "board.zip").string(), (dir / "memory.zip").string()});
     EXPECT_EQ(same.exitCode, 0) << same.output;
 }
 
@@ -587,13 +692,11 @@ TEST_F(IpcExportTest, BadDesignsReportTheirProblems) {
         const char* message;
     };
     const std::vector<Case> cases = {
-        {"no layers", [] { hideLayers(); }, false, "Critical Error! Exporter initialization:\tExporter initialization is failed"},
+        {"no layers", [] { hideLayers(); }, false,
+         "Critical Error! Exporter initialization:\tExporter initialization is failed"},
         {"no outline and nothing placed", [] { layersAndVia(); }, false, "pcbdesign: Missing geometry"},
-        {"empty net",
-         [] {
-             buildSmallBoard();
-         },
-         true, "Net export errors:\tUNUSED: the net has no pins; it is left out"},
+        {"empty net", [] { buildSmallBoard(); }, true,
+         "Net export errors:\tUNUSED: the net has no pins; it is left out"},
         {"footprint without pads",
          [] {
              buildSmallBoard();
@@ -604,8 +707,10 @@ TEST_F(IpcExportTest, BadDesignsReportTheirProblems) {
          [] {
              buildSmallBoard();
              const int32_t hole = padstack("HOLE", {ThruShapeNone, {0, 0, 0, 0}}, {}, mil(20));
-             const int32_t round = padstack("R2", {ThruShapeRound, {mil(30), mil(30), mil(30), mil(30)}}, {gTop}, 0);
-             component("M1", footprint("MOUNT", {{0, 0, hole}, {mil(100), 0, round}}), mil(500), mil(1500), 0);
+             const int32_t round =
+                 padstack("R2", {ThruShapeRound, {mil(30), mil(30), mil(30), mil(30)}}, {gTop}, 0);
+             component("M1", footprint("MOUNT", {{0, 0, hole}, {mil(100), 0, round}}), mil(500), mil(1500),
+                       0);
          },
          true, "MOUNT: pin Q_1 has no copper pad; it is left out of the package"},
     };
@@ -627,7 +732,8 @@ TEST_F(IpcExportTest, BadDesignsReportTheirProblems) {
             all += m + "\n";
         EXPECT_NE(all.find(c.message), std::string::npos) << all;
         ASSERT_FALSE(pcb::headlessHost().boxes.empty());
-        EXPECT_EQ(pcb::headlessHost().boxes.back().kind, c.ok ? pcb::BoxKind::Information : pcb::BoxKind::Error);
+        EXPECT_EQ(pcb::headlessHost().boxes.back().kind,
+                  c.ok ? pcb::BoxKind::Information : pcb::BoxKind::Error);
         if (!c.ok) {
             EXPECT_EQ(tsn::test::readFile(xml), "old");
         } else if (tsn::test::haveTool("xmllint")) {
@@ -652,8 +758,21 @@ TEST_F(IpcExportTest, ReplacingAnotherContainerAsksFirst) {
 }
 
 // Stores the stackup texts (header first) as the design's stackup record.
-// A net's routed length limits and a component's value become attributes under names the schema
-// accepts; a net without limits gets none.
+// A component's user attribute (key 19) numbered `number`.
+void userAttribute(int32_t comp, int16_t number, const char* value) {
+    uint8_t a[AttrRec::size] = {};
+    setField(a, AttrRec::key, AttrKeyUser);
+    setField(a, AttrRec::majorKind, uint8_t(DbKind::Comp));
+    setField(a, AttrRec::majorId, int16_t(comp));
+    setField(a, AttrRec::minorId, number);
+    setField(a, AttrRec::text, int32_t(NameCreate(value)));
+    AttrPut(a);
+}
+
+// A net's routed length limits and a component's value and user attributes become attributes
+// under names the schema accepts; a net without limits gets none. User attributes are named by
+// the query attributes of NimbPCB.ini (VALUE 3, COMPHEIGHT 121); one no name is given is left
+// out, and a user VALUE stands for the value field.
 TEST_F(IpcExportTest, NetLengthsAndComponentValuesAreAttributes) {
     buildSmallBoard();
     uint8_t n[NetRec::size];
@@ -662,23 +781,33 @@ TEST_F(IpcExportTest, NetLengthsAndComponentValuesAreAttributes) {
     setField(n, NetRec::setting36, mil(2000));
     NetPut(1, n);
     uint8_t c[CompRec::size];
-    CompGet(1, c);
-    setField(c, CompRec::value, int32_t(NameCreate("10k")));
-    CompPut(1, c);
+    for (int32_t id : {1, 2}) {
+        CompGet(id, c);
+        setField(c, CompRec::value, int32_t(NameCreate("10k")));
+        CompPut(id, c);
+    }
+    userAttribute(1, 121, "0.25 in");
+    userAttribute(1, 77, "nameless");
+    userAttribute(2, 3, "4k7");
     tsn::test::TempDir dir;
     pcb::Ipc2581ExportOptions plain;
     plain.zip = false;
     ASSERT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.xml").string(), plain).ok);
     const std::string text = tsn::test::readFile(dir / "board.xml");
     for (const char* expected :
-         {"<LogicalNet name=\"N1\">\n<NonstandardAttribute name=\"net_length_min\" type=\"STRING\" value=\"0.000000\"/>\n"
+         {"<LogicalNet name=\"N1\">\n<NonstandardAttribute name=\"net_length_min\" type=\"STRING\" "
+          "value=\"0.000000\"/>\n"
           "<NonstandardAttribute name=\"net_length_max\" type=\"STRING\" value=\"2.000000\"/>",
           "<LogicalNet name=\"Q__2B5V\">\n<PinRef",
           "<Component refDes=\"K1\" packageRef=\"F1\" part=\"PART\" layerRef=\"TOP\" mountType=\"THMT\">\n"
-          "<NonstandardAttribute name=\"VALUE\" type=\"STRING\" value=\"10k\"/>"}) {
+          "<NonstandardAttribute name=\"COMPHEIGHT\" type=\"STRING\" value=\"0.25 in\"/>\n"
+          "<NonstandardAttribute name=\"VALUE\" type=\"STRING\" value=\"10k\"/>\n<Location",
+          "<Component refDes=\"K2\" packageRef=\"F1\" part=\"PART\" layerRef=\"TOP\" mountType=\"THMT\">\n"
+          "<NonstandardAttribute name=\"VALUE\" type=\"STRING\" value=\"4k7\"/>\n<Xform"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
     EXPECT_EQ(text.find("name=\"VALUE\" type=\"STRING\" value=\"\""), std::string::npos);
+    EXPECT_EQ(text.find("nameless"), std::string::npos);
     if (tsn::test::haveTool("xmllint")) {
         EXPECT_EQ(xmllint(dir / "board.xml"), "");
     }
@@ -692,7 +821,8 @@ void storeStackup(const std::vector<std::string>& texts) {
     setField(r.data(), ExtRec::key, StackupExtKey);
     setField(r.data(), ExtNames::count, n);
     for (int32_t i = 0; i < n; ++i)
-        setField(r.data(), fieldAt<int32_t>(ExtNames::names, i), int32_t(NameCreate(texts[size_t(i)].c_str())));
+        setField(r.data(), fieldAt<int32_t>(ExtNames::names, i),
+                 int32_t(NameCreate(texts[size_t(i)].c_str())));
     PutExtendedRecord(r.data());
 }
 
@@ -701,15 +831,17 @@ void storeStackup(const std::vector<std::string>& texts) {
 // and the dielectric with its dielectric constant.
 TEST_F(IpcExportTest, StackupRecordsGiveThicknessesInInches) {
     buildSmallBoard();
-    storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,2,0", "11,SST", "7,SMT,Green,0.800000",
-                  "3,TOP,Copper,1.400000,0.500000,1", "1,CORE,FR4,59.200000,4.200000,0.020000",
-                  "5,BOT,Copper,1.400000,5.000000,1"});
+    storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,2,0", "11,SST", "9,SPT,1,0.000000",
+                  "7,SMT,Green,3.800000", "3,TOP,Copper,1.400000,0.500000,1",
+                  "1,CORE,FR4,59.200000,4.200000,0.020000", "5,BOT,Copper,1.400000,5.000000,1",
+                  "8,SMB,Blue,3.500000", "12,SSB"});
     tsn::test::TempDir dir;
     pcb::Ipc2581ExportOptions plain;
     plain.zip = false;
     ASSERT_TRUE(pcb::ExportIpc2581ToFile((dir / "board.xml").string(), plain).ok);
     const std::string text = tsn::test::readFile(dir / "board.xml");
-    fs::copy_file(dir / "board.xml", tsn::test::artefactDir() / "stackup_board.xml", fs::copy_options::overwrite_existing);
+    fs::copy_file(dir / "board.xml", tsn::test::artefactDir() / "stackup_board.xml",
+                  fs::copy_options::overwrite_existing);
     for (const char* expected :
          {"<Stackup overallThickness=\"0.062000\" tolPlus=\"0.006200\" tolMinus=\"0.006200\"",
           "<StackupLayer layerOrGroupRef=\"TOP\" materialType=\"Copper\" thickness=\"0.001400\">\n"
@@ -718,7 +850,17 @@ TEST_F(IpcExportTest, StackupRecordsGiveThicknessesInInches) {
           "<DoubleAttribute name=\"layer_dielectric\" value=\"4.200000\"/>",
           "<StackupLayer layerOrGroupRef=\"BOTTOM\" materialType=\"Copper\" thickness=\"0.001400\">\n"
           "<NonstandardAttribute name=\"electrical_conductivity\" type=\"STRING\" value=\"5.0 mho/cm\"/>",
-          "<Layer name=\"DIELECTRIC1\" layerFunction=\"DIELCORE\""}) {
+          "<Layer name=\"DIELECTRIC1\" layerFunction=\"DIELCORE\"",
+          // Pastes by name, masks with their material and dielectric constant, no thickness;
+          // silkscreens not at all, and no placeholder dielectric beside a mask.
+          "<StackupLayer layerOrGroupRef=\"SPTOP\" materialType=\"\" thickness=\"0.0\"/>\n"
+          "<StackupLayer layerOrGroupRef=\"SMTOP\" materialType=\"Green\" thickness=\"0.0\">\n"
+          "<DoubleAttribute name=\"layer_dielectric\" value=\"3.800000\"/>\n</StackupLayer>\n"
+          "<StackupLayer layerOrGroupRef=\"TOP\"",
+          "value=\"5.0 mho/cm\"/>\n</StackupLayer>\n"
+          "<StackupLayer layerOrGroupRef=\"SMBOT\" materialType=\"Blue\" thickness=\"0.0\">\n"
+          "<DoubleAttribute name=\"layer_dielectric\" "
+          "value=\"3.500000\"/>\n</StackupLayer>\n</StackupGroup>"}) {
         EXPECT_NE(text.find(expected), std::string::npos) << expected;
     }
     if (tsn::test::haveTool("xmllint")) {
@@ -750,7 +892,8 @@ TEST_F(IpcExportTest, EncipheredExportOpensOnlyWithItsPassword) {
     const std::string zip = (dir / "board.zip").string();
     for (const char* wrong : {"-p", "-pwrong", "-ps3cre"})
         EXPECT_NE(tsn::test::runTool({"7zz", "t", wrong, zip}).exitCode, 0) << wrong;
-    const tsn::test::ToolResult open = tsn::test::runTool({"7zz", "x", "-ps3cret", "-o" + (dir / "out").string(), zip});
+    const tsn::test::ToolResult open =
+        tsn::test::runTool({"7zz", "x", "-ps3cret", "-o" + (dir / "out").string(), zip});
     ASSERT_EQ(open.exitCode, 0) << open.output;
     ASSERT_TRUE(fs::exists(dir / "out" / "board.xml"));
     if (tsn::test::haveTool("xmllint")) {
@@ -805,7 +948,8 @@ TEST(IpcExportClient, MemoryOutputPagesAndErrors) {
     try {
         m.Write("a", 1);
     } catch (const CIPC2581OutputMemoryError& e) {
-        EXPECT_EQ(e.GetErrorName() + ":\t" + e.GetDescription(), "Export to memory errors:\tWriting data failure");
+        EXPECT_EQ(e.GetErrorName() + ":\t" + e.GetDescription(),
+                  "Export to memory errors:\tWriting data failure");
     }
 }
 
@@ -829,8 +973,8 @@ TEST(IpcExportClient, HandlerAndProgress) {
 
 TEST(IpcExportClient, SchemaNamesMapBothWays) {
     const std::pair<const char*, const char*> cases[] = {
-        {"TOP", "TOP"},   {"N_1-a", "N_1-a"}, {"r0.06", "Q_r0_2E06"}, {"1", "Q_1"},
-        {"+5V", "Q__2B5V"}, {"Q_x", "Q_Q_5Fx"}, {"", "Q_"},          {"a b:c", "Q_a_20b_3Ac"},
+        {"TOP", "TOP"},     {"N_1-a", "N_1-a"}, {"r0.06", "Q_r0_2E06"},   {"1", "Q_1"}, {"+5V", "Q__2B5V"},
+        {"Q_x", "Q_Q_5Fx"}, {"", "Q_"},         {"a b:c", "Q_a_20b_3Ac"},
     };
     for (const auto& [name, mapped] : cases) {
         EXPECT_EQ(pcb::Ipc2581SchemaName(name), mapped);
@@ -887,7 +1031,8 @@ TEST_F(IpcExportTest, TheReaderGetsBackWhatTheBoardHolds) {
     // Layers, the step, padstacks and features arrive as the file holds them.
     const std::string text = tsn::test::readFile(xml);
     std::set<std::string> written, read;
-    for (size_t pos = text.find("<Layer name=\""); pos != std::string::npos; pos = text.find("<Layer name=\"", pos + 1)) {
+    for (size_t pos = text.find("<Layer name=\""); pos != std::string::npos;
+         pos = text.find("<Layer name=\"", pos + 1)) {
         const size_t from = pos + 13;
         written.insert(text.substr(from, text.find('"', from) - from));
     }
@@ -905,3 +1050,413 @@ TEST_F(IpcExportTest, TheReaderGetsBackWhatTheBoardHolds) {
 }
 
 } // namespace
+
+namespace fieldwise {
+
+namespace S = IPC2581Structures;
+namespace X = pcb::ipcexport;
+using ipc2581_import_test::RecordingFlow;
+
+constexpr double kTol = 1e-6; // the file's six decimals
+
+void near(const S::Point& got, const X::XY& want, const std::string& what) {
+    EXPECT_NEAR(got.x, want.x, kTol) << what;
+    EXPECT_NEAR(got.y, want.y, kTol) << what;
+}
+
+// The points of a line, polyline or polygon as the reader built them.
+std::vector<S::Point> pointsOf(const S::Geometry* g) {
+    std::vector<S::Point> out;
+    if (const auto* line = dynamic_cast<const S::SingleLine*>(g)) {
+        out = {line->startPoint, line->endPoint};
+    } else if (const auto* poly = dynamic_cast<const S::Polyline*>(g)) {
+        for (const S::PolyStep* step : poly->steps)
+            out.emplace_back(step->x, step->y);
+    } else if (const auto* gon = dynamic_cast<const S::Polygon*>(g)) {
+        for (const S::PolyStep* step : gon->steps)
+            out.emplace_back(step->x, step->y);
+    }
+    return out;
+}
+
+void samePoints(const std::vector<S::Point>& got, const std::vector<X::XY>& want, const std::string& what) {
+    ASSERT_EQ(got.size(), want.size()) << what;
+    for (size_t i = 0; i < got.size(); ++i)
+        near(got[i], want[i], what + " point " + std::to_string(i));
+}
+
+// A stroked line: one geometry of the shape's line width.
+void sameStroke(const S::Shape* shape, const std::vector<X::XY>& want, double width,
+                const std::string& what) {
+    ASSERT_TRUE(shape) << what;
+    ASSERT_EQ(shape->GetShapeType(), S::Shape::SHAPE_SIMPLE) << what;
+    const auto& simple = static_cast<const S::ShapeSimple&>(*shape);
+    ASSERT_EQ(simple.geometries.size(), 1u) << what;
+    EXPECT_NEAR(simple.lineDesc.lineWidth, width, kTol) << what;
+    EXPECT_EQ(simple.lineDesc.lineEnd, S::ROUND) << what;
+    samePoints(pointsOf(simple.geometries[0]), want, what);
+}
+
+// A text: one stroked line per stroke of the font.
+void sameText(const S::Shape* shape, const X::TextItem& want, const std::string& what) {
+    ASSERT_TRUE(shape) << what;
+    ASSERT_EQ(shape->GetShapeType(), S::Shape::SHAPE_COMPLEX) << what;
+    const auto& complex = static_cast<const S::ShapeComplex&>(*shape);
+    ASSERT_EQ(complex.shapes.size(), want.strokes.size()) << what;
+    for (size_t i = 0; i < want.strokes.size(); ++i)
+        sameStroke(complex.shapes[i], {want.strokes[i].first, want.strokes[i].second}, want.width,
+                   what + " stroke " + std::to_string(i));
+}
+
+void sameDrawing(const S::Shape* shape, const X::DrawingItem& want, const std::string& what) {
+    ASSERT_TRUE(shape) << what;
+    ASSERT_EQ(shape->GetShapeType(), S::Shape::SHAPE_SIMPLE) << what;
+    const auto& simple = static_cast<const S::ShapeSimple&>(*shape);
+    ASSERT_EQ(simple.geometries.size(), 1u) << what;
+    EXPECT_NEAR(simple.lineDesc.lineWidth, want.width, kTol) << what;
+    const auto* line = dynamic_cast<const S::Polyline*>(simple.geometries[0]);
+    ASSERT_TRUE(line) << what;
+    ASSERT_EQ(line->steps.size(), want.steps.size()) << what;
+    for (size_t i = 0; i < want.steps.size(); ++i) {
+        const S::PolyStep& got = *line->steps[i];
+        const X::DrawStep& w = want.steps[i];
+        near(got, w.at, what + " step " + std::to_string(i));
+        EXPECT_EQ(got.IsArc(), w.arc) << what << " step " << i;
+        if (w.arc && got.IsArc()) {
+            near(got.GetArcCenter(), w.centre, what + " centre " + std::to_string(i));
+            EXPECT_EQ(got.IsArcClockwise(), w.clockwise) << what << " step " << i;
+        }
+    }
+}
+
+// A package drawing's markings: its lines, then its texts.
+void sameMarkings(const S::VectorPointers<S::Marking>& got, const std::vector<X::DrawingItem>& lines,
+                  const std::vector<X::TextItem>& texts, const std::string& what) {
+    ASSERT_EQ(got.size(), lines.size() + texts.size()) << what;
+    for (size_t k = 0; k < got.size(); ++k) {
+        EXPECT_EQ(got[k]->markingUsage, 5) << what;
+        if (k < lines.size())
+            sameDrawing(got[k]->feature.get(), lines[k], what + " line");
+        else
+            sameText(got[k]->feature.get(), texts[k - lines.size()], what + " text");
+    }
+}
+
+void sameOutline(const S::Shape* shape, const std::vector<X::XY>& want, const std::string& what) {
+    ASSERT_TRUE(shape) << what;
+    ASSERT_FALSE(shape->geometries.empty()) << what;
+    samePoints(pointsOf(shape->geometries[0]), want, what);
+}
+
+// A standard primitive with the sizes of its pad shape (the reader adds its explicit geometry).
+void samePrimitive(const S::Shape& got, const X::PadShape& want) {
+    std::unique_ptr<S::Shape, void (*)(S::Shape*)> w(X::PadPrimitive(want), &S::Shape::Destroy);
+    ASSERT_TRUE(w) << got.name;
+    ASSERT_EQ(got.GetShapeType(), w->GetShapeType()) << got.name;
+    switch (got.GetShapeType()) {
+    case S::Shape::SHAPE_CIRCLE:
+        EXPECT_NEAR(static_cast<const S::ShapeCircle&>(got).diameter,
+                    static_cast<const S::ShapeCircle&>(*w).diameter, kTol);
+        break;
+    case S::Shape::SHAPE_RECT_CENTER:
+    case S::Shape::SHAPE_OVAL: {
+        const auto &a = static_cast<const S::ShapeRectCenter&>(got),
+                   &b = static_cast<const S::ShapeRectCenter&>(*w);
+        EXPECT_NEAR(a.width, b.width, kTol) << got.name;
+        EXPECT_NEAR(a.height, b.height, kTol) << got.name;
+        break;
+    }
+    case S::Shape::SHAPE_THERMAL: {
+        const auto &a = static_cast<const S::ShapeThermal&>(got),
+                   &b = static_cast<const S::ShapeThermal&>(*w);
+        EXPECT_NEAR(a.innerDiameter, b.innerDiameter, kTol) << got.name;
+        EXPECT_NEAR(a.outerDiameter, b.outerDiameter, kTol) << got.name;
+        EXPECT_EQ(a.spokeCount, b.spokeCount) << got.name;
+        EXPECT_NEAR(a.gap, b.gap, kTol) << got.name;
+        EXPECT_NEAR(a.spokeStartAngle, b.spokeStartAngle, kTol) << got.name;
+        break;
+    }
+    case S::Shape::SHAPE_DONUT: {
+        const auto &a = static_cast<const S::ShapeDonut&>(got), &b = static_cast<const S::ShapeDonut&>(*w);
+        EXPECT_NEAR(a.innerDiameter, b.innerDiameter, kTol) << got.name;
+        EXPECT_NEAR(a.outerDiameter, b.outerDiameter, kTol) << got.name;
+        break;
+    }
+    default:
+        ADD_FAILURE() << got.name << ": a primitive the export does not write";
+    }
+    EXPECT_FALSE(got.geometries.empty()) << got.name << ": the reader adds the explicit geometry";
+}
+
+std::string attributeText(const S::IPC2581Attribute& a) {
+    return a.name + "=" +
+           (a.type == S::IPC2581Attribute::DOUBLE_ATTRIBUTE ? std::to_string(a.doubleValue) : a.textValue);
+}
+
+// Everything the run's export model holds, compared with what the reader handed over.
+void compare(const X::ExportModel& m, const RecordingFlow& flow) {
+    // Layers: the ordered layers, the dielectrics after the top copper, then the drill spans.
+    std::vector<std::tuple<std::string, int, int, int, bool>> layers;
+    for (size_t p = 0; p < m.layers.size(); ++p) {
+        const X::LayerKind k = X::layerKind(m.layers[p].cls);
+        layers.emplace_back(m.layers[p].name, k.function, k.side, k.context, m.layers[p].negative);
+        if (int(p) == m.topPos)
+            for (const std::string& d : m.dielectrics)
+                layers.emplace_back(d, 16, 4, 1, false);
+    }
+    for (const auto& [key, span] : m.spans)
+        layers.emplace_back(span.name, 10, 0, 1, false);
+    ASSERT_EQ(flow.layers.size(), layers.size());
+    size_t spanIndex = m.layers.size() + m.dielectrics.size();
+    auto span = m.spans.begin();
+    for (size_t i = 0; i < layers.size(); ++i) {
+        const S::Layer& got = flow.layers[i];
+        const auto& [name, function, side, context, negative] = layers[i];
+        EXPECT_EQ(got.name, name);
+        EXPECT_EQ(got.layerFunction, function) << name;
+        EXPECT_EQ(got.side, side) << name;
+        (void)context; // this revision's Layer has no context attribute
+        EXPECT_EQ(got.polarity, negative) << name;
+        if (i >= spanIndex) {
+            EXPECT_EQ(got.span.fromLayer, m.layer(span->second.from)->name);
+            EXPECT_EQ(got.span.toLayer, m.layer(span->second.to)->name);
+            ++span;
+        }
+    }
+    // The stackup.
+    ASSERT_EQ(flow.stackups.size(), 1u);
+    EXPECT_NEAR(flow.stackups[0].overallThickness, m.boardThickness, kTol);
+    EXPECT_NEAR(flow.stackups[0].tolPlus, m.thicknessTolerance, kTol);
+    EXPECT_NEAR(flow.stackups[0].tolMinus, m.thicknessTolerance, kTol);
+    ASSERT_EQ(flow.stackupGroups.size(), 1u);
+    EXPECT_EQ(flow.stackupGroups[0].name, "pcbdesign");
+    ASSERT_EQ(flow.stackupGroups[0].layers.size(), m.stack.size());
+    for (size_t i = 0; i < m.stack.size(); ++i) {
+        const S::StackUpLayer& got = *flow.stackupGroups[0].layers[i];
+        const X::ExportModel::StackEntry& want = m.stack[i];
+        EXPECT_EQ(got.layerOrGroupRef, want.name);
+        EXPECT_EQ(got.materialType, want.material) << want.name;
+        EXPECT_NEAR(got.thickness, want.thickness, kTol) << want.name;
+        std::vector<std::string> attributes, wanted;
+        for (const S::IPC2581Attribute& a : got.attributes)
+            attributes.push_back(attributeText(a));
+        if (want.dielectric >= 0)
+            wanted.push_back("layer_dielectric=" + std::to_string(want.dielectric));
+        if (want.conductivity >= 0) {
+            char text[64];
+            std::snprintf(text, sizeof text,
+                          want.conductivity == std::floor(want.conductivity) ? "%.1f mho/cm" : "%.3f mho/cm",
+                          want.conductivity);
+            wanted.push_back(std::string("electrical_conductivity=") + text);
+        }
+        EXPECT_EQ(attributes, wanted) << want.name;
+    }
+    // The step and its profile.
+    EXPECT_EQ(flow.steps, std::vector<std::string>{"pcbdesign"});
+    ASSERT_EQ(flow.profiles.size(), 1u);
+    ASSERT_EQ(flow.profiles[0]->GetShapeType(), S::Shape::SHAPE_CONTOUR);
+    const auto& contour = static_cast<const S::Contour&>(*flow.profiles[0]->geometries[0]);
+    ASSERT_TRUE(contour.polygon);
+    samePoints(pointsOf(contour.polygon.get()), m.profile, "profile");
+    // The standard dictionary: every pad shape with its sizes.
+    ASSERT_EQ(flow.standardEntries.size(), m.shapes.size());
+    for (const auto& entry : flow.standardEntries) {
+        const auto it = m.shapes.find(entry->name);
+        ASSERT_NE(it, m.shapes.end()) << entry->name;
+        samePrimitive(*entry, it->second);
+    }
+    // No padstacks of its own: pads are placed as layer features and package pins.
+    EXPECT_TRUE(flow.padStacks.empty());
+    // Packages: header, outline, pins, silkscreen and assembly drawing.
+    ASSERT_EQ(flow.packages.size(), m.packages.size());
+    ASSERT_EQ(flow.packageOutlines.size(), m.packages.size());
+    ASSERT_EQ(flow.drawings.size(), m.packages.size());
+    size_t pin = 0, silkscreen = 0;
+    for (size_t i = 0; i < m.packages.size(); ++i) {
+        const X::PackageItem& want = m.packages[i];
+        EXPECT_EQ(flow.packages[i].name, want.name);
+        EXPECT_EQ(flow.packages[i].pinOne, want.pins.empty() ? "" : want.pins.front().number) << want.name;
+        sameOutline(flow.packageOutlines[i].get(), want.outline, want.name + " outline");
+        for (const X::PinItem& p : want.pins) {
+            ASSERT_LT(pin, flow.packagePins.size());
+            const S::Pin& got = flow.packagePins[pin++];
+            EXPECT_EQ(got.number, p.number) << want.name;
+            EXPECT_EQ(got.type, p.type) << want.name << " " << p.number;
+            near(got.location, p.at, want.name + " pin " + p.number);
+            ASSERT_TRUE(got.feature) << want.name;
+            EXPECT_EQ(got.feature->name, p.shape) << want.name << " " << p.number;
+        }
+        if (!want.silk.empty() || !want.silkTexts.empty()) { // an empty silkscreen is not written
+            ASSERT_LT(silkscreen, flow.silkscreens.size()) << want.name;
+            const S::Silkscreen& silk = flow.silkscreens[silkscreen++];
+            EXPECT_TRUE(silk.outlines.empty()) << want.name;
+            sameMarkings(silk.markings, want.silk, want.silkTexts, want.name + " silkscreen");
+        }
+        const S::AssemblyDrawings& drawing = flow.drawings[i];
+        sameOutline(drawing.outline.get(), want.outline, want.name + " assembly outline");
+        sameMarkings(drawing.markings, want.assembly, want.assemblyTexts, want.name + " assembly drawing");
+    }
+    EXPECT_EQ(pin, flow.packagePins.size());
+    EXPECT_EQ(silkscreen, flow.silkscreens.size());
+    // Components.
+    ASSERT_EQ(flow.components.size(), m.components.size());
+    for (size_t i = 0; i < m.components.size(); ++i) {
+        const S::Component& got = flow.components[i];
+        const X::ComponentItem& want = m.components[i];
+        EXPECT_EQ(got.refDes, want.refDes);
+        EXPECT_EQ(got.packageRef, want.package) << want.refDes;
+        EXPECT_EQ(got.layerRef, want.layer) << want.refDes;
+        EXPECT_EQ(got.part, want.part) << want.refDes;
+        EXPECT_EQ(got.mountType, want.mountType) << want.refDes;
+        near(got.location, want.at, want.refDes);
+        EXPECT_NEAR(got.xform.GetRotation(), want.rotation, kTol) << want.refDes;
+        EXPECT_EQ(got.xform.GetMirror(), want.mirror) << want.refDes;
+        std::vector<std::pair<std::string, std::string>> attributes;
+        for (const S::IPC2581Attribute& a : got.attributes)
+            attributes.emplace_back(a.name, a.textValue);
+        EXPECT_EQ(attributes, want.attributes) << want.refDes;
+    }
+    // Logical nets with their pins and length limits; physical nets point by point.
+    ASSERT_EQ(flow.logicalNets.size(), m.nets.size());
+    std::vector<const X::NetItem*> physical;
+    for (size_t i = 0; i < m.nets.size(); ++i) {
+        const S::LogicalNet& got = flow.logicalNets[i];
+        const X::NetItem& want = m.nets[i];
+        EXPECT_EQ(got.name, want.name);
+        std::vector<std::pair<std::string, std::string>> pins;
+        for (const S::PinRef* p : got.pins)
+            pins.emplace_back(p->componentRef, p->pin);
+        EXPECT_EQ(pins, want.pins) << want.name;
+        if (want.lengthMin + want.lengthMax > 0) {
+            ASSERT_EQ(got.attributes.size(), 2u) << want.name;
+            EXPECT_NEAR(std::stod(got.attributes[0].textValue), want.lengthMin, kTol) << want.name;
+            EXPECT_NEAR(std::stod(got.attributes[1].textValue), want.lengthMax, kTol) << want.name;
+        } else {
+            EXPECT_TRUE(got.attributes.empty()) << want.name;
+        }
+        if (!want.points.empty())
+            physical.push_back(&want);
+    }
+    ASSERT_EQ(flow.phyNets.size(), physical.size());
+    for (size_t i = 0; i < physical.size(); ++i) {
+        const S::PhyNet& got = flow.phyNets[i];
+        const X::NetItem& want = *physical[i];
+        EXPECT_EQ(got.name, "AllPhyNets");
+        EXPECT_EQ(got.netName, want.name);
+        ASSERT_EQ(got.points.size(), want.points.size()) << want.name;
+        for (size_t k = 0; k < want.points.size(); ++k) {
+            const S::PhyNetPoint& p = got.points[k];
+            const X::NetPoint& w = want.points[k];
+            near(p.location, w.at, want.name + " point");
+            EXPECT_EQ(p.layerRef, w.layer) << want.name;
+            EXPECT_EQ(p.netNode, w.middle ? 2 : 1) << want.name;
+            EXPECT_EQ(p.exposure, w.exposure) << want.name;
+            EXPECT_EQ(p.via, w.via ? 1 : 2) << want.name;
+            ASSERT_TRUE(p.feature) << want.name;
+            EXPECT_EQ(p.feature->name, w.shape) << want.name;
+        }
+    }
+    // Layer features: set by set, its pads, tracks, texts and holes in the order written.
+    ASSERT_EQ(flow.sets.size(), m.sets.size());
+    size_t pad = 0, feature = 0, hole = 0;
+    for (size_t i = 0; i < m.sets.size(); ++i) {
+        const S::LayerFeatureSetHeader& got = flow.sets[i];
+        const X::FeatureSet& want = m.sets[i];
+        const std::string where = want.layer + " set " + std::to_string(i);
+        EXPECT_EQ(got.layerRef, want.layer) << where;
+        EXPECT_EQ(got.net, want.net) << where;
+        EXPECT_EQ(got.padUsage, want.padUsage) << where;
+        EXPECT_EQ(got.geometry, want.pour ? "COPPER_POUR" : "") << where;
+        EXPECT_EQ(got.plate, want.holes.empty() ? 0 : 1) << where;
+        for (const X::PadItem& w : want.pads) {
+            ASSERT_LT(pad, flow.pads.size());
+            const S::Pad& p = flow.pads[pad++];
+            near(p.location, w.at, where + " pad");
+            EXPECT_NEAR(p.xform.GetRotation(), w.rotation, kTol) << where;
+            ASSERT_TRUE(p.feature) << where;
+            EXPECT_EQ(p.feature->name, w.shape) << where;
+            EXPECT_EQ(p.pinRef.componentRef, w.component) << where;
+            EXPECT_EQ(p.pinRef.pin, w.pin) << where;
+        }
+        for (const X::TraceItem& w : want.traces) {
+            ASSERT_LT(feature, flow.features.size());
+            sameStroke(flow.features[feature++].feature.get(), w.points, w.width, where + " track");
+        }
+        for (const X::TextItem& w : want.texts) {
+            ASSERT_LT(feature, flow.features.size());
+            sameText(flow.features[feature++].feature.get(), w, where + " text");
+        }
+        for (const X::HoleItem& w : want.holes) {
+            ASSERT_LT(hole, flow.holes.size());
+            const S::Hole& h = flow.holes[hole++];
+            EXPECT_EQ(h.name, w.name) << where;
+            EXPECT_NEAR(h.diameter, w.diameter, kTol) << where;
+            EXPECT_EQ(h.platingStatus, w.plating) << where;
+            near(h.location, w.at, where + " hole");
+        }
+    }
+    EXPECT_EQ(pad, flow.pads.size());
+    EXPECT_EQ(feature, flow.features.size());
+    EXPECT_EQ(hole, flow.holes.size());
+}
+
+// Exports the active design and reads it back; the run's model is compared with what arrived.
+void exportAndCompare(const std::string& stem) {
+    tsn::test::TempDir dir;
+    const fs::path xml = dir / (stem + ".xml");
+    pcb::Ipc2581ExportOptions plain;
+    plain.zip = false;
+    ASSERT_TRUE(pcb::ExportIpc2581ToFile(xml.string(), plain).ok);
+    X::CIPC2581DBExporter root(nullptr, plain);
+    root.CreateSubExporters();
+    S::ContentInfo info;
+    std::string design;
+    ASSERT_TRUE(root.FillContentInfo(info, design, nullptr));
+    RecordingFlow flow;
+    ipc2581_test::RecordingHandler handler;
+    ASSERT_TRUE(ipc2581_import_test::importFile(flow, &handler, xml).answer);
+    for (const auto& report : handler.reports)
+        ADD_FAILURE() << stem << ": " << report.category << ": " << report.description;
+    compare(root.Model(), flow);
+}
+
+} // namespace fieldwise
+
+// What the export wrote arrives through the suite's reader field by field: every layer with its
+// function, side and polarity, the stackup, the step's profile, every pad shape of the
+// dictionary, package, pin, package drawing, component with its attributes, logical and physical
+// net, and every set of every layer with its pads, tracks, texts and holes. Pad shapes are
+// compared by their sizes (the reader adds their explicit geometry) and placed pads by the name
+// of the dictionary entry they use.
+TEST_F(IpcExportTest, TheReaderGetsBackEveryFieldTheExportWrote) {
+    buildSmallBoard();
+    const int32_t sst = layerNamed("SST"), ast = layerNamed("AST");
+    footprintLine(1, sst,
+                  {{-mil(150), mil(150), 0}, {0, mil(150), 0}, {0, 0, ObsCornerClockwise}, {mil(150), 0, 0}});
+    footprintLine(1, ast, {{-mil(150), -mil(150), 0}, {mil(150), -mil(150), 0}, {mil(150), mil(150), 0}});
+    text(0, sst, "REV A");
+    text(1, ast, "F1 ONLY");
+    uint8_t n[NetRec::size];
+    NetGet(1, n);
+    setField(n, NetRec::setting36, mil(2000));
+    NetPut(1, n);
+    userAttribute(1, 121, "0.25 in");
+    storeStackup({"1,62.000000,50.000000,10,0.000000,1.00,0.000000,1.00,2,0", "7,SMT,Green,3.800000",
+                  "3,TOP,Copper,1.400000,0.500000,1", "1,CORE,FR4,59.200000,4.200000,0.020000",
+                  "5,BOT,Copper,1.400000,5.000000,1"});
+    fieldwise::exportAndCompare("small_board");
+}
+
+TEST_F(IpcExportTest, TheReaderGetsBackEveryFieldOfTheFlowAndAGeneratedBoard) {
+    {
+        SCOPED_TRACE("routed and poured flow board");
+        tsn::test::TempDir dir;
+        ASSERT_NO_FATAL_FAILURE(loadRoutedAndPouredFlowBoard(dir.path()));
+        fieldwise::exportAndCompare("flow_board");
+    }
+    {
+        SCOPED_TRACE("generated board");
+        generatedBoardWithDrills(40, 3);
+        fieldwise::exportAndCompare("generated_board");
+    }
+}

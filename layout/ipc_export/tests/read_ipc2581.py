@@ -4,8 +4,9 @@ test took from the board records.
 read_ipc2581.py check FILE EXPECTED.json
     FILE is the XML or a zip container holding it. EXPECTED lists the components (reference,
     origin in inches from the datum, mirrored flag, rotation in arc minutes), the nets with their
-    pins, the pad centres and the track segments of each copper layer, and the number of drill
-    holes. Prints a summary as JSON; exits 1 on any difference.
+    pins, the pad centres and the track segments of every layer (those marked required must be
+    in the file; the others are compared when the file has them), and the number of drill holes.
+    The stackup must hold the file's copper layers in their order, a dielectric between each two. Prints a summary as JSON; exits 1 on any difference.
 read_ipc2581.py same A B
     Exits 0 when both exports hold the same document once time stamps are set aside.
 """
@@ -151,12 +152,20 @@ def check(path, expected_path):
             else:
                 by_layer_tracks.setdefault(layer, []).extend(strokes)
         summary["holes"] += len(list(lf.iter(NS + "Hole")))
-    for layer, pads in want["pads"].items():
-        match_points(by_layer_pads.get(layer, []), [tuple(p) for p in pads], f"pad on {layer}", problems)
+    file_layers = {design_name(n) for n in layers}
+    for layer, w in want["layers"].items():
+        if layer not in file_layers:
+            if w["required"]:
+                problems.append(f"layer {layer} is not in the file")
+            continue
+        match_points(by_layer_pads.get(layer, []), [tuple(p) for p in w["pads"]], f"pad on {layer}", problems)
+        match_points(by_layer_tracks.get(layer, []), [tuple(t) for t in w["tracks"]], f"track on {layer}",
+                     problems)
         summary["pads"][layer] = len(by_layer_pads.get(layer, []))
-    for layer, tracks in want["tracks"].items():
-        match_points(by_layer_tracks.get(layer, []), [tuple(t) for t in tracks], f"track on {layer}", problems)
         summary["tracks"][layer] = len(by_layer_tracks.get(layer, []))
+    for layer in set(by_layer_pads) | set(by_layer_tracks):
+        if (by_layer_pads.get(layer) or by_layer_tracks.get(layer)) and layer not in want["layers"]:
+            problems.append(f"features on {layer}, a layer the records do not expect them on")
     for layer, count in want.get("texts", {}).items():
         if summary["texts"].get(layer, 0) != count:
             problems.append(f"{summary['texts'].get(layer, 0)} texts on {layer}, records {count}")
@@ -179,6 +188,21 @@ def check(path, expected_path):
     for s in stack:
         if s not in layers:
             problems.append(f"stackup layer {s} has no Layer element")
+    # The stack holds the copper layers top to bottom as the file lists them, one dielectric
+    # between each two, and every copper side and plane of the records.
+    functions = [layers[s].get("layerFunction") if s in layers else None for s in stack]
+    copper_stack = [s for s, f in zip(stack, functions) if f in ("CONDUCTOR", "PLANE")]
+    copper_file = [n for n, l in layers.items() if l.get("layerFunction") in ("CONDUCTOR", "PLANE")]
+    if copper_stack != copper_file:
+        problems.append(f"stackup copper {copper_stack}, file copper {copper_file}")
+    between = [f for f in functions if f in ("CONDUCTOR", "PLANE", "DIELCORE", "DIELPREG")]
+    for a, b in zip(between, between[1:]):
+        if (a in ("CONDUCTOR", "PLANE")) == (b in ("CONDUCTOR", "PLANE")):
+            problems.append(f"stackup {summary['stackup']}: copper and dielectrics do not alternate")
+            break
+    for layer, w in want["layers"].items():
+        if w["required"] and layer not in summary["stackup"]:
+            problems.append(f"layer {layer} is not in the stackup")
     # Package drawings: the markings of each package's silkscreen and assembly drawing; every
     # arc of their lines starts and ends on one circle about its centre.
     summary["package_drawings"] = {}

@@ -516,6 +516,8 @@ public:
         silkscreens.push_back(silk);
         for (S::Target* target : silkscreens.back().targets)
             detach(target->feature);
+        for (S::Marking* marking : silkscreens.back().markings)
+            detach(marking->feature);
         return at("SetSilkScreen", m);
     }
     bool BeginAssemblyDrawing(IAPI::CDataFlowManager* m, const std::string&) override {

@@ -276,6 +276,7 @@ struct IPCEXCHANGE_API Silkscreen {
     VectorShapes outlines;
     VectorPointers<Text> texts;
     VectorPointers<Target> targets;
+    VectorPointers<Marking> markings; // read back from the SilkScreen's Marking elements
 };
 
 struct IPCEXCHANGE_API AssemblyDrawings {

@@ -45,6 +45,8 @@ S::ShapeSimple* simpleLine(std::initializer_list<std::pair<double, double>> poin
     return shape;
 }
 
+} // namespace
+
 // One of every standard primitive, named after its kind.
 std::vector<S::Shape*> everyStandardPrimitive() {
     std::vector<S::Shape*> shapes = {
@@ -72,8 +74,6 @@ std::vector<S::Shape*> everyStandardPrimitive() {
         shape->name = "STD_" + std::to_string(static_cast<int>(shape->GetShapeType()));
     return shapes;
 }
-
-} // namespace
 
 S::ContentInfo TestBoard::contentInfo() const {
     S::ContentInfo info;

@@ -81,6 +81,10 @@ struct TestBoardOptions {
     std::vector<BomLine> extraBomLines;
 };
 
+// One of every standard primitive, named "STD_" + its shape type (the full board's dictionary);
+// the caller destroys them.
+std::vector<S::Shape*> everyStandardPrimitive();
+
 class TestBoard : public API::IIPC2581DataFlow,
                   public API::IContentDataFlow,
                   public API::ILogisticDataFlow,
