@@ -1,0 +1,593 @@
+#include "capture/editor/sch_act.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/copper.h"
+#include "capture/draw_env.h"
+#include "capture/editor/page_drag.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/editor/selection_edits.h"
+#include "capture/editor/selection_feedback.h"
+#include "capture/hit_record.h"
+#include "capture/page.h"
+#include "capture/schematic.h"
+#include "capture/segment.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/shell/sched_view.h"
+#include "capture/string_table.h"
+
+#include "platform/message_box.h"
+
+#include <algorithm>
+#include <array>
+
+namespace capture {
+
+namespace {
+
+using H = acthandler;
+
+// The transition table: {mode, event, handler, next mode}; each (mode, event) at most once.
+constexpr actRow actTable[] = {
+    {1, 0, H::clickSelect, 1},        {1, 3, H::editSelectionProperties, 1}, {1, 4, H::toggleSelect, 1},
+    {1, 8, H::startDrag, 12},         {1, 12, H::hoverFeedback, 1},          {1, 2, H::endTextEdit, 1},
+    {18, 0, H::clickSelect, 18},      {18, 3, H::restoreCursor, 1},          {18, 2, H::restoreCursor, 1},
+    {18, 4, H::toggleSelect, 18},     {2, 0, H::startWire, 3},               {2, 2, H::cancelWire, 1},
+    {2, 3, H::cancelWire, 1},         {2, 4, H::startWire, 3},               {2, 12, H::trackSegment, 2},
+    {3, 0, H::commitSegment, 3},      {3, 2, H::cancelWire, 1},              {3, 3, H::finishWire, 1},
+    {3, 8, H::trackSegment, 3},       {3, 12, H::trackSegment, 3},           {4, 0, H::startRewire, 5},
+    {4, 2, H::cancelRewire, 1},       {4, 3, H::cancelRewire, 1},            {4, 4, H::startRewire, 5},
+    {5, 0, H::commitRewireSegment, 5}, {5, 2, H::cancelRewire, 1},           {5, 3, H::finishRewire, 1},
+    {5, 8, H::trackRewire, 5},        {5, 12, H::trackRewire, 5},            {6, 0, H::startBus, 7},
+    {6, 2, H::cancelWire, 1},         {6, 3, H::cancelWire, 1},              {6, 4, H::startBus, 7},
+    {6, 12, H::trackSegment, 6},      {7, 0, H::commitSegment, 7},           {7, 2, H::cancelWire, 1},
+    {7, 3, H::finishWire, 1},         {7, 8, H::trackSegment, 7},            {7, 12, H::trackSegment, 7},
+    {9, 0, H::placeFloating, 9},      {9, 2, H::endPlacement, 1},            {9, 3, H::endPlacement, 1},
+    {9, 8, H::dragTo, 9},             {9, 12, H::dragTo, 9},                 {8, 0, H::placeFloating, 8},
+    {8, 2, H::endPlacement, 1},       {8, 3, H::endPlacement, 1},            {8, 8, H::dragTo, 8},
+    {8, 12, H::dragTo, 8},            {10, 0, H::placeFloating, 10},         {10, 2, H::endPlacement, 1},
+    {10, 3, H::endPlacement, 1},      {10, 8, H::dragTo, 10},                {10, 12, H::dragTo, 10},
+    {11, 0, H::finishAreaSelect, 1},  {11, 4, H::finishAreaSelect, 1},       {11, 2, H::cancelAreaSelect, 1},
+    {11, 3, H::finishAreaSelect, 1},  {11, 8, H::stretchArea, 11},           {12, 0, H::dropSelection, 1},
+    {12, 4, H::dropSelection, 1},     {12, 2, H::cancelDrag, 19},            {12, 8, H::dragTo, 12},
+    {13, 0, H::pickViewPoint, 1},     {13, 2, H::cancelPick, 1},             {13, 3, H::pickViewPoint, 13},
+    {14, 0, H::pickViewPoint, 1},     {14, 2, H::cancelPick, 1},             {14, 3, H::pickViewPoint, 14},
+    {15, 0, H::cancelPick, 1},        {15, 2, H::cancelPick, 1},             {15, 3, H::cancelPick, 1},
+    {15, 8, H::startAreaSelect, 16},  {16, 0, H::pickViewPoint, 1},          {16, 2, H::cancelAreaSelect, 1},
+    {16, 3, H::none, 1},              {16, 8, H::stretchArea, 16},           {17, 0, H::pickViewPoint, 1},
+    {17, 2, H::cancelPick, 1},        {17, 3, H::pickViewPoint, 17},         {19, 0, H::none, 1},
+    {19, 4, H::none, 1},              {20, 0, H::startBox, 21},              {20, 2, H::cancelShape, 1},
+    {20, 3, H::startBox, 21},         {20, 4, H::startBox, 21},              {21, 0, H::finishBox, 1},
+    {21, 2, H::cancelShape, 1},       {21, 3, H::finishBox, 1},              {21, 4, H::finishBox, 1},
+    {21, 11, H::finishBox, 1},        {21, 10, H::stretchShape, 21},         {21, 8, H::stretchShape, 21},
+    {21, 12, H::stretchShape, 21},    {22, 0, H::startCircle, 23},           {22, 2, H::cancelCircle, 1},
+    {22, 3, H::startCircle, 23},      {22, 4, H::startCircle, 23},           {23, 0, H::finishCircle, 1},
+    {23, 2, H::cancelCircle, 1},      {23, 3, H::finishCircle, 1},           {23, 4, H::finishCircle, 1},
+    {23, 11, H::finishCircle, 1},     {23, 10, H::trackCircle, 23},          {23, 8, H::trackCircle, 23},
+    {23, 12, H::trackCircle, 23},     {26, 0, H::startArc, 27},              {26, 2, H::cancelArc, 1},
+    {26, 3, H::startArc, 27},         {26, 4, H::startArc, 27},              {27, 0, H::setArcEnd, 28},
+    {27, 2, H::cancelArc, 1},         {27, 3, H::setArcEnd, 28},             {27, 4, H::setArcEnd, 28},
+    {27, 8, H::trackArc, 27},         {27, 12, H::trackArc, 27},             {28, 0, H::finishArc, 1},
+    {28, 2, H::cancelArc, 1},         {28, 3, H::finishArc, 1},              {28, 4, H::finishArc, 1},
+    {28, 11, H::finishArc, 1},        {28, 10, H::trackArc, 28},             {28, 8, H::trackArc, 28},
+    {28, 12, H::trackArc, 28},        {24, 0, H::startPolyline, 25},         {24, 2, H::endPolyline, 1},
+    {24, 3, H::endPolyline, 1},       {24, 4, H::startPolyline, 25},         {24, 12, H::trackPolyline, 24},
+    {25, 0, H::addPolylineVertex, 25}, {25, 2, H::endPolyline, 1},           {25, 3, H::finishPolyline, 1},
+    {25, 8, H::trackPolyline, 25},    {25, 12, H::trackPolyline, 25},        {29, 0, H::finishVertexMove, 1},
+    {29, 2, H::endPolyline, 1},       {29, 11, H::finishVertexMove, 1},      {29, 10, H::trackPolyline, 29},
+    {29, 8, H::trackPolyline, 29},    {30, 0, H::startTextBox, 31},          {30, 2, H::cancelTextBox, 1},
+    {30, 3, H::startTextBox, 31},     {30, 4, H::startTextBox, 31},          {31, 0, H::finishTextBox, 1},
+    {31, 2, H::cancelTextBox, 1},     {31, 3, H::finishTextBox, 1},          {31, 4, H::finishTextBox, 1},
+    {31, 11, H::finishTextBox, 1},    {31, 10, H::stretchTextBox, 31},       {31, 8, H::stretchTextBox, 31},
+    {31, 12, H::stretchTextBox, 31},
+};
+
+const resString actStrings[] = {
+    {29038, "Text stay on grid mode is now on."}, {29039, "Text stay on grid mode is now off."},
+    {29040, "Orthogonal mode is now on."},        {29041, "Orthogonal mode is now off."},
+    {29042, "Stay on grid mode is now on."},      {29043, "Stay on grid mode is now off."},
+    {29044, "Auto label mode is now on."},        {29045, "Auto label mode is now off."},
+    {29046, "Auto repeat mode is now on."},       {29047, "Auto repeat mode is now off."},
+    {29048, "Rubberband mode is now on."},        {29049, "Rubberband mode is now off."},
+    {29054, "Save all changes to %s?    "},       {29146, "Save new schematic?    "},
+};
+
+// The cursors of the gestures.
+constexpr int arrowCursor = 0;
+constexpr int moveCursor = 13;
+
+} // namespace
+
+const actRow* findActRow(int mode, int event) {
+    for (const actRow& row : actTable)
+        if (row.mode == mode && row.event == event)
+            return &row;
+    return nullptr;
+}
+
+schAct::schAct(CVschedDoc& document, schView& view, editorHost& host)
+    : state_(std::make_unique<schState>(document, view, host)) {
+    addResStrings(actStrings);
+}
+
+schAct::~schAct() = default;
+
+int schAct::doAction(int event, const zpoint& point) {
+    schState& s = *state_;
+    page* pg = s.currentPage();
+    if (!pg)
+        return 0;
+    schematic* sch = s.currentSchematic();
+    const bool wasModified = sch && sch->isModified();
+    const bool pageWasModified = (pg->stateFlags & pageflag::modified) != 0;
+    const actRow* row = findActRow(s.mode, event);
+    if (!row)
+        return 0;
+    const int rc = run(row->handler, point);
+    switch (row->handler) {
+    case H::commitSegment:
+    case H::cancelWire:
+    case H::finishWire:
+    case H::editSelectionProperties:
+    case H::placeFloating:
+        pg->purgeDeletedTwins();
+        break;
+    default:
+        break;
+    }
+    if (rc == 0 && row->nextMode != 0)
+        s.mode = row->nextMode;
+    if (page* now = s.currentPage()) {
+        if ((sch && sch->isModified() != wasModified) || ((now->stateFlags & pageflag::modified) != 0) != pageWasModified) {
+            updateTitle();
+            s.host().redrawViews();
+        }
+        if (now->stateFlags & pageflag::redraw) {
+            s.host().redrawViews();
+            now->stateFlags &= ~pageflag::redraw;
+        }
+    }
+    return rc;
+}
+
+int schAct::run(acthandler handler, const zpoint& point) {
+    switch (handler) {
+    case H::none:
+        return 0;
+    case H::clickSelect:
+        return clickSelect(point);
+    case H::toggleSelect:
+        return toggleSelect(point);
+    case H::dragTo:
+        return dragTo(point);
+    case H::dropSelection:
+        return dropSelection(nullptr);
+    case H::startDrag:
+        endTextEdit();
+        handleHit_.reset();
+        return startMoveOrArea(point);
+    case H::finishAreaSelect:
+        return finishAreaSelect();
+    case H::cancelAreaSelect:
+        return cancelAreaSelect();
+    case H::stretchArea:
+        return stretchArea(point);
+    case H::pickViewPoint:
+        return pickViewPoint(point);
+    case H::cancelPick:
+        return cancelPick();
+    case H::cancelDrag:
+        return cancelDrag();
+    case H::startAreaSelect:
+        return startAreaSelect(point);
+    case H::editSelectionProperties:
+        return 0;
+    case H::restoreCursor:
+        state_->host().setCursor(arrowCursor);
+        return 0;
+    case H::endTextEdit:
+        endTextEdit();
+        return 0;
+    case H::hoverFeedback:
+        return hoverFeedback(point);
+    case H::endPlacement:
+        // Items that follow the mouse are put back as they were; nothing is placed.
+        state_->selection.clear();
+        freeDragGroup();
+        return 0;
+    default:
+        // Drawing wires, buses and shapes is not built yet: such gestures return to idle.
+        state_->mode = actmode::idle;
+        return 1;
+    }
+}
+
+zpoint schAct::snapOffset(const zpoint& offset) const {
+    return cfg::stayOnGrid ? schView::snapPoint(offset) : offset;
+}
+
+schAct::hit schAct::hitTest(const zpoint& point) {
+    hit out;
+    page* pg = state_->currentPage();
+    if (!pg)
+        return out;
+    hitRecord itemHit;
+    schitem* item = pg->findItemAt(point, &itemHit);
+    hitRecord attrHit;
+    schitem* owner = nullptr;
+    pinInst* pin = nullptr;
+    attribute* a = pg->findAttributeAt(point, &owner, &pin, &attrHit);
+    if (a && owner && (!item || compareHits(attrHit, itemHit) < 0)) {
+        out.attr = a;
+        out.item = owner;
+        out.pin = pin;
+        return out;
+    }
+    out.item = item;
+    return out;
+}
+
+void schAct::deselectAll() {
+    schState& s = *state_;
+    if (page* pg = s.currentPage())
+        pg->purgeDeletedTwins();
+    s.selection.clear();
+    s.host().setCursor(arrowCursor);
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+}
+
+int schAct::clickSelect(const zpoint& point) {
+    schState& s = *state_;
+    s.host().setPrompt("");
+    endTextEdit();
+    const hit h = hitTest(point);
+    if (!h.item) {
+        deselectAll();
+        return 0;
+    }
+    if (s.host().altDown()) {
+        deselectAll();
+        s.selection.selectItem(h.item, true);
+    } else if (h.attr) {
+        if (!s.selection.findAttributeEntry(h.item, h.attr, h.pin)) {
+            deselectAll();
+            s.selection.selectAttribute(h.item, h.attr, h.pin);
+        }
+    } else if (h.item->dragState() != dragstate::selected) {
+        deselectAll();
+        s.selection.selectItem(h.item);
+    }
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::toggleSelect(const zpoint& point) {
+    schState& s = *state_;
+    endTextEdit();
+    const hit h = hitTest(point);
+    if (!h.item)
+        return 0;
+    if (s.host().altDown())
+        s.selection.selectItem(h.item, true);
+    else if (h.attr) {
+        if (!s.selection.deselectAttribute(h.item, h.attr, h.pin))
+            s.selection.selectAttribute(h.item, h.attr, h.pin);
+    } else if (h.item->dragState() == dragstate::selected) {
+        s.selection.deselectItem(h.item);
+    } else {
+        s.selection.selectItem(h.item);
+    }
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::hoverFeedback(const zpoint& point) {
+    schState& s = *state_;
+    if (s.selection.empty()) {
+        handleHit_.reset();
+        return 0;
+    }
+    if (s.selection.hitTest(point, cfg::gravity.value)) {
+        handleHit_.reset();
+        s.host().setCursor(moveCursor);
+        cursorChanged_ = true;
+        return 0;
+    }
+    handleHit_.reset();
+    if (cursorChanged_) {
+        s.host().setCursor(arrowCursor);
+        cursorChanged_ = false;
+    }
+    return 0;
+}
+
+int schAct::startMoveOrArea(const zpoint& point) {
+    schState& s = *state_;
+    if (s.shiftDown()) {
+        startAreaSelect(point);
+        return 1;
+    }
+    bool moves = s.selection.boxContains(s.pressPoint);
+    if (!moves) {
+        const hit h = hitTest(s.pressPoint);
+        if (h.attr)
+            moves = s.selection.findAttributeEntry(h.item, h.attr, h.pin) != nullptr;
+        else
+            moves = h.item && h.item->dragState() == dragstate::selected;
+    }
+    if (!moves || s.selection.items.empty()) {
+        startAreaSelect(point);
+        return 1;
+    }
+    s.selection.offset = {};
+    s.selection.anchor = s.pressPoint;
+    beginDragGroup(s.pressPoint, nullptr);
+    s.mode = actmode::dragSelection;
+    s.selection.updateBounds();
+    dragTo(point);
+    return 0;
+}
+
+int schAct::startAreaSelect(const zpoint& point) {
+    schState& s = *state_;
+    s.selection.anchor = s.pressPoint;
+    if (s.mode != actmode::zoomAreaStart) {
+        if (!s.shiftDown())
+            deselectAll();
+        else
+            s.selection.boxShown = 0;
+    }
+    s.selection.box = zbox{s.pressPoint.x, s.pressPoint.y, point.x, point.y};
+    s.selection.boxShown = 1;
+    if (s.mode != actmode::zoomAreaStart)
+        s.mode = actmode::areaSelect;
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::stretchArea(const zpoint& point) {
+    schState& s = *state_;
+    s.selection.box.x2 = point.x;
+    s.selection.box.y2 = point.y;
+    s.selection.boxShown = 1;
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::finishAreaSelect() {
+    schState& s = *state_;
+    page* pg = s.currentPage();
+    if (!pg)
+        return 0;
+    list2p inside;
+    zbox area = s.selection.box;
+    area.normalize();
+    if (pg->selectInBox(area, inside)) {
+        for (list2pNode* n = inside.head; n; n = n->next) {
+            auto* item = static_cast<schitem*>(n->item);
+            if (!s.selection.contains(item))
+                s.selection.items.push_back(item);
+        }
+        if (!cfg::rubberband) {
+            std::erase_if(s.selection.items, [](schitem* item) {
+                const int st = item->dragState();
+                if (st == dragstate::secondEndStretched || st == dragstate::firstEndStretched) {
+                    item->setDragState(dragstate::none);
+                    return true;
+                }
+                return false;
+            });
+        }
+        s.selection.anchor = {};
+        s.selection.offset = {};
+    }
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::cancelAreaSelect() {
+    schState& s = *state_;
+    s.selection.boxShown = 0;
+    deselectAll();
+    s.host().setPrompt("");
+    return 0;
+}
+
+drag::rbGroup* schAct::beginDragGroup(const zpoint& point, const zpoint* corner) {
+    schState& s = *state_;
+    for (schitem* item : s.selection.items)
+        item->setFlag(itemflag::moving);
+    dragGroup_ = std::make_unique<drag::rbGroup>(cfg::rubberband, cfg::orthogonal, cfg::schgridsize.value);
+    page* pg = s.currentPage();
+    if (!pg)
+        return dragGroup_.get();
+    fillDragGroup(*pg, *dragGroup_, corner);
+    dragGroup_->start(point, corner);
+    return dragGroup_.get();
+}
+
+int schAct::dragTo(const zpoint& point) {
+    schState& s = *state_;
+    zpoint target = point;
+    if (dragGroup_ && !s.selection.items.empty()) {
+        const zpoint offset = snapOffset({point.x - s.selection.anchor.x, point.y - s.selection.anchor.y});
+        target = dragGroup_->clampTarget({s.selection.anchor.x + offset.x, s.selection.anchor.y + offset.y});
+    }
+    s.selection.offset = {target.x - s.selection.anchor.x, target.y - s.selection.anchor.y};
+    if (dragGroup_)
+        dragGroup_->moveTo({s.selection.anchor.x + s.selection.offset.x, s.selection.anchor.y + s.selection.offset.y});
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::dropSelection(const zpoint* target) {
+    schState& s = *state_;
+    page* pg = s.currentPage();
+    endTextEdit();
+    const zpoint remembered = s.selection.offset;
+    for (schitem* item : s.selection.items)
+        item->clearFlag(itemflag::moving);
+    if (!pg) {
+        freeDragGroup();
+        return 0;
+    }
+    const zpoint offset = snapOffset(remembered);
+    const bool moving = offset.x != 0 || offset.y != 0 || target;
+    if (!moving) {
+        freeDragGroup();
+        s.selection.anchor = {};
+        s.selection.offset = {};
+        if (drawenv* env = s.env())
+            env->invalidate(nullptr, false);
+        return 0;
+    }
+    editResult result = moveSelectionOnPage(s, dragGroup_.get(), offset, target);
+    freeDragGroup();
+    s.selection.anchor = {};
+    s.selection.offset = {};
+    if (result.moved && s.selection.boxShown && !target) {
+        s.selection.box.x1 += offset.x;
+        s.selection.box.x2 += offset.x;
+        s.selection.box.y1 += offset.y;
+        s.selection.box.y2 += offset.y;
+    }
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::cancelDrag() {
+    schState& s = *state_;
+    for (schitem* item : s.selection.items)
+        item->clearFlag(itemflag::moving);
+    freeDragGroup();
+    s.selection.anchor = {};
+    s.selection.offset = {};
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::pickViewPoint(const zpoint& point) {
+    schState& s = *state_;
+    schView& view = s.view();
+    switch (s.mode) {
+    case actmode::zoomIn:
+        view.zoomIn(&point);
+        break;
+    case actmode::zoomOut:
+        view.zoomOut(&point);
+        break;
+    case actmode::zoomAreaDrag: {
+        zbox area = s.selection.box;
+        area.normalize();
+        s.selection.boxShown = 0;
+        if (area.x2 > area.x1 && area.y2 > area.y1)
+            view.zoomArea(area);
+        break;
+    }
+    case actmode::panCenter:
+        view.pushView();
+        view.panTo(point);
+        break;
+    default:
+        break;
+    }
+    s.host().setPrompt("");
+    s.host().setCursor(arrowCursor);
+    return 0;
+}
+
+int schAct::cancelPick() {
+    state_->host().setPrompt("");
+    state_->host().setCursor(arrowCursor);
+    return 0;
+}
+
+void schAct::onChar(int key) {
+    struct sw {
+        int key;
+        cfgbool* item;
+        int promptOn;
+    };
+    const std::array<sw, 6> switches{{{vkey::f4, &cfg::textStayOnGrid, 29038},
+                                      {vkey::f5, &cfg::orthogonal, 29040},
+                                      {vkey::f6, &cfg::stayOnGrid, 29042},
+                                      {vkey::f7, &cfg::autolabel, 29044},
+                                      {vkey::f8, &cfg::autoRpt, 29046},
+                                      {vkey::f9, &cfg::rubberband, 29048}}};
+    schState& s = *state_;
+    for (const sw& entry : switches) {
+        if (entry.key != key)
+            continue;
+        const bool on = !s.shiftDown();
+        const bool changed = entry.item->value != (on ? 1 : 0);
+        entry.item->setAndFlipModified(on ? 1 : 0);
+        s.host().setPrompt(resText(entry.promptOn + (on ? 0 : 1)));
+        if (changed && entry.item == &cfg::orthogonal && s.mode == actmode::dragSelection && dragGroup_) {
+            // The drag group is rebuilt with the new setting and brought back to where it was.
+            const zpoint at = dragGroup_->current();
+            beginDragGroup(s.selection.anchor, nullptr);
+            dragGroup_->moveTo(at);
+        }
+    }
+    if (page* pg = s.currentPage(); pg && (pg->stateFlags & pageflag::redraw)) {
+        s.host().redrawViews();
+        pg->stateFlags &= ~pageflag::redraw;
+    }
+}
+
+void schAct::showArea(const zbox* area) {
+    schState& s = *state_;
+    drawenv* env = s.env();
+    if (!env)
+        return;
+    s.view().paint(area);
+    drawFeedback();
+}
+
+void schAct::drawFeedback() {
+    schState& s = *state_;
+    drawenv* env = s.env();
+    if (!env)
+        return;
+    currentDrawenv scope(env);
+    drawSelectionFeedback(*env, s.selection, s.mode, dragGroup_.get());
+}
+
+int schAct::confirmSaveChanges(int noCancel) {
+    schState& s = *state_;
+    schematic* sch = s.currentSchematic();
+    page* pg = s.currentPage();
+    const bool modified = (pg && (pg->stateFlags & pageflag::modified)) || (sch && sch->isModified());
+    if (!modified)
+        return 1;
+    platform::MessageBoxRequest box;
+    const std::string path = s.document().pathName();
+    if (path.empty()) {
+        box.text = resText(29146);
+    } else {
+        std::string shown = path;
+        const std::string pattern = resText(29054);
+        const size_t room = 98 > pattern.size() ? 98 - pattern.size() : 10;
+        if (shown.size() > room)
+            shown = "..." + shown.substr(shown.size() - room + 3);
+        box.text = pattern.substr(0, pattern.find("%s")) + shown + pattern.substr(pattern.find("%s") + 2);
+    }
+    box.buttons = noCancel ? platform::MbButtons::YesNo : platform::MbButtons::YesNoCancel;
+    box.icon = platform::MbIcon::Question;
+    const platform::MbResult answer = platform::messageBox(box);
+    if (answer == platform::MbResult::No)
+        return 1;
+    if (answer == platform::MbResult::Yes)
+        return s.document().save() == 0 ? 1 : 0;
+    return 0;
+}
+
+} // namespace capture

@@ -1,0 +1,173 @@
+#include "capture/editor/selection_edits.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/editor/page_drag.h"
+#include "capture/editor/sch_state.h"
+#include "capture/page.h"
+#include "capture/schitem.h"
+#include "capture/segment.h"
+
+#include <algorithm>
+
+namespace capture {
+
+namespace {
+
+bool isSegment(const schitem* item) {
+    return dynamic_cast<const segment*>(item) != nullptr;
+}
+
+// The junctions hidden while their items moved show again.
+void clearJunctionDragMarks(page& pg) {
+    for (schitem* j : visibleItems(pg.junctions))
+        j->clearFlag(itemflag::moving);
+}
+
+} // namespace
+
+bool fitsAfterMove(const schitem& item, const zpoint& offset) {
+    zbox b{};
+    item.getBounds(&b);
+    b.normalize();
+    const int64_t x1 = int64_t{b.x1} + offset.x, x2 = int64_t{b.x2} + offset.x;
+    const int64_t y1 = int64_t{b.y1} + offset.y, y2 = int64_t{b.y2} + offset.y;
+    return x1 >= 0 && y1 >= 0 && x2 <= kMaxCoordinate && y2 <= kMaxCoordinate;
+}
+
+void resyncSelection(schSelection& selection, page& pg, const std::vector<uint32_t>& ids) {
+    selection.clearLists();
+    for (const uint32_t id : ids)
+        if (schitem* live = pg.findItemById(id); live && !live->hasFlag(itemflag::removed))
+            selection.selectItem(live);
+}
+
+editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoint& offset, const zpoint* target) {
+    editResult result;
+    page* pg = state.currentPage();
+    schSelection& sel = state.selection;
+    if (!pg || sel.items.empty())
+        return result;
+    const bool rubber = cfg::rubberband && group;
+    const std::vector<schitem*> held = sel.items;
+
+    // Moves that would leave the coordinate range are refused before anything changes.
+    for (schitem* item : held) {
+        if (rubber && isSegment(item))
+            continue;
+        zpoint delta = offset;
+        if (target) {
+            const zpoint& p = *item->getPos();
+            delta = target->x != 0 ? zpoint{target->x - p.x, 0} : zpoint{0, target->y - p.y};
+        }
+        if (!fitsAfterMove(*item, delta)) {
+            result.failed = true;
+            return result;
+        }
+    }
+
+    pageTransaction tx(pg);
+    tx.checkpoint();
+    std::vector<std::pair<schitem*, zpoint>> moved;
+    for (schitem* item : held) {
+        if (item->hasFlag(itemflag::superseded) || item->hasFlag(itemflag::removed))
+            continue;
+        if (rubber && isSegment(item))
+            continue;
+        zpoint delta = offset;
+        if (target) {
+            const zpoint& p = *item->getPos();
+            delta = target->x != 0 ? zpoint{target->x - p.x, 0} : zpoint{0, target->y - p.y};
+        }
+        schitem* now = item->currentVersion(pg);
+        if (!now) {
+            result.failed = true;
+            return result; // the transaction rolls back
+        }
+        moved.emplace_back(now, delta);
+    }
+    std::vector<schitem*> touched;
+    if (rubber && !target && !applyDragGroup(*pg, *group, touched)) {
+        result.failed = true;
+        return result;
+    }
+    std::vector<uint32_t> keep;
+    for (auto& [now, delta] : moved) {
+        now->setDragState(dragstate::selected);
+        if (delta.x != 0 || delta.y != 0)
+            now->moveByInPage(pg, delta, 0);
+        keep.push_back(now->id);
+    }
+    if (group)
+        for (drag::rbBaseObj* o : [&] {
+                 std::vector<drag::rbBaseObj*> active;
+                 group->collectActive(active);
+                 return active;
+             }())
+            if (o->sourceItem() && isSegment(o->sourceItem()))
+                keep.push_back(o->sourceItem()->id);
+    for (auto& [now, delta] : moved)
+        if (!now->hasFlag(itemflag::removed))
+            now->reinsertInPage(pg, nullptr);
+    for (schitem* s : touched)
+        if (!s->hasFlag(itemflag::removed))
+            s->reinsertInPage(pg, nullptr);
+    for (schitem* item : held)
+        item->setDragState(dragstate::none);
+    pg->reconnectKept(0);
+    clearJunctionDragMarks(*pg);
+    pg->markModified(0);
+    tx.setCommit();
+    tx.finish();
+    resyncSelection(sel, *pg, keep);
+    result.moved = true;
+    return result;
+}
+
+editResult turnSelectionOnPage(schState& state, const zpoint* pivot, bool flip) {
+    editResult result;
+    page* pg = state.currentPage();
+    schSelection& sel = state.selection;
+    if (!pg || sel.items.empty())
+        return result;
+    pageTransaction tx(pg);
+    tx.checkpoint();
+    std::vector<schitem*> versions;
+    for (schitem* item : std::vector<schitem*>(sel.items)) {
+        if (item->dragState() != dragstate::selected && !cfg::rubberband)
+            continue;
+        schitem* now = item->currentVersion(pg);
+        if (!now) {
+            result.failed = true;
+            return result;
+        }
+        sel.replaceItem(item, now);
+        versions.push_back(now);
+    }
+    for (schitem* now : versions)
+        now->moveByInPage(pg, zpoint{0, 0}, 0);
+    std::vector<uint32_t> keep;
+    for (schitem* now : versions) {
+        if (now->hasFlag(itemflag::removed))
+            continue;
+        if (flip ? now->graphicCanMirror() : now->graphicCanRotate()) {
+            if (flip)
+                now->mirror(pivot);
+            else
+                now->rotate90(pivot);
+        }
+        keep.push_back(now->id);
+    }
+    for (schitem* now : versions)
+        if (!now->hasFlag(itemflag::removed))
+            now->reinsertInPage(pg, nullptr);
+    pg->reconnectKept(0);
+    clearJunctionDragMarks(*pg);
+    pg->markModified(1);
+    tx.setCommit();
+    tx.finish();
+    resyncSelection(sel, *pg, keep);
+    result.moved = true;
+    return result;
+}
+
+} // namespace capture

@@ -1,0 +1,188 @@
+// An editing session without a display: a copy of the example open in a view on the image back
+// end, driven by mouse and key input through the window's input decoding. Each step is checked
+// in the model, and the saved file is read back.
+#include "capture/cfg_keys.h"
+#include "capture/editor/sch_act.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/editor/window_input.h"
+#include "capture/copper.h"
+#include "capture/epart.h"
+#include "capture/gr_window.h"
+#include "capture/message_log.h"
+#include "capture/page.h"
+#include "capture/pin_inst.h"
+#include "capture/schematic.h"
+#include "capture/segment.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/shell/sched_view.h"
+
+#include "platform/message_box.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace capture {
+namespace {
+
+std::filesystem::path copyOfPreampForEditing(const std::filesystem::path& dir) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+    return dir / "preamp.sch";
+}
+
+std::string readText(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::stringstream s;
+    s << in.rdbuf();
+    return s.str();
+}
+
+// The text of the first page's section in a schematic file.
+std::string firstPageText(const std::string& file) {
+    const size_t start = file.find("*page 1 ");
+    const size_t end = file.find("*page 2 ");
+    return start == std::string::npos ? std::string() : file.substr(start, end - start);
+}
+
+struct editorSession : ::testing::Test {
+    tsn::test::TempDir dir;
+    std::filesystem::path file = copyOfPreampForEditing(dir.path());
+    CVschedDoc doc;
+    grImage image{1000, 700};
+    std::unique_ptr<schView> view;
+    editorHost host;
+    std::unique_ptr<schAct> act;
+    std::unique_ptr<windowInput> input;
+    schCommands commands;
+    int64_t rubberWas = cfg::rubberband.value;
+    int64_t orthoWas = cfg::orthogonal.value;
+    platform::MessageBoxSink sinkWas;
+    std::vector<std::string> boxes;
+
+    std::string backupWas = cfg::BACKUP.c_str();
+
+    void SetUp() override {
+        cfg::BACKUP.set((dir.path() / "backups").string().c_str());
+        civReport::take();
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+        ASSERT_TRUE(doc.OnOpenDocument(file.string()));
+        view = std::make_unique<schView>(doc);
+        view->attach(&image);
+        ASSERT_EQ(view->showPage(1), 0);
+        act = std::make_unique<schAct>(doc, *view, host);
+        input = std::make_unique<windowInput>(*act);
+    }
+    void TearDown() override {
+        cfg::rubberband.value = static_cast<int>(rubberWas);
+        cfg::orthogonal.value = static_cast<int>(orthoWas);
+        platform::setMessageBoxSink(sinkWas);
+        cfg::BACKUP.set(backupWas.c_str());
+    }
+    page& pg() { return *view->currentPage(); }
+    zpoint device(zpoint p) {
+        currentDrawenv scope(&image);
+        image.logicalToDevice(p);
+        return p;
+    }
+    void click(zpoint at, int keys = 0) {
+        const zpoint d = device(at);
+        input->onLButtonDown(d.x, d.y, keys | keyflag::left);
+        input->onLButtonUp(d.x, d.y, keys);
+    }
+    void dragFromTo(zpoint from, zpoint to, int keys = 0) {
+        const zpoint a = device(from), b = device(to);
+        input->onLButtonDown(a.x, a.y, keys | keyflag::left);
+        input->onMouseMove((a.x + b.x) / 2, (a.y + b.y) / 2, keys | keyflag::left);
+        input->onMouseMove(b.x, b.y, keys | keyflag::left);
+        input->onLButtonUp(b.x, b.y, keys);
+    }
+    epart* partWithId(uint32_t id) { return dynamic_cast<epart*>(pg().findItemById(id)); }
+    // The wire segment of the page that ends at the point, if any.
+    bool segmentEndsAt(zpoint p) {
+        for (schitem* w : visibleItems(pg().wires))
+            if (copper* c = w->getCopper())
+                for (segment* s : c->liveSegments())
+                    if (s->hasEnd(p))
+                        return true;
+        return false;
+    }
+    // The page's consistency check; its findings in the failure message.
+    ::testing::AssertionResult pageValid() {
+        if (pg().validate(nullptr) != 0)
+            return ::testing::AssertionSuccess();
+        std::string why;
+        for (const auto& e : civReport::take())
+            why += e.message + "\n";
+        return ::testing::AssertionFailure() << why;
+    }
+};
+
+TEST_F(editorSession, ClickDragRotateDeleteUndoRedoAndSave) {
+    cfg::rubberband.value = 1;
+    cfg::orthogonal.value = 0;
+    // R1 (id 3) at (300, 100), pins at (300, 100) and (340, 100), with wires on both pins.
+    click({320, 100});
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    EXPECT_EQ(act->getState()->selection.items[0]->id, 3u);
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+
+    dragFromTo({320, 100}, {320, 60});
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    epart* r1 = partWithId(3);
+    ASSERT_NE(r1, nullptr);
+    EXPECT_EQ(r1->position, (zpoint{300, 60}));
+    EXPECT_TRUE(segmentEndsAt({300, 60})) << "the wire on the left pin follows it";
+    EXPECT_TRUE(segmentEndsAt({340, 60})) << "the wire on the right pin follows it";
+    EXPECT_TRUE(pageValid());
+    const std::string moved = firstPageText([&] {
+        EXPECT_EQ(commands.run(*act, editcmd::save), true);
+        return readText(file);
+    }());
+    EXPECT_NE(moved.find("part 3 R 300 60 h"), std::string::npos) << moved;
+
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u) << "the moved part stays selected";
+    commands.run(*act, editcmd::rotate);
+    r1 = partWithId(3);
+    ASSERT_NE(r1, nullptr);
+    EXPECT_EQ(r1->getRotation(), 900);
+    EXPECT_TRUE(pageValid());
+
+    commands.run(*act, editcmd::del);
+    EXPECT_EQ(partWithId(3), nullptr);
+    EXPECT_TRUE(pageValid());
+
+    commands.run(*act, editcmd::undo);
+    ASSERT_NE(partWithId(3), nullptr);
+    EXPECT_EQ(partWithId(3)->getRotation(), 900);
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(partWithId(3)->getRotation(), 0);
+    EXPECT_EQ(partWithId(3)->position, (zpoint{300, 60}));
+    commands.run(*act, editcmd::redo);
+    EXPECT_EQ(partWithId(3)->getRotation(), 900);
+    EXPECT_TRUE(pageValid());
+
+    commands.run(*act, editcmd::save);
+    const std::string saved = firstPageText(readText(file));
+    EXPECT_NE(saved.find("part 3 R 300 60 v"), std::string::npos) << saved;
+
+    // The file read again shows the part where it was left.
+    CVschedDoc reopened;
+    doc.OnCloseDocument();
+    ASSERT_TRUE(reopened.OnOpenDocument(file.string()));
+    page* again = nullptr;
+    ASSERT_EQ(reopened.getSchematic()->loadPage(1, &again, 0), 0);
+    auto* r1Again = dynamic_cast<epart*>(again->findItemById(3));
+    ASSERT_NE(r1Again, nullptr);
+    EXPECT_EQ(r1Again->position, (zpoint{300, 60}));
+    EXPECT_EQ(r1Again->getRotation(), 900);
+}
+
+} // namespace
+} // namespace capture
