@@ -281,7 +281,9 @@ int schCommands::deleteSelection(schAct& act) {
             }
             if (now->hasFlag(itemflag::removed))
                 continue;
-            now->removeFromPage(pg, nullptr);
+            list2p side;
+            now->removeFromPage(pg, &side);
+            pg->keepAllDeleted(side);
             now->setFlag(itemflag::removed);
             pg->keepDeleted(now);
             changed = true;
@@ -295,7 +297,9 @@ int schCommands::deleteSelection(schAct& act) {
         }
         if (now->hasFlag(itemflag::removed))
             continue;
-        now->removeFromPage(pg, nullptr);
+        list2p side;
+        now->removeFromPage(pg, &side);
+        pg->keepAllDeleted(side);
         pg->forgetDeleted(now);
         if (!pg->deletedTwinOf(item)) {
             // Without a twin the deletion could not be undone: nothing of the delete is kept.
@@ -352,7 +356,13 @@ int schCommands::redo(schState& state) {
     if (!pg)
         return 1;
     state.selection.clear();
-    pg->redo();
+    // A redo after a save changes the page again: it must count as unsaved, or the next save
+    // would keep the text of the undone state.
+    if (pg->redo()) {
+        pg->markModified(1);
+        if (schematic* sch = state.currentSchematic())
+            sch->markModified(1);
+    }
     pg->purgeDeletedTwins();
     return 0;
 }

@@ -105,12 +105,15 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
              }())
             if (o->sourceItem() && isSegment(o->sourceItem()))
                 keep.push_back(o->sourceItem()->id);
+    // What the joins retire goes to the edit's work list, so that undo brings it back.
+    list2p side;
     for (auto& [now, delta] : moved)
         if (!now->hasFlag(itemflag::removed))
-            now->reinsertInPage(pg, nullptr);
+            now->reinsertInPage(pg, &side);
     for (schitem* s : touched)
         if (!s->hasFlag(itemflag::removed))
-            s->reinsertInPage(pg, nullptr);
+            s->reinsertInPage(pg, &side);
+    pg->keepAllDeleted(side);
     for (schitem* item : held)
         item->setDragState(dragstate::none);
     pg->reconnectKept(0);
@@ -157,9 +160,11 @@ editResult turnSelectionOnPage(schState& state, const zpoint* pivot, bool flip) 
         }
         keep.push_back(now->id);
     }
+    list2p side;
     for (schitem* now : versions)
         if (!now->hasFlag(itemflag::removed))
-            now->reinsertInPage(pg, nullptr);
+            now->reinsertInPage(pg, &side);
+    pg->keepAllDeleted(side);
     pg->reconnectKept(0);
     clearJunctionDragMarks(*pg);
     pg->markModified(1);

@@ -117,7 +117,19 @@ struct editorSession : ::testing::Test {
     ::testing::AssertionResult pageValid() {
         if (pg().validate(nullptr) != 0)
             return ::testing::AssertionSuccess();
-        std::string why;
+        std::string why = "level " + std::to_string(pg().undoLevel) + "\n";
+        for (pageItemList* list : {static_cast<pageItemList*>(&pg().wires), static_cast<pageItemList*>(&pg().parts)})
+            for (list2pNode* n = list->items.head; n; n = n->next) {
+                auto* item = static_cast<schitem*>(n->item);
+                why += "item " + std::to_string(item->id) + " flags " + std::to_string(item->flags) + " stamp " +
+                       std::to_string(item->stamp);
+                if (copper* c = item->getCopper())
+                    for (segment* sg : c->liveSegments())
+                        why += " s" + std::to_string(sg->id) + "(" + std::to_string(sg->startPoint().x) + "," +
+                               std::to_string(sg->startPoint().y) + "-" + std::to_string(sg->endPoint().x) + "," +
+                               std::to_string(sg->endPoint().y) + ")";
+                why += "\n";
+            }
         for (const auto& e : civReport::take())
             why += e.message + "\n";
         return ::testing::AssertionFailure() << why;
@@ -182,6 +194,37 @@ TEST_F(editorSession, ClickDragRotateDeleteUndoRedoAndSave) {
     ASSERT_NE(r1Again, nullptr);
     EXPECT_EQ(r1Again->position, (zpoint{300, 60}));
     EXPECT_EQ(r1Again->getRotation(), 900);
+}
+
+TEST_F(editorSession, DraggedWiresStayConnectedInEitherWireMode) {
+    for (const int orthogonal : {1, 0}) {
+        SCOPED_TRACE(orthogonal);
+        cfg::rubberband.value = 1;
+        cfg::orthogonal.value = orthogonal;
+        click({320, 100});
+        dragFromTo({320, 100}, {350, 40});
+        epart* r1 = partWithId(3);
+        ASSERT_NE(r1, nullptr);
+        EXPECT_EQ(r1->position, (zpoint{330, 40}));
+        EXPECT_TRUE(segmentEndsAt({330, 40}));
+        EXPECT_TRUE(segmentEndsAt({370, 40}));
+        EXPECT_TRUE(pageValid());
+        const int32_t levelAfterDrag = pg().undoLevel;
+        commands.run(*act, editcmd::undo);
+        EXPECT_EQ(pg().undoLevel, levelAfterDrag - 1);
+        EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100}));
+        EXPECT_TRUE(pageValid());
+    }
+}
+
+TEST_F(editorSession, WithoutTheRubberBandOnlyTheSelectionMoves) {
+    cfg::rubberband.value = 0;
+    click({320, 100});
+    dragFromTo({320, 100}, {320, 60});
+    EXPECT_EQ(partWithId(3)->position, (zpoint{300, 60}));
+    EXPECT_FALSE(segmentEndsAt({300, 60}));
+    EXPECT_TRUE(segmentEndsAt({300, 100})) << "the wires stay where they were";
+    EXPECT_TRUE(pageValid());
 }
 
 } // namespace
