@@ -1,0 +1,206 @@
+// The selection gestures and the view picks, print and export, and the edits refused on bad
+// input, on a copy of the example in a view on the image back end.
+#include "editor_session.h"
+
+#include "capture/copper.h"
+#include "capture/epart.h"
+#include "capture/page.h"
+#include "capture/schematic.h"
+
+#include <sys/stat.h>
+
+namespace capture {
+namespace {
+
+std::vector<uint32_t> selectedIds(schAct& act) {
+    std::vector<uint32_t> ids;
+    for (schitem* item : act.getState()->selection.items)
+        if (!item->getCopperConst() || dynamic_cast<copper*>(item))
+            ids.push_back(item->id);
+    return ids;
+}
+
+bool holds(const std::vector<uint32_t>& ids, uint32_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+TEST_F(editorSession, BoxControlAndShiftSelection) {
+    // A box from empty paper around C1 (id 2) and R1 (id 3).
+    dragFromTo({150, 60}, {360, 130});
+    std::vector<uint32_t> ids = selectedIds(*act);
+    EXPECT_TRUE(holds(ids, 2) && holds(ids, 3)) << ids.size();
+    EXPECT_FALSE(holds(ids, 4)) << "R2 lies outside";
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    EXPECT_TRUE(act->getState()->selection.boxShown) << "the rectangle stays as the selection's box";
+
+    click({220, 100}, keyflag::control); // C1 toggled out
+    ids = selectedIds(*act);
+    EXPECT_FALSE(holds(ids, 2));
+    EXPECT_TRUE(holds(ids, 3));
+    click({220, 100}, keyflag::control); // and in again
+    EXPECT_TRUE(holds(selectedIds(*act), 2));
+
+    // Shift-drag keeps the selection and adds what lies in the new box (R2, id 4).
+    dragFromTo({290, 180}, {360, 215}, keyflag::shift);
+    ids = selectedIds(*act);
+    EXPECT_TRUE(holds(ids, 2) && holds(ids, 3) && holds(ids, 4));
+
+    // A plain click on an unselected part replaces the selection; on empty paper clears it.
+    click({120, 200});
+    ids = selectedIds(*act);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0], 5u);
+    click({700, 600});
+    EXPECT_TRUE(act->getState()->selection.items.empty());
+}
+
+TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
+    const int32_t fitted = image.zoom();
+    commands.run(*act, editcmd::zoomInPoint);
+    EXPECT_EQ(act->getState()->mode, actmode::zoomIn);
+    click({300, 200});
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    EXPECT_GT(image.zoom(), fitted);
+    ASSERT_TRUE(view->zoomPrevious());
+    EXPECT_EQ(image.zoom(), fitted);
+
+    commands.run(*act, editcmd::zoomOutPoint);
+    click({300, 200});
+    EXPECT_LT(image.zoom(), fitted);
+    ASSERT_TRUE(view->zoomPrevious());
+    EXPECT_EQ(image.zoom(), fitted);
+
+    commands.run(*act, editcmd::zoomArea);
+    EXPECT_EQ(act->getState()->mode, actmode::zoomAreaStart);
+    dragFromTo({200, 80}, {360, 220});
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    EXPECT_GT(image.zoom(), fitted);
+    EXPECT_TRUE(act->getState()->selection.items.empty()) << "a zoom area selects nothing";
+    ASSERT_TRUE(view->zoomPrevious());
+    EXPECT_EQ(image.zoom(), fitted);
+
+    commands.run(*act, editcmd::panNewCenter);
+    click({400, 300});
+    EXPECT_EQ(view->viewCentre(), (zpoint{400, 300}));
+    ASSERT_TRUE(view->zoomPrevious());
+
+    // Cancel leaves a pick without changing the view.
+    commands.run(*act, editcmd::zoomInPoint);
+    commands.run(*act, editcmd::cancel);
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    EXPECT_EQ(image.zoom(), fitted);
+}
+
+TEST_F(editorSession, PrintAndExportWriteFilesThatOutsideReadersAccept) {
+    TSN_REQUIRE_TOOL("pdftotext");
+    TSN_REQUIRE_PYTHON("ezdxf");
+    host.answer = (dir.path() / "preamp.pdf").string();
+    commands.run(*act, editcmd::print);
+    const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", host.answer, "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.output;
+    for (const char* expected : {"C1", "R1", "R2", "R6", "U1A", "AMPOUT", "VCC"})
+        EXPECT_NE(text.output.find(expected), std::string::npos) << expected << " in\n" << text.output;
+
+    host.answer = (dir.path() / "page1.dxf").string();
+    commands.run(*act, editcmd::exportFile);
+    EXPECT_EQ(host.prompt, "Export complete. ");
+    const tsn::test::ToolResult dxf = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "check_dxf.py").string(), host.answer});
+    ASSERT_EQ(dxf.exitCode, 0) << dxf.output;
+    EXPECT_NE(dxf.output.find("audit errors 0"), std::string::npos) << dxf.output;
+    EXPECT_NE(dxf.output.find(" R1"), std::string::npos) << dxf.output;
+
+    host.answer = (dir.path() / "page1.txt").string();
+    commands.run(*act, editcmd::exportFile);
+    EXPECT_FALSE(std::filesystem::exists(host.answer)) << "only a .dxf name is taken";
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find("not legal"), std::string::npos) << boxes.back();
+}
+
+TEST_F(editorSession, MovesPastTheCoordinateRangeAreClampedOrRefused) {
+    cfg::rubberband.value = 1;
+    cfg::orthogonal.value = 0;
+    // Toward the origin the drag stops where the part's body reaches 0.
+    click({320, 100});
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    act->getState()->pressPoint = {320, 100};
+    act->doAction(actevent::drag, {320 - 5000, 100 - 5000});
+    act->doAction(actevent::click, {320 - 5000, 100 - 5000});
+    zbox after{};
+    ASSERT_NE(partWithId(3), nullptr);
+    partWithId(3)->getBounds(&after);
+    after.normalize();
+    EXPECT_EQ(after.x1, 0);
+    EXPECT_GE(after.y1, 0);
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
+    commands.run(*act, editcmd::save);
+    const std::string before = firstPageText(tsn::test::readFile(file));
+
+    // Past the far edge the drop is refused and nothing changes.
+    click({320, 100});
+    const int32_t level = pg().undoLevel;
+    act->getState()->pressPoint = {320, 100};
+    act->doAction(actevent::drag, {320 + 40000, 100});
+    act->doAction(actevent::click, {320 + 40000, 100});
+    EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100}));
+    EXPECT_EQ(pg().undoLevel, level) << "no level was used";
+
+    // A rotation whose turned area leaves the origin is refused with 2689.
+    dragFromTo({150, 60}, {360, 130});
+    act->getState()->selection.box = zbox{0, 0, 300, 20};
+    commands.run(*act, editcmd::rotate);
+    EXPECT_NE(host.prompt.find("outside of drawing origin"), std::string::npos) << host.prompt;
+    EXPECT_EQ(pg().undoLevel, level);
+
+    commands.run(*act, editcmd::save);
+    EXPECT_EQ(firstPageText(tsn::test::readFile(file)), before) << "the refused edits wrote nothing";
+}
+
+TEST_F(editorSession, AFileMadeReadOnlyAfterOpeningIsSavedNowhere) {
+    click({320, 100});
+    dragFromTo({320, 100}, {320, 60});
+    const std::string before = tsn::test::readFile(file);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    commands.run(*act, editcmd::save);
+    EXPECT_EQ(tsn::test::readFile(file), before);
+    EXPECT_FALSE(boxes.empty()) << "the failure is reported";
+    ::chmod(file.c_str(), 0644);
+}
+
+TEST_F(editorSession, FunctionKeysSwitchModesWithTheirPrompts) {
+    const int was = cfg::stayOnGrid.value;
+    act->getState()->keyFlags = 0;
+    input->onKeyDown(vkey::f6);
+    EXPECT_EQ(cfg::stayOnGrid.value, 1);
+    EXPECT_EQ(host.prompt, "Stay on grid mode is now on.");
+    act->getState()->keyFlags = keyflag::shift;
+    input->onKeyDown(vkey::f9);
+    EXPECT_EQ(cfg::rubberband.value, 0);
+    EXPECT_EQ(host.prompt, "Rubberband mode is now off.");
+    cfg::stayOnGrid.value = was;
+}
+
+TEST_F(editorSession, InputDecodingFollowsTheTwoPixelRuleAndDoubleClicks) {
+    // A press, a one-pixel move and a release is a click: the machine stays idle.
+    const zpoint d = device({320, 100});
+    input->onLButtonDown(d.x, d.y, keyflag::left);
+    input->onMouseMove(d.x + 1, d.y + 1, keyflag::left);
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    input->onLButtonUp(d.x + 1, d.y + 1, 0);
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    // Cancel during a drag waits for the release in mode 19, then returns to idle.
+    input->onLButtonDown(d.x, d.y, keyflag::left);
+    input->onMouseMove(d.x, d.y - 20, keyflag::left);
+    EXPECT_EQ(act->getState()->mode, actmode::dragSelection);
+    act->doAction(actevent::cancel, {});
+    EXPECT_EQ(act->getState()->mode, actmode::dragCancelled);
+    input->onLButtonUp(d.x, d.y - 20, 0);
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100})) << "a cancelled drag moves nothing";
+    EXPECT_EQ(findActRow(actmode::areaSelect, actevent::move), nullptr);
+    EXPECT_EQ(findActRow(actmode::idle, actevent::shiftRightPress), nullptr);
+}
+
+} // namespace
+} // namespace capture
