@@ -297,16 +297,17 @@ int schCommands::deleteSelection(schAct& act) {
         }
         if (now->hasFlag(itemflag::removed))
             continue;
-        list2p side;
-        now->removeFromPage(pg, &side);
-        pg->keepAllDeleted(side);
-        pg->forgetDeleted(now);
+        // The twin that stands for the deleted item is made before anything is removed, so that
+        // a failure leaves the edit whole for the roll-back.
         if (!pg->deletedTwinOf(item)) {
-            // Without a twin the deletion could not be undone: nothing of the delete is kept.
             sel.clear();
             report(s, editmsg::deleteNotDone);
             return 1;
         }
+        list2p side;
+        now->removeFromPage(pg, &side);
+        pg->keepAllDeleted(side);
+        pg->forgetDeleted(now);
         delete now;
         changed = true;
     }

@@ -5,6 +5,8 @@
 #include "capture/copper.h"
 #include "capture/epart.h"
 #include "capture/page.h"
+#include "capture/part.h"
+#include "capture/symdef.h"
 #include "capture/schematic.h"
 
 #include <sys/stat.h>
@@ -200,6 +202,42 @@ TEST_F(editorSession, InputDecodingFollowsTheTwoPixelRuleAndDoubleClicks) {
     EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100})) << "a cancelled drag moves nothing";
     EXPECT_EQ(findActRow(actmode::areaSelect, actevent::move), nullptr);
     EXPECT_EQ(findActRow(actmode::idle, actevent::shiftRightPress), nullptr);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// A part whose deletion cannot be recorded for undo: it makes no deleted twin.
+class partWithoutTwin : public part {
+public:
+    using part::part;
+    schitem* makeDeletedTwin(page*) override { return nullptr; }
+};
+
+TEST_F(editorSession, ADeleteThatCannotBeUndoneIsRolledBackAndReported) {
+    epart* r1 = partWithId(3);
+    ASSERT_NE(r1, nullptr);
+    symdef* sym = r1->getSymbol();
+    auto* stuck = new partWithoutTwin(sym->getName(), sym, "h", 600, 600, pg().newItemId(), &pg());
+    stuck->addToPage(&pg(), nullptr);
+    commands.run(*act, editcmd::save);
+    const std::string before = firstPageText(tsn::test::readFile(file));
+    const int32_t level = pg().undoLevel;
+
+    act->getState()->selection.selectItem(r1);
+    act->getState()->selection.selectItem(stuck);
+    commands.run(*act, editcmd::del);
+    EXPECT_NE(partWithId(3), nullptr) << "the part deleted before the failure is back";
+    EXPECT_NE(pg().findItemById(stuck->id), nullptr);
+    EXPECT_EQ(pg().undoLevel, level);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find("Delete not done"), std::string::npos) << boxes.back();
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::save);
+    EXPECT_EQ(firstPageText(tsn::test::readFile(file)), before);
 }
 
 } // namespace
