@@ -85,8 +85,16 @@ schCommands::schCommands() {
 }
 
 schSelection& schCommands::pasteBuffer() {
-    static schSelection buffer;
-    return buffer;
+    // The buffer owns its copies until the program ends.
+    struct ownedBuffer {
+        schSelection selection;
+        ~ownedBuffer() {
+            for (schitem* item : selection.items)
+                delete item;
+        }
+    };
+    static ownedBuffer buffer;
+    return buffer.selection;
 }
 
 void schCommands::report(schState& state, int message, const std::string& extra) {
@@ -236,11 +244,24 @@ int schCommands::copySelection(schState& state) {
 }
 
 int schCommands::paste(schAct& act) {
-    // Pasting places the buffer's clones where the mouse puts them; placing floating items is
-    // not built yet, so the command only refuses an empty buffer.
     schState& s = *act.getState();
     act.deselectAll();
-    return pasteBuffer().items.empty() ? 1 : (s.host().setPrompt("Paste is not available yet"), 0);
+    const schSelection& buffer = pasteBuffer();
+    if (buffer.items.empty())
+        return 1;
+    schSelection& sel = s.selection;
+    sel.addCopiesOf(buffer);
+    if (sel.boxShown) {
+        zbox b = sel.box;
+        b.normalize();
+        sel.anchor = {b.x1, b.y1};
+    } else if (!sel.items.empty()) {
+        sel.anchor = *sel.items.back()->getPos();
+    }
+    // The copies follow the pointer until a click puts them down.
+    s.mode = actmode::placePasted;
+    sel.offset = {s.pointer.x - sel.anchor.x, s.pointer.y - sel.anchor.y};
+    return 0;
 }
 
 int schCommands::deleteSelection(schAct& act) {

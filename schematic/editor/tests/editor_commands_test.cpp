@@ -242,3 +242,48 @@ TEST_F(editorSession, ADeleteThatCannotBeUndoneIsRolledBackAndReported) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, CopyAndPastePlaceCopiesWhereTheyAreClickedAndUndoTakesThemBack) {
+    click({320, 100});
+    EXPECT_EQ(commands.run(*act, editcmd::copy), true);
+    ASSERT_EQ(schCommands::pasteBuffer().items.size(), 1u);
+    const int32_t level = pg().undoLevel;
+    const size_t partsBefore = visibleItems(pg().parts).size();
+
+    // The copy follows the pointer; each click puts one down, a double-click ends.
+    input->onMouseMove(device({500, 500}).x, device({500, 500}).y, 0);
+    act->deselectAll();
+    click({320, 100});
+    commands.run(*act, editcmd::paste);
+    EXPECT_EQ(act->getState()->mode, actmode::placePasted);
+    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
+    pointAt({600, 500});
+    click({600, 500});
+    EXPECT_EQ(visibleItems(pg().parts).size(), partsBefore + 1);
+    pointAt({600, 560});
+    click({600, 560});
+    EXPECT_EQ(visibleItems(pg().parts).size(), partsBefore + 2);
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::cancel);
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u) << "the copy placed last is selected";
+    EXPECT_EQ(act->getState()->selection.items[0]->getPos()->y, 560);
+
+    commands.run(*act, editcmd::undo);
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(visibleItems(pg().parts).size(), partsBefore);
+    EXPECT_EQ(pg().undoLevel, level);
+    EXPECT_TRUE(pageValid());
+
+    // Nothing selected: Copy refuses and keeps the buffer.
+    act->deselectAll();
+    schState& s = *act->getState();
+    EXPECT_EQ(commands.copySelection(s), 1);
+    EXPECT_EQ(schCommands::pasteBuffer().items.size(), 1u);
+}
+
+} // namespace
+} // namespace capture

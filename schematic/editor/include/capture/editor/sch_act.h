@@ -103,6 +103,13 @@ public:
     // Drops the dragged selection; with a target, the Align commands' move into line.
     int dropSelection(const zpoint* target);
     int cancelDrag();
+    // Puts the floating items down at their offset: 0, 1 with nothing to place, 2631 when an
+    // item would land off the page (nothing placed).
+    int placeSelection();
+    // A click of a placement: a copy goes down, the items keep floating.
+    int placeFloating();
+    // Ends a placement: the floating items go, the last placed ones are selected.
+    int endPlacement();
     int pickViewPoint(const zpoint& point);
     int cancelPick();
     int hoverFeedback(const zpoint& point);

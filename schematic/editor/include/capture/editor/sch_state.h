@@ -84,6 +84,10 @@ public:
     zpoint pressPoint{};
     int keyFlags = 0;
     schSelection selection;
+    // The items the latest click of a placement put down.
+    schSelection lastPlaced;
+    // Where the last event found the pointer (drawing units).
+    zpoint pointer{};
     int lastRepeatable = 0;
     zpoint lastPlacement{};
 
