@@ -1,7 +1,10 @@
 #include "capture/editor/sch_selection.h"
 
 #include "capture/copper.h"
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
 #include "capture/page.h"
+#include "capture/pin_inst.h"
 #include "capture/schitem.h"
 #include "capture/segment.h"
 
@@ -26,6 +29,108 @@ bool selEntry::matches(const schitem* owner, const attribute* a, const pinInst* 
 
 schitem* selEntry::liveItem(page& pg) const {
     return pg.findItemById(itemId);
+}
+
+namespace {
+
+// The attribute and pin of an entry looked up on another version of its owner.
+struct entryTarget {
+    attribute* attr = nullptr;
+    pinInst* pin = nullptr;
+    bool pinLost = false;
+};
+
+entryTarget findTarget(const selEntry& e, schitem* item) {
+    entryTarget t;
+    if (!item || !e.attr)
+        return t;
+    if (e.pinInstance) {
+        const char* pinName = e.pinInstance->pinName();
+        t.pin = pinName ? item->findPin(pinName) : nullptr;
+        t.pinLost = t.pin == nullptr;
+        if (t.pin)
+            t.attr = t.pin->findByName(e.attr->name());
+        return t;
+    }
+    if (item->attrs)
+        t.attr = item->attrs->findByName(e.attr->name(), -1);
+    return t;
+}
+
+bool isStale(const schitem* item) {
+    if (item->hasFlag(itemflag::superseded) || item->hasFlag(itemflag::removed))
+        return true;
+    const copper* c = item->getCopperConst();
+    return c && c != item && c->hasFlag(itemflag::superseded);
+}
+
+} // namespace
+
+int selEntry::rebind(schitem* newItem) {
+    const entryTarget t = findTarget(*this, newItem);
+    item = newItem;
+    itemId = newItem ? newItem->id : itemId;
+    if (pinInstance)
+        pinInstance = t.pin;
+    attr = t.attr;
+    return attr ? 0 : 1;
+}
+
+std::unique_ptr<selEntry> selEntry::rebound(schitem* newItem) const {
+    const entryTarget t = findTarget(*this, newItem);
+    if (!t.attr)
+        return nullptr;
+    return std::make_unique<selEntry>(newItem, t.attr, t.pin);
+}
+
+int schSelection::resync(page& pg) {
+    int changed = 0;
+    for (auto it = items.begin(); it != items.end();) {
+        schitem* member = *it;
+        if (!isStale(member)) {
+            ++it;
+            continue;
+        }
+        changed = 1;
+        member->setDragState(dragstate::none);
+        schitem* live = pg.findItemById(member->id);
+        if (!live || live->hasFlag(itemflag::deletedTwin) || contains(live)) {
+            it = items.erase(it);
+            continue;
+        }
+        *it = live;
+        ++it;
+    }
+    for (auto it = entries.begin(); it != entries.end();) {
+        selEntry& e = **it;
+        if (!e.item || !e.item->hasFlag(itemflag::superseded)) {
+            ++it;
+            continue;
+        }
+        changed = 1;
+        schitem* live = pg.findItemById(e.itemId);
+        std::unique_ptr<selEntry> now;
+        if (live && !live->hasFlag(itemflag::deletedTwin) && e.attr) {
+            attribute* a = nullptr;
+            pinInst* pin = nullptr;
+            if (e.pinInstance) {
+                const char* pinName = e.pinInstance->pinName();
+                pin = pinName ? live->findPin(pinName) : nullptr;
+                a = pin ? pin->findByName(e.attr->name()) : nullptr;
+            } else if (live->attrs) {
+                a = live->attrs->findLike(*e.attr, -1);
+            }
+            if (a)
+                now = std::make_unique<selEntry>(live, a, pin);
+        }
+        if (now) {
+            *it = std::move(now);
+            ++it;
+        } else {
+            it = entries.erase(it);
+        }
+    }
+    return changed;
 }
 
 schSelection::~schSelection() = default;

@@ -287,3 +287,32 @@ TEST_F(editorSession, CopyAndPastePlaceCopiesWhereTheyAreClickedAndUndoTakesThem
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, ResyncFollowsMembersToTheirLiveVersions) {
+    schSelection& sel = act->getState()->selection;
+    epart* r1 = partWithId(3);
+    epart* c1 = partWithId(2);
+    ASSERT_TRUE(r1 && c1);
+    sel.selectItem(r1);
+    sel.selectItem(c1);
+    EXPECT_EQ(sel.resync(pg()), 0) << "nothing stale";
+    {
+        pageTransaction edit(&pg());
+        schitem* moved = r1->currentVersion(&pg());
+        ASSERT_NE(moved, nullptr);
+        moved->moveBy({10, 0});
+        ASSERT_NE(pg().deleteItem(c1), nullptr);
+        edit.setCommit();
+    }
+    EXPECT_EQ(sel.resync(pg()), 1);
+    ASSERT_EQ(sel.items.size(), 1u) << "the deleted part leaves the selection";
+    EXPECT_NE(sel.items[0], r1);
+    EXPECT_EQ(sel.items[0]->id, 3u);
+    EXPECT_EQ(sel.items[0]->getPos()->x, 310);
+}
+
+} // namespace
+} // namespace capture

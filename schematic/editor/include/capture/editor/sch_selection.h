@@ -23,6 +23,11 @@ struct selEntry {
     selEntry(schitem* owner, attribute* attr, pinInst* pin);
     bool matches(const schitem* owner, const attribute* attr, const pinInst* pin) const;
     schitem* liveItem(page& pg) const;
+    // The same target on another version of the owner: 0 found, 1 lost; the owner becomes the
+    // new version either way.
+    int rebind(schitem* newItem);
+    // A new entry for the same target on the new version, or null.
+    std::unique_ptr<selEntry> rebound(schitem* newItem) const;
 
     attribute* attr = nullptr;
     pinInst* pinInstance = nullptr;
@@ -52,6 +57,11 @@ public:
     int selectAttribute(schitem* item, attribute* attr, pinInst* pin);
     int deselectAttribute(schitem* item, attribute* attr, pinInst* pin);
     selEntry* findAttributeEntry(const schitem* item, const attribute* attr, const pinInst* pin) const;
+
+    // Brings the members back in line with the page's live versions after an edit superseded
+    // some (a stale member is replaced by the live item of its id, or dropped): 1 when
+    // something changed.
+    int resync(page& pg);
 
     void updateBounds();
     int getBounds(zbox* out);
