@@ -318,7 +318,7 @@ int schAct::startMoveOrArea(const zpoint& point) {
         else
             moves = h.item && h.item->dragState() == dragstate::selected;
     }
-    if (!moves || s.selection.items.empty()) {
+    if (!moves || s.selection.empty()) {
         startAreaSelect(point);
         return 1;
     }

@@ -53,7 +53,7 @@ entryTarget findTarget(const selEntry& e, schitem* item) {
         return t;
     }
     if (item->attrs)
-        t.attr = item->attrs->findByName(e.attr->name(), -1);
+        t.attr = item->attrs->findByName(e.attr->name());
     return t;
 }
 
@@ -118,7 +118,7 @@ int schSelection::resync(page& pg) {
                 pin = pinName ? live->findPin(pinName) : nullptr;
                 a = pin ? pin->findByName(e.attr->name()) : nullptr;
             } else if (live->attrs) {
-                a = live->attrs->findLike(*e.attr, -1);
+                a = live->attrs->findLike(*e.attr);
             }
             if (a)
                 now = std::make_unique<selEntry>(live, a, pin);

@@ -6,6 +6,7 @@
 #include "capture/page.h"
 #include "capture/schitem.h"
 #include "capture/segment.h"
+#include "capture/shell/sched_view.h"
 
 #include <algorithm>
 
@@ -41,11 +42,40 @@ void resyncSelection(schSelection& selection, page& pg, const std::vector<uint32
             selection.selectItem(live);
 }
 
+namespace {
+
+// The attribute texts picked alone move by the offset: each owner's version of the edit takes
+// its own copy of the attribute, moved; the entry follows it.
+bool moveEntriesBy(page& pg, schSelection& sel, const zpoint& offset) {
+    bool moved = false;
+    for (auto& entry : sel.entries) {
+        schitem* live = entry->liveItem(pg);
+        if (!live || live->hasFlag(itemflag::removed))
+            continue;
+        schitem* now = live->currentVersion(&pg);
+        if (!now)
+            return false;
+        std::unique_ptr<selEntry> next = entry->rebound(now);
+        if (!next)
+            continue;
+        if (next->pinInstance) {
+            now->pinMoveAttributeTo(next->pinInstance, next->attr, offset.x, offset.y);
+        } else if (attribute* own = now->privatizeAttribute(next->attr, offset.x, offset.y)) {
+            next->attr = own;
+        }
+        entry = std::move(next);
+        moved = true;
+    }
+    return moved;
+}
+
+} // namespace
+
 editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoint& offset, const zpoint* target) {
     editResult result;
     page* pg = state.currentPage();
     schSelection& sel = state.selection;
-    if (!pg || sel.items.empty())
+    if (!pg || (sel.items.empty() && sel.entries.empty()))
         return result;
     const bool rubber = cfg::rubberband && group;
     const std::vector<schitem*> held = sel.items;
@@ -116,12 +146,22 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
     pg->keepAllDeleted(side);
     for (schitem* item : held)
         item->setDragState(dragstate::none);
+    if (!target && !sel.entries.empty()) {
+        const zpoint textOffset = cfg::textStayOnGrid ? schView::snapPoint(offset) : offset;
+        if ((textOffset.x != 0 || textOffset.y != 0) && !moveEntriesBy(*pg, sel, textOffset) &&
+            moved.empty() && touched.empty()) {
+            result.failed = true;
+            return result; // nothing moved: the transaction rolls back
+        }
+    }
     pg->reconnectKept(0);
     clearJunctionDragMarks(*pg);
     pg->markModified(0);
     tx.setCommit();
     tx.finish();
+    std::vector<std::unique_ptr<selEntry>> entries = std::move(sel.entries);
     resyncSelection(sel, *pg, keep);
+    sel.entries = std::move(entries);
     result.moved = true;
     return result;
 }

@@ -3,6 +3,8 @@
 #include "editor_session.h"
 
 #include "capture/copper.h"
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
 #include "capture/epart.h"
 #include "capture/page.h"
 #include "capture/part.h"
@@ -312,6 +314,35 @@ TEST_F(editorSession, ResyncFollowsMembersToTheirLiveVersions) {
     EXPECT_NE(sel.items[0], r1);
     EXPECT_EQ(sel.items[0]->id, 3u);
     EXPECT_EQ(sel.items[0]->getPos()->x, 310);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, AnAttributePickedAloneMovesWithoutItsPart) {
+    epart* r1 = partWithId(3);
+    ASSERT_NE(r1, nullptr);
+    attribute* refdes = r1->attrs ? r1->attrs->findByName("REFDES") : nullptr;
+    ASSERT_NE(refdes, nullptr);
+    schSelection& sel = act->getState()->selection;
+    sel.selectAttribute(r1, refdes, nullptr);
+    sel.offset = {0, -20};
+    const int32_t level = pg().undoLevel;
+    act->dropSelection(nullptr);
+    EXPECT_EQ(pg().undoLevel, level + 1);
+    EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100})) << "the part stays";
+    ASSERT_EQ(sel.entries.size(), 1u);
+    EXPECT_EQ(sel.entries[0]->item, partWithId(3));
+    commands.run(*act, editcmd::save);
+    const std::string moved = firstPageText(tsn::test::readFile(file));
+    EXPECT_EQ(moved.find("a 0 ap 9 0 0 0 hln 100 REFDES=R1"), std::string::npos) << moved;
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
+    commands.run(*act, editcmd::save);
+    EXPECT_NE(firstPageText(tsn::test::readFile(file)).find("a 0 ap 9 0 0 0 hln 100 REFDES=R1"), std::string::npos);
 }
 
 } // namespace
