@@ -1,7 +1,14 @@
 #include "capture/editor/sch_act.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/arc.h"
+#include "capture/circle.h"
 #include "capture/copper.h"
+#include "capture/display_layer.h"
+#include "capture/polyline.h"
+#include "capture/sch_graph.h"
+#include "capture/textbox.h"
+#include "capture/zrect.h"
 #include "capture/draw_env.h"
 #include "capture/editor/page_drag.h"
 #include "capture/editor/sch_commands.h"
@@ -19,6 +26,7 @@
 
 #include <algorithm>
 #include <array>
+#include <cmath>
 
 namespace capture {
 
@@ -90,6 +98,11 @@ const resString actStrings[] = {
     {29048, "Rubberband mode is now on."},        {29049, "Rubberband mode is now off."},
     {29054, "Save all changes to %s?    "},       {29146, "Save new schematic?    "},
     {2631, "Placement not done. Items were about to be placed off the page."},
+    {29014, "Select point to end the box"},
+    {29016, "Select second point as end of the arc"},
+    {29017, "Select thrid point on the arc"},
+    {29019, "Select point to end the segment"},
+    {29331, "Select point to end the circle"},
 };
 
 // The cursors of the gestures.
@@ -195,8 +208,42 @@ int schAct::run(acthandler handler, const zpoint& point) {
         return endPlacement();
     case H::placeFloating:
         return placeFloating();
+    case H::startBox:
+        return startShape(actmode::boxStart, point);
+    case H::startTextBox:
+        return startShape(actmode::textBoxStart, point);
+    case H::startCircle:
+        return startShape(actmode::circleStart, point);
+    case H::startArc:
+        return startShape(actmode::arcStart, point);
+    case H::startPolyline:
+        return startShape(actmode::polylineStart, point);
+    case H::stretchShape:
+    case H::stretchTextBox:
+    case H::trackCircle:
+    case H::trackArc:
+    case H::trackPolyline:
+        return trackShape(point);
+    case H::setArcEnd:
+        return setArcEnd(point);
+    case H::addPolylineVertex:
+        return addPolylineVertex(point);
+    case H::finishBox:
+    case H::finishTextBox:
+    case H::finishCircle:
+    case H::finishArc:
+    case H::finishPolyline:
+        return finishShape(&point);
+    case H::endPolyline:
+        return finishShape(nullptr);
+    case H::cancelShape:
+    case H::cancelTextBox:
+    case H::cancelCircle:
+    case H::cancelArc:
+        return cancelShape();
     default:
-        // Drawing wires, buses and shapes is not built yet: such gestures return to idle.
+        // Drawing wires and buses and reshaping by handles are not built yet: such gestures
+        // return to idle.
         state_->mode = actmode::idle;
         return 1;
     }
@@ -587,6 +634,190 @@ int schAct::endPlacement() {
     return 0;
 }
 
+namespace {
+
+zpoint shapePoint(const zpoint& p) {
+    zpoint q = cfg::stayOnGrid ? schView::snapPoint(p) : p;
+    q.x = std::clamp<int32_t>(q.x, 0, 32767);
+    q.y = std::clamp<int32_t>(q.y, 0, 32767);
+    return q;
+}
+
+int32_t roundedLength(const zpoint& a, const zpoint& b) {
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    return static_cast<int32_t>(std::lround(std::sqrt(dx * dx + dy * dy)));
+}
+
+} // namespace
+
+int schAct::startShape(int mode, const zpoint& point) {
+    schState& s = *state_;
+    const zpoint p = shapePoint(point);
+    deselectAll();
+    switch (mode) {
+    case actmode::boxStart:
+    case actmode::textBoxStart:
+        shape_ = std::make_unique<zrect>(p.x, p.y, p.x, p.y, mode == actmode::boxStart ? LAYER_ANN_GRAPHICS : LAYER_TEXT2);
+        s.host().setPrompt(resText(29014));
+        break;
+    case actmode::circleStart: {
+        auto c = std::make_unique<circle>(LAYER_ANN_GRAPHICS);
+        c->centre = {std::max(p.x, 1), std::max(p.y, 1)};
+        c->radius = 1;
+        shape_ = std::move(c);
+        s.host().setPrompt(resText(29331));
+        break;
+    }
+    case actmode::arcStart: {
+        auto a = std::make_unique<arc>(LAYER_ANN_GRAPHICS);
+        a->a = a->b = a->c = p;
+        shape_ = std::move(a);
+        s.host().setPrompt(resText(29016));
+        break;
+    }
+    case actmode::polylineStart: {
+        auto l = std::make_unique<polyline>(LAYER_ANN_GRAPHICS);
+        l->addVertex(p);
+        l->addVertex(p);
+        shape_ = std::move(l);
+        s.host().setPrompt(resText(29019));
+        break;
+    }
+    default:
+        break;
+    }
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::trackShape(const zpoint& point) {
+    schState& s = *state_;
+    if (!shape_)
+        return 0;
+    const zpoint p = shapePoint(point);
+    if (auto* r = dynamic_cast<zrect*>(shape_.get()))
+        r->setCorner2(p);
+    else if (auto* c = dynamic_cast<circle*>(shape_.get()))
+        c->radius = std::max(1, roundedLength(c->centre, p));
+    else if (auto* a = dynamic_cast<arc*>(shape_.get())) {
+        if (s.mode == actmode::arcStart + 1)
+            a->b = a->c = p;
+        else
+            a->b = p;
+    } else if (auto* l = dynamic_cast<polyline*>(shape_.get()); l && l->vertexCount() > 0)
+        *l->vertexAt(l->vertexCount() - 1) = p;
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::setArcEnd(const zpoint& point) {
+    auto* a = dynamic_cast<arc*>(shape_.get());
+    const zpoint p = shapePoint(point);
+    if (!a || p == a->a)
+        return 1;
+    a->c = p;
+    a->b = p;
+    state_->host().setPrompt(resText(29017));
+    return 0;
+}
+
+int schAct::addPolylineVertex(const zpoint& point) {
+    auto* l = dynamic_cast<polyline*>(shape_.get());
+    if (!l)
+        return 0;
+    if (l->vertexCount() <= 1) {
+        shape_.reset();
+        return 0;
+    }
+    const zpoint p = shapePoint(point);
+    if (*l->vertexAt(l->vertexCount() - 2) == p)
+        return 0;
+    *l->vertexAt(l->vertexCount() - 1) = p;
+    l->addVertex(p);
+    state_->host().setPrompt(resText(29019));
+    return 0;
+}
+
+int schAct::finishShape(const zpoint* point) {
+    schState& s = *state_;
+    std::unique_ptr<gprim> shape = std::move(shape_);
+    s.host().setPrompt("");
+    s.host().setCursor(arrowCursor);
+    if (!shape)
+        return 0;
+    if (auto* r = dynamic_cast<zrect*>(shape.get())) {
+        if (point)
+            r->setCorner2(shapePoint(*point));
+        zbox b{r->corner1.x, r->corner1.y, r->corner2.x, r->corner2.y};
+        b.normalize();
+        if (b.x1 == b.x2 || b.y1 == b.y2)
+            return 0; // a box without area is dropped
+        if (s.mode == actmode::textBoxStart + 1)
+            return commitShape(std::make_unique<textbox>("", &b, LAYER_TEXT2));
+        return commitShape(std::move(shape));
+    }
+    if (auto* c = dynamic_cast<circle*>(shape.get())) {
+        if (point)
+            c->radius = roundedLength(c->centre, shapePoint(*point));
+        c->radius = std::min({c->radius, c->centre.x, c->centre.y});
+        if (c->radius < 1)
+            return 0;
+        return commitShape(std::move(shape));
+    }
+    if (auto* a = dynamic_cast<arc*>(shape.get())) {
+        if (point)
+            a->b = shapePoint(*point);
+        if (a->a == a->c)
+            return 0;
+        return commitShape(std::move(shape));
+    }
+    if (auto* l = dynamic_cast<polyline*>(shape.get())) {
+        // The rubber vertex goes; a double-click adds its point as the last vertex.
+        l->removeLastVertex();
+        if (point && l->vertexCount() > 0) {
+            const zpoint p = shapePoint(*point);
+            if (!(*l->vertexAt(l->vertexCount() - 1) == p))
+                l->addVertex(p);
+        }
+        if (l->vertexCount() < 2)
+            return 0;
+        return commitShape(std::move(shape));
+    }
+    return 0;
+}
+
+int schAct::commitShape(std::unique_ptr<gprim> graphic) {
+    schState& s = *state_;
+    page* pg = s.currentPage();
+    if (!pg || !graphic)
+        return 0;
+    pageTransaction tx(pg);
+    tx.checkpoint();
+    auto* item = new schGraph(*graphic);
+    pg->keepDeleted(item);
+    item->addToPage(pg, nullptr);
+    pg->markModified(1);
+    tx.setCommit();
+    tx.finish();
+    s.selection.clear();
+    s.selection.selectItem(item);
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::cancelShape() {
+    shape_.reset();
+    freeDragGroup();
+    state_->host().setPrompt("");
+    state_->host().setCursor(arrowCursor);
+    if (drawenv* env = state_->env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
 int schAct::pickViewPoint(const zpoint& point) {
     schState& s = *state_;
     schView& view = s.view();
@@ -672,6 +903,8 @@ void schAct::drawFeedback() {
         return;
     currentDrawenv scope(env);
     drawSelectionFeedback(*env, s.selection, s.mode, dragGroup_.get());
+    if (shape_)
+        shape_->draw(nullptr, nullptr, 0, false, true, false, false, nullptr);
 }
 
 int schAct::confirmSaveChanges(int noCancel) {

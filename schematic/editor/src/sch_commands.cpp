@@ -40,6 +40,10 @@ const resString commandStrings[] = {
     {editmsg::exporting, "Exporting..."},
     {editmsg::exportNameNotLegal, "Export file name specified is not legal for the intended application. "},
     {editmsg::cannotOpenFile, "Cannot open file: "},
+    {29013, "Select point to start a box"},
+    {29015, "Select point to start an arc"},
+    {29018, "Select point to start a polyline"},
+    {29330, "Select point to start a circle"},
 };
 
 bool isDragMode(int mode) {
@@ -209,6 +213,21 @@ bool schCommands::run(schAct& act, int id) {
     case editcmd::panNewCenter:
         startViewPick(act, actmode::panCenter, "Select new center point");
         break;
+    case editcmd::drawBox:
+        startShapeMode(act, actmode::boxStart, 29013);
+        break;
+    case editcmd::drawCircle:
+        startShapeMode(act, actmode::circleStart, 29330);
+        break;
+    case editcmd::drawPolyline:
+        startShapeMode(act, actmode::polylineStart, 29018);
+        break;
+    case editcmd::drawArc:
+        startShapeMode(act, actmode::arcStart, 29015);
+        break;
+    case editcmd::drawTextBox:
+        startShapeMode(act, actmode::textBoxStart, 29013);
+        break;
     case editcmd::redraw:
         break;
     case editcmd::cancel:
@@ -219,6 +238,15 @@ bool schCommands::run(schAct& act, int id) {
     }
     afterCommand(act, id, repeatable);
     return true;
+}
+
+int schCommands::startShapeMode(schAct& act, int mode, int prompt) {
+    schState& s = *act.getState();
+    act.deselectAll();
+    s.mode = mode;
+    s.host().setPrompt(resText(prompt));
+    s.host().setCursor(4);
+    return 0;
 }
 
 int schCommands::startViewPick(schAct& act, int mode, const char* prompt) {

@@ -347,3 +347,65 @@ TEST_F(editorSession, AnAttributePickedAloneMovesWithoutItsPart) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, ShapesAreDrawnByClicksAndUndone) {
+    const size_t before = visibleItems(pg().graphics).size();
+    const int32_t level = pg().undoLevel;
+    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
+
+    commands.run(*act, editcmd::drawBox);
+    EXPECT_EQ(host.prompt, "Select point to start a box");
+    click({600, 400});
+    pointAt({700, 460});
+    click({700, 460});
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    ASSERT_EQ(visibleItems(pg().graphics).size(), before + 1);
+    EXPECT_EQ(act->getState()->selection.items.size(), 1u) << "the new box is selected";
+
+    commands.run(*act, editcmd::drawCircle);
+    click({800, 400});
+    pointAt({830, 400});
+    click({830, 400});
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before + 2);
+
+    commands.run(*act, editcmd::drawArc);
+    click({600, 600});
+    click({700, 600});
+    pointAt({650, 570});
+    click({650, 570});
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before + 3);
+
+    commands.run(*act, editcmd::drawPolyline);
+    click({600, 650});
+    pointAt({650, 650});
+    click({650, 650});
+    pointAt({650, 690});
+    commands.run(*act, editcmd::cancel); // Cancel keeps the segments drawn
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before + 4);
+
+    // A box without area is dropped.
+    commands.run(*act, editcmd::drawBox);
+    click({900, 500});
+    click({900, 500});
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before + 4);
+    EXPECT_TRUE(pageValid());
+
+    commands.run(*act, editcmd::save);
+    const std::string saved = firstPageText(tsn::test::readFile(file));
+    const size_t graphics = saved.find("@graphics\n");
+    ASSERT_NE(graphics, std::string::npos);
+    EXPECT_GE(std::count(saved.begin() + static_cast<std::ptrdiff_t>(graphics), saved.end(), '\n'), 5)
+        << "the four shapes are written: " << saved.substr(graphics);
+
+    for (int i = 0; i < 4; ++i)
+        commands.run(*act, editcmd::undo);
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before);
+    EXPECT_EQ(pg().undoLevel, level);
+    EXPECT_TRUE(pageValid());
+}
+
+} // namespace
+} // namespace capture

@@ -40,6 +40,14 @@ const editorMenuEntry editMenuEntries[] = {
     {editcmd::cancel, "Cancel\tEsc"},
 };
 
+const editorMenuEntry drawMenuEntries[] = {
+    {editcmd::drawBox, "Bo&x"},
+    {editcmd::drawCircle, "&Circle"},
+    {editcmd::drawArc, "&Arc"},
+    {editcmd::drawPolyline, "P&olyline"},
+    {editcmd::drawTextBox, "Text Bo&x"},
+};
+
 const editorMenuEntry viewMenuEntries[] = {
     {editcmd::zoomInPoint, "Zoom In at Point"},
     {editcmd::zoomOutPoint, "Zoom Out at Point"},
@@ -217,6 +225,9 @@ void addEditorMenus(wxMenuBar& bar) {
     auto* edit = new wxMenu;
     appendEntries(*edit, editMenuEntries);
     bar.Insert(std::min<size_t>(1, bar.GetMenuCount()), edit, "&Edit");
+    auto* draw = new wxMenu;
+    appendEntries(*draw, drawMenuEntries);
+    bar.Insert(std::min<size_t>(2, bar.GetMenuCount()), draw, "&Draw");
     auto* view = new wxMenu;
     appendEntries(*view, viewMenuEntries);
     bar.Append(view, "&View");

@@ -12,6 +12,7 @@
 
 namespace capture {
 
+class gprim;
 class pageTransaction;
 
 // Event codes of the window's input.
@@ -112,6 +113,17 @@ public:
     int endPlacement();
     int pickViewPoint(const zpoint& point);
     int cancelPick();
+
+    // ---- drawing new graphics: boxes, circles, arcs, polylines and text boxes ----
+    int startShape(int mode, const zpoint& point);
+    int trackShape(const zpoint& point);
+    int setArcEnd(const zpoint& point);
+    int addPolylineVertex(const zpoint& point);
+    // Puts the shape on the page as a new graphic item, selected. `finish` is the commit of
+    // the mode: box and text box corners, circle radius, arc point, polyline end.
+    int finishShape(const zpoint* point);
+    int cancelShape();
+    const gprim* shapeInProgress() const { return shape_.get(); }
     int hoverFeedback(const zpoint& point);
     void deselectAll();
     // Starts the drag group of the selection at the point.
@@ -132,7 +144,10 @@ private:
     zpoint snapOffset(const zpoint& offset) const;
 
     std::unique_ptr<schState> state_;
+    int commitShape(std::unique_ptr<gprim> graphic);
+
     std::unique_ptr<drag::rbGroup> dragGroup_;
+    std::unique_ptr<gprim> shape_;
     std::optional<zpoint> handleHit_;
     bool cursorChanged_ = false;
 };

@@ -37,6 +37,11 @@ inline constexpr int zoomArea = 5124;
 inline constexpr int panNewCenter = 5129;
 inline constexpr int redraw = 5128;
 inline constexpr int cancel = 32768;
+inline constexpr int drawCircle = 4617;
+inline constexpr int drawBox = 4618;
+inline constexpr int drawPolyline = 4619;
+inline constexpr int drawArc = 33054;
+inline constexpr int drawTextBox = 33055;
 } // namespace editcmd
 
 // Message numbers of the commands.
@@ -81,6 +86,8 @@ public:
     int print(schState& state, bool selectedArea);
     // Writes the current page (or the selected area) to a DXF file the host chooses.
     int exportFile(schState& state);
+    // The graphics commands: the selection is cleared and the next clicks draw the shape.
+    int startShapeMode(schAct& act, int mode, int prompt);
     // Zoom and pan modes: the next click picks the point or the area.
     int startViewPick(schAct& act, int mode, const char* prompt);
 
