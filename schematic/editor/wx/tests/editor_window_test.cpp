@@ -184,6 +184,22 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     EXPECT_EQ(reread->position, (zpoint{300, 60}));
     EXPECT_EQ(reread->getRotation(), 900);
 
+    // Print and export from the program's menus, the file dialogs answered by the test.
+    setSaveFileChooser([&](const std::string&, const std::string& proposed) {
+        return (dir.path() / (proposed.empty() ? std::string("out.dxf") : proposed)).string();
+    });
+    frame->ProcessCommand(toolkitId(editcmd::print));
+    settle();
+    frame->ProcessCommand(toolkitId(editcmd::exportFile));
+    settle();
+    setSaveFileChooser({});
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "preamp.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "preamp.dxf"));
+    if (tsn::test::haveTool("pdftotext")) {
+        const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", (dir.path() / "preamp.pdf").string(), "-"});
+        EXPECT_NE(text.output.find("R1"), std::string::npos) << text.output;
+    }
+
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settle();
 }
