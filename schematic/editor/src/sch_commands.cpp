@@ -508,14 +508,13 @@ int schCommands::align(schAct& act, bool horizontal) {
     }
     if (!found)
         return 0;
-    zpoint target = horizontal ? zpoint{0, ref.y} : zpoint{ref.x, 0};
     // A reference at 0 in the axis of the move still moves the items along that axis.
-    if (horizontal && target.y == 0)
-        target.y = 0;
+    const zpoint target = horizontal ? zpoint{0, ref.y} : zpoint{ref.x, 0};
     if (!sel.items.empty()) {
         const zpoint anchor = *sel.items.front()->getPos();
         act.beginDragGroup(anchor, nullptr);
-        const editResult r = moveSelectionOnPage(s, act.dragGroup(), {}, &target);
+        const editResult r =
+            moveSelectionOnPage(s, act.dragGroup(), {}, &target, horizontal ? alignAxis::y : alignAxis::x);
         act.freeDragGroup();
         if (r.failed)
             report(s, editmsg::moveOffPage);

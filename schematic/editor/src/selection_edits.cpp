@@ -71,7 +71,15 @@ bool moveEntriesBy(page& pg, schSelection& sel, const zpoint& offset) {
 
 } // namespace
 
-editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoint& offset, const zpoint* target) {
+editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoint& offset, const zpoint* target,
+                               alignAxis axis) {
+    if (target && axis == alignAxis::none)
+        axis = target->x != 0 ? alignAxis::x : alignAxis::y;
+    const auto alignDelta = [&](schitem* item) {
+        const zpoint& p = *item->getPos();
+        zpoint d = axis == alignAxis::x ? zpoint{target->x - p.x, 0} : zpoint{0, target->y - p.y};
+        return cfg::stayOnGrid ? schView::snapPoint(d) : d;
+    };
     editResult result;
     page* pg = state.currentPage();
     schSelection& sel = state.selection;
@@ -79,16 +87,15 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
         return result;
     const bool rubber = cfg::rubberband && group;
     const std::vector<schitem*> held = sel.items;
+    // The drag's mark goes before versions are made: they copy the flags.
+    for (schitem* item : held)
+        item->clearFlag(itemflag::moving);
 
     // Moves that would leave the coordinate range are refused before anything changes.
     for (schitem* item : held) {
         if (rubber && isSegment(item))
             continue;
-        zpoint delta = offset;
-        if (target) {
-            const zpoint& p = *item->getPos();
-            delta = target->x != 0 ? zpoint{target->x - p.x, 0} : zpoint{0, target->y - p.y};
-        }
+        const zpoint delta = target ? alignDelta(item) : offset;
         if (!fitsAfterMove(*item, delta)) {
             result.failed = true;
             return result;
@@ -98,15 +105,17 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
     pageTransaction tx(pg);
     tx.checkpoint();
     std::vector<std::pair<schitem*, zpoint>> moved;
+    std::vector<uint32_t> keepUnmoved;
     for (schitem* item : held) {
         if (item->hasFlag(itemflag::superseded) || item->hasFlag(itemflag::removed))
             continue;
         if (rubber && isSegment(item))
             continue;
-        zpoint delta = offset;
-        if (target) {
-            const zpoint& p = *item->getPos();
-            delta = target->x != 0 ? zpoint{target->x - p.x, 0} : zpoint{0, target->y - p.y};
+        const zpoint delta = target ? alignDelta(item) : offset;
+        if (delta.x == 0 && delta.y == 0) {
+            // An item already in line keeps its version (and its connections).
+            keepUnmoved.push_back(item->id);
+            continue;
         }
         schitem* now = item->currentVersion(pg);
         if (!now) {
@@ -120,7 +129,7 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
         result.failed = true;
         return result;
     }
-    std::vector<uint32_t> keep;
+    std::vector<uint32_t> keep = keepUnmoved;
     for (auto& [now, delta] : moved) {
         now->setDragState(dragstate::selected);
         if (delta.x != 0 || delta.y != 0)

@@ -409,3 +409,24 @@ TEST_F(editorSession, ShapesAreDrawnByClicksAndUndone) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, AlignLinesPartsUpAndDropsSegments) {
+    schSelection& sel = act->getState()->selection;
+    sel.selectItem(partWithId(2)); // C1 at (200, 100)
+    sel.selectItem(partWithId(4)); // R2 at (300, 200)
+    copper* w = pg().wires.items.head ? static_cast<schitem*>(pg().wires.items.head->item)->getCopper() : nullptr;
+    ASSERT_NE(w, nullptr);
+    sel.selectItem(w->liveSegments().front());
+    EXPECT_TRUE(pageValid()) << "before";
+    commands.run(*act, editcmd::alignVertical);
+    EXPECT_EQ(host.prompt, "Cannot align segments (only symbols and attributes.)");
+    EXPECT_EQ(partWithId(4)->position, (zpoint{200, 200})) << "R2 moves to the x of the top-most part";
+    EXPECT_EQ(partWithId(2)->position, (zpoint{200, 100}));
+    EXPECT_TRUE(pageValid());
+}
+
+} // namespace
+} // namespace capture

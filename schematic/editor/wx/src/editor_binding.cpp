@@ -210,9 +210,9 @@ editorBinding::editorBinding(CChildFrame& frame)
         addEditorMenus(*main->GetMenuBar());
 }
 
-editorBinding::~editorBinding() {
-    frame_->view().setOverlay({});
-}
+// The binding ends with the frame's drawing window, after the frame's view is gone: it touches
+// neither.
+editorBinding::~editorBinding() = default;
 
 editorBinding* editorOf(CChildFrame& frame) {
     auto* holder = dynamic_cast<bindingHolder*>(frame.drawWindow().GetClientObject());

@@ -72,7 +72,14 @@ struct editorWindowTest : ::testing::Test {
     int orthoWas = cfg::orthogonal.value;
     std::string backupWas = cfg::BACKUP.c_str();
     tsn::test::TempDir dir;
+    platform::MessageBoxSink sinkWas;
+    std::vector<std::string> boxes;
     editorWindowTest() {
+        // Boxes are answered as a run without a user answers them, and kept for the checks.
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
         cfg::GRIDON.value = 0;
         cfg::rubberband.value = 1;
         cfg::orthogonal.value = 0;
@@ -81,6 +88,7 @@ struct editorWindowTest : ::testing::Test {
         installEditor();
     }
     ~editorWindowTest() override {
+        platform::setMessageBoxSink(sinkWas);
         CChildFrame::setCreatedHook({});
         cfg::GRIDON.value = gridWas;
         cfg::rubberband.value = rubberWas;

@@ -20,10 +20,14 @@ struct editResult {
     bool failed = false; // refused or rolled back
 };
 
-// The drop of a drag: the selected items move by the offset (with a target, each by its own
-// offset along the target's axis: x when target.x is not 0, else y); with the rubber band on,
-// the group's changed segments follow.
-editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoint& offset, const zpoint* target);
+// Which coordinate of a target the items are lined up on.
+enum class alignAxis { none, x, y };
+
+// The drop of a drag: the selected items move by the offset; with the rubber band on, the
+// group's changed segments follow. With a target, each item moves by its own offset along the
+// axis, onto the target's coordinate in that axis (the Align commands).
+editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoint& offset, const zpoint* target,
+                               alignAxis axis = alignAxis::none);
 
 // Rotate (quarter turn) or flip the selection on the page about the pivot (each item about its
 // own position without one).
