@@ -128,8 +128,12 @@ std::string wxEditorHost::chooseSaveFile(const std::string& title, const std::st
                                          const std::string& filter) {
     if (chooserOverride())
         return chooserOverride()(title, proposed);
+    // The filters end with '|' in the system's texts; the toolkit takes pairs only.
+    std::string pairs = filter;
+    while (!pairs.empty() && pairs.back() == '|')
+        pairs.pop_back();
     wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxEmptyString, wxString::FromUTF8(proposed),
-                         wxString::FromUTF8(filter), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
+                         wxString::FromUTF8(pairs), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
 }
 
@@ -231,10 +235,15 @@ void addEditorMenus(wxMenuBar& bar) {
     auto* view = new wxMenu;
     appendEntries(*view, viewMenuEntries);
     bar.Append(view, "&View");
+    // Print and Export follow Save As; Exit stays the last item of the File menu.
     if (const int file = bar.FindMenu("&File"); file != wxNOT_FOUND) {
         wxMenu* fileMenu = bar.GetMenu(static_cast<size_t>(file));
-        fileMenu->AppendSeparator();
-        appendEntries(*fileMenu, fileMenuEntries);
+        size_t at = 0;
+        if (fileMenu->FindChildItem(toolkitId(framecmd::fileSaveAs), &at)) {
+            fileMenu->InsertSeparator(++at);
+            for (const editorMenuEntry& e : fileMenuEntries)
+                fileMenu->Insert(++at, toolkitId(e.id), wxString::FromUTF8(e.text));
+        }
     }
 }
 
