@@ -14,6 +14,8 @@
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/selection_edits.h"
 #include "capture/editor/selection_feedback.h"
+#include "capture/gprim.h"
+#include "capture/handle_set.h"
 #include "capture/hit_record.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
@@ -176,10 +178,15 @@ int schAct::run(acthandler handler, const zpoint& point) {
         return dragTo(point);
     case H::dropSelection:
         return dropSelection(nullptr);
-    case H::startDrag:
+    case H::startDrag: {
         endTextEdit();
+        const bool onHandle = handleHit_.has_value();
+        const int rc = onHandle ? startHandleDrag(point) : startMoveOrArea(point);
         handleHit_.reset();
-        return startMoveOrArea(point);
+        return rc;
+    }
+    case H::finishVertexMove:
+        return finishShape(&point);
     case H::finishAreaSelect:
         return finishAreaSelect();
     case H::cancelAreaSelect:
@@ -235,7 +242,8 @@ int schAct::run(acthandler handler, const zpoint& point) {
     case H::finishPolyline:
         return finishShape(&point);
     case H::endPolyline:
-        return finishShape(nullptr);
+        // Cancel keeps a new polyline's fixed segments; a vertex being moved goes back.
+        return reshape_ ? cancelShape() : finishShape(nullptr);
     case H::cancelShape:
     case H::cancelTextBox:
     case H::cancelCircle:
@@ -331,10 +339,84 @@ int schAct::toggleSelect(const zpoint& point) {
     return 0;
 }
 
+namespace {
+
+// The grab handles of a selection of one graphic item.
+std::optional<handleSet> handlesOf(const schSelection& sel) {
+    if (sel.items.size() != 1)
+        return std::nullopt;
+    gprim* g = sel.items.front()->getGraphic();
+    if (!g)
+        return std::nullopt;
+    std::vector<zpoint> points;
+    std::vector<int32_t> kinds;
+    g->getHandles(points, kinds);
+    handleSet set;
+    set.addHandles(points, kinds);
+    return set;
+}
+
+// The reshaping mode of a grabbed handle's kind.
+int reshapeMode(int kind) {
+    switch (kind) {
+    case 1: return 28; // an arc's point
+    case 2: return 21; // a box corner
+    case 3: return 23; // a circle's radius
+    case 4: return 29; // a polyline vertex
+    default: return actmode::idle;
+    }
+}
+
+int32_t handleTolerance(const handleSet& set) {
+    if (set.marks.empty())
+        return 1;
+    const zbox b = set.marks.front().box();
+    return std::max<int32_t>(1, (b.x2 - b.x1) / 2 + 1);
+}
+
+} // namespace
+
+std::optional<zpoint> schAct::handleAt(const zpoint& point) const {
+    // Handles have a size in pixels: their boxes need the window's environment.
+    currentDrawenv scope(state_->env());
+    const std::optional<handleSet> set = handlesOf(state_->selection);
+    if (!set)
+        return std::nullopt;
+    if (const handleMark* m = set->findAt(point))
+        return m->pos;
+    return std::nullopt;
+}
+
+int schAct::startHandleDrag(const zpoint& point) {
+    schState& s = *state_;
+    currentDrawenv scope(s.env());
+    const std::optional<handleSet> set = handlesOf(s.selection);
+    page* pg = s.currentPage();
+    if (!set || !pg || !handleHit_)
+        return startMoveOrArea(point);
+    schitem* item = s.selection.items.front();
+    std::unique_ptr<gprim> copy(item->getGraphic()->clone());
+    const int mode = copy ? reshapeMode(copy->grabHandle(*handleHit_, handleTolerance(*set))) : actmode::idle;
+    if (mode == actmode::idle)
+        return startMoveOrArea(point);
+    s.selection.clear();
+    reshape_ = std::move(copy);
+    reshapeItem_ = item;
+    s.mode = mode;
+    trackShape(point);
+    return 1;
+}
+
 int schAct::hoverFeedback(const zpoint& point) {
     schState& s = *state_;
     if (s.selection.empty()) {
         handleHit_.reset();
+        return 0;
+    }
+    if (const std::optional<zpoint> handle = handleAt(point)) {
+        handleHit_ = *handle;
+        s.host().setCursor(18);
+        cursorChanged_ = true;
         return 0;
     }
     if (s.selection.hitTest(point, cfg::gravity.value)) {
@@ -693,9 +775,15 @@ int schAct::startShape(int mode, const zpoint& point) {
 
 int schAct::trackShape(const zpoint& point) {
     schState& s = *state_;
+    const zpoint p = shapePoint(point);
+    if (reshape_) {
+        reshape_->moveHandle(p, std::max<int32_t>(1, static_cast<int32_t>(cfg::gravity.value)));
+        if (drawenv* env = s.env())
+            env->invalidate(nullptr, false);
+        return 0;
+    }
     if (!shape_)
         return 0;
-    const zpoint p = shapePoint(point);
     if (auto* r = dynamic_cast<zrect*>(shape_.get()))
         r->setCorner2(p);
     else if (auto* c = dynamic_cast<circle*>(shape_.get()))
@@ -742,6 +830,8 @@ int schAct::addPolylineVertex(const zpoint& point) {
 
 int schAct::finishShape(const zpoint* point) {
     schState& s = *state_;
+    if (reshape_)
+        return commitReshape(point);
     std::unique_ptr<gprim> shape = std::move(shape_);
     s.host().setPrompt("");
     s.host().setCursor(arrowCursor);
@@ -808,7 +898,45 @@ int schAct::commitShape(std::unique_ptr<gprim> graphic) {
     return 0;
 }
 
+int schAct::commitReshape(const zpoint* point) {
+    schState& s = *state_;
+    std::unique_ptr<gprim> copy = std::move(reshape_);
+    schitem* item = reshapeItem_;
+    reshapeItem_ = nullptr;
+    s.host().setPrompt("");
+    s.host().setCursor(arrowCursor);
+    page* pg = s.currentPage();
+    if (!pg || !item || !copy)
+        return 0;
+    if (point)
+        copy->moveHandle(shapePoint(*point), std::max<int32_t>(1, static_cast<int32_t>(cfg::gravity.value)));
+    zbox b{};
+    copy->getBox(b);
+    b.normalize();
+    if (b.x1 < 0 || b.y1 < 0 || b.x2 > 32767 || b.y2 > 32767)
+        return 0;
+    const uint32_t id = item->id;
+    {
+        pageTransaction tx(pg);
+        tx.checkpoint();
+        schitem* now = item->currentVersion(pg);
+        if (!now)
+            return 0; // rolled back
+        now->setBlockBox(copy.get(), pg);
+        pg->markModified(1);
+        tx.setCommit();
+    }
+    s.selection.clear();
+    if (schitem* live = pg->findItemById(id))
+        s.selection.selectItem(live);
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
 int schAct::cancelShape() {
+    reshape_.reset();
+    reshapeItem_ = nullptr;
     shape_.reset();
     freeDragGroup();
     state_->host().setPrompt("");
@@ -905,6 +1033,10 @@ void schAct::drawFeedback() {
     drawSelectionFeedback(*env, s.selection, s.mode, dragGroup_.get());
     if (shape_)
         shape_->draw(nullptr, nullptr, 0, false, true, false, false, nullptr);
+    if (reshape_)
+        reshape_->draw(nullptr, nullptr, 0, false, true, false, false, nullptr);
+    if (std::optional<handleSet> set = handlesOf(s.selection))
+        set->drawAll();
 }
 
 int schAct::confirmSaveChanges(int noCancel) {

@@ -430,3 +430,35 @@ TEST_F(editorSession, AlignLinesPartsUpAndDropsSegments) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, ABoxIsReshapedByItsCornerHandle) {
+    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
+    commands.run(*act, editcmd::drawBox);
+    click({600, 400});
+    pointAt({700, 460});
+    click({700, 460});
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    const uint32_t id = act->getState()->selection.items[0]->id;
+    ASSERT_TRUE(act->handleAt({700, 460}).has_value()) << "the corner carries a handle";
+
+    pointAt({700, 460}); // the hover finds the handle
+    dragFromTo({700, 460}, {760, 520});
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    schitem* box = pg().findItemById(id);
+    ASSERT_NE(box, nullptr);
+    zbox b{};
+    box->getGraphic()->getBox(b);
+    b.normalize();
+    EXPECT_EQ(b, (zbox{600, 400, 760, 520}));
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
+    pg().findItemById(id)->getGraphic()->getBox(b);
+    b.normalize();
+    EXPECT_EQ(b, (zbox{600, 400, 700, 460}));
+}
+
+} // namespace
+} // namespace capture

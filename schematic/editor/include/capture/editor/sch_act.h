@@ -124,6 +124,11 @@ public:
     int finishShape(const zpoint* point);
     int cancelShape();
     const gprim* shapeInProgress() const { return shape_.get(); }
+    // The grab handle of the one selected graphic under the point, if any.
+    std::optional<zpoint> handleAt(const zpoint& point) const;
+    // A drag that starts on a grab handle reshapes the graphic: 1 with the reshaping mode set.
+    int startHandleDrag(const zpoint& point);
+    const gprim* reshapeCopy() const { return reshape_.get(); }
     int hoverFeedback(const zpoint& point);
     void deselectAll();
     // Starts the drag group of the selection at the point.
@@ -145,9 +150,12 @@ private:
 
     std::unique_ptr<schState> state_;
     int commitShape(std::unique_ptr<gprim> graphic);
+    int commitReshape(const zpoint* point);
 
     std::unique_ptr<drag::rbGroup> dragGroup_;
     std::unique_ptr<gprim> shape_;
+    std::unique_ptr<gprim> reshape_; // the grabbed graphic's copy that follows the pointer
+    schitem* reshapeItem_ = nullptr; // the item whose graphic is reshaped (not owned)
     std::optional<zpoint> handleHit_;
     bool cursorChanged_ = false;
 };
