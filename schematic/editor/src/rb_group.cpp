@@ -1,6 +1,8 @@
 #include "capture/editor/rb_group.h"
 
 #include <algorithm>
+#include <cctype>
+#include <string>
 
 namespace capture::drag {
 
@@ -478,6 +480,10 @@ void rbBlock::moveBy(int32_t dx, int32_t dy) {
     }
 }
 
+namespace {
+bool edgeTouch(const rbBaseObj& block, rbBaseObj& other, zpoint& out);
+} // namespace
+
 // ---- the group ----
 
 rbGroup::rbGroup(bool rubberBand, bool orthogonal, int32_t gridStep)
@@ -544,6 +550,17 @@ void rbGroup::start(const zpoint& startPoint, const zpoint* anchorPoint) {
     for (auto& stub : stubs)
         objects_.push_back(std::move(stub));
     orderObjects();
+    // Pins lying on a block outline when the drag starts (the block's own pins) never count as
+    // new connections.
+    blockEdgePins_.clear();
+    for (const auto& b : objects_)
+        if (b->asBlock())
+            for (const auto& p : objects_)
+                if (rbPin* pin = p->asPin()) {
+                    zpoint at{};
+                    if (edgeTouch(*b, *pin, at))
+                        blockEdgePins_.push_back(pin);
+                }
     if (anchorPoint) {
         for (auto& o : objects_)
             if (o->active())
@@ -641,6 +658,153 @@ zpoint rbGroup::clampTarget(const zpoint& point) const {
     for (const auto& o : objects_)
         o->clampOffset(d);
     return {x + d.x, y + d.y};
+}
+
+namespace {
+
+zbox endsBox(const rbBaseObj& o) {
+    zbox b{o.x1, o.y1, o.x2, o.y2};
+    b.normalize();
+    return b;
+}
+
+// A point on the line from p to q, ends included, exactly collinear.
+bool onLine(const zpoint& p, const zpoint& q, const zpoint& t) {
+    const int64_t cross = int64_t(q.x - p.x) * (t.y - p.y) - int64_t(q.y - p.y) * (t.x - p.x);
+    if (cross != 0)
+        return false;
+    return t.x >= std::min(p.x, q.x) && t.x <= std::max(p.x, q.x) && t.y >= std::min(p.y, q.y) &&
+           t.y <= std::max(p.y, q.y);
+}
+
+bool sharesNode(const rbBaseObj& a, const rbBaseObj& b) {
+    if (!a.node1 || !b.node1)
+        return false;
+    if (a.node1 == b.node1 || a.node1 == b.node2 || (a.node2 && (a.node2 == b.node1 || a.node2 == b.node2)))
+        return true;
+    auto* wa = const_cast<rbBaseObj&>(a).asWireSeg();
+    auto* wb = const_cast<rbBaseObj&>(b).asWireSeg();
+    if (!((wa && wa->isBus()) || (wb && wb->isBus())))
+        return false;
+    const auto tagEq = [](const rbNode* x, const rbNode* y) { return x && y && x->netTag && x->netTag == y->netTag; };
+    return tagEq(a.node1, b.node1) || tagEq(a.node1, b.node2) || tagEq(a.node2, b.node1) || tagEq(a.node2, b.node2);
+}
+
+bool sameNetName(const char* a, const char* b) {
+    if (!a || !b || !*a || !*b)
+        return false;
+    std::string x, y;
+    for (const char* p = a; *p; ++p)
+        if (*p != '[' && *p != ']')
+            x += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    for (const char* p = b; *p; ++p)
+        if (*p != '[' && *p != ']')
+            y += static_cast<char>(std::tolower(static_cast<unsigned char>(*p)));
+    return x == y;
+}
+
+// A block outline met by a pin or a segment end.
+bool edgeTouch(const rbBaseObj& block, rbBaseObj& other, zpoint& out) {
+    const zbox b = endsBox(block);
+    const zpoint corners[4][2] = {{{b.x1, b.y1}, {b.x1, b.y2}},
+                                  {{b.x2, b.y1}, {b.x2, b.y2}},
+                                  {{b.x1, b.y1}, {b.x2, b.y1}},
+                                  {{b.x1, b.y2}, {b.x2, b.y2}}};
+    if (other.asPin()) {
+        for (const auto& edge : corners)
+            if (onLine(edge[0], edge[1], other.p1())) {
+                out = other.p1();
+                return true;
+            }
+        return false;
+    }
+    if (!other.asWireSeg())
+        return false;
+    for (const auto& edge : corners)
+        for (const zpoint& end : {other.p1(), other.p2()})
+            if (onLine(edge[0], edge[1], end)) {
+                out = end;
+                return true;
+            }
+    return false;
+}
+
+} // namespace
+
+bool touchPoint(rbBaseObj& a, rbBaseObj& b, zpoint& out) {
+    if (a.isAnnotation() || b.isAnnotation())
+        return false;
+    const zbox ba = endsBox(a), bb = endsBox(b);
+    if (ba.x2 < bb.x1 || bb.x2 < ba.x1 || ba.y2 < bb.y1 || bb.y2 < ba.y1)
+        return false;
+    if (a.netTag() && a.netTag() == b.netTag())
+        return false;
+    const bool blockA = a.asBlock() != nullptr, blockB = b.asBlock() != nullptr;
+    if (blockA || blockB) {
+        if (blockA && blockB)
+            return false;
+        return blockA ? edgeTouch(a, b, out) : edgeTouch(b, a, out);
+    }
+    zpoint t{};
+    const bool pinA = a.asPin() != nullptr, pinB = b.asPin() != nullptr;
+    if (pinA && pinB) {
+        if (!(a.p1() == b.p1()))
+            return false;
+        t = a.p1();
+    } else if (pinA || pinB) {
+        rbBaseObj& pin = pinA ? a : b;
+        rbBaseObj& line = pinA ? b : a;
+        if (!line.asWireSeg() || !onLine(line.p1(), line.p2(), pin.p1()))
+            return false;
+        t = pin.p1();
+    } else {
+        if (!a.asWireSeg() || !b.asWireSeg())
+            return false;
+        if (onLine(b.p1(), b.p2(), a.p1()))
+            t = a.p1();
+        else if (onLine(b.p1(), b.p2(), a.p2()))
+            t = a.p2();
+        else if (onLine(a.p1(), a.p2(), b.p1()))
+            t = b.p1();
+        else if (onLine(a.p1(), a.p2(), b.p2()))
+            t = b.p2();
+        else
+            return false;
+    }
+    if (sharesNode(a, b))
+        return false;
+    const rbWireSeg* wa = a.asWireSeg();
+    const rbWireSeg* wb = b.asWireSeg();
+    if (wa && wb && sameNetName(wa->netName, wb->netName))
+        return false;
+    out = t;
+    return true;
+}
+
+int rbGroup::findConnections() {
+    if (!rubberBand_)
+        return 0;
+    marks_.clear();
+    if (objects_.empty() || objects_.back()->willChange())
+        return 0;
+    for (size_t i = 0; i < objects_.size() && objects_[i]->willChange(); ++i) {
+        rbBaseObj& a = *objects_[i];
+        if (a.isObstruction() && !a.asBlock())
+            continue;
+        for (size_t j = i + 1; j < objects_.size(); ++j) {
+            rbBaseObj& b = *objects_[j];
+            if (b.isObstruction() && !b.asBlock())
+                continue;
+            zpoint p{};
+            if (touchPoint(a, b, p)) {
+                const bool edgePin = std::any_of(blockEdgePins_.begin(), blockEdgePins_.end(),
+                                                 [&](const rbPin* pin) { return pin->p1() == p; });
+                if (!edgePin)
+                    marks_.push_back(p);
+            }
+        }
+    }
+    return static_cast<int>(marks_.size());
 }
 
 void rbGroup::collectChanging(std::vector<rbBaseObj*>& list) const {

@@ -110,6 +110,7 @@ const resString actStrings[] = {
 // The cursors of the gestures.
 constexpr int arrowCursor = 0;
 constexpr int moveCursor = 13;
+constexpr int connectCursor = 22;
 
 } // namespace
 
@@ -549,8 +550,11 @@ int schAct::dragTo(const zpoint& point) {
         target = dragGroup_->clampTarget({s.selection.anchor.x + offset.x, s.selection.anchor.y + offset.y});
     }
     s.selection.offset = {target.x - s.selection.anchor.x, target.y - s.selection.anchor.y};
-    if (dragGroup_)
+    if (dragGroup_) {
         dragGroup_->moveTo({s.selection.anchor.x + s.selection.offset.x, s.selection.anchor.y + s.selection.offset.y});
+        // The connection cursor while a moved pin or wire would newly touch another net.
+        s.host().setCursor(dragGroup_->findConnections() > 0 ? connectCursor : moveCursor);
+    }
     if (drawenv* env = s.env())
         env->invalidate(nullptr, false);
     return 0;

@@ -5,6 +5,8 @@
 #include "capture/editor/sch_state.h"
 #include "capture/schitem.h"
 
+#include <algorithm>
+
 namespace capture {
 
 namespace {
@@ -44,6 +46,16 @@ void drawSelectionFeedback(drawenv& env, const schSelection& selection, int mode
                 if (const drag::rbWireSeg* seg = const_cast<drag::rbBaseObj&>(*o).asWireSeg();
                     seg && seg->willChange() && !seg->isZeroLength())
                     env.drawLine(seg->p1(), seg->p2());
+        if (group) {
+            // A small X where a new connection would be made, 3 pixels each way.
+            int32_t v = 3, h = 3;
+            env.lengthToDevice(&v, &h);
+            const int32_t d = std::max<int32_t>(1, 3 * 3 / std::max<int32_t>(1, v));
+            for (const zpoint& m : group->marks()) {
+                env.drawLine({m.x - d, m.y - d}, {m.x + d, m.y + d});
+                env.drawLine({m.x - d, m.y + d}, {m.x + d, m.y - d});
+            }
+        }
     }
     if (selection.boxShown) {
         env.setColor(kSelectionColor);

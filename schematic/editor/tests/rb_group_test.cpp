@@ -89,3 +89,27 @@ TEST(RbGroup, ATeeWhoseStemMovesLetsTheBarEndsSlide) {
 
 } // namespace
 } // namespace capture::drag
+
+namespace capture::drag {
+namespace {
+
+TEST(RbGroup, AMovedPinLandingOnAnotherWireIsMarked) {
+    rbGroup group(true, false, 10);
+    group.add(std::make_unique<rbPin>(zpoint{0, 0}, nullptr, 0, 1, true));
+    group.add(std::make_unique<rbWireSeg>(zpoint{100, -50}, zpoint{100, 50}, nullptr, nullptr, nullptr, false));
+    group.start({0, 0}, nullptr);
+    group.moveTo({50, 0});
+    EXPECT_EQ(group.findConnections(), 0);
+    group.moveTo({100, 0});
+    ASSERT_EQ(group.findConnections(), 1);
+    EXPECT_EQ(group.marks()[0], (zpoint{100, 0}));
+
+    rbGroup still(false, false, 10);
+    still.add(std::make_unique<rbPin>(zpoint{100, 0}, nullptr, 0, 1, true));
+    still.add(std::make_unique<rbWireSeg>(zpoint{100, -50}, zpoint{100, 50}, nullptr, nullptr, nullptr, false));
+    still.start({0, 0}, nullptr);
+    EXPECT_EQ(still.findConnections(), 0) << "without the rubber band nothing is marked";
+}
+
+} // namespace
+} // namespace capture::drag

@@ -223,6 +223,10 @@ public:
     void collectActive(std::vector<rbBaseObj*>& list) const;
     void reconnectAll(const std::vector<rbBaseObj*>& list);
     rbNode* nodeAt(const zpoint& point, bool isActive);
+    // The points where a changing object would newly touch an object of another net: the
+    // connection marks drawn over the drag. The number of marks.
+    int findConnections();
+    const std::vector<zpoint>& marks() const { return marks_; }
 
     zpoint current() const { return {x, y}; }
     bool rubberBand() const { return rubberBand_; }
@@ -242,6 +246,11 @@ private:
     std::vector<std::unique_ptr<rbBaseObj>> objects_;
     size_t activeCount_ = 0;
     std::map<std::pair<int32_t, int32_t>, std::unique_ptr<rbNode>> nodes_;
+    std::vector<zpoint> marks_;
+    std::vector<const rbPin*> blockEdgePins_;
 };
+
+// Whether the changing object a newly touches b, and where.
+bool touchPoint(rbBaseObj& a, rbBaseObj& b, zpoint& out);
 
 } // namespace capture::drag
