@@ -129,12 +129,16 @@ void windowInput::onMouseWheel(int delta) {
     if (step == 0)
         step = 20;
     currentDrawenv scope(env);
+    // The mapping of a new zoom is in force between the environment's begin and end of drawing.
+    const bool began = env->beginDraw(drawNow, nullptr, nullptr) != 0;
     zpoint c1 = mouse_;
     env->deviceToLogical(c1);
     env->setZoom(static_cast<int16_t>(delta) > 0 ? step : -step, nullptr);
     zpoint c2 = mouse_;
     env->deviceToLogical(c2);
     env->scrollBy(c1.x - c2.x, c1.y - c2.y);
+    if (began)
+        env->endDraw(true, false);
     env->invalidate(nullptr, true);
 }
 

@@ -462,3 +462,46 @@ TEST_F(editorSession, ABoxIsReshapedByItsCornerHandle) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, FourTurnsOrTwoFlipsBringAPartBack) {
+    click({320, 100});
+    for (int i = 1; i <= 4; ++i) {
+        commands.run(*act, editcmd::rotate);
+        ASSERT_NE(partWithId(3), nullptr);
+        EXPECT_EQ(partWithId(3)->getRotation(), (i * 900) % 3600) << i;
+        EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100})) << "a part turns about its own position";
+    }
+    commands.run(*act, editcmd::flip);
+    EXPECT_EQ(partWithId(3)->getMirror(), 1);
+    commands.run(*act, editcmd::flip);
+    EXPECT_EQ(partWithId(3)->getMirror(), 0);
+    EXPECT_TRUE(pageValid());
+    EXPECT_EQ(act->getState()->selection.items.size(), 1u) << "the turned part stays selected";
+}
+
+TEST_F(editorSession, TheWheelZoomsAboutThePointer) {
+    // Zoomed in first, so that the view is clear of the page's origin, where scrolling stops.
+    const zpoint centre{320, 100};
+    view->zoomIn(&centre);
+    view->zoomIn(&centre);
+    const zpoint under = device({320, 100});
+    input->onMouseMove(under.x, under.y, 0);
+    const int32_t before = image.zoom();
+    input->onMouseWheel(120);
+    EXPECT_GT(image.zoom(), before);
+    zpoint back = under;
+    {
+        currentDrawenv scope(&image);
+        image.deviceToLogical(back);
+    }
+    EXPECT_NEAR(back.x, 320, 2);
+    EXPECT_NEAR(back.y, 100, 2);
+    input->onMouseWheel(-120);
+    EXPECT_LT(image.zoom(), before + 1);
+}
+
+} // namespace
+} // namespace capture
