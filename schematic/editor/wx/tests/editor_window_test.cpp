@@ -16,6 +16,7 @@
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
+#include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
@@ -41,6 +42,18 @@ void settle(int rounds = 20) {
         wxTheApp->Yield(true);
         wxMilliSleep(10);
     }
+}
+
+// The window's client area as its own device context shows it.
+void clientShot(wxWindow& window, const std::filesystem::path& file) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&window);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
 }
 
 void screenshot(wxWindow& window, const std::filesystem::path& file) {
@@ -142,6 +155,7 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     ASSERT_EQ(sel.items.size(), 1u);
     EXPECT_EQ(sel.items[0]->id, 3u);
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_part_selected.png");
+    clientShot(window, tsn::test::artefactDir() / "nimbcapture_part_selected_client.png");
 
     // A drag of the selected part moves it; the wires on its pins follow.
     sim.MouseDown();
@@ -158,7 +172,7 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     window.Update();
     settle();
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_part_moved.png");
-    window.backing().writePng(tsn::test::artefactDir() / "nimbcapture_part_moved_backing.png", nullptr);
+    clientShot(window, tsn::test::artefactDir() / "nimbcapture_part_moved_client.png");
 
     key('R', wxMOD_CONTROL);
     ASSERT_NE(part3(), nullptr);
@@ -181,6 +195,7 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     EXPECT_EQ(saveAndRead(), "part 3 R 300 60 v");
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_after_redo.png");
     window.backing().writePng(tsn::test::artefactDir() / "nimbcapture_after_redo_backing.png", nullptr);
+    clientShot(window, tsn::test::artefactDir() / "nimbcapture_after_redo_client.png");
 
     // The file read again shows the part where it was left.
     schematic again;
