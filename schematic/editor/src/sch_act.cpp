@@ -130,6 +130,11 @@ schAct::~schAct() = default;
 
 int schAct::doAction(int event, const zpoint& point) {
     schState& s = *state_;
+    if (s.followPage()) {
+        freeDragGroup();
+        reshape_.reset();
+        reshapeItem_ = nullptr;
+    }
     page* pg = s.currentPage();
     if (!pg)
         return 0;
@@ -1030,6 +1035,11 @@ void schAct::showArea(const zbox* area) {
 
 void schAct::drawFeedback() {
     schState& s = *state_;
+    if (s.followPage()) {
+        freeDragGroup();
+        reshape_.reset();
+        reshapeItem_ = nullptr;
+    }
     drawenv* env = s.env();
     if (!env)
         return;

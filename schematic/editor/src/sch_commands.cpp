@@ -116,6 +116,8 @@ void schCommands::report(schState& state, int message, const std::string& extra)
 
 void schCommands::beforeCommand(schAct& act, int id) {
     schState& s = *act.getState();
+    if (s.followPage())
+        act.freeDragGroup();
     schematic* sch = s.currentSchematic();
     page* pg = s.currentPage();
     schematicModified_ = sch && sch->isModified() ? 1 : 0;

@@ -533,3 +533,20 @@ TEST_F(editorSession, TheSaveQuestionSavesOnYesAndKeepsTheFileOnNo) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, TheSelectionStaysWithItsPage) {
+    click({320, 100});
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    ASSERT_TRUE(view->nextPage());
+    commands.run(*act, editcmd::del);
+    EXPECT_TRUE(act->getState()->selection.items.empty()) << "another page shows: the selection is forgotten";
+    ASSERT_TRUE(view->previousPage());
+    EXPECT_NE(partWithId(3), nullptr) << "nothing of the first page was deleted";
+    EXPECT_TRUE(pageValid());
+}
+
+} // namespace
+} // namespace capture

@@ -92,8 +92,13 @@ public:
     zpoint lastPlacement{};
 
     bool shiftDown() const { return (keyFlags & keyflag::shift) != 0; }
+    // A selection belongs to the page it was made on: when the window shows another page, it is
+    // forgotten (its items are not touched, their page may be gone) and any gesture ends. True
+    // when the page changed.
+    bool followPage();
 
 private:
+    page* selectionPage_ = nullptr;
     CVschedDoc* doc_;
     schView* view_;
     editorHost* host_;
