@@ -3,6 +3,7 @@
 #include "capture/draw_env.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
 #include <wx/clntdata.h>
@@ -110,8 +111,8 @@ void setSaveFileChooser(saveFileChooser chooser) {
 
 void wxEditorHost::setPrompt(const std::string& text) {
     editorHost::setPrompt(text);
-    if (wxFrame* main = dynamic_cast<wxFrame*>(frame_->GetMDIParent()); main && main->GetStatusBar())
-        main->SetStatusText(wxString::FromUTF8(text), 0);
+    if (auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent()))
+        main->statusBar().model().setPrompt(text.c_str());
 }
 
 void wxEditorHost::setCursor(int index) {
@@ -185,6 +186,11 @@ editorBinding::editorBinding(CChildFrame& frame)
     window.Bind(wxEVT_RIGHT_DCLICK, [this](wxMouseEvent&) { input_->onRButtonDblClk(); });
     window.Bind(wxEVT_MOTION, [this, bracket](wxMouseEvent& e) {
         bracket([&] { input_->onMouseMove(e.GetX(), e.GetY(), keyFlagsOf(e)); });
+        // The status bar shows where the pointer is on the sheet (drawing units are hundredths).
+        if (auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent())) {
+            const zpoint at = act_->getState()->pointer;
+            main->statusBar().model().showCursorPosition(at.x, at.y);
+        }
     });
     window.Bind(wxEVT_MOUSEWHEEL, [this, bracket](wxMouseEvent& e) {
         bracket([&] { input_->onMouseWheel(e.GetWheelRotation()); });
