@@ -114,6 +114,16 @@ TEST_F(editorSession, PrintAndExportWriteFilesThatOutsideReadersAccept) {
     EXPECT_NE(dxf.output.find("audit errors 0"), std::string::npos) << dxf.output;
     EXPECT_NE(dxf.output.find(" R1"), std::string::npos) << dxf.output;
 
+    // The selected area alone: R1 inside it, R6 outside.
+    dragFromTo({250, 60}, {360, 130});
+    host.answer = (dir.path() / "area.pdf").string();
+    commands.run(*act, editcmd::printSelectedArea);
+    const tsn::test::ToolResult area = tsn::test::runTool({"pdftotext", host.answer, "-"});
+    ASSERT_EQ(area.exitCode, 0) << area.output;
+    EXPECT_NE(area.output.find("R1"), std::string::npos) << area.output;
+    EXPECT_EQ(area.output.find("R6"), std::string::npos) << area.output;
+    act->deselectAll();
+
     host.answer = (dir.path() / "page1.txt").string();
     commands.run(*act, editcmd::exportFile);
     EXPECT_FALSE(std::filesystem::exists(host.answer)) << "only a .dxf name is taken";
