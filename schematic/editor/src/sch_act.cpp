@@ -100,6 +100,7 @@ const resString actStrings[] = {
     {29048, "Rubberband mode is now on."},        {29049, "Rubberband mode is now off."},
     {29054, "Save all changes to %s?    "},       {29146, "Save new schematic?    "},
     {2631, "Placement not done. Items were about to be placed off the page."},
+    {2676, "Only parts and wires connected to parts can be cross-probed."},
     {29014, "Select point to end the box"},
     {29016, "Select second point as end of the arc"},
     {29017, "Select thrid point on the arc"},
@@ -319,9 +320,27 @@ int schAct::clickSelect(const zpoint& point) {
         deselectAll();
         s.selection.selectItem(h.item);
     }
+    if (s.mode == actmode::crossProbe)
+        crossProbeItem(*h.item);
     if (drawenv* env = s.env())
         env->invalidate(nullptr, false);
     return 0;
+}
+
+void schAct::crossProbeItem(schitem& item) {
+    schState& s = *state_;
+    // Parts give their component name, wires their net name (for a segment, its wire's).
+    schitem* named = item.getCopper() ? static_cast<schitem*>(item.getCopper()) : &item;
+    char name[1024] = {0};
+    int error = 0;
+    const char* text = named->netlistName(name, sizeof name, &error);
+    if (text && *text) {
+        s.host().crossProbe(s.document().pathName(), text);
+        return;
+    }
+    platform::MessageBoxRequest box;
+    box.text = resText(error != 0 && resText(error) && *resText(error) ? error : 2676);
+    platform::messageBox(box);
 }
 
 int schAct::toggleSelect(const zpoint& point) {
@@ -979,6 +998,11 @@ int schAct::pickViewPoint(const zpoint& point) {
         break;
     default:
         break;
+    }
+    // Attribute texts are laid out anew for the new zoom.
+    if (page* pg = s.currentPage()) {
+        currentDrawenv scope(s.env());
+        pg->updateTextExtents();
     }
     s.host().setPrompt("");
     s.host().setCursor(arrowCursor);

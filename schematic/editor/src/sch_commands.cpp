@@ -44,6 +44,11 @@ const resString commandStrings[] = {
     {29015, "Select point to start an arc"},
     {29018, "Select point to start a polyline"},
     {29330, "Select point to start a circle"},
+    {29001, "Select point to zoom in about"},
+    {29002, "Select point to zoom out about"},
+    {29003, "Drag the mouse to select the area to zoom"},
+    {29110, "Select point to pan in to"},
+    {29175, "Select a component or net to hilite in Wendaro"},
 };
 
 bool isDragMode(int mode) {
@@ -204,16 +209,19 @@ bool schCommands::run(schAct& act, int id) {
         repeatable = false;
         break;
     case editcmd::zoomInPoint:
-        startViewPick(act, actmode::zoomIn, "Select point to zoom in");
+        startViewPick(act, actmode::zoomIn, resText(29001));
         break;
     case editcmd::zoomOutPoint:
-        startViewPick(act, actmode::zoomOut, "Select point to zoom out");
+        startViewPick(act, actmode::zoomOut, resText(29002));
         break;
     case editcmd::zoomArea:
-        startViewPick(act, actmode::zoomAreaStart, "Select area to zoom to");
+        startViewPick(act, actmode::zoomAreaStart, resText(29003));
         break;
     case editcmd::panNewCenter:
-        startViewPick(act, actmode::panCenter, "Select new center point");
+        startViewPick(act, actmode::panCenter, resText(29110));
+        break;
+    case editcmd::crossProbe:
+        startViewPick(act, actmode::crossProbe, resText(29175));
         break;
     case editcmd::drawBox:
         startShapeMode(act, actmode::boxStart, 29013);

@@ -560,3 +560,32 @@ TEST_F(editorSession, TheSelectionStaysWithItsPage) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, CrossProbingNamesPartsAndRefusesOtherItems) {
+    commands.run(*act, editcmd::crossProbe);
+    EXPECT_EQ(host.prompt, "Select a component or net to hilite in Wendaro");
+    click({320, 100});
+    EXPECT_EQ(act->getState()->mode, actmode::crossProbe) << "the mode stays until Cancel";
+    EXPECT_NE(host.lastProbe.find(file.string()), std::string::npos) << host.lastProbe;
+    EXPECT_NE(host.lastProbe.find("R1"), std::string::npos) << host.lastProbe;
+    commands.run(*act, editcmd::cancel);
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+
+    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
+    commands.run(*act, editcmd::drawBox);
+    click({600, 400});
+    pointAt({700, 460});
+    click({700, 460});
+    host.lastProbe.clear();
+    commands.run(*act, editcmd::crossProbe);
+    click({650, 400});
+    EXPECT_TRUE(host.lastProbe.empty());
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Only parts and wires connected to parts can be cross-probed.");
+}
+
+} // namespace
+} // namespace capture

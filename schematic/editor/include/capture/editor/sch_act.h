@@ -150,6 +150,8 @@ private:
 
     std::unique_ptr<schState> state_;
     int commitShape(std::unique_ptr<gprim> graphic);
+    // Names the clicked item to the layout editor, or reports why it cannot be.
+    void crossProbeItem(schitem& item);
     int commitReshape(const zpoint* point);
 
     std::unique_ptr<drag::rbGroup> dragGroup_;

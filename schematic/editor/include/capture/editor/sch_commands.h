@@ -37,6 +37,7 @@ inline constexpr int zoomArea = 5124;
 inline constexpr int panNewCenter = 5129;
 inline constexpr int redraw = 5128;
 inline constexpr int cancel = 32768;
+inline constexpr int crossProbe = 33022;
 inline constexpr int drawCircle = 4617;
 inline constexpr int drawBox = 4618;
 inline constexpr int drawPolyline = 4619;

@@ -64,9 +64,15 @@ public:
     }
     // The other windows of the design should be redrawn.
     virtual void redrawViews() {}
+    // Names a part or net of the design to the layout editor (cross-probing). A run without a
+    // layout editor keeps the request for whoever reads it.
+    virtual void crossProbe(const std::string& designPath, const std::string& name) {
+        lastProbe = designPath + "\n" + name;
+    }
 
     std::string prompt;
     int cursor = 0;
+    std::string lastProbe;
 };
 
 class schState {
