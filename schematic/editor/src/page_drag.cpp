@@ -88,6 +88,9 @@ bool applyDragGroup(page& pg, rbGroup& group, std::vector<schitem*>& touched) {
                 now->detachFromCopper(&pg, nullptr);
                 continue;
             }
+            // A segment whose ends stay gets no version of its own.
+            if (source->startPoint() == record.start && source->endPoint() == record.end)
+                continue;
             auto* now = dynamic_cast<segment*>(source->currentVersion(&pg));
             if (!now)
                 return false;

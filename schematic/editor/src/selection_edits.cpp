@@ -9,6 +9,7 @@
 #include "capture/shell/sched_view.h"
 
 #include <algorithm>
+#include <map>
 
 namespace capture {
 
@@ -130,11 +131,35 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
         return result;
     }
     std::vector<uint32_t> keep = keepUnmoved;
+    std::map<uint32_t, zpoint> deltas;
     for (auto& [now, delta] : moved) {
         now->setDragState(dragstate::selected);
         if (delta.x != 0 || delta.y != 0)
             now->moveByInPage(pg, delta, 0);
         keep.push_back(now->id);
+        deltas[now->id] = delta;
+    }
+    if (rubber && target) {
+        // Each item moved by its own offset: the pins of the group follow their items, and the
+        // nodes they leave carry the attached wire ends with them.
+        std::vector<drag::rbBaseObj*> active;
+        group->collectActive(active);
+        std::vector<drag::rbBaseObj*> pins;
+        for (drag::rbBaseObj* o : active) {
+            const auto it = o->sourceItem() ? deltas.find(o->sourceItem()->id) : deltas.end();
+            if (!o->asPin() || it == deltas.end())
+                continue;
+            o->x1 += it->second.x;
+            o->x2 += it->second.x;
+            o->y1 += it->second.y;
+            o->y2 += it->second.y;
+            pins.push_back(o);
+        }
+        group->reconnectAll(pins);
+        if (!applyDragGroup(*pg, *group, touched)) {
+            result.failed = true;
+            return result;
+        }
     }
     if (group)
         for (drag::rbBaseObj* o : [&] {

@@ -435,6 +435,11 @@ TEST_F(editorSession, AlignLinesPartsUpAndDropsSegments) {
     EXPECT_EQ(host.prompt, "Cannot align segments (only symbols and attributes.)");
     EXPECT_EQ(partWithId(4)->position, (zpoint{200, 200})) << "R2 moves to the x of the top-most part";
     EXPECT_EQ(partWithId(2)->position, (zpoint{200, 100}));
+    EXPECT_TRUE(segmentEndsAt({200, 200})) << "the wire on R2's first pin follows it";
+    EXPECT_TRUE(segmentEndsAt({240, 200})) << "the wire on R2's second pin follows it";
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(partWithId(4)->position, (zpoint{300, 200}));
     EXPECT_TRUE(pageValid());
 }
 
