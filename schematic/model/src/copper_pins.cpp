@@ -39,8 +39,30 @@ bool segmentCrossesBox(const segment& s, const zbox& area) {
 
 } // namespace
 
+namespace {
+
+// Whether a pin of the part lies on a live segment of the copper.
+bool pinMeetsCopper(const copper& c, const epart& part) {
+    for (int i = 0; i < part.pinCount(); ++i) {
+        const pindef* def = part.symbol->pinDefAt(i);
+        const pinInst* pin = part.pinAtConst(i);
+        if (!def || def->implicit || !pin)
+            continue;
+        for (segment* s : segmentsThrough(c, zpoint{pin->x, pin->y}))
+            if (c.holdsLive(s))
+                return true;
+    }
+    return false;
+}
+
+} // namespace
+
 int copper::connectPartPins(epart* part, page* pgArg, list2p* deleted) {
     if (!part || !part->symbol)
+        return 0;
+    // An older copper gets a version of this edit only when a pin actually meets it: a version
+    // made for a part that merely came near would supersede the copper for nothing.
+    if (isOlderVersion(this, pgArg) && !pinMeetsCopper(*this, *part))
         return 0;
     if (isOlderVersion(this, pgArg)) {
         auto* now = dynamic_cast<copper*>(currentVersion(pgArg));

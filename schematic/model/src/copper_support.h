@@ -28,6 +28,23 @@ char* readCopperLines(copper& c, zfile* file, char* line, int size, int* status)
 // from the deleted list, marked reused, with its ancestor's attributes), else a new copper of the
 // class, numbered, kept by the edit and given the home copper's ancestor. The copper enters the
 // page and takes the segment.
+// A copper that lost its last segment in an edit left a deleted twin of its earlier version
+// (the twin is what an undo takes back). When the copper takes a segment back in the same edit
+// (a wire whose every segment is dragged), it lives on and the twin goes, or the page would hold
+// the wire and its twin at once.
+inline void dropDeletedTwinOf(page& pg, const schitem& earlier) {
+    for (list2pNode* n = pg.kept.head; n; n = n->next) {
+        auto* twin = static_cast<schitem*>(n->item);
+        if (!twin->hasFlag(itemflag::deletedTwin) || twin->id != earlier.id)
+            continue;
+        pg.forgetDeleted(twin);
+        pg.removeWire(twin);
+        pg.removeBus(twin);
+        delete twin;
+        return;
+    }
+}
+
 template <class Copper> Copper* reuseOrMakeCopper(segment& s, page& pg, list2p* deleted) {
     Copper* c = nullptr;
     copper* home = s.homeCopper;
@@ -37,8 +54,10 @@ template <class Copper> Copper* reuseOrMakeCopper(segment& s, page& pg, list2p* 
             deleted->remove(c);
         c->clearFlag(itemflag::removed | itemflag::superseded);
         c->setFlag(itemflag::reused);
-        if (schitem* before = c->getAncestor())
+        if (schitem* before = c->getAncestor()) {
             c->adoptAttributes(before->attrs.get());
+            dropDeletedTwinOf(pg, *before);
+        }
     } else {
         c = new Copper;
         c->id = pg.newItemId();

@@ -1,4 +1,5 @@
 // NimbCapture: with a display the windows open; without one the start-up runs headless.
+#include "capture/editor/wx/editor_binding.h"
 #include "capture/shell/crash_reporter.h"
 #include "capture/shell/headless.h"
 #include "capture/shell/wx_app.h"
@@ -11,7 +12,9 @@
 int main(int argc, char** argv) {
     capture::installCrashReporter("NimbCapture");
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (platform::ui::displayAvailable())
+    if (platform::ui::displayAvailable()) {
+        capture::installEditor();
         return capture::runWindowed(argc, argv);
+    }
     return capture::runHeadless(args);
 }

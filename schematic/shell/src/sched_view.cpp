@@ -291,6 +291,19 @@ void schView::paint(const zbox* area) {
         env_->drawGrid(area);
     if (page_)
         page_->draw(area);
+    if (overlay_)
+        overlay_();
+}
+
+void schView::zoomArea(const zbox& area) {
+    if (!env_)
+        return;
+    currentDrawenv scope(env_);
+    pushView();
+    env_->zoomToRect(area);
+    viewCentre_ = {(area.x1 + area.x2) / 2, (area.y1 + area.y2) / 2};
+    env_->invalidate(nullptr, true);
+    rememberedZoom_ = env_->zoom();
 }
 
 zpoint schView::snapPoint(const zpoint& p) {

@@ -107,6 +107,19 @@ bool isViewCommand(int id) {
 
 // ---- child frame ----
 
+namespace {
+
+std::function<void(CChildFrame&)>& childCreatedHook() {
+    static std::function<void(CChildFrame&)> hook;
+    return hook;
+}
+
+} // namespace
+
+void CChildFrame::setCreatedHook(std::function<void(CChildFrame&)> hook) {
+    childCreatedHook() = std::move(hook);
+}
+
 CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
     : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(document.title())), doc_(&document),
       view_(std::make_unique<schView>(document)) {
@@ -141,6 +154,8 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
                 main->CallAfter([main] { main->updateStatusBar(); });
         event.Skip();
     });
+    if (childCreatedHook())
+        childCreatedHook()(*this);
 }
 
 CChildFrame::~CChildFrame() {

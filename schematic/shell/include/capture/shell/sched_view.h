@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <deque>
+#include <functional>
 #include <optional>
 #include <vector>
 
@@ -87,12 +88,16 @@ public:
     // 1 when there is no window to fit in, else 0.
     int zoomFit();
     void panTo(const zpoint& centre);
+    // Zooms so that the area fills the window (Zoom Area), saving the view first.
+    void zoomArea(const zbox& area);
     void scrollBy(int32_t dx, int32_t dy);
 
     // Runs a command number of the view; false when the view does not know it.
     bool runCommand(int id);
-    // Draws the page into the window's environment (between its beginDraw and endDraw).
+    // Draws the page into the window's environment (between its beginDraw and endDraw), then
+    // what the overlay draws on top (the editor's selection feedback).
     void paint(const zbox* area);
+    void setOverlay(std::function<void()> overlay) { overlay_ = std::move(overlay); }
 
     // Saves the view shown on the view stack unless it is the top entry already.
     void pushView();
@@ -117,6 +122,7 @@ private:
     viewStack views_;
     int32_t rememberedZoom_;
     zpoint viewCentre_{};
+    std::function<void()> overlay_;
 };
 
 } // namespace capture

@@ -11,6 +11,7 @@
 
 #include <wx/mdi.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -45,6 +46,8 @@ public:
     // The title: the file name, the page on a multi-page design, and the window's number when
     // several windows show one page.
     void updateTitle(int number = 0);
+    // Runs for every child frame once it is built: the editor binds its input and commands.
+    static void setCreatedHook(std::function<void(CChildFrame&)> hook);
 
 private:
     void onCommand(wxCommandEvent& event);

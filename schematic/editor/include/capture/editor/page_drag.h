@@ -1,0 +1,25 @@
+#pragma once
+// What the page does for a drag: it fills the drag group with the rubber-band objects of its
+// visible items, and, when the drag is dropped, turns the changed objects back into segments
+// (moved ones keep their ids, the bend stubs become new segments of the copper they borrow).
+
+#include "capture/editor/rb_group.h"
+
+#include <vector>
+
+namespace capture {
+
+class page;
+class schitem;
+
+// Every visible wire and bus segment, part, port, annotation and marker adds its objects; an
+// item whose drag state is 1 (selected) gives active objects.
+void fillDragGroup(page& pg, drag::rbGroup& group, const zpoint* grabbedCorner);
+
+// The changed objects of the group, applied to the page in the running edit: a moved segment
+// is replaced by its version at the page's undo level, which takes the object's ends and is
+// selected; a new piece becomes a segment of its copper. Both go to `touched`, which the caller
+// puts back into the page. False when a version could not be made (nothing more is applied).
+bool applyDragGroup(page& pg, drag::rbGroup& group, std::vector<schitem*>& touched);
+
+} // namespace capture

@@ -1,0 +1,165 @@
+#pragma once
+// The action handler of a schematic drawing window: it turns the window's input events into
+// gestures on the editor state. A gesture is a small state machine: the state's mode and the
+// event code pick a row of the transition table, which names the handler to run and the mode
+// that follows.
+
+#include "capture/editor/rb_group.h"
+#include "capture/editor/sch_state.h"
+
+#include <memory>
+#include <optional>
+
+namespace capture {
+
+class gprim;
+class pageTransaction;
+
+// Event codes of the window's input.
+namespace actevent {
+inline constexpr int click = 0;
+inline constexpr int cancel = 2;
+inline constexpr int doubleClick = 3;
+inline constexpr int controlClick = 4;
+inline constexpr int drag = 8;
+inline constexpr int shiftRightPress = 9;
+inline constexpr int shiftRightDrag = 10;
+inline constexpr int shiftRightRelease = 11;
+inline constexpr int move = 12;
+} // namespace actevent
+
+// Handler codes of the transition table.
+enum class acthandler : int {
+    none = 0, clickSelect = 1, toggleSelect = 3, dragTo = 4, dropSelection = 6, endPlacement = 7, startDrag = 8,
+    finishAreaSelect = 9, cancelAreaSelect = 10, stretchArea = 11, startWire = 12, commitSegment = 13,
+    cancelWire = 14, trackSegment = 15, finishWire = 16, pickViewPoint = 21, cancelPick = 22, cancelDrag = 24,
+    startRewire = 26, commitRewireSegment = 27, cancelRewire = 28, trackRewire = 29, finishRewire = 30,
+    startBus = 31, startAreaSelect = 32, editSelectionProperties = 33, placeFloating = 34, restoreCursor = 45,
+    startBox = 70, finishBox = 71, cancelShape = 72, stretchShape = 73, startArc = 75, finishArc = 76,
+    setArcEnd = 77, cancelArc = 78, trackArc = 79, startCircle = 80, finishCircle = 81, cancelCircle = 82,
+    trackCircle = 83, startPolyline = 85, addPolylineVertex = 86, endPolyline = 87, trackPolyline = 88,
+    finishPolyline = 89, finishVertexMove = 90, startTextBox = 95, finishTextBox = 96, cancelTextBox = 97,
+    stretchTextBox = 98, endTextEdit = 99, hoverFeedback = 150
+};
+
+struct actRow {
+    int mode;
+    int event;
+    acthandler handler;
+    int nextMode;
+};
+
+// The row of a mode and an event; null when the table has none.
+const actRow* findActRow(int mode, int event);
+
+class actionMgr {
+public:
+    virtual ~actionMgr() = default;
+    virtual int doAction(int event, const zpoint& point) = 0;
+    virtual void onChar(int virtualKey) = 0;
+    virtual void showArea(const zbox* area) = 0;
+    virtual int confirmSaveChanges(int noCancel) = 0;
+    virtual schState* getState() = 0;
+    virtual void updateTitle() {}
+    virtual void autosave() {}
+    virtual void endTextEdit() {}
+};
+
+// Virtual keys the handler reads.
+namespace vkey {
+inline constexpr int escape = 27;
+inline constexpr int f4 = 0x73;
+inline constexpr int f5 = 0x74;
+inline constexpr int f6 = 0x75;
+inline constexpr int f7 = 0x76;
+inline constexpr int f8 = 0x77;
+inline constexpr int f9 = 0x78;
+} // namespace vkey
+
+class schAct : public actionMgr {
+public:
+    schAct(CVschedDoc& document, schView& view, editorHost& host);
+    ~schAct() override;
+
+    int doAction(int event, const zpoint& point) override;
+    // F4 to F9 switch the editor's modes on (with Shift off).
+    void onChar(int virtualKey) override;
+    // Draws the page in the area (the window's visible area for null) with the gesture
+    // feedback on top.
+    void showArea(const zbox* area) override;
+    // The gesture feedback alone, drawn over a page already painted.
+    void drawFeedback();
+    int confirmSaveChanges(int noCancel) override;
+    schState* getState() override { return state_.get(); }
+
+    // ---- gestures (public for the commands that drive them) ----
+    int clickSelect(const zpoint& point);
+    int toggleSelect(const zpoint& point);
+    int startMoveOrArea(const zpoint& point);
+    int startAreaSelect(const zpoint& point);
+    int stretchArea(const zpoint& point);
+    int finishAreaSelect();
+    int cancelAreaSelect();
+    int dragTo(const zpoint& point);
+    // Drops the dragged selection; with a target, the Align commands' move into line.
+    int dropSelection(const zpoint* target);
+    int cancelDrag();
+    // Puts the floating items down at their offset: 0, 1 with nothing to place, 2631 when an
+    // item would land off the page (nothing placed).
+    int placeSelection();
+    // A click of a placement: a copy goes down, the items keep floating.
+    int placeFloating();
+    // Ends a placement: the floating items go, the last placed ones are selected.
+    int endPlacement();
+    int pickViewPoint(const zpoint& point);
+    int cancelPick();
+
+    // ---- drawing new graphics: boxes, circles, arcs, polylines and text boxes ----
+    int startShape(int mode, const zpoint& point);
+    int trackShape(const zpoint& point);
+    int setArcEnd(const zpoint& point);
+    int addPolylineVertex(const zpoint& point);
+    // Puts the shape on the page as a new graphic item, selected. `finish` is the commit of
+    // the mode: box and text box corners, circle radius, arc point, polyline end.
+    int finishShape(const zpoint* point);
+    int cancelShape();
+    const gprim* shapeInProgress() const { return shape_.get(); }
+    // The grab handle of the one selected graphic under the point, if any.
+    std::optional<zpoint> handleAt(const zpoint& point) const;
+    // A drag that starts on a grab handle reshapes the graphic: 1 with the reshaping mode set.
+    int startHandleDrag(const zpoint& point);
+    const gprim* reshapeCopy() const { return reshape_.get(); }
+    int hoverFeedback(const zpoint& point);
+    void deselectAll();
+    // Starts the drag group of the selection at the point.
+    drag::rbGroup* beginDragGroup(const zpoint& point, const zpoint* corner);
+    void freeDragGroup() { dragGroup_.reset(); }
+    drag::rbGroup* dragGroup() const { return dragGroup_.get(); }
+
+    // The hit under a point: an attribute with its owner, or an item.
+    struct hit {
+        schitem* item = nullptr;
+        attribute* attr = nullptr;
+        pinInst* pin = nullptr;
+    };
+    hit hitTest(const zpoint& point);
+
+private:
+    int run(acthandler handler, const zpoint& point);
+    zpoint snapOffset(const zpoint& offset) const;
+
+    std::unique_ptr<schState> state_;
+    int commitShape(std::unique_ptr<gprim> graphic);
+    // Names the clicked item to the layout editor, or reports why it cannot be.
+    void crossProbeItem(schitem& item);
+    int commitReshape(const zpoint* point);
+
+    std::unique_ptr<drag::rbGroup> dragGroup_;
+    std::unique_ptr<gprim> shape_;
+    std::unique_ptr<gprim> reshape_; // the grabbed graphic's copy that follows the pointer
+    schitem* reshapeItem_ = nullptr; // the item whose graphic is reshaped (not owned)
+    std::optional<zpoint> handleHit_;
+    bool cursorChanged_ = false;
+};
+
+} // namespace capture

@@ -1,0 +1,107 @@
+#pragma once
+// The command object of the schematic editor: one method per command of a schematic window,
+// each taking the window's editor state. Every change runs through a page transaction (or an
+// undo level of its own), so Undo covers each command and a failed one leaves the page as the
+// last completed edit made it. Results: 0 done (or nothing to do), 1 refused before any change,
+// another number a message already reported.
+
+#include "capture/editor/sch_selection.h"
+
+#include <string>
+
+namespace capture {
+
+class schAct;
+class schState;
+
+// Command numbers of the schematic editor's menus.
+namespace editcmd {
+inline constexpr int copy = 57634;
+inline constexpr int cut = 57635;
+inline constexpr int del = 4358;
+inline constexpr int paste = 57637;
+inline constexpr int selectAll = 57642;
+inline constexpr int undo = 57643;
+inline constexpr int redo = 57644;
+inline constexpr int rotate = 4363;
+inline constexpr int flip = 4364;
+inline constexpr int alignHorizontal = 4365;
+inline constexpr int alignVertical = 4366;
+inline constexpr int save = 57603;
+inline constexpr int print = 57607;
+inline constexpr int printSelectedArea = 33009;
+inline constexpr int exportFile = 33015;
+inline constexpr int zoomInPoint = 33010;
+inline constexpr int zoomOutPoint = 33011;
+inline constexpr int zoomArea = 5124;
+inline constexpr int panNewCenter = 5129;
+inline constexpr int redraw = 5128;
+inline constexpr int cancel = 32768;
+inline constexpr int crossProbe = 33022;
+inline constexpr int drawCircle = 4617;
+inline constexpr int drawBox = 4618;
+inline constexpr int drawPolyline = 4619;
+inline constexpr int drawArc = 33054;
+inline constexpr int drawTextBox = 33055;
+} // namespace editcmd
+
+// Message numbers of the commands.
+namespace editmsg {
+inline constexpr int rotationOffPage = 2702;
+inline constexpr int rotationOutsideOrigin = 2689;
+inline constexpr int flipOffPage = 2703;
+inline constexpr int flipOutsideOrigin = 2692;
+inline constexpr int cannotAlignSegments = 29210;
+inline constexpr int fileLocked = 745;
+inline constexpr int moveOffPage = 29211;
+inline constexpr int deleteNotDone = 29212;
+inline constexpr int exportComplete = 29179;
+inline constexpr int exporting = 29178;
+inline constexpr int exportNameNotLegal = 2662;
+inline constexpr int cannotOpenFile = 805;
+} // namespace editmsg
+
+class schCommands {
+public:
+    schCommands();
+
+    // The bracket of every command: the modified marks before, the cancel of a running gesture
+    // (except for the commands that work on a drag in progress), the redraw after.
+    void beforeCommand(schAct& act, int id);
+    void afterCommand(schAct& act, int id, bool repeatable);
+    // Runs a command by number through the bracket; false when the editor does not know it.
+    bool run(schAct& act, int id);
+
+    int copySelection(schState& state);
+    int deleteSelection(schAct& act);
+    int paste(schAct& act);
+    int selectAll(schState& state);
+    int undo(schState& state);
+    int redo(schState& state);
+    int rotateSelection(schAct& act);
+    int flipSelection(schAct& act);
+    int alignHorizontal(schAct& act);
+    int alignVertical(schAct& act);
+    int save(schState& state);
+    // Prints every page of the design (or the selected area) to a PDF file the host chooses.
+    int print(schState& state, bool selectedArea);
+    // Writes the current page (or the selected area) to a DXF file the host chooses.
+    int exportFile(schState& state);
+    // The graphics commands: the selection is cleared and the next clicks draw the shape.
+    int startShapeMode(schAct& act, int mode, int prompt);
+    // Zoom and pan modes: the next click picks the point or the area.
+    int startViewPick(schAct& act, int mode, const char* prompt);
+
+    // The paste buffer, shared by every window of the program.
+    static schSelection& pasteBuffer();
+
+private:
+    int turn(schAct& act, bool flip);
+    int align(schAct& act, bool horizontal);
+    void report(schState& state, int message, const std::string& extra = {});
+
+    int schematicModified_ = 0;
+    int pageModified_ = 0;
+};
+
+} // namespace capture

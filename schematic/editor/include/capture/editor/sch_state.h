@@ -1,0 +1,113 @@
+#pragma once
+// The editor state of one drawing window: the design and page it shows (through its view), the
+// action mode of the mouse, the press point, the selection sets, and the host through which
+// the editor reaches the user (status prompt, cursor, file chooser) without a toolkit.
+
+#include "capture/editor/sch_selection.h"
+#include "capture/geometry.h"
+
+#include <string>
+
+namespace capture {
+
+class CVschedDoc;
+class drawenv;
+class page;
+class schematic;
+class schView;
+
+// Action modes of the mouse.
+namespace actmode {
+inline constexpr int idle = 1;
+inline constexpr int wireStart = 2;
+inline constexpr int rewireStart = 4;
+inline constexpr int busStart = 6;
+inline constexpr int placeItems = 8;
+inline constexpr int placeMarkers = 9;
+inline constexpr int placePasted = 10;
+inline constexpr int areaSelect = 11;
+inline constexpr int dragSelection = 12;
+inline constexpr int zoomIn = 13;
+inline constexpr int zoomOut = 14;
+inline constexpr int zoomAreaStart = 15;
+inline constexpr int zoomAreaDrag = 16;
+inline constexpr int panCenter = 17;
+inline constexpr int crossProbe = 18;
+inline constexpr int dragCancelled = 19;
+inline constexpr int boxStart = 20;
+inline constexpr int circleStart = 22;
+inline constexpr int polylineStart = 24;
+inline constexpr int arcStart = 26;
+inline constexpr int textBoxStart = 30;
+} // namespace actmode
+
+// Key flags of the mouse messages.
+namespace keyflag {
+inline constexpr int left = 0x01;
+inline constexpr int right = 0x02;
+inline constexpr int shift = 0x04;
+inline constexpr int control = 0x08;
+} // namespace keyflag
+
+// What the editor asks of the window around it. The defaults are those of a run without a user:
+// prompts are kept for whoever reads them, no file is chosen.
+class editorHost {
+public:
+    virtual ~editorHost() = default;
+    virtual void setPrompt(const std::string& text) { prompt = text; }
+    virtual void setCursor(int index) { cursor = index; }
+    virtual bool altDown() { return false; }
+    // A file chosen for writing; empty when cancelled.
+    virtual std::string chooseSaveFile(const std::string& /*title*/, const std::string& proposed,
+                                       const std::string& /*filter*/) {
+        return proposed;
+    }
+    // The other windows of the design should be redrawn.
+    virtual void redrawViews() {}
+    // Names a part or net of the design to the layout editor (cross-probing). A run without a
+    // layout editor keeps the request for whoever reads it.
+    virtual void crossProbe(const std::string& designPath, const std::string& name) {
+        lastProbe = designPath + "\n" + name;
+    }
+
+    std::string prompt;
+    int cursor = 0;
+    std::string lastProbe;
+};
+
+class schState {
+public:
+    schState(CVschedDoc& document, schView& view, editorHost& host);
+
+    CVschedDoc& document() { return *doc_; }
+    schView& view() { return *view_; }
+    editorHost& host() { return *host_; }
+    schematic* currentSchematic() const;
+    page* currentPage() const;
+    drawenv* env() const;
+
+    int mode = actmode::idle;
+    zpoint pressPoint{};
+    int keyFlags = 0;
+    schSelection selection;
+    // The items the latest click of a placement put down.
+    schSelection lastPlaced;
+    // Where the last event found the pointer (drawing units).
+    zpoint pointer{};
+    int lastRepeatable = 0;
+    zpoint lastPlacement{};
+
+    bool shiftDown() const { return (keyFlags & keyflag::shift) != 0; }
+    // A selection belongs to the page it was made on: when the window shows another page, it is
+    // forgotten (its items are not touched, their page may be gone) and any gesture ends. True
+    // when the page changed.
+    bool followPage();
+
+private:
+    page* selectionPage_ = nullptr;
+    CVschedDoc* doc_;
+    schView* view_;
+    editorHost* host_;
+};
+
+} // namespace capture

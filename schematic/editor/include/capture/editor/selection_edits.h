@@ -1,0 +1,46 @@
+#pragma once
+// Edits applied to the selection of an editor state, each in one page transaction: a failed
+// edit rolls its level back and the page stays as the last completed edit left it.
+
+#include "capture/editor/rb_group.h"
+#include "capture/geometry.h"
+
+#include <cstdint>
+#include <vector>
+
+namespace capture {
+
+class page;
+class schitem;
+class schSelection;
+class schState;
+
+struct editResult {
+    bool moved = false;  // something changed and was committed
+    bool failed = false; // refused or rolled back
+};
+
+// Which coordinate of a target the items are lined up on.
+enum class alignAxis { none, x, y };
+
+// The drop of a drag: the selected items move by the offset; with the rubber band on, the
+// group's changed segments follow. With a target, each item moves by its own offset along the
+// axis, onto the target's coordinate in that axis (the Align commands).
+editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoint& offset, const zpoint* target,
+                               alignAxis axis = alignAxis::none);
+
+// Rotate (quarter turn) or flip the selection on the page about the pivot (each item about its
+// own position without one).
+editResult turnSelectionOnPage(schState& state, const zpoint* pivot, bool flip);
+
+// Re-binds the selection to the items of the page by their ids (items no longer on the page
+// leave it).
+void resyncSelection(schSelection& selection, page& pg, const std::vector<uint32_t>& ids);
+
+// The largest coordinate an item may take: the file's coordinate fields hold it.
+inline constexpr int32_t kMaxCoordinate = 32767;
+
+// True when the item's bounds moved by the offset stay within 0..kMaxCoordinate.
+bool fitsAfterMove(const schitem& item, const zpoint& offset);
+
+} // namespace capture

@@ -1,0 +1,119 @@
+#include "capture/editor/page_drag.h"
+
+#include "capture/copper.h"
+#include "capture/epart.h"
+#include "capture/page.h"
+#include "capture/pin_inst.h"
+#include "capture/schitem.h"
+#include "capture/segment.h"
+
+namespace capture {
+
+using drag::rbGroup;
+using drag::rbWireSeg;
+using drag::rbBusSeg;
+using drag::rbPin;
+using drag::rbObstruction;
+using drag::rbAnnotation;
+using drag::rbBlock;
+
+namespace {
+
+void addPlacedItem(rbGroup& group, schitem* item, bool isPart) {
+    const bool active = item->dragState() == dragstate::selected;
+    zbox bounds{};
+    item->getBounds(&bounds);
+    if (!isPart) {
+        if (active)
+            group.add(std::make_unique<rbAnnotation>(bounds, item, true));
+        return;
+    }
+    if (item->isBlock())
+        group.add(std::make_unique<rbBlock>(bounds, item, active, nullptr));
+    else
+        group.add(std::make_unique<rbObstruction>(bounds, item, active));
+    if (auto* part = dynamic_cast<epart*>(item))
+        for (int i = 0; i < part->pinCount(); ++i) {
+            zpoint at{};
+            if (part->pinPosition(i, &at) == 0)
+                group.add(std::make_unique<rbPin>(at, item, i, part->pinWidth(i), active));
+        }
+}
+
+} // namespace
+
+void fillDragGroup(page& pg, rbGroup& group, const zpoint*) {
+    for (pageItemList* list : {static_cast<pageItemList*>(&pg.wires), static_cast<pageItemList*>(&pg.buses)}) {
+        const bool isBus = list == &pg.buses;
+        for (schitem* item : visibleItems(*list)) {
+            copper* c = item->getCopper();
+            if (!c)
+                continue;
+            for (segment* s : c->liveSegments()) {
+                const bool active = s->dragState() == dragstate::selected;
+                if (isBus)
+                    group.add(std::make_unique<rbBusSeg>(s->startPoint(), s->endPoint(), c, s, c->labelValue(),
+                                                         active, 3));
+                else
+                    group.add(std::make_unique<rbWireSeg>(s->startPoint(), s->endPoint(), c, s, c->labelValue(),
+                                                          active));
+            }
+        }
+    }
+    for (pageItemList* list : {static_cast<pageItemList*>(&pg.parts), static_cast<pageItemList*>(&pg.ports),
+                               static_cast<pageItemList*>(&pg.markers), static_cast<pageItemList*>(&pg.viewPoints)})
+        for (schitem* item : visibleItems(*list))
+            addPlacedItem(group, item, true);
+    for (schitem* item : visibleItems(pg.annotations))
+        addPlacedItem(group, item, false);
+    for (schitem* item : visibleItems(pg.graphics))
+        addPlacedItem(group, item, false);
+}
+
+bool applyDragGroup(page& pg, rbGroup& group, std::vector<schitem*>& touched) {
+    std::vector<drag::rbBaseObj*> changing;
+    group.collectChanging(changing);
+    for (drag::rbBaseObj* object : changing) {
+        rbWireSeg* seg = object->asWireSeg();
+        if (!seg)
+            continue;
+        const segment::moveRecord record{seg->p1(), seg->p2()};
+        if (auto* source = dynamic_cast<segment*>(seg->sourceItem())) {
+            if (seg->isZeroLength() && !seg->active()) {
+                // A piece squeezed to nothing is taken out of its wire.
+                auto* now = dynamic_cast<segment*>(source->currentVersion(&pg));
+                if (!now)
+                    return false;
+                now->setFlag(itemflag::removed);
+                now->detachFromCopper(&pg, nullptr);
+                continue;
+            }
+            // A segment whose ends stay gets no version of its own.
+            if (source->startPoint() == record.start && source->endPoint() == record.end)
+                continue;
+            auto* now = dynamic_cast<segment*>(source->currentVersion(&pg));
+            if (!now)
+                return false;
+            if (now->startPoint() == record.start && now->endPoint() == record.end)
+                continue;
+            now->moveWithRecord(record, &pg, nullptr);
+            now->setDragState(dragstate::selected);
+            touched.push_back(now);
+            continue;
+        }
+        if (seg->isZeroLength() || !seg->copperItem)
+            continue;
+        auto* owner = dynamic_cast<copper*>(seg->copperItem->currentVersion(&pg));
+        if (!owner)
+            return false;
+        segment* made = owner->moveWithRecord(record, &pg, nullptr);
+        if (!made)
+            return false;
+        made->detachFromCopper(&pg, nullptr);
+        made->setDragState(dragstate::selected);
+        touched.push_back(made);
+    }
+    return true;
+}
+
+} // namespace capture

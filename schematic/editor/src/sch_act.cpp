@@ -1,0 +1,1109 @@
+#include "capture/editor/sch_act.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/arc.h"
+#include "capture/circle.h"
+#include "capture/copper.h"
+#include "capture/display_layer.h"
+#include "capture/polyline.h"
+#include "capture/sch_graph.h"
+#include "capture/textbox.h"
+#include "capture/zrect.h"
+#include "capture/draw_env.h"
+#include "capture/editor/page_drag.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/editor/selection_edits.h"
+#include "capture/editor/selection_feedback.h"
+#include "capture/gprim.h"
+#include "capture/handle_set.h"
+#include "capture/hit_record.h"
+#include "capture/page.h"
+#include "capture/schematic.h"
+#include "capture/segment.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/shell/sched_view.h"
+#include "capture/string_table.h"
+
+#include "platform/message_box.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace capture {
+
+namespace {
+
+using H = acthandler;
+
+// The transition table: {mode, event, handler, next mode}; each (mode, event) at most once.
+constexpr actRow actTable[] = {
+    {1, 0, H::clickSelect, 1},        {1, 3, H::editSelectionProperties, 1}, {1, 4, H::toggleSelect, 1},
+    {1, 8, H::startDrag, 12},         {1, 12, H::hoverFeedback, 1},          {1, 2, H::endTextEdit, 1},
+    {18, 0, H::clickSelect, 18},      {18, 3, H::restoreCursor, 1},          {18, 2, H::restoreCursor, 1},
+    {18, 4, H::toggleSelect, 18},     {2, 0, H::startWire, 3},               {2, 2, H::cancelWire, 1},
+    {2, 3, H::cancelWire, 1},         {2, 4, H::startWire, 3},               {2, 12, H::trackSegment, 2},
+    {3, 0, H::commitSegment, 3},      {3, 2, H::cancelWire, 1},              {3, 3, H::finishWire, 1},
+    {3, 8, H::trackSegment, 3},       {3, 12, H::trackSegment, 3},           {4, 0, H::startRewire, 5},
+    {4, 2, H::cancelRewire, 1},       {4, 3, H::cancelRewire, 1},            {4, 4, H::startRewire, 5},
+    {5, 0, H::commitRewireSegment, 5}, {5, 2, H::cancelRewire, 1},           {5, 3, H::finishRewire, 1},
+    {5, 8, H::trackRewire, 5},        {5, 12, H::trackRewire, 5},            {6, 0, H::startBus, 7},
+    {6, 2, H::cancelWire, 1},         {6, 3, H::cancelWire, 1},              {6, 4, H::startBus, 7},
+    {6, 12, H::trackSegment, 6},      {7, 0, H::commitSegment, 7},           {7, 2, H::cancelWire, 1},
+    {7, 3, H::finishWire, 1},         {7, 8, H::trackSegment, 7},            {7, 12, H::trackSegment, 7},
+    {9, 0, H::placeFloating, 9},      {9, 2, H::endPlacement, 1},            {9, 3, H::endPlacement, 1},
+    {9, 8, H::dragTo, 9},             {9, 12, H::dragTo, 9},                 {8, 0, H::placeFloating, 8},
+    {8, 2, H::endPlacement, 1},       {8, 3, H::endPlacement, 1},            {8, 8, H::dragTo, 8},
+    {8, 12, H::dragTo, 8},            {10, 0, H::placeFloating, 10},         {10, 2, H::endPlacement, 1},
+    {10, 3, H::endPlacement, 1},      {10, 8, H::dragTo, 10},                {10, 12, H::dragTo, 10},
+    {11, 0, H::finishAreaSelect, 1},  {11, 4, H::finishAreaSelect, 1},       {11, 2, H::cancelAreaSelect, 1},
+    {11, 3, H::finishAreaSelect, 1},  {11, 8, H::stretchArea, 11},           {12, 0, H::dropSelection, 1},
+    {12, 4, H::dropSelection, 1},     {12, 2, H::cancelDrag, 19},            {12, 8, H::dragTo, 12},
+    {13, 0, H::pickViewPoint, 1},     {13, 2, H::cancelPick, 1},             {13, 3, H::pickViewPoint, 13},
+    {14, 0, H::pickViewPoint, 1},     {14, 2, H::cancelPick, 1},             {14, 3, H::pickViewPoint, 14},
+    {15, 0, H::cancelPick, 1},        {15, 2, H::cancelPick, 1},             {15, 3, H::cancelPick, 1},
+    {15, 8, H::startAreaSelect, 16},  {16, 0, H::pickViewPoint, 1},          {16, 2, H::cancelAreaSelect, 1},
+    {16, 3, H::none, 1},              {16, 8, H::stretchArea, 16},           {17, 0, H::pickViewPoint, 1},
+    {17, 2, H::cancelPick, 1},        {17, 3, H::pickViewPoint, 17},         {19, 0, H::none, 1},
+    {19, 4, H::none, 1},              {20, 0, H::startBox, 21},              {20, 2, H::cancelShape, 1},
+    {20, 3, H::startBox, 21},         {20, 4, H::startBox, 21},              {21, 0, H::finishBox, 1},
+    {21, 2, H::cancelShape, 1},       {21, 3, H::finishBox, 1},              {21, 4, H::finishBox, 1},
+    {21, 11, H::finishBox, 1},        {21, 10, H::stretchShape, 21},         {21, 8, H::stretchShape, 21},
+    {21, 12, H::stretchShape, 21},    {22, 0, H::startCircle, 23},           {22, 2, H::cancelCircle, 1},
+    {22, 3, H::startCircle, 23},      {22, 4, H::startCircle, 23},           {23, 0, H::finishCircle, 1},
+    {23, 2, H::cancelCircle, 1},      {23, 3, H::finishCircle, 1},           {23, 4, H::finishCircle, 1},
+    {23, 11, H::finishCircle, 1},     {23, 10, H::trackCircle, 23},          {23, 8, H::trackCircle, 23},
+    {23, 12, H::trackCircle, 23},     {26, 0, H::startArc, 27},              {26, 2, H::cancelArc, 1},
+    {26, 3, H::startArc, 27},         {26, 4, H::startArc, 27},              {27, 0, H::setArcEnd, 28},
+    {27, 2, H::cancelArc, 1},         {27, 3, H::setArcEnd, 28},             {27, 4, H::setArcEnd, 28},
+    {27, 8, H::trackArc, 27},         {27, 12, H::trackArc, 27},             {28, 0, H::finishArc, 1},
+    {28, 2, H::cancelArc, 1},         {28, 3, H::finishArc, 1},              {28, 4, H::finishArc, 1},
+    {28, 11, H::finishArc, 1},        {28, 10, H::trackArc, 28},             {28, 8, H::trackArc, 28},
+    {28, 12, H::trackArc, 28},        {24, 0, H::startPolyline, 25},         {24, 2, H::endPolyline, 1},
+    {24, 3, H::endPolyline, 1},       {24, 4, H::startPolyline, 25},         {24, 12, H::trackPolyline, 24},
+    {25, 0, H::addPolylineVertex, 25}, {25, 2, H::endPolyline, 1},           {25, 3, H::finishPolyline, 1},
+    {25, 8, H::trackPolyline, 25},    {25, 12, H::trackPolyline, 25},        {29, 0, H::finishVertexMove, 1},
+    {29, 2, H::endPolyline, 1},       {29, 11, H::finishVertexMove, 1},      {29, 10, H::trackPolyline, 29},
+    {29, 8, H::trackPolyline, 29},    {30, 0, H::startTextBox, 31},          {30, 2, H::cancelTextBox, 1},
+    {30, 3, H::startTextBox, 31},     {30, 4, H::startTextBox, 31},          {31, 0, H::finishTextBox, 1},
+    {31, 2, H::cancelTextBox, 1},     {31, 3, H::finishTextBox, 1},          {31, 4, H::finishTextBox, 1},
+    {31, 11, H::finishTextBox, 1},    {31, 10, H::stretchTextBox, 31},       {31, 8, H::stretchTextBox, 31},
+    {31, 12, H::stretchTextBox, 31},
+};
+
+const resString actStrings[] = {
+    {29038, "Text stay on grid mode is now on."}, {29039, "Text stay on grid mode is now off."},
+    {29040, "Orthogonal mode is now on."},        {29041, "Orthogonal mode is now off."},
+    {29042, "Stay on grid mode is now on."},      {29043, "Stay on grid mode is now off."},
+    {29044, "Auto label mode is now on."},        {29045, "Auto label mode is now off."},
+    {29046, "Auto repeat mode is now on."},       {29047, "Auto repeat mode is now off."},
+    {29048, "Rubberband mode is now on."},        {29049, "Rubberband mode is now off."},
+    {29054, "Save all changes to %s?    "},       {29146, "Save new schematic?    "},
+    {2631, "Placement not done. Items were about to be placed off the page."},
+    {2676, "Only parts and wires connected to parts can be cross-probed."},
+    {29014, "Select point to end the box"},
+    {29016, "Select second point as end of the arc"},
+    {29017, "Select thrid point on the arc"},
+    {29019, "Select point to end the segment"},
+    {29331, "Select point to end the circle"},
+};
+
+// The cursors of the gestures.
+constexpr int arrowCursor = 0;
+constexpr int moveCursor = 13;
+constexpr int connectCursor = 22;
+
+} // namespace
+
+const actRow* findActRow(int mode, int event) {
+    for (const actRow& row : actTable)
+        if (row.mode == mode && row.event == event)
+            return &row;
+    return nullptr;
+}
+
+schAct::schAct(CVschedDoc& document, schView& view, editorHost& host)
+    : state_(std::make_unique<schState>(document, view, host)) {
+    addResStrings(actStrings);
+}
+
+schAct::~schAct() = default;
+
+int schAct::doAction(int event, const zpoint& point) {
+    schState& s = *state_;
+    if (s.followPage()) {
+        freeDragGroup();
+        reshape_.reset();
+        reshapeItem_ = nullptr;
+    }
+    page* pg = s.currentPage();
+    if (!pg)
+        return 0;
+    schematic* sch = s.currentSchematic();
+    const bool wasModified = sch && sch->isModified();
+    const bool pageWasModified = (pg->stateFlags & pageflag::modified) != 0;
+    s.pointer = point;
+    const actRow* row = findActRow(s.mode, event);
+    if (!row)
+        return 0;
+    const int rc = run(row->handler, point);
+    switch (row->handler) {
+    case H::commitSegment:
+    case H::cancelWire:
+    case H::finishWire:
+    case H::editSelectionProperties:
+    case H::placeFloating:
+        pg->purgeDeletedTwins();
+        break;
+    default:
+        break;
+    }
+    if (rc == 0 && row->nextMode != 0)
+        s.mode = row->nextMode;
+    if (page* now = s.currentPage()) {
+        if ((sch && sch->isModified() != wasModified) || ((now->stateFlags & pageflag::modified) != 0) != pageWasModified) {
+            updateTitle();
+            s.host().redrawViews();
+        }
+        if (now->stateFlags & pageflag::redraw) {
+            s.host().redrawViews();
+            now->stateFlags &= ~pageflag::redraw;
+        }
+    }
+    return rc;
+}
+
+int schAct::run(acthandler handler, const zpoint& point) {
+    switch (handler) {
+    case H::none:
+        return 0;
+    case H::clickSelect:
+        return clickSelect(point);
+    case H::toggleSelect:
+        return toggleSelect(point);
+    case H::dragTo:
+        return dragTo(point);
+    case H::dropSelection:
+        return dropSelection(nullptr);
+    case H::startDrag: {
+        endTextEdit();
+        const bool onHandle = handleHit_.has_value();
+        const int rc = onHandle ? startHandleDrag(point) : startMoveOrArea(point);
+        handleHit_.reset();
+        return rc;
+    }
+    case H::finishVertexMove:
+        return finishShape(&point);
+    case H::finishAreaSelect:
+        return finishAreaSelect();
+    case H::cancelAreaSelect:
+        return cancelAreaSelect();
+    case H::stretchArea:
+        return stretchArea(point);
+    case H::pickViewPoint:
+        return pickViewPoint(point);
+    case H::cancelPick:
+        return cancelPick();
+    case H::cancelDrag:
+        return cancelDrag();
+    case H::startAreaSelect:
+        return startAreaSelect(point);
+    case H::editSelectionProperties:
+        return 0;
+    case H::restoreCursor:
+        state_->host().setCursor(arrowCursor);
+        return 0;
+    case H::endTextEdit:
+        endTextEdit();
+        return 0;
+    case H::hoverFeedback:
+        return hoverFeedback(point);
+    case H::endPlacement:
+        return endPlacement();
+    case H::placeFloating:
+        return placeFloating();
+    case H::startBox:
+        return startShape(actmode::boxStart, point);
+    case H::startTextBox:
+        return startShape(actmode::textBoxStart, point);
+    case H::startCircle:
+        return startShape(actmode::circleStart, point);
+    case H::startArc:
+        return startShape(actmode::arcStart, point);
+    case H::startPolyline:
+        return startShape(actmode::polylineStart, point);
+    case H::stretchShape:
+    case H::stretchTextBox:
+    case H::trackCircle:
+    case H::trackArc:
+    case H::trackPolyline:
+        return trackShape(point);
+    case H::setArcEnd:
+        return setArcEnd(point);
+    case H::addPolylineVertex:
+        return addPolylineVertex(point);
+    case H::finishBox:
+    case H::finishTextBox:
+    case H::finishCircle:
+    case H::finishArc:
+    case H::finishPolyline:
+        return finishShape(&point);
+    case H::endPolyline:
+        // Cancel keeps a new polyline's fixed segments; a vertex being moved goes back.
+        return reshape_ ? cancelShape() : finishShape(nullptr);
+    case H::cancelShape:
+    case H::cancelTextBox:
+    case H::cancelCircle:
+    case H::cancelArc:
+        return cancelShape();
+    default:
+        // Drawing wires and buses and reshaping by handles are not built yet: such gestures
+        // return to idle.
+        state_->mode = actmode::idle;
+        return 1;
+    }
+}
+
+zpoint schAct::snapOffset(const zpoint& offset) const {
+    return cfg::stayOnGrid ? schView::snapPoint(offset) : offset;
+}
+
+schAct::hit schAct::hitTest(const zpoint& point) {
+    hit out;
+    page* pg = state_->currentPage();
+    if (!pg)
+        return out;
+    hitRecord itemHit;
+    schitem* item = pg->findItemAt(point, &itemHit);
+    hitRecord attrHit;
+    schitem* owner = nullptr;
+    pinInst* pin = nullptr;
+    attribute* a = pg->findAttributeAt(point, &owner, &pin, &attrHit);
+    if (a && owner && (!item || compareHits(attrHit, itemHit) < 0)) {
+        out.attr = a;
+        out.item = owner;
+        out.pin = pin;
+        return out;
+    }
+    out.item = item;
+    return out;
+}
+
+void schAct::deselectAll() {
+    schState& s = *state_;
+    if (page* pg = s.currentPage())
+        pg->purgeDeletedTwins();
+    s.selection.clear();
+    s.host().setCursor(arrowCursor);
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+}
+
+int schAct::clickSelect(const zpoint& point) {
+    schState& s = *state_;
+    s.host().setPrompt("");
+    endTextEdit();
+    const hit h = hitTest(point);
+    if (!h.item) {
+        deselectAll();
+        return 0;
+    }
+    if (s.host().altDown()) {
+        deselectAll();
+        s.selection.selectItem(h.item, true);
+    } else if (h.attr) {
+        if (!s.selection.findAttributeEntry(h.item, h.attr, h.pin)) {
+            deselectAll();
+            s.selection.selectAttribute(h.item, h.attr, h.pin);
+        }
+    } else if (h.item->dragState() != dragstate::selected) {
+        deselectAll();
+        s.selection.selectItem(h.item);
+    }
+    if (s.mode == actmode::crossProbe)
+        crossProbeItem(*h.item);
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+void schAct::crossProbeItem(schitem& item) {
+    schState& s = *state_;
+    // Parts give their component name, wires their net name (for a segment, its wire's).
+    schitem* named = item.getCopper() ? static_cast<schitem*>(item.getCopper()) : &item;
+    char name[1024] = {0};
+    int error = 0;
+    const char* text = named->netlistName(name, sizeof name, &error);
+    if (text && *text) {
+        s.host().crossProbe(s.document().pathName(), text);
+        return;
+    }
+    platform::MessageBoxRequest box;
+    box.text = resText(error != 0 && resText(error) && *resText(error) ? error : 2676);
+    platform::messageBox(box);
+}
+
+int schAct::toggleSelect(const zpoint& point) {
+    schState& s = *state_;
+    endTextEdit();
+    const hit h = hitTest(point);
+    if (!h.item)
+        return 0;
+    if (s.host().altDown())
+        s.selection.selectItem(h.item, true);
+    else if (h.attr) {
+        if (!s.selection.deselectAttribute(h.item, h.attr, h.pin))
+            s.selection.selectAttribute(h.item, h.attr, h.pin);
+    } else if (h.item->dragState() == dragstate::selected) {
+        s.selection.deselectItem(h.item);
+    } else {
+        s.selection.selectItem(h.item);
+    }
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+namespace {
+
+// The grab handles of a selection of one graphic item.
+std::optional<handleSet> handlesOf(const schSelection& sel) {
+    if (sel.items.size() != 1)
+        return std::nullopt;
+    gprim* g = sel.items.front()->getGraphic();
+    if (!g)
+        return std::nullopt;
+    std::vector<zpoint> points;
+    std::vector<int32_t> kinds;
+    g->getHandles(points, kinds);
+    handleSet set;
+    set.addHandles(points, kinds);
+    return set;
+}
+
+// The reshaping mode of a grabbed handle's kind.
+int reshapeMode(int kind) {
+    switch (kind) {
+    case 1: return 28; // an arc's point
+    case 2: return 21; // a box corner
+    case 3: return 23; // a circle's radius
+    case 4: return 29; // a polyline vertex
+    default: return actmode::idle;
+    }
+}
+
+int32_t handleTolerance(const handleSet& set) {
+    if (set.marks.empty())
+        return 1;
+    const zbox b = set.marks.front().box();
+    return std::max<int32_t>(1, (b.x2 - b.x1) / 2 + 1);
+}
+
+} // namespace
+
+std::optional<zpoint> schAct::handleAt(const zpoint& point) const {
+    // Handles have a size in pixels: their boxes need the window's environment.
+    currentDrawenv scope(state_->env());
+    const std::optional<handleSet> set = handlesOf(state_->selection);
+    if (!set)
+        return std::nullopt;
+    if (const handleMark* m = set->findAt(point))
+        return m->pos;
+    return std::nullopt;
+}
+
+int schAct::startHandleDrag(const zpoint& point) {
+    schState& s = *state_;
+    currentDrawenv scope(s.env());
+    const std::optional<handleSet> set = handlesOf(s.selection);
+    page* pg = s.currentPage();
+    if (!set || !pg || !handleHit_)
+        return startMoveOrArea(point);
+    schitem* item = s.selection.items.front();
+    std::unique_ptr<gprim> copy(item->getGraphic()->clone());
+    const int mode = copy ? reshapeMode(copy->grabHandle(*handleHit_, handleTolerance(*set))) : actmode::idle;
+    if (mode == actmode::idle)
+        return startMoveOrArea(point);
+    s.selection.clear();
+    reshape_ = std::move(copy);
+    reshapeItem_ = item;
+    s.mode = mode;
+    trackShape(point);
+    return 1;
+}
+
+int schAct::hoverFeedback(const zpoint& point) {
+    schState& s = *state_;
+    if (s.selection.empty()) {
+        handleHit_.reset();
+        return 0;
+    }
+    if (const std::optional<zpoint> handle = handleAt(point)) {
+        handleHit_ = *handle;
+        s.host().setCursor(18);
+        cursorChanged_ = true;
+        return 0;
+    }
+    if (s.selection.hitTest(point, cfg::gravity.value)) {
+        handleHit_.reset();
+        s.host().setCursor(moveCursor);
+        cursorChanged_ = true;
+        return 0;
+    }
+    handleHit_.reset();
+    if (cursorChanged_) {
+        s.host().setCursor(arrowCursor);
+        cursorChanged_ = false;
+    }
+    return 0;
+}
+
+int schAct::startMoveOrArea(const zpoint& point) {
+    schState& s = *state_;
+    if (s.shiftDown()) {
+        startAreaSelect(point);
+        return 1;
+    }
+    bool moves = s.selection.boxContains(s.pressPoint);
+    if (!moves) {
+        const hit h = hitTest(s.pressPoint);
+        if (h.attr)
+            moves = s.selection.findAttributeEntry(h.item, h.attr, h.pin) != nullptr;
+        else
+            moves = h.item && h.item->dragState() == dragstate::selected;
+    }
+    if (!moves || s.selection.empty()) {
+        startAreaSelect(point);
+        return 1;
+    }
+    s.selection.offset = {};
+    s.selection.anchor = s.pressPoint;
+    beginDragGroup(s.pressPoint, nullptr);
+    s.mode = actmode::dragSelection;
+    s.selection.updateBounds();
+    dragTo(point);
+    return 0;
+}
+
+int schAct::startAreaSelect(const zpoint& point) {
+    schState& s = *state_;
+    s.selection.anchor = s.pressPoint;
+    if (s.mode != actmode::zoomAreaStart) {
+        if (!s.shiftDown())
+            deselectAll();
+        else
+            s.selection.boxShown = 0;
+    }
+    s.selection.box = zbox{s.pressPoint.x, s.pressPoint.y, point.x, point.y};
+    s.selection.boxShown = 1;
+    if (s.mode != actmode::zoomAreaStart)
+        s.mode = actmode::areaSelect;
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::stretchArea(const zpoint& point) {
+    schState& s = *state_;
+    s.selection.box.x2 = point.x;
+    s.selection.box.y2 = point.y;
+    s.selection.boxShown = 1;
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::finishAreaSelect() {
+    schState& s = *state_;
+    page* pg = s.currentPage();
+    if (!pg)
+        return 0;
+    list2p inside;
+    zbox area = s.selection.box;
+    area.normalize();
+    if (pg->selectInBox(area, inside)) {
+        for (list2pNode* n = inside.head; n; n = n->next) {
+            auto* item = static_cast<schitem*>(n->item);
+            if (!s.selection.contains(item))
+                s.selection.items.push_back(item);
+        }
+        if (!cfg::rubberband) {
+            std::erase_if(s.selection.items, [](schitem* item) {
+                const int st = item->dragState();
+                if (st == dragstate::secondEndStretched || st == dragstate::firstEndStretched) {
+                    item->setDragState(dragstate::none);
+                    return true;
+                }
+                return false;
+            });
+        }
+        s.selection.anchor = {};
+        s.selection.offset = {};
+    }
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::cancelAreaSelect() {
+    schState& s = *state_;
+    s.selection.boxShown = 0;
+    deselectAll();
+    s.host().setPrompt("");
+    return 0;
+}
+
+drag::rbGroup* schAct::beginDragGroup(const zpoint& point, const zpoint* corner) {
+    schState& s = *state_;
+    for (schitem* item : s.selection.items)
+        item->setFlag(itemflag::moving);
+    dragGroup_ = std::make_unique<drag::rbGroup>(cfg::rubberband, cfg::orthogonal, cfg::schgridsize.value);
+    page* pg = s.currentPage();
+    if (!pg)
+        return dragGroup_.get();
+    fillDragGroup(*pg, *dragGroup_, corner);
+    dragGroup_->start(point, corner);
+    return dragGroup_.get();
+}
+
+int schAct::dragTo(const zpoint& point) {
+    schState& s = *state_;
+    zpoint target = point;
+    if (dragGroup_ && !s.selection.items.empty()) {
+        const zpoint offset = snapOffset({point.x - s.selection.anchor.x, point.y - s.selection.anchor.y});
+        target = dragGroup_->clampTarget({s.selection.anchor.x + offset.x, s.selection.anchor.y + offset.y});
+    }
+    s.selection.offset = {target.x - s.selection.anchor.x, target.y - s.selection.anchor.y};
+    if (dragGroup_) {
+        dragGroup_->moveTo({s.selection.anchor.x + s.selection.offset.x, s.selection.anchor.y + s.selection.offset.y});
+        // The connection cursor while a moved pin or wire would newly touch another net.
+        s.host().setCursor(dragGroup_->findConnections() > 0 ? connectCursor : moveCursor);
+    }
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::dropSelection(const zpoint* target) {
+    schState& s = *state_;
+    page* pg = s.currentPage();
+    endTextEdit();
+    const zpoint remembered = s.selection.offset;
+    for (schitem* item : s.selection.items)
+        item->clearFlag(itemflag::moving);
+    if (!pg) {
+        freeDragGroup();
+        return 0;
+    }
+    const zpoint offset = snapOffset(remembered);
+    const bool moving = offset.x != 0 || offset.y != 0 || target;
+    if (!moving) {
+        freeDragGroup();
+        s.selection.anchor = {};
+        s.selection.offset = {};
+        if (drawenv* env = s.env())
+            env->invalidate(nullptr, false);
+        return 0;
+    }
+    editResult result = moveSelectionOnPage(s, dragGroup_.get(), offset, target);
+    freeDragGroup();
+    s.selection.anchor = {};
+    s.selection.offset = {};
+    if (result.moved && s.selection.boxShown && !target) {
+        s.selection.box.x1 += offset.x;
+        s.selection.box.x2 += offset.x;
+        s.selection.box.y1 += offset.y;
+        s.selection.box.y2 += offset.y;
+    }
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::cancelDrag() {
+    schState& s = *state_;
+    for (schitem* item : s.selection.items)
+        item->clearFlag(itemflag::moving);
+    freeDragGroup();
+    s.selection.anchor = {};
+    s.selection.offset = {};
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::placeSelection() {
+    schState& s = *state_;
+    page* pg = s.currentPage();
+    schSelection& sel = s.selection;
+    if (!pg || (sel.items.empty() && sel.entries.empty()))
+        return 1;
+    const zpoint offset = snapOffset(sel.offset);
+    for (schitem* item : sel.items)
+        if (!fitsAfterMove(*item, offset))
+            return 2631;
+    pageTransaction tx(pg);
+    for (schitem* item : sel.items) {
+        tx.checkpoint();
+        item->moveBy(offset);
+        pg->keepDeleted(item);
+    }
+    schematic* sch = s.currentSchematic();
+    list2p created;
+    bool placed = false;
+    for (schitem* item : sel.items) {
+        if (item->hasFlag(itemflag::removed))
+            continue;
+        item->setId(pg->newItemId(), cfg::autorefdes && sch ? &sch->counters : nullptr);
+        pg->stampUndoLevel(item);
+        if (const int rc = item->addToPage(pg, &created); rc > 1) {
+            platform::MessageBoxRequest box;
+            box.text = resText(rc);
+            platform::messageBox(box);
+        }
+        placed = true;
+    }
+    pg->keepAllDeleted(created);
+    std::erase_if(sel.items, [](schitem* item) { return item->hasFlag(itemflag::removed); });
+    if (sel.boxShown) {
+        sel.box.x1 += offset.x;
+        sel.box.x2 += offset.x;
+        sel.box.y1 += offset.y;
+        sel.box.y2 += offset.y;
+    }
+    if (placed) {
+        pg->reconnectKept(0);
+        pg->markModified(1);
+        tx.setCommit();
+    }
+    tx.finish();
+    return 0;
+}
+
+int schAct::placeFloating() {
+    schState& s = *state_;
+    schSelection& sel = s.selection;
+    const zpoint anchor = sel.anchor;
+    const zpoint offset = sel.offset;
+    schSelection copies;
+    sel.copyItemsTo(copies);
+    if (const int rc = placeSelection(); rc != 0) {
+        if (rc == 2631) {
+            platform::MessageBoxRequest box;
+            box.text = resText(rc);
+            platform::messageBox(box);
+        }
+        for (schitem* item : copies.items)
+            delete item;
+        return 0;
+    }
+    s.lastPlaced.clear();
+    s.lastPlaced.items = sel.items;
+    s.lastPlaced.box = sel.box;
+    s.lastPlaced.boxShown = sel.boxShown;
+    s.lastPlaced.anchor = {anchor.x + offset.x, anchor.y + offset.y};
+    sel.clear();
+    for (schitem* item : copies.items) {
+        item->setDragState(dragstate::selected);
+        sel.items.push_back(item);
+    }
+    sel.anchor = copies.anchor;
+    if (s.mode == actmode::placePasted) {
+        sel.anchor = anchor;
+        if (s.lastPlaced.boxShown) {
+            sel.box = copies.box;
+            sel.boxShown = 1;
+        }
+        sel.updateBounds();
+    }
+    sel.offset = {anchor.x + offset.x - sel.anchor.x, anchor.y + offset.y - sel.anchor.y};
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::endPlacement() {
+    schState& s = *state_;
+    s.host().setPrompt("");
+    // The floating items were never put on the page.
+    for (schitem* item : s.selection.items)
+        delete item;
+    s.selection.clearLists();
+    for (schitem* item : s.lastPlaced.items)
+        s.selection.selectItem(item);
+    s.lastPlaced.clearLists();
+    if (s.selection.items.empty())
+        s.selection.boxShown = 0;
+    else if (s.selection.boxShown && s.lastPlaced.boxShown)
+        s.selection.box = s.lastPlaced.box;
+    s.lastPlaced.boxShown = 0;
+    s.selection.offset = {};
+    s.host().setCursor(arrowCursor);
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+namespace {
+
+zpoint shapePoint(const zpoint& p) {
+    zpoint q = cfg::stayOnGrid ? schView::snapPoint(p) : p;
+    q.x = std::clamp<int32_t>(q.x, 0, 32767);
+    q.y = std::clamp<int32_t>(q.y, 0, 32767);
+    return q;
+}
+
+int32_t roundedLength(const zpoint& a, const zpoint& b) {
+    const double dx = double(b.x) - a.x, dy = double(b.y) - a.y;
+    return static_cast<int32_t>(std::lround(std::sqrt(dx * dx + dy * dy)));
+}
+
+} // namespace
+
+int schAct::startShape(int mode, const zpoint& point) {
+    schState& s = *state_;
+    const zpoint p = shapePoint(point);
+    deselectAll();
+    switch (mode) {
+    case actmode::boxStart:
+    case actmode::textBoxStart:
+        shape_ = std::make_unique<zrect>(p.x, p.y, p.x, p.y, mode == actmode::boxStart ? LAYER_ANN_GRAPHICS : LAYER_TEXT2);
+        s.host().setPrompt(resText(29014));
+        break;
+    case actmode::circleStart: {
+        auto c = std::make_unique<circle>(LAYER_ANN_GRAPHICS);
+        c->centre = {std::max(p.x, 1), std::max(p.y, 1)};
+        c->radius = 1;
+        shape_ = std::move(c);
+        s.host().setPrompt(resText(29331));
+        break;
+    }
+    case actmode::arcStart: {
+        auto a = std::make_unique<arc>(LAYER_ANN_GRAPHICS);
+        a->a = a->b = a->c = p;
+        shape_ = std::move(a);
+        s.host().setPrompt(resText(29016));
+        break;
+    }
+    case actmode::polylineStart: {
+        auto l = std::make_unique<polyline>(LAYER_ANN_GRAPHICS);
+        l->addVertex(p);
+        l->addVertex(p);
+        shape_ = std::move(l);
+        s.host().setPrompt(resText(29019));
+        break;
+    }
+    default:
+        break;
+    }
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::trackShape(const zpoint& point) {
+    schState& s = *state_;
+    const zpoint p = shapePoint(point);
+    if (reshape_) {
+        reshape_->moveHandle(p, std::max<int32_t>(1, static_cast<int32_t>(cfg::gravity.value)));
+        if (drawenv* env = s.env())
+            env->invalidate(nullptr, false);
+        return 0;
+    }
+    if (!shape_)
+        return 0;
+    if (auto* r = dynamic_cast<zrect*>(shape_.get()))
+        r->setCorner2(p);
+    else if (auto* c = dynamic_cast<circle*>(shape_.get()))
+        c->radius = std::max(1, roundedLength(c->centre, p));
+    else if (auto* a = dynamic_cast<arc*>(shape_.get())) {
+        if (s.mode == actmode::arcStart + 1)
+            a->b = a->c = p;
+        else
+            a->b = p;
+    } else if (auto* l = dynamic_cast<polyline*>(shape_.get()); l && l->vertexCount() > 0)
+        *l->vertexAt(l->vertexCount() - 1) = p;
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::setArcEnd(const zpoint& point) {
+    auto* a = dynamic_cast<arc*>(shape_.get());
+    const zpoint p = shapePoint(point);
+    if (!a || p == a->a)
+        return 1;
+    a->c = p;
+    a->b = p;
+    state_->host().setPrompt(resText(29017));
+    return 0;
+}
+
+int schAct::addPolylineVertex(const zpoint& point) {
+    auto* l = dynamic_cast<polyline*>(shape_.get());
+    if (!l)
+        return 0;
+    if (l->vertexCount() <= 1) {
+        shape_.reset();
+        return 0;
+    }
+    const zpoint p = shapePoint(point);
+    if (*l->vertexAt(l->vertexCount() - 2) == p)
+        return 0;
+    *l->vertexAt(l->vertexCount() - 1) = p;
+    l->addVertex(p);
+    state_->host().setPrompt(resText(29019));
+    return 0;
+}
+
+int schAct::finishShape(const zpoint* point) {
+    schState& s = *state_;
+    if (reshape_)
+        return commitReshape(point);
+    std::unique_ptr<gprim> shape = std::move(shape_);
+    s.host().setPrompt("");
+    s.host().setCursor(arrowCursor);
+    if (!shape)
+        return 0;
+    if (auto* r = dynamic_cast<zrect*>(shape.get())) {
+        if (point)
+            r->setCorner2(shapePoint(*point));
+        zbox b{r->corner1.x, r->corner1.y, r->corner2.x, r->corner2.y};
+        b.normalize();
+        if (b.x1 == b.x2 || b.y1 == b.y2)
+            return 0; // a box without area is dropped
+        if (s.mode == actmode::textBoxStart + 1)
+            return commitShape(std::make_unique<textbox>("", &b, LAYER_TEXT2));
+        return commitShape(std::move(shape));
+    }
+    if (auto* c = dynamic_cast<circle*>(shape.get())) {
+        if (point)
+            c->radius = roundedLength(c->centre, shapePoint(*point));
+        c->radius = std::min({c->radius, c->centre.x, c->centre.y});
+        if (c->radius < 1)
+            return 0;
+        return commitShape(std::move(shape));
+    }
+    if (auto* a = dynamic_cast<arc*>(shape.get())) {
+        if (point)
+            a->b = shapePoint(*point);
+        if (a->a == a->c)
+            return 0;
+        return commitShape(std::move(shape));
+    }
+    if (auto* l = dynamic_cast<polyline*>(shape.get())) {
+        // The rubber vertex goes; a double-click adds its point as the last vertex.
+        l->removeLastVertex();
+        if (point && l->vertexCount() > 0) {
+            const zpoint p = shapePoint(*point);
+            if (!(*l->vertexAt(l->vertexCount() - 1) == p))
+                l->addVertex(p);
+        }
+        if (l->vertexCount() < 2)
+            return 0;
+        return commitShape(std::move(shape));
+    }
+    return 0;
+}
+
+int schAct::commitShape(std::unique_ptr<gprim> graphic) {
+    schState& s = *state_;
+    page* pg = s.currentPage();
+    if (!pg || !graphic)
+        return 0;
+    pageTransaction tx(pg);
+    tx.checkpoint();
+    auto* item = new schGraph(*graphic);
+    pg->keepDeleted(item);
+    item->addToPage(pg, nullptr);
+    pg->markModified(1);
+    tx.setCommit();
+    tx.finish();
+    s.selection.clear();
+    s.selection.selectItem(item);
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::commitReshape(const zpoint* point) {
+    schState& s = *state_;
+    std::unique_ptr<gprim> copy = std::move(reshape_);
+    schitem* item = reshapeItem_;
+    reshapeItem_ = nullptr;
+    s.host().setPrompt("");
+    s.host().setCursor(arrowCursor);
+    page* pg = s.currentPage();
+    if (!pg || !item || !copy)
+        return 0;
+    if (point)
+        copy->moveHandle(shapePoint(*point), std::max<int32_t>(1, static_cast<int32_t>(cfg::gravity.value)));
+    zbox b{};
+    copy->getBox(b);
+    b.normalize();
+    if (b.x1 < 0 || b.y1 < 0 || b.x2 > 32767 || b.y2 > 32767)
+        return 0;
+    const uint32_t id = item->id;
+    {
+        pageTransaction tx(pg);
+        tx.checkpoint();
+        schitem* now = item->currentVersion(pg);
+        if (!now)
+            return 0; // rolled back
+        now->setBlockBox(copy.get(), pg);
+        pg->markModified(1);
+        tx.setCommit();
+    }
+    s.selection.clear();
+    if (schitem* live = pg->findItemById(id))
+        s.selection.selectItem(live);
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::cancelShape() {
+    reshape_.reset();
+    reshapeItem_ = nullptr;
+    shape_.reset();
+    freeDragGroup();
+    state_->host().setPrompt("");
+    state_->host().setCursor(arrowCursor);
+    if (drawenv* env = state_->env())
+        env->invalidate(nullptr, false);
+    return 0;
+}
+
+int schAct::pickViewPoint(const zpoint& point) {
+    schState& s = *state_;
+    schView& view = s.view();
+    switch (s.mode) {
+    case actmode::zoomIn:
+        view.zoomIn(&point);
+        break;
+    case actmode::zoomOut:
+        view.zoomOut(&point);
+        break;
+    case actmode::zoomAreaDrag: {
+        zbox area = s.selection.box;
+        area.normalize();
+        s.selection.boxShown = 0;
+        if (area.x2 > area.x1 && area.y2 > area.y1)
+            view.zoomArea(area);
+        break;
+    }
+    case actmode::panCenter:
+        view.pushView();
+        view.panTo(point);
+        break;
+    default:
+        break;
+    }
+    // Attribute texts are laid out anew for the new zoom.
+    if (page* pg = s.currentPage()) {
+        currentDrawenv scope(s.env());
+        pg->updateTextExtents();
+    }
+    s.host().setPrompt("");
+    s.host().setCursor(arrowCursor);
+    return 0;
+}
+
+int schAct::cancelPick() {
+    state_->host().setPrompt("");
+    state_->host().setCursor(arrowCursor);
+    return 0;
+}
+
+void schAct::onChar(int key) {
+    struct sw {
+        int key;
+        cfgbool* item;
+        int promptOn;
+    };
+    const std::array<sw, 6> switches{{{vkey::f4, &cfg::textStayOnGrid, 29038},
+                                      {vkey::f5, &cfg::orthogonal, 29040},
+                                      {vkey::f6, &cfg::stayOnGrid, 29042},
+                                      {vkey::f7, &cfg::autolabel, 29044},
+                                      {vkey::f8, &cfg::autoRpt, 29046},
+                                      {vkey::f9, &cfg::rubberband, 29048}}};
+    schState& s = *state_;
+    for (const sw& entry : switches) {
+        if (entry.key != key)
+            continue;
+        const bool on = !s.shiftDown();
+        const bool changed = entry.item->value != (on ? 1 : 0);
+        entry.item->setAndFlipModified(on ? 1 : 0);
+        s.host().setPrompt(resText(entry.promptOn + (on ? 0 : 1)));
+        if (changed && entry.item == &cfg::orthogonal && s.mode == actmode::dragSelection && dragGroup_) {
+            // The drag group is rebuilt with the new setting and brought back to where it was.
+            const zpoint at = dragGroup_->current();
+            beginDragGroup(s.selection.anchor, nullptr);
+            dragGroup_->moveTo(at);
+        }
+    }
+    if (page* pg = s.currentPage(); pg && (pg->stateFlags & pageflag::redraw)) {
+        s.host().redrawViews();
+        pg->stateFlags &= ~pageflag::redraw;
+    }
+}
+
+void schAct::showArea(const zbox* area) {
+    schState& s = *state_;
+    drawenv* env = s.env();
+    if (!env)
+        return;
+    s.view().paint(area);
+    drawFeedback();
+}
+
+void schAct::drawFeedback() {
+    schState& s = *state_;
+    if (s.followPage()) {
+        freeDragGroup();
+        reshape_.reset();
+        reshapeItem_ = nullptr;
+    }
+    drawenv* env = s.env();
+    if (!env)
+        return;
+    currentDrawenv scope(env);
+    drawSelectionFeedback(*env, s.selection, s.mode, dragGroup_.get());
+    if (shape_)
+        shape_->draw(nullptr, nullptr, 0, false, true, false, false, nullptr);
+    if (reshape_)
+        reshape_->draw(nullptr, nullptr, 0, false, true, false, false, nullptr);
+    if (std::optional<handleSet> set = handlesOf(s.selection))
+        set->drawAll();
+}
+
+int schAct::confirmSaveChanges(int noCancel) {
+    schState& s = *state_;
+    schematic* sch = s.currentSchematic();
+    page* pg = s.currentPage();
+    const bool modified = (pg && (pg->stateFlags & pageflag::modified)) || (sch && sch->isModified());
+    if (!modified)
+        return 1;
+    platform::MessageBoxRequest box;
+    const std::string path = s.document().pathName();
+    if (path.empty()) {
+        box.text = resText(29146);
+    } else {
+        std::string shown = path;
+        const std::string pattern = resText(29054);
+        const size_t room = 98 > pattern.size() ? 98 - pattern.size() : 10;
+        if (shown.size() > room)
+            shown = "..." + shown.substr(shown.size() - room + 3);
+        box.text = pattern.substr(0, pattern.find("%s")) + shown + pattern.substr(pattern.find("%s") + 2);
+    }
+    box.buttons = noCancel ? platform::MbButtons::YesNo : platform::MbButtons::YesNoCancel;
+    box.icon = platform::MbIcon::Question;
+    const platform::MbResult answer = platform::messageBox(box);
+    if (answer == platform::MbResult::No)
+        return 1;
+    if (answer == platform::MbResult::Yes)
+        return s.document().save() == 0 ? 1 : 0;
+    return 0;
+}
+
+} // namespace capture

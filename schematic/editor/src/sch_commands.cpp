@@ -1,0 +1,660 @@
+#include "capture/editor/sch_commands.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/copper.h"
+#include "capture/draw_env.h"
+#include "capture/editor/sch_act.h"
+#include "capture/editor/selection_edits.h"
+#include "capture/gr_dxf.h"
+#include "capture/gr_window.h"
+#include "capture/gr_wprint.h"
+#include "capture/page.h"
+#include "capture/schematic.h"
+#include "capture/segment.h"
+#include "capture/shell/file_lock.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/shell/sched_view.h"
+#include "capture/string_table.h"
+#include "capture/zborder.h"
+#include "capture/zfile.h"
+
+#include "platform/message_box.h"
+
+#include <algorithm>
+#include <filesystem>
+
+namespace capture {
+
+namespace {
+
+const resString commandStrings[] = {
+    {editmsg::rotationOffPage, "Rotation not done:\nall or part of some item(s) would be off the page."},
+    {editmsg::rotationOutsideOrigin, "Rotation not done:\nselected area would be outside of drawing origin."},
+    {editmsg::flipOffPage, "Flip not done:\nall or part of some item(s) would be off the page."},
+    {editmsg::flipOutsideOrigin, "Flipping not done:\nselected area would be outside of drawing origin."},
+    {editmsg::cannotAlignSegments, "Cannot align segments (only symbols and attributes.)"},
+    {editmsg::fileLocked, "The file is locked by another process.\nPlease select another file."},
+    {editmsg::moveOffPage, "Move not done:\nall or part of some item(s) would be off the page."},
+    {editmsg::deleteNotDone, "Delete not done:\nan item could not be removed; nothing was deleted."},
+    {editmsg::exportComplete, "Export complete. "},
+    {editmsg::exporting, "Exporting..."},
+    {editmsg::exportNameNotLegal, "Export file name specified is not legal for the intended application. "},
+    {editmsg::cannotOpenFile, "Cannot open file: "},
+    {29013, "Select point to start a box"},
+    {29015, "Select point to start an arc"},
+    {29018, "Select point to start a polyline"},
+    {29330, "Select point to start a circle"},
+    {29001, "Select point to zoom in about"},
+    {29002, "Select point to zoom out about"},
+    {29003, "Drag the mouse to select the area to zoom"},
+    {29110, "Select point to pan in to"},
+    {29175, "Select a component or net to hilite in Wendaro"},
+};
+
+bool isDragMode(int mode) {
+    return mode == actmode::placeItems || mode == actmode::placeMarkers || mode == actmode::placePasted ||
+           mode == actmode::dragSelection;
+}
+
+// The page's outer frame in drawing units of the current environment: the page area and the
+// border's strips around it.
+zbox pageFrame(page& pg) {
+    drawenv* env = drawenv::current();
+    int width = 0, height = 0;
+    pg.getSize(&width, &height, nullptr, nullptr);
+    zborder border;
+    border.set(static_cast<char>(pg.sizeCode), width, height);
+    const borderParams params = zborder::getSizeParams(static_cast<char>(pg.sizeCode));
+    const int32_t vm = env ? env->unitsToDevice(params.vMargin) : 0;
+    const int32_t hm = env ? env->unitsToDevice(params.hMargin) : 0;
+    const zbox& area = border.pageArea;
+    return {area.x1 - vm, area.y1 - hm, area.x2 + vm, area.y2 + hm};
+}
+
+void drawPageAt(page& pg, const zbox& frame, const zbox* clip) {
+    drawenv* env = drawenv::current();
+    pg.applySizeToDisplay();
+    env->setScrollOrigin(0, 0);
+    env->setVisibleArea(zpoint{frame.x1, frame.y1}, env->visibleExtent());
+    if (clip)
+        env->setClipRect(*clip);
+    pg.draw(clip);
+}
+
+bool hasExtension(const std::string& path, const char* ext) {
+    std::string e = std::filesystem::path(path).extension().string();
+    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    return e == ext;
+}
+
+} // namespace
+
+schCommands::schCommands() {
+    addResStrings(commandStrings);
+}
+
+schSelection& schCommands::pasteBuffer() {
+    // The buffer owns its copies until the program ends.
+    struct ownedBuffer {
+        schSelection selection;
+        ~ownedBuffer() {
+            for (schitem* item : selection.items)
+                delete item;
+        }
+    };
+    static ownedBuffer buffer;
+    return buffer.selection;
+}
+
+void schCommands::report(schState& state, int message, const std::string& extra) {
+    const std::string text = std::string(resText(message)) + extra;
+    if (isDragMode(state.mode)) {
+        state.host().setPrompt(text);
+        return;
+    }
+    platform::MessageBoxRequest box;
+    box.text = text;
+    box.icon = platform::MbIcon::Warning;
+    platform::messageBox(box);
+    state.host().setPrompt(text);
+}
+
+void schCommands::beforeCommand(schAct& act, int id) {
+    schState& s = *act.getState();
+    if (s.followPage())
+        act.freeDragGroup();
+    schematic* sch = s.currentSchematic();
+    page* pg = s.currentPage();
+    schematicModified_ = sch && sch->isModified() ? 1 : 0;
+    pageModified_ = pg ? static_cast<int>(pg->stateFlags & pageflag::modified) : 0;
+    const bool keepsGesture = (id == editcmd::rotate || id == editcmd::flip || id == editcmd::redraw ||
+                               id == editcmd::zoomInPoint || id == editcmd::zoomOutPoint) &&
+                              s.mode != actmode::idle;
+    if (!keepsGesture && s.mode != actmode::idle)
+        act.doAction(actevent::cancel, s.pressPoint);
+}
+
+void schCommands::afterCommand(schAct& act, int id, bool repeatable) {
+    schState& s = *act.getState();
+    schematic* sch = s.currentSchematic();
+    page* pg = s.currentPage();
+    if (sch && pg &&
+        ((sch->isModified() ? 1 : 0) != schematicModified_ ||
+         static_cast<int>(pg->stateFlags & pageflag::modified) != pageModified_))
+        s.host().redrawViews();
+    if (repeatable)
+        s.lastRepeatable = id;
+    if (pg && (pg->stateFlags & pageflag::redraw)) {
+        s.host().redrawViews();
+        pg->stateFlags &= ~pageflag::redraw;
+    }
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+}
+
+bool schCommands::run(schAct& act, int id) {
+    schState& s = *act.getState();
+    bool repeatable = true;
+    beforeCommand(act, id);
+    switch (id) {
+    case editcmd::copy:
+        copySelection(s);
+        break;
+    case editcmd::cut:
+        if (copySelection(s) == 0)
+            deleteSelection(act);
+        break;
+    case editcmd::del:
+        deleteSelection(act);
+        break;
+    case editcmd::paste:
+        paste(act);
+        break;
+    case editcmd::selectAll:
+        selectAll(s);
+        break;
+    case editcmd::undo:
+        undo(s);
+        break;
+    case editcmd::redo:
+        redo(s);
+        break;
+    case editcmd::rotate:
+        rotateSelection(act);
+        break;
+    case editcmd::flip:
+        if (s.mode != actmode::dragSelection)
+            flipSelection(act);
+        break;
+    case editcmd::alignHorizontal:
+        alignHorizontal(act);
+        break;
+    case editcmd::alignVertical:
+        alignVertical(act);
+        break;
+    case editcmd::save:
+        save(s);
+        repeatable = false;
+        break;
+    case editcmd::print:
+        print(s, false);
+        repeatable = false;
+        break;
+    case editcmd::printSelectedArea:
+        print(s, true);
+        repeatable = false;
+        break;
+    case editcmd::exportFile:
+        exportFile(s);
+        repeatable = false;
+        break;
+    case editcmd::zoomInPoint:
+        startViewPick(act, actmode::zoomIn, resText(29001));
+        break;
+    case editcmd::zoomOutPoint:
+        startViewPick(act, actmode::zoomOut, resText(29002));
+        break;
+    case editcmd::zoomArea:
+        startViewPick(act, actmode::zoomAreaStart, resText(29003));
+        break;
+    case editcmd::panNewCenter:
+        startViewPick(act, actmode::panCenter, resText(29110));
+        break;
+    case editcmd::crossProbe:
+        startViewPick(act, actmode::crossProbe, resText(29175));
+        break;
+    case editcmd::drawBox:
+        startShapeMode(act, actmode::boxStart, 29013);
+        break;
+    case editcmd::drawCircle:
+        startShapeMode(act, actmode::circleStart, 29330);
+        break;
+    case editcmd::drawPolyline:
+        startShapeMode(act, actmode::polylineStart, 29018);
+        break;
+    case editcmd::drawArc:
+        startShapeMode(act, actmode::arcStart, 29015);
+        break;
+    case editcmd::drawTextBox:
+        startShapeMode(act, actmode::textBoxStart, 29013);
+        break;
+    case editcmd::redraw:
+        break;
+    case editcmd::cancel:
+        repeatable = false;
+        break;
+    default:
+        return false;
+    }
+    afterCommand(act, id, repeatable);
+    return true;
+}
+
+int schCommands::startShapeMode(schAct& act, int mode, int prompt) {
+    schState& s = *act.getState();
+    act.deselectAll();
+    s.mode = mode;
+    s.host().setPrompt(resText(prompt));
+    s.host().setCursor(4);
+    return 0;
+}
+
+int schCommands::startViewPick(schAct& act, int mode, const char* prompt) {
+    schState& s = *act.getState();
+    s.mode = mode;
+    s.host().setPrompt(prompt);
+    s.host().setCursor(3);
+    return 0;
+}
+
+int schCommands::copySelection(schState& state) {
+    schSelection& sel = state.selection;
+    if (std::none_of(sel.items.begin(), sel.items.end(),
+                     [](schitem* i) { return i->dragState() == dragstate::selected; }))
+        return 1;
+    schSelection& buffer = pasteBuffer();
+    for (schitem* item : buffer.items)
+        delete item;
+    buffer.clearLists();
+    sel.updateBounds();
+    sel.copyItemsTo(buffer);
+    return 0;
+}
+
+int schCommands::paste(schAct& act) {
+    schState& s = *act.getState();
+    act.deselectAll();
+    const schSelection& buffer = pasteBuffer();
+    if (buffer.items.empty())
+        return 1;
+    schSelection& sel = s.selection;
+    sel.addCopiesOf(buffer);
+    if (sel.boxShown) {
+        zbox b = sel.box;
+        b.normalize();
+        sel.anchor = {b.x1, b.y1};
+    } else if (!sel.items.empty()) {
+        sel.anchor = *sel.items.back()->getPos();
+    }
+    // The copies follow the pointer until a click puts them down.
+    s.mode = actmode::placePasted;
+    sel.offset = {s.pointer.x - sel.anchor.x, s.pointer.y - sel.anchor.y};
+    return 0;
+}
+
+int schCommands::deleteSelection(schAct& act) {
+    schState& s = *act.getState();
+    page* pg = s.currentPage();
+    if (!pg)
+        return 1;
+    schSelection& sel = s.selection;
+    if (sel.items.empty() && sel.entries.empty())
+        return 0;
+    pageTransaction tx(pg);
+    tx.checkpoint();
+    bool changed = false;
+    for (const auto& entry : sel.entries) {
+        schitem* live = entry->liveItem(*pg);
+        if (!live)
+            continue;
+        schitem* now = live->currentVersion(pg);
+        if (!now)
+            continue;
+        if (now->removeAttribute(entry->attr, pg, 0)) {
+            pg->markModified(1);
+            changed = true;
+        }
+    }
+    sel.entries.clear();
+    for (schitem* item : std::vector<schitem*>(sel.items)) {
+        if (item->hasFlag(itemflag::superseded) || item->hasFlag(itemflag::removed))
+            continue;
+        item->setDragState(dragstate::none);
+        if (auto* seg = dynamic_cast<segment*>(item)) {
+            auto* now = dynamic_cast<segment*>(seg->currentVersion(pg));
+            if (!now) {
+                // The segment cannot be taken off its wire: nothing of the delete is kept.
+                sel.clear();
+                report(s, editmsg::deleteNotDone);
+                return 1;
+            }
+            if (now->hasFlag(itemflag::removed))
+                continue;
+            list2p side;
+            now->removeFromPage(pg, &side);
+            pg->keepAllDeleted(side);
+            now->setFlag(itemflag::removed);
+            pg->keepDeleted(now);
+            changed = true;
+            continue;
+        }
+        schitem* now = item->currentVersion(pg);
+        if (!now) {
+            sel.clear();
+            report(s, editmsg::deleteNotDone);
+            return 1; // the transaction rolls back: nothing of the delete is kept
+        }
+        if (now->hasFlag(itemflag::removed))
+            continue;
+        // The twin that stands for the deleted item is made before anything is removed, so that
+        // a failure leaves the edit whole for the roll-back.
+        if (!pg->deletedTwinOf(item)) {
+            sel.clear();
+            report(s, editmsg::deleteNotDone);
+            return 1;
+        }
+        list2p side;
+        now->removeFromPage(pg, &side);
+        pg->keepAllDeleted(side);
+        pg->forgetDeleted(now);
+        delete now;
+        changed = true;
+    }
+    sel.clear();
+    if (changed) {
+        pg->reconnectKept(0);
+        pg->markModified(1);
+        tx.setCommit();
+    }
+    tx.finish();
+    pg->purgeDeletedTwins();
+    s.host().setCursor(0);
+    return 0;
+}
+
+int schCommands::selectAll(schState& state) {
+    page* pg = state.currentPage();
+    if (!pg)
+        return 0;
+    list2p all;
+    const int n = pg->selectAll(all);
+    for (list2pNode* node = all.head; node; node = node->next) {
+        auto* item = static_cast<schitem*>(node->item);
+        if (!state.selection.contains(item))
+            state.selection.items.push_back(item);
+    }
+    return n;
+}
+
+int schCommands::undo(schState& state) {
+    page* pg = state.currentPage();
+    if (!pg)
+        return 1;
+    state.selection.clear();
+    if (pg->undo()) {
+        pg->markModified(1);
+        if (schematic* sch = state.currentSchematic())
+            sch->markModified(1);
+    }
+    pg->purgeDeletedTwins();
+    state.host().setCursor(0);
+    return 0;
+}
+
+int schCommands::redo(schState& state) {
+    page* pg = state.currentPage();
+    if (!pg)
+        return 1;
+    state.selection.clear();
+    // A redo after a save changes the page again: it must count as unsaved, or the next save
+    // would keep the text of the undone state.
+    if (pg->redo()) {
+        pg->markModified(1);
+        if (schematic* sch = state.currentSchematic())
+            sch->markModified(1);
+    }
+    pg->purgeDeletedTwins();
+    return 0;
+}
+
+int schCommands::rotateSelection(schAct& act) {
+    return turn(act, false);
+}
+
+int schCommands::flipSelection(schAct& act) {
+    return turn(act, true);
+}
+
+int schCommands::turn(schAct& act, bool flip) {
+    schState& s = *act.getState();
+    schSelection& sel = s.selection;
+    s.host().setPrompt("");
+    const int offPage = flip ? editmsg::flipOffPage : editmsg::rotationOffPage;
+    const int outside = flip ? editmsg::flipOutsideOrigin : editmsg::rotationOutsideOrigin;
+    if (!(flip ? sel.canMirror(s.mode) : sel.canRotate(s.mode))) {
+        report(s, offPage);
+        return 1;
+    }
+    zpoint pivotPoint{};
+    const zpoint* pivot = nullptr;
+    zbox newBox{};
+    if (sel.boxShown) {
+        zbox b = sel.box;
+        b.normalize();
+        pivotPoint = isDragMode(s.mode) ? sel.anchor : zpoint{b.x1 + (b.x2 - b.x1) / 2, b.y1 + (b.y2 - b.y1) / 2};
+        if (cfg::stayOnGrid)
+            pivotPoint = schView::snapPoint(pivotPoint);
+        pivot = &pivotPoint;
+        zpoint c1{b.x2, b.y1};
+        zpoint c2{b.x1, b.y2};
+        const int r1 = c1.rotateAround(pivotPoint, 0, 0, flip ? 0 : 900, flip);
+        const int r2 = c2.rotateAround(pivotPoint, 0, 0, flip ? 0 : 900, flip);
+        newBox = {c1.x, c1.y, c2.x, c2.y};
+        newBox.normalize();
+        if (r1 != 0 || r2 != 0 || newBox.x1 + sel.offset.x < 0 || newBox.y1 + sel.offset.y < 0 ||
+            newBox.x2 + sel.offset.x > kMaxCoordinate || newBox.y2 + sel.offset.y > kMaxCoordinate) {
+            report(s, outside);
+            return 1;
+        }
+    }
+    for (schitem* item : sel.items) {
+        if (!(flip ? item->graphicCanMirror() : item->graphicCanRotate()))
+            continue;
+        const int fits = flip ? item->mirrorFits(pivot, &sel.offset) : item->rotateFits(pivot, &sel.offset);
+        if (!fits) {
+            report(s, offPage);
+            return 1;
+        }
+    }
+    if (isDragMode(s.mode)) {
+        // Items in a drag turn in place; they reach the page when they are dropped.
+        for (schitem* item : sel.items)
+            if (flip ? item->graphicCanMirror() : item->graphicCanRotate())
+                flip ? item->mirror(pivot) : item->rotate90(pivot);
+        sel.updateBounds();
+        return 0;
+    }
+    if (sel.boxShown)
+        sel.box = newBox;
+    const editResult r = turnSelectionOnPage(s, pivot, flip);
+    return r.failed ? 1 : 0;
+}
+
+int schCommands::alignHorizontal(schAct& act) {
+    return align(act, true);
+}
+
+int schCommands::alignVertical(schAct& act) {
+    return align(act, false);
+}
+
+int schCommands::align(schAct& act, bool horizontal) {
+    schState& s = *act.getState();
+    schSelection& sel = s.selection;
+    if (sel.items.empty() && sel.entries.empty())
+        return 0;
+    bool found = false;
+    zpoint ref{};
+    for (schitem* item : std::vector<schitem*>(sel.items)) {
+        if (item->getCopper()) {
+            sel.deselectItem(item);
+            s.host().setPrompt(resText(editmsg::cannotAlignSegments));
+            continue;
+        }
+        const zpoint p = *item->getPos();
+        if (!found || (horizontal ? p.x < ref.x : p.y < ref.y))
+            ref = p;
+        found = true;
+    }
+    if (!found)
+        return 0;
+    // A reference at 0 in the axis of the move still moves the items along that axis.
+    const zpoint target = horizontal ? zpoint{0, ref.y} : zpoint{ref.x, 0};
+    if (!sel.items.empty()) {
+        const zpoint anchor = *sel.items.front()->getPos();
+        act.beginDragGroup(anchor, nullptr);
+        const editResult r =
+            moveSelectionOnPage(s, act.dragGroup(), {}, &target, horizontal ? alignAxis::y : alignAxis::x);
+        act.freeDragGroup();
+        if (r.failed)
+            report(s, editmsg::moveOffPage);
+    }
+    return 0;
+}
+
+int schCommands::save(schState& state) {
+    CVschedDoc& doc = state.document();
+    if (!doc.getSchematic())
+        return 0;
+    std::string path = doc.pathName();
+    if (path.empty()) {
+        path = state.host().chooseSaveFile("Save As", "", "Schematics (*.sch)|*.sch");
+        if (path.empty())
+            return 1;
+    }
+    // The design's own lock does not count: its save refuses a file another holder has locked.
+    if (path != doc.pathName() && isFileLocked(path)) {
+        report(state, editmsg::fileLocked);
+        return 0;
+    }
+    return doc.save(path) == 0 ? 0 : 1;
+}
+
+int schCommands::print(schState& state, bool selectedArea) {
+    schematic* sch = state.currentSchematic();
+    if (!sch)
+        return 1;
+    const std::string stem = state.document().pathName().empty()
+                                 ? std::string("untitled")
+                                 : std::filesystem::path(state.document().pathName()).stem().string();
+    const std::string file = state.host().chooseSaveFile("Print to File", stem + ".pdf", "PDF files (*.pdf)|*.pdf");
+    if (file.empty())
+        return 0;
+    // Every page (or the selected area of the current page) on a sheet of its own: one unit is
+    // 1/100 inch on paper, with 10 mm margins.
+    std::vector<std::pair<page*, zbox>> sheets;
+    {
+        grImage probe(1, 1);
+        currentDrawenv scope(&probe);
+        if (selectedArea) {
+            page* pg = state.currentPage();
+            if (!pg || !state.selection.boxShown)
+                return 1;
+            zbox area = state.selection.box;
+            area.normalize();
+            sheets.emplace_back(pg, area);
+        } else {
+            for (int n = 1; n <= sch->pageCount(); ++n) {
+                page* pg = nullptr;
+                if (sch->loadPage(n, &pg, 0) != 0 || !pg) {
+                    report(state, 2663, "");
+                    return 1;
+                }
+                sheets.emplace_back(pg, pageFrame(*pg));
+            }
+        }
+    }
+    double widthMm = 0, heightMm = 0;
+    for (const auto& [pg, frame] : sheets) {
+        widthMm = std::max(widthMm, frame.width() * 0.254 + 20);
+        heightMm = std::max(heightMm, frame.height() * 0.254 + 20);
+    }
+    grWPrint printer(printerSetup::forPage(widthMm, heightMm, 10, 300, file));
+    {
+        currentDrawenv scope(&printer);
+        if (printer.beginDraw(drawNow, nullptr, nullptr) != 1) {
+            report(state, editmsg::cannotOpenFile, file);
+            return 1;
+        }
+        for (const auto& [pg, frame] : sheets) {
+            printer.beginPage();
+            drawPageAt(*pg, frame, selectedArea ? &frame : nullptr);
+            printer.endPage();
+        }
+        printer.endDraw(false, false);
+    }
+    if (!printer.lastError().empty()) {
+        report(state, editmsg::cannotOpenFile, file + ": " + printer.lastError());
+        return 1;
+    }
+    return 0;
+}
+
+int schCommands::exportFile(schState& state) {
+    page* pg = state.currentPage();
+    if (!pg) {
+        state.host().setPrompt(resText(editmsg::exportComplete));
+        return 0;
+    }
+    const std::string stem = state.document().pathName().empty()
+                                 ? std::string()
+                                 : std::filesystem::path(state.document().pathName()).stem().string() + ".dxf";
+    const std::string file =
+        state.host().chooseSaveFile("Export File Specification", stem, "AutoCAD Files (*.dxf)|*.dxf|");
+    if (file.empty()) {
+        state.host().setPrompt(resText(editmsg::exportComplete));
+        return 0;
+    }
+    if (!hasExtension(file, ".dxf")) {
+        report(state, editmsg::exportNameNotLegal);
+        return 0;
+    }
+    int error = 0;
+    {
+        zfile out(file, "w", &error);
+        if (error != 0) {
+            report(state, editmsg::cannotOpenFile, file);
+            return 0;
+        }
+        state.host().setPrompt(resText(editmsg::exporting));
+        grDXF env(&out, 0.01);
+        currentDrawenv scope(&env);
+        const bool area = state.selection.boxShown != 0;
+        zbox frame{};
+        if (area) {
+            frame = state.selection.box;
+            frame.normalize();
+        } else {
+            frame = pageFrame(*pg);
+        }
+        env.beginDraw(drawNow, &frame, nullptr);
+        env.beginPage();
+        drawPageAt(*pg, frame, area ? &frame : nullptr);
+        env.endPage();
+        env.endDraw(false, false);
+    }
+    state.host().setPrompt(resText(editmsg::exportComplete));
+    return 1;
+}
+
+} // namespace capture

@@ -1,0 +1,73 @@
+#include "capture/editor/selection_feedback.h"
+
+#include "capture/draw_env.h"
+#include "capture/editor/sch_selection.h"
+#include "capture/editor/sch_state.h"
+#include "capture/schitem.h"
+
+#include <algorithm>
+
+namespace capture {
+
+namespace {
+
+void frameBox(drawenv& env, zbox b, const zpoint& offset) {
+    b.normalize();
+    b.x1 += offset.x - 2;
+    b.y1 += offset.y - 2;
+    b.x2 += offset.x + 2;
+    b.y2 += offset.y + 2;
+    env.drawRect(b);
+}
+
+} // namespace
+
+void drawSelectionFeedback(drawenv& env, const schSelection& selection, int mode, const drag::rbGroup* group) {
+    const colorref oldColor = env.setColor(kSelectionColor);
+    const int32_t oldStyle = env.setLineStyle(psSolid);
+    const int32_t oldWidth = env.setLineWidth(0);
+    const int32_t oldMode = env.setDrawMode(dmCopy);
+    const bool dragging = mode == actmode::dragSelection || mode == actmode::placeItems ||
+                          mode == actmode::placeMarkers || mode == actmode::placePasted;
+    for (const schitem* item : selection.items) {
+        zbox b{};
+        item->getBounds(&b);
+        frameBox(env, b, zpoint{});
+    }
+    if (dragging) {
+        env.setColor(kDragColor);
+        for (const schitem* item : selection.items) {
+            zbox b{};
+            item->getBounds(&b);
+            frameBox(env, b, selection.offset);
+        }
+        if (group)
+            for (const auto& o : group->objects())
+                if (const drag::rbWireSeg* seg = const_cast<drag::rbBaseObj&>(*o).asWireSeg();
+                    seg && seg->willChange() && !seg->isZeroLength())
+                    env.drawLine(seg->p1(), seg->p2());
+        if (group) {
+            // A small X where a new connection would be made, 3 pixels each way.
+            int32_t v = 3, h = 3;
+            env.lengthToDevice(&v, &h);
+            const int32_t d = std::max<int32_t>(1, 3 * 3 / std::max<int32_t>(1, v));
+            for (const zpoint& m : group->marks()) {
+                env.drawLine({m.x - d, m.y - d}, {m.x + d, m.y + d});
+                env.drawLine({m.x - d, m.y + d}, {m.x + d, m.y - d});
+            }
+        }
+    }
+    if (selection.boxShown) {
+        env.setColor(kSelectionColor);
+        env.setLineStyle(psDot);
+        zbox b = selection.box;
+        b.normalize();
+        env.drawRect(b);
+    }
+    env.setDrawMode(oldMode);
+    env.setLineWidth(oldWidth);
+    env.setLineStyle(oldStyle);
+    env.setColor(oldColor);
+}
+
+} // namespace capture

@@ -1,0 +1,596 @@
+// The selection gestures and the view picks, print and export, and the edits refused on bad
+// input, on a copy of the example in a view on the image back end.
+#include "editor_session.h"
+
+#include "capture/copper.h"
+#include "capture/attr_list.h"
+#include "capture/attribute.h"
+#include "capture/epart.h"
+#include "capture/page.h"
+#include "capture/part.h"
+#include "capture/symdef.h"
+#include "capture/schematic.h"
+
+#include <sys/stat.h>
+
+namespace capture {
+namespace {
+
+std::vector<uint32_t> selectedIds(schAct& act) {
+    std::vector<uint32_t> ids;
+    for (schitem* item : act.getState()->selection.items)
+        if (!item->getCopperConst() || dynamic_cast<copper*>(item))
+            ids.push_back(item->id);
+    return ids;
+}
+
+bool holds(const std::vector<uint32_t>& ids, uint32_t id) {
+    return std::find(ids.begin(), ids.end(), id) != ids.end();
+}
+
+TEST_F(editorSession, BoxControlAndShiftSelection) {
+    // A box from empty paper around C1 (id 2) and R1 (id 3).
+    dragFromTo({150, 60}, {360, 130});
+    std::vector<uint32_t> ids = selectedIds(*act);
+    EXPECT_TRUE(holds(ids, 2) && holds(ids, 3)) << ids.size();
+    EXPECT_FALSE(holds(ids, 4)) << "R2 lies outside";
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    EXPECT_TRUE(act->getState()->selection.boxShown) << "the rectangle stays as the selection's box";
+
+    click({220, 100}, keyflag::control); // C1 toggled out
+    ids = selectedIds(*act);
+    EXPECT_FALSE(holds(ids, 2));
+    EXPECT_TRUE(holds(ids, 3));
+    click({220, 100}, keyflag::control); // and in again
+    EXPECT_TRUE(holds(selectedIds(*act), 2));
+
+    // Shift-drag keeps the selection and adds what lies in the new box (R2, id 4).
+    dragFromTo({290, 180}, {360, 215}, keyflag::shift);
+    ids = selectedIds(*act);
+    EXPECT_TRUE(holds(ids, 2) && holds(ids, 3) && holds(ids, 4));
+
+    // A plain click on an unselected part replaces the selection; on empty paper clears it.
+    click({120, 200});
+    ids = selectedIds(*act);
+    ASSERT_EQ(ids.size(), 1u);
+    EXPECT_EQ(ids[0], 5u);
+    click({700, 600});
+    EXPECT_TRUE(act->getState()->selection.items.empty());
+}
+
+TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
+    const int32_t fitted = image.zoom();
+    commands.run(*act, editcmd::zoomInPoint);
+    EXPECT_EQ(act->getState()->mode, actmode::zoomIn);
+    click({300, 200});
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    EXPECT_GT(image.zoom(), fitted);
+    ASSERT_TRUE(view->zoomPrevious());
+    EXPECT_EQ(image.zoom(), fitted);
+
+    commands.run(*act, editcmd::zoomOutPoint);
+    click({300, 200});
+    EXPECT_LT(image.zoom(), fitted);
+    ASSERT_TRUE(view->zoomPrevious());
+    EXPECT_EQ(image.zoom(), fitted);
+
+    commands.run(*act, editcmd::zoomArea);
+    EXPECT_EQ(act->getState()->mode, actmode::zoomAreaStart);
+    dragFromTo({200, 80}, {360, 220});
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    EXPECT_GT(image.zoom(), fitted);
+    EXPECT_TRUE(act->getState()->selection.items.empty()) << "a zoom area selects nothing";
+    ASSERT_TRUE(view->zoomPrevious());
+    EXPECT_EQ(image.zoom(), fitted);
+
+    commands.run(*act, editcmd::panNewCenter);
+    click({400, 300});
+    EXPECT_EQ(view->viewCentre(), (zpoint{400, 300}));
+    ASSERT_TRUE(view->zoomPrevious());
+
+    // Cancel leaves a pick without changing the view.
+    commands.run(*act, editcmd::zoomInPoint);
+    commands.run(*act, editcmd::cancel);
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    EXPECT_EQ(image.zoom(), fitted);
+}
+
+TEST_F(editorSession, PrintAndExportWriteFilesThatOutsideReadersAccept) {
+    TSN_REQUIRE_TOOL("pdftotext");
+    TSN_REQUIRE_PYTHON("ezdxf");
+    host.answer = (dir.path() / "preamp.pdf").string();
+    commands.run(*act, editcmd::print);
+    const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", host.answer, "-"});
+    ASSERT_EQ(text.exitCode, 0) << text.output;
+    for (const char* expected : {"C1", "R1", "R2", "R6", "U1A", "AMPOUT", "VCC"})
+        EXPECT_NE(text.output.find(expected), std::string::npos) << expected << " in\n" << text.output;
+
+    host.answer = (dir.path() / "page1.dxf").string();
+    commands.run(*act, editcmd::exportFile);
+    EXPECT_EQ(host.prompt, "Export complete. ");
+    const tsn::test::ToolResult dxf = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "check_dxf.py").string(), host.answer});
+    ASSERT_EQ(dxf.exitCode, 0) << dxf.output;
+    EXPECT_NE(dxf.output.find("audit errors 0"), std::string::npos) << dxf.output;
+    EXPECT_NE(dxf.output.find(" R1"), std::string::npos) << dxf.output;
+
+    // The selected area alone: R1 inside it, R6 outside.
+    dragFromTo({250, 60}, {360, 130});
+    host.answer = (dir.path() / "area.pdf").string();
+    commands.run(*act, editcmd::printSelectedArea);
+    const tsn::test::ToolResult area = tsn::test::runTool({"pdftotext", host.answer, "-"});
+    ASSERT_EQ(area.exitCode, 0) << area.output;
+    EXPECT_NE(area.output.find("R1"), std::string::npos) << area.output;
+    EXPECT_EQ(area.output.find("R6"), std::string::npos) << area.output;
+    act->deselectAll();
+
+    host.answer = (dir.path() / "page1.txt").string();
+    commands.run(*act, editcmd::exportFile);
+    EXPECT_FALSE(std::filesystem::exists(host.answer)) << "only a .dxf name is taken";
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find("not legal"), std::string::npos) << boxes.back();
+}
+
+TEST_F(editorSession, MovesPastTheCoordinateRangeAreClampedOrRefused) {
+    cfg::rubberband.value = 1;
+    cfg::orthogonal.value = 0;
+    // Toward the origin the drag stops where the part's body reaches 0.
+    click({320, 100});
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    act->getState()->pressPoint = {320, 100};
+    act->doAction(actevent::drag, {320 - 5000, 100 - 5000});
+    act->doAction(actevent::click, {320 - 5000, 100 - 5000});
+    zbox after{};
+    ASSERT_NE(partWithId(3), nullptr);
+    partWithId(3)->getBounds(&after);
+    after.normalize();
+    EXPECT_EQ(after.x1, 0);
+    EXPECT_GE(after.y1, 0);
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
+    commands.run(*act, editcmd::save);
+    const std::string before = firstPageText(tsn::test::readFile(file));
+
+    // Past the far edge the drop is refused and nothing changes.
+    click({320, 100});
+    const int32_t level = pg().undoLevel;
+    act->getState()->pressPoint = {320, 100};
+    act->doAction(actevent::drag, {320 + 40000, 100});
+    act->doAction(actevent::click, {320 + 40000, 100});
+    EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100}));
+    EXPECT_EQ(pg().undoLevel, level) << "no level was used";
+
+    // A rotation whose turned area leaves the origin is refused with 2689.
+    dragFromTo({150, 60}, {360, 130});
+    act->getState()->selection.box = zbox{0, 0, 300, 20};
+    commands.run(*act, editcmd::rotate);
+    EXPECT_NE(host.prompt.find("outside of drawing origin"), std::string::npos) << host.prompt;
+    EXPECT_EQ(pg().undoLevel, level);
+
+    commands.run(*act, editcmd::save);
+    EXPECT_EQ(firstPageText(tsn::test::readFile(file)), before) << "the refused edits wrote nothing";
+}
+
+TEST_F(editorSession, AFileMadeReadOnlyAfterOpeningIsSavedNowhere) {
+    click({320, 100});
+    dragFromTo({320, 100}, {320, 60});
+    const std::string before = tsn::test::readFile(file);
+    ASSERT_EQ(::chmod(file.c_str(), 0444), 0);
+    commands.run(*act, editcmd::save);
+    EXPECT_EQ(tsn::test::readFile(file), before);
+    EXPECT_FALSE(boxes.empty()) << "the failure is reported";
+    ::chmod(file.c_str(), 0644);
+}
+
+TEST_F(editorSession, FunctionKeysSwitchModesWithTheirPrompts) {
+    const int was = cfg::stayOnGrid.value;
+    act->getState()->keyFlags = 0;
+    input->onKeyDown(vkey::f6);
+    EXPECT_EQ(cfg::stayOnGrid.value, 1);
+    EXPECT_EQ(host.prompt, "Stay on grid mode is now on.");
+    act->getState()->keyFlags = keyflag::shift;
+    input->onKeyDown(vkey::f9);
+    EXPECT_EQ(cfg::rubberband.value, 0);
+    EXPECT_EQ(host.prompt, "Rubberband mode is now off.");
+    cfg::stayOnGrid.value = was;
+}
+
+TEST_F(editorSession, InputDecodingFollowsTheTwoPixelRuleAndDoubleClicks) {
+    // A press, a one-pixel move and a release is a click: the machine stays idle.
+    const zpoint d = device({320, 100});
+    input->onLButtonDown(d.x, d.y, keyflag::left);
+    input->onMouseMove(d.x + 1, d.y + 1, keyflag::left);
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    input->onLButtonUp(d.x + 1, d.y + 1, 0);
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    // Cancel during a drag waits for the release in mode 19, then returns to idle.
+    input->onLButtonDown(d.x, d.y, keyflag::left);
+    input->onMouseMove(d.x, d.y - 20, keyflag::left);
+    EXPECT_EQ(act->getState()->mode, actmode::dragSelection);
+    act->doAction(actevent::cancel, {});
+    EXPECT_EQ(act->getState()->mode, actmode::dragCancelled);
+    input->onLButtonUp(d.x, d.y - 20, 0);
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100})) << "a cancelled drag moves nothing";
+    EXPECT_EQ(findActRow(actmode::areaSelect, actevent::move), nullptr);
+    EXPECT_EQ(findActRow(actmode::idle, actevent::shiftRightPress), nullptr);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// A part whose deletion cannot be recorded for undo: it makes no deleted twin.
+class partWithoutTwin : public part {
+public:
+    using part::part;
+    schitem* makeDeletedTwin(page*) override { return nullptr; }
+};
+
+TEST_F(editorSession, ADeleteThatCannotBeUndoneIsRolledBackAndReported) {
+    epart* r1 = partWithId(3);
+    ASSERT_NE(r1, nullptr);
+    symdef* sym = r1->getSymbol();
+    auto* stuck = new partWithoutTwin(sym->getName(), sym, "h", 600, 600, pg().newItemId(), &pg());
+    stuck->addToPage(&pg(), nullptr);
+    commands.run(*act, editcmd::save);
+    const std::string before = firstPageText(tsn::test::readFile(file));
+    const int32_t level = pg().undoLevel;
+
+    act->getState()->selection.selectItem(r1);
+    act->getState()->selection.selectItem(stuck);
+    commands.run(*act, editcmd::del);
+    EXPECT_NE(partWithId(3), nullptr) << "the part deleted before the failure is back";
+    EXPECT_NE(pg().findItemById(stuck->id), nullptr);
+    EXPECT_EQ(pg().undoLevel, level);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_NE(boxes.back().find("Delete not done"), std::string::npos) << boxes.back();
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::save);
+    EXPECT_EQ(firstPageText(tsn::test::readFile(file)), before);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, CopyAndPastePlaceCopiesWhereTheyAreClickedAndUndoTakesThemBack) {
+    click({320, 100});
+    EXPECT_EQ(commands.run(*act, editcmd::copy), true);
+    ASSERT_EQ(schCommands::pasteBuffer().items.size(), 1u);
+    const int32_t level = pg().undoLevel;
+    const size_t partsBefore = visibleItems(pg().parts).size();
+
+    // The copy follows the pointer; each click puts one down, a double-click ends.
+    input->onMouseMove(device({500, 500}).x, device({500, 500}).y, 0);
+    act->deselectAll();
+    click({320, 100});
+    commands.run(*act, editcmd::paste);
+    EXPECT_EQ(act->getState()->mode, actmode::placePasted);
+    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
+    pointAt({600, 500});
+    click({600, 500});
+    EXPECT_EQ(visibleItems(pg().parts).size(), partsBefore + 1);
+    pointAt({600, 560});
+    click({600, 560});
+    EXPECT_EQ(visibleItems(pg().parts).size(), partsBefore + 2);
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::cancel);
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u) << "the copy placed last is selected";
+    EXPECT_EQ(act->getState()->selection.items[0]->getPos()->y, 560);
+
+    commands.run(*act, editcmd::undo);
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(visibleItems(pg().parts).size(), partsBefore);
+    EXPECT_EQ(pg().undoLevel, level);
+    EXPECT_TRUE(pageValid());
+
+    // Nothing selected: Copy refuses and keeps the buffer.
+    act->deselectAll();
+    schState& s = *act->getState();
+    EXPECT_EQ(commands.copySelection(s), 1);
+    EXPECT_EQ(schCommands::pasteBuffer().items.size(), 1u);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, ResyncFollowsMembersToTheirLiveVersions) {
+    schSelection& sel = act->getState()->selection;
+    epart* r1 = partWithId(3);
+    epart* c1 = partWithId(2);
+    ASSERT_TRUE(r1 && c1);
+    sel.selectItem(r1);
+    sel.selectItem(c1);
+    EXPECT_EQ(sel.resync(pg()), 0) << "nothing stale";
+    {
+        pageTransaction edit(&pg());
+        schitem* moved = r1->currentVersion(&pg());
+        ASSERT_NE(moved, nullptr);
+        moved->moveBy({10, 0});
+        ASSERT_NE(pg().deleteItem(c1), nullptr);
+        edit.setCommit();
+    }
+    EXPECT_EQ(sel.resync(pg()), 1);
+    ASSERT_EQ(sel.items.size(), 1u) << "the deleted part leaves the selection";
+    EXPECT_NE(sel.items[0], r1);
+    EXPECT_EQ(sel.items[0]->id, 3u);
+    EXPECT_EQ(sel.items[0]->getPos()->x, 310);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, AnAttributePickedAloneMovesWithoutItsPart) {
+    epart* r1 = partWithId(3);
+    ASSERT_NE(r1, nullptr);
+    attribute* refdes = r1->attrs ? r1->attrs->findByName("REFDES") : nullptr;
+    ASSERT_NE(refdes, nullptr);
+    schSelection& sel = act->getState()->selection;
+    sel.selectAttribute(r1, refdes, nullptr);
+    sel.offset = {0, -20};
+    const int32_t level = pg().undoLevel;
+    act->dropSelection(nullptr);
+    EXPECT_EQ(pg().undoLevel, level + 1);
+    EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100})) << "the part stays";
+    ASSERT_EQ(sel.entries.size(), 1u);
+    EXPECT_EQ(sel.entries[0]->item, partWithId(3));
+    commands.run(*act, editcmd::save);
+    const std::string moved = firstPageText(tsn::test::readFile(file));
+    EXPECT_EQ(moved.find("a 0 ap 9 0 0 0 hln 100 REFDES=R1"), std::string::npos) << moved;
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
+    commands.run(*act, editcmd::save);
+    EXPECT_NE(firstPageText(tsn::test::readFile(file)).find("a 0 ap 9 0 0 0 hln 100 REFDES=R1"), std::string::npos);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, ShapesAreDrawnByClicksAndUndone) {
+    const size_t before = visibleItems(pg().graphics).size();
+    const int32_t level = pg().undoLevel;
+    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
+
+    commands.run(*act, editcmd::drawBox);
+    EXPECT_EQ(host.prompt, "Select point to start a box");
+    click({600, 400});
+    pointAt({700, 460});
+    click({700, 460});
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    ASSERT_EQ(visibleItems(pg().graphics).size(), before + 1);
+    EXPECT_EQ(act->getState()->selection.items.size(), 1u) << "the new box is selected";
+
+    commands.run(*act, editcmd::drawCircle);
+    click({800, 400});
+    pointAt({830, 400});
+    click({830, 400});
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before + 2);
+
+    commands.run(*act, editcmd::drawArc);
+    click({600, 600});
+    click({700, 600});
+    pointAt({650, 570});
+    click({650, 570});
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before + 3);
+
+    commands.run(*act, editcmd::drawPolyline);
+    click({600, 650});
+    pointAt({650, 650});
+    click({650, 650});
+    pointAt({650, 690});
+    commands.run(*act, editcmd::cancel); // Cancel keeps the segments drawn
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before + 4);
+
+    // A box without area is dropped.
+    commands.run(*act, editcmd::drawBox);
+    click({900, 500});
+    click({900, 500});
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before + 4);
+    EXPECT_TRUE(pageValid());
+
+    commands.run(*act, editcmd::save);
+    const std::string saved = firstPageText(tsn::test::readFile(file));
+    const size_t graphics = saved.find("@graphics\n");
+    ASSERT_NE(graphics, std::string::npos);
+    EXPECT_GE(std::count(saved.begin() + static_cast<std::ptrdiff_t>(graphics), saved.end(), '\n'), 5)
+        << "the four shapes are written: " << saved.substr(graphics);
+
+    for (int i = 0; i < 4; ++i)
+        commands.run(*act, editcmd::undo);
+    EXPECT_EQ(visibleItems(pg().graphics).size(), before);
+    EXPECT_EQ(pg().undoLevel, level);
+    EXPECT_TRUE(pageValid());
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, AlignLinesPartsUpAndDropsSegments) {
+    schSelection& sel = act->getState()->selection;
+    sel.selectItem(partWithId(2)); // C1 at (200, 100)
+    sel.selectItem(partWithId(4)); // R2 at (300, 200)
+    copper* w = pg().wires.items.head ? static_cast<schitem*>(pg().wires.items.head->item)->getCopper() : nullptr;
+    ASSERT_NE(w, nullptr);
+    sel.selectItem(w->liveSegments().front());
+    EXPECT_TRUE(pageValid()) << "before";
+    commands.run(*act, editcmd::alignVertical);
+    EXPECT_EQ(host.prompt, "Cannot align segments (only symbols and attributes.)");
+    EXPECT_EQ(partWithId(4)->position, (zpoint{200, 200})) << "R2 moves to the x of the top-most part";
+    EXPECT_EQ(partWithId(2)->position, (zpoint{200, 100}));
+    EXPECT_TRUE(segmentEndsAt({200, 200})) << "the wire on R2's first pin follows it";
+    EXPECT_TRUE(segmentEndsAt({240, 200})) << "the wire on R2's second pin follows it";
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(partWithId(4)->position, (zpoint{300, 200}));
+    EXPECT_TRUE(pageValid());
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, ABoxIsReshapedByItsCornerHandle) {
+    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
+    commands.run(*act, editcmd::drawBox);
+    click({600, 400});
+    pointAt({700, 460});
+    click({700, 460});
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    const uint32_t id = act->getState()->selection.items[0]->id;
+    ASSERT_TRUE(act->handleAt({700, 460}).has_value()) << "the corner carries a handle";
+
+    pointAt({700, 460}); // the hover finds the handle
+    dragFromTo({700, 460}, {760, 520});
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+    schitem* box = pg().findItemById(id);
+    ASSERT_NE(box, nullptr);
+    zbox b{};
+    box->getGraphic()->getBox(b);
+    b.normalize();
+    EXPECT_EQ(b, (zbox{600, 400, 760, 520}));
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
+    pg().findItemById(id)->getGraphic()->getBox(b);
+    b.normalize();
+    EXPECT_EQ(b, (zbox{600, 400, 700, 460}));
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, FourTurnsOrTwoFlipsBringAPartBack) {
+    click({320, 100});
+    for (int i = 1; i <= 4; ++i) {
+        commands.run(*act, editcmd::rotate);
+        ASSERT_NE(partWithId(3), nullptr);
+        EXPECT_EQ(partWithId(3)->getRotation(), (i * 900) % 3600) << i;
+        EXPECT_EQ(partWithId(3)->position, (zpoint{300, 100})) << "a part turns about its own position";
+    }
+    commands.run(*act, editcmd::flip);
+    EXPECT_EQ(partWithId(3)->getMirror(), 1);
+    commands.run(*act, editcmd::flip);
+    EXPECT_EQ(partWithId(3)->getMirror(), 0);
+    EXPECT_TRUE(pageValid());
+    EXPECT_EQ(act->getState()->selection.items.size(), 1u) << "the turned part stays selected";
+}
+
+TEST_F(editorSession, TheWheelZoomsAboutThePointer) {
+    // Zoomed in first, so that the view is clear of the page's origin, where scrolling stops.
+    const zpoint centre{320, 100};
+    view->zoomIn(&centre);
+    view->zoomIn(&centre);
+    const zpoint under = device({320, 100});
+    input->onMouseMove(under.x, under.y, 0);
+    const int32_t before = image.zoom();
+    input->onMouseWheel(120);
+    EXPECT_GT(image.zoom(), before);
+    zpoint back = under;
+    {
+        currentDrawenv scope(&image);
+        image.deviceToLogical(back);
+    }
+    EXPECT_NEAR(back.x, 320, 2);
+    EXPECT_NEAR(back.y, 100, 2);
+    input->onMouseWheel(-120);
+    EXPECT_LT(image.zoom(), before + 1);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, TheSaveQuestionSavesOnYesAndKeepsTheFileOnNo) {
+    EXPECT_EQ(act->confirmSaveChanges(0), 1) << "nothing modified: no question";
+    EXPECT_TRUE(boxes.empty());
+    click({320, 100});
+    dragFromTo({320, 100}, {320, 60});
+    const std::string before = tsn::test::readFile(file);
+    platform::MbResult answer = platform::MbResult::No;
+    platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return answer;
+    });
+    EXPECT_EQ(act->confirmSaveChanges(1), 1);
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back().rfind("Save all changes to ", 0), 0u) << boxes.back();
+    EXPECT_EQ(tsn::test::readFile(file), before);
+    answer = platform::MbResult::Cancel;
+    EXPECT_EQ(act->confirmSaveChanges(0), 0) << "Cancel stops the caller";
+    answer = platform::MbResult::Yes;
+    EXPECT_EQ(act->confirmSaveChanges(0), 1);
+    EXPECT_NE(firstPageText(tsn::test::readFile(file)).find("part 3 R 300 60 h"), std::string::npos);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, TheSelectionStaysWithItsPage) {
+    click({320, 100});
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    ASSERT_TRUE(view->nextPage());
+    commands.run(*act, editcmd::del);
+    EXPECT_TRUE(act->getState()->selection.items.empty()) << "another page shows: the selection is forgotten";
+    ASSERT_TRUE(view->previousPage());
+    EXPECT_NE(partWithId(3), nullptr) << "nothing of the first page was deleted";
+    EXPECT_TRUE(pageValid());
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+TEST_F(editorSession, CrossProbingNamesPartsAndRefusesOtherItems) {
+    commands.run(*act, editcmd::crossProbe);
+    EXPECT_EQ(host.prompt, "Select a component or net to hilite in Wendaro");
+    click({320, 100});
+    EXPECT_EQ(act->getState()->mode, actmode::crossProbe) << "the mode stays until Cancel";
+    EXPECT_NE(host.lastProbe.find(file.string()), std::string::npos) << host.lastProbe;
+    EXPECT_NE(host.lastProbe.find("R1"), std::string::npos) << host.lastProbe;
+    commands.run(*act, editcmd::cancel);
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+
+    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
+    commands.run(*act, editcmd::drawBox);
+    click({600, 400});
+    pointAt({700, 460});
+    click({700, 460});
+    host.lastProbe.clear();
+    commands.run(*act, editcmd::crossProbe);
+    click({650, 400});
+    EXPECT_TRUE(host.lastProbe.empty());
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.back(), "Only parts and wires connected to parts can be cross-probed.");
+}
+
+} // namespace
+} // namespace capture

@@ -1,0 +1,231 @@
+// The editor in the program's window under Xvfb: on a copy of the example, simulated mouse and
+// key input selects a part, drags it (its wires follow), rotates, deletes, undoes and redoes,
+// each step checked in the model and, after a save, in the written page.
+#include "capture/cfg_keys.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/editor/wx/editor_binding.h"
+#include "capture/epart.h"
+#include "capture/page.h"
+#include "capture/schematic.h"
+#include "capture/shell/main_frame.h"
+#include "capture/wx_draw_window.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+namespace capture {
+namespace {
+
+std::filesystem::path copyOfPreampForWindow(const std::filesystem::path& dir) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+    return dir / "preamp.sch";
+}
+
+void settle(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+// The window's client area as its own device context shows it.
+void clientShot(wxWindow& window, const std::filesystem::path& file) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&window);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+}
+
+void screenshot(wxWindow& window, const std::filesystem::path& file) {
+    const wxSize size = window.GetSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxScreenDC screen;
+        const wxPoint at = window.GetScreenPosition();
+        memory.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
+    }
+    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+}
+
+// The line of part 3 in the first page of the file.
+std::string savedPartLine(const std::filesystem::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    std::string line;
+    while (std::getline(in, line))
+        if (line.rfind("part 3 ", 0) == 0)
+            return line;
+    return {};
+}
+
+struct editorWindowTest : ::testing::Test {
+    platform::ui::ToolkitSession session;
+    int64_t gridWas = cfg::GRIDON.value;
+    int rubberWas = cfg::rubberband.value;
+    int orthoWas = cfg::orthogonal.value;
+    std::string backupWas = cfg::BACKUP.c_str();
+    tsn::test::TempDir dir;
+    platform::MessageBoxSink sinkWas;
+    std::vector<std::string> boxes;
+    editorWindowTest() {
+        // Boxes are answered as a run without a user answers them, and kept for the checks.
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+        cfg::GRIDON.value = 0;
+        cfg::rubberband.value = 1;
+        cfg::orthogonal.value = 0;
+        cfg::BACKUP.set((dir.path() / "backups").string().c_str());
+        wxImage::AddHandler(new wxPNGHandler);
+        installEditor();
+    }
+    ~editorWindowTest() override {
+        platform::setMessageBoxSink(sinkWas);
+        CChildFrame::setCreatedHook({});
+        cfg::GRIDON.value = gridWas;
+        cfg::rubberband.value = rubberWas;
+        cfg::orthogonal.value = orthoWas;
+        cfg::BACKUP.set(backupWas.c_str());
+    }
+};
+
+TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    CVschedApp app;
+    const std::filesystem::path file = copyOfPreampForWindow(dir.path());
+    auto* frame = new CMainFrame(app);
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1000, 760);
+    frame->Show();
+    ASSERT_TRUE(app.InitInstance({file.string()}));
+    settle(30);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    wxDrawWindow& window = child->drawWindow();
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+
+    const auto screenOf = [&](zpoint p) {
+        currentDrawenv scope(&window.env());
+        window.env().logicalToDevice(p);
+        return window.ClientToScreen(wxPoint(p.x, p.y));
+    };
+    const auto part3 = [&] { return dynamic_cast<epart*>(child->view().currentPage()->findItemById(3)); };
+    wxUIActionSimulator sim;
+    const auto key = [&](int code, int modifiers) {
+        window.SetFocus();
+        settle(5);
+        sim.Char(code, modifiers);
+        settle();
+    };
+    const auto saveAndRead = [&] {
+        key('S', wxMOD_CONTROL);
+        return savedPartLine(file);
+    };
+
+    // A click on R1's body selects it.
+    sim.MouseMove(screenOf({320, 100}));
+    settle(5);
+    sim.MouseClick();
+    settle();
+    schSelection& sel = editor->act().getState()->selection;
+    ASSERT_EQ(sel.items.size(), 1u);
+    EXPECT_EQ(sel.items[0]->id, 3u);
+    screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_part_selected.png");
+    clientShot(window, tsn::test::artefactDir() / "nimbcapture_part_selected_client.png");
+
+    // A drag of the selected part moves it; the wires on its pins follow.
+    sim.MouseDown();
+    settle(5);
+    for (int y = 95; y >= 60; y -= 5) {
+        sim.MouseMove(screenOf({320, y}));
+        settle(3);
+    }
+    sim.MouseUp();
+    settle();
+    ASSERT_NE(part3(), nullptr);
+    EXPECT_EQ(part3()->position, (zpoint{300, 60}));
+    EXPECT_EQ(saveAndRead(), "part 3 R 300 60 h");
+    window.Update();
+    settle();
+    screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_part_moved.png");
+    clientShot(window, tsn::test::artefactDir() / "nimbcapture_part_moved_client.png");
+
+    key('R', wxMOD_CONTROL);
+    ASSERT_NE(part3(), nullptr);
+    EXPECT_EQ(part3()->getRotation(), 900);
+    EXPECT_EQ(saveAndRead(), "part 3 R 300 60 v");
+
+    key(WXK_DELETE, wxMOD_NONE);
+    EXPECT_EQ(part3(), nullptr);
+    EXPECT_EQ(saveAndRead(), "");
+
+    key('Z', wxMOD_CONTROL);
+    ASSERT_NE(part3(), nullptr);
+    EXPECT_EQ(saveAndRead(), "part 3 R 300 60 v");
+    key('Z', wxMOD_CONTROL);
+    EXPECT_EQ(saveAndRead(), "part 3 R 300 60 h");
+    const int levelBeforeRedo = child->view().currentPage()->undoLevel;
+    const int highestBeforeRedo = child->view().currentPage()->highestLevel;
+    key('Y', wxMOD_CONTROL);
+    EXPECT_EQ(child->view().currentPage()->undoLevel, levelBeforeRedo + 1) << highestBeforeRedo;
+    EXPECT_EQ(saveAndRead(), "part 3 R 300 60 v");
+    screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_after_redo.png");
+    window.backing().writePng(tsn::test::artefactDir() / "nimbcapture_after_redo_backing.png", nullptr);
+    clientShot(window, tsn::test::artefactDir() / "nimbcapture_after_redo_client.png");
+
+    // The file read again shows the part where it was left.
+    schematic again;
+    ASSERT_EQ(again.load(file.string().c_str()), 0);
+    page* first = nullptr;
+    ASSERT_EQ(again.loadPage(1, &first, 0), 0);
+    auto* reread = dynamic_cast<epart*>(first->findItemById(3));
+    ASSERT_NE(reread, nullptr);
+    EXPECT_EQ(reread->position, (zpoint{300, 60}));
+    EXPECT_EQ(reread->getRotation(), 900);
+
+    // Print and export from the program's menus, the file dialogs answered by the test.
+    setSaveFileChooser([&](const std::string&, const std::string& proposed) {
+        return (dir.path() / (proposed.empty() ? std::string("out.dxf") : proposed)).string();
+    });
+    frame->ProcessCommand(toolkitId(editcmd::print));
+    settle();
+    frame->ProcessCommand(toolkitId(editcmd::exportFile));
+    settle();
+    setSaveFileChooser({});
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "preamp.pdf"));
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "preamp.dxf"));
+    if (tsn::test::haveTool("pdftotext")) {
+        const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", (dir.path() / "preamp.pdf").string(), "-"});
+        EXPECT_NE(text.output.find("R1"), std::string::npos) << text.output;
+    }
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+}
+
+} // namespace
+} // namespace capture
