@@ -11,6 +11,8 @@
 #include "platform/registry.h"
 #include "platform/ui/toolkit.h"
 
+#include "page_reference.h"
+
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
@@ -80,6 +82,32 @@ bool isClearInk(colorref a, colorref b) {
     return d > 200;
 }
 
+struct pageComparison {
+    int32_t differing = 0;
+    int32_t inked = 0;
+    int32_t pixels = 0;
+};
+
+// The child's drawing window against the image back end's drawing of the same page with the
+// same transform. Both pictures go to the artefact folder.
+pageComparison compareWithImageBackEnd(CChildFrame& child) {
+    wxDrawWindow& window = child.drawWindow();
+    const wxSize size = window.GetClientSize();
+    const std::unique_ptr<memoryWindowHost> drawn = drawLikeTheWindow(child);
+    memoryWindowHost& host = *drawn;
+    const auto shown = grabClientArea(window);
+    shown->writePng(tsn::test::artefactDir() / "nimbcapture_page.png");
+    host.backing().writePng(tsn::test::artefactDir() / "nimbcapture_page_reference.png");
+    pageComparison out;
+    out.pixels = size.x * size.y;
+    for (int32_t y = 0; y < size.y; ++y)
+        for (int32_t x = 0; x < size.x; ++x) {
+            out.differing += isClearInk(shown->pixel(x, y), host.backing().pixel(x, y));
+            out.inked += isClearInk(host.backing().pixel(x, y), 0xffffff);
+        }
+    return out;
+}
+
 struct frameTest : ::testing::Test {
     platform::ui::ToolkitSession session;
     int64_t gridWas = cfg::GRIDON.value;
@@ -114,29 +142,10 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     saveScreenshot(*frame, tsn::test::artefactDir() / "nimbcapture_main_frame.png");
 
     // The same page drawn by the image back end with the same fit.
+    const pageComparison compared = compareWithImageBackEnd(*child);
+    EXPECT_GT(compared.inked, 1000) << "the page has a drawing";
+    EXPECT_LE(compared.differing, compared.pixels / 1000) << "the window shows what the image back end draws";
     wxDrawWindow& window = child->drawWindow();
-    const wxSize size = window.GetClientSize();
-    grImage reference(size.x, size.y);
-    schView referenceView(child->document());
-    referenceView.attach(&reference);
-    ASSERT_EQ(referenceView.showPage(1), 0);
-    zpoint shownOrigin, shownExtent, refOrigin, refExtent;
-    window.env().getVisibleArea(&shownOrigin, &shownExtent);
-    reference.getVisibleArea(&refOrigin, &refExtent);
-    EXPECT_EQ(shownOrigin, refOrigin);
-    EXPECT_EQ(shownExtent, refExtent);
-    reference.render([&] { referenceView.paint(nullptr); });
-    const auto shown = grabClientArea(window);
-    shown->writePng(tsn::test::artefactDir() / "nimbcapture_page1.png");
-    reference.image().writePng(tsn::test::artefactDir() / "nimbcapture_page1_reference.png");
-    int32_t differing = 0, inked = 0;
-    for (int32_t y = 0; y < size.y; ++y)
-        for (int32_t x = 0; x < size.x; ++x) {
-            differing += isClearInk(shown->pixel(x, y), reference.image().pixel(x, y));
-            inked += isClearInk(reference.image().pixel(x, y), 0xffffff);
-        }
-    EXPECT_GT(inked, 1000) << "the page has a drawing";
-    EXPECT_LE(differing, size.x * size.y / 1000) << "the window shows what the image back end draws";
 
     // Page and zoom commands through the frame's menu, and a key of the zoom through the
     // keyboard.
@@ -197,6 +206,31 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     EXPECT_TRUE(app.documents().empty());
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// At any window size Fit draws the page on screen exactly as the image back end draws it with
+// the same transform (the window's scale is based on the screen's size, so the reference takes
+// the screen's).
+TEST_F(frameTest, FitShowsThePageAsTheImageBackEndAtAnySize) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    for (const int width : {600, 723, 1010, 1133}) {
+        CVschedApp app;
+        tsn::test::TempDir dir;
+        auto* frame = new CMainFrame(app);
+        app.setHost(frame);
+        frame->SetSize(0, 0, width, width * 3 / 4);
+        frame->Show();
+        ASSERT_TRUE(app.InitInstance({copyOfPreampForFrame(dir.path()).string()}));
+        settleWindows();
+        CChildFrame* child = frame->activeChild();
+        ASSERT_NE(child, nullptr);
+        const pageComparison compared = compareWithImageBackEnd(*child);
+        EXPECT_EQ(compared.differing, 0) << "width " << width << ", zoom " << child->drawWindow().env().zoom();
+        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        settleWindows();
+        app.setHost(nullptr);
+        app.ExitInstance();
+    }
 }
 
 // The status bar follows the active view: its sheets, its page and its zoom; its buttons and
