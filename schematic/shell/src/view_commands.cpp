@@ -75,7 +75,7 @@ const std::vector<viewCommand> theViewCommands = {
     {4615, "&Rewire\tCtrl+D", true, R::notInstance, M::draw, N},
     {4865, "&Previous Page", false, R::prevPage, M::navigate, Y},
     {4866, "&Next Page", false, R::nextPage, M::navigate, Y},
-    {4867, "&Select Page...", false, R::window, M::navigate, Y},
+    {4867, "&Select Page...", false, R::window, M::navigate, N},
     {4868, "&Create Page...", false, R::window, M::navigate, N},
     {4869, "&Delete Page", false, R::window, M::navigate, N},
     {4870, "Cop&y Page...", false, R::window, M::navigate, N},

@@ -157,9 +157,9 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     wxUIActionSimulator input;
     window.SetFocus();
     settleWindows();
-    input.Char('I', wxMOD_CONTROL);
+    input.Char(WXK_PAGEUP);
     settleWindows();
-    EXPECT_GT(window.env().zoom(), fitted) << "Ctrl+I zooms in";
+    EXPECT_GT(window.env().zoom(), fitted) << "Page Up zooms in";
     frame->ProcessCommand(toolkitId(viewcmd::zoomPrevious));
     settleWindows();
     EXPECT_EQ(window.env().zoom(), fitted);
@@ -231,6 +231,77 @@ TEST_F(frameTest, FitShowsThePageAsTheImageBackEndAtAnySize) {
         app.setHost(nullptr);
         app.ExitInstance();
     }
+}
+
+// The drawing window's input goes to the action handler first; what it leaves runs the key
+// table. Commands whose targets are not built are disabled, and say so when run.
+TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+
+    struct recorder : windowInputHandler {
+        std::vector<int> keys;
+        int leftDowns = 0;
+        bool onKey(int, int key) override {
+            keys.push_back(key);
+            return key == 'W';
+        }
+        bool onMouse(const windowMouse& m) override {
+            leftDowns += m.what == windowMouse::kind::leftDown;
+            return false;
+        }
+        selectionFacts commandFacts() const override {
+            selectionFacts f;
+            f.items = f.entries = 1;
+            return f;
+        }
+    };
+    auto handler = std::make_unique<recorder>();
+    recorder* seen = handler.get();
+    child->setInputHandler(std::move(handler));
+    wxDrawWindow& window = child->drawWindow();
+    window.SetFocus();
+    settleWindows();
+    const int64_t snap = cfg::stayOnGrid.value;
+    wxUIActionSimulator input;
+    input.Char('W');
+    input.Char('G'); // Snap to Grid
+    settleWindows();
+    EXPECT_EQ(seen->keys, (std::vector<int>{'W', 'G'}));
+    EXPECT_NE(cfg::stayOnGrid.value, snap) << "G, which the handler left, switched snapping";
+    cfg::stayOnGrid.setAndFlipModified(static_cast<int>(snap));
+    const wxPoint centre = window.ClientToScreen(wxPoint(window.GetClientSize().x / 2, window.GetClientSize().y / 2));
+    input.MouseMove(centre);
+    input.MouseClick();
+    settleWindows();
+    EXPECT_EQ(seen->leftDowns, 1);
+
+    // The rules read the handler's selection; commands not built stay disabled and say so.
+    wxUpdateUIEvent update(toolkitId(57634));
+    child->GetEventHandler()->ProcessEvent(update);
+    EXPECT_FALSE(update.GetEnabled()) << "Copy is the editor's";
+    wxUpdateUIEvent nextPage(toolkitId(4866));
+    child->GetEventHandler()->ProcessEvent(nextPage);
+    EXPECT_TRUE(nextPage.GetEnabled());
+    std::vector<std::string> boxes;
+    auto oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::MbResult::Ok;
+    });
+    frame->ProcessCommand(toolkitId(4868));
+    platform::setMessageBoxSink(oldSink);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Create Page"), std::string::npos) << boxes[0];
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleWindows();
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
 }
 
 // The status bar follows the active view: its sheets, its page and its zoom; its buttons and

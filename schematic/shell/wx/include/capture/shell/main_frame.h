@@ -8,9 +8,11 @@
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/status_bar.h"
+#include "capture/shell/window_input.h"
 
 #include <wx/mdi.h>
 
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -46,13 +48,25 @@ public:
     // several windows show one page.
     void updateTitle(int number = 0);
 
+    // The action handler that takes the drawing window's mouse, key and scroll input first
+    // (see window_input.h); null for none.
+    void setInputHandler(std::unique_ptr<windowInputHandler> handler) { input_ = std::move(handler); }
+    windowInputHandler* inputHandler() { return input_.get(); }
+    // What the command rules read of the handler's selection (nothing selected without one).
+    selectionFacts commandFacts() const { return input_ ? input_->commandFacts() : selectionFacts{}; }
+    // Runs a command of the view's table as the menu does; false when it is not the view's.
+    bool runCommand(int command);
+
 private:
     void onCommand(wxCommandEvent& event);
     void onUpdateCommand(wxUpdateUIEvent& event);
     void onClose(wxCloseEvent& event);
+    void onKey(wxKeyEvent& event);
+    void onMouse(wxMouseEvent& event);
 
     CVschedDoc* doc_;
     std::unique_ptr<schView> view_;
+    std::unique_ptr<windowInputHandler> input_;
     wxDrawWindow* window_;
     bool shown_ = false;
 };
@@ -89,6 +103,9 @@ public:
     void usePlacement(platform::Registry* profile, int requestedShowCommand);
     // Set once the user (or a close command) asked the program to end.
     bool exiting() const { return exiting_; }
+    // Makes the input handler of every child frame opened from now on.
+    using inputHandlerFactory = std::function<std::unique_ptr<windowInputHandler>(CChildFrame&)>;
+    void setInputHandlerFactory(inputHandlerFactory factory) { inputFactory_ = std::move(factory); }
 
 private:
     void onCommand(wxCommandEvent& event);
@@ -96,8 +113,10 @@ private:
     wxMenuBar* buildMenus();
 
     void onStatusCommand(int id);
+    void onUpdateViewCommand(wxUpdateUIEvent& event);
 
     CVschedApp* app_;
+    inputHandlerFactory inputFactory_;
     wxSchedStatusBar* statusBar_ = nullptr;
     platform::Registry* placementProfile_ = nullptr;
     frameRect normalRect_;
