@@ -17,6 +17,12 @@ std::string lowerCase(std::string text) {
 
 } // namespace
 
+msgViewModel::~msgViewModel() {
+    for (const auto& g : tabs_)
+        if (g->log)
+            g->log->paneGone();
+}
+
 int msgViewModel::indexOf(const msgGrid* grid) const {
     for (size_t i = 0; i < tabs_.size(); ++i)
         if (tabs_[i].get() == grid)

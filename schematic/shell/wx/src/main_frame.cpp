@@ -5,6 +5,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
+#include "capture/shell/msg_view_pane.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
@@ -15,6 +16,8 @@
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -389,6 +392,13 @@ CMainFrame::CMainFrame(CVschedApp& app)
     SetStatusBar(statusBar_);
     statusBar_->model().showGrid();
     statusBar_->model().showZoomLevel();
+    messages_ = new CMsgViewPane(this);
+    messages_->model().setCommandRunner([this](const std::string& command) { runMessageCommand(command); });
+    messages_->model().setDesignActivator([this](const std::string& design) {
+        if (CVschedDoc* doc = app_->findDocument(design))
+            activateWindow(*doc);
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { layoutPanes(); });
     Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
     Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateViewCommand, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
@@ -404,6 +414,41 @@ CMainFrame::CMainFrame(CVschedApp& app)
 }
 
 CMainFrame::~CMainFrame() = default;
+
+void CMainFrame::layoutPanes() {
+    // The documents' windows above, the Messages pane below them.
+    const wxSize client = GetClientSize();
+    const int paneHeight = std::min(150, client.y / 3);
+    if (wxWindow* documents = GetClientWindow())
+        documents->SetSize(0, 0, client.x, client.y - paneHeight);
+    messages_->SetSize(0, client.y - paneHeight, client.x, paneHeight);
+}
+
+bool CMainFrame::runMessageCommand(const std::string& command) {
+    // GOTO "<file>" X=<x> Y=<y> PAGE=<n> [IN <other file>]
+    if (command.rfind("GOTO \"", 0) != 0)
+        return false;
+    const size_t close = command.find('"', 6);
+    if (close == std::string::npos)
+        return false;
+    CVschedDoc* doc = app_->findDocument(command.substr(6, close - 6));
+    if (!doc)
+        return false;
+    int x = 0, y = 0, pageNumber = 0;
+    if (std::sscanf(command.c_str() + close + 1, " X=%d Y=%d PAGE=%d", &x, &y, &pageNumber) != 3)
+        return false;
+    activateWindow(*doc);
+    CChildFrame* child = activeChild();
+    if (!child || &child->document() != doc)
+        return false;
+    if (pageNumber != child->view().currentPageNumber() && child->view().showPage(pageNumber) != 0)
+        return false;
+    child->view().panTo(zpoint{x, y});
+    child->drawWindow().Refresh();
+    updateFrameCounts(*doc);
+    updateStatusBar();
+    return true;
+}
 
 wxMenuBar* CMainFrame::buildMenus() {
     auto* bar = new wxMenuBar;

@@ -4,6 +4,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/msg_view_pane.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
@@ -18,6 +19,8 @@
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/dataview.h>
+#include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/dcclient.h>
@@ -112,6 +115,12 @@ struct frameTest : ::testing::Test {
     platform::ui::ToolkitSession session;
     int64_t gridWas = cfg::GRIDON.value;
     frameTest() {
+        // A toolkit assertion fails the test rather than waiting in a dialog.
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                              const wxString& msg) {
+            ADD_FAILURE() << "toolkit assertion at " << file << ":" << line << " in " << func << ": " << cond << " "
+                          << msg;
+        });
         cfg::GRIDON.value = 0;
         wxImage::AddHandler(new wxPNGHandler);
     }
@@ -297,6 +306,46 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     platform::setMessageBoxSink(oldSink);
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_NE(boxes[0].find("Create Page"), std::string::npos) << boxes[0];
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleWindows();
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The Messages pane shows the documents' logs; picking a message shows its place.
+TEST_F(frameTest, TheMessagesPaneShowsTheLogsAndGoesToTheirPlaces) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    CMsgViewPane& pane = frame->messagesPane();
+    EXPECT_EQ(shell::currentMessagePane(), &pane.model());
+    ASSERT_EQ(pane.model().tabs().size(), 1u);
+    EXPECT_EQ(pane.tabs().GetPageText(0), "preamp.sch");
+
+    const std::string path = child->document().pathName();
+    child->document().log().addMessage(shell::msgRecord("Pin unconnected", shell::severity::warning, 1,
+                                                        ("GOTO \"" + path + "\" X=100 Y=100 PAGE=2 ").c_str(),
+                                                        path.c_str(), "NimbCapture", 1));
+    child->document().log().addMessage(
+        shell::msgRecord("no place", shell::severity::error, 2, nullptr, path.c_str(), "NimbCapture", 1));
+    settleWindows();
+    wxDataViewListCtrl* list = pane.listOf(0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 2u);
+    EXPECT_EQ(list->GetTextValue(0, 2), "Pin unconnected");
+    EXPECT_EQ(list->GetTextValue(1, 1), "ERROR");
+    saveScreenshot(*frame, tsn::test::artefactDir() / "nimbcapture_messages.png");
+
+    list->SelectRow(0);
+    wxDataViewEvent picked(wxEVT_DATAVIEW_SELECTION_CHANGED, list, list->RowToItem(0));
+    list->GetEventHandler()->ProcessEvent(picked);
+    settleWindows();
+    EXPECT_EQ(child->view().currentPageNumber(), 2) << "the message's page is shown";
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settleWindows();

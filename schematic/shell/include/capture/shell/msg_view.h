@@ -45,6 +45,12 @@ public:
         virtual void currentRowChanged(int tab) = 0;
     };
 
+    msgViewModel() = default;
+    // The logs still shown lose their tabs.
+    ~msgViewModel() override;
+    msgViewModel(const msgViewModel&) = delete;
+    msgViewModel& operator=(const msgViewModel&) = delete;
+
     void setObserver(observer* o) { observer_ = o; }
     // Runs a row's command (the companion-program interface); nothing runs without it.
     void setCommandRunner(std::function<void(const std::string& command)> run) { run_ = std::move(run); }

@@ -20,6 +20,7 @@ namespace capture {
 
 class wxDrawWindow;
 class wxSchedStatusBar;
+class CMsgViewPane;
 
 // Command numbers of the frame's menus.
 namespace framecmd {
@@ -88,6 +89,11 @@ public:
 
     CChildFrame* activeChild();
     wxSchedStatusBar& statusBar() { return *statusBar_; }
+    // The Messages pane along the frame's bottom edge: the logs' sink while the frame lives.
+    CMsgViewPane& messagesPane() { return *messages_; }
+    // Runs the command of a message row: "GOTO "<file>" X=.. Y=.. PAGE=.." shows that page of
+    // an open design; false for a command nothing here runs.
+    bool runMessageCommand(const std::string& command);
     // The status bar follows the active view: its pages, its page and its zoom.
     void updateStatusBar();
     // The menu text of a command shown as the mode on the status line.
@@ -117,7 +123,10 @@ private:
 
     CVschedApp* app_;
     inputHandlerFactory inputFactory_;
+    void layoutPanes();
+
     wxSchedStatusBar* statusBar_ = nullptr;
+    CMsgViewPane* messages_ = nullptr;
     platform::Registry* placementProfile_ = nullptr;
     frameRect normalRect_;
     bool exiting_ = false;
