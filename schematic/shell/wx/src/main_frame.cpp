@@ -237,6 +237,33 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
     Bind(wxEVT_MENU, &CChildFrame::onCommand, this);
     Bind(wxEVT_UPDATE_UI, &CChildFrame::onUpdateCommand, this);
     window_->Bind(wxEVT_KEY_DOWN, &CChildFrame::onKey, this);
+    // Scroll codes as the platform numbers them: line up 0, line down 1, page up 2, page
+    // down 3, thumb position 4, thumb track 5, top 6, bottom 7.
+    const std::pair<wxEventTypeTag<wxScrollWinEvent>, int> scrolls[] = {
+        {wxEVT_SCROLLWIN_LINEUP, 0},       {wxEVT_SCROLLWIN_LINEDOWN, 1}, {wxEVT_SCROLLWIN_PAGEUP, 2},
+        {wxEVT_SCROLLWIN_PAGEDOWN, 3},     {wxEVT_SCROLLWIN_THUMBRELEASE, 4}, {wxEVT_SCROLLWIN_THUMBTRACK, 5},
+        {wxEVT_SCROLLWIN_TOP, 6},          {wxEVT_SCROLLWIN_BOTTOM, 7}};
+    for (const auto& [type, code] : scrolls)
+        window_->Bind(type, [this, scrollCode = code](wxScrollWinEvent& event) {
+            windowScroll scroll;
+            scroll.vertical = event.GetOrientation() == wxVERTICAL;
+            scroll.code = scrollCode;
+            scroll.position = event.GetPosition();
+            if (!input_ || !input_->onScroll(scroll))
+                event.Skip();
+        });
+    panTimer_.SetOwner(this, middleButtonTool::panTimerId);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            middle_.panTick(window_->env());
+            window_->Refresh();
+        },
+        middleButtonTool::panTimerId);
+    window_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        panTimer_.Stop();
+        middle_.release(nullptr, {});
+    });
     for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
                                    wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOTION,
                                    wxEVT_MOUSEWHEEL})
@@ -251,6 +278,7 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
 }
 
 CChildFrame::~CChildFrame() {
+    panTimer_.Stop();
     view_->attach(nullptr);
 }
 
@@ -364,7 +392,38 @@ void CChildFrame::onMouse(wxMouseEvent& event) {
         window_->SetFocus();
     if (input_ && input_->onMouse(mouse))
         return;
+    if (onMiddleButton(event))
+        return;
     event.Skip();
+}
+
+bool CChildFrame::onMiddleButton(wxMouseEvent& event) {
+    const zpoint at{event.GetX(), event.GetY()};
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MIDDLE_DOWN) {
+        if (middle_.press(at, event.ShiftDown()))
+            panTimer_.Start(middleButtonTool::panIntervalMs);
+        if (!window_->HasCapture())
+            window_->CaptureMouse();
+        return true;
+    }
+    if (middle_.state() == middleButtonTool::mode::idle)
+        return false;
+    if (type == wxEVT_MOTION) {
+        middle_.move(at);
+        return true;
+    }
+    if (type != wxEVT_MIDDLE_UP)
+        return false;
+    panTimer_.Stop();
+    const wxSize client = window_->GetClientSize();
+    middle_.release(&window_->env(), zpoint{client.x, client.y});
+    if (window_->HasCapture())
+        window_->ReleaseMouse();
+    window_->Refresh();
+    if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
+        main->updateStatusBar();
+    return true;
 }
 
 void CChildFrame::onClose(wxCloseEvent& event) {

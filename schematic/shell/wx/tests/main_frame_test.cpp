@@ -290,6 +290,18 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     settleWindows();
     EXPECT_EQ(seen->leftDowns, 1);
 
+    // What the handler leaves of the middle button: Shift + a drag upwards zooms in.
+    const int32_t zoomBefore = window.env().zoom();
+    input.KeyDown(WXK_SHIFT);
+    input.MouseDown(wxMOUSE_BTN_MIDDLE);
+    settleWindows(5);
+    input.MouseMove(centre.x, centre.y - 50);
+    settleWindows(5);
+    input.MouseUp(wxMOUSE_BTN_MIDDLE);
+    input.KeyUp(WXK_SHIFT);
+    settleWindows();
+    EXPECT_GT(window.env().zoom(), zoomBefore);
+
     // The rules read the handler's selection; commands not built stay disabled and say so.
     wxUpdateUIEvent update(toolkitId(57634));
     child->GetEventHandler()->ProcessEvent(update);

@@ -5,12 +5,14 @@
 // the drawing window that shows its view's page.
 
 #include "capture/shell/frame_placement.h"
+#include "capture/shell/middle_button.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/status_bar.h"
 #include "capture/shell/window_input.h"
 
 #include <wx/mdi.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -64,10 +66,14 @@ private:
     void onClose(wxCloseEvent& event);
     void onKey(wxKeyEvent& event);
     void onMouse(wxMouseEvent& event);
+    // The middle button's pan and drag-zoom; true when it took the event.
+    bool onMiddleButton(wxMouseEvent& event);
 
     CVschedDoc* doc_;
     std::unique_ptr<schView> view_;
     std::unique_ptr<windowInputHandler> input_;
+    middleButtonTool middle_;
+    wxTimer panTimer_;
     wxDrawWindow* window_;
     bool shown_ = false;
 };
