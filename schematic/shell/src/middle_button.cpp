@@ -24,6 +24,14 @@ void addSegment(dragZoomFeedback& out, zpoint a, zpoint b) {
     out.segments.emplace_back(a, b);
 }
 
+// The four sides of a box: top, right, bottom, left.
+void addBox(dragZoomFeedback& out, zpoint topLeft, zpoint topRight, zpoint bottomRight, zpoint bottomLeft) {
+    addSegment(out, topLeft, topRight);
+    addSegment(out, topRight, bottomRight);
+    addSegment(out, bottomRight, bottomLeft);
+    addSegment(out, bottomLeft, topLeft);
+}
+
 } // namespace
 
 bool middleButtonTool::press(const zpoint& at, bool shift) {
@@ -110,10 +118,7 @@ bool middleButtonTool::zoomInBox(const zpoint& client, const zpoint& press, cons
     addSegment(out, {W, 0}, P);
     addSegment(out, {0, H}, S);
     addSegment(out, {W, H}, T);
-    addSegment(out, Q, P);
-    addSegment(out, P, T);
-    addSegment(out, T, S);
-    addSegment(out, S, Q);
+    addBox(out, Q, P, T, S);
     out.ratio = ratioText(true, u != 0 ? static_cast<double>(H) / (2.0 * u) : 0.0);
     out.anchor = Q;
     out.showRatio = true;
@@ -132,14 +137,8 @@ bool middleButtonTool::zoomOutBox(const zpoint& client, const zpoint& press, con
     const zpoint rTL{px - f, py - 30}, rTR{px + f, py - 30}, rBR{px + f, py + 30}, rBL{px - f, py + 30};
     const auto c = static_cast<int32_t>(static_cast<double>(W) * v / H);
     const zpoint TL{px - c, py - v}, TR{px + c, py - v}, BR{px + c, py + v}, BL{px - c, py + v};
-    addSegment(out, rTL, rTR);
-    addSegment(out, rTR, rBR);
-    addSegment(out, rBR, rBL);
-    addSegment(out, rBL, rTL);
-    addSegment(out, TL, TR);
-    addSegment(out, TR, BR);
-    addSegment(out, BR, BL);
-    addSegment(out, BL, TL);
+    addBox(out, rTL, rTR, rBR, rBL);
+    addBox(out, TL, TR, BR, BL);
     addSegment(out, TL, rTL);
     addSegment(out, TR, rTR);
     addSegment(out, BL, rBL);
