@@ -64,7 +64,8 @@ void editLevel::collectDescendants(std::vector<editLevel*>& out) const {
 
 std::unique_ptr<editLevel> removeLevelFromList(std::vector<std::unique_ptr<editLevel>>& list,
                                                const editLevel* level) {
-    const auto it = std::find_if(list.begin(), list.end(), [level](const auto& l) { return l.get() == level; });
+    const auto it =
+        std::find_if(list.begin(), list.end(), [level](const auto& l) { return l.get() == level; });
     if (it == list.end())
         return nullptr;
     std::unique_ptr<editLevel> out = std::move(*it);

@@ -90,7 +90,8 @@ void middleButtonTool::panTick(drawenv& env) const {
     env.endDraw(false, false);
 }
 
-std::optional<zbox> middleButtonTool::zoomInRect(const zpoint& client, const zpoint& press, const zpoint& mouse) {
+std::optional<zbox> middleButtonTool::zoomInRect(const zpoint& client, const zpoint& press,
+                                                 const zpoint& mouse) {
     if (client.x < 1 || client.y < 1)
         return std::nullopt;
     const int32_t up = press.y - mouse.y;
@@ -102,7 +103,8 @@ bool middleButtonTool::feedback(const zpoint& client, dragZoomFeedback& out) con
     out = {};
     if (mode_ != mode::dragZoom)
         return false;
-    return mouse_.y < press_.y ? zoomInBox(client, press_, mouse_, out) : zoomOutBox(client, press_, mouse_, out);
+    return mouse_.y < press_.y ? zoomInBox(client, press_, mouse_, out)
+                               : zoomOutBox(client, press_, mouse_, out);
 }
 
 bool middleButtonTool::zoomInBox(const zpoint& client, const zpoint& press, const zpoint& mouse,

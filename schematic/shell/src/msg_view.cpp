@@ -38,8 +38,9 @@ msgGrid* msgViewModel::findGrid(const messageLog* log) {
 }
 
 msgGrid* msgViewModel::activeGrid() {
-    return active_ >= 0 && active_ < static_cast<int>(tabs_.size()) ? tabs_[static_cast<size_t>(active_)].get()
-                                                                    : nullptr;
+    return active_ >= 0 && active_ < static_cast<int>(tabs_.size())
+               ? tabs_[static_cast<size_t>(active_)].get()
+               : nullptr;
 }
 
 void msgViewModel::addLog(messageLog& log) {

@@ -8,7 +8,6 @@
 
 #include <gtest/gtest.h>
 
-
 namespace capture::shell {
 namespace {
 
@@ -78,7 +77,8 @@ TEST_F(msgViewTest, ToolbarCommandsPickingAndTheJournal) {
     pane.pick(7);
     EXPECT_EQ(ran, (std::vector<std::string>{"cmd3"}));
 
-    EXPECT_EQ(pane.journalText(), "WARNING: Pin unconnected\nWARNING: net has no driver (N1)\nWARNING: Another PIN\n");
+    EXPECT_EQ(pane.journalText(),
+              "WARNING: Pin unconnected\nWARNING: net has no driver (N1)\nWARNING: Another PIN\n");
     tsn::test::TempDir dir;
     ASSERT_TRUE(pane.saveJournal(dir.path() / "d.err"));
     EXPECT_EQ(tsn::test::readFile(dir.path() / "d.err"), pane.journalText());

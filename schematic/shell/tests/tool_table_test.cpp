@@ -52,7 +52,8 @@ TEST(ToolTable, ReadsTheConfigurationAndWritesBackWhatChanged) {
     EXPECT_EQ(toolTable(), nullptr);
 
     const std::string written = tsn::test::readFile(ini);
-    EXPECT_NE(written.find("OTHER=PAREX:x REFPINSEP:9"), std::string::npos) << "unchanged entries stay as written";
+    EXPECT_NE(written.find("OTHER=PAREX:x REFPINSEP:9"), std::string::npos)
+        << "unchanged entries stay as written";
     for (const char* builtIn : {"ZUDUZI=", "XILINX=", "KESTRIN="})
         EXPECT_EQ(written.find(builtIn), std::string::npos) << builtIn;
 

@@ -32,7 +32,9 @@ struct viewCommandsTest : ::testing::Test {
         view->attach(&image);
         ASSERT_EQ(view->showPage(1), 0);
     }
-    bool enabled(int id, const selectionFacts& sel = {}) { return viewCommandState(id, view.get(), sel).enabled; }
+    bool enabled(int id, const selectionFacts& sel = {}) {
+        return viewCommandState(id, view.get(), sel).enabled;
+    }
 };
 
 TEST(ViewCommandTable, EveryNumberOnceAndTheKeyTableDecides) {
@@ -40,11 +42,16 @@ TEST(ViewCommandTable, EveryNumberOnceAndTheKeyTableDecides) {
     for (const viewCommand& c : viewCommandTable())
         EXPECT_TRUE(ids.insert(c.id).second) << c.id;
     EXPECT_EQ(ids.size(), 158u);
-    const std::tuple<int, int, int> keys[] = {
-        {keymod::ctrl, 'A', 57642},      {keymod::ctrl, 'P', 57607},         {0, viewKey::pageUp, 33010},
-        {keymod::ctrl, 'i', 4877},       {0, 'L', 4360},                     {keymod::ctrl, 'E', 4360},
-        {keymod::shift, viewKey::enter, 33205}, {keymod::ctrl | keymod::alt, viewKey::f12, 33200},
-        {0, viewKey::escape, 32768},     {keymod::alt, 'A', 0}};
+    const std::tuple<int, int, int> keys[] = {{keymod::ctrl, 'A', 57642},
+                                              {keymod::ctrl, 'P', 57607},
+                                              {0, viewKey::pageUp, 33010},
+                                              {keymod::ctrl, 'i', 4877},
+                                              {0, 'L', 4360},
+                                              {keymod::ctrl, 'E', 4360},
+                                              {keymod::shift, viewKey::enter, 33205},
+                                              {keymod::ctrl | keymod::alt, viewKey::f12, 33200},
+                                              {0, viewKey::escape, 32768},
+                                              {keymod::alt, 'A', 0}};
     for (const auto& [mods, key, command] : keys)
         EXPECT_EQ(viewCommandOfKey(mods, key), command) << mods << " " << key;
     EXPECT_EQ(notBuiltMessage(4868), "The command \"Create Page...\" is not available in this version.");

@@ -3,8 +3,8 @@
 #include "capture/shell/main_frame.h"
 
 #include <wx/artprov.h>
-#include <wx/filedlg.h>
 #include <wx/dataview.h>
+#include <wx/filedlg.h>
 #include <wx/msgdlg.h>
 #include <wx/notebook.h>
 #include <wx/sizer.h>
@@ -32,20 +32,24 @@ const paneTool paneTools[] = {
 // The severity picture: information, warning, error and fatal; other levels show the first.
 wxIcon severityIcon(int level) {
     const char* arts[] = {wxART_INFORMATION, wxART_WARNING, wxART_ERROR, wxART_ERROR};
-    return wxArtProvider::GetIcon(arts[level >= 0 && level <= 3 ? level : 0], wxART_MESSAGE_BOX, wxSize(16, 16));
+    return wxArtProvider::GetIcon(arts[level >= 0 && level <= 3 ? level : 0], wxART_MESSAGE_BOX,
+                                  wxSize(16, 16));
 }
 
 } // namespace
 
 CMsgViewPane::CMsgViewPane(wxWindow* parent) : wxPanel(parent, wxID_ANY) {
-    toolbar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS);
+    toolbar_ = new wxToolBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                             wxTB_HORIZONTAL | wxTB_TEXT | wxTB_NOICONS);
     for (const paneTool& t : paneTools)
         toolbar_->AddTool(toolkitId(t.id), t.label, wxNullBitmap, t.tip);
     search_ = new wxTextCtrl(toolbar_, toolkitId(shell::msgcmd::searchBox), wxEmptyString, wxDefaultPosition,
                              wxSize(200, -1), wxTE_PROCESS_ENTER);
-    search_->SetToolTip("Enter the exact string and click Search Message to select messages containing the string.");
+    search_->SetToolTip(
+        "Enter the exact string and click Search Message to select messages containing the string.");
     toolbar_->AddControl(search_, "Search for:");
-    toolbar_->AddTool(toolkitId(shell::msgcmd::find), "Find", wxNullBitmap, "Find the string in the messages");
+    toolbar_->AddTool(toolkitId(shell::msgcmd::find), "Find", wxNullBitmap,
+                      "Find the string in the messages");
     toolbar_->Realize();
     notebook_ = new wxNotebook(this, wxID_ANY, wxDefaultPosition, wxDefaultSize, wxNB_BOTTOM);
     auto* sizer = new wxBoxSizer(wxVERTICAL);

@@ -94,7 +94,8 @@ private:
 };
 
 // Takes a level out of a list without deleting it (null when it is not there).
-std::unique_ptr<editLevel> removeLevelFromList(std::vector<std::unique_ptr<editLevel>>& list, const editLevel* level);
+std::unique_ptr<editLevel> removeLevelFromList(std::vector<std::unique_ptr<editLevel>>& list,
+                                               const editLevel* level);
 // The window's current level when it has one, else the first level of the list it owns; null
 // for no window.
 editLevel* findLevelOfWindow(const std::vector<std::unique_ptr<editLevel>>& list, const levelWindow* window);

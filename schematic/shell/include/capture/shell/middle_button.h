@@ -48,8 +48,10 @@ public:
     bool feedback(const zpoint& client, dragZoomFeedback& out) const;
 
     // The geometry, for a press point and a pointer in a window of W x H pixels.
-    static bool zoomInBox(const zpoint& client, const zpoint& press, const zpoint& mouse, dragZoomFeedback& out);
-    static bool zoomOutBox(const zpoint& client, const zpoint& press, const zpoint& mouse, dragZoomFeedback& out);
+    static bool zoomInBox(const zpoint& client, const zpoint& press, const zpoint& mouse,
+                          dragZoomFeedback& out);
+    static bool zoomOutBox(const zpoint& client, const zpoint& press, const zpoint& mouse,
+                           dragZoomFeedback& out);
     // The window rectangle an upward drag zooms to; none for a window without area.
     static std::optional<zbox> zoomInRect(const zpoint& client, const zpoint& press, const zpoint& mouse);
 

@@ -14,15 +14,78 @@ namespace capture {
 class schView;
 
 enum class updateRule {
-    always, none, empty, window, state, notInstance, undo, redo, copy, cut, paste, deleteEntries, attrs, align,
-    area, label, model, stimulus, symbol, views, block, rotate, flip, graphics, open, repeat, prevPage, nextPage,
-    push, pop, top, instance, definition, prevView, sheet, snapBox, stretchBox, angleBox, ortho, anyAngle, grid,
-    layer15, layer24, biasState, biasV, biasI, layer33, layer32, layout, layoutCmd, pkgDef, optParams, pageSize
+    always,
+    none,
+    empty,
+    window,
+    state,
+    notInstance,
+    undo,
+    redo,
+    copy,
+    cut,
+    paste,
+    deleteEntries,
+    attrs,
+    align,
+    area,
+    label,
+    model,
+    stimulus,
+    symbol,
+    views,
+    block,
+    rotate,
+    flip,
+    graphics,
+    open,
+    repeat,
+    prevPage,
+    nextPage,
+    push,
+    pop,
+    top,
+    instance,
+    definition,
+    prevView,
+    sheet,
+    snapBox,
+    stretchBox,
+    angleBox,
+    ortho,
+    anyAngle,
+    grid,
+    layer15,
+    layer24,
+    biasState,
+    biasV,
+    biasI,
+    layer33,
+    layer32,
+    layout,
+    layoutCmd,
+    pkgDef,
+    optParams,
+    pageSize
 };
 
 // Where a command sits in the menu bar; `none` for the toolbar's and the status bar's
 // commands, which keys and buttons reach.
-enum class viewMenu { none, file, edit, draw, navigate, zoom, view, options, pageSize, analysis, bias, tools, markers };
+enum class viewMenu {
+    none,
+    file,
+    edit,
+    draw,
+    navigate,
+    zoom,
+    view,
+    options,
+    pageSize,
+    analysis,
+    bias,
+    tools,
+    markers
+};
 
 struct viewCommand {
     int id;
@@ -30,7 +93,7 @@ struct viewCommand {
     bool repeat;
     updateRule rule;
     viewMenu menu;
-    bool built; // false: the command's target is not part of this program yet
+    bool built;        // false: the command's target is not part of this program yet
     char pageSize = 0; // the size letter of the page-size family
 };
 
@@ -47,7 +110,8 @@ inline constexpr int alt = 4;
 namespace viewKey {
 inline constexpr int space = ' ';
 inline constexpr int f1 = 0x101, f6 = 0x106, f10 = 0x10a, f11 = 0x10b, f12 = 0x10c;
-inline constexpr int del = 0x120, home = 0x121, pageUp = 0x122, pageDown = 0x123, enter = 0x124, escape = 0x125;
+inline constexpr int del = 0x120, home = 0x121, pageUp = 0x122, pageDown = 0x123, enter = 0x124,
+                     escape = 0x125;
 inline constexpr int keypadPlus = 0x126;
 } // namespace viewKey
 struct viewAccelerator {
@@ -71,11 +135,11 @@ struct selectionFacts {
     bool hasSignalType = false;
     bool hasSymbol = false; // a selected item other than a block has a symbol
     bool partInHand = false;
-    bool hasViews = false;  // a block, or a symbol naming a view other than "*"
+    bool hasViews = false; // a block, or a symbol naming a view other than "*"
     bool isBlock = false;
     bool canRotate = false;
     bool canFlip = false;
-    char graphicKind = 0;   // 'g' when every selected item is a graphic, 't' when text, else 0
+    char graphicKind = 0; // 'g' when every selected item is a graphic, 't' when text, else 0
     bool hasFileAttribute = false;
     bool areaSelected = false;
     bool clipboardFilled = false;
@@ -96,8 +160,8 @@ struct commandState {
 
 // Enabling and checking by the command's rule, for a view (null without one) on a window
 // (`hasWindow`) with a status bar (`hasStatusBar`). A command that is not built is disabled.
-commandState viewCommandState(int id, const schView* view, const selectionFacts& selection, bool hasWindow = true,
-                              bool hasStatusBar = false);
+commandState viewCommandState(int id, const schView* view, const selectionFacts& selection,
+                              bool hasWindow = true, bool hasStatusBar = false);
 
 enum class commandResult { done, notBuilt, disabled, unknown };
 // Runs a command of the view's own (pages, zoom, the display switches, page sizes); `notBuilt`

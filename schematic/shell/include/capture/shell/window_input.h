@@ -11,10 +11,21 @@
 namespace capture {
 
 struct windowMouse {
-    enum class kind { move, leftDown, leftUp, leftDouble, rightDown, rightUp, rightDouble, middleDown, middleUp, wheel };
+    enum class kind {
+        move,
+        leftDown,
+        leftUp,
+        leftDouble,
+        rightDown,
+        rightUp,
+        rightDouble,
+        middleDown,
+        middleUp,
+        wheel
+    };
     kind what = kind::move;
-    zpoint at{};       // window pixels
-    int modifiers = 0; // keymod bits
+    zpoint at{};        // window pixels
+    int modifiers = 0;  // keymod bits
     int wheelDelta = 0; // for `wheel`: positive away from the user
 };
 
