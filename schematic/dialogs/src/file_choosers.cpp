@@ -6,6 +6,9 @@
 
 #include "platform/process.h"
 
+#include <strings.h>
+
+#include <algorithm>
 #include <filesystem>
 
 namespace capture {
@@ -115,6 +118,84 @@ int mgrOpen::choose() {
     }
     result = chosen ? 1 : 2;
     return result;
+}
+
+bool mgrOpen::listFolder() {
+    namespace fs = std::filesystem;
+    listReset(fileList);
+    listReset(folderList);
+    const fs::path folder = spec_.folder.empty() ? fs::path(".") : fs::path(spec_.folder);
+    std::error_code ec;
+    std::vector<std::string> files, folders;
+    for (fs::directory_iterator it(folder, ec), end; !ec && it != end; it.increment(ec)) {
+        const std::string name = it->path().filename().string();
+        std::error_code kindError;
+        if (it->is_directory(kindError))
+            folders.push_back("[" + name + "]");
+        else if (spec_.extension.empty() || (name.size() >= spec_.extension.size() &&
+                                             ::strcasecmp(name.c_str() + name.size() - spec_.extension.size(),
+                                                          spec_.extension.c_str()) == 0))
+            files.push_back(name);
+    }
+    if (ec)
+        return false;
+    std::sort(files.begin(), files.end());
+    std::sort(folders.begin(), folders.end());
+    if (const fs::path absolute = fs::absolute(folder, ec); !ec && !absolute.relative_path().empty())
+        folders.insert(folders.begin(), "[..]");
+    for (const std::string& f : files)
+        listAdd(fileList, f);
+    for (const std::string& f : folders)
+        listAdd(folderList, f);
+    setItemText(nameEdit, spec_.name + spec_.extension);
+    setItemText(folderLabel, folder.string());
+    return true;
+}
+
+int mgrOpen::onInitDialog() {
+    if (templateTitle)
+        setTitle(templateTitle);
+    if (!listFolder())
+        showDialogError(filemsg::listFailed, " " + spec_.folder);
+    focusItem(nameEdit, true);
+    return 0;
+}
+
+int mgrOpen::onCommand(int id, int code) {
+    switch (id) {
+    case 2:
+        result = 2;
+        endDialog();
+        return 1;
+    case 1:
+        if (!onButton(1))
+            return 0;
+        result = 1;
+        endDialog();
+        return 1;
+    case nameEdit:
+        selectListString(fileList, getItemText(nameEdit));
+        return 0;
+    case fileList:
+        if (code == 2)
+            return onCommand(1, 0);
+        if (code == 1)
+            onButton(fileList);
+        return 0;
+    case folderList:
+        if (code == 1) {
+            // A folder entry "[name]" becomes "name/", then the pattern of the extension.
+            std::string entry = listText(folderList, listSelection(folderList));
+            if (entry.size() >= 2 && entry.front() == '[' && entry.back() == ']')
+                entry = entry.substr(1, entry.size() - 2);
+            setItemText(nameEdit, entry + "/*" + spec_.extension);
+        } else if (code == 2) {
+            onButton(folderList);
+        }
+        return 0;
+    default:
+        return 0;
+    }
 }
 
 std::optional<std::string> mgrOpen::getChosenPath() const {

@@ -101,6 +101,73 @@ TEST(FileChoosers, EditOneLine) {
     setDialogHost(old);
 }
 
+// A manager of another subsystem that runs the chooser in template mode with its own template;
+// its onButton decides whether OK closes.
+struct templateChooser : mgrOpen {
+    templateChooser(const fileSpec& spec) : mgrOpen(".sch", &spec, "Pick", 0, 1) { templateTitle = "Pick a design"; }
+    const dialogTemplate& getTemplate() const override {
+        static const dialogTemplate t{"PICK",
+                                      "",
+                                      200,
+                                      120,
+                                      {{nameEdit, controlKind::edit},
+                                       {fileList, controlKind::listBox},
+                                       {folderList, controlKind::listBox},
+                                       {folderLabel, controlKind::label},
+                                       {dlgid::ok, controlKind::defaultButton, "OK"},
+                                       {dlgid::cancel, controlKind::button, "Cancel"}}};
+        return t;
+    }
+    int onButton(int id) override {
+        buttons.push_back(id);
+        return accept;
+    }
+    std::vector<int> buttons;
+    int accept = 0;
+};
+
+TEST(FileChoosers, TemplateModeListsTheFolderAndAsksTheManager) {
+    tsn::test::TempDir dir;
+    std::filesystem::create_directory(dir.path() / "sub");
+    for (const char* f : {"b.sch", "a.SCH", "notes.txt"})
+        tsn::test::writeFile(dir.path() / f, "x");
+    fileSpec spec;
+    spec.folder = dir.path().string() + "/";
+    spec.name = "*";
+    spec.extension = ".sch";
+    const std::filesystem::path cwd = std::filesystem::current_path();
+    scriptedDialogHost host;
+    dialogHost* old = setDialogHost(&host);
+    host.push([&](dialog& d) {
+        EXPECT_EQ(d.title(), "Pick a design");
+        EXPECT_EQ(d.getItemText(mgrOpen::nameEdit), "*.sch");
+        ASSERT_EQ(d.listCount(mgrOpen::fileList), 2);
+        EXPECT_EQ(d.listText(mgrOpen::fileList, 0), "a.SCH");
+        EXPECT_EQ(d.listText(mgrOpen::fileList, 1), "b.sch");
+        ASSERT_EQ(d.listCount(mgrOpen::folderList), 2);
+        EXPECT_EQ(d.listText(mgrOpen::folderList, 0), "[..]");
+        d.listSelect(mgrOpen::folderList, 1);
+        d.command(mgrOpen::folderList, 1);
+        EXPECT_EQ(d.getItemText(mgrOpen::nameEdit), "sub/*.sch");
+        d.setItemText(mgrOpen::nameEdit, "b");
+        d.command(mgrOpen::nameEdit, 0);
+        EXPECT_EQ(d.listSelection(mgrOpen::fileList), 1);
+        d.command(dlgid::ok); // refused by the manager: the dialog stays
+        EXPECT_FALSE(d.ended());
+        static_cast<templateChooser&>(d).accept = 1;
+        d.command(mgrOpen::fileList, 2); // a double click is OK
+    });
+    templateChooser chooser(spec);
+    EXPECT_EQ(chooser.run(), dlgid::ok);
+    EXPECT_EQ(chooser.buttons, (std::vector<int>{1, 1}));
+    host.push([](dialog& d) { d.command(dlgid::cancel); });
+    templateChooser cancelled(spec);
+    EXPECT_EQ(cancelled.run(), dlgid::cancel);
+    EXPECT_TRUE(cancelled.buttons.empty()) << "Cancel never asks the manager";
+    EXPECT_EQ(std::filesystem::current_path(), cwd) << "listing leaves the current folder alone";
+    setDialogHost(old);
+}
+
 TEST(FileChoosers, ProgramsStartFromAnArgumentVector) {
     chooserScope scope;
     tsn::test::TempDir dir;

@@ -1,4 +1,5 @@
 #include "capture/shell/core_startup.h"
+#include "capture/shell/tool_table.h"
 
 #include "capture/dialogs/app_env.h"
 #include "capture/dialogs/message_boxes.h"
@@ -82,6 +83,7 @@ int coreStartup(const std::string& iniFromCommandLine) {
     }
     cfgRegistry::global().load(platform::toStoredPath(theIniPath).c_str(), programName);
     theErrorHandler = std::make_unique<shell::logErrHandler>(programName, 0);
+    loadToolTable();
     // The dialogs' shared services: the program name on the boxes, the application
     // environment, the event manager and the one progress box.
     setBoxProgramName(programName);
@@ -97,7 +99,9 @@ int coreStartup(const std::string& iniFromCommandLine) {
 }
 
 int coreShutdown() {
-    if (cfgRegistry::global().save() != 0 && theErrorHandler)
+    const int unsaved = cfgRegistry::global().save() + saveToolTable();
+    releaseToolTable();
+    if (unsaved != 0 && theErrorHandler)
         theErrorHandler->presenter.show("Some settings could not be written to " + theIniPath + ".", programName,
                                         true);
     theErrorHandler.reset();

@@ -55,16 +55,16 @@ FILE* setMessageFallbackStream(FILE* stream) {
     return old;
 }
 
-messageLog::messageLog(const char* designName) {
-    if (messagePane* pane = currentMessagePane())
-        pane->addLog(*this);
+messageLog::messageLog(const char* designName) : pane_(currentMessagePane()) {
+    if (pane_)
+        pane_->addLog(*this);
     if (designName)
         setDesign(designName);
 }
 
 messageLog::~messageLog() {
-    if (messagePane* pane = currentMessagePane())
-        pane->removeLog(*this);
+    if (pane_)
+        pane_->removeLog(*this);
 }
 
 void messageLog::addMessage(const msgRecord& record) {
@@ -72,7 +72,7 @@ void messageLog::addMessage(const msgRecord& record) {
         sink_->log(record);
         return;
     }
-    if (messagePane* pane = currentMessagePane(); pane && pane->addMessage(*this, record))
+    if (pane_ && pane_->addMessage(*this, record))
         return;
     // No tab shows this log: the record is written out rather than lost.
     writeUnshownRecord(record, design_);
@@ -88,14 +88,14 @@ void writeUnshownRecord(const msgRecord& record, const std::string& design) {
 }
 
 void messageLog::clearMessages() {
-    if (messagePane* pane = currentMessagePane())
-        pane->clear(*this);
+    if (pane_)
+        pane_->clear(*this);
 }
 
 void messageLog::setDesign(const char* name) {
     design_ = name ? name : "";
-    if (messagePane* pane = currentMessagePane())
-        pane->relabel(*this, tabLabel(design_));
+    if (pane_)
+        pane_->relabel(*this, tabLabel(design_));
 }
 
 std::string messageLog::tabLabel(const std::string& name) {

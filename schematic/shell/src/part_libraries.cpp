@@ -1,11 +1,17 @@
 #include "capture/shell/part_libraries.h"
 
 #include "capture/cfg_registry.h"
+#include "capture/cfg_keys.h"
+#include "capture/lib_messages.h"
 #include "capture/liblist.h"
+#include "capture/message_log.h"
+#include "capture/zfile.h"
 #include "capture/shell/core_startup.h"
 #include "capture/string_table.h"
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 
 namespace capture {
 
@@ -17,6 +23,12 @@ const resString partLibraryStrings[] = {
     {libload::noConfiguredLibraries,
      "There was no configured libraries or no library section, [PART LIBS], in the .INI file"},
     {libload::libraryNotLoaded, "The part library cannot be loaded:"},
+    {libload::cannotSavePackageCache,
+     "Unable to save cached package indexes to file %s, this will slow down future invokations of Brevane.  Make "
+     "sure there is enough disk space and the BACKUP directory exists"},
+    {libload::cannotSaveSymbolCache,
+     "Unable to save cached symbol indexes to file %s, this will slow down future invokations of Brevane. Make "
+     "sure there is enough disk space and the BACKUP directory exists"},
 };
 
 void reportLibrary(int code, const std::string& extra, shell::messageLog* log, bool warning) {
@@ -32,30 +44,72 @@ int loadPartLibraries(shell::messageLog* log) {
         return 0;
     addResStrings(partLibraryStrings);
     cfgRegistry& cfg = cfgRegistry::global();
-    int status = 0;
-    int configured = 0;
+    std::vector<std::string> symbolNames, packageNames;
+    const auto addName = [](std::vector<std::string>& names, const std::string& name) {
+        if (!name.empty() && std::find(names.begin(), names.end(), name) == names.end())
+            names.push_back(name);
+    };
     for (int n = 1;; ++n) {
         char value[1024] = "";
         const std::string key = "LIB" + std::to_string(n);
         if (!cfg.readKey("PART LIBS", key.c_str(), value, sizeof value, 0) || !*value)
             break;
-        ++configured;
         std::string symbols, packages;
         parseLibrarySpec(value, symbols, packages, nullptr);
-        if (!symbols.empty() && symbolLibraryManager().insertByName(symbols.c_str(), false, false, nullptr) != 0) {
-            reportLibrary(libload::libraryNotLoaded, symbols, log, false);
-            status = 1;
-        }
-        if (!packages.empty() &&
-            packageLibraryManager().insertByName(packages.c_str(), false, false, nullptr) != 0) {
-            reportLibrary(libload::libraryNotLoaded, packages, log, false);
-            status = 1;
-        }
+        addName(symbolNames, symbols);
+        addName(packageNames, packages);
     }
-    if (configured == 0) {
+    if (symbolNames.empty() && packageNames.empty()) {
         reportLibrary(libload::noConfiguredLibraries, {}, log, true);
-        status = 1;
+        return 1;
     }
+    // Each manager takes the indexes of its libraries from its cache in the backup folder
+    // where the cache is current, and writes the cache anew when it was not. Without a backup
+    // folder the indexes come from the library files.
+    const std::string backup = cfg::BACKUP.value;
+    int status = 0;
+    const auto loadKind = [&](liblist& manager, const std::vector<std::string>& names, const char* cacheExt,
+                              int cannotSave) {
+        zpath cachePath;
+        std::unique_ptr<zfile> cache;
+        if (!backup.empty()) {
+            cachePath.constructFromString(backup + "/global" + cacheExt);
+            if (cachePath.exists())
+                cache = std::make_unique<zfile>(cachePath, "rb");
+        }
+        if (cache) {
+            // A library the cache cannot give is opened from its file; those that fail are
+            // reported by the library layer.
+            if (manager.readIndexCache(cache.get(), names, nullptr) != 0)
+                status = 1;
+            cache.reset();
+        } else {
+            for (const std::string& name : names)
+                if (manager.insertByName(name.c_str(), false, false, nullptr) != 0) {
+                    reportLibrary(libload::libraryNotLoaded, name, log, false);
+                    status = 1;
+                }
+            manager.cacheStale = manager.count() > 0;
+        }
+        if (!cachePath.isEmpty() && manager.cacheStale) {
+            if (manager.writeIndexCache(cachePath) != 0) {
+                std::string text = resText(cannotSave);
+                if (const size_t at = text.find("%s"); at != std::string::npos)
+                    text.replace(at, 2, cachePath.fullPath());
+                if (shell::logErrHandler* h = errorHandler())
+                    h->reportText(cannotSave, text, nullptr, 0, HUGE_VAL, HUGE_VAL, log, 1, nullptr);
+            } else {
+                manager.cacheStale = false;
+            }
+        }
+    };
+    loadKind(symbolLibraryManager(), symbolNames, ".six", libload::cannotSaveSymbolCache);
+    loadKind(packageLibraryManager(), packageNames, ".pix", libload::cannotSavePackageCache);
+    // What the library layer reported on the way goes to the log too.
+    capture::messageLog reports;
+    reports.records = takeLibraryReports();
+    if (shell::logErrHandler* h = errorHandler())
+        h->forwardLibraryLog(reports, log);
     librariesLoaded = true;
     return status;
 }

@@ -3,6 +3,8 @@
 #include "capture/cfg_keys.h"
 #include "capture/draw_env.h"
 #include "capture/page.h"
+#include "capture/page_size.h"
+#include "capture/schitem.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
 
@@ -137,6 +139,34 @@ bool schView::popView() {
         env_->scrollBy(e->origin.x - origin.x, e->origin.y - origin.y);
         return true;
     }
+}
+
+void schView::redraw() {
+    if (env_)
+        env_->invalidate(nullptr, true);
+}
+
+bool schView::setPageSize(char letter) {
+    const bool inches = letter >= 'A' && letter <= 'E';
+    const bool metric = letter >= 'a' && letter <= 'e';
+    if (!env_ || !page_ || (!inches && !metric))
+        return false;
+    int width = 0, height = 0;
+    pageSizeInfo(letter, &width, &height, nullptr, nullptr);
+    currentDrawenv scope(env_);
+    page_->setSize(width, height, letter, inches ? 'i' : 'm');
+    page_->applySizeToDisplay();
+    page_->markModified(0);
+    pushView();
+    env_->setZoom(0, nullptr);
+    if (schitem* titleBlock = page_->findTitleBlock(); titleBlock && titleBlock->getGraphic()) {
+        // The title block's anchor keeps to the page's lower right corner.
+        const zpoint corner{env_->unitsToDevice(width), env_->unitsToDevice(height)};
+        const zpoint at = *titleBlock->getPos();
+        titleBlock->moveBy(zpoint{corner.x - at.x, corner.y - at.y});
+    }
+    afterChange();
+    return true;
 }
 
 void schView::afterChange() {

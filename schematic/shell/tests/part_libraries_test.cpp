@@ -1,5 +1,6 @@
 // The configured part libraries at start-up: those that load join the global managers, a
 // missing one is reported and left out, and no configuration at all is reported too.
+#include "capture/cfg_keys.h"
 #include "capture/liblist.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_libraries.h"
@@ -52,6 +53,53 @@ TEST(PartLibraries, LoadedAtStartUpAndProblemsReported) {
     EXPECT_EQ(loadPartLibraries(nullptr), 1);
     EXPECT_NE(readAll(stream).find("no configured libraries"), std::string::npos);
     unloadPartLibraries();
+    coreShutdown();
+    platform::setMessageBoxSink(oldSink);
+    std::fclose(shell::setMessageFallbackStream(oldStream));
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// The index caches in the backup folder: written at the first load, read at the next, and a
+// folder that takes no file is reported while the libraries still load.
+TEST(PartLibraries, IndexCachesInTheBackupFolder) {
+    tsn::test::TempDir dir;
+    const std::filesystem::path sample = tsn::test::projectDir() / "examples/preamp/preamp";
+    const std::filesystem::path ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[PART LIBS]\nLIB1=\"" + sample.string() + "\" [.slb,.plb]\n");
+    FILE* stream = std::tmpfile();
+    FILE* oldStream = shell::setMessageFallbackStream(stream);
+    auto oldSink = platform::setMessageBoxSink(
+        [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
+    const std::string backupWas = cfg::BACKUP.value;
+    const auto setBackup = [](const std::string& folder) {
+        std::snprintf(cfg::BACKUP.value, cfgstr::capacity, "%s", folder.c_str());
+    };
+    ASSERT_EQ(coreStartup(ini.string()), 1);
+    setBackup(dir.path().string());
+    EXPECT_EQ(loadPartLibraries(nullptr), 0);
+    const std::string symbols = tsn::test::readFile(dir.path() / "global.six");
+    EXPECT_EQ(symbols.rfind("*symlib ", 0), 0u) << symbols;
+    EXPECT_NE(symbols.find("preamp.slb\""), std::string::npos);
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "global.pix"));
+    unloadPartLibraries();
+
+    EXPECT_EQ(loadPartLibraries(nullptr), 0) << "the second load reads the cache";
+    EXPECT_FALSE(symbolLibraryManager().cacheStale);
+    EXPECT_EQ(symbolLibraryManager().count(), 1u);
+    EXPECT_EQ(tsn::test::readFile(dir.path() / "global.six"), symbols);
+    unloadPartLibraries();
+
+    setBackup((dir.path() / "no such folder").string());
+    EXPECT_EQ(loadPartLibraries(nullptr), 0);
+    EXPECT_EQ(symbolLibraryManager().count(), 1u);
+    EXPECT_NE(readAll(stream).find("Unable to save cached symbol indexes to file"), std::string::npos);
+    unloadPartLibraries();
+    setBackup(backupWas);
     coreShutdown();
     platform::setMessageBoxSink(oldSink);
     std::fclose(shell::setMessageFallbackStream(oldStream));

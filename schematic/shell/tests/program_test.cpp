@@ -1,5 +1,7 @@
 // The program without a display: it opens the files of its command line and ends; a file it
 // cannot open gives its message and a failure status, and nothing is written.
+#include "platform/locks.h"
+
 #include <tsn_test/support.h>
 
 #include <gtest/gtest.h>
@@ -37,6 +39,29 @@ TEST(NimbCaptureProgram, ABadFileGivesItsMessage) {
     const auto none = runHeadlessProgram({});
     EXPECT_EQ(none.exitCode, 0) << none.output;
     EXPECT_NE(none.output.find("Untitled: "), std::string::npos) << none.output;
+}
+
+// A second instance on a file another one has open, and a configured library that is gone:
+// each gives its message, the program stays up, and nothing is written.
+TEST(NimbCaptureProgram, ASecondInstanceAndAMissingLibrary) {
+    tsn::test::TempDir dir;
+    const std::filesystem::path file = copyOfPreampForProgram(dir.path());
+    const std::string before = tsn::test::readFile(file);
+    {
+        const auto held = platform::FileLock::acquire(file); // the first instance's lock
+        ASSERT_NE(held, nullptr);
+        const auto second = runHeadlessProgram({file.string()});
+        EXPECT_EQ(second.exitCode, 2) << second.output;
+        EXPECT_NE(second.output.find("Impossible to open file - access is denied"), std::string::npos)
+            << second.output;
+    }
+    const std::filesystem::path ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[PART LIBS]\nLIB1=" + (dir.path() / "gone.slb").string() + "\n");
+    const auto r = runHeadlessProgram({"-i", ini.string(), file.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_NE(r.output.find("gone.slb"), std::string::npos) << r.output;
+    EXPECT_NE(r.output.find("preamp.sch: 3 page(s)"), std::string::npos) << r.output;
+    EXPECT_EQ(tsn::test::readFile(file), before);
 }
 
 } // namespace

@@ -64,7 +64,8 @@ TEST_F(openTest, AGoodFileOpensAndIsLockedWhileOpen) {
 
 TEST_F(openTest, BadFilesGiveAMessageAndNoDocument) {
     tsn::test::writeFile(dir.path() / "damaged.sch", "not a schematic\n");
-    for (const char* name : {"missing.sch", "damaged.sch"}) {
+    std::filesystem::create_directory(dir.path() / "folder.sch"); // cannot be read as a file
+    for (const char* name : {"missing.sch", "damaged.sch", "folder.sch"}) {
         SCOPED_TRACE(name);
         boxes.clear();
         const std::filesystem::path file = dir.path() / name;

@@ -5,15 +5,19 @@
 #include "capture/cfg_keys.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
+#include "capture/shell/msg_view_pane.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
+#include "platform/message_box.h"
 #include "platform/registry.h"
 
 #include <wx/filedlg.h>
 #include <wx/menu.h>
 #include <wx/weakref.h>
 
+#include <algorithm>
+#include <cstdio>
 #include <map>
 #include <vector>
 
@@ -31,16 +35,68 @@ const menuEntry fileMenu[] = {{framecmd::fileNew, "&New\tCtrl+N"},     {framecmd
                               {framecmd::fileSaveAs, "Save &As..."},    {0, nullptr},
                               {framecmd::windowNew, "New &Window"},     {0, nullptr},
                               {framecmd::appExit, "E&xit"}};
-const menuEntry zoomMenu[] = {{viewcmd::zoomFit, "&Fit"},
-                              {viewcmd::zoomIn, "&In\tCtrl+I"},
-                              {viewcmd::zoomOut, "&Out\tCtrl+O"},
-                              {viewcmd::zoomPrevious, "&Previous"},
-                              {viewcmd::zoomEntirePage, "&Entire Page"}};
 const menuEntry optionsMenu[] = {{switchcmd::autoRepeat, "Auto &Repeat\tCtrl+Space"},
                                  {switchcmd::autoRefDes, "Auto Reference &Designators\tCtrl+D"},
                                  {switchcmd::autoWireLabels, "Auto Wire &Labels\tShift+D"}};
-const menuEntry pageMenu[] = {{viewcmd::previousPage, "&Previous Page\tPgUp"},
-                              {viewcmd::nextPage, "&Next Page\tPgDn"}};
+
+struct viewMenuTitle {
+    viewMenu menu;
+    const char* title;
+};
+const viewMenuTitle viewMenuTitles[] = {{viewMenu::edit, "&Edit"},         {viewMenu::draw, "&Draw"},
+                                        {viewMenu::navigate, "&Navigate"}, {viewMenu::zoom, "&Zoom"},
+                                        {viewMenu::view, "&View"},         {viewMenu::options, "&Options"},
+                                        {viewMenu::analysis, "&Analysis"}, {viewMenu::tools, "&Tools"},
+                                        {viewMenu::markers, "&Markers"}};
+
+// Commands of the view's table that the frame runs: the file and window commands and the
+// status bar's.
+bool isFrameCommand(int id) {
+    switch (id) {
+    case framecmd::fileSave:
+    case framecmd::fileSaveAs:
+    case framecmd::windowNew:
+    case 33136:
+    case 33138:
+    case 33139:
+    case 33140:
+    case 33205:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// Rules whose items carry a check mark.
+bool isCheckRule(updateRule rule) {
+    switch (rule) {
+    case updateRule::ortho:
+    case updateRule::anyAngle:
+    case updateRule::grid:
+    case updateRule::layer15:
+    case updateRule::layer24:
+    case updateRule::biasState:
+    case updateRule::biasV:
+    case updateRule::biasI:
+    case updateRule::layer33:
+    case updateRule::layer32:
+    case updateRule::instance:
+    case updateRule::definition:
+    case updateRule::pageSize:
+    case updateRule::optParams:
+        return true;
+    default:
+        return false;
+    }
+}
+
+// The menu text without the key hint: the key table of the schematic windows decides which
+// key runs what, and its keys differ from some hints.
+wxString menuLabel(const char* text) {
+    std::string label = text;
+    label = label.substr(0, label.find('\t'));
+    return wxString::FromUTF8(label);
+}
 
 // The toolkit takes menu ids below 0x7fff only; commands of higher numbers (the framework's
 // 57xxx) get an id of their own, and events are turned back into command numbers.
@@ -93,14 +149,60 @@ template <size_t N> wxMenu* makeMenu(const menuEntry (&entries)[N]) {
     return menu;
 }
 
-bool isViewCommand(int id) {
-    for (const menuEntry& e : zoomMenu)
-        if (e.id == id)
-            return true;
-    for (const menuEntry& e : pageMenu)
-        if (e.id == id)
-            return true;
-    return false;
+// The view's commands of one menu, in the table's order.
+void appendViewCommands(wxMenu* menu, viewMenu which) {
+    for (const viewCommand& c : viewCommandTable()) {
+        if (c.menu != which || isFrameCommand(c.id))
+            continue;
+        if (isCheckRule(c.rule))
+            menu->AppendCheckItem(toolkitId(c.id), menuLabel(c.text));
+        else
+            menu->Append(toolkitId(c.id), menuLabel(c.text));
+    }
+}
+
+int keyModifiers(const wxKeyboardState& state) {
+    return (state.ShiftDown() ? keymod::shift : 0) | (state.ControlDown() ? keymod::ctrl : 0) |
+           (state.AltDown() ? keymod::alt : 0);
+}
+
+// The key table's name of a key, or 0.
+int viewKeyOf(int code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') || code == ' ')
+        return code;
+    switch (code) {
+    case WXK_F1:
+        return viewKey::f1;
+    case WXK_F6:
+        return viewKey::f6;
+    case WXK_F10:
+        return viewKey::f10;
+    case WXK_F11:
+        return viewKey::f11;
+    case WXK_F12:
+        return viewKey::f12;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
+        return viewKey::del;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        return viewKey::home;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+        return viewKey::pageUp;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+        return viewKey::pageDown;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        return viewKey::enter;
+    case WXK_ESCAPE:
+        return viewKey::escape;
+    case WXK_NUMPAD_ADD:
+        return viewKey::keypadPlus;
+    default:
+        return 0;
+    }
 }
 
 } // namespace
@@ -147,6 +249,38 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
     });
     Bind(wxEVT_MENU, &CChildFrame::onCommand, this);
     Bind(wxEVT_UPDATE_UI, &CChildFrame::onUpdateCommand, this);
+    window_->Bind(wxEVT_KEY_DOWN, &CChildFrame::onKey, this);
+    // Scroll codes as the platform numbers them: line up 0, line down 1, page up 2, page
+    // down 3, thumb position 4, thumb track 5, top 6, bottom 7.
+    const std::pair<wxEventTypeTag<wxScrollWinEvent>, int> scrolls[] = {
+        {wxEVT_SCROLLWIN_LINEUP, 0},       {wxEVT_SCROLLWIN_LINEDOWN, 1}, {wxEVT_SCROLLWIN_PAGEUP, 2},
+        {wxEVT_SCROLLWIN_PAGEDOWN, 3},     {wxEVT_SCROLLWIN_THUMBRELEASE, 4}, {wxEVT_SCROLLWIN_THUMBTRACK, 5},
+        {wxEVT_SCROLLWIN_TOP, 6},          {wxEVT_SCROLLWIN_BOTTOM, 7}};
+    for (const auto& [type, code] : scrolls)
+        window_->Bind(type, [this, scrollCode = code](wxScrollWinEvent& event) {
+            windowScroll scroll;
+            scroll.vertical = event.GetOrientation() == wxVERTICAL;
+            scroll.code = scrollCode;
+            scroll.position = event.GetPosition();
+            if (!input_ || !input_->onScroll(scroll))
+                event.Skip();
+        });
+    panTimer_.SetOwner(this, middleButtonTool::panTimerId);
+    Bind(
+        wxEVT_TIMER,
+        [this](wxTimerEvent&) {
+            middle_.panTick(window_->env());
+            window_->Refresh();
+        },
+        middleButtonTool::panTimerId);
+    window_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
+        panTimer_.Stop();
+        middle_.release(nullptr, {});
+    });
+    for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+                                   wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOTION,
+                                   wxEVT_MOUSEWHEEL})
+        window_->Bind(type, &CChildFrame::onMouse, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
         if (event.GetActive())
@@ -159,6 +293,7 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
 }
 
 CChildFrame::~CChildFrame() {
+    panTimer_.Stop();
     view_->attach(nullptr);
 }
 
@@ -172,32 +307,138 @@ void CChildFrame::updateTitle(int number) {
     SetTitle(title);
 }
 
-void CChildFrame::onCommand(wxCommandEvent& event) {
-    const int command = commandOf(event.GetId());
-    if (!isViewCommand(command)) {
-        event.Skip();
-        return;
+bool CChildFrame::runCommand(int command) {
+    const viewCommand* entry = findViewCommand(command);
+    if (!entry || isFrameCommand(command))
+        return false;
+    auto* main = dynamic_cast<CMainFrame*>(GetMDIParent());
+    switch (runViewCommand(*view_, command, commandFacts())) {
+    case commandResult::notBuilt: {
+        platform::MessageBoxRequest box;
+        box.text = notBuiltMessage(command);
+        box.caption = programName;
+        box.icon = platform::MbIcon::Information;
+        box.batchAnswer = platform::MbResult::Ok;
+        platform::messageBox(box);
+        return true;
     }
-    view_->runCommand(command);
-    if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent())) {
+    case commandResult::done:
+        break;
+    default:
+        return true;
+    }
+    if (main) {
         main->updateFrameCounts(*doc_);
         main->showCommandMode(command);
         main->updateStatusBar();
     } else {
         updateTitle();
     }
+    return true;
+}
+
+void CChildFrame::onCommand(wxCommandEvent& event) {
+    if (!runCommand(commandOf(event.GetId())))
+        event.Skip();
 }
 
 void CChildFrame::onUpdateCommand(wxUpdateUIEvent& event) {
-    const int page = view_->currentPageNumber();
-    const int pages = doc_->getSchematic() ? doc_->getSchematic()->pageCount() : 0;
     const int command = commandOf(event.GetId());
-    if (command == viewcmd::nextPage)
-        event.Enable(page > 0 && page < pages);
-    else if (command == viewcmd::previousPage)
-        event.Enable(page > 1);
-    else
+    const viewCommand* entry = findViewCommand(command);
+    if (!entry || isFrameCommand(command)) {
         event.Skip();
+        return;
+    }
+    const commandState state = viewCommandState(command, view_.get(), commandFacts(), true, true);
+    event.Enable(state.enabled);
+    if (isCheckRule(entry->rule))
+        event.Check(state.checked);
+    if (state.text)
+        event.SetText(wxString::FromUTF8(*state.text));
+}
+
+void CChildFrame::onKey(wxKeyEvent& event) {
+    const int modifiers = keyModifiers(event);
+    const int key = viewKeyOf(event.GetKeyCode());
+    if (key && input_ && input_->onKey(modifiers, key))
+        return;
+    const int command = key ? viewCommandOfKey(modifiers, key) : 0;
+    if (!command) {
+        event.Skip();
+        return;
+    }
+    // A key runs its command as the menu would, and nothing while the command is disabled.
+    if (const viewCommand* entry = findViewCommand(command); entry && !isFrameCommand(command)) {
+        if (viewCommandState(command, view_.get(), commandFacts(), true, true).enabled)
+            runCommand(command);
+        return;
+    }
+    if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
+        main->CallAfter([main, command] { main->ProcessCommand(toolkitId(command)); });
+}
+
+void CChildFrame::onMouse(wxMouseEvent& event) {
+    windowMouse mouse;
+    mouse.at = {event.GetX(), event.GetY()};
+    mouse.modifiers = keyModifiers(event);
+    const wxEventType type = event.GetEventType();
+    using kind = windowMouse::kind;
+    if (type == wxEVT_LEFT_DOWN)
+        mouse.what = kind::leftDown;
+    else if (type == wxEVT_LEFT_UP)
+        mouse.what = kind::leftUp;
+    else if (type == wxEVT_LEFT_DCLICK)
+        mouse.what = kind::leftDouble;
+    else if (type == wxEVT_RIGHT_DOWN)
+        mouse.what = kind::rightDown;
+    else if (type == wxEVT_RIGHT_UP)
+        mouse.what = kind::rightUp;
+    else if (type == wxEVT_RIGHT_DCLICK)
+        mouse.what = kind::rightDouble;
+    else if (type == wxEVT_MIDDLE_DOWN)
+        mouse.what = kind::middleDown;
+    else if (type == wxEVT_MIDDLE_UP)
+        mouse.what = kind::middleUp;
+    else if (type == wxEVT_MOUSEWHEEL) {
+        mouse.what = kind::wheel;
+        mouse.wheelDelta = event.GetWheelRotation();
+    }
+    if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN)
+        window_->SetFocus();
+    if (input_ && input_->onMouse(mouse))
+        return;
+    if (onMiddleButton(event))
+        return;
+    event.Skip();
+}
+
+bool CChildFrame::onMiddleButton(wxMouseEvent& event) {
+    const zpoint at{event.GetX(), event.GetY()};
+    const wxEventType type = event.GetEventType();
+    if (type == wxEVT_MIDDLE_DOWN) {
+        if (middle_.press(at, event.ShiftDown()))
+            panTimer_.Start(middleButtonTool::panIntervalMs);
+        if (!window_->HasCapture())
+            window_->CaptureMouse();
+        return true;
+    }
+    if (middle_.state() == middleButtonTool::mode::idle)
+        return false;
+    if (type == wxEVT_MOTION) {
+        middle_.move(at);
+        return true;
+    }
+    if (type != wxEVT_MIDDLE_UP)
+        return false;
+    panTimer_.Stop();
+    const wxSize client = window_->GetClientSize();
+    middle_.release(&window_->env(), zpoint{client.x, client.y});
+    if (window_->HasCapture())
+        window_->ReleaseMouse();
+    window_->Refresh();
+    if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
+        main->updateStatusBar();
+    return true;
 }
 
 void CChildFrame::onClose(wxCloseEvent& event) {
@@ -225,7 +466,15 @@ CMainFrame::CMainFrame(CVschedApp& app)
     SetStatusBar(statusBar_);
     statusBar_->model().showGrid();
     statusBar_->model().showZoomLevel();
+    messages_ = new CMsgViewPane(this);
+    messages_->model().setCommandRunner([this](const std::string& command) { runMessageCommand(command); });
+    messages_->model().setDesignActivator([this](const std::string& design) {
+        if (CVschedDoc* doc = app_->findDocument(design))
+            activateWindow(*doc);
+    });
+    Bind(wxEVT_SIZE, [this](wxSizeEvent&) { layoutPanes(); });
     Bind(wxEVT_MENU, &CMainFrame::onCommand, this);
+    Bind(wxEVT_UPDATE_UI, &CMainFrame::onUpdateViewCommand, this);
     Bind(wxEVT_CLOSE_WINDOW, &CMainFrame::onClose, this);
     // The switches act on the active schematic's editing and show their values.
     for (int command : switchcmd::all)
@@ -240,16 +489,90 @@ CMainFrame::CMainFrame(CVschedApp& app)
 
 CMainFrame::~CMainFrame() = default;
 
+void CMainFrame::layoutPanes() {
+    // The documents' windows above, the Messages pane below them.
+    const wxSize client = GetClientSize();
+    const int paneHeight = std::min(150, client.y / 3);
+    if (wxWindow* documents = GetClientWindow())
+        documents->SetSize(0, 0, client.x, client.y - paneHeight);
+    messages_->SetSize(0, client.y - paneHeight, client.x, paneHeight);
+}
+
+bool CMainFrame::runMessageCommand(const std::string& command) {
+    // GOTO "<file>" X=<x> Y=<y> PAGE=<n> [IN <other file>]
+    if (command.rfind("GOTO \"", 0) != 0)
+        return false;
+    const size_t close = command.find('"', 6);
+    if (close == std::string::npos)
+        return false;
+    CVschedDoc* doc = app_->findDocument(command.substr(6, close - 6));
+    if (!doc)
+        return false;
+    int x = 0, y = 0, pageNumber = 0;
+    if (std::sscanf(command.c_str() + close + 1, " X=%d Y=%d PAGE=%d", &x, &y, &pageNumber) != 3)
+        return false;
+    activateWindow(*doc);
+    CChildFrame* child = activeChild();
+    if (!child || &child->document() != doc)
+        return false;
+    if (pageNumber != child->view().currentPageNumber() && child->view().showPage(pageNumber) != 0)
+        return false;
+    child->view().panTo(zpoint{x, y});
+    child->drawWindow().Refresh();
+    updateFrameCounts(*doc);
+    updateStatusBar();
+    return true;
+}
+
 wxMenuBar* CMainFrame::buildMenus() {
     auto* bar = new wxMenuBar;
-    bar->Append(makeMenu(fileMenu), "&File");
-    bar->Append(makeMenu(zoomMenu), "&Zoom");
-    bar->Append(makeMenu(pageMenu), "&Page");
-    auto* options = new wxMenu;
-    for (const menuEntry& e : optionsMenu)
-        options->AppendCheckItem(toolkitId(e.id), wxString::FromUTF8(e.text));
-    bar->Append(options, "&Options");
+    wxMenu* file = makeMenu(fileMenu);
+    wxMenuItem* exit = file->Remove(file->FindItem(toolkitId(framecmd::appExit)));
+    appendViewCommands(file, viewMenu::file);
+    file->AppendSeparator();
+    file->Append(exit);
+    bar->Append(file, "&File");
+    for (const viewMenuTitle& m : viewMenuTitles) {
+        auto* menu = new wxMenu;
+        if (m.menu == viewMenu::options) {
+            for (const menuEntry& e : optionsMenu)
+                menu->AppendCheckItem(toolkitId(e.id), wxString::FromUTF8(e.text));
+            menu->AppendSeparator();
+        }
+        appendViewCommands(menu, m.menu);
+        if (m.menu == viewMenu::options) {
+            auto* sizes = new wxMenu;
+            appendViewCommands(sizes, viewMenu::pageSize);
+            menu->AppendSubMenu(sizes, "Page Si&ze");
+        } else if (m.menu == viewMenu::analysis) {
+            auto* bias = new wxMenu;
+            appendViewCommands(bias, viewMenu::bias);
+            menu->AppendSubMenu(bias, "&Bias Point");
+        }
+        bar->Append(menu, m.title);
+    }
     return bar;
+}
+
+void CMainFrame::onUpdateViewCommand(wxUpdateUIEvent& event) {
+    // Reached when no child frame answered: without a window the view's commands are off,
+    // and the frame's own need a window to act on.
+    const int command = commandOf(event.GetId());
+    const viewCommand* entry = findViewCommand(command);
+    if (!entry) {
+        event.Skip();
+        return;
+    }
+    CChildFrame* child = activeChild();
+    if (isFrameCommand(command)) {
+        event.Enable(child != nullptr);
+        return;
+    }
+    const commandState state =
+        child ? viewCommandState(command, &child->view(), child->commandFacts(), true, true) : commandState{};
+    event.Enable(state.enabled);
+    if (isCheckRule(entry->rule))
+        event.Check(state.checked);
 }
 
 CChildFrame* CMainFrame::activeChild() {
@@ -335,6 +658,8 @@ void CMainFrame::onStatusCommand(int id) {
 
 void CMainFrame::openWindow(CVschedDoc& document) {
     auto* child = new CChildFrame(this, document);
+    if (inputFactory_)
+        child->setInputHandler(inputFactory_(*child));
     child->Show();
     child->Activate();
 }

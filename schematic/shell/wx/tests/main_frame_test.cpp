@@ -4,6 +4,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/msg_view_pane.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
@@ -11,11 +12,15 @@
 #include "platform/registry.h"
 #include "platform/ui/toolkit.h"
 
+#include "page_reference.h"
+
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/combobox.h>
+#include <wx/dataview.h>
+#include <wx/notebook.h>
 #include <wx/slider.h>
 #include <wx/stattext.h>
 #include <wx/dcclient.h>
@@ -80,10 +85,42 @@ bool isClearInk(colorref a, colorref b) {
     return d > 200;
 }
 
+struct pageComparison {
+    int32_t differing = 0;
+    int32_t inked = 0;
+    int32_t pixels = 0;
+};
+
+// The child's drawing window against the image back end's drawing of the same page with the
+// same transform. Both pictures go to the artefact folder.
+pageComparison compareWithImageBackEnd(CChildFrame& child) {
+    wxDrawWindow& window = child.drawWindow();
+    const wxSize size = window.GetClientSize();
+    const std::unique_ptr<memoryWindowHost> drawn = drawLikeTheWindow(child);
+    memoryWindowHost& host = *drawn;
+    const auto shown = grabClientArea(window);
+    shown->writePng(tsn::test::artefactDir() / "nimbcapture_page.png");
+    host.backing().writePng(tsn::test::artefactDir() / "nimbcapture_page_reference.png");
+    pageComparison out;
+    out.pixels = size.x * size.y;
+    for (int32_t y = 0; y < size.y; ++y)
+        for (int32_t x = 0; x < size.x; ++x) {
+            out.differing += isClearInk(shown->pixel(x, y), host.backing().pixel(x, y));
+            out.inked += isClearInk(host.backing().pixel(x, y), 0xffffff);
+        }
+    return out;
+}
+
 struct frameTest : ::testing::Test {
     platform::ui::ToolkitSession session;
     int64_t gridWas = cfg::GRIDON.value;
     frameTest() {
+        // A toolkit assertion fails the test rather than waiting in a dialog.
+        wxSetAssertHandler([](const wxString& file, int line, const wxString& func, const wxString& cond,
+                              const wxString& msg) {
+            ADD_FAILURE() << "toolkit assertion at " << file << ":" << line << " in " << func << ": " << cond << " "
+                          << msg;
+        });
         cfg::GRIDON.value = 0;
         wxImage::AddHandler(new wxPNGHandler);
     }
@@ -114,29 +151,10 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     saveScreenshot(*frame, tsn::test::artefactDir() / "nimbcapture_main_frame.png");
 
     // The same page drawn by the image back end with the same fit.
+    const pageComparison compared = compareWithImageBackEnd(*child);
+    EXPECT_GT(compared.inked, 1000) << "the page has a drawing";
+    EXPECT_LE(compared.differing, compared.pixels / 1000) << "the window shows what the image back end draws";
     wxDrawWindow& window = child->drawWindow();
-    const wxSize size = window.GetClientSize();
-    grImage reference(size.x, size.y);
-    schView referenceView(child->document());
-    referenceView.attach(&reference);
-    ASSERT_EQ(referenceView.showPage(1), 0);
-    zpoint shownOrigin, shownExtent, refOrigin, refExtent;
-    window.env().getVisibleArea(&shownOrigin, &shownExtent);
-    reference.getVisibleArea(&refOrigin, &refExtent);
-    EXPECT_EQ(shownOrigin, refOrigin);
-    EXPECT_EQ(shownExtent, refExtent);
-    reference.render([&] { referenceView.paint(nullptr); });
-    const auto shown = grabClientArea(window);
-    shown->writePng(tsn::test::artefactDir() / "nimbcapture_page1.png");
-    reference.image().writePng(tsn::test::artefactDir() / "nimbcapture_page1_reference.png");
-    int32_t differing = 0, inked = 0;
-    for (int32_t y = 0; y < size.y; ++y)
-        for (int32_t x = 0; x < size.x; ++x) {
-            differing += isClearInk(shown->pixel(x, y), reference.image().pixel(x, y));
-            inked += isClearInk(reference.image().pixel(x, y), 0xffffff);
-        }
-    EXPECT_GT(inked, 1000) << "the page has a drawing";
-    EXPECT_LE(differing, size.x * size.y / 1000) << "the window shows what the image back end draws";
 
     // Page and zoom commands through the frame's menu, and a key of the zoom through the
     // keyboard.
@@ -148,9 +166,9 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     wxUIActionSimulator input;
     window.SetFocus();
     settleWindows();
-    input.Char('I', wxMOD_CONTROL);
+    input.Char(WXK_PAGEUP);
     settleWindows();
-    EXPECT_GT(window.env().zoom(), fitted) << "Ctrl+I zooms in";
+    EXPECT_GT(window.env().zoom(), fitted) << "Page Up zooms in";
     frame->ProcessCommand(toolkitId(viewcmd::zoomPrevious));
     settleWindows();
     EXPECT_EQ(window.env().zoom(), fitted);
@@ -195,6 +213,154 @@ TEST_F(frameTest, TheMainFrameShowsTheFirstPageAndObeysItsCommands) {
     platform::setMessageBoxSink(oldSink);
     EXPECT_TRUE(destroyed);
     EXPECT_TRUE(app.documents().empty());
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// At any window size Fit draws the page on screen exactly as the image back end draws it with
+// the same transform (the window's scale is based on the screen's size, so the reference takes
+// the screen's).
+TEST_F(frameTest, FitShowsThePageAsTheImageBackEndAtAnySize) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    for (const int width : {600, 723, 1010, 1133}) {
+        CVschedApp app;
+        tsn::test::TempDir dir;
+        auto* frame = new CMainFrame(app);
+        app.setHost(frame);
+        frame->SetSize(0, 0, width, width * 3 / 4);
+        frame->Show();
+        ASSERT_TRUE(app.InitInstance({copyOfPreampForFrame(dir.path()).string()}));
+        settleWindows();
+        CChildFrame* child = frame->activeChild();
+        ASSERT_NE(child, nullptr);
+        const pageComparison compared = compareWithImageBackEnd(*child);
+        EXPECT_EQ(compared.differing, 0) << "width " << width << ", zoom " << child->drawWindow().env().zoom();
+        frame->ProcessCommand(toolkitId(framecmd::appExit));
+        settleWindows();
+        app.setHost(nullptr);
+        app.ExitInstance();
+    }
+}
+
+// The drawing window's input goes to the action handler first; what it leaves runs the key
+// table. Commands whose targets are not built are disabled, and say so when run.
+TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+
+    struct recorder : windowInputHandler {
+        std::vector<int> keys;
+        int leftDowns = 0;
+        bool onKey(int, int key) override {
+            keys.push_back(key);
+            return key == 'W';
+        }
+        bool onMouse(const windowMouse& m) override {
+            leftDowns += m.what == windowMouse::kind::leftDown;
+            return false;
+        }
+        selectionFacts commandFacts() const override {
+            selectionFacts f;
+            f.items = f.entries = 1;
+            return f;
+        }
+    };
+    auto handler = std::make_unique<recorder>();
+    recorder* seen = handler.get();
+    child->setInputHandler(std::move(handler));
+    wxDrawWindow& window = child->drawWindow();
+    window.SetFocus();
+    settleWindows();
+    const int64_t snap = cfg::stayOnGrid.value;
+    wxUIActionSimulator input;
+    input.Char('W');
+    input.Char('G'); // Snap to Grid
+    settleWindows();
+    EXPECT_EQ(seen->keys, (std::vector<int>{'W', 'G'}));
+    EXPECT_NE(cfg::stayOnGrid.value, snap) << "G, which the handler left, switched snapping";
+    cfg::stayOnGrid.setAndFlipModified(static_cast<int>(snap));
+    const wxPoint centre = window.ClientToScreen(wxPoint(window.GetClientSize().x / 2, window.GetClientSize().y / 2));
+    input.MouseMove(centre);
+    input.MouseClick();
+    settleWindows();
+    EXPECT_EQ(seen->leftDowns, 1);
+
+    // What the handler leaves of the middle button: Shift + a drag upwards zooms in.
+    const int32_t zoomBefore = window.env().zoom();
+    input.KeyDown(WXK_SHIFT);
+    input.MouseDown(wxMOUSE_BTN_MIDDLE);
+    settleWindows(5);
+    input.MouseMove(centre.x, centre.y - 50);
+    settleWindows(5);
+    input.MouseUp(wxMOUSE_BTN_MIDDLE);
+    input.KeyUp(WXK_SHIFT);
+    settleWindows();
+    EXPECT_GT(window.env().zoom(), zoomBefore);
+
+    // The rules read the handler's selection; commands not built stay disabled and say so.
+    wxUpdateUIEvent update(toolkitId(57634));
+    child->GetEventHandler()->ProcessEvent(update);
+    EXPECT_FALSE(update.GetEnabled()) << "Copy is the editor's";
+    wxUpdateUIEvent nextPage(toolkitId(4866));
+    child->GetEventHandler()->ProcessEvent(nextPage);
+    EXPECT_TRUE(nextPage.GetEnabled());
+    std::vector<std::string> boxes;
+    auto oldSink = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::MbResult::Ok;
+    });
+    frame->ProcessCommand(toolkitId(4868));
+    platform::setMessageBoxSink(oldSink);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_NE(boxes[0].find("Create Page"), std::string::npos) << boxes[0];
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleWindows();
+    app.setHost(nullptr);
+    EXPECT_EQ(app.ExitInstance(), 0);
+}
+
+// The Messages pane shows the documents' logs; picking a message shows its place.
+TEST_F(frameTest, TheMessagesPaneShowsTheLogsAndGoesToTheirPlaces) {
+    ASSERT_TRUE(session.ok()) << "no display";
+    CVschedApp app;
+    tsn::test::TempDir dir;
+    CMainFrame* frame = openPreampFrame(app, dir);
+    ASSERT_NE(frame, nullptr);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    CMsgViewPane& pane = frame->messagesPane();
+    EXPECT_EQ(shell::currentMessagePane(), &pane.model());
+    ASSERT_EQ(pane.model().tabs().size(), 1u);
+    EXPECT_EQ(pane.tabs().GetPageText(0), "preamp.sch");
+
+    const std::string path = child->document().pathName();
+    child->document().log().addMessage(shell::msgRecord("Pin unconnected", shell::severity::warning, 1,
+                                                        ("GOTO \"" + path + "\" X=100 Y=100 PAGE=2 ").c_str(),
+                                                        path.c_str(), "NimbCapture", 1));
+    child->document().log().addMessage(
+        shell::msgRecord("no place", shell::severity::error, 2, nullptr, path.c_str(), "NimbCapture", 1));
+    settleWindows();
+    wxDataViewListCtrl* list = pane.listOf(0);
+    ASSERT_NE(list, nullptr);
+    ASSERT_EQ(list->GetItemCount(), 2u);
+    EXPECT_EQ(list->GetTextValue(0, 2), "Pin unconnected");
+    EXPECT_EQ(list->GetTextValue(1, 1), "ERROR");
+    saveScreenshot(*frame, tsn::test::artefactDir() / "nimbcapture_messages.png");
+
+    list->SelectRow(0);
+    wxDataViewEvent picked(wxEVT_DATAVIEW_SELECTION_CHANGED, list, list->RowToItem(0));
+    list->GetEventHandler()->ProcessEvent(picked);
+    settleWindows();
+    EXPECT_EQ(child->view().currentPageNumber(), 2) << "the message's page is shown";
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settleWindows();
     app.setHost(nullptr);
     EXPECT_EQ(app.ExitInstance(), 0);
 }

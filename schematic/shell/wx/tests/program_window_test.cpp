@@ -1,10 +1,12 @@
 // The program itself under Xvfb: NimbCapture is started on the three-page example, its main
-// frame comes up showing the first page as the same frame built in the test shows it (whose
-// drawing the frame test compares with the image back end's), and File > Exit, clicked and
-// typed through simulated input, ends it with status 0.
+// frame comes up showing the first page as the image back end draws it with the window's Fit
+// (where the window lies comes from the same frame built in the test), and File > Exit,
+// clicked and typed through simulated input, ends it with status 0.
 #include "capture/cfg_keys.h"
 #include "capture/shell/main_frame.h"
 #include "capture/wx_draw_window.h"
+
+#include "page_reference.h"
 
 #include "platform/process.h"
 #include "platform/ui/toolkit.h"
@@ -120,7 +122,13 @@ TEST(NimbCaptureWindow, StartsShowsThePageAndExitsThroughItsMenu) {
         ASSERT_NE(child, nullptr);
         wxDrawWindow& window = child->drawWindow();
         area = wxRect(window.GetScreenPosition(), window.GetClientSize());
-        reference = grabScreen(area);
+        const std::unique_ptr<memoryWindowHost> drawn = drawLikeTheWindow(*child);
+        reference = wxImage(area.width, area.height);
+        for (int y = 0; y < area.height; ++y)
+            for (int x = 0; x < area.width; ++x) {
+                const colorref c = drawn->backing().pixel(x, y);
+                reference.SetRGB(x, y, c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff);
+            }
         frame->ProcessCommand(toolkitId(framecmd::appExit));
         letWindowsSettle(20);
         app.setHost(nullptr);

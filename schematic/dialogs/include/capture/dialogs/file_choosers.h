@@ -69,7 +69,23 @@ public:
     const fileChooserRequest& request() const { return request_; }
     const fileSpec& spec() const { return spec_; }
 
+    // Template mode, for managers that run their own template through dialog::run: edit 301
+    // (the file name), list 401 (the folder's files of the extension), list 402 (the
+    // folder's sub-folders as "[name]", "[..]" first), label 601 (the folder). The folder is
+    // the spec's; the process's current folder is never changed.
+    static constexpr int nameEdit = 301;
+    static constexpr int fileList = 401;
+    static constexpr int folderList = 402;
+    static constexpr int folderLabel = 601;
+    const char* templateTitle = nullptr;
+    int onInitDialog() override;
+    int onCommand(int id, int code) override;
+
 private:
+    // Fills lists 401 and 402 and label 601 from the spec's folder; false when it cannot be
+    // read (message 203).
+    bool listFolder();
+
     fileSpec spec_;
     std::string fileBuffer_;
     fileChooserRequest request_;

@@ -87,10 +87,15 @@ public:
     }
     // The label of the log's tab: the design name after its last '\' and '/'.
     static std::string tabLabel(const std::string& name);
+    // The pane that shows the log's tab (the current pane when the log was made), or null.
+    messagePane* pane() const { return pane_; }
+    // Called by a pane that goes away while the log lives: the log has no tab any more.
+    void paneGone() { pane_ = nullptr; }
 
 private:
     std::string design_;
     messageLogger* sink_ = nullptr;
+    messagePane* pane_ = nullptr;
 };
 
 // Presents errors as message boxes (through the platform's boxes, so a scripted or batch

@@ -11,6 +11,8 @@ namespace capture {
 namespace libload {
 inline constexpr int noConfiguredLibraries = 2706;
 inline constexpr int libraryNotLoaded = 2710;
+inline constexpr int cannotSavePackageCache = 2708;
+inline constexpr int cannotSaveSymbolCache = 2709;
 } // namespace libload
 
 // 0 when every configured library loaded; 1 when none is configured or one could not be

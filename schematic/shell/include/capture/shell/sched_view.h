@@ -92,6 +92,14 @@ public:
     void zoomArea(const zbox& area);
     void scrollBy(int32_t dx, int32_t dy);
 
+    // Redraws the whole window.
+    void redraw();
+    // Gives the page shown one of the fixed sizes ('A'-'E' in inches, 'a'-'e' metric): the
+    // display takes the size's units, the view is saved for Zoom Previous, and the title block
+    // moves with the page's lower right corner. False without a page or window, and for the
+    // user sizes, which the options dialog sets.
+    bool setPageSize(char letter);
+
     // Runs a command number of the view; false when the view does not know it.
     bool runCommand(int id);
     // Draws the page into the window's environment (between its beginDraw and endDraw), then

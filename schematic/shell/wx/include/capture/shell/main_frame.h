@@ -5,11 +5,14 @@
 // the drawing window that shows its view's page.
 
 #include "capture/shell/frame_placement.h"
+#include "capture/shell/middle_button.h"
 #include "capture/shell/sched_app.h"
 #include "capture/shell/sched_view.h"
 #include "capture/shell/status_bar.h"
+#include "capture/shell/window_input.h"
 
 #include <wx/mdi.h>
+#include <wx/timer.h>
 
 #include <functional>
 #include <memory>
@@ -19,6 +22,7 @@ namespace capture {
 
 class wxDrawWindow;
 class wxSchedStatusBar;
+class CMsgViewPane;
 
 // Command numbers of the frame's menus.
 namespace framecmd {
@@ -49,13 +53,29 @@ public:
     // Runs for every child frame once it is built: the editor binds its input and commands.
     static void setCreatedHook(std::function<void(CChildFrame&)> hook);
 
+    // The action handler that takes the drawing window's mouse, key and scroll input first
+    // (see window_input.h); null for none.
+    void setInputHandler(std::unique_ptr<windowInputHandler> handler) { input_ = std::move(handler); }
+    windowInputHandler* inputHandler() { return input_.get(); }
+    // What the command rules read of the handler's selection (nothing selected without one).
+    selectionFacts commandFacts() const { return input_ ? input_->commandFacts() : selectionFacts{}; }
+    // Runs a command of the view's table as the menu does; false when it is not the view's.
+    bool runCommand(int command);
+
 private:
     void onCommand(wxCommandEvent& event);
     void onUpdateCommand(wxUpdateUIEvent& event);
     void onClose(wxCloseEvent& event);
+    void onKey(wxKeyEvent& event);
+    void onMouse(wxMouseEvent& event);
+    // The middle button's pan and drag-zoom; true when it took the event.
+    bool onMiddleButton(wxMouseEvent& event);
 
     CVschedDoc* doc_;
     std::unique_ptr<schView> view_;
+    std::unique_ptr<windowInputHandler> input_;
+    middleButtonTool middle_;
+    wxTimer panTimer_;
     wxDrawWindow* window_;
     bool shown_ = false;
 };
@@ -77,6 +97,11 @@ public:
 
     CChildFrame* activeChild();
     wxSchedStatusBar& statusBar() { return *statusBar_; }
+    // The Messages pane along the frame's bottom edge: the logs' sink while the frame lives.
+    CMsgViewPane& messagesPane() { return *messages_; }
+    // Runs the command of a message row: "GOTO "<file>" X=.. Y=.. PAGE=.." shows that page of
+    // an open design; false for a command nothing here runs.
+    bool runMessageCommand(const std::string& command);
     // The status bar follows the active view: its pages, its page and its zoom.
     void updateStatusBar();
     // The menu text of a command shown as the mode on the status line.
@@ -92,6 +117,9 @@ public:
     void usePlacement(platform::Registry* profile, int requestedShowCommand);
     // Set once the user (or a close command) asked the program to end.
     bool exiting() const { return exiting_; }
+    // Makes the input handler of every child frame opened from now on.
+    using inputHandlerFactory = std::function<std::unique_ptr<windowInputHandler>(CChildFrame&)>;
+    void setInputHandlerFactory(inputHandlerFactory factory) { inputFactory_ = std::move(factory); }
 
 private:
     void onCommand(wxCommandEvent& event);
@@ -99,9 +127,14 @@ private:
     wxMenuBar* buildMenus();
 
     void onStatusCommand(int id);
+    void onUpdateViewCommand(wxUpdateUIEvent& event);
 
     CVschedApp* app_;
+    inputHandlerFactory inputFactory_;
+    void layoutPanes();
+
     wxSchedStatusBar* statusBar_ = nullptr;
+    CMsgViewPane* messages_ = nullptr;
     platform::Registry* placementProfile_ = nullptr;
     frameRect normalRect_;
     bool exiting_ = false;

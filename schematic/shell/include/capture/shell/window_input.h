@@ -1,0 +1,49 @@
+#pragma once
+// The input of a child frame's drawing window, handed to an action handler before the window's
+// own handling: mouse buttons and moves, keys and scroll bars, in window pixels. The editor
+// installs one handler per window (CChildFrame::setInputHandler); a handler answers true for an
+// event it took, and the window then does nothing more with it. Without a handler, or for what
+// it leaves, the window pans and zooms with the middle button and runs the key table.
+
+#include "capture/geometry.h"
+#include "capture/shell/view_commands.h"
+
+namespace capture {
+
+struct windowMouse {
+    enum class kind {
+        move,
+        leftDown,
+        leftUp,
+        leftDouble,
+        rightDown,
+        rightUp,
+        rightDouble,
+        middleDown,
+        middleUp,
+        wheel
+    };
+    kind what = kind::move;
+    zpoint at{};        // window pixels
+    int modifiers = 0;  // keymod bits
+    int wheelDelta = 0; // for `wheel`: positive away from the user
+};
+
+struct windowScroll {
+    bool vertical = false;
+    int code = 0;     // the scroll code (line up/down, page up/down, thumb position, ...)
+    int position = 0; // the thumb position for the thumb codes
+};
+
+class windowInputHandler {
+public:
+    virtual ~windowInputHandler() = default;
+    virtual bool onMouse(const windowMouse&) { return false; }
+    // A key as the key table names it (keymod bits, an upper-case letter, digit or viewKey).
+    virtual bool onKey(int /*modifiers*/, int /*key*/) { return false; }
+    virtual bool onScroll(const windowScroll&) { return false; }
+    // What the command rules read of the selection and the running action.
+    virtual selectionFacts commandFacts() const { return {}; }
+};
+
+} // namespace capture

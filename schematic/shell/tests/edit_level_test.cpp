@@ -1,0 +1,85 @@
+// The levels of a window's descent into the hierarchy: ownership of the subtree and its
+// states, clones, detaching and finding a window's level.
+#include "capture/shell/edit_level.h"
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+struct countedState : editorState {
+    static inline int live = 0;
+    int value;
+    explicit countedState(int v) : value(v) { ++live; }
+    ~countedState() override { --live; }
+    std::unique_ptr<editorState> copy() const override { return std::make_unique<countedState>(value); }
+};
+
+struct fakeWindow : levelWindow {
+    int kind = 1;
+    editLevel* current = nullptr;
+    int levelKind() const override { return kind; }
+    std::unique_ptr<editorState> copyState() const override { return std::make_unique<countedState>(kind); }
+    editLevel* currentLevel() const override { return current; }
+};
+
+TEST(EditLevel, ASubtreeGoesWithItsRootAndClonesStartAtDepthOne) {
+    fakeWindow schematicWindow, partWindow;
+    partWindow.kind = 0;
+    std::vector<std::unique_ptr<editLevel>> roots;
+    roots.push_back(std::make_unique<editLevel>(&schematicWindow));
+    editLevel* root = roots.back().get();
+    editLevel* block = root->addChild(&schematicWindow);
+    editLevel* part = block->addChild(&partWindow);
+    root->addChild(&schematicWindow);
+    EXPECT_EQ(countedState::live, 4);
+    EXPECT_EQ(part->depth(), 3);
+    EXPECT_NE(part->symbolState(), nullptr);
+    EXPECT_EQ(part->schematicState(), nullptr);
+    EXPECT_EQ(editLevel().schematicState(), nullptr) << "a level without a window keeps no state";
+
+    hierPath path;
+    path.pushLevel("U1");
+    part->setPath(path);
+    part->setInstanceText("U1");
+    part->setDirectory("/designs");
+    part->pushedItem = 7;
+    editLevel* copy = part->clone(roots);
+    EXPECT_EQ(copy->depth(), 1);
+    EXPECT_EQ(copy->parent(), block);
+    EXPECT_EQ(block->children().size(), 2u);
+    EXPECT_EQ(copy->path().count(), 1);
+    EXPECT_EQ(copy->instanceText(), "U1");
+    EXPECT_EQ(copy->pushedItem, 7);
+    ASSERT_NE(copy->symbolState(), nullptr);
+    EXPECT_NE(copy->symbolState(), part->symbolState()) << "a copy of the state";
+    const editLevel* rootCopy = roots.front()->clone(roots);
+    EXPECT_EQ(rootCopy, roots.back().get()) << "a root's clone joins the roots";
+
+    std::vector<editLevel*> below;
+    root->collectDescendants(below);
+    EXPECT_EQ(below.size(), 4u);
+    EXPECT_EQ(below[0], block);
+    EXPECT_EQ(below[1], part) << "depth first";
+
+    block->shownIn = &schematicWindow;
+    EXPECT_EQ(block->detachChildren(), 2);
+    EXPECT_EQ(part->owner(), nullptr);
+    EXPECT_EQ(block->shownIn, nullptr);
+
+    EXPECT_EQ(findLevelOfWindow(roots, &schematicWindow), root) << "the first level the window owns";
+    schematicWindow.current = block;
+    EXPECT_EQ(findLevelOfWindow(roots, &schematicWindow), block);
+    EXPECT_EQ(findLevelOfWindow(roots, nullptr), nullptr);
+
+    std::unique_ptr<editLevel> taken = removeLevelFromList(roots, root);
+    ASSERT_EQ(taken.get(), root);
+    EXPECT_EQ(removeLevelFromList(roots, root), nullptr);
+    taken.reset();
+    EXPECT_EQ(countedState::live, 1) << "the root's subtree and its states are gone; the root's clone stays";
+    roots.clear();
+    EXPECT_EQ(countedState::live, 0);
+}
+
+} // namespace
+} // namespace capture

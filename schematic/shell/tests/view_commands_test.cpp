@@ -1,0 +1,145 @@
+// The view's command table: the rules that enable and check its commands, the key table of the
+// schematic windows, the view's own handlers (display switches, page sizes) and the answer of
+// the commands whose targets are not built.
+#include "capture/cfg_keys.h"
+#include "capture/display_layer.h"
+#include "capture/gr_window.h"
+#include "capture/page.h"
+#include "capture/schitem.h"
+#include "capture/shell/sched_doc.h"
+#include "capture/shell/sched_view.h"
+#include "capture/shell/view_commands.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace capture {
+namespace {
+
+struct viewCommandsTest : ::testing::Test {
+    tsn::test::TempDir dir;
+    CVschedDoc doc;
+    grImage image{800, 600};
+    std::unique_ptr<schView> view;
+    void SetUp() override {
+        for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+            std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+        ASSERT_TRUE(doc.OnOpenDocument((dir.path() / "preamp.sch").string()));
+        view = std::make_unique<schView>(doc);
+        view->attach(&image);
+        ASSERT_EQ(view->showPage(1), 0);
+    }
+    bool enabled(int id, const selectionFacts& sel = {}) {
+        return viewCommandState(id, view.get(), sel).enabled;
+    }
+};
+
+TEST(ViewCommandTable, EveryNumberOnceAndTheKeyTableDecides) {
+    std::set<int> ids;
+    for (const viewCommand& c : viewCommandTable())
+        EXPECT_TRUE(ids.insert(c.id).second) << c.id;
+    EXPECT_EQ(ids.size(), 158u);
+    const std::tuple<int, int, int> keys[] = {{keymod::ctrl, 'A', 57642},
+                                              {keymod::ctrl, 'P', 57607},
+                                              {0, viewKey::pageUp, 33010},
+                                              {keymod::ctrl, 'i', 4877},
+                                              {0, 'L', 4360},
+                                              {keymod::ctrl, 'E', 4360},
+                                              {keymod::shift, viewKey::enter, 33205},
+                                              {keymod::ctrl | keymod::alt, viewKey::f12, 33200},
+                                              {0, viewKey::escape, 32768},
+                                              {keymod::alt, 'A', 0}};
+    for (const auto& [mods, key, command] : keys)
+        EXPECT_EQ(viewCommandOfKey(mods, key), command) << mods << " " << key;
+    EXPECT_EQ(notBuiltMessage(4868), "The command \"Create Page...\" is not available in this version.");
+}
+
+TEST_F(viewCommandsTest, RulesFollowThePageTheSelectionAndTheSettings) {
+    EXPECT_FALSE(enabled(4865)) << "no page before the first";
+    EXPECT_TRUE(enabled(4866));
+    view->showPage(3);
+    EXPECT_TRUE(enabled(4865));
+    EXPECT_FALSE(enabled(4866));
+    EXPECT_FALSE(viewCommandState(5121, nullptr, {}).enabled) << "no view, no window";
+    EXPECT_FALSE(viewCommandState(5121, view.get(), {}, false).enabled);
+    EXPECT_TRUE(enabled(5125)) << "a page change saved the view";
+
+    // The rules of editing commands, which the editor's selection facts drive, in instance mode
+    // and outside it; these commands are not built here, so the rule's answer is read on a
+    // built command of the same rule where there is one.
+    selectionFacts inInstance;
+    inInstance.instanceMode = true;
+    inInstance.differsFromRoot = true;
+    inInstance.editDepth = 1;
+    const commandState instance = viewCommandState(4876, view.get(), inInstance);
+    EXPECT_TRUE(instance.checked);
+    EXPECT_FALSE(instance.enabled) << "not built";
+    EXPECT_FALSE(viewCommandState(4877, view.get(), inInstance).checked);
+    EXPECT_TRUE(viewCommandState(4877, view.get(), {}).checked);
+    selectionFacts graphics;
+    graphics.entries = 1;
+    graphics.graphicKind = 't';
+    EXPECT_EQ(viewCommandState(4373, view.get(), graphics).text, "Text Propert&ies...");
+
+    // Layout commands need the layout editor's command line.
+    const std::string layoutWas = cfg::WENDAROCMD.value;
+    cfg::WENDAROCMD.value[0] = '\0';
+    for (int id : {32851, 32853, 32854, 33018, 33022})
+        EXPECT_FALSE(enabled(id)) << id;
+    std::snprintf(cfg::WENDAROCMD.value, cfgstr::capacity, "%s", layoutWas.c_str());
+
+    // Checks show the settings.
+    const int64_t ortho = cfg::orthogonal.value;
+    cfg::orthogonal.value = 1;
+    EXPECT_TRUE(viewCommandState(33153, view.get(), {}).checked);
+    EXPECT_FALSE(viewCommandState(33154, view.get(), {}).checked);
+    cfg::orthogonal.value = ortho;
+    page* pg = view->currentPage();
+    EXPECT_TRUE(viewCommandState(33126, view.get(), {}).checked == (pg->sizeCode == 'B'));
+}
+
+TEST_F(viewCommandsTest, DisplaySwitchesAndPageSizes) {
+    // Display Grid twice: the value and its changed mark come back, so nothing is written.
+    const int64_t grid = cfg::GRIDON.value;
+    const int gridModified = cfg::GRIDON.modified;
+    EXPECT_EQ(runViewCommand(*view, 33091), commandResult::done);
+    EXPECT_NE(cfg::GRIDON.value, grid);
+    EXPECT_EQ(runViewCommand(*view, 33091), commandResult::done);
+    EXPECT_EQ(cfg::GRIDON.value, grid);
+    EXPECT_EQ(cfg::GRIDON.modified, gridModified);
+
+    const bool titleShown = layerTable::instance().getLayer(LAYER_TITLEBLOCK).isShown();
+    EXPECT_EQ(runViewCommand(*view, 33095), commandResult::done);
+    EXPECT_NE(layerTable::instance().getLayer(LAYER_TITLEBLOCK).isShown(), titleShown);
+    EXPECT_EQ(viewCommandState(33095, view.get(), {}).checked, !titleShown);
+    runViewCommand(*view, 33095);
+
+    EXPECT_EQ(runViewCommand(*view, 4107), commandResult::done) << "View Messages does nothing in the view";
+    EXPECT_EQ(runViewCommand(*view, 4868), commandResult::notBuilt);
+    EXPECT_EQ(runViewCommand(*view, 4865), commandResult::disabled) << "on page 1";
+    EXPECT_EQ(runViewCommand(*view, 1), commandResult::unknown);
+
+    // Custom Size belongs to the options dialog and changes nothing; A4 turns the page metric
+    // and keeps the title block at the new lower right corner.
+    page* pg = view->currentPage();
+    const int codeWas = pg->sizeCode;
+    EXPECT_EQ(runViewCommand(*view, 33135), commandResult::notBuilt);
+    EXPECT_EQ(pg->sizeCode, codeWas);
+    const size_t saved = view->views().size();
+    EXPECT_EQ(runViewCommand(*view, 33130), commandResult::done);
+    EXPECT_EQ(pg->sizeCode, 'a');
+    EXPECT_EQ(pg->unit, 'm');
+    EXPECT_TRUE(viewCommandState(33130, view.get(), {}).checked);
+    EXPECT_EQ(view->views().size(), saved + 1) << "Zoom Previous goes back to the view before";
+    if (schitem* tb = pg->findTitleBlock(); tb && tb->getGraphic()) {
+        int w = 0, h = 0;
+        pg->getSize(&w, &h, nullptr, nullptr);
+        EXPECT_EQ(*tb->getPos(), (zpoint{image.unitsToDevice(w), image.unitsToDevice(h)}));
+    }
+}
+
+} // namespace
+} // namespace capture
