@@ -5,6 +5,10 @@
 #include "pcb/draw/view_paint.h"
 #include "pcb/route/route_hooks.h"
 
+#include "pcb/host.h"
+
+#include "boarddb/edit_store.h"
+
 namespace pcb {
 
 void installDrawRouteHooks(bool on) {
@@ -16,7 +20,14 @@ void installDrawRouteHooks(bool on) {
         return;
     }
     k.paintConn = [](const uint8_t* conn) { PaintConn(conn); };
-    k.paintWorkingSet = PaintAlt;
+    // An undo in route mode has installed its level before the repaint: with no working set left
+    // to draw, the whole view is drawn again.
+    k.paintWorkingSet = [] {
+        if (AltGetDepth() > 0)
+            PaintAlt();
+        else
+            host().invalidateView();
+    };
     k.toggleRubberBand = [] { PaintDragBox(); };
 }
 

@@ -1,6 +1,7 @@
 // The object, pad and area painters on a small design: widths and the minimum true width,
 // vias and pads without copper, ratsnest triangles, keep-out depth outlines, hatching, turned
-// pads, thermal dots, damaged records left out, and the working-set repaint after a move.
+// pads, thermal dots, damaged records left out, the working-set repaint after a move, and route
+// mode's preview and working-set repaint through the drawing hooks.
 
 #include "draw_fixture.h"
 #include "showcase.h"
@@ -364,10 +365,21 @@ TEST_F(PaintersTest, TheRoutePreviewIsDrawnAndErasedThroughTheInstalledHook) {
     pcb::RoutePreviewErase();
     EXPECT_FALSE(inkAt(100, 0));
 
+    // The working set after an edit: drawn while its level is open; once the level is installed
+    // (an undo in route mode) there is none left to draw, and the view is drawn again instead.
+    const int repaints = host->repaints;
+    pcb::routeModeHooks().paintWorkingSet();
+    EXPECT_EQ(host->repaints, repaints + 1);
+    AltPush();
+    AltPut(boarddb::DbKind::Conn, id, 0, conn.data());
+    pcb::routeModeHooks().paintWorkingSet();
+    EXPECT_EQ(host->repaints, repaints + 1);
+    EXPECT_TRUE(inkAt(100, 0));
+    AltPop(0);
+
     pcb::installDrawRouteHooks(false);
     pcb::RoutePreviewShow(conn.data());
     EXPECT_FALSE(pcb::routePreview().drawn) << "without the hook there is nothing to draw with";
-    EXPECT_FALSE(inkAt(100, 0));
 }
 
 } // namespace

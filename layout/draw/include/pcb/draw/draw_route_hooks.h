@@ -5,9 +5,9 @@
 
 namespace pcb {
 
-// Fills `paintConn` (one connection in exclusive-or fashion), `paintWorkingSet` (`PaintAlt`) and
-// `toggleRubberBand` (the drag box drawn again, which shows or erases it). With no engine view
-// each draws nothing. `installDrawRouteHooks(false)` empties them, leaving the other members.
+// Fills `paintConn` (one connection in exclusive-or fashion), `paintWorkingSet` (`PaintAlt` while
+// an edit level is open, else the view invalidated) and `toggleRubberBand` (the drag box drawn
+// again, which shows or erases it). With no engine view each draws nothing. `installDrawRouteHooks(false)` empties them, leaving the other members.
 void installDrawRouteHooks(bool on = true);
 
 } // namespace pcb
