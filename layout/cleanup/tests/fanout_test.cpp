@@ -8,6 +8,7 @@
 #include "cleanup_board.h"
 
 #include "pcb/cleanup/cleanup.h"
+#include "pcb/cleanup/cleanup_route_hooks.h"
 #include "pcb/cleanup/dfm_passes.h"
 #include "pcb/cleanup/fanout.h"
 #include "pcb/engine_state.h"
@@ -191,6 +192,24 @@ TEST_F(Fanout, TightComponentsComeFirstAndLonePadsLast) {
         EXPECT_LE(list[size_t(i - 1)].key, list[size_t(i)].key);
     // An area holds only the components whose extents meet it.
     EXPECT_EQ(pcb::FanoutCollect(list, 14 * G, 9 * G, 18 * G, 15 * G), 1);
+}
+
+// The route menu's fanout of all components runs through the hook the clean-up library fills;
+// without it the command says that fan-out is not available and no pin is fanned out.
+TEST_F(Fanout, TheRouteMenuFansOutThroughTheInstalledHook) {
+    build();
+    struct HooksOff {
+        ~HooksOff() { pcb::installCleanupRouteHooks(false); }
+    } off;
+    EXPECT_EQ(host->command(30958), 1);
+    EXPECT_NE(pcb::routerMessage().find("not available"), std::string::npos);
+    EXPECT_EQ(pcb::connCount(conn(pinConn[0]).data()), 2);
+    pcb::installCleanupRouteHooks();
+    EXPECT_EQ(host->command(30958), 1) << host->lastMessage();
+    for (const int32_t id : pinConn)
+        EXPECT_EQ(pcb::connCount(conn(id).data()), 3) << "connection " << id << ": the far pad, the via, the pin";
+    EXPECT_EQ(fanoutMarkers(), 0);
+    EXPECT_EQ(host->window().mode, pcb::ModeRoute);
 }
 
 // A dispersion pass that wants the fanout is marked done in every sweep, the current one too.

@@ -1,19 +1,24 @@
 // The object, pad and area painters on a small design: widths and the minimum true width,
 // vias and pads without copper, ratsnest triangles, keep-out depth outlines, hatching, turned
-// pads, thermal dots, damaged records left out, and the working-set repaint after a move.
+// pads, thermal dots, damaged records left out, the working-set repaint after a move, and route
+// mode's preview and working-set repaint through the drawing hooks.
 
 #include "draw_fixture.h"
 #include "showcase.h"
 
+#include "pcb/draw/draw_route_hooks.h"
 #include "pcb/draw/painters.h"
 #include "pcb/draw/view_paint.h"
 #include "pcb/draw/zoom.h"
+#include "pcb/route/route_hooks.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
 #include "boarddb/colour_rules.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
@@ -329,6 +334,52 @@ TEST_F(PaintersTest, AMoveRepaintsOnlyTheWorkingSet) {
     EXPECT_FALSE(inkAt(-200, 0)) << "erased at its old place";
     EXPECT_TRUE(holds(at(200, 0), padColour)) << "drawn at its new place";
     AltPop(0);
+}
+
+// Route mode's preview goes through the drawing the installer hands it: the copy is drawn in
+// exclusive-or fashion, and drawing it again at the end of the attempt leaves the view as it was.
+TEST_F(PaintersTest, TheRoutePreviewIsDrawnAndErasedThroughTheInstalledHook) {
+    struct HooksOff {
+        ~HooksOff() {
+            pcb::installDrawRouteHooks(false);
+            pcb::routePreview() = {};
+        }
+    } off;
+    const int32_t pad = addPadstack("P", boarddb::ThruShapeRound, milsToBase(10), milsToBase(10), milsToBase(10),
+                                    milsToBase(10));
+    const int comp = addComponent("U1", 0, 0, {{pad, -milsToBase(300), 0}, {pad, milsToBase(300), 0}});
+    paint();
+    // Not in the view yet: only the preview draws it.
+    const int id = addConnection(net, {{-milsToBase(300), 0, 1, milsToBase(20)}, {milsToBase(300), 0, 0, 0}},
+                                 {comp, 1}, {comp, 2});
+    std::vector<uint8_t> conn(size_t(boarddb::ConnRec::bufferSize));
+    ConnGet(id, conn.data());
+    host->window().drawingEnabled = 1;
+    pcb::UWindowDC(1);
+    pcb::installDrawRouteHooks();
+    pcb::routePreview().option = true;
+    ASSERT_FALSE(inkAt(100, 0));
+    pcb::RoutePreviewShow(conn.data());
+    EXPECT_TRUE(pcb::routePreview().drawn);
+    EXPECT_TRUE(inkAt(100, 0));
+    pcb::RoutePreviewErase();
+    EXPECT_FALSE(inkAt(100, 0));
+
+    // The working set after an edit: drawn while its level is open; once the level is installed
+    // (an undo in route mode) there is none left to draw, and the view is drawn again instead.
+    const int repaints = host->repaints;
+    pcb::routeModeHooks().paintWorkingSet();
+    EXPECT_EQ(host->repaints, repaints + 1);
+    AltPush();
+    AltPut(boarddb::DbKind::Conn, id, 0, conn.data());
+    pcb::routeModeHooks().paintWorkingSet();
+    EXPECT_EQ(host->repaints, repaints + 1);
+    EXPECT_TRUE(inkAt(100, 0));
+    AltPop(0);
+
+    pcb::installDrawRouteHooks(false);
+    pcb::RoutePreviewShow(conn.data());
+    EXPECT_FALSE(pcb::routePreview().drawn) << "without the hook there is nothing to draw with";
 }
 
 } // namespace

@@ -8,6 +8,8 @@
 #include "pcb/messages.h"
 #include "pcb/pour_check.h"
 #include "pcb/pour_fill.h"
+#include "pcb/pour_route_hooks.h"
+#include "pcb/route/route_hooks.h"
 #include "pcb/preferences.h"
 #include "pcb/subnets.h"
 
@@ -704,6 +706,47 @@ TEST_F(PourSmall, EditsInAnEditLevelDropTheFillsTheyReach) {
     EXPECT_EQ(pcb::PourDropForEdits(), 0);
     EXPECT_NE(pcb::PourCacheFind(uid), nullptr);
     AltPop(0);
+}
+
+// Route mode's undo asks through its hooks whether the undone edit made a fill stale: a board
+// pour only when its record changed, and any fill the working set's objects reach.
+TEST_F(PourSmall, RouteModeHooksDropTheFillsAnEditMadeStale) {
+    struct HooksOff {
+        ~HooksOff() { pcb::installPourRouteHooks(false); }
+    } off;
+    pcb::installPourRouteHooks();
+    const pcb::RouteModeHooks& k = pcb::routeModeHooks();
+    ASSERT_TRUE(k.pourObstaclesChanged && k.poursChanged);
+    ASSERT_NE(groundFill(), nullptr);
+    const int32_t uid = getField(obstacle(groundPour).data(), ObsRec::uid);
+    auto pour = obstacle(groundPour);
+    AltPush();
+    AltPut(DbKind::Obs, groundPour, 0, pour.data());
+    EXPECT_EQ(k.pourObstaclesChanged(), 0) << "the pour as stored";
+    EXPECT_NE(pcb::PourCacheFind(uid), nullptr);
+    setField(pour.data(), ObsRec::length48, 20 * kMil);
+    AltPut(DbKind::Obs, groundPour, 0, pour.data());
+    EXPECT_EQ(k.pourObstaclesChanged(), 1);
+    EXPECT_EQ(pcb::PourCacheFind(uid), nullptr);
+    AltPop(0);
+
+    ASSERT_NE(fill(groundPour), nullptr);
+    AltPush();
+    EXPECT_EQ(k.poursChanged(1), 0) << "an empty working set";
+    // A connection moved away from the board: its old place lies under the pour.
+    std::vector<uint8_t> c(size_t(ConnRec::bufferSize));
+    ConnGet(1, c.data());
+    for (int i = 0; i < getField(c.data(), ConnRec::cornerCount); ++i) {
+        uint8_t* e = element(c.data(), ConnRec::corners, i);
+        setField(e, ConnCorner::x, getField(e, ConnCorner::x) + 50000000);
+    }
+    AltPut(DbKind::Conn, 1, 0, c.data());
+    EXPECT_EQ(k.poursChanged(1), 1);
+    EXPECT_EQ(pcb::PourCacheFind(uid), nullptr);
+    AltPop(0);
+
+    pcb::installPourRouteHooks(false);
+    EXPECT_FALSE(k.pourObstaclesChanged || k.poursChanged);
 }
 
 TEST_F(PourSmall, IslandsAndTiesFollowTheNet) {

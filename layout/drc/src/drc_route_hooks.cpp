@@ -1,0 +1,87 @@
+#include "pcb/drc/drc_route_hooks.h"
+
+#include "pcb/drc/drc_driver.h"
+#include "pcb/drc/online_check.h"
+#include "pcb/route/route_hooks.h"
+
+#include "pcb/messages.h"
+#include "pcb/router_services.h"
+
+#include <cstdio>
+
+namespace pcb {
+
+namespace {
+
+int designCheckCommand(int command) {
+    switch (command) {
+    case 30246:
+        DrcCheckSpacingAll();
+        return 1;
+    case 30286:
+        DrcRunChecks();
+        return 1;
+    case 30288:
+        DrcCheckConnectionsAll();
+        return 1;
+    default: {
+        char text[128];
+        std::snprintf(text, sizeof text, "Automatic test points are not available in route mode of this program (command %d)",
+                      command);
+        UStatusBeepTimed(2, text);
+        return 1;
+    }
+    }
+}
+
+// The router's services with its maze reported as not allocated, so that the quad tree a window
+// check builds leaves the router's object list and map in place: the check's window is that list,
+// and a build that released the maze would leave it empty.
+class KeepMazeServices : public RouterServices {
+public:
+    explicit KeepMazeServices(RouterServices& router) : router_(router) {}
+    bool mazeAllocated() override { return false; }
+    int32_t layerFlags(int layer) override { return router_.layerFlags(layer); }
+    void mazeLayersUpdate() override { router_.mazeLayersUpdate(); }
+    int32_t classClearance(int layer, int cls) override { return router_.classClearance(layer, cls); }
+    int32_t traceClearance(int layer) override { return router_.traceClearance(layer); }
+    int32_t viaClearance(int layer) override { return router_.viaClearance(layer); }
+
+private:
+    RouterServices& router_;
+};
+
+int windowCheckCommand(int command) {
+    struct Swap {
+        RouterServices& router = routerServices();
+        KeepMazeServices keep{router};
+        Swap() { setRouterServices(&keep); }
+        ~Swap() { setRouterServices(&router); }
+    } swap;
+    return DrcWindowCommand(command);
+}
+
+} // namespace
+
+void installDrcRouteHooks(bool on) {
+    RouteModeHooks& k = routeModeHooks();
+    if (!on) {
+        k.designCheck = nullptr;
+        k.routeCheck = nullptr;
+        k.onlineCheck = nullptr;
+        k.onlineShowErrors = nullptr;
+        k.onlineMark = nullptr;
+        k.onlineDrawn = nullptr;
+        return;
+    }
+    k.designCheck = designCheckCommand;
+    k.routeCheck = windowCheckCommand;
+    // The route tool's pick has ended: its working set is checked, the connections themselves
+    // having been checked as they were installed.
+    k.onlineCheck = [] { OnlineDrcCheck(5, 1); };
+    k.onlineShowErrors = [](int remove, int32_t lastId, int type) { OnlineDrcShowErrors(remove, lastId, type); };
+    k.onlineMark = &onlineState().mark;
+    k.onlineDrawn = &onlineState().lastCreated;
+}
+
+} // namespace pcb
