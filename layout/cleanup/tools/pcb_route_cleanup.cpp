@@ -17,6 +17,7 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/lang.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -71,6 +72,10 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pcb_route_cleanup: cannot open %s: %s\n", board.c_str(), host.lastMessage().c_str());
         return 1;
     }
+    // The checks zoom the view to their windows; the saved board keeps the view it was opened with.
+    DbRec h;
+    DbGet(&h);
+    const DbRec opened = h;
     pcb::installRouter(true);
     installHooks(true);
     pcb::uigraph_enterRouteMode(pcb::ModeRoute);
@@ -92,6 +97,13 @@ int main(int argc, char** argv) {
     pcb::UrClose();
     installHooks(false);
     pcb::installRouter(false);
+    DbGet(&h);
+    std::copy(opened.batchWindow, opened.batchWindow + 4, h.batchWindow);
+    h.visMinX = opened.visMinX;
+    h.visMaxX = opened.visMaxX;
+    h.visMinY = opened.visMinY;
+    h.visMaxY = opened.visMaxY;
+    DbPut(&h);
     if (host.save(std::filesystem::absolute(argv[2]).string()) != 1) {
         std::fprintf(stderr, "pcb_route_cleanup: cannot save %s: %s\n", argv[2], host.lastMessage().c_str());
         return 1;
