@@ -98,8 +98,8 @@ function(tsn_test name)
     # Test code is compiled without optimisation: it drives the libraries, which keep theirs,
     # and generating code for every inline function of the headers is most of a test batch's
     # compile time, which optimising doubles. g++ 12 reports false out-of-bounds copies inside
-    # std::string in inlined test code (sanitizer and Debug builds), and warns of fixtures in
-    # anonymous namespaces once several files form one unit; library code keeps these warnings.
+    # std::string in test code whenever it is inlined, and warns of fixtures in anonymous
+    # namespaces once several files form one unit; library code keeps these warnings.
     target_compile_options(${name} PRIVATE -O0 -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict
                                            -Wno-subobject-linkage)
     target_compile_definitions(${name} PRIVATE
