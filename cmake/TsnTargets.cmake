@@ -95,10 +95,12 @@ function(tsn_test name)
     # program's files together, so that they are read once per program rather than per file.
     # Helpers of one test file therefore need names that no other file of its program uses.
     set_target_properties(${name} PROPERTIES UNITY_BUILD ON UNITY_BUILD_BATCH_SIZE 16)
-    # g++ 12 reports false out-of-bounds copies inside std::string in inlined test code, and
-    # warns of fixtures in anonymous namespaces once several files form one unit; library code
-    # keeps these warnings.
-    target_compile_options(${name} PRIVATE -O1 -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict
+    # Test code is compiled without optimisation: it drives the libraries, which keep theirs,
+    # and generating code for every inline function of the headers is most of a test batch's
+    # compile time, which optimising doubles. g++ 12 reports false out-of-bounds copies inside
+    # std::string in test code whenever it is inlined, and warns of fixtures in anonymous
+    # namespaces once several files form one unit; library code keeps these warnings.
+    target_compile_options(${name} PRIVATE -O0 -Wno-array-bounds -Wno-stringop-overflow -Wno-restrict
                                            -Wno-subobject-linkage)
     target_compile_definitions(${name} PRIVATE
         TSN_TEST_SOURCE_DIR="${CMAKE_CURRENT_SOURCE_DIR}"

@@ -1,5 +1,5 @@
-// Marker colours after a page was read (the junctions are bound by the model's
-// connectAfterLoad).
+// Marker colours after a page was read (the junctions are bound by connectAfterLoad, in
+// page_connectivity_io.cpp).
 #include "capture/attr_list.h"
 #include "capture/color_table.h"
 #include "capture/marker.h"

@@ -4,15 +4,18 @@
 // separate undo store: edits leave the old versions of the items in the page lists, and the
 // page's undo level decides which versions are live.
 //
-// The class is declared here, in the data model, because every item reaches its page. Its
-// members are defined in two libraries, one way only:
+// The class is declared here, in the data model, because every item reaches its page: the items
+// take `page*` and enter, leave and version themselves through its item store. Its members are
+// defined in two libraries, one way only:
 //   capture_model (schematic/model)       the item store: construction, lists, levels and
-//                                         transactions, adding and removing items, attributes,
-//                                         targets, ids (page.cpp, page_items.cpp, page_undo.cpp,
-//                                         page_targets.cpp);
-//   capture_document (schematic/document) the page as part of a document: its file section,
-//                                         connecting after a load, sizes and geometry,
-//                                         automatic placement and drawing.
+//                                         transactions, adding and removing items, merging wires
+//                                         and buses, attributes, targets, ids, the page-wide
+//                                         passes over the items and the validator;
+//   capture_document (schematic/document) everything that reads or writes the page's text (its
+//                                         section, the item lines, the junctions read and bound
+//                                         after a read) and the page as part of a document:
+//                                         sizes and geometry, placement, hit testing, rule
+//                                         checks, drawing, simulation results.
 // No member defined in capture_document is called from capture_model.
 
 #include "capture/indexed_list.h"
@@ -181,40 +184,6 @@ public:
     // Hands every item of an edit's deleted list to the work list.
     void keepAllDeleted(list2p& deleted);
 
-    // ---- item lines (capture_model) ----
-    // The first line of a placed item: "<keyword> <id> <symbol name> <x> <y> <orientation>".
-    struct placedLine {
-        unsigned long id = 0;
-        char name[101] = {0};
-        int x = 0;
-        int y = 0;
-        char orientation[101] = {0};
-    };
-    // Parses the first line of a placed item; false when a field is missing or a coordinate
-    // lies beyond the drawable range.
-    static bool parsePlacedLine(const char* line, placedLine& out);
-    // The one reader of a placed item, which the page section reader uses too: builds the item
-    // of the class the symbol's type calls for (null for a type with no class, status 2815),
-    // reads the lines that belong to it (a part with the package libraries given), and enters
-    // it in its list at the page's undo level. An annotation without an id gets a new one. An
-    // item whose lines fail (status set) is not entered. Returns the first line that is not the
-    // item's. Lines the item refuses go to the `refusedLines` the caller keeps in force.
-    char* readPlacedLines(zfile& file, char* line, int size, const placedLine& p, symdef* sym,
-                          genericLibList* packages, schitem** itemOut, int* status);
-    // Reads a "part" or "port" keyword line and the lines that belong to the item, with the
-    // symbol the schematic resolves (see readPlacedLines). Returns the first line that is not
-    // the item's; null with the error set.
-    char* readPlacedItem(zfile& file, char* line, int size, int* error);
-    // Writes the live parts and annotations, twins left out; the first write error.
-    int writePlacedItems(zfile& file) const;
-    // Reads one "w" or "b" item with its segments into the wire or bus list.
-    char* readCopperItem(zfile& file, char* line, int size, int* error);
-    // Reads the lines of parts, ports, wires, buses and junctions up to the end of the file or
-    // the first error, then connects them; the first error, else connectAfterLoad's result.
-    int readItemLines(zfile& file, list2p* fixups);
-    // Writes the live ports, wires and buses, then every live junction.
-    int writeConnectivity(zfile& file) const;
-
     // ---- page attributes ----
     // Sets the value of the predefined page attribute and gives it to the visible annotations
     // that show one of the kind: 1 when an annotation changed.
@@ -262,6 +231,25 @@ public:
     int undo(list2p* markerList = nullptr);
     int redo(list2p* markerList = nullptr);
 
+    // ---- page-wide passes: hierarchy, attribute places, interface nets (capture_model) ----
+    // Every visible part whose view (or default view) names a schematic checks its pins
+    // against the child's interface ports (2922, 2923, reported); the first non-zero answer.
+    int checkBlockInterfaces(const char* view);
+    // Every visible part's open-child operation gets the three values (a family choice carried
+    // down the hierarchy); the first non-zero answer, -1 without a view or family.
+    int passToPartChildren(const char* view, const char* family, void* argument);
+    // Moves the attribute texts of every visible placed item to where its rotation and
+    // mirroring put them; the number moved in movedOut, the page marked modified when any moved.
+    int relocateAttributes(int* movedOut);
+    // The interface ports and global nets of the page, each list optional: global net names
+    // (global ports' labels and the nets of hidden pins of parts of type 'p'), copies of the
+    // interface ports (one per label; one with a stimulus wins over one without), and the
+    // interface port labels when no port list is asked for. Unlabeled interface ports are
+    // taken only with includeUnlabeled and a port list. 0, or 2937 when a hidden pin names no
+    // net (reported).
+    int collectInterfaceNets(std::vector<std::string>* globals, std::vector<std::unique_ptr<schitem>>* ports,
+                             std::vector<std::string>* portNames, int includeUnlabeled);
+
     // ---- the page section (capture_document) ----
     int write(zfile* file, int32_t* lengthOut);
     int load();
@@ -272,7 +260,41 @@ public:
     char* readTextSection(zfile& file, char* line, int size, int* error);
     char* readGraphicsSection(zfile& file, char* line, int size, int* error);
 
-    // ---- junctions and connecting after a load (capture_model) ----
+    // ---- item lines (capture_document) ----
+    // The first line of a placed item: "<keyword> <id> <symbol name> <x> <y> <orientation>".
+    struct placedLine {
+        unsigned long id = 0;
+        char name[101] = {0};
+        int x = 0;
+        int y = 0;
+        char orientation[101] = {0};
+    };
+    // Parses the first line of a placed item; false when a field is missing or a coordinate
+    // lies beyond the drawable range.
+    static bool parsePlacedLine(const char* line, placedLine& out);
+    // The one reader of a placed item, which the page section reader uses too: builds the item
+    // of the class the symbol's type calls for (null for a type with no class, status 2815),
+    // reads the lines that belong to it (a part with the package libraries given), and enters
+    // it in its list at the page's undo level. An annotation without an id gets a new one. An
+    // item whose lines fail (status set) is not entered. Returns the first line that is not the
+    // item's. Lines the item refuses go to the `refusedLines` the caller keeps in force.
+    char* readPlacedLines(zfile& file, char* line, int size, const placedLine& p, symdef* sym,
+                          genericLibList* packages, schitem** itemOut, int* status);
+    // Reads a "part" or "port" keyword line and the lines that belong to the item, with the
+    // symbol the schematic resolves (see readPlacedLines). Returns the first line that is not
+    // the item's; null with the error set.
+    char* readPlacedItem(zfile& file, char* line, int size, int* error);
+    // Writes the live parts and annotations, twins left out; the first write error.
+    int writePlacedItems(zfile& file) const;
+    // Reads one "w" or "b" item with its segments into the wire or bus list.
+    char* readCopperItem(zfile& file, char* line, int size, int* error);
+    // Reads the lines of parts, ports, wires, buses and junctions up to the end of the file or
+    // the first error, then connects them; the first error, else connectAfterLoad's result.
+    int readItemLines(zfile& file, list2p* fixups);
+    // Writes the live ports, wires and buses, then every live junction.
+    int writeConnectivity(zfile& file) const;
+
+    // ---- junctions and connecting after a load (capture_document) ----
     // Reads the "j" lines that follow; a bad junction is reported and ends the section (null).
     char* readJunctionSection(zfile& file, char* line, int size, int* error);
     // Binds the junctions read to their items; 0, or 2809 when one was dropped.
@@ -346,25 +368,6 @@ public:
     int findMatching(attrList* criteria, list2p* result, schitem** cursor, int countMode);
     // The wire or bus joined to the pin (by its shown pin text) of the part with that PKGREF.
     schitem* findCopperAtPin(const char* packageReference, const char* pinText);
-
-    // ---- page-wide passes: hierarchy, attribute places, interface nets (capture_model) ----
-    // Every visible part whose view (or default view) names a schematic checks its pins
-    // against the child's interface ports (2922, 2923, reported); the first non-zero answer.
-    int checkBlockInterfaces(const char* view);
-    // Every visible part's open-child operation gets the three values (a family choice carried
-    // down the hierarchy); the first non-zero answer, -1 without a view or family.
-    int passToPartChildren(const char* view, const char* family, void* argument);
-    // Moves the attribute texts of every visible placed item to where its rotation and
-    // mirroring put them; the number moved in movedOut, the page marked modified when any moved.
-    int relocateAttributes(int* movedOut);
-    // The interface ports and global nets of the page, each list optional: global net names
-    // (global ports' labels and the nets of hidden pins of parts of type 'p'), copies of the
-    // interface ports (one per label; one with a stimulus wins over one without), and the
-    // interface port labels when no port list is asked for. Unlabeled interface ports are
-    // taken only with includeUnlabeled and a port list. 0, or 2937 when a hidden pin names no
-    // net (reported).
-    int collectInterfaceNets(std::vector<std::string>* globals, std::vector<std::unique_ptr<schitem>>* ports,
-                             std::vector<std::string>* portNames, int includeUnlabeled);
 
     // ---- simulation results on the page (capture_document) ----
     // Bias-point results shown on the page: wires get their node's values (layer 33; a wire on

@@ -1,3 +1,7 @@
+// Reading and writing the lines of a page's placed items: the one reader of a placed item,
+// which the page section reader calls, and the bare item lines that tests and benchmarks read
+// and write.
+
 #include "capture/annotation.h"
 #include "capture/item_strings.h"
 #include "capture/liblist.h"
