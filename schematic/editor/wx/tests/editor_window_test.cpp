@@ -1,6 +1,7 @@
 // The editor in the program's window under Xvfb: on a copy of the example, simulated mouse and
 // key input selects a part, drags it (its wires follow), rotates, deletes, undoes and redoes,
-// each step checked in the model and, after a save, in the written page.
+// each step checked in the model and, after a save, in the written page. The keys reach the
+// editor through the window's key table and the editor's commands.
 #include "capture/cfg_keys.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
@@ -96,13 +97,10 @@ struct editorWindowTest : ::testing::Test {
         cfg::GRIDON.value = 0;
         cfg::rubberband.value = 1;
         cfg::orthogonal.value = 0;
-        cfg::BACKUP.set((dir.path() / "backups").string().c_str());
         wxImage::AddHandler(new wxPNGHandler);
-        installEditor();
     }
     ~editorWindowTest() override {
         platform::setMessageBoxSink(sinkWas);
-        CChildFrame::setCreatedHook({});
         cfg::GRIDON.value = gridWas;
         cfg::rubberband.value = rubberWas;
         cfg::orthogonal.value = orthoWas;
@@ -115,10 +113,16 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     CVschedApp app;
     const std::filesystem::path file = copyOfPreampForWindow(dir.path());
     auto* frame = new CMainFrame(app);
+    installEditor(*frame);
     app.setHost(frame);
     frame->SetSize(0, 0, 1000, 760);
     frame->Show();
-    ASSERT_TRUE(app.InitInstance({file.string()}));
+    // The program reads and writes back a configuration file of the test's own, whose backups
+    // go into the test's folder.
+    const std::filesystem::path ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\n");
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string(), file.string()}));
+    ASSERT_EQ(std::string(cfg::BACKUP.c_str()), (dir.path() / "backups").string());
     settle(30);
     CChildFrame* child = frame->activeChild();
     ASSERT_NE(child, nullptr);
@@ -174,7 +178,8 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_part_moved.png");
     clientShot(window, tsn::test::artefactDir() / "nimbcapture_part_moved_client.png");
 
-    key('R', wxMOD_CONTROL);
+    // The key table's keys: R rotates (Ctrl+R is Recent Parts), Delete deletes.
+    key('R', wxMOD_NONE);
     ASSERT_NE(part3(), nullptr);
     EXPECT_EQ(part3()->getRotation(), 900);
     EXPECT_EQ(saveAndRead(), "part 3 R 300 60 v");
