@@ -21,6 +21,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
@@ -158,6 +159,15 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     schSelection& sel = editor->act().getState()->selection;
     ASSERT_EQ(sel.items.size(), 1u);
     EXPECT_EQ(sel.items[0]->id, 3u);
+    // The menus are the command table's: one Rotate item, enabled by the editor's selection.
+    int rotateItems = 0;
+    for (size_t m = 0; m < frame->GetMenuBar()->GetMenuCount(); ++m)
+        for (const wxMenuItem* item : frame->GetMenuBar()->GetMenu(m)->GetMenuItems())
+            rotateItems += item->GetId() == toolkitId(editcmd::rotate);
+    EXPECT_EQ(rotateItems, 1);
+    wxUpdateUIEvent rotateState(toolkitId(editcmd::rotate));
+    child->GetEventHandler()->ProcessEvent(rotateState);
+    EXPECT_TRUE(rotateState.GetEnabled());
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_part_selected.png");
     clientShot(window, tsn::test::artefactDir() / "nimbcapture_part_selected_client.png");
 
