@@ -152,6 +152,31 @@ void schCommands::afterCommand(schAct& act, int id, bool repeatable) {
         env->invalidate(nullptr, false);
 }
 
+selectionFacts editorFacts(const schState& state) {
+    selectionFacts facts;
+    facts.editor = true;
+    facts.idle = state.mode == actmode::idle;
+    facts.clipboardFilled = !schCommands::pasteBuffer().items.empty();
+    facts.lastRepeatable = state.lastRepeatable != 0;
+    if (!state.onSelectionPage())
+        return facts;
+    const schSelection& sel = state.selection;
+    facts.items = static_cast<int>(sel.items.size());
+    facts.entries = facts.items + static_cast<int>(sel.entries.size());
+    facts.namedConnector = sel.hasNamedConnector();
+    facts.isBlock = sel.hasBlock();
+    facts.canRotate = sel.canRotate(state.mode);
+    facts.canFlip = sel.canMirror(state.mode);
+    facts.areaSelected = sel.boxShown != 0;
+    return facts;
+}
+
+bool schCommands::runsCommand(int id) {
+    // Save is the frame's in the table; a window with an editor saves through the editor's.
+    const viewCommand* command = findViewCommand(id);
+    return id == editcmd::save || (command && command->runner == commandRunner::editor);
+}
+
 bool schCommands::run(schAct& act, int id) {
     schState& s = *act.getState();
     bool repeatable = true;

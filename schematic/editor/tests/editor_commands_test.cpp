@@ -555,7 +555,15 @@ namespace {
 TEST_F(editorSession, TheSelectionStaysWithItsPage) {
     click({320, 100});
     ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    // The command rules read the selection from the editor's facts.
+    const selectionFacts picked = editorFacts(*act->getState());
+    EXPECT_EQ(picked.items, 1);
+    EXPECT_TRUE(picked.canRotate);
+    EXPECT_TRUE(viewCommandState(editcmd::del, view.get(), picked).enabled);
+    EXPECT_FALSE(viewCommandState(editcmd::alignHorizontal, view.get(), picked).enabled) << "one entry";
     ASSERT_TRUE(view->nextPage());
+    EXPECT_EQ(editorFacts(*act->getState()).items, 0) << "the selection's page is not shown";
+    EXPECT_FALSE(viewCommandState(editcmd::del, view.get(), editorFacts(*act->getState())).enabled);
     commands.run(*act, editcmd::del);
     EXPECT_TRUE(act->getState()->selection.items.empty()) << "another page shows: the selection is forgotten";
     ASSERT_TRUE(view->previousPage());

@@ -555,8 +555,9 @@ int zfile::backupTo(const zpath& folder) {
             return 1;
         chosen = fallback;
         // Nobody is asked about the fallback; the log says where the backup went.
-        std::string notice = folder.isNotEmpty() ? folder.fullPath() + ". " : std::string();
-        platform::logLine(notice + "Saving to " + fallback.fullPath());
+        // The log names the folders as this system spells them, not in the stored form.
+        std::string notice = folder.isNotEmpty() ? folder.nativePath().string() + ". " : std::string();
+        platform::logLine(notice + "Saving to " + fallback.nativePath().string());
     }
     zpath backup = path_.inDirectory(chosen);
     if (backup.equals(path_))

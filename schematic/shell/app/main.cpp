@@ -12,9 +12,7 @@
 int main(int argc, char** argv) {
     capture::installCrashReporter("NimbCapture");
     const std::vector<std::string> args(argv + 1, argv + argc);
-    if (platform::ui::displayAvailable()) {
-        capture::installEditor();
-        return capture::runWindowed(argc, argv);
-    }
+    if (platform::ui::displayAvailable())
+        return capture::runWindowed(argc, argv, capture::makeEditor);
     return capture::runHeadless(args);
 }

@@ -18,30 +18,32 @@ namespace {
 using R = updateRule;
 using M = viewMenu;
 
-// Built: the command runs here (or in the frame, for the file and window commands).
-constexpr bool Y = true;
-constexpr bool N = false;
+// Who runs a command: the view (or the frame, for the file and window commands), the
+// window's editor, or nothing yet.
+constexpr commandRunner Y = commandRunner::view;
+constexpr commandRunner E = commandRunner::editor;
+constexpr commandRunner N = commandRunner::none;
 
 const std::vector<viewCommand> theViewCommands = {
     {4114, "&Import...", false, R::always, M::file, N},
-    {33015, "&Export...", false, R::window, M::file, N},
+    {33015, "&Export...", false, R::window, M::file, E},
     {57603, "&Save\tCtrl+S", false, R::window, M::file, Y},
     {57604, "Save &As...", false, R::window, M::file, Y},
-    {57607, "&Print...", false, R::none, M::file, N},
+    {57607, "&Print...", false, R::none, M::file, E},
     {33094, "Print", false, R::window, M::none, N},
-    {33009, "Print", false, R::window, M::none, N},
+    {33009, "Print", false, R::window, M::file, E, 0, "Print Selected &Area..."},
     {4104, "Edit &Library", false, R::always, M::file, N},
     {4106, "S&ymbolize...", false, R::window, M::file, N},
     {4113, "&Reports...", false, R::window, M::file, N},
     {4107, "&View Messages\tF10", false, R::window, M::file, Y},
-    {57643, "&Undo\tCtrl+Z", true, R::undo, M::edit, N},
-    {57644, "&Redo\tCtrl+Y", true, R::redo, M::edit, N},
-    {57635, "Cu&t\tCtrl+X", true, R::cut, M::edit, N},
-    {57634, "&Copy\tCtrl+C", true, R::copy, M::edit, N},
-    {57637, "&Paste\tCtrl+V", true, R::paste, M::edit, N},
+    {57643, "&Undo\tCtrl+Z", true, R::undo, M::edit, E},
+    {57644, "&Redo\tCtrl+Y", true, R::redo, M::edit, E},
+    {57635, "Cu&t\tCtrl+X", true, R::cut, M::edit, E},
+    {57634, "&Copy\tCtrl+C", true, R::copy, M::edit, E},
+    {57637, "&Paste\tCtrl+V", true, R::paste, M::edit, E},
     {4357, "Copy to Clipboard", false, R::area, M::edit, N},
-    {4358, "&Delete\tDEL", true, R::deleteEntries, M::edit, N},
-    {57642, "Select All", false, R::state, M::edit, N},
+    {4358, "&Delete\tDEL", true, R::deleteEntries, M::edit, E},
+    {57642, "Select All", false, R::state, M::edit, E},
     {32972, "&Attributes...", false, R::attrs, M::edit, N},
     {4360, "&Label...\tCtrl+E", true, R::label, M::edit, N},
     {5652, "Set the label for selected item(s)", true, R::label, M::none, N},
@@ -52,10 +54,10 @@ const std::vector<viewCommand> theViewCommands = {
     {4373, "&Graphics Properties...", false, R::graphics, M::edit, N},
     {4370, "Vie&ws...", true, R::views, M::edit, N},
     {4369, "Convert &Block...", true, R::block, M::edit, N},
-    {4363, "R&otate\tCtrl+R", true, R::rotate, M::edit, N},
-    {4364, "&Flip\tCtrl+F", true, R::flip, M::edit, N},
-    {4365, "Align &Horizontal", true, R::align, M::edit, N},
-    {4366, "Align &Vertical", true, R::align, M::edit, N},
+    {4363, "R&otate\tCtrl+R", true, R::rotate, M::edit, E},
+    {4364, "&Flip\tCtrl+F", true, R::flip, M::edit, E},
+    {4365, "Align &Horizontal", true, R::align, M::edit, E},
+    {4366, "Align &Vertical", true, R::align, M::edit, E},
     {57641, "R&eplace...", true, R::notInstance, M::edit, N},
     {57636, "Fi&nd...", true, R::window, M::edit, N},
     {33194, "Open", false, R::open, M::none, N},
@@ -64,12 +66,12 @@ const std::vector<viewCommand> theViewCommands = {
     {4612, "&Wire\tCtrl+W", true, R::notInstance, M::draw, N},
     {4613, "&Bus\tCtrl+B", true, R::notInstance, M::draw, N},
     {4616, "Bloc&k", true, R::notInstance, M::draw, N},
-    {33054, "&Arc", true, R::notInstance, M::draw, N},
-    {4617, "&Circle", true, R::notInstance, M::draw, N},
-    {4618, "Bo&x", true, R::notInstance, M::draw, N},
-    {4619, "P&olyline", true, R::notInstance, M::draw, N},
+    {33054, "&Arc", true, R::notInstance, M::draw, E},
+    {4617, "&Circle", true, R::notInstance, M::draw, E},
+    {4618, "Bo&x", true, R::notInstance, M::draw, E},
+    {4619, "P&olyline", true, R::notInstance, M::draw, E},
     {4611, "&Text...\tCtrl+T", true, R::notInstance, M::draw, N},
-    {33055, "Text Bo&x", true, R::notInstance, M::draw, N},
+    {33055, "Text Bo&x", true, R::notInstance, M::draw, E},
     {33063, "&Insert Picture...", true, R::notInstance, M::draw, N},
     {4614, "&Get New Part...\tCtrl+G", false, R::notInstance, M::draw, N},
     {4615, "&Rewire\tCtrl+D", true, R::notInstance, M::draw, N},
@@ -93,11 +95,11 @@ const std::vector<viewCommand> theViewCommands = {
     {5123, "&Out\tCtrl+O", true, R::window, M::zoom, Y},
     {33010, "Zoom In", true, R::window, M::none, Y},
     {33011, " Zoom Out", true, R::window, M::none, Y},
-    {5124, "&Area\tCtrl+A", true, R::window, M::zoom, N},
+    {5124, "&Area\tCtrl+A", true, R::window, M::zoom, E},
     {5125, "&Previous", true, R::prevView, M::zoom, Y},
     {5126, "&Entire Page", true, R::window, M::zoom, Y},
     {5128, "&Redraw\tCtrl+L", false, R::window, M::zoom, Y},
-    {5129, "Pan - New &Center", false, R::window, M::zoom, N},
+    {5129, "Pan - New &Center", false, R::window, M::zoom, E},
     {33091, "Display Grid", false, R::grid, M::view, Y},
     {33095, "Title Block", false, R::layer15, M::view, Y},
     {33096, "Border", false, R::layer24, M::view, Y},
@@ -165,7 +167,7 @@ const std::vector<viewCommand> theViewCommands = {
     {32867, "S&how Selected", true, R::window, M::markers, N},
     {33008, "Edit Part", false, R::window, M::none, N},
     {57648, "&New", false, R::none, M::none, Y},
-    {32768, "Cancel", false, R::none, M::none, N},
+    {32768, "Cancel", false, R::none, M::none, E},
     {33073, "", false, R::empty, M::none, Y},
     {57610, "Update", false, R::none, M::none, Y},
     {5378, "&Page Size...", false, R::window, M::options, N},
@@ -499,7 +501,7 @@ commandState viewCommandState(int id, const schView* view, const selectionFacts&
             pg && (pg->sizeCode == command->pageSize || (pg->sizeCode == 'X' && command->pageSize == 'x'));
         break;
     }
-    if (!command->built)
+    if (command->runner == commandRunner::none || (command->runner == commandRunner::editor && !sel.editor))
         out.enabled = false;
     return out;
 }
@@ -516,10 +518,13 @@ commandResult runViewCommand(schView& view, int id, const selectionFacts& select
     const viewCommand* command = findViewCommand(id);
     if (!command)
         return commandResult::unknown;
-    if (!command->built)
+    if (command->runner == commandRunner::none ||
+        (command->runner == commandRunner::editor && !selection.editor))
         return commandResult::notBuilt;
     if (!viewCommandState(id, &view, selection, view.env() != nullptr).enabled)
         return commandResult::disabled;
+    if (command->runner == commandRunner::editor)
+        return commandResult::editor;
     switch (id) {
     case 4107: // the view's View Messages does nothing
     case 33073:

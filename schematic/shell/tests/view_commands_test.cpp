@@ -1,6 +1,7 @@
 // The view's command table: the rules that enable and check its commands, the key table of the
-// schematic windows, the view's own handlers (display switches, page sizes) and the answer of
-// the commands whose targets are not built.
+// schematic windows, the view's own handlers (display switches, page sizes), the editing
+// commands that the window's editor runs, and the answer of the commands whose targets are not
+// built.
 #include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
 #include "capture/gr_window.h"
@@ -99,6 +100,48 @@ TEST_F(viewCommandsTest, RulesFollowThePageTheSelectionAndTheSettings) {
     cfg::orthogonal.value = ortho;
     page* pg = view->currentPage();
     EXPECT_TRUE(viewCommandState(33126, view.get(), {}).checked == (pg->sizeCode == 'B'));
+}
+
+// The editing commands are the editor's: off without one, and said to be unavailable when run;
+// with one, enabled by their rules over its facts and handed to it.
+TEST_F(viewCommandsTest, EditingCommandsAreTheEditorsAndFollowItsFacts) {
+    selectionFacts oneItem;
+    oneItem.items = oneItem.entries = 1;
+    oneItem.canRotate = true;
+    EXPECT_FALSE(enabled(4363, oneItem)) << "no editor";
+    EXPECT_EQ(runViewCommand(*view, 4363, oneItem), commandResult::notBuilt);
+
+    oneItem.editor = true;
+    selectionFacts nothing;
+    nothing.editor = true;
+    selectionFacts busy = oneItem;
+    busy.idle = false;
+    const struct {
+        int id;
+        bool withNothing, withOneItem, whileBusy;
+    } cases[] = {
+        {57634, false, true, false},  // Copy
+        {4358, false, true, false},   // Delete
+        {4363, false, true, true},    // Rotate works on a drag in progress
+        {4364, false, false, false},  // Flip: the item cannot be mirrored
+        {4365, false, false, false},  // Align needs two entries
+        {57637, false, false, false}, // Paste: the buffer is empty
+        {57642, true, true, true},    // Select All
+        {4618, true, true, true},     // Box
+        {5124, true, true, true},     // Zoom Area
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(enabled(c.id, nothing), c.withNothing) << c.id;
+        EXPECT_EQ(enabled(c.id, oneItem), c.withOneItem) << c.id;
+        EXPECT_EQ(enabled(c.id, busy), c.whileBusy) << c.id;
+    }
+    selectionFacts inInstance = oneItem;
+    inInstance.instanceMode = true;
+    EXPECT_FALSE(enabled(57635, inInstance)) << "Cut edits the definition";
+    EXPECT_TRUE(enabled(57634, inInstance)) << "Copy does not";
+    EXPECT_EQ(runViewCommand(*view, 4363, oneItem), commandResult::editor);
+    EXPECT_EQ(runViewCommand(*view, 4358, nothing), commandResult::disabled);
+    EXPECT_EQ(runViewCommand(*view, 5121, oneItem), commandResult::done) << "Fit stays the view's";
 }
 
 TEST_F(viewCommandsTest, DisplaySwitchesAndPageSizes) {

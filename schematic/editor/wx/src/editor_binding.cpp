@@ -6,101 +6,17 @@
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
-#include <wx/clntdata.h>
 #include <wx/cursor.h>
 #include <wx/filedlg.h>
-#include <wx/menu.h>
 #include <wx/utils.h>
-
-#include <map>
 
 namespace capture {
 
 namespace {
 
-struct editorMenuEntry {
-    int id;
-    const char* text;
-};
-
-const editorMenuEntry editMenuEntries[] = {
-    {editcmd::undo, "&Undo\tCtrl+Z"},
-    {editcmd::redo, "&Redo\tCtrl+Y"},
-    {0, nullptr},
-    {editcmd::cut, "Cu&t\tCtrl+X"},
-    {editcmd::copy, "&Copy\tCtrl+C"},
-    {editcmd::paste, "&Paste\tCtrl+V"},
-    {editcmd::del, "&Delete\tDel"},
-    {editcmd::selectAll, "Select All"},
-    {0, nullptr},
-    {editcmd::rotate, "R&otate\tCtrl+R"},
-    {editcmd::flip, "&Flip\tCtrl+F"},
-    {editcmd::alignHorizontal, "Align &Horizontal"},
-    {editcmd::alignVertical, "Align &Vertical"},
-    {0, nullptr},
-    {editcmd::cancel, "Cancel\tEsc"},
-};
-
-const editorMenuEntry drawMenuEntries[] = {
-    {editcmd::drawBox, "Bo&x"},
-    {editcmd::drawCircle, "&Circle"},
-    {editcmd::drawArc, "&Arc"},
-    {editcmd::drawPolyline, "P&olyline"},
-    {editcmd::drawTextBox, "Text Bo&x"},
-};
-
-const editorMenuEntry viewMenuEntries[] = {
-    {editcmd::zoomInPoint, "Zoom In at Point"},
-    {editcmd::zoomOutPoint, "Zoom Out at Point"},
-    {editcmd::zoomArea, "Zoom &Area"},
-    {editcmd::panNewCenter, "Pan &New Center"},
-    {editcmd::redraw, "&Redraw\tCtrl+L"},
-};
-
-const editorMenuEntry fileMenuEntries[] = {
-    {editcmd::print, "&Print...\tCtrl+Shift+P"},
-    {editcmd::printSelectedArea, "Print Selected &Area..."},
-    {editcmd::exportFile, "&Export..."},
-};
-
 saveFileChooser& chooserOverride() {
     static saveFileChooser chooser;
     return chooser;
-}
-
-// The drawing window holds its editor as client data, so that the editor ends with it.
-struct bindingHolder : wxClientData {
-    std::unique_ptr<editorBinding> binding;
-};
-
-int keyFlagsOf(const wxMouseState& m) {
-    int keys = 0;
-    if (m.LeftIsDown())
-        keys |= keyflag::left;
-    if (m.RightIsDown())
-        keys |= keyflag::right;
-    if (m.ShiftDown())
-        keys |= keyflag::shift;
-    if (m.ControlDown())
-        keys |= keyflag::control;
-    return keys;
-}
-
-int virtualKeyOf(int code) {
-    if (code >= WXK_F1 && code <= WXK_F24)
-        return 0x70 + (code - WXK_F1);
-    if (code == WXK_ESCAPE)
-        return vkey::escape;
-    return code;
-}
-
-template <size_t N> void appendEntries(wxMenu& menu, const editorMenuEntry (&entries)[N]) {
-    for (const editorMenuEntry& e : entries) {
-        if (e.id == 0)
-            menu.AppendSeparator();
-        else
-            menu.Append(toolkitId(e.id), wxString::FromUTF8(e.text));
-    }
 }
 
 } // namespace
@@ -154,111 +70,108 @@ editorBinding::editorBinding(CChildFrame& frame)
     : frame_(&frame), host_(std::make_unique<wxEditorHost>(frame)),
       act_(std::make_unique<schAct>(frame.document(), frame.view(), *host_)),
       input_(std::make_unique<windowInput>(*act_)) {
-    wxDrawWindow& window = frame.drawWindow();
     frame.view().setOverlay([this] { act_->drawFeedback(); });
-    // Every message runs with the window's environment current; what a gesture changes is
-    // repainted with the feedback on top.
-    const auto bracket = [&window](const std::function<void()>& step) {
-        currentDrawenv scope(&window.env());
-        step();
-        window.Refresh(false);
-    };
-    window.Bind(wxEVT_LEFT_DOWN, [this, &window, bracket](wxMouseEvent& e) {
-        window.SetFocus();
+}
+
+// The frame drops its input handler before its view: the view's overlay goes with the editor.
+editorBinding::~editorBinding() {
+    frame_->view().setOverlay({});
+}
+
+void editorBinding::inWindow(const std::function<void()>& step) {
+    wxDrawWindow& window = frame_->drawWindow();
+    currentDrawenv scope(&window.env());
+    step();
+    window.Refresh(false);
+}
+
+bool editorBinding::onMouse(const windowMouse& mouse) {
+    using kind = windowMouse::kind;
+    wxDrawWindow& window = frame_->drawWindow();
+    const int x = mouse.at.x;
+    const int y = mouse.at.y;
+    if (mouse.what == kind::leftDown)
+        leftDown_ = true;
+    else if (mouse.what == kind::leftUp)
+        leftDown_ = false;
+    else if (mouse.what == kind::rightDown)
+        rightDown_ = true;
+    else if (mouse.what == kind::rightUp)
+        rightDown_ = false;
+    const int keys = ((mouse.modifiers & keymod::shift) ? keyflag::shift : 0) |
+                     ((mouse.modifiers & keymod::ctrl) ? keyflag::control : 0) |
+                     (leftDown_ ? keyflag::left : 0) | (rightDown_ ? keyflag::right : 0);
+    switch (mouse.what) {
+    case kind::leftDown:
         if (!window.HasCapture())
             window.CaptureMouse();
-        bracket([&] { input_->onLButtonDown(e.GetX(), e.GetY(), keyFlagsOf(e)); });
-    });
-    window.Bind(wxEVT_LEFT_UP, [this, &window, bracket](wxMouseEvent& e) {
+        inWindow([&] { input_->onLButtonDown(x, y, keys); });
+        return true;
+    case kind::leftUp:
         if (window.HasCapture())
             window.ReleaseMouse();
-        bracket([&] { input_->onLButtonUp(e.GetX(), e.GetY(), keyFlagsOf(e)); });
-    });
-    window.Bind(wxEVT_LEFT_DCLICK, [this, bracket](wxMouseEvent& e) {
-        bracket([&] { input_->onLButtonDblClk(e.GetX(), e.GetY(), keyFlagsOf(e)); });
-    });
-    window.Bind(wxEVT_RIGHT_DOWN, [this, bracket](wxMouseEvent& e) {
-        bracket([&] { input_->onRButtonDown(e.GetX(), e.GetY(), keyFlagsOf(e)); });
-    });
-    window.Bind(wxEVT_RIGHT_UP, [this, bracket](wxMouseEvent& e) {
-        bracket([&] { input_->onRButtonUp(e.GetX(), e.GetY(), keyFlagsOf(e)); });
-    });
-    window.Bind(wxEVT_RIGHT_DCLICK, [this](wxMouseEvent&) { input_->onRButtonDblClk(); });
-    window.Bind(wxEVT_MOTION, [this, bracket](wxMouseEvent& e) {
-        bracket([&] { input_->onMouseMove(e.GetX(), e.GetY(), keyFlagsOf(e)); });
-        // The status bar shows where the pointer is on the sheet (drawing units are hundredths).
+        inWindow([&] { input_->onLButtonUp(x, y, keys); });
+        return true;
+    case kind::leftDouble:
+        inWindow([&] { input_->onLButtonDblClk(x, y, keys); });
+        return true;
+    case kind::rightDown:
+        inWindow([&] { input_->onRButtonDown(x, y, keys); });
+        return true;
+    case kind::rightUp:
+        inWindow([&] { input_->onRButtonUp(x, y, keys); });
+        return true;
+    case kind::rightDouble:
+        input_->onRButtonDblClk();
+        return true;
+    case kind::move:
+        inWindow([&] { input_->onMouseMove(x, y, keys); });
+        // The status bar shows where the pointer is on the sheet.
         if (auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent())) {
             const zpoint at = act_->getState()->pointer;
             main->statusBar().model().showCursorPosition(at.x, at.y);
         }
-    });
-    window.Bind(wxEVT_MOUSEWHEEL, [this, bracket](wxMouseEvent& e) {
-        bracket([&] { input_->onMouseWheel(e.GetWheelRotation()); });
-    });
-    window.Bind(wxEVT_MOUSE_CAPTURE_LOST, [](wxMouseCaptureLostEvent&) {});
-    window.Bind(wxEVT_KEY_DOWN, [this, bracket](wxKeyEvent& e) {
-        const int key = virtualKeyOf(e.GetKeyCode());
-        if ((key >= vkey::f4 && key <= vkey::f9) || key == vkey::escape) {
-            act_->getState()->keyFlags = e.ShiftDown() ? keyflag::shift : 0;
-            bracket([&] { input_->onKeyDown(key); });
-        }
-        e.Skip();
-    });
-    frame.Bind(wxEVT_MENU, [this, bracket](wxCommandEvent& e) {
-        const int command = commandOf(e.GetId());
-        bool known = false;
-        bracket([&] { known = editorCommands().run(*act_, command); });
-        if (!known) {
-            e.Skip();
-            return;
-        }
-        if (auto* main = dynamic_cast<CMainFrame*>(frame_->GetMDIParent()))
-            main->showCommandMode(command);
-        frame_->updateTitle();
-    });
-    if (auto* main = dynamic_cast<wxFrame*>(frame.GetMDIParent()); main && main->GetMenuBar())
-        addEditorMenus(*main->GetMenuBar());
-}
-
-// The binding ends with the frame's drawing window, after the frame's view is gone: it touches
-// neither.
-editorBinding::~editorBinding() = default;
-
-editorBinding* editorOf(CChildFrame& frame) {
-    auto* holder = dynamic_cast<bindingHolder*>(frame.drawWindow().GetClientObject());
-    return holder ? holder->binding.get() : nullptr;
-}
-
-void addEditorMenus(wxMenuBar& bar) {
-    if (bar.FindMenu("&Edit") != wxNOT_FOUND)
-        return;
-    auto* edit = new wxMenu;
-    appendEntries(*edit, editMenuEntries);
-    bar.Insert(std::min<size_t>(1, bar.GetMenuCount()), edit, "&Edit");
-    auto* draw = new wxMenu;
-    appendEntries(*draw, drawMenuEntries);
-    bar.Insert(std::min<size_t>(2, bar.GetMenuCount()), draw, "&Draw");
-    auto* view = new wxMenu;
-    appendEntries(*view, viewMenuEntries);
-    bar.Append(view, "&View");
-    // Print and Export follow Save As; Exit stays the last item of the File menu.
-    if (const int file = bar.FindMenu("&File"); file != wxNOT_FOUND) {
-        wxMenu* fileMenu = bar.GetMenu(static_cast<size_t>(file));
-        size_t at = 0;
-        if (fileMenu->FindChildItem(toolkitId(framecmd::fileSaveAs), &at)) {
-            fileMenu->InsertSeparator(++at);
-            for (const editorMenuEntry& e : fileMenuEntries)
-                fileMenu->Insert(++at, toolkitId(e.id), wxString::FromUTF8(e.text));
-        }
+        return true;
+    case kind::wheel:
+        inWindow([&] { input_->onMouseWheel(mouse.wheelDelta); });
+        return true;
+    default:
+        // The middle button pans and zooms in the window itself.
+        return false;
     }
 }
 
-void installEditor() {
-    CChildFrame::setCreatedHook([](CChildFrame& frame) {
-        auto holder = std::make_unique<bindingHolder>();
-        holder->binding = std::make_unique<editorBinding>(frame);
-        frame.drawWindow().SetClientObject(holder.release());
-    });
+bool editorBinding::onKey(int modifiers, int key) {
+    // F4 to F9 switch the editor's settings on, with Shift off.
+    if (key < viewKey::f4 || key > viewKey::f9)
+        return false;
+    act_->getState()->keyFlags = (modifiers & keymod::shift) ? keyflag::shift : 0;
+    inWindow([&] { input_->onKeyDown(vkey::f4 + (key - viewKey::f4)); });
+    return true;
+}
+
+selectionFacts editorBinding::commandFacts() const {
+    return editorFacts(*act_->getState());
+}
+
+bool editorBinding::runCommand(int command) {
+    if (!schCommands::runsCommand(command))
+        return false;
+    bool known = false;
+    inWindow([&] { known = editorCommands().run(*act_, command); });
+    return known;
+}
+
+editorBinding* editorOf(CChildFrame& frame) {
+    return dynamic_cast<editorBinding*>(frame.inputHandler());
+}
+
+std::unique_ptr<windowInputHandler> makeEditor(CChildFrame& frame) {
+    return std::make_unique<editorBinding>(frame);
+}
+
+void installEditor(CMainFrame& frame) {
+    frame.setInputHandlerFactory(makeEditor);
 }
 
 } // namespace capture

@@ -1,6 +1,7 @@
 // The editor in the program's window under Xvfb: on a copy of the example, simulated mouse and
 // key input selects a part, drags it (its wires follow), rotates, deletes, undoes and redoes,
-// each step checked in the model and, after a save, in the written page.
+// each step checked in the model and, after a save, in the written page. The keys reach the
+// editor through the window's key table and the editor's commands.
 #include "capture/cfg_keys.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
@@ -20,6 +21,7 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/menu.h>
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
@@ -96,13 +98,10 @@ struct editorWindowTest : ::testing::Test {
         cfg::GRIDON.value = 0;
         cfg::rubberband.value = 1;
         cfg::orthogonal.value = 0;
-        cfg::BACKUP.set((dir.path() / "backups").string().c_str());
         wxImage::AddHandler(new wxPNGHandler);
-        installEditor();
     }
     ~editorWindowTest() override {
         platform::setMessageBoxSink(sinkWas);
-        CChildFrame::setCreatedHook({});
         cfg::GRIDON.value = gridWas;
         cfg::rubberband.value = rubberWas;
         cfg::orthogonal.value = orthoWas;
@@ -115,10 +114,16 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     CVschedApp app;
     const std::filesystem::path file = copyOfPreampForWindow(dir.path());
     auto* frame = new CMainFrame(app);
+    installEditor(*frame);
     app.setHost(frame);
     frame->SetSize(0, 0, 1000, 760);
     frame->Show();
-    ASSERT_TRUE(app.InitInstance({file.string()}));
+    // The program reads and writes back a configuration file of the test's own, whose backups
+    // go into the test's folder.
+    const std::filesystem::path ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\n");
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string(), file.string()}));
+    ASSERT_EQ(std::string(cfg::BACKUP.c_str()), (dir.path() / "backups").string());
     settle(30);
     CChildFrame* child = frame->activeChild();
     ASSERT_NE(child, nullptr);
@@ -154,6 +159,15 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     schSelection& sel = editor->act().getState()->selection;
     ASSERT_EQ(sel.items.size(), 1u);
     EXPECT_EQ(sel.items[0]->id, 3u);
+    // The menus are the command table's: one Rotate item, enabled by the editor's selection.
+    int rotateItems = 0;
+    for (size_t m = 0; m < frame->GetMenuBar()->GetMenuCount(); ++m)
+        for (const wxMenuItem* item : frame->GetMenuBar()->GetMenu(m)->GetMenuItems())
+            rotateItems += item->GetId() == toolkitId(editcmd::rotate);
+    EXPECT_EQ(rotateItems, 1);
+    wxUpdateUIEvent rotateState(toolkitId(editcmd::rotate));
+    child->GetEventHandler()->ProcessEvent(rotateState);
+    EXPECT_TRUE(rotateState.GetEnabled());
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_part_selected.png");
     clientShot(window, tsn::test::artefactDir() / "nimbcapture_part_selected_client.png");
 
@@ -174,7 +188,8 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_part_moved.png");
     clientShot(window, tsn::test::artefactDir() / "nimbcapture_part_moved_client.png");
 
-    key('R', wxMOD_CONTROL);
+    // The key table's keys: R rotates (Ctrl+R is Recent Parts), Delete deletes.
+    key('R', wxMOD_NONE);
     ASSERT_NE(part3(), nullptr);
     EXPECT_EQ(part3()->getRotation(), 900);
     EXPECT_EQ(saveAndRead(), "part 3 R 300 60 v");

@@ -92,8 +92,8 @@ bool isCheckRule(updateRule rule) {
 
 // The menu text without the key hint: the key table of the schematic windows decides which
 // key runs what, and its keys differ from some hints.
-wxString menuLabel(const char* text) {
-    std::string label = text;
+wxString menuLabel(const viewCommand& command) {
+    std::string label = command.menuText ? command.menuText : command.text;
     label = label.substr(0, label.find('\t'));
     return wxString::FromUTF8(label);
 }
@@ -155,9 +155,9 @@ void appendViewCommands(wxMenu* menu, viewMenu which) {
         if (c.menu != which || isFrameCommand(c.id))
             continue;
         if (isCheckRule(c.rule))
-            menu->AppendCheckItem(toolkitId(c.id), menuLabel(c.text));
+            menu->AppendCheckItem(toolkitId(c.id), menuLabel(c));
         else
-            menu->Append(toolkitId(c.id), menuLabel(c.text));
+            menu->Append(toolkitId(c.id), menuLabel(c));
     }
 }
 
@@ -170,17 +170,9 @@ int keyModifiers(const wxKeyboardState& state) {
 int viewKeyOf(int code) {
     if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9') || code == ' ')
         return code;
+    if (code >= WXK_F1 && code <= WXK_F12)
+        return viewKey::f1 + (code - WXK_F1);
     switch (code) {
-    case WXK_F1:
-        return viewKey::f1;
-    case WXK_F6:
-        return viewKey::f6;
-    case WXK_F10:
-        return viewKey::f10;
-    case WXK_F11:
-        return viewKey::f11;
-    case WXK_F12:
-        return viewKey::f12;
     case WXK_DELETE:
     case WXK_NUMPAD_DELETE:
         return viewKey::del;
@@ -208,19 +200,6 @@ int viewKeyOf(int code) {
 } // namespace
 
 // ---- child frame ----
-
-namespace {
-
-std::function<void(CChildFrame&)>& childCreatedHook() {
-    static std::function<void(CChildFrame&)> hook;
-    return hook;
-}
-
-} // namespace
-
-void CChildFrame::setCreatedHook(std::function<void(CChildFrame&)> hook) {
-    childCreatedHook() = std::move(hook);
-}
 
 CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
     : wxMDIChildFrame(parent, wxID_ANY, wxString::FromUTF8(document.title())), doc_(&document),
@@ -288,8 +267,6 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
                 main->CallAfter([main] { main->updateStatusBar(); });
         event.Skip();
     });
-    if (childCreatedHook())
-        childCreatedHook()(*this);
 }
 
 CChildFrame::~CChildFrame() {
@@ -309,10 +286,19 @@ void CChildFrame::updateTitle(int number) {
 
 bool CChildFrame::runCommand(int command) {
     const viewCommand* entry = findViewCommand(command);
-    if (!entry || isFrameCommand(command))
+    if (!entry)
         return false;
-    auto* main = dynamic_cast<CMainFrame*>(GetMDIParent());
-    switch (runViewCommand(*view_, command, commandFacts())) {
+    const selectionFacts facts = commandFacts();
+    // The action handler is offered the command first: the editor runs the editing commands
+    // and saves through its own command.
+    if (input_ && viewCommandState(command, view_.get(), facts, true, true).enabled &&
+        input_->runCommand(command)) {
+        commandDone(command);
+        return true;
+    }
+    if (isFrameCommand(command))
+        return false;
+    switch (runViewCommand(*view_, command, facts)) {
     case commandResult::notBuilt: {
         platform::MessageBoxRequest box;
         box.text = notBuiltMessage(command);
@@ -327,14 +313,18 @@ bool CChildFrame::runCommand(int command) {
     default:
         return true;
     }
-    if (main) {
+    commandDone(command);
+    return true;
+}
+
+void CChildFrame::commandDone(int command) {
+    if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent())) {
         main->updateFrameCounts(*doc_);
         main->showCommandMode(command);
         main->updateStatusBar();
     } else {
         updateTitle();
     }
-    return true;
 }
 
 void CChildFrame::onCommand(wxCommandEvent& event) {
@@ -405,6 +395,9 @@ void CChildFrame::onMouse(wxMouseEvent& event) {
     }
     if (type == wxEVT_LEFT_DOWN || type == wxEVT_RIGHT_DOWN || type == wxEVT_MIDDLE_DOWN)
         window_->SetFocus();
+    // While the middle button pans or zooms, the pointer is its own.
+    if (middle_.state() != middleButtonTool::mode::idle && onMiddleButton(event))
+        return;
     if (input_ && input_->onMouse(mouse))
         return;
     if (onMiddleButton(event))

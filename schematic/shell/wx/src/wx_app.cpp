@@ -21,6 +21,7 @@ namespace {
 
 class wxSchedApp : public wxApp {
 public:
+    explicit wxSchedApp(CMainFrame::inputHandlerFactory inputs) : inputs_(std::move(inputs)) {}
     bool OnInit() override {
         platform::ui::installMessageBoxDialogs();
         installWxDialogs();
@@ -28,6 +29,7 @@ public:
         for (int i = 1; i < argc; ++i)
             args.push_back(argv[i].utf8_string());
         frame_ = new CMainFrame(app_);
+        frame_->setInputHandlerFactory(inputs_);
         frame_->usePlacement(&profile_, showcmd::normal);
         app_.setHost(frame_);
         SetTopWindow(frame_);
@@ -53,6 +55,7 @@ public:
     }
 
 private:
+    CMainFrame::inputHandlerFactory inputs_;
     CVschedApp app_;
     platform::Registry profile_{"NimbCapture", programVersionText};
     CMainFrame* frame_ = nullptr;
@@ -61,8 +64,8 @@ private:
 
 } // namespace
 
-int runWindowed(int argc, char** argv) {
-    wxApp::SetInstance(new wxSchedApp);
+int runWindowed(int argc, char** argv, CMainFrame::inputHandlerFactory inputs) {
+    wxApp::SetInstance(new wxSchedApp(std::move(inputs)));
     return wxEntry(argc, argv);
 }
 

@@ -6,6 +6,7 @@
 // another number a message already reported.
 
 #include "capture/editor/sch_selection.h"
+#include "capture/shell/view_commands.h"
 
 #include <string>
 
@@ -61,6 +62,11 @@ inline constexpr int exportNameNotLegal = 2662;
 inline constexpr int cannotOpenFile = 805;
 } // namespace editmsg
 
+// What the view's command rules read of a window's editor: its selection, its mode, the paste
+// buffer and the last repeatable command. A selection left on a page the window no longer shows
+// counts as none.
+selectionFacts editorFacts(const schState& state);
+
 class schCommands {
 public:
     schCommands();
@@ -71,6 +77,8 @@ public:
     void afterCommand(schAct& act, int id, bool repeatable);
     // Runs a command by number through the bracket; false when the editor does not know it.
     bool run(schAct& act, int id);
+    // The commands of the view's table that the editor runs (`run` knows a few more).
+    static bool runsCommand(int id);
 
     int copySelection(schState& state);
     int deleteSelection(schAct& act);

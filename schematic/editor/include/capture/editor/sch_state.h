@@ -102,6 +102,8 @@ public:
     // forgotten (its items are not touched, their page may be gone) and any gesture ends. True
     // when the page changed.
     bool followPage();
+    // False once the window shows another page than the selection's (before followPage).
+    bool onSelectionPage() const { return currentPage() == selectionPage_; }
 
 private:
     page* selectionPage_ = nullptr;

@@ -2,8 +2,9 @@
 // The schematic view's command table: every command number the view answers, its menu text
 // (or the title of its tooltip where no menu item carries it), whether it becomes the command
 // that Repeat runs again, the rule that enables and checks it, and the menu it sits in; the
-// key table of the schematic windows; and the view's own handlers. Commands whose targets are
-// not built here answer `notBuilt` and stay disabled.
+// key table of the schematic windows; and the view's own handlers. The editing commands are run
+// by the window's editor (its action handler) and are enabled only in a window that has one;
+// commands whose targets are not built here answer `notBuilt` and stay disabled.
 
 #include <optional>
 #include <string>
@@ -87,14 +88,22 @@ enum class viewMenu {
     markers
 };
 
+// Who carries a command out.
+enum class commandRunner {
+    none,  // the command's target is not part of this program yet
+    view,  // the view, or the frame for the file and window commands
+    editor // the window's editor, through its action handler (windowInputHandler::runCommand)
+};
+
 struct viewCommand {
     int id;
     const char* text;
     bool repeat;
     updateRule rule;
     viewMenu menu;
-    bool built;        // false: the command's target is not part of this program yet
-    char pageSize = 0; // the size letter of the page-size family
+    commandRunner runner;
+    char pageSize = 0;              // the size letter of the page-size family
+    const char* menuText = nullptr; // the menu item's text where `text` is a tooltip's title
 };
 
 const std::vector<viewCommand>& viewCommandTable();
@@ -109,7 +118,9 @@ inline constexpr int alt = 4;
 } // namespace keymod
 namespace viewKey {
 inline constexpr int space = ' ';
-inline constexpr int f1 = 0x101, f6 = 0x106, f10 = 0x10a, f11 = 0x10b, f12 = 0x10c;
+// Function key n is 0x100 + n.
+inline constexpr int f1 = 0x101, f2 = 0x102, f3 = 0x103, f4 = 0x104, f5 = 0x105, f6 = 0x106, f7 = 0x107,
+                     f8 = 0x108, f9 = 0x109, f10 = 0x10a, f11 = 0x10b, f12 = 0x10c;
 inline constexpr int del = 0x120, home = 0x121, pageUp = 0x122, pageDown = 0x123, enter = 0x124,
                      escape = 0x125;
 inline constexpr int keypadPlus = 0x126;
@@ -124,8 +135,9 @@ const std::vector<viewAccelerator>& viewAccelerators();
 int viewCommandOfKey(int modifiers, int key);
 
 // What the editor knows of the selection and of the running action, which the rules read.
-// Without the editor every count is 0 and the view is idle.
+// Without the editor every count is 0, the view is idle and the editing commands are off.
 struct selectionFacts {
+    bool editor = false; // the window has an editor, which runs the editing commands
     int items = 0;   // selected items
     int entries = 0; // selected items and attribute entries
     bool idle = true;
@@ -159,14 +171,17 @@ struct commandState {
 };
 
 // Enabling and checking by the command's rule, for a view (null without one) on a window
-// (`hasWindow`) with a status bar (`hasStatusBar`). A command that is not built is disabled.
+// (`hasWindow`) with a status bar (`hasStatusBar`). A command that is not built is disabled, and
+// so is an editing command where the facts come from no editor.
 commandState viewCommandState(int id, const schView* view, const selectionFacts& selection,
                               bool hasWindow = true, bool hasStatusBar = false);
 
-enum class commandResult { done, notBuilt, disabled, unknown };
+enum class commandResult { done, notBuilt, disabled, unknown, editor };
 // Runs a command of the view's own (pages, zoom, the display switches, page sizes); `notBuilt`
-// for a command whose target is not here (the caller says so), `disabled` when its rule
-// refuses it, `unknown` for a number that is not the view's.
+// for a command whose target is not here, or an editing command with no editor in the window
+// (the caller says so), `disabled` when its rule refuses it, `editor` for an enabled editing
+// command (the caller hands it to the window's editor), `unknown` for a number that is not
+// the view's.
 commandResult runViewCommand(schView& view, int id, const selectionFacts& selection = {});
 // What the user is told when a command is not available: names the command by its text.
 std::string notBuiltMessage(int id);

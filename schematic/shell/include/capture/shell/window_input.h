@@ -1,9 +1,11 @@
 #pragma once
 // The input of a child frame's drawing window, handed to an action handler before the window's
-// own handling: mouse buttons and moves, keys and scroll bars, in window pixels. The editor
-// installs one handler per window (CChildFrame::setInputHandler); a handler answers true for an
-// event it took, and the window then does nothing more with it. Without a handler, or for what
-// it leaves, the window pans and zooms with the middle button and runs the key table.
+// own handling: mouse buttons and moves, keys and scroll bars, in window pixels, and the
+// commands of the menus and the key table. The editor installs one handler per window
+// (CChildFrame::setInputHandler); a handler answers true for an event it took, and the window
+// then does nothing more with it. Without a handler, or for what it leaves, the window pans and
+// zooms with the middle button and runs the key table. While the middle button pans or zooms,
+// the pointer's moves and the release are the window's.
 
 #include "capture/geometry.h"
 #include "capture/shell/view_commands.h"
@@ -44,6 +46,9 @@ public:
     virtual bool onScroll(const windowScroll&) { return false; }
     // What the command rules read of the selection and the running action.
     virtual selectionFacts commandFacts() const { return {}; }
+    // A command of the view's table, enabled by its rule, offered before the view or the frame
+    // runs it: the editor runs the editing commands (and its own Save); true when it ran it.
+    virtual bool runCommand(int /*command*/) { return false; }
 };
 
 } // namespace capture

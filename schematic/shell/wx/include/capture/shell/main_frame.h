@@ -2,7 +2,8 @@
 // The main frame and the child frames of NimbCapture over wxWidgets. The main frame carries the
 // menu bar of the commands (the ribbon and the docking panes are not built: their places are
 // left empty), a status line, and one child frame per document window; a child frame holds
-// the drawing window that shows its view's page.
+// the drawing window that shows its view's page, and the input handler (the editor) that its
+// input and the editing commands go to.
 
 #include "capture/shell/frame_placement.h"
 #include "capture/shell/middle_button.h"
@@ -50,8 +51,6 @@ public:
     // The title: the file name, the page on a multi-page design, and the window's number when
     // several windows show one page.
     void updateTitle(int number = 0);
-    // Runs for every child frame once it is built: the editor binds its input and commands.
-    static void setCreatedHook(std::function<void(CChildFrame&)> hook);
 
     // The action handler that takes the drawing window's mouse, key and scroll input first
     // (see window_input.h); null for none.
@@ -59,7 +58,8 @@ public:
     windowInputHandler* inputHandler() { return input_.get(); }
     // What the command rules read of the handler's selection (nothing selected without one).
     selectionFacts commandFacts() const { return input_ ? input_->commandFacts() : selectionFacts{}; }
-    // Runs a command of the view's table as the menu does; false when it is not the view's.
+    // Runs a command of the view's table as the menu does: the input handler's first, then the
+    // view's; false when it is neither's (the frame's own commands).
     bool runCommand(int command);
 
 private:
@@ -70,6 +70,8 @@ private:
     void onMouse(wxMouseEvent& event);
     // The middle button's pan and drag-zoom; true when it took the event.
     bool onMiddleButton(wxMouseEvent& event);
+    // The frame's titles, mode text and status bar after a command ran.
+    void commandDone(int command);
 
     CVschedDoc* doc_;
     std::unique_ptr<schView> view_;

@@ -2,9 +2,12 @@
 // The program with its windows: a wxWidgets application whose main frame is the application's
 // host.
 
+#include "capture/shell/main_frame.h"
+
 namespace capture {
 
-// Runs the windowed program: the exit code.
-int runWindowed(int argc, char** argv);
+// Runs the windowed program: the exit code. Every window it opens gets an input handler from
+// `inputs` (the editor) when one is given.
+int runWindowed(int argc, char** argv, CMainFrame::inputHandlerFactory inputs = {});
 
 } // namespace capture

@@ -1,21 +1,22 @@
 #pragma once
-// The editor in the program's windows: every child frame gets an action handler fed by its
-// drawing window's mouse, wheel and key events, the selection feedback drawn over its paint, and
-// the editing commands in the main frame's menus (Edit; Print and Export in File; the zoom and
-// pan picks in View), which run through the command object.
+// The editor in the program's windows: every child frame gets the editor as the input handler
+// of its drawing window (the shell's input hook), which turns the window's mouse, wheel and
+// keys into gestures, draws the selection feedback over its paint, tells the command rules what
+// is selected and runs the editing commands of the view's command table through the command
+// object.
 
 #include "capture/editor/sch_act.h"
 #include "capture/editor/window_input.h"
+#include "capture/shell/window_input.h"
 
 #include <functional>
 #include <memory>
 #include <string>
 
-class wxMenuBar;
-
 namespace capture {
 
 class CChildFrame;
+class CMainFrame;
 class schCommands;
 
 // The host of the editor in a child frame: prompts on the main frame's status line, the cursor
@@ -38,28 +39,38 @@ private:
 using saveFileChooser = std::function<std::string(const std::string& title, const std::string& proposed)>;
 void setSaveFileChooser(saveFileChooser chooser);
 
-// The editor of one child frame; the frame's drawing window owns it.
-class editorBinding {
+// The editor of one child frame: the frame holds it as its input handler.
+class editorBinding : public windowInputHandler {
 public:
     explicit editorBinding(CChildFrame& frame);
-    ~editorBinding();
+    ~editorBinding() override;
     schAct& act() { return *act_; }
     windowInput& input() { return *input_; }
 
+    bool onMouse(const windowMouse& mouse) override;
+    bool onKey(int modifiers, int key) override;
+    selectionFacts commandFacts() const override;
+    bool runCommand(int command) override;
+
 private:
+    // Runs a step of the editor with the window's environment current, and repaints after it.
+    void inWindow(const std::function<void()>& step);
+
     CChildFrame* frame_;
     std::unique_ptr<wxEditorHost> host_;
     std::unique_ptr<schAct> act_;
     std::unique_ptr<windowInput> input_;
+    bool leftDown_ = false;
+    bool rightDown_ = false;
 };
 
 // The editor of a child frame, or null.
 editorBinding* editorOf(CChildFrame& frame);
 // The command object shared by every window.
 schCommands& editorCommands();
-// Adds the editor's menus to a menu bar (once).
-void addEditorMenus(wxMenuBar& bar);
-// Makes every child frame built from now on editable.
-void installEditor();
+// The editor of a new child frame: the input handler factory of the main frame.
+std::unique_ptr<windowInputHandler> makeEditor(CChildFrame& frame);
+// Makes every child frame the main frame opens from now on editable.
+void installEditor(CMainFrame& frame);
 
 } // namespace capture
