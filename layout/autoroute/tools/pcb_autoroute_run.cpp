@@ -6,6 +6,7 @@
 #include "pcb/autoroute/autorouter.h"
 #include "pcb/autoroute/batch_setup.h"
 #include "pcb/commands.h"
+#include "pcb/batch.h"
 #include "pcb/engine_host.h"
 #include "pcb/engine_state.h"
 #include "pcb/route/route_mode.h"
@@ -45,10 +46,7 @@ int main(int argc, char** argv) {
         pcb::batchSweepDefault(0x01, true);
     }
     // The batch zooms the view to its sweeps; the saved board keeps the view it was opened with.
-    DbRec h;
-    DbGet(&h);
-    int32_t view[4];
-    std::copy(h.batchWindow, h.batchWindow + 4, view);
+    const pcb::DesignView opened = pcb::designViewGet();
     pcb::uigraph_enterRouteMode(pcb::ModeRoute);
     const std::string routed = std::filesystem::absolute(argv[2]).string();
     if (routed.size() >= size_t(ArgNameSize)) {
@@ -72,9 +70,7 @@ int main(int argc, char** argv) {
     pcb::engine().idleStep = nullptr;
     pcb::UrClose();
     pcb::installAutorouter(false);
-    DbGet(&h);
-    std::copy(view, view + 4, h.batchWindow);
-    DbPut(&h);
+    pcb::designViewPut(opened);
     if (host.save(routed) != 1) {
         std::fprintf(stderr, "pcb_autoroute_run: cannot save %s: %s\n", argv[2], host.lastMessage().c_str());
         return 1;

@@ -3,6 +3,7 @@
 // libraries installed, runs route mode's Cleanup Design (30244) and then its spacing check
 // (30246) from the route menu, prints what they did and saves the board as CLEANED.
 #include "pcb/cleanup/cleanup_route_hooks.h"
+#include "pcb/batch.h"
 #include "pcb/commands.h"
 #include "pcb/drc/drc_route_hooks.h"
 #include "pcb/engine_host.h"
@@ -17,7 +18,6 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/lang.h"
 
-#include <algorithm>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -73,9 +73,7 @@ int main(int argc, char** argv) {
         return 1;
     }
     // The checks zoom the view to their windows; the saved board keeps the view it was opened with.
-    DbRec h;
-    DbGet(&h);
-    const DbRec opened = h;
+    const pcb::DesignView opened = pcb::designViewGet();
     pcb::installRouter(true);
     installHooks(true);
     pcb::uigraph_enterRouteMode(pcb::ModeRoute);
@@ -97,13 +95,7 @@ int main(int argc, char** argv) {
     pcb::UrClose();
     installHooks(false);
     pcb::installRouter(false);
-    DbGet(&h);
-    std::copy(opened.batchWindow, opened.batchWindow + 4, h.batchWindow);
-    h.visMinX = opened.visMinX;
-    h.visMaxX = opened.visMaxX;
-    h.visMinY = opened.visMinY;
-    h.visMaxY = opened.visMaxY;
-    DbPut(&h);
+    pcb::designViewPut(opened);
     if (host.save(std::filesystem::absolute(argv[2]).string()) != 1) {
         std::fprintf(stderr, "pcb_route_cleanup: cannot save %s: %s\n", argv[2], host.lastMessage().c_str());
         return 1;

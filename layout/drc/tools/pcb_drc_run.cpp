@@ -45,6 +45,7 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "pcb_drc_run: cannot open %s: %s\n", board.c_str(), host.lastMessage().c_str());
         return 1;
     }
+    const pcb::DesignView opened = pcb::designViewGet();
     pcb::preferences().DRC_RULES = int32_t(options);
     // The batch check runs the sweeps whose strategy has an eligible pass: sweep 1 gets one.
     DbRec h;
@@ -87,6 +88,7 @@ int main(int argc, char** argv) {
     }
     if (h.errorCount > listed)
         std::printf("  ... and %d more\n", int(h.errorCount - listed));
+    pcb::designViewPut(opened);
     if (host.save() != 1) {
         std::fprintf(stderr, "pcb_drc_run: the board was not saved: %s\n", host.lastMessage().c_str());
         return 1;

@@ -11,6 +11,8 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
+
+#include <algorithm>
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
 
@@ -215,6 +217,29 @@ void autoCheck(int kind) {
         return;
     }
     finishBatch();
+}
+
+DesignView designViewGet() {
+    DbRec h;
+    DbGet(&h);
+    DesignView v;
+    std::copy(h.batchWindow, h.batchWindow + 4, v.window);
+    v.visible[0] = h.visMinX;
+    v.visible[1] = h.visMaxX;
+    v.visible[2] = h.visMinY;
+    v.visible[3] = h.visMaxY;
+    return v;
+}
+
+void designViewPut(const DesignView& view) {
+    DbRec h;
+    DbGet(&h);
+    std::copy(view.window, view.window + 4, h.batchWindow);
+    h.visMinX = view.visible[0];
+    h.visMaxX = view.visible[1];
+    h.visMinY = view.visible[2];
+    h.visMaxY = view.visible[3];
+    DbPut(&h);
 }
 
 } // namespace pcb

@@ -30,4 +30,14 @@ void batchSweepFinished();
 // Whether a batch sweep runs (the header's sweep number is not 0).
 bool batchSweepRunning();
 
+// The view a design was opened with (the header's window and visible area). A batch run zooms
+// the view to its sweeps and windows; a program that saves the design after one puts the
+// view back first, so the saved board opens (and draws) as it was.
+struct DesignView {
+    int32_t window[4] = {};
+    int32_t visible[4] = {};
+};
+DesignView designViewGet();
+void designViewPut(const DesignView& view);
+
 } // namespace pcb
