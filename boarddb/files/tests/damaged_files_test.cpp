@@ -136,6 +136,16 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
                     f.substr(before.offset);
          },
          "0021.814"},
+        // A full save loads without redoing the obstacle rules; the next save's grid shift would
+        // put this one again and end the process.
+        {"an obstacle that claims to be a circle with five corners",
+         [](std::string f) {
+             const RecordAt obs = first(f, DbKind::Obs);
+             const size_t flags = obs.offset + 4 + ObsRec::flags.offset;
+             tsn::test::putU16(f.data(), flags, uint16_t(tsn::test::getU16(f.data(), flags) | ObsFlagCircle));
+             return f;
+         },
+         "5245.030"},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);

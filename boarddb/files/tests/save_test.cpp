@@ -130,12 +130,11 @@ TEST_F(FilesSave, AFullDiskOrARacingSaveLeavesOneWholeFile) {
     for (const auto& entry : std::filesystem::directory_iterator("."))
         EXPECT_TRUE(entry.path().filename() == "board.qel") << entry.path();
 
-    // The first saver's design has one net more than the second's. Each keeps a copy of its
-    // first save to compare with.
+    // The first saver's design has one net more than the second's. Each first saves a copy of
+    // its own to compare with.
     const auto saveOften = [](const char* copy) {
-        if (DbSave("shared.qel", DbSaveDesign) != 1)
+        if (DbSave(copy, DbSaveDesign) != 1)
             return 1;
-        std::filesystem::copy_file("shared.qel", copy);
         int failed = 0;
         for (int i = 0; i < 40; ++i)
             failed += DbSave("shared.qel", DbSaveDesign) != 1;
