@@ -3,7 +3,9 @@
 
 #include "boarddb/errors.h"
 #include "boarddb/heap.h"
+#include "boarddb/lev_rec.h"
 #include "frame/db_block.h"
+#include "frame/fatal.h"
 #include "frame/frame_internal.h"
 #include "frame/record_modules.h"
 
@@ -25,6 +27,11 @@ uint8_t databaseHeap = 0;
 // heap are never returned to it, so without reuse every database made and deleted (each load,
 // each library look-up) would use up a little more of it until creating one failed.
 std::vector<void*> spareBlocks;
+
+// The via padstacks a design may have (the free-via tables hold one entry per via padstack) and
+// the padstacks it may have in all.
+constexpr int32_t kMaxViaPadstacks = 250;
+constexpr int32_t kMaxPadstacks = 1000;
 
 bool sameName(const char* a, const char* b) {
     return platform::compareNoCase(a, b) == 0;
@@ -164,13 +171,26 @@ uint8_t FindDatabaseName(const char* name) {
     return db ? db->heap : 0;
 }
 
-void DbInit(void) {
+// The header's counts are checked before any module starts, so that a header the layer and
+// padstack modules would refuse (one put together from a damaged file, or a caller's wrong count)
+// is refused as a whole instead of leaving half the modules initialised.
+int32_t DbInit(void) {
     DbBlock& db = boarddb::requireActiveDb(5200021);
     if (db.header.initialised)
-        ComErrVoid(5200022);
+        return boarddb::refuse(5200022, {});
+    const int32_t layers = db.header.layerCount;
+    if (layers < 1 || layers > boarddb::LevRec::maxLayers)
+        return boarddb::refuse(21312, boarddb::errorValueText(layers));
+    const int32_t vias = db.header.viaPadstackCount;
+    if (vias < 1 || vias > boarddb::kMaxViaPadstacks)
+        return boarddb::refuse(5225012, boarddb::errorValueText(vias));
+    const int32_t padstacks = db.header.padstackCount;
+    if (padstacks < vias || padstacks > boarddb::kMaxPadstacks)
+        return boarddb::refuse(5225015, boarddb::errorValueText(padstacks));
     boarddb::initRecordModules(db);
     db.header.initialised = 1;
     db.header.modified = 0;
+    return 0;
 }
 
 void DbReset(void) {

@@ -5,9 +5,12 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/units.h"
 #include "frame/db_block.h"
+#include "frame/fatal.h"
 #include "frame/frame_internal.h"
 
 #include <cstring>
+#include <optional>
+#include <string>
 
 void boarddb::dbRecDefaults(DbRec* rec) {
     std::memset(rec, 0, sizeof *rec);
@@ -67,16 +70,21 @@ int32_t DbGet(DbRec* buffer) {
 
 namespace {
 
-// How many times `a` must be multiplied by 10 to reach 0.9999.
-uint8_t decimalsFor(double a, int32_t code) {
+// How many times `a` must be multiplied by 10 to reach 0.9999; none for a value that is not
+// positive.
+std::optional<uint8_t> decimalsFor(double a) {
     if (!(a > 0))
-        ComErrVoid(code);
+        return std::nullopt;
     uint8_t n = 0;
     while (a < 0.9999 && n < 255) {
         a *= 10;
         ++n;
     }
     return n;
+}
+
+int32_t refuseInt(int32_t code, int32_t value) {
+    return boarddb::refuse(code, boarddb::errorValueText(value));
 }
 
 // The record counts belong to the record modules, which keep them current: a header read
@@ -103,23 +111,26 @@ void keepModuleCounts(const DbRec& stored, DbRec& rec) {
 
 } // namespace
 
-void DbPut(const DbRec* buffer) {
+// A header the checks refuse is logged and leaves the stored one exactly as it was: the layer and
+// via padstack counts change only through their record modules, and a wrong value in a caller's
+// buffer must not end the process with the design in it.
+int32_t DbPut(const DbRec* buffer) {
     DbRec& stored = boarddb::requireActiveDb(5200107).header;
     DbRec rec = *buffer;
     if (stored.initialised) {
         if (rec.layerCount != stored.layerCount)
-            ComErrInt(5200020, rec.layerCount);
+            return refuseInt(5200020, rec.layerCount);
         if (rec.viaPadstackCount != stored.viaPadstackCount)
-            ComErrInt(5200022, rec.viaPadstackCount);
+            return refuseInt(5200022, rec.viaPadstackCount);
         keepModuleCounts(stored, rec);
     }
     if (rec.initialised) {
         if (rec.strategyIndex > 8)
-            ComErrInt(5200024, rec.strategyIndex);
+            return refuseInt(5200024, rec.strategyIndex);
         if (rec.viaGrid < 0)
-            ComErrLong(5200025, rec.viaGrid);
+            return boarddb::refuse(5200025, std::to_string(rec.viaGrid));
         if (rec.resolution <= 0)
-            ComErrLong(5200027, rec.resolution);
+            return boarddb::refuse(5200027, std::to_string(rec.resolution));
     }
     if (rec.backupInterval < 0)
         rec.backupInterval = 10;
@@ -163,14 +174,24 @@ void DbPut(const DbRec* buffer) {
             s = 1;
             break;
         default:
-            ComErrInt(5200084, rec.displayUnit);
+            return refuseInt(5200084, rec.displayUnit);
         }
+        const std::optional<uint8_t> standard = decimalsFor(rec.displayResolution * s);
+        if (!standard)
+            return boarddb::refuse(5200086, {});
+        const std::optional<uint8_t> full = decimalsFor(s);
+        if (!full)
+            return boarddb::refuse(5200087, {});
+        const std::optional<uint8_t> base = decimalsFor((rec.flags & DbFlagMetric) ? f * 2.54 : f);
+        if (!base)
+            return boarddb::refuse(5200088, {});
         rec.displayFactor = s;
-        rec.displayStd = decimalsFor(rec.displayResolution * s, 5200086);
-        rec.displayFull = decimalsFor(s, 5200087);
-        rec.baseDecimals = decimalsFor((rec.flags & DbFlagMetric) ? f * 2.54 : f, 5200088);
+        rec.displayStd = *standard;
+        rec.displayFull = *full;
+        rec.baseDecimals = *base;
     }
     stored = rec;
+    return 0;
 }
 
 void DbMinMax(int32_t x, int32_t y) {

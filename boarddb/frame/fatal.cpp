@@ -78,6 +78,21 @@ std::string formatErrorReport(int32_t code, std::string_view text) {
     return report;
 }
 
+std::string errorValueText(int32_t value) {
+    const int16_t v = static_cast<int16_t>(value);
+    std::string text = std::to_string(v);
+    if (v < -1000)
+        text += ", " + std::to_string(static_cast<uint16_t>(v));
+    return text;
+}
+
+int32_t refuse(int32_t code, std::string_view text) {
+    if (trapDepth > 0)
+        throw FatalTrapped{code, std::string(text)};
+    LogStr(formatErrorReport(code, text).c_str());
+    return code;
+}
+
 std::string recoveryFilePath() {
     DbBlock* db = activeDb();
     const std::string stem = safeStem(db ? db->name : "");
@@ -132,11 +147,7 @@ void ComErrVoid(int32_t code) {
 }
 
 void ComErrInt(int32_t code, int32_t value) {
-    const int16_t v = static_cast<int16_t>(value);
-    std::string text = std::to_string(v);
-    if (v < -1000)
-        text += ", " + std::to_string(static_cast<uint16_t>(v));
-    boarddb::fatal(code, text);
+    boarddb::fatal(code, boarddb::errorValueText(value));
 }
 
 void ComErrLong(int32_t code, int32_t value) {

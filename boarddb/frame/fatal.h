@@ -12,6 +12,14 @@ namespace boarddb {
 [[noreturn]] void fatal(int32_t code, std::string_view text);
 // The report line for a code and text, e.g. "Error code 5255.000 (12)".
 std::string formatErrorReport(int32_t code, std::string_view text);
+// The text of an int16 value in a report: below -1000 its unsigned reading follows ("-1001, 64535").
+std::string errorValueText(int32_t value);
+
+// A call refused on a bad value that a file or a caller can bring: logs the report line a fatal
+// error would log and returns the code; the process goes on and the caller leaves the design as
+// it was. Under a FatalTrap it throws FatalTrapped as a fatal error does, so that a loader fails
+// the load on such content.
+int32_t refuse(int32_t code, std::string_view text);
 
 // Writes the active database to a file; record-file code registers it so that a fatal error
 // does not lose unsaved work. Returns true when the file was written completely.

@@ -10,6 +10,7 @@
 #include "connections_internal.h"
 #include "db_context.h"
 #include "edit_store_internal.h"
+#include "geometry/geometry_internal.h"
 #include "layers_internal.h"
 #include "pad_geometry.h"
 #include "record_refs.h"
@@ -387,8 +388,12 @@ BOARDDB_API void ConnCalcMinMax(void* record) {
         if (getField(c, ConnCorner::via) != 0)
             half = std::max(half, viaSize(getField(c, ConnCorner::via)));
     }
-    half /= 2;
-    setBox(r, ConnRec::extents, {l - half, b - half, rt + half, t + half});
+    // A track or via as wide as the coordinate range (a damaged file can hold one) widens the box
+    // to the edge of the range, never past it.
+    const int64_t h = half / 2;
+    setBox(r, ConnRec::extents,
+           {geom::clampToInt32(l - h), geom::clampToInt32(b - h), geom::clampToInt32(rt + h),
+            geom::clampToInt32(t + h)});
 }
 
 BOARDDB_API void ConnStore(int32_t id, const void* record) {

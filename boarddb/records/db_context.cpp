@@ -7,6 +7,7 @@
 #include "boarddb/strings.h"
 #include "boarddb/units.h"
 #include "frame/db_block.h"
+#include "frame/fatal.h"
 #include "frame/font_glyphs.h"
 #include "frame/frame_internal.h"
 #include "frame/messages.h"
@@ -36,6 +37,9 @@ int32_t& bulkUpdate() {
 
 void fatal(int32_t code, int32_t value) {
     ComErrInt(code, value);
+}
+int32_t refuse(int32_t code, int32_t value) {
+    return boarddb::refuse(code, errorValueText(value));
 }
 void fatalRam(int32_t code) {
     ComErrRam(code);

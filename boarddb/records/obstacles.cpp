@@ -83,16 +83,24 @@ void sortMatrixValues(uint8_t* r, RecField<int32_t> field) {
     }
 }
 
+// A circle is three corners, the first and the last the same point.
+void checkCircleShape(const uint8_t* r) {
+    if (!(getField(r, ObsRec::flags) & ObsFlagCircle))
+        return;
+    const int32_t n = getField(r, ObsRec::cornerCount);
+    if (n != 3)
+        fatal(5245030, n);
+    if (obsPoint(r, 0).x != obsPoint(r, 2).x)
+        fatal(5245031, 0);
+    if (obsPoint(r, 0).y != obsPoint(r, 2).y)
+        fatal(5245032, 0);
+}
+
 void applyCircleRule(uint8_t* r) {
     const int32_t n = getField(r, ObsRec::cornerCount);
     int16_t flags = getField(r, ObsRec::flags);
     if (flags & ObsFlagCircle) {
-        if (n != 3)
-            fatal(5245030, n);
-        if (obsPoint(r, 0).x != obsPoint(r, 2).x)
-            fatal(5245031, 0);
-        if (obsPoint(r, 0).y != obsPoint(r, 2).y)
-            fatal(5245032, 0);
+        checkCircleShape(r);
         uint8_t* centre = obsCornerAt(r, 1);
         if (getField(centre, ObsCorner::flags) == 0) {
             expect(5245033);
@@ -262,8 +270,12 @@ BOARDDB_API void ObsPut(int32_t id, void* record) {
         fatal(5245066, getField(r, ObsRec::net));
     if (getField(r, ObsRec::net) == 0)
         setField(r, ObsRec::net, ObsRec::noNet);
+    // A bulk put (a load) keeps the record as the file has it, but a circle that is not one
+    // is refused now: any later put of it, such as the grid shift of the next save, would be.
     if (!bulkUpdate())
         completeObstacle(st, id, r);
+    else
+        checkCircleShape(r);
     const int32_t corners = obsCornerCount(r);
     OwnedFamily family = obstacles(st);
     if (sl.record) {

@@ -6,6 +6,7 @@
 #include "records_state.h"
 #include "small_stores_internal.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace boarddb::rec {
@@ -24,12 +25,14 @@ uint8_t* selectedStrategy(RecordsState& s, int32_t badIndexCode) {
     return s.strategies[size_t(index)].data();
 }
 
-void checkStrategyValues(const uint8_t* r, RecArray run, int32_t from, int32_t to, int32_t code) {
+// The first value of the run above the largest percentage, refused with the code; 0 when all fit.
+int32_t checkStrategyValues(const uint8_t* r, RecArray run, int32_t from, int32_t to, int32_t code) {
     for (int32_t i = from; i <= to; ++i) {
         const int32_t v = getField(r, fieldAt<uint8_t>(run, i));
         if (v > kMaxStrategyValue)
-            fatal(code, v);
+            return refuse(code, v);
     }
+    return 0;
 }
 
 } // namespace
@@ -68,48 +71,63 @@ BOARDDB_API void SfGet(void* buffer) {
     setField(r, SfRec::enabledLayers, enabled);
 }
 
-BOARDDB_API void SfPut(void* record) {
+// A record with a value out of range is refused whole (logged, its code returned): the slot and
+// the caller's record stay as they were, so a strategy read from a file or typed by the user
+// cannot end the process.
+BOARDDB_API int32_t SfPut(void* record) {
     RecordsState& s = activeState(5250211);
-    uint8_t* slot = selectedStrategy(s, 5250032);
+    const int32_t index = dbHeader().strategyIndex;
+    if (index >= kStrategySlots)
+        return refuse(5250032, index);
     uint8_t* r = bytes(record);
+    const int32_t layers = std::min<int32_t>(dbHeader().layerCount, LevRec::maxLayers);
+    const struct {
+        RecArray run;
+        int32_t from, to, code;
+    } checks[] = {
+        {SfRec::viaValues, 1, SfRec::passCount - 1, 5250044},
+        {SfRec::retryValues, 1, SfRec::passCount - 1, 5250048},
+        {SfRec::limits, 1, SfRec::passCount - 1, 5250046},
+        {SfRec::layerDirections, 1, layers, 5250054},
+        {SfRec::layerCosts, 1, layers, 5250052},
+    };
+    for (const auto& c : checks)
+        if (const int32_t refused = checkStrategyValues(r, c.run, c.from, c.to, c.code))
+            return refused;
+    const int32_t nameLength =
+        int32_t(strnlen(reinterpret_cast<const char*>(bytesAt(r, SfRec::name)), SfRec::name.size));
+    if (nameLength >= int32_t(SfRec::name.size))
+        return refuse(5250056, nameLength);
     for (RecField<int16_t> box : {SfRec::boxWidth, SfRec::boxHeight}) {
         const int16_t v = getField(r, box);
         if (v < 1 || v > kMaxStrategyBox)
             setField(r, box, kMaxStrategyBox);
     }
-    checkStrategyValues(r, SfRec::viaValues, 1, SfRec::passCount - 1, 5250044);
-    checkStrategyValues(r, SfRec::retryValues, 1, SfRec::passCount - 1, 5250048);
-    checkStrategyValues(r, SfRec::limits, 1, SfRec::passCount - 1, 5250046);
-    const int32_t layers = dbHeader().layerCount;
-    checkStrategyValues(r, SfRec::layerDirections, 1, layers, 5250054);
-    checkStrategyValues(r, SfRec::layerCosts, 1, layers, 5250052);
-    const int32_t nameLength =
-        int32_t(strnlen(reinterpret_cast<const char*>(bytesAt(r, SfRec::name)), SfRec::name.size));
-    if (nameLength >= int32_t(SfRec::name.size))
-        fatal(5250056, nameLength);
     if (getField(r, SfRec::diagonal) & kDiagonalMaximum)
         setField(r, SfRec::diagonal, int16_t(getField(r, SfRec::diagonal) | kDiagonalOn));
-    std::memcpy(slot, r, SfRec::size);
+    std::memcpy(s.strategies[size_t(index)].data(), r, SfRec::size);
+    return 0;
 }
 
 BOARDDB_API void PsGet(void* buffer) {
     std::memcpy(buffer, activeState(5224205).placement.data(), PsRec::size);
 }
 
-BOARDDB_API void PsPut(const void* record) {
+BOARDDB_API int32_t PsPut(const void* record) {
     RecordsState& s = activeState(5224206);
     for (int32_t pass = 1; pass < PsRec::passCount; ++pass) {
         const int16_t iterations = getField(record, fieldAt<int16_t>(PsRec::iterations, pass));
         if (iterations < 0 || iterations > kMaxStrategyValue)
-            fatal(5224044, iterations);
+            return refuse(5224044, iterations);
         const int16_t attempts = getField(record, fieldAt<int16_t>(PsRec::attempts, pass));
         if (attempts < 0 || attempts > kMaxStrategyValue)
-            fatal(5224046, attempts);
+            return refuse(5224046, attempts);
         const int16_t further = getField(record, fieldAt<int16_t>(PsRec::further, pass));
         if (further < 0)
-            fatal(5224048, further);
+            return refuse(5224048, further);
     }
     std::memcpy(s.placement.data(), record, PsRec::size);
+    return 0;
 }
 
 } // namespace boarddb::rec

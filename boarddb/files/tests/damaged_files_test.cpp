@@ -64,6 +64,14 @@ struct Damage {
     const char* logged;                            // in the log line of the failure
 };
 
+// The first obstacle (five corners) flagged as a circle.
+std::string circleOfFiveCorners(std::string f) {
+    const RecordAt obs = first(f, DbKind::Obs);
+    const size_t flags = obs.offset + 4 + ObsRec::flags.offset;
+    tsn::test::putU16(f.data(), flags, uint16_t(tsn::test::getU16(f.data(), flags) | ObsFlagCircle));
+    return f;
+}
+
 TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
     buildDesign();
     ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
@@ -136,6 +144,11 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
                     f.substr(before.offset);
          },
          "0021.814"},
+        // A full save loads without redoing the obstacle rules; the next save's grid shift would
+        // put this one again and end the process.
+        {"an obstacle that claims to be a circle with five corners",
+         circleOfFiveCorners,
+         "5245.030"},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
@@ -159,12 +172,7 @@ TEST_F(FilesDamaged, AFailedMergeLeavesTheDesignAsItWas) {
     const std::string good = fileBytes("good.qel");
     const std::vector<Damage> damages = {
         {"an obstacle that claims to be a circle with five corners",
-         [](std::string f) {
-             const RecordAt obs = first(f, DbKind::Obs);
-             const size_t flags = obs.offset + 4 + ObsRec::flags.offset;
-             tsn::test::putU16(f.data(), flags, uint16_t(tsn::test::getU16(f.data(), flags) | ObsFlagCircle));
-             return f;
-         },
+         circleOfFiveCorners,
          "5245.030"},
         {"the end record missing", [](std::string f) { return f.substr(0, first(f, DbKind::Eof).offset); },
          "0021.899"},

@@ -21,11 +21,16 @@
 #include "records/records_internal.h"
 
 #include <algorithm>
+#include <csignal>
 #include <cstddef>
 #include <filesystem>
 #include <iterator>
 #include <string>
 #include <vector>
+
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace files_test {
 namespace {
@@ -93,6 +98,65 @@ TEST_F(FilesSave, AFailureAtAnyStepLeavesTheOldFileAndRetakesTheLock) {
     EXPECT_FALSE(std::filesystem::exists("nested.qel"));
     EXPECT_FALSE(fileBytes("board.qel") == old);
     SetLockCallback(before);
+}
+
+// How a child process running `body` ended: its exit code, or 128 + the signal.
+int savedInChild(int (*body)()) {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(body());
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+// Real failures rather than the fault seam: a save that meets a file-size limit (the disk full as
+// the writer sees it) fails and keeps the old file; two processes saving the same design at
+// once leave one of their two files whole.
+TEST_F(FilesSave, AFullDiskOrARacingSaveLeavesOneWholeFile) {
+    buildDesign();
+    ASSERT_EQ(DbSave("board.qel", DbSaveDesign), 1);
+    const std::string old = fileBytes("board.qel");
+    ASSERT_GT(old.size(), 512u);
+    EXPECT_EQ(savedInChild([] {
+                  std::signal(SIGXFSZ, SIG_IGN);
+                  const rlimit limit{512, 512};
+                  ::setrlimit(RLIMIT_FSIZE, &limit);
+                  NetPut(NetCreate(), std::vector<uint8_t>(NetRec::size).data());
+                  return DbSave("board.qel", DbSaveDesign) == 0 ? 0 : 1;
+              }),
+              0);
+    EXPECT_TRUE(fileBytes("board.qel") == old);
+    for (const auto& entry : std::filesystem::directory_iterator("."))
+        EXPECT_TRUE(entry.path().filename() == "board.qel") << entry.path();
+
+    // The first saver's design has one net more than the second's. Each first saves a copy of
+    // its own to compare with.
+    const auto saveOften = [](const char* copy) {
+        if (DbSave(copy, DbSaveDesign) != 1)
+            return 1;
+        int failed = 0;
+        for (int i = 0; i < 40; ++i)
+            failed += DbSave("shared.qel", DbSaveDesign) != 1;
+        return failed;
+    };
+    const pid_t first = ::fork();
+    if (first == 0) {
+        NetPut(NetCreate(), std::vector<uint8_t>(NetRec::size).data());
+        ::_exit(saveOften("first.qel"));
+    }
+    const pid_t second = ::fork();
+    if (second == 0)
+        ::_exit(saveOften("second.qel"));
+    for (const pid_t pid : {first, second}) {
+        int status = 0;
+        ::waitpid(pid, &status, 0);
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+    }
+    const std::string shared = fileBytes("shared.qel");
+    EXPECT_NE(fileBytes("first.qel"), fileBytes("second.qel"));
+    EXPECT_TRUE(shared == fileBytes("first.qel") || shared == fileBytes("second.qel")) << shared.size();
+    ASSERT_EQ(DbLoad("shared.qel", DbLoadDesign), 1);
 }
 
 TEST_F(FilesSave, EachTypeWritesItsSelection) {

@@ -177,6 +177,104 @@ TEST_F(FrameTest, DbPutDerivesTheDisplayFactorAndDecimals) {
     EXPECT_EQ(rec.displayStd, 0); // one display step of 60 base units is one mil
 }
 
+namespace {
+
+std::string frameLogText() {
+    return tsn::test::readFile(frame_test::scratchFolder() / "layout.log");
+}
+
+bool sameHeader(const DbRec& a, const DbRec& b) {
+    return std::memcmp(&a, &b, sizeof a) == 0;
+}
+
+} // namespace
+
+// A wrong value in a header buffer is refused: the code comes back, the report goes to the log,
+// the stored header keeps every byte and the process goes on.
+TEST_F(FrameTest, DbPutRefusesBadHeadersAndKeepsTheStoredOne) {
+    const struct {
+        const char* what;
+        void (*change)(DbRec&);
+        int32_t code;
+        const char* report;
+    } cases[] = {
+        {"a changed layer count", [](DbRec& r) { r.layerCount = int16_t(r.layerCount + 1); }, 5200020,
+         "Error code 5200.020 (27)"},
+        {"251 via padstacks", [](DbRec& r) { r.viaPadstackCount = 251; }, 5200022,
+         "Error code 5200.022 (251)"},
+        {"strategy slot 9", [](DbRec& r) { r.strategyIndex = 9; }, 5200024, "Error code 5200.024 (9)"},
+        {"a negative via grid", [](DbRec& r) { r.viaGrid = -5; }, 5200025, "Error code 5200.025 (-5)"},
+        {"resolution 0", [](DbRec& r) { r.resolution = 0; }, 5200027, "Error code 5200.027 (0)"},
+        {"display kind 7", [](DbRec& r) { r.displayUnit = 7; }, 5200084, "Error code 5200.084 (7)"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        DbRec before;
+        DbGet(&before);
+        DbRec rec = before;
+        c.change(rec);
+        rec.gridDiv = 1234; // a good change in the same buffer is not taken either
+        EXPECT_EQ(DbPut(&rec), c.code);
+        DbRec after;
+        DbGet(&after);
+        EXPECT_TRUE(sameHeader(before, after));
+        EXPECT_NE(frameLogText().find(std::string(c.report) + "\n"), std::string::npos);
+    }
+    DbRec rec;
+    DbGet(&rec);
+    rec.gridDiv = 1234;
+    EXPECT_EQ(DbPut(&rec), 0);
+    DbGet(&rec);
+    EXPECT_EQ(+rec.gridDiv, 1234);
+}
+
+TEST_F(FrameTest, DbInitRefusesASecondCallAndHeadersTheModulesCannotTake) {
+    DbRec before;
+    DbGet(&before);
+    EXPECT_EQ(DbInit(), 5200022);
+    DbRec after;
+    DbGet(&after);
+    EXPECT_TRUE(sameHeader(before, after));
+
+    const struct {
+        const char* what;
+        int16_t layers, vias, padstacks;
+        int32_t code;
+    } cases[] = {
+        {"251 via padstacks", 26, 251, 300, 5225012},
+        {"no via padstack", 26, 0, 100, 5225012},
+        {"31 layers", 31, 1, 100, 21312},
+        {"no layer", 0, 1, 100, 21312},
+        {"1001 padstacks", 26, 1, 1001, 5225015},
+        {"fewer padstacks than vias", 26, 5, 4, 5225015},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        FrameTest::dropAll();
+        CreateDatabase("fresh.qel");
+        DbRec rec;
+        DbGet(&rec);
+        rec.layerCount = c.layers;
+        rec.viaPadstackCount = c.vias;
+        rec.padstackCount = c.padstacks;
+        ASSERT_EQ(DbPut(&rec), 0); // not initialised yet: the counts may still be set
+        EXPECT_EQ(DbInit(), c.code);
+        DbGet(&rec);
+        EXPECT_EQ(+rec.initialised, 0);
+        EXPECT_EQ(+rec.viaPadstackCount, c.vias);
+    }
+    FrameTest::dropAll();
+    CreateDatabase("fresh.qel");
+    DbRec rec;
+    DbGet(&rec);
+    rec.viaPadstackCount = 250;
+    rec.padstackCount = 250;
+    DbPut(&rec);
+    EXPECT_EQ(DbInit(), 0);
+    DbGet(&rec);
+    EXPECT_EQ(+rec.initialised, 1);
+}
+
 TEST_F(FrameTest, DbRepairFillsRuleDefaultsAndKeepsTheModifiedFlag) {
     DbRec rec;
     DbGet(&rec);

@@ -47,23 +47,6 @@ std::vector<FatalCase> fatalCases() {
         {"DbReset", [] { DbReset(); }, 5200123, "Error code 5200.123"},
         {"SetActiveDatabaseName of an unknown name", [] { SetActiveDatabaseName("nowhere.qel"); }, 5200307,
          "Error code 5200.307"},
-        {"DbInit twice", [] { DbInit(); }, 5200022, "Error code 5200.022"},
-        {"DbPut changing the layer count",
-         [] {
-             DbRec rec;
-             DbGet(&rec);
-             ++rec.layerCount;
-             DbPut(&rec);
-         },
-         5200020, "Error code 5200.020 (27)"},
-        {"DbPut with display kind 7",
-         [] {
-             DbRec rec;
-             DbGet(&rec);
-             rec.displayUnit = 7;
-             DbPut(&rec);
-         },
-         5200084, "Error code 5200.084 (7)"},
         {"GetActiveDatabase with none active",
          [] {
              DeleteActiveDatabase();

@@ -28,9 +28,14 @@ BOARDDB_API void SetActiveDatabase(uint8_t heap);
 BOARDDB_API int32_t SetActiveDatabaseName(const char* name);
 BOARDDB_API uint8_t FindDatabaseName(const char* name);
 
-BOARDDB_API void DbInit(void);
+// Initialises the record modules of the active database: 0, or the error code (logged) when the
+// database is initialised already or its header's layer or via padstack count is out of range;
+// a refused call changes nothing.
+BOARDDB_API int32_t DbInit(void);
 BOARDDB_API int32_t DbGet(DbRec* buffer);
-BOARDDB_API void DbPut(const DbRec* buffer);
+// Writes the design header back: 0, or the error code (logged) of a value the checks refuse, in
+// which case the stored header is left as it was.
+BOARDDB_API int32_t DbPut(const DbRec* buffer);
 BOARDDB_API void DbMinMax(int32_t x, int32_t y);
 BOARDDB_API int32_t DbCalcMinMax(int32_t ignored, int32_t flag);
 BOARDDB_API int32_t DbCalcAllMinMax(void);

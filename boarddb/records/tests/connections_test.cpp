@@ -66,6 +66,31 @@ TEST_F(RecordsConnections, CreatedStoredAndDeletedByTheirEnds) {
         << "width from the net's maximum when the others are 0";
 }
 
+// Extents stay inside the coordinate range however wide a track is or near the edge it lies: a
+// damaged file's width must not wrap the box round to the other side.
+TEST_F(RecordsConnections, ExtentsOfHugeWidthsStopAtTheEdgeOfTheRange) {
+    const struct {
+        int32_t x, width;
+        DbBox expected;
+    } cases[] = {
+        {1000, 100, {950, -50, 1050, 50}},
+        {2147483000, 4000, {2147481000, -2000, INT32_MAX, 2000}},
+        {-2147483000, 4000, {INT32_MIN, -2000, -2147481000, 2000}},
+        {0, 2147483647, {-1073741823, -1073741823, 1073741823, 1073741823}},
+        {2000000000, 2147483647, {926258177, -1073741823, INT32_MAX, 1073741823}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.x);
+        auto r = connection(1, 1, 1, 2, 2, {{c.x, 0}, {c.x, 0}}, c.width);
+        ConnCalcMinMax(r.data());
+        const DbBox got = getBox(r.data(), ConnRec::extents);
+        EXPECT_EQ(got.left, c.expected.left);
+        EXPECT_EQ(got.bottom, c.expected.bottom);
+        EXPECT_EQ(got.right, c.expected.right);
+        EXPECT_EQ(got.top, c.expected.top);
+    }
+}
+
 TEST_F(RecordsConnections, RoutedWidthsComeFromTheNetAndTheNetLearnsThem) {
     buildBoard();
     std::vector<uint8_t> n(NetRec::size);

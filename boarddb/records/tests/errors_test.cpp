@@ -22,8 +22,10 @@
 #include "boarddb/texts.h"
 #include "boarddb/union_access.h"
 #include "records_fixture.h"
+#include "tsn_test/support.h"
 
 #include <cstring>
+#include <filesystem>
 #include <functional>
 #include <string>
 
@@ -70,18 +72,6 @@ void putObstacle(const std::function<void(std::vector<uint8_t>&)>& change) {
         setField(elementOf(o, ObsRec::corners, i), ObsCorner::x, 100 * i);
     change(o);
     ObsPut(ObsCreate(), o.data());
-}
-void putStrategy(const std::function<void(std::vector<uint8_t>&)>& change) {
-    auto sf = buf(SfRec::size);
-    SfGet(sf.data());
-    change(sf);
-    SfPut(sf.data());
-}
-void putPlacement(const std::function<void(std::vector<uint8_t>&)>& change) {
-    auto ps = buf(PsRec::size);
-    PsGet(ps.data());
-    change(ps);
-    PsPut(ps.data());
 }
 void putMarker(uint8_t type, uint8_t layer) {
     auto e = buf(ErrorRec::size);
@@ -353,26 +343,6 @@ TEST_F(RecordsErrors, RangeAndLimitErrorsOfEveryFamily) {
         {"name of error type 34", 22091, [] { ErrorTypeName(34); }},
         {"spacing of error type 34", 22093, [] { ErrorIsSpacing(34); }},
 
-        {"via value 101 in pass 1", 5250044,
-         [] { putStrategy([](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::viaValues, 1), 101); }); }},
-        {"retry value 101 in pass 4", 5250048,
-         [] { putStrategy([](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::retryValues, 4), 101); }); }},
-        {"limit 101 in pass 2", 5250046,
-         [] { putStrategy([](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::limits, 2), 101); }); }},
-        {"direction 101 on layer 1", 5250054,
-         [] {
-             putStrategy([](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::layerDirections, 1), 101); });
-         }},
-        {"cost 101 on layer 1", 5250052,
-         [] { putStrategy([](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::layerCosts, 1), 101); }); }},
-        {"strategy name of 32 characters", 5250056,
-         [] { putStrategy([](auto& sf) { std::memset(sf.data(), 'n', SfRec::name.size); }); }},
-        {"500 iterations in placement pass 1", 5224044,
-         [] { putPlacement([](auto& ps) { setField(ps, fieldAt<int16_t>(PsRec::iterations, 1), 500); }); }},
-        {"negative attempts in placement pass 11", 5224046,
-         [] { putPlacement([](auto& ps) { setField(ps, fieldAt<int16_t>(PsRec::attempts, 11), -1); }); }},
-        {"negative further value in placement pass 3", 5224048,
-         [] { putPlacement([](auto& ps) { setField(ps, fieldAt<int16_t>(PsRec::further, 3), -1); }); }},
         {"report past the count", 5247040, [] { DbReportGet(1, buf().data()); }},
         {"put report past the count", 5247042, [] { DbReportPut(1, buf().data()); }},
         {"deleting a missing report", 5247037, [] { DbReportDelete(1); }},
@@ -391,6 +361,77 @@ TEST_F(RecordsErrors, RangeAndLimitErrorsOfEveryFamily) {
             },
             c.code);
     }
+}
+
+// Strategy and placement values out of range are refused: the code comes back, the report goes
+// to layout.log, the stored record and the caller's record keep every byte, and the process
+// goes on.
+TEST_F(RecordsDb, StrategyAndPlacementPutsRefuseValuesOutOfRange) {
+    using Change = std::function<void(std::vector<uint8_t>&)>;
+    const struct {
+        const char* what;
+        bool placement;
+        Change change;
+        int32_t code;
+        const char* report;
+    } cases[] = {
+        {"via value 101 in pass 1", false,
+         [](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::viaValues, 1), 101); }, 5250044,
+         "Error code 5250.044 (101)"},
+        {"retry value 255 in pass 4", false,
+         [](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::retryValues, 4), 255); }, 5250048,
+         "Error code 5250.048 (255)"},
+        {"limit 101 in pass 2", false,
+         [](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::limits, 2), 101); }, 5250046,
+         "Error code 5250.046 (101)"},
+        {"direction 101 on layer 1", false,
+         [](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::layerDirections, 1), 101); }, 5250054,
+         "Error code 5250.054 (101)"},
+        {"cost 101 on layer 26", false,
+         [](auto& sf) { setField(sf, fieldAt<uint8_t>(SfRec::layerCosts, 26), 101); }, 5250052,
+         "Error code 5250.052 (101)"},
+        {"strategy name of 32 characters", false,
+         [](auto& sf) { std::memset(sf.data(), 'n', SfRec::name.size); }, 5250056,
+         "Error code 5250.056 (32)"},
+        {"500 iterations in placement pass 1", true,
+         [](auto& ps) { setField(ps, fieldAt<int16_t>(PsRec::iterations, 1), 500); }, 5224044,
+         "Error code 5224.044 (500)"},
+        {"negative attempts in placement pass 11", true,
+         [](auto& ps) { setField(ps, fieldAt<int16_t>(PsRec::attempts, 11), -1); }, 5224046,
+         "Error code 5224.046 (-1)"},
+        {"negative further value in placement pass 3", true,
+         [](auto& ps) { setField(ps, fieldAt<int16_t>(PsRec::further, 3), -1); }, 5224048,
+         "Error code 5224.048 (-1)"},
+    };
+    const auto logText = [] {
+        return tsn::test::readFile(std::filesystem::path(recordsWorkFolder()) / "layout.log");
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        const size_t size = c.placement ? PsRec::size : SfRec::size;
+        auto stored = buf(size);
+        c.placement ? PsGet(stored.data()) : SfGet(stored.data());
+        auto r = stored;
+        // Corrections the put would make are not made on a refused record either.
+        if (!c.placement)
+            setField(r, SfRec::boxWidth, 0);
+        c.change(r);
+        const auto given = r;
+        EXPECT_EQ(c.placement ? PsPut(r.data()) : SfPut(r.data()), c.code);
+        EXPECT_EQ(r, given);
+        auto after = buf(size);
+        c.placement ? PsGet(after.data()) : SfGet(after.data());
+        EXPECT_EQ(after, stored);
+        EXPECT_NE(logText().find(std::string(c.report) + "\n"), std::string::npos);
+    }
+    // A value at the limit goes in.
+    auto sf = buf(SfRec::size);
+    SfGet(sf.data());
+    setField(sf, fieldAt<uint8_t>(SfRec::viaValues, 1), 100);
+    EXPECT_EQ(SfPut(sf.data()), 0);
+    auto back = buf(SfRec::size);
+    SfGet(back.data());
+    EXPECT_EQ(getField(back, fieldAt<uint8_t>(SfRec::viaValues, 1)), 100);
 }
 
 } // namespace records_test

@@ -7,10 +7,13 @@
 
 #include <algorithm>
 #include <atomic>
+#include <csignal>
 #include <fcntl.h>
 #include <functional>
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
 #include <thread>
 #include <unistd.h>
 
@@ -253,4 +256,103 @@ TEST(AtomicFile, StartedProgramsInheritNeitherStagingNorTemporaryFiles) {
     EXPECT_NE(open.find("descriptors.txt"), std::string::npos) << open; // the listing sees itself
     EXPECT_EQ(open.find(writer.tempPath().filename().string()), std::string::npos) << open;
     EXPECT_EQ(open.find(temp->path.filename().string()), std::string::npos) << open;
+}
+
+namespace {
+
+// Runs `body` in a child process and answers how it ended: its exit code, or 128 + the signal.
+int inChild(const std::function<int()>& body, const std::function<void(pid_t)>& whileRunning = {}) {
+    const pid_t pid = ::fork();
+    if (pid == 0)
+        ::_exit(body());
+    if (whileRunning)
+        whileRunning(pid);
+    int status = 0;
+    ::waitpid(pid, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
+} // namespace
+
+// What the fault seam stands for, with real failures: a file-size limit (a full disk as the
+// writer sees it) and a save killed half way both leave the old file whole.
+TEST(AtomicFile, AFileSizeLimitOrAKillMidSaveLeavesTheOldFile) {
+    tsn::test::TempDir dir("atomic-real-");
+    const fs::path target = dir / "design.txt";
+    const std::string old(4096, 'o');
+    tsn::test::writeFile(target, old);
+
+    const int limited = inChild([&] {
+        ::signal(SIGXFSZ, SIG_IGN); // a write beyond the limit then fails with EFBIG
+        const rlimit limit{1024, 1024};
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        std::string error;
+        const bool saved = platform::writeFileAtomically(target, std::string(100000, 'n'), &error);
+        return saved ? 1 : error.find("cannot write") != std::string::npos ? 0 : 2;
+    });
+    EXPECT_EQ(limited, 0);
+    EXPECT_EQ(tsn::test::readFile(target), old);
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"design.txt"});
+
+    int ready[2];
+    ASSERT_EQ(::pipe(ready), 0);
+    const int killed = inChild(
+        [&] {
+            platform::AtomicFileWriter writer(target);
+            writer.write(std::string(50000, 'h'));
+            const char c = 'x';
+            if (::write(ready[1], &c, 1) != 1)
+                return 3;
+            ::pause();
+            return 4;
+        },
+        [&](pid_t pid) {
+            char c = 0;
+            if (::read(ready[0], &c, 1) == 1)
+                ::kill(pid, SIGKILL);
+        });
+    ::close(ready[0]);
+    ::close(ready[1]);
+    EXPECT_EQ(killed, 128 + SIGKILL);
+    EXPECT_EQ(tsn::test::readFile(target), old);
+    // The killed save left its staging file; the next save of the file takes it away.
+    EXPECT_EQ(folderEntries(dir.path()).size(), 2u);
+    ASSERT_TRUE(platform::writeFileAtomically(target, "next"));
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"design.txt"});
+}
+
+// Two processes saving one file over and over: whenever it is read, it is one whole save of one
+// of them, never a mixture or a cut.
+TEST(AtomicFile, TwoProcessesSavingOneFileLeaveOneWholeFile) {
+    tsn::test::TempDir dir("atomic-race-");
+    const fs::path target = dir / "design.txt";
+    const std::string a(20000, 'a'), b(30000, 'b');
+    tsn::test::writeFile(target, a);
+    const auto saver = [&](const std::string& content) {
+        return [&target, &content] {
+            for (int i = 0; i < 200; ++i)
+                if (!platform::writeFileAtomically(target, content))
+                    return 1;
+            return 0;
+        };
+    };
+    const pid_t first = ::fork();
+    if (first == 0)
+        ::_exit(saver(a)());
+    int torn = 0;
+    const int second = inChild(saver(b), [&](pid_t) {
+        for (int i = 0; i < 200; ++i) {
+            const std::string now = tsn::test::readFile(target);
+            if (now != a && now != b)
+                ++torn;
+        }
+    });
+    int status = 0;
+    ::waitpid(first, &status, 0);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0);
+    EXPECT_EQ(second, 0);
+    EXPECT_EQ(torn, 0);
+    const std::string last = tsn::test::readFile(target);
+    EXPECT_TRUE(last == a || last == b);
+    EXPECT_EQ(folderEntries(dir.path()), std::vector<std::string>{"design.txt"});
 }

@@ -6,6 +6,7 @@
 #include "capture/simulation/analysis_set.h"
 
 #include "writer_test_design.h"
+#include "platform/atomic_file.h"
 
 #include <gtest/gtest.h>
 #include <functional>
@@ -101,6 +102,31 @@ TEST(SimulatorNetlist, OneOptimizerParameterPartWritesTheParameterFile) {
     EXPECT_EQ(tsn::test::readFile(fs::path(bench.design.path()).replace_extension(".par")),
               "* Optimizer Parameters *\n\n.param RLOAD = 1k\n");
     EXPECT_NE(bench.codes().find("2448 "), std::string::npos) << bench.codes();
+}
+
+// The alias, netlist and circuit files go together: a failure while any of them is staged (a
+// full disk on the second or third) is reported and leaves every old file as it was.
+TEST(SimulatorNetlist, AFailedSaveLeavesEveryOldFile) {
+    const struct {
+        platform::AtomicWriteStep step;
+        int skip;
+    } cases[] = {{platform::AtomicWriteStep::Create, 2}, {platform::AtomicWriteStep::Write, 1},
+                 {platform::AtomicWriteStep::Write, 2},  {platform::AtomicWriteStep::Flush, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.step) * 10 + c.skip);
+        simulatorBench bench;
+        std::vector<fs::path> files;
+        for (const char* ext : {".als", ".net", ".cir"}) {
+            files.push_back(fs::path(bench.design.path()).replace_extension(ext));
+            tsn::test::writeFile(files.back(), std::string("old ") + ext);
+        }
+        const platform::AtomicWriteFault fault(c.step, c.skip);
+        EXPECT_EQ(bench.run({}), simcode::cannotOpen) << bench.codes();
+        EXPECT_EQ(fault.fired(), 1);
+        EXPECT_NE(bench.codes().find("2533 "), std::string::npos) << bench.codes();
+        for (const fs::path& file : files)
+            EXPECT_EQ(tsn::test::readFile(file), "old " + file.extension().string());
+    }
 }
 
 TEST(SimulatorNetlist, EquivalentNodesAreWrittenAsEqualLinesBrokenAtBlanks) {

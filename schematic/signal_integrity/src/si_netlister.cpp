@@ -11,9 +11,11 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <memory>
 #include <set>
 #include <sstream>
 #include <strings.h>
+#include <vector>
 
 namespace capture::si {
 
@@ -457,13 +459,25 @@ int siNetlister::run() {
         messages.add(m.code, m.text);
     unmodeled_.clear();
     const fs::path aliasFile = fs::path(request_.outputPath).replace_extension(request_.withoutLines ? ".als" : ".pas");
-    for (const auto& [file, text] : {std::pair{request_.outputPath, &netlist_}, std::pair{aliasFile, &aliases_}}) {
-        std::string error;
-        if (!platform::writeFileAtomically(file, *text, &error)) {
-            messages.add(sicode::cannotOpen, "Cannot open file " + file.string() + ": " + error);
+    // Both files are written in full before either replaces its old file, so that a disk that
+    // fills on the second leaves the old pair together rather than a new netlist beside old aliases.
+    const std::pair<fs::path, const std::string*> files[] = {{request_.outputPath, &netlist_},
+                                                              {aliasFile, &aliases_}};
+    std::vector<std::unique_ptr<platform::AtomicFileWriter>> writers;
+    for (const auto& [file, text] : files) {
+        auto writer = std::make_unique<platform::AtomicFileWriter>(file);
+        if (!writer->write(*text)) {
+            messages.add(sicode::cannotOpen, "Cannot open file " + file.string() + ": " + writer->error());
             return sicode::cannotOpen;
         }
+        writers.push_back(std::move(writer));
     }
+    for (size_t i = 0; i < writers.size(); ++i)
+        if (!writers[i]->commit()) {
+            messages.add(sicode::cannotOpen,
+                         "Cannot open file " + files[i].first.string() + ": " + writers[i]->error());
+            return sicode::cannotOpen;
+        }
     return result;
 }
 

@@ -2,6 +2,8 @@
 // net maps, and the alternate pin models of a part without a library part.
 #include "capture/signal_integrity/si_netlister.h"
 
+#include "platform/atomic_file.h"
+
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
@@ -103,6 +105,34 @@ TEST(SiNetlister, StoppedRunsLeaveTheOldFilesAndTheFirstModelErrorStays) {
     unknown.family = "TTL";
     siNetlister builder(unknown, error);
     EXPECT_EQ(error, 1);
+}
+
+// The netlist and its alias file go together: a disk that fills while either is written, or
+// a failure at any step, leaves both old files as they were and is reported.
+TEST(SiNetlister, AFailedSaveLeavesTheOldNetlistAndAliasesTogether) {
+    const struct {
+        platform::AtomicWriteStep step;
+        int skip;
+    } cases[] = {{platform::AtomicWriteStep::Create, 0},
+                 {platform::AtomicWriteStep::Create, 1},
+                 {platform::AtomicWriteStep::Write, 0},
+                 {platform::AtomicWriteStep::Write, 1},
+                 {platform::AtomicWriteStep::Flush, 0}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(int(c.step) * 10 + c.skip);
+        boardBench bench;
+        const fs::path aliases = fs::path(bench.request.outputPath).replace_extension(".pas");
+        tsn::test::writeFile(bench.request.outputPath, "old netlist");
+        tsn::test::writeFile(aliases, "old aliases");
+        int error = 0;
+        siNetlister builder(bench.request, error);
+        const platform::AtomicWriteFault fault(c.step, c.skip);
+        EXPECT_EQ(builder.run(), sicode::cannotOpen);
+        EXPECT_EQ(fault.fired(), 1);
+        EXPECT_TRUE(builder.messages.has(sicode::cannotOpen)) << builder.messages.text();
+        EXPECT_EQ(tsn::test::readFile(bench.request.outputPath), "old netlist");
+        EXPECT_EQ(tsn::test::readFile(aliases), "old aliases");
+    }
 }
 
 } // namespace
