@@ -73,46 +73,27 @@ void fillDragGroup(page& pg, rbGroup& group, const zpoint*) {
 bool applyDragGroup(page& pg, rbGroup& group, std::vector<schitem*>& touched) {
     std::vector<drag::rbBaseObj*> changing;
     group.collectChanging(changing);
+    std::vector<pageRubberBand> bands;
     for (drag::rbBaseObj* object : changing) {
         rbWireSeg* seg = object->asWireSeg();
         if (!seg)
             continue;
-        const segment::moveRecord record{seg->p1(), seg->p2()};
-        if (auto* source = dynamic_cast<segment*>(seg->sourceItem())) {
-            if (seg->isZeroLength() && !seg->active()) {
-                // A piece squeezed to nothing is taken out of its wire.
-                auto* now = dynamic_cast<segment*>(source->currentVersion(&pg));
-                if (!now)
-                    return false;
-                now->setFlag(itemflag::removed);
-                now->detachFromCopper(&pg, nullptr);
-                continue;
-            }
-            // A segment whose ends stay gets no version of its own.
-            if (source->startPoint() == record.start && source->endPoint() == record.end)
-                continue;
-            auto* now = dynamic_cast<segment*>(source->currentVersion(&pg));
-            if (!now)
-                return false;
-            if (now->startPoint() == record.start && now->endPoint() == record.end)
-                continue;
-            now->moveWithRecord(record, &pg, nullptr);
-            now->setDragState(dragstate::selected);
-            touched.push_back(now);
+        pageRubberBand band;
+        band.start = seg->p1();
+        band.end = seg->p2();
+        band.source = dynamic_cast<segment*>(seg->sourceItem());
+        band.owner = seg->copperItem;
+        band.bus = seg->isBus();
+        band.active = seg->active();
+        if (!band.source && !band.owner)
             continue;
-        }
-        if (seg->isZeroLength() || !seg->copperItem)
-            continue;
-        auto* owner = dynamic_cast<copper*>(seg->copperItem->currentVersion(&pg));
-        if (!owner)
-            return false;
-        segment* made = owner->moveWithRecord(record, &pg, nullptr);
-        if (!made)
-            return false;
-        made->detachFromCopper(&pg, nullptr);
-        made->setDragState(dragstate::selected);
-        touched.push_back(made);
+        bands.push_back(band);
     }
+    list2p result;
+    if (pg.applyRubberBands(bands, &result) < 0)
+        return false;
+    for (list2pNode* node = result.head; node; node = node->next)
+        touched.push_back(static_cast<schitem*>(node->item));
     return true;
 }
 

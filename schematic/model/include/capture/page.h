@@ -18,6 +18,7 @@
 //                                         checks, drawing, simulation results.
 // No member defined in capture_document is called from capture_model.
 
+#include "capture/geometry.h"
 #include "capture/indexed_list.h"
 #include "capture/list2p.h"
 #include "capture/page_item_list.h"
@@ -41,7 +42,9 @@ class genericLibList;
 class hierPath;
 class messageLog;
 class pageLoc;
+class rbBaseObj;
 class schematic;
+class segment;
 class schitem;
 class stringArray;
 class symdef;
@@ -101,6 +104,23 @@ namespace targetflag {
 inline constexpr uint32_t heldByDesign = 0x10;  // the design's target list holds (and frees) it
 inline constexpr uint32_t resetPending = 0x400; // cleared when the page's undo history is reset
 } // namespace targetflag
+
+// One stretched piece of a drag as the page applies it when the drag is dropped: its two end
+// points, the segment it stands for (none for a piece that does not exist yet), the segment it
+// extends (none), the copper a new piece joins, whether it is a bus piece and its bus name, and
+// whether it moved with the selection. A piece whose ends are equal has zero length.
+struct pageRubberBand {
+    zpoint start{};
+    zpoint end{};
+    segment* source = nullptr;
+    segment* target = nullptr;
+    copper* owner = nullptr;
+    bool bus = false;
+    std::string busName;
+    bool active = false;
+
+    bool zeroLength() const { return start == end; }
+};
 
 // What saveState keeps: the page's state word and the schematic's modification state.
 struct pageStateRecord {
@@ -183,6 +203,31 @@ public:
     int labelInUse(const schitem* except, const char* signal) const;
     // Hands every item of an edit's deleted list to the work list.
     void keepAllDeleted(list2p& deleted);
+
+    // ---- drag support (capture_document) ----
+    // Every visible bus hands its LABEL text to its segments as their bus name: with `all` to
+    // every segment, else to those not dragged and to dragged ones joined to a named one.
+    void applyBusLabels(int all);
+    // Every visible bus takes the bus names back from its segments and settles which segment
+    // carries the label.
+    void settleBusLabels();
+    // Every visible graphic, wire, bus, part, port, annotation, view point and marker adds its
+    // rubber-band objects to the set.
+    void makeRubberBands(rbBaseObj* set, int value);
+    // Turns a piece without a source into a new segment of its copper's current version (taken
+    // off the copper, numbered, kept by the edit and put in `result`; a bus piece gets its bus
+    // name); a piece with a target moves the target's current version to its ends instead. A
+    // zero-length piece is ignored. 0, or -1 when there is no copper to take the new segment or
+    // no current version can be made.
+    int materializeRubberBand(pageRubberBand& band, list2p* result);
+    // Applies the pieces of a dropped drag in the running edit: a piece whose ends differ from
+    // its source's takes the source's current version (selected) to its ends, a new piece
+    // becomes a segment (selected) of its copper or of its target's copper; both go to `result`.
+    // Zero-length new pieces are dropped; a zero-length piece of an inactive source takes that
+    // segment off its wire. Sources of inactive pieces are deselected at the end. 1 when a piece
+    // still meets its source at an end, else 0; -1 when a current version cannot be made
+    // (nothing more is applied, the caller rolls the edit back). Nothing without a result list.
+    int applyRubberBands(std::vector<pageRubberBand>& bands, list2p* result);
 
     // ---- page attributes ----
     // Sets the value of the predefined page attribute and gives it to the visible annotations
