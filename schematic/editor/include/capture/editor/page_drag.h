@@ -16,10 +16,11 @@ class schitem;
 // item whose drag state is 1 (selected) gives active objects.
 void fillDragGroup(page& pg, drag::rbGroup& group, const zpoint* grabbedCorner);
 
-// The changed objects of the group, applied to the page in the running edit: a moved segment
-// is replaced by its version at the page's undo level, which takes the object's ends and is
-// selected; a new piece becomes a segment of its copper. Both go to `touched`, which the caller
-// puts back into the page. False when a version could not be made (nothing more is applied).
+// The changed wire and bus objects of the group, applied to the page in the running edit
+// through page::applyRubberBands: a moved segment is replaced by its version at the page's undo
+// level, which takes the object's ends (selected while its object is active); a new piece
+// becomes a segment of its copper. Both go to `touched`, which the caller puts back into the
+// page. False when a version could not be made (nothing more is applied).
 bool applyDragGroup(page& pg, drag::rbGroup& group, std::vector<schitem*>& touched);
 
 } // namespace capture
