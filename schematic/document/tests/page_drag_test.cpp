@@ -163,6 +163,22 @@ TEST_F(PageDragSupport, AMovedSourceTakesThePieceEndsAndAZeroLengthOneIsDropped)
     EXPECT_EQ(pageText().find("300 300"), std::string::npos);
 }
 
+TEST_F(PageDragSupport, AnInactiveSegmentSqueezedToNothingLeavesItsWire) {
+    drawWire({0, 0}, {100, 0});
+    drawWire({100, 0}, {100, 100});
+    auto* source = dynamic_cast<segment*>(copperAt(pg->wires, {100, 50})->segmentAt({100, 50}));
+    ASSERT_NE(source, nullptr);
+    pageRubberBand squeezed;
+    squeezed.start = squeezed.end = {100, 0};
+    squeezed.source = source;
+    squeezed.owner = source->owner;
+    std::vector<schitem*> out;
+    EXPECT_EQ(applyInEdit({squeezed}, &out), 1);
+    EXPECT_TRUE(out.empty());
+    EXPECT_EQ(copperAt(pg->wires, {100, 50}), nullptr) << pageText();
+    EXPECT_NE(copperAt(pg->wires, {50, 0}), nullptr);
+}
+
 TEST_F(PageDragSupport, ABusPieceGetsItsBusNameAndAPieceWithNoCopperIsRefused) {
     drawBus({0, 0}, {100, 0})->labelWith("D[0-3]", pg, &sch);
     copper* b = copperAt(pg->buses, {50, 0});
