@@ -8,8 +8,11 @@
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
+#include "pcb/shove/route_score.h"
 #include "pcb/shove/shove.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -345,14 +348,18 @@ struct JumperCase {
     const char* name;
     int16_t layerFlags; // of layer 2, the jumper layer
     bool installs;
+    std::vector<int32_t> lengths = {}; // the lengths the jumper layer allows
+    int32_t wantLength = 6 * kGrid;    // of the installed jumper
 };
 void PrintTo(const JumperCase& c, std::ostream* os) { *os << c.name; }
 
 class JumperClear : public RouteFixture, public ::testing::WithParamInterface<JumperCase> {};
 
-// The path jumps on layer 2 from one via to another 600 units to the side: the jumper is
-// straightened onto the jumper grid (half the routing grid), or refused where the layer allows
-// no jumper at all.
+// The path jumps on layer 2 from one via to another 600 units to the side and 6 grids up or
+// down: the jumper is straightened onto the jumper grid (half the routing grid) and brought to
+// an allowed length of its layer where it can be (the shorter one first, else the longer), or
+// refused where the layer allows no jumper at all. A length that cannot be reached keeps the
+// jumper as straightened, and the route score then counts it as unallowed.
 TEST_P(JumperClear, StraightensTheJumperOrRefusesIt) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     const JumperCase jc = GetParam();
@@ -362,6 +369,15 @@ TEST_P(JumperClear, StraightensTheJumperOrRefusesIt) {
         LevGet(2, lev);
         setField(lev, LevRec::flags, int16_t(getField(lev, LevRec::flags) | jc.layerFlags));
         LevPut(2, lev);
+        for (size_t k = 0; k < jc.lengths.size(); ++k) {
+            uint8_t a[AttrRec::size] = {};
+            setField(a, AttrRec::key, AttrKeyJumperLength);
+            setField(a, AttrRec::majorKind, uint8_t(DbKind::Lev));
+            setField(a, AttrRec::majorId, int16_t(2));
+            setField(a, AttrRec::minorId, int16_t(k + 1));
+            setField(a, AttrRec::number, jc.lengths[k]);
+            AttrPut(a);
+        }
     });
     ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
     const auto route = connRecord(b.conn);
@@ -389,10 +405,14 @@ TEST_P(JumperClear, StraightensTheJumperOrRefusesIt) {
         ++jumpers;
         EXPECT_EQ(getField(k, ConnCorner::x), getField(e, ConnCorner::x)) << "one straight jumper";
         EXPECT_EQ(getField(k, ConnCorner::x) % (kGrid / 2), 0) << "on the jumper grid";
+        EXPECT_EQ(std::abs(getField(e, ConnCorner::y) - getField(k, ConnCorner::y)), jc.wantLength);
         EXPECT_NE(getField(k, ConnCorner::via), 0);
         EXPECT_NE(getField(e, ConnCorner::via), 0);
     }
     EXPECT_EQ(jumpers, 1);
+    const bool allowed = jc.lengths.empty() ||
+                         std::find(jc.lengths.begin(), jc.lengths.end(), jc.wantLength) != jc.lengths.end();
+    EXPECT_EQ(pcb::routeScore(done.data()) >= 20000000, !allowed) << "the score's unallowed-length term";
     const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     EXPECT_EQ(groupsOf(out), groupsOf(checkBefore));
@@ -400,7 +420,10 @@ TEST_P(JumperClear, StraightensTheJumperOrRefusesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, JumperClear,
                          ::testing::Values(JumperCase{"straightened", 0x08, true},
-                                           JumperCase{"noJumperAllowed", 0x0308, false}),
+                                           JumperCase{"noJumperAllowed", 0x0308, false},
+                                           JumperCase{"shortenedToAllowed", 0x08, true, {8 * kGrid, 5 * kGrid, 4 * kGrid}, 5 * kGrid},
+                                           JumperCase{"lengthenedToAllowed", 0x08, true, {10 * kGrid, 8 * kGrid + kGrid / 2}, 8 * kGrid + kGrid / 2},
+                                           JumperCase{"lengthOffTheGridKept", 0x08, true, {6 * kGrid + 7}, 6 * kGrid}),
                          [](const ::testing::TestParamInfo<JumperCase>& p) { return std::string(p.param.name); });
 
 } // namespace

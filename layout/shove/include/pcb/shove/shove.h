@@ -145,6 +145,11 @@ void markViaFailure(int32_t x, int32_t y, int padstack);
 int ClearAllJumpers(uint8_t* path);
 int clearOneJumper(uint8_t* path, int number, int first, int end);
 int makeVert(int end, int start, uint8_t* conn, int orientation);
+// Brings the one-segment jumper start..end (running towards larger x in the working frame) to
+// an allowed length of its layer, the shorter one not above its length or (`longer`) the longer
+// one not below it, by walking its end vias along the jumper grid with shoves. 1 when the
+// length is allowed (or the layer allows any length).
+int adjustLength(uint8_t* conn, int start, int end, int longer, int orientation);
 int shoveVia(uint8_t* conn, int corner, int32_t x, int orientation);
 int findJumper(const uint8_t* conn, int number, int* first, int* end);
 int jumperOrientationOk(int reversed, int transposed, const uint8_t* conn);
