@@ -432,6 +432,99 @@ INSTANTIATE_TEST_SUITE_P(Cases, JumperClear,
 namespace shovetest {
 namespace {
 
+enum class OtherJumper { Free, FromPad, Locked };
+struct JumperPushCase {
+    const char* name;
+    OtherJumper other;
+    bool installs;
+};
+void PrintTo(const JumperPushCase& c, std::ostream* os) { *os << c.name; }
+
+class JumperPush : public RouteFixture, public ::testing::WithParamInterface<JumperPushCase> {};
+
+// The path jumps straight up on layer 2 (a jumper layer) 400 units beside another net's
+// jumper: that jumper moves whole, its end vias with it, and short pieces on layer 1 join its
+// old places to the new ones; one that starts at its pad or is locked cannot move, and the
+// shove is refused with every record as it was.
+TEST_P(JumperPush, MovesTheOtherJumperWholeOrRefuses) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const JumperPushCase jc = GetParam();
+    BoardSpec spec = bareBoard();
+    const int32_t xj = 20 * kGrid, xo = xj + 400;
+    int32_t other = 0, y1 = 0, y2 = 0;
+    const RouteBoard b = start(spec, [&] {
+        uint8_t lev[LevRec::size];
+        LevGet(2, lev);
+        setField(lev, LevRec::flags, int16_t(getField(lev, LevRec::flags) | 0x08));
+        LevPut(2, lev);
+        const int32_t y0 = getField(element(connRecord(1).data(), ConnRec::corners, 0), ConnCorner::y);
+        const int32_t ylow = y0 < 15 * kGrid ? y0 : y0 - 6 * kGrid;
+        y1 = ylow + 2 * kGrid;
+        y2 = ylow + 4 * kGrid;
+        const int32_t net = addNet("J");
+        const int32_t xq = xj + 4 * kGrid;
+        const int lock = jc.other == OtherJumper::Locked ? ConnCornerLocked : 0;
+        if (jc.other == OtherJumper::FromPad) {
+            const int32_t q1 = addPad(xo, y1), q2 = addPad(xq, y2);
+            other = addTrack(net, q1, q2, {{xo, y1, 2, 0, 0}, {xo, y2, 1, 1, 0}, {xq, y2, 0, 0, 0}});
+        } else {
+            const int32_t q1 = addPad(xq, y1), q2 = addPad(xq, y2);
+            other = addTrack(net, q1, q2,
+                             {{xq, y1, 1, 0, 0}, {xo, y1, 2, 1, lock}, {xo, y2, 1, 1, lock}, {xq, y2, 0, 0, 0}});
+        }
+        DbCalcMinMax(0, 0);
+    });
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    const auto route = connRecord(b.conn);
+    const auto [ax, ay, bx, by] = routeEnds(route);
+    const int32_t ym = ay < 15 * kGrid ? ay + 6 * kGrid : ay - 6 * kGrid;
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {xj, ay, 2, b.via, 0}, {xj, ym, 1, b.via, 0}, {bx, ym, 0, 0, 0},
+                             {bx, by, 0, 0, 0}});
+    const auto before = allConns();
+    const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
+    const int installed = pcb::ShoveRoute(b.conn, path.data());
+    if (!jc.installs) {
+        EXPECT_EQ(installed, 0);
+        EXPECT_FALSE(pcb::shoveMessage().empty());
+        EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+        return;
+    }
+    ASSERT_EQ(installed, 1) << pcb::shoveMessage();
+    const auto moved = storedConn(other);
+    int jumpers = 0;
+    for (int i = 0; i + 1 < cornerCount(moved); ++i) {
+        const uint8_t* k = element(moved.data(), ConnRec::corners, i);
+        const uint8_t* e = element(moved.data(), ConnRec::corners, i + 1);
+        if (getField(k, ConnCorner::layer) != 2)
+            continue;
+        ++jumpers;
+        EXPECT_EQ(getField(k, ConnCorner::x), getField(e, ConnCorner::x)) << "still one straight jumper";
+        EXPECT_GT(getField(k, ConnCorner::x), xo) << "moved away from the path";
+        EXPECT_EQ((getField(k, ConnCorner::x) - xo) % kGrid, 0) << "by whole grid steps";
+        EXPECT_EQ(std::minmax(getField(k, ConnCorner::y), getField(e, ConnCorner::y)), std::minmax(y1, y2))
+            << "the same span";
+        EXPECT_NE(getField(k, ConnCorner::via), 0);
+        EXPECT_NE(getField(e, ConnCorner::via), 0);
+    }
+    EXPECT_EQ(jumpers, 1);
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt", "before.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(groupsOf(out), groupsOf(checkBefore));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JumperPush,
+                         ::testing::Values(JumperPushCase{"movesWhole", OtherJumper::Free, true},
+                                           JumperPushCase{"startsAtItsPad", OtherJumper::FromPad, false},
+                                           JumperPushCase{"locked", OtherJumper::Locked, false}),
+                         [](const ::testing::TestParamInfo<JumperPushCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace shovetest
+
+namespace shovetest {
+namespace {
+
 class ShoveOneSegment : public RouteFixture, public ::testing::WithParamInterface<bool> {};
 
 // The router's segment clearing hands one segment over, a horizontal one transposed: the track

@@ -75,6 +75,9 @@ int PushConn(int object, int32_t position, int32_t rangeLow, int32_t rangeHigh, 
 // The segment movements on the current frame's connection.
 int pushParallelSeg(PushFrame& f, int i, int kind);
 int pushSegEnd(int i);
+// Moves the jumper segment i (parallel to the push line) whole by one via grid step, its end
+// vias with it; short pieces on the neighbouring layers join the old places to the new ones.
+int pushJumperSeg(PushFrame& f, int i);
 int jogInsertLow(int i, PushFrame& f);
 void jogInsertHigh(int i, PushFrame& f);
 int jogBendLow(int i, PushFrame& f);
