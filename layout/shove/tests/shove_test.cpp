@@ -344,6 +344,31 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShoveAcross, ::testing::Range(uint64_t(1), uint6
 namespace shovetest {
 namespace {
 
+// Adds `flags` to layer 2's flags (0x08 makes it a jumper layer).
+void flagLayer2(int16_t flags) {
+    uint8_t lev[LevRec::size];
+    LevGet(2, lev);
+    setField(lev, LevRec::flags, int16_t(getField(lev, LevRec::flags) | flags));
+    LevPut(2, lev);
+}
+
+// The runs of a connection record on layer 2: each one straight between two vias, or not.
+struct Layer2Run {
+    int32_t x1, y1, x2, y2;
+    bool vias;
+};
+std::vector<Layer2Run> layer2Runs(const std::vector<uint8_t>& r) {
+    std::vector<Layer2Run> out;
+    for (int i = 0; i + 1 < cornerCount(r); ++i) {
+        const uint8_t* k = element(r.data(), ConnRec::corners, i);
+        const uint8_t* e = element(r.data(), ConnRec::corners, i + 1);
+        if (getField(k, ConnCorner::layer) == 2)
+            out.push_back({getField(k, ConnCorner::x), getField(k, ConnCorner::y), getField(e, ConnCorner::x),
+                           getField(e, ConnCorner::y), getField(k, ConnCorner::via) && getField(e, ConnCorner::via)});
+    }
+    return out;
+}
+
 struct JumperCase {
     const char* name;
     int16_t layerFlags; // of layer 2, the jumper layer
@@ -365,10 +390,7 @@ TEST_P(JumperClear, StraightensTheJumperOrRefusesIt) {
     const JumperCase jc = GetParam();
     BoardSpec spec = bareBoard();
     const RouteBoard b = start(spec, [&] {
-        uint8_t lev[LevRec::size];
-        LevGet(2, lev);
-        setField(lev, LevRec::flags, int16_t(getField(lev, LevRec::flags) | jc.layerFlags));
-        LevPut(2, lev);
+        flagLayer2(jc.layerFlags);
         for (size_t k = 0; k < jc.lengths.size(); ++k) {
             uint8_t a[AttrRec::size] = {};
             setField(a, AttrRec::key, AttrKeyJumperLength);
@@ -396,20 +418,12 @@ TEST_P(JumperClear, StraightensTheJumperOrRefusesIt) {
     }
     ASSERT_EQ(installed, 1) << pcb::shoveMessage();
     const auto done = connRecord(b.conn);
-    int jumpers = 0;
-    for (int i = 0; i + 1 < cornerCount(done); ++i) {
-        const uint8_t* k = element(done.data(), ConnRec::corners, i);
-        const uint8_t* e = element(done.data(), ConnRec::corners, i + 1);
-        if (getField(k, ConnCorner::layer) != 2)
-            continue;
-        ++jumpers;
-        EXPECT_EQ(getField(k, ConnCorner::x), getField(e, ConnCorner::x)) << "one straight jumper";
-        EXPECT_EQ(getField(k, ConnCorner::x) % (kGrid / 2), 0) << "on the jumper grid";
-        EXPECT_EQ(std::abs(getField(e, ConnCorner::y) - getField(k, ConnCorner::y)), jc.wantLength);
-        EXPECT_NE(getField(k, ConnCorner::via), 0);
-        EXPECT_NE(getField(e, ConnCorner::via), 0);
-    }
-    EXPECT_EQ(jumpers, 1);
+    const auto runs = layer2Runs(done);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].x1, runs[0].x2) << "one straight jumper";
+    EXPECT_EQ(runs[0].x1 % (kGrid / 2), 0) << "on the jumper grid";
+    EXPECT_EQ(std::abs(runs[0].y2 - runs[0].y1), jc.wantLength);
+    EXPECT_TRUE(runs[0].vias);
     const bool allowed = jc.lengths.empty() ||
                          std::find(jc.lengths.begin(), jc.lengths.end(), jc.wantLength) != jc.lengths.end();
     EXPECT_EQ(pcb::routeScore(done.data()) >= 20000000, !allowed) << "the score's unallowed-length term";
@@ -453,10 +467,7 @@ TEST_P(JumperPush, MovesTheOtherJumperWholeOrRefuses) {
     const int32_t xj = 20 * kGrid, xo = xj + 400;
     int32_t other = 0, y1 = 0, y2 = 0;
     const RouteBoard b = start(spec, [&] {
-        uint8_t lev[LevRec::size];
-        LevGet(2, lev);
-        setField(lev, LevRec::flags, int16_t(getField(lev, LevRec::flags) | 0x08));
-        LevPut(2, lev);
+        flagLayer2(0x08);
         const int32_t y0 = getField(element(connRecord(1).data(), ConnRec::corners, 0), ConnCorner::y);
         const int32_t ylow = y0 < 15 * kGrid ? y0 : y0 - 6 * kGrid;
         y1 = ylow + 2 * kGrid;
@@ -491,23 +502,13 @@ TEST_P(JumperPush, MovesTheOtherJumperWholeOrRefuses) {
         return;
     }
     ASSERT_EQ(installed, 1) << pcb::shoveMessage();
-    const auto moved = storedConn(other);
-    int jumpers = 0;
-    for (int i = 0; i + 1 < cornerCount(moved); ++i) {
-        const uint8_t* k = element(moved.data(), ConnRec::corners, i);
-        const uint8_t* e = element(moved.data(), ConnRec::corners, i + 1);
-        if (getField(k, ConnCorner::layer) != 2)
-            continue;
-        ++jumpers;
-        EXPECT_EQ(getField(k, ConnCorner::x), getField(e, ConnCorner::x)) << "still one straight jumper";
-        EXPECT_GT(getField(k, ConnCorner::x), xo) << "moved away from the path";
-        EXPECT_EQ((getField(k, ConnCorner::x) - xo) % kGrid, 0) << "by whole grid steps";
-        EXPECT_EQ(std::minmax(getField(k, ConnCorner::y), getField(e, ConnCorner::y)), std::minmax(y1, y2))
-            << "the same span";
-        EXPECT_NE(getField(k, ConnCorner::via), 0);
-        EXPECT_NE(getField(e, ConnCorner::via), 0);
-    }
-    EXPECT_EQ(jumpers, 1);
+    const auto runs = layer2Runs(storedConn(other));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].x1, runs[0].x2) << "still one straight jumper";
+    EXPECT_GT(runs[0].x1, xo) << "moved away from the path";
+    EXPECT_EQ((runs[0].x1 - xo) % kGrid, 0) << "by whole grid steps";
+    EXPECT_EQ(std::minmax(runs[0].y1, runs[0].y2), std::minmax(y1, y2)) << "the same span";
+    EXPECT_TRUE(runs[0].vias);
     const std::string out = outsideCheck(dir.path(), b.conn, "after.txt", "before.txt");
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     EXPECT_EQ(groupsOf(out), groupsOf(checkBefore));
