@@ -624,10 +624,35 @@ void jogInsertHigh(int i, PushFrame& f) {
     setField(corner(c, i + 1), ConnCorner::flags, uint16_t(0));
 }
 
+namespace {
+
+// A bend that moves a corner carrying a via drags the via along: its new place must be a
+// permitted via site well inside the map, cleared on every layer the padstack reaches.
+bool viaFollows(PushFrame& f, int k, int32_t x, int32_t y) {
+    const uint8_t* c = f.conn.data();
+    const int via = getField(corner(c, k), ConnCorner::via);
+    if (!via)
+        return true;
+    if (fixedCorner(c, k))
+        return false;
+    int32_t bx, by;
+    toBoard(f, x, y, bx, by);
+    const MazeGeometry& geo = mazeGeometry();
+    const int fx = cellX(bx), fy = cellY(by);
+    if (fx < 2 || fy < 2 || fx > geo.FW - 3 || fy > geo.FH - 3 || (ViaSiteGet(fx, fy, via) & 0x80))
+        return false;
+    for (int layer = 1; layer < int(mazeLayers().size()); ++layer) {
+        const int32_t r = shove_detail::usableLayer(layer) ? shove_detail::padRadiusOn(via, layer) : -1;
+        if (r >= 0 && MzPush(x, y, y, ClassVia, layer, r, f.object, f.direction, f.orientation))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int jogBendLow(int i, PushFrame& f) {
     uint8_t* c = f.conn.data();
-    if (getField(corner(c, i), ConnCorner::via))
-        return 0; // a via is not dragged along by a bend
     const int32_t step = pushStep();
     int32_t y = cy(c, i);
     if (i > 0 && clayer(c, i - 1) && cy(c, i - 1) != y) {
@@ -639,6 +664,8 @@ int jogBendLow(int i, PushFrame& f) {
         else
             return 0;
     }
+    if (!viaFollows(f, i, f.newTrackX, y))
+        return 0;
     setXY(c, i, f.newTrackX, y);
     f.jogLowY = y;
     return 1;
@@ -647,8 +674,6 @@ int jogBendLow(int i, PushFrame& f) {
 int jogBendHigh(int i, PushFrame& f) {
     uint8_t* c = f.conn.data();
     const int n = connCount(c);
-    if (getField(corner(c, i + 1), ConnCorner::via))
-        return 0;
     int32_t y = cy(c, i + 1);
     if (clayer(c, i + 1) && i + 2 < n && cy(c, i + 2) != y) {
         const int32_t step = pushStep();
@@ -662,6 +687,8 @@ int jogBendHigh(int i, PushFrame& f) {
     } else if (clayer(c, i + 1) && i + 2 >= n) {
         return 0;
     }
+    if (!viaFollows(f, i + 1, f.newTrackX, y))
+        return 0;
     setXY(c, i + 1, f.newTrackX, y);
     f.jogHighY = y;
     return 1;

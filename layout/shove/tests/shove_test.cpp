@@ -96,7 +96,7 @@ std::array<int32_t, 4> routeEnds(const std::vector<uint8_t>& route) {
 
 std::string groupsOf(const std::string& out) { return out.substr(out.find("groups")); }
 
-enum class Blocker { None, LockedTrack, PadBehind, PadWall, LockedBehind, ViaBehind, Diagonal, Shavable };
+enum class Blocker { None, LockedTrack, PadBehind, PadWall, LockedBehind, ViaBehind, Diagonal, Shavable, ViaStart, LockedViaStart };
 struct ShoveCase {
     const char* name;
     Blocker blocker;
@@ -106,6 +106,7 @@ struct ShoveCase {
     int hops = 0;       // connections in the hop table afterwards
     uint16_t design = 0; // the design's option bits
     bool fixed = false;  // the blocking components are fixed
+    int16_t shoveLevel = 300; // below 100 a pushed connection's vias are not moved first
 };
 
 // The path's vias found off the places it asked for: where a locked track leaves no room for
@@ -151,6 +152,14 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
             track = addTrack(net, d1, p2,
                              {{X - 3 * kGrid, kGrid, 1, 0, 0}, {X - 3 * kGrid, ylow + kGrid, 1, 0, 0},
                               {X, ylow + 4 * kGrid, 1, 0, 0}, {X, 29 * kGrid, 0, 0, 0}});
+        } else if (sc.blocker == Blocker::ViaStart || sc.blocker == Blocker::LockedViaStart) {
+            // Starts at a via beside the path's run, reached from its pad by a ratsnest line:
+            // the bend that shifts the run drags the via along.
+            const int32_t d1 = addPad(X - 6 * kGrid, ylow + 2 * kGrid);
+            const int viaLock = sc.blocker == Blocker::LockedViaStart ? ConnCornerLocked : 0;
+            track = addTrack(net, d1, p2,
+                             {{X - 6 * kGrid, ylow + 2 * kGrid, 0, 0, 0}, {X, ylow + 2 * kGrid, 1, 1, viaLock},
+                              {X, 29 * kGrid, 0, 0, 0}});
         } else {
             track = addTrack(net, p1, p2, {{X, kGrid, 1, 0, lock}, {X, 29 * kGrid, 0, 0, lock}});
         }
@@ -210,7 +219,10 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
 
     pcb::shoveCtx().ripSwitch = sc.rip ? 1 : 0;
     pcb::mzGoal().hopCount = 0;
+    const int16_t level = pcb::mzGoal().shoveLevel;
+    pcb::mzGoal().shoveLevel = sc.shoveLevel;
     const int installed = pcb::ShoveRoute(b.conn, path.data());
+    pcb::mzGoal().shoveLevel = level;
     pcb::shoveCtx().ripSwitch = 0;
 
     if (!sc.installs) {
@@ -252,7 +264,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
                                                      pcb::kDesignPushComponents, true},
                                            ShoveCase{"obstacleShaved", Blocker::Shavable, 400, true, false, 0,
                                                      pcb::kDesignPushObstacles},
-                                           ShoveCase{"obstacleKept", Blocker::Shavable, 400, false}),
+                                           ShoveCase{"obstacleKept", Blocker::Shavable, 400, false},
+                                           ShoveCase{"viaMovedFirst", Blocker::ViaStart, 400, true},
+                                           ShoveCase{"viaDraggedByTheBend", Blocker::ViaStart, 400, true, false, 0, 0,
+                                                     false, 0},
+                                           ShoveCase{"lockedViaNotDragged", Blocker::LockedViaStart, 400, false, false,
+                                                     0, 0, false, 0}),
                          [](const ::testing::TestParamInfo<ShoveCase>& p) { return std::string(p.param.name); });
 
 } // namespace
