@@ -6,7 +6,10 @@
 
 #include "pcb/messages.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/record_kinds.h"
 
 #include <algorithm>
 #include <cstdlib>
@@ -73,7 +76,96 @@ void moveVia(uint8_t* c, int i, int32_t x, bool atStart) {
     setField(corner(c, i), ConnCorner::flags, uint16_t(0));
 }
 
+// Moves the end `i` of a jumper (its start when `atStart`) to x by a shove of its via. The jumper
+// indices follow the inserted corners. False when the via cannot get there.
+bool walkJumperEnd(uint8_t* c, int& start, int& end, bool atStart, int32_t x, int orientation) {
+    const int i = atStart ? start : end;
+    if ((atStart ? i == 0 : i >= connCount(c) - 1) || connCount(c) + 2 > ConnRec::maxCorners)
+        return false;
+    if (!shoveVia(c, i, x, orientation))
+        return false;
+    const int before = connCount(c);
+    moveVia(c, i, x, atStart);
+    if (atStart) {
+        start += connCount(c) - before;
+        end += connCount(c) - before;
+    }
+    return true;
+}
+
 } // namespace
+
+namespace shove_detail {
+
+std::vector<int32_t> allowedJumperLengths(int layer) {
+    std::vector<int32_t> lengths;
+    uint8_t a[AttrRec::size];
+    AttrSearch(AttrKeyJumperLength, DbKind::Lev, layer, 0);
+    while (AttrNext(a))
+        if (getField(a, AttrRec::key) == AttrKeyJumperLength && getField(a, AttrRec::majorKind) == DbKind::Lev &&
+            getField(a, AttrRec::majorId) == layer && getField(a, AttrRec::number) > 0)
+            lengths.push_back(getField(a, AttrRec::number));
+    return lengths;
+}
+
+bool jumperLengthAllowed(int layer, int64_t length) {
+    const std::vector<int32_t> lengths = allowedJumperLengths(layer);
+    return lengths.empty() || std::find(lengths.begin(), lengths.end(), length) != lengths.end();
+}
+
+} // namespace shove_detail
+
+int adjustLength(uint8_t* c, int start, int end, int longer, int orientation) {
+    if (start < 0 || end != start + 1 || end >= connCount(c))
+        return 0;
+    const int64_t length = int64_t(cornerX(c, end)) - cornerX(c, start);
+    if (length < 0)
+        return 0;
+    if (length == 0)
+        return 1;
+    const std::vector<int32_t> lengths = allowedJumperLengths(cornerLayer(c, start));
+    if (lengths.empty())
+        return 1;
+    int64_t target = -1;
+    for (int32_t l : lengths)
+        if (longer ? (l >= length && (target < 0 || l < target)) : (l <= length && l > target))
+            target = l;
+    if (target <= 0)
+        return 0;
+    const int32_t s = jumperStep();
+    bool startBlocked = false, endBlocked = false;
+    // A length past the target in the direction of the change can never come back to it.
+    const auto overshot = [&](int64_t l) { return longer ? l > target : l < target; };
+    for (int round = 0;; ++round) {
+        if (round >= kJumperRounds)
+            return 0;
+        int64_t l = int64_t(cornerX(c, end)) - cornerX(c, start);
+        if (l == target && (cornerX(c, start) % s == 0 || startBlocked))
+            break;
+        const int32_t xs = cornerX(c, start);
+        if (!startBlocked && (cornerVia(c, start) || xs % s != 0 || endBlocked)) {
+            const int32_t x = longer ? floorTo(int64_t(xs) - 1, s) : floorTo(int64_t(xs) + s, s);
+            if (overshot(int64_t(cornerX(c, end)) - x) || x >= cornerX(c, end) ||
+                !walkJumperEnd(c, start, end, true, x, orientation))
+                startBlocked = true;
+        }
+        l = int64_t(cornerX(c, end)) - cornerX(c, start);
+        if (l == target && (cornerX(c, start) % s == 0 || startBlocked))
+            break;
+        const int32_t xe = cornerX(c, end);
+        if (!endBlocked && l != target && (cornerVia(c, end) || xe % s != 0 || startBlocked)) {
+            const int32_t x = longer ? floorTo(int64_t(xe) + s, s) : floorTo(int64_t(xe) - 1, s);
+            if (overshot(int64_t(x) - cornerX(c, start)) || x <= cornerX(c, start) ||
+                !walkJumperEnd(c, start, end, false, x, orientation))
+                endBlocked = true;
+        }
+        if (startBlocked && endBlocked)
+            return 0;
+    }
+    for (int k = end - 1; k > start; --k)
+        connDeleteCorner(c, k);
+    return 1;
+}
 
 int findJumper(const uint8_t* c, int number, int* first, int* end) {
     int count = 0;
@@ -223,6 +315,42 @@ void markJumperFailure(const uint8_t* c, int first, int end) {
         }
 }
 
+namespace {
+
+// Brings the straight jumper b..b+1 of `c` (board frame) to an allowed length, shorter first,
+// each attempt in an edit level of its own. A length that stays unallowed leaves `c` as it was.
+void fitJumperLength(uint8_t* c, int b, int e) {
+    const bool vertical = cornerX(c, b) == cornerX(c, e);
+    ConnBuffer work;
+    for (int longer = 0; longer < 2; ++longer) {
+        AltPush();
+        uint8_t* k = work.data();
+        copyConn(k, c);
+        if (vertical)
+            transposeConn(k);
+        const bool reversed = cornerX(k, e) < cornerX(k, b);
+        int kb = b, ke = e;
+        if (reversed) {
+            connReverse(k);
+            kb = connCount(k) - 1 - e;
+            ke = connCount(k) - 1 - b;
+        }
+        if (adjustLength(k, kb, ke, longer, vertical ? 1 : 0)) {
+            if (reversed)
+                connReverse(k);
+            if (vertical)
+                transposeConn(k);
+            copyConn(c, k);
+            AltPop(1);
+            return;
+        }
+        AltMap();
+        AltPop(0);
+    }
+}
+
+} // namespace
+
 int clearOneJumper(uint8_t* path, int number, int first, int end) {
     const bool openEnd = (first > 0 && !cornerVia(path, first)) || (end < connCount(path) - 1 && !cornerVia(path, end));
     const bool wide = std::llabs(int64_t(cornerX(path, end)) - cornerX(path, first)) >
@@ -259,6 +387,8 @@ int clearOneJumper(uint8_t* path, int number, int first, int end) {
         int b = 0, e = 0;
         if (!findJumper(c, number, &b, &e))
             routerFatal(2157261, number);
+        if (e == b + 1)
+            fitJumperLength(c, b, e);
     }
     if (!jumperOrientationOk(0, 0, c)) {
         AltMap();

@@ -53,8 +53,27 @@ int chooseExitDir(const uint8_t* c, int allowed, int avoid) {
         for (const int d : {first, second})
             if (d && (allowed & d) && !(mask & d))
                 return d;
+    // A pad turned by 45 degrees is left along a diagonal: the one pointing most towards the
+    // route, avoiding a diagonal next to a crowded side where it can.
+    struct Diagonal {
+        int bit, sx, sy, sides;
+    };
+    const Diagonal diagonals[4] = {{0x02, 1, 1, 0x05}, {0x08, 1, -1, 0x14}, {0x20, -1, -1, 0x50}, {0x80, -1, 1, 0x41}};
+    for (const int mask : {avoid, 0}) {
+        int best = 0;
+        int64_t bestDot = 0;
+        for (const Diagonal& d : diagonals) {
+            const int64_t dot = d.sx * dx + d.sy * dy;
+            if ((allowed & d.bit) && !(mask & d.sides) && (!best || dot > bestDot))
+                best = d.bit, bestDot = dot;
+        }
+        if (best && bestDot > 0)
+            return best;
+    }
     return 0;
 }
+
+int32_t nextGridLine(int32_t v, int dir) { return dir > 0 ? GridRoundUp(v + 1) : GridRoundDown(v - 1); }
 
 } // namespace
 
@@ -191,7 +210,7 @@ int exitPoint(int obj, const uint8_t* c, int32_t* outX, int32_t* outY) {
     const int crowded = crowdedDirs(x0, y0, L, getField(c, ConnRec::net));
     const int dir = chooseExitDir(c, padExitDirs(comp, pin, L, nullptr), crowded);
     if (!dir)
-        return 0; // a pad at an odd angle: no exit is built for it
+        return exitAngledPad(obj, c, outX, outY);
     const int32_t step = std::max(mazeGeometry().grid, 1);
     const int sx = (dir & 0x0E) ? 1 : ((dir & 0xE0) ? -1 : 0), sy = (dir & 0x83) ? 1 : ((dir & 0x38) ? -1 : 0);
     const bool diag = sx && sy;
@@ -240,6 +259,58 @@ int exitPoint(int obj, const uint8_t* c, int32_t* outX, int32_t* outY) {
     *outX = rx;
     *outY = ry;
     return 1;
+}
+
+int exitAngledPad(int obj, const uint8_t* c, int32_t* outX, int32_t* outY) {
+    const int n = connCount(c);
+    const int comp = getField(c, ConnRec::fromComp), pin = getField(c, ConnRec::fromPin);
+    const int L = n > 2 ? cornerLayer(c, 0) : 0;
+    if (comp <= 0 || pin <= 0 || !L || !usableLayer(L))
+        return 0;
+    const route_detail::PadShape p = route_detail::padShape(comp, pin, L);
+    if (!p.exists || p.round)
+        return 0;
+    const int angle = ((p.angle % 21600) + 21600) % 21600;
+    if (angle % 2700 == 0)
+        return 0;
+    const route_detail::PadDef d = route_detail::padDef(p.padstack, L);
+    const double a = angle * 3.14159265358979323846 / 10800.0;
+    // The long axis of the pad, pointing towards the route where it can.
+    double ux = std::cos(a), uy = std::sin(a);
+    if (d.ext[1] + d.ext[3] > d.ext[0] + d.ext[2])
+        std::swap(ux, uy), ux = -ux;
+    const int32_t x0 = cornerX(c, 0), y0 = cornerY(c, 0);
+    const double tx = double(cornerX(c, 2)) - x0, ty = double(cornerY(c, 2)) - y0;
+    if (ux * tx <= 0 && uy * ty <= 0)
+        ux = -ux, uy = -uy;
+    const int32_t h = cornerWidth(c, 0) / 2;
+    const double need = double(mazeLayers()[size_t(L)].spacing[ClassTrack][ClassPad]) + h;
+    const int dx = ux > 0 ? 1 : -1, dy = uy > 0 ? 1 : -1;
+    int32_t gx = nextGridLine(x0, dx), gy = nextGridLine(y0, dy);
+    const int32_t step = std::max(mazeGeometry().grid, 1);
+    // Walks the crossings of the ray with the grid lines, the nearer one first.
+    for (int k = 0; k < 100; ++k) {
+        const double tvx = std::abs(ux) > 1e-9 ? (double(gx) - x0) / ux : 1e300;
+        const double tvy = std::abs(uy) > 1e-9 ? (double(gy) - y0) / uy : 1e300;
+        const bool vertical = tvx <= tvy;
+        const double t = vertical ? tvx : tvy;
+        const int32_t px = vertical ? gx : int32_t(std::lround(x0 + t * ux));
+        const int32_t py = vertical ? int32_t(std::lround(y0 + t * uy)) : gy;
+        if (!GatherIsEmpty(Seg{x0, y0, px, py}, ClassTrack, L, h, obj, 0))
+            return 0;
+        if (t >= need) {
+            if (!insideExtent(px, py))
+                return 0;
+            *outX = px;
+            *outY = py;
+            return 1;
+        }
+        if (vertical)
+            gx += dx * step;
+        else
+            gy += dy * step;
+    }
+    return 0;
 }
 
 int attemptAdjustExit(int32_t x, uint8_t* c, int obj, int32_t y) {

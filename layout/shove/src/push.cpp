@@ -72,6 +72,8 @@ bool inBand(const PushFrame& f, int i, int32_t g, int32_t u) {
 // Room for `extra` more corners in a connection record.
 bool roomFor(const uint8_t* c, int extra) { return connCount(c) + extra <= ConnRec::maxCorners; }
 
+bool jumperLayerAt(int l) { return l > 0 && l < int(mazeLayers().size()) && (mazeLayers()[size_t(l)].flags & 0x08); }
+
 enum SegAction { SegIgnored = 0, SegChanged = 1, SegFailed = -1 };
 
 int pushParallelOn(PushFrame& f, int i, int kind, bool downwards) {
@@ -94,6 +96,12 @@ int handleSegment(PushFrame& f, int i, int kind, int32_t g, int32_t u) {
     const int32_t x1 = cx(c, i), y1 = cy(c, i), x2 = cx(c, i + 1), y2 = cy(c, i + 1);
     if ((fixedCorner(c, i) && fixedCorner(c, i + 1)) || arcCorner(c, i + 1) || arcCorner(c, i))
         return SegFailed;
+    if (jumperLayerAt(clayer(c, i))) {
+        // A wire jumper only ever moves whole; one lying behind the push line stays.
+        if (x1 == x2 && int64_t(P - x1) * dir > 0)
+            return SegIgnored;
+        return pushJumperSeg(f, i) ? SegChanged : SegFailed;
+    }
     if (x1 == x2) {
         if (int64_t(P - x1) * dir > 0)
             return SegIgnored; // behind the push line
@@ -384,13 +392,16 @@ int pushConnVia(int i) {
     const MazeGeometry& geo = mazeGeometry();
     const int fx = cellX(bx), fy = cellY(by);
     bool ok = fx >= 2 && fy >= 2 && fx <= geo.FW - 3 && fy <= geo.FH - 3 && !(ViaSiteGet(fx, fy, via) & 0x80);
-    for (int s : {i - 1, i}) {
-        const int l = clayer(c, s);
-        if (l && l < int(mazeLayers().size()) && (mazeLayers()[size_t(l)].flags & 0x08))
-            ok = false; // jumpers are not moved by a via push
-    }
     if (!ok)
         return 0;
+    // A via at the end of a wire jumper moves with the jumper.
+    for (int s : {i - 1, i})
+        if (jumperLayerAt(clayer(c, s))) {
+            if (!routeSwitches().jumperLayers)
+                return 0;
+            f.halfWidth = getField(corner(c, s), ConnCorner::width) / 2;
+            return pushJumperSeg(f, s);
+        }
     bool pushed = true;
     for (int layer = 1; layer < int(mazeLayers().size()) && pushed; ++layer) {
         const int32_t r = shove_detail::usableLayer(layer) ? shove_detail::padRadiusOn(via, layer) : -1;
@@ -424,6 +435,68 @@ int pushConnVia(int i) {
     unrouteSeg(c, i);
     clearVia(c, i);
     return addToHopTable(i);
+}
+
+int pushJumperSeg(PushFrame& f, int i) {
+    uint8_t* c = f.conn.data();
+    const int n = connCount(c);
+    // The ends of the connection are its pads: a jumper starting or ending there cannot move.
+    if (i <= 0 || i + 1 >= n - 1 || cx(c, i) != cx(c, i + 1) || fixedCorner(c, i) || fixedCorner(c, i + 1) ||
+        !roomFor(c, 2))
+        return 0;
+    const int32_t viaGrid = route_detail::header().viaGrid;
+    const int32_t step = viaGrid > 0 ? viaGrid : mazeGeometry().grid;
+    if (step <= 0)
+        return 0;
+    const int dir = f.direction;
+    const int32_t nx = cx(c, i) + dir * step;
+    const int32_t lo = std::min(cy(c, i), cy(c, i + 1)), hi = std::max(cy(c, i), cy(c, i + 1));
+    // The end vias need permitted sites at their new places, clear on every layer they reach.
+    const MazeGeometry& geo = mazeGeometry();
+    for (int k : {i, i + 1}) {
+        const int via = getField(corner(c, k), ConnCorner::via);
+        if (!via)
+            continue;
+        int32_t bx, by;
+        toBoard(f, nx, cy(c, k), bx, by);
+        const int fx = cellX(bx), fy = cellY(by);
+        if (fx < 2 || fy < 2 || fx > geo.FW - 3 || fy > geo.FH - 3 || (ViaSiteGet(fx, fy, via) & 0x80))
+            return 0;
+    }
+    if (MzPush(nx, lo, hi, ClassTrack, f.layer, f.halfWidth, f.object, dir, f.orientation))
+        return 0;
+    for (int k : {i, i + 1}) {
+        const int via = getField(corner(c, k), ConnCorner::via);
+        for (int layer = 1; via && layer < int(mazeLayers().size()); ++layer) {
+            const int32_t r = shove_detail::usableLayer(layer) ? shove_detail::padRadiusOn(via, layer) : -1;
+            if (r >= 0 && layer != f.layer &&
+                MzPush(nx, cy(c, k), cy(c, k), ClassVia, layer, r, f.object, dir, f.orientation))
+                return 0;
+        }
+    }
+    // Start: a dangling start just moves; else the old place stays on the arriving layer
+    // without the via, and its copy carries the via to the new place.
+    if (clayer(c, i - 1) == 0) {
+        setXY(c, i, nx, cy(c, i));
+    } else {
+        connInsertCorner(c, i);
+        clearVia(c, i);
+        setField(corner(c, i), ConnCorner::layer, uint8_t(clayer(c, i - 1)));
+        setField(corner(c, i), ConnCorner::width, getField(corner(c, i - 1), ConnCorner::width));
+        setField(corner(c, i + 1), ConnCorner::flags, uint16_t(0));
+        setXY(c, i + 1, nx, cy(c, i + 1));
+        ++i;
+    }
+    // End: the via moves, and a copy without it leads back to the old place on the next layer.
+    if (clayer(c, i + 1) != 0) {
+        connInsertCorner(c, i + 1);
+        setXY(c, i + 1, nx, cy(c, i + 1));
+        setField(corner(c, i + 1), ConnCorner::flags, uint16_t(0));
+        clearVia(c, i + 2);
+    } else {
+        setXY(c, i + 1, nx, cy(c, i + 1));
+    }
+    return 1;
 }
 
 int ripPushedSegs(int32_t distance, int32_t clearance) {
@@ -551,10 +624,35 @@ void jogInsertHigh(int i, PushFrame& f) {
     setField(corner(c, i + 1), ConnCorner::flags, uint16_t(0));
 }
 
+namespace {
+
+// A bend that moves a corner carrying a via drags the via along: its new place must be a
+// permitted via site well inside the map, cleared on every layer the padstack reaches.
+bool viaFollows(PushFrame& f, int k, int32_t x, int32_t y) {
+    const uint8_t* c = f.conn.data();
+    const int via = getField(corner(c, k), ConnCorner::via);
+    if (!via)
+        return true;
+    if (fixedCorner(c, k))
+        return false;
+    int32_t bx, by;
+    toBoard(f, x, y, bx, by);
+    const MazeGeometry& geo = mazeGeometry();
+    const int fx = cellX(bx), fy = cellY(by);
+    if (fx < 2 || fy < 2 || fx > geo.FW - 3 || fy > geo.FH - 3 || (ViaSiteGet(fx, fy, via) & 0x80))
+        return false;
+    for (int layer = 1; layer < int(mazeLayers().size()); ++layer) {
+        const int32_t r = shove_detail::usableLayer(layer) ? shove_detail::padRadiusOn(via, layer) : -1;
+        if (r >= 0 && MzPush(x, y, y, ClassVia, layer, r, f.object, f.direction, f.orientation))
+            return false;
+    }
+    return true;
+}
+
+} // namespace
+
 int jogBendLow(int i, PushFrame& f) {
     uint8_t* c = f.conn.data();
-    if (getField(corner(c, i), ConnCorner::via))
-        return 0; // a via is not dragged along by a bend
     const int32_t step = pushStep();
     int32_t y = cy(c, i);
     if (i > 0 && clayer(c, i - 1) && cy(c, i - 1) != y) {
@@ -566,6 +664,8 @@ int jogBendLow(int i, PushFrame& f) {
         else
             return 0;
     }
+    if (!viaFollows(f, i, f.newTrackX, y))
+        return 0;
     setXY(c, i, f.newTrackX, y);
     f.jogLowY = y;
     return 1;
@@ -574,8 +674,6 @@ int jogBendLow(int i, PushFrame& f) {
 int jogBendHigh(int i, PushFrame& f) {
     uint8_t* c = f.conn.data();
     const int n = connCount(c);
-    if (getField(corner(c, i + 1), ConnCorner::via))
-        return 0;
     int32_t y = cy(c, i + 1);
     if (clayer(c, i + 1) && i + 2 < n && cy(c, i + 2) != y) {
         const int32_t step = pushStep();
@@ -589,6 +687,8 @@ int jogBendHigh(int i, PushFrame& f) {
     } else if (clayer(c, i + 1) && i + 2 >= n) {
         return 0;
     }
+    if (!viaFollows(f, i + 1, f.newTrackX, y))
+        return 0;
     setXY(c, i + 1, f.newTrackX, y);
     f.jogHighY = y;
     return 1;

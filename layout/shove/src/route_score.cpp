@@ -11,6 +11,7 @@
 #include "boarddb/sf_rec.h"
 
 #include <algorithm>
+#include <cmath>
 #include <climits>
 #include <cstdlib>
 
@@ -96,6 +97,9 @@ int32_t routeScore(const uint8_t* c) {
         if (jumpers && jumperLayer(layer)) {
             score += (cornerVia(c, i) ? 0 : 20000000) + (cornerVia(c, i + 1) ? 0 : 20000000);
             score += 2 * (std::llabs(dx) + std::llabs(dy));
+            const int64_t length = std::llround(std::hypot(double(dx), double(dy)));
+            if (!jumperLengthAllowed(layer, length))
+                score += 20000000;
         }
     }
     const int32_t viaGrid = route_detail::header().viaGrid;

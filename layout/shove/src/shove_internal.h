@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <vector>
 
 namespace pcb::shove_detail {
 
@@ -59,5 +60,9 @@ bool segsClear(int obj, const uint8_t* c, int first, int last);
 void putGoalPath(const uint8_t* c);
 // The strategy's preferred-direction value of a layer (0..100).
 int layerDirValue(int layer);
+// The jumper lengths a layer allows (its length attributes); empty when any length will do.
+std::vector<int32_t> allowedJumperLengths(int layer);
+// A straight jumper of this length is allowed on the layer.
+bool jumperLengthAllowed(int layer, int64_t length);
 
 } // namespace pcb::shove_detail

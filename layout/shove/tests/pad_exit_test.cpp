@@ -9,6 +9,16 @@
 #include "pcb/shove/route_score.h"
 #include "pcb/shove/shove.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/footprints.h"
+#include "boarddb/names.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/sym_rec.h"
+#include "boarddb/thru_rec.h"
+
+#include <cmath>
+#include <cstdlib>
 #include <string>
 #include <utility>
 #include <vector>
@@ -131,6 +141,91 @@ INSTANTIATE_TEST_SUITE_P(
                                {{0, 0}, {0, 1}, {4, 1}, {4, 5}},
                                {1, 1, 1}}),
     [](const ::testing::TestParamInfo<ExitCase>& p) { return std::string(p.param.name); });
+
+// A one-pad component at (x, y) whose pad is a rectangle 80 x 24 mils on layers 1 and 2 (long
+// along its x axis), the component turned by `rotation` arc minutes.
+int32_t addLongPad(int32_t x, int32_t y, int16_t rotation) {
+    std::vector<uint8_t> ps(ThruRec::size);
+    setField(ps.data(), ThruRec::name, int32_t(NameCreate("RECT80")));
+    for (int l = 1; l <= 2; ++l) {
+        uint8_t* d = element(ps.data(), ThruRec::pads, l);
+        setBox(d, ThruPad::extents, {40 * kMil, 12 * kMil, 40 * kMil, 12 * kMil});
+        setField(d, ThruPad::shape, ThruShapeRectangle);
+    }
+    const int32_t padstack = ThruCreate();
+    ThruPut(padstack, ps.data());
+    std::vector<uint8_t> fp(SymRec::sizeFor(1));
+    setField(fp.data(), SymRec::name, int32_t(NameCreate("LONG")));
+    setField(fp.data(), SymRec::padCount, int16_t(1));
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::pinName, int32_t(NameCreate("1")));
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::padstack, int16_t(padstack));
+    const int32_t footprint = SymCreate();
+    SymPut(footprint, fp.data());
+    const int32_t id = addPad(x, y);
+    uint8_t c[CompRec::size];
+    CompGet(id, c);
+    setField(c, CompRec::rotation, rotation);
+    setField(c, CompRec::footprint, int16_t(footprint));
+    CompPut(id, c);
+    return id;
+}
+
+struct TurnedCase {
+    const char* name;
+    int16_t rotation;
+    int kind; // 0: an orthogonal exit, 1: a diagonal one, 2: along the turned pad's long axis
+};
+void PrintTo(const TurnedCase& c, std::ostream* os) { *os << c.name; }
+
+class TurnedPadExit : public PadExit, public ::testing::WithParamInterface<TurnedCase> {};
+
+// The route leaves the long pad northwards and turns east: the exit is rebuilt to leave the pad
+// eastwards when it lies flat, along the north-east diagonal when it is turned by 45 degrees,
+// and along its long axis, out to a grid line, when it is turned by 30 degrees.
+TEST_P(TurnedPadExit, LeavesAlongThePadsAxis) {
+    const TurnedCase tc = GetParam();
+    BoardSpec spec = bareBoard();
+    int32_t id = 0;
+    start(spec, [&] {
+        const int32_t net = addNet("E");
+        const int32_t p = addLongPad(X, Y, tc.rotation), q = addPad(X + 6 * g, Y + 6 * g);
+        id = addTrack(net, p, q,
+                      {{X, Y, 1, 0, 0}, {X, Y + 2 * g, 1, 0, 0}, {X + 6 * g, Y + 2 * g, 1, 0, 0}, {X + 6 * g, Y + 6 * g, 0, 0, 0}});
+        DbCalcMinMax(0, 0);
+    });
+    pcb::UrObjValidate(0);
+    pcb::mzGoal().fastSearch = 0;
+    const int obj = pcb::UrObjFindConn(id);
+    ASSERT_GT(obj, 0);
+    auto c = connRecord(id);
+    ASSERT_EQ(pcb::EndPadEntry(obj, c.data()), 1);
+    const uint8_t* k = element(c.data(), ConnRec::corners, 1);
+    const int32_t dx = getField(k, ConnCorner::x) - X, dy = getField(k, ConnCorner::y) - Y;
+    ASSERT_GT(dx, 0);
+    switch (tc.kind) {
+    case 0:
+        EXPECT_EQ(dy, 0);
+        EXPECT_EQ(dx % g, 0);
+        break;
+    case 1:
+        EXPECT_EQ(dx, dy) << "a diagonal exit";
+        EXPECT_EQ(dx % g, 0);
+        break;
+    default: {
+        const double a = tc.rotation * 3.14159265358979323846 / 10800.0;
+        EXPECT_LE(std::abs(dx * std::sin(a) - dy * std::cos(a)), 1.0) << "on the pad's long axis";
+        EXPECT_TRUE(dx % g == 0 || dy % g == 0) << "ends on a grid line";
+    }
+    }
+    const uint8_t* last = element(c.data(), ConnRec::corners, getField(c.data(), ConnRec::cornerCount) - 1);
+    EXPECT_EQ(getField(last, ConnCorner::x), X + 6 * g);
+    EXPECT_EQ(getField(last, ConnCorner::y), Y + 6 * g);
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, TurnedPadExit,
+                         ::testing::Values(TurnedCase{"flat", 0, 0}, TurnedCase{"turned45", 2700, 1},
+                                           TurnedCase{"turned30", 1800, 2}),
+                         [](const ::testing::TestParamInfo<TurnedCase>& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace shovetest

@@ -8,8 +8,11 @@
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
+#include "pcb/shove/route_score.h"
 #include "pcb/shove/shove.h"
 
+#include "boarddb/attr_rec.h"
+#include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
@@ -93,7 +96,7 @@ std::array<int32_t, 4> routeEnds(const std::vector<uint8_t>& route) {
 
 std::string groupsOf(const std::string& out) { return out.substr(out.find("groups")); }
 
-enum class Blocker { None, LockedTrack, PadBehind, PadWall, LockedBehind, ViaBehind, Diagonal, Shavable };
+enum class Blocker { None, LockedTrack, PadBehind, PadWall, LockedBehind, ViaBehind, Diagonal, Shavable, ViaStart, LockedViaStart };
 struct ShoveCase {
     const char* name;
     Blocker blocker;
@@ -103,6 +106,7 @@ struct ShoveCase {
     int hops = 0;       // connections in the hop table afterwards
     uint16_t design = 0; // the design's option bits
     bool fixed = false;  // the blocking components are fixed
+    int16_t shoveLevel = 300; // below 100 a pushed connection's vias are not moved first
 };
 
 // The path's vias found off the places it asked for: where a locked track leaves no room for
@@ -148,6 +152,14 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
             track = addTrack(net, d1, p2,
                              {{X - 3 * kGrid, kGrid, 1, 0, 0}, {X - 3 * kGrid, ylow + kGrid, 1, 0, 0},
                               {X, ylow + 4 * kGrid, 1, 0, 0}, {X, 29 * kGrid, 0, 0, 0}});
+        } else if (sc.blocker == Blocker::ViaStart || sc.blocker == Blocker::LockedViaStart) {
+            // Starts at a via beside the path's run, reached from its pad by a ratsnest line:
+            // the bend that shifts the run drags the via along.
+            const int32_t d1 = addPad(X - 6 * kGrid, ylow + 2 * kGrid);
+            const int viaLock = sc.blocker == Blocker::LockedViaStart ? ConnCornerLocked : 0;
+            track = addTrack(net, d1, p2,
+                             {{X - 6 * kGrid, ylow + 2 * kGrid, 0, 0, 0}, {X, ylow + 2 * kGrid, 1, 1, viaLock},
+                              {X, 29 * kGrid, 0, 0, 0}});
         } else {
             track = addTrack(net, p1, p2, {{X, kGrid, 1, 0, lock}, {X, 29 * kGrid, 0, 0, lock}});
         }
@@ -207,7 +219,10 @@ TEST_P(ShoveBeside, PushesTheTrackAsideOrLeavesTheBoardAlone) {
 
     pcb::shoveCtx().ripSwitch = sc.rip ? 1 : 0;
     pcb::mzGoal().hopCount = 0;
+    const int16_t level = pcb::mzGoal().shoveLevel;
+    pcb::mzGoal().shoveLevel = sc.shoveLevel;
     const int installed = pcb::ShoveRoute(b.conn, path.data());
+    pcb::mzGoal().shoveLevel = level;
     pcb::shoveCtx().ripSwitch = 0;
 
     if (!sc.installs) {
@@ -249,7 +264,12 @@ INSTANTIATE_TEST_SUITE_P(Cases, ShoveBeside,
                                                      pcb::kDesignPushComponents, true},
                                            ShoveCase{"obstacleShaved", Blocker::Shavable, 400, true, false, 0,
                                                      pcb::kDesignPushObstacles},
-                                           ShoveCase{"obstacleKept", Blocker::Shavable, 400, false}),
+                                           ShoveCase{"obstacleKept", Blocker::Shavable, 400, false},
+                                           ShoveCase{"viaMovedFirst", Blocker::ViaStart, 400, true},
+                                           ShoveCase{"viaDraggedByTheBend", Blocker::ViaStart, 400, true, false, 0, 0,
+                                                     false, 0},
+                                           ShoveCase{"lockedViaNotDragged", Blocker::LockedViaStart, 400, false, false,
+                                                     0, 0, false, 0}),
                          [](const ::testing::TestParamInfo<ShoveCase>& p) { return std::string(p.param.name); });
 
 } // namespace
@@ -341,27 +361,62 @@ INSTANTIATE_TEST_SUITE_P(Seeds, ShoveAcross, ::testing::Range(uint64_t(1), uint6
 namespace shovetest {
 namespace {
 
+// Adds `flags` to layer 2's flags (0x08 makes it a jumper layer).
+void flagLayer2(int16_t flags) {
+    uint8_t lev[LevRec::size];
+    LevGet(2, lev);
+    setField(lev, LevRec::flags, int16_t(getField(lev, LevRec::flags) | flags));
+    LevPut(2, lev);
+}
+
+// The runs of a connection record on layer 2: each one straight between two vias, or not.
+struct Layer2Run {
+    int32_t x1, y1, x2, y2;
+    bool vias;
+};
+std::vector<Layer2Run> layer2Runs(const std::vector<uint8_t>& r) {
+    std::vector<Layer2Run> out;
+    for (int i = 0; i + 1 < cornerCount(r); ++i) {
+        const uint8_t* k = element(r.data(), ConnRec::corners, i);
+        const uint8_t* e = element(r.data(), ConnRec::corners, i + 1);
+        if (getField(k, ConnCorner::layer) == 2)
+            out.push_back({getField(k, ConnCorner::x), getField(k, ConnCorner::y), getField(e, ConnCorner::x),
+                           getField(e, ConnCorner::y), getField(k, ConnCorner::via) && getField(e, ConnCorner::via)});
+    }
+    return out;
+}
+
 struct JumperCase {
     const char* name;
     int16_t layerFlags; // of layer 2, the jumper layer
     bool installs;
+    std::vector<int32_t> lengths = {}; // the lengths the jumper layer allows
+    int32_t wantLength = 6 * kGrid;    // of the installed jumper
 };
 void PrintTo(const JumperCase& c, std::ostream* os) { *os << c.name; }
 
 class JumperClear : public RouteFixture, public ::testing::WithParamInterface<JumperCase> {};
 
-// The path jumps on layer 2 from one via to another 600 units to the side: the jumper is
-// straightened onto the jumper grid (half the routing grid), or refused where the layer allows
-// no jumper at all.
+// The path jumps on layer 2 from one via to another 600 units to the side and 6 grids up or
+// down: the jumper is straightened onto the jumper grid (half the routing grid) and brought to
+// an allowed length of its layer where it can be (the shorter one first, else the longer), or
+// refused where the layer allows no jumper at all. A length that cannot be reached keeps the
+// jumper as straightened, and the route score then counts it as unallowed.
 TEST_P(JumperClear, StraightensTheJumperOrRefusesIt) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     const JumperCase jc = GetParam();
     BoardSpec spec = bareBoard();
     const RouteBoard b = start(spec, [&] {
-        uint8_t lev[LevRec::size];
-        LevGet(2, lev);
-        setField(lev, LevRec::flags, int16_t(getField(lev, LevRec::flags) | jc.layerFlags));
-        LevPut(2, lev);
+        flagLayer2(jc.layerFlags);
+        for (size_t k = 0; k < jc.lengths.size(); ++k) {
+            uint8_t a[AttrRec::size] = {};
+            setField(a, AttrRec::key, AttrKeyJumperLength);
+            setField(a, AttrRec::majorKind, uint8_t(DbKind::Lev));
+            setField(a, AttrRec::majorId, int16_t(2));
+            setField(a, AttrRec::minorId, int16_t(k + 1));
+            setField(a, AttrRec::number, jc.lengths[k]);
+            AttrPut(a);
+        }
     });
     ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
     const auto route = connRecord(b.conn);
@@ -380,19 +435,15 @@ TEST_P(JumperClear, StraightensTheJumperOrRefusesIt) {
     }
     ASSERT_EQ(installed, 1) << pcb::shoveMessage();
     const auto done = connRecord(b.conn);
-    int jumpers = 0;
-    for (int i = 0; i + 1 < cornerCount(done); ++i) {
-        const uint8_t* k = element(done.data(), ConnRec::corners, i);
-        const uint8_t* e = element(done.data(), ConnRec::corners, i + 1);
-        if (getField(k, ConnCorner::layer) != 2)
-            continue;
-        ++jumpers;
-        EXPECT_EQ(getField(k, ConnCorner::x), getField(e, ConnCorner::x)) << "one straight jumper";
-        EXPECT_EQ(getField(k, ConnCorner::x) % (kGrid / 2), 0) << "on the jumper grid";
-        EXPECT_NE(getField(k, ConnCorner::via), 0);
-        EXPECT_NE(getField(e, ConnCorner::via), 0);
-    }
-    EXPECT_EQ(jumpers, 1);
+    const auto runs = layer2Runs(done);
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].x1, runs[0].x2) << "one straight jumper";
+    EXPECT_EQ(runs[0].x1 % (kGrid / 2), 0) << "on the jumper grid";
+    EXPECT_EQ(std::abs(runs[0].y2 - runs[0].y1), jc.wantLength);
+    EXPECT_TRUE(runs[0].vias);
+    const bool allowed = jc.lengths.empty() ||
+                         std::find(jc.lengths.begin(), jc.lengths.end(), jc.wantLength) != jc.lengths.end();
+    EXPECT_EQ(pcb::routeScore(done.data()) >= 20000000, !allowed) << "the score's unallowed-length term";
     const std::string out = outsideCheck(dir.path(), b.conn, "after.txt");
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     EXPECT_EQ(groupsOf(out), groupsOf(checkBefore));
@@ -400,8 +451,91 @@ TEST_P(JumperClear, StraightensTheJumperOrRefusesIt) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, JumperClear,
                          ::testing::Values(JumperCase{"straightened", 0x08, true},
-                                           JumperCase{"noJumperAllowed", 0x0308, false}),
+                                           JumperCase{"noJumperAllowed", 0x0308, false},
+                                           JumperCase{"shortenedToAllowed", 0x08, true, {8 * kGrid, 5 * kGrid, 4 * kGrid}, 5 * kGrid},
+                                           JumperCase{"lengthenedToAllowed", 0x08, true, {10 * kGrid, 8 * kGrid + kGrid / 2}, 8 * kGrid + kGrid / 2},
+                                           JumperCase{"lengthOffTheGridKept", 0x08, true, {6 * kGrid + 7}, 6 * kGrid}),
                          [](const ::testing::TestParamInfo<JumperCase>& p) { return std::string(p.param.name); });
+
+} // namespace
+} // namespace shovetest
+
+namespace shovetest {
+namespace {
+
+enum class OtherJumper { Free, FromPad, Locked };
+struct JumperPushCase {
+    const char* name;
+    OtherJumper other;
+    bool installs;
+};
+void PrintTo(const JumperPushCase& c, std::ostream* os) { *os << c.name; }
+
+class JumperPush : public RouteFixture, public ::testing::WithParamInterface<JumperPushCase> {};
+
+// The path jumps straight up on layer 2 (a jumper layer) 400 units beside another net's
+// jumper: that jumper moves whole, its end vias with it, and short pieces on layer 1 join its
+// old places to the new ones; one that starts at its pad or is locked cannot move, and the
+// shove is refused with every record as it was.
+TEST_P(JumperPush, MovesTheOtherJumperWholeOrRefuses) {
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const JumperPushCase jc = GetParam();
+    BoardSpec spec = bareBoard();
+    const int32_t xj = 20 * kGrid, xo = xj + 400;
+    int32_t other = 0, y1 = 0, y2 = 0;
+    const RouteBoard b = start(spec, [&] {
+        flagLayer2(0x08);
+        const int32_t y0 = getField(element(connRecord(1).data(), ConnRec::corners, 0), ConnCorner::y);
+        const int32_t ylow = y0 < 15 * kGrid ? y0 : y0 - 6 * kGrid;
+        y1 = ylow + 2 * kGrid;
+        y2 = ylow + 4 * kGrid;
+        const int32_t net = addNet("J");
+        const int32_t xq = xj + 4 * kGrid;
+        const int lock = jc.other == OtherJumper::Locked ? ConnCornerLocked : 0;
+        if (jc.other == OtherJumper::FromPad) {
+            const int32_t q1 = addPad(xo, y1), q2 = addPad(xq, y2);
+            other = addTrack(net, q1, q2, {{xo, y1, 2, 0, 0}, {xo, y2, 1, 1, 0}, {xq, y2, 0, 0, 0}});
+        } else {
+            const int32_t q1 = addPad(xq, y1), q2 = addPad(xq, y2);
+            other = addTrack(net, q1, q2,
+                             {{xq, y1, 1, 0, 0}, {xo, y1, 2, 1, lock}, {xo, y2, 1, 1, lock}, {xq, y2, 0, 0, 0}});
+        }
+        DbCalcMinMax(0, 0);
+    });
+    ASSERT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
+    const auto route = connRecord(b.conn);
+    const auto [ax, ay, bx, by] = routeEnds(route);
+    const int32_t ym = ay < 15 * kGrid ? ay + 6 * kGrid : ay - 6 * kGrid;
+    std::vector<uint8_t> path = route;
+    setCorners(path.data(), {{ax, ay, 1, 0, 0}, {xj, ay, 2, b.via, 0}, {xj, ym, 1, b.via, 0}, {bx, ym, 0, 0, 0},
+                             {bx, by, 0, 0, 0}});
+    const auto before = allConns();
+    const std::string checkBefore = outsideCheck(dir.path(), b.conn, "before.txt");
+    const int installed = pcb::ShoveRoute(b.conn, path.data());
+    if (!jc.installs) {
+        EXPECT_EQ(installed, 0);
+        EXPECT_FALSE(pcb::shoveMessage().empty());
+        EXPECT_EQ(allConns(), before) << "a refused shove changes nothing";
+        return;
+    }
+    ASSERT_EQ(installed, 1) << pcb::shoveMessage();
+    const auto runs = layer2Runs(storedConn(other));
+    ASSERT_EQ(runs.size(), 1u);
+    EXPECT_EQ(runs[0].x1, runs[0].x2) << "still one straight jumper";
+    EXPECT_GT(runs[0].x1, xo) << "moved away from the path";
+    EXPECT_EQ((runs[0].x1 - xo) % kGrid, 0) << "by whole grid steps";
+    EXPECT_EQ(std::minmax(runs[0].y1, runs[0].y2), std::minmax(y1, y2)) << "the same span";
+    EXPECT_TRUE(runs[0].vias);
+    const std::string out = outsideCheck(dir.path(), b.conn, "after.txt", "before.txt");
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    EXPECT_EQ(groupsOf(out), groupsOf(checkBefore));
+}
+
+INSTANTIATE_TEST_SUITE_P(Cases, JumperPush,
+                         ::testing::Values(JumperPushCase{"movesWhole", OtherJumper::Free, true},
+                                           JumperPushCase{"startsAtItsPad", OtherJumper::FromPad, false},
+                                           JumperPushCase{"locked", OtherJumper::Locked, false}),
+                         [](const ::testing::TestParamInfo<JumperPushCase>& p) { return std::string(p.param.name); });
 
 } // namespace
 } // namespace shovetest

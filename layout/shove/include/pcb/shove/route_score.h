@@ -42,6 +42,9 @@ int exitLayerSwap(int obj, int allowed, uint8_t* conn);
 int exitStraighten(int obj, uint8_t* conn);
 int viaToPrevLayer(int obj, uint8_t* conn, int segment);
 int exitPoint(int obj, const uint8_t* conn, int32_t* x, int32_t* y);
+// The exit point of a pad turned by an angle that is not a multiple of 45 degrees: the first
+// crossing of its long axis (towards the route) with a grid line far enough from the pad.
+int exitAngledPad(int obj, const uint8_t* conn, int32_t* x, int32_t* y);
 int attemptAdjustExit(int32_t x, uint8_t* conn, int obj, int32_t y);
 // The directions (0x01 north, 0x04 east, 0x10 south, 0x40 west) in which the nearest object of
 // another net lies closest within 150 user units of the point; 0 when nothing is that near.

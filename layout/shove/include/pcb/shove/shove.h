@@ -75,6 +75,9 @@ int PushConn(int object, int32_t position, int32_t rangeLow, int32_t rangeHigh, 
 // The segment movements on the current frame's connection.
 int pushParallelSeg(PushFrame& f, int i, int kind);
 int pushSegEnd(int i);
+// Moves the jumper segment i (parallel to the push line) whole by one via grid step, its end
+// vias with it; short pieces on the neighbouring layers join the old places to the new ones.
+int pushJumperSeg(PushFrame& f, int i);
 int jogInsertLow(int i, PushFrame& f);
 void jogInsertHigh(int i, PushFrame& f);
 int jogBendLow(int i, PushFrame& f);
@@ -145,6 +148,11 @@ void markViaFailure(int32_t x, int32_t y, int padstack);
 int ClearAllJumpers(uint8_t* path);
 int clearOneJumper(uint8_t* path, int number, int first, int end);
 int makeVert(int end, int start, uint8_t* conn, int orientation);
+// Brings the one-segment jumper start..end (running towards larger x in the working frame) to
+// an allowed length of its layer, the shorter one not above its length or (`longer`) the longer
+// one not below it, by walking its end vias along the jumper grid with shoves. 1 when the
+// length is allowed (or the layer allows any length).
+int adjustLength(uint8_t* conn, int start, int end, int longer, int orientation);
 int shoveVia(uint8_t* conn, int corner, int32_t x, int orientation);
 int findJumper(const uint8_t* conn, int number, int* first, int* end);
 int jumperOrientationOk(int reversed, int transposed, const uint8_t* conn);
