@@ -996,6 +996,7 @@ bool schAct::beginTextEdit(schitem* item) {
     }
     textEdit_ = std::move(copy);
     textEditItem_ = item->id;
+    textEditPage_ = state_->currentPage();
     return true;
 }
 
@@ -1004,13 +1005,16 @@ void schAct::endTextEdit() {
         return;
     std::unique_ptr<textbox> edited = std::move(textEdit_);
     const uint32_t id = textEditItem_;
+    const page* editedPage = textEditPage_;
     textEditItem_ = 0;
-    if (edited->endEdit() == 0)
-        return; // the text is as it was
+    textEditPage_ = nullptr;
     schState& s = *state_;
     page* pg = s.currentPage();
-    if (!pg)
+    // A window that shows another page by now drops the edit: the id names another item there.
+    if (!pg || pg != editedPage)
         return;
+    if (edited->endEdit() == 0)
+        return; // the text is as it was
     {
         pageTransaction tx(pg);
         tx.checkpoint();
@@ -1036,6 +1040,7 @@ void schAct::cancelTextEdit() {
         textEdit_->closeEditWindow();
     textEdit_.reset();
     textEditItem_ = 0;
+    textEditPage_ = nullptr;
 }
 
 int schAct::cancelShape() {

@@ -681,12 +681,24 @@ TEST_F(editorSession, TextBoxesAreEditedInPlaceAndTheEditIsUndoable) {
     EXPECT_EQ(textboxOf(pg(), id)->getContents(), "");
     EXPECT_TRUE(pageValid());
 
+    // An edit still open when the window shows another page writes nothing there or here.
+    doubleClick({700, 440});
+    ASSERT_TRUE(act->textEditOpen());
+    typedText::typed = "for another page";
+    const int32_t levelBefore = pg().undoLevel;
+    ASSERT_EQ(view->showPage(2), 0);
+    click({950, 650});
+    EXPECT_FALSE(act->textEditOpen());
+    ASSERT_EQ(view->showPage(1), 0);
+    EXPECT_EQ(textboxOf(pg(), id)->getContents(), "");
+    EXPECT_EQ(pg().undoLevel, levelBefore);
+
     // Without an editor window (no display) a double-click opens nothing.
     setTextEditMaker(nullptr);
     doubleClick({700, 440});
     EXPECT_FALSE(act->textEditOpen());
     setTextEditMaker(makerWas);
-    EXPECT_EQ(typedText::opened, 3);
+    EXPECT_EQ(typedText::opened, 4);
 }
 
 } // namespace

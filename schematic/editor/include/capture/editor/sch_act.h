@@ -168,6 +168,7 @@ private:
     std::unique_ptr<gprim> shape_;
     std::unique_ptr<textbox> textEdit_; // the edited box's copy, holding the editor window
     uint32_t textEditItem_ = 0;
+    const page* textEditPage_ = nullptr; // compared only: the edit belongs to the page it began on
     std::unique_ptr<gprim> reshape_; // the grabbed graphic's copy that follows the pointer
     schitem* reshapeItem_ = nullptr; // the item whose graphic is reshaped (not owned)
     std::optional<zpoint> handleHit_;
