@@ -142,7 +142,10 @@ bool editorBinding::onMouse(const windowMouse& mouse) {
         }
         return true;
     case kind::wheel:
-        inWindow([&] { input_->onMouseWheel(mouse.wheelDelta); });
+        inWindow([&] {
+            act_->endTextEdit(); // the drawing moves under an open text edit
+            input_->onMouseWheel(mouse.wheelDelta);
+        });
         return true;
     default:
         // The middle button pans and zooms in the window itself.
@@ -164,6 +167,10 @@ selectionFacts editorBinding::commandFacts() const {
 }
 
 bool editorBinding::runCommand(int command) {
+    // A command of the view (zoom, page, ...) moves the drawing under an open text edit: the
+    // edit ends first, its text written back.
+    if (command != editcmd::cancel && act_->textEditOpen())
+        inWindow([&] { act_->endTextEdit(); });
     if (!schCommands::runsCommand(command))
         return false;
     bool known = false;

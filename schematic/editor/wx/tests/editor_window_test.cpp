@@ -321,6 +321,22 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
     EXPECT_EQ(textOfBox(), "Gain 20dB");
     EXPECT_EQ(child->view().currentPage()->undoLevel, level);
 
+    // A command of the view (Zoom In) ends an open edit first, its text written back.
+    sim.MouseMove(screenOf({72, 68}));
+    settle(5);
+    sim.MouseDblClick();
+    settle();
+    edit = openEditor();
+    ASSERT_NE(edit, nullptr);
+    edit->SetFocus();
+    settle(5);
+    sim.Text("!");
+    settle();
+    frame->ProcessCommand(toolkitId(viewcmd::zoomIn));
+    settle();
+    EXPECT_EQ(openEditor(), nullptr);
+    EXPECT_EQ(textOfBox(), "Gain 20dB!");
+
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settle();
 }
