@@ -93,6 +93,36 @@ TEST_F(SchematicSimulation, TheBiasSolutionIsFoundInTheOutputFile) {
     EXPECT_EQ(offset, int64_t(head.size()));
 }
 
+// The result-state queries read the root's state, from an instance too; a change after the
+// results dates them.
+TEST_F(SchematicSimulation, ResultQueriesFollowTheRootsState) {
+    schematic instance(&design);
+    const auto answers = [&](const schematic& s) {
+        return std::string(s.hasBiasResults() ? "B" : "-") + (s.hasUnloadedResults() ? "U" : "-") +
+               (s.resultsOutOfDate() ? "O" : "-");
+    };
+    EXPECT_EQ(answers(instance), "---");
+    design.markBiasResults();
+    EXPECT_EQ(answers(instance), "B--");
+    EXPECT_EQ(design.findBiasSolution(nullptr), 0) << "no output file";
+    EXPECT_EQ(answers(instance), "---") << "not found, and no output file to load from";
+
+    tsn::test::writeFile(dir / "amp.out", "**** SMALL SIGNAL BIAS SOLUTION\n( OUT) 1.0\n");
+    design.markBiasResults();
+    ASSERT_EQ(design.findBiasSolution(nullptr), 1);
+    EXPECT_EQ(answers(design), "-U-");
+    EXPECT_EQ(answers(instance), "-U-");
+    instance.markModified(1);
+    EXPECT_EQ(answers(instance), "--O");
+
+    // A schematic that is its own parent is its own root.
+    schematic loop;
+    loop.parent = &loop;
+    loop.simResultState = simResultsProduced;
+    EXPECT_EQ(answers(loop), "B--");
+    loop.parent = nullptr;
+}
+
 TEST_F(SchematicSimulation, StimulusFilesGrowWithoutASecondHeader) {
     EXPECT_EQ(design.writeStimulusFile(nullptr, nullptr, nullptr), 0);
     const std::string first = tsn::test::readFile(dir / "amp.stl");

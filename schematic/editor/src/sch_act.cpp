@@ -208,8 +208,15 @@ int schAct::run(acthandler handler, const zpoint& point) {
         return cancelDrag();
     case H::startAreaSelect:
         return startAreaSelect(point);
-    case H::editSelectionProperties:
+    case H::editSelectionProperties: {
+        // A double-click on a text box edits its text in place; the properties of other items
+        // have no dialog yet.
+        endTextEdit();
+        const hit h = hitTest(point);
+        if (h.item && !h.attr)
+            beginTextEdit(h.item);
         return 0;
+    }
     case H::restoreCursor:
         state_->host().setCursor(arrowCursor);
         return 0;
@@ -872,8 +879,13 @@ int schAct::finishShape(const zpoint* point) {
         b.normalize();
         if (b.x1 == b.x2 || b.y1 == b.y2)
             return 0; // a box without area is dropped
-        if (s.mode == actmode::textBoxStart + 1)
-            return commitShape(std::make_unique<textbox>("", &b, LAYER_TEXT2));
+        if (s.mode == actmode::textBoxStart + 1) {
+            // A new text box opens its editor at once, so the text is typed where it goes.
+            const int rc = commitShape(std::make_unique<textbox>("", &b, LAYER_TEXT2));
+            if (s.selection.items.size() == 1)
+                beginTextEdit(s.selection.items.front());
+            return rc;
+        }
         return commitShape(std::move(shape));
     }
     if (auto* c = dynamic_cast<circle*>(shape.get())) {
@@ -960,6 +972,75 @@ int schAct::commitReshape(const zpoint* point) {
     if (drawenv* env = s.env())
         env->invalidate(nullptr, false);
     return 0;
+}
+
+namespace {
+
+textbox* textOf(schitem* item) {
+    return item ? dynamic_cast<textbox*>(item->getGraphic()) : nullptr;
+}
+
+} // namespace
+
+bool schAct::beginTextEdit(schitem* item) {
+    endTextEdit();
+    const textbox* box = textOf(item);
+    drawenv* env = state_->env();
+    if (!box || !env)
+        return false;
+    auto copy = std::make_unique<textbox>(*box);
+    {
+        currentDrawenv scope(env);
+        if (!copy->beginEdit())
+            return false;
+    }
+    textEdit_ = std::move(copy);
+    textEditItem_ = item->id;
+    textEditPage_ = state_->currentPage();
+    return true;
+}
+
+void schAct::endTextEdit() {
+    if (!textEdit_)
+        return;
+    std::unique_ptr<textbox> edited = std::move(textEdit_);
+    const uint32_t id = textEditItem_;
+    const page* editedPage = textEditPage_;
+    textEditItem_ = 0;
+    textEditPage_ = nullptr;
+    schState& s = *state_;
+    page* pg = s.currentPage();
+    // A window that shows another page by now drops the edit: the id names another item there.
+    if (!pg || pg != editedPage)
+        return;
+    if (edited->endEdit() == 0)
+        return; // the text is as it was
+    {
+        pageTransaction tx(pg);
+        tx.checkpoint();
+        schitem* item = pg->findItemById(id);
+        schitem* now = item ? item->currentVersion(pg) : nullptr;
+        if (!now || !textOf(now))
+            return; // the box went while it was edited: rolled back
+        now->setBlockBox(edited.get(), pg);
+        pg->markModified(1);
+        tx.setCommit();
+    }
+    s.selection.clear();
+    if (schitem* live = pg->findItemById(id))
+        s.selection.selectItem(live);
+    updateTitle();
+    s.host().redrawViews();
+    if (drawenv* env = s.env())
+        env->invalidate(nullptr, false);
+}
+
+void schAct::cancelTextEdit() {
+    if (textEdit_)
+        textEdit_->closeEditWindow();
+    textEdit_.reset();
+    textEditItem_ = 0;
+    textEditPage_ = nullptr;
 }
 
 int schAct::cancelShape() {

@@ -120,6 +120,9 @@ void schCommands::report(schState& state, int message, const std::string& extra)
 }
 
 void schCommands::beforeCommand(schAct& act, int id) {
+    // Any other command first writes back the text being edited in place.
+    if (id != editcmd::cancel)
+        act.endTextEdit();
     schState& s = *act.getState();
     if (s.followPage())
         act.freeDragGroup();
@@ -266,6 +269,8 @@ bool schCommands::run(schAct& act, int id) {
     case editcmd::redraw:
         break;
     case editcmd::cancel:
+        // Cancel (Escape) drops an open text edit without changing the text.
+        act.cancelTextEdit();
         repeatable = false;
         break;
     default:

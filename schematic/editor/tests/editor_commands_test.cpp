@@ -9,6 +9,7 @@
 #include "capture/page.h"
 #include "capture/part.h"
 #include "capture/symdef.h"
+#include "capture/textbox.h"
 #include "capture/schematic.h"
 
 #include <sys/stat.h>
@@ -598,6 +599,106 @@ TEST_F(editorSession, CrossProbingNamesPartsAndRefusesOtherItems) {
     EXPECT_TRUE(host.lastProbe.empty());
     ASSERT_FALSE(boxes.empty());
     EXPECT_EQ(boxes.back(), "Only parts and wires connected to parts can be cross-probed.");
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// An in-place editor window without a display: what the user "types" is set by the test.
+struct typedText {
+    static inline std::string typed;
+    static inline int opened = 0;
+    static inline std::string openedWith;
+};
+struct fakeTextWindow : textEditWindow {
+    std::string text() const override { return typedText::typed; }
+    void setText(const std::string& s) override { typedText::typed = s; typedText::openedWith = s; }
+    std::vector<int32_t> lineStarts() const override { return {0}; }
+};
+std::unique_ptr<textEditWindow> makeFakeTextWindow(const textEditSetup&) {
+    ++typedText::opened;
+    return std::make_unique<fakeTextWindow>();
+}
+
+const textbox* textboxOf(page& pg, uint32_t id) {
+    schitem* item = pg.findItemById(id);
+    return item ? dynamic_cast<const textbox*>(item->getGraphic()) : nullptr;
+}
+
+TEST_F(editorSession, TextBoxesAreEditedInPlaceAndTheEditIsUndoable) {
+    const textEditMaker makerWas = setTextEditMaker(makeFakeTextWindow);
+    typedText::opened = 0;
+    const int32_t level = pg().undoLevel;
+    const auto doubleClick = [&](zpoint p) {
+        click(p);
+        input->onLButtonDblClk(device(p).x, device(p).y, 0);
+        input->onLButtonUp(device(p).x, device(p).y, 0);
+    };
+
+    // A new text box opens its editor at once; a click elsewhere writes the text back.
+    commands.run(*act, editcmd::drawTextBox);
+    click({600, 400});
+    input->onMouseMove(device({800, 480}).x, device({800, 480}).y, 0);
+    click({800, 480});
+    ASSERT_TRUE(act->textEditOpen());
+    ASSERT_EQ(act->getState()->selection.items.size(), 1u);
+    const uint32_t id = act->getState()->selection.items.front()->id;
+    EXPECT_EQ(typedText::openedWith, "");
+    typedText::typed = "Hello\nworld";
+    click({950, 650});
+    EXPECT_FALSE(act->textEditOpen());
+    ASSERT_NE(textboxOf(pg(), id), nullptr);
+    EXPECT_EQ(textboxOf(pg(), id)->getContents(), "Hello\nworld");
+    const int32_t afterTyping = pg().undoLevel;
+    EXPECT_GT(afterTyping, level);
+
+    // A double-click opens it with its text; Escape (Cancel) keeps the text and uses no level.
+    doubleClick({700, 440});
+    ASSERT_TRUE(act->textEditOpen());
+    EXPECT_EQ(typedText::openedWith, "Hello\nworld");
+    typedText::typed = "thrown away";
+    commands.run(*act, editcmd::cancel);
+    EXPECT_FALSE(act->textEditOpen());
+    EXPECT_EQ(textboxOf(pg(), id)->getContents(), "Hello\nworld");
+    EXPECT_EQ(pg().undoLevel, afterTyping);
+
+    // Another command ends the edit first: Save writes the edited text.
+    doubleClick({700, 440});
+    typedText::typed = "Edited text";
+    commands.run(*act, editcmd::save);
+    EXPECT_FALSE(act->textEditOpen());
+    EXPECT_NE(firstPageText(tsn::test::readFile(file)).find("Edited text"), std::string::npos);
+
+    // Undo takes the edits back one at a time: the text, then the typed text, then the box.
+    commands.run(*act, editcmd::undo);
+    ASSERT_NE(textboxOf(pg(), id), nullptr);
+    EXPECT_EQ(textboxOf(pg(), id)->getContents(), "Hello\nworld");
+    commands.run(*act, editcmd::undo);
+    ASSERT_NE(textboxOf(pg(), id), nullptr);
+    EXPECT_EQ(textboxOf(pg(), id)->getContents(), "");
+    EXPECT_TRUE(pageValid());
+
+    // An edit still open when the window shows another page writes nothing there or here.
+    doubleClick({700, 440});
+    ASSERT_TRUE(act->textEditOpen());
+    typedText::typed = "for another page";
+    const int32_t levelBefore = pg().undoLevel;
+    ASSERT_EQ(view->showPage(2), 0);
+    click({950, 650});
+    EXPECT_FALSE(act->textEditOpen());
+    ASSERT_EQ(view->showPage(1), 0);
+    EXPECT_EQ(textboxOf(pg(), id)->getContents(), "");
+    EXPECT_EQ(pg().undoLevel, levelBefore);
+
+    // Without an editor window (no display) a double-click opens nothing.
+    setTextEditMaker(nullptr);
+    doubleClick({700, 440});
+    EXPECT_FALSE(act->textEditOpen());
+    setTextEditMaker(makerWas);
+    EXPECT_EQ(typedText::opened, 4);
 }
 
 } // namespace

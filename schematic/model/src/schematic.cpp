@@ -114,9 +114,23 @@ void schematic::markIndexModified() {
 
 schematic* schematic::root() {
     schematic* s = this;
-    while (s->parent)
+    while (s->parent && s->parent != s)
         s = s->parent;
     return s;
+}
+
+bool schematic::hasBiasResults() const {
+    return root()->simResultState == simResultsProduced;
+}
+
+bool schematic::hasUnloadedResults() const {
+    const schematic* top = root();
+    return (top->simResultState == simResultsNotFound || top->simResultState == simResultsLocated) &&
+           !top->simOutputFile.empty();
+}
+
+bool schematic::resultsOutOfDate() const {
+    return root()->simResultState == simResultsOutOfDate;
 }
 
 const schematic* schematic::root() const {

@@ -6,6 +6,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace capture {
@@ -262,6 +263,9 @@ textEditSetup textbox::editSetup(drawenv& env) const {
     env.logicalToDevice(tab);
     env.logicalToDevice(zero);
     setup.tabWidth = tab.x - zero.x;
+    zpoint height{0, std::abs(setup.font.height)};
+    env.logicalToDevice(height);
+    setup.fontPixels = std::abs(height.y - zero.y);
     setup.text = contents;
     return setup;
 }

@@ -1,5 +1,6 @@
 #include "capture/shell/middle_button.h"
 
+#include "capture/device_context.h"
 #include "capture/draw_env.h"
 
 #include <cmath>
@@ -150,6 +151,75 @@ bool middleButtonTool::zoomOutBox(const zpoint& client, const zpoint& press, con
     out.anchor = TL;
     out.showRatio = r > 1;
     return true;
+}
+
+namespace {
+
+void fillTriangle(deviceContext& dc, zpoint a, zpoint b, zpoint c) {
+    const zpoint corners[] = {a, b, c};
+    dc.polygon(corners, 3);
+}
+
+void fillDot(deviceContext& dc, const zpoint& at) {
+    dc.ellipse(zbox{at.x - 3, at.y - 3, at.x + 4, at.y + 4});
+}
+
+} // namespace
+
+void drawPanIndicator(deviceContext& dc, const zpoint& press, const zpoint& mouse) {
+    const devicePen penWas = dc.pen();
+    const deviceBrush brushWas = dc.brush();
+    const int32_t ropWas = dc.setRop2(13); // the pen's own colour
+    dc.selectPen(devicePen{0x000000, psSolid, 1, false});
+    dc.selectBrush(deviceBrush{0xa4a4a4, false}); // RGB(164, 164, 164)
+    const int32_t px = press.x, py = press.y;
+    fillTriangle(dc, {px, py - 18}, {px - 6, py - 12}, {px + 6, py - 12});
+    fillTriangle(dc, {px, py + 18}, {px - 6, py + 12}, {px + 6, py + 12});
+    fillTriangle(dc, {px - 18, py}, {px - 12, py - 6}, {px - 12, py + 6});
+    fillTriangle(dc, {px + 18, py}, {px + 12, py - 6}, {px + 12, py + 6});
+    fillDot(dc, press);
+    if (!(mouse == press)) {
+        // The vector from the pointer back to the press point, 16 and 8 pixels long.
+        const double dx = press.x - mouse.x, dy = press.y - mouse.y;
+        const double length = std::hypot(dx, dy);
+        const auto scaled = [&](double to) {
+            return zpoint{static_cast<int32_t>(dx * to / length), static_cast<int32_t>(dy * to / length)};
+        };
+        const zpoint u = scaled(16), e = scaled(8);
+        fillTriangle(dc, mouse, {mouse.x + e.x - e.y, mouse.y + e.y + e.x}, {mouse.x + e.x + e.y, mouse.y + e.y - e.x});
+        fillDot(dc, {mouse.x + u.x, mouse.y + u.y});
+    }
+    dc.selectPen(penWas);
+    dc.selectBrush(brushWas);
+    dc.setRop2(ropWas);
+}
+
+void drawDragZoomFeedback(deviceContext& dc, const dragZoomFeedback& feedback) {
+    const devicePen penWas = dc.pen();
+    const int32_t ropWas = dc.setRop2(13);
+    for (const auto& pen : {devicePen{0x000000, psSolid, 4, false}, devicePen{0xffffff, psSolid, 2, false}}) {
+        dc.selectPen(pen);
+        for (const auto& [from, to] : feedback.segments) {
+            dc.moveTo(from.x, from.y);
+            dc.lineTo(to.x, to.y);
+        }
+    }
+    dc.selectPen(penWas);
+    dc.setRop2(ropWas);
+    if (!feedback.showRatio || feedback.ratio.empty())
+        return;
+    const deviceFont fontWas = dc.font();
+    deviceFont font;
+    font.face = "Arial";
+    font.height = 18;
+    font.weight = 700;
+    dc.selectFont(font);
+    const colorref textWas = dc.setTextColor(0xffffff);
+    dc.setBackground(true, 0x000000);
+    dc.textOut(feedback.anchor.x + 2, feedback.anchor.y - 2, feedback.ratio, taLeft, taBottom);
+    dc.setBackground(false, 0x000000);
+    dc.setTextColor(textWas);
+    dc.selectFont(fontWas);
 }
 
 } // namespace capture

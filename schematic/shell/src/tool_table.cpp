@@ -1,6 +1,9 @@
 #include "capture/shell/tool_table.h"
 
 #include "capture/cfg_registry.h"
+#include "capture/shell/xilinx_settings.h"
+
+#include "section_keys.h"
 
 #include <string.h>
 #include <strings.h>
@@ -12,7 +15,6 @@ namespace capture {
 namespace {
 
 constexpr const char* interfacesSection = "INTERFACES";
-constexpr size_t toolTextSize = 1024;
 constexpr size_t toolFormSize = 100;
 
 std::unique_ptr<toolDescArray> theToolTable;
@@ -57,21 +59,12 @@ translatorDef* toolDescArray::find(const char* name) {
 }
 
 void toolDescArray::fill() {
-    cfgRegistry& registry = cfgRegistry::global();
-    std::array<char, toolTextSize> keys{};
-    if (registry.readSectionKeys(interfacesSection, keys.data(), keys.size(), 1)) {
-        // NUL-separated names, ended by an empty one; the last name is cut off by the buffer.
-        for (const char* key = keys.data(); key < keys.data() + keys.size() && *key;) {
-            const std::string name(key, strnlen(key, static_cast<size_t>(keys.data() + keys.size() - key)));
-            key += name.size() + 1;
-            std::array<char, toolTextSize> value{};
-            registry.readKey(interfacesSection, name.c_str(), value.data(), value.size(), 1);
-            auto entry = std::make_unique<translatorDef>(name.c_str());
-            entry->kind = static_cast<int>(toolKind::layout);
-            entry->parse(value.data());
-            entries_.push_back(std::move(entry));
-        }
-    }
+    forEachSectionKey(interfacesSection, 1, [this](const std::string& name, const std::string& value) {
+        auto entry = std::make_unique<translatorDef>(name.c_str());
+        entry->kind = static_cast<int>(toolKind::layout);
+        entry->parse(value.c_str());
+        entries_.push_back(std::move(entry));
+    });
     // The built-in formats follow; they always carry their own extensions, so a fresh one is
     // marked changed for each of them.
     for (const builtInTool& tool : builtInTools) {
@@ -104,7 +97,17 @@ toolDescArray* toolTable() {
     return theToolTable.get();
 }
 
+namespace {
+std::unique_ptr<xilinxSettings> theXilinxSettings;
+} // namespace
+
+xilinxSettings* fpgaToolSettings() {
+    return theXilinxSettings.get();
+}
+
 void loadToolTable() {
+    theXilinxSettings = std::make_unique<xilinxSettings>();
+    theXilinxSettings->load();
     theToolTable = std::make_unique<toolDescArray>();
     theToolTable->fill();
 }
@@ -116,6 +119,7 @@ int saveToolTable() {
 void releaseToolTable() {
     saveToolTable();
     theToolTable.reset();
+    theXilinxSettings.reset();
 }
 
 } // namespace capture

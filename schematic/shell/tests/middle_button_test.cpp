@@ -1,5 +1,6 @@
 // The middle button of a drawing window: pan ticks by the pointer's distance, and the drag-zoom
 // geometry and zoom for drags up and down in an 800 x 600 window.
+#include "capture/device_context.h"
 #include "capture/gr_window.h"
 #include "capture/shell/middle_button.h"
 
@@ -72,6 +73,35 @@ TEST(MiddleButton, PanTicksAndDragZoomsTheEnvironment) {
     tool.press({400, 300}, true);
     tool.release(&image, window800);
     EXPECT_EQ(image.zoom(), same) << "a click without movement changes nothing";
+}
+
+// The drawn feedback on a white picture: the indicator's grey arrows, its arrowhead at the
+// pointer on the side the view moves to, and the zoom rectangle's white line with its black
+// border and the ratio text on black.
+TEST(MiddleButton, FeedbackIsDrawnOverThePicture) {
+    auto pan = deviceContext::createImage(200, 200);
+    drawPanIndicator(*pan, {100, 100}, {160, 100});
+    const colorref grey = 0xa4a4a4, white = 0xffffff, black = 0x000000;
+    for (const zpoint inArrow : {zpoint{100, 85}, zpoint{100, 115}, zpoint{85, 100}, zpoint{115, 100}})
+        EXPECT_EQ(pan->pixel(inArrow.x, inArrow.y), grey) << inArrow.x << "," << inArrow.y;
+    EXPECT_EQ(pan->pixel(100, 70), white) << "nothing beyond the arrows";
+    EXPECT_EQ(pan->pixel(156, 100), grey) << "the arrowhead, its tip at the pointer";
+    EXPECT_EQ(pan->pixel(156, 94), white) << "narrowing towards the tip";
+    EXPECT_EQ(pan->pixel(144, 100), grey) << "the dot 16 pixels back towards the press point";
+    EXPECT_EQ(pan->pixel(163, 100), white) << "nothing past the tip";
+
+    auto zoom = deviceContext::createImage(800, 600);
+    dragZoomFeedback up;
+    ASSERT_TRUE(middleButtonTool::zoomInBox(window800, {400, 300}, {400, 250}, up));
+    drawDragZoomFeedback(*zoom, up);
+    EXPECT_EQ(zoom->pixel(400, 250), white) << "the rectangle's top edge";
+    EXPECT_EQ(zoom->pixel(400, 248), black) << "its border";
+    EXPECT_EQ(zoom->pixel(400, 300), white) << "inside the rectangle the picture shows";
+    int blackAbove = 0;
+    for (int y = 225; y < 246; ++y)
+        for (int x = 336; x < 380; ++x)
+            blackAbove += zoom->pixel(x, y) == black;
+    EXPECT_GT(blackAbove, 200) << "the ratio text's black ground above the rectangle's corner";
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 // the changed entries of kinds the configuration keeps written back.
 #include "capture/shell/core_startup.h"
 #include "capture/shell/tool_table.h"
+#include "capture/shell/xilinx_settings.h"
 
 #include "platform/message_box.h"
 
@@ -13,14 +14,23 @@
 namespace capture {
 namespace {
 
-TEST(ToolTable, ReadsTheConfigurationAndWritesBackWhatChanged) {
+// A configuration file of the test's own; boxes are answered as a run without a user would.
+struct ToolTable : ::testing::Test {
     tsn::test::TempDir dir;
-    const std::filesystem::path ini = dir.path() / "capture.ini";
-    tsn::test::writeFile(ini, "[Brevane INTERFACES]\nMYPCB=EXT:.net ECOEXT:.eco REFPINSEP:2\n"
-                              "OTHER=PAREX:x REFPINSEP:9 RDBEXT:.rdb BOGUS:1 EXT:.o\n");
-    auto oldSink = platform::setMessageBoxSink(
+    std::filesystem::path ini = dir.path() / "capture.ini";
+    platform::MessageBoxSink oldSink = platform::setMessageBoxSink(
         [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
-    ASSERT_EQ(coreStartup(ini.string()), 1);
+    ~ToolTable() override { platform::setMessageBoxSink(oldSink); }
+    int startWith(const std::string& text) {
+        tsn::test::writeFile(ini, text);
+        return coreStartup(ini.string());
+    }
+};
+
+TEST_F(ToolTable, ReadsTheConfigurationAndWritesBackWhatChanged) {
+    const std::string text = "[Brevane INTERFACES]\nMYPCB=EXT:.net ECOEXT:.eco REFPINSEP:2\n"
+                               "OTHER=PAREX:x REFPINSEP:9 RDBEXT:.rdb BOGUS:1 EXT:.o\n";
+    ASSERT_EQ(startWith(text), 1);
     toolDescArray* table = toolTable();
     ASSERT_NE(table, nullptr);
     std::vector<std::string> names;
@@ -63,19 +73,45 @@ TEST(ToolTable, ReadsTheConfigurationAndWritesBackWhatChanged) {
     EXPECT_EQ(toolTable()->find("TORVY")->formatText(), "EXT:.asc ECOEXT:.swp ");
     EXPECT_EQ(toolTable()->entries().size(), 7u) << "TORVY read from the file, then built in again";
     coreShutdown();
-    platform::setMessageBoxSink(oldSink);
 }
 
-TEST(ToolTable, WithoutASectionOnlyTheBuiltInFormats) {
-    tsn::test::TempDir dir;
-    const std::filesystem::path ini = dir.path() / "capture.ini";
-    tsn::test::writeFile(ini, "[Brevane]\nGRIDON=1\n");
-    auto oldSink = platform::setMessageBoxSink(
-        [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
-    ASSERT_EQ(coreStartup(ini.string()), 1);
+TEST_F(ToolTable, WithoutASectionOnlyTheBuiltInFormats) {
+    const std::string text = "[Brevane]\nGRIDON=1\n";
+    ASSERT_EQ(startWith(text), 1);
     EXPECT_EQ(toolTable()->entries().size(), 4u);
+    ASSERT_NE(fpgaToolSettings(), nullptr);
+    EXPECT_EQ(fpgaToolSettings()->designManagerCommand(), "dsgnmgr ");
+    EXPECT_EQ(fpgaToolSettings()->mergeCommand(), "xnfmerge ");
+    std::vector<std::string> libraries;
+    EXPECT_EQ(fpgaToolSettings()->valuesOf("XC4000", libraries), familyNotConfigured);
     coreShutdown();
-    platform::setMessageBoxSink(oldSink);
+}
+
+// The FPGA settings come and go with the tool table: families in the file's order, their
+// libraries split at ';', the two command lines apart.
+TEST_F(ToolTable, FpgaSettingsAreReadWithTheTable) {
+    const std::string text = "[XILINX]\nXC4000=xc4000.slb;macros.slb\nCMDLINE=dm -x \n"
+                               "XC3000=xc3000.slb\n";
+    EXPECT_EQ(fpgaToolSettings(), nullptr);
+    ASSERT_EQ(startWith(text), 1);
+    const xilinxSettings* settings = fpgaToolSettings();
+    ASSERT_NE(settings, nullptr);
+    std::vector<std::string> families;
+    EXPECT_EQ(settings->copyEntries(families), 2);
+    EXPECT_EQ(families, (std::vector<std::string>{"XC4000", "XC3000"}));
+    EXPECT_TRUE(settings->hasKey("xc3000"));
+    EXPECT_FALSE(settings->hasKey("CMDLINE"));
+    EXPECT_FALSE(settings->hasKey(nullptr));
+    std::vector<std::string> libraries{"kept"};
+    EXPECT_EQ(settings->valuesOf("xc4000", libraries), 0);
+    EXPECT_EQ(libraries, (std::vector<std::string>{"kept", "xc4000.slb", "macros.slb"}));
+    EXPECT_EQ(settings->valuesOf("XC9500", libraries), familyNotConfigured);
+    EXPECT_EQ(settings->valuesOf(nullptr, libraries), 0);
+    EXPECT_EQ(libraries.size(), 3u);
+    EXPECT_EQ(settings->designManagerCommand().rfind("dm -x", 0), 0u);
+    EXPECT_EQ(settings->mergeCommand(), "xnfmerge ");
+    coreShutdown();
+    EXPECT_EQ(fpgaToolSettings(), nullptr);
 }
 
 } // namespace

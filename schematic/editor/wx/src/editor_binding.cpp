@@ -1,5 +1,7 @@
 #include "capture/editor/wx/editor_binding.h"
 
+#include "capture/shell/multi_edit_window.h"
+
 #include "capture/draw_env.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/shell/main_frame.h"
@@ -71,6 +73,7 @@ editorBinding::editorBinding(CChildFrame& frame)
       act_(std::make_unique<schAct>(frame.document(), frame.view(), *host_)),
       input_(std::make_unique<windowInput>(*act_)) {
     frame.view().setOverlay([this] { act_->drawFeedback(); });
+    installMultiEditMaker();
 }
 
 // The frame drops its input handler before its view: the view's overlay goes with the editor.
@@ -81,6 +84,12 @@ editorBinding::~editorBinding() {
 void editorBinding::inWindow(const std::function<void()>& step) {
     wxDrawWindow& window = frame_->drawWindow();
     currentDrawenv scope(&window.env());
+    // A text box that opens its editor during the step opens it over this window; Escape in
+    // the editor drops the edit and gives the window the keys back.
+    multiEditTarget editorTarget(window, [this] {
+        inWindow([this] { act_->cancelTextEdit(); });
+        frame_->drawWindow().SetFocus();
+    });
     step();
     window.Refresh(false);
 }
@@ -133,7 +142,10 @@ bool editorBinding::onMouse(const windowMouse& mouse) {
         }
         return true;
     case kind::wheel:
-        inWindow([&] { input_->onMouseWheel(mouse.wheelDelta); });
+        inWindow([&] {
+            act_->endTextEdit(); // the drawing moves under an open text edit
+            input_->onMouseWheel(mouse.wheelDelta);
+        });
         return true;
     default:
         // The middle button pans and zooms in the window itself.
@@ -155,6 +167,10 @@ selectionFacts editorBinding::commandFacts() const {
 }
 
 bool editorBinding::runCommand(int command) {
+    // A command of the view (zoom, page, ...) moves the drawing under an open text edit: the
+    // edit ends first, its text written back.
+    if (command != editcmd::cancel && act_->textEditOpen())
+        inWindow([&] { act_->endTextEdit(); });
     if (!schCommands::runsCommand(command))
         return false;
     bool known = false;

@@ -9,6 +9,8 @@
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
+#include "capture/shell/multi_edit_window.h"
+#include "capture/textbox.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
@@ -89,6 +91,10 @@ struct editorWindowTest : ::testing::Test {
     tsn::test::TempDir dir;
     platform::MessageBoxSink sinkWas;
     std::vector<std::string> boxes;
+    CVschedApp app;
+    std::filesystem::path file;
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = nullptr;
     editorWindowTest() {
         // Boxes are answered as a run without a user answers them, and kept for the checks.
         sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
@@ -107,26 +113,28 @@ struct editorWindowTest : ::testing::Test {
         cfg::orthogonal.value = orthoWas;
         cfg::BACKUP.set(backupWas.c_str());
     }
+    // The main frame with the editor on the file, its configuration file the test's own (whose
+    // backups go into the test's folder).
+    void openExample() {
+        ASSERT_TRUE(session.ok()) << "no display";
+        file = copyOfPreampForWindow(dir.path());
+        frame = new CMainFrame(app);
+        installEditor(*frame);
+        app.setHost(frame);
+        frame->SetSize(0, 0, 1000, 760);
+        frame->Show();
+        const std::filesystem::path ini = dir.path() / "capture.ini";
+        tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\n");
+        ASSERT_TRUE(app.InitInstance({"-i", ini.string(), file.string()}));
+        ASSERT_EQ(std::string(cfg::BACKUP.c_str()), (dir.path() / "backups").string());
+        settle(30);
+        child = frame->activeChild();
+        ASSERT_NE(child, nullptr);
+    }
 };
 
 TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
-    ASSERT_TRUE(session.ok()) << "no display";
-    CVschedApp app;
-    const std::filesystem::path file = copyOfPreampForWindow(dir.path());
-    auto* frame = new CMainFrame(app);
-    installEditor(*frame);
-    app.setHost(frame);
-    frame->SetSize(0, 0, 1000, 760);
-    frame->Show();
-    // The program reads and writes back a configuration file of the test's own, whose backups
-    // go into the test's folder.
-    const std::filesystem::path ini = dir.path() / "capture.ini";
-    tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\n");
-    ASSERT_TRUE(app.InitInstance({"-i", ini.string(), file.string()}));
-    ASSERT_EQ(std::string(cfg::BACKUP.c_str()), (dir.path() / "backups").string());
-    settle(30);
-    CChildFrame* child = frame->activeChild();
-    ASSERT_NE(child, nullptr);
+    ASSERT_NO_FATAL_FAILURE(openExample());
     editorBinding* editor = editorOf(*child);
     ASSERT_NE(editor, nullptr);
     wxDrawWindow& window = child->drawWindow();
@@ -237,6 +245,97 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
         const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", (dir.path() / "preamp.pdf").string(), "-"});
         EXPECT_NE(text.output.find("R1"), std::string::npos) << text.output;
     }
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+}
+
+// The in-place text editor over a text box: opened when the box is drawn and by a double-click,
+// typed into, written back by a click elsewhere, dropped by Escape.
+TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
+    ASSERT_NO_FATAL_FAILURE(openExample());
+    wxDrawWindow& window = child->drawWindow();
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    // Points in percent of the window's client area, clear of the example's drawing.
+    const auto screenOf = [&](zpoint p) {
+        const wxSize size = window.GetClientSize();
+        return window.ClientToScreen(wxPoint(size.x * p.x / 100, size.y * p.y / 100));
+    };
+    const auto openEditor = [&]() -> CMultiEdit* {
+        for (wxWindow* w : window.GetChildren())
+            if (auto* edit = dynamic_cast<CMultiEdit*>(w); edit && edit->IsShown())
+                return edit;
+        return nullptr;
+    };
+    wxUIActionSimulator sim;
+    const auto clickAt = [&](zpoint p) {
+        sim.MouseMove(screenOf(p));
+        settle(5);
+        sim.MouseClick();
+        settle();
+    };
+
+    frame->ProcessCommand(toolkitId(editcmd::drawTextBox));
+    settle();
+    clickAt({60, 62});
+    sim.MouseMove(screenOf({85, 75}));
+    settle(5);
+    clickAt({85, 75});
+    CMultiEdit* edit = openEditor();
+    ASSERT_NE(edit, nullptr) << "a new text box opens its editor";
+    ASSERT_EQ(editor->act().getState()->selection.items.size(), 1u);
+    const uint32_t id = editor->act().getState()->selection.items.front()->id;
+    const auto textOfBox = [&] {
+        schitem* item = child->view().currentPage()->findItemById(id);
+        auto* box = item ? dynamic_cast<textbox*>(item->getGraphic()) : nullptr;
+        return box ? box->getContents() : std::string("(gone)");
+    };
+    edit->SetFocus();
+    settle(5);
+    sim.Text("Gain 20dB");
+    settle();
+    EXPECT_EQ(edit->GetValue(), "Gain 20dB");
+    screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_text_box_editing.png");
+    clickAt({95, 95});
+    EXPECT_EQ(openEditor(), nullptr) << "a click elsewhere ends the edit";
+    EXPECT_EQ(textOfBox(), "Gain 20dB");
+    const int32_t level = child->view().currentPage()->undoLevel;
+    clientShot(window, tsn::test::artefactDir() / "nimbcapture_text_box_written.png");
+
+    // A double-click opens it again; Escape drops what was typed.
+    sim.MouseMove(screenOf({72, 68}));
+    settle(5);
+    sim.MouseDblClick();
+    settle();
+    edit = openEditor();
+    ASSERT_NE(edit, nullptr) << "a double-click opens the editor";
+    EXPECT_EQ(edit->GetValue(), "Gain 20dB");
+    edit->SetFocus();
+    settle(5);
+    sim.Text(" lost");
+    settle();
+    sim.Char(WXK_ESCAPE);
+    settle(30);
+    EXPECT_EQ(openEditor(), nullptr) << "Escape closes the editor";
+    EXPECT_EQ(textOfBox(), "Gain 20dB");
+    EXPECT_EQ(child->view().currentPage()->undoLevel, level);
+
+    // A command of the view (Zoom In) ends an open edit first, its text written back.
+    sim.MouseMove(screenOf({72, 68}));
+    settle(5);
+    sim.MouseDblClick();
+    settle();
+    edit = openEditor();
+    ASSERT_NE(edit, nullptr);
+    edit->SetFocus();
+    settle(5);
+    sim.Text("!");
+    settle();
+    frame->ProcessCommand(toolkitId(viewcmd::zoomIn));
+    settle();
+    EXPECT_EQ(openEditor(), nullptr);
+    EXPECT_EQ(textOfBox(), "Gain 20dB!");
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settle();

@@ -144,8 +144,15 @@ public:
     void addPendingTarget(attribute* a);
 
     // ---- hierarchy ----
+    // The top of the instance chain (a schematic that is its own parent is a top).
     schematic* root();
     const schematic* root() const;
+    // What the menus ask of the root's simulation results: recorded by the last simulation
+    // (state 1); located or looked for (states 2 and 3) with the output file known but not
+    // read in; older than the design's last change (state 4).
+    bool hasBiasResults() const;
+    bool hasUnloadedResults() const;
+    bool resultsOutOfDate() const;
     // For an instance schematic the quoted file name and its instance path; null for a top one.
     const char* instanceLocation() const;
     messageLog* getMessageLog() { return &root()->log; }

@@ -29,6 +29,7 @@ struct textEditSetup {
     colorref lineColor = 0;
     int32_t style = 15;
     int32_t tabWidth = 0;
+    int32_t fontPixels = 0; // the font's height in device units
     std::string text;
 };
 

@@ -219,12 +219,23 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
                     main->updateStatusBar();
                 });
         }
+        const wxSize client = window_->GetClientSize();
+        if (frozen_ && middle_.state() == middleButtonTool::mode::dragZoom) {
+            // While a drag-zoom is held the window shows its frozen picture and the zoom's lines.
+            frozen_->copyTo(window_->backing(), zbox{0, 0, client.x, client.y}, zpoint{0, 0});
+            dragZoomFeedback feedback;
+            middle_.feedback(zpoint{client.x, client.y}, feedback);
+            drawDragZoomFeedback(window_->backing(), feedback);
+            return;
+        }
         currentDrawenv scope(&env);
         zbox area;
         if (!env.beginDraw(drawForPaint, &area, nullptr))
             return;
         view_->paint(&area);
         env.endDraw(false, false);
+        if (middle_.state() == middleButtonTool::mode::panning)
+            drawPanIndicator(window_->backing(), middle_.pressPoint(), middle_.mousePoint());
     });
     Bind(wxEVT_MENU, &CChildFrame::onCommand, this);
     Bind(wxEVT_UPDATE_UI, &CChildFrame::onUpdateCommand, this);
@@ -249,12 +260,14 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
         wxEVT_TIMER,
         [this](wxTimerEvent&) {
             middle_.panTick(window_->env());
-            window_->Refresh();
+            window_->invalidate(nullptr, true);
         },
         middleButtonTool::panTimerId);
     window_->Bind(wxEVT_MOUSE_CAPTURE_LOST, [this](wxMouseCaptureLostEvent&) {
         panTimer_.Stop();
         middle_.release(nullptr, {});
+        frozen_.reset();
+        window_->invalidate(nullptr, true);
     });
     for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
                                    wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOTION,
@@ -411,6 +424,13 @@ bool CChildFrame::onMiddleButton(wxMouseEvent& event) {
     if (type == wxEVT_MIDDLE_DOWN) {
         if (middle_.press(at, event.ShiftDown()))
             panTimer_.Start(middleButtonTool::panIntervalMs);
+        if (middle_.state() == middleButtonTool::mode::dragZoom) {
+            const wxSize client = window_->GetClientSize();
+            frozen_ = deviceContext::createImage(std::max(client.x, 1), std::max(client.y, 1));
+            window_->backing().copyTo(*frozen_, zbox{0, 0, client.x, client.y}, zpoint{0, 0});
+        }
+        // The whole window is painted again while the button is held, so no old feedback stays.
+        window_->invalidate(nullptr, true);
         if (!window_->HasCapture())
             window_->CaptureMouse();
         return true;
@@ -419,6 +439,7 @@ bool CChildFrame::onMiddleButton(wxMouseEvent& event) {
         return false;
     if (type == wxEVT_MOTION) {
         middle_.move(at);
+        window_->invalidate(nullptr, true);
         return true;
     }
     if (type != wxEVT_MIDDLE_UP)
@@ -426,9 +447,10 @@ bool CChildFrame::onMiddleButton(wxMouseEvent& event) {
     panTimer_.Stop();
     const wxSize client = window_->GetClientSize();
     middle_.release(&window_->env(), zpoint{client.x, client.y});
+    frozen_.reset();
     if (window_->HasCapture())
         window_->ReleaseMouse();
-    window_->Refresh();
+    window_->invalidate(nullptr, true);
     if (auto* main = dynamic_cast<CMainFrame*>(GetMDIParent()))
         main->updateStatusBar();
     return true;

@@ -297,10 +297,32 @@ TEST_F(frameTest, InputReachesTheHandlerThenTheKeyTable) {
     settleWindows(5);
     input.MouseMove(centre.x, centre.y - 50);
     settleWindows(5);
+    // While held, the window shows the picture it had with the zoom rectangle over it.
+    const wxPoint middle(window.GetClientSize().x / 2, window.GetClientSize().y / 2);
+    window.backing().writePng(tsn::test::artefactDir() / "nimbcapture_drag_zoom_feedback.png");
+    saveScreenshot(*frame, tsn::test::artefactDir() / "nimbcapture_drag_zoom_screen.png");
+    EXPECT_EQ(window.backing().pixel(middle.x, middle.y - 50), 0xffffffu) << "the rectangle's white line";
+    EXPECT_EQ(window.backing().pixel(middle.x, middle.y - 52), 0x000000u) << "its black border";
+    EXPECT_EQ(window.env().zoom(), zoomBefore) << "nothing zoomed before the release";
     input.MouseUp(wxMOUSE_BTN_MIDDLE);
     input.KeyUp(WXK_SHIFT);
     settleWindows();
     EXPECT_GT(window.env().zoom(), zoomBefore);
+    EXPECT_NE(window.backing().pixel(middle.x, middle.y - 52), 0x000000u) << "the feedback is gone";
+
+    // The middle button alone pans, with its indicator drawn around the press point.
+    input.MouseMove(centre);
+    settleWindows(5);
+    input.MouseDown(wxMOUSE_BTN_MIDDLE);
+    settleWindows(5);
+    input.MouseMove(centre.x + 40, centre.y);
+    settleWindows(5);
+    window.backing().writePng(tsn::test::artefactDir() / "nimbcapture_pan_indicator.png");
+    EXPECT_EQ(window.backing().pixel(middle.x, middle.y - 15), 0xa4a4a4u) << "the upper arrow";
+    EXPECT_EQ(window.backing().pixel(middle.x + 36, middle.y), 0xa4a4a4u) << "the arrowhead at the pointer";
+    input.MouseUp(wxMOUSE_BTN_MIDDLE);
+    settleWindows();
+    EXPECT_NE(window.backing().pixel(middle.x, middle.y - 15), 0xa4a4a4u) << "the indicator is gone";
 
     // The rules read the handler's selection; commands not built stay disabled and say so.
     wxUpdateUIEvent update(toolkitId(57634));

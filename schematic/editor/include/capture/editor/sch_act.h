@@ -7,12 +7,14 @@
 #include "capture/editor/rb_group.h"
 #include "capture/editor/sch_state.h"
 
+#include <cstdint>
 #include <memory>
 #include <optional>
 
 namespace capture {
 
 class gprim;
+class textbox;
 class pageTransaction;
 
 // Event codes of the window's input.
@@ -128,6 +130,14 @@ public:
     std::optional<zpoint> handleAt(const zpoint& point) const;
     // A drag that starts on a grab handle reshapes the graphic: 1 with the reshaping mode set.
     int startHandleDrag(const zpoint& point);
+    // The in-place text editor of a text box: opened over the box (a double-click on it, or a
+    // text box just drawn), its text written back as one edit when the edit ends (a click
+    // elsewhere, another gesture or command), nothing changed when it is cancelled (Escape).
+    // beginTextEdit answers false when the item is no text box or no editor window can open.
+    bool beginTextEdit(schitem* item);
+    void endTextEdit() override;
+    void cancelTextEdit();
+    bool textEditOpen() const { return textEdit_ != nullptr; }
     const gprim* reshapeCopy() const { return reshape_.get(); }
     int hoverFeedback(const zpoint& point);
     void deselectAll();
@@ -156,6 +166,9 @@ private:
 
     std::unique_ptr<drag::rbGroup> dragGroup_;
     std::unique_ptr<gprim> shape_;
+    std::unique_ptr<textbox> textEdit_; // the edited box's copy, holding the editor window
+    uint32_t textEditItem_ = 0;
+    const page* textEditPage_ = nullptr; // compared only: the edit belongs to the page it began on
     std::unique_ptr<gprim> reshape_; // the grabbed graphic's copy that follows the pointer
     schitem* reshapeItem_ = nullptr; // the item whose graphic is reshaped (not owned)
     std::optional<zpoint> handleHit_;

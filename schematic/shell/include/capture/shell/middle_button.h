@@ -15,6 +15,7 @@
 
 namespace capture {
 
+class deviceContext;
 class drawenv;
 
 struct dragZoomFeedback {
@@ -61,5 +62,12 @@ private:
     zpoint press_{};
     zpoint mouse_{};
 };
+
+// What the window draws while the button is held, in window pixels on its picture: the pan
+// indicator (four grey arrows and a dot around the press point, an arrowhead at the pointer
+// pointing the way the view moves) and the drag-zoom's lines (white with a black border) with
+// the ratio text (bold, white on black) above its anchor.
+void drawPanIndicator(deviceContext& dc, const zpoint& press, const zpoint& mouse);
+void drawDragZoomFeedback(deviceContext& dc, const dragZoomFeedback& feedback);
 
 } // namespace capture

@@ -12,6 +12,8 @@
 #include "capture/shell/status_bar.h"
 #include "capture/shell/window_input.h"
 
+#include "capture/device_context.h"
+
 #include <wx/mdi.h>
 #include <wx/timer.h>
 
@@ -78,6 +80,9 @@ private:
     std::unique_ptr<windowInputHandler> input_;
     middleButtonTool middle_;
     wxTimer panTimer_;
+    // The picture the window showed when a drag-zoom began: shown, with the zoom's feedback
+    // over it, until the button is released.
+    std::unique_ptr<deviceContext> frozen_;
     wxDrawWindow* window_;
     bool shown_ = false;
 };
