@@ -72,7 +72,7 @@ public:
     // Template mode, for managers that run their own template through dialog::run: edit 301
     // (the file name), list 401 (the folder's files of the extension), list 402 (the
     // folder's sub-folders as "[name]", "[..]" first), label 601 (the folder). The folder is
-    // the spec's; the process's current folder is never changed.
+    // the file pattern's; the process's current folder is never changed.
     static constexpr int nameEdit = 301;
     static constexpr int fileList = 401;
     static constexpr int folderList = 402;
@@ -82,8 +82,8 @@ public:
     int onCommand(int id, int code) override;
 
 private:
-    // Fills lists 401 and 402 and label 601 from the spec's folder; false when it cannot be
-    // read (message 203).
+    // Fills lists 401 and 402 and label 601 from the file pattern's folder; false when it
+    // cannot be read (message 203).
     bool listFolder();
 
     fileSpec spec_;
