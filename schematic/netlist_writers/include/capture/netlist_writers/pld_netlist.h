@@ -32,8 +32,8 @@ inline constexpr int error = 2402;
 
 void registerPldStrings();
 
-// A port of a DSL procedure: its signal or bus text ("A", "D[0..7]") and its direction letter
-// (i input, o output, b bidirectional, h output with an enable, x unknown).
+// An interface signal of a DSL procedure: its signal or bus text ("A", "D[0..7]") and its
+// direction letter (i input, o output, b bidirectional, h output with an enable, x unknown).
 struct dslPort {
     std::string spec;
     char type = 'x';
