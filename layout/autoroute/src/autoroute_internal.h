@@ -2,6 +2,8 @@
 // What the autorouter's files share: the design header and the strategy record of the current
 // sweep as read last, and small accessors of connection buffers.
 
+#include "router_internal.h"
+
 #include "boarddb/conn_rec.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/record_field.h"
@@ -19,7 +21,8 @@ void readStrategy();
 void writeStrategy();
 int passWord(int pass);
 int passByte(boarddb::RecArray array, int pass);
-void trace(const char* format, ...) __attribute__((format(printf, 1, 2)));
+// Debug-mode trace lines go through the router's own.
+using route_detail::trace;
 
 inline int ccount(const uint8_t* c) { return boarddb::getField(c, boarddb::ConnRec::cornerCount); }
 inline const uint8_t* ccorner(const uint8_t* c, int i) { return boarddb::element(c, boarddb::ConnRec::corners, i); }

@@ -60,17 +60,6 @@ int passWord(int pass) {
 }
 int passByte(RecArray array, int pass) { return *element(strategyCopy.data(), array, std::clamp(pass, 0, 4)); }
 
-void trace(const char* format, ...) {
-    if (!DebugMode)
-        return;
-    char text[512];
-    va_list args;
-    va_start(args, format);
-    std::vsnprintf(text, sizeof text, format, args);
-    va_end(args);
-    OutFormat("%s\n", text);
-}
-
 int installChecked(int32_t connId, int objIndex, uint8_t* conn) {
     AltPush();
     AltPut(DbKind::Conn, connId, objIndex, conn);

@@ -5,11 +5,13 @@
 #include "capture/attr_list.h"
 #include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
+#include "capture/draw_env.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
 #include "capture/symdef.h"
+#include "capture/zborder.h"
 
 #include <algorithm>
 #include <cstdio>
@@ -134,6 +136,19 @@ void page::getSize(int* widthOut, int* heightOut, int* codeOut, int* unitOut) co
         *codeOut = sizeCode;
     if (unitOut)
         *unitOut = unit;
+}
+
+zbox page::outerFrame() const {
+    drawenv* env = drawenv::current();
+    int w = 0, h = 0;
+    getSize(&w, &h, nullptr, nullptr);
+    zborder border;
+    border.set(static_cast<char>(sizeCode), w, h);
+    const borderParams params = zborder::getSizeParams(static_cast<char>(sizeCode));
+    const int32_t vm = env ? env->unitsToDevice(params.vMargin) : 0;
+    const int32_t hm = env ? env->unitsToDevice(params.hMargin) : 0;
+    const zbox& area = border.pageArea;
+    return {area.x1 - vm, area.y1 - hm, area.x2 + vm, area.y2 + hm};
 }
 
 void page::setSize(int newWidth, int newHeight, int code, int unitLetter) {

@@ -24,21 +24,6 @@ namespace {
 namespace fs = std::filesystem;
 using namespace capture;
 
-// The page's outer frame in drawing units of the current environment: the page area and the
-// border's strips around it.
-zbox outerFrame(page& pg) {
-    drawenv* env = drawenv::current();
-    int width = 0, height = 0;
-    pg.getSize(&width, &height, nullptr, nullptr);
-    zborder border;
-    border.set(static_cast<char>(pg.sizeCode), width, height);
-    const borderParams params = zborder::getSizeParams(static_cast<char>(pg.sizeCode));
-    const int32_t vm = env ? env->unitsToDevice(params.vMargin) : 0;
-    const int32_t hm = env ? env->unitsToDevice(params.hMargin) : 0;
-    const zbox& area = border.pageArea;
-    return {area.x1 - vm, area.y1 - hm, area.x2 + vm, area.y2 + hm};
-}
-
 // Draws the page with the frame's corner at the device's corner.
 void drawWhole(page& pg, const zbox& frame) {
     drawenv* env = drawenv::current();
@@ -144,7 +129,7 @@ int main(int argc, char** argv) {
         currentDrawenv scope(&probe);
         probe.beginDraw(drawNow, nullptr, nullptr);
         pg->applySizeToDisplay();
-        frame = outerFrame(*pg);
+        frame = pg->outerFrame();
         probe.endDraw(false, false);
     }
     bool all = true;

@@ -56,21 +56,6 @@ bool isDragMode(int mode) {
            mode == actmode::dragSelection;
 }
 
-// The page's outer frame in drawing units of the current environment: the page area and the
-// border's strips around it.
-zbox pageFrame(page& pg) {
-    drawenv* env = drawenv::current();
-    int width = 0, height = 0;
-    pg.getSize(&width, &height, nullptr, nullptr);
-    zborder border;
-    border.set(static_cast<char>(pg.sizeCode), width, height);
-    const borderParams params = zborder::getSizeParams(static_cast<char>(pg.sizeCode));
-    const int32_t vm = env ? env->unitsToDevice(params.vMargin) : 0;
-    const int32_t hm = env ? env->unitsToDevice(params.hMargin) : 0;
-    const zbox& area = border.pageArea;
-    return {area.x1 - vm, area.y1 - hm, area.x2 + vm, area.y2 + hm};
-}
-
 void drawPageAt(page& pg, const zbox& frame, const zbox* clip) {
     drawenv* env = drawenv::current();
     pg.applySizeToDisplay();
@@ -610,7 +595,7 @@ int schCommands::print(schState& state, bool selectedArea) {
                     report(state, 2663, "");
                     return 1;
                 }
-                sheets.emplace_back(pg, pageFrame(*pg));
+                sheets.emplace_back(pg, pg->outerFrame());
             }
         }
     }
@@ -650,7 +635,7 @@ int schCommands::exportFile(schState& state) {
                                  ? std::string()
                                  : std::filesystem::path(state.document().pathName()).stem().string() + ".dxf";
     const std::string file =
-        state.host().chooseSaveFile("Export File Specification", stem, "AutoCAD Files (*.dxf)|*.dxf|");
+        state.host().chooseSaveFile("Export File", stem, "DXF Files (*.dxf)|*.dxf|");
     if (file.empty()) {
         state.host().setPrompt(resText(editmsg::exportComplete));
         return 0;
@@ -675,7 +660,7 @@ int schCommands::exportFile(schState& state) {
             frame = state.selection.box;
             frame.normalize();
         } else {
-            frame = pageFrame(*pg);
+            frame = pg->outerFrame();
         }
         env.beginDraw(drawNow, &frame, nullptr);
         env.beginPage();

@@ -350,6 +350,9 @@ public:
     static int checkSizeCode(int code, int* error);
     static int paperSizeInfo(int code, char* nameOut, int* widthOut, int* heightOut);
     void getSize(int* widthOut, int* heightOut, int* codeOut, int* unitOut) const;
+    // The page's outer frame in drawing units of the current drawing environment: the page
+    // area and the border's strips around it (what a print or an export of the page covers).
+    zbox outerFrame() const;
     void setSize(int newWidth, int newHeight, int code, int unitLetter);
     int getItemExtent(int* left, int* top, int* right, int* bottom) const;
     int updateTextExtents();
