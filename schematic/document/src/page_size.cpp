@@ -95,6 +95,17 @@ const char* pageSizeName(int code) {
     return r ? r->name : nullptr;
 }
 
+// A new page takes the configured page size; a user size takes its configured width and height.
+page::page(schematic* sch, pageLoc* loc) : pageStore(sch, loc), sizeCode(cfg::pageSize.value) {
+    if (sizeCode == 'X') {
+        width = cfg::pageSizeXUser;
+        height = cfg::pageSizeYUser;
+    } else if (sizeCode == 'x') {
+        width = cfg::pageSizeXUser0;
+        height = cfg::pageSizeYUser0;
+    }
+}
+
 int page::checkSizeCode(int code, int* error) {
     const int c = code & 0xff;
     if (sizeRowOf(c))

@@ -82,6 +82,27 @@ pageLoc* schematic::findPageEntry(int number) const {
     return findPageLoc(pageIndex, number);
 }
 
+page* schematic::addPage() {
+    auto entry = std::make_unique<pageLoc>(pageCount() + 1, 0, 0, "");
+    page* pg = entry->adoptPage(std::make_unique<page>(this, entry.get()));
+    pageIndex.push_back(std::move(entry));
+    pages.push_back(pg);
+    return pg;
+}
+
+int schematic::getPage(int pageNumber, page** out) const {
+    if (out)
+        *out = nullptr;
+    for (const auto& entry : pageIndex) {
+        if (entry->number == pageNumber) {
+            if (out)
+                *out = entry->loaded();
+            return 0;
+        }
+    }
+    return errPageDoesNotExist;
+}
+
 int schematic::loadPage(int number, page** out, int withResults) {
     registerDocumentStrings();
     if (out)

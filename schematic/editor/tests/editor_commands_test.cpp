@@ -227,7 +227,7 @@ namespace {
 class partWithoutTwin : public part {
 public:
     using part::part;
-    schitem* makeDeletedTwin(page*) override { return nullptr; }
+    schitem* makeDeletedTwin(pageStore*) override { return nullptr; }
 };
 
 TEST_F(editorSession, ADeleteThatCannotBeUndoneIsRolledBackAndReported) {

@@ -3,7 +3,7 @@
 #include "capture/attr_list.h"
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/symdef.h"
 
 #include <vector>
@@ -26,13 +26,13 @@ int annotation::setKindValue(int kind, const char* value) {
     return 1;
 }
 
-int annotation::addToPage(page* pg, list2p*) {
+int annotation::addToPage(pageStore* pg, list2p*) {
     if (!pg)
         return 1;
     return pg->addAnnotation(this);
 }
 
-int annotation::removeFromPage(page* pg, list2p*) {
+int annotation::removeFromPage(pageStore* pg, list2p*) {
     return pg ? pg->removeAnnotation(this) : 1;
 }
 
@@ -60,25 +60,25 @@ int annotation::invalidateExtent() {
     return basepart::invalidateExtent();
 }
 
-schitem* annotation::makeUndoCopy(page* pg) {
+schitem* annotation::makeUndoCopy(pageStore* pg) {
     if (!pg)
         return nullptr;
     return fillVersionCopy(std::make_unique<annotation>(nullptr, nullptr, nullptr, 0, 0, 0),
                            [&](annotation& copy) { return copy.assignFrom(pg, this); });
 }
 
-schitem* annotation::makeDeletedTwin(page* pg) {
+schitem* annotation::makeDeletedTwin(pageStore* pg) {
     return delAnnotation::makeFor(pg, this);
 }
 
-int annotation::registerWithPage(page* pg) {
+int annotation::registerWithPage(pageStore* pg) {
     if (!pg)
         return 1;
     pg->annotations.append(this);
     return 0;
 }
 
-int annotation::revertVersion(page* pg) {
+int annotation::revertVersion(pageStore* pg) {
     if (schitem* before = getAncestor())
         before->clearFlag(itemflag::superseded);
     setFlag(itemflag::removed);
@@ -87,7 +87,7 @@ int annotation::revertVersion(page* pg) {
     return schitem::revertVersion(pg);
 }
 
-int annotation::attachSymbolAttributes(page*, const char* name, symdef* sym, int keep, nameCounters*) {
+int annotation::attachSymbolAttributes(pageStore*, const char* name, symdef* sym, int keep, nameCounters*) {
     if (!attrs)
         attrs = std::make_unique<attrList>();
     if (keep) {
@@ -110,13 +110,13 @@ int annotation::attachSymbolAttributes(page*, const char* name, symdef* sym, int
     return 0;
 }
 
-int delAnnotation::addToPage(page* pg, list2p*) {
+int delAnnotation::addToPage(pageStore* pg, list2p*) {
     if (pg)
         pg->addAnnotation(this);
     return 0;
 }
 
-int delAnnotation::removeFromPage(page* pg, list2p*) {
+int delAnnotation::removeFromPage(pageStore* pg, list2p*) {
     return pg ? pg->removeAnnotation(this) : 1;
 }
 

@@ -6,7 +6,7 @@
 #include "capture/hit_record.h"
 #include "capture/item_strings.h"
 #include "capture/message_log.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/pindef.h"
 #include "capture/refused_lines.h"
 #include "capture/schematic.h"
@@ -179,7 +179,7 @@ int basepart::copyFrom(const basepart* other) {
     return 0;
 }
 
-int basepart::assignFrom(page* pg, const basepart* other) {
+int basepart::assignFrom(pageStore* pg, const basepart* other) {
     if (!pg || !other)
         return 1;
     setSymbolName(other->symbolName);
@@ -207,7 +207,7 @@ int basepart::moveBy(const zpoint& offset) {
     return 0;
 }
 
-int basepart::moveByInPage(page*, const zpoint& offset, int) {
+int basepart::moveByInPage(pageStore*, const zpoint& offset, int) {
     return moveBy(offset);
 }
 
@@ -298,7 +298,7 @@ void basepart::attributeBox(const attribute* a, zpoint* anchorOut) {
                                                 mirrored != 0);
 }
 
-attribute* basepart::removeAttribute(attribute* a, page* pg, int) {
+attribute* basepart::removeAttribute(attribute* a, pageStore* pg, int) {
     if (!a || !attrs)
         return nullptr;
     if (a->showsSimResult()) {
@@ -587,7 +587,7 @@ int basepart::hitTestPins(const zpoint& p, int tolerance, schitem** itemOut, pin
     return 0;
 }
 
-void basepart::reportBinding(int code, schematic* sch, page* pg) const {
+void basepart::reportBinding(int code, schematic* sch, pageStore* pg) const {
     registerItemStrings();
     if (!sch)
         return;
@@ -595,7 +595,7 @@ void basepart::reportBinding(int code, schematic* sch, page* pg) const {
                           position.y, sch->getMessageLog());
 }
 
-symdef* basepart::lookUpSymbol(schematic* sch, page* pg, int report, int& result) const {
+symdef* basepart::lookUpSymbol(schematic* sch, pageStore* pg, int report, int& result) const {
     result = 0;
     symdef* found = sch->findSymbol(symbolName);
     if (!found) {
@@ -618,7 +618,7 @@ symdef* basepart::lookUpSymbol(schematic* sch, page* pg, int report, int& result
     return found;
 }
 
-int basepart::bindSymbol(schematic* sch, page* pg, int report) {
+int basepart::bindSymbol(schematic* sch, pageStore* pg, int report) {
     if (!sch)
         return itemerr::cannotFindSymbol;
     int result = 0;
@@ -636,7 +636,7 @@ int basepart::bindSymbol(schematic* sch, page* pg, int report) {
     return itemerr::symbolChanged;
 }
 
-int basepart::rebindSymbol(symdef* sym, schematic* sch, page* pg) {
+int basepart::rebindSymbol(symdef* sym, schematic* sch, pageStore* pg) {
     auto isPortKind = [](const symdef* s) {
         return s && (s->typeLetter == 'g' || s->typeLetter == 'h' || s->typeLetter == 'o');
     };

@@ -8,7 +8,7 @@
 #include "capture/item_dialogs.h"
 #include "capture/item_strings.h"
 #include "capture/name_checks.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/pin_inst.h"
 #include "capture/pindef.h"
 #include "capture/schematic.h"
@@ -54,7 +54,7 @@ blockServices& installedBlockServices() {
     return services;
 }
 
-block::block(const char* name, const char* orientation, int32_t x, int32_t y, uint32_t itemId, page* pgArg)
+block::block(const char* name, const char* orientation, int32_t x, int32_t y, uint32_t itemId, pageStore* pgArg)
     : part(nullptr, nullptr, orientation, x, y, itemId, pgArg),
       ownSymbol_(newBlockSymbol()) {
     setSymbolName(name);
@@ -108,7 +108,7 @@ void block::placePins() {
     updateBox();
 }
 
-int block::copyFrom(page* pgArg, const block* other) {
+int block::copyFrom(pageStore* pgArg, const block* other) {
     if (!pgArg || !other)
         return 1;
     symdef* own = ownSymbol_.get();
@@ -133,7 +133,7 @@ schitem* block::clone() const {
     return new block(*this);
 }
 
-schitem* block::makeUndoCopy(page* pgArg) {
+schitem* block::makeUndoCopy(pageStore* pgArg) {
     if (!pgArg)
         return nullptr;
     return fillVersionCopy(std::make_unique<block>(),

@@ -9,7 +9,7 @@
 #include "capture/copper.h"
 #include "capture/junction.h"
 #include "capture/message_log.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/pin_inst.h"
 #include "capture/pindef.h"
 #include "capture/schematic.h"
@@ -40,7 +40,7 @@ std::vector<junction*> liveBlockJunctions(epart& p) {
     return out;
 }
 
-schitem* latestVersionOf(schitem* item, page* pg) {
+schitem* latestVersionOf(schitem* item, pageStore* pg) {
     if (!item || !isOlderVersion(item, pg))
         return item;
     schitem* now = item->currentVersion(pg);
@@ -49,7 +49,7 @@ schitem* latestVersionOf(schitem* item, page* pg) {
 
 } // namespace
 
-int block::meetWire(copper* c, page* pgArg, list2p* deleted) {
+int block::meetWire(copper* c, pageStore* pgArg, list2p* deleted) {
     if (!c || !symbol || !c->intersectsBox(orderedBoundsOf(*this)))
         return 0;
     copper* met = c->connectBlockEdge(this, pgArg);
@@ -59,11 +59,11 @@ int block::meetWire(copper* c, page* pgArg, list2p* deleted) {
     return met->connectPartPins(self ? self : this, pgArg, deleted);
 }
 
-int block::meetBus(copper* c, page* pgArg, list2p* deleted) {
+int block::meetBus(copper* c, pageStore* pgArg, list2p* deleted) {
     return meetWire(c, pgArg, deleted);
 }
 
-int block::resolvePartner(schitem** ref, page* pgArg) {
+int block::resolvePartner(schitem** ref, pageStore* pgArg) {
     if (!ref || !*ref || !pgArg)
         return 0;
     auto* other = dynamic_cast<epart*>(*ref);
@@ -79,7 +79,7 @@ int block::resolvePartner(schitem** ref, page* pgArg) {
     return 1;
 }
 
-epart* block::findPinPartner(schitem** ref, page* pgArg) {
+epart* block::findPinPartner(schitem** ref, pageStore* pgArg) {
     if (!ref || !*ref || !pgArg)
         return nullptr;
     epart* first = epart::findPinPartner(ref, pgArg);
@@ -93,7 +93,7 @@ epart* block::findPinPartner(schitem** ref, page* pgArg) {
     return first;
 }
 
-int block::connectPinsTo(schitem* other, page* pgArg) {
+int block::connectPinsTo(schitem* other, pageStore* pgArg) {
     auto* partner = dynamic_cast<epart*>(other);
     if (!partner || partner == this || !symbol)
         return 0;
@@ -108,7 +108,7 @@ int block::connectPinsTo(schitem* other, page* pgArg) {
     return now ? now->connectPinsTo(partner, pgArg) : 0;
 }
 
-int block::joinPinsAt(epart* other, page* pgArg) {
+int block::joinPinsAt(epart* other, pageStore* pgArg) {
     if (!other || !symbol)
         return 0;
     if (isOlderVersion(this, pgArg))
@@ -149,7 +149,7 @@ int32_t block::junctionMemberOf(int i) const {
     return name && busMemberCount(name) > 1 ? 0 : -1;
 }
 
-void block::dropJunctionsOfPin(int removed, page* pgArg) {
+void block::dropJunctionsOfPin(int removed, pageStore* pgArg) {
     const junctionPin query{this, removed, junctionMemberOf(removed)};
     std::vector<junction*> holding;
     for (junction* j : liveBlockJunctions(*this)) {
@@ -171,7 +171,7 @@ void block::dropJunctionsOfPin(int removed, page* pgArg) {
     }
 }
 
-void block::renumberJunctionsAfter(int removed, page* pgArg) {
+void block::renumberJunctionsAfter(int removed, pageStore* pgArg) {
     for (junction* old : liveBlockJunctions(*this)) {
         for (int k = removed + 1; k < pinCount(); ++k) {
             const junctionPin query{this, k, junctionMemberOf(k)};
@@ -191,7 +191,7 @@ void block::renumberJunctionsAfter(int removed, page* pgArg) {
     }
 }
 
-int block::reconcilePinConnections(messageLog* log, page* pgArg) {
+int block::reconcilePinConnections(messageLog* log, pageStore* pgArg) {
     if (!symbol)
         return 0;
     registerBlockStrings();

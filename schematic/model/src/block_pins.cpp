@@ -7,7 +7,7 @@
 #include "capture/draw_env.h"
 #include "capture/error_reporter.h"
 #include "capture/item_dialogs.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/pin_inst.h"
 #include "capture/pindef.h"
 #include "capture/rubber_band.h"
@@ -153,7 +153,7 @@ int block::layoutPins(std::vector<pinEntry> entries) {
     return 0;
 }
 
-int block::removeBlockPin(pindef* pin, page* pgArg) {
+int block::removeBlockPin(pindef* pin, pageStore* pgArg) {
     int index = -1;
     for (int i = 0; symbol && i < symbol->getPinCount(); ++i)
         if (symbol->pinDefAt(i) == pin)
@@ -257,7 +257,7 @@ int block::resizeBlock(const zpoint& point, const gprim* outlineGraphic) {
     return b.x1 <= m.x1 && b.y1 <= m.y1 && b.x2 >= m.x2 && b.y2 >= m.y2 ? 1 : 0;
 }
 
-int block::setBlockBox(const gprim* rectangle, page* pgArg) {
+int block::setBlockBox(const gprim* rectangle, pageStore* pgArg) {
     if (!rectangle)
         return 1;
     const std::unique_ptr<gprim> copy(rectangle->clone());
@@ -289,7 +289,7 @@ void block::outlineToSymbolFrame(const zbox& rect, zpoint& pos, int32_t& w, int3
     h = r.swapped ? dx : dy;
 }
 
-int block::resizeTo(const zbox& rectIn, page* pgArg) {
+int block::resizeTo(const zbox& rectIn, pageStore* pgArg) {
     // The pins move: what joined them is met again once the block is on the page anew.
     detachAllJunctions(pgArg);
     zbox rect = rectIn;

@@ -7,7 +7,7 @@
 #include "capture/item_strings.h"
 #include "capture/junction.h"
 #include "capture/name_checks.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/wire.h"
 #include "capture/zfile.h"
 
@@ -39,7 +39,7 @@ void giveSegmentLabel(segment* s, const char* textValue) {
     s->addOrMergeAttribute(new attribute(akLABEL, textValue, LAYER_WIRELABEL));
 }
 
-void keepAllDeleted(page* pg, list2p& deleted) {
+void keepAllDeleted(pageStore* pg, list2p& deleted) {
     if (!pg)
         return;
     for (list2pNode* n = deleted.head; n; n = n->next)
@@ -50,7 +50,7 @@ void keepAllDeleted(page* pg, list2p& deleted) {
 
 // ---- page membership ----
 
-schitem* bus::makeDeletedTwin(page* pgArg) {
+schitem* bus::makeDeletedTwin(pageStore* pgArg) {
     return delBus::makeFor(pgArg, this);
 }
 
@@ -93,7 +93,7 @@ int bus::writeExtraLines(zfile* file, const jconnArray* entries) {
 
 // ---- names ----
 
-int bus::applyNetName(const char* name, page* pgArg) {
+int bus::applyNetName(const char* name, pageStore* pgArg) {
     if (!name || !*name)
         return 0;
     const int members = busMemberCount(name);
@@ -125,7 +125,7 @@ int bus::applyNetName(const char* name, page* pgArg) {
     return 0;
 }
 
-void bus::mapBusMembers(page* pgArg, junction* j, schitem* item, const char* pinName, const char* label,
+void bus::mapBusMembers(pageStore* pgArg, junction* j, schitem* item, const char* pinName, const char* label,
                         int32_t pin) {
     if (!j)
         return;
@@ -143,7 +143,7 @@ void bus::mapBusMembers(page* pgArg, junction* j, schitem* item, const char* pin
     j->addToPage(pgArg, nullptr);
 }
 
-void bus::addMemberToLabel(page* pgArg, const char* signal) {
+void bus::addMemberToLabel(pageStore* pgArg, const char* signal) {
     const char* label = labelValue();
     if (!signal || !*signal || (label && isBusSubset(label, signal)))
         return;
@@ -155,7 +155,7 @@ void bus::addMemberToLabel(page* pgArg, const char* signal) {
 
 // ---- meeting other items ----
 
-copper* bus::absorbBus(page* pgArg, copper* other, list2p* deleted) {
+copper* bus::absorbBus(pageStore* pgArg, copper* other, list2p* deleted) {
     copper* self = this;
     if (isOlderVersion(this, pgArg)) {
         self = dynamic_cast<copper*>(currentVersion(pgArg));
@@ -171,11 +171,11 @@ copper* bus::absorbBus(page* pgArg, copper* other, list2p* deleted) {
     return self;
 }
 
-copper* bus::meetWire(copper* other, page* pgArg, list2p* deleted) {
+copper* bus::meetWire(copper* other, pageStore* pgArg, list2p* deleted) {
     return other ? other->meetBus(this, pgArg, deleted) : nullptr;
 }
 
-copper* bus::joinAtEnds(copper* other, const std::vector<segment*>& otherSegments, page* pgArg,
+copper* bus::joinAtEnds(copper* other, const std::vector<segment*>& otherSegments, pageStore* pgArg,
                         list2p* deleted) {
     if (!other || other == this)
         return nullptr;
@@ -220,7 +220,7 @@ copper* bus::joinAtEnds(copper* other, const std::vector<segment*>& otherSegment
     return split ? this : nullptr;
 }
 
-copper* bus::meetBus(copper* other, page* pgArg, list2p* deleted) {
+copper* bus::meetBus(copper* other, pageStore* pgArg, list2p* deleted) {
     if (!other || other == this)
         return nullptr;
     const char* mine = labelValue();
@@ -325,11 +325,11 @@ copper* bus::meetBus(copper* other, page* pgArg, list2p* deleted) {
     return result;
 }
 
-int bus::connectTo(schitem* item, page* pgArg, list2p* deleted) {
+int bus::connectTo(schitem* item, pageStore* pgArg, list2p* deleted) {
     return connectItem(item, pgArg, deleted, true);
 }
 
-segment* bus::splitSegmentAt(page* pgArg, segment* s, const zpoint& p, list2p* changed) {
+segment* bus::splitSegmentAt(pageStore* pgArg, segment* s, const zpoint& p, list2p* changed) {
     segment* piece = copper::splitSegmentAt(pgArg, s, p, changed);
     if (!piece || !pgArg)
         return piece;
@@ -349,13 +349,13 @@ segment* bus::splitSegmentAt(page* pgArg, segment* s, const zpoint& p, list2p* c
     return piece;
 }
 
-copper* bus::rebuildInPage(page* pgArg, list2p* deleted) {
+copper* bus::rebuildInPage(pageStore* pgArg, list2p* deleted) {
     if (!pgArg || !deleted)
         return nullptr;
     return pgArg->mergeBus(this, deleted);
 }
 
-void bus::rejoinPageItems(page* pgArg, list2p* deleted) {
+void bus::rejoinPageItems(pageStore* pgArg, list2p* deleted) {
     for (junction* j : junctionList()) {
         j->eraseItem(nullptr);
         schitem* partner = j->otherItem(this);
@@ -382,7 +382,7 @@ void bus::rejoinPageItems(page* pgArg, list2p* deleted) {
     });
 }
 
-copper* bus::relabelSegment(page* pgArg, segment* s, const char* textValue, schematic*) {
+copper* bus::relabelSegment(pageStore* pgArg, segment* s, const char* textValue, schematic*) {
     if (!s)
         return nullptr;
     const std::string oldName = labelValue() ? labelValue() : "";
@@ -476,7 +476,7 @@ segment* busseg::cloneSegment() const {
     return copy;
 }
 
-int busseg::copyFromSegment(page* pgArg, busseg* other) {
+int busseg::copyFromSegment(pageStore* pgArg, busseg* other) {
     if (!other)
         return 1;
     if (schitem::copyFrom(pgArg, other) != 0)
@@ -489,14 +489,14 @@ int busseg::copyFromSegment(page* pgArg, busseg* other) {
     return 0;
 }
 
-segment* busseg::cloneForPage(page* pgArg) {
+segment* busseg::cloneForPage(pageStore* pgArg) {
     auto copy = std::make_unique<busseg>();
     if (copy->copyFromSegment(pgArg, this) != 0)
         return nullptr;
     return copy.release();
 }
 
-int busseg::revertVersion(page* pgArg) {
+int busseg::revertVersion(pageStore* pgArg) {
     if (auto* before = dynamic_cast<busseg*>(getAncestor()); before && !busName.empty()) {
         before->busName = busName;
         busName.clear();
@@ -504,7 +504,7 @@ int busseg::revertVersion(page* pgArg) {
     return segment::revertVersion(pgArg);
 }
 
-schitem* busseg::makeDeletedTwin(page* pgArg) {
+schitem* busseg::makeDeletedTwin(pageStore* pgArg) {
     return owner ? delBus::makeFor(pgArg, owner) : nullptr;
 }
 
@@ -512,7 +512,7 @@ int busseg::validate(void* context) const {
     return segment::validate(context);
 }
 
-int busseg::joinInPage(page* pgArg, list2p* deleted) {
+int busseg::joinInPage(pageStore* pgArg, list2p* deleted) {
     if (isZeroLength() || !pgArg) {
         setFlag(itemflag::removed);
         return 1;

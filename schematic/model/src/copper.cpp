@@ -4,7 +4,7 @@
 #include "capture/draw_env.h"
 #include "capture/epart.h"
 #include "capture/junction.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/segment.h"
 
 #include "copper_support.h"
@@ -13,11 +13,11 @@
 
 namespace capture {
 
-bool isOlderVersion(const schitem* item, const page* pg) {
+bool isOlderVersion(const schitem* item, const pageStore* pg) {
     return item && pg && item->stamp >= 1 && item->stamp < pg->undoLevel;
 }
 
-void dropPageJunction(page* pg, junction* j) {
+void dropPageJunction(pageStore* pg, junction* j) {
     if (!j)
         return;
     if (pg)
@@ -29,7 +29,7 @@ void dropPageJunction(page* pg, junction* j) {
     }
 }
 
-void retireItem(page* pg, list2p* deleted, schitem* item) {
+void retireItem(pageStore* pg, list2p* deleted, schitem* item) {
     if (!item)
         return;
     item->setFlag(itemflag::removed);
@@ -219,7 +219,7 @@ int copper::hasJunction(const junction* j) const {
     return junctions.contains(j) ? 1 : 0;
 }
 
-int copper::hasJunctionAt(const schitem* item, page*, const zpoint& p) const {
+int copper::hasJunctionAt(const schitem* item, pageStore*, const zpoint& p) const {
     if (!item)
         return 0;
     for (junction* j : junctionList()) {
@@ -276,7 +276,7 @@ int copper::endKindsAt(const segment* s, const zpoint& p) const {
     return kinds;
 }
 
-junction* copper::addSelfJunction(const zpoint& p, page* pg) {
+junction* copper::addSelfJunction(const zpoint& p, pageStore* pg) {
     auto* j = new junction;
     j->setConnection(0, this, -1, -1);
     j->setConnection(1, this, -1, -1);
@@ -287,7 +287,7 @@ junction* copper::addSelfJunction(const zpoint& p, page* pg) {
     return j;
 }
 
-junction* copper::addJunctionWith(page* pg, const zpoint& p, schitem* item) {
+junction* copper::addJunctionWith(pageStore* pg, const zpoint& p, schitem* item) {
     if (!item || hasJunctionAt(item, pg, p))
         return nullptr;
     if (isOlderVersion(item, pg))
@@ -304,7 +304,7 @@ junction* copper::addJunctionWith(page* pg, const zpoint& p, schitem* item) {
     return j;
 }
 
-junction* copper::addJunctionBetween(page* pg, junction* existing, schitem* item) {
+junction* copper::addJunctionBetween(pageStore* pg, junction* existing, schitem* item) {
     if (!existing || !item)
         return nullptr;
     schitem* far = existing->otherItem(item);
@@ -320,7 +320,7 @@ junction* copper::addJunctionBetween(page* pg, junction* existing, schitem* item
     return j;
 }
 
-void copper::reconnectJunctionsAt(page* pg, const zpoint& p, copper* other) {
+void copper::reconnectJunctionsAt(pageStore* pg, const zpoint& p, copper* other) {
     if (!other)
         return;
     for (junction* j : other->junctionList()) {
@@ -333,7 +333,7 @@ void copper::reconnectJunctionsAt(page* pg, const zpoint& p, copper* other) {
     }
 }
 
-void copper::dropAllJunctions(page* pg) {
+void copper::dropAllJunctions(pageStore* pg) {
     const std::vector<junction*> all = junctionList();
     junctions.clear();
     for (junction* j : all) {
@@ -345,7 +345,7 @@ void copper::dropAllJunctions(page* pg) {
     }
 }
 
-void copper::updateJunctionVisibility(page* pg) {
+void copper::updateJunctionVisibility(pageStore* pg) {
     std::vector<junction*> drop;
     const std::vector<segment*> live = liveSegments();
     for (junction* j : junctionList()) {
@@ -451,7 +451,7 @@ void copper::collectInsideBox(const zbox& area, list2p* list) {
     }
 }
 
-segment* copper::moveWithRecord(const segment::moveRecord& record, page* pgArg, list2p* list) {
+segment* copper::moveWithRecord(const segment::moveRecord& record, pageStore* pgArg, list2p* list) {
     segment* s = newSegment(record.start);
     s->setEnd(record.end);
     if (pgArg) {
@@ -464,7 +464,7 @@ segment* copper::moveWithRecord(const segment::moveRecord& record, page* pgArg, 
     return s;
 }
 
-copper* copper::currentOnPage(page* pgArg, pageItemList& list) {
+copper* copper::currentOnPage(pageStore* pgArg, pageItemList& list) {
     if (!isOlderVersion(this, pgArg))
         return this;
     pageItemListIter it(&list);
@@ -476,7 +476,7 @@ copper* copper::currentOnPage(page* pgArg, pageItemList& list) {
     return now ? now : this;
 }
 
-int copper::connectItem(schitem* item, page* pgArg, list2p* deleted, bool asBus) {
+int copper::connectItem(schitem* item, pageStore* pgArg, list2p* deleted, bool asBus) {
     if (!item)
         return 0;
     int result = 0;

@@ -13,7 +13,7 @@
 #include "capture/junction.h"
 #include "capture/message_log.h"
 #include "capture/name_checks.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/segment.h"
 #include "capture/string_table.h"
@@ -213,7 +213,7 @@ void copper::collectLabelConflicts(std::vector<attribute*>& firstValues,
 }
 
 int copper::mergeAttributesFrom(const std::vector<copper*>& merged, const std::vector<attribute*>& conflicts,
-                                const std::vector<attribute*>& firstValues, schematic* sch, page* pgArg) {
+                                const std::vector<attribute*>& firstValues, schematic* sch, pageStore* pgArg) {
     int result = 0;
     bool labelCleared = false;
     // The attributes are settled on copies, since the conflict lists point into the merged
@@ -409,7 +409,7 @@ int copper::changeAttributeValue(attribute* a, int, int) {
     return 0;
 }
 
-attribute* copper::removeAttribute(attribute* a, page* pgArg, int) {
+attribute* copper::removeAttribute(attribute* a, pageStore* pgArg, int) {
     if (!a)
         return nullptr;
     if (a->showsSimResult()) {
@@ -444,7 +444,7 @@ attribute* copper::removeAttribute(attribute* a, page* pgArg, int) {
     return nullptr;
 }
 
-int copper::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic* sch) {
+int copper::assignAttributes(attrList* list, attribute* a, pageStore* pgArg, schematic* sch) {
     bool labelChanged = false;
     if (list) {
         std::vector<attribute*> shared;
@@ -503,7 +503,7 @@ int copper::assignAttributes(attrList* list, attribute* a, page* pgArg, schemati
     return 0;
 }
 
-int copper::editAttributes(schematic* sch, page* pgArg, int segmentFlag) {
+int copper::editAttributes(schematic* sch, pageStore* pgArg, int segmentFlag) {
     (void)segmentFlag;
     auto* run = installedItemDialogs().editAttributeList;
     if (!run)

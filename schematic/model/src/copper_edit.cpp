@@ -4,7 +4,7 @@
 #include "capture/copper.h"
 #include "capture/epart.h"
 #include "capture/junction.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/segment.h"
 
 #include "segment_index.h"
@@ -25,7 +25,7 @@ bool sameLineThrough(const zpoint& a, const zpoint& b, const zpoint& c) {
 
 } // namespace
 
-int copper::removeSegment(page* pgArg, segment* s, list2p* deleted, copper** newCopperOut) {
+int copper::removeSegment(pageStore* pgArg, segment* s, list2p* deleted, copper** newCopperOut) {
     if (newCopperOut)
         *newCopperOut = nullptr;
     if (!s)
@@ -99,7 +99,7 @@ int copper::removeSegment(page* pgArg, segment* s, list2p* deleted, copper** new
     return 1;
 }
 
-copper* copper::splitOff(page* pgArg, segment* removed, std::vector<segment*>& reached, list2p* deleted) {
+copper* copper::splitOff(pageStore* pgArg, segment* removed, std::vector<segment*>& reached, list2p* deleted) {
     copper* split = newCopper();
     if (pgArg) {
         pgArg->keepDeleted(split);
@@ -155,7 +155,7 @@ copper* copper::splitOff(page* pgArg, segment* removed, std::vector<segment*>& r
     return split;
 }
 
-void copper::tidyFreeEnd(page* pgArg, segment* removed, const zpoint& touching, const zpoint& freeEnd,
+void copper::tidyFreeEnd(pageStore* pgArg, segment* removed, const zpoint& touching, const zpoint& freeEnd,
                          list2p* deleted) {
     (void)removed;
     int n = 0;
@@ -227,7 +227,7 @@ void copper::mergeCollinear(segment* keep, segment* drop, const zpoint& p, list2
     retireItem(lastPage, deleted, drop);
 }
 
-segment* copper::splitSegmentAt(page* pgArg, segment* s, const zpoint& p, list2p* changed) {
+segment* copper::splitSegmentAt(pageStore* pgArg, segment* s, const zpoint& p, list2p* changed) {
     if (!s || s->hasEnd(p))
         return nullptr;
     segment* piece = s->cloneSegment();
@@ -249,7 +249,7 @@ segment* copper::splitSegmentAt(page* pgArg, segment* s, const zpoint& p, list2p
     return piece;
 }
 
-int copper::disconnectJunction(junction* j, int refresh, page* pgArg) {
+int copper::disconnectJunction(junction* j, int refresh, pageStore* pgArg) {
     if (isOlderVersion(this, pgArg)) {
         schitem* now = currentVersion(pgArg);
         return now && now != this ? now->disconnectJunction(j, refresh, pgArg) : -1;
@@ -297,7 +297,7 @@ int copper::disconnectJunction(junction* j, int refresh, page* pgArg) {
     return result;
 }
 
-int copper::connectAt(const zpoint& point, int dx, int dy, junction* j, int, page* pgArg) {
+int copper::connectAt(const zpoint& point, int dx, int dy, junction* j, int, pageStore* pgArg) {
     if (dx == 0 && dy == 0)
         return 0;
     segment* s = segmentAt(point);

@@ -5,7 +5,7 @@
 #include "capture/attr_list.h"
 #include "capture/copper.h"
 #include "capture/junction.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/segment.h"
 
 #include <cstdlib>
@@ -53,7 +53,7 @@ junction* foreignJunctionAt(const copper& c, const zpoint& p) {
 
 } // namespace
 
-void copper::absorbCopper(page* pgArg, copper* other, list2p* changed) {
+void copper::absorbCopper(pageStore* pgArg, copper* other, list2p* changed) {
     if (!pgArg || !other || other == this)
         return;
     list2p scratch;
@@ -324,7 +324,7 @@ void copper::absorbCopper(page* pgArg, copper* other, list2p* changed) {
 }
 
 void copper::connectSegmentEnds(copper* other, segment* s, const zpoint& p, const zpoint& q, list2p* changed,
-                                page* pgArg) {
+                                pageStore* pgArg) {
     bool doneP = false;
     bool doneQ = false;
     zpoint start = p;

@@ -3,7 +3,7 @@
 #include "capture/copper.h"
 #include "capture/epart.h"
 #include "capture/junction.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/pin_inst.h"
 #include "capture/pindef.h"
 #include "capture/segment.h"
@@ -57,7 +57,7 @@ bool pinMeetsCopper(const copper& c, const epart& part) {
 
 } // namespace
 
-int copper::connectPartPins(epart* part, page* pgArg, list2p* deleted) {
+int copper::connectPartPins(epart* part, pageStore* pgArg, list2p* deleted) {
     if (!part || !part->symbol)
         return 0;
     // An older copper gets a version of this edit only when a pin actually meets it: a version
@@ -99,7 +99,7 @@ int copper::connectPartPins(epart* part, page* pgArg, list2p* deleted) {
     return result;
 }
 
-copper* copper::connectBlockEdge(epart* block, page* pgArg) {
+copper* copper::connectBlockEdge(epart* block, pageStore* pgArg) {
     if (!block)
         return nullptr;
     zbox area = block->box;

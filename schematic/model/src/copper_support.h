@@ -4,7 +4,7 @@
 // appended while it runs cannot break it: a retired item (0x100) is passed over.
 
 #include "capture/copper.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/page_item_list.h"
 #include "capture/schitem.h"
 
@@ -32,7 +32,7 @@ char* readCopperLines(copper& c, zfile* file, char* line, int size, int* status)
 // (the twin is what an undo takes back). When the copper takes a segment back in the same edit
 // (a wire whose every segment is dragged), it lives on and the twin goes, or the page would hold
 // the wire and its twin at once.
-inline void dropDeletedTwinOf(page& pg, const schitem& earlier) {
+inline void dropDeletedTwinOf(pageStore& pg, const schitem& earlier) {
     for (list2pNode* n = pg.kept.head; n; n = n->next) {
         auto* twin = static_cast<schitem*>(n->item);
         if (!twin->hasFlag(itemflag::deletedTwin) || twin->id != earlier.id)
@@ -45,7 +45,7 @@ inline void dropDeletedTwinOf(page& pg, const schitem& earlier) {
     }
 }
 
-template <class Copper> Copper* reuseOrMakeCopper(segment& s, page& pg, list2p* deleted) {
+template <class Copper> Copper* reuseOrMakeCopper(segment& s, pageStore& pg, list2p* deleted) {
     Copper* c = nullptr;
     copper* home = s.homeCopper;
     if (home && home->hasFlag(itemflag::removed) && dynamic_cast<Copper*>(home)) {

@@ -4,7 +4,7 @@
 #include "capture/attr_list.h"
 #include "capture/copper.h"
 #include "capture/junction.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/segment.h"
 
@@ -42,7 +42,7 @@ std::vector<copper*> ancestorsDepthFirst(const copper& start) {
 
 } // namespace
 
-int copper::copyFrom(page* pgArg, const copper* other) {
+int copper::copyFrom(pageStore* pgArg, const copper* other) {
     if (!pgArg || !other)
         return 1;
     labeledSegment = nullptr;
@@ -86,7 +86,7 @@ int copper::setAncestor(schitem* item) {
     return 0;
 }
 
-int copper::joinNets(page* pgArg) {
+int copper::joinNets(pageStore* pgArg) {
     if (!pgArg || !ancestors)
         return 0;
     eraseItem(nullptr);
@@ -105,7 +105,7 @@ int copper::joinNets(page* pgArg) {
     return 1;
 }
 
-int copper::separateNets(page* pgArg) {
+int copper::separateNets(pageStore* pgArg) {
     if (!ancestors)
         return 0;
     std::vector<schitem*> before;
@@ -124,14 +124,14 @@ int copper::separateNets(page* pgArg) {
     return 1;
 }
 
-int copper::detachNetItems(page* pgArg, int) {
+int copper::detachNetItems(pageStore* pgArg, int) {
     if (!pgArg)
         return 1;
     parkJunctionsOf(*pgArg, junctions);
     return 0;
 }
 
-int copper::syncPageAttributeIndex(page* pgArg) {
+int copper::syncPageAttributeIndex(pageStore* pgArg) {
     if (!pgArg)
         return 1;
     unparkJunctionsOf(*pgArg, junctions);
@@ -139,14 +139,14 @@ int copper::syncPageAttributeIndex(page* pgArg) {
 }
 
 // The junctions this copper shares with another version go over to that version.
-int copper::rejoinCopper(page*, schitem* version) {
+int copper::rejoinCopper(pageStore*, schitem* version) {
     if (!version)
         return 1;
     handSharedJunctions(junctions, this, version);
     return 0;
 }
 
-int copper::retireVersion(page* pgArg, pageItemList& list) {
+int copper::retireVersion(pageStore* pgArg, pageItemList& list) {
     int result = 0;
     if (ancestors) {
         detachNetItems(pgArg, 0);

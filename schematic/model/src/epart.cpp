@@ -7,7 +7,7 @@
 #include "capture/message_log.h"
 #include "capture/name_checks.h"
 #include "capture/name_counters.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/pin_inst.h"
 #include "capture/pindef.h"
 #include "capture/schematic.h"
@@ -80,7 +80,7 @@ void epart::updatePinPoints() {
     }
 }
 
-int epart::copyFrom(page* pg, const epart* other) {
+int epart::copyFrom(pageStore* pg, const epart* other) {
     if (!pg || !other)
         return 1;
     const int rc = assignFrom(pg, other);
@@ -139,7 +139,7 @@ int epart::moveBy(const zpoint& offset) {
     return 0;
 }
 
-int epart::moveByInPage(page* pg, const zpoint& offset, int) {
+int epart::moveByInPage(pageStore* pg, const zpoint& offset, int) {
     // The part leaves its connections behind; they are made again where it lands.
     const int state = dragState();
     if (state != dragstate::secondEndStretched && state != dragstate::firstEndStretched && pg) {
@@ -365,7 +365,7 @@ int epart::pinPosition(int i, zpoint* out) const {
     return symbol->pinLocation(i, out, position.x, position.y, mirrored, rotation);
 }
 
-int epart::resolvePartner(schitem**, page*) {
+int epart::resolvePartner(schitem**, pageStore*) {
     return 0;
 }
 
@@ -403,7 +403,7 @@ int epart::syncRefdesAndPkgRef(uint32_t mask) {
     return 0;
 }
 
-int epart::attachSymbolAttributes(page* pg, const char* name, symdef* sym, int keep, nameCounters* counters) {
+int epart::attachSymbolAttributes(pageStore* pg, const char* name, symdef* sym, int keep, nameCounters* counters) {
     if (!symbol || (sym && symbol->equals(*sym))) {
         symbol = sym;
     } else {

@@ -8,7 +8,7 @@
 #include "capture/epart.h"
 #include "capture/junction.h"
 #include "capture/message_log.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/pin_inst.h"
 #include "capture/pindef.h"
 #include "capture/symdef.h"
@@ -53,7 +53,7 @@ int epart::removeJunction(junction* oldJunction, junction* newJunction) {
     return 0;
 }
 
-int epart::disconnectJunction(junction* j, int refresh, page* pg) {
+int epart::disconnectJunction(junction* j, int refresh, pageStore* pg) {
     if (isOlderVersion(this, pg)) {
         schitem* now = currentVersion(pg);
         return now && now != this ? now->disconnectJunction(j, refresh, pg) : -1;
@@ -134,7 +134,7 @@ int epart::pinWidth(int i) const {
     return width;
 }
 
-void epart::detachAllJunctions(page* pg) {
+void epart::detachAllJunctions(pageStore* pg) {
     std::vector<junction*> all = junctionList();
     if (all.empty())
         return;
@@ -152,21 +152,21 @@ void epart::detachAllJunctions(page* pg) {
     }
 }
 
-int epart::detachNetItems(page* pg, int) {
+int epart::detachNetItems(pageStore* pg, int) {
     if (!pg)
         return 1;
     parkJunctionsOf(*pg, junctions);
     return 0;
 }
 
-int epart::syncPageAttributeIndex(page* pg) {
+int epart::syncPageAttributeIndex(pageStore* pg) {
     if (!pg)
         return 1;
     unparkJunctionsOf(*pg, junctions);
     return 0;
 }
 
-int epart::rejoinCopper(page*, schitem* version) {
+int epart::rejoinCopper(pageStore*, schitem* version) {
     if (!version)
         return 1;
     handSharedJunctions(junctions, this, version);
@@ -212,7 +212,7 @@ char* epart::netlistName(char* buffer, int size, int* error) {
     return buffer;
 }
 
-int epart::connectAt(const zpoint& point, int dx, int dy, junction* j, int, page* pg) {
+int epart::connectAt(const zpoint& point, int dx, int dy, junction* j, int, pageStore* pg) {
     int index = -1;
     bool found = false;
     for (int i = 0; i < pinCount(); ++i) {
@@ -252,17 +252,17 @@ int epart::connectAt(const zpoint& point, int dx, int dy, junction* j, int, page
     return 0;
 }
 
-int epart::meetWire(copper* c, page* pg, list2p* deleted) {
+int epart::meetWire(copper* c, pageStore* pg, list2p* deleted) {
     if (!symbol || !c || !c->intersectsBox(box))
         return 0;
     return c->connectPartPins(this, pg, deleted);
 }
 
-int epart::meetBus(copper* c, page* pg, list2p* deleted) {
+int epart::meetBus(copper* c, pageStore* pg, list2p* deleted) {
     return meetWire(c, pg, deleted);
 }
 
-int epart::connectPinsTo(schitem* other, page* pg) {
+int epart::connectPinsTo(schitem* other, pageStore* pg) {
     auto* partner = dynamic_cast<epart*>(other);
     if (!partner || partner == this || !symbol)
         return 0;
@@ -311,7 +311,7 @@ int epart::connectPinsTo(schitem* other, page* pg) {
     return made;
 }
 
-epart* epart::findPinPartner(schitem** ref, page* pg) {
+epart* epart::findPinPartner(schitem** ref, pageStore* pg) {
     if (!ref || !*ref || !pg)
         return nullptr;
     zbox bounds;

@@ -8,7 +8,7 @@ namespace capture {
 // The pin-attribute slots hand the work to the pin instance; its attributes stand at page
 // coordinates of their own, placed at the pin when they were set.
 
-int epart::pinDetachAttribute(pinInst* pin, attribute* a, page*) {
+int epart::pinDetachAttribute(pinInst* pin, attribute* a, pageStore*) {
     attrList* list = pin ? pin->attributes() : nullptr;
     if (!list || !a || list->indexOf(a) < 0)
         return 0;
@@ -16,7 +16,7 @@ int epart::pinDetachAttribute(pinInst* pin, attribute* a, page*) {
     return 1;
 }
 
-attribute* epart::pinRemoveAttribute(pinInst* pin, attribute* a, page*, int) {
+attribute* epart::pinRemoveAttribute(pinInst* pin, attribute* a, pageStore*, int) {
     attrList* list = pin ? pin->attributes() : nullptr;
     if (!list || !a || list->indexOf(a) < 0)
         return nullptr;
@@ -25,7 +25,7 @@ attribute* epart::pinRemoveAttribute(pinInst* pin, attribute* a, page*, int) {
     return list->indexOf(a) < 0 ? nullptr : a;
 }
 
-int epart::pinCheckEditable(pinInst* pin, attribute* a, int* flagOut, schematic*, page*, int) {
+int epart::pinCheckEditable(pinInst* pin, attribute* a, int* flagOut, schematic*, pageStore*, int) {
     return pin && a ? pin->checkEditable(*a, flagOut) : 0;
 }
 

@@ -3,7 +3,7 @@
 #include "capture/item_strings.h"
 #include "capture/message_log.h"
 #include "capture/name_checks.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/schematic_list.h"
 #include "capture/string_table.h"

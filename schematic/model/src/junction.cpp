@@ -5,7 +5,7 @@
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
 #include "capture/message_log.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -39,7 +39,7 @@ schitem* junction::clone() const {
     return new junction;
 }
 
-int junction::copyFrom(page* pg, const junction* other) {
+int junction::copyFrom(pageStore* pg, const junction* other) {
     if (!other)
         return 1;
     for (int s = 0; s < 2; ++s) {
@@ -270,7 +270,7 @@ int junction::matchMembers(schitem* replaced) {
     return result;
 }
 
-int junction::cloneOntoCopper(page* pg, copper* onto) {
+int junction::cloneOntoCopper(pageStore* pg, copper* onto) {
     if (!onto)
         return 0;
     for (int s = 0; s < 2; ++s) {
@@ -298,12 +298,12 @@ int junction::cloneOntoCopper(page* pg, copper* onto) {
 
 // ---- page membership ----
 
-int junction::addToPage(page* pg, list2p*) {
+int junction::addToPage(pageStore* pg, list2p*) {
     updateDot();
     return pg ? pg->addJunction(this) : 1;
 }
 
-int junction::removeFromPage(page* pg, list2p*) {
+int junction::removeFromPage(pageStore* pg, list2p*) {
     schitem* first = conn[0].item;
     schitem* second = conn[1].item;
     if (first && first != second)
@@ -314,7 +314,7 @@ int junction::removeFromPage(page* pg, list2p*) {
 }
 
 // During undo the sides go back to the versions of their items that held this junction.
-int junction::joinNets(page* pg) {
+int junction::joinNets(pageStore* pg) {
     if (!pg)
         return 1;
     schitem* const onEntry[2] = {conn[0].item, conn[1].item};
@@ -389,7 +389,7 @@ void junction::drawBox() const {
 
 // ---- undo and redo of an item's junctions ----
 
-void parkJunctionsOf(page& pg, const jnlist& list) {
+void parkJunctionsOf(pageStore& pg, const jnlist& list) {
     for (const list2pNode* n = list.items.head; n; n = n->next) {
         auto* j = static_cast<schitem*>(n->item);
         if (pg.junctions.remove(j))
@@ -397,7 +397,7 @@ void parkJunctionsOf(page& pg, const jnlist& list) {
     }
 }
 
-void unparkJunctionsOf(page& pg, const jnlist& list) {
+void unparkJunctionsOf(pageStore& pg, const jnlist& list) {
     for (const list2pNode* n = list.items.head; n; n = n->next) {
         auto* j = static_cast<schitem*>(n->item);
         if (pg.releaseDetachedJunction(j))

@@ -3,7 +3,7 @@
 #include "capture/display_layer.h"
 #include "capture/hier_path.h"
 #include "capture/message_log.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/rubber_band.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
@@ -22,14 +22,14 @@ constexpr size_t kProbeTextLength = 99;
 constexpr int kLabelTries = 100000;
 
 // Whether a live marker of the schematic's pages (of the page without one) has the label.
-bool markerLabelUsed(schematic* sch, page* pg, const std::string& label) {
-    std::vector<page*> pages;
+bool markerLabelUsed(schematic* sch, pageStore* pg, const std::string& label) {
+    std::vector<pageStore*> pages;
     if (sch)
         for (const auto& p : sch->pages)
             pages.push_back(p);
     else if (pg)
         pages.push_back(pg);
-    for (page* p : pages) {
+    for (pageStore* p : pages) {
         markeriter it(&p->markers);
         for (schitem* item = it.first(1); item; item = it.next(1)) {
             const char* l = item->attrs ? item->attrs->valueOfKind(akLABEL) : nullptr;
@@ -50,7 +50,7 @@ const char* markerTypeName(int type) {
     return type >= 0 && type < kMarkerTypeCount ? kMarkerTypeNames[type] : nullptr;
 }
 
-marker* findMarkerPair(page& pg, const char* label, const char* node) {
+marker* findMarkerPair(pageStore& pg, const char* label, const char* node) {
     if (!label || !node)
         return nullptr;
     markeriter it(&pg.markers);
@@ -90,7 +90,7 @@ marker::marker(const char* name, symdef* sym, const char* colorText, colorref co
     addHiddenIfMissing(akCOLOR, colorText ? colorText : "");
 }
 
-int marker::copyFrom(page* pgArg, const marker* other) {
+int marker::copyFrom(pageStore* pgArg, const marker* other) {
     if (!pgArg || !other)
         return 1;
     state = other->state;
@@ -110,29 +110,29 @@ char* marker::readLine(zfile* file, char* line, int size, int* status) {
 
 // ---- page membership and versions ----
 
-int marker::enterPage(page& pg, list2p* deleted, int reinsert) {
+int marker::enterPage(pageStore& pg, list2p* deleted, int reinsert) {
     return pg.addMarker(this, deleted, reinsert);
 }
 
-void marker::leavePage(page& pg) {
+void marker::leavePage(pageStore& pg) {
     pg.removeMarker(this);
 }
 
-pageItemList& marker::pageList(page& pg) {
+pageItemList& marker::pageList(pageStore& pg) {
     return pg.markers;
 }
 
-int marker::addToPage(page* pg, list2p* deleted) {
+int marker::addToPage(pageStore* pg, list2p* deleted) {
     return pg ? enterPage(*pg, deleted, 0) : 1;
 }
 
-int marker::reinsertInPage(page* pg, list2p* deleted) {
+int marker::reinsertInPage(pageStore* pg, list2p* deleted) {
     if (pg)
         enterPage(*pg, deleted, 1);
     return 0;
 }
 
-int marker::removeFromPage(page* pg, list2p*) {
+int marker::removeFromPage(pageStore* pg, list2p*) {
     if (!pg)
         return 0;
     leavePage(*pg);
@@ -143,7 +143,7 @@ int marker::removeFromPage(page* pg, list2p*) {
     return 0;
 }
 
-int marker::registerWithPage(page* pg) {
+int marker::registerWithPage(pageStore* pg) {
     if (!pg)
         return 1;
     pageList(*pg).append(this);
@@ -157,7 +157,7 @@ template <class Kind> schitem* marker::cloneAs() const {
     return copy.release();
 }
 
-template <class Kind> schitem* marker::undoCopyAs(page* pg) {
+template <class Kind> schitem* marker::undoCopyAs(pageStore* pg) {
     if (!pg)
         return nullptr;
     return fillVersionCopy(std::make_unique<Kind>(nullptr, nullptr, "h", 0, 0, 0u),
@@ -168,15 +168,15 @@ schitem* marker::clone() const {
     return cloneAs<marker>();
 }
 
-schitem* marker::makeUndoCopy(page* pg) {
+schitem* marker::makeUndoCopy(pageStore* pg) {
     return undoCopyAs<marker>(pg);
 }
 
-schitem* marker::makeDeletedTwin(page* pg) {
+schitem* marker::makeDeletedTwin(pageStore* pg) {
     return delMarker::makeFor(pg, this);
 }
 
-int marker::revertVersion(page* pg) {
+int marker::revertVersion(pageStore* pg) {
     if (schitem* before = getAncestor()) {
         detachNetItems(pg, 0);
         before->syncPageAttributeIndex(pg);
@@ -275,7 +275,7 @@ int marker::isForTool(const char* toolName) const {
     return tool && equalNoCase(tool, toolName) ? 1 : 0;
 }
 
-attribute* marker::setLabelText(page* pg, const char* text, int* firstOut, int* secondOut) {
+attribute* marker::setLabelText(pageStore* pg, const char* text, int* firstOut, int* secondOut) {
     if (firstOut)
         *firstOut = 1;
     if (secondOut)
@@ -303,7 +303,7 @@ attribute* marker::setLabelText(page* pg, const char* text, int* firstOut, int* 
     return label;
 }
 
-int marker::setNetLabel(const char* label, page* pg, list2p*, int, int) {
+int marker::setNetLabel(const char* label, pageStore* pg, list2p*, int, int) {
     return setLabelText(pg, label, nullptr, nullptr) ? 1 : 0;
 }
 
@@ -314,7 +314,7 @@ int marker::setMarkerNode(const char* node) {
     return 1;
 }
 
-schitem* marker::markerNetOf(page* pg) {
+schitem* marker::markerNetOf(pageStore* pg) {
     if (!pg || getMarkerType() != mtVoltageDiff)
         return nullptr;
     const char* label = attrs->valueOfKind(akLABEL);
@@ -324,12 +324,12 @@ schitem* marker::markerNetOf(page* pg) {
     return findMarkerPair(*pg, label, node[0] == '+' ? "-" : "+");
 }
 
-int marker::updateProbeVar(page* pg, int) {
+int marker::updateProbeVar(pageStore* pg, int) {
     schematic* sch = pg ? pg->owner : nullptr;
     return updateProbeVar(pg, sch ? &sch->hierarchy : nullptr);
 }
 
-int marker::updateProbeVar(page* pg, const hierPath* path) {
+int marker::updateProbeVar(pageStore* pg, const hierPath* path) {
     if (!path)
         return 0;
     std::string text;
@@ -349,7 +349,7 @@ int marker::updateProbeVar(page* pg, const hierPath* path) {
     return rc;
 }
 
-marker::probeInformation marker::markerProbeInfo(page* pg, const hierPath* path) {
+marker::probeInformation marker::markerProbeInfo(pageStore* pg, const hierPath* path) {
     probeInformation info;
     schematic* sch = pg ? pg->owner : nullptr;
     if (attrs->valueOfName("TOOL") || !sch || sch->root()->filePath.empty())
@@ -364,15 +364,15 @@ marker::probeInformation marker::markerProbeInfo(page* pg, const hierPath* path)
 
 // ---- view points ----
 
-int setviewpt::enterPage(page& pg, list2p* deleted, int reinsert) {
+int setviewpt::enterPage(pageStore& pg, list2p* deleted, int reinsert) {
     return pg.addViewPoint(this, deleted, reinsert);
 }
 
-void setviewpt::leavePage(page& pg) {
+void setviewpt::leavePage(pageStore& pg) {
     pg.removeViewPoint(this);
 }
 
-pageItemList& setviewpt::pageList(page& pg) {
+pageItemList& setviewpt::pageList(pageStore& pg) {
     return pg.viewPoints;
 }
 
@@ -380,11 +380,11 @@ schitem* setviewpt::clone() const {
     return cloneAs<setviewpt>();
 }
 
-schitem* setviewpt::makeUndoCopy(page* pg) {
+schitem* setviewpt::makeUndoCopy(pageStore* pg) {
     return undoCopyAs<setviewpt>(pg);
 }
 
-schitem* setviewpt::makeDeletedTwin(page* pg) {
+schitem* setviewpt::makeDeletedTwin(pageStore* pg) {
     return delSetViewPt::makeFor(pg, this);
 }
 

@@ -1,10 +1,9 @@
 // The page as an item store: construction and destruction, identity, modification marks, ids
 // and the page attributes.
-#include "capture/page.h"
+#include "capture/page_store.h"
 
 #include "capture/annotation.h"
 #include "capture/attr_list.h"
-#include "capture/cfg_keys.h"
 #include "capture/copper.h"
 #include "capture/display_layer.h"
 #include "capture/page_loc.h"
@@ -23,18 +22,10 @@
 
 namespace capture {
 
-page::page(schematic* sch, pageLoc* loc)
-    : pageAttrs(std::make_unique<attrList>()), location(loc), owner(sch), sizeCode(cfg::pageSize.value) {
-    if (sizeCode == 'X') {
-        width = cfg::pageSizeXUser;
-        height = cfg::pageSizeYUser;
-    } else if (sizeCode == 'x') {
-        width = cfg::pageSizeXUser0;
-        height = cfg::pageSizeYUser0;
-    }
-}
+pageStore::pageStore(schematic* sch, pageLoc* loc)
+    : pageAttrs(std::make_unique<attrList>()), location(loc), owner(sch) {}
 
-page::~page() {
+pageStore::~pageStore() {
     clearItems();
     clearTargetLists();
     // What the retired and replaced lists hold is owned elsewhere (by a design list or by the
@@ -43,22 +34,22 @@ page::~page() {
     replacedTargets.clear();
 }
 
-pageItemList* page::listAt(int i) {
+pageItemList* pageStore::listAt(int i) {
     pageItemList* lists[kListCount] = {&parts, &ports,      &wires,       &graphics,
                                        &buses, &viewPoints, &annotations, &markers};
     return lists[i];
 }
 
-const pageItemList* page::listAt(int i) const {
-    return const_cast<page*>(this)->listAt(i);
+const pageItemList* pageStore::listAt(int i) const {
+    return const_cast<pageStore*>(this)->listAt(i);
 }
 
-void page::freeItem(schitem* item) {
+void pageStore::freeItem(schitem* item) {
     kept.remove(item);
     delete item;
 }
 
-void page::clearItems() {
+void pageStore::clearItems() {
     if (pageAttrs)
         pageAttrs->release();
     // An item can stand in a list and in the work list, and a version that a roll-back took out
@@ -92,7 +83,7 @@ void page::clearItems() {
             delete item;
 }
 
-bool page::heldElsewhere(const schitem* item) const {
+bool pageStore::heldElsewhere(const schitem* item) const {
     for (int i = 0; i < kListCount; ++i)
         if (listAt(i)->contains(item))
             return true;
@@ -106,19 +97,19 @@ bool page::heldElsewhere(const schitem* item) const {
 
 // ---- identity ----
 
-int page::attachTo(schematic* sch, pageLoc* loc) {
-    if (location && location != loc && location->loaded() == this)
+int pageStore::attachTo(schematic* sch, pageLoc* loc) {
+    if (location && location != loc && location->loadedStore() == this)
         location->releasePage().release(); // the caller now holds the page
     owner = sch;
     location = loc;
     return 0;
 }
 
-int page::pageNumber() const {
+int pageStore::pageNumber() const {
     return location ? location->number : 0;
 }
 
-const char* page::schematicPath(zpath& path) const {
+const char* pageStore::schematicPath(zpath& path) const {
     path.constructEmpty();
     if (!owner)
         return nullptr;
@@ -126,7 +117,7 @@ const char* page::schematicPath(zpath& path) const {
     return path.fullPathText();
 }
 
-char* page::instanceKey(char* buffer, int size) const {
+char* pageStore::instanceKey(char* buffer, int size) const {
     if (!buffer || size <= 0)
         return buffer;
     buffer[0] = '\0';
@@ -136,17 +127,17 @@ char* page::instanceKey(char* buffer, int size) const {
     return buffer;
 }
 
-const char* page::translatorValue(const char* name) const {
+const char* pageStore::translatorValue(const char* name) const {
     return owner ? owner->translatorValue(name) : nullptr;
 }
 
-int page::isInstanceEdit() const {
+int pageStore::isInstanceEdit() const {
     return owner ? owner->instanceEdit : 0;
 }
 
 // ---- modification ----
 
-void page::markModified(int alsoSchematic) {
+void pageStore::markModified(int alsoSchematic) {
     stateFlags |= pageflag::modified | pageflag::redraw;
     if (owner) {
         owner->viewFilesStale = 1;
@@ -155,7 +146,7 @@ void page::markModified(int alsoSchematic) {
     }
 }
 
-int page::saveState(pageStateRecord& record) const {
+int pageStore::saveState(pageStateRecord& record) const {
     record.pageState = stateFlags;
     if (owner) {
         record.headerModified = owner->headerModified;
@@ -166,7 +157,7 @@ int page::saveState(pageStateRecord& record) const {
     return 0;
 }
 
-int page::restoreState(const pageStateRecord& record) {
+int pageStore::restoreState(const pageStateRecord& record) {
     stateFlags = record.pageState;
     if (owner) {
         owner->headerModified = record.headerModified;
@@ -177,11 +168,11 @@ int page::restoreState(const pageStateRecord& record) {
     return 0;
 }
 
-uint32_t page::newItemId() {
+uint32_t pageStore::newItemId() {
     return owner ? owner->newItemId() : 0;
 }
 
-schitem* page::findItemById(uint32_t itemId) const {
+schitem* pageStore::findItemById(uint32_t itemId) const {
     // Parts, graphics, wires, buses, ports, annotations, view points, markers.
     const pageItemList* order[] = {&parts, &graphics,    &wires,      &buses,
                                    &ports, &annotations, &viewPoints, &markers};
@@ -194,7 +185,7 @@ schitem* page::findItemById(uint32_t itemId) const {
     return nullptr;
 }
 
-bool page::validateLists() const {
+bool pageStore::validateLists() const {
     bool ok = true;
     for (int i = 0; i < kListCount; ++i) {
         std::set<uint32_t> liveIds;
@@ -213,7 +204,7 @@ bool page::validateLists() const {
 
 // ---- page attributes ----
 
-int page::setAttributeValue(int kind, const char* value) {
+int pageStore::setAttributeValue(int kind, const char* value) {
     attribute* a = pageAttrs ? pageAttrs->findByKind(kind) : nullptr;
     if (!a)
         return 0;
@@ -226,7 +217,7 @@ int page::setAttributeValue(int kind, const char* value) {
     return changed;
 }
 
-int page::setNamedAttribute(const char* name, const char* value) {
+int pageStore::setNamedAttribute(const char* name, const char* value) {
     if (!pageAttrs || !name)
         return 0;
     for (attribute* a : *pageAttrs) {
@@ -239,7 +230,7 @@ int page::setNamedAttribute(const char* name, const char* value) {
     return 0;
 }
 
-attribute* page::findAttribute(const char* name, const char* value) const {
+attribute* pageStore::findAttribute(const char* name, const char* value) const {
     if (!pageAttrs || !name)
         return nullptr;
     for (attribute* a : *pageAttrs)
@@ -248,7 +239,7 @@ attribute* page::findAttribute(const char* name, const char* value) const {
     return nullptr;
 }
 
-int page::refreshPageNumbers() {
+int pageStore::refreshPageNumbers() {
     char text[16];
     std::snprintf(text, sizeof text, "%d", owner ? owner->pageCount() : 0);
     setAttributeValue(akPAGECOUNT, text);
@@ -257,11 +248,11 @@ int page::refreshPageNumbers() {
     return 0;
 }
 
-int page::isSimulationOnly() const {
+int pageStore::isSimulationOnly() const {
     return pageAttrs && pageAttrs->findByKind(akSIMULATIONONLY) ? 1 : 0;
 }
 
-void page::setSimulationOnly(int on) {
+void pageStore::setSimulationOnly(int on) {
     if (!pageAttrs)
         return;
     attribute* present = pageAttrs->findByKind(akSIMULATIONONLY);

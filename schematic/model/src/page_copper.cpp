@@ -4,7 +4,7 @@
 #include "capture/attr_list.h"
 #include "capture/bus_names.h"
 #include "capture/copper.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/segment.h"
 
@@ -21,13 +21,13 @@ bool touchesCopper(const copper& a, const copper& b) {
     return a.touchingSegments(&b, nullptr, nullptr) != nullptr;
 }
 
-bool createdInThisEdit(const schitem* item, const page& pg) {
+bool createdInThisEdit(const schitem* item, const pageStore& pg) {
     return item->stamp >= pg.undoLevel || item->stamp < 1;
 }
 
 // The coppers of a list that touch the given one; an older touching copper is replaced by its
 // current version, which the walk meets later. False when a version cannot be made.
-bool touchingCoppers(page& pg, pageItemList& list, copper* given, std::vector<copper*>& out) {
+bool touchingCoppers(pageStore& pg, pageItemList& list, copper* given, std::vector<copper*>& out) {
     bool failed = false;
     forEachLiveItemGrowing(list, [&](schitem* item) {
         copper* c = item->getCopper();
@@ -48,7 +48,7 @@ bool touchingCoppers(page& pg, pageItemList& list, copper* given, std::vector<co
 
 } // namespace
 
-copper* page::mergeWire(copper* w, list2p* deleted) {
+copper* pageStore::mergeWire(copper* w, list2p* deleted) {
     if (!w)
         return nullptr;
     std::vector<copper*> merged;
@@ -80,7 +80,7 @@ copper* page::mergeWire(copper* w, list2p* deleted) {
     return first;
 }
 
-copper* page::mergeBus(copper* b, list2p* deleted) {
+copper* pageStore::mergeBus(copper* b, list2p* deleted) {
     if (!b)
         return nullptr;
     std::vector<copper*> touching;
@@ -126,7 +126,7 @@ copper* page::mergeBus(copper* b, list2p* deleted) {
     return survivor;
 }
 
-int page::labelInUse(const schitem* except, const char* signal) const {
+int pageStore::labelInUse(const schitem* except, const char* signal) const {
     if (!signal || !*signal)
         return 0;
     const uint32_t skipId = except ? except->id : 0;
@@ -143,7 +143,7 @@ int page::labelInUse(const schitem* except, const char* signal) const {
     return 0;
 }
 
-void page::keepAllDeleted(list2p& deleted) {
+void pageStore::keepAllDeleted(list2p& deleted) {
     for (list2pNode* n = deleted.head; n; n = n->next)
         keepDeleted(static_cast<schitem*>(n->item));
     deleted.clear();

@@ -1,13 +1,13 @@
 #include "capture/page_item_list.h"
 
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/schitem.h"
 
 #include <unordered_set>
 
 namespace capture {
 
-bool isLiveAt(const schitem* item, const page* pg, bool skipTwins) {
+bool isLiveAt(const schitem* item, const pageStore* pg, bool skipTwins) {
     if (!item)
         return false;
     if (!pg)

@@ -5,7 +5,7 @@
 #include "capture/copper.h"
 #include "capture/epart.h"
 #include "capture/junction.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
 #include "capture/symdef.h"
@@ -32,7 +32,7 @@ markerType markerTypeOf(const schitem* marker) {
 
 } // namespace
 
-int page::enterItem(pageItemList& list, schitem* item, bool append, int modifiedWith, bool stamp) {
+int pageStore::enterItem(pageItemList& list, schitem* item, bool append, int modifiedWith, bool stamp) {
     if (!item)
         return 1;
     if (append)
@@ -43,7 +43,7 @@ int page::enterItem(pageItemList& list, schitem* item, bool append, int modified
     return 0;
 }
 
-int page::leaveItem(pageItemList& list, schitem* item, bool markChange) {
+int pageStore::leaveItem(pageItemList& list, schitem* item, bool markChange) {
     if (!item || !list.remove(item))
         return 1;
     if (markChange)
@@ -51,7 +51,7 @@ int page::leaveItem(pageItemList& list, schitem* item, bool markChange) {
     return 0;
 }
 
-page::connectResult page::connectNewItem(schitem* item, list2p* created, pageItemList* const* order,
+pageStore::connectResult pageStore::connectNewItem(schitem* item, list2p* created, pageItemList* const* order,
                                          int count, pageItemList* home, bool append) {
     connectResult result;
     auto* electrical = dynamic_cast<epart*>(item);
@@ -94,7 +94,7 @@ page::connectResult page::connectNewItem(schitem* item, list2p* created, pageIte
     return result;
 }
 
-int page::addJunction(schitem* j) {
+int pageStore::addJunction(schitem* j) {
     if (!j)
         return 1;
     junctions.append(j);
@@ -105,7 +105,7 @@ int page::addJunction(schitem* j) {
     return 0;
 }
 
-int page::removeJunction(schitem* j) {
+int pageStore::removeJunction(schitem* j) {
     if (!j || !junctions.remove(j))
         return 1;
     keepDetachedJunction(j);
@@ -114,7 +114,7 @@ int page::removeJunction(schitem* j) {
     return 0;
 }
 
-int page::addPart(schitem* item, list2p* created, int noAppend) {
+int pageStore::addPart(schitem* item, list2p* created, int noAppend) {
     if (!item)
         return 1;
     pageItemList* const order[] = {&parts, &ports, &viewPoints, &markers, &wires, &buses};
@@ -123,11 +123,11 @@ int page::addPart(schitem* item, list2p* created, int noAppend) {
     return 0;
 }
 
-int page::removePart(schitem* item) {
+int pageStore::removePart(schitem* item) {
     return leaveItem(parts, item, true);
 }
 
-int page::addBasepart(schitem* item, list2p* created, int noAppend) {
+int pageStore::addBasepart(schitem* item, list2p* created, int noAppend) {
     if (!item)
         return 1;
     pageItemList* const order[] = {&parts, &viewPoints, &markers, &ports, &wires, &buses};
@@ -138,40 +138,40 @@ int page::addBasepart(schitem* item, list2p* created, int noAppend) {
     return 0;
 }
 
-int page::removePort(schitem* item) {
+int pageStore::removePort(schitem* item) {
     return leaveItem(ports, item, true);
 }
 
-schitem* page::addWire(schitem* item) {
+schitem* pageStore::addWire(schitem* item) {
     enterItem(wires, item, true, 1, true);
     return item;
 }
 
-schitem* page::removeWire(schitem* item) {
+schitem* pageStore::removeWire(schitem* item) {
     leaveItem(wires, item, true);
     return item;
 }
 
-schitem* page::addBus(schitem* item) {
+schitem* pageStore::addBus(schitem* item) {
     enterItem(buses, item, true, 1, true);
     return item;
 }
 
-schitem* page::removeBus(schitem* item) {
+schitem* pageStore::removeBus(schitem* item) {
     leaveItem(buses, item, true);
     return item;
 }
 
-int page::addGraphic(schitem* item) {
+int pageStore::addGraphic(schitem* item) {
     enterItem(graphics, item, true, 0, true);
     return 0;
 }
 
-int page::removeGraphic(schitem* item) {
+int pageStore::removeGraphic(schitem* item) {
     return leaveItem(graphics, item, true);
 }
 
-int page::addViewPoint(schitem* item, list2p* created, int noAppend) {
+int pageStore::addViewPoint(schitem* item, list2p* created, int noAppend) {
     if (!item)
         return 1;
     pageItemList* const order[] = {&parts, &viewPoints, &ports, &wires, &buses};
@@ -186,7 +186,7 @@ int page::addViewPoint(schitem* item, list2p* created, int noAppend) {
     return connected ? 0 : pageerr::viewPointIgnored;
 }
 
-int page::removeViewPoint(schitem* item) {
+int pageStore::removeViewPoint(schitem* item) {
     if (leaveItem(viewPoints, item, true) != 0)
         return 1;
     if (const symdef* sym = item->getSymbol(); sym && sym->typeLetter == 'j' && owner)
@@ -194,7 +194,7 @@ int page::removeViewPoint(schitem* item) {
     return 0;
 }
 
-int page::addAnnotation(schitem* item) {
+int pageStore::addAnnotation(schitem* item) {
     if (!item)
         return 1;
     if (pageAttrs) {
@@ -208,11 +208,11 @@ int page::addAnnotation(schitem* item) {
     return enterItem(annotations, item, true, 0, true);
 }
 
-int page::removeAnnotation(schitem* item) {
+int pageStore::removeAnnotation(schitem* item) {
     return leaveItem(annotations, item, true);
 }
 
-int page::addMarker(schitem* item, list2p* created, int noAppend) {
+int pageStore::addMarker(schitem* item, list2p* created, int noAppend) {
     if (!item)
         return 1;
     const markerType type = markerTypeOf(item);
@@ -232,7 +232,7 @@ int page::addMarker(schitem* item, list2p* created, int noAppend) {
     return 0;
 }
 
-int page::removeMarker(schitem* item) {
+int pageStore::removeMarker(schitem* item) {
     if (leaveItem(markers, item, true) != 0)
         return 1;
     if (owner && owner->root()->collectsSimulationData())

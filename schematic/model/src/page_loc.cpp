@@ -2,7 +2,7 @@
 
 #include "capture/attribute.h"
 #include "capture/file_errors.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/zfile.h"
 
 #include <cstdio>
@@ -18,14 +18,17 @@ pageLoc::~pageLoc() {
     releaseTempFile();
 }
 
-page* pageLoc::adoptPage(std::unique_ptr<page> pg) {
+void pageLoc::takePage(std::unique_ptr<pageStore> pg) {
     loadedPage = std::move(pg);
     if (loadedPage)
         loadedPage->location = this;
-    return loadedPage.get();
 }
 
-std::unique_ptr<page> pageLoc::releasePage() {
+void pageLoc::adoptPage(std::nullptr_t) {
+    loadedPage.reset();
+}
+
+std::unique_ptr<pageStore> pageLoc::releasePage() {
     return std::move(loadedPage);
 }
 

@@ -9,7 +9,7 @@
 #include "capture/liblist.h"
 #include "capture/marker.h"
 #include "capture/message_log.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/page_item_list.h"
 #include "capture/part.h"
 #include "capture/pindef.h"
@@ -65,7 +65,7 @@ schitem* schematic::itemForSymbol(const char* symbolName, symdef* symbol) const 
     return newItemForSymbol(symbolName, symbol, this);
 }
 
-int page::checkBlockInterfaces(const char* view) {
+int pageStore::checkBlockInterfaces(const char* view) {
     int result = 0;
     for (schitem* item : visibleItems(parts))
         if (auto* p = dynamic_cast<part*>(item))
@@ -74,7 +74,7 @@ int page::checkBlockInterfaces(const char* view) {
     return result;
 }
 
-int page::passToPartChildren(const char* view, const char* family, void* argument) {
+int pageStore::passToPartChildren(const char* view, const char* family, void* argument) {
     if (!view || !family)
         return -1;
     for (schitem* item : visibleItems(parts))
@@ -84,7 +84,7 @@ int page::passToPartChildren(const char* view, const char* family, void* argumen
     return 0;
 }
 
-int page::relocateAttributes(int* movedOut) {
+int pageStore::relocateAttributes(int* movedOut) {
     int moved = 0;
     int result = 0;
     for (pageItemList* list : std::initializer_list<pageItemList*>{&parts, &ports, &annotations, &viewPoints, &markers})
@@ -102,7 +102,7 @@ int page::relocateAttributes(int* movedOut) {
     return result;
 }
 
-int page::collectInterfaceNets(std::vector<std::string>* globals, std::vector<std::unique_ptr<schitem>>* interfacePorts,
+int pageStore::collectInterfaceNets(std::vector<std::string>* globals, std::vector<std::unique_ptr<schitem>>* interfacePorts,
                                std::vector<std::string>* portNames, int includeUnlabeled) {
     if (!globals && !interfacePorts && !portNames)
         return 0;

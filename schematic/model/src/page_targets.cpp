@@ -6,7 +6,7 @@
 // to the schematic. Retired and replaced entries only refer to attributes owned by those lists.
 #include "capture/attr_list.h"
 #include "capture/epart.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
 #include "capture/target_attr.h"
@@ -37,11 +37,11 @@ bool isConsumed(const attribute* a) {
 
 } // namespace
 
-bool page::ownsAppliedTarget(const attribute* a) {
+bool pageStore::ownsAppliedTarget(const attribute* a) {
     return (a->flags & targetflag::heldByDesign) == 0;
 }
 
-int page::addTarget(attribute* a) {
+int pageStore::addTarget(attribute* a) {
     if (!a)
         return 0;
     if (!(a->flags & targetflag::heldByDesign)) {
@@ -57,13 +57,13 @@ int page::addTarget(attribute* a) {
     return 0;
 }
 
-int page::retireTarget(attribute* a) {
+int pageStore::retireTarget(attribute* a) {
     if (a && appliedTargets.remove(a))
         addIfMissing(retiredTargets, a);
     return 0;
 }
 
-int page::addInstanceTarget(uint32_t itemId, attribute* a) {
+int pageStore::addInstanceTarget(uint32_t itemId, attribute* a) {
     if (!a)
         return 0;
     std::string target = owner ? owner->instancePath : std::string();
@@ -83,33 +83,33 @@ int page::addInstanceTarget(uint32_t itemId, attribute* a) {
     return 0;
 }
 
-int page::keepRetiredTarget(attribute* a) {
+int pageStore::keepRetiredTarget(attribute* a) {
     if (!a)
         return 1;
     addIfMissing(retiredTargets, a);
     return 0;
 }
 
-int page::releaseRetiredTarget(attribute* a) {
+int pageStore::releaseRetiredTarget(attribute* a) {
     if (!a)
         return 1;
     return retiredTargets.remove(a) ? 1 : 0;
 }
 
-int page::keepReplacedTarget(attribute* a) {
+int pageStore::keepReplacedTarget(attribute* a) {
     if (!a)
         return 1;
     addIfMissing(replacedTargets, a);
     return 0;
 }
 
-int page::releaseReplacedTarget(attribute* a) {
+int pageStore::releaseReplacedTarget(attribute* a) {
     if (!a)
         return 1;
     return replacedTargets.remove(a) ? 1 : 0;
 }
 
-int page::handTargetsToSchematic() {
+int pageStore::handTargetsToSchematic() {
     if (!owner)
         return 0;
     // The created ones go to the design too: nothing else would keep or free them once the
@@ -122,7 +122,7 @@ int page::handTargetsToSchematic() {
     return 0;
 }
 
-int page::clearTargetLists() {
+int pageStore::clearTargetLists() {
     for (list2pNode* n = appliedTargets.head; n; n = n->next) {
         auto* a = static_cast<attribute*>(n->item);
         if (a->isTargetAttr())
@@ -144,7 +144,7 @@ int page::clearTargetLists() {
     return 0;
 }
 
-int page::dropInstanceTargets() {
+int pageStore::dropInstanceTargets() {
     partiter parts_(&parts);
     for (schitem* item = parts_.first(1); item; item = parts_.next(1)) {
         item->removeTargetAttributes();

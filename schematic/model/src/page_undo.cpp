@@ -4,7 +4,7 @@
 // the level is what undoes and redoes.
 #include "capture/copper.h"
 #include "capture/epart.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/part.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
@@ -40,7 +40,7 @@ bool marksIndex(undoList l) {
 
 // ---- levels ----
 
-void page::stampUndoLevel(schitem* item) const {
+void pageStore::stampUndoLevel(schitem* item) const {
     if (!item)
         return;
     item->stamp = undoLevel;
@@ -49,18 +49,18 @@ void page::stampUndoLevel(schitem* item) const {
         c->stamp = undoLevel;
 }
 
-void page::nextUndoLevel() {
+void pageStore::nextUndoLevel() {
     ++undoLevel;
     if (undoLevel > highestLevel)
         highestLevel = undoLevel;
 }
 
-int page::resetUndoLevels() {
+int pageStore::resetUndoLevels() {
     undoLevel = highestLevel = 1;
     return 1;
 }
 
-void page::freeFromTail(pageItemList& list) {
+void pageStore::freeFromTail(pageItemList& list) {
     while (list.items.tail) {
         auto* item = static_cast<schitem*>(list.items.tail->item);
         if (item->stamp <= undoLevel)
@@ -72,7 +72,7 @@ void page::freeFromTail(pageItemList& list) {
     }
 }
 
-int page::discardRedo() {
+int pageStore::discardRedo() {
     for (list2pNode* n = detachedJunctions.items.head; n;) {
         list2pNode* following = n->next;
         auto* j = static_cast<schitem*>(n->item);
@@ -88,7 +88,7 @@ int page::discardRedo() {
     return 0;
 }
 
-int page::resetUndoHistory() {
+int pageStore::resetUndoHistory() {
     for (int i = 0; i < kListCount; ++i) {
         pageItemList* l = listAt(i);
         // Newer versions stand behind their ancestors, so walking from the tail makes every
@@ -137,16 +137,16 @@ int page::resetUndoHistory() {
 
 // ---- the work list ----
 
-int page::keepDeleted(schitem* item) {
+int pageStore::keepDeleted(schitem* item) {
     kept.append(item);
     return 1;
 }
 
-int page::forgetDeleted(schitem* item) {
+int pageStore::forgetDeleted(schitem* item) {
     return kept.remove(item) ? 1 : 0;
 }
 
-schitem* page::findDeletedTwin(schitem* item) {
+schitem* pageStore::findDeletedTwin(schitem* item) {
     if (!item)
         return nullptr;
     for (list2pNode* n = kept.head; n; n = n->next) {
@@ -167,7 +167,7 @@ schitem* page::findDeletedTwin(schitem* item) {
     return copy;
 }
 
-schitem* page::deletedTwinOf(schitem* item) {
+schitem* pageStore::deletedTwinOf(schitem* item) {
     if (!item)
         return nullptr;
     for (list2pNode* n = kept.head; n; n = n->next) {
@@ -185,7 +185,7 @@ schitem* page::deletedTwinOf(schitem* item) {
     return twin;
 }
 
-schitem* page::deleteItem(schitem* item) {
+schitem* pageStore::deleteItem(schitem* item) {
     if (!item)
         return nullptr;
     if (inTransaction && !checkpointed) {
@@ -202,7 +202,7 @@ schitem* page::deleteItem(schitem* item) {
     return twin;
 }
 
-int page::purgeDeletedTwins() {
+int pageStore::purgeDeletedTwins() {
     // Retired entries are freed unless a page list or a live copper still holds them.
     std::vector<schitem*> retired;
     for (list2pNode* n = kept.head; n; n = n->next) {
@@ -216,7 +216,7 @@ int page::purgeDeletedTwins() {
     return 0;
 }
 
-int page::reconnectKept(int reindex) {
+int pageStore::reconnectKept(int reindex) {
     list2p collected;
     for (list2pNode* n = kept.head; n; n = n->next) {
         auto* item = static_cast<schitem*>(n->item);
@@ -244,7 +244,7 @@ int page::reconnectKept(int reindex) {
     return 0;
 }
 
-int page::applyNetChange(schitem* item, schitem* receiver, int step) {
+int pageStore::applyNetChange(schitem* item, schitem* receiver, int step) {
     if (!item)
         return 0;
     if (step == 1)
@@ -255,27 +255,27 @@ int page::applyNetChange(schitem* item, schitem* receiver, int step) {
     return 0;
 }
 
-int page::keepDetachedJunction(schitem* j) {
+int pageStore::keepDetachedJunction(schitem* j) {
     if (!j || detachedJunctions.contains(j))
         return 0;
     detachedJunctions.append(j);
     return 1;
 }
 
-int page::releaseDetachedJunction(schitem* j) {
+int pageStore::releaseDetachedJunction(schitem* j) {
     return j && detachedJunctions.remove(j) ? 1 : 0;
 }
 
 // ---- transactions ----
 
-void page::endTransaction() {
+void pageStore::endTransaction() {
     if (checkpointed)
         purgeDeletedTwins();
     inTransaction = 0;
     checkpointed = 0;
 }
 
-int page::rollBack() {
+int pageStore::rollBack() {
     int result = 0;
     if (checkpointed) {
         for (list2pNode* n = kept.head; n; n = n->next) {
@@ -309,7 +309,7 @@ int page::rollBack() {
 
 // ---- undo and redo ----
 
-int page::undo(list2p* markerList) {
+int pageStore::undo(list2p* markerList) {
     // The work list of an earlier undo or redo is settled first: its entries would otherwise
     // hand their parked junctions back once more.
     if (!inTransaction && kept.head)
@@ -357,7 +357,7 @@ int page::undo(list2p* markerList) {
     return 1;
 }
 
-int page::redo(list2p* markerList) {
+int pageStore::redo(list2p* markerList) {
     if (!inTransaction && kept.head)
         purgeDeletedTwins();
     bool redone = false;
@@ -411,7 +411,7 @@ int page::redo(list2p* markerList) {
 
 // ---- the transaction object ----
 
-pageTransaction::pageTransaction(page* p) : pg(p) {
+pageTransaction::pageTransaction(pageStore* p) : pg(p) {
     if (!pg)
         return;
     // A work list left by an undo or redo whose caller did not purge it would hand its

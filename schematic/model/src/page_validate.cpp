@@ -7,7 +7,7 @@
 #include "capture/hit_record.h"
 #include "capture/junction.h"
 #include "capture/message_log.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/page_item_list.h"
 #include "capture/schematic.h"
 #include "capture/segment.h"
@@ -33,12 +33,12 @@ struct pointHit {
     const copper* owner;
 };
 
-std::vector<pointHit> hitsAtPoint(page& pg, const zpoint& point) {
+std::vector<pointHit> hitsAtPoint(pageStore& pg, const zpoint& point) {
     std::vector<pointHit> out;
-    std::vector<page::connectionHit> pins;
+    std::vector<pageStore::connectionHit> pins;
     // Pins are hit within the tolerance; 0 takes exactly those on the point.
     pg.findConnectionTargetAt(point, 0, 1 | 8, nullptr, nullptr, &pins);
-    for (const page::connectionHit& h : pins)
+    for (const pageStore::connectionHit& h : pins)
         out.push_back({h.item, nullptr});
     for (pageItemList* list : {static_cast<pageItemList*>(&pg.wires), static_cast<pageItemList*>(&pg.buses)})
         for (schitem* item : visibleItems(*list))
@@ -56,7 +56,7 @@ void reportBadId(const char* what, uint32_t id) {
 
 } // namespace
 
-int page::findConnectionTargetAt(const zpoint& point, int tolerance, int kinds, schitem** itemOut, int* pinOut,
+int pageStore::findConnectionTargetAt(const zpoint& point, int tolerance, int kinds, schitem** itemOut, int* pinOut,
                                  std::vector<connectionHit>* all) {
     int nearest = 100;
     int unique = 0;
@@ -112,7 +112,7 @@ int page::findConnectionTargetAt(const zpoint& point, int tolerance, int kinds, 
     return unique;
 }
 
-int page::validatePage(const page* pg, void* argument) {
+int pageStore::validatePage(const pageStore* pg, void* argument) {
     if (!pg) {
         civReport::report(1, "page, invalid object");
         return 0;
@@ -120,7 +120,7 @@ int page::validatePage(const page* pg, void* argument) {
     return pg->validate(argument);
 }
 
-int page::validate(void* argument) const {
+int pageStore::validate(void* argument) const {
     int result = validateLists() ? 1 : 0;
     for (const pageItemList* list : std::initializer_list<const pageItemList*>{
              &junctions, &parts, &ports, &wires, &graphics, &buses, &annotations, &viewPoints, &markers})
@@ -154,7 +154,7 @@ int page::validate(void* argument) const {
 
     // Junctions against the objects that meet at them. The hit collection walks the page's own
     // lists, which it does not change.
-    page& self = const_cast<page&>(*this);
+    pageStore& self = const_cast<pageStore&>(*this);
     std::vector<const junction*> live;
     for (const list2pNode* n = junctions.items.head; n; n = n->next)
         if (isLiveAt(static_cast<const schitem*>(n->item), this, false))

@@ -5,7 +5,7 @@
 #include "capture/item_dialogs.h"
 #include "capture/item_strings.h"
 #include "capture/name_checks.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/pin_inst.h"
 #include "capture/pindef.h"
 #include "capture/pkgdef.h"
@@ -62,7 +62,7 @@ bool splitSwap(const std::string& value, std::string& first, std::string& second
 part::part(const char* name, symdef* sym) : epart(name, sym) {}
 
 part::part(const char* name, symdef* sym, const char* orientation, int32_t x, int32_t y, uint32_t itemId,
-           page* p)
+           pageStore* p)
     : epart(name, sym, orientation, x, y, itemId), pg(p) {}
 
 part::~part() {
@@ -72,7 +72,7 @@ part::~part() {
         childTargets->forgetAll();
 }
 
-int part::copyFrom(page* pgArg, const part* other) {
+int part::copyFrom(pageStore* pgArg, const part* other) {
     if (!pgArg || !other)
         return 1;
     package = other->package;
@@ -115,7 +115,7 @@ int part::setRefdes(const char* textValue) {
 
 // ---- page membership ----
 
-int part::addToPage(page* pgArg, list2p* deleted) {
+int part::addToPage(pageStore* pgArg, list2p* deleted) {
     applyPinSwaps(0);
     pg = pgArg;
     if (pgArg)
@@ -123,7 +123,7 @@ int part::addToPage(page* pgArg, list2p* deleted) {
     return pgArg ? pgArg->addPart(this, deleted, 0) : 1;
 }
 
-int part::removeFromPage(page* pgArg, list2p*) {
+int part::removeFromPage(pageStore* pgArg, list2p*) {
     if (!pgArg)
         return 0;
     if (pgArg->removePart(this) == 0)
@@ -137,7 +137,7 @@ int part::removeFromPage(page* pgArg, list2p*) {
     return 0;
 }
 
-int part::reinsertInPage(page* pgArg, list2p* deleted) {
+int part::reinsertInPage(pageStore* pgArg, list2p* deleted) {
     if (!pgArg)
         return 1;
     pgArg->addPart(this, deleted, 1);
@@ -145,7 +145,7 @@ int part::reinsertInPage(page* pgArg, list2p* deleted) {
     return 0;
 }
 
-int part::registerWithPage(page* pgArg) {
+int part::registerWithPage(pageStore* pgArg) {
     if (!pgArg)
         return 1;
     pgArg->parts.append(this);
@@ -161,18 +161,18 @@ schitem* part::clone() const {
     return copy.release();
 }
 
-schitem* part::makeUndoCopy(page* pgArg) {
+schitem* part::makeUndoCopy(pageStore* pgArg) {
     if (!pgArg)
         return nullptr;
     return fillVersionCopy(std::make_unique<part>(nullptr, nullptr),
                            [&](part& copy) { return copy.copyFrom(pgArg, this); });
 }
 
-schitem* part::makeDeletedTwin(page* pgArg) {
+schitem* part::makeDeletedTwin(pageStore* pgArg) {
     return delPart::makeFor(pgArg, this);
 }
 
-int part::detachNetItems(page* pgArg, int flag) {
+int part::detachNetItems(pageStore* pgArg, int flag) {
     if (!pgArg)
         return 1;
     for (attribute* a : snapshotOf(attrs)) {
@@ -190,7 +190,7 @@ int part::detachNetItems(page* pgArg, int flag) {
     return epart::detachNetItems(pgArg, flag);
 }
 
-int part::syncPageAttributeIndex(page* pgArg) {
+int part::syncPageAttributeIndex(pageStore* pgArg) {
     if (!pgArg)
         return 1;
     for (attribute* a : snapshotOf(attrs)) {
@@ -208,7 +208,7 @@ int part::syncPageAttributeIndex(page* pgArg) {
     return epart::syncPageAttributeIndex(pgArg);
 }
 
-int part::revertVersion(page* pgArg) {
+int part::revertVersion(pageStore* pgArg) {
     if (schitem* before = getAncestor()) {
         detachNetItems(pgArg, 0);
         before->syncPageAttributeIndex(pgArg);
@@ -223,13 +223,13 @@ int part::revertVersion(page* pgArg) {
 
 // ---- attributes ----
 
-attribute* part::removeAttribute(attribute* a, page* pgArg, int flag) {
+attribute* part::removeAttribute(attribute* a, pageStore* pgArg, int flag) {
     if (a && a->isKind(akREFDES))
         return a;
     return basepart::removeAttribute(a, pgArg, flag);
 }
 
-int part::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page* pgArg, int flag) {
+int part::editAttribute(attribute** ref, int* consumedOut, schematic* sch, pageStore* pgArg, int flag) {
     if (consumedOut)
         *consumedOut = 0;
     if (!ref || !*ref) {
@@ -296,7 +296,7 @@ int part::checkAttributeValue(attribute* a, schitem*, int* out) {
     return 0;
 }
 
-int part::assignAttributes(attrList* list, attribute* a, page* pgArg, schematic* sch) {
+int part::assignAttributes(attrList* list, attribute* a, pageStore* pgArg, schematic* sch) {
     if (!attrs)
         return 0;
     const std::string before[4] = {valueOr(attrs.get(), akPKGREF), valueOr(attrs.get(), akGATE),
@@ -528,7 +528,7 @@ int part::isPldPart(const char* implementation, const char* view) const {
     return file && isDslFileName(file) ? 1 : 0;
 }
 
-int part::dropPageTargets(page* pgArg) {
+int part::dropPageTargets(pageStore* pgArg) {
     if (!pgArg)
         return 1;
     for (attribute* a : snapshotOf(attrs)) {
@@ -634,7 +634,7 @@ int part::hasDefaultView() const {
     return symbol && symbol->defaultView() ? 1 : 0;
 }
 
-char* part::instancePath(page* pgArg, char* buffer, int size) {
+char* part::instancePath(pageStore* pgArg, char* buffer, int size) {
     if (!buffer || size <= 0)
         return buffer;
     buffer[0] = '\0';
@@ -669,7 +669,7 @@ char* part::netlistName(char* buffer, int size, int* error) {
 
 // ---- symbol binding and packaging ----
 
-int part::bindSymbol(schematic* sch, page* pgArg, int report) {
+int part::bindSymbol(schematic* sch, pageStore* pgArg, int report) {
     if (!sch)
         return itemerr::cannotFindSymbol;
     int result = 0;
@@ -689,7 +689,7 @@ int part::bindSymbol(schematic* sch, page* pgArg, int report) {
     return result;
 }
 
-int part::rebind(liblist* packageLibraries, page* pgArg, const char* name, symdef* sym, int keep,
+int part::rebind(liblist* packageLibraries, pageStore* pgArg, const char* name, symdef* sym, int keep,
                  nameCounters* counters) {
     const int rc = attachSymbolAttributes(pgArg, name, sym, keep, counters);
     if (keep == 0)
@@ -835,11 +835,11 @@ int part::applyPinSwaps(int redraw) {
 
 // ---- the deleted twin ----
 
-int delPart::addToPage(page* pgArg, list2p* deleted) {
+int delPart::addToPage(pageStore* pgArg, list2p* deleted) {
     return pgArg ? pgArg->addPart(this, deleted, 0) : 1;
 }
 
-int delPart::removeFromPage(page* pgArg, list2p*) {
+int delPart::removeFromPage(pageStore* pgArg, list2p*) {
     return pgArg ? pgArg->removePart(this) : 1;
 }
 

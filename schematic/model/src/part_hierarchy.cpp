@@ -4,7 +4,7 @@
 #include "capture/hier_path.h"
 #include "capture/message_log.h"
 #include "capture/name_checks.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/part.h"
 #include "capture/path_search.h"
 #include "capture/pindef.h"

@@ -1,7 +1,7 @@
 #include "capture/attr_list.h"
 #include "capture/item_dialogs.h"
 #include "capture/opt_param.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/part.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
@@ -91,7 +91,7 @@ void part::markOptimizerChanged(schematic* sch) const {
         sch->root()->stateBits |= stateOptimizerChanged;
 }
 
-int part::editProperties(schematic* sch, page* pgArg, int, int) {
+int part::editProperties(schematic* sch, pageStore* pgArg, int, int) {
     if (!isOptimizerPart(symbol))
         return editAttributes(sch, pgArg, 0);
     const itemDialogs& dialogs = installedItemDialogs();

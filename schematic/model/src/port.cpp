@@ -10,7 +10,7 @@
 #include "capture/junction.h"
 #include "capture/message_log.h"
 #include "capture/name_checks.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/pindef.h"
 #include "capture/schematic.h"
 #include "capture/symdef.h"
@@ -73,7 +73,7 @@ std::vector<std::string> connectedNetNames(const port& p) {
 port::port(const char* name, symdef* sym) : epart(name, sym) {}
 
 port::port(const char* name, symdef* sym, const char* orientation, int32_t x, int32_t y, uint32_t itemId,
-           page* pg)
+           pageStore* pg)
     : epart(name, sym, orientation, x, y, itemId), ownerPage(pg) {}
 
 schitem* port::clone() const {
@@ -82,7 +82,7 @@ schitem* port::clone() const {
     return copy.release();
 }
 
-schitem* port::makeUndoCopy(page* pg) {
+schitem* port::makeUndoCopy(pageStore* pg) {
     if (!pg)
         return nullptr;
     return fillVersionCopy(std::make_unique<port>(nullptr, nullptr), [&](port& copy) {
@@ -91,23 +91,23 @@ schitem* port::makeUndoCopy(page* pg) {
     });
 }
 
-schitem* port::makeDeletedTwin(page* pg) {
+schitem* port::makeDeletedTwin(pageStore* pg) {
     return delPort::makeFor(pg, this);
 }
 
 // ---- page membership ----
 
-int port::addToPage(page* pg, list2p* deleted) {
+int port::addToPage(pageStore* pg, list2p* deleted) {
     ownerPage = pg;
     return pg ? pg->addBasepart(this, deleted, 0) : 1;
 }
 
-int port::reinsertInPage(page* pg, list2p* deleted) {
+int port::reinsertInPage(pageStore* pg, list2p* deleted) {
     ownerPage = pg;
     return pg ? pg->addBasepart(this, deleted, 1) : 1;
 }
 
-int port::removeFromPage(page* pg, list2p*) {
+int port::removeFromPage(pageStore* pg, list2p*) {
     ownerPage = nullptr;
     if (!pg)
         return 0;
@@ -117,14 +117,14 @@ int port::removeFromPage(page* pg, list2p*) {
     return 0;
 }
 
-int port::registerWithPage(page* pg) {
+int port::registerWithPage(pageStore* pg) {
     if (!pg)
         return 1;
     pg->ports.append(this);
     return 0;
 }
 
-int port::revertVersion(page* pg) {
+int port::revertVersion(pageStore* pg) {
     if (schitem* before = getAncestor()) {
         detachNetItems(pg, 0);
         before->syncPageAttributeIndex(pg);
@@ -193,7 +193,7 @@ int port::getSignalType(char* buffer, int size, int* width, char* kind, int kind
         kind[0] = '\0';
     if (width)
         *width = 0;
-    const page* pg = ownerPage;
+    const pageStore* pg = ownerPage;
     const bool topInterface = isInterfacePort() && (!pg || !pg->owner || pg->owner->root() == pg->owner);
     const attribute* stimulus = attrs ? attrs->findByKind(akSTIMULUS) : nullptr;
     if (!stimulus)
@@ -252,7 +252,7 @@ char* port::stimulusName(char* buffer, int size, int* width) {
 
 // ---- labels ----
 
-int port::checkLabel(const char* label, page* pg) const {
+int port::checkLabel(const char* label, pageStore* pg) const {
     if (!label || !*label)
         return itemerr::unlabeledPort;
     const int count = busMemberCount(label);
@@ -281,7 +281,7 @@ int port::checkAttributeValue(attribute* a, schitem*, int* out) {
     return checkNetLabelValue(a, out, [this](const char* name) { return checkLabel(name, ownerPage); });
 }
 
-int port::assignAttributes(attrList* list, attribute* a, page* pg, schematic*) {
+int port::assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic*) {
     if (!attrs)
         attrs = std::make_unique<attrList>();
     bool labelChanged = false;
@@ -321,7 +321,7 @@ int port::assignAttributes(attrList* list, attribute* a, page* pg, schematic*) {
     return result;
 }
 
-attribute* port::labelPort(schematic* sch, page* pg, const char* textValue, int* accepted, int* code) {
+attribute* port::labelPort(schematic* sch, pageStore* pg, const char* textValue, int* accepted, int* code) {
     if (code)
         *code = 0;
     if (accepted)
@@ -357,7 +357,7 @@ attribute* port::labelPort(schematic* sch, page* pg, const char* textValue, int*
     return consumed ? nullptr : raw;
 }
 
-int port::setNetLabel(const char* label, page* pg, list2p*, int, int) {
+int port::setNetLabel(const char* label, pageStore* pg, list2p*, int, int) {
     if (!label)
         return 0;
     int accepted = 0;
@@ -365,7 +365,7 @@ int port::setNetLabel(const char* label, page* pg, list2p*, int, int) {
     return labelPort(pg ? pg->owner : nullptr, pg, label, &accepted, &code) ? 1 : 0;
 }
 
-int port::editProperties(schematic* sch, page* pg, int, int) {
+int port::editProperties(schematic* sch, pageStore* pg, int, int) {
     if (pg && pg->isInstanceEdit()) {
         registerItemStrings();
         errorReporter::showError(itemerr::instanceEditRefused);
@@ -388,7 +388,7 @@ int port::editProperties(schematic* sch, page* pg, int, int) {
     return 1;
 }
 
-int port::setStimulus(const char* name, schematic* sch, page* pg) {
+int port::setStimulus(const char* name, schematic* sch, pageStore* pg) {
     if (!name)
         return -1;
     const attribute* current = attrs ? attrs->findByKind(akSTIMULUS) : nullptr;
@@ -488,15 +488,15 @@ int port::writeExtraLines(zfile* file, const jconnArray* entries) {
 
 // ---- the deleted twin ----
 
-int delPort::addToPage(page* pg, list2p* deleted) {
+int delPort::addToPage(pageStore* pg, list2p* deleted) {
     return pg ? pg->addBasepart(this, deleted, 0) : 1;
 }
 
-int delPort::removeFromPage(page* pg, list2p*) {
+int delPort::removeFromPage(pageStore* pg, list2p*) {
     return pg ? pg->removePort(this) : 1;
 }
 
-int delPort::registerWithPage(page* pg) {
+int delPort::registerWithPage(pageStore* pg) {
     if (!pg)
         return 1;
     pg->ports.append(this);

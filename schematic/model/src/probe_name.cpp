@@ -1,7 +1,7 @@
 #include "capture/bus_names.h"
 #include "capture/hier_path.h"
 #include "capture/marker.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/symdef.h"
 #include "line_scan.h"
 
@@ -260,7 +260,7 @@ int buildCurrentProbeName(schitem& item, int kind, const hierPath* path, std::st
     return buildProbeNameWith(item, true, kind, path, out, mode);
 }
 
-int marker::makeProbeText(page* pg, const hierPath* path, std::string& out, int flag) {
+int marker::makeProbeText(pageStore* pg, const hierPath* path, std::string& out, int flag) {
     out.clear();
     const int type = getMarkerType();
     std::string name;

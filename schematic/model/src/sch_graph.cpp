@@ -8,7 +8,7 @@
 #include "capture/error_reporter.h"
 #include "capture/gprim.h"
 #include "capture/hit_record.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/picture.h"
 #include "capture/polyline.h"
 #include "capture/schematic.h"
@@ -95,7 +95,7 @@ void schGraph::setPos(const zpoint& p) {
     position = p;
 }
 
-int schGraph::addToPage(page* pg, list2p*) {
+int schGraph::addToPage(pageStore* pg, list2p*) {
     if (!pg)
         return 1;
     if (id == 0 && !ancestor)
@@ -103,7 +103,7 @@ int schGraph::addToPage(page* pg, list2p*) {
     return pg->addGraphic(this);
 }
 
-int schGraph::removeFromPage(page* pg, list2p*) {
+int schGraph::removeFromPage(pageStore* pg, list2p*) {
     if (pg)
         pg->removeGraphic(this);
     return 0;
@@ -176,12 +176,12 @@ int schGraph::mirrorFits(const zpoint* pivot, const zpoint* offset) {
     return graphic_->mirrorFits(pivot, &ref, &lowest) ? 1 : 0;
 }
 
-int schGraph::setBlockBox(const gprim* graphic, page*) {
+int schGraph::setBlockBox(const gprim* graphic, pageStore*) {
     setGraphic(graphic);
     return 1;
 }
 
-int schGraph::editProperties(schematic* sch, page*, int, int) {
+int schGraph::editProperties(schematic* sch, pageStore*, int, int) {
     if (sch && sch->parent) {
         static const resString texts[] = {
             {kInstanceEditRefused, "This operation not allowed while editing an instance"}};
@@ -317,7 +317,7 @@ void schGraph::getBounds(zbox* out) const {
         *out = graphic_->bounds();
 }
 
-schitem* schGraph::makeUndoCopy(page* pg) {
+schitem* schGraph::makeUndoCopy(pageStore* pg) {
     if (!pg)
         return nullptr;
     return fillVersionCopy(std::make_unique<schGraph>(), [&](schGraph& copy) {
@@ -326,18 +326,18 @@ schitem* schGraph::makeUndoCopy(page* pg) {
     });
 }
 
-schitem* schGraph::makeDeletedTwin(page* pg) {
+schitem* schGraph::makeDeletedTwin(pageStore* pg) {
     return delSchGraph::makeFor(pg, this);
 }
 
-int schGraph::registerWithPage(page* pg) {
+int schGraph::registerWithPage(pageStore* pg) {
     if (!pg)
         return 1;
     pg->graphics.append(this);
     return 0;
 }
 
-int schGraph::revertVersion(page* pg) {
+int schGraph::revertVersion(pageStore* pg) {
     if (schitem* before = getAncestor())
         before->clearFlag(itemflag::superseded);
     setFlag(itemflag::removed);

@@ -3,7 +3,7 @@
 #include "capture/annotation.h"
 #include "capture/attribute.h"
 #include "capture/marker.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/part.h"
 #include "capture/pkgdef.h"
 #include "capture/port.h"
@@ -39,14 +39,6 @@ schematic::~schematic() {
     file.reset();
 }
 
-page* schematic::addPage() {
-    auto entry = std::make_unique<pageLoc>(pageCount() + 1, 0, 0, "");
-    page* pg = entry->adoptPage(std::make_unique<page>(this, entry.get()));
-    pageIndex.push_back(std::move(entry));
-    pages.push_back(pg);
-    return pg;
-}
-
 void schematic::addPendingTarget(attribute* a) {
     if (!a)
         return;
@@ -72,19 +64,6 @@ void schematic::addPendingTarget(attribute* a) {
     }
     stateBits |= stateHeaderChanged;
     viewFilesStale = 1;
-}
-
-int schematic::getPage(int pageNumber, page** out) const {
-    if (out)
-        *out = nullptr;
-    for (const auto& entry : pageIndex) {
-        if (entry->number == pageNumber) {
-            if (out)
-                *out = entry->loaded();
-            return 0;
-        }
-    }
-    return errPageDoesNotExist;
 }
 
 void schematic::markModified(int timeFlag) {

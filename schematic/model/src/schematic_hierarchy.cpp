@@ -1,5 +1,5 @@
 #include "capture/name_checks.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/page_item_list.h"
 #include "capture/part.h"
 #include "capture/pindef.h"

@@ -7,7 +7,7 @@
 #include "capture/item_dialogs.h"
 #include "capture/item_strings.h"
 #include "capture/message_log.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/page_item_list.h"
 #include "capture/pindef.h"
 #include "capture/schematic.h"
@@ -60,7 +60,7 @@ int schitem::moveBy(const zpoint& offset) {
     return 0;
 }
 
-int schitem::moveByInPage(page*, const zpoint& offset, int) {
+int schitem::moveByInPage(pageStore*, const zpoint& offset, int) {
     return moveBy(offset);
 }
 
@@ -97,7 +97,7 @@ void schitem::attributeBox(const attribute* a, zpoint* anchorOut) {
         const_cast<attribute*>(a)->placedAnchor(*anchorOut, position, nullptr, 0, false);
 }
 
-attribute* schitem::removeAttribute(attribute* a, page*, int) {
+attribute* schitem::removeAttribute(attribute* a, pageStore*, int) {
     if (!attrs || !a)
         return nullptr;
     if (a->showsSimResult()) {
@@ -132,7 +132,7 @@ void schitem::drawMovingDefault(int dx, int dy, int mode) {
     drawMoving(dx, dy, mode, 1);
 }
 
-int schitem::editAttributes(schematic* sch, page* pg, int) {
+int schitem::editAttributes(schematic* sch, pageStore* pg, int) {
     if (!attrs)
         return 0;
     attrList working;
@@ -160,7 +160,7 @@ int schitem::editAttributes(schematic* sch, page* pg, int) {
     return result;
 }
 
-int schitem::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page* pg, int) {
+int schitem::editAttribute(attribute** ref, int* consumedOut, schematic* sch, pageStore* pg, int) {
     if (consumedOut)
         *consumedOut = 0;
     if (!ref || !*ref) {
@@ -223,7 +223,7 @@ int schitem::checkAttributeValue(attribute*, schitem*, int* out) {
     return 0;
 }
 
-int schitem::assignAttributes(attrList* list, attribute* a, page*, schematic*) {
+int schitem::assignAttributes(attrList* list, attribute* a, pageStore*, schematic*) {
     if (!attrs)
         return 0;
     if (list) {
@@ -349,7 +349,7 @@ int schitem::countLayerAttributes(int layer, int* state) {
     return count;
 }
 
-int schitem::editProperties(schematic* sch, page* pg, int, int) {
+int schitem::editProperties(schematic* sch, pageStore* pg, int, int) {
     return editAttributes(sch, pg, 0);
 }
 
@@ -404,7 +404,7 @@ int schitem::removeTargetAttributes() {
     return removeTargetAttributesInto(nullptr);
 }
 
-int schitem::removeTargetAttributesInto(page* collector) {
+int schitem::removeTargetAttributesInto(pageStore* collector) {
     if (attrs) {
         for (attribute* a : snapshotOf(attrs)) {
             if (!a->isTargetAttr())
@@ -498,7 +498,7 @@ int schitem::setAncestor(schitem* item) {
     return 0;
 }
 
-schitem* schitem::currentVersion(page* pg) {
+schitem* schitem::currentVersion(pageStore* pg) {
     if (!pg)
         return nullptr;
     schitem* version = pg->findDeletedTwin(this);
@@ -558,7 +558,7 @@ int schitem::finalizeVersion() {
     return 0;
 }
 
-int schitem::revertVersion(page*) {
+int schitem::revertVersion(pageStore*) {
     setFlag(itemflag::reverted);
     return 0;
 }
@@ -605,7 +605,7 @@ int schitem::validate(void*) const {
     return 1;
 }
 
-int schitem::copyFrom(page*, const schitem* source) {
+int schitem::copyFrom(pageStore*, const schitem* source) {
     if (!source)
         return 1;
     id = source->id;

@@ -6,7 +6,7 @@
 #include "capture/item_strings.h"
 #include "capture/junction.h"
 #include "capture/message_log.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/zfile.h"
 
 #include "line_scan.h"
@@ -204,7 +204,7 @@ namespace {
 // A wire or bus that lost its last segment in an edit goes with it. When it is the edit's copy
 // of an earlier version, that version is deleted as a whole item is: its twin at the edit's
 // level is what an undo takes back, bringing the version and its connections back with it.
-void deleteEditedCopper(page* pg, copper* emptied) {
+void deleteEditedCopper(pageStore* pg, copper* emptied) {
     schitem* earlier = emptied->getAncestor();
     if (pg && earlier && !earlier->hasFlag(itemflag::deletedTwin))
         pg->deletedTwinOf(earlier);
@@ -212,7 +212,7 @@ void deleteEditedCopper(page* pg, copper* emptied) {
 
 } // namespace
 
-void segment::detachFromCopper(page* pg, list2p* deleted) {
+void segment::detachFromCopper(pageStore* pg, list2p* deleted) {
     copper* c = owner;
     if (c) {
         copper* split = nullptr;
@@ -228,7 +228,7 @@ void segment::detachFromCopper(page* pg, list2p* deleted) {
         pg->markModified(1);
 }
 
-int segment::removeFromPage(page* pg, list2p* deleted) {
+int segment::removeFromPage(pageStore* pg, list2p* deleted) {
     copper* c = owner;
     if (!c) {
         if (pg)
@@ -266,7 +266,7 @@ int segment::touches(const schitem* other) const {
     return 1;
 }
 
-int segment::reattachToCopper(page*) {
+int segment::reattachToCopper(pageStore*) {
     if (!owner || !attrs || attrs->empty())
         return 0;
     for (segment* t : owner->liveSegments()) {
@@ -302,7 +302,7 @@ int segment::moveBy(const zpoint& offset) {
     return 0;
 }
 
-int segment::moveByInPage(page* pg, const zpoint& offset, int) {
+int segment::moveByInPage(pageStore* pg, const zpoint& offset, int) {
     if (owner)
         detachFromCopper(pg, nullptr);
     const int state = dragState();
@@ -358,7 +358,7 @@ int segment::mirror(const zpoint* pivot) {
     return 0;
 }
 
-void segment::moveWithRecord(const moveRecord& record, page* pg, list2p* list) {
+void segment::moveWithRecord(const moveRecord& record, pageStore* pg, list2p* list) {
     zpoint shift{};
     if (const auto* before = dynamic_cast<const segment*>(getAncestor())) {
         const int32_t sx = record.start.x - before->position.x;
@@ -381,7 +381,7 @@ void segment::moveWithRecord(const moveRecord& record, page* pg, list2p* list) {
     invalidateExtent();
 }
 
-void segment::moveWithLabel(page* pg, const zpoint& offset, int) {
+void segment::moveWithLabel(pageStore* pg, const zpoint& offset, int) {
     moveWithRecord(
         moveRecord{{position.x + offset.x, position.y + offset.y}, {end.x + offset.x, end.y + offset.y}}, pg,
         nullptr);
@@ -493,7 +493,7 @@ void segment::refreshJunctions() {
 
 // ---- versions ----
 
-schitem* segment::makeUndoCopy(page* pg) {
+schitem* segment::makeUndoCopy(pageStore* pg) {
     if (!owner || !pg)
         return nullptr;
     auto* twin = dynamic_cast<copper*>(pg->findDeletedTwin(owner));
@@ -521,7 +521,7 @@ int segment::finalizeVersion() {
     return 0;
 }
 
-int segment::addToPage(page* pg, list2p* deleted) {
+int segment::addToPage(pageStore* pg, list2p* deleted) {
     if (!ancestor && id == 0 && pg)
         id = pg->newItemId();
     joinInPage(pg, deleted);
@@ -530,7 +530,7 @@ int segment::addToPage(page* pg, list2p* deleted) {
     return 0;
 }
 
-int segment::registerWithPage(page* pg) {
+int segment::registerWithPage(pageStore* pg) {
     if (!pg || !ancestor || !owner)
         return 0;
     owner->registerWithPage(pg);
@@ -538,7 +538,7 @@ int segment::registerWithPage(page* pg) {
     return 0;
 }
 
-schitem* segment::currentVersion(page* pg) {
+schitem* segment::currentVersion(pageStore* pg) {
     if (!pg)
         return nullptr;
     if (owner) {
@@ -553,21 +553,21 @@ schitem* segment::currentVersion(page* pg) {
     return twin;
 }
 
-int segment::detachNetItems(page* pg, int flag) {
+int segment::detachNetItems(pageStore* pg, int flag) {
     return pg && owner ? owner->detachNetItems(pg, flag) : 1;
 }
 
-int segment::syncPageAttributeIndex(page* pg) {
+int segment::syncPageAttributeIndex(pageStore* pg) {
     return pg && owner ? owner->syncPageAttributeIndex(pg) : 1;
 }
 
-int segment::rejoinCopper(page* pg, schitem* version) {
+int segment::rejoinCopper(pageStore* pg, schitem* version) {
     if (!pg || !owner)
         return 1;
     return owner->rejoinCopper(pg, version ? version->getCopper() : nullptr);
 }
 
-int segment::revertVersion(page* pg) {
+int segment::revertVersion(pageStore* pg) {
     if (!homeCopper)
         return 0;
     return homeCopper->revertVersion(pg);

@@ -10,7 +10,7 @@
 #include "capture/item_dialogs.h"
 #include "capture/item_strings.h"
 #include "capture/name_checks.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/segment.h"
 
@@ -198,7 +198,7 @@ int segment::absorbAttributes(segment* other) {
     return 1;
 }
 
-int segment::relabelFromSegment(const char* textValue, page* pg, schematic* sch) {
+int segment::relabelFromSegment(const char* textValue, pageStore* pg, schematic* sch) {
     copper* c = owner;
     if (!c)
         return 0;
@@ -218,7 +218,7 @@ int segment::relabelFromSegment(const char* textValue, page* pg, schematic* sch)
 
 // Names the segment's net: the copper is renamed (a bus may regroup its segments), the
 // segment shows the label and the copper re-assigns it so that its junctions follow.
-attribute* segment::labelWith(const char* textValue, page* pg, schematic* sch) {
+attribute* segment::labelWith(const char* textValue, pageStore* pg, schematic* sch) {
     if (!owner)
         return nullptr;
     relabelFromSegment(textValue, pg, sch);
@@ -341,11 +341,11 @@ attribute* segment::findAttributeAt(const zpoint& p, schitem** itemOut, pinInst*
     return best;
 }
 
-int segment::editAttributes(schematic* sch, page* pg, int flag) {
+int segment::editAttributes(schematic* sch, pageStore* pg, int flag) {
     return owner ? owner->editAttributes(sch, pg, flag) : 0;
 }
 
-int segment::editAttribute(attribute** ref, int* consumedOut, schematic* sch, page* pg, int flag) {
+int segment::editAttribute(attribute** ref, int* consumedOut, schematic* sch, pageStore* pg, int flag) {
     if (ref && *ref && (*ref)->isKind(akLABEL)) {
         if (consumedOut)
             *consumedOut = 0;
@@ -357,7 +357,7 @@ int segment::editAttribute(attribute** ref, int* consumedOut, schematic* sch, pa
     return schitem::editAttribute(ref, consumedOut, sch, pg, flag);
 }
 
-int segment::editProperties(schematic* sch, page* pg, int, int) {
+int segment::editProperties(schematic* sch, pageStore* pg, int, int) {
     if (pg && pg->isInstanceEdit()) {
         registerItemStrings();
         errorReporter::showError(itemerr::instanceEditRefused);
@@ -397,7 +397,7 @@ int segment::editProperties(schematic* sch, page* pg, int, int) {
     return 1;
 }
 
-int segment::setNetLabel(const char* label, page* pg, list2p*, int, int) {
+int segment::setNetLabel(const char* label, pageStore* pg, list2p*, int, int) {
     if (!label)
         return 0;
     return labelWith(label, pg, pg ? pg->owner : nullptr) ? 1 : 0;
@@ -408,7 +408,7 @@ int segment::checkAttributeValue(attribute* a, schitem*, int* out) {
         a, out, [this](const char* name) { return owner ? owner->applyNetName(name, owner->lastPage) : 0; });
 }
 
-attribute* segment::removeAttribute(attribute* a, page* pg, int flag) {
+attribute* segment::removeAttribute(attribute* a, pageStore* pg, int flag) {
     if (!a || !attrs)
         return a;
     if (a->showsSimResult()) {
@@ -433,7 +433,7 @@ attribute* segment::removeAttribute(attribute* a, page* pg, int flag) {
     return replacement;
 }
 
-int segment::assignAttributes(attrList* list, attribute* a, page* pg, schematic* sch) {
+int segment::assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch) {
     if (list) {
         schitem::assignAttributes(list, nullptr, pg, sch);
         for (attribute* x : snapshotOf(attrs))

@@ -71,9 +71,9 @@ void appendQuotedField(std::string& dest, std::string_view filePath, bool withSe
         dest += ';';
 }
 
-void appendIdField(std::string& dest, int32_t page, uint32_t id) {
+void appendIdField(std::string& dest, int32_t pageStore, uint32_t id) {
     char buf[32];
-    std::snprintf(buf, sizeof buf, "%d;%u:", page, id);
+    std::snprintf(buf, sizeof buf, "%d;%u:", pageStore, id);
     dest += buf;
 }
 
@@ -183,7 +183,7 @@ bool targetAttr::matchPrefix(std::string_view prefix) {
     return true;
 }
 
-bool targetAttr::pageAtCursorEquals(int32_t page, int32_t* err) const {
+bool targetAttr::pageAtCursorEquals(int32_t pageStore, int32_t* err) const {
     const size_t semi = findUnquoted(path_, cursor_, ';');
     if (semi == npos) {
         if (err)
@@ -191,7 +191,7 @@ bool targetAttr::pageAtCursorEquals(int32_t page, int32_t* err) const {
         return false;
     }
     int64_t v = 0;
-    return parseSigned(std::string_view(path_).substr(cursor_, semi - cursor_), v) && v == page;
+    return parseSigned(std::string_view(path_).substr(cursor_, semi - cursor_), v) && v == pageStore;
 }
 
 int targetAttr::idAtCursor(uint32_t& id) const {

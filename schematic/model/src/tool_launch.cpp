@@ -3,7 +3,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/draw_env.h"
 #include "capture/error_reporter.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
 #include "line_scan.h"
@@ -48,7 +48,7 @@ std::vector<std::string> commandWords(const std::string& text) {
     return out;
 }
 
-int pageModifiedFlag(const page* pg) {
+int pageModifiedFlag(const pageStore* pg) {
     return pg && (pg->stateFlags & pageflag::modified) ? 1 : 0;
 }
 
@@ -125,7 +125,7 @@ void schCommands::beforeCommand(commandWindow* window, commandView* view, int se
 int schCommands::afterCommand(commandWindow* window, commandView* view, int setMode, int commandId) {
     const commandServices& services = installedCommandServices();
     schematic* sch = view ? view->shownSchematic() : nullptr;
-    page* pg = view ? view->shownPage() : nullptr;
+    pageStore* pg = view ? view->shownPage() : nullptr;
     if (sch && pg &&
         (sch->isModified() != modifiedBefore || pageModifiedFlag(pg) != pageModifiedBefore ||
          view->shownPageNumber() != pageShownBefore)) {

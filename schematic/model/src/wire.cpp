@@ -5,7 +5,7 @@
 #include "capture/epart.h"
 #include "capture/item_strings.h"
 #include "capture/junction.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/pin_inst.h"
 #include "capture/symdef.h"
 #include "capture/zfile.h"
@@ -41,7 +41,7 @@ int sideOf(const junction& j, const schitem* item) {
 
 // ---- page membership ----
 
-schitem* wire::makeDeletedTwin(page* pgArg) {
+schitem* wire::makeDeletedTwin(pageStore* pgArg) {
     return delWire::makeFor(pgArg, this);
 }
 
@@ -122,7 +122,7 @@ int wire::writeExtraLines(zfile* file, const jconnArray*) {
 
 // ---- meeting other items ----
 
-copper* wire::absorbWire(page* pgArg, copper* other, list2p* deleted) {
+copper* wire::absorbWire(pageStore* pgArg, copper* other, list2p* deleted) {
     if (!other || other == this)
         return this;
     absorbCopper(pgArg, other, deleted);
@@ -132,19 +132,19 @@ copper* wire::absorbWire(page* pgArg, copper* other, list2p* deleted) {
     return this;
 }
 
-copper* wire::meetWire(copper* other, page* pgArg, list2p* deleted) {
+copper* wire::meetWire(copper* other, pageStore* pgArg, list2p* deleted) {
     return other ? other->joinAtEnds(this, liveSegments(), pgArg, deleted) : nullptr;
 }
 
-copper* wire::meetBus(copper* other, page* pgArg, list2p* deleted) {
+copper* wire::meetBus(copper* other, pageStore* pgArg, list2p* deleted) {
     return other ? other->joinAtEnds(this, liveSegments(), pgArg, deleted) : nullptr;
 }
 
-int wire::connectTo(schitem* item, page* pgArg, list2p* deleted) {
+int wire::connectTo(schitem* item, pageStore* pgArg, list2p* deleted) {
     return connectItem(item, pgArg, deleted, false);
 }
 
-void wire::mapBusMembers(page* pgArg, junction* j, schitem* item, const char*, const char*, int32_t pin) {
+void wire::mapBusMembers(pageStore* pgArg, junction* j, schitem* item, const char*, const char*, int32_t pin) {
     if (!j)
         return;
     j->setConnection(1, this, -1, -1);
@@ -154,7 +154,7 @@ void wire::mapBusMembers(page* pgArg, junction* j, schitem* item, const char*, c
 
 // ---- names ----
 
-int wire::applyNetName(const char* name, page* pgArg) {
+int wire::applyNetName(const char* name, pageStore* pgArg) {
     if (!name || !*name)
         return 0;
     if (std::strchr(name, ' '))
@@ -206,7 +206,7 @@ int wire::nearestDevicePinTo(const zpoint& p, junctionPin& out) const {
     return found;
 }
 
-int wire::nearestDevicePin(const zpoint& p, page*) {
+int wire::nearestDevicePin(const zpoint& p, pageStore*) {
     junctionPin out;
     return nearestDevicePinTo(p, out);
 }
@@ -257,7 +257,7 @@ segment* wireseg::cloneSegment() const {
     return copy;
 }
 
-segment* wireseg::cloneForPage(page* pgArg) {
+segment* wireseg::cloneForPage(pageStore* pgArg) {
     auto copy = std::make_unique<wireseg>();
     if (copy->schitem::copyFrom(pgArg, this) != 0)
         return nullptr;
@@ -265,7 +265,7 @@ segment* wireseg::cloneForPage(page* pgArg) {
     return copy.release();
 }
 
-schitem* wireseg::makeDeletedTwin(page* pgArg) {
+schitem* wireseg::makeDeletedTwin(pageStore* pgArg) {
     return owner ? delWire::makeFor(pgArg, owner) : nullptr;
 }
 
@@ -277,7 +277,7 @@ int wireseg::validate(void* context) const {
     return segment::validate(context);
 }
 
-int wireseg::joinInPage(page* pgArg, list2p* deleted) {
+int wireseg::joinInPage(pageStore* pgArg, list2p* deleted) {
     if (isZeroLength() || !pgArg) {
         setFlag(itemflag::removed);
         return 1;

@@ -186,7 +186,7 @@ struct hierarchyFixture {
     part* place(schematic* sch, const char* symbolName, const char* refdes) {
         if (sch->pages.empty())
             sch->addPage();
-        page* pg = sch->pages.front();
+        pageStore* pg = sch->pages.front();
         auto* p = new part(symbolName, sch->findSymbol(symbolName));
         p->id = sch->newItemId();
         p->addToPage(pg, nullptr);
@@ -196,7 +196,7 @@ struct hierarchyFixture {
     block* placeBlock(schematic* sch, const char* view, const char* refdes) {
         if (sch->pages.empty())
             sch->addPage();
-        page* pg = sch->pages.front();
+        pageStore* pg = sch->pages.front();
         auto* b = new block();
         b->setId(sch->newItemId(), nullptr);
         b->pg = pg;
@@ -208,7 +208,7 @@ struct hierarchyFixture {
     void port(schematic* sch, const char* symbolName, const char* label) {
         if (sch->pages.empty())
             sch->addPage();
-        page* pg = sch->pages.front();
+        pageStore* pg = sch->pages.front();
         auto* p = new labelPort(symbolName, sch->findSymbol(symbolName), "h", 0, 0, sch->newItemId(), pg);
         p->attrs->append(new attribute(akLABEL, label, 13));
         pg->ports.append(p);
@@ -242,7 +242,7 @@ TEST(ModelHierarchyTree, ThreeLevelDesignBuildsOneNodePerFileWithItsPaths) {
     EXPECT_EQ(f.list.users[mid], 0);
 
     int pagesSeen = 0;
-    tree.pagePass = [&](page&, const char* view) {
+    tree.pagePass = [&](pageStore&, const char* view) {
         EXPECT_STREQ(view, "DEFAULT");
         ++pagesSeen;
         return 0;
@@ -280,7 +280,7 @@ TEST(ModelHierarchyTree, FamilyChangesReachTheChildrenOfBlocks) {
     schematic* mid = f.add("mid.sch");
     f.placeBlock(f.root, "mid.sch", "HB1");
     f.place(f.root, "MIDSYM", "U1");
-    page& top = *f.root->pages.front();
+    pageStore& top = *f.root->pages.front();
     EXPECT_EQ(top.passToPartChildren(nullptr, "XC4000", nullptr), -1);
     EXPECT_EQ(top.passToPartChildren("DEFAULT", "XC4000", nullptr), 0);
     EXPECT_STREQ(mid->attributeValue("FAMILY"), "XC4000") << "the block's child takes the family";

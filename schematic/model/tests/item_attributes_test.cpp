@@ -171,7 +171,7 @@ TEST_F(ModelItemsItemAttributes, RemovingAPartsAttributeFallsBackToTheSymbols) {
 TEST_F(ModelItemsItemAttributes, EditingAFileAttributeAddsATextExtension) {
     itemDialogs& dialogs = installedItemDialogs();
     const itemDialogs saved = dialogs;
-    dialogs.editAttribute = [](attribute*&, schitem*, schematic*, page*) { return kDialogOk; };
+    dialogs.editAttribute = [](attribute*&, schitem*, schematic*, pageStore*) { return kDialogOk; };
     struct row {
         const char* value;
         const char* expected;
@@ -228,7 +228,7 @@ TEST_F(ModelItemsItemAttributes, PinsFollowThePartWhenItMoves) {
 }
 
 // The list dialog of these tests: drops VALUE and adds NOTE=new.
-int editListDroppingValue(schitem*, page*, attrList& list, const char*) {
+int editListDroppingValue(schitem*, pageStore*, attrList& list, const char*) {
     list.detach(list.findByName("VALUE"));
     list.append(new attribute("NOTE", "new"));
     return kDialogOk;

@@ -25,12 +25,12 @@ public:
             *isPin = 0;
         return label_.c_str();
     }
-    int addToPage(page*, list2p*) override { return 0; }
-    int removeFromPage(page*, list2p*) override { return 0; }
+    int addToPage(pageStore*, list2p*) override { return 0; }
+    int removeFromPage(pageStore*, list2p*) override { return 0; }
     schitem* clone() const override { return nullptr; }
     char* readLine(zfile*, char*, int, int*) override { return nullptr; }
     int writeLine(zfile*) override { return 0; }
-    int registerWithPage(page*) override { return 0; }
+    int registerWithPage(pageStore*) override { return 0; }
 
 private:
     std::string label_;

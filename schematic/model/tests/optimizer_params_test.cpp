@@ -104,12 +104,12 @@ TEST_F(ModelItemsOptimizerParams, PropertiesOfAnOptimizerPartOpenTheParameterDia
     const itemDialogs saved = dialogs;
     static bool change = false;
     static schematic* seenRoot = nullptr;
-    dialogs.editOptimizerParams = [](part* p, schematic* root, page*, bool& changed) {
+    dialogs.editOptimizerParams = [](part* p, schematic* root, pageStore*, bool& changed) {
         seenRoot = root;
         changed = change && p->setParamValue("curval1", "3k3") != 0;
         return kDialogOk;
     };
-    dialogs.editAttributeList = [](schitem*, page*, attrList&, const char*) { return kDialogCancel; };
+    dialogs.editAttributeList = [](schitem*, pageStore*, attrList&, const char*) { return kDialogCancel; };
     part* p = placeOptimizer({{"name1", "R1"}, {"curval1", "1k"}});
     sch.headerModified = 0;
     EXPECT_EQ(p->editProperties(&sch, pg, 0, 0), 0) << "OK without a change";
@@ -144,7 +144,7 @@ TEST_F(ModelItemsOptimizerParams, PlacingRemovingAndEditingAnOptimizerPartMarkTh
 
     itemDialogs& dialogs = installedItemDialogs();
     const itemDialogs saved = dialogs;
-    dialogs.editAttribute = [](attribute*&, schitem*, schematic*, page*) { return kDialogOk; };
+    dialogs.editAttribute = [](attribute*&, schitem*, schematic*, pageStore*) { return kDialogOk; };
     sch.stateBits = 0;
     attribute* name = p->findOwnAttribute("name1");
     int consumed = 0;

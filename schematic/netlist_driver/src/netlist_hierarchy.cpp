@@ -91,7 +91,7 @@ int expandHierNodeWithPages(hierTree& tree, hierNode& node) {
     std::vector<int> loadedHere;
     int status = 0;
     for (const auto& entry : sch.pageIndex) {
-        if (entry->loaded())
+        if (entry->loadedStore())
             continue;
         page* pg = nullptr;
         if (int rc = sch.loadPage(entry->getNumber(), &pg, 0)) {

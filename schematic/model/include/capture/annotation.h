@@ -18,17 +18,17 @@ public:
     // its place and gets the value; 0 when there is none.
     int setKindValue(int kind, const char* value);
 
-    int addToPage(page* pg, list2p* deleted) override;
-    int removeFromPage(page* pg, list2p* deleted) override;
+    int addToPage(pageStore* pg, list2p* deleted) override;
+    int removeFromPage(pageStore* pg, list2p* deleted) override;
     schitem* clone() const override;
     int drawItem(const zbox* clip) override;
     int eraseItem(const zbox* clip) override;
     int invalidateExtent() override;
-    schitem* makeUndoCopy(page* pg) override;
-    schitem* makeDeletedTwin(page* pg) override;
-    int registerWithPage(page* pg) override;
-    int revertVersion(page* pg) override;
-    int attachSymbolAttributes(page* pg, const char* name, symdef* sym, int keep,
+    schitem* makeUndoCopy(pageStore* pg) override;
+    schitem* makeDeletedTwin(pageStore* pg) override;
+    int registerWithPage(pageStore* pg) override;
+    int revertVersion(pageStore* pg) override;
+    int attachSymbolAttributes(pageStore* pg, const char* name, symdef* sym, int keep,
                                nameCounters* counters) override;
 
 protected:
@@ -40,8 +40,8 @@ protected:
 class delAnnotation : public itemTwin<annotation, delAnnotation> {
 public:
     delAnnotation() : itemTwin(nullptr, nullptr, nullptr, 0, 0, 0) {}
-    int addToPage(page* pg, list2p* deleted) override;
-    int removeFromPage(page* pg, list2p* deleted) override;
+    int addToPage(pageStore* pg, list2p* deleted) override;
+    int removeFromPage(pageStore* pg, list2p* deleted) override;
 };
 
 } // namespace capture

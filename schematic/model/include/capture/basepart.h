@@ -32,12 +32,12 @@ public:
     // shared or copied from the other item.
     int copyFrom(const basepart* other);
     // Version copy: name, symbol, rotation, mirror flag and box, then the item base copy.
-    int assignFrom(page* pg, const basepart* other);
+    int assignFrom(pageStore* pg, const basepart* other);
 
     // ---- schitem slots ----
     char* getLabel(char* buffer, int size) override;
     int moveBy(const zpoint& offset) override;
-    int moveByInPage(page* pg, const zpoint& offset, int flag) override;
+    int moveByInPage(pageStore* pg, const zpoint& offset, int flag) override;
     int rotateFits(const zpoint* pivot, const zpoint* offset) override;
     int mirrorFits(const zpoint* pivot, const zpoint* offset) override;
     int rotate90(const zpoint* pivot) override;
@@ -50,7 +50,7 @@ public:
     void drawAttributeNow(attribute* a) override;
     attribute* privatizeAttribute(attribute* a, int dx, int dy) override;
     void attributeBox(const attribute* a, zpoint* anchorOut) override;
-    attribute* removeAttribute(attribute* a, page* pg, int flag) override;
+    attribute* removeAttribute(attribute* a, pageStore* pg, int flag) override;
     void drawAttributeInverted(const zpoint& offset, attribute* a) override;
     void drawMoving(int dx, int dy, int mode, int withAttributes) override;
     void drawMovingDefault(int dx, int dy, int mode) override;
@@ -72,12 +72,12 @@ public:
     void getExtent(zbox* out) const override;
     int hitTestPins(const zpoint& p, int tolerance, schitem** itemOut, pindef** pinOut, int flag,
                     int* distance, hitRecord* hit) override;
-    int bindSymbol(schematic* sch, page* pg, int report) override;
+    int bindSymbol(schematic* sch, pageStore* pg, int report) override;
     int validate(void* context) const override;
     // ---- basepart branch ----
-    virtual int attachSymbolAttributes(page* pg, const char* name, symdef* sym, int keep,
+    virtual int attachSymbolAttributes(pageStore* pg, const char* name, symdef* sym, int keep,
                                        nameCounters* counters) = 0;
-    virtual int rebindSymbol(symdef* sym, schematic* sch, page* pg);
+    virtual int rebindSymbol(symdef* sym, schematic* sch, pageStore* pg);
 
     // Keeps the first attribute read of each predefined kind and drops any later one.
     void dropRepeatedKinds();
@@ -114,12 +114,12 @@ protected:
     // The symbol of the item's name from the schematic's libraries, else a global one of type
     // 'e', else the schematic's "UNKNOWN" (result 2814, reported when asked); null with 2823
     // when there is none of them.
-    symdef* lookUpSymbol(schematic* sch, page* pg, int report, int& result) const;
+    symdef* lookUpSymbol(schematic* sch, pageStore* pg, int report, int& result) const;
     // Drag images are boxes in monochrome mode (the environment's or the Monochrome Mode setting).
     static bool monochromeDrag();
     int dragImage(int dx, int dy, bool eraseBox);
     // Reports a binding message to the root schematic's log with the item's place.
-    void reportBinding(int code, schematic* sch, page* pg) const;
+    void reportBinding(int code, schematic* sch, pageStore* pg) const;
     // The PART value for a name: cut before the SOURCE value when the name ends with it.
     std::string partValueFor(const char* name) const;
     static void setPartValue(attrList* list, const char* value);

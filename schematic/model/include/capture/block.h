@@ -52,7 +52,7 @@ struct blockServices {
     // The FPGA settings entries offered in the set-up dialog.
     std::vector<std::string> (*fpgaSettings)() = nullptr;
     // The application's tree of open schematics: the block's entries are rebuilt.
-    void (*refreshHierarchy)(page* pg, schitem* block) = nullptr;
+    void (*refreshHierarchy)(pageStore* pg, schitem* block) = nullptr;
 };
 blockServices& installedBlockServices();
 
@@ -61,7 +61,7 @@ inline constexpr int kDialogViewsButton = 501;
 class block : public part {
 public:
     // The reader's block: no symbol from a library, an empty one of its own.
-    block(const char* name, const char* orientation, int32_t x, int32_t y, uint32_t itemId, page* pg);
+    block(const char* name, const char* orientation, int32_t x, int32_t y, uint32_t itemId, pageStore* pg);
     // A new block of the placing command: outline (0, 0)-(40, 100), REFDES and PKGREF "HB?".
     block();
     // A copy with its own copy of the other's symbol.
@@ -71,7 +71,7 @@ public:
 
     using part::copyFrom;
     // Version copy: the part copy, then the symbol's copy; the block keeps its own symbol.
-    int copyFrom(page* pg, const block* other);
+    int copyFrom(pageStore* pg, const block* other);
 
     // ---- schitem slots ----
     char* getLabel(char* buffer, int size) override;
@@ -81,7 +81,7 @@ public:
     int hasGraphic() const override { return 1; }
     gprim* cloneGraphic() const override;
     int resizeBlock(const zpoint& point, const gprim* outlineGraphic) override;
-    int setBlockBox(const gprim* rectangle, page* pg) override;
+    int setBlockBox(const gprim* rectangle, pageStore* pg) override;
     schitem* hitTest(const zpoint& p, int tolerance, int* distanceOut, list2p* hits) override;
     schitem* nearestPinPoint(zpoint* out, const pindef* pin) override;
     int writeLine(zfile* file) override;
@@ -96,10 +96,10 @@ public:
                     int* distance, hitRecord* hit) override;
     int editPin(pindef* pin, int* flagOut) override;
     int addBlockPinAt(int x, int y) override;
-    int removeBlockPin(pindef* pin, page* pg) override;
+    int removeBlockPin(pindef* pin, pageStore* pg) override;
     int buildSymbol(std::unique_ptr<symdef>& out) override;
-    int bindSymbol(schematic*, page*, int) override { return 0; }
-    schitem* makeUndoCopy(page* pg) override;
+    int bindSymbol(schematic*, pageStore*, int) override { return 0; }
+    schitem* makeUndoCopy(pageStore* pg) override;
     int makeRubberBand(rbBaseObj* moveContext, int unused) override;
     // ---- part slots ----
     int getSymbolSection() override { return outline() ? 1 : 0; }
@@ -107,13 +107,13 @@ public:
                              int* status) override;
     int openChild(const char* view, const char* family, void* argument) override;
     // ---- joins through junctions (block_junctions.cpp) ----
-    int connectPinsTo(schitem* other, page* pg) override;
-    int meetWire(copper* c, page* pg, list2p* deleted) override;
-    int meetBus(copper* c, page* pg, list2p* deleted) override;
-    epart* findPinPartner(schitem** ref, page* pg) override;
-    int resolvePartner(schitem** ref, page* pg) override;
+    int connectPinsTo(schitem* other, pageStore* pg) override;
+    int meetWire(copper* c, pageStore* pg, list2p* deleted) override;
+    int meetBus(copper* c, pageStore* pg, list2p* deleted) override;
+    epart* findPinPartner(schitem** ref, pageStore* pg) override;
+    int resolvePartner(schitem** ref, pageStore* pg) override;
     // Two pins tied by one segment that lies along the outline: warning 2942; 2912 when any.
-    int reconcilePinConnections(messageLog* log, page* pg) override;
+    int reconcilePinConnections(messageLog* log, pageStore* pg) override;
 
     // ---- the block's own ----
     // The outline rectangle of the symbol (its first graphic), or null.
@@ -125,7 +125,7 @@ public:
     // right, and the outline sized to them; 0.
     int layoutPins(std::vector<pinEntry> entries);
     // The block takes the rectangle as its outline, the pins kept on its edges; 0.
-    int resizeTo(const zbox& rect, page* pg);
+    int resizeTo(const zbox& rect, pageStore* pg);
     // The position, width and height of an outline rectangle for the block's rotation and mirror.
     void outlineToSymbolFrame(const zbox& rect, zpoint& pos, int32_t& w, int32_t& h) const;
     // The rubber-band objects of a drag: the block, and each pin (flagged when it lies on a line
@@ -136,7 +136,7 @@ public:
     void refreshHierarchyView();
     // Junctions between the block's pins and the other part's pins at the same points, where
     // none joins them yet; 1 when any was made.
-    int joinPinsAt(epart* other, page* pg);
+    int joinPinsAt(epart* other, pageStore* pg);
 
 private:
     void renameSymbol();
@@ -144,8 +144,8 @@ private:
     // The connection a junction holds for pin i: member 0 for a pin that names several signals.
     int32_t junctionMemberOf(int i) const;
     // Moves the junctions of the pins after `removed` one pin down (the pin is still there).
-    void renumberJunctionsAfter(int removed, page* pg);
-    void dropJunctionsOfPin(int removed, page* pg);
+    void renumberJunctionsAfter(int removed, pageStore* pg);
+    void dropJunctionsOfPin(int removed, pageStore* pg);
 
     std::unique_ptr<symdef> ownSymbol_;
 };

@@ -29,27 +29,27 @@ public:
     char* readLine(zfile* file, char* line, int size, int* status) override;
     int writeLine(zfile* file) override;
     int writeExtraLines(zfile* file, const jconnArray* entries) override;
-    schitem* makeDeletedTwin(page* pg) override;
+    schitem* makeDeletedTwin(pageStore* pg) override;
 
     // ---- copper branch ----
-    copper* absorbBus(page* pg, copper* other, list2p* deleted) override;
-    copper* meetWire(copper* other, page* pg, list2p* deleted) override;
-    copper* meetBus(copper* other, page* pg, list2p* deleted) override;
-    copper* joinAtEnds(copper* other, const std::vector<segment*>& otherSegments, page* pg,
+    copper* absorbBus(pageStore* pg, copper* other, list2p* deleted) override;
+    copper* meetWire(copper* other, pageStore* pg, list2p* deleted) override;
+    copper* meetBus(copper* other, pageStore* pg, list2p* deleted) override;
+    copper* joinAtEnds(copper* other, const std::vector<segment*>& otherSegments, pageStore* pg,
                        list2p* deleted) override;
-    int connectTo(schitem* item, page* pg, list2p* deleted) override;
+    int connectTo(schitem* item, pageStore* pg, list2p* deleted) override;
     int memberIndexBase(int) const override { return 0; }
-    int applyNetName(const char* name, page* pg) override;
-    void mapBusMembers(page* pg, junction* j, schitem* item, const char* pinName, const char* label,
+    int applyNetName(const char* name, pageStore* pg) override;
+    void mapBusMembers(pageStore* pg, junction* j, schitem* item, const char* pinName, const char* label,
                        int32_t pin) override;
-    segment* splitSegmentAt(page* pg, segment* s, const zpoint& p, list2p* changed) override;
-    copper* relabelSegment(page* pg, segment* s, const char* textValue, schematic* sch) override;
-    copper* rebuildInPage(page* pg, list2p* deleted) override;
+    segment* splitSegmentAt(pageStore* pg, segment* s, const zpoint& p, list2p* changed) override;
+    copper* relabelSegment(pageStore* pg, segment* s, const char* textValue, schematic* sch) override;
+    copper* rebuildInPage(pageStore* pg, list2p* deleted) override;
 
     // Drops every junction and meets the page's items again.
-    void rejoinPageItems(page* pg, list2p* deleted);
+    void rejoinPageItems(pageStore* pg, list2p* deleted);
     // Widens the label by a signal it does not cover yet.
-    void addMemberToLabel(page* pg, const char* signal);
+    void addMemberToLabel(pageStore* pg, const char* signal);
 };
 
 class busseg : public segment {
@@ -62,21 +62,21 @@ public:
     int drawDragImageFor(int flag) override { return drawDragFor(LAYER_BUS, flag); }
     int drawItem(const zbox* clip) override { return drawLine(LAYER_BUS, clip); }
     int eraseItem(const zbox* clip) override { return eraseLine(LAYER_BUS, clip); }
-    schitem* makeDeletedTwin(page* pg) override;
-    int revertVersion(page* pg) override;
+    schitem* makeDeletedTwin(pageStore* pg) override;
+    int revertVersion(pageStore* pg) override;
     int validate(void* context) const override;
-    int joinInPage(page* pg, list2p* deleted) override;
+    int joinInPage(pageStore* pg, list2p* deleted) override;
     segment* cloneSegment() const override;
     int drawRubberBand(int dx, int dy, int flag) override {
         return drawRubberBandLine(LAYER_BUS, dx, dy, flag);
     }
     int hasLabel() const override;
-    segment* cloneForPage(page* pg) override;
+    segment* cloneForPage(pageStore* pg) override;
     void setBusName(const char* name) override { busName = name ? name : ""; }
     const char* getBusName() const override { return busName.empty() ? nullptr : busName.c_str(); }
 
     // This segment takes the item copy of another and, when that one has a bus, its bus name.
-    int copyFromSegment(page* pg, busseg* other);
+    int copyFromSegment(pageStore* pg, busseg* other);
 
     std::string busName;
 };

@@ -53,7 +53,7 @@ public:
     void addSegment(segment* s);
     // 0: the copper became empty; 1: at most one end touched the rest, or the copper split (the
     // new copper goes to newCopperOut); 2: both ends touched and the rest stayed connected.
-    int removeSegment(page* pg, segment* s, list2p* deleted, copper** newCopperOut);
+    int removeSegment(pageStore* pg, segment* s, list2p* deleted, copper** newCopperOut);
     int removeSegmentFromList(segment* s);
     void recomputeBox();
     segment* segmentAt(const zpoint& p) const;
@@ -71,15 +71,15 @@ public:
     junction* junctionAt(const zpoint& p) const;
     int hasJunction(const junction* j) const;
     // 1 when a junction at the point joins this copper with an item of the item's id.
-    int hasJunctionAt(const schitem* item, page* pg, const zpoint& p) const;
+    int hasJunctionAt(const schitem* item, pageStore* pg, const zpoint& p) const;
     int junctionKindsAt(const zpoint& p) const;
     int endKindsAt(const segment* s, const zpoint& p) const;
-    junction* addSelfJunction(const zpoint& p, page* pg);
-    junction* addJunctionWith(page* pg, const zpoint& p, schitem* item);
-    junction* addJunctionBetween(page* pg, junction* existing, schitem* item);
-    void reconnectJunctionsAt(page* pg, const zpoint& p, copper* other);
-    void dropAllJunctions(page* pg);
-    void updateJunctionVisibility(page* pg);
+    junction* addSelfJunction(const zpoint& p, pageStore* pg);
+    junction* addJunctionWith(pageStore* pg, const zpoint& p, schitem* item);
+    junction* addJunctionBetween(pageStore* pg, junction* existing, schitem* item);
+    void reconnectJunctionsAt(pageStore* pg, const zpoint& p, copper* other);
+    void dropAllJunctions(pageStore* pg);
+    void updateJunctionVisibility(pageStore* pg);
     // The live junctions of the list, in list order.
     std::vector<junction*> junctionList() const;
 
@@ -90,8 +90,8 @@ public:
     void mergeCollinear(segment* keep, segment* drop, const zpoint& p, list2p* deleted);
     segment* collinearPartner(const segment* s) const;
     // Bit 1: a junction was made; bit 2: a segment was split.
-    int connectPartPins(epart* part, page* pg, list2p* deleted);
-    copper* connectBlockEdge(epart* block, page* pg);
+    int connectPartPins(epart* part, pageStore* pg, list2p* deleted);
+    copper* connectBlockEdge(epart* block, pageStore* pg);
     void setSegmentBusNames(int all);
     void clearSegmentBusNames();
     void adoptSegmentAttributes(const attrList* list);
@@ -101,20 +101,20 @@ public:
     int hasSelectedSegment() const;
     // Makes this copper a page-level copy of another: cloned segments, the item fields, the
     // other's junctions. 0, or 1 when an argument is missing or a clone fails.
-    int copyFrom(page* pg, const copper* other);
+    int copyFrom(pageStore* pg, const copper* other);
     // Every live segment lying wholly in the box gets drag state 1 and goes into the list.
     void collectInsideBox(const zbox& area, list2p* list);
     // A new segment of this copper's class from the record's first point to its second, for a
     // drag's rubber band: numbered, kept by the edit and put in the list.
-    segment* moveWithRecord(const segment::moveRecord& record, page* pg, list2p* list);
+    segment* moveWithRecord(const segment::moveRecord& record, pageStore* pg, list2p* list);
     // The version of this copper that the page's edit works on: a live copper of the list with
     // this id, else a new current version; this copper itself when it is not older.
-    copper* currentOnPage(page* pg, pageItemList& list);
+    copper* currentOnPage(pageStore* pg, pageItemList& list);
 
     // ---- merging (absorbCopper and connectSegmentEnds) ----
-    void absorbCopper(page* pg, copper* other, list2p* changed);
+    void absorbCopper(pageStore* pg, copper* other, list2p* changed);
     void connectSegmentEnds(copper* other, segment* s, const zpoint& p, const zpoint& q, list2p* changed,
-                            page* pg);
+                            pageStore* pg);
 
     // ---- attributes and labels ----
     void adoptAttributes(const attrList* list);
@@ -130,8 +130,8 @@ public:
     void collectLabelConflicts(std::vector<attribute*>& firstValues,
                                std::vector<attribute*>& conflicts) const;
     int mergeAttributesFrom(const std::vector<copper*>& merged, const std::vector<attribute*>& conflicts,
-                            const std::vector<attribute*>& firstValues, schematic* sch, page* pg);
-    void setPage(page* p) { lastPage = p; }
+                            const std::vector<attribute*>& firstValues, schematic* sch, pageStore* pg);
+    void setPage(pageStore* p) { lastPage = p; }
     int showsObsoleteResults() const;
     const char* labelValue() const;
 
@@ -139,11 +139,11 @@ public:
     schitem* clone() const override { return nullptr; }
     schitem* isInsideBox(const zbox& area, int flag) override;
     schitem* hitTest(const zpoint& p, int tolerance, int* distanceOut, list2p* hits) override;
-    attribute* removeAttribute(attribute* a, page* pg, int flag) override;
-    int editAttributes(schematic* sch, page* pg, int flag) override;
+    attribute* removeAttribute(attribute* a, pageStore* pg, int flag) override;
+    int editAttributes(schematic* sch, pageStore* pg, int flag) override;
     int changeAttributeValue(attribute* a, int unusedFirst, int unusedSecond) override;
     int checkAttributeValue(attribute* a, schitem* item, int* out) override;
-    int assignAttributes(attrList* list, attribute* a, page* pg, schematic* sch) override;
+    int assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch) override;
     attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit) override;
     int updateAttributeExtents() override;
     int clearAttributeValues() override;
@@ -157,8 +157,8 @@ public:
     int eraseConnections(const zbox* clip) override;
     jnlist* getJunctions() override { return &junctions; }
     const jnlist* getJunctionsConst() const override { return &junctions; }
-    int connectAt(const zpoint& point, int dx, int dy, junction* j, int flag, page* pg) override;
-    int disconnectJunction(junction* j, int refresh, page* pg) override;
+    int connectAt(const zpoint& point, int dx, int dy, junction* j, int flag, pageStore* pg) override;
+    int disconnectJunction(junction* j, int refresh, pageStore* pg) override;
     int addJunction(junction* j) override;
     int removeJunction(junction* oldJunction, junction* newJunction) override;
     int connectionCountAt(junction* j, const zpoint& p) override;
@@ -169,68 +169,68 @@ public:
     const char* getPinName(int index, int* flagOut) const override;
     void getBounds(zbox* out) const override;
     void getExtent(zbox* out) const override;
-    int joinNets(page* pg) override;
-    int separateNets(page* pg) override;
+    int joinNets(pageStore* pg) override;
+    int separateNets(pageStore* pg) override;
     int setAncestor(schitem* item) override;
     int finalizeVersion() override;
-    int detachNetItems(page* pg, int flag) override;
-    int syncPageAttributeIndex(page* pg) override;
-    int rejoinCopper(page* pg, schitem* version) override;
+    int detachNetItems(pageStore* pg, int flag) override;
+    int syncPageAttributeIndex(pageStore* pg) override;
+    int rejoinCopper(pageStore* pg, schitem* version) override;
     int makeRubberBand(rbBaseObj* moveContext, int unused) override;
     int validate(void* context) const override;
 
     // ---- copper branch ----
     virtual segment* newSegment(const zpoint& at) = 0;
     virtual copper* newCopper() = 0;
-    virtual copper* absorbWire(page*, copper*, list2p*) { return nullptr; }
-    virtual copper* absorbBus(page*, copper*, list2p*) { return nullptr; }
-    virtual copper* meetWire(copper* other, page* pg, list2p* deleted) = 0;
-    virtual copper* meetBus(copper* other, page* pg, list2p* deleted) = 0;
+    virtual copper* absorbWire(pageStore*, copper*, list2p*) { return nullptr; }
+    virtual copper* absorbBus(pageStore*, copper*, list2p*) { return nullptr; }
+    virtual copper* meetWire(copper* other, pageStore* pg, list2p* deleted) = 0;
+    virtual copper* meetBus(copper* other, pageStore* pg, list2p* deleted) = 0;
     // Makes the ends of another copper's segments and this copper's meet at junctions; this
     // copper when it split a segment, else null.
-    virtual copper* joinAtEnds(copper* other, const std::vector<segment*>& otherSegments, page* pg,
+    virtual copper* joinAtEnds(copper* other, const std::vector<segment*>& otherSegments, pageStore* pg,
                                list2p* deleted) = 0;
-    virtual int connectTo(schitem* item, page* pg, list2p* deleted) = 0;
+    virtual int connectTo(schitem* item, pageStore* pg, list2p* deleted) = 0;
     virtual int memberIndexBase(int i) const = 0;
-    virtual int applyNetName(const char* name, page* pg) = 0;
-    virtual void mapBusMembers(page* pg, junction* j, schitem* item, const char* pinName, const char* label,
+    virtual int applyNetName(const char* name, pageStore* pg) = 0;
+    virtual void mapBusMembers(pageStore* pg, junction* j, schitem* item, const char* pinName, const char* label,
                                int32_t pin) = 0;
     // Splits a segment at a point inside it; the new piece (from the point to the old end).
-    virtual segment* splitSegmentAt(page* pg, segment* s, const zpoint& p, list2p* changed);
-    virtual copper* relabelSegment(page*, segment*, const char*, schematic*) { return nullptr; }
-    virtual copper* rebuildInPage(page*, list2p*) { return nullptr; }
+    virtual segment* splitSegmentAt(pageStore* pg, segment* s, const zpoint& p, list2p* changed);
+    virtual copper* relabelSegment(pageStore*, segment*, const char*, schematic*) { return nullptr; }
+    virtual copper* rebuildInPage(pageStore*, list2p*) { return nullptr; }
 
     jnlist junctions;                  // not owned
     indexedList segments;              // owned unless removed
     segment* labeledSegment = nullptr; // the segment that shows the net label
     zbox box{-1, -1, 0, 0};
     std::unique_ptr<culist> ancestors; // older coppers this one superseded; the list only
-    page* lastPage = nullptr;          // the page the wire was last added to
+    pageStore* lastPage = nullptr;          // the page the wire was last added to
 
 protected:
     // The revert of a wire or bus: retires this copper and revives its ancestors.
-    int retireVersion(page* pg, pageItemList& list);
+    int retireVersion(pageStore* pg, pageItemList& list);
     // The work of connectTo: the item meets this copper (a part through its pins, a copper as a
     // wire or a bus meets); when it answers 3 the copper's version on the page merges with the
     // coppers of its kind it touches and the coppers of the other kind meet it; 1 then.
-    int connectItem(schitem* item, page* pg, list2p* deleted, bool asBus);
+    int connectItem(schitem* item, pageStore* pg, list2p* deleted, bool asBus);
     // The bus name of the first segment that carries one, or null.
     const char* firstSegmentBusName() const;
     // The split of removeSegment: the segments reached from `from` move to a new copper.
-    copper* splitOff(page* pg, segment* removed, std::vector<segment*>& reached, list2p* deleted);
+    copper* splitOff(pageStore* pg, segment* removed, std::vector<segment*>& reached, list2p* deleted);
     // The one-end case of removeSegment.
-    void tidyFreeEnd(page* pg, segment* removed, const zpoint& touching, const zpoint& freeEnd,
+    void tidyFreeEnd(pageStore* pg, segment* removed, const zpoint& touching, const zpoint& freeEnd,
                      list2p* deleted);
 };
 
 // Helpers the copper code shares.
 // True when the item was made at an earlier undo level of the page (1 up to, not including,
 // the page's level): its edits go to its current version.
-bool isOlderVersion(const schitem* item, const page* pg);
+bool isOlderVersion(const schitem* item, const pageStore* pg);
 // Takes a junction off the page; when it was never stamped it is forgotten and freed.
-void dropPageJunction(page* pg, junction* j);
+void dropPageJunction(pageStore* pg, junction* j);
 // Retires a segment or copper: flag 0x100, into the deleted list and the page's work list;
 // freed at once when there is neither.
-void retireItem(page* pg, list2p* deleted, schitem* item);
+void retireItem(pageStore* pg, list2p* deleted, schitem* item);
 
 } // namespace capture

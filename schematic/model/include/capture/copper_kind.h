@@ -3,7 +3,7 @@
 // leaving the page, registering versions, making undo copies and reverting them.
 
 #include "capture/copper.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 
 #include <memory>
 
@@ -11,18 +11,18 @@ namespace capture {
 
 // The page's list of the kind and its add and remove operations (page::addWire and
 // page::removeWire, or page::addBus and page::removeBus).
-template <culist page::*List, schitem* (page::*Add)(schitem*), schitem* (page::*Remove)(schitem*)>
+template <culist pageStore::*List, schitem* (pageStore::*Add)(schitem*), schitem* (pageStore::*Remove)(schitem*)>
 struct copperPageList {
-    static pageItemList& of(page& pg) { return pg.*List; }
-    static void add(page& pg, schitem* item) { (pg.*Add)(item); }
-    static void remove(page& pg, schitem* item) { (pg.*Remove)(item); }
+    static pageItemList& of(pageStore& pg) { return pg.*List; }
+    static void add(pageStore& pg, schitem* item) { (pg.*Add)(item); }
+    static void remove(pageStore& pg, schitem* item) { (pg.*Remove)(item); }
 };
-using wirePageList = copperPageList<&page::wires, &page::addWire, &page::removeWire>;
-using busPageList = copperPageList<&page::buses, &page::addBus, &page::removeBus>;
+using wirePageList = copperPageList<&pageStore::wires, &pageStore::addWire, &pageStore::removeWire>;
+using busPageList = copperPageList<&pageStore::buses, &pageStore::addBus, &pageStore::removeBus>;
 
 template <class Self, class PageList, bool RemembersPage> class copperOf : public copper {
 public:
-    int addToPage(page* pg, list2p*) override {
+    int addToPage(pageStore* pg, list2p*) override {
         if (!pg)
             return 1;
         PageList::add(*pg, this);
@@ -31,7 +31,7 @@ public:
         return 0;
     }
     // Leaves the page list, marks the page modified and drops every junction.
-    int removeFromPage(page* pg, list2p*) override {
+    int removeFromPage(pageStore* pg, list2p*) override {
         if (!pg)
             return 1;
         PageList::remove(*pg, this);
@@ -40,7 +40,7 @@ public:
         return 0;
     }
     // Enters the list when it is not there; every segment takes the page's level.
-    int registerWithPage(page* pg) override {
+    int registerWithPage(pageStore* pg) override {
         if (!pg)
             return 1;
         if (!PageList::of(*pg).contains(this))
@@ -51,11 +51,11 @@ public:
             pg->stampUndoLevel(s);
         return 0;
     }
-    int revertVersion(page* pg) override {
+    int revertVersion(pageStore* pg) override {
         return pg ? retireVersion(pg, PageList::of(*pg)) : schitem::revertVersion(pg);
     }
     // A page-level copy of this copper: its segments cloned, its junctions shared.
-    schitem* makeUndoCopy(page* pg) override {
+    schitem* makeUndoCopy(pageStore* pg) override {
         if (!pg)
             return nullptr;
         return fillVersionCopy(std::make_unique<Self>(), [&](Self& copy) { return copy.copyFrom(pg, this); });

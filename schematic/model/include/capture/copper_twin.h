@@ -5,23 +5,23 @@
 
 #include "capture/copper_kind.h"
 #include "capture/item_twin.h"
-#include "capture/page.h"
+#include "capture/page_store.h"
 
 namespace capture {
 
 template <class Base, class Self, class PageList> class copperTwin : public itemTwin<Base, Self> {
 public:
-    int addToPage(page* pg, list2p*) override {
+    int addToPage(pageStore* pg, list2p*) override {
         if (pg)
             PageList::add(*pg, this);
         return 0;
     }
-    int removeFromPage(page* pg, list2p*) override {
+    int removeFromPage(pageStore* pg, list2p*) override {
         if (pg)
             PageList::remove(*pg, this);
         return 0;
     }
-    int registerWithPage(page* pg) override {
+    int registerWithPage(pageStore* pg) override {
         if (!pg)
             return 1;
         PageList::of(*pg).append(this);
@@ -35,14 +35,14 @@ public:
     }
     segment* newSegment(const zpoint&) override { return nullptr; }
     copper* newCopper() override { return nullptr; }
-    copper* absorbWire(page*, copper*, list2p*) override { return nullptr; }
-    copper* absorbBus(page*, copper*, list2p*) override { return nullptr; }
-    copper* meetWire(copper*, page*, list2p*) override { return nullptr; }
-    copper* meetBus(copper*, page*, list2p*) override { return nullptr; }
-    copper* joinAtEnds(copper*, const std::vector<segment*>&, page*, list2p*) override { return nullptr; }
+    copper* absorbWire(pageStore*, copper*, list2p*) override { return nullptr; }
+    copper* absorbBus(pageStore*, copper*, list2p*) override { return nullptr; }
+    copper* meetWire(copper*, pageStore*, list2p*) override { return nullptr; }
+    copper* meetBus(copper*, pageStore*, list2p*) override { return nullptr; }
+    copper* joinAtEnds(copper*, const std::vector<segment*>&, pageStore*, list2p*) override { return nullptr; }
     int memberIndexBase(int) const override { return 0; }
-    int applyNetName(const char*, page*) override { return 0; }
-    void mapBusMembers(page*, junction*, schitem*, const char*, const char*, int32_t) override {}
+    int applyNetName(const char*, pageStore*) override { return 0; }
+    void mapBusMembers(pageStore*, junction*, schitem*, const char*, const char*, int32_t) override {}
 };
 
 } // namespace capture

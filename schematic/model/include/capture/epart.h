@@ -22,7 +22,7 @@ public:
 
     using basepart::copyFrom;
     // Version copy: the basepart copy, then the pin instances and the live junctions.
-    int copyFrom(page* pg, const epart* other);
+    int copyFrom(pageStore* pg, const epart* other);
     // Builds the pin instances when missing and puts every pin at its page point.
     void updatePinPoints();
     pinPlacement placement() const;
@@ -30,7 +30,7 @@ public:
     // ---- schitem slots ----
     void setId(uint32_t newId, nameCounters* counters) override;
     int moveBy(const zpoint& offset) override;
-    int moveByInPage(page* pg, const zpoint& offset, int flag) override;
+    int moveByInPage(pageStore* pg, const zpoint& offset, int flag) override;
     int rotate90(const zpoint* pivot) override;
     int mirror(const zpoint* pivot) override;
     attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit) override;
@@ -41,11 +41,11 @@ public:
     int isNamedConnector() const override { return 0; }
     jnlist* getJunctions() override { return &junctions; }
     const jnlist* getJunctionsConst() const override { return &junctions; }
-    int reinsertInPage(page* pg, list2p* deleted) override = 0;
+    int reinsertInPage(pageStore* pg, list2p* deleted) override = 0;
     int drawConnections(const zbox* clip) override;
     int eraseConnections(const zbox* clip) override;
-    int connectAt(const zpoint& point, int dx, int dy, junction* j, int flag, page* pg) override;
-    int disconnectJunction(junction* j, int refresh, page* pg) override;
+    int connectAt(const zpoint& point, int dx, int dy, junction* j, int flag, pageStore* pg) override;
+    int disconnectJunction(junction* j, int refresh, pageStore* pg) override;
     int addJunction(junction* j) override;
     int removeJunction(junction* oldJunction, junction* newJunction) override;
     int connectionCountAt(junction* j, const zpoint& p) override;
@@ -59,18 +59,18 @@ public:
     char* netlistName(char* buffer, int size, int* error) override;
     char* pinRange(int i, char* buffer, int size) override;
     int finalizeVersion() override;
-    int detachNetItems(page* pg, int flag) override;
-    int syncPageAttributeIndex(page* pg) override;
-    int rejoinCopper(page* pg, schitem* version) override;
+    int detachNetItems(pageStore* pg, int flag) override;
+    int syncPageAttributeIndex(pageStore* pg) override;
+    int rejoinCopper(pageStore* pg, schitem* version) override;
     int validate(void* context) const override;
     pinInst* pinAt(int i) override;
     pinInst* findPin(const char* name) override;
     const pinInst* pinAtConst(int i) const override;
     const pinInst* findPinConst(const char* name) const override;
-    int pinDetachAttribute(pinInst* pin, attribute* a, page* pg) override;
+    int pinDetachAttribute(pinInst* pin, attribute* a, pageStore* pg) override;
     // The attribute that still stands on the pin (a hidden simulation result), else null.
-    attribute* pinRemoveAttribute(pinInst* pin, attribute* a, page* pg, int flag) override;
-    int pinCheckEditable(pinInst* pin, attribute* a, int* flagOut, schematic* sch, page* pg,
+    attribute* pinRemoveAttribute(pinInst* pin, attribute* a, pageStore* pg, int flag) override;
+    int pinCheckEditable(pinInst* pin, attribute* a, int* flagOut, schematic* sch, pageStore* pg,
                          int flag) override;
     void pinMoveAttributeTo(pinInst* pin, attribute* a, int dx, int dy) override;
     void pinAttributeBox(pinInst* pin, const attribute* a, zpoint* out) override;
@@ -78,16 +78,16 @@ public:
     void pinDrawAttributeInverted2(pinInst* pin, const zpoint& offset, attribute* a) override;
     attribute* pinAttributeHit(pinInst* pin, const zpoint& p) override;
     int invalidateExtent() override;
-    int attachSymbolAttributes(page* pg, const char* name, symdef* sym, int keep,
+    int attachSymbolAttributes(pageStore* pg, const char* name, symdef* sym, int keep,
                                nameCounters* counters) override;
     // ---- epart branch ----
     virtual int setRefdes(const char* textValue);
-    virtual int connectPinsTo(schitem* other, page* pg);
-    virtual int meetWire(copper* c, page* pg, list2p* deleted);
-    virtual int meetBus(copper* c, page* pg, list2p* deleted);
+    virtual int connectPinsTo(schitem* other, pageStore* pg);
+    virtual int meetWire(copper* c, pageStore* pg, list2p* deleted);
+    virtual int meetBus(copper* c, pageStore* pg, list2p* deleted);
     virtual int pinPosition(int i, zpoint* out) const;
-    virtual epart* findPinPartner(schitem** ref, page* pg);
-    virtual int resolvePartner(schitem** ref, page* pg);
+    virtual epart* findPinPartner(schitem** ref, pageStore* pg);
+    virtual int resolvePartner(schitem** ref, pageStore* pg);
 
     // Rebuilds REFDES from PKGREF, GATE and IMPL; see the .cpp for the mask rule.
     int syncRefdesAndPkgRef(uint32_t mask);
@@ -99,7 +99,7 @@ public:
     // 1 when a live junction at the point joins this part with an item of the other's id.
     int alreadyJoinedAt(const schitem* other, const zpoint& p) const;
     // Takes every junction of the part off the page; the items at their far ends let go.
-    void detachAllJunctions(page* pg);
+    void detachAllJunctions(pageStore* pg);
     int hasPinAt(int32_t x, int32_t y) const;
     // The number of signals connected at pin i; at least 1.
     int pinWidth(int i) const;

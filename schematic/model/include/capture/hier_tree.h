@@ -21,13 +21,13 @@
 namespace capture {
 
 class hierTree;
-class page;
+class pageStore;
 class schematic;
 
 inline constexpr int errReferencesParent = 2463;
 
 // The page pass a visit runs over a node's schematic: (page, view text) -> 0 or an error.
-using hierPagePass = std::function<int(page&, const char*)>;
+using hierPagePass = std::function<int(pageStore&, const char*)>;
 
 class hierNode {
 public:

@@ -10,7 +10,7 @@ namespace capture {
 
 class attribute;
 class attrList;
-class page;
+class pageStore;
 class part;
 class schematic;
 class schitem;
@@ -20,19 +20,19 @@ constexpr int kDialogCancel = 2;
 
 struct itemDialogs {
     // The attribute list dialog: edits the list in place; 1 for OK.
-    int (*editAttributeList)(schitem* item, page* pg, attrList& list, const char* label) = nullptr;
+    int (*editAttributeList)(schitem* item, pageStore* pg, attrList& list, const char* label) = nullptr;
     // The single-attribute dialog: may hand back another attribute to store; 1 for OK.
-    int (*editAttribute)(attribute*& attr, schitem* item, schematic* sch, page* pg) = nullptr;
+    int (*editAttribute)(attribute*& attr, schitem* item, schematic* sch, pageStore* pg) = nullptr;
     // The reference designator dialog of a placed part: edits the four values; 1 for OK.
     int (*editReference)(std::string& pkgref, std::string& gate, std::string& pkgtype,
                          const std::string& gatetype) = nullptr;
     // The optimizer parameter dialog of an optimizer part: writes the edited parameters back
     // into the part's attributes and sets `changed` when it did; 1 for OK.
-    int (*editOptimizerParams)(part* p, schematic* root, page* pg, bool& changed) = nullptr;
+    int (*editOptimizerParams)(part* p, schematic* root, pageStore* pg, bool& changed) = nullptr;
     // The duplicate-attribute dialog of a net merge: offers the distinct values of an attribute
     // and puts the chosen one in `chosen`; 1 for OK.
     int (*chooseDuplicateValue)(const std::vector<std::string>& values, const char* name, std::string& chosen,
-                                schematic* sch, page* pg) = nullptr;
+                                schematic* sch, pageStore* pg) = nullptr;
 };
 
 // The installed runners (all null until the dialog subsystem sets them).

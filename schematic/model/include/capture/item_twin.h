@@ -4,7 +4,7 @@
 // the deletion on. A twin has no drawing, no attributes, no geometry and no file line, so every
 // such slot does nothing.
 
-#include "capture/page.h"
+#include "capture/page_store.h"
 #include "capture/schitem.h"
 
 #include <memory>
@@ -19,11 +19,11 @@ public:
     }
 
     // A new twin for an item; null without a page or an item.
-    static schitem* makeFor(page* onPage, const schitem* item) {
+    static schitem* makeFor(pageStore* onPage, const schitem* item) {
         return fillVersionCopy(std::make_unique<Self>(), [&](Self& twin) { return twin.initFrom(onPage, item); });
     }
     // 1 without a page or an item, else the twin takes the item's id.
-    int initFrom(page* onPage, const schitem* item) {
+    int initFrom(pageStore* onPage, const schitem* item) {
         if (!onPage || !item)
             return 1;
         this->id = item->id;
@@ -32,20 +32,20 @@ public:
 
     schitem* clone() const override { return new Self; }
     // Like every twin: a copy carrying this twin's id for a page, none without one.
-    schitem* makeUndoCopy(page* onPage) override {
+    schitem* makeUndoCopy(pageStore* onPage) override {
         return fillVersionCopy(std::make_unique<Self>(), [&](Self& copy) { return copy.initFrom(onPage, this); });
     }
 
     char* getLabel(char*, int) override { return nullptr; }
     int moveBy(const zpoint&) override { return 0; }
-    int moveByInPage(page*, const zpoint&, int) override { return 0; }
+    int moveByInPage(pageStore*, const zpoint&, int) override { return 0; }
     int rotate90(const zpoint*) override { return 0; }
     int mirror(const zpoint*) override { return 0; }
     schitem* isInsideBox(const zbox&, int) override { return nullptr; }
     schitem* hitTest(const zpoint&, int, int*, list2p*) override { return nullptr; }
-    attribute* removeAttribute(attribute*, page*, int) override { return nullptr; }
+    attribute* removeAttribute(attribute*, pageStore*, int) override { return nullptr; }
     attribute* findAttributeAt(const zpoint&, schitem**, pinInst**, hitRecord*) override { return nullptr; }
-    int editProperties(schematic*, page*, int, int) override { return 0; }
+    int editProperties(schematic*, pageStore*, int, int) override { return 0; }
     int drawDragImage(int, int) override { return 0; }
     int drawDragImage2(int, int) override { return 0; }
     int drawDragImageFor(int) override { return 0; }
@@ -66,7 +66,7 @@ public:
     schitem* nearestPinPoint(zpoint*, const pindef*) override { return nullptr; }
     void getBounds(zbox*) const override {}
     void getExtent(zbox*) const override {}
-    int disconnectJunction(junction*, int, page*) override { return 0; }
+    int disconnectJunction(junction*, int, pageStore*) override { return 0; }
     void addSelfToList(list2p*) override {}
 };
 

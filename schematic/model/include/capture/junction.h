@@ -52,21 +52,21 @@ public:
     ~junction() override;
 
     // ---- schitem slots ----
-    int addToPage(page* pg, list2p* deleted) override;
-    int removeFromPage(page* pg, list2p* deleted) override;
+    int addToPage(pageStore* pg, list2p* deleted) override;
+    int removeFromPage(pageStore* pg, list2p* deleted) override;
     schitem* clone() const override;
     int drawItem(const zbox* clip) override;
     int eraseItem(const zbox* clip) override;
     char* readLine(zfile* file, char* line, int size, int* status) override;
     int writeLine(zfile* file) override;
     void getBounds(zbox* out) const override;
-    int joinNets(page* pg) override;
-    int registerWithPage(page*) override { return 0; }
+    int joinNets(pageStore* pg) override;
+    int registerWithPage(pageStore*) override { return 0; }
     int validate(void* context) const override;
 
     // ---- connections ----
     // Copies items, entries and the dot state, then the item fields; 1 when other is null.
-    int copyFrom(page* pg, const junction* other);
+    int copyFrom(pageStore* pg, const junction* other);
     // Stores the item on the side and appends {pin, member}; 1 for a null item.
     int setConnection(int side, schitem* item, int32_t pin, int32_t member);
     // The item on the far side from an item of the given id, or null.
@@ -86,7 +86,7 @@ public:
     // 0, 1 (widths did not agree) or 2 (two bus pins of the same name).
     int matchMembers(schitem* replaced);
     // Copies this junction onto a copper that split off a piece it lies on; 1 when memory ran out.
-    int cloneOntoCopper(page* pg, copper* onto);
+    int cloneOntoCopper(pageStore* pg, copper* onto);
     // The outline of the dot, when the JUNCTION layer is shown and the dot is.
     void drawBox() const;
 
@@ -102,8 +102,8 @@ public:
 // What undo and redo do with the junctions in an item's list: those on the page are parked in
 // its list of removed junctions, the parked ones come back, and those the item shares with
 // another version go over to that version (their sides holding the item point at it).
-void parkJunctionsOf(page& pg, const jnlist& list);
-void unparkJunctionsOf(page& pg, const jnlist& list);
+void parkJunctionsOf(pageStore& pg, const jnlist& list);
+void unparkJunctionsOf(pageStore& pg, const jnlist& list);
 void handSharedJunctions(const jnlist& mine, const schitem* holder, schitem* version);
 
 } // namespace capture

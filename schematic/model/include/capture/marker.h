@@ -76,27 +76,27 @@ public:
 
     using epart::copyFrom;
     // The two state words and the colour, then the epart copy; 1 when an argument is missing.
-    int copyFrom(page* pg, const marker* other);
+    int copyFrom(pageStore* pg, const marker* other);
 
     // ---- schitem slots ----
-    int addToPage(page* pg, list2p* deleted) override;
-    int reinsertInPage(page* pg, list2p* deleted) override;
-    int removeFromPage(page* pg, list2p* deleted) override;
-    int registerWithPage(page* pg) override;
+    int addToPage(pageStore* pg, list2p* deleted) override;
+    int reinsertInPage(pageStore* pg, list2p* deleted) override;
+    int removeFromPage(pageStore* pg, list2p* deleted) override;
+    int registerWithPage(pageStore* pg) override;
     schitem* clone() const override;
-    schitem* makeUndoCopy(page* pg) override;
-    schitem* makeDeletedTwin(page* pg) override;
-    int revertVersion(page* pg) override;
+    schitem* makeUndoCopy(pageStore* pg) override;
+    schitem* makeDeletedTwin(pageStore* pg) override;
+    int revertVersion(pageStore* pg) override;
     int makeRubberBand(rbBaseObj* moveContext, int unused) override;
     void updateRubberBand(rbBaseObj* object) override;
     int validate(void* context) const override;
     int drawItem(const zbox* clip) override;
     int eraseItem(const zbox* clip) override;
     char* readLine(zfile* file, char* line, int size, int* status) override;
-    int setNetLabel(const char* label, page* pg, list2p* deleted, int flag, int code) override;
-    schitem* markerNetOf(page* pg) override;
+    int setNetLabel(const char* label, pageStore* pg, list2p* deleted, int flag, int code) override;
+    schitem* markerNetOf(pageStore* pg) override;
     int setMarkerNode(const char* node) override;
-    int updateProbeVar(page* pg, int flag) override;
+    int updateProbeVar(pageStore* pg, int flag) override;
 
     // ---- the marker's own ----
     int getMarkerType() const;
@@ -106,15 +106,15 @@ public:
     int isForTool(const char* toolName) const;
     // The label the marker gets: the text, or a fresh unique one from its LABEL (or "MARKER?");
     // null when the LABEL was set on the instance. firstOut becomes 1, secondOut 0.
-    attribute* setLabelText(page* pg, const char* text, int* firstOut, int* secondOut);
+    attribute* setLabelText(pageStore* pg, const char* text, int* firstOut, int* secondOut);
     // The simulator's name of what the marker touches, behind the path's text: 0, or 2845,
     // 2846, 2847 (2736 for view points) when it cannot be named.
     int buildProbeName(int type, const hierPath* path, std::string& out, int flag);
     // The probe text: the name with FUNCTION and bus braces, or the V(+,-) of a pair.
-    int makeProbeText(page* pg, const hierPath* path, std::string& out, int flag);
+    int makeProbeText(pageStore* pg, const hierPath* path, std::string& out, int flag);
     // PROBEVAR takes the probe text (";;" and the colour after it when there is a COLOR): the
     // result of the text's building.
-    int updateProbeVar(page* pg, const hierPath* path);
+    int updateProbeVar(pageStore* pg, const hierPath* path);
     struct probeInformation {
         uint32_t id = 0;
         int type = 0;
@@ -123,7 +123,7 @@ public:
         int result = 0;
     };
     // Nothing (no label) for a marker of a tool or a schematic without a file yet.
-    probeInformation markerProbeInfo(page* pg, const hierPath* path);
+    probeInformation markerProbeInfo(pageStore* pg, const hierPath* path);
 
     int state = 1;
     int secondState = 0;
@@ -132,11 +132,11 @@ public:
 protected:
     void addHiddenIfMissing(int kind, const char* value);
     // The page's add and remove for the item's own list, and that list.
-    virtual int enterPage(page& pg, list2p* deleted, int reinsert);
-    virtual void leavePage(page& pg);
-    virtual pageItemList& pageList(page& pg);
+    virtual int enterPage(pageStore& pg, list2p* deleted, int reinsert);
+    virtual void leavePage(pageStore& pg);
+    virtual pageItemList& pageList(pageStore& pg);
     template <class Kind> schitem* cloneAs() const;
-    template <class Kind> schitem* undoCopyAs(page* pg);
+    template <class Kind> schitem* undoCopyAs(pageStore* pg);
     void replaceValue(int kind, const char* value, int32_t newLayer, uint32_t clearFlags);
 };
 
@@ -151,15 +151,15 @@ class setviewpt : public marker {
 public:
     using marker::marker;
     schitem* clone() const override;
-    schitem* makeUndoCopy(page* pg) override;
-    schitem* makeDeletedTwin(page* pg) override;
+    schitem* makeUndoCopy(pageStore* pg) override;
+    schitem* makeDeletedTwin(pageStore* pg) override;
     // The shown value (BIASVALUE); 0.
     virtual int setViewValue(const char* value);
 
 protected:
-    int enterPage(page& pg, list2p* deleted, int reinsert) override;
-    void leavePage(page& pg) override;
-    pageItemList& pageList(page& pg) override;
+    int enterPage(pageStore& pg, list2p* deleted, int reinsert) override;
+    void leavePage(pageStore& pg) override;
+    pageItemList& pageList(pageStore& pg) override;
 };
 
 class delSetViewPt : public itemTwin<setviewpt, delSetViewPt> {
@@ -169,6 +169,6 @@ public:
 };
 
 // The live marker of the page whose LABEL and NODE equal the texts (ignoring case), or null.
-marker* findMarkerPair(page& pg, const char* label, const char* node);
+marker* findMarkerPair(pageStore& pg, const char* label, const char* node);
 
 } // namespace capture

@@ -19,14 +19,14 @@
 
 namespace capture {
 
-class page;
+class pageStore;
 class schitem;
 class pageItemList;
 
 // True when the item passes a walk: not superseded (0x40), not a twin (0x80) when twins are
 // skipped, and not stamped above the page's current undo level. Without a page every item
 // passes.
-bool isLiveAt(const schitem* item, const page* pg, bool skipTwins);
+bool isLiveAt(const schitem* item, const pageStore* pg, bool skipTwins);
 // The list's visible items as they stand now: a walk over them does not visit what it adds.
 std::vector<schitem*> visibleItems(pageItemList& list);
 
@@ -73,7 +73,7 @@ private:
 
 class pageItemList {
 public:
-    explicit pageItemList(page* ownerPage = nullptr) : owner(ownerPage) {}
+    explicit pageItemList(pageStore* ownerPage = nullptr) : owner(ownerPage) {}
     // Releases the nodes, never the items; walks still bound answer null from then on.
     virtual ~pageItemList();
     // 1 when every visible item passes its own check and no item stands in the list twice.
@@ -104,7 +104,7 @@ public:
     schitem* prevLive(list2pNode** cursor) const;
 
     list2p items;
-    page* owner = nullptr; // null: no undo filtering
+    pageStore* owner = nullptr; // null: no undo filtering
 
 private:
     friend class pageListCursor;

@@ -9,6 +9,7 @@
 // schematic header, so the page texts follow the header back to back in index order; once the
 // index is read they are rebased to absolute file positions.
 
+#include <cstddef>
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -17,6 +18,7 @@
 namespace capture {
 
 class page;
+class pageStore;
 class zfile;
 
 // "Invalid Page Offset": a page text that does not lie where its entry says.
@@ -59,11 +61,25 @@ public:
     int getNumber() const { return number; }
     int ownsFile() const { return privateFile != nullptr ? 1 : 0; }
     zfile* getFile() const { return file; }
-    page* loaded() const { return loadedPage.get(); }
+    // The loaded page as the item store the model works on, or null.
+    pageStore* loadedStore() const { return loadedPage.get(); }
+    // The loaded page, or null. Only a `page` (capture/page.h, schematic/document) constructs a
+    // store, so the store an entry holds is a page; code that includes that header takes it as one.
+    template <class P = page>
+    P* loaded() const {
+        return static_cast<P*>(loadedPage.get());
+    }
     // The entry takes the page and becomes its location.
-    page* adoptPage(std::unique_ptr<page> pg);
+    template <class P = page>
+    P* adoptPage(std::unique_ptr<P> pg) {
+        P* taken = pg.get();
+        takePage(std::move(pg));
+        return taken;
+    }
+    // Frees the loaded page.
+    void adoptPage(std::nullptr_t);
     // Lets go of the page without freeing it.
-    std::unique_ptr<page> releasePage();
+    std::unique_ptr<pageStore> releasePage();
 
     int32_t offset = 0;
     int32_t length = 0;
@@ -77,9 +93,11 @@ public:
     int fileSlot = -1;
 
 private:
+    void takePage(std::unique_ptr<pageStore> pg);
+
     zfile* file = nullptr;              // the text's file: the private one or the schematic's
     std::unique_ptr<zfile> privateFile; // set when the entry owns its file
-    std::unique_ptr<page> loadedPage;
+    std::unique_ptr<pageStore> loadedPage;
 };
 
 // A schematic's page index; the entries are the list's.

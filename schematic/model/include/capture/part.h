@@ -22,24 +22,24 @@ class part : public epart {
 public:
     part(const char* name, symdef* sym);
     part(const char* name, symdef* sym, const char* orientation, int32_t x, int32_t y, uint32_t itemId,
-         page* pg);
+         pageStore* pg);
     ~part() override;
 
     using epart::copyFrom;
     // Version copy: package and page, the child targets (borrowed), then the epart copy.
-    int copyFrom(page* pg, const part* other);
+    int copyFrom(pageStore* pg, const part* other);
 
     // ---- schitem slots ----
     void setId(uint32_t newId, nameCounters* counters) override;
-    int addToPage(page* pg, list2p* deleted) override;
-    int removeFromPage(page* pg, list2p* deleted) override;
+    int addToPage(pageStore* pg, list2p* deleted) override;
+    int removeFromPage(pageStore* pg, list2p* deleted) override;
     schitem* clone() const override;
-    attribute* removeAttribute(attribute* a, page* pg, int flag) override;
-    int editAttribute(attribute** ref, int* consumedOut, schematic* sch, page* pg, int flag) override;
+    attribute* removeAttribute(attribute* a, pageStore* pg, int flag) override;
+    int editAttribute(attribute** ref, int* consumedOut, schematic* sch, pageStore* pg, int flag) override;
     // An optimizer part edits its parameters in their own dialog; any other its attributes.
-    int editProperties(schematic* sch, page* pg, int a, int b) override;
+    int editProperties(schematic* sch, pageStore* pg, int a, int b) override;
     int checkAttributeValue(attribute* a, schitem* item, int* out) override;
-    int assignAttributes(attrList* list, attribute* a, page* pg, schematic* sch) override;
+    int assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch) override;
     int setAttribute(attribute* a) override;
     int removeTargetAttributes() override;
     int keepTargetAttributes() override;
@@ -47,7 +47,7 @@ public:
     int drawDragImageFor(int flag) override;
     int drawItem(const zbox* clip) override;
     int eraseItem(const zbox* clip) override;
-    int reinsertInPage(page* pg, list2p* deleted) override;
+    int reinsertInPage(pageStore* pg, list2p* deleted) override;
     int writeLine(zfile* file) override;
     int hasPinNamed(const char* textValue) const override;
     const char* pinDisplayName(int i) const override;
@@ -57,15 +57,15 @@ public:
     int hasDefaultView() const override;
     int descend(std::string& pathOut, schematic* sch, std::vector<attribute*>* targetsOut,
                 std::string& viewOut) override;
-    char* instancePath(page* pg, char* buffer, int size) override;
+    char* instancePath(pageStore* pg, char* buffer, int size) override;
     char* netlistName(char* buffer, int size, int* error) override;
-    int bindSymbol(schematic* sch, page* pg, int report) override;
-    schitem* makeUndoCopy(page* pg) override;
-    schitem* makeDeletedTwin(page* pg) override;
-    int registerWithPage(page* pg) override;
-    int detachNetItems(page* pg, int flag) override;
-    int syncPageAttributeIndex(page* pg) override;
-    int revertVersion(page* pg) override;
+    int bindSymbol(schematic* sch, pageStore* pg, int report) override;
+    schitem* makeUndoCopy(pageStore* pg) override;
+    schitem* makeDeletedTwin(pageStore* pg) override;
+    int registerWithPage(pageStore* pg) override;
+    int detachNetItems(pageStore* pg, int flag) override;
+    int syncPageAttributeIndex(pageStore* pg) override;
+    int revertVersion(pageStore* pg) override;
     int setRefdes(const char* textValue) override;
     void pinDrawAttribute(pinInst* pin, attribute* a, const zbox* clip) override;
     void pinDrawAttributeNow(pinInst* pin, attribute* a) override;
@@ -92,7 +92,7 @@ public:
     int checkHierarchyPorts(const char* view);
 
     // ---- symbol binding and packaging ----
-    int rebind(liblist* packageLibraries, page* pg, const char* name, symdef* sym, int keep,
+    int rebind(liblist* packageLibraries, pageStore* pg, const char* name, symdef* sym, int keep,
                nameCounters* counters);
     int setGate(const char* textValue);
     pkgdef* findPackageDef(liblist* packageLibraries, const char* name) const;
@@ -107,7 +107,7 @@ public:
     int isPldPart(const char* implementation, const char* view) const;
     // Lets go of the part's own target attributes that the page displaced; used when the page
     // discards a version of the part.
-    int dropPageTargets(page* pgArg);
+    int dropPageTargets(pageStore* pgArg);
     // Sets an own attribute's value through assignAttributes; 1 when it changed.
     int setParamValue(const char* name, const char* value);
     // Optimizer parts (symbol type 'r') only, else 1: the parameters of the numbered attributes
@@ -119,7 +119,7 @@ public:
 
     pkgdef* package = nullptr; // not owned
     std::unique_ptr<attrList> childTargets;
-    page* pg = nullptr;
+    pageStore* pg = nullptr;
     uint32_t blockFlag = 0;
 
 protected:
@@ -140,8 +140,8 @@ protected:
 class delPart : public itemTwin<part, delPart> {
 public:
     delPart() : itemTwin(nullptr, nullptr) {}
-    int addToPage(page* pg, list2p* deleted) override;
-    int removeFromPage(page* pg, list2p* deleted) override;
+    int addToPage(pageStore* pg, list2p* deleted) override;
+    int removeFromPage(pageStore* pg, list2p* deleted) override;
 };
 
 } // namespace capture

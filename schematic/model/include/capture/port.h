@@ -20,47 +20,47 @@ public:
     port(const char* name, symdef* sym);
     // The page reader's constructor: placed at (x, y) with the orientation letter, read into pg.
     port(const char* name, symdef* sym, const char* orientation, int32_t x, int32_t y, uint32_t itemId,
-         page* pg);
+         pageStore* pg);
     ~port() override = default;
 
     // ---- schitem slots ----
-    int addToPage(page* pg, list2p* deleted) override;
-    int removeFromPage(page* pg, list2p* deleted) override;
+    int addToPage(pageStore* pg, list2p* deleted) override;
+    int removeFromPage(pageStore* pg, list2p* deleted) override;
     schitem* clone() const override;
     int checkAttributeValue(attribute* a, schitem* item, int* out) override;
-    int assignAttributes(attrList* list, attribute* a, page* pg, schematic* sch) override;
+    int assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch) override;
     int isNamedConnector() const override { return 1; }
-    int setNetLabel(const char* label, page* pg, list2p* deleted, int flag, int code) override;
-    int editProperties(schematic* sch, page* pg, int flag, int segmentFlag) override;
+    int setNetLabel(const char* label, pageStore* pg, list2p* deleted, int flag, int code) override;
+    int editProperties(schematic* sch, pageStore* pg, int flag, int segmentFlag) override;
     int matchAttributes(attrList* patterns, list2p* result) override;
     int drawItem(const zbox* clip) override;
     int eraseItem(const zbox* clip) override;
-    int reinsertInPage(page* pg, list2p* deleted) override;
+    int reinsertInPage(pageStore* pg, list2p* deleted) override;
     int writeExtraLines(zfile* file, const jconnArray* entries) override;
     int writeLine(zfile* file) override;
     const char* getPinName(int index, int* flagOut) const override;
     int getSignalType(char* buffer, int size, int* width, char* kind, int kindSize) override;
-    schitem* makeUndoCopy(page* pg) override;
-    schitem* makeDeletedTwin(page* pg) override;
-    int registerWithPage(page* pg) override;
-    int revertVersion(page* pg) override;
+    schitem* makeUndoCopy(pageStore* pg) override;
+    schitem* makeDeletedTwin(pageStore* pg) override;
+    int registerWithPage(pageStore* pg) override;
+    int revertVersion(pageStore* pg) override;
 
     // ---- kinds, names and labels ----
     int isInterfacePort() const;
     int isGlobalPort() const;
     int isOffPagePort() const;
     // The codes of the label checks, in the order they are tested (0 when the label is fine).
-    int checkLabel(const char* label, page* pg) const;
+    int checkLabel(const char* label, pageStore* pg) const;
     // Sets the LABEL (with a text) or runs the attribute dialog (without); the label attribute,
     // or null after Cancel. The check codes go to the outs and are shown; the label is assigned
     // even when a check failed.
-    attribute* labelPort(schematic* sch, page* pg, const char* textValue, int* accepted, int* code);
+    attribute* labelPort(schematic* sch, pageStore* pg, const char* textValue, int* accepted, int* code);
     // The port's name as a stimulus name: no brackets, symbols spelled out, ':' and ".." as '-',
     // ',' as '_'.
     char* stimulusName(char* buffer, int size, int* width);
-    int setStimulus(const char* name, schematic* sch, page* pg);
+    int setStimulus(const char* name, schematic* sch, pageStore* pg);
 
-    page* ownerPage = nullptr; // the page the port was last added to or read into
+    pageStore* ownerPage = nullptr; // the page the port was last added to or read into
 };
 
 // The first live port in a list whose name equals the name, ignoring case; null for none.
@@ -70,9 +70,9 @@ port* findPortByName(pageItemList& ports, const char* name);
 class delPort : public itemTwin<port, delPort> {
 public:
     delPort() : itemTwin(nullptr, nullptr) {}
-    int addToPage(page* pg, list2p* deleted) override;
-    int removeFromPage(page* pg, list2p* deleted) override;
-    int registerWithPage(page* pg) override;
+    int addToPage(pageStore* pg, list2p* deleted) override;
+    int removeFromPage(pageStore* pg, list2p* deleted) override;
+    int registerWithPage(pageStore* pg) override;
 };
 
 } // namespace capture

@@ -22,8 +22,8 @@ public:
     schGraph* setGraphic(const gprim* graphic);
 
     void setPos(const zpoint& p) override;
-    int addToPage(page* pg, list2p* deleted) override;
-    int removeFromPage(page* pg, list2p* deleted) override;
+    int addToPage(pageStore* pg, list2p* deleted) override;
+    int removeFromPage(pageStore* pg, list2p* deleted) override;
     schitem* clone() const override;
     int graphicContains(const zpoint& p) override;
     int graphicBeginEdit() override;
@@ -32,13 +32,13 @@ public:
     gprim* cloneGraphic() const override;
     gprim* getGraphic() const override { return graphic_.get(); }
     int resizeBlock(const zpoint&, const gprim*) override { return 1; }
-    int setBlockBox(const gprim* graphic, page* pg) override;
+    int setBlockBox(const gprim* graphic, pageStore* pg) override;
     int moveBy(const zpoint& offset) override;
     int graphicCanRotate() const override;
     int graphicCanMirror() const override;
     int rotateFits(const zpoint* pivot, const zpoint* offset) override;
     int mirrorFits(const zpoint* pivot, const zpoint* offset) override;
-    int editProperties(schematic* sch, page* pg, int flag, int segment) override;
+    int editProperties(schematic* sch, pageStore* pg, int flag, int segment) override;
     int invalidateExtent() override;
     int rotate90(const zpoint* pivot) override;
     int mirror(const zpoint* pivot) override;
@@ -51,10 +51,10 @@ public:
     char* readLine(zfile* file, char* line, int size, int* status) override;
     int writeLine(zfile* file) override;
     void getBounds(zbox* out) const override;
-    schitem* makeUndoCopy(page* pg) override;
-    schitem* makeDeletedTwin(page* pg) override;
-    int registerWithPage(page* pg) override;
-    int revertVersion(page* pg) override;
+    schitem* makeUndoCopy(pageStore* pg) override;
+    schitem* makeDeletedTwin(pageStore* pg) override;
+    int registerWithPage(pageStore* pg) override;
+    int revertVersion(pageStore* pg) override;
     // ---- schGraph branch ----
     virtual int setLayer(int layerIndex);
 

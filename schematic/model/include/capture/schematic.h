@@ -29,6 +29,7 @@ namespace capture {
 class attribute;
 class hierTree;
 class page;
+class pageStore;
 class schematic;
 class schitem;
 class zfile;
@@ -264,7 +265,7 @@ public:
 
     schematic* parent = nullptr;
     pageLocList pageIndex;    // the page index; each entry owns its loaded page
-    std::vector<page*> pages; // the pages, in page order (the entries' pages)
+    std::vector<pageStore*> pages; // the pages, in page order (the entries' pages)
     uint32_t nextItemId = 1;
     nameCounters counters;
     curlibs symbolLibraries;

@@ -32,7 +32,7 @@ class junction;
 class list2p;
 class messageLog;
 class nameCounters;
-class page;
+class pageStore;
 class pindef;
 class pinInst;
 class pkgdef;
@@ -77,8 +77,8 @@ public:
     virtual void setPos(const zpoint& p) { position = p; }
     virtual char* getLabel(char* buffer, int size);
     virtual void setId(uint32_t newId, nameCounters* counters);
-    virtual int addToPage(page* pg, list2p* deleted) = 0;
-    virtual int removeFromPage(page* pg, list2p* deleted) = 0;
+    virtual int addToPage(pageStore* pg, list2p* deleted) = 0;
+    virtual int removeFromPage(pageStore* pg, list2p* deleted) = 0;
     virtual schitem* clone() const = 0;
     virtual int graphicContains(const zpoint& /*point*/) { return 0; }
     virtual int graphicBeginEdit() { return 0; }
@@ -90,9 +90,9 @@ public:
     // A block: 1 when its outline may be dragged to the point (the dragged outline given).
     virtual int resizeBlock(const zpoint& /*point*/, const gprim* /*outline*/) { return 0; }
     // A block takes the rectangle as its outline; a graphic item takes the graphic.
-    virtual int setBlockBox(const gprim* /*graphic*/, page* /*pg*/) { return 0; }
+    virtual int setBlockBox(const gprim* /*graphic*/, pageStore* /*pg*/) { return 0; }
     virtual int moveBy(const zpoint& offset);
-    virtual int moveByInPage(page* pg, const zpoint& offset, int flag);
+    virtual int moveByInPage(pageStore* pg, const zpoint& offset, int flag);
     virtual int graphicCanRotate() const { return 1; }
     virtual int graphicCanMirror() const { return 1; }
     virtual int rotateFits(const zpoint* pivot, const zpoint* offset);
@@ -109,30 +109,30 @@ public:
     virtual void drawAttributeNow(attribute* a);
     virtual attribute* privatizeAttribute(attribute* a, int dx, int dy);
     virtual void attributeBox(const attribute* a, zpoint* anchorOut);
-    virtual attribute* removeAttribute(attribute* a, page* pg, int flag);
+    virtual attribute* removeAttribute(attribute* a, pageStore* pg, int flag);
     virtual void drawAttributeInverted(const zpoint& offset, attribute* a);
     virtual void drawAttributeInverted2(const zpoint& offset, attribute* a);
     virtual void drawMoving(int /*dx*/, int /*dy*/, int /*mode*/, int /*withAttributes*/) {}
     virtual void drawMovingDefault(int dx, int dy, int mode);
-    virtual int editAttributes(schematic* sch, page* pg, int flag);
-    virtual int editAttribute(attribute** ref, int* consumedOut, schematic* sch, page* pg, int flag);
+    virtual int editAttributes(schematic* sch, pageStore* pg, int flag);
+    virtual int editAttribute(attribute** ref, int* consumedOut, schematic* sch, pageStore* pg, int flag);
     virtual int changeAttributeValue(attribute* a, int unusedFirst, int unusedSecond);
     virtual int checkAttributeValue(attribute* a, schitem* item, int* out);
-    virtual int assignAttributes(attrList* list, attribute* a, page* pg, schematic* sch);
+    virtual int assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch);
     virtual attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit);
     virtual int updateAttributeExtents();
     virtual int clearAttributeValues();
     virtual int showLayerAttributes(int layer, int show, int withPage, int transaction);
     virtual int countLayerAttributes(int layer, int* state);
     virtual int isNamedConnector() const { return 0; }
-    virtual int setNetLabel(const char* /*label*/, page* /*pg*/, list2p* /*deleted*/, int /*flag*/, int /*code*/) {
+    virtual int setNetLabel(const char* /*label*/, pageStore* /*pg*/, list2p* /*deleted*/, int /*flag*/, int /*code*/) {
         return 0;
     }
-    virtual int editProperties(schematic* sch, page* pg, int flag, int segment);
+    virtual int editProperties(schematic* sch, pageStore* pg, int flag, int segment);
     virtual int matchAttributes(attrList* patterns, list2p* result);
     virtual int setAttribute(attribute* a);
     virtual int removeTargetAttributes();
-    virtual int removeTargetAttributesInto(page* collector);
+    virtual int removeTargetAttributesInto(pageStore* collector);
     virtual int keepTargetAttributes();
     // Reserved slots keep the order of the table; every class answers 0.
     virtual int reservedAttributeSlot(void* /*unused*/) { return 0; }
@@ -150,12 +150,12 @@ public:
     virtual int isAtPoint(const zpoint& /*point*/) const { return 0; }
     virtual jnlist* getJunctions() { return nullptr; }
     virtual const jnlist* getJunctionsConst() const { return nullptr; }
-    virtual int reinsertInPage(page* /*pg*/, list2p* /*deleted*/) { return 0; }
+    virtual int reinsertInPage(pageStore* /*pg*/, list2p* /*deleted*/) { return 0; }
     virtual int connectAt(const zpoint& /*point*/, int /*pin*/, int /*member*/, junction* /*j*/, int /*flag*/,
-                          page* /*pg*/) {
+                          pageStore* /*pg*/) {
         return 0;
     }
-    virtual int disconnectJunction(junction* /*j*/, int /*refresh*/, page* /*pg*/) { return 0; }
+    virtual int disconnectJunction(junction* /*j*/, int /*refresh*/, pageStore* /*pg*/) { return 0; }
     virtual int addJunction(junction* /*j*/) { return 0; }
     virtual int removeJunction(junction* /*oldJunction*/, junction* /*newJunction*/) { return 0; }
     virtual int connectionCountAt(junction* /*j*/, const zpoint& /*point*/) { return 0; }
@@ -165,7 +165,7 @@ public:
     virtual schitem* nearestPinPoint(zpoint* /*out*/, const pindef* /*pin*/) { return nullptr; }
     virtual copper* getCopper() { return nullptr; }
     virtual const copper* getCopperConst() const { return nullptr; }
-    virtual int reconcilePinConnections(messageLog* /*log*/, page* /*pg*/) { return 0; }
+    virtual int reconcilePinConnections(messageLog* /*log*/, pageStore* /*pg*/) { return 0; }
     virtual char* readLine(zfile* file, char* line, int size, int* status) = 0;
     virtual int writeLine(zfile* file) = 0;
     virtual const char* getPinName(int /*index*/, int* /*flagOut*/) const { return nullptr; }
@@ -199,7 +199,7 @@ public:
     // A block's pin edited in the pin dialog: 1 when it changed, 0 on Cancel.
     virtual int editPin(pindef* /*pin*/, int* /*flagOut*/) { return 0; }
     virtual int addBlockPinAt(int /*x*/, int /*y*/) { return 0; }
-    virtual int removeBlockPin(pindef* /*pin*/, page* /*pg*/) { return 0; }
+    virtual int removeBlockPin(pindef* /*pin*/, pageStore* /*pg*/) { return 0; }
     virtual int reservedBlockPinSlot(void* /*unused*/) { return 0; }
     // The drawing of one pin definition of a block: drawn, its shape drawn, its name box drawn
     // inverted at an offset, its name box erased.
@@ -211,51 +211,51 @@ public:
     virtual int reservedPinSlot(void* /*unused*/, void* /*unusedToo*/) { return 0; }
     // A part symbol made from a block: 1 with the symbol.
     virtual int buildSymbol(std::unique_ptr<symdef>& /*out*/) { return 0; }
-    virtual char* instancePath(page* /*pg*/, char* /*buffer*/, int /*size*/) { return nullptr; }
+    virtual char* instancePath(pageStore* /*pg*/, char* /*buffer*/, int /*size*/) { return nullptr; }
     virtual char* netlistName(char* /*buffer*/, int /*size*/, int* /*error*/) { return nullptr; }
     virtual int probeInfo(int /*kind*/, hierPath* /*path*/, char* /*name*/, int /*nameSize*/, char* /*node*/,
                           int /*nodeSize*/, int /*flag*/, int* /*error*/) {
         return 0;
     }
-    virtual schitem* markerNetOf(page* /*pg*/) { return nullptr; }
+    virtual schitem* markerNetOf(pageStore* /*pg*/) { return nullptr; }
     virtual int setMarkerNode(const char* /*node*/) { return 0; }
-    virtual int updateProbeVar(page* /*pg*/, int /*flag*/) { return 0; }
-    virtual int nearestDevicePin(const zpoint& /*point*/, page* /*pg*/) { return 0; }
+    virtual int updateProbeVar(pageStore* /*pg*/, int /*flag*/) { return 0; }
+    virtual int nearestDevicePin(const zpoint& /*point*/, pageStore* /*pg*/) { return 0; }
     virtual char* pinRange(int /*index*/, char* /*buffer*/, int /*size*/) { return nullptr; }
-    virtual int bindSymbol(schematic* /*sch*/, page* /*pg*/, int /*report*/) { return 0; }
-    virtual int joinNets(page* /*pg*/) { return 0; }
-    virtual int separateNets(page* /*pg*/) { return 0; }
+    virtual int bindSymbol(schematic* /*sch*/, pageStore* /*pg*/, int /*report*/) { return 0; }
+    virtual int joinNets(pageStore* /*pg*/) { return 0; }
+    virtual int separateNets(pageStore* /*pg*/) { return 0; }
     virtual int setAncestor(schitem* item);
     virtual int hasAncestor() const { return ancestor != nullptr; }
     virtual schitem* getAncestor() const { return ancestor; }
-    virtual schitem* makeUndoCopy(page* /*pg*/) { return nullptr; }
-    virtual schitem* makeDeletedTwin(page* /*pg*/) { return nullptr; }
-    virtual schitem* currentVersion(page* pg);
+    virtual schitem* makeUndoCopy(pageStore* /*pg*/) { return nullptr; }
+    virtual schitem* makeDeletedTwin(pageStore* /*pg*/) { return nullptr; }
+    virtual schitem* currentVersion(pageStore* pg);
     virtual attribute* getNetLabel() const { return nullptr; }
     virtual int labelIsFree() const { return 1; }
     virtual int finalizeVersion();
-    virtual int registerWithPage(page* pg) = 0;
-    virtual int detachNetItems(page* /*pg*/, int /*flag*/) { return 0; }
-    virtual int syncPageAttributeIndex(page* /*pg*/) { return 0; }
-    virtual int rejoinCopper(page* /*pg*/, schitem* /*version*/) { return 0; }
-    virtual int revertVersion(page* pg);
+    virtual int registerWithPage(pageStore* pg) = 0;
+    virtual int detachNetItems(pageStore* /*pg*/, int /*flag*/) { return 0; }
+    virtual int syncPageAttributeIndex(pageStore* /*pg*/) { return 0; }
+    virtual int rejoinCopper(pageStore* /*pg*/, schitem* /*version*/) { return 0; }
+    virtual int revertVersion(pageStore* pg);
     virtual int makeRubberBand(rbBaseObj* moveContext, int unused);
     virtual void updateRubberBand(rbBaseObj* /*moveContext*/) {}
-    virtual void moveWithLabel(page* /*pg*/, const zpoint& /*offset*/, int /*flag*/) {}
+    virtual void moveWithLabel(pageStore* /*pg*/, const zpoint& /*offset*/, int /*flag*/) {}
     virtual int touches(const schitem* /*other*/) const { return 0; }
-    virtual int reattachToCopper(page* /*pg*/) { return 0; }
+    virtual int reattachToCopper(pageStore* /*pg*/) { return 0; }
     virtual void refreshJunctions();
     virtual int validate(void* context) const;
     virtual pinInst* pinAt(int /*index*/) { return nullptr; }
     virtual pinInst* findPin(const char* /*name*/) { return nullptr; }
     virtual const pinInst* pinAtConst(int /*index*/) const { return nullptr; }
     virtual const pinInst* findPinConst(const char* /*name*/) const { return nullptr; }
-    virtual int pinDetachAttribute(pinInst* /*pin*/, attribute* /*a*/, page* /*pg*/) { return 0; }
-    virtual attribute* pinRemoveAttribute(pinInst* /*pin*/, attribute* /*a*/, page* /*pg*/, int /*flag*/) {
+    virtual int pinDetachAttribute(pinInst* /*pin*/, attribute* /*a*/, pageStore* /*pg*/) { return 0; }
+    virtual attribute* pinRemoveAttribute(pinInst* /*pin*/, attribute* /*a*/, pageStore* /*pg*/, int /*flag*/) {
         return nullptr;
     }
     virtual int pinCheckEditable(pinInst* /*pin*/, attribute* /*a*/, int* /*flagOut*/, schematic* /*sch*/,
-                                 page* /*pg*/, int /*flag*/) {
+                                 pageStore* /*pg*/, int /*flag*/) {
         return 0;
     }
     virtual void pinMoveAttributeTo(pinInst* /*pin*/, attribute* /*a*/, int /*dx*/, int /*dy*/) {}
@@ -271,7 +271,7 @@ public:
 
     // Version copy used by the classes' undo-copy makers: id, position and flags are copied and
     // the source's attributes are borrowed (shared, not owned). 1 when the source is missing.
-    int copyFrom(page* pg, const schitem* source);
+    int copyFrom(pageStore* pg, const schitem* source);
 
     attribute* findOwnAttribute(const char* name) const;
     attribute* findSavedAttribute(const char* name) const;

@@ -50,7 +50,7 @@ public:
     int32_t distanceWithin(const zpoint& p, zpoint* nearest, int32_t tolerance) const;
 
     // ---- copper and attributes ----
-    void detachFromCopper(page* pg, list2p* deleted);
+    void detachFromCopper(pageStore* pg, list2p* deleted);
     void placeLabel(attribute* label);
     void placeSimValue(attribute* value);
     void replacePlacedAttributes();
@@ -63,20 +63,20 @@ public:
     // Takes the other segment's attributes; 0 when there was nothing to take.
     int absorbAttributes(segment* other);
     // Renames the copper to the text through this segment; 1 when the copper took it.
-    int relabelFromSegment(const char* textValue, page* pg, schematic* sch);
+    int relabelFromSegment(const char* textValue, pageStore* pg, schematic* sch);
     // Names the segment's net with the text: the copper is renamed (a bus may regroup its
     // segments), the segment shows the label and the copper re-assigns it. The segment's LABEL.
-    attribute* labelWith(const char* textValue, page* pg, schematic* sch);
+    attribute* labelWith(const char* textValue, pageStore* pg, schematic* sch);
     // The segment's own LABEL, or null.
     attribute* ownLabel() const;
 
     // ---- schitem slots ----
     // A new segment gets an id (unless it is a version), then joins the page.
-    int addToPage(page* pg, list2p* deleted) override;
-    int removeFromPage(page* pg, list2p* deleted) override;
-    int reinsertInPage(page* pg, list2p* deleted) override { return addToPage(pg, deleted); }
+    int addToPage(pageStore* pg, list2p* deleted) override;
+    int removeFromPage(pageStore* pg, list2p* deleted) override;
+    int reinsertInPage(pageStore* pg, list2p* deleted) override { return addToPage(pg, deleted); }
     int moveBy(const zpoint& offset) override;
-    int moveByInPage(page* pg, const zpoint& offset, int flag) override;
+    int moveByInPage(pageStore* pg, const zpoint& offset, int flag) override;
     int rotateFits(const zpoint* pivot, const zpoint* offset) override;
     int mirrorFits(const zpoint* pivot, const zpoint* offset) override;
     int rotate90(const zpoint* pivot) override;
@@ -86,20 +86,20 @@ public:
     void drawAttributeNow(attribute* a) override;
     attribute* privatizeAttribute(attribute* a, int dx, int dy) override;
     void attributeBox(const attribute* a, zpoint* anchorOut) override;
-    attribute* removeAttribute(attribute* a, page* pg, int flag) override;
+    attribute* removeAttribute(attribute* a, pageStore* pg, int flag) override;
     void drawAttributeInverted(const zpoint& offset, attribute* a) override;
     void drawMoving(int dx, int dy, int mode, int withAttributes) override;
     void drawMovingDefault(int dx, int dy, int mode) override;
-    int editAttributes(schematic* sch, page* pg, int flag) override;
-    int editAttribute(attribute** ref, int* consumedOut, schematic* sch, page* pg, int flag) override;
+    int editAttributes(schematic* sch, pageStore* pg, int flag) override;
+    int editAttribute(attribute** ref, int* consumedOut, schematic* sch, pageStore* pg, int flag) override;
     int checkAttributeValue(attribute* a, schitem* item, int* out) override;
-    int assignAttributes(attrList* list, attribute* a, page* pg, schematic* sch) override;
+    int assignAttributes(attrList* list, attribute* a, pageStore* pg, schematic* sch) override;
     attribute* findAttributeAt(const zpoint& p, schitem** itemOut, pinInst** pinOut, hitRecord* hit) override;
     int showLayerAttributes(int layer, int show, int withPage, int transaction) override;
     int countLayerAttributes(int layer, int* state) override;
     int isNamedConnector() const override { return 1; }
-    int setNetLabel(const char* label, page* pg, list2p* deleted, int flag, int code) override;
-    int editProperties(schematic* sch, page* pg, int flag, int segmentFlag) override;
+    int setNetLabel(const char* label, pageStore* pg, list2p* deleted, int flag, int code) override;
+    int editProperties(schematic* sch, pageStore* pg, int flag, int segmentFlag) override;
     int invalidateExtent() override;
     int invalidateAttributeBox(attribute* a, const zbox* clip) override;
     int drawConnections(const zbox* clip) override;
@@ -114,34 +114,34 @@ public:
     void getBounds(zbox* out) const override;
     int distanceTo(const zpoint& p) const override;
     void getExtent(zbox* out) const override;
-    schitem* makeUndoCopy(page* pg) override;
+    schitem* makeUndoCopy(pageStore* pg) override;
     // The segment of this id in its copper's current version; for a retired copper, the deleted
     // twin that stands for it.
-    schitem* currentVersion(page* pg) override;
+    schitem* currentVersion(pageStore* pg) override;
     // A version registers its copper, stamped with the page's level.
-    int registerWithPage(page* pg) override;
+    int registerWithPage(pageStore* pg) override;
     attribute* getNetLabel() const override { return nullptr; }
     int labelIsFree() const override;
     int finalizeVersion() override;
-    int detachNetItems(page* pg, int flag) override;
-    int syncPageAttributeIndex(page* pg) override;
-    int rejoinCopper(page* pg, schitem* version) override;
-    int revertVersion(page* pg) override;
-    void moveWithLabel(page* pg, const zpoint& offset, int flag) override;
+    int detachNetItems(pageStore* pg, int flag) override;
+    int syncPageAttributeIndex(pageStore* pg) override;
+    int rejoinCopper(pageStore* pg, schitem* version) override;
+    int revertVersion(pageStore* pg) override;
+    void moveWithLabel(pageStore* pg, const zpoint& offset, int flag) override;
     int touches(const schitem* other) const override;
-    int reattachToCopper(page* pg) override;
+    int reattachToCopper(pageStore* pg) override;
     void refreshJunctions() override;
     int validate(void* context) const override;
 
     // ---- segment branch ----
-    virtual int joinInPage(page* pg, list2p* deleted) = 0;
+    virtual int joinInPage(pageStore* pg, list2p* deleted) = 0;
     // A new segment of the same class with the same ends and home copper, no attributes.
     virtual segment* cloneSegment() const = 0;
     virtual int drawRubberBand(int dx, int dy, int flag) = 0;
     virtual int drawRubberBandDefault(int dx, int dy, int flag) { return drawRubberBand(dx, dy, flag); }
     virtual int hasLabel() const;
     // A copy for a page-level version of the copper: the item copy and the end point, no copper.
-    virtual segment* cloneForPage(page* pg) = 0;
+    virtual segment* cloneForPage(pageStore* pg) = 0;
     virtual void setBusName(const char*) {}
     virtual const char* getBusName() const { return nullptr; }
 
@@ -152,7 +152,7 @@ public:
     };
     // Takes the new ends from a record; the attributes move by the mean shift of the two ends
     // from the ancestor's; the segment goes to the list and its extent is invalidated.
-    void moveWithRecord(const moveRecord& record, page* pg, list2p* list);
+    void moveWithRecord(const moveRecord& record, pageStore* pg, list2p* list);
 
     zpoint end{};
     copper* owner = nullptr;      // the wire or bus whose list holds the segment; not owned

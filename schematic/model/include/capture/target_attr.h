@@ -18,7 +18,7 @@ constexpr size_t targetPathMax = 1023;
 
 // Path builders: each appends its field to dest.
 void appendQuotedField(std::string& dest, std::string_view filePath, bool withSemicolon);
-void appendIdField(std::string& dest, int32_t page, uint32_t id);
+void appendIdField(std::string& dest, int32_t pageStore, uint32_t id);
 void appendIntField(std::string& dest, int32_t number);
 void appendUlongField(std::string& dest, uint32_t number);
 bool namesEqual(std::string_view a, std::string_view b);
@@ -43,7 +43,7 @@ public:
     bool isForTarget(std::string_view path) const;
     bool sameTargetAndName(const targetAttr& other) const;
     bool matchPrefix(std::string_view prefix);
-    bool pageAtCursorEquals(int32_t page, int32_t* err) const;
+    bool pageAtCursorEquals(int32_t pageStore, int32_t* err) const;
     int idAtCursor(uint32_t& id) const;
     bool idAtCursorEquals(uint32_t id) const;
     bool hasDeeperLevel() const;

@@ -15,7 +15,7 @@
 namespace capture {
 
 class drawenv;
-class page;
+class pageStore;
 class schematic;
 
 // A file that another program holds open.
@@ -44,7 +44,7 @@ class commandView {
 public:
     virtual ~commandView() = default;
     virtual schematic* shownSchematic() const = 0;
-    virtual page* shownPage() const = 0;
+    virtual pageStore* shownPage() const = 0;
     // The number of the page shown: the view's own page, else the schematic's current one.
     virtual int shownPageNumber() const = 0;
     // The view's wish that automatic panning stops before the command.

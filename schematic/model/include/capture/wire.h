@@ -26,18 +26,18 @@ public:
     int writeLine(zfile* file) override;
     int writeExtraLines(zfile* file, const jconnArray* entries) override;
     char* netlistName(char* buffer, int size, int* error) override;
-    int nearestDevicePin(const zpoint& p, page* pg) override;
-    schitem* makeDeletedTwin(page* pg) override;
+    int nearestDevicePin(const zpoint& p, pageStore* pg) override;
+    schitem* makeDeletedTwin(pageStore* pg) override;
 
     // ---- copper branch ----
-    copper* absorbWire(page* pg, copper* other, list2p* deleted) override;
-    copper* meetWire(copper* other, page* pg, list2p* deleted) override;
-    copper* meetBus(copper* other, page* pg, list2p* deleted) override;
-    copper* joinAtEnds(copper*, const std::vector<segment*>&, page*, list2p*) override { return nullptr; }
-    int connectTo(schitem* item, page* pg, list2p* deleted) override;
+    copper* absorbWire(pageStore* pg, copper* other, list2p* deleted) override;
+    copper* meetWire(copper* other, pageStore* pg, list2p* deleted) override;
+    copper* meetBus(copper* other, pageStore* pg, list2p* deleted) override;
+    copper* joinAtEnds(copper*, const std::vector<segment*>&, pageStore*, list2p*) override { return nullptr; }
+    int connectTo(schitem* item, pageStore* pg, list2p* deleted) override;
     int memberIndexBase(int i) const override { return i - 1; }
-    int applyNetName(const char* name, page* pg) override;
-    void mapBusMembers(page* pg, junction* j, schitem* item, const char* pinName, const char* label,
+    int applyNetName(const char* name, pageStore* pg) override;
+    void mapBusMembers(pageStore* pg, junction* j, schitem* item, const char* pinName, const char* label,
                        int32_t pin) override;
 
     // The device pin joined to the wire nearest to the point (parts of symbol types other than
@@ -56,14 +56,14 @@ public:
     int drawItem(const zbox* clip) override { return drawLine(LAYER_WIRE, clip); }
     int eraseItem(const zbox* clip) override { return eraseLine(LAYER_WIRE, clip); }
     char* netlistName(char* buffer, int size, int* error) override;
-    schitem* makeDeletedTwin(page* pg) override;
+    schitem* makeDeletedTwin(pageStore* pg) override;
     int validate(void* context) const override;
-    int joinInPage(page* pg, list2p* deleted) override;
+    int joinInPage(pageStore* pg, list2p* deleted) override;
     segment* cloneSegment() const override;
     int drawRubberBand(int dx, int dy, int flag) override {
         return drawRubberBandLine(LAYER_WIRE, dx, dy, flag);
     }
-    segment* cloneForPage(page* pg) override;
+    segment* cloneForPage(pageStore* pg) override;
 };
 
 // The twin that records a wire's deletion.
