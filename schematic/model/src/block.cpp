@@ -3,8 +3,8 @@
 #include "capture/block_strings.h"
 #include "capture/display_layer.h"
 #include "capture/handle_set.h"
-#include "capture/index_entry.h"
 #include "capture/hit_record.h"
+#include "capture/index_entry.h"
 #include "capture/item_dialogs.h"
 #include "capture/item_strings.h"
 #include "capture/name_checks.h"
@@ -54,9 +54,9 @@ blockServices& installedBlockServices() {
     return services;
 }
 
-block::block(const char* name, const char* orientation, int32_t x, int32_t y, uint32_t itemId, pageStore* pgArg)
-    : part(nullptr, nullptr, orientation, x, y, itemId, pgArg),
-      ownSymbol_(newBlockSymbol()) {
+block::block(const char* name, const char* orientation, int32_t x, int32_t y, uint32_t itemId,
+             pageStore* pgArg)
+    : part(nullptr, nullptr, orientation, x, y, itemId, pgArg), ownSymbol_(newBlockSymbol()) {
     setSymbolName(name);
     symbol = ownSymbol_.get();
     renameSymbol();

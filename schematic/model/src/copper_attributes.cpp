@@ -213,7 +213,8 @@ void copper::collectLabelConflicts(std::vector<attribute*>& firstValues,
 }
 
 int copper::mergeAttributesFrom(const std::vector<copper*>& merged, const std::vector<attribute*>& conflicts,
-                                const std::vector<attribute*>& firstValues, schematic* sch, pageStore* pgArg) {
+                                const std::vector<attribute*>& firstValues, schematic* sch,
+                                pageStore* pgArg) {
     int result = 0;
     bool labelCleared = false;
     // The attributes are settled on copies, since the conflict lists point into the merged

@@ -99,7 +99,8 @@ int copper::removeSegment(pageStore* pgArg, segment* s, list2p* deleted, copper*
     return 1;
 }
 
-copper* copper::splitOff(pageStore* pgArg, segment* removed, std::vector<segment*>& reached, list2p* deleted) {
+copper* copper::splitOff(pageStore* pgArg, segment* removed, std::vector<segment*>& reached,
+                         list2p* deleted) {
     copper* split = newCopper();
     if (pgArg) {
         pgArg->keepDeleted(split);

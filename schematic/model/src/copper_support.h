@@ -4,8 +4,8 @@
 // appended while it runs cannot break it: a retired item (0x100) is passed over.
 
 #include "capture/copper.h"
-#include "capture/page_store.h"
 #include "capture/page_item_list.h"
+#include "capture/page_store.h"
 #include "capture/schitem.h"
 
 #include <unordered_set>

@@ -403,7 +403,8 @@ int epart::syncRefdesAndPkgRef(uint32_t mask) {
     return 0;
 }
 
-int epart::attachSymbolAttributes(pageStore* pg, const char* name, symdef* sym, int keep, nameCounters* counters) {
+int epart::attachSymbolAttributes(pageStore* pg, const char* name, symdef* sym, int keep,
+                                  nameCounters* counters) {
     if (!symbol || (sym && symbol->equals(*sym))) {
         symbol = sym;
     } else {

@@ -52,7 +52,7 @@ int pageStore::leaveItem(pageItemList& list, schitem* item, bool markChange) {
 }
 
 pageStore::connectResult pageStore::connectNewItem(schitem* item, list2p* created, pageItemList* const* order,
-                                         int count, pageItemList* home, bool append) {
+                                                   int count, pageItemList* home, bool append) {
     connectResult result;
     auto* electrical = dynamic_cast<epart*>(item);
     for (int i = 0; i < count; ++i) {

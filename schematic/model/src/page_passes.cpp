@@ -9,8 +9,8 @@
 #include "capture/liblist.h"
 #include "capture/marker.h"
 #include "capture/message_log.h"
-#include "capture/page_store.h"
 #include "capture/page_item_list.h"
+#include "capture/page_store.h"
 #include "capture/part.h"
 #include "capture/pindef.h"
 #include "capture/port.h"
@@ -102,8 +102,9 @@ int pageStore::relocateAttributes(int* movedOut) {
     return result;
 }
 
-int pageStore::collectInterfaceNets(std::vector<std::string>* globals, std::vector<std::unique_ptr<schitem>>* interfacePorts,
-                               std::vector<std::string>* portNames, int includeUnlabeled) {
+int pageStore::collectInterfaceNets(std::vector<std::string>* globals,
+                                    std::vector<std::unique_ptr<schitem>>* interfacePorts,
+                                    std::vector<std::string>* portNames, int includeUnlabeled) {
     if (!globals && !interfacePorts && !portNames)
         return 0;
     for (schitem* item : visibleItems(ports)) {

@@ -7,8 +7,8 @@
 #include "capture/hit_record.h"
 #include "capture/junction.h"
 #include "capture/message_log.h"
-#include "capture/page_store.h"
 #include "capture/page_item_list.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 #include "capture/segment.h"
 
@@ -56,8 +56,8 @@ void reportBadId(const char* what, uint32_t id) {
 
 } // namespace
 
-int pageStore::findConnectionTargetAt(const zpoint& point, int tolerance, int kinds, schitem** itemOut, int* pinOut,
-                                 std::vector<connectionHit>* all) {
+int pageStore::findConnectionTargetAt(const zpoint& point, int tolerance, int kinds, schitem** itemOut,
+                                      int* pinOut, std::vector<connectionHit>* all) {
     int nearest = 100;
     int unique = 0;
     auto offer = [&](schitem* item, int pin, int distance) {

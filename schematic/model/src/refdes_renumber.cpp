@@ -1,8 +1,8 @@
 #include "capture/attr_list.h"
 #include "capture/basepart.h"
 #include "capture/epart.h"
-#include "capture/page_store.h"
 #include "capture/page_item_list.h"
+#include "capture/page_store.h"
 #include "capture/schematic.h"
 
 #include <cstring>

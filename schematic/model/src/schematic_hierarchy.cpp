@@ -1,6 +1,6 @@
 #include "capture/name_checks.h"
-#include "capture/page_store.h"
 #include "capture/page_item_list.h"
+#include "capture/page_store.h"
 #include "capture/part.h"
 #include "capture/pindef.h"
 #include "capture/schematic.h"

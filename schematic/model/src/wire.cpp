@@ -144,7 +144,8 @@ int wire::connectTo(schitem* item, pageStore* pgArg, list2p* deleted) {
     return connectItem(item, pgArg, deleted, false);
 }
 
-void wire::mapBusMembers(pageStore* pgArg, junction* j, schitem* item, const char*, const char*, int32_t pin) {
+void wire::mapBusMembers(pageStore* pgArg, junction* j, schitem* item, const char*, const char*,
+                         int32_t pin) {
     if (!j)
         return;
     j->setConnection(1, this, -1, -1);

@@ -179,7 +179,8 @@ public:
     // annotations, view points, markers; the winning hit in `hit`.
     schitem* findItemAt(const zpoint& point, hitRecord* hit = nullptr);
     // The attribute text under the point and its item (and pin), graphics not asked.
-    attribute* findAttributeAt(const zpoint& point, schitem** itemOut, pinInst** pinOut, hitRecord* hit = nullptr);
+    attribute* findAttributeAt(const zpoint& point, schitem** itemOut, pinInst** pinOut,
+                               hitRecord* hit = nullptr);
     // The first part whose pin lies within the tolerance of the point.
     schitem* findPinAt(const zpoint& point, int tolerance, int selector, pindef** pinOut);
     // Selects every item wholly inside the box (segments for wires and buses); 1 when the list

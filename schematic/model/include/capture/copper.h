@@ -193,8 +193,8 @@ public:
     virtual int connectTo(schitem* item, pageStore* pg, list2p* deleted) = 0;
     virtual int memberIndexBase(int i) const = 0;
     virtual int applyNetName(const char* name, pageStore* pg) = 0;
-    virtual void mapBusMembers(pageStore* pg, junction* j, schitem* item, const char* pinName, const char* label,
-                               int32_t pin) = 0;
+    virtual void mapBusMembers(pageStore* pg, junction* j, schitem* item, const char* pinName,
+                               const char* label, int32_t pin) = 0;
     // Splits a segment at a point inside it; the new piece (from the point to the old end).
     virtual segment* splitSegmentAt(pageStore* pg, segment* s, const zpoint& p, list2p* changed);
     virtual copper* relabelSegment(pageStore*, segment*, const char*, schematic*) { return nullptr; }
@@ -205,7 +205,7 @@ public:
     segment* labeledSegment = nullptr; // the segment that shows the net label
     zbox box{-1, -1, 0, 0};
     std::unique_ptr<culist> ancestors; // older coppers this one superseded; the list only
-    pageStore* lastPage = nullptr;          // the page the wire was last added to
+    pageStore* lastPage = nullptr;     // the page the wire was last added to
 
 protected:
     // The revert of a wire or bus: retires this copper and revives its ancestors.

@@ -9,9 +9,10 @@
 
 namespace capture {
 
-// The page's list of the kind and its add and remove operations (page::addWire and
-// page::removeWire, or page::addBus and page::removeBus).
-template <culist pageStore::*List, schitem* (pageStore::*Add)(schitem*), schitem* (pageStore::*Remove)(schitem*)>
+// The page's list of the kind and its add and remove operations (pageStore::addWire and
+// pageStore::removeWire, or pageStore::addBus and pageStore::removeBus).
+template <culist pageStore::*List, schitem* (pageStore::*Add)(schitem*),
+          schitem* (pageStore::*Remove)(schitem*)>
 struct copperPageList {
     static pageItemList& of(pageStore& pg) { return pg.*List; }
     static void add(pageStore& pg, schitem* item) { (pg.*Add)(item); }

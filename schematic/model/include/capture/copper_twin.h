@@ -39,7 +39,9 @@ public:
     copper* absorbBus(pageStore*, copper*, list2p*) override { return nullptr; }
     copper* meetWire(copper*, pageStore*, list2p*) override { return nullptr; }
     copper* meetBus(copper*, pageStore*, list2p*) override { return nullptr; }
-    copper* joinAtEnds(copper*, const std::vector<segment*>&, pageStore*, list2p*) override { return nullptr; }
+    copper* joinAtEnds(copper*, const std::vector<segment*>&, pageStore*, list2p*) override {
+        return nullptr;
+    }
     int memberIndexBase(int) const override { return 0; }
     int applyNetName(const char*, pageStore*) override { return 0; }
     void mapBusMembers(pageStore*, junction*, schitem*, const char*, const char*, int32_t) override {}

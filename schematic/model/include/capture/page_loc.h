@@ -65,13 +65,9 @@ public:
     pageStore* loadedStore() const { return loadedPage.get(); }
     // The loaded page, or null. Only a `page` (capture/page.h, schematic/document) constructs a
     // store, so the store an entry holds is a page; code that includes that header takes it as one.
-    template <class P = page>
-    P* loaded() const {
-        return static_cast<P*>(loadedPage.get());
-    }
+    template <class P = page> P* loaded() const { return static_cast<P*>(loadedPage.get()); }
     // The entry takes the page and becomes its location.
-    template <class P = page>
-    P* adoptPage(std::unique_ptr<P> pg) {
+    template <class P = page> P* adoptPage(std::unique_ptr<P> pg) {
         P* taken = pg.get();
         takePage(std::move(pg));
         return taken;

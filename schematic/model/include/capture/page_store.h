@@ -75,7 +75,8 @@ inline constexpr int symbolTypesChanged = 2941; // "Symbol type(s) have changed.
 inline constexpr int invalidPageOffset = 2944;  // "Invalid Page Offset"
 inline constexpr int invalidEndOfPage = 2945;   // "Invalid end of page"
 inline constexpr int unreadPage = 2946;         // a page whose read failed is not written
-inline constexpr int hiddenPinNoNet = 2937;     // "Part '%s' has a hidden pin '%s' that is not assigned to any net"
+inline constexpr int hiddenPinNoNet =
+    2937; // "Part '%s' has a hidden pin '%s' that is not assigned to any net"
 } // namespace pageerr
 
 // Bits of a target attribute's flag word that the page reads.

@@ -122,7 +122,8 @@ public:
     schematic(const schematic&) = delete;
     schematic& operator=(const schematic&) = delete;
 
-    // ---- pages ----
+    // ---- pages (addPage and getPage hand out the document's `page`: capture_document,
+    // schematic_pages.cpp) ----
     // A new empty page at the end, with its index entry.
     page* addPage();
     // The number of pages: one index entry each, loaded or not.
@@ -265,7 +266,7 @@ public:
 
     schematic* parent = nullptr;
     pageLocList pageIndex;    // the page index; each entry owns its loaded page
-    std::vector<pageStore*> pages; // the pages, in page order (the entries' pages)
+    std::vector<pageStore*> pages; // the pages, in page order (the entries' pages, as stores)
     uint32_t nextItemId = 1;
     nameCounters counters;
     curlibs symbolLibraries;

@@ -125,7 +125,8 @@ public:
     virtual int showLayerAttributes(int layer, int show, int withPage, int transaction);
     virtual int countLayerAttributes(int layer, int* state);
     virtual int isNamedConnector() const { return 0; }
-    virtual int setNetLabel(const char* /*label*/, pageStore* /*pg*/, list2p* /*deleted*/, int /*flag*/, int /*code*/) {
+    virtual int setNetLabel(const char* /*label*/, pageStore* /*pg*/, list2p* /*deleted*/, int /*flag*/,
+                            int /*code*/) {
         return 0;
     }
     virtual int editProperties(schematic* sch, pageStore* pg, int flag, int segment);
@@ -251,7 +252,8 @@ public:
     virtual const pinInst* pinAtConst(int /*index*/) const { return nullptr; }
     virtual const pinInst* findPinConst(const char* /*name*/) const { return nullptr; }
     virtual int pinDetachAttribute(pinInst* /*pin*/, attribute* /*a*/, pageStore* /*pg*/) { return 0; }
-    virtual attribute* pinRemoveAttribute(pinInst* /*pin*/, attribute* /*a*/, pageStore* /*pg*/, int /*flag*/) {
+    virtual attribute* pinRemoveAttribute(pinInst* /*pin*/, attribute* /*a*/, pageStore* /*pg*/,
+                                          int /*flag*/) {
         return nullptr;
     }
     virtual int pinCheckEditable(pinInst* /*pin*/, attribute* /*a*/, int* /*flagOut*/, schematic* /*sch*/,

@@ -33,7 +33,9 @@ public:
     copper* absorbWire(pageStore* pg, copper* other, list2p* deleted) override;
     copper* meetWire(copper* other, pageStore* pg, list2p* deleted) override;
     copper* meetBus(copper* other, pageStore* pg, list2p* deleted) override;
-    copper* joinAtEnds(copper*, const std::vector<segment*>&, pageStore*, list2p*) override { return nullptr; }
+    copper* joinAtEnds(copper*, const std::vector<segment*>&, pageStore*, list2p*) override {
+        return nullptr;
+    }
     int connectTo(schitem* item, pageStore* pg, list2p* deleted) override;
     int memberIndexBase(int i) const override { return i - 1; }
     int applyNetName(const char* name, pageStore* pg) override;
