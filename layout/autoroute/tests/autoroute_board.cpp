@@ -23,6 +23,7 @@
 
 #include <array>
 #include <cmath>
+#include <functional>
 #include <map>
 #include <random>
 #include <set>
@@ -266,20 +267,27 @@ std::string describeBoard() {
         out << "pad " << id << " " << getField(padOut, SymPad::x) << " " << getField(padOut, SymPad::y) << " "
             << kPadRadius << " " << netOfComp[id] << "\n";
     }
-    for (int32_t c = 1; c <= h.connCount; ++c) {
-        ConnGet(c, r.data());
-        const int n = getField(r.data(), ConnRec::cornerCount);
-        out << "conn " << c << " " << getField(r.data(), ConnRec::net) << " " << getField(r.data(), ConnRec::fromComp)
-            << " " << getField(r.data(), ConnRec::toComp) << " " << n;
-        for (int i = 0; i < n; ++i) {
-            const uint8_t* k = element(r.data(), ConnRec::corners, i);
-            out << " " << getField(k, ConnCorner::x) << " " << getField(k, ConnCorner::y) << " "
-                << int(getField(k, ConnCorner::layer)) << " " << int(getField(k, ConnCorner::via)) << " "
-                << getField(k, ConnCorner::width);
-        }
-        out << "\n";
-    }
+    for (int32_t c = 1; c <= h.connCount; ++c)
+        out << describeConnection(c, [](int32_t comp, int32_t) { return int(comp); });
     out << "via " << kViaRadius << "\n";
+    return out.str();
+}
+
+std::string describeConnection(int32_t id, const std::function<int(int32_t comp, int32_t pin)>& padOf) {
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(id, r.data());
+    std::ostringstream out;
+    const int n = getField(r.data(), ConnRec::cornerCount);
+    out << "conn " << id << " " << getField(r.data(), ConnRec::net) << " "
+        << padOf(getField(r.data(), ConnRec::fromComp), getField(r.data(), ConnRec::fromPin)) << " "
+        << padOf(getField(r.data(), ConnRec::toComp), getField(r.data(), ConnRec::toPin)) << " " << n;
+    for (int i = 0; i < n; ++i) {
+        const uint8_t* k = element(r.data(), ConnRec::corners, i);
+        out << " " << getField(k, ConnCorner::x) << " " << getField(k, ConnCorner::y) << " "
+            << int(getField(k, ConnCorner::layer)) << " " << int(getField(k, ConnCorner::via)) << " "
+            << getField(k, ConnCorner::width);
+    }
+    out << "\n";
     return out.str();
 }
 

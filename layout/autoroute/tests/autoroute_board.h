@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -41,5 +42,8 @@ AutorouteBoard buildAutorouteBoard(const BoardSpec& spec);
 // The board as text for the outside checks: one line per pad (x y radius net), per connection
 // (net, then x y layer via width of each corner) and the spacing.
 std::string describeBoard();
+// One connection's line of that description: its net, the ids of its two pads (`padOf` gives
+// them for a component and pad number) and its corners.
+std::string describeConnection(int32_t id, const std::function<int(int32_t comp, int32_t pin)>& padOf);
 
 } // namespace autoroutetest

@@ -15,11 +15,13 @@
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "tsn_test/support.h"
 
 #include <gtest/gtest.h>
 
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 namespace autoroutetest {
@@ -69,6 +71,28 @@ protected:
         pcb::batchSweepDefault(direction, heuristics);
         startHost();
         return b;
+    }
+    // Opens a copy of a board file in the host (the autorouter not yet installed); the batch
+    // writes no backups into the test's folder.
+    void openCopy(const std::filesystem::path& board) {
+        const auto copy = dir.path() / board.filename();
+        std::filesystem::copy_file(board, copy);
+        host = std::make_unique<pcb::EngineHost>();
+        host->tickStep = 500;
+        ASSERT_EQ(host->open(copy.string()), 1) << host->lastMessage();
+        DbRec h;
+        DbGet(&h);
+        h.backupAfterPass = 0;
+        DbPut(&h);
+    }
+    // Routes a board opened by openCopy as `make run` does: the autorouter installed, a sweep of
+    // its own when the board's strategy has none to run, route mode, the whole batch.
+    int routeOpenedBoard() {
+        pcb::installAutorouter(true);
+        if (!pcb::batchSweepEligible())
+            pcb::batchSweepDefault(0x01, true);
+        pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+        return routeBoard();
     }
     // Routes the board from its first sweep (30278) to the end of the batch.
     int routeBoard() {

@@ -1,5 +1,6 @@
 // Batch runs of the autorouter through the headless engine host on generated boards.
 #include "autoroute_fixture.h"
+#include "rule_check.h"
 
 #include "pcb/colour_rules.h"
 #include "pcb/drc/drc_driver.h"
@@ -53,26 +54,6 @@ int unroutedConnections() {
     for (int32_t id = 1; id <= h.connCount; ++id)
         n += !fullyRouted(connRecord(id));
     return n;
-}
-
-// The spacing check and the enabled rule checks over the whole design; the markers they leave,
-// described.
-std::vector<std::string> ruleCheckMarkers() {
-    pcb::preferences().DRC_RULES = 0x26E;
-    pcb::DrcLoadOptions();
-    pcb::DrcCheckSpacingAll();
-    pcb::DrcRunChecks();
-    DbRec h;
-    DbGet(&h);
-    std::vector<std::string> out;
-    for (int32_t id = 1; id <= h.errorCount; ++id) {
-        uint8_t m[ErrorRec::size];
-        DbErrorGet(id, m);
-        out.push_back(pcb::DrcErrorTypeText(getField(m, ErrorRec::errorType)) + " (type " +
-                      std::to_string(getField(m, ErrorRec::errorType)) + ") at " + std::to_string(getField(m, ErrorRec::x)) +
-                      "," + std::to_string(getField(m, ErrorRec::y)) + ": " + pcb::ErrorObjectsDescribe(m));
-    }
-    return out;
 }
 
 // The outside check: shapely measures every routed segment and via against the pads and copper
@@ -451,22 +432,10 @@ std::vector<std::string> sortedMarkers() {
 }
 
 TEST_F(FlowBoard, EveryConnectionIsRoutedAndTheRuleCheckFindsNothingNew) {
-    const auto board = dir.path() / "flow.qel";
-    std::filesystem::copy_file(TSN_FLOW_BOARD, board);
-    host = std::make_unique<pcb::EngineHost>();
-    host->tickStep = 500;
-    ASSERT_EQ(host->open(board.string()), 1) << host->lastMessage();
-    DbRec h;
-    DbGet(&h);
-    h.backupAfterPass = 0; // no backups into the test's folder
-    DbPut(&h);
+    ASSERT_NO_FATAL_FAILURE(openCopy(TSN_FLOW_BOARD));
     const std::vector<std::string> before = sortedMarkers();
     ASSERT_FALSE(before.empty()) << "the check runs: the template's texts over pads are markers";
-    pcb::installAutorouter(true);
-    if (!pcb::batchSweepEligible())
-        pcb::batchSweepDefault(0x01, true);
-    pcb::uigraph_enterRouteMode(pcb::ModeRoute);
-    routeBoard();
+    routeOpenedBoard();
     const pcb::RouteStatistics& s = pcb::lastStatistics();
     ASSERT_GT(s.total, 0);
     EXPECT_EQ(s.routed, s.total) << s.line2;
