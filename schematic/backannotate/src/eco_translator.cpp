@@ -1,5 +1,6 @@
 #include "capture/backannotate/eco_translator.h"
 
+#include "capture/document_strings.h"
 #include "capture/error_reporter.h"
 #include "capture/message_log.h"
 #include "capture/schematic.h"
@@ -39,6 +40,7 @@ bool sameName(const std::string& a, const char* b) {
 } // namespace
 
 void registerEcoStrings() {
+    registerDocumentStrings(); // the schematic's back-annotation operations answer its numbers
     addResStrings(ecoStrings);
 }
 

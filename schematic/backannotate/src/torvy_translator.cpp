@@ -18,9 +18,11 @@
 #include "capture/string_table.h"
 #include "capture/zfile.h"
 
-#include <cstdio>
+#include <cctype>
 #include <cstring>
 #include <initializer_list>
+#include <set>
+#include <utility>
 #include <vector>
 
 namespace capture {
@@ -67,6 +69,21 @@ std::string filled(int message, std::initializer_list<const std::string*> values
     return text;
 }
 
+std::string upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Names compare ignoring case; the pins of an exchange in either order.
+std::string exchangeKey(const std::string& reference, const std::string& gate, const std::string& pin1,
+                        const std::string& pin2) {
+    std::string a = upper(pin1), b = upper(pin2);
+    if (b < a)
+        std::swap(a, b);
+    return upper(reference) + '\n' + upper(gate) + '\n' + a + '\n' + b;
+}
+
 bool isChangeSection(const char* line) {
     if (line[0] != '.')
         return false;
@@ -93,6 +110,7 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
 
     target_.beginBackAnnotation();
     int result = 0;
+    std::set<std::string> pinExchanges;
     const std::string pkgref = attributeKindName(akPKGREF);
     for (;;) {
         const uint64_t cutBefore = changeFile_->linesCut();
@@ -140,6 +158,10 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
             const std::string& pin2 = pins[0];
             std::string reference, gate;
             cutAtDot(words[1], reference, gate);
+            // The schematic records a pin swap as an exchange of the two pins, and the board
+            // writes an exchange once from each pin: the second line is the same exchange.
+            if (!pinExchanges.insert(exchangeKey(reference, gate, pin1, pin2)).second)
+                continue;
             if (const int r = target_.recordPinSwap(pin1, pin2, reference, gate)) {
                 reportEco(target_, r, {});
                 reportEco(target_, ecomsg::annotationError, filled(ecomsg::pinsNotSwapped, {&pin1, &pin2, &reference}));
