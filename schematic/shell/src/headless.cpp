@@ -20,12 +20,15 @@ int runHeadless(const std::vector<std::string>& args) {
     // A back annotation has nobody to save it afterwards: what it applied is saved here.
     if (!line.swapFile.empty() && status == 0) {
         CVschedDoc* annotated = app.findDocument(line.fileName);
+        const bool changed = annotated && annotated->isModified();
         if (app.startupBackAnnotation() != 0)
             status = 3;
-        if (annotated && annotated->isModified() && annotated->save() != 0)
+        if (changed && annotated->save() != 0)
             status = 3;
-        std::printf("%s: back annotation from %s %s\n", line.fileName.c_str(), line.swapFile.c_str(),
-                    status == 0 ? "applied and saved" : "not applied whole (see the messages)");
+        const char* outcome = status != 0 ? "not applied whole (see the messages)"
+                              : changed   ? "applied and saved"
+                                          : "applied: nothing changed";
+        std::printf("%s: back annotation from %s %s\n", line.fileName.c_str(), line.swapFile.c_str(), outcome);
     }
     for (const auto& doc : app.documents()) {
         const schematic* design = doc->getSchematic();
