@@ -183,17 +183,17 @@ TEST_F(SwapFileTranslator, TheFormatTablePicksTheTranslator) {
         {"ZELVO", ecomsg::unsupported, "ZELVO"},
     };
     for (const auto& c : cases) {
-        fx.sch.clearTargets();
+        const size_t before = targets().size();
         EXPECT_EQ(run(text, c.format), c.result) << c.format;
         const auto log = logTexts();
         if (!c.log) {
             EXPECT_TRUE(log.empty()) << c.format;
-            EXPECT_EQ(targets().size(), 1u);
+            EXPECT_EQ(targets().size(), before + 1);
             continue;
         }
         ASSERT_EQ(log.size(), 1u) << c.format;
         EXPECT_NE(log[0].find(c.log), std::string::npos) << log[0];
-        EXPECT_TRUE(targets().empty()) << c.format << ": nothing was read";
+        EXPECT_EQ(targets().size(), before) << c.format << ": nothing was read";
     }
     ecoTranslatorHolder zelvo(fx.sch, nullptr, "zelvo");
     EXPECT_EQ(zelvo.translator().usesCrossReference(), 0);
