@@ -21,6 +21,7 @@
 #include <cctype>
 #include <cstring>
 #include <initializer_list>
+#include <map>
 #include <set>
 #include <utility>
 #include <vector>
@@ -111,6 +112,9 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
     target_.beginBackAnnotation();
     int result = 0;
     std::set<std::string> pinExchanges;
+    // The board names a renamed part by its new designator in the lines after the rename, while
+    // the cross-reference knows it by the old one until the batch is committed.
+    std::map<std::string, std::string> formerName;
     const std::string pkgref = attributeKindName(akPKGREF);
     for (;;) {
         const uint64_t cutBefore = changeFile_->linesCut();
@@ -146,6 +150,8 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
                     reportEco(target_, ecomsg::annotationError, filled(ecomsg::renaming, {&words[1], &words[2]}));
                     if (!result)
                         result = ecomsg::annotationError;
+                } else {
+                    formerName[upper(words[2])] = words[1];
                 }
             }
         } else if (words[0] == "ChangePin") {
@@ -162,7 +168,9 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
             // writes an exchange once from each pin: the second line is the same exchange.
             if (!pinExchanges.insert(exchangeKey(reference, gate, pin1, pin2)).second)
                 continue;
-            if (const int r = target_.recordPinSwap(pin1, pin2, reference, gate)) {
+            const auto former = formerName.find(upper(reference));
+            const std::string& known = former != formerName.end() ? former->second : reference;
+            if (const int r = target_.recordPinSwap(pin1, pin2, known, gate)) {
                 reportEco(target_, r, {});
                 reportEco(target_, ecomsg::annotationError, filled(ecomsg::pinsNotSwapped, {&pin1, &pin2, &reference}));
                 result = ecomsg::syntaxError;

@@ -127,17 +127,22 @@ TEST_F(BoardToSchematic, RenamesAndAPinSwapOfTheFlowBoardReachTheSavedSchematic)
     ASSERT_EQ(namesBefore, (std::vector<std::string>{"J1", "X1", "R1", "R2", "C1", "X2", "R3", "R4", "C2", "R5"}));
 
     // On the board: R5 (root page) and R4 (inside the second amplifier) renamed, the two pins of
-    // R2 (inside the first) swapped.
+    // R2 (inside the first) and of R50 swapped.
     loadFlowBoard();
     renameOnBoard("R5", "R50");
     renameOnBoard("R4", "R40");
     const int32_t r2 = CompFind("R2");
     putSwapRecord(r2, 1, "R2", 2);
     putSwapRecord(r2, 2, "R2", 1);
+    // R50's pins too: the board names it by its new designator.
+    const int32_t r50 = CompFind("R50");
+    putSwapRecord(r50, 1, "R50", 2);
+    putSwapRecord(r50, 2, "R50", 1);
     ASSERT_EQ(pcb::reports::RptBackAnnotate(), 1);
     const std::string swap = tsn::test::readFile(swapFile());
     ASSERT_NE(swap.find("ChangeRef\tR5\tR50\n"), std::string::npos) << swap;
     ASSERT_NE(swap.find("ChangePin\tR2."), std::string::npos) << swap;
+    ASSERT_NE(swap.find("ChangePin\tR50."), std::string::npos) << swap;
 
     const auto r = runCaptureHeadless(work.path(), {top, "-e", swapFile()});
     EXPECT_EQ(r.exitCode, 0) << r.output;
@@ -153,6 +158,8 @@ TEST_F(BoardToSchematic, RenamesAndAPinSwapOfTheFlowBoardReachTheSavedSchematic)
     // Each swap is recorded once as an exchange of the two pins (the board wrote it from both).
     EXPECT_EQ(targets.at("1;2:\"amp\";1;3:|SWAPPIN(1, 2)"), "2 1");
     EXPECT_EQ(targets.at("1;2:\"amp\";1;3:|SWAPPIN(2, 1)"), "1 2");
+    EXPECT_EQ(targets.at("1;4:|SWAPPIN(1, 2)"), "2 1");
+    EXPECT_EQ(targets.at("1;4:|SWAPPIN(2, 1)"), "1 2");
     // The cross-reference follows the board.
     const std::string xrf = tsn::test::readFile(work.path() / "top.xrf");
     EXPECT_NE(xrf.find("1;4:\tR50:"), std::string::npos) << xrf;
