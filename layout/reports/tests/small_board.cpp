@@ -14,8 +14,11 @@
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
+#include "boarddb/pack_rec.h"
+#include "boarddb/packages.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
 #include "boarddb/union_access.h"
 
 #include <cstring>
@@ -210,6 +213,64 @@ void build() {
     attribute(AttrKeyFlagged3, DbKind::Net, gnd, 0, "AGND", 0);
     attribute(AttrKeyUser, DbKind::Comp, u1, 5, "PN-358", 0);
     DbCalcMinMax(0, 0);
+}
+
+void addDualGateComponents(std::initializer_list<const char*> names, const char* const (&pinNames)[4]) {
+    std::vector<uint8_t> pack(size_t(PackRec::sizeFor(4)));
+    setField(pack.data(), PackRec::name, int32_t(NameCreate("DUAL")));
+    setField(pack.data(), PackRec::pinCount, int16_t(4));
+    for (int p = 0; p < 4; ++p) {
+        uint8_t* pin = element(pack.data(), PackRec::pins, p);
+        setField(pin, PackPin::gateName, int32_t(NameCreate(p < 2 ? "A" : "B")));
+        setField(pin, PackPin::pinName, int32_t(NameCreate(pinNames[p])));
+    }
+    const int32_t pk = PackCreate();
+    PackPut(pk, pack.data());
+    std::vector<uint8_t> sym(size_t(SymRec::sizeFor(4)));
+    setField(sym.data(), SymRec::name, int32_t(NameCreate("DIP4")));
+    setField(sym.data(), SymRec::padCount, int16_t(4));
+    for (int p = 0; p < 4; ++p) {
+        uint8_t* pad = element(sym.data(), SymRec::pads, p);
+        setField(pad, SymPad::pinName, int32_t(NameCreate(std::to_string(p + 1).c_str())));
+        setField(pad, SymPad::x, p * 100 * kMil);
+        setField(pad, SymPad::padstack, int16_t(kThrough));
+    }
+    const int32_t fp = SymCreate();
+    SymPut(fp, sym.data());
+    int32_t x = 500;
+    for (const char* name : names) {
+        uint8_t c[CompRec::size] = {};
+        setField(c, CompRec::name, int32_t(NameCreate(name)));
+        setField(c, CompRec::footprint, int16_t(fp));
+        setField(c, CompRec::package, int16_t(pk));
+        setField(c, CompRec::x, x * kMil);
+        setField(c, CompRec::y, 2800 * kMil);
+        CompPut(CompCreate(), c);
+        x += 1000;
+    }
+}
+
+void putSwapRecord(int32_t comp, int32_t pin, const char* other, int32_t otherPin) {
+    uint8_t a[AttrRec::size] = {};
+    setField(a, AttrRec::key, AttrKeyFlagged3);
+    setField(a, AttrRec::majorKind, uint8_t(DbKind::Comp));
+    setField(a, AttrRec::majorId, int16_t(comp));
+    setField(a, AttrRec::minorId, int16_t(pin));
+    setField(a, AttrRec::text, int32_t(NameCreate(other)));
+    setField(a, AttrRec::number, otherPin);
+    AttrPut(a);
+}
+
+bool renameComponent(const char* from, const char* to) {
+    const int32_t c = CompFind(from);
+    if (c == 0)
+        return false;
+    uint8_t r[CompRec::size];
+    CompGet(c, r);
+    setField(r, CompRec::name, int32_t(NameCreate(to)));
+    CompPut(c, r);
+    putSwapRecord(c, 0, from, 0);
+    return true;
 }
 
 } // namespace smallboard

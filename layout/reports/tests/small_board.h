@@ -6,6 +6,7 @@
 // records and a part number attribute.
 
 #include <cstdint>
+#include <initializer_list>
 
 namespace smallboard {
 
@@ -16,5 +17,15 @@ inline constexpr int32_t kVia = 1, kBlind = 2, kTestVia = 3, kThrough = 4, kSmd 
 inline constexpr int32_t kDatum = 100 * kMil;
 
 void build();
+
+// Two-gate components on the active board: a package DUAL of the gates A (pins 1, 2) and B
+// (pins 3, 4), whose pins take the given names in order, on a footprint DIP4, one component per
+// name.
+void addDualGateComponents(std::initializer_list<const char*> names, const char* const (&pinNames)[4]);
+// What the board's rename, gate-swap and pin-swap commands leave on a component (owner pin 0: a
+// rename from `other`; else pin `pin` came from pin `otherPin` of the component named `other`).
+void putSwapRecord(int32_t comp, int32_t pin, const char* other, int32_t otherPin);
+// Renames a component and leaves its rename record; false when there is no such component.
+bool renameComponent(const char* from, const char* to);
 
 } // namespace smallboard

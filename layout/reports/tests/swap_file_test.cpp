@@ -33,25 +33,10 @@ namespace {
 using namespace boarddb;
 namespace fs = std::filesystem;
 
-void putSwapRecord(int32_t comp, int32_t pin, const char* other, int32_t otherPin) {
-    uint8_t a[AttrRec::size] = {};
-    setField(a, AttrRec::key, AttrKeyFlagged3);
-    setField(a, AttrRec::majorKind, uint8_t(DbKind::Comp));
-    setField(a, AttrRec::majorId, int16_t(comp));
-    setField(a, AttrRec::minorId, int16_t(pin));
-    setField(a, AttrRec::text, int32_t(NameCreate(other)));
-    setField(a, AttrRec::number, otherPin);
-    AttrPut(a);
-}
+using smallboard::putSwapRecord;
 
 void rename(const char* from, const char* to) {
-    const int32_t c = CompFind(from);
-    ASSERT_NE(c, 0) << from;
-    uint8_t r[CompRec::size];
-    CompGet(c, r);
-    setField(r, CompRec::name, int32_t(NameCreate(to)));
-    CompPut(c, r);
-    putSwapRecord(c, 0, from, 0);
+    ASSERT_TRUE(smallboard::renameComponent(from, to)) << from;
 }
 
 int swapRecordsWithText() {
@@ -148,36 +133,7 @@ TEST_F(SwapFile, CarriesARenameAndAPinSwapOfTheFlowBoard) {
 TEST_F(SwapFile, WritesAGateSwapFromBothSidesAndRefusesOtherSwaps) {
     loadSmallBoard();
     // A package of two gates, A (pins 1, 2) and B (pins 3, 4), on two components.
-    std::vector<uint8_t> pack(size_t(PackRec::sizeFor(4)));
-    setField(pack.data(), PackRec::name, int32_t(NameCreate("DUAL")));
-    setField(pack.data(), PackRec::pinCount, int16_t(4));
-    for (int p = 0; p < 4; ++p) {
-        uint8_t* pin = element(pack.data(), PackRec::pins, p);
-        setField(pin, PackPin::gateName, int32_t(NameCreate(p < 2 ? "A" : "B")));
-        setField(pin, PackPin::pinName, int32_t(NameCreate(std::to_string(p + 1).c_str())));
-    }
-    const int32_t pk = PackCreate();
-    PackPut(pk, pack.data());
-    std::vector<uint8_t> sym(size_t(SymRec::sizeFor(4)));
-    setField(sym.data(), SymRec::name, int32_t(NameCreate("DIP4")));
-    setField(sym.data(), SymRec::padCount, int16_t(4));
-    for (int p = 0; p < 4; ++p) {
-        uint8_t* pad = element(sym.data(), SymRec::pads, p);
-        setField(pad, SymPad::pinName, int32_t(NameCreate(std::to_string(p + 1).c_str())));
-        setField(pad, SymPad::x, p * 100 * smallboard::kMil);
-        setField(pad, SymPad::padstack, int16_t(smallboard::kThrough));
-    }
-    const int32_t fp = SymCreate();
-    SymPut(fp, sym.data());
-    for (const char* name : {"U2", "U3"}) {
-        uint8_t c[CompRec::size] = {};
-        setField(c, CompRec::name, int32_t(NameCreate(name)));
-        setField(c, CompRec::footprint, int16_t(fp));
-        setField(c, CompRec::package, int16_t(pk));
-        setField(c, CompRec::x, (name[1] == '2' ? 500 : 1500) * smallboard::kMil);
-        setField(c, CompRec::y, 2800 * smallboard::kMil);
-        CompPut(CompCreate(), c);
-    }
+    smallboard::addDualGateComponents({"U2", "U3"}, {"1", "2", "3", "4"});
     const int32_t u2 = CompFind("U2"), u3 = CompFind("U3");
     // Gate A of U2 and gate A of U3 exchanged: each side's pins name the other's.
     putSwapRecord(u2, 1, "U3", 1);

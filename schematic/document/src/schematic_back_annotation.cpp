@@ -353,6 +353,8 @@ int schematic::commitSwapRecords() {
     if (!xrf)
         return docerr::noXrefFile;
     designDocumentData& data = designData(top);
+    // A commit with nothing waiting changes nothing, and leaves the design unmodified.
+    const bool waiting = !data.swapRecords.empty() || !data.newSwapTargets.empty();
     int result = 0;
     for (const swapRecord& record : data.swapRecords) {
         result = reassignEntry(*xrf, record.key, record.refdes, record.gate);
@@ -363,7 +365,8 @@ int schematic::commitSwapRecords() {
     for (auto& t : data.newSwapTargets)
         top.targets.append(t.release());
     data.newSwapTargets.clear();
-    noteChange(top);
+    if (waiting)
+        noteChange(top);
     return result;
 }
 

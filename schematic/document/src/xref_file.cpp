@@ -92,6 +92,10 @@ int xrfFile::save(const zpath& path) {
         return 0;
     if (!changed && !loadedPath_.empty() && path.nativePath().string() == loadedPath_)
         return 0;
+    // Nothing read and nothing changed here: a file at the path is one a netlist run wrote while
+    // the design was open, which an empty save would wipe out.
+    if (!changed && entries.empty())
+        return 0;
     const std::string body = text();
     if (body.empty() && !path.exists())
         return 0;

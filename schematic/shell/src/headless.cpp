@@ -17,6 +17,19 @@ int runHeadless(const std::vector<std::string>& args) {
     const CVschedCmdLineInfo& line = app.commandLine();
     if (line.command == CVschedCmdLineInfo::shellCommand::fileOpen && !app.findDocument(line.fileName))
         status = 2;
+    // A back annotation has nobody to save it afterwards: what it applied is saved here.
+    if (!line.swapFile.empty() && status == 0) {
+        CVschedDoc* annotated = app.findDocument(line.fileName);
+        const bool changed = annotated && annotated->isModified();
+        if (app.startupBackAnnotation() != 0)
+            status = 3;
+        if (changed && annotated->save() != 0)
+            status = 3;
+        const char* outcome = status != 0 ? "not applied whole (see the messages)"
+                              : changed   ? "applied and saved"
+                                          : "applied: nothing changed";
+        std::printf("%s: back annotation from %s %s\n", line.fileName.c_str(), line.swapFile.c_str(), outcome);
+    }
     for (const auto& doc : app.documents()) {
         const schematic* design = doc->getSchematic();
         std::printf("%s: %d page(s)\n", doc->pathName().empty() ? "Untitled" : doc->pathName().c_str(),

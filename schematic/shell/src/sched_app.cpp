@@ -1,7 +1,11 @@
 #include "capture/shell/sched_app.h"
 
+#include "capture/backannotate/back_annotation.h"
+#include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_libraries.h"
+
+#include "capture/string_table.h"
 
 #include "platform/paths.h"
 
@@ -9,6 +13,26 @@
 #include <filesystem>
 
 namespace capture {
+
+namespace {
+
+// Back annotation saves through the document, which keeps its lock and reports a failed save.
+class documentAnnotationHost : public backAnnotationHost {
+public:
+    explicit documentAnnotationHost(CVschedDoc& document) : document_(document) {}
+    int saveSchematic(schematic& /*root*/) override { return document_.save(); }
+
+private:
+    CVschedDoc& document_;
+};
+
+shell::logErrHandler& annotationHandler() {
+    static shell::logErrHandler fallback(programName, 0);
+    shell::logErrHandler* h = errorHandler();
+    return h ? *h : fallback;
+}
+
+} // namespace
 
 CVschedApp::~CVschedApp() {
     if (coreUp_)
@@ -27,6 +51,14 @@ bool CVschedApp::InitInstance(const std::vector<std::string>& args) {
 }
 
 bool CVschedApp::processCommandLine() {
+    // A schematic with the layout program's swap file: the schematic opens and is back-annotated
+    // from the file; the program goes on with it open, or without it when it could not be opened.
+    if (!cmdLine_.fileName.empty() && !cmdLine_.swapFile.empty()) {
+        cmdLine_.command = CVschedCmdLineInfo::shellCommand::fileOpen;
+        if (CVschedDoc* opened = OpenDocumentFile(cmdLine_.fileName))
+            startupBackAnnotation_ = backAnnotate(*opened, cmdLine_.swapFile, "TORVY");
+        return true;
+    }
     if (cmdLine_.command == CVschedCmdLineInfo::shellCommand::fileOpen) {
         // A file that cannot be opened has given its message; the program goes on without it.
         OpenDocumentFile(cmdLine_.fileName);
@@ -84,6 +116,21 @@ CVschedDoc* CVschedApp::onFileNew() {
         host_->openWindow(*created);
     startupUntitled = 0;
     return created;
+}
+
+int CVschedApp::backAnnotate(CVschedDoc& document, const std::string& changeFile, const char* translatorKey) {
+    schematic* design = document.getSchematic();
+    documentAnnotationHost host(document);
+    const int result = capture::backAnnotate(design, changeFile.c_str(), translatorKey, 0, host);
+    if (design)
+        annotationHandler().forwardLibraryLog(*design->getMessageLog(), &document.log());
+    if (result != 0)
+        annotationHandler().showError(result,
+                                      "Back annotation from " + changeFile + ": " + resText(result) + " (error " +
+                                          std::to_string(result) + "). See the messages of " + document.title() +
+                                          ".",
+                                      &document.log());
+    return result;
 }
 
 bool CVschedApp::closeDocument(CVschedDoc* document) {

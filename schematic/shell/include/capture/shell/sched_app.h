@@ -42,6 +42,13 @@ public:
     // when the file could not be opened (its message was given).
     CVschedDoc* OpenDocumentFile(const std::string& path);
     CVschedDoc* onFileNew();
+    // The Back Annotate command (32852) with a change file, on a document: the schematic is saved
+    // first (asking when it holds unsaved changes), the file is applied through the translator
+    // of the format (null: the configured layout format), the messages go to the document's
+    // log, and a result other than 0 is shown in a box. Answers the run's code.
+    int backAnnotate(CVschedDoc& document, const std::string& changeFile, const char* translatorKey);
+    // The code of the back annotation that the command line's swap file started (0 when none).
+    int startupBackAnnotation() const { return startupBackAnnotation_; }
     // Closes a document after the save question: false when it stays open.
     bool closeDocument(CVschedDoc* document);
     // Closes every document: false when one of them stays open.
@@ -59,6 +66,7 @@ private:
     CVschedCmdLineInfo cmdLine_;
     std::vector<std::unique_ptr<CVschedDoc>> documents_;
     bool coreUp_ = false;
+    int startupBackAnnotation_ = 0;
 };
 
 } // namespace capture

@@ -1,0 +1,114 @@
+#include "capture/backannotate/back_annotation.h"
+
+#include "capture/backannotate/eco_translator.h"
+#include "capture/cfg_keys.h"
+#include "capture/file_errors.h"
+#include "capture/page.h"
+#include "capture/schematic.h"
+#include "capture/string_table.h"
+#include "capture/zfile.h"
+
+#include "platform/message_box.h"
+
+#include <filesystem>
+
+namespace capture {
+
+namespace {
+
+int& guardCount() {
+    static int count = 0;
+    return count;
+}
+
+// Raised for one run, lowered on every way out.
+struct annotationGuard {
+    annotationGuard() { ++guardCount(); }
+    ~annotationGuard() { --guardCount(); }
+    annotationGuard(const annotationGuard&) = delete;
+    annotationGuard& operator=(const annotationGuard&) = delete;
+};
+
+// Saves a schematic with unsaved changes after asking; 0 when it is saved or had none.
+int saveBeforeAnnotating(schematic& root, backAnnotationHost& host) {
+    if (!root.isDocumentModified())
+        return 0;
+    platform::MessageBoxRequest ask;
+    ask.text = resText(ecomsg::saveFirst);
+    ask.buttons = platform::MbButtons::YesNo;
+    ask.icon = platform::MbIcon::Question;
+    // Nobody to ask: the unsaved changes are not written behind the user's back.
+    ask.batchAnswer = platform::MbResult::No;
+    if (platform::messageBox(ask) != platform::MbResult::Yes) {
+        reportEco(root, ecomsg::declined, {});
+        return ecomsg::declined;
+    }
+    return host.saveSchematic(root);
+}
+
+// The loaded pages take the changed target values.
+void reapplyTargets(schematic& root) {
+    for (auto& entry : root.pageIndex) {
+        if (page* pg = entry->loaded()) {
+            pg->dropInstanceTargets();
+            root.applyTargetsToPage(*pg);
+        }
+    }
+}
+
+} // namespace
+
+bool backAnnotationRunning() {
+    return guardCount() != 0;
+}
+
+int applyBackAnnotation(schematic* design, const std::string& formatName, const std::string& changeFile,
+                        backAnnotationHost& host) {
+    registerEcoStrings();
+    if (formatName.empty() || changeFile.empty())
+        return 0;
+    if (!design)
+        return ecomsg::notOpen;
+    schematic& root = *design->root();
+    if (backAnnotationRunning()) {
+        reportEco(root, ecomsg::notDone, "Another back annotation is running.");
+        return ecomsg::notDone;
+    }
+    std::error_code ec;
+    if (!std::filesystem::is_regular_file(changeFile, ec)) {
+        reportEco(root, fileErr::cannotOpen, changeFile);
+        return fileErr::cannotOpen;
+    }
+    zfile file(changeFile, "r");
+    if (file.getState() != static_cast<int>(zfileState::open)) {
+        reportEco(root, fileErr::cannotOpen, changeFile);
+        return fileErr::cannotOpen;
+    }
+    annotationGuard guard;
+    host.clearSelections(root);
+    if (const int saved = saveBeforeAnnotating(root, host))
+        return saved;
+
+    int regenerate = 0;
+    const int result = ecoTranslatorHolder(root, &file, formatName).run(&regenerate);
+    file.close();
+    reapplyTargets(root);
+    host.refreshViews(root);
+    // Only the backward ECO translator asks for the layout netlist again; it is not built here.
+    return result;
+}
+
+int backAnnotate(schematic* design, const char* changeFile, const char* translatorKey, int /*flag*/,
+                 backAnnotationHost& host) {
+    registerEcoStrings();
+    if (!design)
+        return 0;
+    if (!changeFile || !*changeFile) {
+        reportEco(*design, ecomsg::notDone, "No change file was given.");
+        return ecomsg::notDone;
+    }
+    const char* format = translatorKey && *translatorKey ? translatorKey : cfg::LAYOUTFORMAT.c_str();
+    return applyBackAnnotation(design, format, changeFile, host);
+}
+
+} // namespace capture

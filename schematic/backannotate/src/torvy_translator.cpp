@@ -1,0 +1,193 @@
+// The swap file of NimbPCB, as its back-annotation report writes it:
+//
+//   .Section1 Flags                    first section, not used here
+//   View=Physical
+//   .End
+//   .Section2 GateAndPinSwap           the changes follow, up to the end of the file
+//   ChangeRef\t<old>\t<new>            a designator renamed
+//   ChangeRef\t<ref>.<gate>\t<ref>.<gate>   two instances exchange designator and gate
+//   ChangePin\t<ref>.<gate>\t"<pin>"\t"<pin>"  two pins of a gate swapped
+//
+// Lines beginning with '#' or 0x1A and empty lines are skipped by the line reader; words are
+// separated by blanks and tabs; keywords are case-sensitive. Lines that do not parse are skipped.
+
+#include "capture/backannotate/eco_translator.h"
+
+#include "capture/attribute.h"
+#include "capture/schematic.h"
+#include "capture/string_table.h"
+#include "capture/zfile.h"
+
+#include <cctype>
+#include <cstring>
+#include <initializer_list>
+#include <map>
+#include <set>
+#include <utility>
+#include <vector>
+
+namespace capture {
+
+namespace {
+
+// The words of a line split at any of the separators.
+std::vector<std::string> splitWords(const char* line, const char* separators) {
+    std::vector<std::string> words;
+    const char* p = line;
+    while (*p) {
+        p += std::strspn(p, separators);
+        const size_t n = std::strcspn(p, separators);
+        if (n)
+            words.emplace_back(p, n);
+        p += n;
+    }
+    return words;
+}
+
+// The first word and the rest of the line after it.
+const char* afterFirstWord(const char* line, const char* separators) {
+    const char* p = line + std::strspn(line, separators);
+    return p + std::strcspn(p, separators);
+}
+
+// "<ref>.<gate>" cut at its first '.'; the gate is empty without one.
+void cutAtDot(const std::string& word, std::string& reference, std::string& gate) {
+    const size_t dot = word.find('.');
+    reference = word.substr(0, dot);
+    gate = dot == std::string::npos ? std::string() : word.substr(dot + 1);
+}
+
+std::string filled(int message, std::initializer_list<const std::string*> values) {
+    std::string text = resText(message);
+    size_t from = 0;
+    for (const std::string* v : values) {
+        const size_t at = text.find("%s", from);
+        if (at == std::string::npos)
+            break;
+        text.replace(at, 2, *v);
+        from = at + v->size();
+    }
+    return text;
+}
+
+std::string upper(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// Names compare ignoring case; the pins of an exchange in either order.
+std::string exchangeKey(const std::string& reference, const std::string& gate, const std::string& pin1,
+                        const std::string& pin2) {
+    std::string a = upper(pin1), b = upper(pin2);
+    if (b < a)
+        std::swap(a, b);
+    return upper(reference) + '\n' + upper(gate) + '\n' + a + '\n' + b;
+}
+
+bool isChangeSection(const char* line) {
+    if (line[0] != '.')
+        return false;
+    const std::vector<std::string> words = splitWords(line, " \t");
+    return words.size() >= 2 && words[0].find(".Section") != std::string::npos && words[1] == "GateAndPinSwap";
+}
+
+} // namespace
+
+int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
+    if (!changeFile_)
+        return 0;
+    char line[kFileLineBuffer];
+    int error = 0;
+    bool inChanges = false;
+    while (!inChanges && changeFile_->getLine(line, sizeof line, &error))
+        inChanges = isChangeSection(line);
+    if (!inChanges) {
+        if (error)
+            reportEco(target_, ecomsg::syntaxError, std::string("the file could not be read: ") +
+                                                         changeFile_->pathText());
+        return error ? ecomsg::syntaxError : 0;
+    }
+
+    target_.beginBackAnnotation();
+    int result = 0;
+    std::set<std::string> pinExchanges;
+    // The board names a renamed part by its new designator in the lines after the rename, while
+    // the cross-reference knows it by the old one until the batch is committed.
+    std::map<std::string, std::string> formerName;
+    const std::string pkgref = attributeKindName(akPKGREF);
+    for (;;) {
+        const uint64_t cutBefore = changeFile_->linesCut();
+        if (!changeFile_->getLine(line, sizeof line, &error))
+            break;
+        // A line longer than the reader takes would be applied cut (a designator cut short):
+        // it is reported and left out.
+        if (changeFile_->linesCut() != cutBefore) {
+            reportEco(target_, ecomsg::syntaxError, "line too long, not applied: " + changeFile_->lastCutLine().substr(0, 60));
+            result = ecomsg::syntaxError;
+            continue;
+        }
+        const std::vector<std::string> words = splitWords(line, " \t");
+        if (words.empty())
+            continue;
+        if (words[0] == "ChangeRef") {
+            if (words.size() < 3)
+                continue;
+            std::string reference1 = words[1], gate1, reference2 = words[2], gate2;
+            if (words[1].find('.') != std::string::npos) {
+                cutAtDot(words[1], reference1, gate1);
+                if (words[2].find('.') != std::string::npos)
+                    cutAtDot(words[2], reference2, gate2);
+            }
+            if (!gate1.empty() && !gate2.empty()) {
+                if (target_.swapRefdes(reference1, gate1, reference2, gate2, true) != 0) {
+                    reportEco(target_, ecomsg::annotationError,
+                              filled(ecomsg::swappingGate, {&reference1, &gate1, &reference2, &gate2}));
+                    result = ecomsg::annotationError;
+                }
+            } else if (gate1.empty() && gate2.empty()) {
+                if (target_.backAnnotateAttribute(pkgref, words[2], words[1], {}, true) != 0) {
+                    reportEco(target_, ecomsg::annotationError, filled(ecomsg::renaming, {&words[1], &words[2]}));
+                    if (!result)
+                        result = ecomsg::annotationError;
+                } else {
+                    formerName[upper(words[2])] = words[1];
+                }
+            }
+        } else if (words[0] == "ChangePin") {
+            // The pins follow the designator word; the quotes around them fall away.
+            const std::vector<std::string> pins =
+                splitWords(afterFirstWord(afterFirstWord(line, " \t"), " \t"), " \t\"");
+            if (words.size() < 2 || pins.size() < 2)
+                continue;
+            const std::string& pin1 = pins[1];
+            const std::string& pin2 = pins[0];
+            std::string reference, gate;
+            cutAtDot(words[1], reference, gate);
+            // The schematic records a pin swap as an exchange of the two pins, and the board
+            // writes an exchange once from each pin: the second line is the same exchange.
+            if (!pinExchanges.insert(exchangeKey(reference, gate, pin1, pin2)).second)
+                continue;
+            const auto former = formerName.find(upper(reference));
+            const std::string& known = former != formerName.end() ? former->second : reference;
+            if (const int r = target_.recordPinSwap(pin1, pin2, known, gate)) {
+                reportEco(target_, r, {});
+                reportEco(target_, ecomsg::annotationError, filled(ecomsg::pinsNotSwapped, {&pin1, &pin2, &reference}));
+                result = ecomsg::syntaxError;
+            }
+        }
+    }
+    if (error) {
+        reportEco(target_, ecomsg::syntaxError, std::string("the file could not be read to its end: ") +
+                                                     changeFile_->pathText());
+        result = ecomsg::syntaxError;
+    }
+    if (const int committed = target_.commitSwapRecords()) {
+        reportEco(target_, committed, {});
+        if (!result)
+            result = ecomsg::cannotUpdate;
+    }
+    return result;
+}
+
+} // namespace capture

@@ -1,0 +1,113 @@
+// Applying a change file to an open design: what is refused before anything changes (no file, a
+// folder, no design, a second run inside the first), and the command's choice of format.
+
+#include "capture/backannotate/back_annotation.h"
+#include "capture/backannotate/eco_translator.h"
+#include "capture/cfg_keys.h"
+#include "capture/design_document.h"
+#include "capture/file_errors.h"
+#include "item_fixture.h"
+#include "tsn_test/support.h"
+
+#include "platform/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+namespace capture {
+namespace {
+
+struct recordingHost : backAnnotationHost {
+    int saveSchematic(schematic&) override {
+        ++saves;
+        return onSave ? onSave() : 0;
+    }
+    void refreshViews(schematic&) override { ++refreshes; }
+    std::function<int()> onSave;
+    int saves = 0;
+    int refreshes = 0;
+};
+
+class ApplyChangeFile : public ::testing::Test {
+protected:
+    void SetUp() override {
+        designData(fx.sch).xref->add({"1;4:", "R1", "", "R", ""});
+        tsn::test::writeFile(swap, ".Section2 GateAndPinSwap\nChangeRef\tR1\tR7\n");
+        // The design holds unsaved changes: the question to save them first is answered Yes.
+        oldSink = platform::setMessageBoxSink([](const platform::MessageBoxRequest&) { return platform::MbResult::Yes; });
+    }
+    void TearDown() override { platform::setMessageBoxSink(oldSink); }
+    std::vector<std::string> logTexts() {
+        std::vector<std::string> out;
+        for (const logRecord& r : fx.sch.getMessageLog()->records)
+            out.push_back(r.text);
+        fx.sch.getMessageLog()->records.clear();
+        return out;
+    }
+    test::itemFixture fx;
+    tsn::test::TempDir dir{"capture-apply-"};
+    std::filesystem::path swap = dir.path() / "board.SWP";
+    recordingHost host;
+    platform::MessageBoxSink oldSink;
+};
+
+TEST_F(ApplyChangeFile, RefusalsChangeNothing) {
+    const std::string gone = (dir.path() / "gone.SWP").string();
+    struct {
+        const char* what;
+        std::function<int()> call;
+        int code;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"no format", [&] { return applyBackAnnotation(&fx.sch, "", swap.string(), host); }, 0, {}},
+        {"no file name", [&] { return applyBackAnnotation(&fx.sch, "TORVY", "", host); }, 0, {}},
+        {"no design", [&] { return applyBackAnnotation(nullptr, "TORVY", swap.string(), host); }, ecomsg::notOpen, {}},
+        {"a missing file", [&] { return applyBackAnnotation(&fx.sch, "TORVY", gone, host); }, fileErr::cannotOpen,
+         {"Cannot open file:  " + gone}},
+        {"a folder", [&] { return applyBackAnnotation(&fx.sch, "TORVY", dir.path().string(), host); },
+         fileErr::cannotOpen, {"Cannot open file:  " + dir.path().string()}},
+        {"the command without a file", [&] { return backAnnotate(&fx.sch, nullptr, "TORVY", 0, host); },
+         ecomsg::notDone, {"Back annotation not done. No change file was given."}},
+        {"the command without a design", [&] { return backAnnotate(nullptr, swap.c_str(), "TORVY", 0, host); }, 0, {}},
+    };
+    for (auto& c : cases) {
+        EXPECT_EQ(c.call(), c.code) << c.what;
+        EXPECT_EQ(logTexts(), c.log) << c.what;
+        EXPECT_EQ(fx.sch.targets.count(), 0) << c.what;
+    }
+    EXPECT_EQ(host.saves, 0);
+    EXPECT_FALSE(backAnnotationRunning());
+}
+
+TEST_F(ApplyChangeFile, ASecondRunInsideTheFirstIsRefused) {
+    // The second run starts while the first saves the design.
+    int nested = -1;
+    host.onSave = [&] {
+        EXPECT_TRUE(backAnnotationRunning());
+        nested = applyBackAnnotation(&fx.sch, "TORVY", swap.string(), host);
+        return 0;
+    };
+    fx.sch.markModified(0);
+    ASSERT_TRUE(fx.sch.isDocumentModified());
+    EXPECT_EQ(applyBackAnnotation(&fx.sch, "TORVY", swap.string(), host), 0);
+    EXPECT_EQ(host.saves, 1);
+    EXPECT_EQ(nested, ecomsg::notDone);
+    EXPECT_FALSE(backAnnotationRunning());
+    EXPECT_EQ(host.refreshes, 1);
+    const auto log = logTexts();
+    EXPECT_EQ(log, (std::vector<std::string>{"Back annotation not done. Another back annotation is running."}));
+}
+
+TEST_F(ApplyChangeFile, TheCommandTakesTheConfiguredFormatWithoutAKey) {
+    const std::string saved = cfg::LAYOUTFORMAT.c_str();
+    cfg::LAYOUTFORMAT.set("torvy");
+    EXPECT_EQ(backAnnotate(&fx.sch, swap.c_str(), nullptr, 0, host), 0);
+    EXPECT_EQ(fx.sch.targets.count(), 1);
+    cfg::LAYOUTFORMAT.set("PADS");
+    EXPECT_EQ(backAnnotate(&fx.sch, swap.c_str(), nullptr, 0, host), ecomsg::unsupported);
+    cfg::LAYOUTFORMAT.set(saved.c_str());
+}
+
+} // namespace
+} // namespace capture

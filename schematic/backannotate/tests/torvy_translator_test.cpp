@@ -1,0 +1,235 @@
+// The swap-file translator and the format table on a design held in memory: which lines act,
+// what each change records in the design's target attributes, what is reported, and the run
+// around the cross-reference.
+
+#include "capture/backannotate/eco_translator.h"
+#include "capture/design_document.h"
+#include "capture/document_strings.h"
+#include "capture/target_attr.h"
+#include "capture/zfile.h"
+#include "item_fixture.h"
+#include "tsn_test/support.h"
+
+#include "platform/message_box.h"
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cstring>
+#include <map>
+#include <strings.h>
+
+namespace capture {
+namespace {
+
+class SwapFileTranslator : public ::testing::Test {
+protected:
+    void SetUp() override {
+        xrf = designData(fx.sch).xref.get();
+        ASSERT_NE(xrf, nullptr);
+        xrf->add({"1;1:", "U1", "A", "7400", "DIP14"});
+        xrf->add({"1;2:", "U1", "B", "7400", "DIP14"});
+        xrf->add({"1;3:", "U2", "A", "7400", "DIP14"});
+        xrf->add({"1;4:", "R1", "", "R", ""});
+        boxes = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            shownBoxes.push_back(r.text);
+            return platform::MbResult::Ok;
+        });
+    }
+    void TearDown() override { platform::setMessageBoxSink(boxes); }
+
+    // Runs the holder of a format over a swap file with that text.
+    int run(const std::string& text, const char* format = "TORVY") {
+        const auto path = dir.path() / "board.SWP";
+        tsn::test::writeFile(path, text);
+        zfile file(path.string(), "r");
+        return ecoTranslatorHolder(fx.sch, &file, format).run(nullptr);
+    }
+    // "<key>|<name>=<value>" of every target attribute, in order.
+    std::vector<std::string> targets() const {
+        std::vector<std::string> out;
+        for (list2pNode* n = fx.sch.targets.head; n; n = n->next) {
+            auto* t = static_cast<targetAttr*>(static_cast<attribute*>(n->item));
+            out.push_back(t->targetPath() + "|" + t->name() + "=" + t->value());
+        }
+        return out;
+    }
+    std::vector<std::string> logTexts() {
+        std::vector<std::string> out;
+        for (const logRecord& r : fx.sch.getMessageLog()->records)
+            out.push_back(r.text);
+        fx.sch.getMessageLog()->records.clear();
+        return out;
+    }
+    std::string entryKey(const std::string& refdesGate) const {
+        std::string key;
+        return xrf->findKey(refdesGate, key) == 0 ? key : "-";
+    }
+
+    test::itemFixture fx;
+    xrfFile* xrf = nullptr;
+    tsn::test::TempDir dir{"capture-torvy-"};
+    platform::MessageBoxSink boxes;
+    std::vector<std::string> shownBoxes;
+};
+
+const char* const kHead = ".Section1 Flags\nView=Physical\n.End\n\n.Section2 GateAndPinSwap\n";
+
+TEST_F(SwapFileTranslator, LinesThatDoNotActChangeNothing) {
+    struct {
+        const char* what;
+        std::string text;
+    } cases[] = {
+        {"only the first section", ".Section1 Flags\nView=Physical\n"},
+        {"an empty file", ""},
+        {"a section header in other case", ".Section2 gateandpinswap\nChangeRef\tR1\tR7\n"},
+        {"a header without a second word", ".Section2\nChangeRef\tR1\tR7\n"},
+        {"changes before the section", "ChangeRef\tR1\tR7\n.Section2 GateAndPinSwap\n"},
+        {"a keyword in lower case", std::string(kHead) + "changeref U1 U2\nchangepin U1.A \"1\" \"2\"\n"},
+        {"one gate empty", std::string(kHead) + "ChangeRef\tU1.A\tU2\n"},
+        {"short and garbage lines", std::string(kHead) +
+                                        "ChangeRef\nChangeRef\tR1\nChangePin\tU1.A\nChangePin\tU1.A\t\"1\"\n"
+                                        "\x01\x02\xff garbage\n# ChangeRef R1 R7\n\x1a\n   \t\n.End\n"},
+        {"a file cut in a line", std::string(kHead) + "ChangeR"},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(c.text), 0) << c.what;
+        EXPECT_TRUE(targets().empty()) << c.what;
+        EXPECT_TRUE(logTexts().empty()) << c.what;
+        EXPECT_FALSE(fx.sch.isModified()) << c.what;
+    }
+}
+
+TEST_F(SwapFileTranslator, RenamesExchangesAndPinSwapsAreRecordedTogether) {
+    const std::string text = std::string(kHead) +
+                             "ChangeRef\tU1.A\tU2.A\n"
+                             "ChangeRef\tU2.A\tU1.A\n"
+                             "ChangeRef R1 R7\n"
+                             "ChangePin\tU1.B\t\"A\"\t\"B\"\n"
+                             "ChangePin\tU1.B\t\"b\"\t\"a\"\n" // the same exchange seen from the other pin
+                             ".End\n\n.Section3 UpdateProperties Parts\n\"{Reference}\"\n\"U1\"\n.End\n";
+    EXPECT_EQ(run(text), 0);
+    EXPECT_TRUE(logTexts().empty());
+    // Both sides of the gate exchange were found before either entry changed.
+    EXPECT_EQ(targets(), (std::vector<std::string>{"1;1:|PKGREF=U2", "1;1:|GATE=A", "1;3:|PKGREF=U1", "1;3:|GATE=A",
+                                                   "1;4:|PKGREF=R7", "1;2:|SWAPPIN(A, B)=B A",
+                                                   "1;2:|SWAPPIN(B, A)=A B"}));
+    EXPECT_EQ(entryKey("U2A"), "1;1:");
+    EXPECT_EQ(entryKey("U1A"), "1;3:");
+    EXPECT_TRUE(fx.sch.isModified());
+}
+
+TEST_F(SwapFileTranslator, ARenameAfterAGateExchangeAndADottedNewName) {
+    // The third word is cut only when the second has a '.': R1 becomes "U2.B".
+    EXPECT_EQ(run(std::string(kHead) + "ChangeRef\tU1.A\tU2.A\nChangeRef\tR1\tU2.B\n"), 0);
+    const auto t = targets();
+    EXPECT_NE(std::find(t.begin(), t.end(), "1;4:|PKGREF=U2.B"), t.end());
+}
+
+TEST_F(SwapFileTranslator, FailuresAreReportedAndTheOtherLinesApplied) {
+    struct {
+        const char* what;
+        const char* lines;
+        int result;
+        std::vector<std::string> log;
+    } cases[] = {
+        {"an unknown designator", "ChangeRef\tQ9\tQ10\nChangeRef\tR1\tR7\n", ecomsg::annotationError,
+         {"Back Annotation Error:  Renaming part Q9 to Q10"}},
+        {"an unknown gate", "ChangeRef\tU1.C\tU2.A\n", ecomsg::annotationError,
+         {"Back Annotation Error:  Swapping gate on part U1 with pin# C with gate on part U2 with pin# A"}},
+        {"a pin swap on an unknown part", "ChangePin\tX9.A\t\"1\"\t\"2\"\n", ecomsg::syntaxError,
+         {"No entry in XRF file", "Back Annotation Error:  Pins 2 and 1 on part X9 not swapped"}},
+        {"a failed rename keeps the pin swap's code", "ChangePin\tX9.A\t\"1\"\t\"2\"\nChangeRef\tQ9\tQ10\n",
+         ecomsg::syntaxError,
+         {"No entry in XRF file", "Back Annotation Error:  Pins 2 and 1 on part X9 not swapped",
+          "Back Annotation Error:  Renaming part Q9 to Q10"}},
+        {"a later gate failure replaces it", "ChangePin\tX9.A\t\"1\"\t\"2\"\nChangeRef\tU1.C\tU2.A\n",
+         ecomsg::annotationError,
+         {"No entry in XRF file", "Back Annotation Error:  Pins 2 and 1 on part X9 not swapped",
+          "Back Annotation Error:  Swapping gate on part U1 with pin# C with gate on part U2 with pin# A"}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(run(std::string(kHead) + c.lines), c.result) << c.what;
+        EXPECT_EQ(logTexts(), c.log) << c.what;
+    }
+    const auto t = targets();
+    EXPECT_NE(std::find(t.begin(), t.end(), "1;4:|PKGREF=R7"), t.end()) << "the good line after a bad one applies";
+}
+
+TEST_F(SwapFileTranslator, ALineTooLongIsReportedNotAppliedCut) {
+    const std::string longName(1100, 'N');
+    EXPECT_EQ(run(std::string(kHead) + "ChangeRef\tR1\t" + longName + "\n"), ecomsg::syntaxError);
+    EXPECT_TRUE(targets().empty());
+    const auto log = logTexts();
+    ASSERT_EQ(log.size(), 1u);
+    EXPECT_EQ(log[0].rfind("ECO File Syntax Error:  line too long, not applied: ChangeRef", 0), 0u) << log[0];
+}
+
+TEST_F(SwapFileTranslator, TheFormatTablePicksTheTranslator) {
+    const std::string text = std::string(kHead) + "ChangeRef\tR1\tR7\n";
+    struct {
+        const char* format;
+        int result;
+        const char* log;
+    } cases[] = {
+        {"torvy", 0, nullptr},
+        {"Pcad", ecomsg::undefinedFormat, "Undefined layout format chosen:  P-CAD: no ECO available"},
+        {"NOSUCH", ecomsg::undefinedFormat, "Undefined layout format chosen:  Unknown format"},
+        {"", ecomsg::undefinedFormat, "Undefined layout format chosen:  Unknown format"},
+        {"tango", ecomsg::unsupported, "tango"},
+        {"Tango", ecomsg::unsupported, "Tango"},
+        {"PROTEL", ecomsg::unsupported, "PROTEL"},
+        {"pads", ecomsg::unsupported, "pads"},
+        {"ZELVO", ecomsg::unsupported, "ZELVO"},
+    };
+    for (const auto& c : cases) {
+        const size_t before = targets().size();
+        EXPECT_EQ(run(text, c.format), c.result) << c.format;
+        const auto log = logTexts();
+        if (!c.log) {
+            EXPECT_TRUE(log.empty()) << c.format;
+            EXPECT_EQ(targets().size(), before + 1);
+            continue;
+        }
+        ASSERT_EQ(log.size(), 1u) << c.format;
+        EXPECT_NE(log[0].find(c.log), std::string::npos) << log[0];
+        EXPECT_EQ(targets().size(), before) << c.format << ": nothing was read";
+    }
+    ecoTranslatorHolder zelvo(fx.sch, nullptr, "zelvo");
+    EXPECT_EQ(zelvo.translator().usesCrossReference(), 0);
+    EXPECT_EQ(ecoTranslatorHolder(fx.sch, nullptr, "Tango").translator().usesCrossReference(), 1);
+}
+
+TEST(SwapFileRun, WithoutACrossReferenceNothingIsTranslated) {
+    tsn::test::TempDir dir("capture-torvy-noxrf-");
+    std::vector<std::string> boxes;
+    const auto old = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::MbResult::Ok;
+    });
+    schematic design;
+    design.filePath = (dir.path() / "top.sch").string();
+    ASSERT_NE(designData(design).xref, nullptr);
+    tsn::test::writeFile(dir.path() / "board.SWP", std::string(kHead) + "ChangeRef\tR1\tR7\n");
+    for (const char* xrefText : {"", "1;4:\tR1:\tR\t\nnot a line\n"}) {
+        if (*xrefText)
+            tsn::test::writeFile(dir.path() / "top.xrf", xrefText);
+        boxes.clear();
+        design.getMessageLog()->records.clear();
+        zfile file((dir.path() / "board.SWP").string(), "r");
+        int regenerate = 1;
+        EXPECT_EQ(ecoTranslatorHolder(design, &file, "TORVY").run(&regenerate), ecomsg::cannotStart);
+        EXPECT_EQ(regenerate, 0);
+        ASSERT_EQ(boxes.size(), 1u);
+        EXPECT_EQ(boxes[0].rfind("Could not preview/start back annotation.", 0), 0u);
+        ASSERT_EQ(design.getMessageLog()->records.size(), 1u);
+        EXPECT_EQ(design.getMessageLog()->records[0].text,
+                  "Could not start back annotation, check cross reference file (start)");
+        EXPECT_EQ(design.targets.count(), 0);
+        EXPECT_FALSE(design.isModified());
+    }
+    platform::setMessageBoxSink(old);
+}
+
+} // namespace
+} // namespace capture
