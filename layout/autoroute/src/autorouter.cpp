@@ -6,6 +6,7 @@
 #include "pcb/autoroute/pick.h"
 #include "pcb/autoroute/rank_routes.h"
 #include "pcb/autoroute/straighten.h"
+#include "pcb/autoroute/zoom_to_conn.h"
 
 #include "pcb/route/map_updates.h"
 #include "pcb/route/maze.h"
@@ -304,10 +305,7 @@ int loopStep() {
     if (g.attemptKind == int32_t(AttemptKind::SweepNoWindows)) {
         if (--g.remainingCount >= 0 && NextUnroutedConn()) {
             g.ripBack = 1;
-            if (!urObjValid())
-                UrObjValidate(0);
-            g.objIndex = uint16_t(UrObjFindConn(g.connId));
-            if (g.objIndex) {
+            if (UrZoomToConn()) {
                 if (g.pass == 0 || !(passWord(g.pass) & kPassEnabled))
                     nextPass();
                 const int r = beginConnection();
