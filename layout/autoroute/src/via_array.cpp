@@ -16,6 +16,8 @@
 #include "boarddb/edit_store.h"
 #include "boarddb/errors.h"
 #include "boarddb/footprints.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/free_vias.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
@@ -127,10 +129,15 @@ std::vector<int> padLayers(int padstack) {
     return layers;
 }
 
-int32_t viaSpacing(int layer) {
-    if (routeSwitches().routerActive && layer < int(mazeLayers().size()))
-        return mazeLayers()[size_t(layer)].spacing[ClassVia][ClassVia];
-    return routerServices().classClearance(layer, ClassVia);
+// The layer's spacings of a via (to tracks, pads and vias) from its layer record.
+int32_t layerSpacing(int layer, int k) {
+    uint8_t lev[LevRec::size] = {};
+    LevGet(layer, lev);
+    return std::max(getField(lev, LevRec::length(k)), 0);
+}
+int32_t viaToVia(int layer) { return layerSpacing(layer, 3); }
+int32_t viaReach(int layer) {
+    return std::max({layerSpacing(layer, 3), layerSpacing(layer, 4), layerSpacing(layer, 5)});
 }
 
 bool useRouterLists() { return routeSwitches().routerActive && urObjValid(); }
@@ -148,7 +155,8 @@ bool padSiteClear(int32_t x, int32_t y, int layer, int32_t radius) {
         return near.merged == 0;
     }
     QTreeGatherList near;
-    MzQTreeGatherNear(x - radius, y - radius, x + radius, y + radius, ClassVia, layer, 0, near);
+    // The tree answers overlaps of boxes: the pad's box grown by the via's spacings.
+    MzQTreeGatherNear(x - radius, y - radius, x + radius, y + radius, ClassVia, layer, viaReach(layer), near);
     for (const QTreeGatherItem& o : near)
         if (o.kind == QTreePad || int16_t(o.net) != matrix.net)
             return false;
@@ -160,7 +168,7 @@ bool clearOfNewVias(int32_t x, int32_t y, int layer, int32_t radius) {
     const int n = AltGetDepth() > 0 ? AltGetMax() : 0;
     uint8_t c[CompRec::size];
     std::vector<uint8_t> rec(64 * 1024 + CompRec::size);
-    const double need = double(viaSpacing(layer)) + 2.0 * radius;
+    const double need = double(viaToVia(layer)) + 2.0 * radius;
     for (int p = 1; p <= n; ++p) {
         AltView v{};
         if (!GetAltView(p, &v) || v.kind != DbKind::Comp || (v.flags & kAltViewDelete))
