@@ -14,6 +14,7 @@
 #include "boarddb/nets.h"
 
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace autoroutetest {
@@ -32,15 +33,19 @@ protected:
             y0 = getField(element(r.data(), ConnRec::corners, 0), ConnCorner::y);
             y1 = getField(element(r.data(), ConnRec::corners, 1), ConnCorner::y);
         }
-        const std::array<std::array<int32_t, 2>, 4> pts{{{x, y0}, {x + kGrid, y0}, {x + kGrid, y1}, {x, y1}}};
-        setField(r.data(), ConnRec::cornerCount, int16_t(4));
-        for (int i = 0; i < 4; ++i) {
+        // Out of the pad along the line, a jog of one grid aside and back before the other pad
+        // (the ends keep their exits).
+        const int32_t s = y1 > y0 ? kGrid : -kGrid;
+        const std::array<std::array<int32_t, 2>, 6> pts{
+            {{x, y0}, {x, y0 + s}, {x + kGrid, y0 + s}, {x + kGrid, y1 - s}, {x, y1 - s}, {x, y1}}};
+        setField(r.data(), ConnRec::cornerCount, int16_t(6));
+        for (int i = 0; i < 6; ++i) {
             uint8_t* k = element(r.data(), ConnRec::corners, i);
             setField(k, ConnCorner::x, pts[size_t(i)][0]);
             setField(k, ConnCorner::y, pts[size_t(i)][1]);
-            setField(k, ConnCorner::layer, uint8_t(i < 3 ? 1 : 0));
+            setField(k, ConnCorner::layer, uint8_t(i < 5 ? 1 : 0));
             setField(k, ConnCorner::via, uint8_t(0));
-            setField(k, ConnCorner::width, i < 3 ? kWidth : 0);
+            setField(k, ConnCorner::width, i < 5 ? kWidth : 0);
         }
         ConnPut(1, r.data());
         return r;
@@ -53,7 +58,7 @@ TEST_F(Straighten, ADetourBecomesTheDirectSegmentAndABlockedCorridorKeepsIt) {
     spec.connections = 1;
     buildAutorouteBoard(spec);
     std::vector<uint8_t> r = detour();
-    ASSERT_NE(y0, y1);
+    ASSERT_GE(std::abs(y1 - y0), 3 * kGrid);
     startHost();
     ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
     const int obj = pcb::UrObjFindConn(1);
@@ -91,8 +96,16 @@ TEST_F(Straighten, ADetourBecomesTheDirectSegmentAndABlockedCorridorKeepsIt) {
     std::vector<uint8_t> d = detour();
     startHost();
     ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
-    EXPECT_EQ(pcb::StraightenConn(d.data(), pcb::UrObjFindConn(1)), 0);
-    EXPECT_EQ(getField(d.data(), ConnRec::cornerCount), 4);
+    const int64_t detourLength = pcb::RouteLength(d.data());
+    pcb::StraightenConn(d.data(), pcb::UrObjFindConn(1));
+    // The jog may lose its corners to 45-degree cuts, but the route still goes round the pad.
+    const int n = getField(d.data(), ConnRec::cornerCount);
+    EXPECT_GT(n, 2);
+    bool aside = false;
+    for (int i = 0; i < n; ++i)
+        aside = aside || getField(element(d.data(), ConnRec::corners, i), ConnCorner::x) == x + kGrid;
+    EXPECT_TRUE(aside) << "the route no longer runs round the pad";
+    EXPECT_LE(pcb::RouteLength(d.data()), detourLength);
 }
 
 TEST_F(Straighten, TheNearestStoreKeepsTheFirstOfEqualMeasures) {
