@@ -6,12 +6,9 @@
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
 
-#include "boarddb/comp_rec.h"
-#include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
-#include "boarddb/nets.h"
 
 #include <array>
 #include <cstdlib>
@@ -70,28 +67,9 @@ TEST_F(Straighten, ADetourBecomesTheDirectSegmentAndABlockedCorridorKeepsIt) {
 
     // A pad of no net on the direct line: the detour stays.
     stopHost();
-    uint8_t c[CompRec::size];
-    CompGet(1, c);
-    setField(c, CompRec::x, x);
-    setField(c, CompRec::y, (y0 + y1) / 2 / kGrid * kGrid);
-    const int32_t blocker = CompCreate();
-    CompPut(blocker, c);
     // Its net: a connection to a second pad beside it.
-    setField(c, CompRec::x, x - 2 * kGrid);
-    const int32_t partner = CompCreate();
-    CompPut(partner, c);
-    std::vector<uint8_t> link(ConnRec::bufferSize);
-    setField(link.data(), ConnRec::fromComp, int16_t(blocker));
-    setField(link.data(), ConnRec::fromPin, int16_t(1));
-    setField(link.data(), ConnRec::toComp, int16_t(partner));
-    setField(link.data(), ConnRec::toPin, int16_t(1));
-    setField(link.data(), ConnRec::net, int16_t(NetCreate()));
-    setField(link.data(), ConnRec::cornerCount, int16_t(2));
-    setField(element(link.data(), ConnRec::corners, 0), ConnCorner::x, x);
-    setField(element(link.data(), ConnRec::corners, 0), ConnCorner::y, (y0 + y1) / 2 / kGrid * kGrid);
-    setField(element(link.data(), ConnRec::corners, 1), ConnCorner::x, x - 2 * kGrid);
-    setField(element(link.data(), ConnRec::corners, 1), ConnCorner::y, (y0 + y1) / 2 / kGrid * kGrid);
-    ConnPut(ConnCreate(), link.data());
+    const int32_t mid = (y0 + y1) / 2 / kGrid * kGrid;
+    addBlockingPad(x, mid, x - 2 * kGrid, mid);
     DbCalcMinMax(0, 0);
     std::vector<uint8_t> d = detour();
     startHost();
