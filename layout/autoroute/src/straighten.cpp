@@ -82,6 +82,27 @@ int NearestRestore(uint8_t* conn) {
         return 0;
     }
     std::memcpy(conn, nearestPath.data(), size_t(ConnRec::sizeFor(ccount(nearestPath.data()))));
+    const int32_t kind = mzGoal().attemptKind;
+    if (kind == 0 || kind == 1) {
+        // The unrouted gaps inside the routing window become one straight unrouted segment: from
+        // the first unrouted segment there to the last.
+        const int n = ccount(conn);
+        auto gapInWindow = [&](int k) {
+            return clayer(conn, k) == 0 && SegInRouteArea(cx(conn, k), cy(conn, k), cx(conn, k + 1), cy(conn, k + 1), 0);
+        };
+        int i = n - 2, j = 0;
+        while (i >= 0 && !gapInWindow(i))
+            --i;
+        while (j < i && !gapInWindow(j))
+            ++j;
+        if (i >= 0 && j < i - 1) {
+            for (int k = i - 1; k > j; --k)
+                connDeleteCorner(conn, k);
+            setField(corner(conn, j), ConnCorner::layer, uint8_t(0));
+            setField(corner(conn, j), ConnCorner::via, uint8_t(0));
+            setField(corner(conn, j + 1), ConnCorner::via, uint8_t(0));
+        }
+    }
     mzGoal().hopCount = 0;
     trace("nearest of all");
     return 1;

@@ -247,5 +247,39 @@ TEST_F(StraightenRouted, TheViewIsCentredOnTheStretchKeepingItsSize) {
     EXPECT_THROW(pcb::UrZoomToConn(), pcb::RouterError) << "no connection to centre on";
 }
 
+TEST_F(StraightenRouted, TheNearestPathOfARunWithoutWindowsJoinsItsGapsInTheWindow) {
+    BoardSpec spec;
+    spec.connections = 4;
+    buildAutorouteBoard(spec);
+    startHost();
+    DbRec h;
+    DbGet(&h);
+    // Routed, unrouted, routed, unrouted: the two gaps lie inside the routing window.
+    std::vector<uint8_t> path(ConnRec::bufferSize);
+    setField(path.data(), ConnRec::cornerCount, int16_t(5));
+    for (int i = 0; i < 5; ++i) {
+        uint8_t* k = element(path.data(), ConnRec::corners, i);
+        setField(k, ConnCorner::x, h.minX + 2 * kGrid + i * kGrid);
+        setField(k, ConnCorner::y, h.minY + 2 * kGrid);
+        setField(k, ConnCorner::layer, uint8_t(i % 2 == 0 && i < 4 ? 1 : 0));
+        setField(k, ConnCorner::via, uint8_t(i == 2 ? 1 : 0));
+    }
+    for (const int32_t kind : {0, 4}) {
+        pcb::mzGoal().attemptKind = kind;
+        pcb::mzGoal().hopCount = 0;
+        pcb::NearestReset();
+        ASSERT_EQ(pcb::NearestSave(path.data()), 1);
+        std::vector<uint8_t> out(ConnRec::bufferSize);
+        ASSERT_EQ(pcb::NearestRestore(out.data()), 1);
+        const int n = getField(out.data(), ConnRec::cornerCount);
+        EXPECT_EQ(n, kind == 0 ? 4 : 5) << "kind " << kind;
+        if (kind == 0) {
+            EXPECT_EQ(getField(element(out.data(), ConnRec::corners, 1), ConnCorner::layer), 0);
+            EXPECT_EQ(at(out, 2), at(path, 3)) << "the gap runs on to the last unrouted segment";
+        }
+    }
+    pcb::mzGoal().attemptKind = 0;
+}
+
 } // namespace
 } // namespace autoroutetest
