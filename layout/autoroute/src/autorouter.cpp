@@ -1,11 +1,13 @@
 #include "pcb/autoroute/autorouter.h"
 
 #include "autoroute_internal.h"
+#include "pcb/autoroute/clean_routes.h"
 #include "pcb/autoroute/free_vias.h"
 #include "pcb/autoroute/heuristic_route.h"
 #include "pcb/autoroute/pick.h"
 #include "pcb/autoroute/rank_routes.h"
 #include "pcb/autoroute/straighten.h"
+#include "pcb/autoroute/zoom_to_conn.h"
 
 #include "pcb/route/map_updates.h"
 #include "pcb/route/maze.h"
@@ -140,6 +142,27 @@ void remapCurrent() {
         ConnMap(c.data(), g.objIndex, g.crn1Index, std::min<int>(g.crn2Index, connCount(c.data()) - 1), 0);
 }
 
+// The pass's rip-back marker: set while a second chance routes on from what the connection kept,
+// so that a path whose shove fails is kept as the best partial path.
+void setRipBackMarker(bool on) {
+    const int word = passWord(mzGoal().pass);
+    setPassWord(mzGoal().pass, on ? (word | kRipBackMarker) : (word & ~kRipBackMarker));
+}
+
+// A path whose shove failed, offered as the best partial path while the marker is set.
+void offerNearest(const uint8_t* path) {
+    const MzGoal& g = mzGoal();
+    if ((passWord(g.pass) & kRipBackMarker) || g.attemptKind == 0)
+        NearestSave(path);
+}
+
+// The tidying of an installation's level before its final check.
+void tidyInstallation() {
+    StraightenAlt();
+    if (!(routeSwitches().optionBits & kOptNoCleanAlt))
+        CleanAlt();
+}
+
 // Starts the attempts on the connection `connId` of pass `pass`: the memory heuristic first
 // when the pass asks for it, then the maze.
 int beginConnection() {
@@ -156,6 +179,8 @@ int beginConnection() {
     }
     if (!(word & kPassMaze))
         return 0;
+    setRipBackMarker(false);
+    NearestReset();
     return startConn();
 }
 
@@ -264,7 +289,6 @@ int loopStep() {
             return 1;
         case 3:
             WaveReset();
-            StraightenInstalled(g.connId, g.objIndex);
             ++g.routedCount;
             batch.secondChance = batch.secondChanceStep = 0;
             batch.passMapLoaded = 0;
@@ -286,11 +310,22 @@ int loopStep() {
             if (MapAll() == 1) {
                 // The second chance pushes harder (shove level 400).
                 sw.secondChance = 1;
+                setRipBackMarker(!(passWord(g.pass) & kPassViaReduce));
+                NearestReset();
                 if (startConn() == 1)
                     return 1;
             }
         }
         batch.secondChance = batch.secondChanceStep = 0;
+        if (passWord(g.pass) & kRipBackMarker) {
+            g.useNearest = 1;
+            if (NearestRestore(workBuffer()) && InstallPath() == 1) {
+                ++g.routedCount;
+                batch.passMapLoaded = 0;
+                g.connId = 0;
+                return 1;
+            }
+        }
         remapCurrent();
         WaveReset();
         g.connId = 0;
@@ -304,10 +339,7 @@ int loopStep() {
     if (g.attemptKind == int32_t(AttemptKind::SweepNoWindows)) {
         if (--g.remainingCount >= 0 && NextUnroutedConn()) {
             g.ripBack = 1;
-            if (!urObjValid())
-                UrObjValidate(0);
-            g.objIndex = uint16_t(UrObjFindConn(g.connId));
-            if (g.objIndex) {
+            if (UrZoomToConn()) {
                 if (g.pass == 0 || !(passWord(g.pass) & kPassEnabled))
                     nextPass();
                 const int r = beginConnection();
@@ -825,10 +857,14 @@ void installAutorouter(bool on) {
     if (on) {
         installRouter(true);
         installShove(true);
+        setInstallTidyHook(tidyInstallation);
+        setPathRefusedHook(offerNearest);
         installed = std::make_unique<AutorouteServices>(&services());
         setServices(installed.get());
     } else {
         setServices(nullptr);
+        setInstallTidyHook(nullptr);
+        setPathRefusedHook(nullptr);
         installShove(false);
         installRouter(false);
         installed.reset();

@@ -24,44 +24,10 @@ using namespace autoroute_detail;
 
 namespace {
 
-constexpr int kLookAhead = 4;     // shortcut candidates per corner
-constexpr int kLoopLimit = 400;   // rounds of StraightenConn before it gives up settling
 constexpr uint16_t kOptNoStraighten = 0x0001;
-
-bool fixedCorner(const uint8_t* c, int i) {
-    return (cflags(c, i) & (ConnCornerLocked | ConnCornerLatched | ConnCornerArcCentre)) != 0;
-}
-
-// A segment the router can hold: horizontal, vertical or at 45 degrees.
-bool routable(int32_t dx, int32_t dy) { return dx == 0 || dy == 0 || std::abs(dx) == std::abs(dy); }
 
 double segLength(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return std::hypot(double(x2) - x1, double(y2) - y1);
-}
-
-// Tries to replace corners a+1..l-1 by the direct segment a -> l; 1 when done.
-int shortcut(uint8_t* c, int a, int l, int objIndex) {
-    const int layer = clayer(c, a);
-    if (layer == 0 || fixedCorner(c, a) || fixedCorner(c, l))
-        return 0;
-    for (int k = a + 1; k < l; ++k)
-        if (clayer(c, k) != layer || cvia(c, k) || fixedCorner(c, k))
-            return 0;
-    const int32_t dx = cx(c, l) - cx(c, a), dy = cy(c, l) - cy(c, a);
-    if (!routable(dx, dy))
-        return 0;
-    double before = 0;
-    for (int k = a; k < l; ++k)
-        before += segLength(cx(c, k), cy(c, k), cx(c, k + 1), cy(c, k + 1));
-    const double after = segLength(cx(c, a), cy(c, a), cx(c, l), cy(c, l));
-    if (after >= before - 0.5)
-        return 0;
-    const int32_t width = getField(ccorner(c, a), ConnCorner::width);
-    if (!GatherIsEmpty(Seg{cx(c, a), cy(c, a), cx(c, l), cy(c, l)}, ClassTrack, layer, width / 2, objIndex, 0))
-        return 0;
-    for (int k = l - 1; k > a; --k)
-        connDeleteCorner(c, k);
-    return 1;
 }
 
 ConnBuffer nearestPath;
@@ -75,23 +41,6 @@ int64_t RouteLength(const uint8_t* c) {
         if (clayer(c, i))
             total += segLength(cx(c, i), cy(c, i), cx(c, i + 1), cy(c, i + 1));
     return int64_t(std::llround(total));
-}
-
-int StraightenConn(uint8_t* conn, int objIndex) {
-    int changed = 0;
-    for (int round = 0; round < kLoopLimit; ++round) {
-        int any = 0;
-        const int n = ccount(conn);
-        for (int a = 0; a + 2 < n && !any; ++a)
-            for (int l = std::min(a + 1 + kLookAhead, n - 1); l >= a + 2 && !any; --l)
-                any = shortcut(conn, a, l, objIndex);
-        if (!any)
-            break;
-        changed = 1;
-    }
-    if (changed)
-        connReduce(conn);
-    return changed;
 }
 
 int StraightenInstalled(int32_t connId, int objIndex) {
@@ -133,6 +82,27 @@ int NearestRestore(uint8_t* conn) {
         return 0;
     }
     std::memcpy(conn, nearestPath.data(), size_t(ConnRec::sizeFor(ccount(nearestPath.data()))));
+    const int32_t kind = mzGoal().attemptKind;
+    if (kind == 0 || kind == 1) {
+        // The unrouted gaps inside the routing window become one straight unrouted segment: from
+        // the first unrouted segment there to the last.
+        const int n = ccount(conn);
+        auto gapInWindow = [&](int k) {
+            return clayer(conn, k) == 0 && SegInRouteArea(cx(conn, k), cy(conn, k), cx(conn, k + 1), cy(conn, k + 1), 0);
+        };
+        int i = n - 2, j = 0;
+        while (i >= 0 && !gapInWindow(i))
+            --i;
+        while (j < i && !gapInWindow(j))
+            ++j;
+        if (i >= 0 && j < i - 1) {
+            for (int k = i - 1; k > j; --k)
+                connDeleteCorner(conn, k);
+            setField(corner(conn, j), ConnCorner::layer, uint8_t(0));
+            setField(corner(conn, j), ConnCorner::via, uint8_t(0));
+            setField(corner(conn, j + 1), ConnCorner::via, uint8_t(0));
+        }
+    }
     mzGoal().hopCount = 0;
     trace("nearest of all");
     return 1;

@@ -249,6 +249,32 @@ AutorouteBoard buildAutorouteBoard(const BoardSpec& spec) {
     return board;
 }
 
+int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py) {
+    uint8_t c[CompRec::size];
+    CompGet(1, c);
+    setField(c, CompRec::x, x);
+    setField(c, CompRec::y, y);
+    const int32_t pad = CompCreate();
+    CompPut(pad, c);
+    setField(c, CompRec::x, px);
+    setField(c, CompRec::y, py);
+    const int32_t partner = CompCreate();
+    CompPut(partner, c);
+    std::vector<uint8_t> link(ConnRec::bufferSize);
+    setField(link.data(), ConnRec::fromComp, int16_t(pad));
+    setField(link.data(), ConnRec::fromPin, int16_t(1));
+    setField(link.data(), ConnRec::toComp, int16_t(partner));
+    setField(link.data(), ConnRec::toPin, int16_t(1));
+    setField(link.data(), ConnRec::net, int16_t(NetCreate()));
+    setField(link.data(), ConnRec::cornerCount, int16_t(2));
+    setField(element(link.data(), ConnRec::corners, 0), ConnCorner::x, x);
+    setField(element(link.data(), ConnRec::corners, 0), ConnCorner::y, y);
+    setField(element(link.data(), ConnRec::corners, 1), ConnCorner::x, px);
+    setField(element(link.data(), ConnRec::corners, 1), ConnCorner::y, py);
+    ConnPut(ConnCreate(), link.data());
+    return pad;
+}
+
 std::string describeBoard() {
     std::ostringstream out;
     DbRec h;

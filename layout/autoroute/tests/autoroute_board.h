@@ -39,6 +39,9 @@ struct AutorouteBoard {
 // Starts a fresh design (BoardDb must be bound) and builds the board into it; sweep 1 of the
 // strategy is left for the caller (pcb::batchSweepDefault).
 AutorouteBoard buildAutorouteBoard(const BoardSpec& spec);
+// A pad of a net of its own at (x, y) (a copy of component 1), joined by an unrouted connection
+// to a second pad at (px, py): copper of another net in the way of a route. Its component id.
+int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py);
 // The board as text for the outside checks: one line per pad (x y radius net), per connection
 // (net, then x y layer via width of each corner) and the spacing.
 std::string describeBoard();

@@ -58,13 +58,7 @@ int unroutedConnections() {
 
 // The outside check: shapely measures every routed segment and via against the pads and copper
 // of other nets, networkx joins each net's pads through its routed copper.
-std::string outsideCheck(const std::filesystem::path& folder) {
-    const auto input = folder / "board.txt";
-    tsn::test::writeFile(input, describeBoard());
-    return tsn::test::runTool(
-               {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "autoroute_check.py").string(), input.string()})
-        .output;
-}
+std::string outsideCheck(const std::filesystem::path& folder) { return autorouteOutsideCheck(folder); }
 
 class GeneratedBoards : public AutorouteFixture, public ::testing::WithParamInterface<std::tuple<int, int, uint64_t>> {};
 

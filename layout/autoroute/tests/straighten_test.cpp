@@ -6,14 +6,12 @@
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
 
-#include "boarddb/comp_rec.h"
-#include "boarddb/components.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/db_rec.h"
-#include "boarddb/nets.h"
 
 #include <array>
+#include <cstdlib>
 #include <vector>
 
 namespace autoroutetest {
@@ -32,15 +30,19 @@ protected:
             y0 = getField(element(r.data(), ConnRec::corners, 0), ConnCorner::y);
             y1 = getField(element(r.data(), ConnRec::corners, 1), ConnCorner::y);
         }
-        const std::array<std::array<int32_t, 2>, 4> pts{{{x, y0}, {x + kGrid, y0}, {x + kGrid, y1}, {x, y1}}};
-        setField(r.data(), ConnRec::cornerCount, int16_t(4));
-        for (int i = 0; i < 4; ++i) {
+        // Out of the pad along the line, a jog of one grid aside and back before the other pad
+        // (the ends keep their exits).
+        const int32_t s = y1 > y0 ? kGrid : -kGrid;
+        const std::array<std::array<int32_t, 2>, 6> pts{
+            {{x, y0}, {x, y0 + s}, {x + kGrid, y0 + s}, {x + kGrid, y1 - s}, {x, y1 - s}, {x, y1}}};
+        setField(r.data(), ConnRec::cornerCount, int16_t(6));
+        for (int i = 0; i < 6; ++i) {
             uint8_t* k = element(r.data(), ConnRec::corners, i);
             setField(k, ConnCorner::x, pts[size_t(i)][0]);
             setField(k, ConnCorner::y, pts[size_t(i)][1]);
-            setField(k, ConnCorner::layer, uint8_t(i < 3 ? 1 : 0));
+            setField(k, ConnCorner::layer, uint8_t(i < 5 ? 1 : 0));
             setField(k, ConnCorner::via, uint8_t(0));
-            setField(k, ConnCorner::width, i < 3 ? kWidth : 0);
+            setField(k, ConnCorner::width, i < 5 ? kWidth : 0);
         }
         ConnPut(1, r.data());
         return r;
@@ -53,7 +55,7 @@ TEST_F(Straighten, ADetourBecomesTheDirectSegmentAndABlockedCorridorKeepsIt) {
     spec.connections = 1;
     buildAutorouteBoard(spec);
     std::vector<uint8_t> r = detour();
-    ASSERT_NE(y0, y1);
+    ASSERT_GE(std::abs(y1 - y0), 3 * kGrid);
     startHost();
     ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
     const int obj = pcb::UrObjFindConn(1);
@@ -65,34 +67,23 @@ TEST_F(Straighten, ADetourBecomesTheDirectSegmentAndABlockedCorridorKeepsIt) {
 
     // A pad of no net on the direct line: the detour stays.
     stopHost();
-    uint8_t c[CompRec::size];
-    CompGet(1, c);
-    setField(c, CompRec::x, x);
-    setField(c, CompRec::y, (y0 + y1) / 2 / kGrid * kGrid);
-    const int32_t blocker = CompCreate();
-    CompPut(blocker, c);
     // Its net: a connection to a second pad beside it.
-    setField(c, CompRec::x, x - 2 * kGrid);
-    const int32_t partner = CompCreate();
-    CompPut(partner, c);
-    std::vector<uint8_t> link(ConnRec::bufferSize);
-    setField(link.data(), ConnRec::fromComp, int16_t(blocker));
-    setField(link.data(), ConnRec::fromPin, int16_t(1));
-    setField(link.data(), ConnRec::toComp, int16_t(partner));
-    setField(link.data(), ConnRec::toPin, int16_t(1));
-    setField(link.data(), ConnRec::net, int16_t(NetCreate()));
-    setField(link.data(), ConnRec::cornerCount, int16_t(2));
-    setField(element(link.data(), ConnRec::corners, 0), ConnCorner::x, x);
-    setField(element(link.data(), ConnRec::corners, 0), ConnCorner::y, (y0 + y1) / 2 / kGrid * kGrid);
-    setField(element(link.data(), ConnRec::corners, 1), ConnCorner::x, x - 2 * kGrid);
-    setField(element(link.data(), ConnRec::corners, 1), ConnCorner::y, (y0 + y1) / 2 / kGrid * kGrid);
-    ConnPut(ConnCreate(), link.data());
+    const int32_t mid = (y0 + y1) / 2 / kGrid * kGrid;
+    addBlockingPad(x, mid, x - 2 * kGrid, mid);
     DbCalcMinMax(0, 0);
     std::vector<uint8_t> d = detour();
     startHost();
     ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
-    EXPECT_EQ(pcb::StraightenConn(d.data(), pcb::UrObjFindConn(1)), 0);
-    EXPECT_EQ(getField(d.data(), ConnRec::cornerCount), 4);
+    const int64_t detourLength = pcb::RouteLength(d.data());
+    pcb::StraightenConn(d.data(), pcb::UrObjFindConn(1));
+    // The jog may lose its corners to 45-degree cuts, but the route still goes round the pad.
+    const int n = getField(d.data(), ConnRec::cornerCount);
+    EXPECT_GT(n, 2);
+    bool aside = false;
+    for (int i = 0; i < n; ++i)
+        aside = aside || getField(element(d.data(), ConnRec::corners, i), ConnCorner::x) == x + kGrid;
+    EXPECT_TRUE(aside) << "the route no longer runs round the pad";
+    EXPECT_LE(pcb::RouteLength(d.data()), detourLength);
 }
 
 TEST_F(Straighten, TheNearestStoreKeepsTheFirstOfEqualMeasures) {

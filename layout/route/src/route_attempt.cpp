@@ -123,9 +123,13 @@ int RouteInstallCheck() {
 
 namespace {
 ShoveHook installedShove = nullptr;
+InstallTidyHook installTidy = nullptr;
+PathRefusedHook pathRefused = nullptr;
 } // namespace
 
 void setShoveHook(ShoveHook hook) { installedShove = hook; }
+void setInstallTidyHook(InstallTidyHook hook) { installTidy = hook; }
+void setPathRefusedHook(PathRefusedHook hook) { pathRefused = hook; }
 
 int ShovePath(uint8_t* path) {
     MzGoal& g = mzGoal();
@@ -502,6 +506,10 @@ int processPath(int manual) {
     if (AskInterrupt())
         return 0;
     if (ShovePath(work.data()) != 1) {
+        if (pathRefused && !g.noHop && !manual) {
+            trace("InstallPath: before NearestSave");
+            pathRefused(work.data());
+        }
         trace("InstallPath: ShovePath FAILED");
         return 0;
     }
@@ -537,6 +545,8 @@ int processPath(int manual) {
         setLatched(work.data(), 0, connCount(work.data()) - 1, false);
         AltPut(DbKind::Conn, g.connId, g.objIndex, work.data());
     }
+    if (installTidy)
+        installTidy();
     sw.checkInProgress = 1;
     const int ok = RouteInstallCheck();
     sw.checkInProgress = 0;

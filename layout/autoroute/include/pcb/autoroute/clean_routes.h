@@ -23,5 +23,10 @@ int CleanCommonPoint(uint8_t* conn1, uint8_t* conn2, int* common1, int* common2)
 // Why a cleaned connection may not replace its stored version: a moved end, a segment of width
 // 0, a segment neither horizontal, vertical nor at 45 degrees. Empty when it may.
 std::string CleanRefusal(const uint8_t* stored, const uint8_t* cleaned);
+// The clean-up of the open level after an installation: every connection of the level against
+// the connections of its net near its copper, meeting at a shared end, a shared corner or a
+// crossing; the shove's pair resolution trims the overlap and each connection it changed is kept
+// only while the level passes the working-set check. Returns 1.
+int CleanAlt();
 
 } // namespace pcb

@@ -24,6 +24,13 @@ int ShovePath(uint8_t* path);
 // library); without one a path is accepted only when it is clear as found.
 using ShoveHook = int (*)(uint8_t* path);
 void setShoveHook(ShoveHook hook);
+// The work of the libraries over the router inside an installation: tidying the level's
+// connections after the hops, before the final check (straightening and clean-up), and taking
+// a path whose shove failed as the best partial path so far. Empty: nothing is done.
+using InstallTidyHook = void (*)();
+void setInstallTidyHook(InstallTidyHook hook);
+using PathRefusedHook = void (*)(const uint8_t* path);
+void setPathRefusedHook(PathRefusedHook hook);
 
 int UrObjValidate(int reload);
 void UrObjInvalidate();

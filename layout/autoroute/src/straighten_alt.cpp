@@ -1,0 +1,473 @@
+// Corner cutting, the diagonal pass, the shortcuts to and from a segment, and the straightening
+// of a whole edit level after an installation.
+#include "pcb/autoroute/straighten.h"
+
+#include "autoroute_internal.h"
+#include "pcb/autoroute/clean_routes.h"
+
+#include "pcb/commands.h"
+#include "pcb/messages.h"
+#include "pcb/route/clearance.h"
+#include "pcb/route/map_updates.h"
+#include "pcb/route/maze.h"
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_attempt.h"
+#include "pcb/route/route_mode.h"
+#include "pcb/shove/route_score.h"
+
+#include "boarddb/edit_store.h"
+#include "boarddb/errors.h"
+#include "boarddb/record_kinds.h"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <vector>
+
+namespace pcb {
+
+using namespace boarddb;
+using namespace autoroute_detail;
+
+namespace {
+
+constexpr uint16_t kOptNoTidy = 0x0001;   // fast passes: no straightening
+constexpr int16_t kStrategyCutCorners = 0x2; // the strategy's diagonal word: corner cutting
+constexpr int32_t kLooseEndLimit = 10000;
+
+// The measures a change must not exceed, taken before a pass.
+struct Limits {
+    int32_t route = 0, end0 = 0, end1 = 0;
+};
+Limits limits;
+
+void recordLimits(const uint8_t* c) {
+    limits.route = RouteMeasure(c);
+    limits.end0 = EndMeasure(c, 0);
+    limits.end1 = EndMeasure(c, 1);
+}
+
+bool arcCorner(const uint8_t* c, int i) { return i >= 0 && i < ccount(c) && (cflags(c, i) & ConnCornerArcCentre); }
+bool heldCorner(const uint8_t* c, int i) { return (cflags(c, i) & (ConnCornerLocked | ConnCornerLatched)) != 0; }
+
+bool gridDoubled() { return dispatchState().routeGridDoubled != 0; }
+
+// A new corner lies on the half grid (and on the full grid unless the grid is doubled) inside the
+// map.
+bool cornerPlaceOk(int32_t x, int32_t y) {
+    const int32_t fx = cellX(x), fy = cellY(y);
+    if (!cellInMap(fx, fy) || boardX(fx) != x || boardY(fy) != y)
+        return false;
+    return gridDoubled() || (fx % 2 == 0 && fy % 2 == 0);
+}
+
+bool insideMap(const uint8_t* c, int i) { return cellInMap(cellX(cx(c, i)), cellY(cy(c, i))); }
+
+bool clearSeg(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer, int32_t width, int obj) {
+    return GatherIsEmpty(Seg{x1, y1, x2, y2}, ClassTrack, layer, width / 2, obj, 0) != 0;
+}
+
+void copyInto(uint8_t* to, const uint8_t* from) { std::memcpy(to, from, size_t(ConnRec::sizeFor(ccount(from)))); }
+
+// Takes the candidate when the measures allow it: the route measure never above its limit, the
+// end measures when the change touches an end (or `ends`); and it must gain something, a shorter
+// route or fewer corners, so that a run of changes always settles.
+bool acceptCandidate(uint8_t* conn, uint8_t* cand, bool ends) {
+    connReduce(cand);
+    const int64_t before = RouteLength(conn), after = RouteLength(cand);
+    if (RouteMeasure(cand) > limits.route || after > before || (after == before && ccount(cand) >= ccount(conn)))
+        return false;
+    if (ends && (EndMeasure(cand, 0) > limits.end0 || EndMeasure(cand, 1) > limits.end1))
+        return false;
+    copyInto(conn, cand);
+    return true;
+}
+
+// The free stretch: corners that are no arc centres, have a layer and are neither locked nor
+// latched, widened by one corner at each end where possible. False when there is none.
+bool freeStretch(const uint8_t* c, int* first, int* last) {
+    const int n = ccount(c);
+    auto free = [&](int i) { return !arcCorner(c, i) && clayer(c, i) && !heldCorner(c, i); };
+    int k = 0;
+    while (k < n - 1 && !free(k))
+        ++k;
+    int e = n - 2;
+    while (e >= 0 && !free(e))
+        --e;
+    if (k > e)
+        return false;
+    if (k > 0 && !arcCorner(c, k - 1))
+        --k;
+    if (e + 1 < n)
+        ++e;
+    *first = k, *last = e;
+    return true;
+}
+
+// The target point on segment b -> b+1 seen from (x, y): the foot of the perpendicular on an
+// axis-parallel segment, the meeting of a horizontal or vertical line with a 45-degree one.
+bool targetOnSeg(const uint8_t* c, int b, int32_t x, int32_t y, int32_t* tx, int32_t* ty) {
+    const int64_t x1 = cx(c, b), y1 = cy(c, b), x2 = cx(c, b + 1), y2 = cy(c, b + 1);
+    const int64_t dx = x2 - x1, dy = y2 - y1;
+    auto within = [&](int64_t px, int64_t py) {
+        return std::min(x1, x2) <= px && px <= std::max(x1, x2) && std::min(y1, y2) <= py && py <= std::max(y1, y2);
+    };
+    if ((int64_t(x) - x1) * dy == (int64_t(y) - y1) * dx) { // on the segment's line
+        *tx = int32_t(x1), *ty = int32_t(y1);
+        return true;
+    }
+    int64_t px, py;
+    if (dy == 0) {
+        px = x, py = y1;
+    } else if (dx == 0) {
+        px = x1, py = y;
+    } else if (std::llabs(dx) == std::llabs(dy)) {
+        // A horizontal line from the point first, else a vertical one.
+        py = y, px = x1 + (int64_t(y) - y1) * dx / dy;
+        if (!within(px, py))
+            px = x, py = y1 + (int64_t(x) - x1) * dy / dx;
+    } else {
+        return false;
+    }
+    if (!within(px, py))
+        return false;
+    *tx = int32_t(px), *ty = int32_t(py);
+    return true;
+}
+
+} // namespace
+
+int ShortcutToSeg(int obj, uint8_t* c, int a, int b) {
+    const int n = ccount(c);
+    if (a < 0 || b <= a || b + 1 >= n)
+        return 0;
+    const int layer = clayer(c, a);
+    if (!layer || layer != clayer(c, b) || arcCorner(c, a) || arcCorner(c, b) || arcCorner(c, b + 1))
+        return 0;
+    for (int k = a + 1; k <= b; ++k)
+        if (clayer(c, k) != layer || cvia(c, k) || heldCorner(c, k) || arcCorner(c, k))
+            return 0;
+    int32_t tx = 0, ty = 0;
+    if (!targetOnSeg(c, b, cx(c, a), cy(c, a), &tx, &ty))
+        return 0;
+    const int64_t dx = int64_t(tx) - cx(c, a), dy = int64_t(ty) - cy(c, a);
+    if ((dx == 0 && dy == 0) || !(dx == 0 || dy == 0 || std::llabs(dx) == std::llabs(dy)))
+        return 0;
+    if ((tx != cx(c, b) || ty != cy(c, b)) && !cornerPlaceOk(tx, ty))
+        return 0;
+    const int32_t width = getField(ccorner(c, a), ConnCorner::width);
+    if (!clearSeg(cx(c, a), cy(c, a), tx, ty, layer, width, obj) ||
+        !clearSeg(tx, ty, cx(c, b + 1), cy(c, b + 1), layer, width, obj))
+        return 0;
+    ConnBuffer cand;
+    copyInto(cand.data(), c);
+    // Corners a+1 .. b give way to the target point on segment b.
+    for (int k = b; k > a + 1; --k)
+        connDeleteCorner(cand.data(), k);
+    uint8_t* t = corner(cand.data(), a + 1);
+    setField(t, ConnCorner::x, tx);
+    setField(t, ConnCorner::y, ty);
+    setField(t, ConnCorner::via, uint8_t(0));
+    setField(t, ConnCorner::layer, uint8_t(layer));
+    setField(t, ConnCorner::width, width);
+    setField(t, ConnCorner::flags, uint16_t(0));
+    applyNetWidths(cand.data());
+    return acceptCandidate(c, cand.data(), a == 0 || b + 1 == n - 1) ? 1 : 0;
+}
+
+int ShortcutFromSeg(int obj, uint8_t* c, int a, int l) {
+    const int n = ccount(c);
+    if (a < 0 || l <= a + 1 || l >= n)
+        return 0;
+    // The mirror case: the connection turned round, corner l becomes n-1-l and segment a the
+    // segment ending at n-1-a.
+    ConnBuffer r;
+    copyInto(r.data(), c);
+    connReverse(r.data());
+    if (!ShortcutToSeg(obj, r.data(), n - 1 - l, n - 2 - a))
+        return 0;
+    connReverse(r.data());
+    copyInto(c, r.data());
+    return 1;
+}
+
+int CornerChamfer(int obj, uint8_t* c, uint8_t* cand, int d, int32_t size, int check) {
+    const int n = ccount(c);
+    if (d < 0 || d + 2 >= n || size <= 0)
+        return 0;
+    if (arcCorner(c, d) || arcCorner(c, d + 1) || arcCorner(c, d + 2) || !insideMap(c, d) || !insideMap(c, d + 1))
+        return 0;
+    const int layer = clayer(c, d);
+    if (!layer || clayer(c, d + 1) != layer || cvia(c, d + 1) || heldCorner(c, d + 1))
+        return 0;
+    const int64_t x0 = cx(c, d), y0 = cy(c, d), x1 = cx(c, d + 1), y1 = cy(c, d + 1), x2 = cx(c, d + 2),
+                  y2 = cy(c, d + 2);
+    const bool h1 = y0 == y1 && x0 != x1, v1 = x0 == x1 && y0 != y1;
+    const bool h2 = y1 == y2 && x1 != x2, v2 = x1 == x2 && y1 != y2;
+    if (!((h1 && v2) || (v1 && h2)))
+        return 0;
+    const int64_t len1 = std::llabs(x1 - x0) + std::llabs(y1 - y0), len2 = std::llabs(x2 - x1) + std::llabs(y2 - y1);
+    if (size > len1 || size > len2)
+        return 0; // the cut would pass corner d or d+2
+    auto sgn = [](int64_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; };
+    const int32_t px = int32_t(x1 - sgn(x1 - x0) * size), py = int32_t(y1 - sgn(y1 - y0) * size);
+    const int32_t qx = int32_t(x1 + sgn(x2 - x1) * size), qy = int32_t(y1 + sgn(y2 - y1) * size);
+    if (!cornerPlaceOk(px, py) || !cornerPlaceOk(qx, qy))
+        return 0;
+    if (check) {
+        if (!TurnIsOpen(px, py, int32_t(x0), int32_t(y0), qx, qy) ||
+            !TurnIsOpen(qx, qy, px, py, int32_t(x2), int32_t(y2)))
+            return 0;
+        if (d > 0 && clayer(c, d - 1) == layer && (px != x0 || py != y0) &&
+            !TurnIsOpen(int32_t(x0), int32_t(y0), cx(c, d - 1), cy(c, d - 1), px, py))
+            return 0;
+    }
+    const int32_t width = getField(ccorner(c, d + 1), ConnCorner::width);
+    if (!clearSeg(int32_t(x0), int32_t(y0), px, py, layer, width, obj) || !clearSeg(px, py, qx, qy, layer, width, obj) ||
+        !clearSeg(qx, qy, int32_t(x2), int32_t(y2), layer, width, obj))
+        return 0;
+    if (n >= ConnRec::maxCorners)
+        return 0;
+    copyInto(cand, c);
+    connInsertCorner(cand, d + 1);
+    std::memcpy(corner(cand, d + 1), ccorner(c, d + 1), size_t(ConnCorner::size));
+    setField(corner(cand, d + 1), ConnCorner::x, px);
+    setField(corner(cand, d + 1), ConnCorner::y, py);
+    setField(corner(cand, d + 2), ConnCorner::x, qx);
+    setField(corner(cand, d + 2), ConnCorner::y, qy);
+    // Points that fall on their neighbours go.
+    if (qx == x2 && qy == y2)
+        connDeleteCorner(cand, d + 2);
+    if (px == x0 && py == y0)
+        connDeleteCorner(cand, d + 1);
+    return acceptCandidate(c, cand, true) ? 1 : 0;
+}
+
+namespace {
+
+constexpr int kLookAhead = 4;   // shortcut candidates per corner
+constexpr int kLoopLimit = 400; // rounds of StraightenConn before it gives up settling
+
+// Corners a+1..l-1 replaced by the direct segment a -> l on one layer.
+int directShortcut(uint8_t* c, int a, int l, int obj) {
+    const int layer = clayer(c, a);
+    if (layer == 0 || heldCorner(c, a) || heldCorner(c, l) || arcCorner(c, a) || arcCorner(c, l))
+        return 0;
+    for (int k = a + 1; k < l; ++k)
+        if (clayer(c, k) != layer || cvia(c, k) || heldCorner(c, k) || arcCorner(c, k))
+            return 0;
+    const int64_t dx = int64_t(cx(c, l)) - cx(c, a), dy = int64_t(cy(c, l)) - cy(c, a);
+    if (!(dx == 0 || dy == 0 || std::llabs(dx) == std::llabs(dy)))
+        return 0;
+    const int32_t width = getField(ccorner(c, a), ConnCorner::width);
+    if (!clearSeg(cx(c, a), cy(c, a), cx(c, l), cy(c, l), layer, width, obj))
+        return 0;
+    ConnBuffer cand;
+    copyInto(cand.data(), c);
+    for (int k = l - 1; k > a; --k)
+        connDeleteCorner(cand.data(), k);
+    applyNetWidths(cand.data());
+    return acceptCandidate(c, cand.data(), a == 0 || l == ccount(c) - 1) ? 1 : 0;
+}
+
+// One scan of the free stretch: mode 1 the direct shortcuts and those to a later segment, mode 2
+// those from a later corner back to a segment. 1 after the first one taken.
+int shortcutScan(uint8_t* c, int mode, int obj) {
+    int k = 0, e = 0;
+    if (!freeStretch(c, &k, &e))
+        return 0;
+    for (int a = k; a < e; ++a) {
+        if (!insideMap(c, a) || arcCorner(c, a) || !layerRoutable(clayer(c, a)))
+            continue;
+        for (int l = a + 1; l <= std::min(a + kLookAhead, e); ++l) {
+            if (!insideMap(c, l) || arcCorner(c, l))
+                continue;
+            if (mode == 1 && ((l >= a + 2 && directShortcut(c, a, l, obj)) || (l < e && ShortcutToSeg(obj, c, a, l))))
+                return 1;
+            if (mode == 2 && l > a + 1 && ShortcutFromSeg(obj, c, a, l))
+                return 1;
+        }
+    }
+    return 0;
+}
+
+// Corner cutting over the free stretch in stages of cut sizes: 2, 1.5 (grid doubled), 1 and 0.5
+// (grid doubled) routing grids, then with `wider` 3 and 5; each cut starts its stage over. With
+// `fresh` the limits are taken again before each scan. 1 when something was cut.
+int chamferStages(uint8_t* c, int obj, bool wider, bool fresh) {
+    const int32_t g = std::max(mazeGeometry().grid, 1);
+    const bool doubled = gridDoubled();
+    std::vector<int32_t> sizes{2 * g};
+    if (doubled)
+        sizes.push_back(g + g / 2);
+    sizes.push_back(g);
+    if (doubled)
+        sizes.push_back(g / 2);
+    if (wider) {
+        sizes.push_back(3 * g);
+        sizes.push_back(5 * g);
+    }
+    ConnBuffer cand;
+    int changed = 0;
+    for (int32_t size : sizes) {
+        for (bool again = true; again;) {
+            again = false;
+            int k = 0, e = 0;
+            if (!freeStretch(c, &k, &e))
+                break;
+            if (fresh)
+                recordLimits(c);
+            for (int d = k; d + 2 <= e && !again; ++d) {
+                if (AskInterrupt())
+                    return changed;
+                if (CornerChamfer(obj, c, cand.data(), d, size, 1))
+                    changed = 1, again = true;
+            }
+        }
+    }
+    return changed;
+}
+
+} // namespace
+
+int StraightenConn(uint8_t* c, int obj) {
+    if (routeSwitches().optionBits & kOptNoTidy)
+        return 0;
+    int changed = 0;
+    int stage = 1;
+    int round = 0;
+    for (; round < kLoopLimit; ++round) {
+        if (AskInterrupt())
+            return changed;
+        recordLimits(c);
+        int any = shortcutScan(c, stage, obj);
+        while (!any && stage < 2)
+            any = shortcutScan(c, ++stage, obj);
+        if (!any)
+            break;
+        changed = 1;
+    }
+    if (round == kLoopLimit)
+        LogStr("StraightenConn: Infinite loop");
+    readStrategy();
+    if (!(getField(strategy().data(), SfRec::diagonal) & kStrategyCutCorners))
+        return changed;
+    return chamferStages(c, obj, false, true) || changed;
+}
+
+int ChamferPass(uint8_t* c, int obj) {
+    if (routeSwitches().optionBits & kOptNoTidy)
+        return 0;
+    readStrategy();
+    if (!(getField(strategy().data(), SfRec::diagonal) & kStrategyCutCorners))
+        return 0;
+    recordLimits(c);
+    int changed = chamferStages(c, obj, true, false);
+    int k = 0, e = 0;
+    if (freeStretch(c, &k, &e)) {
+        ConnBuffer work;
+        if (k == 0)
+            changed |= CornerSmooth(obj, c, work.data());
+        if (e == ccount(c) - 1) {
+            connReverse(c);
+            changed |= CornerSmooth(obj, c, work.data());
+            connReverse(c);
+        }
+    }
+    return changed;
+}
+
+int DiagonalPass(uint8_t* c, int obj) {
+    if (routeSwitches().optionBits & kOptNoTidy)
+        return 0;
+    recordLimits(c);
+    limits.end0 = limits.end1 = std::max(kLooseEndLimit, std::max(limits.end0, limits.end1));
+    int changed = 0;
+    for (int round = 0; round < 400; ++round) {
+        int k = 0, e = 0;
+        if (!freeStretch(c, &k, &e))
+            break;
+        bool any = false;
+        for (int i = k; i + 2 <= e && !any; ++i) {
+            if (AskInterrupt())
+                return changed;
+            if (!insideMap(c, i) || clayer(c, i) == 0 || clayer(c, i + 1) != clayer(c, i) || !layerRoutable(clayer(c, i)))
+                continue;
+            if (TurnIsOpen(cx(c, i + 1), cy(c, i + 1), cx(c, i), cy(c, i), cx(c, i + 2), cy(c, i + 2)))
+                continue;
+            any = ShortcutToSeg(obj, c, i, i + 1) || ShortcutFromSeg(obj, c, i, i + 2);
+        }
+        if (!any)
+            break;
+        changed = 1;
+    }
+    return changed;
+}
+
+int TidyCommit(int32_t connId, int obj, const uint8_t* stored, const uint8_t* tidied) {
+    const std::string refusal = CleanRefusal(stored, tidied);
+    if (!refusal.empty()) {
+        trace("%s", refusal.c_str());
+        return 0;
+    }
+    const int n0 = ccount(stored), n1 = ccount(tidied);
+    if (obj && urObjValid()) {
+        ConnMap(stored, obj, 0, n0 - 1, 1);
+        ConnMap(tidied, obj, 0, n1 - 1, 0);
+    }
+    AltPut(DbKind::Conn, connId, obj, tidied);
+    if (RouteInstallCheck() == 1)
+        return 1;
+    trace("TidyCommit: working-set check failed, connection %d kept as it was", connId);
+    if (obj && urObjValid()) {
+        ConnMap(tidied, obj, 0, n1 - 1, 1);
+        ConnMap(stored, obj, 0, n0 - 1, 0);
+    }
+    AltPut(DbKind::Conn, connId, obj, stored);
+    return 0;
+}
+
+int StraightenAlt() {
+    trace("StraightenAlt: starting");
+    readStrategy();
+    std::vector<uint8_t> rec(64 * 1024 + ConnRec::bufferSize);
+    ConnBuffer stored, conn;
+    for (int pass = 0; pass < 3; ++pass) {
+        const int count = AltGetMax();
+        for (int step = 0; step < count; ++step) {
+            const int p = pass == 1 ? count - step : step + 1;
+            AltView v{};
+            AltLoad(p, &v, rec.data());
+            if (v.kind != DbKind::Conn || (v.flags & kAltViewDelete))
+                continue;
+            // The entry's latest version (a later entry of the same connection may follow).
+            AltGet(DbKind::Conn, v.id, stored.data());
+            if (ccount(stored.data()) < 2)
+                continue;
+            const int obj = v.tag ? v.tag : UrObjFindConn(v.id);
+            copyInto(conn.data(), stored.data());
+            uint8_t* c = conn.data();
+            int changed = 0;
+            if (pass < 2) {
+                changed |= EndViaTidy(obj, 1, c);
+                changed |= EndPadEntry(obj, c);
+                if (pass == 1)
+                    connReverse(c);
+                changed |= StraightenConn(c, obj);
+                if (pass == 1)
+                    connReverse(c);
+            } else {
+                changed |= EndViaTidy(obj, 0, c);
+                changed |= DiagonalPass(c, obj);
+                changed |= ChamferPass(c, obj);
+            }
+            if (changed)
+                TidyCommit(v.id, obj, stored.data(), c);
+        }
+    }
+    trace("StraightenAlt: done");
+    return 1;
+}
+
+} // namespace pcb

@@ -1,0 +1,230 @@
+// Picking a segment for routing: the nearest segment, the following unrouted one at an end
+// corner, the reversal toward the nearer end, the routing box of route mode, the grab under the
+// cursor and the pick list's track entries.
+#include "autoroute_fixture.h"
+
+#include "pcb/autoroute/pick_segment.h"
+#include "pcb/route/object_list.h"
+#include "pcb/route/route_attempt.h"
+#include "pcb/selection.h"
+
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
+#include "boarddb/db_rec.h"
+
+#include <array>
+#include <vector>
+
+namespace autoroutetest {
+namespace {
+
+using namespace boarddb;
+
+struct Corner {
+    int32_t x, y;
+    int layer;
+};
+
+class PickSegments : public AutorouteFixture {
+protected:
+    // Connection `id` redrawn through the given corners (its ends stay on its pads).
+    static void draw(int32_t id, const std::vector<Corner>& corners) {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(id, r.data());
+        setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));
+        for (size_t i = 0; i < corners.size(); ++i) {
+            uint8_t* k = element(r.data(), ConnRec::corners, int32_t(i));
+            setField(k, ConnCorner::x, corners[i].x);
+            setField(k, ConnCorner::y, corners[i].y);
+            setField(k, ConnCorner::layer, uint8_t(corners[i].layer));
+            setField(k, ConnCorner::via, uint8_t(0));
+            setField(k, ConnCorner::width, corners[i].layer ? kWidth : 0);
+            setField(k, ConnCorner::flags, uint16_t(0));
+        }
+        ConnPut(id, r.data());
+    }
+    static std::array<int32_t, 2> corner(int32_t id, int i) {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(id, r.data());
+        const uint8_t* k = element(r.data(), ConnRec::corners, i);
+        return {getField(k, ConnCorner::x), getField(k, ConnCorner::y)};
+    }
+    static int net(int32_t id) {
+        std::vector<uint8_t> r(ConnRec::bufferSize);
+        ConnGet(id, r.data());
+        return getField(r.data(), ConnRec::net);
+    }
+    // A connection whose pads share neither x nor y, drawn as an unrouted L: its first pad, a
+    // corner, its second pad (the ends of a connection stay on its pads).
+    void unroutedL() {
+        DbRec h;
+        DbGet(&h);
+        for (id = 1; id <= h.connCount; ++id) {
+            a = corner(id, 0), b = corner(id, 1);
+            if (a[0] != b[0] && a[1] != b[1])
+                break;
+        }
+        ASSERT_LE(id, h.connCount);
+        m = {b[0], a[1]};
+        draw(id, {{a[0], a[1], 0}, {m[0], m[1], 0}, {b[0], b[1], 0}});
+    }
+    int32_t id = 0;
+    std::array<int32_t, 2> a{}, m{}, b{};
+};
+
+TEST_F(PickSegments, TheNearestUnroutedSegmentAndTheFollowingOneAtItsEndCorner) {
+    BoardSpec spec;
+    spec.connections = 8;
+    buildAutorouteBoard(spec);
+    unroutedL();
+    pcb::MzGoal& g = pcb::mzGoal();
+    struct Case {
+        const char* what;
+        int32_t x, y;
+        int net;
+        int result, crn1;
+    };
+    const int32_t midX = (a[0] + m[0]) / 2, midY = (m[1] + b[1]) / 2;
+    const int other = net(id == 1 ? 2 : 1);
+    const Case cases[] = {
+        {"near the first segment", midX, a[1] + kGrid / 4, 0, 1, 0},
+        {"on the end corner of the first: the following unrouted one", m[0], m[1], 0, 1, 1},
+        {"near the second segment", m[0] + kGrid / 4, midY, 0, 1, 1},
+        {"the connection's own net", midX, a[1], net(id), 1, 0},
+        {"another net", midX, a[1], other, 0, -1},
+    };
+    for (const Case& c : cases) {
+        g.connId = int16_t(id), g.crn1Index = -1, g.crn2Index = -1;
+        EXPECT_EQ(pcb::PickSegment(c.x, c.y, c.net), c.result) << c.what;
+        if (c.result) {
+            EXPECT_EQ(g.crn1Index, c.crn1) << c.what;
+            EXPECT_EQ(g.crn2Index, c.crn1 + 1) << c.what;
+        }
+    }
+    g.connId = 0;
+    EXPECT_EQ(pcb::PickSegment(m[0], m[1], 0), 0) << "no connection in the route state";
+
+    // With the second segment routed, the end corner keeps the first.
+    draw(id, {{a[0], a[1], 0}, {m[0], m[1], 1}, {b[0], b[1], 0}});
+    g.connId = int16_t(id);
+    ASSERT_EQ(pcb::PickSegment(m[0], m[1], 0), 1);
+    EXPECT_EQ(g.crn1Index, 0);
+}
+
+TEST_F(PickSegments, ASegmentOnAnotherLayerLosesATieByTheLayerPenalty) {
+    BoardSpec spec;
+    spec.connections = 8;
+    buildAutorouteBoard(spec);
+    unroutedL();
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (int layer : {0, 1, 2}) {
+        draw(id, {{a[0], a[1], layer}, {m[0], m[1], 0}, {b[0], b[1], 0}});
+        ConnGet(id, r.data());
+        const int32_t d = pcb::SegDistance(r.data(), 0, (a[0] + m[0]) / 2, a[1] + 300, 1);
+        EXPECT_EQ(d, layer == 2 ? 302 : 300) << "segment on layer " << layer << " seen from layer 1";
+    }
+}
+
+TEST_F(PickSegments, PickEndTurnsTheConnectionTowardTheNearerEndAndMirrorsThePickList) {
+    BoardSpec spec;
+    spec.connections = 8;
+    buildAutorouteBoard(spec);
+    unroutedL();
+    draw(id, {{a[0], a[1], 1}, {m[0], m[1], 1}, {b[0], b[1], 0}});
+    pcb::SelectNextReset();
+    // The pick list holds the routed segment 0 of the connection.
+    const int32_t midX = (a[0] + m[0]) / 2;
+    ASSERT_EQ(pcb::OfferSegments(midX, a[1] + 100, 1), 1);
+    int entry = -1;
+    for (int e = 0; e <= pcb::SelectNextLast(1); ++e)
+        if (pcb::selectNextLists()[1].entries[size_t(e)].id == id && pcb::pickHitOf(e).seg1 == 0)
+            entry = e;
+    ASSERT_GE(entry, 0);
+    EXPECT_EQ(pcb::pickHitOf(entry).x, midX) << "the foot of the point on the segment";
+    EXPECT_EQ(pcb::pickHitOf(entry).y, a[1]);
+
+    pcb::MzGoal& g = pcb::mzGoal();
+    g.connId = int16_t(id), g.crn1Index = 0, g.crn2Index = 1;
+    // Nearer the first corner: nothing turns.
+    ASSERT_EQ(pcb::pickEnd(a[0] + 10, a[1]), 1);
+    EXPECT_EQ(corner(id, 0), a);
+    EXPECT_EQ(g.crn1Index, 0);
+    // Nearer the segment's far corner: the connection is reversed and the pick follows.
+    ASSERT_EQ(pcb::pickEnd(m[0] - 10, m[1]), 1);
+    EXPECT_EQ(corner(id, 0), b);
+    EXPECT_EQ(corner(id, 2), a);
+    EXPECT_EQ(g.crn1Index, 1);
+    EXPECT_EQ(g.crn2Index, 2);
+    EXPECT_EQ(g.trackWidth, kWidth);
+    EXPECT_EQ(pcb::pickHitOf(entry).seg1, 2);
+    EXPECT_EQ(pcb::pickHitOf(entry).seg2, 1);
+    g.connId = 0;
+    EXPECT_EQ(pcb::pickEnd(a[0], a[1]), 0) << "nothing picked";
+}
+
+TEST_F(PickSegments, InRouteModeASegmentOutsideTheRoutingBoxIsNotPicked) {
+    BoardSpec spec;
+    spec.connections = 40;
+    spec.seed = 5;
+    buildAutorouteBoard(spec);
+    DbRec h;
+    DbGet(&h);
+    // A map over the lower half of the board.
+    const int32_t height = (h.maxY - h.minY) / kGrid / 2;
+    pcb::MazeWindowOverride(true, h.minX - 8 * kGrid, h.minY - 8 * kGrid, (h.maxX - h.minX) / kGrid + 16, height);
+    startHost();
+    pcb::MazeWindowOverride(false);
+    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+    const int32_t top = pcb::mazeGeometry().box[3];
+    // A connection with both pads above the routing box, and one with only its second pad inside.
+    int32_t above = 0, across = 0;
+    for (int32_t c = 1; c <= h.connCount; ++c) {
+        const auto p = corner(c, 0), q = corner(c, 1);
+        if (!above && p[1] > top && q[1] > top)
+            above = c;
+        if (!across && p[1] > top && q[1] < top && q[1] > h.minY)
+            across = c;
+    }
+    ASSERT_TRUE(above && across);
+    pcb::MzGoal& g = pcb::mzGoal();
+    g.connId = int16_t(above), g.crn1Index = 0, g.crn2Index = 1;
+    const auto p = corner(above, 0);
+    EXPECT_EQ(pcb::pickEnd(p[0], p[1]), 0) << "both ends outside, the line misses the map";
+    EXPECT_EQ(pcb::PickSegment(p[0], p[1], 0), 0);
+    // Only the second end lies in the routing box: the route starts there, however near the point
+    // is to the first.
+    const auto q = corner(across, 0), inside = corner(across, 1);
+    g.connId = int16_t(across), g.crn1Index = 0, g.crn2Index = 1;
+    ASSERT_EQ(pcb::pickEnd(q[0], q[1]), 1);
+    EXPECT_EQ(corner(across, 0), inside);
+}
+
+TEST_F(PickSegments, TheGrabTakesTheNearestRoutedSegmentWithinTheTolerance) {
+    BoardSpec spec;
+    spec.connections = 8;
+    buildAutorouteBoard(spec);
+    unroutedL();
+    draw(id, {{a[0], a[1], 1}, {m[0], m[1], 1}, {b[0], b[1], 0}});
+    startHost();
+    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+    pcb::MzGoal& g = pcb::mzGoal();
+    const int32_t tolerance = pcb::pickTolerance();
+    ASSERT_GT(tolerance, 10);
+    ASSERT_EQ(pcb::grabSomethingPick((a[0] + m[0]) / 2, a[1], 1), 1);
+    EXPECT_EQ(g.connId, id);
+    EXPECT_EQ(g.objIndex, pcb::UrObjFindConn(id));
+    EXPECT_EQ(g.crn1Index, 0);
+    EXPECT_EQ(g.crn2Index, 1);
+    g.connId = 0;
+    // Far from every connection: nothing.
+    EXPECT_EQ(pcb::grabSomethingPick(a[0] - 50 * tolerance, a[1] - 50 * tolerance, 1), 0);
+    EXPECT_EQ(g.connId, 0);
+    // A segment named by the caller, oriented by the cursor.
+    host->window().snapX = b[0], host->window().snapY = b[1];
+    ASSERT_EQ(pcb::PickConnAt(id, 1), 1);
+    EXPECT_EQ(corner(id, 0), b) << "the cursor lies at the far end";
+    EXPECT_EQ(pcb::PickConnAt(id, 7), 0) << "no such segment";
+}
+
+} // namespace
+} // namespace autoroutetest
