@@ -119,9 +119,9 @@ int updateCurrentProbe(schState& state, schitem* item) {
     return rc > 0 ? rc : 0;
 }
 
-int deleteMarkerTrace(schState& state, schitem* item) {
+int deleteMarkerTrace(schState& state, schitem* item, page* onPage) {
     marker* m = traceMarkerOf(item);
-    page* pg = state.currentPage();
+    page* pg = onPage ? onPage : state.currentPage();
     schematic* sch = state.currentSchematic();
     if (!m || !pg || !sch)
         return 0;

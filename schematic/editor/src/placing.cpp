@@ -7,6 +7,7 @@
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
 #include "capture/editor/marker_traces.h"
+#include "placing_support.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/selection_edits.h"
@@ -29,38 +30,29 @@ namespace capture {
 
 namespace {
 
-constexpr int kOffPage = 2631;
+using namespace placemsg;
 constexpr int kPartNotFound = 3220;
 constexpr int kUnrecognizedType = 2605;
 constexpr int kUseMarkersMenu = 2612;
-constexpr int kMarkerMissing = 2613;
-constexpr int kNotAMarker = 2614;
-constexpr int kConnectFirstSide = 29010;
-constexpr int kConnectSecondSide = 29011;
-constexpr int kSearchingMarkers = 29105;
 constexpr size_t kTextLimit = 1024;
 
 const resString placingStrings[] = {
     {kUnrecognizedType, "Unrecognized part type"},
     {kUseMarkersMenu, "Use the Markers menu to place marker symbols"},
-    {kMarkerMissing, "Check your libraries. Marker symbol missing: "},
-    {kNotAMarker, "The symbol must be a marker type symbol:  "},
+    {markerMissing, "Check your libraries. Marker symbol missing: "},
+    {notAMarker, "The symbol must be a marker type symbol:  "},
     {2627, "Current markers must be placed on a 2,3 or 4 terminal Zuduzi device"},
     {2628, "This type of marker must be placed on a device pin"},
     {2629, "Node markers must be placed on a device pin or wire"},
-    {kConnectFirstSide, "Connect first side to a pin or wire"},
-    {kConnectSecondSide, "Connect second side to a pin or wire"},
-    {kSearchingMarkers, "Searching for markers..."},
+    {connectFirstSide, "Connect first side to a pin or wire"},
+    {connectSecondSide, "Connect second side to a pin or wire"},
+    {searchingMarkers, "Searching for markers..."},
     {kPartNotFound, "Part not found"},
 };
 
 struct placingStringsRegistered {
     placingStringsRegistered() { addResStrings(placingStrings); }
 };
-
-void registerPlacingStrings() {
-    static placingStringsRegistered once;
-}
 
 // The page's refusal of a marker in the words of the placement.
 int markerPlacementError(int code) {
@@ -72,23 +64,28 @@ int markerPlacementError(int code) {
     }
 }
 
-// The prompt of a marker that follows the pointer, by its type.
-std::string markerPrompt(int type) {
-    switch (type) {
-    case mtVoltageDiff: return resText(kConnectFirstSide);
-    case mtCurrent:
-    case mtDevice: return "Connect to a pin on a 2,3 or 4 terminal semiconductor device";
-    default: return "Connect to a pin or wire";
-    }
-}
-
 bool offPageAt(const schitem& item, const zpoint& offset) {
     const zpoint& p = *const_cast<schitem&>(item).getPos();
     return int64_t{p.x} + offset.x < 0 || int64_t{p.y} + offset.y < 0 || !fitsAfterMove(item, offset);
 }
 
-// The names of the symbols of the schematic's libraries (and the global list), sorted; with a
-// type letter only symbols of that type.
+// The parts placed most recently, for the chooser's proposal.
+mrpList& recentParts() {
+    static mrpList list;
+    return list;
+}
+
+bool isMarkerCommand(int id) {
+    return id == editcmd::markVoltage || id == editcmd::markDifferential || id == editcmd::markCurrent ||
+           id == editcmd::markAdvanced;
+}
+
+} // namespace
+
+void registerPlacingStrings() {
+    static placingStringsRegistered once;
+}
+
 std::vector<std::string> libraryNames(const schematic& sch, char typeFilter) {
     std::vector<std::string> names;
     const auto addFrom = [&](const liblist& list) {
@@ -105,19 +102,6 @@ std::vector<std::string> libraryNames(const schematic& sch, char typeFilter) {
     return names;
 }
 
-// The parts placed most recently, for the chooser's proposal.
-mrpList& recentParts() {
-    static mrpList list;
-    return list;
-}
-
-bool isMarkerCommand(int id) {
-    return id == editcmd::markVoltage || id == editcmd::markDifferential || id == editcmd::markCurrent ||
-           id == editcmd::markAdvanced;
-}
-
-} // namespace
-
 // ---- the clicks of a placement ----
 
 int schAct::placeSelection() {
@@ -130,7 +114,7 @@ int schAct::placeSelection() {
     const zpoint offset = snapOffset(sel.offset);
     for (schitem* item : sel.items)
         if (offPageAt(*item, offset))
-            return kOffPage;
+            return offPage;
     const bool markers = s.mode == actmode::placeMarkers;
     pageTransaction tx(pg);
     for (schitem* item : sel.items) {
@@ -168,10 +152,10 @@ int schAct::placeSelection() {
                 const schitem* first = s.lastPlaced.items.empty() ? nullptr : s.lastPlaced.items.front();
                 if (const char* label = first && first->attrs ? first->attrs->valueOfKind(akLABEL) : nullptr)
                     net = label;
-                s.host().setPrompt(resText(kConnectFirstSide));
+                s.host().setPrompt(resText(connectFirstSide));
             }
         } else if (s.markerSide == 1) {
-            s.host().setPrompt(resText(kConnectSecondSide));
+            s.host().setPrompt(resText(connectSecondSide));
         }
         item->setNetLabel(net.empty() ? nullptr : net.c_str(), pg, nullptr, 0, 0);
     }
@@ -203,7 +187,7 @@ int schAct::placeFloating() {
     sel.copyItemsTo(copies);
     if (const int rc = placeSelection(); rc != 0) {
         // Nothing went down: the same items keep floating.
-        if (rc == kOffPage)
+        if (rc == offPage)
             errorReporter::showError(rc);
         for (schitem* item : copies.items)
             delete item;
@@ -290,7 +274,7 @@ int schCommands::beginPlacement(schAct& act, schitem* item, bool repeat) {
                 delete floating;
             sel.clearLists();
             s.currentItem = nullptr;
-            if (rc == kOffPage)
+            if (rc == offPage)
                 errorReporter::showError(rc);
         }
         return 0;
@@ -386,82 +370,6 @@ int schCommands::drawBlock(schAct& act, bool repeat) {
     return beginPlacement(act, item, repeat);
 }
 
-int schCommands::placeMarker(schAct& act, const std::string& markerName, bool automatic) {
-    schState& s = *act.getState();
-    schematic* sch = s.currentSchematic();
-    if (!sch || !s.currentPage())
-        return 0;
-    registerPlacingStrings();
-    symdef* sym = sch->findSymbol(markerName.c_str());
-    if (!sym) {
-        errorReporter::showError(kMarkerMissing, 0, markerName.c_str());
-        return 0;
-    }
-    if (sym->typeLetter != 'e') {
-        errorReporter::showError(kNotAMarker, 0, markerName.c_str());
-        return 0;
-    }
-    act.deselectAll();
-    auto* item = dynamic_cast<marker*>(sch->itemForSymbol(markerName.c_str(), sym));
-    if (!item)
-        return 0;
-    {
-        currentDrawenv scope(s.env());
-        item->updateAttributeExtents();
-    }
-    s.markerName = markerName;
-    const int type = item->getMarkerType();
-    s.markerSide = type == mtVoltageDiff ? 1 : -1;
-    act.beginTraceBatch();
-    // Markers go down through the marker placement, repeated ones too.
-    s.mode = actmode::placeMarkers;
-    beginPlacement(act, item, automatic);
-    if (automatic && cfg::autoRpt) {
-        s.mode = actmode::idle;
-        s.markerSide = -1;
-        act.sendTraceBatch();
-        return 0;
-    }
-    s.host().setPrompt(markerPrompt(type));
-    return 0;
-}
-
-int schCommands::placeAdvancedMarker(schAct& act, bool automatic) {
-    schState& s = *act.getState();
-    schematic* sch = s.currentSchematic();
-    if (!sch)
-        return 0;
-    if (!automatic || s.markerName.empty()) {
-        const std::string name = s.host().choosePart("Mark Advanced...", libraryNames(*sch, 'e'), s.markerName);
-        if (name.empty())
-            return 0;
-        s.markerName = name;
-    }
-    return placeMarker(act, s.markerName, automatic);
-}
-
-int schCommands::showSelectedMarkers(schAct& act) {
-    schState& s = *act.getState();
-    registerPlacingStrings();
-    act.beginTraceBatch();
-    s.host().setPrompt(resText(kSearchingMarkers));
-    std::vector<std::string> labels;
-    for (schitem* item : std::vector<schitem*>(s.selection.items)) {
-        const char* node = item->attrs ? item->attrs->valueOfKind(akNODE) : nullptr;
-        const char* label = item->attrs ? item->attrs->valueOfKind(akLABEL) : nullptr;
-        if (!node || !label)
-            continue;
-        if (std::any_of(labels.begin(), labels.end(),
-                        [label](const std::string& l) { return ::strcasecmp(l.c_str(), label) == 0; }))
-            continue;
-        labels.emplace_back(label);
-        act.resendMarkerTrace(item);
-    }
-    act.sendTraceBatch();
-    s.host().setPrompt("");
-    return 0;
-}
-
 bool schCommands::runPlacing(schAct& act, int id, bool repeat) {
     int repeatAs = id;
     switch (id) {
@@ -496,6 +404,10 @@ bool schCommands::runPlacing(schAct& act, int id, bool repeat) {
         break;
     case editcmd::showSelectedMarkers:
         showSelectedMarkers(act);
+        repeatAs = 0;
+        break;
+    case editcmd::clearMarkers:
+        clearMarkers(act);
         repeatAs = 0;
         break;
     default:

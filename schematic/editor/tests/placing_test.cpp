@@ -399,6 +399,44 @@ TEST_F(placingSession, MovedDeletedAndUndoneMarkersKeepTheirTracesInStep) {
     EXPECT_TRUE(pageValid());
 }
 
+TEST_F(placingSession, ShowSelectedAndClearAllAnswerForEveryMarker) {
+    commands.run(*act, editcmd::markVoltage);
+    clickAt({100, 100});
+    doubleClickAt({340, 100});
+    ASSERT_EQ(itemsOf(pg().markers).size(), 2u);
+    EXPECT_TRUE(pageValid());
+    ipcSched& link = ipcSched::instance();
+    link.takeHandedOn();
+    const std::string tail = "\n" + sch().root()->filePath + "\n";
+
+    // Show Selected: one batch with the traces of the selected markers.
+    act->deselectAll();
+    st().selection.selectItem(itemsOf(pg().markers)[0]);
+    commands.run(*act, editcmd::showSelectedMarkers);
+    std::vector<std::string> sent = link.takeHandedOn();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0].substr(sent[0].size() - 3), "OK\n");
+    EXPECT_EQ(sent[0].find("Trace Add\n", 10), std::string::npos) << "one marker, one trace";
+    EXPECT_EQ(host.prompt, "");
+
+    // Clear All: every marker goes with its trace in one delete batch; Undo brings them back.
+    commands.run(*act, editcmd::clearMarkers);
+    EXPECT_TRUE(itemsOf(pg().markers).empty());
+    EXPECT_TRUE(st().selection.items.empty());
+    sent = link.takeHandedOn();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], "Trace Select\nIN" + tail + "Trace Select\nR1:2" + tail + "Edit Delete\n");
+    EXPECT_TRUE(pageValid());
+    EXPECT_EQ(savedPage().find("nodeMarker"), std::string::npos);
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(itemsOf(pg().markers).size(), 2u);
+    // Nothing left to clear: no batch at all.
+    commands.run(*act, editcmd::redo);
+    link.takeHandedOn();
+    commands.run(*act, editcmd::clearMarkers);
+    EXPECT_TRUE(link.takeHandedOn().empty());
+}
+
 TEST(ipcSchedBatch, ALongBatchIsHandedOnInPiecesAndAnEmptyOneNotAtAll) {
     ipcSched& link = ipcSched::instance();
     link.takeHandedOn();

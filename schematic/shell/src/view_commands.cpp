@@ -162,7 +162,7 @@ const std::vector<viewCommand> theViewCommands = {
     {32862, "Mark Voltage &Differential", true, R::window, M::markers, E},
     {32863, "Mark &Current into Pin", true, R::window, M::markers, E},
     {32864, "Mark &Advanced...", true, R::window, M::markers, E},
-    {32865, "C&lear All", false, R::window, M::markers, N},
+    {32865, "C&lear All", false, R::window, M::markers, E},
     {32866, "&Show All", false, R::window, M::markers, N},
     {32867, "S&how Selected", true, R::window, M::markers, E},
     {33008, "Edit Part", false, R::window, M::none, N},

@@ -10,6 +10,7 @@
 namespace capture {
 
 class list2p;
+class page;
 class schAct;
 class schitem;
 class schState;
@@ -21,8 +22,9 @@ class schState;
 int resendMarkerTrace(schState& state, schitem* item);
 // A view point rebuilds its probe name: the error code (reported), or 0.
 int updateCurrentProbe(schState& state, schitem* item);
-// The marker's trace is selected for deletion (the delete batch ends with the delete). 0.
-int deleteMarkerTrace(schState& state, schitem* item);
+// The marker's trace is selected for deletion (the delete batch ends with the delete); the
+// marker stands on the page given, else on the state's. 0.
+int deleteMarkerTrace(schState& state, schitem* item, page* onPage = nullptr);
 // Every item of the list re-announces its trace (undo, redo).
 void resendMarkerTraces(schState& state, const list2p& items);
 

@@ -128,6 +128,9 @@ public:
     int placeMarker(schAct& act, const std::string& markerName, bool automatic);
     int placeAdvancedMarker(schAct& act, bool automatic);
     int showSelectedMarkers(schAct& act);
+    // Every marker of the schematic's pages goes, with its trace; each page's removal is one
+    // edit of that page.
+    int clearMarkers(schAct& act);
 
 private:
     // The new item selected and floating at the pointer, or put down at once when repeated with
