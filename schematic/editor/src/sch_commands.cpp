@@ -424,6 +424,7 @@ int schCommands::undo(schState& state) {
     if (!pg)
         return 1;
     state.selection.clear();
+    state.currentItem = nullptr;
     list2p markers;
     if (pg->undo(&markers)) {
         resendMarkerTraces(state, markers);
@@ -443,6 +444,7 @@ int schCommands::redo(schState& state) {
     state.selection.clear();
     // A redo after a save changes the page again: it must count as unsaved, or the next save
     // would keep the text of the undone state.
+    state.currentItem = nullptr;
     list2p markers;
     if (pg->redo(&markers)) {
         resendMarkerTraces(state, markers);

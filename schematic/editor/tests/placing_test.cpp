@@ -338,6 +338,19 @@ TEST_F(placingSession, DifferentialMarkerSidesShareTheNetName) {
     EXPECT_EQ(valueOf(second, akLABEL), valueOf(first, akLABEL));
     EXPECT_EQ(valueOf(first, akLABEL).rfind("DIFF", 0), 0u);
     EXPECT_TRUE(pageValid());
+
+    // Moved together, the two sides announce their common trace once; one side alone does too.
+    ipcSched& link = ipcSched::instance();
+    link.takeHandedOn();
+    for (const size_t selected : {2u, 1u}) {
+        act->deselectAll();
+        for (size_t i = 0; i < selected; ++i)
+            st().selection.selectItem(sides[i]);
+        act->followMovedMarkers();
+        const std::vector<std::string> sent = link.takeHandedOn();
+        ASSERT_EQ(sent.size(), 1u) << selected << " " << errorReporter::takeLastShown();
+        EXPECT_EQ(sent[0].rfind("Trace Add\nV(", 0), 0u) << sent[0];
+    }
 }
 
 TEST_F(placingSession, MovedDeletedAndUndoneMarkersKeepTheirTracesInStep) {
