@@ -208,6 +208,14 @@ TEST_F(placingSession, RepeatWithAutoRepeatPlacesTheNextPartAtOnce) {
     EXPECT_EQ(st().selection.items[0], partAt({650, 520}));
     commands.run(*act, editcmd::repeat);
     EXPECT_NE(partAt({700, 540}), nullptr);
+    // A repeat that would land off the page places nothing and leaves nothing behind.
+    const size_t placedBefore = itemsOf(pg().parts).size();
+    cfg::autoRptX.value = -1000;
+    commands.run(*act, editcmd::repeat);
+    EXPECT_EQ(errorReporter::takeLastShown(), "Placement not done. Items were about to be placed off the page.");
+    EXPECT_EQ(itemsOf(pg().parts).size(), placedBefore);
+    EXPECT_TRUE(st().selection.items.empty());
+    EXPECT_EQ(st().mode, actmode::idle);
     // Without auto-repeat, Repeat hands the part to the mouse again.
     cfg::autoRpt.value = 0;
     commands.run(*act, editcmd::repeat);
@@ -296,6 +304,14 @@ TEST_F(placingSession, MarkersConnectToPinsAndWiresOrKeepFloating) {
               "Current markers must be placed on a 2,3 or 4 terminal Zuduzi device");
     EXPECT_EQ(st().mode, actmode::placeMarkers);
     EXPECT_EQ(itemsOf(pg().markers).size(), 1u);
+    commands.run(*act, editcmd::cancel);
+
+    // Mark Advanced offers the marker symbols alone.
+    host.part = "vdiffMarker";
+    commands.run(*act, editcmd::markAdvanced);
+    EXPECT_EQ(host.offered, (std::vector<std::string>{"iMarker", "nodeMarker", "vdiffMarker"}));
+    EXPECT_EQ(st().mode, actmode::placeMarkers);
+    EXPECT_EQ(st().markerSide, 1);
     commands.run(*act, editcmd::cancel);
 
     // The marker commands refuse a missing symbol and one that is no marker.
