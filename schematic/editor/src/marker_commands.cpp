@@ -98,7 +98,7 @@ int schCommands::showSelectedMarkers(schAct& act) {
         // Markers, whatever attributes their symbols carry; the two sides of a differential
         // marker share one trace.
         const char* label = item->attrs ? item->attrs->valueOfKind(akLABEL) : nullptr;
-        if (!dynamic_cast<marker*>(item) || dynamic_cast<setviewpt*>(item) || !label)
+        if (!tracedMarker(item) || !label)
             continue;
         if (std::any_of(labels.begin(), labels.end(),
                         [label](const std::string& l) { return ::strcasecmp(l.c_str(), label) == 0; }))
@@ -159,6 +159,40 @@ int schCommands::clearMarkers(schAct& act) {
     if (cleared)
         traces.send();
     s.host().setPrompt("");
+    return 0;
+}
+
+int schCommands::showAllMarkers(schAct& act) {
+    schState& s = *act.getState();
+    schematic* sch = s.currentSchematic();
+    if (!sch)
+        return 0;
+    registerPlacingStrings();
+    schematic* root = sch->root();
+    s.host().setPrompt(resText(placemsg::searchingMarkers));
+    act.beginTraceBatch();
+    ipcSched& link = ipcSched::instance();
+    bool any = false;
+    for (int n = 1; n <= root->pageCount(); ++n) {
+        page* pg = nullptr;
+        if (const int rc = root->loadPage(n, &pg, 0); rc != 0 || !pg) {
+            errorReporter::showError(rc ? rc : 2663);
+            break;
+        }
+        for (schitem* item : visibleItems(pg->markers)) {
+            marker* m = tracedMarker(item);
+            if (!m)
+                continue;
+            const marker::probeInformation info = m->markerProbeInfo(pg, &root->hierarchy);
+            if (info.text.empty())
+                continue;
+            const char* colour = m->attrs->valueOfKind(akCOLOR);
+            link.traceAdd(info.text, root->filePath, colour ? colour : "");
+            any = true;
+        }
+    }
+    act.sendTraceBatch();
+    s.host().setPrompt(any && root->resultsOutOfDate() ? resText(placemsg::resultsOutOfDate) : "");
     return 0;
 }
 

@@ -10,6 +10,7 @@
 #include "capture/schematic.h"
 #include "capture/string_table.h"
 #include "capture/symdef.h"
+#include "placing_support.h"
 
 #include <algorithm>
 #include <strings.h>
@@ -18,26 +19,6 @@ namespace capture {
 
 namespace {
 
-constexpr int kResultsOutOfDate = 29082;
-
-const resString traceStrings[] = {
-    {kResultsOutOfDate, "Warning:  simulation data may be out of date"},
-};
-
-struct traceStringsRegistered {
-    traceStringsRegistered() { addResStrings(traceStrings); }
-};
-
-void registerTraceStrings() {
-    static traceStringsRegistered once;
-}
-
-// The marker of the item, unless it is a view point (view points give the viewer nothing).
-marker* traceMarkerOf(schitem* item) {
-    auto* m = dynamic_cast<marker*>(item);
-    return m && !dynamic_cast<setviewpt*>(m) && m->attrs ? m : nullptr;
-}
-
 // The file the traces belong to: the design's.
 std::string traceFile(schematic& sch) {
     return sch.root()->filePath;
@@ -45,8 +26,8 @@ std::string traceFile(schematic& sch) {
 
 void warnWhenOutOfDate(schState& state, schematic& sch) {
     if (sch.root()->resultsOutOfDate()) {
-        registerTraceStrings();
-        state.host().setPrompt(resText(kResultsOutOfDate));
+        registerPlacingStrings();
+        state.host().setPrompt(resText(placemsg::resultsOutOfDate));
     }
 }
 
@@ -67,8 +48,13 @@ bool laterSideSelected(const schSelection& sel, const schitem* item, const char*
 
 } // namespace
 
+marker* tracedMarker(schitem* item) {
+    auto* m = dynamic_cast<marker*>(item);
+    return m && !dynamic_cast<setviewpt*>(m) && m->attrs ? m : nullptr;
+}
+
 int resendMarkerTrace(schState& state, schitem* item) {
-    marker* m = traceMarkerOf(item);
+    marker* m = tracedMarker(item);
     page* pg = state.currentPage();
     schematic* sch = state.currentSchematic();
     if (!m || !pg || !sch)
@@ -120,7 +106,7 @@ int updateCurrentProbe(schState& state, schitem* item) {
 }
 
 int deleteMarkerTrace(schState& state, schitem* item, page* onPage) {
-    marker* m = traceMarkerOf(item);
+    marker* m = tracedMarker(item);
     page* pg = onPage ? onPage : state.currentPage();
     schematic* sch = state.currentSchematic();
     if (!m || !pg || !sch)

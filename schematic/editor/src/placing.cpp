@@ -47,6 +47,7 @@ const resString placingStrings[] = {
     {connectFirstSide, "Connect first side to a pin or wire"},
     {connectSecondSide, "Connect second side to a pin or wire"},
     {searchingMarkers, "Searching for markers..."},
+    {resultsOutOfDate, "Warning:  simulation data may be out of date"},
     {kPartNotFound, "Part not found"},
 };
 
@@ -408,6 +409,10 @@ bool schCommands::runPlacing(schAct& act, int id, bool repeat) {
         break;
     case editcmd::clearMarkers:
         clearMarkers(act);
+        repeatAs = 0;
+        break;
+    case editcmd::showAllMarkers:
+        showAllMarkers(act);
         repeatAs = 0;
         break;
     default:

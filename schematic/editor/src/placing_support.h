@@ -21,6 +21,7 @@ inline constexpr int notAMarker = 2614;
 inline constexpr int connectFirstSide = 29010;
 inline constexpr int connectSecondSide = 29011;
 inline constexpr int searchingMarkers = 29105;
+inline constexpr int resultsOutOfDate = 29082;
 } // namespace placemsg
 
 } // namespace capture

@@ -428,7 +428,7 @@ TEST_F(placingSession, MovedDeletedAndUndoneMarkersKeepTheirTracesInStep) {
     EXPECT_TRUE(pageValid());
 }
 
-TEST_F(placingSession, ShowSelectedAndClearAllAnswerForEveryMarker) {
+TEST_F(placingSession, ShowSelectedShowAllAndClearAllAnswerForEveryMarker) {
     commands.run(*act, editcmd::markVoltage);
     clickAt({100, 100});
     doubleClickAt({340, 100});
@@ -447,6 +447,12 @@ TEST_F(placingSession, ShowSelectedAndClearAllAnswerForEveryMarker) {
     EXPECT_EQ(sent[0].substr(sent[0].size() - 3), "OK\n");
     EXPECT_EQ(sent[0].find("Trace Add\n", 10), std::string::npos) << "one marker, one trace";
     EXPECT_EQ(host.prompt, "");
+
+    // Show All: one batch with the trace of every marker of the design.
+    commands.run(*act, editcmd::showAllMarkers);
+    sent = link.takeHandedOn();
+    ASSERT_EQ(sent.size(), 1u);
+    EXPECT_EQ(sent[0], "Trace Add\nIN" + tail + "Trace Add\nR1:2" + tail + "OK\n");
 
     // Clear All: every marker goes with its trace in one delete batch; Undo brings them back.
     commands.run(*act, editcmd::clearMarkers);

@@ -163,7 +163,7 @@ const std::vector<viewCommand> theViewCommands = {
     {32863, "Mark &Current into Pin", true, R::window, M::markers, E},
     {32864, "Mark &Advanced...", true, R::window, M::markers, E},
     {32865, "C&lear All", false, R::window, M::markers, E},
-    {32866, "&Show All", false, R::window, M::markers, N},
+    {32866, "&Show All", false, R::window, M::markers, E},
     {32867, "S&how Selected", true, R::window, M::markers, E},
     {33008, "Edit Part", false, R::window, M::none, N},
     {57648, "&New", false, R::none, M::none, Y},

@@ -10,10 +10,15 @@
 namespace capture {
 
 class list2p;
+class marker;
 class page;
 class schAct;
 class schitem;
 class schState;
+
+// The marker of an item that has a trace: a marker, but no view point (view points give the
+// viewer nothing); null for any other item.
+marker* tracedMarker(schitem* item);
 
 // The trace follows the marker's new probe text: replaced when the marker's PROBEVAR names an
 // old trace, added when it names none, deleted when the marker has no probe text any more. A

@@ -55,6 +55,7 @@ inline constexpr int markDifferential = 32862;
 inline constexpr int markCurrent = 32863;
 inline constexpr int markAdvanced = 32864;
 inline constexpr int clearMarkers = 32865;
+inline constexpr int showAllMarkers = 32866;
 inline constexpr int showSelectedMarkers = 32867;
 } // namespace editcmd
 
@@ -131,6 +132,8 @@ public:
     // Every marker of the schematic's pages goes, with its trace; each page's removal is one
     // edit of that page.
     int clearMarkers(schAct& act);
+    // The traces of every marker on the pages of the design's top schematic, in one batch.
+    int showAllMarkers(schAct& act);
 
 private:
     // The new item selected and floating at the pointer, or put down at once when repeated with
