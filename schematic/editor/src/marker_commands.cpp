@@ -32,6 +32,21 @@ std::string markerPrompt(int type) {
     }
 }
 
+// The schematic's pages, loaded where they are not: up to the first that cannot be loaded
+// (its error shown).
+std::vector<page*> pagesOf(schematic& sch) {
+    std::vector<page*> pages;
+    for (int n = 1; n <= sch.pageCount(); ++n) {
+        page* pg = nullptr;
+        if (const int rc = sch.loadPage(n, &pg, 0); rc != 0 || !pg) {
+            errorReporter::showError(rc ? rc : 2663);
+            break;
+        }
+        pages.push_back(pg);
+    }
+    return pages;
+}
+
 } // namespace
 
 int schCommands::placeMarker(schAct& act, const std::string& markerName, bool automatic) {
@@ -121,12 +136,7 @@ int schCommands::clearMarkers(schAct& act) {
     s.host().setPrompt(resText(placemsg::searchingMarkers));
     deleteTraceBatch traces(act);
     bool cleared = false;
-    for (int n = 1; n <= sch->pageCount(); ++n) {
-        page* pg = nullptr;
-        if (const int rc = sch->loadPage(n, &pg, 0); rc != 0 || !pg) {
-            errorReporter::showError(rc ? rc : 2663);
-            break;
-        }
+    for (page* pg : pagesOf(*sch)) {
         std::vector<schitem*> found;
         for (schitem* item : visibleItems(pg->markers))
             if (!item->hasFlag(itemflag::moving))
@@ -173,12 +183,7 @@ int schCommands::showAllMarkers(schAct& act) {
     act.beginTraceBatch();
     ipcSched& link = ipcSched::instance();
     bool any = false;
-    for (int n = 1; n <= root->pageCount(); ++n) {
-        page* pg = nullptr;
-        if (const int rc = root->loadPage(n, &pg, 0); rc != 0 || !pg) {
-            errorReporter::showError(rc ? rc : 2663);
-            break;
-        }
+    for (page* pg : pagesOf(*root)) {
         for (schitem* item : visibleItems(pg->markers)) {
             marker* m = tracedMarker(item);
             if (!m)
