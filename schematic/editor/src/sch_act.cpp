@@ -614,6 +614,8 @@ int schAct::dropSelection(const zpoint* target) {
     }
     editResult result = moveSelectionOnPage(s, dragGroup_.get(), offset, target);
     freeDragGroup();
+    if (result.moved)
+        followMovedMarkers();
     s.selection.anchor = {};
     s.selection.offset = {};
     if (result.moved && s.selection.boxShown && !target) {
@@ -634,118 +636,6 @@ int schAct::cancelDrag() {
     freeDragGroup();
     s.selection.anchor = {};
     s.selection.offset = {};
-    if (drawenv* env = s.env())
-        env->invalidate(nullptr, false);
-    return 0;
-}
-
-int schAct::placeSelection() {
-    schState& s = *state_;
-    page* pg = s.currentPage();
-    schSelection& sel = s.selection;
-    if (!pg || (sel.items.empty() && sel.entries.empty()))
-        return 1;
-    const zpoint offset = snapOffset(sel.offset);
-    for (schitem* item : sel.items)
-        if (!fitsAfterMove(*item, offset))
-            return 2631;
-    pageTransaction tx(pg);
-    for (schitem* item : sel.items) {
-        tx.checkpoint();
-        item->moveBy(offset);
-        pg->keepDeleted(item);
-    }
-    schematic* sch = s.currentSchematic();
-    list2p created;
-    bool placed = false;
-    for (schitem* item : sel.items) {
-        if (item->hasFlag(itemflag::removed))
-            continue;
-        item->setId(pg->newItemId(), cfg::autorefdes && sch ? &sch->counters : nullptr);
-        pg->stampUndoLevel(item);
-        if (const int rc = item->addToPage(pg, &created); rc > 1) {
-            platform::MessageBoxRequest box;
-            box.text = resText(rc);
-            platform::messageBox(box);
-        }
-        placed = true;
-    }
-    pg->keepAllDeleted(created);
-    std::erase_if(sel.items, [](schitem* item) { return item->hasFlag(itemflag::removed); });
-    if (sel.boxShown) {
-        sel.box.x1 += offset.x;
-        sel.box.x2 += offset.x;
-        sel.box.y1 += offset.y;
-        sel.box.y2 += offset.y;
-    }
-    if (placed) {
-        pg->reconnectKept(0);
-        pg->markModified(1);
-        tx.setCommit();
-    }
-    tx.finish();
-    return 0;
-}
-
-int schAct::placeFloating() {
-    schState& s = *state_;
-    schSelection& sel = s.selection;
-    const zpoint anchor = sel.anchor;
-    const zpoint offset = sel.offset;
-    schSelection copies;
-    sel.copyItemsTo(copies);
-    if (const int rc = placeSelection(); rc != 0) {
-        if (rc == 2631) {
-            platform::MessageBoxRequest box;
-            box.text = resText(rc);
-            platform::messageBox(box);
-        }
-        for (schitem* item : copies.items)
-            delete item;
-        return 0;
-    }
-    s.lastPlaced.clear();
-    s.lastPlaced.items = sel.items;
-    s.lastPlaced.box = sel.box;
-    s.lastPlaced.boxShown = sel.boxShown;
-    s.lastPlaced.anchor = {anchor.x + offset.x, anchor.y + offset.y};
-    sel.clear();
-    for (schitem* item : copies.items) {
-        item->setDragState(dragstate::selected);
-        sel.items.push_back(item);
-    }
-    sel.anchor = copies.anchor;
-    if (s.mode == actmode::placePasted) {
-        sel.anchor = anchor;
-        if (s.lastPlaced.boxShown) {
-            sel.box = copies.box;
-            sel.boxShown = 1;
-        }
-        sel.updateBounds();
-    }
-    sel.offset = {anchor.x + offset.x - sel.anchor.x, anchor.y + offset.y - sel.anchor.y};
-    if (drawenv* env = s.env())
-        env->invalidate(nullptr, false);
-    return 0;
-}
-
-int schAct::endPlacement() {
-    schState& s = *state_;
-    s.host().setPrompt("");
-    // The floating items were never put on the page.
-    for (schitem* item : s.selection.items)
-        delete item;
-    s.selection.clearLists();
-    for (schitem* item : s.lastPlaced.items)
-        s.selection.selectItem(item);
-    s.lastPlaced.clearLists();
-    if (s.selection.items.empty())
-        s.selection.boxShown = 0;
-    else if (s.selection.boxShown && s.lastPlaced.boxShown)
-        s.selection.box = s.lastPlaced.box;
-    s.lastPlaced.boxShown = 0;
-    s.selection.offset = {};
-    s.host().setCursor(arrowCursor);
     if (drawenv* env = s.env())
         env->invalidate(nullptr, false);
     return 0;

@@ -3,6 +3,7 @@
 #include "capture/cfg_keys.h"
 #include "capture/copper.h"
 #include "capture/draw_env.h"
+#include "capture/editor/marker_traces.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/selection_edits.h"
 #include "capture/gr_dxf.h"
@@ -166,9 +167,13 @@ bool schCommands::runsCommand(int id) {
 }
 
 bool schCommands::run(schAct& act, int id) {
+    if (id == editcmd::repeat)
+        return repeatLast(act);
     schState& s = *act.getState();
     bool repeatable = true;
     beforeCommand(act, id);
+    if (runPlacing(act, id, false))
+        return true;
     switch (id) {
     case editcmd::copy:
         copySelection(s);
@@ -325,6 +330,7 @@ int schCommands::deleteSelection(schAct& act) {
     schSelection& sel = s.selection;
     if (sel.items.empty() && sel.entries.empty())
         return 0;
+    deleteTraceBatch traces(act);
     pageTransaction tx(pg);
     tx.checkpoint();
     bool changed = false;
@@ -378,6 +384,7 @@ int schCommands::deleteSelection(schAct& act) {
             report(s, editmsg::deleteNotDone);
             return 1;
         }
+        act.deleteMarkerTrace(now);
         list2p side;
         now->removeFromPage(pg, &side);
         pg->keepAllDeleted(side);
@@ -390,6 +397,7 @@ int schCommands::deleteSelection(schAct& act) {
         pg->reconnectKept(0);
         pg->markModified(1);
         tx.setCommit();
+        traces.send();
     }
     tx.finish();
     pg->purgeDeletedTwins();
@@ -416,7 +424,10 @@ int schCommands::undo(schState& state) {
     if (!pg)
         return 1;
     state.selection.clear();
-    if (pg->undo()) {
+    state.currentItem = nullptr;
+    list2p markers;
+    if (pg->undo(&markers)) {
+        resendMarkerTraces(state, markers);
         pg->markModified(1);
         if (schematic* sch = state.currentSchematic())
             sch->markModified(1);
@@ -433,7 +444,10 @@ int schCommands::redo(schState& state) {
     state.selection.clear();
     // A redo after a save changes the page again: it must count as unsaved, or the next save
     // would keep the text of the undone state.
-    if (pg->redo()) {
+    state.currentItem = nullptr;
+    list2p markers;
+    if (pg->redo(&markers)) {
+        resendMarkerTraces(state, markers);
         pg->markModified(1);
         if (schematic* sch = state.currentSchematic())
             sch->markModified(1);

@@ -41,6 +41,10 @@ void drawSelectionFeedback(drawenv& env, const schSelection& selection, int mode
             item->getBounds(&b);
             frameBox(env, b, selection.offset);
         }
+        // Floating items of a placement show their own drawing at the pointer.
+        if (mode != actmode::dragSelection)
+            for (schitem* item : selection.items)
+                item->drawDragImage(selection.offset.x, selection.offset.y);
         if (group)
             for (const auto& o : group->objects())
                 if (const drag::rbWireSeg* seg = const_cast<drag::rbBaseObj&>(*o).asWireSeg();

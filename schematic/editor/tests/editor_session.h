@@ -30,11 +30,23 @@
 
 namespace capture {
 
-// Answers the file choosers with `answer`.
+// Answers the file choosers with `answer`, the part chooser with `part` (remembering what it
+// offered) and the text question with `text` (cancelled when empty).
 struct testHost : editorHost {
     std::string answer;
+    std::string part;
+    std::vector<std::string> offered;
+    std::string text;
     std::string chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         return answer;
+    }
+    std::string choosePart(const std::string&, const std::vector<std::string>& names, const std::string&) override {
+        offered = names;
+        return part;
+    }
+    bool askText(const std::string&, std::string& out) override {
+        out = text;
+        return !text.empty();
     }
 };
 

@@ -136,10 +136,8 @@ int marker::removeFromPage(pageStore* pg, list2p*) {
     if (!pg)
         return 0;
     leavePage(*pg);
-    list2p joined;
-    listJunctions(joined);
-    for (list2pNode* n = joined.head; n; n = n->next)
-        disconnectJunction(static_cast<junction*>(n->item), 0, pg);
+    // As a part's: each junction leaves the far item too, and the page drops it.
+    detachAllJunctions(pg);
     return 0;
 }
 

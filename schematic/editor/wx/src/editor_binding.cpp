@@ -4,6 +4,7 @@
 
 #include "capture/draw_env.h"
 #include "capture/editor/sch_commands.h"
+#include "capture/editor/wx/part_chooser.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
@@ -54,6 +55,15 @@ std::string wxEditorHost::chooseSaveFile(const std::string& title, const std::st
     wxFileDialog chooser(frame_, wxString::FromUTF8(title), wxEmptyString, wxString::FromUTF8(proposed),
                          wxString::FromUTF8(pairs), wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
     return chooser.ShowModal() == wxID_OK ? chooser.GetPath().utf8_string() : std::string();
+}
+
+std::string wxEditorHost::choosePart(const std::string& title, const std::vector<std::string>& names,
+                                     const std::string& proposed) {
+    return choosePartInDialog(frame_, title, names, proposed);
+}
+
+bool wxEditorHost::askText(const std::string& title, std::string& text) {
+    return askTextInDialog(frame_, title, text);
 }
 
 void wxEditorHost::redrawViews() {

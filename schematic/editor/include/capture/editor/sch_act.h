@@ -113,6 +113,20 @@ public:
     int placeFloating();
     // Ends a placement: the floating items go, the last placed ones are selected.
     int endPlacement();
+
+    // ---- the waveform viewer's traces of markers (through ipcSched) ----
+    // The marker's trace follows its new probe text (added, replaced or deleted); 0.
+    int resendMarkerTrace(schitem* item);
+    // A view point rebuilds its probe name; the error code (reported), or 0.
+    int updateCurrentProbe(schitem* item);
+    // The marker's trace is selected for deletion; 0.
+    int deleteMarkerTrace(schitem* item);
+    int beginTraceBatch();
+    int sendTraceBatch();
+    int beginDeleteBatch();
+    int sendDeleteBatch();
+    // After a drop: every moved item but a segment re-announces its trace in one batch.
+    void followMovedMarkers();
     int pickViewPoint(const zpoint& point);
     int cancelPick();
 

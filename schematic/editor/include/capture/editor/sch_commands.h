@@ -14,6 +14,7 @@ namespace capture {
 
 class schAct;
 class schState;
+class schitem;
 
 // Command numbers of the schematic editor's menus.
 namespace editcmd {
@@ -44,6 +45,18 @@ inline constexpr int drawBox = 4618;
 inline constexpr int drawPolyline = 4619;
 inline constexpr int drawArc = 33054;
 inline constexpr int drawTextBox = 33055;
+inline constexpr int repeat = 4609;
+inline constexpr int placePart = 4610;
+inline constexpr int placeText = 4611;
+inline constexpr int getNewPart = 4614;
+inline constexpr int drawBlock = 4616;
+inline constexpr int markVoltage = 32861;
+inline constexpr int markDifferential = 32862;
+inline constexpr int markCurrent = 32863;
+inline constexpr int markAdvanced = 32864;
+inline constexpr int clearMarkers = 32865;
+inline constexpr int showAllMarkers = 32866;
+inline constexpr int showSelectedMarkers = 32867;
 } // namespace editcmd
 
 // Message numbers of the commands.
@@ -103,7 +116,32 @@ public:
     // The paste buffer, shared by every window of the program.
     static schSelection& pasteBuffer();
 
+    // ---- placing (placing.cpp) ----
+    // The part named in the state floats at the pointer (mode 8), or with repeat and autoRpt
+    // goes down next to the last one at once: 0; 1 for a marker or an unknown symbol type.
+    int placePart(schAct& act, bool repeat);
+    // The part chooser over the libraries' names; the chosen part is placed: 0, 1 cancelled
+    // or not found (3220 shown).
+    int getNewPart(schAct& act);
+    int placeText(schAct& act, bool repeat);
+    int drawBlock(schAct& act, bool repeat);
+    // Marker placement (mode 9) of the named marker symbol; 0.
+    int placeMarker(schAct& act, const std::string& markerName, bool automatic);
+    int placeAdvancedMarker(schAct& act, bool automatic);
+    int showSelectedMarkers(schAct& act);
+    // Every marker of the schematic's pages goes, with its trace; each page's removal is one
+    // edit of that page.
+    int clearMarkers(schAct& act);
+    // The traces of every marker on the pages of the design's top schematic, in one batch.
+    int showAllMarkers(schAct& act);
+
 private:
+    // The new item selected and floating at the pointer, or put down at once when repeated with
+    // autoRpt on.
+    int beginPlacement(schAct& act, schitem* item, bool repeat);
+    // The placing commands by number (Repeat passes the flag): false for another command.
+    bool runPlacing(schAct& act, int id, bool repeat);
+    bool repeatLast(schAct& act);
     int turn(schAct& act, bool flip);
     int align(schAct& act, bool horizontal);
     void report(schState& state, int message, const std::string& extra = {});

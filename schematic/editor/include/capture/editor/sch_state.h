@@ -7,6 +7,7 @@
 #include "capture/geometry.h"
 
 #include <string>
+#include <vector>
 
 namespace capture {
 
@@ -14,6 +15,7 @@ class CVschedDoc;
 class drawenv;
 class page;
 class schematic;
+class schitem;
 class schView;
 
 // Action modes of the mouse.
@@ -69,6 +71,14 @@ public:
     virtual void crossProbe(const std::string& designPath, const std::string& name) {
         lastProbe = designPath + "\n" + name;
     }
+    // A part name chosen from the names offered (the most recent first offered as `proposed`);
+    // empty when cancelled. A run without a user chooses nothing.
+    virtual std::string choosePart(const std::string& /*title*/, const std::vector<std::string>& /*names*/,
+                                   const std::string& /*proposed*/) {
+        return {};
+    }
+    // A text typed for the Text command; false when cancelled.
+    virtual bool askText(const std::string& /*title*/, std::string& /*text*/) { return false; }
 
     std::string prompt;
     int cursor = 0;
@@ -96,6 +106,16 @@ public:
     zpoint pointer{};
     int lastRepeatable = 0;
     zpoint lastPlacement{};
+    // What the placing commands keep for Repeat: the part to place (looked up in the libraries
+    // again each time), the text of the Text command, the name of the last marker placed.
+    std::string partName;
+    std::string placedText;
+    std::string markerName;
+    // The sides of a differential marker: -1 one-sided, 1 the next click places the first side,
+    // 0 the second.
+    int markerSide = -1;
+    // The item being placed, then the last one placed (compared and read, never owned).
+    schitem* currentItem = nullptr;
 
     bool shiftDown() const { return (keyFlags & keyflag::shift) != 0; }
     // A selection belongs to the page it was made on: when the window shows another page, it is

@@ -29,6 +29,9 @@ public:
     bool altDown() override;
     std::string chooseSaveFile(const std::string& title, const std::string& proposed,
                                const std::string& filter) override;
+    std::string choosePart(const std::string& title, const std::vector<std::string>& names,
+                           const std::string& proposed) override;
+    bool askText(const std::string& title, std::string& text) override;
     void redrawViews() override;
 
 private:

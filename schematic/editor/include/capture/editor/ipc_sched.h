@@ -1,0 +1,62 @@
+#pragma once
+// The trace requests of the companion-program control: what the editor asks of the waveform
+// viewer when markers are placed, moved or deleted. Requests are collected in a batch (up to
+// 999 characters of text; a longer one is handed on and a new batch begun) and handed to the
+// companion link at the batch's end. The link reaches no other program in this system: it keeps
+// what it was handed, in order, for whoever reads it (tests, the log), and delivers nothing.
+//
+// Request texts, one field a line:
+//   "Trace Add\n<trace>\n<file>\n"               add a trace (trace = name, or name;;colour)
+//   "Trace Select\n<trace>\n<file>\n"            select a trace
+//   "Trace Select\n<trace>\n<file>\nEdit Delete\n"  select and delete a trace
+//   "Trace Replace\n<old trace>\n<new trace>\n<file>\n"
+// A trace batch ends with "OK\n", a delete batch with "Edit Delete\n"; a request outside a
+// batch ends with "OK\n" on its own.
+
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class ipcSched {
+public:
+    // The program's one companion-program control.
+    static ipcSched& instance();
+
+    // Starts an empty batch (the current one's text is dropped).
+    void beginBatch();
+    // Hands the batch's text on with "OK" (nothing for an empty batch) and ends it.
+    void endTraceBatch();
+    // Hands the batch's selections on followed by "Edit Delete" (nothing for an empty batch).
+    void endTraceDeleteBatch();
+    // Ends the batch without handing anything on.
+    void discardBatch();
+    bool batchOpen() const { return batchOpen_; }
+
+    void traceAdd(const std::string& name, const std::string& file, const std::string& suffix);
+    void traceSelect(const std::string& name, const std::string& file);
+    // Selects the trace and deletes it ("Edit Delete" after the selection).
+    void traceDelete(const std::string& name, const std::string& file);
+    void replaceTrace(const std::string& oldName, const std::string& oldSuffix, const std::string& newName,
+                      const std::string& newSuffix, const std::string& file);
+
+    // "name;;suffix" split at the first ";;" (the whole text is the name without one).
+    static void splitNameSuffix(const std::string& text, std::string& name, std::string& suffix);
+    // name;;suffix, or the name alone for an empty suffix.
+    static std::string formatTraceName(const std::string& name, const std::string& suffix);
+
+    // What the link was handed, oldest first; taking it empties the record.
+    std::vector<std::string> takeHandedOn();
+    const std::vector<std::string>& handedOn() const { return handedOn_; }
+
+private:
+    void add(const std::string& request);
+    void handOn(const std::string& text);
+
+    static constexpr size_t kBatchLimit = 999;
+    bool batchOpen_ = false;
+    std::string batch_;
+    std::vector<std::string> handedOn_;
+};
+
+} // namespace capture

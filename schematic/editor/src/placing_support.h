@@ -1,0 +1,27 @@
+#pragma once
+// What the placing commands and the marker commands share.
+
+#include <string>
+#include <vector>
+
+namespace capture {
+
+class schematic;
+
+// The texts of the placing and marker messages, registered on first use.
+void registerPlacingStrings();
+// The names of the symbols of the schematic's libraries (and the global list), sorted; with a
+// type letter only symbols of that type.
+std::vector<std::string> libraryNames(const schematic& sch, char typeFilter);
+
+namespace placemsg {
+inline constexpr int offPage = 2631;
+inline constexpr int markerMissing = 2613;
+inline constexpr int notAMarker = 2614;
+inline constexpr int connectFirstSide = 29010;
+inline constexpr int connectSecondSide = 29011;
+inline constexpr int searchingMarkers = 29105;
+inline constexpr int resultsOutOfDate = 29082;
+} // namespace placemsg
+
+} // namespace capture

@@ -1,0 +1,31 @@
+#pragma once
+// The part chooser of the placing commands: a name typed or picked from the libraries' names,
+// the most recent one proposed. OK with an empty name counts as Cancel.
+
+#include <wx/dialog.h>
+
+#include <string>
+#include <vector>
+
+class wxComboBox;
+
+namespace capture {
+
+class partChooserDialog : public wxDialog {
+public:
+    partChooserDialog(wxWindow* parent, const std::string& title, const std::vector<std::string>& names,
+                      const std::string& proposed);
+    std::string chosenName() const;
+    wxComboBox& nameBox() { return *names_; }
+
+private:
+    wxComboBox* names_;
+};
+
+// Runs the chooser modally: the chosen name, empty when cancelled.
+std::string choosePartInDialog(wxWindow* parent, const std::string& title, const std::vector<std::string>& names,
+                               const std::string& proposed);
+// Asks for a text in a dialog: false when cancelled.
+bool askTextInDialog(wxWindow* parent, const std::string& title, std::string& text);
+
+} // namespace capture

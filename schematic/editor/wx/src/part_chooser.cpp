@@ -1,0 +1,48 @@
+#include "capture/editor/wx/part_chooser.h"
+
+#include <wx/arrstr.h>
+#include <wx/combobox.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+#include <wx/textdlg.h>
+
+namespace capture {
+
+partChooserDialog::partChooserDialog(wxWindow* parent, const std::string& title,
+                                     const std::vector<std::string>& names, const std::string& proposed)
+    : wxDialog(parent, wxID_ANY, wxString::FromUTF8(title)) {
+    wxArrayString choices;
+    for (const std::string& name : names)
+        choices.Add(wxString::FromUTF8(name));
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    column->Add(new wxStaticText(this, wxID_ANY, "Part name:"), 0, wxLEFT | wxRIGHT | wxTOP, 10);
+    names_ = new wxComboBox(this, wxID_ANY, wxString::FromUTF8(proposed), wxDefaultPosition, wxSize(260, -1),
+                            choices, wxCB_DROPDOWN | wxTE_PROCESS_ENTER);
+    column->Add(names_, 0, wxEXPAND | wxALL, 10);
+    column->Add(CreateStdDialogButtonSizer(wxOK | wxCANCEL), 0, wxEXPAND | wxALL, 10);
+    SetSizerAndFit(column);
+    names_->Bind(wxEVT_TEXT_ENTER, [this](wxCommandEvent&) { EndModal(wxID_OK); });
+    names_->SetFocus();
+}
+
+std::string partChooserDialog::chosenName() const {
+    wxString name = names_->GetValue();
+    name.Trim(true).Trim(false);
+    return name.utf8_string();
+}
+
+std::string choosePartInDialog(wxWindow* parent, const std::string& title, const std::vector<std::string>& names,
+                               const std::string& proposed) {
+    partChooserDialog chooser(parent, title, names, proposed);
+    return chooser.ShowModal() == wxID_OK ? chooser.chosenName() : std::string();
+}
+
+bool askTextInDialog(wxWindow* parent, const std::string& title, std::string& text) {
+    wxTextEntryDialog ask(parent, "Text:", wxString::FromUTF8(title), wxString::FromUTF8(text));
+    if (ask.ShowModal() != wxID_OK)
+        return false;
+    text = ask.GetValue().utf8_string();
+    return true;
+}
+
+} // namespace capture

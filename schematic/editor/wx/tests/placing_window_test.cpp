@@ -1,0 +1,174 @@
+// Placing a part from the program's menu under Xvfb: the Place Part command opens the part
+// chooser (answered by the test), the chosen part follows the simulated mouse, a click puts a
+// copy down and a double-click ends with the last copy selected; the saved page holds both.
+#include "capture/cfg_keys.h"
+#include "capture/editor/sch_commands.h"
+#include "capture/editor/wx/editor_binding.h"
+#include "capture/editor/wx/part_chooser.h"
+#include "capture/page.h"
+#include "capture/schematic.h"
+#include "capture/shell/main_frame.h"
+#include "capture/wx_draw_window.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
+
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/image.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+#include <set>
+
+namespace capture {
+namespace {
+
+void settlePlacing(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+void placingShot(wxWindow& window, const std::filesystem::path& file, bool clientOnly) {
+    const wxSize size = clientOnly ? window.GetClientSize() : window.GetSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        if (clientOnly) {
+            wxClientDC shown(&window);
+            memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+        } else {
+            wxScreenDC screen;
+            const wxPoint at = window.GetScreenPosition();
+            memory.Blit(0, 0, size.x, size.y, &screen, at.x, at.y);
+        }
+    }
+    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+}
+
+// Answers the part chooser once it is up: the name typed into its box, then OK.
+void answerPartChooser(const std::string& name, int triesLeft = 200) {
+    wxTheApp->CallAfter([name, triesLeft] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* chooser = dynamic_cast<partChooserDialog*>(top); chooser && chooser->IsModal()) {
+                chooser->nameBox().SetValue(wxString::FromUTF8(name));
+                chooser->EndModal(wxID_OK);
+                return;
+            }
+        if (triesLeft > 0)
+            answerPartChooser(name, triesLeft - 1);
+    });
+}
+
+TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    const int64_t gridWas = cfg::GRIDON.value;
+    const std::string backupWas = cfg::BACKUP.c_str();
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
+    cfg::GRIDON.value = 0;
+    wxImage::AddHandler(new wxPNGHandler);
+    tsn::test::TempDir dir;
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
+    const std::filesystem::path file = dir.path() / "preamp.sch";
+    CVschedApp app;
+    auto* frame = new CMainFrame(app);
+    installEditor(*frame);
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1000, 760);
+    frame->Show();
+    const std::filesystem::path ini = dir.path() / "capture.ini";
+    tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\n");
+    ASSERT_TRUE(app.InitInstance({"-i", ini.string(), file.string()}));
+    settlePlacing(30);
+    CChildFrame* child = frame->activeChild();
+    ASSERT_NE(child, nullptr);
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    wxDrawWindow& window = child->drawWindow();
+    const auto screenOf = [&](zpoint p) {
+        currentDrawenv scope(&window.env());
+        window.env().logicalToDevice(p);
+        return window.ClientToScreen(wxPoint(p.x, p.y));
+    };
+    page* pg = child->view().currentPage();
+    ASSERT_NE(pg, nullptr);
+    std::set<uint32_t> before;
+    for (schitem* item : visibleItems(pg->parts))
+        before.insert(item->id);
+
+    wxUIActionSimulator sim;
+    sim.MouseMove(screenOf({460, 200}));
+    settlePlacing(5);
+    answerPartChooser("C");
+    frame->ProcessCommand(toolkitId(editcmd::placePart));
+    settlePlacing();
+    schState& state = *editor->act().getState();
+    ASSERT_EQ(state.mode, actmode::placeItems) << "the chosen part follows the mouse";
+    for (int x = 460; x <= 500; x += 10) {
+        sim.MouseMove(screenOf({x, 200}));
+        settlePlacing(3);
+    }
+    placingShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_floating.png", false);
+    sim.MouseClick();
+    settlePlacing();
+    for (int x = 510; x <= 580; x += 10) {
+        sim.MouseMove(screenOf({x, 200}));
+        settlePlacing(3);
+    }
+    sim.MouseDblClick();
+    settlePlacing();
+    window.Update();
+    settlePlacing();
+    placingShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_placed.png", false);
+    placingShot(window, tsn::test::artefactDir() / "nimbcapture_part_placed_client.png", true);
+
+    EXPECT_EQ(state.mode, actmode::idle);
+    std::vector<schitem*> added;
+    pg = child->view().currentPage();
+    for (schitem* item : visibleItems(pg->parts))
+        if (!before.count(item->id))
+            added.push_back(item);
+    ASSERT_EQ(added.size(), 2u) << "a click and a double-click";
+    std::sort(added.begin(), added.end(), [](schitem* a, schitem* b) { return a->getPos()->x < b->getPos()->x; });
+    EXPECT_NEAR(added[0]->getPos()->x, 500, 10);
+    EXPECT_NEAR(added[1]->getPos()->x, 580, 10);
+    EXPECT_NEAR(added[0]->getPos()->y, 200, 10);
+    ASSERT_EQ(state.selection.items.size(), 1u);
+    EXPECT_EQ(state.selection.items[0], added[1]);
+
+    window.SetFocus();
+    settlePlacing(5);
+    sim.Char('S', wxMOD_CONTROL);
+    settlePlacing();
+    const std::string saved = tsn::test::readFile(file);
+    for (schitem* item : added) {
+        const std::string line = "part " + std::to_string(item->id) + " C " + std::to_string(item->getPos()->x) + " " +
+                                 std::to_string(item->getPos()->y) + " h";
+        EXPECT_NE(saved.find(line), std::string::npos) << line;
+    }
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settlePlacing();
+    platform::setMessageBoxSink(sinkWas);
+    cfg::GRIDON.value = gridWas;
+    cfg::BACKUP.set(backupWas.c_str());
+}
+
+} // namespace
+} // namespace capture
