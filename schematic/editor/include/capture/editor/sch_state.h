@@ -7,6 +7,7 @@
 #include "capture/geometry.h"
 
 #include <string>
+#include <vector>
 
 namespace capture {
 
@@ -64,15 +65,25 @@ public:
     }
     // The other windows of the design should be redrawn.
     virtual void redrawViews() {}
-    // Names a part or net of the design to the layout editor (cross-probing). A run without a
-    // layout editor keeps the request for whoever reads it.
-    virtual void crossProbe(const std::string& designPath, const std::string& name) {
-        lastProbe = designPath + "\n" + name;
+    // Names parts or nets of the design to the layout program (cross-probing) through the
+    // companion link, which delivers nothing in this system; the request is kept for whoever
+    // reads it.
+    virtual void crossProbe(const std::string& designPath, const std::vector<std::string>& names);
+
+    // Whether library changes may go ahead (another program may hold the library).
+    virtual bool confirmLibraryEdit() { return true; }
+    // Opens a part editor window on a symbol of a library. A run without one keeps the request.
+    virtual void openPartEditor(const std::string& libraryPath, const std::string& symbolName) {
+        lastPartEdit = libraryPath + "\n" + symbolName;
     }
+    // Shows the properties pane of the main window for the selection.
+    virtual void showPropertiesPane() { ++propertiesPaneShown; }
 
     std::string prompt;
     int cursor = 0;
     std::string lastProbe;
+    std::string lastPartEdit;
+    int propertiesPaneShown = 0;
 };
 
 class schState {
@@ -96,6 +107,8 @@ public:
     zpoint pointer{};
     int lastRepeatable = 0;
     zpoint lastPlacement{};
+    // The next automatic label (autolabel mode), advanced after each use.
+    std::string autoLabel;
 
     bool shiftDown() const { return (keyFlags & keyflag::shift) != 0; }
     // A selection belongs to the page it was made on: when the window shows another page, it is
