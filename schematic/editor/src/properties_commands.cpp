@@ -58,6 +58,9 @@ std::vector<schitem*> selectionVector(const schSelection& sel) {
 }
 
 std::string netLabelOf(schitem& item) {
+    // A segment's label is its wire's.
+    if (copper* c = item.getCopper())
+        return c->labelValue() ? c->labelValue() : "";
     const attribute* label = item.getNetLabel();
     return label ? label->value() : std::string();
 }
@@ -115,6 +118,8 @@ int schCommands::editLabel(schAct& act, bool ask) {
     std::vector<uint32_t> ids;
     for (schitem* item : sel.items)
         ids.push_back(item->id);
+    pageStateRecord before;
+    pg->saveState(before);
     pageTransaction tx(pg);
     tx.checkpoint();
     bool changed = false;
@@ -125,6 +130,7 @@ int schCommands::editLabel(schAct& act, bool ask) {
             text = s.autoLabel;
         } else {
             mgrEdit1 dialog("LABEL", "Label", netLabelOf(*item).c_str(), static_cast<int>(autoLabelCapacity) + 1, 1);
+            dialog.setTitle("Label");
             if (dialog.run() != dlgid::ok || dialog.text().empty()) {
                 // Cancelled: this item stays as it was. With more to go, the user may go on.
                 if (targets.size() - i < 2)
@@ -153,8 +159,11 @@ int schCommands::editLabel(schAct& act, bool ask) {
             advanceNetLabel(s.autoLabel, autoLabelCapacity + 1);
         }
     }
-    if (!changed)
+    if (!changed) {
+        tx.finish();
+        pg->restoreState(before);
         return 0;
+    }
     pg->reconnectKept(0);
     pg->markModified(1);
     if (sch)
@@ -277,6 +286,9 @@ int schCommands::setSchematic(schState& state) {
     schSelection& sel = state.selection;
     if (!pg || sel.items.empty())
         return 0;
+    // A roll-back takes the versions back, not the page's modified mark: that is restored.
+    pageStateRecord before;
+    pg->saveState(before);
     pageTransaction tx(pg);
     tx.checkpoint();
     std::vector<std::pair<schitem*, schitem*>> changed;
@@ -298,8 +310,11 @@ int schCommands::setSchematic(schState& state) {
             changed.emplace_back(item, now);
     }
     // Without a change the level is rolled back: undo history stays as it was.
-    if (changed.empty())
+    if (changed.empty()) {
+        tx.finish();
+        pg->restoreState(before);
         return 0;
+    }
     pg->markModified(1);
     tx.setCommit();
     tx.finish();
