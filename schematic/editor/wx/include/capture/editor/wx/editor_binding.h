@@ -13,6 +13,10 @@
 #include <memory>
 #include <string>
 
+class wxMenu;
+class wxWindow;
+class wxPoint;
+
 namespace capture {
 
 class CChildFrame;
@@ -35,6 +39,11 @@ private:
     CChildFrame* frame_;
 };
 
+// Shows a context menu at a point of the window and answers the chosen item's id (wxID_NONE
+// when none was chosen); an empty one restores the popup (tests put their own in its place).
+using contextMenuShower = std::function<int(wxWindow& window, wxMenu& menu, const wxPoint& at)>;
+void setContextMenuShower(contextMenuShower shower);
+
 // What answers the file dialogs instead of the user (tests); an empty one restores the dialog.
 using saveFileChooser = std::function<std::string(const std::string& title, const std::string& proposed)>;
 void setSaveFileChooser(saveFileChooser chooser);
@@ -55,6 +64,9 @@ public:
 private:
     // Runs a step of the editor with the window's environment current, and repaints after it.
     void inWindow(const std::function<void()>& step);
+    // The menu the selection (or the running gesture) chooses, at a point of the window; the
+    // chosen command runs as the menus run it.
+    void showContextMenu(const zpoint& at);
 
     CChildFrame* frame_;
     std::unique_ptr<wxEditorHost> host_;
