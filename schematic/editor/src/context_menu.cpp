@@ -20,8 +20,8 @@ const contextEntry alignVEntry{editcmd::alignVertical, "Align Vertical"};
 const contextEntry cancelEntry{editcmd::cancel, "Cancel"};
 
 std::vector<contextEntry> graphicMenu() {
-    return {propertiesEntry, rotateEntry, flipEntry, cutEntry, copyEntry, pasteEntry, deleteEntry,
-            alignHEntry, alignVEntry, cancelEntry};
+    return {propertiesEntry, rotateEntry, flipEntry,   cutEntry,    copyEntry,
+            pasteEntry,      deleteEntry, alignHEntry, alignVEntry, cancelEntry};
 }
 
 } // namespace
@@ -42,23 +42,38 @@ std::vector<contextEntry> contextMenuEntries(int menu) {
     case ctxmenu::graphic:
         return graphicMenu();
     case ctxmenu::nothing:
-        return {{editcmd::selectAll, "Select All"}, {4866, "Next Sheet"}, {4865, "Previous Sheet"}, pasteEntry,
-                {57636, "Find..."}, cancelEntry};
+        return {{editcmd::selectAll, "Select All"},
+                {4866, "Next Sheet"},
+                {4865, "Previous Sheet"},
+                pasteEntry,
+                {57636, "Find..."},
+                cancelEntry};
     case ctxmenu::part: {
         std::vector<contextEntry> m = graphicMenu();
         m.insert(m.end() - 1, {{editcmd::editPart, "Edit Part"}, {57641, "Replace Part..."}});
         return m;
     }
     case ctxmenu::attributed:
-        return {propertiesEntry, {editcmd::label, "&Label..."}, {5381, "Label Template..."}, rotateEntry, flipEntry,
-                cutEntry, copyEntry, pasteEntry, deleteEntry, {33153, "Orthogonal"}, {33154, "Any Angle"},
+        return {propertiesEntry,
+                {editcmd::label, "&Label..."},
+                {5381, "Label Template..."},
+                rotateEntry,
+                flipEntry,
+                cutEntry,
+                copyEntry,
+                pasteEntry,
+                deleteEntry,
+                {33153, "Orthogonal"},
+                {33154, "Any Angle"},
                 cancelEntry};
     case ctxmenu::mixed:
         return {cutEntry, copyEntry, pasteEntry, deleteEntry, alignHEntry, alignVEntry, cancelEntry};
     case ctxmenu::block: {
         std::vector<contextEntry> m = graphicMenu();
-        m.insert(m.end() - 1, {{4872, "Push"}, {editcmd::setSchematic, "Set Schematic..."},
-                               {32917, "Check Schematic..."}, {4369, "Block to Part..."}});
+        m.insert(m.end() - 1, {{4872, "Push"},
+                               {editcmd::setSchematic, "Set Schematic..."},
+                               {32917, "Check Schematic..."},
+                               {4369, "Block to Part..."}});
         return m;
     }
     case ctxmenu::attributes:

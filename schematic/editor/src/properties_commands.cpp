@@ -5,8 +5,8 @@
 
 #include "capture/attribute.h"
 #include "capture/block.h"
-#include "capture/copper.h"
 #include "capture/cfg_keys.h"
+#include "capture/copper.h"
 #include "capture/dialogs/file_choosers.h"
 #include "capture/display_layer.h"
 #include "capture/editor/companion_link.h"
@@ -35,7 +35,8 @@ const resString propertiesStrings[] = {
     {29073, "Brevane"},
     {editmsg::noSymbolSelected, "No symbol selected for editing"},
     {editmsg::notCrossProbed, "Only parts and wires connected to parts can be cross-probed."},
-    {editmsg::whiteOutline, "Objects with white outline color will not \nshow when printed on monochrome printers"},
+    {editmsg::whiteOutline,
+     "Objects with white outline color will not \nshow when printed on monochrome printers"},
     {29175, "Select a component or net to hilite in Wendaro"},
 };
 
@@ -129,7 +130,8 @@ int schCommands::editLabel(schAct& act, bool ask) {
         if (cfg::autolabel && !s.autoLabel.empty() && !ask) {
             text = s.autoLabel;
         } else {
-            mgrEdit1 dialog("LABEL", "Label", netLabelOf(*item).c_str(), static_cast<int>(autoLabelCapacity) + 1, 1);
+            mgrEdit1 dialog("LABEL", "Label", netLabelOf(*item).c_str(),
+                            static_cast<int>(autoLabelCapacity) + 1, 1);
             dialog.setTitle("Label");
             if (dialog.run() != dlgid::ok || dialog.text().empty()) {
                 // Cancelled: this item stays as it was. With more to go, the user may go on.
@@ -332,8 +334,8 @@ int schCommands::crossProbeLayout(schAct& act) {
     int firstCode = 0;
     if (crossProbeToLayout(s.host(), s.document().pathName(), selectionVector(s.selection), firstCode) > 0)
         return 0;
-    const int message = firstCode != 0 && resText(firstCode) && *resText(firstCode) ? firstCode
-                                                                                   : editmsg::notCrossProbed;
+    const int message =
+        firstCode != 0 && resText(firstCode) && *resText(firstCode) ? firstCode : editmsg::notCrossProbed;
     showBox(message, platform::MbIcon::Warning);
     return message;
 }

@@ -17,13 +17,13 @@ struct namedColor {
 };
 
 constexpr namedColor colorChoices[] = {
-    {"Black", rgbColor(0, 0, 0)},          {"White", rgbColor(255, 255, 255)},
-    {"Red", rgbColor(255, 0, 0)},          {"Green", rgbColor(0, 255, 0)},
-    {"Blue", rgbColor(0, 0, 255)},         {"Yellow", rgbColor(255, 255, 0)},
-    {"Cyan", rgbColor(0, 255, 255)},       {"Magenta", rgbColor(255, 0, 255)},
-    {"Gray", rgbColor(128, 128, 128)},     {"Light Gray", rgbColor(192, 192, 192)},
-    {"Dark Red", rgbColor(128, 0, 0)},     {"Dark Green", rgbColor(0, 128, 0)},
-    {"Dark Blue", rgbColor(0, 0, 128)},    {"Brown", rgbColor(128, 128, 0)},
+    {"Black", rgbColor(0, 0, 0)},       {"White", rgbColor(255, 255, 255)},
+    {"Red", rgbColor(255, 0, 0)},       {"Green", rgbColor(0, 255, 0)},
+    {"Blue", rgbColor(0, 0, 255)},      {"Yellow", rgbColor(255, 255, 0)},
+    {"Cyan", rgbColor(0, 255, 255)},    {"Magenta", rgbColor(255, 0, 255)},
+    {"Gray", rgbColor(128, 128, 128)},  {"Light Gray", rgbColor(192, 192, 192)},
+    {"Dark Red", rgbColor(128, 0, 0)},  {"Dark Green", rgbColor(0, 128, 0)},
+    {"Dark Blue", rgbColor(0, 0, 128)}, {"Brown", rgbColor(128, 128, 0)},
 };
 
 constexpr const char* noneChoice = "None";
@@ -323,7 +323,8 @@ int mgrGraphicProperties::onInitDialog() {
 }
 
 void mgrGraphicProperties::showValues(const displayInfo& v, uint32_t m) {
-    showColor(propid::lineColor, (m & dbLineColor) ? std::optional<colorref>(v.LineColor) : std::nullopt, false);
+    showColor(propid::lineColor, (m & dbLineColor) ? std::optional<colorref>(v.LineColor) : std::nullopt,
+              false);
     std::string width;
     if (m & dbLineWidth) {
         // The entry nearest to the value.
@@ -350,11 +351,16 @@ void mgrGraphicProperties::showValues(const displayInfo& v, uint32_t m) {
 
 uint32_t mgrGraphicProperties::changeBits(int id) const {
     switch (id) {
-    case propid::lineColor: return dbLineColor;
-    case propid::lineWidth: return dbLineWidth;
-    case propid::lineStyle: return dbLineStyle;
-    case propid::fill: return dbFill | dbFillColor;
-    default: return 0;
+    case propid::lineColor:
+        return dbLineColor;
+    case propid::lineWidth:
+        return dbLineWidth;
+    case propid::lineStyle:
+        return dbLineStyle;
+    case propid::fill:
+        return dbFill | dbFillColor;
+    default:
+        return 0;
     }
 }
 
@@ -385,8 +391,8 @@ void mgrGraphicProperties::computeResult() {
 mgrTextProperties::mgrTextProperties(const displayInfo& initial, uint32_t initialMask,
                                      const std::vector<displayInfo>& layers, std::string layerNames)
     : propertiesDialogBase(initial, initialMask, layers, std::move(layerNames)) {
-    restoreBits_ = dbLineColor | dbFill | dbFillColor | dbFrameColor | dbFrameWidth | dbFrameStyle | dbFrameRounded |
-                   dbFontName | dbFontHeight;
+    restoreBits_ = dbLineColor | dbFill | dbFillColor | dbFrameColor | dbFrameWidth | dbFrameStyle |
+                   dbFrameRounded | dbFontName | dbFontHeight;
 }
 
 const dialogTemplate& mgrTextProperties::getTemplate() const {
@@ -418,7 +424,8 @@ void mgrTextProperties::showValues(const displayInfo& v, uint32_t m) {
         showSize(v.FontHeight);
     else
         shownInches_ = shownMillimetres_ = std::string();
-    showColor(propid::textColor, (m & dbLineColor) ? std::optional<colorref>(v.LineColor) : std::nullopt, false);
+    showColor(propid::textColor, (m & dbLineColor) ? std::optional<colorref>(v.LineColor) : std::nullopt,
+              false);
     const bool frameKnown = (m & dbFrame) != 0;
     if (frameKnown && v.Frame && (m & dbFrameColor))
         showColor(propid::frameColor, v.FrameColor, false);
@@ -445,13 +452,20 @@ void mgrTextProperties::showValues(const displayInfo& v, uint32_t m) {
 
 uint32_t mgrTextProperties::changeBits(int id) const {
     switch (id) {
-    case propid::textColor: return dbLineColor;
-    case propid::frameColor: return dbFrameColor;
-    case propid::frameWidth: return dbFrameWidth;
-    case propid::frameStyle: return dbFrameStyle;
-    case propid::textFill: return dbFill | dbFillColor;
-    case propid::rounded: return dbFrameRounded;
-    default: return 0;
+    case propid::textColor:
+        return dbLineColor;
+    case propid::frameColor:
+        return dbFrameColor;
+    case propid::frameWidth:
+        return dbFrameWidth;
+    case propid::frameStyle:
+        return dbFrameStyle;
+    case propid::textFill:
+        return dbFill | dbFillColor;
+    case propid::rounded:
+        return dbFrameRounded;
+    default:
+        return 0;
     }
 }
 
@@ -489,8 +503,8 @@ void mgrTextProperties::computeResult() {
         result_.FontHeight = *height;
     }
     takeColor(propid::textColor, initial_.LineColor, dbLineColor, result_.LineColor);
-    takeSwitchedColor(propid::frameColor, initial_.Frame, initial_.FrameColor, dbFrame, dbFrameColor, result_.Frame,
-                      result_.FrameColor);
+    takeSwitchedColor(propid::frameColor, initial_.Frame, initial_.FrameColor, dbFrame, dbFrameColor,
+                      result_.Frame, result_.FrameColor);
     takeWidth(propid::frameWidth, initial_.FrameWidth, dbFrameWidth, result_.FrameWidth);
     takeStyle(propid::frameStyle, initial_.FrameStyle, dbFrameStyle, result_.FrameStyle);
     takeSwitchedColor(propid::textFill, initial_.Fill, initial_.FillColor, dbFill, dbFillColor, result_.Fill,

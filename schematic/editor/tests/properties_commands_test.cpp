@@ -81,8 +81,9 @@ TEST(advanceNetLabel, RaisesTheTrailingNumber) {
         const char* to;
         size_t capacity;
     } rows[] = {
-        {"D[07]", "D[08]", 100}, {"CLK", "CLK1", 100},  {"A9", "A10", 100},  {"R099", "R100", 100},
-        {"X[9]", "X[10]", 100},  {"B[3]x", "B[3]x1", 100}, {"N7", "N8", 3}, {"N9", "N9", 3}, {"N9", "N10", 4},
+        {"D[07]", "D[08]", 100}, {"CLK", "CLK1", 100},   {"A9", "A10", 100},
+        {"R099", "R100", 100},   {"X[9]", "X[10]", 100}, {"B[3]x", "B[3]x1", 100},
+        {"N7", "N8", 3},         {"N9", "N9", 3},        {"N9", "N10", 4},
     };
     for (const auto& row : rows) {
         std::string text = row.from;
@@ -196,7 +197,8 @@ TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
     commands.run(*act, editcmd::graphicsProperties);
     EXPECT_EQ(pg().findItemById(a)->getGraphic()->display.resolved().LineColor, rgbColor(255, 255, 255));
     ASSERT_EQ(boxes.size(), 1u);
-    EXPECT_EQ(boxes[0], "Objects with white outline color will not \nshow when printed on monochrome printers");
+    EXPECT_EQ(boxes[0],
+              "Objects with white outline color will not \nshow when printed on monochrome printers");
 }
 
 TEST_F(propertiesSession, GraphicsPropertiesRefuseWhatIsNoGraphic) {
@@ -326,7 +328,8 @@ const char blockDesign[] =
     "@pins\np 2 2 25 hlb 100 IN l 0 20 h\na 0 s 13 0 0 0 hln 100 ERC=i\n"
     "p 2 2 25 hlb 100 OUT l 40 40 h\na 0 s 13 0 0 0 hln 100 ERC=o\n"
     "@graphics 40 60 0 0 10\nr 0 0 0 40 60\n*end blocksym\n"
-    "@conn\nw 20\ns 100 120 200 120 21\ns 100 120 100 200 24\nw 22\ns 240 140 340 140 23\ns 340 140 340 200 25\n"
+    "@conn\nw 20\ns 100 120 200 120 21\ns 100 120 100 200 24\nw 22\ns 240 140 340 140 23\ns 340 140 340 200 "
+    "25\n"
     "@junction\nj 200 120\n+ p 12 IN\n+ w 20\nj 240 140\n+ p 12 OUT\n+ w 22\n@attributes\n@graphics\n";
 
 struct blockSession : propertiesSession {

@@ -52,8 +52,8 @@ class propertiesDialogBase : public dlgMgr {
 public:
     // `initial` and `initialMask` are the common values of the selection (commonDisplayInfo),
     // `layers` the distinct layers' values, `layerNames` their names joined by ",".
-    propertiesDialogBase(const displayInfo& initial, uint32_t initialMask, const std::vector<displayInfo>& layers,
-                         std::string layerNames);
+    propertiesDialogBase(const displayInfo& initial, uint32_t initialMask,
+                         const std::vector<displayInfo>& layers, std::string layerNames);
     // The edited values and the two masks; valid after OK.
     int getResult(displayInfo& out, uint32_t& setMask, uint32_t& inheritMask) const;
 
@@ -80,8 +80,8 @@ protected:
     void takeWidth(int id, int32_t initialWidth, uint32_t bit, int32_t& out);
     void takeStyle(int id, int32_t initialStyle, uint32_t bit, int32_t& out);
     // A combo with a "None" entry: on/off and colour into the two bits.
-    void takeSwitchedColor(int id, int32_t initialOn, colorref initialColor, uint32_t onBit, uint32_t colorBit,
-                           int32_t& on, colorref& color);
+    void takeSwitchedColor(int id, int32_t initialOn, colorref initialColor, uint32_t onBit,
+                           uint32_t colorBit, int32_t& on, colorref& color);
 
     uint32_t restoreBits_ = 0;
     displayInfo initial_;
@@ -97,8 +97,8 @@ protected:
 // "Graphics Properties": line colour, width and style and the fill of shapes. Arcs take no fill.
 class mgrGraphicProperties : public propertiesDialogBase {
 public:
-    mgrGraphicProperties(const displayInfo& initial, uint32_t initialMask, const std::vector<displayInfo>& layers,
-                         std::string layerNames, bool fillAllowed);
+    mgrGraphicProperties(const displayInfo& initial, uint32_t initialMask,
+                         const std::vector<displayInfo>& layers, std::string layerNames, bool fillAllowed);
     const dialogTemplate& getTemplate() const override;
     int onInitDialog() override;
     int onButton(int id) override;
@@ -115,8 +115,8 @@ private:
 // fill, rounded corners).
 class mgrTextProperties : public propertiesDialogBase {
 public:
-    mgrTextProperties(const displayInfo& initial, uint32_t initialMask, const std::vector<displayInfo>& layers,
-                      std::string layerNames);
+    mgrTextProperties(const displayInfo& initial, uint32_t initialMask,
+                      const std::vector<displayInfo>& layers, std::string layerNames);
     const dialogTemplate& getTemplate() const override;
     int onInitDialog() override;
     int onButton(int id) override;
