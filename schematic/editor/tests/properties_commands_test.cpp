@@ -201,6 +201,39 @@ TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
               "Objects with white outline color will not \nshow when printed on monochrome printers");
 }
 
+TEST_F(propertiesSession, TextPropertiesAndRestoreDefaults) {
+    scriptedDialogs dialogs;
+    commands.run(*act, editcmd::drawTextBox);
+    click({600, 400});
+    input->onMouseMove(device({700, 460}).x, device({700, 460}).y, 0);
+    click({700, 460});
+    ASSERT_EQ(sel().items.size(), 1u);
+    const uint32_t id = sel().items.front()->id;
+    dialogs.answer([](dialog& d) {
+        EXPECT_EQ(d.getItemText(propid::sizeInches), inchesText(8)) << "the layer's height, 0.08 inch";
+        d.setItemText(propid::sizeMillimetres, "3.048"); // 0.12 inch
+        d.setItemText(propid::frameColor, "Red");
+        d.checkButton(propid::rounded, 1);
+        d.command(propid::rounded);
+    });
+    commands.run(*act, editcmd::graphicsProperties);
+    ASSERT_EQ(dialogs.host.shown, std::vector<std::string>{"Text Properties"});
+    displayInfo v = pg().findItemById(id)->getGraphic()->display.resolved();
+    EXPECT_EQ(v.FontHeight, 12);
+    EXPECT_EQ(v.Frame, 1);
+    EXPECT_EQ(v.FrameColor, rgbColor(255, 0, 0));
+    EXPECT_EQ(v.FrameRounded, 1);
+    EXPECT_TRUE(pageValid());
+
+    // Restore Defaults gives the text its layer's values again.
+    dialogs.answer([](dialog& d) { d.command(propid::restoreDefaults); });
+    commands.run(*act, editcmd::graphicsProperties);
+    v = pg().findItemById(id)->getGraphic()->display.resolved();
+    EXPECT_EQ(v.FontHeight, 8);
+    EXPECT_EQ(v.FrameRounded, 0);
+    EXPECT_NE(savedPage().find("t "), std::string::npos);
+}
+
 TEST_F(propertiesSession, GraphicsPropertiesRefuseWhatIsNoGraphic) {
     scriptedDialogs dialogs;
     const uint32_t a = drawBox({600, 400}, {700, 460});
