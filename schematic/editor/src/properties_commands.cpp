@@ -24,6 +24,7 @@
 #include "platform/message_box.h"
 
 #include <algorithm>
+#include <optional>
 
 namespace capture {
 
@@ -288,38 +289,45 @@ int schCommands::setSchematic(schState& state) {
     schSelection& sel = state.selection;
     if (!pg || sel.items.empty())
         return 0;
-    // A roll-back takes the versions back, not the page's modified mark: that is restored.
+    // A library part's views are only shown: it needs no version, and the page's undo and redo
+    // history stays untouched. A block's view editor works on the block's version; the edit is
+    // opened for the first block and rolled back when nothing changed (its modified mark, which
+    // a roll-back leaves, restored).
     pageStateRecord before;
     pg->saveState(before);
-    pageTransaction tx(pg);
-    tx.checkpoint();
+    std::optional<pageTransaction> tx;
     std::vector<std::pair<schitem*, schitem*>> changed;
     for (schitem* item : std::vector<schitem*>(sel.items)) {
+        if (!item->isBlock()) {
+            if (symdef* symbol = item->getSymbol()) {
+                char label[100] = {0};
+                symbol->editViews(true, item->getLabel(label, sizeof label));
+            }
+            continue;
+        }
+        // The block's view editor belongs to the dialogs; without it nothing is done.
+        if (!installedBlockServices().editViews)
+            continue;
+        if (!tx) {
+            tx.emplace(pg);
+            tx->checkpoint();
+        }
         schitem* now = item->currentVersion(pg);
         if (!now)
             return 0; // rolled back
-        int rc = 1;
-        if (now->isBlock()) {
-            // The block's view editor belongs to the dialogs; without it nothing is done.
-            if (installedBlockServices().editViews)
-                rc = now->editViews(0);
-        } else if (symdef* symbol = now->getSymbol()) {
-            // A library part's views are shown, never changed here.
-            char label[100] = {0};
-            rc = symbol->editViews(true, now->getLabel(label, sizeof label));
-        }
-        if (rc == 0)
+        if (now->editViews(0) == 0)
             changed.emplace_back(item, now);
     }
-    // Without a change the level is rolled back: undo history stays as it was.
+    if (!tx)
+        return 0;
     if (changed.empty()) {
-        tx.finish();
+        tx->finish();
         pg->restoreState(before);
         return 0;
     }
     pg->markModified(1);
-    tx.setCommit();
-    tx.finish();
+    tx->setCommit();
+    tx->finish();
     for (auto& [old, now] : changed)
         sel.replaceItem(old, now);
     pg->purgeDeletedTwins();

@@ -5,11 +5,13 @@
 #include "editor_session.h"
 
 #include "capture/attribute.h"
+#include "capture/block.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/editor/companion_link.h"
 #include "capture/editor/context_menu.h"
 #include "capture/editor/properties_dialogs.h"
 #include "capture/gprim.h"
+#include "capture/symdef.h"
 
 namespace capture {
 namespace {
@@ -342,12 +344,19 @@ TEST_F(propertiesSession, EditPartOpensTheSymbolsLibraryAndSetSchematicChangesNo
     EXPECT_NE(host.lastPartEdit.find("preamp.slb"), std::string::npos) << host.lastPartEdit;
     EXPECT_NE(host.lastPartEdit.find("\nC"), std::string::npos) << host.lastPartEdit;
 
-    // A library part's views are shown, never changed: no undo step.
+    // A library part's views are shown, never changed: no undo step, and what can be redone
+    // stays redoable.
+    commands.run(*act, editcmd::rotate);
+    commands.run(*act, editcmd::undo);
+    commands.run(*act, editcmd::save);
     const int32_t level = pg().undoLevel;
+    click({220, 100});
     commands.run(*act, editcmd::setSchematic);
     EXPECT_EQ(pg().undoLevel, level);
     EXPECT_FALSE(pg().stateFlags & pageflag::modified);
     EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::redo);
+    EXPECT_EQ(partWithId(2)->getRotation(), 900) << "the rotation is redone";
 }
 
 // A block at (200, 100), 40 by 60, with the pin IN on its left edge at (200, 120) and OUT on
@@ -428,6 +437,26 @@ TEST_F(blockSession, ABlockIsResizedByEachCornerAndItsWiresFollow) {
         EXPECT_TRUE(segmentEndsAt({200, 120}) && segmentEndsAt({240, 140}));
         EXPECT_TRUE(pageValid());
     }
+}
+
+TEST_F(blockSession, SetSchematicEditsTheBlocksViewsInOneStep) {
+    blockServices& services = installedBlockServices();
+    const auto editWas = services.editViews;
+    click({220, 130});
+    const int32_t level = pg().undoLevel;
+    services.editViews = [](symdef&, const char*) { return 1; }; // Cancel
+    commands.run(*act, editcmd::setSchematic);
+    EXPECT_EQ(pg().undoLevel, level);
+    EXPECT_FALSE(pg().stateFlags & pageflag::modified);
+    services.editViews = [](symdef& symbol, const char*) {
+        symbol.setDefaultView("other.sch");
+        return 0;
+    };
+    commands.run(*act, editcmd::setSchematic);
+    services.editViews = editWas;
+    EXPECT_EQ(pg().undoLevel, level + 1);
+    EXPECT_NE(savedPage().find("DEFAULT=other.sch"), std::string::npos);
+    EXPECT_TRUE(pageValid());
 }
 
 TEST_F(blockSession, ABlockIsNotShrunkOverItsPins) {
