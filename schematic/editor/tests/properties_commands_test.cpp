@@ -168,6 +168,10 @@ TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
     sel().clear();
     sel().selectItem(pg().findItemById(a));
     sel().selectItem(pg().findItemById(b));
+    const commandState menuItem =
+        viewCommandState(editcmd::graphicsProperties, view.get(), editorFacts(*act->getState()));
+    EXPECT_TRUE(menuItem.enabled);
+    EXPECT_EQ(menuItem.text, "Graphics Propert&ies...");
     dialogs.answer([](dialog& d) {
         EXPECT_NE(d.getItemText(propid::lineColor), "") << "both boxes share their colour";
         d.setItemText(propid::lineColor, "Red");
