@@ -9,6 +9,8 @@
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
+#include "platform/message_box.h"
+
 #include <wx/cursor.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -72,6 +74,15 @@ void wxEditorHost::redrawViews() {
         for (CChildFrame* other : main->windowsOf(frame_->document()))
             other->drawWindow().Refresh(false);
     frame_->drawWindow().Refresh(false);
+}
+
+void wxEditorHost::openPartEditor(const std::string& libraryPath, const std::string& symbolName) {
+    editorHost::openPartEditor(libraryPath, symbolName);
+    platform::MessageBoxRequest box;
+    box.text = notBuiltMessage(editcmd::editPart);
+    box.icon = platform::MbIcon::Information;
+    box.batchAnswer = platform::MbResult::Ok;
+    platform::messageBox(box);
 }
 
 schCommands& editorCommands() {

@@ -34,6 +34,8 @@ public:
     std::string chooseSaveFile(const std::string& title, const std::string& proposed,
                                const std::string& filter) override;
     void redrawViews() override;
+    // The program has no part editor window yet: the user is told so.
+    void openPartEditor(const std::string& libraryPath, const std::string& symbolName) override;
 
 private:
     CChildFrame* frame_;
