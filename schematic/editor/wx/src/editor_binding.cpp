@@ -149,14 +149,19 @@ bool editorBinding::onMouse(const windowMouse& mouse) {
     case kind::rightDown:
         inWindow([&] { input_->onRButtonDown(x, y, keys); });
         return true;
-    case kind::rightUp:
+    case kind::rightUp: {
         inWindow([&] { input_->onRButtonUp(x, y, keys); });
-        // The right release selects like a click in idle mode, then the menu opens.
-        if (!(mouse.modifiers & keymod::shift))
+        // The right release selects like a click in idle mode, then the menu opens; the second
+        // release of a right double-click opens nothing more.
+        const bool second = rightDouble_;
+        rightDouble_ = false;
+        if (!second && !(mouse.modifiers & keymod::shift))
             showContextMenu(mouse.at);
         return true;
+    }
     case kind::rightDouble:
         input_->onRButtonDblClk();
+        rightDouble_ = true;
         return true;
     case kind::move:
         inWindow([&] { input_->onMouseMove(x, y, keys); });

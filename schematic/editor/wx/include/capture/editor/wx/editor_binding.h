@@ -76,6 +76,7 @@ private:
     std::unique_ptr<windowInput> input_;
     bool leftDown_ = false;
     bool rightDown_ = false;
+    bool rightDouble_ = false;
 };
 
 // The editor of a child frame, or null.
