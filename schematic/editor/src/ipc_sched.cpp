@@ -62,6 +62,25 @@ void ipcSched::replaceTrace(const std::string& oldName, const std::string& oldSu
         "\n" + file + "\n");
 }
 
+int ipcSched::layoutSelectBegin(const std::string& designPath) {
+    select_ = "Select\n" + designPath + "\n";
+    selectOpen_ = true;
+    return 0;
+}
+
+int ipcSched::layoutSelectAdd(const std::string& name) {
+    if (selectOpen_)
+        select_ += name + "\n";
+    return 0;
+}
+
+void ipcSched::layoutSelectSend() {
+    if (selectOpen_)
+        handOn(select_ + "OK\n");
+    select_.clear();
+    selectOpen_ = false;
+}
+
 void ipcSched::splitNameSuffix(const std::string& text, std::string& name, std::string& suffix) {
     const size_t at = text.find(";;");
     name = text.substr(0, at);

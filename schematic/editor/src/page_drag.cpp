@@ -19,7 +19,7 @@ using drag::rbBlock;
 
 namespace {
 
-void addPlacedItem(rbGroup& group, schitem* item, bool isPart) {
+void addPlacedItem(rbGroup& group, schitem* item, bool isPart, const zpoint* grabbedCorner = nullptr) {
     const bool active = item->dragState() == dragstate::selected;
     zbox bounds{};
     item->getBounds(&bounds);
@@ -29,7 +29,7 @@ void addPlacedItem(rbGroup& group, schitem* item, bool isPart) {
         return;
     }
     if (item->isBlock())
-        group.add(std::make_unique<rbBlock>(bounds, item, active, nullptr));
+        group.add(std::make_unique<rbBlock>(bounds, item, active, grabbedCorner));
     else
         group.add(std::make_unique<rbObstruction>(bounds, item, active));
     if (auto* part = dynamic_cast<epart*>(item))
@@ -42,7 +42,7 @@ void addPlacedItem(rbGroup& group, schitem* item, bool isPart) {
 
 } // namespace
 
-void fillDragGroup(page& pg, rbGroup& group, const zpoint*) {
+void fillDragGroup(page& pg, rbGroup& group, const zpoint* grabbedCorner) {
     for (pageItemList* list : {static_cast<pageItemList*>(&pg.wires), static_cast<pageItemList*>(&pg.buses)}) {
         const bool isBus = list == &pg.buses;
         for (schitem* item : visibleItems(*list)) {
@@ -63,7 +63,7 @@ void fillDragGroup(page& pg, rbGroup& group, const zpoint*) {
     for (pageItemList* list : {static_cast<pageItemList*>(&pg.parts), static_cast<pageItemList*>(&pg.ports),
                                static_cast<pageItemList*>(&pg.markers), static_cast<pageItemList*>(&pg.viewPoints)})
         for (schitem* item : visibleItems(*list))
-            addPlacedItem(group, item, true);
+            addPlacedItem(group, item, true, grabbedCorner);
     for (schitem* item : visibleItems(pg.annotations))
         addPlacedItem(group, item, false);
     for (schitem* item : visibleItems(pg.graphics))

@@ -10,6 +10,7 @@
 #include "capture/textbox.h"
 #include "capture/zrect.h"
 #include "capture/draw_env.h"
+#include "capture/editor/companion_link.h"
 #include "capture/editor/page_drag.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/selection_edits.h"
@@ -209,12 +210,14 @@ int schAct::run(acthandler handler, const zpoint& point) {
     case H::startAreaSelect:
         return startAreaSelect(point);
     case H::editSelectionProperties: {
-        // A double-click on a text box edits its text in place; the properties of other items
-        // have no dialog yet.
+        // A double-click on a text box edits its text in place; on anything else it opens the
+        // selection's properties.
         endTextEdit();
         const hit h = hitTest(point);
-        if (h.item && !h.attr)
-            beginTextEdit(h.item);
+        if (h.item && !h.attr && beginTextEdit(h.item))
+            return 0;
+        schCommands commands;
+        commands.showProperties(*this);
         return 0;
     }
     case H::restoreCursor:
@@ -336,15 +339,9 @@ int schAct::clickSelect(const zpoint& point) {
 
 void schAct::crossProbeItem(schitem& item) {
     schState& s = *state_;
-    // Parts give their component name, wires their net name (for a segment, its wire's).
-    schitem* named = item.getCopper() ? static_cast<schitem*>(item.getCopper()) : &item;
-    char name[1024] = {0};
     int error = 0;
-    const char* text = named->netlistName(name, sizeof name, &error);
-    if (text && *text) {
-        s.host().crossProbe(s.document().pathName(), text);
+    if (crossProbeToLayout(s.host(), s.document().pathName(), {&item}, error) > 0)
         return;
-    }
     platform::MessageBoxRequest box;
     box.text = resText(error != 0 && resText(error) && *resText(error) ? error : 2676);
     platform::messageBox(box);
@@ -377,7 +374,7 @@ namespace {
 std::optional<handleSet> handlesOf(const schSelection& sel) {
     if (sel.items.size() != 1)
         return std::nullopt;
-    gprim* g = sel.items.front()->getGraphic();
+    const std::unique_ptr<gprim> g = outlineCopy(*sel.items.front());
     if (!g)
         return std::nullopt;
     std::vector<zpoint> points;
@@ -427,7 +424,7 @@ int schAct::startHandleDrag(const zpoint& point) {
     if (!set || !pg || !handleHit_)
         return startMoveOrArea(point);
     schitem* item = s.selection.items.front();
-    std::unique_ptr<gprim> copy(item->getGraphic()->clone());
+    std::unique_ptr<gprim> copy = outlineCopy(*item);
     const int mode = copy ? reshapeMode(copy->grabHandle(*handleHit_, handleTolerance(*set))) : actmode::idle;
     if (mode == actmode::idle)
         return startMoveOrArea(point);
@@ -435,6 +432,8 @@ int schAct::startHandleDrag(const zpoint& point) {
     reshape_ = std::move(copy);
     reshapeItem_ = item;
     s.mode = mode;
+    if (item->isBlock())
+        beginBlockResize(*item, *handleHit_);
     trackShape(point);
     return 1;
 }
@@ -702,6 +701,8 @@ int schAct::trackShape(const zpoint& point) {
     schState& s = *state_;
     const zpoint p = shapePoint(point);
     if (reshape_) {
+        if (reshapeItem_ && reshapeItem_->isBlock())
+            return trackBlockResize(p);
         reshape_->moveHandle(p, std::max<int32_t>(1, static_cast<int32_t>(cfg::gravity.value)));
         if (drawenv* env = s.env())
             env->invalidate(nullptr, false);
@@ -838,6 +839,8 @@ int schAct::commitReshape(const zpoint* point) {
     page* pg = s.currentPage();
     if (!pg || !item || !copy)
         return 0;
+    if (item->isBlock())
+        return commitBlockResize(*item, *copy, point);
     if (point)
         copy->moveHandle(shapePoint(*point), std::max<int32_t>(1, static_cast<int32_t>(cfg::gravity.value)));
     zbox b{};
@@ -934,6 +937,8 @@ void schAct::cancelTextEdit() {
 }
 
 int schAct::cancelShape() {
+    if (reshapeItem_)
+        reshapeItem_->clearFlag(itemflag::moving);
     reshape_.reset();
     reshapeItem_ = nullptr;
     shape_.reset();

@@ -49,7 +49,6 @@ const resString commandStrings[] = {
     {29002, "Select point to zoom out about"},
     {29003, "Drag the mouse to select the area to zoom"},
     {29110, "Select point to pan in to"},
-    {29175, "Select a component or net to hilite in Wendaro"},
 };
 
 bool isDragMode(int mode) {
@@ -154,6 +153,10 @@ selectionFacts editorFacts(const schState& state) {
     facts.entries = facts.items + static_cast<int>(sel.entries.size());
     facts.namedConnector = sel.hasNamedConnector();
     facts.isBlock = sel.hasBlock();
+    facts.hasSymbol = sel.hasPart();
+    facts.hasViews = sel.hasViewedPart();
+    const int graphicKind = sel.commonGraphicKind();
+    facts.graphicKind = graphicKind == 1 ? 'g' : graphicKind == 2 ? 't' : 0;
     facts.canRotate = sel.canRotate(state.mode);
     facts.canFlip = sel.canMirror(state.mode);
     facts.areaSelected = sel.boxShown != 0;
@@ -239,7 +242,25 @@ bool schCommands::run(schAct& act, int id) {
         startViewPick(act, actmode::panCenter, resText(29110));
         break;
     case editcmd::crossProbe:
-        startViewPick(act, actmode::crossProbe, resText(29175));
+        crossProbeLayout(act);
+        break;
+    case editcmd::label:
+    case editcmd::labelAsk:
+        editLabel(act, id == editcmd::labelAsk);
+        break;
+    case editcmd::editSymbol:
+    case editcmd::editPart:
+        editPart(s, nullptr);
+        break;
+    case editcmd::graphicsProperties:
+        graphicsProperties(act);
+        break;
+    case editcmd::setSchematic:
+        setSchematic(s);
+        break;
+    case editcmd::properties:
+        showProperties(act);
+        repeatable = false;
         break;
     case editcmd::drawBox:
         startShapeMode(act, actmode::boxStart, 29013);

@@ -3,10 +3,12 @@
 #include "capture/copper.h"
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/gprim.h"
 #include "capture/page.h"
 #include "capture/pin_inst.h"
 #include "capture/schitem.h"
 #include "capture/segment.h"
+#include "capture/symdef.h"
 
 #include <algorithm>
 
@@ -303,6 +305,33 @@ bool schSelection::hasBlock() const {
     return std::any_of(items.begin(), items.end(), [](schitem* i) { return i->isBlock() != 0; });
 }
 
+bool schSelection::hasViewedPart() const {
+    return std::any_of(items.begin(), items.end(), [](schitem* i) {
+        if (i->isBlock())
+            return true;
+        const symdef* symbol = i->getSymbol();
+        return symbol && std::any_of(symbol->views.begin(), symbol->views.end(),
+                                     [](const attribute* v) { return v->value() != "*"; });
+    });
+}
+
+int schSelection::commonGraphicKind() const {
+    std::vector<gprim*> graphics;
+    for (schitem* item : items) {
+        gprim* g = item->getGraphic();
+        if (!g)
+            return 0;
+        graphics.push_back(g);
+    }
+    if (graphics.empty())
+        return 0;
+    switch (commonFillState(graphics)) {
+    case 0: return 1;
+    case 1: return 2;
+    default: return 0;
+    }
+}
+
 bool schSelection::canRotate(int mode) const {
     if (items.empty())
         return false;
@@ -325,7 +354,7 @@ int schSelection::contextMenuId() const {
         int d = item->isBlock() ? 703 : (anyAttributed ? 589 : 702);
         if (item->getSymbol() && !item->isBlock())
             d = 587;
-        if (item->getGraphic() && !item->isBlock())
+        if (const gprim* g = item->getGraphic(); g && g->getFillState() != 2)
             d = 585;
         m = (m != 586 && d != m) ? 702 : d;
     }

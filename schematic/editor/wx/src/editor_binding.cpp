@@ -3,14 +3,18 @@
 #include "capture/shell/multi_edit_window.h"
 
 #include "capture/draw_env.h"
+#include "capture/editor/context_menu.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/part_chooser.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/wx_status_bar.h"
 #include "capture/wx_draw_window.h"
 
+#include "platform/message_box.h"
+
 #include <wx/cursor.h>
 #include <wx/filedlg.h>
+#include <wx/menu.h>
 #include <wx/utils.h>
 
 namespace capture {
@@ -22,10 +26,19 @@ saveFileChooser& chooserOverride() {
     return chooser;
 }
 
+contextMenuShower& menuShowerOverride() {
+    static contextMenuShower shower;
+    return shower;
+}
+
 } // namespace
 
 void setSaveFileChooser(saveFileChooser chooser) {
     chooserOverride() = std::move(chooser);
+}
+
+void setContextMenuShower(contextMenuShower shower) {
+    menuShowerOverride() = std::move(shower);
 }
 
 void wxEditorHost::setPrompt(const std::string& text) {
@@ -71,6 +84,15 @@ void wxEditorHost::redrawViews() {
         for (CChildFrame* other : main->windowsOf(frame_->document()))
             other->drawWindow().Refresh(false);
     frame_->drawWindow().Refresh(false);
+}
+
+void wxEditorHost::openPartEditor(const std::string& libraryPath, const std::string& symbolName) {
+    editorHost::openPartEditor(libraryPath, symbolName);
+    platform::MessageBoxRequest box;
+    box.text = notBuiltMessage(editcmd::editPart);
+    box.icon = platform::MbIcon::Information;
+    box.batchAnswer = platform::MbResult::Ok;
+    platform::messageBox(box);
 }
 
 schCommands& editorCommands() {
@@ -137,11 +159,19 @@ bool editorBinding::onMouse(const windowMouse& mouse) {
     case kind::rightDown:
         inWindow([&] { input_->onRButtonDown(x, y, keys); });
         return true;
-    case kind::rightUp:
+    case kind::rightUp: {
         inWindow([&] { input_->onRButtonUp(x, y, keys); });
+        // The right release selects like a click in idle mode, then the menu opens; the second
+        // release of a right double-click opens nothing more.
+        const bool second = rightDouble_;
+        rightDouble_ = false;
+        if (!second && !(mouse.modifiers & keymod::shift))
+            showContextMenu(mouse.at);
         return true;
+    }
     case kind::rightDouble:
         input_->onRButtonDblClk();
+        rightDouble_ = true;
         return true;
     case kind::move:
         inWindow([&] { input_->onMouseMove(x, y, keys); });
@@ -170,6 +200,33 @@ bool editorBinding::onKey(int modifiers, int key) {
     act_->getState()->keyFlags = (modifiers & keymod::shift) ? keyflag::shift : 0;
     inWindow([&] { input_->onKeyDown(vkey::f4 + (key - viewKey::f4)); });
     return true;
+}
+
+void editorBinding::showContextMenu(const zpoint& at) {
+    schState& s = *act_->getState();
+    const std::vector<contextEntry> entries = contextMenuEntries(contextMenuFor(s));
+    if (entries.empty())
+        return;
+    const selectionFacts facts = commandFacts();
+    wxMenu menu;
+    for (const contextEntry& e : entries) {
+        wxMenuItem* item = menu.Append(toolkitId(e.command), wxString::FromUTF8(e.text));
+        const bool enabled = e.command == editcmd::properties
+                                 ? !s.selection.empty()
+                                 : viewCommandState(e.command, &frame_->view(), facts, true, true).enabled;
+        item->Enable(enabled);
+    }
+    wxDrawWindow& window = frame_->drawWindow();
+    const wxPoint where(at.x, at.y);
+    const int chosen = menuShowerOverride() ? menuShowerOverride()(window, menu, where)
+                                            : window.GetPopupMenuSelectionFromUser(menu, where);
+    if (chosen == wxID_NONE || chosen <= 0)
+        return;
+    const int command = commandOf(chosen);
+    if (command == editcmd::properties)
+        inWindow([&] { editorCommands().run(*act_, editcmd::properties); });
+    else
+        frame_->runCommand(command);
 }
 
 selectionFacts editorBinding::commandFacts() const {

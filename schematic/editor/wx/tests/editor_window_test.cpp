@@ -3,9 +3,12 @@
 // each step checked in the model and, after a save, in the written page. The keys reach the
 // editor through the window's key table and the editor's commands.
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/wx_dialog_host.h"
+#include "capture/editor/properties_dialogs.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
 #include "capture/epart.h"
+#include "capture/gprim.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/main_frame.h"
@@ -23,7 +26,10 @@
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
 #include <wx/image.h>
+#include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/menu.h>
+#include <wx/timer.h>
 #include <wx/uiaction.h>
 
 #include <gtest/gtest.h>
@@ -336,6 +342,134 @@ TEST_F(editorWindowTest, TextBoxesAreTypedIntoInPlace) {
     settle();
     EXPECT_EQ(openEditor(), nullptr);
     EXPECT_EQ(textOfBox(), "Gain 20dB!");
+
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// The first shown dialog window of the program, or null.
+wxDialog* shownDialog() {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d->IsShown())
+            return d;
+    return nullptr;
+}
+
+// A right click selects what is under the pointer and opens the menu the selection chooses; a
+// double-click on a graphic opens Graphics Properties, whose answer changes the box in one edit.
+TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
+    ASSERT_NO_FATAL_FAILURE(openExample());
+    // The dialogs as the program shows them: windows of the toolkit.
+    installWxDialogs();
+    struct headlessAgain {
+        ~headlessAgain() { setDialogHost(nullptr); }
+    } restore;
+    wxDrawWindow& window = child->drawWindow();
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    const auto screenOfPercent = [&](zpoint p) {
+        const wxSize size = window.GetClientSize();
+        return window.ClientToScreen(wxPoint(size.x * p.x / 100, size.y * p.y / 100));
+    };
+    const auto screenOf = [&](zpoint p) {
+        currentDrawenv scope(&window.env());
+        window.env().logicalToDevice(p);
+        return window.ClientToScreen(wxPoint(p.x, p.y));
+    };
+    wxUIActionSimulator sim;
+    const auto clickAt = [&](wxPoint at) {
+        sim.MouseMove(at);
+        settle(5);
+        sim.MouseClick();
+        settle();
+    };
+
+    // The real popup is shown; a timer photographs it and closes it with Escape.
+    std::vector<std::string> labels;
+    setContextMenuShower([&](wxWindow& w, wxMenu& menu, const wxPoint& at) {
+        for (const wxMenuItem* item : menu.GetMenuItems())
+            labels.push_back(item->GetItemLabelText().utf8_string());
+        wxTimer shot;
+        shot.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+            screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_context_menu.png");
+            sim.Char(WXK_ESCAPE);
+        });
+        shot.StartOnce(400);
+        wxTimer guard;
+        guard.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { sim.Char(WXK_ESCAPE); });
+        guard.Start(3000);
+        return w.GetPopupMenuSelectionFromUser(menu, at);
+    });
+    sim.MouseMove(screenOf({320, 100})); // R1
+    settle(5);
+    sim.MouseClick(wxMOUSE_BTN_RIGHT);
+    settle();
+    setContextMenuShower({});
+    schSelection& sel = editor->act().getState()->selection;
+    ASSERT_EQ(sel.items.size(), 1u) << "the right click selected R1";
+    EXPECT_EQ(sel.items[0]->id, 3u);
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Edit Part"), labels.end());
+    EXPECT_NE(std::find(labels.begin(), labels.end(), "Rotate"), labels.end());
+
+    // A box, then a double-click on its edge: the dialog is answered by a timer.
+    frame->ProcessCommand(toolkitId(editcmd::drawBox));
+    settle();
+    clickAt(screenOfPercent({60, 62}));
+    sim.MouseMove(screenOfPercent({85, 75}));
+    settle(5);
+    clickAt(screenOfPercent({85, 75}));
+    ASSERT_EQ(sel.items.size(), 1u);
+    const uint32_t boxId = sel.items[0]->id;
+    const int32_t level = child->view().currentPage()->undoLevel;
+    bool answered = false;
+    int ticks = 0;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = shownDialog();
+        // A few ticks for the dialog to paint itself before it is photographed.
+        if (!dlg || ++ticks < 4)
+            return;
+        answer.Stop();
+        answered = true;
+        dlg->Update();
+        clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_graphics_properties.png");
+        screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_graphics_properties_frame.png");
+        if (auto* colour = dynamic_cast<wxComboBox*>(dlg->FindWindow(propid::lineColor)))
+            colour->SetValue("Red");
+        if (wxWindow* ok = dlg->FindWindow(propid::ok)) {
+            wxCommandEvent press(wxEVT_BUTTON, propid::ok);
+            press.SetEventObject(ok);
+            ok->ProcessWindowEvent(press);
+        }
+    });
+    answer.Start(200);
+    zbox edge{};
+    sel.items[0]->getGraphic()->getBox(edge);
+    edge.normalize();
+    sim.MouseMove(screenOf({edge.x1, (edge.y1 + edge.y2) / 2})); // on the box's left edge
+    settle(5);
+    sim.MouseDblClick();
+    settle(30);
+    answer.Stop();
+    EXPECT_TRUE(answered) << "the double-click opened a dialog";
+    schitem* box = child->view().currentPage()->findItemById(boxId);
+    ASSERT_NE(box, nullptr);
+    ASSERT_NE(box->getGraphic(), nullptr);
+    EXPECT_EQ(box->getGraphic()->display.resolved().LineColor, rgbColor(255, 0, 0));
+    EXPECT_EQ(child->view().currentPage()->undoLevel, level + 1);
+    clientShot(window, tsn::test::artefactDir() / "nimbcapture_box_red_client.png");
+
+    frame->ProcessCommand(toolkitId(editcmd::undo));
+    settle();
+    box = child->view().currentPage()->findItemById(boxId);
+    ASSERT_NE(box, nullptr);
+    EXPECT_TRUE(box->getGraphic()->display.inheritsAll());
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settle();

@@ -10,6 +10,7 @@
 //   "Trace Select\n<trace>\n<file>\n"            select a trace
 //   "Trace Select\n<trace>\n<file>\nEdit Delete\n"  select and delete a trace
 //   "Trace Replace\n<old trace>\n<new trace>\n<file>\n"
+//   "Select\n<design>\n<name>\n...OK\n"        the layout program's selection (cross-probing)
 // A trace batch ends with "OK\n", a delete batch with "Edit Delete\n"; a request outside a
 // batch ends with "OK\n" on its own.
 
@@ -40,6 +41,12 @@ public:
     void replaceTrace(const std::string& oldName, const std::string& oldSuffix, const std::string& newName,
                       const std::string& newSuffix, const std::string& file);
 
+    // The layout program's selection request: the design's path first (it clears the layout
+    // program's selection), then each part or net name, then the send. Answers 0.
+    int layoutSelectBegin(const std::string& designPath);
+    int layoutSelectAdd(const std::string& name);
+    void layoutSelectSend();
+
     // "name;;suffix" split at the first ";;" (the whole text is the name without one).
     static void splitNameSuffix(const std::string& text, std::string& name, std::string& suffix);
     // name;;suffix, or the name alone for an empty suffix.
@@ -56,6 +63,8 @@ private:
     static constexpr size_t kBatchLimit = 999;
     bool batchOpen_ = false;
     std::string batch_;
+    bool selectOpen_ = false;
+    std::string select_;
     std::vector<std::string> handedOn_;
 };
 

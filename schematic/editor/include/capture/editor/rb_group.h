@@ -24,6 +24,7 @@ class copper;
 
 namespace capture::drag {
 
+class rbBaseObj;
 class rbGroup;
 class rbWireSeg;
 class rbPin;

@@ -51,6 +51,9 @@ struct actRow {
     int nextMode;
 };
 
+// A copy of the item's graphic, or of a block's outline; null for an item without one.
+std::unique_ptr<gprim> outlineCopy(const schitem& item);
+
 // The row of a mode and an event; null when the table has none.
 const actRow* findActRow(int mode, int event);
 
@@ -177,6 +180,12 @@ private:
     // Names the clicked item to the layout editor, or reports why it cannot be.
     void crossProbeItem(schitem& item);
     int commitReshape(const zpoint* point);
+    // Resizing a block by a corner (block_resize.cpp): the drag group's pins and the wires on
+    // them follow the grabbed corner's edges; the commit gives the block its new outline and the
+    // wires their new ends in one edit.
+    void beginBlockResize(schitem& blockItem, const zpoint& corner);
+    int trackBlockResize(const zpoint& point);
+    int commitBlockResize(schitem& blockItem, gprim& outline, const zpoint* point);
 
     std::unique_ptr<drag::rbGroup> dragGroup_;
     std::unique_ptr<gprim> shape_;

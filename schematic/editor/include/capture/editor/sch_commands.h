@@ -15,6 +15,7 @@ namespace capture {
 class schAct;
 class schState;
 class schitem;
+class symdef;
 
 // Command numbers of the schematic editor's menus.
 namespace editcmd {
@@ -57,6 +58,14 @@ inline constexpr int markAdvanced = 32864;
 inline constexpr int clearMarkers = 32865;
 inline constexpr int showAllMarkers = 32866;
 inline constexpr int showSelectedMarkers = 32867;
+inline constexpr int label = 4360;
+inline constexpr int labelAsk = 5652;
+inline constexpr int editSymbol = 4362;
+inline constexpr int editPart = 33193;
+inline constexpr int graphicsProperties = 4373;
+inline constexpr int setSchematic = 4370;
+// The context menus' "Properties": the selection's properties, as a double-click shows them.
+inline constexpr int properties = 33150;
 } // namespace editcmd
 
 // Message numbers of the commands.
@@ -73,12 +82,22 @@ inline constexpr int exportComplete = 29179;
 inline constexpr int exporting = 29178;
 inline constexpr int exportNameNotLegal = 2662;
 inline constexpr int cannotOpenFile = 805;
+inline constexpr int selectGraphics = 3031;
+inline constexpr int continueEditing = 29074;
+inline constexpr int noSymbolSelected = 29077;
+inline constexpr int notCrossProbed = 2676;
+inline constexpr int whiteOutline = 61459;
 } // namespace editmsg
 
 // What the view's command rules read of a window's editor: its selection, its mode, the paste
 // buffer and the last repeatable command. A selection left on a page the window no longer shows
 // counts as none.
 selectionFacts editorFacts(const schState& state);
+
+// Raises the number at the end of a label by one ("D[07]" gives "D[08]", "A9" gives "A10"; a
+// label without one gets "1"); false, the text unchanged, when the result would not fit in
+// `capacity` characters with its terminator.
+bool advanceNetLabel(std::string& text, size_t capacity);
 
 class schCommands {
 public:
@@ -112,6 +131,24 @@ public:
     int startShapeMode(schAct& act, int mode, int prompt);
     // Zoom and pan modes: the next click picks the point or the area.
     int startViewPick(schAct& act, int mode, const char* prompt);
+
+    // ---- the properties of the selection (properties_commands.cpp) ----
+    // The label of each selected wire or port: the automatic label (autolabel on, `ask`
+    // false), else the label dialog. Cancel of one of several asks whether to go on.
+    int editLabel(schAct& act, bool ask);
+    // Opens the part editor on the symbol (null: the first selected item's symbol).
+    int editPart(schState& state, symdef* symbol);
+    // The Graphics (or Text) Properties dialog on the selected graphics, applied to all of
+    // them in one edit: 1 after the dialog ran, else 0.
+    int graphicsProperties(schAct& act);
+    // The views dialog of each selected item's symbol; one undo level for all changes.
+    int setSchematic(schState& state);
+    // With nothing selected the next click names a part or net to the layout program, else
+    // the selected parts and nets are named at once.
+    int crossProbeLayout(schAct& act);
+    // What a double-click opens: the properties pane for items with attributes, Graphics
+    // Properties for one page graphic.
+    int showProperties(schAct& act);
 
     // The paste buffer, shared by every window of the program.
     static schSelection& pasteBuffer();

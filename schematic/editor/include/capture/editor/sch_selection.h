@@ -77,6 +77,11 @@ public:
     bool hasPart() const;
     bool hasNamedConnector() const;
     bool hasBlock() const;
+    // A block, or a part whose symbol names a schematic view (a view other than "*").
+    bool hasViewedPart() const;
+    // The kind of dialog the members' graphics share: 1 shapes, 2 texts, 0 none (a member
+    // without a graphic, a picture, a mixture).
+    int commonGraphicKind() const;
     bool canRotate(int mode) const;
     bool canMirror(int mode) const;
     int contextMenuId() const;

@@ -66,10 +66,16 @@ public:
     }
     // The other windows of the design should be redrawn.
     virtual void redrawViews() {}
-    // Names a part or net of the design to the layout editor (cross-probing). A run without a
-    // layout editor keeps the request for whoever reads it.
-    virtual void crossProbe(const std::string& designPath, const std::string& name) {
-        lastProbe = designPath + "\n" + name;
+    // Names parts or nets of the design to the layout program (cross-probing) through the
+    // companion link, which delivers nothing in this system; the request is kept for whoever
+    // reads it.
+    virtual void crossProbe(const std::string& designPath, const std::vector<std::string>& names);
+
+    // Whether library changes may go ahead (another program may hold the library).
+    virtual bool confirmLibraryEdit() { return true; }
+    // Opens a part editor window on a symbol of a library. A run without one keeps the request.
+    virtual void openPartEditor(const std::string& libraryPath, const std::string& symbolName) {
+        lastPartEdit = libraryPath + "\n" + symbolName;
     }
     // A part name chosen from the names offered (the most recent first offered as `proposed`);
     // empty when cancelled. A run without a user chooses nothing.
@@ -79,10 +85,14 @@ public:
     }
     // A text typed for the Text command; false when cancelled.
     virtual bool askText(const std::string& /*title*/, std::string& /*text*/) { return false; }
+    // Shows the properties pane of the main window for the selection.
+    virtual void showPropertiesPane() { ++propertiesPaneShown; }
 
     std::string prompt;
     int cursor = 0;
     std::string lastProbe;
+    std::string lastPartEdit;
+    int propertiesPaneShown = 0;
 };
 
 class schState {
@@ -116,6 +126,8 @@ public:
     int markerSide = -1;
     // The item being placed, then the last one placed (compared and read, never owned).
     schitem* currentItem = nullptr;
+    // The next automatic label (autolabel mode), advanced after each use.
+    std::string autoLabel;
 
     bool shiftDown() const { return (keyFlags & keyflag::shift) != 0; }
     // A selection belongs to the page it was made on: when the window shows another page, it is

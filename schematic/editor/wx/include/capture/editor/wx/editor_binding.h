@@ -13,6 +13,10 @@
 #include <memory>
 #include <string>
 
+class wxMenu;
+class wxWindow;
+class wxPoint;
+
 namespace capture {
 
 class CChildFrame;
@@ -33,10 +37,17 @@ public:
                            const std::string& proposed) override;
     bool askText(const std::string& title, std::string& text) override;
     void redrawViews() override;
+    // The program has no part editor window yet: the user is told so.
+    void openPartEditor(const std::string& libraryPath, const std::string& symbolName) override;
 
 private:
     CChildFrame* frame_;
 };
+
+// Shows a context menu at a point of the window and answers the chosen item's id (wxID_NONE
+// when none was chosen); an empty one restores the popup (tests put their own in its place).
+using contextMenuShower = std::function<int(wxWindow& window, wxMenu& menu, const wxPoint& at)>;
+void setContextMenuShower(contextMenuShower shower);
 
 // What answers the file dialogs instead of the user (tests); an empty one restores the dialog.
 using saveFileChooser = std::function<std::string(const std::string& title, const std::string& proposed)>;
@@ -58,6 +69,9 @@ public:
 private:
     // Runs a step of the editor with the window's environment current, and repaints after it.
     void inWindow(const std::function<void()>& step);
+    // The menu the selection (or the running gesture) chooses, at a point of the window; the
+    // chosen command runs as the menus run it.
+    void showContextMenu(const zpoint& at);
 
     CChildFrame* frame_;
     std::unique_ptr<wxEditorHost> host_;
@@ -65,6 +79,7 @@ private:
     std::unique_ptr<windowInput> input_;
     bool leftDown_ = false;
     bool rightDown_ = false;
+    bool rightDouble_ = false;
 };
 
 // The editor of a child frame, or null.

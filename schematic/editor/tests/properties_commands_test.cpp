@@ -1,0 +1,479 @@
+// The commands on the selection's properties (Label, Graphics Properties, Edit Part, Set
+// Schematic, Cross Probe Layout), what a double-click and a right click open, and resizing a
+// block by its corners, on copies of small designs driven through the window's input; the
+// dialogs answered by the scripted host.
+#include "editor_session.h"
+
+#include "capture/attribute.h"
+#include "capture/block.h"
+#include "capture/dialogs/dialog.h"
+#include "capture/editor/companion_link.h"
+#include "capture/editor/context_menu.h"
+#include "capture/editor/properties_dialogs.h"
+#include "capture/gprim.h"
+#include "capture/symdef.h"
+
+namespace capture {
+namespace {
+
+// The dialogs of a test answered by its scripts; a dialog without one is cancelled.
+struct scriptedDialogs {
+    scriptedDialogHost host;
+    dialogHost* was = setDialogHost(&host);
+    ~scriptedDialogs() { setDialogHost(was); }
+    void answer(std::function<void(dialog&)> fill) {
+        host.push([fill](dialog& d) {
+            fill(d);
+            d.command(dlgid::ok);
+        });
+    }
+    void cancel() {
+        host.push([](dialog& d) { d.command(dlgid::cancel); });
+    }
+};
+
+struct propertiesSession : editorSession {
+    int64_t autolabelWas = cfg::autolabel.value;
+    void TearDown() override {
+        cfg::autolabel.value = static_cast<int>(autolabelWas);
+        editorSession::TearDown();
+    }
+    schSelection& sel() { return act->getState()->selection; }
+    copper* wireOf(uint32_t id) {
+        schitem* item = pg().findItemById(id);
+        return item ? item->getCopper() : nullptr;
+    }
+    std::string labelOf(uint32_t wireId) {
+        copper* c = wireOf(wireId);
+        return c && c->labelValue() ? c->labelValue() : "";
+    }
+    segment* segmentOf(uint32_t wireId) {
+        copper* c = wireOf(wireId);
+        return c && !c->liveSegments().empty() ? c->liveSegments().front() : nullptr;
+    }
+    std::string savedPage() {
+        commands.run(*act, editcmd::save);
+        return firstPageText(readText(file));
+    }
+    // A box drawn by the Box command; its id.
+    uint32_t drawBox(zpoint a, zpoint b) {
+        commands.run(*act, editcmd::drawBox);
+        click(a);
+        input->onMouseMove(device(b).x, device(b).y, 0);
+        click(b);
+        return sel().items.empty() ? 0 : sel().items.front()->id;
+    }
+    void doubleClick(zpoint at) {
+        const zpoint d = device(at);
+        input->onLButtonDown(d.x, d.y, keyflag::left);
+        input->onLButtonUp(d.x, d.y, 0);
+        input->onLButtonDblClk(d.x, d.y, keyflag::left);
+        input->onLButtonUp(d.x, d.y, 0);
+    }
+    void rightClick(zpoint at) {
+        const zpoint d = device(at);
+        input->onRButtonDown(d.x, d.y, keyflag::right);
+        input->onRButtonUp(d.x, d.y, 0);
+    }
+};
+
+TEST(advanceNetLabel, RaisesTheTrailingNumber) {
+    const struct {
+        const char* from;
+        const char* to;
+        size_t capacity;
+    } rows[] = {
+        {"D[07]", "D[08]", 100}, {"CLK", "CLK1", 100},   {"A9", "A10", 100},
+        {"R099", "R100", 100},   {"X[9]", "X[10]", 100}, {"B[3]x", "B[3]x1", 100},
+        {"N7", "N8", 3},         {"N9", "N9", 3},        {"N9", "N10", 4},
+    };
+    for (const auto& row : rows) {
+        std::string text = row.from;
+        advanceNetLabel(text, row.capacity);
+        EXPECT_EQ(text, row.to) << row.from;
+    }
+}
+
+TEST_F(propertiesSession, LabelFromTheDialogIsWrittenAndUndone) {
+    scriptedDialogs dialogs;
+    click({150, 100}); // a segment of wire 7, labelled IN
+    ASSERT_EQ(sel().items.size(), 1u);
+    const int32_t level = pg().undoLevel;
+    dialogs.answer([](dialog& d) {
+        EXPECT_EQ(d.getItemText(301), "IN") << "the dialog opens on the present label";
+        d.setItemText(301, "SIG1");
+    });
+    commands.run(*act, editcmd::label);
+    EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Label"});
+    EXPECT_EQ(labelOf(7), "SIG1");
+    EXPECT_TRUE(pg().stateFlags & pageflag::modified);
+    EXPECT_TRUE(pageValid());
+    const std::string saved = savedPage();
+    EXPECT_NE(saved.find("LABEL=SIG1"), std::string::npos) << saved;
+    EXPECT_EQ(saved.find("LABEL=IN\n"), std::string::npos) << saved;
+
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(labelOf(7), "IN");
+    EXPECT_EQ(pg().undoLevel, level);
+    EXPECT_TRUE(pageValid());
+    EXPECT_NE(savedPage().find("LABEL=IN\n"), std::string::npos);
+
+    // Cancel changes nothing and makes no undo step.
+    click({150, 100});
+    dialogs.cancel();
+    commands.run(*act, editcmd::label);
+    EXPECT_EQ(labelOf(7), "IN");
+    EXPECT_EQ(pg().undoLevel, level);
+}
+
+TEST_F(propertiesSession, AutomaticLabelsAdvanceAndCancelAsksToGoOn) {
+    cfg::autolabel.value = 1;
+    act->getState()->autoLabel = "D[07]";
+    sel().selectItem(segmentOf(7));
+    sel().selectItem(segmentOf(23));
+    commands.run(*act, editcmd::label);
+    EXPECT_EQ(labelOf(7), "D[07]");
+    EXPECT_EQ(labelOf(23), "D[08]");
+    EXPECT_EQ(act->getState()->autoLabel, "D[09]");
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(labelOf(7), "IN") << "one undo takes back every label of the command";
+
+    // Command 5652 asks even in autolabel mode. The first of three dialogs is cancelled: the
+    // user is asked whether to go on (the box's default goes on); the last cancel asks nothing.
+    scriptedDialogs dialogs;
+    dialogs.cancel();
+    dialogs.answer([](dialog& d) { d.setItemText(301, "MID"); });
+    dialogs.cancel();
+    sel().clear();
+    sel().selectItem(segmentOf(7));
+    sel().selectItem(segmentOf(11));
+    sel().selectItem(segmentOf(23));
+    boxes.clear();
+    commands.run(*act, editcmd::labelAsk);
+    EXPECT_EQ(dialogs.host.shown.size(), 3u);
+    EXPECT_EQ(std::count(boxes.begin(), boxes.end(), "Continue editing selected items?    "), 1);
+    EXPECT_EQ(labelOf(7), "IN");
+    EXPECT_EQ(labelOf(11), "MID");
+    EXPECT_EQ(act->getState()->autoLabel, "MID1") << "a label typed in autolabel mode sets the next one";
+    EXPECT_TRUE(pageValid());
+}
+
+TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
+    scriptedDialogs dialogs;
+    const uint32_t a = drawBox({600, 400}, {700, 460});
+    const uint32_t b = drawBox({750, 400}, {800, 500});
+    ASSERT_TRUE(a && b);
+    const int32_t level = pg().undoLevel;
+    sel().clear();
+    sel().selectItem(pg().findItemById(a));
+    sel().selectItem(pg().findItemById(b));
+    const commandState menuItem =
+        viewCommandState(editcmd::graphicsProperties, view.get(), editorFacts(*act->getState()));
+    EXPECT_TRUE(menuItem.enabled);
+    EXPECT_EQ(menuItem.text, "Graphics Propert&ies...");
+    dialogs.answer([](dialog& d) {
+        EXPECT_NE(d.getItemText(propid::lineColor), "") << "both boxes share their colour";
+        d.setItemText(propid::lineColor, "Red");
+        d.setItemText(propid::fill, "Yellow");
+    });
+    commands.run(*act, editcmd::graphicsProperties);
+    ASSERT_EQ(dialogs.host.shown, std::vector<std::string>{"Graphics Properties"});
+    for (uint32_t id : {a, b}) {
+        const displayInfo v = pg().findItemById(id)->getGraphic()->display.resolved();
+        EXPECT_EQ(v.LineColor, rgbColor(255, 0, 0)) << id;
+        EXPECT_EQ(v.Fill, 1) << id;
+        EXPECT_EQ(v.FillColor, rgbColor(255, 255, 0)) << id;
+    }
+    EXPECT_EQ(pg().undoLevel, level + 1) << "one edit for both";
+    EXPECT_TRUE(pageValid());
+    const std::string saved = savedPage();
+    EXPECT_NE(saved.find("d_info:"), std::string::npos) << saved;
+
+    commands.run(*act, editcmd::undo);
+    for (uint32_t id : {a, b})
+        EXPECT_TRUE(pg().findItemById(id)->getGraphic()->display.inheritsAll()) << id;
+    EXPECT_EQ(savedPage().find("d_info:"), std::string::npos);
+
+    // White lines on a printed layer are allowed, with the warning after the change.
+    sel().clear();
+    sel().selectItem(pg().findItemById(a));
+    boxes.clear();
+    dialogs.answer([](dialog& d) { d.setItemText(propid::lineColor, "White"); });
+    commands.run(*act, editcmd::graphicsProperties);
+    EXPECT_EQ(pg().findItemById(a)->getGraphic()->display.resolved().LineColor, rgbColor(255, 255, 255));
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0],
+              "Objects with white outline color will not \nshow when printed on monochrome printers");
+}
+
+TEST_F(propertiesSession, TextPropertiesAndRestoreDefaults) {
+    scriptedDialogs dialogs;
+    commands.run(*act, editcmd::drawTextBox);
+    click({600, 400});
+    input->onMouseMove(device({700, 460}).x, device({700, 460}).y, 0);
+    click({700, 460});
+    ASSERT_EQ(sel().items.size(), 1u);
+    const uint32_t id = sel().items.front()->id;
+    dialogs.answer([](dialog& d) {
+        EXPECT_EQ(d.getItemText(propid::sizeInches), inchesText(8)) << "the layer's height, 0.08 inch";
+        d.setItemText(propid::sizeMillimetres, "3.048"); // 0.12 inch
+        d.setItemText(propid::frameColor, "Red");
+        d.checkButton(propid::rounded, 1);
+        d.command(propid::rounded);
+    });
+    commands.run(*act, editcmd::graphicsProperties);
+    ASSERT_EQ(dialogs.host.shown, std::vector<std::string>{"Text Properties"});
+    displayInfo v = pg().findItemById(id)->getGraphic()->display.resolved();
+    EXPECT_EQ(v.FontHeight, 12);
+    EXPECT_EQ(v.Frame, 1);
+    EXPECT_EQ(v.FrameColor, rgbColor(255, 0, 0));
+    EXPECT_EQ(v.FrameRounded, 1);
+    EXPECT_TRUE(pageValid());
+
+    // Restore Defaults gives the text its layer's values again.
+    dialogs.answer([](dialog& d) { d.command(propid::restoreDefaults); });
+    commands.run(*act, editcmd::graphicsProperties);
+    v = pg().findItemById(id)->getGraphic()->display.resolved();
+    EXPECT_EQ(v.FontHeight, 8);
+    EXPECT_EQ(v.FrameRounded, 0);
+    EXPECT_NE(savedPage().find("t "), std::string::npos);
+}
+
+TEST_F(propertiesSession, GraphicsPropertiesRefuseWhatIsNoGraphic) {
+    scriptedDialogs dialogs;
+    const uint32_t a = drawBox({600, 400}, {700, 460});
+    sel().selectItem(partWithId(2)); // a part with the box
+    ASSERT_EQ(sel().items.size(), 2u);
+    boxes.clear();
+    commands.run(*act, editcmd::graphicsProperties);
+    EXPECT_TRUE(dialogs.host.shown.empty());
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "You have to select some graphics to perform this operation.");
+    // Cancel leaves the box as it was.
+    sel().clear();
+    sel().selectItem(pg().findItemById(a));
+    const int32_t level = pg().undoLevel;
+    dialogs.cancel();
+    commands.run(*act, editcmd::graphicsProperties);
+    EXPECT_EQ(pg().undoLevel, level);
+    EXPECT_TRUE(pg().findItemById(a)->getGraphic()->display.inheritsAll());
+}
+
+TEST_F(propertiesSession, DoubleClickOpensTheProperties) {
+    scriptedDialogs dialogs;
+    drawBox({600, 400}, {700, 460});
+    sel().clear();
+    doubleClick({600, 430}); // on the box's edge
+    EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Graphics Properties"});
+    EXPECT_EQ(act->getState()->mode, actmode::idle);
+
+    doubleClick({220, 100}); // C1
+    EXPECT_EQ(host.propertiesPaneShown, 1) << "an item with attributes shows the properties pane";
+    EXPECT_EQ(dialogs.host.shown.size(), 1u);
+}
+
+TEST_F(propertiesSession, RightClickSelectsAndTheSelectionChoosesTheMenu) {
+    const auto commandsOf = [](int menu) {
+        std::vector<int> ids;
+        for (const contextEntry& e : contextMenuEntries(menu))
+            ids.push_back(e.command);
+        return ids;
+    };
+    const auto has = [](const std::vector<int>& ids, int id) {
+        return std::find(ids.begin(), ids.end(), id) != ids.end();
+    };
+    const uint32_t boxId = drawBox({600, 400}, {700, 460});
+    const struct {
+        const char* what;
+        zpoint at;
+        int menu;
+    } rows[] = {
+        {"nothing", {900, 650}, ctxmenu::nothing},
+        {"a part", {220, 100}, ctxmenu::part},
+        {"a labelled wire", {150, 100}, ctxmenu::attributed},
+        {"a graphic", {600, 430}, ctxmenu::graphic},
+    };
+    for (const auto& row : rows) {
+        rightClick(row.at);
+        EXPECT_EQ(act->getState()->mode, actmode::idle) << row.what;
+        EXPECT_EQ(contextMenuFor(*act->getState()), row.menu) << row.what;
+    }
+    EXPECT_EQ(sel().items.size(), 1u);
+    EXPECT_EQ(sel().items.front()->id, boxId) << "the right click selected the graphic";
+    EXPECT_TRUE(has(commandsOf(ctxmenu::part), editcmd::editPart));
+    EXPECT_TRUE(has(commandsOf(ctxmenu::graphic), editcmd::properties));
+    EXPECT_TRUE(has(commandsOf(ctxmenu::attributed), editcmd::label));
+    EXPECT_TRUE(has(commandsOf(ctxmenu::nothing), editcmd::selectAll));
+    EXPECT_EQ(commandsOf(ctxmenu::nothing).back(), editcmd::cancel);
+
+    // A part and a wire together: the menu common to any items.
+    sel().selectItem(partWithId(2));
+    sel().selectItem(segmentOf(7));
+    EXPECT_EQ(contextMenuFor(*act->getState()), ctxmenu::mixed);
+    // While a box is drawn, only Cancel.
+    commands.run(*act, editcmd::drawBox);
+    EXPECT_EQ(contextMenuFor(*act->getState()), ctxmenu::drawing);
+    EXPECT_EQ(commandsOf(ctxmenu::drawing), std::vector<int>{editcmd::cancel});
+}
+
+TEST_F(propertiesSession, CrossProbingReachesNoLayoutProgram) {
+    ipcSched& link = ipcSched::instance();
+    link.takeHandedOn();
+    click({320, 100}); // R1
+    commands.run(*act, editcmd::crossProbe);
+    EXPECT_EQ(act->getState()->mode, actmode::idle) << "a selection is probed at once";
+    const std::vector<std::string> kept = link.takeHandedOn();
+    ASSERT_EQ(kept.size(), 1u) << "one selection request, kept by the link and delivered nowhere";
+    EXPECT_EQ(kept[0].rfind("Select\n" + file.string() + "\n", 0), 0u) << kept[0];
+    EXPECT_NE(kept[0].find("\nR1\n"), std::string::npos) << kept[0];
+
+    drawBox({600, 400}, {700, 460});
+    boxes.clear();
+    commands.run(*act, editcmd::crossProbe);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], "Only parts and wires connected to parts can be cross-probed.");
+
+    sel().clear();
+    commands.run(*act, editcmd::crossProbe);
+    EXPECT_EQ(act->getState()->mode, actmode::crossProbe) << "with nothing selected the next click picks";
+}
+
+TEST_F(propertiesSession, EditPartOpensTheSymbolsLibraryAndSetSchematicChangesNothing) {
+    commands.run(*act, editcmd::editSymbol);
+    EXPECT_EQ(host.prompt, "No symbol selected for editing");
+    EXPECT_TRUE(host.lastPartEdit.empty());
+
+    click({220, 100}); // C1
+    commands.run(*act, editcmd::editSymbol);
+    EXPECT_NE(host.lastPartEdit.find("preamp.slb"), std::string::npos) << host.lastPartEdit;
+    EXPECT_NE(host.lastPartEdit.find("\nC"), std::string::npos) << host.lastPartEdit;
+
+    // A library part's views are shown, never changed: no undo step, and what can be redone
+    // stays redoable.
+    commands.run(*act, editcmd::rotate);
+    commands.run(*act, editcmd::undo);
+    commands.run(*act, editcmd::save);
+    const int32_t level = pg().undoLevel;
+    click({220, 100});
+    commands.run(*act, editcmd::setSchematic);
+    EXPECT_EQ(pg().undoLevel, level);
+    EXPECT_FALSE(pg().stateFlags & pageflag::modified);
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::redo);
+    EXPECT_EQ(partWithId(2)->getRotation(), 900) << "the rotation is redone";
+}
+
+// A block at (200, 100), 40 by 60, with the pin IN on its left edge at (200, 120) and OUT on
+// its right edge at (240, 140), an L-shaped wire on each.
+const char blockDesign[] =
+    "*version 16.6 2896929243\nu 30\n@libraries\n@analysis\n@targets\n@attributes\n@translators\n@setup\n"
+    "unconnectedPins 0\nconnectViaLabel 0\nconnectViaLocalLabels 0\n@index\npageloc 1 0 @@@@ \n@status\n"
+    "c 126:11:14:18:06:43;1797271603\n*page 1 0 0 0 iB\n@ports\n@parts\n"
+    "block 12 blocksym12 200 100 h\na 0 a 13 0 0 0 hln 100 PKGREF=HB1\na 0 ap 9 0 0 0 hln 100 REFDES=HB1\n"
+    "*symbol blocksym12\nd \n@type p\n@attributes\n@views\na 0 u 13 0 0 0 hln 100 DEFAULT=child.sch\n"
+    "@pins\np 2 2 25 hlb 100 IN l 0 20 h\na 0 s 13 0 0 0 hln 100 ERC=i\n"
+    "p 2 2 25 hlb 100 OUT l 40 40 h\na 0 s 13 0 0 0 hln 100 ERC=o\n"
+    "@graphics 40 60 0 0 10\nr 0 0 0 40 60\n*end blocksym\n"
+    "@conn\nw 20\ns 100 120 200 120 21\ns 100 120 100 200 24\nw 22\ns 240 140 340 140 23\ns 340 140 340 200 "
+    "25\n"
+    "@junction\nj 200 120\n+ p 12 IN\n+ w 20\nj 240 140\n+ p 12 OUT\n+ w 22\n@attributes\n@graphics\n";
+
+struct blockSession : propertiesSession {
+    void SetUp() override {
+        // The index gives the page's length.
+        std::string text = blockDesign;
+        char length[8];
+        std::snprintf(length, sizeof length, "%4zu", text.size() - text.find("*page 1"));
+        text.replace(text.find("@@@@"), 4, length);
+        tsn::test::writeFile(file, text);
+        editorSession::SetUp();
+    }
+    zbox blockBox() {
+        zbox out{};
+        if (std::unique_ptr<gprim> outline = outlineCopy(*pg().findItemById(12)))
+            outline->getBox(out);
+        out.normalize();
+        return out;
+    }
+};
+
+TEST_F(blockSession, ABlockIsResizedByEachCornerAndItsWiresFollow) {
+    const struct {
+        const char* corner;
+        zpoint grab;
+        zpoint to;
+        zbox box;
+        zpoint in;
+        zpoint out;
+    } rows[] = {
+        {"bottom right", {240, 160}, {280, 200}, {200, 100, 280, 200}, {200, 120}, {280, 140}},
+        {"top left", {200, 100}, {160, 80}, {160, 80, 240, 160}, {160, 120}, {240, 140}},
+        {"top right", {240, 100}, {260, 60}, {200, 60, 260, 160}, {200, 120}, {260, 140}},
+        {"bottom left", {200, 160}, {180, 200}, {180, 100, 240, 200}, {180, 120}, {240, 140}},
+    };
+    ASSERT_EQ(blockBox(), (zbox{200, 100, 240, 160}));
+    for (const auto& row : rows) {
+        SCOPED_TRACE(row.corner);
+        click({220, 130});
+        ASSERT_EQ(sel().items.size(), 1u);
+        ASSERT_TRUE(act->handleAt(row.grab).has_value()) << "a selected block shows its corner handles";
+        input->onMouseMove(device(row.grab).x, device(row.grab).y, 0);
+        dragFromTo(row.grab, row.to);
+        EXPECT_EQ(act->getState()->mode, actmode::idle);
+        EXPECT_EQ(blockBox(), row.box);
+        EXPECT_TRUE(segmentEndsAt(row.in)) << "the wire on IN follows its pin";
+        EXPECT_TRUE(segmentEndsAt(row.out)) << "the wire on OUT follows its pin";
+        EXPECT_TRUE(pageValid());
+        const std::string saved = savedPage();
+        const auto segmentLine = [](zpoint a, zpoint b) {
+            return "s " + std::to_string(a.x) + " " + std::to_string(a.y) + " " + std::to_string(b.x) + " " +
+                   std::to_string(b.y) + " ";
+        };
+        EXPECT_NE(saved.find(segmentLine({100, 120}, row.in)), std::string::npos) << saved;
+        EXPECT_NE(saved.find(segmentLine(row.out, {340, 140})), std::string::npos) << saved;
+        EXPECT_NE(saved.find("@graphics " + std::to_string(row.box.width()) + " " +
+                             std::to_string(row.box.height())),
+                  std::string::npos)
+            << saved;
+
+        commands.run(*act, editcmd::undo);
+        EXPECT_EQ(blockBox(), (zbox{200, 100, 240, 160}));
+        EXPECT_TRUE(segmentEndsAt({200, 120}) && segmentEndsAt({240, 140}));
+        EXPECT_TRUE(pageValid());
+    }
+}
+
+TEST_F(blockSession, SetSchematicEditsTheBlocksViewsInOneStep) {
+    blockServices& services = installedBlockServices();
+    const auto editWas = services.editViews;
+    click({220, 130});
+    const int32_t level = pg().undoLevel;
+    services.editViews = [](symdef&, const char*) { return 1; }; // Cancel
+    commands.run(*act, editcmd::setSchematic);
+    EXPECT_EQ(pg().undoLevel, level);
+    EXPECT_FALSE(pg().stateFlags & pageflag::modified);
+    services.editViews = [](symdef& symbol, const char*) {
+        symbol.setDefaultView("other.sch");
+        return 0;
+    };
+    commands.run(*act, editcmd::setSchematic);
+    services.editViews = editWas;
+    EXPECT_EQ(pg().undoLevel, level + 1);
+    EXPECT_NE(savedPage().find("DEFAULT=other.sch"), std::string::npos);
+    EXPECT_TRUE(pageValid());
+}
+
+TEST_F(blockSession, ABlockIsNotShrunkOverItsPins) {
+    click({220, 130});
+    input->onMouseMove(device({240, 160}).x, device({240, 160}).y, 0);
+    // Up past the OUT pin's height: the outline stops at the last point it accepted.
+    dragFromTo({240, 160}, {240, 120});
+    zbox b = blockBox();
+    EXPECT_GE(b.y2, 140) << "the bottom edge stays below the pin on the right edge";
+    EXPECT_TRUE(segmentEndsAt({240, 140}));
+    EXPECT_TRUE(pageValid());
+}
+
+} // namespace
+} // namespace capture
