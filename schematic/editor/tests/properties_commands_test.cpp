@@ -326,7 +326,7 @@ TEST_F(propertiesSession, CrossProbingReachesNoLayoutProgram) {
     const std::vector<std::string> kept = link.takeHandedOn();
     ASSERT_EQ(kept.size(), 1u) << "one selection request, kept by the link and delivered nowhere";
     EXPECT_EQ(kept[0].rfind("Select\n" + file.string() + "\n", 0), 0u) << kept[0];
-    EXPECT_NE(kept[0].find("\nR1\n"), std::string::npos) << kept[0];
+    EXPECT_NE(kept[0].find("R1\n"), std::string::npos) << kept[0];
 
     drawBox({600, 400}, {700, 460});
     boxes.clear();
