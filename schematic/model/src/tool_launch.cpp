@@ -1,10 +1,7 @@
 #include "capture/tool_launch.h"
 
 #include "capture/cfg_keys.h"
-#include "capture/draw_env.h"
 #include "capture/error_reporter.h"
-#include "capture/page_store.h"
-#include "capture/schematic.h"
 #include "capture/string_table.h"
 #include "line_scan.h"
 
@@ -18,8 +15,6 @@ const resString kToolLaunchTexts[] = {
     {errFileInUse, "The file is being used by another application "},
     {errCannotStartProgram, "The program could not be started: "},
 };
-
-constexpr int kCommandStarts = 2;
 
 bool isCommandBlank(char c) {
     return c == ' ' || c == '\t' || c == '\n' || c == '\r';
@@ -48,20 +43,11 @@ std::vector<std::string> commandWords(const std::string& text) {
     return out;
 }
 
-int pageModifiedFlag(const pageStore* pg) {
-    return pg && (pg->stateFlags & pageflag::modified) ? 1 : 0;
-}
-
 } // namespace
 
 companionFiles& installedCompanionFiles() {
     static companionFiles files;
     return files;
-}
-
-commandServices& installedCommandServices() {
-    static commandServices services;
-    return services;
 }
 
 std::vector<std::string> toolCommandArgv(const std::string& command, const std::string& file) {
@@ -98,55 +84,6 @@ int launchToolWithFile(const std::string& command, const std::string& file) {
     if (!file.empty() && link.release)
         link.release(file);
     return rc;
-}
-
-void schCommands::beforeCommand(commandWindow* window, commandView* view, int setMode) {
-    modifiedBefore = pageModifiedBefore = pageShownBefore = 0;
-    schematic* sch = view ? view->shownSchematic() : nullptr;
-    if (sch) {
-        modifiedBefore = sch->isModified();
-        pageModifiedBefore = pageModifiedFlag(view->shownPage());
-        pageShownBefore = view->shownPageNumber();
-    }
-    if (!window)
-        return;
-    window->makeCurrent();
-    if (drawenv* env = window->environment())
-        env->beginDraw(drawNow, nullptr, nullptr);
-    if (!setMode)
-        return;
-    const commandServices& services = installedCommandServices();
-    if (view && view->stopsAutoPan() && services.stopAutoPan)
-        services.stopAutoPan();
-    if (window->schematicMode())
-        window->actionEvent(kCommandStarts, 0, 0);
-}
-
-int schCommands::afterCommand(commandWindow* window, commandView* view, int setMode, int commandId) {
-    const commandServices& services = installedCommandServices();
-    schematic* sch = view ? view->shownSchematic() : nullptr;
-    pageStore* pg = view ? view->shownPage() : nullptr;
-    if (sch && pg &&
-        (sch->isModified() != modifiedBefore || pageModifiedFlag(pg) != pageModifiedBefore ||
-         view->shownPageNumber() != pageShownBefore)) {
-        if (window)
-            window->refreshAction();
-        if (services.redrawViews)
-            services.redrawViews(sch->root());
-    }
-    if (setMode && view) {
-        view->setCurrentCommand(commandId);
-        if (services.showCommandMode)
-            services.showCommandMode(commandId);
-    }
-    drawenv* env = window ? window->environment() : nullptr;
-    return env ? env->endDraw(false, false) : 0;
-}
-
-commandWindow* getActiveSchAct() {
-    const commandServices& services = installedCommandServices();
-    commandWindow* window = services.currentWindow ? services.currentWindow() : nullptr;
-    return window && window->schematicMode() ? window : nullptr;
 }
 
 int setGridOn(int value) {

@@ -2,8 +2,6 @@
 #include "capture/cfg_keys.h"
 #include "capture/eng_format.h"
 #include "capture/error_reporter.h"
-#include "capture/page.h"
-#include "capture/recording_draw_env.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
 #include "capture/tool_launch.h"
@@ -65,68 +63,7 @@ TEST(ModelServicesToolLaunch, AFileNameStaysOneArgumentAndBusyFilesStartNothing)
     EXPECT_NE(errorReporter::takeLastShown().find(resText(errCannotStartProgram)), std::string::npos);
 }
 
-// A view and a window of the command bracket, over one schematic page.
-struct bracketView : commandView {
-    schematic* sch = nullptr;
-    page* pg = nullptr;
-    int shown = 1;
-    int command = 0;
-    schematic* shownSchematic() const override { return sch; }
-    page* shownPage() const override { return pg; }
-    int shownPageNumber() const override { return shown; }
-    void setCurrentCommand(int id) override { command = id; }
-};
-struct bracketWindow : commandWindow {
-    recordingDrawenv env;
-    bool symbolMode = false;
-    int events = 0;
-    void makeCurrent() override {}
-    drawenv* environment() override { return &env; }
-    bool schematicMode() const override { return !symbolMode; }
-    void actionEvent(int, int32_t, int32_t) override { ++events; }
-    void refreshAction() override {}
-};
-
-int redrawCount = 0;
-
-TEST(ModelServicesCommandBracket, RedrawsOnlyWhatTheCommandChanged) {
-    schematic sch;
-    page* pg = sch.addPage();
-    bracketView view;
-    view.sch = &sch;
-    view.pg = pg;
-    bracketWindow window;
-    commandServices& services = installedCommandServices();
-    const commandServices saved = services;
-    services.redrawViews = [](schematic*) { ++redrawCount; };
-    redrawCount = 0;
-    schCommands commands;
-
-    commands.beforeCommand(&window, &view, 1);
-    EXPECT_EQ(window.events, 1) << "the action handler hears that a command starts";
-    commands.afterCommand(&window, &view, 1, 57);
-    EXPECT_EQ(redrawCount, 0) << "nothing changed, nothing is redrawn";
-    EXPECT_EQ(view.command, 57);
-
-    commands.beforeCommand(&window, &view, 0);
-    pg->markModified(0);
-    commands.afterCommand(&window, &view, 0, 58);
-    EXPECT_EQ(redrawCount, 1);
-    EXPECT_EQ(view.command, 57) << "without the flag the mode stays";
-
-    commands.beforeCommand(&window, &view, 0);
-    view.shown = 2;
-    commands.afterCommand(&window, &view, 0, 0);
-    EXPECT_EQ(redrawCount, 2) << "another page shown";
-
-    static bracketWindow* current = nullptr;
-    current = &window;
-    services.currentWindow = [] { return static_cast<commandWindow*>(current); };
-    EXPECT_EQ(getActiveSchAct(), &window);
-    window.symbolMode = true;
-    EXPECT_EQ(getActiveSchAct(), nullptr) << "the part editor's symbol mode has no schematic action";
-    services = saved;
-
+TEST(ModelServicesGrid, SettingGridOnMarksTheItemOnlyWhileItDiffers) {
     const int before = cfg::GRIDON.value;
     const int marked = cfg::GRIDON.modified;
     EXPECT_EQ(setGridOn(!before), before);
