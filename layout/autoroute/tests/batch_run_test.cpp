@@ -1,5 +1,6 @@
 // Batch runs of the autorouter through the headless engine host on generated boards.
 #include "autoroute_fixture.h"
+#include "route_checks.h"
 
 #include "pcb/colour_rules.h"
 #include "pcb/drc/drc_driver.h"
@@ -30,60 +31,6 @@ namespace autoroutetest {
 namespace {
 
 using namespace boarddb;
-
-std::vector<uint8_t> connRecord(int32_t id) {
-    std::vector<uint8_t> r(ConnRec::bufferSize);
-    ConnGet(id, r.data());
-    r.resize(size_t(ConnRec::sizeFor(getField(r.data(), ConnRec::cornerCount))));
-    return r;
-}
-
-bool fullyRouted(const std::vector<uint8_t>& r) {
-    const int n = getField(r.data(), ConnRec::cornerCount);
-    for (int i = 0; i + 1 < n; ++i)
-        if (getField(element(r.data(), ConnRec::corners, i), ConnCorner::layer) == 0)
-            return false;
-    return true;
-}
-
-int unroutedConnections() {
-    DbRec h;
-    DbGet(&h);
-    int n = 0;
-    for (int32_t id = 1; id <= h.connCount; ++id)
-        n += !fullyRouted(connRecord(id));
-    return n;
-}
-
-// The spacing check and the enabled rule checks over the whole design; the markers they leave,
-// described.
-std::vector<std::string> ruleCheckMarkers() {
-    pcb::preferences().DRC_RULES = 0x26E;
-    pcb::DrcLoadOptions();
-    pcb::DrcCheckSpacingAll();
-    pcb::DrcRunChecks();
-    DbRec h;
-    DbGet(&h);
-    std::vector<std::string> out;
-    for (int32_t id = 1; id <= h.errorCount; ++id) {
-        uint8_t m[ErrorRec::size];
-        DbErrorGet(id, m);
-        out.push_back(pcb::DrcErrorTypeText(getField(m, ErrorRec::errorType)) + " (type " +
-                      std::to_string(getField(m, ErrorRec::errorType)) + ") at " + std::to_string(getField(m, ErrorRec::x)) +
-                      "," + std::to_string(getField(m, ErrorRec::y)) + ": " + pcb::ErrorObjectsDescribe(m));
-    }
-    return out;
-}
-
-// The outside check: shapely measures every routed segment and via against the pads and copper
-// of other nets, networkx joins each net's pads through its routed copper.
-std::string outsideCheck(const std::filesystem::path& folder) {
-    const auto input = folder / "board.txt";
-    tsn::test::writeFile(input, describeBoard());
-    return tsn::test::runTool(
-               {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "autoroute_check.py").string(), input.string()})
-        .output;
-}
 
 class GeneratedBoards : public AutorouteFixture, public ::testing::WithParamInterface<std::tuple<int, int, uint64_t>> {};
 
@@ -225,13 +172,6 @@ namespace autoroutetest {
 namespace {
 
 class BadInput : public AutorouteFixture {};
-
-bool messageHas(const std::string& text) {
-    for (const std::string& m : pcb::autorouteMessages())
-        if (m.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 
 TEST_F(BadInput, LockedRoutesAndNetsOfOnePadAreSkippedWithAMessageAndTheRestRouted) {
     BoardSpec spec;

@@ -5,6 +5,8 @@
 // answers with a message saying that the work is not available, and a drawing or bookkeeping
 // hook left empty is skipped (the view is invalidated where a repaint was due).
 
+#include "pcb/router_services.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -65,6 +67,28 @@ void RoutePreviewErase();
 // The mode-ended bit of the current engine window: set when route mode ends, cleared when it
 // starts. 0 for a window route mode has not yet seen.
 int routeModeEnded();
+
+// While it lives, the router's services answer that the maze is not allocated, so that a quad
+// tree built meanwhile (a window check, Cleanup Design during a batch) leaves the router's
+// object list, map and window in place instead of releasing them and allocating them again
+// over the whole board. Everything else goes to the services it replaced, which come back at
+// its end.
+class MazeKeptForQuadTree : public RouterServices {
+public:
+    MazeKeptForQuadTree() : router_(routerServices()) { setRouterServices(this); }
+    ~MazeKeptForQuadTree() override { setRouterServices(&router_); }
+    MazeKeptForQuadTree(const MazeKeptForQuadTree&) = delete;
+    MazeKeptForQuadTree& operator=(const MazeKeptForQuadTree&) = delete;
+    bool mazeAllocated() override { return false; }
+    int32_t layerFlags(int layer) override { return router_.layerFlags(layer); }
+    void mazeLayersUpdate() override { router_.mazeLayersUpdate(); }
+    int32_t classClearance(int layer, int cls) override { return router_.classClearance(layer, cls); }
+    int32_t traceClearance(int layer) override { return router_.traceClearance(layer); }
+    int32_t viaClearance(int layer) override { return router_.viaClearance(layer); }
+
+private:
+    RouterServices& router_;
+};
 
 // Whether the design has a board outline (an outline obstacle owned by the board).
 bool BoardOutlineExists();
