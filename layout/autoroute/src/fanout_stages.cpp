@@ -5,6 +5,7 @@
 #include "pcb/route/clearance.h"
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
+#include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
 
 #include "pcb/commands.h"
@@ -14,6 +15,7 @@
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
+#include "boarddb/edit_store.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
@@ -95,14 +97,29 @@ bool pathClear(const EscapeWork& e, const std::vector<std::pair<int32_t, int32_t
     return true;
 }
 
+bool escapeConnection(const EscapeRec& e, ConnBuffer& c, int32_t* connOut, int* objOut);
+
+// A candidate is taken when its copper is clear in the routing map and the connection with the
+// escape passes the working-set check, as its installation will ask.
 bool accept(EscapeWork& e, std::vector<std::pair<int32_t, int32_t>> path, int via, int dir, int stage, int row) {
     if (!pathClear(e, path, via))
         return false;
-    EscapeRec& r = *e.out;
-    r.via = via, r.dir = dir, r.stage = stage, r.row = row;
-    r.viaX = path.back().first, r.viaY = path.back().second;
-    r.path = std::move(path);
-    return true;
+    EscapeRec trial = *e.out;
+    trial.via = via, trial.dir = dir, trial.stage = stage, trial.row = row;
+    trial.viaX = path.back().first, trial.viaY = path.back().second;
+    trial.path = std::move(path);
+    ConnBuffer c;
+    int32_t conn = 0;
+    int obj = 0;
+    if (!escapeConnection(trial, c, &conn, &obj))
+        return false;
+    AltPush();
+    AltPut(DbKind::Conn, conn, obj, c.data());
+    const bool passed = RouteInstallCheck() == 1;
+    AltPop(0);
+    if (passed)
+        *e.out = std::move(trial);
+    return passed;
 }
 
 // Builds and checks the escape of the pad in direction `dir` at `row` with the lateral value
@@ -164,17 +181,21 @@ int DisperseBuild(EscapeWork& e, int via, int dir, int row, int lateral, int32_t
     const int64_t shift = std::llabs(w - w0);
     if (shift == 0)
         return accept(e, {{px, py}, {vx, vy}}, via, dir, stage, row) ? 1 : 0;
-    // Bent escapes: one 45-degree bend where the lateral shift fits in the run, else a jog beside
-    // the pad; up to five tries, the jog moving outward on odd tries.
+    // Bent escapes, up to five tries: one 45-degree bend where the lateral shift fits in the run,
+    // a bend at the via's own distance, then jogs across beside the pad, moving outward.
     const int32_t minStep = std::max(s.minStep, 1);
     const int32_t jogBase = roundUpTo(padHalf(e.padstack, r.layer) + r.width / 2 + e.spacingPadTrack, minStep);
     for (int attempt = 0; attempt < 5; ++attempt) {
         std::vector<std::pair<int32_t, int32_t>> path{{px, py}};
-        if (attempt == 0 && !(row != 0 && stage < 2) && shift < t) {
+        if (attempt == 0) {
+            if ((row != 0 && stage < 2) || shift >= t)
+                continue;
             const int64_t bendT = t - shift;
             path.emplace_back(int32_t(px + dx * bendT), int32_t(py + dy * bendT));
+        } else if (attempt == 1) {
+            path.emplace_back(int32_t(px + dx * t), int32_t(py + dy * t));
         } else {
-            const int64_t jogT = jogBase + int64_t(attempt / 2) * s.lateralGrid + ((attempt & 1) ? s.lateralGrid * 17 / 12 : 0);
+            const int64_t jogT = jogBase + int64_t(attempt - 2) * s.lateralGrid + ((attempt & 1) ? s.lateralGrid * 17 / 12 : 0);
             if (jogT >= t)
                 continue;
             const int32_t bx = int32_t(px + dx * jogT), by = int32_t(py + dy * jogT);
@@ -346,6 +367,62 @@ bool viaAllowedForNet(int net, uint16_t netFlags, int via) {
     return true;
 }
 
+// The pad's connection with the escape in front of it: the stub from the pad over its bends to
+// the via, unrouted from the via on. False when the connection cannot take it.
+bool escapeConnection(const EscapeRec& e, ConnBuffer& c, int32_t* connOut, int* objOut) {
+    if (e.path.size() < 2 || e.via < 1)
+        return false;
+    const int32_t conn = ConnFind(e.comp, e.pin, 0);
+    const int obj = conn > 0 ? UrObjFindConn(conn) : 0;
+    if (obj < 1)
+        return false;
+    *connOut = conn, *objOut = obj;
+    ConnGet(conn, c.data());
+    const int n = ccount(c.data());
+    const bool atFrom = getField(c.data(), ConnRec::fromComp) == e.comp && getField(c.data(), ConnRec::fromPin) == e.pin;
+    if (n < 2 || n + int(e.path.size()) - 1 > ConnRec::maxCorners)
+        return false;
+    auto corner = [&](int32_t x, int32_t y, int layer, int via) {
+        std::vector<uint8_t> k(ConnCorner::size, 0);
+        setField(k.data(), ConnCorner::x, x);
+        setField(k.data(), ConnCorner::y, y);
+        setField(k.data(), ConnCorner::layer, uint8_t(layer));
+        setField(k.data(), ConnCorner::via, uint8_t(via));
+        setField(k.data(), ConnCorner::width, e.width);
+        return k;
+    };
+    // The stub from the pad to the via, the via last.
+    std::vector<std::vector<uint8_t>> stub;
+    for (size_t k = 0; k < e.path.size(); ++k) {
+        const bool last = k + 1 == e.path.size();
+        stub.push_back(corner(e.path[k].first, e.path[k].second, last ? 0 : e.layer, last ? e.via : 0));
+    }
+    std::vector<std::vector<uint8_t>> corners;
+    auto old = [&](int i) {
+        const uint8_t* k = ccorner(c.data(), i);
+        return std::vector<uint8_t>(k, k + ConnCorner::size);
+    };
+    if (atFrom) {
+        corners = stub;
+        for (int i = 1; i < n; ++i)
+            corners.push_back(old(i));
+    } else {
+        for (int i = 0; i + 1 < n; ++i)
+            corners.push_back(old(i));
+        setField(corners.back().data(), ConnCorner::layer, uint8_t(0));
+        // Reversed: the via first, each corner carrying the layer of the segment it starts.
+        for (size_t k = stub.size(); k-- > 0;) {
+            std::vector<uint8_t> v = stub[k];
+            setField(v.data(), ConnCorner::layer, uint8_t(k == 0 ? 0 : e.layer));
+            corners.push_back(v);
+        }
+    }
+    setField(c.data(), ConnRec::cornerCount, int16_t(corners.size()));
+    for (size_t i = 0; i < corners.size(); ++i)
+        std::copy(corners[i].begin(), corners[i].end(), element(c.data(), ConnRec::corners, int(i)));
+    return true;
+}
+
 } // namespace
 
 int32_t& fanoutStageSwitch() { return stageSwitch; }
@@ -382,9 +459,20 @@ std::vector<int> FanoutViaOrder(int count, int preferred, bool preferredOnly) {
         order.push_back(preferred);
     if (hasPreferred && preferredOnly)
         return order;
+    // The preferred via comes again among the others; it is not tried twice.
     for (int v = 1; v <= count; ++v)
-        order.push_back(v);
+        if (v != preferred)
+            order.push_back(v);
     return order;
+}
+
+int FanoutInstallEscape(const EscapeRec& e) {
+    ConnBuffer c;
+    int32_t conn = 0;
+    int obj = 0;
+    if (!escapeConnection(e, c, &conn, &obj))
+        return 0;
+    return installChecked(conn, obj, c.data());
 }
 
 int FanoutFindPath(int mode, int32_t comp, int32_t pin, EscapeRec& out) {

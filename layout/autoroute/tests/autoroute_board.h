@@ -38,8 +38,9 @@ struct AutorouteBoard {
 // Starts a fresh design (BoardDb must be bound) and builds the board into it; sweep 1 of the
 // strategy is left for the caller (pcb::batchSweepDefault).
 AutorouteBoard buildAutorouteBoard(const BoardSpec& spec);
-// The board as text for the outside checks: one line per pad (x y radius net), per connection
-// (net, then x y layer via width of each corner) and the spacing.
+// The board as text for the outside checks: one line per pad at a connection's end (key
+// component * 1000 + pin, x y radius net), per connection (net, the keys of its ends, then x y
+// layer via width of each corner), the spacing and the via radius.
 std::string describeBoard();
 
 } // namespace autoroutetest

@@ -48,4 +48,9 @@ int32_t EscapeViaGrid(int32_t minStep, int32_t viaStep, int32_t padSizeX, int32_
 // one of them), then all in order; with the preferred-only switch, the preferred one alone.
 std::vector<int> FanoutViaOrder(int count, int preferred, bool preferredOnly);
 
+// Puts an escape found by `FanoutFindPath` in front of the pad's connection: the stub from the
+// pad over its bends to the via, the rest of the connection unrouted from the via on. Kept (and
+// mapped) only when the working-set check passes; 1 when kept.
+int FanoutInstallEscape(const EscapeRec& e);
+
 } // namespace pcb
