@@ -1,6 +1,7 @@
 #include "pcb/autoroute/autorouter.h"
 
 #include "autoroute_internal.h"
+#include "pcb/autoroute/fanout_stages.h"
 #include "pcb/autoroute/free_vias.h"
 #include "pcb/autoroute/heuristic_route.h"
 #include "pcb/autoroute/pass_kinds.h"
@@ -791,10 +792,12 @@ void installAutorouter(bool on) {
     if (on) {
         installRouter(true);
         installShove(true);
+        installFanoutPath(true);
         installed = std::make_unique<AutorouteServices>(&services());
         setServices(installed.get());
     } else {
         setServices(nullptr);
+        installFanoutPath(false);
         installShove(false);
         installRouter(false);
         installed.reset();

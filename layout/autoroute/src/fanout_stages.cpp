@@ -6,9 +6,11 @@
 #include "pcb/route/maze.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
+#include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
 
 #include "pcb/commands.h"
+#include "pcb/engine_state.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/attributes.h"
@@ -473,6 +475,35 @@ int FanoutInstallEscape(const EscapeRec& e) {
     if (!escapeConnection(e, c, &conn, &obj))
         return 0;
     return installChecked(conn, obj, c.data());
+}
+
+int FanoutPattern(int32_t exampleConn, uint8_t* pattern) {
+    (void)exampleConn;
+    const EngineWindow* w = engine().currentWindow;
+    if (!w || w->mode != ModeRoute || !urObjValid())
+        return -1;
+    EscapeRec e;
+    if (FanoutFindPath(0, getField(pattern, ConnRec::fromComp), getField(pattern, ConnRec::fromPin), e) != 1) {
+        trace("FanoutPattern: %s", e.message.c_str());
+        return 0;
+    }
+    const int n = int(e.path.size());
+    setField(pattern, ConnRec::cornerCount, int16_t(n));
+    for (int i = 0; i < n; ++i) {
+        uint8_t* k = element(pattern, ConnRec::corners, i);
+        std::fill(k, k + ConnCorner::size, uint8_t(0));
+        const bool last = i + 1 == n;
+        setField(k, ConnCorner::x, e.path[size_t(i)].first);
+        setField(k, ConnCorner::y, e.path[size_t(i)].second);
+        setField(k, ConnCorner::layer, uint8_t(last ? 0 : e.layer));
+        setField(k, ConnCorner::via, uint8_t(last ? e.via : 0));
+        setField(k, ConnCorner::width, last ? 0 : e.width);
+    }
+    return 1;
+}
+
+void installFanoutPath(bool on) {
+    routeModeHooks().fanoutPath = on ? FanoutPattern : nullptr;
 }
 
 int FanoutFindPath(int mode, int32_t comp, int32_t pin, EscapeRec& out) {

@@ -5,6 +5,8 @@
 
 #include "pcb/autoroute/fanout.h"
 #include "pcb/autoroute/fanout_stages.h"
+#include "pcb/cleanup/cleanup_route_hooks.h"
+#include "pcb/route/route_hooks.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
 
@@ -155,6 +157,65 @@ TEST_F(FanoutStages, EveryPadOfAFinePitchPartEscapesToAViaAndTheEscapesKeepTheRu
     EXPECT_GT(stages.size(), 1u);
     std::printf("%d of %d pads escaped, %zu stages used\n", escaped, part.pins, stages.size());
     const auto input = dir.path() / "fine.txt";
+    tsn::test::writeFile(input, describeBoard());
+    const std::string out =
+        tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "autoroute_check.py").string(), input.string()})
+            .output;
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+}
+
+// The pin was fanned out: a connection leaves it by routed copper that ends at a via.
+bool fannedOut(int32_t comp, int pin) {
+    DbRec h;
+    DbGet(&h);
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        const std::vector<uint8_t> r = connRecord(id);
+        const int n = getField(r.data(), ConnRec::cornerCount);
+        auto at = [&](int i) { return element(r.data(), ConnRec::corners, i); };
+        for (const ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
+            if (getField(r.data(), ConnRec::comp(end)) != comp || getField(r.data(), ConnRec::pin(end)) != pin)
+                continue;
+            int i = 0;
+            if (end == ConnEnd::From) {
+                while (i + 1 < n && getField(at(i), ConnCorner::layer) != 0)
+                    ++i;
+                if (i > 0 && getField(at(i), ConnCorner::via) != 0)
+                    return true;
+            } else {
+                i = n - 2;
+                while (i >= 0 && getField(at(i), ConnCorner::layer) != 0)
+                    --i;
+                if (i + 1 < n - 1 && getField(at(i + 1), ConnCorner::via) != 0)
+                    return true;
+            }
+        }
+    }
+    return false;
+}
+
+TEST_F(FanoutStages, TheFanoutCommandDispersesThePinsWithThisSearch) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    const FinePart part = start(6);
+    pcb::installCleanupRouteHooks(true);
+    ASSERT_TRUE(pcb::routeModeHooks().fanoutPath) << "the autorouter fills the dispersion's search";
+    static int searches = 0;
+    searches = 0;
+    pcb::routeModeHooks().fanoutPath = [](int32_t conn, uint8_t* pattern) {
+        ++searches;
+        return pcb::FanoutPattern(conn, pattern);
+    };
+    Flags['b' - 'a'] = 1;
+    EXPECT_EQ(pcb::routeModeHooks().fanout(30958), 1);
+    pcb::installCleanupRouteHooks(false);
+    pcb::installFanoutPath(true);
+    EXPECT_GE(searches, part.pins) << "every pin was searched by the staged search";
+    int fanned = 0;
+    for (int pin = 1; pin <= part.pins; ++pin)
+        fanned += fannedOut(part.comp, pin);
+    EXPECT_GE(fanned * 2, part.pins);
+    std::printf("%d of %d pins fanned out\n", fanned, part.pins);
+    const auto input = dir.path() / "fanned.txt";
     tsn::test::writeFile(input, describeBoard());
     const std::string out =
         tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "autoroute_check.py").string(), input.string()})

@@ -53,4 +53,12 @@ std::vector<int> FanoutViaOrder(int count, int preferred, bool preferredOnly);
 // mapped) only when the working-set check passes; 1 when kept.
 int FanoutInstallEscape(const EscapeRec& e);
 
+// The escape search of one pin for the pin dispersion of the clean-up library (route mode's
+// `fanoutPath` hook): `pattern` is a connection record whose from-end names the pin. 1 with
+// the escape in it (pad corner, bends, via corner with no outgoing layer), 0 when none was
+// found, -1 outside route mode (no object list to search in).
+int FanoutPattern(int32_t exampleConn, uint8_t* pattern);
+// Fills (or, off, empties) route mode's `fanoutPath` hook with `FanoutPattern`.
+void installFanoutPath(bool on = true);
+
 } // namespace pcb

@@ -23,6 +23,11 @@ struct RouteModeHooks {
     std::function<int(int command)> viaStitching; // 30554, 30556
     // The pre-route fan-out's consent to a batch run (1 go on); empty: go on.
     std::function<int()> preRouteFanout;
+    // The escape search of one pin for the pin dispersion (the router's fan-out path search):
+    // `pattern` is a connection record whose from-end names the pin; 1 with the escape in it
+    // (pad corner, bends, via corner), 0 when none was found, -1 when the search cannot run
+    // (the dispersion then uses a search of its own).
+    std::function<int(int32_t exampleConn, uint8_t* pattern)> fanoutPath;
 
     // The on-line rule check: run over the working set (`OnlineDrcCheck (5, 1)`), and draw or
     // erase the markers numbered after the last check's mark up to `lastId`.
