@@ -437,7 +437,8 @@ FanoutSearchSettings fanoutSearchSettings() {
     s.outside = h.fanoutSwitches[8];
     if (s.under == 0 && s.outside == 0)
         s.under = s.outside = 1;
-    s.maxLength = std::max(h.fanoutSetting1034, 0);
+    const int32_t maxLength = h.fanoutSetting1034; // a copy: the packed header field is not aligned
+    s.maxLength = maxLength > 0 ? maxLength : 0;
     s.via = h.fanoutSetting1044;
     s.preferredOnly = h.fanoutSetting1045;
     s.stages = stageSwitch;
