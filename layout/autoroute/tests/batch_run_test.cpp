@@ -349,18 +349,7 @@ class Windows : public AutorouteFixture {};
 TEST_F(Windows, ABoardLargerThanTheMapIsRoutedWindowByWindow) {
     TSN_REQUIRE_PYTHON("shapely");
     TSN_REQUIRE_PYTHON("networkx");
-    BoardSpec spec;
-    spec.connections = 30;
-    spec.seed = 41;
-    spec.pitch = 110; // about 1100 by 1100 grid steps: more than one map
-    spec.reach = 1;
-    buildAutorouteBoard(spec);
-    // Windows of 300 grid steps, so that a connection fits one.
-    std::vector<uint8_t> sf(SfRec::size);
-    SfGet(sf.data());
-    setField(sf.data(), SfRec::boxWidth, int16_t(300));
-    setField(sf.data(), SfRec::boxHeight, int16_t(300));
-    SfPut(sf.data());
+    buildWindowedBoard();
     pcb::batchSweepDefault(0x01, true);
     startHost();
     ASSERT_TRUE(pcb::mazeGeometry().windowed) << "the board does not fit one map";

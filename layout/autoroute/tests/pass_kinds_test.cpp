@@ -118,6 +118,25 @@ TEST_F(PassKinds, AnAutoDfmPassCleansTheRoutedBoardAndKeepsTheRules) {
     EXPECT_TRUE(markers.empty()) << markers.size() << " markers, the first: " << (markers.empty() ? "" : markers.front());
 }
 
+TEST_F(PassKinds, AnAutoDfmPassInASweepOverWindowsKeepsEachWindow) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    buildWindowedBoard();
+    pcb::batchSweepDefault(0x01, true);
+    setSweepPasses({kRoute1, kRoute2, pcb::kPassEnabled | pcb::kPassAutoDfm, 0});
+    startHost();
+    ASSERT_TRUE(pcb::mazeGeometry().windowed);
+    routeBoard();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_GT(pcb::batchSwitches().windowsDone, 1);
+    EXPECT_FALSE(messageHas("could not be taken up again"));
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    EXPECT_GT(s.routed, 0) << s.line2;
+    EXPECT_EQ(unroutedConnections(), s.total - s.routed);
+    const std::string out = outsideCheck(dir.path());
+    EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+}
+
 // Connection 1 routed on layer 1 from its first pad over the first pad of connection 2 (another
 // net) to its second pad.
 std::vector<uint8_t> plantShort() {
