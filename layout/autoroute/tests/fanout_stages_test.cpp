@@ -41,23 +41,9 @@ struct FinePart {
     std::vector<std::pair<int32_t, int32_t>> pads; // on the board, pins 1..n
 };
 
-// A quad part of `perSide` round pads on each side at a pitch of half the routing grid, placed
-// beside the generated lattice; pin k and the pin opposite to it (k + pins / 2) share a net.
-FinePart placeFinePart(int perSide) {
-    DbRec h;
-    DbGet(&h);
-    std::vector<uint8_t> t(ThruRec::size);
-    setField(t.data(), ThruRec::name, int32_t(NameCreate("FINE12")));
-    uint8_t* d = element(t.data(), ThruRec::pads, 1);
-    setBox(d, ThruPad::extents, {kFineRadius, kFineRadius, kFineRadius, kFineRadius});
-    setField(d, ThruPad::shape, ThruShapeRound);
-    const int32_t padstack = ThruCreate();
-    ThruPut(padstack, t.data());
-    const int pins = 4 * perSide;
+// The pads of a quad part: `perSide` on each side at a pitch of half the routing grid.
+std::vector<std::pair<int32_t, int32_t>> quadPads(int perSide) {
     const int32_t half = (perSide + 2) * kFinePitch / 2;
-    std::vector<uint8_t> fp(SymRec::sizeFor(pins));
-    setField(fp.data(), SymRec::name, int32_t(NameCreate("QFP")));
-    setField(fp.data(), SymRec::padCount, int16_t(pins));
     std::vector<std::pair<int32_t, int32_t>> local;
     for (int side = 0; side < 4; ++side)
         for (int k = 0; k < perSide; ++k) {
@@ -69,6 +55,25 @@ FinePart placeFinePart(int perSide) {
             default: local.emplace_back(-half, -along); break;
             }
         }
+    return local;
+}
+
+// A part of round surface pads at `local` placed beside the generated lattice; pin k and pin
+// k + pins / 2 share a net.
+FinePart placePart(const std::vector<std::pair<int32_t, int32_t>>& local) {
+    DbRec h;
+    DbGet(&h);
+    std::vector<uint8_t> t(ThruRec::size);
+    setField(t.data(), ThruRec::name, int32_t(NameCreate("FINE12")));
+    uint8_t* d = element(t.data(), ThruRec::pads, 1);
+    setBox(d, ThruPad::extents, {kFineRadius, kFineRadius, kFineRadius, kFineRadius});
+    setField(d, ThruPad::shape, ThruShapeRound);
+    const int32_t padstack = ThruCreate();
+    ThruPut(padstack, t.data());
+    const int pins = int(local.size());
+    std::vector<uint8_t> fp(SymRec::sizeFor(pins));
+    setField(fp.data(), SymRec::name, int32_t(NameCreate("QFP")));
+    setField(fp.data(), SymRec::padCount, int16_t(pins));
     for (int i = 0; i < pins; ++i) {
         uint8_t* p = element(fp.data(), SymRec::pads, i);
         setField(p, SymPad::pinName, int32_t(NameCreate(std::to_string(i + 1).c_str())));
@@ -113,11 +118,12 @@ FinePart placeFinePart(int perSide) {
 
 class FanoutStages : public AutorouteFixture {
 protected:
-    FinePart start(int perSide) {
+    FinePart start(int perSide) { return startWith(quadPads(perSide)); }
+    FinePart startWith(const std::vector<std::pair<int32_t, int32_t>>& pads) {
         BoardSpec spec;
         spec.connections = 4;
         buildAutorouteBoard(spec);
-        const FinePart part = placeFinePart(perSide);
+        const FinePart part = placePart(pads);
         // Escapes up to 0.3 inch long.
         setHeader([](DbRec& h) { h.fanoutSetting1034 = 300 * kMil; });
         startHost();
@@ -259,6 +265,28 @@ TEST_F(FanoutStages, WithTheStageSwitchOffOnlyTheWidestStageIsTried) {
     pcb::fanoutStageSwitch() = 1;
     ASSERT_EQ(found, 1) << e.message;
     EXPECT_EQ(e.stage, 5);
+}
+
+TEST_F(FanoutStages, ATwoPadPartEscapesInOneDirectionAwayFromItsOtherPad) {
+    struct Case {
+        std::vector<std::pair<int32_t, int32_t>> pads;
+        int dir1, dir2; // of pin 1 and pin 2
+    };
+    const Case cases[] = {
+        // Offset across too: a fan-out of more pads would take two sides of each pad.
+        {{{-40 * kMil, -10 * kMil}, {40 * kMil, 10 * kMil}}, pcb::kEscapeLeft, pcb::kEscapeRight},
+        {{{10 * kMil, 40 * kMil}, {-10 * kMil, -40 * kMil}}, pcb::kEscapeUp, pcb::kEscapeDown},
+    };
+    for (const Case& c : cases) {
+        const FinePart part = startWith(c.pads);
+        for (const int pin : {1, 2}) {
+            pcb::EscapeRec e;
+            ASSERT_EQ(pcb::FanoutFindPath(0, part.comp, pin, e), 1) << e.message;
+            EXPECT_EQ(e.dir, pin == 1 ? c.dir1 : c.dir2) << "pin " << pin;
+        }
+        stopHost();
+        DeleteActiveDatabase();
+    }
 }
 
 TEST_F(FanoutStages, TheDirectionSwitchesKeepFanOutViasOutsideOrUnderThePart) {
