@@ -10,6 +10,7 @@
 #include "boarddb/sf_rec.h"
 
 #include <array>
+#include <vector>
 #include <cstdint>
 
 namespace pcb::autoroute_detail {
@@ -33,6 +34,15 @@ inline int cvia(const uint8_t* c, int i) { return boarddb::getField(ccorner(c, i
 inline uint16_t cflags(const uint8_t* c, int i) { return boarddb::getField(ccorner(c, i), boarddb::ConnCorner::flags); }
 // Whether a connection still has a segment to route (a segment on layer 0).
 bool hasUnroutedSegment(const uint8_t* c);
+// The pad centres of a component's footprint, pads 1..n, on the board.
+struct PadPoint {
+    int32_t x, y;
+};
+std::vector<PadPoint> padCentres(int32_t comp);
+// `v` rounded up to a multiple of `step` (v itself for a step below 1).
+int32_t roundUpTo(int32_t v, int32_t step);
+// A padstack's pad on a layer: its larger half extent, 0 without a pad there.
+int32_t padHalf(int padstack, int layer);
 // Puts a changed connection into an edit level of its own, kept (and mapped) only when the
 // working-set check passes; 1 when kept.
 int installChecked(int32_t connId, int objIndex, uint8_t* conn);

@@ -2,11 +2,14 @@
 
 #include "autoroute_internal.h"
 #include "pcb/autoroute/clean_routes.h"
+#include "pcb/autoroute/fanout_stages.h"
 #include "pcb/autoroute/free_vias.h"
 #include "pcb/autoroute/heuristic_route.h"
+#include "pcb/autoroute/pass_kinds.h"
 #include "pcb/autoroute/pick.h"
 #include "pcb/autoroute/rank_routes.h"
 #include "pcb/autoroute/straighten.h"
+#include "pcb/autoroute/sweep_save.h"
 #include "pcb/autoroute/zoom_to_conn.h"
 
 #include "pcb/route/map_updates.h"
@@ -232,20 +235,7 @@ int windowEnd() {
         batchRouteChoice(CmdCancel);
         return 1;
     }
-    readHeader();
-    if (header().backupAfterPass) {
-        // A backup after each window holds the real routing grid.
-        const int32_t grid = header().gridDiv;
-        if (dispatchState().routeGridDoubled) {
-            header().gridDiv = grid / 2;
-            DbPut(&header());
-        }
-        DbBackup();
-        if (dispatchState().routeGridDoubled) {
-            header().gridDiv = grid;
-            DbPut(&header());
-        }
-    }
+    BatchWindowBackup();
     g.ripBack = 1;
     for (;;) {
         const int moved = nextWindow();
@@ -326,6 +316,8 @@ int loopStep() {
                 return 1;
             }
         }
+        if (passWord(g.pass) & (kPassViaReduce | kPassAutoDfm))
+            KeepRouteAfterGiveUp();
         remapCurrent();
         WaveReset();
         g.connId = 0;
@@ -360,18 +352,10 @@ int loopStep() {
         autorouteReport("Skipped window due to overload: the routing window could not be mapped");
         return windowEnd();
     }
-    const int word = passWord(g.pass);
-    if (word & kPassAutoCde) {
-        autorouteReport("Auto CDE passes are run by the rule checks, not by the autorouter: pass skipped");
-        return passEnd();
-    }
-    if (word & kPassSpaceCheck) {
-        autorouteReport("Space Check passes are run by the rule checks, not by the autorouter: pass skipped");
-        return passEnd();
-    }
-    if (word & kPassAutoDfm) {
-        autorouteReport("Auto DFM passes are run by Cleanup Design, not by the autorouter: pass skipped");
-        return passEnd();
+    switch (RunPassOperation(passWord(g.pass))) {
+    case PassOperation::Done: return passEnd();
+    case PassOperation::Stopped: return 1;
+    case PassOperation::NotOne: break;
     }
     if (batch.rankPending) {
         RouteFindNext();
@@ -712,6 +696,7 @@ int nextSweep() {
         if (passWord(p) & kPassEnabled)
             setPassWord(p, passWord(p) | kPassDone);
     writeStrategy();
+    BatchSweepSave(header().strategyIndex);
     UPostCommand(30280);
     return 1;
 }
@@ -798,24 +783,6 @@ void showStatistics() {
     statistics = s;
 }
 
-int BatchSave(const char* path) {
-    DbRec h;
-    DbGet(&h);
-    const bool doubled = dispatchState().routeGridDoubled != 0;
-    const int32_t grid = h.gridDiv;
-    if (doubled) {
-        h.gridDiv = grid / 2;
-        DbPut(&h);
-    }
-    const int r = DbSave(path, DbSaveDesign);
-    if (doubled) {
-        DbGet(&h);
-        h.gridDiv = grid;
-        DbPut(&h);
-    }
-    return r == 1 ? 1 : 0;
-}
-
 int AutorouteServices::modeCommand(int mode, int command) {
     // A run's commands reach its call-back first; the rest goes to route mode.
     return next().modeCommand(mode, command);
@@ -859,12 +826,14 @@ void installAutorouter(bool on) {
         installShove(true);
         setInstallTidyHook(tidyInstallation);
         setPathRefusedHook(offerNearest);
+        installFanoutPath(true);
         installed = std::make_unique<AutorouteServices>(&services());
         setServices(installed.get());
     } else {
         setServices(nullptr);
         setInstallTidyHook(nullptr);
         setPathRefusedHook(nullptr);
+        installFanoutPath(false);
         installShove(false);
         installRouter(false);
         installed.reset();

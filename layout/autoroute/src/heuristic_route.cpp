@@ -102,7 +102,8 @@ int MemClassify(int strict, const uint8_t* conn) {
     int best = 0, bestCost = 8192;
     const auto& layers = mazeLayers();
     for (int l = 1; l < int(layers.size()); ++l) {
-        if (!layerRoutable(l) || !(mask & (1 << (l - 1))))
+        // A layer that avoids runs between pins ("Between Pins" 100) takes no memory route.
+        if (!layerRoutable(l) || !(mask & (1 << (l - 1))) || *element(strategy().data(), SfRec::layerBottlenecks, l) == 100)
             continue;
         const int xb = layers[size_t(l)].xCost[0], yb = layers[size_t(l)].yCost[0];
         const int base = kind == 1 ? yb : xb;
@@ -174,7 +175,7 @@ int MemRoute(int strict, uint8_t* conn) {
     const int32_t lo = vertical ? box.left : box.bottom, hi = vertical ? box.right : box.top;
     const int32_t padAlong = vertical ? (box.bottom + box.top) / 2 : (box.left + box.right) / 2;
     const bool travel = o.id == fromComp ? a0 < a5 : a5 < a0;
-    const bool low = !strict ? travel : false;
+    const bool low = (strict == 0) == travel;
     const int32_t column = low ? GridRoundDown(lo - c) : GridRoundUp(hi + c);
     int32_t d = std::abs(column - across);
     if (a5 < a0)

@@ -21,6 +21,7 @@
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
 
+#include <algorithm>
 #include <array>
 #include <cmath>
 #include <functional>
@@ -280,21 +281,28 @@ std::string describeBoard() {
     DbRec h;
     DbGet(&h);
     out << "spacing " << kSpacing << "\n";
-    std::map<int32_t, int> netOfComp;
+    // Every pad at a connection's end, keyed component * 1000 + pin, its radius the larger half
+    // extent of its padstack's pad on layer 1.
+    auto key = [](int32_t comp, int32_t pin) { return comp * 1000 + pin; };
     std::vector<uint8_t> r(ConnRec::bufferSize);
+    std::set<int32_t> listed;
     for (int32_t c = 1; c <= h.connCount; ++c) {
         ConnGet(c, r.data());
-        netOfComp[getField(r.data(), ConnRec::fromComp)] = getField(r.data(), ConnRec::net);
-        netOfComp[getField(r.data(), ConnRec::toComp)] = getField(r.data(), ConnRec::net);
-    }
-    for (int32_t id = 1; id <= h.compCount; ++id) {
-        uint8_t padOut[SymPad::size], loc[CompPadLocRec::size];
-        CompPadLoc(id, 1, 1, padOut, loc);
-        out << "pad " << id << " " << getField(padOut, SymPad::x) << " " << getField(padOut, SymPad::y) << " "
-            << kPadRadius << " " << netOfComp[id] << "\n";
+        for (const ConnEnd end : {ConnEnd::From, ConnEnd::To}) {
+            const int32_t comp = getField(r.data(), ConnRec::comp(end)), pin = getField(r.data(), ConnRec::pin(end));
+            if (!listed.insert(key(comp, pin)).second)
+                continue;
+            uint8_t padOut[SymPad::size], loc[CompPadLocRec::size];
+            CompPadLoc(comp, pin, 1, padOut, loc);
+            std::vector<uint8_t> t(ThruRec::size);
+            ThruGet(CompGetPinPadstack(comp, pin), t.data());
+            const DbBox b = getBox(element(t.data(), ThruRec::pads, 1), ThruPad::extents);
+            out << "pad " << key(comp, pin) << " " << getField(padOut, SymPad::x) << " " << getField(padOut, SymPad::y)
+                << " " << std::max({b.left, b.bottom, b.right, b.top}) << " " << getField(r.data(), ConnRec::net) << "\n";
+        }
     }
     for (int32_t c = 1; c <= h.connCount; ++c)
-        out << describeConnection(c, [](int32_t comp, int32_t) { return int(comp); });
+        out << describeConnection(c, key);
     out << "via " << kViaRadius << "\n";
     return out.str();
 }

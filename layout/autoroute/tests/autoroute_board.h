@@ -42,8 +42,9 @@ AutorouteBoard buildAutorouteBoard(const BoardSpec& spec);
 // A pad of a net of its own at (x, y) (a copy of component 1), joined by an unrouted connection
 // to a second pad at (px, py): copper of another net in the way of a route. Its component id.
 int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py);
-// The board as text for the outside checks: one line per pad (x y radius net), per connection
-// (net, then x y layer via width of each corner) and the spacing.
+// The board as text for the outside checks: one line per pad at a connection's end (key
+// component * 1000 + pin, x y radius net), per connection (net, the keys of its ends, then x y
+// layer via width of each corner), the spacing and the via radius.
 std::string describeBoard();
 // One connection's line of that description: its net, the ids of its two pads (`padOf` gives
 // them for a component and pad number) and its corners.

@@ -37,16 +37,6 @@ inline void bindBoardDbOnce() {
     ASSERT_TRUE(bound);
 }
 
-// The outside check: shapely measures every routed segment and via against the pads and copper
-// of other nets, networkx joins each net's pads through its routed copper (autoroute_check.py).
-inline std::string autorouteOutsideCheck(const std::filesystem::path& folder) {
-    const auto input = folder / "board.txt";
-    tsn::test::writeFile(input, describeBoard());
-    return tsn::test::runTool(
-               {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "autoroute_check.py").string(), input.string()})
-        .output;
-}
-
 class AutorouteFixture : public ::testing::Test {
 protected:
     void SetUp() override {

@@ -1,6 +1,6 @@
 // Batch runs of the autorouter through the headless engine host on generated boards.
 #include "autoroute_fixture.h"
-#include "rule_check.h"
+#include "route_checks.h"
 
 #include "pcb/colour_rules.h"
 #include "pcb/drc/drc_driver.h"
@@ -31,34 +31,6 @@ namespace autoroutetest {
 namespace {
 
 using namespace boarddb;
-
-std::vector<uint8_t> connRecord(int32_t id) {
-    std::vector<uint8_t> r(ConnRec::bufferSize);
-    ConnGet(id, r.data());
-    r.resize(size_t(ConnRec::sizeFor(getField(r.data(), ConnRec::cornerCount))));
-    return r;
-}
-
-bool fullyRouted(const std::vector<uint8_t>& r) {
-    const int n = getField(r.data(), ConnRec::cornerCount);
-    for (int i = 0; i + 1 < n; ++i)
-        if (getField(element(r.data(), ConnRec::corners, i), ConnCorner::layer) == 0)
-            return false;
-    return true;
-}
-
-int unroutedConnections() {
-    DbRec h;
-    DbGet(&h);
-    int n = 0;
-    for (int32_t id = 1; id <= h.connCount; ++id)
-        n += !fullyRouted(connRecord(id));
-    return n;
-}
-
-// The outside check: shapely measures every routed segment and via against the pads and copper
-// of other nets, networkx joins each net's pads through its routed copper.
-std::string outsideCheck(const std::filesystem::path& folder) { return autorouteOutsideCheck(folder); }
 
 class GeneratedBoards : public AutorouteFixture, public ::testing::WithParamInterface<std::tuple<int, int, uint64_t>> {};
 
@@ -200,13 +172,6 @@ namespace autoroutetest {
 namespace {
 
 class BadInput : public AutorouteFixture {};
-
-bool messageHas(const std::string& text) {
-    for (const std::string& m : pcb::autorouteMessages())
-        if (m.find(text) != std::string::npos)
-            return true;
-    return false;
-}
 
 TEST_F(BadInput, LockedRoutesAndNetsOfOnePadAreSkippedWithAMessageAndTheRestRouted) {
     BoardSpec spec;
@@ -384,18 +349,7 @@ class Windows : public AutorouteFixture {};
 TEST_F(Windows, ABoardLargerThanTheMapIsRoutedWindowByWindow) {
     TSN_REQUIRE_PYTHON("shapely");
     TSN_REQUIRE_PYTHON("networkx");
-    BoardSpec spec;
-    spec.connections = 30;
-    spec.seed = 41;
-    spec.pitch = 110; // about 1100 by 1100 grid steps: more than one map
-    spec.reach = 1;
-    buildAutorouteBoard(spec);
-    // Windows of 300 grid steps, so that a connection fits one.
-    std::vector<uint8_t> sf(SfRec::size);
-    SfGet(sf.data());
-    setField(sf.data(), SfRec::boxWidth, int16_t(300));
-    setField(sf.data(), SfRec::boxHeight, int16_t(300));
-    SfPut(sf.data());
+    buildWindowedBoard();
     pcb::batchSweepDefault(0x01, true);
     startHost();
     ASSERT_TRUE(pcb::mazeGeometry().windowed) << "the board does not fit one map";

@@ -2,6 +2,7 @@
 // at one where the wider cut is blocked; every routed connection of a batch straightened, never
 // longer and still within the rules (autoroute_check.py); and the view centred on a connection.
 #include "autoroute_fixture.h"
+#include "route_checks.h"
 
 #include "pcb/autoroute/straighten.h"
 #include "pcb/autoroute/zoom_to_conn.h"
@@ -131,7 +132,7 @@ TEST_F(CornerCuts, ARightAngleIsCutAtTwoGridsAndAtOneWhereTheWiderCutIsBlocked) 
 
 class StraightenRouted : public AutorouteFixture {
 protected:
-    std::string checkOutside() { return autorouteOutsideCheck(dir.path()); }
+    std::string checkOutside() { return outsideCheck(dir.path()); }
 };
 
 TEST_F(StraightenRouted, EveryRouteStraightenedIsNeverLongerAndKeepsTheRules) {

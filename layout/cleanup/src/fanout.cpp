@@ -12,6 +12,7 @@
 #include "pcb/messages.h"
 #include "pcb/program_ini.h"
 #include "pcb/quad_tree.h"
+#include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
 #include "pcb/selection.h"
 
@@ -298,6 +299,12 @@ int isDispersed(uint8_t* P, int32_t comp, int32_t pin, int32_t net, int once, in
 int copyDispersion(uint8_t* pattern, int32_t a) { return applyPattern(pattern, a); }
 
 int fanoutEscape(int32_t exampleConn, uint8_t* pattern) {
+    // The router's staged search when it is there.
+    if (const auto& search = routeModeHooks().fanoutPath) {
+        const int found = search(exampleConn, pattern);
+        if (found >= 0)
+            return found;
+    }
     DbRec h;
     DbGet(&h);
     const int32_t comp = getField(pattern, ConnRec::fromComp), pin = getField(pattern, ConnRec::fromPin);

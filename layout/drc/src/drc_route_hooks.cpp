@@ -34,30 +34,10 @@ int designCheckCommand(int command) {
     }
 }
 
-// The router's services with its maze reported as not allocated, so that the quad tree a window
-// check builds leaves the router's object list and map in place: the check's window is that list,
-// and a build that released the maze would leave it empty.
-class KeepMazeServices : public RouterServices {
-public:
-    explicit KeepMazeServices(RouterServices& router) : router_(router) {}
-    bool mazeAllocated() override { return false; }
-    int32_t layerFlags(int layer) override { return router_.layerFlags(layer); }
-    void mazeLayersUpdate() override { router_.mazeLayersUpdate(); }
-    int32_t classClearance(int layer, int cls) override { return router_.classClearance(layer, cls); }
-    int32_t traceClearance(int layer) override { return router_.traceClearance(layer); }
-    int32_t viaClearance(int layer) override { return router_.viaClearance(layer); }
-
-private:
-    RouterServices& router_;
-};
-
 int windowCheckCommand(int command) {
-    struct Swap {
-        RouterServices& router = routerServices();
-        KeepMazeServices keep{router};
-        Swap() { setRouterServices(&keep); }
-        ~Swap() { setRouterServices(&router); }
-    } swap;
+    // The check's window is the router's object list: a quad tree build that released the maze
+    // would leave it empty.
+    const MazeKeptForQuadTree keep;
     return DrcWindowCommand(command);
 }
 

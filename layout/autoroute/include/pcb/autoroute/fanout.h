@@ -40,13 +40,17 @@ struct EscapeRec {
     int mode = 0;       // 1 dispersion, 0 fan-out
     int via = 0;        // the via padstack of the escape found
     int dir = 0;        // its direction
+    int stage = 0, row = 0; // the stage and row of the search that found it
     int32_t padX = 0, padY = 0, viaX = 0, viaY = 0;
     std::vector<std::pair<int32_t, int32_t>> path; // pad, bends, via
     std::string message; // why no escape was found
 };
 
 // Finds an escape for a pad of a component that has a connection; the connection's router
-// object must be in the object list (route mode, list valid). 1 with the escape in `out`.
+// object must be in the object list (route mode, list valid). The via types, steps and stages
+// of the search are in fanout_stages.h. 1 with the escape in `out`; 0 with the reason in
+// `out.message` (a pad without a usable layer and a via grid too large for the board are
+// reported there, never fatal).
 int FanoutFindPath(int mode, int32_t comp, int32_t pin, EscapeRec& out);
 
 } // namespace pcb

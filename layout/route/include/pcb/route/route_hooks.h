@@ -5,6 +5,8 @@
 // answers with a message saying that the work is not available, and a drawing or bookkeeping
 // hook left empty is skipped (the view is invalidated where a repaint was due).
 
+#include "pcb/router_services.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -21,6 +23,11 @@ struct RouteModeHooks {
     std::function<int(int command)> viaStitching; // 30554, 30556
     // The pre-route fan-out's consent to a batch run (1 go on); empty: go on.
     std::function<int()> preRouteFanout;
+    // The escape search of one pin for the pin dispersion (the router's fan-out path search):
+    // `pattern` is a connection record whose from-end names the pin; 1 with the escape in it
+    // (pad corner, bends, via corner), 0 when none was found, -1 when the search cannot run
+    // (the dispersion then uses a search of its own).
+    std::function<int(int32_t exampleConn, uint8_t* pattern)> fanoutPath;
 
     // The on-line rule check: run over the working set (`OnlineDrcCheck (5, 1)`), and draw or
     // erase the markers numbered after the last check's mark up to `lastId`.
@@ -65,6 +72,28 @@ void RoutePreviewErase();
 // The mode-ended bit of the current engine window: set when route mode ends, cleared when it
 // starts. 0 for a window route mode has not yet seen.
 int routeModeEnded();
+
+// While it lives, the router's services answer that the maze is not allocated, so that a quad
+// tree built meanwhile (a window check, Cleanup Design during a batch) leaves the router's
+// object list, map and window in place instead of releasing them and allocating them again
+// over the whole board. Everything else goes to the services it replaced, which come back at
+// its end.
+class MazeKeptForQuadTree : public RouterServices {
+public:
+    MazeKeptForQuadTree() : router_(routerServices()) { setRouterServices(this); }
+    ~MazeKeptForQuadTree() override { setRouterServices(&router_); }
+    MazeKeptForQuadTree(const MazeKeptForQuadTree&) = delete;
+    MazeKeptForQuadTree& operator=(const MazeKeptForQuadTree&) = delete;
+    bool mazeAllocated() override { return false; }
+    int32_t layerFlags(int layer) override { return router_.layerFlags(layer); }
+    void mazeLayersUpdate() override { router_.mazeLayersUpdate(); }
+    int32_t classClearance(int layer, int cls) override { return router_.classClearance(layer, cls); }
+    int32_t traceClearance(int layer) override { return router_.traceClearance(layer); }
+    int32_t viaClearance(int layer) override { return router_.viaClearance(layer); }
+
+private:
+    RouterServices& router_;
+};
 
 // Whether the design has a board outline (an outline obstacle owned by the board).
 bool BoardOutlineExists();
