@@ -42,7 +42,7 @@ void addPlacedItem(rbGroup& group, schitem* item, bool isPart, const zpoint* gra
 
 } // namespace
 
-void fillDragGroup(page& pg, rbGroup& group, const zpoint* grabbedCorner) {
+void fillDragGroup(page& pg, rbGroup& group, const zpoint* grabbedCorner, bool skipSelectedSegments) {
     for (pageItemList* list : {static_cast<pageItemList*>(&pg.wires), static_cast<pageItemList*>(&pg.buses)}) {
         const bool isBus = list == &pg.buses;
         for (schitem* item : visibleItems(*list)) {
@@ -51,6 +51,8 @@ void fillDragGroup(page& pg, rbGroup& group, const zpoint* grabbedCorner) {
                 continue;
             for (segment* s : c->liveSegments()) {
                 const bool active = s->dragState() == dragstate::selected;
+                if (active && skipSelectedSegments)
+                    continue;
                 if (isBus)
                     group.add(std::make_unique<rbBusSeg>(s->startPoint(), s->endPoint(), c, s, c->labelValue(),
                                                          active, 3));

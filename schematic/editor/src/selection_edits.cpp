@@ -1,6 +1,7 @@
 #include "capture/editor/selection_edits.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/epart.h"
 #include "capture/editor/page_drag.h"
 #include "capture/editor/sch_state.h"
 #include "capture/page.h"
@@ -200,7 +201,34 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
     return result;
 }
 
-editResult turnSelectionOnPage(schState& state, const zpoint* pivot, bool flip) {
+namespace {
+
+// The active pins of the group take the places their turned parts give them; the nodes they
+// leave carry the hanging wire ends along.
+void followTurnedPins(drag::rbGroup& group, const std::vector<schitem*>& turned) {
+    std::map<uint32_t, epart*> parts;
+    for (schitem* now : turned)
+        if (auto* part = dynamic_cast<epart*>(now); part && !now->hasFlag(itemflag::removed))
+            parts[now->id] = part;
+    std::vector<drag::rbBaseObj*> active;
+    group.collectActive(active);
+    std::vector<drag::rbBaseObj*> pins;
+    for (drag::rbBaseObj* o : active) {
+        drag::rbPin* pin = o->asPin();
+        const auto it = pin && o->sourceItem() ? parts.find(o->sourceItem()->id) : parts.end();
+        zpoint at{};
+        if (it == parts.end() || it->second->pinPosition(pin->pinIndex, &at) != 0)
+            continue;
+        o->x1 = o->x2 = at.x;
+        o->y1 = o->y2 = at.y;
+        pins.push_back(o);
+    }
+    group.reconnectAll(pins);
+}
+
+} // namespace
+
+editResult turnSelectionOnPage(schState& state, drag::rbGroup* group, const zpoint* pivot, bool flip) {
     editResult result;
     page* pg = state.currentPage();
     schSelection& sel = state.selection;
@@ -234,10 +262,21 @@ editResult turnSelectionOnPage(schState& state, const zpoint* pivot, bool flip) 
         }
         keep.push_back(now->id);
     }
+    std::vector<schitem*> touched;
+    if (group && cfg::rubberband) {
+        followTurnedPins(*group, versions);
+        if (!applyDragGroup(*pg, *group, touched)) {
+            result.failed = true;
+            return result; // the transaction rolls back
+        }
+    }
     list2p side;
     for (schitem* now : versions)
         if (!now->hasFlag(itemflag::removed))
             now->reinsertInPage(pg, &side);
+    for (schitem* stretched : touched)
+        if (!stretched->hasFlag(itemflag::removed))
+            stretched->reinsertInPage(pg, &side);
     pg->keepAllDeleted(side);
     pg->reconnectKept(0);
     clearJunctionDragMarks(*pg);

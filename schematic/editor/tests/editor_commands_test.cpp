@@ -703,3 +703,98 @@ TEST_F(editorSession, TextBoxesAreEditedInPlaceAndTheEditIsUndoable) {
 
 } // namespace
 } // namespace capture
+
+#include "capture/netlist_docs/flatten_document.h"
+
+#include <map>
+#include <set>
+
+namespace capture {
+namespace {
+
+// The nets of the saved design as sets of part pins ("R1.1"), their names left out: what the
+// netlister sees joined.
+std::set<std::set<std::string>> savedNets(const std::filesystem::path& file) {
+    flatDesign d;
+    messageLog log;
+    flattenOptions options;
+    options.kind = 1;
+    options.log = &log;
+    int status = -1;
+    EXPECT_EQ(flattenSchematicFile(file.string(), options, d, &status), 0);
+    std::map<const void*, std::set<std::string>> byNet;
+    for (const auto& part : d.parts.parts)
+        for (const pinGroup& group : part->groups)
+            for (const memberPin& member : group.members)
+                if (member.ref && member.ref->net)
+                    byNet[member.ref->net].insert(part->refdes() + "." + member.pinNumber);
+    std::set<std::set<std::string>> nets;
+    for (auto& [net, pins] : byNet)
+        nets.insert(pins);
+    return nets;
+}
+
+struct rubberTurnCase {
+    const char* what;
+    zpoint pick;       // a click on the part
+    uint32_t partId;
+    int command;
+    zpoint oldPinEnd;  // the hanging wire's end on the pin that moves
+    zpoint newPinEnd;  // where that pin lies after the command
+};
+
+TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
+    cfg::rubberband.value = 1;
+    cfg::orthogonal.value = 0;
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    const auto netsBefore = savedNets(file);
+    ASSERT_FALSE(netsBefore.empty());
+    // The page's lines in order (the save may list the items in another order).
+    const auto pageLines = [&] {
+        std::multiset<std::string> lines;
+        std::istringstream in(firstPageText(readText(file)));
+        for (std::string line; std::getline(in, line);)
+            lines.insert(line);
+        return lines;
+    };
+    const auto pageBefore = pageLines();
+    const rubberTurnCase cases[] = {
+        {"C1 turned about its position", {220, 100}, 2, editcmd::rotate, {240, 100}, {200, 60}},
+        {"R6 flipped about its position", {120, 200}, 5, editcmd::flip, {140, 200}, {60, 200}},
+    };
+    for (const rubberTurnCase& c : cases) {
+        SCOPED_TRACE(c.what);
+        click(c.pick);
+        ASSERT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId});
+        EXPECT_EQ(commands.run(*act, c.command), true);
+        epart* part = partWithId(c.partId);
+        ASSERT_NE(part, nullptr);
+        zpoint pin{};
+        ASSERT_EQ(part->pinPosition(1, &pin), 0);
+        EXPECT_EQ(pin, c.newPinEnd);
+        EXPECT_TRUE(segmentEndsAt(c.newPinEnd)) << "the hanging wire took the pin's new place";
+        EXPECT_FALSE(segmentEndsAt(c.oldPinEnd)) << "no wire end stays where the pin was";
+        EXPECT_TRUE(pageValid());
+        EXPECT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId}) << "the wire did not join the selection";
+        ASSERT_TRUE(commands.run(*act, editcmd::save));
+        EXPECT_EQ(savedNets(file), netsBefore) << "the part and its wires stay joined";
+
+        commands.run(*act, editcmd::undo);
+        EXPECT_TRUE(segmentEndsAt(c.oldPinEnd)) << "undo brings the wire back with the part";
+        EXPECT_FALSE(segmentEndsAt(c.newPinEnd));
+        ASSERT_TRUE(commands.run(*act, editcmd::save));
+        EXPECT_EQ(pageLines(), pageBefore);
+    }
+
+    // Without the rubber band only the part turns; its wire keeps its end.
+    cfg::rubberband.value = 0;
+    click({220, 100});
+    commands.run(*act, editcmd::rotate);
+    EXPECT_EQ(partWithId(2)->getRotation(), 900);
+    EXPECT_TRUE(segmentEndsAt({240, 100}));
+    EXPECT_FALSE(segmentEndsAt({200, 60}));
+    cfg::rubberband.value = 1;
+}
+
+} // namespace
+} // namespace capture
