@@ -323,7 +323,7 @@ int schCommands::copySelection(schState& state) {
     return 0;
 }
 
-int schCommands::paste(schAct& act) {
+int schCommands::paste(schAct& act, bool repeat) {
     schState& s = *act.getState();
     act.deselectAll();
     const schSelection& buffer = pasteBuffer();
@@ -337,6 +337,18 @@ int schCommands::paste(schAct& act) {
         sel.anchor = {b.x1, b.y1};
     } else if (!sel.items.empty()) {
         sel.anchor = *sel.items.back()->getPos();
+    }
+    if (repeat && cfg::autoRpt) {
+        // The copies go down at once next to the last placement and stay selected there.
+        if (placeRepeated(act) == 0 && !sel.items.empty()) {
+            sel.anchor = *sel.items.front()->getPos();
+            sel.updateBounds();
+        } else {
+            sel.anchor = {};
+        }
+        if (drawenv* env = s.env())
+            env->invalidate(nullptr, false);
+        return 0;
     }
     // The copies follow the pointer until a click puts them down.
     s.mode = actmode::placePasted;
