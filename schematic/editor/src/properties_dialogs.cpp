@@ -2,6 +2,8 @@
 
 #include "capture/cfg_keys.h"
 
+#include "dialog_controls.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,18 +30,6 @@ constexpr namedColor colorChoices[] = {
 
 constexpr const char* noneChoice = "None";
 
-controlDef ctl(int id, controlKind kind, const char* text, int x, int y, int w, int h) {
-    controlDef c;
-    c.id = id;
-    c.kind = kind;
-    c.text = text;
-    c.x = x;
-    c.y = y;
-    c.width = w;
-    c.height = h;
-    return c;
-}
-
 const dialogTemplate graphicTemplate = [] {
     dialogTemplate t;
     t.name = "158";
@@ -48,19 +38,19 @@ const dialogTemplate graphicTemplate = [] {
     t.height = 121;
     using K = controlKind;
     t.controls = {
-        ctl(-1, K::label, "Using defaults for layer", 7, 7, 90, 8),
-        ctl(propid::layers, K::label, "<name here>", 100, 7, 117, 8),
-        ctl(-1, K::label, "Color:", 7, 24, 30, 8),
-        ctl(propid::lineColor, K::comboBox, "", 40, 22, 70, 13),
-        ctl(-1, K::label, "Width:", 7, 42, 30, 8),
-        ctl(propid::lineWidth, K::comboBox, "", 40, 40, 70, 13),
-        ctl(-1, K::label, "Style:", 7, 60, 30, 8),
-        ctl(propid::lineStyle, K::comboBox, "", 40, 58, 70, 13),
-        ctl(-1, K::label, "Fill:", 7, 78, 30, 8),
-        ctl(propid::fill, K::comboBox, "", 40, 76, 70, 13),
-        ctl(propid::ok, K::defaultButton, "OK", 167, 22, 50, 14),
-        ctl(propid::cancel, K::button, "Cancel", 167, 40, 50, 14),
-        ctl(propid::restoreDefaults, K::button, "&Restore Defaults", 7, 100, 80, 14),
+        dialogControl(-1, K::label, "Using defaults for layer", 7, 7, 90, 8),
+        dialogControl(propid::layers, K::label, "<name here>", 100, 7, 117, 8),
+        dialogControl(-1, K::label, "Color:", 7, 24, 30, 8),
+        dialogControl(propid::lineColor, K::comboBox, "", 40, 22, 70, 13),
+        dialogControl(-1, K::label, "Width:", 7, 42, 30, 8),
+        dialogControl(propid::lineWidth, K::comboBox, "", 40, 40, 70, 13),
+        dialogControl(-1, K::label, "Style:", 7, 60, 30, 8),
+        dialogControl(propid::lineStyle, K::comboBox, "", 40, 58, 70, 13),
+        dialogControl(-1, K::label, "Fill:", 7, 78, 30, 8),
+        dialogControl(propid::fill, K::comboBox, "", 40, 76, 70, 13),
+        dialogControl(propid::ok, K::defaultButton, "OK", 167, 22, 50, 14),
+        dialogControl(propid::cancel, K::button, "Cancel", 167, 40, 50, 14),
+        dialogControl(propid::restoreDefaults, K::button, "&Restore Defaults", 7, 100, 80, 14),
     };
     return t;
 }();
@@ -73,31 +63,31 @@ const dialogTemplate textTemplate = [] {
     t.height = 194;
     using K = controlKind;
     t.controls = {
-        ctl(-1, K::label, "Using defaults for layer", 7, 7, 90, 8),
-        ctl(propid::layers, K::label, "<name here>", 100, 7, 128, 8),
-        ctl(-1, K::group, "Font", 7, 20, 150, 70),
-        ctl(-1, K::label, "Name:", 14, 34, 30, 8),
-        ctl(propid::fontName, K::edit, "", 48, 32, 100, 12),
-        ctl(-1, K::label, "Size:", 14, 52, 30, 8),
-        ctl(propid::sizeInches, K::edit, "", 48, 50, 40, 12),
-        ctl(-1, K::label, "in", 90, 52, 10, 8),
-        ctl(propid::sizeMillimetres, K::edit, "", 102, 50, 40, 12),
-        ctl(-1, K::label, "mm", 144, 52, 12, 8),
-        ctl(-1, K::label, "Color:", 14, 70, 30, 8),
-        ctl(propid::textColor, K::comboBox, "", 48, 68, 100, 13),
-        ctl(-1, K::group, "Frame", 7, 94, 150, 92),
-        ctl(-1, K::label, "Color:", 14, 108, 30, 8),
-        ctl(propid::frameColor, K::comboBox, "", 48, 106, 100, 13),
-        ctl(-1, K::label, "Width:", 14, 124, 30, 8),
-        ctl(propid::frameWidth, K::comboBox, "", 48, 122, 100, 13),
-        ctl(-1, K::label, "Style:", 14, 140, 30, 8),
-        ctl(propid::frameStyle, K::comboBox, "", 48, 138, 100, 13),
-        ctl(-1, K::label, "Fill:", 14, 156, 30, 8),
-        ctl(propid::textFill, K::comboBox, "", 48, 154, 100, 13),
-        ctl(propid::rounded, K::check, "R&ounded Corners", 14, 171, 90, 10),
-        ctl(propid::ok, K::defaultButton, "OK", 178, 24, 50, 14),
-        ctl(propid::cancel, K::button, "Cancel", 178, 42, 50, 14),
-        ctl(propid::restoreDefaults, K::button, "&Restore Defaults", 165, 170, 65, 14),
+        dialogControl(-1, K::label, "Using defaults for layer", 7, 7, 90, 8),
+        dialogControl(propid::layers, K::label, "<name here>", 100, 7, 128, 8),
+        dialogControl(-1, K::group, "Font", 7, 20, 150, 70),
+        dialogControl(-1, K::label, "Name:", 14, 34, 30, 8),
+        dialogControl(propid::fontName, K::edit, "", 48, 32, 100, 12),
+        dialogControl(-1, K::label, "Size:", 14, 52, 30, 8),
+        dialogControl(propid::sizeInches, K::edit, "", 48, 50, 40, 12),
+        dialogControl(-1, K::label, "in", 90, 52, 10, 8),
+        dialogControl(propid::sizeMillimetres, K::edit, "", 102, 50, 40, 12),
+        dialogControl(-1, K::label, "mm", 144, 52, 12, 8),
+        dialogControl(-1, K::label, "Color:", 14, 70, 30, 8),
+        dialogControl(propid::textColor, K::comboBox, "", 48, 68, 100, 13),
+        dialogControl(-1, K::group, "Frame", 7, 94, 150, 92),
+        dialogControl(-1, K::label, "Color:", 14, 108, 30, 8),
+        dialogControl(propid::frameColor, K::comboBox, "", 48, 106, 100, 13),
+        dialogControl(-1, K::label, "Width:", 14, 124, 30, 8),
+        dialogControl(propid::frameWidth, K::comboBox, "", 48, 122, 100, 13),
+        dialogControl(-1, K::label, "Style:", 14, 140, 30, 8),
+        dialogControl(propid::frameStyle, K::comboBox, "", 48, 138, 100, 13),
+        dialogControl(-1, K::label, "Fill:", 14, 156, 30, 8),
+        dialogControl(propid::textFill, K::comboBox, "", 48, 154, 100, 13),
+        dialogControl(propid::rounded, K::check, "R&ounded Corners", 14, 171, 90, 10),
+        dialogControl(propid::ok, K::defaultButton, "OK", 178, 24, 50, 14),
+        dialogControl(propid::cancel, K::button, "Cancel", 178, 42, 50, 14),
+        dialogControl(propid::restoreDefaults, K::button, "&Restore Defaults", 165, 170, 65, 14),
     };
     return t;
 }();

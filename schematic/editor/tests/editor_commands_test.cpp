@@ -3,6 +3,8 @@
 #include "editor_session.h"
 
 #include "capture/copper.h"
+#include "capture/editor/output_dialogs.h"
+#include "capture/error_reporter.h"
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/epart.h"
@@ -96,36 +98,135 @@ TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
     EXPECT_EQ(image.zoom(), fitted);
 }
 
-TEST_F(editorSession, PrintAndExportWriteFilesThatOutsideReadersAccept) {
+TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     TSN_REQUIRE_TOOL("pdftotext");
     TSN_REQUIRE_PYTHON("ezdxf");
-    host.answer = (dir.path() / "preamp.pdf").string();
-    commands.run(*act, editcmd::print);
-    const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", host.answer, "-"});
-    ASSERT_EQ(text.exitCode, 0) << text.output;
-    for (const char* expected : {"C1", "R1", "R2", "R6", "U1A", "AMPOUT", "VCC"})
-        EXPECT_NE(text.output.find(expected), std::string::npos) << expected << " in\n" << text.output;
+    scriptedDialogs dialogs;
+    const auto pdfText = [&] {
+        const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", host.answer, "-"});
+        EXPECT_EQ(text.exitCode, 0) << text.output;
+        return text.output;
+    };
+    const auto dxfText = [&] {
+        const tsn::test::ToolResult dxf = tsn::test::runTool(
+            {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "check_dxf.py").string(), host.answer});
+        EXPECT_EQ(dxf.exitCode, 0) << dxf.output;
+        EXPECT_NE(dxf.output.find("audit errors 0"), std::string::npos) << dxf.output;
+        return dxf.output;
+    };
 
+    // Print: every sheet is chosen at the start.
+    host.answer = (dir.path() / "preamp.pdf").string();
+    dialogs.answer([](dialog& d) {
+        EXPECT_EQ(d.title(), "Print");
+        EXPECT_EQ(d.listSelectedItems(outputid::sheetList), (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(d.listText(outputid::sheetList, 1), pageRowText(2, "Amplifier"));
+        EXPECT_FALSE(d.isButtonChecked(outputid::selectedArea));
+    });
+    commands.run(*act, editcmd::print);
+    std::string text = pdfText();
+    for (const char* expected : {"C1", "R1", "R2", "R6", "U1A", "AMPOUT", "VCC", "R5"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+
+    // Sheets 1 and 3 alone, at a scale the dialog first refuses.
+    host.answer = (dir.path() / "two.pdf").string();
+    dialogs.host.push([](dialog& d) {
+        d.listSetSelected(outputid::sheetList, 1, false);
+        d.command(outputid::userScale);
+        EXPECT_TRUE(d.isItemEnabled(outputid::scaleText));
+        for (const char* refused : {"9", "401", "x"}) {
+            d.setItemText(outputid::scaleText, refused);
+            d.command(dlgid::ok);
+            EXPECT_FALSE(d.ended()) << refused;
+            EXPECT_EQ(errorReporter::takeLastShown(), "Zoom must be between 10% and 400%");
+        }
+        d.setItemText(outputid::scaleText, "400");
+        d.command(dlgid::ok);
+        EXPECT_TRUE(d.ended());
+    });
+    commands.run(*act, editcmd::print);
+    text = pdfText();
+    EXPECT_NE(text.find("R1"), std::string::npos) << text;
+    EXPECT_NE(text.find("R5"), std::string::npos) << text;
+    EXPECT_EQ(text.find("U1A"), std::string::npos) << "sheet 2 was not chosen\n" << text;
+    EXPECT_EQ(cfg::prtscaletype.value, 2);
+    EXPECT_EQ(cfg::prtscalefactor.value, 400);
+    cfg::prtscaletype.setValue(1);
+    cfg::prtscalefactor.setValue(100);
+
+    // Cancel prints nothing.
+    host.answer = (dir.path() / "cancelled.pdf").string();
+    dialogs.cancel();
+    commands.run(*act, editcmd::print);
+    EXPECT_FALSE(std::filesystem::exists(host.answer));
+
+    // Export: page 1 is chosen at the start, the area check box is off without an area.
     host.answer = (dir.path() / "page1.dxf").string();
+    dialogs.answer([](dialog& d) {
+        EXPECT_EQ(d.title(), "Brevane Export");
+        EXPECT_EQ(d.listSelectedItems(outputid::pageList), std::vector<int>{0});
+        EXPECT_FALSE(d.isItemEnabled(outputid::areaOnly));
+    });
     commands.run(*act, editcmd::exportFile);
     EXPECT_EQ(host.prompt, "Export complete. ");
-    const tsn::test::ToolResult dxf = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "check_dxf.py").string(), host.answer});
-    ASSERT_EQ(dxf.exitCode, 0) << dxf.output;
-    EXPECT_NE(dxf.output.find("audit errors 0"), std::string::npos) << dxf.output;
-    EXPECT_NE(dxf.output.find(" R1"), std::string::npos) << dxf.output;
+    std::string dxf = dxfText();
+    EXPECT_NE(dxf.find(" R1"), std::string::npos) << dxf;
+    EXPECT_EQ(dxf.find(" U1A"), std::string::npos) << dxf;
 
-    // The selected area alone: R1 inside it, R6 outside.
+    // Select All, then page 2 left out: pages 1 and 3 in one drawing.
+    host.answer = (dir.path() / "pages13.dxf").string();
+    dialogs.answer([](dialog& d) {
+        d.command(outputid::selectAllPages);
+        d.listSetSelected(outputid::pageList, 1, false);
+        d.command(outputid::pageList);
+    });
+    commands.run(*act, editcmd::exportFile);
+    dxf = dxfText();
+    EXPECT_NE(dxf.find(" R1"), std::string::npos) << dxf;
+    EXPECT_NE(dxf.find(" R5"), std::string::npos) << dxf;
+    EXPECT_EQ(dxf.find(" U1A"), std::string::npos) << dxf;
+
+    // The selected area alone: R1 inside it, R6 outside, printed and exported.
     dragFromTo({250, 60}, {360, 130});
     host.answer = (dir.path() / "area.pdf").string();
     commands.run(*act, editcmd::printSelectedArea);
-    const tsn::test::ToolResult area = tsn::test::runTool({"pdftotext", host.answer, "-"});
-    ASSERT_EQ(area.exitCode, 0) << area.output;
-    EXPECT_NE(area.output.find("R1"), std::string::npos) << area.output;
-    EXPECT_EQ(area.output.find("R6"), std::string::npos) << area.output;
+    text = pdfText();
+    EXPECT_NE(text.find("R1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("R6"), std::string::npos) << text;
+    host.answer = (dir.path() / "area.dxf").string();
+    dialogs.answer([](dialog& d) {
+        EXPECT_TRUE(d.isButtonChecked(outputid::areaOnly)) << "an area is offered first";
+        EXPECT_TRUE(d.listSelectedItems(outputid::pageList).empty());
+        // Choosing a page unmarks the area; marking it again drops the pages.
+        d.listSetSelected(outputid::pageList, 2, true);
+        d.command(outputid::pageList);
+        EXPECT_FALSE(d.isButtonChecked(outputid::areaOnly));
+        d.checkButton(outputid::areaOnly, 1);
+        d.command(outputid::areaOnly);
+        EXPECT_TRUE(d.listSelectedItems(outputid::pageList).empty());
+        EXPECT_FALSE(d.isItemEnabled(outputid::pageList));
+    });
+    commands.run(*act, editcmd::exportFile);
+    dxf = dxfText();
+    EXPECT_NE(dxf.find(" R1"), std::string::npos) << dxf;
+    EXPECT_EQ(dxf.find(" R6"), std::string::npos) << dxf;
     act->deselectAll();
 
+    // Nothing chosen: OK stays disabled and does nothing.
+    host.answer = (dir.path() / "none.dxf").string();
+    dialogs.host.push([](dialog& d) {
+        d.listSetSelected(outputid::pageList, 0, false);
+        d.command(outputid::pageList);
+        EXPECT_FALSE(d.isItemEnabled(dlgid::ok));
+        d.command(dlgid::ok);
+        EXPECT_FALSE(d.ended());
+        d.command(dlgid::cancel);
+    });
+    commands.run(*act, editcmd::exportFile);
+    EXPECT_FALSE(std::filesystem::exists(host.answer));
+
     host.answer = (dir.path() / "page1.txt").string();
+    dialogs.answer([](dialog&) {});
     commands.run(*act, editcmd::exportFile);
     EXPECT_FALSE(std::filesystem::exists(host.answer)) << "only a .dxf name is taken";
     ASSERT_FALSE(boxes.empty());

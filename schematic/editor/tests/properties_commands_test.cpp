@@ -16,22 +16,6 @@
 namespace capture {
 namespace {
 
-// The dialogs of a test answered by its scripts; a dialog without one is cancelled.
-struct scriptedDialogs {
-    scriptedDialogHost host;
-    dialogHost* was = setDialogHost(&host);
-    ~scriptedDialogs() { setDialogHost(was); }
-    void answer(std::function<void(dialog&)> fill) {
-        host.push([fill](dialog& d) {
-            fill(d);
-            d.command(dlgid::ok);
-        });
-    }
-    void cancel() {
-        host.push([](dialog& d) { d.command(dlgid::cancel); });
-    }
-};
-
 struct propertiesSession : editorSession {
     int64_t autolabelWas = cfg::autolabel.value;
     void TearDown() override {

@@ -236,14 +236,21 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     EXPECT_EQ(reread->position, (zpoint{300, 60}));
     EXPECT_EQ(reread->getRotation(), 900);
 
-    // Print and export from the program's menus, the file dialogs answered by the test.
+    // Print and export from the program's menus, their page dialogs (as they start) and the
+    // file dialogs answered by the test.
     setSaveFileChooser([&](const std::string&, const std::string& proposed) {
         return (dir.path() / (proposed.empty() ? std::string("out.dxf") : proposed)).string();
     });
+    scriptedDialogHost answers;
+    dialogHost* previousHost = setDialogHost(&answers);
+    for (int i = 0; i < 2; ++i)
+        answers.push([](dialog& d) { d.command(dlgid::ok); });
     frame->ProcessCommand(toolkitId(editcmd::print));
     settle();
     frame->ProcessCommand(toolkitId(editcmd::exportFile));
     settle();
+    setDialogHost(previousHost);
+    EXPECT_EQ(answers.shown, (std::vector<std::string>{"Print", "Brevane Export"}));
     setSaveFileChooser({});
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "preamp.pdf"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "preamp.dxf"));
