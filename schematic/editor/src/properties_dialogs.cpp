@@ -35,7 +35,7 @@ const dialogTemplate graphicTemplate = [] {
     t.name = "158";
     t.title = "Graphics Properties";
     t.width = 224;
-    t.height = 121;
+    t.height = 157;
     using K = controlKind;
     t.controls = {
         dialogControl(-1, K::label, "Using defaults for layer", 7, 7, 90, 8),
@@ -48,9 +48,13 @@ const dialogTemplate graphicTemplate = [] {
         dialogControl(propid::lineStyle, K::comboBox, "", 40, 58, 70, 13),
         dialogControl(-1, K::label, "Fill:", 7, 78, 30, 8),
         dialogControl(propid::fill, K::comboBox, "", 40, 76, 70, 13),
+        dialogControl(-1, K::label, "Arrow:", 7, 96, 30, 8),
+        dialogControl(propid::arrowPlacement, K::comboBox, "", 40, 94, 70, 13),
+        dialogControl(-1, K::label, "Head:", 7, 114, 30, 8),
+        dialogControl(propid::arrowMode, K::comboBox, "", 40, 112, 70, 13),
         dialogControl(propid::ok, K::defaultButton, "OK", 167, 22, 50, 14),
         dialogControl(propid::cancel, K::button, "Cancel", 167, 40, 50, 14),
-        dialogControl(propid::restoreDefaults, K::button, "&Restore Defaults", 7, 100, 80, 14),
+        dialogControl(propid::restoreDefaults, K::button, "&Restore Defaults", 7, 136, 80, 14),
     };
     return t;
 }();
@@ -91,6 +95,18 @@ const dialogTemplate textTemplate = [] {
     };
     return t;
 }();
+
+// The entry of an arrow head value; a value without its own entry shows as the entry of 4
+// (placement: none; mode: background).
+std::string arrowChoiceText(const std::vector<std::pair<std::string, int32_t>>& choices, int32_t value) {
+    for (const auto& [text, v] : choices)
+        if (v == value)
+            return text;
+    for (const auto& [text, v] : choices)
+        if (v == 4)
+            return text;
+    return {};
+}
 
 // The configured line widths, thinnest first.
 std::vector<int32_t> lineWidths() {
@@ -137,6 +153,18 @@ std::optional<colorref> parseColorChoice(const std::string& text) {
 const std::vector<std::string>& lineStyleChoices() {
     static const std::vector<std::string> styles = {"Solid", "Dash", "Dot"};
     return styles;
+}
+
+const std::vector<std::pair<std::string, int32_t>>& arrowPlacementChoices() {
+    static const std::vector<std::pair<std::string, int32_t>> choices = {
+        {"None", 4}, {"Start", 1}, {"End", 2}, {"Both", 3}};
+    return choices;
+}
+
+const std::vector<std::pair<std::string, int32_t>>& arrowModeChoices() {
+    static const std::vector<std::pair<std::string, int32_t>> choices = {
+        {"Filled", 1}, {"Outline", 2}, {"Open", 3}, {"Background", 4}};
+    return choices;
 }
 
 std::string inchesText(int32_t height) {
@@ -290,8 +318,9 @@ void propertiesDialogBase::takeSwitchedColor(int id, int32_t initialOn, colorref
 
 mgrGraphicProperties::mgrGraphicProperties(const displayInfo& initial, uint32_t initialMask,
                                            const std::vector<displayInfo>& layers, std::string layerNames,
-                                           bool fillAllowed)
-    : propertiesDialogBase(initial, initialMask, layers, std::move(layerNames)), fillAllowed_(fillAllowed) {
+                                           bool fillAllowed, bool arrowsAllowed)
+    : propertiesDialogBase(initial, initialMask, layers, std::move(layerNames)), fillAllowed_(fillAllowed),
+      arrowsAllowed_(arrowsAllowed) {
     restoreBits_ = dbLineColor | dbLineWidth | dbLineStyle | dbArrowHead | dbFill | dbFillColor;
 }
 
@@ -308,6 +337,13 @@ int mgrGraphicProperties::onInitDialog() {
         fillColorCombo(propid::fill, true, initial_.FillColor);
     else
         enableItem(propid::fill, false);
+    for (const auto& [id, choices] : {std::pair{propid::arrowPlacement, &arrowPlacementChoices()},
+                                      std::pair{propid::arrowMode, &arrowModeChoices()}}) {
+        listReset(id);
+        for (const auto& [text, value] : *choices)
+            listAdd(id, text);
+        enableItem(id, arrowsAllowed_);
+    }
     showValues(initial_, initialMask_);
     return 0;
 }
@@ -337,6 +373,13 @@ void mgrGraphicProperties::showValues(const displayInfo& v, uint32_t m) {
         else
             showColor(propid::fill, std::nullopt, known && !v.Fill);
     }
+    if (arrowsAllowed_) {
+        setItemText(propid::arrowPlacement, (m & dbArrowPlacement) ? arrowChoiceText(arrowPlacementChoices(),
+                                                                                     v.ArrowHead.kind)
+                                                                   : std::string());
+        setItemText(propid::arrowMode,
+                    (m & dbArrowMode) ? arrowChoiceText(arrowModeChoices(), v.ArrowHead.style) : std::string());
+    }
 }
 
 uint32_t mgrGraphicProperties::changeBits(int id) const {
@@ -349,6 +392,10 @@ uint32_t mgrGraphicProperties::changeBits(int id) const {
         return dbLineStyle;
     case propid::fill:
         return dbFill | dbFillColor;
+    case propid::arrowPlacement:
+        return dbArrowPlacement;
+    case propid::arrowMode:
+        return dbArrowMode;
     default:
         return 0;
     }
@@ -374,6 +421,20 @@ void mgrGraphicProperties::computeResult() {
     if (fillAllowed_)
         takeSwitchedColor(propid::fill, initial_.Fill, initial_.FillColor, dbFill, dbFillColor, result_.Fill,
                           result_.FillColor);
+    if (arrowsAllowed_) {
+        takeArrowChoice(propid::arrowPlacement, arrowPlacementChoices(), dbArrowPlacement, result_.ArrowHead.kind);
+        takeArrowChoice(propid::arrowMode, arrowModeChoices(), dbArrowMode, result_.ArrowHead.style);
+    }
+}
+
+void propertiesDialogBase::takeArrowChoice(int id, const std::vector<std::pair<std::string, int32_t>>& choices,
+                                           uint32_t bit, int32_t& out) {
+    const std::string t = trimmed(getItemText(id));
+    for (const auto& [text, value] : choices)
+        if (sameText(t, text.c_str()) && (value != out || !(initialMask_ & bit))) {
+            setMask_ |= bit;
+            out = value;
+        }
 }
 
 // ---- Text Properties ----

@@ -191,6 +191,49 @@ TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
               "Objects with white outline color will not \nshow when printed on monochrome printers");
 }
 
+TEST_F(propertiesSession, ArrowHeadsOfPolylinesAndOnlyOfThem) {
+    scriptedDialogs dialogs;
+    commands.run(*act, editcmd::drawPolyline);
+    click({600, 650});
+    input->onMouseMove(device({650, 650}).x, device({650, 650}).y, 0);
+    click({650, 650});
+    input->onMouseMove(device({650, 690}).x, device({650, 690}).y, 0);
+    commands.run(*act, editcmd::cancel);
+    ASSERT_EQ(sel().items.size(), 1u);
+    const uint32_t line = sel().items.front()->id;
+    dialogs.answer([](dialog& d) {
+        EXPECT_TRUE(d.isItemEnabled(propid::arrowPlacement));
+        EXPECT_EQ(d.getItemText(propid::arrowPlacement), "None") << "the layer's heads: none";
+        EXPECT_EQ(d.getItemText(propid::arrowMode), "Filled");
+        d.setItemText(propid::arrowPlacement, "Both");
+        d.setItemText(propid::arrowMode, "Open");
+    });
+    commands.run(*act, editcmd::graphicsProperties);
+    const displayInfo v = pg().findItemById(line)->getGraphic()->display.resolved();
+    EXPECT_EQ(v.ArrowHead.kind, 3);
+    EXPECT_EQ(v.ArrowHead.style, 3);
+    EXPECT_EQ(v.ArrowHead.width, 5) << "the size is kept";
+    EXPECT_NE(savedPage().find(",3/3/5/5,"), std::string::npos) << "the heads are saved with the line";
+
+    // Undone: the layer's heads again. A box next to the line leaves the arrow combos off.
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(pg().findItemById(line)->getGraphic()->display.resolved().ArrowHead.kind, 4);
+    const uint32_t box = drawBox({600, 400}, {700, 460});
+    sel().clear();
+    sel().selectItem(pg().findItemById(line));
+    sel().selectItem(pg().findItemById(box));
+    dialogs.answer([](dialog& d) {
+        EXPECT_FALSE(d.isItemEnabled(propid::arrowPlacement));
+        EXPECT_FALSE(d.isItemEnabled(propid::arrowMode));
+        d.setItemText(propid::arrowPlacement, "Both"); // a disabled combo counts for nothing
+        d.setItemText(propid::lineColor, "Red");
+    });
+    commands.run(*act, editcmd::graphicsProperties);
+    EXPECT_EQ(pg().findItemById(line)->getGraphic()->display.resolved().ArrowHead.kind, 4);
+    EXPECT_EQ(pg().findItemById(line)->getGraphic()->display.resolved().LineColor, rgbColor(255, 0, 0));
+    EXPECT_TRUE(pageValid());
+}
+
 TEST_F(propertiesSession, TextPropertiesAndRestoreDefaults) {
     scriptedDialogs dialogs;
     commands.run(*act, editcmd::drawTextBox);

@@ -11,6 +11,7 @@
 
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace capture {
@@ -26,6 +27,8 @@ inline constexpr int lineColor = 1013;
 inline constexpr int fill = 1012;
 inline constexpr int lineWidth = 1068;
 inline constexpr int lineStyle = 1069;
+inline constexpr int arrowPlacement = 1071;
+inline constexpr int arrowMode = 1072;
 // Text Properties
 inline constexpr int textColor = 1014;
 inline constexpr int frameColor = 1010;
@@ -45,6 +48,10 @@ std::string colorChoiceText(colorref color);
 std::optional<colorref> parseColorChoice(const std::string& text);
 // The line style entries: 0 solid, 1 dash, 2 dot.
 const std::vector<std::string>& lineStyleChoices();
+// The arrow head entries: where the heads go ("None", "Start", "End", "Both") and how they are
+// drawn ("Filled", "Outline", "Open", "Background"), each with its value.
+const std::vector<std::pair<std::string, int32_t>>& arrowPlacementChoices();
+const std::vector<std::pair<std::string, int32_t>>& arrowModeChoices();
 
 // What both property dialogs share: the initial and default values with their masks, the
 // result and its two masks.
@@ -79,6 +86,10 @@ protected:
     void takeColor(int id, colorref initialColor, uint32_t bit, colorref& out);
     void takeWidth(int id, int32_t initialWidth, uint32_t bit, int32_t& out);
     void takeStyle(int id, int32_t initialStyle, uint32_t bit, int32_t& out);
+    // An arrow head combo's choice: its bit in the set mask when it differs from `out` (the
+    // initial value) or the selection had no common value.
+    void takeArrowChoice(int id, const std::vector<std::pair<std::string, int32_t>>& choices, uint32_t bit,
+                         int32_t& out);
     // A combo with a "None" entry: on/off and colour into the two bits.
     void takeSwitchedColor(int id, int32_t initialOn, colorref initialColor, uint32_t onBit,
                            uint32_t colorBit, int32_t& on, colorref& color);
@@ -94,11 +105,15 @@ protected:
     std::string layerNames_;
 };
 
-// "Graphics Properties": line colour, width and style and the fill of shapes. Arcs take no fill.
+// "Graphics Properties": line colour, width and style, the fill of closed shapes and the arrow
+// heads of polylines (where they go and how they are drawn; their size is kept). Without
+// `fillAllowed` (an open shape among the graphics) the fill combo is disabled, without
+// `arrowsAllowed` (a graphic that is no polyline) the arrow combos are.
 class mgrGraphicProperties : public propertiesDialogBase {
 public:
     mgrGraphicProperties(const displayInfo& initial, uint32_t initialMask,
-                         const std::vector<displayInfo>& layers, std::string layerNames, bool fillAllowed);
+                         const std::vector<displayInfo>& layers, std::string layerNames, bool fillAllowed,
+                         bool arrowsAllowed = false);
     const dialogTemplate& getTemplate() const override;
     int onInitDialog() override;
     int onButton(int id) override;
@@ -109,6 +124,7 @@ private:
     uint32_t changeBits(int id) const override;
     void afterChange(int id) override;
     bool fillAllowed_;
+    bool arrowsAllowed_;
 };
 
 // "Text Properties": the text's colour and size, and its frame (colour or none, width, style,
