@@ -71,7 +71,8 @@ const dialogTemplate textTemplate = [] {
         dialogControl(propid::layers, K::label, "<name here>", 100, 7, 128, 8),
         dialogControl(-1, K::group, "Font", 7, 20, 150, 70),
         dialogControl(-1, K::label, "Name:", 14, 34, 30, 8),
-        dialogControl(propid::fontName, K::edit, "", 48, 32, 100, 12),
+        dialogControl(propid::fontName, K::edit, "", 48, 32, 60, 12),
+        dialogControl(propid::browseFont, K::button, "&Browse", 112, 31, 36, 14),
         dialogControl(-1, K::label, "Size:", 14, 52, 30, 8),
         dialogControl(propid::sizeInches, K::edit, "", 48, 50, 40, 12),
         dialogControl(-1, K::label, "in", 90, 52, 10, 8),
@@ -520,6 +521,49 @@ uint32_t mgrTextProperties::changeBits(int id) const {
     }
 }
 
+namespace {
+fontChooser& installedFontChooser() {
+    static fontChooser chooser;
+    return chooser;
+}
+} // namespace
+
+void setFontChooser(fontChooser chooser) {
+    installedFontChooser() = std::move(chooser);
+}
+
+int mgrTextProperties::onCommand(int id, int code) {
+    if (id == propid::browseFont) {
+        browseFont();
+        return 1;
+    }
+    return propertiesDialogBase::onCommand(id, code);
+}
+
+void mgrTextProperties::browseFont() {
+    const fontChooser& chooser = installedFontChooser();
+    if (!chooser)
+        return;
+    fontChoice choice;
+    choice.face = getItemText(propid::fontName).substr(0, 31);
+    // Hundredths of an inch to tenths of a point (one point is 1/72 inch).
+    const double inches = std::strtod(getItemText(propid::sizeInches).c_str(), nullptr);
+    choice.tenthsOfPoint = inches > 0 ? static_cast<int32_t>(inches * 720 + 0.5) : 0;
+    if (!chooser(choice))
+        return;
+    inheritMask_ &= ~(dbFontName | dbFontHeight);
+    browsedFace_ = choice.face;
+    setItemText(propid::fontName, choice.face);
+    if (choice.tenthsOfPoint > 0) {
+        const int32_t height = static_cast<int32_t>(choice.tenthsOfPoint * 0.138889 + 0.5);
+        browsedHeight_ = height;
+        browsedInches_ = inchesText(height);
+        browsedMillimetres_ = millimetresText(height);
+        setItemText(propid::sizeInches, browsedInches_);
+        setItemText(propid::sizeMillimetres, browsedMillimetres_);
+    }
+}
+
 void mgrTextProperties::afterChange(int id) {
     if (id == propid::frameWidth)
         applyStyleRule(propid::frameWidth, propid::frameStyle);
@@ -545,13 +589,21 @@ void mgrTextProperties::computeResult() {
             return std::nullopt;
         return static_cast<int32_t>(v / unit);
     };
-    if (millimetres != shownMillimetres_)
+    if (browsedHeight_ && inches == browsedInches_ && millimetres == browsedMillimetres_)
+        height = browsedHeight_;
+    else if (millimetres != shownMillimetres_)
         height = parse(millimetres, 0.254);
     else if (inches != shownInches_)
         height = parse(inches, 0.01);
     if (height && *height > 0 && *height != initial_.FontHeight) {
         setMask_ |= dbFontHeight;
         result_.FontHeight = *height;
+    }
+    // The face Browse chose, unless it is the common one already.
+    if (browsedFace_ && getItemText(propid::fontName) == *browsedFace_ &&
+        (!(initialMask_ & dbFontName) || *browsedFace_ != initial_.FontName)) {
+        setMask_ |= dbFontName;
+        result_.FontName = *browsedFace_;
     }
     takeColor(propid::textColor, initial_.LineColor, dbLineColor, result_.LineColor);
     takeSwitchedColor(propid::frameColor, initial_.Frame, initial_.FrameColor, dbFrame, dbFrameColor,

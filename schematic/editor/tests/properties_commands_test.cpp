@@ -40,8 +40,9 @@ struct propertiesSession : editorSession {
         return firstPageText(readText(file));
     }
     // A box drawn by the Box command; its id.
-    uint32_t drawBox(zpoint a, zpoint b) {
-        commands.run(*act, editcmd::drawBox);
+    // A box (or, with the command, a text box) drawn from corner to corner: its id, 0 for none.
+    uint32_t drawBox(zpoint a, zpoint b, int command = editcmd::drawBox) {
+        commands.run(*act, command);
         click(a);
         input->onMouseMove(device(b).x, device(b).y, 0);
         click(b);
@@ -234,14 +235,50 @@ TEST_F(propertiesSession, ArrowHeadsOfPolylinesAndOnlyOfThem) {
     EXPECT_TRUE(pageValid());
 }
 
+TEST_F(propertiesSession, TheFontChooserSetsFaceAndSize) {
+    scriptedDialogs dialogs;
+    const uint32_t id = drawBox({600, 400}, {700, 460}, editcmd::drawTextBox);
+    ASSERT_NE(id, 0u);
+    std::vector<fontChoice> offered;
+    bool cancelChooser = true;
+    setFontChooser([&](fontChoice& f) {
+        offered.push_back(f);
+        if (cancelChooser)
+            return false;
+        f.face = "DejaVu Serif";
+        f.tenthsOfPoint = 120; // 12 points: 0.17 inch
+        return true;
+    });
+    struct chooserGone {
+        ~chooserGone() { setFontChooser({}); }
+    } gone;
+    // A cancelled chooser changes nothing; OK then leaves the text as it was.
+    dialogs.answer([](dialog& d) { d.command(propid::browseFont); });
+    commands.run(*act, editcmd::graphicsProperties);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].face, "Arial") << "the layer's face is offered";
+    EXPECT_EQ(offered[0].tenthsOfPoint, 58) << "0.08 inch";
+    EXPECT_TRUE(pg().findItemById(id)->getGraphic()->display.inheritsAll());
+
+    cancelChooser = false;
+    dialogs.answer([](dialog& d) {
+        d.command(propid::browseFont);
+        EXPECT_EQ(d.getItemText(propid::fontName), "DejaVu Serif");
+        EXPECT_EQ(d.getItemText(propid::sizeInches), inchesText(17));
+    });
+    commands.run(*act, editcmd::graphicsProperties);
+    const displayInfo v = pg().findItemById(id)->getGraphic()->display.resolved();
+    EXPECT_EQ(v.FontName, "DejaVu Serif");
+    EXPECT_EQ(v.FontHeight, 17);
+    EXPECT_NE(savedPage().find("DejaVu Serif"), std::string::npos);
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(pg().findItemById(id)->getGraphic()->display.resolved().FontName, "Arial");
+}
+
 TEST_F(propertiesSession, TextPropertiesAndRestoreDefaults) {
     scriptedDialogs dialogs;
-    commands.run(*act, editcmd::drawTextBox);
-    click({600, 400});
-    input->onMouseMove(device({700, 460}).x, device({700, 460}).y, 0);
-    click({700, 460});
-    ASSERT_EQ(sel().items.size(), 1u);
-    const uint32_t id = sel().items.front()->id;
+    const uint32_t id = drawBox({600, 400}, {700, 460}, editcmd::drawTextBox);
+    ASSERT_NE(id, 0u);
     dialogs.answer([](dialog& d) {
         EXPECT_EQ(d.getItemText(propid::sizeInches), inchesText(8)) << "the layer's height, 0.08 inch";
         d.setItemText(propid::sizeMillimetres, "3.048"); // 0.12 inch

@@ -9,6 +9,7 @@
 #include "capture/dialogs/dialog.h"
 #include "capture/display_info.h"
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <utility>
@@ -39,7 +40,19 @@ inline constexpr int rounded = 1066;
 inline constexpr int fontName = 1030;
 inline constexpr int sizeInches = 1031;
 inline constexpr int sizeMillimetres = 1032;
+inline constexpr int browseFont = 1003;
 } // namespace propid
+
+// What the font chooser of Text Properties shows and hands back: a face name and a size in
+// tenths of a point.
+struct fontChoice {
+    std::string face;
+    int32_t tenthsOfPoint = 0;
+};
+// Who answers the font chooser: the program's font dialog, a test's script. False when
+// cancelled; without one, Browse does nothing.
+using fontChooser = std::function<bool(fontChoice&)>;
+void setFontChooser(fontChooser chooser);
 
 // The colour entries of the colour combos ("None" only where a colour may be switched off):
 // a name of the list, or "red/green/blue" for any other colour.
@@ -127,8 +140,8 @@ private:
     bool arrowsAllowed_;
 };
 
-// "Text Properties": the text's colour and size, and its frame (colour or none, width, style,
-// fill, rounded corners).
+// "Text Properties": the text's font (typed, or chosen with Browse), colour and size, and its
+// frame (colour or none, width, style, fill, rounded corners).
 class mgrTextProperties : public propertiesDialogBase {
 public:
     mgrTextProperties(const displayInfo& initial, uint32_t initialMask,
@@ -142,9 +155,18 @@ private:
     void computeResult() override;
     uint32_t changeBits(int id) const override;
     void afterChange(int id) override;
+    int onCommand(int id, int code) override;
     void showSize(int32_t height);
+    // Browse: the font chooser's face and size written into the edits.
+    void browseFont();
     std::string shownInches_;
     std::string shownMillimetres_;
+    // The face and height Browse wrote (the height's texts in the two edits): taken while the
+    // edits show them.
+    std::optional<std::string> browsedFace_;
+    std::optional<int32_t> browsedHeight_;
+    std::string browsedInches_;
+    std::string browsedMillimetres_;
 };
 
 // Font heights (hundredths of an inch) as the size edits show them.
