@@ -5,7 +5,6 @@
 #include "capture/draw_env.h"
 #include "capture/editor/marker_traces.h"
 #include "capture/editor/output_dialogs.h"
-#include "capture/editor/page_drag.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/selection_edits.h"
 #include "capture/gr_dxf.h"
@@ -550,15 +549,7 @@ int schCommands::turn(schAct& act, bool flip) {
     }
     if (sel.boxShown)
         sel.box = newBox;
-    // The group sees the page before the turn: the wires hanging on the selected parts are its
-    // fixed objects, the parts' pins its active ones.
-    std::unique_ptr<drag::rbGroup> group;
-    if (page* pg = s.currentPage(); pg && cfg::rubberband) {
-        group = std::make_unique<drag::rbGroup>(true, cfg::orthogonal, cfg::schgridsize.value);
-        fillDragGroup(*pg, *group, nullptr, true);
-        group->start(pivot ? *pivot : zpoint{}, nullptr);
-    }
-    const editResult r = turnSelectionOnPage(s, group.get(), pivot, flip);
+    const editResult r = turnSelectionOnPage(s, pivot, flip);
     return r.failed ? 1 : 0;
 }
 

@@ -11,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace capture {
 
@@ -203,32 +204,51 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
 
 namespace {
 
-// The active pins of the group take the places their turned parts give them; the nodes they
-// leave carry the hanging wire ends along.
-void followTurnedPins(drag::rbGroup& group, const std::vector<schitem*>& turned) {
-    std::map<uint32_t, epart*> parts;
-    for (schitem* now : turned)
-        if (auto* part = dynamic_cast<epart*>(now); part && !now->hasFlag(itemflag::removed))
-            parts[now->id] = part;
-    std::vector<drag::rbBaseObj*> active;
-    group.collectActive(active);
-    std::vector<drag::rbBaseObj*> pins;
-    for (drag::rbBaseObj* o : active) {
-        drag::rbPin* pin = o->asPin();
-        const auto it = pin && o->sourceItem() ? parts.find(o->sourceItem()->id) : parts.end();
-        zpoint at{};
-        if (it == parts.end() || it->second->pinPosition(pin->pinIndex, &at) != 0)
+// A pin of a turned part: where it was and which part it belongs to.
+struct turnedPin {
+    epart* part;
+    int index;
+    zpoint from;
+};
+
+std::vector<turnedPin> pinsOf(const std::vector<schitem*>& items) {
+    std::vector<turnedPin> pins;
+    for (schitem* item : items)
+        if (auto* part = dynamic_cast<epart*>(item); part && !item->hasFlag(itemflag::removed))
+            for (int i = 0; i < part->pinCount(); ++i) {
+                zpoint at{};
+                if (part->pinPosition(i, &at) == 0)
+                    pins.push_back({part, i, at});
+            }
+    return pins;
+}
+
+// Each pin that moved drags the wires hanging on it from its old place to its new one, as a
+// drag of that pin alone would; the changed segments go back into the page at once, so the next
+// pin's group sees them. False when a segment's version could not be made.
+bool dragTurnedPins(page& pg, const std::vector<turnedPin>& pins, list2p& side) {
+    for (const turnedPin& pin : pins) {
+        zpoint to{};
+        if (pin.part->pinPosition(pin.index, &to) != 0 || to == pin.from)
             continue;
-        o->x1 = o->x2 = at.x;
-        o->y1 = o->y2 = at.y;
-        pins.push_back(o);
+        drag::rbGroup group(true, cfg::orthogonal, cfg::schgridsize.value);
+        fillDragGroup(pg, group, nullptr, true);
+        group.add(std::make_unique<drag::rbPin>(pin.from, pin.part, pin.index, pin.part->pinWidth(pin.index), true));
+        group.start(pin.from, nullptr);
+        group.moveTo(to);
+        std::vector<schitem*> touched;
+        if (!applyDragGroup(pg, group, touched))
+            return false;
+        for (schitem* stretched : touched)
+            if (!stretched->hasFlag(itemflag::removed))
+                stretched->reinsertInPage(&pg, &side);
     }
-    group.reconnectAll(pins);
+    return true;
 }
 
 } // namespace
 
-editResult turnSelectionOnPage(schState& state, drag::rbGroup* group, const zpoint* pivot, bool flip) {
+editResult turnSelectionOnPage(schState& state, const zpoint* pivot, bool flip) {
     editResult result;
     page* pg = state.currentPage();
     schSelection& sel = state.selection;
@@ -250,6 +270,7 @@ editResult turnSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
     }
     for (schitem* now : versions)
         now->moveByInPage(pg, zpoint{0, 0}, 0);
+    const std::vector<turnedPin> pins = cfg::rubberband ? pinsOf(versions) : std::vector<turnedPin>{};
     std::vector<uint32_t> keep;
     for (schitem* now : versions) {
         if (now->hasFlag(itemflag::removed))
@@ -262,21 +283,14 @@ editResult turnSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
         }
         keep.push_back(now->id);
     }
-    std::vector<schitem*> touched;
-    if (group && cfg::rubberband) {
-        followTurnedPins(*group, versions);
-        if (!applyDragGroup(*pg, *group, touched)) {
-            result.failed = true;
-            return result; // the transaction rolls back
-        }
-    }
     list2p side;
+    if (!dragTurnedPins(*pg, pins, side)) {
+        result.failed = true;
+        return result; // the transaction rolls back
+    }
     for (schitem* now : versions)
         if (!now->hasFlag(itemflag::removed))
             now->reinsertInPage(pg, &side);
-    for (schitem* stretched : touched)
-        if (!stretched->hasFlag(itemflag::removed))
-            stretched->reinsertInPage(pg, &side);
     pg->keepAllDeleted(side);
     pg->reconnectKept(0);
     clearJunctionDragMarks(*pg);

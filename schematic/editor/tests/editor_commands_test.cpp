@@ -846,7 +846,6 @@ struct rubberTurnCase {
 
 TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
     cfg::rubberband.value = 1;
-    cfg::orthogonal.value = 0;
     ASSERT_TRUE(commands.run(*act, editcmd::save));
     const auto netsBefore = savedNets(file);
     ASSERT_FALSE(netsBefore.empty());
@@ -863,8 +862,10 @@ TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
         {"C1 turned about its position", {220, 100}, 2, editcmd::rotate, {240, 100}, {200, 60}},
         {"R6 flipped about its position", {120, 200}, 5, editcmd::flip, {140, 200}, {60, 200}},
     };
+    for (int orthogonal : {0, 1})
     for (const rubberTurnCase& c : cases) {
-        SCOPED_TRACE(c.what);
+        SCOPED_TRACE(std::string(c.what) + (orthogonal ? ", orthogonal" : ", any angle"));
+        cfg::orthogonal.value = orthogonal;
         click(c.pick);
         ASSERT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId});
         EXPECT_EQ(commands.run(*act, c.command), true);
@@ -886,6 +887,15 @@ TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
         ASSERT_TRUE(commands.run(*act, editcmd::save));
         EXPECT_EQ(pageLines(), pageBefore);
     }
+
+    // R1 between two wires in its own line: a quarter turn bends the right one up to the pin.
+    click({320, 100});
+    commands.run(*act, editcmd::rotate);
+    EXPECT_TRUE(segmentEndsAt({300, 60}));
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    EXPECT_EQ(savedNets(file), netsBefore);
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
 
     // Without the rubber band only the part turns; its wire keeps its end.
     cfg::rubberband.value = 0;
