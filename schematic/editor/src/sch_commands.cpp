@@ -547,10 +547,14 @@ int schCommands::turn(schAct& act, bool flip) {
         sel.updateBounds();
         return 0;
     }
+    const editResult r = turnSelectionOnPage(s, pivot, flip);
+    if (r.failed) {
+        report(s, offPage); // rolled back: nothing changed, and the user is told so
+        return 1;
+    }
     if (sel.boxShown)
         sel.box = newBox;
-    const editResult r = turnSelectionOnPage(s, pivot, flip);
-    return r.failed ? 1 : 0;
+    return 0;
 }
 
 int schCommands::alignHorizontal(schAct& act) {
