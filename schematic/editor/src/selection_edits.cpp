@@ -254,49 +254,59 @@ editResult turnSelectionOnPage(schState& state, const zpoint* pivot, bool flip) 
     schSelection& sel = state.selection;
     if (!pg || sel.items.empty())
         return result;
-    pageTransaction tx(pg);
-    tx.checkpoint();
-    std::vector<schitem*> versions;
-    for (schitem* item : std::vector<schitem*>(sel.items)) {
-        if (item->dragState() != dragstate::selected && !cfg::rubberband)
-            continue;
-        schitem* now = item->currentVersion(pg);
-        if (!now) {
-            result.failed = true;
-            return result;
-        }
-        sel.replaceItem(item, now);
-        versions.push_back(now);
-    }
-    for (schitem* now : versions)
-        now->moveByInPage(pg, zpoint{0, 0}, 0);
-    const std::vector<turnedPin> pins = cfg::rubberband ? pinsOf(versions) : std::vector<turnedPin>{};
+    std::vector<uint32_t> before;
+    for (schitem* item : sel.items)
+        before.push_back(item->id);
     std::vector<uint32_t> keep;
-    for (schitem* now : versions) {
-        if (now->hasFlag(itemflag::removed))
-            continue;
-        if (flip ? now->graphicCanMirror() : now->graphicCanRotate()) {
-            if (flip)
-                now->mirror(pivot);
-            else
-                now->rotate90(pivot);
+    // False when the edit rolls back (the transaction ends with the scope).
+    const bool done = [&] {
+        pageTransaction tx(pg);
+        tx.checkpoint();
+        std::vector<schitem*> versions;
+        for (schitem* item : std::vector<schitem*>(sel.items)) {
+            if (item->dragState() != dragstate::selected && !cfg::rubberband)
+                continue;
+            schitem* now = item->currentVersion(pg);
+            if (!now)
+                return false;
+            sel.replaceItem(item, now);
+            versions.push_back(now);
         }
-        keep.push_back(now->id);
-    }
-    list2p side;
-    if (!dragTurnedPins(*pg, pins, side)) {
+        for (schitem* now : versions)
+            now->moveByInPage(pg, zpoint{0, 0}, 0);
+        const std::vector<turnedPin> pins = cfg::rubberband ? pinsOf(versions) : std::vector<turnedPin>{};
+        for (schitem* now : versions) {
+            if (now->hasFlag(itemflag::removed))
+                continue;
+            if (flip ? now->graphicCanMirror() : now->graphicCanRotate()) {
+                if (flip)
+                    now->mirror(pivot);
+                else
+                    now->rotate90(pivot);
+            }
+            keep.push_back(now->id);
+        }
+        list2p side;
+        if (!dragTurnedPins(*pg, pins, side))
+            return false;
+        for (schitem* now : versions)
+            if (!now->hasFlag(itemflag::removed))
+                now->reinsertInPage(pg, &side);
+        pg->keepAllDeleted(side);
+        pg->reconnectKept(0);
+        clearJunctionDragMarks(*pg);
+        pg->markModified(1);
+        tx.setCommit();
+        tx.finish();
+        return true;
+    }();
+    if (!done) {
+        // The versions the selection took went with the rollback: it holds the items again.
+        clearJunctionDragMarks(*pg);
+        resyncSelection(sel, *pg, before);
         result.failed = true;
-        return result; // the transaction rolls back
+        return result;
     }
-    for (schitem* now : versions)
-        if (!now->hasFlag(itemflag::removed))
-            now->reinsertInPage(pg, &side);
-    pg->keepAllDeleted(side);
-    pg->reconnectKept(0);
-    clearJunctionDragMarks(*pg);
-    pg->markModified(1);
-    tx.setCommit();
-    tx.finish();
     resyncSelection(sel, *pg, keep);
     result.moved = true;
     return result;
