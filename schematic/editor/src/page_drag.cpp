@@ -42,7 +42,7 @@ void addPlacedItem(rbGroup& group, schitem* item, bool isPart, const zpoint* gra
 
 } // namespace
 
-void fillDragGroup(page& pg, rbGroup& group, const zpoint* grabbedCorner) {
+void fillDragGroup(page& pg, rbGroup& group, const zpoint* grabbedCorner, bool skipSelected) {
     for (pageItemList* list : {static_cast<pageItemList*>(&pg.wires), static_cast<pageItemList*>(&pg.buses)}) {
         const bool isBus = list == &pg.buses;
         for (schitem* item : visibleItems(*list)) {
@@ -51,6 +51,8 @@ void fillDragGroup(page& pg, rbGroup& group, const zpoint* grabbedCorner) {
                 continue;
             for (segment* s : c->liveSegments()) {
                 const bool active = s->dragState() == dragstate::selected;
+                if (active && skipSelected)
+                    continue;
                 if (isBus)
                     group.add(std::make_unique<rbBusSeg>(s->startPoint(), s->endPoint(), c, s, c->labelValue(),
                                                          active, 3));
@@ -63,11 +65,12 @@ void fillDragGroup(page& pg, rbGroup& group, const zpoint* grabbedCorner) {
     for (pageItemList* list : {static_cast<pageItemList*>(&pg.parts), static_cast<pageItemList*>(&pg.ports),
                                static_cast<pageItemList*>(&pg.markers), static_cast<pageItemList*>(&pg.viewPoints)})
         for (schitem* item : visibleItems(*list))
-            addPlacedItem(group, item, true, grabbedCorner);
-    for (schitem* item : visibleItems(pg.annotations))
-        addPlacedItem(group, item, false);
-    for (schitem* item : visibleItems(pg.graphics))
-        addPlacedItem(group, item, false);
+            if (!skipSelected || item->dragState() != dragstate::selected)
+                addPlacedItem(group, item, true, grabbedCorner);
+    for (pageItemList* list : {static_cast<pageItemList*>(&pg.annotations), static_cast<pageItemList*>(&pg.graphics)})
+        for (schitem* item : visibleItems(*list))
+            if (!skipSelected || item->dragState() != dragstate::selected)
+                addPlacedItem(group, item, false);
 }
 
 bool applyDragGroup(page& pg, rbGroup& group, std::vector<schitem*>& touched) {

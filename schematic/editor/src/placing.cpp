@@ -262,28 +262,36 @@ int schCommands::beginPlacement(schAct& act, schitem* item, bool repeat) {
     s.currentItem = item;
     sel.anchor = *item->getPos();
     if (repeat && cfg::autoRpt) {
-        const zpoint at{s.lastPlacement.x + static_cast<int32_t>(cfg::autoRptX.value),
-                        s.lastPlacement.y + static_cast<int32_t>(cfg::autoRptY.value)};
-        s.lastPlacement = at;
-        sel.offset = {at.x - sel.anchor.x, at.y - sel.anchor.y};
-        const int rc = act.placeSelection();
-        sel.offset = {};
+        placeRepeated(act);
         sel.anchor = {};
-        if (rc != 0) {
-            // Nothing went down: the new item is no page's, so it leaves the selection.
-            for (schitem* floating : sel.items)
-                delete floating;
-            sel.clearLists();
-            s.currentItem = nullptr;
-            if (rc == offPage)
-                errorReporter::showError(rc);
-        }
         return 0;
     }
     s.mode = s.mode == actmode::placeMarkers ? actmode::placeMarkers : actmode::placeItems;
     sel.updateBounds();
     sel.offset = {s.pointer.x - sel.anchor.x, s.pointer.y - sel.anchor.y};
     return 0;
+}
+
+int schCommands::placeRepeated(schAct& act) {
+    schState& s = *act.getState();
+    schSelection& sel = s.selection;
+    const zpoint at{s.lastPlacement.x + static_cast<int32_t>(cfg::autoRptX.value),
+                    s.lastPlacement.y + static_cast<int32_t>(cfg::autoRptY.value)};
+    s.lastPlacement = at;
+    sel.offset = {at.x - sel.anchor.x, at.y - sel.anchor.y};
+    const int rc = act.placeSelection();
+    sel.offset = {};
+    if (rc != 0) {
+        // Nothing went down: the new items are no page's, so they leave the selection.
+        for (schitem* floating : sel.items)
+            delete floating;
+        sel.clearLists();
+        sel.boxShown = 0;
+        s.currentItem = nullptr;
+        if (rc == offPage)
+            errorReporter::showError(rc);
+    }
+    return rc;
 }
 
 int schCommands::placePart(schAct& act, bool repeat) {
@@ -426,6 +434,12 @@ bool schCommands::repeatLast(schAct& act) {
     const int id = act.getState()->lastRepeatable;
     if (id == 0 || id == editcmd::repeat)
         return true;
+    if (id == editcmd::paste) {
+        beforeCommand(act, id);
+        paste(act, true);
+        afterCommand(act, id, true);
+        return true;
+    }
     const bool placing = id == editcmd::placePart || id == editcmd::placeText || id == editcmd::drawBlock ||
                          isMarkerCommand(id);
     if (!placing)

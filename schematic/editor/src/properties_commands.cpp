@@ -16,6 +16,7 @@
 #include "capture/generic_lib.h"
 #include "capture/gprim.h"
 #include "capture/page.h"
+#include "capture/polyline.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/string_table.h"
@@ -232,6 +233,8 @@ int schCommands::graphicsProperties(schAct& act) {
     }
     const bool fillAllowed =
         std::all_of(graphics.begin(), graphics.end(), [](gprim* g) { return g->isClosed(); });
+    const bool arrowsAllowed = std::all_of(graphics.begin(), graphics.end(),
+                                           [](gprim* g) { return dynamic_cast<polyline*>(g) != nullptr; });
     displayInfo initial;
     const uint32_t initialMask = commonGraphicsDisplayInfo(graphics, initial);
     std::vector<displayInfo> layers;
@@ -256,7 +259,7 @@ int schCommands::graphicsProperties(schAct& act) {
             return 1;
         dialog.getResult(result, setMask, inheritMask);
     } else {
-        mgrGraphicProperties dialog(initial, initialMask, layers, layerNames, fillAllowed);
+        mgrGraphicProperties dialog(initial, initialMask, layers, layerNames, fillAllowed, arrowsAllowed);
         if (dialog.run() != propid::ok)
             return 1;
         dialog.getResult(result, setMask, inheritMask);

@@ -2,6 +2,8 @@
 
 #include "capture/cfg_keys.h"
 
+#include "dialog_controls.h"
+
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -28,39 +30,31 @@ constexpr namedColor colorChoices[] = {
 
 constexpr const char* noneChoice = "None";
 
-controlDef ctl(int id, controlKind kind, const char* text, int x, int y, int w, int h) {
-    controlDef c;
-    c.id = id;
-    c.kind = kind;
-    c.text = text;
-    c.x = x;
-    c.y = y;
-    c.width = w;
-    c.height = h;
-    return c;
-}
-
 const dialogTemplate graphicTemplate = [] {
     dialogTemplate t;
     t.name = "158";
     t.title = "Graphics Properties";
     t.width = 224;
-    t.height = 121;
+    t.height = 157;
     using K = controlKind;
     t.controls = {
-        ctl(-1, K::label, "Using defaults for layer", 7, 7, 90, 8),
-        ctl(propid::layers, K::label, "<name here>", 100, 7, 117, 8),
-        ctl(-1, K::label, "Color:", 7, 24, 30, 8),
-        ctl(propid::lineColor, K::comboBox, "", 40, 22, 70, 13),
-        ctl(-1, K::label, "Width:", 7, 42, 30, 8),
-        ctl(propid::lineWidth, K::comboBox, "", 40, 40, 70, 13),
-        ctl(-1, K::label, "Style:", 7, 60, 30, 8),
-        ctl(propid::lineStyle, K::comboBox, "", 40, 58, 70, 13),
-        ctl(-1, K::label, "Fill:", 7, 78, 30, 8),
-        ctl(propid::fill, K::comboBox, "", 40, 76, 70, 13),
-        ctl(propid::ok, K::defaultButton, "OK", 167, 22, 50, 14),
-        ctl(propid::cancel, K::button, "Cancel", 167, 40, 50, 14),
-        ctl(propid::restoreDefaults, K::button, "&Restore Defaults", 7, 100, 80, 14),
+        dialogControl(-1, K::label, "Using defaults for layer", 7, 7, 90, 8),
+        dialogControl(propid::layers, K::label, "<name here>", 100, 7, 117, 8),
+        dialogControl(-1, K::label, "Color:", 7, 24, 30, 8),
+        dialogControl(propid::lineColor, K::comboBox, "", 40, 22, 70, 13),
+        dialogControl(-1, K::label, "Width:", 7, 42, 30, 8),
+        dialogControl(propid::lineWidth, K::comboBox, "", 40, 40, 70, 13),
+        dialogControl(-1, K::label, "Style:", 7, 60, 30, 8),
+        dialogControl(propid::lineStyle, K::comboBox, "", 40, 58, 70, 13),
+        dialogControl(-1, K::label, "Fill:", 7, 78, 30, 8),
+        dialogControl(propid::fill, K::comboBox, "", 40, 76, 70, 13),
+        dialogControl(-1, K::label, "Arrow:", 7, 96, 30, 8),
+        dialogControl(propid::arrowPlacement, K::comboBox, "", 40, 94, 70, 13),
+        dialogControl(-1, K::label, "Head:", 7, 114, 30, 8),
+        dialogControl(propid::arrowMode, K::comboBox, "", 40, 112, 70, 13),
+        dialogControl(propid::ok, K::defaultButton, "OK", 167, 22, 50, 14),
+        dialogControl(propid::cancel, K::button, "Cancel", 167, 40, 50, 14),
+        dialogControl(propid::restoreDefaults, K::button, "&Restore Defaults", 7, 136, 80, 14),
     };
     return t;
 }();
@@ -73,34 +67,47 @@ const dialogTemplate textTemplate = [] {
     t.height = 194;
     using K = controlKind;
     t.controls = {
-        ctl(-1, K::label, "Using defaults for layer", 7, 7, 90, 8),
-        ctl(propid::layers, K::label, "<name here>", 100, 7, 128, 8),
-        ctl(-1, K::group, "Font", 7, 20, 150, 70),
-        ctl(-1, K::label, "Name:", 14, 34, 30, 8),
-        ctl(propid::fontName, K::edit, "", 48, 32, 100, 12),
-        ctl(-1, K::label, "Size:", 14, 52, 30, 8),
-        ctl(propid::sizeInches, K::edit, "", 48, 50, 40, 12),
-        ctl(-1, K::label, "in", 90, 52, 10, 8),
-        ctl(propid::sizeMillimetres, K::edit, "", 102, 50, 40, 12),
-        ctl(-1, K::label, "mm", 144, 52, 12, 8),
-        ctl(-1, K::label, "Color:", 14, 70, 30, 8),
-        ctl(propid::textColor, K::comboBox, "", 48, 68, 100, 13),
-        ctl(-1, K::group, "Frame", 7, 94, 150, 92),
-        ctl(-1, K::label, "Color:", 14, 108, 30, 8),
-        ctl(propid::frameColor, K::comboBox, "", 48, 106, 100, 13),
-        ctl(-1, K::label, "Width:", 14, 124, 30, 8),
-        ctl(propid::frameWidth, K::comboBox, "", 48, 122, 100, 13),
-        ctl(-1, K::label, "Style:", 14, 140, 30, 8),
-        ctl(propid::frameStyle, K::comboBox, "", 48, 138, 100, 13),
-        ctl(-1, K::label, "Fill:", 14, 156, 30, 8),
-        ctl(propid::textFill, K::comboBox, "", 48, 154, 100, 13),
-        ctl(propid::rounded, K::check, "R&ounded Corners", 14, 171, 90, 10),
-        ctl(propid::ok, K::defaultButton, "OK", 178, 24, 50, 14),
-        ctl(propid::cancel, K::button, "Cancel", 178, 42, 50, 14),
-        ctl(propid::restoreDefaults, K::button, "&Restore Defaults", 165, 170, 65, 14),
+        dialogControl(-1, K::label, "Using defaults for layer", 7, 7, 90, 8),
+        dialogControl(propid::layers, K::label, "<name here>", 100, 7, 128, 8),
+        dialogControl(-1, K::group, "Font", 7, 20, 150, 70),
+        dialogControl(-1, K::label, "Name:", 14, 34, 30, 8),
+        dialogControl(propid::fontName, K::edit, "", 48, 32, 60, 12),
+        dialogControl(propid::browseFont, K::button, "&Browse", 112, 31, 36, 14),
+        dialogControl(-1, K::label, "Size:", 14, 52, 30, 8),
+        dialogControl(propid::sizeInches, K::edit, "", 48, 50, 40, 12),
+        dialogControl(-1, K::label, "in", 90, 52, 10, 8),
+        dialogControl(propid::sizeMillimetres, K::edit, "", 102, 50, 40, 12),
+        dialogControl(-1, K::label, "mm", 144, 52, 12, 8),
+        dialogControl(-1, K::label, "Color:", 14, 70, 30, 8),
+        dialogControl(propid::textColor, K::comboBox, "", 48, 68, 100, 13),
+        dialogControl(-1, K::group, "Frame", 7, 94, 150, 92),
+        dialogControl(-1, K::label, "Color:", 14, 108, 30, 8),
+        dialogControl(propid::frameColor, K::comboBox, "", 48, 106, 100, 13),
+        dialogControl(-1, K::label, "Width:", 14, 124, 30, 8),
+        dialogControl(propid::frameWidth, K::comboBox, "", 48, 122, 100, 13),
+        dialogControl(-1, K::label, "Style:", 14, 140, 30, 8),
+        dialogControl(propid::frameStyle, K::comboBox, "", 48, 138, 100, 13),
+        dialogControl(-1, K::label, "Fill:", 14, 156, 30, 8),
+        dialogControl(propid::textFill, K::comboBox, "", 48, 154, 100, 13),
+        dialogControl(propid::rounded, K::check, "R&ounded Corners", 14, 171, 90, 10),
+        dialogControl(propid::ok, K::defaultButton, "OK", 178, 24, 50, 14),
+        dialogControl(propid::cancel, K::button, "Cancel", 178, 42, 50, 14),
+        dialogControl(propid::restoreDefaults, K::button, "&Restore Defaults", 165, 170, 65, 14),
     };
     return t;
 }();
+
+// The entry of an arrow head value; a value without its own entry shows as the entry of 4
+// (placement: none; mode: background).
+std::string arrowChoiceText(const std::vector<std::pair<std::string, int32_t>>& choices, int32_t value) {
+    for (const auto& [text, v] : choices)
+        if (v == value)
+            return text;
+    for (const auto& [text, v] : choices)
+        if (v == 4)
+            return text;
+    return {};
+}
 
 // The configured line widths, thinnest first.
 std::vector<int32_t> lineWidths() {
@@ -147,6 +154,18 @@ std::optional<colorref> parseColorChoice(const std::string& text) {
 const std::vector<std::string>& lineStyleChoices() {
     static const std::vector<std::string> styles = {"Solid", "Dash", "Dot"};
     return styles;
+}
+
+const std::vector<std::pair<std::string, int32_t>>& arrowPlacementChoices() {
+    static const std::vector<std::pair<std::string, int32_t>> choices = {
+        {"None", 4}, {"Start", 1}, {"End", 2}, {"Both", 3}};
+    return choices;
+}
+
+const std::vector<std::pair<std::string, int32_t>>& arrowModeChoices() {
+    static const std::vector<std::pair<std::string, int32_t>> choices = {
+        {"Filled", 1}, {"Outline", 2}, {"Open", 3}, {"Background", 4}};
+    return choices;
 }
 
 std::string inchesText(int32_t height) {
@@ -300,8 +319,9 @@ void propertiesDialogBase::takeSwitchedColor(int id, int32_t initialOn, colorref
 
 mgrGraphicProperties::mgrGraphicProperties(const displayInfo& initial, uint32_t initialMask,
                                            const std::vector<displayInfo>& layers, std::string layerNames,
-                                           bool fillAllowed)
-    : propertiesDialogBase(initial, initialMask, layers, std::move(layerNames)), fillAllowed_(fillAllowed) {
+                                           bool fillAllowed, bool arrowsAllowed)
+    : propertiesDialogBase(initial, initialMask, layers, std::move(layerNames)), fillAllowed_(fillAllowed),
+      arrowsAllowed_(arrowsAllowed) {
     restoreBits_ = dbLineColor | dbLineWidth | dbLineStyle | dbArrowHead | dbFill | dbFillColor;
 }
 
@@ -318,6 +338,13 @@ int mgrGraphicProperties::onInitDialog() {
         fillColorCombo(propid::fill, true, initial_.FillColor);
     else
         enableItem(propid::fill, false);
+    for (const auto& [id, choices] : {std::pair{propid::arrowPlacement, &arrowPlacementChoices()},
+                                      std::pair{propid::arrowMode, &arrowModeChoices()}}) {
+        listReset(id);
+        for (const auto& [text, value] : *choices)
+            listAdd(id, text);
+        enableItem(id, arrowsAllowed_);
+    }
     showValues(initial_, initialMask_);
     return 0;
 }
@@ -347,6 +374,13 @@ void mgrGraphicProperties::showValues(const displayInfo& v, uint32_t m) {
         else
             showColor(propid::fill, std::nullopt, known && !v.Fill);
     }
+    if (arrowsAllowed_) {
+        setItemText(propid::arrowPlacement, (m & dbArrowPlacement) ? arrowChoiceText(arrowPlacementChoices(),
+                                                                                     v.ArrowHead.kind)
+                                                                   : std::string());
+        setItemText(propid::arrowMode,
+                    (m & dbArrowMode) ? arrowChoiceText(arrowModeChoices(), v.ArrowHead.style) : std::string());
+    }
 }
 
 uint32_t mgrGraphicProperties::changeBits(int id) const {
@@ -359,6 +393,10 @@ uint32_t mgrGraphicProperties::changeBits(int id) const {
         return dbLineStyle;
     case propid::fill:
         return dbFill | dbFillColor;
+    case propid::arrowPlacement:
+        return dbArrowPlacement;
+    case propid::arrowMode:
+        return dbArrowMode;
     default:
         return 0;
     }
@@ -384,6 +422,20 @@ void mgrGraphicProperties::computeResult() {
     if (fillAllowed_)
         takeSwitchedColor(propid::fill, initial_.Fill, initial_.FillColor, dbFill, dbFillColor, result_.Fill,
                           result_.FillColor);
+    if (arrowsAllowed_) {
+        takeArrowChoice(propid::arrowPlacement, arrowPlacementChoices(), dbArrowPlacement, result_.ArrowHead.kind);
+        takeArrowChoice(propid::arrowMode, arrowModeChoices(), dbArrowMode, result_.ArrowHead.style);
+    }
+}
+
+void propertiesDialogBase::takeArrowChoice(int id, const std::vector<std::pair<std::string, int32_t>>& choices,
+                                           uint32_t bit, int32_t& out) {
+    const std::string t = trimmed(getItemText(id));
+    for (const auto& [text, value] : choices)
+        if (sameText(t, text.c_str()) && (value != out || !(initialMask_ & bit))) {
+            setMask_ |= bit;
+            out = value;
+        }
 }
 
 // ---- Text Properties ----
@@ -469,6 +521,49 @@ uint32_t mgrTextProperties::changeBits(int id) const {
     }
 }
 
+namespace {
+fontChooser& installedFontChooser() {
+    static fontChooser chooser;
+    return chooser;
+}
+} // namespace
+
+void setFontChooser(fontChooser chooser) {
+    installedFontChooser() = std::move(chooser);
+}
+
+int mgrTextProperties::onCommand(int id, int code) {
+    if (id == propid::browseFont) {
+        browseFont();
+        return 1;
+    }
+    return propertiesDialogBase::onCommand(id, code);
+}
+
+void mgrTextProperties::browseFont() {
+    const fontChooser& chooser = installedFontChooser();
+    if (!chooser)
+        return;
+    fontChoice choice;
+    choice.face = getItemText(propid::fontName).substr(0, 31);
+    // Hundredths of an inch to tenths of a point (one point is 1/72 inch).
+    const double inches = std::strtod(getItemText(propid::sizeInches).c_str(), nullptr);
+    choice.tenthsOfPoint = inches > 0 ? static_cast<int32_t>(inches * 720 + 0.5) : 0;
+    if (!chooser(choice))
+        return;
+    inheritMask_ &= ~(dbFontName | dbFontHeight);
+    browsedFace_ = choice.face;
+    setItemText(propid::fontName, choice.face);
+    if (choice.tenthsOfPoint > 0) {
+        const int32_t height = static_cast<int32_t>(choice.tenthsOfPoint * 0.138889 + 0.5);
+        browsedHeight_ = height;
+        browsedInches_ = inchesText(height);
+        browsedMillimetres_ = millimetresText(height);
+        setItemText(propid::sizeInches, browsedInches_);
+        setItemText(propid::sizeMillimetres, browsedMillimetres_);
+    }
+}
+
 void mgrTextProperties::afterChange(int id) {
     if (id == propid::frameWidth)
         applyStyleRule(propid::frameWidth, propid::frameStyle);
@@ -494,13 +589,21 @@ void mgrTextProperties::computeResult() {
             return std::nullopt;
         return static_cast<int32_t>(v / unit);
     };
-    if (millimetres != shownMillimetres_)
+    if (browsedHeight_ && inches == browsedInches_ && millimetres == browsedMillimetres_)
+        height = browsedHeight_;
+    else if (millimetres != shownMillimetres_)
         height = parse(millimetres, 0.254);
     else if (inches != shownInches_)
         height = parse(inches, 0.01);
     if (height && *height > 0 && *height != initial_.FontHeight) {
         setMask_ |= dbFontHeight;
         result_.FontHeight = *height;
+    }
+    // The face Browse chose, unless it is the common one already.
+    if (browsedFace_ && getItemText(propid::fontName) == *browsedFace_ &&
+        (!(initialMask_ & dbFontName) || *browsedFace_ != initial_.FontName)) {
+        setMask_ |= dbFontName;
+        result_.FontName = *browsedFace_;
     }
     takeColor(propid::textColor, initial_.LineColor, dbLineColor, result_.LineColor);
     takeSwitchedColor(propid::frameColor, initial_.Frame, initial_.FrameColor, dbFrame, dbFrameColor,

@@ -4,6 +4,7 @@
 #include "capture/copper.h"
 #include "capture/draw_env.h"
 #include "capture/editor/marker_traces.h"
+#include "capture/editor/output_dialogs.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/selection_edits.h"
 #include "capture/gr_dxf.h"
@@ -322,7 +323,7 @@ int schCommands::copySelection(schState& state) {
     return 0;
 }
 
-int schCommands::paste(schAct& act) {
+int schCommands::paste(schAct& act, bool repeat) {
     schState& s = *act.getState();
     act.deselectAll();
     const schSelection& buffer = pasteBuffer();
@@ -336,6 +337,18 @@ int schCommands::paste(schAct& act) {
         sel.anchor = {b.x1, b.y1};
     } else if (!sel.items.empty()) {
         sel.anchor = *sel.items.back()->getPos();
+    }
+    if (repeat && cfg::autoRpt) {
+        // The copies go down at once next to the last placement and stay selected there.
+        if (placeRepeated(act) == 0 && !sel.items.empty()) {
+            sel.anchor = *sel.items.front()->getPos();
+            sel.updateBounds();
+        } else {
+            sel.anchor = {};
+        }
+        if (drawenv* env = s.env())
+            env->invalidate(nullptr, false);
+        return 0;
     }
     // The copies follow the pointer until a click puts them down.
     s.mode = actmode::placePasted;
@@ -534,10 +547,14 @@ int schCommands::turn(schAct& act, bool flip) {
         sel.updateBounds();
         return 0;
     }
+    const editResult r = turnSelectionOnPage(s, pivot, flip);
+    if (r.failed) {
+        report(s, offPage); // rolled back: nothing changed, and the user is told so
+        return 1;
+    }
     if (sel.boxShown)
         sel.box = newBox;
-    const editResult r = turnSelectionOnPage(s, pivot, flip);
-    return r.failed ? 1 : 0;
+    return 0;
 }
 
 int schCommands::alignHorizontal(schAct& act) {
@@ -600,38 +617,78 @@ int schCommands::save(schState& state) {
     return doc.save(path) == 0 ? 0 : 1;
 }
 
+namespace {
+
+// Pages chosen by their flags, loaded as needed: false (2663 shown) when one cannot be loaded.
+bool chosenPages(schematic& sch, const std::vector<int>& flags, std::vector<page*>& out) {
+    for (size_t i = 0; i < flags.size(); ++i) {
+        if (!flags[i])
+            continue;
+        page* pg = nullptr;
+        if (sch.loadPage(static_cast<int>(i) + 1, &pg, 0) != 0 || !pg)
+            return false;
+        out.push_back(pg);
+    }
+    return true;
+}
+
+} // namespace
+
 int schCommands::print(schState& state, bool selectedArea) {
     schematic* sch = state.currentSchematic();
     if (!sch)
         return 1;
+    const bool hasArea = state.selection.boxShown != 0;
+    // Print Selected Area prints the area when there is one, else the current page; Print asks
+    // which sheets (or the area) and the scale.
+    bool areaOnly = selectedArea && hasArea;
+    std::vector<int> flags(static_cast<size_t>(std::max(sch->pageCount(), 0)), 0);
+    if (selectedArea) {
+        const int shown = state.view().currentPageNumber();
+        if (!areaOnly && shown >= 1 && static_cast<size_t>(shown) <= flags.size())
+            flags[static_cast<size_t>(shown) - 1] = 1;
+    } else {
+        printDialog dlg(sch->pageNames(), hasArea, static_cast<int>(cfg::prtscaletype.value),
+                        std::to_string(cfg::prtscalefactor.value), -1);
+        if (dlg.run() != dlgid::ok)
+            return 0;
+        cfg::prtscaletype.setValue(dlg.scaleMode);
+        if (dlg.scaleMode != 1)
+            cfg::prtscalefactor.setValue(std::atoi(dlg.scale.c_str()));
+        areaOnly = dlg.areaOnly && hasArea;
+        for (int sheet : dlg.chosenSheets)
+            if (sheet >= 0 && static_cast<size_t>(sheet) < flags.size())
+                flags[static_cast<size_t>(sheet)] = 1;
+        if (!areaOnly && std::find(flags.begin(), flags.end(), 1) == flags.end())
+            return 0; // nothing chosen, nothing printed
+    }
     const std::string stem = state.document().pathName().empty()
                                  ? std::string("untitled")
                                  : std::filesystem::path(state.document().pathName()).stem().string();
     const std::string file = state.host().chooseSaveFile("Print to File", stem + ".pdf", "PDF files (*.pdf)|*.pdf");
     if (file.empty())
         return 0;
-    // Every page (or the selected area of the current page) on a sheet of its own: one unit is
-    // 1/100 inch on paper, with 10 mm margins.
+    // Every chosen page (or the selected area of the current page) on a sheet of its own: one
+    // unit is 1/100 inch on paper, with 10 mm margins.
     std::vector<std::pair<page*, zbox>> sheets;
     {
         grImage probe(1, 1);
         currentDrawenv scope(&probe);
-        if (selectedArea) {
+        if (areaOnly) {
             page* pg = state.currentPage();
-            if (!pg || !state.selection.boxShown)
+            if (!pg)
                 return 1;
             zbox area = state.selection.box;
             area.normalize();
             sheets.emplace_back(pg, area);
         } else {
-            for (int n = 1; n <= sch->pageCount(); ++n) {
-                page* pg = nullptr;
-                if (sch->loadPage(n, &pg, 0) != 0 || !pg) {
-                    report(state, 2663, "");
-                    return 1;
-                }
-                sheets.emplace_back(pg, pg->outerFrame());
+            std::vector<page*> pages;
+            if (!chosenPages(*sch, flags, pages)) {
+                report(state, 2663, "");
+                return 1;
             }
+            for (page* pg : pages)
+                sheets.emplace_back(pg, pg->outerFrame());
         }
     }
     double widthMm = 0, heightMm = 0;
@@ -648,7 +705,7 @@ int schCommands::print(schState& state, bool selectedArea) {
         }
         for (const auto& [pg, frame] : sheets) {
             printer.beginPage();
-            drawPageAt(*pg, frame, selectedArea ? &frame : nullptr);
+            drawPageAt(*pg, frame, areaOnly ? &frame : nullptr);
             printer.endPage();
         }
         printer.endDraw(false, false);
@@ -661,22 +718,37 @@ int schCommands::print(schState& state, bool selectedArea) {
 }
 
 int schCommands::exportFile(schState& state) {
-    page* pg = state.currentPage();
-    if (!pg) {
+    page* current = state.currentPage();
+    schematic* sch = state.currentSchematic();
+    if (!current || !sch) {
         state.host().setPrompt(resText(editmsg::exportComplete));
         return 0;
     }
+    const bool hasArea = state.selection.boxShown != 0;
+    mgrSchExport dlg(sch->pageNames(), hasArea);
+    if (dlg.run() != dlgid::ok) {
+        state.host().setPrompt(resText(editmsg::exportComplete));
+        return 0;
+    }
+    const bool area = dlg.selectedArea && hasArea;
     const std::string stem = state.document().pathName().empty()
                                  ? std::string()
                                  : std::filesystem::path(state.document().pathName()).stem().string() + ".dxf";
     const std::string file =
-        state.host().chooseSaveFile("Export File", stem, "DXF Files (*.dxf)|*.dxf|");
+        state.host().chooseSaveFile("Export File Specification", stem, "DXF Files (*.dxf)|*.dxf|");
     if (file.empty()) {
         state.host().setPrompt(resText(editmsg::exportComplete));
         return 0;
     }
     if (!hasExtension(file, ".dxf")) {
         report(state, editmsg::exportNameNotLegal);
+        return 0;
+    }
+    // Every chosen page is loaded before the file is opened, so a page that cannot be read
+    // leaves no file behind.
+    std::vector<page*> pages;
+    if (!area && !chosenPages(*sch, dlg.chosen, pages)) {
+        report(state, 2663, "");
         return 0;
     }
     int error = 0;
@@ -689,18 +761,30 @@ int schCommands::exportFile(schState& state) {
         state.host().setPrompt(resText(editmsg::exporting));
         grDXF env(&out, 0.01);
         currentDrawenv scope(&env);
-        const bool area = state.selection.boxShown != 0;
-        zbox frame{};
         if (area) {
-            frame = state.selection.box;
+            zbox frame = state.selection.box;
             frame.normalize();
+            env.beginDraw(drawNow, &frame, nullptr);
+            env.beginPage();
+            drawPageAt(*current, frame, &frame);
+            env.endPage();
         } else {
-            frame = pg->outerFrame();
+            // The pages one below the other, the highest page first: the drawing's extent is the
+            // widest page by the sum of the heights.
+            std::reverse(pages.begin(), pages.end());
+            zbox extent{0, 0, 0, 0};
+            for (page* pg : pages) {
+                const zbox f = pg->outerFrame();
+                extent.x2 = std::max(extent.x2, f.width());
+                extent.y2 += f.height();
+            }
+            env.beginDraw(drawNow, &extent, nullptr);
+            for (page* pg : pages) {
+                env.beginPage();
+                drawPageAt(*pg, pg->outerFrame(), nullptr);
+                env.endPage();
+            }
         }
-        env.beginDraw(drawNow, &frame, nullptr);
-        env.beginPage();
-        drawPageAt(*pg, frame, area ? &frame : nullptr);
-        env.endPage();
         env.endDraw(false, false);
     }
     state.host().setPrompt(resText(editmsg::exportComplete));

@@ -1,6 +1,7 @@
 #include "capture/editor/selection_edits.h"
 
 #include "capture/cfg_keys.h"
+#include "capture/epart.h"
 #include "capture/editor/page_drag.h"
 #include "capture/editor/sch_state.h"
 #include "capture/page.h"
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <map>
+#include <memory>
 
 namespace capture {
 
@@ -200,50 +202,111 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
     return result;
 }
 
+namespace {
+
+// A pin of a turned part: where it was and which part it belongs to.
+struct turnedPin {
+    epart* part;
+    int index;
+    zpoint from;
+};
+
+std::vector<turnedPin> pinsOf(const std::vector<schitem*>& items) {
+    std::vector<turnedPin> pins;
+    for (schitem* item : items)
+        if (auto* part = dynamic_cast<epart*>(item); part && !item->hasFlag(itemflag::removed))
+            for (int i = 0; i < part->pinCount(); ++i) {
+                zpoint at{};
+                if (part->pinPosition(i, &at) == 0)
+                    pins.push_back({part, i, at});
+            }
+    return pins;
+}
+
+// Each pin that moved drags the wires hanging on it from its old place to its new one, as a
+// drag of that pin alone would; the changed segments go back into the page at once, so the next
+// pin's group sees them. False when a segment's version could not be made.
+bool dragTurnedPins(page& pg, const std::vector<turnedPin>& pins, list2p& side) {
+    for (const turnedPin& pin : pins) {
+        zpoint to{};
+        if (pin.part->pinPosition(pin.index, &to) != 0 || to == pin.from)
+            continue;
+        drag::rbGroup group(true, cfg::orthogonal, cfg::schgridsize.value);
+        fillDragGroup(pg, group, nullptr, true);
+        group.add(std::make_unique<drag::rbPin>(pin.from, pin.part, pin.index, pin.part->pinWidth(pin.index), true));
+        group.start(pin.from, nullptr);
+        group.moveTo(to);
+        std::vector<schitem*> touched;
+        if (!applyDragGroup(pg, group, touched))
+            return false;
+        for (schitem* stretched : touched)
+            if (!stretched->hasFlag(itemflag::removed))
+                stretched->reinsertInPage(&pg, &side);
+    }
+    return true;
+}
+
+} // namespace
+
 editResult turnSelectionOnPage(schState& state, const zpoint* pivot, bool flip) {
     editResult result;
     page* pg = state.currentPage();
     schSelection& sel = state.selection;
     if (!pg || sel.items.empty())
         return result;
-    pageTransaction tx(pg);
-    tx.checkpoint();
-    std::vector<schitem*> versions;
-    for (schitem* item : std::vector<schitem*>(sel.items)) {
-        if (item->dragState() != dragstate::selected && !cfg::rubberband)
-            continue;
-        schitem* now = item->currentVersion(pg);
-        if (!now) {
-            result.failed = true;
-            return result;
-        }
-        sel.replaceItem(item, now);
-        versions.push_back(now);
-    }
-    for (schitem* now : versions)
-        now->moveByInPage(pg, zpoint{0, 0}, 0);
+    std::vector<uint32_t> before;
+    for (schitem* item : sel.items)
+        before.push_back(item->id);
     std::vector<uint32_t> keep;
-    for (schitem* now : versions) {
-        if (now->hasFlag(itemflag::removed))
-            continue;
-        if (flip ? now->graphicCanMirror() : now->graphicCanRotate()) {
-            if (flip)
-                now->mirror(pivot);
-            else
-                now->rotate90(pivot);
+    // False when the edit rolls back (the transaction ends with the scope).
+    const bool done = [&] {
+        pageTransaction tx(pg);
+        tx.checkpoint();
+        std::vector<schitem*> versions;
+        for (schitem* item : std::vector<schitem*>(sel.items)) {
+            if (item->dragState() != dragstate::selected && !cfg::rubberband)
+                continue;
+            schitem* now = item->currentVersion(pg);
+            if (!now)
+                return false;
+            sel.replaceItem(item, now);
+            versions.push_back(now);
         }
-        keep.push_back(now->id);
+        for (schitem* now : versions)
+            now->moveByInPage(pg, zpoint{0, 0}, 0);
+        const std::vector<turnedPin> pins = cfg::rubberband ? pinsOf(versions) : std::vector<turnedPin>{};
+        for (schitem* now : versions) {
+            if (now->hasFlag(itemflag::removed))
+                continue;
+            if (flip ? now->graphicCanMirror() : now->graphicCanRotate()) {
+                if (flip)
+                    now->mirror(pivot);
+                else
+                    now->rotate90(pivot);
+            }
+            keep.push_back(now->id);
+        }
+        list2p side;
+        if (!dragTurnedPins(*pg, pins, side))
+            return false;
+        for (schitem* now : versions)
+            if (!now->hasFlag(itemflag::removed))
+                now->reinsertInPage(pg, &side);
+        pg->keepAllDeleted(side);
+        pg->reconnectKept(0);
+        clearJunctionDragMarks(*pg);
+        pg->markModified(1);
+        tx.setCommit();
+        tx.finish();
+        return true;
+    }();
+    if (!done) {
+        // The versions the selection took went with the rollback: it holds the items again.
+        clearJunctionDragMarks(*pg);
+        resyncSelection(sel, *pg, before);
+        result.failed = true;
+        return result;
     }
-    list2p side;
-    for (schitem* now : versions)
-        if (!now->hasFlag(itemflag::removed))
-            now->reinsertInPage(pg, &side);
-    pg->keepAllDeleted(side);
-    pg->reconnectKept(0);
-    clearJunctionDragMarks(*pg);
-    pg->markModified(1);
-    tx.setCommit();
-    tx.finish();
     resyncSelection(sel, *pg, keep);
     result.moved = true;
     return result;

@@ -3,6 +3,8 @@
 #include "editor_session.h"
 
 #include "capture/copper.h"
+#include "capture/editor/output_dialogs.h"
+#include "capture/error_reporter.h"
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
 #include "capture/epart.h"
@@ -96,36 +98,135 @@ TEST_F(editorSession, ZoomAndPanPicksReturnThroughTheViewStack) {
     EXPECT_EQ(image.zoom(), fitted);
 }
 
-TEST_F(editorSession, PrintAndExportWriteFilesThatOutsideReadersAccept) {
+TEST_F(editorSession, PrintAndExportWriteTheChosenPagesForOutsideReaders) {
     TSN_REQUIRE_TOOL("pdftotext");
     TSN_REQUIRE_PYTHON("ezdxf");
-    host.answer = (dir.path() / "preamp.pdf").string();
-    commands.run(*act, editcmd::print);
-    const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", host.answer, "-"});
-    ASSERT_EQ(text.exitCode, 0) << text.output;
-    for (const char* expected : {"C1", "R1", "R2", "R6", "U1A", "AMPOUT", "VCC"})
-        EXPECT_NE(text.output.find(expected), std::string::npos) << expected << " in\n" << text.output;
+    scriptedDialogs dialogs;
+    const auto pdfText = [&] {
+        const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", host.answer, "-"});
+        EXPECT_EQ(text.exitCode, 0) << text.output;
+        return text.output;
+    };
+    const auto dxfText = [&] {
+        const tsn::test::ToolResult dxf = tsn::test::runTool(
+            {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "check_dxf.py").string(), host.answer});
+        EXPECT_EQ(dxf.exitCode, 0) << dxf.output;
+        EXPECT_NE(dxf.output.find("audit errors 0"), std::string::npos) << dxf.output;
+        return dxf.output;
+    };
 
+    // Print: every sheet is chosen at the start.
+    host.answer = (dir.path() / "preamp.pdf").string();
+    dialogs.answer([](dialog& d) {
+        EXPECT_EQ(d.title(), "Print");
+        EXPECT_EQ(d.listSelectedItems(outputid::sheetList), (std::vector<int>{0, 1, 2}));
+        EXPECT_EQ(d.listText(outputid::sheetList, 1), pageRowText(2, "Amplifier"));
+        EXPECT_FALSE(d.isButtonChecked(outputid::selectedArea));
+    });
+    commands.run(*act, editcmd::print);
+    std::string text = pdfText();
+    for (const char* expected : {"C1", "R1", "R2", "R6", "U1A", "AMPOUT", "VCC", "R5"})
+        EXPECT_NE(text.find(expected), std::string::npos) << expected << " in\n" << text;
+
+    // Sheets 1 and 3 alone, at a scale the dialog first refuses.
+    host.answer = (dir.path() / "two.pdf").string();
+    dialogs.host.push([](dialog& d) {
+        d.listSetSelected(outputid::sheetList, 1, false);
+        d.command(outputid::userScale);
+        EXPECT_TRUE(d.isItemEnabled(outputid::scaleText));
+        for (const char* refused : {"9", "401", "x"}) {
+            d.setItemText(outputid::scaleText, refused);
+            d.command(dlgid::ok);
+            EXPECT_FALSE(d.ended()) << refused;
+            EXPECT_EQ(errorReporter::takeLastShown(), "Zoom must be between 10% and 400%");
+        }
+        d.setItemText(outputid::scaleText, "400");
+        d.command(dlgid::ok);
+        EXPECT_TRUE(d.ended());
+    });
+    commands.run(*act, editcmd::print);
+    text = pdfText();
+    EXPECT_NE(text.find("R1"), std::string::npos) << text;
+    EXPECT_NE(text.find("R5"), std::string::npos) << text;
+    EXPECT_EQ(text.find("U1A"), std::string::npos) << "sheet 2 was not chosen\n" << text;
+    EXPECT_EQ(cfg::prtscaletype.value, 2);
+    EXPECT_EQ(cfg::prtscalefactor.value, 400);
+    cfg::prtscaletype.setValue(1);
+    cfg::prtscalefactor.setValue(100);
+
+    // Cancel prints nothing.
+    host.answer = (dir.path() / "cancelled.pdf").string();
+    dialogs.cancel();
+    commands.run(*act, editcmd::print);
+    EXPECT_FALSE(std::filesystem::exists(host.answer));
+
+    // Export: page 1 is chosen at the start, the area check box is off without an area.
     host.answer = (dir.path() / "page1.dxf").string();
+    dialogs.answer([](dialog& d) {
+        EXPECT_EQ(d.title(), "Brevane Export");
+        EXPECT_EQ(d.listSelectedItems(outputid::pageList), std::vector<int>{0});
+        EXPECT_FALSE(d.isItemEnabled(outputid::areaOnly));
+    });
     commands.run(*act, editcmd::exportFile);
     EXPECT_EQ(host.prompt, "Export complete. ");
-    const tsn::test::ToolResult dxf = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "check_dxf.py").string(), host.answer});
-    ASSERT_EQ(dxf.exitCode, 0) << dxf.output;
-    EXPECT_NE(dxf.output.find("audit errors 0"), std::string::npos) << dxf.output;
-    EXPECT_NE(dxf.output.find(" R1"), std::string::npos) << dxf.output;
+    std::string dxf = dxfText();
+    EXPECT_NE(dxf.find(" R1"), std::string::npos) << dxf;
+    EXPECT_EQ(dxf.find(" U1A"), std::string::npos) << dxf;
 
-    // The selected area alone: R1 inside it, R6 outside.
+    // Select All, then page 2 left out: pages 1 and 3 in one drawing.
+    host.answer = (dir.path() / "pages13.dxf").string();
+    dialogs.answer([](dialog& d) {
+        d.command(outputid::selectAllPages);
+        d.listSetSelected(outputid::pageList, 1, false);
+        d.command(outputid::pageList);
+    });
+    commands.run(*act, editcmd::exportFile);
+    dxf = dxfText();
+    EXPECT_NE(dxf.find(" R1"), std::string::npos) << dxf;
+    EXPECT_NE(dxf.find(" R5"), std::string::npos) << dxf;
+    EXPECT_EQ(dxf.find(" U1A"), std::string::npos) << dxf;
+
+    // The selected area alone: R1 inside it, R6 outside, printed and exported.
     dragFromTo({250, 60}, {360, 130});
     host.answer = (dir.path() / "area.pdf").string();
     commands.run(*act, editcmd::printSelectedArea);
-    const tsn::test::ToolResult area = tsn::test::runTool({"pdftotext", host.answer, "-"});
-    ASSERT_EQ(area.exitCode, 0) << area.output;
-    EXPECT_NE(area.output.find("R1"), std::string::npos) << area.output;
-    EXPECT_EQ(area.output.find("R6"), std::string::npos) << area.output;
+    text = pdfText();
+    EXPECT_NE(text.find("R1"), std::string::npos) << text;
+    EXPECT_EQ(text.find("R6"), std::string::npos) << text;
+    host.answer = (dir.path() / "area.dxf").string();
+    dialogs.answer([](dialog& d) {
+        EXPECT_TRUE(d.isButtonChecked(outputid::areaOnly)) << "an area is offered first";
+        EXPECT_TRUE(d.listSelectedItems(outputid::pageList).empty());
+        // Choosing a page unmarks the area; marking it again drops the pages.
+        d.listSetSelected(outputid::pageList, 2, true);
+        d.command(outputid::pageList);
+        EXPECT_FALSE(d.isButtonChecked(outputid::areaOnly));
+        d.checkButton(outputid::areaOnly, 1);
+        d.command(outputid::areaOnly);
+        EXPECT_TRUE(d.listSelectedItems(outputid::pageList).empty());
+        EXPECT_FALSE(d.isItemEnabled(outputid::pageList));
+    });
+    commands.run(*act, editcmd::exportFile);
+    dxf = dxfText();
+    EXPECT_NE(dxf.find(" R1"), std::string::npos) << dxf;
+    EXPECT_EQ(dxf.find(" R6"), std::string::npos) << dxf;
     act->deselectAll();
 
+    // Nothing chosen: OK stays disabled and does nothing.
+    host.answer = (dir.path() / "none.dxf").string();
+    dialogs.host.push([](dialog& d) {
+        d.listSetSelected(outputid::pageList, 0, false);
+        d.command(outputid::pageList);
+        EXPECT_FALSE(d.isItemEnabled(dlgid::ok));
+        d.command(dlgid::ok);
+        EXPECT_FALSE(d.ended());
+        d.command(dlgid::cancel);
+    });
+    commands.run(*act, editcmd::exportFile);
+    EXPECT_FALSE(std::filesystem::exists(host.answer));
+
     host.answer = (dir.path() / "page1.txt").string();
+    dialogs.answer([](dialog&) {});
     commands.run(*act, editcmd::exportFile);
     EXPECT_FALSE(std::filesystem::exists(host.answer)) << "only a .dxf name is taken";
     ASSERT_FALSE(boxes.empty());
@@ -699,6 +800,111 @@ TEST_F(editorSession, TextBoxesAreEditedInPlaceAndTheEditIsUndoable) {
     EXPECT_FALSE(act->textEditOpen());
     setTextEditMaker(makerWas);
     EXPECT_EQ(typedText::opened, 4);
+}
+
+} // namespace
+} // namespace capture
+
+#include "capture/netlist_docs/flatten_document.h"
+
+#include <map>
+#include <set>
+
+namespace capture {
+namespace {
+
+// The nets of the saved design as sets of part pins ("R1.1"), their names left out: what the
+// netlister sees joined.
+std::set<std::set<std::string>> savedNets(const std::filesystem::path& file) {
+    flatDesign d;
+    messageLog log;
+    flattenOptions options;
+    options.kind = 1;
+    options.log = &log;
+    int status = -1;
+    EXPECT_EQ(flattenSchematicFile(file.string(), options, d, &status), 0);
+    std::map<const void*, std::set<std::string>> byNet;
+    for (const auto& part : d.parts.parts)
+        for (const pinGroup& group : part->groups)
+            for (const memberPin& member : group.members)
+                if (member.ref && member.ref->net)
+                    byNet[member.ref->net].insert(part->refdes() + "." + member.pinNumber);
+    std::set<std::set<std::string>> nets;
+    for (auto& [net, pins] : byNet)
+        nets.insert(pins);
+    return nets;
+}
+
+struct rubberTurnCase {
+    const char* what;
+    zpoint pick;       // a click on the part
+    uint32_t partId;
+    int command;
+    zpoint oldPinEnd;  // the hanging wire's end on the pin that moves
+    zpoint newPinEnd;  // where that pin lies after the command
+};
+
+TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
+    cfg::rubberband.value = 1;
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    const auto netsBefore = savedNets(file);
+    ASSERT_FALSE(netsBefore.empty());
+    // The page's lines in order (the save may list the items in another order).
+    const auto pageLines = [&] {
+        std::multiset<std::string> lines;
+        std::istringstream in(firstPageText(readText(file)));
+        for (std::string line; std::getline(in, line);)
+            lines.insert(line);
+        return lines;
+    };
+    const auto pageBefore = pageLines();
+    const rubberTurnCase cases[] = {
+        {"C1 turned about its position", {220, 100}, 2, editcmd::rotate, {240, 100}, {200, 60}},
+        {"R6 flipped about its position", {120, 200}, 5, editcmd::flip, {140, 200}, {60, 200}},
+    };
+    for (int orthogonal : {0, 1})
+    for (const rubberTurnCase& c : cases) {
+        SCOPED_TRACE(std::string(c.what) + (orthogonal ? ", orthogonal" : ", any angle"));
+        cfg::orthogonal.value = orthogonal;
+        click(c.pick);
+        ASSERT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId});
+        EXPECT_EQ(commands.run(*act, c.command), true);
+        epart* part = partWithId(c.partId);
+        ASSERT_NE(part, nullptr);
+        zpoint pin{};
+        ASSERT_EQ(part->pinPosition(1, &pin), 0);
+        EXPECT_EQ(pin, c.newPinEnd);
+        EXPECT_TRUE(segmentEndsAt(c.newPinEnd)) << "the hanging wire took the pin's new place";
+        EXPECT_FALSE(segmentEndsAt(c.oldPinEnd)) << "no wire end stays where the pin was";
+        EXPECT_TRUE(pageValid());
+        EXPECT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId}) << "the wire did not join the selection";
+        ASSERT_TRUE(commands.run(*act, editcmd::save));
+        EXPECT_EQ(savedNets(file), netsBefore) << "the part and its wires stay joined";
+
+        commands.run(*act, editcmd::undo);
+        EXPECT_TRUE(segmentEndsAt(c.oldPinEnd)) << "undo brings the wire back with the part";
+        EXPECT_FALSE(segmentEndsAt(c.newPinEnd));
+        ASSERT_TRUE(commands.run(*act, editcmd::save));
+        EXPECT_EQ(pageLines(), pageBefore);
+    }
+
+    // R1 between two wires in its own line: a quarter turn bends the right one up to the pin.
+    click({320, 100});
+    commands.run(*act, editcmd::rotate);
+    EXPECT_TRUE(segmentEndsAt({300, 60}));
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    EXPECT_EQ(savedNets(file), netsBefore);
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
+
+    // Without the rubber band only the part turns; its wire keeps its end.
+    cfg::rubberband.value = 0;
+    click({220, 100});
+    commands.run(*act, editcmd::rotate);
+    EXPECT_EQ(partWithId(2)->getRotation(), 900);
+    EXPECT_TRUE(segmentEndsAt({240, 100}));
+    EXPECT_FALSE(segmentEndsAt({200, 60}));
+    cfg::rubberband.value = 1;
 }
 
 } // namespace

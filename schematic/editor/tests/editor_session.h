@@ -3,6 +3,7 @@
 // end, its action handler driven through the window's input decoding, the commands, and a host
 // that answers the file choosers with a path the test sets.
 #include "capture/cfg_keys.h"
+#include "capture/dialogs/dialog.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/window_input.h"
@@ -26,6 +27,7 @@
 #include <algorithm>
 
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 namespace capture {
@@ -70,6 +72,22 @@ inline std::string firstPageText(const std::string& file) {
     const size_t end = file.find("*page 2 ");
     return start == std::string::npos ? std::string() : file.substr(start, end - start);
 }
+
+// The dialogs of a test answered by its scripts; a dialog without one is cancelled.
+struct scriptedDialogs {
+    scriptedDialogHost host;
+    dialogHost* was = setDialogHost(&host);
+    ~scriptedDialogs() { setDialogHost(was); }
+    void answer(std::function<void(dialog&)> fill) {
+        host.push([fill](dialog& d) {
+            fill(d);
+            d.command(dlgid::ok);
+        });
+    }
+    void cancel() {
+        host.push([](dialog& d) { d.command(dlgid::cancel); });
+    }
+};
 
 struct editorSession : ::testing::Test {
     tsn::test::TempDir dir;

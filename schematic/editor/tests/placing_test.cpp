@@ -40,6 +40,8 @@ std::string markerLibraryText() {
 struct placingSession : editorSession {
     int64_t autorefdesWas = cfg::autorefdes.value;
     int64_t autoRptWas = cfg::autoRpt.value;
+    int64_t autoRptXWas = cfg::autoRptX.value;
+    int64_t autoRptYWas = cfg::autoRptY.value;
     int64_t gridWas = cfg::stayOnGrid.value;
 
     void SetUp() override {
@@ -59,10 +61,28 @@ struct placingSession : editorSession {
     void TearDown() override {
         cfg::autorefdes.value = autorefdesWas;
         cfg::autoRpt.value = autoRptWas;
+        cfg::autoRptX.value = autoRptXWas;
+        cfg::autoRptY.value = autoRptYWas;
         cfg::stayOnGrid.value = gridWas;
         editorSession::TearDown();
     }
     schState& st() { return *act->getState(); }
+    // A repeat that would land off the page places nothing and leaves nothing selected.
+    void expectRepeatRefusedOffThePage() {
+        const size_t placedBefore = itemsOf(pg().parts).size();
+        cfg::autoRptX.value = -1000;
+        commands.run(*act, editcmd::repeat);
+        EXPECT_EQ(errorReporter::takeLastShown(), "Placement not done. Items were about to be placed off the page.");
+        EXPECT_EQ(itemsOf(pg().parts).size(), placedBefore);
+        EXPECT_TRUE(st().selection.items.empty());
+        EXPECT_EQ(st().mode, actmode::idle);
+    }
+    // Automatic repeat on, each repeat (dx, dy) from the last placement.
+    void autoRepeatBy(int64_t dx, int64_t dy) {
+        cfg::autoRpt.value = 1;
+        cfg::autoRptX.value = dx;
+        cfg::autoRptY.value = dy;
+    }
     schematic& sch() { return *doc.getSchematic(); }
     void pointAt(zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); }
     void clickAt(zpoint p) {
@@ -197,10 +217,7 @@ TEST_F(placingSession, RepeatWithAutoRepeatPlacesTheNextPartAtOnce) {
     commands.run(*act, editcmd::placePart);
     doubleClickAt({600, 500});
     ASSERT_NE(partAt({600, 500}), nullptr);
-    cfg::autoRpt.value = 1;
-    const int64_t dx = cfg::autoRptX.value, dy = cfg::autoRptY.value;
-    cfg::autoRptX.value = 50;
-    cfg::autoRptY.value = 20;
+    autoRepeatBy(50, 20);
     commands.run(*act, editcmd::repeat);
     EXPECT_EQ(st().mode, actmode::idle) << "nothing floats";
     ASSERT_NE(partAt({650, 520}), nullptr);
@@ -209,20 +226,12 @@ TEST_F(placingSession, RepeatWithAutoRepeatPlacesTheNextPartAtOnce) {
     commands.run(*act, editcmd::repeat);
     EXPECT_NE(partAt({700, 540}), nullptr);
     // A repeat that would land off the page places nothing and leaves nothing behind.
-    const size_t placedBefore = itemsOf(pg().parts).size();
-    cfg::autoRptX.value = -1000;
-    commands.run(*act, editcmd::repeat);
-    EXPECT_EQ(errorReporter::takeLastShown(), "Placement not done. Items were about to be placed off the page.");
-    EXPECT_EQ(itemsOf(pg().parts).size(), placedBefore);
-    EXPECT_TRUE(st().selection.items.empty());
-    EXPECT_EQ(st().mode, actmode::idle);
+    expectRepeatRefusedOffThePage();
     // Without auto-repeat, Repeat hands the part to the mouse again.
     cfg::autoRpt.value = 0;
     commands.run(*act, editcmd::repeat);
     EXPECT_EQ(st().mode, actmode::placeItems);
     commands.run(*act, editcmd::cancel);
-    cfg::autoRptX.value = dx;
-    cfg::autoRptY.value = dy;
     EXPECT_TRUE(pageValid());
 }
 
@@ -276,6 +285,40 @@ TEST_F(placingSession, PasteKeepsTheAreaFrameAroundTheFloatingCopies) {
     frame = st().selection.box;
     frame.normalize();
     EXPECT_EQ(frame.x2 - frame.x1, width);
+}
+
+TEST_F(placingSession, RepeatedPasteWithAutoRepeatGoesDownAtOnce) {
+    click({320, 100}); // R1 alone, no frame
+    ASSERT_TRUE(commands.run(*act, editcmd::copy));
+    pointAt({600, 500});
+    commands.run(*act, editcmd::paste);
+    ASSERT_EQ(st().mode, actmode::placePasted);
+    doubleClickAt({600, 500});
+    ASSERT_NE(partAt({600, 500}), nullptr);
+    EXPECT_EQ(st().lastRepeatable, editcmd::paste);
+
+    autoRepeatBy(50, 20);
+    commands.run(*act, editcmd::repeat);
+    EXPECT_EQ(st().mode, actmode::idle) << "nothing floats";
+    ASSERT_NE(partAt({650, 520}), nullptr);
+    ASSERT_EQ(st().selection.items.size(), 1u);
+    EXPECT_EQ(st().selection.items[0], partAt({650, 520})) << "the pasted copy is selected on the page";
+    EXPECT_EQ(st().selection.offset, (zpoint{0, 0}));
+    commands.run(*act, editcmd::repeat);
+    ASSERT_NE(partAt({700, 540}), nullptr);
+    EXPECT_TRUE(pageValid());
+    const std::string saved = savedPage();
+    EXPECT_NE(saved.find(" R 650 520 h"), std::string::npos) << saved;
+    EXPECT_NE(saved.find(" R 700 540 h"), std::string::npos) << saved;
+
+    // Off the page: nothing placed, nothing left selected.
+    expectRepeatRefusedOffThePage();
+
+    // Each repeated paste is an edit of its own.
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(partAt({700, 540}), nullptr);
+    EXPECT_NE(partAt({650, 520}), nullptr);
+    EXPECT_TRUE(pageValid());
 }
 
 TEST_F(placingSession, MarkersConnectToPinsAndWiresOrKeepFloating) {

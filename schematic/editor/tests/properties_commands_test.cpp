@@ -16,22 +16,6 @@
 namespace capture {
 namespace {
 
-// The dialogs of a test answered by its scripts; a dialog without one is cancelled.
-struct scriptedDialogs {
-    scriptedDialogHost host;
-    dialogHost* was = setDialogHost(&host);
-    ~scriptedDialogs() { setDialogHost(was); }
-    void answer(std::function<void(dialog&)> fill) {
-        host.push([fill](dialog& d) {
-            fill(d);
-            d.command(dlgid::ok);
-        });
-    }
-    void cancel() {
-        host.push([](dialog& d) { d.command(dlgid::cancel); });
-    }
-};
-
 struct propertiesSession : editorSession {
     int64_t autolabelWas = cfg::autolabel.value;
     void TearDown() override {
@@ -56,8 +40,9 @@ struct propertiesSession : editorSession {
         return firstPageText(readText(file));
     }
     // A box drawn by the Box command; its id.
-    uint32_t drawBox(zpoint a, zpoint b) {
-        commands.run(*act, editcmd::drawBox);
+    // A box (or, with the command, a text box) drawn from corner to corner: its id, 0 for none.
+    uint32_t drawBox(zpoint a, zpoint b, int command = editcmd::drawBox) {
+        commands.run(*act, command);
         click(a);
         input->onMouseMove(device(b).x, device(b).y, 0);
         click(b);
@@ -207,14 +192,93 @@ TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
               "Objects with white outline color will not \nshow when printed on monochrome printers");
 }
 
+TEST_F(propertiesSession, ArrowHeadsOfPolylinesAndOnlyOfThem) {
+    scriptedDialogs dialogs;
+    commands.run(*act, editcmd::drawPolyline);
+    click({600, 650});
+    input->onMouseMove(device({650, 650}).x, device({650, 650}).y, 0);
+    click({650, 650});
+    input->onMouseMove(device({650, 690}).x, device({650, 690}).y, 0);
+    commands.run(*act, editcmd::cancel);
+    ASSERT_EQ(sel().items.size(), 1u);
+    const uint32_t line = sel().items.front()->id;
+    dialogs.answer([](dialog& d) {
+        EXPECT_TRUE(d.isItemEnabled(propid::arrowPlacement));
+        EXPECT_EQ(d.getItemText(propid::arrowPlacement), "None") << "the layer's heads: none";
+        EXPECT_EQ(d.getItemText(propid::arrowMode), "Filled");
+        d.setItemText(propid::arrowPlacement, "Both");
+        d.setItemText(propid::arrowMode, "Open");
+    });
+    commands.run(*act, editcmd::graphicsProperties);
+    const displayInfo v = pg().findItemById(line)->getGraphic()->display.resolved();
+    EXPECT_EQ(v.ArrowHead.kind, 3);
+    EXPECT_EQ(v.ArrowHead.style, 3);
+    EXPECT_EQ(v.ArrowHead.width, 5) << "the size is kept";
+    EXPECT_NE(savedPage().find(",3/3/5/5,"), std::string::npos) << "the heads are saved with the line";
+
+    // Undone: the layer's heads again. A box next to the line leaves the arrow combos off.
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(pg().findItemById(line)->getGraphic()->display.resolved().ArrowHead.kind, 4);
+    const uint32_t box = drawBox({600, 400}, {700, 460});
+    sel().clear();
+    sel().selectItem(pg().findItemById(line));
+    sel().selectItem(pg().findItemById(box));
+    dialogs.answer([](dialog& d) {
+        EXPECT_FALSE(d.isItemEnabled(propid::arrowPlacement));
+        EXPECT_FALSE(d.isItemEnabled(propid::arrowMode));
+        d.setItemText(propid::arrowPlacement, "Both"); // a disabled combo counts for nothing
+        d.setItemText(propid::lineColor, "Red");
+    });
+    commands.run(*act, editcmd::graphicsProperties);
+    EXPECT_EQ(pg().findItemById(line)->getGraphic()->display.resolved().ArrowHead.kind, 4);
+    EXPECT_EQ(pg().findItemById(line)->getGraphic()->display.resolved().LineColor, rgbColor(255, 0, 0));
+    EXPECT_TRUE(pageValid());
+}
+
+TEST_F(propertiesSession, TheFontChooserSetsFaceAndSize) {
+    scriptedDialogs dialogs;
+    const uint32_t id = drawBox({600, 400}, {700, 460}, editcmd::drawTextBox);
+    ASSERT_NE(id, 0u);
+    std::vector<fontChoice> offered;
+    bool cancelChooser = true;
+    setFontChooser([&](fontChoice& f) {
+        offered.push_back(f);
+        if (cancelChooser)
+            return false;
+        f.face = "DejaVu Serif";
+        f.tenthsOfPoint = 120; // 12 points: 0.17 inch
+        return true;
+    });
+    struct chooserGone {
+        ~chooserGone() { setFontChooser({}); }
+    } gone;
+    // A cancelled chooser changes nothing; OK then leaves the text as it was.
+    dialogs.answer([](dialog& d) { d.command(propid::browseFont); });
+    commands.run(*act, editcmd::graphicsProperties);
+    ASSERT_EQ(offered.size(), 1u);
+    EXPECT_EQ(offered[0].face, "Arial") << "the layer's face is offered";
+    EXPECT_EQ(offered[0].tenthsOfPoint, 58) << "0.08 inch";
+    EXPECT_TRUE(pg().findItemById(id)->getGraphic()->display.inheritsAll());
+
+    cancelChooser = false;
+    dialogs.answer([](dialog& d) {
+        d.command(propid::browseFont);
+        EXPECT_EQ(d.getItemText(propid::fontName), "DejaVu Serif");
+        EXPECT_EQ(d.getItemText(propid::sizeInches), inchesText(17));
+    });
+    commands.run(*act, editcmd::graphicsProperties);
+    const displayInfo v = pg().findItemById(id)->getGraphic()->display.resolved();
+    EXPECT_EQ(v.FontName, "DejaVu Serif");
+    EXPECT_EQ(v.FontHeight, 17);
+    EXPECT_NE(savedPage().find("DejaVu Serif"), std::string::npos);
+    commands.run(*act, editcmd::undo);
+    EXPECT_EQ(pg().findItemById(id)->getGraphic()->display.resolved().FontName, "Arial");
+}
+
 TEST_F(propertiesSession, TextPropertiesAndRestoreDefaults) {
     scriptedDialogs dialogs;
-    commands.run(*act, editcmd::drawTextBox);
-    click({600, 400});
-    input->onMouseMove(device({700, 460}).x, device({700, 460}).y, 0);
-    click({700, 460});
-    ASSERT_EQ(sel().items.size(), 1u);
-    const uint32_t id = sel().items.front()->id;
+    const uint32_t id = drawBox({600, 400}, {700, 460}, editcmd::drawTextBox);
+    ASSERT_NE(id, 0u);
     dialogs.answer([](dialog& d) {
         EXPECT_EQ(d.getItemText(propid::sizeInches), inchesText(8)) << "the layer's height, 0.08 inch";
         d.setItemText(propid::sizeMillimetres, "3.048"); // 0.12 inch

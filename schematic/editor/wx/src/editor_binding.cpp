@@ -12,6 +12,7 @@
 
 #include "platform/message_box.h"
 
+#include <wx/app.h>
 #include <wx/cursor.h>
 #include <wx/filedlg.h>
 #include <wx/menu.h>
@@ -250,6 +251,10 @@ editorBinding* editorOf(CChildFrame& frame) {
 }
 
 std::unique_ptr<windowInputHandler> makeEditor(CChildFrame& frame) {
+    // Text Properties' Browse opens the toolkit's font dialog over the program's window.
+    setFontChooser([](fontChoice& choice) {
+        return chooseFontInDialog(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, choice);
+    });
     return std::make_unique<editorBinding>(frame);
 }
 

@@ -2,6 +2,8 @@
 
 #include <wx/arrstr.h>
 #include <wx/combobox.h>
+#include <wx/fontdata.h>
+#include <wx/fontdlg.h>
 #include <wx/sizer.h>
 #include <wx/stattext.h>
 #include <wx/textdlg.h>
@@ -42,6 +44,24 @@ bool askTextInDialog(wxWindow* parent, const std::string& title, std::string& te
     if (ask.ShowModal() != wxID_OK)
         return false;
     text = ask.GetValue().utf8_string();
+    return true;
+}
+
+bool chooseFontInDialog(wxWindow* parent, fontChoice& choice) {
+    wxFontData data;
+    wxFontInfo info(choice.tenthsOfPoint > 0 ? choice.tenthsOfPoint / 10.0 : 8.0);
+    if (!choice.face.empty())
+        info.FaceName(wxString::FromUTF8(choice.face));
+    data.SetInitialFont(wxFont(info));
+    data.EnableEffects(false);
+    wxFontDialog dialog(parent, data);
+    if (dialog.ShowModal() != wxID_OK)
+        return false;
+    const wxFont font = dialog.GetFontData().GetChosenFont();
+    if (!font.IsOk())
+        return false;
+    choice.face = font.GetFaceName().utf8_string();
+    choice.tenthsOfPoint = static_cast<int32_t>(font.GetFractionalPointSize() * 10 + 0.5);
     return true;
 }
 

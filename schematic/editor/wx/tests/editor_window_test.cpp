@@ -4,6 +4,7 @@
 // editor through the window's key table and the editor's commands.
 #include "capture/cfg_keys.h"
 #include "capture/dialogs/wx_dialog_host.h"
+#include "capture/editor/output_dialogs.h"
 #include "capture/editor/properties_dialogs.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/wx/editor_binding.h"
@@ -28,6 +29,7 @@
 #include <wx/image.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/listbox.h>
 #include <wx/menu.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
@@ -236,14 +238,21 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     EXPECT_EQ(reread->position, (zpoint{300, 60}));
     EXPECT_EQ(reread->getRotation(), 900);
 
-    // Print and export from the program's menus, the file dialogs answered by the test.
+    // Print and export from the program's menus, their page dialogs (as they start) and the
+    // file dialogs answered by the test.
     setSaveFileChooser([&](const std::string&, const std::string& proposed) {
         return (dir.path() / (proposed.empty() ? std::string("out.dxf") : proposed)).string();
     });
+    scriptedDialogHost answers;
+    dialogHost* previousHost = setDialogHost(&answers);
+    for (int i = 0; i < 2; ++i)
+        answers.push([](dialog& d) { d.command(dlgid::ok); });
     frame->ProcessCommand(toolkitId(editcmd::print));
     settle();
     frame->ProcessCommand(toolkitId(editcmd::exportFile));
     settle();
+    setDialogHost(previousHost);
+    EXPECT_EQ(answers.shown, (std::vector<std::string>{"Print", "Brevane Export"}));
     setSaveFileChooser({});
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "preamp.pdf"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "preamp.dxf"));
@@ -470,6 +479,43 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     box = child->view().currentPage()->findItemById(boxId);
     ASSERT_NE(box, nullptr);
     EXPECT_TRUE(box->getGraphic()->display.inheritsAll());
+
+    // Print opens its page dialog as a window: one row per sheet, all chosen; Cancel prints
+    // nothing.
+    int rows = -1, chosen = -1;
+    ticks = 0;
+    wxTimer cancel;
+    cancel.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = shownDialog();
+        if (!dlg || ++ticks < 4)
+            return;
+        cancel.Stop();
+        dlg->Update();
+        clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_print_dialog.png");
+        if (auto* sheets = dynamic_cast<wxListBox*>(dlg->FindWindow(outputid::sheetList))) {
+            rows = static_cast<int>(sheets->GetCount());
+            wxArrayInt selected;
+            chosen = sheets->GetSelections(selected);
+        }
+        if (wxWindow* button = dlg->FindWindow(dlgid::cancel)) {
+            wxCommandEvent press(wxEVT_BUTTON, dlgid::cancel);
+            press.SetEventObject(button);
+            button->ProcessWindowEvent(press);
+        }
+    });
+    cancel.Start(200);
+    bool asked = false;
+    setSaveFileChooser([&](const std::string&, const std::string&) {
+        asked = true;
+        return std::string();
+    });
+    frame->ProcessCommand(toolkitId(editcmd::print));
+    settle(10);
+    cancel.Stop();
+    setSaveFileChooser({});
+    EXPECT_EQ(rows, 3);
+    EXPECT_EQ(chosen, 3);
+    EXPECT_FALSE(asked) << "Cancel asks for no file";
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settle();

@@ -13,8 +13,9 @@ class page;
 class schitem;
 
 // Every visible wire and bus segment, part, port, annotation and marker adds its objects; an
-// item whose drag state is 1 (selected) gives active objects.
-void fillDragGroup(page& pg, drag::rbGroup& group, const zpoint* grabbedCorner);
+// item whose drag state is 1 (selected) gives active objects. With skipSelected the selected
+// items stay out of the group (a turn moves them itself and adds the pins it moves).
+void fillDragGroup(page& pg, drag::rbGroup& group, const zpoint* grabbedCorner, bool skipSelected = false);
 
 // The changed wire and bus objects of the group, applied to the page in the running edit
 // through page::applyRubberBands: a moved segment is replaced by its version at the page's undo

@@ -9,8 +9,10 @@
 #include "capture/dialogs/dialog.h"
 #include "capture/display_info.h"
 
+#include <functional>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace capture {
@@ -26,6 +28,8 @@ inline constexpr int lineColor = 1013;
 inline constexpr int fill = 1012;
 inline constexpr int lineWidth = 1068;
 inline constexpr int lineStyle = 1069;
+inline constexpr int arrowPlacement = 1071;
+inline constexpr int arrowMode = 1072;
 // Text Properties
 inline constexpr int textColor = 1014;
 inline constexpr int frameColor = 1010;
@@ -36,7 +40,19 @@ inline constexpr int rounded = 1066;
 inline constexpr int fontName = 1030;
 inline constexpr int sizeInches = 1031;
 inline constexpr int sizeMillimetres = 1032;
+inline constexpr int browseFont = 1003;
 } // namespace propid
+
+// What the font chooser of Text Properties shows and hands back: a face name and a size in
+// tenths of a point.
+struct fontChoice {
+    std::string face;
+    int32_t tenthsOfPoint = 0;
+};
+// Who answers the font chooser: the program's font dialog, a test's script. False when
+// cancelled; without one, Browse does nothing.
+using fontChooser = std::function<bool(fontChoice&)>;
+void setFontChooser(fontChooser chooser);
 
 // The colour entries of the colour combos ("None" only where a colour may be switched off):
 // a name of the list, or "red/green/blue" for any other colour.
@@ -45,6 +61,10 @@ std::string colorChoiceText(colorref color);
 std::optional<colorref> parseColorChoice(const std::string& text);
 // The line style entries: 0 solid, 1 dash, 2 dot.
 const std::vector<std::string>& lineStyleChoices();
+// The arrow head entries: where the heads go ("None", "Start", "End", "Both") and how they are
+// drawn ("Filled", "Outline", "Open", "Background"), each with its value.
+const std::vector<std::pair<std::string, int32_t>>& arrowPlacementChoices();
+const std::vector<std::pair<std::string, int32_t>>& arrowModeChoices();
 
 // What both property dialogs share: the initial and default values with their masks, the
 // result and its two masks.
@@ -79,6 +99,10 @@ protected:
     void takeColor(int id, colorref initialColor, uint32_t bit, colorref& out);
     void takeWidth(int id, int32_t initialWidth, uint32_t bit, int32_t& out);
     void takeStyle(int id, int32_t initialStyle, uint32_t bit, int32_t& out);
+    // An arrow head combo's choice: its bit in the set mask when it differs from `out` (the
+    // initial value) or the selection had no common value.
+    void takeArrowChoice(int id, const std::vector<std::pair<std::string, int32_t>>& choices, uint32_t bit,
+                         int32_t& out);
     // A combo with a "None" entry: on/off and colour into the two bits.
     void takeSwitchedColor(int id, int32_t initialOn, colorref initialColor, uint32_t onBit,
                            uint32_t colorBit, int32_t& on, colorref& color);
@@ -94,11 +118,15 @@ protected:
     std::string layerNames_;
 };
 
-// "Graphics Properties": line colour, width and style and the fill of shapes. Arcs take no fill.
+// "Graphics Properties": line colour, width and style, the fill of closed shapes and the arrow
+// heads of polylines (where they go and how they are drawn; their size is kept). Without
+// `fillAllowed` (an open shape among the graphics) the fill combo is disabled, without
+// `arrowsAllowed` (a graphic that is no polyline) the arrow combos are.
 class mgrGraphicProperties : public propertiesDialogBase {
 public:
     mgrGraphicProperties(const displayInfo& initial, uint32_t initialMask,
-                         const std::vector<displayInfo>& layers, std::string layerNames, bool fillAllowed);
+                         const std::vector<displayInfo>& layers, std::string layerNames, bool fillAllowed,
+                         bool arrowsAllowed = false);
     const dialogTemplate& getTemplate() const override;
     int onInitDialog() override;
     int onButton(int id) override;
@@ -109,10 +137,11 @@ private:
     uint32_t changeBits(int id) const override;
     void afterChange(int id) override;
     bool fillAllowed_;
+    bool arrowsAllowed_;
 };
 
-// "Text Properties": the text's colour and size, and its frame (colour or none, width, style,
-// fill, rounded corners).
+// "Text Properties": the text's font (typed, or chosen with Browse), colour and size, and its
+// frame (colour or none, width, style, fill, rounded corners).
 class mgrTextProperties : public propertiesDialogBase {
 public:
     mgrTextProperties(const displayInfo& initial, uint32_t initialMask,
@@ -126,9 +155,18 @@ private:
     void computeResult() override;
     uint32_t changeBits(int id) const override;
     void afterChange(int id) override;
+    int onCommand(int id, int code) override;
     void showSize(int32_t height);
+    // Browse: the font chooser's face and size written into the edits.
+    void browseFont();
     std::string shownInches_;
     std::string shownMillimetres_;
+    // The face and height Browse wrote (the height's texts in the two edits): taken while the
+    // edits show them.
+    std::optional<std::string> browsedFace_;
+    std::optional<int32_t> browsedHeight_;
+    std::string browsedInches_;
+    std::string browsedMillimetres_;
 };
 
 // Font heights (hundredths of an inch) as the size edits show them.

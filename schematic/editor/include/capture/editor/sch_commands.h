@@ -114,7 +114,9 @@ public:
 
     int copySelection(schState& state);
     int deleteSelection(schAct& act);
-    int paste(schAct& act);
+    // Clones of the paste buffer float at the pointer (mode 10), or with repeat and autoRpt go
+    // down next to the last placement at once, selected: 0; 1 when the buffer is empty.
+    int paste(schAct& act, bool repeat = false);
     int selectAll(schState& state);
     int undo(schState& state);
     int redo(schState& state);
@@ -176,6 +178,10 @@ private:
     // The new item selected and floating at the pointer, or put down at once when repeated with
     // autoRpt on.
     int beginPlacement(schAct& act, schitem* item, bool repeat);
+    // The selection put down at the last placement point moved by (autoRptX, autoRptY), which
+    // becomes the new one; what the page refuses leaves the selection and is freed. The
+    // placing's result.
+    int placeRepeated(schAct& act);
     // The placing commands by number (Repeat passes the flag): false for another command.
     bool runPlacing(schAct& act, int id, bool repeat);
     bool repeatLast(schAct& act);

@@ -30,7 +30,10 @@ editResult moveSelectionOnPage(schState& state, drag::rbGroup* group, const zpoi
                                alignAxis axis = alignAxis::none);
 
 // Rotate (quarter turn) or flip the selection on the page about the pivot (each item about its
-// own position without one).
+// own position without one). With the rubber band on, the wires hanging on a turned part follow
+// its pins: each moved pin is dragged from its old place to its new one by a drag group of its
+// own (the selected items left out), so the wire ends follow it with the bends of a drag and the
+// far ends stay on what they join.
 editResult turnSelectionOnPage(schState& state, const zpoint* pivot, bool flip);
 
 // Re-binds the selection to the items of the page by their ids (items no longer on the page

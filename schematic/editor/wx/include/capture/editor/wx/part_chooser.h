@@ -2,6 +2,8 @@
 // The part chooser of the placing commands: a name typed or picked from the libraries' names,
 // the most recent one proposed. OK with an empty name counts as Cancel.
 
+#include "capture/editor/properties_dialogs.h"
+
 #include <wx/dialog.h>
 
 #include <string>
@@ -27,5 +29,7 @@ std::string choosePartInDialog(wxWindow* parent, const std::string& title, const
                                const std::string& proposed);
 // Asks for a text in a dialog: false when cancelled.
 bool askTextInDialog(wxWindow* parent, const std::string& title, std::string& text);
+// The toolkit's font dialog as the font chooser of Text Properties: false when cancelled.
+bool chooseFontInDialog(wxWindow* parent, fontChoice& choice);
 
 } // namespace capture
