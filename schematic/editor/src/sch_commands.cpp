@@ -38,6 +38,7 @@ const resString commandStrings[] = {
     {editmsg::fileLocked, "The file is locked by another process.\nPlease select another file."},
     {editmsg::moveOffPage, "Move not done:\nall or part of some item(s) would be off the page."},
     {editmsg::deleteNotDone, "Delete not done:\nan item could not be removed; nothing was deleted."},
+    {editmsg::turnJoinedNets, "A wire that followed a turned pin now touches another net.\nCheck the connections, or undo."},
     {editmsg::exportComplete, "Export complete. "},
     {editmsg::exporting, "Exporting..."},
     {editmsg::exportNameNotLegal, "Export file name specified is not legal for the intended application. "},
@@ -552,6 +553,8 @@ int schCommands::turn(schAct& act, bool flip) {
         report(s, offPage); // rolled back: nothing changed, and the user is told so
         return 1;
     }
+    if (r.joins > 0)
+        report(s, editmsg::turnJoinedNets); // kept, but the user is told before saving a short
     if (sel.boxShown)
         sel.box = newBox;
     return 0;

@@ -225,8 +225,9 @@ std::vector<turnedPin> pinsOf(const std::vector<schitem*>& items) {
 
 // Each pin that moved drags the wires hanging on it from its old place to its new one, as a
 // drag of that pin alone would; the changed segments go back into the page at once, so the next
-// pin's group sees them. False when a segment's version could not be made.
-bool dragTurnedPins(page& pg, const std::vector<turnedPin>& pins, list2p& side) {
+// pin's group sees them. False when a segment's version could not be made. `joins` counts the
+// points where a followed wire or pin meets copper of another net (a short the turn made).
+bool dragTurnedPins(page& pg, const std::vector<turnedPin>& pins, list2p& side, int& joins) {
     for (const turnedPin& pin : pins) {
         zpoint to{};
         if (pin.part->pinPosition(pin.index, &to) != 0 || to == pin.from)
@@ -236,6 +237,7 @@ bool dragTurnedPins(page& pg, const std::vector<turnedPin>& pins, list2p& side) 
         group.add(std::make_unique<drag::rbPin>(pin.from, pin.part, pin.index, pin.part->pinWidth(pin.index), true));
         group.start(pin.from, nullptr);
         group.moveTo(to);
+        joins += group.findConnections();
         std::vector<schitem*> touched;
         if (!applyDragGroup(pg, group, touched))
             return false;
@@ -287,7 +289,7 @@ editResult turnSelectionOnPage(schState& state, const zpoint* pivot, bool flip) 
             keep.push_back(now->id);
         }
         list2p side;
-        if (!dragTurnedPins(*pg, pins, side))
+        if (!dragTurnedPins(*pg, pins, side, result.joins))
             return false;
         for (schitem* now : versions)
             if (!now->hasFlag(itemflag::removed))

@@ -4,6 +4,7 @@
 
 #include "capture/copper.h"
 #include "capture/editor/output_dialogs.h"
+#include "capture/string_table.h"
 #include "capture/error_reporter.h"
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
@@ -889,12 +890,20 @@ TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
     }
 
     // R1 between two wires in its own line: a quarter turn bends the right one up to the pin.
+    boxes.clear();
     click({320, 100});
     commands.run(*act, editcmd::rotate);
     EXPECT_TRUE(segmentEndsAt({300, 60}));
+    EXPECT_TRUE(boxes.empty()) << "no net was joined";
     ASSERT_TRUE(commands.run(*act, editcmd::save));
     EXPECT_EQ(savedNets(file), netsBefore);
     EXPECT_TRUE(pageValid());
+    // A second quarter turn swaps its pins along their own wires: each wire, following its pin,
+    // runs over the other net's wire end. The turn stays (undo takes it back) but says so.
+    commands.run(*act, editcmd::rotate);
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0], resText(editmsg::turnJoinedNets));
+    commands.run(*act, editcmd::undo);
     commands.run(*act, editcmd::undo);
 
     // Without the rubber band only the part turns; its wire keeps its end.

@@ -78,6 +78,7 @@ inline constexpr int cannotAlignSegments = 29210;
 inline constexpr int fileLocked = 745;
 inline constexpr int moveOffPage = 29211;
 inline constexpr int deleteNotDone = 29212;
+inline constexpr int turnJoinedNets = 29213;
 inline constexpr int exportComplete = 29179;
 inline constexpr int exporting = 29178;
 inline constexpr int exportNameNotLegal = 2662;

@@ -18,6 +18,7 @@ class schState;
 struct editResult {
     bool moved = false;  // something changed and was committed
     bool failed = false; // refused or rolled back
+    int joins = 0;       // points where a wire that followed a turned pin now meets another net
 };
 
 // Which coordinate of a target the items are lined up on.
