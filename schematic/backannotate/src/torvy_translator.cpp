@@ -6,7 +6,8 @@
 //   .Section2 GateAndPinSwap           the changes follow, up to the end of the file
 //   ChangeRef\t<old>\t<new>            a designator renamed
 //   ChangeRef\t<ref>.<gate>\t<ref>.<gate>   two instances exchange designator and gate
-//   ChangePin\t<ref>.<gate>\t"<pin>"\t"<pin>"  two pins of a gate swapped
+//   ChangePin\t<ref>.<gate>\t"<pin>"\t"<pin>"  two pins of a gate swapped (or one step of a
+//                                              rotation of three or more pins)
 //
 // Lines beginning with '#' or 0x1A and empty lines are skipped by the line reader; words are
 // separated by blanks and tabs; keywords are case-sensitive. Lines that do not parse are skipped.
@@ -85,6 +86,56 @@ std::string exchangeKey(const std::string& reference, const std::string& gate, c
     return upper(reference) + '\n' + upper(gate) + '\n' + a + '\n' + b;
 }
 
+// The pin lines that are steps of a rotation of three or more pins of one gate. A line gives the
+// pin that held its third word's number the fourth word's number; lines of one gate whose moves
+// close a cycle of three or more pins describe a permutation and are applied one way each. A lone line,
+// or the two lines of an exchange, are an exchange of the two pins.
+struct pinLines {
+    std::set<size_t> rotating;
+};
+
+template <class Lines> pinLines pinMoves(const Lines& lines) {
+    // "<ref>\n<gate>" -> (from pin -> (to pin, line index)), names ignoring case.
+    std::map<std::string, std::map<std::string, std::pair<std::string, size_t>>> gates;
+    std::set<std::string> ambiguous;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        if (lines[i].cut)
+            continue;
+        const char* text = lines[i].text.c_str();
+        const std::vector<std::string> words = splitWords(text, " \t");
+        if (words.size() < 2 || words[0] != "ChangePin")
+            continue;
+        const std::vector<std::string> pins = splitWords(afterFirstWord(afterFirstWord(text, " \t"), " \t"), " \t\"");
+        if (pins.size() < 2)
+            continue;
+        const std::string gate = upper(words[1]);
+        const std::string from = upper(pins[0]), to = upper(pins[1]);
+        auto& moves = gates[gate];
+        const auto [at, added] = moves.emplace(from, std::pair{to, i});
+        if (!added && at->second.first != to)
+            ambiguous.insert(gate); // one pin moved to two places: no permutation
+    }
+    pinLines out;
+    for (const auto& [gate, moves] : gates) {
+        if (ambiguous.count(gate))
+            continue;
+        for (const auto& [from, move] : moves) {
+            size_t length = 1;
+            std::string at = move.first;
+            while (at != from && length <= moves.size()) {
+                const auto next = moves.find(at);
+                if (next == moves.end())
+                    break;
+                at = next->second.first;
+                ++length;
+            }
+            if (at == from && length >= 3)
+                out.rotating.insert(move.second);
+        }
+    }
+    return out;
+}
+
 bool isChangeSection(const char* line) {
     if (line[0] != '.')
         return false;
@@ -109,25 +160,42 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
         return error ? ecomsg::syntaxError : 0;
     }
 
+    // The lines are read first: whether a pin line is one step of a rotation shows only in the
+    // lines of the same gate that follow it.
+    struct changeLine {
+        std::string text;
+        bool cut;
+    };
+    std::vector<changeLine> lines;
+    for (;;) {
+        const uint64_t cutBefore = changeFile_->linesCut();
+        if (!changeFile_->getLine(line, sizeof line, &error))
+            break;
+        lines.push_back({changeFile_->linesCut() != cutBefore ? changeFile_->lastCutLine() : std::string(line),
+                         changeFile_->linesCut() != cutBefore});
+    }
+    const pinLines moves = pinMoves(lines);
+
     target_.beginBackAnnotation();
     int result = 0;
     std::set<std::string> pinExchanges;
     // The board names a renamed part by its new designator in the lines after the rename, while
     // the cross-reference knows it by the old one until the batch is committed.
     std::map<std::string, std::string> formerName;
+    auto knownAs = [&](const std::string& reference) -> const std::string& {
+        const auto former = formerName.find(upper(reference));
+        return former != formerName.end() ? former->second : reference;
+    };
     const std::string pkgref = attributeKindName(akPKGREF);
-    for (;;) {
-        const uint64_t cutBefore = changeFile_->linesCut();
-        if (!changeFile_->getLine(line, sizeof line, &error))
-            break;
+    for (const changeLine& l : lines) {
         // A line longer than the reader takes would be applied cut (a designator cut short):
         // it is reported and left out.
-        if (changeFile_->linesCut() != cutBefore) {
-            reportEco(target_, ecomsg::syntaxError, "line too long, not applied: " + changeFile_->lastCutLine().substr(0, 60));
+        if (l.cut) {
+            reportEco(target_, ecomsg::syntaxError, "line too long, not applied: " + l.text.substr(0, 60));
             result = ecomsg::syntaxError;
             continue;
         }
-        const std::vector<std::string> words = splitWords(line, " \t");
+        const std::vector<std::string> words = splitWords(l.text.c_str(), " \t");
         if (words.empty())
             continue;
         if (words[0] == "ChangeRef") {
@@ -140,7 +208,8 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
                     cutAtDot(words[2], reference2, gate2);
             }
             if (!gate1.empty() && !gate2.empty()) {
-                if (target_.swapRefdes(reference1, gate1, reference2, gate2, true) != 0) {
+                if (target_.swapRefdes(reference1, gate1, reference2, gate2, true, knownAs(reference1),
+                                       knownAs(reference2)) != 0) {
                     reportEco(target_, ecomsg::annotationError,
                               filled(ecomsg::swappingGate, {&reference1, &gate1, &reference2, &gate2}));
                     result = ecomsg::annotationError;
@@ -157,20 +226,23 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
         } else if (words[0] == "ChangePin") {
             // The pins follow the designator word; the quotes around them fall away.
             const std::vector<std::string> pins =
-                splitWords(afterFirstWord(afterFirstWord(line, " \t"), " \t"), " \t\"");
+                splitWords(afterFirstWord(afterFirstWord(l.text.c_str(), " \t"), " \t"), " \t\"");
             if (words.size() < 2 || pins.size() < 2)
                 continue;
             const std::string& pin1 = pins[1];
             const std::string& pin2 = pins[0];
             std::string reference, gate;
             cutAtDot(words[1], reference, gate);
+            const bool oneWay = moves.rotating.count(&l - lines.data()) != 0;
             // The schematic records a pin swap as an exchange of the two pins, and the board
-            // writes an exchange once from each pin: the second line is the same exchange.
-            if (!pinExchanges.insert(exchangeKey(reference, gate, pin1, pin2)).second)
+            // writes an exchange once from each pin: the second line is the same exchange. A
+            // step of a rotation moves one number, and is applied once.
+            const std::string applied = oneWay ? upper(reference) + '\n' + upper(gate) + '\n' + upper(pin1) + '\n' +
+                                                     upper(pin2) + "\n>"
+                                               : exchangeKey(reference, gate, pin1, pin2);
+            if (!pinExchanges.insert(applied).second)
                 continue;
-            const auto former = formerName.find(upper(reference));
-            const std::string& known = former != formerName.end() ? former->second : reference;
-            if (const int r = target_.recordPinSwap(pin1, pin2, known, gate)) {
+            if (const int r = target_.recordPinSwap(pin1, pin2, knownAs(reference), gate, oneWay)) {
                 reportEco(target_, r, {});
                 reportEco(target_, ecomsg::annotationError, filled(ecomsg::pinsNotSwapped, {&pin1, &pin2, &reference}));
                 result = ecomsg::syntaxError;

@@ -2,9 +2,12 @@
 // what each change records in the design's target attributes, what is reported, and the run
 // around the cross-reference.
 
+#include "capture/backannotate/back_annotation.h"
 #include "capture/backannotate/eco_translator.h"
 #include "capture/design_document.h"
 #include "capture/document_strings.h"
+#include "capture/part.h"
+#include "capture/pin_inst.h"
 #include "capture/target_attr.h"
 #include "capture/zfile.h"
 #include "item_fixture.h"
@@ -124,6 +127,59 @@ TEST_F(SwapFileTranslator, ARenameAfterAGateExchangeAndADottedNewName) {
     EXPECT_EQ(run(std::string(kHead) + "ChangeRef\tU1.A\tU2.A\nChangeRef\tR1\tU2.B\n"), 0);
     const auto t = targets();
     EXPECT_NE(std::find(t.begin(), t.end(), "1;4:|PKGREF=U2.B"), t.end());
+}
+
+TEST_F(SwapFileTranslator, APartRenamedInTheFileTakesPartInAGateExchange) {
+    // The board names U2 by its new designator U5 in the exchange written after the rename.
+    EXPECT_EQ(run(std::string(kHead) + "ChangeRef\tU2\tU5\nChangeRef\tU5.A\tU1.B\nChangeRef\tU1.B\tU5.A\n"), 0);
+    EXPECT_TRUE(logTexts().empty());
+    EXPECT_EQ(targets(), (std::vector<std::string>{"1;3:|PKGREF=U1", "1;3:|GATE=B", "1;2:|PKGREF=U5", "1;2:|GATE=A"}));
+    EXPECT_EQ(entryKey("U1B"), "1;3:");
+    EXPECT_EQ(entryKey("U5A"), "1;2:");
+    EXPECT_EQ(entryKey("U1A"), "1;1:");
+    EXPECT_EQ(entryKey("U2A"), "-");
+}
+
+TEST_F(SwapFileTranslator, PinsRotatedOnTheBoardTakeTheBoardsNumbers) {
+    // Gate A of U1 (A=1 B=2 Y=3) and gate B (A=4 B=5 Y=6) on the page.
+    std::vector<part*> gates;
+    for (const char* gate : {"A", "B"}) {
+        part* p = test::placePartWith(fx.pg, "7400", fx.nand, {{"PKGREF", "U1"}});
+        p->id = static_cast<uint32_t>(gates.size() + 1);
+        p->bindPackage(&fx.sch.packageLibraries, "DIP14");
+        p->setGate(gate);
+        gates.push_back(p);
+    }
+    auto pinNumbers = [](const part* p) {
+        std::string text;
+        for (const auto& pin : p->pins)
+            text += std::string(pin->pinName()) + "=" + (pin->pinNumber() ? pin->pinNumber() : "") + " ";
+        return text;
+    };
+    ASSERT_EQ(pinNumbers(gates[0]), "A=1 B=2 Y=3 ");
+    // On the board pad 1 took what pad 2 had, pad 2 what pad 3 had and pad 3 what pad 1 had: the
+    // board writes one line per pad, the pin that held the third word's number takes the
+    // fourth's. Gate B's inputs are exchanged, written from both pins.
+    const std::string swap = std::string(kHead) +
+                             "ChangePin\tU1.A\t\"B\"\t\"A\"\n"
+                             "ChangePin\tU1.A\t\"Y\"\t\"B\"\n"
+                             "ChangePin\tU1.B\t\"B\"\t\"A\"\n"
+                             "ChangePin\tU1.A\t\"A\"\t\"Y\"\n"
+                             "ChangePin\tU1.B\t\"A\"\t\"B\"\n";
+    const auto path = dir.path() / "rotate.SWP";
+    tsn::test::writeFile(path, swap);
+    struct quietHost : backAnnotationHost {
+        int saveSchematic(schematic&) override { return 0; }
+    } host;
+    platform::setMessageBoxSink([](const platform::MessageBoxRequest&) { return platform::MbResult::Yes; });
+    EXPECT_EQ(applyBackAnnotation(&fx.sch, "TORVY", path.string(), host), 0);
+    EXPECT_TRUE(logTexts().empty());
+    EXPECT_EQ(pinNumbers(gates[0]), "A=3 B=1 Y=2 ");
+    EXPECT_EQ(pinNumbers(gates[1]), "A=5 B=4 Y=6 ");
+    const auto t = targets();
+    for (const char* rotated : {"1;1:|SWAPPIN(A, B)=B A", "1;1:|SWAPPIN(B, Y)=Y B", "1;1:|SWAPPIN(Y, A)=A Y"})
+        EXPECT_NE(std::find(t.begin(), t.end(), rotated), t.end()) << rotated;
+    EXPECT_EQ(t.size(), 5u);
 }
 
 TEST_F(SwapFileTranslator, FailuresAreReportedAndTheOtherLinesApplied) {

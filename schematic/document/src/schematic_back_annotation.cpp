@@ -182,7 +182,7 @@ int schematic::backAnnotateAttribute(const std::string& name, const std::string&
 }
 
 int schematic::recordPinSwap(const std::string& pin1, const std::string& pin2, const std::string& refdes,
-                             const std::string& gate) {
+                             const std::string& gate, bool oneWay) {
     xrfFile* xrf = rootXref(*this);
     if (!xrf)
         return docerr::noXrefFile;
@@ -252,10 +252,11 @@ int schematic::recordPinSwap(const std::string& pin1, const std::string& pin2, c
     // A swap exchanges the two numbers: each pin's record copies one number onto one pin, so the
     // pin that held the first number takes the second and the pin that held the second takes the
     // first. One record alone would leave the second number on both pins.
-    const std::string firstHolder = holderOf(first);
+    // One way, only the pin holding the second number takes the first.
+    const std::string firstHolder = oneWay ? std::string() : holderOf(first);
     const std::string secondHolder = holderOf(second);
     for (const auto& [pin, takes] : {std::pair{firstHolder, second}, std::pair{secondHolder, first}}) {
-        if (sameText(pin, takes))
+        if (pin.empty() || sameText(pin, takes))
             continue;
         auto swap = std::make_unique<targetAttr>(key.c_str(), ("SWAPPIN(" + takes + ", " + pin + ")").c_str(),
                                                  (pin + " " + takes).c_str());
@@ -298,14 +299,15 @@ int schematic::recordGateSwap(const std::string& pin1, const std::string& pin2, 
 }
 
 int schematic::swapRefdes(const std::string& refdes1, const std::string& gate1, const std::string& refdes2,
-                          const std::string& gate2, bool defer) {
+                          const std::string& gate2, bool defer, const std::string& known1,
+                          const std::string& known2) {
     xrfFile* xrf = rootXref(*this);
     if (!xrf)
         return docerr::noXrefFile;
     std::string key1, key2;
-    if (const int r = xrf->findKey(refdes1 + gate1, key1))
+    if (const int r = xrf->findKey((known1.empty() ? refdes1 : known1) + gate1, key1))
         return r;
-    if (const int r = xrf->findKey(refdes2 + gate2, key2))
+    if (const int r = xrf->findKey((known2.empty() ? refdes2 : known2) + gate2, key2))
         return r;
     schematic& top = *root();
     const std::string pkgrefName = attributeKindName(akPKGREF);

@@ -2,6 +2,7 @@
 // markers in mode 9, pasted items in mode 10) and the commands that start them.
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/basepart.h"
 #include "capture/block.h"
 #include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
@@ -16,6 +17,7 @@
 #include "capture/marker.h"
 #include "capture/mrp_list.h"
 #include "capture/page.h"
+#include "capture/page_item_list.h"
 #include "capture/sch_graph.h"
 #include "capture/schematic.h"
 #include "capture/string_table.h"
@@ -24,6 +26,10 @@
 #include "capture/textbox.h"
 
 #include <algorithm>
+#include <cctype>
+#include <cstring>
+#include <optional>
+#include <set>
 #include <strings.h>
 
 namespace capture {
@@ -76,6 +82,44 @@ mrpList& recentParts() {
     return list;
 }
 
+std::string upperDesignator(const schitem& item) {
+    const char* v = item.attrs ? item.attrs->valueOfKind(akPKGREF) : nullptr;
+    std::string text = v ? v : "";
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
+}
+
+// The part's designator taken from the counters is passed over while another part of the
+// design (on any page, loaded or not) carries it: a file whose header holds no counters, or
+// counters behind its parts, starts numbering again at 1. `used` is filled on first need.
+void skipUsedDesignator(schitem& item, uint32_t id, schematic& sch, std::optional<std::set<std::string>>& used) {
+    auto* b = dynamic_cast<basepart*>(&item);
+    const char* symbolTemplate = b ? b->getSymbolRefdes() : nullptr;
+    if (!symbolTemplate || !std::strchr(symbolTemplate, '?'))
+        return;
+    if (!used) {
+        used.emplace();
+        sch.forEveryPart(
+            [&](schitem& other) {
+                if (&other != &item)
+                    used->insert(upperDesignator(other));
+                return 0;
+            },
+            1);
+    }
+    // Each step takes the next number; there are no more steps than designators in use.
+    for (size_t steps = used->size(); steps > 0; --steps) {
+        const std::string now = upperDesignator(item);
+        if (now.empty() || !used->count(now))
+            break;
+        item.setId(id, &sch.counters);
+        if (upperDesignator(item) == now)
+            break; // the counters do not number it (a designator the user set)
+    }
+    used->insert(upperDesignator(item));
+}
+
 bool isMarkerCommand(int id) {
     return id == editcmd::markVoltage || id == editcmd::markDifferential || id == editcmd::markCurrent ||
            id == editcmd::markAdvanced;
@@ -126,10 +170,14 @@ int schAct::placeSelection() {
     schematic* sch = s.currentSchematic();
     list2p created;
     bool placed = false;
+    std::optional<std::set<std::string>> usedDesignators;
     for (schitem* item : sel.items) {
         if (item->hasFlag(itemflag::removed))
             continue;
-        item->setId(pg->newItemId(), cfg::autorefdes && sch ? &sch->counters : nullptr);
+        const uint32_t id = pg->newItemId();
+        item->setId(id, cfg::autorefdes && sch ? &sch->counters : nullptr);
+        if (cfg::autorefdes && sch)
+            skipUsedDesignator(*item, id, *sch, usedDesignators);
         pg->stampUndoLevel(item);
         const int rc = item->addToPage(pg, &created);
         if (markers && rc != 0) {

@@ -212,6 +212,23 @@ TEST_F(placingSession, DesignatorsFollowAutorefdesAndUnknownPartsAreRefused) {
     EXPECT_EQ(st().mode, actmode::idle);
 }
 
+TEST_F(placingSession, ANewPartSkipsTheDesignatorsTheDesignUses) {
+    // The example's header holds no counters: they start at 1, while C1 (page 1) and C2 (page 3,
+    // not loaded) are in use.
+    ASSERT_TRUE(sch().counters.counters.empty());
+    host.part = "C";
+    commands.run(*act, editcmd::placePart);
+    clickAt({600, 500});
+    doubleClickAt({700, 500});
+    EXPECT_EQ(valueOf(partAt({600, 500}), akPKGREF), "C3");
+    EXPECT_EQ(valueOf(partAt({600, 500}), akREFDES), "C3");
+    EXPECT_EQ(valueOf(partAt({700, 500}), akPKGREF), "C4");
+    // Saved, the page holds C1 once.
+    const std::string saved = savedPage();
+    EXPECT_NE(saved.find("PKGREF=C3"), std::string::npos);
+    EXPECT_EQ(saved.find("PKGREF=C1\n", saved.find("PKGREF=C1\n") + 1), std::string::npos) << saved;
+}
+
 TEST_F(placingSession, RepeatWithAutoRepeatPlacesTheNextPartAtOnce) {
     host.part = "C";
     commands.run(*act, editcmd::placePart);

@@ -411,11 +411,17 @@ public:
     int writeXref();
     int backAnnotateAttribute(const std::string& name, const std::string& value, const std::string& refdes,
                               const std::string& gate, bool defer);
+    // Exchanges the numbers of two pins; one way, only the pin holding pin2's number takes pin1's
+    // (a step of a rotation of three or more pins).
     int recordPinSwap(const std::string& pin1, const std::string& pin2, const std::string& refdes,
-                      const std::string& gate);
+                      const std::string& gate, bool oneWay = false);
     int recordGateSwap(const std::string& pin1, const std::string& pin2, const std::string& refdes);
+    // The instances are looked up under known1/known2 when given (a part renamed in the same
+    // deferred batch is still known to the cross-reference by its old designator); the values
+    // written are refdes1/refdes2.
     int swapRefdes(const std::string& refdes1, const std::string& gate1, const std::string& refdes2,
-                   const std::string& gate2, bool defer);
+                   const std::string& gate2, bool defer, const std::string& known1 = {},
+                   const std::string& known2 = {});
     int swapGatesBetweenParts(const std::string& refdes1, const std::string& pin1, const std::string& refdes2,
                               const std::string& pin2);
     int commitSwapRecords();
