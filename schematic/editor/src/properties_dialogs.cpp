@@ -269,8 +269,10 @@ void propertiesDialogBase::showColor(int id, std::optional<colorref> color, bool
 }
 
 void propertiesDialogBase::takeColor(int id, colorref initialColor, uint32_t bit, colorref& out) {
+    // A value of a selection whose values differed (its bit missing from the initial mask) is
+    // applied to every item even when it equals the first item's.
     const std::optional<colorref> c = parseColorChoice(getItemText(id));
-    if (c && *c != initialColor) {
+    if (c && (*c != initialColor || !(initialMask_ & bit))) {
         setMask_ |= bit;
         out = *c;
     }
@@ -278,7 +280,7 @@ void propertiesDialogBase::takeColor(int id, colorref initialColor, uint32_t bit
 
 void propertiesDialogBase::takeWidth(int id, int32_t initialWidth, uint32_t bit, int32_t& out) {
     const std::optional<int32_t> w = chosenWidth(id);
-    if (w && *w != initialWidth) {
+    if (w && (*w != initialWidth || !(initialMask_ & bit))) {
         setMask_ |= bit;
         out = *w;
     }
@@ -288,7 +290,7 @@ void propertiesDialogBase::takeStyle(int id, int32_t initialStyle, uint32_t bit,
     const std::string t = trimmed(getItemText(id));
     const std::vector<std::string>& styles = lineStyleChoices();
     for (size_t i = 0; i < styles.size(); ++i)
-        if (sameText(t, styles[i].c_str()) && static_cast<int32_t>(i) != initialStyle) {
+        if (sameText(t, styles[i].c_str()) && (static_cast<int32_t>(i) != initialStyle || !(initialMask_ & bit))) {
             setMask_ |= bit;
             out = static_cast<int32_t>(i);
         }
@@ -306,7 +308,7 @@ void propertiesDialogBase::takeSwitchedColor(int id, int32_t initialOn, colorref
     const std::optional<colorref> c = parseColorChoice(t);
     if (!c)
         return;
-    if (*c != initialColor) {
+    if (*c != initialColor || !(initialMask_ & colorBit)) {
         setMask_ |= colorBit;
         color = *c;
     }

@@ -192,6 +192,48 @@ TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
               "Objects with white outline color will not \nshow when printed on monochrome printers");
 }
 
+TEST_F(propertiesSession, AValuePickedForMixedGraphicsReachesEveryOne) {
+    scriptedDialogs dialogs;
+    const uint32_t a = drawBox({600, 400}, {700, 460});
+    const uint32_t b = drawBox({750, 400}, {800, 500});
+    ASSERT_TRUE(a && b);
+    auto selectBoth = [&] {
+        sel().clear();
+        sel().selectItem(pg().findItemById(a));
+        sel().selectItem(pg().findItemById(b));
+    };
+    auto resolved = [&](uint32_t id) { return pg().findItemById(id)->getGraphic()->display.resolved(); };
+    // The first box alone takes a style, a colour, a width and a fill; each time both are then
+    // selected, their values differ and the combo is blank; the first box's value is picked.
+    const struct {
+        int control;
+        const char* value;
+    } picks[] = {{propid::lineStyle, "Dash"},
+                 {propid::lineColor, "Red"},
+                 {propid::lineWidth, "Thick"},
+                 {propid::fill, "Yellow"}};
+    for (const auto& pick : picks) {
+        sel().clear();
+        sel().selectItem(pg().findItemById(a));
+        dialogs.answer([&](dialog& d) { d.setItemText(pick.control, pick.value); });
+        commands.run(*act, editcmd::graphicsProperties);
+        selectBoth();
+        dialogs.answer([&](dialog& d) {
+            EXPECT_EQ(d.getItemText(pick.control), "") << pick.value;
+            d.setItemText(pick.control, pick.value);
+        });
+        commands.run(*act, editcmd::graphicsProperties);
+    }
+    const displayInfo first = resolved(a), second = resolved(b);
+    EXPECT_EQ(first.LineColor, rgbColor(255, 0, 0));
+    EXPECT_EQ(second.LineColor, first.LineColor);
+    EXPECT_EQ(second.LineWidth, first.LineWidth);
+    EXPECT_NE(second.LineWidth, 0);
+    EXPECT_EQ(second.LineStyle, first.LineStyle);
+    EXPECT_EQ(second.Fill, 1);
+    EXPECT_EQ(second.FillColor, rgbColor(255, 255, 0));
+}
+
 TEST_F(propertiesSession, ArrowHeadsOfPolylinesAndOnlyOfThem) {
     scriptedDialogs dialogs;
     commands.run(*act, editcmd::drawPolyline);
