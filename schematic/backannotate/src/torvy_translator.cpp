@@ -86,54 +86,54 @@ std::string exchangeKey(const std::string& reference, const std::string& gate, c
     return upper(reference) + '\n' + upper(gate) + '\n' + a + '\n' + b;
 }
 
-// The pin lines that are steps of a rotation of three or more pins of one gate. A line gives the
-// pin that held its third word's number the fourth word's number; lines of one gate whose moves
-// close a cycle of three or more pins describe a permutation and are applied one way each. A lone line,
-// or the two lines of an exchange, are an exchange of the two pins.
-struct pinLines {
-    std::set<size_t> rotating;
-};
+// The pin words of a "ChangePin" line: they follow the designator word; the quotes around them
+// fall away.
+std::vector<std::string> pinWordsOf(const char* line) {
+    return splitWords(afterFirstWord(afterFirstWord(line, " \t"), " \t"), " \t\"");
+}
 
-template <class Lines> pinLines pinMoves(const Lines& lines) {
-    // "<ref>\n<gate>" -> (from pin -> (to pin, line index)), names ignoring case.
-    std::map<std::string, std::map<std::string, std::pair<std::string, size_t>>> gates;
+// "<ref>.<gate>" and the pin whose number moves, ignoring case: one step of a pin rotation.
+std::string moveKey(const std::string& gateWord, const std::string& fromPin) {
+    return upper(gateWord) + '\n' + upper(fromPin);
+}
+
+// The steps of rotations of three or more pins of one gate among the pin lines, by `moveKey`. A
+// line gives the pin that held its third word's number the fourth word's number; lines of one
+// gate whose moves close a cycle of three or more pins describe a permutation, applied one way
+// each. A lone line, or the two lines of an exchange, are an exchange of the two pins.
+template <class Lines> std::set<std::string> rotationSteps(const Lines& lines) {
+    // "<ref>.<gate>" -> (from pin -> to pin), names ignoring case.
+    std::map<std::string, std::map<std::string, std::string>> gates;
     std::set<std::string> ambiguous;
-    for (size_t i = 0; i < lines.size(); ++i) {
-        if (lines[i].cut)
+    for (const auto& l : lines) {
+        if (l.cut)
             continue;
-        const char* text = lines[i].text.c_str();
-        const std::vector<std::string> words = splitWords(text, " \t");
-        if (words.size() < 2 || words[0] != "ChangePin")
-            continue;
-        const std::vector<std::string> pins = splitWords(afterFirstWord(afterFirstWord(text, " \t"), " \t"), " \t\"");
-        if (pins.size() < 2)
+        const std::vector<std::string> words = splitWords(l.text.c_str(), " \t");
+        const std::vector<std::string> pins = pinWordsOf(l.text.c_str());
+        if (words.size() < 2 || words[0] != "ChangePin" || pins.size() < 2)
             continue;
         const std::string gate = upper(words[1]);
-        const std::string from = upper(pins[0]), to = upper(pins[1]);
-        auto& moves = gates[gate];
-        const auto [at, added] = moves.emplace(from, std::pair{to, i});
-        if (!added && at->second.first != to)
-            ambiguous.insert(gate); // one pin moved to two places: no permutation
+        const auto [at, added] = gates[gate].emplace(upper(pins[0]), upper(pins[1]));
+        if (!added && at->second != upper(pins[1]))
+            ambiguous.insert(gate); // one number moved to two pins: no permutation
     }
-    pinLines out;
+    std::set<std::string> steps;
     for (const auto& [gate, moves] : gates) {
         if (ambiguous.count(gate))
             continue;
-        for (const auto& [from, move] : moves) {
+        for (const auto& [from, to] : moves) {
             size_t length = 1;
-            std::string at = move.first;
-            while (at != from && length <= moves.size()) {
-                const auto next = moves.find(at);
-                if (next == moves.end())
-                    break;
-                at = next->second.first;
+            std::string at = to;
+            for (auto next = moves.find(at); at != from && next != moves.end() && length <= moves.size();
+                 next = moves.find(at)) {
+                at = next->second;
                 ++length;
             }
             if (at == from && length >= 3)
-                out.rotating.insert(move.second);
+                steps.insert(moveKey(gate, from));
         }
     }
-    return out;
+    return steps;
 }
 
 bool isChangeSection(const char* line) {
@@ -174,7 +174,7 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
         lines.push_back({changeFile_->linesCut() != cutBefore ? changeFile_->lastCutLine() : std::string(line),
                          changeFile_->linesCut() != cutBefore});
     }
-    const pinLines moves = pinMoves(lines);
+    const std::set<std::string> rotating = rotationSteps(lines);
 
     target_.beginBackAnnotation();
     int result = 0;
@@ -224,22 +224,19 @@ int TorvyEcoTranslator::translate(int* /*regenerateNetlist*/) {
                 }
             }
         } else if (words[0] == "ChangePin") {
-            // The pins follow the designator word; the quotes around them fall away.
-            const std::vector<std::string> pins =
-                splitWords(afterFirstWord(afterFirstWord(l.text.c_str(), " \t"), " \t"), " \t\"");
+            const std::vector<std::string> pins = pinWordsOf(l.text.c_str());
             if (words.size() < 2 || pins.size() < 2)
                 continue;
             const std::string& pin1 = pins[1];
             const std::string& pin2 = pins[0];
             std::string reference, gate;
             cutAtDot(words[1], reference, gate);
-            const bool oneWay = moves.rotating.count(&l - lines.data()) != 0;
+            const bool oneWay = rotating.count(moveKey(words[1], pin2)) != 0;
             // The schematic records a pin swap as an exchange of the two pins, and the board
             // writes an exchange once from each pin: the second line is the same exchange. A
             // step of a rotation moves one number, and is applied once.
-            const std::string applied = oneWay ? upper(reference) + '\n' + upper(gate) + '\n' + upper(pin1) + '\n' +
-                                                     upper(pin2) + "\n>"
-                                               : exchangeKey(reference, gate, pin1, pin2);
+            const std::string applied =
+                oneWay ? moveKey(words[1], pin2) + "\n>" : exchangeKey(reference, gate, pin1, pin2);
             if (!pinExchanges.insert(applied).second)
                 continue;
             if (const int r = target_.recordPinSwap(pin1, pin2, knownAs(reference), gate, oneWay)) {

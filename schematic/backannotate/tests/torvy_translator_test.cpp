@@ -165,7 +165,8 @@ TEST_F(SwapFileTranslator, PinsRotatedOnTheBoardTakeTheBoardsNumbers) {
                              "ChangePin\tU1.A\t\"Y\"\t\"B\"\n"
                              "ChangePin\tU1.B\t\"B\"\t\"A\"\n"
                              "ChangePin\tU1.A\t\"A\"\t\"Y\"\n"
-                             "ChangePin\tU1.B\t\"A\"\t\"B\"\n";
+                             "ChangePin\tU1.B\t\"A\"\t\"B\"\n"
+                             "ChangePin\tu1.a\t\"y\"\t\"b\"\n"; // a step written twice is applied once
     const auto path = dir.path() / "rotate.SWP";
     tsn::test::writeFile(path, swap);
     struct quietHost : backAnnotationHost {
