@@ -10,6 +10,7 @@
 #include "pcb/route/route_goal.h"
 #include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
+#include "pcb/route/shove_path.h"
 #include "pcb/route/wave.h"
 #include "router_internal.h"
 
@@ -133,6 +134,11 @@ void setPathRefusedHook(PathRefusedHook hook) { pathRefused = hook; }
 
 int ShovePath(uint8_t* path) {
     MzGoal& g = mzGoal();
+    // The path as it came, kept for a later attempt when the shove fails.
+    ConnBuffer incoming;
+    std::memcpy(incoming.data(), path, size_t(ConnRec::sizeFor(connCount(path))));
+    const bool saving = !g.ripFail && !g.noHop;
+    snip(path);
     // The path replaces the connection in the level and in the routing map, so that later
     // searches of this installation (the hops) see it.
     ConnBuffer old;
@@ -142,9 +148,16 @@ int ShovePath(uint8_t* path) {
     AltPut(DbKind::Conn, g.connId, g.objIndex, path);
     if (g.objIndex)
         ConnMap(path, g.objIndex, 0, connCount(path) - 1, 0);
-    if (installedShove && g.objIndex && !installedShove(path))
+    if ((installedShove && g.objIndex && !installedShove(path)) || !connectionClear(path, g.objIndex)) {
+        // The segments that stay too close are blocked, so that the next search avoids them.
+        ConnBuffer checked;
+        std::memcpy(checked.data(), path, size_t(ConnRec::sizeFor(connCount(path))));
+        doubleCheck(checked.data(), g.objIndex);
+        if (saving)
+            RipRetryPush(incoming.data(), RipRetryPriority());
         return 0;
-    return connectionClear(path, g.objIndex) ? 1 : 0;
+    }
+    return 1;
 }
 
 void PathMarkPoint(int layer, int32_t x, int32_t y) {
@@ -219,6 +232,7 @@ int startConn() {
     if (urObjValid())
         UrObjConnFlagsClear(kObjNoRip);
     sw.samePathCount = 0;
+    RipRetryReset();
     connSetCount(previousPath.data(), 0);
     previousExists = true;
     sw.attemptsLeft = g.iterateLimit;
@@ -277,6 +291,21 @@ int oneAttempt() {
     }
     if (--sw.attemptsLeft < 0)
         g.pathCost = kNoMoreAttempts;
+    // A path whose shove failed earlier is taken up again before a new search.
+    if (passByte(SfRec::attempts, currentPass()) > 15 && !(sw.optionBits & 0x2000) && sw.shadowMap &&
+        RipRetryPop(work.data())) {
+        trace("UrRoute: starting RIP-FAIL");
+        ++sw.attemptsLeft;
+        g.ripFail = 1;
+        g.hopCount = 0;
+        trace("oneAttempt: Before InstallPath");
+        if (InstallPath() == 1)
+            return 3;
+        if (AskInterrupt())
+            return 4;
+        MazeReset(0, 0);
+        return 0;
+    }
     g.ripFail = 0;
     if (g.pathCost == kNoMoreAttempts)
         return 1;

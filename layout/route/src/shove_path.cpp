@@ -1,0 +1,166 @@
+#include "pcb/route/shove_path.h"
+
+#include "pcb/route/clearance.h"
+#include "pcb/route/map_updates.h"
+#include "pcb/route/maze.h"
+#include "pcb/route/route_mode.h"
+#include "router_internal.h"
+
+#include "boarddb/conn_rec.h"
+
+#include <algorithm>
+#include <cstring>
+#include <deque>
+#include <vector>
+
+namespace pcb {
+
+using namespace boarddb;
+using namespace route_detail;
+
+namespace {
+
+struct RipRetryRecord {
+    int32_t priority = 0;
+    std::vector<uint8_t> path;
+};
+// Front: the newest record; back: the oldest.
+std::deque<RipRetryRecord> ripRetryList;
+
+int spLayer(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::layer); }
+int32_t spX(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::x); }
+int32_t spY(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::y); }
+int sign(int32_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
+
+// Moves corner k half a grid along the routed segment towards corner `toward` when k sits on an
+// odd cell in the axis the segment runs along. `what` names the side in the traces.
+int snipCorner(uint8_t* c, int k, int toward, const char* side) {
+    const int32_t half = mazeGeometry().halfGrid;
+    uint8_t* kc = corner(c, k);
+    int moved = 0;
+    const int32_t kx = spX(c, k), ky = spY(c, k), tx = spX(c, toward), ty = spY(c, toward);
+    if (cellY(ky) & 1) {
+        if (cellX(kx) == cellX(tx) && sign(ty - ky) != 0) {
+            setField(kc, ConnCorner::y, int32_t(ky + sign(ty - ky) * half));
+            trace("snip crn %d: %s Y snip", k, side);
+            ++moved;
+        } else {
+            trace("snip crn %d: unknown %s Y snip", k, side);
+        }
+    }
+    if (cellX(spX(c, k)) & 1) {
+        if (cellY(spY(c, k)) == cellY(ty) && sign(tx - kx) != 0) {
+            setField(kc, ConnCorner::x, int32_t(kx + sign(tx - kx) * half));
+            trace("snip crn %d: %s X snip", k, side);
+            ++moved;
+        } else {
+            trace("snip crn %d: unknown %s X snip", k, side);
+        }
+    }
+    return moved;
+}
+
+} // namespace
+
+int snip(uint8_t* conn) {
+    if (mazeGeometry().halfGrid <= 0)
+        return 0;
+    int moved = 0;
+    for (int round = 0; round < 64; ++round) {
+        connReduce(conn);
+        const int n = connCount(conn);
+        for (int i = 0; i + 1 < n; ++i) {
+            if (spLayer(conn, i) != 0)
+                continue;
+            if (i > 0 && spLayer(conn, i - 1) != 0)
+                moved += snipCorner(conn, i, i - 1, "Lead");
+            if (i < n - 2 && spLayer(conn, i + 1) != 0)
+                moved += snipCorner(conn, i + 1, i + 2, "Trail");
+        }
+        if (connReduce(conn) == 0)
+            break;
+    }
+    return moved;
+}
+
+void ClearSegBlock(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer) {
+    if (!layerRoutable(layer))
+        return;
+    const MazeGeometry& geo = mazeGeometry();
+    const int lo = kBorderCells, hiX = geo.FW - 1 - kBorderCells, hiY = geo.FH - 1 - kBorderCells;
+    const int l = std::max(std::min(cellX(x1), cellX(x2)) - 1, lo), r = std::min(std::max(cellX(x1), cellX(x2)) + 1, hiX);
+    const int b = std::max(std::min(cellY(y1), cellY(y2)) - 1, lo), t = std::min(std::max(cellY(y1), cellY(y2)) + 1, hiY);
+    for (int y = b; y <= t; ++y)
+        for (int x = l; x <= r; ++x) {
+            uint8_t* cell = mazeCellPtr(x, y, layer);
+            if (!cell)
+                continue;
+            const int code = *cell & 0x1F;
+            if (code == kCellSeed || code == kCellMark27 || code == kCellMark28)
+                continue;
+            if (code == kCellBlockedForGood || code == kCellBorder)
+                routerFatal(2150291, *cell);
+            *cell = uint8_t((*cell & kUseMask) | kCellMark27);
+        }
+}
+
+int doubleCheck(uint8_t* conn, int objIndex) {
+    const int n = connCount(conn);
+    if (n < 2)
+        return 1;
+    const MazeGeometry& geo = mazeGeometry();
+    auto routable = [&](int32_t bx, int32_t by) {
+        const int x = cellX(bx), y = cellY(by);
+        return x >= kBorderCells && y >= kBorderCells && x <= 2 * geo.W - kBorderCells && y <= 2 * geo.H - kBorderCells;
+    };
+    int ok = 1;
+    for (int i = 0; i + 1 < n; ++i) {
+        const int layer = spLayer(conn, i);
+        if (!layer || !layerRoutable(layer) || (mazeLayers()[size_t(layer)].flags & 0x36))
+            continue;
+        if (!routable(spX(conn, i), spY(conn, i)) || !routable(spX(conn, i + 1), spY(conn, i + 1)))
+            continue;
+        const Seg s{spX(conn, i), spY(conn, i), spX(conn, i + 1), spY(conn, i + 1)};
+        if (GatherIsEmpty(s, ClassTrack, layer, getField(corner(conn, i), ConnCorner::width) / 2, objIndex, 0))
+            continue;
+        trace("doubleCheck: failed crn=%d", i);
+        setField(corner(conn, i), ConnCorner::layer, uint8_t(0));
+        ClearSegBlock(s.x1, s.y1, s.x2, s.y2, layer);
+        ok = 0;
+    }
+    return ok;
+}
+
+void RipRetryPush(const uint8_t* path, int32_t priority) {
+    RipRetryRecord r;
+    r.priority = priority;
+    const size_t size = size_t(ConnRec::sizeFor(connCount(path)));
+    r.path.assign(path, path + size);
+    ripRetryList.push_front(std::move(r));
+    trace("ShovePath: list of rip retry records");
+    for (const RipRetryRecord& e : ripRetryList)
+        trace("--> priority %d, %d corners", e.priority, connCount(e.path.data()));
+    trace("ShovePath: End-of-list");
+}
+
+int RipRetryPop(uint8_t* buf) {
+    if (ripRetryList.empty() || ripRetryList.back().priority > mzGoal().pathCost)
+        return 0;
+    const std::vector<uint8_t>& p = ripRetryList.back().path;
+    std::memcpy(buf, p.data(), p.size());
+    ripRetryList.pop_back();
+    return 1;
+}
+
+void RipRetryReset() { ripRetryList.clear(); }
+int RipRetryCount() { return int(ripRetryList.size()); }
+
+int32_t RipRetryPriority() {
+    const MzGoal& g = mzGoal();
+    if (g.attemptKind != int32_t(AttemptKind::SweepNoWindows))
+        return 999999998;
+    const std::vector<int32_t>& vc = viaCosts();
+    return g.pathCost + (vc.empty() ? 0 : vc[0]);
+}
+
+} // namespace pcb
