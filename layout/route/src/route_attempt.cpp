@@ -74,6 +74,25 @@ void setLatched(uint8_t* c, int from, int to, bool on) {
     }
 }
 
+// The part of a segment inside the routable area of the map (the segment itself when both ends
+// are inside); false when none is.
+bool clipToArea(Seg& s) {
+    const MazeGeometry& geo = mazeGeometry();
+    const int lo = kBorderCells, hiX = 2 * geo.W - kBorderCells, hiY = 2 * geo.H - kBorderCells;
+    auto clamp16 = [](int32_t v) { return int16_t(std::clamp(v, -32000, 32000)); };
+    int16_t x1 = clamp16(cellX(s.x1)), y1 = clamp16(cellY(s.y1)), x2 = clamp16(cellX(s.x2)), y2 = clamp16(cellY(s.y2));
+    auto in = [&](int x, int y) { return x >= lo && x <= hiX && y >= lo && y <= hiY; };
+    if (in(x1, y1) && in(x2, y2))
+        return true;
+    if (!ClipSegment(&x1, &y1, &x2, &y2, lo, lo, hiX, hiY))
+        return false;
+    if (!in(cellX(s.x1), cellY(s.y1)))
+        s.x1 = boardX(x1), s.y1 = boardY(y1);
+    if (!in(cellX(s.x2), cellY(s.y2)))
+        s.x2 = boardX(x2), s.y2 = boardY(y2);
+    return true;
+}
+
 // Whether a segment or via of a connection in the working set comes too close to an object of
 // another net.
 bool connectionClear(const uint8_t* c, int obj) {
@@ -82,7 +101,9 @@ bool connectionClear(const uint8_t* c, int obj) {
         const int layer = raLayer(c, i);
         if (!layer || !layerRoutable(layer))
             continue;
-        const Seg s{raXY(c, i, false), raXY(c, i, true), raXY(c, i + 1, false), raXY(c, i + 1, true)};
+        Seg s{raXY(c, i, false), raXY(c, i, true), raXY(c, i + 1, false), raXY(c, i + 1, true)};
+        if (!clipToArea(s))
+            continue; // copper beyond the routing window is checked from its own window
         if (!GatherIsEmpty(s, ClassTrack, layer, getField(corner(c, i), ConnCorner::width) / 2, obj, 0))
             return false;
     }
@@ -138,6 +159,9 @@ int ShovePath(uint8_t* path) {
     ConnBuffer incoming;
     std::memcpy(incoming.data(), path, size_t(ConnRec::sizeFor(connCount(path))));
     const bool saving = !g.ripFail && !g.noHop;
+    // An end outside the window reached through a seed on the window's edge: the path is
+    // installed up to the edge.
+    PathClipToWindow(path, g.srcEdge && !g.srcLayer, g.tgtEdge && !g.tgtLayer);
     snip(path);
     // The path replaces the connection in the level and in the routing map, so that later
     // searches of this installation (the hops) see it.
@@ -148,7 +172,13 @@ int ShovePath(uint8_t* path) {
     AltPut(DbKind::Conn, g.connId, g.objIndex, path);
     if (g.objIndex)
         ConnMap(path, g.objIndex, 0, connCount(path) - 1, 0);
-    if ((installedShove && g.objIndex && !installedShove(path)) || !connectionClear(path, g.objIndex)) {
+    // Beyond an edge end the path runs over copper of the connection laid from another window:
+    // only the part inside this window is shoved.
+    ConnBuffer shoved;
+    std::memcpy(shoved.data(), path, size_t(ConnRec::sizeFor(connCount(path))));
+    PathClipToWindow(shoved.data(), g.srcEdge != 0, g.tgtEdge != 0);
+    const bool shoveOk = !(installedShove && g.objIndex && !installedShove(shoved.data()));
+    if (!shoveOk || !connectionClear(shoved.data(), g.objIndex)) {
         // The segments that stay too close are blocked, so that the next search avoids them.
         ConnBuffer checked;
         std::memcpy(checked.data(), path, size_t(ConnRec::sizeFor(connCount(path))));

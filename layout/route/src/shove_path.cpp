@@ -131,6 +131,61 @@ int doubleCheck(uint8_t* conn, int objIndex) {
     return ok;
 }
 
+namespace {
+
+// Cuts the routed segments at the start of a path until one starts inside the routable area: the
+// part outside becomes unrouted, the part inside stays on its layer.
+int clipLeadingPieces(uint8_t* path) {
+    const MazeGeometry& geo = mazeGeometry();
+    const int lo = kBorderCells, hiX = 2 * geo.W - kBorderCells, hiY = 2 * geo.H - kBorderCells;
+    auto inside = [&](int i) {
+        const int x = cellX(spX(path, i)), y = cellY(spY(path, i));
+        return x >= lo && x <= hiX && y >= lo && y <= hiY;
+    };
+    auto clamp16 = [](int32_t v) { return int16_t(std::clamp(v, -32000, 32000)); };
+    int cut = 0;
+    for (int i = 0; i + 1 < connCount(path) && !inside(i); ++i) {
+        const int layer = spLayer(path, i);
+        if (!layer)
+            continue;
+        ++cut;
+        int16_t x1 = clamp16(cellX(spX(path, i))), y1 = clamp16(cellY(spY(path, i)));
+        int16_t x2 = clamp16(cellX(spX(path, i + 1))), y2 = clamp16(cellY(spY(path, i + 1)));
+        setField(corner(path, i), ConnCorner::layer, uint8_t(0));
+        if (!ClipSegment(&x1, &y1, &x2, &y2, lo, lo, hiX, hiY) || (x1 == x2 && y1 == y2) ||
+            connCount(path) >= ConnRec::maxCorners)
+            continue; // wholly outside: unrouted
+        // The piece inside starts at the clipped point.
+        connInsertCorner(path, i + 1);
+        uint8_t* k = corner(path, i + 1);
+        setField(k, ConnCorner::x, boardX(x1));
+        setField(k, ConnCorner::y, boardY(y1));
+        setField(k, ConnCorner::layer, uint8_t(layer));
+        setField(k, ConnCorner::via, uint8_t(0));
+        setField(k, ConnCorner::flags, uint16_t(0));
+        break;
+    }
+    // A via outside between two unrouted pieces joins nothing.
+    for (int k = 1; k + 1 < connCount(path) && !inside(k); ++k)
+        if (!spLayer(path, k - 1) && !spLayer(path, k))
+            setField(corner(path, k), ConnCorner::via, uint8_t(0));
+    return cut;
+}
+
+} // namespace
+
+int PathClipToWindow(uint8_t* path, int atStart, int atEnd) {
+    int cut = 0;
+    if (atStart)
+        cut += clipLeadingPieces(path);
+    if (atEnd) {
+        connReverse(path);
+        cut += clipLeadingPieces(path);
+        connReverse(path);
+    }
+    return cut;
+}
+
 void RipRetryPush(const uint8_t* path, int32_t priority) {
     RipRetryRecord r;
     r.priority = priority;

@@ -126,5 +126,42 @@ TEST_F(ShovePathSteps, RipRetryPopTakesTheOldestRecordWithinThePathCost) {
     EXPECT_EQ(pcb::RipRetryPriority(), 999999998);
 }
 
+TEST_F(ShovePathSteps, APathToAnEdgeIsCutWhereItLeavesTheRoutableArea) {
+    const pcb::MazeGeometry& geo = pcb::mazeGeometry();
+    const int hiX = 2 * geo.W - pcb::kBorderCells;
+    // From a pad inside to an end beyond the right edge, routed all the way on layer 1.
+    const pcb::ConnBuffer found = conn({{20, 20, 1}, {hiX + 20, 20, 0}});
+    pcb::ConnBuffer c = found;
+    EXPECT_EQ(pcb::PathClipToWindow(c.data(), 0, 1), 1);
+    ASSERT_EQ(pcb::connCount(c.data()), 3);
+    EXPECT_EQ(cellOf(c, 1), std::make_pair(hiX, 20));
+    EXPECT_EQ(getField(pcb::corner(c.data(), 0), ConnCorner::layer), 1) << "the piece inside stays routed";
+    EXPECT_EQ(getField(pcb::corner(c.data(), 1), ConnCorner::layer), 0) << "the rest is left to its window";
+    EXPECT_EQ(cellOf(c, 2), std::make_pair(hiX + 20, 20));
+    // The same path turned round, cut at its start; an end not asked for stays as it is.
+    c = found;
+    pcb::connReverse(c.data());
+    EXPECT_EQ(pcb::PathClipToWindow(c.data(), 0, 1), 0);
+    EXPECT_EQ(pcb::connCount(c.data()), 2);
+    EXPECT_EQ(pcb::PathClipToWindow(c.data(), 1, 0), 1);
+    ASSERT_EQ(pcb::connCount(c.data()), 3);
+    EXPECT_EQ(getField(pcb::corner(c.data(), 0), ConnCorner::layer), 0);
+    EXPECT_EQ(cellOf(c, 1), std::make_pair(hiX, 20));
+    EXPECT_EQ(getField(pcb::corner(c.data(), 1), ConnCorner::layer), 1);
+    // A routed stretch wholly outside becomes unrouted; its via joins nothing any more.
+    c = conn({{hiX + 30, 40, 1}, {hiX + 20, 40, 2}, {20, 40, 0}});
+    setField(pcb::corner(c.data(), 1), ConnCorner::via, uint8_t(1));
+    EXPECT_EQ(pcb::PathClipToWindow(c.data(), 1, 0), 2);
+    ASSERT_EQ(pcb::connCount(c.data()), 4);
+    EXPECT_EQ(getField(pcb::corner(c.data(), 0), ConnCorner::layer), 0);
+    EXPECT_EQ(getField(pcb::corner(c.data(), 1), ConnCorner::layer), 0);
+    EXPECT_EQ(getField(pcb::corner(c.data(), 1), ConnCorner::via), 0);
+    EXPECT_EQ(cellOf(c, 2), std::make_pair(hiX, 40));
+    EXPECT_EQ(getField(pcb::corner(c.data(), 2), ConnCorner::layer), 2);
+    // Inside the area: nothing to cut.
+    c = conn({{20, 20, 1}, {40, 20, 0}});
+    EXPECT_EQ(pcb::PathClipToWindow(c.data(), 1, 1), 0);
+}
+
 } // namespace
 } // namespace routetest

@@ -22,6 +22,13 @@ void ClearSegBlock(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer);
 // its cells are blocked. 1 when every segment passed.
 int doubleCheck(uint8_t* conn, int objIndex);
 
+// A path that runs out of the routing window towards an end outside it (found through a seed on
+// the window's edge): the routed segments at that end (`atStart`: the path's first corner,
+// `atEnd`: its last) are cut where they leave the routable area; the part outside becomes
+// unrouted, so that the path is installed as a piece and a later window routes the rest.
+// Returns the number of segments cut.
+int PathClipToWindow(uint8_t* path, int atStart, int atEnd);
+
 // The rip-retry list: new records go to the front; `RipRetryPop` takes the oldest into `buf`
 // when its priority is at most the goal's `pathCost` (1), else 0.
 void RipRetryPush(const uint8_t* path, int32_t priority);
