@@ -359,7 +359,7 @@ TEST_F(Windows, ABoardLargerThanTheMapIsRoutedWindowByWindow) {
     const pcb::RouteStatistics& s = pcb::lastStatistics();
     // A connection that no window holds whole is routed in pieces, window by window (two thirds
     // of the board only when such connections were left).
-    EXPECT_GE(s.routed * 10, s.total * 8) << s.line2;
+    EXPECT_GE(s.routed * 10, s.total * 9) << s.line2;
     EXPECT_EQ(unroutedConnections(), s.total - s.routed);
     const std::string out = outsideCheck(dir.path());
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;

@@ -109,8 +109,8 @@ bool connectionClear(const uint8_t* c, int obj) {
     }
     for (int i = 0; i < n; ++i) {
         const int via = getField(corner(c, i), ConnCorner::via);
-        if (!via)
-            continue;
+        if (!via || !cellInArea(cellX(raXY(c, i, false)), cellY(raXY(c, i, true))))
+            continue; // a via beyond the routing window is checked from its own window
         for (int l = 1; l <= layerCount(); ++l) {
             const PadDef d = padDef(via, l);
             if (!d.shape || !layerRoutable(l))
