@@ -32,9 +32,17 @@ int32_t spX(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner:
 int32_t spY(const uint8_t* c, int i) { return getField(corner(c, i), ConnCorner::y); }
 int sign(int32_t v) { return v > 0 ? 1 : v < 0 ? -1 : 0; }
 
+// The trace lines of one side of `snip` (after "snip crn N: "): moved in y, unknown in y,
+// moved in x, unknown in x.
+struct SnipTexts {
+    const char *y, *unknownY, *x, *unknownX;
+};
+constexpr SnipTexts kLeadTexts{"Lead Y snip", "unknown lead Y snip", "Lead X snip", "Unknown leading X snip"};
+constexpr SnipTexts kTrailTexts{"Trail Y snip", "Unknown trail Y snip", "Trail X snip", "Unknown trail X snip"};
+
 // Moves corner k half a grid along the routed segment towards corner `toward` when k sits on an
-// odd cell in the axis the segment runs along. `what` names the side in the traces.
-int snipCorner(uint8_t* c, int k, int toward, const char* side) {
+// odd cell in the axis the segment runs along.
+int snipCorner(uint8_t* c, int k, int toward, const SnipTexts& t) {
     const int32_t half = mazeGeometry().halfGrid;
     uint8_t* kc = corner(c, k);
     int moved = 0;
@@ -42,19 +50,19 @@ int snipCorner(uint8_t* c, int k, int toward, const char* side) {
     if (cellY(ky) & 1) {
         if (cellX(kx) == cellX(tx) && sign(ty - ky) != 0) {
             setField(kc, ConnCorner::y, int32_t(ky + sign(ty - ky) * half));
-            trace("snip crn %d: %s Y snip", k, side);
+            trace("snip crn %d: %s", k, t.y);
             ++moved;
         } else {
-            trace("snip crn %d: unknown %s Y snip", k, side);
+            trace("snip crn %d: %s", k, t.unknownY);
         }
     }
     if (cellX(spX(c, k)) & 1) {
         if (cellY(spY(c, k)) == cellY(ty) && sign(tx - kx) != 0) {
             setField(kc, ConnCorner::x, int32_t(kx + sign(tx - kx) * half));
-            trace("snip crn %d: %s X snip", k, side);
+            trace("snip crn %d: %s", k, t.x);
             ++moved;
         } else {
-            trace("snip crn %d: unknown %s X snip", k, side);
+            trace("snip crn %d: %s", k, t.unknownX);
         }
     }
     return moved;
@@ -73,9 +81,9 @@ int snip(uint8_t* conn) {
             if (spLayer(conn, i) != 0)
                 continue;
             if (i > 0 && spLayer(conn, i - 1) != 0)
-                moved += snipCorner(conn, i, i - 1, "Lead");
+                moved += snipCorner(conn, i, i - 1, kLeadTexts);
             if (i < n - 2 && spLayer(conn, i + 1) != 0)
-                moved += snipCorner(conn, i + 1, i + 2, "Trail");
+                moved += snipCorner(conn, i + 1, i + 2, kTrailTexts);
         }
         if (connReduce(conn) == 0)
             break;
