@@ -104,10 +104,11 @@ void ClearSegBlock(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer) {
             if (!cell)
                 continue;
             const int code = *cell & 0x1F;
-            if (code == kCellSeed || code == kCellMark27 || code == kCellMark28)
+            // Seeds and marks stay; so do cells blocked for good and the border, which the box,
+            // grown by a cell round the segment, can reach beside a path that kept clear of them.
+            if (code == kCellSeed || code == kCellMark27 || code == kCellMark28 || code == kCellBlockedForGood ||
+                code == kCellBorder)
                 continue;
-            if (code == kCellBlockedForGood || code == kCellBorder)
-                routerFatal(2150291, *cell);
             *cell = uint8_t((*cell & kUseMask) | kCellMark27);
         }
 }

@@ -14,8 +14,8 @@ namespace pcb {
 // connection. Returns the number of corners moved.
 int snip(uint8_t* conn);
 // Code 27 (with the cell's use flags) in every cell of the segment's cell box grown by one
-// cell, kept inside the border, except cells of code 25, 27 or 28. A cell blocked for good or
-// of the border on the way is an internal error (`RouterError` 2150291).
+// cell, kept inside the border, except cells of code 25, 27 or 28 and cells blocked for good or
+// of the border, which stay as they are.
 void ClearSegBlock(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int layer);
 // Every routed segment whose end cells lie inside the routable area must be clear of other
 // nets' objects within half its width; a segment that is not becomes unrouted (layer 0) and
