@@ -1,7 +1,8 @@
 // The batch autorouter's speed: generated boards of two-pad connections (pads on the routing
 // grid, two routing layers) routed from the first sweep to the end of the batch through the
 // headless engine host, as `make run` routes the flow's board. Prints the time, the idle steps,
-// the completion and the peak memory per size.
+// the completion and the peak memory per size; then the board larger than the routing map, routed
+// window by window.
 #include "autoroute_board.h"
 #include "board_generator.h"
 
@@ -22,11 +23,16 @@
 
 namespace {
 
-void autorouteBench(long connections) {
-    autoroutetest::BoardSpec spec;
-    spec.connections = int(connections);
-    spec.seed = 5;
-    autoroutetest::buildAutorouteBoard(spec);
+void autorouteBench(long connections, bool windowed) {
+    if (windowed) {
+        autoroutetest::buildWindowedBoard();
+    } else {
+        autoroutetest::BoardSpec spec;
+        spec.connections = int(connections);
+        spec.seed = 5;
+        autoroutetest::buildAutorouteBoard(spec);
+    }
+    const char* what = windowed ? "autoroute a board larger than the map" : "autoroute the board";
     pcb::batchSweepDefault(0x01, true);
     auto host = std::make_unique<pcb::EngineHost>();
     host->tickStep = 500;
@@ -39,11 +45,11 @@ void autorouteBench(long connections) {
     const double seconds = clock.seconds();
     const pcb::RouteStatistics& s = pcb::lastStatistics();
     std::printf("%s\n", s.line2.c_str());
-    tsn::bench::report("autoroute the board", connections, "time", seconds, "s");
-    tsn::bench::report("autoroute the board", connections, "per connection", 1000.0 * seconds / connections, "ms");
-    tsn::bench::report("autoroute the board", connections, "idle steps", steps, "");
-    tsn::bench::report("autoroute the board", connections, "completion", s.total ? 100.0 * s.routed / s.total : 0.0, "%");
-    tsn::bench::report("autoroute the board", connections, "peak memory", tsn::bench::peakMemoryMiB(), "MiB");
+    tsn::bench::report(what, connections, "time", seconds, "s");
+    tsn::bench::report(what, connections, "per connection", 1000.0 * seconds / connections, "ms");
+    tsn::bench::report(what, connections, "idle steps", steps, "");
+    tsn::bench::report(what, connections, "completion", s.total ? 100.0 * s.routed / s.total : 0.0, "%");
+    tsn::bench::report(what, connections, "peak memory", tsn::bench::peakMemoryMiB(), "MiB");
     pcb::engine().idleStep = nullptr;
     pcb::UrClose();
     pcb::installAutorouter(false);
@@ -58,6 +64,8 @@ int main(int argc, char** argv) {
     if (!pcbgen::startBoardDb(work, "autoroute bench"))
         return 1;
     for (long n : tsn::bench::sizesFromArguments(argc, argv, {50, 150, 500}))
-        autorouteBench(n);
+        autorouteBench(n, false);
+    // Connections that cross routing windows are routed in pieces, window by window.
+    autorouteBench(30, true);
     return 0;
 }

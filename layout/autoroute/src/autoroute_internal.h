@@ -43,6 +43,11 @@ std::vector<PadPoint> padCentres(int32_t comp);
 int32_t roundUpTo(int32_t v, int32_t step);
 // A padstack's pad on a layer: its larger half extent, 0 without a pad there.
 int32_t padHalf(int padstack, int layer);
+// The picks' skip rule: flags 0x01 and 0x02 both set, flag 0x200, no corners, no end
+// component, or an extent outside the board's.
+bool skippedConn(const uint8_t* c, const DbRec& h);
+// The foot of a point on segment i of a connection.
+void footOn(const uint8_t* c, int i, int32_t x, int32_t y, int32_t* fx, int32_t* fy);
 // Puts a changed connection into an edit level of its own, kept (and mapped) only when the
 // working-set check passes; 1 when kept.
 int installChecked(int32_t connId, int objIndex, uint8_t* conn);

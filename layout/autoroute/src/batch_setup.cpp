@@ -2,6 +2,7 @@
 
 #include "pcb/autoroute/autorouter.h"
 #include "pcb/batch.h"
+#include "pcb/route/maze.h"
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -17,6 +18,11 @@ using namespace boarddb;
 
 namespace {
 int16_t passOf(const uint8_t* s, int p) { return getField(element(s, SfRec::passWords, p), RecField<int16_t>{0}); }
+// Whether the board's extents need more grid steps than one routing map holds.
+bool boardLargerThanMap(const DbRec& h) {
+    const int64_t grid = std::max<int32_t>(h.gridDiv, 1);
+    return (int64_t(h.maxX) - h.minX) / grid > kMaxMapSteps || (int64_t(h.maxY) - h.minY) / grid > kMaxMapSteps;
+}
 } // namespace
 
 bool batchSweepEligible() {
@@ -48,9 +54,9 @@ void batchSweepDefault(uint8_t direction, bool heuristics) {
     for (int p = 1; p <= 4; ++p) {
         int16_t word = 0;
         if (p == 1)
-            word = int16_t(kPassEnabled | (heuristics ? kPassHeuristics : kPassMaze));
+            word = int16_t(kPassEnabled | (heuristics ? kPassHeuristics : kPassMaze | kPassPartial));
         else if (p == 2)
-            word = int16_t(kPassEnabled | kPassMaze);
+            word = int16_t(kPassEnabled | kPassMaze | kPassPartial);
         setField(element(s.data(), SfRec::passWords, p), RecField<int16_t>{0}, word);
         // The passes route with the costs of the design's pass 0 (the router's own routing).
         for (RecArray a : {SfRec::viaValues, SfRec::retryValues, SfRec::limits, SfRec::attempts})
@@ -67,6 +73,17 @@ void batchSweepDefault(uint8_t direction, bool heuristics) {
     h.strategyIndex = 1;
     DbPut(&h);
     SfPut(s.data());
+    if (direction != 0x10 && boardLargerThanMap(h)) {
+        // A connection that no window holds whole is routed in pieces, each window taking the
+        // stretch inside it; a piece left behind a window already done is finished by a second
+        // sweep of maze passes over the windows.
+        setField(element(s.data(), SfRec::passWords, 1), RecField<int16_t>{0}, int16_t(kPassEnabled | kPassMaze | kPassPartial));
+        for (int p = 2; p <= 4; ++p)
+            setField(element(s.data(), SfRec::passWords, p), RecField<int16_t>{0}, int16_t(0));
+        h.strategyIndex = 2;
+        DbPut(&h);
+        SfPut(s.data());
+    }
     h.strategyIndex = saved;
     DbPut(&h);
 }

@@ -79,26 +79,49 @@ void cleanPair(int32_t id1, int obj1, int32_t id2, int obj2) {
     a.obj = obj1, b.obj = obj2;
     copyConnTo(a.conn.data(), s1.data());
     copyConnTo(b.conn.data(), s2.data());
-    bool rev1 = false, rev2 = false;
+    bool rev1 = false, rev2 = false, shared = false;
     // By the ends that meet (from-from first); none: the two meet at a corner or a crossing.
     static constexpr bool kEnds[4][2] = {{false, false}, {false, true}, {true, false}, {true, true}};
     for (const auto& e : kEnds)
         if (endsMeet(s1.data(), e[0], s2.data(), e[1])) {
-            rev1 = e[0], rev2 = e[1];
+            rev1 = e[0], rev2 = e[1], shared = true;
             break;
         }
     if (rev1)
         connReverse(a.conn.data());
     if (rev2)
         connReverse(b.conn.data());
-    int m1 = 0, m2 = 0;
-    if (!CleanCommonPoint(a.conn.data(), b.conn.data(), &m1, &m2))
+    // One resolution around the meeting point of the pair as it stands; false when there is none
+    // or the join failed.
+    auto resolve = [&] {
+        int m1 = 0, m2 = 0;
+        if (!CleanCommonPoint(a.conn.data(), b.conn.data(), &m1, &m2))
+            return false;
+        a.last = m1, b.last = m2;
+        joinFailed() = 0;
+        PairResolve(a, b);
+        return joinFailed() == 0;
+    };
+    if (!resolve())
         return;
-    a.last = m1, b.last = m2;
-    joinFailed() = 0;
-    PairResolve(a, b);
-    if (joinFailed())
-        return;
+    if (!shared) {
+        // A crossing is resolved from both sides: once more with the second connection turned
+        // round, then with the first turned round too; both are turned back after.
+        // A join that fails there leaves the pair as the first resolution made it.
+        const ConnRange keptA = a, keptB = b;
+        connReverse(b.conn.data());
+        bool ok = resolve();
+        if (ok) {
+            connReverse(a.conn.data());
+            ok = resolve() || !joinFailed();
+            connReverse(a.conn.data());
+        } else {
+            ok = !joinFailed();
+        }
+        connReverse(b.conn.data());
+        if (!ok)
+            a = keptA, b = keptB;
+    }
     if (rev1)
         connReverse(a.conn.data());
     if (rev2)

@@ -43,13 +43,17 @@ bool inRouteBox(const uint8_t* c, int i) {
 
 int64_t dist2(int64_t ax, int64_t ay, int64_t bx, int64_t by) { return (ax - bx) * (ax - bx) + (ay - by) * (ay - by); }
 
+} // namespace
+
 // The foot of the point on segment i.
-void footOn(const uint8_t* c, int i, int32_t x, int32_t y, int32_t* fx, int32_t* fy) {
+void autoroute_detail::footOn(const uint8_t* c, int i, int32_t x, int32_t y, int32_t* fx, int32_t* fy) {
     const double x1 = cx(c, i), y1 = cy(c, i), x2 = cx(c, i + 1), y2 = cy(c, i + 1);
     const double dx = x2 - x1, dy = y2 - y1, l2 = dx * dx + dy * dy;
     const double t = l2 > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / l2, 0.0, 1.0) : 0.0;
     *fx = int32_t(std::lround(x1 + t * dx)), *fy = int32_t(std::lround(y1 + t * dy));
 }
+
+namespace {
 
 // The distance to the arc from corner i over the centre i+1 to corner i+2: to its circle where
 // the point's direction lies within the arc's sweep, else to the nearer end.
@@ -71,13 +75,17 @@ double arcDistance(const uint8_t* c, int i, int32_t x, int32_t y) {
     return inside ? std::min(std::abs(std::hypot(px, py) - r), ends) : ends;
 }
 
-bool skippedConn(const uint8_t* c, const DbRec& h) {
+} // namespace
+
+bool autoroute_detail::skippedConn(const uint8_t* c, const DbRec& h) {
     const uint16_t f = getField(c, ConnRec::flags);
     if ((f & kPickSkipBoth) == kPickSkipBoth || (f & kPickSkip) || ccount(c) < 1 || getField(c, ConnRec::toComp) == 0)
         return true;
     const DbBox b = getBox(c, ConnRec::extents);
     return b.right < h.minX || b.left > h.maxX || b.top < h.minY || b.bottom > h.maxY;
 }
+
+namespace {
 
 // Puts a reduced or reversed connection back (kept at once).
 void writeBack(int32_t connId, int objIndex, const uint8_t* c) {

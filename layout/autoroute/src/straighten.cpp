@@ -1,4 +1,5 @@
 #include "pcb/autoroute/straighten.h"
+#include "pcb/route/shove_path.h"
 
 #include "autoroute_internal.h"
 #include "pcb/autoroute/clean_routes.h"
@@ -58,6 +59,7 @@ void NearestReset() {
     mzGoal().useNearest = 0;
     nearestBest = 1000000;
     connSetCount(nearestPath.data(), 0);
+    RipRetryReset();
 }
 
 int NearestSave(const uint8_t* path) {

@@ -192,6 +192,94 @@ int ShortcutFromSeg(int obj, uint8_t* c, int a, int l) {
     return 1;
 }
 
+namespace {
+
+// Where segment (a1, a2) meets segment (b1, b2): 1 at one point (*x, *y), 2 when they overlap on
+// one line, 0 when they do not meet or the point is not a whole board point.
+int segmentsMeet(int64_t ax1, int64_t ay1, int64_t ax2, int64_t ay2, int64_t bx1, int64_t by1, int64_t bx2, int64_t by2,
+                 int32_t* x, int32_t* y) {
+    const int64_t rx = ax2 - ax1, ry = ay2 - ay1, sx = bx2 - bx1, sy = by2 - by1;
+    const int64_t den = rx * sy - ry * sx;
+    const int64_t qx = bx1 - ax1, qy = by1 - ay1;
+    if (den == 0) {
+        if (qx * ry - qy * rx != 0)
+            return 0; // parallel, apart
+        auto within = [](int64_t v, int64_t p, int64_t q) { return std::min(p, q) <= v && v <= std::max(p, q); };
+        const bool overlap = (within(bx1, ax1, ax2) && within(by1, ay1, ay2)) || (within(bx2, ax1, ax2) && within(by2, ay1, ay2)) ||
+                             (within(ax1, bx1, bx2) && within(ay1, by1, by2));
+        return overlap ? 2 : 0;
+    }
+    const int64_t tn = qx * sy - qy * sx, un = qx * ry - qy * rx;
+    auto inUnit = [&](int64_t num) { return den > 0 ? (num >= 0 && num <= den) : (num <= 0 && num >= den); };
+    if (!inUnit(tn) || !inUnit(un))
+        return 0;
+    const int64_t px = ax1 * den + tn * rx, py = ay1 * den + tn * ry;
+    if (px % den || py % den)
+        return 0;
+    *x = int32_t(px / den), *y = int32_t(py / den);
+    return 1;
+}
+
+bool axisParallel(const uint8_t* c, int i) { return cx(c, i) == cx(c, i + 1) || cy(c, i) == cy(c, i + 1); }
+
+} // namespace
+
+int ShortcutZ(int obj, uint8_t* c, int a, int l, int check) {
+    const int n = ccount(c);
+    if (a < 0 || l <= a + 1 || l + 1 >= n)
+        return 0;
+    const int layerA = clayer(c, a), layerL = clayer(c, l);
+    if (!layerA || !layerL || !layerRoutable(layerA) || !layerRoutable(layerL))
+        return 0;
+    for (int k = a; k <= l + 1; ++k)
+        if (arcCorner(c, k) || (k > a && k < l && heldCorner(c, k)))
+            return 0;
+    if (!check && axisParallel(c, a) == axisParallel(c, l))
+        return 0; // two axis-parallel or two oblique segments
+    // The measures of the connection as it stands (a scan takes them afresh before each round,
+    // and the connection has not changed in the round until a candidate is taken).
+    recordLimits(c);
+    int32_t px = 0, py = 0;
+    const int meet = segmentsMeet(cx(c, a), cy(c, a), cx(c, a + 1), cy(c, a + 1), cx(c, l), cy(c, l), cx(c, l + 1),
+                                  cy(c, l + 1), &px, &py);
+    if (meet == 0)
+        return 0;
+    if (meet == 2) {
+        px = cx(c, l), py = cy(c, l);
+    } else {
+        if (!TurnIsOpen(px, py, cx(c, a), cy(c, a), cx(c, l + 1), cy(c, l + 1)))
+            return 0;
+        // On the full grid inside the map, or on the half grid.
+        const int fx = cellX(px), fy = cellY(py);
+        if (!cellInMap(fx, fy) || boardX(fx) != px || boardY(fy) != py)
+            return 0;
+    }
+    if (l == a + 2 && ((px == cx(c, a + 1) && py == cy(c, a + 1)) || layerA != layerL))
+        return 0;
+    int viaP = 0;
+    if (layerA != layerL && (viaP = LayerPairVia(layerA, layerL)) == 0)
+        return 0; // no via joins the two layers
+    const int32_t width = getField(ccorner(c, a), ConnCorner::width);
+    if (!clearSeg(cx(c, a), cy(c, a), px, py, layerA, width, obj) ||
+        !clearSeg(px, py, cx(c, l + 1), cy(c, l + 1), layerL, getField(ccorner(c, l), ConnCorner::width), obj))
+        return 0;
+    ConnBuffer cand;
+    copyInto(cand.data(), c);
+    // Corners a+1 .. l give way to the meeting point, from which the route runs on along the
+    // rest of segment l.
+    for (int k = l; k > a + 1; --k)
+        connDeleteCorner(cand.data(), k);
+    uint8_t* t = corner(cand.data(), a + 1);
+    setField(t, ConnCorner::x, px);
+    setField(t, ConnCorner::y, py);
+    setField(t, ConnCorner::via, uint8_t(viaP));
+    setField(t, ConnCorner::layer, uint8_t(layerL));
+    setField(t, ConnCorner::width, getField(ccorner(c, l), ConnCorner::width));
+    setField(t, ConnCorner::flags, uint16_t(0));
+    applyNetWidths(cand.data());
+    return acceptCandidate(c, cand.data(), a == 0 || l + 1 == n - 1) ? 1 : 0;
+}
+
 int CornerChamfer(int obj, uint8_t* c, uint8_t* cand, int d, int32_t size, int check) {
     const int n = ccount(c);
     if (d < 0 || d + 2 >= n || size <= 0)
@@ -272,7 +360,8 @@ int directShortcut(uint8_t* c, int a, int l, int obj) {
 }
 
 // One scan of the free stretch: mode 1 the direct shortcuts and those to a later segment, mode 2
-// those from a later corner back to a segment. 1 after the first one taken.
+// those from a later corner back to a segment, modes 3 and 4 the meeting of two segments
+// (`ShortcutZ` with and without the check). 1 after the first one taken.
 int shortcutScan(uint8_t* c, int mode, int obj) {
     int k = 0, e = 0;
     if (!freeStretch(c, &k, &e))
@@ -286,6 +375,8 @@ int shortcutScan(uint8_t* c, int mode, int obj) {
             if (mode == 1 && ((l >= a + 2 && directShortcut(c, a, l, obj)) || (l < e && ShortcutToSeg(obj, c, a, l))))
                 return 1;
             if (mode == 2 && l > a + 1 && ShortcutFromSeg(obj, c, a, l))
+                return 1;
+            if ((mode == 3 || mode == 4) && l > a + 1 && l < e && ShortcutZ(obj, c, a, l, mode == 3))
                 return 1;
         }
     }
@@ -342,7 +433,7 @@ int StraightenConn(uint8_t* c, int obj) {
             return changed;
         recordLimits(c);
         int any = shortcutScan(c, stage, obj);
-        while (!any && stage < 2)
+        while (!any && stage < 4)
             any = shortcutScan(c, ++stage, obj);
         if (!any)
             break;

@@ -325,4 +325,18 @@ std::string describeConnection(int32_t id, const std::function<int(int32_t comp,
     return out.str();
 }
 
+void buildWindowedBoard() {
+    BoardSpec spec;
+    spec.connections = 30;
+    spec.seed = 41;
+    spec.pitch = 110;
+    spec.reach = 1;
+    buildAutorouteBoard(spec);
+    std::vector<uint8_t> sf(SfRec::size);
+    SfGet(sf.data());
+    setField(sf.data(), SfRec::boxWidth, int16_t(300));
+    setField(sf.data(), SfRec::boxHeight, int16_t(300));
+    SfPut(sf.data());
+}
+
 } // namespace autoroutetest

@@ -39,6 +39,9 @@ struct AutorouteBoard {
 // Starts a fresh design (BoardDb must be bound) and builds the board into it; sweep 1 of the
 // strategy is left for the caller (pcb::batchSweepDefault).
 AutorouteBoard buildAutorouteBoard(const BoardSpec& spec);
+// A board larger than one routing map (30 connections over about 1100 by 1100 grid steps) with
+// a route box of 300 steps: it is routed window by window, and some connections cross windows.
+void buildWindowedBoard();
 // A pad of a net of its own at (x, y) (a copy of component 1), joined by an unrouted connection
 // to a second pad at (px, py): copper of another net in the way of a route. Its component id.
 int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py);

@@ -357,7 +357,9 @@ TEST_F(Windows, ABoardLargerThanTheMapIsRoutedWindowByWindow) {
     EXPECT_EQ(pcb::engine().idleStep, nullptr) << steps << " steps";
     EXPECT_GT(pcb::batchSwitches().windowsDone, 1);
     const pcb::RouteStatistics& s = pcb::lastStatistics();
-    EXPECT_GT(s.routed, 0) << s.line2;
+    // A connection that no window holds whole is routed in pieces, window by window (two thirds
+    // of the board only when such connections were left).
+    EXPECT_GE(s.routed * 10, s.total * 9) << s.line2;
     EXPECT_EQ(unroutedConnections(), s.total - s.routed);
     const std::string out = outsideCheck(dir.path());
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;

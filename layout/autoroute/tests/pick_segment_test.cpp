@@ -3,6 +3,7 @@
 // cursor and the pick list's track entries.
 #include "autoroute_fixture.h"
 
+#include "pcb/autoroute/pick_nearest.h"
 #include "pcb/autoroute/pick_segment.h"
 #include "pcb/route/object_list.h"
 #include "pcb/route/route_attempt.h"
@@ -224,6 +225,58 @@ TEST_F(PickSegments, TheGrabTakesTheNearestRoutedSegmentWithinTheTolerance) {
     ASSERT_EQ(pcb::PickConnAt(id, 1), 1);
     EXPECT_EQ(corner(id, 0), b) << "the cursor lies at the far end";
     EXPECT_EQ(pcb::PickConnAt(id, 7), 0) << "no such segment";
+}
+
+TEST_F(PickSegments, TheNearestCopperOfTheNetIsAnotherConnectionsSegmentOrEnd) {
+    BoardSpec spec;
+    spec.connections = 8;
+    buildAutorouteBoard(spec);
+    // Connection 2 joins the net of connection 1 and is routed as an L on layer 1.
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(2, r.data());
+    setField(r.data(), ConnRec::net, int16_t(net(1)));
+    ConnPut(2, r.data());
+    const std::array<int32_t, 2> p = corner(2, 0), q = corner(2, 1);
+    draw(2, {{p[0], p[1], 1}, {q[0], p[1], 1}, {q[0], q[1], 0}});
+    pcb::MzGoal& g = pcb::mzGoal();
+    g.connId = 1;
+    const int32_t tolerance = pcb::pickTolerance();
+    int16_t conn = 0;
+    int k = 0;
+    int32_t px = 0, py = 0;
+    if (p[0] != q[0]) {
+        // Beside the first segment, nearer its far corner: that corner and the foot on it.
+        const int32_t x = p[0] + (q[0] - p[0]) * 3 / 4, y = p[1] + tolerance / 2;
+        pcb::PickNearestConn(x, y, 1, &conn, 0, &k, &px, &py);
+        EXPECT_EQ(conn, 2);
+        EXPECT_EQ(k, 1);
+        EXPECT_EQ(px, x);
+        EXPECT_EQ(py, p[1]);
+    }
+    // Inside the start pad: corner 0 at its point.
+    pcb::PickNearestConn(p[0] + 1, p[1] + 1, 1, &conn, 0, &k, &px, &py);
+    EXPECT_EQ(conn, 2);
+    EXPECT_EQ(k, 0);
+    EXPECT_EQ((std::array<int32_t, 2>{px, py}), p);
+    // Only the routed connection itself (connection 1 has no routed segment), or far away: none.
+    pcb::PickNearestConn(p[0] + 1, p[1] + 1, 1, &conn, 1, &k, &px, &py);
+    EXPECT_EQ(conn, -1);
+    pcb::PickNearestConn(p[0] - 50 * tolerance, p[1] - 50 * tolerance, 1, &conn, 0, &k, &px, &py);
+    EXPECT_EQ(conn, -1);
+    EXPECT_EQ(px, INT32_MAX);
+
+    // The nearest end of the net: connection 2's start, nearer than connection 1's own end.
+    int16_t comp = 0, pin = 0;
+    const std::array<int32_t, 2> own = corner(1, 1);
+    const int nearer = pcb::NearestNetEnd(1, p[0], p[1], &comp, &pin, &px, &py);
+    ConnGet(2, r.data());
+    EXPECT_EQ(comp, getField(r.data(), ConnRec::fromComp));
+    EXPECT_EQ(pin, getField(r.data(), ConnRec::fromPin));
+    EXPECT_EQ((std::array<int32_t, 2>{px, py}), p);
+    EXPECT_EQ(nearer, own != p ? 1 : 0);
+    // At the connection's own last corner nothing of the net is nearer.
+    EXPECT_EQ(pcb::NearestNetEnd(1, own[0], own[1], &comp, &pin, &px, &py), 0);
+    EXPECT_EQ(pcb::NearestNetEnd(99, own[0], own[1], &comp, &pin, &px, &py), 0) << "no such connection";
 }
 
 } // namespace

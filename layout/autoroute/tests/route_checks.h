@@ -62,22 +62,6 @@ inline std::string outsideCheck(const std::filesystem::path& folder) {
         .output;
 }
 
-// A board of 30 connections over about 1100 by 1100 grid steps, more than one map, routed in
-// windows of 300 grid steps (so that a connection fits one).
-inline void buildWindowedBoard() {
-    BoardSpec spec;
-    spec.connections = 30;
-    spec.seed = 41;
-    spec.pitch = 110;
-    spec.reach = 1;
-    buildAutorouteBoard(spec);
-    std::vector<uint8_t> sf(boarddb::SfRec::size);
-    SfGet(sf.data());
-    boarddb::setField(sf.data(), boarddb::SfRec::boxWidth, int16_t(300));
-    boarddb::setField(sf.data(), boarddb::SfRec::boxHeight, int16_t(300));
-    SfPut(sf.data());
-}
-
 // Whether the run reported a message holding `text`.
 inline bool messageHas(const std::string& text) {
     for (const std::string& m : pcb::autorouteMessages())

@@ -113,5 +113,52 @@ TEST_F(Straighten, TheNearestStoreKeepsTheFirstOfEqualMeasures) {
     EXPECT_EQ(pcb::nearestMeasure(), 200);
 }
 
+TEST_F(Straighten, ShortcutZJoinsTwoSegmentsWhereTheyMeetWithAViaBetweenLayers) {
+    BoardSpec spec;
+    spec.connections = 1;
+    buildAutorouteBoard(spec);
+    std::vector<uint8_t> r = detour(); // fills x, y0, y1
+    ASSERT_GE(std::abs(y1 - y0), 4 * kGrid);
+    const int32_t s = y1 > y0 ? kGrid : -kGrid;
+    // Up from the first pad on layer 1, a via, then a loop on layer 2 that crosses the first
+    // segment one grid above the pad and goes on to the second pad.
+    const std::vector<std::array<int32_t, 3>> pts{{x, y0, 1},          {x, y0 + 2 * s, 2},     {x + 2 * kGrid, y0 + 2 * s, 2},
+                                                  {x + 2 * kGrid, y0 + s, 2}, {x - kGrid, y0 + s, 2}, {x - kGrid, y1, 2},
+                                                  {x, y1, 0}};
+    auto build = [&] {
+        setField(r.data(), ConnRec::cornerCount, int16_t(pts.size()));
+        for (size_t i = 0; i < pts.size(); ++i) {
+            uint8_t* k = element(r.data(), ConnRec::corners, int32_t(i));
+            setField(k, ConnCorner::x, pts[i][0]);
+            setField(k, ConnCorner::y, pts[i][1]);
+            setField(k, ConnCorner::layer, uint8_t(pts[i][2]));
+            setField(k, ConnCorner::via, uint8_t(i == 1 ? 1 : 0));
+            setField(k, ConnCorner::width, pts[i][2] ? kWidth : 0);
+            setField(k, ConnCorner::flags, uint16_t(0));
+        }
+    };
+    build();
+    ConnPut(1, r.data());
+    startHost();
+    ASSERT_EQ(pcb::UrObjValidate(0), 1) << pcb::routerMessage();
+    const int obj = pcb::UrObjFindConn(1);
+    ASSERT_GT(obj, 0);
+    // Two axis-parallel segments meet only under the check switch.
+    EXPECT_EQ(pcb::ShortcutZ(obj, r.data(), 0, 3, 0), 0);
+    // Next to each other with a change of layer: no.
+    EXPECT_EQ(pcb::ShortcutZ(obj, r.data(), 0, 2, 1), 0);
+    const int64_t before = pcb::RouteLength(r.data());
+    ASSERT_EQ(pcb::ShortcutZ(obj, r.data(), 0, 3, 1), 1);
+    ASSERT_EQ(getField(r.data(), ConnRec::cornerCount), 5);
+    const uint8_t* p = element(r.data(), ConnRec::corners, 1);
+    EXPECT_EQ(getField(p, ConnCorner::x), x);
+    EXPECT_EQ(getField(p, ConnCorner::y), y0 + s);
+    EXPECT_EQ(getField(p, ConnCorner::layer), 2);
+    EXPECT_NE(getField(p, ConnCorner::via), 0) << "the layer-pair via at the meeting point";
+    EXPECT_EQ(getField(element(r.data(), ConnRec::corners, 0), ConnCorner::layer), 1);
+    EXPECT_EQ(getField(element(r.data(), ConnRec::corners, 2), ConnCorner::x), x - kGrid);
+    EXPECT_LT(pcb::RouteLength(r.data()), before);
+}
+
 } // namespace
 } // namespace autoroutetest

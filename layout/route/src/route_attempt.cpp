@@ -10,6 +10,7 @@
 #include "pcb/route/route_goal.h"
 #include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
+#include "pcb/route/shove_path.h"
 #include "pcb/route/wave.h"
 #include "router_internal.h"
 
@@ -73,6 +74,25 @@ void setLatched(uint8_t* c, int from, int to, bool on) {
     }
 }
 
+// The part of a segment inside the routable area of the map (the segment itself when both ends
+// are inside); false when none is.
+bool clipToArea(Seg& s) {
+    const MazeGeometry& geo = mazeGeometry();
+    const int lo = kBorderCells, hiX = 2 * geo.W - kBorderCells, hiY = 2 * geo.H - kBorderCells;
+    auto clamp16 = [](int32_t v) { return int16_t(std::clamp(v, -32000, 32000)); };
+    int16_t x1 = clamp16(cellX(s.x1)), y1 = clamp16(cellY(s.y1)), x2 = clamp16(cellX(s.x2)), y2 = clamp16(cellY(s.y2));
+    auto in = [&](int x, int y) { return x >= lo && x <= hiX && y >= lo && y <= hiY; };
+    if (in(x1, y1) && in(x2, y2))
+        return true;
+    if (!ClipSegment(&x1, &y1, &x2, &y2, lo, lo, hiX, hiY))
+        return false;
+    if (!in(cellX(s.x1), cellY(s.y1)))
+        s.x1 = boardX(x1), s.y1 = boardY(y1);
+    if (!in(cellX(s.x2), cellY(s.y2)))
+        s.x2 = boardX(x2), s.y2 = boardY(y2);
+    return true;
+}
+
 // Whether a segment or via of a connection in the working set comes too close to an object of
 // another net.
 bool connectionClear(const uint8_t* c, int obj) {
@@ -81,14 +101,16 @@ bool connectionClear(const uint8_t* c, int obj) {
         const int layer = raLayer(c, i);
         if (!layer || !layerRoutable(layer))
             continue;
-        const Seg s{raXY(c, i, false), raXY(c, i, true), raXY(c, i + 1, false), raXY(c, i + 1, true)};
+        Seg s{raXY(c, i, false), raXY(c, i, true), raXY(c, i + 1, false), raXY(c, i + 1, true)};
+        if (!clipToArea(s))
+            continue; // copper beyond the routing window is checked from its own window
         if (!GatherIsEmpty(s, ClassTrack, layer, getField(corner(c, i), ConnCorner::width) / 2, obj, 0))
             return false;
     }
     for (int i = 0; i < n; ++i) {
         const int via = getField(corner(c, i), ConnCorner::via);
-        if (!via)
-            continue;
+        if (!via || !cellInArea(cellX(raXY(c, i, false)), cellY(raXY(c, i, true))))
+            continue; // a via beyond the routing window is checked from its own window
         for (int l = 1; l <= layerCount(); ++l) {
             const PadDef d = padDef(via, l);
             if (!d.shape || !layerRoutable(l))
@@ -133,6 +155,14 @@ void setPathRefusedHook(PathRefusedHook hook) { pathRefused = hook; }
 
 int ShovePath(uint8_t* path) {
     MzGoal& g = mzGoal();
+    // The path as it came, kept for a later attempt when the shove fails.
+    ConnBuffer incoming;
+    std::memcpy(incoming.data(), path, size_t(ConnRec::sizeFor(connCount(path))));
+    const bool saving = !g.ripFail && !g.noHop;
+    // An end outside the window reached through a seed on the window's edge: the path is
+    // installed up to the edge.
+    PathClipToWindow(path, g.srcEdge && !g.srcLayer, g.tgtEdge && !g.tgtLayer);
+    snip(path);
     // The path replaces the connection in the level and in the routing map, so that later
     // searches of this installation (the hops) see it.
     ConnBuffer old;
@@ -142,9 +172,22 @@ int ShovePath(uint8_t* path) {
     AltPut(DbKind::Conn, g.connId, g.objIndex, path);
     if (g.objIndex)
         ConnMap(path, g.objIndex, 0, connCount(path) - 1, 0);
-    if (installedShove && g.objIndex && !installedShove(path))
+    // Beyond an edge end the path runs over copper of the connection laid from another window:
+    // only the part inside this window is shoved.
+    ConnBuffer shoved;
+    std::memcpy(shoved.data(), path, size_t(ConnRec::sizeFor(connCount(path))));
+    PathClipToWindow(shoved.data(), g.srcEdge != 0, g.tgtEdge != 0);
+    const bool shoveOk = !(installedShove && g.objIndex && !installedShove(shoved.data()));
+    if (!shoveOk || !connectionClear(shoved.data(), g.objIndex)) {
+        // The segments that stay too close are blocked, so that the next search avoids them.
+        ConnBuffer checked;
+        std::memcpy(checked.data(), path, size_t(ConnRec::sizeFor(connCount(path))));
+        doubleCheck(checked.data(), g.objIndex);
+        if (saving)
+            RipRetryPush(incoming.data(), RipRetryPriority());
         return 0;
-    return connectionClear(path, g.objIndex) ? 1 : 0;
+    }
+    return 1;
 }
 
 void PathMarkPoint(int layer, int32_t x, int32_t y) {
@@ -219,6 +262,7 @@ int startConn() {
     if (urObjValid())
         UrObjConnFlagsClear(kObjNoRip);
     sw.samePathCount = 0;
+    RipRetryReset();
     connSetCount(previousPath.data(), 0);
     previousExists = true;
     sw.attemptsLeft = g.iterateLimit;
@@ -277,6 +321,21 @@ int oneAttempt() {
     }
     if (--sw.attemptsLeft < 0)
         g.pathCost = kNoMoreAttempts;
+    // A path whose shove failed earlier is taken up again before a new search.
+    if (passByte(SfRec::attempts, currentPass()) > 15 && !(sw.optionBits & 0x2000) && sw.shadowMap &&
+        RipRetryPop(work.data())) {
+        trace("UrRoute: starting RIP-FAIL");
+        ++sw.attemptsLeft;
+        g.ripFail = 1;
+        g.hopCount = 0;
+        trace("oneAttempt: Before InstallPath");
+        if (InstallPath() == 1)
+            return 3;
+        if (AskInterrupt())
+            return 4;
+        MazeReset(0, 0);
+        return 0;
+    }
     g.ripFail = 0;
     if (g.pathCost == kNoMoreAttempts)
         return 1;

@@ -35,6 +35,10 @@ int DiagonalPass(uint8_t* conn, int objIndex);
 // mirror (`ShortcutFromSeg`: corner l back to segment a, l > a + 1), on one layer. 1 when taken.
 int ShortcutToSeg(int objIndex, uint8_t* conn, int a, int b);
 int ShortcutFromSeg(int objIndex, uint8_t* conn, int a, int l);
+// Corners a+1 .. l replaced by the one corner where segment a meets segment l (l > a + 1),
+// with a via from the layer-pair table where the two layers differ. Without `check` one segment
+// must be horizontal or vertical and the other neither. 1 when taken.
+int ShortcutZ(int objIndex, uint8_t* conn, int a, int l, int check);
 // The straightening of every connection of the open level after an installation's hops: the
 // shove's end via and pad entry tidying, `StraightenConn` forward and reversed, then the diagonal
 // and chamfer passes; each connection changed is kept only while the level passes the working-set
