@@ -738,7 +738,7 @@ int schCommands::exportFile(schState& state) {
                                  ? std::string()
                                  : std::filesystem::path(state.document().pathName()).stem().string() + ".dxf";
     const std::string file =
-        state.host().chooseSaveFile("Export File Specification", stem, "DXF Files (*.dxf)|*.dxf|");
+        state.host().chooseSaveFile("Export File Name", stem, "DXF Files (*.dxf)|*.dxf|");
     if (file.empty()) {
         state.host().setPrompt(resText(editmsg::exportComplete));
         return 0;
