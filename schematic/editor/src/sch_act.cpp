@@ -130,13 +130,18 @@ schAct::schAct(CVschedDoc& document, schView& view, editorHost& host)
 
 schAct::~schAct() = default;
 
+bool schAct::followPage() {
+    if (!state_->followPage())
+        return false;
+    freeDragGroup();
+    reshape_.reset();
+    reshapeItem_ = nullptr;
+    return true;
+}
+
 int schAct::doAction(int event, const zpoint& point) {
     schState& s = *state_;
-    if (s.followPage()) {
-        freeDragGroup();
-        reshape_.reset();
-        reshapeItem_ = nullptr;
-    }
+    followPage();
     page* pg = s.currentPage();
     if (!pg)
         return 0;
@@ -1035,11 +1040,7 @@ void schAct::showArea(const zbox* area) {
 
 void schAct::drawFeedback() {
     schState& s = *state_;
-    if (s.followPage()) {
-        freeDragGroup();
-        reshape_.reset();
-        reshapeItem_ = nullptr;
-    }
+    followPage();
     drawenv* env = s.env();
     if (!env)
         return;

@@ -110,9 +110,8 @@ void schCommands::beforeCommand(schAct& act, int id) {
     // Any other command first writes back the text being edited in place.
     if (id != editcmd::cancel)
         act.endTextEdit();
+    act.followPage();
     schState& s = *act.getState();
-    if (s.followPage())
-        act.freeDragGroup();
     schematic* sch = s.currentSchematic();
     page* pg = s.currentPage();
     schematicModified_ = sch && sch->isModified() ? 1 : 0;
@@ -454,41 +453,39 @@ int schCommands::selectAll(schState& state) {
     return n;
 }
 
-int schCommands::undo(schState& state) {
+namespace {
+
+// Undo or Redo one level of the current page. Either one changes the page again, so it counts
+// as unsaved (a redo after a save would otherwise leave the next save writing the undone state);
+// the markers the step brings back announce their traces again.
+int stepUndoLevel(schState& state, bool redo) {
     page* pg = state.currentPage();
     if (!pg)
         return 1;
     state.selection.clear();
     state.currentItem = nullptr;
     list2p markers;
-    if (pg->undo(&markers)) {
+    if (redo ? pg->redo(&markers) : pg->undo(&markers)) {
         resendMarkerTraces(state, markers);
         pg->markModified(1);
         if (schematic* sch = state.currentSchematic())
             sch->markModified(1);
     }
     pg->purgeDeletedTwins();
-    state.host().setCursor(0);
     return 0;
 }
 
+} // namespace
+
+int schCommands::undo(schState& state) {
+    const int rc = stepUndoLevel(state, false);
+    if (rc == 0)
+        state.host().setCursor(0);
+    return rc;
+}
+
 int schCommands::redo(schState& state) {
-    page* pg = state.currentPage();
-    if (!pg)
-        return 1;
-    state.selection.clear();
-    // A redo after a save changes the page again: it must count as unsaved, or the next save
-    // would keep the text of the undone state.
-    state.currentItem = nullptr;
-    list2p markers;
-    if (pg->redo(&markers)) {
-        resendMarkerTraces(state, markers);
-        pg->markModified(1);
-        if (schematic* sch = state.currentSchematic())
-            sch->markModified(1);
-    }
-    pg->purgeDeletedTwins();
-    return 0;
+    return stepUndoLevel(state, true);
 }
 
 int schCommands::rotateSelection(schAct& act) {

@@ -161,6 +161,9 @@ public:
     // Starts the drag group of the selection at the point.
     drag::rbGroup* beginDragGroup(const zpoint& point, const zpoint* corner);
     void freeDragGroup() { dragGroup_.reset(); }
+    // When the window shows another page than the state last saw, the gestures of the old page
+    // (its drag group, the graphic being reshaped) are dropped. True when the page changed.
+    bool followPage();
     drag::rbGroup* dragGroup() const { return dragGroup_.get(); }
 
     // The hit under a point: an attribute with its owner, or an item.
