@@ -36,7 +36,8 @@ using namespace boarddb;
 
 namespace {
 
-int32_t nameId(const std::string& text) { return int32_t(NameCreate(text.c_str())); }
+using routetest::nameId;
+using routetest::newNet;
 
 void roundPadstack(int32_t id, const char* text, int32_t radius, int layers) {
     std::vector<uint8_t> r(ThruRec::size);
@@ -52,17 +53,6 @@ void roundPadstack(int32_t id, const char* text, int32_t radius, int layers) {
         setField(d, ThruPad::shape, ThruShapeRound);
     }
     ThruPut(id, r.data());
-}
-
-int32_t newNet(const std::string& text) {
-    uint8_t r[NetRec::size];
-    const int32_t id = NetCreate();
-    NetGet(id, r);
-    setField(r, NetRec::name, nameId(text));
-    setField(r, NetRec::width, kWidth);
-    setField(r, NetRec::layerMask, int32_t(-1));
-    NetPut(id, r);
-    return id;
 }
 
 int32_t putConn(int comp1, int pin1, int comp2, int pin2, int net, const std::vector<std::array<int32_t, 4>>& corners,
@@ -133,26 +123,8 @@ void writeSweepZero(int layers) {
 
 AutorouteBoard buildAutorouteBoard(const BoardSpec& spec) {
     std::mt19937_64 rng(spec.seed);
-    CreateDatabase("autoroute.qel");
+    routetest::startRoutingDesign("autoroute.qel", spec.layers);
     DbRec h;
-    DbGet(&h);
-    h.viaPadstackCount = 1;
-    h.padstackCount = 1;
-    h.gridDiv = kGrid;
-    DbPut(&h);
-    DbInit();
-    for (int i = 0; i < spec.layers; ++i)
-        LevCreate();
-    for (int l = 1; l <= spec.layers; ++l) {
-        uint8_t r[LevRec::size];
-        LevGet(l, r);
-        setField(r, LevRec::name, nameId("L" + std::to_string(l)));
-        setField(r, LevRec::nickname, nameId("L" + std::to_string(l)));
-        setField(r, LevRec::flags, int16_t(LevFlagRouting));
-        for (int k = 0; k < 6; ++k)
-            setField(r, LevRec::length(k), kSpacing);
-        LevPut(l, r);
-    }
     roundPadstack(1, "VIA24", kViaRadius, spec.layers);
     const int32_t padstack = ThruCreate();
     roundPadstack(padstack, "PAD24", kPadRadius, spec.layers);

@@ -4,6 +4,8 @@
 // bad input of the tests: a locked track, a locked unrouted connection, a net of one pad.
 #pragma once
 
+#include "route_board.h"
+
 #include <cstdint>
 #include <functional>
 #include <string>
@@ -11,12 +13,13 @@
 
 namespace autoroutetest {
 
-inline constexpr int32_t kMil = 60;
-inline constexpr int32_t kGrid = 50 * kMil;
-inline constexpr int32_t kSpacing = 8 * kMil;
-inline constexpr int32_t kWidth = 8 * kMil;
-inline constexpr int32_t kPadRadius = 12 * kMil;
-inline constexpr int32_t kViaRadius = 12 * kMil;
+// The router's test boards' units, grid and spacing rule, and their design start.
+using routetest::kGrid;
+using routetest::kMil;
+using routetest::kPadRadius;
+using routetest::kSpacing;
+using routetest::kViaRadius;
+using routetest::kWidth;
 
 struct BoardSpec {
     int connections = 50;

@@ -36,8 +36,6 @@ using namespace boarddb;
 
 namespace {
 
-int32_t nameId(const std::string& text) { return int32_t(NameCreate(text.c_str())); }
-
 void roundPadstack(int32_t id, const char* text, int32_t radius, int layers) {
     std::vector<uint8_t> r(ThruRec::size);
     setField(r.data(), ThruRec::name, nameId(text));
@@ -47,17 +45,6 @@ void roundPadstack(int32_t id, const char* text, int32_t radius, int layers) {
         setField(d, ThruPad::shape, ThruShapeRound);
     }
     ThruPut(id, r.data());
-}
-
-int32_t newNet(const std::string& text) {
-    uint8_t r[NetRec::size];
-    const int32_t id = NetCreate();
-    NetGet(id, r);
-    setField(r, NetRec::name, nameId(text));
-    setField(r, NetRec::width, kWidth);
-    setField(r, NetRec::layerMask, int32_t(-1));
-    NetPut(id, r);
-    return id;
 }
 
 void putConn(int comp1, int pin1, int comp2, int pin2, int net, const std::vector<std::array<int32_t, 4>>& corners) {
@@ -119,9 +106,21 @@ void writeStrategy(int layers, int retryCost, int layerCost) {
     SfPut(s.data());
 }
 
-RouteBoard buildRouteBoard(const BoardSpec& spec) {
-    std::mt19937_64 rng(spec.seed);
-    CreateDatabase("route.qel");
+int32_t nameId(const std::string& text) { return int32_t(NameCreate(text.c_str())); }
+
+int32_t newNet(const std::string& text) {
+    uint8_t r[NetRec::size];
+    const int32_t id = NetCreate();
+    NetGet(id, r);
+    setField(r, NetRec::name, nameId(text));
+    setField(r, NetRec::width, kWidth);
+    setField(r, NetRec::layerMask, int32_t(-1));
+    NetPut(id, r);
+    return id;
+}
+
+void startRoutingDesign(const char* file, int layers) {
+    CreateDatabase(file);
     DbRec h;
     DbGet(&h);
     h.viaPadstackCount = 1;
@@ -129,9 +128,9 @@ RouteBoard buildRouteBoard(const BoardSpec& spec) {
     h.gridDiv = kGrid;
     DbPut(&h);
     DbInit();
-    for (int i = 0; i < spec.layers; ++i)
+    for (int i = 0; i < layers; ++i)
         LevCreate();
-    for (int l = 1; l <= spec.layers; ++l) {
+    for (int l = 1; l <= layers; ++l) {
         uint8_t r[LevRec::size];
         LevGet(l, r);
         setField(r, LevRec::name, nameId("L" + std::to_string(l)));
@@ -141,6 +140,12 @@ RouteBoard buildRouteBoard(const BoardSpec& spec) {
             setField(r, LevRec::length(k), kSpacing);
         LevPut(l, r);
     }
+}
+
+RouteBoard buildRouteBoard(const BoardSpec& spec) {
+    std::mt19937_64 rng(spec.seed);
+    startRoutingDesign("route.qel", spec.layers);
+    DbRec h;
     RouteBoard board;
     roundPadstack(1, "VIA24", kViaRadius, spec.layers);
     board.padstack = ThruCreate();

@@ -36,6 +36,13 @@ struct RouteBoard {
 
 // Starts a fresh design (BoardDb must be bound) and builds the board into it.
 RouteBoard buildRouteBoard(const BoardSpec& spec);
+// Starts a fresh design named `file` with one via and one pad padstack slot, the routing grid
+// and `layers` routing layers L1..Ln keeping the spacing rule; the test boards build on it.
+void startRoutingDesign(const char* file, int layers);
+// A name record for the text; its id.
+int32_t nameId(const std::string& text);
+// A net of the given name with the boards' track width on every layer; its id.
+int32_t newNet(const std::string& text);
 // Writes the strategy used by the tests: pass 0 enabled with the maze.
 void writeStrategy(int layers, int retryCost, int layerCost);
 // A text description of the design for the outside checks: layers, pads, vias, tracks,
