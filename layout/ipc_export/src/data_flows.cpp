@@ -11,11 +11,38 @@ namespace pcb::ipcexport {
 
 namespace {
 
-S::Polygon* polygonOf(const std::vector<XY>& points) {
+// The steps of a line or outline: plain steps and arcs about their centres.
+void addSteps(S::VectorPointers<S::PolyStep>& out, const std::vector<DrawStep>& steps) {
+    for (const DrawStep& st : steps) {
+        if (st.arc)
+            out.push_back(S::PolyStepArc::Create(
+                S::Point(st.at.x, st.at.y), S::Point(st.centre.x, st.centre.y),
+                std::hypot(st.at.x - st.centre.x, st.at.y - st.centre.y), st.clockwise));
+        else
+            out.push_back(S::PolyStep::Create(S::Point(st.at.x, st.at.y)));
+    }
+}
+
+S::Polygon* polygonOf(const std::vector<DrawStep>& steps) {
     S::Polygon* p = S::Polygon::Create();
-    for (const XY& q : points)
-        p->steps.push_back(S::PolyStep::Create(S::Point(q.x, q.y)));
+    addSteps(p->steps, steps);
     return p;
+}
+
+// A stroked line of the width: a Line for one straight step, else a Polyline (which the writer
+// writes as an Arc when its one step is an arc).
+S::ShapeSimple* strokedLine(const std::vector<DrawStep>& steps, double width) {
+    S::ShapeSimple* shape = S::ShapeSimple::Create();
+    if (steps.size() == 2 && !steps[1].arc) {
+        shape->geometries.push_back(S::SingleLine::Create(S::Point(steps[0].at.x, steps[0].at.y),
+                                                          S::Point(steps[1].at.x, steps[1].at.y)));
+    } else {
+        S::Polyline* line = S::Polyline::Create();
+        addSteps(line->steps, steps);
+        shape->geometries.push_back(line);
+    }
+    shape->lineDesc = S::LineDescGroup(width, S::ROUND);
+    return shape;
 }
 
 // A text: one line shape per stroke, together in one shape.
@@ -40,18 +67,29 @@ S::Marking markingOf(S::Shape* shape) {
 // A footprint line as a marking: one polyline stroked with its width.
 S::Marking markingOf(const DrawingItem& d) {
     S::Polyline* line = S::Polyline::Create();
-    for (const DrawStep& st : d.steps) {
-        if (st.arc)
-            line->steps.push_back(S::PolyStepArc::Create(S::Point(st.at.x, st.at.y), S::Point(st.centre.x, st.centre.y),
-                                                         std::hypot(st.at.x - st.centre.x, st.at.y - st.centre.y),
-                                                         st.clockwise));
-        else
-            line->steps.push_back(S::PolyStep::Create(S::Point(st.at.x, st.at.y)));
-    }
+    addSteps(line->steps, d.steps);
     S::ShapeSimple* shape = S::ShapeSimple::Create();
     shape->geometries.push_back(line);
     shape->lineDesc = S::LineDescGroup(d.width, S::ROUND);
     return markingOf(shape);
+}
+
+// A drawn obstacle: an outline when closed, a dot as a circle of the width at its place, else a
+// line.
+S::LayerFeature obstacleFeature(const ObstacleItem& o) {
+    S::LayerFeature feature;
+    if (o.dot) {
+        feature.locations.emplace_back(o.steps.front().at.x, o.steps.front().at.y);
+        feature.feature = S::ShapeCircle::Create(o.width);
+    } else if (o.closed) {
+        S::ShapeSimple* shape = S::ShapeSimple::Create();
+        shape->geometries.push_back(polygonOf(o.steps));
+        shape->lineDesc = S::LineDescGroup(o.width, S::ROUND);
+        feature.feature = shape;
+    } else {
+        feature.feature = strokedLine(o.steps, o.width);
+    }
+    return feature;
 }
 
 // A non-standard attribute: any name, a text value.
@@ -398,20 +436,11 @@ bool CLayerFeatureDBExporter::WriteLayerFeatureSets(API::CLayerFeatureSetDataFlo
     }
     for (const TraceItem& t : current_->traces) {
         S::LayerFeature feature;
-        S::ShapeSimple* shape = S::ShapeSimple::Create();
-        if (t.points.size() == 2) {
-            shape->geometries.push_back(S::SingleLine::Create(S::Point(t.points[0].x, t.points[0].y),
-                                                              S::Point(t.points[1].x, t.points[1].y)));
-        } else {
-            S::Polyline* line = S::Polyline::Create();
-            for (const XY& q : t.points)
-                line->steps.push_back(S::PolyStep::Create(S::Point(q.x, q.y)));
-            shape->geometries.push_back(line);
-        }
-        shape->lineDesc = S::LineDescGroup(t.width, S::ROUND);
-        feature.feature = shape;
+        feature.feature = strokedLine(t.steps, t.width);
         mgr->AddFeatures(feature);
     }
+    for (const ObstacleItem& o : current_->obstacles)
+        mgr->AddFeatures(obstacleFeature(o));
     for (const TextItem& t : current_->texts) {
         S::LayerFeature feature;
         feature.feature = strokeShape(t);
@@ -435,7 +464,7 @@ CStepDBExporter::CStepDBExporter(CIPC2581DBExporter& root)
 
 bool CStepDBExporter::GetProfile(API::CDataFlowManager*, const std::string&, S::Contour& profile) {
     const ExportModel& m = root_.Model();
-    if (m.profile.size() < 4)
+    if (m.profile.size() < 3)
         return false;
     profile.polygon = polygonOf(m.profile);
     return true;

@@ -32,6 +32,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstring>
+#include <functional>
 #include <set>
 #include <sstream>
 #include <tuple>
@@ -82,6 +83,79 @@ std::string number6(double v) {
 int32_t normalisedMinutes(int32_t m) {
     m %= 21600;
     return m < 0 ? m + 21600 : m;
+}
+
+// A corner of an obstacle or a connection, as its record holds it.
+struct RawCorner {
+    int32_t x = 0, y = 0;
+    uint16_t flags = 0;
+};
+
+// Corner bits that make a corner the centre of an arc: 0x10 clockwise, 0x20 counter-clockwise,
+// 0x04 alone the shorter way round.
+constexpr uint16_t kArcCentreBits = 0x04 | 0x10 | 0x20;
+
+// The steps of a corner list: the first corner begins it; a later corner flagged as an arc centre
+// turns the step to the corner after it into an arc about it (a centre without a corner after it
+// ends the list). An arc that ends where it starts is a full circle, written as two halves.
+std::vector<DrawStep> cornerSteps(const std::vector<RawCorner>& corners,
+                                  const std::function<XY(double, double)>& at) {
+    std::vector<DrawStep> steps;
+    for (size_t i = 0; i < corners.size(); ++i) {
+        const RawCorner& c = corners[i];
+        if (steps.empty() || !(c.flags & kArcCentreBits)) {
+            steps.push_back({at(c.x, c.y)});
+            continue;
+        }
+        if (i + 1 >= corners.size())
+            break;
+        const RawCorner &from = corners[i - 1], &to = corners[i + 1];
+        bool clockwise = (c.flags & 0x10) != 0;
+        if (!(c.flags & (0x10 | 0x20)))
+            clockwise = (double(from.x) - c.x) * (double(to.y) - c.y) -
+                            (double(from.y) - c.y) * (double(to.x) - c.x) <
+                        0;
+        const XY centre = at(c.x, c.y);
+        if (to.x == from.x && to.y == from.y)
+            steps.push_back({at(2.0 * c.x - from.x, 2.0 * c.y - from.y), true, centre, clockwise});
+        steps.push_back({at(to.x, to.y), true, centre, clockwise});
+        ++i;
+    }
+    return steps;
+}
+
+// x mirrored about the y axis (0 stays 0, not -0).
+double mirroredX(double x) {
+    return x == 0 ? 0.0 : -x;
+}
+
+// The same steps mirrored about the y axis, arcs turning the other way.
+void mirrorSteps(std::vector<DrawStep>& steps) {
+    for (DrawStep& st : steps) {
+        st.at.x = mirroredX(st.at.x);
+        st.centre.x = mirroredX(st.centre.x);
+        st.clockwise = !st.clockwise;
+    }
+}
+
+bool sameXY(const XY& a, const XY& b) {
+    return a.x == b.x && a.y == b.y;
+}
+
+// A closed outline of the steps: repeated plain steps dropped, the first point repeated at the
+// end when the last step does not reach it; empty when it encloses nothing (fewer than three
+// points, or two with an arc).
+std::vector<DrawStep> closedOutline(std::vector<DrawStep> steps) {
+    std::vector<DrawStep> out;
+    for (const DrawStep& st : steps)
+        if (out.empty() || st.arc || !sameXY(st.at, out.back().at))
+            out.push_back(st);
+    if (!out.empty() && !sameXY(out.front().at, out.back().at))
+        out.push_back({out.front().at});
+    const bool arcs = std::any_of(out.begin(), out.end(), [](const DrawStep& st) { return st.arc; });
+    if (out.size() < (arcs ? 3u : 4u))
+        out.clear();
+    return out;
 }
 
 } // namespace
@@ -267,6 +341,14 @@ struct Scanner {
     std::map<std::pair<int, int>, std::set<std::pair<double, double>>> holeSpots;
     int holeCount = 0;
 
+    // Base units to the file's board coordinates (from the datum), and to offsets (footprints).
+    std::function<XY(double, double)> onBoard() const {
+        return [this](double x, double y) { return XY{(x - m.datumX) * m.scale, (y - m.datumY) * m.scale}; };
+    }
+    std::function<XY(double, double)> asOffset() const {
+        return [this](double x, double y) { return XY{x * m.scale, y * m.scale}; };
+    }
+
     void report(Severity s, const std::string& category, const std::string& text) {
         m.reports.push_back({category, s, text});
     }
@@ -428,34 +510,77 @@ struct Scanner {
                 }
                 hole(via, x, y, 3);
             }
-            // Runs of corners on one copper layer with one width make one trace.
+            // Runs of corners on one copper layer with one width make one trace; an arc (start,
+            // centre, end) is one step of its run, with the start's layer and width.
             TraceItem run;
             int runPos = -1;
             int32_t runWidth = -1;
             auto flush = [&] {
-                if (runPos >= 0 && run.points.size() >= 2)
+                if (runPos >= 0 && run.steps.size() >= 2)
                     set(runPos, net, 2).traces.push_back(run);
-                run.points.clear();
+                run.steps.clear();
                 runPos = -1;
             };
-            for (int32_t i = 0; i + 1 < n; ++i) {
+            auto corner = [&](int32_t i) {
                 const uint8_t* k = element(c.data(), ConnRec::corners, i);
-                const uint8_t* e = element(c.data(), ConnRec::corners, i + 1);
+                return RawCorner{getField(k, ConnCorner::x), getField(k, ConnCorner::y),
+                                 getField(k, ConnCorner::flags)};
+            };
+            const auto at = onBoard();
+            for (int32_t i = 0; i + 1 < n;) {
+                const uint8_t* k = element(c.data(), ConnRec::corners, i);
                 const int32_t layer = getField(k, ConnCorner::layer), width = getField(k, ConnCorner::width);
+                const bool arc = i + 2 < n && (corner(i + 1).flags & ConnCornerArcCentre);
+                const int32_t next = arc ? i + 2 : i + 1;
                 const int pos = layer > 0 ? m.position(layer) : -1;
                 if (pos < 0 || !isCopperClass(m.layers[size_t(pos)].cls)) {
+                    if (layer > 0)
+                        ++leftOut[layer].tracks;
                     flush();
+                    i = next;
                     continue;
                 }
                 if (pos != runPos || width != runWidth) {
                     flush();
                     runPos = pos, runWidth = width;
                     run.width = m.length(width);
-                    run.points.push_back(m.point(getField(k, ConnCorner::x), getField(k, ConnCorner::y)));
+                    run.steps.push_back({m.point(getField(k, ConnCorner::x), getField(k, ConnCorner::y))});
                 }
-                run.points.push_back(m.point(getField(e, ConnCorner::x), getField(e, ConnCorner::y)));
+                if (arc) {
+                    std::vector<DrawStep> steps = cornerSteps({corner(i), corner(i + 1), corner(i + 2)}, at);
+                    run.steps.insert(run.steps.end(), steps.begin() + 1, steps.end());
+                } else {
+                    const RawCorner e = corner(i + 1);
+                    run.steps.push_back({m.point(e.x, e.y)});
+                }
+                i = next;
             }
             flush();
+        }
+    }
+
+    // What is left out because its layer is not exported (a layer without the routing or plane
+    // flag, or one the export does not know), by design layer.
+    struct LeftOut {
+        int tracks = 0, drawings = 0;
+    };
+    std::map<int32_t, LeftOut> leftOut;
+
+    void reportLeftOut() {
+        for (const auto& [layer, counts] : leftOut) {
+            uint8_t r[LevRec::size];
+            LevGet(layer, r);
+            std::string name = nameText(getField(r, LevRec::name));
+            if (name.empty())
+                name = "layer " + std::to_string(layer);
+            for (const auto& [count, what] : {std::pair{counts.tracks, "track segments"},
+                                              std::pair{counts.drawings, "drawn lines and shapes"}})
+                if (count > 0)
+                    report(
+                        Severity::Warning, "Layer feature export errors",
+                        std::to_string(count) + " " + what + " on " + name +
+                            " are left out: the layer is not exported (it is neither a routing nor a plane "
+                            "layer the export knows)");
         }
     }
 
@@ -464,35 +589,28 @@ struct Scanner {
     // it is left out). Its width is the first corner's, or the obstacle's when that is not set.
     DrawingItem drawing(const uint8_t* o, int32_t n) {
         DrawingItem d;
-        const auto at = [&](const uint8_t* k) { return XY{m.length(getField(k, ObsCorner::x)), m.length(getField(k, ObsCorner::y))}; };
+        d.width = obstacleWidth(o);
+        d.steps = cornerSteps(obstacleCorners(o, n), asOffset());
+        return d;
+    }
+
+    // The corners of an obstacle up to its first unused one.
+    static std::vector<RawCorner> obstacleCorners(const uint8_t* o, int32_t n) {
+        std::vector<RawCorner> corners;
         for (int32_t i = 0; i < n; ++i) {
             const uint8_t* k = element(o, ObsRec::corners, i);
             if (getField(k, ObsCorner::x) == ObsUnusedCoordinate)
                 break;
-            if (i == 0) {
-                const int32_t w = getField(k, ObsCorner::width);
-                d.width = m.length(w >= 1 ? w : getField(o, ObsRec::width));
-            }
-            const int16_t flags = getField(k, ObsCorner::flags);
-            if (i > 0 && (flags & (ObsCornerArc | 0x04))) {
-                if (i + 1 >= n)
-                    break;
-                const uint8_t* e = element(o, ObsRec::corners, i + 1);
-                if (getField(e, ObsCorner::x) == ObsUnusedCoordinate)
-                    break;
-                DrawStep s{at(e), true, at(k), (flags & ObsCornerClockwise) != 0};
-                if (!(flags & ObsCornerArc) && !d.steps.empty()) {
-                    // Direction left to the geometry: the shorter way round.
-                    const XY a = d.steps.back().at;
-                    s.clockwise = (a.x - s.centre.x) * (s.at.y - s.centre.y) - (a.y - s.centre.y) * (s.at.x - s.centre.x) < 0;
-                }
-                d.steps.push_back(s);
-                ++i;
-                continue;
-            }
-            d.steps.push_back({at(k)});
+            corners.push_back({getField(k, ObsCorner::x), getField(k, ObsCorner::y),
+                               uint16_t(getField(k, ObsCorner::flags))});
         }
-        return d;
+        return corners;
+    }
+
+    // The line width of an obstacle: its first corner's, or its own when that is not set.
+    double obstacleWidth(const uint8_t* o) const {
+        const int32_t w = getField(element(o, ObsRec::corners, 0), ObsCorner::width);
+        return m.length(w >= 1 ? w : getField(o, ObsRec::width));
     }
 
     // Which of a package's drawings a footprint item on `layer` belongs to: the silkscreen's, the
@@ -516,7 +634,7 @@ struct Scanner {
         return name;
     }
     std::set<std::string> usedPackages;
-    std::map<int32_t, std::string> packageOfFootprint;
+    std::map<std::pair<int32_t, bool>, std::string> packageOfFootprint; // (footprint, mirrored)
 
     // The package of a footprint: its pins at their offsets, its placement outline or else the
     // box of its pads (or of the component) as outline.
@@ -539,7 +657,10 @@ struct Scanner {
 
     std::string package(int32_t own, const uint8_t* comp) {
         const int32_t fp = unchangedSource(own);
-        if (auto it = packageOfFootprint.find(fp); it != packageOfFootprint.end())
+        // A component on the bottom is placed mirrored: its package is its footprint in the
+        // top-side view, which the component's transform mirrors back onto the board.
+        const bool mirrored = (getField(comp, CompRec::state) & CompStateMirrored) != 0;
+        if (auto it = packageOfFootprint.find({fp, mirrored}); it != packageOfFootprint.end())
             return it->second;
         std::vector<uint8_t> sym(SymRec::bufferSize);
         SymGet(fp, sym.data());
@@ -591,16 +712,8 @@ struct Scanner {
                 continue;
             const int32_t n = std::min<int32_t>(getField(o.data(), ObsRec::cornerCount), ObsRec::maxCorners);
             if (getField(o.data(), ObsRec::obsKind) == ObsKindComponentOutline) {
-                if (!p.outline.empty())
-                    continue;
-                for (int32_t i = 0; i < n; ++i) {
-                    const uint8_t* k = element(o.data(), ObsRec::corners, i);
-                    if (getField(k, ObsCorner::x) == ObsUnusedCoordinate)
-                        break;
-                    p.outline.push_back({m.length(getField(k, ObsCorner::x)), m.length(getField(k, ObsCorner::y))});
-                }
-                if (p.outline.size() < 3)
-                    p.outline.clear();
+                if (p.outline.empty())
+                    p.outline = closedOutline(cornerSteps(obstacleCorners(o.data(), n), asOffset()));
                 continue;
             }
             auto* target = drawingList(getField(o.data(), ObsRec::layer), p.silk, p.assembly);
@@ -635,11 +748,21 @@ struct Scanner {
                 minX = minY = -0.005, maxX = maxY = 0.005;
         }
         if (p.outline.empty())
-            p.outline = {{minX, minY}, {maxX, minY}, {maxX, maxY}, {minX, maxY}};
-        if (p.outline.front().x != p.outline.back().x || p.outline.front().y != p.outline.back().y)
-            p.outline.push_back(p.outline.front());
+            p.outline = {{{minX, minY}}, {{maxX, minY}}, {{maxX, maxY}}, {{minX, maxY}}, {{minX, minY}}};
+        if (mirrored) {
+            for (PinItem& pin : p.pins)
+                pin.at.x = mirroredX(pin.at.x);
+            mirrorSteps(p.outline);
+            for (auto* drawings : {&p.silk, &p.assembly})
+                for (DrawingItem& d : *drawings)
+                    mirrorSteps(d.steps);
+            for (auto* texts : {&p.silkTexts, &p.assemblyTexts})
+                for (TextItem& text : *texts)
+                    for (auto& [a, b] : text.strokes)
+                        a.x = mirroredX(a.x), b.x = mirroredX(b.x);
+        }
         m.packages.push_back(p);
-        packageOfFootprint[fp] = p.name;
+        packageOfFootprint[{fp, mirrored}] = p.name;
         return p.name;
     }
 
@@ -849,7 +972,8 @@ struct Scanner {
     static void pourSegment(int32_t x1, int32_t y1, int32_t x2, int32_t y2, int32_t width, void* context) {
         auto* k = static_cast<PourSink*>(context);
         const ExportModel& m = k->s->m;
-        k->s->set(k->pos, k->net, 3).traces.push_back({{m.point(x1, y1), m.point(x2, y2)}, m.length(width)});
+        k->s->set(k->pos, k->net, 3)
+            .traces.push_back({{{m.point(x1, y1)}, {m.point(x2, y2)}}, m.length(width)});
     }
     static void pourArc(int32_t x1, int32_t y1, int32_t cx, int32_t cy, int32_t x2, int32_t y2, int32_t radius,
                         int32_t width, void* context) {
@@ -864,13 +988,13 @@ struct Scanner {
         const int steps = std::max(1, int(std::ceil(std::fabs(sweep) / (M_PI / 16))));
         TraceItem t;
         t.width = m.length(width);
-        t.points.push_back(m.point(x1, y1));
+        t.steps.push_back({m.point(x1, y1)});
         for (int i = 1; i < steps; ++i) {
             const double a = a1 + sweep * i / steps;
-            t.points.push_back(m.point(int32_t(std::lround(cx + radius * std::cos(a))),
-                                       int32_t(std::lround(cy + radius * std::sin(a)))));
+            t.steps.push_back({m.point(int32_t(std::lround(cx + radius * std::cos(a))),
+                                       int32_t(std::lround(cy + radius * std::sin(a))))});
         }
-        t.points.push_back(m.point(x2, y2));
+        t.steps.push_back({m.point(x2, y2)});
         k->s->set(k->pos, k->net, 3).traces.push_back(t);
     }
 
@@ -910,36 +1034,76 @@ struct Scanner {
         }
     }
 
+    // The board's profile (its first board outline, arcs included), and the drawn obstacles of
+    // the board and of components, free traces and details, as features of their layers.
     void obstacles() {
         std::vector<uint8_t> o(ObsRec::bufferSize);
         for (int32_t id = 1; id <= h.obsCount; ++id) {
             ObsGet(id, o.data());
             const int kind = getField(o.data(), ObsRec::obsKind);
-            if (getField(o.data(), ObsRec::owner) != 0)
+            const int16_t owner = getField(o.data(), ObsRec::owner);
+            if (owner > 0)
                 continue;
-            if (kind != ObsKindBoardOutline || !m.profile.empty())
+            if (kind == ObsKindBoardOutline && owner == 0) {
+                const int32_t n =
+                    std::min<int32_t>(getField(o.data(), ObsRec::cornerCount), ObsRec::maxCorners);
+                if (m.profile.empty())
+                    m.profile = closedOutline(cornerSteps(obstacleCorners(o.data(), n), onBoard()));
                 continue;
-            const int32_t n = std::min<int32_t>(getField(o.data(), ObsRec::cornerCount), ObsRec::maxCorners);
-            for (int32_t i = 0; i < n; ++i) {
-                const uint8_t* k = element(o.data(), ObsRec::corners, i);
-                if (getField(k, ObsCorner::x) == ObsUnusedCoordinate)
-                    break;
-                const XY p = m.point(getField(k, ObsCorner::x), getField(k, ObsCorner::y));
-                if (m.profile.empty() || p.x != m.profile.back().x || p.y != m.profile.back().y)
-                    m.profile.push_back(p);
             }
-            if (m.profile.size() < 3)
-                m.profile.clear();
+            if (kind == ObsKindFreeTrace || kind == ObsKindDetail)
+                drawnObstacle(id, o);
         }
         if (m.profile.empty() && h.minX < h.maxX && h.minY < h.maxY) {
             report(Severity::Warning, "Step export errors",
                    "the board has no outline; its profile is the rectangle of the design's extents");
             const XY a = m.point(h.minX, h.minY), b = m.point(h.maxX, h.maxY);
-            m.profile = {a, {b.x, a.y}, b, {a.x, b.y}};
+            m.profile = {{a}, {{b.x, a.y}}, {b}, {{a.x, b.y}}, {a}};
         }
-        if (!m.profile.empty() &&
-            (m.profile.front().x != m.profile.back().x || m.profile.front().y != m.profile.back().y))
-            m.profile.push_back(m.profile.front());
+    }
+
+    // A free trace or detail of the board or of a component (placed by it) on its layer, under
+    // its net; one on a layer the export does not write is counted as left out.
+    void drawnObstacle(int32_t id, std::vector<uint8_t>& o) {
+        const int16_t owner = getField(o.data(), ObsRec::owner);
+        if (owner < 0) {
+            if (-owner > h.compCount)
+                return;
+            ObsGetAbs(id, -owner, o.data());
+        }
+        const int32_t layer = getField(o.data(), ObsRec::layer);
+        const int pos = m.position(layer);
+        if (pos < 0 || m.layers[size_t(pos)].cls == DrillLayer) {
+            ++leftOut[layer].drawings;
+            return;
+        }
+        const int32_t n = std::min<int32_t>(getField(o.data(), ObsRec::cornerCount), ObsRec::maxCorners);
+        const std::vector<RawCorner> corners = obstacleCorners(o.data(), n);
+        if (corners.empty())
+            return;
+        ObstacleItem item;
+        item.width = obstacleWidth(o.data());
+        const RawCorner &first = corners.front(), &last = corners.back();
+        const bool onePlace = first.x == last.x && first.y == last.y;
+        item.dot = corners.size() == 1 || (corners.size() == 2 && onePlace);
+        item.closed = !item.dot && onePlace;
+        item.steps = cornerSteps(item.dot ? std::vector<RawCorner>{first} : corners, onBoard());
+        if (!item.dot && item.steps.size() < 2)
+            return;
+        // The obstacle's net; a component's obstacle may name its pin p as the net -p.
+        std::string net;
+        const int16_t netId = getField(o.data(), ObsRec::net);
+        if (netId > 0 && netId <= h.netCount) {
+            uint8_t r[NetRec::size];
+            NetGet(netId, r);
+            net = pcb::Ipc2581SchemaName(nameText(getField(r, NetRec::name)));
+        } else if (netId < 0 && netId != ObsRec::noNet && owner < 0) {
+            if (auto it = pinNets.find({int32_t(-owner), int32_t(-netId)}); it != pinNets.end())
+                net = it->second;
+        }
+        if (m.layers[size_t(pos)].cls == DrillDrawing)
+            net.clear();
+        set(pos, net, 2).obstacles.push_back(std::move(item));
     }
 
     // The font strokes of a text, as points from the datum (board) or as offsets (footprint).
@@ -994,6 +1158,7 @@ struct Scanner {
         obstacles();
         pours();
         texts();
+        reportLeftOut();
         // Drill span names and their holes.
         for (auto& [key, s] : m.spans) {
             s.name = "Drills_" + std::to_string(key.first - m.topPos + 1) + "_" + std::to_string(key.second - m.topPos + 1);

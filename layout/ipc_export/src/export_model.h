@@ -76,9 +76,28 @@ struct HoleItem {
     XY at;
 };
 
+// A step of a line or outline: a straight step to `at`, or an arc to `at` about `centre`.
+struct DrawStep {
+    XY at;
+    bool arc = false;
+    XY centre;
+    bool clockwise = false;
+};
+
+// A routed run of one width on one layer (arcs included), or a stroke of a pour's fill.
 struct TraceItem {
-    std::vector<XY> points;
+    std::vector<DrawStep> steps;
     double width = 0;
+};
+
+// A drawn obstacle of the board or of a component (free trace, detail) in board coordinates: a
+// line, an outline when its last corner is its first, or a dot (one corner, or two on one
+// place) of the line's width about its first step.
+struct ObstacleItem {
+    std::vector<DrawStep> steps;
+    double width = 0;
+    bool closed = false;
+    bool dot = false;
 };
 
 // A design text as its font strokes, each a line (x1, y1, x2, y2) of the text's stroke width.
@@ -95,6 +114,7 @@ struct FeatureSet {
     bool pour = false; // the fill of a copper pour or area
     std::vector<PadItem> pads;
     std::vector<TraceItem> traces;
+    std::vector<ObstacleItem> obstacles;
     std::vector<HoleItem> holes;
     std::vector<TextItem> texts;
 };
@@ -108,13 +128,6 @@ struct PinItem {
 
 // A drawn line of a footprint: its corners about the package origin, arcs as steps around a
 // centre, stroked with the width.
-struct DrawStep {
-    XY at;
-    bool arc = false;
-    XY centre;
-    bool clockwise = false;
-};
-
 struct DrawingItem {
     std::vector<DrawStep> steps;
     double width = 0;
@@ -122,7 +135,7 @@ struct DrawingItem {
 
 struct PackageItem {
     std::string name;
-    std::vector<XY> outline; // closed polygon about the package origin
+    std::vector<DrawStep> outline; // closed outline about the package origin, in its top-side view
     std::vector<PinItem> pins;
     std::vector<DrawingItem> silk, assembly; // the footprint's lines on silkscreen / assembly layers
     std::vector<TextItem> silkTexts, assemblyTexts; // and its texts
@@ -189,7 +202,7 @@ struct ExportModel {
     std::vector<ComponentItem> components;
     std::vector<NetItem> nets;
     std::vector<FeatureSet> sets;
-    std::vector<XY> profile; // closed; empty when the design has neither outline nor extents
+    std::vector<DrawStep> profile; // closed; empty when the design has neither outline nor extents
 
     std::vector<ScanReport> reports;
 
