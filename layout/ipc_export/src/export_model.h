@@ -6,7 +6,9 @@
 #include "ipc2581/error_handling.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -106,12 +108,28 @@ struct TextItem {
     double width = 0;
 };
 
-// One Set of a layer's features.
-struct FeatureSet {
+// The header of one Set of a layer's features.
+struct SetHeader {
     std::string layer;
     std::string net;
-    int padUsage = 0; // 1 termination, 2 via
-    bool pour = false; // the fill of a copper pour or area
+    int padUsage = 0;    // 1 termination, 2 via
+    bool pour = false;   // the fill of a copper pour or area
+    bool drills = false; // the holes of a drill span
+};
+
+// What a set holds, handed over one feature at a time, in the order they are written.
+class FeatureSink {
+public:
+    virtual ~FeatureSink() = default;
+    virtual void pad(const PadItem& item) = 0;
+    virtual void trace(const TraceItem& item) = 0;
+    virtual void obstacle(const ObstacleItem& item) = 0;
+    virtual void text(const TextItem& item) = 0;
+    virtual void hole(const HoleItem& item) = 0;
+};
+
+// A set with its features gathered (for callers that want them all at once).
+struct FeatureSet : SetHeader {
     std::vector<PadItem> pads;
     std::vector<TraceItem> traces;
     std::vector<ObstacleItem> obstacles;
@@ -199,10 +217,9 @@ struct ExportModel {
 
     std::map<std::string, PadShape> shapes;
     std::vector<PackageItem> packages;
-    std::vector<ComponentItem> components;
-    std::vector<NetItem> nets;
-    std::vector<FeatureSet> sets;
     std::vector<DrawStep> profile; // closed; empty when the design has neither outline nor extents
+    // What the data flows will hand the writer one by one (DesignScan), counted for the progress.
+    int componentCount = 0, netCount = 0, setCount = 0;
 
     std::vector<ScanReport> reports;
 
@@ -218,9 +235,35 @@ bool BuildLayerTables(ExportModel& m);
 void BuildStackup(ExportModel& m);
 // Inches per unit of a stackup's unit text ("mils", "in", "cm", "mm", "u").
 double StackupUnitInches(const std::string& unit);
-// Reads packages, components, nets, pads, holes and traces of the active design.
-void ScanDesign(ExportModel& m);
 // The dictionary id of a pad shape.
 std::string PadShapeName(const PadShape& s);
+
+// The design as the data flows hand it to the writer. The preparation pass (the constructor)
+// fills what the file needs before its features (the dictionary of pad shapes, drill spans,
+// packages, the profile, the counts and the problems found) and small indexes of the design;
+// components, nets and the features of every set are then read from the design while the writer
+// takes them, one at a time, so that what the export holds does not grow with the file.
+class DesignScan {
+public:
+    explicit DesignScan(ExportModel& m);
+    ~DesignScan();
+    DesignScan(const DesignScan&) = delete;
+    DesignScan& operator=(const DesignScan&) = delete;
+
+    void ForEachComponent(const std::function<void(const ComponentItem&)>& visit);
+    // Nets with pins, in the design's order; their physical points only when asked.
+    void ForEachNet(bool withPoints, const std::function<void(const NetItem&)>& visit);
+    // Every set of the layer features in file order: its header, and a function that hands its
+    // features to a sink (a pour's set may turn out to hold none).
+    using SetVisitor = std::function<void(const SetHeader&, const std::function<void(FeatureSink&)>&)>;
+    void ForEachSet(const SetVisitor& visit);
+    // Where problems found while the features are read go (a pour that cannot be filled).
+    void SetLateReports(std::function<void(const ScanReport&)> report);
+
+    struct Impl; // scan_impl.h
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
 
 } // namespace pcb::ipcexport

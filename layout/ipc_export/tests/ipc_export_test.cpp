@@ -1387,7 +1387,43 @@ std::string attributeText(const S::IPC2581Attribute& a) {
 }
 
 // Everything the run's export model holds, compared with what the reader handed over.
-void compare(const X::ExportModel& m, const RecordingFlow& flow) {
+// What the data flows hand the writer one at a time, gathered.
+struct Streamed {
+    std::vector<X::ComponentItem> components;
+    std::vector<X::NetItem> nets;
+    std::vector<X::FeatureSet> sets; // those that hold something (the writer writes no empty set)
+};
+
+class Gather : public X::FeatureSink {
+public:
+    explicit Gather(X::FeatureSet& set) : set_(set) {}
+    void pad(const X::PadItem& item) override { set_.pads.push_back(item); }
+    void trace(const X::TraceItem& item) override { set_.traces.push_back(item); }
+    void obstacle(const X::ObstacleItem& item) override { set_.obstacles.push_back(item); }
+    void text(const X::TextItem& item) override { set_.texts.push_back(item); }
+    void hole(const X::HoleItem& item) override { set_.holes.push_back(item); }
+
+private:
+    X::FeatureSet& set_;
+};
+
+Streamed streamed(X::DesignScan& scan) {
+    Streamed s;
+    scan.ForEachComponent([&](const X::ComponentItem& c) { s.components.push_back(c); });
+    scan.ForEachNet(true, [&](const X::NetItem& n) { s.nets.push_back(n); });
+    scan.ForEachSet([&](const X::SetHeader& header, const std::function<void(X::FeatureSink&)>& features) {
+        X::FeatureSet set;
+        static_cast<X::SetHeader&>(set) = header;
+        Gather gather(set);
+        features(gather);
+        if (!set.pads.empty() || !set.traces.empty() || !set.obstacles.empty() || !set.texts.empty() ||
+            !set.holes.empty())
+            s.sets.push_back(std::move(set));
+    });
+    return s;
+}
+
+void compare(const X::ExportModel& m, const Streamed& st, const RecordingFlow& flow) {
     // Layers: the ordered layers, the dielectrics after the top copper, then the drill spans.
     std::vector<std::tuple<std::string, int, int, int, bool>> layers;
     for (size_t p = 0; p < m.layers.size(); ++p) {
@@ -1492,10 +1528,10 @@ void compare(const X::ExportModel& m, const RecordingFlow& flow) {
     EXPECT_EQ(pin, flow.packagePins.size());
     EXPECT_EQ(silkscreen, flow.silkscreens.size());
     // Components.
-    ASSERT_EQ(flow.components.size(), m.components.size());
-    for (size_t i = 0; i < m.components.size(); ++i) {
+    ASSERT_EQ(flow.components.size(), st.components.size());
+    for (size_t i = 0; i < st.components.size(); ++i) {
         const S::Component& got = flow.components[i];
-        const X::ComponentItem& want = m.components[i];
+        const X::ComponentItem& want = st.components[i];
         EXPECT_EQ(got.refDes, want.refDes);
         EXPECT_EQ(got.packageRef, want.package) << want.refDes;
         EXPECT_EQ(got.layerRef, want.layer) << want.refDes;
@@ -1510,11 +1546,11 @@ void compare(const X::ExportModel& m, const RecordingFlow& flow) {
         EXPECT_EQ(attributes, want.attributes) << want.refDes;
     }
     // Logical nets with their pins and length limits; physical nets point by point.
-    ASSERT_EQ(flow.logicalNets.size(), m.nets.size());
+    ASSERT_EQ(flow.logicalNets.size(), st.nets.size());
     std::vector<const X::NetItem*> physical;
-    for (size_t i = 0; i < m.nets.size(); ++i) {
+    for (size_t i = 0; i < st.nets.size(); ++i) {
         const S::LogicalNet& got = flow.logicalNets[i];
-        const X::NetItem& want = m.nets[i];
+        const X::NetItem& want = st.nets[i];
         EXPECT_EQ(got.name, want.name);
         std::vector<std::pair<std::string, std::string>> pins;
         for (const S::PinRef* p : got.pins)
@@ -1550,17 +1586,17 @@ void compare(const X::ExportModel& m, const RecordingFlow& flow) {
         }
     }
     // Layer features: set by set, its pads, tracks, texts and holes in the order written.
-    ASSERT_EQ(flow.sets.size(), m.sets.size());
+    ASSERT_EQ(flow.sets.size(), st.sets.size());
     size_t pad = 0, feature = 0, hole = 0;
-    for (size_t i = 0; i < m.sets.size(); ++i) {
+    for (size_t i = 0; i < st.sets.size(); ++i) {
         const S::LayerFeatureSetHeader& got = flow.sets[i];
-        const X::FeatureSet& want = m.sets[i];
+        const X::FeatureSet& want = st.sets[i];
         const std::string where = want.layer + " set " + std::to_string(i);
         EXPECT_EQ(got.layerRef, want.layer) << where;
         EXPECT_EQ(got.net, want.net) << where;
         EXPECT_EQ(got.padUsage, want.padUsage) << where;
         EXPECT_EQ(got.geometry, want.pour ? "COPPER_POUR" : "") << where;
-        EXPECT_EQ(got.plate, want.holes.empty() ? 0 : 1) << where;
+        EXPECT_EQ(got.plate, want.drills ? 1 : 0) << where;
         for (const X::PadItem& w : want.pads) {
             ASSERT_LT(pad, flow.pads.size());
             const S::Pad& p = flow.pads[pad++];
@@ -1622,7 +1658,7 @@ void exportAndCompare(const std::string& stem) {
     ASSERT_TRUE(ipc2581_import_test::importFile(flow, &handler, xml).answer);
     for (const auto& report : handler.reports)
         ADD_FAILURE() << stem << ": " << report.category << ": " << report.description;
-    compare(root.Model(), flow);
+    compare(root.Model(), streamed(root.Scan()), flow);
 }
 
 } // namespace fieldwise
