@@ -1,0 +1,24 @@
+#pragma once
+// Renumbering reference designators geographically: components are grouped by the letters of
+// their names, each group cut into bands across the board; bands and the components inside
+// each band are ordered by a primary and a secondary direction and numbered in that order.
+// Bottom-side components are numbered after the top side, as seen from below. Each renamed
+// component gets a rename record (attribute of key 3) for back annotation, and its private
+// footprint copy a matching name.
+
+#include <cstdint>
+#include <string>
+#include <vector>
+
+namespace pcb::placement {
+
+// Direction codes: 8 increasing x, 4 decreasing x, 2 decreasing y, 1 increasing y; 0 for either
+// takes the defaults (primary 8, secondary 2).
+void RenameComponents(int primary, int secondary);
+// The number at the end of a name, cut off the name (which keeps its prefix); a name of digits
+// only keeps its text and gives 0. Numbers stop at 30000.
+int32_t parseName(std::string& name);
+// Names that renumbering left alone (too long to renumber), from the last run.
+const std::vector<std::string>& renumberSkipped();
+
+} // namespace pcb::placement
