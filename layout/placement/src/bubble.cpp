@@ -85,10 +85,9 @@ void moveBubble(int k, int32_t nx, int32_t ny, int32_t ox, int32_t oy) {
         e.xMin = int16_t(e.xMin + nx - ox), e.xMax = int16_t(e.xMax + nx - ox);
         e.yMin = int16_t(e.yMin + ny - oy), e.yMax = int16_t(e.yMax + ny - oy);
         for (int16_t net : e.nets) {
-            auto& nodes = s.netNodes[size_t(net)];
-            if (!nodes)
+            if (size_t(net) >= s.netNodes.size() || !s.netNodes[size_t(net)])
                 continue;
-            for (NetNode& n : *nodes)
+            for (NetNode& n : *s.netNodes[size_t(net)])
                 if (n.comp == m)
                     n.x = int16_t(nx), n.y = int16_t(ny);
         }

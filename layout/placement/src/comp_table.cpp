@@ -4,6 +4,7 @@
 
 #include "pcb/placement/classify.h"
 #include "pcb/placement/next_queue.h"
+#include "pcb/placement/score_terms.h"
 #include "placer_internal.h"
 
 #include "boarddb/components.h"
@@ -134,6 +135,7 @@ int PlaceInit(const uint8_t* selection, int mode) {
 
 void PlaceClose() {
     NextQueueRelease();
+    overlapIndexDrop();
     state = PlacerState{};
 }
 

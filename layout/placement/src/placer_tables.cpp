@@ -2,6 +2,7 @@
 // net weights, the net node table, clusters with the nets they touch, and the regions.
 #include "pcb/placement/comp_table.h"
 
+#include "pcb/placement/reconnect.h"
 #include "placer_internal.h"
 
 #include "boarddb/comp_rec.h"
@@ -86,9 +87,11 @@ const std::vector<std::vector<int16_t>>& plNetCompSets() {
 void initNetWeights() {
     PlacerState& s = placer();
     s.netWeights.assign(size_t(s.netCount) + 1, 0);
+    s.netTypes.assign(size_t(s.netCount) + 1, 1);
     uint8_t r[NetRec::size];
     for (int32_t n = 1; n <= s.netCount; ++n) {
         NetGet(n, r);
+        s.netTypes[size_t(n)] = int8_t(netReconnType(n));
         const bool out = (getField(r, NetRec::flags) & NetFlagDisabled) || (getField(r, NetRec::style) & 0x1);
         s.netWeights[size_t(n)] = out ? 0 : int16_t(getField(r, NetRec::weight) / 10);
     }

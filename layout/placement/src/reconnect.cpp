@@ -336,7 +336,7 @@ int32_t ReconnLength(int32_t net) {
     if (net < 1 || size_t(net) >= s.netNodes.size() || !s.netNodes[size_t(net)])
         return 0;
     const std::vector<NetNode>& nodes = *s.netNodes[size_t(net)];
-    const int type = netReconnType(net);
+    const int type = size_t(net) < s.netTypes.size() ? s.netTypes[size_t(net)] : netReconnType(net);
     if (nodes.size() == 1)
         return 0;
     if (nodes.size() == 2)

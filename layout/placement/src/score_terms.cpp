@@ -21,6 +21,12 @@ struct OverlapIndex {
     std::vector<std::vector<int16_t>> cells;
     std::vector<uint32_t> stamp;
     uint32_t now = 0;
+    // The boxes and layer classes by component, kept beside the table for the inner loops.
+    struct Box {
+        int16_t xMin, yMin, xMax, yMax, layerClass;
+        bool exists;
+    };
+    std::vector<Box> boxes;
 
     int cx(int32_t x) const { return std::clamp((x - x0) / cellW, 0, nx - 1); }
     int cy(int32_t y) const { return std::clamp((y - y0) / cellH, 0, ny - 1); }
@@ -89,9 +95,12 @@ void overlapIndexBuild() {
     grid.ny = std::max(1, h / grid.cellH + 1);
     grid.cells.assign(size_t(grid.nx) * size_t(grid.ny), {});
     grid.stamp.assign(s.table.size(), 0);
+    grid.boxes.assign(s.table.size(), OverlapIndex::Box{0, 0, 0, 0, 0, false});
     for (const CompEntry& e : s.table)
-        if (e.exists)
+        if (e.exists) {
             grid.add(e.comp, e.xMin, e.yMin, e.xMax, e.yMax);
+            grid.boxes[size_t(e.comp)] = {e.xMin, e.yMin, e.xMax, e.yMax, e.layerClass, true};
+        }
     grid.built = true;
 }
 
@@ -99,6 +108,7 @@ void overlapIndexMove(int32_t comp, int32_t oldXMin, int32_t oldYMin, int32_t ol
     if (!grid.built)
         return;
     const CompEntry& e = placer().table[size_t(comp)];
+    grid.boxes[size_t(comp)] = {e.xMin, e.yMin, e.xMax, e.yMax, e.layerClass, true};
     if (grid.cx(oldXMin) == grid.cx(e.xMin) && grid.cx(oldXMax) == grid.cx(e.xMax) &&
         grid.cy(oldYMin) == grid.cy(e.yMin) && grid.cy(oldYMax) == grid.cy(e.yMax))
         return;
@@ -158,7 +168,9 @@ int64_t ScoreCompOverlap(int32_t comp) {
                     if (grid.stamp[size_t(j)] == grid.now)
                         continue;
                     grid.stamp[size_t(j)] = grid.now;
-                    against(s.table[size_t(j)]);
+                    const OverlapIndex::Box& b = grid.boxes[size_t(j)];
+                    if (j != comp && classesCompatible(c.layerClass, b.layerClass))
+                        sum += compOverlapArea(c.xMin, c.xMax, c.yMin, c.yMax, b.xMin, b.xMax, b.yMin, b.yMax);
                 }
     } else {
         for (const CompEntry& j : s.table)

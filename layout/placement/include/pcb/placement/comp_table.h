@@ -100,6 +100,7 @@ struct PlacerState {
     std::vector<std::vector<int16_t>> netComps;
     bool netCompsBuilt = false;
     std::vector<int16_t> netWeights;
+    std::vector<int8_t> netTypes; // the distance rule of each net (netReconnType)
     std::vector<std::optional<std::vector<NetNode>>> netNodes;
     bool netNodesBuilt = false;
     bool clustersBuilt = false;

@@ -1,0 +1,148 @@
+// End to end: boards from a netlist placed by the batch autoplacer through the headless host,
+// then routed by the batch autorouter and checked: the flow's board (written by EcoEditor from
+// the two-level schematic) and generated clustered boards. The placements are checked by
+// shapely (placement_check.py), independently of the placer.
+#include "placement_fixture.h"
+
+#include "pcb/autoroute/autorouter.h"
+#include "pcb/autoroute/batch_setup.h"
+#include "pcb/colour_rules.h"
+#include "pcb/commands.h"
+#include "pcb/drc/drc_driver.h"
+#include "pcb/drc/drc_report.h"
+#include "pcb/engine_state.h"
+#include "pcb/placement/batch_place.h"
+#include "pcb/placement/placement_figures.h"
+#include "pcb/preferences.h"
+#include "pcb/route/route_mode.h"
+
+#include "boarddb/args.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/database.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/ps_rec.h"
+#include "boarddb/strategies.h"
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace placetest {
+namespace {
+
+using namespace boarddb;
+
+void proximityPass(int attempts, int iterations) {
+    uint8_t ps[PsRec::size];
+    PsGet(ps);
+    setField(ps, fieldAt<int16_t>(PsRec::methods, 1), pcb::placement::OpProximity);
+    setField(ps, fieldAt<int16_t>(PsRec::passFlags, 1), pcb::placement::PlacePassEnabled);
+    setField(ps, fieldAt<int16_t>(PsRec::attempts, 1), int16_t(attempts));
+    setField(ps, fieldAt<int16_t>(PsRec::iterations, 1), int16_t(iterations));
+    PsPut(ps);
+}
+
+std::string shapelyCheck(const std::filesystem::path& folder) {
+    const auto file = folder / "placement.txt";
+    std::ofstream(file) << describePlacement();
+    return tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "placement_check.py").string(),
+                               file.string()})
+        .output;
+}
+
+std::vector<std::string> markers() {
+    pcb::preferences().DRC_RULES = 0x26E;
+    pcb::DrcLoadOptions();
+    pcb::DrcCheckSpacingAll();
+    pcb::DrcRunChecks();
+    DbRec h;
+    DbGet(&h);
+    std::vector<std::string> out;
+    for (int32_t id = 1; id <= h.errorCount; ++id) {
+        uint8_t m[ErrorRec::size];
+        DbErrorGet(id, m);
+        out.push_back(pcb::DrcErrorTypeText(getField(m, ErrorRec::errorType)) + ": " + pcb::ErrorObjectsDescribe(m));
+    }
+    return out;
+}
+
+class FlowPlacement : public PlacementFixture {
+protected:
+    void openCopy(const std::filesystem::path& board) {
+        const auto copy = dir.path() / board.filename();
+        std::filesystem::copy_file(board, copy);
+        startHost();
+        ASSERT_EQ(host->open(copy.string()), 1) << host->lastMessage();
+    }
+    void place(int attempts = 40, int iterations = 50) {
+        proximityPass(attempts, iterations);
+        Flags['b' - 'a'] = 1;
+        host->command(30174);
+        runBatch();
+        ASSERT_EQ(pcb::engine().idleStep, nullptr) << "the batch ended";
+    }
+    // Routes the placed board as `make run` does; its completion in percent.
+    int route() {
+        pcb::installAutorouter(true);
+        pcb::batchSweepDefault(0x01, true);
+        pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+        Flags['b' - 'a'] = 1;
+        host->command(pcb::cmd::RouteBoard);
+        pcb::runBatch(*host);
+        const pcb::RouteStatistics& s = pcb::lastStatistics();
+        pcb::engine().idleStep = nullptr;
+        pcb::UrClose();
+        pcb::installAutorouter(false);
+        return s.total ? 100 * s.routed / s.total : 100;
+    }
+};
+
+TEST_F(FlowPlacement, TheFlowBoardIsPlacedInsideTheOutlineRoutedAndCheckedClean) {
+    TSN_REQUIRE_PYTHON("shapely");
+    openCopy(TSN_FLOW_BOARD);
+    const pcb::placement::PlacementFigures before = pcb::placement::placementFigures();
+    place();
+    const pcb::placement::PlacementFigures after = pcb::placement::placementFigures();
+    EXPECT_EQ(after.components, before.components + before.notPlaced);
+    EXPECT_EQ(after.notPlaced, 0);
+    EXPECT_EQ(after.outside, 0);
+    EXPECT_EQ(after.overlapping, 0);
+    EXPECT_LT(after.ratsnest, before.ratsnest);
+    const std::string check = shapelyCheck(dir.path());
+    EXPECT_EQ(check.substr(0, 3), "ok ") << check;
+    EXPECT_EQ(route(), 100);
+    const std::vector<std::string> m = markers();
+    EXPECT_TRUE(m.empty()) << m.size() << " markers, the first: " << (m.empty() ? "" : m.front());
+}
+
+TEST_F(FlowPlacement, GeneratedBoardsArePlacedCleanShorterThanARandomPlacementAndRouted) {
+    TSN_REQUIRE_PYTHON("shapely");
+    bindBoardDbOnce();
+    BoardSpec spec;
+    spec.components = 60;
+    spec.seed = 3;
+    spec.placed = false;
+    spec.powerNets = false;
+    const PlacementBoard board = buildPlacementBoard(spec);
+    ASSERT_TRUE(randomLegalPlacement(11));
+    const double random = minimumRatsnest();
+    placeAt(board.generated);
+    const double generated = minimumRatsnest();
+    startHost();
+    place();
+    const double placed = minimumRatsnest();
+    const pcb::placement::PlacementFigures f = pcb::placement::placementFigures();
+    EXPECT_EQ(f.notPlaced, 0);
+    EXPECT_EQ(f.outside, 0);
+    EXPECT_EQ(f.overlapping, 0);
+    const std::string check = shapelyCheck(dir.path());
+    EXPECT_EQ(check.substr(0, 3), "ok ") << check;
+    EXPECT_LT(placed, 0.7 * random) << "generated " << generated;
+    std::printf("ratsnest: random %.0f, generated %.0f, placed %.0f\n", random, generated, placed);
+    EXPECT_GE(route(), 90);
+}
+
+} // namespace
+} // namespace placetest
