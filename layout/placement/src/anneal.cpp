@@ -231,7 +231,7 @@ void moveCompTo(int32_t comp, int32_t x, int32_t y, int32_t oldX, int32_t oldY) 
     moveEntry(e, x, y);
     if (!s.netNodesBuilt)
         return;
-    const int32_t pads = e.footprint > 0 ? SymPads(e.footprint) : 0;
+    const int32_t pads = e.pads;
     for (int16_t net : e.nets) {
         auto& nodes = s.netNodes[size_t(net)];
         if (!nodes)

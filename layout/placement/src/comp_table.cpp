@@ -244,18 +244,6 @@ int compTableInit(int mode) {
     state.compCount = h.compCount;
     state.netCount = h.netCount;
     state.table.assign(size_t(h.compCount) + 1, CompEntry{});
-    Target fallback;
-    {
-        ObsBuf o = obsBuffer();
-        for (int32_t id = 1; id <= h.obsCount && !fallback.some; ++id) {
-            altObs(id, o);
-            if (getField(o.data(), ObsRec::obsKind) == ObsKindBoardOutline) {
-                const DbBox b = obsBox(o.data());
-                fallback = {true, int32_t((int64_t(b.left) + b.right) / 2),
-                            int32_t((int64_t(b.bottom) + b.top) / 2)};
-            }
-        }
-    }
     state.memOrDecoupler = false;
     PlClassify();
 
@@ -281,10 +269,12 @@ int compTableInit(int mode) {
             flags &= uint16_t(~CompNotPlaced);
         } else {
             e.cluster = compCluster(c.data());
-            if (mode == 1) {
-                Target t = groupTarget(e.group, getBox(c.data(), CompRec::extents));
-                if (!t.some && e.cluster == 0)
-                    t = fallback;
+            // Mode 1 takes a part to its group's keep-in (or beside its keep-out). A part of no
+            // group stays: taking it to the board's centre would stack every unclustered part
+            // there in a cluster pass, and parts outside a selection are not to move at all.
+            const bool chosen = !state.selectionActive || state.selection[size_t(k)];
+            if (mode == 1 && chosen) {
+                const Target t = groupTarget(e.group, getBox(c.data(), CompRec::extents));
                 if (t.some) {
                     shiftComp(c.data(), t.x - getField(c.data(), CompRec::x),
                               t.y - getField(c.data(), CompRec::y));
@@ -313,6 +303,7 @@ int compTableInit(int mode) {
             b.right = std::max(b.right, ob.right), b.top = std::max(b.top, ob.top);
         }
         e.height = heightOf(k);
+        e.pads = e.footprint > 0 ? SymPadsFromAlt(e.footprint) : 0;
         b.left -= allowance, b.bottom -= allowance, b.right += allowance, b.top += allowance;
         e.xMin = toPlace(b.left, d), e.yMin = toPlace(b.bottom, d);
         e.xMax = toPlace(b.right, d), e.yMax = toPlace(b.top, d);

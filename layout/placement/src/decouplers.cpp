@@ -152,7 +152,8 @@ bool besideTarget(const CapEntry& cap, const AxisPair& a, int32_t& along, int32_
         along = cap.maxDist >= cap.minDist ? a.t : a.t + cap.pinDist;
     else
         along = cap.maxDist < cap.minDist ? a.t : a.t - cap.pinDist;
-    const int32_t low = a.uLo - a.step / 2, high = a.uHi + a.step / 2;
+    // The decoupler's box, not only its reference point, stands outside the target's box.
+    const int32_t low = a.uLo - a.step / 2 - a.capHi, high = a.uHi + a.step / 2 + a.capLo;
     const bool lowFirst = a.uHi - a.u > a.u - a.uLo;
     across = lowFirst ? low : high;
     const bool fits = lowFirst ? across >= a.boardLo + a.capLo : across <= a.boardHi - a.capHi;

@@ -453,6 +453,16 @@ int testObsObs(const uint8_t* compRecord, const uint8_t* own, int32_t otherComp,
         return someCorner(mine.data(), other.data(), IntOutside) ? 0 : 1;
     if (someCorner(mine.data(), other.data(), IntInside) || someCorner(other.data(), mine.data(), IntInside))
         return 0;
+    // Outlines laid upon each other (equal, or one within the other along shared edges) have no
+    // crossing and no corner strictly inside: the middle of their common box tells.
+    const DbBox a = obsBox(mine.data()), b = obsBox(other.data());
+    const int64_t x1 = std::max(a.left, b.left), x2 = std::min(a.right, b.right);
+    const int64_t y1 = std::max(a.bottom, b.bottom), y2 = std::min(a.top, b.top);
+    if (x1 < x2 && y1 < y2) {
+        const int32_t mx = int32_t((x1 + x2) / 2), my = int32_t((y1 + y2) / 2);
+        if (IntPointPoly(mx, my, mine.data()) == IntInside && IntPointPoly(mx, my, other.data()) == IntInside)
+            return 0;
+    }
     return 1;
 }
 

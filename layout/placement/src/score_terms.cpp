@@ -170,7 +170,8 @@ int64_t ScoreCompOverlap(int32_t comp) {
                     grid.stamp[size_t(j)] = grid.now;
                     const OverlapIndex::Box& b = grid.boxes[size_t(j)];
                     if (j != comp && classesCompatible(c.layerClass, b.layerClass))
-                        sum += compOverlapArea(c.xMin, c.xMax, c.yMin, c.yMax, b.xMin, b.xMax, b.yMin, b.yMax);
+                        sum +=
+                            compOverlapArea(c.xMin, c.xMax, c.yMin, c.yMax, b.xMin, b.xMax, b.yMin, b.yMax);
                 }
     } else {
         for (const CompEntry& j : s.table)

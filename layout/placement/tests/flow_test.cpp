@@ -47,8 +47,8 @@ void proximityPass(int attempts, int iterations) {
 std::string shapelyCheck(const std::filesystem::path& folder) {
     const auto file = folder / "placement.txt";
     std::ofstream(file) << describePlacement();
-    return tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "placement_check.py").string(),
-                               file.string()})
+    return tsn::test::runTool({tsn::test::pythonProgram(),
+                               (tsn::test::sourceDir() / "placement_check.py").string(), file.string()})
         .output;
 }
 
@@ -63,7 +63,8 @@ std::vector<std::string> markers() {
     for (int32_t id = 1; id <= h.errorCount; ++id) {
         uint8_t m[ErrorRec::size];
         DbErrorGet(id, m);
-        out.push_back(pcb::DrcErrorTypeText(getField(m, ErrorRec::errorType)) + ": " + pcb::ErrorObjectsDescribe(m));
+        out.push_back(pcb::DrcErrorTypeText(getField(m, ErrorRec::errorType)) + ": " +
+                      pcb::ErrorObjectsDescribe(m));
     }
     return out;
 }

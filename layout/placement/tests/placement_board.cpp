@@ -229,7 +229,8 @@ CompBox boxOf(int32_t comp) {
             continue;
         ObsGetAbs(id, comp, o.data());
         const DbBox e = getBox(o.data(), ObsRec::extents);
-        b = {std::min(b.left, e.left), std::min(b.bottom, e.bottom), std::max(b.right, e.right), std::max(b.top, e.top)};
+        b = {std::min(b.left, e.left), std::min(b.bottom, e.bottom), std::max(b.right, e.right),
+             std::max(b.top, e.top)};
     }
     return {b.left, b.bottom, b.right, b.top, (getField(c, CompRec::state) & CompStateMirrored) != 0};
 }
@@ -265,7 +266,10 @@ PlacementBoard buildPlacementBoard(const BoardSpec& spec) {
     std::map<std::string, int> serial;
     for (Part& p : parts) {
         const Shape& s = shapes()[size_t(p.shape)];
-        const std::string prefix = p.shape == ShapeR ? "R" : p.shape == ShapeC ? "C" : p.shape == ShapeJ ? "J" : "U";
+        const std::string prefix = p.shape == ShapeR   ? "R"
+                                   : p.shape == ShapeC ? "C"
+                                   : p.shape == ShapeJ ? "J"
+                                                       : "U";
         uint8_t c[CompRec::size] = {};
         setField(c, CompRec::name, routetest::nameId(prefix + std::to_string(++serial[prefix])));
         setField(c, CompRec::footprint, int16_t(fps[size_t(p.shape)]));
@@ -290,7 +294,8 @@ PlacementBoard buildPlacementBoard(const BoardSpec& spec) {
             boxes.push_back({(s.x2 - s.x1) * kMil, (s.y2 - s.y1) * kMil});
             a += double(boxes.back().first + gap) * (boxes.back().second + gap);
         }
-        blocks.push_back(shelfPack(boxes, std::max<int32_t>(snap(int32_t(std::sqrt(a) * 1.2)), 700 * kMil), gap));
+        blocks.push_back(
+            shelfPack(boxes, std::max<int32_t>(snap(int32_t(std::sqrt(a) * 1.2)), 700 * kMil), gap));
         blockSizes.push_back({blocks.back().w, blocks.back().h});
         area += double(blocks.back().w + blockGap) * (blocks.back().h + blockGap);
     }
@@ -334,7 +339,8 @@ PlacementBoard buildPlacementBoard(const BoardSpec& spec) {
                 continue;
             auto& f = free[size_t(parts[i].cluster)];
             const bool first = std::none_of(vcc.begin(), vcc.end(), [&](const Pin& q) {
-                return parts[size_t(q.part)].cluster == parts[i].cluster && parts[size_t(q.part)].shape == ShapeC;
+                return parts[size_t(q.part)].cluster == parts[i].cluster &&
+                       parts[size_t(q.part)].shape == ShapeC;
             });
             if (!first)
                 continue;
@@ -356,7 +362,8 @@ PlacementBoard buildPlacementBoard(const BoardSpec& spec) {
                 f.pop_back();
             }
             if (clusters > 1 && std::uniform_real_distribution<double>(0, 1)(rng) < spec.interCluster) {
-                const int other = int((size_t(c) + 1 + rng() % size_t(std::min(clusters - 1, 3))) % size_t(clusters));
+                const int other =
+                    int((size_t(c) + 1 + rng() % size_t(std::min(clusters - 1, 3))) % size_t(clusters));
                 auto& g = free[size_t(other)];
                 if (!g.empty()) {
                     // The pin from the other cluster takes the place of one of this cluster's,
@@ -460,7 +467,8 @@ bool randomLegalPlacement(uint64_t seed) {
         const int32_t dx = getField(r, CompRec::x) - b0.x1, dy = getField(r, CompRec::y) - b0.y1;
         bool placed = false;
         for (int attempt = 0; attempt < 5000 && !placed; ++attempt) {
-            const int32_t spanX = (board.right - board.left - w) / kGrid, spanY = (board.top - board.bottom - hgt) / kGrid;
+            const int32_t spanX = (board.right - board.left - w) / kGrid,
+                          spanY = (board.top - board.bottom - hgt) / kGrid;
             if (spanX < 0 || spanY < 0)
                 break;
             const int32_t x1 = board.left + int32_t(rng() % uint64_t(spanX + 1)) * kGrid;
@@ -522,7 +530,8 @@ double minimumRatsnest() {
             total += best[u];
             for (size_t i = 0; i < p.size(); ++i)
                 if (!in[i])
-                    best[i] = std::min(best[i], std::hypot(double(p[i].first) - p[u].first, double(p[i].second) - p[u].second));
+                    best[i] = std::min(best[i], std::hypot(double(p[i].first) - p[u].first,
+                                                           double(p[i].second) - p[u].second));
         }
     }
     return total;
@@ -548,8 +557,8 @@ std::string describePlacement() {
         if (getField(r, CompRec::state) & CompStateUnplaced)
             continue;
         const CompBox b = boxOf(c);
-        out << "comp " << NameStr(NameId(getField(r, CompRec::name))) << ' ' << (b.bottom ? "bottom" : "top") << ' '
-            << b.x1 << ' ' << b.y1 << ' ' << b.x2 << ' ' << b.y2 << '\n';
+        out << "comp " << NameStr(NameId(getField(r, CompRec::name))) << ' ' << (b.bottom ? "bottom" : "top")
+            << ' ' << b.x1 << ' ' << b.y1 << ' ' << b.x2 << ' ' << b.y2 << '\n';
     }
     return out.str();
 }

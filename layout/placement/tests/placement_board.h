@@ -30,7 +30,7 @@ struct Position {
 };
 
 struct PlacementBoard {
-    int32_t width = 0, height = 0; // the outline from (0, 0), base units
+    int32_t width = 0, height = 0;   // the outline from (0, 0), base units
     std::vector<Position> generated; // the generator's placement of every component
 };
 

@@ -16,6 +16,7 @@
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
 #include "boarddb/net_rec.h"
@@ -122,7 +123,8 @@ int32_t addFootprint(const std::string& name, const std::vector<std::pair<int32_
     return id;
 }
 
-int32_t addComp(const std::string& name, int32_t footprint, int32_t x, int32_t y, uint16_t state, int16_t group) {
+int32_t addComp(const std::string& name, int32_t footprint, int32_t x, int32_t y, uint16_t state,
+                int16_t group) {
     uint8_t c[CompRec::size] = {};
     setField(c, CompRec::name, routetest::nameId(name));
     setField(c, CompRec::footprint, int16_t(footprint));
@@ -170,6 +172,17 @@ int32_t addBoardObstacle(uint8_t kind, std::array<int32_t, 4> box, int32_t width
     return putObstacle(0, kind, box, width, layer);
 }
 
+void openEdit() {
+    AltPush();
+    DbRec h;
+    DbGet(&h);
+    for (int32_t c = 1; c <= h.compCount; ++c) {
+        uint8_t r[CompRec::size];
+        AltGet(DbKind::Comp, c, r);
+        AltPut(DbKind::Comp, c, 0, r);
+    }
+}
+
 uint8_t* compRecord(int32_t comp) {
     static uint8_t c[CompRec::size];
     CompGet(comp, c);
@@ -203,8 +216,7 @@ void PlacementFixture::TearDown() {
     }
     releasePlacer();
     pcb::setProgramIniPath({});
-    if (GetActiveDatabase() != 0)
-        DeleteActiveDatabase();
+    DeleteActiveDatabase();
     std::memset(Flags, 0, 26);
 }
 

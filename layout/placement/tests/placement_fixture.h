@@ -42,6 +42,9 @@ int32_t addNet(const std::string& name);
 int32_t addConn(int32_t net, int32_t compA, int32_t pinA, int32_t compB, int32_t pinB);
 // An obstacle of the board (owner 0): a rectangle in mils of the kind, with the width field.
 int32_t addBoardObstacle(uint8_t kind, std::array<int32_t, 4> box, int32_t width = 0, uint8_t layer = 0);
+// Opens an edit level holding every component unchanged, as a batch pass does (components
+// outside an open level are left alone by the placer).
+void openEdit();
 uint8_t* compRecord(int32_t comp); // the stored record (a copy, valid until the next call)
 int32_t compX(int32_t comp);
 int32_t compY(int32_t comp);

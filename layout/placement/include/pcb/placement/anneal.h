@@ -8,6 +8,8 @@
 // the board as not placed and named in the run's report), and the positions are written into the
 // open edit level.
 
+#include "pcb/placement/placer_error.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>

@@ -6,6 +6,8 @@
 // until the overlap is gone. Every attempt runs in an edit level of its own, so that a failed
 // attempt is discarded whole.
 
+#include "pcb/placement/placer_error.h"
+
 #include <cstdint>
 #include <vector>
 

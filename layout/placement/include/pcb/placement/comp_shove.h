@@ -5,6 +5,8 @@
 // its shoves did is discarded. Each shove works in an edit level of its own, and the placement
 // tree follows every level.
 
+#include "pcb/placement/placer_error.h"
+
 #include <cstdint>
 #include <vector>
 

@@ -42,6 +42,7 @@ struct CompEntry {
     int16_t footprint = 0;
     int32_t area = 0;
     int32_t height = 0;        // compHeight, base units
+    int32_t pads = 0;          // the footprint's pad count
     std::vector<int16_t> nets; // each once, in the order met
 };
 

@@ -5,6 +5,8 @@
 // ones, and within each class more weighted connections to the edited and to the placed
 // components first.
 
+#include "pcb/placement/placer_error.h"
+
 #include <cstdint>
 #include <vector>
 

@@ -6,6 +6,8 @@
 // component gets a rename record (attribute of key 3) for back annotation, and its private
 // footprint copy a matching name.
 
+#include "pcb/placement/placer_error.h"
+
 #include <cstdint>
 #include <string>
 #include <vector>
