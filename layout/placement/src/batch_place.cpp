@@ -139,8 +139,11 @@ template <class F> bool guarded(int pass, F&& f) {
         PlaceClose();
         PlTreeClose();
         char text[200];
-        std::snprintf(text, sizeof text, "Placement pass %d stopped: the placer's internal error %d (%d)",
-                      pass, int(e.code), int(e.value));
+        if (!e.text.empty())
+            std::snprintf(text, sizeof text, "Placement pass %d stopped: %s", pass, e.text.c_str());
+        else
+            std::snprintf(text, sizeof text, "Placement pass %d stopped: the placer's internal error %d (%d)",
+                          pass, int(e.code), int(e.value));
         batchReport(text);
         return false;
     }
@@ -279,7 +282,7 @@ int autoPass(int pass, int16_t operation) {
         case OpRename:
             RenameComponents(ps[PsRec::reserved136.offset], ps[PsRec::reserved136.offset + 1]);
             for (const std::string& name : renumberSkipped())
-                batchReport("The name " + name.substr(0, 40) + "... is too long to renumber and was kept");
+                batchReport("The name " + name + "... is too long to renumber and was kept");
             break;
         case OpMemory:
             MemoryPlace(nullptr, flags);

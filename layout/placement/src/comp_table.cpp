@@ -230,10 +230,9 @@ int compTableInit(int mode) {
     state.units.divisor = (h.flags & DbFlagMetric) ? 10000 : 60;
     state.units.initialDivisor = int16_t(state.units.divisor);
     const int32_t gx = placeGridX(h), gy = placeGridY(h);
-    if (gx < 1)
-        throw PlacerError(3609710, 234);
-    if (gy < 1)
-        throw PlacerError(3609720, 235);
+    if (gx < 1 || gy < 1)
+        throw PlacerError(gx < 1 ? 3609710 : 3609720, gx < 1 ? 234 : 235,
+                          "The design has neither a placement grid nor a routing grid to place on");
     placeBoardLimits();
     const int32_t d = state.units.divisor;
     state.units.xGrid = int16_t(std::max<int32_t>(1, gx / d));

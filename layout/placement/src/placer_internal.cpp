@@ -23,6 +23,9 @@ PlacerError::PlacerError(int32_t code_, int32_t value_)
                          ")"),
       code(code_), value(value_) {}
 
+PlacerError::PlacerError(int32_t code_, int32_t value_, const std::string& text_)
+    : std::runtime_error(text_), code(code_), value(value_), text(text_) {}
+
 void placerFault(int32_t code, int32_t value) {
     throw PlacerError(code, value);
 }

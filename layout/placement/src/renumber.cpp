@@ -195,6 +195,11 @@ void renameGroup(int p, int s) {
             continue;
         const std::string text =
             e.newNumber == 0 ? renameRun.prefix : renameRun.prefix + std::to_string(e.newNumber);
+        // A name the name table cannot hold keeps the old one.
+        if (text.size() > MaxNameLength) {
+            renameRun.skipped.push_back(text.substr(0, 40));
+            continue;
+        }
         const NameId id = NameCreate(text.c_str());
         CompBuf c = altComp(e.comp);
         if (NameId(getField(c.data(), CompRec::name)) != id)
@@ -282,7 +287,7 @@ void RenameComponents(int primary, int secondary) {
         const CompBuf r = altComp(c);
         std::string name = nameOf(r.data());
         if (name.size() > MaxNameLength) {
-            renameRun.skipped.push_back(name);
+            renameRun.skipped.push_back(name.substr(0, 40));
             continue;
         }
         const int32_t number = parseName(name);

@@ -151,6 +151,8 @@ TEST_F(ProximityPlacement, LockedAndFixedPartsStayAndTheRestSettleApartOnTheBoar
     std::vector<int32_t> parts;
     for (int i = 0; i < 12; ++i)
         parts.push_back(addComp("R" + std::to_string(i + 1), fp, 3000, 100 * i, CompStateUnplaced));
+    // A part left far beyond the board, further than 16 bits of place units reach.
+    parts.push_back(addComp("FAR", fp, 200000, 0, CompStateUnplaced));
     const int32_t locked = addComp("L1", fp, 300, 300, CompStateLocked);
     const int32_t fixed = addComp("X1", fp, 1500, 1500, CompStateFixed);
     for (int i = 0; i + 1 < 12; ++i)

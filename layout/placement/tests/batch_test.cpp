@@ -13,6 +13,7 @@
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
+#include "boarddb/names.h"
 #include "boarddb/ps_rec.h"
 #include "boarddb/strategies.h"
 
@@ -149,6 +150,40 @@ TEST_F(BatchPlacement, ABoardWithoutOutlineOrWithAnUnknownOperationGetsAMessageN
     ASSERT_FALSE(pl::placementMessages().empty());
     EXPECT_NE(pl::placementMessages().front().find("unknown operation 1024"), std::string::npos);
     EXPECT_EQ(passFlags(1), pl::PlacePassEnabled) << "the pass is not marked done";
+}
+
+TEST_F(BatchPlacement, ARenamingPassInsideTheBatchRenumbersWithoutShufflingTheParts) {
+    const std::vector<int32_t> parts = resistors(5);
+    uint8_t* r = compRecord(parts[4]);
+    setField(r, CompRec::x, 100 * kMil);
+    setField(r, CompRec::y, 1900 * kMil);
+    setField(r, CompRec::state, uint16_t(0));
+    CompPut(parts[4], r);
+    strategy({{1, pl::OpRename, pl::PlacePassEnabled}});
+    start();
+    runBatch();
+
+    EXPECT_EQ(passFlags(1), pl::PlacePassEnabled | pl::PlacePassDone);
+    // R5 stands highest on the board: it is R1 now, and still at its place (the repair after the
+    // pass moves the whole design into the workspace, the parts keep their distances).
+    EXPECT_STREQ(NameStr(NameId(getField(compRecord(parts[4]), CompRec::name))), "R1");
+    EXPECT_EQ(compX(parts[0]) - compX(parts[4]), 3400 * kMil);
+    EXPECT_EQ(compY(parts[4]) - compY(parts[0]), 1900 * kMil);
+}
+
+TEST_F(BatchPlacement, ADesignWithoutGridsIsRefusedWithAMessageNotAnEnd) {
+    resistors(3);
+    DbRec h;
+    DbGet(&h);
+    h.gridDiv = 0;
+    h.placeGrid[0] = h.placeGrid[1] = 0;
+    DbPut(&h);
+    try {
+        pl::PlaceInit(nullptr, 0);
+        FAIL() << "the table was built without a grid";
+    } catch (const pl::PlacerError& e) {
+        EXPECT_NE(e.text.find("neither a placement grid nor a routing grid"), std::string::npos) << e.text;
+    }
 }
 
 // Bad input: parts larger than the board, and more parts than fit. The ones that fit are

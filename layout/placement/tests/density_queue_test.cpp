@@ -74,6 +74,20 @@ TEST_F(Density, PadsChargeTheirCellsAndUnplacedPartsNothing) {
     EXPECT_NEAR(total, 2 * 2 * pad * pad, 1e-3 * total);
 }
 
+TEST_F(Density, ADesignWithoutAGridStillGetsAMap) {
+    startSmallDesign(1000, 1000);
+    addComp("R1", addFootprint("R", {{0, 0}, {100, 0}}, {}), 300, 300);
+    DbRec h;
+    DbGet(&h);
+    h.gridDiv = 0;
+    h.minX = 0, h.minY = 0, h.maxX = 1000 * kMil, h.maxY = 1000 * kMil;
+    DbPut(&h);
+    routeLayers();
+    ASSERT_EQ(pl::DensityInit(), 1);
+    EXPECT_LE(pl::densityShape().nx, 250);
+    EXPECT_GT(pl::DensityQuery(300 * kMil, 300 * kMil, 50 * kMil, 50 * kMil), 0);
+}
+
 class NextQueue : public PlacementFixture {};
 
 TEST_F(NextQueue, MarkedThenKeyThenUnplacedPartsComeFirstAndPlacedOnesNever) {

@@ -92,6 +92,19 @@ TEST_F(Renumbering, BottomPartsFollowTheTopSideAndDuplicatesAreMadeUnique) {
     EXPECT_EQ(nameAt(100, 100).substr(0, 1), "Q");
 }
 
+TEST_F(Renumbering, ANameThatWouldGrowPastTheNameTableIsKeptAndReported) {
+    startSmallDesign(3000, 3000);
+    const int32_t fp = addFootprint("R", {{0, 0}, {100, 0}}, {});
+    // A kept R...99 makes the next number 100: the other would need 256 characters.
+    const std::string prefix(253, 'R');
+    addComp(prefix + "99", fp, 500, 500, pl::CompNoRename);
+    addComp(prefix + "1", fp, 1500, 500);
+    pl::RenameComponents(0, 0);
+    EXPECT_EQ(nameAt(1500, 500), prefix + "1");
+    EXPECT_EQ(nameAt(500, 500), prefix + "99");
+    ASSERT_EQ(pl::renumberSkipped().size(), 1u);
+}
+
 // A part with two equivalent pins (one gate, one swap group) whose connections cross those of
 // a neighbour.
 class PinSwap : public PlacementFixture {};

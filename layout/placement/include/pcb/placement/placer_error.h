@@ -7,6 +7,7 @@
 
 #include <cstdint>
 #include <stdexcept>
+#include <string>
 
 namespace pcb::placement {
 
@@ -32,8 +33,11 @@ inline constexpr uint8_t DirSouth = 16, DirSouthWest = 32, DirWest = 64, DirNort
 class PlacerError : public std::runtime_error {
 public:
     PlacerError(int32_t code, int32_t value);
+    // A fault of the design rather than of the placer: `text` says what the user can mend.
+    PlacerError(int32_t code, int32_t value, const std::string& text);
     int32_t code;
     int32_t value;
+    std::string text;
 };
 
 // Stops the current placer operation: a table of the placer holds what it must not.

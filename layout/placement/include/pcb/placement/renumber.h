@@ -20,7 +20,8 @@ void RenameComponents(int primary, int secondary);
 // The number at the end of a name, cut off the name (which keeps its prefix); a name of digits
 // only keeps its text and gives 0. Numbers stop at 30000.
 int32_t parseName(std::string& name);
-// Names that renumbering left alone (too long to renumber), from the last run.
+// The names (their first 40 characters) that the last run left alone because the new name
+// would not fit the name table's 255 characters.
 const std::vector<std::string>& renumberSkipped();
 
 } // namespace pcb::placement
