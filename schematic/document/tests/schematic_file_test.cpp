@@ -2,8 +2,10 @@
 // back page by page, saved again byte for byte; pages inserted and deleted; a damaged page
 // index; failed saves at every step of the atomic writer; missing symbols; and viewing a
 // design without touching its folder.
+#include "capture/basepart.h"
 #include "capture/cfg_keys.h"
 #include "capture/document_strings.h"
+#include "capture/gr_window.h"
 #include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
@@ -641,8 +643,8 @@ TEST(DocumentPictures, ARelativePictureIsFoundBesideTheDesign) {
     const std::string line = "i 90 i b 100 100 150 130 \"logo.bmp\"\n";
     const size_t graphicsAt = text.rfind("@graphics\n") + std::string("@graphics\n").size();
     text.insert(graphicsAt, line);
-    const std::string key = "pageloc 3 3277 ";
-    const size_t lengthAt = text.find(key) + key.size();
+    const size_t keyAt = text.find("pageloc 3 ");
+    const size_t lengthAt = text.find(' ', keyAt + std::string("pageloc 3 ").size()) + 1;
     const size_t lengthEnd = text.find(' ', lengthAt);
     const long length = std::stol(text.substr(lengthAt, lengthEnd - lengthAt));
     text.replace(lengthAt, lengthEnd - lengthAt, std::to_string(length + static_cast<long>(line.size())));
@@ -666,6 +668,54 @@ TEST(DocumentPictures, ARelativePictureIsFoundBesideTheDesign) {
     EXPECT_EQ(picture->holder.status, picstatus::loaded) << "the picture beside the design is shown";
     EXPECT_EQ(picture->fileName, "logo.bmp") << "the name stays as written";
     EXPECT_EQ(picture->lineText(), "i b 100 100 150 130 \"logo.bmp\"");
+}
+
+// "R1" stood over "100k" (read "R00k") and U1 over U1A: the example's designators, values and
+// package references all stood at their part's origin. Every text the example shows stands
+// apart from every other on its page.
+TEST(DocumentBundledExample, ItsTextsStandApart) {
+    tsn::test::TempDir work("capture-example-texts-");
+    for (const auto& e : fs::directory_iterator(tsn::test::projectDir() / "examples" / "preamp"))
+        fs::copy_file(e.path(), work.path() / e.path().filename());
+    schematic design;
+    ASSERT_EQ(design.load((work / "preamp.sch").string().c_str()), 0);
+    grImage image(1700, 1100);
+    currentDrawenv scope(&image);
+    for (int n = 1; n <= design.pageCount(); ++n) {
+        page* pg = nullptr;
+        ASSERT_EQ(design.loadPage(n, &pg, 0), 0);
+        pg->applySizeToDisplay();
+        pg->updateTextExtents(); // as a view does before drawing
+        struct shown {
+            std::string text;
+            zbox box;
+        };
+        std::vector<shown> texts;
+        image.render([&] {
+            for (pageItemList* list :
+                 {static_cast<pageItemList*>(&pg->parts), static_cast<pageItemList*>(&pg->ports)})
+                for (schitem* item : visibleItems(*list)) {
+                    auto* placed = dynamic_cast<basepart*>(item);
+                    if (!placed || !placed->attrs)
+                        continue;
+                    for (attribute* a : snapshotOf(placed->attrs.get())) {
+                        zbox box;
+                        a->placedBox(box, placed->position, placed->symbolOrigin(), placed->getRotation(),
+                                     placed->getMirror() != 0);
+                        box.normalize();
+                        if (box.x2 > box.x1 && box.y2 > box.y1)
+                            texts.push_back({a->str() + "=" + a->value(), box});
+                    }
+                }
+        }); // texts are measured while the image is drawn on
+        ASSERT_GT(texts.size(), 4u) << "page " << n;
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                zbox both = texts[i].box;
+                EXPECT_FALSE(both.intersect(texts[j].box))
+                    << "page " << n << ": " << texts[i].text << " and " << texts[j].text << " overlap";
+            }
+    }
 }
 
 TEST(DocumentBundledExample, OpensWithItsOwnLibraryAndRoundTrips) {

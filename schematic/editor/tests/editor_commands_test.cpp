@@ -517,11 +517,12 @@ TEST_F(editorSession, AnAttributePickedAloneMovesWithoutItsPart) {
     EXPECT_EQ(sel.entries[0]->item, partWithId(3));
     commands.run(*act, editcmd::save);
     const std::string moved = firstPageText(tsn::test::readFile(file));
-    EXPECT_EQ(moved.find("a 0 ap 9 0 0 0 hln 100 REFDES=R1"), std::string::npos) << moved;
+    EXPECT_EQ(moved.find("a 0 ap 9 0 0 -4 hln 100 REFDES=R1"), std::string::npos) << moved;
     EXPECT_TRUE(pageValid());
     commands.run(*act, editcmd::undo);
     commands.run(*act, editcmd::save);
-    EXPECT_NE(firstPageText(tsn::test::readFile(file)).find("a 0 ap 9 0 0 0 hln 100 REFDES=R1"), std::string::npos);
+    EXPECT_NE(firstPageText(tsn::test::readFile(file)).find("a 0 ap 9 0 0 -4 hln 100 REFDES=R1"),
+              std::string::npos);
 }
 
 } // namespace
