@@ -24,11 +24,16 @@
 #include <tsn_test/support.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace capture {
 namespace {
@@ -492,6 +497,52 @@ TEST_F(DocumentSchematicFile, DamagedPagesAreReportedAndNeverSavedUnderAFreshChe
     open(design, path);
     for (const logRecord& r : design.getMessageLog()->records)
         EXPECT_NE(r.code, docerr::damagedFile) << r.text;
+}
+
+// Saves of a design with a damaged page, killed at random moments once the first save is done:
+// whatever the kill leaves, the file on the disk never passes for sound, and it still opens.
+TEST_F(DocumentSchematicFile, ASaveKilledMidwayNeverLeavesTheDamageUnmarked) {
+    const std::string good = tsn::test::readFile(path);
+    const std::string cut = good.substr(0, good.find("*page 3 ") + 200);
+    std::mt19937 random(11);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        tsn::test::writeFile(path, cut);
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(saved[0]);
+            schematic design;
+            if (design.load(path.c_str()) != 0)
+                ::_exit(2);
+            design.symbolLibraries.append(symbols);
+            for (int i = 0;; ++i) {
+                page* first = nullptr;
+                if (design.loadPage(1, &first, 0) != 0 || !first)
+                    ::_exit(3);
+                addResistor(*first, 500 + 10 * (i % 50), 700);
+                if (design.save(path.c_str()) != 0)
+                    ::_exit(4);
+                (void)!::write(saved[1], "s", 1);
+            }
+        }
+        ::close(saved[1]);
+        char done = 0;
+        const bool oneSaved = ::read(saved[0], &done, 1) == 1;
+        ::usleep(static_cast<useconds_t>(random() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(saved[0]);
+        ASSERT_TRUE(oneSaved) << "the saves ran (exit " << WEXITSTATUS(status) << ")";
+        EXPECT_TRUE(WIFSIGNALED(status));
+        const auto run = test::checkSchematicFile(path);
+        EXPECT_NE(run.exitCode, 0) << "the damage can still be found:\n" << run.output;
+        schematic reread;
+        EXPECT_EQ(reread.load(path.c_str()), 0);
+    }
 }
 
 TEST_F(DocumentSchematicFile, DamagedHeadersFailTheLoadWithTheirSection) {

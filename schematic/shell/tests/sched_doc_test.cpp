@@ -90,22 +90,29 @@ TEST_F(openTest, BadFilesGiveAMessageAndNoDocument) {
     }
 }
 
+struct recordingLogger : shell::messageLogger {
+    std::vector<shell::msgRecord> records;
+    void log(const shell::msgRecord& record) override { records.push_back(record); }
+};
+
 TEST_F(openTest, ACutFileOpensButIsNeverSavedOverWithLostPages) {
     std::string half = tsn::test::readFile(sch);
     half.resize(half.size() / 3);
     const std::filesystem::path cut = dir.path() / "cut.sch";
     tsn::test::writeFile(cut, half);
+    recordingLogger recorded;
     CVschedDoc doc;
+    doc.log().setSink(&recorded);
     ASSERT_TRUE(doc.OnOpenDocument(cut.string())) << "the header and the pages that are there can be read";
+    bool damageSaid = false;
+    for (const shell::msgRecord& r : recorded.records)
+        damageSaid = damageSaid || r.message.find("The schematic file is damaged") != std::string::npos;
+    EXPECT_TRUE(damageSaid) << "the damaged pages are reported when the design opens";
+    doc.log().setSink(nullptr);
     doc.getSchematic()->markModified(0);
     EXPECT_NE(doc.save(), 0);
     EXPECT_EQ(tsn::test::readFile(cut), half) << "the file is left as it was";
 }
-
-struct recordingLogger : shell::messageLogger {
-    std::vector<shell::msgRecord> records;
-    void log(const shell::msgRecord& record) override { records.push_back(record); }
-};
 
 // With the design's symbol library moved away the open failed with "Library not found: (error
 // 1027)" and no document. The design opens, says which library is missing, shows each part of
