@@ -81,7 +81,7 @@ TEST_F(editorSession, ATurnDuringADragKeepsTheWiresOnThePins) {
     struct turnCase {
         int orthogonal;
         bool boxed;
-    } const cases[] = {{0, false}, {1, false}, {0, true}};
+    } const cases[] = {{0, false}, {1, false}, {0, true}, {1, true}};
     for (const turnCase& c : cases) {
         SCOPED_TRACE(std::to_string(c.orthogonal) + (c.boxed ? " boxed" : " clicked"));
         cfg::rubberband.value = 1;
@@ -130,6 +130,41 @@ TEST_F(editorSession, ATurnDuringADragKeepsTheWiresOnThePins) {
             commands.run(*act, editcmd::undo);
         act->deselectAll();
     }
+}
+
+// A box around R1 and its wire ends turned and then dragged in orthogonal mode: a piece of wire
+// split off in the drag and emptied again in the same edit made a twin of the wire it came
+// from, so the page held that wire and its twin at one level. Each step now leaves a sound
+// page, and Undo takes the page back to the file's text step by step.
+TEST_F(editorSession, ATurnedBoxDraggedInOrthogonalModeKeepsThePageSound) {
+    cfg::rubberband.value = 1;
+    cfg::orthogonal.value = 1;
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    const std::string original = firstPageText(readText(file));
+    dragFromTo({290, 80}, {350, 120});
+    commands.run(*act, editcmd::rotate);
+    EXPECT_TRUE(pageValid());
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    const std::string turned = firstPageText(readText(file));
+    dragFromTo({320, 100}, {340, 60});
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
+    EXPECT_TRUE(pageValid());
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    EXPECT_EQ(firstPageText(readText(file)), turned);
+    commands.run(*act, editcmd::undo);
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    // The same lines; the title block, which the turn did not touch, may come back later in its
+    // list.
+    const auto sortedLines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(sortedLines(firstPageText(readText(file))), sortedLines(original));
 }
 
 TEST_F(editorSession, DraggedWiresStayConnectedInEitherWireMode) {
