@@ -20,6 +20,9 @@ namespace capture {
 
 namespace {
 
+std::filesystem::path writeReport(int signal, uint32_t code, const void* faultAddress,
+                                  const crashSender* sender, const char* place);
+
 struct codeText {
     uint32_t code;
     const char* text;
@@ -140,8 +143,14 @@ int createReportFile(char* path, size_t size) {
 }
 
 void crashSignalHandler(int signal, siginfo_t* info, void*) {
-    writeCrashReport(signal, signalExceptionCode(signal, info ? info->si_code : 0), info ? info->si_addr : nullptr,
-                     "ExceptionAttacher - signal handler");
+    // A signal sent with kill or sigqueue (si_code 0 or below) carries the sender's process id
+    // where a fault carries its address: such a report names the sender and no location.
+    if (info && info->si_code <= 0)
+        writeCrashReport(signal, signalExceptionCode(signal, info->si_code),
+                         crashSender{info->si_pid, info->si_uid}, "ExceptionAttacher - signal handler");
+    else
+        writeCrashReport(signal, signalExceptionCode(signal, info ? info->si_code : 0),
+                         info ? info->si_addr : nullptr, "ExceptionAttacher - signal handler");
     // The process ends with the signal, so whoever started it sees that it failed.
     ::signal(signal, SIG_DFL);
     sigset_t self;
@@ -233,6 +242,17 @@ void installCrashReporter(const char* program) {
 }
 
 std::filesystem::path writeCrashReport(int signal, uint32_t code, const void* faultAddress, const char* place) {
+    return writeReport(signal, code, faultAddress, nullptr, place);
+}
+
+std::filesystem::path writeCrashReport(int signal, uint32_t code, crashSender sender, const char* place) {
+    return writeReport(signal, code, nullptr, &sender, place);
+}
+
+namespace {
+
+std::filesystem::path writeReport(int signal, uint32_t code, const void* faultAddress,
+                                  const crashSender* sender, const char* place) {
     if (!reportArmed.exchange(false))
         return {};
     if (!*crashFolderText)
@@ -257,7 +277,11 @@ std::filesystem::path writeCrashReport(int signal, uint32_t code, const void* fa
     }
     crashLogPrint(fd, "Exception handler called in %s.\n", place);
     writeSystemSection(fd);
-    if (signal == SIGSEGV || signal == SIGBUS)
+    if (sender)
+        crashLogPrint(fd,
+                      "Signal %d was sent by process %ld (user %ld); no fault occurred in this process.\n",
+                      signal, static_cast<long>(sender->pid), static_cast<long>(sender->uid));
+    else if (signal == SIGSEGV || signal == SIGBUS)
         crashLogPrint(fd, "Access to location %p caused an access violation.\n", faultAddress);
     crashLogPrint(fd, "\nStack:\n");
     crashFlush(fd);
@@ -275,6 +299,8 @@ std::filesystem::path writeCrashReport(int signal, uint32_t code, const void* fa
     (void)!::write(2, "\n", 1);
     return path;
 }
+
+} // namespace
 
 std::filesystem::path reportCustomError(int code) {
     return writeCrashReport(0, static_cast<uint32_t>(code), nullptr, "ExceptionAttacher - ErrorHandler");

@@ -53,6 +53,38 @@ TEST(AnalysisSection, EverySetupWrittenReadsBackEqual) {
     EXPECT_EQ(read.sectionLines(), set.sectionLines());
 }
 
+// The output variable "V(A B)" was read as one word, written without quotes and read back as
+// two; a word that was only a line end vanished on the next read the same way.
+TEST(AnalysisSection, TransferFunctionWordsSurviveAWriteAndARead) {
+    struct tfCase {
+        std::string line;
+        std::string output, source;
+    } const cases[] = {
+        {".TF 1 \"V(A B)\" V1", "V(A B)", "V1"},
+        {".TF 1 V(OUT) \"V 2\"", "V(OUT)", "V 2"},
+        {".TF 1 \"\" V1", "", "V1"},
+        {".TF 1 \r V1", "V1", ""},
+        {".TF 1 V(OUT) \r", "V(OUT)", ""},
+        {".TF 0 V(OUT) V1", "V(OUT)", "V1"},
+    };
+    for (const tfCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        messageLog log;
+        analysisSet read;
+        ASSERT_EQ(read.readLines({c.line}, &log), 0);
+        EXPECT_EQ(read.tf.output, c.output);
+        EXPECT_EQ(read.tf.source, c.source);
+        const std::vector<std::string> written = read.sectionLines();
+        for (const std::string& l : written)
+            EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << "a line end inside a line: " << l;
+        analysisSet again;
+        ASSERT_EQ(again.readLines(written, &log), 0);
+        EXPECT_EQ(again.tf.output, c.output) << written[0];
+        EXPECT_EQ(again.tf.source, c.source) << written[0];
+        EXPECT_EQ(again.sectionLines(), written);
+    }
+}
+
 TEST(AnalysisSection, DefaultsWriteNothingAndKeepTheirValues) {
     analysisSet set;
     EXPECT_TRUE(set.sectionLines().empty());

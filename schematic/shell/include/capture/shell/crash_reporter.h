@@ -26,6 +26,13 @@ void installCrashReporter(const char* programName);
 // Answers the log file written, or an empty path when nothing was written (the report was
 // already made in this process, or the file could not be created).
 std::filesystem::path writeCrashReport(int signal, uint32_t code, const void* faultAddress, const char* place);
+// The process that sent a fatal signal with kill or sigqueue.
+struct crashSender {
+    long pid = 0;
+    long uid = 0;
+};
+// A report of a fatal signal that another process sent: it names the sender, not a fault address.
+std::filesystem::path writeCrashReport(int signal, uint32_t code, crashSender sender, const char* place);
 // A fatal error that a host detects itself: the custom-error report.
 std::filesystem::path reportCustomError(int code);
 
