@@ -219,7 +219,7 @@ int CPCBEditorApp::openDocument(const std::string& path) {
 }
 
 bool CPCBEditorApp::OnIdle(int) {
-    if (engine().idleStep && frame_)
+    if (engine().idleStep)
         host_.postCommand(cmd::IdleStep);
     for (const PollKey k : {PollKey::Escape, PollKey::F1, PollKey::F2, PollKey::F3, PollKey::F9,
                             PollKey::ZoomIn, PollKey::ZoomOut})
@@ -254,8 +254,13 @@ int runHeadless(const std::vector<std::string>& args) {
     const std::string named = LoadFilename;
     const int loaded = FileStartupLoad();
     if (loaded != 1 || !designOpen()) {
+        std::string why = host.lastMessage();
+        std::error_code ec;
+        if (why.empty())
+            why = fs::is_regular_file(named, ec) ? "it is not a design file that can be read"
+                                                 : "it does not exist";
         std::fprintf(stderr, "NimbPCB: %s was not opened: %s\n", named.empty() ? "the design" : named.c_str(),
-                     host.lastMessage().c_str());
+                     why.c_str());
         installSubsystems(false);
         UiReset();
         return 2;

@@ -23,6 +23,8 @@
 #include "platform/paths.h"
 #include "platform/process.h"
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <cstring>
@@ -83,14 +85,17 @@ bool sameFile(const std::string& a, const std::string& b) {
     return fs::absolute(a, ec).lexically_normal() == fs::absolute(b, ec).lexically_normal();
 }
 
-// Whether a save could replace the file: an existing file with write permission, or a new one
-// in a folder that takes files.
+// Whether a save could replace the file, as the atomic writer decides: an existing file with a
+// write permission bit (none at all is read-only for everybody, the superuser too) that this
+// user may write, or a new one in a folder that takes files.
 bool writable(const std::string& path) {
+    struct stat st {};
+    if (::stat(path.c_str(), &st) == 0)
+        return (st.st_mode & (S_IWUSR | S_IWGRP | S_IWOTH)) != 0 &&
+               ::faccessat(AT_FDCWD, path.c_str(), W_OK, AT_EACCESS) == 0;
     std::error_code ec;
-    if (fs::exists(path, ec))
-        return ::access(path.c_str(), W_OK) == 0;
     const fs::path folder = fs::absolute(path, ec).parent_path();
-    return ::access(folder.c_str(), W_OK | X_OK) == 0;
+    return ::faccessat(AT_FDCWD, folder.c_str(), W_OK | X_OK, AT_EACCESS) == 0;
 }
 
 const std::map<int, const char*>& strings() {

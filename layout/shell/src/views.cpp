@@ -94,6 +94,11 @@ int CPCBEditorDesignView::firstPaintMode() const {
     return engineWindow().routeChosen ? ModeRoute : ModeArtwork;
 }
 
+// The footprint editor's library design is drawn in the footprint view only.
+bool CPCBEditorDesignView::enginePaints() const {
+    return dispatchState().footprintEditActive == 0;
+}
+
 void CPCBEditorDesignView::resetEngineMode() {
     CPCBEditorScalableView::resetEngineMode();
     if (!viewWindow() || !designOpen())
@@ -336,6 +341,10 @@ CPCBEditorFootprintView::CPCBEditorFootprintView() {
 
 int CPCBEditorFootprintView::firstPaintMode() const {
     return ModePlace;
+}
+
+bool CPCBEditorFootprintView::enginePaints() const {
+    return dispatchState().footprintEditActive != 0;
 }
 
 int CPCBEditorFootprintView::onCommand(int id) {

@@ -26,6 +26,7 @@ public:
 
 protected:
     int firstPaintMode() const override;
+    bool enginePaints() const override;
 
 private:
     int designCommand(int id);
@@ -43,6 +44,7 @@ public:
 
 protected:
     int firstPaintMode() const override;
+    bool enginePaints() const override;
 };
 
 class CPCBEditorDensityView : public CPCBEditorScalableView {
