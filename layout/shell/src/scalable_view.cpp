@@ -255,6 +255,15 @@ void CPCBEditorScalableView::firstPaint() {
     ViewOpen();
     contextReady_ = true;
     uigraph_sendCommand(cmd::ModeStart);
+    // The engine learns where the pointer is (the middle of the view while it is elsewhere), so
+    // that a key pressed before the mouse moved does not act at the board's origin.
+    if (viewWindow_) {
+        std::optional<Pixel> p = viewWindow_->pointer();
+        const int32_t cw = viewWindow_->clientWidth(), ch = viewWindow_->clientHeight();
+        if (!p || p->x < 0 || p->y < 0 || p->x >= cw || p->y >= ch)
+            p = Pixel{cw / 2, ch / 2};
+        doMouseMove(p->x, p->y);
+    }
 }
 
 void CPCBEditorScalableView::redrawWorkingSet() {
@@ -319,7 +328,7 @@ void CPCBEditorScalableView::onShow(bool show) {
             uigraph_sendCommand(cmd::ModeStart);
         }
         if (savedView_.valid) {
-            ZoomToSync(savedView_.centreX, savedView_.centreY, savedView_.width, savedView_.height);
+            zoomToSyncHere(savedView_.centreX, savedView_.centreY, savedView_.width, savedView_.height);
         } else if (isDensityView()) {
             DbRec h = designHeaderNow();
             if (h.minX != 2147483647 && h.minY != 2147483647) {
@@ -332,7 +341,7 @@ void CPCBEditorScalableView::onShow(bool show) {
                 h.batchWindow[2] = clampToInt32(double(hh));
                 h.batchWindow[3] = clampToInt32(double(w));
                 DbPut(&h);
-                ZoomToSync(cx, cy, clampToInt32(double(w)), clampToInt32(double(hh)));
+                zoomToSyncHere(cx, cy, clampToInt32(double(w)), clampToInt32(double(hh)));
             }
         }
     }
@@ -386,6 +395,8 @@ void CPCBEditorScalableView::onInput(const InputEvent& e) {
         keyDown(e);
         return;
     case InputKind::KeyUp: {
+        if (e.key == 0)
+            return;
         EngineCommand bracket(*this);
         WinGraphWndProc(e);
         return;
@@ -451,7 +462,8 @@ void CPCBEditorScalableView::leftUp(const InputEvent& e) {
 }
 
 void CPCBEditorScalableView::keyDown(const InputEvent& e) {
-    if (zoomDragActive_ || panActive_)
+    // A key the engine has no code for (a modifier alone, a function key) is not its to act on.
+    if (zoomDragActive_ || panActive_ || e.key == 0)
         return;
     if (e.key == key::Space && e.shift && !e.repeat) {
         const std::optional<Pixel> p = viewWindow_ ? viewWindow_->pointer() : std::nullopt;
@@ -513,16 +525,16 @@ void CPCBEditorScalableView::endZoomDrag() {
                 const auto p1 = clientToBoard({int32_t(dragStart_.x - a), dragCurrent_.y});
                 const auto p2 = clientToBoard({int32_t(dragStart_.x + a), 2 * dragStart_.y - dragCurrent_.y});
                 if (p1 && p2)
-                    ZoomToSync(centre->first, centre->second,
-                               clampToInt32(std::abs(double(p2->first) - p1->first)),
-                               clampToInt32(std::abs(double(p2->second) - p1->second)));
+                    zoomToSyncHere(centre->first, centre->second,
+                                   clampToInt32(std::abs(double(p2->first) - p1->first)),
+                                   clampToInt32(std::abs(double(p2->second) - p1->second)));
             } else {
                 const double k = 2.0 * (dragCurrent_.y - dragStart_.y) / 60.0;
                 if (k > 1) {
                     const DbRec h = designHeaderNow();
-                    ZoomToSync(centre->first, centre->second,
-                               clampToInt32((double(h.visMaxX) - h.visMinX) * k),
-                               clampToInt32((double(h.visMaxY) - h.visMinY) * k));
+                    zoomToSyncHere(centre->first, centre->second,
+                                   clampToInt32((double(h.visMaxX) - h.visMinX) * k),
+                                   clampToInt32((double(h.visMaxY) - h.visMinY) * k));
                 }
             }
         }
@@ -567,8 +579,8 @@ void CPCBEditorScalableView::onPanTimer() {
             const bool emptyExtents = h.minX > h.maxX || h.minY > h.maxY || (ex0 == ex1 && ey0 == ey1);
             const bool meets = left <= ex1 && right >= ex0 && bottom <= ey1 && top >= ey0;
             if (meets || emptyExtents)
-                ZoomToSync(clampToInt32(cx), clampToInt32(cy), clampToInt32(std::abs(wv)),
-                           clampToInt32(std::abs(hv)));
+                zoomToSyncHere(clampToInt32(cx), clampToInt32(cy), clampToInt32(std::abs(wv)),
+                               clampToInt32(std::abs(hv)));
         }
     }
     updateOverview(false, false);
@@ -708,7 +720,12 @@ void CPCBEditorScalableView::updateOverview(bool discard, bool onlyIfStale) {
 }
 
 void CPCBEditorScalableView::zoomToSyncHere(int32_t x, int32_t y, int32_t w, int32_t h) {
-    ZoomToSync(x, y, w, h);
+    ZoomTo(x, y, w, h);
+    // The pointer stays where it is; the engine is told where it now is over the board.
+    if (const std::optional<Pixel> p = viewWindow_ ? viewWindow_->pointer() : std::nullopt;
+        p && p->x >= 0 && p->y >= 0 && p->x < viewWindow_->clientWidth() &&
+        p->y < viewWindow_->clientHeight())
+        doMouseMove(p->x, p->y);
 }
 
 double CPCBEditorScalableView::zoomFactor() {
@@ -738,7 +755,7 @@ void CPCBEditorScalableView::zoomToFactor(double r) {
                 nh = hh / r;
                 nw = hh / (r * a);
             }
-            ZoomToSync(v.centreX, v.centreY, clampToInt32(nw), clampToInt32(nh));
+            zoomToSyncHere(v.centreX, v.centreY, clampToInt32(nw), clampToInt32(nh));
         }
     }
     updateOverview(false, false);
@@ -784,7 +801,7 @@ void CPCBEditorScalableView::zoomAll() {
             DrillLayerFind();
             PadstackLayersUpdate();
         }
-        ZoomToSync(0, 0, 0, 0);
+        zoomToSyncHere(0, 0, 0, 0);
     }
     updateOverview(false, false);
     if (frame_)
@@ -797,7 +814,7 @@ void CPCBEditorScalableView::recentre() {
         uigraph_sendCommand(cmd::EraseTemp);
         const ViewRequest v = viewRequest();
         const EngineView& ev = viewWindow_ ? viewWindow_->engineView() : detachedView_;
-        ZoomToSync(window_.snapX, window_.snapY, v.width, v.height);
+        zoomToSyncHere(window_.snapX, window_.snapY, v.width, v.height);
         UMoveCursorTo(ev.pointer.cursorX, ev.pointer.cursorY);
         uigraph_sendCommand(cmd::RedrawTemp);
     }
@@ -859,7 +876,7 @@ void CPCBEditorScalableView::onScroll(bool horizontal, ScrollCode code, uint32_t
                 break;
             }
             if (centre)
-                ZoomToSync(clampToInt32(double(*centre)), v.centreY, v.width, v.height);
+                zoomToSyncHere(clampToInt32(double(*centre)), v.centreY, v.width, v.height);
         } else {
             switch (code) {
             case ScrollCode::LineBack:
@@ -881,7 +898,7 @@ void CPCBEditorScalableView::onScroll(bool horizontal, ScrollCode code, uint32_t
                 break;
             }
             if (centre)
-                ZoomToSync(v.centreX, clampToInt32(double(*centre)), v.width, v.height);
+                zoomToSyncHere(v.centreX, clampToInt32(double(*centre)), v.width, v.height);
         }
     }
     updateOverview(false, false);

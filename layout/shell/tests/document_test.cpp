@@ -8,6 +8,7 @@
 #include "pcb/shell/document.h"
 
 #include "boarddb/design_files.h"
+#include "platform/atomic_file.h"
 #include "platform/held_file_lock.h"
 
 #include <sys/stat.h>
@@ -61,6 +62,23 @@ TEST_F(DocumentTest, OpenSaveAndSaveAsKeepTheDesignLockedAgainstOtherWriters) {
     EXPECT_FALSE(host.prompts[0].open);
     EXPECT_EQ(host.prompts[0].defaultExtension, "qel");
     EXPECT_TRUE(independentlyReadable(second));
+}
+
+TEST_F(DocumentTest, AFailedSaveAsKeepsTheDesignsNameAndLock) {
+    const std::string path = board();
+    ASSERT_EQ(open(path), 1);
+    const std::string other = (dir / "other.qel").string();
+    host.fileAnswers.push_back(other);
+    {
+        const platform::AtomicWriteFault fault(platform::AtomicWriteStep::Rename);
+        EXPECT_EQ(doc().fileSaveAs(), 0);
+    }
+    EXPECT_EQ(doc().pathName(), path);
+    EXPECT_EQ(std::string(LoadFilename), path) << "a later save writes the design's own file";
+    EXPECT_TRUE(platform::isFileLocked(path));
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(doc().fileSave(), 1);
+    EXPECT_FALSE(fs::exists(other));
 }
 
 TEST_F(DocumentTest, ABadFileLeavesTheOpenDesignItsNameAndItsFileAsTheyWere) {
@@ -118,6 +136,11 @@ TEST_F(DocumentTest, AFileAnotherProcessHoldsOpensReadOnlyOrNotAtAllAndIsNeverWr
     answers = {platform::MbResult::Yes};
     ASSERT_EQ(open(path), 1) << lastBox();
     EXPECT_TRUE(doc().readOnly());
+    int drawn = 0;
+    for (int y = 0; y < 400; y += 4)
+        for (int x = 0; x < 600; x += 4)
+            drawn += windows[0]->device().image().pixel(x, y) != 0;
+    EXPECT_GT(drawn, 20) << "a read-only design is drawn as any other";
     EXPECT_NE(host.title.find("read-only"), std::string::npos);
     boxes.clear();
     EXPECT_EQ(doc().fileSave(), 0);

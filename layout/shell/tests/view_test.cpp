@@ -232,6 +232,21 @@ TEST_F(ViewTest, ClicksKeysAndTheShiftGesturesReachTheEngineAsTheViewDecides) {
     pcb::engine().toolCallback = nullptr;
 }
 
+TEST_F(ViewTest, AKeyBeforeAnyMouseMoveActsWhereThePointerIsNotAtTheBoardsOrigin) {
+    ASSERT_EQ(open(board()), 1);
+    const pcb::ViewRequest shown = pcb::viewRequest();
+    host.posted.clear();
+    pcb::InputEvent key;
+    key.kind = pcb::InputKind::KeyDown;
+    key.key = 'S';
+    design().onInput(key);
+    key.key = 0; // a modifier alone: not the engine's
+    design().onInput(key);
+    EXPECT_EQ(std::count(host.posted.begin(), host.posted.end(), 34508), 0) << "no re-centre was asked";
+    EXPECT_EQ(pcb::viewRequest().centreX, shown.centreX);
+    EXPECT_EQ(pcb::viewRequest().centreY, shown.centreY);
+}
+
 TEST_F(ViewTest, TheContextMenuMapsTheEnginesItemsByTheToolsMap) {
     pcb::installRouter(true);
     design().engineWindow().routeChosen = 1;

@@ -46,6 +46,8 @@ SplashWindow::SplashWindow(const std::filesystem::path& picture, const std::stri
     frame_ = new wxFrame(nullptr, wxID_ANY, wxString::FromUTF8(title), wxPoint(0, 0),
                          wxSize(image.GetWidth(), image.GetHeight()),
                          wxFRAME_TOOL_WINDOW | wxFRAME_NO_TASKBAR | wxSTAY_ON_TOP | wxBORDER_NONE);
+    // The size is set before the window is shown: without a window manager nobody else sets it.
+    frame_->SetMinClientSize(wxSize(image.GetWidth(), image.GetHeight()));
     frame_->SetClientSize(image.GetWidth(), image.GetHeight());
     frame_->Bind(wxEVT_PAINT, [frame = frame_, bitmap, texts](wxPaintEvent&) {
         wxPaintDC dc(frame);
@@ -67,6 +69,9 @@ SplashWindow::SplashWindow(const std::filesystem::path& picture, const std::stri
     });
     frame_->Centre(wxBOTH);
     frame_->Show();
+    // Shown without a window manager the toolkit may give the window its natural size (none):
+    // the picture's size is set again once it is up.
+    frame_->SetClientSize(image.GetWidth(), image.GetHeight());
     frame_->Update();
 }
 

@@ -9,7 +9,6 @@
 #include "platform/ui/menus.h"
 #include "platform/window_placement.h"
 
-#include <wx/accel.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -64,16 +63,6 @@ MainFrameWindow::MainFrameWindow(CMainFrame& frame, WxShellHost& host, platform:
     : wxFrame(nullptr, wxID_ANY, "NimbPCB", wxPoint(0, 0), wxSize(1000, 760)), frame_(frame), host_(host),
       profile_(profile) {
     SetMenuBar(platform::ui::buildMenuBar(menuSpecs()));
-    std::vector<wxAcceleratorEntry> keys;
-    for (const ProgramKey& k : programKeys()) {
-        int flags = wxACCEL_NORMAL;
-        if (k.modifiers & ProgramKey::Shift)
-            flags |= wxACCEL_SHIFT;
-        if (k.modifiers & ProgramKey::Ctrl)
-            flags |= wxACCEL_CTRL;
-        keys.emplace_back(flags, toolkitKey(k.key), platform::ui::toolkitId(k.id));
-    }
-    SetAcceleratorTable(wxAcceleratorTable(int(keys.size()), keys.data()));
     CreateStatusBar(2);
     const int widths[] = {-1, 160};
     SetStatusWidths(2, widths);
@@ -96,6 +85,9 @@ MainFrameWindow::MainFrameWindow(CMainFrame& frame, WxShellHost& host, platform:
         return tab >= 0 ? views_[size_t(tab)]->window() : nullptr;
     };
 
+    // The program's keys are taken before the view sees them, as a menu's keys are: the engine
+    // never gets Ctrl+S as a key of its own.
+    Bind(wxEVT_CHAR_HOOK, &MainFrameWindow::onKey, this);
     Bind(wxEVT_MENU, &MainFrameWindow::onMenu, this);
     Bind(wxEVT_UPDATE_UI, &MainFrameWindow::onUpdate, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrameWindow::onClose, this);
@@ -125,6 +117,20 @@ bool MainFrameWindow::runMenuCommand(int command) {
         return false;
     frame_.runCommand(command);
     return true;
+}
+
+void MainFrameWindow::onKey(wxKeyEvent& event) {
+    const int modifiers =
+        (event.ShiftDown() ? ProgramKey::Shift : 0) | (event.ControlDown() ? ProgramKey::Ctrl : 0);
+    int code = event.GetKeyCode();
+    if (code >= 'a' && code <= 'z')
+        code -= 'a' - 'A';
+    for (const ProgramKey& k : programKeys())
+        if (k.modifiers == modifiers && toolkitKey(k.key) == code) {
+            runMenuCommand(k.id);
+            return;
+        }
+    event.Skip();
 }
 
 void MainFrameWindow::onMenu(wxCommandEvent& event) {

@@ -29,6 +29,10 @@ void WxAppWindows::showSplash(const std::string& picture) {
     });
 }
 
+wxFrame* WxAppWindows::splashWindow() const {
+    return splash_ ? splash_->window() : nullptr;
+}
+
 void WxAppWindows::hideSplash() {
     splash_.reset();
 }

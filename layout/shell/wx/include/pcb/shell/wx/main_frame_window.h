@@ -37,6 +37,7 @@ public:
     bool runMenuCommand(int command);
 
 private:
+    void onKey(wxKeyEvent& event);
     void onMenu(wxCommandEvent& event);
     void onUpdate(wxUpdateUIEvent& event);
     void onPageChanged(wxBookCtrlEvent& event);

@@ -8,6 +8,8 @@
 #include <string>
 #include <vector>
 
+class wxFrame;
+
 namespace platform::ui {
 class SplashWindow;
 }
@@ -26,6 +28,8 @@ public:
     void showMainWindow(CMainFrame& frame, platform::Registry* profile) override;
     MainFrameWindow* mainWindow() const { return main_; }
     bool splashShown() const { return splash_ != nullptr; }
+    // The splash's window; null while none is shown (or its picture could not be read).
+    wxFrame* splashWindow() const;
 
 private:
     WxShellHost& host_;
