@@ -6,6 +6,8 @@
 #include "platform/ui/menus.h"
 
 #include <wx/bitmap.h>
+
+#include <chrono>
 #include <wx/cursor.h>
 #include <wx/dcmemory.h>
 #include <wx/frame.h>
@@ -108,6 +110,13 @@ void WxShellHost::setWaitCursor(bool on) {
 }
 
 bool WxShellHost::keyPressedSincePoll(PollKey key) {
+    // Long operations poll for every object they draw or check; asking the display is a round
+    // trip, so a key is looked at no more than every 30 ms (a press lasts longer than that).
+    const auto now = std::chrono::steady_clock::now();
+    auto& last = lastPoll_[size_t(key)];
+    if (now - last < std::chrono::milliseconds(30))
+        return false;
+    last = now;
     wxKeyCode code = WXK_ESCAPE;
     switch (key) {
     case PollKey::Escape:

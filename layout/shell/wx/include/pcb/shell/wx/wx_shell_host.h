@@ -6,6 +6,8 @@
 #include "pcb/shell/cursors.h"
 #include "pcb/shell/shell_host.h"
 
+#include <array>
+#include <chrono>
 #include <functional>
 #include <map>
 #include <memory>
@@ -53,6 +55,7 @@ private:
     std::map<int, std::unique_ptr<wxCursor>> cursors_;
     int nextCursor_ = 1;
     int busy_ = 0;
+    std::array<std::chrono::steady_clock::time_point, 7> lastPoll_{};
 };
 
 } // namespace pcb::wxui
