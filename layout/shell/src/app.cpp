@@ -20,7 +20,9 @@
 #include "boarddb/args.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/design_files.h"
 
+#include "platform/held_file_lock.h"
 #include "platform/message_box.h"
 #include "platform/text.h"
 
@@ -236,14 +238,38 @@ int CPCBEditorApp::ExitInstance() {
 
 // ---- the run without a window ----
 
+namespace {
+
+// The design a run without a window holds, and its write guard: a file another process holds is
+// never written by the run.
+platform::HeldFileLock& headlessLock() {
+    static platform::HeldFileLock lock;
+    return lock;
+}
+
+int32_t headlessFileLock(const char* path, int32_t lock) {
+    if (lock == 0 && path && !headlessLock().holds(path) && platform::isFileLocked(path)) {
+        std::fprintf(stderr, "NimbPCB: %s is in use by another application and was not written\n", path);
+        return DbLockRefuse;
+    }
+    return 0;
+}
+
+} // namespace
+
 int runHeadless(const std::vector<std::string>& args) {
     std::string error;
     if (!parseBoardArguments(args, error)) {
         std::fprintf(stderr, "NimbPCB: %s\n", error.c_str());
         return 1;
     }
-    // Without a window nobody answers a box: the batch answers.
+    // Without a window nobody answers a box: the batch answers. The layout log goes beside the
+    // design, as the other batch programs write it.
     Flags['b' - 'a'] = 1;
+    if (LoadFilename[0]) {
+        std::error_code ec;
+        SetWorkFolder(fs::absolute(LoadFilename, ec).parent_path().c_str());
+    }
     EngineHost host;
     if (UiInit(nullptr, &host, "NimbPCB") != 1) {
         std::fprintf(stderr, "NimbPCB: the board database library did not start\n");
@@ -265,7 +291,13 @@ int runHeadless(const std::vector<std::string>& args) {
         UiReset();
         return 2;
     }
+    if (!headlessLock().lock(fileState().currentDesignName, false))
+        std::fprintf(stderr, "NimbPCB: %s is in use by another application: it is read, not written\n",
+                     fileState().currentDesignName.c_str());
+    const DbLockCallback previous = SetLockCallback(&headlessFileLock);
     host.runIdle(1000000);
+    SetLockCallback(previous);
+    headlessLock().release();
     DbRec h;
     DbGet(&h);
     std::printf("%s: %d components, %d nets, %d connections, %d layers\n",
