@@ -7,6 +7,7 @@
 #include "pcb/messages.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/route/route_mode.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -88,7 +89,11 @@ CPCBEditorDesignView::CPCBEditorDesignView() {
                         33284, 32793, 33024, 32972, 32922, 32809, 32831, 32894, 32893, 32959};
 }
 
-CPCBEditorDesignView::~CPCBEditorDesignView() = default;
+CPCBEditorDesignView::~CPCBEditorDesignView() {
+    // The router's state goes with the design view (placement keeps none here yet).
+    EngineCommand bracket(*this);
+    UrClose();
+}
 
 int CPCBEditorDesignView::firstPaintMode() const {
     return engineWindow().routeChosen ? ModeRoute : ModeArtwork;

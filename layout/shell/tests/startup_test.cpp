@@ -22,6 +22,7 @@
 #include "board_generator.h"
 
 #include "boarddb/design_files.h"
+#include "boarddb/errors.h"
 
 #include <csignal>
 #include <sys/wait.h>
@@ -291,6 +292,27 @@ TEST(CrashReporter, AFaultWritesTheLogWithTheSignalBacktraceAndModulesAndEndsThe
 }
 
 using AppTest = ShellFixture;
+
+TEST_F(AppTest, AFatalErrorOfTheDatabaseWritesTheCustomErrorReport) {
+    tsn::test::TempDir state("pcb-fatal-");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+        pcb::installCrashHandler();
+        ComErrInt(31833, 9);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a fatal error never ends as a success";
+    std::vector<std::filesystem::path> logs;
+    for (const auto& e : std::filesystem::directory_iterator(state.path() / "Tessarine" / "crash"))
+        logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string log = tsn::test::readFile(logs[0]);
+    EXPECT_EQ(log.rfind("NimbPCB caused custom error with code", 0), 0u) << log;
+    EXPECT_NE(log.find("ExceptionAttacher - ErrorHandler"), std::string::npos);
+}
 
 TEST_F(AppTest, IdleTimePostsOneStepWhileABatchRunsAndClearsTheInterrupt) {
     pcb::CPCBEditorApp app(host, nullptr);

@@ -184,7 +184,7 @@ void MainFrameWindow::onClose(wxCloseEvent& event) {
         return;
     }
     if (profile_ && !IsIconized()) {
-        const wxRect r = IsMaximized() ? GetRect() : GetRect();
+        const wxRect r = GetRect();
         platform::saveWindowPlacement(
             *profile_, {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1},
             IsMaximized() ? platform::showcmd::maximised : platform::showcmd::normal);

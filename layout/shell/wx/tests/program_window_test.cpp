@@ -35,6 +35,7 @@
 #include <wx/app.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
 #include <wx/timer.h>
@@ -290,7 +291,20 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
     // The context menu shows at a right click (Escape closes it); the item chosen runs as the
     // frame's command, here End Command: the engine's cancel.
     wxTimer escape;
-    escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { wxUIActionSimulator().Char(WXK_ESCAPE); });
+    escape.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        // The menu as the screen shows it, then Escape.
+        wxScreenDC shownScreen;
+        const wxPoint at = screen(wxPoint(300, 200));
+        wxBitmap bitmap(320, 420, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.Blit(0, 0, 320, 420, &shownScreen, at.x - 10, at.y - 10);
+        }
+        bitmap.ConvertToImage().SaveFile(
+            wxString::FromUTF8((tsn::test::artefactDir() / "nimbpcb_context_menu.png").string()),
+            wxBITMAP_TYPE_PNG);
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
     escape.StartOnce(500);
     sim.MouseMove(screen({300, 200}));
     settleWindows(5);
