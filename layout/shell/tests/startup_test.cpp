@@ -291,6 +291,33 @@ TEST(CrashReporter, AFaultWritesTheLogWithTheSignalBacktraceAndModulesAndEndsThe
     EXPECT_NE(log.find("===== [end of"), std::string::npos);
 }
 
+TEST(AppStart, AMissingVendorFileOrDesignIsAMessageAndTheProgramStartsWithANewDesign) {
+    tsn::test::TempDir dir("pcb-start-");
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink previous =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+    pcb::resetVendorSettings();
+    pcb::setVendorFilePath(dir / "none.efi");
+    {
+        pcb::ScriptedShellHost host;
+        pcb::CPCBEditorApp app(host, nullptr);
+        ASSERT_TRUE(app.InitInstance({(dir / "gone.qel").string()}));
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].rfind("INI file is missing or its format is incorrect", 0), 0u) << boxes[0];
+        EXPECT_NE(app.vendorProblem().find("was not found"), std::string::npos);
+        EXPECT_NE(boxes[1].find("gone.qel"), std::string::npos) << boxes[1];
+        EXPECT_TRUE(app.mainFrame()->document().pathName().empty());
+        EXPECT_TRUE(pcb::designOpen()) << "a new design is open";
+        EXPECT_EQ(app.mainFrame()->tabView().activeViewIndex(), 0);
+    }
+    DeleteActiveDatabase();
+    pcb::resetVendorSettings();
+    platform::setMessageBoxSink(previous);
+}
+
 using AppTest = ShellFixture;
 
 TEST_F(AppTest, AFatalErrorOfTheDatabaseWritesTheCustomErrorReport) {
