@@ -233,7 +233,8 @@ TEST_F(FilesSave, EachTypeWritesItsSelection) {
         return tsn::test::getU32(file.data(), dbAt + DbRecordHeader::size + offsetof(DbRec, saveMarker));
     };
     EXPECT_NE(saveMarker(full), 0u);
-    EXPECT_EQ(saveMarker(sf), 0u) << "a strategy file carries no full-save marker";
+    EXPECT_EQ(saveMarker(sf), 0u)
+        << "a strategy file carries no full-save marker";
 }
 
 TEST_F(FilesSave, AComponentWithoutFootprintIsLeftOutAndTheOthersKeepTheirReferences) {

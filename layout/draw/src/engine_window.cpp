@@ -66,8 +66,8 @@ void hideCrossHair() {
 // Scrolls the view by a page: the window's centre moves by its own width or height.
 void pageScroll(int dx, int dy) {
     const ViewRequest r = viewRequest();
-    ZoomTo(clamp32(int64_t(r.centreX) + int64_t(dx) * r.width),
-           clamp32(int64_t(r.centreY) + int64_t(dy) * r.height), r.width, r.height);
+    ZoomTo(clamp32(int64_t(r.centreX) + int64_t(dx) * r.width), clamp32(int64_t(r.centreY) + int64_t(dy) * r.height),
+           r.width, r.height);
 }
 
 void startDrag(EngineView& v, uint32_t time) {
@@ -291,8 +291,7 @@ void EndButtonDrag(int complete) {
     }
     const DbRec h = designHeader();
     const int32_t sx = gridStep(w.gridX, h.placeGrid[0]), sy = gridStep(w.gridY, h.placeGrid[1]);
-    const bool near =
-        std::abs(int64_t(w.snapX) - p.pressX) < sx && std::abs(int64_t(w.snapY) - p.pressY) < sy;
+    const bool near = std::abs(int64_t(w.snapX) - p.pressX) < sx && std::abs(int64_t(w.snapY) - p.pressY) < sy;
     if (!hadBox && (AltGetDepth() == 0 || near)) {
         setPick(*v, w.snapX, w.snapY);
         WinGraph(cmd::Pick);
@@ -522,12 +521,10 @@ int PaintDragBox() {
     if (!c.hdc)
         return 0;
     const int32_t grid = designHeader().gridDiv;
-    if (!p.boxShown && std::abs(int64_t(p.boxX) - p.pressX) < grid &&
-        std::abs(int64_t(p.boxY) - p.pressY) < grid)
+    if (!p.boxShown && std::abs(int64_t(p.boxX) - p.pressX) < grid && std::abs(int64_t(p.boxY) - p.pressY) < grid)
         return 0;
     SelectPenBrush(PenSolid, 1, c.drag.colour, BrushNone, ModeXor);
-    const int32_t x1 = pixelX(c, p.pressX), y1 = pixelY(c, p.pressY), x2 = pixelX(c, p.boxX),
-                  y2 = pixelY(c, p.boxY);
+    const int32_t x1 = pixelX(c, p.pressX), y1 = pixelY(c, p.pressY), x2 = pixelX(c, p.boxX), y2 = pixelY(c, p.boxY);
     c.hdc->rectangle({std::min(x1, x2), std::min(y1, y2), std::max(x1, x2) + 1, std::max(y1, y2) + 1});
     p.boxShown = !p.boxShown;
     return 1;

@@ -124,8 +124,7 @@ void UWriteProfileString(std::string_view section, std::string_view key, std::st
         platform::profile::write(*path, section, key, value);
 }
 
-bool UWriteProfileKeys(std::string_view section,
-                       const std::vector<std::pair<std::string, std::string>>& keys) {
+bool UWriteProfileKeys(std::string_view section, const std::vector<std::pair<std::string, std::string>>& keys) {
     const auto path = programIniPath();
     if (!path)
         return false;

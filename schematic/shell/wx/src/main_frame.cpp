@@ -1,8 +1,8 @@
 #include "capture/shell/main_frame.h"
 
+#include "capture/schematic.h"
 #include "capture/cfg_items.h"
 #include "capture/cfg_keys.h"
-#include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/msg_view_pane.h"
@@ -30,12 +30,11 @@ struct menuEntry {
     const char* text;
 };
 
-const menuEntry fileMenu[] = {
-    {framecmd::fileNew, "&New\tCtrl+N"},   {framecmd::fileOpen, "&Open...\tCtrl+Shift+O"},
-    {framecmd::fileClose, "&Close"},       {framecmd::fileSave, "&Save\tCtrl+S"},
-    {framecmd::fileSaveAs, "Save &As..."}, {0, nullptr},
-    {framecmd::windowNew, "New &Window"},  {0, nullptr},
-    {framecmd::appExit, "E&xit"}};
+const menuEntry fileMenu[] = {{framecmd::fileNew, "&New\tCtrl+N"},     {framecmd::fileOpen, "&Open...\tCtrl+Shift+O"},
+                              {framecmd::fileClose, "&Close"},          {framecmd::fileSave, "&Save\tCtrl+S"},
+                              {framecmd::fileSaveAs, "Save &As..."},    {0, nullptr},
+                              {framecmd::windowNew, "New &Window"},     {0, nullptr},
+                              {framecmd::appExit, "E&xit"}};
 const menuEntry optionsMenu[] = {{switchcmd::autoRepeat, "Auto &Repeat\tCtrl+Space"},
                                  {switchcmd::autoRefDes, "Auto Reference &Designators\tCtrl+D"},
                                  {switchcmd::autoWireLabels, "Auto Wire &Labels\tShift+D"}};
@@ -44,10 +43,11 @@ struct viewMenuTitle {
     viewMenu menu;
     const char* title;
 };
-const viewMenuTitle viewMenuTitles[] = {
-    {viewMenu::edit, "&Edit"},         {viewMenu::draw, "&Draw"},   {viewMenu::navigate, "&Navigate"},
-    {viewMenu::zoom, "&Zoom"},         {viewMenu::view, "&View"},   {viewMenu::options, "&Options"},
-    {viewMenu::analysis, "&Analysis"}, {viewMenu::tools, "&Tools"}, {viewMenu::markers, "&Markers"}};
+const viewMenuTitle viewMenuTitles[] = {{viewMenu::edit, "&Edit"},         {viewMenu::draw, "&Draw"},
+                                        {viewMenu::navigate, "&Navigate"}, {viewMenu::zoom, "&Zoom"},
+                                        {viewMenu::view, "&View"},         {viewMenu::options, "&Options"},
+                                        {viewMenu::analysis, "&Analysis"}, {viewMenu::tools, "&Tools"},
+                                        {viewMenu::markers, "&Markers"}};
 
 // Commands of the view's table that the frame runs: the file and window commands and the
 // status bar's.
@@ -207,9 +207,9 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
     // Scroll codes as the platform numbers them: line up 0, line down 1, page up 2, page
     // down 3, thumb position 4, thumb track 5, top 6, bottom 7.
     const std::pair<wxEventTypeTag<wxScrollWinEvent>, int> scrolls[] = {
-        {wxEVT_SCROLLWIN_LINEUP, 0},   {wxEVT_SCROLLWIN_LINEDOWN, 1},     {wxEVT_SCROLLWIN_PAGEUP, 2},
-        {wxEVT_SCROLLWIN_PAGEDOWN, 3}, {wxEVT_SCROLLWIN_THUMBRELEASE, 4}, {wxEVT_SCROLLWIN_THUMBTRACK, 5},
-        {wxEVT_SCROLLWIN_TOP, 6},      {wxEVT_SCROLLWIN_BOTTOM, 7}};
+        {wxEVT_SCROLLWIN_LINEUP, 0},       {wxEVT_SCROLLWIN_LINEDOWN, 1}, {wxEVT_SCROLLWIN_PAGEUP, 2},
+        {wxEVT_SCROLLWIN_PAGEDOWN, 3},     {wxEVT_SCROLLWIN_THUMBRELEASE, 4}, {wxEVT_SCROLLWIN_THUMBTRACK, 5},
+        {wxEVT_SCROLLWIN_TOP, 6},          {wxEVT_SCROLLWIN_BOTTOM, 7}};
     for (const auto& [type, code] : scrolls)
         window_->Bind(type, [this, scrollCode = code](wxScrollWinEvent& event) {
             windowScroll scroll;
@@ -233,9 +233,9 @@ CChildFrame::CChildFrame(wxMDIParentFrame* parent, CVschedDoc& document)
         frozen_.reset();
         window_->invalidate(nullptr, true);
     });
-    for (const wxEventTypeTag<wxMouseEvent>& type :
-         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
-          wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOTION, wxEVT_MOUSEWHEEL})
+    for (const wxEventTypeTag<wxMouseEvent>& type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_RIGHT_UP,
+                                   wxEVT_RIGHT_DCLICK, wxEVT_MIDDLE_DOWN, wxEVT_MIDDLE_UP, wxEVT_MOTION,
+                                   wxEVT_MOUSEWHEEL})
         window_->Bind(type, &CChildFrame::onMouse, this);
     Bind(wxEVT_CLOSE_WINDOW, &CChildFrame::onClose, this);
     Bind(wxEVT_ACTIVATE, [this](wxActivateEvent& event) {
@@ -253,8 +253,8 @@ CChildFrame::~CChildFrame() {
 
 void CChildFrame::updateTitle(int number) {
     wxString title = wxString::FromUTF8(doc_->title());
-    if (const int n = view_->currentPageNumber();
-        n > 0 && doc_->getSchematic() && doc_->getSchematic()->pageCount() > 1)
+    if (const int n = view_->currentPageNumber(); n > 0 && doc_->getSchematic() &&
+                                                  doc_->getSchematic()->pageCount() > 1)
         title += wxString::Format(" - page %d", n);
     if (number > 0)
         title += wxString::Format(":%d", number);
@@ -438,8 +438,7 @@ void CChildFrame::onClose(wxCloseEvent& event) {
 // ---- main frame ----
 
 CMainFrame::CMainFrame(CVschedApp& app)
-    : wxMDIParentFrame(nullptr, wxID_ANY, "Tessarine NimbCapture", wxDefaultPosition, wxSize(1024, 768)),
-      app_(&app) {
+    : wxMDIParentFrame(nullptr, wxID_ANY, "Tessarine NimbCapture", wxDefaultPosition, wxSize(1024, 768)), app_(&app) {
     SetMenuBar(buildMenus());
     statusBar_ = new wxSchedStatusBar(this, this);
     statusBar_->setCommandHandler([this](int id) { onStatusCommand(id); });
@@ -649,8 +648,7 @@ std::vector<CChildFrame*> CMainFrame::windowsOf(CVschedDoc& document) {
     std::vector<CChildFrame*> mine;
     const auto collect = [&](const wxWindowList& children) {
         for (wxWindow* w : children)
-            if (auto* c = dynamic_cast<CChildFrame*>(w);
-                c && &c->document() == &document && !c->IsBeingDeleted())
+            if (auto* c = dynamic_cast<CChildFrame*>(w); c && &c->document() == &document && !c->IsBeingDeleted())
                 mine.push_back(c);
     };
     collect(GetChildren());
@@ -722,11 +720,9 @@ void CMainFrame::onCommand(wxCommandEvent& event) {
         break;
     case framecmd::fileSaveAs:
         if (child) {
-            wxFileDialog chooser(this, "Save As", wxEmptyString,
-                                 wxString::FromUTF8(child->document().title()),
+            wxFileDialog chooser(this, "Save As", wxEmptyString, wxString::FromUTF8(child->document().title()),
                                  "Schematics (*.sch)|*.sch;*.SCH", wxFD_SAVE | wxFD_OVERWRITE_PROMPT);
-            if (chooser.ShowModal() == wxID_OK &&
-                child->document().save(chooser.GetPath().utf8_string()) == 0)
+            if (chooser.ShowModal() == wxID_OK && child->document().save(chooser.GetPath().utf8_string()) == 0)
                 child->updateTitle();
         }
         break;
@@ -787,8 +783,7 @@ void CMainFrame::onClose(wxCloseEvent& event) {
         return;
     }
     if (placementProfile_)
-        saveFramePlacement(*placementProfile_, normalRect_,
-                           IsMaximized() ? showcmd::maximised : showcmd::normal);
+        saveFramePlacement(*placementProfile_, normalRect_, IsMaximized() ? showcmd::maximised : showcmd::normal);
     exiting_ = true;
     event.Skip();
 }
