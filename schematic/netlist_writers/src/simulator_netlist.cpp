@@ -104,6 +104,17 @@ private:
     fs::path path_;
 };
 
+// The node an interface port's member stands on, as the element lines of its schematic write
+// it: the net's name in the netlist's spelling, in its global form ("$G_IN") when a connector
+// named the net. The ".SUBCKT" line and the ".EXTERNAL" lines name it so.
+std::string interfaceNodeName(const memberPin& m) {
+    const flatNet* net = m.ref->net;
+    std::string node = copyWithoutBrackets(dotsToUnderscores(m.ref->netName()));
+    if (net && (net->flags & netflag::preferred))
+        globalNodeName(node);
+    return node;
+}
+
 } // namespace
 
 std::string circuitFileHeader(const std::string& schematicPath, int kind, int64_t timeStamp) {
@@ -137,11 +148,7 @@ void zuduziNetlist::writeSubcktHeader(std::string& out, const std::string& name,
                 at = std::find_if(taken.begin(), taken.end(), [&m](const auto& t) {
                     return naturalCompare(t.first.c_str(), m.name.c_str()) > 0;
                 });
-            const flatNet* net = m.ref->net;
-            std::string node = copyWithoutBrackets(dotsToUnderscores(m.ref->netName()));
-            if (net && (net->flags & netflag::preferred))
-                globalNodeName(node);
-            taken.insert(at, {m.name, node});
+            taken.insert(at, {m.name, interfaceNodeName(m)});
         }
     }
     std::string header = ".SUBCKT " + name + " ";
@@ -170,12 +177,12 @@ void zuduziNetlist::writeExternalPorts(std::string& out, const flatConnectorList
             const flatNet* net = m.ref ? static_cast<const flatNet*>(m.ref->net) : nullptr;
             if (!net || (net->flags & (netflag::tiedHi | netflag::tiedLo)))
                 continue;
-            const std::string netName = net->storedName();
+            const std::string node = interfaceNodeName(m);
             if (std::any_of(written.begin(), written.end(),
-                            [&](const std::string& w) { return strcasecmp(w.c_str(), netName.c_str()) == 0; }))
+                            [&](const std::string& w) { return strcasecmp(w.c_str(), node.c_str()) == 0; }))
                 continue;
-            written.push_back(netName);
-            out += ".EXTERNAL " + direction + " " + netName + "\n";
+            written.push_back(node);
+            out += ".EXTERNAL " + direction + " " + node + "\n";
         }
     }
     out += "\n\n";
