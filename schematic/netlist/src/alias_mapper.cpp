@@ -32,30 +32,65 @@ void aliasMapper::closeAliasFile() {
     alias_.reset();
 }
 
-void aliasMapper::beginSubcircuit(const std::string& name, const std::vector<std::string>& pins) {
+void aliasMapper::beginSubcircuit(const std::string& name, const std::vector<std::string>& pins,
+                                  const std::vector<std::string>& nodes) {
+    pinOfNode_.clear();
+    for (size_t i = 0; i < pins.size() && i < nodes.size(); ++i)
+        if (nodes[i] != pins[i])
+            pinOfNode_.emplace(nodes[i], pins[i]);
     if (alias_ && !name.empty())
         alias_->beginDevice(name, pins);
 }
 
 void aliasMapper::endSubcircuit() {
+    pinOfNode_.clear();
     if (alias_)
         alias_->endDevice();
 }
 
+const std::string& aliasMapper::pinOfNode(const std::string& node) const {
+    auto it = pinOfNode_.find(node);
+    return it == pinOfNode_.end() ? node : it->second;
+}
+
 void aliasMapper::writeLine(const std::string& text) {
-    if (alias_ && !text.empty())
+    if (!alias_ || text.empty())
+        return;
+    if (pinOfNode_.empty()) {
         alias_->writeLine(text);
+        return;
+    }
+    // Each node of the line's "pin=node" pairs.
+    std::string line;
+    for (size_t i = 0; i < text.size();) {
+        const size_t equal = text.find('=', i);
+        if (equal == std::string::npos) {
+            line.append(text, i, std::string::npos);
+            break;
+        }
+        line.append(text, i, equal + 1 - i);
+        size_t end = text.find_first_of(" )\t\r\n", equal + 1);
+        if (end == std::string::npos)
+            end = text.size();
+        line += pinOfNode(text.substr(equal + 1, end - equal - 1));
+        i = end;
+    }
+    alias_->writeLine(line);
 }
 
 void aliasMapper::addDevice(const std::string& device, const std::string& subcircuit, const std::string& part,
                             const std::vector<std::string>& pins, const std::vector<std::string>& nodes) {
-    if (alias_ && !part.empty())
-        alias_->addInstance(device, subcircuit, part, pins, nodes, std::string());
+    if (!alias_ || part.empty())
+        return;
+    std::vector<std::string> written;
+    for (const std::string& node : nodes)
+        written.push_back(pinOfNode(node));
+    alias_->addInstance(device, subcircuit, part, pins, written, std::string());
 }
 
 void aliasMapper::addNodeAlias(const std::string& name, const std::string& alias) {
     if (alias_ && !name.empty() && !alias.empty())
-        alias_->addNodeAlias(name, alias);
+        alias_->addNodeAlias(name, pinOfNode(alias));
 }
 
 std::optional<std::string> aliasMapper::lookup(const std::string& name, int table) const {

@@ -292,7 +292,7 @@ int flattenContext::flattenSchematic(sourceSchematic& sch, bool expand, bool kee
                 localList.push_back(std::move(c));
         }
 
-        collectPageMarkers(*page, pathText, markers, markerTool);
+        collectPageMarkers(*page, blockInterface ? pathText : markerPath + pathText, markers, markerTool);
 
         std::vector<const sourceJunction*> junctions;
         page->allJunctions(junctions);

@@ -107,7 +107,9 @@ bool documentSchematic::isFpgaImplementation() const {
 }
 
 bool documentSchematic::hierarchicalFormat() const {
-    return root_->design_.netlistHierarchical != 0;
+    // The design's format, also when one of its schematics is netlisted on its own.
+    const schematic* top = root_->design_.root();
+    return (top ? top : &root_->design_)->netlistHierarchical != 0;
 }
 
 std::string documentSchematic::childSchematicPath(const std::string& viewValue) const {
