@@ -26,7 +26,7 @@ struct chainRun {
     std::string report;
 };
 
-chainRun netlistChain(const tsn::test::TempDir& work, bool hierarchical) {
+chainRun netlistChain(const tsn::test::TempDir& work, bool hierarchical, bool withBlock = true) {
     chainRun run;
     analysisSet setups;
     setups.incl.libraries.push_back("analog.lib");
@@ -35,6 +35,8 @@ chainRun netlistChain(const tsn::test::TempDir& work, bool hierarchical) {
         ADD_FAILURE() << failed;
         return run;
     }
+    if (!withBlock)
+        fs::remove(work.path() / "filter.sch");
     vSchedSchematicListMgr designs;
     schematicListMgr* previous = schematicListMgr::install(&designs);
     schematic design;
@@ -49,6 +51,8 @@ chainRun netlistChain(const tsn::test::TempDir& work, bool hierarchical) {
         ADD_FAILURE() << "cannot load chain.sch";
     }
     schematicListMgr::install(previous);
+    if (!withBlock)
+        return run;
     std::string ngspice;
     run.plots = simulate(work.path() / "chain.cir", ngspice);
     run.report +=
@@ -106,6 +110,19 @@ TEST(AnalogExample, NetsAndPartsInsideEachInstanceAreNamedFlatAndByHierarchy) {
         ASSERT_TRUE(tf->values.count("v(Transfer_function)")) << run.report;
         EXPECT_NEAR(tf->values.at("v(Transfer_function)").at(0).real(), 0.4, 1e-9) << run.report;
     }
+}
+
+// Without the block's schematic the run fails with 2500, and the analysis still has its names
+// checked against the alias file (which stays readable: the instances' subcircuit has an empty
+// block), rather than the file being reported unreadable.
+TEST(AnalogExample, AMissingBlockFailsTheHierarchicalRunWithItsOwnMessages) {
+    tsn::test::TempDir work;
+    const chainRun run = netlistChain(work, true, false);
+    EXPECT_EQ(run.status, 2500) << run.report;
+    EXPECT_NE(run.report.find("2500 Cannot find subschematic"), std::string::npos) << run.report;
+    EXPECT_NE(run.report.find("2407 "), std::string::npos) << run.report;
+    EXPECT_EQ(run.report.find("2533 "), std::string::npos) << run.report;
+    EXPECT_FALSE(fs::exists(work.path() / "chain.als"));
 }
 
 } // namespace

@@ -3,6 +3,7 @@
 #include "aliasserver/alias_interface.h"
 #include "capture/netlist/netlist_status.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace capture {
@@ -22,10 +23,22 @@ bool aliasMapper::openAliasFile(const std::string& path, const char* mode) {
     alias_.reset(aliasserver::createAliasInterface());
     if (!alias_)
         return false;
+    writing_ = mode && mode[0] == 'w';
     return alias_->openFile(path.c_str(), mode) == 0;
 }
 
 void aliasMapper::closeAliasFile() {
+    if (alias_ && writing_)
+        for (const auto& [name, pins] : instanceSubcircuits_)
+            if (std::find(definedSubcircuits_.begin(), definedSubcircuits_.end(), name) ==
+                definedSubcircuits_.end()) {
+                alias_->beginDevice(name, pins);
+                alias_->endDevice();
+            }
+    writing_ = false;
+    instanceSubcircuits_.clear();
+    definedSubcircuits_.clear();
+    pinOfNode_.clear();
     if (!alias_)
         return;
     alias_->closeFile(1);
@@ -38,8 +51,10 @@ void aliasMapper::beginSubcircuit(const std::string& name, const std::vector<std
     for (size_t i = 0; i < pins.size() && i < nodes.size(); ++i)
         if (nodes[i] != pins[i])
             pinOfNode_.emplace(nodes[i], pins[i]);
-    if (alias_ && !name.empty())
+    if (alias_ && !name.empty()) {
         alias_->beginDevice(name, pins);
+        definedSubcircuits_.push_back(name);
+    }
 }
 
 void aliasMapper::endSubcircuit() {
@@ -86,6 +101,8 @@ void aliasMapper::addDevice(const std::string& device, const std::string& subcir
     for (const std::string& node : nodes)
         written.push_back(pinOfNode(node));
     alias_->addInstance(device, subcircuit, part, pins, written, std::string());
+    if (!subcircuit.empty())
+        instanceSubcircuits_.try_emplace(subcircuit, pins);
 }
 
 void aliasMapper::addNodeAlias(const std::string& name, const std::string& alias) {

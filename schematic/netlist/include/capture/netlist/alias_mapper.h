@@ -26,6 +26,8 @@ public:
     // Closes and replaces the object, then opens the file: "w" starts a new alias file, "r"
     // reads and parses one. True when the file is open.
     bool openAliasFile(const std::string& path, const char* mode);
+    // A file being written gets an empty block for each subcircuit an instance named and no
+    // block defined (a child schematic the run could not netlist), so that it reads back.
     void closeAliasFile();
     bool hasInterface() const { return alias_ != nullptr; }
 
@@ -58,6 +60,9 @@ private:
     const std::string& pinOfNode(const std::string& node) const;
     std::unique_ptr<aliasserver::IAlias> alias_;
     std::map<std::string, std::string> pinOfNode_; // the open subcircuit's interface nodes
+    bool writing_ = false;
+    std::map<std::string, std::vector<std::string>> instanceSubcircuits_; // named, with the pins
+    std::vector<std::string> definedSubcircuits_;
 };
 
 } // namespace capture
