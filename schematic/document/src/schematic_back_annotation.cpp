@@ -229,8 +229,10 @@ int schematic::recordPinSwap(const std::string& pin1, const std::string& pin2, c
         return 0;
     }
     // The pin that holds a pin's number now: an earlier swap that moved it there is replaced by
-    // this one, so that successive swaps of one pin chain up. The earlier swap may be committed
-    // or still waiting in this run (a board's swap file lists several swaps of one gate).
+    // this one, so that successive swaps of one pin chain up. An exchange chains with the swaps
+    // committed and with those still waiting in this run (a board's swap file lists several
+    // exchanges of one gate, one after the other). The steps of a rotation all start from the
+    // numbers the run began with: one way, only committed swaps count.
     const std::string earlierPrefix = "SWAPPIN(";
     auto movesNumberOf = [&](const targetAttr& t, const std::string& pin) {
         const std::string name = t.name();
@@ -244,7 +246,7 @@ int schematic::recordPinSwap(const std::string& pin1, const std::string& pin2, c
         return value.substr(0, value.find_first_of(" ,"));
     };
     auto holderOf = [&](const std::string& pin) -> std::string {
-        for (auto it = data.newSwapTargets.begin(); it != data.newSwapTargets.end(); ++it) {
+        for (auto it = data.newSwapTargets.begin(); !oneWay && it != data.newSwapTargets.end(); ++it) {
             if (!movesNumberOf(**it, pin))
                 continue;
             std::string holder = holderIn(**it);

@@ -239,6 +239,13 @@ TEST_F(BackAnnotation, SeveralPinSwapsOfOneGateInOneRunChain) {
             n = next;
         }
     }
+
+    // The steps of a rotation move one number each, all from the numbers the run began with:
+    // B takes A's, Y takes B's, A takes Y's.
+    for (const auto& [p, q] : {std::pair{"A", "B"}, std::pair{"B", "Y"}, std::pair{"Y", "A"}})
+        ASSERT_EQ(fx.sch.recordPinSwap(p, q, "U1", "A", true), 0);
+    ASSERT_EQ(fx.sch.commitSwapRecords(), 0);
+    EXPECT_EQ(numbersAfterSwaps(), "A3 B1 Y2");
 }
 
 TEST_F(BackAnnotation, GateSwapsWithinAndBetweenDevices) {
