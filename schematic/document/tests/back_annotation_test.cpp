@@ -197,7 +197,7 @@ TEST_F(BackAnnotation, PinSwapsChainAndWaitForTheCommit) {
 // A board's swap file often swaps one gate's pins several times; committed once at the end,
 // the swaps must chain exactly as if each had been committed alone. The expected numbers come
 // from moving the package numbers themselves: each swap exchanges the numbers of the pins that
-// now hold the two pins' original numbers.
+// now hold the two pins' numbers of the start.
 TEST_F(BackAnnotation, SeveralPinSwapsOfOneGateInOneRunChain) {
     const std::vector<std::vector<std::pair<std::string, std::string>>> runs = {
         {{"A", "B"}, {"B", "Y"}},
@@ -208,16 +208,16 @@ TEST_F(BackAnnotation, SeveralPinSwapsOfOneGateInOneRunChain) {
     };
     for (const auto& swaps : runs) {
         std::map<std::string, std::string> numbers{{"A", "1"}, {"B", "2"}, {"Y", "3"}};
-        const std::map<std::string, std::string> original = numbers;
+        const std::map<std::string, std::string> atStart = numbers;
         std::string what;
         for (const auto& [p, q] : swaps) {
             what += p + q + " ";
             std::string* holdsP = nullptr;
             std::string* holdsQ = nullptr;
             for (auto& [pin, number] : numbers) {
-                if (number == original.at(p))
+                if (number == atStart.at(p))
                     holdsP = &number;
-                else if (number == original.at(q))
+                else if (number == atStart.at(q))
                     holdsQ = &number;
             }
             if (holdsP && holdsQ)

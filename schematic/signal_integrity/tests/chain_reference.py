@@ -44,19 +44,19 @@ def reduce_series(graph):
     return [(a, b, data["length"]) for a, b, data in reduced.edges(data=True)]
 
 
-def line_key(original, a, b, length):
-    ends = ("RING",) if a == b and plain(original, a) else tuple(sorted((a, b)))
+def line_key(graph, a, b, length):
+    ends = ("RING",) if a == b and plain(graph, a) else tuple(sorted((a, b)))
     return ends + (round(length, 9),)
 
 
 def differences(tln, chained):
-    original = read_segments(tln)
-    expected = sorted(line_key(original, *line) for line in reduce_series(original))
+    graph = read_segments(tln)
+    expected = sorted(line_key(graph, *line) for line in reduce_series(graph))
     got = []
     with open(chained) as f:
         for line in f:
             a, b, length = line.split()
-            got.append(line_key(original, a.upper(), b.upper(), float(length)))
+            got.append(line_key(graph, a.upper(), b.upper(), float(length)))
     got.sort()
     return [] if expected == got else [f"{tln}:", f"  expected: {expected}", f"  chained:  {got}"]
 
