@@ -133,14 +133,7 @@ AutorouteBoard buildAutorouteBoard(const BoardSpec& spec) {
     h.backupAfterPass = 0; // no backup after each routing window
     DbPut(&h);
 
-    std::vector<uint8_t> fp(SymRec::sizeFor(1));
-    setField(fp.data(), SymRec::name, nameId("TP"));
-    setField(fp.data(), SymRec::padCount, int16_t(1));
-    uint8_t* pad = element(fp.data(), SymRec::pads, 0);
-    setField(pad, SymPad::pinName, nameId("1"));
-    setField(pad, SymPad::padstack, int16_t(padstack));
-    const int32_t footprint = SymCreate();
-    SymPut(footprint, fp.data());
+    const int32_t footprint = routetest::padFootprint(padstack);
 
     // The lattice: twice as many points as pads, so that the board stays routable.
     const int side = int(std::ceil(std::sqrt(4.0 * spec.connections))) + 1;
