@@ -366,6 +366,44 @@ TEST_F(Windows, ABoardLargerThanTheMapIsRoutedWindowByWindow) {
     std::printf("%s in %d windows\n", s.line2.c_str(), int(pcb::batchSwitches().windowsDone));
 }
 
+// A board that fits one map but holds more objects than the router's list: a block of lone pads
+// beside the connections. It is routed window by window, windows of the route box, or halves of
+// a window until the objects fit when the route box is the whole board.
+TEST_F(Windows, ABoardWithMoreObjectsThanTheListIsRoutedInWindows) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    for (const int box : {100, 986}) {
+        SCOPED_TRACE("route box " + std::to_string(box));
+        TearDown();
+        SetUp();
+        BoardSpec spec;
+        spec.connections = 40;
+        spec.seed = 9;
+        buildAutorouteBoard(spec);
+        DbRec h;
+        DbGet(&h);
+        const int32_t left = h.maxX + 4 * kGrid;
+        for (int32_t i = 0; i < 128 * 128; ++i)
+            addLonePad(left + (i % 128) * 2 * kGrid, h.minY + (i / 128) * 2 * kGrid);
+        DbCalcMinMax(0, 0);
+        std::vector<uint8_t> sf(SfRec::size);
+        SfGet(sf.data());
+        setField(sf.data(), SfRec::boxWidth, int16_t(box));
+        setField(sf.data(), SfRec::boxHeight, int16_t(box));
+        SfPut(sf.data());
+        pcb::batchSweepDefault(0x01, true);
+        startHost();
+        ASSERT_TRUE(pcb::mazeGeometry().windowed) << "the board's objects do not fit one window";
+        routeBoard();
+        EXPECT_FALSE(messageHas("overload"));
+        const pcb::RouteStatistics& s = pcb::lastStatistics();
+        EXPECT_EQ(s.routed, s.total) << s.line2;
+        EXPECT_EQ(unroutedConnections(), 0);
+        const std::string out = outsideCheck(dir.path());
+        EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    }
+}
+
 } // namespace
 } // namespace autoroutetest
 
