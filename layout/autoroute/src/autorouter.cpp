@@ -39,6 +39,7 @@
 #include "boarddb/strategies.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -100,7 +101,13 @@ void setPassWord(int pass, int value) {
     setField(element(strategy().data(), SfRec::passWords, pass), RecField<int16_t>{0}, int16_t(value));
 }
 
-uint32_t now() { return host().tickCount(); }
+// Milliseconds of a steady clock: the run's elapsed time is real time, whatever the host's tick
+// count does (the headless host's moves on at each read so that timed waits end).
+int64_t now() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // A router inconsistency ends the run with a message instead of the process.
 template <class F> int guarded(F&& f, int failure) {
@@ -772,21 +779,26 @@ RouteStatistics countRouted() {
     return s;
 }
 
+std::string routedLine(int routed, double seconds) {
+    char line[128];
+    if (routed < 1)
+        std::snprintf(line, sizeof line, "No connection was routed");
+    else if (seconds > 7200)
+        std::snprintf(line, sizeof line, "%d connections routed in %.2f hours", routed, seconds / 3600.0);
+    else if (seconds > 120)
+        std::snprintf(line, sizeof line, "%d connections routed in %.2f minutes", routed, seconds / 60.0);
+    else
+        std::snprintf(line, sizeof line, "%d connections routed in %.0f seconds", routed, seconds);
+    return line;
+}
+
 void showStatistics() {
     trace("showStatistics: calculating");
     RouteStatistics s = countRouted();
     s.routedThisRun = mzGoal().routedCount;
-    s.seconds = double(now() - uint32_t(batch.runStart)) / 1000.0;
+    s.seconds = double(now() - batch.runStart) / 1000.0;
+    s.line1 = routedLine(s.routedThisRun, s.seconds);
     char line[256];
-    if (s.routedThisRun < 1)
-        std::snprintf(line, sizeof line, "No connection was routed");
-    else if (s.seconds > 7200)
-        std::snprintf(line, sizeof line, "%d connections routed in %.2f hours", s.routedThisRun, s.seconds / 3600.0);
-    else if (s.seconds > 120)
-        std::snprintf(line, sizeof line, "%d connections routed in %.2f minutes", s.routedThisRun, s.seconds / 60.0);
-    else
-        std::snprintf(line, sizeof line, "%d connections routed in %.0f seconds", s.routedThisRun, s.seconds);
-    s.line1 = line;
     if (s.total == 0)
         std::snprintf(line, sizeof line, "The design has no connection to route");
     else

@@ -21,10 +21,12 @@
 #include "boarddb/strategies.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace autoroutetest {
@@ -140,6 +142,31 @@ TEST_F(BatchRun, ASweepWithoutWindowsRoutesTheConnectionList) {
     EXPECT_EQ(unroutedConnections(), s.total - s.routed);
     const std::string out = outsideCheck(dir.path());
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+}
+
+// The run's time is the real time it took, not the headless host's tick count (which moves on
+// at each read, here by ten minutes), and is given in seconds, minutes or hours.
+TEST_F(BatchRun, StatisticsGiveTheRealTimeOfTheRun) {
+    BoardSpec spec;
+    spec.connections = 30;
+    start(spec);
+    host->tickStep = 600000;
+    const auto begun = std::chrono::steady_clock::now();
+    routeBoard();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    ASSERT_GT(s.routedThisRun, 0);
+    EXPECT_LE(s.seconds, wall);
+    EXPECT_GE(s.seconds, 0.0);
+    EXPECT_EQ(s.line1, pcb::routedLine(s.routedThisRun, s.seconds));
+    const std::pair<double, const char*> lines[] = {
+        {0.4, "7 connections routed in 0 seconds"},      {120, "7 connections routed in 120 seconds"},
+        {120.5, "7 connections routed in 2.01 minutes"}, {7200, "7 connections routed in 120.00 minutes"},
+        {7201, "7 connections routed in 2.00 hours"},
+    };
+    for (const auto& [seconds, line] : lines)
+        EXPECT_EQ(pcb::routedLine(7, seconds), line);
+    EXPECT_EQ(pcb::routedLine(0, 30), "No connection was routed");
 }
 
 TEST_F(BatchRun, SavingDuringARunKeepsTheRealRoutingGrid) {
