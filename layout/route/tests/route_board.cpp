@@ -267,6 +267,10 @@ std::vector<int32_t> buildPadBoard(const PadBoardSpec& spec) {
                  {spec.pads[size_t(b)].first, spec.pads[size_t(b)].second, 0, 0}});
         conns.push_back(int32_t(conns.size() + 1));
     }
+    for (int k : spec.keptOut) {
+        const auto [x, y] = spec.pads[size_t(k)];
+        keepout(0, x - spec.grid, y - spec.grid, x + spec.grid, y + spec.grid, ObsKindTraceKeepout);
+    }
     const int32_t margin = 10 * spec.grid;
     keepout(0, x1 - margin, y1 - margin, x2 + margin, y2 + margin, ObsKindBoardOutline);
     writeStrategy(spec.layers, 100, 50);
@@ -300,6 +304,19 @@ PadBoardSpec cornerPadSpec(uint64_t seed) {
         const int32_t y = std::min(ay, by) + pick(-4, 4 + std::abs(by - ay) / spec.grid) * spec.grid;
         if (farFromAll(x, y))
             spec.pads.emplace_back(x, y), --extra;
+    }
+    return spec;
+}
+
+PadBoardSpec netRowsSpec(int nets, int keptOut) {
+    PadBoardSpec spec;
+    for (int k = 0; k < nets; ++k) {
+        const int32_t x = (k % 40) * 8 * kGrid, y = (k / 40) * 4 * kGrid;
+        spec.pads.emplace_back(x, y);
+        spec.pads.emplace_back(x + 3 * kGrid, y);
+        spec.links.emplace_back(2 * k, 2 * k + 1);
+        if (k < keptOut)
+            spec.keptOut.push_back(2 * k);
     }
     return spec;
 }

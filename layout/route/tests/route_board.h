@@ -58,6 +58,7 @@ struct PadBoardSpec {
     int32_t padRadius = kPadRadius;
     std::vector<std::pair<int32_t, int32_t>> pads;
     std::vector<std::pair<int, int>> links;
+    std::vector<int> keptOut; // pads under a track keep-out of a grid step each way, every layer
 };
 // Builds it into a fresh design (BoardDb must be bound); the connection ids, in link order.
 std::vector<int32_t> buildPadBoard(const PadBoardSpec& spec);
@@ -65,6 +66,9 @@ std::vector<int32_t> buildPadBoard(const PadBoardSpec& spec);
 // two or four layers: a pad of no net at or next to one corner of the connection's bounding box
 // and a few more scattered round it, so that often only one of the two L-shaped routes is clear.
 PadBoardSpec cornerPadSpec(uint64_t seed);
+// Rows of `nets` short two-pad connections, each pad's partner three grid steps to its right;
+// the first pads of the first `keptOut` connections under keep-outs (those cannot be routed).
+PadBoardSpec netRowsSpec(int nets, int keptOut);
 // A text description of the design for the outside checks: layers, pads (all of one radius),
 // vias, tracks, keep-outs and the connection's installed corners.
 std::string describeForClearance(int32_t conn, int32_t padRadius = kPadRadius);
