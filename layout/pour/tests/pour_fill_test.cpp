@@ -39,7 +39,9 @@
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
 
+#include <algorithm>
 #include <array>
+#include <cmath>
 #include <map>
 #include <set>
 #include <sstream>
@@ -415,13 +417,24 @@ TEST_F(PourSmall, BadOutlinesAreReportedAndSkipped) {
     };
     const int32_t x = h.minX, y = h.minY;
     const Case cases[] = {
-        {"bow tie", {{x, y}, {x + 6000, y + 6000}, {x + 6000, y}, {x, y + 6000}, {x, y}}, {}, "Self-intersecting"},
+        {"bow tie",
+         {{x, y}, {x + 6000, y + 6000}, {x + 6000, y}, {x, y + 6000}, {x, y}},
+         {},
+         "Self-intersecting"},
         {"two points", {{x, y}, {x + 6000, y}}, {}, "Vestigial"},
         {"zero radius arc",
          {{x, y}, {x, y}, {x + 6000, y}, {x + 6000, y + 6000}, {x, y + 6000}, {x, y}},
          {0, ObsCornerCounterClockwise, 0, 0, 0},
          "zero radius"},
-        {"beyond the workspace", rect(-2000000000, -2000000000, 2000000000, 2000000000), {}, "larger than the workspace"},
+        {"beyond the workspace",
+         rect(-2000000000, -2000000000, 2000000000, 2000000000),
+         {},
+         "larger than the workspace"},
+        {"three corners on a line",
+         {{x, y}, {x + 3000, y + 3000}, {x + 6000, y + 6000}, {x, y}},
+         {},
+         "encloses no area"},
+        {"four corners on a point", {{x, y}, {x, y}, {x, y}, {x, y}}, {0, 0, 0, 0}, "encloses no area"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -434,11 +447,14 @@ TEST_F(PourSmall, BadOutlinesAreReportedAndSkipped) {
         const auto stored = obstacle(id);
         auto before = stored;
         if (c.flags.size() > 1) {
-            // The database drops repeated corners: the arc of zero radius comes as the pour is handed over.
-            uint8_t* centre = element(before.data(), ObsRec::corners, 1);
-            setField(centre, ObsCorner::x, c.corners[1].first);
-            setField(centre, ObsCorner::y, c.corners[1].second);
-            setField(centre, ObsCorner::flags, c.flags[1]);
+            // The database drops repeated corners: the repeated ones come as the pour is handed over.
+            setField(before.data(), ObsRec::cornerCount, int16_t(c.corners.size()));
+            for (size_t k = 0; k < c.corners.size(); ++k) {
+                uint8_t* corner = element(before.data(), ObsRec::corners, int32_t(k));
+                setField(corner, ObsCorner::x, c.corners[k].first);
+                setField(corner, ObsCorner::y, c.corners[k].second);
+                setField(corner, ObsCorner::flags, k < c.flags.size() ? c.flags[k] : int16_t(0));
+            }
         }
         int interrupted = 0;
         EXPECT_EQ(pcb::drawfillzone(before.data(), &interrupted), 1)
@@ -598,6 +614,54 @@ TEST_F(PourSmall, WithExtentsDefiningTheAreaTheCopperStaysInsideTheOutline) {
             EXPECT_NEAR(double(reach), 5 * kMil, 4);
         }
         ObsDelete(id); // two pours without a net on one place cut each other out
+    }
+}
+
+// Whether a straight stroke of the fill covers the point.
+bool copperAt(const pcb::PourFillRec& f, double x, double y) {
+    std::istringstream dump(pcb::PourFillDump(f));
+    for (std::string kind, rest; dump >> kind && std::getline(dump, rest);) {
+        if (kind == "A")
+            continue;
+        std::istringstream v(rest);
+        double x1, y1, x2, y2, w;
+        v >> x1 >> y1 >> x2 >> y2 >> w;
+        const double dx = x2 - x1, dy = y2 - y1, l2 = dx * dx + dy * dy;
+        const double t = l2 > 0 ? std::clamp(((x - x1) * dx + (y - y1) * dy) / l2, 0.0, 1.0) : 0.0;
+        if (std::hypot(x - (x1 + t * dx), y - (y1 + t * dy)) <= w / 2)
+            return true;
+    }
+    return false;
+}
+
+// A copper void is cut out of a pour of its Z order or below, and filled over by a pour above it.
+TEST_F(PourSmall, AVoidBelowThePoursZOrderIsFilledOver) {
+    PourSpec s;
+    s.net = board.groundNet;
+    s.zOrder = 1;
+    s.corners = rect(h.minX, h.minY, h.maxX, h.maxY);
+    const int32_t pour = addPour(s);
+    const pcb::PourFillRec* f = fill(pour);
+    ASSERT_NE(f, nullptr);
+    // The void goes where the fill has copper: the middle of its first stroke.
+    std::istringstream first(pcb::PourFillDump(*f));
+    std::string kind;
+    int32_t x1 = 0, y1 = 0, x2 = 0, y2 = 0;
+    first >> kind >> x1 >> y1 >> x2 >> y2;
+    const int32_t x = (x1 + x2) / 2, y = (y1 + y2) / 2, half = 4 * s.width;
+    ASSERT_TRUE(copperAt(*f, x, y));
+    for (const int16_t voidZ : {0, 1}) {
+        SCOPED_TRACE("void of Z order " + std::to_string(voidZ));
+        PourSpec v;
+        v.kind = ObsKindCopperVoid;
+        v.zOrder = voidZ;
+        v.corners = rect(x - half, y - half, x + half, y + half);
+        const int32_t id = addPour(v, "VOID");
+        pcb::PourCacheClear();
+        f = fill(pour);
+        ASSERT_NE(f, nullptr);
+        EXPECT_EQ(copperAt(*f, x, y), voidZ < s.zOrder);
+        ObsDelete(id);
     }
 }
 
