@@ -32,12 +32,20 @@ int bandBlockOf(int32_t v, int32_t origin, int32_t grid, int blockCount) {
 // Foreign pads recorded in the blocks of the box on any routable layer, each once.
 std::vector<int> bandForeignPads(const int32_t box[4], int net) {
     const MazeGeometry& geo = mazeGeometry();
-    std::vector<uint8_t> seen(size_t(urObjCount()) + 1);
+    // Objects taken in this call carry its stamp (no clearing per call).
+    static std::vector<uint32_t> seen;
+    static uint32_t stamp = 0;
+    if (seen.size() < size_t(urObjCount()) + 1)
+        seen.resize(size_t(urObjCount()) + 1);
+    if (++stamp == 0) {
+        std::fill(seen.begin(), seen.end(), 0u);
+        stamp = 1;
+    }
     std::vector<int> pads, mergedNets;
     auto take = [&](int i) {
-        if (i > 1 && i <= urObjCount() && !seen[size_t(i)] && urObj(i).kind == ObjPad &&
+        if (i > 1 && i <= urObjCount() && seen[size_t(i)] != stamp && urObj(i).kind == ObjPad &&
             urObj(i).net != net) {
-            seen[size_t(i)] = 1;
+            seen[size_t(i)] = stamp;
             pads.push_back(i);
         }
     };
