@@ -19,6 +19,7 @@
 #include "tsn_bench/bench_support.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
@@ -48,13 +49,16 @@ void autorouteBench(long size, Board kind) {
     pcb::uigraph_enterRouteMode(pcb::ModeRoute);
     Flags['b' - 'a'] = 1;
     tsn::bench::Stopwatch clock;
+    const std::clock_t cpuStart = std::clock();
     host->command(pcb::cmd::RouteBoard);
     const int steps = pcb::runBatch(*host);
     const double seconds = clock.seconds();
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const pcb::RouteStatistics& s = pcb::lastStatistics();
     std::printf("%s\n", s.line2.c_str());
     tsn::bench::report(what, size, "connections", double(connections), "");
     tsn::bench::report(what, size, "time", seconds, "s");
+    tsn::bench::report(what, size, "processor time", cpu, "s");
     tsn::bench::report(what, size, "per connection", 1000.0 * seconds / double(connections), "ms");
     tsn::bench::report(what, size, "idle steps", steps, "");
     tsn::bench::report(what, size, "completion", s.total ? 100.0 * s.routed / s.total : 0.0, "%");
