@@ -657,8 +657,20 @@ void MazeReset(int clearMarks, int hardMode) {
             continue;
         for (int p = 0; p < mazeGeo.planes; ++p) {
             uint8_t* row = r.data() + size_t(p) * size_t(mazeGeo.FW);
-            for (int x = 1; x < mazeGeo.FW - 1; ++x)
+            // Free cells stay free (table[0] is 0): most of a map is free, so runs of eight free
+            // cells are passed over at once.
+            const int end = mazeGeo.FW - 1;
+            for (int x = 1; x < end;) {
+                uint64_t eight = 0;
+                if (x + 8 <= end)
+                    std::memcpy(&eight, row + x, 8);
+                if (x + 8 <= end && eight == 0) {
+                    x += 8;
+                    continue;
+                }
                 row[x] = table[row[x]];
+                ++x;
+            }
         }
     }
     mazeGeo.touched[0] = mazeGeo.touched[1] = 30000;
