@@ -17,6 +17,8 @@
 #include "platform/log.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace drctest {
 namespace {
@@ -167,6 +169,51 @@ TEST_F(Reporting, AProgressCallBackThatAnswersNoStopsTheRunAndEveryLaterStep) {
     EXPECT_TRUE(markers().empty());
     EXPECT_EQ(pcb::drcState().options, 0x26E) << "the option word is put back";
     p = {};
+}
+
+TEST_F(Reporting, EveryMarkerTypeIsNamedAfterWhatItReports) {
+    // What each check reports under each type; the types no check makes keep their number.
+    const std::pair<int, const char*> kNames[] = {
+        {1, "Pad Exit"},
+        {2, "Track Spacing"},
+        {3, "Via Spacing"},
+        {4, "Pad to Obstacle Spacing"},
+        {5, "Pin on Two Nets"},
+        {6, "Pad to Pad Spacing"},
+        {7, "Via Restriction"},
+        {8, "Off-Grid Via"},
+        {9, "Jumper Segment"},
+        {10, "Placement Conflict"},
+        {11, "Placement Error 11"},
+        {12, "Placement Error 12"},
+        {13, "Wrong Via at Layer Change"},
+        {14, "Copper Obstacle Touches Another Net"},
+        {15, "Copper Obstacle Not Connected"},
+        {16, "Pin Not Connected to Plane"},
+        {17, "Copper Not Continuous"},
+        {18, "Net Length"},
+        {19, "Design Rule Error 19"},
+        {20, "Obstacle Spacing"},
+        {21, "Layer Not Allowed for Net"},
+        {22, "Track Width Rule"},
+        {23, "Missing Test Point"},
+        {24, "Test Point Spacing"},
+        {25, "Test Point Under Component"},
+        {26, "Copper Pour"},
+        {27, "No Jumper of That Length"},
+        {28, "Silkscreen over Pad"},
+        {29, "Design Rule Error 29"},
+        {30, "Text Spacing"},
+        {31, "Plane Pad Smaller Than Drill and Clearance"},
+        {32, "Copper Pour Spacing"},
+        {33, "Design Rule Error 33"},
+        {34, "Design Rule Error"},
+    };
+    std::set<std::string> seen;
+    for (const auto& [type, name] : kNames) {
+        EXPECT_EQ(pcb::DrcErrorTypeText(type), name) << "type " << type;
+        EXPECT_TRUE(seen.insert(name).second) << name << " names two types";
+    }
 }
 
 TEST_F(Reporting, AnUnknownErrorKindIsLoggedInABatchRun) {
