@@ -51,9 +51,11 @@ TypeSet typesOf(std::initializer_list<int> types) {
     return s;
 }
 
-// The marker types each check writes.
+// The marker types each check writes. The spacing check runs with the spacing rules alone, so
+// pad exits (1), layer-change vias (13) and the net's layers and widths (21, 22) are the passes'
+// own: a spacing re-check leaves their markers alone.
 TypeSet spacingTypes() {
-    return typesOf({1, 2, 3, 4, 5, 6, 7, 9, 13, 20, 21, 22, 30, 31});
+    return typesOf({2, 3, 4, 5, 6, 7, 9, 20, 30, 31});
 }
 
 TypeSet enabledTypes(int32_t options) {

@@ -14,6 +14,10 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/error_markers.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 #include "platform/log.h"
 
 #include <algorithm>
@@ -149,6 +153,45 @@ TEST_F(Reporting, MarkersAreSavedAndARecheckClearsThoseOfErrorsThatAreGone) {
     ASSERT_EQ(after.size(), 2u);
     for (const Marker& m : after)
         EXPECT_EQ(m.flags & pcb::DrcFlagKnownGood, pcb::DrcFlagKnownGood);
+}
+
+// A spacing re-check (the spacing command, or a batch run without the pass) keeps the markers of
+// the passes it does not run: a pad exit, a wrong via at a layer change, a layer the net may not
+// use and a width rule stay reported.
+TEST_F(Reporting, ASpacingRecheckKeepsTheMarkersOfThePassesItDoesNotRun) {
+    // A tall pad left on a diagonal (pad exit, 0x20).
+    const int tall = ThruCreate();
+    board.padstackPad(tall, kTop, ThruShapeRectangle, 10 * kMil, 30 * kMil, 10 * kMil, 30 * kMil);
+    const int u = board.component(board.footprint({{0, 0}}, tall), 1000 * kMil, 1000 * kMil);
+    const int v = board.component(board.footprint({{0, 0}}, board.smd), 1300 * kMil, 1300 * kMil);
+    board.connection(board.net("EXIT"), u, 1, v, 1,
+                     {{1000 * kMil, 1000 * kMil, kTop, 8 * kMil}, {1300 * kMil, 1300 * kMil}});
+    // Too narrow on a layer the net may not use, changing layer without a via (net rules, 0x40).
+    const int net = board.net("RULES", 10 * kMil, 0);
+    uint8_t r[NetRec::size];
+    NetGet(net, r);
+    setField(r, NetRec::layerMask, int32_t(1 << (kTop - 1)));
+    NetPut(net, r);
+    const int a = board.component(board.footprint({{0, 0}}, board.through), 2000 * kMil, 2000 * kMil);
+    const int b = board.component(board.footprint({{0, 0}}, board.through), 2300 * kMil, 2300 * kMil);
+    board.connection(net, a, 1, b, 1,
+                     {{2000 * kMil, 2000 * kMil, kTop, 10 * kMil},
+                      {2300 * kMil, 2000 * kMil, kBot, 8 * kMil},
+                      {2300 * kMil, 2300 * kMil}});
+    const std::set<int> passes{1, 13, 21, 22};
+    auto passTypes = [&] {
+        std::set<int> found;
+        for (const Marker& m : markers())
+            if (passes.count(m.type))
+                found.insert(m.type);
+        return found;
+    };
+    runBatch(0x20 | 0x40);
+    ASSERT_EQ(passTypes(), passes);
+    runBatch(0);
+    EXPECT_EQ(passTypes(), passes) << "a batch run without the passes";
+    pcb::DrcCheckSpacingAll();
+    EXPECT_EQ(passTypes(), passes) << "the spacing command";
 }
 
 TEST_F(Reporting, AProgressCallBackThatAnswersNoStopsTheRunAndEveryLaterStep) {
