@@ -88,6 +88,8 @@ TEST_F(Reporting, DuplicatesAndKnownGoodTwinsMakeNoSecondMarker) {
     s.mode = pcb::DrcFailFast;
 }
 
+// The user is told how many errors found no marker: in a box, or in a batch run (where no box
+// is shown) in the log.
 TEST_F(Reporting, MarkersBeyondTheLimitAreCountedAndTheUserIsTold) {
     uint8_t r[ErrorRec::size] = {};
     setField(r, ErrorRec::errorType, uint8_t(6));
@@ -97,20 +99,33 @@ TEST_F(Reporting, MarkersBeyondTheLimitAreCountedAndTheUserIsTold) {
         setField(r, ErrorRec::x, i);
         DbErrorPut(id, r);
     }
-    pcb::DrcCheckState& s = pcb::drcState();
-    pcb::DrcBeginRun();
-    s.mode = pcb::DrcReport;
-    s.errorCount = 0;
-    pendingPadPair(-1);
-    pcb::CheckAddError(0, 0, kTop);
-    pendingPadPair(-2);
-    pcb::CheckAddError(0, 0, kTop);
-    EXPECT_EQ(markerCount(), ErrorRec::maxMarkers);
-    EXPECT_EQ(s.refused, 2);
-    pcb::DrcEndRun();
-    ASSERT_FALSE(host->boxes.empty());
-    EXPECT_NE(host->boxes.back().text.find("2 further errors"), std::string::npos) << host->boxes.back().text;
-    s.mode = pcb::DrcFailFast;
+    std::vector<std::string> logged;
+    const platform::LogSink previous =
+        platform::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    for (const bool batch : {false, true}) {
+        SCOPED_TRACE(batch ? "batch" : "interactive");
+        Flags['b' - 'a'] = batch;
+        logged.clear();
+        const size_t boxes = host->boxes.size();
+        pcb::DrcCheckState& s = pcb::drcState();
+        pcb::DrcBeginRun();
+        s.mode = pcb::DrcReport;
+        s.errorCount = 0;
+        pendingPadPair(-1);
+        pcb::CheckAddError(0, 0, kTop);
+        pendingPadPair(-2);
+        pcb::CheckAddError(0, 0, kTop);
+        EXPECT_EQ(markerCount(), ErrorRec::maxMarkers);
+        EXPECT_EQ(s.refused, 2);
+        pcb::DrcEndRun();
+        s.mode = pcb::DrcFailFast;
+        const std::string told = batch ? (logged.empty() ? "" : logged.back())
+                                       : (host->boxes.size() == boxes ? "" : host->boxes.back().text);
+        EXPECT_NE(told.find("2 further errors"), std::string::npos) << told;
+        EXPECT_EQ(host->boxes.size(), boxes + (batch ? 0 : 1)) << "a box only when someone can answer it";
+    }
+    Flags['b' - 'a'] = 0;
+    platform::setLogSink(previous);
 }
 
 TEST_F(Reporting, MarkersAreSavedAndARecheckClearsThoseOfErrorsThatAreGone) {
