@@ -5,15 +5,10 @@
 
 #include "pcb/drc/drc_report.h"
 
-#include "boarddb/args.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/thru_rec.h"
-#include "platform/log.h"
 
-#include <algorithm>
 #include <set>
-#include <string>
-#include <vector>
 
 namespace drctest {
 namespace {
@@ -74,28 +69,14 @@ TEST_F(BadInput, RulesBelowZeroAreReportedAndTakenAsZero) {
     board.layerClearance(kBot, 0);
     lonePad(board, 1000 * Mil, 1000 * Mil);
     lonePad(board, 1000 * Mil + 41 * Mil, 1000 * Mil); // 1 mil apart: legal without a clearance
-    std::vector<std::string> logged;
-    const platform::LogSink previous =
-        platform::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
-    for (const bool batch : {false, true}) {
-        SCOPED_TRACE(batch ? "batch" : "interactive");
-        Flags['b' - 'a'] = batch;
-        logged.clear();
-        host->boxes.clear();
+    const auto told = toldInBothRuns("TOP: a spacing rule below 0 is taken as 0", [&] {
         runBatch(kAll);
         EXPECT_TRUE(markers().empty());
-        // The batch ends by clearing the batch switch; only the rule's report is looked at.
-        auto said = [](const std::string& t) {
-            return t.find("TOP: a spacing rule below 0 is taken as 0") != std::string::npos;
-        };
-        const auto inBoxes = std::count_if(host->boxes.begin(), host->boxes.end(),
-                                           [&](const pcb::HeadlessHost::Box& b) { return said(b.text); });
-        const auto inLog = std::count_if(logged.begin(), logged.end(), said);
-        EXPECT_EQ(inBoxes, batch ? 0 : 1) << "a box only when someone can answer it";
-        EXPECT_EQ(inLog, batch ? 1 : 0) << "logged in a batch run";
-    }
-    Flags['b' - 'a'] = 0;
-    platform::setLogSink(previous);
+    });
+    EXPECT_EQ(told[0].boxes, 1) << "told once, in a box";
+    EXPECT_EQ(told[0].logged, 0);
+    EXPECT_EQ(told[1].boxes, 0) << "a batch run shows no box but logs it";
+    EXPECT_EQ(told[1].logged, 1);
 }
 
 TEST_F(BadInput, ABoardWithoutAnOutlineIsChecked) {

@@ -25,7 +25,9 @@
 #include "boarddb/texts.h"
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
+#include "platform/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 
@@ -254,6 +256,27 @@ void DrcFixture::runBatch(int32_t options) {
     DbCalcMinMax(0, 0);
     pcb::preferences().DRC_RULES = options;
     services.startCheckSweep(0);
+}
+
+std::array<DrcFixture::Told, 2> DrcFixture::toldInBothRuns(const std::string& text,
+                                                           const std::function<void()>& body) {
+    std::vector<std::string> logged;
+    const platform::LogSink previous =
+        platform::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    std::array<Told, 2> told;
+    for (const bool batch : {false, true}) {
+        Flags['b' - 'a'] = batch;
+        logged.clear();
+        host->boxes.clear();
+        body();
+        auto said = [&](const std::string& t) { return t.find(text) != std::string::npos; };
+        for (const auto& box : host->boxes)
+            told[batch].boxes += said(box.text);
+        told[batch].logged = int(std::count_if(logged.begin(), logged.end(), said));
+    }
+    Flags['b' - 'a'] = 0;
+    platform::setLogSink(previous);
+    return told;
 }
 
 } // namespace drctest

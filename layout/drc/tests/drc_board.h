@@ -13,7 +13,9 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -66,6 +68,12 @@ protected:
     void TearDown() override;
     // The batch check of the engine (the check sweep its services start), with the options.
     void runBatch(int32_t options);
+    // Runs `body` interactively, then with the batch switch set, and counts for each run how
+    // often a box and how often the log said something containing `text`.
+    struct Told {
+        int boxes = 0, logged = 0;
+    };
+    std::array<Told, 2> toldInBothRuns(const std::string& text, const std::function<void()>& body);
 
     Board board;
     pcb::DrcServices services;

@@ -99,14 +99,7 @@ TEST_F(Reporting, MarkersBeyondTheLimitAreCountedAndTheUserIsTold) {
         setField(r, ErrorRec::x, i);
         DbErrorPut(id, r);
     }
-    std::vector<std::string> logged;
-    const platform::LogSink previous =
-        platform::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
-    for (const bool batch : {false, true}) {
-        SCOPED_TRACE(batch ? "batch" : "interactive");
-        Flags['b' - 'a'] = batch;
-        logged.clear();
-        const size_t boxes = host->boxes.size();
+    const auto told = toldInBothRuns("2 further errors were found but not marked", [] {
         pcb::DrcCheckState& s = pcb::drcState();
         pcb::DrcBeginRun();
         s.mode = pcb::DrcReport;
@@ -119,13 +112,11 @@ TEST_F(Reporting, MarkersBeyondTheLimitAreCountedAndTheUserIsTold) {
         EXPECT_EQ(s.refused, 2);
         pcb::DrcEndRun();
         s.mode = pcb::DrcFailFast;
-        const std::string told = batch ? (logged.empty() ? "" : logged.back())
-                                       : (host->boxes.size() == boxes ? "" : host->boxes.back().text);
-        EXPECT_NE(told.find("2 further errors"), std::string::npos) << told;
-        EXPECT_EQ(host->boxes.size(), boxes + (batch ? 0 : 1)) << "a box only when someone can answer it";
-    }
-    Flags['b' - 'a'] = 0;
-    platform::setLogSink(previous);
+    });
+    EXPECT_EQ(told[0].boxes, 1) << "told once, in a box";
+    EXPECT_EQ(told[0].logged, 0);
+    EXPECT_EQ(told[1].boxes, 0) << "a batch run shows no box but logs it";
+    EXPECT_EQ(told[1].logged, 1);
 }
 
 TEST_F(Reporting, MarkersAreSavedAndARecheckClearsThoseOfErrorsThatAreGone) {
