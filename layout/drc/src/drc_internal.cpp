@@ -1,5 +1,6 @@
 #include "drc_internal.h"
 
+#include "pcb/conn_arcs.h"
 #include "pcb/drc/checks.h"
 
 #include "boarddb/components.h"
@@ -45,20 +46,12 @@ bool overlaps(const Box& a, const Box& b) {
 }
 
 DbArc connArc(const void* c, int seg) {
-    DbArc a{};
-    a.startX = cx(c, seg);
-    a.startY = cy(c, seg);
-    a.centreX = cx(c, seg + 1);
-    a.centreY = cy(c, seg + 1);
-    a.endX = cx(c, seg + 2);
-    a.endY = cy(c, seg + 2);
-    a.direction =
-        DistCounterClock(a.centreX, a.centreY, a.startX, a.startY, a.endX, a.endY) <= 0 ? DbArcCw : DbArcCcw;
-    if (cflags(c, seg + 1) & ConnCornerClockwise)
-        a.direction = DbArcCw;
-    else if (cflags(c, seg + 1) & ConnCornerCounterClockwise)
-        a.direction = DbArcCcw;
-    return a;
+    return connArcAt(c, seg);
+}
+
+Box arcBox(const DbArc& a) {
+    const ArcBox b = arcBounds(a);
+    return {b.x1, b.y1, b.x2, b.y2};
 }
 
 void readConn(int32_t id, ConnBuf& b) {

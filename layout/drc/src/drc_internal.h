@@ -70,8 +70,11 @@ inline bool locked(const void* c, int i) {
 inline int connNet(const void* c) {
     return getField(c, boarddb::ConnRec::net);
 }
-// The arc whose start is corner seg (its centre the next corner, its end the one after).
+// The arc whose start is corner seg (its centre the next corner, its end the one after), turning
+// counter-clockwise (a clockwise arc with its ends swapped; see connArcAt).
 DbArc connArc(const void* c, int seg);
+// The box of the arc's centre line.
+Box arcBox(const DbArc& a);
 
 // A connection record read into a buffer of its own (the working set's copy).
 struct ConnBuf {

@@ -30,6 +30,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 namespace drctest {
 
@@ -225,6 +226,41 @@ std::vector<Marker> markers() {
                        getField(m, ErrorRec::secondKind), getField(m, ErrorRec::flags)});
     }
     return out;
+}
+
+std::string padShape(int comp, int pin, int layer) {
+    uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
+    CompPadLoc(comp, pin, layer, pad, loc);
+    const DbBox b = getBox(loc, CompPadLocRec::box);
+    std::ostringstream s;
+    if (getField(loc, CompPadLocRec::shape) == ThruShapeRound)
+        s << "circle " << (b.left + b.right) / 2 << " " << (b.bottom + b.top) / 2 << " "
+          << (b.right - b.left) / 2;
+    else
+        s << "box " << b.left << " " << b.bottom << " " << b.right << " " << b.top;
+    return s.str();
+}
+
+std::optional<std::vector<double>> shapelyGaps(const std::filesystem::path& dir,
+                                               const std::vector<std::string>& lines) {
+    if (!tsn::test::havePythonModules({"shapely"}))
+        return std::nullopt;
+    const auto input = dir / "shapes.txt";
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    tsn::test::writeFile(input, text);
+    const auto result = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "drc_distances.py").string(), input.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::vector<double> gaps;
+    std::istringstream out(result.output);
+    std::string name;
+    double gap = 0;
+    while (out >> name >> gap)
+        gaps.push_back(gap);
+    EXPECT_EQ(gaps.size(), lines.size()) << result.output;
+    return gaps;
 }
 
 std::vector<std::pair<int32_t, int32_t>> rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

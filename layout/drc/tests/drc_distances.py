@@ -1,7 +1,8 @@
 #!/usr/bin/env python3
 """Copper-to-copper distances of the rule-check test boards, computed with shapely.
 
-Reads lines "name shapeA ; shapeB" where each shape is one of
+Reads lines "name shapeA ; shapeB" where each side is one shape or several joined by "|" (their
+union), and each shape is one of
   box x1 y1 x2 y2                  a rectangular pad
   circle x y r                     a round pad or via
   track x1 y1 x2 y2 w              a straight track of width w (round ends)
@@ -12,6 +13,7 @@ import math
 import sys
 
 from shapely.geometry import LineString, Point, box
+from shapely.ops import unary_union
 
 
 def shape(words):
@@ -38,6 +40,10 @@ def shape(words):
     raise ValueError(kind)
 
 
+def side(text):
+    return unary_union([shape(part.split()) for part in text.split("|")])
+
+
 def main():
     with open(sys.argv[1]) as f:
         for line in f:
@@ -45,7 +51,7 @@ def main():
                 continue
             name, rest = line.split(None, 1)
             a, b = rest.split(";")
-            print(name, "%.1f" % shape(a.split()).distance(shape(b.split())))
+            print(name, "%.1f" % side(a).distance(side(b)))
 
 
 if __name__ == "__main__":

@@ -1,5 +1,6 @@
 #include "pcb/quad_tree.h"
 
+#include "pcb/conn_arcs.h"
 #include "pcb/router_services.h"
 
 #include "engine_internal.h"
@@ -762,17 +763,8 @@ void MzQTreeAddConn(const void* conn, int32_t connId, int32_t first, int32_t las
         const int32_t half = getField(a, ConnCorner::width) / 2;
         const uint8_t* b = element(conn, ConnRec::corners, i + 1);
         if ((getField(b, ConnCorner::flags) & ConnCornerArcCentre) && i + 2 < n) {
-            const uint8_t* e = element(conn, ConnRec::corners, i + 2);
-            DbArc arc{};
-            arc.startX = getField(a, ConnCorner::x);
-            arc.startY = getField(a, ConnCorner::y);
-            arc.centreX = getField(b, ConnCorner::x);
-            arc.centreY = getField(b, ConnCorner::y);
-            arc.endX = getField(e, ConnCorner::x);
-            arc.endY = getField(e, ConnCorner::y);
-            arc.direction = (getField(b, ConnCorner::flags) & ConnCornerClockwise) ? DbArcCw : DbArcCcw;
-            QBox box{};
-            DistArcExtent(&arc, &box.x1, &box.y1, &box.x2, &box.y2);
+            const ArcBox arc = arcBounds(connArcAt(conn, i));
+            const QBox box{arc.x1, arc.y1, arc.x2, arc.y2};
             store(uint16_t(connId), uint16_t(i), QTreeConn, layer, net, QTreeArc, widened(box, half));
             ++i;
             continue;
@@ -934,23 +926,20 @@ void MzQTreeGatherConn(const void* conn, int32_t first, int32_t last, QTreeGathe
         QBox box = spanning(getField(a, ConnCorner::x), getField(a, ConnCorner::y), getField(b, ConnCorner::x),
                             getField(b, ConnCorner::y));
         const int32_t segment = i;
+        bool arc = false;
         if (i < n - 2 && (getField(b, ConnCorner::flags) & ConnCornerArcCentre)) {
-            const uint8_t* e = element(conn, ConnRec::corners, i + 2);
-            DbArc arc{};
-            arc.startX = getField(a, ConnCorner::x);
-            arc.startY = getField(a, ConnCorner::y);
-            arc.centreX = getField(b, ConnCorner::x);
-            arc.centreY = getField(b, ConnCorner::y);
-            arc.endX = getField(e, ConnCorner::x);
-            arc.endY = getField(e, ConnCorner::y);
-            arc.direction = (getField(b, ConnCorner::flags) & ConnCornerClockwise) ? DbArcCw : DbArcCcw;
-            DistArcExtent(&arc, &box.x1, &box.y1, &box.x2, &box.y2);
+            const ArcBox bounds = arcBounds(connArcAt(conn, i));
+            box = {bounds.x1, bounds.y1, bounds.x2, bounds.y2};
+            arc = true;
             ++i;
         }
         const uint8_t* s = element(conn, ConnRec::corners, segment);
         const uint8_t* t = element(conn, ConnRec::corners, segment + 1);
-        Filter f{static_cast<const uint8_t*>(conn), getField(s, ConnCorner::x), getField(s, ConnCorner::y),
-                 getField(t, ConnCorner::x), getField(t, ConnCorner::y), clamp32(distance)};
+        // Round pads and vias are passed over by their distance to a straight segment; an arc
+        // is no segment between its corners, so only its box decides.
+        Filter f{static_cast<const uint8_t*>(conn), getField(s, ConnCorner::x),
+                 getField(s, ConnCorner::y),        getField(t, ConnCorner::x),
+                 getField(t, ConnCorner::y),        arc ? INT32_MAX : clamp32(distance)};
         gatherInto(widened(box, distance), layer, list, segmentSeen, f);
     }
 }
