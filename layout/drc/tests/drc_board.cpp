@@ -241,8 +241,8 @@ std::string padShape(int comp, int pin, int layer) {
     return s.str();
 }
 
-std::optional<std::vector<double>> shapelyGaps(const std::filesystem::path& dir,
-                                               const std::vector<std::string>& lines) {
+std::optional<std::vector<double>> shapelyFigures(const std::filesystem::path& dir, const char* script,
+                                                  const std::vector<std::string>& lines) {
     if (!tsn::test::havePythonModules({"shapely"}))
         return std::nullopt;
     const auto input = dir / "shapes.txt";
@@ -251,16 +251,16 @@ std::optional<std::vector<double>> shapelyGaps(const std::filesystem::path& dir,
         text += line + "\n";
     tsn::test::writeFile(input, text);
     const auto result = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "drc_distances.py").string(), input.string()});
+        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / script).string(), input.string()});
     EXPECT_EQ(result.exitCode, 0) << result.output;
-    std::vector<double> gaps;
+    std::vector<double> figures;
     std::istringstream out(result.output);
     std::string name;
-    double gap = 0;
-    while (out >> name >> gap)
-        gaps.push_back(gap);
-    EXPECT_EQ(gaps.size(), lines.size()) << result.output;
-    return gaps;
+    double figure = 0;
+    while (out >> name >> figure)
+        figures.push_back(figure);
+    EXPECT_EQ(figures.size(), lines.size()) << result.output;
+    return figures;
 }
 
 std::vector<std::pair<int32_t, int32_t>> rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {

@@ -16,16 +16,13 @@ from shapely.geometry import LineString, Point, box
 from shapely.ops import unary_union
 
 
-def shape(words):
+def centre_line(words):
+    """The centre line of a track or an arc."""
     kind, v = words[0], [float(w) for w in words[1:]]
-    if kind == "box":
-        return box(v[0], v[1], v[2], v[3])
-    if kind == "circle":
-        return Point(v[0], v[1]).buffer(v[2], 256)
     if kind == "track":
-        return LineString([(v[0], v[1]), (v[2], v[3])]).buffer(v[4] / 2, 256)
+        return LineString([(v[0], v[1]), (v[2], v[3])])
     if kind == "arc":
-        sx, sy, cx, cy, ex, ey, w, ccw = v
+        sx, sy, cx, cy, ex, ey, _, ccw = v
         r = math.hypot(sx - cx, sy - cy)
         a0, a1 = math.atan2(sy - cy, sx - cx), math.atan2(ey - cy, ex - cx)
         if ccw:
@@ -34,10 +31,19 @@ def shape(words):
         else:
             while a1 >= a0:
                 a1 -= 2 * math.pi
-        points = [(cx + r * math.cos(a0 + (a1 - a0) * i / 512), cy + r * math.sin(a0 + (a1 - a0) * i / 512))
-                  for i in range(513)]
-        return LineString(points).buffer(w / 2, 256)
+        return LineString([(cx + r * math.cos(a0 + (a1 - a0) * i / 512), cy + r * math.sin(a0 + (a1 - a0) * i / 512))
+                           for i in range(513)])
     raise ValueError(kind)
+
+
+def shape(words):
+    kind, v = words[0], [float(w) for w in words[1:]]
+    if kind == "box":
+        return box(v[0], v[1], v[2], v[3])
+    if kind == "circle":
+        return Point(v[0], v[1]).buffer(v[2], 256)
+    width = v[4] if kind == "track" else v[6]
+    return centre_line(words).buffer(width / 2, 256)
 
 
 def side(text):

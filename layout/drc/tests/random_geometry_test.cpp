@@ -6,13 +6,20 @@
 // of every pad shape against diagonal tracks.
 #include "drc_board.h"
 
+#include "pcb/drc/checks.h"
+#include "pcb/drc/drc_report.h"
+
+#include "boarddb/args.h"
 #include "boarddb/conn_rec.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/thru_rec.h"
 
 #include <cmath>
 #include <numbers>
 #include <random>
+#include <set>
 #include <sstream>
 
 namespace drctest {
@@ -55,7 +62,7 @@ protected:
         std::vector<std::string> lines;
         for (size_t i = 0; i < cells.size(); ++i)
             lines.push_back("c" + std::to_string(i) + " " + cells[i].a + " ; " + cells[i].b);
-        const auto gaps = shapelyGaps(dir.path(), lines);
+        const auto gaps = shapelyFigures(dir.path(), "drc_distances.py", lines);
         if (!gaps)
             GTEST_SKIP() << "python3 modules missing (scripts/bootstrap installs them)";
         ASSERT_EQ(gaps->size(), cells.size());
@@ -73,9 +80,18 @@ protected:
     }
 };
 
-// An arc track with straight legs on along its tangents to its pads, and near it a pad of no net (neighbour 0
-// square, 1 round, 2 tall) or (3) a short track of another net along the circle.
-RandomCell arcCell(Board& b, std::mt19937& rng, int32_t cx, int32_t cy, int neighbour, int tallPadstack) {
+// A connection of the net around (cx, cy): a pad, a leg along the arc's tangent, a random arc
+// (a quarter turn, a half circle or any sweep up to 170 degrees, at any angle, turning either
+// way, with or without its direction flags), a leg on along the tangent and a pad. Its copper
+// and its centre lines are given in the words of the shapely scripts.
+struct RoutedArc {
+    int32_t sx, sy, ex, ey;
+    double r;
+    bool ccw;
+    std::string what, copper, pieces;
+};
+
+RoutedArc routedArc(Board& b, std::mt19937& rng, int net, int32_t cx, int32_t cy) {
     std::uniform_real_distribution<double> unit(0, 1);
     const double r = (80 + 170 * unit(rng)) * kMil;
     const double a0 =
@@ -113,7 +129,6 @@ RandomCell arcCell(Board& b, std::mt19937& rng, int32_t cx, int32_t cy, int neig
         flags |= ccw ? ConnCornerCounterClockwise : ConnCornerClockwise;
         what += ", flagged";
     }
-    // Legs along the tangents, into the start and on from the end, to the pads of the connection.
     auto leg = [&](int32_t x, int32_t y, double sign, int axis) {
         const double d = std::hypot(double(x - cx), double(y - cy)), turn = (ccw ? 1 : -1) * sign;
         return (axis ? y : x) + roundedBase(150 * kMil * turn * (axis ? (x - cx) / d : -(y - cy) / d));
@@ -124,13 +139,28 @@ RandomCell arcCell(Board& b, std::mt19937& rng, int32_t cx, int32_t cy, int neig
     const int to = b.component(b.footprint({{0, 0}}, b.smd), lex, ley);
     const int32_t w = 8 * kMil;
     b.connection(
-        b.net("A"), from, 1, to, 1,
+        net, from, 1, to, 1,
         {{lsx, lsy, kTop, w}, {sx, sy, kTop, w}, {cx, cy, kTop, w, 0, flags}, {ex, ey, kTop, w}, {lex, ley}});
-    // The pad: near a point of the arc, or (a third of the time) of the circle's other part,
-    // outside or inside the circle, at a gap of up to 20 mil.
-    const double as = std::atan2(double(sy - cy), double(sx - cx));
-    double sweepDrawn = std::atan2(double(ey - cy), double(ex - cx)) - as;
-    if (ccw)
+    std::ostringstream arc;
+    arc << "arc " << sx << " " << sy << " " << cx << " " << cy << " " << ex << " " << ey << " " << w << " "
+        << (ccw ? 1 : 0);
+    const std::string pieces =
+        trackWords(lsx, lsy, sx, sy, w) + " | " + arc.str() + " | " + trackWords(ex, ey, lex, ley, w);
+    return {sx,    sy,  ex,   ey,
+            r,     ccw, what, padShape(from, 1, kTop) + " | " + pieces + " | " + padShape(to, 1, kTop),
+            pieces};
+}
+
+// A routed arc, and near it a pad of no net (neighbour 0 square, 1 round, 2 tall) or (3) a short
+// track of another net along the circle.
+RandomCell arcCell(Board& b, std::mt19937& rng, int32_t cx, int32_t cy, int neighbour, int tallPadstack) {
+    std::uniform_real_distribution<double> unit(0, 1);
+    const RoutedArc a = routedArc(b, rng, b.net("A"), cx, cy);
+    // Near a point of the arc, or (a third of the time) of the circle's other part, outside or
+    // inside the circle, at a gap of up to 20 mil.
+    const double as = std::atan2(double(a.sy - cy), double(a.sx - cx));
+    double sweepDrawn = std::atan2(double(a.ey - cy), double(a.ex - cx)) - as;
+    if (a.ccw)
         while (sweepDrawn <= 0)
             sweepDrawn += 2 * std::numbers::pi;
     else
@@ -139,18 +169,13 @@ RandomCell arcCell(Board& b, std::mt19937& rng, int32_t cx, int32_t cy, int neig
     const bool beside = unit(rng) < 1.0 / 3;
     const double t = unit(rng);
     const double at =
-        beside ? as + sweepDrawn + (2 * std::numbers::pi - std::abs(sweepDrawn)) * t * (ccw ? 1 : -1)
+        beside ? as + sweepDrawn + (2 * std::numbers::pi - std::abs(sweepDrawn)) * t * (a.ccw ? 1 : -1)
                : as + sweepDrawn * t;
-    std::ostringstream arc;
-    arc << "arc " << sx << " " << sy << " " << cx << " " << cy << " " << ex << " " << ey << " " << w << " "
-        << (ccw ? 1 : 0);
-    const std::string arcSide = padShape(from, 1, kTop) + " | " + trackWords(lsx, lsy, sx, sy, w) + " | " +
-                                arc.str() + " | " + trackWords(ex, ey, lex, ley, w) + " | " +
-                                padShape(to, 1, kTop);
     const double side = unit(rng) < 0.5 ? 1 : -1;
-    what += beside ? ", beside the arc" : ", near the arc";
+    const std::string what = a.what + (beside ? ", beside the arc" : ", near the arc");
+    const int32_t w = 8 * kMil;
     if (neighbour == 3) { // a track along the circle, 80 mil long, between two pads
-        const double off = r + side * (8 * kMil + 20 * kMil * unit(rng));
+        const double off = a.r + side * (8 * kMil + 20 * kMil * unit(rng));
         const double px = cx + off * std::cos(at), py = cy + off * std::sin(at);
         const double tx = -std::sin(at) * 40 * kMil, ty = std::cos(at) * 40 * kMil;
         const int32_t t1x = roundedBase(px - tx), t1y = roundedBase(py - ty);
@@ -158,17 +183,17 @@ RandomCell arcCell(Board& b, std::mt19937& rng, int32_t cx, int32_t cy, int neig
         const int p1 = b.component(b.footprint({{0, 0}}, b.through), t1x, t1y);
         const int p2 = b.component(b.footprint({{0, 0}}, b.through), t2x, t2y);
         b.connection(b.net("B"), p1, 1, p2, 1, {{t1x, t1y, kTop, w}, {t2x, t2y}});
-        return {cx, cy, arcSide,
+        return {cx, cy, a.copper,
                 padShape(p1, 1, kTop) + " | " + trackWords(t1x, t1y, t2x, t2y, w) + " | " +
                     padShape(p2, 1, kTop),
                 what + ", a track"};
     }
     const int padstack = neighbour == 0 ? b.smd : neighbour == 1 ? b.through : tallPadstack;
     const double reach = neighbour == 0 ? 20 * kMil : 30 * kMil;
-    const double off = r + side * (4 * kMil + reach + 20 * kMil * unit(rng));
+    const double off = a.r + side * (4 * kMil + reach + 20 * kMil * unit(rng));
     const int pad = b.component(b.footprint({{0, 0}}, padstack), cx + roundedBase(off * std::cos(at)),
                                 cy + roundedBase(off * std::sin(at)));
-    return {cx, cy, arcSide, padShape(pad, 1, kTop), what + ", a pad"};
+    return {cx, cy, a.copper, padShape(pad, 1, kTop), what + ", a pad"};
 }
 
 TEST_F(RandomGeometry, ArcsAgainstPadsAndTracksAreMarkedExactlyWhenShapelyFindsThemTooClose) {
@@ -180,6 +205,47 @@ TEST_F(RandomGeometry, ArcsAgainstPadsAndTracksAreMarkedExactlyWhenShapelyFindsT
         cells.push_back(arcCell(board, rng, (i % 20 + 1) * kPitch, (i / 20 + 1) * kPitch, i % 4, tall));
     }
     judge(cells);
+}
+
+// Nets of one or two routed arcs: the routed length is the length shapely measures along the
+// centre lines, and a minimum 10 mil above it (not below it) marks the net short.
+TEST_F(RandomGeometry, NetLengthsWithArcsAreTheLengthsShapelyMeasures) {
+    std::mt19937 rng(1234);
+    std::vector<int> nets;
+    std::vector<std::string> lines;
+    for (int n = 0, cell = 0; n < 60; ++n) {
+        const int net = board.net("L" + std::to_string(n));
+        std::string pieces;
+        for (int k = 0; k < 1 + n % 2; ++k, ++cell)
+            pieces += (k ? " | " : "") +
+                      routedArc(board, rng, net, (cell % 10 + 1) * kPitch, (cell / 10 + 1) * kPitch).pieces;
+        nets.push_back(net);
+        lines.push_back("n" + std::to_string(n) + " " + pieces);
+    }
+    const auto lengths = shapelyFigures(dir.path(), "drc_lengths.py", lines);
+    if (!lengths)
+        GTEST_SKIP() << "python3 modules missing (scripts/bootstrap installs them)";
+    ASSERT_EQ(lengths->size(), nets.size());
+    std::set<int32_t> short_;
+    for (size_t i = 0; i < nets.size(); ++i) {
+        EXPECT_NEAR(pcb::NetLength(nets[i], 0), (*lengths)[i], 0.1 * kMil) << lines[i];
+        uint8_t r[NetRec::size];
+        NetGet(nets[i], r);
+        setField(r, NetRec::setting32, int32_t(std::lround((*lengths)[i] + (i % 3 ? -10 : 10) * kMil)));
+        NetPut(nets[i], r);
+        if (i % 3 == 0)
+            short_.insert(getField(r, NetRec::uid));
+    }
+    Flags['u' - 'a'] = 1;
+    pcb::DrcBeginRun();
+    pcb::CheckMatchedLengths();
+    pcb::DrcEndRun();
+    Flags['u' - 'a'] = 0;
+    std::set<int32_t> marked;
+    for (const Marker& m : markers())
+        if (m.type == 18)
+            marked.insert(m.first);
+    EXPECT_EQ(marked, short_);
 }
 
 // A via of the padstack's shape on the top layer in a connection that leaves it away from a
