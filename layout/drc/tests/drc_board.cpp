@@ -241,7 +241,7 @@ std::string padShape(int comp, int pin, int layer) {
     return s.str();
 }
 
-std::optional<std::vector<double>> shapelyFigures(const std::filesystem::path& dir, const char* script,
+std::optional<std::vector<double>> shapelyFigures(const std::filesystem::path& dir,
                                                   const std::vector<std::string>& lines) {
     if (!tsn::test::havePythonModules({"shapely"}))
         return std::nullopt;
@@ -251,7 +251,7 @@ std::optional<std::vector<double>> shapelyFigures(const std::filesystem::path& d
         text += line + "\n";
     tsn::test::writeFile(input, text);
     const auto result = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / script).string(), input.string()});
+        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "drc_distances.py").string(), input.string()});
     EXPECT_EQ(result.exitCode, 0) << result.output;
     std::vector<double> figures;
     std::istringstream out(result.output);

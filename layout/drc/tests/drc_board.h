@@ -65,10 +65,10 @@ std::vector<Marker> markers();
 
 // Copper shapes in the words of drc_distances.py: a placed pad (a box, or a circle when round).
 std::string padShape(int comp, int pin, int layer);
-// The figures shapely computes for the lines, in order, through one of this folder's scripts:
-// drc_distances.py gives the gaps of lines "name shapeA ; shapeB", drc_lengths.py the lengths of
-// lines "name piece | piece ...". nullopt when python3 or shapely is missing.
-std::optional<std::vector<double>> shapelyFigures(const std::filesystem::path& dir, const char* script,
+// The figures shapely computes for the lines, in order (drc_distances.py): the gaps of lines
+// "name shapeA ; shapeB", the lengths of lines "name piece | piece ...". nullopt when python3
+// or shapely is missing.
+std::optional<std::vector<double>> shapelyFigures(const std::filesystem::path& dir,
                                                   const std::vector<std::string>& lines);
 std::vector<std::pair<int32_t, int32_t>> rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 

@@ -1,13 +1,14 @@
 #!/usr/bin/env python3
-"""Copper-to-copper distances of the rule-check test boards, computed with shapely.
+"""Copper-to-copper distances and routed lengths of the rule-check test boards, computed with shapely.
 
 Reads lines "name shapeA ; shapeB" where each side is one shape or several joined by "|" (their
-union), and each shape is one of
+union), and lines "name piece | piece ..." of tracks and arcs; each shape is one of
   box x1 y1 x2 y2                  a rectangular pad
   circle x y r                     a round pad or via
   track x1 y1 x2 y2 w              a straight track of width w (round ends)
   arc sx sy cx cy ex ey w ccw      an arc track from s about c to e, counter-clockwise when ccw is 1
-and prints "name distance" for each: the gap between the two copper shapes (0 when they meet).
+and prints "name figure" for each: the gap between the two copper shapes (0 when they meet), or
+the summed length of the pieces' centre lines.
 """
 import math
 import sys
@@ -56,8 +57,11 @@ def main():
             if not line.strip():
                 continue
             name, rest = line.split(None, 1)
-            a, b = rest.split(";")
-            print(name, "%.1f" % side(a).distance(side(b)))
+            if ";" in rest:
+                a, b = rest.split(";")
+                print(name, "%.1f" % side(a).distance(side(b)))
+            else:
+                print(name, "%.3f" % sum(centre_line(part.split()).length for part in rest.split("|")))
 
 
 if __name__ == "__main__":

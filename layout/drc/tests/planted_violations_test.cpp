@@ -323,8 +323,7 @@ TEST_P(PlantedViolation, BatchCheckReportsExactlyThePlantedError) {
     }
     if (p.a.empty())
         return;
-    const auto gaps =
-        shapelyFigures(dir.path(), "drc_distances.py", {std::string(c.name) + " " + p.a + " ; " + p.b});
+    const auto gaps = shapelyFigures(dir.path(), {std::string(c.name) + " " + p.a + " ; " + p.b});
     if (!gaps)
         GTEST_SKIP() << "python3 modules missing (scripts/bootstrap installs them)";
     ASSERT_EQ(gaps->size(), 1u);

@@ -62,7 +62,7 @@ protected:
         std::vector<std::string> lines;
         for (size_t i = 0; i < cells.size(); ++i)
             lines.push_back("c" + std::to_string(i) + " " + cells[i].a + " ; " + cells[i].b);
-        const auto gaps = shapelyFigures(dir.path(), "drc_distances.py", lines);
+        const auto gaps = shapelyFigures(dir.path(), lines);
         if (!gaps)
             GTEST_SKIP() << "python3 modules missing (scripts/bootstrap installs them)";
         ASSERT_EQ(gaps->size(), cells.size());
@@ -222,7 +222,7 @@ TEST_F(RandomGeometry, NetLengthsWithArcsAreTheLengthsShapelyMeasures) {
         nets.push_back(net);
         lines.push_back("n" + std::to_string(n) + " " + pieces);
     }
-    const auto lengths = shapelyFigures(dir.path(), "drc_lengths.py", lines);
+    const auto lengths = shapelyFigures(dir.path(), lines);
     if (!lengths)
         GTEST_SKIP() << "python3 modules missing (scripts/bootstrap installs them)";
     ASSERT_EQ(lengths->size(), nets.size());
