@@ -371,6 +371,8 @@ int ConnCheckPad(const void* c, int32_t obj, int first, int last, int32_t comp, 
     }
     Other s{comp, pin, net, false};
     for (int layer : routingLayers()) {
+        if (!padMayBeOn(comp, pin, layer))
+            continue;
         const PlacedPad p = placedPad(comp, pin, layer);
         if (!p.present)
             continue;
@@ -545,19 +547,17 @@ bool cornerOnLayer(const void* c, int i, int layer) {
 }
 
 int ConnCheckObstacle(int32_t owner, const void* c, int32_t obj, int first, int last, int32_t obsId) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
-    ObsGetAbs(obsId, owner >= 1 ? owner : 0, o.data());
-    if (getField(o.data(), ObsRec::flags) & 0x6)
-        ObsToPoly(o.data());
-    const int kind = getField(o.data(), ObsRec::obsKind);
-    const int16_t pinRef = getField(o.data(), ObsRec::net);
+    static std::vector<uint8_t> scratch; // one obstacle at a time; its memory stays
+    const uint8_t* o = placedObstacle(obsId, owner >= 1 ? owner : 0, scratch);
+    const int kind = getField(o, ObsRec::obsKind);
+    const int16_t pinRef = getField(o, ObsRec::net);
     if (kind == 2)
         return 1;
     if (pinRef < 0 && pinRef != ObsRec::noNet)
         cc.otherClass = DrcClassPad;
-    const int n = getField(o.data(), ObsRec::cornerCount);
-    const int32_t half = getField(o.data(), ObsRec::width) / 2;
-    const int objLayer = getField(o.data(), ObsRec::layer);
+    const int n = getField(o, ObsRec::cornerCount);
+    const int32_t half = getField(o, ObsRec::width) / 2;
+    const int objLayer = getField(o, ObsRec::layer);
     std::vector<int> layers;
     if (objLayer != 0) {
         if (drcRouteMap().routingLayer(objLayer))
@@ -572,8 +572,8 @@ int ConnCheckObstacle(int32_t owner, const void* c, int32_t obj, int first, int 
         if (kind != ObsKindViaKeepout) {
             bool failed = false;
             for (int j = 0; j + 1 < n && !failed; ++j) {
-                const uint8_t* a = element(o.data(), ObsRec::corners, j);
-                const uint8_t* b = element(o.data(), ObsRec::corners, j + 1);
+                const uint8_t* a = element(o, ObsRec::corners, j);
+                const uint8_t* b = element(o, ObsRec::corners, j + 1);
                 failed =
                     !checkConnSeg(c, obj, first, last, getField(a, ObsCorner::x), getField(a, ObsCorner::y),
                                   getField(b, ObsCorner::x), getField(b, ObsCorner::y), layer, half, none, 0);
@@ -588,7 +588,7 @@ int ConnCheckObstacle(int32_t owner, const void* c, int32_t obj, int first, int 
             const int v = cvia(c, i);
             if (v == 0 || kind == ObsKindTraceKeepout || viaPad(v, layer).shape == ThruShapeNone)
                 continue;
-            const bool inside = IntPointPoly(cx(c, i), cy(c, i), o.data()) != 0;
+            const bool inside = IntPointPoly(cx(c, i), cy(c, i), o) != 0;
             if (kind == ObsKindBoardOutline ? !inside : inside) {
                 violation(3, cx(c, i), cy(c, i), layer, i, c, obj, i, none, 0, 0);
                 return 0;
@@ -599,9 +599,8 @@ int ConnCheckObstacle(int32_t owner, const void* c, int32_t obj, int first, int 
                 continue;
             if (kind == ObsKindViaKeepout && cvia(c, i) == 0)
                 continue;
-            const bool inside = IntPointPoly(cx(c, i), cy(c, i), o.data()) == 1;
-            const bool bad =
-                kind == ObsKindBoardOutline ? IntPointPoly(cx(c, i), cy(c, i), o.data()) == 0 : inside;
+            const bool inside = IntPointPoly(cx(c, i), cy(c, i), o) == 1;
+            const bool bad = kind == ObsKindBoardOutline ? IntPointPoly(cx(c, i), cy(c, i), o) == 0 : inside;
             if (bad) {
                 if (violation(2, cx(c, i), cy(c, i), layer, i, c, obj, i, none, 0, 0) == 0)
                     result = 0;
@@ -701,8 +700,10 @@ bool hasJumperLayer() {
 // its layer, each listed once.
 void stretchNeighbours(const void* c, int first, int last, QTreeGatherList& out) {
     out.clear();
-    std::unordered_set<uint64_t> seen;
-    QTreeGatherList part;
+    // Kept from call to call (cleared, their memory stays): every check gathers many times.
+    static std::unordered_set<uint64_t> seen;
+    static QTreeGatherList part;
+    seen.clear();
     DrcRouteMap& map = drcRouteMap();
     auto take = [&]() {
         for (const QTreeGatherItem& it : part) {

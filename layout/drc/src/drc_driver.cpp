@@ -192,6 +192,7 @@ void runSteps(int32_t options, bool window) {
 }
 
 int runEnabled(bool clear) {
+    const RunCache cache;
     DrcCheckState& s = drcState();
     const bool ownTree = mzQTreeValid == 0;
     if (ownTree && !buildTree(61102))
@@ -221,6 +222,7 @@ int runEnabled(bool clear) {
 }
 
 void spacingAll(bool clear) {
+    const RunCache cache;
     DrcCheckState& s = drcState();
     const int cursor = USetCursor(1);
     const int32_t saved = s.options;
@@ -266,6 +268,7 @@ void DrcCheckSpacingAll() {
 }
 
 void DrcCheckConnectionsAll() {
+    const RunCache cache;
     const int cursor = USetCursor(1);
     if (buildTree(61103)) {
         DrcBeginRun();
@@ -323,6 +326,7 @@ bool windowReady() {
 // Runs `body` over the window's objects, with the quad tree the checks find neighbours in.
 template <typename Body>
 int overWindow(int expectation, Body body) {
+    const RunCache cache;
     const bool ownTree = mzQTreeValid == 0;
     if (ownTree && !buildTree(expectation))
         return 0;
@@ -489,6 +493,7 @@ void DrcServices::startCheckSweep(int kind) {
     DbGet(&before);
     DrcLoadOptions();
     DrcCheckState& s = drcState();
+    const RunCache cache;
     if (kind == 0) {
         // One quad tree serves the spacing check and the enabled checks.
         if (buildTree(61102)) {
