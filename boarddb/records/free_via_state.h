@@ -3,7 +3,9 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace boarddb::rec {
@@ -23,6 +25,12 @@ struct FreeViaState {
     std::string lastFreeVia, lastTestPoint;
     int32_t nextConn = 0;
     int32_t nextComp = 0;
+    // While a conversion to free vias of its own runs (namesSteady), the components' names
+    // (name key: the lowest component of that name), read when first asked for: the conversion
+    // changes the component table only through the edit store, so a name search need not read
+    // the whole table for every via.
+    bool namesSteady = false;
+    std::optional<std::unordered_map<int32_t, int32_t>> compNames;
     bool loopBroken = false;
 
     // A connection end of a net that is no free via, for re-anchoring chains of free vias.

@@ -66,6 +66,24 @@ void setFreeViaPad(std::vector<uint8_t>& sym, int32_t p, bool testPoint) {
     setField(pad, SymPad::pinName, nameCreate(testPoint ? "TP" : "FV"));
 }
 
+// The lowest component named exactly `name`, 0 when none: CompFind, from the names read once
+// while a conversion of our own runs.
+int32_t lowestNamed(const char* name) {
+    FreeViaState& s = freeViaState(5230110);
+    if (!s.namesSteady || s.nextConn == 0)
+        return CompFind(name);
+    const int32_t key = nameFind(name);
+    if (key == 0)
+        return 0;
+    if (!s.compNames) {
+        auto& names = s.compNames.emplace();
+        for (int32_t id = dbHeader().compCount; id >= 1; --id)
+            names[getField(CompGetPtr(id), CompRec::name)] = id;
+    }
+    const auto it = s.compNames->find(key);
+    return it == s.compNames->end() ? 0 : it->second;
+}
+
 // The next name after `last` ("~FV1" or "~TP1" when there is none) that no component other
 // than `id` uses.
 std::string nextFreeName(const std::string& last, bool testPoint, int32_t id) {
@@ -76,7 +94,7 @@ std::string nextFreeName(const std::string& last, bool testPoint, int32_t id) {
         lstrCpy(name, last.c_str());
         NameIncr(name, kNameLimit);
     }
-    for (int32_t other = CompFind(name); other != 0 && other != id; other = CompFind(name))
+    for (int32_t other = lowestNamed(name); other != 0 && other != id; other = lowestNamed(name))
         NameIncr(name, kNameLimit);
     return name;
 }
@@ -88,6 +106,8 @@ ConversionEdit::ConversionEdit(FreeViaState& state, Direction direction)
     if (!own_)
         return;
     const bool toFree = direction == Direction::ToFreeVias;
+    s_.compNames.reset();
+    s_.namesSteady = toFree;
     if (toFree) {
         s_.lastFreeVia.clear();
         s_.lastTestPoint.clear();
@@ -103,6 +123,8 @@ void ConversionEdit::finish(bool keep) {
         return;
     AltPop(keep ? 1 : 0);
     s_.nextConn = s_.nextComp = 0;
+    s_.namesSteady = false;
+    s_.compNames.reset();
 }
 
 FreeViaState& freeViaState(int32_t noDbCode) {
