@@ -46,6 +46,29 @@ double timeMovedNet(int32_t net, int32_t comp, bool wholeNet) {
     return seconds;
 }
 
+// A digest of the connections and components after a reconnection, so that a change made for
+// speed can be seen to keep the results.
+uint64_t resultDigest() {
+    DbRec h;
+    DbGet(&h);
+    uint64_t d = 1469598103934665603ull;
+    const auto mix = [&d](const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            d = (d ^ p[i]) * 1099511628211ull;
+    };
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        ConnGet(id, r.data());
+        mix(r.data(), size_t(ConnRec::sizeFor(getField(r.data(), ConnRec::cornerCount))));
+    }
+    uint8_t c[CompRec::size];
+    for (int32_t id = 1; id <= h.compCount; ++id) {
+        CompGet(id, c);
+        mix(c, sizeof c);
+    }
+    return d;
+}
+
 // Reports the board's size, times TraceAllReconn and returns its CPU time in ms.
 double timeWholeDesign(const char* what, const char* board, long long size, int32_t padsOnNets) {
     DbRec h;
@@ -58,6 +81,7 @@ double timeWholeDesign(const char* what, const char* board, long long size, int3
     const double ms = clock.seconds() * 1000;
     const double cpuMs = double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC;
     tsn::bench::report(what, size, "time", ms, "ms");
+    tsn::bench::report(what, size, "result digest", double(resultDigest() % 1000000007), "");
     // CPU time: what counts on a shared machine, where the wall clock also holds waits.
     tsn::bench::report(what, size, "cpu", cpuMs, "ms");
     return cpuMs;

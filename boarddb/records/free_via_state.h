@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
-#include <unordered_map>
+#include <utility>
 #include <vector>
 
 namespace boarddb::rec {
@@ -25,12 +25,12 @@ struct FreeViaState {
     std::string lastFreeVia, lastTestPoint;
     int32_t nextConn = 0;
     int32_t nextComp = 0;
-    // While a conversion to free vias of its own runs (namesSteady), the components' names
-    // (name key: the lowest component of that name), read when first asked for: the conversion
-    // changes the component table only through the edit store, so a name search need not read
-    // the whole table for every via.
+    // While a conversion to free vias of its own runs (namesSteady), the components' names as
+    // (name key, component id) sorted, read when first asked for: the conversion changes the
+    // component table only through the edit store, so a name search need not read the whole
+    // table for every via.
     bool namesSteady = false;
-    std::optional<std::unordered_map<int32_t, int32_t>> compNames;
+    std::optional<std::vector<std::pair<int32_t, int32_t>>> compNames;
     bool loopBroken = false;
 
     // A connection end of a net that is no free via, for re-anchoring chains of free vias.

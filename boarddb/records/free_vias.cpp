@@ -77,11 +77,13 @@ int32_t lowestNamed(const char* name) {
         return 0;
     if (!s.compNames) {
         auto& names = s.compNames.emplace();
-        for (int32_t id = dbHeader().compCount; id >= 1; --id)
-            names[getField(CompGetPtr(id), CompRec::name)] = id;
+        names.reserve(size_t(dbHeader().compCount));
+        for (int32_t id = 1; id <= dbHeader().compCount; ++id)
+            names.emplace_back(getField(CompGetPtr(id), CompRec::name), id);
+        std::sort(names.begin(), names.end());
     }
-    const auto it = s.compNames->find(key);
-    return it == s.compNames->end() ? 0 : it->second;
+    const auto it = std::lower_bound(s.compNames->begin(), s.compNames->end(), std::pair(key, 0));
+    return it != s.compNames->end() && it->first == key ? it->second : 0;
 }
 
 // The next name after `last` ("~FV1" or "~TP1" when there is none) that no component other
