@@ -35,6 +35,7 @@
 #include "frame/db_rec_codec.h"
 #include "frame/fatal.h"
 #include "frame/record_modules.h"
+#include "records/footprints_internal.h"
 #include "records/record_refs.h"
 #include "records/records_internal.h"
 #include "records/small_stores_internal.h"
@@ -369,6 +370,11 @@ void reportCopiesBeyondLimits() {
         if (copies > 0 && rec::kindCount(k.kind) + copies > kObjectTableLimit)
             LogStrStr(k.what, std::to_string(copies).c_str());
     }
+    // The load sizes the footprint table by the count the file holds.
+    const int32_t footprints = activeHeader().footprintCount, copies = privateFootprintsOnLoad();
+    if (copies > 0 && footprints + copies > rec::symTableReach(footprints))
+        LogStrStr("Warning: components a load cannot give footprints of their own (footprint table full):",
+                  std::to_string(copies).c_str());
 }
 
 } // namespace
