@@ -26,6 +26,7 @@
 #include "boarddb/resizable_rec.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/union_access.h"
+#include "files/design_reach.h"
 #include "files/design_save.h"
 #include "files/files_internal.h"
 #include "files/late_fixups.h"
@@ -414,6 +415,14 @@ int32_t DbSave(const char* path, int32_t type) {
     repairUniqueIds();
     // The extents are derived: the file gets them as the objects give them now.
     DbCalcAllMinMax();
+    // Nothing is written that the loader would refuse: the old file stays as it was.
+    try {
+        checkDesignReach();
+    } catch (const LoadFailure& f) {
+        LogStrStr("Error saving file:",
+                  (std::string(path) + " (" + formatErrorReport(f.code, f.text) + ")").c_str());
+        return 0;
+    }
     switch (writeDesignFile(path, type)) {
     case WriteOutcome::NotOpened:
         LogStrStr("Error opening file:", path);
