@@ -35,7 +35,9 @@ int32_t findOrLoadFootprint(EcoJobState& job, const std::string& name, bool repo
     if (const int32_t id = SymFind(name.c_str()))
         return id;
     const std::string library = EcoFindLibrary(job, name);
-    const int32_t loaded = library.empty() ? 0 : DbLoadSym(name.c_str(), library.c_str());
+    if (library.empty() || !EcoFootprintFits(job))
+        return 0;
+    const int32_t loaded = DbLoadSym(name.c_str(), library.c_str());
     if (loaded > 0 && report && !job.sw.textObstacleMode && !job.sw.attributeMode)
         job.report.line(ecoFormat("Adding footprint %s\n", name.c_str()));
     return loaded > 0 ? loaded : 0;
@@ -88,20 +90,22 @@ bool packageFitsFootprint(EcoJobState& job, const BComponent& c, int32_t footpri
     std::string text;
     if (pads < pins) {
         fits = false;
-        text = ecoFormat("ERROR: Electrical package %s for comp %s has %d pins,                \n but footprint %s "
-                         "has only %d pins. \t\t\t\t\nPlease assign a footprint with at least %d pins.\n",
-                         pkg.c_str(), comp.c_str(), int(pins), fp.c_str(), int(pads), int(pins));
+        text = ecoFormat(
+            "ERROR: Electrical package %s for comp %s has %d pins,                \n but footprint %s "
+            "has only %d pins. \t\t\t\t\nPlease assign a footprint with at least %d pins.\n",
+            pkg.c_str(), comp.c_str(), int(pins), fp.c_str(), int(pads), int(pins));
     } else {
         for (int32_t i = 0; i < pins && fits; ++i) {
             const int32_t pinName =
                 getField(element(pack->data(), boarddb::PackRec::pins, i), boarddb::PackPin::pinName);
             if (SymFindPad(footprint, pinName) <= 0) {
                 fits = false;
-                text = ecoFormat("ERROR: Electrical package %s for comp %s has at least one pin (%s)                "
-                                 "        \nwhich has no corresponding pin on footprint %s.                        \n"
-                                 "You may create or modify a footprint, choose another,                        \nor "
-                                 "press Cancel at the main dialog to skip this component.\n",
-                                 pkg.c_str(), comp.c_str(), nameText(NameId(pinName)).c_str(), fp.c_str());
+                text = ecoFormat(
+                    "ERROR: Electrical package %s for comp %s has at least one pin (%s)                "
+                    "        \nwhich has no corresponding pin on footprint %s.                        \n"
+                    "You may create or modify a footprint, choose another,                        \nor "
+                    "press Cancel at the main dialog to skip this component.\n",
+                    pkg.c_str(), comp.c_str(), nameText(NameId(pinName)).c_str(), fp.c_str());
             }
         }
     }
@@ -143,13 +147,15 @@ void EcoCollapseSections(EcoJobState& job) {
                     into.resize(size_t(boarddb::PackRec::sizeFor(have + add)), 0);
                     for (int32_t k = 0; k < add; ++k) {
                         uint8_t* pin = element(into.data(), boarddb::PackRec::pins, have + k);
-                        std::copy_n(element(from.data(), boarddb::PackRec::pins, k), boarddb::PackPin::size, pin);
+                        std::copy_n(element(from.data(), boarddb::PackRec::pins, k), boarddb::PackPin::size,
+                                    pin);
                         setField(pin, boarddb::PackPin::gateName, int32_t(NameCreate(gate.c_str())));
                     }
                     setField(into.data(), boarddb::PackRec::pinCount, int16_t(have + add));
                 } else {
                     job.report.error(ecoFormat("ERROR: Component %s has more than %d pins in its sections\n",
-                                               nameText(NameId(name)).c_str(), int(boarddb::PackRec::maxPins)));
+                                               nameText(NameId(name)).c_str(),
+                                               int(boarddb::PackRec::maxPins)));
                 }
             }
             comps[j].removed = true;
@@ -193,11 +199,12 @@ int32_t EcoExtractFootprints(EcoJobState& job) {
         // Each unresolved name is listed once.
         if (job.sw.footprintList && !id && firstAsk) {
             const Record* pack = packageOf(job, c);
-            job.footprintListText +=
-                ecoFormat("%s %d\n", name.c_str(), pack ? int(getField(pack->data(), boarddb::PackRec::pinCount)) : 0);
+            job.footprintListText += ecoFormat(
+                "%s %d\n", name.c_str(), pack ? int(getField(pack->data(), boarddb::PackRec::pinCount)) : 0);
         }
         setField(c.rec.data(), boarddb::CompRec::footprint, int16_t(-id));
-        const bool fits = !id || job.sw.textObstacleMode || job.sw.attributeMode || packageFitsFootprint(job, c, id);
+        const bool fits =
+            !id || job.sw.textObstacleMode || job.sw.attributeMode || packageFitsFootprint(job, c, id);
         // A package to be rebuilt from the footprint found; one whose pins did not fit the
         // footprint is left for the component merge to try by part name. (A footprint list
         // merges nothing.)
@@ -233,7 +240,8 @@ int32_t EcoFootprintFromPart(EcoJobState& job, BComponent& c) {
     std::string found;
     if (const int32_t id = footprintFromPartTables(job, part, found)) {
         job.report.line(ecoFormat("Found footprint %s from PRT file for part %s, comp %s\n", found.c_str(),
-                                  part.c_str(), nameText(NameId(getField(c.rec.data(), boarddb::CompRec::name))).c_str()));
+                                  part.c_str(),
+                                  nameText(NameId(getField(c.rec.data(), boarddb::CompRec::name))).c_str()));
         return id;
     }
     return 0;
