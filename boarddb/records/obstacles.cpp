@@ -213,6 +213,8 @@ void obsInit() {
     const int32_t capacity = obsCount();
     obsCount() = 0;
     s.obstacles.slots.assign(size_t(capacity) + 1, OwnedSlot{});
+    s.obstacles.idsByName.clear();
+    s.obstacles.namesIndexed = false;
     s.obstacles.owners.reset(dbHeader().footprintCount, dbHeader().compCount);
 }
 

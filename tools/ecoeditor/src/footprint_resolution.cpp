@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace ecoeditor {
 namespace {
@@ -122,14 +124,20 @@ bool packageFitsFootprint(EcoJobState& job, const BComponent& c, int32_t footpri
 
 void EcoCollapseSections(EcoJobState& job) {
     auto& comps = job.b.components;
+    // The components of each name in file order: the first takes the sections of the others.
+    std::unordered_map<int32_t, std::vector<size_t>> byName;
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (!comps[i].removed)
+            byName[getField(comps[i].rec.data(), boarddb::CompRec::name)].push_back(i);
+    std::vector<int16_t> takenBy(comps.size() + 1, 0); // by B number: the component that took it
     for (size_t i = 0; i < comps.size(); ++i) {
         if (comps[i].removed)
             continue;
         const int32_t name = getField(comps[i].rec.data(), boarddb::CompRec::name);
         const int16_t package = getField(comps[i].rec.data(), boarddb::CompRec::package);
         int32_t section = 1;
-        for (size_t j = i + 1; j < comps.size(); ++j) {
-            if (comps[j].removed || getField(comps[j].rec.data(), boarddb::CompRec::name) != name)
+        for (const size_t j : byName[name]) {
+            if (j <= i || comps[j].removed)
                 continue;
             const int16_t other = getField(comps[j].rec.data(), boarddb::CompRec::package);
             if (other != package && other > 0 && size_t(other) <= job.b.packages.size() && package > 0 &&
@@ -159,11 +167,12 @@ void EcoCollapseSections(EcoJobState& job) {
                 }
             }
             comps[j].removed = true;
-            for (BConnection& e : job.b.connections)
-                if (e.comp == int16_t(j + 1))
-                    e.comp = int16_t(i + 1);
+            takenBy[j + 1] = int16_t(i + 1);
         }
     }
+    for (BConnection& e : job.b.connections)
+        if (e.comp > 0 && size_t(e.comp) < takenBy.size() && takenBy[size_t(e.comp)] != 0)
+            e.comp = takenBy[size_t(e.comp)];
 }
 
 int32_t EcoExtractFootprints(EcoJobState& job) {
