@@ -343,8 +343,11 @@ void writeSelection(int32_t type, bool subset) {
 class LockBracket {
 public:
     explicit LockBracket(const char* path) : path_(path) {
-        if (DbLockCallback cb = rec::currentLockCallback())
-            relock_ = cb(path_, 0) != 0;
+        if (DbLockCallback cb = rec::currentLockCallback()) {
+            const int32_t answer = cb(path_, 0);
+            refused_ = answer == DbLockRefuse;
+            relock_ = answer != 0 && !refused_;
+        }
     }
     ~LockBracket() {
         if (DbLockCallback cb = rec::currentLockCallback(); cb && relock_)
@@ -352,10 +355,13 @@ public:
     }
     LockBracket(const LockBracket&) = delete;
     LockBracket& operator=(const LockBracket&) = delete;
+    // The host keeps the file from being written.
+    bool refused() const { return refused_; }
 
 private:
     const char* path_;
     bool relock_ = false;
+    bool refused_ = false;
 };
 
 // A load gives every component a copy of its footprint's graphics; when those copies would pass
@@ -404,6 +410,10 @@ int32_t DbSave(const char* path, int32_t type) {
         ~InProgress() { saveState().inProgress = false; }
     } const clearOnExit;
     const LockBracket lock(path);
+    if (lock.refused()) {
+        LogStrStr("Not written: another program holds", path);
+        return 0;
+    }
     const ActiveDatabaseScope keeper;
     if (type < 0 || type > DbSaveNoExtended)
         ComErrInt(21980, type);
