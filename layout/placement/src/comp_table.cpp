@@ -263,7 +263,7 @@ int compTableInit(int mode) {
         e.layerClass = int16_t(compLayerClass(k, layers));
         // Free vias and test points belong to their routes: the placer leaves them alone.
         const bool freeVia = getField(c.data(), CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint);
-        if ((flags & (CompExcluded | CompLocked | CompFixed)) || freeVia) {
+        if ((flags & (CompExcluded | CompLocked | CompFixed | CompPlacedByHand)) || freeVia) {
             e.cluster = -1;
             flags &= uint16_t(~CompNotPlaced);
         } else {
@@ -289,8 +289,6 @@ int compTableInit(int mode) {
             e.kind = KindDecoupler, state.memOrDecoupler = true;
 
         const auto [rx, ry] = referencePoint(c.data());
-        e.x = toPlace(rx, d);
-        e.y = toPlace(ry, d);
         DbBox b = getBox(c.data(), CompRec::extents);
         for (int32_t id : compObstacles(k)) {
             altObs(id, o);
@@ -303,18 +301,30 @@ int compTableInit(int mode) {
         }
         e.height = heightOf(k);
         e.pads = e.footprint > 0 ? SymPadsFromAlt(e.footprint) : 0;
-        b.left -= allowance, b.bottom -= allowance, b.right += allowance, b.top += allowance;
-        e.xMin = toPlace(b.left, d), e.yMin = toPlace(b.bottom, d);
-        e.xMax = toPlace(b.right, d), e.yMax = toPlace(b.top, d);
         SymHead head{};
         if (e.footprint > 0)
             SymGetHeader(e.footprint, head.data());
         const bool wide = (getField(head.data(), SymRec::flags) & SymFlagSmd) ||
                           (getField(head.data(), SymRec::classBits) & SymClassGridArray);
-        const int32_t m = wide ? 106 : 103;
-        const int32_t dx = (e.xMax - e.xMin) * (m - 100) / 100, dy = (e.yMax - e.yMin) * (m - 100) / 100;
-        e.xMin = int16_t(std::max(-32767, e.xMin - dx)), e.xMax = int16_t(std::min(32767, e.xMax + dx));
-        e.yMin = int16_t(std::max(-32767, e.yMin - dy)), e.yMax = int16_t(std::min(32767, e.yMax + dy));
+        const int64_t m = wide ? 106 : 103;
+        // The box around the reference point in place units, grown by the routing allowance and
+        // the margin; the reference point is held within 16 bits together with its box, so that a
+        // part far beyond the board keeps its size.
+        const int64_t left = (int64_t(rx) - b.left + allowance) / d,
+                      right = (int64_t(b.right) - rx + allowance) / d;
+        const int64_t down = (int64_t(ry) - b.bottom + allowance) / d,
+                      up = (int64_t(b.top) - ry + allowance) / d;
+        const int64_t dx = (left + right) * (m - 100) / 100, dy = (down + up) * (m - 100) / 100;
+        auto hold = [](int64_t v, int64_t lo, int64_t hi) {
+            return lo <= hi ? std::clamp(v, lo, hi) : std::clamp<int64_t>(v, -32767, 32767);
+        };
+        const int64_t x = hold(int64_t(rx) / d, -32767 + left + dx, 32767 - right - dx);
+        const int64_t y = hold(int64_t(ry) / d, -32767 + down + dy, 32767 - up - dy);
+        e.x = int16_t(x), e.y = int16_t(y);
+        e.xMin = int16_t(std::max<int64_t>(-32767, x - left - dx));
+        e.xMax = int16_t(std::min<int64_t>(32767, x + right + dx));
+        e.yMin = int16_t(std::max<int64_t>(-32767, y - down - dy));
+        e.yMax = int16_t(std::min<int64_t>(32767, y + up + dy));
         e.area = int32_t(e.xMax - e.xMin) * (e.yMax - e.yMin);
     }
 

@@ -105,7 +105,7 @@ void NextQueueRelease() {
 
 int32_t queueKey(int32_t comp, const uint8_t* record) {
     const uint16_t state = compState(record);
-    if (state & (CompLocked | CompFixed | CompFilteredOut))
+    if (state & (CompLocked | CompFixed | CompPlacedByHand))
         return 0;
     int32_t key = 0;
     if (compCluster(record) != 0) {

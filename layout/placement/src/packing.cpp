@@ -58,8 +58,9 @@ void initPackTable() {
     for (int32_t c = 1; c <= n; ++c) {
         const CompBuf r = altComp(c);
         const bool freeVia = getField(r.data(), CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint);
-        packEntries[size_t(c)].packable = !(compState(r.data()) & (CompExcluded | CompFixed | CompLocked)) &&
-                                          !freeVia && (packSelection.empty() || packSelection[size_t(c)]);
+        packEntries[size_t(c)].packable =
+            !(compState(r.data()) & (CompExcluded | CompFixed | CompLocked | CompPlacedByHand)) && !freeVia &&
+            (packSelection.empty() || packSelection[size_t(c)]);
     }
 }
 

@@ -145,7 +145,7 @@ TEST_F(ScoreTerms, OverlapCountsOnlyCompatibleLayersAndRegionsAddOrTakeAHundredT
 
 class ProximityPlacement : public PlacementFixture {};
 
-TEST_F(ProximityPlacement, LockedAndFixedPartsStayAndTheRestSettleApartOnTheBoard) {
+TEST_F(ProximityPlacement, LockedFixedAndHandPlacedPartsStayAndTheRestSettleApartOnTheBoard) {
     startSmallDesign(2000, 2000);
     const int32_t fp = addFootprint("R", {{0, 0}, {200, 0}}, {-50, -50, 250, 50});
     std::vector<int32_t> parts;
@@ -155,16 +155,18 @@ TEST_F(ProximityPlacement, LockedAndFixedPartsStayAndTheRestSettleApartOnTheBoar
     parts.push_back(addComp("FAR", fp, 200000, 0, CompStateUnplaced));
     const int32_t locked = addComp("L1", fp, 300, 300, CompStateLocked);
     const int32_t fixed = addComp("X1", fp, 1500, 1500, CompStateFixed);
+    const int32_t byHand = addComp("H1", fp, 1500, 300, pl::CompPlacedByHand);
     for (int i = 0; i + 1 < 12; ++i)
         addConn(addNet("N" + std::to_string(i)), parts[size_t(i)], 2, parts[size_t(i + 1)], 1);
     addConn(addNet("TOLOCKED"), parts[0], 1, locked, 1);
     const std::pair<int32_t, int32_t> lockedAt{compX(locked), compY(locked)},
-        fixedAt{compX(fixed), compY(fixed)};
+        fixedAt{compX(fixed), compY(fixed)}, byHandAt{compX(byHand), compY(byHand)};
     openEdit();
     ASSERT_EQ(pl::PlaceComponents(nullptr, 20, 50, 0), 1);
     AltPop(1);
     EXPECT_EQ(std::pair(compX(locked), compY(locked)), lockedAt);
     EXPECT_EQ(std::pair(compX(fixed), compY(fixed)), fixedAt);
+    EXPECT_EQ(std::pair(compX(byHand), compY(byHand)), byHandAt) << "placed by hand";
     EXPECT_TRUE(pl::lastPlacementReport().notPlaced.empty());
     for (int32_t p : parts) {
         EXPECT_FALSE(compState(p) & CompStateUnplaced);

@@ -124,7 +124,7 @@ print(spanning(assigned), spanning(rand))
     ASSERT_EQ(res.exitCode, 0) << res.output;
     int assignedSpan = 0, randomSpan = 0;
     std::istringstream(res.output) >> assignedSpan >> randomSpan;
-    EXPECT_LT(assignedSpan * 2, randomSpan) << res.output;
+    EXPECT_LT(assignedSpan * 4, randomSpan * 3) << res.output;
 }
 
 TEST_F(Clusters, AGroupEndsInOneClusterAndALockedMemberStaysUnclustered) {

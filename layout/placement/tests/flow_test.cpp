@@ -11,6 +11,7 @@
 #include "pcb/drc/drc_driver.h"
 #include "pcb/drc/drc_report.h"
 #include "pcb/engine_state.h"
+#include "pcb/placement/anneal.h"
 #include "pcb/placement/batch_place.h"
 #include "pcb/placement/placement_figures.h"
 #include "pcb/preferences.h"
@@ -77,7 +78,10 @@ protected:
         startHost();
         ASSERT_EQ(host->open(copy.string()), 1) << host->lastMessage();
     }
+    // Places with the random sequence a fresh program starts with (as `make run` does), so that
+    // the run does not depend on the tests before it.
     void place(int attempts = 40, int iterations = 50) {
+        pcb::placement::plRandSeed(1);
         proximityPass(attempts, iterations);
         Flags['b' - 'a'] = 1;
         host->command(30174);

@@ -2,6 +2,7 @@
 // columns by memory placement.
 #include "placement_fixture.h"
 
+#include "pcb/placement/anneal.h"
 #include "pcb/placement/comp_table.h"
 #include "pcb/placement/matrix.h"
 #include "pcb/placement/memory_place.h"
@@ -83,7 +84,10 @@ TEST_F(MatrixPlacement, ComponentsFillTheFreeCellsAndTheRestClusterAtTheFirst) {
 }
 
 TEST_F(MatrixPlacement, EightWideMemoriesGoInFourColumnsOfTwoRows) {
-    startSmallDesign(6000, 6000);
+    // The bank's cluster lands at a random place: a board much larger than the bank keeps its
+    // matrix on the board, and a fixed seed keeps the run the same.
+    pl::plRandSeed(1);
+    startSmallDesign(20000, 20000);
     std::vector<std::pair<int32_t, int32_t>> pads;
     for (int i = 0; i < 8; ++i)
         pads.push_back({100 * i, 0});

@@ -1,5 +1,6 @@
 #include "placement_fixture.h"
 
+#include "pcb/placement/anneal.h"
 #include "pcb/placement/batch_place.h"
 #include "pcb/placement/comp_table.h"
 #include "pcb/placement/density.h"
@@ -203,6 +204,8 @@ uint16_t compState(int32_t comp) {
 
 void PlacementFixture::SetUp() {
     bindBoardDbOnce();
+    // Every test starts from the random sequence a fresh program starts with.
+    pcb::placement::plRandSeed(1);
     pcb::setProgramIniPath(dir.path() / "NimbPCB.ini");
     std::memset(Flags, 0, 26);
 }

@@ -19,7 +19,9 @@ inline constexpr uint16_t CompNotPlaced = 0x4;
 inline constexpr uint16_t CompReplace = 0x8; // marked for re-placement
 inline constexpr uint16_t CompLocked = 0x10;
 inline constexpr uint16_t CompFixed = 0x20;
-inline constexpr uint16_t CompFilteredOut = 0x40;
+// Taken out of the placement queue: the designer placed the part (or filtered it out of the
+// queue). The automatic placer leaves it where it stands, and the queue does not offer it again.
+inline constexpr uint16_t CompPlacedByHand = 0x40;
 inline constexpr uint16_t CompKeyComponent = 0x80;
 inline constexpr uint16_t CompBottom = 0x200;
 inline constexpr uint16_t CompMemory = 0x400;
