@@ -22,8 +22,6 @@
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
-#include "boarddb/ps_rec.h"
-#include "boarddb/strategies.h"
 #include "tsn_bench/bench_support.h"
 
 #include <cstdio>
@@ -33,25 +31,12 @@
 
 namespace {
 
-using namespace boarddb;
-
 // The strategy pcb_autoplace_run gives a board without one.
 constexpr int Attempts = 40, Iterations = 50;
 
-void proximityPass() {
-    uint8_t ps[PsRec::size];
-    PsGet(ps);
-    const int pass = 1;
-    setField(ps, fieldAt<int16_t>(PsRec::methods, pass), pcb::placement::OpProximity);
-    setField(ps, fieldAt<int16_t>(PsRec::passFlags, pass), pcb::placement::PlacePassEnabled);
-    setField(ps, fieldAt<int16_t>(PsRec::attempts, pass), int16_t(Attempts));
-    setField(ps, fieldAt<int16_t>(PsRec::iterations, pass), int16_t(Iterations));
-    PsPut(ps);
-}
-
 // The batch autoplacement from the command to its end; its time in seconds.
 double autoplace(pcb::EngineHost& host) {
-    proximityPass();
+    pcb::placement::setProximityPass(Attempts, Iterations);
     Flags['b' - 'a'] = 1;
     tsn::bench::Stopwatch clock;
     host.command(30174);

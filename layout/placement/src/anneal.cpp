@@ -390,13 +390,9 @@ int PlaceComponents(const uint8_t* selection, int attempts, int iterations, int 
     annealRun = AnnealState{};
     annealRun.coolingPercent = int16_t(iterations);
     annealRun.selectedMode = selection != nullptr;
-    if (!PlaceInit(selection, 1)) {
-        PlaceClose();
+    if (!PlaceInitGrouped(selection, 1))
         return 0;
-    }
     PlacerState& s = placer();
-    if (!s.memOrDecoupler)
-        GroupComponents();
     if (!s.clustersBuilt)
         ClustTableInit();
     s.clusterReady = true;

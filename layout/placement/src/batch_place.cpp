@@ -158,6 +158,16 @@ int firstPendingPass(const uint8_t* ps) {
     return 0;
 }
 
+void setProximityPass(int attempts, int iterations) {
+    uint8_t ps[PsRec::size];
+    PsGet(ps);
+    setField(ps, fieldAt<int16_t>(PsRec::methods, FirstPass), OpProximity);
+    setField(ps, fieldAt<int16_t>(PsRec::passFlags, FirstPass), PlacePassEnabled);
+    setField(ps, fieldAt<int16_t>(PsRec::attempts, FirstPass), int16_t(attempts));
+    setField(ps, fieldAt<int16_t>(PsRec::iterations, FirstPass), int16_t(iterations));
+    PsPut(ps);
+}
+
 bool batchPlacementRunning() {
     return batch.running;
 }

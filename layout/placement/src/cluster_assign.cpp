@@ -263,13 +263,9 @@ int32_t updateTempClust(int32_t t) {
 }
 
 int ClusterAssign(const uint8_t* selection, int attempts, int iterations, int clusters) {
-    if (!PlaceInit(selection, 1)) {
-        PlaceClose();
+    if (!PlaceInitGrouped(selection, 1))
         return 0;
-    }
     PlacerState& s = placer();
-    if (!s.memOrDecoupler)
-        GroupComponents();
     processGroup();
     if (!s.clustersBuilt)
         ClustTableInit();

@@ -193,4 +193,14 @@ void GroupComponents() {
     s.memOrDecoupler = true;
 }
 
+bool PlaceInitGrouped(const uint8_t* selection, int mode) {
+    if (!PlaceInit(selection, mode)) {
+        PlaceClose();
+        return false;
+    }
+    if (!placer().memOrDecoupler)
+        GroupComponents();
+    return true;
+}
+
 } // namespace pcb::placement

@@ -218,13 +218,9 @@ int MemoryPlace(const uint8_t* selection, int passFlags) {
     const int32_t n = designHeader().compCount;
     if (selection)
         mem.selection.assign(selection, selection + n + 1);
-    if (!PlaceInit(selection, 0)) {
-        PlaceClose();
+    if (!PlaceInitGrouped(selection, 0))
         return 0;
-    }
     PlacerState& s = placer();
-    if (!s.memOrDecoupler)
-        GroupComponents();
     const DbRec h = designHeader();
     mem.xStep = int16_t(std::max<int32_t>(1, placeGridX(h) / s.units.divisor));
     mem.yStep = int16_t(std::max<int32_t>(1, placeGridY(h) / s.units.divisor));

@@ -3,28 +3,22 @@
 // the two-level schematic) and generated clustered boards. The placements are checked by
 // shapely (placement_check.py), independently of the placer.
 #include "placement_fixture.h"
+#include "rule_check.h"
 
 #include "pcb/autoroute/autorouter.h"
 #include "pcb/autoroute/batch_setup.h"
 #include "pcb/colour_rules.h"
 #include "pcb/commands.h"
-#include "pcb/drc/drc_driver.h"
-#include "pcb/drc/drc_report.h"
 #include "pcb/engine_state.h"
 #include "pcb/placement/anneal.h"
 #include "pcb/placement/batch_place.h"
 #include "pcb/placement/placement_figures.h"
-#include "pcb/preferences.h"
 #include "pcb/route/route_mode.h"
 
 #include "boarddb/args.h"
 #include "boarddb/comp_rec.h"
 #include "boarddb/database.h"
-#include "boarddb/error_markers.h"
-#include "boarddb/error_rec.h"
 #include "boarddb/names.h"
-#include "boarddb/ps_rec.h"
-#include "boarddb/strategies.h"
 
 #include <cstdio>
 #include <filesystem>
@@ -35,39 +29,12 @@ namespace {
 
 using namespace boarddb;
 
-void proximityPass(int attempts, int iterations) {
-    uint8_t ps[PsRec::size];
-    PsGet(ps);
-    setField(ps, fieldAt<int16_t>(PsRec::methods, 1), pcb::placement::OpProximity);
-    setField(ps, fieldAt<int16_t>(PsRec::passFlags, 1), pcb::placement::PlacePassEnabled);
-    setField(ps, fieldAt<int16_t>(PsRec::attempts, 1), int16_t(attempts));
-    setField(ps, fieldAt<int16_t>(PsRec::iterations, 1), int16_t(iterations));
-    PsPut(ps);
-}
-
 std::string shapelyCheck(const std::filesystem::path& folder) {
     const auto file = folder / "placement.txt";
     std::ofstream(file) << describePlacement();
     return tsn::test::runTool({tsn::test::pythonProgram(),
                                (tsn::test::sourceDir() / "placement_check.py").string(), file.string()})
         .output;
-}
-
-std::vector<std::string> markers() {
-    pcb::preferences().DRC_RULES = 0x26E;
-    pcb::DrcLoadOptions();
-    pcb::DrcCheckSpacingAll();
-    pcb::DrcRunChecks();
-    DbRec h;
-    DbGet(&h);
-    std::vector<std::string> out;
-    for (int32_t id = 1; id <= h.errorCount; ++id) {
-        uint8_t m[ErrorRec::size];
-        DbErrorGet(id, m);
-        out.push_back(pcb::DrcErrorTypeText(getField(m, ErrorRec::errorType)) + ": " +
-                      pcb::ErrorObjectsDescribe(m));
-    }
-    return out;
 }
 
 class FlowPlacement : public PlacementFixture {
@@ -82,7 +49,7 @@ protected:
     // the run does not depend on the tests before it.
     void place(int attempts = 40, int iterations = 50) {
         pcb::placement::plRandSeed(1);
-        proximityPass(attempts, iterations);
+        pcb::placement::setProximityPass(attempts, iterations);
         Flags['b' - 'a'] = 1;
         host->command(30174);
         runBatch();
@@ -118,7 +85,7 @@ TEST_F(FlowPlacement, TheFlowBoardIsPlacedInsideTheOutlineRoutedAndCheckedClean)
     const std::string check = shapelyCheck(dir.path());
     EXPECT_EQ(check.substr(0, 3), "ok ") << check;
     EXPECT_EQ(route(), 100);
-    const std::vector<std::string> m = markers();
+    const std::vector<std::string> m = autoroutetest::ruleCheckMarkers();
     EXPECT_TRUE(m.empty()) << m.size() << " markers, the first: " << (m.empty() ? "" : m.front());
 }
 

@@ -103,39 +103,13 @@ int32_t footprint(const Shape& s, int32_t pad) {
     const int32_t id = SymCreate();
     SymPut(id, r.data());
     // The place outline, owned by the footprint.
-    std::vector<uint8_t> o(ObsRec::bufferSize);
-    const int32_t obs = UnionCreate(DbKind::Obs);
-    DbDefault(DbKind::Obs, o.data(), obs);
-    setField(o.data(), ObsRec::obsKind, ObsKindComponentOutline);
-    setField(o.data(), ObsRec::owner, int16_t(id));
-    setField(o.data(), ObsRec::layer, uint8_t(0));
-    setField(o.data(), ObsRec::net, ObsRec::noNet);
-    setField(o.data(), ObsRec::width, s.height * kMil);
-    const int32_t pts[5][2] = {{s.x1, s.y1}, {s.x2, s.y1}, {s.x2, s.y2}, {s.x1, s.y2}, {s.x1, s.y1}};
-    setField(o.data(), ObsRec::cornerCount, int16_t(5));
-    for (int k = 0; k < 5; ++k) {
-        setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0] * kMil);
-        setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1] * kMil);
-    }
-    UnionPut(DbKind::Obs, obs, o.data());
+    putRectObstacle(int16_t(id), ObsKindComponentOutline,
+                    {s.x1 * kMil, s.y1 * kMil, s.x2 * kMil, s.y2 * kMil}, s.height * kMil);
     return id;
 }
 
 void outline(int32_t w, int32_t h) {
-    std::vector<uint8_t> o(ObsRec::bufferSize);
-    const int32_t id = UnionCreate(DbKind::Obs);
-    DbDefault(DbKind::Obs, o.data(), id);
-    setField(o.data(), ObsRec::obsKind, ObsKindBoardOutline);
-    setField(o.data(), ObsRec::owner, int16_t(0));
-    setField(o.data(), ObsRec::layer, uint8_t(0));
-    setField(o.data(), ObsRec::net, ObsRec::noNet);
-    const int32_t pts[5][2] = {{0, 0}, {w, 0}, {w, h}, {0, h}, {0, 0}};
-    setField(o.data(), ObsRec::cornerCount, int16_t(5));
-    for (int k = 0; k < 5; ++k) {
-        setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0]);
-        setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1]);
-    }
-    UnionPut(DbKind::Obs, id, o.data());
+    putRectObstacle(0, ObsKindBoardOutline, {0, 0, w, h});
 }
 
 struct Part {
@@ -236,6 +210,25 @@ CompBox boxOf(int32_t comp) {
 }
 
 } // namespace
+
+int32_t putRectObstacle(int16_t owner, uint8_t kind, std::array<int32_t, 4> b, int32_t width, uint8_t layer) {
+    std::vector<uint8_t> o(ObsRec::bufferSize);
+    const int32_t id = UnionCreate(DbKind::Obs);
+    DbDefault(DbKind::Obs, o.data(), id);
+    setField(o.data(), ObsRec::obsKind, kind);
+    setField(o.data(), ObsRec::owner, owner);
+    setField(o.data(), ObsRec::layer, layer);
+    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    setField(o.data(), ObsRec::width, width);
+    const int32_t pts[5][2] = {{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}, {b[0], b[1]}};
+    setField(o.data(), ObsRec::cornerCount, int16_t(5));
+    for (int k = 0; k < 5; ++k) {
+        setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0]);
+        setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1]);
+    }
+    UnionPut(DbKind::Obs, id, o.data());
+    return id;
+}
 
 PlacementBoard buildPlacementBoard(const BoardSpec& spec) {
     std::mt19937_64 rng(spec.seed);

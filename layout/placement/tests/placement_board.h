@@ -7,6 +7,7 @@
 // placer's result is measured against.
 #pragma once
 
+#include <array>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -34,6 +35,10 @@ struct PlacementBoard {
     std::vector<Position> generated; // the generator's placement of every component
 };
 
+// A rectangular obstacle (x1 y1 x2 y2 in base units, five corners) of the owner (a footprint,
+// or 0 for the board), kind, width and layer; its id.
+int32_t putRectObstacle(int16_t owner, uint8_t kind, std::array<int32_t, 4> box, int32_t width = 0,
+                        uint8_t layer = 0);
 // Starts a fresh design (BoardDb must be bound) and builds the board into it.
 PlacementBoard buildPlacementBoard(const BoardSpec& spec);
 // Moves the components to the positions and flags them placed (locked ones stay).

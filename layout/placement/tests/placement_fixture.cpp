@@ -1,5 +1,6 @@
 #include "placement_fixture.h"
 
+#include "pcb/autoroute/autorouter.h"
 #include "pcb/placement/anneal.h"
 #include "pcb/placement/batch_place.h"
 #include "pcb/placement/comp_table.h"
@@ -68,23 +69,9 @@ void roundPad(int32_t id, const char* name, int32_t radius) {
     ThruPut(id, r.data());
 }
 
+// A rectangular obstacle with its box in mils.
 int32_t putObstacle(int16_t owner, uint8_t kind, std::array<int32_t, 4> b, int32_t width, uint8_t layer) {
-    std::vector<uint8_t> o(ObsRec::bufferSize);
-    const int32_t id = UnionCreate(DbKind::Obs);
-    DbDefault(DbKind::Obs, o.data(), id);
-    setField(o.data(), ObsRec::obsKind, kind);
-    setField(o.data(), ObsRec::owner, owner);
-    setField(o.data(), ObsRec::layer, layer);
-    setField(o.data(), ObsRec::net, ObsRec::noNet);
-    setField(o.data(), ObsRec::width, width);
-    const int32_t pts[5][2] = {{b[0], b[1]}, {b[2], b[1]}, {b[2], b[3]}, {b[0], b[3]}, {b[0], b[1]}};
-    setField(o.data(), ObsRec::cornerCount, int16_t(5));
-    for (int k = 0; k < 5; ++k) {
-        setField(element(o.data(), ObsRec::corners, k), ObsCorner::x, pts[k][0] * kMil);
-        setField(element(o.data(), ObsRec::corners, k), ObsCorner::y, pts[k][1] * kMil);
-    }
-    UnionPut(DbKind::Obs, id, o.data());
-    return id;
+    return putRectObstacle(owner, kind, {b[0] * kMil, b[1] * kMil, b[2] * kMil, b[3] * kMil}, width, layer);
 }
 
 } // namespace
@@ -230,20 +217,7 @@ void PlacementFixture::startHost() {
 }
 
 int PlacementFixture::runBatch() {
-    int steps = 0;
-    while (steps < 10000) {
-        if (pcb::engine().idleStep) {
-            pcb::engine().idleStep();
-            ++steps;
-            continue;
-        }
-        if (host->posted.empty() || host->posted.front() == pcb::cmd::CloseProgram)
-            break;
-        const int command = host->posted.front();
-        host->posted.erase(host->posted.begin());
-        host->command(command);
-    }
-    return steps;
+    return pcb::runBatch(*host, 10000);
 }
 
 } // namespace placetest

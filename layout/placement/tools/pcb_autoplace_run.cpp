@@ -4,6 +4,7 @@
 // board whose placement strategy has no pending pass gets one: pass 1 places the components by
 // proximity. Prints the run's figures (components placed, outside the outline, overlapping, the
 // ratsnest before and after) and its messages.
+#include "pcb/autoroute/autorouter.h"
 #include "pcb/placement/batch_place.h"
 #include "pcb/placement/placement_figures.h"
 
@@ -16,47 +17,12 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/lang.h"
 #include "boarddb/ps_rec.h"
-#include "boarddb/record_field.h"
 #include "boarddb/strategies.h"
 
 #include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
-
-namespace {
-
-using boarddb::fieldAt;
-using boarddb::PsRec;
-using boarddb::setField;
-
-void defaultStrategy(int attempts, int iterations) {
-    uint8_t ps[PsRec::size];
-    PsGet(ps);
-    setField(ps, fieldAt<int16_t>(PsRec::methods, 1), pcb::placement::OpProximity);
-    setField(ps, fieldAt<int16_t>(PsRec::passFlags, 1), pcb::placement::PlacePassEnabled);
-    setField(ps, fieldAt<int16_t>(PsRec::attempts, 1), int16_t(attempts));
-    setField(ps, fieldAt<int16_t>(PsRec::iterations, 1), int16_t(iterations));
-    PsPut(ps);
-}
-
-int runBatch(pcb::EngineHost& host) {
-    int steps = 0;
-    for (;;) {
-        if (pcb::engine().idleStep) {
-            pcb::engine().idleStep();
-            ++steps;
-            continue;
-        }
-        if (host.posted.empty() || host.posted.front() == pcb::cmd::CloseProgram)
-            return steps;
-        const int command = host.posted.front();
-        host.posted.erase(host.posted.begin());
-        host.command(command);
-    }
-}
-
-} // namespace
 
 int main(int argc, char** argv) {
     if (argc != 3 && argc != 5) {
@@ -85,11 +51,11 @@ int main(int argc, char** argv) {
         return 1;
     }
     pcb::placement::installPlacement(true);
-    uint8_t ps[PsRec::size];
+    uint8_t ps[boarddb::PsRec::size];
     PsGet(ps);
     if (pcb::placement::firstPendingPass(ps) == 0) {
         std::printf("The strategy has no pending pass: pass 1 places the components by proximity\n");
-        defaultStrategy(attempts, iterations);
+        pcb::placement::setProximityPass(attempts, iterations);
     }
     const pcb::placement::PlacementFigures before = pcb::placement::placementFigures();
     const std::string placed = std::filesystem::absolute(argv[2]).string();
@@ -101,7 +67,7 @@ int main(int argc, char** argv) {
     Flags['b' - 'a'] = 1;
     Flags['k' - 'a'] = 1;
     host.command(30174);
-    const int steps = runBatch(host);
+    const int steps = pcb::runBatch(host);
     const bool closed = !host.posted.empty() && host.posted.front() == pcb::cmd::CloseProgram;
     const pcb::placement::PlacementFigures after = pcb::placement::placementFigures();
     std::printf("Placed %d components (%d left unplaced); %d outside the board outline, %d overlapping\n",

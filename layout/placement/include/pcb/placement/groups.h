@@ -10,6 +10,9 @@
 namespace pcb::placement {
 
 void GroupComponents();
+// Builds the placer's tables (`PlaceInit`) and groups the components unless an earlier operation
+// marked them already; false, with the tables closed, when the design has no component.
+bool PlaceInitGrouped(const uint8_t* selection, int mode);
 // The net of the component's first connection that ends at the pin; 0 when none does.
 int32_t netOfPin(int32_t comp, int32_t pin);
 int compIsDecoupler(int32_t comp);
