@@ -20,6 +20,7 @@
 #include "boarddb/database.h"
 #include "boarddb/names.h"
 
+#include <chrono>
 #include <cstdio>
 #include <filesystem>
 #include <fstream>
@@ -114,6 +115,33 @@ TEST_F(FlowPlacement, GeneratedBoardsArePlacedCleanShorterThanARandomPlacementAn
     EXPECT_LT(placed, 0.7 * random) << "generated " << generated;
     std::printf("ratsnest: random %.0f, generated %.0f, placed %.0f\n", random, generated, placed);
     EXPECT_GE(route(), 90);
+}
+
+// The program `make run` starts: it places the flow's board, saves it and prints its figures, and
+// its summary gives the time the placement really took (the headless host's clock is simulated).
+TEST(PlacementRunProgram, PlacesTheFlowBoardSavesItAndReportsTheTimeItTook) {
+    tsn::test::TempDir dir;
+    const auto board = dir.path() / "top.qel";
+    std::filesystem::copy_file(TSN_FLOW_BOARD, board);
+    const auto started = std::chrono::steady_clock::now();
+    const tsn::test::ToolResult run =
+        tsn::test::runTool({PCB_AUTOPLACE_RUN, board.string(), (dir.path() / "placed.qel").string()});
+    const auto took =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "placed.qel"));
+    EXPECT_NE(run.output.find("(0 left unplaced); 0 outside the board outline, 0 overlapping"),
+              std::string::npos)
+        << run.output;
+    int hours = -1, minutes = -1, seconds = -1;
+    const size_t at = run.output.find("Automatic placement took");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at,
+                          "Automatic placement took %d hours, %d minutes and %d seconds", &hours, &minutes,
+                          &seconds),
+              3)
+        << run.output;
+    EXPECT_LE(hours * 3600 + minutes * 60 + seconds, took.count()) << run.output;
 }
 
 } // namespace
