@@ -290,6 +290,11 @@ void scoreBubble() {
         calcNetBubble(net);
         a += int64_t(s.netWeights[size_t(net)]) * bubbleNets[size_t(net)].current;
     }
+    // Parts outside every cluster stay where they are: their boxes, gathered once.
+    std::vector<Box> fixedBoxes;
+    for (const CompEntry& e : s.table)
+        if (e.exists && e.cluster == -1)
+            fixedBoxes.push_back({e.xMin, e.yMin, e.xMax, e.yMax});
     for (int i = 1; i <= MaxClusters; ++i) {
         if (clusterEmpty(i))
             continue;
@@ -302,10 +307,9 @@ void scoreBubble() {
                 b += RegionPenalty;
                 break;
             }
-        for (const CompEntry& e : s.table)
-            if (e.exists && e.cluster == -1 && e.xMin < bi.x2 && bi.x1 < e.xMax && e.yMin < bi.y2 &&
-                bi.y1 < e.yMax)
-                b += overlap(bi, {e.xMin, e.yMin, e.xMax, e.yMax});
+        for (const Box& f : fixedBoxes)
+            if (f.x1 < bi.x2 && bi.x1 < f.x2 && f.y1 < bi.y2 && bi.y1 < f.y2)
+                b += overlap(bi, f);
     }
     bubble.score1 = a / bubble.scale;
     bubble.score2 = b / bubble.scale;
