@@ -12,7 +12,7 @@
 #include "capture/shell/status_bar.h"
 #include "capture/shell/window_input.h"
 
-#include "capture/device_context.h"
+#include "graphics/device_context.h"
 
 #include <wx/mdi.h>
 #include <wx/timer.h>
