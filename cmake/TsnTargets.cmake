@@ -21,9 +21,12 @@ endfunction()
 
 # Every public header compiles on its own, so including it never depends on what came before.
 # Each header in the include folders of our libraries gets a translation unit that includes that
-# header alone, compiled with the usage requirements of the library that exports the folder and
-# our warnings, into an object library LIBRARY_header_check. The checks are part of the default
-# build, so CI builds them; nothing is optimised, and -DTSN_HEADER_CHECK=OFF leaves them out.
+# header alone, checked with the usage requirements of the library that exports the folder and
+# our warnings, as an object library LIBRARY_header_check. The checks are part of the default
+# build, so CI builds them; -DTSN_HEADER_CHECK=OFF leaves them out. A unit is only parsed
+# (cmake/syntax-only runs the compiler with -fsyntax-only and touches the object on success, so
+# that ninja keeps the check incremental without ccache). Parsing is nearly all of a unit's
+# time: the standard library's headers alone take most of a second.
 # Files without an include guard (lists included with macros defined) are not headers of their
 # own and are skipped. tsn_library registers every library; the checks are made once the whole
 # tree is read, when every library's include folders are known.
@@ -78,8 +81,8 @@ function(tsn_make_header_checks)
     foreach(library IN LISTS checked)
         add_library(${library}_header_check OBJECT ${sources_${library}})
         target_link_libraries(${library}_header_check PRIVATE ${library} tsn_warnings)
-        target_compile_options(${library}_header_check PRIVATE -O0 -g0)
-        set_target_properties(${library}_header_check PROPERTIES UNITY_BUILD OFF)
+        set_target_properties(${library}_header_check PROPERTIES UNITY_BUILD OFF
+                              CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
     endforeach()
 endfunction()
 
