@@ -1,8 +1,11 @@
 #include "preamp_files.h"
 
+#include "capture/attr_list.h"
+#include "capture/part.h"
 #include "capture/schematic.h"
-#include "two_level_files.h"
+#include "capture/symdef.h"
 #include "tsn_test/support.h"
+#include "two_level_files.h"
 
 #include <filesystem>
 
@@ -22,6 +25,27 @@ namespace fs = std::filesystem;
 // Where the pins of a part placed at (x, y) connect: R and C 1 at (x, y), 2 at (x + 40, y);
 // LM358 IN- (x, y), IN+ (x, y + 20), OUT (x + 60, y + 10), V+ (x + 30, y - 10), V- (x + 30,
 // y + 30); a port at (x, y). Wires end on pins or on each other, never cross a pin.
+namespace {
+
+// Each text of the part that its symbol has too takes the symbol's place, size and alignment.
+void placeTextsAsTheSymbolHasThem(part& p) {
+    const symdef* sym = p.getSymbol();
+    if (!sym || !p.attrs)
+        return;
+    for (attribute* own : snapshotOf(p.attrs.get())) {
+        const attribute* fromSymbol = sym->attrs.findByName(own->str().c_str());
+        if (!fromSymbol || fromSymbol == own)
+            continue;
+        own->origin = fromSymbol->origin;
+        own->size = fromSymbol->size;
+        own->orientation = fromSymbol->orientation;
+        own->hJust = fromSymbol->hJust;
+        own->vJust = fromSymbol->vJust;
+    }
+}
+
+} // namespace
+
 std::string writePreampExample(const std::string& folder) {
     const fs::path bundled = tsn::test::projectDir() / "examples" / "preamp";
     const fs::path file = fs::path(folder) / "preamp.sch";
@@ -43,7 +67,9 @@ std::string writePreampExample(const std::string& folder) {
         if (!s->def)
             return "the library has no symbol " + s->name;
 
-    // A part with its value and what the layout netlist needs: PART and the package type.
+    // A part with its value and what the layout netlist needs: PART and the package type. Its
+    // texts stand where its symbol has them (the designator above the body, the value below),
+    // as the editor places them, so that "R1" and "100k" do not stand on top of each other.
     auto component = [&](part* p, const char* partName, const char* pkgtype, const char* value) {
         page* pg = nullptr;
         sch.loadPage(sch.pageCount(), &pg, 0); // parts are placed on the newest page
@@ -51,6 +77,7 @@ std::string writePreampExample(const std::string& folder) {
         p->assignAttributes(nullptr, new attribute(akPKGTYPE, pkgtype, 0), pg, &sch);
         if (value)
             p->assignAttributes(nullptr, new attribute("VALUE", value), pg, &sch);
+        placeTextsAsTheSymbolHasThem(*p);
     };
     auto newPage = [&](const char* name) {
         page* pg = sch.addPage();

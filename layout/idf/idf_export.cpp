@@ -1,4 +1,5 @@
 #include "idf_export.h"
+#include "idf_import.h"
 
 #include "boarddb/attributes.h"
 #include "boarddb/comp_rec.h"
@@ -441,7 +442,7 @@ void QelToIDF() {
             run = IdfExportRun{};
             run.top = LevFind("TOP");
             run.bottom = LevFind("BOT");
-            run.drill = LevFind("DRL");
+            run.drill = IdfDrillLayer();
             run.inchesPerBase = h.inchesPerBase > 0 ? h.inchesPerBase : 1.0 / 60000;
             run.originX = h.datumX;
             run.originY = h.datumY;

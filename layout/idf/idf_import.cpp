@@ -252,11 +252,14 @@ IdfImportOptions& idfImportOptions() {
 void IdfReadBoardFile(IdfImportPlan& plan) {
     // Board obstacles get a width of 0.01 in the unit in force before the file's own units word.
     const int32_t width = IdfLengthToBase(0.01);
-    for (int i = 0; i < 3; ++i)
+    for (int i = 0; i < 3; ++i) {
         if (IdfNextLine() < 0) {
             TrError("hit end of file looking for '%s'\n", ".END_HEADER");
             return;
         }
+        if (i == 1)
+            IdfCheckVersion();
+    }
     IdfReadString(); // the board name
     IdfReadUnits();
     IdfSkipTo(".END_HEADER");

@@ -85,5 +85,8 @@ void IdfDeleteMountingHoles();
 void IdfCreateMountingHole(int32_t x, int32_t y, int32_t diameter, int16_t plating);
 int32_t IdfHoleFootprint(int16_t plating, int32_t diameter, const std::string& name);
 int32_t IdfHolePadstack(int16_t plating, int32_t diameter);
+// The drill layer: the padstacks' reference layer, else the layer named (or nicknamed) DRL; 0
+// when the design has neither.
+int32_t IdfDrillLayer();
 
 } // namespace pcb

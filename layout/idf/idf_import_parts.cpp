@@ -8,6 +8,7 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/footprints.h"
 #include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
 #include "boarddb/mirror.h"
 #include "boarddb/names.h"
 #include "boarddb/obs_rec.h"
@@ -209,6 +210,12 @@ int32_t libraryFootprint(const std::string& geometry) {
 } // namespace
 
 void IdfReadLibraryFile(IdfImportPlan& plan) {
+    for (int i = 0; i < 2; ++i)
+        if (IdfNextLine() < 0) {
+            TrError("hit end of file looking for '%s'\n", ".END_HEADER");
+            return;
+        }
+    IdfCheckVersion();
     IdfSkipTo(".END_HEADER");
     static const std::vector<std::string_view> kinds = {".Electrical", ".Mechanical"};
     for (;;) {
@@ -386,10 +393,26 @@ void IdfDeleteMountingHoles() {
     }
 }
 
+int32_t IdfDrillLayer() {
+    DbRec h{};
+    DbGet(&h);
+    for (int32_t l = 1; l <= h.layerCount; ++l) {
+        uint8_t r[boarddb::LevRec::size];
+        LevGet(l, r);
+        if (getField(r, boarddb::LevRec::flags) & boarddb::LevFlagReference)
+            return l;
+    }
+    return LevFind("DRL");
+}
+
 int32_t IdfHolePadstack(int16_t plating, int32_t diameter) {
     const int32_t half = diameter / 2;
     DbRec h{};
     DbGet(&h);
+    // The hole's pads stand on every layer but the last; the drill layer, wherever the table
+    // puts it, always gets the hole.
+    const int32_t drill = IdfDrillLayer();
+    auto holeLayer = [&](int32_t layer) { return layer < h.layerCount || layer == drill; };
     std::vector<uint8_t> r(ThruRec::size);
     for (int32_t id = h.viaPadstackCount + 1; id <= h.padstackCount; ++id) {
         ThruGet(id, r.data());
@@ -398,7 +421,9 @@ int32_t IdfHolePadstack(int16_t plating, int32_t diameter) {
         if (plating != kThruNonPlated && (getField(r.data(), ThruRec::flags) & kThruNonPlated))
             continue;
         bool match = true;
-        for (int32_t layer = 1; layer < h.layerCount && match; ++layer) {
+        for (int32_t layer = 1; layer <= h.layerCount && match; ++layer) {
+            if (!holeLayer(layer))
+                continue;
             const uint8_t* pad = element(r.data(), ThruRec::pads, layer);
             match = getField(pad, ThruPad::shape) == boarddb::ThruShapeRound && getField(pad, ThruPad::extent(0)) == half;
         }
@@ -412,7 +437,9 @@ int32_t IdfHolePadstack(int16_t plating, int32_t diameter) {
         name = "MountingHole_" + TrFixed(diameter * h.displayFactor, h.displayStd) + "_" + std::to_string(n);
     setField(r.data(), ThruRec::name, int32_t(NameCreate(name.c_str())));
     std::memset(element(r.data(), ThruRec::pads, 0), 0, ThruPad::size);
-    for (int32_t layer = 1; layer < h.layerCount; ++layer) {
+    for (int32_t layer = 1; layer <= h.layerCount; ++layer) {
+        if (!holeLayer(layer))
+            continue;
         uint8_t* pad = element(r.data(), ThruRec::pads, layer);
         boarddb::setBox(pad, ThruPad::extents, {half, half, half, half});
         setField(pad, ThruPad::shape, boarddb::ThruShapeRound);

@@ -6,6 +6,7 @@
 #include "boarddb/db_rec.h"
 
 #include <cmath>
+#include <cstdlib>
 #include <cstring>
 #include <strings.h>
 
@@ -92,7 +93,10 @@ int IdfReadSide() {
     return side;
 }
 
-std::string IdfReadString() {
+namespace {
+
+// The current token as a string (a quoted one without its quotes); the token is not passed.
+std::string currentString() {
     TranslatorState& s = trState();
     std::string_view t = TrToken();
     std::string out;
@@ -109,12 +113,26 @@ std::string IdfReadString() {
     } else {
         out = std::string(t);
     }
+    return out;
+}
+
+} // namespace
+
+std::string IdfReadString() {
+    std::string out = currentString();
     TrNextToken(TrIdfDelimiters);
     return out;
 }
 
 std::string IdfReadName() {
-    return IdfReadString();
+    std::string name = currentString();
+    // Names go into the design's name table: a longer one is refused here, with its place.
+    if (name.size() > IdfMaxNameLength) {
+        TrError("A name longer than %zu characters\n", IdfMaxNameLength);
+        return {};
+    }
+    TrNextToken(TrIdfDelimiters);
+    return name;
 }
 
 int32_t IdfLengthToBase(double value) {
@@ -153,6 +171,18 @@ void IdfReadUnits() {
     }
     u.multiplier = 1.0;
     TrNextToken(TrIdfDelimiters);
+}
+
+void IdfCheckVersion() {
+    TrNextToken(TrIdfDelimiters); // past BOARD_FILE, PANEL_FILE or LIBRARY_FILE
+    const std::string version(TrToken());
+    char* end = nullptr;
+    const double v = std::strtod(version.c_str(), &end);
+    // Later versions keep the section names but change the records inside them (a placement
+    // gains a mounting offset before its rotation): read with this layout they would place parts
+    // wrongly without a word.
+    if (version.empty() || end != version.c_str() + version.size() || v != 2.0)
+        TrError("IDF version '%s' is not read: the import reads IDF 2.0 files\n", version.c_str());
 }
 
 bool IdfAtSectionLine() {

@@ -1,6 +1,7 @@
 #pragma once
 // The IDF readers' line and field readers, units and outline loops, over the translator
 // runtime's tokenizer. Lengths become base units of the active design as they are read.
+#include <cstddef>
 #include <cstdint>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ void IdfTakeDesignFrame();
 // its workspace after the import moves it.
 inline constexpr int64_t IdfMaxCoordinate = (int64_t(1) << 30) - 1;
 
+// The longest designator, geometry or part name a file may give.
+inline constexpr size_t IdfMaxNameLength = 135;
+
 // Line readers on the current input file.
 int IdfNextLine();
 void IdfSkipTo(const char* keyword);
@@ -52,6 +56,8 @@ int32_t IdfLengthToBase(double value);
 int32_t IdfReadLength();
 int32_t IdfReadCoordinate(bool isY);
 void IdfReadUnits();
+// On the file line of a header (BOARD_FILE 2.0 ...): a version other than 2.0 is an error.
+void IdfCheckVersion();
 // Compares the current token with the end keyword of a section; a mismatch is an error.
 void IdfExpectEnd(const char* keyword);
 // Whether the current token begins a new section ('.').

@@ -162,6 +162,12 @@ void CExpat::StopWith(std::exception_ptr failure) {
     XML_StopParser(parser_, XML_FALSE);
 }
 
+void CExpat::StopWithRefusedNumber(const CNumberRefused& number, const std::string& element) {
+    StopWithError("The number '" + number.text.substr(0, 40) + "' of " + element +
+                  " is not finite or out of range (line " +
+                  std::to_string(XML_GetCurrentLineNumber(parser_)) + ")");
+}
+
 void CExpat::StopWithError(std::string text) {
     if (ownError_.empty())
         ownError_ = std::move(text);
@@ -176,6 +182,8 @@ void XMLCALL CExpat::StartThunk(void* self, const XML_Char* name, const XML_Char
         return;
     try {
         wrapper->OnElementStart(name, attributes);
+    } catch (const CNumberRefused& number) {
+        wrapper->StopWithRefusedNumber(number, name);
     } catch (...) {
         wrapper->StopWith(std::current_exception());
     }
@@ -187,6 +195,8 @@ void XMLCALL CExpat::EndThunk(void* self, const XML_Char* name) {
         return;
     try {
         wrapper->OnElementEnd(name);
+    } catch (const CNumberRefused& number) {
+        wrapper->StopWithRefusedNumber(number, name);
     } catch (...) {
         wrapper->StopWith(std::current_exception());
     }
@@ -198,6 +208,8 @@ void XMLCALL CExpat::CharactersThunk(void* self, const XML_Char* text, int lengt
         return;
     try {
         wrapper->OnCharacters(text, length);
+    } catch (const CNumberRefused& number) {
+        wrapper->StopWithRefusedNumber(number, "text");
     } catch (...) {
         wrapper->StopWith(std::current_exception());
     }

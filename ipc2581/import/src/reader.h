@@ -180,6 +180,17 @@ private:
 // allocates and refuses more than its budget, so that no token (a name, an attribute value, a
 // text run expat must keep whole) can make the reader grow without bound. Documents with a DTD
 // are refused, so no entity is ever declared, fetched or expanded.
+// What StringToDouble throws for a number no client can use (readers.h). It is critical, so the
+// guards of the element parsers pass it on; the expat wrapper ends the parse with an error
+// naming the element and the line.
+class CNumberRefused : public IpcExchangeErrorHandling::CIPC2581CriticalExcpt {
+public:
+    explicit CNumberRefused(const std::string& number)
+        : CIPC2581CriticalExcpt("The number '" + number.substr(0, 40) + "' is not finite or out of range"),
+          text(number) {}
+    std::string text;
+};
+
 class CExpat {
 public:
     // Bytes expat may hold at once.
@@ -209,6 +220,8 @@ protected:
     // Stops expat from inside a handler; Parse rethrows the exception in flight.
     void StopWith(std::exception_ptr failure);
     void StopWithError(std::string text);
+    // Stops with the error of a refused number met in `element`, naming the line.
+    void StopWithRefusedNumber(const CNumberRefused& number, const std::string& element);
     bool Stopped() const { return failure_ != nullptr || !ownError_.empty(); }
     void HookHandlers(bool characters);
 

@@ -4,6 +4,7 @@
 
 #include <charconv>
 #include <cstdio>
+#include <cstdlib>
 #include <cstring>
 
 namespace IPC2581ImportModule {
@@ -48,8 +49,15 @@ double StringToDouble(const std::string& text) {
         copy[comma] = '.';
     const char* p = numberStart(copy);
     double value = 0;
-    auto [end, ec] = std::from_chars(p, p + std::strlen(p), value);
-    (void)end;
+    const auto [end, ec] = std::from_chars(p, p + std::strlen(p), value);
+    // A number too small to hold is 0; one too large, or not finite, is refused.
+    if (ec == std::errc::result_out_of_range) {
+        if (std::fabs(std::strtod(std::string(p, end).c_str(), nullptr)) > 1)
+            throw CNumberRefused(text);
+        return 0.0;
+    }
+    if (ec == std::errc() && !std::isfinite(value))
+        throw CNumberRefused(text);
     return ec == std::errc() ? value : 0.0;
 }
 

@@ -1,12 +1,15 @@
 #pragma once
 // The readers of attribute groups that many elements share, and the conversions of attribute
-// texts. None of them throws for bad input: text that does not convert gives the initial value.
+// texts. Text that does not convert gives the initial value; only a number that converts to
+// something no client can use stops the reading (StringToDouble).
 
 #include "reader.h"
 
 namespace IPC2581ImportModule {
 
-// A ',' is taken as the decimal point; 0 when nothing converts.
+// A ',' is taken as the decimal point; 0 when nothing converts. A number that is not finite
+// ("NaN", "INF") or beyond the range of a double ("1e400") throws CNumberRefused: the expat
+// wrapper ends the reading with an error naming the element and the line.
 double StringToDouble(const std::string& text);
 int StringToInt(const std::string& text);
 unsigned int StringToUnsigned(const std::string& text);

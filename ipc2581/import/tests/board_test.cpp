@@ -398,10 +398,8 @@ TEST(BoardSizeTest, OutOfRangeNumbersAreErrors) {
     const Case cases[] = {
         {"negative hole diameter", hole("diameter=\"-0.1\" plusTol=\"0\" minusTol=\"0\""),
          "Incorrect Hole H1 diameter -0.1", [](const RecordingFlow& f) { EXPECT_TRUE(f.holes.empty()); }},
-        {"hole diameter 0", hole("diameter=\"0\" plusTol=\"0\" minusTol=\"0\""), "Incorrect Hole H1 diameter 0",
-         [](const RecordingFlow& f) { EXPECT_TRUE(f.holes.empty()); }},
-        {"hole diameter not a number", hole("diameter=\"NaN\" plusTol=\"0\" minusTol=\"0\""),
-         "Incorrect Hole H1 diameter nan", [](const RecordingFlow& f) { EXPECT_TRUE(f.holes.empty()); }},
+        {"hole diameter 0", hole("diameter=\"0\" plusTol=\"0\" minusTol=\"0\""),
+         "Incorrect Hole H1 diameter 0", [](const RecordingFlow& f) { EXPECT_TRUE(f.holes.empty()); }},
         {"negative hole tolerance", hole("diameter=\"0.1\" plusTol=\"-1\" minusTol=\"0\""),
          "Incorrect Hole H1 plusTol -1",
          [](const RecordingFlow& f) {
@@ -413,9 +411,6 @@ TEST(BoardSizeTest, OutOfRangeNumbersAreErrors) {
          "Incorrect StepRepeat s nx -2", [](const RecordingFlow& f) { EXPECT_TRUE(f.stepRepeats.empty()); }},
         {"negative repeat distance", repeat("nx=\"2\" ny=\"1\" dx=\"-1\" dy=\"1\" angle=\"0\""),
          "Incorrect StepRepeat s dx -1", [](const RecordingFlow& f) { EXPECT_TRUE(f.stepRepeats.empty()); }},
-        {"repeat angle not a number", repeat("nx=\"2\" ny=\"1\" dx=\"1\" dy=\"1\" angle=\"INF\""),
-         "Incorrect StepRepeat s position or angle",
-         [](const RecordingFlow& f) { EXPECT_TRUE(f.stepRepeats.empty()); }},
         {"negative component weight",
          "<Component refDes=\"R1\" packageRef=\"P\" part=\"x\" layerRef=\"TOP\" mountType=\"SMT\" "
          "weight=\"-3\" height=\"2\"><Location x=\"0\" y=\"0\"/></Component>",
@@ -433,6 +428,20 @@ TEST(BoardSizeTest, OutOfRangeNumbersAreErrors) {
         EXPECT_EQ(reportsIn(handler, "IPC2581 data parser errors"), std::vector<std::string>{c.report}) << c.name;
         c.check(flow);
         EXPECT_TRUE(flow.called("EndStep")) << c.name;
+    }
+    // A number that is not finite is no size at all: the reading stops there, naming the element.
+    for (const auto& [body, element] :
+         {std::pair{hole("diameter=\"NaN\" plusTol=\"0\" minusTol=\"0\""), "Hole"},
+          std::pair{repeat("nx=\"2\" ny=\"1\" dx=\"1\" dy=\"1\" angle=\"INF\""), "StepRepeat"}}) {
+        RecordingFlow flow;
+        RecordingHandler handler;
+        EXPECT_FALSE(importText(flow, &handler, boardWith(body)).answer) << element;
+        const std::vector<std::string> errors = reportsIn(handler, "XML parser errors");
+        ASSERT_EQ(errors.size(), 1u) << element;
+        EXPECT_NE(errors[0].find(std::string("of ") + element + " is not finite or out of range (line "),
+                  std::string::npos)
+            << errors[0];
+        EXPECT_TRUE(flow.holes.empty() && flow.stepRepeats.empty()) << element;
     }
 }
 

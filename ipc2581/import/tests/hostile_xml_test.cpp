@@ -11,6 +11,7 @@
 
 #include <sys/resource.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstring>
 
@@ -187,12 +188,17 @@ TEST(HostileXmlTest, InvalidUtf8IsAnXmlErrorAndNothingOfTheElementArrives) {
     EXPECT_FALSE(run.flow.called("EndImport"));
 }
 
-TEST(HostileXmlTest, AFileCutAnywhereAnswersFalseWithAnXmlError) {
+// The writer's test board as a document.
+std::string testBoardDocument() {
     tsn::test::TempDir dir;
     ipc2581_test::TestBoard board;
     ipc2581_test::RecordingHandler writerHandler;
     ipc2581_test::exportBoard(board, writerHandler, dir / "board.xml", board.contentInfo());
-    const std::string whole = tsn::test::readFile(dir / "board.xml");
+    return tsn::test::readFile(dir / "board.xml");
+}
+
+TEST(HostileXmlTest, AFileCutAnywhereAnswersFalseWithAnXmlError) {
+    const std::string whole = testBoardDocument();
     ASSERT_GT(whole.size(), 1000u);
     // The last '>' is the end of the document; every shorter piece is cut.
     const std::size_t end = whole.rfind('>') + 1;
@@ -225,4 +231,30 @@ TEST(HostileXmlTest, AnEncipheredFileCutAnywhereFailsToDecrypt) {
         EXPECT_TRUE(handler.received("The file decrypting is failed"))
             << testing::PrintToString(handler.descriptions());
     }
+}
+
+// A coordinate that is not finite or that no double holds stops the reading with the element and
+// its line: nothing of it reaches the client as NaN, infinity or 0, and the import answers false.
+// A number too small to hold reads as 0.
+TEST(HostileXmlTest, NonFiniteAndHugeNumbersAreRefusedWithTheirElementAndLine) {
+    const std::string whole = testBoardDocument();
+    const std::size_t at = whole.find(" x=\"");
+    ASSERT_NE(at, std::string::npos);
+    const std::size_t open = whole.rfind('<', at);
+    const std::string element = whole.substr(open + 1, whole.find_first_of(" />", open) - open - 1);
+    const std::string line = std::to_string(1 + std::count(whole.begin(), whole.begin() + long(at), '\n'));
+    const std::size_t value = at + 4, end = whole.find('"', value);
+    for (const char* number : {"NaN", "nan", "INF", "-INF", "infinity", "1e400", "-2.5E+999"}) {
+        HostileRun run;
+        runText(run, whole.substr(0, value) + number + whole.substr(end));
+        EXPECT_FALSE(run.result.answer) << number;
+        EXPECT_FALSE(run.result.threw) << number;
+        EXPECT_TRUE(anyContains(run.xmlErrors(), "The number '" + std::string(number) + "' of " + element +
+                                                     " is not finite or out of range (line " + line + ")"))
+            << number << ": " << testing::PrintToString(run.xmlErrors());
+        EXPECT_FALSE(run.flow.called("EndImport")) << number;
+    }
+    HostileRun tiny;
+    runText(tiny, whole.substr(0, value) + "1e-400" + whole.substr(end));
+    EXPECT_TRUE(tiny.result.answer) << testing::PrintToString(tiny.xmlErrors());
 }

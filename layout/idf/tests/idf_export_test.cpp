@@ -115,6 +115,43 @@ TEST_F(IdfExportTest, PairImportsBackIntoANewDesign) {
     EXPECT_EQ(keepouts, 1);
 }
 
+// Board holes of an imported file carry their drill on the drill layer (the last layer of the
+// design's table), so that they are board holes again when the design is exported.
+TEST_F(IdfExportTest, ImportedBoardHolesKeepTheirDrillOnExport) {
+    TSN_REQUIRE_TOOL(tsn::test::pythonProgram());
+    CreateDatabase("ROUNDTRIP");
+    DbInit();
+    nameLayers();
+    tsn::test::writeFile(dir / "in.emn",
+                         ".HEADER\nboard_file 2.0 x y 1\nb THOU\n.END_HEADER\n"
+                         ".BOARD_OUTLINE\n62.0\n0 0 0 0\n0 3000 0 0\n0 3000 2000 0\n0 0 0 0\n"
+                         ".END_BOARD_OUTLINE\n.DRILLED_HOLES\n125.0 2800.0 1800.0 NPTH BOARD\n"
+                         "40.0 200.0 200.0 PTH BOARD\n.END_DRILLED_HOLES\n");
+    pcb::TrBeginSession();
+    pcb::IdfImportOptions& in = pcb::idfImportOptions();
+    in = pcb::IdfImportOptions{};
+    in.boardFile = (dir / "in.emn").string();
+    pcb::IdfToQel();
+    ASSERT_EQ(pcb::trState().resultCode, 0) << pcb::TrMessageBuffer();
+    const int32_t drill = pcb::IdfDrillLayer();
+    ASSERT_EQ(drill, header().layerCount) << "the design's table ends with its drill layer";
+    exportPair();
+    ASSERT_EQ(pcb::trState().resultCode, 0) << pcb::TrMessageBuffer();
+    const auto result =
+        tsn::test::runTool({tsn::test::pythonProgram(), (tsn::test::sourceDir() / "idf_read.py").string(),
+                            (dir / "board.emn").string(), (dir / "board.emp").string()});
+    ASSERT_EQ(result.exitCode, 0) << result.output;
+    EXPECT_NE(
+        result.output.find(
+            "{\"d\": 125.0, \"x\": 2800.0, \"y\": 1800.0, \"plating\": \"NPTH\", \"owner\": \"BOARD\"}"),
+        std::string::npos)
+        << result.output;
+    EXPECT_NE(result.output.find(
+                  "{\"d\": 40.0, \"x\": 200.0, \"y\": 200.0, \"plating\": \"PTH\", \"owner\": \"BOARD\"}"),
+              std::string::npos)
+        << result.output;
+}
+
 TEST_F(IdfExportTest, FailedWriteKeepsTheOldPair) {
     tsn::test::writeFile(dir / "board.emn", "old board");
     tsn::test::writeFile(dir / "board.emp", "old library");

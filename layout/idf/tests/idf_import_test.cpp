@@ -207,27 +207,51 @@ TEST_F(IdfImportTest, DamagedFilesLeaveTheDesignUnchanged) {
     const std::string before = dumpDesign();
     const std::string head = ".HEADER\nboard_file 2.0 x 2026/1/1.0:0:0 1\nb THOU\n.END_HEADER\n";
     const std::string outline = ".BOARD_OUTLINE\n62.0\n0 0.0 0.0 0.0\n0 100.0 0.0 0.0\n0 100.0 100.0 0.0\n";
+    const std::string placement = ".PLACEMENT\nGEOM PART R1\n1 2 0 TOP PLACED\n.END_PLACEMENT\n";
+    const std::string longName(300, 'N');
     const struct {
         const char* name;
         std::string board;
         const char* message;
+        std::string library = "";
     } cases[] = {
         {"no header end", ".HEADER\nboard_file 2.0 x y 1\nb THOU\n", "hit end of file"},
         {"bad units", ".HEADER\nboard_file 2.0 x y 1\nb INCH\n.END_HEADER\n", "Expecting a units String"},
         {"unclosed outline", head + outline, "Expecting: '.END_BOARD_OUTLINE'"},
         {"unclosed placement", head + outline + ".END_BOARD_OUTLINE\n.PLACEMENT\nA B C\n1 2 0 TOP PLACED\n",
          "Expecting: '.END_PLACEMENT'"},
-        {"holes then garbage", head + ".DRILLED_HOLES\n10 1 1 PTH BOARD\nten 1 1 PTH BOARD\n.END_DRILLED_HOLES\n",
+        {"holes then garbage",
+         head + ".DRILLED_HOLES\n10 1 1 PTH BOARD\nten 1 1 PTH BOARD\n.END_DRILLED_HOLES\n",
          "Floating point number"},
         {"out of range", head + outline + "0 1e12 0.0 0.0\n.END_BOARD_OUTLINE\n", "Number out of range"},
-        {"long line", head + outline + std::string(10000, '7') + "\n.END_BOARD_OUTLINE\n", "Line longer than"},
+        {"long line", head + outline + std::string(10000, '7') + "\n.END_BOARD_OUTLINE\n",
+         "Line longer than"},
         {"loop label", head + ".BOARD_OUTLINE\n62.0\nx 0.0 0.0 0.0\n.END_BOARD_OUTLINE\n", "Decimal number"},
-        {"wrong end", head + ".VIA_KEEPOUT\nTOP\n0 1 1 0\n.END_ROUTE_KEEPOUT\n", "Expecting: '.END_VIA_KEEPOUT'"},
+        {"wrong end", head + ".VIA_KEEPOUT\nTOP\n0 1 1 0\n.END_ROUTE_KEEPOUT\n",
+         "Expecting: '.END_VIA_KEEPOUT'"},
         {"cut mid record", head + ".PLACEMENT\nGEOM PART R9\n", "Expecting: '.END_PLACEMENT'"},
+        // Names longer than the name buffer, which the design's name table would refuse.
+        {"long designator",
+         head + ".PLACEMENT\nGEOM PART " + longName + "\n1 2 0 TOP PLACED\n.END_PLACEMENT\n",
+         "A name longer than 135 characters"},
+        {"long geometry",
+         head + ".PLACEMENT\n\"" + longName + "\" PART R1\n1 2 0 TOP PLACED\n.END_PLACEMENT\n",
+         "A name longer than 135 characters"},
+        {"long library part", head + placement, "A name longer than 135 characters",
+         ".HEADER\nLIBRARY_FILE 2.0 x y 1\n.END_HEADER\n.ELECTRICAL\nGEOM " + longName +
+             " THOU 10\n0 0 0 0\n0 10 0 0\n.END_ELECTRICAL\n"},
+        // IDF 3.0 adds a mounting offset before the rotation: read as 2.0, this part would land
+        // on the top at 0 degrees.
+        {"board version 3.0",
+         ".HEADER\nBOARD_FILE 3.0 x y 1\nb THOU\n.END_HEADER\n.PLACEMENT\nGEOM PART U1\n"
+         "1000.0 750.0 0.0 90.0 BOTTOM PLACED\n.END_PLACEMENT\n",
+         "IDF version '3.0' is not read"},
+        {"library version 3.0", head + placement, "IDF version '3.0' is not read",
+         ".HEADER\nLIBRARY_FILE 3.0 x y 1\n.END_HEADER\n"},
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        const std::string messages = run(c.board + ".DRILLED_HOLES\n.END_DRILLED_HOLES\n", "");
+        const std::string messages = run(c.board + ".DRILLED_HOLES\n.END_DRILLED_HOLES\n", c.library);
         EXPECT_EQ(pcb::trState().resultCode, pcb::TrResultFailed) << messages;
         EXPECT_NE(messages.find(c.message), std::string::npos) << messages;
         EXPECT_NE(messages.find("File: "), std::string::npos) << messages;

@@ -11,11 +11,38 @@ namespace pcb::ipcexport {
 
 namespace {
 
-S::Polygon* polygonOf(const std::vector<XY>& points) {
+// The steps of a line or outline: plain steps and arcs about their centres.
+void addSteps(S::VectorPointers<S::PolyStep>& out, const std::vector<DrawStep>& steps) {
+    for (const DrawStep& st : steps) {
+        if (st.arc)
+            out.push_back(S::PolyStepArc::Create(
+                S::Point(st.at.x, st.at.y), S::Point(st.centre.x, st.centre.y),
+                std::hypot(st.at.x - st.centre.x, st.at.y - st.centre.y), st.clockwise));
+        else
+            out.push_back(S::PolyStep::Create(S::Point(st.at.x, st.at.y)));
+    }
+}
+
+S::Polygon* polygonOf(const std::vector<DrawStep>& steps) {
     S::Polygon* p = S::Polygon::Create();
-    for (const XY& q : points)
-        p->steps.push_back(S::PolyStep::Create(S::Point(q.x, q.y)));
+    addSteps(p->steps, steps);
     return p;
+}
+
+// A stroked line of the width: a Line for one straight step, else a Polyline (which the writer
+// writes as an Arc when its one step is an arc).
+S::ShapeSimple* strokedLine(const std::vector<DrawStep>& steps, double width) {
+    S::ShapeSimple* shape = S::ShapeSimple::Create();
+    if (steps.size() == 2 && !steps[1].arc) {
+        shape->geometries.push_back(S::SingleLine::Create(S::Point(steps[0].at.x, steps[0].at.y),
+                                                          S::Point(steps[1].at.x, steps[1].at.y)));
+    } else {
+        S::Polyline* line = S::Polyline::Create();
+        addSteps(line->steps, steps);
+        shape->geometries.push_back(line);
+    }
+    shape->lineDesc = S::LineDescGroup(width, S::ROUND);
+    return shape;
 }
 
 // A text: one line shape per stroke, together in one shape.
@@ -40,18 +67,29 @@ S::Marking markingOf(S::Shape* shape) {
 // A footprint line as a marking: one polyline stroked with its width.
 S::Marking markingOf(const DrawingItem& d) {
     S::Polyline* line = S::Polyline::Create();
-    for (const DrawStep& st : d.steps) {
-        if (st.arc)
-            line->steps.push_back(S::PolyStepArc::Create(S::Point(st.at.x, st.at.y), S::Point(st.centre.x, st.centre.y),
-                                                         std::hypot(st.at.x - st.centre.x, st.at.y - st.centre.y),
-                                                         st.clockwise));
-        else
-            line->steps.push_back(S::PolyStep::Create(S::Point(st.at.x, st.at.y)));
-    }
+    addSteps(line->steps, d.steps);
     S::ShapeSimple* shape = S::ShapeSimple::Create();
     shape->geometries.push_back(line);
     shape->lineDesc = S::LineDescGroup(d.width, S::ROUND);
     return markingOf(shape);
+}
+
+// A drawn obstacle: an outline when closed, a dot as a circle of the width at its place, else a
+// line.
+S::LayerFeature obstacleFeature(const ObstacleItem& o) {
+    S::LayerFeature feature;
+    if (o.dot) {
+        feature.locations.emplace_back(o.steps.front().at.x, o.steps.front().at.y);
+        feature.feature = S::ShapeCircle::Create(o.width);
+    } else if (o.closed) {
+        S::ShapeSimple* shape = S::ShapeSimple::Create();
+        shape->geometries.push_back(polygonOf(o.steps));
+        shape->lineDesc = S::LineDescGroup(o.width, S::ROUND);
+        feature.feature = shape;
+    } else {
+        feature.feature = strokedLine(o.steps, o.width);
+    }
+    return feature;
 }
 
 // A non-standard attribute: any name, a text value.
@@ -266,7 +304,7 @@ bool CPackageDBExporter::WriteAssemblyDrawing(API::CAssemblyDrawingDataFlowManag
 
 bool CComponentDBExporter::WriteComponents(API::CComponentDataFlowManager* mgr) {
     root_.Stage("Export Components");
-    for (const ComponentItem& c : root_.Model().components) {
+    root_.Scan().ForEachComponent([&](const ComponentItem& c) {
         S::Component out;
         out.refDes = c.refDes;
         out.packageRef = c.package;
@@ -283,7 +321,7 @@ bool CComponentDBExporter::WriteComponents(API::CComponentDataFlowManager* mgr) 
             out.xform.AddRotation(c.rotation);
         mgr->AddComponent(out);
         root_.Step();
-    }
+    });
     return true;
 }
 
@@ -303,13 +341,13 @@ bool CNetDBExporter::WriteLogicalNetAttributes(API::CAttributeDataFlowManager* m
 
 bool CNetDBExporter::WriteLogicalNets(API::CLogicalNetDataFlowManager* mgr) {
     root_.Stage("Export Nets");
-    for (const NetItem& n : root_.Model().nets) {
+    root_.Scan().ForEachNet(false, [&](const NetItem& n) {
         S::LogicalNetHeader header;
         header.name = n.name;
         current_ = &n;
         mgr->AddLogicalNet(header);
         root_.Step();
-    }
+    });
     current_ = nullptr;
     return true;
 }
@@ -327,7 +365,7 @@ bool CNetDBExporter::WriteLogicalNetPins(API::CLogicalNetPinDataFlowManager* mgr
 }
 
 bool CNetDBExporter::WritePhyNetGroups(API::CPhyNetGroupDataFlowManager* mgr) {
-    if (root_.Model().nets.empty())
+    if (root_.Model().netCount == 0)
         return true;
     S::PhyNetHeader group;
     group.name = "AllPhyNets";
@@ -336,12 +374,12 @@ bool CNetDBExporter::WritePhyNetGroups(API::CPhyNetGroupDataFlowManager* mgr) {
 
 bool CNetDBExporter::WritePhyNets(API::CPhyNetDataFlowManager* mgr) {
     bool ok = true;
-    for (const NetItem& n : root_.Model().nets) {
+    root_.Scan().ForEachNet(true, [&](const NetItem& n) {
         if (n.points.empty())
-            continue; // a physical net needs a point
+            return; // a physical net needs a point
         current_ = &n;
         ok = mgr->AddPhyNet(n.name) && ok;
-    }
+    });
     current_ = nullptr;
     return ok;
 }
@@ -367,26 +405,29 @@ bool CNetDBExporter::WritePhyNetPoints(API::CPhyNetPointDataFlowManager* mgr) {
 
 bool CLayerFeatureDBExporter::WriteLayerFeatures(API::CLayerFeatureDataFlowManager* mgr) {
     root_.Stage("Export Layer Features");
-    for (const FeatureSet& f : root_.Model().sets) {
+    root_.Scan().ForEachSet([&](const SetHeader& set, const std::function<void(FeatureSink&)>& features) {
         S::LayerFeatureSetHeader header;
-        header.layerRef = f.layer;
-        header.net = f.net;
-        header.padUsage = f.padUsage;
-        header.plate = f.holes.empty() ? 0 : 1;
-        if (f.pour)
+        header.layerRef = set.layer;
+        header.net = set.net;
+        header.padUsage = set.padUsage;
+        header.plate = set.drills ? 1 : 0;
+        if (set.pour)
             header.geometry = "COPPER_POUR";
-        current_ = &f;
+        current_ = &features;
         mgr->AddLayerFeature(header);
         root_.Step();
-    }
+    });
     current_ = nullptr;
     return true;
 }
 
-bool CLayerFeatureDBExporter::WriteLayerFeatureSets(API::CLayerFeatureSetDataFlowManager* mgr) {
-    if (!current_)
-        return false;
-    for (const PadItem& p : current_->pads) {
+namespace {
+
+// Hands a set's features to the writer as they are read.
+class WriterSink : public FeatureSink {
+public:
+    explicit WriterSink(API::CLayerFeatureSetDataFlowManager* mgr) : mgr_(mgr) {}
+    void pad(const PadItem& p) override {
         S::Pad pad;
         pad.location = S::Point(p.at.x, p.at.y);
         if (p.rotation != 0)
@@ -394,37 +435,39 @@ bool CLayerFeatureDBExporter::WriteLayerFeatureSets(API::CLayerFeatureSetDataFlo
         pad.feature = S::ShapeReference::Create(p.shape);
         pad.pinRef.componentRef = p.component;
         pad.pinRef.pin = p.pin;
-        mgr->AddPad(pad);
+        mgr_->AddPad(pad);
     }
-    for (const TraceItem& t : current_->traces) {
+    void trace(const TraceItem& t) override {
         S::LayerFeature feature;
-        S::ShapeSimple* shape = S::ShapeSimple::Create();
-        if (t.points.size() == 2) {
-            shape->geometries.push_back(S::SingleLine::Create(S::Point(t.points[0].x, t.points[0].y),
-                                                              S::Point(t.points[1].x, t.points[1].y)));
-        } else {
-            S::Polyline* line = S::Polyline::Create();
-            for (const XY& q : t.points)
-                line->steps.push_back(S::PolyStep::Create(S::Point(q.x, q.y)));
-            shape->geometries.push_back(line);
-        }
-        shape->lineDesc = S::LineDescGroup(t.width, S::ROUND);
-        feature.feature = shape;
-        mgr->AddFeatures(feature);
+        feature.feature = strokedLine(t.steps, t.width);
+        mgr_->AddFeatures(feature);
     }
-    for (const TextItem& t : current_->texts) {
+    void obstacle(const ObstacleItem& o) override { mgr_->AddFeatures(obstacleFeature(o)); }
+    void text(const TextItem& t) override {
         S::LayerFeature feature;
         feature.feature = strokeShape(t);
-        mgr->AddFeatures(feature);
+        mgr_->AddFeatures(feature);
     }
-    for (const HoleItem& h : current_->holes) {
+    void hole(const HoleItem& h) override {
         S::Hole hole;
         hole.name = h.name;
         hole.diameter = h.diameter;
         hole.platingStatus = h.plating;
         hole.location = S::Point(h.at.x, h.at.y);
-        mgr->AddHole(hole);
+        mgr_->AddHole(hole);
     }
+
+private:
+    API::CLayerFeatureSetDataFlowManager* mgr_;
+};
+
+} // namespace
+
+bool CLayerFeatureDBExporter::WriteLayerFeatureSets(API::CLayerFeatureSetDataFlowManager* mgr) {
+    if (!current_)
+        return false;
+    WriterSink sink(mgr);
+    (*current_)(sink);
     return true;
 }
 
@@ -435,7 +478,7 @@ CStepDBExporter::CStepDBExporter(CIPC2581DBExporter& root)
 
 bool CStepDBExporter::GetProfile(API::CDataFlowManager*, const std::string&, S::Contour& profile) {
     const ExportModel& m = root_.Model();
-    if (m.profile.size() < 4)
+    if (m.profile.size() < 3)
         return false;
     profile.polygon = polygonOf(m.profile);
     return true;
@@ -496,11 +539,15 @@ bool CIPC2581DBExporter::FillContentInfo(S::ContentInfo& info, std::string& desi
     designName = "pcbdesign";
     info.functionMode.mode = 1;
     info.functionMode.level = 1;
+    scan_.reset();
     model_ = ExportModel();
     if (!BuildLayerTables(model_))
         return false;
     BuildStackup(model_);
-    ScanDesign(model_);
+    scan_ = std::make_unique<DesignScan>(model_);
+    if (handler)
+        scan_->SetLateReports(
+            [handler](const ScanReport& r) { handler->HandleError(r.category, r.severity, r.text); });
     for (size_t p = 0; p < model_.layers.size(); ++p) {
         info.layerRefs.push_back(model_.layers[p].name);
         if (int(p) == model_.topPos)
@@ -512,8 +559,8 @@ bool CIPC2581DBExporter::FillContentInfo(S::ContentInfo& info, std::string& desi
         for (const ScanReport& r : model_.reports)
             handler->HandleError(r.category, r.severity, r.text);
     if (progress_) {
-        const int total = int(model_.shapes.size() + model_.packages.size() + model_.components.size() +
-                              model_.nets.size() + model_.sets.size());
+        const int total = int(model_.shapes.size() + model_.packages.size()) + model_.componentCount +
+                          model_.netCount + model_.setCount;
         progress_->SetRange(0, total > 0 ? total : 1);
     }
     return true;

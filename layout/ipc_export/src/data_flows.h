@@ -91,7 +91,8 @@ public:
 
 private:
     CIPC2581DBExporter& root_;
-    const FeatureSet* current_ = nullptr;
+    // The features of the set being written, handed to a sink.
+    const std::function<void(FeatureSink&)>* current_ = nullptr;
 };
 
 class CPadStackDBExporter : public API::IPadStackDataFlow {
@@ -228,6 +229,8 @@ public:
     }
 
     const ExportModel& Model() const { return model_; }
+    // The design as the data flows read it (after FillContentInfo).
+    DesignScan& Scan() { return *scan_; }
     void Stage(const std::string& text) {
         if (progress_)
             progress_->SetStageText(text);
@@ -241,6 +244,7 @@ private:
     IPC2581ExportClient::CIPC2581ExportProgressIndicator* progress_;
     Ipc2581ExportOptions options_;
     ExportModel model_;
+    std::unique_ptr<DesignScan> scan_;
     std::unique_ptr<CContentDBExporter> content_;
     std::unique_ptr<CHistoryRecordDBExporter> history_;
     std::unique_ptr<CBOMDBExporter> bom_;

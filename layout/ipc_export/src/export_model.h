@@ -6,7 +6,9 @@
 #include "ipc2581/error_handling.h"
 
 #include <cstdint>
+#include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -76,9 +78,28 @@ struct HoleItem {
     XY at;
 };
 
+// A step of a line or outline: a straight step to `at`, or an arc to `at` about `centre`.
+struct DrawStep {
+    XY at;
+    bool arc = false;
+    XY centre;
+    bool clockwise = false;
+};
+
+// A routed run of one width on one layer (arcs included), or a stroke of a pour's fill.
 struct TraceItem {
-    std::vector<XY> points;
+    std::vector<DrawStep> steps;
     double width = 0;
+};
+
+// A drawn obstacle of the board or of a component (free trace, detail) in board coordinates: a
+// line, an outline when its last corner is its first, or a dot (one corner, or two on one
+// place) of the line's width about its first step.
+struct ObstacleItem {
+    std::vector<DrawStep> steps;
+    double width = 0;
+    bool closed = false;
+    bool dot = false;
 };
 
 // A design text as its font strokes, each a line (x1, y1, x2, y2) of the text's stroke width.
@@ -87,14 +108,31 @@ struct TextItem {
     double width = 0;
 };
 
-// One Set of a layer's features.
-struct FeatureSet {
+// The header of one Set of a layer's features.
+struct SetHeader {
     std::string layer;
     std::string net;
-    int padUsage = 0; // 1 termination, 2 via
-    bool pour = false; // the fill of a copper pour or area
+    int padUsage = 0;    // 1 termination, 2 via
+    bool pour = false;   // the fill of a copper pour or area
+    bool drills = false; // the holes of a drill span
+};
+
+// What a set holds, handed over one feature at a time, in the order they are written.
+class FeatureSink {
+public:
+    virtual ~FeatureSink() = default;
+    virtual void pad(const PadItem& item) = 0;
+    virtual void trace(const TraceItem& item) = 0;
+    virtual void obstacle(const ObstacleItem& item) = 0;
+    virtual void text(const TextItem& item) = 0;
+    virtual void hole(const HoleItem& item) = 0;
+};
+
+// A set with its features gathered (for callers that want them all at once).
+struct FeatureSet : SetHeader {
     std::vector<PadItem> pads;
     std::vector<TraceItem> traces;
+    std::vector<ObstacleItem> obstacles;
     std::vector<HoleItem> holes;
     std::vector<TextItem> texts;
 };
@@ -108,13 +146,6 @@ struct PinItem {
 
 // A drawn line of a footprint: its corners about the package origin, arcs as steps around a
 // centre, stroked with the width.
-struct DrawStep {
-    XY at;
-    bool arc = false;
-    XY centre;
-    bool clockwise = false;
-};
-
 struct DrawingItem {
     std::vector<DrawStep> steps;
     double width = 0;
@@ -122,7 +153,7 @@ struct DrawingItem {
 
 struct PackageItem {
     std::string name;
-    std::vector<XY> outline; // closed polygon about the package origin
+    std::vector<DrawStep> outline; // closed outline about the package origin, in its top-side view
     std::vector<PinItem> pins;
     std::vector<DrawingItem> silk, assembly; // the footprint's lines on silkscreen / assembly layers
     std::vector<TextItem> silkTexts, assemblyTexts; // and its texts
@@ -186,10 +217,9 @@ struct ExportModel {
 
     std::map<std::string, PadShape> shapes;
     std::vector<PackageItem> packages;
-    std::vector<ComponentItem> components;
-    std::vector<NetItem> nets;
-    std::vector<FeatureSet> sets;
-    std::vector<XY> profile; // closed; empty when the design has neither outline nor extents
+    std::vector<DrawStep> profile; // closed; empty when the design has neither outline nor extents
+    // What the data flows will hand the writer one by one (DesignScan), counted for the progress.
+    int componentCount = 0, netCount = 0, setCount = 0;
 
     std::vector<ScanReport> reports;
 
@@ -205,9 +235,35 @@ bool BuildLayerTables(ExportModel& m);
 void BuildStackup(ExportModel& m);
 // Inches per unit of a stackup's unit text ("mils", "in", "cm", "mm", "u").
 double StackupUnitInches(const std::string& unit);
-// Reads packages, components, nets, pads, holes and traces of the active design.
-void ScanDesign(ExportModel& m);
 // The dictionary id of a pad shape.
 std::string PadShapeName(const PadShape& s);
+
+// The design as the data flows hand it to the writer. The preparation pass (the constructor)
+// fills what the file needs before its features (the dictionary of pad shapes, drill spans,
+// packages, the profile, the counts and the problems found) and small indexes of the design;
+// components, nets and the features of every set are then read from the design while the writer
+// takes them, one at a time, so that what the export holds does not grow with the file.
+class DesignScan {
+public:
+    explicit DesignScan(ExportModel& m);
+    ~DesignScan();
+    DesignScan(const DesignScan&) = delete;
+    DesignScan& operator=(const DesignScan&) = delete;
+
+    void ForEachComponent(const std::function<void(const ComponentItem&)>& visit);
+    // Nets with pins, in the design's order; their physical points only when asked.
+    void ForEachNet(bool withPoints, const std::function<void(const NetItem&)>& visit);
+    // Every set of the layer features in file order: its header, and a function that hands its
+    // features to a sink (a pour's set may turn out to hold none).
+    using SetVisitor = std::function<void(const SetHeader&, const std::function<void(FeatureSink&)>&)>;
+    void ForEachSet(const SetVisitor& visit);
+    // Where problems found while the features are read go (a pour that cannot be filled).
+    void SetLateReports(std::function<void(const ScanReport&)> report);
+
+    struct Impl; // scan_impl.h
+
+private:
+    std::unique_ptr<Impl> impl_;
+};
 
 } // namespace pcb::ipcexport

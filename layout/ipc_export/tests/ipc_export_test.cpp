@@ -23,6 +23,7 @@
 #include "boarddb/layers.h"
 #include "boarddb/lev_rec.h"
 #include "boarddb/memory.h"
+#include "boarddb/mirror.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
@@ -309,11 +310,25 @@ std::string expectedJson() {
         return drl > 0 && getField(d, ThruPad::shape) != 0;
     };
     o << "{\"top\":\"" << topName << "\",\"bottom\":\"" << bottomName << "\",\"components\":[";
-    std::map<int32_t, std::vector<std::string>> pads, tracks;
+    std::map<int32_t, std::vector<std::string>> pads, tracks, dots;
     std::set<std::pair<int32_t, int32_t>> holes;
     uint8_t comp[CompRec::size], pad[SymPad::size], def[ThruPad::size];
     auto point = [&](int32_t x, int32_t y) {
         return "[" + std::to_string(X(x)) + "," + std::to_string(Y(y)) + "]";
+    };
+    // A corner list as the records hold it: [x, y, flags] from the datum, in inches.
+    std::vector<uint8_t> ob(ObsRec::bufferSize);
+    auto corners = [&](const uint8_t* r, auto field, int32_t n) {
+        std::string out = "[";
+        for (int32_t i = 0; i < n; ++i) {
+            const uint8_t* k = element(r, field, i);
+            if (getField(k, ObsCorner::x) == ObsUnusedCoordinate)
+                break;
+            out += std::string(i ? "," : "") + "[" + std::to_string(X(getField(k, ObsCorner::x))) + "," +
+                   std::to_string(Y(getField(k, ObsCorner::y))) + "," +
+                   std::to_string(uint16_t(getField(k, ObsCorner::flags))) + "]";
+        }
+        return out + "]";
     };
     const char* sep = "";
     for (int32_t c = 1; c <= h.compCount; ++c) {
@@ -324,8 +339,26 @@ std::string expectedJson() {
         o << sep << "{\"ref\":\"" << nameOf(getField(comp, CompRec::name))
           << "\",\"x\":" << X(getField(comp, CompRec::x)) << ",\"y\":" << Y(getField(comp, CompRec::y))
           << ",\"minutes\":" << getField(comp, CompRec::rotation)
-          << ",\"mirrored\":" << ((getField(comp, CompRec::state) & CompStateMirrored) ? "true" : "false")
-          << "}";
+          << ",\"mirrored\":" << ((getField(comp, CompRec::state) & CompStateMirrored) ? "true" : "false");
+        // Where its pins and its placement outline lie on the board.
+        o << ",\"pins\":[";
+        for (int32_t i = 1; i <= SymPads(fp); ++i) {
+            SymGetPad(comp, i, pad);
+            o << (i > 1 ? "," : "") << "[\"" << nameOf(getField(pad, SymPad::pinName)) << "\","
+              << X(getField(pad, SymPad::x)) << "," << Y(getField(pad, SymPad::y)) << "]";
+        }
+        o << "]";
+        for (int32_t id = 1; id <= h.obsCount; ++id) {
+            ObsGet(id, ob.data());
+            if (getField(ob.data(), ObsRec::owner) != fp ||
+                getField(ob.data(), ObsRec::obsKind) != ObsKindComponentOutline)
+                continue;
+            ObsGetAbs(id, c, ob.data());
+            o << ",\"outline\":"
+              << corners(ob.data(), ObsRec::corners, getField(ob.data(), ObsRec::cornerCount));
+            break;
+        }
+        o << "}";
         sep = ",";
         for (int32_t i = 1; i <= SymPads(fp); ++i) {
             SymGetPad(comp, i, pad);
@@ -386,13 +419,57 @@ std::string expectedJson() {
             }
             const int32_t layer = getField(k, ConnCorner::layer);
             if (i + 1 < n && layers.count(layer)) {
-                const uint8_t* m = element(cr.data(), ConnRec::corners, i + 1);
+                // A segment, or an arc of three corners (start, centre, end).
+                const bool arc =
+                    i + 2 < n && (getField(element(cr.data(), ConnRec::corners, i + 1), ConnCorner::flags) &
+                                  ConnCornerArcCentre);
                 std::ostringstream t;
                 t.precision(10);
-                t << "[" << X(x) << "," << Y(y) << "," << X(getField(m, ConnCorner::x)) << ","
-                  << Y(getField(m, ConnCorner::y)) << "," << getField(k, ConnCorner::width) * s << "]";
+                t << "{\"width\":" << getField(k, ConnCorner::width) * s << ",\"corners\":[";
+                for (int32_t j = i; j <= i + (arc ? 2 : 1); ++j) {
+                    const uint8_t* m = element(cr.data(), ConnRec::corners, j);
+                    t << (j > i ? "," : "") << "[" << X(getField(m, ConnCorner::x)) << ","
+                      << Y(getField(m, ConnCorner::y)) << ","
+                      << (j == i + 1 && arc ? getField(m, ConnCorner::flags) : 0) << "]";
+                }
+                t << "]}";
                 tracks[layer].push_back(t.str());
+                if (arc)
+                    ++i;
             }
+        }
+    }
+    // Free traces and details of the board and of components, placed, on their layers: one corner
+    // (or two on one place) is a dot, a line of no length.
+    std::string profile = "null";
+    for (int32_t id = 1; id <= h.obsCount; ++id) {
+        ObsGet(id, ob.data());
+        const int kind = getField(ob.data(), ObsRec::obsKind);
+        const int16_t owner = getField(ob.data(), ObsRec::owner);
+        const int32_t n = getField(ob.data(), ObsRec::cornerCount);
+        if (kind == ObsKindBoardOutline && owner == 0 && profile == "null")
+            profile = corners(ob.data(), ObsRec::corners, n);
+        if ((kind != ObsKindFreeTrace && kind != ObsKindDetail) || owner > 0)
+            continue;
+        if (owner < 0)
+            ObsGetAbs(id, -owner, ob.data());
+        const int32_t layer = getField(ob.data(), ObsRec::layer);
+        if (!layers.count(layer) || n < 1)
+            continue;
+        const int32_t first = getField(element(ob.data(), ObsRec::corners, 0), ObsCorner::width);
+        const double width = (first >= 1 ? first : getField(ob.data(), ObsRec::width)) * s;
+        const uint8_t *a = element(ob.data(), ObsRec::corners, 0),
+                      *b = element(ob.data(), ObsRec::corners, n - 1);
+        std::ostringstream t;
+        t.precision(10);
+        if (n == 1 || (n == 2 && getField(a, ObsCorner::x) == getField(b, ObsCorner::x) &&
+                       getField(a, ObsCorner::y) == getField(b, ObsCorner::y))) {
+            t << "[" << X(getField(a, ObsCorner::x)) << "," << Y(getField(a, ObsCorner::y)) << "," << width
+              << "]";
+            dots[layer].push_back(t.str());
+        } else {
+            t << "{\"width\":" << width << ",\"corners\":" << corners(ob.data(), ObsRec::corners, n) << "}";
+            tracks[layer].push_back(t.str());
         }
     }
     // Texts of the board and of components with strokes, on the layers the export always holds;
@@ -429,10 +506,11 @@ std::string expectedJson() {
     };
     for (const auto& [l, name] : layers) {
         o << sep << "\"" << name << "\":{\"required\":" << (required.count(l) ? "true" : "false")
-          << ",\"pads\":" << list(pads[l]) << ",\"tracks\":" << list(tracks[l]) << "}";
+          << ",\"pads\":" << list(pads[l]) << ",\"tracks\":" << list(tracks[l])
+          << ",\"dots\":" << list(dots[l]) << "}";
         sep = ",";
     }
-    o << "},\"holes\":" << holes.size() << "}";
+    o << "},\"holes\":" << holes.size() << ",\"profile\":" << profile << "}";
     return o.str();
 }
 
@@ -517,15 +595,17 @@ TEST_F(IpcExportTest, PourFillsAreWrittenWithTheirNet) {
     EXPECT_EQ(check.output.find("\"pour_strokes\": {}"), std::string::npos) << check.output;
 }
 
-// An obstacle owned by footprint `fp` on `layer` through the corners (x, y, flags).
-void footprintLine(int32_t fp, int32_t layer,
-                   const std::vector<std::tuple<int32_t, int32_t, int16_t>>& corners) {
+// An obstacle of `owner` (0 the board, a footprint id, minus a component id) of the kind on the
+// layer through the corners (x, y, flags).
+void obstacle(uint8_t kind, int16_t owner, int32_t layer,
+              const std::vector<std::tuple<int32_t, int32_t, int16_t>>& corners,
+              int16_t netId = ObsRec::noNet) {
     std::vector<uint8_t> o(ObsRec::bufferSize, 0);
-    setField(o.data(), ObsRec::obsKind, ObsKindDetail);
+    setField(o.data(), ObsRec::obsKind, kind);
     setField(o.data(), ObsRec::layer, uint8_t(layer));
-    setField(o.data(), ObsRec::owner, int16_t(fp));
+    setField(o.data(), ObsRec::owner, owner);
     setField(o.data(), ObsRec::width, mil(8));
-    setField(o.data(), ObsRec::net, ObsRec::noNet);
+    setField(o.data(), ObsRec::net, netId);
     for (size_t i = 0; i < corners.size(); ++i) {
         uint8_t* c = element(o.data(), ObsRec::corners, int32_t(i));
         setField(c, ObsCorner::x, std::get<0>(corners[i]));
@@ -535,6 +615,12 @@ void footprintLine(int32_t fp, int32_t layer,
     setField(o.data(), ObsRec::cornerCount, int16_t(corners.size()));
     ObsCalcMinMax(o.data());
     ObsPut(ObsCreate(), o.data());
+}
+
+// A line owned by footprint `fp` on `layer` through the corners (x, y, flags).
+void footprintLine(int32_t fp, int32_t layer,
+                   const std::vector<std::tuple<int32_t, int32_t, int16_t>>& corners) {
+    obstacle(ObsKindDetail, int16_t(fp), layer, corners);
 }
 
 // A text of `owner` (0 board, footprint id, minus a component id) on `layer`.
@@ -593,6 +679,101 @@ TEST_F(IpcExportTest, FootprintDrawingsAndDesignTextsAreWritten) {
          at = text.find("<UserSpecial>", at + 1))
         ++texts;
     EXPECT_EQ(texts, 3u);
+}
+
+// Arcs stay arcs (tracks, the board outline, a package's placement outline); free traces and
+// details of the board and of components are written; the packages of bottom components are
+// their top-side view, so that each pin and outline placed by its component lands on the board's
+// (B1 is marked bottom, M1 is mirrored by the database). The lxml reader checks every piece
+// against the records.
+TEST_F(IpcExportTest, ArcsDrawingsAndBottomPackagesMatchTheBoard) {
+    TSN_REQUIRE_TOOL("xmllint");
+    TSN_REQUIRE_PYTHON("lxml");
+    buildSmallBoard();
+    const int16_t cw = ConnCornerArcCentre | ConnCornerClockwise,
+                  ccw = ConnCornerArcCentre | ConnCornerCounterClockwise;
+    const int32_t w = mil(10);
+    // N1 from K1 pin 1 round two arcs and a straight piece, then an eighth turn left to the geometry.
+    const int32_t d = int32_t(std::lround(mil(200) / std::sqrt(2.0)));
+    std::vector<uint8_t> r(ConnRec::bufferSize, 0);
+    const std::vector<std::tuple<int32_t, int32_t, uint16_t>> arcs = {
+        {mil(900), mil(1000), 0},
+        {mil(900), mil(1200), cw},
+        {mil(900), mil(1400), 0},
+        {mil(1100), mil(1400), ccw},
+        {mil(1100), mil(1600), 0},
+        {mil(1300), mil(1600), 0},
+        {mil(1300), mil(1800), ConnCornerArcCentre},
+        {mil(1300) + d, mil(1800) - d, 0}};
+    setField(r.data(), ConnRec::net, int16_t(1));
+    setField(r.data(), ConnRec::fromComp, int16_t(1));
+    setField(r.data(), ConnRec::fromPin, int16_t(1));
+    setField(r.data(), ConnRec::cornerCount, int16_t(arcs.size()));
+    for (size_t i = 0; i < arcs.size(); ++i) {
+        uint8_t* k = element(r.data(), ConnRec::corners, int32_t(i));
+        setField(k, ConnCorner::x, std::get<0>(arcs[i]));
+        setField(k, ConnCorner::y, std::get<1>(arcs[i]));
+        setField(k, ConnCorner::flags, std::get<2>(arcs[i]));
+        setField(k, ConnCorner::layer, uint8_t(i + 1 < arcs.size() ? gTop : 0));
+        setField(k, ConnCorner::width, i + 1 < arcs.size() ? w : 0);
+    }
+    ConnPut(ConnCreate(), r.data());
+    // The board outline: its right edge a half circle out to x = 3250.
+    ObsDelete(ObsBoardFirst());
+    obstacle(ObsKindBoardOutline, 0, 0,
+             {{0, 0, 0},
+              {mil(3000), 0, 0},
+              {mil(3000), mil(1250), ObsCornerCounterClockwise},
+              {mil(3000), mil(2500), 0},
+              {0, mil(2500), 0},
+              {0, 0, 0}});
+    // F1's placement outline with a rounded end, and details: a board free trace with an arc, a
+    // component's closed detail on the silkscreen and a dot.
+    const int32_t sst = layerNamed("SST");
+    obstacle(ObsKindComponentOutline, 1, 0,
+             {{-mil(150), -mil(150), 0},
+              {mil(150), -mil(150), 0},
+              {mil(150), 0, ObsCornerCounterClockwise},
+              {mil(150), mil(150), 0},
+              {-mil(150), mil(150), 0},
+              {-mil(150), -mil(150), 0}});
+    obstacle(ObsKindFreeTrace, 0, gBot,
+             {{mil(200), mil(200), 0},
+              {mil(400), mil(200), 0},
+              {mil(400), mil(300), ObsCornerClockwise},
+              {mil(400), mil(400), 0}},
+             2);
+    obstacle(
+        ObsKindDetail, -2, sst,
+        {{-mil(50), -mil(50), 0}, {mil(50), -mil(50), 0}, {mil(50), mil(50), 0}, {-mil(50), -mil(50), 0}});
+    obstacle(ObsKindDetail, 0, sst, {{mil(2500), mil(300), 0}});
+    // M1: its own copy of F1 (with a placement outline of its own) turned by 30 degrees, then put
+    // on the bottom by the database.
+    const int32_t copy = footprint("F1", {{-mil(100), 0, ThruFind("R60")},
+                                          {mil(100), 0, ThruFind("S60")},
+                                          {0, mil(100), ThruFind("OB")},
+                                          {0, -mil(100), ThruFind("RC")}});
+    std::vector<uint8_t> sym(SymRec::bufferSize);
+    SymGet(copy, sym.data());
+    setField(sym.data(), SymRec::original, int16_t(1));
+    SymPut(copy, sym.data());
+    obstacle(ObsKindComponentOutline, int16_t(copy), 0,
+             {{-mil(150), -mil(120), 0},
+              {mil(150), -mil(120), 0},
+              {mil(150), mil(120), 0},
+              {-mil(150), mil(120), 0},
+              {-mil(150), 0, ObsCornerClockwise},
+              {-mil(150), -mil(120), 0}});
+    component("M1", copy, mil(2400), mil(1800), 1800);
+    MirrorComp(CompFind("M1"), 0);
+    DbCalcMinMax(0, 0);
+    tsn::test::TempDir dir;
+    exportAndCheck(dir, "arcs_board");
+    const tsn::test::ToolResult check =
+        reader({"check", (tsn::test::artefactDir() / "arcs_board.xml").string(),
+                (dir / "arcs_board.expected.json").string()});
+    EXPECT_NE(check.output.find("\"profile_arcs\": 1"), std::string::npos) << check.output;
+    EXPECT_EQ(check.output.find("\"pins_placed\": 0"), std::string::npos) << check.output;
 }
 
 TEST_F(IpcExportTest, FlowBoardValidatesAndMatchesItsRecords) {
@@ -713,6 +894,17 @@ TEST_F(IpcExportTest, BadDesignsReportTheirProblems) {
                        0);
          },
          true, "MOUNT: pin Q_1 has no copper pad; it is left out of the package"},
+        // The rule stays (a layer without the routing or plane flag is not exported), but it is said.
+        {"tracks on a layer that is not exported",
+         [] {
+             buildSmallBoard();
+             connection(1, 1, 1, 2, 1,
+                        {{mil(900), mil(1000), LevNickFind("GND"), 0, mil(10)},
+                         {mil(1400), mil(1200), LevNickFind("GND"), 0, mil(10)},
+                         {mil(2000), mil(900), 0, 0, 0}});
+         },
+         true,
+         "Layer feature export errors:\t2 track segments on GND are left out: the layer is not exported"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
@@ -1064,37 +1256,55 @@ void near(const S::Point& got, const X::XY& want, const std::string& what) {
     EXPECT_NEAR(got.y, want.y, kTol) << what;
 }
 
-// The points of a line, polyline or polygon as the reader built them.
-std::vector<S::Point> pointsOf(const S::Geometry* g) {
-    std::vector<S::Point> out;
+// The steps of a line, arc, polyline or polygon as the reader built them.
+std::vector<X::DrawStep> stepsOf(const S::Geometry* g) {
+    std::vector<X::DrawStep> out;
+    auto xy = [](const S::Point& p) { return X::XY{p.x, p.y}; };
     if (const auto* line = dynamic_cast<const S::SingleLine*>(g)) {
-        out = {line->startPoint, line->endPoint};
-    } else if (const auto* poly = dynamic_cast<const S::Polyline*>(g)) {
-        for (const S::PolyStep* step : poly->steps)
-            out.emplace_back(step->x, step->y);
-    } else if (const auto* gon = dynamic_cast<const S::Polygon*>(g)) {
-        for (const S::PolyStep* step : gon->steps)
-            out.emplace_back(step->x, step->y);
+        out = {{xy(line->startPoint)}, {xy(line->endPoint)}};
+    } else if (const auto* arc = dynamic_cast<const S::SingleArc*>(g)) {
+        out = {{xy(arc->startPoint)}, {xy(arc->endPoint), true, xy(arc->center), arc->clockwise}};
+    } else {
+        const S::VectorPointers<S::PolyStep>* steps = nullptr;
+        if (const auto* poly = dynamic_cast<const S::Polyline*>(g))
+            steps = &poly->steps;
+        else if (const auto* gon = dynamic_cast<const S::Polygon*>(g))
+            steps = &gon->steps;
+        for (const S::PolyStep* st : steps ? *steps : S::VectorPointers<S::PolyStep>{})
+            out.push_back({{st->x, st->y},
+                           st->IsArc(),
+                           st->IsArc() ? xy(st->GetArcCenter()) : X::XY{},
+                           st->IsArc() && st->IsArcClockwise()});
     }
     return out;
 }
 
-void samePoints(const std::vector<S::Point>& got, const std::vector<X::XY>& want, const std::string& what) {
+void sameSteps(const std::vector<X::DrawStep>& got, const std::vector<X::DrawStep>& want,
+               const std::string& what) {
     ASSERT_EQ(got.size(), want.size()) << what;
-    for (size_t i = 0; i < got.size(); ++i)
-        near(got[i], want[i], what + " point " + std::to_string(i));
+    for (size_t i = 0; i < want.size(); ++i) {
+        const std::string step = what + " step " + std::to_string(i);
+        EXPECT_NEAR(got[i].at.x, want[i].at.x, kTol) << step;
+        EXPECT_NEAR(got[i].at.y, want[i].at.y, kTol) << step;
+        EXPECT_EQ(got[i].arc, want[i].arc) << step;
+        if (want[i].arc && got[i].arc) {
+            EXPECT_NEAR(got[i].centre.x, want[i].centre.x, kTol) << step;
+            EXPECT_NEAR(got[i].centre.y, want[i].centre.y, kTol) << step;
+            EXPECT_EQ(got[i].clockwise, want[i].clockwise) << step;
+        }
+    }
 }
 
-// A stroked line: one geometry of the shape's line width.
-void sameStroke(const S::Shape* shape, const std::vector<X::XY>& want, double width,
-                const std::string& what) {
+// A stroked line or outline of steps: one geometry of the shape's line width.
+void sameStepsShape(const S::Shape* shape, const std::vector<X::DrawStep>& want, double width,
+                    const std::string& what) {
     ASSERT_TRUE(shape) << what;
     ASSERT_EQ(shape->GetShapeType(), S::Shape::SHAPE_SIMPLE) << what;
     const auto& simple = static_cast<const S::ShapeSimple&>(*shape);
     ASSERT_EQ(simple.geometries.size(), 1u) << what;
     EXPECT_NEAR(simple.lineDesc.lineWidth, width, kTol) << what;
     EXPECT_EQ(simple.lineDesc.lineEnd, S::ROUND) << what;
-    samePoints(pointsOf(simple.geometries[0]), want, what);
+    sameSteps(stepsOf(simple.geometries[0]), want, what);
 }
 
 // A text: one stroked line per stroke of the font.
@@ -1104,29 +1314,12 @@ void sameText(const S::Shape* shape, const X::TextItem& want, const std::string&
     const auto& complex = static_cast<const S::ShapeComplex&>(*shape);
     ASSERT_EQ(complex.shapes.size(), want.strokes.size()) << what;
     for (size_t i = 0; i < want.strokes.size(); ++i)
-        sameStroke(complex.shapes[i], {want.strokes[i].first, want.strokes[i].second}, want.width,
-                   what + " stroke " + std::to_string(i));
+        sameStepsShape(complex.shapes[i], {{want.strokes[i].first}, {want.strokes[i].second}}, want.width,
+                       what + " stroke " + std::to_string(i));
 }
 
 void sameDrawing(const S::Shape* shape, const X::DrawingItem& want, const std::string& what) {
-    ASSERT_TRUE(shape) << what;
-    ASSERT_EQ(shape->GetShapeType(), S::Shape::SHAPE_SIMPLE) << what;
-    const auto& simple = static_cast<const S::ShapeSimple&>(*shape);
-    ASSERT_EQ(simple.geometries.size(), 1u) << what;
-    EXPECT_NEAR(simple.lineDesc.lineWidth, want.width, kTol) << what;
-    const auto* line = dynamic_cast<const S::Polyline*>(simple.geometries[0]);
-    ASSERT_TRUE(line) << what;
-    ASSERT_EQ(line->steps.size(), want.steps.size()) << what;
-    for (size_t i = 0; i < want.steps.size(); ++i) {
-        const S::PolyStep& got = *line->steps[i];
-        const X::DrawStep& w = want.steps[i];
-        near(got, w.at, what + " step " + std::to_string(i));
-        EXPECT_EQ(got.IsArc(), w.arc) << what << " step " << i;
-        if (w.arc && got.IsArc()) {
-            near(got.GetArcCenter(), w.centre, what + " centre " + std::to_string(i));
-            EXPECT_EQ(got.IsArcClockwise(), w.clockwise) << what << " step " << i;
-        }
-    }
+    sameStepsShape(shape, want.steps, want.width, what);
 }
 
 // A package drawing's markings: its lines, then its texts.
@@ -1142,10 +1335,10 @@ void sameMarkings(const S::VectorPointers<S::Marking>& got, const std::vector<X:
     }
 }
 
-void sameOutline(const S::Shape* shape, const std::vector<X::XY>& want, const std::string& what) {
+void sameOutline(const S::Shape* shape, const std::vector<X::DrawStep>& want, const std::string& what) {
     ASSERT_TRUE(shape) << what;
     ASSERT_FALSE(shape->geometries.empty()) << what;
-    samePoints(pointsOf(shape->geometries[0]), want, what);
+    sameSteps(stepsOf(shape->geometries[0]), want, what);
 }
 
 // A standard primitive with the sizes of its pad shape (the reader adds its explicit geometry).
@@ -1194,7 +1387,43 @@ std::string attributeText(const S::IPC2581Attribute& a) {
 }
 
 // Everything the run's export model holds, compared with what the reader handed over.
-void compare(const X::ExportModel& m, const RecordingFlow& flow) {
+// What the data flows hand the writer one at a time, gathered.
+struct Streamed {
+    std::vector<X::ComponentItem> components;
+    std::vector<X::NetItem> nets;
+    std::vector<X::FeatureSet> sets; // those that hold something (the writer writes no empty set)
+};
+
+class Gather : public X::FeatureSink {
+public:
+    explicit Gather(X::FeatureSet& set) : set_(set) {}
+    void pad(const X::PadItem& item) override { set_.pads.push_back(item); }
+    void trace(const X::TraceItem& item) override { set_.traces.push_back(item); }
+    void obstacle(const X::ObstacleItem& item) override { set_.obstacles.push_back(item); }
+    void text(const X::TextItem& item) override { set_.texts.push_back(item); }
+    void hole(const X::HoleItem& item) override { set_.holes.push_back(item); }
+
+private:
+    X::FeatureSet& set_;
+};
+
+Streamed streamed(X::DesignScan& scan) {
+    Streamed s;
+    scan.ForEachComponent([&](const X::ComponentItem& c) { s.components.push_back(c); });
+    scan.ForEachNet(true, [&](const X::NetItem& n) { s.nets.push_back(n); });
+    scan.ForEachSet([&](const X::SetHeader& header, const std::function<void(X::FeatureSink&)>& features) {
+        X::FeatureSet set;
+        static_cast<X::SetHeader&>(set) = header;
+        Gather gather(set);
+        features(gather);
+        if (!set.pads.empty() || !set.traces.empty() || !set.obstacles.empty() || !set.texts.empty() ||
+            !set.holes.empty())
+            s.sets.push_back(std::move(set));
+    });
+    return s;
+}
+
+void compare(const X::ExportModel& m, const Streamed& st, const RecordingFlow& flow) {
     // Layers: the ordered layers, the dielectrics after the top copper, then the drill spans.
     std::vector<std::tuple<std::string, int, int, int, bool>> layers;
     for (size_t p = 0; p < m.layers.size(); ++p) {
@@ -1257,7 +1486,7 @@ void compare(const X::ExportModel& m, const RecordingFlow& flow) {
     ASSERT_EQ(flow.profiles[0]->GetShapeType(), S::Shape::SHAPE_CONTOUR);
     const auto& contour = static_cast<const S::Contour&>(*flow.profiles[0]->geometries[0]);
     ASSERT_TRUE(contour.polygon);
-    samePoints(pointsOf(contour.polygon.get()), m.profile, "profile");
+    sameSteps(stepsOf(contour.polygon.get()), m.profile, "profile");
     // The standard dictionary: every pad shape with its sizes.
     ASSERT_EQ(flow.standardEntries.size(), m.shapes.size());
     for (const auto& entry : flow.standardEntries) {
@@ -1299,10 +1528,10 @@ void compare(const X::ExportModel& m, const RecordingFlow& flow) {
     EXPECT_EQ(pin, flow.packagePins.size());
     EXPECT_EQ(silkscreen, flow.silkscreens.size());
     // Components.
-    ASSERT_EQ(flow.components.size(), m.components.size());
-    for (size_t i = 0; i < m.components.size(); ++i) {
+    ASSERT_EQ(flow.components.size(), st.components.size());
+    for (size_t i = 0; i < st.components.size(); ++i) {
         const S::Component& got = flow.components[i];
-        const X::ComponentItem& want = m.components[i];
+        const X::ComponentItem& want = st.components[i];
         EXPECT_EQ(got.refDes, want.refDes);
         EXPECT_EQ(got.packageRef, want.package) << want.refDes;
         EXPECT_EQ(got.layerRef, want.layer) << want.refDes;
@@ -1317,11 +1546,11 @@ void compare(const X::ExportModel& m, const RecordingFlow& flow) {
         EXPECT_EQ(attributes, want.attributes) << want.refDes;
     }
     // Logical nets with their pins and length limits; physical nets point by point.
-    ASSERT_EQ(flow.logicalNets.size(), m.nets.size());
+    ASSERT_EQ(flow.logicalNets.size(), st.nets.size());
     std::vector<const X::NetItem*> physical;
-    for (size_t i = 0; i < m.nets.size(); ++i) {
+    for (size_t i = 0; i < st.nets.size(); ++i) {
         const S::LogicalNet& got = flow.logicalNets[i];
-        const X::NetItem& want = m.nets[i];
+        const X::NetItem& want = st.nets[i];
         EXPECT_EQ(got.name, want.name);
         std::vector<std::pair<std::string, std::string>> pins;
         for (const S::PinRef* p : got.pins)
@@ -1357,17 +1586,17 @@ void compare(const X::ExportModel& m, const RecordingFlow& flow) {
         }
     }
     // Layer features: set by set, its pads, tracks, texts and holes in the order written.
-    ASSERT_EQ(flow.sets.size(), m.sets.size());
+    ASSERT_EQ(flow.sets.size(), st.sets.size());
     size_t pad = 0, feature = 0, hole = 0;
-    for (size_t i = 0; i < m.sets.size(); ++i) {
+    for (size_t i = 0; i < st.sets.size(); ++i) {
         const S::LayerFeatureSetHeader& got = flow.sets[i];
-        const X::FeatureSet& want = m.sets[i];
+        const X::FeatureSet& want = st.sets[i];
         const std::string where = want.layer + " set " + std::to_string(i);
         EXPECT_EQ(got.layerRef, want.layer) << where;
         EXPECT_EQ(got.net, want.net) << where;
         EXPECT_EQ(got.padUsage, want.padUsage) << where;
         EXPECT_EQ(got.geometry, want.pour ? "COPPER_POUR" : "") << where;
-        EXPECT_EQ(got.plate, want.holes.empty() ? 0 : 1) << where;
+        EXPECT_EQ(got.plate, want.drills ? 1 : 0) << where;
         for (const X::PadItem& w : want.pads) {
             ASSERT_LT(pad, flow.pads.size());
             const S::Pad& p = flow.pads[pad++];
@@ -1380,7 +1609,19 @@ void compare(const X::ExportModel& m, const RecordingFlow& flow) {
         }
         for (const X::TraceItem& w : want.traces) {
             ASSERT_LT(feature, flow.features.size());
-            sameStroke(flow.features[feature++].feature.get(), w.points, w.width, where + " track");
+            sameStepsShape(flow.features[feature++].feature.get(), w.steps, w.width, where + " track");
+        }
+        for (const X::ObstacleItem& w : want.obstacles) {
+            ASSERT_LT(feature, flow.features.size());
+            const S::LayerFeature& drawn = flow.features[feature++];
+            if (!w.dot) {
+                sameStepsShape(drawn.feature.get(), w.steps, w.width, where + " drawing");
+                continue;
+            }
+            ASSERT_TRUE(drawn.feature && drawn.feature->GetShapeType() == S::Shape::SHAPE_CIRCLE) << where;
+            EXPECT_NEAR(static_cast<const S::ShapeCircle&>(*drawn.feature).diameter, w.width, kTol) << where;
+            ASSERT_EQ(drawn.locations.size(), 1u) << where;
+            near(drawn.locations[0], w.steps.front().at, where + " dot");
         }
         for (const X::TextItem& w : want.texts) {
             ASSERT_LT(feature, flow.features.size());
@@ -1417,7 +1658,7 @@ void exportAndCompare(const std::string& stem) {
     ASSERT_TRUE(ipc2581_import_test::importFile(flow, &handler, xml).answer);
     for (const auto& report : handler.reports)
         ADD_FAILURE() << stem << ": " << report.category << ": " << report.description;
-    compare(root.Model(), flow);
+    compare(root.Model(), streamed(root.Scan()), flow);
 }
 
 } // namespace fieldwise

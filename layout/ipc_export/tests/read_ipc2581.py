@@ -3,10 +3,17 @@ test took from the board records.
 
 read_ipc2581.py check FILE EXPECTED.json
     FILE is the XML or a zip container holding it. EXPECTED lists the components (reference,
-    origin in inches from the datum, mirrored flag, rotation in arc minutes), the nets with their
-    pins, the pad centres and the track segments of every layer (those marked required must be
-    in the file; the others are compared when the file has them), and the number of drill holes.
-    The stackup must hold the file's copper layers in their order, a dielectric between each two. Prints a summary as JSON; exits 1 on any difference.
+    origin in inches from the datum, mirrored flag, rotation in arc minutes, the board positions
+    of their pins and their placement outline's corners), the nets with their pins, the pad
+    centres and the line pieces of every layer (those marked required must be in the file; the
+    others are compared when the file has them), the board outline's corners and the number of
+    drill holes. Corner lists are the records' own: x, y and the corner's flags, a corner flagged
+    0x04, 0x10 or 0x20 being the centre of an arc from the corner before it to the one after it
+    (0x10 clockwise, 0x20 counter-clockwise, 0x04 alone the shorter way; an arc back to its start
+    a full circle). Each package pin and outline, placed by its component's Xform (rotation,
+    then mirror, then the location, as IPC-2581 composes them), must land on the board's.
+    The stackup must hold the file's copper layers in their order, a dielectric between each two.
+    Prints a summary as JSON; exits 1 on any difference.
 read_ipc2581.py same A B
     Exits 0 when both exports hold the same document once time stamps are set aside.
 """
@@ -54,7 +61,7 @@ def match_points(got, want, label, problems):
     """Every wanted tuple matched by one got tuple within the tolerance, and nothing left over."""
     left = list(got)
     for w in want:
-        hit = next((g for g in left if all(close(x, y) for x, y in zip(g, w))), None)
+        hit = next((g for g in left if len(g) == len(w) and all(close(x, y) for x, y in zip(g, w))), None)
         if hit is None:
             problems.append(f"{label}: {w} not in the file")
         else:
@@ -65,6 +72,62 @@ def match_points(got, want, label, problems):
 
 def is_text(features):
     return features.find(NS + "UserSpecial") is not None
+
+
+def clockwise_of(flags, start, centre, end):
+    """The direction of a records' arc: its flag, else the shorter way round."""
+    if flags & 0x10:
+        return True
+    if flags & 0x20:
+        return False
+    return (start[0] - centre[0]) * (end[1] - centre[1]) - (start[1] - centre[1]) * (end[0] - centre[0]) < 0
+
+
+def corner_pieces(corners, width):
+    """The pieces of a records' corner list: segments (x1, y1, x2, y2, width) and arcs (x1, y1,
+    x2, y2, width, cx, cy, 1 when clockwise); a full circle is two half arcs."""
+    out, i = [], 1
+    while i < len(corners):
+        a, c = corners[i - 1], corners[i]
+        if c[2] & 0x34 and i + 1 < len(corners):
+            e = corners[i + 1]
+            cw = 1.0 if clockwise_of(c[2], a, c, e) else 0.0
+            if close(a[0], e[0]) and close(a[1], e[1]):
+                o = (2 * c[0] - a[0], 2 * c[1] - a[1])
+                out.append((a[0], a[1], o[0], o[1], width, c[0], c[1], cw))
+                a = o
+            out.append((a[0], a[1], e[0], e[1], width, c[0], c[1], cw))
+            i += 2
+        else:
+            out.append((a[0], a[1], c[0], c[1], width))
+            i += 1
+    return out
+
+
+def outline_pieces(corners):
+    """The pieces of a closed outline from its corners: no piece of no length, closed back to the
+    first corner."""
+    out = [p for p in corner_pieces(corners, 0) if not (len(p) == 5 and close(p[0], p[2]) and close(p[1], p[3]))]
+    if out and not (close(out[-1][2], out[0][0]) and close(out[-1][3], out[0][1])):
+        out.append((out[-1][2], out[-1][3], out[0][0], out[0][1], 0))
+    return out
+
+
+def step_pieces(steps, width):
+    """The same pieces from a Polyline's or Polygon's steps."""
+    out, prev = [], None
+    for st in steps:
+        name = etree.QName(st).localname
+        if name not in ("PolyBegin", "PolyStepSegment", "PolyStepCurve"):
+            continue
+        p = (float(st.get("x")), float(st.get("y")))
+        if name == "PolyStepSegment" and prev is not None:
+            out.append((prev[0], prev[1], p[0], p[1], width))
+        elif name == "PolyStepCurve" and prev is not None:
+            out.append((prev[0], prev[1], p[0], p[1], width, float(st.get("centerX")), float(st.get("centerY")),
+                        1.0 if st.get("clockwise") == "true" else 0.0))
+        prev = p
+    return out
 
 
 def segments(features):
@@ -78,12 +141,70 @@ def segments(features):
         for line in shape.iter(NS + "Line"):
             out.append((float(line.get("startX")), float(line.get("startY")), float(line.get("endX")),
                         float(line.get("endY")), width))
-        for poly in shape.iter(NS + "Polyline"):
-            pts = [(float(p.get("x")), float(p.get("y"))) for p in poly
-                   if etree.QName(p).localname in ("PolyBegin", "PolyStepSegment")]
-            for a, b in zip(pts, pts[1:]):
-                out.append((a[0], a[1], b[0], b[1], width))
+        for arc in shape.iter(NS + "Arc"):
+            out.append((float(arc.get("startX")), float(arc.get("startY")), float(arc.get("endX")),
+                        float(arc.get("endY")), width, float(arc.get("centerX")), float(arc.get("centerY")),
+                        1.0 if arc.get("clockwise") == "true" else 0.0))
+        for poly in list(shape.iter(NS + "Polyline")) + list(shape.iter(NS + "Polygon")):
+            out.extend(step_pieces(poly, width))
     return out
+
+
+def arcs_on_their_circles(pieces, label, problems):
+    for p in pieces:
+        if len(p) == 8 and abs(math.hypot(p[0] - p[5], p[1] - p[6]) - math.hypot(p[2] - p[5], p[3] - p[6])) > 1e-5:
+            problems.append(f"{label}: arc {p} off its circle")
+
+
+def placed(xform, location, point):
+    """A package point placed by its component: rotated (counter-clockwise degrees), then
+    mirrored about the y axis, then moved to the location."""
+    r = math.radians(xform["rotation"])
+    x = point[0] * math.cos(r) - point[1] * math.sin(r)
+    y = point[0] * math.sin(r) + point[1] * math.cos(r)
+    if xform["mirror"]:
+        x = -x
+    return (x + location[0], y + location[1])
+
+
+def check_placements(root, comps, want, problems):
+    """Each component's package pins and outline, placed by the component, on the board's."""
+    packages = {p.get("name"): p for p in root.iter(NS + "Package")}
+    checked = 0
+    for w in want["components"]:
+        got = comps.get(w["ref"])
+        if got is None or got["package"] not in packages:
+            continue
+        pkg = packages[got["package"]]
+        loc = (got["x"], got["y"])
+        pins = {design_name(p.get("number")): p for p in pkg.findall(NS + "Pin")}
+        for name, x, y in w.get("pins", []):
+            pin = pins.get(name)
+            if pin is None:
+                continue
+            at = pin.find(NS + "Location")
+            px, py = placed(got, loc, (float(at.get("x")), float(at.get("y"))))
+            checked += 1
+            if not (close(px, x) and close(py, y)):
+                problems.append(f"{w['ref']} pin {name}: package places it at {px:.6f},{py:.6f}, the board at {x},{y}")
+        if w.get("outline"):
+            outline = pkg.find(NS + "Outline")
+            poly = outline.find(NS + "Polygon") if outline is not None else None
+            if poly is None:
+                problems.append(f"{w['ref']}: package {got['package']} has no outline polygon")
+                continue
+            flip = got["mirror"]
+            steps = []
+            for st in step_pieces(poly, 0):
+                a, b = placed(got, loc, st[0:2]), placed(got, loc, st[2:4])
+                if len(st) == 8:
+                    c = placed(got, loc, st[5:7])
+                    steps.append((a[0], a[1], b[0], b[1], 0, c[0], c[1], (1.0 - st[7]) if flip else st[7]))
+                else:
+                    steps.append((a[0], a[1], b[0], b[1], 0))
+            match_points(steps, outline_pieces([tuple(c) for c in w["outline"]]), f"{w['ref']} package outline",
+                         problems)
+    return checked
 
 
 def check(path, expected_path):
@@ -105,7 +226,9 @@ def check(path, expected_path):
             "layer": design_name(c.get("layerRef")),
             "rotation": float(x.get("rotation", "0")) if x is not None else 0.0,
             "mirror": (x is not None and x.get("mirror") == "true"),
+            "package": c.get("packageRef"),
         }
+    pins_placed = check_placements(root, comps, want, problems)
     for w in want["components"]:
         got = comps.pop(w["ref"], None)
         if got is None:
@@ -132,7 +255,7 @@ def check(path, expected_path):
     # Pads and tracks per copper layer, and the holes.
     summary = {"components": len(want["components"]), "nets": len(nets), "pads": {}, "tracks": {}, "holes": 0,
                "pour_strokes": {}, "pour_nets": {}, "texts": {}}
-    by_layer_pads, by_layer_tracks = {}, {}
+    by_layer_pads, by_layer_tracks, by_layer_dots = {}, {}, {}
     for lf in root.iter(NS + "LayerFeature"):
         layer = design_name(lf.get("layerRef"))
         for pad in lf.iter(NS + "Pad"):
@@ -145,6 +268,11 @@ def check(path, expected_path):
                 for line in f.find(NS + "UserSpecial"):
                     if line.tag != NS + "Line" or line.find(NS + "LineDesc") is None:
                         problems.append(f"text on {layer}: a stroke that is no Line with its width")
+            for f in st.iter(NS + "Features"):
+                circle, loc = f.find(NS + "Circle"), f.find(NS + "Location")
+                if circle is not None and loc is not None:
+                    by_layer_dots.setdefault(layer, []).append(
+                        (float(loc.get("x")), float(loc.get("y")), float(circle.get("diameter"))))
             strokes = segments(st.iter(NS + "Features"))
             if st.get("geometry") == "COPPER_POUR":
                 summary["pour_strokes"][layer] = summary["pour_strokes"].get(layer, 0) + len(strokes)
@@ -159,8 +287,10 @@ def check(path, expected_path):
                 problems.append(f"layer {layer} is not in the file")
             continue
         match_points(by_layer_pads.get(layer, []), [tuple(p) for p in w["pads"]], f"pad on {layer}", problems)
-        match_points(by_layer_tracks.get(layer, []), [tuple(t) for t in w["tracks"]], f"track on {layer}",
-                     problems)
+        wanted = [p for t in w["tracks"] for p in corner_pieces([tuple(c) for c in t["corners"]], t["width"])]
+        match_points(by_layer_tracks.get(layer, []), wanted, f"track on {layer}", problems)
+        arcs_on_their_circles(by_layer_tracks.get(layer, []), f"track on {layer}", problems)
+        match_points(by_layer_dots.get(layer, []), [tuple(d) for d in w["dots"]], f"dot on {layer}", problems)
         summary["pads"][layer] = len(by_layer_pads.get(layer, []))
         summary["tracks"][layer] = len(by_layer_tracks.get(layer, []))
     for layer in set(by_layer_pads) | set(by_layer_tracks):
@@ -171,6 +301,14 @@ def check(path, expected_path):
             problems.append(f"{summary['texts'].get(layer, 0)} texts on {layer}, records {count}")
     if summary["holes"] != want["holes"]:
         problems.append(f"{summary['holes']} holes, records {want['holes']}")
+    summary["pins_placed"] = pins_placed
+    # The profile: the board outline, arcs as arcs.
+    profile = root.find(f".//{NS}Profile//{NS}Polygon")
+    if want.get("profile"):
+        got = step_pieces(profile, 0) if profile is not None else []
+        match_points(got, outline_pieces([tuple(c) for c in want["profile"]]), "profile", problems)
+        arcs_on_their_circles(got, "profile", problems)
+        summary["profile_arcs"] = sum(1 for p in got if len(p) == 8)
     # Physical nets: each one a logical net, each point on a copper layer of the file.
     copper = {n for n, l in layers.items() if l.get("layerFunction") in ("CONDUCTOR", "PLANE")}
     summary["physical_points"] = {}

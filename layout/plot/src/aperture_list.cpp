@@ -118,6 +118,13 @@ ApertureLine scanAperture(const std::string& text) {
     return a;
 }
 
+// A size the records can hold: not negative, and within the reach of the design's coordinates
+// (a larger one would be clamped to the largest integer).
+bool sizeFits(float inches) {
+    constexpr double kReach = double(int64_t(1) << 30);
+    return inches >= 0 && double(inches) / inchesPerBase() < kReach;
+}
+
 std::string dateText() {
     const std::time_t now = std::time(nullptr);
     std::tm tm{};
@@ -213,6 +220,12 @@ int AppListIn(const std::string& path) {
         }
         if (a.fields < 1)
             return 1;
+        if (lineOk && !(sizeFits(a.width) && sizeFits(a.height))) {
+            logLine("Aperture size out of range", lineNo);
+            LogStr(piece.c_str());
+            failed = true;
+            return 1;
+        }
         uint8_t rec[AppRec::size];
         int32_t found = 0;
         for (int32_t id = 1; id <= existing && !found; ++id) {

@@ -119,12 +119,18 @@ TEST_F(ApertureListTest, AFaultyListChangesNothing) {
         {"width not a number", "D12   Round     wide  0.06000   TH      0    0.0000      D12     0\n"},
         {"a line of 300 characters", "D12   Round     0.06000  0.06000   TH      0    0.0000      D12     0" +
                                          std::string(230, ' ') + "x\n"},
+        // Sizes the records cannot hold: below 0, or clamped to the largest integer.
+        {"negative width", "D12   Round     -0.06000  0.06000   TH      0    0.0000      D12     0\n"},
+        {"negative height of a design's D-code",
+         "D10   Oblong     0.06000  -0.0001   TH      0    0.0000      D10     0\n"},
+        {"40 000 inches", "D12   Square     40000.0  40000.0   TH      0    0.0000      D12     0\n"},
     };
     for (const Case& c : cases) {
         const fs::path f = dir / "bad.app";
         tsn::test::writeFile(f, "# header\n" + good + c.text);
         EXPECT_EQ(pcb::AppListIn(f.string()), 0) << c.name;
-        EXPECT_EQ(apertures().size(), 1u) << c.name;
+        ASSERT_EQ(apertures().size(), 1u) << c.name;
+        EXPECT_EQ(apertures()[0].height, mil(60)) << c.name;
     }
     EXPECT_EQ(pcb::AppListIn((dir / "none.app").string()), 0);
     // The design holds at most 2000 aperture records: new lines past that fail the read.

@@ -771,6 +771,7 @@ int reportOpen(const std::string& path, bool append, int failMessage) {
     if (!reason.empty()) {
         s.writer.reset();
         reportMessage(formatText(reportText(failMessage), path) + " (" + reason + ")");
+        gLog.failed.push_back(path);
         return 0;
     }
     // Appending keeps the old content in front of the new, both in the one replacement.
@@ -794,10 +795,12 @@ int reportClose() {
     if (!s.writer)
         return 0;
     const bool ok = s.writer->write(s.outText) && s.writer->commit();
-    if (!ok)
+    if (!ok) {
         reportMessage(formatText(reportText(kMsgWriteFailed), s.outPath) + " (" + s.writer->error() + ")");
-    else
+        gLog.failed.push_back(s.outPath);
+    } else {
         gLog.written.push_back(s.outPath);
+    }
     s.writer.reset();
     s.outText.clear();
     return ok ? 1 : 0;
@@ -836,6 +839,20 @@ fs::path designFolder() {
     return folder.empty() ? fs::current_path() : folder;
 }
 
+// DEFEXT names a file of the report folder: a folder part ("../x", "/tmp/x", "a\\b") would put the
+// report elsewhere, so only the last name is kept, with a message.
+std::string reportFileStem(const std::string& section, const std::string& value) {
+    const size_t slash = value.find_last_of("/\\");
+    std::string stem = slash == std::string::npos ? value : value.substr(slash + 1);
+    if (stem == "." || stem == "..")
+        stem.clear();
+    if (stem != value)
+        reportMessage("Report '" + section + "': DEFEXT '" + value +
+                      "' names a folder; the report is written as '" + (stem.empty() ? section : stem) +
+                      "' in the report folder.");
+    return stem;
+}
+
 std::string stemOf(const std::string& path) {
     fs::path p(path);
     p.replace_extension();
@@ -855,7 +872,7 @@ int doOneReport(const std::string& section, const std::string& title) {
     for (const auto& [rawKey, rawValue] : iniSectionLines(section)) {
         const std::string key = upper(rawKey), value = upper(rawValue);
         if (key == "DEFEXT") {
-            stem = cut(value, 255);
+            stem = reportFileStem(section, cut(value, 255));
         } else if (key == "KIND") {
             s.kind = reportKindOf(value);
         } else if (key.rfind("FIELD", 0) == 0 || key.rfind("ATTR", 0) == 0) {

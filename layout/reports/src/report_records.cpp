@@ -219,5 +219,8 @@ int32_t Conn::y(int32_t i) const { return getField(element(r.data(), ConnRec::co
 int32_t Conn::width(int32_t i) const { return getField(element(r.data(), ConnRec::corners, i), ConnCorner::width); }
 int Conn::via(int32_t i) const { return getField(element(r.data(), ConnRec::corners, i), ConnCorner::via); }
 int Conn::layer(int32_t i) const { return getField(element(r.data(), ConnRec::corners, i), ConnCorner::layer); }
+uint16_t Conn::flags(int32_t i) const {
+    return getField(element(r.data(), ConnRec::corners, i), ConnCorner::flags);
+}
 
 } // namespace pcb::reports::rec

@@ -73,6 +73,7 @@ struct Conn {
     int32_t corners() const;
     int32_t x(int32_t i) const, y(int32_t i) const, width(int32_t i) const;
     int via(int32_t i) const, layer(int32_t i) const;
+    uint16_t flags(int32_t i) const; // of corner i (ConnCorner* bits)
 };
 
 } // namespace pcb::reports::rec

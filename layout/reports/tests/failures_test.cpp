@@ -155,4 +155,34 @@ TEST_F(ReportFailures, KeepsLinesWholeWhateverTheNames) {
         << reportRunLog().messages[0];
 }
 
+// The program fails (status 1, the file named) when a report or the swap file could not be
+// written, or its folder could not be made.
+TEST(ReportTool, FailsWhenNothingCouldBeWritten) {
+    tsn::test::TempDir dir("pcb-reports-tool-");
+    const fs::path board = dir / "board.qel";
+    fs::copy_file(TSN_FLOW_BOARD, board);
+    tsn::test::writeFile(dir / "plain", "a file, not a folder");
+    const auto run = [&](std::vector<std::string> args) {
+        args.insert(args.begin(), TSN_REPORTS_TOOL);
+        return tsn::test::runTool(args);
+    };
+    tsn::test::ToolResult r = run({"--out", (dir / "plain" / "sub").string(), board.string(), "STATS"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("cannot make the folder"), std::string::npos) << r.output;
+    // A folder where the report file would go: the staging file cannot replace it.
+    fs::create_directories(dir / "out" / "STATS.TXT");
+    r = run({"--out", (dir / "out").string(), board.string(), "STATS"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(r.output.find("not written: " + (dir / "out" / "STATS.TXT").string()), std::string::npos)
+        << r.output;
+    fs::create_directories(dir / "board.SWP");
+    r = run({"--out", (dir / "fine").string(), "--swap", board.string(), "STATS"});
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_TRUE(fs::exists(dir / "fine" / "STATS.TXT"));
+    fs::remove(dir / "board.SWP");
+    r = run({"--out", (dir / "fine").string(), "--swap", board.string(), "STATS"});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_TRUE(fs::is_regular_file(dir / "board.SWP"));
+}
+
 } // namespace

@@ -4,7 +4,9 @@
 // small board.
 #include "board_generator.h"
 #include "report_fixture.h"
+#include "small_board.h"
 
+#include "pcb/reports/net_measures.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -198,6 +200,23 @@ protected:
             for (int i = 0; i + 1 < n; ++i) {
                 const uint8_t *a = corner(r, i), *b = corner(r, i + 1);
                 const int la = getField(a, ConnCorner::layer), lb = getField(b, ConnCorner::layer);
+                const uint16_t flags = getField(b, ConnCorner::flags);
+                if (i + 2 < n && (flags & ConnCornerArcCentre)) {
+                    // An arc: start, centre, end and its direction (1 counter-clockwise, -1
+                    // clockwise, 0 the shorter way).
+                    const uint8_t* e = corner(r, i + 2);
+                    if (la)
+                        segments << net << ' ' << la << ' ' << getField(a, ConnCorner::x) << ' '
+                                 << getField(a, ConnCorner::y) << ' ' << getField(b, ConnCorner::x) << ' '
+                                 << getField(b, ConnCorner::y) << ' ' << getField(e, ConnCorner::x) << ' '
+                                 << getField(e, ConnCorner::y) << ' '
+                                 << ((flags & ConnCornerCounterClockwise) ? 1
+                                     : (flags & ConnCornerClockwise)      ? -1
+                                                                          : 0)
+                                 << '\n';
+                    ++i;
+                    continue;
+                }
                 const double length = std::hypot(double(getField(b, ConnCorner::x) - getField(a, ConnCorner::x)),
                                                   double(getField(b, ConnCorner::y) - getField(a, ConnCorner::y)));
                 if (la)
@@ -308,6 +327,68 @@ TEST_F(ReportFigures, FlowBoard) {
 TEST_F(ReportFigures, SmallBoard) {
     loadSmallBoard();
     checkAll();
+}
+
+// Arcs (a half circle counter-clockwise, a clockwise quarter, a 45-degree arc whose direction is
+// the shorter way) count along their curve, not through their centre corner.
+TEST_F(ReportFigures, ArcsCountAlongTheirCurve) {
+    CreateDatabase("small.qel");
+    smallboard::build();
+    uint8_t n[NetRec::size];
+    const int32_t arcs = NetCreate();
+    NetGet(arcs, n);
+    setField(n, NetRec::name, int32_t(NameCreate("ARCS")));
+    setField(n, NetRec::width, 10 * smallboard::kMil);
+    NetPut(arcs, n);
+    const int32_t m = smallboard::kMil;
+    const int32_t d = int32_t(std::lround(500 * m / std::sqrt(2.0)));
+    const struct {
+        int32_t x, y;
+        uint16_t flags;
+    } corners[] = {{0, 0, 0},
+                   {500 * m, 0, ConnCornerArcCentre | ConnCornerCounterClockwise},
+                   {1000 * m, 0, 0},
+                   {1000 * m, -500 * m, ConnCornerArcCentre | ConnCornerClockwise},
+                   {1500 * m, -500 * m, 0},
+                   {2000 * m, -500 * m, 0},
+                   {2000 * m, -1000 * m, ConnCornerArcCentre},
+                   {2000 * m + d, -1000 * m + d, 0}};
+    // The ends are the pads of two one-pad parts, so that the connection is whole.
+    const int32_t pad = pcbgen::addFootprint("END", {{0, 0, smallboard::kSmd}});
+    int16_t ends[2] = {};
+    for (int e = 0; e < 2; ++e) {
+        const auto& at = corners[e == 0 ? 0 : std::size(corners) - 1];
+        uint8_t c[CompRec::size] = {};
+        setField(c, CompRec::name, int32_t(NameCreate(e == 0 ? "A1" : "A2")));
+        setField(c, CompRec::footprint, int16_t(pad));
+        setField(c, CompRec::x, at.x + 500 * m);
+        setField(c, CompRec::y, at.y + 2500 * m);
+        ends[e] = int16_t(CompCreate());
+        CompPut(ends[e], c);
+    }
+    std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+    setField(r.data(), ConnRec::net, int16_t(arcs));
+    setField(r.data(), ConnRec::fromComp, ends[0]);
+    setField(r.data(), ConnRec::fromPin, int16_t(1));
+    setField(r.data(), ConnRec::toComp, ends[1]);
+    setField(r.data(), ConnRec::toPin, int16_t(1));
+    setField(r.data(), ConnRec::cornerCount, int16_t(std::size(corners)));
+    for (size_t i = 0; i < std::size(corners); ++i) {
+        uint8_t* e = element(r.data(), ConnRec::corners, int32_t(i));
+        setField(e, ConnCorner::x, corners[i].x + 500 * m);
+        setField(e, ConnCorner::y, corners[i].y + 2500 * m);
+        setField(e, ConnCorner::flags, corners[i].flags);
+        setField(e, ConnCorner::layer, uint8_t(i + 1 < std::size(corners) ? 1 : 0));
+        setField(e, ConnCorner::width, i + 1 < std::size(corners) ? 10 * m : 0);
+    }
+    ConnPut(ConnCreate(), r.data());
+    loadActiveBoard("arcs.qel");
+    runAllReports();
+    checkNetLengths();
+    // Half of 1000 mils round, a quarter and an eighth of 1000 round, and 500 straight.
+    // The reports sort the nets: the net is found again by its name.
+    EXPECT_NEAR(mils(pcb::reports::NetRoutedLength(NetFind("ARCS"), 1)),
+                (0.5 + 0.25 + 0.125) * M_PI * 1000 + 500, 0.5);
 }
 
 // A generated board of 80 components: through and surface pads, vias that join the layers and

@@ -71,6 +71,28 @@ TEST_F(Framework, CutsOrWrapsLongValues) {
     EXPECT_EQ(lineOf(column(10, 0), "SHORT"), "SHORT     \n");
 }
 
+// DEFEXT names a file of the report folder: a folder in it is dropped, with a message.
+TEST_F(Framework, KeepsReportFilesInTheReportFolder) {
+    loadSmallBoard();
+    addIni("[UP]\nKIND=STATISTICS\nDEFEXT=../../escaped\n[ABS]\nKIND=STATISTICS\nDEFEXT=" +
+           (dir / "abs" / "elsewhere").string() +
+           "\n[BACK]\nKIND=STATISTICS\nDEFEXT=..\\..\\back\n"
+           "[DOTS]\nKIND=STATISTICS\nDEFEXT=..\n");
+    for (const char* name : {"UP", "ABS", "BACK", "DOTS"})
+        EXPECT_EQ(doOneReport(name, "Statistics"), 1) << name;
+    for (const char* file : {"ESCAPED.TXT", "ELSEWHERE.TXT", "BACK.TXT", "DOTS.TXT"})
+        EXPECT_TRUE(fs::exists(out() / file)) << file;
+    EXPECT_FALSE(fs::exists(dir.path().parent_path() / "ESCAPED.TXT"));
+    const auto& messages = reportRunLog().messages;
+    EXPECT_EQ(
+        std::count_if(messages.begin(), messages.end(),
+                      [](const std::string& m) { return m.find("names a folder") != std::string::npos; }),
+        4);
+    ASSERT_FALSE(messages.empty());
+    EXPECT_EQ(reportRunLog().messages[0], "Report 'UP': DEFEXT '../../ESCAPED' names a folder; the report is "
+                                          "written as 'ESCAPED' in the report folder.");
+}
+
 TEST_F(Framework, ReadsDefinitions) {
     loadSmallBoard();
     std::string many = "[WIDE]\nKIND=COMPLIST\n";

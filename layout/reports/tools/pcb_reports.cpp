@@ -4,7 +4,8 @@
 // file is written beside the board too, which clears the board's swap records and saves it.
 // The rename list keeps the rename records (its question is answered No), so that the swap
 // file written after it still carries them. Prints each file written; the messages of the run
-// go to standard error.
+// go to standard error. Exits 1 when a report file (or the swap file) could not be written or the
+// folder could not be made, 2 on a wrong command line.
 #include "pcb/host.h"
 #include "pcb/reports/report_framework.h"
 #include "pcb/reports/report_writers.h"
@@ -62,8 +63,13 @@ int main(int argc, char** argv) {
     ReportSettings& settings = reportSettings();
     settings.defaultNames = true;
     if (!out.empty()) {
-        std::error_code ignored;
-        fs::create_directories(out, ignored);
+        std::error_code error;
+        fs::create_directories(out, error);
+        if (error || !fs::is_directory(out)) {
+            std::fprintf(stderr, "pcb_reports: cannot make the folder %s: %s\n", out.c_str(),
+                         error ? error.message().c_str() : "a file of that name is in the way");
+            return 1;
+        }
     }
     settings.folder = out.empty() ? path.parent_path().string() : fs::absolute(out).string();
     std::vector<std::pair<std::string, std::string>> chosen;
@@ -71,9 +77,10 @@ int main(int argc, char** argv) {
         if (names.empty() || std::find(names.begin(), names.end(), entry.first) != names.end())
             chosen.push_back(entry);
     RptCreateReports(chosen);
-    if (swap)
-        RptBackAnnotate();
+    const bool swapped = !swap || RptBackAnnotate();
     for (const std::string& f : reportRunLog().written)
         std::printf("written: %s\n", f.c_str());
-    return 0;
+    for (const std::string& f : reportRunLog().failed)
+        std::fprintf(stderr, "pcb_reports: not written: %s\n", f.c_str());
+    return reportRunLog().failed.empty() && swapped ? 0 : 1;
 }

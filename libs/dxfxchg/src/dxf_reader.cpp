@@ -14,14 +14,40 @@ namespace {
 
 constexpr char kBinarySentinel[] = "AutoCAD Binary DXF\r\n\x1a";
 
+bool onlyBlanksFrom(const char* p) {
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    return *p == '\0';
+}
+
+// A value line that is no finite number ends the run with its place: taken as 0 it would move
+// a corner or shrink a hole without a word. A number too small to hold is 0.
 double toReal(const std::string& s) {
+    const char* p = s.c_str();
+    while (*p == ' ' || *p == '\t')
+        ++p;
     char* end = nullptr;
-    const double v = std::strtod(s.c_str(), &end);
-    return std::isfinite(v) ? v : 0;
+    errno = 0;
+    const double v = std::strtod(p, &end);
+    const bool tooLarge = errno == ERANGE && std::fabs(v) > 1;
+    // strtod also takes "nan", "inf" and hexadecimal forms, which no DXF writer puts in a value.
+    const bool plain =
+        end != p && std::strpbrk(std::string(p, static_cast<const char*>(end)).c_str(), "nNiIxX") == nullptr;
+    if (!plain || !onlyBlanksFrom(end) || !std::isfinite(v) || tooLarge)
+        FatalError("The DXF value '%s' is not a number\n", s.substr(0, 40).c_str());
+    return v;
 }
 
 long toInteger(const std::string& s) {
-    return std::strtol(s.c_str(), nullptr, 10);
+    const char* p = s.c_str();
+    while (*p == ' ' || *p == '\t')
+        ++p;
+    char* end = nullptr;
+    errno = 0;
+    const long v = std::strtol(p, &end, 10);
+    if (end == p || !onlyBlanksFrom(end) || errno == ERANGE)
+        FatalError("The DXF value '%s' is not a whole number\n", s.substr(0, 40).c_str());
+    return v;
 }
 
 } // namespace
@@ -110,6 +136,8 @@ std::string DxfReader::readValue() {
     return line;
 }
 
+// A group code: blanks, an optional sign and digits, blanks. Anything else is refused: read as
+// 0 ("X40") it would end the entity early and take its value for the next entity's word.
 int DxfReader::readCode() {
     const std::string line = readValue();
     size_t i = 0;
@@ -118,10 +146,15 @@ int DxfReader::readCode() {
     bool negative = false;
     if (i < line.size() && (line[i] == '-' || line[i] == '+'))
         negative = line[i++] == '-';
+    const size_t digits = i;
     long v = 0;
-    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && v < 1000000)
+    while (i < line.size() && line[i] >= '0' && line[i] <= '9' && v <= 32768)
         v = v * 10 + (line[i++] - '0');
-    return int(int16_t(negative ? -v : v));
+    while (i < line.size() && (line[i] == ' ' || line[i] == '\t'))
+        ++i;
+    if (i == digits || i != line.size() || v > 32767)
+        FatalError("The DXF group code '%s' is not a number\n", line.substr(0, 40).c_str());
+    return int(negative ? -v : v);
 }
 
 void DxfReader::skipToGroupZero() {

@@ -152,6 +152,12 @@ TEST_F(DxfImportTest, AnExportComesBackWithItsGeometry) {
 const char* const kGoodDxf = "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nKEEPOUT_TOP\n 10\n1\n 20\n1\n 11\n2\n 21\n1\n"
                              "  0\nENDSEC\n  0\nEOF\n";
 
+// A line of the keep-out layer whose end's x is `x`.
+std::string line(const std::string& x) {
+    return "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nKEEPOUT_TOP\n 10\n3\n 20\n0\n 11\n" + x +
+           "\n 21\n2\n  0\nENDSEC\n  0\nEOF\n";
+}
+
 TEST_F(DxfImportTest, DamagedFilesLeaveTheActiveDesignAsItWas) {
     addObstacle(ObsKindBoardOutline, 0, {{0, 0}, {6000, 0}, {6000, 6000}, {0, 0}});
     const std::string good = kGoodDxf;
@@ -162,17 +168,35 @@ TEST_F(DxfImportTest, DamagedFilesLeaveTheActiveDesignAsItWas) {
     } cases[] = {
         {"cut short", good.substr(0, good.size() - 20), "without finding an 'EOF' tag"},
         {"binary", std::string("AutoCAD Binary DXF\r\n\x1a\0", 22) + "rest", "binary DXF"},
-        {"huge coordinate", "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nKEEPOUT_TOP\n 10\n1e300\n 20\n1\n 11\n2\n 21\n1\n"
-                            "  0\nENDSEC\n  0\nEOF\n",
+        {"huge coordinate",
+         "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nKEEPOUT_TOP\n 10\n1e300\n 20\n1\n 11\n2\n 21\n1\n"
+         "  0\nENDSEC\n  0\nEOF\n",
          "outside the range"},
-        {"nested without end", "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nSELF\n 10\n0\n 20\n0\n  0\nINSERT\n  2\nSELF\n"
-                               " 10\n1\n 20\n1\n  0\nENDBLK\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n"
-                               "  2\nSELF\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n",
+        {"nested without end",
+         "  0\nSECTION\n  2\nBLOCKS\n  0\nBLOCK\n  2\nSELF\n 10\n0\n 20\n0\n  0\nINSERT\n  2\nSELF\n"
+         " 10\n1\n 20\n1\n  0\nENDBLK\n  0\nENDSEC\n  0\nSECTION\n  2\nENTITIES\n  0\nINSERT\n"
+         "  2\nSELF\n 10\n0\n 20\n0\n  0\nENDSEC\n  0\nEOF\n",
          "nested more than"},
         {"list naming a missing file", ";list\nBOARD_OUTLINE = missing.dxf\n", "Unable to open the DXF file"},
-        {"no layer count", "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  0\nENDTAB\n  0\nENDSEC\n"
-                           "  0\nEOF\n",
+        {"no layer count",
+         "  0\nSECTION\n  2\nTABLES\n  0\nTABLE\n  2\nLAYER\n  0\nLAYER\n  0\nENDTAB\n  0\nENDSEC\n"
+         "  0\nEOF\n",
          "missing the layer count"},
+        // Values that are no number, and a code that is none: read as 0 they would move a
+        // corner to the origin or leave a hole without its diameter.
+        {"nan", line("nan"), "The DXF value 'nan' is not a number"},
+        {"inf", line("-inf"), "The DXF value '-inf' is not a number"},
+        {"overflow", line("1e999"), "The DXF value '1e999' is not a number"},
+        {"word", line("abc"), "The DXF value 'abc' is not a number"},
+        {"empty", line(""), "The DXF value '' is not a number"},
+        {"trailing text", line("3 in"), "The DXF value '3 in' is not a number"},
+        {"colour",
+         "  0\nSECTION\n  2\nENTITIES\n  0\nLINE\n  8\nKEEPOUT_TOP\n 62\nred\n  0\nENDSEC\n  0\nEOF\n",
+         "The DXF value 'red' is not a whole number"},
+        {"code",
+         "  0\nSECTION\n  2\nENTITIES\n  0\nCIRCLE\n  8\nHOLES\n 10\n1\n 20\n1\nX40\n0.125\n  0\nENDSEC\n"
+         "  0\nEOF\n",
+         "The DXF group code 'X40' is not a number"},
     };
     const uint8_t before = GetActiveDatabase();
     const std::string design = dumpDxfDesign();
@@ -183,6 +207,10 @@ TEST_F(DxfImportTest, DamagedFilesLeaveTheActiveDesignAsItWas) {
         dxfxchg::runtime().log.clear();
         EXPECT_EQ(import(dxf, mappingFile()), 0);
         EXPECT_NE(dxfxchg::runtime().log.find(c.message), std::string::npos) << dxfxchg::runtime().log;
+        if (std::string_view(c.message).find("number") != std::string_view::npos) {
+            EXPECT_NE(dxfxchg::runtime().log.find("bad.dxf, line "), std::string::npos)
+                << dxfxchg::runtime().log;
+        }
         EXPECT_EQ(GetActiveDatabase(), before);
         EXPECT_EQ(dumpDxfDesign(), design);
         EXPECT_EQ(dxfxchg::TempFilesOpen(), 0);

@@ -80,6 +80,8 @@ void registerDocumentStrings() {
             {docerr::writeDetail, DOC_WRITE_DETAIL},
             {docerr::localLibraryMissing, DOC_LIBRARY_MISSING},
             {docerr::ercWarning, "ERC Warning:"},
+            {docerr::damagedFile, "The schematic file is damaged: "},
+            {docerr::damageKept, "Saved with the damage still marked: "},
             {doctext::convertQuestion, DOC_CONVERT_QUESTION},
             {doctext::checking, "Checking..."},
             {doctext::checkingPage, "Checking page %d of %d"},

@@ -15,6 +15,7 @@
 #include "capture/symdef.h"
 #include "capture/wire.h"
 #include "capture/zfile.h"
+#include "page_read_support.h"
 
 #include <initializer_list>
 #include <algorithm>
@@ -118,6 +119,7 @@ char* page::readJunctionSection(zfile& file, char* line, int size, int* error) {
 int page::readItemLines(zfile& file, list2p* fixups) {
     char line[1024];
     int err = 0;
+    const uint64_t cutBefore = file.linesCut();
     char* next = file.getLine(line, sizeof line, &err);
     while (next && err == 0) {
         if (next[0] == 'w' || next[0] == 'b')
@@ -126,6 +128,12 @@ int page::readItemLines(zfile& file, list2p* fixups) {
             next = readJunctionSection(file, next, sizeof line, &err);
         else
             next = readPlacedItem(file, next, sizeof line, &err);
+    }
+    // A line longer than the buffer was read cut (an attribute value lost its end): said and
+    // refused, as the page read does, never taken as read.
+    if (file.linesCut() != cutBefore) {
+        reportCutLine(*this, file);
+        return errAttributeFormat;
     }
     if (err)
         return err;

@@ -12,11 +12,14 @@
 #include "capture/page_loc.h"
 #include "capture/page_section.h"
 #include "capture/page_strings.h"
+#include "capture/picture.h"
 #include "capture/refused_lines.h"
 #include "capture/sch_graph.h"
 #include "capture/schematic.h"
 #include "capture/schitem.h"
 #include "capture/zfile.h"
+#include "capture/zpath.h"
+#include "page_read_support.h"
 
 #include <cstdarg>
 #include <cstdio>
@@ -82,14 +85,6 @@ void reportRefusedLines(const page& pg, const refusedLines& refused) {
                               logOf(pg), false);
 }
 
-// A page line longer than the readers take would be read cut, and the rest of the page after
-// it misread: the page is refused whole instead, and a save keeps its text as it is.
-void reportCutLine(const page& pg, const zfile& file) {
-    const std::string& start = file.lastCutLine();
-    reportPageText(pg, pageerr::invalidFormat, "reading page %d, a line longer than %zu characters: %.80s...",
-                   pg.pageNumber(), kLongestFileLine, start.c_str());
-}
-
 // The line a raw read returned, without its line end, for messages.
 const char* withoutLineEnd(char* line) {
     if (line)
@@ -98,6 +93,14 @@ const char* withoutLineEnd(char* line) {
 }
 
 } // namespace
+
+// A page line longer than the readers take would be read cut, and the rest of the page after
+// it misread: the page is refused whole instead, and a save keeps its text as it is.
+void reportCutLine(const page& pg, const zfile& file) {
+    const std::string& start = file.lastCutLine();
+    reportPageText(pg, pageerr::invalidFormat, "reading page %d, a line longer than %zu characters: %.80s...",
+                   pg.pageNumber(), kLongestFileLine, start.c_str());
+}
 
 bool beginsWithKeyword(const char* line, const char* keyword) {
     return line && keyword && strncasecmp(line, keyword, std::strlen(keyword)) == 0;
@@ -276,6 +279,14 @@ int page::load() {
     };
 
     stateFlags = pageflag::readIn;
+    // Pictures named relative to the design are found beside it, wherever the program runs.
+    std::string designFolder;
+    if (owner && !owner->filePath.empty()) {
+        zpath design;
+        design.constructFromText(owner->filePath);
+        designFolder = design.directory();
+    }
+    const pictureFolderScope pictures(designFolder);
     refusedLines refused;
     const uint64_t cutBefore = file->linesCut();
     char line[kSectionLineSize];

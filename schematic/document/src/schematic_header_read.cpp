@@ -107,8 +107,13 @@ int schematic::openFile(const char* path, const char* mode) {
 
 char* schematic::readVersion(char* line) {
     pageAreaChecksum = 0;
+    storedChecksum = 0;
     fileMajor = fileMinor = filePatch = 0;
     const char* versionText = std::strlen(line) > 9 ? line + 9 : "";
+    // The page area's checksum follows the version; the open checks the area against it.
+    unsigned long checksum = 0;
+    if (std::sscanf(versionText, "%*s %lu", &checksum) == 1 && checksum <= UINT32_MAX)
+        storedChecksum = static_cast<uint32_t>(checksum);
     if (!startsWithNoCase(line, "*version") ||
         !parseVersionText(versionText, &fileMajor, &fileMinor, &filePatch)) {
         reportHeaderFormat(*this, "*version", line);
@@ -451,7 +456,21 @@ int schematic::load(const char* path) {
         schematicErrorHandler().report(docerr::invalidFormat, detail, nullptr, -1, schErrHandler::kNoPosition,
                                        schErrHandler::kNoPosition, getMessageLog(), true);
     }
-    rebasePageLocs(pageIndex, static_cast<int32_t>(pageAreaStart), file.get());
+    // An index offset that the page-area start would carry past what an entry holds names no
+    // place in the file: the index is damaged.
+    if (pageAreaStart > INT32_MAX ||
+        !rebasePageLocs(pageIndex, static_cast<int32_t>(pageAreaStart), file.get())) {
+        for (const auto& entry : pageIndex)
+            if (entry->offset > INT32_MAX - pageAreaStart) {
+                const std::string text = "pageloc " + std::to_string(entry->number) + " " +
+                                         std::to_string(entry->offset) + " " + std::to_string(entry->length) +
+                                         " " + entry->name;
+                reportHeaderFormat(*this, "@index", text.c_str());
+                break;
+            }
+        return docerr::invalidFormat;
+    }
+    checkPageArea();
     stateBits |= stateReadFromFile;
     rememberDiskState();
 

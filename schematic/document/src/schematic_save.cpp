@@ -24,7 +24,9 @@
 #include "platform/atomic_file.h"
 #include "platform/locks.h"
 
+#include <cstdint>
 #include <cstdio>
+#include <string>
 #include <vector>
 
 namespace capture {
@@ -220,6 +222,10 @@ int schematic::gatherPages(std::unique_ptr<zfile>& out, std::vector<int32_t>& le
     saveTempFile area;
     if (int rc = area.open("upd"))
         return rc;
+    // A text copied as it was read although it could not be read whole gets no fresh checksum.
+    bool suspect = false;
+    for (auto& entry : pageIndex)
+        suspect = suspect || textSuspect(*entry);
     for (auto& entry : pageIndex) {
         int32_t length = 0;
         zfile* source = nullptr;
@@ -248,7 +254,7 @@ int schematic::gatherPages(std::unique_ptr<zfile>& out, std::vector<int32_t>& le
     }
     if (int rc = area.file->flush())
         return rc;
-    pageAreaChecksum = area.file->checksumFrom(0);
+    pageAreaChecksum = checksumToWrite(area.file->checksumFrom(0), suspect);
     out = std::move(area.file);
     return 0;
 }
@@ -327,6 +333,20 @@ int schematic::save(const char* path) {
     const savedEntryPlaces places(pageIndex);
     const int staleBefore = viewFilesStale;
     viewFilesStale = 0;
+    // What the new file will say of its pages: texts copied as read that could not be read
+    // keep their damage (and the file a checksum that shows it); texts written from memory,
+    // changed by the user, lose it.
+    std::vector<std::string> suspectPages;
+    std::vector<pageLoc*> rewritten;
+    bool staleKept = false; // a text suspect only through the old file's checksum is copied
+    for (auto& entry : pageIndex) {
+        if (textSuspect(*entry)) {
+            suspectPages.push_back(std::to_string(entry->number) + " (" + entry->name + ")");
+            staleKept = staleKept || !entry->textDamaged;
+        } else if (!textInDesignFile(*entry)) {
+            rewritten.push_back(entry.get());
+        }
+    }
     std::unique_ptr<zfile> area;
     std::vector<int32_t> lengths;
     if (int rc = gatherPages(area, lengths)) {
@@ -379,6 +399,14 @@ int schematic::save(const char* path) {
         viewFilesStale = staleBefore;
         return rc;
     }
+    // The index holds 32-bit offsets: a file that would reach past them could not be read back.
+    if (headerLength + areaFile.file->getPath().fileSize() > INT32_MAX) {
+        places.restore(pageIndex);
+        viewFilesStale = staleBefore;
+        reportWriteRefused(*this, target.fullPathText(),
+                           "the design is larger than a schematic file can hold");
+        return docerr::cannotWrite;
+    }
 
     {
         platform::AtomicFileWriter writer(target.nativePath());
@@ -401,8 +429,24 @@ int schematic::save(const char* path) {
     } else {
         file->close(); // reopened by path on its next use: the new file
     }
+    for (pageLoc* entry : rewritten)
+        entry->textDamaged = false;
+    pageAreaStale = staleKept;
+    storedChecksum = pageAreaChecksum;
+    if (!suspectPages.empty()) {
+        std::string detail = target.fullPath() + ": the page(s)";
+        for (const std::string& p : suspectPages)
+            detail += " " + p;
+        detail += " could not be read whole and were written as they were read; the file's checksum still "
+                  "shows the damage";
+        schematicErrorHandler().report(docerr::damageKept, detail.c_str(), nullptr, -1,
+                                       schErrHandler::kNoPosition, schErrHandler::kNoPosition,
+                                       getMessageLog(), true);
+    }
     pageAreaStart = headerLength;
-    rebasePageLocs(pageIndex, static_cast<int32_t>(headerLength), file.get());
+    // The file's size was checked against the index's 32-bit offsets before it was written.
+    [[maybe_unused]] const bool rebased =
+        rebasePageLocs(pageIndex, static_cast<int32_t>(headerLength), file.get());
     rememberDiskState();
     if (data.editLock && !samePath)
         data.editLock =

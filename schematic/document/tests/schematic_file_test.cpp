@@ -2,14 +2,20 @@
 // back page by page, saved again byte for byte; pages inserted and deleted; a damaged page
 // index; failed saves at every step of the atomic writer; missing symbols; and viewing a
 // design without touching its folder.
+#include "capture/basepart.h"
 #include "capture/cfg_keys.h"
 #include "capture/document_strings.h"
+#include "capture/gr_window.h"
+#include "capture/message_log.h"
 #include "capture/page.h"
 #include "capture/page_loc.h"
 #include "capture/part.h"
+#include "capture/picture.h"
 #include "capture/schematic.h"
 #include "capture/target_attr.h"
+#include "capture/zfile.h"
 
+#include "schematic_file_check.h"
 #include "section_fixture.h"
 
 #include "platform/atomic_file.h"
@@ -18,11 +24,16 @@
 #include <tsn_test/support.h>
 
 #include <chrono>
+#include <csignal>
 #include <filesystem>
 #include <map>
+#include <random>
 #include <set>
 #include <string>
 #include <vector>
+
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace capture {
 namespace {
@@ -87,9 +98,7 @@ protected:
 
     // The independent reader's listing of the file ("<number> <offset> <length> <name>").
     std::string checkedListing(const std::string& file) {
-        const auto run = tsn::test::runTool(
-            {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "check_schematic_file.py").string(), file},
-            "");
+        const auto run = test::checkSchematicFile(file);
         EXPECT_EQ(run.exitCode, 0) << run.output;
         return run.output;
     }
@@ -426,6 +435,116 @@ TEST_F(DocumentSchematicFile, ViewingADesignNeverCreatesOrChangesFiles) {
     EXPECT_EQ(folderContents(), before);
 }
 
+// A damaged page opened without a word, and a save after an edit elsewhere wrote the broken text
+// under a fresh checksum, so that nothing could find the damage again. The open reports it, the
+// edit is saved, and the saved file's checksum still does not match its pages.
+TEST_F(DocumentSchematicFile, DamagedPagesAreReportedAndNeverSavedUnderAFreshChecksum) {
+    const std::string good = tsn::test::readFile(path);
+    const size_t area = good.find("*page 1 ");
+    const size_t page2 = good.find("*page 2 ");
+    const size_t page3 = good.find("*page 3 ");
+    std::string nul = good;
+    nul[good.find('\n', good.find("@parts", page2)) + 3] = '\0'; // inside page 2's first part line
+    // The same NUL under a checksum that matches it: only the page's bytes tell.
+    std::string nulMatching = nul;
+    const uint32_t sum = checksumBytes(nul.data() + area, nul.size() - area, 0xFFFFFFFFu);
+    const size_t sumAt = nul.find(' ', std::string("*version ").size()) + 1;
+    nulMatching.replace(sumAt, nul.find('\n') - sumAt, std::to_string(sum));
+    std::string stale = good;
+    stale.replace(sumAt, good.find('\n') - sumAt, "12345");
+    struct damage {
+        const char* what;
+        std::string text;
+    } const cases[] = {
+        {"the file cut 200 bytes into page 3", good.substr(0, page3 + 200)},
+        {"a checksum that is already stale", stale},
+        {"a NUL byte in page 2", nul},
+        {"a NUL byte in page 2 under a matching checksum", nulMatching},
+    };
+    for (const damage& c : cases) {
+        SCOPED_TRACE(c.what);
+        tsn::test::writeFile(path, c.text);
+        const auto damageReported = [](schematic& design) {
+            for (const logRecord& r : design.getMessageLog()->records)
+                if (r.code == docerr::damagedFile)
+                    return true;
+            return false;
+        };
+        {
+            schematic design;
+            open(design, path);
+            EXPECT_TRUE(damageReported(design)) << "the damage is said when the design opens";
+            page* first = nullptr;
+            ASSERT_EQ(design.loadPage(1, &first, 0), 0);
+            addResistor(*first, 900, 900);
+            design.getMessageLog()->records.clear();
+            ASSERT_EQ(design.save(path.c_str()), 0) << logText();
+            bool kept = false;
+            for (const logRecord& r : design.getMessageLog()->records)
+                kept = kept || r.code == docerr::damageKept;
+            EXPECT_TRUE(kept) << "the save says the damage was kept";
+        }
+        const auto run = test::checkSchematicFile(path);
+        EXPECT_NE(run.exitCode, 0) << "the damage can still be found:\n" << run.output;
+        schematic reread;
+        open(reread, path);
+        EXPECT_TRUE(damageReported(reread)) << "and is said again at the next open";
+        EXPECT_EQ(partCount(reread, 1), 2) << "the edit was saved";
+    }
+    // A sound file opens without a word and saves under its own checksum.
+    tsn::test::writeFile(path, good);
+    schematic design;
+    open(design, path);
+    for (const logRecord& r : design.getMessageLog()->records)
+        EXPECT_NE(r.code, docerr::damagedFile) << r.text;
+}
+
+// Saves of a design with a damaged page, killed at random moments once the first save is done:
+// whatever the kill leaves, the file on the disk never passes for sound, and it still opens.
+TEST_F(DocumentSchematicFile, ASaveKilledMidwayNeverLeavesTheDamageUnmarked) {
+    const std::string good = tsn::test::readFile(path);
+    const std::string cut = good.substr(0, good.find("*page 3 ") + 200);
+    std::mt19937 random(11);
+    for (int round = 0; round < 8; ++round) {
+        SCOPED_TRACE(round);
+        tsn::test::writeFile(path, cut);
+        int saved[2];
+        ASSERT_EQ(::pipe(saved), 0);
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            ::close(saved[0]);
+            schematic design;
+            if (design.load(path.c_str()) != 0)
+                ::_exit(2);
+            design.symbolLibraries.append(symbols);
+            for (int i = 0;; ++i) {
+                page* first = nullptr;
+                if (design.loadPage(1, &first, 0) != 0 || !first)
+                    ::_exit(3);
+                addResistor(*first, 500 + 10 * (i % 50), 700);
+                if (design.save(path.c_str()) != 0)
+                    ::_exit(4);
+                (void)!::write(saved[1], "s", 1);
+            }
+        }
+        ::close(saved[1]);
+        char done = 0;
+        const bool oneSaved = ::read(saved[0], &done, 1) == 1;
+        ::usleep(static_cast<useconds_t>(random() % 20000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(::waitpid(child, &status, 0), child);
+        ::close(saved[0]);
+        ASSERT_TRUE(oneSaved) << "the saves ran (exit " << WEXITSTATUS(status) << ")";
+        EXPECT_TRUE(WIFSIGNALED(status));
+        const auto run = test::checkSchematicFile(path);
+        EXPECT_NE(run.exitCode, 0) << "the damage can still be found:\n" << run.output;
+        schematic reread;
+        EXPECT_EQ(reread.load(path.c_str()), 0);
+    }
+}
+
 TEST_F(DocumentSchematicFile, DamagedHeadersFailTheLoadWithTheirSection) {
     const std::string good = tsn::test::readFile(path);
     struct damage {
@@ -437,6 +556,9 @@ TEST_F(DocumentSchematicFile, DamagedHeadersFailTheLoadWithTheirSection) {
         {"no version line", good.substr(good.find('\n') + 1)},
         {"cut inside the index", good.substr(0, good.find("pageloc 2"))},
         {"negative offset", std::string(good).replace(good.find("pageloc 1 0"), 11, "pageloc 1 -5")},
+        // Accepted by the index reader, then carried past 32 bits by the page-area start.
+        {"an offset the page-area start overflows",
+         std::string(good).replace(good.find("pageloc 1 0"), 11, "pageloc 1 2147483600")},
     };
     for (const damage& d : cases) {
         const std::string file = (folder / "damaged.sch").string();
@@ -545,6 +667,107 @@ TEST(DocumentSchematicHeader, SetUpFlagsFollowTheirNamesInAnyCase) {
 
 namespace capture {
 namespace {
+
+// A picture named without a folder was looked up in the working folder: a design opened by its
+// full path from another folder showed "Error Processing Picture Data" and no picture. It is
+// found beside the design, and its line is written back as it was read.
+TEST(DocumentPictures, ARelativePictureIsFoundBesideTheDesign) {
+    tsn::test::TempDir work("capture-picture-");
+    const fs::path design = work / "design";
+    fs::create_directories(design);
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        fs::copy_file(tsn::test::projectDir() / "examples" / "preamp" / f, design / f);
+    // A one-pixel bitmap: file header, information header, one padded row.
+    std::string bmp = "BM";
+    const auto u32 = [&](uint32_t v) {
+        for (int i = 0; i < 4; ++i)
+            bmp += static_cast<char>((v >> (8 * i)) & 0xff);
+    };
+    const auto u16 = [&](uint16_t v) {
+        bmp += static_cast<char>(v & 0xff), bmp += static_cast<char>(v >> 8);
+    };
+    u32(58), u32(0), u32(54), u32(40), u32(1), u32(1), u16(1), u16(24), u32(0), u32(4), u32(2835), u32(2835),
+        u32(0), u32(0), u32(0xff0000);
+    tsn::test::writeFile(design / "logo.bmp", bmp);
+    // The picture goes into the last page, whose index length grows by its line.
+    std::string text = tsn::test::readFile(design / "preamp.sch");
+    const std::string line = "i 90 i b 100 100 150 130 \"logo.bmp\"\n";
+    const size_t graphicsAt = text.rfind("@graphics\n") + std::string("@graphics\n").size();
+    text.insert(graphicsAt, line);
+    const size_t keyAt = text.find("pageloc 3 ");
+    const size_t lengthAt = text.find(' ', keyAt + std::string("pageloc 3 ").size()) + 1;
+    const size_t lengthEnd = text.find(' ', lengthAt);
+    const long length = std::stol(text.substr(lengthAt, lengthEnd - lengthAt));
+    text.replace(lengthAt, lengthEnd - lengthAt, std::to_string(length + static_cast<long>(line.size())));
+    tsn::test::writeFile(design / "preamp.sch", text);
+
+    const fs::path elsewhere = work / "elsewhere";
+    fs::create_directories(elsewhere);
+    const fs::path was = fs::current_path();
+    fs::current_path(elsewhere);
+    schematic sch;
+    ASSERT_EQ(sch.load((design / "preamp.sch").string().c_str()), 0);
+    page* output = nullptr;
+    ASSERT_EQ(sch.loadPage(3, &output, 0), 0);
+    fs::current_path(was);
+    ASSERT_NE(output, nullptr);
+    dibitmap* picture = nullptr;
+    for (schitem* item : visibleItems(output->graphics))
+        if (auto* found = dynamic_cast<dibitmap*>(item->getGraphic()))
+            picture = found;
+    ASSERT_NE(picture, nullptr);
+    EXPECT_EQ(picture->holder.status, picstatus::loaded) << "the picture beside the design is shown";
+    EXPECT_EQ(picture->fileName, "logo.bmp") << "the name stays as written";
+    EXPECT_EQ(picture->lineText(), "i b 100 100 150 130 \"logo.bmp\"");
+}
+
+// "R1" stood over "100k" (read "R00k") and U1 over U1A: the example's designators, values and
+// package references all stood at their part's origin. Every text the example shows stands
+// apart from every other on its page.
+TEST(DocumentBundledExample, ItsTextsStandApart) {
+    tsn::test::TempDir work("capture-example-texts-");
+    for (const auto& e : fs::directory_iterator(tsn::test::projectDir() / "examples" / "preamp"))
+        fs::copy_file(e.path(), work.path() / e.path().filename());
+    schematic design;
+    ASSERT_EQ(design.load((work / "preamp.sch").string().c_str()), 0);
+    grImage image(1700, 1100);
+    currentDrawenv scope(&image);
+    for (int n = 1; n <= design.pageCount(); ++n) {
+        page* pg = nullptr;
+        ASSERT_EQ(design.loadPage(n, &pg, 0), 0);
+        pg->applySizeToDisplay();
+        pg->updateTextExtents(); // as a view does before drawing
+        struct shown {
+            std::string text;
+            zbox box;
+        };
+        std::vector<shown> texts;
+        image.render([&] {
+            for (pageItemList* list :
+                 {static_cast<pageItemList*>(&pg->parts), static_cast<pageItemList*>(&pg->ports)})
+                for (schitem* item : visibleItems(*list)) {
+                    auto* placed = dynamic_cast<basepart*>(item);
+                    if (!placed || !placed->attrs)
+                        continue;
+                    for (attribute* a : snapshotOf(placed->attrs.get())) {
+                        zbox box;
+                        a->placedBox(box, placed->position, placed->symbolOrigin(), placed->getRotation(),
+                                     placed->getMirror() != 0);
+                        box.normalize();
+                        if (box.x2 > box.x1 && box.y2 > box.y1)
+                            texts.push_back({a->str() + "=" + a->value(), box});
+                    }
+                }
+        }); // texts are measured while the image is drawn on
+        ASSERT_GT(texts.size(), 4u) << "page " << n;
+        for (size_t i = 0; i < texts.size(); ++i)
+            for (size_t j = i + 1; j < texts.size(); ++j) {
+                zbox both = texts[i].box;
+                EXPECT_FALSE(both.intersect(texts[j].box))
+                    << "page " << n << ": " << texts[i].text << " and " << texts[j].text << " overlap";
+            }
+    }
+}
 
 TEST(DocumentBundledExample, OpensWithItsOwnLibraryAndRoundTrips) {
     const fs::path bundled = tsn::test::projectDir() / "examples" / "preamp";

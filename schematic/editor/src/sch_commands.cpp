@@ -381,8 +381,10 @@ int schCommands::deleteSelection(schAct& act) {
         }
     }
     sel.entries.clear();
+    // An item superseded by an earlier deletion of this command (a wire taken off its pin made
+    // a new version of the part) is still to go: its current version is deleted in its place.
     for (schitem* item : std::vector<schitem*>(sel.items)) {
-        if (item->hasFlag(itemflag::superseded) || item->hasFlag(itemflag::removed))
+        if (item->hasFlag(itemflag::removed))
             continue;
         item->setDragState(dragstate::none);
         if (auto* seg = dynamic_cast<segment*>(item)) {
@@ -537,6 +539,8 @@ int schCommands::turn(schAct& act, bool flip) {
             return 1;
         }
     }
+    if (s.mode == actmode::dragSelection)
+        return turnDuringDrag(act, pivot, flip, newBox);
     if (isDragMode(s.mode)) {
         // Items in a drag turn in place; they reach the page when they are dropped.
         for (schitem* item : sel.items)
@@ -554,6 +558,32 @@ int schCommands::turn(schAct& act, bool flip) {
         report(s, editmsg::turnJoinedNets); // kept, but the user is told before saving a short
     if (sel.boxShown)
         sel.box = newBox;
+    return 0;
+}
+
+// Items dragged from the page turn on the page, as an edit of their own: the wires on their pins
+// follow the turned pins as in a turn outside a drag, and the drag goes on with a group rebuilt
+// from the pins where they now are. Turning only the dragged image left the group's wires on the
+// old pin places, and the drop put them there: the turned part left its net.
+int schCommands::turnDuringDrag(schAct& act, const zpoint* pivot, bool flip, const zbox& newBox) {
+    schState& s = *act.getState();
+    schSelection& sel = s.selection;
+    const zpoint anchor = sel.anchor;
+    const zpoint offset = sel.offset;
+    act.cancelDrag();
+    const editResult r = turnSelectionOnPage(s, pivot, flip);
+    if (!r.failed && sel.boxShown)
+        sel.box = newBox;
+    sel.anchor = anchor;
+    act.beginDragGroup(anchor, nullptr);
+    sel.updateBounds();
+    act.dragTo(zpoint{anchor.x + offset.x, anchor.y + offset.y});
+    if (r.failed) {
+        report(s, flip ? editmsg::flipOffPage : editmsg::rotationOffPage);
+        return 1;
+    }
+    if (r.joins > 0)
+        report(s, editmsg::turnJoinedNets);
     return 0;
 }
 

@@ -1,6 +1,7 @@
 // The selection gestures and the view picks, print and export, and the edits refused on bad
 // input, on a copy of the example in a view on the image back end.
 #include "editor_session.h"
+#include "schematic_file_check.h"
 
 #include "capture/copper.h"
 #include "capture/editor/output_dialogs.h"
@@ -361,6 +362,71 @@ TEST_F(editorSession, ADeleteThatCannotBeUndoneIsRolledBackAndReported) {
 namespace capture {
 namespace {
 
+// Delete skipped every selected item that an earlier deletion of the same command had given a
+// new version (a wire taken off a part's pin changes the part's junctions): Select All then
+// Delete kept C1, R1, R2, R6 and the ports, a box around C1, R1 and their wire kept C1, and a
+// Cut then Paste of that box left C1 beside its pasted copy.
+TEST_F(editorSession, DeleteAndCutTakeEverySelectedItem) {
+    struct gesture {
+        const char* what;
+        std::function<void()> select;
+        bool cutAndPaste;
+    } const gestures[] = {
+        {"Select All", [&] { commands.run(*act, editcmd::selectAll); }, false},
+        {"a box around C1, R1 and their wire",
+         [&] {
+             dragFromTo({150, 60}, {360, 130});
+         },
+         false},
+        {"the same box cut and pasted",
+         [&] {
+             dragFromTo({150, 60}, {360, 130});
+         },
+         true},
+    };
+    for (const gesture& g : gestures) {
+        SCOPED_TRACE(g.what);
+        g.select();
+        std::vector<uint32_t> chosen;
+        for (schitem* item : act->getState()->selection.items)
+            if (!dynamic_cast<segment*>(item))
+                chosen.push_back(item->id);
+        ASSERT_TRUE(holds(chosen, 2)) << "C1 is selected";
+        const auto capacitorsOnPage = [&] {
+            size_t n = 0;
+            for (schitem* p : visibleItems(pg().parts))
+                n += p->getSymbol() && std::string(p->getSymbol()->name()) == "C";
+            return n;
+        };
+        const size_t capacitors = capacitorsOnPage();
+        commands.run(*act, g.cutAndPaste ? editcmd::cut : editcmd::del);
+        for (const uint32_t id : chosen)
+            EXPECT_EQ(pg().findItemById(id), nullptr) << "item " << id << " stayed";
+        EXPECT_TRUE(pageValid());
+        if (g.cutAndPaste) {
+            commands.run(*act, editcmd::paste);
+            input->onMouseMove(device({600, 500}).x, device({600, 500}).y, 0);
+            click({600, 500});
+            commands.run(*act, editcmd::cancel);
+            EXPECT_EQ(capacitorsOnPage(), capacitors) << "the pasted copy stands alone";
+            EXPECT_TRUE(pageValid());
+        }
+        ASSERT_TRUE(commands.run(*act, editcmd::save));
+        const auto run = test::checkSchematicFile(file.string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        const std::string saved = firstPageText(tsn::test::readFile(file));
+        for (const uint32_t id : chosen)
+            EXPECT_EQ(saved.find("part " + std::to_string(id) + " "), std::string::npos) << id << "\n"
+                                                                                         << saved;
+        for (int step = g.cutAndPaste ? 2 : 1; step > 0; --step)
+            commands.run(*act, editcmd::undo);
+        for (const uint32_t id : chosen)
+            EXPECT_NE(pg().findItemById(id), nullptr) << "Undo brings item " << id << " back";
+        EXPECT_TRUE(pageValid());
+        act->deselectAll();
+    }
+}
+
 TEST_F(editorSession, CopyAndPastePlaceCopiesWhereTheyAreClickedAndUndoTakesThemBack) {
     click({320, 100});
     EXPECT_EQ(commands.run(*act, editcmd::copy), true);
@@ -451,11 +517,12 @@ TEST_F(editorSession, AnAttributePickedAloneMovesWithoutItsPart) {
     EXPECT_EQ(sel.entries[0]->item, partWithId(3));
     commands.run(*act, editcmd::save);
     const std::string moved = firstPageText(tsn::test::readFile(file));
-    EXPECT_EQ(moved.find("a 0 ap 9 0 0 0 hln 100 REFDES=R1"), std::string::npos) << moved;
+    EXPECT_EQ(moved.find("a 0 ap 9 0 0 -4 hln 100 REFDES=R1"), std::string::npos) << moved;
     EXPECT_TRUE(pageValid());
     commands.run(*act, editcmd::undo);
     commands.run(*act, editcmd::save);
-    EXPECT_NE(firstPageText(tsn::test::readFile(file)).find("a 0 ap 9 0 0 0 hln 100 REFDES=R1"), std::string::npos);
+    EXPECT_NE(firstPageText(tsn::test::readFile(file)).find("a 0 ap 9 0 0 -4 hln 100 REFDES=R1"),
+              std::string::npos);
 }
 
 } // namespace

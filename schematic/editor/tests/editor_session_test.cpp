@@ -6,6 +6,13 @@
 namespace capture {
 namespace {
 
+bool holds3(schAct& act) {
+    for (schitem* item : act.getState()->selection.items)
+        if (item->id == 3)
+            return true;
+    return false;
+}
+
 TEST_F(editorSession, ClickDragRotateDeleteUndoRedoAndSave) {
     cfg::rubberband.value = 1;
     cfg::orthogonal.value = 0;
@@ -64,6 +71,100 @@ TEST_F(editorSession, ClickDragRotateDeleteUndoRedoAndSave) {
     ASSERT_NE(r1Again, nullptr);
     EXPECT_EQ(r1Again->position, (zpoint{300, 60}));
     EXPECT_EQ(r1Again->getRotation(), 900);
+}
+
+// R pressed while R1 was being dragged turned the dragged part but kept the drag's wire group
+// built for the unturned pins: the drop saved R1 vertical with its VCC wire still ending where
+// pin 2 had been, and R1.2 left the VCC net. Each pin now ends a wire after the drop, with or
+// without a box around the part, in either wire mode; the saved file reads back the same.
+TEST_F(editorSession, ATurnDuringADragKeepsTheWiresOnThePins) {
+    struct turnCase {
+        int orthogonal;
+        bool boxed;
+    } const cases[] = {{0, false}, {1, false}, {0, true}, {1, true}};
+    for (const turnCase& c : cases) {
+        SCOPED_TRACE(std::to_string(c.orthogonal) + (c.boxed ? " boxed" : " clicked"));
+        cfg::rubberband.value = 1;
+        cfg::orthogonal.value = c.orthogonal;
+        if (c.boxed)
+            dragFromTo({290, 80}, {350, 120});
+        else
+            click({320, 100});
+        ASSERT_TRUE(holds3(*act));
+        const zpoint a = device({320, 100}), b = device({320, 70}), end = device({340, 60});
+        input->onLButtonDown(a.x, a.y, keyflag::left);
+        input->onMouseMove(a.x, a.y - 3, keyflag::left);
+        input->onMouseMove(b.x, b.y, keyflag::left);
+        commands.run(*act, editcmd::rotate);
+        EXPECT_EQ(act->getState()->mode, actmode::dragSelection) << "the drag goes on";
+        input->onMouseMove(end.x, end.y, keyflag::left);
+        input->onLButtonUp(end.x, end.y, 0);
+        epart* r1 = partWithId(3);
+        ASSERT_NE(r1, nullptr);
+        EXPECT_EQ(r1->getRotation(), 900);
+        for (int i = 0; i < 2; ++i) {
+            zpoint pin{};
+            r1->pinPosition(i, &pin);
+            EXPECT_TRUE(segmentEndsAt(pin)) << "pin " << i + 1 << " at " << pin.x << "," << pin.y;
+        }
+        EXPECT_TRUE(pageValid());
+        ASSERT_TRUE(commands.run(*act, editcmd::save));
+        schematic reopened;
+        ASSERT_EQ(reopened.load(file.string().c_str()), 0);
+        page* again = nullptr;
+        ASSERT_EQ(reopened.loadPage(1, &again, 0), 0);
+        auto* saved = dynamic_cast<epart*>(again->findItemById(3));
+        ASSERT_NE(saved, nullptr);
+        for (int i = 0; i < 2; ++i) {
+            zpoint pin{};
+            saved->pinPosition(i, &pin);
+            bool ends = false;
+            for (schitem* w : visibleItems(again->wires))
+                if (copper* cu = w->getCopper())
+                    for (segment* sg : cu->liveSegments())
+                        ends = ends || sg->hasEnd(pin);
+            EXPECT_TRUE(ends) << "saved pin " << i + 1;
+        }
+        // Back to the example for the next case.
+        for (int step = 0; step < 10 && pg().undoLevel > 1; ++step)
+            commands.run(*act, editcmd::undo);
+        act->deselectAll();
+    }
+}
+
+// A box around R1 and its wire ends turned and then dragged in orthogonal mode: a piece of wire
+// split off in the drag and emptied again in the same edit made a twin of the wire it came
+// from, so the page held that wire and its twin at one level. Each step now leaves a sound
+// page, and Undo takes the page back to the file's text step by step.
+TEST_F(editorSession, ATurnedBoxDraggedInOrthogonalModeKeepsThePageSound) {
+    cfg::rubberband.value = 1;
+    cfg::orthogonal.value = 1;
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    const std::string original = firstPageText(readText(file));
+    dragFromTo({290, 80}, {350, 120});
+    commands.run(*act, editcmd::rotate);
+    EXPECT_TRUE(pageValid());
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    const std::string turned = firstPageText(readText(file));
+    dragFromTo({320, 100}, {340, 60});
+    EXPECT_TRUE(pageValid());
+    commands.run(*act, editcmd::undo);
+    EXPECT_TRUE(pageValid());
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    EXPECT_EQ(firstPageText(readText(file)), turned);
+    commands.run(*act, editcmd::undo);
+    ASSERT_TRUE(commands.run(*act, editcmd::save));
+    // The same lines; the title block, which the turn did not touch, may come back later in its
+    // list.
+    const auto sortedLines = [](const std::string& text) {
+        std::vector<std::string> lines;
+        std::istringstream in(text);
+        for (std::string line; std::getline(in, line);)
+            lines.push_back(line);
+        std::sort(lines.begin(), lines.end());
+        return lines;
+    };
+    EXPECT_EQ(sortedLines(firstPageText(readText(file))), sortedLines(original));
 }
 
 TEST_F(editorSession, DraggedWiresStayConnectedInEitherWireMode) {

@@ -5,6 +5,7 @@
 
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/basepart.h"
 #include "capture/block.h"
 #include "capture/editor/ipc_sched.h"
 #include "capture/error_reporter.h"
@@ -227,6 +228,54 @@ TEST_F(placingSession, ANewPartSkipsTheDesignatorsTheDesignUses) {
     const std::string saved = savedPage();
     EXPECT_NE(saved.find("PKGREF=C3"), std::string::npos);
     EXPECT_EQ(saved.find("PKGREF=C1\n", saved.find("PKGREF=C1\n") + 1), std::string::npos) << saved;
+}
+
+// The bundled example showed "R1" over "100k": its designators and values stood at the part's
+// own origin. A part placed by the editor puts each text where its symbol has it, its numbered
+// designator too, and keeps it there through a save.
+TEST_F(placingSession, APlacedPartsTextsStandWhereTheSymbolHasThem) {
+    for (const char* name : {"R", "C", "LM358"}) {
+        SCOPED_TRACE(name);
+        host.part = name;
+        commands.run(*act, editcmd::placePart);
+        clickAt({600, 500});
+        doubleClickAt({600, 500});
+        schitem* placed = partAt({600, 500});
+        ASSERT_NE(placed, nullptr);
+        symdef* sym = placed->getSymbol();
+        ASSERT_NE(sym, nullptr);
+        for (const char* text : {"REFDES", "VALUE"}) {
+            const attribute* own = placed->attrs->findByName(text);
+            const attribute* fromSymbol = sym->attrs.findByName(text);
+            if (!own || !fromSymbol)
+                continue;
+            EXPECT_EQ(own->origin, fromSymbol->origin) << text << "=" << own->value();
+            EXPECT_EQ(own->size, fromSymbol->size) << text;
+        }
+        // No text it shows stands over another (a package reference shown at the part's origin
+        // stood over its designator).
+        auto* electrical = dynamic_cast<basepart*>(placed);
+        ASSERT_NE(electrical, nullptr);
+        std::vector<std::pair<std::string, zbox>> shown;
+        currentDrawenv scope(&image);
+        pg().updateTextExtents();
+        image.render([&] {
+            for (attribute* a : snapshotOf(placed->attrs.get())) {
+                zbox box;
+                a->placedBox(box, electrical->position, electrical->symbolOrigin(), electrical->getRotation(),
+                             electrical->getMirror() != 0);
+                box.normalize();
+                if (box.x2 > box.x1)
+                    shown.emplace_back(a->str(), box);
+            }
+        });
+        EXPECT_GE(shown.size(), 2u);
+        for (size_t i = 0; i < shown.size(); ++i)
+            for (size_t j = i + 1; j < shown.size(); ++j)
+                EXPECT_FALSE(shown[i].second.intersect(shown[j].second))
+                    << shown[i].first << " over " << shown[j].first;
+        commands.run(*act, editcmd::del);
+    }
 }
 
 TEST_F(placingSession, RepeatWithAutoRepeatPlacesTheNextPartAtOnce) {

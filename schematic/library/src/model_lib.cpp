@@ -179,7 +179,7 @@ int modLib::open() {
 
 // One pass over the lines. A definition runs from its first line to the line that starts the
 // next one, or through the "*$" line that ends it; '.' lines outside subcircuit blocks that
-// start nothing are not counted.
+// start nothing belong to the definition they stand in.
 void modLib::scan(const std::string& content) {
     struct line {
         int64_t offset;
@@ -327,7 +327,11 @@ void modLib::scan(const std::string& content) {
             pendingSub = 0;
             continue;
         }
-        // Any other dot line starts nothing and belongs to no definition.
+        // Any other dot line (".PARAM", ".END", a stray ".ENDS", a '.' after '=' or a backquote)
+        // starts nothing but stays with the definition it stands in: a definition's text is one
+        // run of bytes from its offset, so leaving a line out of the length would shift every
+        // byte after it, and a save would drop the line and the definition's end.
+        length += len;
     }
     if (inDefinition && !name.empty())
         addNode();

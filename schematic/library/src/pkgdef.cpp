@@ -130,6 +130,18 @@ int pkgdef::readBody(genericLib* library) {
     zfile* file = entry() ? entry()->openForRead(&length) : nullptr;
     if (!file)
         return libmsg::packageFileInit;
+    // The index may promise more text than the file holds (a damaged index line can name a
+    // length of 2 GB): measure what is left before allocating, so such a line is reported
+    // instead of building a string of that size.
+    int64_t here = 0;
+    int64_t end = 0;
+    if (file->tell(&here) != 0 || file->seek(0, SEEK_END) != 0 || file->tell(&end) != 0 ||
+        file->seek(here, SEEK_SET) != 0)
+        return libmsg::packageFileInit;
+    if (length < 0 || length > end - here) {
+        libraryReport(libmsg::unexpectedEnd, fillText(libmsg::readingPackage, nm));
+        return libmsg::packageReadin;
+    }
     std::string text(static_cast<size_t>(length), '\0');
     size_t got = 0;
     if (length > 0 && file->read(text.data(), 1, text.size(), &got) != 0)

@@ -117,6 +117,36 @@ TEST(ModelLibrary, ADeviceCommentTypesOnlyTheSubcircuitAfterIt) {
     EXPECT_EQ(lib.deviceTypeOf("QQ"), 10); // a .MODEL ignores the comment
 }
 
+// A dot line that starts no definition stays in the text around it: before the mend the next
+// definition kept that line's offset but only its own length, and a save wrote shifted bytes.
+TEST(ModelLibrary, DotLinesThatStartNothingKeepTheDefinitionsWhole) {
+    struct strayCase {
+        const char* stray;
+    } const cases[] = {{".PARAM VCC=5\n"}, {".END\n"}, {".ENDS\n"}, {"= .5\n"}, {"`.x\n"}};
+    for (const strayCase& c : cases) {
+        tsn::test::TempDir dir;
+        fs::path file = dir / "stray.lib";
+        std::string content = std::string(c.stray) + ".MODEL D1 D(IS=1n)\n.MODEL D2 D(IS=2n RS=1)\n" +
+                              c.stray + ".MODEL D3 NPN(BF=50)\n";
+        writeFile(file, content);
+        modLib lib(file.string());
+        ASSERT_EQ(lib.modelCount(), 3) << c.stray;
+        EXPECT_EQ(lib.modelText("D1").value_or(""), std::string(c.stray) + ".MODEL D1 D(IS=1n)\n") << c.stray;
+        EXPECT_EQ(lib.modelText("D2").value_or(""), std::string(".MODEL D2 D(IS=2n RS=1)\n") + c.stray)
+            << c.stray;
+        EXPECT_EQ(lib.modelText("D3").value_or(""), ".MODEL D3 NPN(BF=50)\n") << c.stray;
+        lib.addModel("D4", ".MODEL D4 D\n", 5, 1);
+        ASSERT_EQ(lib.save(), 0) << c.stray;
+        std::string saved = readFile(file);
+        for (const char* kept : {c.stray, ".MODEL D1 D(IS=1n)\n", ".MODEL D2 D(IS=2n RS=1)\n",
+                                 ".MODEL D3 NPN(BF=50)\n", ".MODEL D4 D\n"})
+            EXPECT_NE(saved.find(kept), std::string::npos) << c.stray << " lost " << kept << " in\n" << saved;
+        modLib again(file.string());
+        EXPECT_EQ(again.modelCount(), 4) << c.stray;
+        EXPECT_EQ(again.modelText("D3").value_or(""), ".MODEL D3 NPN(BF=50)\n*$\n") << c.stray;
+    }
+}
+
 struct badLibraryCase {
     const char* what;
     std::string content;

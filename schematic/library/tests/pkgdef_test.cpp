@@ -7,6 +7,11 @@
 
 #include <gtest/gtest.h>
 
+#include <sys/resource.h>
+
+#include <cstdlib>
+#include <fstream>
+
 namespace fs = std::filesystem;
 using namespace capture;
 using libtest::libraryText;
@@ -128,6 +133,38 @@ TEST(PackageBody, DamagedBodiesGiveTheirNumbers) {
         EXPECT_EQ(libtest::reportedCodes(), r.reported);
         EXPECT_EQ(f.lib.index().find("P")->definition(), nullptr);
     }
+}
+
+// An index length far past the end of the file is reported before anything of that size is
+// allocated: the package is read in a child whose address space leaves no room for 2 GB.
+TEST(PackageBody, AnIndexLengthPastTheFileIsReportedWithoutAllocatingIt) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "t.plb",
+                         "*version 16.6 0\n@index\nsymloc R 0 2147483647\n*package R\n@types 1\n");
+    EXPECT_EXIT(
+        {
+            rlimit limit{};
+            getrlimit(RLIMIT_AS, &limit);
+            std::ifstream status("/proc/self/status");
+            long long sizeKb = 0;
+            for (std::string word; status >> word;)
+                if (word == "VmSize:")
+                    status >> sizeKb;
+            limit.rlim_cur = static_cast<rlim_t>(sizeKb) * 1024 + (512ull << 20);
+            setrlimit(RLIMIT_AS, &limit);
+            zpath p;
+            p.constructFromString((dir / "t.plb").string());
+            pkglib lib;
+            lib.load(p);
+            libtest::reportedCodes();
+            pkgdef* def = nullptr;
+            const int code = lib.getPackage("R", &def);
+            const std::vector<int> reported = libtest::reportedCodes();
+            const bool refused = code == libmsg::packageReadin && def == nullptr && !reported.empty() &&
+                                 reported[0] == libmsg::unexpectedEnd;
+            std::exit(refused ? 0 : 1);
+        },
+        ::testing::ExitedWithCode(0), "");
 }
 
 // The attributes section is skipped up to the next section line, but never beyond its own

@@ -152,7 +152,10 @@ attribute::attribute(int32_t kind, const char* value, int32_t newValueLayer)
             row = &r;
     if (row) {
         applyKindDefaults(*row);
-        valueLayer = newValueLayer == 13 ? row->defaultLayer : newValueLayer;
+        // 13 asks for the kind's own layer: that of a kind shown by default, else none (hidden,
+        // as a new package reference, gate or package type is; shown at the part's origin they
+        // stood over its designator).
+        valueLayer = newValueLayer == 13 ? (row->shown ? row->defaultLayer : 0) : newValueLayer;
         kindId = kind < 0 ? -1 : row->id;
     }
     savedValueLayer = newValueLayer;

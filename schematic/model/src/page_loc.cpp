@@ -5,6 +5,7 @@
 #include "capture/page_store.h"
 #include "capture/zfile.h"
 
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 
@@ -136,13 +137,20 @@ void renumberPageLocs(pageLocList& list, int first, int delta) {
             entry->setNumber(entry->number + delta);
 }
 
-void rebasePageLocs(pageLocList& list, int32_t base, zfile* shared) {
+bool rebasePageLocs(pageLocList& list, int32_t base, zfile* shared) {
+    // Offsets come from the file's index: one that the page-area start would carry past the
+    // largest offset an entry holds is refused whole, nothing changed.
+    for (const auto& entry : list)
+        if (static_cast<int64_t>(entry->offset) + base > INT32_MAX ||
+            static_cast<int64_t>(entry->offset) + base < 0)
+            return false;
     int slot = 0;
     for (auto& entry : list) {
         entry->offset += base;
         entry->setSharedFile(shared);
         entry->fileSlot = slot++;
     }
+    return true;
 }
 
 void releasePageLocFiles(pageLocList& list) {

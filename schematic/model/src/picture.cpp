@@ -10,6 +10,7 @@
 #include "capture/zpath.h"
 #include "line_scan.h"
 
+#include <cctype>
 #include <cstdio>
 #include <cstring>
 
@@ -81,6 +82,34 @@ void resolvePictureFile(std::string& name) {
     zpath found;
     if (findFileOnPath(".", cfg::LIBPATH.c_str(), plain.c_str(), nullptr, found))
         name = found.fullPath();
+}
+
+namespace {
+
+thread_local std::string pictureFolder;
+
+// A name that starts at a root or a drive: not looked up beside the design.
+bool isAbsoluteName(const std::string& name) {
+    return name[0] == '/' || name[0] == '\\' ||
+           (name.size() >= 2 && name[1] == ':' && std::isalpha(static_cast<unsigned char>(name[0])));
+}
+
+} // namespace
+
+pictureFolderScope::pictureFolderScope(const std::string& folder) : previous_(pictureFolder) {
+    pictureFolder = folder;
+}
+
+pictureFolderScope::~pictureFolderScope() {
+    pictureFolder = previous_;
+}
+
+std::string pictureLoadPath(const std::string& name) {
+    if (name.empty() || pictureFolder.empty() || isAbsoluteName(name))
+        return name;
+    zpath beside;
+    beside.constructFromNameDir(name, pictureFolder);
+    return beside.exists() ? beside.fullPath() : name;
 }
 
 // ---- zPicture ----
@@ -220,10 +249,15 @@ template <class Holder> int heldPicture<Holder>::drawSelected(const zpoint* offs
 }
 
 template <class Holder> void heldPicture<Holder>::setPictureFile(const std::string& name) {
+    setPictureFile(name, name);
+}
+
+template <class Holder>
+void heldPicture<Holder>::setPictureFile(const std::string& name, const std::string& path) {
     if (name.empty())
         return;
     fileName = name;
-    const int s = holder.load(name);
+    const int s = holder.load(path);
     if (s != picstatus::loaded) {
         registerPictureStrings();
         errorReporter::showError(s == picstatus::badData             ? picerr::errorReading
@@ -260,7 +294,7 @@ char* heldPicture<Holder>::parseLine(zfile& file, char* line, int32_t size, int3
         name = name.size() >= 2 ? name.substr(1, name.size() - 2) : std::string();
     corner1 = first1;
     corner2 = second;
-    setPictureFile(name);
+    setPictureFile(name, pictureLoadPath(name));
     // The box of the file wins over the size of the image. A picture whose file is not found
     // (gone, or the design opened from another folder) keeps its name and its kind's letter,
     // so that a save writes its line back as it was read.

@@ -9,6 +9,7 @@
 #include "capture/port.h"
 #include "capture/symdef.h"
 #include "capture/target_attr.h"
+#include "capture/unknown_symbol.h"
 
 #include <cstring>
 #include <ctime>
@@ -127,7 +128,13 @@ symdef* schematic::findSymbol(const char* name) const {
     for (const schematic* s = this; s; s = s->parent)
         if (symdef* def = s->symbolLibraries.findDefinition(name, false))
             return def;
-    return symbolLibraryManager().findDefinition(name, false);
+    if (symdef* def = symbolLibraryManager().findDefinition(name, false))
+        return def;
+    // Parts whose library is missing are shown with a placeholder: the design opens whole,
+    // and their pages keep their texts until the parts are replaced.
+    if (name && strcasecmp(name, "UNKNOWN") == 0)
+        return builtInUnknownSymbol();
+    return nullptr;
 }
 
 void schematic::gatherPackageLibraries(liblist& out) const {

@@ -202,11 +202,14 @@ int32_t segment::distanceWithin(const zpoint& p, zpoint* nearest, int32_t tolera
 namespace {
 
 // A wire or bus that lost its last segment in an edit goes with it. When it is the edit's copy
-// of an earlier version, that version is deleted as a whole item is: its twin at the edit's
-// level is what an undo takes back, bringing the version and its connections back with it.
+// of an earlier version (the same id), that version is deleted as a whole item is: its twin at
+// the edit's level is what an undo takes back, bringing the version and its connections back
+// with it. A copper made in this edit (a piece split off another, which shares that one's
+// ancestor) stands for nothing earlier: a twin of the shared ancestor would delete the wire it
+// was split from while that wire lives on, leaving the wire and its twin at one level.
 void deleteEditedCopper(pageStore* pg, copper* emptied) {
     schitem* earlier = emptied->getAncestor();
-    if (pg && earlier && !earlier->hasFlag(itemflag::deletedTwin))
+    if (pg && earlier && earlier->id == emptied->id && !earlier->hasFlag(itemflag::deletedTwin))
         pg->deletedTwinOf(earlier);
 }
 

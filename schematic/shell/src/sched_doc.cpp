@@ -1,9 +1,11 @@
 #include "capture/shell/sched_doc.h"
 
+#include "capture/lib_messages.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/string_table.h"
+#include "capture/unknown_symbol.h"
 
 #include "platform/message_box.h"
 #include "platform/paths.h"
@@ -54,10 +56,14 @@ bool CVschedDoc::OnOpenDocument(const std::string& path) {
         handler().showError(0, "Cannot open " + file.string() + ": the file does not exist.", log_.get());
         return false;
     }
+    // Parts whose library is missing are shown with the placeholder rather than dropped.
+    offerBuiltInUnknownSymbol(true);
     auto design = std::make_unique<schematic>();
     const int rc = design->load(file.string().c_str());
     handler().forwardLibraryLog(*design->getMessageLog(), log_.get());
-    if (rc != 0) {
+    // A library the design names but that is not found (1027) was reported into the design's
+    // log: the design opens, its parts bound to the placeholder, their pages kept as read.
+    if (rc != 0 && rc != libmsg::libraryNotFound) {
         // What was read is dropped with the lock: a later save must never write a partial design
         // over the file.
         const char* why = resText(rc);

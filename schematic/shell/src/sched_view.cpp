@@ -87,7 +87,9 @@ int schView::showPage(int number) {
     if (!design || number < 1 || number > design->pageCount())
         return -1;
     page* pg = nullptr;
-    if (int rc = design->loadPage(number, &pg, 0); rc != 0 || !pg)
+    // A page whose parts lost their symbols is read whole, those parts bound to the
+    // placeholder: it is shown.
+    if (int rc = design->loadPage(number, &pg, 0); (rc != 0 && rc != pageerr::symbolsMissing) || !pg)
         return rc ? rc : -1;
     if (page_)
         pushView();
@@ -132,11 +134,15 @@ bool schView::popView() {
             return false;
         if (e->origin == origin && e->zoom == env_->zoom())
             continue;
-        // The saved zoom itself is restored, not the approximation of the inverse step.
+        // The saved zoom itself is restored, not the approximation of the inverse step; then
+        // the saved origin, by centring the view where it was centred (a scroll would only
+        // move a window that is being painted, and left the page shifted).
         for (const int32_t step : zoomStepsBetween(env_->zoom(), e->zoom))
             env_->setZoom(step, nullptr);
-        env_->getVisibleArea(&origin, nullptr);
-        env_->scrollBy(e->origin.x - origin.x, e->origin.y - origin.y);
+        zpoint extent;
+        env_->getVisibleArea(nullptr, &extent);
+        const zpoint centre{e->origin.x + extent.x / 2, e->origin.y + extent.y / 2};
+        env_->setZoom(0, &centre);
         return true;
     }
 }

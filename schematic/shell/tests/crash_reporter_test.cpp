@@ -8,6 +8,8 @@
 #include <gtest/gtest.h>
 
 #include <csignal>
+#include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <sys/stat.h>
@@ -70,6 +72,54 @@ TEST_F(crashFolderTest, ACrashWritesAReportAndEndsInFailure) {
     EXPECT_NE(text.find("Exception handler called in ExceptionAttacher"), std::string::npos);
     EXPECT_NE(text.find("Stack:"), std::string::npos);
     EXPECT_NE(text.find("===== [end of " + logs[0].filename().string() + "] ====="), std::string::npos);
+}
+
+// kill -11 from another process: the report read the sender's process id, which the system
+// puts where a fault's address goes, as the address of an access violation.
+TEST_F(crashFolderTest, ASignalFromAnotherProcessNamesTheSenderAndAFaultItsAddress) {
+    auto reportOf = [&](bool sent) {
+        int ready[2];
+        EXPECT_EQ(::pipe(ready), 0);
+        const pid_t child = ::fork();
+        if (child == 0) {
+            installCrashReporter("NimbCapture");
+            if (!sent)
+                *reinterpret_cast<volatile int*>(static_cast<uintptr_t>(0x40)) = 1;
+            (void)!::write(ready[1], "r", 1);
+            for (;;)
+                ::pause();
+        }
+        char byte = 0;
+        if (sent) {
+            EXPECT_EQ(::read(ready[0], &byte, 1), 1);
+            ::kill(child, SIGSEGV);
+        }
+        int status = 0;
+        EXPECT_EQ(::waitpid(child, &status, 0), child);
+        ::close(ready[0]);
+        ::close(ready[1]);
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV);
+        const auto logs = crashLogsIn(folder());
+        EXPECT_EQ(logs.size(), 1u);
+        std::string text = logs.empty() ? "" : tsn::test::readFile(logs[0]);
+        for (const auto& l : logs)
+            std::filesystem::remove(l);
+        return text;
+    };
+    const std::string sentText = reportOf(true);
+    char pidHex[32];
+    std::snprintf(pidHex, sizeof pidHex, "%p", reinterpret_cast<void*>(static_cast<uintptr_t>(::getpid())));
+    EXPECT_EQ(sentText.find("Access to location"), std::string::npos) << sentText;
+    EXPECT_EQ(sentText.find(pidHex), std::string::npos) << sentText;
+    EXPECT_NE(sentText.find("Signal 11 was sent by process " + std::to_string(::getpid()) + " (user " +
+                            std::to_string(::getuid()) + ")"),
+              std::string::npos)
+        << sentText;
+
+    const std::string faultText = reportOf(false);
+    EXPECT_NE(faultText.find("Access to location 0x40 caused an access violation."), std::string::npos)
+        << faultText;
+    EXPECT_EQ(faultText.find("was sent by process"), std::string::npos) << faultText;
 }
 
 TEST_F(crashFolderTest, ReportsOncePerProcessAndNeverOverAnOlderFile) {

@@ -1,17 +1,24 @@
 // Opening schematics: a good file opens locked; a missing, damaged or locked file gives its
 // message, leaves no document and writes nothing; a file already open is not opened twice;
 // the untitled schematic of the start-up gives way to the first file opened.
+#include "capture/gr_window.h"
+#include "capture/page.h"
 #include "capture/schematic.h"
+#include "capture/schitem.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/sched_app.h"
+#include "capture/shell/sched_view.h"
+#include "capture/symdef.h"
 
 #include "platform/locks.h"
 #include "platform/message_box.h"
 
+#include "schematic_file_check.h"
 #include <tsn_test/support.h>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cstdio>
 
 namespace capture {
@@ -83,16 +90,78 @@ TEST_F(openTest, BadFilesGiveAMessageAndNoDocument) {
     }
 }
 
+struct recordingLogger : shell::messageLogger {
+    std::vector<shell::msgRecord> records;
+    void log(const shell::msgRecord& record) override { records.push_back(record); }
+};
+
 TEST_F(openTest, ACutFileOpensButIsNeverSavedOverWithLostPages) {
     std::string half = tsn::test::readFile(sch);
     half.resize(half.size() / 3);
     const std::filesystem::path cut = dir.path() / "cut.sch";
     tsn::test::writeFile(cut, half);
+    recordingLogger recorded;
     CVschedDoc doc;
+    doc.log().setSink(&recorded);
     ASSERT_TRUE(doc.OnOpenDocument(cut.string())) << "the header and the pages that are there can be read";
+    bool damageSaid = false;
+    for (const shell::msgRecord& r : recorded.records)
+        damageSaid = damageSaid || r.message.find("The schematic file is damaged") != std::string::npos;
+    EXPECT_TRUE(damageSaid) << "the damaged pages are reported when the design opens";
+    doc.log().setSink(nullptr);
     doc.getSchematic()->markModified(0);
     EXPECT_NE(doc.save(), 0);
     EXPECT_EQ(tsn::test::readFile(cut), half) << "the file is left as it was";
+}
+
+// With the design's symbol library moved away the open failed with "Library not found: (error
+// 1027)" and no document. The design opens, says which library is missing, shows each part of
+// that library with the placeholder, and a save keeps every part as it was written.
+TEST_F(openTest, ADesignWhoseLibraryIsMissingOpensWithPlaceholdersAndSavesWhole) {
+    const std::string written = tsn::test::readFile(sch);
+    std::filesystem::rename(dir.path() / "preamp.slb", dir.path() / "moved.slb");
+    const auto pageArea = [](const std::string& text) { return text.substr(text.find("*page 1 ")); };
+    recordingLogger recorded;
+    {
+        CVschedDoc doc;
+        doc.log().setSink(&recorded);
+        ASSERT_TRUE(doc.OnOpenDocument(sch.string()));
+        EXPECT_TRUE(boxes.empty()) << boxes[0].text;
+        bool said = false;
+        for (const shell::msgRecord& r : recorded.records)
+            said = said || (r.message.find("preamp") != std::string::npos &&
+                            r.message.find("not found") != std::string::npos);
+        EXPECT_TRUE(said) << "the missing library is named in the messages";
+        grImage image(800, 600);
+        schView view(doc);
+        view.attach(&image);
+        ASSERT_EQ(view.showPage(1), 0) << "the page is shown";
+        std::vector<std::string> names;
+        for (pageItemList* list : {static_cast<pageItemList*>(&view.currentPage()->parts),
+                                   static_cast<pageItemList*>(&view.currentPage()->ports)})
+            for (schitem* item : visibleItems(*list))
+                names.push_back(item->getSymbol()->name());
+        EXPECT_EQ(std::count(names.begin(), names.end(), std::string("UNKNOWN")), 8)
+            << "the title block, C1, R1, R2, R6 and the three ports";
+        for (int n = 2; n <= 3; ++n)
+            EXPECT_EQ(view.showPage(n), 0) << "page " << n;
+        EXPECT_EQ(doc.save(), 0);
+        doc.log().setSink(nullptr);
+    }
+    const std::string saved = tsn::test::readFile(sch);
+    EXPECT_EQ(pageArea(saved), pageArea(written)) << "every page keeps its text";
+    EXPECT_NE(saved.find("preamp [.slb,.plb]"), std::string::npos) << "the library line stays";
+    const auto check = test::checkSchematicFile(sch.string());
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+
+    // With the library back, the parts have their symbols again.
+    std::filesystem::rename(dir.path() / "moved.slb", dir.path() / "preamp.slb");
+    CVschedDoc again;
+    ASSERT_TRUE(again.OnOpenDocument(sch.string()));
+    page* first = nullptr;
+    ASSERT_EQ(again.getSchematic()->loadPage(1, &first, 0), 0);
+    for (schitem* item : visibleItems(first->parts))
+        EXPECT_STRNE(item->getSymbol()->name(), "UNKNOWN");
 }
 
 TEST_F(openTest, TheApplicationOpensEachFileOnceAndReplacesTheUntitledStart) {

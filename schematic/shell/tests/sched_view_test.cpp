@@ -103,6 +103,52 @@ TEST(SchView, PagesAndZoomOnTheImageBackEnd) {
     EXPECT_FALSE(view.runCommand(1));
 }
 
+// Zoom Previous gave the zoom back but left the page shifted: the origin was restored by a
+// scroll that a window ignores outside a paint. The view before the zoom comes back whole, in
+// a window as on an image, for a zoom in and out about the centre and about a picked point.
+TEST(SchView, ZoomPreviousReturnsToTheSameZoomAndOrigin) {
+    tsn::test::TempDir dir;
+    CVschedDoc doc;
+    ASSERT_TRUE(doc.OnOpenDocument(copyOfPreampForView(dir.path()).string()));
+    memoryWindowHost host(800, 600);
+    grWindow window(&host);
+    window.setResolution(0, 0); // as the program's drawing window sets it
+    grImage image(800, 600);
+    for (drawenv* env : {static_cast<drawenv*>(&window), static_cast<drawenv*>(&image)}) {
+        schView view(doc);
+        view.attach(env);
+        ASSERT_EQ(view.showPage(1), 0);
+        const zpoint picked{400, 300};
+        for (int gesture = 0; gesture < 4; ++gesture) {
+            SCOPED_TRACE((env == &window ? "window, gesture " : "image, gesture ") + std::to_string(gesture));
+            zpoint before, extentBefore;
+            env->getVisibleArea(&before, &extentBefore);
+            const int32_t zoomBefore = env->zoom();
+            switch (gesture) {
+            case 0:
+                view.zoomIn();
+                break;
+            case 1:
+                view.zoomOut();
+                break;
+            case 2:
+                view.zoomIn(&picked);
+                break;
+            default:
+                view.zoomOut(&picked);
+                break;
+            }
+            ASSERT_NE(env->zoom(), zoomBefore);
+            ASSERT_TRUE(view.zoomPrevious());
+            zpoint after, extentAfter;
+            env->getVisibleArea(&after, &extentAfter);
+            EXPECT_EQ(env->zoom(), zoomBefore);
+            EXPECT_EQ(after, before);
+            EXPECT_EQ(extentAfter, extentBefore);
+        }
+    }
+}
+
 } // namespace
 } // namespace capture
 

@@ -196,28 +196,44 @@ void readSweepBlocks(sectionReader& r, sweepBlock* primary, sweepBlock* nested, 
     }
 }
 
-void splitWords(const std::string& text, std::vector<std::string>& words) {
+// Words of a line: blank-separated, or in double quotes when they hold blanks. A line end
+// ('\r', '\n') separates like a blank, inside quotes too: the file's line reader ends a line at
+// either, so no word may hold one. `keepEmpty` keeps an empty quoted word ("") in its place.
+void splitWords(const std::string& text, std::vector<std::string>& words, bool keepEmpty = false) {
+    static constexpr const char* kBlanks = " \t\r\n";
+    auto blank = [](char c) { return c == ' ' || c == '\t' || c == '\r' || c == '\n'; };
     size_t i = 0;
     while (i < text.size()) {
-        while (i < text.size() && (text[i] == ' ' || text[i] == '\t'))
+        while (i < text.size() && blank(text[i]))
             ++i;
         if (i >= text.size())
             break;
         if (text[i] == '"') {
-            size_t close = text.find('"', i + 1);
+            size_t close = text.find_first_of("\"\r\n", i + 1);
             if (close == std::string::npos)
                 close = text.size();
-            if (close > i + 1)
+            if (close > i + 1 || keepEmpty)
                 words.push_back(text.substr(i + 1, close - i - 1));
             i = close + 1;
             continue;
         }
-        size_t end = text.find_first_of(" \t", i);
+        size_t end = text.find_first_of(kBlanks, i);
         if (end == std::string::npos)
             end = text.size();
         words.push_back(text.substr(i, end - i));
         i = end;
     }
+}
+
+// A word as splitWords reads it back: in quotes when it is empty, holds a blank or begins with
+// a quote. Line ends cannot stand in a line and become blanks.
+std::string quotedWord(std::string word) {
+    for (char& c : word)
+        if (c == '\r' || c == '\n')
+            c = ' ';
+    if (word.empty() || word.find_first_of(" \t") != std::string::npos || word[0] == '"')
+        return '"' + word + '"';
+    return word;
 }
 
 } // namespace
@@ -336,7 +352,7 @@ int analysisSet::readLines(const std::vector<std::string>& lines, messageLog* lo
         } else if (startsNoCase(current, ".TF")) {
             if (oneLine(ancode::badTf, ".TF", &count, 1)) {
                 std::vector<std::string> words;
-                splitWords(restAfterNumbers(current, ".TF", 1), words);
+                splitWords(restAfterNumbers(current, ".TF", 1), words, true);
                 tf.enabled = n[0], tf.present = true;
                 tf.output = words.size() > 0 ? words[0] : "";
                 tf.source = words.size() > 1 ? words[1] : "";
@@ -460,7 +476,11 @@ std::vector<std::string> analysisSet::sectionLines() {
     if (temp.present)
         out.push_back(".TEMP " + std::to_string(temp.enabled) + " " + temp.list);
     if (tf.present)
-        out.push_back(".TF " + std::to_string(tf.enabled) + " " + tf.output + " " + tf.source);
+        // The output variable in quotes when it is empty or holds blanks, so that the source
+        // stays the second word; an empty source leaves the line's last blank as before.
+        out.push_back(".TF " + std::to_string(tf.enabled) + " " +
+                      (tf.output.empty() && tf.source.empty() ? "" : quotedWord(tf.output)) + " " +
+                      (tf.source.empty() ? "" : quotedWord(tf.source)));
     if (op.present)
         out.push_back(".OP " + std::to_string(op.enabled) + " ");
     if (viewer.present) {

@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
+#include <sstream>
+
 namespace capture {
 namespace {
 
@@ -51,6 +53,38 @@ TEST(AnalysisSection, EverySetupWrittenReadsBackEqual) {
     EXPECT_TRUE(log.records.empty()) << log.records[0].text;
     EXPECT_TRUE(read == set);
     EXPECT_EQ(read.sectionLines(), set.sectionLines());
+}
+
+// The output variable "V(A B)" was read as one word, written without quotes and read back as
+// two; a word that was only a line end vanished on the next read the same way.
+TEST(AnalysisSection, TransferFunctionWordsSurviveAWriteAndARead) {
+    struct tfCase {
+        std::string line;
+        std::string output, source;
+    } const cases[] = {
+        {".TF 1 \"V(A B)\" V1", "V(A B)", "V1"},
+        {".TF 1 V(OUT) \"V 2\"", "V(OUT)", "V 2"},
+        {".TF 1 \"\" V1", "", "V1"},
+        {".TF 1 \r V1", "V1", ""},
+        {".TF 1 V(OUT) \r", "V(OUT)", ""},
+        {".TF 0 V(OUT) V1", "V(OUT)", "V1"},
+    };
+    for (const tfCase& c : cases) {
+        SCOPED_TRACE(c.line);
+        messageLog log;
+        analysisSet read;
+        ASSERT_EQ(read.readLines({c.line}, &log), 0);
+        EXPECT_EQ(read.tf.output, c.output);
+        EXPECT_EQ(read.tf.source, c.source);
+        const std::vector<std::string> written = read.sectionLines();
+        for (const std::string& l : written)
+            EXPECT_EQ(l.find_first_of("\r\n"), std::string::npos) << "a line end inside a line: " << l;
+        analysisSet again;
+        ASSERT_EQ(again.readLines(written, &log), 0);
+        EXPECT_EQ(again.tf.output, c.output) << written[0];
+        EXPECT_EQ(again.tf.source, c.source) << written[0];
+        EXPECT_EQ(again.sectionLines(), written);
+    }
 }
 
 TEST(AnalysisSection, DefaultsWriteNothingAndKeepTheirValues) {
@@ -235,6 +269,29 @@ TEST_F(AnalysisCommands, LongLinesContinueAndBadValuesAreReported) {
         commands(s, &status);
         EXPECT_EQ(status, c.code) << c.what;
         EXPECT_EQ(codesOf(log), std::vector<int>{c.code}) << c.what;
+    }
+}
+
+// A library of a long path is cut as the netlist's own include lines are: lines of 132
+// characters, the name closed by a quote at each cut and opened again after "+ ".
+TEST_F(AnalysisCommands, LongLibraryPathsAreCutLikeTheNetlistsIncludeLines) {
+    const std::string path = "/" + std::string(150, 'p') + "/" + std::string(148, 'q') + ".lib";
+    for (auto list : {&includeSetup::includes, &includeSetup::libraries, &includeSetup::stimulusLibraries}) {
+        analysisSet set;
+        set.op.enabled = 0;
+        (set.incl.*list).push_back(path);
+        const std::string out = commands(set);
+        std::istringstream lines(out);
+        std::string line, name;
+        int count = 0;
+        while (std::getline(lines, line)) {
+            ++count;
+            EXPECT_LE(line.size(), 132u) << line;
+            EXPECT_EQ(line.rfind(count == 1 ? "." : "+ \"", 0), 0u) << line;
+            name += line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1);
+        }
+        EXPECT_EQ(count, 3) << out;
+        EXPECT_EQ(name, path);
     }
 }
 

@@ -38,6 +38,8 @@ inline constexpr int sectionDetail = 2929;       // "in %s section in file %s, l
 inline constexpr int writeDetail = 2930;         // "to schematic file %s!"
 inline constexpr int localLibraryMissing = 2935; // "Local library '%s' not found for '%s'"
 inline constexpr int ercWarning = 2453;          // "ERC Warning:" (a netlist made with warnings)
+inline constexpr int damagedFile = 29214;        // "The schematic file is damaged: " (our own)
+inline constexpr int damageKept = 29215;         // "Saved with the damage still marked: " (our own)
 } // namespace docerr
 
 // Texts of the conversion of old pages.

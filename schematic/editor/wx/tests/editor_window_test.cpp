@@ -3,6 +3,7 @@
 // each step checked in the model and, after a save, in the written page. The keys reach the
 // editor through the window's key table and the editor's commands.
 #include "capture/cfg_keys.h"
+#include "capture/copper.h"
 #include "capture/dialogs/wx_dialog_host.h"
 #include "capture/editor/output_dialogs.h"
 #include "capture/editor/properties_dialogs.h"
@@ -12,6 +13,7 @@
 #include "capture/gprim.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
+#include "capture/segment.h"
 #include "capture/shell/main_frame.h"
 #include "capture/shell/multi_edit_window.h"
 #include "capture/textbox.h"
@@ -20,6 +22,7 @@
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
 
+#include "schematic_file_check.h"
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
@@ -261,6 +264,121 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
         EXPECT_NE(text.output.find("R1"), std::string::npos) << text.output;
     }
 
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+}
+
+// A designer's walk through three gestures that went wrong: R pressed while R1 was dragged
+// (the part was saved turned, its VCC wire left where pin 2 had been), Zoom Previous after a
+// zoom in (the page came back shifted), Select All then Delete (parts and ports stayed). Each
+// save is read by the independent reader, and the nets by our own reader.
+TEST_F(editorWindowTest, ATurnDuringADragZoomPreviousAndDeleteAllAsADesignerDoes) {
+    ASSERT_NO_FATAL_FAILURE(openExample());
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    wxDrawWindow& window = child->drawWindow();
+    const auto screenOf = [&](zpoint p) {
+        currentDrawenv scope(&window.env());
+        window.env().logicalToDevice(p);
+        return window.ClientToScreen(wxPoint(p.x, p.y));
+    };
+    wxUIActionSimulator sim;
+    const auto key = [&](int code, int modifiers) {
+        window.SetFocus();
+        settle(5);
+        sim.Char(code, modifiers);
+        settle();
+    };
+    const auto savedAndChecked = [&] {
+        key('S', wxMOD_CONTROL);
+        const auto run = test::checkSchematicFile(file.string());
+        EXPECT_EQ(run.exitCode, 0) << run.output;
+        auto reread = std::make_unique<schematic>();
+        EXPECT_EQ(reread->load(file.string().c_str()), 0);
+        return reread;
+    };
+    // Every pin of the part in the saved page ends a wire segment of the page.
+    const auto pinsOnWires = [&](schematic& design, uint32_t id) {
+        page* first = nullptr;
+        EXPECT_EQ(design.loadPage(1, &first, 0), 0);
+        auto* p = first ? dynamic_cast<epart*>(first->findItemById(id)) : nullptr;
+        if (!p)
+            return std::string("part missing");
+        std::string loose;
+        for (int i = 0; i < 2; ++i) {
+            zpoint pin{};
+            p->pinPosition(i, &pin);
+            bool ends = false;
+            for (schitem* w : visibleItems(first->wires))
+                if (copper* c = w->getCopper())
+                    for (segment* sg : c->liveSegments())
+                        ends = ends || sg->hasEnd(pin);
+            if (!ends)
+                loose += " pin " + std::to_string(i + 1) + " at " + std::to_string(pin.x) + "," +
+                         std::to_string(pin.y);
+        }
+        return loose;
+    };
+
+    // Press on R1, drag it, press R, drag on, release.
+    sim.MouseMove(screenOf({320, 100}));
+    settle(5);
+    sim.MouseClick();
+    settle();
+    sim.MouseDown();
+    settle(5);
+    for (int y = 95; y >= 70; y -= 5) {
+        sim.MouseMove(screenOf({320, y}));
+        settle(3);
+    }
+    key('R', wxMOD_NONE);
+    for (int x = 325; x <= 340; x += 5) {
+        sim.MouseMove(screenOf({x, 60}));
+        settle(3);
+    }
+    sim.MouseUp();
+    settle();
+    auto r1 = dynamic_cast<epart*>(child->view().currentPage()->findItemById(3));
+    ASSERT_NE(r1, nullptr);
+    EXPECT_EQ(r1->getRotation(), 900);
+    {
+        const auto saved = savedAndChecked();
+        EXPECT_EQ(pinsOnWires(*saved, 3), "") << "R1 keeps its nets";
+    }
+    clientShot(window, tsn::test::artefactDir() / "nimbcapture_turned_in_drag_client.png");
+
+    // Zoom in, then Zoom Previous: the view before the zoom.
+    zpoint before, extentBefore;
+    window.env().getVisibleArea(&before, &extentBefore);
+    const int32_t zoomBefore = window.env().zoom();
+    frame->ProcessCommand(toolkitId(5122)); // Zoom In
+    settle();
+    EXPECT_GT(window.env().zoom(), zoomBefore);
+    frame->ProcessCommand(toolkitId(5125));
+    settle();
+    zpoint after, extentAfter;
+    window.env().getVisibleArea(&after, &extentAfter);
+    EXPECT_EQ(window.env().zoom(), zoomBefore);
+    EXPECT_EQ(after, before);
+
+    // Select All, Delete: every selected item goes.
+    frame->ProcessCommand(toolkitId(editcmd::selectAll));
+    settle();
+    std::vector<uint32_t> chosen;
+    for (schitem* item : editor->act().getState()->selection.items)
+        chosen.push_back(item->id);
+    ASSERT_FALSE(chosen.empty());
+    key(WXK_DELETE, wxMOD_NONE);
+    for (const uint32_t id : chosen)
+        EXPECT_EQ(child->view().currentPage()->findItemById(id), nullptr) << "item " << id << " stayed";
+    {
+        const auto saved = savedAndChecked();
+        page* first = nullptr;
+        ASSERT_EQ(saved->loadPage(1, &first, 0), 0);
+        for (const uint32_t id : chosen)
+            EXPECT_EQ(first->findItemById(id), nullptr) << "item " << id << " was saved";
+    }
+    clientShot(window, tsn::test::artefactDir() / "nimbcapture_all_deleted_client.png");
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settle();
 }

@@ -87,6 +87,10 @@ public:
     // carry stale numbers in their "*page" lines, but the sections keep their order: a rebuilt
     // index matches the sections it finds by this place.
     int fileSlot = -1;
+    // The text in the design's file could not be read whole when the design was opened (it
+    // runs past the end of the file or holds bytes that are no text): a save that copies it as
+    // read does not vouch for it with a fresh checksum.
+    bool textDamaged = false;
 
 private:
     void takePage(std::unique_ptr<pageStore> pg);
@@ -106,8 +110,8 @@ std::unique_ptr<pageLoc> takePageLoc(pageLocList& list, int number);
 // Every entry numbered first or higher gets number + delta (loaded pages follow).
 void renumberPageLocs(pageLocList& list, int first, int delta);
 // Every entry: offset + base, in the shared file, owning none; the entries' places in the file
-// follow the list's order.
-void rebasePageLocs(pageLocList& list, int32_t base, zfile* file);
+// follow the list's order. False, nothing changed, when an offset + base would not fit 32 bits.
+[[nodiscard]] bool rebasePageLocs(pageLocList& list, int32_t base, zfile* file);
 void releasePageLocFiles(pageLocList& list);
 // Every entry's private file is deleted, then the entries; the list is emptied.
 void deletePageLocs(pageLocList& list);

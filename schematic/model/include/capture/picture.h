@@ -134,6 +134,23 @@ int classifyPictureFile(const std::string& name);
 // path when found, else the name as given.
 void resolvePictureFile(std::string& name);
 
+// While one lives, relative picture names that are read are looked up in `folder` first: the
+// folder of the design whose page is read, so that a design opened by its full path from
+// another working folder finds its pictures. The name written stays as it was read.
+class pictureFolderScope {
+public:
+    explicit pictureFolderScope(const std::string& folder);
+    ~pictureFolderScope();
+    pictureFolderScope(const pictureFolderScope&) = delete;
+    pictureFolderScope& operator=(const pictureFolderScope&) = delete;
+
+private:
+    std::string previous_;
+};
+// The file a picture name read from a page is loaded from: for a relative name, the file of
+// that name in the scope's folder when there is one, else the name as written.
+std::string pictureLoadPath(const std::string& name);
+
 class zPicture : public zrect {
 public:
     explicit zPicture(int32_t layer) : zrect(layer) {}
@@ -176,6 +193,8 @@ public:
     char* parseLine(zfile& file, char* line, int32_t size, int32_t& err) override;
     // Loads the image; on success the box becomes the image's size and the letter is set.
     void setPictureFile(const std::string& name) override;
+    // The same, the image read from `path` while the picture keeps `name` as its file name.
+    void setPictureFile(const std::string& name, const std::string& path);
     // 1 when the image is loaded; otherwise the consistency report "<kind>, Not Created".
     int checkCreated() const;
     // (0, 0) and the image size with a drawing environment and a loaded image.

@@ -309,6 +309,18 @@ public:
     char* readStatus(char* line);
     // The simulation and netlist state that the revision records of a root tell.
     void deriveRevisionState();
+    // Checks the page area just read against the index and the version line's checksum, marks
+    // the texts that cannot be read whole (pageLoc::textDamaged) or the whole area when only
+    // the checksum tells (pageAreaStale), and reports what it found.
+    void checkPageArea();
+    // The checksum a save writes for an assembled area whose own checksum is `fresh`: that one,
+    // unless the area holds a text copied as read that could not be read (then one that does
+    // not match, so that the damage stays detectable); `suspect` says so.
+    uint32_t checksumToWrite(uint32_t fresh, bool suspect) const;
+    // True when a save copies the entry's text from the design's file although it could not be
+    // read whole, or lies in an area whose checksum did not match and the page was not read
+    // without problems since.
+    bool textSuspect(const pageLoc& entry) const;
     int writeLibraries(zfile& out) const;
     int writeSetup(zfile& out) const;
     // -- saving and creating
@@ -434,6 +446,8 @@ public:
 
     std::unique_ptr<zfile> file;           // the open ".sch" file, or none
     uint32_t pageAreaChecksum = 0;         // of the page area as last assembled
+    uint32_t storedChecksum = 0;           // the version line's checksum as read (0: none)
+    bool pageAreaStale = false;            // the area did not match the checksum it was read with
     int fileMajor = 0;                     // version of the program that wrote the file read
     int fileMinor = 0;
     int filePatch = 0;

@@ -85,6 +85,7 @@ std::string reportDesignPath();
 // What a report run leaves for its caller: the files written and the warnings given.
 struct ReportRunLog {
     std::vector<std::string> written;
+    std::vector<std::string> failed; // report files that could not be opened or written
     std::vector<std::string> messages;
 };
 ReportRunLog& reportRunLog();

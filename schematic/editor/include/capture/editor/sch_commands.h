@@ -187,6 +187,7 @@ private:
     bool runPlacing(schAct& act, int id, bool repeat);
     bool repeatLast(schAct& act);
     int turn(schAct& act, bool flip);
+    int turnDuringDrag(schAct& act, const zpoint* pivot, bool flip, const zbox& newBox);
     int align(schAct& act, bool horizontal);
     void report(schState& state, int message, const std::string& extra = {});
 

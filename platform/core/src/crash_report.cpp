@@ -1,4 +1,4 @@
-#include "capture/shell/crash_reporter.h"
+#include "platform/crash_report.h"
 
 #include <atomic>
 #include <cerrno>
@@ -16,9 +16,12 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-namespace capture {
+namespace platform {
 
 namespace {
+
+std::filesystem::path writeReport(int signal, uint32_t code, const void* faultAddress,
+                                  const crashSender* sender, const char* place);
 
 struct codeText {
     uint32_t code;
@@ -57,7 +60,7 @@ constexpr codeText exceptionCodes[] = {
 char crashLogBuffer[8192];
 int crashLogFill = 0;
 std::atomic<bool> reportArmed{true};
-char crashProgramName[256] = "NimbCapture";
+char crashProgramName[256] = "Unknown";
 char crashFolderText[4096] = "";
 
 void crashFlush(int fd) {
@@ -109,17 +112,54 @@ void writeSystemSection(int fd) {
     struct sysinfo memory {};
     if (::sysinfo(&memory) == 0) {
         const auto mb = [&](unsigned long v) {
-            return static_cast<unsigned long long>((static_cast<unsigned long long>(v) * memory.mem_unit + 0xfffff) >>
-                                                   20);
+            return static_cast<unsigned long long>(
+                (static_cast<unsigned long long>(v) * memory.mem_unit + 0xfffff) >> 20);
         };
-        const unsigned long long used = memory.totalram ? 100ULL * (memory.totalram - memory.freeram) / memory.totalram
-                                                        : 0;
+        const unsigned long long used =
+            memory.totalram ? 100ULL * (memory.totalram - memory.freeram) / memory.totalram : 0;
         crashLogPrint(fd, "%llu%% memory in use.\n", used);
         crashLogPrint(fd, "%llu MBytes physical memory.\n", mb(memory.totalram));
         crashLogPrint(fd, "%llu MBytes physical memory free.\n", mb(memory.freeram));
         crashLogPrint(fd, "%llu MBytes paging file.\n", mb(memory.totalswap));
         crashLogPrint(fd, "%llu MBytes paging file free.\n", mb(memory.freeswap));
     }
+}
+
+// The module list: the executable mappings of the process as the kernel lists them ("address
+// range, permissions, offset, device, inode, path"), the stand-in for a dump's module table. Read
+// with plain reads into a static buffer: nothing here allocates.
+void writeModuleList(int fd) {
+    crashLogPrint(fd, "\nModules:\n");
+    crashFlush(fd);
+    const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (maps < 0)
+        return;
+    static char line[4608];
+    size_t fill = 0;
+    char chunk[1024];
+    for (;;) {
+        const ssize_t n = ::read(maps, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (chunk[i] != '\n') {
+                if (fill < sizeof line - 1)
+                    line[fill++] = chunk[i];
+                continue;
+            }
+            // "start-end perms ...": keep executable mappings of a file (a path follows).
+            const char* perms = static_cast<const char*>(std::memchr(line, ' ', fill));
+            const bool executable = perms && perms + 4 < line + fill && perms[3] == 'x';
+            if (executable && std::memchr(line, '/', fill)) {
+                line[fill++] = '\n';
+                (void)!::write(fd, line, fill);
+            }
+            fill = 0;
+        }
+    }
+    ::close(maps);
 }
 
 // A log file of this report: created anew under a name of its own (never an older file,
@@ -140,8 +180,14 @@ int createReportFile(char* path, size_t size) {
 }
 
 void crashSignalHandler(int signal, siginfo_t* info, void*) {
-    writeCrashReport(signal, signalExceptionCode(signal, info ? info->si_code : 0), info ? info->si_addr : nullptr,
-                     "ExceptionAttacher - signal handler");
+    // A signal sent with kill or sigqueue (si_code 0 or below) carries the sender's process id
+    // where a fault carries its address: such a report names the sender and no location.
+    if (info && info->si_code <= 0)
+        writeCrashReport(signal, signalExceptionCode(signal, info->si_code),
+                         crashSender{info->si_pid, info->si_uid}, "ExceptionAttacher - signal handler");
+    else
+        writeCrashReport(signal, signalExceptionCode(signal, info ? info->si_code : 0),
+                         info ? info->si_addr : nullptr, "ExceptionAttacher - signal handler");
     // The process ends with the signal, so whoever started it sees that it failed.
     ::signal(signal, SIG_DFL);
     sigset_t self;
@@ -233,6 +279,17 @@ void installCrashReporter(const char* program) {
 }
 
 std::filesystem::path writeCrashReport(int signal, uint32_t code, const void* faultAddress, const char* place) {
+    return writeReport(signal, code, faultAddress, nullptr, place);
+}
+
+std::filesystem::path writeCrashReport(int signal, uint32_t code, crashSender sender, const char* place) {
+    return writeReport(signal, code, nullptr, &sender, place);
+}
+
+namespace {
+
+std::filesystem::path writeReport(int signal, uint32_t code, const void* faultAddress,
+                                  const crashSender* sender, const char* place) {
     if (!reportArmed.exchange(false))
         return {};
     if (!*crashFolderText)
@@ -257,13 +314,18 @@ std::filesystem::path writeCrashReport(int signal, uint32_t code, const void* fa
     }
     crashLogPrint(fd, "Exception handler called in %s.\n", place);
     writeSystemSection(fd);
-    if (signal == SIGSEGV || signal == SIGBUS)
+    if (sender)
+        crashLogPrint(fd,
+                      "Signal %d was sent by process %ld (user %ld); no fault occurred in this process.\n",
+                      signal, static_cast<long>(sender->pid), static_cast<long>(sender->uid));
+    else if (signal == SIGSEGV || signal == SIGBUS)
         crashLogPrint(fd, "Access to location %p caused an access violation.\n", faultAddress);
     crashLogPrint(fd, "\nStack:\n");
     crashFlush(fd);
     void* frames[64];
     const int depth = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, depth, fd);
+    writeModuleList(fd);
     crashLogPrint(fd, "\n===== [end of %s] =====\n", std::strrchr(path, '/') + 1);
     crashFlush(fd);
     ::fsync(fd);
@@ -276,12 +338,16 @@ std::filesystem::path writeCrashReport(int signal, uint32_t code, const void* fa
     return path;
 }
 
+} // namespace
+
 std::filesystem::path reportCustomError(int code) {
     return writeCrashReport(0, static_cast<uint32_t>(code), nullptr, "ExceptionAttacher - ErrorHandler");
 }
 
-void rearmCrashReporterForTest() {
+void rearmCrashReporterForTest(const char* programName) {
+    if (programName)
+        std::snprintf(crashProgramName, sizeof crashProgramName, "%s", programName);
     reportArmed = true;
 }
 
-} // namespace capture
+} // namespace platform

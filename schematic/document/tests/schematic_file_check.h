@@ -1,0 +1,18 @@
+#pragma once
+// The independent reader of schematic files (check_schematic_file.py beside this header) run on
+// a file: exit code 0 and one line per page when the file is sound, else 1 and the fault.
+
+#include <tsn_test/support.h>
+
+#include <filesystem>
+#include <string>
+
+namespace capture::test {
+
+inline tsn::test::ToolResult checkSchematicFile(const std::filesystem::path& file) {
+    const std::filesystem::path reader =
+        tsn::test::projectDir() / "schematic" / "document" / "tests" / "check_schematic_file.py";
+    return tsn::test::runTool({tsn::test::pythonProgram(), reader.string(), file.string()});
+}
+
+} // namespace capture::test
