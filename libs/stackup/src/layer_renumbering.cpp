@@ -125,12 +125,13 @@ std::pair<int32_t, bool> padSource(const std::vector<LogicalLayer>& entries, con
     return {source->oldNumber, fromSignal};
 }
 
-// Still in old numbers: a freed layer loses its pads; a new signal layer or plane takes the
-// pads of its nearest neighbour in every through padstack that has none there.
+// Still in old numbers: a freed layer loses its pads; a layer the edit made a signal layer or
+// plane takes the pads of its nearest neighbour in every through padstack that has none there.
+// Layers that were copper already keep their pads as the designer left them.
 void fillPads(const std::vector<LogicalLayer>& entries, const LogicalLayer& e) {
     if (e.kind == KindTopCopper || e.kind == KindBottomCopper || e.kind == KindDocumentation)
         return;
-    if (e.kind != KindUnusedLayer && e.kind != KindInnerSignal && e.kind != KindPlane)
+    if (e.kind != KindUnusedLayer && !((e.kind == KindInnerSignal || e.kind == KindPlane) && e.kindChanged))
         return;
     DbRec h;
     DbGet(&h);

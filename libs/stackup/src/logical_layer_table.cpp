@@ -57,20 +57,17 @@ void LogicalLayerTable::load(uint8_t db) {
         taken[size_t(lev)] = true;
         if (strcasecmp(e.nickName.c_str(), "BOT") == 0) {
             e.kind = KindBottomCopper;
-            e.newNumber = 2;
             held.push_back(e);
             continue;
         }
-        if (e.nickName == "TOP") {
+        if (e.nickName == "TOP")
             e.kind = KindTopCopper;
-            e.newNumber = 1;
-        } else if (e.layerFlags & boarddb::LevFlagPlane) {
+        else if (e.layerFlags & boarddb::LevFlagPlane)
             e.kind = KindPlane;
-        } else if (e.layerFlags & boarddb::LevFlagRouting) {
+        else if (e.layerFlags & boarddb::LevFlagRouting)
             e.kind = KindInnerSignal;
-        } else {
+        else
             e.kind = KindUnusedLayer;
-        }
         entries_.push_back(e);
     }
     entries_.insert(entries_.end(), held.begin(), held.end());
@@ -87,7 +84,14 @@ void LogicalLayerTable::load(uint8_t db) {
             taken[size_t(lev)] = true;
             entries_.push_back(e);
         }
-    int16_t next = 3;
+    // Top 1, bottom 2, the other copper layers from 3, then the unused layers, then the rest.
+    // A design without a layer nicknamed TOP (or BOT) numbers from 1 all the same, so that the
+    // layers keep forming one run of numbers.
+    int16_t next = 1;
+    for (int32_t kind : {KindTopCopper, KindBottomCopper})
+        for (LogicalLayer& e : entries_)
+            if (e.kind == kind)
+                e.newNumber = next++;
     for (LogicalLayer& e : entries_)
         if (copper(e) && e.kind != KindTopCopper && e.kind != KindBottomCopper)
             e.newNumber = next++;
