@@ -2,19 +2,14 @@
 // The stackup's cross-section: the pictures of the components one under the other on black,
 // as the editor's view paints it and as a preview draws it scaled into a rectangle.
 
+#include "stackup/stack_rect.h"
+
 #include <cairo.h>
 #include <cstdint>
 
 namespace stackup {
 
 class CLayerStackEditor;
-
-struct StackRect {
-    int32_t left = 0, top = 0, right = 0, bottom = 0;
-    int32_t width() const { return right - left; }
-    int32_t height() const { return bottom - top; }
-    friend bool operator==(const StackRect&, const StackRect&) = default;
-};
 
 // Paints the editor's view: its visible part (width x height at the view's scroll position)
 // black, the components' pictures, the hint at the top and the board thickness at the bottom.

@@ -4,13 +4,14 @@
 // editor that loads the active design's stackup, draws its cross-section into a Cairo context
 // and writes it back. Every call works on BoardDb's active database of the calling process.
 
+#include "stackup/stack_rect.h"
+
 #include <cairo.h>
 
 #define STACKUP_API __attribute__((visibility("default")))
 
 namespace stackup {
 class CLayerStackEditor;
-struct StackRect;
 } // namespace stackup
 
 extern "C" {
