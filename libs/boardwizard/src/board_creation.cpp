@@ -125,7 +125,10 @@ void PlaceToolingHole(const char* name, int32_t x, int32_t y, const char* footpr
     setField(t, TextRec::x, 0);
     setField(t, TextRec::y, 0);
     setField(t, TextRec::rotation, int16_t(0));
-    setField(t, TextRec::layer, uint8_t(0));
+    // On the top silkscreen when the design has one: a text on every layer would stand on the
+    // hole's own copper.
+    const int32_t silk = LevLibFind("SSTOP") > 0 ? LevLibFind("SSTOP") : LevFind("SSTOP");
+    setField(t, TextRec::layer, uint8_t(std::clamp<int32_t>(silk, 0, h.layerCount)));
     setField(t, TextRec::strokeWidth, h.resolution);
     setField(t, TextRec::height, 1);
     setField(t, TextRec::textType, uint8_t(1));

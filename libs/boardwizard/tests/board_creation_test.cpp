@@ -138,6 +138,11 @@ TEST_F(BoardCreation, AWizardDrawnBoardHasItsSizeHolesOriginAndRules) {
     for (const char* name :
          {"Comp MOUNTING_HOLE_LOWER_LEFT", "Comp MOUNTING_HOLE_LOWER_RIGHT", "Sym TOOL_110"})
         EXPECT_NE(records.find(name), std::string::npos) << name << "\n" << records;
+
+    // The batch rule check finds nothing on the new board.
+    fs::copy_file(path, dir.path() / "check.qel");
+    const auto check = tsn::test::runTool({DRC_PROGRAM, (dir.path() / "check.qel").string()});
+    EXPECT_NE(check.output.find(": 0 error markers"), std::string::npos) << check.output;
 }
 
 TEST_F(BoardCreation, TheNetlistGoesThroughFootprintsAndEcoEditorBeforeTheBoardOpens) {
