@@ -161,7 +161,11 @@ void BoardPresetPreview::paint(cairo_t* dc, int width, int height, CPCBDesignDat
     if (stackup_)
         drawStackUpData(stackup_, dc, &r);
     labelFont(dc);
-    centred(dc, "Selected: " + data.TechnologyName(), {r.left, r.bottom, r.right, r.bottom + 100});
+    const std::string selected = "Selected: " + data.TechnologyName();
+    if (r == stackup::StackRect{0, 0, width, height}) // nothing drawn: the text alone, in the middle
+        centred(dc, selected, {0, 0, width, height});
+    else
+        centred(dc, selected, {r.left, r.bottom, r.right, r.bottom + 100});
     cairo_restore(dc);
 }
 

@@ -4,6 +4,7 @@
 #include "boardwizard/technology.h"
 #include "boardwizard/wizard.h"
 #include "boardwizard/wizard_host.h"
+#include "boardwizard/wx/wizard_windows.h"
 
 #include "boarddb/file_names.h"
 #include "boarddb/lang.h"
@@ -36,6 +37,7 @@ void copyChecked(const std::string& text, char* buffer, int size) {
 
 int LaunchBoardWizard(int calledFromLayoutEditor, char* outPath, int outSize, const char* netlistPath) {
     openCatalogue();
+    boardwizard::wxui::UseWizardWindowsWhenAvailable();
     return boardwizard::launchBoardWizard(calledFromLayoutEditor, outPath, outSize, netlistPath,
                                           boardwizard::wizardHost(), boardwizard::boardServices());
 }
