@@ -228,10 +228,10 @@ TEST_F(BoardCreation, ARandomDxfOutlineArrivesAsShapelyDrawsIt) {
             corners << x << " " << y << "\n";
         tsn::test::writeFile(dir.path() / "corners.txt", corners.str());
         std::istringstream answer(runOutlineCheck({data->dxfPath, (dir.path() / "corners.txt").string()}));
-        double difference = -1, area = 0;
-        answer >> difference >> area;
+        double difference = -1, rounding = 0;
+        answer >> difference >> rounding;
         ASSERT_GE(difference, 0) << answer.str();
-        EXPECT_LT(difference, area * 1e-4) << "the outline differs from the drawing:\n" << corners.str();
+        EXPECT_LE(difference, rounding) << "the outline differs from the drawing:\n" << corners.str();
     }
 }
 

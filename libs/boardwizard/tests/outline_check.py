@@ -2,7 +2,8 @@
 # outline with the drawing through shapely (argv: dxf path, corners file of "x y" lines in base
 # units of 1/60000 inch). The import moves a drawing that reaches below zero up into the
 # design's quadrant, so both are compared from the lower left of their bounds. Prints the
-# symmetric difference and the drawing's area in square inches.
+# symmetric difference, and what the rounding of each corner to a base unit may move: the
+# drawing's perimeter times one base unit, in square inches.
 import math
 import random
 import sys
@@ -18,7 +19,8 @@ if len(sys.argv) == 3 and sys.argv[2].isdigit():
     cx, cy = rng.uniform(1, 5), rng.uniform(1, 5)
     points = [(cx + r * math.cos(a), cy + r * math.sin(a))
               for a, r in ((a, rng.uniform(0.3, 1.5)) for a in angles)]
-    if not Polygon(points).is_valid:
+    # A sliver says nothing of the outline: a drawing too thin to be a board is drawn round.
+    if not Polygon(points).is_valid or Polygon(points).area < 0.25:
         points = [(cx + math.cos(a), cy + math.sin(a)) for a in angles]
     doc = ezdxf.new("R12")
     doc.layers.new("OUTLINE")
@@ -40,4 +42,4 @@ def placed(points):
 
 
 a, b = placed(drawn), placed(board)
-print("%.9f %.9f" % (a.symmetric_difference(b).area, a.area))
+print("%.9f %.9f" % (a.symmetric_difference(b).area, a.length / 60000))
