@@ -5,6 +5,7 @@
 #include "pcb/route/interactive/conn_rejoin.h"
 #include "pcb/route/interactive/interactive_route.h"
 #include "pcb/route/interactive/manual_install.h"
+#include "pcb/route/interactive/net_length.h"
 #include "pcb/route/interactive/route_pick.h"
 #include "pcb/route/interactive/rubber_band.h"
 
@@ -111,6 +112,8 @@ void endCompletedRoute(int net) {
     USetPrompt("");
     UStatusLineUpdate();
     UrObjValidate(0);
+    // A route that breaks its net's length rules is reported (with switch u).
+    NetLengthCheckNet(net);
 }
 
 } // namespace

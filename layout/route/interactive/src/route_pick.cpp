@@ -26,6 +26,7 @@
 #include "boarddb/record_kinds.h"
 #include "boarddb/units.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <numbers>
@@ -287,19 +288,33 @@ void MoveInit(int mayMove) {
 
 namespace {
 
-void setAllLocks(bool on) {
+// The lock flag set or cleared on the held connection from corner 0 to the held corner and on
+// along its routed segments; the connection is no longer held when the walk reached its end.
+void lockWalk(bool on) {
     MzGoal& g = mzGoal();
-    if (g.connId == 0)
+    if (g.connId == 0) {
+        UBeep();
         return;
-    ConnBuffer c;
-    AltPush();
-    AltGet(DbKind::Conn, g.connId, c.data());
-    for (int i = 0; i < ncorners(c.data()); ++i) {
-        const uint16_t f = flagsOf(c.data(), i);
-        setFlags(c.data(), i, on ? uint16_t(f | ConnCornerLocked) : uint16_t(f & ~ConnCornerLocked));
     }
-    AltPut(DbKind::Conn, g.connId, g.objIndex, c.data());
-    AltPop(1);
+    ConnBuffer c;
+    ConnGet(g.connId, c.data());
+    uint8_t* b = c.data();
+    const int n = ncorners(b);
+    const int k = std::clamp<int>(g.crn1Index, 0, std::max(n - 1, 0));
+    auto mark = [&](int i) {
+        const uint16_t f = flagsOf(b, i);
+        setFlags(b, i, on ? uint16_t(f | ConnCornerLocked) : uint16_t(f & ~ConnCornerLocked));
+    };
+    for (int i = 0; i <= k && i < n; ++i)
+        mark(i);
+    int i = k + 1;
+    for (; i < n && layerOf(b, i - 1) != 0; ++i)
+        mark(i);
+    ConnPut(g.connId, b);
+    if (i >= n) {
+        g.connId = 0;
+        g.objIndex = 0;
+    }
 }
 
 // The net of the held connection put into a new level unchanged (every one of its connections).
@@ -320,11 +335,11 @@ int netIntoLevel() {
 
 } // namespace
 
-void ConnLockAll() {
-    setAllLocks(true);
+void UrLockRoute() {
+    lockWalk(true);
 }
-void ConnUnlockAll() {
-    setAllLocks(false);
+void UrUnlockRoute() {
+    lockWalk(false);
 }
 
 void NetTouch() {

@@ -110,11 +110,17 @@ int lockCommand(bool lock) {
     const int t = toolNow();
     if (t != tool::Route1 && t != tool::Route2 && t != tool::Route3)
         UrToolCancel();
+    const int16_t held = g.connId;
     if (lock)
-        ConnLockAll();
+        UrLockRoute();
     else
-        ConnUnlockAll();
-    UrEndPick();
+        UrUnlockRoute();
+    if (g.connId == 0) {
+        // The whole route got locked: the pick ends.
+        g.connId = held;
+        UrEndPick();
+        g.connId = 0;
+    }
     return 1;
 }
 

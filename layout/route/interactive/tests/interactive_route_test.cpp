@@ -7,14 +7,21 @@
 #include "pcb/engine_state.h"
 #include "pcb/preferences.h"
 #include "pcb/route/interactive/interactive_route.h"
+#include "pcb/route/interactive/route_pick.h"
 #include "pcb/route/interactive/route_tool.h"
 #include "pcb/route/interactive/route_width.h"
+#include "pcb/route/interactive/rubber_band.h"
+#include "pcb/route/map_updates.h"
 #include "pcb/route/route_mode.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/record_field.h"
 
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <random>
 #include <string>
 #include <vector>
 
@@ -187,6 +194,116 @@ TEST_F(InteractiveRoute, BackUpTakesTheLastStepBack) {
     EXPECT_NE(c[0].layer, 0);
     EXPECT_EQ(c[1].layer, 0);
     host->command(pcb::cmd::Cancel);
+}
+
+} // namespace
+} // namespace routetest
+
+namespace routetest {
+namespace {
+
+// The rubber band's dog-leg to random grid points: every segment runs along an axis (90-degree
+// mode) or also at 45 degrees, the last corner is the pointer, and the length is the shortest
+// path on the 4- or 8-connected grid that networkx finds.
+TEST_F(InteractiveRoute, DogLegIsAShortestGridPathAgainstNetworkx) {
+    TSN_REQUIRE_PYTHON("networkx");
+    startBoard();
+    std::mt19937 rng(78);
+    std::uniform_int_distribution<int> step(-9, 9);
+    std::string cases;
+    for (int k = 0; k < 200; ++k) {
+        const int mode = k % 2 ? 2 : 1;
+        const int dx = step(rng), dy = step(rng);
+        if (dx == 0 && dy == 0)
+            continue;
+        pcb::ConnBuffer c;
+        setField(c.data(), ConnRec::cornerCount, int16_t(2));
+        for (int i = 0; i < 2; ++i) {
+            setField(element(c.data(), ConnRec::corners, i), ConnCorner::x, 20 * g);
+            setField(element(c.data(), ConnRec::corners, i), ConnCorner::y, 20 * g);
+        }
+        pcb::rubberBand() = pcb::RubberBandState{};
+        host->window().snapX = 20 * g + dx * g;
+        host->window().snapY = 20 * g + dy * g;
+        const int inserted = pcb::DogLeg(c.data(), mode, 0, 1);
+        ASSERT_GE(inserted, 1);
+        double length = 0;
+        for (int i = 0; i < inserted; ++i) {
+            const uint8_t* a = element(c.data(), ConnRec::corners, i);
+            const uint8_t* b = element(c.data(), ConnRec::corners, i + 1);
+            const double ex = getField(b, ConnCorner::x) - getField(a, ConnCorner::x);
+            const double ey = getField(b, ConnCorner::y) - getField(a, ConnCorner::y);
+            EXPECT_TRUE(ex == 0 || ey == 0 || (mode == 2 && std::abs(ex) == std::abs(ey)))
+                << "segment " << i << " to (" << dx << ", " << dy << ") in mode " << mode;
+            length += std::hypot(ex, ey) / g;
+        }
+        const uint8_t* end = element(c.data(), ConnRec::corners, inserted);
+        EXPECT_EQ(getField(end, ConnCorner::x), host->window().snapX);
+        EXPECT_EQ(getField(end, ConnCorner::y), host->window().snapY);
+        char line[80];
+        std::snprintf(line, sizeof line, "%d %d %d %.9f\n", mode, dx, dy, length);
+        cases += line;
+    }
+    const auto input = dir.path() / "doglegs.txt";
+    tsn::test::writeFile(input, cases);
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/route/interactive/tests/dogleg_octile.py").string(),
+         input.string()});
+    ASSERT_EQ(r.exitCode, 0) << r.output;
+    EXPECT_EQ(r.output.rfind("checked", 0), 0u) << r.output;
+}
+
+} // namespace
+} // namespace routetest
+
+namespace routetest {
+namespace {
+
+// Locking walks from corner 0 over the held corner and on along the routed segments; a walk to
+// the end lets go of the connection; unlocking clears the lock flag only.
+TEST_F(InteractiveRoute, LockAndUnlockWalkTheRoutedPartOfTheHeldRoute) {
+    const auto conns = startBoard();
+    pcb::ConnBuffer c;
+    ConnGet(conns[0], c.data());
+    const int xs[] = {4, 4, 6, 8, 10, 12, 12, 12};
+    const int ys[] = {4, 6, 6, 6, 6, 6, 8, 10};
+    setField(c.data(), ConnRec::cornerCount, int16_t(8));
+    for (int i = 0; i < 8; ++i) {
+        uint8_t* e = element(c.data(), ConnRec::corners, i);
+        std::memset(e, 0, ConnCorner::size);
+        setField(e, ConnCorner::x, xs[i] * g);
+        setField(e, ConnCorner::y, ys[i] * g);
+        // Segments into corners 4 and 5 routed, into corner 6 not.
+        setField(e, ConnCorner::layer, uint8_t(i == 5 || i == 7 ? 0 : 1));
+        setField(e, ConnCorner::width, kWidth);
+    }
+    setField(element(c.data(), ConnRec::corners, 6), ConnCorner::flags, uint16_t(0x2));
+    ConnPut(conns[0], c.data());
+    auto flags = [&] {
+        ConnGet(conns[0], c.data());
+        std::vector<int> f;
+        for (int i = 0; i < 8; ++i)
+            f.push_back(getField(element(c.data(), ConnRec::corners, i), ConnCorner::flags));
+        return f;
+    };
+    pcb::MzGoal& goal = pcb::mzGoal();
+    goal.connId = int16_t(conns[0]);
+    goal.crn1Index = 3;
+    pcb::UrLockRoute();
+    EXPECT_EQ(flags(), (std::vector<int>{1, 1, 1, 1, 1, 1, 2, 0}));
+    EXPECT_EQ(goal.connId, conns[0]) << "a gap remains: still held";
+    goal.crn1Index = 7;
+    pcb::UrLockRoute();
+    EXPECT_EQ(flags(), (std::vector<int>{1, 1, 1, 1, 1, 1, 3, 1}));
+    EXPECT_EQ(goal.connId, 0) << "the walk reached the end";
+    goal.connId = int16_t(conns[0]);
+    goal.crn1Index = 7;
+    pcb::UrUnlockRoute();
+    EXPECT_EQ(flags(), (std::vector<int>{0, 0, 0, 0, 0, 0, 2, 0})) << "the latched flag stays";
+    // Nothing held: a beep, never an internal error.
+    goal.connId = 0;
+    pcb::UrLockRoute();
 }
 
 } // namespace

@@ -29,10 +29,11 @@ int32_t HeldStretchWidth(const uint8_t* conn);
 // Starts the interactive route (the corner move of the next part is not built: always the
 // continuation) on the picked corner.
 void MoveInit(int mayMove);
-// Lock and unlock every corner of the held connection; the net of the held connection touched
-// (repainted) and its ratsnest recomputed.
-void ConnLockAll();
-void ConnUnlockAll();
+// Lock (unlock) the held route: corners 0 to the held corner and on along its routed segments;
+// the connection is no longer held when that reached its end. A beep when nothing is held.
+void UrLockRoute();
+void UrUnlockRoute();
+// The net of the held connection touched (repainted) and its ratsnest recomputed.
 void NetTouch();
 void NetMinimize();
 
