@@ -290,6 +290,15 @@ int CanContinueTest(int reverse) {
 
 void RouteStartFromCorner() {
     MzGoal& g = mzGoal();
+    // A route that another command ended without its own end (a tool change takes the call-back
+    // away): its steps become its one undo level before this route starts.
+    if (NetSnapshotHeld()) {
+        const int16_t held = g.connId, first = g.crn1Index, last = g.crn2Index;
+        const uint16_t obj = g.objIndex;
+        NetSnapshotRestore(0, 0);
+        g.connId = held, g.crn1Index = first, g.crn2Index = last, g.objIndex = obj;
+    }
+    route.endsHighlight = 0;
     route.startOnVia = StartOnViaTest();
     route.canContinue = route.startOnVia ? CanContinueTest(1) : 0;
     route.netChanged = 0;

@@ -12,10 +12,13 @@
 #include "pcb/route/interactive/route_width.h"
 #include "pcb/route/interactive/rubber_band.h"
 #include "pcb/route/map_updates.h"
+#include "pcb/route/route_attempt.h"
 #include "pcb/route/route_mode.h"
 
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
 #include "boarddb/record_field.h"
 
 #include <cmath>
@@ -304,6 +307,161 @@ TEST_F(InteractiveRoute, LockAndUnlockWalkTheRoutedPartOfTheHeldRoute) {
     // Nothing held: a beep, never an internal error.
     goal.connId = 0;
     pcb::UrLockRoute();
+}
+
+} // namespace
+} // namespace routetest
+
+namespace routetest {
+namespace {
+
+// A route interrupted by another command (another tool, the other mode, a save): no level stays
+// open, no call-back stays installed, the accepted steps stay and one undo takes them all back;
+// the next route is an undo level of its own.
+TEST_F(InteractiveRoute, ARouteInterruptedByAnotherCommandLeavesAConsistentDesign) {
+    const struct {
+        const char* what;
+        int command;
+    } interruptions[] = {{"another route tool", pcb::tool::Route4},
+                         {"the component tool", pcb::tool::Component},
+                         {"the other mode", pcb::cmd::RouteArtwork},
+                         {"a save", 0}};
+    for (const auto& in : interruptions) {
+        SCOPED_TRACE(in.what);
+        const auto conns = startBoard();
+        clickAt(4 * g, 4 * g);
+        clickAt(4 * g, 8 * g);
+        moveTo(6 * g, 10 * g);
+        ASSERT_EQ(cornersOf(conns[0]).size(), 3u);
+        if (in.command)
+            host->command(in.command);
+        else
+            EXPECT_EQ(host->save((dir.path() / "mid-route.qel").string()), 1) << host->lastMessage();
+        if (in.command) {
+            EXPECT_FALSE(pcb::interactiveRouteActive());
+            EXPECT_EQ(AltGetDepth(), 0);
+        }
+        EXPECT_EQ(cornersOf(conns[0]).size(), 3u) << "the accepted step stays";
+        if (host->window().mode != pcb::ModeRoute)
+            pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+        host->command(pcb::tool::Track);
+        if (pcb::interactiveRouteActive())
+            host->command(pcb::cmd::Cancel);
+        // The other connection routed by a new route: its own undo level.
+        clickAt(8 * g, 7 * g);
+        clickAt(8 * g, 9 * g);
+        host->command(pcb::cmd::Cancel);
+        EXPECT_EQ(AltGetDepth(), 0);
+        ASSERT_EQ(cornersOf(conns[1]).size(), 3u) << host->lastMessage();
+        host->command(pcb::cmd::Undo);
+        EXPECT_EQ(cornersOf(conns[1]).size(), 2u) << "the second route undone";
+        EXPECT_EQ(cornersOf(conns[0]).size(), 3u) << "the first one stays";
+        pcb::installRouter(false);
+        host.reset();
+        DeleteActiveDatabase();
+    }
+}
+
+} // namespace
+} // namespace routetest
+
+namespace routetest {
+namespace {
+
+// Half-routed and locked copper: a click on the gap of a half-routed connection routes on from
+// where its copper stops; locked copper asks first, and a No leaves everything as it was.
+TEST_F(InteractiveRoute, HalfRoutedCopperIsRoutedOnAndLockedCopperAsksFirst) {
+    const auto conns = startBoard();
+    auto halfRoute = [&](uint16_t flags) {
+        pcb::ConnBuffer c;
+        ConnGet(conns[0], c.data());
+        setField(c.data(), ConnRec::cornerCount, int16_t(3));
+        const int32_t xy[3][2] = {{4 * g, 4 * g}, {4 * g, 8 * g}, {12 * g, 10 * g}};
+        for (int i = 0; i < 3; ++i) {
+            uint8_t* e = element(c.data(), ConnRec::corners, i);
+            std::memset(e, 0, ConnCorner::size);
+            setField(e, ConnCorner::x, xy[i][0]);
+            setField(e, ConnCorner::y, xy[i][1]);
+            setField(e, ConnCorner::layer, uint8_t(i == 0 ? 1 : 0));
+            setField(e, ConnCorner::width, i == 0 ? kWidth : 0);
+            setField(e, ConnCorner::flags, uint16_t(i < 2 ? flags : 0));
+        }
+        ConnPut(conns[0], c.data());
+        pcb::UrObjInvalidate();
+    };
+    const struct {
+        const char* what;
+        uint16_t flags;
+        int32_t clickY; // on the gap (9) or on the copper (6)
+        int answer;     // to the question about locked copper
+        bool routed;
+    } cases[] = {{"half-routed", 0, 9, 1, true},
+                 {"the gap after locked copper", 1, 9, 0, true},
+                 {"locked copper itself, kept", 1, 6, 0, false}};
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        halfRoute(k.flags);
+        host->answer = k.answer;
+        // The ratsnest line of the gap runs from (4, 8) to pad B (12, 10); the copper from pad A
+        // (4, 4) to (4, 8).
+        clickAt(k.clickY == 9 ? 8 * g : 4 * g, k.clickY * g);
+        auto c = cornersOf(conns[0]);
+        if (!k.routed) {
+            EXPECT_FALSE(pcb::interactiveRouteActive());
+            EXPECT_NE(host->lastMessage().find("locked"), std::string::npos)
+                << "asked: " << host->lastMessage();
+            ASSERT_EQ(c.size(), 3u);
+            EXPECT_EQ(c[0].layer, 1);
+            EXPECT_EQ(c[0].via | c[1].layer, 0);
+            continue;
+        }
+        ASSERT_TRUE(pcb::interactiveRouteActive()) << host->lastMessage();
+        EXPECT_EQ(pcb::mzGoal().crn1Index, 1) << "the route goes on where the copper stops";
+        clickAt(12 * g, 10 * g);
+        EXPECT_FALSE(pcb::interactiveRouteActive());
+        c = cornersOf(conns[0]);
+        ASSERT_GE(c.size(), 3u);
+        EXPECT_EQ((std::vector<int32_t>{c[0].x, c[0].y, c[1].x, c[1].y}),
+                  (std::vector<int32_t>{4 * g, 4 * g, 4 * g, 8 * g}))
+            << "the copper there stays where it was";
+        for (size_t i = 0; i + 1 < c.size(); ++i)
+            EXPECT_NE(c[i].layer, 0) << "segment " << i;
+    }
+}
+
+// A connection at the record's corner limit: a step that needs more corners is refused with a
+// message, nothing changes and nothing ends the program.
+TEST_F(InteractiveRoute, AStepPastTheCornerLimitIsRefusedWithAMessage) {
+    const auto conns = startBoard();
+    pcb::ConnBuffer c;
+    ConnGet(conns[0], c.data());
+    const int n = ConnRec::maxCorners;
+    setField(c.data(), ConnRec::cornerCount, int16_t(n));
+    // A zig-zag of routed corners from pad A, the last segment unrouted to pad B.
+    for (int i = 0; i < n; ++i) {
+        uint8_t* e = element(c.data(), ConnRec::corners, i);
+        std::memset(e, 0, ConnCorner::size);
+        const int32_t x = i == n - 1 ? 12 * g : 4 * g + (i / 2) * 12,
+                      y = i == n - 1 ? 10 * g : 4 * g + (i % 2) * 12;
+        setField(e, ConnCorner::x, x);
+        setField(e, ConnCorner::y, y);
+        setField(e, ConnCorner::layer, uint8_t(i < n - 2 ? 1 : 0));
+        setField(e, ConnCorner::width, i < n - 2 ? 12 : 0);
+    }
+    ConnPut(conns[0], c.data());
+    pcb::UrObjInvalidate();
+    const auto before = cornersOf(conns[0]);
+    ASSERT_EQ(before.size(), size_t(n));
+    clickAt(10 * g, 10 * g);
+    if (pcb::interactiveRouteActive()) {
+        clickAt(11 * g, 12 * g);
+        host->command(pcb::cmd::Cancel);
+    }
+    const auto after = cornersOf(conns[0]);
+    ASSERT_EQ(after.size(), before.size());
+    for (size_t i = 0; i < after.size(); ++i)
+        EXPECT_EQ(after[i].layer, before[i].layer) << i;
+    EXPECT_EQ(AltGetDepth(), 0);
 }
 
 } // namespace
