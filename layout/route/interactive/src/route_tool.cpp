@@ -19,7 +19,9 @@
 #include "pcb/route/route_attempt.h"
 #include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
+#include "pcb/selection.h"
 
+#include "boarddb/conn_edit.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 

@@ -2,6 +2,7 @@
 // with bends, a 45-degree corner, a via from a layer change and a width step, one undo level
 // for the whole route, a step into another net's copper refused; the installed copper judged by
 // shapely (spacing) and networkx (which pads it joins).
+#include "checker.h"
 #include "route_fixture.h"
 
 #include "pcb/engine_state.h"
@@ -91,7 +92,7 @@ protected:
         moveTo(x, y);
         host->command(pcb::cmd::Pick);
     }
-    std::string runChecker(const char* script, int32_t conn) {
+    std::string checkBoard(const char* script, int32_t conn) {
         const auto input = dir.path() / "board.txt";
         tsn::test::writeFile(input, describeForClearance(conn));
         const auto r = tsn::test::runTool({tsn::test::pythonProgram(), script, input.string()});
@@ -99,10 +100,10 @@ protected:
         return r.output;
     }
     std::string shapely(int32_t conn) {
-        return runChecker((tsn::test::projectDir() / "layout/route/tests/route_clearance.py").c_str(), conn);
+        return checkBoard((tsn::test::projectDir() / "layout/route/tests/route_clearance.py").c_str(), conn);
     }
     std::string networkx(int32_t conn) {
-        return runChecker((tsn::test::projectDir() / "layout/route/interactive/tests/route_join.py").c_str(),
+        return checkBoard((tsn::test::projectDir() / "layout/route/interactive/tests/route_join.py").c_str(),
                           conn);
     }
 };
@@ -247,14 +248,8 @@ TEST_F(InteractiveRoute, DogLegIsAShortestGridPathAgainstNetworkx) {
         std::snprintf(line, sizeof line, "%d %d %d %.9f\n", mode, dx, dy, length);
         cases += line;
     }
-    const auto input = dir.path() / "doglegs.txt";
-    tsn::test::writeFile(input, cases);
-    const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(),
-         (tsn::test::projectDir() / "layout/route/interactive/tests/dogleg_octile.py").string(),
-         input.string()});
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    EXPECT_EQ(r.output.rfind("checked", 0), 0u) << r.output;
+    const std::string out = runChecker("dogleg_octile.py", cases, dir.path());
+    EXPECT_EQ(out.rfind("checked", 0), 0u) << out;
 }
 
 } // namespace

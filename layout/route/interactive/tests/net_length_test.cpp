@@ -1,6 +1,7 @@
 // Net length rules: the rule checks' routed length of a net against shapely's union of its
 // segments on random routes (overlapping collinear copper counts once), the markers with switch u,
 // the group tolerance, and the report after a route.
+#include "checker.h"
 #include "route_fixture.h"
 
 #include "pcb/drc/checks.h"
@@ -103,14 +104,7 @@ TEST_F(NetLength, MatchesShapelysUnionOnRandomRoutes) {
         ours.push_back(pcb::NetLength(netOf(0), 0));
         pieces.push_back(n);
     }
-    const auto input = dir.path() / "segments.txt";
-    tsn::test::writeFile(input, cases);
-    const auto r = tsn::test::runTool(
-        {tsn::test::pythonProgram(),
-         (tsn::test::projectDir() / "layout/route/interactive/tests/net_length_check.py").string(),
-         input.string()});
-    ASSERT_EQ(r.exitCode, 0) << r.output;
-    std::istringstream lengths(r.output);
+    std::istringstream lengths(runChecker("net_length_check.py", cases, dir.path()));
     for (size_t k = 0; k < ours.size(); ++k) {
         double expected = -1;
         lengths >> expected;
