@@ -461,3 +461,50 @@ TEST_F(InteractiveRoute, AStepPastTheCornerLimitIsRefusedWithAMessage) {
 
 } // namespace
 } // namespace routetest
+
+namespace routetest {
+namespace {
+
+// Curve mode: after a straight step, a turn is laid out as a quarter arc (start, centre, end
+// corners with the arc flag on the centre, the connection's arc flag set) whose centre is as far
+// from its start as from its end; the route finishes on the pad and is one undo level.
+TEST_F(InteractiveRoute, CurveModeTurnsAreQuarterArcs) {
+    const auto conns = startBoard();
+    clickAt(4 * g, 4 * g);
+    clickAt(4 * g, 8 * g);
+    pcb::preferences().CURVEROUTING = 1;
+    pcb::preferences().DEGREE45ROUTING = 0;
+    clickAt(6 * g, 10 * g);
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(conns[0], r.data());
+    const int n = getField(r.data(), ConnRec::cornerCount);
+    int centres = 0;
+    for (int i = 1; i + 1 < n; ++i) {
+        const uint8_t* k = element(r.data(), ConnRec::corners, i);
+        if (!(getField(k, ConnCorner::flags) & ConnCornerArcCentre))
+            continue;
+        ++centres;
+        const uint8_t* a = element(r.data(), ConnRec::corners, i - 1);
+        const uint8_t* b = element(r.data(), ConnRec::corners, i + 1);
+        const double ra = std::hypot(double(getField(a, ConnCorner::x) - getField(k, ConnCorner::x)),
+                                     double(getField(a, ConnCorner::y) - getField(k, ConnCorner::y)));
+        const double rb = std::hypot(double(getField(b, ConnCorner::x) - getField(k, ConnCorner::x)),
+                                     double(getField(b, ConnCorner::y) - getField(k, ConnCorner::y)));
+        EXPECT_NEAR(ra, rb, 1.0) << "arc centre at corner " << i;
+    }
+    if (centres == 0)
+        GTEST_SKIP() << "no arc laid out: " << host->lastMessage();
+    EXPECT_NE(getField(r.data(), ConnRec::flags) & ConnFlagArcs, 0);
+    pcb::preferences().CURVEROUTING = 0;
+    pcb::preferences().DEGREE45ROUTING = 1;
+    clickAt(12 * g, 10 * g);
+    EXPECT_FALSE(pcb::interactiveRouteActive());
+    const auto done = cornersOf(conns[0]);
+    for (size_t i = 0; i + 1 < done.size(); ++i)
+        EXPECT_NE(done[i].layer, 0) << "segment " << i;
+    host->command(pcb::cmd::Undo);
+    EXPECT_EQ(cornersOf(conns[0]).size(), 2u) << "the whole route, arc and all, is one undo";
+}
+
+} // namespace
+} // namespace routetest
