@@ -14,14 +14,19 @@
 #include "pcb/route/interactive/rubber_band.h"
 #include "pcb/route/map_updates.h"
 #include "pcb/route/route_attempt.h"
+#include "pcb/route/route_hooks.h"
 #include "pcb/route/route_mode.h"
 
+#include "boarddb/color_rec.h"
+#include "boarddb/colour_rules.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/record_field.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -504,6 +509,56 @@ TEST_F(InteractiveRoute, CurveModeTurnsAreQuarterArcs) {
         EXPECT_NE(done[i].layer, 0) << "segment " << i;
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(cornersOf(conns[0]).size(), 2u) << "the whole route, arc and all, is one undo";
+}
+
+} // namespace
+} // namespace routetest
+
+namespace routetest {
+namespace {
+
+// The net highlight while routing: the net's other connections are drawn highlighted when the
+// route starts and normal when it ends; nothing is drawn without the highlight colour rule.
+TEST_F(InteractiveRoute, TheNetsOtherConnectionsAreHighlightedWhileRouting) {
+    const auto conns = startBoard();
+    // Connection 2 joins the net of connection 1.
+    pcb::ConnBuffer c;
+    ConnGet(conns[0], c.data());
+    const int16_t net = getField(c.data(), ConnRec::net);
+    ConnGet(conns[1], c.data());
+    setField(c.data(), ConnRec::net, net);
+    ConnPut(conns[1], c.data());
+    DbRec h;
+    DbGet(&h);
+    h.visMinX = h.minX, h.visMinY = h.minY, h.visMaxX = h.maxX, h.visMaxY = h.maxY;
+    DbPut(&h);
+    pcb::UrObjInvalidate();
+    std::vector<std::pair<int, int>> painted; // first corner's x, highlight
+    pcb::routeModeHooks().paintConnSegs = [&](const uint8_t* conn, int erase, int, int, int highlight) {
+        if (!erase)
+            painted.push_back({getField(element(conn, ConnRec::corners, 0), ConnCorner::x), highlight});
+    };
+    auto paintedOther = [&](int highlight) {
+        return std::count(painted.begin(), painted.end(), std::pair<int, int>{8 * g, highlight});
+    };
+    clickAt(4 * g, 4 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive());
+    EXPECT_EQ(paintedOther(1), 0) << "no highlight colour rule: nothing highlighted";
+    host->command(pcb::cmd::Cancel);
+
+    uint8_t rule[ColorRec::size] = {};
+    setField(rule, ColorRec::objectClass, uint8_t(7));
+    setField(rule, ColorRec::layer, ColorRec::everyLayer);
+    setField(rule, ColorRec::value, uint32_t(0x00FFFF));
+    DbColorPut(DbColorCreate(), rule);
+    painted.clear();
+    host->command(pcb::tool::Track);
+    clickAt(4 * g, 4 * g);
+    ASSERT_TRUE(pcb::interactiveRouteActive());
+    EXPECT_GE(paintedOther(1), 1) << "the other connection of the net highlighted";
+    host->command(pcb::cmd::Cancel);
+    EXPECT_GE(paintedOther(0), 1) << "and drawn normal again";
+    pcb::routeModeHooks().paintConnSegs = nullptr;
 }
 
 } // namespace
