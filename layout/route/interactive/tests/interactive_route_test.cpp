@@ -205,12 +205,6 @@ TEST_F(InteractiveRoute, BackUpTakesTheLastStepBack) {
     host->command(pcb::cmd::Cancel);
 }
 
-} // namespace
-} // namespace routetest
-
-namespace routetest {
-namespace {
-
 // The rubber band's dog-leg to random grid points: every segment runs along an axis (90-degree
 // mode) or also at 45 degrees, the last corner is the pointer, and the length is the shortest
 // path on the 4- or 8-connected grid that networkx finds.
@@ -256,12 +250,6 @@ TEST_F(InteractiveRoute, DogLegIsAShortestGridPathAgainstNetworkx) {
     const std::string out = runChecker("dogleg_octile.py", cases, dir.path());
     EXPECT_EQ(out.rfind("checked", 0), 0u) << out;
 }
-
-} // namespace
-} // namespace routetest
-
-namespace routetest {
-namespace {
 
 // Locking walks from corner 0 over the held corner and on along the routed segments; a walk to
 // the end lets go of the connection; unlocking clears the lock flag only.
@@ -309,12 +297,6 @@ TEST_F(InteractiveRoute, LockAndUnlockWalkTheRoutedPartOfTheHeldRoute) {
     pcb::UrLockRoute();
 }
 
-} // namespace
-} // namespace routetest
-
-namespace routetest {
-namespace {
-
 // A route interrupted by another command (another tool, the other mode, a save): no level stays
 // open, no call-back stays installed, the accepted steps stay and one undo takes them all back;
 // the next route is an undo level of its own.
@@ -361,12 +343,6 @@ TEST_F(InteractiveRoute, ARouteInterruptedByAnotherCommandLeavesAConsistentDesig
         DeleteActiveDatabase();
     }
 }
-
-} // namespace
-} // namespace routetest
-
-namespace routetest {
-namespace {
 
 // Half-routed and locked copper: a click on the gap of a half-routed connection routes on from
 // where its copper stops; locked copper asks first, and a No leaves everything as it was.
@@ -464,12 +440,6 @@ TEST_F(InteractiveRoute, AStepPastTheCornerLimitIsRefusedWithAMessage) {
     EXPECT_EQ(AltGetDepth(), 0);
 }
 
-} // namespace
-} // namespace routetest
-
-namespace routetest {
-namespace {
-
 // Curve mode: after a straight step, a turn is laid out as a quarter arc (start, centre, end
 // corners with the arc flag on the centre, the connection's arc flag set) whose centre is as far
 // from its start as from its end; the route finishes on the pad and is one undo level.
@@ -510,12 +480,6 @@ TEST_F(InteractiveRoute, CurveModeTurnsAreQuarterArcs) {
     host->command(pcb::cmd::Undo);
     EXPECT_EQ(cornersOf(conns[0]).size(), 2u) << "the whole route, arc and all, is one undo";
 }
-
-} // namespace
-} // namespace routetest
-
-namespace routetest {
-namespace {
 
 // The net highlight while routing: the net's other connections are drawn highlighted when the
 // route starts and normal when it ends; nothing is drawn without the highlight colour rule.
