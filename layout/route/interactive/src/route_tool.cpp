@@ -1,6 +1,7 @@
 // The route tool: the pointer and the route menu of the track selection and manual route tools
 // turned into actions on one connection.
 #include "pcb/route/interactive/route_tool.h"
+#include "pcb/route/interactive/route_via.h"
 
 #include "pcb/route/interactive/interactive_route.h"
 #include "pcb/route/interactive/route_accept.h"
@@ -160,6 +161,15 @@ int RouteTool(int command) {
         return 1;
     case 30252:
     case 34476:
+        if (busy)
+            return 0;
+        if (validated()) {
+            UrToolCancel();
+            if ((g.connId || grabSomething(c) == 1) && UrAddVia(c == 34476) != 1)
+                UStatusBeepTimed(2, rtText(53045));
+            UrEndPick();
+        }
+        return 1;
     case 30296:
     case 30266:
         if (busy)

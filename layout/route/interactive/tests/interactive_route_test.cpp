@@ -10,6 +10,7 @@
 #include "pcb/route/interactive/interactive_route.h"
 #include "pcb/route/interactive/route_pick.h"
 #include "pcb/route/interactive/route_tool.h"
+#include "pcb/route/interactive/route_via.h"
 #include "pcb/route/interactive/route_width.h"
 #include "pcb/route/interactive/rubber_band.h"
 #include "pcb/route/map_updates.h"
@@ -27,6 +28,7 @@
 #include "boarddb/record_field.h"
 
 #include <algorithm>
+#include <array>
 #include <cmath>
 #include <cstdio>
 #include <cstring>
@@ -523,6 +525,60 @@ TEST_F(InteractiveRoute, TheNetsOtherConnectionsAreHighlightedWhileRouting) {
     host->command(pcb::cmd::Cancel);
     EXPECT_GE(paintedOther(0), 1) << "and drawn normal again";
     pcb::routeModeHooks().paintConnSegs = nullptr;
+}
+
+// Add Via on a held corner: a layer change without a via gets one; a corner between two
+// segments on one layer moves to the layer change beside it, with none it is refused; a
+// two-corner connection asks for a corner first. Nothing else changes on a refusal.
+TEST_F(InteractiveRoute, AddViaPutsAViaWhereTheLayerChanges) {
+    const auto conns = startBoard();
+    auto put = [&](std::vector<std::array<int, 3>> corners) {
+        pcb::ConnBuffer c;
+        ConnGet(conns[0], c.data());
+        setField(c.data(), ConnRec::cornerCount, int16_t(corners.size()));
+        for (size_t i = 0; i < corners.size(); ++i) {
+            uint8_t* e = element(c.data(), ConnRec::corners, int(i));
+            std::memset(e, 0, ConnCorner::size);
+            setField(e, ConnCorner::x, corners[i][0] * g);
+            setField(e, ConnCorner::y, corners[i][1] * g);
+            setField(e, ConnCorner::layer, uint8_t(corners[i][2]));
+            setField(e, ConnCorner::width, corners[i][2] ? kWidth : 0);
+        }
+        ConnPut(conns[0], c.data());
+        pcb::UrObjInvalidate();
+        pcb::UrObjValidate(0);
+    };
+    const struct {
+        const char* what;
+        std::vector<std::array<int, 3>> corners;
+        int held;
+        int viaAt; // -1: refused
+        const char* message;
+    } cases[] = {
+        {"a layer change", {{4, 4, 1}, {4, 8, 2}, {12, 10, 0}}, 1, 1, ""},
+        {"the change beside the held corner", {{4, 4, 1}, {4, 6, 1}, {4, 8, 2}, {12, 10, 0}}, 1, 2, ""},
+        {"no layer change", {{4, 4, 1}, {4, 6, 1}, {4, 8, 1}, {12, 10, 0}}, 1, -1, "no change of layer"},
+        {"two corners", {{4, 4, 0}, {12, 10, 0}}, 0, -1, "Please insert a corner first"},
+    };
+    for (const auto& k : cases) {
+        SCOPED_TRACE(k.what);
+        put(k.corners);
+        pcb::MzGoal& goal = pcb::mzGoal();
+        goal.connId = int16_t(conns[0]);
+        goal.crn1Index = int16_t(k.held);
+        goal.crn2Index = int16_t(k.held + 1);
+        const int r = pcb::UrAddVia(0);
+        const auto c = cornersOf(conns[0]);
+        ASSERT_EQ(c.size(), k.corners.size());
+        for (size_t i = 0; i < c.size(); ++i)
+            EXPECT_EQ(c[i].via != 0, int(i) == k.viaAt) << "corner " << i;
+        EXPECT_EQ(r, k.viaAt >= 0 ? 1 : 0);
+        if (k.viaAt < 0) {
+            EXPECT_NE(host->lastMessage().find(k.message), std::string::npos) << host->lastMessage();
+        }
+        EXPECT_EQ(AltGetDepth(), 0);
+        goal.connId = 0;
+    }
 }
 
 } // namespace
