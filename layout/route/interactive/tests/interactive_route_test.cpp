@@ -581,5 +581,25 @@ TEST_F(InteractiveRoute, AddViaPutsAViaWhereTheLayerChanges) {
     }
 }
 
+// Shared copper after a route: a route that comes back to one of its own corners on the same
+// layer has the loop cut out when it ends, so that no copper lies twice; the connection is done.
+TEST_F(InteractiveRoute, ALoopBackToAnEarlierCornerIsCutOutWhenTheRouteEnds) {
+    const auto conns = startBoard();
+    clickAt(4 * g, 4 * g);
+    clickAt(4 * g, 8 * g);
+    clickAt(6 * g, 8 * g);
+    clickAt(4 * g, 8 * g);
+    ASSERT_EQ(cornersOf(conns[0]).size(), 5u) << "the step back to (4, 8) was taken";
+    clickAt(12 * g, 10 * g);
+    ASSERT_FALSE(pcb::interactiveRouteActive()) << host->lastMessage();
+    const auto c = cornersOf(conns[0]);
+    for (size_t i = 0; i + 1 < c.size(); ++i) {
+        EXPECT_NE(c[i].layer, 0) << "segment " << i;
+        for (size_t j = i + 1; j < c.size(); ++j)
+            EXPECT_FALSE(c[i].x == c[j].x && c[i].y == c[j].y)
+                << "corners " << i << " and " << j << " coincide";
+    }
+}
+
 } // namespace
 } // namespace routetest
