@@ -185,8 +185,11 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
         return false;
     }
 
-    frame_ = std::make_unique<CMainFrame>(host_);
+    frame_ = std::make_unique<CMainFrame>(host_, m_bDebugExport);
     frame_->onDocumentNamed = [this](const std::string& path) { recent_.add(path); };
+    frame_->recentFiles = [this] { return recent_.files(); };
+    frame_->openDesign = [this](const std::string& path) { return openDocument(path); };
+    frame_->applySettings(loadFrameSettings(*profile_));
     engineHost_ = std::make_unique<ShellEngineHost>(host_);
     setHost(engineHost_.get());
     PreferencesLoad();
@@ -202,6 +205,7 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
     tabs.activateView(0);
     for (int i = 0; i < CPCBEditorView::Tabs; ++i)
         tabs.view(i).initEngineWindow();
+    frame_->applyStartupSwitches();
 
     const std::string named = LoadFilename;
     if (named.empty() || !openDocument(named)) {
@@ -213,6 +217,7 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
     }
     tabs.view(0).onShow(true);
     frame_->refreshDisplayBar(true);
+    frame_->updateStatusBar();
     return true;
 }
 

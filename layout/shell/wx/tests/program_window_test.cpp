@@ -145,7 +145,8 @@ TEST(NimbPCBWindow, TheDesignViewShowsTheBoardAsTheImageBackEndDrawsIt) {
     ASSERT_TRUE(f.start({board}));
     EXPECT_EQ(f.frame().document().pathName(), board);
     EXPECT_EQ(f.frame().tabView().activeViewIndex(), 0);
-    EXPECT_EQ(f.window().tabs()->GetPageCount(), 3u);
+    EXPECT_EQ(f.window().tabs()->GetPageCount(), 2u)
+        << "Design and Density Map; Footprint comes with its editor";
     EXPECT_NE(f.window().GetTitle().utf8_string().find("flow board.qel"), std::string::npos);
     wxEngineWindow& window = *f.design().window();
     ASSERT_GT(window.paints, 0) << "the engine painted the design view";
@@ -276,12 +277,13 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
 
     // A drag: the engine follows the pointer and takes the box at the release.
     g_walkCommands.clear();
-    sim.MouseMove(screen({100, 500}));
+    const int low = view.clientHeight() - 40;
+    sim.MouseMove(screen({100, low}));
     settleWindows(5);
     sim.MouseDown(wxMOUSE_BTN_LEFT);
     settleWindows(5);
     for (int x = 110; x <= 200; x += 15) {
-        sim.MouseMove(screen({x, 500 - (x - 100)}));
+        sim.MouseMove(screen({x, low - (x - 100)}));
         settleWindows(2);
     }
     sim.MouseUp(wxMOUSE_BTN_LEFT);
@@ -354,10 +356,17 @@ TEST(NimbPCBWindow, ASecondNimbPCBOnTheSameBoardIsToldAndNeverWritesOverTheFirst
     EXPECT_NE(f.boxes.front().find("in use by another application"), std::string::npos) << f.boxes.front();
     EXPECT_TRUE(f.frame().document().readOnly());
     EXPECT_NE(f.window().GetTitle().utf8_string().find("read-only"), std::string::npos);
+    // Ctrl+S as the frame's key handler gets it. (Without a window manager the first NimbPCB's
+    // window, mapped whenever its process gets there, may hold the keyboard: a simulated key
+    // would go to it.)
     f.design().window()->SetFocus();
     settleWindows(5);
     f.boxes.clear();
-    wxUIActionSimulator().Char('s', wxMOD_CONTROL);
+    wxKeyEvent ctrlS(wxEVT_CHAR_HOOK);
+    ctrlS.m_keyCode = 'S';
+    ctrlS.m_controlDown = true;
+    ctrlS.SetEventObject(&f.window());
+    f.window().GetEventHandler()->ProcessEvent(ctrlS);
     settleWindows();
     ASSERT_FALSE(f.boxes.empty()) << "the save is refused with a message";
     EXPECT_NE(f.boxes.back().find("in use by another application"), std::string::npos);
