@@ -315,7 +315,7 @@ void CMainFrame::refreshDisplayBar(bool notify) {
 
 void CMainFrame::commitEdit() {
     CPCBEditorScalableView* view = getActiveView();
-    if (!view)
+    if (!view || !designOpen())
         return;
     EngineCommand bracket(*view);
     while (AltGetDepth() > 0)
@@ -335,14 +335,14 @@ int CMainFrame::abandonEdit() {
         // is dropped with everything open; otherwise the open edits are kept.
         bool unfinished = false;
         std::vector<uint8_t> record(static_cast<size_t>(UnionBufferSize));
-        for (int at = AltGetMax(); at >= 1 && !unfinished; --at) {
+        for (int at = designOpen() ? AltGetMax() : 0; at >= 1 && !unfinished; --at) {
             AltView entry{};
             AltLoad(at, &entry, record.data());
             if (entry.kind == boarddb::DbKind::Obs && (entry.flags & (kAltViewNew | kAltViewCreatedToo)) &&
                 boarddb::getField(record.data(), boarddb::ObsRec::cornerCount) < 2)
                 unfinished = true;
         }
-        while (AltGetDepth() > 0)
+        while (designOpen() && AltGetDepth() > 0)
             AltPop(unfinished ? 0 : 1);
         host_.keyPressedSincePoll(PollKey::Escape);
         engineCalls().initMenu(cmd::Cancel);
@@ -375,6 +375,8 @@ void CMainFrame::applyStartupSwitches() {
 
 int CountSelectedParts(bool inClusters, bool outsideClusters) {
     int total = 0, inside = 0, outside = 0;
+    if (!designOpen())
+        return 0;
     uint8_t comp[boarddb::CompRec::size] = {};
     for (int at = AltGetMax(); at >= 1; --at) {
         AltView entry{};
@@ -388,7 +390,7 @@ int CountSelectedParts(bool inClusters, bool outsideClusters) {
 }
 
 void AltDiscardAll() {
-    while (AltGetDepth() > 0)
+    while (designOpen() && AltGetDepth() > 0)
         AltPop(0);
 }
 

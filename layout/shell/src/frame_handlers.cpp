@@ -261,6 +261,8 @@ int CMainFrame::rebuildPlacementQueue() {
 }
 
 void CMainFrame::placeBySelection() {
+    if (!designOpen())
+        return;
     std::set<int> selected;
     for (int at = AltGetMax(); at >= 1; --at) {
         AltView entry{};
@@ -311,7 +313,7 @@ int CMainFrame::componentToolCommand(const FrameCommand& c) {
 
 void CMainFrame::repourCopper() {
     CPCBEditorScalableView* view = getActiveView();
-    if (!view)
+    if (!view || !designOpen())
         return;
     {
         EngineCommand bracket(*view);
@@ -344,6 +346,8 @@ void CMainFrame::repourCopper() {
 }
 
 void CMainFrame::regenerateAll() {
+    if (!designOpen())
+        return;
     CPCBEditorScalableView* view = getActiveView();
     if (view)
         view->beginEngineCommand();
