@@ -284,7 +284,11 @@ int CPCBEditorDesignView::designCommand(int id) {
             send({tool::NetConnect, cmd::ConnectPins});
         return 1;
     case 32900: // Autoroute All
-        engineWindow().routeChosen = 1;
+        // The engine's route/artwork switch (30446) enters route mode only while route mode is
+        // not the chosen one, and goes to artwork mode otherwise, where 30278 routes nothing: the
+        // choice is cleared first, so that the switch always ends in route mode, which it marks
+        // as chosen.
+        engineWindow().routeChosen = 0;
         send({cmd::RouteArtwork, cmd::RouteBoard});
         return 1;
     case 32901:
