@@ -14,7 +14,7 @@ namespace platform::ui {
 namespace {
 
 constexpr const char* Header = "tsn-docking 1";
-constexpr int MinDockSize = 20, MaxDockSize = 4000;
+constexpr int MaxDockSize = 4000;
 
 int edgeDirection(DockEdge edge) {
     switch (edge) {
@@ -47,7 +47,7 @@ bool dockSizesSane(const std::string& aui) {
                 return false;
             ++end;
         }
-        if (!digits || value < MinDockSize)
+        if (!digits)
             return false;
         at = end;
     }

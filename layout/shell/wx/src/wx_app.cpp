@@ -39,6 +39,11 @@ void WxAppWindows::hideSplash() {
 
 void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile) {
     main_ = new MainFrameWindow(frame, host_, profile);
+    main_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == main_)
+            main_ = nullptr;
+        e.Skip();
+    });
     main_->Show();
 }
 

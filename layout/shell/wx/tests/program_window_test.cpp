@@ -41,6 +41,8 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "program_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -49,28 +51,6 @@
 
 namespace pcb::wxui {
 namespace {
-
-namespace fs = std::filesystem;
-
-void settleWindows(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
-
-// The client area of a window as the screen shows it.
-wxImage clientShot(wxWindow& window) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&window);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    return bitmap.ConvertToImage();
-}
 
 // Pixels of the image that differ from the raster (0x00BBGGRR).
 int differingPixels(const wxImage& shown, capture::deviceContext& raster) {
@@ -83,60 +63,6 @@ int differingPixels(const wxImage& shown, capture::deviceContext& raster) {
         }
     return n;
 }
-
-std::string boardCopy(const tsn::test::TempDir& dir, const std::string& name) {
-    const fs::path target = dir / name;
-    fs::copy_file(TSN_FLOW_BOARD, target);
-    return target.string();
-}
-
-// The program as a designer starts it: the application over the toolkit's windows, with boxes
-// recorded and answered by `answer`.
-struct ProgramFixture {
-    platform::ui::ToolkitSession session;
-    tsn::test::TempDir dir{"pcb-window-"};
-    std::vector<std::string> boxes;
-    platform::MbResult answer = platform::MbResult::No;
-    platform::MessageBoxSink before;
-    std::unique_ptr<WxShellHost> host;
-    std::unique_ptr<WxAppWindows> windows;
-    std::unique_ptr<CPCBEditorApp> app;
-
-    ProgramFixture() {
-        before = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-            boxes.push_back(r.text);
-            return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : answer;
-        });
-    }
-    ~ProgramFixture() {
-        if (windows && windows->mainWindow())
-            windows->mainWindow()->Destroy();
-        settleWindows(5);
-        app.reset();
-        windows.reset();
-        host.reset();
-        platform::setMessageBoxSink(before);
-    }
-    bool start(const std::vector<std::string>& args) {
-        wxImage::AddHandler(new wxPNGHandler);
-        host = std::make_unique<WxShellHost>();
-        windows = std::make_unique<WxAppWindows>(*host);
-        app = std::make_unique<CPCBEditorApp>(*host, windows.get());
-        if (!app->InitInstance(args))
-            return false;
-        MainFrameWindow* w = windows->mainWindow();
-        w->SetSize(0, 0, 1000, 760);
-        settleWindows(40);
-        return true;
-    }
-    MainFrameWindow& window() { return *windows->mainWindow(); }
-    ScalableViewWindow& design() { return window().viewWindow(0); }
-    CMainFrame& frame() { return *app->mainFrame(); }
-    void artefact(wxWindow& w, const std::string& name) {
-        clientShot(w).SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
-                               wxBITMAP_TYPE_PNG);
-    }
-};
 
 TEST(NimbPCBWindow, TheDesignViewShowsTheBoardAsTheImageBackEndDrawsIt) {
     ProgramFixture f;
