@@ -3,6 +3,7 @@
 // panes and ribbon category, the ribbon's content, the settings kept between runs, and a batch
 // run driven by idle steps and stopped by the Escape key's command.
 #include "shell_fixture.h"
+#include "unrouted_board.h"
 
 #include "pcb/shell/app.h"
 #include "pcb/shell/frame_settings.h"
@@ -136,11 +137,13 @@ TEST_F(FrameParts, TheActiveLayerListFollowsTheDisplayBarsFiltersAndKeepsItsChoi
     EXPECT_EQ(list->items[0].text, "0 Global Layer");
     uint8_t lev[boarddb::LevRec::size] = {};
     LevGet(2, lev);
-    EXPECT_EQ(list->items[2].text, "2 " + std::string(NameStr(boarddb::getField(lev, boarddb::LevRec::name))));
+    EXPECT_EQ(list->items[2].text,
+              "2 " + std::string(NameStr(boarddb::getField(lev, boarddb::LevRec::name))));
     // Layer 2 unused and chosen: concealing unused layers drops it and the choice with it.
     frame->statusChoice(pcb::statusid::ActiveLayer, 2);
     EXPECT_EQ(design().engineWindow().layer, 2) << "the view's active layer";
-    boarddb::setField(lev, boarddb::LevRec::flags, int16_t(boarddb::getField(lev, boarddb::LevRec::flags) | 0x20));
+    boarddb::setField(lev, boarddb::LevRec::flags,
+                      int16_t(boarddb::getField(lev, boarddb::LevRec::flags) | 0x20));
     LevPut(2, lev);
     frame->runCommand(33133); // Conceal unused layers: the display bar tells the layer lists
     EXPECT_EQ(list->items.size(), size_t(h.layerCount));
@@ -338,8 +341,8 @@ TEST_F(FrameParts, LayoutsSwitchTabsPanesAndTheFootprintEditorsCategory) {
 TEST(FrameRibbon, TheCategoriesCarryTheirLabelsAsStoredAndEveryCommandOnce) {
     const auto& c = pcb::ribbonCategories();
     ASSERT_EQ(c.size(), size_t(pcb::ribboncat::Count));
-    const char* labels[] = {"Footprint Editor\ne", "Home\nh", "Insert\ni", "Setup\ns",
-                            "Design\nd",          "Tools\nt", "View\nv"};
+    const char* labels[] = {"Footprint Editor\ne", "Home\nh",  "Insert\ni", "Setup\ns",
+                            "Design\nd",           "Tools\nt", "View\nv"};
     for (size_t i = 0; i < c.size(); ++i)
         EXPECT_EQ(c[i].label, labels[i]);
     EXPECT_EQ(c[pcb::ribboncat::FootprintEditor].panels.back().elements.back().label, "Foorptint Editor\nce");
@@ -439,16 +442,8 @@ TEST_F(FrameParts, AnAutorouteRunsAsIdleStepsAndTheEscapeKeysCommandStopsIt) {
         ~Uninstall() { pcb::installAutorouter(false); }
     } uninstall;
     // A board with every connection still to route, written and opened as a designer's.
-    pcbgen::BoardShape shape;
-    shape.components = 60;
-    shape.seed = 5;
-    shape.routedShare = 0;
-    shape.gapShare = 0;
-    pcbgen::newGeneratedBoard(shape);
-    pcb::batchSweepDefault(0x01, true); // a strategy of one sweep
     const std::string path = (dir / "unrouted.qel").string();
-    ASSERT_EQ(pcb::BatchSave(path.c_str()), 1);
-    DeleteActiveDatabase();
+    ASSERT_TRUE(writeUnroutedBoard(path, 60, 5));
     ASSERT_EQ(open(path), 1);
     frame->runCommand(32900); // Autoroute All
     ASSERT_NE(pcb::engine().idleStep, nullptr) << "the run waits for idle time: " << lastBox();

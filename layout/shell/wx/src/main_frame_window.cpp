@@ -391,8 +391,7 @@ void MainFrameWindow::onUpdate(wxUpdateUIEvent& event) {
         event.Check(state.checked);
     if (state.text) {
         if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(event.GetEventObject())) {
-            static std::map<std::pair<wxRibbonButtonBar*, int>, std::string> shown;
-            std::string& now = shown[{bar, event.GetId()}];
+            std::string& now = buttonTexts_[{bar, event.GetId()}];
             if (now != *state.text) {
                 now = *state.text;
                 bar->SetButtonText(event.GetId(), wxString::FromUTF8(*state.text));

@@ -9,6 +9,8 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 
+#include <algorithm>
+
 namespace pcb::wxui {
 
 StatusBarWindow::StatusBarWindow(wxWindow* parent, PcbStatusBar& model)
@@ -17,10 +19,7 @@ StatusBarWindow::StatusBarWindow(wxWindow* parent, PcbStatusBar& model)
     build();
     model_.setHost(this);
     Bind(wxEVT_SIZE, [this](wxSizeEvent& e) {
-        if (row_) {
-            const wxSize size = GetClientSize();
-            row_->SetDimension(0, 0, size.x, size.y);
-        }
+        fitRow();
         e.Skip();
     });
 }
@@ -35,9 +34,42 @@ wxWindow* StatusBarWindow::widgetOf(int id) const {
     return it == widgets_.end() ? nullptr : it->second;
 }
 
+namespace {
+
+// The least width of a text element: its text, and never less than its place in an empty bar.
+int textMinWidth(const StatusElement& e) {
+    return e.id == statusid::Message ? 0 : e.id == statusid::ActiveCommand ? 160 : 90;
+}
+
+// What the bar gives up first when it is too narrow for all its elements: the modes (they are
+// on the ribbon as well), then the grid, the units and the error count. The active command, the
+// messages, the pointer and the active layer always show.
+bool givenUpWhenNarrow(int id) {
+    return id == statusid::DrcMode || id == statusid::RoutingMode || id == statusid::RouteCorners ||
+           id == statusid::Grid || id == statusid::SystemSettings || id == statusid::Units ||
+           id == statusid::ErrorCount;
+}
+
+} // namespace
+
+void StatusBarWindow::fitRow() {
+    if (!row_)
+        return;
+    const wxSize size = GetClientSize();
+    for (const auto& unit : narrowUnits_)
+        for (wxWindow* w : unit)
+            row_->Show(w, true);
+    // From the right, units are hidden until the rest fits.
+    for (size_t i = narrowUnits_.size(); i-- > 0 && row_->CalcMin().x > size.x;)
+        for (wxWindow* w : narrowUnits_[i])
+            row_->Show(w, false);
+    row_->SetDimension(0, 0, size.x, size.y);
+}
+
 void StatusBarWindow::build() {
     row_ = new wxBoxSizer(wxHORIZONTAL);
     bool right = false;
+    std::vector<wxWindow*> pending; // separators and captions before the next element
     for (const StatusElement& e : model_.elements()) {
         if (e.extended && !right) {
             row_->AddStretchSpacer(1);
@@ -48,6 +80,7 @@ void StatusBarWindow::build() {
         case StatusKind::Separator:
             w = new wxStaticLine(this, wxID_ANY, wxDefaultPosition, wxSize(1, 16), wxLI_VERTICAL);
             row_->Add(w, 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 4);
+            pending = {w};
             continue;
         case StatusKind::Pane:
         case StatusKind::Label: {
@@ -58,12 +91,7 @@ void StatusBarWindow::build() {
                 f.SetPointSize(f.GetPointSize() + 2);
                 text->SetFont(f);
             }
-            if (e.id == statusid::Message)
-                text->SetMinSize(wxSize(220, -1));
-            else if (e.id != 0)
-                text->SetMinSize(wxSize(e.id == statusid::ActiveCommand ? 160 : 90, -1));
-            else
-                text->SetMinSize(text->GetBestSize());
+            text->SetMinSize(e.id != 0 ? wxSize(textMinWidth(e), -1) : text->GetBestSize());
             w = text;
             row_->Add(w, e.id == statusid::Message ? 1 : 0, wxALIGN_CENTER_VERTICAL | wxLEFT | wxRIGHT, 3);
             break;
@@ -100,8 +128,15 @@ void StatusBarWindow::build() {
             break;
         }
         }
-        if (e.id != 0)
+        if (e.id == 0) {
+            pending.push_back(w);
+        } else {
             widgets_[e.id] = w;
+            pending.push_back(w);
+            if (givenUpWhenNarrow(e.id))
+                narrowUnits_.push_back(pending);
+            pending.clear();
+        }
         show(e, w);
     }
 }
@@ -113,6 +148,10 @@ void StatusBarWindow::show(const StatusElement& e, wxWindow* w) {
         text->SetForegroundColour(e.red ? wxColour(255, 0, 0) : GetForegroundColour());
         text->SetLabel(wxString::FromUTF8(e.text));
         text->SetToolTip(wxString::FromUTF8(e.text));
+        // The element grows with its text (the pointer's coordinates are never cut short).
+        if (e.id != 0 && e.id != statusid::Message)
+            text->SetMinSize(
+                wxSize(std::max(textMinWidth(e), text->GetTextExtent(text->GetLabel()).x + 6), -1));
     } else if (auto* combo = dynamic_cast<wxComboBox*>(w)) {
         wxArrayString texts;
         for (const StatusItem& i : e.items)
@@ -130,10 +169,8 @@ void StatusBarWindow::show(const StatusElement& e, wxWindow* w) {
 
 void StatusBarWindow::elementChanged(const StatusElement& element, bool relayout) {
     show(element, widgetOf(element.id));
-    if (relayout && row_) {
-        const wxSize size = GetClientSize();
-        row_->SetDimension(0, 0, size.x, size.y);
-    }
+    if (relayout)
+        fitRow();
 }
 
 } // namespace pcb::wxui

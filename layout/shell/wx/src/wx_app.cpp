@@ -47,6 +47,15 @@ void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile
     main_->Show();
 }
 
+void driveIdleSteps(wxWindow& window, CPCBEditorApp& app) {
+    window.Bind(wxEVT_IDLE, [&app](wxIdleEvent& e) {
+        app.OnIdle(0);
+        if (engine().idleStep)
+            e.RequestMore();
+        e.Skip();
+    });
+}
+
 namespace {
 
 class PcbApp : public wxApp {
@@ -64,12 +73,7 @@ public:
             return false;
         }
         SetTopWindow(windows_->mainWindow());
-        Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
-            app_->OnIdle(0);
-            if (engine().idleStep)
-                e.RequestMore();
-            e.Skip();
-        });
+        driveIdleSteps(*windows_->mainWindow(), *app_);
         return true;
     }
 

@@ -92,6 +92,7 @@ struct ProgramFixture {
         MainFrameWindow* w = windows->mainWindow();
         if (!keepPlace)
             w->SetSize(0, 0, 1000, 760);
+        driveIdleSteps(*w, *app);
         settleWindows(40);
         return true;
     }

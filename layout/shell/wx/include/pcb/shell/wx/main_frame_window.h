@@ -11,11 +11,13 @@
 #include <wx/frame.h>
 
 #include <array>
+#include <map>
 #include <memory>
 
 class wxNotebook;
 class wxBookCtrlEvent;
 class wxSimplebook;
+class wxRibbonButtonBar;
 
 namespace platform {
 class Registry;
@@ -88,6 +90,8 @@ private:
     std::array<std::unique_ptr<ScalableViewWindow>, CPCBEditorView::Tabs> views_;
     std::unique_ptr<platform::ui::DockingLayout> docking_;
     bool syncingTabs_ = false;
+    // The texts the ribbon's buttons show where the update rules give one (set only on change).
+    std::map<std::pair<wxRibbonButtonBar*, int>, std::string> buttonTexts_;
     wxRect normalRect_;
 };
 

@@ -1,6 +1,7 @@
 #pragma once
 // The status bar of NimbPCB's main window: one widget per element of the frame's status bar
-// model (status_bar.h), the left elements from the left and the others right-aligned. A chosen
+// model (status_bar.h), the left elements from the left and the others right-aligned; a bar too
+// narrow for all of them hides the modes first, then the grid, units and error count. A chosen
 // list entry and the System Settings button come back as the frame's commands.
 
 #include "pcb/shell/status_bar.h"
@@ -9,6 +10,7 @@
 
 #include <functional>
 #include <map>
+#include <vector>
 
 class wxBoxSizer;
 
@@ -27,10 +29,14 @@ public:
 
 private:
     void build();
+    // Lays the row out in the bar's width, hiding what does not fit (givenUpWhenNarrow).
+    void fitRow();
     void show(const StatusElement& element, wxWindow* widget);
     PcbStatusBar& model_;
     std::map<int, wxWindow*> widgets_;
     wxBoxSizer* row_ = nullptr;
+    // The elements a narrow bar hides, each with its separator and caption, left to right.
+    std::vector<std::vector<wxWindow*>> narrowUnits_;
 };
 
 } // namespace pcb::wxui
