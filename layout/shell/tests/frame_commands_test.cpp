@@ -63,8 +63,8 @@ public:
 private:
     void record(char kind, int tool, int command) {
         pcb::CPCBEditorScalableView* view = frame_.getActiveView();
-        const bool inBracket = view && view->bracketDepth() > 0 &&
-                               pcb::engine().currentWindow == &view->engineWindow();
+        const bool inBracket =
+            view && view->bracketDepth() > 0 && pcb::engine().currentWindow == &view->engineWindow();
         calls.push_back({kind, tool, command, inBracket});
     }
     pcb::CMainFrame& frame_;
@@ -97,8 +97,15 @@ protected:
 
 TEST_F(FrameCommandsTest, EveryTableCommandReachesItsEngineCommandInsideTheActiveViewsBracket) {
     ASSERT_EQ(open(board()), 1);
+    // The panes are told (30050) and the views redrawn after the commands whose family says so.
+    int refreshes = 0;
+    frame->setPane(pcb::Pane::Layers, [&](int message, int wParam, long) {
+        refreshes += message == pcb::WM_COMMAND_MESSAGE && wParam == 30050;
+    });
     for (const pcb::FrameCommand& c : pcb::frameCommandTable()) {
         SCOPED_TRACE(c.id);
+        refreshes = 0;
+        const int redraws = windows[0]->invalidations;
         std::optional<EngineCall> expected;
         switch (c.run) {
         case pcb::FrameRun::Tool:
@@ -128,6 +135,11 @@ TEST_F(FrameCommandsTest, EveryTableCommandReachesItsEngineCommandInsideTheActiv
         for (const EngineCall& call : calls)
             EXPECT_TRUE(call.inActiveBracket) << call;
         EXPECT_EQ(design().bracketDepth(), 0);
+        if ((c.flags & pcb::framecmd::Notify) &&
+            (c.run == pcb::FrameRun::Engine || c.run == pcb::FrameRun::ToolHandler)) {
+            EXPECT_GE(refreshes, 1) << "the panes were told";
+            EXPECT_GT(windows[0]->invalidations, redraws) << "the design view redrawn";
+        }
     }
 }
 
@@ -139,30 +151,30 @@ TEST_F(FrameCommandsTest, TheFramesOwnHandlersSendTheirEngineCommands) {
         int tool; // the current tool before the command
         std::vector<EngineCall> calls;
     } cases[] = {
-        {32810, 30218, {{'i', 0, 30218}}},                    // Move Origin: always sent
-        {32922, 0, {{'i', 0, 34494}}},                        // Measure
-        {33116, 34498, {{'i', 0, 34496}}},                    // Clear, while measuring
-        {33116, 0, {}},                                       // ... and not otherwise
-        {32838, 0, {{'i', 0, 34386}, {'i', 0, 31208}}},       // Insert Text
-        {33046, 0, {{'i', 0, 34348}, {'i', 0, 31208}}},       // Add Pin
-        {32839, 30248, {{'i', 0, 30248}, {'i', 0, 31208}}},   // Insert Dimension with its tool
-        {32839, 0, {}},                                       // ... and without it
-        {32813, 0, {{'i', 0, 30026}}},                        // End Command
-        {32790, 0, {{'i', 0, 31210}}},                        // Delete
-        {33003, 0, {{'s', 0, 31208}}},                        // Copy
-        {57637, 0, {{'s', 0, 31208}}},                        // Paste
-        {57643, 0, {{'s', 0, 30254}}},                        // Undo
-        {32819, 0, {{'s', 0, 30324}}},                        // Redraw
-        {32818, 0, {{'s', 0, 30044}}},                        // Clear Screen
-        {33042, 0, {{'i', 0, 30954}}},                        // Any Angle Corners
-        {33188, 0, {{'i', 0, 30015}}},                        // the tack point
-        {32951, 0, {{'i', 0, 34396}}},                        // Part Constraints: Part Keep In
-        {33289, 34398, {{'i', 0, 34400}}},                    // Add with the shape tool
-        {33289, 34426, {}},                                   // Add with the error-marker tool
-        {32865, 0, {{'i', 0, 30248}}},                        // Setup Dimensioning starts the tool
-        {32962, 0, {{'t', 34346, 34442}}},                    // Place Next
-        {33135, 0, {{'t', 34346, 30166}}},                    // Queue For Placement
-        {33137, 0, {{'t', 34346, 30158}}},                    // Quick Place
+        {32810, 30218, {{'i', 0, 30218}}},                  // Move Origin: always sent
+        {32922, 0, {{'i', 0, 34494}}},                      // Measure
+        {33116, 34498, {{'i', 0, 34496}}},                  // Clear, while measuring
+        {33116, 0, {}},                                     // ... and not otherwise
+        {32838, 0, {{'i', 0, 34386}, {'i', 0, 31208}}},     // Insert Text
+        {33046, 0, {{'i', 0, 34348}, {'i', 0, 31208}}},     // Add Pin
+        {32839, 30248, {{'i', 0, 30248}, {'i', 0, 31208}}}, // Insert Dimension with its tool
+        {32839, 0, {}},                                     // ... and without it
+        {32813, 0, {{'i', 0, 30026}}},                      // End Command
+        {32790, 0, {{'i', 0, 31210}}},                      // Delete
+        {33003, 0, {{'s', 0, 31208}}},                      // Copy
+        {57637, 0, {{'s', 0, 31208}}},                      // Paste
+        {57643, 0, {{'s', 0, 30254}}},                      // Undo
+        {32819, 0, {{'s', 0, 30324}}},                      // Redraw
+        {32818, 0, {{'s', 0, 30044}}},                      // Clear Screen
+        {33042, 0, {{'i', 0, 30954}}},                      // Any Angle Corners
+        {33188, 0, {{'i', 0, 30015}}},                      // the tack point
+        {32951, 0, {{'i', 0, 34396}}},                      // Part Constraints: Part Keep In
+        {33289, 34398, {{'i', 0, 34400}}},                  // Add with the shape tool
+        {33289, 34426, {}},                                 // Add with the error-marker tool
+        {32865, 0, {{'i', 0, 30248}}},                      // Setup Dimensioning starts the tool
+        {32962, 0, {{'t', 34346, 34442}}},                  // Place Next
+        {33135, 0, {{'t', 34346, 30166}}},                  // Queue For Placement
+        {33137, 0, {{'t', 34346, 30158}}},                  // Quick Place
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.id);
@@ -273,7 +285,8 @@ TEST_F(FrameCommandsTest, UpdateRulesEnableAndCheckFromTheEnginesState) {
         {33000, with([](auto& f) { f.parts = 1, f.partsInCluster = 1; }), true, false},
         {32790, idle, false, false},
         {32790, with([](auto& f) { f.storeCount = 3; }), true, false},
-        {33003, with([](auto& f) { f.storeCount = 1, f.tool = 34348, f.dragging = true, f.ALLOW_COMP_EDITS = 1; }),
+        {33003,
+         with([](auto& f) { f.storeCount = 1, f.tool = 34348, f.dragging = true, f.ALLOW_COMP_EDITS = 1; }),
          false, false},
         {33003, with([](auto& f) { f.storeCount = 1, f.tool = 34348, f.dragging = true; }), true, false},
         {57637, idle, false, false},
@@ -316,7 +329,9 @@ TEST_F(FrameCommandsTest, UpdateRulesEnableAndCheckFromTheEnginesState) {
         EXPECT_EQ(s.checked, c.checked) << c.id;
     }
     EXPECT_EQ(*pcb::frameCommandState(*pcb::findFrameCommand(32936), idle).text, "Reconnection Off");
-    EXPECT_EQ(*pcb::frameCommandState(*pcb::findFrameCommand(32817), with([](auto& f) { f.highContrast = true; })).text,
+    EXPECT_EQ(*pcb::frameCommandState(*pcb::findFrameCommand(32817), with([](auto& f) {
+                   f.highContrast = true;
+               })).text,
               "High Contrast On");
     EXPECT_TRUE(pcb::frameCommandState(*pcb::findFrameCommand(33301), idle).radio);
 }
@@ -438,7 +453,8 @@ TEST_F(FrameCommandsTest, DrcModesSwitchTheEnginesTogglesAndRestartTheModeWhenRe
     const auto modeRestarts = [&] {
         int n = 0;
         for (size_t i = 0; i + 1 < recorder->calls.size(); ++i)
-            n += recorder->calls[i] == EngineCall{'i', 0, 30034} && recorder->calls[i + 1] == EngineCall{'i', 0, 30032};
+            n += recorder->calls[i] == EngineCall{'i', 0, 30034} &&
+                 recorder->calls[i + 1] == EngineCall{'i', 0, 30032};
         return n;
     };
     recorder->calls.clear();
