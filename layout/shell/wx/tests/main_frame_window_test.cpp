@@ -194,6 +194,11 @@ TEST(NimbPCBMainFrame, TheWindowsPlaceComesBackAndDamagedValuesOpenItOnScreen) {
         ASSERT_TRUE(f.session.ok()) << "no display";
         ASSERT_TRUE(f.start({}));
         f.window().SetSize(kept);
+        f.window().ribbon().activatePage(ribboncat::Setup);
+        f.frame().ribbonCategoryChanged(ribboncat::Setup);
+        f.frame().ribbon().setMinimised(true);
+        f.window().docking().show(paneid::Text, false, false);
+        f.frame().panes().userShown(paneIndexOfId(paneid::Text), false);
         settleWindows();
         ASSERT_TRUE(f.window().Close());
         settleWindows();
@@ -205,6 +210,11 @@ TEST(NimbPCBMainFrame, TheWindowsPlaceComesBackAndDamagedValuesOpenItOnScreen) {
         ASSERT_TRUE(f.start({}, true));
         EXPECT_EQ(f.window().GetSize(), kept.GetSize()) << "the kept size came back";
         EXPECT_EQ(f.window().GetPosition(), kept.GetPosition()) << "and the kept place";
+        EXPECT_EQ(f.window().shownCategory(), ribboncat::Setup) << "the ribbon as it was left";
+        EXPECT_TRUE(f.window().ribbon().minimised());
+        EXPECT_FALSE(f.window().docking().shown(paneid::Text)) << "the pane closed stays closed";
+        EXPECT_TRUE(f.window().docking().shown(paneid::Shapes));
+        f.frame().ribbon().setMinimised(false);
     }
 
     // Values a hand or another program left: the frame opens whole on the screen.
@@ -228,6 +238,7 @@ TEST(NimbPCBMainFrame, TheWindowsPlaceComesBackAndDamagedValuesOpenItOnScreen) {
         profile.writeString("Window Position", "WinPosBottom", d.bottom);
         profile.writeString("Window Position", "ShowCmd", "2");
         profile.writeString("Settings\\MainRibbon", "ActiveCategory", "-5");
+        profile.writeString("Settings\\MainRibbon", "Minimized", "yes");
         profile.writeString("Settings\\Panes", "Layout",
                             "tsn-docking 1\nlayout2|name=centre;dock_size(5,0,0)=999999");
         ProgramFixture f;
@@ -237,6 +248,7 @@ TEST(NimbPCBMainFrame, TheWindowsPlaceComesBackAndDamagedValuesOpenItOnScreen) {
         EXPECT_EQ(r.GetSize(), wxSize(1000, 760));
         EXPECT_FALSE(f.window().IsIconized()) << "never reopened minimised";
         EXPECT_EQ(f.window().shownCategory(), ribboncat::Home);
+        EXPECT_FALSE(f.window().ribbon().minimised()) << "\"Minimized\" is damaged too";
         for (const PanePlace& p : panePlaces())
             EXPECT_EQ(f.window().docking().shown(p.id), p.id != paneid::FootprintLibraries) << p.title;
         if (std::string(d.what) == "inverted")
