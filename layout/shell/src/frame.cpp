@@ -324,6 +324,25 @@ void CMainFrame::commitEdit() {
     engineCalls().initMenu(cmd::Cancel);
 }
 
+bool CMainFrame::frameClicked(void* pane, void* properties) {
+    if (m_hLastClickedPane && m_hLastClickedPane != pane) {
+        if (properties) {
+            m_hLastClickedPane = properties;
+            return false;
+        }
+        if (CPCBEditorScalableView* view = getActiveView()) {
+            m_hLastClickedPane = pane;
+            commitEdit();
+            if (ViewWindow* w = view->viewWindow())
+                w->invalidate();
+            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+            return true;
+        }
+    }
+    m_hLastClickedPane = pane;
+    return false;
+}
+
 int CMainFrame::abandonEdit() {
     m_hLastClickedPane = nullptr;
     CPCBEditorScalableView* view = getActiveView();

@@ -510,5 +510,56 @@ TEST_F(FrameCommandsTest, StartupSwitchesPostTheirTogglesUnlessTheCommandLineCho
     EXPECT_EQ(p.ALLOW_COMP_EDITS, 0);
 }
 
+TEST_F(FrameCommandsTest, AClickLeavingAPaneEndsThePendingEditOnceAndThePropertiesBarKeepsIt) {
+    ASSERT_EQ(open(board()), 1);
+    int nets = 0, layers = 0, properties = 0; // stand-ins for the panes' windows
+    int refreshes = 0;
+    frame->setPane(pcb::Pane::Errors, [&](int message, int wParam, long) {
+        refreshes += message == pcb::WM_COMMAND_MESSAGE && wParam == 30050;
+    });
+    struct Click {
+        void* pane;
+        void* properties;
+    };
+    const Click inNets{&nets, nullptr}, inLayers{&layers, nullptr}, inProperties{nullptr, &properties},
+        inDesign{nullptr, nullptr};
+    const struct {
+        const char* what;
+        std::vector<Click> clicks;
+        int ended; // edits ended by the last click
+    } cases[] = {
+        {"the first click after start", {inNets}, 0},
+        {"from one pane to another", {inNets, inLayers}, 1},
+        {"twice in the same pane", {inNets, inNets}, 0},
+        {"from a pane into the properties bar", {inNets, inProperties}, 0},
+        {"from the properties bar into a pane", {inNets, inProperties, inLayers}, 1},
+        {"from a pane into the design", {inNets, inDesign}, 1},
+        {"the design again", {inNets, inDesign, inDesign}, 0},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        frame->m_hLastClickedPane = nullptr;
+        for (size_t i = 0; i + 1 < c.clicks.size(); ++i)
+            frame->frameClicked(c.clicks[i].pane, c.clicks[i].properties);
+        ASSERT_EQ(AltPush(), 1) << "an edit is pending";
+        recorder->calls.clear();
+        refreshes = 0;
+        const int redraws = windows[0]->invalidations;
+        EXPECT_EQ(frame->frameClicked(c.clicks.back().pane, c.clicks.back().properties), c.ended == 1);
+        const bool cancelled = std::count(recorder->calls.begin(), recorder->calls.end(),
+                                          EngineCall{'i', 0, pcb::cmd::Cancel, true}) == 1;
+        EXPECT_EQ(cancelled, c.ended == 1);
+        EXPECT_EQ(AltGetDepth(), c.ended ? 0 : 1) << "the edit kept and closed, or left open";
+        EXPECT_EQ(refreshes, c.ended);
+        EXPECT_EQ(windows[0]->invalidations > redraws, c.ended == 1);
+        while (AltGetDepth() > 0)
+            AltPop(1);
+    }
+    // Abandoning the edit forgets the pane: the next click ends nothing.
+    frame->frameClicked(&nets, nullptr);
+    frame->abandonEdit();
+    EXPECT_FALSE(frame->frameClicked(&layers, nullptr));
+}
+
 } // namespace
 } // namespace pcbshell

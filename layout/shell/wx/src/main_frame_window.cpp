@@ -17,7 +17,9 @@
 #include "platform/window_placement.h"
 
 #include <wx/combobox.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
@@ -151,6 +153,18 @@ wxBitmap ribbonLogo() {
 
 } // namespace
 
+// Sees every event of the program before its window does; only the frame's clicks and wheel
+// turns are looked at (filterEvent).
+class MainFrameWindow::EventFilter : public wxEventFilter {
+public:
+    explicit EventFilter(MainFrameWindow& window) : window_(window) { wxEvtHandler::AddFilter(this); }
+    ~EventFilter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override { return window_.filterEvent(event); }
+
+private:
+    MainFrameWindow& window_;
+};
+
 MainFrameWindow::MainFrameWindow(CMainFrame& frame, WxShellHost& host, platform::Registry* profile)
     : wxFrame(nullptr, wxID_ANY, "NimbPCB", wxPoint(0, 0), wxSize(1000, 760)), frame_(frame), host_(host),
       profile_(profile) {
@@ -244,9 +258,11 @@ MainFrameWindow::MainFrameWindow(CMainFrame& frame, WxShellHost& host, platform:
     restorePlace();
     // The panes take their places before the views first paint.
     Layout();
+    filter_ = std::make_unique<EventFilter>(*this);
 }
 
 MainFrameWindow::~MainFrameWindow() {
+    filter_.reset();
     frame_.ribbon().setObserver(nullptr);
     frame_.panes().setObserver(nullptr);
     frame_.onLookChanged = nullptr;
@@ -508,6 +524,53 @@ void MainFrameWindow::restorePlace() {
     SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
     if (pui::sanitisedShowCommand(place.showCommand) == platform::showcmd::maximised)
         Maximize();
+}
+
+int MainFrameWindow::filterEvent(wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_LEFT_DOWN && type != wxEVT_MOUSEWHEEL)
+        return wxEventFilter::Event_Skip;
+    auto* target = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!target || !docking_ || wxGetTopLevelParent(target) != this)
+        return wxEventFilter::Event_Skip;
+    if (type == wxEVT_LEFT_DOWN) {
+        // The spreadsheet pane that holds the clicked window, and the properties bar.
+        static constexpr int sheets[] = {paneid::Layers,   paneid::Padstacks, paneid::Footprints,
+                                         paneid::Packages, paneid::Parts,     paneid::Shapes,
+                                         paneid::Text,     paneid::Nets,      paneid::Errors};
+        wxWindow* pane = nullptr;
+        wxWindow* properties = nullptr;
+        for (wxWindow* w = target; w && !pane; w = w->GetParent()) {
+            if (w == docking_->pane(paneid::Properties))
+                properties = w;
+            for (const int id : sheets)
+                if (w == docking_->pane(id))
+                    pane = w;
+        }
+        frame_.frameClicked(pane, properties);
+        return wxEventFilter::Event_Skip;
+    }
+    // The wheel turned over the view scrolls the view, wherever the keyboard focus is, unless a
+    // dialog has it.
+    const int tab = frame_.tabView().activeViewIndex();
+    wxWindow* focus = wxWindow::FindFocus();
+    if (tab < 0 || !focus)
+        return wxEventFilter::Event_Skip;
+    for (wxWindow* w = focus; w; w = w->GetParent())
+        if (dynamic_cast<wxDialog*>(w))
+            return wxEventFilter::Event_Skip;
+    wxWindow* view = views_[size_t(tab)]->window();
+    if (target == view)
+        return wxEventFilter::Event_Skip;
+    auto& wheel = static_cast<wxMouseEvent&>(event);
+    const wxPoint screen = target->ClientToScreen(wheel.GetPosition());
+    if (!view->GetScreenRect().Contains(screen))
+        return wxEventFilter::Event_Skip;
+    wxMouseEvent toView(wheel);
+    toView.SetEventObject(view);
+    toView.SetPosition(view->ScreenToClient(screen));
+    view->GetEventHandler()->ProcessEvent(toView);
+    return wxEventFilter::Event_Processed;
 }
 
 void MainFrameWindow::onClose(wxCloseEvent& event) {

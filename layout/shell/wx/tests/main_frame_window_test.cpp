@@ -13,8 +13,11 @@
 #include "pcb/shell/wx/backstage_window.h"
 #include "pcb/shell/wx/status_bar_window.h"
 
+#include "pcb/commands.h"
 #include "pcb/draw/board_view.h"
 #include "pcb/engine_state.h"
+
+#include "boarddb/edit_store.h"
 #include "unrouted_board.h"
 
 #include "platform/registry.h"
@@ -296,6 +299,47 @@ TEST(NimbPCBMainFrame, AnAutorouteRunsOnIdleTimeWithTheFrameAnsweringAndEscapeSt
     EXPECT_EQ(engine().idleStep, nullptr) << "Escape stopped the run";
     EXPECT_EQ(f.design().view().bracketDepth(), 0);
     EXPECT_TRUE(f.window().IsShown());
+}
+
+TEST(NimbPCBMainFrame, AClickOutOfAPaneEndsThePendingEditAndTheWheelOverTheDesignScrollsIt) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "clicks.qel")}));
+    struct CancelCounter : FrameEngine {
+        int cancels = 0;
+        int initMenu(int command) override {
+            cancels += command == cmd::Cancel;
+            return FrameEngine::initMenu(command);
+        }
+    } engineCalls;
+    f.frame().setEngine(&engineCalls);
+    platform::ui::DockingLayout& docking = f.window().docking();
+    docking.show(paneid::Nets, true, true);
+    settleWindows();
+    clickAt(*docking.pane(paneid::Nets), {30, 30});
+    ASSERT_EQ(AltPush(), 1) << "an edit is pending";
+    clickAt(*docking.pane(paneid::Display), {30, 30});
+    EXPECT_EQ(engineCalls.cancels, 1) << "the click out of the Nets pane ended the edit";
+    EXPECT_EQ(AltGetDepth(), 0);
+    clickAt(*docking.pane(paneid::Display), {40, 40});
+    EXPECT_EQ(engineCalls.cancels, 1) << "and only once";
+
+    // The wheel turned over the design while a pane has the focus zooms the design.
+    wxPanel* nets = docking.pane(paneid::Nets);
+    nets->SetFocus();
+    settleWindows(5);
+    wxEngineWindow& view = *f.design().window();
+    const double zoom = f.design().view().zoomFactor();
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetPosition(nets->ScreenToClient(view.ClientToScreen({300, 200})));
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    wheel.SetEventObject(nets);
+    nets->GetEventHandler()->ProcessEvent(wheel);
+    settleWindows();
+    EXPECT_NE(f.design().view().zoomFactor(), zoom) << "the design zoomed";
+    f.frame().setEngine(nullptr);
 }
 
 } // namespace

@@ -119,6 +119,13 @@ public:
     void showPane(int index) { panes_.show(index); }
     void commitEdit();
     int abandonEdit();
+    // A left button press inside the frame (never in a pop-up menu): `pane` is the window of the
+    // spreadsheet pane that holds the clicked window (Layers to Errors; null outside them) and
+    // `properties` the properties bar's window when the click lies in it (else null). A click
+    // that leaves the pane clicked last ends the pending edit on the active view, keeping it,
+    // cancels the tool, redraws the view and tells the panes; a click into the properties bar
+    // does not. True when it ended the edit.
+    bool frameClicked(void* pane, void* properties);
     void showDesignLayout(bool design, bool force, bool restoreRibbon);
     void showFootprintLayout();
     void refreshPanes();

@@ -68,6 +68,9 @@ private:
     void applyLook(int look);
     void syncTabs();
     void restorePlace();
+    // Clicks anywhere in the frame and wheel turns over the view (an application-wide filter).
+    int filterEvent(wxEvent& event);
+    class EventFilter;
     // RibbonObserver
     void categoryShown(int category, bool shown) override;
     void categoryActivated(int category) override;
@@ -89,6 +92,7 @@ private:
     std::array<wxWindow*, CPCBEditorView::Tabs> tabPages_{};
     std::array<std::unique_ptr<ScalableViewWindow>, CPCBEditorView::Tabs> views_;
     std::unique_ptr<platform::ui::DockingLayout> docking_;
+    std::unique_ptr<EventFilter> filter_;
     bool syncingTabs_ = false;
     // The texts the ribbon's buttons show where the update rules give one (set only on change).
     std::map<std::pair<wxRibbonButtonBar*, int>, std::string> buttonTexts_;
