@@ -213,7 +213,7 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
         CPCBEditorDoc& doc = frame_->document();
         UFileCommand(filecmd::New);
         doc.afterLoad();
-        host_.setTitle(fileState().windowTitle);
+        host_.setTitle(frame_->windowTitle());
     }
     tabs.view(0).onShow(true);
     frame_->refreshDisplayBar(true);

@@ -1,9 +1,11 @@
 #include "pcb/shell/frame.h"
 
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/vendor_settings.h"
 
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
+#include "pcb/file_commands.h"
 #include "pcb/preferences.h"
 
 #include "boarddb/args.h"
@@ -322,6 +324,15 @@ void CMainFrame::commitEdit() {
         AltPop(1);
     host_.keyPressedSincePoll(PollKey::Escape);
     engineCalls().initMenu(cmd::Cancel);
+}
+
+std::string CMainFrame::windowTitle() const {
+    std::string title = fileState().windowTitle;
+    std::string vendor;
+    const std::string& program = fileState().programTitle;
+    if (VendorSetting(vendor, "GENERAL", "Vendor_Name") && !vendor.empty() && title.rfind(program, 0) == 0)
+        title.insert(program.size(), " For " + vendor);
+    return title;
 }
 
 bool CMainFrame::frameClicked(void* pane, void* properties) {

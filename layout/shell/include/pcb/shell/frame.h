@@ -126,6 +126,9 @@ public:
     // cancels the tool, redraws the view and tells the panes; a click into the properties bar
     // does not. True when it ended the edit.
     bool frameClicked(void* pane, void* properties);
+    // The main window's title: the engine's, with the program's name followed by " For " and the
+    // vendor's name when the vendor settings name one.
+    std::string windowTitle() const;
     void showDesignLayout(bool design, bool force, bool restoreRibbon);
     void showFootprintLayout();
     void refreshPanes();
