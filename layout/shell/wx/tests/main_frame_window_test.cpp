@@ -146,6 +146,16 @@ TEST(NimbPCBMainFrame, TheRibbonStatusBarPanesAndBackstageShowTheFramesState) {
     EXPECT_FALSE(w.docking().shown(paneid::FootprintLibraries));
     EXPECT_EQ(w.docking().front("left"), paneid::Display);
     EXPECT_EQ(w.docking().front("bottom"), paneid::Layers);
+    // A pane the user closed comes back in front through its View command.
+    const PanePlace& shapes = panePlaces()[size_t(paneIndexOfId(paneid::Shapes))];
+    w.docking().show(paneid::Shapes, false, false);
+    f.frame().panes().userShown(paneIndexOfId(paneid::Shapes), false);
+    settleWindows(5);
+    EXPECT_TRUE(w.runMenuCommand(shapes.showCommand));
+    settleWindows(5);
+    EXPECT_TRUE(w.docking().shown(paneid::Shapes));
+    EXPECT_EQ(w.docking().front("bottom"), paneid::Shapes);
+    w.docking().show(paneid::Layers, true, true);
 
     // The File tab opens the backstage; each page shows; Escape closes it.
     const wxRect file = ribbon.tabRect(-1);
