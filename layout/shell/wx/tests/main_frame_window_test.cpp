@@ -24,9 +24,13 @@
 #include "platform/ui/docking.h"
 #include "platform/ui/ribbon.h"
 
+#include <wx/button.h>
+#include <wx/choice.h>
 #include <wx/combobox.h>
 #include <wx/dataview.h>
+#include <wx/dialog.h>
 #include <wx/display.h>
+#include <wx/listbox.h>
 #include <wx/ribbon/bar.h>
 #include <wx/ribbon/page.h>
 #include <wx/stattext.h>
@@ -350,6 +354,83 @@ TEST(NimbPCBMainFrame, AClickOutOfAPaneEndsThePendingEditAndTheWheelOverTheDesig
     settleWindows();
     EXPECT_NE(f.design().view().zoomFactor(), zoom) << "the design zoomed";
     f.frame().setEngine(nullptr);
+}
+
+// A button of a dialog by its label, null when none has it.
+wxButton* dialogButton(wxDialog& dialog, const wxString& label) {
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == label)
+            return b;
+    return nullptr;
+}
+
+void pressButton(wxButton* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+TEST(NimbPCBMainFrame, TheStatisticsShowTheDesignsCountsAndTheOptionsDialogAddsToTheQuickAccessBar) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "dialogs.qel")}));
+    std::vector<std::string> titles;
+    int rows = -1;
+    f.host->whileDialogShown = [&](wxDialog& d) {
+        titles.push_back(d.GetTitle().utf8_string());
+        if (auto* table = dynamic_cast<wxDataViewListCtrl*>(d.FindWindow("statistics")))
+            rows = table->GetItemCount();
+        settleWindows(5);
+        f.artefact(d, "nimbpcb_statistics.png");
+        d.EndModal(wxID_OK);
+    };
+    ASSERT_TRUE(f.window().runMenuCommand(32869)) << "Calculate Statistics";
+    EXPECT_EQ(titles, std::vector<std::string>{"Design Statistics"});
+    EXPECT_GT(rows, 0);
+
+    // The ribbon's customise button opens "Options"; a command added there shows on the bar.
+    wxString added;
+    size_t barBefore = 0, barAfter = 0;
+    f.host->whileDialogShown = [&](wxDialog& d) {
+        titles.push_back(d.GetTitle().utf8_string());
+        auto* offered = dynamic_cast<wxListBox*>(d.FindWindow("offered"));
+        auto* bar = dynamic_cast<wxListBox*>(d.FindWindow("bar"));
+        wxButton* add = dialogButton(d, "&Add >>");
+        // "All Commands" offers what the bar lacks.
+        if (auto* groups = dynamic_cast<wxChoice*>(d.FindWindow("groups"))) {
+            groups->SetSelection(int(groups->GetCount()) - 1);
+            wxCommandEvent chosen(wxEVT_CHOICE, groups->GetId());
+            chosen.SetEventObject(groups);
+            chosen.SetInt(groups->GetSelection());
+            groups->ProcessWindowEvent(chosen);
+        }
+        if (offered && bar && add) {
+            barBefore = bar->GetCount();
+            for (unsigned i = 0; i < offered->GetCount() && added.empty(); ++i)
+                if (bar->FindString(offered->GetString(i)) == wxNOT_FOUND) {
+                    offered->SetSelection(int(i));
+                    added = offered->GetString(i);
+                }
+            pressButton(add);
+            barAfter = bar->GetCount();
+        }
+        settleWindows(5);
+        f.artefact(d, "nimbpcb_quick_access_options.png");
+        d.EndModal(wxID_OK);
+    };
+    wxWindow* customise = f.window().ribbon().customiseButton();
+    ASSERT_NE(customise, nullptr);
+    clickAt(*customise, {customise->GetSize().x / 2, customise->GetSize().y / 2});
+    ASSERT_EQ(titles.size(), 2u) << "the click opened the dialog";
+    EXPECT_EQ(titles[1], "Options");
+    ASSERT_FALSE(added.empty());
+    EXPECT_EQ(barAfter, barBefore + 1);
+    bool onBar = false;
+    for (const platform::ui::QuickAccessItem& item : f.window().ribbon().quickAccess())
+        onBar = onBar || item.label == added.utf8_string();
+    EXPECT_TRUE(onBar) << added.utf8_string() << " is on the quick-access bar";
+    EXPECT_EQ(f.frame().ribbon().quickAccess().size(), barAfter);
+    f.host->whileDialogShown = nullptr;
 }
 
 } // namespace
