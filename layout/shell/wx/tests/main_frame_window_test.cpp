@@ -1,8 +1,10 @@
 // NimbPCB's main frame under Xvfb: the ribbon's categories and a click on a category's tab, the
-// status bar with the pointer's coordinates and the active layer, the twelve panes' places, the
-// backstage's pages; the window's place kept at closing and restored, damaged values giving a
-// place on screen; an autoroute run on idle steps with the frame answering between steps and
-// the Escape key stopping it.
+// status bar with the pointer's coordinates and the active layer at two widths, the twelve
+// panes' places and a pane's View command, the backstage's pages; the window's place, ribbon and
+// panes kept at closing and restored, damaged values giving a place on screen; an autoroute run
+// on idle steps with the frame answering between steps and the Escape key stopping it; a click
+// out of a pane ending the pending edit and the wheel over the design; the statistics and the
+// quick-access Options dialog.
 #include "program_fixture.h"
 
 #include "pcb/shell/backstage.h"
