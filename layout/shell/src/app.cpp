@@ -187,8 +187,11 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
         return false;
     }
 
-    frame_ = std::make_unique<CMainFrame>(host_);
+    frame_ = std::make_unique<CMainFrame>(host_, m_bDebugExport);
     frame_->onDocumentNamed = [this](const std::string& path) { recent_.add(path); };
+    frame_->recentFiles = [this] { return recent_.files(); };
+    frame_->openDesign = [this](const std::string& path) { return openDocument(path); };
+    frame_->applySettings(loadFrameSettings(*profile_));
     engineHost_ = std::make_unique<ShellEngineHost>(host_);
     setHost(engineHost_.get());
     PreferencesLoad();
@@ -204,6 +207,7 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
     tabs.activateView(0);
     for (int i = 0; i < CPCBEditorView::Tabs; ++i)
         tabs.view(i).initEngineWindow();
+    frame_->applyStartupSwitches();
 
     const std::string named = LoadFilename;
     if (named.empty() || !openDocument(named)) {
@@ -211,10 +215,11 @@ bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
         CPCBEditorDoc& doc = frame_->document();
         UFileCommand(filecmd::New);
         doc.afterLoad();
-        host_.setTitle(fileState().windowTitle);
+        host_.setTitle(frame_->windowTitle());
     }
     tabs.view(0).onShow(true);
     frame_->refreshDisplayBar(true);
+    frame_->updateStatusBar();
     return true;
 }
 

@@ -227,9 +227,9 @@ int CPCBEditorDoc::OnOpenDocument(const std::string& path) {
     readOnly_ = readOnly;
     afterLoad();
     if (frame_) {
-        frame_->host().setTitle(fileState().windowTitle + (readOnly_
-                                                               ? " (read-only: in use by another application)"
-                                                               : (writable(path) ? "" : " (read-only)")));
+        frame_->host().setTitle(frame_->windowTitle() + (readOnly_
+                                                             ? " (read-only: in use by another application)"
+                                                             : (writable(path) ? "" : " (read-only)")));
         if (frame_->onDocumentNamed)
             frame_->onDocumentNamed(path);
     }
@@ -254,7 +254,7 @@ int CPCBEditorDoc::OnNewDocument() {
         LockFileRelease({}, m_lockFile);
         path_.clear();
         readOnly_ = false;
-        frame_->host().setTitle(fileState().windowTitle);
+        frame_->host().setTitle(frame_->windowTitle());
     }
     return r;
 }
@@ -310,7 +310,7 @@ int CPCBEditorDoc::OnSaveDocument(const std::string& path) {
     path_ = path;
     readOnly_ = false;
     if (frame_) {
-        frame_->host().setTitle(fileState().windowTitle);
+        frame_->host().setTitle(frame_->windowTitle());
         if (frame_->onDocumentNamed)
             frame_->onDocumentNamed(path);
     }

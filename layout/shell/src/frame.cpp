@@ -1,10 +1,26 @@
 #include "pcb/shell/frame.h"
 
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/vendor_settings.h"
 
 #include "pcb/commands.h"
+#include "pcb/engine_state.h"
+#include "pcb/file_commands.h"
+#include "pcb/preferences.h"
 
+#include "boarddb/args.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/memory.h"
+#include "boarddb/obs_rec.h"
+#include "boarddb/record_kinds.h"
+
 #include "platform/message_box.h"
 
 namespace pcb {
@@ -14,7 +30,30 @@ int updateLayerListMessage() {
     return 0xC0A1;
 }
 
-CMainFrame::CMainFrame(ShellHost& host) : host_(host), document_(this) {
+int newDocumentMessage() {
+    // The registered message "PCBEDITOR_NEW_DOCUMENT".
+    return 0xC0A2;
+}
+
+int FrameEngine::initMenu(int command) {
+    return uigraph_initMenu(command);
+}
+
+int FrameEngine::sendCommand(int command) {
+    return uigraph_sendCommand(command);
+}
+
+int FrameEngine::toolHandler(int tool, int command) {
+    return services().toolCommand(tool, command);
+}
+
+ShapeSheetPreset& shapeSheetPreset() {
+    static ShapeSheetPreset preset;
+    return preset;
+}
+
+CMainFrame::CMainFrame(ShellHost& host, bool debugExport)
+    : host_(host), document_(this), backstage_(debugExport) {
     registerMainFrame(this);
     SetLockCallback(&UFileLockCallback);
     for (int i = 0; i < CPCBEditorView::Tabs; ++i)
@@ -28,47 +67,23 @@ CMainFrame::~CMainFrame() {
         registerMainFrame(nullptr);
 }
 
-void CMainFrame::showDesignLayout(bool, bool, bool) {
-    layoutShown = 0;
-}
-
-void CMainFrame::showFootprintLayout() {
-    layoutShown = 1;
-}
-
-void CMainFrame::refreshDisplayBar(bool notify) {
-    if (notify)
-        ++layerListUpdates;
-    if (pane(Pane::DisplayBar))
-        pane(Pane::DisplayBar)(WM_COMMAND_MESSAGE, 30050, 0);
-}
-
-void CMainFrame::refreshOverview(bool, bool) {
-    ++overviewRefreshes;
-}
-
-void CMainFrame::setStatusText(const std::string& text) {
-    statusText = text;
-    host_.setStatusText(text);
-}
+// ---- routing ----
 
 int CMainFrame::runCommand(int id) {
     // The engine's idle step belongs to the design view, whichever tab is shown.
-    if (id == 30052)
+    if (id == cmd::IdleStep)
         return tabView_.designView().onCommand(id);
     if (CPCBEditorScalableView* view = getActiveView(); view && view->onCommand(id))
         return 1;
     if (document_.runCommand(id))
         return 1;
-    return frameCommand(id);
-}
-
-int CMainFrame::frameCommand(int id) {
+    if (const FrameCommand* c = findFrameCommand(id))
+        return tableCommand(*c);
     switch (id) {
     case ui::About: {
         platform::MessageBoxRequest about;
         about.caption = "About NimbPCB";
-        about.text = "NimbPCB Version 1.0\nThe board layout editor of the Tessarine suite.";
+        about.text = "NimbPCB " + backstageVersionLine() + "\n" + backstageNoticeLine();
         about.icon = platform::MbIcon::Information;
         platform::messageBox(about);
         return 1;
@@ -84,7 +99,7 @@ int CMainFrame::frameCommand(int id) {
     default:
         break;
     }
-    // A command of the view's context menu or keys that stands for an engine command: the engine
+    // A command of a view's context menu or keys that stands for an engine command: the engine
     // command of the active view's current map, run in the view's bracket.
     if (CPCBEditorScalableView* view = getActiveView()) {
         if (const int command = CommandMapEngineFor(view->commandMap(), id)) {
@@ -95,12 +110,61 @@ int CMainFrame::frameCommand(int id) {
     return 0;
 }
 
-CommandState CMainFrame::commandState(int id) {
+FrameFacts CMainFrame::commandFacts(bool withStore) {
+    FrameFacts f;
+    const Preferences& p = preferences();
+    f.designOpen = designOpen();
+    if (CPCBEditorScalableView* view = getActiveView()) {
+        EngineCommand bracket(*view);
+        const EngineWindow& w = view->engineWindow();
+        f.view = true;
+        f.tool = w.tool;
+        f.kinds = w.selectFilter;
+        f.mode = w.mode;
+        f.dragging = w.operationActive != 0;
+        f.highContrast = (w.flags & 0x80) != 0;
+        f.allowed = &view->allowedCommands();
+    }
+    if (f.designOpen) {
+        DbRec h;
+        DbGet(&h);
+        f.components = h.compCount;
+        f.storeCount = AltGetMax();
+        uint8_t lev[boarddb::LevRec::size] = {};
+        for (int l = 1; l <= h.layerCount && !f.jumperLayer; ++l) {
+            LevGet(l, lev);
+            f.jumperLayer = (boarddb::getField(lev, boarddb::LevRec::flags) & boarddb::LevFlagJumper) != 0;
+        }
+        if (withStore) {
+            f.parts = CountSelectedParts(false, false);
+            f.partsInCluster = CountSelectedParts(true, false);
+            f.partsOutsideCluster = CountSelectedParts(false, true);
+        }
+    }
+    f.footprintEdit = dispatchState().footprintEditActive != 0;
+    f.toolCallback = engine().toolCallback != nullptr;
+    f.tab = tabView_.activeViewIndex();
+    f.shapeKind = m_shapeKind;
+    f.queued = int(ribbon_.queue().size());
+    f.appLook = m_appLook;
+    f.concealUnused = concealUnused;
+    f.concealNonPcb = concealNonPcb;
+    f.AUTOTOOL = p.AUTOTOOL;
+    f.SELECTION_FILTER = p.SELECTION_FILTER;
+    f.ALLOW_COMP_EDITS = p.ALLOW_COMP_EDITS;
+    f.INSTANTANEOUS_RECONN_MODE = p.INSTANTANEOUS_RECONN_MODE;
+    return f;
+}
+
+FrameState CMainFrame::frameState(int id) {
+    // The active view and the document decide their own commands, as they see them first.
     if (CPCBEditorScalableView* view = getActiveView())
         if (const auto state = view->commandState(id))
-            return *state;
+            return {state->enabled, state->checked};
     if (const auto state = document_.commandState(id))
-        return *state;
+        return {state->enabled, state->checked};
+    if (const FrameCommand* c = findFrameCommand(id))
+        return frameCommandState(*c, commandFacts(ruleReadsStore(c->rule)));
     switch (id) {
     case ui::About:
     case ui::Help:
@@ -115,7 +179,276 @@ CommandState CMainFrame::commandState(int id) {
     }
     if (CPCBEditorScalableView* view = getActiveView())
         return {CommandMapEngineFor(view->commandMap(), id) != 0 && designOpen(), false};
-    return {false, false};
+    return {};
+}
+
+CommandState CMainFrame::commandState(int id) {
+    const FrameState s = frameState(id);
+    return {s.enabled, s.checked};
+}
+
+long CMainFrame::onMessage(int message, int wParam, long lParam) {
+    if (message == WM_COMMAND_MESSAGE) {
+        runCommand(wParam);
+    } else if (message == updateLayerListMessage()) {
+        ++layerListUpdates;
+        if (lParam != long(reinterpret_cast<intptr_t>(this)))
+            fillActiveLayerCombo(concealUnused, concealNonPcb);
+    } else if (message == newDocumentMessage()) {
+        newDocument(wParam, lParam);
+    }
+    return 0;
+}
+
+void CMainFrame::runEngineCommand(int command, bool notifyPanes) {
+    CPCBEditorScalableView* view = getActiveView();
+    if (!view)
+        return;
+    {
+        EngineCommand bracket(*view);
+        engineCalls().initMenu(command);
+        if (notifyPanes)
+            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    }
+    if (notifyPanes)
+        UInvalidateViews();
+}
+
+void CMainFrame::notBuilt(int id) {
+    setStatusText(notBuiltMessage(id));
+}
+
+int CMainFrame::tableCommand(const FrameCommand& c) {
+    switch (c.run) {
+    case FrameRun::Tool:
+        startTool(c);
+        return 1;
+    case FrameRun::Shape:
+        switch (c.id) {
+        case 33285:
+        case 33286:
+            m_partConstraintKind = c.id - 33285;
+            break;
+        case 33306:
+            m_partConstraintKind = 2;
+            break;
+        case 33307:
+            m_partConstraintKind = 3;
+            break;
+        case 33287:
+        case 33288:
+            m_heightConstraintKind = c.id - 33287;
+            break;
+        default:
+            break;
+        }
+        startShapeTool(c.param);
+        return 1;
+    case FrameRun::Insert:
+        insertObstacle(c.id);
+        return 1;
+    case FrameRun::Engine:
+        runEngineCommand(c.engine, (c.flags & framecmd::Notify) != 0);
+        return 1;
+    case FrameRun::ToolHandler:
+        toolHandlerCommand(c);
+        return 1;
+    case FrameRun::Frame:
+        return frameHandler(c);
+    case FrameRun::NotBuilt:
+        notBuilt(c.id);
+        return 1;
+    case FrameRun::Empty:
+        return 1;
+    }
+    return 0;
+}
+
+void CMainFrame::toolHandlerCommand(const FrameCommand& c) {
+    CPCBEditorScalableView* view = getActiveView();
+    if (!view)
+        return;
+    int taken = 0;
+    {
+        EngineCommand bracket(*view);
+        taken = engineCalls().toolHandler(c.tool, c.engine);
+        if (taken && (c.flags & framecmd::Notify))
+            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    }
+    // A tool whose handler does not take the command is one of the tools still to come.
+    if (!taken)
+        notBuilt(c.id);
+    else if (c.flags & framecmd::Notify)
+        UInvalidateViews();
+}
+
+// ---- state kept for the panes and the status bar ----
+
+void CMainFrame::setStatusText(const std::string& text) {
+    statusBar_.setText(statusid::Message, text);
+    host_.setStatusText(text);
+}
+
+void CMainFrame::emptyPlacementQueue() {
+    ribbon_.clearQueue();
+    m_queuedPart = 0;
+}
+
+void CMainFrame::refreshOverview(bool, bool) {
+    ++overviewRefreshes;
+}
+
+void CMainFrame::refreshPanes() {
+    for (const Pane p : {Pane::Layers, Pane::Padstacks, Pane::Footprints, Pane::Packages, Pane::Components,
+                         Pane::Obstacles, Pane::Text, Pane::Nets})
+        if (const PaneReceiver& receiver = pane(p))
+            receiver(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+}
+
+void CMainFrame::refreshDisplayBar(bool notify) {
+    if (pane(Pane::DisplayBar))
+        pane(Pane::DisplayBar)(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    // The display bar tells the layer lists with a sender value of its own.
+    if (notify)
+        UBroadcastToPanes(updateLayerListMessage(), 0, 1);
+}
+
+// ---- operations other parts call ----
+
+void CMainFrame::commitEdit() {
+    CPCBEditorScalableView* view = getActiveView();
+    if (!view || !designOpen())
+        return;
+    EngineCommand bracket(*view);
+    while (AltGetDepth() > 0)
+        AltPop(1);
+    host_.keyPressedSincePoll(PollKey::Escape);
+    engineCalls().initMenu(cmd::Cancel);
+}
+
+std::string CMainFrame::windowTitle() const {
+    std::string title = fileState().windowTitle;
+    std::string vendor;
+    const std::string& program = fileState().programTitle;
+    if (VendorSetting(vendor, "GENERAL", "Vendor_Name") && !vendor.empty() && title.rfind(program, 0) == 0)
+        title.insert(program.size(), " For " + vendor);
+    return title;
+}
+
+bool CMainFrame::frameClicked(void* pane, void* properties) {
+    if (m_hLastClickedPane && m_hLastClickedPane != pane) {
+        if (properties) {
+            m_hLastClickedPane = properties;
+            return false;
+        }
+        if (CPCBEditorScalableView* view = getActiveView()) {
+            m_hLastClickedPane = pane;
+            commitEdit();
+            if (ViewWindow* w = view->viewWindow())
+                w->invalidate();
+            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+            return true;
+        }
+    }
+    m_hLastClickedPane = pane;
+    return false;
+}
+
+int CMainFrame::abandonEdit() {
+    m_hLastClickedPane = nullptr;
+    CPCBEditorScalableView* view = getActiveView();
+    if (!view)
+        return 0;
+    {
+        EngineCommand bracket(*view);
+        // A shape begun and not finished (an obstacle entry created with fewer than two corners)
+        // is dropped with everything open; otherwise the open edits are kept.
+        bool unfinished = false;
+        std::vector<uint8_t> record(static_cast<size_t>(UnionBufferSize));
+        for (int at = designOpen() ? AltGetMax() : 0; at >= 1 && !unfinished; --at) {
+            AltView entry{};
+            AltLoad(at, &entry, record.data());
+            if (entry.kind == boarddb::DbKind::Obs && (entry.flags & (kAltViewNew | kAltViewCreatedToo)) &&
+                boarddb::getField(record.data(), boarddb::ObsRec::cornerCount) < 2)
+                unfinished = true;
+        }
+        while (designOpen() && AltGetDepth() > 0)
+            AltPop(unfinished ? 0 : 1);
+        host_.keyPressedSincePoll(PollKey::Escape);
+        engineCalls().initMenu(cmd::Cancel);
+    }
+    if (ViewWindow* w = view->viewWindow())
+        w->invalidate();
+    return 1;
+}
+
+void CMainFrame::applyStartupSwitches() {
+    Preferences& p = preferences();
+    const bool startupMode = Flags['e' - 'a'] || Flags['i' - 'a'] || Flags['l' - 'a'] || Flags['n' - 'a'];
+    if (p.ACTIVATE_ON_LINE_DRC && !startupMode) {
+        p.ACTIVATE_ON_LINE_DRC = 0;
+        host_.postCommand(30446);
+    }
+    if (p.INSTANTANEOUS_RECONN_MODE && !startupMode) {
+        p.ACTIVATE_ON_LINE_DRC = 1;
+        host_.postCommand(30446);
+        p.INSTANTANEOUS_RECONN_MODE = 0;
+        host_.postCommand(30448);
+    }
+    if (p.ALLOW_COMP_EDITS) {
+        p.ALLOW_COMP_EDITS = 0;
+        runCommand(30442);
+    }
+}
+
+// ---- helpers of several commands ----
+
+int CountSelectedParts(bool inClusters, bool outsideClusters) {
+    int total = 0, inside = 0, outside = 0;
+    if (!designOpen())
+        return 0;
+    uint8_t comp[boarddb::CompRec::size] = {};
+    for (int at = AltGetMax(); at >= 1; --at) {
+        AltView entry{};
+        if (!GetAltView(at, &entry) || entry.kind != boarddb::DbKind::Comp || (entry.flags & kAltViewDelete))
+            continue;
+        ++total;
+        AltGet(boarddb::DbKind::Comp, entry.id, comp);
+        ++(boarddb::getField(comp, boarddb::CompRec::cluster) != 0 ? inside : outside);
+    }
+    return inClusters ? inside : outsideClusters ? outside : total;
+}
+
+void AltDiscardAll() {
+    while (designOpen() && AltGetDepth() > 0)
+        AltPop(0);
+}
+
+void setOnlineDrcSwitches(int reconnect, int drc) {
+    const Preferences& p = preferences();
+    CMainFrame* f = UGetMainFrame();
+    const auto send = [f](int command) {
+        if (f)
+            f->engineCalls().sendCommand(command);
+        else
+            uigraph_sendCommand(command);
+    };
+    const bool reconnectMatches = (p.INSTANTANEOUS_RECONN_MODE != 0) == (reconnect != 0);
+    const bool drcMatches = (p.ACTIVATE_ON_LINE_DRC != 0) == (drc != 0);
+    if (reconnectMatches) {
+        if (!drcMatches)
+            send(30446);
+        return;
+    }
+    if (drcMatches) {
+        send(30448);
+    } else if (reconnect) {
+        send(30446);
+        send(30448);
+    } else {
+        send(30448);
+        send(30446);
+    }
 }
 
 } // namespace pcb

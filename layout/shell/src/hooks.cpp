@@ -134,7 +134,7 @@ int UBroadcastToPanes(int message, int wParam, long lParam) {
         pane(Pane::DisplayBar);
         pane(Pane::Layers);
         ++collected;
-        sends.push_back([f] { ++f->layerListUpdates; });
+        sends.push_back([f, message, wParam, lParam] { f->onMessage(message, wParam, lParam); });
     }
     for (const auto& send : sends)
         send();
@@ -153,7 +153,7 @@ void UEndBufferedPaint() {
 
 int UGetToolCursor() {
     CMainFrame* f = UGetMainFrame();
-    return f ? f->m_cursors.getCursor(unsigned(f->m_activeCommandId)) : 0;
+    return f ? f->m_cursors.getCursor(unsigned(f->m_activeCommandText)) : 0;
 }
 
 int UCursorOverView() {

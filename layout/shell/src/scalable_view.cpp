@@ -188,6 +188,10 @@ bool CPCBEditorScalableView::enginePaints() const {
 }
 
 int CPCBEditorScalableView::onCommand(int id) {
+    // The navigation commands work on the design; without one they do nothing.
+    const bool navigation = id == ui::ZoomAll || id == ui::ZoomIn || id == ui::ZoomOut || id == ui::Recentre;
+    if (navigation && !designOpen())
+        return 1;
     switch (id) {
     case ui::ZoomAll:
         zoomAll();
@@ -201,6 +205,10 @@ int CPCBEditorScalableView::onCommand(int id) {
     case ui::Recentre:
         recentre();
         return 1;
+    case ui::Print: // the engine's print and plot dialog comes with the editing tools
+        if (frame_)
+            frame_->setStatusText("\"Print\" is not available in this version.");
+        return 1;
     default:
         return 0;
     }
@@ -208,6 +216,8 @@ int CPCBEditorScalableView::onCommand(int id) {
 
 std::optional<CommandState> CPCBEditorScalableView::commandState(int id) {
     if (id == ui::ZoomAll || id == ui::ZoomIn || id == ui::ZoomOut)
+        return CommandState{designOpen(), false};
+    if (id == ui::Print)
         return CommandState{designOpen(), false};
     return std::nullopt;
 }
@@ -621,11 +631,12 @@ std::optional<PanMarker> CPCBEditorScalableView::panMarker() const {
 // ---- context menu ----
 
 ToolMap CPCBEditorScalableView::commandMapKind() {
+    // Without a design there is no edit store to ask (BoardDb ends the program on the question).
     const EngineWindow* w = engine().currentWindow;
     if (w)
-        return toolMapFor(w->tool, w->selectFilter, AltGetMax() > 0, isDensityView());
+        return toolMapFor(w->tool, w->selectFilter, designOpen() && AltGetMax() > 0, isDensityView());
     EngineCommand bracket(*this);
-    return toolMapFor(window_.tool, window_.selectFilter, AltGetMax() > 0, isDensityView());
+    return toolMapFor(window_.tool, window_.selectFilter, designOpen() && AltGetMax() > 0, isDensityView());
 }
 
 const CommandMap& CPCBEditorScalableView::commandMap() {

@@ -20,4 +20,16 @@ int ScriptedShellHost::popupMenu(const ContextMenu& menu, int32_t, int32_t) {
     return answer;
 }
 
+int ScriptedShellHost::askWithDontWarn(const std::string& text, const std::string&, bool& dontWarn) {
+    questions.push_back(text);
+    if (questionAnswers.empty()) {
+        dontWarn = false;
+        return 7;
+    }
+    const auto [answer, ticked] = questionAnswers.front();
+    questionAnswers.pop_front();
+    dontWarn = ticked;
+    return answer;
+}
+
 } // namespace pcb

@@ -1,6 +1,7 @@
 #include "pcb/shell/views.h"
 
 #include "pcb/shell/frame.h"
+#include "pcb/shell/frame_commands.h"
 #include "pcb/shell/hooks.h"
 
 #include "pcb/commands.h"
@@ -8,6 +9,7 @@
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 #include "pcb/route/route_mode.h"
+#include "pcb/statistics.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -51,12 +53,11 @@ bool anyComponentOfKind(uint16_t kind) {
 }
 
 // Design-view commands whose work belongs to subsystems that are not built yet (their dialogs,
-// the editing tools' box deletions, placement's unplacing, the error-marker edits and the
-// routing-mode combo of the status bar).
+// the editing tools' box deletions, placement's unplacing and the error-marker edits): they say
+// so in the status line and change nothing.
 bool designCommandNotBuilt(int id) {
     switch (id) {
     case 32862: // Free Via Matrix...
-    case 32869: // Calculate Statistics...
     case 32872: // Check Design Rules...
     case 32879: // Cleanup Design...
     case 32880: // Delete All Violating Tracks
@@ -67,11 +68,24 @@ bool designCommandNotBuilt(int id) {
     case 32933: // Unplace Part
     case 32975: // All Error Markers
     case 32976: // Error Markers By Area
-    case 32986: // Routing Mode
         return true;
     default:
         return false;
     }
+}
+
+// The design statistics as their dialog shows them: 36 rows of label, enabled objects and all
+// objects.
+std::vector<std::vector<std::string>> statisticsRows() {
+    std::vector<std::vector<std::string>> rows;
+    StatisticsReport([&rows](int row, int column, const std::string& text) {
+        if (row < 0 || column < 0 || column > 2 || row > 1000)
+            return;
+        if (size_t(row) >= rows.size())
+            rows.resize(size_t(row) + 1, std::vector<std::string>(3));
+        rows[size_t(row)][size_t(column)] = text;
+    });
+    return rows;
 }
 
 } // namespace
@@ -139,6 +153,26 @@ int CPCBEditorDesignView::onCommand(int id) {
     return CPCBEditorScalableView::onCommand(id) || designCommand(id);
 }
 
+void CPCBEditorDesignView::routingMode(int data) {
+    static const std::map<int, int> tools = {
+        {483, tool::Track}, {484, tool::Route4}, {485, tool::Route1}, {486, tool::Route2}};
+    const auto it = tools.find(data);
+    if (it == tools.end())
+        return;
+    Preferences& p = preferences();
+    EngineCommand bracket(*this);
+    if (data == 483) {
+        if (routingToolCurrent()) {
+            p.AUTORIP = 1;
+            p.AUTOSEG = p.AUTOVERTEX = 0;
+            uigraph_initMenu(tool::Track);
+        }
+    } else if (routingToolCurrent()) {
+        uigraph_initMenu(it->second);
+    }
+    dispatchState().lastRouteTool = it->second;
+}
+
 void CPCBEditorDesignView::routeTool(int id) {
     Preferences& p = preferences();
     DispatchState& d = dispatchState();
@@ -184,7 +218,8 @@ void CPCBEditorDesignView::routeTool(int id) {
 
 int CPCBEditorDesignView::designCommand(int id) {
     if (designCommandNotBuilt(id)) {
-        UMessageInfo("The command \"" + uiCommandText(id) + "\" is not available in this version.");
+        if (frame())
+            frame()->setStatusText(notBuiltMessage(id));
         return 1;
     }
     if (id >= ui::FirstLayerKey && id < ui::FirstLayerKey + ui::LayerKeys) {
@@ -198,6 +233,21 @@ int CPCBEditorDesignView::designCommand(int id) {
             uigraph_initMenu(c);
     };
     switch (id) {
+    case 32869: { // Calculate Statistics... (PCB Status)
+        if (!designOpen())
+            return 1;
+        {
+            EngineCommand bracket(*this);
+            StatisticsCommand(30198);
+        }
+        if (frame())
+            frame()->host().showStatistics(statisticsRows());
+        return 1;
+    }
+    case 32986: // the routing-mode list of the status bar
+        if (frame())
+            routingMode(frame()->statusBar().selectedData(32986));
+        return 1;
     case 32832: { // Part...
         if (frame())
             frame()->abandonEdit();
@@ -234,7 +284,11 @@ int CPCBEditorDesignView::designCommand(int id) {
             send({tool::NetConnect, cmd::ConnectPins});
         return 1;
     case 32900: // Autoroute All
-        engineWindow().routeChosen = 1;
+        // The engine's route/artwork switch (30446) enters route mode only while route mode is
+        // not the chosen one, and goes to artwork mode otherwise, where 30278 routes nothing: the
+        // choice is cleared first, so that the switch always ends in route mode, which it marks
+        // as chosen.
+        engineWindow().routeChosen = 0;
         send({cmd::RouteArtwork, cmd::RouteBoard});
         return 1;
     case 32901:
@@ -285,8 +339,10 @@ int CPCBEditorDesignView::designCommand(int id) {
 std::optional<CommandState> CPCBEditorDesignView::commandState(int id) {
     if (auto base = CPCBEditorScalableView::commandState(id))
         return base;
-    if (designCommandNotBuilt(id))
-        return CommandState{false, false};
+    if (designCommandNotBuilt(id) || id == 32986)
+        return CommandState{true, false};
+    if (id == 32869)
+        return CommandState{designOpen(), false};
     if (id >= ui::FirstLayerKey && id < ui::FirstLayerKey + ui::LayerKeys)
         return CommandState{true, false};
     const EngineWindow& w = engineWindow();
@@ -406,6 +462,14 @@ CPCBEditorView::~CPCBEditorView() = default;
 const char* CPCBEditorView::tabLabel(int index) {
     static const char* const labels[Tabs] = {"Design", "Footprint", "Density Map"};
     return index >= 0 && index < Tabs ? labels[index] : "";
+}
+
+void CPCBEditorView::showTab(int index, bool shown) {
+    if (index < 0 || index >= Tabs || shown_[size_t(index)] == shown)
+        return;
+    shown_[size_t(index)] = shown;
+    if (onTabShown)
+        onTabShown(index, shown);
 }
 
 int CPCBEditorView::activateView(int index) {

@@ -291,6 +291,33 @@ TEST(CrashReporter, AFaultWritesTheLogWithTheSignalBacktraceAndModulesAndEndsThe
     EXPECT_NE(log.find("===== [end of"), std::string::npos);
 }
 
+TEST_F(VendorFixture, TheWindowTitleNamesTheVendorWhenTheSettingsNameOne) {
+    const platform::MessageBoxSink previous = platform::setMessageBoxSink(&platform::unattendedAnswer);
+    const struct {
+        const char* what;
+        std::string file;
+        const char* titleStart;
+    } cases[] = {
+        {"a vendor", completeVendorFile, "NimbPCB For Test Fab -- "},
+        {"an empty name", replaced(completeVendorFile, "Vendor_Name=Test Fab", "Vendor_Name="),
+         "NimbPCB -- "},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        pcb::resetVendorSettings();
+        pcb::setVendorFilePath(dir / "Tessarine.efi");
+        tsn::test::writeFile(dir / "Tessarine.efi", c.file);
+        {
+            pcb::ScriptedShellHost host;
+            pcb::CPCBEditorApp app(host, nullptr);
+            ASSERT_TRUE(app.InitInstance({}));
+            EXPECT_EQ(host.title.rfind(c.titleStart, 0), 0u) << host.title;
+        }
+        DeleteActiveDatabase();
+    }
+    platform::setMessageBoxSink(previous);
+}
+
 TEST(AppStart, AMissingVendorFileOrDesignIsAMessageAndTheProgramStartsWithANewDesign) {
     tsn::test::TempDir dir("pcb-start-");
     std::vector<std::string> boxes;

@@ -526,11 +526,12 @@ TEST_F(ViewTest, DesignViewCommandsFollowTheirToolRules) {
     EXPECT_EQ(pcb::dispatchState().lastRouteTool, pcb::tool::Track);
     EXPECT_FALSE(frame->commandState(32964).checked);
     EXPECT_TRUE(frame->commandState(32928).checked);
-    // Commands of subsystems not built yet are off and say so when run.
-    EXPECT_FALSE(frame->commandState(32872).enabled);
+    // Commands of subsystems not built yet say so in the status line, with no box.
     boxes.clear();
     frame->runCommand(32872);
-    EXPECT_NE(lastBox().find("not available"), std::string::npos);
+    EXPECT_TRUE(boxes.empty());
+    EXPECT_NE(host.status.find("\"Check Design Rules...\" is not available"), std::string::npos)
+        << host.status;
     p.AUTOSEG = 0;
     p.AUTORIP = 1;
 }

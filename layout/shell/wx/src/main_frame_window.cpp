@@ -1,73 +1,180 @@
 #include "pcb/shell/wx/main_frame_window.h"
 
-#include "pcb/shell/program_menus.h"
+#include "pcb/shell/frame_settings.h"
+#include "pcb/shell/quick_access_editor.h"
+#include "pcb/shell/wx/backstage_window.h"
+#include "pcb/shell/wx/frame_dialogs.h"
 #include "pcb/shell/wx/scalable_view_window.h"
+#include "pcb/shell/wx/status_bar_window.h"
 #include "pcb/shell/wx/wx_shell_host.h"
 
 #include "platform/registry.h"
 #include "platform/ui/command_ids.h"
+#include "platform/ui/docking.h"
 #include "platform/ui/menus.h"
+#include "platform/ui/ribbon.h"
+#include "platform/ui/window_place.h"
 #include "platform/window_placement.h"
 
+#include <wx/combobox.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/eventfilter.h>
 #include <wx/menu.h>
 #include <wx/notebook.h>
 #include <wx/panel.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/simplebook.h>
 #include <wx/sizer.h>
+#include <wx/textctrl.h>
 
+#include <map>
 #include <vector>
 
 namespace pcb::wxui {
 
 namespace {
 
-int toolkitKey(int key) {
-    switch (key) {
-    case ProgramKey::Home:
-        return WXK_HOME;
-    case ProgramKey::PageUp:
-        return WXK_PAGEUP;
-    case ProgramKey::PageDown:
-        return WXK_PAGEDOWN;
-    case ProgramKey::F2:
-        return WXK_F2;
-    case ProgramKey::F3:
-        return WXK_F3;
-    case ProgramKey::F4:
-        return WXK_F4;
-    case ProgramKey::F5:
-        return WXK_F5;
+namespace pui = platform::ui;
+
+// The key table's name of a key, 0 when it has none.
+int frameKeyOf(int code) {
+    if ((code >= 'A' && code <= 'Z') || (code >= '0' && code <= '9'))
+        return code;
+    if (code >= 'a' && code <= 'z')
+        return code - ('a' - 'A');
+    if (code >= WXK_NUMPAD0 && code <= WXK_NUMPAD9)
+        return '0' + (code - WXK_NUMPAD0);
+    switch (code) {
+    case WXK_ESCAPE:
+        return FrameKey::Escape;
+    case WXK_RETURN:
+    case WXK_NUMPAD_ENTER:
+        return FrameKey::Enter;
+    case WXK_TAB:
+        return FrameKey::Tab;
+    case WXK_SPACE:
+        return FrameKey::Space;
+    case WXK_BACK:
+        return FrameKey::Backspace;
+    case WXK_DELETE:
+    case WXK_NUMPAD_DELETE:
+        return FrameKey::Delete;
+    case WXK_INSERT:
+    case WXK_NUMPAD_INSERT:
+        return FrameKey::Insert;
+    case WXK_HOME:
+    case WXK_NUMPAD_HOME:
+        return FrameKey::Home;
+    case WXK_END:
+    case WXK_NUMPAD_END:
+        return FrameKey::End;
+    case WXK_PAGEUP:
+    case WXK_NUMPAD_PAGEUP:
+        return FrameKey::PageUp;
+    case WXK_PAGEDOWN:
+    case WXK_NUMPAD_PAGEDOWN:
+        return FrameKey::PageDown;
+    case WXK_F2:
+        return FrameKey::F2;
+    case WXK_F3:
+        return FrameKey::F3;
+    case WXK_F4:
+        return FrameKey::F4;
+    case WXK_F5:
+        return FrameKey::F5;
     default:
-        return key;
+        return 0;
     }
 }
 
-std::vector<platform::ui::MenuSpec> menuSpecs() {
-    std::vector<platform::ui::MenuSpec> out;
-    for (const ProgramMenu& m : programMenus()) {
-        platform::ui::MenuSpec spec{m.title, {}};
-        for (const int id : m.ids) {
-            platform::ui::MenuEntry e;
-            e.command = id;
-            e.text = id ? uiCommandText(id) : std::string();
-            e.checkable = isCheckCommand(id);
-            spec.entries.push_back(std::move(e));
+// A tooltip: the command's text and its key.
+std::string tooltipOf(int id, const std::string& label) {
+    std::string text;
+    for (const char c : frameCommandText(id))
+        if (c != '&')
+            text += c;
+    if (text.size() > 3 && text.compare(text.size() - 3, 3, "...") == 0)
+        text.resize(text.size() - 3);
+    if (text.empty())
+        text = label;
+    const std::string key = frameKeyText(id);
+    return key.empty() ? text : text + " (" + key + ")";
+}
+
+std::vector<pui::RibbonPageSpec> ribbonSpecs() {
+    std::vector<pui::RibbonPageSpec> pages;
+    for (const RibbonCategory& c : ribbonCategories()) {
+        pui::RibbonPageSpec page{splitLabel(c.label).text, {}};
+        for (const RibbonPanel& p : c.panels) {
+            pui::RibbonPanelSpec panel{splitLabel(p.label).text, p.launcher, {}};
+            for (const RibbonElement& e : p.elements) {
+                pui::RibbonButtonSpec b;
+                b.command = e.id;
+                b.label = splitLabel(e.label).text;
+                b.tooltip = tooltipOf(e.id, b.label);
+                b.large = e.large >= 0;
+                switch (e.kind) {
+                case RibbonElementKind::Menu:
+                case RibbonElementKind::Queue:
+                    b.kind = pui::RibbonButtonKind::Dropdown;
+                    break;
+                case RibbonElementKind::Split:
+                case RibbonElementKind::Gallery:
+                    b.kind = pui::RibbonButtonKind::Hybrid;
+                    break;
+                case RibbonElementKind::Button:
+                    b.kind =
+                        isCheckCommand(e.id) ? pui::RibbonButtonKind::Toggle : pui::RibbonButtonKind::Button;
+                    break;
+                }
+                panel.buttons.push_back(std::move(b));
+            }
+            page.panels.push_back(std::move(panel));
         }
-        out.push_back(std::move(spec));
+        pages.push_back(std::move(page));
     }
-    return out;
+    return pages;
+}
+
+const RibbonElement* findElement(int id) {
+    for (const RibbonCategory& c : ribbonCategories())
+        for (const RibbonPanel& p : c.panels)
+            for (const RibbonElement& e : p.elements)
+                if (e.id == id)
+                    return &e;
+    return nullptr;
+}
+
+// The logo at the right end of the ribbon's categories.
+wxBitmap ribbonLogo() {
+    return pui::commandBitmap(57344, "Nimb PCB", 88, 44);
 }
 
 } // namespace
 
+// Sees every event of the program before its window does; only the frame's clicks and wheel
+// turns are looked at (filterEvent).
+class MainFrameWindow::EventFilter : public wxEventFilter {
+public:
+    explicit EventFilter(MainFrameWindow& window) : window_(window) { wxEvtHandler::AddFilter(this); }
+    ~EventFilter() override { wxEvtHandler::RemoveFilter(this); }
+    int FilterEvent(wxEvent& event) override { return window_.filterEvent(event); }
+
+private:
+    MainFrameWindow& window_;
+};
+
 MainFrameWindow::MainFrameWindow(CMainFrame& frame, WxShellHost& host, platform::Registry* profile)
     : wxFrame(nullptr, wxID_ANY, "NimbPCB", wxPoint(0, 0), wxSize(1000, 760)), frame_(frame), host_(host),
       profile_(profile) {
-    SetMenuBar(platform::ui::buildMenuBar(menuSpecs()));
-    CreateStatusBar(2);
-    const int widths[] = {-1, 160};
-    SetStatusWidths(2, widths);
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    buildRibbon();
+    column->Add(ribbon_, 0, wxEXPAND);
 
-    tabs_ = new wxNotebook(this, wxID_ANY);
+    book_ = new wxSimplebook(this, wxID_ANY);
+    work_ = new wxPanel(book_, wxID_ANY);
+    tabs_ = new wxNotebook(work_, wxID_ANY);
     for (int i = 0; i < CPCBEditorView::Tabs; ++i) {
         auto* page = new wxPanel(tabs_);
         views_[size_t(i)] =
@@ -75,105 +182,395 @@ MainFrameWindow::MainFrameWindow(CMainFrame& frame, WxShellHost& host, platform:
         auto* sizer = new wxBoxSizer(wxVERTICAL);
         sizer->Add(views_[size_t(i)]->window(), 1, wxEXPAND);
         page->SetSizer(sizer);
-        tabs_->AddPage(page, CPCBEditorView::tabLabel(i), i == 0);
+        tabPages_[size_t(i)] = page;
     }
+    buildPanes(work_);
+    backstage_ = new BackstageWindow(book_, frame_);
+    book_->AddPage(work_, "Design");
+    book_->AddPage(backstage_, "File");
+    column->Add(book_, 1, wxEXPAND);
+    SetSizer(column);
+
+    status_ = new StatusBarWindow(this, frame_.statusBar());
+    SetStatusBar(status_);
+    status_->onChoice = [this](int id, int data) {
+        frame_.statusChoice(id, data);
+        syncTabs();
+    };
+    status_->onCommand = [this](int command) { runMenuCommand(command); };
+
     frame_.m_cursors.loadCursors(host_);
     host_.setFrameWindow(this);
     host_.setCommandRunner([this](int command) { frame_.runCommand(command); });
+    host_.setMessageRunner([this](int message, int wParam, long lParam) {
+        if (message == WM_COMMAND_MESSAGE && wParam == ui::Exit) {
+            Close();
+            return;
+        }
+        frame_.onMessage(message, wParam, lParam);
+        syncTabs();
+    });
     host_.menuWindow = [this]() -> wxWindow* {
         const int tab = frame_.tabView().activeViewIndex();
         return tab >= 0 ? views_[size_t(tab)]->window() : nullptr;
     };
+    frame_.ribbon().setObserver(this);
+    frame_.panes().setObserver(this);
+    frame_.onLookChanged = [this](int look) { applyLook(look); };
+    frame_.onBackstage = [this] { showBackstage(frame_.backstage().isOpen()); };
+    frame_.tabView().onTabShown = [this](int, bool) { syncTabs(); };
 
-    // The program's keys are taken before the view sees them, as a menu's keys are: the engine
+    // The program's keys are taken before the view sees them, as accelerators are: the engine
     // never gets Ctrl+S as a key of its own.
     Bind(wxEVT_CHAR_HOOK, &MainFrameWindow::onKey, this);
     Bind(wxEVT_MENU, &MainFrameWindow::onMenu, this);
     Bind(wxEVT_UPDATE_UI, &MainFrameWindow::onUpdate, this);
     Bind(wxEVT_CLOSE_WINDOW, &MainFrameWindow::onClose, this);
+    // The normal (restored) rectangle, kept while the frame is neither maximised nor minimised.
+    const auto keepNormal = [this](wxEvent& e) {
+        if (!IsMaximized() && !IsIconized())
+            normalRect_ = GetRect();
+        e.Skip();
+    };
+    Bind(wxEVT_SIZE, [keepNormal](wxSizeEvent& e) { keepNormal(e); });
+    Bind(wxEVT_MOVE, [keepNormal](wxMoveEvent& e) { keepNormal(e); });
+    Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+        frame_.updateStatusBar();
+        e.Skip();
+    });
     tabs_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, &MainFrameWindow::onPageChanged, this);
 
+    // The ribbon as the frame's model left it (the settings of the last run are applied there).
+    for (int c = 0; c < ribboncat::Count; ++c)
+        ribbon_->showPage(c, frame_.ribbon().shown(c));
+    ribbon_->activatePage(frame_.ribbon().active());
+    ribbon_->setMinimised(frame_.ribbon().minimised());
+    quickAccessChanged();
+    applyLook(frame_.m_appLook);
+    syncTabs();
     if (profile_) {
-        const platform::WindowPlacement place =
-            platform::restoreWindowPlacement(*profile_, platform::showcmd::normal);
-        if (place.rect)
-            SetSize(place.rect->left, place.rect->top, place.rect->right - place.rect->left,
-                    place.rect->bottom - place.rect->top);
-        if (place.showCommand == platform::showcmd::maximised)
-            Maximize();
+        const FrameSettings kept = loadFrameSettings(*profile_);
+        if (!kept.paneLayout.empty())
+            docking_->restore(kept.paneLayout);
     }
+    for (size_t i = 0; i < panePlaces().size(); ++i)
+        frame_.panes().userShown(int(i), docking_->shown(panePlaces()[i].id));
+    restorePlace();
+    // The panes take their places before the views first paint.
+    Layout();
+    filter_ = std::make_unique<EventFilter>(*this);
 }
 
 MainFrameWindow::~MainFrameWindow() {
+    filter_.reset();
+    frame_.ribbon().setObserver(nullptr);
+    frame_.panes().setObserver(nullptr);
+    frame_.onLookChanged = nullptr;
+    frame_.onBackstage = nullptr;
+    frame_.tabView().onTabShown = nullptr;
     host_.menuWindow = nullptr;
     host_.setCommandRunner({});
+    host_.setMessageRunner({});
     host_.setFrameWindow(nullptr);
+    docking_.reset();
     for (auto& v : views_)
         v.reset();
 }
 
+void MainFrameWindow::buildRibbon() {
+    ribbon_ = new pui::RibbonWindow(this, "File", ribbonSpecs());
+    ribbon_->setLogo(ribbonLogo());
+    ribbon_->onCommand = [this](int command) { runMenuCommand(command); };
+    ribbon_->onDropdown = [this](int command, wxWindow* window, wxPoint at) {
+        onDropdown(command, window, at);
+    };
+    ribbon_->onPageChanged = [this](int page) { frame_.ribbonCategoryChanged(page); };
+    ribbon_->onFile = [this] {
+        frame_.backstage().open();
+        showBackstage(true);
+    };
+    ribbon_->onMinimised = [this](bool minimised) { frame_.ribbon().setMinimised(minimised); };
+    ribbon_->onHelp = [this] { runMenuCommand(ui::Help); };
+    ribbon_->onCustomise = [this] { customiseQuickAccess(); };
+    ribbon_->onStyle = [this](wxWindow* window, wxPoint at) {
+        std::vector<pui::MenuEntry> entries;
+        for (const RibbonMenuEntry& m : ribbonMenu(1171))
+            entries.push_back({m.id, m.text, true, m.id == frame_.m_appLook, true, {}});
+        std::unique_ptr<wxMenu> menu(pui::buildMenu(entries));
+        window->PopupMenu(menu.get(), at);
+    };
+}
+
+void MainFrameWindow::buildPanes(wxWindow* work) {
+    std::vector<pui::DockGroupSpec> groups = {{"left", pui::DockEdge::Left, 260, {}},
+                                              {"bottom", pui::DockEdge::Bottom, 180, {}}};
+    for (const PanePlace& p : panePlaces())
+        groups[p.bottom ? 1 : 0].panes.push_back({p.id, p.title});
+    docking_ = std::make_unique<pui::DockingLayout>(work, tabs_, groups);
+    docking_->onUserShown = [this](int id, bool shown) {
+        frame_.panes().userShown(paneIndexOfId(id), shown);
+    };
+    docking_->onUserFront = [this](int id) { frame_.panes().userFront(paneIndexOfId(id)); };
+    for (size_t i = 0; i < panePlaces().size(); ++i)
+        docking_->show(panePlaces()[i].id, frame_.panes().shown(int(i)), false);
+    docking_->show(panePlaces()[size_t(frame_.panes().front(false))].id, true, true);
+    docking_->show(panePlaces()[size_t(frame_.panes().front(true))].id, true, true);
+}
+
+bool MainFrameWindow::backstageShown() const {
+    return book_->GetSelection() == 1;
+}
+
+void MainFrameWindow::showBackstage(bool shown) {
+    if (shown)
+        backstage_->refresh();
+    if (backstageShown() == shown)
+        return;
+    book_->ChangeSelection(shown ? 1 : 0);
+    ribbon_->Show(!shown);
+    Layout();
+    if (shown)
+        backstage_->SetFocus();
+}
+
+int MainFrameWindow::shownCategory() const {
+    return ribbon_->activePage();
+}
+
 bool MainFrameWindow::runMenuCommand(int command) {
-    if (!frame_.commandState(command).enabled)
+    if (command == ui::Exit) {
+        Close();
+        return true;
+    }
+    if (!frame_.frameState(command).enabled)
         return false;
     frame_.runCommand(command);
+    syncTabs();
+    frame_.updateStatusBar();
     return true;
 }
 
 void MainFrameWindow::onKey(wxKeyEvent& event) {
+    // Keys typed into an edit box are its own (the accelerators never see them).
+    wxWindow* focus = wxWindow::FindFocus();
+    if (dynamic_cast<wxTextCtrl*>(focus) ||
+        (dynamic_cast<wxComboBox*>(focus) && !(focus->GetWindowStyle() & wxCB_READONLY))) {
+        event.Skip();
+        return;
+    }
+    const int key = frameKeyOf(event.GetKeyCode());
+    if (backstageShown()) {
+        if (key == FrameKey::Escape)
+            frame_.closeBackstage();
+        else
+            event.Skip();
+        return;
+    }
+    if (event.AltDown() || !key) {
+        event.Skip();
+        return;
+    }
     const int modifiers =
-        (event.ShiftDown() ? ProgramKey::Shift : 0) | (event.ControlDown() ? ProgramKey::Ctrl : 0);
-    int code = event.GetKeyCode();
-    if (code >= 'a' && code <= 'z')
-        code -= 'a' - 'A';
-    for (const ProgramKey& k : programKeys())
-        if (k.modifiers == modifiers && toolkitKey(k.key) == code) {
-            runMenuCommand(k.id);
-            return;
-        }
-    event.Skip();
+        (event.ShiftDown() ? FrameKey::Shift : 0) | (event.ControlDown() ? FrameKey::Ctrl : 0);
+    const int command = frameCommandOfKey(modifiers, key);
+    if (!command) {
+        event.Skip();
+        return;
+    }
+    // A key runs its command only while the command is enabled.
+    runMenuCommand(command);
 }
 
 void MainFrameWindow::onMenu(wxCommandEvent& event) {
-    const int command = platform::ui::commandOf(event.GetId());
-    if (command == ui::Exit) {
-        Close();
+    const int command = pui::commandOf(event.GetId());
+    if (command < 0x7000 && !findFrameCommand(command)) {
+        event.Skip();
         return;
     }
-    // A key bound to a command runs it only while it is enabled, as its menu item does.
     if (!runMenuCommand(command))
         event.Skip();
-    if (tabs_ && !syncingTabs_) {
-        const int active = frame_.tabView().activeViewIndex();
-        if (active >= 0 && tabs_->GetSelection() != active) {
-            syncingTabs_ = true;
-            tabs_->ChangeSelection(size_t(active));
-            syncingTabs_ = false;
+}
+
+void MainFrameWindow::onUpdate(wxUpdateUIEvent& event) {
+    const int command = pui::commandOf(event.GetId());
+    if (command < 0x7000) {
+        event.Skip();
+        return;
+    }
+    if (command == ui::Exit || command == ui::Help) {
+        event.Enable(true);
+        return;
+    }
+    const FrameState state = frame_.frameState(command);
+    event.Enable(state.enabled);
+    if (event.IsCheckable() || isCheckCommand(command))
+        event.Check(state.checked);
+    if (state.text) {
+        if (auto* bar = dynamic_cast<wxRibbonButtonBar*>(event.GetEventObject())) {
+            std::string& now = buttonTexts_[{bar, event.GetId()}];
+            if (now != *state.text) {
+                now = *state.text;
+                bar->SetButtonText(event.GetId(), wxString::FromUTF8(*state.text));
+            }
+        } else {
+            event.SetText(wxString::FromUTF8(*state.text));
         }
     }
 }
 
-void MainFrameWindow::onUpdate(wxUpdateUIEvent& event) {
-    const int command = platform::ui::commandOf(event.GetId());
-    if (command == ui::Exit) {
-        event.Enable(true);
+void MainFrameWindow::onDropdown(int command, wxWindow* window, wxPoint at) {
+    const RibbonElement* e = findElement(command);
+    if (!e || !window)
+        return;
+    if (e->kind == RibbonElementKind::Queue) {
+        // The parts queued for placement, read again as the list opens.
+        frame_.rebuildPlacementQueue();
+        wxMenu menu;
+        const std::vector<QueueEntry>& queue = frame_.ribbon().queue();
+        for (size_t i = 0; i < queue.size(); ++i)
+            menu.Append(wxID_HIGHEST + 1 + int(i), wxString::FromUTF8(queue[i].text));
+        if (queue.empty())
+            menu.Append(wxID_HIGHEST, "(no part queued for placement)")->Enable(false);
+        const int chosen = window->GetPopupMenuSelectionFromUser(menu, at);
+        const int index = chosen - wxID_HIGHEST - 1;
+        if (index >= 0 && size_t(index) < queue.size()) {
+            frame_.m_queuedPart = queue[size_t(index)].part;
+            frame_.runCommand(33118);
+        }
         return;
     }
-    if (uiCommandText(command).empty() && command < 32768) {
-        event.Skip();
+    if (e->kind == RibbonElementKind::Gallery) {
+        wxMenu menu;
+        menu.Append(wxID_HIGHEST, "(no quick edit commands)")->Enable(false);
+        window->PopupMenu(&menu, at);
         return;
     }
-    const CommandState state = frame_.commandState(command);
-    event.Enable(state.enabled);
-    if (isCheckCommand(command))
-        event.Check(state.checked);
+    std::vector<pui::MenuEntry> entries;
+    for (const RibbonMenuEntry& m : e->menu) {
+        if (m.id == 0) {
+            entries.push_back({});
+            continue;
+        }
+        const FrameState s = frame_.frameState(m.id);
+        entries.push_back({m.id, m.text, isCheckCommand(m.id), s.checked, s.enabled, {}});
+    }
+    std::unique_ptr<wxMenu> menu(pui::buildMenu(entries));
+    window->PopupMenu(menu.get(), at);
+}
+
+void MainFrameWindow::customiseQuickAccess() {
+    QuickAccessEditor editor(frame_.ribbon().quickAccess());
+    if (runQuickAccessDialog(this, editor, host_.whileDialogShown))
+        frame_.ribbon().setQuickAccess(editor.bar());
+}
+
+void MainFrameWindow::applyLook(int look) {
+    ribbon_->setLook(look == 33301 ? 0 : look == 33302 ? 1 : 2);
+}
+
+void MainFrameWindow::syncTabs() {
+    if (syncingTabs_)
+        return;
+    syncingTabs_ = true;
+    const CPCBEditorView& view = frame_.tabView();
+    // The notebook holds the shown tabs in their order.
+    for (int i = 0; i < CPCBEditorView::Tabs; ++i) {
+        int at = -1;
+        for (size_t p = 0; p < tabs_->GetPageCount(); ++p)
+            if (tabs_->GetPage(p) == tabPages_[size_t(i)])
+                at = int(p);
+        if (view.tabShown(i) && at < 0) {
+            size_t insert = 0;
+            for (int j = 0; j < i; ++j)
+                insert += view.tabShown(j) ? 1 : 0;
+            tabs_->InsertPage(std::min(insert, tabs_->GetPageCount()), tabPages_[size_t(i)],
+                              CPCBEditorView::tabLabel(i));
+        } else if (!view.tabShown(i) && at >= 0) {
+            tabs_->RemovePage(size_t(at));
+            tabPages_[size_t(i)]->Hide();
+        }
+    }
+    const int active = view.activeViewIndex();
+    for (size_t p = 0; active >= 0 && p < tabs_->GetPageCount(); ++p)
+        if (tabs_->GetPage(p) == tabPages_[size_t(active)] && tabs_->GetSelection() != int(p))
+            tabs_->ChangeSelection(p);
+    syncingTabs_ = false;
 }
 
 void MainFrameWindow::onPageChanged(wxBookCtrlEvent& event) {
     event.Skip();
-    if (syncingTabs_)
+    if (syncingTabs_ || event.GetSelection() < 0)
         return;
-    frame_.tabView().activateView(event.GetSelection());
-    views_[size_t(event.GetSelection())]->invalidate();
+    wxWindow* page = tabs_->GetPage(size_t(event.GetSelection()));
+    for (int i = 0; i < CPCBEditorView::Tabs; ++i)
+        if (tabPages_[size_t(i)] == page) {
+            frame_.tabView().activateView(i);
+            views_[size_t(i)]->invalidate();
+        }
+    syncTabs();
+}
+
+void MainFrameWindow::restorePlace() {
+    if (!profile_)
+        return;
+    const platform::WindowPlacement place =
+        platform::restoreWindowPlacement(*profile_, platform::showcmd::normal);
+    std::vector<platform::WindowRect> screens;
+    for (unsigned i = 0; i < wxDisplay::GetCount(); ++i) {
+        const wxRect a = wxDisplay(i).GetClientArea();
+        screens.push_back({a.GetLeft(), a.GetTop(), a.GetRight() + 1, a.GetBottom() + 1});
+    }
+    const platform::WindowRect r = pui::placeOnScreen(place.rect, screens, 1000, 760);
+    SetSize(r.left, r.top, r.right - r.left, r.bottom - r.top);
+    if (pui::sanitisedShowCommand(place.showCommand) == platform::showcmd::maximised)
+        Maximize();
+}
+
+int MainFrameWindow::filterEvent(wxEvent& event) {
+    const wxEventType type = event.GetEventType();
+    if (type != wxEVT_LEFT_DOWN && type != wxEVT_MOUSEWHEEL)
+        return wxEventFilter::Event_Skip;
+    auto* target = dynamic_cast<wxWindow*>(event.GetEventObject());
+    if (!target || !docking_ || wxGetTopLevelParent(target) != this)
+        return wxEventFilter::Event_Skip;
+    if (type == wxEVT_LEFT_DOWN) {
+        // The spreadsheet pane that holds the clicked window, and the properties bar.
+        static constexpr int sheets[] = {paneid::Layers,   paneid::Padstacks, paneid::Footprints,
+                                         paneid::Packages, paneid::Parts,     paneid::Shapes,
+                                         paneid::Text,     paneid::Nets,      paneid::Errors};
+        wxWindow* pane = nullptr;
+        wxWindow* properties = nullptr;
+        for (wxWindow* w = target; w && !pane; w = w->GetParent()) {
+            if (w == docking_->pane(paneid::Properties))
+                properties = w;
+            for (const int id : sheets)
+                if (w == docking_->pane(id))
+                    pane = w;
+        }
+        frame_.frameClicked(pane, properties);
+        return wxEventFilter::Event_Skip;
+    }
+    // The wheel turned over the view scrolls the view, wherever the keyboard focus is, unless a
+    // dialog has it.
+    const int tab = frame_.tabView().activeViewIndex();
+    wxWindow* focus = wxWindow::FindFocus();
+    if (tab < 0 || !focus)
+        return wxEventFilter::Event_Skip;
+    for (wxWindow* w = focus; w; w = w->GetParent())
+        if (dynamic_cast<wxDialog*>(w))
+            return wxEventFilter::Event_Skip;
+    wxWindow* view = views_[size_t(tab)]->window();
+    if (target == view)
+        return wxEventFilter::Event_Skip;
+    auto& wheel = static_cast<wxMouseEvent&>(event);
+    const wxPoint screen = target->ClientToScreen(wheel.GetPosition());
+    if (!view->GetScreenRect().Contains(screen))
+        return wxEventFilter::Event_Skip;
+    wxMouseEvent toView(wheel);
+    toView.SetEventObject(view);
+    toView.SetPosition(view->ScreenToClient(screen));
+    view->GetEventHandler()->ProcessEvent(toView);
+    return wxEventFilter::Event_Processed;
 }
 
 void MainFrameWindow::onClose(wxCloseEvent& event) {
@@ -183,13 +580,45 @@ void MainFrameWindow::onClose(wxCloseEvent& event) {
         event.Veto();
         return;
     }
-    if (profile_ && !IsIconized()) {
-        const wxRect r = GetRect();
-        platform::saveWindowPlacement(
-            *profile_, {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1},
-            IsMaximized() ? platform::showcmd::maximised : platform::showcmd::normal);
+    if (profile_) {
+        if (!IsIconized()) {
+            const wxRect r = IsMaximized() && normalRect_.width > 0 ? normalRect_ : GetRect();
+            platform::saveWindowPlacement(
+                *profile_, {r.GetLeft(), r.GetTop(), r.GetRight() + 1, r.GetBottom() + 1},
+                IsMaximized() ? platform::showcmd::maximised : platform::showcmd::normal);
+        }
+        FrameSettings s = frame_.settings();
+        s.paneLayout = docking_->save();
+        saveFrameSettings(*profile_, s);
     }
     Destroy();
+}
+
+// ---- the models' observers ----
+
+void MainFrameWindow::categoryShown(int category, bool shown) {
+    ribbon_->showPage(category, shown);
+}
+
+void MainFrameWindow::categoryActivated(int category) {
+    ribbon_->activatePage(category);
+}
+
+void MainFrameWindow::minimisedChanged(bool minimised) {
+    ribbon_->setMinimised(minimised);
+    Layout();
+}
+
+void MainFrameWindow::quickAccessChanged() {
+    std::vector<pui::QuickAccessItem> items;
+    for (const int id : frame_.ribbon().quickAccess())
+        items.push_back({id, QuickAccessEditor::label(id), tooltipOf(id, QuickAccessEditor::label(id))});
+    ribbon_->setQuickAccess(items);
+}
+
+void MainFrameWindow::paneShown(int index, bool shown, bool activate) {
+    if (index >= 0 && size_t(index) < panePlaces().size())
+        docking_->show(panePlaces()[size_t(index)].id, shown, activate);
 }
 
 } // namespace pcb::wxui

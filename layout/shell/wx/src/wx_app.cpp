@@ -39,7 +39,21 @@ void WxAppWindows::hideSplash() {
 
 void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile) {
     main_ = new MainFrameWindow(frame, host_, profile);
+    main_->Bind(wxEVT_DESTROY, [this](wxWindowDestroyEvent& e) {
+        if (e.GetEventObject() == main_)
+            main_ = nullptr;
+        e.Skip();
+    });
     main_->Show();
+}
+
+void driveIdleSteps(wxWindow& window, CPCBEditorApp& app) {
+    window.Bind(wxEVT_IDLE, [&app](wxIdleEvent& e) {
+        app.OnIdle(0);
+        if (engine().idleStep)
+            e.RequestMore();
+        e.Skip();
+    });
 }
 
 namespace {
@@ -59,12 +73,7 @@ public:
             return false;
         }
         SetTopWindow(windows_->mainWindow());
-        Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
-            app_->OnIdle(0);
-            if (engine().idleStep)
-                e.RequestMore();
-            e.Skip();
-        });
+        driveIdleSteps(*windows_->mainWindow(), *app_);
         return true;
     }
 

@@ -1,5 +1,10 @@
 #include "pcb/shell/wx/wx_shell_host.h"
 
+#include "pcb/shell/wx/frame_dialogs.h"
+
+#include "idf_dialogs.h"
+#include "idf_dialogs_wx.h"
+
 #include "platform/process.h"
 #include "platform/ui/command_ids.h"
 #include "platform/ui/file_chooser.h"
@@ -76,9 +81,30 @@ void WxShellHost::postCommand(int command) {
         frame_->CallAfter([run = run_, command] { run(command); });
 }
 
-void WxShellHost::setStatusText(const std::string& text) {
-    if (frame_ && frame_->GetStatusBar())
-        frame_->SetStatusText(wxString::FromUTF8(text), 0);
+void WxShellHost::setStatusText(const std::string&) {
+    // The main frame's status bar shows its message element (status_bar.h).
+}
+
+void WxShellHost::postMessage(int message, int wParam, long lParam) {
+    if (frame_ && runMessage_)
+        frame_->CallAfter([run = runMessage_, message, wParam, lParam] { run(message, wParam, lParam); });
+}
+
+int WxShellHost::askWithDontWarn(const std::string& text, const std::string& caption, bool& dontWarn) {
+    return askWithCheckBox(frame_, text, caption, dontWarn, whileDialogShown);
+}
+
+int WxShellHost::runIdfDialog(bool import) {
+    if (answerIdf)
+        return answerIdf(import);
+    WxIdfDialogHost dialogs;
+    if (whileDialogShown)
+        dialogs.whileShown = whileDialogShown;
+    return import ? RunIdfImportDialog(dialogs) : RunIdfExportDialog(dialogs);
+}
+
+void WxShellHost::showStatistics(const std::vector<std::vector<std::string>>& rows) {
+    showStatisticsDialog(frame_, rows, whileDialogShown);
 }
 
 void WxShellHost::setTitle(const std::string& title) {

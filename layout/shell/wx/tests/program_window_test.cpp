@@ -47,6 +47,8 @@
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
+#include "program_fixture.h"
+
 #include <gtest/gtest.h>
 
 #include <csignal>
@@ -55,28 +57,6 @@
 
 namespace pcb::wxui {
 namespace {
-
-namespace fs = std::filesystem;
-
-void settleWindows(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
-
-// The client area of a window as the screen shows it.
-wxImage clientShot(wxWindow& window) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&window);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    return bitmap.ConvertToImage();
-}
 
 // Pixels of the image that differ from the raster (0x00BBGGRR).
 int differingPixels(const wxImage& shown, capture::deviceContext& raster) {
@@ -90,60 +70,6 @@ int differingPixels(const wxImage& shown, capture::deviceContext& raster) {
     return n;
 }
 
-std::string boardCopy(const tsn::test::TempDir& dir, const std::string& name) {
-    const fs::path target = dir / name;
-    fs::copy_file(TSN_FLOW_BOARD, target);
-    return target.string();
-}
-
-// The program as a designer starts it: the application over the toolkit's windows, with boxes
-// recorded and answered by `answer`.
-struct ProgramFixture {
-    platform::ui::ToolkitSession session;
-    tsn::test::TempDir dir{"pcb-window-"};
-    std::vector<std::string> boxes;
-    platform::MbResult answer = platform::MbResult::No;
-    platform::MessageBoxSink before;
-    std::unique_ptr<WxShellHost> host;
-    std::unique_ptr<WxAppWindows> windows;
-    std::unique_ptr<CPCBEditorApp> app;
-
-    ProgramFixture() {
-        before = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
-            boxes.push_back(r.text);
-            return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : answer;
-        });
-    }
-    ~ProgramFixture() {
-        if (windows && windows->mainWindow())
-            windows->mainWindow()->Destroy();
-        settleWindows(5);
-        app.reset();
-        windows.reset();
-        host.reset();
-        platform::setMessageBoxSink(before);
-    }
-    bool start(const std::vector<std::string>& args) {
-        wxImage::AddHandler(new wxPNGHandler);
-        host = std::make_unique<WxShellHost>();
-        windows = std::make_unique<WxAppWindows>(*host);
-        app = std::make_unique<CPCBEditorApp>(*host, windows.get());
-        if (!app->InitInstance(args))
-            return false;
-        MainFrameWindow* w = windows->mainWindow();
-        w->SetSize(0, 0, 1000, 760);
-        settleWindows(40);
-        return true;
-    }
-    MainFrameWindow& window() { return *windows->mainWindow(); }
-    ScalableViewWindow& design() { return window().viewWindow(0); }
-    CMainFrame& frame() { return *app->mainFrame(); }
-    void artefact(wxWindow& w, const std::string& name) {
-        clientShot(w).SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
-                               wxBITMAP_TYPE_PNG);
-    }
-};
-
 TEST(NimbPCBWindow, TheDesignViewShowsTheBoardAsTheImageBackEndDrawsIt) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
@@ -151,7 +77,8 @@ TEST(NimbPCBWindow, TheDesignViewShowsTheBoardAsTheImageBackEndDrawsIt) {
     ASSERT_TRUE(f.start({board}));
     EXPECT_EQ(f.frame().document().pathName(), board);
     EXPECT_EQ(f.frame().tabView().activeViewIndex(), 0);
-    EXPECT_EQ(f.window().tabs()->GetPageCount(), 3u);
+    EXPECT_EQ(f.window().tabs()->GetPageCount(), 2u)
+        << "Design and Density Map; Footprint comes with its editor";
     EXPECT_NE(f.window().GetTitle().utf8_string().find("flow board.qel"), std::string::npos);
     wxEngineWindow& window = *f.design().window();
     ASSERT_GT(window.paints, 0) << "the engine painted the design view";
@@ -282,12 +209,13 @@ TEST(NimbPCBWindow, ADesignersWalkZoomsPansPicksDragsUsesTheMenuAndSavesWithCtrl
 
     // A drag: the engine follows the pointer and takes the box at the release.
     g_walkCommands.clear();
-    sim.MouseMove(screen({100, 500}));
+    const int low = view.clientHeight() - 40;
+    sim.MouseMove(screen({100, low}));
     settleWindows(5);
     sim.MouseDown(wxMOUSE_BTN_LEFT);
     settleWindows(5);
     for (int x = 110; x <= 200; x += 15) {
-        sim.MouseMove(screen({x, 500 - (x - 100)}));
+        sim.MouseMove(screen({x, low - (x - 100)}));
         settleWindows(2);
     }
     sim.MouseUp(wxMOUSE_BTN_LEFT);
@@ -360,10 +288,17 @@ TEST(NimbPCBWindow, ASecondNimbPCBOnTheSameBoardIsToldAndNeverWritesOverTheFirst
     EXPECT_NE(f.boxes.front().find("in use by another application"), std::string::npos) << f.boxes.front();
     EXPECT_TRUE(f.frame().document().readOnly());
     EXPECT_NE(f.window().GetTitle().utf8_string().find("read-only"), std::string::npos);
+    // Ctrl+S as the frame's key handler gets it. (Without a window manager the first NimbPCB's
+    // window, mapped whenever its process gets there, may hold the keyboard: a simulated key
+    // would go to it.)
     f.design().window()->SetFocus();
     settleWindows(5);
     f.boxes.clear();
-    wxUIActionSimulator().Char('s', wxMOD_CONTROL);
+    wxKeyEvent ctrlS(wxEVT_CHAR_HOOK);
+    ctrlS.m_keyCode = 'S';
+    ctrlS.m_controlDown = true;
+    ctrlS.SetEventObject(&f.window());
+    f.window().GetEventHandler()->ProcessEvent(ctrlS);
     settleWindows();
     ASSERT_FALSE(f.boxes.empty()) << "the save is refused with a message";
     EXPECT_NE(f.boxes.back().find("in use by another application"), std::string::npos);

@@ -1,15 +1,23 @@
 #pragma once
-// The main frame as the application, the document, the views and the engine's hooks see it: it
-// owns the document and the tab view, routes UI commands (the active view first, then the
-// document, then the program's own), keeps the cursor and help managers, and stands in for the
-// panes, display bar and status bar that later steps build (their slots answer the broadcast
-// and record what was shown). One frame exists at a time; the hooks find it by UGetMainFrame.
+// The main frame as the application, the document, the views, the engine's hooks and its windows
+// see it. It owns the document and the tab view, the ribbon's state, the backstage, the status
+// bar and the places of the twelve panes; it routes every UI command (the active view first,
+// then the document, then its own table, frame_commands.h) into the engine, each engine call
+// inside the active view's bracket, and tells the panes and the views what changed. Its window
+// (wx/main_frame_window.h) shows these models and hands the user's input back as commands. One
+// frame exists at a time; the hooks find it by UGetMainFrame.
 
+#include "pcb/shell/backstage.h"
 #include "pcb/shell/cursors.h"
 #include "pcb/shell/document.h"
+#include "pcb/shell/frame_commands.h"
+#include "pcb/shell/frame_settings.h"
 #include "pcb/shell/help_manager.h"
+#include "pcb/shell/pane_places.h"
+#include "pcb/shell/ribbon.h"
 #include "pcb/shell/scalable_view.h"
 #include "pcb/shell/shell_host.h"
+#include "pcb/shell/status_bar.h"
 #include "pcb/shell/views.h"
 
 #include <array>
@@ -18,10 +26,12 @@
 
 namespace pcb {
 
-// Messages of the shell: the window system's command message and the registered message that
-// asks the layer lists to refresh.
+// Messages of the shell: the window system's command message and the two registered messages,
+// "PCBEDITOR_UPDATE_LAYERLIST" (the layer lists refresh) and "PCBEDITOR_NEW_DOCUMENT" (wParam a
+// template kind 1 to 4, lParam 0 a new design from it, 1 the new-board wizard).
 inline constexpr int WM_COMMAND_MESSAGE = 0x0111;
 int updateLayerListMessage();
+int newDocumentMessage();
 
 // The receivers of UBroadcastToPanes, in the order the broadcast of 30050 reaches them.
 enum class Pane {
@@ -39,10 +49,28 @@ enum class Pane {
     Count
 };
 
+// How the frame calls the engine: the dispatcher, its send variant and a tool's handler called
+// directly. A test puts a recorder in front of the engine.
+class FrameEngine {
+public:
+    virtual ~FrameEngine() = default;
+    virtual int initMenu(int command);
+    virtual int sendCommand(int command);
+    // 0 when the tool's handler did not take the command (or the tool is not built).
+    virtual int toolHandler(int tool, int command);
+};
+
+// The obstacle type that the new-shape sheet preselects and whether it accepts it at once.
+struct ShapeSheetPreset {
+    int type = 0;
+    int autoAccept = 0;
+};
+ShapeSheetPreset& shapeSheetPreset();
+
 class CMainFrame {
 public:
-    // The frame's engine window binding: the caption of the program ("NimbPCB").
-    explicit CMainFrame(ShellHost& host);
+    // `debugExport` adds the backstage's Export page.
+    explicit CMainFrame(ShellHost& host, bool debugExport = false);
     ~CMainFrame();
     CMainFrame(const CMainFrame&) = delete;
     CMainFrame& operator=(const CMainFrame&) = delete;
@@ -51,50 +79,160 @@ public:
     CPCBEditorDoc& document() { return document_; }
     CPCBEditorDoc* activeDocument() { return &document_; }
     CPCBEditorView& tabView() { return tabView_; }
+
+    // ---- the four view getters ----
     CPCBEditorScalableView* getActiveView() { return tabView_.activeView(); }
+    CPCBEditorDesignView* getDesignView() { return &tabView_.designView(); }
+    CPCBEditorFootprintView* getFootprintView() { return &tabView_.footprintView(); }
+    CPCBEditorDensityView* getDensityView() { return &tabView_.densityView(); }
 
-    // Runs a UI command as a menu, key or context menu does; 1 when something ran it.
+    // ---- command routing ----
+    // Runs a UI command as the ribbon, a menu, a key or a context menu gives it; 1 when something
+    // ran it.
     int runCommand(int id);
+    // What the command's elements show.
+    FrameState frameState(int id);
     CommandState commandState(int id);
+    // The facts the rules read (the store is walked only when `withStore`).
+    FrameFacts commandFacts(bool withStore);
+    // A posted or sent window message: WM_COMMAND, or one of the registered messages. 0 always,
+    // as the frame's handlers answer.
+    long onMessage(int message, int wParam, long lParam);
+    // The engine the frame calls (null: the real one).
+    void setEngine(FrameEngine* engine) { engine_ = engine; }
+    FrameEngine& engineCalls() { return engine_ ? *engine_ : realEngine_; }
+    // The bracket around `uigraph_initMenu(command)`, telling the panes when asked; nothing
+    // without an active view.
+    void runEngineCommand(int command, bool notifyPanes);
 
-    // A pane's receiver of the broadcast (message, wParam, lParam); none while the pane is not
-    // built. The frame itself takes the layer-list message.
+    // ---- the frame's parts ----
+    RibbonState& ribbon() { return ribbon_; }
+    Backstage& backstage() { return backstage_; }
+    PcbStatusBar& statusBar() { return statusBar_; }
+    PaneState& panes() { return panes_; }
+    // The broadcast receiver of a pane; none while the pane is not built.
     using PaneReceiver = std::function<void(int message, int wParam, long lParam)>;
-    void setPane(Pane pane, PaneReceiver receiver) { panes_[size_t(pane)] = std::move(receiver); }
-    const PaneReceiver& pane(Pane pane) const { return panes_[size_t(pane)]; }
+    void setPane(Pane pane, PaneReceiver receiver) { receivers_[size_t(pane)] = std::move(receiver); }
+    const PaneReceiver& pane(Pane pane) const { return receivers_[size_t(pane)]; }
 
-    // Stand-ins of the frame's parts that later steps build.
-    void abandonEdit() {}
+    // ---- frame operations other parts call ----
+    void showPane(int index) { panes_.show(index); }
+    void commitEdit();
+    int abandonEdit();
+    // A left button press inside the frame (never in a pop-up menu): `pane` is the window of the
+    // spreadsheet pane that holds the clicked window (Layers to Errors; null outside them) and
+    // `properties` the properties bar's window when the click lies in it (else null). A click
+    // that leaves the pane clicked last ends the pending edit on the active view, keeping it,
+    // cancels the tool, redraws the view and tells the panes; a click into the properties bar
+    // does not. True when it ended the edit.
+    bool frameClicked(void* pane, void* properties);
+    // The main window's title: the engine's, with the program's name followed by " For " and the
+    // vendor's name when the vendor settings name one.
+    std::string windowTitle() const;
     void showDesignLayout(bool design, bool force, bool restoreRibbon);
     void showFootprintLayout();
-    void emptyPlacementQueue() { queuedParts = 0; }
+    void refreshPanes();
     void refreshDisplayBar(bool notify);
     void refreshOverview(bool discard, bool onlyIfStale);
+    void emptyPlacementQueue();
+    int rebuildPlacementQueue();
+    void fillActiveLayerCombo(bool concealUnused, bool concealNonPcb);
+    void setDrcMode(int code);
+    std::string getMeasureText(int tool) const { return tool == 34498 ? m_measureText : std::string(); }
     void showZoom(double factor) { zoomShown = factor; }
+    // The engine's message element (USetStatusText).
     void setStatusText(const std::string& text);
+    // The status bar's update handlers (Active Command, Errors, Units, Grid, the active layer, the
+    // DRC, routing and corner modes, the pointer's coordinates), as the idle update runs them.
+    void updateStatusBar();
+    // The user chose an entry of a status-bar list (the entry's data): the list's command runs.
+    void statusChoice(int id, int data);
+    // The application look (33301-33303), as its command sets it.
+    void setApplicationLook(int look);
+    // The backstage's items: a command closes the backstage and is posted; a gallery item
+    // closes it and posts its message (backstage.h); a recent design opens; the Help page's
+    // buttons open their documents or check for updates.
+    void backstageCommand(int id);
+    void backstageGallery(BackstagePage page, int item);
+    void backstageRecent(const std::string& path);
+    void backstageHelp(int button);
+    void closeBackstage();
+    // The ribbon's category changed: the placement-queue list is emptied.
+    void ribbonCategoryChanged(int category);
+    // The state kept between runs (frame_settings.h), and taking it back at the next start; the
+    // window adds and applies the pane layout.
+    FrameSettings settings() const;
+    void applySettings(const FrameSettings& settings);
+    // The start-up switches of the engine's preferences: on-line DRC and reconnection are posted
+    // as their toggles unless the command line chose a start-up mode (switches e, i, l, n);
+    // pin editing is switched off with 30442.
+    void applyStartupSwitches();
 
     // Told the name of each design opened or saved (the recent-file list).
     std::function<void(const std::string&)> onDocumentNamed;
+    // The recent designs for the backstage's Recent page.
+    std::function<std::vector<std::string>()> recentFiles;
+    // Opens a design as File Open does after its chooser (the Recent page, the wizard's design).
+    std::function<int(const std::string&)> openDesign;
+    // The window's parts that follow the frame: the look changed, the backstage opened.
+    std::function<void(int look)> onLookChanged;
+    std::function<void()> onBackstage;
 
+    // ---- state ----
     int m_shapeKind = 0;
+    int m_partConstraintKind = -1;
+    int m_heightConstraintKind = -1;
+    int m_queuedPart = 0;
+    int m_appLook = 33303;
+    int m_activeCommandText = 503;
     void* m_hLastClickedPane = nullptr;
     std::string m_measureText;
-    int m_activeCommandId = 0;
     CCursorsManager m_cursors;
     CHelpManager m_helpManager;
     bool closing = false; // set when the frame is asked to close
-    int queuedParts = 0;
+    // The display bar's two filters of the layer lists.
+    bool concealUnused = false, concealNonPcb = false;
     double zoomShown = 0;
     int overviewRefreshes = 0, layerListUpdates = 0;
     int layoutShown = 0; // 0 design, 1 footprint
-    std::string statusText;
 
 private:
-    int frameCommand(int id);
+    int tableCommand(const FrameCommand& c);
+    int frameHandler(const FrameCommand& c);
+    int frameDialogs(const FrameCommand& c);
+    int componentToolCommand(const FrameCommand& c);
+    void toolHandlerCommand(const FrameCommand& c);
+    void startTool(const FrameCommand& c);
+    void startShapeTool(int kind);
+    void insertObstacle(int id);
+    void copySelection();
+    void selectPin(bool moving);
+    void repourCopper();
+    void regenerateAll();
+    void placeBySelection();
+    void newDocument(int kind, long lParam);
+    void notBuilt(int id);
     ShellHost& host_;
     CPCBEditorDoc document_;
     CPCBEditorView tabView_;
-    std::array<PaneReceiver, size_t(Pane::Count)> panes_;
+    RibbonState ribbon_;
+    Backstage backstage_;
+    PcbStatusBar statusBar_;
+    PaneState panes_;
+    std::array<PaneReceiver, size_t(Pane::Count)> receivers_;
+    FrameEngine realEngine_;
+    FrameEngine* engine_ = nullptr;
+    bool inLayout_ = false;
 };
+
+// Walks the edit store from its last entry to its first and counts the component entries not
+// marked removed: those in a cluster when `inClusters`, else those outside one when
+// `outsideClusters`, else all.
+int CountSelectedParts(bool inClusters, bool outsideClusters);
+// Closes every open level of the edit store, discarding it.
+void AltDiscardAll();
+// Sends the engine's toggles (30446 on-line DRC, 30448 reconnection) so that its switches end as
+// asked.
+void setOnlineDrcSwitches(int reconnect, int drc);
 
 } // namespace pcb

@@ -6,7 +6,7 @@
 // pane notices and context-menu items go through it to the frame and its views.
 
 #include "pcb/host.h"
-#include "pcb/shell/program_menus.h"
+#include "pcb/shell/command_texts.h"
 #include "pcb/shell/shell_host.h"
 
 #include <cstdint>

@@ -55,6 +55,15 @@ public:
     virtual void setWaitCursor(bool on) = 0;
     // Whether the key was pressed since the last call for it.
     virtual bool keyPressedSincePoll(PollKey key) = 0;
+    // A window message for the main frame (CMainFrame::onMessage), run after the current one.
+    virtual void postMessage(int message, int wParam, long lParam) = 0;
+    // A Yes/No question with the check box "Don't warn me again": 6 Yes, 7 No; `dontWarn`
+    // tells whether the box was ticked.
+    virtual int askWithDontWarn(const std::string& text, const std::string& caption, bool& dontWarn) = 0;
+    // Runs the IDF import or export dialog (layout/idf) for the active design; 1 when it ran.
+    virtual int runIdfDialog(bool import) = 0;
+    // Shows the design statistics: rows of (label, enabled objects, all objects).
+    virtual void showStatistics(const std::vector<std::vector<std::string>>& rows) = 0;
 };
 
 // The host of tests and batch runs: choosers answer from a queue (cancelled when it is empty),
@@ -64,6 +73,15 @@ public:
     std::string promptFile(const FilePrompt& prompt) override;
     int popupMenu(const ContextMenu& menu, int32_t x, int32_t y) override;
     void postCommand(int command) override { posted.push_back(command); }
+    void postMessage(int message, int wParam, long lParam) override {
+        messages.push_back({message, wParam, lParam});
+    }
+    int askWithDontWarn(const std::string& text, const std::string& caption, bool& dontWarn) override;
+    int runIdfDialog(bool import) override {
+        idfDialogs.push_back(import);
+        return 1;
+    }
+    void showStatistics(const std::vector<std::vector<std::string>>& rows) override { statistics = rows; }
     void setStatusText(const std::string& text) override { status = text; }
     void setTitle(const std::string& text) override { title = text; }
     bool openDocument(const std::filesystem::path& path) override {
@@ -79,6 +97,18 @@ public:
     std::vector<FilePrompt> prompts;
     std::vector<ContextMenu> menus;
     std::vector<int> posted;
+    struct Message {
+        int message;
+        int wParam;
+        long lParam;
+    };
+    std::vector<Message> messages;
+    // Answers of askWithDontWarn: the button and whether "Don't warn me again" is ticked (an
+    // empty queue answers No); the texts asked.
+    std::deque<std::pair<int, bool>> questionAnswers;
+    std::vector<std::string> questions;
+    std::vector<bool> idfDialogs;
+    std::vector<std::vector<std::string>> statistics;
     std::vector<std::filesystem::path> opened;
     std::string status, title;
     int beeps = 0;

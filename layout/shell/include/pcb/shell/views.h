@@ -10,6 +10,7 @@
 #include "pcb/shell/scalable_view.h"
 
 #include <array>
+#include <functional>
 #include <memory>
 #include <string>
 
@@ -33,6 +34,10 @@ private:
     void unrouteAll();
     void unrouteArea();
     void routeTool(int id);
+    // The routing mode chosen in the status bar: 483 Add Follow, 484 Add Shove, 485 Heads Up
+    // without vias, 486 with vias. It becomes the last route tool, and the current one when a
+    // routing tool is current.
+    void routingMode(int data);
     bool routingToolCurrent();
 };
 
@@ -80,9 +85,16 @@ public:
     // Shows the tab and makes its view active: the hidden view saves its board window, the
     // shown one restores its own. 1 when both steps succeeded.
     int activateView(int index);
+    // Which tabs the tab row shows: the design layout shows Design and Density Map, the
+    // footprint editor's layout Footprint alone.
+    bool tabShown(int index) const { return index >= 0 && index < Tabs && shown_[size_t(index)]; }
+    void showTab(int index, bool shown);
+    // Told when a tab comes or goes (the window adds or removes its page).
+    std::function<void(int index, bool shown)> onTabShown;
 
 private:
     std::array<std::unique_ptr<CPCBEditorScalableView>, Tabs> views_;
+    std::array<bool, Tabs> shown_{true, false, true};
     int active_ = -1;
 };
 

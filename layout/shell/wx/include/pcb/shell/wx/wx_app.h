@@ -9,6 +9,7 @@
 #include <vector>
 
 class wxFrame;
+class wxWindow;
 
 namespace platform::ui {
 class SplashWindow;
@@ -36,6 +37,11 @@ private:
     std::unique_ptr<platform::ui::SplashWindow> splash_;
     MainFrameWindow* main_ = nullptr;
 };
+
+// Drives the engine's batch runs from the window's idle time: each idle event posts one step
+// while a run waits for one (CPCBEditorApp::OnIdle) and asks for more idle time until it ends,
+// so the window answers between steps. Bound to the window: it ends with it.
+void driveIdleSteps(wxWindow& window, CPCBEditorApp& app);
 
 // Runs the program with windows; `args` are the arguments as the process got them.
 int runWindowed(int argc, char** argv, const std::vector<std::string>& args);

@@ -11,8 +11,11 @@
 #include <functional>
 #include <map>
 #include <memory>
+#include <string>
+#include <vector>
 
 class wxCursor;
+class wxDialog;
 class wxFrame;
 class wxWindow;
 
@@ -26,8 +29,9 @@ public:
     // The main window the host's messages go to (null: none yet).
     void setFrameWindow(wxFrame* frame) { frame_ = frame; }
     wxFrame* frameWindow() const { return frame_; }
-    // Runs posted commands; the main frame's model takes them.
+    // Runs posted commands and messages; the main frame's model takes them.
     void setCommandRunner(std::function<void(int)> run) { run_ = std::move(run); }
+    void setMessageRunner(std::function<void(int, int, long)> run) { runMessage_ = std::move(run); }
 
     std::string promptFile(const FilePrompt& prompt) override;
     int popupMenu(const ContextMenu& menu, int32_t x, int32_t y) override;
@@ -38,6 +42,10 @@ public:
     void beep() override;
     void setWaitCursor(bool on) override;
     bool keyPressedSincePoll(PollKey key) override;
+    void postMessage(int message, int wParam, long lParam) override;
+    int askWithDontWarn(const std::string& text, const std::string& caption, bool& dontWarn) override;
+    int runIdfDialog(bool import) override;
+    void showStatistics(const std::vector<std::vector<std::string>>& rows) override;
 
     int makeFromIcon(int iconId, int hotX, int hotY) override;
     void destroy(int cursor) override;
@@ -48,10 +56,16 @@ public:
     std::function<int(const ContextMenu&)> answerMenu;
     // The window whose context menu is shown (the active view's).
     std::function<wxWindow*()> menuWindow;
+    // Runs once one of the host's dialogs is on screen (tests drive it from there).
+    std::function<void(wxDialog&)> whileDialogShown;
+    // Answers the IDF dialogs' run instead of showing them (tests); empty: show them.
+    std::function<int(bool import)> answerIdf;
 
 private:
     wxFrame* frame_ = nullptr;
     std::function<void(int)> run_;
+    std::function<void(int, int, long)> runMessage_;
+
     std::map<int, std::unique_ptr<wxCursor>> cursors_;
     int nextCursor_ = 1;
     int busy_ = 0;

@@ -1,4 +1,4 @@
-#include "pcb/shell/program_menus.h"
+#include "pcb/shell/command_texts.h"
 
 #include "pcb/shell/command_map.h"
 
@@ -175,62 +175,6 @@ std::string uiCommandText(int id) {
         return id == ui::FirstLayerKey ? "Repaint" : "Layer " + std::to_string(id - ui::FirstLayerKey);
     const auto it = texts().find(id);
     return it == texts().end() ? std::string() : it->second;
-}
-
-const std::vector<ProgramMenu>& programMenus() {
-    static const std::vector<ProgramMenu> menus = {
-        {"&File",
-         {ui::New, ui::Open, ui::Close, 0, ui::Save, ui::SaveAs, 0, ui::Load, ui::ImportDesign,
-          ui::ImportTemplate, ui::ImportTechnology, ui::ImportStrategy, 0, ui::ExportIpc2581,
-          ui::BackAnnotate, 0, ui::Exit}},
-        {"&Edit", {ui::Undo, 32813, 33025, 0, 32832, 32958, 32886, 32875}},
-        {"&View",
-         {ui::ZoomAll, ui::ZoomIn, ui::ZoomOut, 0, ui::DesignTab, ui::FootprintTab, ui::DensityTab, 0, 33054,
-          33055, 33056}},
-        {"&Route",
-         {32927, 32964, 32965, 32967, 32968, 32928, 0, 32900, 32901, 32902, 32905, 0, 32896, 32897, 32898}},
-        {"&Tools",
-         {32833, 32836, 32837, 32834, 0, 32873, 32874, 32876, 32877, 0, ui::LayerStackup, ui::AnalyzeDesign,
-          ui::PriceAndOrder}},
-        {"&Help", {ui::Help, 0, ui::About}},
-    };
-    return menus;
-}
-
-const std::vector<ProgramKey>& programKeys() {
-    using K = ProgramKey;
-    static const std::vector<ProgramKey> keys = {
-        {K::Ctrl, 'N', ui::New},
-        {K::Ctrl, 'O', ui::Open},
-        {K::Ctrl, 'S', ui::Save},
-        {K::Ctrl, 'Z', ui::Undo},
-        {0, K::Home, ui::ZoomAll},
-        {0, K::PageUp, ui::ZoomIn},
-        {0, K::PageDown, ui::ZoomOut},
-        {0, K::F2, 32964},
-        {0, K::F3, 32968},
-        {0, K::F4, 32967},
-        {0, K::F5, 32928},
-    };
-    return keys;
-}
-
-bool isCheckCommand(int id) {
-    switch (id) {
-    case ui::DesignTab:
-    case ui::FootprintTab:
-    case ui::DensityTab:
-    case 32958:
-    case 32927:
-    case 32964:
-    case 32965:
-    case 32967:
-    case 32968:
-    case 32928:
-        return true;
-    default:
-        return false;
-    }
 }
 
 } // namespace pcb

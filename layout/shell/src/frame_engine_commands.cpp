@@ -1,0 +1,288 @@
+// The frame's handlers that hand work to the engine: tools, shapes, inserts, the pin tool's
+// questions, the edit commands and the two-step inserts. Each works inside the active view's
+// bracket and does nothing without an active view.
+#include "pcb/shell/frame.h"
+
+#include "pcb/shell/hooks.h"
+
+#include "pcb/commands.h"
+#include "pcb/draw/canvas.h"
+#include "pcb/draw/engine_window.h"
+#include "pcb/draw/view_paint.h"
+#include "pcb/engine_state.h"
+#include "pcb/preferences.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+
+namespace pcb {
+namespace {
+
+bool kindsMatch(int kinds, int wanted) {
+    return wanted < 0 || (wanted == 0 ? kinds == 0 : (kinds & wanted) != 0);
+}
+
+// The obstacle type of the new-shape sheet for a shape kind 1..15.
+int obstacleTypeOfKind(int kind) {
+    static const int types[] = {4, 18, 1, 7, 13, 14, 8, 9, 20, 3, 0, 17, 11, 10, 7};
+    return kind >= 1 && kind <= 15 ? types[kind - 1] : 7;
+}
+
+} // namespace
+
+void CMainFrame::startTool(const FrameCommand& c) {
+    CPCBEditorScalableView* view = getActiveView();
+    if (!view)
+        return;
+    EngineCommand bracket(*view);
+    const EngineWindow& w = view->engineWindow();
+    if (w.tool != c.tool || !kindsMatch(w.selectFilter, c.param))
+        engineCalls().initMenu(c.engine);
+}
+
+void CMainFrame::startShapeTool(int kind) {
+    CPCBEditorScalableView* view = getActiveView();
+    if (!view)
+        return;
+    EngineCommand bracket(*view);
+    if (view->engineWindow().tool != tool::Obstacle || m_shapeKind != kind)
+        engineCalls().initMenu(34396);
+    m_shapeKind = kind;
+}
+
+void CMainFrame::insertObstacle(int id) {
+    CPCBEditorScalableView* view = getActiveView();
+    const FrameCommand* c = findFrameCommand(id);
+    if (!view || !c)
+        return;
+    EngineCommand bracket(*view);
+    int type = c->param, kind = c->param2;
+    bool choose = false; // the sheet opens for the user to choose the type
+    if (id == 32840) {
+        if (view->engineWindow().tool == tool::Obstacle && m_shapeKind >= 1 && m_shapeKind <= 15) {
+            type = obstacleTypeOfKind(m_shapeKind);
+            kind = m_shapeKind;
+        } else {
+            type = 7;
+            kind = 0;
+            choose = true;
+        }
+    }
+    ShapeSheetPreset& preset = shapeSheetPreset();
+    preset.autoAccept = 0;
+    preset.type = type;
+    // Trace Keep In and Via Keep In have no obstacle type: nothing is started.
+    if (type == 22)
+        return;
+    engineCalls().initMenu(34400);
+    if (!choose)
+        preset.autoAccept = 1;
+    // Enter makes the engine open the new-shape sheet, which takes the preset type.
+    InputEvent enter;
+    enter.kind = InputKind::KeyDown;
+    enter.key = key::Enter;
+    view->onInput(enter);
+    m_shapeKind = kind;
+}
+
+void CMainFrame::copySelection() {
+    CPCBEditorScalableView* view = getActiveView();
+    if (!view)
+        return;
+    {
+        EngineCommand bracket(*view);
+        view->engineWindow().selectFilter = 0;
+        engineCalls().sendCommand(31208);
+        UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+    }
+    UInvalidateViews();
+}
+
+void CMainFrame::selectPin(bool moving) {
+    CPCBEditorScalableView* view = getActiveView();
+    if (!view)
+        return;
+    EngineCommand bracket(*view);
+    Preferences& p = preferences();
+    const bool current = view->engineWindow().tool == tool::Component2;
+    const bool pinsMove = p.ALLOW_COMP_EDITS == 1;
+    if (moving == pinsMove) {
+        // The tool already works as asked; start it unless it is current.
+        if (!current)
+            engineCalls().initMenu(34354);
+        return;
+    }
+    int answer = p.ALLOW_COMP_EDITS_SWITCH_ASK;
+    if (answer == 0) {
+        const std::string text =
+            moving
+                ? "Footprint editing is not allowed. OK to allow it?\n\nTip: The Footprint Editing option is "
+                  "located on the Design tab of User Options."
+                : "Footprint editing is allowed. If you continue, pin selection will result in moving the "
+                  "pin. "
+                  "OK to continue?\n\nTip: The Footprint Editing option is located on the Design tab of User "
+                  "Options.";
+        bool dontAsk = false;
+        answer = host_.askWithDontWarn(text, "NimbPCB", dontAsk);
+        if (dontAsk)
+            p.ALLOW_COMP_EDITS_SWITCH_ASK = int16_t(answer);
+    }
+    if (answer != 6)
+        return;
+    if (moving)
+        p.ALLOW_COMP_EDITS = 1;
+    engineCalls().initMenu(34354);
+}
+
+int CMainFrame::frameHandler(const FrameCommand& c) {
+    Preferences& p = preferences();
+    CPCBEditorScalableView* view = getActiveView();
+    const auto inBracket = [&](auto&& work) {
+        if (!view)
+            return;
+        EngineCommand bracket(*view);
+        work(view->engineWindow());
+    };
+    switch (c.id) {
+    case 32810: // Move Origin: always sent
+        inBracket([&](EngineWindow&) { engineCalls().initMenu(30218); });
+        return 1;
+    case 32922: // Measure
+        m_measureText.clear();
+        startTool(c);
+        return 1;
+    case 33116: // Measure: Clear and Snap To Grid, only while measuring
+    case 33117:
+        inBracket([&](EngineWindow& w) {
+            if (w.tool == 34498)
+                engineCalls().initMenu(c.engine);
+        });
+        return 1;
+    case 32799:
+    case 32972:
+        selectPin(c.id == 32972);
+        return 1;
+    case 32951: { // Part Constraints: the last part constraint again
+        static const int ids[] = {33285, 33286, 33306, 33307};
+        return runCommand(
+            ids[m_partConstraintKind >= 0 && m_partConstraintKind <= 3 ? m_partConstraintKind : 0]);
+    }
+    case 32952:
+        return runCommand(m_heightConstraintKind == 1 ? 33288 : 33287);
+    case 32840:
+        insertObstacle(c.id);
+        return 1;
+    case 33289: { // Add: a new item of the current tool's kind
+        int current = 0;
+        inBracket([&](EngineWindow& w) { current = w.tool; });
+        const int add = current == tool::Component   ? 32832
+                        : current == tool::Obstacle  ? 32840
+                        : current == tool::Dimension ? 32839
+                        : current == tool::Text      ? 32838
+                                                     : 0;
+        return add ? runCommand(add) : 1;
+    }
+    case 33042: // Any Angle Corners
+        runEngineCommand(p.ANYANGLEROUTING ? 30956 : 30954, true);
+        return 1;
+    case 32838: // Insert Text, Add Pin: the tool, then a new object
+    case 33046:
+        inBracket([&](EngineWindow&) {
+            engineCalls().initMenu(c.tool);
+            engineCalls().initMenu(31208);
+        });
+        return 1;
+    case 32839: // Insert Dimension, only with the dimension tool
+        inBracket([&](EngineWindow& w) {
+            if (w.tool == 30248) {
+                engineCalls().initMenu(30248);
+                engineCalls().initMenu(31208);
+            }
+        });
+        return 1;
+    case 32865: // Setup Dimensioning: the dimension tool, then its set-up
+        runCommand(32918);
+        inBracket([&](EngineWindow& w) {
+            if (w.tool == 30248)
+                engineCalls().initMenu(30038);
+        });
+        return 1;
+    case 32813: // End Command
+        if (!view)
+            return 1;
+        {
+            EngineCommand bracket(*view);
+            host_.keyPressedSincePoll(PollKey::Escape);
+            engineCalls().initMenu(cmd::Cancel);
+            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+        }
+        UInvalidateViews();
+        return 1;
+    case 32790: // Delete, Delete Matrix Line
+    case 33280:
+        emptyPlacementQueue();
+        runEngineCommand(31210, true);
+        return 1;
+    case 33003: // Copy, New Matrix Line, Paste
+    case 33279:
+    case 57637:
+        copySelection();
+        return 1;
+    case 57643: // Undo
+        if (!view)
+            return 1;
+        {
+            EngineCommand bracket(*view);
+            engineCalls().sendCommand(30254);
+            UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
+        }
+        UInvalidateViews();
+        return 1;
+    case 32818: // Clear Screen
+        inBracket([&](EngineWindow&) {
+            ViewCommand(30322);
+            engineCalls().sendCommand(30044);
+        });
+        return 1;
+    case 32819: // Redraw
+        if (!view)
+            return 1;
+        inBracket([&](EngineWindow&) {
+            engineCalls().sendCommand(30324);
+            ViewCommand(30324);
+        });
+        UInvalidateViews();
+        return 1;
+    case 32916: // Quick Edit: the gallery's last choice
+        if (ribbon_.galleryLastCommand)
+            runCommand(ribbon_.galleryLastCommand);
+        return 1;
+    case 32794: // Auto Select
+        if (p.AUTOTOOL == 0 || p.AUTOTOOL == 1) {
+            if (view) {
+                EngineCommand bracket(*view);
+                p.AUTOTOOL = !p.AUTOTOOL;
+            } else {
+                p.AUTOTOOL = !p.AUTOTOOL;
+            }
+        }
+        UInvalidateViews();
+        return 1;
+    case 33188: // Tack point: the pointer becomes the anchor, then 30015
+        if (!view)
+            return 1;
+        if (ViewWindow* w = view->viewWindow()) {
+            EngineCommand bracket(*view);
+            WindowPointer& pointer = w->engineView().pointer;
+            pointer.pressX = pointer.cursorX;
+            pointer.pressY = pointer.cursorY;
+        }
+        runEngineCommand(30015, true);
+        return 1;
+    default:
+        return frameDialogs(c);
+    }
+}
+
+} // namespace pcb

@@ -1,0 +1,68 @@
+#include "pcb/shell/pane_places.h"
+
+namespace pcb {
+
+const std::vector<PanePlace>& panePlaces() {
+    static const std::vector<PanePlace> places = {
+        {paneid::FootprintLibraries, "Footprint Libraries", 2, false, 33313},
+        {paneid::Display, "Display", 0, false, 33272},
+        {paneid::Properties, "Properties", 1, false, 32789},
+        {paneid::Layers, "Layers", 3, true, 33176},
+        {paneid::Padstacks, "Padstacks", 11, true, 33177},
+        {paneid::Footprints, "Footprints", 10, true, 33178},
+        {paneid::Packages, "Packages", 4, true, 33179},
+        {paneid::Parts, "Parts", 9, true, 33180},
+        {paneid::Shapes, "Shapes", 5, true, 33181},
+        {paneid::Text, "Text", 6, true, 33182},
+        {paneid::Nets, "Nets", 7, true, 33183},
+        {paneid::Errors, "Errors", 8, true, 33184},
+    };
+    return places;
+}
+
+int paneIndexOfId(int id) {
+    const auto& p = panePlaces();
+    for (size_t i = 0; i < p.size(); ++i)
+        if (p[i].id == id)
+            return int(i);
+    return -1;
+}
+
+int paneIndexOfCommand(int command) {
+    const auto& p = panePlaces();
+    for (size_t i = 0; i < p.size(); ++i)
+        if (p[i].showCommand == command)
+            return int(i);
+    return -1;
+}
+
+PaneState::PaneState() : shown_(panePlaces().size(), true) {}
+
+void PaneState::show(int index) {
+    if (index < 0 || size_t(index) >= shown_.size())
+        return;
+    shown_[size_t(index)] = true;
+    (panePlaces()[size_t(index)].bottom ? frontBottom_ : frontLeft_) = index;
+    if (observer_)
+        observer_->paneShown(index, true, true);
+}
+
+void PaneState::hide(int index) {
+    if (index < 0 || size_t(index) >= shown_.size() || !shown_[size_t(index)])
+        return;
+    shown_[size_t(index)] = false;
+    if (observer_)
+        observer_->paneShown(index, false, false);
+}
+
+void PaneState::userShown(int index, bool shown) {
+    if (index >= 0 && size_t(index) < shown_.size())
+        shown_[size_t(index)] = shown;
+}
+
+void PaneState::userFront(int index) {
+    if (index >= 0 && size_t(index) < shown_.size())
+        (panePlaces()[size_t(index)].bottom ? frontBottom_ : frontLeft_) = index;
+}
+
+} // namespace pcb

@@ -1,0 +1,439 @@
+// NimbPCB's main frame under Xvfb: the ribbon's categories and a click on a category's tab, the
+// status bar with the pointer's coordinates and the active layer at two widths, the twelve
+// panes' places and a pane's View command, the backstage's pages; the window's place, ribbon and
+// panes kept at closing and restored, damaged values giving a place on screen; an autoroute run
+// on idle steps with the frame answering between steps and the Escape key stopping it; a click
+// out of a pane ending the pending edit and the wheel over the design; the statistics and the
+// quick-access Options dialog.
+#include "program_fixture.h"
+
+#include "pcb/shell/backstage.h"
+#include "pcb/shell/frame_commands.h"
+#include "pcb/shell/pane_places.h"
+#include "pcb/shell/ribbon.h"
+#include "pcb/shell/status_bar.h"
+#include "pcb/shell/wx/backstage_window.h"
+#include "pcb/shell/wx/status_bar_window.h"
+
+#include "pcb/commands.h"
+#include "pcb/draw/board_view.h"
+#include "pcb/engine_state.h"
+
+#include "boarddb/edit_store.h"
+#include "unrouted_board.h"
+
+#include "platform/registry.h"
+#include "platform/ui/docking.h"
+#include "platform/ui/ribbon.h"
+
+#include <wx/button.h>
+#include <wx/choice.h>
+#include <wx/combobox.h>
+#include <wx/dataview.h>
+#include <wx/dialog.h>
+#include <wx/display.h>
+#include <wx/listbox.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/page.h>
+#include <wx/stattext.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <chrono>
+
+namespace pcb::wxui {
+namespace {
+
+std::string shownText(wxWindow* w) {
+    if (auto* combo = dynamic_cast<wxComboBox*>(w))
+        return combo->GetValue().utf8_string();
+    return w ? w->GetLabel().utf8_string() : std::string();
+}
+
+// Clicks a window's client point through the X server.
+void clickAt(wxWindow& w, wxPoint p) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(w.ClientToScreen(p));
+    settleWindows(5);
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    settleWindows();
+}
+
+TEST(NimbPCBMainFrame, TheRibbonStatusBarPanesAndBackstageShowTheFramesState) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = boardCopy(f.dir, "frame.qel");
+    ASSERT_TRUE(f.start({board, "-DebugExport"}));
+    MainFrameWindow& w = f.window();
+    platform::ui::RibbonWindow& ribbon = w.ribbon();
+
+    // The categories: the Footprint Editor's only while its tab shows, the others from Home on.
+    ASSERT_EQ(ribbon.pageCount(), ribboncat::Count);
+    for (int c = 0; c < ribboncat::Count; ++c) {
+        SCOPED_TRACE(c);
+        EXPECT_EQ(ribbon.pageShown(c), c != ribboncat::FootprintEditor);
+        EXPECT_EQ(ribbon.bar()->GetPage(size_t(c + 1))->GetLabel().utf8_string(),
+                  splitLabel(ribbonCategories()[size_t(c)].label).text);
+    }
+    EXPECT_EQ(w.shownCategory(), ribboncat::Home);
+    const wxRect tools = ribbon.tabRect(ribboncat::Tools);
+    ASSERT_FALSE(tools.IsEmpty());
+    clickAt(*ribbon.bar(), tools.GetPosition() + wxPoint(tools.width / 2, tools.height / 2));
+    EXPECT_EQ(w.shownCategory(), ribboncat::Tools);
+    EXPECT_EQ(f.frame().ribbon().active(), ribboncat::Tools) << "the click reached the frame";
+    f.artefact(w, "nimbpcb_main_frame_tools.png");
+
+    // The pointer over the board: its coordinates in the design's units, the active layer.
+    wxEngineWindow& view = *f.design().window();
+    wxUIActionSimulator sim;
+    sim.MouseMove(view.ClientToScreen({300, 200}));
+    settleWindows();
+    const EngineWindow& engineWindow = f.design().view().engineWindow();
+    f.frame().updateStatusBar();
+    const PcbStatusBar& model = f.frame().statusBar();
+    const std::string pointer = model.find(statusid::Pointer)->text;
+    EXPECT_EQ(pointer.rfind("X: ", 0), 0u) << pointer;
+    EXPECT_NE(pointer.find("  Y: "), std::string::npos) << pointer;
+    EXPECT_EQ(shownText(w.statusBar().widgetOf(statusid::Pointer)), pointer);
+    EXPECT_NE(pointer, "X: 0  Y: 0") << "the pointer's board place, not the origin";
+    const StatusElement& layer = *model.find(statusid::ActiveLayer);
+    ASSERT_GE(layer.selection, 0) << "the engine's layer is listed";
+    EXPECT_EQ(layer.items[size_t(layer.selection)].data, engineWindow.layer);
+    EXPECT_EQ(shownText(w.statusBar().widgetOf(statusid::ActiveLayer)),
+              layer.items[size_t(layer.selection)].text);
+    EXPECT_EQ(shownText(w.statusBar().widgetOf(statusid::Units)), model.find(statusid::Units)->text);
+    EXPECT_NE(model.find(statusid::Units)->text.find("Units: "), std::string::npos);
+    f.artefact(w.statusBar(), "nimbpcb_status_bar.png");
+    // Whatever the bar shows lies inside it, one element beside the other, the pointer's
+    // coordinates whole; a narrow bar gives up the modes first.
+    const auto barLaidOut = [&](const char* what) {
+        SCOPED_TRACE(what);
+        StatusBarWindow& bar = w.statusBar();
+        std::vector<wxRect> shownRects;
+        for (wxWindow* child : bar.GetChildren())
+            if (child->IsShown())
+                shownRects.push_back(child->GetRect());
+        std::sort(shownRects.begin(), shownRects.end(),
+                  [](const wxRect& a, const wxRect& b) { return a.x < b.x; });
+        for (size_t i = 0; i < shownRects.size(); ++i) {
+            EXPECT_GE(shownRects[i].x, 0);
+            EXPECT_LE(shownRects[i].GetRight(), bar.GetClientSize().x) << i;
+            if (i > 0) {
+                EXPECT_GE(shownRects[i].x, shownRects[i - 1].GetRight()) << i;
+            }
+        }
+        wxWindow* coordinates = bar.widgetOf(statusid::Pointer);
+        EXPECT_TRUE(coordinates->IsShown());
+        EXPECT_GE(coordinates->GetSize().x, coordinates->GetTextExtent(coordinates->GetLabel()).x);
+        EXPECT_TRUE(bar.widgetOf(statusid::ActiveLayer)->IsShown());
+    };
+    barLaidOut("1000 pixels wide");
+    EXPECT_FALSE(w.statusBar().widgetOf(statusid::RouteCorners)->IsShown()) << "the last mode gave way";
+    w.SetSize(1900, 760);
+    settleWindows();
+    barLaidOut("1900 pixels wide");
+    EXPECT_TRUE(w.statusBar().widgetOf(statusid::RouteCorners)->IsShown());
+    f.artefact(w.statusBar(), "nimbpcb_status_bar_wide.png");
+    w.SetSize(1000, 760);
+    settleWindows();
+
+    // The twelve panes in their two groups, empty frames with their titles until their Parts come.
+    for (const PanePlace& p : panePlaces()) {
+        SCOPED_TRACE(p.title);
+        wxPanel* pane = w.docking().pane(p.id);
+        ASSERT_NE(pane, nullptr);
+        EXPECT_EQ(pane->GetName().utf8_string(), p.title);
+    }
+    EXPECT_EQ(panePlaces().size(), 12u);
+    // The design's layout: Footprint Libraries waits for the footprint editor.
+    EXPECT_FALSE(w.docking().shown(paneid::FootprintLibraries));
+    EXPECT_EQ(w.docking().front("left"), paneid::Display);
+    EXPECT_EQ(w.docking().front("bottom"), paneid::Layers);
+    // A pane the user closed comes back in front through its View command.
+    const PanePlace& shapes = panePlaces()[size_t(paneIndexOfId(paneid::Shapes))];
+    w.docking().show(paneid::Shapes, false, false);
+    f.frame().panes().userShown(paneIndexOfId(paneid::Shapes), false);
+    settleWindows(5);
+    EXPECT_TRUE(w.runMenuCommand(shapes.showCommand));
+    settleWindows(5);
+    EXPECT_TRUE(w.docking().shown(paneid::Shapes));
+    EXPECT_EQ(w.docking().front("bottom"), paneid::Shapes);
+    w.docking().show(paneid::Layers, true, true);
+
+    // The File tab opens the backstage; each page shows; Escape closes it.
+    const wxRect file = ribbon.tabRect(-1);
+    ASSERT_FALSE(file.IsEmpty());
+    clickAt(*ribbon.bar(), file.GetPosition() + wxPoint(file.width / 2, file.height / 2));
+    ASSERT_TRUE(w.backstageShown()) << "the File tab opened the backstage";
+    EXPECT_FALSE(ribbon.IsShown());
+    const std::vector<BackstagePage> pages = f.frame().backstage().pages();
+    EXPECT_EQ(pages.size(), 5u) << "Recent, New, Import, Export (DebugExport) and Help";
+    BackstageWindow& stage = w.backstage();
+    const std::vector<BackstageItem>& items = f.frame().backstage().items();
+    for (size_t i = 0; i < items.size(); ++i) {
+        if (!items[i].page)
+            continue;
+        SCOPED_TRACE(items[i].label);
+        ASSERT_NE(stage.itemWindow(i), nullptr);
+        clickAt(*stage.itemWindow(i), {8, 8});
+        EXPECT_EQ(stage.shownPage(), items[i].which);
+        EXPECT_TRUE(stage.pageWindow(items[i].which)->IsShownOnScreen());
+        f.artefact(w, "nimbpcb_backstage_" + std::to_string(int(items[i].which)) + ".png");
+    }
+    EXPECT_NE(stage.helpButton(2710), nullptr) << "the update check";
+    EXPECT_EQ(stage.recentList()->GetItemCount(), 1u) << "the open design is the recent one";
+    w.SetFocus();
+    settleWindows(5);
+    sim.Char(WXK_ESCAPE);
+    settleWindows();
+    EXPECT_FALSE(w.backstageShown());
+    EXPECT_TRUE(ribbon.IsShown());
+
+    // Ctrl+N opens it on the New page.
+    view.SetFocus();
+    settleWindows(5);
+    sim.Char('N', wxMOD_CONTROL);
+    settleWindows();
+    EXPECT_TRUE(w.backstageShown());
+    EXPECT_EQ(stage.shownPage(), BackstagePage::New);
+    f.frame().closeBackstage();
+    settleWindows();
+    EXPECT_FALSE(w.backstageShown());
+}
+
+TEST(NimbPCBMainFrame, TheWindowsPlaceComesBackAndDamagedValuesOpenItOnScreen) {
+    platform::Registry profile = programProfile();
+    const wxRect screen = wxDisplay(0u).GetClientArea();
+    const wxRect kept(screen.x + 40, screen.y + 30, 820, 600);
+    {
+        ProgramFixture f;
+        ASSERT_TRUE(f.session.ok()) << "no display";
+        ASSERT_TRUE(f.start({}));
+        f.window().SetSize(kept);
+        f.window().ribbon().activatePage(ribboncat::Setup);
+        f.frame().ribbonCategoryChanged(ribboncat::Setup);
+        f.frame().ribbon().setMinimised(true);
+        f.window().docking().show(paneid::Text, false, false);
+        f.frame().panes().userShown(paneIndexOfId(paneid::Text), false);
+        settleWindows();
+        ASSERT_TRUE(f.window().Close());
+        settleWindows();
+    }
+    EXPECT_EQ(profile.readInt("Window Position", "WinPosLeft"), kept.x);
+    EXPECT_EQ(profile.readInt("Window Position", "WinPosRight"), kept.GetRight() + 1);
+    {
+        ProgramFixture f;
+        ASSERT_TRUE(f.start({}, true));
+        EXPECT_EQ(f.window().GetSize(), kept.GetSize()) << "the kept size came back";
+        EXPECT_EQ(f.window().GetPosition(), kept.GetPosition()) << "and the kept place";
+        EXPECT_EQ(f.window().shownCategory(), ribboncat::Setup) << "the ribbon as it was left";
+        EXPECT_TRUE(f.window().ribbon().minimised());
+        EXPECT_FALSE(f.window().docking().shown(paneid::Text)) << "the pane closed stays closed";
+        EXPECT_TRUE(f.window().docking().shown(paneid::Shapes));
+        f.frame().ribbon().setMinimised(false);
+    }
+
+    // Values a hand or another program left: the frame opens whole on the screen.
+    const struct {
+        const char* what;
+        const char* left;
+        const char* top;
+        const char* right;
+        const char* bottom;
+    } damaged[] = {
+        {"not numbers", "left", "x", "", "NaN"},
+        {"off every screen", "-30000", "-30000", "-29000", "-29200"},
+        {"beyond the integers", "99999999999", "0", "99999999999", "700"},
+        {"inverted", "900", "700", "100", "50"},
+    };
+    for (const auto& d : damaged) {
+        SCOPED_TRACE(d.what);
+        profile.writeString("Window Position", "WinPosLeft", d.left);
+        profile.writeString("Window Position", "WinPosTop", d.top);
+        profile.writeString("Window Position", "WinPosRight", d.right);
+        profile.writeString("Window Position", "WinPosBottom", d.bottom);
+        profile.writeString("Window Position", "ShowCmd", "2");
+        profile.writeString("Settings\\MainRibbon", "ActiveCategory", "-5");
+        profile.writeString("Settings\\MainRibbon", "Minimized", "yes");
+        profile.writeString("Settings\\Panes", "Layout",
+                            "tsn-docking 1\nlayout2|name=centre;dock_size(5,0,0)=999999");
+        ProgramFixture f;
+        ASSERT_TRUE(f.start({}, true));
+        const wxRect r = f.window().GetRect();
+        EXPECT_TRUE(screen.Contains(r)) << r.x << "," << r.y << " " << r.width << "x" << r.height;
+        EXPECT_EQ(r.GetSize(), wxSize(1000, 760));
+        EXPECT_FALSE(f.window().IsIconized()) << "never reopened minimised";
+        EXPECT_EQ(f.window().shownCategory(), ribboncat::Home);
+        EXPECT_FALSE(f.window().ribbon().minimised()) << "\"Minimized\" is damaged too";
+        for (const PanePlace& p : panePlaces())
+            EXPECT_EQ(f.window().docking().shown(p.id), p.id != paneid::FootprintLibraries) << p.title;
+        if (std::string(d.what) == "inverted")
+            f.artefact(f.window(), "nimbpcb_main_frame_defaults.png");
+    }
+}
+
+TEST(NimbPCBMainFrame, AnAutorouteRunsOnIdleTimeWithTheFrameAnsweringAndEscapeStopsIt) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    // A board with every connection still to route, written and opened as a designer's.
+    const std::string path = (f.dir / "unrouted.qel").string();
+    ASSERT_TRUE(pcbshell::writeUnroutedBoard(path, 80, 7));
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    settleWindows();
+
+    // The run starts from the ribbon's button and goes on in idle time only.
+    ASSERT_TRUE(f.window().runMenuCommand(32900)) << "Autoroute All";
+    ASSERT_NE(engine().idleStep, nullptr) << (f.boxes.empty() ? "" : f.boxes.back());
+    int ticks = 0;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) { ++ticks; });
+    timer.Start(10);
+    const auto start = std::chrono::steady_clock::now();
+    while (engine().idleStep && ticks < 5 &&
+           std::chrono::steady_clock::now() - start < std::chrono::seconds(10))
+        settleWindows(1);
+    timer.Stop();
+    ASSERT_NE(engine().idleStep, nullptr) << "the run is still going";
+    EXPECT_GE(ticks, 5) << "the frame's timers ran between the steps";
+    f.artefact(f.window(), "nimbpcb_autoroute_running.png");
+
+    // The ribbon still answers: another category shows while the run goes on.
+    f.window().ribbon().activatePage(ribboncat::View);
+    settleWindows(2);
+    EXPECT_EQ(f.window().shownCategory(), ribboncat::View);
+
+    // Escape, typed as a designer does, ends the run; the frame stays.
+    f.design().window()->SetFocus();
+    settleWindows(2);
+    wxUIActionSimulator sim;
+    sim.Char(WXK_ESCAPE);
+    settleWindows();
+    EXPECT_EQ(engine().idleStep, nullptr) << "Escape stopped the run";
+    EXPECT_EQ(f.design().view().bracketDepth(), 0);
+    EXPECT_TRUE(f.window().IsShown());
+}
+
+TEST(NimbPCBMainFrame, AClickOutOfAPaneEndsThePendingEditAndTheWheelOverTheDesignScrollsIt) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "clicks.qel")}));
+    struct CancelCounter : FrameEngine {
+        int cancels = 0;
+        int initMenu(int command) override {
+            cancels += command == cmd::Cancel;
+            return FrameEngine::initMenu(command);
+        }
+    } engineCalls;
+    f.frame().setEngine(&engineCalls);
+    platform::ui::DockingLayout& docking = f.window().docking();
+    docking.show(paneid::Nets, true, true);
+    settleWindows();
+    clickAt(*docking.pane(paneid::Nets), {30, 30});
+    ASSERT_EQ(AltPush(), 1) << "an edit is pending";
+    clickAt(*docking.pane(paneid::Display), {30, 30});
+    EXPECT_EQ(engineCalls.cancels, 1) << "the click out of the Nets pane ended the edit";
+    EXPECT_EQ(AltGetDepth(), 0);
+    clickAt(*docking.pane(paneid::Display), {40, 40});
+    EXPECT_EQ(engineCalls.cancels, 1) << "and only once";
+
+    // The wheel turned over the design while a pane has the focus zooms the design.
+    wxPanel* nets = docking.pane(paneid::Nets);
+    nets->SetFocus();
+    settleWindows(5);
+    wxEngineWindow& view = *f.design().window();
+    const double zoom = f.design().view().zoomFactor();
+    wxMouseEvent wheel(wxEVT_MOUSEWHEEL);
+    wheel.SetPosition(nets->ScreenToClient(view.ClientToScreen({300, 200})));
+    wheel.m_wheelRotation = 120;
+    wheel.m_wheelDelta = 120;
+    wheel.m_wheelAxis = wxMOUSE_WHEEL_VERTICAL;
+    wheel.SetEventObject(nets);
+    nets->GetEventHandler()->ProcessEvent(wheel);
+    settleWindows();
+    EXPECT_NE(f.design().view().zoomFactor(), zoom) << "the design zoomed";
+    f.frame().setEngine(nullptr);
+}
+
+// A button of a dialog by its label, null when none has it.
+wxButton* dialogButton(wxDialog& dialog, const wxString& label) {
+    for (wxWindow* child : dialog.GetChildren())
+        if (auto* b = dynamic_cast<wxButton*>(child); b && b->GetLabel() == label)
+            return b;
+    return nullptr;
+}
+
+void pressButton(wxButton* button) {
+    wxCommandEvent click(wxEVT_BUTTON, button->GetId());
+    click.SetEventObject(button);
+    button->ProcessWindowEvent(click);
+}
+
+TEST(NimbPCBMainFrame, TheStatisticsShowTheDesignsCountsAndTheOptionsDialogAddsToTheQuickAccessBar) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({boardCopy(f.dir, "dialogs.qel")}));
+    std::vector<std::string> titles;
+    int rows = -1;
+    f.host->whileDialogShown = [&](wxDialog& d) {
+        titles.push_back(d.GetTitle().utf8_string());
+        if (auto* table = dynamic_cast<wxDataViewListCtrl*>(d.FindWindow("statistics")))
+            rows = table->GetItemCount();
+        settleWindows(5);
+        f.artefact(d, "nimbpcb_statistics.png");
+        d.EndModal(wxID_OK);
+    };
+    ASSERT_TRUE(f.window().runMenuCommand(32869)) << "Calculate Statistics";
+    EXPECT_EQ(titles, std::vector<std::string>{"Design Statistics"});
+    EXPECT_GT(rows, 0);
+
+    // The ribbon's customise button opens "Options"; a command added there shows on the bar.
+    wxString added;
+    size_t barBefore = 0, barAfter = 0;
+    f.host->whileDialogShown = [&](wxDialog& d) {
+        titles.push_back(d.GetTitle().utf8_string());
+        auto* offered = dynamic_cast<wxListBox*>(d.FindWindow("offered"));
+        auto* bar = dynamic_cast<wxListBox*>(d.FindWindow("bar"));
+        wxButton* add = dialogButton(d, "&Add >>");
+        // "All Commands" offers what the bar lacks.
+        if (auto* groups = dynamic_cast<wxChoice*>(d.FindWindow("groups"))) {
+            groups->SetSelection(int(groups->GetCount()) - 1);
+            wxCommandEvent chosen(wxEVT_CHOICE, groups->GetId());
+            chosen.SetEventObject(groups);
+            chosen.SetInt(groups->GetSelection());
+            groups->ProcessWindowEvent(chosen);
+        }
+        if (offered && bar && add) {
+            barBefore = bar->GetCount();
+            for (unsigned i = 0; i < offered->GetCount() && added.empty(); ++i)
+                if (bar->FindString(offered->GetString(i)) == wxNOT_FOUND) {
+                    offered->SetSelection(int(i));
+                    added = offered->GetString(i);
+                }
+            pressButton(add);
+            barAfter = bar->GetCount();
+        }
+        settleWindows(5);
+        f.artefact(d, "nimbpcb_quick_access_options.png");
+        d.EndModal(wxID_OK);
+    };
+    wxWindow* customise = f.window().ribbon().customiseButton();
+    ASSERT_NE(customise, nullptr);
+    clickAt(*customise, {customise->GetSize().x / 2, customise->GetSize().y / 2});
+    ASSERT_EQ(titles.size(), 2u) << "the click opened the dialog";
+    EXPECT_EQ(titles[1], "Options");
+    ASSERT_FALSE(added.empty());
+    EXPECT_EQ(barAfter, barBefore + 1);
+    bool onBar = false;
+    for (const platform::ui::QuickAccessItem& item : f.window().ribbon().quickAccess())
+        onBar = onBar || item.label == added.utf8_string();
+    EXPECT_TRUE(onBar) << added.utf8_string() << " is on the quick-access bar";
+    EXPECT_EQ(f.frame().ribbon().quickAccess().size(), barAfter);
+    f.host->whileDialogShown = nullptr;
+}
+
+} // namespace
+} // namespace pcb::wxui

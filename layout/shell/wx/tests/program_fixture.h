@@ -1,0 +1,108 @@
+#pragma once
+// NimbPCB as a designer starts it, for the window tests: the application over the toolkit's
+// windows with message boxes recorded and answered, a copy of the flow's board, settling the
+// event loop, and the client area of a window as the screen shows it.
+#include "pcb/shell/wx/main_frame_window.h"
+#include "pcb/shell/wx/scalable_view_window.h"
+#include "pcb/shell/wx/wx_app.h"
+#include "pcb/shell/wx/wx_shell_host.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+
+#include <filesystem>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace pcb::wxui {
+
+namespace fs = std::filesystem;
+
+inline void settleWindows(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+// The client area of a window as the screen shows it.
+inline wxImage clientShot(wxWindow& window) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&window);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    return bitmap.ConvertToImage();
+}
+
+inline std::string boardCopy(const tsn::test::TempDir& dir, const std::string& name) {
+    const fs::path target = dir / name;
+    fs::copy_file(TSN_FLOW_BOARD, target);
+    return target.string();
+}
+
+// The program as a designer starts it: the application over the toolkit's windows, with boxes
+// recorded and answered by `answer`.
+struct ProgramFixture {
+    platform::ui::ToolkitSession session;
+    tsn::test::TempDir dir{"pcb-window-"};
+    std::vector<std::string> boxes;
+    platform::MbResult answer = platform::MbResult::No;
+    platform::MessageBoxSink before;
+    std::unique_ptr<WxShellHost> host;
+    std::unique_ptr<WxAppWindows> windows;
+    std::unique_ptr<CPCBEditorApp> app;
+
+    ProgramFixture() {
+        before = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return r.buttons == platform::MbButtons::Ok ? platform::MbResult::Ok : answer;
+        });
+    }
+    ~ProgramFixture() {
+        if (windows && windows->mainWindow())
+            windows->mainWindow()->Destroy();
+        settleWindows(5);
+        app.reset();
+        windows.reset();
+        host.reset();
+        platform::setMessageBoxSink(before);
+    }
+    // Starts the program; the frame gets 1000 x 760 at the screen's corner unless `keepPlace`
+    // (the place the registry keeps, as a designer sees it).
+    bool start(const std::vector<std::string>& args, bool keepPlace = false) {
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        host = std::make_unique<WxShellHost>();
+        windows = std::make_unique<WxAppWindows>(*host);
+        app = std::make_unique<CPCBEditorApp>(*host, windows.get());
+        if (!app->InitInstance(args))
+            return false;
+        MainFrameWindow* w = windows->mainWindow();
+        if (!keepPlace)
+            w->SetSize(0, 0, 1000, 760);
+        driveIdleSteps(*w, *app);
+        settleWindows(40);
+        return true;
+    }
+    MainFrameWindow& window() { return *windows->mainWindow(); }
+    ScalableViewWindow& design() { return window().viewWindow(0); }
+    CMainFrame& frame() { return *app->mainFrame(); }
+    void artefact(wxWindow& w, const std::string& name) {
+        clientShot(w).SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
+                               wxBITMAP_TYPE_PNG);
+    }
+};
+
+} // namespace pcb::wxui

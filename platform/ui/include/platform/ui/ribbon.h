@@ -1,0 +1,128 @@
+#pragma once
+// A program's ribbon over the toolkit's ribbon bar: a strip with the quick-access buttons and the
+// tab row's extras (the Style menu, the customise arrow), and under it the ribbon with its "File"
+// tab (which opens the backstage instead of a page), its pages, panels and buttons. Buttons carry
+// the toolkit ids of their commands (command_ids.h) and take their enabled and checked state from
+// the program's update handlers (the toolkit sends an update event per button); a click, a panel's
+// launcher and a drop-down come back as callbacks. A page may show a logo at its right end where
+// its panels leave room (ribbon_layout.h).
+
+#include "platform/ui/menus.h"
+
+#include <wx/bitmap.h>
+#include <wx/panel.h>
+
+#include <functional>
+#include <map>
+#include <string>
+#include <vector>
+
+class wxRibbonBar;
+class wxRibbonButtonBar;
+class wxRibbonPage;
+class wxBoxSizer;
+class wxRibbonBarEvent;
+class wxRibbonButtonBarEvent;
+
+namespace platform::ui {
+
+enum class RibbonButtonKind {
+    Button,   // runs its command
+    Dropdown, // opens its drop-down
+    Hybrid,   // runs its command; its arrow opens the drop-down
+    Toggle    // runs its command and shows a check state
+};
+
+struct RibbonButtonSpec {
+    int command = 0;
+    std::string label;   // UTF-8
+    std::string tooltip; // the help string shown over the button
+    bool large = true;   // a large picture, else a small one
+    RibbonButtonKind kind = RibbonButtonKind::Button;
+};
+
+struct RibbonPanelSpec {
+    std::string label;
+    int launcher = 0; // the command of the panel's launcher (its corner button), 0 none
+    std::vector<RibbonButtonSpec> buttons;
+};
+
+struct RibbonPageSpec {
+    std::string label;
+    std::vector<RibbonPanelSpec> panels;
+};
+
+struct QuickAccessItem {
+    int command = 0;
+    std::string label; // names the picture
+    std::string tooltip;
+};
+
+// The looks of the ribbon: 0 blue, 1 silver, 2 black.
+inline constexpr int RibbonLooks = 3;
+
+class RibbonWindow : public wxPanel {
+public:
+    RibbonWindow(wxWindow* parent, const std::string& fileLabel, const std::vector<RibbonPageSpec>& pages);
+    ~RibbonWindow() override;
+
+    wxRibbonBar* bar() const { return bar_; }
+    int pageCount() const { return int(pages_.size()); }
+    // Pages count from 0 without the File tab.
+    void showPage(int page, bool shown);
+    bool pageShown(int page) const;
+    void activatePage(int page);
+    int activePage() const;
+    void setMinimised(bool minimised);
+    bool minimised() const;
+    void setLook(int look);
+    int look() const { return look_; }
+    void setQuickAccess(const std::vector<QuickAccessItem>& items);
+    const std::vector<QuickAccessItem>& quickAccess() const { return quick_; }
+    void setLogo(const wxBitmap& logo);
+    // The button bar that holds a command's button on a page, null when none.
+    wxRibbonButtonBar* buttonBarOf(int page, int command) const;
+    // Sends the update events of every button now (the idle update does it as well).
+    void updateButtons();
+    // The "File" tab's screen rectangle and a page tab's, for tests that click them.
+    wxRect tabRect(int page) const;
+    wxWindow* styleButton() const { return style_; }
+    wxWindow* customiseButton() const { return customise_; }
+
+    std::function<void(int command)> onCommand;
+    // A drop-down opens under a button: the window and point where its menu pops up.
+    std::function<void(int command, wxWindow* window, wxPoint at)> onDropdown;
+    std::function<void(int page)> onPageChanged;
+    std::function<void()> onFile;
+    std::function<void(bool minimised)> onMinimised;
+    std::function<void()> onHelp;
+    std::function<void()> onCustomise;
+    // The Style button's drop-down (the looks).
+    std::function<void(wxWindow* window, wxPoint at)> onStyle;
+
+private:
+    void onButton(wxRibbonButtonBarEvent& event);
+    void onButtonDropdown(wxRibbonButtonBarEvent& event);
+    void onPageChanging(wxRibbonBarEvent& event);
+    void onPageChangedEvent(wxRibbonBarEvent& event);
+    wxRibbonBar* bar_ = nullptr;
+    wxPanel* strip_ = nullptr;
+    wxBoxSizer* quickRow_ = nullptr;
+    wxWindow* style_ = nullptr;
+    wxWindow* customise_ = nullptr;
+    std::vector<wxRibbonPage*> pages_;
+    std::vector<bool> shown_;
+    std::map<std::pair<int, int>, wxRibbonButtonBar*> bars_; // (page, command)
+    std::vector<QuickAccessItem> quick_;
+    std::vector<wxWindow*> quickButtons_;
+    int look_ = 2;
+    bool syncing_ = false;
+};
+
+// A command's picture: a square of `size` pixels in a colour of the command's own with the
+// initials of its label (the program's picture strips are not part of this build).
+wxBitmap commandBitmap(int command, const std::string& label, int size);
+// The same for pictures that are not square.
+wxBitmap commandBitmap(int command, const std::string& label, int width, int height);
+
+} // namespace platform::ui

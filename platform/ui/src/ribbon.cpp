@@ -1,0 +1,361 @@
+#include "platform/ui/ribbon.h"
+
+#include "platform/ui/command_ids.h"
+#include "platform/ui/ribbon_layout.h"
+
+#include <wx/bmpbuttn.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/graphics.h>
+#include <wx/ribbon/art.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/ribbon/page.h>
+#include <wx/ribbon/panel.h>
+#include <wx/sizer.h>
+#include <wx/stattext.h>
+
+#include <cctype>
+
+namespace platform::ui {
+
+namespace {
+
+// The art of the ribbon with a logo at the right end of each page, where its panels leave room.
+class LogoArt : public wxRibbonMSWArtProvider {
+public:
+    wxBitmap logo;
+    wxRibbonArtProvider* Clone() const override {
+        auto* copy = new LogoArt;
+        CloneTo(copy);
+        copy->logo = logo;
+        return copy;
+    }
+    void DrawPageBackground(wxDC& dc, wxWindow* wnd, const wxRect& rect) override {
+        wxRibbonMSWArtProvider::DrawPageBackground(dc, wnd, rect);
+        if (!logo.IsOk() || !wnd)
+            return;
+        int panelsRight = rect.x;
+        for (const wxWindow* child : wnd->GetChildren())
+            if (child->IsShown())
+                panelsRight = std::max(panelsRight, child->GetRect().GetRight() + 1);
+        const auto place = categoryLogoRect({rect.x, rect.y, rect.width, rect.height}, panelsRight - rect.x,
+                                            {logo.GetWidth(), logo.GetHeight()});
+        if (place)
+            dc.DrawBitmap(logo, place->x, place->y, true);
+    }
+};
+
+// The toolkit keeps the tabs' rectangles to itself; this asks which tab a point hits.
+class TabbedRibbonBar : public wxRibbonBar {
+public:
+    using wxRibbonBar::wxRibbonBar;
+    wxRect tabRect(int index) {
+        for (int x = 0; x < GetClientSize().x; x += 3)
+            for (int y = 2; y < 40; y += 6) {
+                int hit = -1;
+                if (wxRibbonPageTabInfo* info = HitTestTabs(wxPoint(x, y), &hit); info && hit == index)
+                    return info->rect;
+            }
+        return {};
+    }
+};
+
+struct LookColours {
+    wxColour primary, secondary, tertiary;
+};
+
+LookColours lookColours(int look) {
+    switch (look) {
+    case 0:
+        return {wxColour(194, 216, 241), wxColour(255, 223, 114), wxColour(0, 0, 0)};
+    case 1:
+        return {wxColour(214, 218, 224), wxColour(255, 223, 114), wxColour(0, 0, 0)};
+    default:
+        return {wxColour(96, 100, 108), wxColour(255, 210, 90), wxColour(255, 255, 255)};
+    }
+}
+
+// The initials of a label: its first letter and that of its second word, or its first two.
+std::string initialsOf(const std::string& label) {
+    std::string out;
+    bool wordStart = true;
+    for (const char c : label) {
+        const bool alnum = std::isalnum(static_cast<unsigned char>(c)) != 0;
+        if (alnum && wordStart && out.size() < 2)
+            out += char(std::toupper(static_cast<unsigned char>(c)));
+        wordStart = !alnum;
+    }
+    if (out.size() == 1)
+        for (size_t i = 1; i < label.size() && out.size() < 2; ++i)
+            if (std::isalnum(static_cast<unsigned char>(label[i])))
+                out += char(std::tolower(static_cast<unsigned char>(label[i])));
+    return out.empty() ? std::string("?") : out;
+}
+
+} // namespace
+
+wxBitmap commandBitmap(int command, const std::string& label, int width, int height) {
+    const unsigned h = unsigned(command) * 2654435761u;
+    const wxColour fill(70 + (h >> 8) % 140, 70 + (h >> 16) % 140, 70 + (h >> 24) % 140);
+    wxImage image(width, height);
+    image.InitAlpha();
+    {
+        wxBitmap canvas(width, height, 24);
+        wxMemoryDC dc(canvas);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetBrush(wxBrush(fill));
+        dc.SetPen(wxPen(fill.ChangeLightness(70)));
+        dc.DrawRoundedRectangle(0, 0, width, height, std::max(2, std::min(width, height) / 6));
+        wxFont font(wxFontInfo(std::max(5, std::min(width, height) * 2 / 5)).Bold());
+        dc.SetFont(font);
+        dc.SetTextForeground(*wxWHITE);
+        const wxString text = wxString::FromUTF8(initialsOf(label));
+        const wxSize extent = dc.GetTextExtent(text);
+        dc.DrawText(text, (width - extent.x) / 2, (height - extent.y) / 2);
+        dc.SelectObject(wxNullBitmap);
+        const wxImage drawn = canvas.ConvertToImage();
+        for (int y = 0; y < height; ++y)
+            for (int x = 0; x < width; ++x)
+                image.SetRGB(x, y, drawn.GetRed(x, y), drawn.GetGreen(x, y), drawn.GetBlue(x, y));
+    }
+    // The corners outside the rounded square are transparent.
+    const int r = std::max(2, std::min(width, height) / 6);
+    for (int y = 0; y < height; ++y)
+        for (int x = 0; x < width; ++x) {
+            const int dx = x < r ? r - x : x >= width - r ? x - (width - r - 1) : 0;
+            const int dy = y < r ? r - y : y >= height - r ? y - (height - r - 1) : 0;
+            image.SetAlpha(x, y, dx * dx + dy * dy > r * r ? 0 : 255);
+        }
+    return wxBitmap(image);
+}
+
+wxBitmap commandBitmap(int command, const std::string& label, int size) {
+    return commandBitmap(command, label, size, size);
+}
+
+RibbonWindow::RibbonWindow(wxWindow* parent, const std::string& fileLabel,
+                           const std::vector<RibbonPageSpec>& pages)
+    : wxPanel(parent, wxID_ANY) {
+    auto* column = new wxBoxSizer(wxVERTICAL);
+    // The strip: the quick-access buttons and the customise arrow on the left, the Style menu on
+    // the right.
+    strip_ = new wxPanel(this, wxID_ANY);
+    auto* strip = new wxBoxSizer(wxHORIZONTAL);
+    quickRow_ = new wxBoxSizer(wxHORIZONTAL);
+    strip->Add(quickRow_, 0, wxALIGN_CENTER_VERTICAL);
+    auto* customise = new wxButton(strip_, wxID_ANY, wxString::FromUTF8("\u25BE"), wxDefaultPosition,
+                                   wxSize(22, -1), wxBU_EXACTFIT | wxBORDER_NONE);
+    customise->SetToolTip("Customize Quick Access Toolbar");
+    customise->Bind(wxEVT_BUTTON, [this](wxCommandEvent&) {
+        if (onCustomise)
+            onCustomise();
+    });
+    customise_ = customise;
+    strip->Add(customise, 0, wxALIGN_CENTER_VERTICAL | wxLEFT, 2);
+    strip->AddStretchSpacer(1);
+    auto* style = new wxButton(strip_, wxID_ANY, wxString::FromUTF8("Style \u25BE"), wxDefaultPosition,
+                               wxDefaultSize, wxBU_EXACTFIT | wxBORDER_NONE);
+    style->Bind(wxEVT_BUTTON, [this, style](wxCommandEvent&) {
+        if (onStyle)
+            onStyle(style, wxPoint(0, style->GetSize().y));
+    });
+    style_ = style;
+    strip->Add(style, 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 4);
+    strip_->SetSizer(strip);
+    column->Add(strip_, 0, wxEXPAND);
+
+    bar_ = new TabbedRibbonBar(this, wxID_ANY, wxDefaultPosition, wxDefaultSize,
+                               wxRIBBON_BAR_DEFAULT_STYLE | wxRIBBON_BAR_ALWAYS_SHOW_TABS);
+    bar_->SetArtProvider(new LogoArt);
+    // The File tab: an empty page whose tab opens the backstage.
+    new wxRibbonPage(bar_, wxID_ANY, wxString::FromUTF8(fileLabel));
+    for (size_t p = 0; p < pages.size(); ++p) {
+        auto* page = new wxRibbonPage(bar_, wxID_ANY, wxString::FromUTF8(pages[p].label));
+        pages_.push_back(page);
+        shown_.push_back(true);
+        for (const RibbonPanelSpec& panelSpec : pages[p].panels) {
+            auto* panel = new wxRibbonPanel(
+                page, wxID_ANY, wxString::FromUTF8(panelSpec.label), wxNullBitmap, wxDefaultPosition,
+                wxDefaultSize, panelSpec.launcher ? wxRIBBON_PANEL_EXT_BUTTON : wxRIBBON_PANEL_DEFAULT_STYLE);
+            if (panelSpec.launcher)
+                panel->Bind(wxEVT_RIBBONPANEL_EXTBUTTON_ACTIVATED,
+                            [this, command = panelSpec.launcher](wxRibbonPanelEvent&) {
+                                if (onCommand)
+                                    onCommand(command);
+                            });
+            auto* buttons = new wxRibbonButtonBar(panel);
+            buttons->SetShowToolTipsForDisabled(true);
+            for (const RibbonButtonSpec& b : panelSpec.buttons) {
+                const int size = b.large ? 32 : 16;
+                const wxBitmap picture = commandBitmap(b.command, b.label, size);
+                const wxString label = wxString::FromUTF8(b.label);
+                const wxString help = wxString::FromUTF8(b.tooltip);
+                const wxRibbonButtonKind kind = b.kind == RibbonButtonKind::Dropdown
+                                                    ? wxRIBBON_BUTTON_DROPDOWN
+                                                : b.kind == RibbonButtonKind::Hybrid ? wxRIBBON_BUTTON_HYBRID
+                                                : b.kind == RibbonButtonKind::Toggle ? wxRIBBON_BUTTON_TOGGLE
+                                                                                     : wxRIBBON_BUTTON_NORMAL;
+                const wxBitmap small = b.large ? commandBitmap(b.command, b.label, 16) : picture;
+                auto* button = buttons->AddButton(toolkitId(b.command), label, b.large ? picture : small,
+                                                  small, wxNullBitmap, wxNullBitmap, kind, help);
+                (void)button;
+                bars_[{int(p), b.command}] = buttons;
+            }
+            buttons->Bind(wxEVT_RIBBONBUTTONBAR_CLICKED, &RibbonWindow::onButton, this);
+            buttons->Bind(wxEVT_RIBBONBUTTONBAR_DROPDOWN_CLICKED, &RibbonWindow::onButtonDropdown, this);
+        }
+    }
+    bar_->Bind(wxEVT_RIBBONBAR_PAGE_CHANGING, &RibbonWindow::onPageChanging, this);
+    bar_->Bind(wxEVT_RIBBONBAR_PAGE_CHANGED, &RibbonWindow::onPageChangedEvent, this);
+    bar_->Bind(wxEVT_RIBBONBAR_TOGGLED, [this](wxRibbonBarEvent&) {
+        if (onMinimised && !syncing_)
+            onMinimised(!bar_->ArePanelsShown());
+    });
+    bar_->Bind(wxEVT_RIBBONBAR_HELP_CLICK, [this](wxRibbonBarEvent&) {
+        if (onHelp)
+            onHelp();
+    });
+    bar_->Realize();
+    if (!pages_.empty())
+        bar_->SetActivePage(size_t(1));
+    column->Add(bar_, 0, wxEXPAND);
+    SetSizer(column);
+    setLook(look_);
+}
+
+RibbonWindow::~RibbonWindow() = default;
+
+void RibbonWindow::onButton(wxRibbonButtonBarEvent& event) {
+    if (onCommand)
+        onCommand(commandOf(event.GetId()));
+}
+
+void RibbonWindow::onButtonDropdown(wxRibbonButtonBarEvent& event) {
+    if (!onDropdown)
+        return;
+    wxRibbonButtonBar* bar = event.GetBar();
+    wxPoint at(0, bar ? bar->GetSize().y : 0);
+    if (bar) {
+        // Under the button that was pressed.
+        const wxPoint pointer = bar->ScreenToClient(wxGetMousePosition());
+        at = wxPoint(std::max(0, pointer.x - 8), bar->GetSize().y);
+    }
+    onDropdown(commandOf(event.GetId()), bar, at);
+}
+
+void RibbonWindow::onPageChanging(wxRibbonBarEvent& event) {
+    if (syncing_)
+        return;
+    if (bar_->GetPageNumber(event.GetPage()) == 0) {
+        event.Veto();
+        if (onFile)
+            CallAfter([this] { onFile(); });
+    }
+}
+
+void RibbonWindow::onPageChangedEvent(wxRibbonBarEvent& event) {
+    if (syncing_)
+        return;
+    const int page = bar_->GetPageNumber(event.GetPage()) - 1;
+    if (page >= 0 && onPageChanged)
+        onPageChanged(page);
+}
+
+void RibbonWindow::showPage(int page, bool shown) {
+    if (page < 0 || page >= pageCount() || shown_[size_t(page)] == shown)
+        return;
+    shown_[size_t(page)] = shown;
+    syncing_ = true;
+    bar_->ShowPage(size_t(page + 1), shown);
+    bar_->Realize();
+    syncing_ = false;
+}
+
+bool RibbonWindow::pageShown(int page) const {
+    return page >= 0 && page < pageCount() && shown_[size_t(page)];
+}
+
+void RibbonWindow::activatePage(int page) {
+    if (page < 0 || page >= pageCount())
+        return;
+    syncing_ = true;
+    bar_->SetActivePage(size_t(page + 1));
+    syncing_ = false;
+}
+
+int RibbonWindow::activePage() const {
+    return bar_->GetActivePage() - 1;
+}
+
+void RibbonWindow::setMinimised(bool minimised) {
+    if (this->minimised() == minimised)
+        return;
+    syncing_ = true;
+    bar_->ShowPanels(!minimised);
+    syncing_ = false;
+    GetParent()->Layout();
+}
+
+bool RibbonWindow::minimised() const {
+    return !bar_->ArePanelsShown();
+}
+
+void RibbonWindow::setLook(int look) {
+    look_ = look >= 0 && look < RibbonLooks ? look : 2;
+    const LookColours c = lookColours(look_);
+    bar_->GetArtProvider()->SetColourScheme(c.primary, c.secondary, c.tertiary);
+    strip_->SetBackgroundColour(c.primary);
+    strip_->SetForegroundColour(c.tertiary);
+    style_->SetForegroundColour(c.tertiary);
+    customise_->SetForegroundColour(c.tertiary);
+    bar_->Refresh();
+    strip_->Refresh();
+}
+
+void RibbonWindow::setLogo(const wxBitmap& logo) {
+    if (auto* art = dynamic_cast<LogoArt*>(bar_->GetArtProvider()))
+        art->logo = logo;
+    bar_->Refresh();
+}
+
+void RibbonWindow::setQuickAccess(const std::vector<QuickAccessItem>& items) {
+    quick_ = items;
+    for (wxWindow* w : quickButtons_)
+        w->Destroy();
+    quickButtons_.clear();
+    quickRow_->Clear();
+    for (const QuickAccessItem& item : items) {
+        auto* button =
+            new wxBitmapButton(strip_, toolkitId(item.command), commandBitmap(item.command, item.label, 16),
+                               wxDefaultPosition, wxDefaultSize, wxBORDER_NONE);
+        button->SetToolTip(wxString::FromUTF8(item.tooltip));
+        button->Bind(wxEVT_BUTTON, [this, command = item.command](wxCommandEvent&) {
+            if (onCommand)
+                onCommand(command);
+        });
+        quickRow_->Add(button, 0, wxALIGN_CENTER_VERTICAL | wxALL, 1);
+        quickButtons_.push_back(button);
+    }
+    strip_->Layout();
+}
+
+wxRibbonButtonBar* RibbonWindow::buttonBarOf(int page, int command) const {
+    const auto it = bars_.find({page, command});
+    return it == bars_.end() ? nullptr : it->second;
+}
+
+void RibbonWindow::updateButtons() {
+    for (const auto& [key, bar] : bars_)
+        static_cast<wxWindow*>(bar)->UpdateWindowUI(wxUPDATE_UI_NONE);
+    for (wxWindow* w : quickButtons_)
+        w->UpdateWindowUI(wxUPDATE_UI_NONE);
+}
+
+wxRect RibbonWindow::tabRect(int page) const {
+    return static_cast<TabbedRibbonBar*>(bar_)->tabRect(page + 1);
+}
+
+} // namespace platform::ui

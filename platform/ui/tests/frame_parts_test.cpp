@@ -1,0 +1,228 @@
+// The shared frame parts of the programs: where a frame opens when its kept place is missing or
+// damaged; the geometry of the ribbon's logo and list button; the ribbon over the toolkit (pages,
+// hidden pages, buttons that take their state from update handlers, drop-downs, the File tab);
+// the docking panes (showing, hiding, the layout kept as text, a damaged layout refused).
+#include "platform/ui/command_ids.h"
+#include "platform/ui/docking.h"
+#include "platform/ui/ribbon.h"
+#include "platform/ui/ribbon_layout.h"
+#include "platform/ui/toolkit.h"
+#include "platform/ui/window_place.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/aui/auibook.h>
+#include <wx/frame.h>
+#include <wx/panel.h>
+#include <wx/ribbon/bar.h>
+#include <wx/ribbon/buttonbar.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+
+#include <climits>
+
+namespace {
+
+namespace pui = platform::ui;
+using platform::WindowRect;
+
+void settleParts(int rounds = 15) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+TEST(WindowPlace, AKeptPlaceIsUsedOnlyWhereItCanBeSeen) {
+    const std::vector<WindowRect> one = {{0, 0, 1280, 1024}};
+    const std::vector<WindowRect> two = {{0, 0, 1280, 1024}, {1280, 0, 3200, 1080}};
+    const WindowRect centred{140, 132, 1140, 892}; // 1000 x 760 on the first screen
+    const struct {
+        const char* what;
+        std::optional<WindowRect> kept;
+        const std::vector<WindowRect>* screens;
+        WindowRect expected;
+    } cases[] = {
+        {"first run", std::nullopt, &one, centred},
+        {"kept and visible", WindowRect{50, 60, 850, 660}, &one, {50, 60, 850, 660}},
+        {"on the second screen", WindowRect{1400, 100, 2400, 900}, &two, {1400, 100, 2400, 900}},
+        {"the second screen unplugged", WindowRect{1400, 100, 2400, 900}, &one, centred},
+        {"title bar above the screen", WindowRect{100, -500, 900, 20}, &one, centred},
+        {"far away", WindowRect{INT_MAX - 900, INT_MAX - 700, INT_MAX, INT_MAX}, &one, centred},
+        {"inverted", WindowRect{900, 700, 100, 50}, &one, centred},
+        {"no area", WindowRect{100, 100, 100, 400}, &one, centred},
+        {"too small to use", WindowRect{10, 10, 120, 90}, &one, centred},
+        {"huge: shrunk onto its screen", WindowRect{-50, 0, 5000, 4000}, &one, {0, 0, 1280, 1024}},
+        {"the title's corner shows: it can be dragged back",
+         WindowRect{1200, 1000, 2200, 1700},
+         &one,
+         {1200, 1000, 2200, 1700}},
+    };
+    for (const auto& c : cases) {
+        const WindowRect r = pui::placeOnScreen(c.kept, *c.screens, 1000, 760);
+        EXPECT_EQ(r, c.expected) << c.what << ": " << r.left << "," << r.top << "," << r.right << ","
+                                 << r.bottom;
+    }
+    EXPECT_EQ(pui::sanitisedShowCommand(3), 3);
+    EXPECT_EQ(pui::sanitisedShowCommand(2), 1) << "never reopened minimised";
+    EXPECT_EQ(pui::sanitisedShowCommand(-7), 1);
+}
+
+TEST(RibbonGeometry, TheLogoShowsOnlyWhereThePanelsLeaveRoomAndTwentyPixelsMore) {
+    const pui::Size logo{90, 44};
+    const pui::Rect category{0, 30, 900, 92};
+    EXPECT_EQ(pui::categoryLogoRect(category, 600, logo), (pui::Rect{790, 54, 90, 44}));
+    EXPECT_EQ(pui::categoryLayoutWidth(category, 600, logo), 790);
+    EXPECT_TRUE(pui::categoryLogoRect(category, 790, logo)) << "exactly enough room";
+    EXPECT_FALSE(pui::categoryLogoRect(category, 791, logo)) << "too narrow: no logo";
+    EXPECT_EQ(pui::categoryLayoutWidth(category, 791, logo), 900) << "and the full width";
+    EXPECT_FALSE(pui::categoryLogoRect(category, 100, {0, 0})) << "a logo that did not load";
+}
+
+TEST(RibbonGeometry, AListButtonsEntriesFitTheirTextsInBothModes) {
+    pui::ListButtonMetrics m;
+    m.icon = {48, 32};
+    m.widestText = 70;
+    m.tallestText = 14;
+    EXPECT_EQ(pui::listButtonEntrySize(m), (pui::Size{48, 48})) << "icons with a caption below";
+    m.listMode = true;
+    EXPECT_EQ(pui::listButtonEntrySize(m), (pui::Size{48 + 70 + 4 + 19, 32}));
+    m.icon = {0, 0};
+    EXPECT_EQ(pui::listButtonEntrySize(m), (pui::Size{70 + 4 + 26, 18})) << "a list without icons";
+    m.icon = {48, 32};
+    const pui::ListButtonEntryPlaces list = pui::listButtonEntryPlaces(m, {10, 20, 200, 40}, false);
+    EXPECT_EQ(list.text.x, 12 + 48 + 4 + 11);
+    EXPECT_EQ(list.text.x + list.text.width, 208);
+    m.listMode = false;
+    const pui::ListButtonEntryPlaces icons = pui::listButtonEntryPlaces(m, {0, 0, 64, 60}, true);
+    EXPECT_EQ(icons.icon, (pui::Rect{8, 0, 48, 32}));
+    EXPECT_EQ(icons.text, (pui::Rect{0, 34, 64, 26}));
+}
+
+TEST(RibbonWindow, PagesButtonsAndTheFileTabAnswerAsTheProgramSays) {
+    pui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "ribbon", wxPoint(0, 0), wxSize(900, 400));
+    const std::vector<pui::RibbonPageSpec> pages = {
+        {"Home",
+         {{"Edit", 33318, {{32790, "Delete", "Delete (Shift+Delete)", false}, {32791, "Find", "Find"}}}}},
+        {"Tools",
+         {{"Check",
+           0,
+           {{32872, "Check DRC", "Check DRC", true, pui::RibbonButtonKind::Toggle},
+            {33017, "Delete Errors", "", true, pui::RibbonButtonKind::Dropdown}}}}},
+    };
+    auto* ribbon = new pui::RibbonWindow(frame, "File", pages);
+    std::vector<int> commands, dropdowns;
+    int files = 0;
+    ribbon->onCommand = [&](int c) { commands.push_back(c); };
+    ribbon->onDropdown = [&](int c, wxWindow*, wxPoint) { dropdowns.push_back(c); };
+    ribbon->onFile = [&] { ++files; };
+    // The program's update handler: Delete is off, Check DRC checked.
+    frame->Bind(wxEVT_UPDATE_UI, [](wxUpdateUIEvent& e) {
+        const int command = pui::commandOf(e.GetId());
+        e.Enable(command != 32790);
+        if (command == 32872)
+            e.Check(true);
+    });
+    auto* sizer = new wxBoxSizer(wxVERTICAL);
+    sizer->Add(ribbon, 0, wxEXPAND);
+    frame->SetSizer(sizer);
+    frame->Show();
+    settleParts();
+    EXPECT_EQ(ribbon->pageCount(), 2);
+    EXPECT_EQ(ribbon->activePage(), 0) << "the first page after File";
+    ribbon->updateButtons();
+    wxRibbonButtonBar* home = ribbon->buttonBarOf(0, 32790);
+    ASSERT_NE(home, nullptr);
+    EXPECT_FALSE(home->GetItemById(pui::toolkitId(32790)) == nullptr);
+    // A click reaches the program as the command; a disabled button sends nothing.
+    wxRibbonButtonBarEvent click(wxEVT_RIBBONBUTTONBAR_CLICKED, pui::toolkitId(32791), home);
+    home->GetEventHandler()->ProcessEvent(click);
+    EXPECT_EQ(commands, std::vector<int>{32791});
+    // Hiding a page and activating another; the File tab opens the backstage and stays off.
+    ribbon->showPage(0, false);
+    EXPECT_FALSE(ribbon->pageShown(0));
+    ribbon->activatePage(1);
+    EXPECT_EQ(ribbon->activePage(), 1);
+    ribbon->showPage(0, true);
+    settleParts();
+    const wxRect fileTab = ribbon->tabRect(-1);
+    ASSERT_GT(fileTab.width, 0);
+    wxUIActionSimulator sim;
+    sim.MouseMove(ribbon->bar()->ClientToScreen(fileTab.GetPosition() +
+                                                wxPoint(fileTab.width / 2, fileTab.height / 2)));
+    settleParts(5);
+    sim.MouseClick();
+    settleParts();
+    EXPECT_EQ(files, 1);
+    EXPECT_EQ(ribbon->activePage(), 1) << "the page shown stays";
+    ribbon->setMinimised(true);
+    EXPECT_TRUE(ribbon->minimised());
+    ribbon->setQuickAccess({{57601, "Open", "Open (Ctrl+O)"}, {57603, "Save", "Save (Ctrl+S)"}});
+    EXPECT_EQ(ribbon->quickAccess().size(), 2u);
+    frame->Destroy();
+    settleParts(5);
+}
+
+TEST(DockingLayout, PanesShowHideAndTheirLayoutComesBackUnlessItIsDamaged) {
+    pui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "docking", wxPoint(0, 0), wxSize(900, 640));
+    auto* work = new wxPanel(frame);
+    auto* centre = new wxPanel(work);
+    const std::vector<pui::DockGroupSpec> groups = {
+        {"left", pui::DockEdge::Left, 220, {{32783, "Footprint Libraries"}, {216, "Display"}}},
+        {"bottom", pui::DockEdge::Bottom, 160, {{585, "Layers"}, {584, "Parts"}, {716, "Errors"}}},
+    };
+    {
+        pui::DockingLayout docking(work, centre, groups);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(work, 1, wxEXPAND);
+        frame->SetSizer(sizer);
+        frame->Show();
+        frame->Layout();
+        settleParts();
+        EXPECT_GT(docking.notebook("left")->GetSize().x, 150) << "the left group took its width";
+        EXPECT_EQ(docking.notebook("bottom")->GetPageCount(), 3u);
+        docking.show(584, false, false);
+        EXPECT_FALSE(docking.shown(584));
+        EXPECT_EQ(docking.notebook("bottom")->GetPageCount(), 2u);
+        docking.show(716, true, true);
+        EXPECT_EQ(docking.front("bottom"), 716);
+        EXPECT_NE(docking.pane(32783), nullptr) << "ids beyond the toolkit's window ids";
+        const std::string kept = docking.save();
+
+        docking.reset();
+        EXPECT_TRUE(docking.shown(584));
+        ASSERT_TRUE(docking.restore(kept)) << kept;
+        EXPECT_FALSE(docking.shown(584));
+        EXPECT_EQ(docking.front("bottom"), 716);
+
+        // Damaged layouts give the default places.
+        std::string hugeDock = kept;
+        const size_t at = hugeDock.find("dock_size(");
+        ASSERT_NE(at, std::string::npos);
+        hugeDock.replace(hugeDock.find(")=", at) + 2, 3, "999999");
+        const std::string damaged[] = {"",
+                                       "not ours",
+                                       "tsn-docking 1\ngroup nowhere 1\n",
+                                       "tsn-docking 1\ngroup bottom 716\npane 9999 1\n",
+                                       "tsn-docking 1\ngroup bottom 716\npane 584 7\n",
+                                       hugeDock,
+                                       kept.substr(0, kept.find("aui "))};
+        for (const std::string& d : damaged) {
+            docking.show(584, false, false);
+            EXPECT_FALSE(docking.restore(d)) << d.substr(0, 60);
+            EXPECT_TRUE(docking.shown(584)) << "the default places";
+        }
+        frame->SetSizer(nullptr);
+    }
+    frame->Destroy();
+    settleParts(5);
+}
+
+} // namespace
