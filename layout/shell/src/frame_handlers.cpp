@@ -7,6 +7,8 @@
 #include "pcb/shell/hooks.h"
 #include "pcb/shell/vendor_settings.h"
 
+#include "boardwizard/board_wizard_exports.h"
+
 #include "pcb/autoroute/free_vias.h"
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
@@ -372,7 +374,16 @@ void CMainFrame::newDocument(int kind, long lParam) {
     if (!activeDocument())
         return;
     if (lParam == 1) {
-        setStatusText("The new-board wizard is not available in this version.");
+        // The wizard makes and saves the board; the frame then opens it as File Open does.
+        char path[260] = {};
+        const int finished = runBoardWizard ? runBoardWizard(path, int(sizeof path))
+                                            : LaunchBoardWizard(1, path, int(sizeof path), nullptr);
+        if (finished != 1 || path[0] == '\0')
+            return;
+        if (openDesign)
+            openDesign(path);
+        else
+            document_.OnOpenDocument(path);
         return;
     }
     const std::string path = templatePathOfKind(kind);

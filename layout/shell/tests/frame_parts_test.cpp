@@ -234,8 +234,26 @@ TEST_F(FrameParts, RepourCopperDeletesOnlyThePourChecksMarkers) {
 
 TEST_F(FrameParts, ANewDesignMessageOpensItsTemplateOrSaysWhyNot) {
     ASSERT_EQ(open(board()), 1);
+    // The new-board wizard, cancelled (a program without windows has no one to answer it):
+    // nothing changes. Finished, it saves the board and the frame opens it.
     frame->onMessage(pcb::newDocumentMessage(), 0, 1);
-    EXPECT_NE(host.status.find("wizard is not available"), std::string::npos) << host.status;
+    EXPECT_EQ(doc().pathName(), fs::path(dir / "board.qel").string());
+    {
+        // The wizard's own steps are tested in its library; here the frame opens what it made.
+        const std::string made = (dir / "made-by-wizard.qel").string();
+        fs::copy_file(board(), made);
+        frame->runBoardWizard = [&](char* path, int size) {
+            std::snprintf(path, size_t(size), "%s", made.c_str());
+            return 1;
+        };
+        frame->onMessage(pcb::newDocumentMessage(), 0, 1);
+        EXPECT_EQ(doc().pathName(), made) << "the wizard's board is open";
+        frame->runBoardWizard = [](char* path, int) { return path[0] = '\0', 0; };
+        frame->onMessage(pcb::newDocumentMessage(), 0, 1);
+        EXPECT_EQ(doc().pathName(), made) << "cancelled: nothing changes";
+        frame->runBoardWizard = nullptr;
+        ASSERT_EQ(open(board()), 1);
+    }
     frame->onMessage(pcb::newDocumentMessage(), 9, 0);
     EXPECT_NE(host.status.find("no technology file"), std::string::npos) << host.status;
     EXPECT_EQ(doc().pathName(), fs::path(dir / "board.qel").string()) << "nothing changed";

@@ -174,6 +174,9 @@ public:
     std::function<std::vector<std::string>()> recentFiles;
     // Opens a design as File Open does after its chooser (the Recent page, the wizard's design).
     std::function<int(const std::string&)> openDesign;
+    // Runs the new-board wizard: 1 when it finished, with the new board's path in `path` (`size`
+    // bytes); LaunchBoardWizard of BoardWizard unless a caller puts another in.
+    std::function<int(char* path, int size)> runBoardWizard;
     // The window's parts that follow the frame: the look changed, the backstage opened.
     std::function<void(int look)> onLookChanged;
     std::function<void()> onBackstage;
