@@ -410,7 +410,9 @@ int32_t blockPickValid(int32_t kind, const void* record, int32_t corner) {
         const int n = getField(record, ConnRec::cornerCount);
         if (corner < 0 || corner >= n)
             return 0;
-        return LevIsVisible(getField(element(record, ConnRec::corners, corner), ConnCorner::layer), 0);
+        // A corner without a segment (an unrouted one, or the last) has no layer to hide.
+        const int layer = getField(element(record, ConnRec::corners, corner), ConnCorner::layer);
+        return layer == 0 || LevIsVisible(layer, 0) ? 1 : 0;
     }
     case DbKind::Obs:
         return LevIsVisible(getField(record, ObsRec::layer), 1) && ObsPickValid(record) ? 1 : 0;

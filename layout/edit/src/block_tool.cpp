@@ -27,6 +27,8 @@
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/geometry.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/obstacle_outline.h"
 #include "boarddb/obstacles.h"
@@ -472,6 +474,20 @@ void blockMergeUnrouted() {
     }
 }
 
+std::vector<int> blockNetsHeld() {
+    std::vector<int> nets;
+    const int count = header().netCount;
+    for (const Entry& e : entries()) {
+        if (e.view.kind != DbKind::Conn || (e.view.flags & kAltViewDelete))
+            continue;
+        const int net = getField(load(e.position).data(), ConnRec::net);
+        if (net >= 1 && net <= count && std::find(nets.begin(), nets.end(), net) == nets.end())
+            nets.push_back(net);
+    }
+    std::sort(nets.begin(), nets.end());
+    return nets;
+}
+
 void blockFinish() {
     if (depth() < 1) {
         endOperation();
@@ -506,13 +522,23 @@ void blockFinish() {
         }
     }
     blockMergeUnrouted();
+    const std::vector<int> nets = blockNetsHeld();
     if (pours.empty() && r == 0)
         PaintAlt();
     popAll(1);
     removeMasters();
-    if (r > 0) {
+    // When the first pass changed the ratsnest, the nets of the connections the block held get
+    // theirs again, now that the masters are gone.
+    if (r > 0 && !nets.empty()) {
         status("Restoring final connectivity");
+        AltPush();
+        std::vector<uint8_t> net(size_t(NetRec::size));
+        for (const int id : nets) {
+            NetGet(id, net.data());
+            AltPut(DbKind::Net, id, 0, net.data());
+        }
         MinimizeConnections();
+        popAll(1);
     }
     if (!pours.empty() || r > 0) {
         dropPourFills(pours);

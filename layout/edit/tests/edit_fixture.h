@@ -118,6 +118,15 @@ protected:
         startArtwork();
     }
 
+    // Grids of 10 units, so that the tests' points are where they are put.
+    void fineGrids() {
+        DbRec h = designHeader();
+        h.gridDiv = 10;
+        h.placeGrid[0] = h.placeGrid[1] = h.shapeGrid[0] = h.shapeGrid[1] = h.displayGrid[0] =
+            h.displayGrid[1] = 10;
+        DbPut(&h);
+    }
+
     void startArtwork() {
         host->window().mode = pcb::ModeArtwork;
         host->command(pcb::cmd::ModeStart);

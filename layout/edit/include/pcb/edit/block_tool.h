@@ -9,6 +9,7 @@
 #include "pcb/edit/edit_context.h"
 
 #include <cstdint>
+#include <vector>
 
 namespace pcb {
 
@@ -26,6 +27,8 @@ void blockAbandon();
 void blockLockTracks();
 // In every connection of the working set two unrouted segments in a row become one.
 void blockMergeUnrouted();
+// The nets of the connections the working set holds (not deleted), in order.
+std::vector<int> blockNetsHeld();
 
 struct BlockState {
     int16_t outlineId = 0;
