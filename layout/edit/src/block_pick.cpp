@@ -293,7 +293,7 @@ int32_t blockTrackSegmentDistance(int k, const void* connection, int layer, int 
         const Point s = pt(k), ce = pt(k + 1), e = pt(k + 2);
         a.startX = s.x, a.startY = s.y, a.centreX = ce.x, a.centreY = ce.y, a.endX = e.x, a.endY = e.y;
         a.direction = (flags(k + 1) & ConnCornerClockwise) ? DbArcCw : DbArcCcw;
-        d = DistPointArc(x, y, &a);
+        d = shape::arcDistance(a, {x, y});
     } else {
         const Point a = pt(k), b = pt(k + 1);
         d = DistPointSeg(x, y, a.x, a.y, b.x, b.y);

@@ -172,11 +172,34 @@ int32_t scaleDivisor(int32_t maxX, int32_t maxY) {
     return int32_t(s);
 }
 
+int32_t arcDistance(const DbArc& a, Point p) {
+    const double cx = a.centreX, cy = a.centreY;
+    const double r = std::hypot(double(a.startX) - cx, double(a.startY) - cy);
+    const double a0 = std::atan2(double(a.startY) - cy, double(a.startX) - cx);
+    const double a1 = std::atan2(double(a.endY) - cy, double(a.endX) - cx);
+    const double ap = std::atan2(double(p.y) - cy, double(p.x) - cx);
+    const bool clockwise = a.direction == DbArcCw;
+    const auto turn = [](double v) {
+        v = std::fmod(v, 2 * Pi);
+        return v < 0 ? v + 2 * Pi : v;
+    };
+    double sweep = turn(clockwise ? a0 - a1 : a1 - a0);
+    if (sweep == 0)
+        sweep = 2 * Pi;
+    const double along = turn(clockwise ? a0 - ap : ap - a0);
+    double d;
+    if (along <= sweep)
+        d = std::fabs(std::hypot(double(p.x) - cx, double(p.y) - cy) - r);
+    else
+        d = std::min(std::hypot(double(p.x) - a.startX, double(p.y) - a.startY),
+                     std::hypot(double(p.x) - a.endX, double(p.y) - a.endY));
+    return int32_t(std::min(std::lround(d), long(ShapeFar)));
+}
+
 int32_t obstacleArcDistance(int segment, const uint8_t* o, Point p) {
     if (segment < 0 || segment + 2 >= count(o) || !cornerIsArc(segment + 1, o))
         return ShapeFar;
-    const DbArc a = arcAt(o, segment);
-    return DistPointArc(p.x, p.y, &a);
+    return arcDistance(arcAt(o, segment), p);
 }
 
 int32_t segmentDistance(int i, const uint8_t* o, Point p) {

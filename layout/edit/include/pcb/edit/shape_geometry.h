@@ -49,6 +49,9 @@ struct Distance {
     bool arcNearest = false;
 };
 Distance obstacleDistance(int32_t radius, const uint8_t* o, Point p, int currentLayer);
+// Distance from p to an arc, taking its direction into account (an arc of more than a half turn
+// is the long way round), rounded.
+int32_t arcDistance(const DbArc& arc, Point p);
 // Distance from p to the arc that starts at corner `segment`.
 int32_t obstacleArcDistance(int segment, const uint8_t* o, Point p);
 // Distance from p to segment i (the arc when corner i + 1 is an arc centre); the largest int
