@@ -424,7 +424,19 @@ int obstacleGatherCandidates() {
     return found;
 }
 
+// The template belongs to the design it was taken from.
+void forgetTemplateOfAnotherDesign() {
+    static std::string design;
+    char name[256] = {};
+    GetActiveDatabaseName(name);
+    const std::string now = std::to_string(GetActiveDatabase()) + ":" + name;
+    if (now != design || obsState.templateId > header().obsCount)
+        obsState.templateId = 0;
+    design = now;
+}
+
 void obstacleRememberTemplate() {
+    forgetTemplateOfAnotherDesign();
     if (depth() != 0)
         return;
     const int last = AltGetLast(DbKind::Obs);
@@ -444,6 +456,7 @@ void obstacleRememberTemplate() {
 }
 
 void obstacleNew(int form) {
+    forgetTemplateOfAnotherDesign();
     const DbRec h = header();
     if (footprintEditor() && (h.footprintCount == 0 || h.compCount == 0)) {
         UMessageInfo("No footprint. Please select a footprint or create a new one.");

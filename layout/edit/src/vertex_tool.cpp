@@ -384,8 +384,9 @@ void vertexAdd() {
     const int n = shape::count(before.rec.data());
     if (n > 0) {
         const int cur = std::clamp(vxState.dragCorner, 0, n - 1);
-        if (!isNew(before) &&
-            (vxState.segmentMode || vxState.arcMode || shape::cornerIsArc(cur, before.rec.data()))) {
+        // A click ends an existing shape's segment or arc move, and fixes an arc or a circle.
+        if ((!isNew(before) && (vxState.segmentMode || vxState.arcMode)) ||
+            shape::cornerIsArc(cur, before.rec.data()) || shape::isCircle(before.rec.data())) {
             keepDrag();
             vertexFinish();
             toolEnd();
