@@ -2,6 +2,8 @@
 
 #include "pcb/shell/command_map.h"
 
+#include "pcb/commands.h"
+
 #include <map>
 
 namespace pcb {
@@ -164,6 +166,16 @@ const std::map<int, const char*>& texts() {
         {33169, "Lock Block"},
         {33312, "Move On\\Off"},
         {ui::CopyTracks, "Copy Tracks"},
+        // the editing tools (engine tool commands)
+        {44032, "&Block Tool"},
+        {34396, "&Obstacle Tool"},
+        {34384, "&Text Tool"},
+        {30248, "&Dimension Tool"},
+        {34494, "&Measure Tool"},
+        {34426, "&Error Tool"},
+        {30236, "Drill &Chart Tool"},
+        {30218, "O&rigin Tool"},
+        {30202, "&Find..."},
     };
     return t;
 }
@@ -183,7 +195,9 @@ const std::vector<ProgramMenu>& programMenus() {
          {ui::New, ui::Open, ui::Close, 0, ui::Save, ui::SaveAs, 0, ui::Load, ui::ImportDesign,
           ui::ImportTemplate, ui::ImportTechnology, ui::ImportStrategy, 0, ui::ExportIpc2581,
           ui::BackAnnotate, 0, ui::Exit}},
-        {"&Edit", {ui::Undo, 32813, 33025, 0, 32832, 32958, 32886, 32875}},
+        {"&Edit",
+         {ui::Undo, 32813, 33025, 0, 32832, 32958, 32886, 32875, 0, 44032, 34396, 34384, 30248, 34494, 34426,
+          30236, 30218, 0, 30202}},
         {"&View",
          {ui::ZoomAll, ui::ZoomIn, ui::ZoomOut, 0, ui::DesignTab, ui::FootprintTab, ui::DensityTab, 0, 33054,
           33055, 33056}},
@@ -211,6 +225,7 @@ const std::vector<ProgramKey>& programKeys() {
         {0, K::F3, 32968},
         {0, K::F4, 32967},
         {0, K::F5, 32928},
+        {K::Ctrl, 'F', 30202},
     };
     return keys;
 }
@@ -229,8 +244,18 @@ bool isCheckCommand(int id) {
     case 32928:
         return true;
     default:
-        return false;
+        return editingToolOf(id) != 0;
     }
+}
+
+int editingToolOf(int id) {
+    static const std::map<int, int> tools = {
+        {44032, tool::Block},      {34396, tool::Obstacle},        {34384, tool::Text},
+        {30248, tool::Dimension},  {34494, tool::Measure},         {34426, tool::Error},
+        {30236, tool::DrillChart}, {30218, tool::FootprintOrigin},
+    };
+    const auto it = tools.find(id);
+    return it == tools.end() ? 0 : it->second;
 }
 
 } // namespace pcb

@@ -30,6 +30,10 @@ const std::vector<ProgramKey>& programKeys();
 // Whether a command's entry shows a check mark.
 bool isCheckCommand(int id);
 
+// The editing tool an entry of the Edit menu chooses (checked while it is the window's); 0 for
+// any other id.
+int editingToolOf(int id);
+
 // The text of a UI command as its menu and context-menu items show it; empty for an unknown id.
 std::string uiCommandText(int id);
 
