@@ -152,7 +152,6 @@ int findGotoDialog() {
         if (!r.target) {
             f.error = text(57765);
             f.focus = editctl::FindItem;
-            UMessageInfo(f.error);
             return false;
         }
         if (r.wildCard)
@@ -160,7 +159,11 @@ int findGotoDialog() {
         target = *r.target;
         return true;
     };
-    return editDialogHost().run(form) ? 1 : 0;
+    if (editDialogHost().run(form))
+        return 1;
+    if (!form.error.empty())
+        UMessageInfo(form.error);
+    return 0;
 }
 
 int FindGotoRun() {

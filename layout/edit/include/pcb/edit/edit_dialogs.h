@@ -40,7 +40,9 @@ struct EditForm {
 class EditDialogHost {
 public:
     virtual ~EditDialogHost() = default;
-    // Shows the form until OK is accepted (true) or it is cancelled (false).
+    // Shows the form until OK is accepted (true) or it is cancelled (false). A refusal that ends
+    // the run leaves its message in `error` for the caller to show; a host that showed it already
+    // (a window) clears it.
     virtual bool run(EditForm& form) = 0;
 };
 

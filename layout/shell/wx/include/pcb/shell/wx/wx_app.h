@@ -18,6 +18,7 @@ namespace pcb::wxui {
 
 class MainFrameWindow;
 class WxShellHost;
+class WxEditDialogHost;
 
 class WxAppWindows : public AppWindows {
 public:
@@ -35,6 +36,7 @@ private:
     WxShellHost& host_;
     std::unique_ptr<platform::ui::SplashWindow> splash_;
     MainFrameWindow* main_ = nullptr;
+    std::unique_ptr<WxEditDialogHost> editDialogs_; // the editing tools' dialogs over the main window
 };
 
 // Runs the program with windows; `args` are the arguments as the process got them.
