@@ -226,6 +226,7 @@ const std::vector<ProgramKey>& programKeys() {
         {0, K::F4, 32967},
         {0, K::F5, 32928},
         {K::Ctrl, 'F', 30202},
+        {0, K::Escape, 32813}, // End Command: a gesture or a tool's operation is cancelled
     };
     return keys;
 }

@@ -122,6 +122,10 @@ bool CPCBEditorDesignView::routingToolCurrent() {
 }
 
 int CPCBEditorDesignView::onCommand(int id) {
+    if (id == 32813) {
+        endCommand();
+        return 1;
+    }
     if (id == cmd::IdleStep) {
         {
             EngineCommand bracket(*this);

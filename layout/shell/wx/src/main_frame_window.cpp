@@ -36,6 +36,8 @@ int toolkitKey(int key) {
         return WXK_F4;
     case ProgramKey::F5:
         return WXK_F5;
+    case ProgramKey::Escape:
+        return WXK_ESCAPE;
     default:
         return key;
     }

@@ -20,7 +20,7 @@ const std::vector<ProgramMenu>& programMenus();
 struct ProgramKey {
     static constexpr int Shift = 1, Ctrl = 2;
     static constexpr int Home = 0x121, PageUp = 0x122, PageDown = 0x123, F2 = 0x102, F3 = 0x103, F4 = 0x104,
-                         F5 = 0x105;
+                         F5 = 0x105, Escape = 0x11B;
     int modifiers;
     int key;
     int id;
