@@ -2,7 +2,7 @@
 // a box makes the block, a drag moves it, a command turns it, a click drops it; the saved board
 // is read by a reader of our own outside the suite and checked with networkx (the pins each net
 // joins stay joined and no connection joins two nets) and shapely (the copper taken into the
-// block is the copper moved).
+// block is the copper moved; a locked component in the box is left where it was).
 #include "edit_fixture.h"
 
 #include "board_generator.h"
@@ -194,7 +194,7 @@ std::vector<std::string> componentsIn(Point a, Point b) {
     return names;
 }
 
-TEST_F(BlockToolTest, RandomBlockMovesKeepEveryNetJoinedAndMoveTheCopperTheyTake) {
+TEST_F(BlockToolTest, RandomBlockMovesKeepEveryNetJoinedMoveTheCopperTheyTakeAndLeaveLockedPartsBehind) {
     TSN_REQUIRE_PYTHON("shapely", "networkx");
     std::mt19937 rng(76);
     for (uint64_t seed = 1; seed <= 6; ++seed) {
@@ -213,8 +213,20 @@ TEST_F(BlockToolTest, RandomBlockMovesKeepEveryNetJoinedAndMoveTheCopperTheyTake
         const Point b{a.x + Cell + Cell / 2, a.y + Cell / 2 + int32_t(rng() % 3) * Cell / 2};
         const Point d{6 * Cell + int32_t(rng() % 7) * 100, int32_t(rng() % 5) * Cell};
         const int turns = int(rng() % 4);
-        const std::vector<std::string> moved = componentsIn(a, b);
+        std::vector<std::string> moved = componentsIn(a, b);
         ASSERT_FALSE(moved.empty());
+        // On odd seeds one component in the box is locked: left out of the block, it stays.
+        if (seed % 2 == 1 && moved.size() > 1) {
+            uint8_t c[CompRec::size];
+            for (int id = 1; id <= designHeader().compCount; ++id) {
+                CompGet(id, c);
+                if (NameStr(getField(c, CompRec::name)) != moved.front())
+                    continue;
+                setField(c, CompRec::state, uint16_t(getField(c, CompRec::state) | CompStateLocked));
+                CompPut(id, c);
+            }
+            moved.erase(moved.begin());
+        }
         moveBlock(a, b, d, turns);
         const std::string after = saveAs("moved.qel");
         EXPECT_EQ(checkMove(before, after, a, b, b, d, turns, moved), "ok\n");
