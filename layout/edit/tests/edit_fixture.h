@@ -86,8 +86,8 @@ protected:
 
     // A new design of `layers` layers with the generator's two via padstacks; grids of 10 units
     // and a visible window of 100000 units, so that the pick tolerance is 1000 (2000 for obstacles).
-    void newDesign(int layers = 2) {
-        CreateDatabase((dir.path() / "edit.qel").string().c_str());
+    void newDesign(int layers = 2, const char* name = "edit.qel") {
+        CreateDatabase((dir.path() / name).string().c_str());
         DbRec h;
         DbGet(&h);
         h.viaPadstackCount = 2;

@@ -79,6 +79,26 @@ TEST_F(ObstacleToolTest, TheFirstObstacleOfABoardWithoutOutlineIsTheOutline) {
     EXPECT_EQ(designHeader().obsCount, 0);
 }
 
+TEST_F(ObstacleToolTest, ANewObstacleTakesNoSettingsFromAnotherDesignsObstacle) {
+    const auto draw = [this] {
+        command(31208);
+        for (const Point p : {Point{0, 0}, Point{0, 10000}, Point{20000, 10000}})
+            click(p.x, p.y);
+        command(30268);
+    };
+    draw();
+    ASSERT_EQ(designHeader().obsCount, 1);
+    click(40000, 40000); // a pick: the tool remembers the outline as its template
+    newDesign(2, "other.qel");
+    makeView();
+    tool(Obstacle);
+    addObstacle(ObsKindBoardOutline, 0, square, 500);
+    draw();
+    ASSERT_EQ(designHeader().obsCount, 2);
+    EXPECT_EQ(getField(obstacle(2).data(), ObsRec::obsKind), ObsKindFreeTrace)
+        << "not a second outline copied from obstacle 1 as if it were the other design's template";
+}
+
 TEST_F(ObstacleToolTest, TurningOneRectangleKeepsItsCentreAndTwoTheirLowerLeft) {
     const int a = addObstacle(ObsKindDetail, 1, {{0, 0}, {0, 2000}, {6000, 2000}, {6000, 0}, {0, 0}});
     select(3000, 0);
