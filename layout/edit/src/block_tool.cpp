@@ -182,7 +182,7 @@ bool masterMarked() {
 // A boundary obstacle of kind 21 stored in the design (the database makes blocks only from
 // stored boundaries); its id, 0 when the table is full.
 int storeBoundary(BlockBytes& rec) {
-    if (header().obsCount >= ObsRec::maxCorners * 32)
+    if (!roomFor(DbKind::Obs, 1))
         return 0;
     const int id = ObsCreate();
     if (id < 1)

@@ -512,6 +512,13 @@ void dimKeep() {
         refuse("Nothing to install");
         return;
     }
+    // The objects the dimension creates must fit in the design's tables.
+    if (!roomFor(DbKind::Obs, 0) || !roomFor(DbKind::Text, 0)) {
+        const std::string why = lastRefusal();
+        dimReset();
+        lastRefusal() = why;
+        return;
+    }
     DrawAlt(ModeErase);
     DrawAlt(ModeNormal);
     UNotifyPanes(cmd::Refresh);

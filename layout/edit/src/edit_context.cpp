@@ -17,6 +17,7 @@
 #include "boarddb/lang.h"
 #include "boarddb/memory.h"
 #include "boarddb/names.h"
+#include "boarddb/record_kinds.h"
 
 #include <algorithm>
 #include <cstdarg>
@@ -216,6 +217,19 @@ std::string& lastRefusal() {
 void refuse(std::string_view text, unsigned seconds) {
     lastRefusal() = text;
     UStatusBeepTimed(seconds, text);
+}
+
+bool roomFor(int kind, int more) {
+    const DbRec h = header();
+    int count = (kind == boarddb::DbKind::Obs ? h.obsCount : h.textCount) + more;
+    for (const Entry& e : entries())
+        count += e.view.kind == kind && (e.view.flags & (kAltViewNew | kAltViewDelete)) == kAltViewNew;
+    if (count <= kMostOfAKind)
+        return true;
+    refuse(fill("The design holds the most %s it can (%s); nothing was added.",
+                {kind == boarddb::DbKind::Obs ? "obstacles" : "texts", std::to_string(kMostOfAKind)}),
+           5);
+    return false;
 }
 
 void status(std::string_view text) {

@@ -457,6 +457,8 @@ void obstacleRememberTemplate() {
 
 void obstacleNew(int form) {
     forgetTemplateOfAnotherDesign();
+    if (!roomFor(DbKind::Obs, 1))
+        return;
     const DbRec h = header();
     if (footprintEditor() && (h.footprintCount == 0 || h.compCount == 0)) {
         UMessageInfo("No footprint. Please select a footprint or create a new one.");
@@ -642,6 +644,10 @@ int obstacleSetLayer(int layer) {
 void obstacleCopy() {
     obsErase();
     const std::vector<Entry> all = entries();
+    if (!roomFor(DbKind::Obs, int(std::count_if(all.begin(), all.end(), [](const Entry& e) {
+                     return e.view.kind == DbKind::Obs && !(e.view.flags & kAltViewDelete);
+                 }))))
+        return;
     const auto firstObstacle =
         std::find_if(all.begin(), all.end(), [](const Entry& e) { return e.view.kind == DbKind::Obs; });
     bool copied = false;

@@ -403,6 +403,8 @@ int textCreate() {
             UMessageInfo("No footprint. Please select a footprint or create a new one.");
         return 0;
     }
+    if (!roomFor(DbKind::Text, 1))
+        return 0;
     TextBytes t = blankText();
     const int id = highestHeldText() + 1;
     DbDefault(DbKind::Text, t.data(), id);
@@ -426,6 +428,11 @@ int textCreate() {
 }
 
 void textCopySelected() {
+    const std::vector<Entry> held = entries();
+    if (!roomFor(DbKind::Text, int(std::count_if(held.begin(), held.end(), [](const Entry& e) {
+                     return e.view.kind == DbKind::Text && !(e.view.flags & kAltViewDelete);
+                 }))))
+        return;
     const int before = header().textCount;
     bool copied = false;
     if (textFirstIsNew()) {

@@ -99,6 +99,39 @@ TEST_F(ObstacleToolTest, ANewObstacleTakesNoSettingsFromAnotherDesignsObstacle) 
         << "not a second outline copied from obstacle 1 as if it were the other design's template";
 }
 
+// A design holding the most obstacles it can: a new obstacle, a copy and a dimension are refused
+// with a message, and the design is as it was.
+TEST_F(ObstacleToolTest, ADesignFullOfObstaclesRefusesNewOnesAndKeepsWhatItHas) {
+    addObstacle(ObsKindBoardOutline, 0, square, 500);
+    while (designHeader().obsCount < pcb::edit::kMostOfAKind)
+        addObstacle(ObsKindDetail, 1, {{30000, 30000}, {30000 + designHeader().obsCount, 31000}});
+    const auto refused = [this](const char* what) {
+        EXPECT_EQ(designHeader().obsCount, pcb::edit::kMostOfAKind) << what;
+        EXPECT_NE(pcb::edit::lastRefusal().find("the most obstacles"), std::string::npos) << what;
+        EXPECT_EQ(depth(), 0) << what;
+        pcb::edit::lastRefusal().clear();
+    };
+    command(31208);
+    for (const Point p : {Point{0, 0}, Point{0, 10000}, Point{20000, 10000}})
+        click(p.x, p.y);
+    command(30268);
+    refused("a new obstacle");
+
+    select(-20000, 0); // on the outline's edge
+    ASSERT_EQ(heldObstacle(), 1);
+    command(31208);
+    escape();
+    refused("a copy");
+
+    tool(pcb::tool::Dimension);
+    command(31208);
+    click(0, 0);
+    moveTo(10000, 0);
+    click(10000, 0);
+    refused("a dimension");
+    EXPECT_EQ(designHeader().textCount, 0);
+}
+
 TEST_F(ObstacleToolTest, TurningOneRectangleKeepsItsCentreAndTwoTheirLowerLeft) {
     const int a = addObstacle(ObsKindDetail, 1, {{0, 0}, {0, 2000}, {6000, 2000}, {6000, 0}, {0, 0}});
     select(3000, 0);

@@ -118,6 +118,19 @@ TEST_F(TextToolTest, ANewTextIsRefusedEmptyOrTooLongAndTakenWithAString) {
     EXPECT_EQ(designHeader().textCount, 0);
 }
 
+TEST_F(TextToolTest, ADesignFullOfTextsRefusesANewOneBeforeItsDialog) {
+    while (designHeader().textCount < pcb::edit::kMostOfAKind)
+        addText("T", {30000, 30000});
+    auto& dialogs = pcb::scriptedEditDialogHost();
+    dialogs.scripts = {[](EditForm& f) { f.at(pcb::editctl::TextString).text = "ONE MORE"; }};
+    command(31208);
+    click(1000, 2000);
+    EXPECT_TRUE(dialogs.shown.empty());
+    EXPECT_NE(pcb::edit::lastRefusal().find("the most texts"), std::string::npos);
+    EXPECT_EQ(designHeader().textCount, pcb::edit::kMostOfAKind);
+    EXPECT_EQ(depth(), 0);
+}
+
 TEST_F(TextToolTest, TurningAWideSelectionTurnsAboutItsLeftEdgeAndHalfItsHeight) {
     const int a = addText("WIDE TEXT", {0, 0});
     const DbBox b = getBox(text(a).data(), TextRec::extents);

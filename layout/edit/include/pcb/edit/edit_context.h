@@ -90,6 +90,11 @@ bool callbackIs(ToolCallback callback);
 void cursor(int state);
 // A refusal: a beep and the text in the status line for `seconds`.
 void refuse(std::string_view text, unsigned seconds = 2);
+// The most obstacles, or texts, a design holds (BoardDb's tables end there).
+inline constexpr int kMostOfAKind = 32000;
+// Whether the design has room for `more` new obstacles or texts (kind DbKind::Obs or Text)
+// besides those the working set creates already; when not, the edit is refused with a message.
+bool roomFor(int kind, int more);
 // The text of the last refusal (empty when none since it was cleared).
 std::string& lastRefusal();
 void status(std::string_view text);
