@@ -1,6 +1,6 @@
 // The editing tools walked in NimbPCB's own window under Xvfb, as a designer uses them: a tool
 // chosen from the Edit menu, the mouse pressed, dragged and let go, Escape and another command in
-// the middle of a gesture, Ctrl+Z and Ctrl+S; each saved board is read back by the record
+// the middle of a gesture, Ctrl+Z, Ctrl+S and Ctrl+F; each saved board is read back by the record
 // format's independent reader and the editing tests' reader of our own outside the suite.
 #include "pcb/edit/wx/edit_dialog_window.h"
 
@@ -13,13 +13,16 @@
 #include "pcb/draw/canvas.h"
 #include "pcb/draw/engine_window.h"
 #include "pcb/edit/edit_dialogs.h"
+#include "pcb/program_ini.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
 #include "boarddb/record_field.h"
+#include "boarddb/sym_rec.h"
 
 #include "platform/message_box.h"
 #include "platform/ui/command_ids.h"
@@ -64,6 +67,11 @@ protected:
             wxImage::AddHandler(new wxPNGHandler);
         board = (dir / "walk.qel").string();
         fs::copy_file(TSN_FLOW_BOARD, board);
+        // The tools keep their settings in the program's INI: a copy of its own per walk.
+        if (const auto ini = programIniPath()) {
+            fs::copy_file(*ini, dir / "NimbPCB.ini");
+            setProgramIniPath(dir / "NimbPCB.ini");
+        }
         shellHost = std::make_unique<WxShellHost>();
         windows = std::make_unique<WxAppWindows>(*shellHost);
         app = std::make_unique<CPCBEditorApp>(*shellHost, windows.get());
@@ -81,6 +89,7 @@ protected:
         windows.reset();
         shellHost.reset();
         platform::setMessageBoxSink(sinkWas);
+        setProgramIniPath({});
     }
 
     ScalableViewWindow& design() { return windows->mainWindow()->viewWindow(0); }
@@ -160,6 +169,27 @@ protected:
     std::unique_ptr<CPCBEditorApp> app;
     wxUIActionSimulator sim;
 };
+
+// The next editing dialog answered as a designer does: `text` typed into the field and OK
+// pressed (a refusal cancels, so that the walk never hangs); its title is kept in `title`.
+void answerNextDialog(int field, const char* text, std::string& title) {
+    auto* dialogs = dynamic_cast<WxEditDialogHost*>(&editDialogHost());
+    ASSERT_NE(dialogs, nullptr) << "the program shows the editing dialogs as windows";
+    dialogs->whileShown = [field, text, &title, dialogs](EditFormWindow& w) {
+        title = w.GetTitle().utf8_string();
+        if (auto* typed = dynamic_cast<wxTextCtrl*>(w.control(field)))
+            typed->SetValue(wxString::FromUTF8(text));
+        // Once: the answer goes after its captures are used (it is this function's object).
+        WxEditDialogHost* host = dialogs;
+        host->whileShown = nullptr;
+        wxWindow* ok = w.FindWindow(wxID_OK);
+        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+        press.SetEventObject(ok);
+        ok->HandleWindowEvent(press);
+        if (w.IsModal())
+            w.EndModal(wxID_CANCEL);
+    };
+}
 
 struct Place {
     int32_t x, y;
@@ -247,21 +277,8 @@ TEST_F(ToolWalk, EscapeOrAnotherToolInTheMiddleOfAGestureLeavesTheBoardAsItWas) 
 
 TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
     TSN_REQUIRE_PYTHON("struct");
-    auto* dialogs = dynamic_cast<WxEditDialogHost*>(&editDialogHost());
-    ASSERT_NE(dialogs, nullptr) << "the program shows the editing dialogs as windows";
-    int shown = 0;
-    dialogs->whileShown = [&](EditFormWindow& w) {
-        ++shown;
-        auto* field = dynamic_cast<wxTextCtrl*>(w.control(editctl::TextString));
-        if (field)
-            field->SetValue("WALK 1");
-        wxWindow* ok = w.FindWindow(wxID_OK);
-        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
-        press.SetEventObject(ok);
-        ok->HandleWindowEvent(press);
-        if (w.IsModal()) // refused: the walk must not hang on the dialog
-            w.EndModal(wxID_CANCEL);
-    };
+    std::string title;
+    answerNextDialog(editctl::TextString, "WALK 1", title);
     menu(34384);
     ASSERT_EQ(tools().tool, tool::Text);
     const Place c = componentAt(1);
@@ -269,13 +286,44 @@ TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
     moveTo(at);
     app->mainFrame()->runCommand(31208); // Add, as the tool's context menu runs it
     letToolsSettle();
-    dialogs->whileShown = nullptr;
-    ASSERT_EQ(shown, 1);
+    ASSERT_EQ(title, "Text Edit") << "the text dialog was shown";
     click(at);
     shot("edit_walk_text_added.png");
     EXPECT_EQ(AltGetDepth(), 0);
     key('s', wxMOD_CONTROL);
     EXPECT_EQ(saved("[t['text'] for t in b['texts'] if t['owner'] == 0]"), "['WALK 1']\n");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(ToolWalk, ADimensionDrawnByTwoClicksIsSavedAndCtrlFGoesToAPartThroughItsDialog) {
+    TSN_REQUIRE_PYTHON("struct");
+    menu(30248);
+    ASSERT_EQ(tools().tool, tool::Dimension);
+    const Place c1 = componentAt(1), c2 = componentAt(2);
+    const wxPoint a = pixelOf(c1.x, c1.y) + wxPoint(0, 80), b = pixelOf(c2.x, c2.y) + wxPoint(0, 80);
+    app->mainFrame()->runCommand(31208); // Add, as the tool's context menu runs it
+    click(a);
+    moveTo(b);
+    click(b);
+    shot("edit_walk_dimension.png");
+    EXPECT_EQ(AltGetDepth(), 0);
+    key('s', wxMOD_CONTROL);
+    // One dimension text (flag 0x20) whose value is the distance between the two clicks.
+    const std::string texts = saved("[t['text'] for t in b['texts'] if t['flags'] & 0x20]");
+    EXPECT_NE(texts.find("['"), std::string::npos) << texts;
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), ','), 0) << "one dimension text: " << texts;
+
+    // Ctrl+F: the Find dialog as a window; a designator typed there moves the pointer to its part.
+    std::string title;
+    answerNextDialog(editctl::FindItem, "C2", title);
+    key('f', wxMOD_CONTROL);
+    EXPECT_EQ(title, "Find Coordinate or Reference Designator");
+    // Where a designator takes the pointer: its part's first pin.
+    uint8_t comp[boarddb::CompRec::size] = {}, pin[boarddb::SymPad::size] = {};
+    CompGet(2, comp);
+    SymGetPad(comp, 1, pin);
+    EXPECT_EQ(tools().snapX, boarddb::getField(pin, boarddb::SymPad::x));
+    EXPECT_EQ(tools().snapY, boarddb::getField(pin, boarddb::SymPad::y));
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 }
 
