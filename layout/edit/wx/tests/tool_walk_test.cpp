@@ -111,12 +111,15 @@ protected:
         letToolsSettle(3);
     }
     // The left button pressed at `from`, moved to `to` in steps and let go there.
+    // Each step is let settle before the next, so that a loaded machine sees the same gesture.
     void drag(wxPoint from, wxPoint to) {
         moveTo(from);
         sim.MouseDown(wxMOUSE_BTN_LEFT);
-        letToolsSettle(3);
-        for (int i = 1; i <= 6; ++i)
+        letToolsSettle(10);
+        for (int i = 1; i <= 6; ++i) {
             moveTo(from + (to - from) * i / 6);
+            letToolsSettle(5);
+        }
         sim.MouseUp(wxMOUSE_BTN_LEFT);
         letToolsSettle();
     }
