@@ -235,6 +235,38 @@ TEST_F(BlockToolTest, RandomBlockMovesKeepEveryNetJoinedMoveTheCopperTheyTakeAnd
     }
 }
 
+// Block membership: with a block held, a Shift click on a component outside it takes it in and
+// one on a member takes that member out; the drop moves the members only.
+TEST_F(BlockToolTest, AShiftClickTakesAPartIntoTheHeldBlockAndAnotherTakesAMemberOut) {
+    openCopy(generated(11, 16), "members.qel");
+    fineGrids();
+    makeView();
+    uint8_t c[CompRec::size];
+    const auto place = [&](int id) {
+        CompGet(id, c);
+        return Point{getField(c, CompRec::x), getField(c, CompRec::y)};
+    };
+    const int count = designHeader().compCount;
+    std::vector<Point> before;
+    for (int id = 1; id <= count; ++id)
+        before.push_back(place(id));
+    const Point first = before[0], second = before[1];
+    const Point a{first.x - Cell / 3, first.y - Cell / 3}, b{first.x + Cell / 3, first.y + Cell / 3};
+    tool(pcb::tool::Block);
+    drag(a, b);
+    ASSERT_EQ(depth(), 1) << host->lastMessage();
+    shiftClick(second.x, second.y);
+    shiftClick(first.x, first.y);
+    const Point d{5 * Cell, 100};
+    drag(b, {b.x + d.x, b.y + d.y});
+    click(b.x + d.x + 1000, b.y + d.y + 1000);
+    ASSERT_EQ(depth(), 0);
+    for (int id = 1; id <= count; ++id) {
+        const Point want = id == 2 ? Point{second.x + d.x, second.y + d.y} : before[size_t(id - 1)];
+        EXPECT_EQ(place(id), want) << "component " << id;
+    }
+}
+
 // Records of a saved board as JSON, read outside the suite.
 std::string recordsOf(const std::string& path) {
     const char* script =
