@@ -1,5 +1,6 @@
 #include "pcb/draw/draw_route_hooks.h"
 
+#include "pcb/draw/canvas.h"
 #include "pcb/draw/engine_window.h"
 #include "pcb/draw/painters.h"
 #include "pcb/draw/view_paint.h"
@@ -7,7 +8,13 @@
 
 #include "pcb/host.h"
 
+#include "boarddb/comp_rec.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
 #include "boarddb/edit_store.h"
+#include "boarddb/record_kinds.h"
+
+#include <vector>
 
 namespace pcb {
 
@@ -17,6 +24,10 @@ void installDrawRouteHooks(bool on) {
         k.paintConn = nullptr;
         k.paintWorkingSet = nullptr;
         k.toggleRubberBand = nullptr;
+        k.paintConnSegs = nullptr;
+        k.paintRubberBand = nullptr;
+        k.paintPad = nullptr;
+        k.rawPointer = nullptr;
         return;
     }
     k.paintConn = [](const uint8_t* conn) { PaintConn(conn); };
@@ -29,6 +40,27 @@ void installDrawRouteHooks(bool on) {
             host().invalidateView();
     };
     k.toggleRubberBand = [] { PaintDragBox(); };
+    k.paintConnSegs = [](const uint8_t* conn, int erase, int first, int last, int highlight) {
+        PaintConnSegs(conn, erase, first, last, highlight);
+    };
+    k.paintRubberBand = [](int action, const uint8_t* conn) { PaintConnRubber(action, conn); };
+    k.paintPad = [](int comp, int pin, int mode) {
+        DbRec h;
+        DbGet(&h);
+        if (comp < 1 || comp > h.compCount)
+            return;
+        std::vector<uint8_t> c(size_t(boarddb::CompRec::size));
+        AltGet(boarddb::DbKind::Comp, comp, c.data());
+        PaintPad(pin, mode, c.data(), comp);
+    };
+    k.rawPointer = [](int32_t* x, int32_t* y) {
+        const EngineView* v = currentView();
+        if (!v || !v->window)
+            return false;
+        *x = v->pointer.cursorX;
+        *y = v->pointer.cursorY;
+        return true;
+    };
 }
 
 } // namespace pcb

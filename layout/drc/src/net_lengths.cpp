@@ -72,11 +72,17 @@ bool foldInto(std::vector<LengthPiece>& pieces, const LengthPiece& s) {
         const int64_t t2 = (int64_t(s.x2) - p.x1) * dx + (int64_t(s.y2) - p.y1) * dy;
         if (std::max(t1, t2) <= 0 || std::min(t1, t2) >= len2)
             continue; // collinear but apart, or touching end to end
-        std::array<std::pair<int64_t, std::pair<int32_t, int32_t>>, 4> ends{{
-            {0, {p.x1, p.y1}}, {len2, {p.x2, p.y2}}, {t1, {s.x1, s.y1}}, {t2, {s.x2, s.y2}}}};
-        const auto [lo, hi] = std::minmax_element(ends.begin(), ends.end(),
-                                                  [](const auto& a, const auto& b) { return a.first < b.first; });
-        p = {lo->second.first, lo->second.second, hi->second.first, hi->second.second, p.layer};
+        std::array<std::pair<int64_t, std::pair<int32_t, int32_t>>, 4> ends{
+            {{0, {p.x1, p.y1}}, {len2, {p.x2, p.y2}}, {t1, {s.x1, s.y1}}, {t2, {s.x2, s.y2}}}};
+        const auto [lo, hi] = std::minmax_element(
+            ends.begin(), ends.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+        // The grown piece may now overlap another piece of the line (a route that doubles back
+        // over itself): it is folded again, so that shared copper counts once.
+        const LengthPiece grown{lo->second.first, lo->second.second, hi->second.first, hi->second.second,
+                                p.layer};
+        pieces.erase(pieces.begin() + (&p - pieces.data()));
+        if (!foldInto(pieces, grown))
+            pieces.push_back(grown);
         return true;
     }
     return false;
@@ -127,7 +133,8 @@ double lengthOf(const std::vector<int32_t>& conns, int layer) {
     return sum;
 }
 
-void lengthMarker(int net, const std::vector<int32_t>& conns, double length, double target, const char* message) {
+void lengthMarker(int net, const std::vector<int32_t>& conns, double length, double target,
+                  const char* message) {
     if (conns.empty())
         return;
     const uint8_t* c = connPtr(conns.front());
@@ -185,7 +192,8 @@ int CheckMatchedLengths() {
             target = std::max(target, length[size_t(net)]);
         for (int net : members)
             if (length[size_t(net)] <= target - tolerance)
-                lengthMarker(net, byNet[size_t(net)], length[size_t(net)], target, "Net length is not matched");
+                lengthMarker(net, byNet[size_t(net)], length[size_t(net)], target,
+                             "Net length is not matched");
     }
     return 1;
 }

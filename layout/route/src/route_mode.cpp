@@ -14,8 +14,8 @@
 #include "pcb/batch.h"
 #include "pcb/commands.h"
 #include "pcb/engine_state.h"
-#include "pcb/messages.h"
 #include "pcb/host.h"
+#include "pcb/messages.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
 #include "pcb/router_services.h"
@@ -80,7 +80,17 @@ public:
         }
         return EngineServices::modeCommand(mode, command);
     }
-    int routerAlloc() override { return guarded([] { return UrAlloc(); }, 0); }
+    int routerAlloc() override {
+        return guarded([] { return UrAlloc(); }, 0);
+    }
+    // The route tools of route mode go to the interactive route when it is linked in.
+    int toolCommand(int t, int command) override {
+        const EngineWindow* w = engine().currentWindow;
+        const bool routeTool = t >= 30422 && t <= 30430 && t % 2 == 0;
+        if (routeTool && w && w->mode == ModeRoute && routeModeHooks().routeTool)
+            return guarded([&] { return routeModeHooks().routeTool(t, command); }, 1);
+        return EngineServices::toolCommand(t, command);
+    }
 };
 
 class MazeRouterServices : public RouterServices {
@@ -105,10 +115,12 @@ public:
     // A layer shown or hidden changes the layer table (its colour-rule value) while the maze runs.
     void mazeLayersUpdate() override {
         if (mazeGeometry().started != 0)
-            guarded([] {
-                MazeLayersUpdate();
-                return 0;
-            }, 0);
+            guarded(
+                [] {
+                    MazeLayersUpdate();
+                    return 0;
+                },
+                0);
     }
     int32_t viaClearance(int layer) override { return classClearance(layer, 2); }
 };
@@ -119,14 +131,26 @@ MazeRouterServices mazeServices;
 } // namespace
 
 namespace route_detail {
-std::string& messageStore() { return message; }
-int& refusalCounter() { return refusals; }
+std::string& messageStore() {
+    return message;
+}
+int& refusalCounter() {
+    return refusals;
+}
 } // namespace route_detail
 
-MzGoal& mzGoal() { return goal; }
-RouteSwitches& routeSwitches() { return switches; }
-const std::string& routerMessage() { return message; }
-int lastRouteOutcome() { return outcome; }
+MzGoal& mzGoal() {
+    return goal;
+}
+RouteSwitches& routeSwitches() {
+    return switches;
+}
+const std::string& routerMessage() {
+    return message;
+}
+int lastRouteOutcome() {
+    return outcome;
+}
 
 void installRouter(bool on) {
     setServices(on ? &engineServices : nullptr);
@@ -253,7 +277,7 @@ EditFollow editFollowOf(int kind) {
     default:
         // Kind 5 and kinds outside 3..19 are no edit the router can follow.
         return kind == DbKind::Name || kind < DbKind::Sf || kind > DbKind::Error ? EditFollow::FullReset
-                                                                                : EditFollow::Nothing;
+                                                                                 : EditFollow::Nothing;
     }
 }
 
@@ -396,13 +420,17 @@ int routeLoopStep() {
 }
 } // namespace
 
-int routeLoop() { return guarded([] { return routeLoopStep(); }, 0); }
+int routeLoop() {
+    return guarded([] { return routeLoopStep(); }, 0);
+}
 
 namespace {
 int routeChoiceGuarded(int command) {
     return guarded([command] { return routeChoice(command); }, 1);
 }
-int routeLoopIdle() { return routeLoop(); }
+int routeLoopIdle() {
+    return routeLoop();
+}
 } // namespace
 
 int UrRouteConn() {
@@ -448,16 +476,19 @@ int routeWindowAround(const uint8_t* conn) {
         return 0;
     int64_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
     for (int i = 0; i < connCount(conn); ++i) {
-        const int32_t x = getField(corner(conn, i), ConnCorner::x), y = getField(corner(conn, i), ConnCorner::y);
+        const int32_t x = getField(corner(conn, i), ConnCorner::x),
+                      y = getField(corner(conn, i), ConnCorner::y);
         x1 = std::min<int64_t>(x1, x), y1 = std::min<int64_t>(y1, y);
         x2 = std::max<int64_t>(x2, x), y2 = std::max<int64_t>(y2, y);
     }
     const int64_t margin = 16;
-    const int64_t W = std::max<int64_t>((x2 - x1) / g + 2 * margin + 2, 40), H = std::max<int64_t>((y2 - y1) / g + 2 * margin + 2, 40);
+    const int64_t W = std::max<int64_t>((x2 - x1) / g + 2 * margin + 2, 40),
+                  H = std::max<int64_t>((y2 - y1) / g + 2 * margin + 2, 40);
     if (W > kMaxMapSteps || H > kMaxMapSteps) {
         char text[160];
         std::snprintf(text, sizeof text,
-                      "The connection needs a routing map of %lld by %lld grid steps; it can be at most %d steps each way",
+                      "The connection needs a routing map of %lld by %lld grid steps; it can be at most %d "
+                      "steps each way",
                       static_cast<long long>(W), static_cast<long long>(H), kMaxMapSteps);
         refuse(text);
         return 0;
@@ -465,7 +496,8 @@ int routeWindowAround(const uint8_t* conn) {
     const int64_t pair = 2 * int64_t(g);
     auto floorTo = [pair](int64_t v) { return (v >= 0 ? v / pair : -((-v + pair - 1) / pair)) * pair; };
     const int64_t ox = floorTo((x1 + x2) / 2 - W / 2 * g), oy = floorTo((y1 + y2) / 2 - H / 2 * g);
-    MazeWindowOverride(true, int32_t(ox), int32_t(oy), int32_t(std::min<int64_t>(W, 100000)), int32_t(std::min<int64_t>(H, 100000)));
+    MazeWindowOverride(true, int32_t(ox), int32_t(oy), int32_t(std::min<int64_t>(W, 100000)),
+                       int32_t(std::min<int64_t>(H, 100000)));
     UrResetLists();
     mzClose();
     const int ok = mzInit(1);
@@ -525,7 +557,8 @@ int UrRouteConnection(int32_t connId) {
                 const int32_t y = getField(corner(c.data(), e == ConnEnd::From ? 0 : n - 1), ConnCorner::y);
                 if (!cellInArea(cellX(x), cellY(y))) {
                     char text[128];
-                    std::snprintf(text, sizeof text, "The pad at (%d, %d) lies outside the routing map", x, y);
+                    std::snprintf(text, sizeof text, "The pad at (%d, %d) lies outside the routing map", x,
+                                  y);
                     refuse(text);
                     return 0;
                 }
@@ -552,7 +585,9 @@ int UrRouteConnection(int32_t connId) {
 
 namespace {
 // The tools whose call-back an end of pick or an undo removes without cancelling it first.
-bool keepsPickOnCancel(int tool) { return tool == 30424 || tool == 30426 || tool == 30428; }
+bool keepsPickOnCancel(int tool) {
+    return tool == 30424 || tool == 30426 || tool == 30428;
+}
 
 void removeToolCallback() {
     EngineState& e = engine();
@@ -741,12 +776,15 @@ int runHook(const std::function<int(int)>& hook, int command, const char* what) 
     if (hook)
         return hook(command);
     char text[160];
-    std::snprintf(text, sizeof text, "%s is not available in route mode of this program (command %d)", what, command);
+    std::snprintf(text, sizeof text, "%s is not available in route mode of this program (command %d)", what,
+                  command);
     refuse(text);
     return 1;
 }
 
-void cancelTool() { uigraph_sendCommand(CmdCancel); }
+void cancelTool() {
+    uigraph_sendCommand(CmdCancel);
+}
 
 int modeStart(EngineWindow* w) {
     readHeader();
@@ -880,4 +918,3 @@ int routeModeCommand(unsigned command) {
 }
 
 } // namespace pcb
-

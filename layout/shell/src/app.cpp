@@ -17,6 +17,7 @@
 #include "pcb/pour_route_hooks.h"
 #include "pcb/preferences.h"
 #include "pcb/program_ini.h"
+#include "pcb/route/interactive/route_tool.h"
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
@@ -48,6 +49,7 @@ void installSubsystems(bool on) {
     installDrcRouteHooks(on);
     installCleanupRouteHooks(on);
     installPourRouteHooks(on);
+    installInteractiveRoute(on);
 }
 
 std::string fullPath(const std::string& path) {

@@ -1,7 +1,8 @@
 // NimbPCB's windows under Xvfb: the program's frame opens the flow's board in the design view as
 // the image back end draws it; a designer's wheel, middle-button pan, click, drag, context menu
 // and Ctrl+S reach the view and the engine, and the saved file is checked by an independent
-// reader; a second NimbPCB process on the same board leaves the first one's file alone.
+// reader; a designer routes a connection by hand; a second NimbPCB process on the same board
+// leaves the first one's file alone.
 #include "pcb/shell/wx/main_frame_window.h"
 #include "pcb/shell/wx/scalable_view_window.h"
 #include "pcb/shell/wx/wx_app.h"
@@ -18,8 +19,12 @@
 #include "pcb/file_commands.h"
 #include "pcb/program_ini.h"
 
+#include "pcb/route/maze.h"
+
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
+#include "boarddb/conn_rec.h"
+#include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/record_kinds.h"
@@ -38,6 +43,7 @@
 #include <wx/dcscreen.h>
 #include <wx/image.h>
 #include <wx/notebook.h>
+#include <wx/statusbr.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -399,6 +405,125 @@ TEST(NimbPCBWindow, TheSplashShowsItsPictureWithTheVersionLine) {
     EXPECT_GT(white, 20) << "the version line is drawn in white";
     windows.hideSplash();
     settleWindows(5);
+}
+
+} // namespace
+} // namespace pcb::wxui
+
+namespace pcb::wxui {
+namespace {
+
+std::vector<int> cornerLayers(int32_t conn) {
+    std::vector<uint8_t> r(boarddb::ConnRec::bufferSize);
+    ConnGet(conn, r.data());
+    std::vector<int> layers;
+    for (int i = 0; i < boarddb::getField(r.data(), boarddb::ConnRec::cornerCount); ++i)
+        layers.push_back(
+            boarddb::getField(element(r.data(), boarddb::ConnRec::corners, i), boarddb::ConnCorner::layer));
+    return layers;
+}
+
+// A designer routes a connection of the flow board by hand in route mode: a click on its pad, a
+// 45-degree step, a layer change from the context menu (a via), a step along the other layer, a
+// click on the far pad; Ctrl+Z takes the whole route back; routed again with a wider track and
+// saved with Ctrl+S, the file is read by an independent reader: the route joins its two pads and
+// keeps its spacing from the other nets' tracks (networkx, shapely).
+TEST(NimbPCBWindow, ADesignerRoutesAConnectionByHandUndoesItRoutesItWiderAndSaves) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    TSN_REQUIRE_PYTHON("shapely", "networkx");
+    const std::string board = boardCopy(f.dir, "route walk.qel");
+    ASSERT_TRUE(f.start({board}));
+    ScalableViewWindow& view = f.design();
+    wxEngineWindow& window = *view.window();
+    window.SetFocus();
+    settleWindows();
+    wxUIActionSimulator sim;
+    const auto screen = [&](wxPoint p) { return window.ClientToScreen(p); };
+    const EngineCanvas& canvas = view.engineView().canvas;
+    const auto at = [&](int32_t x, int32_t y) {
+        return screen(wxPoint(pixelX(canvas, x), pixelY(canvas, y)));
+    };
+    const auto click = [&](int32_t x, int32_t y) {
+        sim.MouseMove(at(x, y));
+        settleWindows(5);
+        sim.MouseClick(wxMOUSE_BTN_LEFT);
+        settleWindows(10);
+    };
+
+    // Route mode with the track tool, as their commands choose them.
+    view.view().engineCommand(cmd::RouteArtwork);
+    settleWindows();
+    ASSERT_EQ(view.view().engineWindow().mode, ModeRoute)
+        << view.view().engineWindow().routeChosen << " "
+        << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+    sim.Char(WXK_HOME);
+    settleWindows();
+
+    // Connection 2 joins pads at (129000, 186000) and (153000, 186000); another net's pad lies
+    // between them on the straight line, so the route goes round it.
+    const int32_t conn = 2, ax = 129000, ay = 186000, bx = 153000, by = 186000;
+    const int32_t m1x = 135000, m1y = 192000, m2x = 147000, m2y = 192000;
+    const auto route = [&](bool wider) {
+        click(ax, ay);
+        if (wider)
+            view.view().engineCommand(34444);
+        click(m1x, m1y);
+        // The layer change from the context menu: its first layer item.
+        f.host->answerMenu = [](const ContextMenu& menu) {
+            for (const MenuItem& item : menu)
+                if (item.text.rfind("Layer ", 0) == 0 && item.text != "Layer 1")
+                    return item.id;
+            return 0;
+        };
+        sim.MouseMove(at(m2x, m2y));
+        settleWindows(5);
+        sim.MouseClick(wxMOUSE_BTN_RIGHT);
+        settleWindows();
+        f.host->answerMenu = nullptr;
+        click(m2x, m2y);
+        click(bx, by);
+    };
+    route(false);
+    std::vector<int> layers = cornerLayers(conn);
+    f.artefact(window, "nimbpcb_route_walk.png");
+    ASSERT_GE(layers.size(), 4u) << f.window().GetStatusBar()->GetStatusText(0).utf8_string();
+    for (size_t i = 0; i + 1 < layers.size(); ++i)
+        EXPECT_NE(layers[i], 0) << "segment " << i << " is routed";
+    EXPECT_NE(layers.front(), layers[layers.size() - 2]) << "the route changed layer";
+
+    // Ctrl+Z takes the whole route back.
+    sim.Char('z', wxMOD_CONTROL);
+    settleWindows();
+    EXPECT_EQ(cornerLayers(conn), (std::vector<int>{0, 0})) << "one undo level";
+    // The track tool chosen again (a pick without a fresh tool choice tries the part first).
+    view.view().engineCommand(tool::Track);
+    settleWindows();
+
+    route(true);
+    layers = cornerLayers(conn);
+    ASSERT_GE(layers.size(), 4u);
+    const auto stamp = fs::last_write_time(board);
+    window.SetFocus();
+    settleWindows(5);
+    sim.Char('s', wxMOD_CONTROL);
+    settleWindows();
+    EXPECT_NE(fs::last_write_time(board), stamp) << "Ctrl+S saved the board";
+    f.artefact(window, "nimbpcb_route_walk_saved.png");
+    const auto framing = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(), "decode", board});
+    EXPECT_EQ(framing.exitCode, 0) << framing.output;
+    const int32_t spacing = mazeLayers().size() > 1 ? mazeLayers()[1].spacing[0][0] : 0;
+    const auto check = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/route/interactive/tests/saved_route_check.py").string(), board,
+         std::to_string(ax), std::to_string(ay), std::to_string(bx), std::to_string(by),
+         std::to_string(spacing)});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+    EXPECT_EQ(check.output.rfind("ok\n", 0), 0u) << check.output;
 }
 
 } // namespace

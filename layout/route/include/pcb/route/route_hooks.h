@@ -15,12 +15,12 @@ namespace pcb {
 
 struct RouteModeHooks {
     // Commands of the route-mode menu; each returns the command's result (1 handled).
-    std::function<int(int command)> autoroute;    // 30270, 30272, 30276: autoroute with the command
-    std::function<int(int command)> routeCheck;   // 30274, 30284, 30294: check over the routing window
-    std::function<int(int command)> designCheck;  // 30246, 30286, 30288, 30298: design checks
+    std::function<int(int command)> autoroute;     // 30270, 30272, 30276: autoroute with the command
+    std::function<int(int command)> routeCheck;    // 30274, 30284, 30294: check over the routing window
+    std::function<int(int command)> designCheck;   // 30246, 30286, 30288, 30298: design checks
     std::function<int(int command)> cleanupDesign; // 30244
-    std::function<int(int command)> fanout;       // 30958 all components, 30962 the board, 30964 part tool
-    std::function<int(int command)> viaStitching; // 30554, 30556
+    std::function<int(int command)> fanout;        // 30958 all components, 30962 the board, 30964 part tool
+    std::function<int(int command)> viaStitching;  // 30554, 30556
     // The pre-route fan-out's consent to a batch run (1 go on); empty: go on.
     std::function<int()> preRouteFanout;
     // The escape search of one pin for the pin dispersion (the router's fan-out path search):
@@ -51,6 +51,19 @@ struct RouteModeHooks {
 
     // Closes the placement checks' tree (it is rebuilt on its next use).
     std::function<void()> placementTreeClose;
+
+    // Drawing of the manual route tools: the segments between corners first..last of a
+    // connection (erase 1 takes them off), highlighted or not; the rubber band (action 0 erases
+    // the one shown, 1 shows the connection, 2 shows it as thin lines); the pad of a pin in a
+    // drawing mode (0 XOR, 1 normal, 2 erase, 5 highlight). The view's raw pointer in board
+    // units: false without a view.
+    std::function<void(const uint8_t* conn, int erase, int first, int last, int highlight)> paintConnSegs;
+    std::function<void(int action, const uint8_t* conn)> paintRubberBand;
+    std::function<void(int comp, int pin, int mode)> paintPad;
+    std::function<bool(int32_t* x, int32_t* y)> rawPointer;
+    // The handler of the route tools (30422, 30424, 30426, 30428, 30430) in route mode, filled by
+    // the interactive route; 0 when it did not take the command.
+    std::function<int(int tool, int command)> routeTool;
 };
 
 // The hooks in use (a library fills the members it serves).

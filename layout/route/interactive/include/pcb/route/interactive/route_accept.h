@@ -1,0 +1,31 @@
+#pragma once
+// Accepting the steps of the interactive route: a click installs the laid-out stretch (after the
+// clearance check of the open level), the route goes on at the next gap or ends on the far pad;
+// the back-up of the last step; the net snapshot that makes a whole route one undo level.
+
+#include <cstdint>
+
+namespace pcb {
+
+// A click while routing (30022, 30024): the stretch to the pointer accepted. 1 when taken.
+int RouteClick(int command);
+// Installs the open level's layout of the held connection (or of `conn` when nothing is held);
+// report 1 beeps and says why on a refusal. 1 when accepted.
+int acceptConn(int conn, uint16_t objIndex, int report);
+// Takes back the last routed segment of the held stretch into the open level: 1 when changed.
+int RouteBackUp();
+// Joins the held route to connection `other` at segment `segment` (not built: 0).
+int JoinAtClick(int other, int segment);
+
+// The net as it was before the route's first accepted step; restore with undo 1 puts it back,
+// with undo 0 keeps the change since then as the one undo record of the route. 0 without one.
+void NetSnapshotTake(int net);
+int NetSnapshotRestore(int net, int undo);
+bool NetSnapshotHeld();
+void NetSnapshotDrop();
+// The held stretch (first and last corner) saved with the snapshot.
+void NetSnapshotSavedCorners(int16_t& first, int16_t& last);
+// The net's ratsnest after a route that changed it, then the snapshot kept as the undo record.
+void NetRatsnestRecompute(int net);
+
+} // namespace pcb

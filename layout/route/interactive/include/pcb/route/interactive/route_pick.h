@@ -1,0 +1,40 @@
+#pragma once
+// Picking the connection under the pointer for the route tools and dispatching the command that
+// asks for it: the grab with its question about locked copper and its check of the picked
+// track, the net line of the pick (net, width, routed length), and the start of the action
+// (the interactive route on the picked stretch, unrouting, routing it by the router, locking).
+
+#include <cstdint>
+#include <string>
+
+namespace pcb {
+
+// Picks under the pointer and runs the action of `command`; 0 when nothing was picked.
+int UrToolDispatch(unsigned command, int mayMove);
+// Picks the connection under the pointer on the current layer: 1 when one is held and may be edited.
+int grabSomething(unsigned command);
+// Asks before editing a locked stretch of the held connection: 1 when it may be edited.
+int UrUnlockPrompt();
+// Stops a running sub-tool before a new pick.
+void UrToolCancel();
+// "Net \"%s\"  Width %s  Length %s  " for the held connection (empty when none is held).
+std::string NetInfoText();
+// The net line in the prompt.
+void ShowNetInfoPrompt();
+// The sum of the lengths of the routed segments (arcs along their curve).
+double RoutedLength(const uint8_t* conn);
+// The width of the held stretch: its segment's, the segment's before it when that one is routed,
+// at corner 0 the net's width rule for the window's layer.
+int32_t HeldStretchWidth(const uint8_t* conn);
+// Starts the interactive route (the corner move of the next part is not built: always the
+// continuation) on the picked corner.
+void MoveInit(int mayMove);
+// Lock (unlock) the held route: corners 0 to the held corner and on along its routed segments;
+// the connection is no longer held when that reached its end. A beep when nothing is held.
+void UrLockRoute();
+void UrUnlockRoute();
+// The net of the held connection touched (repainted) and its ratsnest recomputed.
+void NetTouch();
+void NetMinimize();
+
+} // namespace pcb

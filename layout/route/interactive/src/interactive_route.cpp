@@ -1,0 +1,640 @@
+// The interactive route: its start on the held corner, its tool call-back with the route context
+// menu, the angle and snap commands, the layer change, and its end.
+#include "pcb/route/interactive/interactive_route.h"
+
+#include "pcb/route/interactive/conn_rejoin.h"
+#include "pcb/route/interactive/manual_install.h"
+#include "pcb/route/interactive/net_highlight.h"
+#include "pcb/route/interactive/route_accept.h"
+#include "pcb/route/interactive/route_pick.h"
+#include "pcb/route/interactive/route_width.h"
+#include "pcb/route/interactive/rubber_band.h"
+
+#include "route_tool_internal.h"
+
+#include "pcb/commands.h"
+#include "pcb/drc/online_check.h"
+#include "pcb/engine_state.h"
+#include "pcb/host.h"
+#include "pcb/messages.h"
+#include "pcb/preferences.h"
+#include "pcb/program_ini.h"
+#include "pcb/route/maze.h"
+#include "pcb/route/route_attempt.h"
+#include "pcb/route/route_goal.h"
+#include "pcb/route/route_hooks.h"
+#include "pcb/route/route_mode.h"
+#include "pcb/selection.h"
+
+#include "boarddb/conn_edit.h"
+#include "boarddb/connections.h"
+#include "boarddb/database.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/thru_rec.h"
+
+#include <cmath>
+#include <cstring>
+
+namespace pcb {
+
+using namespace boarddb;
+using namespace rtool;
+
+namespace {
+InteractiveRoute route;
+
+int guardedCallback(int command) {
+    return guardedTool([command] { return InteractiveRouteCallback(command); }, 1);
+}
+
+void restoreToolCursor() {
+    if (!dispatchState().cursorLocked)
+        USetCursor(3);
+}
+
+void setCursorGrid(int32_t grid) {
+    if (EngineWindow* w = engine().currentWindow; w && grid > 0)
+        w->gridX = w->gridY = grid;
+}
+
+// The cursor grid of the route: the via grid when starting on a via (snapping), the route grid
+// in use, or without snapping the remainder of the route grid by the base grid.
+void applyCursorGrid() {
+    const int32_t g = routeGridInUse(), base = baseGrid();
+    if (!preferences().SNAPTOGRIDROUTING) {
+        setCursorGrid(g % base ? g % base : base);
+        return;
+    }
+    const int32_t via = designHeader().viaGrid;
+    setCursorGrid(route.startOnVia && via > 0 ? via : g);
+}
+
+void addContextMenu() {
+    const Preferences& p = preferences();
+    Host& h = host();
+    const MzGoal& g = mzGoal();
+    const DbRec hd = designHeader();
+    if (!p.CURVEROUTING)
+        for (int c : {30268, 30230, 30260, 30262, 31208})
+            h.contextMenuAdd(c);
+    for (int l = 1; l < hd.layerCount; ++l)
+        if (layerEnabledForRouting(l) && !(layerFlags(l) & 0x36))
+            h.contextMenuAdd(30640 + l);
+    h.contextMenuAdd(0);
+    if (!p.CURVEROUTING)
+        h.contextMenuAdd(30234);
+    ConnBuffer c;
+    if (g.connId)
+        ConnGet(g.connId, c.data());
+    if (!g.connId || !arcAt(c.data(), g.crn1Index))
+        h.contextMenuAdd(30282);
+    for (int cmd : {30258, 30252, 34476, 30296, 34504, 34506, 30264})
+        h.contextMenuAdd(cmd);
+    h.contextMenuAdd(0);
+    h.contextMenuAdd(30266);
+    h.contextMenuAdd(30432);
+    h.contextMenuAdd(0);
+    if (p.ANYANGLEROUTING || p.DEGREE45ROUTING || p.DEGREE90ROUTING || p.CURVEROUTING)
+        for (int cmd : {30966, 30968, 30954, 30470})
+            h.contextMenuAdd(cmd);
+}
+
+void endAndForget() {
+    RouteEnd();
+    MzGoal& g = mzGoal();
+    g.connId = 0;
+    g.objIndex = 0;
+}
+
+// After an accepted finishing step: the layers back to the window's, the net line shown.
+void afterAcceptedStep() {
+    const EngineWindow* w = engine().currentWindow;
+    route.routeLayer = w ? w->layer : 0;
+    route.inserted = 0;
+    UrObjValidate(0);
+    ShowNetInfoPrompt();
+}
+
+int onCancel() {
+    MzGoal& g = mzGoal();
+    const int net = g.connId ? netOf(route.work.data()) : 0;
+    route.pointerSaved = false;
+    RouteEnd();
+    g.connId = 0;
+    g.objIndex = 0;
+    USetPrompt("");
+    UStatusLineUpdate();
+    if (preferences().SELECTION_FILTER == 0)
+        UrObjValidate(0);
+    if (route.netChanged && net > 0)
+        NetRatsnestRecompute(net);
+    else
+        NetSnapshotRestore(net, 0);
+    return 1;
+}
+
+int onFinishByRouter() {
+    Preferences& p = preferences();
+    MzGoal& g = mzGoal();
+    route.pointerSaved = false;
+    if (route.startOnVia)
+        return RouteClick(cmd::Pick);
+    const int allow = p.ALLOW_DRC_ERRORS;
+    p.ALLOW_DRC_ERRORS = 0;
+    if (AltGetDepth() == 0)
+        AltPush();
+    ConnBuffer c;
+    ConnGet(g.connId, c.data());
+    putConn(g.connId, c.data());
+    LayoutToPointer(1);
+    const int accepted = acceptConn(0, 0, 1);
+    p.ALLOW_DRC_ERRORS = allow;
+    if (accepted)
+        afterAcceptedStep();
+    return 1;
+}
+
+int onSnapToggle() {
+    Preferences& p = preferences();
+    const int32_t g = routeGridInUse(), base = baseGrid();
+    if (p.SNAPTOGRIDROUTING) {
+        setCursorGrid(g % base ? g % base : base);
+        p.SNAPTOGRIDROUTING = 0;
+    } else {
+        route.routeGrid = g;
+        const int32_t via = designHeader().viaGrid;
+        setCursorGrid(route.startOnVia && via > 0 ? via : g);
+        p.SNAPTOGRIDROUTING = 1;
+    }
+    return 1;
+}
+
+int onComplete(bool area) {
+    MzGoal& g = mzGoal();
+    if (area && preferences().CURVEROUTING)
+        return 1;
+    popAll(0);
+    AltPush();
+    const int16_t conn = g.connId;
+    const uint16_t obj = g.objIndex;
+    if (UrConnRejoin(area ? 1 : 0, 1) == 1) {
+        if (acceptConn(area ? conn : 0, area ? obj : 0, area ? 1 : 0))
+            route.inserted = 0;
+        if (!area && g.connId == 0) {
+            endAndForget();
+            USetPrompt("");
+            UStatusLineUpdate();
+        }
+        if (area) {
+            UrObjValidate(0);
+            route.routeLayer = 0;
+        }
+        return 1;
+    }
+    popAll(0);
+    InteractiveRouteCallback(cmd::EraseTemp);
+    InteractiveRouteCallback(cmd::RedrawTemp);
+    if (!area)
+        InteractiveRouteCallback(cmd::PointerMoved);
+    return 1;
+}
+
+// The undo of the last accepted step: the net as the snapshot has it.
+int onUndoStep() {
+    MzGoal& g = mzGoal();
+    const int net = g.connId ? netOf(route.work.data()) : 0;
+    RouteEnd();
+    USetPrompt("");
+    UStatusLineUpdate();
+    const EngineWindow* w = engine().currentWindow;
+    if (NetSnapshotRestore(net, 1)) {
+        UrObjValidate(0);
+        g.objIndex = objIndexOf(g.connId);
+        NetSnapshotSavedCorners(g.crn1Index, g.crn2Index);
+    }
+    if (g.connId > 0 && g.connId <= designHeader().connCount) {
+        ConnGet(g.connId, route.work.data());
+        if (netOf(route.work.data()) != net)
+            g.connId = 0;
+    } else {
+        g.connId = 0;
+    }
+    if (g.connId == 0) {
+        g.objIndex = 0;
+        route.routeLayer = w ? w->layer : 0;
+        return 1;
+    }
+    routeInit(0);
+    route.routeLayer = w ? w->layer : 0;
+    return 1;
+}
+
+} // namespace
+
+InteractiveRoute& interactiveRoute() {
+    return route;
+}
+
+bool interactiveRouteActive() {
+    return engine().toolCallback == guardedCallback;
+}
+
+int StartOnViaTest() {
+    const MzGoal& g = mzGoal();
+    if (!g.arcAdjacent || g.connId == 0)
+        return 0;
+    ConnBuffer c;
+    ConnGet(g.connId, c.data());
+    const int k = g.crn1Index;
+    if (k < 0 || k >= ncorners(c.data()) || viaOf(c.data(), k) == 0 || lockedAt(c.data(), k))
+        return 0;
+    uint8_t pad[ThruPad::size] = {};
+    ThruGetLev(1, 1, pad);
+    const double reach = std::max<double>(getField(pad, ThruPad::extent(0)), routeGridInUse());
+    int32_t px = 0, py = 0;
+    rawPointer(px, py);
+    if (std::hypot(double(px) - X(c.data(), k), double(py) - Y(c.data(), k)) > reach)
+        return 0;
+    route.startVia = uint8_t(viaOf(c.data(), k));
+    uint16_t extra = 0;
+    std::memcpy(&extra, cc(c.data(), k) + ConnCorner::reserved.offset, sizeof extra);
+    route.startExtra = extra;
+    return 1;
+}
+
+int CanContinueTest(int reverse) {
+    MzGoal& g = mzGoal();
+    ConnBuffer c;
+    ConnGet(g.connId, c.data());
+    const int k = g.crn1Index, n = ncorners(c.data());
+    if (k < 0 || k >= n - 1 || layerOf(c.data(), k) == 0)
+        return 1;
+    if (k == 0 || layerOf(c.data(), k - 1) != 0)
+        return 0;
+    if (reverse) {
+        const int first = n - k - 1;
+        if (first >= 0) {
+            ConnReverse(c.data());
+            ConnPut(g.connId, c.data());
+            g.crn1Index = int16_t(first);
+            g.crn2Index = int16_t(first + 1);
+        }
+    }
+    return 1;
+}
+
+void RouteStartFromCorner() {
+    MzGoal& g = mzGoal();
+    // A route that another command ended without its own end (a tool change takes the call-back
+    // away): its steps become its one undo level before this route starts.
+    if (NetSnapshotHeld()) {
+        const int16_t held = g.connId, first = g.crn1Index, last = g.crn2Index;
+        const uint16_t obj = g.objIndex;
+        NetSnapshotRestore(0, 0);
+        g.connId = held, g.crn1Index = first, g.crn2Index = last, g.objIndex = obj;
+    }
+    route.endsHighlight = 0;
+    route.startOnVia = StartOnViaTest();
+    route.canContinue = route.startOnVia ? CanContinueTest(1) : 0;
+    route.netChanged = 0;
+    route.inserted = 0;
+    route.widthChanged = 0;
+    rubberBand().bendPreference = 0;
+    rubberBand().firstLegAxis = 0;
+    rubberBand().rememberedVia = route.startVia;
+    ConnGet(g.connId, route.startCopy.data());
+    connCopy(route.netlessCopy.data(), route.startCopy.data());
+    setField(route.netlessCopy.data(), ConnRec::net, int16_t(0));
+    routeInit(0);
+    if (interactiveRouteActive())
+        InteractiveRouteCallback(cmd::PointerMoved);
+}
+
+void RouteStartFromPointer() {
+    MzGoal& g = mzGoal();
+    if (g.connId == 0)
+        return;
+    int32_t x = 0, y = 0;
+    snappedPointer(x, y);
+    const EngineWindow* w = engine().currentWindow;
+    const int16_t held = g.connId;
+    const int16_t first = g.crn1Index, second = g.crn2Index;
+    const uint16_t obj = g.objIndex;
+    g.connId = 0;
+    if (!grabSomething(tool::Track)) {
+        g.connId = held, g.crn1Index = first, g.crn2Index = second, g.objIndex = obj;
+        return;
+    }
+    const int16_t other = g.connId, seg = g.crn1Index;
+    g.connId = held, g.crn1Index = first, g.crn2Index = second, g.objIndex = obj;
+    (void)w;
+    if (other != held && JoinAtClick(other, seg) == 1)
+        InteractiveRouteCallback(cmd::Cancel);
+}
+
+void routeInit(int keep) {
+    MzGoal& g = mzGoal();
+    if (g.connId == 0) {
+        reportRouterError(RouterError(56215, 0, "routeInit without a held connection"));
+        return;
+    }
+    if (g.crn2Index <= g.crn1Index)
+        g.crn2Index = int16_t(g.crn1Index + 1);
+    if (routeSwitches().windowedMap && g.objIndex == 0) {
+        trace("routeInit: expectation 56212 failed: no object index");
+        popAll(0);
+        engine().toolCallback = nullptr;
+        g.connId = 0;
+        return;
+    }
+    g.shoveLevel = 300;
+    uint8_t* w = route.work.data();
+    ConnGet(g.connId, w);
+    trace("routeInit: crns %d-%d", g.crn1Index, g.crn2Index);
+    if (routeSwitches().routerActive)
+        PrepNet(netOf(w));
+    g.fastSearch = 1;
+    if (!route.endsHighlight) {
+        NetHighlight(w, 1);
+        route.endsHighlight = 1;
+    }
+    const int n = ncorners(w);
+    if (g.crn1Index > n - 2) {
+        g.crn1Index = int16_t(std::max(n - 2, 0));
+        g.crn2Index = int16_t(g.crn1Index + 1);
+    }
+    const int first = g.crn1Index, last = g.crn2Index;
+    if (!arcAt(w, first) && keep == 0) {
+        paintConnSegs(w, 1, first, last, 1);
+        if (route.startOnVia)
+            setVia(w, first, 0);
+        if (route.startOnVia && !route.canContinue) {
+            paintConnSegs(w, 1, first - 1, first, 1);
+            paintConnSegs(w, 0, 0, first - 1, 0);
+        } else {
+            paintConnSegs(w, 0, 0, first, 0);
+        }
+        paintConnSegs(w, 0, last, n - 1, 0);
+        deleteCorners(w, 0, first);
+        setField(w, ConnRec::cornerCount, int16_t(std::min(ncorners(w), 2)));
+        setLayer(w, 0, 0);
+        paintRubberBand(0, nullptr);
+        paintRubberBand(1, w);
+    } else if (arcAt(w, first)) {
+        paintConnSegs(w, 0, first - 1, first + 1, 1);
+        paintConnSegs(w, 0, 0, first - 1, 0);
+        paintConnSegs(w, 0, last, n - 1, 0);
+        deleteCorners(w, first, 1);
+        deleteCorners(w, 0, std::max(first - 1, 0));
+        setField(w, ConnRec::cornerCount, int16_t(std::min(ncorners(w), 1)));
+        setLayer(w, 0, 0);
+        paintRubberBand(1, w);
+    }
+    route.routeGrid = routeGridInUse();
+    applyCursorGrid();
+    const EngineWindow* win = engine().currentWindow;
+    route.routeLayer = win ? win->layer : 0;
+    route.secondLayer = 255;
+    restoreToolCursor();
+    engine().toolCallback = guardedCallback;
+}
+
+int RouteLayerChange(int layer) {
+    MzGoal& g = mzGoal();
+    EngineWindow* w = engine().currentWindow;
+    if (layer == 0) {
+        UStatusBeepTimed(2, "No layer was specified");
+        return 0;
+    }
+    if (!layerEnabledForRouting(layer)) {
+        UStatusBeepTimed(2, "Layer is not enabled for routing");
+        return 0;
+    }
+    if (layerFlags(layer) & 0x36) {
+        UStatusBeepTimed(2, "Layer is not a routing layer");
+        return 0;
+    }
+    ConnBuffer c;
+    if (g.connId)
+        ConnGet(g.connId, c.data());
+    uint8_t n[NetRec::size];
+    netRecord(netOf(c.data()), n);
+    if (layer > 32 || !(uint32_t(getField(n, NetRec::layerMask)) & (1u << (layer - 1)))) {
+        UStatusBeepTimed(2, "Net is not enabled on that layer");
+        return 0;
+    }
+    const uint8_t oldWindowLayer = w ? w->layer : 0, oldSecond = w ? w->secondLayer : 0;
+    if (w && w->layer != layer) {
+        w->secondLayer = w->layer;
+        w->layer = uint8_t(layer);
+    }
+    DbRec h = designHeader();
+    const int k = g.crn1Index;
+    if (h.viaGrid > 0 && k > 0 && g.connId && viaOf(c.data(), k) == 0 && w && w->tool == tool::Track &&
+        (X(c.data(), k) % h.viaGrid != 0 || Y(c.data(), k) % h.viaGrid != 0)) {
+        if (UAskOkCancel(rtText(56260)) != 1) {
+            if (w)
+                w->layer = oldWindowLayer, w->secondLayer = oldSecond;
+            return 0;
+        }
+        h.viaGrid = 0;
+        DbPut(&h);
+    }
+    const uint8_t oldLayer = route.routeLayer;
+    const int32_t oldWidth = g.trackWidth;
+    route.routeLayer = uint8_t(layer);
+    const int32_t rule = netLayerWidth(netOf(c.data()), layer);
+    g.trackWidth = rule ? rule : getField(n, NetRec::width);
+    if (g.trackWidth <= 0)
+        g.trackWidth = oldWidth;
+    if (!g.connId || !LayoutToPointer(0)) {
+        USetPrompt("");
+        UStatusShow(rtText(56202));
+        route.routeLayer = oldLayer;
+        g.trackWidth = oldWidth;
+        if (w)
+            w->layer = oldWindowLayer, w->secondLayer = oldSecond;
+        return 0;
+    }
+    return 1;
+}
+
+void RouteEnd() {
+    MzGoal& g = mzGoal();
+    if (route.endsHighlight) {
+        NetHighlight(route.work.data(), 0);
+        route.endsHighlight = 0;
+    }
+    paintRubberBand(0, nullptr);
+    if (g.connId > 0 && g.connId <= designHeader().connCount) {
+        ConnBuffer c;
+        ConnGet(g.connId, c.data());
+        AltPush();
+        putConn(g.connId, c.data());
+        if (preferences().ALLOW_DRC_ERRORS == 1)
+            OnlineDrcCheck(5, 1);
+        popAll(0);
+        ConnGet(g.connId, route.work.data());
+        RoutePreviewErase();
+        paintConnWhole(route.work.data());
+    } else {
+        popAll(0);
+    }
+    g.fastSearch = 0;
+    if (interactiveRouteActive())
+        engine().toolCallback = nullptr;
+}
+
+int InteractiveRouteCallback(int command) {
+    MzGoal& g = mzGoal();
+    const Preferences& p = preferences();
+    EngineWindow* w = engine().currentWindow;
+    const DbRec h = designHeader();
+    switch (command) {
+    case cmd::PointerMoved: {
+        if (route.pointerSaved && w) {
+            w->snapX = route.savedPointer[2];
+            w->snapY = route.savedPointer[3];
+            route.pointerSaved = false;
+        }
+        int32_t x = 0, y = 0;
+        snappedPointer(x, y);
+        if (routeSwitches().windowedMap) {
+            const int32_t* b = mazeGeometry().box;
+            if (x < b[0] || x > b[2] || y < b[1] || y > b[3]) {
+                USetCursor(4);
+                return 1;
+            }
+        }
+        restoreToolCursor();
+        LayoutToPointer(0);
+        UStatusLineUpdate();
+        return 1;
+    }
+    case cmd::Pick:
+    case cmd::PickAdd:
+        return RouteClick(command);
+    case cmd::Cancel:
+        return onCancel();
+    case cmd::RedrawTemp:
+        if (g.connId == 0) {
+            uigraph_sendCommand(cmd::Cancel);
+            return 1;
+        }
+        if (w && w->mode == ModeRoute) {
+            UrObjValidate(0);
+            g.objIndex = objIndexOf(g.connId);
+        }
+        routeInit(0);
+        return 1;
+    case cmd::Finish:
+        if (AltGetDepth() == 0) {
+            AltPush();
+            ConnBuffer c;
+            ConnGet(g.connId, c.data());
+            putConn(g.connId, c.data());
+        }
+        if (route.startOnVia) {
+            uigraph_sendCommand(30266);
+            return 1;
+        }
+        return RouteClick(cmd::Pick);
+    case cmd::EraseTemp:
+        popAll(0);
+        if (g.connId) {
+            ConnGet(g.connId, route.work.data());
+            RoutePreviewErase();
+            paintRubberBand(0, nullptr);
+        }
+        return 1;
+    case cmd::ContextMenu:
+        route.pointerSaved = true;
+        if (w) {
+            int32_t x = 0, y = 0;
+            rawPointer(x, y);
+            route.savedPointer[0] = x, route.savedPointer[1] = y;
+            route.savedPointer[2] = w->snapX, route.savedPointer[3] = w->snapY;
+        }
+        addContextMenu();
+        return 1;
+    case 30230:
+    case 31210:
+        if (AltGetDepth() == 0)
+            AltPush();
+        if (RouteBackUp() == 1) {
+            route.inserted = 0;
+            acceptConn(0, 0, 1);
+        } else {
+            popAll(0);
+        }
+        UrObjValidate(0);
+        route.routeLayer = 255;
+        ShowNetInfoPrompt();
+        if (interactiveRouteActive())
+            InteractiveRouteCallback(cmd::PointerMoved);
+        return 1;
+    case 30234:
+        InteractiveRouteCallback(cmd::EraseTemp);
+        route.routeLayer = w ? w->layer : 0;
+        route.endsHighlight = 0;
+        UStatusBeepTimed(2, "Dragging a segment is not available in this version of the route tools.");
+        return 1;
+    case cmd::Undo:
+        return onUndoStep();
+    case 30258:
+        if (TrackWidthDialog() == 1)
+            route.widthChanged = 1;
+        restoreToolCursor();
+        LayoutToPointer(0);
+        return 1;
+    case 30264:
+        route.pointerSaved = false;
+        return 0;
+    case 30268:
+        return onFinishByRouter();
+    case cmd::MinimiseConnections:
+        return 1;
+    case cmd::DropToggle:
+        if (w)
+            w->operationActive = 0;
+        return RouteClick(cmd::Pick);
+    case 30432:
+        return onSnapToggle();
+    case 30470:
+    case 30954:
+    case 30966:
+    case 30968:
+        // The angle modes are route mode's own commands; the next pointer move lays out anew.
+        return 0;
+    case 30550:
+        return onComplete(false);
+    case 31208:
+        return onComplete(true);
+    case 34444:
+    case 34446:
+        if (WidthStep(command == 34444 ? baseGrid() : -baseGrid()) == 1)
+            route.widthChanged = 1;
+        restoreToolCursor();
+        LayoutToPointer(0);
+        return 1;
+    case 34504:
+    case 34506:
+        InteractiveRouteCallback(cmd::EraseTemp);
+        InteractiveRouteCallback(cmd::RedrawTemp);
+        return 0;
+    default:
+        if (command >= 30641 && command <= 30640 + h.layerCount) {
+            RouteLayerChange(command - 30640);
+            return 1;
+        }
+        (void)p;
+        return 0;
+    }
+}
+
+} // namespace pcb

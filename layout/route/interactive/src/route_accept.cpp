@@ -1,0 +1,316 @@
+// Accepting the steps of the interactive route, the back-up of a step, and the net snapshot that
+// makes a whole route one undo level.
+#include "pcb/route/interactive/route_accept.h"
+
+#include "pcb/route/interactive/conn_rejoin.h"
+#include "pcb/route/interactive/interactive_route.h"
+#include "pcb/route/interactive/manual_install.h"
+#include "pcb/route/interactive/net_length.h"
+#include "pcb/route/interactive/route_pick.h"
+#include "pcb/route/interactive/rubber_band.h"
+
+#include "route_tool_internal.h"
+
+#include "pcb/commands.h"
+#include "pcb/engine_state.h"
+#include "pcb/host.h"
+#include "pcb/messages.h"
+#include "pcb/route/map_updates.h"
+#include "pcb/route/route_attempt.h"
+#include "pcb/route/route_hooks.h"
+#include "pcb/route/route_mode.h"
+#include "pcb/selection.h"
+
+#include "boarddb/connections.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/record_kinds.h"
+
+#include <algorithm>
+#include <cstring>
+#include <vector>
+
+namespace pcb {
+
+using namespace boarddb;
+using namespace rtool;
+
+namespace {
+
+struct Snapshot {
+    bool held = false;
+    int net = 0;
+    int16_t first = 0, last = 0;
+    std::vector<std::pair<int32_t, std::vector<uint8_t>>> conns; // id, record
+};
+Snapshot snap;
+
+std::vector<uint8_t> recordOf(const uint8_t* c) {
+    return std::vector<uint8_t>(c, c + ConnRec::sizeFor(ncorners(c)));
+}
+
+// The ids of the net's connections as the database has them now.
+std::vector<int32_t> netConns(int net) {
+    std::vector<int32_t> ids;
+    if (net > 0)
+        for (int32_t id = ConnNetFirst(net); id > 0; id = ConnNetNext(id))
+            ids.push_back(id);
+    return ids;
+}
+
+void mapLevelAndInstall() {
+    if (routeSwitches().routerActive && routeSwitches().mapValid) {
+        AltMapOld(1);
+        AltMapAll(0);
+    }
+    paintWorkingSet();
+    popAll(1);
+}
+
+// The first unrouted segment of the connection that is not an arc's, -1 when none.
+int firstGap(const uint8_t* c) {
+    for (int i = 0; i + 1 < ncorners(c); ++i)
+        if (layerOf(c, i) == 0 && !arcAt(c, i))
+            return i;
+    return -1;
+}
+
+// A refused step: beep, the reason, nothing of it kept; the route goes on from the database.
+int refuseStep(int report) {
+    if (report) {
+        UBeep();
+        USetPrompt("");
+        UStatusBeepTimed(2, rtText(56202));
+    }
+    trace("acceptConn: FAIL");
+    popAll(0);
+    MzGoal& g = mzGoal();
+    if (g.connId)
+        routeInit(1);
+    return 0;
+}
+
+// The route's end after the step that completed the connection.
+void endCompletedRoute(int net) {
+    MzGoal& g = mzGoal();
+    const int16_t held = g.connId;
+    RouteEnd();
+    g.connId = 0;
+    g.objIndex = 0;
+    g.fastSearch = 0;
+    // Shared copper merged on the finished route, then the route kept as one undo record.
+    if (held > 0) {
+        AltPush();
+        ConnBuffer c;
+        ConnGet(held, c.data());
+        putConn(held, c.data());
+        if (UrJunctionRepair() > 0)
+            mapLevelAndInstall();
+        else
+            popAll(0);
+    }
+    NetRatsnestRecompute(net);
+    USetPrompt("");
+    UStatusLineUpdate();
+    UrObjValidate(0);
+    // A route that breaks its net's length rules is reported (with switch u).
+    NetLengthCheckNet(net);
+}
+
+} // namespace
+
+void NetSnapshotTake(int net) {
+    snap = Snapshot{};
+    if (net <= 0)
+        return;
+    snap.held = true;
+    snap.net = net;
+    snap.first = mzGoal().crn1Index;
+    snap.last = mzGoal().crn2Index;
+    ConnBuffer c;
+    for (const int32_t id : netConns(net)) {
+        ConnGet(id, c.data());
+        snap.conns.emplace_back(id, recordOf(c.data()));
+    }
+}
+
+bool NetSnapshotHeld() {
+    return snap.held;
+}
+void NetSnapshotDrop() {
+    snap = Snapshot{};
+}
+
+void NetSnapshotSavedCorners(int16_t& first, int16_t& last) {
+    first = snap.first;
+    last = snap.last;
+}
+
+int NetSnapshotRestore(int net, int undo) {
+    if (!snap.held || (net && net != snap.net)) {
+        NetSnapshotDrop();
+        return 0;
+    }
+    popAll(0);
+    const std::vector<int32_t> now = netConns(snap.net);
+    std::vector<int32_t> before;
+    for (const auto& s : snap.conns)
+        before.push_back(s.first);
+    if (now != before) {
+        // Connections came or went since the snapshot: the last step stays the undo record.
+        NetSnapshotDrop();
+        return 0;
+    }
+    ConnBuffer c;
+    std::vector<std::vector<uint8_t>> present;
+    for (const int32_t id : now) {
+        ConnGet(id, c.data());
+        present.push_back(recordOf(c.data()));
+    }
+    bool changed = false;
+    for (size_t k = 0; k < now.size(); ++k)
+        changed = changed || present[k] != snap.conns[k].second;
+    if (!changed) {
+        NetSnapshotDrop();
+        return 1;
+    }
+    // The net back as it was; with undo 0 the present state goes in again as one more level, so
+    // that the one undo record of the route leads from the present state to the snapshot.
+    AltPush();
+    for (const auto& [id, rec] : snap.conns) {
+        std::memcpy(c.data(), rec.data(), rec.size());
+        putConn(id, c.data());
+    }
+    mapLevelAndInstall();
+    if (!undo) {
+        AltPush();
+        for (size_t k = 0; k < now.size(); ++k) {
+            std::memcpy(c.data(), present[k].data(), present[k].size());
+            putConn(now[k], c.data());
+        }
+        mapLevelAndInstall();
+    }
+    NetSnapshotDrop();
+    UrObjValidate(0);
+    return 1;
+}
+
+void NetRatsnestRecompute(int net) {
+    NetSnapshotRestore(net, 0);
+}
+
+int acceptConn(int conn, uint16_t objIndex, int report) {
+    MzGoal& g = mzGoal();
+    (void)objIndex;
+    const int32_t id = g.connId ? g.connId : conn;
+    const DbRec h = designHeader();
+    if (id < 1 || id > h.connCount)
+        return refuseStep(0);
+    if (AltGetDepth() != 1) {
+        trace("acceptConn: expected one open level, %d", int(AltGetDepth()));
+        return refuseStep(report);
+    }
+    ConnBuffer w;
+    AltGet(DbKind::Conn, id, w.data());
+    const int net = netOf(w.data());
+    if (!RouteCheckWorkingSet(0))
+        return refuseStep(report);
+    if (report && !NetSnapshotHeld())
+        NetSnapshotTake(net);
+    putConn(id, w.data());
+    mapLevelAndInstall();
+    SendProbe(12, id, g.crn1Index);
+    if (!g.connId)
+        return 1;
+    ConnBuffer c;
+    ConnGet(g.connId, c.data());
+    const int gap = firstGap(c.data());
+    if (gap < 0) {
+        endCompletedRoute(net);
+        return 1;
+    }
+    g.crn1Index = int16_t(gap);
+    g.crn2Index = int16_t(gap + 1);
+    g.objIndex = objIndexOf(g.connId);
+    routeInit(1);
+    ShowNetInfoPrompt();
+    return 1;
+}
+
+int RouteClick(int command) {
+    (void)command;
+    MzGoal& g = mzGoal();
+    InteractiveRoute& r = interactiveRoute();
+    if (!g.connId)
+        return 0;
+    popAll(0);
+    AltPush();
+    ConnBuffer db;
+    ConnGet(g.connId, db.data());
+    putConn(g.connId, db.data());
+    if (!LayoutToPointer(0)) {
+        // The rubber band found no layout that keeps the rules: the step is refused.
+        return refuseStep(1), 1;
+    }
+    ConnBuffer w;
+    AltGet(DbKind::Conn, g.connId, w.data());
+    const int s = g.crn1Index;
+    if (ncorners(w.data()) == ncorners(db.data()) &&
+        std::memcmp(w.data(), db.data(), ConnRec::sizeFor(ncorners(w.data()))) == 0) {
+        popAll(0);
+        UStatusBeepTimed(2, rtText(56201));
+        routeInit(1);
+        return 1;
+    }
+    // The rubber band's second leg is accepted with the first.
+    if (r.inserted >= 2 && s + 2 < ncorners(w.data()) && layerOf(w.data(), s + 1) == 0 &&
+        layerOf(w.data(), s) != 0) {
+        setLayer(w.data(), s + 1, layerOf(w.data(), s));
+        setWidth(w.data(), s + 1, widthOf(w.data(), s));
+        putConn(g.connId, w.data());
+    }
+    return acceptConn(0, 0, 1), 1;
+}
+
+int RouteBackUp() {
+    MzGoal& g = mzGoal();
+    if (!g.connId)
+        return 0;
+    ConnBuffer c;
+    ConnGet(g.connId, c.data());
+    uint8_t* b = c.data();
+    int i = g.crn1Index;
+    const int n = ncorners(b);
+    if (i <= 0 || i >= n || n < 3)
+        return 0;
+    if (layerOf(b, i - 1) == 0)
+        return 0;
+    if (lockedAt(b, i) || lockedAt(b, i - 1)) {
+        if (UAskOkCancel(rtText(56232)) != 1)
+            return 0;
+    }
+    if (arcAt(b, i - 1) && i >= 2) {
+        // The arc goes as a whole: its centre and end corners.
+        setLayer(b, i - 2, 0);
+        deleteCorners(b, i - 1, 2);
+        i -= 2;
+    } else {
+        setLayer(b, i - 1, 0);
+        setVia(b, i, 0);
+        if (i < n - 1 && layerOf(b, i) == 0)
+            deleteCorners(b, i, 1);
+        --i;
+    }
+    if (AltGetDepth() == 0)
+        AltPush();
+    putConn(g.connId, b);
+    g.crn1Index = int16_t(std::max(i, 0));
+    g.crn2Index = int16_t(g.crn1Index + 1);
+    return 1;
+}
+
+int JoinAtClick(int other, int segment) {
+    (void)other, (void)segment;
+    return 0;
+}
+
+} // namespace pcb

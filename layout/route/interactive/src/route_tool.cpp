@@ -1,0 +1,221 @@
+// The route tool: the pointer and the route menu of the track selection and manual route tools
+// turned into actions on one connection.
+#include "pcb/route/interactive/route_tool.h"
+#include "pcb/route/interactive/route_via.h"
+
+#include "pcb/route/interactive/interactive_route.h"
+#include "pcb/route/interactive/route_accept.h"
+#include "pcb/route/interactive/route_pick.h"
+#include "pcb/route/interactive/route_width.h"
+
+#include "route_tool_internal.h"
+
+#include "pcb/batch.h"
+#include "pcb/commands.h"
+#include "pcb/engine_state.h"
+#include "pcb/host.h"
+#include "pcb/messages.h"
+#include "pcb/minimize_connections.h"
+#include "pcb/preferences.h"
+#include "pcb/route/route_attempt.h"
+#include "pcb/route/route_hooks.h"
+#include "pcb/route/route_mode.h"
+#include "pcb/selection.h"
+
+#include "boarddb/conn_edit.h"
+#include "boarddb/connections.h"
+#include "boarddb/edit_store.h"
+
+namespace pcb {
+
+using namespace boarddb;
+using namespace rtool;
+
+namespace {
+
+int toolNow() {
+    const EngineWindow* w = engine().currentWindow;
+    return w ? w->tool : 0;
+}
+
+bool validated() {
+    return UrObjValidate(0) == 1;
+}
+
+int notBuilt(const char* what) {
+    UStatusBeepTimed(2, std::string(what) + " is not available in this version of the route tools.");
+    return 1;
+}
+
+// Route from the other end of the held connection (30282).
+int routeFromOtherEnd() {
+    MzGoal& g = mzGoal();
+    if (!routeSwitches().mapValid || !g.connId)
+        return 0;
+    UrToolCancel();
+    popAll(0);
+    ConnBuffer c;
+    ConnGet(g.connId, c.data());
+    const int n = ncorners(c.data());
+    if (g.crn1Index < 0 || g.crn1Index >= n - 1 || arcAt(c.data(), g.crn1Index))
+        return 0;
+    ConnReverse(c.data());
+    ConnPut(g.connId, c.data());
+    g.crn1Index = int16_t(n - g.crn1Index - 2);
+    g.crn2Index = int16_t(g.crn1Index + 1);
+    g.objIndex = objIndexOf(g.connId);
+    MoveInit(0);
+    return 1;
+}
+
+// Net highlight (34448): the picked connection's net drawn highlighted, the same pick again or
+// an empty pick turns it off.
+int netHighlight() {
+    static int16_t remembered = 0;
+    MzGoal& g = mzGoal();
+    EngineWindow* w = engine().currentWindow;
+    UrEndPick();
+    const bool grabbed = grabSomething(34448) == 1;
+    auto toggleOff = [&] {
+        if (w)
+            w->flags = uint16_t(w->flags ^ 0x40);
+        host().invalidateView();
+        remembered = 0;
+        UStatusLineUpdate();
+    };
+    if (!grabbed) {
+        toggleOff();
+        return 1;
+    }
+    if (g.connId == remembered) {
+        g.connId = 0;
+        UrEndPick();
+        toggleOff();
+        return 1;
+    }
+    if (w)
+        w->flags = uint16_t(w->flags | 0x40);
+    const std::string line = NetInfoText();
+    remembered = g.connId;
+    g.connId = 0;
+    UrEndPick();
+    USetPrompt(line);
+    UStatusLineUpdate();
+    return 1;
+}
+
+int lockCommand(bool lock) {
+    MzGoal& g = mzGoal();
+    if (!g.connId && grabSomething(34448) != 1) {
+        UBeep();
+        return 1;
+    }
+    const int t = toolNow();
+    if (t != tool::Route1 && t != tool::Route2 && t != tool::Route3)
+        UrToolCancel();
+    const int16_t held = g.connId;
+    if (lock)
+        UrLockRoute();
+    else
+        UrUnlockRoute();
+    if (g.connId == 0) {
+        // The whole route got locked: the pick ends.
+        g.connId = held;
+        UrEndPick();
+        g.connId = 0;
+    }
+    return 1;
+}
+
+} // namespace
+
+int RouteTool(int command) {
+    const int c = command & 0xffff;
+    const bool busy = batchSweepRunning();
+    MzGoal& g = mzGoal();
+    switch (c) {
+    case cmd::Pick:
+        if (busy)
+            return 0;
+        if (!validated())
+            return 1;
+        UrEndPick();
+        return UrToolDispatch(unsigned(toolNow()), preferences().AUTORIP == 1 ? 0 : 1);
+    case cmd::PickAdd:
+        if (busy)
+            return 0;
+        if (validated()) {
+            UrEndPick();
+            UrToolDispatch(30024, 0);
+        }
+        return 1;
+    case cmd::Cancel:
+        UrEndPick();
+        return 1;
+    case cmd::Finish:
+        if (toolNow() == tool::Track || toolNow() == tool::Route4)
+            return 1;
+        return busy ? 0 : notBuilt("Semi-automatic routing");
+    case cmd::EraseTemp:
+        UrToolCancel();
+        return 1;
+    case 30252:
+    case 34476:
+        if (busy)
+            return 0;
+        if (validated()) {
+            UrToolCancel();
+            if ((g.connId || grabSomething(c) == 1) && UrAddVia(c == 34476) != 1)
+                UStatusBeepTimed(2, rtText(53045));
+            UrEndPick();
+        }
+        return 1;
+    case 30296:
+    case 30266:
+        if (busy)
+            return 0;
+        return notBuilt(c == 30296 ? "Adding a test point" : "Changing vias on a routed connection");
+    case 30258:
+        if (busy)
+            return 0;
+        if (validated()) {
+            UrToolCancel();
+            if (g.connId || grabSomething(c) == 1)
+                TrackWidthDialog();
+            UrEndPick();
+        }
+        return 1;
+    case 30282:
+        return busy ? 0 : routeFromOtherEnd();
+    case 30328:
+    case 34442:
+        return busy ? 0 : notBuilt("Route next");
+    case cmd::MinimiseConnections:
+        if (busy)
+            return 0;
+        if (g.connId == 0 && AltGetDepth() == 0) {
+            MinimizeConnections();
+            UrObjInvalidate();
+            UrObjValidate(0);
+        } else {
+            UBeep();
+        }
+        return 1;
+    case 34448:
+        return netHighlight();
+    case 34504:
+    case 34506:
+        return busy ? 0 : lockCommand(c == 34504);
+    default:
+        return 0;
+    }
+}
+
+void installInteractiveRoute(bool on) {
+    routeModeHooks().routeTool = on ? [](int t, int command) {
+        (void)t;
+        return RouteTool(command);
+    } : std::function<int(int, int)>();
+}
+
+} // namespace pcb

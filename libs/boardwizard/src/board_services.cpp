@@ -1,0 +1,72 @@
+// The outside steps of board creation as the suite takes them: the DXF exchange, the footprint
+// assignment, EcoEditor and NimbPCB.
+#include "boardwizard/board_creation.h"
+
+#include "boarddb/file_rec.h"
+#include "boarddb/record_kinds.h"
+#include "dxfxchg/dxfxchg.h"
+#include "platform/paths.h"
+#include "platform/process.h"
+
+#include <cstdio>
+#include <cstring>
+
+namespace boardwizard {
+
+int BoardCreationServices::importDxf(const std::string& board, const std::string& dxf) {
+    return DXF2QEL(board.c_str(), dxf.c_str());
+}
+
+// The footprint-assignment library of the product is not part of this suite. Its stand-in asks
+// what EcoEditor needs of the netlist it is handed: a binary netlist that can be read, one that
+// begins with the record files' header record.
+int BoardCreationServices::assignFootprints(const std::string& netlist) {
+    std::FILE* in = std::fopen(netlist.c_str(), "rb");
+    if (!in)
+        return 0;
+    uint8_t prefix[boarddb::DbRecordHeader::size] = {};
+    const bool read = std::fread(prefix, 1, sizeof prefix, in) == sizeof prefix;
+    std::fclose(in);
+    return read && boarddb::getField(prefix, boarddb::DbRecordHeader::kind) == boarddb::DbKind::Header ? 1
+                                                                                                       : 0;
+}
+
+std::string BoardCreationServices::program(const char* name) const {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    const fs::path folder = programFolder.empty() ? platform::programDir() : programFolder;
+    if (fs::is_regular_file(folder / name, ec))
+        return (folder / name).string();
+    return name;
+}
+
+bool BoardCreationServices::runEcoEditor(const std::vector<std::string>& arguments) {
+    std::vector<std::string> argv{program("EcoEditor")};
+    argv.insert(argv.end(), arguments.begin(), arguments.end());
+    return platform::runProcess(argv, {.workingDirectory = {}, .wait = true}).started;
+}
+
+bool BoardCreationServices::openInLayoutEditor(const std::string& board) {
+    return platform::runProcess({program("NimbPCB"), board}, {.workingDirectory = {}, .wait = false}).started;
+}
+
+namespace {
+
+BoardCreationServices*& installedServices() {
+    static BoardCreationServices* s = nullptr;
+    return s;
+}
+
+} // namespace
+
+BoardCreationServices& boardServices() {
+    static BoardCreationServices suite;
+    BoardCreationServices* s = installedServices();
+    return s ? *s : suite;
+}
+
+void setBoardServices(BoardCreationServices* services) {
+    installedServices() = services;
+}
+
+} // namespace boardwizard

@@ -1,0 +1,142 @@
+// The wizard's windows under Xvfb, stepped through as a designer would: the disclaimer box, Next,
+// a width typed into the X field, Next, Finish; the board made from what the windows handed to
+// the pages is read back by BoardDb and by the record reader that knows nothing of the suite.
+// A screenshot of each page is kept as an artefact.
+#include "boardwizard/wx/wizard_windows.h"
+
+#include "../../tests/wizard_fixture.h"
+
+#include "boardwizard/board_creation.h"
+#include "boardwizard/design_data.h"
+
+#include "boarddb/database.h"
+#include "boarddb/design_files.h"
+#include "boarddb/obs_rec.h"
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/grid.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+namespace wizardtest {
+namespace {
+
+using namespace boardwizard;
+
+void settleWizardWindows(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+void clickWindow(wxWindow* w) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(
+        w->ClientToScreen(wxPoint(std::min(w->GetClientSize().x / 2, 8), w->GetClientSize().y / 2)));
+    settleWizardWindows(5);
+    sim.MouseClick();
+    settleWizardWindows();
+}
+
+void shoot(wxDialog& dialog, const std::string& name) {
+    dialog.Update();
+    settleWizardWindows();
+    const wxSize size = dialog.GetClientSize();
+    wxBitmap shot(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(shot);
+        wxClientDC shown(&dialog);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    shot.ConvertToImage().SaveFile((tsn::test::artefactDir() / name).string(), wxBITMAP_TYPE_PNG);
+}
+
+struct NoOutsideSteps : BoardCreationServices {
+    bool openInLayoutEditor(const std::string&) override { return true; }
+};
+
+using WizardWindows = WizardTest;
+
+TEST_F(WizardWindows, ADesignerStepsThroughAndGetsTheBoard) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+        boxes.push_back(r.text);
+        return platform::unattendedAnswer(r);
+    });
+    CPCBDesignData data(0, nullptr);
+    ASSERT_TRUE(data.SelectDatabase());
+    addToolFootprints();
+    data.RestoreDatabase();
+    // A netlist beside which no board lies: Finish takes that board without a file chooser.
+    data.netlistPath = (dir.path() / "walk.mnl").string();
+
+    wxui::WxWizardHost host;
+    bool nextWasDisabled = false, acceptedReachedLogic = false;
+    std::string xText;
+    host.whileShown = [&](wxDialog& dialog) {
+        if (dialog.GetTitle() != CBoardWizardDlg::caption) {
+            dialog.EndModal(wxID_CANCEL);
+            return;
+        }
+        dialog.SetSize(0, 0, 900, 700);
+        settleWizardWindows();
+        nextWasDisabled = !dialog.FindWindow(wxui::IdNext)->IsEnabled();
+        shoot(dialog, "wizard_welcome.png");
+        clickWindow(dialog.FindWindow(wxui::IdAccept));
+        acceptedReachedLogic = dialog.FindWindow(wxui::IdNext)->IsEnabled();
+        clickWindow(dialog.FindWindow(wxui::IdNext));
+        // Type 3000 into the X field and leave it with Next.
+        auto* x = static_cast<wxTextCtrl*>(dialog.FindWindow(wxui::IdSizeX));
+        x->SetFocus();
+        settleWizardWindows();
+        x->SetSelection(-1, -1);
+        wxUIActionSimulator sim;
+        sim.Text("3000");
+        settleWizardWindows();
+        xText = x->GetValue().utf8_string();
+        shoot(dialog, "wizard_form_factor.png");
+        clickWindow(dialog.FindWindow(wxui::IdNext));
+        shoot(dialog, "wizard_technology.png");
+        clickWindow(dialog.FindWindow(wxID_OK));
+        if (dialog.IsModal())
+            dialog.EndModal(wxID_CANCEL);
+    };
+    CBoardWizardDlg wizard(data, host);
+    const bool finished = host.runWizard(wizard);
+    platform::setMessageBoxSink({});
+    EXPECT_TRUE(nextWasDisabled);
+    EXPECT_TRUE(acceptedReachedLogic);
+    EXPECT_EQ(xText, "3000 mil");
+    ASSERT_TRUE(finished) << "Finish closed the wizard";
+    EXPECT_EQ(data.sizeX, 180000) << "3000 mils";
+    EXPECT_EQ(data.outputPath, (dir.path() / "walk.qel").string());
+
+    NoOutsideSteps services;
+    std::string board;
+    ASSERT_EQ(CreateBoard(data, board, services), BoardCreated);
+    const std::string records = decodeBoard(board);
+    EXPECT_NE(records.find("Comp MOUNTING_HOLE_UPPER_RIGHT"), std::string::npos) << records;
+    ASSERT_EQ(DbLoad(board.c_str(), DbLoadDesign), 1);
+    const auto outline = obstaclesOf(boarddb::ObsKindBoardOutline);
+    DeleteActiveDatabase();
+    ASSERT_EQ(outline.size(), 1u);
+    int32_t left = INT32_MAX, right = INT32_MIN;
+    for (const auto& [cx, cy] : outline[0])
+        left = std::min(left, cx), right = std::max(right, cx);
+    EXPECT_EQ(right - left, 180000);
+}
+
+} // namespace
+} // namespace wizardtest

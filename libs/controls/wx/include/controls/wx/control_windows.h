@@ -1,0 +1,74 @@
+#pragma once
+// The numeric field, its spin button and the ribbon-style buttons as wxWidgets windows over
+// their logic (controls/). A window holds no rule of its own: it hands every key and click to
+// the logic object and shows what the logic answers.
+
+#include "controls/float_edit.h"
+#include "controls/float_spin.h"
+#include "controls/ribbon_style_buttons.h"
+
+#include <functional>
+#include <wx/bitmap.h>
+#include <wx/button.h>
+#include <wx/spinbutt.h>
+#include <wx/textctrl.h>
+#include <wx/tglbtn.h>
+
+namespace controls::wxui {
+
+// A CFloatEdit shown in a text control. onChange runs after each change the field passes on
+// to its parent (setRejectFlag).
+class FloatEditWindow : public wxTextCtrl {
+public:
+    FloatEditWindow(wxWindow* parent, int id, CFloatEdit& logic, const wxSize& size = wxDefaultSize);
+    // The logic's text and selection into the control.
+    void showLogic();
+    CFloatEdit& logic() { return logic_; }
+    std::function<void()> onChange;
+
+private:
+    void takeControl();
+    void onChar(wxKeyEvent& e);
+    CFloatEdit& logic_;
+    bool showing_ = false;
+};
+
+// A CFloatSpin beside its field's window: each arrow steps the field once.
+class FloatSpinWindow : public wxSpinButton {
+public:
+    FloatSpinWindow(wxWindow* parent, int id, CFloatSpin& logic, FloatEditWindow* buddy);
+
+private:
+    void onArrow(int delta);
+    CFloatSpin& logic_;
+    FloatEditWindow* buddy_;
+};
+
+// A CRbnStyleButton: a push or two-state button with its picture above or beside the caption.
+// onClick runs after the logic took the click.
+class RibbonStyleButtonWindow : public wxBitmapToggleButton {
+public:
+    RibbonStyleButtonWindow(wxWindow* parent, int id, const wxString& caption, const wxBitmap& picture,
+                            CRbnStyleButton& logic);
+    void showLogic();
+    std::function<void()> onClick;
+
+private:
+    CRbnStyleButton& logic_;
+};
+
+// A CRbnStyleMenuButton: a click opens its menu with the selected command checked; the chosen
+// item becomes the selected command and onChoose runs.
+class RibbonStyleMenuButtonWindow : public wxButton {
+public:
+    RibbonStyleMenuButtonWindow(wxWindow* parent, int id, const wxString& caption, const wxBitmap& picture,
+                                CRbnStyleMenuButton& logic);
+    // Opens the menu at the button's lower left corner (what a click does).
+    void openMenu();
+    std::function<void()> onChoose;
+
+private:
+    CRbnStyleMenuButton& logic_;
+};
+
+} // namespace controls::wxui

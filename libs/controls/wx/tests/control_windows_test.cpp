@@ -1,0 +1,90 @@
+// The numeric field and its spin in real windows under Xvfb: keys typed through the X server
+// reach the field's logic, refused keys leave the text alone, and the arrows step the value.
+#include "controls/wx/control_windows.h"
+
+#include "platform/ui/toolkit.h"
+#include "tsn_test/support.h"
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/panel.h>
+#include <wx/sizer.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settleControls(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+TEST(ControlWindows, TypedKeysGoThroughTheFieldsRules) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    controls::CFloatEdit thickness;
+    controls::CFloatSpin spin;
+    spin.setBuddyEdit(&thickness);
+    spin.setRange(0, 100, 0.5);
+    thickness.setFormat(3, 2);
+    thickness.setUnits("mils");
+    thickness.setRejectFlag(true);
+    thickness.setValue(1.5);
+    thickness.refreshText();
+    int changes = 0;
+
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "controls");
+    frame->SetSize(0, 0, 320, 120);
+    auto* panel = new wxPanel(frame);
+    auto* row = new wxBoxSizer(wxHORIZONTAL);
+    auto* field = new controls::wxui::FloatEditWindow(panel, 100, thickness, wxSize(160, -1));
+    field->onChange = [&] { ++changes; };
+    auto* arrows = new controls::wxui::FloatSpinWindow(panel, 101, spin, field);
+    row->Add(field, 0, wxALL, 8);
+    row->Add(arrows, 0, wxALL, 8);
+    panel->SetSizer(row);
+    frame->Show();
+    settleControls();
+    EXPECT_EQ(field->GetValue(), "1.50 mils");
+
+    field->SetFocus();
+    settleControls();
+    field->SetSelection(0, 4);
+    wxUIActionSimulator sim;
+    sim.Text("12x.345");
+    settleControls();
+    EXPECT_EQ(field->GetValue(), "12.34 mils") << "a letter and a third decimal are refused";
+    EXPECT_DOUBLE_EQ(thickness.value(), 12.34);
+    EXPECT_GT(changes, 0);
+
+    wxSpinEvent up(wxEVT_SPIN_UP, 101);
+    arrows->ProcessWindowEvent(up);
+    EXPECT_EQ(field->GetValue(), "12.84 mils");
+
+    frame->Update();
+    settleControls();
+    const wxSize size = frame->GetClientSize();
+    wxBitmap shot(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(shot);
+        wxClientDC shown(panel);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    shot.ConvertToImage().SaveFile((tsn::test::artefactDir() / "controls_float_field.png").string(),
+                                   wxBITMAP_TYPE_PNG);
+    frame->Destroy();
+    settleControls();
+}
+
+} // namespace

@@ -1,0 +1,103 @@
+// The stackup editor's windows under Xvfb: the dialog shows the design's stackup, a click on
+// "Insert Signal" through the X server reaches the editor, OK writes the layer records, and a
+// screenshot of the dialog is kept as an artefact.
+#include "stackup/wx/stackup_windows.h"
+
+#include "../../tests/stackup_fixture.h"
+
+#include "boarddb/database.h"
+#include "boarddb/lev_rec.h"
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+#include "tsn_test/support.h"
+
+#include <wx/app.h>
+#include <wx/button.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/imagpng.h>
+#include <wx/uiaction.h>
+#include <wx/utils.h>
+
+#include <gtest/gtest.h>
+
+namespace {
+
+void settleStackupWindows(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+int routingLayers() {
+    DbRec h;
+    DbGet(&h);
+    int n = 0;
+    for (int32_t lev = 1; lev <= h.layerCount; ++lev)
+        n += (stackuptest::layerFlags(lev) & boarddb::LevFlagRouting) != 0;
+    return n;
+}
+
+void clickOn(wxWindow* w) {
+    wxUIActionSimulator sim;
+    sim.MouseMove(w->ClientToScreen(wxPoint(w->GetClientSize().x / 2, w->GetClientSize().y / 2)));
+    settleStackupWindows(5);
+    sim.MouseClick();
+    settleStackupWindows();
+}
+
+TEST(StackupWindows, TheDialogEditsTheDesignsLayers) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok());
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    auto previous = platform::setMessageBoxSink(
+        [](const platform::MessageBoxRequest& r) { return platform::unattendedAnswer(r); });
+    stackuptest::newDesign("stackup window", 0, 0);
+    ASSERT_EQ(routingLayers(), 2);
+
+    stackup::wxui::WxStackupHost host;
+    size_t labels = 0, components = 0;
+    bool inserted = false;
+    host.whileShown = [&](wxDialog& dialog) {
+        dialog.SetSize(0, 0, 900, 640);
+        settleStackupWindows();
+        auto& editor = static_cast<stackup::wxui::StackupEditorWindow&>(dialog);
+        components = editor.view() ? editor.view()->labels().size() : 0;
+        labels = components;
+        if (wxWindow* insert = dialog.FindWindow(stackup::wxui::IdInsertSignal)) {
+            clickOn(insert);
+            inserted = editor.view()->labels().size() > components;
+        }
+        const wxSize size = dialog.GetClientSize();
+        wxBitmap shot(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(shot);
+            wxClientDC shown(&dialog);
+            memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+        }
+        shot.ConvertToImage().SaveFile((tsn::test::artefactDir() / "stackup_editor.png").string(),
+                                       wxBITMAP_TYPE_PNG);
+        if (wxWindow* ok = dialog.FindWindow(wxID_OK))
+            clickOn(ok);
+        if (dialog.IsModal()) // a failed click must not leave the test hanging
+            dialog.EndModal(wxID_CANCEL);
+    };
+    bool saved = false;
+    {
+        stackup::CLayerStackEditor editor(&host);
+        editor.setMode(1);
+        saved = host.runEditor(editor);
+    }
+    platform::setMessageBoxSink(previous);
+    EXPECT_GT(labels, 0u) << "the view shows a label per component";
+    EXPECT_TRUE(inserted) << "the click reached the editor";
+    EXPECT_TRUE(saved);
+    EXPECT_EQ(routingLayers(), 3) << "OK wrote the new routing layer into the design";
+    DeleteActiveDatabase();
+}
+
+} // namespace
