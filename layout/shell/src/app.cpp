@@ -10,6 +10,7 @@
 #include "pcb/commands.h"
 #include "pcb/draw/draw_route_hooks.h"
 #include "pcb/drc/drc_route_hooks.h"
+#include "pcb/edit/edit_services.h"
 #include "pcb/engine_host.h"
 #include "pcb/file_commands.h"
 #include "pcb/messages.h"
@@ -36,10 +37,14 @@ namespace {
 
 namespace fs = std::filesystem;
 
-// The subsystems built on the engine: the router and the batch autorouter, and the route-mode
-// hooks of drawing, checks, clean-up and pours.
+// The subsystems built on the engine: the router and the batch autorouter, interactive editing
+// over them, and the route-mode hooks of drawing, checks, clean-up and pours.
 void installSubsystems(bool on) {
+    if (!on)
+        installEditing(false);
     installAutorouter(on);
+    if (on)
+        installEditing(true);
     installDrawRouteHooks(on);
     installDrcRouteHooks(on);
     installCleanupRouteHooks(on);

@@ -2,6 +2,8 @@
 
 #include "pcb/shell/command_map.h"
 
+#include "pcb/commands.h"
+
 #include <map>
 
 namespace pcb {
@@ -164,6 +166,16 @@ const std::map<int, const char*>& texts() {
         {33169, "Lock Block"},
         {33312, "Move On\\Off"},
         {ui::CopyTracks, "Copy Tracks"},
+        // the editing tools (engine tool commands)
+        {44032, "&Block Tool"},
+        {34396, "&Obstacle Tool"},
+        {34384, "&Text Tool"},
+        {30248, "&Dimension Tool"},
+        {34494, "&Measure Tool"},
+        {34426, "&Error Tool"},
+        {30236, "Drill &Chart Tool"},
+        {30218, "O&rigin Tool"},
+        {30202, "&Find..."},
     };
     return t;
 }
@@ -175,6 +187,16 @@ std::string uiCommandText(int id) {
         return id == ui::FirstLayerKey ? "Repaint" : "Layer " + std::to_string(id - ui::FirstLayerKey);
     const auto it = texts().find(id);
     return it == texts().end() ? std::string() : it->second;
+}
+
+int editingToolOf(int id) {
+    static const std::map<int, int> tools = {
+        {44032, tool::Block},      {34396, tool::Obstacle},  {34384, tool::Text},
+        {30248, tool::Dimension},  {34494, tool::Measure},   {34426, tool::Error},
+        {30236, tool::DrillChart}, {30218, tool::FootprintOrigin},
+    };
+    const auto it = tools.find(id);
+    return it == tools.end() ? 0 : it->second;
 }
 
 } // namespace pcb

@@ -214,7 +214,12 @@ int CMainFrame::frameHandler(const FrameCommand& c) {
         {
             EngineCommand bracket(*view);
             host_.keyPressedSincePoll(PollKey::Escape);
-            engineCalls().initMenu(cmd::Cancel);
+            // A drag held at the time ends without dropping; otherwise the tool's gesture is cancelled.
+            const InputState& s = inputState();
+            if (s.buttonDrag || s.spaceDrag)
+                EndButtonDrag(0);
+            else
+                engineCalls().initMenu(cmd::Cancel);
             UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         }
         UInvalidateViews();

@@ -475,6 +475,14 @@ void CPCBEditorScalableView::keyDown(const InputEvent& e) {
     // A key the engine has no code for (a modifier alone, a function key) is not its to act on.
     if (zoomDragActive_ || panActive_ || e.key == 0)
         return;
+    // Escape reaches the view, not the frame's key table, while the window holds the pointer.
+    if (e.key == 27) {
+        if (frame_)
+            frame_->runCommand(32813);
+        else
+            endCommand();
+        return;
+    }
     if (e.key == key::Space && e.shift && !e.repeat) {
         const std::optional<Pixel> p = viewWindow_ ? viewWindow_->pointer() : std::nullopt;
         if (p && p->x >= 0 && p->y >= 0 && p->x < viewWindow_->clientWidth() &&
@@ -498,6 +506,15 @@ void CPCBEditorScalableView::keyDown(const InputEvent& e) {
     }
     if (e.key == key::Delete)
         notifyPanesOfChange();
+}
+
+void CPCBEditorScalableView::endCommand() {
+    EngineCommand bracket(*this);
+    const InputState& s = inputState();
+    if (s.buttonDrag || s.spaceDrag)
+        EndButtonDrag(0);
+    else
+        uigraph_initMenu(cmd::Cancel);
 }
 
 void CPCBEditorScalableView::middleDown(const InputEvent& e) {

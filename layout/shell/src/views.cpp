@@ -3,6 +3,7 @@
 #include "pcb/shell/frame.h"
 #include "pcb/shell/frame_commands.h"
 #include "pcb/shell/hooks.h"
+#include "pcb/shell/command_texts.h"
 
 #include "pcb/commands.h"
 #include "pcb/messages.h"
@@ -385,9 +386,15 @@ std::optional<CommandState> CPCBEditorDesignView::commandState(int id) {
         return CommandState{designOpen(), w.tool == tool::Route1};
     case 32928:
         return CommandState{designOpen(), w.tool == tool::Track && p.AUTOSEG};
+    case 30202:
+        return CommandState{designOpen(), false};
     default:
-        return std::nullopt;
+        break;
     }
+    // The editing tools: the entry is checked while its tool is the window's.
+    if (const int t = editingToolOf(id))
+        return CommandState{designOpen(), w.tool == t};
+    return std::nullopt;
 }
 
 // ---- footprint view ----

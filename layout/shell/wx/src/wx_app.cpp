@@ -4,6 +4,7 @@
 #include "pcb/shell/wx/main_frame_window.h"
 #include "pcb/shell/wx/wx_shell_host.h"
 
+#include "pcb/edit/wx/edit_dialog_window.h"
 #include "pcb/engine_state.h"
 
 #include "platform/ui/splash_window.h"
@@ -17,7 +18,10 @@ namespace pcb::wxui {
 
 WxAppWindows::WxAppWindows(WxShellHost& host) : host_(host) {}
 
-WxAppWindows::~WxAppWindows() = default;
+WxAppWindows::~WxAppWindows() {
+    if (editDialogs_)
+        setEditDialogHost(nullptr);
+}
 
 void WxAppWindows::showSplash(const std::string& picture) {
     wxInitAllImageHandlers();
@@ -44,6 +48,8 @@ void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile
             main_ = nullptr;
         e.Skip();
     });
+    editDialogs_ = std::make_unique<WxEditDialogHost>(main_);
+    setEditDialogHost(editDialogs_.get());
     main_->Show();
 }
 

@@ -10,4 +10,8 @@ namespace pcb {
 // The text of a UI command; empty for an unknown id.
 std::string uiCommandText(int id);
 
+// The editing tool an engine tool command chooses (its entry is checked while it is the
+// window's tool); 0 for any other id.
+int editingToolOf(int id);
+
 } // namespace pcb

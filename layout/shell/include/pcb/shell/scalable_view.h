@@ -98,6 +98,9 @@ public:
     void paint();
     void onShow(bool show);
     void onInput(const InputEvent& event);
+    // End Command (its menu entry and Escape): a drag in progress ends as the cancelling button
+    // ends it, so that its release does nothing; otherwise the engine cancels.
+    void endCommand();
     void onPanTimer();
     // A right click at a client point: the engine builds the menu, the host shows it, and the
     // chosen command goes to the main frame.

@@ -19,6 +19,7 @@ namespace pcb::wxui {
 
 class MainFrameWindow;
 class WxShellHost;
+class WxEditDialogHost;
 
 class WxAppWindows : public AppWindows {
 public:
@@ -36,6 +37,7 @@ private:
     WxShellHost& host_;
     std::unique_ptr<platform::ui::SplashWindow> splash_;
     MainFrameWindow* main_ = nullptr;
+    std::unique_ptr<WxEditDialogHost> editDialogs_; // the editing tools' dialogs over the main window
 };
 
 // Drives the engine's batch runs from the window's idle time: each idle event posts one step

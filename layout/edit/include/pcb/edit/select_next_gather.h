@@ -1,0 +1,28 @@
+#pragma once
+// The filtered pick of every selection tool (SELECTION_FILTER on): the Select Next lists are
+// reset, each kind's collector appends the objects near the pointer (components, tracks,
+// texts, error markers, obstacles) and the lists are sorted by distance. The tool then selects
+// the first entry of its own list.
+
+#include <cstdint>
+
+namespace pcb {
+
+// Select Next lists by kind (pcb/selection.h).
+inline constexpr int ListComponents = 0, ListTracks = 1, ListTexts = 2, ListErrors = 3, ListObstacles = 4;
+
+// Whether a pick goes through the Select Next lists: the filter is on, the footprint editor is
+// closed and BESTDISTANCE is at least 1.
+bool selectNextPick();
+// Resets the lists and runs every collector; the result is whether `own` found any.
+int gatherAllCandidates(int own);
+// The id of the first entry of a list, 0 when it is empty.
+int firstCandidate(int list);
+
+// The Select Next pick distance: BESTDISTANCE times 0.2 inch.
+int32_t selectNextReach();
+
+int componentGatherCandidates();
+int trackGatherCandidates();
+
+} // namespace pcb

@@ -1,0 +1,334 @@
+// The editing tools walked in NimbPCB's own window under Xvfb, as a designer uses them: a tool
+// chosen from the Edit menu, the mouse pressed, dragged and let go, Escape and another command in
+// the middle of a gesture, Ctrl+Z, Ctrl+S and Ctrl+F; each saved board is read back by the record
+// format's independent reader and the editing tests' reader of our own outside the suite.
+#include "pcb/edit/wx/edit_dialog_window.h"
+
+#include "pcb/shell/wx/main_frame_window.h"
+#include "pcb/shell/wx/scalable_view_window.h"
+#include "pcb/shell/wx/wx_app.h"
+#include "pcb/shell/wx/wx_shell_host.h"
+
+#include "pcb/commands.h"
+#include "pcb/draw/canvas.h"
+#include "pcb/draw/engine_window.h"
+#include "pcb/edit/edit_dialogs.h"
+#include "pcb/program_ini.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
+#include "boarddb/record_field.h"
+#include "boarddb/sym_rec.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
+
+#include <wx/app.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/textctrl.h>
+#include <wx/uiaction.h>
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+
+namespace pcb::wxui {
+namespace {
+
+namespace fs = std::filesystem;
+
+void letToolsSettle(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+// NimbPCB on a copy of the flow's board, with message boxes recorded.
+class ToolWalk : public ::testing::Test {
+protected:
+    void SetUp() override {
+        ASSERT_TRUE(session.ok()) << "no display";
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        board = (dir / "walk.qel").string();
+        fs::copy_file(TSN_FLOW_BOARD, board);
+        // The tools keep their settings in the program's INI: a copy of its own per walk.
+        if (const auto ini = programIniPath()) {
+            fs::copy_file(*ini, dir / "NimbPCB.ini");
+            setProgramIniPath(dir / "NimbPCB.ini");
+        }
+        shellHost = std::make_unique<WxShellHost>();
+        windows = std::make_unique<WxAppWindows>(*shellHost);
+        app = std::make_unique<CPCBEditorApp>(*shellHost, windows.get());
+        ASSERT_TRUE(app->InitInstance({board}));
+        windows->mainWindow()->SetSize(0, 0, 1000, 760);
+        letToolsSettle(40);
+        engineWindow().SetFocus();
+        letToolsSettle();
+    }
+    void TearDown() override {
+        if (windows && windows->mainWindow())
+            windows->mainWindow()->Destroy();
+        letToolsSettle(5);
+        app.reset();
+        windows.reset();
+        shellHost.reset();
+        platform::setMessageBoxSink(sinkWas);
+        setProgramIniPath({});
+    }
+
+    ScalableViewWindow& design() { return windows->mainWindow()->viewWindow(0); }
+    wxEngineWindow& engineWindow() { return *design().window(); }
+    const EngineWindow& tools() { return design().view().engineWindow(); }
+
+    // An Edit menu entry chosen, as the menu bar sends it.
+    void menu(int command) {
+        wxCommandEvent chosen(wxEVT_MENU, platform::ui::toolkitId(command));
+        windows->mainWindow()->ProcessWindowEvent(chosen);
+        letToolsSettle(5);
+    }
+    wxPoint pixelOf(int32_t x, int32_t y) {
+        const EngineCanvas& c = design().engineView().canvas;
+        return {pixelX(c, x), pixelY(c, y)};
+    }
+    void moveTo(wxPoint p) {
+        sim.MouseMove(engineWindow().ClientToScreen(p));
+        letToolsSettle(3);
+    }
+    // The left button pressed at `from`, moved to `to` in steps and let go there.
+    // Each step is let settle before the next, so that a loaded machine sees the same gesture.
+    void drag(wxPoint from, wxPoint to) {
+        moveTo(from);
+        sim.MouseDown(wxMOUSE_BTN_LEFT);
+        letToolsSettle(10);
+        for (int i = 1; i <= 6; ++i) {
+            moveTo(from + (to - from) * i / 6);
+            letToolsSettle(5);
+        }
+        sim.MouseUp(wxMOUSE_BTN_LEFT);
+        letToolsSettle();
+    }
+    void click(wxPoint at) {
+        moveTo(at);
+        sim.MouseClick(wxMOUSE_BTN_LEFT);
+        letToolsSettle();
+    }
+    void key(int code, int modifiers = wxMOD_NONE) {
+        engineWindow().SetFocus();
+        letToolsSettle(3);
+        sim.Char(code, modifiers);
+        letToolsSettle();
+    }
+    // The board as saved: the reader of the record format checks its framing, and the editing
+    // tests' reader answers `expression` over it (`b`).
+    std::string saved(const std::string& expression) {
+        const auto framing = tsn::test::runTool(
+            {tsn::test::pythonProgram(),
+             (tsn::test::projectDir() / "boarddb/files/tests/record_fixture.py").string(), "decode", board});
+        EXPECT_EQ(framing.exitCode, 0) << framing.output;
+        const std::string script = "import sys\nsys.path.insert(0, sys.argv[1])\nimport board_records\n"
+                                   "b = board_records.read(sys.argv[2])\nprint(" +
+                                   expression + ")\n";
+        const auto r = tsn::test::runTool({tsn::test::pythonProgram(), "-c", script,
+                                           (tsn::test::projectDir() / "layout/edit/tests").string(), board});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        return r.output;
+    }
+    void shot(const std::string& name) {
+        wxWindow& w = engineWindow();
+        const wxSize size = w.GetClientSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            wxClientDC shown(&w);
+            memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+        }
+        bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
+                                         wxBITMAP_TYPE_PNG);
+    }
+
+    platform::ui::ToolkitSession session;
+    tsn::test::TempDir dir{"pcb-tool-walk-"};
+    std::string board;
+    std::vector<std::string> boxes;
+    platform::MessageBoxSink sinkWas;
+    std::unique_ptr<WxShellHost> shellHost;
+    std::unique_ptr<WxAppWindows> windows;
+    std::unique_ptr<CPCBEditorApp> app;
+    wxUIActionSimulator sim;
+};
+
+// The next editing dialog answered as a designer does: `text` typed into the field and OK
+// pressed (a refusal cancels, so that the walk never hangs); its title is kept in `title`.
+void answerNextDialog(int field, const char* text, std::string& title) {
+    auto* dialogs = dynamic_cast<WxEditDialogHost*>(&editDialogHost());
+    ASSERT_NE(dialogs, nullptr) << "the program shows the editing dialogs as windows";
+    dialogs->whileShown = [field, text, &title, dialogs](EditFormWindow& w) {
+        title = w.GetTitle().utf8_string();
+        if (auto* typed = dynamic_cast<wxTextCtrl*>(w.control(field)))
+            typed->SetValue(wxString::FromUTF8(text));
+        // Once: the answer goes after its captures are used (it is this function's object).
+        WxEditDialogHost* host = dialogs;
+        host->whileShown = nullptr;
+        wxWindow* ok = w.FindWindow(wxID_OK);
+        wxCommandEvent press(wxEVT_BUTTON, wxID_OK);
+        press.SetEventObject(ok);
+        ok->HandleWindowEvent(press);
+        if (w.IsModal())
+            w.EndModal(wxID_CANCEL);
+    };
+}
+
+struct Place {
+    int32_t x, y;
+};
+Place componentAt(int id) {
+    uint8_t c[boarddb::CompRec::size] = {};
+    CompGet(id, c);
+    return {boarddb::getField(c, boarddb::CompRec::x), boarddb::getField(c, boarddb::CompRec::y)};
+}
+
+TEST_F(ToolWalk, ABlockBoxedDraggedAndDroppedIsSavedAndCtrlZPutsItBack) {
+    TSN_REQUIRE_PYTHON("struct");
+    menu(44032);
+    ASSERT_EQ(tools().tool, tool::Block) << "the Edit menu chose the block tool";
+    EXPECT_TRUE(windows->mainWindow() && app->mainFrame()->commandState(44032).checked);
+
+    const Place was = componentAt(1);
+    const wxPoint part = pixelOf(was.x, was.y);
+    drag(part - wxPoint(25, 25), part + wxPoint(25, 25));
+    EXPECT_EQ(AltGetDepth(), 1) << "the box made a block";
+    drag(part, part + wxPoint(80, 0));
+    shot("edit_walk_block_moved.png");
+    click(part + wxPoint(300, 200));
+    EXPECT_EQ(AltGetDepth(), 0) << "the click dropped the block";
+    const Place now = componentAt(1);
+    // The move is the pointer's, on the placement grid.
+    DbRec h{};
+    DbGet(&h);
+    const double unitsPerPixel = design().engineView().canvas.unitsPerPixelX;
+    EXPECT_NEAR(now.x - was.x, 80 * unitsPerPixel, h.placeGrid[0] + 2 * unitsPerPixel);
+    EXPECT_EQ((now.x - was.x) % h.placeGrid[0], 0);
+    EXPECT_EQ(now.y, was.y);
+
+    key('s', wxMOD_CONTROL);
+    EXPECT_EQ(saved("b['comps'][0]['x'], b['comps'][0]['y']"),
+              std::to_string(now.x) + " " + std::to_string(now.y) + "\n");
+    key('z', wxMOD_CONTROL);
+    EXPECT_EQ(componentAt(1).x, was.x) << "Ctrl+Z undid the whole move";
+    key('s', wxMOD_CONTROL);
+    EXPECT_EQ(saved("b['comps'][0]['x']"), std::to_string(was.x) + "\n");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(ToolWalk, EscapeOrAnotherToolInTheMiddleOfAGestureLeavesTheBoardAsItWas) {
+    const DbRec before = [] {
+        DbRec h{};
+        DbGet(&h);
+        return h;
+    }();
+    const Place was = componentAt(1);
+    const wxPoint part = pixelOf(was.x, was.y);
+
+    // The block tool's box, then a drag of the block interrupted by Escape with the button held.
+    menu(44032);
+    drag(part - wxPoint(25, 25), part + wxPoint(25, 25));
+    moveTo(part);
+    sim.MouseDown(wxMOUSE_BTN_LEFT);
+    letToolsSettle(3);
+    moveTo(part + wxPoint(60, 40));
+    key(WXK_ESCAPE);
+    sim.MouseUp(wxMOUSE_BTN_LEFT);
+    letToolsSettle();
+    EXPECT_EQ(AltGetDepth(), 0) << "Escape ended the block edit";
+    EXPECT_EQ(componentAt(1).x, was.x);
+    EXPECT_EQ(componentAt(1).y, was.y);
+
+    // An obstacle drawn halfway when the text tool is chosen from the menu.
+    menu(34396);
+    ASSERT_EQ(tools().tool, tool::Obstacle);
+    moveTo(part + wxPoint(100, 100));
+    sim.MouseDown(wxMOUSE_BTN_LEFT);
+    letToolsSettle(3);
+    moveTo(part + wxPoint(160, 120));
+    menu(34384);
+    sim.MouseUp(wxMOUSE_BTN_LEFT);
+    letToolsSettle();
+    EXPECT_EQ(tools().tool, tool::Text);
+    EXPECT_EQ(AltGetDepth(), 0);
+    DbRec after{};
+    DbGet(&after);
+    EXPECT_EQ(after.obsCount, before.obsCount);
+    EXPECT_EQ(after.textCount, before.textCount);
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(ToolWalk, ATextAddedThroughItsDialogIsPlacedByAClickAndSaved) {
+    TSN_REQUIRE_PYTHON("struct");
+    std::string title;
+    answerNextDialog(editctl::TextString, "WALK 1", title);
+    menu(34384);
+    ASSERT_EQ(tools().tool, tool::Text);
+    const Place c = componentAt(1);
+    const wxPoint at = pixelOf(c.x, c.y) + wxPoint(0, 120);
+    moveTo(at);
+    app->mainFrame()->runCommand(31208); // Add, as the tool's context menu runs it
+    letToolsSettle();
+    ASSERT_EQ(title, "Text Edit") << "the text dialog was shown";
+    click(at);
+    shot("edit_walk_text_added.png");
+    EXPECT_EQ(AltGetDepth(), 0);
+    key('s', wxMOD_CONTROL);
+    EXPECT_EQ(saved("[t['text'] for t in b['texts'] if t['owner'] == 0]"), "['WALK 1']\n");
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+TEST_F(ToolWalk, ADimensionDrawnByTwoClicksIsSavedAndCtrlFGoesToAPartThroughItsDialog) {
+    TSN_REQUIRE_PYTHON("struct");
+    menu(30248);
+    ASSERT_EQ(tools().tool, tool::Dimension);
+    const Place c1 = componentAt(1), c2 = componentAt(2);
+    const wxPoint a = pixelOf(c1.x, c1.y) + wxPoint(0, 80), b = pixelOf(c2.x, c2.y) + wxPoint(0, 80);
+    app->mainFrame()->runCommand(31208); // Add, as the tool's context menu runs it
+    click(a);
+    moveTo(b);
+    click(b);
+    shot("edit_walk_dimension.png");
+    EXPECT_EQ(AltGetDepth(), 0);
+    key('s', wxMOD_CONTROL);
+    // One dimension text (flag 0x20) whose value is the distance between the two clicks.
+    const std::string texts = saved("[t['text'] for t in b['texts'] if t['flags'] & 0x20]");
+    EXPECT_NE(texts.find("['"), std::string::npos) << texts;
+    EXPECT_EQ(std::count(texts.begin(), texts.end(), ','), 0) << "one dimension text: " << texts;
+
+    // Ctrl+F: the Find dialog as a window; a designator typed there moves the pointer to its part.
+    std::string title;
+    answerNextDialog(editctl::FindItem, "C2", title);
+    key('f', wxMOD_CONTROL);
+    EXPECT_EQ(title, "Find Coordinate or Reference Designator");
+    // Where a designator takes the pointer: its part's first pin.
+    uint8_t comp[boarddb::CompRec::size] = {}, pin[boarddb::SymPad::size] = {};
+    CompGet(2, comp);
+    SymGetPad(comp, 1, pin);
+    EXPECT_EQ(tools().snapX, boarddb::getField(pin, boarddb::SymPad::x));
+    EXPECT_EQ(tools().snapY, boarddb::getField(pin, boarddb::SymPad::y));
+    EXPECT_TRUE(boxes.empty()) << boxes.front();
+}
+
+} // namespace
+} // namespace pcb::wxui
