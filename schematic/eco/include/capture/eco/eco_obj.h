@@ -93,6 +93,8 @@ public:
     const char* footprint() const { return field(ecoField::footprint); }
     const char* attrName() const { return field(ecoField::attrName); }
     const char* attrValue() const { return field(ecoField::attrValue); }
+    // The field by its slot (null when not set).
+    const char* fieldOf(ecoField f) const { return field(f); }
     virtual uint32_t groupValue() const { return 0; }
     virtual const char* pinList() const { return nullptr; }
     virtual double extraReal1() const { return 0; }
