@@ -28,6 +28,19 @@ void setEcoPreview(ecoPreviewFn preview) {
     previewSlot() = std::move(preview);
 }
 
+ecoPreviewFn previewWithList(std::function<int(ecoPreviewList&)> user) {
+    return [user = std::move(user)](frsimECOReader& reader, std::vector<ecoObj*>& unselected) {
+        ecoPreviewList list(reader);
+        const auto answer = list.finish(user(list));
+        if (answer == ecoPreviewList::cancelled)
+            return ecoPreviewAnswer::cancelled;
+        if (answer == ecoPreviewList::discardAll)
+            return ecoPreviewAnswer::discardAll;
+        unselected = list.unselectedObjects();
+        return ecoPreviewAnswer::apply;
+    };
+}
+
 WendaroEcoTranslator::WendaroEcoTranslator(schematic& target, zfile* changeFile, std::string formatName,
                                            frsimECOReader* reader)
     : namedEcoTranslator(target, changeFile, std::move(formatName)), reader_(reader) {}

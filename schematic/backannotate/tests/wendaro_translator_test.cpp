@@ -102,13 +102,14 @@ TEST_F(BackwardEco, PreviewAnswers) {
     EXPECT_EQ(report(), "");
     EXPECT_EQ(fx.sch.revisions.find('b', "WENDARO"), nullptr);
 
-    // The deselected rename is discarded, not applied.
-    setEcoPreview([](frsimECOReader& r, std::vector<ecoObj*>& unselected) {
-        for (const auto& e : r.ecoList())
-            if (e->kind() == ecokind::refRename)
-                unselected.push_back(e.get());
-        return ecoPreviewAnswer::apply;
-    });
+    // The rename deselected in the preview's lists is discarded, not applied.
+    setEcoPreview(previewWithList([](ecoPreviewList& list) {
+        EXPECT_EQ(
+            list.texts(ecoPreviewList::changes),
+            (std::vector<std::string>{"Swap pin U1.1 and U2.4.", "Rename component with ref R1 to R7."}));
+        list.select(ecoPreviewList::changes, 1, false);
+        return 1;
+    }));
     EXPECT_EQ(run(kGroup), 0);
     EXPECT_TRUE(targets().empty());
     EXPECT_NE(report().find("Beginning of discarded changes.\n        Rename component with ref R1 to R7.\n"),

@@ -75,6 +75,12 @@ int ecoNetlistText::parse(const std::string& content) {
                 std::string number = takeWord(rest);
                 footprints_[number] = upper(takeWord(rest));
             }
+            if (startsWord(line, "*PACKAGE")) {
+                std::string_view rest(line);
+                rest.remove_prefix(8);
+                takeWord(rest);
+                packages_.insert(upper(takeWord(rest)));
+            }
             if (startsWord(line, "*COMP"))
                 where = body;
             continue;
@@ -152,6 +158,19 @@ ecoNetlistText::netBlock* ecoNetlistText::findNet(const std::string& name) {
     return nullptr;
 }
 
+bool ecoNetlistText::takeNetName(const std::string& name) {
+    // A net whose pins have all left it is gone from the design; its name is free.
+    netBlock* n = findNet(name);
+    if (!n)
+        return true;
+    if (!n->pins.empty()) {
+        error_ = "net " + name + " is already on the board";
+        return false;
+    }
+    nets_.erase(nets_.begin() + (n - nets_.data()));
+    return true;
+}
+
 int ecoNetlistText::apply(const frsimECO& set) {
     ecoNetlistText before = *this;
     for (const auto& e : set.ecoList())
@@ -183,6 +202,11 @@ int ecoNetlistText::applyOne(const ecoObj& e) {
                 out = m[2];
                 return true;
             }
+        }
+        // No part of the type yet: a package of the same name that the netlist defines.
+        if (packages_.count(upper(type))) {
+            out = "\"" + type + "\"";
+            return true;
         }
         error_ = "no part of type " + type + " to take its package from";
         return false;
@@ -267,14 +291,16 @@ int ecoNetlistText::applyOne(const ecoObj& e) {
         netBlock* n = findNet(net);
         if (!n)
             return error_ = "no net " + net, 1;
-        if (findNet(str(e.net2())))
-            return error_ = "net " + str(e.net2()) + " is already on the board", 1;
-        n->name = str(e.net2());
+        if (ecoNameCompare(net.c_str(), e.net2()) == 0)
+            return 0;
+        if (!takeNetName(str(e.net2())))
+            return 1;
+        findNet(net)->name = str(e.net2());
         return 0;
     }
     case ecokind::addNet:
-        if (findNet(net))
-            return error_ = "net " + net + " is already on the board", 1;
+        if (!takeNetName(net))
+            return 1;
         nets_.push_back({net, "", {}});
         return 0;
     case ecokind::addPinToNet:

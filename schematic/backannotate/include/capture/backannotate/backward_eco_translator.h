@@ -5,6 +5,7 @@
 // remembered in the schematic's board-link revision record, so that no change is offered twice.
 #include "capture/backannotate/eco_translator.h"
 #include "capture/eco/eco_file.h"
+#include "capture/eco/eco_preview.h"
 
 #include <functional>
 #include <vector>
@@ -19,6 +20,10 @@ using ecoPreviewFn =
 // Sets the preview every run uses (the window installs one); null restores the run without a
 // user, which applies every change.
 void setEcoPreview(ecoPreviewFn preview);
+
+// A preview over the list model: the user (a window, or a test) works on the lists and answers
+// with the id of the button that ended it (1 Apply, 505 Discard All, 2 Cancel).
+ecoPreviewFn previewWithList(std::function<int(ecoPreviewList&)> user);
 
 class WendaroEcoTranslator : public namedEcoTranslator {
 public:

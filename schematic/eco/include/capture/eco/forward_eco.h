@@ -48,12 +48,14 @@ private:
     int applyOne(const ecoObj& e);
     compLine* findComp(const std::string& ref);
     netBlock* findNet(const std::string& name);
+    bool takeNetName(const std::string& name);
     std::string footprintName(const std::string& number) const;
     std::string footprintNumber(const std::string& name) const;
     int fail(const std::string& why);
 
     std::vector<std::string> head_;                 // up to *COMP
     std::map<std::string, std::string> footprints_; // symbol number -> footprint name
+    std::set<std::string> packages_;                // package names the netlist defines
     std::vector<compLine> comps_;
     std::vector<std::string> attrs_; // *ATTR lines after the components
     std::vector<netBlock> nets_;
