@@ -9,6 +9,7 @@
 #include "capture/zfile.h"
 #include "item_fixture.h"
 #include "tsn_test/support.h"
+#include "xref_fixture.h"
 
 #include "platform/message_box.h"
 
@@ -20,12 +21,8 @@ namespace {
 class BackwardEco : public ::testing::Test {
 protected:
     void SetUp() override {
-        xrf = designData(fx.sch).xref.get();
+        xrf = test::addFixtureXref(fx.sch);
         ASSERT_NE(xrf, nullptr);
-        xrf->add({"1;1:", "U1", "A", "7400", "DIP14"});
-        xrf->add({"1;2:", "U1", "B", "7400", "DIP14"});
-        xrf->add({"1;3:", "U2", "A", "7400", "DIP14"});
-        xrf->add({"1;4:", "R1", "", "R", ""});
         fx.sch.filePath = (dir / "design.sch").string();
         boxes = platform::setMessageBoxSink(
             [](const platform::MessageBoxRequest&) { return platform::MbResult::Ok; });
