@@ -96,10 +96,10 @@ int WendaroEcoTranslator::carryOut(ecoObj& e, frsimECO& set) {
     default: {
         // Deletions, additions, net changes and component changes are made by hand; a change
         // without the fields of its kind is dropped.
-        const ecoKindSpec* spec = ecoSpecOf(e.kind());
-        if (!spec)
+        const ecoKindInfo* info = ecoKindInfoOf(e.kind());
+        if (!info)
             return 1;
-        for (const auto& t : spec->tokens)
+        for (const auto& t : info->tokens)
             if (!filled(e.fieldOf(t.field)))
                 return 1;
         return manual();

@@ -25,8 +25,8 @@ const char* headerFor(const char* direction) {
 int missingFieldError(int kind) {
     if (kind == ecokind::groupHeader)
         return ecoerr::noTimeStamp;
-    const ecoKindSpec* spec = ecoSpecOf(kind);
-    return spec && !spec->tokens.empty() ? spec->tokens.front().errorCode : 0;
+    const ecoKindInfo* info = ecoKindInfoOf(kind);
+    return info && !info->tokens.empty() ? info->tokens.front().errorCode : 0;
 }
 
 } // namespace

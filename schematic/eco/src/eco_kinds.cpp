@@ -13,7 +13,7 @@ using F = ecoField;
 namespace k = ecokind;
 namespace e = ecoerr;
 
-const ecoKindSpec kindSpecs[] = {
+const ecoKindInfo kindInfos[] = {
     {k::refRename,
      "%s %s\n",
      {{F::ref, "", e::noOldRef}, {F::ref2, "", e::noNewRef}},
@@ -158,8 +158,8 @@ const char* copyCut(const std::string& text, char* buffer, int size) {
 
 } // namespace
 
-const ecoKindSpec* ecoSpecOf(int kind) {
-    for (const auto& s : kindSpecs)
+const ecoKindInfo* ecoKindInfoOf(int kind) {
+    for (const auto& s : kindInfos)
         if (s.kind == kind)
             return &s;
     return nullptr;
@@ -167,15 +167,15 @@ const ecoKindSpec* ecoSpecOf(int kind) {
 
 fieldECO::fieldECO(int kind, uint32_t timeStamp,
                    std::initializer_list<std::pair<ecoField, const char*>> fields, const char* pinListText)
-    : ecoObj(kind, timeStamp), spec_(ecoSpecOf(kind)) {
+    : ecoObj(kind, timeStamp), info_(ecoKindInfoOf(kind)) {
     for (const auto& [f, v] : fields)
         if (v)
             storeField(f, v);
-    if (pinListText && spec_->hasPinList)
+    if (pinListText && info_->hasPinList)
         pins_.set(pinListText);
 }
 
-fieldECO::fieldECO(const ecoObj* source, int kind) : ecoObj(source, kind), spec_(ecoSpecOf(kind)) {
+fieldECO::fieldECO(const ecoObj* source, int kind) : ecoObj(source, kind), info_(ecoKindInfoOf(kind)) {
     kind_ = kind;
     if (!source)
         return;
@@ -204,21 +204,21 @@ fieldECO::fieldECO(const ecoObj* source, int kind) : ecoObj(source, kind), spec_
         }
         return nullptr;
     };
-    for (const auto& t : spec_->tokens)
+    for (const auto& t : info_->tokens)
         if (const char* v = get(source, t.field))
             storeField(t.field, v);
-    for (F f : spec_->extraFields)
+    for (F f : info_->extraFields)
         if (const char* v = get(source, f))
             storeField(f, v);
-    if (spec_->hasPinList && source->pinList())
+    if (info_->hasPinList && source->pinList())
         pins_.set(source->pinList());
 }
 
 bool fieldECO::hasField(ecoField f) const {
-    for (const auto& t : spec_->tokens)
+    for (const auto& t : info_->tokens)
         if (t.field == f)
             return true;
-    for (F x : spec_->extraFields)
+    for (F x : info_->extraFields)
         if (x == f)
             return true;
     return false;
@@ -228,15 +228,15 @@ int fieldECO::write(zfile* file) {
     if (!file)
         return 0;
     std::vector<const char*> values;
-    for (const auto& t : spec_->tokens) {
+    for (const auto& t : info_->tokens) {
         values.push_back(field(t.field));
         if (!values.back())
             return 0;
     }
     if (int r = ecoObj::write(file))
         return r;
-    status_ = file->printf("%s", fill(spec_->fieldFormat, values).c_str());
-    if (status_ == 0 && spec_->hasPinList)
+    status_ = file->printf("%s", fill(info_->fieldFormat, values).c_str());
+    if (status_ == 0 && info_->hasPinList)
         pins_.write(file);
     return status_;
 }
@@ -245,7 +245,7 @@ char* fieldECO::read(zfile* file, char* lineBuffer, int bufferSize, int* errorOu
     if (!file || !lineBuffer || !errorOut)
         return nullptr;
     char* cursor = lineBuffer;
-    for (const auto& t : spec_->tokens) {
+    for (const auto& t : info_->tokens) {
         std::string delimiters = std::string(" \t\n") + t.extraDelimiters;
         cursor += std::strspn(cursor, delimiters.c_str());
         size_t n = std::strcspn(cursor, delimiters.c_str());
@@ -266,7 +266,7 @@ char* fieldECO::read(zfile* file, char* lineBuffer, int bufferSize, int* errorOu
         storeField(t.field, token.c_str());
     }
     char* next = nextLine(file, lineBuffer, bufferSize, errorOut, lineCounter, false);
-    if (next && spec_->hasPinList && lineBuffer[0] != '*')
+    if (next && info_->hasPinList && lineBuffer[0] != '*')
         next = pins_.readLines(file, lineBuffer, bufferSize, errorOut, lineCounter);
     return next;
 }
@@ -275,13 +275,13 @@ const char* fieldECO::describe(char* buffer, int size) const {
     if (!buffer || size <= 0)
         return nullptr;
     std::vector<const char*> values;
-    for (F f : spec_->describeFields) {
+    for (F f : info_->describeFields) {
         values.push_back(field(f));
         if (!values.back())
             return nullptr;
     }
-    const char* text = ecoMessageText(spec_->describeId);
-    if (!spec_->hasPinList)
+    const char* text = ecoMessageText(info_->describeId);
+    if (!info_->hasPinList)
         return copyCut(fill(text, values), buffer, size);
     values.push_back("");
     std::string bare = fill(text, values);
@@ -300,14 +300,14 @@ int fieldECO::compare(const ecoObj* other) const {
     if (other->kind() != kind_)
         return other->kind() - kind_;
     const auto* o = static_cast<const fieldECO*>(other);
-    for (F f : spec_->compareKeys)
+    for (F f : info_->compareKeys)
         if (int r = ecoNameCompare(field(f), o->field(f)))
             return r;
     return 0;
 }
 
 void fieldECO::normalizePinList() {
-    if (spec_->hasPinList)
+    if (info_->hasPinList)
         pins_.normalize(timeStamp_);
 }
 
@@ -316,11 +316,11 @@ std::unique_ptr<ecoObj> fieldECO::clone() const {
 }
 
 const char* fieldECO::pinList() const {
-    return spec_->hasPinList ? pins_.text() : nullptr;
+    return info_->hasPinList ? pins_.text() : nullptr;
 }
 
 int fieldECO::setPinList(const char* text) {
-    if (!spec_->hasPinList)
+    if (!info_->hasPinList)
         return 0;
     if (!text)
         return 1;
@@ -328,7 +328,7 @@ int fieldECO::setPinList(const char* text) {
 }
 
 int fieldECO::renameRefInPinList(const char* oldRef, const char* newRef, int32_t passKey) {
-    if (!spec_->hasPinList)
+    if (!info_->hasPinList)
         return 0;
     return pins_.renameRef(oldRef, newRef, passKey);
 }

@@ -15,7 +15,7 @@ struct ecoToken {
     int errorCode;               // when the token is missing
 };
 
-struct ecoKindSpec {
+struct ecoKindInfo {
     int kind;
     const char* fieldFormat;           // the field line, "%s" per token in order
     std::vector<ecoToken> tokens;      // the field line's tokens in order
@@ -26,7 +26,7 @@ struct ecoKindSpec {
     bool hasPinList;
 };
 
-const ecoKindSpec* ecoSpecOf(int kind);
+const ecoKindInfo* ecoKindInfoOf(int kind);
 
 class fieldECO : public ecoObj {
 public:
@@ -45,13 +45,13 @@ public:
 
 protected:
     bool hasField(ecoField f) const override;
-    const ecoKindSpec& spec() const { return *spec_; }
+    const ecoKindInfo& info() const { return *info_; }
     // Stores the reference and moves the old one's entries in the pin list to it.
     int setRefFollowingPins(const char* name, int32_t passKey);
     netPinList pins_;
 
 private:
-    const ecoKindSpec* spec_;
+    const ecoKindInfo* info_;
 };
 
 // Component kinds.
