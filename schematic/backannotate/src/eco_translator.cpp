@@ -1,4 +1,5 @@
 #include "capture/backannotate/eco_translator.h"
+#include "capture/backannotate/backward_eco_translator.h"
 
 #include "capture/document_strings.h"
 #include "capture/error_reporter.h"
@@ -78,7 +79,9 @@ ecoTranslatorHolder::ecoTranslatorHolder(schematic& target, zfile* changeFile, c
         translator_ = std::make_unique<PcadEcoTranslator>(target, changeFile, formatName);
     else if (sameName(formatName, "ZELVO")) // the PLD connection file works without the cross-reference
         translator_ = std::make_unique<unreadEcoTranslator>(target, changeFile, formatName, false);
-    else if (sameName(formatName, "WENDARO") || sameName(formatName, "PADS") || sameName(formatName, "TANGO") ||
+    else if (sameName(formatName, "WENDARO"))
+        translator_ = std::make_unique<WendaroEcoTranslator>(target, changeFile, formatName);
+    else if (sameName(formatName, "PADS") || sameName(formatName, "TANGO") ||
              sameName(formatName, "PROTEL") || sameName(formatName, "CADSTAR") || sameName(formatName, "SCICARDS"))
         translator_ = std::make_unique<unreadEcoTranslator>(target, changeFile, formatName, true);
     else

@@ -12,6 +12,7 @@
 #include "capture/zfile.h"
 #include "item_fixture.h"
 #include "tsn_test/support.h"
+#include "xref_fixture.h"
 
 #include "platform/message_box.h"
 
@@ -28,12 +29,8 @@ namespace {
 class SwapFileTranslator : public ::testing::Test {
 protected:
     void SetUp() override {
-        xrf = designData(fx.sch).xref.get();
+        xrf = test::addFixtureXref(fx.sch);
         ASSERT_NE(xrf, nullptr);
-        xrf->add({"1;1:", "U1", "A", "7400", "DIP14"});
-        xrf->add({"1;2:", "U1", "B", "7400", "DIP14"});
-        xrf->add({"1;3:", "U2", "A", "7400", "DIP14"});
-        xrf->add({"1;4:", "R1", "", "R", ""});
         boxes = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
             shownBoxes.push_back(r.text);
             return platform::MbResult::Ok;
@@ -114,8 +111,8 @@ TEST_F(SwapFileTranslator, RenamesExchangesAndPinSwapsAreRecordedTogether) {
     EXPECT_EQ(run(text), 0);
     EXPECT_TRUE(logTexts().empty());
     // Both sides of the gate exchange were found before either entry changed.
-    EXPECT_EQ(targets(), (std::vector<std::string>{"1;1:|PKGREF=U2", "1;1:|GATE=A", "1;3:|PKGREF=U1", "1;3:|GATE=A",
-                                                   "1;4:|PKGREF=R7", "1;2:|SWAPPIN(A, B)=B A",
+    EXPECT_EQ(targets(), (std::vector<std::string>{"1;1:|PKGREF=U2", "1;1:|GATE=A", "1;3:|PKGREF=U1",
+                                                   "1;3:|GATE=A", "1;4:|PKGREF=R7", "1;2:|SWAPPIN(A, B)=B A",
                                                    "1;2:|SWAPPIN(B, A)=A B"}));
     EXPECT_EQ(entryKey("U2A"), "1;1:");
     EXPECT_EQ(entryKey("U1A"), "1;3:");
@@ -131,9 +128,11 @@ TEST_F(SwapFileTranslator, ARenameAfterAGateExchangeAndADottedNewName) {
 
 TEST_F(SwapFileTranslator, APartRenamedInTheFileTakesPartInAGateExchange) {
     // The board names U2 by its new designator U5 in the exchange written after the rename.
-    EXPECT_EQ(run(std::string(kHead) + "ChangeRef\tU2\tU5\nChangeRef\tU5.A\tU1.B\nChangeRef\tU1.B\tU5.A\n"), 0);
+    EXPECT_EQ(run(std::string(kHead) + "ChangeRef\tU2\tU5\nChangeRef\tU5.A\tU1.B\nChangeRef\tU1.B\tU5.A\n"),
+              0);
     EXPECT_TRUE(logTexts().empty());
-    EXPECT_EQ(targets(), (std::vector<std::string>{"1;3:|PKGREF=U1", "1;3:|GATE=B", "1;2:|PKGREF=U5", "1;2:|GATE=A"}));
+    EXPECT_EQ(targets(),
+              (std::vector<std::string>{"1;3:|PKGREF=U1", "1;3:|GATE=B", "1;2:|PKGREF=U5", "1;2:|GATE=A"}));
     EXPECT_EQ(entryKey("U1B"), "1;3:");
     EXPECT_EQ(entryKey("U5A"), "1;2:");
     EXPECT_EQ(entryKey("U1A"), "1;1:");
@@ -190,17 +189,25 @@ TEST_F(SwapFileTranslator, FailuresAreReportedAndTheOtherLinesApplied) {
         int result;
         std::vector<std::string> log;
     } cases[] = {
-        {"an unknown designator", "ChangeRef\tQ9\tQ10\nChangeRef\tR1\tR7\n", ecomsg::annotationError,
+        {"an unknown designator",
+         "ChangeRef\tQ9\tQ10\nChangeRef\tR1\tR7\n",
+         ecomsg::annotationError,
          {"Back Annotation Error:  Renaming part Q9 to Q10"}},
-        {"an unknown gate", "ChangeRef\tU1.C\tU2.A\n", ecomsg::annotationError,
+        {"an unknown gate",
+         "ChangeRef\tU1.C\tU2.A\n",
+         ecomsg::annotationError,
          {"Back Annotation Error:  Swapping gate on part U1 with pin# C with gate on part U2 with pin# A"}},
-        {"a pin swap on an unknown part", "ChangePin\tX9.A\t\"1\"\t\"2\"\n", ecomsg::syntaxError,
+        {"a pin swap on an unknown part",
+         "ChangePin\tX9.A\t\"1\"\t\"2\"\n",
+         ecomsg::syntaxError,
          {"No entry in XRF file", "Back Annotation Error:  Pins 2 and 1 on part X9 not swapped"}},
-        {"a failed rename keeps the pin swap's code", "ChangePin\tX9.A\t\"1\"\t\"2\"\nChangeRef\tQ9\tQ10\n",
+        {"a failed rename keeps the pin swap's code",
+         "ChangePin\tX9.A\t\"1\"\t\"2\"\nChangeRef\tQ9\tQ10\n",
          ecomsg::syntaxError,
          {"No entry in XRF file", "Back Annotation Error:  Pins 2 and 1 on part X9 not swapped",
           "Back Annotation Error:  Renaming part Q9 to Q10"}},
-        {"a later gate failure replaces it", "ChangePin\tX9.A\t\"1\"\t\"2\"\nChangeRef\tU1.C\tU2.A\n",
+        {"a later gate failure replaces it",
+         "ChangePin\tX9.A\t\"1\"\t\"2\"\nChangeRef\tU1.C\tU2.A\n",
          ecomsg::annotationError,
          {"No entry in XRF file", "Back Annotation Error:  Pins 2 and 1 on part X9 not swapped",
           "Back Annotation Error:  Swapping gate on part U1 with pin# C with gate on part U2 with pin# A"}},
@@ -210,7 +217,8 @@ TEST_F(SwapFileTranslator, FailuresAreReportedAndTheOtherLinesApplied) {
         EXPECT_EQ(logTexts(), c.log) << c.what;
     }
     const auto t = targets();
-    EXPECT_NE(std::find(t.begin(), t.end(), "1;4:|PKGREF=R7"), t.end()) << "the good line after a bad one applies";
+    EXPECT_NE(std::find(t.begin(), t.end(), "1;4:|PKGREF=R7"), t.end())
+        << "the good line after a bad one applies";
 }
 
 TEST_F(SwapFileTranslator, ALineTooLongIsReportedNotAppliedCut) {

@@ -18,20 +18,20 @@ class zfile;
 
 // Message numbers of back annotation (texts in eco_strings.cpp).
 namespace ecomsg {
-inline constexpr int unsupported = 2001;      // "Unsupported Back Annotation function: "
-inline constexpr int syntaxError = 2002;      // "ECO File Syntax Error: "
-inline constexpr int cannotUpdate = 2003;     // "Unable to make ECO updates"
-inline constexpr int cannotStart = 2004;      // "Could not start back annotation, check cross reference file"
-inline constexpr int annotationError = 2005;  // "Back Annotation Error: "
-inline constexpr int notDone = 2007;          // "Back annotation not done."
-inline constexpr int undefinedFormat = 2623;  // "Undefined layout format chosen: "
-inline constexpr int notOpen = 2636;          // the schematic is not open
-inline constexpr int declined = 2669;         // the save before back annotation was declined
-inline constexpr int saveFirst = 29168;       // "All changes will be saved.  Continue?"
-inline constexpr int renaming = 29415;        // "Renaming part %s to %s"
-inline constexpr int swappingGate = 29416;    // "Swapping gate on part %s with pin# %s with gate ..."
-inline constexpr int pinsNotSwapped = 29417;  // "Pins %s and %s on part %s not swapped"
-inline constexpr int nothingFound = 29452;    // "No unprocessed back annotation were found."
+inline constexpr int unsupported = 2001;     // "Unsupported Back Annotation function: "
+inline constexpr int syntaxError = 2002;     // "ECO File Syntax Error: "
+inline constexpr int cannotUpdate = 2003;    // "Unable to make ECO updates"
+inline constexpr int cannotStart = 2004;     // "Could not start back annotation, check cross reference file"
+inline constexpr int annotationError = 2005; // "Back Annotation Error: "
+inline constexpr int notDone = 2007;         // "Back annotation not done."
+inline constexpr int undefinedFormat = 2623; // "Undefined layout format chosen: "
+inline constexpr int notOpen = 2636;         // the schematic is not open
+inline constexpr int declined = 2669;        // the save before back annotation was declined
+inline constexpr int saveFirst = 29168;      // "All changes will be saved.  Continue?"
+inline constexpr int renaming = 29415;       // "Renaming part %s to %s"
+inline constexpr int swappingGate = 29416;   // "Swapping gate on part %s with pin# %s with gate ..."
+inline constexpr int pinsNotSwapped = 29417; // "Pins %s and %s on part %s not swapped"
+inline constexpr int nothingFound = 29452;   // "No unprocessed back annotation were found."
 inline constexpr int crossReferenceGone = 29466; // "Could not preview/start back annotation. ..."
 } // namespace ecomsg
 
