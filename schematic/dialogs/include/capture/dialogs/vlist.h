@@ -103,7 +103,7 @@ struct listRow {
 class vlistStore {
 public:
     void load(const std::vector<listRow>& rows, bool onlyFlagged);
-    void load(std::vector<std::string> texts) { rows_ = std::move(texts); }
+    void load(std::vector<std::string> texts);
     int count() const { return static_cast<int>(rows_.size()); }
     const std::string& row(int i) const { return rows_[static_cast<size_t>(i)]; }
     // Answers a request; 1 as the message result.
@@ -113,7 +113,10 @@ public:
     int prefixSearch(const std::string& search, int start) const;
 
 private:
+    // The first row of [from, to) whose beginning is not below the text (sorted rows only).
+    int lowerBound(const std::string& search, int from, int to) const;
     std::vector<std::string> rows_;
+    bool sorted_ = true; // in order ignoring case: searches bisect
 };
 
 class vlistControl;
@@ -199,11 +202,15 @@ public:
 
 private:
     bool ask(int message, int32_t data, int32_t index, const std::string& search = {});
+    // Asks with the record's data, index and search and copies the answer back: the row found.
+    int askInto(int message, vlistRequest& r);
     void notifyOwner(int message, int32_t row);
     void commandOwner(int code);
-    void suspend();
-    void resume();
     void askCount();
+    // Brings the page to its size after a layout: releases rows past it or fills it.
+    void fitPage();
+    int capacity() const { return pageSize_ > 0 ? pageSize_ : 1; }
+    int loaded() const { return static_cast<int>(page_.size()); }
     int32_t keyOf(int position) const;
     bool matches(int position) const;
     int positionOf(int32_t row) const; // on the page, or -1
@@ -219,11 +226,12 @@ private:
     int fillLast();
     int fillAt(int32_t row, bool setTop);
     int fillPercent(int percent);
-    // Scrolling.
+    // Scrolling: one row, or `rows` rows (-1 when the first step fails).
     int scrollOneForward();
     int scrollOneBack();
-    int scrollBy(int n, bool forward);
-    void scrollRows(int rows, bool forward);
+    int scrollRows(int rows, bool forward);
+    // The current row brought onto the page (filled at it when off the page): its position.
+    int bringCurrent();
     void updateScrollBar();
     void select(int position);
     void sync();
@@ -240,8 +248,6 @@ private:
     int32_t top_ = 0;
     int32_t total_ = -2;
     int32_t current_ = -1;
-    int redraw_ = 1;
-    bool changedWhileSuspended_ = false;
     int rowHeight_ = 16;
     int horizontalExtent_ = 0;
     std::vector<int> tabStops_;
