@@ -26,14 +26,15 @@
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
-#include <wx/image.h>
-#include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/odcombo.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -260,7 +261,8 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "preamp.pdf"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "preamp.dxf"));
     if (tsn::test::haveTool("pdftotext")) {
-        const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", (dir.path() / "preamp.pdf").string(), "-"});
+        const tsn::test::ToolResult text =
+            tsn::test::runTool({"pdftotext", (dir.path() / "preamp.pdf").string(), "-"});
         EXPECT_NE(text.output.find("R1"), std::string::npos) << text.output;
     }
 
@@ -567,8 +569,14 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
         dlg->Update();
         clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_graphics_properties.png");
         screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_graphics_properties_frame.png");
-        if (auto* colour = dynamic_cast<wxComboBox*>(dlg->FindWindow(propid::lineColor)))
-            colour->SetValue("Red");
+        // The colour list draws swatches: black, dark red, red, ... ("None" is no line colour).
+        if (auto* colour = dynamic_cast<wxOwnerDrawnComboBox*>(dlg->FindWindow(propid::lineColor))) {
+            colour->SetSelection(2);
+            wxCommandEvent pick(wxEVT_COMBOBOX, propid::lineColor);
+            pick.SetEventObject(colour);
+            pick.SetInt(2);
+            colour->ProcessWindowEvent(pick);
+        }
         if (wxWindow* ok = dlg->FindWindow(propid::ok)) {
             wxCommandEvent press(wxEVT_BUTTON, propid::ok);
             press.SetEventObject(ok);
@@ -591,6 +599,14 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     EXPECT_EQ(box->getGraphic()->display.resolved().LineColor, rgbColor(255, 0, 0));
     EXPECT_EQ(child->view().currentPage()->undoLevel, level + 1);
     clientShot(window, tsn::test::artefactDir() / "nimbcapture_box_red_client.png");
+    // Saved with Ctrl+S: the box's own colour is in the file, which an outside reader accepts.
+    window.SetFocus();
+    settle(5);
+    sim.Char('S', wxMOD_CONTROL);
+    settle();
+    EXPECT_NE(tsn::test::readFile(file).find("d_info:"), std::string::npos);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
 
     frame->ProcessCommand(toolkitId(editcmd::undo));
     settle();

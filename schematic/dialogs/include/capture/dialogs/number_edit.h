@@ -12,16 +12,6 @@
 
 namespace capture {
 
-// Codes with which controls report to their dialog (dialog::command's second argument).
-namespace notifycode {
-inline constexpr int selectionChange = 1; // lists: the selection changed
-inline constexpr int doubleClick = 2;     // lists: a row was double-clicked
-inline constexpr int killFocus = 0x200;   // edits: the user left the field
-inline constexpr int change = 0x300;      // edits: the text changed
-inline constexpr int tabChanging = 0x400; // tab strips: the page is about to change
-inline constexpr int tabChanged = 0x401;  // tab strips: another page is shown
-} // namespace notifycode
-
 class CFloatEdit : public controlModel {
 public:
     // Makes this the logic of the dialog's control `id` (a number edit).
