@@ -655,5 +655,101 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     settle();
 }
 
+// Text Properties as a window over a new text box: a size typed in inches (the millimetres
+// follow), a frame colour picked from the drawn list, OK; saved with Ctrl+S, the file read by
+// the outside checker.
+TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
+    ASSERT_NO_FATAL_FAILURE(openExample());
+    installWxDialogs();
+    struct headlessAgain {
+        ~headlessAgain() { setDialogHost(nullptr); }
+    } restore;
+    wxDrawWindow& window = child->drawWindow();
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    const auto screenOf = [&](zpoint p) {
+        const wxSize size = window.GetClientSize();
+        return window.ClientToScreen(wxPoint(size.x * p.x / 100, size.y * p.y / 100));
+    };
+    wxUIActionSimulator sim;
+    const auto clickAt = [&](zpoint p) {
+        sim.MouseMove(screenOf(p));
+        settle(5);
+        sim.MouseClick();
+        settle();
+    };
+    frame->ProcessCommand(toolkitId(editcmd::drawTextBox));
+    settle();
+    clickAt({60, 62});
+    sim.MouseMove(screenOf({85, 75}));
+    settle(5);
+    clickAt({85, 75});
+    schSelection& sel = editor->act().getState()->selection;
+    ASSERT_EQ(sel.items.size(), 1u);
+    const uint32_t id = sel.items.front()->id;
+    clickAt({95, 95}); // ends the in-place edit
+    sel.clear();
+    sel.selectItem(child->view().currentPage()->findItemById(id));
+
+    std::string millimetres;
+    bool answered = false;
+    int ticks = 0;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = shownDialog();
+        if (!dlg || ++ticks < 4)
+            return;
+        answer.Stop();
+        answered = true;
+        auto* inches = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(propid::sizeInches));
+        auto* mm = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(propid::sizeMillimetres));
+        auto* frameColour = dynamic_cast<wxOwnerDrawnComboBox*>(dlg->FindWindow(propid::frameColor));
+        if (inches && mm && frameColour) {
+            inches->SetFocus();
+            inches->SelectAll();
+            sim.Text("0.12");
+            for (int i = 0; i < 30 && inches->GetValue() != "0.12"; ++i) {
+                wxMilliSleep(10);
+                wxYield();
+            }
+            millimetres = mm->GetValue().utf8_string();
+            // None, black, dark red, red, ...
+            frameColour->SetSelection(3);
+            wxCommandEvent pick(wxEVT_COMBOBOX, propid::frameColor);
+            pick.SetEventObject(frameColour);
+            pick.SetInt(3);
+            frameColour->ProcessWindowEvent(pick);
+            dlg->Update();
+            clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_text_properties.png");
+        }
+        if (wxWindow* ok = dlg->FindWindow(propid::ok)) {
+            wxCommandEvent press(wxEVT_BUTTON, propid::ok);
+            press.SetEventObject(ok);
+            ok->ProcessWindowEvent(press);
+        }
+    });
+    answer.Start(200);
+    frame->ProcessCommand(toolkitId(editcmd::graphicsProperties));
+    settle(10);
+    answer.Stop();
+    ASSERT_TRUE(answered) << "Text Properties opened";
+    EXPECT_EQ(millimetres, "3.048") << "the millimetres follow the inches";
+    schitem* box = child->view().currentPage()->findItemById(id);
+    ASSERT_NE(box, nullptr);
+    const displayInfo v = box->getGraphic()->display.resolved();
+    EXPECT_EQ(v.FontHeight, 12);
+    EXPECT_EQ(v.Frame, 1);
+    EXPECT_EQ(v.FrameColor, rgbColor(255, 0, 0));
+    window.SetFocus();
+    settle(5);
+    sim.Char('S', wxMOD_CONTROL);
+    settle();
+    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_NE(tsn::test::readFile(file).find("d_info:"), std::string::npos);
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+}
+
 } // namespace
 } // namespace capture
