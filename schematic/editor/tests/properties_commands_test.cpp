@@ -8,6 +8,7 @@
 #include "capture/block.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/dialogs/display_combos.h"
+#include "capture/dialogs/display_preferences.h"
 #include "capture/dialogs/number_edit.h"
 #include "capture/editor/companion_link.h"
 #include "capture/editor/context_menu.h"
@@ -367,6 +368,35 @@ TEST_F(propertiesSession, TextPropertiesAndRestoreDefaults) {
     EXPECT_EQ(v.FontHeight, 8);
     EXPECT_EQ(v.FrameRounded, 0);
     EXPECT_NE(savedPage().find("t "), std::string::npos);
+}
+
+// Display Preferences from the Options menu: a colour given to the Wires layer reaches the
+// layer table, the hidden pins' flags reach the configuration.
+TEST_F(propertiesSession, DisplayPreferencesChangeTheLayersAndTheHiddenPinSettings) {
+    scriptedDialogs dialogs;
+    const int64_t hiddenWas = cfg::SchHiddenPinDisplay.value;
+    const displayLayer wiresWas = layerAt(LAYER_WIRE), hiddenLayerWas = layerAt(LAYER_HIDDENPINS);
+    dialogs.answer([](dialog& d) {
+        const auto choose = [&d](const char* name) {
+            for (int i = 0; i < d.listCount(dispid::layers); ++i)
+                d.listSetSelected(dispid::layers, i, d.listText(dispid::layers, i) == name);
+            d.command(dispid::layers, notifycode::selectionChange);
+        };
+        choose("Wires");
+        pickColor(d, dispid::lineColor, rgbColor(255, 0, 255));
+        choose("Hidden Pins");
+        d.checkButton(dispid::shown, 1);
+        d.command(dispid::shown);
+        d.command(dlgid::ok);
+    });
+    commands.run(*act, editcmd::displayPreferences);
+    EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Display Preferences"});
+    EXPECT_EQ(layerAt(LAYER_WIRE).info.LineColor, rgbColor(255, 0, 255));
+    EXPECT_TRUE(layerTable::instance().isChanged(LAYER_WIRE)) << "kept for saving";
+    EXPECT_EQ(cfg::SchHiddenPinDisplay.value, 1);
+    layerTable::instance().setLayer(LAYER_WIRE, wiresWas);
+    layerTable::instance().setLayer(LAYER_HIDDENPINS, hiddenLayerWas);
+    cfg::SchHiddenPinDisplay.value = static_cast<int>(hiddenWas);
 }
 
 TEST_F(propertiesSession, GraphicsPropertiesRefuseWhatIsNoGraphic) {

@@ -16,10 +16,12 @@
 #include <wx/statline.h>
 #include <wx/stattext.h>
 #include <wx/textctrl.h>
+#include <wx/tglbtn.h>
 
 #include <algorithm>
 #include <cctype>
 #include <memory>
+#include <vector>
 
 namespace capture::wxui {
 
@@ -287,6 +289,42 @@ private:
     wxScrollBar* bar_;
 };
 
+// A tab strip: one toggle button per page in a row; the pressed one is the shown page.
+class TabStrip : public wxWindow {
+public:
+    TabStrip(wxWindow* parent, int wid, const wxPoint& at, const wxSize& size, dialog& dlg, int id,
+             commandSink command)
+        : wxWindow(parent, wid, at, size), dlg_(dlg), id_(id), command_(std::move(command)) {}
+
+    void show(const controlState& s) {
+        if (buttons_.size() != s.items.size()) {
+            for (wxToggleButton* b : buttons_)
+                b->Destroy();
+            buttons_.clear();
+            const int width = s.items.empty() ? 0 : GetClientSize().x / static_cast<int>(s.items.size());
+            for (size_t i = 0; i < s.items.size(); ++i) {
+                auto* b = new wxToggleButton(this, wxID_ANY, wxString::FromUTF8(s.items[i]),
+                                             wxPoint(static_cast<int>(i) * width, 0),
+                                             wxSize(width, GetClientSize().y));
+                b->Bind(wxEVT_TOGGLEBUTTON, [this, i](wxCommandEvent&) {
+                    command_(id_, notifycode::tabChanging);
+                    dlg_.listSelect(id_, static_cast<int>(i));
+                    command_(id_, notifycode::tabChanged);
+                });
+                buttons_.push_back(b);
+            }
+        }
+        for (size_t i = 0; i < buttons_.size(); ++i)
+            buttons_[i]->SetValue(static_cast<int>(i) == s.selection);
+    }
+
+private:
+    dialog& dlg_;
+    int id_;
+    commandSink command_;
+    std::vector<wxToggleButton*> buttons_;
+};
+
 } // namespace
 
 wxWindow* makeControlWidget(wxWindow* parent, dialog& dlg, const controlDef& c, const wxPoint& at,
@@ -317,6 +355,8 @@ wxWindow* makeControlWidget(wxWindow* parent, dialog& dlg, const controlDef& c, 
     }
     case controlKind::virtualList:
         return new PageList(parent, wid, at, size, dlg, c.id);
+    case controlKind::tabs:
+        return new TabStrip(parent, wid, at, size, dlg, c.id, command);
     case controlKind::groupLabel: {
         auto* label = new wxStaticText(parent, wid, wxString::FromUTF8(c.text), at, size);
         label->SetFont(label->GetFont().Bold());
@@ -358,6 +398,12 @@ bool showControlState(wxWindow* widget, dialog& dlg, int id, const controlState&
     case controlKind::virtualList:
         if (auto* list = dynamic_cast<PageList*>(widget)) {
             list->show();
+            return true;
+        }
+        return false;
+    case controlKind::tabs:
+        if (auto* strip = dynamic_cast<TabStrip*>(widget)) {
+            strip->show(s);
             return true;
         }
         return false;

@@ -85,9 +85,13 @@ private:
             break;
         }
         case controlKind::check: {
-            auto* b = new wxCheckBox(this, wid, text, at, size);
+            auto* b = new wxCheckBox(this, wid, text, at, size,
+                                     c.threeState ? wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER : 0);
             b->Bind(wxEVT_CHECKBOX, [this, id = c.id, b](wxCommandEvent&) {
-                dlg_.controls().at(id).checked = b->GetValue() ? 1 : 0;
+                const wxCheckBoxState state = b->Get3StateValue();
+                dlg_.controls().at(id).checked = state == wxCHK_CHECKED        ? 1
+                                                 : state == wxCHK_UNDETERMINED ? 2
+                                                                               : 0;
                 commandFrom(id, 0);
             });
             w = b;
@@ -111,6 +115,11 @@ private:
                 if (notify)
                     commandFrom(id, notifycode::change);
             });
+            if (c.notify)
+                t->Bind(wxEVT_KILL_FOCUS, [this, id = c.id](wxFocusEvent& e) {
+                    commandFrom(id, notifycode::killFocus);
+                    e.Skip();
+                });
             w = t;
             break;
         }
@@ -196,7 +205,12 @@ private:
             g->SetRange(s->range > 0 ? s->range : 100);
             g->SetValue(std::min(std::max(s->position, 0), g->GetRange()));
         } else if (auto* c = dynamic_cast<wxCheckBox*>(w)) {
-            c->SetValue(s->checked != 0);
+            if (c->Is3State())
+                c->Set3StateValue(s->checked == 2 ? wxCHK_UNDETERMINED
+                                  : s->checked    ? wxCHK_CHECKED
+                                                  : wxCHK_UNCHECKED);
+            else
+                c->SetValue(s->checked != 0);
         } else if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
             r->SetValue(s->checked != 0);
         } else if (auto* l = dynamic_cast<wxListBox*>(w)) {
