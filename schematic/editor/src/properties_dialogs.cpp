@@ -112,18 +112,6 @@ bool isListedArrowSize(int32_t width, int32_t length) {
 
 } // namespace
 
-std::string inchesText(int32_t height) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%1.2f", height * 0.01);
-    return buf;
-}
-
-std::string millimetresText(int32_t height) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%1.3f", height * 0.254);
-    return buf;
-}
-
 // ---- the shared part ----
 
 propertiesDialogBase::propertiesDialogBase(const displayInfo& initial, uint32_t initialMask,

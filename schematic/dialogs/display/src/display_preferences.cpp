@@ -2,6 +2,7 @@
 
 #include "capture/dialogs/choosers.h"
 #include "capture/dialogs/display_combos.h"
+#include "capture/dialogs/font_sizes.h"
 #include "capture/dialogs/message_boxes.h"
 #include "capture/error_reporter.h"
 #include "capture/string_table.h"
@@ -109,18 +110,6 @@ bool isWhite(colorref c) {
 
 bool inList(int32_t i, std::initializer_list<int32_t> list) {
     return std::find(list.begin(), list.end(), i) != list.end();
-}
-
-std::string inches(int32_t h) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%1.2f", h * 0.01);
-    return buf;
-}
-
-std::string millimetres(int32_t h) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%1.3f", h * 0.254);
-    return buf;
 }
 
 } // namespace
@@ -352,8 +341,8 @@ void mgrDefaultDisplayProperties::refreshSize() {
                 h = 0;
     }
     updating_ = true;
-    setItemText(dispid::sizeInches, h != 0 ? inches(h) : std::string());
-    setItemText(dispid::sizeMillimetres, h != 0 ? millimetres(h) : std::string());
+    setItemText(dispid::sizeInches, h != 0 ? inchesText(h) : std::string());
+    setItemText(dispid::sizeMillimetres, h != 0 ? millimetresText(h) : std::string());
     updating_ = false;
 }
 
@@ -402,7 +391,7 @@ void mgrDefaultDisplayProperties::sizeTyped(int id, bool clamp) {
     const int other = id == dispid::sizeInches ? dispid::sizeMillimetres : dispid::sizeInches;
     const auto rewrite = [this](int edit, int32_t h) {
         updating_ = true;
-        setItemText(edit, edit == dispid::sizeInches ? inches(h) : millimetres(h));
+        setItemText(edit, edit == dispid::sizeInches ? inchesText(h) : millimetresText(h));
         updating_ = false;
     };
     if (read != 1 && read != EOF) {

@@ -9,6 +9,8 @@
 
 #include "platform/ui/toolkit.h"
 
+#include "window_shots.h"
+
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
@@ -110,23 +112,6 @@ private:
     dialogTemplate tmpl_;
 };
 
-void letControlsSettle(int rounds = 10) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
-
-void photograph(wxWindow& w, const std::filesystem::path& file) {
-    const wxSize size = w.GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(&w);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    bitmap.ConvertToImage().SaveFile(wxString(file.string()), wxBITMAP_TYPE_PNG);
-}
-
 TEST(WxControlWidgets, TypedKeysSpinsListKeysAndCustomColoursReachTheLogic) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
@@ -146,7 +131,7 @@ TEST(WxControlWidgets, TypedKeysSpinsListKeysAndCustomColoursReachTheLogic) {
         if (!window)
             return;
         window->SetSize(20, 20, -1, -1);
-        letControlsSettle(20);
+        test::letWindowsSettle(20);
         auto* number = dynamic_cast<wxTextCtrl*>(window->FindWindow(numberId));
         auto* colour = dynamic_cast<wxOwnerDrawnComboBox*>(window->FindWindow(colourId));
         auto* spin = dynamic_cast<wxSpinButton*>(window->FindWindow(spinId));
@@ -162,26 +147,26 @@ TEST(WxControlWidgets, TypedKeysSpinsListKeysAndCustomColoursReachTheLogic) {
         // The user selects the number and types over it; the letter is refused.
         wxUIActionSimulator input;
         number->SetFocus();
-        letControlsSettle();
+        test::letWindowsSettle();
         number->SelectAll();
-        letControlsSettle(2);
+        test::letWindowsSettle(2);
         input.Text("5x.25");
-        letControlsSettle();
+        test::letWindowsSettle();
         numberShown = number->GetValue().utf8_string();
         wxSpinEvent up(wxEVT_SPIN_UP, spinId);
         up.SetEventObject(spin);
         spin->ProcessWindowEvent(up);
-        letControlsSettle();
+        test::letWindowsSettle();
         afterSpin = number->GetValue().utf8_string();
 
         // End goes to the last row, a typed letter to the next row starting with it.
         list->SetFocus();
-        letControlsSettle();
+        test::letWindowsSettle();
         input.Char(WXK_END);
-        letControlsSettle();
+        test::letWindowsSettle();
         afterEnd = dlg.list.current();
         input.Char('P');
-        letControlsSettle();
+        test::letWindowsSettle();
         afterTyping = dlg.list.current();
 
         // "Custom Color..." (the last entry) asks the colour chooser; its colour goes on top.
@@ -189,9 +174,9 @@ TEST(WxControlWidgets, TypedKeysSpinsListKeysAndCustomColoursReachTheLogic) {
         wxCommandEvent pick(wxEVT_COMBOBOX, colourId);
         pick.SetEventObject(colour);
         colour->ProcessWindowEvent(pick);
-        letControlsSettle();
+        test::letWindowsSettle();
         window->Update();
-        photograph(*window, tsn::test::artefactDir() / "capture_dialog_controls.png");
+        test::photographClient(*window, tsn::test::artefactDir() / "capture_dialog_controls.png");
 
         wxCommandEvent ok(wxEVT_BUTTON, dlgid::ok);
         ok.SetEventObject(window->FindWindow(dlgid::ok));

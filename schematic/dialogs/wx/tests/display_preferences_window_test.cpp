@@ -7,6 +7,8 @@
 
 #include "platform/ui/toolkit.h"
 
+#include "window_shots.h"
+
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
@@ -27,23 +29,6 @@
 namespace capture {
 namespace {
 
-void letPreferencesSettle(int rounds = 10) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
-
-void photographPreferences(wxWindow& w, const std::filesystem::path& file) {
-    const wxSize size = w.GetClientSize();
-    wxBitmap bitmap(size);
-    wxMemoryDC memory(bitmap);
-    wxClientDC client(&w);
-    memory.Blit(0, 0, size.x, size.y, &client, 0, 0);
-    memory.SelectObject(wxNullBitmap);
-    bitmap.ConvertToImage().SaveFile(wxString(file.string()), wxBITMAP_TYPE_PNG);
-}
-
 TEST(WxDisplayPreferences, AWidthPickedOnTheGraphicsPageReachesTheLayerAtApply) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
@@ -57,7 +42,7 @@ TEST(WxDisplayPreferences, AWidthPickedOnTheGraphicsPageReachesTheLayerAtApply) 
         wxDialog* window = wxDialogHost::windowOf(dlg);
         if (!window)
             return;
-        letPreferencesSettle(20);
+        test::letWindowsSettle(20);
         auto* layers = dynamic_cast<wxListBox*>(window->FindWindow(dispid::layers));
         wxWindow* tabs = window->FindWindow(dispid::tabs);
         auto* width = dynamic_cast<wxOwnerDrawnComboBox*>(window->FindWindow(dispid::lineWidth));
@@ -70,26 +55,26 @@ TEST(WxDisplayPreferences, AWidthPickedOnTheGraphicsPageReachesTheLayerAtApply) 
             pickLayer.SetEventObject(layers);
             pickLayer.SetInt(wires);
             layers->ProcessWindowEvent(pickLayer);
-            letPreferencesSettle();
+            test::letWindowsSettle();
             window->Update();
-            photographPreferences(*window,
-                                  tsn::test::artefactDir() / "capture_display_preferences_general.png");
+            test::photographClient(*window,
+                                   tsn::test::artefactDir() / "capture_display_preferences_general.png");
             // The Graphics tab, then the third width (value 2).
             auto* graphics = dynamic_cast<wxToggleButton*>(tabs->GetChildren()[1]);
             graphics->SetValue(true);
             wxCommandEvent press(wxEVT_TOGGLEBUTTON, graphics->GetId());
             press.SetEventObject(graphics);
             graphics->ProcessWindowEvent(press);
-            letPreferencesSettle();
+            test::letWindowsSettle();
             width->SetSelection(3);
             wxCommandEvent pick(wxEVT_COMBOBOX, dispid::lineWidth);
             pick.SetEventObject(width);
             width->ProcessWindowEvent(pick);
-            letPreferencesSettle();
+            test::letWindowsSettle();
             styleDisabled = !window->FindWindow(dispid::lineStyle)->IsEnabled();
             window->Update();
-            photographPreferences(*window,
-                                  tsn::test::artefactDir() / "capture_display_preferences_graphics.png");
+            test::photographClient(*window,
+                                   tsn::test::artefactDir() / "capture_display_preferences_graphics.png");
             wxCommandEvent apply(wxEVT_BUTTON, dispid::apply);
             apply.SetEventObject(window->FindWindow(dispid::apply));
             window->FindWindow(dispid::apply)->ProcessWindowEvent(apply);

@@ -9,6 +9,7 @@
 #include "capture/dialogs/choosers.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/dialogs/display_combos.h"
+#include "capture/dialogs/font_sizes.h"
 #include "capture/display_info.h"
 
 #include <optional>
@@ -159,9 +160,5 @@ private:
     bool updating_ = false;
     bool roundedClicked_ = false;
 };
-
-// Font heights (hundredths of an inch) as the size edits show them.
-std::string inchesText(int32_t height);
-std::string millimetresText(int32_t height);
 
 } // namespace capture
