@@ -124,6 +124,13 @@ void setHelpViewer(std::function<void(int)> viewer) {
     helpViewer = std::move(viewer);
 }
 
+bool showHelpTopic(int topic) {
+    if (!helpViewer)
+        return false;
+    helpViewer(topic);
+    return true;
+}
+
 // ---- window table ----
 
 bool registerDialogWindow(dialog* dlg, int window) {

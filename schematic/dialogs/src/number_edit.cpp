@@ -245,7 +245,9 @@ void CFloatSpin::setRange(double minimum, double maximum, double step) {
 int CFloatSpin::deltaPos(int delta) {
     if (!dlg_ || !buddy_ || !dlg_->controls().has(buddy_))
         return 1;
-    const double current = std::strtod(dlg_->getItemText(buddy_).c_str(), nullptr);
+    double current = std::strtod(dlg_->getItemText(buddy_).c_str(), nullptr);
+    if (!std::isfinite(current))
+        current = minimum_; // "nan" or "inf" typed into the buddy: start again from the bottom
     double next = current;
     if (delta <= 0) {
         if (current + step_ <= maximum_)
@@ -257,7 +259,7 @@ int CFloatSpin::deltaPos(int delta) {
         edit->setValue(next);
         edit->refreshText();
     } else {
-        dlg_->setItemText(buddy_, std::to_string(static_cast<long long>(next)));
+        dlg_->setItemText(buddy_, std::to_string(static_cast<long long>(std::clamp(next, -9e15, 9e15))));
     }
     return 0;
 }

@@ -325,8 +325,9 @@ int vlistControl::fillAt(int32_t row, bool setTop) {
 int vlistControl::fillPercent(int percent) {
     if (beginFill(vln::percent, percent, percent) < 0)
         return -1;
-    top_ =
-        total_ >= 0 ? static_cast<int32_t>(int64_t{percent} * (total_ - pageSize_ + 1) / 100) : request_.data;
+    top_ = total_ >= 0
+               ? static_cast<int32_t>(std::max<int64_t>(0, int64_t{percent} * (total_ - pageSize_ + 1) / 100))
+               : request_.data;
     fillForward();
     endFill();
     return 0;
@@ -802,7 +803,9 @@ int vlistControl::vscroll(int code, int position) {
         if (keyed_)
             result = fillPercent(position);
         else
-            result = fillAt(static_cast<int32_t>(int64_t{position} * (total_ - pageSize_ + 1) / 100), true);
+            result = fillAt(static_cast<int32_t>(
+                                std::max<int64_t>(0, int64_t{position} * (total_ - pageSize_ + 1) / 100)),
+                            true);
         break;
     case 6:
         fillFirst();

@@ -8,6 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <string>
+
 namespace capture {
 namespace {
 
@@ -125,6 +128,11 @@ TEST(NumberEdit, TheSpinStepsWithinTheRangeAndStopsShortOfABound) {
     d.setItemText(plainEditId, "4");
     d.spin.deltaPos(-1);
     EXPECT_EQ(d.getItemText(plainEditId), "5");
+    for (const char* wild : {"nan", "1e300"}) {
+        d.setItemText(plainEditId, wild);
+        d.spin.deltaPos(-1);
+        EXPECT_LT(std::abs(std::stod(d.getItemText(plainEditId))), 1e16) << wild;
+    }
     d.spin.setBuddyEdit(0);
     EXPECT_EQ(d.spin.deltaPos(-1), 1);
 }

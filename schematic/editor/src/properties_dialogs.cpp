@@ -6,6 +6,7 @@
 #include "dialog_controls.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <strings.h>
@@ -453,7 +454,7 @@ void mgrTextProperties::sizeTyped(int id) {
     double v = 0;
     const std::string text = getItemText(id);
     const int read = std::sscanf(text.c_str(), "%lf", &v);
-    if (read != 1 && read != EOF)
+    if ((read != 1 && read != EOF) || (read == 1 && !std::isfinite(v)))
         return;
     if (read == EOF)
         v = 0;

@@ -89,7 +89,9 @@ TEST(TextPropertiesDialog, EachSizeEditFollowsTheOtherAndMixedSizesAreLeftAlone)
     } cases[] = {{propid::sizeInches, "0.1", propid::sizeMillimetres, "2.540"},
                  {propid::sizeMillimetres, "2.54", propid::sizeInches, "0.10"},
                  {propid::sizeInches, "0.29", propid::sizeMillimetres, "7.112"},
-                 {propid::sizeInches, "x", propid::sizeMillimetres, "7.112"}};
+                 {propid::sizeInches, "x", propid::sizeMillimetres, "7.112"},
+                 {propid::sizeInches, "nan", propid::sizeMillimetres, "7.112"},
+                 {propid::sizeMillimetres, "-inf", propid::sizeInches, "nan"}};
     run.host.push([&](dialog& d) {
         EXPECT_EQ(d.getItemText(propid::sizeInches), "0.08");
         EXPECT_EQ(d.getItemText(propid::sizeMillimetres), "2.032");

@@ -8,6 +8,7 @@
 #include "capture/string_table.h"
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <strings.h>
 
@@ -387,13 +388,15 @@ void mgrDefaultDisplayProperties::sizeTyped(int id, bool clamp) {
     if (updating_)
         return;
     double v = 0;
-    const int read = std::sscanf(getItemText(id).c_str(), "%lf", &v);
+    int read = std::sscanf(getItemText(id).c_str(), "%lf", &v);
     const int other = id == dispid::sizeInches ? dispid::sizeMillimetres : dispid::sizeInches;
     const auto rewrite = [this](int edit, int32_t h) {
         updating_ = true;
         setItemText(edit, edit == dispid::sizeInches ? inchesText(h) : millimetresText(h));
         updating_ = false;
     };
+    if (read == 1 && !std::isfinite(v))
+        read = 0; // "nan" and "inf" are no sizes
     if (read != 1 && read != EOF) {
         // No number: nothing changes, the other edit is written again.
         if (!selected_.empty())

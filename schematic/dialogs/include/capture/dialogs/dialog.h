@@ -359,5 +359,7 @@ void unregisterDialogWindow(dialog* dlg);
 // Whether the program has help to show (a help topic needs it to enable the Help button), and
 // what shows a topic.
 void setHelpViewer(std::function<void(int topic)> viewer);
+// Shows a topic through the viewer; false when there is none.
+bool showHelpTopic(int topic);
 
 } // namespace capture
