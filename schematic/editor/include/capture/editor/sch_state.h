@@ -4,7 +4,7 @@
 // the editor reaches the user (status prompt, cursor, file chooser) without a toolkit.
 
 #include "capture/editor/sch_selection.h"
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <string>
 #include <vector>

@@ -1,0 +1,424 @@
+// The proximity placement: simulated annealing of the component table.
+#include "pcb/placement/anneal.h"
+
+#include "pcb/placement/comp_table.h"
+#include "pcb/placement/decouplers.h"
+#include "pcb/placement/groups.h"
+#include "pcb/placement/legalize.h"
+#include "pcb/placement/placer_text.h"
+#include "pcb/placement/score_terms.h"
+#include "placer_internal.h"
+
+#include "pcb/messages.h"
+
+#include "boarddb/footprints.h"
+#include "boarddb/geometry.h"
+#include "boarddb/obstacles.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace pcb::placement {
+
+using namespace boarddb;
+
+namespace {
+
+AnnealState annealRun;
+PlacementReport lastReport;
+std::array<int32_t, 4096> testTable{};
+bool testTableBuilt = false;
+uint32_t randomState = 1;
+
+int32_t clampTemperature(int64_t t) {
+    return int32_t(std::clamp<int64_t>(t, 0, INT32_MAX));
+}
+
+// Whether the entry's box, in base units, satisfies the board obstacle.
+bool passes(const BoardObstacle& b, int64_t x1, int64_t y1, int64_t x2, int64_t y2, bool inside) {
+    if (inside) {
+        if (b.rectangular)
+            return x1 >= b.xMin && y1 >= b.yMin && x2 <= b.xMax && y2 <= b.yMax;
+        for (const auto& [x, y] :
+             {std::pair(x1, y1), std::pair(x2, y1), std::pair(x2, y2), std::pair(x1, y2)}) {
+            if (x < INT32_MIN || x > INT32_MAX || y < INT32_MIN || y > INT32_MAX)
+                return false;
+            if (IntPointPoly(int32_t(x), int32_t(y), b.record.data()) == IntOutside)
+                return false;
+        }
+        return true;
+    }
+    if (x2 < b.xMin || x1 > b.xMax || y2 < b.yMin || y1 > b.yMax)
+        return true;
+    if (b.rectangular)
+        return false;
+    for (const auto& [x, y] : {std::pair(x1, y1), std::pair(x2, y1), std::pair(x2, y2), std::pair(x1, y2)})
+        if (IntPointPoly(int32_t(x), int32_t(y), b.record.data()) == IntInside)
+            return false;
+    return true;
+}
+
+// Overlap index and group lists follow the table while a annealRun moves entries.
+void moveEntry(CompEntry& e, int32_t x, int32_t y) {
+    const int32_t dx = x - e.x, dy = y - e.y;
+    const int32_t ox1 = e.xMin, oy1 = e.yMin, ox2 = e.xMax, oy2 = e.yMax;
+    e.x = int16_t(x), e.y = int16_t(y);
+    e.xMin = int16_t(e.xMin + dx), e.xMax = int16_t(e.xMax + dx);
+    e.yMin = int16_t(e.yMin + dy), e.yMax = int16_t(e.yMax + dy);
+    overlapIndexMove(e.comp, ox1, oy1, ox2, oy2);
+}
+
+} // namespace
+
+AnnealState& annealState() {
+    return annealRun;
+}
+
+const PlacementReport& lastPlacementReport() {
+    return lastReport;
+}
+
+int plRand() {
+    randomState = randomState * 214013u + 2531011u;
+    return int((randomState >> 16) & 0x7FFF);
+}
+
+void plRandSeed(uint32_t seed) {
+    randomState = seed;
+}
+
+void PlInitTestTable() {
+    for (int i = 0; i < 4096; ++i)
+        testTable[size_t(i)] = int32_t(32767 / std::trunc(std::exp(double(i + 1) / 512.0)));
+    testTableBuilt = true;
+}
+
+int32_t plTestTable(int i) {
+    if (!testTableBuilt)
+        PlInitTestTable();
+    return testTable[size_t(i)];
+}
+
+int plAccept(int64_t delta, int64_t t) {
+    if (delta <= 0)
+        return 1;
+    if (t < 2)
+        return 0;
+    const int64_t i = 512 * delta / t;
+    if (i >= 4096 || i < 0)
+        return 0;
+    return plRand() < plTestTable(int(i)) ? 1 : 0;
+}
+
+double coolingFactor(int p, int32_t faultCode) {
+    if (p < 0 || p > 100)
+        placerFault(faultCode, p);
+    if (p == 0)
+        return 0;
+    if (p == 100)
+        return 0.99;
+    if (p >= 51)
+        return 1 - (100 - p) * (1 - 0.9) / 50;
+    return p * 0.9 / 50;
+}
+
+double coolingCoef() {
+    const double c = coolingFactor(annealRun.coolingPercent, 3606120);
+    if (c >= 1)
+        return 0.95;
+    return c <= 0 ? 0 : c;
+}
+
+int32_t updateTempComp(double coef, int32_t t) {
+    int32_t next = int32_t(std::trunc(t * coef));
+    if (next >= t)
+        next = t - 1;
+    return next < 0 ? 0 : next;
+}
+
+int32_t compHeight(int32_t comp) {
+    return entry(comp).height;
+}
+
+int compPositionLegal(int32_t comp) {
+    const PlacerState& s = placer();
+    const CompEntry& e = entry(comp);
+    if (e.xMin < s.units.bxMin || e.yMin < s.units.byMin || e.xMax > s.units.bxMax || e.yMax > s.units.byMax)
+        return 0;
+    const int64_t d = s.units.divisor;
+    const int64_t x1 = e.xMin * d, y1 = e.yMin * d, x2 = e.xMax * d, y2 = e.yMax * d;
+    for (const BoardObstacle& b : s.boardObstacles) {
+        bool applies = false, inside = false;
+        switch (b.kind) {
+        case 4:
+            applies = inside = true;
+            break;
+        case 13:
+            applies = e.group != 0 && e.group == b.value, inside = true;
+            break;
+        case 8:
+            applies = e.height >= b.value, inside = true;
+            break;
+        case 9:
+            applies = e.height >= b.value;
+            break;
+        case 14:
+            applies = e.group != 0 && e.group == b.value;
+            break;
+        case 1:
+            applies = true;
+            break;
+        default:
+            break;
+        }
+        if (applies && !passes(b, x1, y1, x2, y2, inside))
+            return 0;
+    }
+    return 1;
+}
+
+void randomCompPosition(int32_t comp, int16_t& outX, int16_t& outY, bool local) {
+    const PlacerState& s = placer();
+    const CompEntry& e = entry(comp);
+    const int32_t left = e.x - e.xMin, down = e.y - e.yMin, right = e.xMax - e.x, up = e.yMax - e.y;
+    int32_t xlo, xhi, ylo, yhi;
+    const Cluster* c = e.cluster > 0 ? &s.clusters[size_t(e.cluster)] : nullptr;
+    if (local) {
+        xlo = e.x - annealRun.windowX, xhi = e.x + annealRun.windowX, ylo = e.y - annealRun.windowY,
+        yhi = e.y + annealRun.windowY;
+        if (c) {
+            xlo = std::max(xlo, c->cx - c->hx), xhi = std::min(xhi, c->cx + c->hx);
+            ylo = std::max(ylo, c->cy - c->hy), yhi = std::min(yhi, c->cy + c->hy);
+        }
+    } else if (c) {
+        xlo = c->cx - c->hx, xhi = c->cx + c->hx, ylo = c->cy - c->hy, yhi = c->cy + c->hy;
+    } else {
+        xlo = s.units.bxMin + left, xhi = s.units.bxMax - right;
+        ylo = s.units.byMin + down, yhi = s.units.byMax - up;
+    }
+    auto narrow = [](int32_t& lo, int32_t& hi, int32_t boardLo, int32_t boardHi) {
+        lo = std::max(lo, boardLo), hi = std::min(hi, boardHi);
+        if (lo < hi)
+            return;
+        if (lo == boardLo) {
+            hi = boardHi > lo ? boardHi : lo + 1;
+            return;
+        }
+        lo = boardLo;
+        if (lo >= hi)
+            hi = boardHi;
+        if (lo >= hi)
+            hi = lo + 1;
+    };
+    narrow(xlo, xhi, s.units.bxMin + left, s.units.bxMax - right);
+    narrow(ylo, yhi, s.units.byMin + down, s.units.byMax - up);
+    const int32_t nx = snapToPlaceX(xhi - xlo) / s.units.xGrid;
+    const int32_t x = nx > 0 ? xlo + (plRand() % (nx + 1)) * s.units.xGrid : xlo;
+    const int32_t ny = snapToPlaceY(yhi - ylo) / s.units.yGrid;
+    const int32_t y = ny > 0 ? ylo + (plRand() % (ny + 1)) * s.units.yGrid : ylo;
+    outX = snapToPlaceX(std::clamp(x, -32767, 32767));
+    outY = snapToPlaceY(std::clamp(y, -32767, 32767));
+}
+
+void moveCompTo(int32_t comp, int32_t x, int32_t y, int32_t oldX, int32_t oldY) {
+    PlacerState& s = placer();
+    if (comp < 1 || comp > s.compCount)
+        placerFault(3606380, comp);
+    CompEntry& e = s.table[size_t(comp)];
+    const int32_t dx = x - oldX, dy = y - oldY;
+    e.x = int16_t(oldX), e.y = int16_t(oldY);
+    moveEntry(e, x, y);
+    if (!s.netNodesBuilt)
+        return;
+    const int32_t pads = e.pads;
+    for (int16_t net : e.nets) {
+        auto& nodes = s.netNodes[size_t(net)];
+        if (!nodes)
+            continue;
+        for (NetNode& n : *nodes)
+            if (n.comp == comp && n.pin >= 1 && n.pin <= pads)
+                n.x = int16_t(n.x + dx), n.y = int16_t(n.y + dy);
+    }
+}
+
+void initCompPlace() {
+    PlacerState& s = placer();
+    annealRun.scoreDivisor = 10 * int64_t(s.units.initialDivisor);
+    for (int32_t k = 1; k <= s.compCount; ++k) {
+        CompEntry& e = s.table[size_t(k)];
+        e.flags = uint16_t(e.flags & ~CompNotPlaced);
+        if (e.cluster == -1)
+            continue;
+        int16_t x, y;
+        randomCompPosition(k, x, y, false);
+        moveEntry(e, x, y);
+    }
+    PutCompInform(0);
+}
+
+void initSelectPlace() {
+    PlacerState& s = placer();
+    annealRun.scoreDivisor = 10 * int64_t(s.units.initialDivisor);
+    if (!s.selectionActive)
+        placerFault(3606810, 256);
+    for (int32_t k = 1; k <= s.compCount; ++k) {
+        CompEntry& e = s.table[size_t(k)];
+        if (e.cluster != -1 && s.selection[size_t(k)])
+            e.flags = uint16_t(e.flags & ~CompNotPlaced);
+    }
+    PutCompInform(0);
+}
+
+void InitScore() {
+    // Rectangular obstacles are told when the board's obstacles are read; the records stay as
+    // they are.
+    buildBoardObstacles();
+    overlapIndexBuild();
+    groupIndexBuild();
+    PlacerState& s = placer();
+    s.lengths.assign(size_t(s.netCount) + 1, NetLength{});
+    placeScoreTotals(annealRun.scoreDivisor, annealRun.score1, annealRun.score2, annealRun.score3);
+    annealRun.temperature = clampTemperature(annealRun.score1 + annealRun.score2);
+}
+
+int SimAnnComp(int attempts) {
+    PlacerState& s = placer();
+    const int goalCount = int(s.goal.size()) - 1;
+    const int64_t moves = int64_t(std::max(attempts, 0)) * goalCount;
+    const int N = annealRun.selectedMode ? 5 : 20;
+    int stall = 0, frozen = 0, phase = 1;
+    PlInitTestTable();
+    const double coef = coolingCoef();
+    const int cooldowns = coef == 0 || annealRun.temperature < 1
+                              ? 0
+                              : int(std::log(double(annealRun.temperature)) / std::log(1 / coef));
+    const int total = cooldowns + 6 * N;
+    int left = total;
+    const int64_t div = annealRun.scoreDivisor;
+    annealRun.steps = 0;
+    for (;;) {
+        ++annealRun.steps;
+        const int64_t before = annealRun.score1 + annealRun.score2 + annealRun.score3;
+        for (int64_t m = 0; m < moves && goalCount > 0; ++m) {
+            if (AskInterrupt())
+                stall = 4;
+            const int32_t c = s.goal[size_t(plRand() % goalCount + 1)];
+            CompEntry& e = s.table[size_t(c)];
+            if (e.cluster == -1)
+                continue;
+            int64_t d1 = 0, d2 = 0, d3 = 0;
+            bool swapped = false;
+            int32_t c2 = 0, ox = e.x, oy = e.y, ox2 = 0, oy2 = 0;
+            if (!annealRun.selectedMode && phase == 1 && annealRun.temperature < 10 && plRand() < 3276) {
+                c2 = s.goal[size_t(plRand() % goalCount + 1)];
+                if (c2 == c || s.table[size_t(c2)].cluster == -1)
+                    continue;
+                const int64_t overlapBefore = (ScoreCompOverlap(c) + ScoreCompOverlap(c2)) / div;
+                const int64_t groupBefore = (groupScore(c) + groupScore(c2)) / div;
+                CompEntry& e2 = s.table[size_t(c2)];
+                ox2 = e2.x, oy2 = e2.y;
+                moveCompTo(c, ox2, oy2, ox, oy);
+                moveCompTo(c2, ox, oy, ox2, oy2);
+                if (!compPositionLegal(c) || !compPositionLegal(c2)) {
+                    moveCompTo(c, ox, oy, ox2, oy2);
+                    moveCompTo(c2, ox2, oy2, ox, oy);
+                    continue;
+                }
+                swapScoreDelta(div, c, c2, d1, d2, d3);
+                d2 -= overlapBefore, d3 -= groupBefore;
+                swapped = true;
+            } else {
+                d2 = ScoreCompOverlap(c) / div;
+                d3 = groupScore(c) / div;
+                int16_t x, y;
+                randomCompPosition(c, x, y, phase == 2);
+                moveCompTo(c, x, y, ox, oy);
+                if (!compPositionLegal(c)) {
+                    moveCompTo(c, ox, oy, x, y);
+                    continue;
+                }
+                d1 = moveScoreDelta(c, div);
+                d2 = ScoreCompOverlap(c) / div - d2;
+                d3 = groupScore(c) / div - d3;
+                if (phase == 2)
+                    d2 *= 100;
+            }
+            if (plAccept(d1 + d2 + d3, annealRun.temperature)) {
+                annealRun.score1 += d1, annealRun.score2 += 2 * d2, annealRun.score3 += d3;
+            } else if (swapped) {
+                moveCompTo(c, ox, oy, ox2, oy2);
+                moveCompTo(c2, ox2, oy2, ox, oy);
+                restoreTouchedNets();
+            } else {
+                moveCompTo(c, ox, oy, e.x, e.y);
+                restoreCompNets(c);
+            }
+        }
+        placeScoreTotals(div, annealRun.score1, annealRun.score2, annealRun.score3);
+        if (phase == 2)
+            annealRun.score2 *= 100;
+        left = std::max(0, left - (phase == 1 && annealRun.temperature == 0 ? 5 : 1));
+        if (!annealRun.selectedMode && total > 0)
+            UStatusShow(placerFormat(60605, 100 - left * 100 / total));
+        if (annealRun.temperature == 0) {
+            ++frozen;
+            if (before > annealRun.score1 + annealRun.score2 + annealRun.score3)
+                stall = 0;
+            else
+                ++stall;
+        }
+        if (stall > 3 || frozen > N) {
+            if (phase == 1) {
+                phase = 2, stall = 0, frozen = 0;
+                annealRun.score2 *= 100;
+                annealRun.windowX = int16_t(3 * s.units.xGrid),
+                annealRun.windowY = int16_t(3 * s.units.yGrid);
+            } else {
+                PlaceCaps();
+                return 1;
+            }
+        }
+        annealRun.temperature = updateTempComp(coef, annealRun.temperature);
+    }
+}
+
+void compSwapPass() {}
+
+int PlaceComponents(const uint8_t* selection, int attempts, int iterations, int flags) {
+    lastReport = PlacementReport{};
+    annealRun = AnnealState{};
+    annealRun.coolingPercent = int16_t(iterations);
+    annealRun.selectedMode = selection != nullptr;
+    if (!PlaceInitGrouped(selection, 1))
+        return 0;
+    PlacerState& s = placer();
+    if (!s.clustersBuilt)
+        ClustTableInit();
+    s.clusterReady = true;
+    if (annealRun.selectedMode)
+        initSelectPlace();
+    else
+        initCompPlace();
+    if (flags & 0x4)
+        s.flags |= PlacerFlagBoxLength;
+    InitNetNode();
+    InitScore();
+    if (annealRun.selectedMode)
+        annealRun.temperature = 10;
+    SimAnnComp(attempts);
+    for (int32_t k = 1; k <= s.compCount; ++k) {
+        CompEntry& e = s.table[size_t(k)];
+        if (e.exists && e.cluster != -1 && (!annealRun.selectedMode || s.selection[size_t(k)]))
+            e.cluster = 0;
+    }
+    const std::vector<int32_t> left = legalizeTable();
+    PutCompInform(0);
+    lastReport.notPlaced = setAsideUnplaced(left);
+    lastReport.placed = int(s.goal.size()) - 1 - int(left.size());
+    s.flags &= uint16_t(~PlacerFlagBoxLength);
+    PlaceClose();
+    return 1;
+}
+
+} // namespace pcb::placement

@@ -1,0 +1,400 @@
+// The placer's component table: placement units, the table's build from the design, and the
+// write-back of its positions.
+#include "pcb/placement/comp_table.h"
+
+#include "pcb/placement/classify.h"
+#include "pcb/placement/next_queue.h"
+#include "pcb/placement/score_terms.h"
+#include "placer_internal.h"
+
+#include "boarddb/components.h"
+#include "boarddb/edit_store.h"
+#include "boarddb/footprints.h"
+#include "boarddb/free_vias.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/obstacles.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
+
+#include <algorithm>
+#include <cmath>
+#include <map>
+
+namespace pcb::placement {
+
+using namespace boarddb;
+
+namespace {
+
+PlacerState state;
+
+// Base units to place units, held within 16 bits: a component far beyond the board (left
+// beside it by a netlist merge) keeps a box at the edge of the range instead of wrapping.
+int16_t toPlace(int64_t v, int32_t divisor) {
+    return int16_t(std::clamp<int64_t>(v / divisor, -32767, 32767));
+}
+
+// The component's reference point in base units: pad 1, else the centre of its extents.
+std::pair<int32_t, int32_t> referencePoint(const uint8_t* c) {
+    const int16_t fp = getField(c, CompRec::footprint);
+    if (fp > 0 && SymPadsFromAlt(fp) > 0) {
+        uint8_t pad[SymPad::size];
+        SymGetPadFromAlt(c, 1, pad);
+        return {getField(pad, SymPad::x), getField(pad, SymPad::y)};
+    }
+    const DbBox e = getBox(c, CompRec::extents);
+    return {int32_t((int64_t(e.left) + e.right) / 2), int32_t((int64_t(e.bottom) + e.top) / 2)};
+}
+
+// The room kept around every component's box for the routes between neighbours: one track
+// with its clearance to the pads on each side, half of it on each box.
+int32_t routingAllowance(const DbRec& h) {
+    int32_t trackPad = 0;
+    for (int l = 1; l <= h.layerCount; ++l) {
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        if (getField(r, LevRec::flags) & LevFlagRouting)
+            trackPad = std::max(trackPad, getField(r, LevRec::length(1)));
+    }
+    const int32_t width = std::max<int32_t>(0, getField(h.defaultNet, NetRec::width));
+    return std::max<int32_t>(0, trackPad) + width / 2;
+}
+
+struct Target {
+    bool some = false;
+    int32_t x = 0, y = 0;
+};
+
+// Where mode 1 moves a component before the table is built: the centre of its group's keep-in,
+// else beside the lower-left corner of its group's keep-out.
+Target groupTarget(int16_t group, const DbBox& extents) {
+    if (group <= 0)
+        return {};
+    ObsBuf o = obsBuffer();
+    const int32_t n = designHeader().obsCount;
+    for (const uint8_t kind : {ObsKindGroupKeepin, ObsKindGroupKeepout})
+        for (int32_t id = 1; id <= n; ++id) {
+            altObs(id, o);
+            if (getField(o.data(), ObsRec::obsKind) != kind || getField(o.data(), ObsRec::width) != group)
+                continue;
+            const DbBox b = obsBox(o.data());
+            if (kind == ObsKindGroupKeepin)
+                return {true, int32_t((int64_t(b.left) + b.right) / 2),
+                        int32_t((int64_t(b.bottom) + b.top) / 2)};
+            return {true, b.left - (extents.right - extents.left) / 2,
+                    b.bottom - (extents.top - extents.bottom) / 2};
+        }
+    return {};
+}
+
+// The largest height among the component's own place outlines.
+int32_t heightOf(int32_t comp) {
+    int32_t best = 0;
+    ObsBuf o = obsBuffer();
+    for (int32_t id : compObstacles(comp)) {
+        altObs(id, o);
+        if (getField(o.data(), ObsRec::obsKind) == ObsKindComponentOutline)
+            best = std::max(best, getField(o.data(), ObsRec::width));
+    }
+    return best;
+}
+
+} // namespace
+
+PlacerState& placer() {
+    return state;
+}
+
+CompEntry& entry(int32_t comp) {
+    if (comp < 1 || comp >= int32_t(state.table.size()))
+        placerFault(3606380, comp);
+    return state.table[size_t(comp)];
+}
+
+bool entryPlaceable(int32_t comp) {
+    return comp >= 1 && comp < int32_t(state.table.size()) && state.table[size_t(comp)].exists &&
+           state.table[size_t(comp)].cluster != -1;
+}
+
+int PlaceInit(const uint8_t* selection, int mode) {
+    PlaceClose();
+    const DbRec h = designHeader();
+    if (h.compCount < 1)
+        return 0;
+    if (selection) {
+        state.selection.assign(selection, selection + h.compCount + 1);
+        state.selectionActive = true;
+    }
+    compTableInit(mode);
+    state.open = true;
+    return 1;
+}
+
+void PlaceClose() {
+    NextQueueRelease();
+    overlapIndexDrop();
+    state = PlacerState{};
+}
+
+void placeBoardLimits() {
+    const DbRec h = designHeader();
+    DbBox b{h.minX, h.minY, h.maxX, h.maxY};
+    ObsBuf o = obsBuffer();
+    for (int32_t id = ObsBoardFirst(); id > 0; id = ObsNext(id)) {
+        altObs(id, o);
+        if (getField(o.data(), ObsRec::obsKind) == ObsKindBoardOutline)
+            b = obsBox(o.data());
+    }
+    // Both ends of both axes must fit 16 bits (a board around the origin reaches below zero).
+    auto fits = [&](int32_t d) {
+        for (int64_t v : {int64_t(b.left), int64_t(b.bottom), int64_t(b.right), int64_t(b.top)})
+            if (v / d > 32767 || v / d < -32767)
+                return false;
+        return true;
+    };
+    while (!fits(state.units.divisor) && state.units.divisor < (1 << 28))
+        state.units.divisor *= 2;
+    const int32_t d = state.units.divisor;
+    state.units.bxMin = toPlace(b.left, d);
+    state.units.byMin = toPlace(b.bottom, d);
+    state.units.bxMax = toPlace(b.right, d);
+    state.units.byMax = toPlace(b.top, d);
+}
+
+namespace {
+
+int16_t snapTo(int32_t v, int32_t grid, int32_t half) {
+    if (v % grid == 0)
+        return int16_t(v);
+    const int32_t w = v + half;
+    return int16_t(w - w % grid);
+}
+
+} // namespace
+
+int16_t snapToPlaceX(int32_t v) {
+    return snapTo(v, state.units.xGrid, state.units.xHalf);
+}
+
+int16_t snapToPlaceY(int32_t v) {
+    return snapTo(v, state.units.yGrid, state.units.yHalf);
+}
+
+int compLayerClass(int32_t comp, std::vector<int32_t>& layers) {
+    const CompBuf c = altComp(comp);
+    const int16_t fp = getField(c.data(), CompRec::footprint);
+    const DbRec h = designHeader();
+    int32_t single = 0;
+    const int32_t pads = fp > 0 ? SymPadsFromAlt(fp) : 0;
+    for (int32_t p = 1; p <= pads; ++p) {
+        uint8_t pad[SymPad::size];
+        SymGetPadFromAlt(c.data(), p, pad);
+        const int32_t thru = getField(pad, SymPad::padstack);
+        int32_t count = 0, layer = 0;
+        for (int32_t l = 1; l <= h.layerCount; ++l) {
+            uint8_t r[LevRec::size];
+            LevGet(l, r);
+            const int16_t flags = getField(r, LevRec::flags);
+            if (!(flags & LevFlagRouting) || (flags & LevFlagNoReference4))
+                continue;
+            if (thru > 0 && thru <= h.padstackCount && ThruIsDefined(thru, l)) {
+                ++count;
+                layer = l;
+            }
+        }
+        if (count >= 2)
+            return 0;
+        if (count == 1) {
+            if (single != 0 && single != layer)
+                return 0;
+            single = layer;
+        }
+    }
+    if (single == 0)
+        return -1;
+    // Slot 1 is the first single layer met; the table grows with the design's layers.
+    const auto it = std::find(layers.begin() + 1, layers.end(), single);
+    if (it != layers.end())
+        return int(it - layers.begin());
+    layers.push_back(single);
+    return int(layers.size()) - 1;
+}
+
+int compTableInit(int mode) {
+    const int32_t depth = AltGetDepth();
+    DbRec h = designHeader();
+    state.units = PlaceUnits{};
+    state.units.divisor = (h.flags & DbFlagMetric) ? 10000 : 60;
+    state.units.initialDivisor = int16_t(state.units.divisor);
+    const int32_t gx = placeGridX(h), gy = placeGridY(h);
+    if (gx < 1 || gy < 1)
+        throw PlacerError(gx < 1 ? 3609710 : 3609720, gx < 1 ? 234 : 235,
+                          "The design has neither a placement grid nor a routing grid to place on");
+    placeBoardLimits();
+    const int32_t d = state.units.divisor;
+    state.units.xGrid = int16_t(std::max<int32_t>(1, gx / d));
+    state.units.yGrid = int16_t(std::max<int32_t>(1, gy / d));
+    state.units.xHalf = int16_t((gx / 2) / d);
+    state.units.yHalf = int16_t((gy / 2) / d);
+
+    state.compCount = h.compCount;
+    state.netCount = h.netCount;
+    state.table.assign(size_t(h.compCount) + 1, CompEntry{});
+    state.memOrDecoupler = false;
+    PlClassify();
+
+    const int32_t allowance = routingAllowance(h);
+    std::vector<int32_t> layers{0};
+    ObsBuf o = obsBuffer();
+    for (int32_t k = 1; k <= h.compCount; ++k) {
+        CompBuf c{};
+        const int32_t inStore = AltGet(DbKind::Comp, k, c.data());
+        uint16_t flags = compState(c.data());
+        if (depth > 0 && inStore == 0)
+            flags |= CompExcluded;
+        CompEntry& e = state.table[size_t(k)];
+        e.exists = true;
+        e.comp = int16_t(k);
+        e.group = getField(c.data(), CompRec::group);
+        e.footprint = getField(c.data(), CompRec::footprint);
+        e.layerClass = int16_t(compLayerClass(k, layers));
+        // Free vias and test points belong to their routes: the placer leaves them alone.
+        const bool freeVia = getField(c.data(), CompRec::kindFlags) & (CompKindFreeVia | CompKindTestPoint);
+        if ((flags & (CompExcluded | CompLocked | CompFixed | CompPlacedByHand)) || freeVia) {
+            e.cluster = -1;
+            flags &= uint16_t(~CompNotPlaced);
+        } else {
+            e.cluster = compCluster(c.data());
+            // Mode 1 takes a part to its group's keep-in (or beside its keep-out). A part of no
+            // group stays: taking it to the board's centre would stack every unclustered part
+            // there in a cluster pass, and parts outside a selection are not to move at all.
+            const bool chosen = !state.selectionActive || state.selection[size_t(k)];
+            if (mode == 1 && chosen) {
+                const Target t = groupTarget(e.group, getBox(c.data(), CompRec::extents));
+                if (t.some) {
+                    shiftComp(c.data(), t.x - getField(c.data(), CompRec::x),
+                              t.y - getField(c.data(), CompRec::y));
+                    putComp(k, c);
+                }
+            }
+            flags |= CompNotPlaced;
+        }
+        e.flags = flags;
+        if (flags & CompMemory)
+            e.kind = KindMemory, state.memOrDecoupler = true;
+        else if (flags & CompDecoupler)
+            e.kind = KindDecoupler, state.memOrDecoupler = true;
+
+        const auto [rx, ry] = referencePoint(c.data());
+        DbBox b = getBox(c.data(), CompRec::extents);
+        for (int32_t id : compObstacles(k)) {
+            altObs(id, o);
+            if (getField(o.data(), ObsRec::obsKind) != ObsKindComponentOutline)
+                continue;
+            ObsGetAbs(id, k, o.data());
+            const DbBox ob = obsBox(o.data());
+            b.left = std::min(b.left, ob.left), b.bottom = std::min(b.bottom, ob.bottom);
+            b.right = std::max(b.right, ob.right), b.top = std::max(b.top, ob.top);
+        }
+        e.height = heightOf(k);
+        e.pads = e.footprint > 0 ? SymPadsFromAlt(e.footprint) : 0;
+        SymHead head{};
+        if (e.footprint > 0)
+            SymGetHeader(e.footprint, head.data());
+        const bool wide = (getField(head.data(), SymRec::flags) & SymFlagSmd) ||
+                          (getField(head.data(), SymRec::classBits) & SymClassGridArray);
+        const int64_t m = wide ? 106 : 103;
+        // The box around the reference point in place units, grown by the routing allowance and
+        // the margin; the reference point is held within 16 bits together with its box, so that a
+        // part far beyond the board keeps its size.
+        const int64_t left = (int64_t(rx) - b.left + allowance) / d,
+                      right = (int64_t(b.right) - rx + allowance) / d;
+        const int64_t down = (int64_t(ry) - b.bottom + allowance) / d,
+                      up = (int64_t(b.top) - ry + allowance) / d;
+        const int64_t dx = (left + right) * (m - 100) / 100, dy = (down + up) * (m - 100) / 100;
+        auto hold = [](int64_t v, int64_t lo, int64_t hi) {
+            return lo <= hi ? std::clamp(v, lo, hi) : std::clamp<int64_t>(v, -32767, 32767);
+        };
+        const int64_t x = hold(int64_t(rx) / d, -32767 + left + dx, 32767 - right - dx);
+        const int64_t y = hold(int64_t(ry) / d, -32767 + down + dy, 32767 - up - dy);
+        e.x = int16_t(x), e.y = int16_t(y);
+        e.xMin = int16_t(std::max<int64_t>(-32767, x - left - dx));
+        e.xMax = int16_t(std::min<int64_t>(32767, x + right + dx));
+        e.yMin = int16_t(std::max<int64_t>(-32767, y - down - dy));
+        e.yMax = int16_t(std::min<int64_t>(32767, y + up + dy));
+        e.area = int32_t(e.xMax - e.xMin) * (e.yMax - e.yMin);
+    }
+
+    // Clusters are numbered 1, 2, ... by their masters in id order; masters beyond 255 leave
+    // their members unclustered.
+    std::map<int32_t, int16_t> numbers;
+    for (int32_t k = 1; k <= h.compCount; ++k) {
+        CompEntry& e = state.table[size_t(k)];
+        if (e.cluster <= 0)
+            continue;
+        auto [it, added] = numbers.try_emplace(e.cluster, int16_t(numbers.size() + 1));
+        e.cluster = it->second <= MaxClusters ? it->second : 0;
+    }
+
+    buildNetCompSets();
+    initNetWeights();
+    buildRegionTable();
+    buildBoardObstacles();
+
+    state.goal.assign(1, 0);
+    for (int32_t k = 1; k <= h.compCount; ++k) {
+        const CompEntry& e = state.table[size_t(k)];
+        if (!e.exists || e.cluster == -1)
+            continue;
+        if (state.selectionActive && !state.selection[size_t(k)])
+            continue;
+        state.goal.push_back(int16_t(k));
+    }
+    return int(state.goal.size()) - 1;
+}
+
+void PutCompInform(int clearClusters) {
+    const int32_t d = state.units.divisor;
+    // A component's cluster field names its cluster's master: the member with the most pads.
+    std::map<int16_t, std::pair<int32_t, int32_t>> masters; // number -> (pads, id)
+    for (int32_t i = 1; i < int32_t(state.table.size()) && clearClusters != 1; ++i) {
+        const CompEntry& e = state.table[size_t(i)];
+        if (!e.exists || e.cluster <= 0)
+            continue;
+        const int32_t pads = e.footprint > 0 ? SymPads(e.footprint) : 0;
+        auto [it, added] = masters.try_emplace(e.cluster, pads, i);
+        if (!added && pads > it->second.first)
+            it->second = {pads, i};
+    }
+    for (int32_t i = 1; i < int32_t(state.table.size()); ++i) {
+        const CompEntry& e = state.table[size_t(i)];
+        if (!e.exists || e.cluster == -1)
+            continue;
+        if (state.selectionActive && !state.selection[size_t(i)])
+            continue;
+        CompBuf c = altComp(i);
+        if (compState(c.data()) & CompFixed) {
+            setField(c.data(), CompRec::cluster, int16_t(0));
+            putComp(i, c);
+            continue;
+        }
+        const auto [rx, ry] = referencePoint(c.data());
+        const int32_t ox = getField(c.data(), CompRec::x), oy = getField(c.data(), CompRec::y);
+        const int32_t nx = int32_t(e.x) * d - (rx - ox), ny = int32_t(e.y) * d - (ry - oy);
+        shiftComp(c.data(), nx - ox, ny - oy);
+        setField(c.data(), CompRec::cluster,
+                 int16_t(clearClusters == 1 || e.cluster <= 0 ? 0 : masters[e.cluster].second));
+        uint16_t s = uint16_t(compState(c.data()) & ~CompNotPlaced);
+        if (e.flags & CompLocked)
+            s |= CompLocked;
+        else if (e.flags & CompFixed)
+            s |= CompFixed;
+        setField(c.data(), CompRec::state, s);
+        putComp(i, c);
+    }
+}
+
+} // namespace pcb::placement

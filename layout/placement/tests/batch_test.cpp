@@ -1,0 +1,212 @@
+// Batch autoplacement through the headless host: the passes of the strategy, letting go and
+// going on, the switch k, the summary, and the bad input that must end in a message.
+#include "placement_fixture.h"
+
+#include "pcb/commands.h"
+#include "pcb/engine_state.h"
+#include "pcb/placement/anneal.h"
+#include "pcb/placement/batch_place.h"
+#include "pcb/placement/placement_figures.h"
+
+#include "boarddb/args.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/design_files.h"
+#include "boarddb/names.h"
+#include "boarddb/ps_rec.h"
+#include "boarddb/strategies.h"
+
+#include <cstring>
+#include <filesystem>
+
+namespace placetest {
+namespace {
+
+using namespace boarddb;
+namespace pl = pcb::placement;
+
+struct PassSpec {
+    int pass;
+    int16_t operation, flags, attempts = 10, iterations = 50, clusters = 0;
+};
+
+void strategy(const std::vector<PassSpec>& passes) {
+    uint8_t ps[PsRec::size];
+    PsGet(ps);
+    for (int i = 1; i < PsRec::passCount; ++i)
+        setField(ps, fieldAt<int16_t>(PsRec::passFlags, i), int16_t(0));
+    for (const PassSpec& p : passes) {
+        setField(ps, fieldAt<int16_t>(PsRec::methods, p.pass), p.operation);
+        setField(ps, fieldAt<int16_t>(PsRec::passFlags, p.pass), p.flags);
+        setField(ps, fieldAt<int16_t>(PsRec::attempts, p.pass), p.attempts);
+        setField(ps, fieldAt<int16_t>(PsRec::iterations, p.pass), p.iterations);
+        setField(ps, fieldAt<int16_t>(PsRec::further, p.pass), p.clusters);
+    }
+    PsPut(ps);
+}
+
+int16_t passFlags(int pass) {
+    uint8_t ps[PsRec::size];
+    PsGet(ps);
+    return getField(ps, fieldAt<int16_t>(PsRec::passFlags, pass));
+}
+
+class BatchPlacement : public PlacementFixture {
+protected:
+    // A small board of resistors left beside the outline.
+    std::vector<int32_t> resistors(int n, int32_t boardW = 3000, int32_t boardH = 2000) {
+        startSmallDesign(boardW, boardH);
+        const int32_t fp = addFootprint("R", {{0, 0}, {200, 0}}, {-50, -50, 250, 50});
+        std::vector<int32_t> parts;
+        for (int i = 0; i < n; ++i)
+            parts.push_back(
+                addComp("R" + std::to_string(i + 1), fp, boardW + 500, 150 * i, CompStateUnplaced));
+        for (int i = 0; i + 1 < n; ++i)
+            addConn(addNet("N" + std::to_string(i + 1)), parts[size_t(i)], 2, parts[size_t(i + 1)], 1);
+        return parts;
+    }
+    void start() {
+        startHost();
+        Flags['b' - 'a'] = 1;
+        host->command(30174);
+    }
+};
+
+TEST_F(BatchPlacement, PendingPassesRunInOrderAndEachIsMarkedDone) {
+    const std::vector<int32_t> parts = resistors(8);
+    const int32_t x0 = compX(parts[0]);
+    strategy({{2, pl::OpClassify, pl::PlacePassEnabled | pl::PlacePassDone},
+              {3, pl::OpClusterAssign, pl::PlacePassEnabled, 10, 50, 0},
+              {5, pl::OpSwap, pl::PlacePassEnabled},
+              {7, pl::OpProximity, pl::PlacePassDone},
+              {11, pl::OpProximity, pl::PlacePassEnabled}});
+    start();
+    const int steps = runBatch();
+    EXPECT_EQ(steps, 4) << "passes 3, 5 and 11, then the end";
+    EXPECT_EQ(passFlags(3), pl::PlacePassEnabled | pl::PlacePassDone) << "clusters 0: done, nothing changed";
+    EXPECT_EQ(passFlags(5), pl::PlacePassEnabled | pl::PlacePassDone);
+    EXPECT_EQ(passFlags(7), pl::PlacePassDone) << "done only: never run";
+    EXPECT_EQ(passFlags(11), pl::PlacePassEnabled | pl::PlacePassDone);
+    EXPECT_NE(compX(parts[0]), x0) << "pass 11 placed the parts";
+    EXPECT_EQ(pl::placementFigures().outside, 0);
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_EQ(pcb::engine().toolCallback, nullptr);
+}
+
+TEST_F(BatchPlacement, LettingGoKeepsTheDonePassesAndASecondStartGoesOn) {
+    resistors(6);
+    strategy({{1, pl::OpClassify, pl::PlacePassEnabled}, {2, pl::OpSwap, pl::PlacePassEnabled}});
+    start();
+    pcb::engine().idleStep(); // pass 1
+    EXPECT_EQ(host->command(pcb::cmd::Cancel), 1) << "the batch's call-back takes the cancel";
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    EXPECT_EQ(passFlags(1), pl::PlacePassEnabled | pl::PlacePassDone);
+    EXPECT_EQ(passFlags(2), pl::PlacePassEnabled);
+    host->command(30174);
+    EXPECT_EQ(runBatch(), 2) << "pass 2, then the end";
+    EXPECT_EQ(passFlags(2), pl::PlacePassEnabled | pl::PlacePassDone);
+}
+
+TEST_F(BatchPlacement, WithSwitchKTheDesignIsSavedUnderItsOwnNameAndTheProgramAskedToClose) {
+    resistors(4);
+    strategy({{1, pl::OpProximity, pl::PlacePassEnabled}});
+    const auto path = dir.path() / "board.qel";
+    ASSERT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
+    std::snprintf(LoadFilename, size_t(ArgNameSize), "%s", path.c_str());
+    SaveFilename[0] = 0;
+    Flags['k' - 'a'] = 1;
+    const auto before = std::filesystem::last_write_time(path);
+    start();
+    runBatch();
+    ASSERT_FALSE(host->posted.empty());
+    EXPECT_EQ(host->posted.front(), pcb::cmd::CloseProgram);
+    EXPECT_STREQ(SaveFilename, path.c_str());
+    EXPECT_NE(std::filesystem::last_write_time(path), before);
+}
+
+TEST_F(BatchPlacement, TheSummaryGivesHoursMinutesAndSeconds) {
+    EXPECT_EQ(pl::autoSummaryText(3725), "Automatic placement took 1 hours, 2 minutes and 5 seconds.");
+    EXPECT_EQ(pl::autoSummaryText(59), "Automatic placement took 0 hours, 0 minutes and 59 seconds.");
+}
+
+TEST_F(BatchPlacement, ABoardWithoutOutlineOrWithAnUnknownOperationGetsAMessageNotAnEnd) {
+    startSmallDesign(0, 0);
+    addComp("R1", addFootprint("R", {{0, 0}}, {}), 100, 100);
+    strategy({{1, pl::OpProximity, pl::PlacePassEnabled}});
+    start();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr) << "no batch without an outline";
+    EXPECT_NE(host->lastMessage().find("Please draw the board outline"), std::string::npos)
+        << host->lastMessage();
+    releasePlacer();
+    host.reset();
+    pl::installPlacement(false);
+    DeleteActiveDatabase();
+    resistors(3);
+    strategy({{1, int16_t(1024), pl::PlacePassEnabled}});
+    start();
+    runBatch();
+    EXPECT_EQ(pcb::engine().idleStep, nullptr);
+    ASSERT_FALSE(pl::placementMessages().empty());
+    EXPECT_NE(pl::placementMessages().front().find("unknown operation 1024"), std::string::npos);
+    EXPECT_EQ(passFlags(1), pl::PlacePassEnabled) << "the pass is not marked done";
+}
+
+TEST_F(BatchPlacement, ARenamingPassInsideTheBatchRenumbersWithoutShufflingTheParts) {
+    const std::vector<int32_t> parts = resistors(5);
+    uint8_t* r = compRecord(parts[4]);
+    setField(r, CompRec::x, 100 * kMil);
+    setField(r, CompRec::y, 1900 * kMil);
+    setField(r, CompRec::state, uint16_t(0));
+    CompPut(parts[4], r);
+    strategy({{1, pl::OpRename, pl::PlacePassEnabled}});
+    start();
+    runBatch();
+
+    EXPECT_EQ(passFlags(1), pl::PlacePassEnabled | pl::PlacePassDone);
+    // R5 stands highest on the board: it is R1 now, and still at its place (the repair after the
+    // pass moves the whole design into the workspace, the parts keep their distances).
+    EXPECT_STREQ(NameStr(NameId(getField(compRecord(parts[4]), CompRec::name))), "R1");
+    EXPECT_EQ(compX(parts[0]) - compX(parts[4]), 3400 * kMil);
+    EXPECT_EQ(compY(parts[4]) - compY(parts[0]), 1900 * kMil);
+}
+
+TEST_F(BatchPlacement, ADesignWithoutGridsIsRefusedWithAMessageNotAnEnd) {
+    resistors(3);
+    DbRec h;
+    DbGet(&h);
+    h.gridDiv = 0;
+    h.placeGrid[0] = h.placeGrid[1] = 0;
+    DbPut(&h);
+    try {
+        pl::PlaceInit(nullptr, 0);
+        FAIL() << "the table was built without a grid";
+    } catch (const pl::PlacerError& e) {
+        EXPECT_NE(e.text.find("neither a placement grid nor a routing grid"), std::string::npos) << e.text;
+    }
+}
+
+// Bad input: parts larger than the board, and more parts than fit. The ones that fit are
+// placed clean; the others are set beside the board and named.
+TEST_F(BatchPlacement, PartsThatFindNoPlaceAreNamedAndTheOthersPlacedClean) {
+    TSN_REQUIRE_PYTHON("shapely");
+    const std::vector<int32_t> parts = resistors(30, 1200, 700);
+    const int32_t huge =
+        addComp("BIG1", addFootprint("BIG", {{0, 0}}, {-10, -10, 2000, 2000}), 5000, 5000, CompStateUnplaced);
+    strategy({{1, pl::OpProximity, pl::PlacePassEnabled, 20, 50}});
+    start();
+    runBatch();
+    const pl::PlacementFigures f = pl::placementFigures();
+    EXPECT_EQ(f.outside, 0);
+    EXPECT_EQ(f.overlapping, 0);
+    EXPECT_GT(f.components, 0);
+    EXPECT_GT(f.notPlaced, 1);
+    ASSERT_FALSE(pl::placementMessages().empty());
+    const std::string& m = pl::placementMessages().front();
+    EXPECT_NE(m.find("BIG1"), std::string::npos) << m;
+    EXPECT_TRUE(compState(huge) & CompStateUnplaced);
+    EXPECT_EQ(passFlags(1), pl::PlacePassEnabled | pl::PlacePassDone);
+}
+
+} // namespace
+} // namespace placetest

@@ -1,0 +1,148 @@
+// End to end: boards from a netlist placed by the batch autoplacer through the headless host,
+// then routed by the batch autorouter and checked: the flow's board (written by EcoEditor from
+// the two-level schematic) and generated clustered boards. The placements are checked by
+// shapely (placement_check.py), independently of the placer.
+#include "placement_fixture.h"
+#include "rule_check.h"
+
+#include "pcb/autoroute/autorouter.h"
+#include "pcb/autoroute/batch_setup.h"
+#include "pcb/colour_rules.h"
+#include "pcb/commands.h"
+#include "pcb/engine_state.h"
+#include "pcb/placement/anneal.h"
+#include "pcb/placement/batch_place.h"
+#include "pcb/placement/placement_figures.h"
+#include "pcb/route/route_mode.h"
+
+#include "boarddb/args.h"
+#include "boarddb/comp_rec.h"
+#include "boarddb/database.h"
+#include "boarddb/names.h"
+
+#include <chrono>
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+
+namespace placetest {
+namespace {
+
+using namespace boarddb;
+
+std::string shapelyCheck(const std::filesystem::path& folder) {
+    const auto file = folder / "placement.txt";
+    std::ofstream(file) << describePlacement();
+    return tsn::test::runTool({tsn::test::pythonProgram(),
+                               (tsn::test::sourceDir() / "placement_check.py").string(), file.string()})
+        .output;
+}
+
+class FlowPlacement : public PlacementFixture {
+protected:
+    void openCopy(const std::filesystem::path& board) {
+        const auto copy = dir.path() / board.filename();
+        std::filesystem::copy_file(board, copy);
+        startHost();
+        ASSERT_EQ(host->open(copy.string()), 1) << host->lastMessage();
+    }
+    // Places with the random sequence a fresh program starts with (as `make run` does), so that
+    // the run does not depend on the tests before it.
+    void place(int attempts = 40, int iterations = 50) {
+        pcb::placement::plRandSeed(1);
+        pcb::placement::setProximityPass(attempts, iterations);
+        Flags['b' - 'a'] = 1;
+        host->command(30174);
+        runBatch();
+        ASSERT_EQ(pcb::engine().idleStep, nullptr) << "the batch ended";
+    }
+    // Routes the placed board as `make run` does; its completion in percent.
+    int route() {
+        pcb::installAutorouter(true);
+        pcb::batchSweepDefault(0x01, true);
+        pcb::uigraph_enterRouteMode(pcb::ModeRoute);
+        Flags['b' - 'a'] = 1;
+        host->command(pcb::cmd::RouteBoard);
+        pcb::runBatch(*host);
+        const pcb::RouteStatistics& s = pcb::lastStatistics();
+        pcb::engine().idleStep = nullptr;
+        pcb::UrClose();
+        pcb::installAutorouter(false);
+        return s.total ? 100 * s.routed / s.total : 100;
+    }
+};
+
+TEST_F(FlowPlacement, TheFlowBoardIsPlacedInsideTheOutlineRoutedAndCheckedClean) {
+    TSN_REQUIRE_PYTHON("shapely");
+    openCopy(TSN_FLOW_BOARD);
+    const pcb::placement::PlacementFigures before = pcb::placement::placementFigures();
+    place();
+    const pcb::placement::PlacementFigures after = pcb::placement::placementFigures();
+    EXPECT_EQ(after.components, before.components + before.notPlaced);
+    EXPECT_EQ(after.notPlaced, 0);
+    EXPECT_EQ(after.outside, 0);
+    EXPECT_EQ(after.overlapping, 0);
+    EXPECT_LT(after.ratsnest, before.ratsnest);
+    const std::string check = shapelyCheck(dir.path());
+    EXPECT_EQ(check.substr(0, 3), "ok ") << check;
+    EXPECT_EQ(route(), 100);
+    const std::vector<std::string> m = autoroutetest::ruleCheckMarkers();
+    EXPECT_TRUE(m.empty()) << m.size() << " markers, the first: " << (m.empty() ? "" : m.front());
+}
+
+TEST_F(FlowPlacement, GeneratedBoardsArePlacedCleanShorterThanARandomPlacementAndRouted) {
+    TSN_REQUIRE_PYTHON("shapely");
+    bindBoardDbOnce();
+    BoardSpec spec;
+    spec.components = 60;
+    spec.seed = 3;
+    spec.placed = false;
+    spec.powerNets = false;
+    const PlacementBoard board = buildPlacementBoard(spec);
+    ASSERT_TRUE(randomLegalPlacement(11));
+    const double random = minimumRatsnest();
+    placeAt(board.generated);
+    const double generated = minimumRatsnest();
+    startHost();
+    place();
+    const double placed = minimumRatsnest();
+    const pcb::placement::PlacementFigures f = pcb::placement::placementFigures();
+    EXPECT_EQ(f.notPlaced, 0);
+    EXPECT_EQ(f.outside, 0);
+    EXPECT_EQ(f.overlapping, 0);
+    const std::string check = shapelyCheck(dir.path());
+    EXPECT_EQ(check.substr(0, 3), "ok ") << check;
+    EXPECT_LT(placed, 0.7 * random) << "generated " << generated;
+    std::printf("ratsnest: random %.0f, generated %.0f, placed %.0f\n", random, generated, placed);
+    EXPECT_GE(route(), 90);
+}
+
+// The program `make run` starts: it places the flow's board, saves it and prints its figures, and
+// its summary gives the time the placement really took (the headless host's clock is simulated).
+TEST(PlacementRunProgram, PlacesTheFlowBoardSavesItAndReportsTheTimeItTook) {
+    tsn::test::TempDir dir;
+    const auto board = dir.path() / "top.qel";
+    std::filesystem::copy_file(TSN_FLOW_BOARD, board);
+    const auto started = std::chrono::steady_clock::now();
+    const tsn::test::ToolResult run =
+        tsn::test::runTool({PCB_AUTOPLACE_RUN, board.string(), (dir.path() / "placed.qel").string()});
+    const auto took =
+        std::chrono::duration_cast<std::chrono::seconds>(std::chrono::steady_clock::now() - started);
+    ASSERT_EQ(run.exitCode, 0) << run.output;
+    EXPECT_TRUE(std::filesystem::exists(dir.path() / "placed.qel"));
+    EXPECT_NE(run.output.find("(0 left unplaced); 0 outside the board outline, 0 overlapping"),
+              std::string::npos)
+        << run.output;
+    int hours = -1, minutes = -1, seconds = -1;
+    const size_t at = run.output.find("Automatic placement took");
+    ASSERT_NE(at, std::string::npos) << run.output;
+    ASSERT_EQ(std::sscanf(run.output.c_str() + at,
+                          "Automatic placement took %d hours, %d minutes and %d seconds", &hours, &minutes,
+                          &seconds),
+              3)
+        << run.output;
+    EXPECT_LE(hours * 3600 + minutes * 60 + seconds, took.count()) << run.output;
+}
+
+} // namespace
+} // namespace placetest
