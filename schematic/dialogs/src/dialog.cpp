@@ -27,8 +27,24 @@ void controlStore::build(const dialogTemplate& tmpl) {
         s.kind = c.kind;
         s.sorted = c.sorted;
         s.multiple = c.multiple;
-        if (c.kind != controlKind::edit && c.kind != controlKind::listBox && c.kind != controlKind::comboBox)
+        s.look = c.look;
+        s.threeState = c.threeState;
+        s.buddy = c.buddy;
+        s.notify = c.notify;
+        s.tabs = c.tabs;
+        s.page = c.page;
+        switch (c.kind) {
+        case controlKind::edit:
+        case controlKind::numberEdit:
+        case controlKind::listBox:
+        case controlKind::comboBox:
+        case controlKind::dropList:
+        case controlKind::virtualList:
+        case controlKind::tabs:
+            break;
+        default:
             s.text = c.text;
+        }
     }
 }
 
@@ -106,6 +122,13 @@ dialogHost* setDialogHost(dialogHost* host) {
 
 void setHelpViewer(std::function<void(int)> viewer) {
     helpViewer = std::move(viewer);
+}
+
+bool showHelpTopic(int topic) {
+    if (!helpViewer)
+        return false;
+    helpViewer(topic);
+    return true;
 }
 
 // ---- window table ----
@@ -262,8 +285,9 @@ void dialog::destroyed() {
 
 void dialog::setItemText(int id, const std::string& text) {
     controlState& s = store_.at(id);
-    s.text = s.limit > 0 && static_cast<int>(text.size()) > s.limit ? text.substr(0, static_cast<size_t>(s.limit))
-                                                                    : text;
+    s.text = s.limit > 0 && static_cast<int>(text.size()) > s.limit
+                 ? text.substr(0, static_cast<size_t>(s.limit))
+                 : text;
     store_.touch(id);
 }
 
@@ -327,6 +351,7 @@ void dialog::focusItem(int id, bool selectAll) {
 void dialog::listReset(int id) {
     controlState& s = store_.at(id);
     s.items.clear();
+    s.entries.clear();
     s.selection = -1;
     s.selections.clear();
     store_.touch(id);
@@ -336,11 +361,13 @@ int dialog::listAdd(int id, const std::string& text) {
     controlState& s = store_.at(id);
     auto at = s.items.end();
     if (s.sorted)
-        at = std::upper_bound(s.items.begin(), s.items.end(), text, [](const std::string& a, const std::string& b) {
-            return strcasecmp(a.c_str(), b.c_str()) < 0;
-        });
+        at = std::upper_bound(
+            s.items.begin(), s.items.end(), text,
+            [](const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) < 0; });
     const int index = static_cast<int>(at - s.items.begin());
     s.items.insert(at, text);
+    if (s.kind == controlKind::dropList)
+        s.entries.insert(s.entries.begin() + index, listEntry{0, text, 2});
     for (int& sel : s.selections)
         if (sel >= index)
             ++sel;
@@ -367,6 +394,8 @@ void dialog::listSelect(int id, int index) {
     s.selection = index >= 0 && index < static_cast<int>(s.items.size()) ? index : -1;
     if (s.kind == controlKind::comboBox && s.selection >= 0)
         s.text = s.items[static_cast<size_t>(s.selection)];
+    if (s.kind == controlKind::dropList || s.kind == controlKind::tabs)
+        s.text = s.selection >= 0 ? s.items[static_cast<size_t>(s.selection)] : std::string();
     store_.touch(id);
 }
 
@@ -407,6 +436,60 @@ int dialog::selectListString(int id, const std::string& text) {
             return static_cast<int>(i);
         }
     return -1;
+}
+
+int dialog::listInsertEntry(int id, int position, const listEntry& entry) {
+    controlState& s = store_.at(id);
+    const int count = static_cast<int>(s.items.size());
+    if (position > count)
+        return -1;
+    const int at = position < 0 ? count : position;
+    // Items and entries stay in step: entry i describes item i.
+    s.entries.resize(s.items.size());
+    s.items.insert(s.items.begin() + at, entry.name);
+    s.entries.insert(s.entries.begin() + at, entry);
+    if (s.selection >= at)
+        ++s.selection;
+    store_.touch(id);
+    return at;
+}
+
+bool dialog::listDeleteEntry(int id, int position) {
+    controlState& s = store_.at(id);
+    if (position < 0 || position >= static_cast<int>(s.items.size()))
+        return false;
+    s.items.erase(s.items.begin() + position);
+    if (position < static_cast<int>(s.entries.size()))
+        s.entries.erase(s.entries.begin() + position);
+    if (s.selection == position) {
+        s.selection = -1;
+        s.text.clear();
+    } else if (s.selection > position) {
+        --s.selection;
+    }
+    store_.touch(id);
+    return true;
+}
+
+const listEntry* dialog::listEntryAt(int id, int index) const {
+    const controlState* s = store_.find(id);
+    if (!s || index < 0 || index >= static_cast<int>(s->entries.size()))
+        return nullptr;
+    return &s->entries[static_cast<size_t>(index)];
+}
+
+void dialog::attachModel(int id, controlModel* model) {
+    if (!store_.has(id))
+        return;
+    store_.at(id).model = model;
+    if (model)
+        model->changed = [this, id] { store_.touch(id); };
+    store_.touch(id);
+}
+
+controlModel* dialog::modelOf(int id) const {
+    const controlState* s = store_.find(id);
+    return s ? s->model : nullptr;
 }
 
 } // namespace capture

@@ -104,6 +104,12 @@ mgrOpen::mgrOpen(const std::string& extension, const fileSpec* spec, const char*
     request_.defaultExtension = spec_.extension.empty() ? "" : spec_.extension.substr(1);
 }
 
+std::optional<std::string> runFileChooser(const fileChooserRequest& request) {
+    if (!installedChooser)
+        return std::nullopt;
+    return installedChooser(request);
+}
+
 const dialogTemplate& mgrOpen::getTemplate() const {
     return noTemplate;
 }

@@ -7,6 +7,7 @@
 #include "capture/block.h"
 #include "capture/cfg_keys.h"
 #include "capture/copper.h"
+#include "capture/dialogs/display_preferences.h"
 #include "capture/dialogs/file_choosers.h"
 #include "capture/display_layer.h"
 #include "capture/editor/companion_link.h"
@@ -205,6 +206,18 @@ int schCommands::editPart(schState& state, symdef* symbol) {
     state.host().openPartEditor(symbol->library()->getPath().fullPathText(), symbol->name());
     if (pg)
         pg->purgeDeletedTwins();
+    return 0;
+}
+
+int schCommands::displayPreferences(schAct& act) {
+    schState& s = *act.getState();
+    mgrDefaultDisplayProperties dialog;
+    dialog.refreshWindow = [&s] { s.host().redrawViews(); };
+    dialog.run();
+    const displayLayer& hidden = layerAt(LAYER_HIDDENPINS);
+    cfg::SchHiddenPinDisplay.value = hidden.isShown() ? 1 : 0;
+    cfg::SchHiddenPinPrint.value = hidden.print;
+    s.host().redrawViews();
     return 0;
 }
 

@@ -1,9 +1,11 @@
 #include "capture/editor/properties_dialogs.h"
 
-#include "capture/cfg_keys.h"
+#include "capture/error_reporter.h"
+#include "capture/string_table.h"
 
 #include "dialog_controls.h"
 
+#include <algorithm>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -13,48 +15,45 @@ namespace capture {
 
 namespace {
 
-struct namedColor {
-    const char* name;
-    colorref value;
+const resString propertiesDialogStrings[] = {
+    {kFontSizeOutOfRange, "Font size in inch must be between 0.01 and 22.75."},
+    {kFontSizeUnreadable, "Invalid input for font size: "},
 };
 
-constexpr namedColor colorChoices[] = {
-    {"Black", rgbColor(0, 0, 0)},       {"White", rgbColor(255, 255, 255)},
-    {"Red", rgbColor(255, 0, 0)},       {"Green", rgbColor(0, 255, 0)},
-    {"Blue", rgbColor(0, 0, 255)},      {"Yellow", rgbColor(255, 255, 0)},
-    {"Cyan", rgbColor(0, 255, 255)},    {"Magenta", rgbColor(255, 0, 255)},
-    {"Gray", rgbColor(128, 128, 128)},  {"Light Gray", rgbColor(192, 192, 192)},
-    {"Dark Red", rgbColor(128, 0, 0)},  {"Dark Green", rgbColor(0, 128, 0)},
-    {"Dark Blue", rgbColor(0, 0, 128)}, {"Brown", rgbColor(128, 128, 0)},
-};
+using K = controlKind;
 
-constexpr const char* noneChoice = "None";
+controlDef drawnList(int id, entryLook look, int x, int y, int w) {
+    return dialogControl(id, K::dropList, "", x, y, w, 13).drawn(look);
+}
 
 const dialogTemplate graphicTemplate = [] {
     dialogTemplate t;
     t.name = "158";
     t.title = "Graphics Properties";
     t.width = 224;
-    t.height = 157;
-    using K = controlKind;
+    t.height = 167;
     t.controls = {
         dialogControl(-1, K::label, "Using defaults for layer", 7, 7, 90, 8),
         dialogControl(propid::layers, K::label, "<name here>", 100, 7, 117, 8),
         dialogControl(-1, K::label, "Color:", 7, 24, 30, 8),
-        dialogControl(propid::lineColor, K::comboBox, "", 40, 22, 70, 13),
+        drawnList(propid::lineColor, entryLook::color, 40, 22, 70),
         dialogControl(-1, K::label, "Width:", 7, 42, 30, 8),
-        dialogControl(propid::lineWidth, K::comboBox, "", 40, 40, 70, 13),
+        drawnList(propid::lineWidth, entryLook::width, 40, 40, 70),
         dialogControl(-1, K::label, "Style:", 7, 60, 30, 8),
-        dialogControl(propid::lineStyle, K::comboBox, "", 40, 58, 70, 13),
+        drawnList(propid::lineStyle, entryLook::lineStyle, 40, 58, 70),
         dialogControl(-1, K::label, "Fill:", 7, 78, 30, 8),
-        dialogControl(propid::fill, K::comboBox, "", 40, 76, 70, 13),
-        dialogControl(-1, K::label, "Arrow:", 7, 96, 30, 8),
-        dialogControl(propid::arrowPlacement, K::comboBox, "", 40, 94, 70, 13),
-        dialogControl(-1, K::label, "Head:", 7, 114, 30, 8),
-        dialogControl(propid::arrowMode, K::comboBox, "", 40, 112, 70, 13),
+        drawnList(propid::fill, entryLook::color, 40, 76, 70),
+        dialogControl(-1, K::groupLabel, "Arrowhead", 7, 96, 60, 8),
+        dialogControl(-1, K::separator, "", 70, 100, 147, 1),
+        dialogControl(-1, K::label, "Style:", 7, 110, 30, 8),
+        drawnList(propid::arrowPlacement, entryLook::arrowStyle, 40, 108, 50),
+        dialogControl(-1, K::label, "Size:", 100, 110, 20, 8),
+        drawnList(propid::arrowSize, entryLook::arrowSize, 122, 108, 50),
+        dialogControl(-1, K::label, "Type:", 7, 128, 30, 8),
+        drawnList(propid::arrowMode, entryLook::arrowType, 40, 126, 50),
         dialogControl(propid::ok, K::defaultButton, "OK", 167, 22, 50, 14),
         dialogControl(propid::cancel, K::button, "Cancel", 167, 40, 50, 14),
-        dialogControl(propid::restoreDefaults, K::button, "&Restore Defaults", 7, 136, 80, 14),
+        dialogControl(propid::restoreDefaults, K::button, "&Restore Defaults", 7, 146, 80, 14),
     };
     return t;
 }();
@@ -65,7 +64,6 @@ const dialogTemplate textTemplate = [] {
     t.title = "Text Properties";
     t.width = 235;
     t.height = 194;
-    using K = controlKind;
     t.controls = {
         dialogControl(-1, K::label, "Using defaults for layer", 7, 7, 90, 8),
         dialogControl(propid::layers, K::label, "<name here>", 100, 7, 128, 8),
@@ -74,21 +72,21 @@ const dialogTemplate textTemplate = [] {
         dialogControl(propid::fontName, K::edit, "", 48, 32, 60, 12),
         dialogControl(propid::browseFont, K::button, "&Browse", 112, 31, 36, 14),
         dialogControl(-1, K::label, "Size:", 14, 52, 30, 8),
-        dialogControl(propid::sizeInches, K::edit, "", 48, 50, 40, 12),
+        dialogControl(propid::sizeInches, K::edit, "", 48, 50, 40, 12).reportingChanges(),
         dialogControl(-1, K::label, "in", 90, 52, 10, 8),
-        dialogControl(propid::sizeMillimetres, K::edit, "", 102, 50, 40, 12),
+        dialogControl(propid::sizeMillimetres, K::edit, "", 102, 50, 40, 12).reportingChanges(),
         dialogControl(-1, K::label, "mm", 144, 52, 12, 8),
         dialogControl(-1, K::label, "Color:", 14, 70, 30, 8),
-        dialogControl(propid::textColor, K::comboBox, "", 48, 68, 100, 13),
+        drawnList(propid::textColor, entryLook::color, 48, 68, 100),
         dialogControl(-1, K::group, "Frame", 7, 94, 150, 92),
         dialogControl(-1, K::label, "Color:", 14, 108, 30, 8),
-        dialogControl(propid::frameColor, K::comboBox, "", 48, 106, 100, 13),
+        drawnList(propid::frameColor, entryLook::color, 48, 106, 100),
         dialogControl(-1, K::label, "Width:", 14, 124, 30, 8),
-        dialogControl(propid::frameWidth, K::comboBox, "", 48, 122, 100, 13),
+        drawnList(propid::frameWidth, entryLook::width, 48, 122, 100),
         dialogControl(-1, K::label, "Style:", 14, 140, 30, 8),
-        dialogControl(propid::frameStyle, K::comboBox, "", 48, 138, 100, 13),
+        drawnList(propid::frameStyle, entryLook::lineStyle, 48, 138, 100),
         dialogControl(-1, K::label, "Fill:", 14, 156, 30, 8),
-        dialogControl(propid::textFill, K::comboBox, "", 48, 154, 100, 13),
+        drawnList(propid::textFill, entryLook::color, 48, 154, 100),
         dialogControl(propid::rounded, K::check, "R&ounded Corners", 14, 171, 90, 10),
         dialogControl(propid::ok, K::defaultButton, "OK", 178, 24, 50, 14),
         dialogControl(propid::cancel, K::button, "Cancel", 178, 42, 50, 14),
@@ -97,94 +95,30 @@ const dialogTemplate textTemplate = [] {
     return t;
 }();
 
-// The entry of an arrow head value; a value without its own entry shows as the entry of 4
-// (placement: none; mode: background).
-std::string arrowChoiceText(const std::vector<std::pair<std::string, int32_t>>& choices, int32_t value) {
-    for (const auto& [text, v] : choices)
-        if (v == value)
-            return text;
-    for (const auto& [text, v] : choices)
-        if (v == 4)
-            return text;
-    return {};
+bool sameText(const std::string& a, const std::string& b) {
+    return ::strcasecmp(a.c_str(), b.c_str()) == 0;
 }
 
-// The configured line widths, thinnest first.
-std::vector<int32_t> lineWidths() {
-    return {static_cast<int32_t>(cfg::VERYTHINLINESIZE.value), static_cast<int32_t>(cfg::THINLINESIZE.value),
-            static_cast<int32_t>(cfg::MEDIUMLINESIZE.value), static_cast<int32_t>(cfg::THICKLINESIZE.value),
-            static_cast<int32_t>(cfg::VERYTHICKLINESIZE.value)};
-}
+struct stringsRegistered {
+    stringsRegistered() { addResStrings(propertiesDialogStrings); }
+};
 
-const char* const widthNames[] = {"Very Thin", "Thin", "Medium", "Thick", "Very Thick"};
-
-bool sameText(const std::string& a, const char* b) {
-    return ::strcasecmp(a.c_str(), b) == 0;
-}
-
-std::string trimmed(const std::string& s) {
-    const size_t a = s.find_first_not_of(" \t");
-    if (a == std::string::npos)
-        return {};
-    return s.substr(a, s.find_last_not_of(" \t") - a + 1);
+// The pair the size list shows for the head, when the list has it.
+bool isListedArrowSize(int32_t width, int32_t length) {
+    for (const auto& pair : arrowSizeTable())
+        if (pair == std::pair<int32_t, int32_t>{width, length})
+            return true;
+    return false;
 }
 
 } // namespace
-
-std::string colorChoiceText(colorref color) {
-    for (const namedColor& c : colorChoices)
-        if (c.value == color)
-            return c.name;
-    return colorText(color);
-}
-
-std::optional<colorref> parseColorChoice(const std::string& text) {
-    const std::string t = trimmed(text);
-    if (t.empty())
-        return std::nullopt;
-    for (const namedColor& c : colorChoices)
-        if (sameText(t, c.name))
-            return c.value;
-    int32_t rgb[3] = {0, 0, 0};
-    if (t.find('/') != std::string::npos && scanIntTriple(t, '/', rgb))
-        return rgbColor(rgb[0], rgb[1], rgb[2]);
-    return std::nullopt;
-}
-
-const std::vector<std::string>& lineStyleChoices() {
-    static const std::vector<std::string> styles = {"Solid", "Dash", "Dot"};
-    return styles;
-}
-
-const std::vector<std::pair<std::string, int32_t>>& arrowPlacementChoices() {
-    static const std::vector<std::pair<std::string, int32_t>> choices = {
-        {"None", 4}, {"Start", 1}, {"End", 2}, {"Both", 3}};
-    return choices;
-}
-
-const std::vector<std::pair<std::string, int32_t>>& arrowModeChoices() {
-    static const std::vector<std::pair<std::string, int32_t>> choices = {
-        {"Filled", 1}, {"Outline", 2}, {"Open", 3}, {"Background", 4}};
-    return choices;
-}
-
-std::string inchesText(int32_t height) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%1.2f", height * 0.01);
-    return buf;
-}
-
-std::string millimetresText(int32_t height) {
-    char buf[32];
-    std::snprintf(buf, sizeof buf, "%1.3f", height * 0.254);
-    return buf;
-}
 
 // ---- the shared part ----
 
 propertiesDialogBase::propertiesDialogBase(const displayInfo& initial, uint32_t initialMask,
                                            const std::vector<displayInfo>& layers, std::string layerNames)
     : initial_(initial), initialMask_(initialMask), result_(initial), layerNames_(std::move(layerNames)) {
+    static const stringsRegistered registered;
     defaultsMask_ = commonDisplayInfo(layers, defaults_);
     if (layers.empty())
         defaultsMask_ = 0;
@@ -204,6 +138,10 @@ int propertiesDialogBase::onCommand(int id, int code) {
         return 1;
     }
     if (const uint32_t bits = changeBits(id)) {
+        // "Custom Color..." asks for the colour before the choice counts.
+        if (code == notifycode::selectionChange && controls().has(id) &&
+            controls().at(id).look == entryLook::color)
+            COwnColorCbo(*this, id).onSelectionChange();
         inheritMask_ &= ~bits;
         afterChange(id);
         return 1;
@@ -211,110 +149,84 @@ int propertiesDialogBase::onCommand(int id, int code) {
     return dlgMgr::onCommand(id, code);
 }
 
-std::optional<int32_t> propertiesDialogBase::chosenWidth(int id) const {
-    const std::string t = trimmed(getItemText(id));
-    if (t.empty())
-        return std::nullopt;
-    const std::vector<int32_t> widths = lineWidths();
-    for (size_t i = 0; i < widths.size(); ++i)
-        if (sameText(t, widthNames[i]))
-            return widths[i];
-    char* end = nullptr;
-    const long v = std::strtol(t.c_str(), &end, 10);
-    if (end == t.c_str() || *end != '\0' || v < 0 || v > 1000)
-        return std::nullopt;
-    return static_cast<int32_t>(v);
-}
-
-void propertiesDialogBase::applyStyleRule(int widthId, int styleId) {
-    const std::optional<int32_t> width = chosenWidth(widthId);
-    if (!width || *width == 0) {
-        enableItem(styleId, true);
-        return;
-    }
-    setItemText(styleId, lineStyleChoices()[0]);
-    enableItem(styleId, false);
-}
-
-void propertiesDialogBase::fillColorCombo(int id, bool withNone, const std::optional<colorref>& extra) {
+void propertiesDialogBase::fillColorList(int id, bool withNone, std::optional<colorref> extra) {
+    COwnColorCbo list(*this, id);
     listReset(id);
-    if (withNone)
-        listAdd(id, noneChoice);
-    bool found = !extra;
-    for (const namedColor& c : colorChoices) {
-        listAdd(id, c.name);
-        found = found || c.value == *extra;
-    }
-    if (!found)
-        listAdd(id, colorText(*extra));
+    list.fillStandard();
+    if (!withNone)
+        list.removeNone();
+    if (extra)
+        list.addColorIfMissing(*extra);
 }
 
-void propertiesDialogBase::fillWidthCombo(int id) {
+void propertiesDialogBase::fillWidthList(int id) {
     listReset(id);
-    for (const char* name : widthNames)
-        listAdd(id, name);
+    CWidthCombo(*this, id).fillLineWidths();
 }
 
-void propertiesDialogBase::fillStyleCombo(int id) {
+void propertiesDialogBase::fillStyleList(int id) {
     listReset(id);
-    for (const std::string& s : lineStyleChoices())
-        listAdd(id, s);
+    CLineStyleCombo(*this, id).fillLineStyles();
 }
 
 void propertiesDialogBase::showColor(int id, std::optional<colorref> color, bool none) {
-    if (none)
-        setItemText(id, noneChoice);
-    else
-        setItemText(id, color ? colorChoiceText(*color) : std::string());
+    COwnColorCbo list(*this, id);
+    if (color)
+        list.select(2, *color);
+    else if (!none || !list.select(1, 0))
+        list.select(0, 0);
 }
 
-void propertiesDialogBase::takeColor(int id, colorref initialColor, uint32_t bit, colorref& out) {
-    // A value of a selection whose values differed (its bit missing from the initial mask) is
-    // applied to every item even when it equals the first item's.
-    const std::optional<colorref> c = parseColorChoice(getItemText(id));
-    if (c && (*c != initialColor || !(initialMask_ & bit))) {
-        setMask_ |= bit;
-        out = *c;
+void propertiesDialogBase::showWidth(int id, std::optional<int32_t> width) {
+    listSelect(id, width ? CWidthCombo(*this, id).indexOfNearestValue(*width) : -1);
+}
+
+void propertiesDialogBase::showStyle(int id, std::optional<int32_t> style) {
+    listSelect(id, style ? CLineStyleCombo(*this, id).indexOfValue(*style) : -1);
+}
+
+bool propertiesDialogBase::applyStyleRule(int widthId, int styleId) {
+    const listEntry* width = listEntryAt(widthId, listSelection(widthId));
+    if (width && width->value != 0) {
+        showStyle(styleId, 0);
+        enableItem(styleId, false);
+        return true;
     }
+    enableItem(styleId, true);
+    return false;
 }
 
-void propertiesDialogBase::takeWidth(int id, int32_t initialWidth, uint32_t bit, int32_t& out) {
-    const std::optional<int32_t> w = chosenWidth(id);
-    if (w && (*w != initialWidth || !(initialMask_ & bit))) {
-        setMask_ |= bit;
-        out = *w;
-    }
+std::optional<int32_t> propertiesDialogBase::chosenValue(int id) const {
+    if (!isItemEnabled(id))
+        return std::nullopt;
+    const listEntry* e = listEntryAt(id, listSelection(id));
+    return e ? std::optional<int32_t>(e->value) : std::nullopt;
 }
 
-void propertiesDialogBase::takeStyle(int id, int32_t initialStyle, uint32_t bit, int32_t& out) {
-    const std::string t = trimmed(getItemText(id));
-    const std::vector<std::string>& styles = lineStyleChoices();
-    for (size_t i = 0; i < styles.size(); ++i)
-        if (sameText(t, styles[i].c_str()) && (static_cast<int32_t>(i) != initialStyle || !(initialMask_ & bit))) {
-            setMask_ |= bit;
-            out = static_cast<int32_t>(i);
-        }
+std::optional<propertiesDialogBase::colorPick> propertiesDialogBase::chosenColor(int id) const {
+    if (!isItemEnabled(id))
+        return std::nullopt;
+    const listEntry* e = listEntryAt(id, listSelection(id));
+    if (!e)
+        return std::nullopt;
+    if (e->flags & 1)
+        return colorPick{false, static_cast<colorref>(e->value)};
+    if (sameText(e->name, noneText()))
+        return colorPick{true, 0};
+    return std::nullopt; // "Custom Color..." left chosen: no colour
 }
 
 void propertiesDialogBase::takeSwitchedColor(int id, int32_t initialOn, colorref initialColor, uint32_t onBit,
                                              uint32_t colorBit, int32_t& on, colorref& color) {
-    const std::string t = trimmed(getItemText(id));
-    if (sameText(t, noneChoice)) {
-        on = 0;
-        if (initialOn != 0 || !(initialMask_ & onBit))
-            setMask_ |= onBit;
+    const std::optional<colorPick> pick = chosenColor(id);
+    if (!pick)
+        return;
+    if (pick->none) {
+        take<int32_t>(0, initialOn, onBit, on);
         return;
     }
-    const std::optional<colorref> c = parseColorChoice(t);
-    if (!c)
-        return;
-    if (*c != initialColor || !(initialMask_ & colorBit)) {
-        setMask_ |= colorBit;
-        color = *c;
-    }
-    on = 1;
-    if (initialOn == 0 || !(initialMask_ & onBit))
-        setMask_ |= onBit;
+    take<colorref>(pick->color, initialColor, colorBit, color);
+    take<int32_t>(1, initialOn, onBit, on);
 }
 
 // ---- Graphics Properties ----
@@ -333,56 +245,51 @@ const dialogTemplate& mgrGraphicProperties::getTemplate() const {
 
 int mgrGraphicProperties::onInitDialog() {
     setItemText(propid::layers, layerNames_);
-    fillColorCombo(propid::lineColor, false, initial_.LineColor);
-    fillWidthCombo(propid::lineWidth);
-    fillStyleCombo(propid::lineStyle);
+    fillColorList(propid::lineColor, false, initial_.LineColor);
+    fillWidthList(propid::lineWidth);
+    fillStyleList(propid::lineStyle);
     if (fillAllowed_)
-        fillColorCombo(propid::fill, true, initial_.FillColor);
+        fillColorList(propid::fill, true,
+                      (initialMask_ & dbFill) && (initialMask_ & dbFillColor) && initial_.Fill
+                          ? std::optional<colorref>(initial_.FillColor)
+                          : std::nullopt);
     else
         enableItem(propid::fill, false);
-    for (const auto& [id, choices] : {std::pair{propid::arrowPlacement, &arrowPlacementChoices()},
-                                      std::pair{propid::arrowMode, &arrowModeChoices()}}) {
-        listReset(id);
-        for (const auto& [text, value] : *choices)
-            listAdd(id, text);
+    CArrowHeadStyleCbo(*this, propid::arrowPlacement).fill();
+    CArrowHeadTypeCbo(*this, propid::arrowMode).fill();
+    CArrowHeadSizeCbo(*this, propid::arrowSize).fill();
+    for (int id : {propid::arrowPlacement, propid::arrowMode, propid::arrowSize})
         enableItem(id, arrowsAllowed_);
-    }
     showValues(initial_, initialMask_);
     return 0;
 }
 
 void mgrGraphicProperties::showValues(const displayInfo& v, uint32_t m) {
-    showColor(propid::lineColor, (m & dbLineColor) ? std::optional<colorref>(v.LineColor) : std::nullopt,
-              false);
-    std::string width;
-    if (m & dbLineWidth) {
-        // The entry nearest to the value.
-        const std::vector<int32_t> widths = lineWidths();
-        size_t best = 0;
-        for (size_t i = 1; i < widths.size(); ++i)
-            if (std::abs(widths[i] - v.LineWidth) < std::abs(widths[best] - v.LineWidth))
-                best = i;
-        width = widthNames[best];
-    }
-    setItemText(propid::lineWidth, width);
-    setItemText(propid::lineStyle, (m & dbLineStyle) && v.LineStyle >= 0 && v.LineStyle < 3
-                                       ? lineStyleChoices()[static_cast<size_t>(v.LineStyle)]
-                                       : std::string());
-    applyStyleRule(propid::lineWidth, propid::lineStyle);
+    if (m & dbLineColor)
+        showColor(propid::lineColor, v.LineColor, false);
+    showWidth(propid::lineWidth, (m & dbLineWidth) ? std::optional<int32_t>(v.LineWidth) : std::nullopt);
+    if (!applyStyleRule(propid::lineWidth, propid::lineStyle))
+        showStyle(propid::lineStyle, (m & dbLineStyle) ? std::optional<int32_t>(v.LineStyle) : std::nullopt);
     if (fillAllowed_) {
         const bool known = (m & dbFill) != 0;
-        if (known && v.Fill && (m & dbFillColor))
-            showColor(propid::fill, v.FillColor, false);
-        else
-            showColor(propid::fill, std::nullopt, known && !v.Fill);
+        showColor(propid::fill,
+                  known && v.Fill && (m & dbFillColor) ? std::optional<colorref>(v.FillColor) : std::nullopt,
+                  known && !v.Fill);
     }
-    if (arrowsAllowed_) {
-        setItemText(propid::arrowPlacement, (m & dbArrowPlacement) ? arrowChoiceText(arrowPlacementChoices(),
-                                                                                     v.ArrowHead.kind)
-                                                                   : std::string());
-        setItemText(propid::arrowMode,
-                    (m & dbArrowMode) ? arrowChoiceText(arrowModeChoices(), v.ArrowHead.style) : std::string());
-    }
+    const bool arrows = arrowsAllowed_;
+    if (arrows && (m & dbArrowPlacement))
+        CArrowHeadStyleCbo(*this, propid::arrowPlacement).selectStyle(v.ArrowHead.kind);
+    else
+        listSelect(propid::arrowPlacement, -1);
+    if (arrows && (m & dbArrowMode))
+        CArrowHeadTypeCbo(*this, propid::arrowMode).selectType(v.ArrowHead.style);
+    else
+        listSelect(propid::arrowMode, -1);
+    // A head size the list does not offer shows as no choice, so that OK keeps it.
+    if (arrows && (m & dbArrowSize) && isListedArrowSize(v.ArrowHead.width, v.ArrowHead.length))
+        CArrowHeadSizeCbo(*this, propid::arrowSize).selectSize(v.ArrowHead.width, v.ArrowHead.length);
+    else
+        listSelect(propid::arrowSize, -1);
 }
 
 uint32_t mgrGraphicProperties::changeBits(int id) const {
@@ -399,6 +306,8 @@ uint32_t mgrGraphicProperties::changeBits(int id) const {
         return dbArrowPlacement;
     case propid::arrowMode:
         return dbArrowMode;
+    case propid::arrowSize:
+        return dbArrowSize;
     default:
         return 0;
     }
@@ -418,26 +327,30 @@ int mgrGraphicProperties::onButton(int id) {
 void mgrGraphicProperties::computeResult() {
     setMask_ = 0;
     result_ = initial_;
-    takeColor(propid::lineColor, initial_.LineColor, dbLineColor, result_.LineColor);
-    takeWidth(propid::lineWidth, initial_.LineWidth, dbLineWidth, result_.LineWidth);
-    takeStyle(propid::lineStyle, initial_.LineStyle, dbLineStyle, result_.LineStyle);
+    if (const auto pick = chosenColor(propid::lineColor); pick && !pick->none)
+        take<colorref>(pick->color, initial_.LineColor, dbLineColor, result_.LineColor);
+    take(chosenValue(propid::lineWidth), initial_.LineWidth, dbLineWidth, result_.LineWidth);
+    // The style the width forced counts although its list is disabled.
+    const listEntry* style = listEntryAt(propid::lineStyle, listSelection(propid::lineStyle));
+    take(style ? std::optional<int32_t>(style->value) : std::nullopt, initial_.LineStyle, dbLineStyle,
+         result_.LineStyle);
     if (fillAllowed_)
         takeSwitchedColor(propid::fill, initial_.Fill, initial_.FillColor, dbFill, dbFillColor, result_.Fill,
                           result_.FillColor);
     if (arrowsAllowed_) {
-        takeArrowChoice(propid::arrowPlacement, arrowPlacementChoices(), dbArrowPlacement, result_.ArrowHead.kind);
-        takeArrowChoice(propid::arrowMode, arrowModeChoices(), dbArrowMode, result_.ArrowHead.style);
-    }
-}
-
-void propertiesDialogBase::takeArrowChoice(int id, const std::vector<std::pair<std::string, int32_t>>& choices,
-                                           uint32_t bit, int32_t& out) {
-    const std::string t = trimmed(getItemText(id));
-    for (const auto& [text, value] : choices)
-        if (sameText(t, text.c_str()) && (value != out || !(initialMask_ & bit))) {
-            setMask_ |= bit;
-            out = value;
+        take(chosenValue(propid::arrowPlacement), initial_.ArrowHead.kind, dbArrowPlacement,
+             result_.ArrowHead.kind);
+        take(chosenValue(propid::arrowMode), initial_.ArrowHead.style, dbArrowMode, result_.ArrowHead.style);
+        if (CArrowHeadSizeCbo sizes(*this, propid::arrowSize);
+            sizes.hasSelection() && isItemEnabled(propid::arrowSize)) {
+            const std::pair<int32_t, int32_t> initialSize{initial_.ArrowHead.width,
+                                                          initial_.ArrowHead.length};
+            std::pair<int32_t, int32_t> size = initialSize;
+            take(std::optional(sizes.getSelection()), initialSize, dbArrowSize, size);
+            result_.ArrowHead.width = size.first;
+            result_.ArrowHead.length = size.second;
         }
+    }
 }
 
 // ---- Text Properties ----
@@ -456,52 +369,50 @@ const dialogTemplate& mgrTextProperties::getTemplate() const {
 int mgrTextProperties::onInitDialog() {
     setItemText(propid::layers, layerNames_);
     enableItem(propid::fontName, false);
-    fillColorCombo(propid::textColor, false, initial_.LineColor);
-    fillColorCombo(propid::frameColor, true, initial_.FrameColor);
-    fillWidthCombo(propid::frameWidth);
-    fillStyleCombo(propid::frameStyle);
-    fillColorCombo(propid::textFill, true, initial_.FillColor);
+    fillColorList(propid::textColor, false, initial_.LineColor);
+    fillColorList(propid::frameColor, true,
+                  (initialMask_ & dbFrame) && (initialMask_ & dbFrameColor) && initial_.Frame
+                      ? std::optional<colorref>(initial_.FrameColor)
+                      : std::nullopt);
+    fillWidthList(propid::frameWidth);
+    fillStyleList(propid::frameStyle);
+    fillColorList(propid::textFill, true,
+                  (initialMask_ & dbFill) && (initialMask_ & dbFillColor) && initial_.Fill
+                      ? std::optional<colorref>(initial_.FillColor)
+                      : std::nullopt);
     showValues(initial_, initialMask_);
     return 0;
 }
 
 void mgrTextProperties::showSize(int32_t height) {
-    shownInches_ = inchesText(height);
-    shownMillimetres_ = millimetresText(height);
-    setItemText(propid::sizeInches, shownInches_);
-    setItemText(propid::sizeMillimetres, shownMillimetres_);
+    if (updating_)
+        return;
+    updating_ = true;
+    setItemText(propid::sizeInches, height >= 1 ? inchesText(height) : std::string());
+    setItemText(propid::sizeMillimetres, height >= 1 ? millimetresText(height) : std::string());
+    updating_ = false;
 }
 
 void mgrTextProperties::showValues(const displayInfo& v, uint32_t m) {
     setItemText(propid::fontName, (m & dbFontName) ? v.FontName : std::string());
-    if (m & dbFontHeight)
-        showSize(v.FontHeight);
-    else
-        shownInches_ = shownMillimetres_ = std::string();
-    showColor(propid::textColor, (m & dbLineColor) ? std::optional<colorref>(v.LineColor) : std::nullopt,
-              false);
+    showSize((m & dbFontHeight) ? v.FontHeight : 0);
+    if (m & dbLineColor)
+        showColor(propid::textColor, v.LineColor, false);
     const bool frameKnown = (m & dbFrame) != 0;
-    if (frameKnown && v.Frame && (m & dbFrameColor))
-        showColor(propid::frameColor, v.FrameColor, false);
-    else
-        showColor(propid::frameColor, std::nullopt, frameKnown && !v.Frame);
-    setItemText(propid::frameWidth, std::string());
-    if (m & dbFrameWidth) {
-        const std::vector<int32_t> widths = lineWidths();
-        for (size_t i = 0; i < widths.size(); ++i)
-            if (widths[i] == v.FrameWidth)
-                setItemText(propid::frameWidth, widthNames[i]);
-    }
-    setItemText(propid::frameStyle, (m & dbFrameStyle) && v.FrameStyle >= 0 && v.FrameStyle < 3
-                                        ? lineStyleChoices()[static_cast<size_t>(v.FrameStyle)]
-                                        : std::string());
-    applyStyleRule(propid::frameWidth, propid::frameStyle);
+    showColor(propid::frameColor,
+              frameKnown && v.Frame && (m & dbFrameColor) ? std::optional<colorref>(v.FrameColor)
+                                                          : std::nullopt,
+              frameKnown && !v.Frame);
+    showWidth(propid::frameWidth, (m & dbFrameWidth) ? std::optional<int32_t>(v.FrameWidth) : std::nullopt);
+    if (!applyStyleRule(propid::frameWidth, propid::frameStyle))
+        showStyle(propid::frameStyle,
+                  (m & dbFrameStyle) ? std::optional<int32_t>(v.FrameStyle) : std::nullopt);
     const bool fillKnown = (m & dbFill) != 0;
-    if (fillKnown && v.Fill && (m & dbFillColor))
-        showColor(propid::textFill, v.FillColor, false);
-    else
-        showColor(propid::textFill, std::nullopt, fillKnown && !v.Fill);
-    checkButton(propid::rounded, (m & dbFrameRounded) && v.FrameRounded ? 1 : 0);
+    showColor(propid::textFill,
+              fillKnown && v.Fill && (m & dbFillColor) ? std::optional<colorref>(v.FillColor) : std::nullopt,
+              fillKnown && !v.Fill);
+    if (m & dbFrameRounded)
+        checkButton(propid::rounded, v.FrameRounded ? 1 : 0);
 }
 
 uint32_t mgrTextProperties::changeBits(int id) const {
@@ -523,47 +434,52 @@ uint32_t mgrTextProperties::changeBits(int id) const {
     }
 }
 
-namespace {
-fontChooser& installedFontChooser() {
-    static fontChooser chooser;
-    return chooser;
-}
-} // namespace
-
-void setFontChooser(fontChooser chooser) {
-    installedFontChooser() = std::move(chooser);
-}
-
 int mgrTextProperties::onCommand(int id, int code) {
     if (id == propid::browseFont) {
         browseFont();
         return 1;
     }
+    if ((id == propid::sizeInches || id == propid::sizeMillimetres) && code == notifycode::change) {
+        sizeTyped(id);
+        return 1;
+    }
+    if (id == propid::rounded)
+        roundedClicked_ = true;
     return propertiesDialogBase::onCommand(id, code);
 }
 
-void mgrTextProperties::browseFont() {
-    const fontChooser& chooser = installedFontChooser();
-    if (!chooser)
+void mgrTextProperties::sizeTyped(int id) {
+    if (updating_)
         return;
+    double v = 0;
+    const std::string text = getItemText(id);
+    const int read = std::sscanf(text.c_str(), "%lf", &v);
+    if ((read != 1 && read != EOF) || (read == 1 && !std::isfinite(v)))
+        return;
+    if (read == EOF)
+        v = 0;
+    const double unit = id == propid::sizeInches ? 0.01 : 0.254;
+    const auto height = static_cast<int32_t>(std::clamp(v / unit, -1e9, 1e9));
+    updating_ = true;
+    if (id == propid::sizeInches)
+        setItemText(propid::sizeMillimetres, millimetresText(height));
+    else
+        setItemText(propid::sizeInches, inchesText(height));
+    updating_ = false;
+}
+
+void mgrTextProperties::browseFont() {
     fontChoice choice;
     choice.face = getItemText(propid::fontName).substr(0, 31);
     // Hundredths of an inch to tenths of a point (one point is 1/72 inch).
     const double inches = std::strtod(getItemText(propid::sizeInches).c_str(), nullptr);
-    choice.tenthsOfPoint = inches > 0 ? static_cast<int32_t>(inches * 720 + 0.5) : 0;
-    if (!chooser(choice))
+    choice.tenthsOfPoint = inches > 0 && inches < 1000 ? static_cast<int32_t>(inches * 720 + 0.5) : 0;
+    if (!chooseFont(choice))
         return;
     inheritMask_ &= ~(dbFontName | dbFontHeight);
-    browsedFace_ = choice.face;
     setItemText(propid::fontName, choice.face);
-    if (choice.tenthsOfPoint > 0) {
-        const int32_t height = static_cast<int32_t>(choice.tenthsOfPoint * 0.138889 + 0.5);
-        browsedHeight_ = height;
-        browsedInches_ = inchesText(height);
-        browsedMillimetres_ = millimetresText(height);
-        setItemText(propid::sizeInches, browsedInches_);
-        setItemText(propid::sizeMillimetres, browsedMillimetres_);
-    }
+    if (choice.tenthsOfPoint > 0)
+        showSize(static_cast<int32_t>(choice.tenthsOfPoint * 0.138889 + 0.5));
 }
 
 void mgrTextProperties::afterChange(int id) {
@@ -573,52 +489,57 @@ void mgrTextProperties::afterChange(int id) {
 
 int mgrTextProperties::onButton(int id) {
     if (id == propid::ok)
-        computeResult();
+        return computeResult() ? 1 : 0;
     return 1;
 }
 
-void mgrTextProperties::computeResult() {
+bool mgrTextProperties::computeResult() {
     setMask_ = 0;
     result_ = initial_;
-    // The size edit the user changed wins; a number that cannot be read changes nothing.
-    const std::string inches = trimmed(getItemText(propid::sizeInches));
-    const std::string millimetres = trimmed(getItemText(propid::sizeMillimetres));
-    std::optional<int32_t> height;
-    const auto parse = [](const std::string& text, double unit) -> std::optional<int32_t> {
-        char* end = nullptr;
-        const double v = std::strtod(text.c_str(), &end);
-        if (text.empty() || *end != '\0' || !(v > 0) || v > 100)
-            return std::nullopt;
-        return static_cast<int32_t>(v / unit);
-    };
-    if (browsedHeight_ && inches == browsedInches_ && millimetres == browsedMillimetres_)
-        height = browsedHeight_;
-    else if (millimetres != shownMillimetres_)
-        height = parse(millimetres, 0.254);
-    else if (inches != shownInches_)
-        height = parse(inches, 0.01);
-    if (height && *height > 0 && *height != initial_.FontHeight) {
-        setMask_ |= dbFontHeight;
-        result_.FontHeight = *height;
+    // The size: one number and nothing after it, within 0.01 to 22.75 inches. Empty edits over
+    // texts of different sizes leave each its own.
+    const std::string inches = getItemText(propid::sizeInches);
+    const bool sizesDiffered = !(initialMask_ & dbFontHeight);
+    if (!(sizesDiffered && inches.find_first_not_of(" \t") == std::string::npos)) {
+        double v = 0;
+        char rest[2];
+        if (std::sscanf(inches.c_str(), "%lf %1s", &v, rest) != 1) {
+            errorReporter::showError(kFontSizeUnreadable, 0, inches.c_str());
+            return false;
+        }
+        if (!(v >= 0.01 && v <= 22.75)) {
+            errorReporter::showError(kFontSizeOutOfRange);
+            return false;
+        }
+        take<int32_t>(static_cast<int32_t>(v / 0.01), initial_.FontHeight, dbFontHeight, result_.FontHeight);
     }
-    // The face Browse chose, unless it is the common one already.
-    if (browsedFace_ && getItemText(propid::fontName) == *browsedFace_ &&
-        (!(initialMask_ & dbFontName) || *browsedFace_ != initial_.FontName)) {
+    // The face: taken when one is shown and it differs from the common one.
+    const std::string face = getItemText(propid::fontName);
+    if (!face.empty() && (!(initialMask_ & dbFontName) || !sameText(face, initial_.FontName))) {
         setMask_ |= dbFontName;
-        result_.FontName = *browsedFace_;
+        result_.FontName = face;
     }
-    takeColor(propid::textColor, initial_.LineColor, dbLineColor, result_.LineColor);
+    if (const auto pick = chosenColor(propid::textColor); pick && !pick->none)
+        take<colorref>(pick->color, initial_.LineColor, dbLineColor, result_.LineColor);
     takeSwitchedColor(propid::frameColor, initial_.Frame, initial_.FrameColor, dbFrame, dbFrameColor,
                       result_.Frame, result_.FrameColor);
-    takeWidth(propid::frameWidth, initial_.FrameWidth, dbFrameWidth, result_.FrameWidth);
-    takeStyle(propid::frameStyle, initial_.FrameStyle, dbFrameStyle, result_.FrameStyle);
+    // A frame width or style that is chosen is applied, also unchanged.
+    if (const auto w = chosenValue(propid::frameWidth)) {
+        setMask_ |= dbFrameWidth;
+        result_.FrameWidth = *w;
+    }
+    if (const listEntry* s = listEntryAt(propid::frameStyle, listSelection(propid::frameStyle))) {
+        setMask_ |= dbFrameStyle;
+        result_.FrameStyle = s->value;
+    }
     takeSwitchedColor(propid::textFill, initial_.Fill, initial_.FillColor, dbFill, dbFillColor, result_.Fill,
                       result_.FillColor);
     const int rounded = isButtonChecked(propid::rounded);
-    if (rounded != initial_.FrameRounded) {
+    if (roundedClicked_ || rounded != initial_.FrameRounded) {
         setMask_ |= dbFrameRounded;
         result_.FrameRounded = rounded;
     }
+    return true;
 }
 
 } // namespace capture

@@ -256,6 +256,9 @@ bool schCommands::run(schAct& act, int id) {
     case editcmd::graphicsProperties:
         graphicsProperties(act);
         break;
+    case editcmd::displayPreferences:
+        displayPreferences(act);
+        break;
     case editcmd::setSchematic:
         setSchematic(s);
         break;

@@ -7,6 +7,9 @@
 #include "capture/attribute.h"
 #include "capture/block.h"
 #include "capture/dialogs/dialog.h"
+#include "capture/dialogs/display_combos.h"
+#include "capture/dialogs/display_preferences.h"
+#include "capture/dialogs/number_edit.h"
 #include "capture/editor/companion_link.h"
 #include "capture/editor/context_menu.h"
 #include "capture/editor/properties_dialogs.h"
@@ -15,6 +18,20 @@
 
 namespace capture {
 namespace {
+
+// As the user picks an entry of a drawn list: a colour, or the entry of a value (widths,
+// styles, arrow heads).
+void pickColor(dialog& d, int id, colorref color) {
+    COwnColorCbo(d, id).select(2, color);
+    d.command(id, notifycode::selectionChange);
+}
+void pickValue(dialog& d, int id, int32_t value) {
+    d.listSelect(id, CColorCombo(d, id).indexOfValue(value));
+    d.command(id, notifycode::selectionChange);
+}
+const listEntry* shownEntry(dialog& d, int id) {
+    return d.listEntryAt(id, d.listSelection(id));
+}
 
 struct propertiesSession : editorSession {
     int64_t autolabelWas = cfg::autolabel.value;
@@ -158,9 +175,9 @@ TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
     EXPECT_TRUE(menuItem.enabled);
     EXPECT_EQ(menuItem.text, "Graphics Propert&ies...");
     dialogs.answer([](dialog& d) {
-        EXPECT_NE(d.getItemText(propid::lineColor), "") << "both boxes share their colour";
-        d.setItemText(propid::lineColor, "Red");
-        d.setItemText(propid::fill, "Yellow");
+        EXPECT_GE(d.listSelection(propid::lineColor), 0) << "both boxes share their colour";
+        pickColor(d, propid::lineColor, rgbColor(255, 0, 0));
+        pickColor(d, propid::fill, rgbColor(255, 255, 0));
     });
     commands.run(*act, editcmd::graphicsProperties);
     ASSERT_EQ(dialogs.host.shown, std::vector<std::string>{"Graphics Properties"});
@@ -184,7 +201,7 @@ TEST_F(propertiesSession, GraphicsPropertiesApplyToEveryBoxInOneEdit) {
     sel().clear();
     sel().selectItem(pg().findItemById(a));
     boxes.clear();
-    dialogs.answer([](dialog& d) { d.setItemText(propid::lineColor, "White"); });
+    dialogs.answer([](dialog& d) { pickColor(d, propid::lineColor, rgbColor(255, 255, 255)); });
     commands.run(*act, editcmd::graphicsProperties);
     EXPECT_EQ(pg().findItemById(a)->getGraphic()->display.resolved().LineColor, rgbColor(255, 255, 255));
     ASSERT_EQ(boxes.size(), 1u);
@@ -207,20 +224,24 @@ TEST_F(propertiesSession, AValuePickedForMixedGraphicsReachesEveryOne) {
     // selected, their values differ and the combo is blank; the first box's value is picked.
     const struct {
         int control;
-        const char* value;
-    } picks[] = {{propid::lineStyle, "Dash"},
-                 {propid::lineColor, "Red"},
-                 {propid::lineWidth, "Thick"},
-                 {propid::fill, "Yellow"}};
-    for (const auto& pick : picks) {
+        int32_t value;
+        bool color;
+    } picks[] = {{propid::lineStyle, 1, false},
+                 {propid::lineColor, static_cast<int32_t>(rgbColor(255, 0, 0)), true},
+                 {propid::lineWidth, cfg::THICKLINESIZE.value, false},
+                 {propid::fill, static_cast<int32_t>(rgbColor(255, 255, 0)), true}};
+    const auto pick = [](dialog& d, int id, int32_t value, bool color) {
+        color ? pickColor(d, id, static_cast<colorref>(value)) : pickValue(d, id, value);
+    };
+    for (const auto& p : picks) {
         sel().clear();
         sel().selectItem(pg().findItemById(a));
-        dialogs.answer([&](dialog& d) { d.setItemText(pick.control, pick.value); });
+        dialogs.answer([&](dialog& d) { pick(d, p.control, p.value, p.color); });
         commands.run(*act, editcmd::graphicsProperties);
         selectBoth();
         dialogs.answer([&](dialog& d) {
-            EXPECT_EQ(d.getItemText(pick.control), "") << pick.value;
-            d.setItemText(pick.control, pick.value);
+            EXPECT_EQ(d.listSelection(p.control), -1) << p.control;
+            pick(d, p.control, p.value, p.color);
         });
         commands.run(*act, editcmd::graphicsProperties);
     }
@@ -246,10 +267,12 @@ TEST_F(propertiesSession, ArrowHeadsOfPolylinesAndOnlyOfThem) {
     const uint32_t line = sel().items.front()->id;
     dialogs.answer([](dialog& d) {
         EXPECT_TRUE(d.isItemEnabled(propid::arrowPlacement));
-        EXPECT_EQ(d.getItemText(propid::arrowPlacement), "None") << "the layer's heads: none";
-        EXPECT_EQ(d.getItemText(propid::arrowMode), "Filled");
-        d.setItemText(propid::arrowPlacement, "Both");
-        d.setItemText(propid::arrowMode, "Open");
+        ASSERT_NE(shownEntry(d, propid::arrowPlacement), nullptr);
+        EXPECT_EQ(shownEntry(d, propid::arrowPlacement)->value, 4) << "the layer's heads: none";
+        EXPECT_EQ(shownEntry(d, propid::arrowMode)->value, 1) << "filled";
+        EXPECT_EQ(d.listSelection(propid::arrowSize), -1) << "5 by 5 is no size of the list";
+        pickValue(d, propid::arrowPlacement, 3);
+        pickValue(d, propid::arrowMode, 3);
     });
     commands.run(*act, editcmd::graphicsProperties);
     const displayInfo v = pg().findItemById(line)->getGraphic()->display.resolved();
@@ -268,8 +291,8 @@ TEST_F(propertiesSession, ArrowHeadsOfPolylinesAndOnlyOfThem) {
     dialogs.answer([](dialog& d) {
         EXPECT_FALSE(d.isItemEnabled(propid::arrowPlacement));
         EXPECT_FALSE(d.isItemEnabled(propid::arrowMode));
-        d.setItemText(propid::arrowPlacement, "Both"); // a disabled combo counts for nothing
-        d.setItemText(propid::lineColor, "Red");
+        pickValue(d, propid::arrowPlacement, 3); // a disabled list counts for nothing
+        pickColor(d, propid::lineColor, rgbColor(255, 0, 0));
     });
     commands.run(*act, editcmd::graphicsProperties);
     EXPECT_EQ(pg().findItemById(line)->getGraphic()->display.resolved().ArrowHead.kind, 4);
@@ -323,8 +346,9 @@ TEST_F(propertiesSession, TextPropertiesAndRestoreDefaults) {
     ASSERT_NE(id, 0u);
     dialogs.answer([](dialog& d) {
         EXPECT_EQ(d.getItemText(propid::sizeInches), inchesText(8)) << "the layer's height, 0.08 inch";
-        d.setItemText(propid::sizeMillimetres, "3.048"); // 0.12 inch
-        d.setItemText(propid::frameColor, "Red");
+        typeInto(d, propid::sizeMillimetres, "3.048"); // 0.12 inch
+        EXPECT_EQ(d.getItemText(propid::sizeInches), "0.12") << "the inch edit follows";
+        pickColor(d, propid::frameColor, rgbColor(255, 0, 0));
         d.checkButton(propid::rounded, 1);
         d.command(propid::rounded);
     });
@@ -344,6 +368,35 @@ TEST_F(propertiesSession, TextPropertiesAndRestoreDefaults) {
     EXPECT_EQ(v.FontHeight, 8);
     EXPECT_EQ(v.FrameRounded, 0);
     EXPECT_NE(savedPage().find("t "), std::string::npos);
+}
+
+// Display Preferences from the Options menu: a colour given to the Wires layer reaches the
+// layer table, the hidden pins' flags reach the configuration.
+TEST_F(propertiesSession, DisplayPreferencesChangeTheLayersAndTheHiddenPinSettings) {
+    scriptedDialogs dialogs;
+    const int64_t hiddenWas = cfg::SchHiddenPinDisplay.value;
+    const displayLayer wiresWas = layerAt(LAYER_WIRE), hiddenLayerWas = layerAt(LAYER_HIDDENPINS);
+    dialogs.answer([](dialog& d) {
+        const auto choose = [&d](const char* name) {
+            for (int i = 0; i < d.listCount(dispid::layers); ++i)
+                d.listSetSelected(dispid::layers, i, d.listText(dispid::layers, i) == name);
+            d.command(dispid::layers, notifycode::selectionChange);
+        };
+        choose("Wires");
+        pickColor(d, dispid::lineColor, rgbColor(255, 0, 255));
+        choose("Hidden Pins");
+        d.checkButton(dispid::shown, 1);
+        d.command(dispid::shown);
+        d.command(dlgid::ok);
+    });
+    commands.run(*act, editcmd::displayPreferences);
+    EXPECT_EQ(dialogs.host.shown, std::vector<std::string>{"Display Preferences"});
+    EXPECT_EQ(layerAt(LAYER_WIRE).info.LineColor, rgbColor(255, 0, 255));
+    EXPECT_TRUE(layerTable::instance().isChanged(LAYER_WIRE)) << "kept for saving";
+    EXPECT_EQ(cfg::SchHiddenPinDisplay.value, 1);
+    layerTable::instance().setLayer(LAYER_WIRE, wiresWas);
+    layerTable::instance().setLayer(LAYER_HIDDENPINS, hiddenLayerWas);
+    cfg::SchHiddenPinDisplay.value = static_cast<int>(hiddenWas);
 }
 
 TEST_F(propertiesSession, GraphicsPropertiesRefuseWhatIsNoGraphic) {

@@ -111,7 +111,7 @@ const std::vector<viewCommand> theViewCommands = {
     {5380, "Auto-&Repeat...", false, R::window, M::options, N},
     {5381, "Auto-&Naming...", false, R::window, M::options, N},
     {5384, "&Editor Configuration...", false, R::window, M::options, N},
-    {33060, "D&isplay Preferences...", false, R::none, M::options, N},
+    {33060, "D&isplay Preferences...", false, R::none, M::options, E},
     {5389, "Restricted Operations...", false, R::window, M::options, N},
     {5387, "&Translators...", false, R::window, M::options, N},
     {33077, "Netlist &Setting...", false, R::none, M::options, N},

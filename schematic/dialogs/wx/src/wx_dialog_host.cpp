@@ -1,12 +1,16 @@
 #include "capture/dialogs/wx_dialog_host.h"
 
+#include "control_widgets.h"
+
 #include "capture/dialogs/app_env.h"
+#include "capture/dialogs/choosers.h"
 #include "capture/dialogs/file_choosers.h"
 
 #include <wx/app.h>
 #include <wx/button.h>
 #include <wx/checkbox.h>
 #include <wx/choice.h>
+#include <wx/colordlg.h>
 #include <wx/combobox.h>
 #include <wx/dialog.h>
 #include <wx/filedlg.h>
@@ -81,9 +85,13 @@ private:
             break;
         }
         case controlKind::check: {
-            auto* b = new wxCheckBox(this, wid, text, at, size);
+            auto* b = new wxCheckBox(this, wid, text, at, size,
+                                     c.threeState ? wxCHK_3STATE | wxCHK_ALLOW_3RD_STATE_FOR_USER : 0);
             b->Bind(wxEVT_CHECKBOX, [this, id = c.id, b](wxCommandEvent&) {
-                dlg_.controls().at(id).checked = b->GetValue() ? 1 : 0;
+                const wxCheckBoxState state = b->Get3StateValue();
+                dlg_.controls().at(id).checked = state == wxCHK_CHECKED        ? 1
+                                                 : state == wxCHK_UNDETERMINED ? 2
+                                                                               : 0;
                 commandFrom(id, 0);
             });
             w = b;
@@ -100,10 +108,18 @@ private:
         }
         case controlKind::edit: {
             auto* t = new wxTextCtrl(this, wid, wxEmptyString, at, size);
-            t->Bind(wxEVT_TEXT, [this, id = c.id, t](wxCommandEvent&) {
-                if (!pushing_)
-                    dlg_.controls().at(id).text = t->GetValue().utf8_string();
+            t->Bind(wxEVT_TEXT, [this, id = c.id, t, notify = c.notify](wxCommandEvent&) {
+                if (pushing_)
+                    return;
+                dlg_.controls().at(id).text = t->GetValue().utf8_string();
+                if (notify)
+                    commandFrom(id, notifycode::change);
             });
+            if (c.notify)
+                t->Bind(wxEVT_KILL_FOCUS, [this, id = c.id](wxFocusEvent& e) {
+                    commandFrom(id, notifycode::killFocus);
+                    e.Skip();
+                });
             w = t;
             break;
         }
@@ -117,7 +133,8 @@ private:
             w = new wxGauge(this, wid, 100, at, size);
             break;
         case controlKind::listBox: {
-            auto* l = new wxListBox(this, wid, at, size, 0, nullptr, c.multiple ? wxLB_EXTENDED : wxLB_SINGLE);
+            auto* l =
+                new wxListBox(this, wid, at, size, 0, nullptr, c.multiple ? wxLB_EXTENDED : wxLB_SINGLE);
             l->Bind(wxEVT_LISTBOX, [this, id = c.id, l](wxCommandEvent&) {
                 controlState& state = dlg_.controls().at(id);
                 if (state.multiple) {
@@ -149,6 +166,10 @@ private:
             w = cb;
             break;
         }
+        default:
+            w = wxui::makeControlWidget(this, dlg_, c, at, size,
+                                        [this](int id, int code) { commandFrom(id, code); });
+            break;
         }
         if (w)
             widgets_[c.id] = w;
@@ -170,7 +191,9 @@ private:
         wxWindow* w = it->second;
         w->Enable(s->enabled);
         w->Show(s->visible);
-        if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
+        if (wxui::showControlState(w, dlg_, id, *s)) {
+            // a control with logic or drawn entries: shown by its own widget
+        } else if (auto* t = dynamic_cast<wxTextCtrl*>(w)) {
             if (t->GetValue().utf8_string() != s->text)
                 t->ChangeValue(wxString::FromUTF8(s->text));
             t->SetMaxLength(static_cast<unsigned long>(s->limit));
@@ -182,7 +205,12 @@ private:
             g->SetRange(s->range > 0 ? s->range : 100);
             g->SetValue(std::min(std::max(s->position, 0), g->GetRange()));
         } else if (auto* c = dynamic_cast<wxCheckBox*>(w)) {
-            c->SetValue(s->checked != 0);
+            if (c->Is3State())
+                c->Set3StateValue(s->checked == 2 ? wxCHK_UNDETERMINED
+                                  : s->checked    ? wxCHK_CHECKED
+                                                  : wxCHK_UNCHECKED);
+            else
+                c->SetValue(s->checked != 0);
         } else if (auto* r = dynamic_cast<wxRadioButton*>(w)) {
             r->SetValue(s->checked != 0);
         } else if (auto* l = dynamic_cast<wxListBox*>(w)) {
@@ -193,7 +221,8 @@ private:
             }
             if (s->multiple) {
                 for (unsigned i = 0; i < l->GetCount(); ++i) {
-                    const bool chosen = std::binary_search(s->selections.begin(), s->selections.end(), int(i));
+                    const bool chosen =
+                        std::binary_search(s->selections.begin(), s->selections.end(), int(i));
                     if (l->IsSelected(int(i)) != chosen)
                         l->SetSelection(int(i), chosen);
                 }
@@ -253,6 +282,28 @@ std::optional<std::string> chooseWithToolkit(const fileChooserRequest& request) 
     if (chooser.ShowModal() != wxID_OK)
         return std::nullopt;
     return chooser.GetPath().utf8_string();
+}
+
+// The toolkit's colour dialog behind "Custom Color...", sharing the program's custom colours.
+bool chooseColorWithToolkit(uint32_t& color) {
+    wxColourData data;
+    data.SetChooseFull(true);
+    data.SetColour(wxColour(color & 0xff, (color >> 8) & 0xff, (color >> 16) & 0xff));
+    for (int i = 0; i < 16; ++i) {
+        const uint32_t c = customColors()[static_cast<size_t>(i)];
+        data.SetCustomColour(i, wxColour(c & 0xff, (c >> 8) & 0xff, (c >> 16) & 0xff));
+    }
+    wxColourDialog chooser(wxTheApp ? wxTheApp->GetTopWindow() : nullptr, &data);
+    if (chooser.ShowModal() != wxID_OK)
+        return false;
+    const auto rgb = [](const wxColour& c) {
+        return static_cast<uint32_t>(c.Red()) | static_cast<uint32_t>(c.Green()) << 8 |
+               static_cast<uint32_t>(c.Blue()) << 16;
+    };
+    for (int i = 0; i < 16; ++i)
+        customColors()[static_cast<size_t>(i)] = rgb(chooser.GetColourData().GetCustomColour(i));
+    color = rgb(chooser.GetColourData().GetColour());
+    return true;
 }
 
 wxDialogHost theWxHost;
@@ -371,11 +422,13 @@ void installWxDialogs() {
     hostBefore = setDialogHost(&theWxHost);
     setActiveWindowPoster(postToActiveDialog);
     setFileChooser(chooseWithToolkit);
+    setColorChooser(chooseColorWithToolkit);
 }
 
 void removeWxDialogs() {
     setDialogHost(hostBefore);
     setFileChooser(nullptr);
+    setColorChooser(nullptr);
     setActiveWindowPoster(nullptr);
 }
 

@@ -26,14 +26,15 @@
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
+#include <wx/combobox.h>
 #include <wx/dcclient.h>
 #include <wx/dcmemory.h>
 #include <wx/dcscreen.h>
-#include <wx/image.h>
-#include <wx/combobox.h>
 #include <wx/dialog.h>
+#include <wx/image.h>
 #include <wx/listbox.h>
 #include <wx/menu.h>
+#include <wx/odcombo.h>
 #include <wx/timer.h>
 #include <wx/uiaction.h>
 
@@ -260,7 +261,8 @@ TEST_F(editorWindowTest, MouseAndKeysEditThePartAndTheSavedFileFollows) {
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "preamp.pdf"));
     EXPECT_TRUE(std::filesystem::exists(dir.path() / "preamp.dxf"));
     if (tsn::test::haveTool("pdftotext")) {
-        const tsn::test::ToolResult text = tsn::test::runTool({"pdftotext", (dir.path() / "preamp.pdf").string(), "-"});
+        const tsn::test::ToolResult text =
+            tsn::test::runTool({"pdftotext", (dir.path() / "preamp.pdf").string(), "-"});
         EXPECT_NE(text.output.find("R1"), std::string::npos) << text.output;
     }
 
@@ -567,8 +569,14 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
         dlg->Update();
         clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_graphics_properties.png");
         screenshot(*frame, tsn::test::artefactDir() / "nimbcapture_graphics_properties_frame.png");
-        if (auto* colour = dynamic_cast<wxComboBox*>(dlg->FindWindow(propid::lineColor)))
-            colour->SetValue("Red");
+        // The colour list draws swatches: black, dark red, red, ... ("None" is no line colour).
+        if (auto* colour = dynamic_cast<wxOwnerDrawnComboBox*>(dlg->FindWindow(propid::lineColor))) {
+            colour->SetSelection(2);
+            wxCommandEvent pick(wxEVT_COMBOBOX, propid::lineColor);
+            pick.SetEventObject(colour);
+            pick.SetInt(2);
+            colour->ProcessWindowEvent(pick);
+        }
         if (wxWindow* ok = dlg->FindWindow(propid::ok)) {
             wxCommandEvent press(wxEVT_BUTTON, propid::ok);
             press.SetEventObject(ok);
@@ -591,6 +599,14 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     EXPECT_EQ(box->getGraphic()->display.resolved().LineColor, rgbColor(255, 0, 0));
     EXPECT_EQ(child->view().currentPage()->undoLevel, level + 1);
     clientShot(window, tsn::test::artefactDir() / "nimbcapture_box_red_client.png");
+    // Saved with Ctrl+S: the box's own colour is in the file, which an outside reader accepts.
+    window.SetFocus();
+    settle(5);
+    sim.Char('S', wxMOD_CONTROL);
+    settle();
+    EXPECT_NE(tsn::test::readFile(file).find("d_info:"), std::string::npos);
+    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
 
     frame->ProcessCommand(toolkitId(editcmd::undo));
     settle();
@@ -635,6 +651,102 @@ TEST_F(editorWindowTest, RightClickShowsTheMenuAndDoubleClickOpensProperties) {
     EXPECT_EQ(chosen, 3);
     EXPECT_FALSE(asked) << "Cancel asks for no file";
 
+    frame->ProcessCommand(toolkitId(framecmd::appExit));
+    settle();
+}
+
+// Text Properties as a window over a new text box: a size typed in inches (the millimetres
+// follow), a frame colour picked from the drawn list, OK; saved with Ctrl+S, the file read by
+// the outside checker.
+TEST_F(editorWindowTest, TextPropertiesAsAWindowAndTheSavedFileFollows) {
+    ASSERT_NO_FATAL_FAILURE(openExample());
+    installWxDialogs();
+    struct headlessAgain {
+        ~headlessAgain() { setDialogHost(nullptr); }
+    } restore;
+    wxDrawWindow& window = child->drawWindow();
+    editorBinding* editor = editorOf(*child);
+    ASSERT_NE(editor, nullptr);
+    const auto screenOf = [&](zpoint p) {
+        const wxSize size = window.GetClientSize();
+        return window.ClientToScreen(wxPoint(size.x * p.x / 100, size.y * p.y / 100));
+    };
+    wxUIActionSimulator sim;
+    const auto clickAt = [&](zpoint p) {
+        sim.MouseMove(screenOf(p));
+        settle(5);
+        sim.MouseClick();
+        settle();
+    };
+    frame->ProcessCommand(toolkitId(editcmd::drawTextBox));
+    settle();
+    clickAt({60, 62});
+    sim.MouseMove(screenOf({85, 75}));
+    settle(5);
+    clickAt({85, 75});
+    schSelection& sel = editor->act().getState()->selection;
+    ASSERT_EQ(sel.items.size(), 1u);
+    const uint32_t id = sel.items.front()->id;
+    clickAt({95, 95}); // ends the in-place edit
+    sel.clear();
+    sel.selectItem(child->view().currentPage()->findItemById(id));
+
+    std::string millimetres;
+    bool answered = false;
+    int ticks = 0;
+    wxTimer answer;
+    answer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxDialog* dlg = shownDialog();
+        if (!dlg || ++ticks < 4)
+            return;
+        answer.Stop();
+        answered = true;
+        auto* inches = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(propid::sizeInches));
+        auto* mm = dynamic_cast<wxTextCtrl*>(dlg->FindWindow(propid::sizeMillimetres));
+        auto* frameColour = dynamic_cast<wxOwnerDrawnComboBox*>(dlg->FindWindow(propid::frameColor));
+        if (inches && mm && frameColour) {
+            inches->SetFocus();
+            inches->SelectAll();
+            sim.Text("0.12");
+            for (int i = 0; i < 30 && inches->GetValue() != "0.12"; ++i) {
+                wxMilliSleep(10);
+                wxYield();
+            }
+            millimetres = mm->GetValue().utf8_string();
+            // None, black, dark red, red, ...
+            frameColour->SetSelection(3);
+            wxCommandEvent pick(wxEVT_COMBOBOX, propid::frameColor);
+            pick.SetEventObject(frameColour);
+            pick.SetInt(3);
+            frameColour->ProcessWindowEvent(pick);
+            dlg->Update();
+            clientShot(*dlg, tsn::test::artefactDir() / "nimbcapture_text_properties.png");
+        }
+        if (wxWindow* ok = dlg->FindWindow(propid::ok)) {
+            wxCommandEvent press(wxEVT_BUTTON, propid::ok);
+            press.SetEventObject(ok);
+            ok->ProcessWindowEvent(press);
+        }
+    });
+    answer.Start(200);
+    frame->ProcessCommand(toolkitId(editcmd::graphicsProperties));
+    settle(10);
+    answer.Stop();
+    ASSERT_TRUE(answered) << "Text Properties opened";
+    EXPECT_EQ(millimetres, "3.048") << "the millimetres follow the inches";
+    schitem* box = child->view().currentPage()->findItemById(id);
+    ASSERT_NE(box, nullptr);
+    const displayInfo v = box->getGraphic()->display.resolved();
+    EXPECT_EQ(v.FontHeight, 12);
+    EXPECT_EQ(v.Frame, 1);
+    EXPECT_EQ(v.FrameColor, rgbColor(255, 0, 0));
+    window.SetFocus();
+    settle(5);
+    sim.Char('S', wxMOD_CONTROL);
+    settle();
+    const tsn::test::ToolResult checked = test::checkSchematicFile(file);
+    EXPECT_EQ(checked.exitCode, 0) << checked.output;
+    EXPECT_NE(tsn::test::readFile(file).find("d_info:"), std::string::npos);
     frame->ProcessCommand(toolkitId(framecmd::appExit));
     settle();
 }

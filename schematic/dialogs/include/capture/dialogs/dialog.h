@@ -5,6 +5,7 @@
 // fills and reads the store) and as a window (a toolkit host mirrors the store in widgets).
 
 #include <array>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <memory>
@@ -13,7 +14,46 @@
 
 namespace capture {
 
-enum class controlKind { button, defaultButton, check, radio, edit, label, listBox, comboBox, group, progressBar };
+// Codes with which controls report to their dialog (dialog::command's second argument).
+namespace notifycode {
+inline constexpr int selectionChange = 1; // lists: the selection changed
+inline constexpr int doubleClick = 2;     // lists: a row was double-clicked
+inline constexpr int killFocus = 0x200;   // edits: the user left the field
+inline constexpr int change = 0x300;      // edits: the text changed
+inline constexpr int tabChanging = 0x400; // tab strips: the page is about to change
+inline constexpr int tabChanged = 0x401;  // tab strips: another page is shown
+} // namespace notifycode
+
+// The kinds of control a template holds. Besides the plain ones: `dropList`, a drop-down list
+// whose entries carry values and are drawn by the control's look (colour swatches, width bars,
+// line styles, arrow heads; `listEntry`); `numberEdit`, an edit whose typing a `CFloatEdit`
+// filters; `spin`, the up-down buttons of a `CFloatSpin` stepping its buddy; `virtualList`,
+// a list of any length of which only the shown page is held (`vlistControl`); `tabs`, a tab
+// strip whose pages hold the controls that name it; `groupLabel` and `separator`, the heading
+// and rule that group controls in place of a group box.
+enum class controlKind {
+    button,
+    defaultButton,
+    check,
+    radio,
+    edit,
+    label,
+    listBox,
+    comboBox,
+    group,
+    progressBar,
+    dropList,
+    numberEdit,
+    spin,
+    virtualList,
+    tabs,
+    groupLabel,
+    separator,
+};
+
+// How a drop-down list draws its entries (`listEntry::flags` says whether the picture, the
+// name or both are drawn).
+enum class entryLook { text, color, width, lineStyle, arrowStyle, arrowType, arrowSize };
 
 // One control of a template; positions and sizes in dialog units.
 struct controlDef {
@@ -21,15 +61,81 @@ struct controlDef {
     controlKind kind = controlKind::label;
     std::string text;
     int x = 0, y = 0, width = 0, height = 0;
-    bool sorted = false;   // list boxes: rows in sorted order
-    bool multiple = false; // list boxes: extended multiple selection
+    bool sorted = false;              // list boxes: rows in sorted order
+    bool multiple = false;            // list boxes: extended multiple selection
+    entryLook look = entryLook::text; // drop-down lists
+    bool threeState = false;          // check boxes: unchecked, checked, indeterminate (2)
+    int buddy = 0;                    // spins: the edit they step
+    bool notify = false;              // edits: changes and leaving reported (notifycode)
+    int tabs = 0;                     // the tab strip on one of whose pages the control sits
+    int page = -1;                    // ... and that page (-1: on the dialog itself)
+
+    // For templates written as lists: templateControl(...).drawn(entryLook::color).onPage(5, 1).
+    controlDef& drawn(entryLook l) {
+        look = l;
+        return *this;
+    }
+    controlDef& withThreeStates() {
+        threeState = true;
+        return *this;
+    }
+    controlDef& stepping(int edit) {
+        buddy = edit;
+        return *this;
+    }
+    controlDef& reportingChanges() {
+        notify = true;
+        return *this;
+    }
+    controlDef& onPage(int tabStrip, int pageIndex) {
+        tabs = tabStrip;
+        page = pageIndex;
+        return *this;
+    }
 };
+
+inline controlDef templateControl(int id, controlKind kind, std::string text, int x, int y, int width,
+                                  int height) {
+    controlDef c;
+    c.id = id;
+    c.kind = kind;
+    c.text = std::move(text);
+    c.x = x;
+    c.y = y;
+    c.width = width;
+    c.height = height;
+    return c;
+}
 
 struct dialogTemplate {
     std::string name;
     std::string title;
     int width = 0, height = 0; // dialog units
     std::vector<controlDef> controls;
+};
+
+// One entry of a drop-down list: its value (a colour, a width, a style, an arrow code), its
+// name, and what is drawn: 1 the picture of the value, 2 the name, 3 both. Arrow-size entries
+// carry the proportions of their sample head.
+struct listEntry {
+    int32_t value = 0;
+    std::string name;
+    int flags = 2;
+    double extent = 0;
+    double breadth = 0;
+};
+
+// The logic behind a control that is more than its state (a number edit, a spin, a virtual
+// list): the dialog owns it, the host hands it the user's input. `changed` is set when the
+// dialog attaches it and tells the host to show the control again.
+class controlModel {
+public:
+    virtual ~controlModel() = default;
+    std::function<void()> changed;
+    void notifyChanged() {
+        if (changed)
+            changed();
+    }
 };
 
 // The state of every control of a dialog, by control id.
@@ -41,13 +147,21 @@ struct controlState {
     bool visible = true;
     int limit = 0; // most characters an edit takes (0: no limit)
     std::vector<std::string> items;
-    int selection = -1;            // the one selected row (single-selection lists), or -1
-    std::vector<int> selections;   // the selected rows of a multiple-selection list, ascending
-    bool sorted = false;           // rows are kept in sorted order
-    bool multiple = false;         // extended multiple selection
+    int selection = -1;          // the one selected row (single-selection lists), or -1
+    std::vector<int> selections; // the selected rows of a multiple-selection list, ascending
+    bool sorted = false;         // rows are kept in sorted order
+    bool multiple = false;       // extended multiple selection
     bool selectAll = false;
-    int position = 0;  // progress bars: 0 to range
+    int position = 0; // progress bars: 0 to range
     int range = 100;
+    entryLook look = entryLook::text;
+    std::vector<listEntry> entries; // drop-down lists: one per item, in item order
+    bool threeState = false;
+    int buddy = 0;
+    bool notify = false;
+    int tabs = 0;
+    int page = -1;
+    controlModel* model = nullptr; // not owned: a member of the dialog
 };
 
 class controlStore {
@@ -73,6 +187,7 @@ private:
 
 class dialog;
 struct uiMessage;
+struct vlistRequest;
 
 // Who shows dialogs: a toolkit host, or the headless one for batch runs and tests.
 class dialogHost {
@@ -165,6 +280,9 @@ public:
     virtual int onCommand(int id, int code);
     virtual savedPos* savedPosition() { return nullptr; }
     virtual void onDestroy() {}
+    // The requests a virtual list sends its owner (vln::…); -2 declines, and the list's own row
+    // store answers.
+    virtual int onListMessage(int /*message*/, vlistRequest& /*request*/) { return -2; }
     // The template the dialog is built from.
     virtual const dialogTemplate& getTemplate() const = 0;
 
@@ -210,6 +328,15 @@ public:
     std::vector<int> listSelectedItems(int id) const;
     // Selects the first entry that starts with the text (without regard to case): its index or -1.
     int selectListString(int id, const std::string& text);
+    // Drop-down lists: inserts an entry before `position` (negative: at the end); its index, -1
+    // past the end. Deletes one; false when there is none.
+    int listInsertEntry(int id, int position, const listEntry& entry);
+    bool listDeleteEntry(int id, int position);
+    const listEntry* listEntryAt(int id, int index) const;
+    // Gives a control its logic (a member of the dialog, attached in onInitDialog): the host
+    // hands it the user's input and shows the control again when it says it changed.
+    void attachModel(int id, controlModel* model);
+    controlModel* modelOf(int id) const;
 
 private:
     controlStore store_;
@@ -232,5 +359,7 @@ void unregisterDialogWindow(dialog* dlg);
 // Whether the program has help to show (a help topic needs it to enable the Help button), and
 // what shows a topic.
 void setHelpViewer(std::function<void(int topic)> viewer);
+// Shows a topic through the viewer; false when there is none.
+bool showHelpTopic(int topic);
 
 } // namespace capture

@@ -46,6 +46,8 @@ struct fileChooserRequest {
 // (no display) every chooser is cancelled.
 using fileChooser = std::function<std::optional<std::string>(const fileChooserRequest&)>;
 fileChooser setFileChooser(fileChooser chooser);
+// Asks the installed chooser; nothing without one.
+std::optional<std::string> runFileChooser(const fileChooserRequest& request);
 
 namespace filemsg {
 inline constexpr int invalidPath = 204;

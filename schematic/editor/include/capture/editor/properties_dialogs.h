@@ -6,13 +6,14 @@
 // set mask (attributes to give the edited value) and an inherit mask (attributes to take from
 // the layer again), which the command applies through displayRef::applyMasked.
 
+#include "capture/dialogs/choosers.h"
 #include "capture/dialogs/dialog.h"
+#include "capture/dialogs/display_combos.h"
+#include "capture/dialogs/font_sizes.h"
 #include "capture/display_info.h"
 
-#include <functional>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
 namespace capture {
@@ -28,8 +29,9 @@ inline constexpr int lineColor = 1013;
 inline constexpr int fill = 1012;
 inline constexpr int lineWidth = 1068;
 inline constexpr int lineStyle = 1069;
-inline constexpr int arrowPlacement = 1071;
-inline constexpr int arrowMode = 1072;
+inline constexpr int arrowPlacement = 1014;
+inline constexpr int arrowMode = 1015;
+inline constexpr int arrowSize = 1016;
 // Text Properties
 inline constexpr int textColor = 1014;
 inline constexpr int frameColor = 1010;
@@ -43,31 +45,12 @@ inline constexpr int sizeMillimetres = 1032;
 inline constexpr int browseFont = 1003;
 } // namespace propid
 
-// What the font chooser of Text Properties shows and hands back: a face name and a size in
-// tenths of a point.
-struct fontChoice {
-    std::string face;
-    int32_t tenthsOfPoint = 0;
-};
-// Who answers the font chooser: the program's font dialog, a test's script. False when
-// cancelled; without one, Browse does nothing.
-using fontChooser = std::function<bool(fontChoice&)>;
-void setFontChooser(fontChooser chooser);
-
-// The colour entries of the colour combos ("None" only where a colour may be switched off):
-// a name of the list, or "red/green/blue" for any other colour.
-std::string colorChoiceText(colorref color);
-// The colour of an entry; nullopt for an empty or unreadable text.
-std::optional<colorref> parseColorChoice(const std::string& text);
-// The line style entries: 0 solid, 1 dash, 2 dot.
-const std::vector<std::string>& lineStyleChoices();
-// The arrow head entries: where the heads go ("None", "Start", "End", "Both") and how they are
-// drawn ("Filled", "Outline", "Open", "Background"), each with its value.
-const std::vector<std::pair<std::string, int32_t>>& arrowPlacementChoices();
-const std::vector<std::pair<std::string, int32_t>>& arrowModeChoices();
+// Messages of Text Properties' size check.
+inline constexpr int kFontSizeOutOfRange = 13096; // "Font size in inch must be between 0.01 and 22.75."
+inline constexpr int kFontSizeUnreadable = 13097; // "Invalid input for font size: " and the text
 
 // What both property dialogs share: the initial and default values with their masks, the
-// result and its two masks.
+// result and its two masks, and the drawn lists (colours, widths, styles) they are edited in.
 class propertiesDialogBase : public dlgMgr {
 public:
     // `initial` and `initialMask` are the common values of the selection (commonDisplayInfo),
@@ -80,30 +63,40 @@ public:
 protected:
     // Shows values of the mask in the controls (the others left without a choice).
     virtual void showValues(const displayInfo& values, uint32_t mask) = 0;
-    virtual void computeResult() = 0;
     // The attribute bits a control's change takes back from the layer (after Restore
     // Defaults), 0 for other controls; then what the change does to other controls.
     virtual uint32_t changeBits(int id) const = 0;
     virtual void afterChange(int /*id*/) {}
     int onCommand(int id, int code) override;
-    // The width entry chosen in a width combo; nullopt for none.
-    std::optional<int32_t> chosenWidth(int id) const;
-    // Style rule: a width other than 0 forces the solid style and disables the style combo.
-    void applyStyleRule(int widthId, int styleId);
-    void fillColorCombo(int id, bool withNone, const std::optional<colorref>& extra);
-    void fillWidthCombo(int id);
-    void fillStyleCombo(int id);
-    // Shows a colour entry, or "None" for off (combos that have it), or nothing.
+    // Colour lists: "None" kept or removed, the given colour added when no entry has it.
+    void fillColorList(int id, bool withNone, std::optional<colorref> extra);
+    void fillWidthList(int id);
+    void fillStyleList(int id);
+    // Selects the colour, "None" (lists that have it) or nothing.
     void showColor(int id, std::optional<colorref> color, bool none);
-    // A colour combo's choice compared against an initial colour: its bits in the set mask.
-    void takeColor(int id, colorref initialColor, uint32_t bit, colorref& out);
-    void takeWidth(int id, int32_t initialWidth, uint32_t bit, int32_t& out);
-    void takeStyle(int id, int32_t initialStyle, uint32_t bit, int32_t& out);
-    // An arrow head combo's choice: its bit in the set mask when it differs from `out` (the
-    // initial value) or the selection had no common value.
-    void takeArrowChoice(int id, const std::vector<std::pair<std::string, int32_t>>& choices, uint32_t bit,
-                         int32_t& out);
-    // A combo with a "None" entry: on/off and colour into the two bits.
+    // The entry nearest to the width, nothing without a value.
+    void showWidth(int id, std::optional<int32_t> width);
+    void showStyle(int id, std::optional<int32_t> style);
+    // A width other than the entry of value 0 selects the solid style and disables the style
+    // list; true when it did.
+    bool applyStyleRule(int widthId, int styleId);
+    // The chosen entry's value; nullopt with nothing chosen (or a disabled list).
+    std::optional<int32_t> chosenValue(int id) const;
+    // The chosen colour: nullopt with nothing chosen, 0 flag with "None".
+    struct colorPick {
+        bool none = false;
+        colorref color = 0;
+    };
+    std::optional<colorPick> chosenColor(int id) const;
+    // A value chosen where it differs from the initial one, or where the selection's values
+    // differed (its bit missing from the initial mask): its bit in the set mask.
+    template <class T> void take(std::optional<T> chosen, const T& initial, uint32_t bit, T& out) {
+        if (chosen && (*chosen != initial || !(initialMask_ & bit))) {
+            setMask_ |= bit;
+            out = *chosen;
+        }
+    }
+    // A list with a "None" entry: on/off and colour into the two bits.
     void takeSwitchedColor(int id, int32_t initialOn, colorref initialColor, uint32_t onBit,
                            uint32_t colorBit, int32_t& on, colorref& color);
 
@@ -119,9 +112,9 @@ protected:
 };
 
 // "Graphics Properties": line colour, width and style, the fill of closed shapes and the arrow
-// heads of polylines (where they go and how they are drawn; their size is kept). Without
-// `fillAllowed` (an open shape among the graphics) the fill combo is disabled, without
-// `arrowsAllowed` (a graphic that is no polyline) the arrow combos are.
+// heads of polylines (where they go, how they are drawn, their size). Without `fillAllowed`
+// (an open shape among the graphics) the fill list is disabled, without `arrowsAllowed` (a
+// graphic that is no polyline) the arrow lists are.
 class mgrGraphicProperties : public propertiesDialogBase {
 public:
     mgrGraphicProperties(const displayInfo& initial, uint32_t initialMask,
@@ -133,15 +126,17 @@ public:
 
 private:
     void showValues(const displayInfo& values, uint32_t mask) override;
-    void computeResult() override;
+    void computeResult();
     uint32_t changeBits(int id) const override;
     void afterChange(int id) override;
     bool fillAllowed_;
     bool arrowsAllowed_;
 };
 
-// "Text Properties": the text's font (typed, or chosen with Browse), colour and size, and its
-// frame (colour or none, width, style, fill, rounded corners).
+// "Text Properties": the text's font (chosen with Browse) and size (typed in inches or
+// millimetres, each edit following the other), its colour, and its frame (colour or none,
+// width, style, fill, rounded corners). OK refuses a size that is no number or lies outside
+// 0.01 to 22.75 inches with the program's message, and the dialog stays open.
 class mgrTextProperties : public propertiesDialogBase {
 public:
     mgrTextProperties(const displayInfo& initial, uint32_t initialMask,
@@ -152,25 +147,18 @@ public:
 
 private:
     void showValues(const displayInfo& values, uint32_t mask) override;
-    void computeResult() override;
+    // False (a message shown) when the size cannot be taken.
+    bool computeResult();
     uint32_t changeBits(int id) const override;
     void afterChange(int id) override;
     int onCommand(int id, int code) override;
     void showSize(int32_t height);
+    // One size edit changed: the other follows.
+    void sizeTyped(int id);
     // Browse: the font chooser's face and size written into the edits.
     void browseFont();
-    std::string shownInches_;
-    std::string shownMillimetres_;
-    // The face and height Browse wrote (the height's texts in the two edits): taken while the
-    // edits show them.
-    std::optional<std::string> browsedFace_;
-    std::optional<int32_t> browsedHeight_;
-    std::string browsedInches_;
-    std::string browsedMillimetres_;
+    bool updating_ = false;
+    bool roundedClicked_ = false;
 };
-
-// Font heights (hundredths of an inch) as the size edits show them.
-std::string inchesText(int32_t height);
-std::string millimetresText(int32_t height);
 
 } // namespace capture

@@ -63,6 +63,7 @@ inline constexpr int labelAsk = 5652;
 inline constexpr int editSymbol = 4362;
 inline constexpr int editPart = 33193;
 inline constexpr int graphicsProperties = 4373;
+inline constexpr int displayPreferences = 33060;
 inline constexpr int setSchematic = 4370;
 // The context menus' "Properties": the selection's properties, as a double-click shows them.
 inline constexpr int properties = 33150;
@@ -144,6 +145,9 @@ public:
     // The Graphics (or Text) Properties dialog on the selected graphics, applied to all of
     // them in one edit: 1 after the dialog ran, else 0.
     int graphicsProperties(schAct& act);
+    // Display Preferences over the layer table; the hidden pins' flags follow into the
+    // configuration.
+    int displayPreferences(schAct& act);
     // The views dialog of each selected item's symbol; one undo level for all changes.
     int setSchematic(schState& state);
     // With nothing selected the next click names a part or net to the layout program, else

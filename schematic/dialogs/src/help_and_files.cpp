@@ -1,0 +1,89 @@
+#include "capture/dialogs/help_and_files.h"
+
+#include "capture/dialogs/dialog.h"
+
+#include <filesystem>
+#include <system_error>
+#include <vector>
+
+namespace capture {
+
+namespace {
+
+std::string programFolder() {
+    std::error_code ec;
+    const std::filesystem::path self = std::filesystem::read_symlink("/proc/self/exe", ec);
+    return ec ? std::string() : self.parent_path().string();
+}
+
+enum helpCommand : int { context = 1, contents = 3, helpHelp = 4, partialKey = 261 };
+
+} // namespace
+
+helpFile::helpFile(int owner, const std::string& fileName) : owner_(owner) {
+    const std::string folder = programFolder();
+    path_ = folder.empty() ? fileName : (std::filesystem::path(folder) / fileName).string();
+}
+
+int helpFile::showTopic(int topic) {
+    return callHelp(context, topic);
+}
+
+int helpFile::showContents() {
+    return callHelp(contents, 0);
+}
+
+int helpFile::searchKey(const std::string&) {
+    return callHelp(partialKey, 0);
+}
+
+int helpFile::helpOnHelp() {
+    return callHelp(helpHelp, 0);
+}
+
+int helpFile::callHelp(int command, int64_t data) {
+    (void)owner_;
+    if (command == context)
+        showHelpTopic(static_cast<int>(data));
+    return 1;
+}
+
+XFileOpen::XFileOpen(const char* initialName, const char* defaultExtension, const char* filter,
+                     uint32_t flags, int, int open) {
+    request_.save = open == 0;
+    request_.initialName = initialName ? initialName : "";
+    request_.defaultExtension = defaultExtension ? defaultExtension : "";
+    if (!request_.defaultExtension.empty() && request_.defaultExtension[0] == '.')
+        request_.defaultExtension.erase(0, 1);
+    request_.mustExist = (flags & fileopt::fileMustExist) != 0;
+    request_.overwritePrompt = (flags & fileopt::overwritePrompt) != 0;
+    if (!filter)
+        return;
+    // "name|patterns|name|patterns||": the texts up to the first empty one, paired.
+    std::vector<std::string> texts;
+    std::string part;
+    for (const char* p = filter;; ++p) {
+        if (*p != '|' && *p != '\0') {
+            part += *p;
+            continue;
+        }
+        if (part.empty())
+            break;
+        texts.push_back(std::move(part));
+        part.clear();
+        if (*p == '\0')
+            break;
+    }
+    for (size_t i = 0; i + 1 < texts.size(); i += 2)
+        request_.filters.emplace_back(texts[i], texts[i + 1]);
+}
+
+int XFileOpen::doModal() {
+    const std::optional<std::string> chosen = runFileChooser(request_);
+    if (!chosen)
+        return 2;
+    path_ = *chosen;
+    return 1;
+}
+
+} // namespace capture
