@@ -28,6 +28,7 @@
 #include "platform/ui/command_ids.h"
 #include "platform/ui/toolkit.h"
 
+#include <algorithm>
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
@@ -215,7 +216,9 @@ TEST_F(ToolWalk, ABlockBoxedDraggedAndDroppedIsSavedAndCtrlZPutsItBack) {
     EXPECT_EQ(AltGetDepth(), 1) << "the box made a block";
     drag(part, part + wxPoint(80, 0));
     shot("edit_walk_block_moved.png");
-    click(part + wxPoint(300, 200));
+    // A click on empty board, inside the view (the frame's panes leave it smaller than the window).
+    const wxSize view = engineWindow().GetClientSize();
+    click(wxPoint(std::min(part.x + 300, view.x - 10), std::min(part.y + 200, view.y - 10)));
     EXPECT_EQ(AltGetDepth(), 0) << "the click dropped the block";
     const Place now = componentAt(1);
     // The move is the pointer's, on the placement grid.
