@@ -278,6 +278,13 @@ bool schCommands::run(schAct& act, int id) {
     case editcmd::drawTextBox:
         startShapeMode(act, actmode::textBoxStart, 29013);
         break;
+    case editcmd::drawWire:
+    case editcmd::drawBus:
+        drawWire(act, false, id == editcmd::drawBus);
+        break;
+    case editcmd::rewire:
+        rewire(act);
+        break;
     case editcmd::redraw:
         break;
     case editcmd::cancel:

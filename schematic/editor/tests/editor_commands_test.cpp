@@ -440,7 +440,6 @@ TEST_F(editorSession, CopyAndPastePlaceCopiesWhereTheyAreClickedAndUndoTakesThem
     click({320, 100});
     commands.run(*act, editcmd::paste);
     EXPECT_EQ(act->getState()->mode, actmode::placePasted);
-    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
     pointAt({600, 500});
     click({600, 500});
     EXPECT_EQ(visibleItems(pg().parts).size(), partsBefore + 1);
@@ -534,7 +533,6 @@ namespace {
 TEST_F(editorSession, ShapesAreDrawnByClicksAndUndone) {
     const size_t before = visibleItems(pg().graphics).size();
     const int32_t level = pg().undoLevel;
-    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
 
     commands.run(*act, editcmd::drawBox);
     EXPECT_EQ(host.prompt, "Select point to start a box");
@@ -620,7 +618,6 @@ namespace capture {
 namespace {
 
 TEST_F(editorSession, ABoxIsReshapedByItsCornerHandle) {
-    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
     commands.run(*act, editcmd::drawBox);
     click({600, 400});
     pointAt({700, 460});
@@ -757,7 +754,6 @@ TEST_F(editorSession, CrossProbingNamesPartsAndRefusesOtherItems) {
     commands.run(*act, editcmd::cancel);
     EXPECT_EQ(act->getState()->mode, actmode::idle);
 
-    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
     commands.run(*act, editcmd::drawBox);
     click({600, 400});
     pointAt({700, 460});
@@ -873,35 +869,11 @@ TEST_F(editorSession, TextBoxesAreEditedInPlaceAndTheEditIsUndoable) {
 } // namespace
 } // namespace capture
 
-#include "capture/netlist_docs/flatten_document.h"
-
 #include <map>
 #include <set>
 
 namespace capture {
 namespace {
-
-// The nets of the saved design as sets of part pins ("R1.1"), their names left out: what the
-// netlister sees joined.
-std::set<std::set<std::string>> savedNets(const std::filesystem::path& file) {
-    flatDesign d;
-    messageLog log;
-    flattenOptions options;
-    options.kind = 1;
-    options.log = &log;
-    int status = -1;
-    EXPECT_EQ(flattenSchematicFile(file.string(), options, d, &status), 0);
-    std::map<const void*, std::set<std::string>> byNet;
-    for (const auto& part : d.parts.parts)
-        for (const pinGroup& group : part->groups)
-            for (const memberPin& member : group.members)
-                if (member.ref && member.ref->net)
-                    byNet[member.ref->net].insert(part->refdes() + "." + member.pinNumber);
-    std::set<std::set<std::string>> nets;
-    for (auto& [net, pins] : byNet)
-        nets.insert(pins);
-    return nets;
-}
 
 struct rubberTurnCase {
     const char* what;

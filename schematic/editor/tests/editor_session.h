@@ -3,14 +3,15 @@
 // end, its action handler driven through the window's input decoding, the commands, and a host
 // that answers the file choosers with a path the test sets.
 #include "capture/cfg_keys.h"
+#include "capture/copper.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/window_input.h"
-#include "capture/copper.h"
 #include "capture/epart.h"
 #include "capture/gr_window.h"
 #include "capture/message_log.h"
+#include "capture/netlist_docs/flatten_document.h"
 #include "capture/page.h"
 #include "capture/pin_inst.h"
 #include "capture/schematic.h"
@@ -28,6 +29,8 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace capture {
@@ -71,6 +74,28 @@ inline std::string firstPageText(const std::string& file) {
     const size_t start = file.find("*page 1 ");
     const size_t end = file.find("*page 2 ");
     return start == std::string::npos ? std::string() : file.substr(start, end - start);
+}
+
+// The nets of the saved design as sets of part pins ("R1.1"), their names left out: what the
+// netlister sees joined.
+inline std::set<std::set<std::string>> savedNets(const std::filesystem::path& file) {
+    flatDesign d;
+    messageLog log;
+    flattenOptions options;
+    options.kind = 1;
+    options.log = &log;
+    int status = -1;
+    EXPECT_EQ(flattenSchematicFile(file.string(), options, d, &status), 0);
+    std::map<const void*, std::set<std::string>> byNet;
+    for (const auto& part : d.parts.parts)
+        for (const pinGroup& group : part->groups)
+            for (const memberPin& member : group.members)
+                if (member.ref && member.ref->net)
+                    byNet[member.ref->net].insert(part->refdes() + "." + member.pinNumber);
+    std::set<std::set<std::string>> nets;
+    for (auto& [net, pins] : byNet)
+        nets.insert(pins);
+    return nets;
 }
 
 // The dialogs of a test answered by its scripts; a dialog without one is cancelled.
@@ -143,6 +168,26 @@ struct editorSession : ::testing::Test {
         input->onMouseMove((a.x + b.x) / 2, (a.y + b.y) / 2, keys | keyflag::left);
         input->onMouseMove(b.x, b.y, keys | keyflag::left);
         input->onLButtonUp(b.x, b.y, keys);
+    }
+    void pointAt(zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); }
+    void clickAt(zpoint p) {
+        pointAt(p);
+        click(p);
+    }
+    // Press, release, the second press of a double-click and its release.
+    void doubleClickAt(zpoint p) {
+        pointAt(p);
+        const zpoint d = device(p);
+        input->onLButtonDown(d.x, d.y, keyflag::left);
+        input->onLButtonUp(d.x, d.y, 0);
+        input->onLButtonDblClk(d.x, d.y, keyflag::left);
+        input->onLButtonUp(d.x, d.y, 0);
+    }
+    std::vector<schitem*> itemsOf(pageItemList& list) {
+        std::vector<schitem*> out;
+        for (schitem* item : visibleItems(list))
+            out.push_back(item);
+        return out;
     }
     epart* partWithId(uint32_t id) { return dynamic_cast<epart*>(pg().findItemById(id)); }
     // The wire segment of the page that ends at the point, if any.

@@ -85,26 +85,6 @@ struct placingSession : editorSession {
         cfg::autoRptY.value = dy;
     }
     schematic& sch() { return *doc.getSchematic(); }
-    void pointAt(zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); }
-    void clickAt(zpoint p) {
-        pointAt(p);
-        click(p);
-    }
-    // Press, release, the second press of a double-click and its release.
-    void doubleClickAt(zpoint p) {
-        pointAt(p);
-        const zpoint d = device(p);
-        input->onLButtonDown(d.x, d.y, keyflag::left);
-        input->onLButtonUp(d.x, d.y, 0);
-        input->onLButtonDblClk(d.x, d.y, keyflag::left);
-        input->onLButtonUp(d.x, d.y, 0);
-    }
-    std::vector<schitem*> itemsOf(pageItemList& list) {
-        std::vector<schitem*> out;
-        for (schitem* item : visibleItems(list))
-            out.push_back(item);
-        return out;
-    }
     schitem* partAt(zpoint p) {
         for (schitem* item : visibleItems(pg().parts))
             if (*item->getPos() == p)

@@ -133,6 +133,30 @@ public:
     int pickViewPoint(const zpoint& point);
     int cancelPick();
 
+    // ---- drawing wires and buses, rewiring (wire_gestures.cpp) ----
+    // Each click commits the rubber leg as one edit of the page (in orthogonal mode the leg up
+    // to the corner; the leg from the corner follows the next click). A wire that ends on a pin,
+    // a wire or a bus ends there (EndJoinedWire) and the next click starts a new one; a
+    // double-click ends it, Cancel keeps what was committed. A rewire replaces the picked
+    // segment by a new route from its released end, applied as one edit when it ends.
+    int startWire(const zpoint& point, bool bus);
+    int trackSegment(const zpoint& point);
+    // 0, or 1 when the wire ended by joining (the mode is then set to start the next one).
+    int commitSegment(const zpoint& point);
+    int finishWire(const zpoint& point);
+    int cancelWire();
+    // 1 when no segment lies under the point (the mode stays).
+    int startRewire(const zpoint& point);
+    int trackRewire(const zpoint& point);
+    // 0, or 1 when the route reached the kept end and the rewire ended.
+    int commitRewireSegment(const zpoint& point);
+    int finishRewire(const zpoint& point);
+    int cancelRewire();
+    // F5 while a wire or bus is drawn: the legs follow the new orthogonal setting at once.
+    void switchLegs(bool orthogonal);
+    // A point off the page's sheet is refused with its message (true).
+    bool refuseOffSheet(const zpoint& point);
+
     // ---- drawing new graphics: boxes, circles, arcs, polylines and text boxes ----
     int startShape(int mode, const zpoint& point);
     int trackShape(const zpoint& point);
@@ -189,6 +213,12 @@ private:
     void beginBlockResize(schitem& blockItem, const zpoint& corner);
     int trackBlockResize(const zpoint& point);
     int commitBlockResize(schitem& blockItem, gprim& outline, const zpoint* point);
+    // The wire gestures' helpers (wire_gestures.cpp).
+    zpoint wirePoint(const zpoint& point) const;
+    void selectLastCommitted();
+    // The rewire's new route applied to the page in one edit: the picked segment goes, the
+    // stretch from its kept end and the route's legs come.
+    void applyRewire();
 
     std::unique_ptr<drag::rbGroup> dragGroup_;
     std::unique_ptr<gprim> shape_;
