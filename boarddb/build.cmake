@@ -27,11 +27,16 @@ if(BOARDDB_RECORD_SOURCES)
 endif()
 add_library(boarddb_core INTERFACE)
 target_link_libraries(boarddb_core INTERFACE ${BOARDDB_ARCHIVES})
+# The same with every object, as the shared library has them: a program that loads and saves
+# whole designs needs every record module's registered steps (the ratsnest's net repair among
+# them), which a plain link leaves out whenever no object it pulls in names them.
+list(JOIN BOARDDB_ARCHIVES "," BOARDDB_ARCHIVE_LIST)
+add_library(boarddb_core_whole INTERFACE)
+target_link_libraries(boarddb_core_whole INTERFACE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${BOARDDB_ARCHIVE_LIST}>")
 
 add_library(BoardDb SHARED ${CMAKE_CURRENT_LIST_DIR}/frame/library_entry.cpp)
 # Every object of the core goes in, so that record modules registering themselves at start-up
 # are present even when nothing refers to them by name.
-list(JOIN BOARDDB_ARCHIVES "," BOARDDB_ARCHIVE_LIST)
 target_link_libraries(BoardDb PRIVATE "$<LINK_LIBRARY:WHOLE_ARCHIVE,${BOARDDB_ARCHIVE_LIST}>" platform_core
                                       tsn_warnings)
 # Only the BOARDDB_API names leave the library: C++ symbols that inline library code would

@@ -2,7 +2,8 @@
 // grid, two routing layers) routed from the first sweep to the end of the batch through the
 // headless engine host, as `make run` routes the flow's board. Prints the time, the idle steps,
 // the completion and the peak memory per size; then the board larger than the routing map, routed
-// window by window.
+// window by window; then the dense boards of 1000, 4000 and 8000 two-pad parts on a lattice, each
+// pad joined to a pad of another part up to three lattice steps away.
 #include "autoroute_board.h"
 #include "board_generator.h"
 
@@ -18,21 +19,29 @@
 #include "tsn_bench/bench_support.h"
 
 #include <cstdio>
+#include <ctime>
 #include <filesystem>
 #include <memory>
 
 namespace {
 
-void autorouteBench(long connections, bool windowed) {
-    if (windowed) {
+enum class Board { Connections, LargerThanTheMap, Parts };
+
+void autorouteBench(long size, Board kind) {
+    long connections = size;
+    if (kind == Board::LargerThanTheMap) {
         autoroutetest::buildWindowedBoard();
+    } else if (kind == Board::Parts) {
+        connections = autoroutetest::buildPartsBoard(int(size), 7).connections;
     } else {
         autoroutetest::BoardSpec spec;
         spec.connections = int(connections);
         spec.seed = 5;
         autoroutetest::buildAutorouteBoard(spec);
     }
-    const char* what = windowed ? "autoroute a board larger than the map" : "autoroute the board";
+    const char* what = kind == Board::LargerThanTheMap ? "autoroute a board larger than the map"
+                       : kind == Board::Parts          ? "autoroute the parts board (size: parts)"
+                                                       : "autoroute the board";
     pcb::batchSweepDefault(0x01, true);
     auto host = std::make_unique<pcb::EngineHost>();
     host->tickStep = 500;
@@ -40,16 +49,20 @@ void autorouteBench(long connections, bool windowed) {
     pcb::uigraph_enterRouteMode(pcb::ModeRoute);
     Flags['b' - 'a'] = 1;
     tsn::bench::Stopwatch clock;
+    const std::clock_t cpuStart = std::clock();
     host->command(pcb::cmd::RouteBoard);
     const int steps = pcb::runBatch(*host);
     const double seconds = clock.seconds();
+    const double cpu = double(std::clock() - cpuStart) / CLOCKS_PER_SEC;
     const pcb::RouteStatistics& s = pcb::lastStatistics();
     std::printf("%s\n", s.line2.c_str());
-    tsn::bench::report(what, connections, "time", seconds, "s");
-    tsn::bench::report(what, connections, "per connection", 1000.0 * seconds / connections, "ms");
-    tsn::bench::report(what, connections, "idle steps", steps, "");
-    tsn::bench::report(what, connections, "completion", s.total ? 100.0 * s.routed / s.total : 0.0, "%");
-    tsn::bench::report(what, connections, "peak memory", tsn::bench::peakMemoryMiB(), "MiB");
+    tsn::bench::report(what, size, "connections", double(connections), "");
+    tsn::bench::report(what, size, "time", seconds, "s");
+    tsn::bench::report(what, size, "processor time", cpu, "s");
+    tsn::bench::report(what, size, "per connection", 1000.0 * seconds / double(connections), "ms");
+    tsn::bench::report(what, size, "idle steps", steps, "");
+    tsn::bench::report(what, size, "completion", s.total ? 100.0 * s.routed / s.total : 0.0, "%");
+    tsn::bench::report(what, size, "peak memory", tsn::bench::peakMemoryMiB(), "MiB");
     pcb::engine().idleStep = nullptr;
     pcb::UrClose();
     pcb::installAutorouter(false);
@@ -64,8 +77,11 @@ int main(int argc, char** argv) {
     if (!pcbgen::startBoardDb(work, "autoroute bench"))
         return 1;
     for (long n : tsn::bench::sizesFromArguments(argc, argv, {50, 150, 500}))
-        autorouteBench(n, false);
+        autorouteBench(n, Board::Connections);
     // Connections that cross routing windows are routed in pieces, window by window.
-    autorouteBench(30, true);
+    autorouteBench(30, Board::LargerThanTheMap);
+    // Boards that fit one map but hold more objects than one window of the router can take.
+    for (long parts : {1000, 4000, 8000})
+        autorouteBench(parts, Board::Parts);
     return 0;
 }

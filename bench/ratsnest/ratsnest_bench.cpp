@@ -16,6 +16,7 @@
 
 #include <cstdio>
 #include <cstdlib>
+#include <ctime>
 #include <vector>
 
 namespace {
@@ -45,17 +46,45 @@ double timeMovedNet(int32_t net, int32_t comp, bool wholeNet) {
     return seconds;
 }
 
-// Reports the board's size, times TraceAllReconn and returns its time in ms.
+// A digest of the connections and components after a reconnection, so that a change made for
+// speed can be seen to keep the results.
+uint64_t resultDigest() {
+    DbRec h;
+    DbGet(&h);
+    uint64_t d = 1469598103934665603ull;
+    const auto mix = [&d](const uint8_t* p, size_t n) {
+        for (size_t i = 0; i < n; ++i)
+            d = (d ^ p[i]) * 1099511628211ull;
+    };
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    for (int32_t id = 1; id <= h.connCount; ++id) {
+        ConnGet(id, r.data());
+        mix(r.data(), size_t(ConnRec::sizeFor(getField(r.data(), ConnRec::cornerCount))));
+    }
+    uint8_t c[CompRec::size];
+    for (int32_t id = 1; id <= h.compCount; ++id) {
+        CompGet(id, c);
+        mix(c, sizeof c);
+    }
+    return d;
+}
+
+// Reports the board's size, times TraceAllReconn and returns its CPU time in ms.
 double timeWholeDesign(const char* what, const char* board, long long size, int32_t padsOnNets) {
     DbRec h;
     DbGet(&h);
     tsn::bench::report(board, size, "pads on nets", padsOnNets, "pads");
     tsn::bench::report(board, size, "connections", h.connCount, "records");
     tsn::bench::Stopwatch clock;
+    const std::clock_t cpuStart = std::clock();
     TraceAllReconn();
     const double ms = clock.seconds() * 1000;
+    const double cpuMs = double(std::clock() - cpuStart) * 1000 / CLOCKS_PER_SEC;
     tsn::bench::report(what, size, "time", ms, "ms");
-    return ms;
+    tsn::bench::report(what, size, "result digest", double(resultDigest() % 1000000007), "");
+    // CPU time: what counts on a shared machine, where the wall clock also holds waits.
+    tsn::bench::report(what, size, "cpu", cpuMs, "ms");
+    return cpuMs;
 }
 
 } // namespace
@@ -63,30 +92,49 @@ double timeWholeDesign(const char* what, const char* board, long long size, int3
 int main(int argc, char** argv) {
     if (!ratsnest_bench::startBoardDb("ratsnest_bench"))
         return 1;
-    double firstHalfRouted = 0;
-    int32_t firstComponents = 0;
+    // The first board of each kind, against which the larger ones' growth is reported.
+    struct Growth {
+        int32_t components = 0;
+        double ms = 0;
+    } halfRouted, across;
     for (int i = 1; i < argc; ++i) {
         // "c<n>": n components sharing their footprints, each with four user attributes, half of
         // the unrouted connections routed half way and vias on a third of the routed tracks;
         // TraceAllReconn only.
-        if (argv[i][0] == 'c') {
+        // "r<n>": n components as for "c<n>", but half of every net's links routed in full
+        // (through a via at a third of the bends), each pad linked to one of the six before it
+        // along the board, so that routes branch, skip pads and cross one another.
+        if (argv[i][0] == 'c' || argv[i][0] == 'r') {
+            const bool acrossBoard = argv[i][0] == 'r';
             const int32_t comps = int32_t(std::strtol(argv[i] + 1, nullptr, 10));
             CreateDatabase("bench.qel");
             DbInit();
-            const ratsnest_gen::GeneratedBoard board = ratsnest_gen::generateBoard(
-                {.components = comps, .seed = 7, .routedShare = 0.2, .halfRoutedShare = 0.5, .viaShare = 0.3,
-                 .attributesPerComponent = 4});
-            const double ms =
-                timeWholeDesign("TraceAllReconn half-routed", "half-routed board", comps, board.padsOnNets);
-            if (firstComponents == 0) {
-                firstComponents = comps;
-                firstHalfRouted = ms;
-            } else {
-                tsn::bench::report("TraceAllReconn half-routed", comps, "growth", ms / firstHalfRouted, "x");
-                tsn::bench::report("TraceAllReconn half-routed", comps, "size growth",
-                                   double(comps) / firstComponents, "x");
+            ratsnest_gen::BoardShape shape{.components = comps,
+                                           .seed = 7,
+                                           .routedShare = 0.2,
+                                           .halfRoutedShare = 0.5,
+                                           .viaShare = 0.3,
+                                           .attributesPerComponent = 4};
+            if (acrossBoard) {
+                shape.routedShare = 0.5;
+                shape.routeAnyNet = true;
+                shape.halfRoutedShare = 0;
+                shape.linkReach = 6;
             }
-            tsn::bench::report("half-routed", comps, "peak", tsn::bench::peakMemoryMiB(), "MiB");
+            const ratsnest_gen::GeneratedBoard board = ratsnest_gen::generateBoard(shape);
+            const char* what =
+                acrossBoard ? "TraceAllReconn half routed across" : "TraceAllReconn half-routed";
+            const double ms = timeWholeDesign(what, acrossBoard ? "routed-across board" : "half-routed board",
+                                              comps, board.padsOnNets);
+            Growth& g = acrossBoard ? across : halfRouted;
+            if (g.components == 0) {
+                g = {comps, ms};
+            } else {
+                tsn::bench::report(what, comps, "growth", ms / g.ms, "x");
+                tsn::bench::report(what, comps, "size growth", double(comps) / g.components, "x");
+            }
+            tsn::bench::report(acrossBoard ? "routed across" : "half-routed", comps, "peak",
+                               tsn::bench::peakMemoryMiB(), "MiB");
             DeleteActiveDatabase();
             continue;
         }

@@ -30,6 +30,7 @@
 #include "boarddb/union_access.h"
 #include "boarddb/units.h"
 #include "files/design_loader.h"
+#include "files/design_reach.h"
 #include "files/files_internal.h"
 #include "files/late_fixups.h"
 #include "files/owned_objects.h"
@@ -56,14 +57,6 @@ constexpr uint16_t kFlagSavedOrAsked = 0x4;
 constexpr uint16_t kFlagRepairRequest8 = 0x8;
 constexpr uint16_t kFlagRepairNets = 0x10;
 constexpr uint16_t kFlagRepairConns = 0x20;
-// Coordinates and lengths a file may hold: beyond these, the sums and products the library forms
-// of them (pad and obstacle extents, rescaling) leave the 32-bit range. A design the library
-// keeps lies well inside (DbShift moves it into a workspace of less than 2^27 units).
-constexpr int64_t kCoordinateReach = int64_t(1) << 30;
-// Unit sizes in inches per base unit: a length of 0 is "not set" and left to the header's put.
-constexpr double kSmallestUnitSize = 1e-9;
-constexpr double kLargestUnitSize = 1e-2;
-constexpr int32_t kLargestUnitCount = 1000000;
 // Files older than this version set the free vias up again.
 constexpr int32_t kFreeViaVersion = 9 * 100 + 1;
 
@@ -166,6 +159,9 @@ int32_t DesignLoader::run() {
     }
     try {
         finishSuccess();
+    } catch (const LoadFailure& f) {
+        finishFailure(f.code, f.text);
+        return 0;
     } catch (const FatalTrapped& f) {
         finishFailure(f.code, f.text);
         return 0;
@@ -369,33 +365,6 @@ void DesignLoader::shift(uint8_t* r, RecField<int32_t> field, int64_t by) {
     setField(r, field, int32_t(moved));
 }
 
-void DesignLoader::checkReach(const uint8_t* r, RecField<int32_t> field, const char* what) {
-    const int32_t v = getField(r, field);
-    if (v <= -kCoordinateReach || v >= kCoordinateReach)
-        throw LoadFailure{kLoadOutOfRange, std::string(what) + " " + std::to_string(v)};
-}
-
-void DesignLoader::checkExtents(const uint8_t* r, RecBox box, const char* what) {
-    for (RecField<int32_t> f : {box.left(), box.bottom(), box.right(), box.top()})
-        if (const int32_t v = getField(r, f); v != DbNoValue && v != -DbNoValue)
-            checkReach(r, f, what);
-}
-
-void DesignLoader::checkUid(const uint8_t* r, RecField<int32_t> field) {
-    if (getField(r, field) <= -kCoordinateReach)
-        throw LoadFailure{kLoadOutOfRange, "unique id " + std::to_string(getField(r, field))};
-}
-
-void DesignLoader::checkUnits(const DbRec& file) const {
-    const double size = file.inchesPerBase;
-    if (!std::isfinite(size) || size < 0 ||
-        (size > 0 && (size < kSmallestUnitSize || size > kLargestUnitSize)))
-        throw LoadFailure{kLoadBadUnits, "unit size " + std::to_string(size)};
-    if (file.resolution > kLargestUnitCount || file.oldResolution > kLargestUnitCount)
-        throw LoadFailure{kLoadBadUnits,
-                          "unit count " + std::to_string(std::max(file.resolution, file.oldResolution))};
-}
-
 int32_t DesignLoader::mapId(const std::vector<int32_t>& map, int32_t fileId) {
     return fileId >= 1 && size_t(fileId) < map.size() ? map[size_t(fileId)] : 0;
 }
@@ -433,7 +402,9 @@ void DesignLoader::onDesignHeader(uint8_t* image) {
     fileMajor_ = file.versionMajor;
     fileMinor_ = file.versionMinor;
     old_ = isOld(fileMajor_, fileMinor_);
-    checkUnits(file);
+    // A merge takes no unit size from the file (one of 0 only means the file does not set it); a
+    // design takes the file's, which the header's put would otherwise make an inch.
+    checkUnitsReach(file, merge_);
     fileLayers_ = file.layerCount;
     filePermanentThrus_ = file.viaPadstackCount;
     if (merge_)
@@ -467,6 +438,7 @@ void DesignLoader::mergeDesignHeader(const DbRec& file) {
         showNote("Note: You are loading an older binary onto a newer design.\n"
                  "You should first open the template you are merging and save it as a new binary.");
     if (has(DbLoadTechnology)) {
+        checkGridsReach(file);
         const DbRec& design = activeHeader();
         const bool fileMetric = file.flags & DbFlagMetric, designMetric = design.flags & DbFlagMetric;
         if (fileMetric && !designMetric)
@@ -512,10 +484,7 @@ void DesignLoader::newDesignHeader(DbRec& file, uint8_t* image) {
         throw LoadFailure{kLoadBadViaGrid};
     if (getField(image, DrillEntry::count) > DrillEntry::maxCount)
         throw LoadFailure{kLoadBadDesignNames};
-    if (std::max(std::llabs(file.datumX), std::llabs(file.datumY)) >= kCoordinateReach)
-        throw LoadFailure{kLoadOutOfRange, "the grid origin lies out of reach"};
-    if (file.uidCounter <= -kCoordinateReach)
-        throw LoadFailure{kLoadOutOfRange, "the unique-id counter is used up"};
+    checkHeaderReach(file);
     file.minX = file.minY = DbNoValue;
     file.maxX = file.maxY = -DbNoValue;
     // A design from before free-via components asks the layout program to set its free vias up again.
@@ -634,9 +603,7 @@ void DesignLoader::onLayer(uint8_t* r) {
 
 void DesignLoader::onPadstack(uint8_t* r) {
     const int32_t fileIndex = index_[size_t(DbKind::Thru)]++;
-    for (int32_t lev = 0; lev <= LevRec::maxLayers; ++lev)
-        for (int32_t i = 0; i < 4; ++i)
-            checkReach(element(r, ThruRec::pads, lev), ThruPad::extent(i), "pad extent");
+    checkPadstackReach(r);
     takeExpectedNames(DbKind::Thru, r, ThruRec::size);
     if (merge_) {
         char name[256];
@@ -734,6 +701,9 @@ void DesignLoader::finishSuccess() {
     h.versionMajor = DesignVersionMajor;
     h.versionMinor = DesignVersionMinor;
     DbRepair();
+    // What the repair's rescale and grid shift could not keep in reach fails the load here, as
+    // the load of its next save would fail.
+    checkDesignReach();
 }
 
 } // namespace boarddb::files

@@ -35,7 +35,7 @@ inline constexpr int32_t kLoadBadRoutingGrid = 21865;
 inline constexpr int32_t kLoadBadViaGrid = 21866;
 inline constexpr int32_t kLoadBadUnits = 21867;   // a unit size or unit count no design can have
 inline constexpr int32_t kLoadOutOfRange = 21868; // a coordinate or length out of the arithmetic's reach
-inline constexpr int32_t kLoadBadName = 21838; // Name longer than 255 characters
+inline constexpr int32_t kLoadBadName = 21838;    // Name longer than 255 characters
 inline constexpr int32_t kLoadTooManyNames = 21837;
 inline constexpr int32_t kLoadBadDesignNames = 21849;
 inline constexpr int32_t kLoadBadLayerNames = 21853;
@@ -114,15 +114,6 @@ private:
     // Moves a coordinate of a merged record by the merge offset; a result beyond the reach of
     // coordinates fails the merge.
     static void shift(uint8_t* record, RecField<int32_t> field, int64_t by);
-    void checkUnits(const DbRec& file) const;
-    // Coordinates and lengths of a record within the reach of the library's arithmetic: a
-    // damaged value fails the load before any sum or product is formed of it.
-    static void checkReach(const uint8_t* record, RecField<int32_t> field, const char* what);
-    // The same for a box of derived extents, which may also be empty (the no-value marks):
-    // a file written by a full save hands them to the puts as they are.
-    static void checkExtents(const uint8_t* record, RecBox box, const char* what);
-    // A unique id the counter of unique ids can still count below.
-    static void checkUid(const uint8_t* record, RecField<int32_t> field);
     void rescaleForMerge(double factor);
     static void record(std::vector<int32_t>& map, int32_t index, int32_t id);
     void sizeMaps(const DbRec& file);

@@ -26,6 +26,7 @@
 #include "boarddb/resizable_rec.h"
 #include "boarddb/text_rec.h"
 #include "boarddb/union_access.h"
+#include "files/design_reach.h"
 #include "files/design_save.h"
 #include "files/files_internal.h"
 #include "files/late_fixups.h"
@@ -35,6 +36,7 @@
 #include "frame/db_rec_codec.h"
 #include "frame/fatal.h"
 #include "frame/record_modules.h"
+#include "records/footprints_internal.h"
 #include "records/record_refs.h"
 #include "records/records_internal.h"
 #include "records/small_stores_internal.h"
@@ -341,8 +343,11 @@ void writeSelection(int32_t type, bool subset) {
 class LockBracket {
 public:
     explicit LockBracket(const char* path) : path_(path) {
-        if (DbLockCallback cb = rec::currentLockCallback())
-            relock_ = cb(path_, 0) != 0;
+        if (DbLockCallback cb = rec::currentLockCallback()) {
+            const int32_t answer = cb(path_, 0);
+            refused_ = answer == DbLockRefuse;
+            relock_ = answer != 0 && !refused_;
+        }
     }
     ~LockBracket() {
         if (DbLockCallback cb = rec::currentLockCallback(); cb && relock_)
@@ -350,10 +355,13 @@ public:
     }
     LockBracket(const LockBracket&) = delete;
     LockBracket& operator=(const LockBracket&) = delete;
+    // The host keeps the file from being written.
+    bool refused() const { return refused_; }
 
 private:
     const char* path_;
     bool relock_ = false;
+    bool refused_ = false;
 };
 
 // A load gives every component a copy of its footprint's graphics; when those copies would pass
@@ -369,6 +377,11 @@ void reportCopiesBeyondLimits() {
         if (copies > 0 && rec::kindCount(k.kind) + copies > kObjectTableLimit)
             LogStrStr(k.what, std::to_string(copies).c_str());
     }
+    // The load sizes the footprint table by the count the file holds.
+    const int32_t footprints = activeHeader().footprintCount, copies = privateFootprintsOnLoad();
+    if (copies > 0 && footprints + copies > rec::symTableReach(footprints))
+        LogStrStr("Warning: components a load cannot give footprints of their own (footprint table full):",
+                  std::to_string(copies).c_str());
 }
 
 } // namespace
@@ -397,6 +410,10 @@ int32_t DbSave(const char* path, int32_t type) {
         ~InProgress() { saveState().inProgress = false; }
     } const clearOnExit;
     const LockBracket lock(path);
+    if (lock.refused()) {
+        LogStrStr("Not written: another program holds", path);
+        return 0;
+    }
     const ActiveDatabaseScope keeper;
     if (type < 0 || type > DbSaveNoExtended)
         ComErrInt(21980, type);
@@ -408,6 +425,14 @@ int32_t DbSave(const char* path, int32_t type) {
     repairUniqueIds();
     // The extents are derived: the file gets them as the objects give them now.
     DbCalcAllMinMax();
+    // Nothing is written that the loader would refuse: the old file stays as it was.
+    try {
+        checkDesignReach();
+    } catch (const LoadFailure& f) {
+        LogStrStr("Error saving file:",
+                  (std::string(path) + " (" + formatErrorReport(f.code, f.text) + ")").c_str());
+        return 0;
+    }
     switch (writeDesignFile(path, type)) {
     case WriteOutcome::NotOpened:
         LogStrStr("Error opening file:", path);

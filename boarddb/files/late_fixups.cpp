@@ -25,6 +25,7 @@
 #include "files/files_internal.h"
 #include "files/owned_objects.h"
 #include "frame/record_modules.h"
+#include "records/footprints_internal.h"
 #include "records/records_internal.h"
 
 #include <algorithm>
@@ -248,13 +249,43 @@ void spreadFootprintTexts() {
     }
 }
 
+// Whether the load gives the component a footprint of its own.
+bool wantsPrivateFootprint(const uint8_t* c) {
+    const int32_t fp = getField(c, CompRec::footprint);
+    return fp != 0 && !(getField(c, CompRec::kindFlags) & kCompKindFlags) && footprintOriginal(fp) == 0;
+}
+
+} // namespace
+
+int32_t privateFootprintsOnLoad() {
+    uint8_t c[CompRec::size];
+    int32_t copies = 0;
+    for (int32_t id = 1, n = activeHeader().compCount; id <= n; ++id) {
+        CompGet(id, c);
+        copies += wantsPrivateFootprint(c) ? 1 : 0;
+    }
+    return copies;
+}
+
+namespace {
+
+// Every component gets a copy of its footprint of its own. The copies are counted first: when
+// they would pass the footprint table, none is made (the components keep the footprints they
+// share, as the design had them) and the load goes on with a log line, so that a design that was
+// saved always loads.
 void privateFootprints() {
+    const int32_t copies = privateFootprintsOnLoad();
+    if (activeHeader().footprintCount + copies > rec::symTableReach()) {
+        LogStrStr("Components keep their shared footprints (footprint table full):",
+                  std::to_string(copies).c_str());
+        return;
+    }
     std::vector<uint8_t> sym = unionBuffer();
     uint8_t c[CompRec::size];
     for (int32_t id = 1, n = activeHeader().compCount; id <= n; ++id) {
         CompGet(id, c);
         const int32_t fp = getField(c, CompRec::footprint);
-        if (fp == 0 || (getField(c, CompRec::kindFlags) & kCompKindFlags) || footprintOriginal(fp) != 0)
+        if (!wantsPrivateFootprint(c))
             continue;
         SymGet(fp, sym.data());
         std::string name = NameStr(NameId(getField(sym.data(), SymRec::name)));

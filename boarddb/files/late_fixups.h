@@ -28,6 +28,9 @@ inline constexpr int32_t kObjectTableLimit = 32000;
 // stands would give its components.
 int64_t footprintCopiesOnLoad(int32_t kind);
 
+// The components to which a load of the design as it stands would give footprints of their own.
+int32_t privateFootprintsOnLoad();
+
 // The entries of a section of the product INI file, in file order.
 std::vector<std::pair<std::string, std::string>> iniSection(const char* section);
 

@@ -14,6 +14,7 @@
 #include "boarddb/texts.h"
 #include "boarddb/union_access.h"
 #include "files/design_loader.h"
+#include "files/design_reach.h"
 #include "files/files_internal.h"
 #include "files/owned_objects.h"
 #include "files/v7_records.h"
@@ -61,7 +62,7 @@ void DesignLoader::onNet(uint8_t* r) {
         netFromV7(v7, r, unitFactor_);
     }
     takeExpectedNames(DbKind::Net, r, NetRec::size);
-    checkUid(r, NetRec::uid);
+    checkNetReach(r);
     // The layer mask names layer k + 1 by bit k; a whole design keeps its layers and its mask.
     if (!wholeDesign()) {
         const uint32_t fileMask = uint32_t(getField(r, NetRec::layerMask));
@@ -102,7 +103,7 @@ void DesignLoader::onConnection(uint8_t* r, int32_t length) {
         connFromV7(v7.data(), r, unitFactor_);
     }
     const int32_t corners = getField(r, ConnRec::cornerCount);
-    checkExtents(r, ConnRec::extents, "connection extents");
+    checkConnectionReach(r);
     if (merge_) {
         setField(r, ConnRec::net, int16_t(mapId(netMap_, getField(r, ConnRec::net))));
         for (RecField<int16_t> end : {ConnRec::fromComp, ConnRec::toComp})
@@ -111,8 +112,6 @@ void DesignLoader::onConnection(uint8_t* r, int32_t length) {
     }
     for (int32_t i = 0; i < corners; ++i) {
         uint8_t* c = element(r, ConnRec::corners, i);
-        for (RecField<int32_t> f : {ConnCorner::x, ConnCorner::y, ConnCorner::width})
-            checkReach(c, f, "connection corner");
         if (merge_) {
             const int32_t layer = getField(c, ConnCorner::layer);
             if (layer != 0)
@@ -136,12 +135,7 @@ void DesignLoader::onObstacle(uint8_t* r) {
         obsFromV7(v7.data(), r, unitFactor_);
     }
     takeExpectedNames(DbKind::Obs, r, ObsRec::sizeFor(getField(r, ObsRec::cornerCount)));
-    for (int32_t i = 0, n = std::clamp<int32_t>(getField(r, ObsRec::cornerCount), 0, ObsRec::maxCorners);
-         i < n; ++i)
-        for (RecField<int32_t> f : {ObsCorner::x, ObsCorner::y, ObsCorner::width})
-            checkReach(element(r, ObsRec::corners, i), f, "obstacle corner");
-    checkExtents(r, ObsRec::extents, "obstacle extents");
-    checkUid(r, ObsRec::uid);
+    checkObstacleReach(r);
     if (getField(r, ObsRec::flags) & kObsFlagKeepOut)
         setField(r, ObsRec::obsKind, kObsKindKeepOut);
     if (merge_) {
@@ -188,11 +182,7 @@ void DesignLoader::onText(uint8_t* r) {
         return;
     }
     takeExpectedNames(DbKind::Text, r, TextRec::size);
-    for (RecField<int32_t> f :
-         {TextRec::x, TextRec::y, TextRec::height, TextRec::strokeWidth, TextRec::radius})
-        checkReach(r, f, "text placement");
-    checkExtents(r, TextRec::extents, "text extents");
-    checkUid(r, TextRec::uid);
+    checkTextReach(r);
     if (merge_) {
         if (getField(r, TextRec::flags) & kTextFlagPlacing)
             return;

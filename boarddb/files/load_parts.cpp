@@ -13,6 +13,7 @@
 #include "boarddb/text_rec.h"
 #include "boarddb/union_access.h"
 #include "files/design_loader.h"
+#include "files/design_reach.h"
 #include "files/files_internal.h"
 #include "files/owned_objects.h"
 #include "files/v7_records.h"
@@ -57,10 +58,9 @@ void DesignLoader::onFootprint(uint8_t* r) {
         symFromV7(v7.data(), r, true, scale);
     }
     takeNames(DbKind::Sym, r, SymRec::sizeFor(pads), pads + 1, kLoadBadSymNames);
+    checkFootprintReach(r);
     for (int32_t i = 0; i < pads; ++i) {
         uint8_t* pad = element(r, SymRec::pads, i);
-        checkReach(pad, SymPad::x, "pad x");
-        checkReach(pad, SymPad::y, "pad y");
         if (const int32_t mapped = mapId(thruMap_, getField(pad, SymPad::padstack)))
             setField(pad, SymPad::padstack, int16_t(mapped));
     }
@@ -142,10 +142,7 @@ void DesignLoader::onPackage(uint8_t* r) {
 void DesignLoader::onComponent(uint8_t* r) {
     const int32_t fileIndex = index_[size_t(DbKind::Comp)]++;
     takeNames(DbKind::Comp, r, CompRec::size, 1, kLoadBadCompNames);
-    checkReach(r, CompRec::x, "component x");
-    checkReach(r, CompRec::y, "component y");
-    checkExtents(r, CompRec::extents, "component extents");
-    checkUid(r, CompRec::uid);
+    checkComponentReach(r);
     int32_t id = 0;
     if (merge_) {
         setField(r, CompRec::footprint, int16_t(mapId(symMap_, getField(r, CompRec::footprint))));

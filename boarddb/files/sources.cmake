@@ -3,6 +3,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/db_conversion.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_copy.cpp
     ${CMAKE_CURRENT_LIST_DIR}/design_load.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/design_reach.cpp
     ${CMAKE_CURRENT_LIST_DIR}/design_save.cpp
     ${CMAKE_CURRENT_LIST_DIR}/design_scale.cpp
     ${CMAKE_CURRENT_LIST_DIR}/files_module.cpp

@@ -96,9 +96,11 @@ void resetJobState(McrJob& j) {
     j.splitWork = nullptr;
     j.splitStamp = 0;
     j.pads.clear();
-    // Clearing a map keeps its buckets, which every later clear would sweep again.
-    if (j.padIndexOf.bucket_count() > 4096)
-        j.padIndexOf = {};
+    // Clearing a map sweeps and keeps its buckets, which every later clear would sweep again:
+    // a job after a large net would pay for that net's pads. (Assigning `{}` is the
+    // initializer-list assignment, itself such a clear.)
+    if (j.padIndexOf.bucket_count() > 256)
+        decltype(j.padIndexOf)().swap(j.padIndexOf);
     else
         j.padIndexOf.clear();
     j.subnets.reset();

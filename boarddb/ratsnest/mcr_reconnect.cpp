@@ -441,7 +441,10 @@ bool findCarried(McrFront* n, McrObj* q) {
 void foldOnto(McrFront* n, McrObj* q) {
     McrSwitches& sw = switches();
     const McrObj* o = n->found;
-    std::vector<uint8_t> d(ConnRec::bufferSize), c = longRouteBuffer();
+    std::vector<uint8_t> d(ConnRec::bufferSize);
+    // Kept from call to call (the header and every corner counted are written below): a route
+    // buffer is large, and clearing one for every stub cost more than the fold itself.
+    static std::vector<uint8_t> c = longRouteBuffer();
     if (sw.altMode)
         AltGet(DbKind::Conn, int32_t(o->connId), d.data());
     else
@@ -507,7 +510,8 @@ bool spurOnto(McrFront* n, McrObj* q) {
     std::vector<McrObj*> stub;
     McrObj* base = q;
     for (; base && base->connId == McrNoConnection; base = base->parent) {
-        if (base->kind == McrKind::Pad || base->kind == McrKind::Arc || stub.size() > size_t(ConnRec::maxCorners))
+        if (base->kind == McrKind::Pad || base->kind == McrKind::Arc ||
+            stub.size() > size_t(ConnRec::maxCorners))
             return false;
         stub.push_back(base);
     }
@@ -546,7 +550,7 @@ bool spurOnto(McrFront* n, McrObj* q) {
     }
     if (at < 0)
         return false;
-    std::vector<uint8_t> out = longRouteBuffer();
+    static std::vector<uint8_t> out = longRouteBuffer(); // reused, as in foldOnto
     std::copy(r.begin(), r.begin() + ConnRec::sizeFor(at), out.begin());
     int32_t k = at;
     const auto put = [&](int32_t x, int32_t y, uint8_t layer, int32_t width, uint8_t via, uint16_t flags) {
@@ -569,7 +573,8 @@ bool spurOnto(McrFront* n, McrObj* q) {
     setField(element(out.data(), ConnRec::corners, k), ConnCorner::via, uint8_t(0));
     ++k;
     for (int32_t i = at + 1; i < count; ++i, ++k)
-        std::copy(element(r.data(), ConnRec::corners, i), element(r.data(), ConnRec::corners, i) + ConnCorner::size,
+        std::copy(element(r.data(), ConnRec::corners, i),
+                  element(r.data(), ConnRec::corners, i) + ConnCorner::size,
                   element(out.data(), ConnRec::corners, k));
     setField(out.data(), ConnRec::cornerCount, int16_t(k));
     for (McrObj* o : stub)

@@ -26,9 +26,12 @@ std::vector<AltItem> altItems(int32_t kind) {
 }
 
 void altMark(int32_t position, uint16_t set, uint16_t clear) {
-    AltItem item = altItem(position);
-    item.view.flags = uint16_t((item.view.flags & ~clear) | set);
-    altWrite(item);
+    // Reused: the load fills the entry's record, and the store takes back just that much.
+    static std::vector<uint8_t> rec(UnionBufferSize);
+    AltView view;
+    AltLoad(position, &view, rec.data());
+    view.flags = uint16_t((view.flags & ~clear) | set);
+    AltStore(&view, rec.data());
 }
 
 void altWrite(AltItem& item) {

@@ -203,10 +203,14 @@ void setEnds(RecordsState& s, uint8_t* r) {
     setField(connCornerAt(r, 0), ConnCorner::width, w);
 }
 
-// Records that the connections moved by table[old] (ids 1..n, live ids 1..newCount).
-void followConnRenumbering(const int16_t* table, int32_t n, int32_t newCount) {
+void trackConnRenumbering(const int16_t* table, int32_t n) {
     if (g_trackedConn >= 1 && g_trackedConn <= n)
         g_trackedConn = table[size_t(g_trackedConn)];
+}
+
+// Records that the connections moved by table[old] (ids 1..n, live ids 1..newCount).
+void followConnRenumbering(const int16_t* table, int32_t n, int32_t newCount) {
+    trackConnRenumbering(table, n);
     followRenumbering(DbKind::Conn, table, n, newCount);
 }
 
@@ -515,7 +519,9 @@ BOARDDB_API void ConnDelete(int32_t id) {
     }
     s.conns[size_t(n)] = ConnSlot{};
     afterConnDelete(n - 1);
-    followConnRenumbering(table.data(), n, n - 1);
+    // Only the entries of the two ids that moved are renumbered, not the whole edit store.
+    trackConnRenumbering(table.data(), n);
+    followLastIntoGap(DbKind::Conn, id, n, table.data());
     table[size_t(id)] = int16_t(id);
     table[size_t(n)] = int16_t(n);
 }

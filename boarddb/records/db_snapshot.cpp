@@ -42,9 +42,12 @@ EditStore::EditStore(const EditStore& other)
     linear.reserve(other.linear.size());
     for (const auto& e : other.linear)
         linear.push_back(e ? copyEntry(*e, copyEntry) : nullptr);
-    for (AltKind& k : kinds)
+    for (AltKind& k : kinds) {
         for (AltEntry*& e : k.chain)
             e = copyOf.at(e);
+        k.byId.clear();
+        k.indexed = false;
+    }
 }
 
 namespace {

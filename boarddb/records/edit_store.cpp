@@ -109,6 +109,48 @@ void recomputeRanges(EditStore& s) {
     }
 }
 
+// Every id the entry or its older versions carry, each once.
+std::vector<int32_t> idsOf(const AltEntry& e) {
+    std::vector<int32_t> ids;
+    for (const AltEntry* v = &e; v; v = v->older.get()) {
+        if (std::find(ids.begin(), ids.end(), v->view.id) == ids.end())
+            ids.push_back(v->view.id);
+    }
+    return ids;
+}
+
+void indexEntry(AltKind& k, AltEntry* e) {
+    for (const int32_t id : idsOf(*e))
+        k.byId[id].push_back(e);
+}
+
+void unindexEntry(AltKind& k, AltEntry* e, const std::vector<int32_t>& ids) {
+    for (const int32_t id : ids) {
+        const auto it = k.byId.find(id);
+        if (it == k.byId.end())
+            continue;
+        std::erase(it->second, e);
+        if (it->second.empty())
+            k.byId.erase(it);
+    }
+}
+
+void dropIndex(AltKind& k) {
+    k.byId.clear();
+    k.indexed = false;
+}
+
+AltKind& indexedKind(EditStore& s, int32_t kind) {
+    AltKind& k = s.kinds[size_t(kind)];
+    if (!k.indexed) {
+        k.byId.clear();
+        for (AltEntry* e : k.chain)
+            indexEntry(k, e);
+        k.indexed = true;
+    }
+    return k;
+}
+
 // Keeps the entry's present version as its older version, below a new one of the current depth.
 void pushOlder(AltEntry& e) {
     auto older = std::make_unique<AltEntry>();
@@ -264,6 +306,7 @@ void installChanges(EditStore& s) {
             if (kind == DbKind::Comp && id != e->view.id)
                 followCreatedComponent(s, e->view.id, id);
             e->view.id = int16_t(id);
+            dropIndex(s.kinds[size_t(kind)]);
             UnionPut(kind, id, e->rec.data());
             // The image kept for a redo is the record as stored, with the unique id it was
             // given, so that a redo brings the object back under the same unique id.
@@ -339,8 +382,10 @@ void discard(EditStore& s) {
     const auto isDropped = [&](const AltEntry* e) {
         return std::find(dropped.begin(), dropped.end(), e) != dropped.end();
     };
-    for (AltKind& k : s.kinds)
+    for (AltKind& k : s.kinds) {
         std::erase_if(k.chain, isDropped);
+        dropIndex(k);
+    }
     for (AltEntry* e : dropped) {
         --s.kinds[size_t(e->view.kind)].count;
         --s.entries;
@@ -369,30 +414,95 @@ bool altHeld(int32_t kind, int32_t id) {
     return lookup(editStore(), kind, id) != nullptr;
 }
 
-void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
-    EditStore& s = editStore();
-    // While a level is open, an entry that creates its object holds its number only as a
-    // placeholder until the install gives the object its id: no renumbering moves it.
-    const auto pendingCreation = [&](const AltEntry& e) {
-        return s.depth > 0 && e.created() && !e.deleted();
-    };
-    const auto follow = [&](AltEntry& e, auto& self) -> void {
-        if (e.view.kind == kind && e.view.id >= 1 && e.view.id <= count && !pendingCreation(e)) {
+namespace {
+
+// One renumbering of the ids of a kind, applied entry by entry.
+struct Renumbering {
+    int32_t kind;
+    const int16_t* table;
+    int32_t count, newCount;
+    int32_t depth;
+
+    // The entry and its older versions follow the table.
+    void follow(AltEntry& e) const {
+        // While a level is open, an entry that creates its object holds its number only as a
+        // placeholder until the install gives the object its id: no renumbering moves it.
+        const bool pendingCreation = depth > 0 && e.created() && !e.deleted();
+        if (e.view.kind == kind && e.view.id >= 1 && e.view.id <= count && !pendingCreation) {
             e.view.id = table[e.view.id];
             if (e.view.id < 1 || e.view.id > newCount)
                 e.detached = true;
         }
-        if (e.view.kind != DbKind::Node && e.view.kind != DbKind::Extended)
+        if (refersTo(e.view.kind))
             renumberRecordRefs(kind, table, count, e.view.kind, e.rec.data());
         if (e.undo)
             renumberRecordRefs(kind, table, count, e.view.kind, e.undo->data());
         if (e.older)
-            self(*e.older, self);
-    };
+            follow(*e.older);
+    }
+    bool refersTo(int32_t recKind) const { return recKind != DbKind::Node && recKind != DbKind::Extended; }
+};
+
+} // namespace
+
+void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newCount) {
+    EditStore& s = editStore();
+    const Renumbering r{kind, table, count, newCount, s.depth};
     for (auto& e : s.linear)
-        follow(*e, follow);
+        r.follow(*e);
+    if (kind >= 0 && size_t(kind) < s.kinds.size())
+        dropIndex(s.kinds[size_t(kind)]);
     if (s.depth > 0)
         recomputeRanges(s);
+}
+
+void altRenumberMoved(int32_t kind, const int16_t* table, int32_t count, int32_t newCount,
+                      std::span<const int32_t> moved) {
+    EditStore& s = editStore();
+    if (s.linear.empty())
+        return;
+    if (kind < 1 || kind > kMaxKind) {
+        altRenumber(kind, table, count, newCount);
+        return;
+    }
+    const Renumbering r{kind, table, count, newCount, s.depth};
+    // Entries of kinds whose records may name objects of the kind: every one of them.
+    bool ownKindWalked = false;
+    for (int32_t other = 1; other <= kMaxKind; ++other) {
+        if (!r.refersTo(other) || !recordMayRefer(other, kind))
+            continue;
+        for (AltEntry* e : s.kinds[size_t(other)].chain)
+            r.follow(*e);
+        ownKindWalked = ownKindWalked || other == kind;
+    }
+    if (ownKindWalked) {
+        AltKind& k = s.kinds[size_t(kind)];
+        dropIndex(k);
+        if (s.depth > 0)
+            recomputeRanges(s);
+        return;
+    }
+    // Otherwise only the entries that carry a moved id change.
+    AltKind& k = indexedKind(s, kind);
+    std::vector<AltEntry*> touched;
+    for (const int32_t id : moved) {
+        const auto it = k.byId.find(id);
+        if (it == k.byId.end())
+            continue;
+        for (AltEntry* e : it->second) {
+            if (std::find(touched.begin(), touched.end(), e) == touched.end())
+                touched.push_back(e);
+        }
+    }
+    for (AltEntry* e : touched) {
+        unindexEntry(k, e, idsOf(*e));
+        r.follow(*e);
+        indexEntry(k, e);
+        if (live(*e)) {
+            k.lo = std::min<int32_t>(k.lo, e->view.id);
+            k.hi = std::max<int32_t>(k.hi, e->view.id);
+        }
+    }
 }
 
 void altClose(RecordsState& st) {
@@ -472,6 +582,8 @@ BOARDDB_API int32_t AltPut(int32_t kind, int32_t id, int32_t tag, const void* re
     entry->undo = databaseRecord(kind, id, r);
     AltKind& k = s.kinds[size_t(kind)];
     k.chain.push_back(entry.get());
+    if (k.indexed)
+        indexEntry(k, entry.get());
     ++k.count;
     k.lo = std::min<int32_t>(k.lo, int16_t(id));
     k.hi = std::max<int32_t>(k.hi, int16_t(id));

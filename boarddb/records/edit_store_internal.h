@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstdint>
+#include <span>
 
 namespace boarddb::rec {
 
@@ -12,6 +13,11 @@ bool altHeld(int32_t kind, int32_t id);
 // Entries of the kind follow a renumbering of its ids by table[old] (count entries); an entry
 // whose object was deleted (its new id above newCount) is detached from that number.
 void altRenumber(int32_t kind, const int16_t* table, int32_t count, int32_t newCount);
+// The same for a table that keeps every id but those listed in `moved` (each of them in
+// 1..count): only the entries that carry a moved id, or whose kind names objects of `kind`,
+// are visited, with the same result.
+void altRenumberMoved(int32_t kind, const int16_t* table, int32_t count, int32_t newCount,
+                      std::span<const int32_t> moved);
 void altClose(RecordsState& s);
 
 // Saving and loading a whole design, given by the record-file module: save writes the active

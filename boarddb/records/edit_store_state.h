@@ -7,6 +7,7 @@
 #include <cstdint>
 #include <memory>
 #include <optional>
+#include <unordered_map>
 #include <vector>
 
 namespace boarddb::rec {
@@ -36,7 +37,13 @@ struct AltKind {
     int32_t count = 0;
     int32_t undoCount = 0;
     std::vector<AltEntry*> chain; // in insertion order, sorted before an install
-    int32_t lo = 32767, hi = 0;   // id range held
+    int32_t lo = 32767, hi = 0;   // id range held (never narrower than the live entries' ids)
+    // The chain's entries by every id they or their older versions carry, so that deleting one
+    // object renumbers only the entries of the two ids it moves. Built when first needed; kept
+    // up to date by new entries and by those renumberings, dropped by everything else that
+    // changes ids or removes entries.
+    std::unordered_map<int32_t, std::vector<AltEntry*>> byId;
+    bool indexed = false;
 };
 
 struct EditStore {

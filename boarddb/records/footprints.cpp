@@ -10,6 +10,7 @@
 #include "record_tables.h"
 #include "records_internal.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
 #include <string>
@@ -58,6 +59,16 @@ const uint8_t* symPads(RecordsState& s, int32_t id) {
         return nullptr;
     const SymSlot& sl = s.syms[size_t(id)];
     return storedCount(sl, kSymLayout) > 0 ? sl.elements : nullptr;
+}
+
+int32_t symTableReach(int32_t capacity) {
+    const int32_t start = std::max(capacity, 0), most = int32_t(kMaxSymCapacity), step = int32_t(kSymGrowBy);
+    return start >= most ? start : start + (most - start) / step * step;
+}
+
+int32_t symTableReach() {
+    const RecordsState& s = activeState(5226201);
+    return symTableReach(s.syms.empty() ? 0 : int32_t(s.syms.size()) - 1);
 }
 
 void symInit() {

@@ -10,5 +10,11 @@ struct RecordsState;
 void symInit();
 // The stored pad array of a footprint, null when it has no pads.
 const uint8_t* symPads(RecordsState& s, int32_t id);
+// The most footprints a table can hold that starts with slots for `capacity` of them (a load
+// sizes it by the file's count): it grows in steps of 250 up to 16000 slots, and the last step
+// may stop short of that.
+int32_t symTableReach(int32_t capacity);
+// The same for the active design's table as it stands.
+int32_t symTableReach();
 
 } // namespace boarddb::rec

@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace boarddb::rec {
@@ -23,6 +24,12 @@ struct FreeViaState {
     std::string lastFreeVia, lastTestPoint;
     int32_t nextConn = 0;
     int32_t nextComp = 0;
+    // While a conversion to free vias of its own runs (namesSteady), the components' names as
+    // (name key, lowest component id) in an open-addressed table (key 0: empty), read when first
+    // asked for: the conversion changes the component table only through the edit store, so a
+    // name search need not read the whole table for every via.
+    bool namesSteady = false;
+    std::vector<std::pair<int32_t, int32_t>> compNames; // empty until read
     bool loopBroken = false;
 
     // A connection end of a net that is no free via, for re-anchoring chains of free vias.

@@ -38,21 +38,24 @@ bool takeWithVias(int32_t conn) {
 // Splits every connection of the level at its qualifying vias; returns the number of splits.
 int32_t cycleAltConnToFree(FreeViaState& s, int32_t kindMask, int32_t cornerMask) {
     int32_t splits = 0;
-    std::vector<uint8_t> comp(CompRec::size), out1(ConnRec::bufferSize), out2(ConnRec::bufferSize);
+    std::vector<uint8_t> comp(CompRec::size), in(ConnRec::bufferSize), out1(ConnRec::bufferSize),
+        out2(ConnRec::bufferSize);
     for (bool more = true; more;) {
         more = false;
         for (int32_t pos = 1; pos <= AltGetMax(); ++pos) {
-            AltItem item = altItem(pos);
-            if (item.view.kind != DbKind::Conn || item.deleted() || item.has(kAltViewDone))
+            AltView view;
+            GetAltView(pos, &view);
+            if (view.kind != DbKind::Conn || (view.flags & (kAltViewDelete | kAltViewDone)))
                 continue;
-            const int32_t left = FrViaConvertConnViaToFree(s.nextComp, comp.data(), item.rec.data(),
-                                                           out1.data(), out2.data(), 0, kindMask, cornerMask);
+            AltLoad(pos, &view, in.data());
+            const int32_t left = FrViaConvertConnViaToFree(s.nextComp, comp.data(), in.data(), out1.data(),
+                                                           out2.data(), 0, kindMask, cornerMask);
             if (left < 0) {
                 altMark(pos, kAltViewDone);
                 continue;
             }
-            item.view.flags |= kAltViewDelete;
-            altWrite(item);
+            view.flags |= kAltViewDelete;
+            AltStore(&view, in.data());
             altPutMarked(DbKind::Comp, s.nextComp++, comp.data(), kAltViewNew, kAltViewDelete);
             altPutMarked(DbKind::Conn, s.nextConn++, out1.data(), kAltViewNew);
             altPutMarked(DbKind::Conn, s.nextConn++, out2.data(), kAltViewNew);

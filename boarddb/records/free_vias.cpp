@@ -17,6 +17,7 @@
 #include "side_state.h"
 
 #include <algorithm>
+#include <bit>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -66,6 +67,41 @@ void setFreeViaPad(std::vector<uint8_t>& sym, int32_t p, bool testPoint) {
     setField(pad, SymPad::pinName, nameCreate(testPoint ? "TP" : "FV"));
 }
 
+// The slot of a name key in the open-addressed table (a power of two in size).
+size_t nameSlot(const std::vector<std::pair<int32_t, int32_t>>& table, int32_t key) {
+    const size_t mask = table.size() - 1;
+    // The high bits of a multiplicative hash: name keys of short names differ in their high bytes.
+    size_t at = size_t((uint64_t(uint32_t(key)) * 0x9E3779B97F4A7C15ull) >> 32) & mask;
+    while (table[at].first != 0 && table[at].first != key)
+        at = (at + 1) & mask;
+    return at;
+}
+
+// The lowest component named exactly `name`, 0 when none: CompFind, from the names read once
+// while a conversion of our own runs.
+int32_t lowestNamed(const char* name) {
+    FreeViaState& s = freeViaState(5230110);
+    if (!s.namesSteady || s.nextConn == 0)
+        return CompFind(name);
+    const int32_t key = nameFind(name);
+    if (key == 0)
+        return 0;
+    auto& table = s.compNames;
+    if (table.empty()) {
+        const int32_t n = dbHeader().compCount;
+        table.assign(std::bit_ceil(size_t(2 * n + 2)), {0, 0});
+        for (int32_t id = 1; id <= n; ++id) {
+            const int32_t k = getField(CompGetPtr(id), CompRec::name);
+            if (k == 0)
+                continue;
+            auto& slot = table[nameSlot(table, k)];
+            if (slot.first == 0)
+                slot = {k, id};
+        }
+    }
+    return table[nameSlot(table, key)].second;
+}
+
 // The next name after `last` ("~FV1" or "~TP1" when there is none) that no component other
 // than `id` uses.
 std::string nextFreeName(const std::string& last, bool testPoint, int32_t id) {
@@ -76,7 +112,7 @@ std::string nextFreeName(const std::string& last, bool testPoint, int32_t id) {
         lstrCpy(name, last.c_str());
         NameIncr(name, kNameLimit);
     }
-    for (int32_t other = CompFind(name); other != 0 && other != id; other = CompFind(name))
+    for (int32_t other = lowestNamed(name); other != 0 && other != id; other = lowestNamed(name))
         NameIncr(name, kNameLimit);
     return name;
 }
@@ -88,6 +124,8 @@ ConversionEdit::ConversionEdit(FreeViaState& state, Direction direction)
     if (!own_)
         return;
     const bool toFree = direction == Direction::ToFreeVias;
+    s_.compNames.clear();
+    s_.namesSteady = toFree;
     if (toFree) {
         s_.lastFreeVia.clear();
         s_.lastTestPoint.clear();
@@ -103,6 +141,8 @@ void ConversionEdit::finish(bool keep) {
         return;
     AltPop(keep ? 1 : 0);
     s_.nextConn = s_.nextComp = 0;
+    s_.namesSteady = false;
+    s_.compNames.clear();
 }
 
 FreeViaState& freeViaState(int32_t noDbCode) {

@@ -151,6 +151,16 @@ void checkArcs(uint8_t* r) {
 
 // The rules every written obstacle obeys: closed outlines, minimum width, circles, arcs kept as
 // corner triples, unique ids and names, extents.
+// The most corners an obstacle may hold: 1000, and one more when that one closes the outline
+// onto its first corner, as the put closes an open outline of 1000 corners. What the put stores,
+// a later put, a copy and a load take again.
+int32_t cornerLimit(const void* r) {
+    const int32_t n = getField(r, ObsRec::cornerCount);
+    if (n == ObsRec::maxCorners + 1 && obsPoint(r, n - 1) == obsPoint(r, 0))
+        return n;
+    return ObsRec::maxCorners;
+}
+
 void completeObstacle(OwnedStore& st, int32_t id, uint8_t* r) {
     ensureUid(r, ObsRec::uid);
     const int32_t kind = getField(r, ObsRec::obsKind);
@@ -203,6 +213,8 @@ void obsInit() {
     const int32_t capacity = obsCount();
     obsCount() = 0;
     s.obstacles.slots.assign(size_t(capacity) + 1, OwnedSlot{});
+    s.obstacles.idsByName.clear();
+    s.obstacles.namesIndexed = false;
     s.obstacles.owners.reset(dbHeader().footprintCount, dbHeader().compCount);
 }
 
@@ -260,7 +272,7 @@ BOARDDB_API void ObsPut(int32_t id, void* record) {
     OwnedSlot& sl = checkedObs(st, id, 5245053);
     uint8_t* r = bytes(record);
     const int32_t n = getField(r, ObsRec::cornerCount);
-    if (n < 1 || n > ObsRec::maxCorners)
+    if (n < 1 || n > cornerLimit(r))
         fatal(5245063, n);
     if (getField(r, ObsRec::layer) > dbHeader().layerCount)
         fatal(5245064, getField(r, ObsRec::layer));
@@ -299,7 +311,7 @@ BOARDDB_API void ObsDelete(int32_t id) {
 
 BOARDDB_API int32_t ObsCpy(void* destination, const void* source) {
     const int32_t n = getField(source, ObsRec::cornerCount);
-    if (n < 0 || n > ObsRec::maxCorners)
+    if (n < 0 || n > cornerLimit(source))
         fatal(21537, n);
     std::memmove(destination, source, size_t(ObsRec::sizeFor(n)));
     return n;

@@ -6,12 +6,37 @@
 #include "records_internal.h"
 #include "sort_ids.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 
 namespace boarddb::rec {
 
+int32_t OwnedFamily::findByName(int32_t key, int32_t skip) const {
+    if (!store.namesIndexed) {
+        store.idsByName.clear();
+        for (int32_t id = 1; id <= count; ++id)
+            if (const uint8_t* r = record(id))
+                store.idsByName[getField(r, name)].push_back(id);
+        store.namesIndexed = true;
+    }
+    const auto it = store.idsByName.find(key);
+    if (it == store.idsByName.end())
+        return 0;
+    std::vector<int32_t>& ids = it->second;
+    std::erase_if(ids,
+                  [&](int32_t id) { return id > count || !record(id) || getField(record(id), name) != key; });
+    std::sort(ids.begin(), ids.end());
+    ids.erase(std::unique(ids.begin(), ids.end()), ids.end());
+    for (const int32_t id : ids)
+        if (id != skip)
+            return id;
+    return 0;
+}
+
 int32_t OwnedFamily::findBy(RecField<int32_t> field, int32_t value, int32_t skip) const {
+    if (field.offset == name.offset)
+        return findByName(value, skip);
     for (int32_t id = 1; id <= count; ++id) {
         const uint8_t* r = record(id);
         if (id != skip && r && getField(r, field) == value)
@@ -26,6 +51,11 @@ int32_t OwnedFamily::findName(const char* text) const {
 }
 
 void OwnedFamily::link(int32_t id) {
+    if (store.namesIndexed) {
+        std::vector<int32_t>& ids = store.idsByName[getField(record(id), name)];
+        if (ids.empty() || ids.back() != id)
+            ids.push_back(id);
+    }
     store.owners.link(
         id, getField(record(id), owner),
         [this](int32_t i) -> int16_t& { return store.slots[size_t(i)].next; }, codes);

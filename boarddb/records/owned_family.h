@@ -24,6 +24,7 @@ struct OwnedFamily {
     uint8_t* record(int32_t id) const { return store.slots[size_t(id)].record; }
 
     // The lowest id whose record holds the value in the field (other than `skip`); 0 when none.
+    // A search by name goes through the store's name index.
     int32_t findBy(RecField<int32_t> field, int32_t value, int32_t skip = 0) const;
     // The lowest id named exactly so; 0 when the name table does not know the name.
     int32_t findName(const char* text) const;
@@ -44,6 +45,9 @@ struct OwnedFamily {
     // Sorts the objects by name, their slots exchanged and relinked; attributes and edit-store
     // entries follow. Returns the new id of `id` (id itself when nothing moved).
     int32_t sortByName(int32_t id, int32_t kind);
+
+private:
+    int32_t findByName(int32_t key, int32_t skip) const;
 };
 
 } // namespace boarddb::rec

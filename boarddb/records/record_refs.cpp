@@ -16,10 +16,29 @@
 #include "node_graph.h"
 #include "records_internal.h"
 
+#include <span>
 #include <vector>
 
 namespace boarddb::rec {
 namespace {
+
+// Kinds whose records name no other object. Notes and pin-map entries are among them, so an
+// edit store that holds them survives the renumbering of any kind.
+bool namesNoObject(int32_t recKind) {
+    switch (recKind) {
+    case DbKind::Sf:
+    case DbKind::Ps:
+    case DbKind::Pack:
+    case DbKind::Note:
+    case DbKind::Rpt:
+    case DbKind::App:
+    case DbKind::PinMap:
+    case DbKind::Node:
+        return true;
+    default:
+        return false;
+    }
+}
 
 } // namespace
 
@@ -98,6 +117,8 @@ bool recordExists(int32_t kind, int32_t id) {
 }
 
 void renumberRecordRefs(int32_t k, const int16_t* table, int32_t count, int32_t recKind, uint8_t* r) {
+    if (namesNoObject(recKind))
+        return;
     const Renumber rn{table, count};
     switch (recKind) {
     case DbKind::Lev:
@@ -170,19 +191,33 @@ void renumberRecordRefs(int32_t k, const int16_t* table, int32_t count, int32_t 
         if (k == DbKind::Lev)
             rn.field(r, ErrorRec::layer);
         return;
-    // Kinds that name no other object. Notes and pin-map entries are among them, so an edit
-    // store that holds them survives the renumbering of any kind.
-    case DbKind::Sf:
-    case DbKind::Ps:
-    case DbKind::Pack:
-    case DbKind::Note:
-    case DbKind::Rpt:
-    case DbKind::App:
-    case DbKind::PinMap:
-    case DbKind::Node:
-        return;
     default:
         fatal(5220533, recKind);
+    }
+}
+
+bool recordMayRefer(int32_t recKind, int32_t k) {
+    if (namesNoObject(recKind))
+        return false;
+    switch (recKind) {
+    case DbKind::Lev:
+    case DbKind::Thru:
+    case DbKind::Net:
+    case DbKind::Color:
+    case DbKind::Error:
+        return k == DbKind::Lev;
+    case DbKind::Sym:
+        return k == DbKind::Thru;
+    case DbKind::Comp:
+        return k == DbKind::Sym || k == DbKind::Pack || k == DbKind::Comp;
+    case DbKind::Conn:
+        return k == DbKind::Lev || k == DbKind::Thru || k == DbKind::Comp || k == DbKind::Net;
+    case DbKind::Obs:
+        return k == DbKind::Lev || k == DbKind::Net || k == DbKind::Sym || k == DbKind::Comp;
+    case DbKind::Text:
+        return k == DbKind::Sym || k == DbKind::Comp || k == DbKind::Lev;
+    default:
+        return true;
     }
 }
 
@@ -193,13 +228,21 @@ void followRenumbering(int32_t kind, const int16_t* table, int32_t count, int32_
         nodeTablesRenumber(table, count, newCount);
 }
 
+void followLastIntoGap(int32_t kind, int32_t id, int32_t last, const int16_t* table) {
+    AttrRenumber(kind, table, last, last - 1);
+    const int32_t moved[] = {id, last};
+    altRenumberMoved(kind, table, last, last - 1, std::span(moved, id == last ? 1 : 2));
+    if (kind == DbKind::Net)
+        nodeTablesRenumber(table, last, last - 1);
+}
+
 void followLastIntoGap(int32_t kind, int32_t id, int32_t last) {
     std::vector<int16_t> table(size_t(last) + 1);
     for (int32_t i = 0; i <= last; ++i)
         table[size_t(i)] = int16_t(i);
     table[size_t(id)] = int16_t(last);
     table[size_t(last)] = int16_t(id);
-    followRenumbering(kind, table.data(), last, last - 1);
+    followLastIntoGap(kind, id, last, table.data());
 }
 
 } // namespace boarddb::rec

@@ -24,6 +24,7 @@
 #include <map>
 #include <memory>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 namespace boarddb::rec {
@@ -127,6 +128,11 @@ struct OwnedSlot {
 struct OwnedStore {
     std::vector<OwnedSlot> slots; // index = id, capacity + 1 entries
     OwnerLists owners;
+    // The ids linked under each name key since the index was built on the first search by name,
+    // so that naming each new object does not read them all. Names change only through a put,
+    // which links the object again; an entry left by a rename or a move is dropped when found.
+    std::unordered_map<int32_t, std::vector<int32_t>> idsByName;
+    bool namesIndexed = false;
 };
 
 // A store of fixed-size records by id 1..count (count in the design header) with a capacity

@@ -144,6 +144,8 @@ void textInit() {
     const int32_t capacity = textCount();
     textCount() = 0;
     s.texts.slots.assign(size_t(capacity) + 1, OwnedSlot{});
+    s.texts.idsByName.clear();
+    s.texts.namesIndexed = false;
     s.texts.owners.reset(dbHeader().footprintCount, dbHeader().compCount);
 }
 

@@ -16,4 +16,10 @@ analysisSet analogExampleSetups();
 // unless the folder is the bundled one); answers "" or what failed.
 std::string writeAnalogExample(const std::string& folder);
 
+// Two instances of the filter block in a chain, for the names inside blocks: chain.sch holds V1
+// (DC 10) VIN-0, X1 VIN-A, X2 A-B and RL 1k B-0; filter.sch is written anew as IN - R3 1k - MID
+// - R4 1k - OUT with C1 159.155n OUT-0. The bias point: X1.MID 8 V, A 6 V, X2.MID 4 V, B 2 V.
+// `setups` become the root's analysis section. Answers "" or what failed.
+std::string writeFilterChain(const std::string& folder, const analysisSet& setups);
+
 } // namespace capture::test

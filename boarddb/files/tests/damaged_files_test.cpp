@@ -8,6 +8,8 @@
 #include "boarddb/db_rec.h"
 #include "boarddb/design_files.h"
 #include "boarddb/file_rec.h"
+#include "boarddb/libraries.h"
+#include "boarddb/net_rec.h"
 #include "boarddb/obs_rec.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
@@ -109,9 +111,9 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
          "0021.160"},
         {"more via padstacks than a design can have",
          [](std::string f) {
-             tsn::test::putU16(f.data(),
-                               first(f, DbKind::Db).offset + DbRecordHeader::size + offsetof(DbRec, viaPadstackCount),
-                               251);
+             tsn::test::putU16(
+                 f.data(),
+                 first(f, DbKind::Db).offset + DbRecordHeader::size + offsetof(DbRec, viaPadstackCount), 251);
              return f;
          },
          "5225.012"},
@@ -139,16 +141,15 @@ TEST_F(FilesDamaged, EachDamageFailsTheLoadAndLeavesTheDesignAsItWas) {
              const RecordAt lev = first(f, DbKind::Lev);
              const RecordAt before = recordsOf(f.substr(0, lev.offset)).back();
              std::string header = f.substr(db.offset, 4 + db.length);
-             tsn::test::putU8(header.data(), DbRecordHeader::size + DrillEntry::count.offset, 0); // no drill names in front of it
+             tsn::test::putU8(header.data(), DbRecordHeader::size + DrillEntry::count.offset,
+                              0); // no drill names in front of it
              return f.substr(0, before.offset) + std::string(header.data(), header.size()) +
                     f.substr(before.offset);
          },
          "0021.814"},
         // A full save loads without redoing the obstacle rules; the next save's grid shift would
         // put this one again and end the process.
-        {"an obstacle that claims to be a circle with five corners",
-         circleOfFiveCorners,
-         "5245.030"},
+        {"an obstacle that claims to be a circle with five corners", circleOfFiveCorners, "5245.030"},
     };
     for (const Damage& d : damages) {
         SCOPED_TRACE(d.what);
@@ -171,9 +172,7 @@ TEST_F(FilesDamaged, AFailedMergeLeavesTheDesignAsItWas) {
     ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
     const std::string good = fileBytes("good.qel");
     const std::vector<Damage> damages = {
-        {"an obstacle that claims to be a circle with five corners",
-         circleOfFiveCorners,
-         "5245.030"},
+        {"an obstacle that claims to be a circle with five corners", circleOfFiveCorners, "5245.030"},
         {"the end record missing", [](std::string f) { return f.substr(0, first(f, DbKind::Eof).offset); },
          "0021.899"},
         {"a connection longer than a connection can be",
@@ -295,6 +294,109 @@ TEST_F(FilesDamaged, AMergeThatWouldRescaleTheDesignOutOfReachIsRefused) {
     DbRec h;
     DbGet(&h);
     EXPECT_DOUBLE_EQ(h.inchesPerBase, 1.0 / 60000) << "the design keeps its unit size";
+}
+
+// A load or merge that succeeds leaves a design whose save loads again: what the file holds
+// beyond reach, and what the repair's rescale and grid shift cannot keep in reach, is refused
+// with the loader's code instead. Some values refuse the load at once; others only where the
+// merge or repair would carry the design beyond reach.
+TEST_F(FilesDamaged, WhatCannotBeKeptInReachIsRefusedAndEveryLoadThatSucceedsSavesALoadableFile) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    const std::string good = fileBytes("good.qel");
+    const auto netWidth = [](RecField<int32_t> f, int32_t w) {
+        return [f, w](std::string file) { return withInt32(file, DbKind::Net, f.offset, w); };
+    };
+    struct Case {
+        const char* what;
+        std::function<std::string(std::string)> apply;
+        std::vector<int32_t> types;
+        const char* refused; // the code the load fails with; nullptr: it may load, and then its save loads
+    };
+    const std::vector<Case> cases = {
+        {"a routing grid of a thousand million off the grid origin",
+         [](std::string f) {
+             f = withInt32(f, DbKind::Db, offsetof(DbRec, gridDiv), 1015545973);
+             return withInt32(f, DbKind::Db, offsetof(DbRec, datumX), 500000);
+         },
+         {DbLoadDesign, DbLoadBoardMerge, DbLoadBoardCopy},
+         "0021.868"},
+        {"a unit size of 0 in a design",
+         [](std::string f) { return withHeaderDouble(f, offsetof(DbRec, inchesPerBase), 0); },
+         {DbLoadDesign},
+         "0021.867"},
+        {"a unit size of 0 in a merged file, which takes the design's",
+         [](std::string f) { return withHeaderDouble(f, offsetof(DbRec, inchesPerBase), 0); },
+         {DbLoadBoardMerge, DbLoadBoardCopy},
+         nullptr},
+        {"a net minimum width beyond reach",
+         netWidth(NetRec::minWidth, 1600000000),
+         {DbLoadDesign, DbLoadBoardMerge, DbLoadBoardCopy},
+         "0021.868"},
+        {"a net width beyond reach",
+         netWidth(NetRec::width, 1600000000),
+         {DbLoadDesign, DbLoadBoardMerge, DbLoadBoardCopy},
+         "0021.868"},
+        {"a net minimum width within reach that the unrouted connections take",
+         netWidth(NetRec::minWidth, 1000000000),
+         {DbLoadDesign, DbLoadBoardMerge, DbLoadBoardCopy},
+         nullptr},
+        {"component extents with the no-value mark as their lowest corner",
+         [](std::string f) {
+             return withInt32(f, DbKind::Comp, CompRec::extents.left().offset, -2147483647);
+         },
+         {DbLoadDesign, DbLoadBoardMerge, DbLoadBoardCopy},
+         "0021.868"},
+        {"component extents with the no-value mark as their highest corner",
+         [](std::string f) { return withInt32(f, DbKind::Comp, CompRec::extents.top().offset, 2147483647); },
+         {DbLoadDesign, DbLoadBoardMerge},
+         "0021.868"},
+    };
+    for (const Case& c : cases) {
+        for (int32_t type : c.types) {
+            SCOPED_TRACE(std::string(c.what) + ", load type " + std::to_string(type));
+            CreateDatabase("target.qel");
+            DbInit();
+            buildDesign();
+            tsn::test::writeFile("damaged.qel", c.apply(good));
+            const int32_t loaded = DbLoad("damaged.qel", type);
+            if (c.refused) {
+                EXPECT_EQ(loaded, 0);
+                expectLoggedFailure(c.refused);
+                continue;
+            }
+            if (loaded == 0) {
+                expectLoggedFailure("0021.86");
+                continue;
+            }
+            ASSERT_EQ(DbSave("resaved.qel", DbSaveDesign), 1) << layoutLog();
+            EXPECT_EQ(DbLoad("resaved.qel", DbLoadDesign), 1) << layoutLog();
+        }
+    }
+    // The footprint-name load reads the components too.
+    tsn::test::writeFile("damaged.qel",
+                         withInt32(good, DbKind::Comp, CompRec::extents.left().offset, -2147483647));
+    EXPECT_EQ(DbLoadFpNames("damaged.qel"), 0);
+    expectLoggedFailure("0021.868");
+}
+
+// A design the library holds beyond the loader's reach is not saved: the file keeps what it had,
+// and the log names the value as a failed load would.
+TEST_F(FilesDamaged, ASaveRefusesWhatTheLoaderWouldRefuse) {
+    buildDesign();
+    ASSERT_EQ(DbSave("good.qel", DbSaveDesign), 1);
+    const std::string good = fileBytes("good.qel");
+    DbRec h;
+    DbGet(&h);
+    h.shapeGrid[0] = h.shapeGrid[1] = 1 << 27;
+    DbPut(&h);
+    EXPECT_EQ(DbSave("good.qel", DbSaveDesign), 0);
+    const std::string log = layoutLog();
+    const size_t line = log.rfind("Error saving file:");
+    ASSERT_NE(line, std::string::npos) << log;
+    EXPECT_NE(log.find("0021.868 (the shape grid lies out of reach: 134217728)", line), std::string::npos)
+        << log.substr(line);
+    EXPECT_TRUE(fileBytes("good.qel") == good);
 }
 
 // A file whose header asks every later save to end the process loads as an ordinary design:

@@ -22,6 +22,7 @@
 #include "boarddb/pin_map.h"
 #include "boarddb/pin_map_rec.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/rescale.h"
 #include "boarddb/sym_rec.h"
 #include "boarddb/union_access.h"
 #include "files/files_internal.h"
@@ -164,6 +165,74 @@ TEST_F(FilesRoundTrip, ADesignNearTheObstacleLimitThatSavesAlsoLoads) {
     EXPECT_GE(h.obsCount, 31700);
     EXPECT_LE(h.obsCount, 32000);
     EXPECT_NE(layoutLog().find("Footprint obstacle not copied to its components", logged), std::string::npos);
+}
+
+// A load gives every component a footprint of its own. When those copies would pass the
+// footprint table, the load keeps the shared footprint (and says so) instead of failing: a board
+// that saves also opens. The save warns of it.
+TEST_F(FilesRoundTrip, ComponentsBeyondTheFootprintTableKeepTheirSharedFootprintAndTheDesignLoads) {
+    std::vector<uint8_t> fp(static_cast<size_t>(SymRec::sizeFor(1)));
+    setField(fp.data(), SymRec::name, int32_t(NameCreate("SHARED")));
+    setField(fp.data(), SymRec::padCount, int16_t(1));
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::pinName, int32_t(NameCreate("1")));
+    setField(element(fp.data(), SymRec::pads, 0), SymPad::padstack, int16_t(1));
+    const int32_t shared = SymCreate();
+    SymPut(shared, fp.data());
+    constexpr int32_t kComponents = 15800;
+    for (int32_t i = 0; i < kComponents; ++i) {
+        uint8_t c[CompRec::size] = {};
+        setField(c, CompRec::name, int32_t(NameCreate(("U" + std::to_string(i + 1)).c_str())));
+        setField(c, CompRec::footprint, int16_t(shared));
+        setField(c, CompRec::x, 2000 * (i % 100));
+        setField(c, CompRec::y, 2000 * (i / 100));
+        CompPut(CompCreate(), c);
+    }
+    const size_t logged = layoutLog().size();
+    ASSERT_EQ(DbSave(path("many.qel").c_str(), DbSaveDesign), 1);
+    EXPECT_NE(
+        layoutLog().find("Warning: components a load cannot give footprints of their own (footprint table "
+                         "full):15800",
+                         logged),
+        std::string::npos)
+        << layoutLog().substr(logged);
+    ASSERT_EQ(DbLoad(path("many.qel").c_str(), DbLoadDesign), 1) << layoutLog().substr(logged);
+    EXPECT_NE(
+        layoutLog().find("Components keep their shared footprints (footprint table full):15800", logged),
+        std::string::npos);
+    DbRec h;
+    DbGet(&h);
+    EXPECT_EQ(h.compCount, kComponents);
+    const int32_t kept = getField(fetch(DbKind::Comp, kComponents).data(), CompRec::footprint);
+    EXPECT_EQ(nameText(getField(fetch(DbKind::Sym, kept).data(), SymRec::name)), "SHARED");
+    ASSERT_EQ(DbSave(path("again.qel").c_str(), DbSaveDesign), 1);
+    EXPECT_EQ(DbLoad(path("again.qel").c_str(), DbLoadDesign), 1);
+}
+
+// An open outline of 1000 corners is closed by a 1001st when it is put; that outline saves,
+// loads, and takes the moves of the load's grid shift and of a rescale.
+TEST_F(FilesRoundTrip, AnOutlineOfAThousandOpenCornersSavesAndLoads) {
+    std::vector<uint8_t> o(static_cast<size_t>(ObsRec::bufferSize));
+    const int32_t id = UnionCreate(DbKind::Obs);
+    DbDefault(DbKind::Obs, o.data(), id);
+    setField(o.data(), ObsRec::obsKind, ObsKindBoardOutline);
+    setField(o.data(), ObsRec::layer, uint8_t(1));
+    setField(o.data(), ObsRec::cornerCount, int16_t(ObsRec::maxCorners));
+    for (int32_t i = 0; i < ObsRec::maxCorners; ++i) {
+        // A comb: up and down along x, open at the end.
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::x, 6000 + 600 * (i / 2));
+        setField(element(o.data(), ObsRec::corners, i), ObsCorner::y, 6000 + 6000 * (((i + 1) / 2) % 2));
+    }
+    UnionPut(DbKind::Obs, id, o.data());
+    ASSERT_EQ(getField(fetch(DbKind::Obs, id).data(), ObsRec::cornerCount), ObsRec::maxCorners + 1);
+    ASSERT_EQ(DbSave(path("outline.qel").c_str(), DbSaveDesign), 1);
+    ASSERT_EQ(DbLoad(path("outline.qel").c_str(), DbLoadDesign), 1) << layoutLog();
+    DbRec h;
+    DbGet(&h);
+    ASSERT_EQ(h.obsCount, 1);
+    EXPECT_EQ(getField(fetch(DbKind::Obs, 1).data(), ObsRec::cornerCount), ObsRec::maxCorners + 1);
+    EXPECT_EQ(DbScale(2, 600, 0), 1);
+    ASSERT_EQ(DbSave(path("again.qel").c_str(), DbSaveDesign), 1);
+    EXPECT_EQ(DbLoad(path("again.qel").c_str(), DbLoadDesign), 1);
 }
 
 // Pin maps are keyed by the component's unique id, which the library hands out counting down

@@ -100,6 +100,22 @@ TEST_F(FilesSave, AFailureAtAnyStepLeavesTheOldFileAndRetakesTheLock) {
     SetLockCallback(before);
 }
 
+TEST_F(FilesSave, AHostThatRefusesTheWriteKeepsTheFileAsItWas) {
+    buildDesign();
+    ASSERT_EQ(DbSave("board.qel", DbSaveDesign), 1);
+    const std::string old = fileBytes("board.qel");
+    NetPut(NetCreate(), std::vector<uint8_t>(NetRec::size).data());
+    const DbLockCallback before = SetLockCallback([](const char*, int32_t phase) {
+        EXPECT_EQ(phase, 0) << "nothing was let go, so nothing is retaken";
+        return DbLockRefuse;
+    });
+    EXPECT_EQ(DbSave("board.qel", DbSaveDesign), 0);
+    EXPECT_EQ(DbSave("new.qel", DbSaveDesign), 0);
+    SetLockCallback(before);
+    EXPECT_TRUE(fileBytes("board.qel") == old);
+    EXPECT_FALSE(std::filesystem::exists("new.qel"));
+}
+
 // How a child process running `body` ended: its exit code, or 128 + the signal.
 int savedInChild(int (*body)()) {
     const pid_t pid = ::fork();

@@ -59,6 +59,10 @@ BOARDDB_API int32_t DbBackup(void);
 BOARDDB_API void DbGarbageCollect(void);
 
 // The host's lock on the open design file: DbSave calls it with (path, 0) before it writes the
-// file and with (path, 1) afterwards. Returns the callback registered before.
+// file and, when that call answered 1 (the host let go of its lock for the write), with
+// (path, 1) afterwards. An answer of DbLockRefuse keeps the file from being written: DbSave then
+// writes nothing and answers 0 (another program holds the file). Returns the callback
+// registered before.
 typedef int32_t (*DbLockCallback)(const char* path, int32_t lock);
+inline constexpr int32_t DbLockRefuse = -1;
 BOARDDB_API DbLockCallback SetLockCallback(DbLockCallback callback);

@@ -155,7 +155,8 @@ GeneratedBoard generateBoard(const BoardShape& shape) {
 
     // Components: mostly two-pad parts, some packages of 8, 16 and 64 pads.
     std::vector<int32_t> kinds;
-    for (int32_t placed = 0; shape.components > 0 ? int32_t(kinds.size()) < shape.components : placed < shape.pads;) {
+    for (int32_t placed = 0;
+         shape.components > 0 ? int32_t(kinds.size()) < shape.components : placed < shape.pads;) {
         const int32_t roll = int32_t(rng() % 100);
         int32_t k = roll < 70 ? 0 : roll < 85 ? 1 : roll < 95 ? 2 : 3;
         while (shape.components <= 0 && k > 0 && placed + int32_t(fps[size_t(k)].pads.size()) > shape.pads)
@@ -168,7 +169,8 @@ GeneratedBoard generateBoard(const BoardShape& shape) {
     size_t cell = 0;
     for (size_t i = 0; i < kinds.size(); ++i) {
         // A coincident component takes the previous one's place and footprint.
-        const bool onPrevious = i > 0 && shape.coincidentShare > 0 && double(rng() % 1000) < shape.coincidentShare * 1000;
+        const bool onPrevious =
+            i > 0 && shape.coincidentShare > 0 && double(rng() % 1000) < shape.coincidentShare * 1000;
         if (onPrevious)
             kinds[i] = kinds[i - 1];
         else
@@ -247,7 +249,9 @@ GeneratedBoard generateBoard(const BoardShape& shape) {
                 how = Route::HalfRouted;
             const int32_t layer = int32_t(1 + rng() % 2);
             const bool via = double(rng() % 1000) < shape.viaShare * 1000;
-            board.vias += addConnection(board.netIds[i], order[k], order[k + 1], how, layer, via) ? 1 : 0;
+            const size_t from =
+                shape.linkReach > 1 ? k - std::min<size_t>(k, rng() % size_t(shape.linkReach)) : k;
+            board.vias += addConnection(board.netIds[i], order[from], order[k + 1], how, layer, via) ? 1 : 0;
         }
     }
     DbCalcMinMax(0, 0);

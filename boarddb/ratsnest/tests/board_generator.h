@@ -11,16 +11,19 @@
 namespace ratsnest_gen {
 
 struct BoardShape {
-    int32_t pads = 1000; // pads placed (when no component count is given)
+    int32_t pads = 1000;    // pads placed (when no component count is given)
     int32_t components = 0; // components placed instead, when positive
     uint64_t seed = 1;
-    double routedShare = 0;         // share of two-pad nets joined by a routed track instead
-    bool routeAnyNet = false;       // the routed share applies to the connections of every net
-    double halfRoutedShare = 0;     // share of the other connections routed from their first pad
-                                    // to half way, unrouted on to the second
-    double viaShare = 0;            // share of routed tracks with a bend that change layer there
-                                    // through a via (via padstack 1)
-    int32_t maxConnections = 31000; // a design holds at most 32000 connections
+    double routedShare = 0;             // share of two-pad nets joined by a routed track instead
+    bool routeAnyNet = false;           // the routed share applies to the connections of every net
+    int32_t linkReach = 1;              // with copper, each pad is linked to one of the linkReach pads
+                                        // before it along the board (1: a chain of neighbours; more:
+                                        // a tree whose links skip pads and cross one another)
+    double halfRoutedShare = 0;         // share of the other connections routed from their first pad
+                                        // to half way, unrouted on to the second
+    double viaShare = 0;                // share of routed tracks with a bend that change layer there
+                                        // through a via (via padstack 1)
+    int32_t maxConnections = 31000;     // a design holds at most 32000 connections
     int32_t attributesPerComponent = 0; // user attributes of every component
     double coincidentShare = 0;         // share of components placed on the previous one
 };

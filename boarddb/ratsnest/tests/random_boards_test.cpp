@@ -83,8 +83,8 @@ protected:
         std::string out;
         for (const Segment& s : routedSegments(conns))
             out += std::string(1, tag) + " " + std::to_string(net) + " " + std::to_string(s.layer) + " " +
-                   std::to_string(s.a.first) + " " + std::to_string(s.a.second) + " " + std::to_string(s.b.first) +
-                   " " + std::to_string(s.b.second) + "\n";
+                   std::to_string(s.a.first) + " " + std::to_string(s.a.second) + " " +
+                   std::to_string(s.b.first) + " " + std::to_string(s.b.second) + "\n";
         return out;
     }
 
@@ -94,8 +94,8 @@ protected:
         for (size_t i = 0; i < board.netIds.size(); ++i) {
             const int32_t net = board.netIds[i];
             for (const auto& p : board.netPads[i])
-                in += "P " + std::to_string(net) + " " + std::to_string(p.comp) + " " + std::to_string(p.pin) + " " +
-                      std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
+                in += "P " + std::to_string(net) + " " + std::to_string(p.comp) + " " +
+                      std::to_string(p.pin) + " " + std::to_string(p.x) + " " + std::to_string(p.y) + "\n";
             const auto conns = connsOf(net);
             in += segmentLines('B', net, conns);
             if (std::any_of(conns.begin(), conns.end(), [](const Conn& c) {
@@ -113,9 +113,9 @@ protected:
             const auto conns = connsOf(net);
             in += segmentLines('A', net, conns);
             for (const Conn& c : conns)
-                in += "C " + std::to_string(net) + " " + std::to_string(c.fromComp) + " " + std::to_string(c.fromPin) +
-                      " " + std::to_string(c.toComp) + " " + std::to_string(c.toPin) + " " +
-                      std::to_string(unroutedLength({c})) + "\n";
+                in += "C " + std::to_string(net) + " " + std::to_string(c.fromComp) + " " +
+                      std::to_string(c.fromPin) + " " + std::to_string(c.toComp) + " " +
+                      std::to_string(c.toPin) + " " + std::to_string(unroutedLength({c})) + "\n";
         }
         const auto run = tsn::test::runTool({tsn::test::pythonProgram(), "-c", kCopperCheckScript,
                                              engine ? "euclid" : "rule",
@@ -130,14 +130,17 @@ protected:
 TEST_F(RandomBoards, BothMethodsJoinEveryNetAndKeepItsCopper) {
     TSN_REQUIRE_PYTHON("networkx", "shapely", "scipy", "numpy");
     for (const bool engine : {true, false})
-        for (const uint64_t seed : {21u, 22u, 23u}) {
+        for (const uint64_t seed : {21u, 22u, 23u, 24u}) {
             SCOPED_TRACE((engine ? "engine, seed " : "segment method, seed ") + std::to_string(seed));
             TearDown();
             SetUp();
+            // The last board's routes branch and cross: each pad is linked to one of the six
+            // before it along the board, not only to its neighbour.
             check({.pads = 800,
                    .seed = seed,
                    .routedShare = 0.4,
                    .routeAnyNet = true,
+                   .linkReach = seed == 24u ? 6 : 1,
                    .halfRoutedShare = 0.4,
                    .viaShare = 0.3,
                    .coincidentShare = 0.1},

@@ -245,8 +245,13 @@ TEST_F(RecordsErrors, RangeAndLimitErrorsOfEveryFamily) {
         {"next of a missing obstacle", 5245046, [] { ObsNext(1); }},
         {"obstacle without corners", 5245063,
          [] { putObstacle([](auto& o) { setField(o, ObsRec::cornerCount, 0); }); }},
-        {"obstacle of 1001 corners", 5245063,
-         [] { putObstacle([](auto& o) { setField(o, ObsRec::cornerCount, ObsRec::maxCorners + 1); }); }},
+        {"obstacle of 1001 corners that do not close", 5245063,
+         [] {
+             putObstacle([](auto& o) {
+                 setField(o, ObsRec::cornerCount, ObsRec::maxCorners + 1);
+                 setField(elementOf(o, ObsRec::corners, ObsRec::maxCorners), ObsCorner::x, 5);
+             });
+         }},
         {"obstacle on layer 27", 5245064,
          [] { putObstacle([](auto& o) { setField(o, ObsRec::layer, 27); }); }},
         {"negative obstacle width", 5245065,
@@ -275,10 +280,11 @@ TEST_F(RecordsErrors, RangeAndLimitErrorsOfEveryFamily) {
         {"obstacle of component 9", 5245075,
          [] { putObstacle([](auto& o) { setField(o, ObsRec::owner, -9); }); }},
         {"obstacles of footprint -1", 5245043, [] { ObsSymFirst(-1); }},
-        {"copy of 1001 corners", 21537,
+        {"copy of 1001 corners that do not close", 21537,
          [] {
              auto o = buf(ObsRec::bufferSize);
              setField(o, ObsRec::cornerCount, ObsRec::maxCorners + 1);
+             setField(elementOf(o, ObsRec::corners, ObsRec::maxCorners), ObsCorner::y, 5);
              ObsCpy(buf().data(), o.data());
          }},
         {"owned obstacle placed without a component", 21581,

@@ -15,6 +15,7 @@
 #include "tsn_test/support.h"
 
 #include <algorithm>
+#include <random>
 #include <string>
 
 namespace records_test {
@@ -209,6 +210,47 @@ TEST_F(Obstacles, NamesDeletionAndSorting) {
     EXPECT_EQ(obstacleTag(addObstacle(newObstacle(ObsKindDetail, kSquare))), ""); // a new 10 starts clean
     EXPECT_EQ(ObsFindUID(getField(storedObstacle(4), ObsRec::uid)), 4);
     EXPECT_EQ(ObsFindUID(0), 0);
+}
+
+// Searches by name answer from an index that puts, renames, deletions and sorting keep: after
+// random edits each name finds the lowest obstacle a scan of every record finds, and a new
+// obstacle named like another is renamed exactly when a scan finds the twin.
+TEST_F(Obstacles, NameSearchesMatchAScanThroughRandomEdits) {
+    std::mt19937 rng(7);
+    const char* names[] = {"A", "B", "C", "D", "E", "F"};
+    const auto pick = [&] { return int32_t(NameCreate(names[rng() % std::size(names)])); };
+    const auto scan = [](int32_t key) {
+        DbRec h;
+        DbGet(&h);
+        for (int32_t id = 1; id <= h.obsCount; ++id)
+            if (getField(storedObstacle(id), ObsRec::name) == key)
+                return id;
+        return 0;
+    };
+    for (int step = 0; step < 400; ++step) {
+        DbRec h;
+        DbGet(&h);
+        const uint32_t roll = rng() % 10;
+        if (roll < 4 || h.obsCount < 2) {
+            auto r = newObstacle(ObsKindDetail, kSquare);
+            const int32_t key = pick();
+            setField(r, ObsRec::name, key);
+            const bool twin = scan(key) != 0;
+            const int32_t id = addObstacle(r);
+            EXPECT_EQ(getField(storedObstacle(id), ObsRec::name) != key, twin) << "step " << step;
+        } else if (roll < 7) {
+            const int32_t id = 1 + int32_t(rng() % uint32_t(h.obsCount));
+            auto r = storedObstacle(id);
+            setField(r, ObsRec::name, pick());
+            ObsPut(id, r.data());
+        } else if (roll < 9) {
+            ObsDelete(1 + int32_t(rng() % uint32_t(h.obsCount)));
+        } else {
+            ObsSort(1);
+        }
+        for (const char* n : names)
+            ASSERT_EQ(ObsFind(n), scan(int32_t(NameFind(n)))) << n << " after step " << step;
+    }
 }
 
 TEST_F(Obstacles, BoardOutlinesKindNamesAndColours) {

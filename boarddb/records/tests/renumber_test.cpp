@@ -9,7 +9,16 @@
 #include "boarddb/nets.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/union_access.h"
+#include "records/alt_entries.h"
+#include "records/connections_internal.h"
+#include "records/db_context.h"
+#include "records/db_snapshot.h"
+#include "records/records_state.h"
 #include "records_fixture.h"
+
+#include <algorithm>
+#include <random>
+#include <string>
 
 namespace records_test {
 namespace {
@@ -235,6 +244,147 @@ TEST_F(RecordsRenumber, DeletingAFootprintDeletesItsComponentsAndRenumbersTheRes
     SymGetHeader(2, h.data());
     EXPECT_EQ(getField(h, SymRec::original), 2) << "an original id equal to the deleted one is kept as it is";
     EXPECT_EQ(attrOf(DbKind::Comp, 2), "C3");
+}
+
+namespace {
+
+// The edit store as a text: every entry with its older versions (view, detachment, record and
+// kept image), what a lookup of each connection number finds, the stored connections and the
+// attributes on connection numbers.
+std::string describeStore() {
+    const rec::EditStore& s = rec::activeState(0).alt;
+    std::string out = "depth " + std::to_string(s.depth) + "\n";
+    // Records go in as raw bytes: the text is compared, not read.
+    const auto bytes = [](const std::vector<uint8_t>& b) { return std::string(b.begin(), b.end()); };
+    for (const auto& top : s.linear) {
+        for (const rec::AltEntry* e = top.get(); e; e = e->older.get()) {
+            out += "  kind " + std::to_string(e->view.kind) + " id " + std::to_string(e->view.id) +
+                   " depth " + std::to_string(e->view.depth) + " flags " + std::to_string(e->view.flags) +
+                   (e->detached ? " detached" : "") + (e->orphaned ? " orphaned" : "") + " rec " +
+                   bytes(e->rec) + (e->undo ? " undo " + bytes(*e->undo) : "") + "\n";
+        }
+        out += "\n";
+    }
+    const int32_t n = header().connCount;
+    for (int32_t id = 1; id <= n + 3; ++id) {
+        out += "find " + std::to_string(id) + ": " + std::to_string(AltFind(DbKind::Conn, id)) + "\n";
+        std::vector<uint8_t> a(AttrRec::size);
+        if (AttrGet(AttrKeyUser, DbKind::Conn, id, 0, a.data()))
+            out += "attr " + std::to_string(id) + ": " + std::to_string(getField(a, AttrRec::number)) + "\n";
+        if (id <= n) {
+            std::vector<uint8_t> r = conn(id);
+            r.resize(size_t(ConnRec::sizeFor(getField(r, ConnRec::cornerCount))));
+            out += "conn " + std::to_string(id) + ": " + bytes(r) + "\n";
+        }
+    }
+    return out;
+}
+
+enum class StoreOp { Push, PutConn, PutCreated, PutDeleted, PutAttr, Discard, Keep, Delete };
+
+struct Step {
+    StoreOp op;
+    uint32_t pick;
+};
+
+// Runs the steps; deletions through ConnDelete, or (wholeWalk) through the list deletion, which
+// renumbers by walking every entry of the store. Returns the store's description after each step.
+std::vector<std::string> runSteps(const std::vector<Step>& steps, bool wholeWalk) {
+    std::vector<std::string> seen;
+    for (const Step& st : steps) {
+        const int32_t n = header().connCount, depth = AltGetDepth();
+        const int32_t id = n > 0 ? 1 + int32_t(st.pick % uint32_t(n)) : 0;
+        switch (st.op) {
+        case StoreOp::Push:
+            if (depth < 3)
+                AltPush();
+            break;
+        case StoreOp::PutConn:
+        case StoreOp::PutDeleted:
+            if (depth > 0 && id > 0) {
+                std::vector<uint8_t> r = conn(id);
+                r.resize(size_t(ConnRec::sizeFor(getField(r, ConnRec::cornerCount))));
+                setField(elementOf(r, ConnRec::corners, 0), ConnCorner::width, int32_t(st.pick % 500));
+                rec::altPutMarked(DbKind::Conn, id, r.data(),
+                                  st.op == StoreOp::PutDeleted ? kAltViewDelete : 0);
+            }
+            break;
+        case StoreOp::PutCreated:
+            // A creation's placeholder number lies above every number the level holds, as the
+            // callers that create in a level choose it.
+            if (depth > 0) {
+                const int32_t placeholder = std::max(n, rec::altHighestId(DbKind::Conn, true)) + 1;
+                auto r = connection(1 + int32_t(st.pick % 2), 1, 2, 2, 1, {{1100, 0}, {1900, 0}});
+                rec::altPutMarked(DbKind::Conn, placeholder, r.data(), kAltViewNew);
+            }
+            break;
+        case StoreOp::PutAttr:
+            if (depth > 0 && id > 0) {
+                auto a = attribute(AttrKeyUser, DbKind::Conn, id);
+                setField(a, AttrRec::number, int32_t(st.pick % 1000));
+                AltPut(DbKind::Attr, id, 0, a.data());
+            }
+            break;
+        case StoreOp::Discard:
+        case StoreOp::Keep:
+            if (depth > 0)
+                AltPop(st.op == StoreOp::Keep ? 1 : 0);
+            break;
+        case StoreOp::Delete:
+            if (id > 0 && n > 1) {
+                if (wholeWalk) {
+                    const int16_t list[] = {1, int16_t(id)};
+                    rec::ConnDeleteList(list);
+                } else {
+                    ConnDelete(id);
+                }
+            }
+            break;
+        }
+        seen.push_back(describeStore());
+    }
+    return seen;
+}
+
+} // namespace
+
+TEST_F(RecordsRenumber, DeletingAConnectionRenumbersTheEditStoreAsAWalkOverEveryEntryDoes) {
+    buildParts();
+    std::mt19937 rng(20240617);
+    for (int round = 0; round < 60; ++round) {
+        while (header().connCount < 24)
+            addConn(1 + int32_t(rng() % 2), 1 + int32_t(rng() % 4), 5);
+        for (int32_t id = 1; id <= header().connCount; id += 3) {
+            auto a = attribute(AttrKeyUser, DbKind::Conn, id);
+            setField(a, AttrRec::number, id);
+            AttrPut(a.data());
+        }
+        std::vector<Step> steps;
+        for (int i = 0; i < 40; ++i) {
+            const uint32_t roll = rng() % 100;
+            const StoreOp op = roll < 10   ? StoreOp::Push
+                               : roll < 35 ? StoreOp::PutConn
+                               : roll < 42 ? StoreOp::PutCreated
+                               : roll < 48 ? StoreOp::PutDeleted
+                               : roll < 54 ? StoreOp::PutAttr
+                               : roll < 58 ? StoreOp::Discard
+                               : roll < 64 ? StoreOp::Keep
+                                           : StoreOp::Delete;
+            steps.push_back({op, uint32_t(rng())});
+        }
+        std::vector<std::string> walked;
+        {
+            rec::DbSnapshot before(0);
+            walked = runSteps(steps, true);
+            before.restore();
+        }
+        const std::vector<std::string> indexed = runSteps(steps, false);
+        ASSERT_EQ(indexed.size(), walked.size());
+        for (size_t i = 0; i < indexed.size(); ++i)
+            ASSERT_EQ(indexed[i], walked[i]) << "round " << round << ", after step " << i;
+        while (AltGetDepth() > 0)
+            AltPop(1);
+    }
 }
 
 } // namespace records_test

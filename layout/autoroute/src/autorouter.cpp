@@ -39,6 +39,7 @@
 #include "boarddb/strategies.h"
 
 #include <algorithm>
+#include <chrono>
 #include <cstdarg>
 #include <cstdio>
 #include <cstring>
@@ -100,7 +101,13 @@ void setPassWord(int pass, int value) {
     setField(element(strategy().data(), SfRec::passWords, pass), RecField<int16_t>{0}, int16_t(value));
 }
 
-uint32_t now() { return host().tickCount(); }
+// Milliseconds of a steady clock: the run's elapsed time is real time, whatever the host's tick
+// count does (the headless host's moves on at each read so that timed waits end).
+int64_t now() {
+    return std::chrono::duration_cast<std::chrono::milliseconds>(
+               std::chrono::steady_clock::now().time_since_epoch())
+        .count();
+}
 
 // A router inconsistency ends the run with a message instead of the process.
 template <class F> int guarded(F&& f, int failure) {
@@ -118,6 +125,45 @@ template <class F> int guarded(F&& f, int failure) {
             AltPop(0);
         mzGoal().connId = 0;
         return failure;
+    }
+}
+
+// Moves a windowed map so that its lower left corner is at (x, y) (on a pair of grid steps),
+// keeping its size or taking W by H grid steps; the design records the window as its visible
+// one. 1 when the map is ready.
+int placeWindow(int32_t x, int32_t y, int32_t W, int32_t H) {
+    const int32_t grid = std::max(mazeGeometry().grid, 1);
+    readHeader();
+    header().batchWindow[0] = x + W * grid / 2;
+    header().batchWindow[1] = y + H * grid / 2;
+    DbPut(&header());
+    UrResetLists();
+    mzClose();
+    MazeWindowOverride(true, x - x % (2 * grid), y - y % (2 * grid), W, H);
+    const int ok = mzInit(1);
+    MazeWindowOverride(false);
+    if (!ok)
+        return 0;
+    PrepCost(0);
+    routeSwitches().windowedMap = 1;
+    return 1;
+}
+
+// Loads the routing window's objects and its map. A window that holds more objects than the
+// router's list is split: a window of half its size at the same corner, until the objects fit
+// or the map is as small as a window gets; the sweep then steps by the smaller window.
+int validateWindow() {
+    for (;;) {
+        if (UrObjValidate(0) == 1)
+            return 1;
+        const MazeGeometry& geo = mazeGeometry();
+        constexpr int32_t smallest = 40;
+        if (AskInterrupt() || !urObjOverflowed() || !geo.windowed || (geo.W <= smallest && geo.H <= smallest))
+            return 0;
+        LogStr("Routing window split: it holds more objects than the router's list");
+        if (!placeWindow(geo.originX, geo.originY, std::max(geo.W / 2, smallest),
+                         std::max(geo.H / 2, smallest)))
+            return 0;
     }
 }
 
@@ -248,7 +294,7 @@ int windowEnd() {
             batchRouteChoice(CmdCancel);
             return 1;
         }
-        if (UrObjValidate(0) == 1) {
+        if (validateWindow() == 1) {
             g.pass = 0;
             batch.passMapLoaded = 1;
             if (nextPass() != 1)
@@ -411,7 +457,7 @@ int UrStartRun() {
     }
     readHeader();
     readStrategy();
-    if (UrObjValidate(0) == 1) {
+    if (validateWindow() == 1) {
         g.pass = 0;
         batch.passMapLoaded = 1;
         if (!nextPass()) {
@@ -517,7 +563,7 @@ void RouteFindNext() {
         return;
     }
     trace("RouteFindNext: new pass");
-    if (!urObjValid() && UrObjValidate(0) != 1) {
+    if (!urObjValid() && validateWindow() != 1) {
         g.nextObj = 0;
         batch.rankPending = 0;
         return;
@@ -563,31 +609,6 @@ int nextPass() {
     }
 }
 
-namespace {
-
-// Moves a windowed map so that its lower left corner is at (x, y) (on a pair of grid steps);
-// the design records the window as its visible one. 1 when the map is ready.
-int placeWindow(int32_t x, int32_t y) {
-    const MazeGeometry& geo = mazeGeometry();
-    const int32_t grid = std::max(geo.grid, 1), W = geo.W, H = geo.H;
-    readHeader();
-    header().batchWindow[0] = x + W * grid / 2;
-    header().batchWindow[1] = y + H * grid / 2;
-    DbPut(&header());
-    UrResetLists();
-    mzClose();
-    MazeWindowOverride(true, x - x % (2 * grid), y - y % (2 * grid), W, H);
-    const int ok = mzInit(1);
-    MazeWindowOverride(false);
-    if (!ok)
-        return 0;
-    PrepCost(0);
-    routeSwitches().windowedMap = 1;
-    return 1;
-}
-
-} // namespace
-
 int nextWindow() {
     MzGoal& g = mzGoal();
     (void)g;
@@ -600,8 +621,9 @@ int nextWindow() {
     if (!geo.windowed)
         return 0; // the map covers the whole board: one window is the sweep
     const int32_t grid = std::max(header().gridDiv, 1);
-    const int32_t boxX = getField(strategy().data(), SfRec::boxWidth), boxY = getField(strategy().data(), SfRec::boxHeight);
-    const int32_t stepX = std::max(boxX - 12, 1) * grid, stepY = std::max(boxY - 12, 1) * grid;
+    // The window is the route box with the map's border of 14 steps (or a part of it when the box
+    // held more objects than the router's list); windows overlap by 12 steps.
+    const int32_t stepX = std::max(geo.W - 26, 1) * grid, stepY = std::max(geo.H - 26, 1) * grid;
     uint8_t* primary = strategy().data() + SfBatch::directionState.offset;
     uint8_t* secondary = strategy().data() + SfBatch::directionState2.offset;
     const uint8_t startPrimary = getField(strategy().data(), SfBatch::direction);
@@ -683,7 +705,7 @@ int nextWindow() {
             return 0;
     }
     writeStrategy();
-    return placeWindow(x, y);
+    return placeWindow(x, y, geo.W, geo.H);
 }
 
 int nextSweep() {
@@ -719,7 +741,8 @@ int RouteSweepStart(int operation) {
             const MazeGeometry& geo = mazeGeometry();
             if (operation != 5 && geo.windowed && header().checkWindow[2] != NoBatchCentre) {
                 const int32_t grid = std::max(geo.grid, 1);
-                if (!placeWindow(header().checkWindow[2] - geo.W * grid / 2, header().checkWindow[3] - geo.H * grid / 2)) {
+                if (!placeWindow(header().checkWindow[2] - geo.W * grid / 2,
+                                 header().checkWindow[3] - geo.H * grid / 2, geo.W, geo.H)) {
                     // The sweep ends so that the batch goes on with the next one.
                     autorouteReport("The routing window at the sweep's start cannot be mapped: the sweep ends");
                     nextSweep();
@@ -756,21 +779,26 @@ RouteStatistics countRouted() {
     return s;
 }
 
+std::string routedLine(int routed, double seconds) {
+    char line[128];
+    if (routed < 1)
+        std::snprintf(line, sizeof line, "No connection was routed");
+    else if (seconds > 7200)
+        std::snprintf(line, sizeof line, "%d connections routed in %.2f hours", routed, seconds / 3600.0);
+    else if (seconds > 120)
+        std::snprintf(line, sizeof line, "%d connections routed in %.2f minutes", routed, seconds / 60.0);
+    else
+        std::snprintf(line, sizeof line, "%d connections routed in %.0f seconds", routed, seconds);
+    return line;
+}
+
 void showStatistics() {
     trace("showStatistics: calculating");
     RouteStatistics s = countRouted();
     s.routedThisRun = mzGoal().routedCount;
-    s.seconds = double(now() - uint32_t(batch.runStart)) / 1000.0;
+    s.seconds = double(now() - batch.runStart) / 1000.0;
+    s.line1 = routedLine(s.routedThisRun, s.seconds);
     char line[256];
-    if (s.routedThisRun < 1)
-        std::snprintf(line, sizeof line, "No connection was routed");
-    else if (s.seconds > 7200)
-        std::snprintf(line, sizeof line, "%d connections routed in %.2f hours", s.routedThisRun, s.seconds / 3600.0);
-    else if (s.seconds > 120)
-        std::snprintf(line, sizeof line, "%d connections routed in %.2f minutes", s.routedThisRun, s.seconds / 60.0);
-    else
-        std::snprintf(line, sizeof line, "%d connections routed in %.0f seconds", s.routedThisRun, s.seconds);
-    s.line1 = line;
     if (s.total == 0)
         std::snprintf(line, sizeof line, "The design has no connection to route");
     else

@@ -133,14 +133,7 @@ AutorouteBoard buildAutorouteBoard(const BoardSpec& spec) {
     h.backupAfterPass = 0; // no backup after each routing window
     DbPut(&h);
 
-    std::vector<uint8_t> fp(SymRec::sizeFor(1));
-    setField(fp.data(), SymRec::name, nameId("TP"));
-    setField(fp.data(), SymRec::padCount, int16_t(1));
-    uint8_t* pad = element(fp.data(), SymRec::pads, 0);
-    setField(pad, SymPad::pinName, nameId("1"));
-    setField(pad, SymPad::padstack, int16_t(padstack));
-    const int32_t footprint = SymCreate();
-    SymPut(footprint, fp.data());
+    const int32_t footprint = routetest::padFootprint(padstack);
 
     // The lattice: twice as many points as pads, so that the board stays routable.
     const int side = int(std::ceil(std::sqrt(4.0 * spec.connections))) + 1;
@@ -222,17 +215,88 @@ AutorouteBoard buildAutorouteBoard(const BoardSpec& spec) {
     return board;
 }
 
-int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py) {
+AutorouteBoard buildPartsBoard(int footprints, uint64_t seed, int reach) {
+    std::mt19937_64 rng(seed);
+    const int layers = 2;
+    routetest::startRoutingDesign("parts.qel", layers);
+    roundPadstack(1, "VIA24", kViaRadius, layers);
+    const int32_t padstack = ThruCreate();
+    roundPadstack(padstack, "PAD24", kPadRadius, layers);
+    DbRec h;
+    DbGet(&h);
+    h.gridDiv = kGrid;
+    h.backupAfterPass = 0;
+    DbPut(&h);
+    const int P = 3, margin = 4;
+    const int32_t footprint = routetest::padFootprint(padstack, {{0, 0}, {P * kGrid, 0}});
+    // Half the lattice's points hold pads: each part takes two neighbours in a row.
+    const int side = int(std::ceil(std::sqrt(4.0 * footprints))) + 1;
+    auto at = [&](int l) { return (margin + l * P) * kGrid; };
+    std::vector<std::pair<int, int>> pairs;
+    for (int ly = 0; ly < side; ++ly)
+        for (int lx = 0; lx + 1 < side; lx += 2)
+            pairs.emplace_back(lx, ly);
+    std::shuffle(pairs.begin(), pairs.end(), rng);
+    pairs.resize(std::min<size_t>(pairs.size(), size_t(footprints)));
+    std::map<std::pair<int, int>, std::pair<int32_t, int>> padAt; // lattice point: component and pad
+    int serial = 0;
+    for (const auto& [lx, ly] : pairs) {
+        uint8_t c[CompRec::size] = {};
+        setField(c, CompRec::name, nameId("R" + std::to_string(++serial)));
+        setField(c, CompRec::x, at(lx));
+        setField(c, CompRec::y, at(ly));
+        setField(c, CompRec::footprint, int16_t(footprint));
+        const int32_t id = CompCreate();
+        CompPut(id, c);
+        padAt[{lx, ly}] = {id, 1};
+        padAt[{lx + 1, ly}] = {id, 2};
+    }
+    // Every pad, in random order, takes a free pad of another part within reach.
+    std::vector<std::pair<int, int>> order;
+    for (const auto& [point, pad] : padAt)
+        order.push_back(point);
+    std::shuffle(order.begin(), order.end(), rng);
+    std::set<std::pair<int, int>> joined;
+    AutorouteBoard board;
+    for (const auto& a : order) {
+        if (joined.count(a))
+            continue;
+        std::vector<std::pair<int, int>> near;
+        for (int dy = -reach; dy <= reach; ++dy)
+            for (int dx = -reach; dx <= reach; ++dx) {
+                const std::pair<int, int> b{a.first + dx, a.second + dy};
+                const auto it = padAt.find(b);
+                if (it != padAt.end() && !joined.count(b) && it->second.first != padAt[a].first)
+                    near.push_back(b);
+            }
+        if (near.empty())
+            continue;
+        const auto b = near[size_t(rng() % near.size())];
+        joined.insert(a);
+        joined.insert(b);
+        const int net = newNet("N" + std::to_string(++board.connections));
+        putConn(padAt[a].first, padAt[a].second, padAt[b].first, padAt[b].second, net,
+                {{at(a.first), at(a.second), 0, 0}, {at(b.first), at(b.second), 0, 0}});
+    }
+    const int32_t extent = (2 * margin + (side - 1) * P) * kGrid;
+    outline(0, 0, extent, extent);
+    writeSweepZero(layers);
+    DbCalcMinMax(0, 0);
+    return board;
+}
+
+int32_t addLonePad(int32_t x, int32_t y) {
     uint8_t c[CompRec::size];
     CompGet(1, c);
     setField(c, CompRec::x, x);
     setField(c, CompRec::y, y);
     const int32_t pad = CompCreate();
     CompPut(pad, c);
-    setField(c, CompRec::x, px);
-    setField(c, CompRec::y, py);
-    const int32_t partner = CompCreate();
-    CompPut(partner, c);
+    return pad;
+}
+
+int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py) {
+    const int32_t pad = addLonePad(x, y), partner = addLonePad(px, py);
     std::vector<uint8_t> link(ConnRec::bufferSize);
     setField(link.data(), ConnRec::fromComp, int16_t(pad));
     setField(link.data(), ConnRec::fromPin, int16_t(1));

@@ -42,12 +42,20 @@ struct AutorouteBoard {
 // Starts a fresh design (BoardDb must be bound) and builds the board into it; sweep 1 of the
 // strategy is left for the caller (pcb::batchSweepDefault).
 AutorouteBoard buildAutorouteBoard(const BoardSpec& spec);
+// A board of `footprints` two-pad parts (their pads one lattice step apart) on a lattice of the
+// routing grid, half its points taken, every pad joined by an unrouted connection to a pad of
+// another part up to `reach` lattice steps away each way (not only its neighbours), two routing
+// layers and a board outline; sweep 1 is left for the caller. The dense boards of the benchmark:
+// 8000 parts hold more pads and connections than the router's object list.
+AutorouteBoard buildPartsBoard(int footprints, uint64_t seed, int reach = 3);
 // A board larger than one routing map (30 connections over about 1100 by 1100 grid steps) with
 // a route box of 300 steps: it is routed window by window, and some connections cross windows.
 void buildWindowedBoard();
 // A pad of a net of its own at (x, y) (a copy of component 1), joined by an unrouted connection
 // to a second pad at (px, py): copper of another net in the way of a route. Its component id.
 int32_t addBlockingPad(int32_t x, int32_t y, int32_t px, int32_t py);
+// A pad of no net at (x, y), a copy of component 1; its component id.
+int32_t addLonePad(int32_t x, int32_t y);
 // The board as text for the outside checks: one line per pad at a connection's end (key
 // component * 1000 + pin, x y radius net), per connection (net, the keys of its ends, then x y
 // layer via width of each corner), the spacing and the via radius.

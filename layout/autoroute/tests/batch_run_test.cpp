@@ -21,10 +21,12 @@
 #include "boarddb/strategies.h"
 
 #include <algorithm>
-#include <filesystem>
+#include <chrono>
 #include <cstdio>
+#include <filesystem>
 #include <string>
 #include <tuple>
+#include <utility>
 #include <vector>
 
 namespace autoroutetest {
@@ -140,6 +142,31 @@ TEST_F(BatchRun, ASweepWithoutWindowsRoutesTheConnectionList) {
     EXPECT_EQ(unroutedConnections(), s.total - s.routed);
     const std::string out = outsideCheck(dir.path());
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+}
+
+// The run's time is the real time it took, not the headless host's tick count (which moves on
+// at each read, here by ten minutes), and is given in seconds, minutes or hours.
+TEST_F(BatchRun, StatisticsGiveTheRealTimeOfTheRun) {
+    BoardSpec spec;
+    spec.connections = 30;
+    start(spec);
+    host->tickStep = 600000;
+    const auto begun = std::chrono::steady_clock::now();
+    routeBoard();
+    const double wall = std::chrono::duration<double>(std::chrono::steady_clock::now() - begun).count();
+    const pcb::RouteStatistics& s = pcb::lastStatistics();
+    ASSERT_GT(s.routedThisRun, 0);
+    EXPECT_LE(s.seconds, wall);
+    EXPECT_GE(s.seconds, 0.0);
+    EXPECT_EQ(s.line1, pcb::routedLine(s.routedThisRun, s.seconds));
+    const std::pair<double, const char*> lines[] = {
+        {0.4, "7 connections routed in 0 seconds"},      {120, "7 connections routed in 120 seconds"},
+        {120.5, "7 connections routed in 2.01 minutes"}, {7200, "7 connections routed in 120.00 minutes"},
+        {7201, "7 connections routed in 2.00 hours"},
+    };
+    for (const auto& [seconds, line] : lines)
+        EXPECT_EQ(pcb::routedLine(7, seconds), line);
+    EXPECT_EQ(pcb::routedLine(0, 30), "No connection was routed");
 }
 
 TEST_F(BatchRun, SavingDuringARunKeepsTheRealRoutingGrid) {
@@ -364,6 +391,44 @@ TEST_F(Windows, ABoardLargerThanTheMapIsRoutedWindowByWindow) {
     const std::string out = outsideCheck(dir.path());
     EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
     std::printf("%s in %d windows\n", s.line2.c_str(), int(pcb::batchSwitches().windowsDone));
+}
+
+// A board that fits one map but holds more objects than the router's list: a block of lone pads
+// beside the connections. It is routed window by window, windows of the route box, or halves of
+// a window until the objects fit when the route box is the whole board.
+TEST_F(Windows, ABoardWithMoreObjectsThanTheListIsRoutedInWindows) {
+    TSN_REQUIRE_PYTHON("shapely");
+    TSN_REQUIRE_PYTHON("networkx");
+    for (const int box : {100, 986}) {
+        SCOPED_TRACE("route box " + std::to_string(box));
+        TearDown();
+        SetUp();
+        BoardSpec spec;
+        spec.connections = 40;
+        spec.seed = 9;
+        buildAutorouteBoard(spec);
+        DbRec h;
+        DbGet(&h);
+        const int32_t left = h.maxX + 4 * kGrid;
+        for (int32_t i = 0; i < 128 * 128; ++i)
+            addLonePad(left + (i % 128) * 2 * kGrid, h.minY + (i / 128) * 2 * kGrid);
+        DbCalcMinMax(0, 0);
+        std::vector<uint8_t> sf(SfRec::size);
+        SfGet(sf.data());
+        setField(sf.data(), SfRec::boxWidth, int16_t(box));
+        setField(sf.data(), SfRec::boxHeight, int16_t(box));
+        SfPut(sf.data());
+        pcb::batchSweepDefault(0x01, true);
+        startHost();
+        ASSERT_TRUE(pcb::mazeGeometry().windowed) << "the board's objects do not fit one window";
+        routeBoard();
+        EXPECT_FALSE(messageHas("overload"));
+        const pcb::RouteStatistics& s = pcb::lastStatistics();
+        EXPECT_EQ(s.routed, s.total) << s.line2;
+        EXPECT_EQ(unroutedConnections(), 0);
+        const std::string out = outsideCheck(dir.path());
+        EXPECT_EQ(out.substr(0, 3), "ok\n") << out;
+    }
 }
 
 } // namespace

@@ -158,7 +158,8 @@ int DfmShareViaPair(const uint8_t* a, int wide, int32_t bId, int bIndex, uint8_t
                 continue;
             if (spLayer(B, j) == 0)
                 wide = 1;
-            if (testPointPadstack(spVia(B, j)))
+            // A locked (or latched) via stays where it is; the other connection's comes to it.
+            if (testPointPadstack(spVia(B, j)) || !trackEditable(B, j))
                 continue;
             if (spX(B, j) == spX(A, i) && spY(B, j) == spY(A, i))
                 continue;

@@ -307,26 +307,37 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<CleanupCase>& p) { return std::string(p.param.name); });
 
 // Locked corners are never moved: the locked connection's via stays and the other one's comes
-// to it instead.
+// to it instead, whichever of the two is locked, 10 or 51 mils apart.
 TEST_F(CleanupRunner, LockedViaStaysAndAttractsTheOther) {
-    BoardSpec spec;
-    spec.keepouts = spec.otherTracks = spec.otherPads = 0;
-    int32_t a = 0, b = 0;
-    start(spec, [&] {
-        twoVias(600, addNet("N"), addPad(5 * G, 10 * G), 1, &a, &b);
-        auto r = connRecord(b);
-        for (int k = 0; k < getField(r.data(), ConnRec::cornerCount); ++k) {
-            uint8_t* c = element(r.data(), ConnRec::corners, k);
-            setField(c, ConnCorner::flags, uint16_t(getField(c, ConnCorner::flags) | ConnCornerLocked));
+    for (const bool lockFirst : {false, true})
+        for (const int32_t gap : {10 * kMil, 51 * kMil}) {
+            SCOPED_TRACE(std::string(lockFirst ? "the first" : "the second") + " locked, " +
+                         std::to_string(gap / kMil) + " mil apart");
+            TearDown();
+            SetUp();
+            BoardSpec spec;
+            spec.keepouts = spec.otherTracks = spec.otherPads = 0;
+            int32_t a = 0, b = 0;
+            start(spec, [&] {
+                twoVias(gap, addNet("N"), addPad(5 * G, 10 * G), 1, &a, &b);
+                const int32_t locked = lockFirst ? a : b;
+                auto r = connRecord(locked);
+                for (int k = 0; k < getField(r.data(), ConnRec::cornerCount); ++k) {
+                    uint8_t* c = element(r.data(), ConnRec::corners, k);
+                    setField(c, ConnCorner::flags,
+                             uint16_t(getField(c, ConnCorner::flags) | ConnCornerLocked));
+                }
+                ConnPut(locked, r.data());
+                DbCalcMinMax(0, 0);
+            });
+            const int32_t locked = lockFirst ? a : b, other = lockFirst ? b : a;
+            const auto lockedBefore = cornersOf(locked);
+            pcb::dfmSettings().flags = pcb::kDfmDefaultFlags;
+            pcb::CleanupDesign();
+            pcb::dfmSettings() = {};
+            EXPECT_EQ(cornersOf(locked), lockedBefore);
+            EXPECT_EQ(viaPlaces(other), viaPlaces(locked));
         }
-        ConnPut(b, r.data());
-        DbCalcMinMax(0, 0);
-    });
-    const auto bBefore = cornersOf(b);
-    pcb::dfmSettings().flags = pcb::kDfmDefaultFlags;
-    pcb::CleanupDesign();
-    EXPECT_EQ(cornersOf(b), bBefore);
-    EXPECT_EQ(viaPlaces(a), viaPlaces(b));
 }
 
 // Phase 1 cuts a hairpin whose middle is at most half an inch; phase 2 takes longer ones.

@@ -446,6 +446,10 @@ int WinGraphWndProc(const InputEvent& e) {
     case InputKind::Move:
         doMouseMove(e.x, e.y);
         return 1;
+    case InputKind::Wheel:
+    case InputKind::MiddleUp:
+    case InputKind::RightUp:
+        return 0;
     }
     return 0;
 }

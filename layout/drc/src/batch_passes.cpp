@@ -118,7 +118,7 @@ void DrcSpacingCheck(DrcProgress* p) {
         for (int pad = 1, pads = SymPadsFromAlt(fp); pad <= pads; ++pad)
             DrcCheckPad(c, b, pad, MzQTreePinNet(b, pad), 1);
     }
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize)), placed(size_t(ObsRec::bufferSize));
+    std::vector<uint8_t> o(size_t(ObsRec::bufferSize)), scratch;
     for (int32_t d = 1; d <= h.obsCount; ++d) {
         if (!inScope(DrcKindObstacle, d))
             continue;
@@ -132,8 +132,8 @@ void DrcSpacingCheck(DrcProgress* p) {
                                   : !(kind == ObsKindFreeTrace || kind == ObsKindCopper || kind == 19))
             continue;
         for (int32_t comp : placements(getField(o.data(), ObsRec::owner))) {
-            ObsGetAbs(d, comp, placed.data());
-            ObsCheckSpacing(d, obstacleNet(placed.data(), comp), comp, placed.data());
+            const uint8_t* placed = placedObstacle(d, comp, scratch);
+            ObsCheckSpacing(d, obstacleNet(placed, comp), comp, placed);
         }
     }
     uint8_t t[TextRec::size];

@@ -138,33 +138,46 @@ int viasAgainst(const void* o, int32_t oId, int first, int last, int layer, cons
     return 1;
 }
 
+// The core of an oblong via pad: the segment between the centres of its round ends, and their
+// radius (half the pad's smaller side).
+struct ViaCore {
+    int32_t ax, ay, bx, by, radius;
+};
+ViaCore oblongCore(int32_t x, int32_t y, const ViaPad& v) {
+    const Box vb{x - v.e[0], y - v.e[1], x + v.e[2], y + v.e[3]};
+    const int32_t m = std::min(vb.x2 - vb.x1, vb.y2 - vb.y1) / 2;
+    return {vb.x1 + m, vb.y1 + m, vb.x2 - m, vb.y2 - m, m};
+}
+
 // A via pad's distance to a rectangle, less its own size (any shape: round pads by their
 // radius, the others by their extents; oblong pads by their core and half their width).
 int64_t viaToRect(int32_t x, int32_t y, const ViaPad& v, const Box& b) {
     if (roundShape(v.shape))
         return int64_t(DistPointRect(x, y, b.x1, b.y1, b.x2, b.y2)) - v.radius();
-    const Box vb{x - v.e[0], y - v.e[1], x + v.e[2], y + v.e[3]};
     if (oblongShape(v.shape)) {
-        const int32_t m = std::min(vb.x2 - vb.x1, vb.y2 - vb.y1) / 2;
-        return int64_t(DistSegRect(vb.x1 + m, vb.y1 + m, vb.x2 - m, vb.y2 - m, b.x1, b.y1, b.x2, b.y2)) - m;
+        const ViaCore k = oblongCore(x, y, v);
+        return int64_t(DistSegRect(k.ax, k.ay, k.bx, k.by, b.x1, b.y1, b.x2, b.y2)) - k.radius;
     }
-    return DistRectRect(vb.x1, vb.y1, vb.x2, vb.y2, b.x1, b.y1, b.x2, b.y2);
+    return DistRectRect(x - v.e[0], y - v.e[1], x + v.e[2], y + v.e[3], b.x1, b.y1, b.x2, b.y2);
 }
 
 int64_t viaToSeg(int32_t x, int32_t y, const ViaPad& v, int32_t ax, int32_t ay, int32_t bx, int32_t by) {
     if (roundShape(v.shape))
         return int64_t(DistPointSeg(x, y, ax, ay, bx, by)) - v.radius();
-    const Box vb{x - v.e[0], y - v.e[1], x + v.e[2], y + v.e[3]};
     if (oblongShape(v.shape)) {
-        const int32_t m = std::min(vb.x2 - vb.x1, vb.y2 - vb.y1) / 2;
-        return int64_t(DistSegSeg(vb.x1 + m, vb.y1 + m, vb.x2 - m, vb.y2 - m, ax, ay, bx, by)) - m;
+        const ViaCore k = oblongCore(x, y, v);
+        return int64_t(DistSegSeg(k.ax, k.ay, k.bx, k.by, ax, ay, bx, by)) - k.radius;
     }
-    return DistSegRect(ax, ay, bx, by, vb.x1, vb.y1, vb.x2, vb.y2);
+    return DistSegRect(ax, ay, bx, by, x - v.e[0], y - v.e[1], x + v.e[2], y + v.e[3]);
 }
 
 int64_t viaToArc(int32_t x, int32_t y, const ViaPad& v, const DbArc& a) {
     if (roundShape(v.shape))
         return int64_t(std::abs(DistPointArc(x, y, &a))) - v.radius();
+    if (oblongShape(v.shape)) {
+        const ViaCore k = oblongCore(x, y, v);
+        return int64_t(std::abs(DistSegArc(k.ax, k.ay, k.bx, k.by, &a))) - k.radius;
+    }
     return std::abs(DistRectArc(x - v.e[0], y - v.e[1], x + v.e[2], y + v.e[3], &a));
 }
 
@@ -197,8 +210,7 @@ int checkConnRect(const void* o, int32_t oId, int first, int last, Box b, int la
         const int32_t h = cwidth(o, i) >> 1;
         if (segmentIsArc(o, i)) {
             const DbArc a = connArc(o, i);
-            Box ext;
-            DistArcExtent(&a, &ext.x1, &ext.y1, &ext.x2, &ext.y2);
+            const Box ext = arcBox(a);
             const int seg = i++;
             if (DistRectRect(b.x1, b.y1, b.x2, b.y2, ext.x1, ext.y1, ext.x2, ext.y2) >= int64_t(e) + h)
                 continue;
@@ -245,8 +257,7 @@ int checkConnSeg(const void* o, int32_t oId, int first, int last, int32_t x1, in
         SegPoint p, q;
         if (segmentIsArc(o, i)) {
             const DbArc a = connArc(o, i);
-            Box ext;
-            DistArcExtent(&a, &ext.x1, &ext.y1, &ext.x2, &ext.y2);
+            const Box ext = arcBox(a);
             const int seg = i++;
             if (DistRectRect(b.x1, b.y1, b.x2, b.y2, ext.x1, ext.y1, ext.x2, ext.y2) >= g + h)
                 continue;
@@ -272,15 +283,16 @@ int checkConnSeg(const void* o, int32_t oId, int first, int last, int32_t x1, in
     return 1;
 }
 
-int checkConnArc(const void* o, int32_t oId, int first, int last, const DbArc& arc, int layer, int32_t h) {
+// The arc of a connection (its first corner at (ax, ay), where a marker goes) against o.
+int checkConnArc(const void* o, int32_t oId, int first, int last, const DbArc& arc, int32_t ax, int32_t ay,
+                 int layer, int32_t h) {
     const Other none;
     const int32_t ev = DrcClearance(layer, DrcClassVia, o, cc.otherClass, cc.curNet);
     if (!viasAgainst(o, oId, first, last, layer, none, ev,
                      [&](int32_t x, int32_t y, const ViaPad& v) { return viaToArc(x, y, v, arc) - h; }))
         return 0;
     const int32_t e = DrcClearance(layer, DrcClassTrack, o, cc.otherClass, cc.curNet);
-    Box ext;
-    DistArcExtent(&arc, &ext.x1, &ext.y1, &ext.x2, &ext.y2);
+    const Box ext = arcBox(arc);
     for (int i = first; i < last; ++i) {
         if (clayer(o, i) != layer) {
             if (segmentIsArc(o, i))
@@ -299,8 +311,7 @@ int checkConnArc(const void* o, int32_t oId, int first, int last, const DbArc& a
                 continue;
             d = std::abs(DistSegArc(cx(o, i), cy(o, i), cx(o, i + 1), cy(o, i + 1), &arc));
         }
-        if (d < g &&
-            violation(2, arc.startX, arc.startY, layer, seg, o, oId, seg, none, int32_t(d - hw - h), e) == 0)
+        if (d < g && violation(2, ax, ay, layer, seg, o, oId, seg, none, int32_t(d - hw - h), e) == 0)
             return 0;
     }
     return 1;
@@ -360,6 +371,8 @@ int ConnCheckPad(const void* c, int32_t obj, int first, int last, int32_t comp, 
     }
     Other s{comp, pin, net, false};
     for (int layer : routingLayers()) {
+        if (!padMayBeOn(comp, pin, layer))
+            continue;
         const PlacedPad p = placedPad(comp, pin, layer);
         if (!p.present)
             continue;
@@ -405,36 +418,39 @@ void reversed(const void* c, ConnBuf& out) {
     }
 }
 
-int viaOfCAgainst(const void* c, int i, const void* other, int32_t otherId, int layer, bool onlyVias) {
-    const int v = cvia(c, i);
-    const ViaPad vp = viaPad(v, layer);
-    if (vp.shape == ThruShapeNone)
-        return 1;
-    const int on = cornerCount(other);
+// The via at corner i of c against the copper of `other` (its corners first..last): a round or
+// oblong pad as a segment with a half width, the other shapes as their rectangle.
+int viaOfCAgainstRange(const void* c, int i, const void* other, int32_t otherId, int first, int last,
+                       int layer) {
+    const ViaPad vp = viaPad(cvia(c, i), layer);
     const Other none;
-    if (onlyVias) {
-        for (int j = 0; j < on; ++j) {
-            if (cvia(other, j) == 0 ||
-                (cx(other, j) == cx(c, i) && cy(other, j) == cy(c, i) && cvia(other, j) == v))
-                continue;
-            const int ok = roundShape(vp.shape)
-                               ? checkConnSeg(other, otherId, j, j, cx(c, i), cy(c, i), cx(c, i), cy(c, i),
-                                              layer, vp.radius(), none, 0)
-                               : checkConnRect(other, otherId, j, j,
-                                               {cx(c, i) - vp.e[0], cy(c, i) - vp.e[1], cx(c, i) + vp.e[2],
-                                                cy(c, i) + vp.e[3]},
-                                               layer, none, 0);
-            if (!ok)
-                return 0;
-        }
-        return 1;
-    }
     if (roundShape(vp.shape))
-        return checkConnSeg(other, otherId, 0, on - 1, cx(c, i), cy(c, i), cx(c, i), cy(c, i), layer,
+        return checkConnSeg(other, otherId, first, last, cx(c, i), cy(c, i), cx(c, i), cy(c, i), layer,
                             vp.radius(), none, 0);
-    return checkConnRect(other, otherId, 0, on - 1,
+    if (oblongShape(vp.shape)) {
+        const ViaCore k = oblongCore(cx(c, i), cy(c, i), vp);
+        return checkConnSeg(other, otherId, first, last, k.ax, k.ay, k.bx, k.by, layer, k.radius, none, 0);
+    }
+    return checkConnRect(other, otherId, first, last,
                          {cx(c, i) - vp.e[0], cy(c, i) - vp.e[1], cx(c, i) + vp.e[2], cy(c, i) + vp.e[3]},
                          layer, none, 0);
+}
+
+int viaOfCAgainst(const void* c, int i, const void* other, int32_t otherId, int layer, bool onlyVias) {
+    const int v = cvia(c, i);
+    if (viaPad(v, layer).shape == ThruShapeNone)
+        return 1;
+    const int on = cornerCount(other);
+    if (!onlyVias)
+        return viaOfCAgainstRange(c, i, other, otherId, 0, on - 1, layer);
+    for (int j = 0; j < on; ++j) {
+        if (cvia(other, j) == 0 ||
+            (cx(other, j) == cx(c, i) && cy(other, j) == cy(c, i) && cvia(other, j) == v))
+            continue;
+        if (!viaOfCAgainstRange(c, i, other, otherId, j, j, layer))
+            return 0;
+    }
+    return 1;
 }
 
 int ConnCheckConn(const void* c, int first, int last, int32_t otherId) {
@@ -514,7 +530,7 @@ int ConnCheckConn(const void* c, int first, int last, int32_t otherId) {
         const int32_t h = cwidth(c, i) >> 1;
         int ok;
         if (segmentIsArc(c, i)) {
-            ok = checkConnArc(other, otherId, 0, on - 1, connArc(c, i), layer, h);
+            ok = checkConnArc(other, otherId, 0, on - 1, connArc(c, i), cx(c, i), cy(c, i), layer, h);
             ++i;
         } else {
             ok = checkConnSeg(other, otherId, 0, on - 1, cx(c, i), cy(c, i), cx(c, i + 1), cy(c, i + 1),
@@ -531,19 +547,17 @@ bool cornerOnLayer(const void* c, int i, int layer) {
 }
 
 int ConnCheckObstacle(int32_t owner, const void* c, int32_t obj, int first, int last, int32_t obsId) {
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
-    ObsGetAbs(obsId, owner >= 1 ? owner : 0, o.data());
-    if (getField(o.data(), ObsRec::flags) & 0x6)
-        ObsToPoly(o.data());
-    const int kind = getField(o.data(), ObsRec::obsKind);
-    const int16_t pinRef = getField(o.data(), ObsRec::net);
+    static std::vector<uint8_t> scratch; // one obstacle at a time; its memory stays
+    const uint8_t* o = placedObstacle(obsId, owner >= 1 ? owner : 0, scratch);
+    const int kind = getField(o, ObsRec::obsKind);
+    const int16_t pinRef = getField(o, ObsRec::net);
     if (kind == 2)
         return 1;
     if (pinRef < 0 && pinRef != ObsRec::noNet)
         cc.otherClass = DrcClassPad;
-    const int n = getField(o.data(), ObsRec::cornerCount);
-    const int32_t half = getField(o.data(), ObsRec::width) / 2;
-    const int objLayer = getField(o.data(), ObsRec::layer);
+    const int n = getField(o, ObsRec::cornerCount);
+    const int32_t half = getField(o, ObsRec::width) / 2;
+    const int objLayer = getField(o, ObsRec::layer);
     std::vector<int> layers;
     if (objLayer != 0) {
         if (drcRouteMap().routingLayer(objLayer))
@@ -558,8 +572,8 @@ int ConnCheckObstacle(int32_t owner, const void* c, int32_t obj, int first, int 
         if (kind != ObsKindViaKeepout) {
             bool failed = false;
             for (int j = 0; j + 1 < n && !failed; ++j) {
-                const uint8_t* a = element(o.data(), ObsRec::corners, j);
-                const uint8_t* b = element(o.data(), ObsRec::corners, j + 1);
+                const uint8_t* a = element(o, ObsRec::corners, j);
+                const uint8_t* b = element(o, ObsRec::corners, j + 1);
                 failed =
                     !checkConnSeg(c, obj, first, last, getField(a, ObsCorner::x), getField(a, ObsCorner::y),
                                   getField(b, ObsCorner::x), getField(b, ObsCorner::y), layer, half, none, 0);
@@ -574,7 +588,7 @@ int ConnCheckObstacle(int32_t owner, const void* c, int32_t obj, int first, int 
             const int v = cvia(c, i);
             if (v == 0 || kind == ObsKindTraceKeepout || viaPad(v, layer).shape == ThruShapeNone)
                 continue;
-            const bool inside = IntPointPoly(cx(c, i), cy(c, i), o.data()) != 0;
+            const bool inside = IntPointPoly(cx(c, i), cy(c, i), o) != 0;
             if (kind == ObsKindBoardOutline ? !inside : inside) {
                 violation(3, cx(c, i), cy(c, i), layer, i, c, obj, i, none, 0, 0);
                 return 0;
@@ -585,9 +599,8 @@ int ConnCheckObstacle(int32_t owner, const void* c, int32_t obj, int first, int 
                 continue;
             if (kind == ObsKindViaKeepout && cvia(c, i) == 0)
                 continue;
-            const bool inside = IntPointPoly(cx(c, i), cy(c, i), o.data()) == 1;
-            const bool bad =
-                kind == ObsKindBoardOutline ? IntPointPoly(cx(c, i), cy(c, i), o.data()) == 0 : inside;
+            const bool inside = IntPointPoly(cx(c, i), cy(c, i), o) == 1;
+            const bool bad = kind == ObsKindBoardOutline ? IntPointPoly(cx(c, i), cy(c, i), o) == 0 : inside;
             if (bad) {
                 if (violation(2, cx(c, i), cy(c, i), layer, i, c, obj, i, none, 0, 0) == 0)
                     result = 0;
@@ -687,8 +700,10 @@ bool hasJumperLayer() {
 // its layer, each listed once.
 void stretchNeighbours(const void* c, int first, int last, QTreeGatherList& out) {
     out.clear();
-    std::unordered_set<uint64_t> seen;
-    QTreeGatherList part;
+    // Kept from call to call (cleared, their memory stays): every check gathers many times.
+    static std::unordered_set<uint64_t> seen;
+    static QTreeGatherList part;
+    seen.clear();
     DrcRouteMap& map = drcRouteMap();
     auto take = [&]() {
         for (const QTreeGatherItem& it : part) {
@@ -717,14 +732,13 @@ void stretchNeighbours(const void* c, int first, int last, QTreeGatherList& out)
             continue;
         Box b{std::min(cx(c, i), cx(c, i + 1)), std::min(cy(c, i), cy(c, i + 1)),
               std::max(cx(c, i), cx(c, i + 1)), std::max(cy(c, i), cy(c, i + 1))};
+        const int32_t half = cwidth(c, i) >> 1; // an arc's width is its first corner's
         if (segmentIsArc(c, i)) {
-            const DbArc a = connArc(c, i);
-            DistArcExtent(&a, &b.x1, &b.y1, &b.x2, &b.y2);
+            b = arcBox(connArc(c, i));
             ++i;
         }
-        const int64_t reach =
-            int64_t(cwidth(c, i) >> 1) +
-            std::max(map.clearance(layer, DrcClassTrack, DrcClassAny), map.netSpacing(connNet(c), layer));
+        const int64_t reach = int64_t(half) + std::max(map.clearance(layer, DrcClassTrack, DrcClassAny),
+                                                       map.netSpacing(connNet(c), layer));
         neighbours(widen(b, reach), layer, part);
         take();
     }

@@ -51,9 +51,11 @@ TypeSet typesOf(std::initializer_list<int> types) {
     return s;
 }
 
-// The marker types each check writes.
+// The marker types each check writes. The spacing check runs with the spacing rules alone, so
+// pad exits (1), layer-change vias (13) and the net's layers and widths (21, 22) are the passes'
+// own: a spacing re-check leaves their markers alone.
 TypeSet spacingTypes() {
-    return typesOf({1, 2, 3, 4, 5, 6, 7, 9, 13, 20, 21, 22, 30, 31});
+    return typesOf({2, 3, 4, 5, 6, 7, 9, 20, 30, 31});
 }
 
 TypeSet enabledTypes(int32_t options) {
@@ -190,6 +192,7 @@ void runSteps(int32_t options, bool window) {
 }
 
 int runEnabled(bool clear) {
+    const RunCache cache;
     DrcCheckState& s = drcState();
     const bool ownTree = mzQTreeValid == 0;
     if (ownTree && !buildTree(61102))
@@ -219,6 +222,7 @@ int runEnabled(bool clear) {
 }
 
 void spacingAll(bool clear) {
+    const RunCache cache;
     DrcCheckState& s = drcState();
     const int cursor = USetCursor(1);
     const int32_t saved = s.options;
@@ -264,6 +268,7 @@ void DrcCheckSpacingAll() {
 }
 
 void DrcCheckConnectionsAll() {
+    const RunCache cache;
     const int cursor = USetCursor(1);
     if (buildTree(61103)) {
         DrcBeginRun();
@@ -321,6 +326,7 @@ bool windowReady() {
 // Runs `body` over the window's objects, with the quad tree the checks find neighbours in.
 template <typename Body>
 int overWindow(int expectation, Body body) {
+    const RunCache cache;
     const bool ownTree = mzQTreeValid == 0;
     if (ownTree && !buildTree(expectation))
         return 0;
@@ -487,6 +493,7 @@ void DrcServices::startCheckSweep(int kind) {
     DbGet(&before);
     DrcLoadOptions();
     DrcCheckState& s = drcState();
+    const RunCache cache;
     if (kind == 0) {
         // One quad tree serves the spacing check and the enabled checks.
         if (buildTree(61102)) {

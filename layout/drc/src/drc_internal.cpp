@@ -1,11 +1,14 @@
 #include "drc_internal.h"
 
+#include "pcb/conn_arcs.h"
 #include "pcb/drc/checks.h"
 
 #include "boarddb/components.h"
 #include "boarddb/connections.h"
 #include "boarddb/edit_store.h"
 #include "boarddb/footprints.h"
+#include "boarddb/obstacle_outline.h"
+#include "boarddb/obstacles.h"
 #include "boarddb/padstacks.h"
 #include "boarddb/record_kinds.h"
 #include "boarddb/sym_rec.h"
@@ -45,20 +48,12 @@ bool overlaps(const Box& a, const Box& b) {
 }
 
 DbArc connArc(const void* c, int seg) {
-    DbArc a{};
-    a.startX = cx(c, seg);
-    a.startY = cy(c, seg);
-    a.centreX = cx(c, seg + 1);
-    a.centreY = cy(c, seg + 1);
-    a.endX = cx(c, seg + 2);
-    a.endY = cy(c, seg + 2);
-    a.direction =
-        DistCounterClock(a.centreX, a.centreY, a.startX, a.startY, a.endX, a.endY) <= 0 ? DbArcCw : DbArcCcw;
-    if (cflags(c, seg + 1) & ConnCornerClockwise)
-        a.direction = DbArcCw;
-    else if (cflags(c, seg + 1) & ConnCornerCounterClockwise)
-        a.direction = DbArcCcw;
-    return a;
+    return connArcAt(c, seg);
+}
+
+Box arcBox(const DbArc& a) {
+    const ArcBox b = arcBounds(a);
+    return {b.x1, b.y1, b.x2, b.y2};
 }
 
 void readConn(int32_t id, ConnBuf& b) {
@@ -77,6 +72,95 @@ bool rectShape(int shape) {
 }
 bool oblongShape(int shape) {
     return shape == ThruShapeOblong || shape == ThruShapeOval;
+}
+
+namespace {
+
+// The layers 0 to 31 on which a pin has a pad, found when the pin is first asked about.
+struct PinLayers {
+    bool read = false;
+    uint32_t layers = 0;
+};
+
+struct RunCaches {
+    bool active = false;
+    std::vector<int32_t> firstPin; // by component: its first pin's place in pins, -1 not yet
+    std::vector<int32_t> pinCount; // by component, once its pins have places
+    std::vector<PinLayers> pins;
+};
+
+RunCaches& runCaches() {
+    static RunCaches caches;
+    return caches;
+}
+
+// The pin's layers, or nullptr for a pin the cache does not hold. The quad tree knows the
+// layers 1 and up with copper of the pad; without it every layer is read.
+const PinLayers* pinLayers(RunCaches& c, int32_t comp, int pin) {
+    if (comp < 1 || size_t(comp) >= c.firstPin.size())
+        return nullptr;
+    int32_t& first = c.firstPin[size_t(comp)];
+    if (first < 0) {
+        first = int32_t(c.pins.size());
+        c.pinCount[size_t(comp)] = std::max(compPadCount(comp), 0);
+        c.pins.resize(c.pins.size() + size_t(c.pinCount[size_t(comp)]));
+    }
+    if (pin < 1 || pin > c.pinCount[size_t(comp)])
+        return nullptr;
+    PinLayers& e = c.pins[size_t(first + pin - 1)];
+    if (e.read)
+        return &e;
+    e.read = true;
+    uint32_t copper = 0;
+    const int last = std::min<int>(header().layerCount, 31);
+    if (MzQTreePadLayers(comp, pin, copper)) {
+        e.layers = (copper << 1) & (last == 31 ? ~0u : (2u << last) - 1);
+        if (placedPad(comp, pin, 0).present)
+            e.layers |= 1;
+    } else {
+        for (int layer = 0; layer <= last; ++layer)
+            if (placedPad(comp, pin, layer).present)
+                e.layers |= 1u << layer;
+    }
+    return &e;
+}
+
+} // namespace
+
+RunCache::RunCache() : owner_(!runCaches().active) {
+    RunCaches& c = runCaches();
+    if (owner_) {
+        refreshHeader();
+        c.firstPin.assign(size_t(std::max<int32_t>(header().compCount, 0)) + 1, -1);
+        c.pinCount.assign(c.firstPin.size(), 0);
+    }
+    c.active = true;
+}
+
+RunCache::~RunCache() {
+    if (!owner_)
+        return;
+    RunCaches& c = runCaches();
+    c.active = false;
+    c.firstPin.clear();
+    c.pinCount.clear();
+    c.pins.clear();
+}
+
+bool padMayBeOn(int32_t comp, int pin, int layer) {
+    RunCaches& c = runCaches();
+    const PinLayers* e = c.active && layer >= 0 && layer < 32 && layer <= header().layerCount
+                             ? pinLayers(c, comp, pin)
+                             : nullptr;
+    return !e || (e->layers >> layer & 1) != 0;
+}
+
+const uint8_t* placedObstacle(int32_t obsId, int32_t owner, std::vector<uint8_t>& scratch) {
+    scratch.resize(size_t(ObsRec::bufferSize));
+    ObsGetAbs(obsId, owner, scratch.data());
+    if (getField(scratch.data(), ObsRec::flags) & 0x6)
+        ObsToPoly(scratch.data());
+    return scratch.data();
 }
 
 PlacedPad placedPad(int32_t comp, int pin, int layer) {

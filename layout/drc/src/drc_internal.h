@@ -70,8 +70,11 @@ inline bool locked(const void* c, int i) {
 inline int connNet(const void* c) {
     return getField(c, boarddb::ConnRec::net);
 }
-// The arc whose start is corner seg (its centre the next corner, its end the one after).
+// The arc whose start is corner seg (its centre the next corner, its end the one after), turning
+// counter-clockwise (a clockwise arc with its ends swapped; see connArcAt).
 DbArc connArc(const void* c, int seg);
+// The box of the arc's centre line.
+Box arcBox(const DbArc& a);
 
 // A connection record read into a buffer of its own (the working set's copy).
 struct ConnBuf {
@@ -99,6 +102,27 @@ struct PlacedPad {
     int32_t ax = 0, ay = 0, bx = 0, by = 0;
 };
 PlacedPad placedPad(int32_t comp, int pin, int layer);
+// Whether the pin may have a pad on the layer: false only when a run cache knows that it has
+// none, so that a walk over the layers reads the pads of the layers that have one.
+bool padMayBeOn(int32_t comp, int pin, int layer);
+
+// An obstacle in board coordinates as its owner places it (0 the board, or a component), arcs
+// turned into straight pieces, read into `scratch` (valid until the scratch is used again).
+const uint8_t* placedObstacle(int32_t obsId, int32_t owner, std::vector<uint8_t>& scratch);
+
+// While one lives (the whole-design commands, which change no pad while they run), the layers
+// each pin has a pad on are found once, so that the walks over the layers skip the others
+// (padMayBeOn); scopes nest.
+class RunCache {
+public:
+    RunCache();
+    ~RunCache();
+    RunCache(const RunCache&) = delete;
+    RunCache& operator=(const RunCache&) = delete;
+
+private:
+    bool owner_;
+};
 bool roundShape(int shape);
 bool rectShape(int shape);
 bool oblongShape(int shape);

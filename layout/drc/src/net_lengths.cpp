@@ -29,8 +29,29 @@ namespace {
 struct LengthPiece {
     int32_t x1, y1, x2, y2;
     int layer;
-    bool arc;
 };
+
+// An arc of a route on its layer, counter-clockwise from start to end (connArc).
+struct LengthArc {
+    DbArc arc;
+    int layer;
+    bool operator==(const LengthArc& o) const {
+        return layer == o.layer && arc.startX == o.arc.startX && arc.startY == o.arc.startY &&
+               arc.centreX == o.arc.centreX && arc.centreY == o.arc.centreY && arc.endX == o.arc.endX &&
+               arc.endY == o.arc.endY;
+    }
+};
+
+// The length of the arc's centre line: its radius times the angle it turns (a full turn when
+// start and end meet).
+double arcLength(const DbArc& a) {
+    const double cx = a.centreX, cy = a.centreY;
+    const double r = std::hypot(a.startX - cx, a.startY - cy);
+    double sweep = std::atan2(a.endY - cy, a.endX - cx) - std::atan2(a.startY - cy, a.startX - cx);
+    while (sweep <= 0)
+        sweep += 2 * std::numbers::pi;
+    return r * sweep;
+}
 
 int64_t cross(int64_t ax, int64_t ay, int64_t bx, int64_t by) {
     return ax * by - ay * bx;
@@ -55,7 +76,7 @@ bool foldInto(std::vector<LengthPiece>& pieces, const LengthPiece& s) {
             {0, {p.x1, p.y1}}, {len2, {p.x2, p.y2}}, {t1, {s.x1, s.y1}}, {t2, {s.x2, s.y2}}}};
         const auto [lo, hi] = std::minmax_element(ends.begin(), ends.end(),
                                                   [](const auto& a, const auto& b) { return a.first < b.first; });
-        p = {lo->second.first, lo->second.second, hi->second.first, hi->second.second, p.layer, p.arc || s.arc};
+        p = {lo->second.first, lo->second.second, hi->second.first, hi->second.second, p.layer};
         return true;
     }
     return false;
@@ -73,29 +94,36 @@ std::vector<std::vector<int32_t>> connectionsByNet() {
     return byNet;
 }
 
+// The routed length of the connections on the layer (0: every layer): straight pieces that
+// overlap along one line count once, and so does an arc routed twice.
 double lengthOf(const std::vector<int32_t>& conns, int layer) {
     std::vector<LengthPiece> pieces;
+    std::vector<LengthArc> arcs;
     for (int32_t id : conns) {
         const uint8_t* c = connPtr(id);
         for (int i = 0, n = cornerCount(c); i + 1 < n; ++i) {
-            if (clayer(c, i) == 0)
+            const int on = clayer(c, i);
+            if (i + 2 < n && arcMiddle(c, i + 1)) {
+                const LengthArc a{connArc(c, i), on};
+                if (on != 0 && std::find(arcs.begin(), arcs.end(), a) == arcs.end())
+                    arcs.push_back(a);
+                ++i;
                 continue;
-            const LengthPiece s{cx(c, i), cy(c, i), cx(c, i + 1), cy(c, i + 1), clayer(c, i),
-                                arcMiddle(c, i) || arcMiddle(c, i + 1)};
+            }
+            if (on == 0)
+                continue;
+            const LengthPiece s{cx(c, i), cy(c, i), cx(c, i + 1), cy(c, i + 1), on};
             if (!foldInto(pieces, s))
                 pieces.push_back(s);
         }
     }
     double sum = 0;
-    for (const LengthPiece& p : pieces) {
-        if (layer != 0 && p.layer != layer)
-            continue;
-        if (p.arc) // each half of an arc, to or from its centre, counts a quarter of pi times its run
-            sum += (p.x1 == p.x2 ? std::abs(double(p.y2) - p.y1) : std::abs(double(p.x2) - p.x1)) *
-                   std::numbers::pi * 0.25;
-        else
+    for (const LengthPiece& p : pieces)
+        if (layer == 0 || p.layer == layer)
             sum += DistPointPoint(p.x1, p.y1, p.x2, p.y2);
-    }
+    for (const LengthArc& a : arcs)
+        if (layer == 0 || a.layer == layer)
+            sum += arcLength(a.arc);
     return sum;
 }
 

@@ -102,8 +102,8 @@ void DrcPinIndexReset() {
 void DrcViaPairCheck(const void* c, int32_t conn) {
     const int n = cornerCount(c);
     const int net = connNet(c);
-    if (net <= 0 || net > header().netCount)
-        return;
+    if (net <= 0 || net > header().netCount || !(drcState().options & drcopt::NetRules))
+        return; // only the net rules report a layer change's via
     const uint16_t flags = getField(static_cast<const uint8_t*>(NetGetPtr(net)), NetRec::flags);
     DrcRouteMap& map = drcRouteMap();
     for (int k = 1; k < n; ++k) {
@@ -136,21 +136,21 @@ void checkNetRules(const void* c, int32_t conn) {
     const bool rules = (drcState().options & drcopt::NetRules) != 0;
     DrcRouteMap& map = drcRouteMap();
     uint8_t a[AttrRec::size];
-    for (int k = 0; k + 1 < n; ++k) {
+    for (int k = 0; k + 1 < n && rules; ++k) { // the layers and widths are the net rules' own
         const int layer = clayer(c, k);
         if (layer == 0 || !map.routingLayer(layer))
             continue;
-        if (!((enabled >> (layer - 1)) & 1) && rules)
+        if (!((enabled >> (layer - 1)) & 1))
             segMidReport(c, layer, k, conn, 21);
         const int32_t width = cwidth(c, k);
         const bool hasAttr = AttrGet(AttrKeyNetLayerWidth, DbKind::Net, net, layer, a) != 0;
         const int32_t attrWidth = hasAttr ? getField(a, AttrRec::number) : 0;
-        if ((getField(c, ConnRec::flags) & ConnFlagNetAttribute) && hasAttr && width != attrWidth && rules) {
+        if ((getField(c, ConnRec::flags) & ConnFlagNetAttribute) && hasAttr && width != attrWidth) {
             segMidReport(c, layer, k, conn, 22);
             continue;
         }
         const bool outside = (minWidth > 0 && width < minWidth) || (maxWidth > 0 && width > maxWidth);
-        if (outside && (!hasAttr || width != attrWidth) && rules)
+        if (outside && (!hasAttr || width != attrWidth))
             segMidReport(c, layer, k, conn, 22);
     }
     if (drcState().mode != DrcReport || n < 1)

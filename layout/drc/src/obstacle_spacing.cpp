@@ -129,8 +129,12 @@ void obsTextCheck(const uint8_t* o, int32_t obsId, int32_t textId, int32_t owner
 } // namespace
 
 int ObsCheckSpacing(int32_t obsId, int net, int32_t owner, const void* placed) {
-    std::vector<uint8_t> a(size_t(ObsRec::bufferSize));
-    std::copy_n(static_cast<const uint8_t*>(placed), a.size(), a.begin());
+    // The obstacle's own copy (its arcs are turned into pieces here), and a scratch for its
+    // neighbours; kept from call to call, as every spacing check runs one at a time.
+    static std::vector<uint8_t> a(size_t(ObsRec::bufferSize)), scratch;
+    const int32_t corners =
+        std::clamp<int32_t>(getField(placed, ObsRec::cornerCount), 0, ObsRec::maxCorners + 1);
+    std::copy_n(static_cast<const uint8_t*>(placed), ObsRec::sizeFor(corners), a.begin());
     const int kind = getField(a.data(), ObsRec::obsKind);
     const int layer = getField(a.data(), ObsRec::layer);
     if (!checkedKind(kind) || !layerUsable(layer))
@@ -141,24 +145,21 @@ int ObsCheckSpacing(int32_t obsId, int net, int32_t owner, const void* placed) {
     const Box box = widen(obsBox(a.data()), int64_t(s) + getField(a.data(), ObsRec::width) / 2);
     QTreeGatherList list;
     neighbours(box, layer, list);
-    std::vector<uint8_t> b(size_t(ObsRec::bufferSize));
     for (const QTreeGatherItem& it : list) {
         if (net != 0 && it.net == net)
             continue;
         if (it.kind == QTreeObs) {
             if (it.id == obsId && it.subId == owner)
                 continue;
-            ObsGetAbs(it.id, it.subId, b.data());
-            const int lb = getField(b.data(), ObsRec::layer);
+            const uint8_t* b = placedObstacle(it.id, it.subId, scratch);
+            const int lb = getField(b, ObsRec::layer);
             if (!layerUsable(lb) || (layer && lb && layer != lb) ||
-                !checkedKind(getField(b.data(), ObsRec::obsKind)))
+                !checkedKind(getField(b, ObsRec::obsKind)))
                 continue;
-            const int16_t pa = getField(a.data(), ObsRec::net), pb = getField(b.data(), ObsRec::net);
+            const int16_t pa = getField(a.data(), ObsRec::net), pb = getField(b, ObsRec::net);
             if (owner != 0 && owner == it.subId && pa < 0 && pa == pb && pa != ObsRec::noNet)
                 continue;
-            if (getField(b.data(), ObsRec::flags) & 0x6)
-                ObsToPoly(b.data());
-            obsObsCheck(a.data(), obsId, b.data(), it.id);
+            obsObsCheck(a.data(), obsId, b, it.id);
         } else if (it.kind == QTreeText) {
             obsTextCheck(a.data(), obsId, it.id, it.subId);
         }

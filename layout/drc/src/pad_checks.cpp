@@ -35,14 +35,6 @@ bool reporting() {
     return m == DrcReport || m == DrcCountOnly;
 }
 
-// The obstacle in board coordinates, arcs turned into straight pieces.
-void placedObstacle(int32_t obsId, int32_t owner, std::vector<uint8_t>& o) {
-    o.assign(size_t(ObsRec::bufferSize), 0);
-    ObsGetAbs(obsId, owner, o.data());
-    if (getField(o.data(), ObsRec::flags) & 0x6)
-        ObsToPoly(o.data());
-}
-
 Box textBox(int32_t textId, int32_t owner, uint8_t* t) {
     TextGetAbs(textId, owner, t);
     const DbBox e = getBox(t, TextRec::extents);
@@ -87,26 +79,20 @@ int compRotation(const void* c) {
 int DrcPadToConnVias(int32_t comp, int pad, int net, int32_t connId) {
     const uint8_t* c = connPtr(connId);
     const int cnet = connNet(c);
-    if (!isFreeVia(comp) && net < 0) {
-        uint8_t rec[CompRec::size];
-        AltGet(DbKind::Comp, comp, rec);
-        uint8_t p[SymPad::size];
-        SymGetPadFromAlt(rec, pad, p);
-        if ((getField(p, SymPad::flags) & SymPadViasUnder) && cnet == -net)
-            return 1;
-    }
+    const bool freeVia = isFreeVia(comp);
+    if (!freeVia && net < 0 && (placedPad(comp, pad, 0).symFlags & SymPadViasUnder) && cnet == -net)
+        return 1;
     if (net >= 1 && cnet == net)
         return 1;
-    const int cls = isFreeVia(comp) ? DrcClassVia : DrcClassPad;
+    const int cls = freeVia ? DrcClassVia : DrcClassPad;
     const int n = cornerCount(c);
-    const std::vector<int> layers = routingLayers();
     for (int i = 0; i < n; ++i) {
         const int via = cvia(c, i);
         if (via == 0)
             continue;
-        for (int layer : layers) {
+        for (int layer : routingLayers()) {
             const ViaPad v = viaPad(via, layer);
-            if (v.shape == ThruShapeNone)
+            if (v.shape == ThruShapeNone || !padMayBeOn(comp, pad, layer))
                 continue;
             const PlacedPad p = placedPad(comp, pad, layer);
             if (!p.present)
@@ -186,14 +172,17 @@ int DrcCheckPad(const void* c, int32_t comp, int pad, int net, int checkVias) {
     const bool quarterTurned = compRotation(c) % 5400 == 0;
     DrcRouteMap& map = drcRouteMap();
     int result = 1;
-    QTreeGatherList list;
-    std::vector<uint8_t> obs;
+    // Kept from call to call (cleared, their memory stays): one pad is checked at a time.
+    static QTreeGatherList list;
+    static std::vector<uint8_t> obs;
     uint8_t text[TextRec::size];
     auto fail = [&]() {
         result = 0;
         return s.mode == DrcFailFast;
     };
     for (int layer : routingLayers()) {
+        if (!padMayBeOn(comp, pad, layer))
+            continue;
         const PlacedPad p = placedPad(comp, pad, layer);
         if (!p.present)
             continue;
@@ -263,8 +252,7 @@ int DrcCheckPad(const void* c, int32_t comp, int pad, int net, int checkVias) {
                     continue;
                 if (reporting() && it.net > 0 && MzQTreePinNet(comp, pad) == it.net)
                     continue;
-                placedObstacle(it.id, it.subId, obs);
-                const uint8_t* o = obs.data();
+                const uint8_t* o = placedObstacle(it.id, it.subId, obs);
                 const int kind = getField(o, ObsRec::obsKind);
                 const int16_t pinRef = getField(o, ObsRec::net);
                 if (it.subId == comp && pinRef < 0 && pinRef != ObsRec::noNet && -pinRef == pad)

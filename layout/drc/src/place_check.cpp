@@ -33,18 +33,16 @@ struct Outline {
     PadShape shape;
 };
 
-Outline outlineOf(int32_t obsId, int32_t comp, std::vector<uint8_t>& o) {
-    ObsGetAbs(obsId, comp, o.data());
-    if (getField(o.data(), ObsRec::flags) & 0x6)
-        ObsToPoly(o.data());
+Outline outlineOf(int32_t obsId, int32_t comp, std::vector<uint8_t>& scratch) {
+    const uint8_t* o = placedObstacle(obsId, comp, scratch);
     Outline out;
     out.obsId = obsId;
     out.owner = comp;
-    out.kind = getField(o.data(), ObsRec::obsKind);
-    out.layer = getField(o.data(), ObsRec::layer);
-    const int n = getField(o.data(), ObsRec::cornerCount);
+    out.kind = getField(o, ObsRec::obsKind);
+    out.layer = getField(o, ObsRec::layer);
+    const int n = getField(o, ObsRec::cornerCount);
     auto at = [&](int i) {
-        const uint8_t* c = element(o.data(), ObsRec::corners, i % n);
+        const uint8_t* c = element(o, ObsRec::corners, i % n);
         return std::pair(getField(c, ObsCorner::x), getField(c, ObsCorner::y));
     };
     out.shape.x1 = out.shape.y1 = INT32_MAX;
@@ -109,6 +107,7 @@ bool insideOf(const PadShape& inner, const PadShape& outer) {
 // The components that place a footprint's obstacles.
 std::vector<Outline> placeOutlines(int32_t comp, const uint8_t* c, std::vector<uint8_t>& o) {
     std::vector<Outline> out;
+    o.resize(size_t(ObsRec::bufferSize));
     const int fp = getField(c, CompRec::footprint);
     for (int32_t id = fp > 0 ? ObsSymFirst(fp) : 0; id > 0; id = ObsNext(id)) {
         AltGet(DbKind::Obs, id, o.data());
@@ -200,7 +199,7 @@ PlaceIndex buildIndex() {
 int32_t PlTreeTestComp(int32_t compId, const void* compRec,
                        std::vector<std::pair<int32_t, int32_t>>* conflicts) {
     const auto* c = static_cast<const uint8_t*>(compRec);
-    std::vector<uint8_t> o(size_t(ObsRec::bufferSize));
+    static std::vector<uint8_t> o; // one check at a time
     const PlaceIndex::Entry me = entryOf(compId, c, o);
     if (me.outlines.empty())
         return 0;

@@ -47,7 +47,10 @@ void changedStretch(int32_t id, const uint8_t* c, bool fresh, bool widenIt, int&
     last = n - 1;
     if (fresh || id <= 0 || id > header().connCount)
         return;
+    // A connection made by ConnCreate has no stored record until its level is installed.
     const auto* s = static_cast<const uint8_t*>(ConnGetPtr(id));
+    if (!s)
+        return;
     const int sn = cornerCount(s);
     if (sn < 1)
         return;

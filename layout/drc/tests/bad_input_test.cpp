@@ -63,17 +63,20 @@ TEST_F(BadInput, ZeroWidthTracksDegenerateArcsAndCoincidentPadsAreReportedNotFat
     EXPECT_TRUE(types.count(2)) << "crossing zero-width tracks";
 }
 
+// Told in a box, or in a batch run (where no box is shown) in the log.
 TEST_F(BadInput, RulesBelowZeroAreReportedAndTakenAsZero) {
     board.layerClearance(kTop, -5 * Mil);
     board.layerClearance(kBot, 0);
     lonePad(board, 1000 * Mil, 1000 * Mil);
     lonePad(board, 1000 * Mil + 41 * Mil, 1000 * Mil); // 1 mil apart: legal without a clearance
-    runBatch(kAll);
-    EXPECT_TRUE(markers().empty());
-    bool told = false;
-    for (const auto& box : host->boxes)
-        told = told || box.text.find("below 0 is taken as 0") != std::string::npos;
-    EXPECT_TRUE(told) << "the rule of layer TOP is reported";
+    const auto told = toldInBothRuns("TOP: a spacing rule below 0 is taken as 0", [&] {
+        runBatch(kAll);
+        EXPECT_TRUE(markers().empty());
+    });
+    EXPECT_EQ(told[0].boxes, 1) << "told once, in a box";
+    EXPECT_EQ(told[0].logged, 0);
+    EXPECT_EQ(told[1].boxes, 0) << "a batch run shows no box but logs it";
+    EXPECT_EQ(told[1].logged, 1);
 }
 
 TEST_F(BadInput, ABoardWithoutAnOutlineIsChecked) {

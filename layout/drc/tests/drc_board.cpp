@@ -25,9 +25,12 @@
 #include "boarddb/texts.h"
 #include "boarddb/thru_rec.h"
 #include "boarddb/union_access.h"
+#include "platform/log.h"
 
+#include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <sstream>
 
 namespace drctest {
 
@@ -225,6 +228,41 @@ std::vector<Marker> markers() {
     return out;
 }
 
+std::string padShape(int comp, int pin, int layer) {
+    uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
+    CompPadLoc(comp, pin, layer, pad, loc);
+    const DbBox b = getBox(loc, CompPadLocRec::box);
+    std::ostringstream s;
+    if (getField(loc, CompPadLocRec::shape) == ThruShapeRound)
+        s << "circle " << (b.left + b.right) / 2 << " " << (b.bottom + b.top) / 2 << " "
+          << (b.right - b.left) / 2;
+    else
+        s << "box " << b.left << " " << b.bottom << " " << b.right << " " << b.top;
+    return s.str();
+}
+
+std::optional<std::vector<double>> shapelyFigures(const std::filesystem::path& dir,
+                                                  const std::vector<std::string>& lines) {
+    if (!tsn::test::havePythonModules({"shapely"}))
+        return std::nullopt;
+    const auto input = dir / "shapes.txt";
+    std::string text;
+    for (const std::string& line : lines)
+        text += line + "\n";
+    tsn::test::writeFile(input, text);
+    const auto result = tsn::test::runTool(
+        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "drc_distances.py").string(), input.string()});
+    EXPECT_EQ(result.exitCode, 0) << result.output;
+    std::vector<double> figures;
+    std::istringstream out(result.output);
+    std::string name;
+    double figure = 0;
+    while (out >> name >> figure)
+        figures.push_back(figure);
+    EXPECT_EQ(figures.size(), lines.size()) << result.output;
+    return figures;
+}
+
 std::vector<std::pair<int32_t, int32_t>> rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2) {
     return {{x1, y1}, {x2, y1}, {x2, y2}, {x1, y2}, {x1, y1}};
 }
@@ -254,6 +292,27 @@ void DrcFixture::runBatch(int32_t options) {
     DbCalcMinMax(0, 0);
     pcb::preferences().DRC_RULES = options;
     services.startCheckSweep(0);
+}
+
+std::array<DrcFixture::Told, 2> DrcFixture::toldInBothRuns(const std::string& text,
+                                                           const std::function<void()>& body) {
+    std::vector<std::string> logged;
+    const platform::LogSink previous =
+        platform::setLogSink([&](std::string_view line) { logged.emplace_back(line); });
+    std::array<Told, 2> told;
+    for (const bool batch : {false, true}) {
+        Flags['b' - 'a'] = batch;
+        logged.clear();
+        host->boxes.clear();
+        body();
+        auto said = [&](const std::string& t) { return t.find(text) != std::string::npos; };
+        for (const auto& box : host->boxes)
+            told[batch].boxes += said(box.text);
+        told[batch].logged = int(std::count_if(logged.begin(), logged.end(), said));
+    }
+    Flags['b' - 'a'] = 0;
+    platform::setLogSink(previous);
+    return told;
 }
 
 } // namespace drctest

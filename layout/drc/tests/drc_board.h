@@ -13,8 +13,12 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
+#include <filesystem>
+#include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -58,6 +62,14 @@ public:
 };
 
 std::vector<Marker> markers();
+
+// Copper shapes in the words of drc_distances.py: a placed pad (a box, or a circle when round).
+std::string padShape(int comp, int pin, int layer);
+// The figures shapely computes for the lines, in order (drc_distances.py): the gaps of lines
+// "name shapeA ; shapeB", the lengths of lines "name piece | piece ...". nullopt when python3
+// or shapely is missing.
+std::optional<std::vector<double>> shapelyFigures(const std::filesystem::path& dir,
+                                                  const std::vector<std::string>& lines);
 std::vector<std::pair<int32_t, int32_t>> rect(int32_t x1, int32_t y1, int32_t x2, int32_t y2);
 
 class DrcFixture : public ::testing::Test {
@@ -66,6 +78,12 @@ protected:
     void TearDown() override;
     // The batch check of the engine (the check sweep its services start), with the options.
     void runBatch(int32_t options);
+    // Runs `body` interactively, then with the batch switch set, and counts for each run how
+    // often a box and how often the log said something containing `text`.
+    struct Told {
+        int boxes = 0, logged = 0;
+    };
+    std::array<Told, 2> toldInBothRuns(const std::string& text, const std::function<void()>& body);
 
     Board board;
     pcb::DrcServices services;

@@ -32,19 +32,6 @@ using namespace boarddb;
 
 constexpr int32_t M = kMil;
 
-std::string padShape(int comp, int pin, int layer) {
-    uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
-    CompPadLoc(comp, pin, layer, pad, loc);
-    const DbBox b = getBox(loc, CompPadLocRec::box);
-    std::ostringstream s;
-    if (getField(loc, CompPadLocRec::shape) == ThruShapeRound)
-        s << "circle " << (b.left + b.right) / 2 << " " << (b.bottom + b.top) / 2 << " "
-          << (b.right - b.left) / 2;
-    else
-        s << "box " << b.left << " " << b.bottom << " " << b.right << " " << b.top;
-    return s.str();
-}
-
 const uint8_t* cornerOf(int conn, int i) {
     return element(static_cast<const uint8_t*>(ConnGetPtr(conn)), ConnRec::corners, i);
 }
@@ -336,17 +323,11 @@ TEST_P(PlantedViolation, BatchCheckReportsExactlyThePlantedError) {
     }
     if (p.a.empty())
         return;
-    if (!tsn::test::havePythonModules({"shapely"}))
+    const auto gaps = shapelyFigures(dir.path(), {std::string(c.name) + " " + p.a + " ; " + p.b});
+    if (!gaps)
         GTEST_SKIP() << "python3 modules missing (scripts/bootstrap installs them)";
-    const auto input = dir.path() / "shapes.txt";
-    tsn::test::writeFile(input, std::string(c.name) + " " + p.a + " ; " + p.b + "\n");
-    const auto result = tsn::test::runTool(
-        {tsn::test::pythonProgram(), (tsn::test::sourceDir() / "drc_distances.py").string(), input.string()});
-    ASSERT_EQ(result.exitCode, 0) << result.output;
-    std::istringstream line(result.output);
-    std::string name;
-    double gap = -1;
-    line >> name >> gap;
+    ASSERT_EQ(gaps->size(), 1u);
+    const double gap = gaps->front();
     if (planted)
         EXPECT_LT(gap, p.threshold) << c.name << ": the planted shapes are closer than the rule";
     else

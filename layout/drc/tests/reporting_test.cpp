@@ -14,9 +14,15 @@
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/error_markers.h"
+#include "boarddb/net_rec.h"
+#include "boarddb/nets.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/thru_rec.h"
 #include "platform/log.h"
 
 #include <algorithm>
+#include <set>
+#include <string>
 
 namespace drctest {
 namespace {
@@ -82,6 +88,8 @@ TEST_F(Reporting, DuplicatesAndKnownGoodTwinsMakeNoSecondMarker) {
     s.mode = pcb::DrcFailFast;
 }
 
+// The user is told how many errors found no marker: in a box, or in a batch run (where no box
+// is shown) in the log.
 TEST_F(Reporting, MarkersBeyondTheLimitAreCountedAndTheUserIsTold) {
     uint8_t r[ErrorRec::size] = {};
     setField(r, ErrorRec::errorType, uint8_t(6));
@@ -91,20 +99,24 @@ TEST_F(Reporting, MarkersBeyondTheLimitAreCountedAndTheUserIsTold) {
         setField(r, ErrorRec::x, i);
         DbErrorPut(id, r);
     }
-    pcb::DrcCheckState& s = pcb::drcState();
-    pcb::DrcBeginRun();
-    s.mode = pcb::DrcReport;
-    s.errorCount = 0;
-    pendingPadPair(-1);
-    pcb::CheckAddError(0, 0, kTop);
-    pendingPadPair(-2);
-    pcb::CheckAddError(0, 0, kTop);
-    EXPECT_EQ(markerCount(), ErrorRec::maxMarkers);
-    EXPECT_EQ(s.refused, 2);
-    pcb::DrcEndRun();
-    ASSERT_FALSE(host->boxes.empty());
-    EXPECT_NE(host->boxes.back().text.find("2 further errors"), std::string::npos) << host->boxes.back().text;
-    s.mode = pcb::DrcFailFast;
+    const auto told = toldInBothRuns("2 further errors were found but not marked", [] {
+        pcb::DrcCheckState& s = pcb::drcState();
+        pcb::DrcBeginRun();
+        s.mode = pcb::DrcReport;
+        s.errorCount = 0;
+        pendingPadPair(-1);
+        pcb::CheckAddError(0, 0, kTop);
+        pendingPadPair(-2);
+        pcb::CheckAddError(0, 0, kTop);
+        EXPECT_EQ(markerCount(), ErrorRec::maxMarkers);
+        EXPECT_EQ(s.refused, 2);
+        pcb::DrcEndRun();
+        s.mode = pcb::DrcFailFast;
+    });
+    EXPECT_EQ(told[0].boxes, 1) << "told once, in a box";
+    EXPECT_EQ(told[0].logged, 0);
+    EXPECT_EQ(told[1].boxes, 0) << "a batch run shows no box but logs it";
+    EXPECT_EQ(told[1].logged, 1);
 }
 
 TEST_F(Reporting, MarkersAreSavedAndARecheckClearsThoseOfErrorsThatAreGone) {
@@ -149,6 +161,45 @@ TEST_F(Reporting, MarkersAreSavedAndARecheckClearsThoseOfErrorsThatAreGone) {
         EXPECT_EQ(m.flags & pcb::DrcFlagKnownGood, pcb::DrcFlagKnownGood);
 }
 
+// A spacing re-check (the spacing command, or a batch run without the pass) keeps the markers of
+// the passes it does not run: a pad exit, a wrong via at a layer change, a layer the net may not
+// use and a width rule stay reported.
+TEST_F(Reporting, ASpacingRecheckKeepsTheMarkersOfThePassesItDoesNotRun) {
+    // A tall pad left on a diagonal (pad exit, 0x20).
+    const int tall = ThruCreate();
+    board.padstackPad(tall, kTop, ThruShapeRectangle, 10 * kMil, 30 * kMil, 10 * kMil, 30 * kMil);
+    const int u = board.component(board.footprint({{0, 0}}, tall), 1000 * kMil, 1000 * kMil);
+    const int v = board.component(board.footprint({{0, 0}}, board.smd), 1300 * kMil, 1300 * kMil);
+    board.connection(board.net("EXIT"), u, 1, v, 1,
+                     {{1000 * kMil, 1000 * kMil, kTop, 8 * kMil}, {1300 * kMil, 1300 * kMil}});
+    // Too narrow on a layer the net may not use, changing layer without a via (net rules, 0x40).
+    const int net = board.net("RULES", 10 * kMil, 0);
+    uint8_t r[NetRec::size];
+    NetGet(net, r);
+    setField(r, NetRec::layerMask, int32_t(1 << (kTop - 1)));
+    NetPut(net, r);
+    const int a = board.component(board.footprint({{0, 0}}, board.through), 2000 * kMil, 2000 * kMil);
+    const int b = board.component(board.footprint({{0, 0}}, board.through), 2300 * kMil, 2300 * kMil);
+    board.connection(net, a, 1, b, 1,
+                     {{2000 * kMil, 2000 * kMil, kTop, 10 * kMil},
+                      {2300 * kMil, 2000 * kMil, kBot, 8 * kMil},
+                      {2300 * kMil, 2300 * kMil}});
+    const std::set<int> passes{1, 13, 21, 22};
+    auto passTypes = [&] {
+        std::set<int> found;
+        for (const Marker& m : markers())
+            if (passes.count(m.type))
+                found.insert(m.type);
+        return found;
+    };
+    runBatch(0x20 | 0x40);
+    ASSERT_EQ(passTypes(), passes);
+    runBatch(0);
+    EXPECT_EQ(passTypes(), passes) << "a batch run without the passes";
+    pcb::DrcCheckSpacingAll();
+    EXPECT_EQ(passTypes(), passes) << "the spacing command";
+}
+
 TEST_F(Reporting, AProgressCallBackThatAnswersNoStopsTheRunAndEveryLaterStep) {
     const int fp = board.footprint({{0, 0}}, board.smd);
     board.component(fp, 1000 * kMil, 1000 * kMil);
@@ -167,6 +218,51 @@ TEST_F(Reporting, AProgressCallBackThatAnswersNoStopsTheRunAndEveryLaterStep) {
     EXPECT_TRUE(markers().empty());
     EXPECT_EQ(pcb::drcState().options, 0x26E) << "the option word is put back";
     p = {};
+}
+
+TEST_F(Reporting, EveryMarkerTypeIsNamedAfterWhatItReports) {
+    // What each check reports under each type; the types no check makes keep their number.
+    const std::pair<int, const char*> kNames[] = {
+        {1, "Pad Exit"},
+        {2, "Track Spacing"},
+        {3, "Via Spacing"},
+        {4, "Pad to Obstacle Spacing"},
+        {5, "Pin on Two Nets"},
+        {6, "Pad to Pad Spacing"},
+        {7, "Via Restriction"},
+        {8, "Off-Grid Via"},
+        {9, "Jumper Segment"},
+        {10, "Placement Conflict"},
+        {11, "Placement Error 11"},
+        {12, "Placement Error 12"},
+        {13, "Wrong Via at Layer Change"},
+        {14, "Copper Obstacle Touches Another Net"},
+        {15, "Copper Obstacle Not Connected"},
+        {16, "Pin Not Connected to Plane"},
+        {17, "Copper Not Continuous"},
+        {18, "Net Length"},
+        {19, "Design Rule Error 19"},
+        {20, "Obstacle Spacing"},
+        {21, "Layer Not Allowed for Net"},
+        {22, "Track Width Rule"},
+        {23, "Missing Test Point"},
+        {24, "Test Point Spacing"},
+        {25, "Test Point Under Component"},
+        {26, "Copper Pour"},
+        {27, "No Jumper of That Length"},
+        {28, "Silkscreen over Pad"},
+        {29, "Design Rule Error 29"},
+        {30, "Text Spacing"},
+        {31, "Plane Pad Smaller Than Drill and Clearance"},
+        {32, "Copper Pour Spacing"},
+        {33, "Design Rule Error 33"},
+        {34, "Design Rule Error"},
+    };
+    std::set<std::string> seen;
+    for (const auto& [type, name] : kNames) {
+        EXPECT_EQ(pcb::DrcErrorTypeText(type), name) << "type " << type;
+        EXPECT_TRUE(seen.insert(name).second) << name << " names two types";
+    }
 }
 
 TEST_F(Reporting, AnUnknownErrorKindIsLoggedInABatchRun) {

@@ -120,6 +120,26 @@ TEST_F(WorkingSet, TheOnlineCheckMarksABadEditWhichItsCallerUndoesAndTheNextEdit
     EXPECT_EQ(middleY(), 1060 * kMil);
 }
 
+// A connection made with ConnCreate and put into the level before it was ever stored: the
+// check finds nothing stored to compare with and checks it whole.
+TEST_F(WorkingSet, AConnectionThatWasNeverStoredIsCheckedWhole) {
+    for (const auto& [y, passes] :
+         {std::pair{1000 * kMil + 14 * kMil, false}, std::pair{1060 * kMil, true}}) {
+        const int32_t id = ConnCreate();
+        std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
+        ConnGet(second, r.data());
+        for (int i = 0; i < 3; ++i)
+            setField(element(r.data(), ConnRec::corners, i), ConnCorner::y, y);
+        AltPush();
+        AltPut(DbKind::Conn, id, 0, r.data());
+        pcb::MzQTreeUpdateAlt();
+        EXPECT_EQ(pcb::CheckAlt(0), passes ? 1 : 0) << "at " << y;
+        EXPECT_EQ(pcb::CheckAltStrict(1), passes ? 1 : 0) << "at " << y;
+        AltPop(0);
+        pcb::MzQTreeUpdateAlt();
+    }
+}
+
 TEST_F(WorkingSet, RecheckWithRepairUnroutesUntilEveryConnectionPasses) {
     std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
     ConnGet(second, r.data());

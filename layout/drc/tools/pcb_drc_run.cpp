@@ -10,20 +10,36 @@
 #include "pcb/engine_host.h"
 #include "pcb/preferences.h"
 
-#include "boarddb/args.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
 #include "boarddb/error_markers.h"
-#include "boarddb/lang.h"
 #include "boarddb/sf_rec.h"
 #include "boarddb/strategies.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <map>
+#include <optional>
 #include <string>
+
+namespace {
+
+// Every bit the check options know (the DRC_RULES bits).
+constexpr long kKnownOptions = 0x3FF;
+
+// The option word: a number in decimal, or hexadecimal with 0x, of known bits only.
+std::optional<long> parseOptions(const char* text) {
+    errno = 0;
+    char* end = nullptr;
+    const long value = std::strtol(text, &end, 0);
+    if (end == text || *end != 0 || errno != 0 || value < 0 || (value & ~kKnownOptions) != 0)
+        return std::nullopt;
+    return value;
+}
+
+} // namespace
 
 int main(int argc, char** argv) {
     if (argc < 2 || argc > 3) {
@@ -31,14 +47,17 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string board = argv[1];
-    const long options = argc == 3 ? std::strtol(argv[2], nullptr, 0) : 0x26E;
-    SetWorkFolder(std::filesystem::absolute(board).parent_path().string().c_str());
-    ParseArgs("-b");
-    LangInit("LAYOUT.CTL");
-    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "pcb_drc_run") != 1) {
-        std::fprintf(stderr, "pcb_drc_run: the board database library did not start\n");
-        return 1;
+    const std::optional<long> parsed = argc == 3 ? parseOptions(argv[2]) : 0x26E;
+    if (!parsed) {
+        std::fprintf(stderr,
+                     "pcb_drc_run: the check options \"%s\" are no number of the known bits 0x1 to 0x200 "
+                     "(decimal, or hexadecimal with 0x)\n",
+                     argv[2]);
+        return 2;
     }
+    const long options = *parsed;
+    if (const int failed = pcb::startBoardTool("pcb_drc_run", board))
+        return failed;
     pcb::DrcServices checks;
     pcb::EngineHost host(&checks);
     if (host.open(board) != 1) {

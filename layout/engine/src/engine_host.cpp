@@ -6,8 +6,11 @@
 
 #include "boarddb/args.h"
 #include "boarddb/database.h"
+#include "boarddb/lang.h"
 
+#include <cstdio>
 #include <cstring>
+#include <filesystem>
 
 namespace pcb {
 namespace {
@@ -48,6 +51,7 @@ EngineHost::~EngineHost() {
 
 int EngineHost::messageBox(BoxKind kind, const std::string& text, const std::string& caption) {
     boxes.push_back({kind, text, caption});
+    reports_.push_back(last_ = text);
     if (kind == BoxKind::Information || kind == BoxKind::Error)
         return 1;
     if (!answers.empty()) {
@@ -58,9 +62,25 @@ int EngineHost::messageBox(BoxKind kind, const std::string& text, const std::str
     return answer;
 }
 
+void EngineHost::logMessage(const std::string& text, const std::string& caption) {
+    Host::logMessage(text, caption);
+    logged.push_back(text);
+    reports_.push_back(last_ = text);
+}
+
+void EngineHost::report(const std::string& text) {
+    boxes.push_back({BoxKind::Information, text, "NimbPCB"});
+    reports_.push_back(last_ = text);
+}
+
 int EngineHost::open(const std::string& path) {
     setHostFileName(LoadFilename, path);
-    return UFileCommand(filecmd::Open) == 1 && designOpen() && fileState().currentDesignName == path;
+    const size_t before = reports_.size();
+    if (UFileCommand(filecmd::Open) == 1 && designOpen() && fileState().currentDesignName == path)
+        return 1;
+    if (reports_.size() > before)
+        last_ = reports_[before];
+    return 0;
 }
 
 int EngineHost::save(const std::string& path) {
@@ -73,12 +93,12 @@ int EngineHost::save(const std::string& path) {
 
 int EngineHost::command(int number) {
     if (needsDesign(number) && !designOpen()) {
-        boxes.push_back({BoxKind::Information, "No design is open for command " + std::to_string(number), "NimbPCB"});
+        report("No design is open for command " + std::to_string(number));
         return 0;
     }
     const int r = uigraph_initMenu(number);
     if (r == 0)
-        boxes.push_back({BoxKind::Information, "Command " + std::to_string(number) + " is not handled", "NimbPCB"});
+        report("Command " + std::to_string(number) + " is not handled");
     return r;
 }
 
@@ -87,9 +107,7 @@ int EngineHost::pickAt(int32_t x, int32_t y) {
         DbRec h;
         DbGet(&h);
         if (x < h.minX || x > h.maxX || y < h.minY || y > h.maxY) {
-            boxes.push_back({BoxKind::Information,
-                             "The point (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the board",
-                             "NimbPCB"});
+            report("The point (" + std::to_string(x) + ", " + std::to_string(y) + ") is outside the board");
             return 0;
         }
     }
@@ -108,7 +126,25 @@ int EngineHost::runIdle(int limit) {
 }
 
 std::string EngineHost::lastMessage() const {
-    return boxes.empty() ? status : boxes.back().text;
+    return last_.empty() ? status : last_;
+}
+
+int startBoardTool(const char* program, const std::string& board) {
+    std::error_code ec;
+    const std::filesystem::path full =
+        board.empty() ? std::filesystem::path() : std::filesystem::absolute(board, ec);
+    if (full.empty() || ec) {
+        std::fprintf(stderr, "%s: no board file given\n", program);
+        return 2;
+    }
+    SetWorkFolder(full.parent_path().string().c_str());
+    ParseArgs("-b");
+    LangInit("LAYOUT.CTL");
+    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, program) != 1) {
+        std::fprintf(stderr, "%s: the board database library did not start\n", program);
+        return 1;
+    }
+    return 0;
 }
 
 } // namespace pcb

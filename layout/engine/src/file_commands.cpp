@@ -194,7 +194,10 @@ int FileCommand() {
     const uint8_t old = had ? GetActiveDatabase() : 0;
     if (DbLoad(LoadFilename, DbLoadDesign) != 1) {
         // The open design stays as it was.
-        UMessageInfo(engineText(31930));
+        if (!platform::resolveIgnoringCase(platform::toNativePath(LoadFilename)))
+            UMessageInfo(std::string("File '") + LoadFilename + "' was not found.");
+        else
+            UMessageInfo(engineText(31930));
         if (had)
             SetActiveDatabase(old);
         else

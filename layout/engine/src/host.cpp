@@ -10,6 +10,13 @@ int HeadlessHost::messageBox(BoxKind kind, const std::string& text, const std::s
     return kind == BoxKind::OkCancel || kind == BoxKind::YesNo ? answer : 1;
 }
 
+void Host::logMessage(const std::string& text, const std::string& caption) {
+    std::string line = caption.empty() ? text : caption + ": " + text;
+    while (!line.empty() && line.back() == '\n')
+        line.pop_back();
+    platform::logLine(line);
+}
+
 bool HeadlessHost::keyPressedSincePoll(PollKey key) {
     bool& p = pressed_[static_cast<int>(key)];
     const bool was = p;

@@ -42,7 +42,9 @@ bool batchRun() {
 }
 
 void UMessageInfo(std::string_view text) {
-    if (!batchRun())
+    if (batchRun())
+        host().logMessage(std::string(text), programCaption());
+    else
         host().messageBox(BoxKind::Information, std::string(text), programCaption());
 }
 

@@ -69,6 +69,12 @@ Binding& binding() {
     return b;
 }
 
+// BoardDb's fatal errors reach the shell's crash call-back as the engine's own do.
+void databaseFatal(int32_t code) {
+    if (binding().fatalCallback)
+        binding().fatalCallback(int(code));
+}
+
 constexpr const char* kIniName = "NimbPCB.ini";
 
 std::optional<fs::path> searchIni() {
@@ -211,7 +217,7 @@ int UiInit(void* instance, void* mainWindow, std::string_view caption) {
     if (LangInit(path) != 1)
         UFatalError(32909, "Cannot read LAYOUT.CTL");
     if (!b.libraryBound) {
-        if (DllInit(DbInterfaceVersion, instance, mainWindow, nullptr, b.caption.c_str()) != 1)
+        if (DllInit(DbInterfaceVersion, instance, mainWindow, &databaseFatal, b.caption.c_str()) != 1)
             return 0;
         b.libraryBound = true;
     }

@@ -1,5 +1,6 @@
 #include "pcb/quad_tree.h"
 
+#include "pcb/conn_arcs.h"
 #include "pcb/router_services.h"
 
 #include "engine_internal.h"
@@ -93,6 +94,13 @@ uint32_t objectKey(int kind, int32_t id) {
     return uint32_t(kind) << 16 | uint16_t(id);
 }
 
+struct ViaShape {
+    int32_t reach = 0;
+    uint8_t flags = QTreeRound;
+    uint32_t mask = 0;
+    bool uniform = false;
+};
+
 struct Counts {
     int32_t comps = 0, conns = 0, obstacles = 0, texts = 0;
     bool operator==(const Counts&) const = default;
@@ -111,6 +119,11 @@ struct Tree {
     std::vector<uint8_t> marks;
     Counts counts;
     QTreeStats stats;
+    // While the whole tree is built, the nodes' slots wait here (node, entry) and are placed at
+    // the end, each node's list allocated once at its size.
+    bool bulk = false;
+    std::vector<std::pair<int32_t, int32_t>> pending;
+    std::unordered_map<int, ViaShape> viaShapes;
 };
 
 std::unique_ptr<Tree> tree;
@@ -142,6 +155,24 @@ int32_t newNode(Tree& t, const QBox& region) {
     return int32_t(t.nodes.size() - 1);
 }
 
+Slot slotOf(const Entry& e, int32_t index) {
+    return {e.box, index, e.layerMask, e.id, e.subId, e.net, e.padstack, e.layer, e.kind, e.flags, e.uniform};
+}
+
+// Places the slots that waited during a whole-tree build, in the order they came.
+void placePending(Tree& t) {
+    std::vector<int32_t> count(t.nodes.size(), 0);
+    for (const auto& [node, index] : t.pending)
+        ++count[size_t(node)];
+    for (size_t n = 0; n < t.nodes.size(); ++n)
+        t.nodes[n].slots.reserve(size_t(count[n]));
+    for (const auto& [node, index] : t.pending)
+        t.nodes[size_t(node)].slots.push_back(slotOf(t.entries[size_t(index)], index));
+    t.pending = {};
+    t.viaShapes.clear();
+    t.bulk = false;
+}
+
 // Puts a copy of the entry at the node.
 void link(Tree& t, int32_t node, const Entry& proto) {
     int32_t index;
@@ -155,8 +186,10 @@ void link(Tree& t, int32_t node, const Entry& proto) {
     Entry& e = t.entries[size_t(index)];
     e = proto;
     e.node = node;
-    t.nodes[size_t(node)].slots.push_back({proto.box, index, proto.layerMask, proto.id, proto.subId, proto.net,
-                                           proto.padstack, proto.layer, proto.kind, proto.flags, proto.uniform});
+    if (t.bulk)
+        t.pending.emplace_back(node, index);
+    else
+        t.nodes[size_t(node)].slots.push_back(slotOf(e, index));
     ++t.stats.entries;
     t.objects[objectKey(proto.kind, proto.id)].push_back(index);
 }
@@ -367,21 +400,24 @@ WorkingSet workingSet() {
 }
 
 // Stores the current version of one object (all its entries).
+// Adds the current version of an object (the working set's, else the stored one); a connection
+// is read in place, and one that was never stored has nothing to add.
 void addCurrent(int qkind, int32_t id) {
     if (qkind == QTreeConn) {
-        std::vector<uint8_t> r(size_t(ConnRec::bufferSize));
-        AltGet(DbKind::Conn, id, r.data());
-        const int32_t n = getField(r.data(), ConnRec::cornerCount);
-        const int16_t net = getField(r.data(), ConnRec::net);
-        MzQTreePinNetAdd(getField(r.data(), ConnRec::fromComp), getField(r.data(), ConnRec::fromPin), net);
-        MzQTreePinNetAdd(getField(r.data(), ConnRec::toComp), getField(r.data(), ConnRec::toPin), net);
-        MzQTreeAddConn(r.data(), id, 0, n - 1, 0);
+        const auto* r = static_cast<const uint8_t*>(AltGetPtr(DbKind::Conn, id));
+        if (!r)
+            return;
+        const int32_t n = getField(r, ConnRec::cornerCount);
+        const int16_t net = getField(r, ConnRec::net);
+        MzQTreePinNetAdd(getField(r, ConnRec::fromComp), getField(r, ConnRec::fromPin), net);
+        MzQTreePinNetAdd(getField(r, ConnRec::toComp), getField(r, ConnRec::toPin), net);
+        MzQTreeAddConn(r, id, 0, n - 1, 0);
     } else if (qkind == QTreePad) {
         uint8_t c[CompRec::size];
         AltGet(DbKind::Comp, id, c);
         MzQTreeAddComp(id, c, 0);
     } else if (qkind == QTreeObs) {
-        std::vector<uint8_t> r(size_t(ObsRec::bufferSize));
+        static std::vector<uint8_t> r(size_t(ObsRec::bufferSize)); // read into, never cleared
         AltGet(DbKind::Obs, id, r.data());
         MzQTreeAddObs(id, r.data(), 0);
     } else {
@@ -575,8 +611,16 @@ void MzQTreeInit() {
     newNode(t, region);
     t.counts = recordCounts();
     t.marks.assign(size_t(std::max(0, int(t.counts.conns))) + 1, 0);
+    const size_t objects = size_t(t.counts.comps) + t.counts.conns + t.counts.obstacles + t.counts.texts;
+    t.objects.reserve(objects);
+    // A guess at the entries (an object's pieces times the quadrants they reach); unused room is
+    // never touched.
+    t.entries.reserve(objects * 5);
+    t.pending.reserve(objects * 5);
     collectFootprintUsers(t);
+    t.bulk = true;
     buildFrom(workingSet());
+    placePending(t);
     mzQTreeValid = 1;
     if (DebugMode)
         OutFormat("%ld objects: Quad mem used = %ld, entry mem used = %ld\n", t.stats.storeCount,
@@ -675,6 +719,26 @@ int32_t MzQTreePinNet(int32_t comp, int32_t pin) {
     return pinNet(comp, pin);
 }
 
+bool MzQTreePadLayers(int32_t comp, int32_t pin, uint32_t& layers) {
+    if (!tree)
+        return false;
+    const auto it = tree->objects.find(objectKey(QTreePad, comp));
+    if (it == tree->objects.end())
+        return false;
+    for (int32_t index : it->second) {
+        const Entry& e = tree->entries[size_t(index)];
+        if (e.subId == uint16_t(pin) && e.kind == QTreePad) {
+            DbRec h;
+            DbGet(&h);
+            if (h.layerCount > 32)
+                return false;
+            layers = e.layerMask;
+            return true;
+        }
+    }
+    return false;
+}
+
 void MzQTreeStore(int32_t id, int32_t subId, int kind, int layer, int32_t net, int flags, int32_t x1, int32_t y1,
                   int32_t x2, int32_t y2, int erase) {
     if (!tree)
@@ -708,13 +772,22 @@ void MzQTreeAddComp(int32_t compId, const void* comp, int erase) {
     std::vector<bool> routing(size_t(std::max<int>(h.layerCount, 0)) + 1, false);
     for (int layer : routingLayers())
         routing[size_t(layer)] = true;
-    uint8_t pad[SymPad::size], loc[CompPadLocRec::size];
+    uint8_t pad[SymPad::size], loc[CompPadLocRec::size], def[ThruPad::size];
     for (int32_t pin = 1; pin <= pads; ++pin) {
         QBox box{INT32_MAX, INT32_MAX, INT32_MIN, INT32_MIN};
         bool any = false, allRound = true, allSquare = true;
         std::vector<std::pair<int, QBox>> onLayers;
+        int padstack = -1; // the pad's, once the first layer is read
         for (int layer = 1; layer <= h.layerCount; ++layer) {
+            // A layer where the pad's padstack has no pad (as CompPadLoc reads it) is passed
+            // without placing the pad.
+            if (padstack >= 0) {
+                ThruGetLev(padstack, layer, def);
+                if (getField(def, ThruPad::shape) == ThruShapeNone)
+                    continue;
+            }
             CompPadLoc(compId, pin, layer, pad, loc);
+            padstack = getField(pad, SymPad::padstack);
             const int shape = getField(loc, CompPadLocRec::shape);
             if (shape == ThruShapeNone)
                 continue;
@@ -742,6 +815,40 @@ void MzQTreeAddComp(int32_t compId, const void* comp, int erase) {
     }
 }
 
+namespace {
+
+// What a via's entry keeps of its padstack: its largest radius over the routing layers, whether
+// it is square there, the layers it has copper on and whether its box is the same on each.
+ViaShape readViaShape(int via, const DbRec& h) {
+    ViaShape v;
+    for (int layer : routingLayers()) {
+        v.reach = std::max(v.reach, ThruGetRadius(via, layer, 0, nullptr));
+        const auto* def = static_cast<const uint8_t*>(ThruGetLevPtr(via, layer));
+        if (def && getField(def, ThruPad::shape) == ThruShapeSquare)
+            v.flags = QTreeSquare;
+    }
+    v.uniform = h.layerCount <= 32;
+    for (int layer = 1; layer <= h.layerCount && v.uniform; ++layer) {
+        if (!ThruIsDefined(via, layer))
+            continue;
+        v.uniform = ThruGetRadius(via, layer, 0, nullptr) == v.reach;
+        v.mask |= 1u << (layer - 1);
+    }
+    return v;
+}
+
+// Read once per padstack while the whole tree is built (padstacks do not change then).
+ViaShape viaShape(Tree& t, int via, const DbRec& h) {
+    if (!t.bulk)
+        return readViaShape(via, h);
+    const auto [it, fresh] = t.viaShapes.try_emplace(via);
+    if (fresh)
+        it->second = readViaShape(via, h);
+    return it->second;
+}
+
+} // namespace
+
 void MzQTreeAddConn(const void* conn, int32_t connId, int32_t first, int32_t last, int erase) {
     if (!tree)
         return;
@@ -762,17 +869,8 @@ void MzQTreeAddConn(const void* conn, int32_t connId, int32_t first, int32_t las
         const int32_t half = getField(a, ConnCorner::width) / 2;
         const uint8_t* b = element(conn, ConnRec::corners, i + 1);
         if ((getField(b, ConnCorner::flags) & ConnCornerArcCentre) && i + 2 < n) {
-            const uint8_t* e = element(conn, ConnRec::corners, i + 2);
-            DbArc arc{};
-            arc.startX = getField(a, ConnCorner::x);
-            arc.startY = getField(a, ConnCorner::y);
-            arc.centreX = getField(b, ConnCorner::x);
-            arc.centreY = getField(b, ConnCorner::y);
-            arc.endX = getField(e, ConnCorner::x);
-            arc.endY = getField(e, ConnCorner::y);
-            arc.direction = (getField(b, ConnCorner::flags) & ConnCornerClockwise) ? DbArcCw : DbArcCcw;
-            QBox box{};
-            DistArcExtent(&arc, &box.x1, &box.y1, &box.x2, &box.y2);
+            const ArcBox arc = arcBounds(connArcAt(conn, i));
+            const QBox box{arc.x1, arc.y1, arc.x2, arc.y2};
             store(uint16_t(connId), uint16_t(i), QTreeConn, layer, net, QTreeArc, widened(box, half));
             ++i;
             continue;
@@ -784,31 +882,15 @@ void MzQTreeAddConn(const void* conn, int32_t connId, int32_t first, int32_t las
     }
     DbRec h;
     DbGet(&h);
-    const std::vector<int> layers = routingLayers();
     for (int32_t i = first; i <= last; ++i) {
         const uint8_t* c = element(conn, ConnRec::corners, i);
         const int via = getField(c, ConnCorner::via);
         if (via == 0 || via > h.padstackCount)
             continue;
-        int32_t reach = 0;
-        uint8_t flags = QTreeRound;
-        for (int layer : layers) {
-            reach = std::max(reach, ThruGetRadius(via, layer, 0, nullptr));
-            const auto* def = static_cast<const uint8_t*>(ThruGetLevPtr(via, layer));
-            if (def && getField(def, ThruPad::shape) == ThruShapeSquare)
-                flags = QTreeSquare;
-        }
-        uint32_t mask = 0;
-        bool uniform = h.layerCount <= 32;
-        for (int layer = 1; layer <= h.layerCount && uniform; ++layer) {
-            if (!ThruIsDefined(via, layer))
-                continue;
-            uniform = ThruGetRadius(via, layer, 0, nullptr) == reach;
-            mask |= 1u << (layer - 1);
-        }
+        const ViaShape v = viaShape(*tree, via, h);
         const int32_t x = getField(c, ConnCorner::x), y = getField(c, ConnCorner::y);
-        store(uint16_t(connId), uint16_t(i), QTreeConn, 0, net, flags, widened({x, y, x, y}, reach), uint16_t(via), mask,
-              uniform);
+        store(uint16_t(connId), uint16_t(i), QTreeConn, 0, net, v.flags, widened({x, y, x, y}, v.reach),
+              uint16_t(via), v.mask, v.uniform);
     }
 }
 
@@ -826,7 +908,7 @@ void MzQTreeAddObs(int32_t obsId, const void* obs, int erase) {
     const int16_t owner = getField(obs, ObsRec::owner);
     const size_t size = size_t(std::clamp<int>(ObsRec::sizeFor(getField(obs, ObsRec::cornerCount)),
                                                ObsRec::headerSize, ObsRec::bufferSize));
-    std::vector<uint8_t> copy(size_t(ObsRec::bufferSize));
+    static std::vector<uint8_t> copy(size_t(ObsRec::bufferSize)); // one placement at a time
     auto placeBy = [&](int32_t comp) {
         std::copy_n(static_cast<const uint8_t*>(obs), size, copy.begin());
         if (comp > 0) {
@@ -934,23 +1016,20 @@ void MzQTreeGatherConn(const void* conn, int32_t first, int32_t last, QTreeGathe
         QBox box = spanning(getField(a, ConnCorner::x), getField(a, ConnCorner::y), getField(b, ConnCorner::x),
                             getField(b, ConnCorner::y));
         const int32_t segment = i;
+        bool arc = false;
         if (i < n - 2 && (getField(b, ConnCorner::flags) & ConnCornerArcCentre)) {
-            const uint8_t* e = element(conn, ConnRec::corners, i + 2);
-            DbArc arc{};
-            arc.startX = getField(a, ConnCorner::x);
-            arc.startY = getField(a, ConnCorner::y);
-            arc.centreX = getField(b, ConnCorner::x);
-            arc.centreY = getField(b, ConnCorner::y);
-            arc.endX = getField(e, ConnCorner::x);
-            arc.endY = getField(e, ConnCorner::y);
-            arc.direction = (getField(b, ConnCorner::flags) & ConnCornerClockwise) ? DbArcCw : DbArcCcw;
-            DistArcExtent(&arc, &box.x1, &box.y1, &box.x2, &box.y2);
+            const ArcBox bounds = arcBounds(connArcAt(conn, i));
+            box = {bounds.x1, bounds.y1, bounds.x2, bounds.y2};
+            arc = true;
             ++i;
         }
         const uint8_t* s = element(conn, ConnRec::corners, segment);
         const uint8_t* t = element(conn, ConnRec::corners, segment + 1);
-        Filter f{static_cast<const uint8_t*>(conn), getField(s, ConnCorner::x), getField(s, ConnCorner::y),
-                 getField(t, ConnCorner::x), getField(t, ConnCorner::y), clamp32(distance)};
+        // Round pads and vias are passed over by their distance to a straight segment; an arc
+        // is no segment between its corners, so only its box decides.
+        Filter f{static_cast<const uint8_t*>(conn), getField(s, ConnCorner::x),
+                 getField(s, ConnCorner::y),        getField(t, ConnCorner::x),
+                 getField(t, ConnCorner::y),        arc ? INT32_MAX : clamp32(distance)};
         gatherInto(widened(box, distance), layer, list, segmentSeen, f);
     }
 }

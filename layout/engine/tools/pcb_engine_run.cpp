@@ -4,14 +4,11 @@
 #include "pcb/commands.h"
 #include "pcb/engine_host.h"
 
-#include "boarddb/args.h"
 #include "boarddb/conn_rec.h"
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
-#include "boarddb/lang.h"
 
 #include <cstdio>
-#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -31,13 +28,8 @@ int main(int argc, char** argv) {
         return 2;
     }
     const std::string board = argv[1];
-    SetWorkFolder(std::filesystem::absolute(board).parent_path().string().c_str());
-    ParseArgs("-b");
-    LangInit("LAYOUT.CTL");
-    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "pcb_engine_run") != 1) {
-        std::fprintf(stderr, "pcb_engine_run: the board database library did not start\n");
-        return 1;
-    }
+    if (const int failed = pcb::startBoardTool("pcb_engine_run", board))
+        return failed;
     pcb::EngineHost host;
     if (host.open(board) != 1) {
         std::fprintf(stderr, "pcb_engine_run: cannot open %s: %s\n", board.c_str(), host.lastMessage().c_str());

@@ -1,15 +1,10 @@
 // pcb_statistics BOARD.qel: loads a board and prints its design statistics, the table of the
 // statistics dialog: one line per row with its label, the figure of the enabled objects and
 // the figure of all objects.
+#include "pcb/engine_host.h"
 #include "pcb/statistics.h"
 
-#include "boarddb/args.h"
-#include "boarddb/database.h"
-#include "boarddb/design_files.h"
-#include "boarddb/lang.h"
-
 #include <cstdio>
-#include <filesystem>
 #include <map>
 #include <string>
 
@@ -18,14 +13,11 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "usage: pcb_statistics BOARD.qel\n");
         return 2;
     }
-    // Logs and recovery files go beside the board.
-    const std::string folder = std::filesystem::absolute(argv[1]).parent_path().string();
-    SetWorkFolder(folder.c_str());
-    ParseArgs("-b");
-    LangInit("LAYOUT.CTL");
-    if (DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "pcb_statistics") != 1 ||
-        DbLoad(argv[1], DbLoadDesign) != 1) {
-        std::fprintf(stderr, "pcb_statistics: cannot load %s\n", argv[1]);
+    if (const int failed = pcb::startBoardTool("pcb_statistics", argv[1]))
+        return failed;
+    pcb::EngineHost host;
+    if (host.open(argv[1]) != 1) {
+        std::fprintf(stderr, "pcb_statistics: cannot load %s: %s\n", argv[1], host.lastMessage().c_str());
         return 1;
     }
     pcb::recalc();

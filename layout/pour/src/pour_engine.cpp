@@ -390,7 +390,9 @@ void Filler::isolation() {
     const int32_t ownUid = getField(obs_, ObsRec::uid);
     for (const Area& a : objects_.areas) {
         if (a.kind == ObsKindCopperVoid) {
-            add(PourPolygon(a.polygon, f), a.owner, 0, true);
+            // A void below the pour's Z order is filled over.
+            if (a.zOrder >= ownZ)
+                add(PourPolygon(a.polygon, f), a.owner, 0, true);
             continue;
         }
         if (a.uid == ownUid || (hasNet && a.net == f_.net) || (a.kind == ObsKindCopperPour && a.zOrder < ownZ))
@@ -748,6 +750,19 @@ bool Filler::zone() {
                 return report(text);
             }
         }
+    }
+    // Corners on one point or one line enclose nothing: the fill would be strokes along the line.
+    long double twiceArea = 0;
+    for (size_t i = 0; i < pts.size(); ++i) {
+        const auto& a = pts[i];
+        const auto& b = pts[(i + 1) % pts.size()];
+        twiceArea += (long double)a.first * b.second - (long double)b.first * a.second;
+    }
+    if (pts.size() < 3 || std::abs(twiceArea) < 0.5L) {
+        char text[120];
+        std::snprintf(text, sizeof text, "Zone outline encloses no area\nnear(%d,%d)\n",
+                      PourFromGridX(pts.front().first), PourFromGridY(pts.front().second));
+        return report(text);
     }
     f_.zone = PourPolygon(pts, f);
     f_.zone.owner = self_;

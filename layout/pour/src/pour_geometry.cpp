@@ -62,26 +62,28 @@ bool inRange(double t, double tol) {
     return t >= -tol && t <= 1 + tol;
 }
 
-// The roots u of the line p + u d on the circle (c, r).
+// The roots u of the line p + u d on the circle (c, r). A line whose nearest approach to the
+// centre is within a unit of the radius touches the circle at that nearest point: corners are
+// rounded to whole units, and near a tangent the two roots of a line that cuts the circle by a
+// fraction of a unit lie far apart along it (on a radius of 10000, 0.1 units inside gives roots
+// 45 units either side of the touching point), so that one of them would cut a stroke in the
+// wrong place.
 int lineCircle(double px, double py, double dx, double dy, double cx, double cy, double r, double u[2]) {
-    const double fx = px - cx, fy = py - cy;
     const double a = dx * dx + dy * dy;
     if (a < 1e-12)
         return 0;
-    const double b = 2 * (fx * dx + fy * dy);
-    const double c = fx * fx + fy * fy - r * r;
-    double disc = b * b - 4 * a * c;
-    if (disc < 0) {
-        // A line that passes within a hundredth of a unit of the circle touches it.
-        const double gap = std::sqrt(-disc) / (2 * a) * std::sqrt(a);
-        if (gap > 0.01)
-            return 0;
-        disc = 0;
+    const double foot = ((cx - px) * dx + (cy - py) * dy) / a;
+    const double nearest = std::hypot(px + foot * dx - cx, py + foot * dy - cy);
+    if (std::abs(nearest - r) <= 1.0) {
+        u[0] = u[1] = foot;
+        return 1;
     }
-    const double s = std::sqrt(disc);
-    u[0] = (-b - s) / (2 * a);
-    u[1] = (-b + s) / (2 * a);
-    return s == 0 ? 1 : 2;
+    if (nearest > r)
+        return 0;
+    const double half = std::sqrt(r * r - nearest * nearest) / std::sqrt(a);
+    u[0] = foot - half;
+    u[1] = foot + half;
+    return 2;
 }
 
 void crossLineLine(const PourEdge& e, const PourEdge& w, std::vector<double>& at) {
@@ -118,10 +120,12 @@ void crossArcArc(const PourEdge& e, const PourEdge& w, std::vector<double>& at) 
     const double dx = double(w.cx) - e.cx, dy = double(w.cy) - e.cy;
     const double d = std::hypot(dx, dy);
     const double r1 = e.radius, r2 = w.radius;
-    if (d < 1e-9 || d > r1 + r2 + 0.01 || d < std::abs(r1 - r2) - 0.01)
+    if (d < 1e-9 || d > r1 + r2 + 1.0 || d < std::abs(r1 - r2) - 1.0)
         return; // concentric arcs share no crossing; a shared stretch is judged by the inside test
     const double a = (r1 * r1 - r2 * r2 + d * d) / (2 * d);
-    const double h = std::sqrt(std::max(0.0, r1 * r1 - a * a));
+    // Circles within a unit of touching touch on the line of centres (as a line and a circle do).
+    const bool touching = std::abs(d - (r1 + r2)) <= 1.0 || std::abs(d - std::abs(r1 - r2)) <= 1.0;
+    const double h = touching ? 0.0 : std::sqrt(std::max(0.0, r1 * r1 - a * a));
     const double mx = e.cx + a * dx / d, my = e.cy + a * dy / d;
     const ArcSpan se = arcSpan(e), sw = arcSpan(w);
     const double et = paramTolerance(e), wt = paramTolerance(w);
@@ -138,6 +142,14 @@ void crossArcArc(const PourEdge& e, const PourEdge& w, std::vector<double>& at) 
 bool boxesMeet(const PourEdge& a, const PourEdge& b, int32_t margin) {
     return int64_t(a.xmax) + margin >= b.xmin && int64_t(b.xmax) + margin >= a.xmin &&
            int64_t(a.y2) + margin >= b.y1 && int64_t(b.y2) + margin >= a.y1;
+}
+
+// The parameter along e of the point of e nearest to (x, y).
+double parameterOf(const PourEdge& e, double x, double y) {
+    if (e.kind == PourEdgeArc)
+        return arcFraction(arcSpan(e), std::atan2(y - e.cy, x - e.cx));
+    const double dx = double(e.x2) - e.x1, dy = double(e.y2) - e.y1, l2 = dx * dx + dy * dy;
+    return l2 > 0 ? ((x - e.x1) * dx + (y - e.y1) * dy) / l2 : 0.0;
 }
 
 } // namespace
@@ -375,6 +387,12 @@ void PourCrossEdge(const PourEdge& e, const PourOutline& o, std::vector<double>&
             crossLineArc(w, e, false, at);
         else if (e.kind == PourEdgeArc && w.kind == PourEdgeArc)
             crossArcArc(e, w, at);
+        // An end of an outline edge lying on e is where e may go from along the outline to inside
+        // it: at a bend the side of one track's outline ends on the cap of the other's, and meets
+        // it at a tangent, where the crossing itself cannot be found reliably.
+        for (const auto& [x, y] : {std::pair{w.x1, w.y1}, std::pair{w.x2, w.y2}})
+            if (PourPointDistance(e, x, y) <= 1.0)
+                at.push_back(std::clamp(parameterOf(e, x, y), 0.0, 1.0));
     }
 }
 

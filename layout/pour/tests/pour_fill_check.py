@@ -2,7 +2,10 @@
 """Checks a copper fill with shapely, from the fill's strokes and the board's objects alone.
 
 Input lines (board base units):
-  PARAM net tolerance tie_width tie_count_max
+  PARAM net tolerance tie_width tie_count_max [inside]
+                                      inside 1: the outline's extents define the fill, so the copper
+                                      stays inside the outline itself; a pour of no net keeps every
+                                      piece of copper (no island check)
   ZONE x y x y ...                    the pour's outline
   FILLW width                         the fill width
   L x1 y1 x2 y2 w | T x1 y1 x2 y2 w | A x1 y1 cx cy x2 y2 r w   the fill's strokes
@@ -38,6 +41,7 @@ def stroke(points, w):
 
 def main(path):
     net = tol = tie_w = tie_max = 0
+    inside = False
     fill_w = 0
     zone = None
     strokes, ties, pads, tracks, blocks = [], [], [], [], []
@@ -48,6 +52,7 @@ def main(path):
         k, v = f[0], [float(x) for x in f[1:]]
         if k == "PARAM":
             net, tol, tie_w, tie_max = int(v[0]), v[1], v[2], int(v[3])
+            inside = len(v) > 4 and v[4] == 1
         elif k == "ZONE":
             zone = Polygon(list(zip(v[0::2], v[1::2])))
         elif k == "FILLW":
@@ -75,8 +80,9 @@ def main(path):
         return
     copper = unary_union(strokes)
 
-    # The fill stays inside its outline; the outline's own stroke reaches half a width beyond it.
-    outside = copper.difference(zone.buffer(fill_w / 2 + tol))
+    # The fill stays inside its outline; the outline's own stroke reaches half a width beyond it
+    # unless the outline's extents define the fill.
+    outside = copper.difference(zone.buffer((0 if inside else fill_w / 2) + tol))
     if outside.area > tol * tol:
         faults.append("copper outside the outline: area %.0f" % outside.area)
 
@@ -113,9 +119,11 @@ def main(path):
             faults.append("pad at %s is not tied" % (c,))
         tied += 1
 
-    # Islands: every piece of copper reaches copper of the pour's net.
-    own = unary_union([s for n, s, _, _ in pads if n == net] + [s for n, s, _ in tracks if n == net])
+    # Islands: every piece of copper reaches copper of the pour's net (a pour of no net keeps all).
     pieces = list(copper.geoms) if copper.geom_type == "MultiPolygon" else [copper]
+    if net == 0:
+        pieces = []
+    own = unary_union([s for n, s, _, _ in pads if n == net] + [s for n, s, _ in tracks if n == net])
     for p in pieces:
         if not p.intersects(own):
             faults.append("island at %s" % p.representative_point().wkt)

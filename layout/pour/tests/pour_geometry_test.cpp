@@ -63,3 +63,29 @@ TEST(PourGeometry, ArcsArePiecesOfAtMostAQuarterTurnWithTheEngineQuadrants) {
 }
 
 } // namespace
+
+// At a bend the side of one track's outline meets the cap of the other's at a tangent: the cap is
+// cut there, the part inside the other outline goes and the part along its cap stays (the bend
+// of the report, 0-600-1000 at 45 degrees, and a sharp one at any angle, in pour units).
+TEST(PourGeometry, CapsAreCutWhereTheOtherOutlineTouchesThemAtBends) {
+    struct Case {
+        int32_t x1, y1, x2, y2, x3, y3, d;
+    } cases[] = {{90000, 36000, 126000, 36000, 150000, 60000, 1260},
+                 {1008000, 288000, 1088016, 394176, 929344, 256256, 11040}};
+    for (const Case& c : cases) {
+        const PourOutline first = PourStadium(c.x1, c.y1, c.x2, c.y2, c.d, 600);
+        const PourOutline second = PourStadium(c.x2, c.y2, c.x3, c.y3, c.d, 600);
+        for (const PourEdge& e : first.edges) {
+            std::vector<PourEdge> kept;
+            bool whole = false;
+            PourCutEdge(e, second, false, kept, whole);
+            if (whole)
+                kept = {e};
+            for (const PourEdge& k : kept)
+                for (double t : {0.1, 0.5, 0.9}) {
+                    const PourPoint p = PourEdgeAt(k, t);
+                    EXPECT_NE(PourWinding(second, p.x, p.y, 2), PourSide::Inside) << p.x << "," << p.y;
+                }
+        }
+    }
+}

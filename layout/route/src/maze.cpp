@@ -1,6 +1,7 @@
 #include "pcb/route/maze.h"
 
 #include "pcb/route/object_list.h"
+#include "pcb/route/route_attempt.h"
 #include "pcb/route/route_goal.h"
 #include "pcb/route/route_mode.h"
 #include "pcb/route/wave.h"
@@ -247,10 +248,10 @@ int MazeWindowFromBoard() {
     const int64_t hh = (int64_t(h.maxY) + 7 * int64_t(g) - oy + g - 1) / g;
     if (ox < INT32_MIN || oy < INT32_MIN)
         return MazeSetWindow(0, 0, 0, 0);
-    if (w > kMaxMapSteps || hh > kMaxMapSteps) {
-        // A board larger than the map is routed window by window: the strategy's route box,
-        // with the map's border, from the board's lower left corner; routing a connection
-        // moves the window to it.
+    if (w > kMaxMapSteps || hh > kMaxMapSteps || RouterObjectsOnBoard() > kUrObjCapacity - 2) {
+        // A board larger than the map, or with more objects than the router's list, is routed
+        // window by window: the strategy's route box, with the map's border, from the board's
+        // lower left corner; routing a connection moves the window to it.
         readStrategy();
         const int32_t bw = getField(strategy().data(), SfRec::boxWidth), bh = getField(strategy().data(), SfRec::boxHeight);
         const int ok = MazeSetWindow(int32_t(ox), int32_t(oy), std::clamp(bw + 14, 40, kMaxMapSteps),
@@ -656,8 +657,20 @@ void MazeReset(int clearMarks, int hardMode) {
             continue;
         for (int p = 0; p < mazeGeo.planes; ++p) {
             uint8_t* row = r.data() + size_t(p) * size_t(mazeGeo.FW);
-            for (int x = 1; x < mazeGeo.FW - 1; ++x)
+            // Free cells stay free (table[0] is 0): most of a map is free, so runs of eight free
+            // cells are passed over at once.
+            const int end = mazeGeo.FW - 1;
+            for (int x = 1; x < end;) {
+                uint64_t eight = 0;
+                if (x + 8 <= end)
+                    std::memcpy(&eight, row + x, 8);
+                if (x + 8 <= end && eight == 0) {
+                    x += 8;
+                    continue;
+                }
                 row[x] = table[row[x]];
+                ++x;
+            }
         }
     }
     mazeGeo.touched[0] = mazeGeo.touched[1] = 30000;

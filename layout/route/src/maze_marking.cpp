@@ -409,12 +409,7 @@ int MapViaBlocks() {
         const UrObj u = urObj(i);
         if (u.kind != ObjPad)
             continue;
-        for (int layer = 1; layer <= layerCount(); ++layer) {
-            if (!layerRoutable(layer))
-                continue;
-            const PadShape p = padShape(u.id, u.aux, layer);
-            if (!p.exists)
-                continue;
+        forPadLayers(u.id, u.aux, [&](int layer, const PadShape& p) {
             const int32_t spacing = mazeLayers()[size_t(layer)].spacing[1][2];
             for (int k = 1; k <= vias; ++k) {
                 const PadDef d = padDef(k, layer);
@@ -446,7 +441,7 @@ int MapViaBlocks() {
                     CostClassOr(cellX(std::min(p.x, q.x)), cellY(lo) + 1, cellX(std::max(p.x, q.x)), cellY(hi) - 1, layer, 0x10);
                 }
             }
-        }
+        });
     }
     return 1;
 }

@@ -15,6 +15,7 @@ namespace {
 std::vector<UrObj> entries;
 int count = 0;
 bool valid = false;
+bool overflowed = false;
 int lowConn = kUrObjCapacity, highConn = 0;
 } // namespace
 
@@ -46,6 +47,11 @@ void UrObjListInit() {
     entries[1] = UrObj{ObjEdge, kObjNoRip, 0, 0, 0};
     count = 1;
     valid = true;
+    overflowed = false;
+}
+
+bool urObjOverflowed() {
+    return overflowed;
 }
 
 int UrObjAdd(int kind, int flags, int id, int aux, int net) {
@@ -55,6 +61,7 @@ int UrObjAdd(int kind, int flags, int id, int aux, int net) {
         return 0;
     if (count + 1 > kUrObjCapacity - 1) {
         UrObjListReset();
+        overflowed = true;
         return 0;
     }
     if (kind != ObjPad && kind != ObjConn && kind != ObjObstacle && kind != ObjText)

@@ -664,6 +664,34 @@ bool overlaps(const int32_t w[4], int32_t l, int32_t b, int32_t r, int32_t t) {
 int32_t displayWindow[4]; // min x, max x, min y, max y
 } // namespace
 
+int64_t RouterObjectsOnBoard() {
+    readHeader();
+    // As the lists below would load them over the whole board, texts on any layer.
+    std::vector<int> padsOf(size_t(std::max<int>(header().footprintCount, 0)) + 1, -1);
+    int64_t n = header().connCount;
+    for (int id = ObsBoardFirst(); id > 0; id = ObsNext(id))
+        ++n;
+    for (int id = TextBoardFirst(); id > 0; id = TextNext(id))
+        ++n;
+    uint8_t c[CompRec::size];
+    for (int comp = 1; comp <= header().compCount; ++comp) {
+        AltGet(DbKind::Comp, comp, c);
+        const int fp = getField(c, CompRec::footprint);
+        if (fp <= 0)
+            continue;
+        if (fp < int(padsOf.size())) {
+            if (padsOf[size_t(fp)] < 0)
+                padsOf[size_t(fp)] = padCount(comp);
+            n += padsOf[size_t(fp)];
+        }
+        for (int id = ObsCompFirst(comp); id > 0; id = ObsNext(id))
+            ++n;
+        for (int id = TextCompFirst(comp); id > 0; id = TextNext(id))
+            ++n;
+    }
+    return n;
+}
+
 int DisplayListPads() {
     uint8_t c[CompRec::size];
     for (int id = 1; id <= header().compCount; ++id) {
@@ -806,10 +834,15 @@ int UrObjValidate(int reload) {
         reload = 0;
     const int sameGrid = mzGridInit();
     const MazeGeometry& g = mazeGeometry();
-    displayWindow[0] = std::min<int32_t>(g.originX, header().visMinX);
-    displayWindow[1] = std::max<int32_t>(g.originX + g.W * g.grid, header().visMaxX);
-    displayWindow[2] = std::min<int32_t>(g.originY, header().visMinY);
-    displayWindow[3] = std::max<int32_t>(g.originY + g.H * g.grid, header().visMaxY);
+    // A map over the whole board lists what the view shows too; a window of the board lists
+    // only itself, so that the board's other objects do not fill the list.
+    const bool view = !g.windowed;
+    displayWindow[0] = view ? std::min<int32_t>(g.originX, header().visMinX) : g.originX;
+    displayWindow[1] =
+        view ? std::max<int32_t>(g.originX + g.W * g.grid, header().visMaxX) : g.originX + g.W * g.grid;
+    displayWindow[2] = view ? std::min<int32_t>(g.originY, header().visMinY) : g.originY;
+    displayWindow[3] =
+        view ? std::max<int32_t>(g.originY + g.H * g.grid, header().visMaxY) : g.originY + g.H * g.grid;
     if (reload)
         MapEraseConns();
     if (reload || !urObjValid()) {

@@ -29,8 +29,10 @@
 #include "boarddb/texts.h"
 
 #include <algorithm>
+#include <climits>
 #include <cmath>
 #include <cstdio>
+#include <cstdlib>
 #include <vector>
 
 namespace pcb {
@@ -690,6 +692,18 @@ int PrepConn(uint8_t* conn) {
     PadSideBlock(getField(conn, ConnRec::fromComp), getField(conn, ConnRec::fromPin));
     PadSideBlock(getField(conn, ConnRec::toComp), getField(conn, ConnRec::toPin));
     NetObjectsPrep(urObj(g.objIndex).net);
+    // Pads of other nets round the connection keep the path at its spacing: the band is
+    // blocked over the connection's box grown by half its size and at least 16 grid steps.
+    const int64_t reach = std::max<int64_t>(16 * int64_t(mazeGeometry().grid),
+                                            std::max(std::abs(int64_t(g.srcPoint[0]) - g.tgtPoint[0]),
+                                                     std::abs(int64_t(g.srcPoint[1]) - g.tgtPoint[1])) /
+                                                2);
+    auto clamp32 = [](int64_t v) { return int32_t(std::clamp<int64_t>(v, INT32_MIN, INT32_MAX)); };
+    const int32_t region[4] = {clamp32(int64_t(std::min(g.srcPoint[0], g.tgtPoint[0])) - reach),
+                               clamp32(int64_t(std::min(g.srcPoint[1], g.tgtPoint[1])) - reach),
+                               clamp32(int64_t(std::max(g.srcPoint[0], g.tgtPoint[0])) + reach),
+                               clamp32(int64_t(std::max(g.srcPoint[1], g.tgtPoint[1])) + reach)};
+    PadBandBlock(region, g.trackWidth / 2);
     ExitListClear();
     return 1;
 }

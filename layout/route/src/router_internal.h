@@ -55,5 +55,15 @@ struct PadShape {
 };
 PadShape padShape(int comp, int pin, int layer);
 int padCount(int comp);
+// Calls fn(layer, shape) for each routable layer on which the pad has copper.
+template <class F> void forPadLayers(int comp, int pin, F&& fn) {
+    for (int layer = 1; layer <= layerCount(); ++layer) {
+        if (!layerRoutable(layer))
+            continue;
+        const PadShape p = padShape(comp, pin, layer);
+        if (p.exists)
+            fn(layer, p);
+    }
+}
 
 } // namespace pcb::route_detail

@@ -24,6 +24,8 @@
 
 #include <algorithm>
 #include <array>
+#include <climits>
+#include <cmath>
 #include <cstdio>
 #include <cstring>
 #include <random>
@@ -119,6 +121,23 @@ int32_t newNet(const std::string& text) {
     return id;
 }
 
+int32_t padFootprint(int32_t padstack, const std::vector<std::pair<int32_t, int32_t>>& pads) {
+    std::vector<uint8_t> fp(SymRec::sizeFor(int32_t(pads.size())));
+    setField(fp.data(), SymRec::name,
+             nameId(pads.size() == 1 ? std::string("TP") : "TP" + std::to_string(pads.size())));
+    setField(fp.data(), SymRec::padCount, int16_t(pads.size()));
+    for (size_t k = 0; k < pads.size(); ++k) {
+        uint8_t* pad = element(fp.data(), SymRec::pads, int32_t(k));
+        setField(pad, SymPad::pinName, nameId(std::to_string(k + 1)));
+        setField(pad, SymPad::padstack, int16_t(padstack));
+        setField(pad, SymPad::x, pads[k].first);
+        setField(pad, SymPad::y, pads[k].second);
+    }
+    const int32_t footprint = SymCreate();
+    SymPut(footprint, fp.data());
+    return footprint;
+}
+
 void startRoutingDesign(const char* file, int layers) {
     CreateDatabase(file);
     DbRec h;
@@ -154,15 +173,7 @@ RouteBoard buildRouteBoard(const BoardSpec& spec) {
     h.gridDiv = kGrid;
     DbPut(&h);
 
-    // One footprint of one pad at its origin.
-    std::vector<uint8_t> fp(SymRec::sizeFor(1));
-    setField(fp.data(), SymRec::name, nameId("TP"));
-    setField(fp.data(), SymRec::padCount, int16_t(1));
-    uint8_t* pad = element(fp.data(), SymRec::pads, 0);
-    setField(pad, SymPad::pinName, nameId("1"));
-    setField(pad, SymPad::padstack, int16_t(board.padstack));
-    const int32_t footprint = SymCreate();
-    SymPut(footprint, fp.data());
+    const int32_t footprint = padFootprint(board.padstack);
 
     const int C = spec.columns, R = spec.rows;
     std::set<std::pair<int, int>> used; // grid points taken by pads and tracks
@@ -226,7 +237,91 @@ RouteBoard buildRouteBoard(const BoardSpec& spec) {
     return board;
 }
 
-std::string describeForClearance(int32_t conn) {
+std::vector<int32_t> buildPadBoard(const PadBoardSpec& spec) {
+    startRoutingDesign("pads.qel", spec.layers);
+    roundPadstack(1, "VIA24", kViaRadius, spec.layers);
+    const int32_t padstack = ThruCreate();
+    roundPadstack(padstack, "PAD", spec.padRadius, spec.layers);
+    DbRec h;
+    DbGet(&h);
+    h.gridDiv = spec.grid;
+    DbPut(&h);
+    const int32_t footprint = padFootprint(padstack);
+    std::vector<int32_t> comps;
+    int32_t x1 = INT32_MAX, y1 = INT32_MAX, x2 = INT32_MIN, y2 = INT32_MIN;
+    for (const auto& [x, y] : spec.pads) {
+        uint8_t c[CompRec::size] = {};
+        setField(c, CompRec::name, nameId("P" + std::to_string(comps.size() + 1)));
+        setField(c, CompRec::x, x);
+        setField(c, CompRec::y, y);
+        setField(c, CompRec::footprint, int16_t(footprint));
+        comps.push_back(CompCreate());
+        CompPut(comps.back(), c);
+        x1 = std::min(x1, x), y1 = std::min(y1, y), x2 = std::max(x2, x), y2 = std::max(y2, y);
+    }
+    std::vector<int32_t> conns;
+    for (const auto& [a, b] : spec.links) {
+        const int net = newNet("N" + std::to_string(conns.size() + 1));
+        putConn(comps[size_t(a)], 1, comps[size_t(b)], 1, net,
+                {{spec.pads[size_t(a)].first, spec.pads[size_t(a)].second, 0, 0},
+                 {spec.pads[size_t(b)].first, spec.pads[size_t(b)].second, 0, 0}});
+        conns.push_back(int32_t(conns.size() + 1));
+    }
+    for (int k : spec.keptOut) {
+        const auto [x, y] = spec.pads[size_t(k)];
+        keepout(0, x - spec.grid, y - spec.grid, x + spec.grid, y + spec.grid, ObsKindTraceKeepout);
+    }
+    const int32_t margin = 10 * spec.grid;
+    keepout(0, x1 - margin, y1 - margin, x2 + margin, y2 + margin, ObsKindBoardOutline);
+    writeStrategy(spec.layers, 100, 50);
+    DbCalcMinMax(0, 0);
+    return conns;
+}
+
+PadBoardSpec cornerPadSpec(uint64_t seed) {
+    std::mt19937_64 rng(seed);
+    auto pick = [&](int lo, int hi) { return lo + int(rng() % uint64_t(hi - lo + 1)); };
+    const int32_t step = 25 * kMil / 2; // half a grid step
+    PadBoardSpec spec;
+    spec.layers = pick(0, 1) ? 4 : 2;
+    spec.grid = 25 * kMil;
+    spec.padRadius = 15 * kMil;
+    const int32_t ax = 1000 * kMil, ay = 1000 * kMil;
+    const int32_t bx = ax + (pick(0, 1) ? 1 : -1) * pick(3, 12) * spec.grid;
+    const int32_t by = ay + (pick(0, 1) ? 1 : -1) * pick(3, 12) * spec.grid;
+    spec.pads = {{ax, ay}, {bx, by}};
+    spec.links = {{0, 1}};
+    const bool first = pick(0, 1);
+    spec.pads.emplace_back((first ? bx : ax) + pick(-1, 1) * step, (first ? ay : by) + pick(-1, 1) * step);
+    auto farFromAll = [&](int32_t x, int32_t y) {
+        for (const auto& [px, py] : spec.pads)
+            if (std::hypot(double(x - px), double(y - py)) < 60.0 * kMil)
+                return false;
+        return true;
+    };
+    for (int extra = pick(0, 3), tries = 0; extra > 0 && tries < 100; ++tries) {
+        const int32_t x = std::min(ax, bx) + pick(-4, 4 + std::abs(bx - ax) / spec.grid) * spec.grid;
+        const int32_t y = std::min(ay, by) + pick(-4, 4 + std::abs(by - ay) / spec.grid) * spec.grid;
+        if (farFromAll(x, y))
+            spec.pads.emplace_back(x, y), --extra;
+    }
+    return spec;
+}
+
+PadBoardSpec netRowsSpec(int nets, int keptOut) {
+    PadBoardSpec spec;
+    for (int k = 0; k < nets; ++k) {
+        const int32_t x = (k % 40) * 8 * kGrid, y = (k / 40) * 4 * kGrid;
+        spec.pads.emplace_back(x, y);
+        spec.pads.emplace_back(x + 3 * kGrid, y);
+        spec.links.emplace_back(2 * k, 2 * k + 1);
+        if (k < keptOut)
+            spec.keptOut.push_back(2 * k);
+    }
+    return spec;
+}
+
+std::string describeForClearance(int32_t conn, int32_t padRadius) {
     std::ostringstream out;
     DbRec h;
     DbGet(&h);
@@ -245,8 +340,8 @@ std::string describeForClearance(int32_t conn) {
             if ((getField(r.data(), ConnRec::fromComp) == id) || (getField(r.data(), ConnRec::toComp) == id))
                 net = getField(r.data(), ConnRec::net);
         }
-        out << "pad " << getField(padOut, SymPad::x) << " " << getField(padOut, SymPad::y) << " " << kPadRadius << " "
-            << net << "\n";
+        out << "pad " << getField(padOut, SymPad::x) << " " << getField(padOut, SymPad::y) << " " << padRadius
+            << " " << net << "\n";
     }
     for (int32_t c = 1; c <= h.connCount; ++c) {
         ConnGet(c, r.data());

@@ -5,6 +5,7 @@
 
 #include <cstdint>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace routetest {
@@ -41,12 +42,35 @@ RouteBoard buildRouteBoard(const BoardSpec& spec);
 void startRoutingDesign(const char* file, int layers);
 // A name record for the text; its id.
 int32_t nameId(const std::string& text);
+// A footprint of pads of one padstack at the given offsets from its origin, named 1, 2, ...;
+// its id.
+int32_t padFootprint(int32_t padstack, const std::vector<std::pair<int32_t, int32_t>>& pads = {{0, 0}});
 // A net of the given name with the boards' track width on every layer; its id.
 int32_t newNet(const std::string& text);
 // Writes the strategy used by the tests: pass 0 enabled with the maze.
 void writeStrategy(int layers, int retryCost, int layerCost);
-// A text description of the design for the outside checks: layers, pads, vias, tracks,
-// keep-outs and the connection's installed corners.
-std::string describeForClearance(int32_t conn);
+// A hand-made board: round pads of one size on the given grid, each at (x, y) in base units, and
+// unrouted two-pad connections between them (indexes into `pads`); a pad that no connection
+// reaches belongs to no net. A board outline around the pads, the test strategy.
+struct PadBoardSpec {
+    int layers = 2;
+    int32_t grid = kGrid;
+    int32_t padRadius = kPadRadius;
+    std::vector<std::pair<int32_t, int32_t>> pads;
+    std::vector<std::pair<int, int>> links;
+    std::vector<int> keptOut; // pads under a track keep-out of a grid step each way, every layer
+};
+// Builds it into a fresh design (BoardDb must be bound); the connection ids, in link order.
+std::vector<int32_t> buildPadBoard(const PadBoardSpec& spec);
+// A generated board of one connection (link 0, pads 0 and 1) on a 25-mil grid with 30-mil pads,
+// two or four layers: a pad of no net at or next to one corner of the connection's bounding box
+// and a few more scattered round it, so that often only one of the two L-shaped routes is clear.
+PadBoardSpec cornerPadSpec(uint64_t seed);
+// Rows of `nets` short two-pad connections, each pad's partner three grid steps to its right;
+// the first pads of the first `keptOut` connections under keep-outs (those cannot be routed).
+PadBoardSpec netRowsSpec(int nets, int keptOut);
+// A text description of the design for the outside checks: layers, pads (all of one radius),
+// vias, tracks, keep-outs and the connection's installed corners.
+std::string describeForClearance(int32_t conn, int32_t padRadius = kPadRadius);
 
 } // namespace routetest

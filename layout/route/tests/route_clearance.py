@@ -3,13 +3,29 @@
 Input (one object a line): spacing, layers, pads (x y radius net), connections with their
 corners (x y layer via width), obstacles (kind layer corners), the via radius. Prints "ok" or
 one line per violation, and the routed length.
+
+With --batch LIST it reads lines "BEFORE AFTER ROUTED WIDTH" and judges each board: the
+connection is routable when one of the two L-shaped routes between its ends (BEFORE, a track of
+that width) keeps the spacing from every pad of another net; a routable connection must have
+been routed (ROUTED 1), and a routed one must keep the rules (AFTER). One line per board.
 """
 import sys
 
 from shapely.geometry import LineString, Point, Polygon
 
 
-def main(path):
+def l_routes_clear(route, pads, spacing, width):
+    net, corners = route
+    (ax, ay), (bx, by) = corners[0][:2], corners[-1][:2]
+    foreign = [Point(px, py).buffer(r, resolution=64) for (px, py, r, pnet) in pads if pnet != net]
+    for bend in ((ax, by), (bx, ay)):
+        track = LineString([(ax, ay), bend, (bx, by)]).buffer(width / 2.0, resolution=64)
+        if all(track.distance(p) >= spacing for p in foreign):
+            return True
+    return False
+
+
+def main(path, routable_width=None, out=print):
     spacing = 0
     layers = 0
     pads, conns, obstacles = [], [], []
@@ -38,6 +54,9 @@ def main(path):
             obstacles.append((kind, layer, pts))
         elif f[0] == "vianet":
             via_radius = int(f[2])
+    if routable_width is not None:
+        out("routable" if l_routes_clear(route, pads, spacing, routable_width) else "blocked")
+        return
     net, corners = route
     problems = []
     # Copper of the route per layer: segments buffered by half their width, vias on every layer.
@@ -93,11 +112,30 @@ def main(path):
     length = sum(Point(corners[i][0], corners[i][1]).distance(Point(corners[i + 1][0], corners[i + 1][1]))
                  for i in range(len(corners) - 1))
     for p in problems:
-        print(p)
+        out(p)
     if not problems:
-        print("ok")
-    print("length %.0f" % length)
+        out("ok")
+    out("length %.0f" % length)
+
+
+def batch(listing):
+    for number, line in enumerate(open(listing), 1):
+        before, after, routed, width = line.split()
+        verdict = []
+        main(before, float(width), verdict.append)
+        lines = []
+        if routed == "1":
+            main(after, None, lines.append)
+        if routed == "1" and lines[0] != "ok":
+            print("board %d: %s" % (number, "; ".join(lines[:-1])))
+        elif routed != "1" and verdict[0] == "routable":
+            print("board %d: an L route is clear but the connection was not routed" % number)
+        else:
+            print("board %d: ok (%s)" % (number, verdict[0]))
 
 
 if __name__ == "__main__":
-    main(sys.argv[1])
+    if len(sys.argv) == 3 and sys.argv[1] == "--batch":
+        batch(sys.argv[2])
+    else:
+        main(sys.argv[1])

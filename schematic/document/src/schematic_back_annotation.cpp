@@ -229,20 +229,35 @@ int schematic::recordPinSwap(const std::string& pin1, const std::string& pin2, c
         return 0;
     }
     // The pin that holds a pin's number now: an earlier swap that moved it there is replaced by
-    // this one, so that successive swaps of one pin chain up.
+    // this one, so that successive swaps of one pin chain up. An exchange chains with the swaps
+    // committed and with those still waiting in this run (a board's swap file lists several
+    // exchanges of one gate, one after the other). The steps of a rotation all start from the
+    // numbers the run began with: one way, only committed swaps count.
+    const std::string earlierPrefix = "SWAPPIN(";
+    auto movesNumberOf = [&](const targetAttr& t, const std::string& pin) {
+        const std::string name = t.name();
+        const size_t end = earlierPrefix.size() + pin.size();
+        return t.isForTarget(key) && name.size() > end &&
+               strncasecmp(name.c_str(), (earlierPrefix + pin).c_str(), end) == 0 &&
+               (name[end] == ',' || name[end] == ')');
+    };
+    auto holderIn = [](const targetAttr& t) {
+        const std::string& value = t.value();
+        return value.substr(0, value.find_first_of(" ,"));
+    };
     auto holderOf = [&](const std::string& pin) -> std::string {
-        const std::string earlierName = "SWAPPIN(" + pin;
+        for (auto it = data.newSwapTargets.begin(); !oneWay && it != data.newSwapTargets.end(); ++it) {
+            if (!movesNumberOf(**it, pin))
+                continue;
+            std::string holder = holderIn(**it);
+            data.newSwapTargets.erase(it);
+            return holder;
+        }
         for (list2pNode* n = top.targets.head; n; n = n->next) {
             targetAttr* t = asTargetAttr(n->item);
-            if (!t || t->superseded || !t->isForTarget(key))
+            if (!t || t->superseded || !movesNumberOf(*t, pin))
                 continue;
-            const std::string name = t->name();
-            if (name.size() <= earlierName.size() ||
-                strncasecmp(name.c_str(), earlierName.c_str(), earlierName.size()) ||
-                (name[earlierName.size()] != ',' && name[earlierName.size()] != ')'))
-                continue;
-            const std::string& earlierValue = t->value();
-            std::string holder = earlierValue.substr(0, earlierValue.find_first_of(" ,"));
+            std::string holder = holderIn(*t);
             top.targets.remove(t);
             data.swappedTargets.emplace_back(t);
             return holder;

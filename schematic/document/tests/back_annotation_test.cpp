@@ -194,6 +194,60 @@ TEST_F(BackAnnotation, PinSwapsChainAndWaitForTheCommit) {
     EXPECT_TRUE(designData(fx.sch).swappedTargets.empty());
 }
 
+// A board's swap file often swaps one gate's pins several times; committed once at the end,
+// the swaps must chain exactly as if each had been committed alone. The expected numbers come
+// from moving the package numbers themselves: each swap exchanges the numbers of the pins that
+// now hold the two pins' numbers of the start.
+TEST_F(BackAnnotation, SeveralPinSwapsOfOneGateInOneRunChain) {
+    const std::vector<std::vector<std::pair<std::string, std::string>>> runs = {
+        {{"A", "B"}, {"B", "Y"}},
+        {{"A", "B"}, {"B", "A"}},
+        {{"A", "B"}, {"A", "B"}},
+        {{"A", "B"}, {"B", "Y"}, {"Y", "A"}},
+        {{"B", "Y"}, {"A", "B"}, {"A", "Y"}, {"B", "Y"}},
+    };
+    for (const auto& swaps : runs) {
+        std::map<std::string, std::string> numbers{{"A", "1"}, {"B", "2"}, {"Y", "3"}};
+        const std::map<std::string, std::string> atStart = numbers;
+        std::string what;
+        for (const auto& [p, q] : swaps) {
+            what += p + q + " ";
+            std::string* holdsP = nullptr;
+            std::string* holdsQ = nullptr;
+            for (auto& [pin, number] : numbers) {
+                if (number == atStart.at(p))
+                    holdsP = &number;
+                else if (number == atStart.at(q))
+                    holdsQ = &number;
+            }
+            if (holdsP && holdsQ)
+                std::swap(*holdsP, *holdsQ);
+            ASSERT_EQ(fx.sch.recordPinSwap(p, q, "U1", "A"), 0) << what;
+        }
+        std::string expected;
+        for (const auto& [pin, number] : numbers)
+            expected += (expected.empty() ? "" : " ") + pin + number;
+        ASSERT_EQ(fx.sch.commitSwapRecords(), 0);
+        EXPECT_EQ(numbersAfterSwaps(), expected) << what;
+
+        // Undo the run's records for the next one.
+        ASSERT_EQ(fx.sch.beginBackAnnotation(), 0);
+        for (list2pNode* n = fx.sch.targets.head; n;) {
+            list2pNode* next = n->next;
+            fx.sch.targets.remove(n->item);
+            delete static_cast<attribute*>(n->item);
+            n = next;
+        }
+    }
+
+    // The steps of a rotation move one number each, all from the numbers the run began with:
+    // B takes A's, Y takes B's, A takes Y's.
+    for (const auto& [p, q] : {std::pair{"A", "B"}, std::pair{"B", "Y"}, std::pair{"Y", "A"}})
+        ASSERT_EQ(fx.sch.recordPinSwap(p, q, "U1", "A", true), 0);
+    ASSERT_EQ(fx.sch.commitSwapRecords(), 0);
+    EXPECT_EQ(numbersAfterSwaps(), "A3 B1 Y2");
+}
+
 TEST_F(BackAnnotation, GateSwapsWithinAndBetweenDevices) {
     // Pins 1 (gate A) and 4 (gate B) of U1: the two instances trade gates.
     ASSERT_EQ(fx.sch.recordGateSwap("1", "4", "U1"), 0);

@@ -3,6 +3,7 @@
 #include "aliasserver/alias_interface.h"
 #include "capture/netlist/netlist_status.h"
 
+#include <algorithm>
 #include <cctype>
 
 namespace capture {
@@ -22,40 +23,91 @@ bool aliasMapper::openAliasFile(const std::string& path, const char* mode) {
     alias_.reset(aliasserver::createAliasInterface());
     if (!alias_)
         return false;
+    writing_ = mode && mode[0] == 'w';
     return alias_->openFile(path.c_str(), mode) == 0;
 }
 
 void aliasMapper::closeAliasFile() {
+    if (alias_ && writing_)
+        for (const auto& [name, pins] : instanceSubcircuits_)
+            if (std::find(definedSubcircuits_.begin(), definedSubcircuits_.end(), name) ==
+                definedSubcircuits_.end()) {
+                alias_->beginDevice(name, pins);
+                alias_->endDevice();
+            }
+    writing_ = false;
+    instanceSubcircuits_.clear();
+    definedSubcircuits_.clear();
+    pinOfNode_.clear();
     if (!alias_)
         return;
     alias_->closeFile(1);
     alias_.reset();
 }
 
-void aliasMapper::beginSubcircuit(const std::string& name, const std::vector<std::string>& pins) {
-    if (alias_ && !name.empty())
+void aliasMapper::beginSubcircuit(const std::string& name, const std::vector<std::string>& pins,
+                                  const std::vector<std::string>& nodes) {
+    pinOfNode_.clear();
+    for (size_t i = 0; i < pins.size() && i < nodes.size(); ++i)
+        if (nodes[i] != pins[i])
+            pinOfNode_.emplace(nodes[i], pins[i]);
+    if (alias_ && !name.empty()) {
         alias_->beginDevice(name, pins);
+        definedSubcircuits_.push_back(name);
+    }
 }
 
 void aliasMapper::endSubcircuit() {
+    pinOfNode_.clear();
     if (alias_)
         alias_->endDevice();
 }
 
+const std::string& aliasMapper::pinOfNode(const std::string& node) const {
+    auto it = pinOfNode_.find(node);
+    return it == pinOfNode_.end() ? node : it->second;
+}
+
 void aliasMapper::writeLine(const std::string& text) {
-    if (alias_ && !text.empty())
+    if (!alias_ || text.empty())
+        return;
+    if (pinOfNode_.empty()) {
         alias_->writeLine(text);
+        return;
+    }
+    // Each node of the line's "pin=node" pairs.
+    std::string line;
+    for (size_t i = 0; i < text.size();) {
+        const size_t equal = text.find('=', i);
+        if (equal == std::string::npos) {
+            line.append(text, i, std::string::npos);
+            break;
+        }
+        line.append(text, i, equal + 1 - i);
+        size_t end = text.find_first_of(" )\t\r\n", equal + 1);
+        if (end == std::string::npos)
+            end = text.size();
+        line += pinOfNode(text.substr(equal + 1, end - equal - 1));
+        i = end;
+    }
+    alias_->writeLine(line);
 }
 
 void aliasMapper::addDevice(const std::string& device, const std::string& subcircuit, const std::string& part,
                             const std::vector<std::string>& pins, const std::vector<std::string>& nodes) {
-    if (alias_ && !part.empty())
-        alias_->addInstance(device, subcircuit, part, pins, nodes, std::string());
+    if (!alias_ || part.empty())
+        return;
+    std::vector<std::string> written;
+    for (const std::string& node : nodes)
+        written.push_back(pinOfNode(node));
+    alias_->addInstance(device, subcircuit, part, pins, written, std::string());
+    if (!subcircuit.empty())
+        instanceSubcircuits_.try_emplace(subcircuit, pins);
 }
 
 void aliasMapper::addNodeAlias(const std::string& name, const std::string& alias) {
     if (alias_ && !name.empty() && !alias.empty())
-        alias_->addNodeAlias(name, alias);
+        alias_->addNodeAlias(name, pinOfNode(alias));
 }
 
 std::optional<std::string> aliasMapper::lookup(const std::string& name, int table) const {

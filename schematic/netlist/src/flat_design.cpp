@@ -29,8 +29,10 @@ int flattenDesign(sourceSchematic& root, const flattenOptions& options, flatDesi
     log.begin(options.log);
     log.location = root.path().empty() ? std::string("<new>") : root.path();
 
-    int status = ctx.flattenSchematic(root, options.expand, options.keepInterface, root.hierarchyPathText(), nullptr,
-                                      out.parts);
+    const std::string path = root.hierarchyPathText();
+    ctx.markerPath = options.localNames ? path : std::string();
+    int status = ctx.flattenSchematic(root, options.expand, options.keepInterface,
+                                      options.localNames ? std::string() : path, nullptr, out.parts);
     if (status != nlcode::aborted) {
         mergeStatus(status, ctx.joinPinNamedNets(out.parts));
         mergeStatus(status, ctx.classifyPins(out.parts));

@@ -77,6 +77,8 @@ void flatNet::absorb(flatNet& other) {
     other.labels.clear();
     pinEntries.insert(pinEntries.end(), other.pinEntries.begin(), other.pinEntries.end());
     other.pinEntries.clear();
+    other.pinEntryKeys_.clear();
+    other.pinEntriesIndexed_ = 0;
     members.splice(members.end(), other.members);
     other.forward = this;
     flags |= other.flags & (netflag::tiedHi | netflag::tiedLo | netflag::noConnect);
@@ -186,11 +188,37 @@ void flatNet::addSortedPin(const std::string& partName, const std::string& pinNa
     sortedPins.insert(at, std::move(entry));
 }
 
+namespace {
+
+// A pin entry as the index knows it: both names in lower case, the part's length first.
+std::string pinEntryKey(const std::string& partName, const std::string& pinName) {
+    std::string key = std::to_string(partName.size()) + ":" + partName + pinName;
+    for (char& c : key)
+        c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return key;
+}
+
+} // namespace
+
 const flatNet::pinEntry* flatNet::addPinEntry(const std::string& partName, const std::string& pinName,
                                               const flatPart* part) {
-    for (const pinEntry& e : pinEntries)
-        if (sameName(e.partName, partName) && sameName(e.pinName, pinName))
+    constexpr size_t kIndexedFrom = 16; // a short list is searched
+    if (pinEntries.size() < kIndexedFrom) {
+        for (const pinEntry& e : pinEntries)
+            if (sameName(e.partName, partName) && sameName(e.pinName, pinName))
+                return nullptr;
+    } else {
+        if (pinEntries.size() < pinEntriesIndexed_) {
+            pinEntryKeys_.clear();
+            pinEntriesIndexed_ = 0;
+        }
+        for (; pinEntriesIndexed_ < pinEntries.size(); ++pinEntriesIndexed_)
+            pinEntryKeys_.insert(
+                pinEntryKey(pinEntries[pinEntriesIndexed_].partName, pinEntries[pinEntriesIndexed_].pinName));
+        if (!pinEntryKeys_.insert(pinEntryKey(partName, pinName)).second)
             return nullptr;
+        ++pinEntriesIndexed_;
+    }
     pinEntries.push_back({partName, pinName, part});
     return &pinEntries.back();
 }

@@ -117,6 +117,13 @@ std::unique_ptr<flatPart> flattenContext::makeFlatPart(const sourceItem& item, i
         fp->implementation = sch.root().path();
     } else {
         std::string child = sch.childSchematicPath(viewValue);
+        // An IMPL taken as the view names a child schematic only when that schematic exists:
+        // otherwise it names an implementation of the part itself (a PLD part's "ZELVO"), and
+        // the part stays packaged. A part with LIBVER is never opened, so its file need not be;
+        // other implementation files (a DSL file) are looked for by their writers.
+        if ((fp->flags & partflag::viewFromImpl) && isSchematicFileName(child.c_str()) &&
+            !item.findAttribute("LIBVER") && !sch.fileExists(child))
+            child.clear();
         if (!child.empty()) {
             fp->implementation = child;
             fp->flags &= ~partflag::packaged;
@@ -285,7 +292,7 @@ int flattenContext::flattenSchematic(sourceSchematic& sch, bool expand, bool kee
                 localList.push_back(std::move(c));
         }
 
-        collectPageMarkers(*page, pathText, markers, markerTool);
+        collectPageMarkers(*page, blockInterface ? pathText : markerPath + pathText, markers, markerTool);
 
         std::vector<const sourceJunction*> junctions;
         page->allJunctions(junctions);

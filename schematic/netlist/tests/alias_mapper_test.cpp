@@ -87,5 +87,40 @@ TEST(NetAliases, EveryNameOfANetGetsItsNode) {
     EXPECT_FALSE(reader.mapNodeName("0").has_value());
 }
 
+// A subcircuit whose lines name its interface nodes otherwise than its pins (a global form, a
+// label of the net): inside its block they are written as the pins, so that each instance's
+// names inside reach the nodes its pins meet outside.
+TEST(SubcircuitAliases, InterfaceNodesOfEachInstanceAreTheNodesItsPinsMeet) {
+    tsn::test::TempDir dir;
+    const std::string file = (dir / "blocks.als").string();
+    {
+        aliasMapper writer;
+        ASSERT_TRUE(writer.openAliasFile(file, "w"));
+        writer.addDevice("X_X1", "blk", "X1", {"IN", "OUT"}, {"A", "B"});
+        writer.addDevice("X_X2", "blk", "X2", {"IN", "OUT"}, {"B", "C"});
+        writer.beginSubcircuit("blk", {"IN", "OUT"}, {"$G_IN", "DATA"});
+        writer.writeLine("R_R1    R1(1=$G_IN 2=MID )");
+        writer.addDevice("R_R2", "", "R2", {"1", "2"}, {"MID", "DATA"});
+        writer.addNodeAlias("IN", "$G_IN");
+        writer.addNodeAlias("DATA", "DATA");
+        writer.addNodeAlias("MID", "MID");
+        writer.endSubcircuit();
+        writer.addNodeAlias("VCC", "$G_VCC"); // after the block: a global node again
+        writer.closeAliasFile();
+    }
+    aliasMapper reader;
+    ASSERT_TRUE(reader.openAliasFile(file, "r"));
+    const struct {
+        const char* name;
+        const char* node;
+    } cases[] = {{"X1.IN", "A"},         {"X2.IN", "B"},   {"X2.DATA", "C"}, {"X1.MID", "X_X1.MID"},
+                 {"X2.MID", "X_X2.MID"}, {"X1.R1:1", "A"}, {"X2.R2:2", "C"}, {"VCC", "$G_VCC"}};
+    for (const auto& c : cases) {
+        const bool pin = std::string(c.name).find(':') != std::string::npos;
+        EXPECT_EQ(pin ? reader.mapPinName(c.name) : reader.mapNodeName(c.name), c.node) << c.name;
+    }
+    EXPECT_EQ(reader.mapAliasName("X2.R1"), "X_X2.R_R1");
+}
+
 } // namespace
 } // namespace capture

@@ -4,6 +4,10 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <random>
+#include <set>
+
 namespace capture {
 namespace {
 
@@ -73,6 +77,48 @@ TEST(FlatNet, AbsorbMovesMembersNamesAndTies) {
     EXPECT_EQ(nets.liveCount(), 1) << "the merged net is never visited, even before it is purged";
     nets.purgeMerged();
     EXPECT_EQ(nets.size(), 1u);
+}
+
+// A net's pin entries are unique by part and pin ignoring case, however many it holds (a long
+// list is searched through an index) and after it absorbed another net's entries; checked against
+// a set of the names in lower case.
+TEST(FlatNet, PinEntriesStayUniqueIgnoringCaseAtAnySize) {
+    std::mt19937 random(7);
+    auto spelled = [&random](std::string name) {
+        for (char& c : name)
+            if (random() % 2)
+                c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+        return name;
+    };
+    flatNet ground, other;
+    std::set<std::pair<std::string, std::string>> groundKeys, otherKeys;
+    for (int step = 0; step < 3000; ++step) {
+        // Parts "r0".."r199" with pins "a" and "b"; part "r1" pin "0b" and part "r10" pin "b"
+        // spell the same letters.
+        const int number = static_cast<int>(random() % 200);
+        const std::string part = "r" + std::to_string(number), pin = random() % 2 ? "a" : "b";
+        const bool toOther = step < 600 && random() % 3 == 0;
+        flatNet& net = toOther ? other : ground;
+        auto& keys = toOther ? otherKeys : groundKeys;
+        const bool fresh = keys.insert({part, pin}).second;
+        EXPECT_EQ(net.addPinEntry(spelled(part), spelled(pin), nullptr) != nullptr, fresh)
+            << part << ":" << pin;
+        if (step == 600) {
+            ground.absorb(other);
+            groundKeys.insert(otherKeys.begin(), otherKeys.end());
+            EXPECT_TRUE(other.pinEntries.empty());
+        }
+    }
+    EXPECT_EQ(ground.addPinEntry("R1", "0B", nullptr) != nullptr, !groundKeys.count({"r1", "0b"}));
+    std::set<std::pair<std::string, std::string>> listed;
+    for (const flatNet::pinEntry& e : ground.pinEntries) {
+        std::string part = e.partName, pin = e.pinName;
+        for (std::string* text : {&part, &pin})
+            for (char& c : *text)
+                c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+        listed.insert({part, pin});
+    }
+    EXPECT_EQ(listed.size(), groundKeys.size() + 1);
 }
 
 TEST(FlatNet, GeneratedNameOfAnUnnamedNet) {

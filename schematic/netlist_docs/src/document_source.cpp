@@ -10,6 +10,8 @@
 #include "capture/schematic_list_mgr.h"
 #include "capture/zpath.h"
 
+#include "platform/paths.h"
+
 #include <algorithm>
 #include <filesystem>
 
@@ -105,24 +107,30 @@ bool documentSchematic::isFpgaImplementation() const {
 }
 
 bool documentSchematic::hierarchicalFormat() const {
-    return root_->design_.netlistHierarchical != 0;
+    // The design's format, also when one of its schematics is netlisted on its own.
+    const schematic* top = root_->design_.root();
+    return (top ? top : &root_->design_)->netlistHierarchical != 0;
 }
 
 std::string documentSchematic::childSchematicPath(const std::string& viewValue) const {
     if (viewValue.empty() || viewValue[0] == '*')
         return {};
     std::string name = viewValue;
-    if (std::filesystem::path(name).extension().empty())
+    if (platform::toNativePath(name).extension().empty())
         name += ".sch";
-    std::string folder = std::filesystem::current_path().string();
-    if (!design_.filePath.empty()) {
-        zpath own;
-        own.constructFromText(design_.filePath);
-        folder = own.directory();
-    }
+    // A relative name lies beside the design; the design's own path may be in either spelling.
     zpath child;
-    child.constructFromNameDir(name, folder);
-    return child.fullPath();
+    const bool absolute = name[0] == '\\' || name[0] == '/' || (name.size() >= 2 && name[1] == ':');
+    if (absolute || design_.filePath.empty()) {
+        child.constructNormalized(name);
+    } else {
+        zpath own;
+        own.constructNormalized(design_.filePath);
+        child.constructFromNameDir(name, own.directory());
+    }
+    // The flat parts' implementations are paths of this system, made here once from the
+    // document's spelling (backslashes, a drive): every writer opens or names them as they are.
+    return child.nativePath().string();
 }
 
 bool documentSchematic::fileExists(const std::string& file) const {

@@ -7,9 +7,13 @@
 
 #include "capture/marker.h"
 
+#include "platform/paths.h"
+
 #include "copper_fixture.h"
 
 #include <gtest/gtest.h>
+
+#include <filesystem>
 
 namespace capture::test {
 namespace {
@@ -230,6 +234,51 @@ TEST_F(NetlistDocsMemory, APartAnswersItsPackageAndItsSymbolsReferenceTemplate) 
     EXPECT_EQ(item.pins()[2].name, "Y");
     ASSERT_NE(item.findAttribute("GATETYPE"), nullptr) << "the symbol's attributes stand for the part's";
     EXPECT_EQ(item.findAttribute("GATETYPE")->value, "NAND");
+}
+
+// A design opened as a child keeps its path in the document's spelling (backslashes); the
+// implementation a view names is a file of this system beside the design either way, which the
+// writers open (a DSL file) or name (an FPGA block's netlist) as it stands.
+TEST_F(NetlistDocsMemory, AViewNamesAFileOfThisSystemBesideTheDesign) {
+    const std::filesystem::path dir = folder.path();
+    tsn::test::writeFile(dir / "and2p.dsl", "PROCEDURE AND2P ( INPUT A, B ; OUTPUT Y ) ;\n");
+    tsn::test::writeFile(dir / "half.sch", "");
+    std::filesystem::create_directories(dir / "lib");
+    tsn::test::writeFile(dir / "lib" / "full.sch", "");
+    const std::string storedDir = platform::toStoredPath(dir);
+    part* u = resistorAt(0, 0, "U1");
+    u->assignAttributes(nullptr, new attribute("IMPL", "and2p.dsl"), pg, &sch);
+    u->assignAttributes(nullptr, new attribute("PLMODEL", "AND2P"), pg, &sch);
+    for (const std::string& design : {storedDir + "\\top.sch", (dir / "top.sch").string()}) {
+        sch.filePath = design;
+        documentSchematic source(sch);
+        const struct {
+            std::string view;
+            std::filesystem::path file;
+        } cases[] = {
+            {"and2p.dsl", dir / "and2p.dsl"},
+            {"half", dir / "half.sch"},
+            {"lib\\full.sch", dir / "lib" / "full.sch"},
+            {storedDir + "\\lib\\full.sch", dir / "lib" / "full.sch"},
+        };
+        for (const auto& c : cases) {
+            const std::string child = source.childSchematicPath(c.view);
+            EXPECT_EQ(child, c.file.string()) << design << " " << c.view;
+            EXPECT_TRUE(source.fileExists(child)) << design << " " << c.view;
+        }
+
+        // The part whose IMPL names the DSL file is a PLD block implemented by that file.
+        flatDesign d;
+        flattenOptions options;
+        options.kind = 1;
+        messageLog log;
+        options.log = &log;
+        flattenSchematic(sch, options, d);
+        ASSERT_EQ(d.parts.parts.size(), 1u) << design;
+        const flatPart& p = *d.parts.parts[0];
+        EXPECT_TRUE(p.flags & partflag::pld) << design;
+        EXPECT_EQ(p.implementation, (dir / "and2p.dsl").string()) << design;
+    }
 }
 
 TEST_F(NetlistDocsMemory, AnOriginNamesTheItemAndItsTargetPathAtTheRoot) {

@@ -75,6 +75,9 @@ int netlistDesign(const netlistRun& run) {
     options.refdesMode = run.refdesMode;
     options.expand = run.expand;
     options.keepInterface = run.nodeOnly;
+    // A schematic of a hierarchical simulator or LVS netlist is one subcircuit for all its
+    // instances: its parts and nets are named as inside it, not as in the instance met first.
+    options.localNames = run.hierRoot && def.kind != nlkind::logic;
     options.progress = &progress;
     options.log = run.topLevel ? design.getMessageLog() : log.log();
     if (def.name)

@@ -202,6 +202,8 @@ int pcbPsectionNsectionNetlist::collectParts(flatDesign& design, layoutPartTree&
     };
     packagePinNets pinNets;
     const size_t count = design.parts.size();
+    byRefdes.reserve(2 * count);
+    pinNets.reserve(2 * count);
     double shown = 0;
     for (size_t index = 0; index < count; ++index) {
         if (showLayoutProgress(progress, static_cast<double>(index) * 100.0 / static_cast<double>(count), shown, 0.1))

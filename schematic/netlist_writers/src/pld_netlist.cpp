@@ -104,6 +104,18 @@ std::optional<std::string> cellNameOf(const flatPart& part) {
 
 bool isBlock(const flatPart& part) { return !(part.flags & partflag::packaged); }
 
+// A DSL file as the signature file lists it: relative to the design's folder when it lies there,
+// so that a design moved with its DSL files keeps its signature.
+std::string listedDslName(const flatPart& part, const fs::path& folder) {
+    const fs::path file(part.implementation);
+    if (!file.is_absolute() || folder.empty())
+        return part.implementation;
+    const fs::path relative = file.lexically_relative(folder);
+    if (relative.empty() || *relative.begin() == "..")
+        return part.implementation;
+    return relative.string();
+}
+
 // The designator a PLD part is known by: PKGREF, else REFDES (reported once per part).
 std::string instanceNameOf(const flatPart& part, int& result) {
     if (auto pkgref = part.attribute("pkgref"))
@@ -259,8 +271,9 @@ int writePldNetlist(flatDesign& flat, const pldRunSettings& settings, std::strin
         if (!(part.flags & partflag::pld))
             continue;
         std::string key = cellNameOf(part).value_or("");
+        const std::string dslName = isBlock(part) ? listedDslName(part, folder) : std::string();
         if (isBlock(part))
-            key += "(" + part.implementation + ")";
+            key += "(" + dslName + ")";
         const std::string instance = instanceNameOf(part, result);
         auto type = std::find_if(types.begin(), types.end(), [&](const pldType& t) { return sameNoCase(t.key, key); });
         if (type == types.end()) {
@@ -278,9 +291,9 @@ int writePldNetlist(flatDesign& flat, const pldRunSettings& settings, std::strin
         pldParts.push_back(&part);
         if (isBlock(part)) {
             auto at = std::find_if(dslFiles.begin(), dslFiles.end(), [&](const std::string& n) {
-                return strcasecmp(n.c_str(), part.implementation.c_str()) > 0;
+                return strcasecmp(n.c_str(), dslName.c_str()) > 0;
             });
-            dslFiles.insert(at, part.implementation);
+            dslFiles.insert(at, dslName);
         }
         if (instance.find_first_of(" \t") != std::string::npos) {
             part.reportAt(pldcode::spaceInRefdes, "Reference designators cannot contain spaces " + instance);

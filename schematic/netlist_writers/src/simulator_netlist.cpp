@@ -5,6 +5,8 @@
 #include "capture/netlist_writers/pld_netlist.h"
 
 #include "capture/equivalent_nodes.h"
+#include "capture/name_checks.h"
+#include "capture/name_stepping.h"
 #include "capture/netlist/flat_design.h"
 #include "capture/netlist/name_rules.h"
 #include "capture/netlist/net_naming.h"
@@ -14,7 +16,6 @@
 #include "capture/simulation/analysis_set.h"
 #include "capture/simulation/simulator_lines.h"
 #include "capture/string_table.h"
-#include "capture/name_stepping.h"
 #include "capture/translator_def.h"
 #include "platform/atomic_file.h"
 #include "platform/paths.h"
@@ -104,6 +105,17 @@ private:
     fs::path path_;
 };
 
+// The node an interface port's member stands on, as the element lines of its schematic write
+// it: the net's name in the netlist's spelling, in its global form ("$G_IN") when a connector
+// named the net. The ".SUBCKT" line and the ".EXTERNAL" lines name it so.
+std::string interfaceNodeName(const memberPin& m) {
+    const flatNet* net = m.ref->net;
+    std::string node = copyWithoutBrackets(dotsToUnderscores(m.ref->netName()));
+    if (net && (net->flags & netflag::preferred))
+        globalNodeName(node);
+    return node;
+}
+
 } // namespace
 
 std::string circuitFileHeader(const std::string& schematicPath, int kind, int64_t timeStamp) {
@@ -118,10 +130,14 @@ std::string circuitFileHeader(const std::string& schematicPath, int kind, int64_
     return out;
 }
 
-void zuduziNetlist::writeSubcktHeader(std::string& out, const std::string& name, const flatConnectorList& connectors,
-                                      bool sortPins, const std::string& parameters, std::vector<std::string>* pins) {
+void zuduziNetlist::writeSubcktHeader(std::string& out, const std::string& name,
+                                      const flatConnectorList& connectors, bool sortPins,
+                                      const std::string& parameters, std::vector<std::string>* pins,
+                                      std::vector<std::string>* nodes) {
     if (pins)
         pins->clear();
+    if (nodes)
+        nodes->clear();
     // Each member by its name, written as the node its net is inside the subcircuit: the name the
     // parts' lines use for it, so that the nodes of an instance line meet them by position.
     std::vector<std::pair<std::string, std::string>> taken;
@@ -137,18 +153,16 @@ void zuduziNetlist::writeSubcktHeader(std::string& out, const std::string& name,
                 at = std::find_if(taken.begin(), taken.end(), [&m](const auto& t) {
                     return naturalCompare(t.first.c_str(), m.name.c_str()) > 0;
                 });
-            const flatNet* net = m.ref->net;
-            std::string node = copyWithoutBrackets(dotsToUnderscores(m.ref->netName()));
-            if (net && (net->flags & netflag::preferred))
-                globalNodeName(node);
-            taken.insert(at, {m.name, node});
+            taken.insert(at, {m.name, interfaceNodeName(m)});
         }
     }
     std::string header = ".SUBCKT " + name + " ";
     for (const auto& [pin, node] : taken) {
         header += node + " ";
         if (pins)
-            pins->push_back(node);
+            pins->push_back(pin);
+        if (nodes)
+            nodes->push_back(node);
     }
     if (!parameters.empty())
         header += parameters;
@@ -170,12 +184,12 @@ void zuduziNetlist::writeExternalPorts(std::string& out, const flatConnectorList
             const flatNet* net = m.ref ? static_cast<const flatNet*>(m.ref->net) : nullptr;
             if (!net || (net->flags & (netflag::tiedHi | netflag::tiedLo)))
                 continue;
-            const std::string netName = net->storedName();
+            const std::string node = interfaceNodeName(m);
             if (std::any_of(written.begin(), written.end(),
-                            [&](const std::string& w) { return strcasecmp(w.c_str(), netName.c_str()) == 0; }))
+                            [&](const std::string& w) { return strcasecmp(w.c_str(), node.c_str()) == 0; }))
                 continue;
-            written.push_back(netName);
-            out += ".EXTERNAL " + direction + " " + netName + "\n";
+            written.push_back(node);
+            out += ".EXTERNAL " + direction + " " + node + "\n";
         }
     }
     out += "\n\n";
@@ -498,7 +512,13 @@ int zuduziNetlist::writeParts(flatDesign& flat, aliasMapper& aliases, hierNodeSe
                 keepFirstCode(result, part.expandDefaultTemplate(call, subcircuit, &callElement, &callHier, &callLists,
                                                                  part.subcircuitParameterList()));
                 writeWrappedLine(netlist_, call);
-                aliases.addDevice(callElement, std::string(), callHier, callLists.pinNames, callLists.nodeNames);
+                // A block of a child schematic is an instance of that schematic's alias block, so
+                // that names inside it are found under the instance's name. (Each schematic of a
+                // block netlist has a file of its own and no alias block.)
+                const bool childSchematic =
+                    kind_ != 7 && !packaged && isSchematicFileName(part.implementation.c_str()) != 0;
+                aliases.addDevice(callElement, childSchematic ? subcircuit : std::string(), callHier,
+                                  callLists.pinNames, callLists.nodeNames);
             } else {
                 aliases.addDevice(element, std::string(), hier, lists.pinNames, lists.nodeNames);
             }
@@ -761,10 +781,11 @@ int zuduziNetlist::writeSchematic(flatDesign& flat, hierNodeSettings& node, alia
     if (node.isRoot && !ownFile) {
         netlist_ += kind_ == 6 ? "* Brevane LVS Netlist *\n\n" : "* Brevane Hierarchical Netlist *\n\n";
     } else {
-        std::vector<std::string> pins;
-        writeSubcktHeader(netlist_, node.subcircuitName, flat.connectors(), settings_.sortPins, node.parameters, &pins);
+        std::vector<std::string> pins, nodes;
+        writeSubcktHeader(netlist_, node.subcircuitName, flat.connectors(), settings_.sortPins,
+                          node.parameters, &pins, &nodes);
         if (!ownFile)
-            aliases.beginSubcircuit(node.subcircuitName, pins);
+            aliases.beginSubcircuit(node.subcircuitName, pins, nodes);
     }
     keepFirstCode(result, writeParts(flat, aliases, &node));
     flat.nets().forEachLive([&](flatNet& net) { writeAliases(net, aliases, false, false); });

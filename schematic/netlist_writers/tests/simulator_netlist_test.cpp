@@ -1,5 +1,6 @@
 // The flat simulator writer over the sample design, with simulation templates on its parts.
 #include "capture/message_log.h"
+#include "capture/netlist/alias_mapper.h"
 #include "capture/netlist/netlist_log.h"
 #include "capture/netlist_writers/pld_netlist.h"
 #include "capture/netlist_writers/simulator_netlist.h"
@@ -8,8 +9,12 @@
 #include "writer_test_design.h"
 #include "platform/atomic_file.h"
 
-#include <gtest/gtest.h>
 #include <functional>
+#include <gtest/gtest.h>
+#include <map>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <tsn_test/support.h>
 
 namespace capture {
@@ -268,6 +273,67 @@ TEST(SimulatorNetlist, PldPartsBecomeOneDeviceWithItsEdifAndSignatureFiles) {
     writer.writeNetlist(flat);
     ASSERT_NE(writer.pldFiles(), nullptr);
     EXPECT_FALSE(writer.pldFiles()->changed);
+}
+
+// A block schematic netlisted flat: its interface ports become ".EXTERNAL" lines, which must name
+// the nodes its element lines use for those nets, the nodes the alias file gives the nets.
+TEST(SimulatorNetlist, ExternalLinesNameTheNodesOfTheElementLines) {
+    simulatorBench bench;
+    bench.design.page->connect(bench.design.page->port('h', "IN", 'i'), 0, *bench.design.j1, 0);
+    bench.design.page->connect(bench.design.page->port('h', "OUT", 'o'), 0, *bench.design.r1, 0);
+    bench.design.j1->attr("TEMPLATE", "R^@REFDES %IN %GND 1k");
+    bench.design.r1->attr("TEMPLATE", "R^@REFDES %1 %2 1k");
+    std::string netlist;
+    ASSERT_EQ(bench.run({}, nullptr, &netlist), 0) << bench.codes();
+
+    std::set<std::string> elementNodes;
+    std::map<std::string, std::string> external; // node -> direction
+    std::istringstream lines(netlist);
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string first, second, third;
+        words >> first >> second >> third;
+        if (first == ".EXTERNAL")
+            external[third] = second;
+        else if (first.rfind("R_", 0) == 0)
+            elementNodes.insert({second, third});
+    }
+    EXPECT_EQ(external.size(), 2u) << netlist;
+    aliasMapper aliases;
+    ASSERT_TRUE(aliases.openAliasFile(fs::path(bench.design.path()).replace_extension(".als").string(), "r"));
+    for (const auto& [net, direction] : {std::pair{"IN", "INPUT"}, std::pair{"OUT", "OUTPUT"}}) {
+        const std::optional<std::string> node = aliases.mapNodeName(net);
+        ASSERT_TRUE(node.has_value()) << net;
+        EXPECT_EQ(external[*node], direction) << net << " is " << *node << "\n" << netlist;
+        EXPECT_TRUE(elementNodes.count(*node)) << *node << "\n" << netlist;
+    }
+}
+
+// Packaged gates implemented by the synthesis program (IMPL=ZELVO) are PLD parts, not blocks:
+// no child schematic is looked for, and the device and the cell of their model are written.
+TEST(SimulatorNetlist, PackagedPldPartsAreNotTakenAsBlocks) {
+    simulatorBench bench;
+    for (fixture::memItem* gate : {bench.design.u1a, bench.design.u1b}) {
+        gate->attr("IMPL", "ZELVO").attr("PLMODEL", "NAND2");
+        gate->pinList[0].erc = gate->pinList[1].erc = 'i';
+        gate->pinList[2].erc = 'o';
+    }
+    bench.design.r1->attr("TEMPLATE", "R^@REFDES %1 %2 1k");
+    std::string netlist;
+    EXPECT_EQ(bench.run({}, nullptr, &netlist), 0) << bench.codes();
+    EXPECT_EQ(bench.codes().find("2500"), std::string::npos) << bench.codes();
+    EXPECT_NE(netlist.find("\n\n** ZELVO device**\nUPL ZELVO(2) $G_DPWR $G_DGND\n+ IN\n+ OUT\n"),
+              std::string::npos)
+        << netlist;
+    const fs::path base = bench.design.path();
+    const std::string edf = tsn::test::readFile(fs::path(base).replace_extension(".edf"));
+    EXPECT_NE(
+        edf.find("  (cell &NAND2 (cellType GENERIC)\n   (view &NAND2 (viewType NETLIST)\n    (interface\n"
+                 "     (port &IN1 (direction input))\n"),
+        std::string::npos)
+        << edf;
+    EXPECT_NE(tsn::test::readFile(fs::path(base).replace_extension(".cnl")).find("@parttypes\nNAND2    U1\n"),
+              std::string::npos);
 }
 
 // A PLD whose type has no cell name, or whose procedure is not in its DSL file, fails the run

@@ -2,12 +2,14 @@
 
 #include "capture/signal_integrity/tln_file.h"
 
+#include <array>
 #include <cctype>
 #include <cmath>
 #include <cstdarg>
 #include <cstdio>
 #include <map>
 #include <strings.h>
+#include <unordered_map>
 
 namespace capture::si {
 
@@ -28,9 +30,29 @@ std::string format(const char* fmt, ...) {
     return out;
 }
 
-bool sameNoCase(const std::string& a, const std::string& b) { return strcasecmp(a.c_str(), b.c_str()) == 0; }
+// Brings the index of a list's first entries by reference up to the list.
+void indexNodes(const std::vector<tlnNode>& list, noCaseMap<size_t>& index, size_t& indexed) {
+    if (list.size() < indexed) {
+        index.clear();
+        indexed = 0;
+    }
+    for (; indexed < list.size(); ++indexed)
+        index.emplace(list[indexed].node, indexed);
+}
 
 } // namespace
+
+size_t noCaseHash::operator()(const std::string& text) const {
+    size_t hash = 1469598103934665603ull;
+    for (const char ch : text)
+        hash = (hash ^ static_cast<unsigned char>(std::toupper(static_cast<unsigned char>(ch)))) *
+               1099511628211ull;
+    return hash;
+}
+
+bool noCaseEqual::operator()(const std::string& a, const std::string& b) const {
+    return a.size() == b.size() && strcasecmp(a.c_str(), b.c_str()) == 0;
+}
 
 std::string tlnFile::nextNodeName() { return format("$$P%03ld", ++nodeCount); }
 std::string tlnFile::nextElementName() { return format("_P_%03ld", ++elementCount); }
@@ -95,52 +117,82 @@ void tlnFile::mergeCouplings(bool sumDuplicates) {
 }
 
 void tlnFile::chainSegments() {
-    std::map<std::string, int> uses; // ends per node, upper case
-    auto key = [](std::string node) {
-        for (char& ch : node)
-            ch = static_cast<char>(std::toupper(static_cast<unsigned char>(ch)));
-        return node;
+    // Each join makes one segment of two: at most as many as there are now.
+    segments.reserve(2 * segments.size());
+    // The nodes by number (references ignoring case). Per node: the segments that end there, in
+    // the order of the list (a made segment joins the lists of its ends after every older one,
+    // so a walk of a node's list meets the segments as a walk of the whole list would), the
+    // vias on it, the segment ends the file gave it, and whether it names a device pin.
+    noCaseMap<size_t> numberOf;
+    std::vector<std::vector<size_t>> atNode, viasAt;
+    std::vector<int> uses;
+    std::vector<bool> devicePin;
+    auto number = [&](const std::string& node) {
+        const auto [it, added] = numberOf.try_emplace(node, atNode.size());
+        if (added) {
+            atNode.emplace_back();
+            viasAt.emplace_back();
+            uses.push_back(0);
+            devicePin.push_back(node.find('.') != std::string::npos);
+        }
+        return it->second;
     };
-    for (const tlnSegment& s : segments)
-        for (const tlnEnd& e : s.ends)
-            ++uses[key(e.node)];
-    auto junction = [&](const std::string& node) {
-        return uses[key(node)] > 2 || node.find('.') != std::string::npos;
+    std::vector<std::array<size_t, 2>> endsOf; // the node numbers of each segment's ends
+    auto note = [&](size_t segment, size_t first, size_t second) {
+        endsOf.push_back({first, second});
+        atNode[first].push_back(segment);
+        if (second != first)
+            atNode[second].push_back(segment);
     };
+    for (size_t i = 0; i < segments.size(); ++i) {
+        const size_t first = number(segments[i].ends[0].node), second = number(segments[i].ends[1].node);
+        note(i, first, second);
+        ++uses[first];
+        ++uses[second];
+    }
+    for (size_t v = 0; v < vias.size(); ++v)
+        viasAt[number(vias[v].node)].push_back(v);
+
     auto free = [](const tlnSegment& s) { return !s.visited && !s.consumed && !s.isLong && !s.coupled; };
     for (bool joined = true; joined;) {
         joined = false;
         for (tlnSegment& s : segments)
             s.visited = false;
-        for (size_t p = 0; p < segments.size(); ++p) {
+        // Segments made in this pass wait for the next one.
+        const size_t count = segments.size();
+        for (size_t p = 0; p < count; ++p) {
             if (!free(segments[p]))
                 continue;
             segments[p].visited = true;
             for (int end = 0; end < 2; ++end) {
-                const std::string joint = segments[p].ends[end].node;
-                if (junction(joint))
+                const size_t joint = endsOf[p][end];
+                if (uses[joint] > 2 || devicePin[joint])
                     continue;
                 size_t f = 0;
                 int fEnd = -1;
-                for (; f < segments.size(); ++f) {
-                    if (f == p || !free(segments[f]))
+                for (size_t candidate : atNode[joint]) {
+                    if (candidate == p || !free(segments[candidate]))
                         continue;
-                    if (sameNoCase(segments[f].ends[0].node, joint))
-                        fEnd = 0;
-                    else if (sameNoCase(segments[f].ends[1].node, joint))
-                        fEnd = 1;
-                    if (fEnd >= 0)
-                        break;
+                    f = candidate;
+                    fEnd = endsOf[f][0] == joint ? 0 : 1;
+                    break;
                 }
                 if (fEnd < 0)
                     continue;
+                // No segment ends at the joint any more.
+                atNode[joint].clear();
+                const size_t pOtherNumber = endsOf[p][1 - end], fOtherNumber = endsOf[f][1 - fEnd];
                 tlnSegment& first = segments[p];
                 tlnSegment& other = segments[f];
                 other.visited = true;
                 const std::string pOther = first.ends[1 - end].node, fOther = other.ends[1 - fEnd].node;
-                for (tlnVia& v : vias)
-                    if (sameNoCase(v.node, joint))
-                        v.node = pOther;
+                if (!viasAt[joint].empty()) {
+                    for (size_t v : viasAt[joint])
+                        vias[v].node = pOther;
+                    std::vector<size_t>& there = viasAt[pOtherNumber];
+                    there.insert(there.end(), viasAt[joint].begin(), viasAt[joint].end());
+                    viasAt[joint].clear();
+                }
                 tlnSegment made;
                 made.name = "T" + nextElementName();
                 made.ends[0] = {pOther, "0"};
@@ -155,6 +207,7 @@ void tlnFile::chainSegments() {
                 made.visited = true;
                 first.consumed = other.consumed = true;
                 segments.push_back(std::move(made));
+                note(segments.size() - 1, pOtherNumber, fOtherNumber);
                 joined = true;
                 break; // the segment is consumed: its other end is not joined again
             }
@@ -171,12 +224,18 @@ void tlnFile::nameDeviceNodes() {
 }
 
 tlnNode& tlnFile::nodeName(const std::string& ref) {
-    for (auto* list : {&nodes, &deviceNodes})
-        for (tlnNode& n : *list)
-            if (sameNoCase(n.node, ref)) {
-                ++n.uses;
-                return n;
-            }
+    // The line nodes first, then the device pins' nodes; a reference met for the first time
+    // becomes a line node of its own.
+    indexNodes(nodes, nodeIndex_, nodesIndexed_);
+    indexNodes(deviceNodes, deviceNodeIndex_, deviceNodesIndexed_);
+    if (auto it = nodeIndex_.find(ref); it != nodeIndex_.end()) {
+        ++nodes[it->second].uses;
+        return nodes[it->second];
+    }
+    if (auto it = deviceNodeIndex_.find(ref); it != deviceNodeIndex_.end()) {
+        ++deviceNodes[it->second].uses;
+        return deviceNodes[it->second];
+    }
     nodes.push_back({ref, "0", nextNodeName(), 1});
     return nodes.back();
 }

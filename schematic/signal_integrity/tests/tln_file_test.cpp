@@ -7,7 +7,9 @@
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
+#include <cctype>
 #include <cmath>
+#include <random>
 #include <regex>
 #include <sstream>
 
@@ -140,6 +142,62 @@ TEST(TlnLines, DuplicatesChainsAsymmetricPairsAndZeroLengths) {
     EXPECT_EQ(out.find("inf"), std::string::npos) << out;
     EXPECT_EQ(out.find("nan"), std::string::npos) << out;
     EXPECT_TRUE(model->messages.has(sicode::badValue)) << model->messages.text();
+}
+
+// The chain step against series reduction computed by networkx (chain_reference.py): random
+// networks of a few nets with runs, branches, rings, loops, device pins and names in mixed case,
+// with every segment short, so that every run through plain nodes becomes one segment.
+TEST(TlnLines, ChainsAreTheSeriesReductionOfRandomNetworks) {
+    TSN_REQUIRE_PYTHON("networkx");
+    std::mt19937_64 random(20240611);
+    auto pick = [&random](size_t n) { return static_cast<size_t>(random() % n); };
+    tsn::test::TempDir dir;
+    std::vector<std::string> check{tsn::test::pythonProgram(),
+                                   (tsn::test::sourceDir() / "chain_reference.py").string()};
+    for (int round = 0; round < 40; ++round) {
+        std::string text;
+        auto spelled = [&](std::string name) {
+            for (char& c : name)
+                if (pick(3) == 0)
+                    c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+            return name;
+        };
+        auto segment = [&](const std::string& a, const std::string& b) {
+            static const char* const lengths[] = {"0.0005", "0.001", "0.002"};
+            text += "TLINE " + spelled(a) + " " + spelled(b) + " len=" + lengths[pick(3)] +
+                    " r=1 l=2e-7 g=0 c=1e-10\n";
+        };
+        for (size_t net = 0, nets = 1 + pick(4); net < nets; ++net) {
+            text += "*N" + std::to_string(net) + "\n";
+            std::vector<std::string> nodes;
+            for (size_t i = 0, count = 2 + pick(12); i < count; ++i)
+                nodes.push_back("a" + std::to_string(i));
+            for (size_t i = 0, pins = pick(3); i < pins; ++i)
+                nodes.push_back("u" + std::to_string(net) + "." + std::to_string(i));
+            for (size_t i = 1; i < nodes.size(); ++i)
+                if (pick(4))
+                    segment(nodes[i - 1], nodes[i]);
+            for (size_t extra = pick(6); extra > 0; --extra)
+                segment(nodes[pick(nodes.size())], nodes[pick(nodes.size())]);
+        }
+        const fs::path file = dir.path() / ("board" + std::to_string(round) + ".tln");
+        tsn::test::writeFile(file, text);
+        tlnFile model(file, "1000", dir.path());
+        model.readAll();
+        model.mergeCouplings(false);
+        model.chainSegments();
+        std::ostringstream chained;
+        chained.precision(17);
+        for (const tlnSegment& s : model.segments)
+            if (!s.consumed)
+                chained << s.ends[0].node << " " << s.ends[1].node << " " << s.length << "\n";
+        const fs::path result = dir.path() / ("chained" + std::to_string(round) + ".txt");
+        tsn::test::writeFile(result, chained.str());
+        check.push_back(file.string());
+        check.push_back(result.string());
+    }
+    const auto compared = tsn::test::runTool(check);
+    EXPECT_EQ(compared.exitCode, 0) << compared.output;
 }
 
 // The replacements the simulator needs: line models as lumped subcircuits ('/' is no name

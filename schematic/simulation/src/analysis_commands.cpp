@@ -4,10 +4,12 @@
 
 #include "capture/message_log.h"
 #include "capture/netlist/alias_mapper.h"
+#include "capture/simulation/simulator_lines.h"
 
 #include <cctype>
 #include <cstdlib>
 #include <optional>
+#include <utility>
 
 namespace capture {
 
@@ -390,13 +392,13 @@ int analysisSet::writeNetlistCommands(std::string& out, const aliasMapper& alias
             return first;
         }());
 
-    // Library and include files.
-    for (const std::string& name : incl.includes)
-        out += ".INC \"" + name + "\"\n";
-    for (const std::string& name : incl.libraries)
-        out += ".LIB \"" + name + "\"\n";
-    for (const std::string& name : incl.stimulusLibraries)
-        out += ".STMLIB \"" + name + "\"\n";
+    // Library and include files, through the writer of include lines, which cuts a long file
+    // name onto continuation lines as it does for the netlist's own include lines.
+    for (const auto& [command, names] :
+         {std::pair{".INC", &incl.includes}, std::pair{".LIB", &incl.libraries},
+          std::pair{".STMLIB", &incl.stimulusLibraries}})
+        for (const std::string& name : *names)
+            keepFirst(result, writeCommandLine(out, std::string(command) + " \"" + name + "\"\n"));
     return result;
 }
 

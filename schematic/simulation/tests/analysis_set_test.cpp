@@ -6,6 +6,8 @@
 #include <gtest/gtest.h>
 #include <tsn_test/support.h>
 
+#include <sstream>
+
 namespace capture {
 namespace {
 
@@ -267,6 +269,29 @@ TEST_F(AnalysisCommands, LongLinesContinueAndBadValuesAreReported) {
         commands(s, &status);
         EXPECT_EQ(status, c.code) << c.what;
         EXPECT_EQ(codesOf(log), std::vector<int>{c.code}) << c.what;
+    }
+}
+
+// A library of a long path is cut as the netlist's own include lines are: lines of 132
+// characters, the name closed by a quote at each cut and opened again after "+ ".
+TEST_F(AnalysisCommands, LongLibraryPathsAreCutLikeTheNetlistsIncludeLines) {
+    const std::string path = "/" + std::string(150, 'p') + "/" + std::string(148, 'q') + ".lib";
+    for (auto list : {&includeSetup::includes, &includeSetup::libraries, &includeSetup::stimulusLibraries}) {
+        analysisSet set;
+        set.op.enabled = 0;
+        (set.incl.*list).push_back(path);
+        const std::string out = commands(set);
+        std::istringstream lines(out);
+        std::string line, name;
+        int count = 0;
+        while (std::getline(lines, line)) {
+            ++count;
+            EXPECT_LE(line.size(), 132u) << line;
+            EXPECT_EQ(line.rfind(count == 1 ? "." : "+ \"", 0), 0u) << line;
+            name += line.substr(line.find('"') + 1, line.rfind('"') - line.find('"') - 1);
+        }
+        EXPECT_EQ(count, 3) << out;
+        EXPECT_EQ(name, path);
     }
 }
 

@@ -170,15 +170,19 @@ void EcoDropLostPins(EcoJobState& job, int32_t component, int32_t oldFootprint, 
         if (other > 0) {
             if (!announced) {
                 announced = true;
-                job.report.line(ecoFormat("Component %s has changed footprints:\nfrom  %s\nto    %s\n",
-                                          componentText(component).c_str(),
-                                          footprintText(getField(footprintHead(oldFootprint).data(), boarddb::SymRec::name)).c_str(),
-                                          footprintText(getField(footprintHead(newFootprint).data(), boarddb::SymRec::name)).c_str()));
-                job.report.line(ecoFormat("and the pincount has dropped from %d pins to %d pins.\n", int(oldPads),
-                                          int(newPads)));
+                job.report.line(ecoFormat(
+                    "Component %s has changed footprints:\nfrom  %s\nto    %s\n",
+                    componentText(component).c_str(),
+                    footprintText(getField(footprintHead(oldFootprint).data(), boarddb::SymRec::name))
+                        .c_str(),
+                    footprintText(getField(footprintHead(newFootprint).data(), boarddb::SymRec::name))
+                        .c_str()));
+                job.report.line(ecoFormat("and the pincount has dropped from %d pins to %d pins.\n",
+                                          int(oldPads), int(newPads)));
             }
-            job.report.line(ecoFormat("Deleting connection from %s.%d  to  %s.%d\n", componentText(fromComp).c_str(),
-                                      int(fromPin), componentText(toComp).c_str(), int(toPin)));
+            job.report.line(ecoFormat("Deleting connection from %s.%d  to  %s.%d\n",
+                                      componentText(fromComp).c_str(), int(fromPin),
+                                      componentText(toComp).c_str(), int(toPin)));
         }
         ConnDelete(id);
     }
@@ -208,6 +212,12 @@ void EcoOwnFootprintCopy(EcoJobState& job, int32_t component, bool existed, bool
         }
     }
     if (!copy) {
+        // Beyond the table the component keeps the library footprint; the job fails anyway.
+        if (!EcoFootprintFits(job)) {
+            if (flip)
+                EcoPutComponent(component, c, true);
+            return;
+        }
         copy = newCopy(footprint, job.trail.shareFootprintCopies
                                       ? std::string(bottom ? "_SHARED_BOTTOM" : "_SHARED")
                                       : "_" + footprintText(getField(c, boarddb::CompRec::name)));
@@ -219,7 +229,8 @@ void EcoOwnFootprintCopy(EcoJobState& job, int32_t component, bool existed, bool
     // The copy is made as the library draws it, on the top side: a component on the bottom
     // side turns it over. Turning a component over turns its footprint too, so a shared copy
     // that its first user turned over is turned back after each later one.
-    setField(c, boarddb::CompRec::state, uint16_t(getField(c, boarddb::CompRec::state) & ~boarddb::CompStateMirrored));
+    setField(c, boarddb::CompRec::state,
+             uint16_t(getField(c, boarddb::CompRec::state) & ~boarddb::CompStateMirrored));
     EcoPutComponent(component, c, bottom);
     if (turnedAlready)
         MirrorSym(copy, 0);
@@ -259,7 +270,8 @@ void EcoRenumberGroups() {
 
 void EcoPutComponent(int32_t component, uint8_t* record, bool flip) {
     if (flip)
-        setField(record, boarddb::CompRec::rotation, turnedOver(getField(record, boarddb::CompRec::rotation)));
+        setField(record, boarddb::CompRec::rotation,
+                 turnedOver(getField(record, boarddb::CompRec::rotation)));
     CompPut(component, record);
     if (flip)
         MirrorComp(component, 0);

@@ -12,6 +12,7 @@
 #include "boarddb/sym_rec.h"
 
 #include <set>
+#include <tuple>
 #include <vector>
 
 namespace ecoeditor {
@@ -54,27 +55,38 @@ bool EcoTablesFit(EcoJobState& job) {
     DbGet(&a);
     const FileBStore& b = job.b;
     int64_t newComponents = 0, copies = 0, newFootprints = 0;
-    std::set<std::pair<int32_t, bool>> shared; // (footprint name, bottom side)
+    // The copies shared when own copies do not fit, one per footprint and side, by the footprint
+    // the merge will give the component: A's, or B's where B brings it (which A's may turn out
+    // to be), or the netlist's name where only the part name will find it.
+    enum class FootprintFrom { A, B, Name };
+    std::set<std::tuple<FootprintFrom, int32_t, bool>> shared;
     uint8_t comp[boarddb::CompRec::size];
     for (size_t i = 0; i < b.components.size(); ++i) {
         const BComponent& c = b.components[i];
         if (c.removed)
             continue;
-        const bool viaLike =
-            getField(c.rec.data(), boarddb::CompRec::kindFlags) & (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint);
+        const bool viaLike = getField(c.rec.data(), boarddb::CompRec::kindFlags) &
+                             (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint);
         const bool bottom = getField(c.rec.data(), boarddb::CompRec::state) & boarddb::CompStateMirrored;
+        std::tuple<FootprintFrom, int32_t, bool> key{FootprintFrom::Name, int32_t(c.footprintName), bottom};
         if (const int32_t id = job.maps.components.a(int32_t(i + 1))) {
             CompGet(id, comp);
             const int32_t fp = getField(comp, boarddb::CompRec::footprint);
             if (viaLike || fp <= 0 || !isOriginal(fp))
                 continue;
+            key = {FootprintFrom::A, fp, bottom};
         } else {
             ++newComponents;
             if (viaLike)
                 continue;
+            const int32_t fp = getField(c.rec.data(), boarddb::CompRec::footprint);
+            if (fp < 0)
+                key = {FootprintFrom::A, -fp, bottom};
+            else if (fp > 0)
+                key = {FootprintFrom::B, fp, bottom};
         }
         ++copies;
-        shared.insert({int32_t(c.footprintName), bottom});
+        shared.insert(key);
     }
     for (size_t i = 0; i < b.footprints.size(); ++i)
         if (!(getField(b.footprints[i].data(), boarddb::SymRec::flags) & boarddb::SymFlagTemporary) &&
@@ -83,7 +95,8 @@ bool EcoTablesFit(EcoJobState& job) {
 
     bool ok = fits(job, "components", a.compCount + newComponents, MaxComponents);
     ok = fits(job, "packages", a.packageCount + unpaired(b.packages, job.maps.packages), MaxPackages) && ok;
-    ok = fits(job, "padstacks", a.padstackCount + unpaired(b.padstacks, job.maps.padstacks), MaxPadstacks) && ok;
+    ok = fits(job, "padstacks", a.padstackCount + unpaired(b.padstacks, job.maps.padstacks), MaxPadstacks) &&
+         ok;
     // Each net of B is joined by one connection fewer than it has pins, at the least.
     std::vector<std::set<std::pair<int32_t, int32_t>>> pins(b.nets.size() + 1);
     for (const BConnection& e : b.connections)
@@ -96,12 +109,25 @@ bool EcoTablesFit(EcoJobState& job) {
     const int64_t footprints = a.footprintCount + newFootprints;
     if (footprints + copies > MaxFootprints) {
         job.trail.shareFootprintCopies = true;
-        job.report.line(ecoFormat("Warning: %lld footprint copies of components would pass the footprint limit (%d); "
-                                  "the components of one footprint on one side of the board share one copy\n",
-                                  static_cast<long long>(copies), int(MaxFootprints)));
+        job.report.line(
+            ecoFormat("Warning: %lld footprint copies of components would pass the footprint limit (%d); "
+                      "the components of one footprint on one side of the board share one copy\n",
+                      static_cast<long long>(copies), int(MaxFootprints)));
         ok = fits(job, "footprints", footprints + int64_t(shared.size()), MaxFootprints) && ok;
     }
     return ok;
+}
+
+bool EcoFootprintFits(EcoJobState& job) {
+    DbRec a{};
+    DbGet(&a);
+    if (a.footprintCount < MaxFootprints)
+        return true;
+    if (!job.trail.footprintLimit) {
+        job.trail.footprintLimit = true;
+        fits(job, "footprints", int64_t(a.footprintCount) + 1, MaxFootprints);
+    }
+    return false;
 }
 
 bool EcoNetsFit(EcoJobState& job) {

@@ -1,8 +1,9 @@
 // Writes file B into board A in the order the switches ask for, and itself the packages,
 // components and nets: paired objects are updated, unpaired ones added, and (unless switch n)
 // A's components and nets that B lacks removed. The other kinds are in eco_merge_parts.h.
-#include "eco_steps.h"
 #include "eco_merge_parts.h"
+#include "eco_steps.h"
+#include "name_index.h"
 
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
@@ -56,7 +57,8 @@ void mergePackage(EcoJobState& job, size_t i) {
             if (getField(rec.data(), boarddb::PackRec::uid) <= 0)
                 setField(rec.data(), boarddb::PackRec::uid, getField(aRec.data(), boarddb::PackRec::uid));
         } else {
-            job.report.line(ecoFormat("Adding package %s\n", ecoNameText(getField(rec.data(), boarddb::PackRec::name)).c_str()));
+            job.report.line(ecoFormat("Adding package %s\n",
+                                      ecoNameText(getField(rec.data(), boarddb::PackRec::name)).c_str()));
             id = PackCreate();
             job.maps.packages.pair(bNo, id);
             if (getField(rec.data(), boarddb::PackRec::uid) < 0)
@@ -71,7 +73,8 @@ void mergePackage(EcoJobState& job, size_t i) {
             const std::string pinName = "Pin" + std::to_string(p + 1);
             setField(pin, boarddb::PackPin::pinName, int32_t(NameCreate(pinName.c_str())));
             job.report.line(ecoFormat("Pin %d of Package %s defaulted to pin name %s\n", int(p + 1),
-                                      ecoNameText(getField(rec.data(), boarddb::PackRec::name)).c_str(), pinName.c_str()));
+                                      ecoNameText(getField(rec.data(), boarddb::PackRec::name)).c_str(),
+                                      pinName.c_str()));
         }
         PackPut(id, rec.data());
     }
@@ -99,6 +102,7 @@ bool rebuildPackage(EcoJobState& job, BComponent& c, uint8_t* rec, int32_t footp
 int32_t mergeComponents(EcoJobState& job) {
     DbRec aHeader{};
     DbGet(&aHeader);
+    NameIndex refs(aHeader.compCount, componentNameOf);
     int32_t result = 1;
     uint8_t aRec[boarddb::CompRec::size];
     for (size_t i = 0; i < job.b.components.size(); ++i) {
@@ -115,7 +119,8 @@ int32_t mergeComponents(EcoJobState& job) {
         int32_t id = job.maps.components.a(bNo);
         if (id && !job.sw.overrideAttributes) {
             CompGet(id, aRec);
-            reportRenamed(job, "Component", getField(aRec, boarddb::CompRec::name), getField(rec, boarddb::CompRec::name));
+            reportRenamed(job, "Component", getField(aRec, boarddb::CompRec::name),
+                          getField(rec, boarddb::CompRec::name));
             setField(aRec, boarddb::CompRec::name, getField(rec, boarddb::CompRec::name));
             if (getField(rec, boarddb::CompRec::uid) > 0)
                 setField(aRec, boarddb::CompRec::uid, getField(rec, boarddb::CompRec::uid));
@@ -135,6 +140,7 @@ int32_t mergeComponents(EcoJobState& job) {
             setField(aRec, boarddb::CompRec::partName, getField(rec, boarddb::CompRec::partName));
             setField(aRec, boarddb::CompRec::value, getField(rec, boarddb::CompRec::value));
             CompPut(id, aRec);
+            refs.note(id);
             finishComponent(job, id, true, flip);
             continue;
         }
@@ -142,7 +148,7 @@ int32_t mergeComponents(EcoJobState& job) {
         if (existed) {
             job.report.line(ecoFormat("Component %s -- overriding attributes\n", ref));
             CompGet(id, aRec);
-        } else if (CompFind(ref) > 0) {
+        } else if (refs.taken(ref)) {
             job.report.line(ecoFormat("Warning: Ref Des %s already used in DB\n", ref));
             continue;
         } else {
@@ -160,14 +166,17 @@ int32_t mergeComponents(EcoJobState& job) {
         if (flip || existed)
             setField(rec, boarddb::CompRec::state,
                      uint16_t((getField(rec, boarddb::CompRec::state) & ~boarddb::CompStateMirrored) |
-                              (existed ? getField(aRec, boarddb::CompRec::state) & boarddb::CompStateMirrored : 0)));
+                              (existed ? getField(aRec, boarddb::CompRec::state) & boarddb::CompStateMirrored
+                                       : 0)));
         if (existed && !job.sw.overrideCoords) {
             for (const auto& f : {boarddb::CompRec::x, boarddb::CompRec::y})
                 setField(rec, f, getField(aRec, f));
             setField(rec, boarddb::CompRec::rotation, getField(aRec, boarddb::CompRec::rotation));
         } else {
-            setField(rec, boarddb::CompRec::x, aHeader.datumX + getField(rec, boarddb::CompRec::x) - job.b.header.datumX);
-            setField(rec, boarddb::CompRec::y, aHeader.datumY + getField(rec, boarddb::CompRec::y) - job.b.header.datumY);
+            setField(rec, boarddb::CompRec::x,
+                     aHeader.datumX + getField(rec, boarddb::CompRec::x) - job.b.header.datumX);
+            setField(rec, boarddb::CompRec::y,
+                     aHeader.datumY + getField(rec, boarddb::CompRec::y) - job.b.header.datumY);
         }
         // The footprint: resolved while reading, else by part name.
         int16_t fp = getField(rec, boarddb::CompRec::footprint);
@@ -188,8 +197,8 @@ int32_t mergeComponents(EcoJobState& job) {
             result = 0;
         setField(rec, boarddb::CompRec::footprint, int16_t(footprint));
         setField(rec, boarddb::CompRec::package, int16_t(package));
-        const uint16_t placedBits = boarddb::CompStateLocked | boarddb::CompStateFixed | boarddb::CompStateSpread |
-                                    boarddb::CompStateNonElectric;
+        const uint16_t placedBits = boarddb::CompStateLocked | boarddb::CompStateFixed |
+                                    boarddb::CompStateSpread | boarddb::CompStateNonElectric;
         if (!existed && getField(rec, boarddb::CompRec::x) == 0 && getField(rec, boarddb::CompRec::y) == 0 &&
             (getField(rec, boarddb::CompRec::state) & placedBits) == 0 &&
             (getField(rec, boarddb::CompRec::kindFlags) & 0x7) == 0)
@@ -211,6 +220,7 @@ int32_t mergeComponents(EcoJobState& job) {
             }
         }
         CompPut(id, rec);
+        refs.note(id);
         finishComponent(job, id, existed, flip);
     }
     return result;
@@ -233,6 +243,9 @@ bool mergeNets(EcoJobState& job) {
     if (!EcoNetsFit(job))
         return false;
     const std::vector<int32_t> nicknames = EcoLayerNicknames();
+    DbRec a{};
+    DbGet(&a);
+    NameIndex names(a.netCount, netNameOf);
     uint8_t aRec[boarddb::NetRec::size];
     for (size_t i = 0; i < job.b.nets.size(); ++i) {
         uint8_t rec[boarddb::NetRec::size];
@@ -243,30 +256,34 @@ bool mergeNets(EcoJobState& job) {
         if (id) {
             NetGet(id, aRec);
             if (job.sw.overrideAttributes) {
-                job.report.line(ecoFormat("Net %s -- overriding attributes\n", ecoNameText(getField(aRec, boarddb::NetRec::name)).c_str()));
-                for (const auto& f : {boarddb::NetRec::minWidth, boarddb::NetRec::width, boarddb::NetRec::maxWidth,
-                                      boarddb::NetRec::setting32, boarddb::NetRec::setting36})
+                job.report.line(ecoFormat("Net %s -- overriding attributes\n",
+                                          ecoNameText(getField(aRec, boarddb::NetRec::name)).c_str()));
+                for (const auto& f :
+                     {boarddb::NetRec::minWidth, boarddb::NetRec::width, boarddb::NetRec::maxWidth,
+                      boarddb::NetRec::setting32, boarddb::NetRec::setting36})
                     if (getField(rec, f) != 0)
                         setField(aRec, f, getField(rec, f));
-                for (const auto& f : {boarddb::NetRec::group, boarddb::NetRec::setting28, boarddb::NetRec::weight,
-                                      boarddb::NetRec::style})
+                for (const auto& f : {boarddb::NetRec::group, boarddb::NetRec::setting28,
+                                      boarddb::NetRec::weight, boarddb::NetRec::style})
                     if (getField(rec, f) != 0)
                         setField(aRec, f, getField(rec, f));
                 if (const int32_t bSet = getField(rec, boarddb::NetRec::layerMask); bSet != 0)
                     setField(aRec, boarddb::NetRec::layerMask, netLayersInA(bSet, nicknames));
             }
-            reportRenamed(job, "Net", getField(aRec, boarddb::NetRec::name), getField(rec, boarddb::NetRec::name));
+            reportRenamed(job, "Net", getField(aRec, boarddb::NetRec::name),
+                          getField(rec, boarddb::NetRec::name));
             setField(aRec, boarddb::NetRec::name, getField(rec, boarddb::NetRec::name));
             if (getField(rec, boarddb::NetRec::uid) > 0)
                 setField(aRec, boarddb::NetRec::uid, getField(rec, boarddb::NetRec::uid));
             if (!job.sw.overrideAttributes) {
                 NetPut(id, aRec);
+                names.note(id);
                 continue;
             }
         } else {
             const std::string netName = ecoNameText(getField(rec, boarddb::NetRec::name));
             const char* name = netName.c_str();
-            if (NetFind(name) > 0) {
+            if (names.taken(name)) {
                 job.report.line(ecoFormat("Warning: Net %s already used in DB\n", name));
                 continue;
             }
@@ -282,6 +299,7 @@ bool mergeNets(EcoJobState& job) {
             EcoNetColor(job, out);
         EcoNetDefaults(out);
         NetPut(id, out);
+        names.note(id);
     }
     return true;
 }
@@ -342,7 +360,8 @@ void EcoDeleteUnused(EcoJobState& job) {
             continue;
         if (getField(rec, boarddb::CompRec::kindFlags) & boarddb::CompKindFreeVia)
             continue;
-        job.report.line(ecoFormat("Deleting component %s\n", ecoNameText(getField(rec, boarddb::CompRec::name)).c_str()));
+        job.report.line(
+            ecoFormat("Deleting component %s\n", ecoNameText(getField(rec, boarddb::CompRec::name)).c_str()));
         // Its connections go first: nothing may end on a component that is gone.
         for (int32_t c = ConnCompFirst(id); c > 0; c = ConnCompFirst(id))
             ConnDelete(c);
@@ -356,7 +375,8 @@ void EcoDeleteUnused(EcoJobState& job) {
         if (job.maps.nets.b(id))
             continue;
         NetGet(id, net);
-        job.report.line(ecoFormat("Deleting net %s\n", ecoNameText(getField(net, boarddb::NetRec::name)).c_str()));
+        job.report.line(
+            ecoFormat("Deleting net %s\n", ecoNameText(getField(net, boarddb::NetRec::name)).c_str()));
         for (int32_t c = ConnNetFirst(id); c > 0; c = ConnNetFirst(id))
             ConnDelete(c);
         NetDelete(id);

@@ -71,7 +71,8 @@ std::string ecoNameText(int32_t id) {
 
 void ecoReportRenamed(EcoJobState& job, const char* what, int32_t aName, int32_t bName) {
     if (aName != bName)
-        job.report.line(ecoFormat("%s %s renamed to %s\n", what, ecoNameText(aName).c_str(), ecoNameText(bName).c_str()));
+        job.report.line(
+            ecoFormat("%s %s renamed to %s\n", what, ecoNameText(aName).c_str(), ecoNameText(bName).c_str()));
 }
 
 int32_t EcoLayerOfB(const EcoJobState& job, int32_t bLayer) {
@@ -89,8 +90,9 @@ void EcoMergeLayers(EcoJobState& job) {
     DbGet(&a);
     for (size_t i = 1; i < layers.size(); ++i)
         if (!job.maps.layers.a(int32_t(i)))
-            job.report.line(ecoFormat("Layer %s not found in file A\n",
-                                      ecoNameText(getField(layers[i].data(), boarddb::LevRec::name)).c_str()));
+            job.report.line(
+                ecoFormat("Layer %s not found in file A\n",
+                          ecoNameText(getField(layers[i].data(), boarddb::LevRec::name)).c_str()));
     uint8_t rec[boarddb::LevRec::size];
     for (int32_t id = 1; id <= a.layerCount; ++id)
         if (!job.maps.layers.b(id)) {
@@ -106,7 +108,8 @@ void EcoMergeLayers(EcoJobState& job) {
         LevGet(id, rec);
         if (getField(b, boarddb::LevRec::uid) > 0)
             setField(rec, boarddb::LevRec::uid, getField(b, boarddb::LevRec::uid));
-        ecoReportRenamed(job, "Layer", getField(rec, boarddb::LevRec::name), getField(b, boarddb::LevRec::name));
+        ecoReportRenamed(job, "Layer", getField(rec, boarddb::LevRec::name),
+                         getField(b, boarddb::LevRec::name));
         setField(rec, boarddb::LevRec::name, getField(b, boarddb::LevRec::name));
         LevPut(id, rec);
     }
@@ -124,7 +127,7 @@ void EcoMergePadstacks(EcoJobState& job) {
             if (getField(b, boarddb::ThruRec::uid) > 0)
                 setField(rec.data(), boarddb::ThruRec::uid, getField(b, boarddb::ThruRec::uid));
             ecoReportRenamed(job, "Padstack", getField(rec.data(), boarddb::ThruRec::name),
-                                getField(b, boarddb::ThruRec::name));
+                             getField(b, boarddb::ThruRec::name));
             setField(rec.data(), boarddb::ThruRec::name, getField(b, boarddb::ThruRec::name));
         } else {
             bool fits = true;
@@ -177,14 +180,17 @@ void EcoMergeFootprints(EcoJobState& job) {
             if (getField(b, boarddb::SymRec::uid) > 0)
                 setField(rec.data(), boarddb::SymRec::uid, getField(b, boarddb::SymRec::uid));
             ecoReportRenamed(job, "Footprint", getField(rec.data(), boarddb::SymRec::name),
-                                getField(b, boarddb::SymRec::name));
+                             getField(b, boarddb::SymRec::name));
         } else {
+            if (!EcoFootprintFits(job))
+                continue;
             job.report.line(
                 ecoFormat("Adding footprint %s\n", ecoNameText(getField(b, boarddb::SymRec::name)).c_str()));
             id = SymCreate();
             job.maps.footprints.pair(bNo, id);
             job.trail.addedFootprints.push_back(bNo);
-            std::copy_n(b, std::min<size_t>(bRec.size(), size_t(boarddb::SymRec::storedHeadSize)), rec.data());
+            std::copy_n(b, std::min<size_t>(bRec.size(), size_t(boarddb::SymRec::storedHeadSize)),
+                        rec.data());
             setField(rec.data(), boarddb::SymRec::uid, std::max(getField(b, boarddb::SymRec::uid), 0));
         }
         setField(rec.data(), boarddb::SymRec::name, getField(b, boarddb::SymRec::name));

@@ -81,6 +81,9 @@ void EcoRenumberGroups();
 // components must share footprint copies. After the nets are paired: whether the nets fit.
 bool EcoTablesFit(EcoJobState& job);
 bool EcoNetsFit(EcoJobState& job);
+// Whether one more footprint fits the table; when it does not, the first call reports the limit
+// as an "ERROR:" line (the job then fails and saves nothing) and nothing more is created.
+bool EcoFootprintFits(EcoJobState& job);
 
 // Puts the component record and, when asked, turns it over to the other side of the board.
 void EcoPutComponent(int32_t component, uint8_t* record, bool flip);

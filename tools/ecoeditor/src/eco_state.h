@@ -5,18 +5,17 @@
 #include "ecoeditor/eco_job.h"
 
 #include "eco_report.h"
+#include "file_b_store.h"
 #include "footprint_map.h"
 #include "free_via_table.h"
-#include "file_b_store.h"
 
 #include <array>
-#include <map>
 #include <cstdint>
+#include <map>
 #include <string>
 #include <vector>
 
 namespace ecoeditor {
-
 
 // B number -> A id and A id -> B number for one kind of object; 0 means unpaired.
 struct IndexMap {
@@ -67,6 +66,7 @@ struct EcoMergeTrail {
     bool textLimit = false;               // no more texts are created in this run
     bool markedForDeletion = false;       // some obstacle or text waits for the deletion step
     bool shareFootprintCopies = false;    // own copies would not fit the footprint table
+    bool footprintLimit = false;          // the footprint table is full: no more are created
     // (library footprint, bottom side) -> the copy the components of that footprint share
     std::map<std::pair<int32_t, bool>, int32_t> sharedCopies;
     NetColorGroups netColors;
@@ -78,11 +78,11 @@ struct EcoJobState {
     EcoReport report;
     FileBStore b;
     EcoMaps maps;
-    std::string footprintListText; // switch f: the unresolved footprints
-    int32_t aNetCountBefore = 0;   // A's nets before the merge added any
-    FootprintMap footprintMap;     // with a footprint-map file
-    LibraryIndex libraries;        // the footprint libraries (built as the files are prepared)
-    int32_t userDivisor = 0;       // from the INI section SCHGLOBAL
+    std::string footprintListText;  // switch f: the unresolved footprints
+    int32_t aNetCountBefore = 0;    // A's nets before the merge added any
+    FootprintMap footprintMap;      // with a footprint-map file
+    LibraryIndex libraries;         // the footprint libraries (built as the files are prepared)
+    int32_t userDivisor = 0;        // from the INI section SCHGLOBAL
     std::vector<std::string> boxes; // boxes the steps ask the job to show
     FreeViaTable freeVias;          // free vias turned into via corners for the merge
     EcoMergeTrail trail;

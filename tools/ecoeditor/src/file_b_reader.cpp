@@ -134,8 +134,8 @@ private:
     }
 
     bool badNames(int32_t kind, size_t expected) {
-        fail(ecoFormat("ERROR: FILE-B %s record with %zu names, expected %zu\n", kindLabel(kind), names_.size(),
-                       expected));
+        fail(ecoFormat("ERROR: FILE-B %s record with %zu names, expected %zu\n", kindLabel(kind),
+                       names_.size(), expected));
         return false;
     }
 
@@ -167,7 +167,8 @@ private:
                 return true; // beyond B's layer count
             widen(rec, size_t(boarddb::LevRec::size));
             setField(rec.data(), boarddb::LevRec::name, int32_t(asWritten(names_[0])));
-            setField(rec.data(), boarddb::LevRec::nickname, int32_t(names_.size() > 1 ? asWritten(names_[1]) : 0));
+            setField(rec.data(), boarddb::LevRec::nickname,
+                     int32_t(names_.size() > 1 ? asWritten(names_[1]) : 0));
             setField(rec.data(), boarddb::LevRec::libraryName,
                      int32_t(names_.size() > 2 ? asWritten(names_[2]) : 0));
             b_.layers.push_back(std::move(rec));
@@ -196,12 +197,20 @@ private:
             const int32_t pins = getField(rec.data(), boarddb::PackRec::pinCount);
             if (pins < 0 || names_.size() != 2 * size_t(pins) + 1)
                 return badNames(kind, 2 * size_t(std::max(pins, 0)) + 1);
+            if (pins > boarddb::PackRec::maxPins)
+                return fail(ecoFormat("ERROR: FILE-B package %s has %d pins; a package has at most %d\n",
+                                      names_[0].c_str(), int(pins), int(boarddb::PackRec::maxPins))) != 0;
             widen(rec, size_t(boarddb::PackRec::sizeFor(pins)));
             setField(rec.data(), boarddb::PackRec::name, int32_t(upperName(names_[0])));
             for (int32_t i = 0; i < pins; ++i) {
                 uint8_t* pin = element(rec.data(), boarddb::PackRec::pins, i);
                 setField(pin, boarddb::PackPin::gateName, int32_t(upperName(names_[2 * size_t(i) + 1])));
                 setField(pin, boarddb::PackPin::pinName, int32_t(upperName(names_[2 * size_t(i) + 2])));
+                // What the board's package table refuses is refused here, before anything is merged.
+                if (getField(pin, boarddb::PackPin::pinName) == 0 ||
+                    (getField(pin, boarddb::PackPin::pinKind) & boarddb::PackPinKindRefused))
+                    return fail(ecoFormat("ERROR: FILE-B package %s is damaged at pin %d\n",
+                                          names_[0].c_str(), int(i + 1))) != 0;
             }
             b_.packages.push_back(std::move(rec));
             return true;
@@ -212,7 +221,8 @@ private:
             widen(rec, size_t(boarddb::CompRec::size));
             BComponent c;
             setField(rec.data(), boarddb::CompRec::name, int32_t(upperName(names_[0])));
-            setField(rec.data(), boarddb::CompRec::partName, int32_t(names_.size() > 1 ? asWritten(names_[1]) : 0));
+            setField(rec.data(), boarddb::CompRec::partName,
+                     int32_t(names_.size() > 1 ? asWritten(names_[1]) : 0));
             // The footprint name is the fourth name; version-7 files swap the third and fourth.
             const size_t valueAt = v7_ ? 3 : 2;
             const size_t footprintAt = v7_ ? 2 : 3;
@@ -312,7 +322,8 @@ private:
     bool viaLike(int16_t comp) const {
         if (size_t(comp) > b_.components.size())
             return false;
-        const uint16_t kind = getField(b_.components[size_t(comp) - 1].rec.data(), boarddb::CompRec::kindFlags);
+        const uint16_t kind =
+            getField(b_.components[size_t(comp) - 1].rec.data(), boarddb::CompRec::kindFlags);
         return (kind & (boarddb::CompKindFreeVia | boarddb::CompKindTestPoint)) != 0;
     }
 
@@ -352,8 +363,10 @@ int32_t scaleLength(int32_t v, double factor) {
 // Scales B's coordinates and widths to A's base units: A itself is never rescaled.
 void scaleFileBToA(FileBStore& b, double factor) {
     for (BComponent& c : b.components) {
-        setField(c.rec.data(), boarddb::CompRec::x, scaleLength(getField(c.rec.data(), boarddb::CompRec::x), factor));
-        setField(c.rec.data(), boarddb::CompRec::y, scaleLength(getField(c.rec.data(), boarddb::CompRec::y), factor));
+        setField(c.rec.data(), boarddb::CompRec::x,
+                 scaleLength(getField(c.rec.data(), boarddb::CompRec::x), factor));
+        setField(c.rec.data(), boarddb::CompRec::y,
+                 scaleLength(getField(c.rec.data(), boarddb::CompRec::y), factor));
     }
     for (Record& n : b.nets)
         for (const auto& f : {boarddb::NetRec::minWidth, boarddb::NetRec::width, boarddb::NetRec::maxWidth})
@@ -390,9 +403,9 @@ bool netWidthsFit(EcoJobState& job, int32_t limit) {
     for (const Record& n : job.b.nets)
         for (const auto& f : {boarddb::NetRec::minWidth, boarddb::NetRec::width, boarddb::NetRec::maxWidth})
             if (const int32_t w = getField(n.data(), f); w > limit) {
-                job.report.error(ecoFormat("ERROR: Net %s is %d base units wide, wider than the workspace (%d)\n",
-                                           ecoNameText(getField(n.data(), boarddb::NetRec::name)).c_str(), int(w),
-                                           int(limit)));
+                job.report.error(ecoFormat(
+                    "ERROR: Net %s is %d base units wide, wider than the workspace (%d)\n",
+                    ecoNameText(getField(n.data(), boarddb::NetRec::name)).c_str(), int(w), int(limit)));
                 fit = false;
                 break;
             }
@@ -416,11 +429,13 @@ int32_t EcoReadFileB(EcoJobState& job) {
     const bool metricA = (a.flags & DbFlagMetric) != 0;
     const bool metricB = (b.header.flags & DbFlagMetric) != 0 || b.metricByAttribute;
     if (metricB && !metricA) {
-        job.report.error("Cannot load a metric netlist on top of an english board or template.\nPlease convert.\n");
+        job.report.error(
+            "Cannot load a metric netlist on top of an english board or template.\nPlease convert.\n");
         return 0;
     }
     if (!metricB && metricA) {
-        job.report.error("Cannot load an english netlist on top of a metric board or template.\nPlease convert.\n");
+        job.report.error(
+            "Cannot load an english netlist on top of a metric board or template.\nPlease convert.\n");
         return 0;
     }
     if (!(b.header.inchesPerBase > 0))

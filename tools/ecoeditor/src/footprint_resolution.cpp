@@ -13,6 +13,8 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 namespace ecoeditor {
 namespace {
@@ -35,7 +37,9 @@ int32_t findOrLoadFootprint(EcoJobState& job, const std::string& name, bool repo
     if (const int32_t id = SymFind(name.c_str()))
         return id;
     const std::string library = EcoFindLibrary(job, name);
-    const int32_t loaded = library.empty() ? 0 : DbLoadSym(name.c_str(), library.c_str());
+    if (library.empty() || !EcoFootprintFits(job))
+        return 0;
+    const int32_t loaded = DbLoadSym(name.c_str(), library.c_str());
     if (loaded > 0 && report && !job.sw.textObstacleMode && !job.sw.attributeMode)
         job.report.line(ecoFormat("Adding footprint %s\n", name.c_str()));
     return loaded > 0 ? loaded : 0;
@@ -88,20 +92,22 @@ bool packageFitsFootprint(EcoJobState& job, const BComponent& c, int32_t footpri
     std::string text;
     if (pads < pins) {
         fits = false;
-        text = ecoFormat("ERROR: Electrical package %s for comp %s has %d pins,                \n but footprint %s "
-                         "has only %d pins. \t\t\t\t\nPlease assign a footprint with at least %d pins.\n",
-                         pkg.c_str(), comp.c_str(), int(pins), fp.c_str(), int(pads), int(pins));
+        text = ecoFormat(
+            "ERROR: Electrical package %s for comp %s has %d pins,                \n but footprint %s "
+            "has only %d pins. \t\t\t\t\nPlease assign a footprint with at least %d pins.\n",
+            pkg.c_str(), comp.c_str(), int(pins), fp.c_str(), int(pads), int(pins));
     } else {
         for (int32_t i = 0; i < pins && fits; ++i) {
             const int32_t pinName =
                 getField(element(pack->data(), boarddb::PackRec::pins, i), boarddb::PackPin::pinName);
             if (SymFindPad(footprint, pinName) <= 0) {
                 fits = false;
-                text = ecoFormat("ERROR: Electrical package %s for comp %s has at least one pin (%s)                "
-                                 "        \nwhich has no corresponding pin on footprint %s.                        \n"
-                                 "You may create or modify a footprint, choose another,                        \nor "
-                                 "press Cancel at the main dialog to skip this component.\n",
-                                 pkg.c_str(), comp.c_str(), nameText(NameId(pinName)).c_str(), fp.c_str());
+                text = ecoFormat(
+                    "ERROR: Electrical package %s for comp %s has at least one pin (%s)                "
+                    "        \nwhich has no corresponding pin on footprint %s.                        \n"
+                    "You may create or modify a footprint, choose another,                        \nor "
+                    "press Cancel at the main dialog to skip this component.\n",
+                    pkg.c_str(), comp.c_str(), nameText(NameId(pinName)).c_str(), fp.c_str());
             }
         }
     }
@@ -118,14 +124,20 @@ bool packageFitsFootprint(EcoJobState& job, const BComponent& c, int32_t footpri
 
 void EcoCollapseSections(EcoJobState& job) {
     auto& comps = job.b.components;
+    // The components of each name in file order: the first takes the sections of the others.
+    std::unordered_map<int32_t, std::vector<size_t>> byName;
+    for (size_t i = 0; i < comps.size(); ++i)
+        if (!comps[i].removed)
+            byName[getField(comps[i].rec.data(), boarddb::CompRec::name)].push_back(i);
+    std::vector<int16_t> takenBy(comps.size() + 1, 0); // by B number: the component that took it
     for (size_t i = 0; i < comps.size(); ++i) {
         if (comps[i].removed)
             continue;
         const int32_t name = getField(comps[i].rec.data(), boarddb::CompRec::name);
         const int16_t package = getField(comps[i].rec.data(), boarddb::CompRec::package);
         int32_t section = 1;
-        for (size_t j = i + 1; j < comps.size(); ++j) {
-            if (comps[j].removed || getField(comps[j].rec.data(), boarddb::CompRec::name) != name)
+        for (const size_t j : byName[name]) {
+            if (j <= i || comps[j].removed)
                 continue;
             const int16_t other = getField(comps[j].rec.data(), boarddb::CompRec::package);
             if (other != package && other > 0 && size_t(other) <= job.b.packages.size() && package > 0 &&
@@ -143,21 +155,24 @@ void EcoCollapseSections(EcoJobState& job) {
                     into.resize(size_t(boarddb::PackRec::sizeFor(have + add)), 0);
                     for (int32_t k = 0; k < add; ++k) {
                         uint8_t* pin = element(into.data(), boarddb::PackRec::pins, have + k);
-                        std::copy_n(element(from.data(), boarddb::PackRec::pins, k), boarddb::PackPin::size, pin);
+                        std::copy_n(element(from.data(), boarddb::PackRec::pins, k), boarddb::PackPin::size,
+                                    pin);
                         setField(pin, boarddb::PackPin::gateName, int32_t(NameCreate(gate.c_str())));
                     }
                     setField(into.data(), boarddb::PackRec::pinCount, int16_t(have + add));
                 } else {
                     job.report.error(ecoFormat("ERROR: Component %s has more than %d pins in its sections\n",
-                                               nameText(NameId(name)).c_str(), int(boarddb::PackRec::maxPins)));
+                                               nameText(NameId(name)).c_str(),
+                                               int(boarddb::PackRec::maxPins)));
                 }
             }
             comps[j].removed = true;
-            for (BConnection& e : job.b.connections)
-                if (e.comp == int16_t(j + 1))
-                    e.comp = int16_t(i + 1);
+            takenBy[j + 1] = int16_t(i + 1);
         }
     }
+    for (BConnection& e : job.b.connections)
+        if (e.comp > 0 && size_t(e.comp) < takenBy.size() && takenBy[size_t(e.comp)] != 0)
+            e.comp = takenBy[size_t(e.comp)];
 }
 
 int32_t EcoExtractFootprints(EcoJobState& job) {
@@ -193,11 +208,12 @@ int32_t EcoExtractFootprints(EcoJobState& job) {
         // Each unresolved name is listed once.
         if (job.sw.footprintList && !id && firstAsk) {
             const Record* pack = packageOf(job, c);
-            job.footprintListText +=
-                ecoFormat("%s %d\n", name.c_str(), pack ? int(getField(pack->data(), boarddb::PackRec::pinCount)) : 0);
+            job.footprintListText += ecoFormat(
+                "%s %d\n", name.c_str(), pack ? int(getField(pack->data(), boarddb::PackRec::pinCount)) : 0);
         }
         setField(c.rec.data(), boarddb::CompRec::footprint, int16_t(-id));
-        const bool fits = !id || job.sw.textObstacleMode || job.sw.attributeMode || packageFitsFootprint(job, c, id);
+        const bool fits =
+            !id || job.sw.textObstacleMode || job.sw.attributeMode || packageFitsFootprint(job, c, id);
         // A package to be rebuilt from the footprint found; one whose pins did not fit the
         // footprint is left for the component merge to try by part name. (A footprint list
         // merges nothing.)
@@ -233,7 +249,8 @@ int32_t EcoFootprintFromPart(EcoJobState& job, BComponent& c) {
     std::string found;
     if (const int32_t id = footprintFromPartTables(job, part, found)) {
         job.report.line(ecoFormat("Found footprint %s from PRT file for part %s, comp %s\n", found.c_str(),
-                                  part.c_str(), nameText(NameId(getField(c.rec.data(), boarddb::CompRec::name))).c_str()));
+                                  part.c_str(),
+                                  nameText(NameId(getField(c.rec.data(), boarddb::CompRec::name))).c_str()));
         return id;
     }
     return 0;

@@ -8,12 +8,14 @@
 #include "boarddb/connections.h"
 #include "boarddb/database.h"
 #include "boarddb/design_files.h"
+#include "boarddb/file_rec.h"
 #include "boarddb/footprints.h"
-#include "boarddb/sym_rec.h"
 #include "boarddb/names.h"
 #include "boarddb/net_rec.h"
 #include "boarddb/nets.h"
+#include "boarddb/pack_rec.h"
 #include "boarddb/record_kinds.h"
+#include "boarddb/sym_rec.h"
 
 #include "eco_program_harness.h"
 #include "tsn_test/support.h"
@@ -85,7 +87,8 @@ protected:
     }
 
     using EcoProgramHarness::eco;
-    tsn::test::ToolResult eco(const std::string& board, const std::string& netlist, const std::string& output) {
+    tsn::test::ToolResult eco(const std::string& board, const std::string& netlist,
+                              const std::string& output) {
         return eco({}, board, netlist, output);
     }
 };
@@ -100,8 +103,9 @@ TEST_F(EcoEditorProgram, AmplifierNetlistMergesIntoTheTemplate) {
     EXPECT_TRUE(err("template.qel").ends_with("No errors found\n")) << err("template.qel");
 
     const BoardContents board = loadBoard(work / "amplifier.qel");
-    EXPECT_EQ(board.footprintOf, (std::map<std::string, std::string>{
-                                     {"R1", "RES400"}, {"R2", "RES400"}, {"R3", "RES400"}, {"Q1", "TO92"}, {"C1", "CK05"}}));
+    EXPECT_EQ(board.footprintOf,
+              (std::map<std::string, std::string>{
+                  {"R1", "RES400"}, {"R2", "RES400"}, {"R3", "RES400"}, {"Q1", "TO92"}, {"C1", "CK05"}}));
     EXPECT_EQ(board.nets, (std::set<std::string>{"IN", "BASE", "VCC", "COLLECTOR", "EMITTER", "0", "OUT"}));
     // A complete ratsnest: each net of n pins joined by n - 1 lines (BASE 1, COLLECTOR 2, EMITTER 1).
     EXPECT_EQ(board.connections, 4);
@@ -129,7 +133,8 @@ TEST_F(EcoEditorProgram, RunningAgainChangesNothingAndAChangedNetlistIsReported)
     EXPECT_EQ(loadBoard(work / "changed.qel").connections, 4);
 
     // C1 and its net OUT leave the design.
-    text.erase(text.find("C1 \"CAP\""), text.find("\n", text.find("C1 \"CAP\"")) - text.find("C1 \"CAP\"") + 1);
+    text.erase(text.find("C1 \"CAP\""),
+               text.find("\n", text.find("C1 \"CAP\"")) - text.find("C1 \"CAP\"") + 1);
     text.replace(text.find(" C1.1"), 5, "");
     text.erase(text.find("*NET \"OUT\""), std::string("*NET \"OUT\" W: 12\nC1.2\n").size());
     writeNetlist("smaller", text);
@@ -150,7 +155,8 @@ TEST_F(EcoEditorProgram, AFailedEcoLeavesBoardAAndWritesNoOutput) {
         std::string from, to;
         const char* line;
     } cases[] = {
-        {"missing footprint", "*SYMBOL 3 \"CK05\"", "*SYMBOL 3 \"CK99\"", "ERROR: No footprint found for comp C1\n"},
+        {"missing footprint", "*SYMBOL 3 \"CK05\"", "*SYMBOL 3 \"CK99\"",
+         "ERROR: No footprint found for comp C1\n"},
         {"metric netlist", "*METRIC NO", "*METRIC YES",
          "Cannot load a metric netlist on top of an english board or template.\n"},
         {"nets differing only by case", "*NET \"0\"", "*NET \"in\"",
@@ -164,7 +170,8 @@ TEST_F(EcoEditorProgram, AFailedEcoLeavesBoardAAndWritesNoOutput) {
         const std::string before = readFile(work / "template.qel");
         const auto r = eco("template.qel", "bad.mnl", "out.qel");
         EXPECT_EQ(r.exitCode, 1) << r.output;
-        EXPECT_NE(r.output.find("Unable to complete ECO because of 1 error.  Unable to save file."), std::string::npos)
+        EXPECT_NE(r.output.find("Unable to complete ECO because of 1 error.  Unable to save file."),
+                  std::string::npos)
             << r.output;
         EXPECT_NE(err("template.qel").find(c.line), std::string::npos) << err("template.qel");
         EXPECT_NE(lis("template.qel").find("1 error found\n"), std::string::npos);
@@ -181,7 +188,8 @@ TEST_F(EcoEditorProgram, ANetWiderThanTheWorkspaceFailsTheJob) {
         const int16_t kind = int16_t(uint8_t(mnl[at]) | uint8_t(mnl[at + 1]) << 8);
         const size_t length = size_t(uint8_t(mnl[at + 2]) | uint8_t(mnl[at + 3]) << 8);
         if (kind == int16_t(boarddb::DbKind::Net)) {
-            boarddb::setField(reinterpret_cast<uint8_t*>(mnl.data() + at + 4), boarddb::NetRec::width, 2147483640);
+            boarddb::setField(reinterpret_cast<uint8_t*>(mnl.data() + at + 4), boarddb::NetRec::width,
+                              2147483640);
             break;
         }
         at += 4 + length;
@@ -190,8 +198,9 @@ TEST_F(EcoEditorProgram, ANetWiderThanTheWorkspaceFailsTheJob) {
     const std::string before = readFile(work / "template.qel");
     const auto r = eco("template.qel", "wide.mnl", "out.qel");
     EXPECT_EQ(r.exitCode, 1) << r.output;
-    EXPECT_NE(err("template.qel").find("ERROR: Net IN is 2147483640 base units wide, wider than the workspace"),
-              std::string::npos)
+    EXPECT_NE(
+        err("template.qel").find("ERROR: Net IN is 2147483640 base units wide, wider than the workspace"),
+        std::string::npos)
         << err("template.qel");
     EXPECT_EQ(readFile(work / "template.qel"), before);
     EXPECT_FALSE(fs::exists(work / "out.qel"));
@@ -214,8 +223,8 @@ std::string largeNetlist(int32_t count, int32_t nets) {
             text += "R" + std::to_string(i) + ".1 R" + std::to_string(i) + ".2\n";
     }
     for (int32_t n = 1; n <= nets; ++n)
-        text += "*NET \"N" + std::to_string(n) + "\" W: 12\nR" + std::to_string((2 * n - 2) % count + 1) + ".1 R" +
-                std::to_string((2 * n - 1) % count + 1) + ".2\n";
+        text += "*NET \"N" + std::to_string(n) + "\" W: 12\nR" + std::to_string((2 * n - 2) % count + 1) +
+                ".1 R" + std::to_string((2 * n - 1) % count + 1) + ".2\n";
     return text + "*END\n";
 }
 
@@ -270,6 +279,39 @@ TEST_F(EcoEditorProgram, LargeDesignsMergeWithinTheBoardsTables) {
     }
 }
 
+// A board as file B whose components each stand on a footprint of their own: each would take a
+// copy too, and even one shared copy per footprint passes the footprint table. The ECO fails with
+// the limit named, before anything is created; it never ends the process.
+TEST_F(EcoEditorProgram, FootprintsPastTheTableFailTheJobWithTheLimitNamed) {
+    ASSERT_EQ(DbLoad((work / "template.qel").c_str(), DbLoadDesign), 1);
+    std::vector<uint8_t> sym(size_t(boarddb::SymRec::bufferSize), 0);
+    SymGet(1, sym.data());
+    for (int32_t i = 1; i <= 8000; ++i) {
+        boarddb::setField(sym.data(), boarddb::SymRec::name,
+                          int32_t(NameCreate(("FP" + std::to_string(i)).c_str())));
+        boarddb::setField(sym.data(), boarddb::SymRec::uid, 0);
+        const int32_t fp = SymCreate();
+        SymPut(fp, sym.data());
+        uint8_t comp[boarddb::CompRec::size] = {};
+        boarddb::setField(comp, boarddb::CompRec::name,
+                          int32_t(NameCreate(("U" + std::to_string(i)).c_str())));
+        boarddb::setField(comp, boarddb::CompRec::x, 60000 + 6000 * (i % 100));
+        boarddb::setField(comp, boarddb::CompRec::y, 60000 + 6000 * (i / 100));
+        boarddb::setField(comp, boarddb::CompRec::footprint, int16_t(fp));
+        CompPut(CompCreate(), comp);
+    }
+    ASSERT_EQ(DbSave((work / "many.qel").c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+    const std::string before = readFile(work / "template.qel");
+
+    const auto r = eco("template.qel", "many.qel", "out.qel");
+    EXPECT_EQ(r.exitCode, 1) << r.output;
+    EXPECT_NE(err("template.qel").find("footprints; a board holds at most 15750\n"), std::string::npos)
+        << err("template.qel");
+    EXPECT_EQ(readFile(work / "template.qel"), before);
+    EXPECT_FALSE(fs::exists(work / "out.qel"));
+}
+
 // The template holds six footprints; CONN2 is the fifth. File B is the template with its first
 // footprint named DIP8, which the board lacks: it must not be taken for the footprint that a
 // look-up through BoardDb's ring of name buffers happens to leave behind (CONN2).
@@ -290,15 +332,43 @@ TEST_F(EcoEditorProgram, AFootprintTheBoardLacksIsAddedUnderItsName) {
     EXPECT_EQ(report.find("renamed"), std::string::npos) << report;
 }
 
+// The netlist with the first pin of its first package given a kind that no package may have.
+std::string withRefusedPinKind(std::string mnl) {
+    for (size_t at = 0; at + 4 <= mnl.size();) {
+        const auto kind = int16_t(tsn::test::getU16(mnl.data(), at));
+        const uint16_t length = tsn::test::getU16(mnl.data(), at + boarddb::DbRecordHeader::length.offset);
+        if (kind == int16_t(boarddb::DbKind::Pack)) {
+            const size_t pinKind = at + boarddb::DbRecordHeader::size +
+                                   size_t(boarddb::PackRec::pins.at(0) + boarddb::PackPin::pinKind.offset);
+            mnl[pinKind] = char(uint8_t(mnl[pinKind]) | boarddb::PackPinKindRefused);
+            return mnl;
+        }
+        at += boarddb::DbRecordHeader::size + length;
+    }
+    ADD_FAILURE() << "the netlist has no package";
+    return mnl;
+}
+
+// A damaged file B fails the job with an error line and its status, and board A stays as it was:
+// a cut file, and a package that the board's package table would refuse.
 TEST_F(EcoEditorProgram, DamagedNetlistFailsTheJob) {
     const std::string mnl = readFile(work / "amplifier.mnl");
     const std::string before = readFile(work / "template.qel");
-    for (const size_t keep : {mnl.size() / 2, mnl.size() - 10, size_t(60)}) {
-        SCOPED_TRACE(keep);
-        tsn::test::writeFile(work / "cut.mnl", mnl.substr(0, keep));
+    const struct {
+        std::string file;
+        const char* error;
+    } cases[] = {
+        {mnl.substr(0, mnl.size() / 2), "ERROR: "},
+        {mnl.substr(0, mnl.size() - 10), "ERROR: "},
+        {mnl.substr(0, 60), "ERROR: "},
+        {withRefusedPinKind(mnl), "is damaged at pin 1\n"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.error);
+        tsn::test::writeFile(work / "cut.mnl", c.file);
         const auto r = eco("template.qel", "cut.mnl", "out.qel");
         EXPECT_EQ(r.exitCode, 1) << r.output;
-        EXPECT_NE(err("template.qel").find("ERROR: "), std::string::npos) << err("template.qel");
+        EXPECT_NE(err("template.qel").find(c.error), std::string::npos) << err("template.qel");
         EXPECT_EQ(readFile(work / "template.qel"), before);
         EXPECT_FALSE(fs::exists(work / "out.qel"));
     }

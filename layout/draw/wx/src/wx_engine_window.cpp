@@ -45,8 +45,9 @@ wxEngineWindow::wxEngineWindow(wxWindow* parent, EngineWindow& window, wxWindowI
     Bind(wxEVT_PAINT, &wxEngineWindow::onPaint, this);
     Bind(wxEVT_SIZE, &wxEngineWindow::onSize, this);
     Bind(wxEVT_ERASE_BACKGROUND, &wxEngineWindow::onEraseBackground, this);
-    for (const auto type : {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN,
-                            wxEVT_MOTION})
+    for (const auto type :
+         {wxEVT_LEFT_DOWN, wxEVT_LEFT_UP, wxEVT_LEFT_DCLICK, wxEVT_RIGHT_DOWN, wxEVT_MIDDLE_DOWN,
+          wxEVT_MOTION, wxEVT_MOUSEWHEEL, wxEVT_MIDDLE_UP, wxEVT_RIGHT_UP})
         Bind(type, &wxEngineWindow::onMouse, this);
     Bind(wxEVT_KEY_DOWN, &wxEngineWindow::onKey, this);
     Bind(wxEVT_KEY_UP, &wxEngineWindow::onKey, this);
@@ -111,14 +112,26 @@ void wxEngineWindow::onPaint(wxPaintEvent&) {
     wxPaintDC dc(this);
     if (repaintPending_) {
         repaintPending_ = false;
-        makeCurrent();
-        if (WinGraphPaint())
+        if (routing_.paint) {
+            routing_.paint();
             ++paints;
+        } else {
+            makeCurrent();
+            if (WinGraphPaint())
+                ++paints;
+        }
     }
     capture::showImage(dc, *backing_);
+    if (routing_.overlay)
+        routing_.overlay(dc);
 }
 
 void wxEngineWindow::deliver(const InputEvent& event) {
+    if (routing_.input) {
+        routing_.input(event);
+        Refresh(false);
+        return;
+    }
     makeCurrent();
     WinGraphWndProc(event);
     // What the engine drew for the event shows now.
@@ -141,6 +154,20 @@ void wxEngineWindow::onMouse(wxMouseEvent& event) {
     } else if (type == wxEVT_MIDDLE_DOWN) {
         e.kind = InputKind::MiddleDown;
         SetFocus();
+    } else if (type == wxEVT_MOUSEWHEEL) {
+        if (event.GetWheelAxis() != wxMOUSE_WHEEL_VERTICAL || event.GetWheelRotation() == 0) {
+            event.Skip();
+            return;
+        }
+        e.kind = InputKind::Wheel;
+        const int delta = std::max(event.GetWheelDelta(), 1);
+        e.wheel = event.GetWheelRotation() / delta;
+        if (e.wheel == 0)
+            e.wheel = event.GetWheelRotation() > 0 ? 1 : -1;
+    } else if (type == wxEVT_MIDDLE_UP) {
+        e.kind = InputKind::MiddleUp;
+    } else if (type == wxEVT_RIGHT_UP) {
+        e.kind = InputKind::RightUp;
     } else {
         e.kind = InputKind::Move;
     }
@@ -171,6 +198,10 @@ void wxEngineWindow::onKey(wxKeyEvent& event) {
 }
 
 void wxEngineWindow::onCaptureLost(wxMouseCaptureLostEvent&) {
+    if (routing_.captureLost) {
+        routing_.captureLost();
+        return;
+    }
     makeCurrent();
     EndButtonDrag(0);
 }

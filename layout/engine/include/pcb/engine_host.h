@@ -11,6 +11,7 @@
 
 #include <deque>
 #include <string>
+#include <vector>
 
 namespace pcb {
 
@@ -26,8 +27,12 @@ public:
     // Questions take the scripted answers in turn, then `answer`.
     int messageBox(BoxKind kind, const std::string& text, const std::string& caption) override;
     std::deque<int> answers;
+    // A batch run's messages are logged and kept here too.
+    void logMessage(const std::string& text, const std::string& caption) override;
+    std::vector<std::string> logged;
 
-    // Opens a design (the shell's open); 1 when it is now the open design.
+    // Opens a design (the shell's open); 1 when it is now the open design. When it fails,
+    // lastMessage() is the first message the open gave (the reason; later ones follow from it).
     int open(const std::string& path);
     // Saves to the design's own name, or to `path` (save as); 1 when written.
     int save(const std::string& path = {});
@@ -38,14 +43,23 @@ public:
     int pickAt(int32_t x, int32_t y);
     // Runs the idle step until it is cleared, at most `limit` times; the number of steps run.
     int runIdle(int limit = 1000);
-    // The last message the host reported (a box or a status text).
+    // The last message the host reported: a box, a batch run's logged message, else the status text.
     std::string lastMessage() const;
 
     EngineWindow& window() { return window_; }
 
 private:
+    void report(const std::string& text);
+    std::string last_;
+    std::vector<std::string> reports_; // every box and logged message, in order
     TextBlock text_;
     EngineWindow window_;
 };
+
+// The start of a command-line tool on a board: BoardDb's work folder becomes the board's folder
+// (its log and recovery files go beside the board), the batch switch is set, the catalogue is
+// read and BoardDb is bound. 0 when started; otherwise the exit code after the reason on
+// standard error: 2 for an empty path, 1 when BoardDb does not start.
+int startBoardTool(const char* program, const std::string& board);
 
 } // namespace pcb

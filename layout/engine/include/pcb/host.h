@@ -27,6 +27,9 @@ public:
     virtual ~Host() = default;
     // Shows a box and answers 1 for OK or Yes, 0 for Cancel or No (Information and Error: 1).
     virtual int messageBox(BoxKind kind, const std::string& text, const std::string& caption) = 0;
+    // What an information box would have said, in a batch run where nobody is there to read
+    // boxes: the default writes it to the process's log.
+    virtual void logMessage(const std::string& text, const std::string& caption);
     virtual void setStatusText(const std::string& text) = 0;
     virtual void beep() = 0;
     // Whether the key was pressed since the last call for it; the call clears that state.

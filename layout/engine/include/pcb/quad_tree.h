@@ -65,6 +65,9 @@ void MzQTreeAddObs(int32_t obsId, const void* obs, int erase);
 void MzQTreeAddText(int32_t textId, const void* text, int erase);
 void MzQTreePinNetAdd(int32_t comp, int32_t pin, int32_t net);
 int32_t MzQTreePinNet(int32_t comp, int32_t pin);
+// The layers 1 to 32 on which the tree found copper of the pin's pad (bit layer - 1), as the
+// tree was built; false when the tree does not hold the pad or the design has more layers.
+bool MzQTreePadLayers(int32_t comp, int32_t pin, uint32_t& layers);
 
 // The objects that meet the rectangle spanned by the two corners (in any order) on the layer
 // (0: every layer). Asking without a tree is a fault of the caller (fatal internal error).

@@ -98,43 +98,7 @@ wxString menuLabel(const viewCommand& command) {
     return wxString::FromUTF8(label);
 }
 
-// The toolkit takes menu ids below 0x7fff only; commands of higher numbers (the framework's
-// 57xxx) get an id of their own, and events are turned back into command numbers.
 } // namespace
-
-namespace {
-
-// Commands from 0x7000 up and the toolkit ids given to them, both ways.
-std::map<int, int>& idsOfCommands() {
-    static std::map<int, int> ids;
-    return ids;
-}
-
-std::map<int, int>& commandsOfIds() {
-    static std::map<int, int> commands;
-    return commands;
-}
-
-} // namespace
-
-int toolkitId(int command) {
-    if (command < 0x7000)
-        return command;
-    // Numbers from 0x7000 up get ids of their own from 0x7000 on, in the order first asked.
-    auto& ids = idsOfCommands();
-    const auto [it, added] = ids.emplace(command, 0x7000 + static_cast<int>(ids.size()));
-    if (added)
-        commandsOfIds()[it->second] = command;
-    return it->second;
-}
-
-int commandOf(int toolkit) {
-    if (toolkit < 0x7000)
-        return toolkit;
-    const auto& commands = commandsOfIds();
-    const auto it = commands.find(toolkit);
-    return it == commands.end() ? toolkit : it->second;
-}
 
 namespace {
 

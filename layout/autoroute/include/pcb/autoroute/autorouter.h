@@ -15,7 +15,7 @@ class EngineHost;
 
 // The batch loop's switches (beside the route state and switches of route mode).
 struct BatchSwitches {
-    int64_t runStart = 0;      // tick count when the run started
+    int64_t runStart = 0;      // steady-clock milliseconds when the run started
     int32_t passMapLoaded = 0; // the map was built for the current window
     int32_t rankPending = 0;   // a new pass was chosen and must be ranked first
     int16_t resumePass = 0;    // the pass chosen last, 0 when none
@@ -58,6 +58,9 @@ struct RouteStatistics {
 };
 RouteStatistics countRouted();
 void showStatistics();
+// The first line of the statistics: the connections this run routed and its time, in seconds
+// up to 120 s, in minutes up to 7200 s, else in hours.
+std::string routedLine(int routed, double seconds);
 const RouteStatistics& lastStatistics();
 
 // The messages of the last run about connections and sweeps skipped (also in the layout log).

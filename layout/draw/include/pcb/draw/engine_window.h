@@ -9,7 +9,21 @@
 
 namespace pcb {
 
-enum class InputKind { KeyDown, KeyUp, LeftDown, LeftUp, LeftDouble, RightDown, MiddleDown, Move };
+// Wheel, MiddleUp and RightUp are the view's (zoom, panning, the end of a button gesture); the
+// engine's window procedure leaves them alone.
+enum class InputKind {
+    KeyDown,
+    KeyUp,
+    LeftDown,
+    LeftUp,
+    LeftDouble,
+    RightDown,
+    MiddleDown,
+    Move,
+    Wheel,
+    MiddleUp,
+    RightUp
+};
 
 // Key codes of the keys the engine acts on.
 namespace key {
@@ -22,6 +36,7 @@ struct InputEvent {
     int key = 0;          // key code of key events
     bool shift = false, ctrl = false, alt = false;
     bool repeat = false; // a key-down repeated by holding the key
+    int wheel = 0;       // wheel rotation in notches, positive away from the user
     uint32_t time = 0;   // milliseconds
 };
 

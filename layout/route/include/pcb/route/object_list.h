@@ -46,5 +46,7 @@ int urObjCount();
 bool urObjValid();
 int urObjFirstConn();
 int urObjLastConn();
+// Whether the last loading of the list stopped because the window held more objects than it can.
+bool urObjOverflowed();
 
 } // namespace pcb

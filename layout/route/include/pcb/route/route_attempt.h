@@ -33,6 +33,9 @@ using PathRefusedHook = void (*)(const uint8_t* path);
 void setPathRefusedHook(PathRefusedHook hook);
 
 int UrObjValidate(int reload);
+// How many objects the router would list for a map over the whole board (pads, connections,
+// obstacles, texts); more than the object list holds means the board is routed in windows.
+int64_t RouterObjectsOnBoard();
 void UrObjInvalidate();
 int DisplayListPads();
 int obsTextAdd();

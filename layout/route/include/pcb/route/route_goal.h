@@ -20,6 +20,10 @@ int PadEndLayer(int comp, int pin);
 void GoalCostLimit();
 void PadSideBlock(int comp, int pin);
 void NetObjectsPrep(int net);
+// Blocks (code 27, for the connection being prepared) the free cells round the pads of other
+// nets recorded in the box where a track of the given half width would break the spacing rule;
+// the number of cells blocked.
+int PadBandBlock(const int32_t box[4], int32_t halfWidth);
 // The directions in which a pad may be left (bits 0x01 +y, 0x04 -x, 0x10 -y, 0x40 +x and the
 // diagonals between them); 0xFF all.
 int PadExits(int comp, int pin, int layer, int* unblocked);

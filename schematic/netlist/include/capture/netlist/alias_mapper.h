@@ -4,6 +4,7 @@
 // display translate names through it afterwards. A mapper without an object (the library made
 // none, or the file was closed) answers every question "not found" and ignores every write.
 
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
@@ -25,10 +26,17 @@ public:
     // Closes and replaces the object, then opens the file: "w" starts a new alias file, "r"
     // reads and parses one. True when the file is open.
     bool openAliasFile(const std::string& path, const char* mode);
+    // A file being written gets an empty block for each subcircuit an instance named and no
+    // block defined (a child schematic the run could not netlist), so that it reads back.
     void closeAliasFile();
     bool hasInterface() const { return alias_ != nullptr; }
 
-    void beginSubcircuit(const std::string& name, const std::vector<std::string>& pins);
+    // A subcircuit block: its pins are the names its instances' lines give their pins. `nodes`,
+    // when given, are the nodes the subcircuit's own lines use for those pins, in the same order:
+    // until the block ends, every such node is written as its pin, since the alias library finds
+    // an instance's outer node through the pin (and takes a "$G_" name for a global node).
+    void beginSubcircuit(const std::string& name, const std::vector<std::string>& pins,
+                         const std::vector<std::string>& nodes = {});
     void endSubcircuit();
     void writeLine(const std::string& text);
     void addDevice(const std::string& device, const std::string& subcircuit, const std::string& part,
@@ -49,7 +57,12 @@ public:
 
 private:
     std::optional<std::string> lookup(const std::string& name, int table) const;
+    const std::string& pinOfNode(const std::string& node) const;
     std::unique_ptr<aliasserver::IAlias> alias_;
+    std::map<std::string, std::string> pinOfNode_; // the open subcircuit's interface nodes
+    bool writing_ = false;
+    std::map<std::string, std::vector<std::string>> instanceSubcircuits_; // named, with the pins
+    std::vector<std::string> definedSubcircuits_;
 };
 
 } // namespace capture

@@ -19,6 +19,10 @@ struct flattenOptions {
     std::string viewName;   // the root's translator entry for the format: the view of blocks
     bool expand = true;     // expand hierarchical blocks
     bool keepInterface = false;
+    // Parts and nets named without the schematic's hierarchy path: one schematic of a
+    // hierarchical simulator netlist, written once as a subcircuit for all its instances. Its
+    // probe markers keep the path (they probe the instance they were met in).
+    bool localNames = false;
     std::string markerTool; // the tool whose probe markers the run collects (none: untagged ones)
     netlistProgress* progress = nullptr; // none: never cancels
     messageLog* log = nullptr;           // the design's Messages log

@@ -15,6 +15,7 @@
 #include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace capture {
@@ -129,12 +130,20 @@ public:
     int driveClass() const;
 
     void addSortedPin(const std::string& partName, const std::string& pinName);
+    // Adds the pin unless the net holds it (part and pin names ignoring case); null when it
+    // does. A net of many pins (a ground net) finds them through an index, not a search.
     const pinEntry* addPinEntry(const std::string& partName, const std::string& pinName, const flatPart* part);
     // Moves the member references' attributes to the net; a conflicting value is reported as a
     // warning (2455) and answered 2453.
     int collectAttributes();
     const flatAttr* attribute(const std::string& name) const;
     void addAttribute(const std::string& name, const std::string& value);
+
+private:
+    // The pin entries indexed so far by part and pin (lower case); the list only grows, and
+    // one that shrank is indexed anew.
+    std::unordered_set<std::string> pinEntryKeys_;
+    size_t pinEntriesIndexed_ = 0;
 };
 
 // The nets of a whole design, in creation order.

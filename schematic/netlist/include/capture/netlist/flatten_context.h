@@ -45,6 +45,8 @@ public:
     std::vector<memberPin*> unmodeledPins;
     std::vector<probeMarker> markers; // the probe markers of every flattened page, in page order
     std::string markerTool;           // the tool whose markers are collected (none: untagged ones)
+    std::string markerPath;           // the path of the outermost schematic's markers, when its
+                                      // parts and nets are named without it
 
     // Flattens one schematic (and, with expand, its blocks); appends its flat parts to out.
     int flattenSchematic(sourceSchematic& sch, bool expand, bool keepInterface, const std::string& pathText,

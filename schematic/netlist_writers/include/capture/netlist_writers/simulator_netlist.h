@@ -134,10 +134,13 @@ public:
     static std::string templateNameOf(const flatPart& part, const std::vector<std::string>& names);
 
     // The ".SUBCKT" line over the interface ports' members (not "0", each name once; sorted in
-    // natural order when `sortPins`), with "PARAMS:" and the parameters when given; the pin
-    // names go to `pins` when given.
-    static void writeSubcktHeader(std::string& out, const std::string& name, const flatConnectorList& connectors,
-                                  bool sortPins, const std::string& parameters, std::vector<std::string>* pins);
+    // natural order when `sortPins`), each written as the node the subcircuit's lines use for it,
+    // with "PARAMS:" and the parameters when given; the members' names (the pins of the blocks'
+    // instances) go to `pins` and their nodes to `nodes` when given.
+    static void writeSubcktHeader(std::string& out, const std::string& name,
+                                  const flatConnectorList& connectors, bool sortPins,
+                                  const std::string& parameters, std::vector<std::string>* pins,
+                                  std::vector<std::string>* nodes = nullptr);
     // The ".EXTERNAL" lines of the interface ports and the ports with an EXTERNAL value.
     static void writeExternalPorts(std::string& out, const flatConnectorList& connectors);
     // ".equal" lines of equivalent node groups (texts of names separated by blanks), under their

@@ -1,42 +1,22 @@
 #pragma once
-// The crash reporter: fatal signals of the process are caught, a plain-text crash log with a
-// backtrace is written into a folder of this user, and the process ends with the signal
-// (never with a success status). The report goes nowhere else.
+// NimbCapture's crash reporter is the suite's (platform/crash_report.h): fatal signals write a
+// crash log with a backtrace into this user's crash folder and end the process by the signal.
 
-#include <cstdint>
-#include <filesystem>
-#include <string>
+#include "platform/crash_report.h"
 
 namespace capture {
 
-// The text of an exception code ("an Access Violation"); "an Unknown exception type" for a
-// code the table does not list.
-const char* exceptionCodeText(uint32_t code);
-// The exception code that stands for a signal and its si_code.
-uint32_t signalExceptionCode(int signal, int code);
+using platform::crashReportFolder;
+using platform::crashSender;
+using platform::exceptionCodeText;
+using platform::installCrashReporter;
+using platform::reportCustomError;
+using platform::signalExceptionCode;
+using platform::writeCrashReport;
 
-// Where crash logs go: $XDG_STATE_HOME/Tessarine/crash (default ~/.local/state/...), made
-// with mode 0700 when missing.
-std::filesystem::path crashReportFolder();
-
-// Installs the handlers of SIGSEGV, SIGBUS, SIGILL, SIGFPE and SIGABRT for the program named.
-void installCrashReporter(const char* programName);
-
-// Writes a crash report now. signal 0 with a code is a fatal error a host detected itself.
-// Answers the log file written, or an empty path when nothing was written (the report was
-// already made in this process, or the file could not be created).
-std::filesystem::path writeCrashReport(int signal, uint32_t code, const void* faultAddress, const char* place);
-// The process that sent a fatal signal with kill or sigqueue.
-struct crashSender {
-    long pid = 0;
-    long uid = 0;
-};
-// A report of a fatal signal that another process sent: it names the sender, not a fault address.
-std::filesystem::path writeCrashReport(int signal, uint32_t code, crashSender sender, const char* place);
-// A fatal error that a host detects itself: the custom-error report.
-std::filesystem::path reportCustomError(int code);
-
-// Lets a test report again in the same process.
-void rearmCrashReporterForTest();
+// Lets a test report again in the same process, as NimbCapture.
+inline void rearmCrashReporterForTest() {
+    platform::rearmCrashReporterForTest("NimbCapture");
+}
 
 } // namespace capture

@@ -21,10 +21,20 @@
 #include <functional>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <utility>
 #include <vector>
 
 namespace capture::si {
+
+// Node references compared as the file means them: ignoring case.
+struct noCaseHash {
+    size_t operator()(const std::string& text) const;
+};
+struct noCaseEqual {
+    bool operator()(const std::string& a, const std::string& b) const;
+};
+template <class T> using noCaseMap = std::unordered_map<std::string, T, noCaseHash, noCaseEqual>;
 
 struct tlnEnd {
     std::string node; // net "^" node
@@ -125,6 +135,10 @@ private:
     size_t next_ = 0; // the next line to read
     std::vector<std::pair<std::string, std::string>> nameMap_;
     double minLengthValue_ = 0;
+    // The first node of `nodes` and of `deviceNodes` by its reference, for the entries indexed
+    // so far (the lists only grow; one that shrank is indexed anew).
+    noCaseMap<size_t> nodeIndex_, deviceNodeIndex_;
+    size_t nodesIndexed_ = 0, deviceNodesIndexed_ = 0;
 
     void report(size_t line, const std::string& text);
     bool reachesMinimum(double length) const;

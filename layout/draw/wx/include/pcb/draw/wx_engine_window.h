@@ -10,8 +10,11 @@
 
 #include <wx/window.h>
 
+#include <functional>
 #include <memory>
 #include <set>
+
+class wxDC;
 
 namespace pcb {
 
@@ -38,6 +41,17 @@ public:
     void movePointer(int32_t x, int32_t y) override;
     void capturePointer(bool on) override;
 
+    // A shell that runs the view's input and paint through logic of its own (its engine-command
+    // bracket, panning, zooming) installs these. Without them an event goes to the engine's
+    // window procedure, and a paint of an invalidated view runs the engine's paint hook.
+    struct Routing {
+        std::function<void(const InputEvent&)> input;
+        std::function<void()> paint;        // draws the view into the backing raster
+        std::function<void(wxDC&)> overlay; // drawn over the shown raster at every paint
+        std::function<void()> captureLost;  // the mouse was taken away during a drag
+    };
+    void setRouting(Routing routing) { routing_ = std::move(routing); }
+
     // Paints done by the engine (for tests).
     int paints = 0;
 
@@ -55,6 +69,7 @@ private:
     std::unique_ptr<capture::deviceContext> backing_;
     bool repaintPending_ = true;
     std::set<int> keysDown_;
+    Routing routing_;
 };
 
 } // namespace pcb

@@ -11,6 +11,7 @@
 #include "capture/shell/sched_view.h"
 #include "capture/shell/status_bar.h"
 #include "capture/shell/window_input.h"
+#include "platform/ui/command_ids.h"
 
 #include "capture/device_context.h"
 
@@ -39,8 +40,8 @@ inline constexpr int windowNew = 57648;
 } // namespace framecmd
 
 // The toolkit's menu id of a command number, and back.
-int toolkitId(int command);
-int commandOf(int toolkitId);
+using platform::ui::commandOf;
+using platform::ui::toolkitId;
 
 class CChildFrame : public wxMDIChildFrame {
 public:

@@ -1,4 +1,4 @@
-#include "capture/shell/crash_reporter.h"
+#include "platform/crash_report.h"
 
 #include <atomic>
 #include <cerrno>
@@ -16,7 +16,7 @@
 #include <sys/utsname.h>
 #include <unistd.h>
 
-namespace capture {
+namespace platform {
 
 namespace {
 
@@ -60,7 +60,7 @@ constexpr codeText exceptionCodes[] = {
 char crashLogBuffer[8192];
 int crashLogFill = 0;
 std::atomic<bool> reportArmed{true};
-char crashProgramName[256] = "NimbCapture";
+char crashProgramName[256] = "Unknown";
 char crashFolderText[4096] = "";
 
 void crashFlush(int fd) {
@@ -112,17 +112,54 @@ void writeSystemSection(int fd) {
     struct sysinfo memory {};
     if (::sysinfo(&memory) == 0) {
         const auto mb = [&](unsigned long v) {
-            return static_cast<unsigned long long>((static_cast<unsigned long long>(v) * memory.mem_unit + 0xfffff) >>
-                                                   20);
+            return static_cast<unsigned long long>(
+                (static_cast<unsigned long long>(v) * memory.mem_unit + 0xfffff) >> 20);
         };
-        const unsigned long long used = memory.totalram ? 100ULL * (memory.totalram - memory.freeram) / memory.totalram
-                                                        : 0;
+        const unsigned long long used =
+            memory.totalram ? 100ULL * (memory.totalram - memory.freeram) / memory.totalram : 0;
         crashLogPrint(fd, "%llu%% memory in use.\n", used);
         crashLogPrint(fd, "%llu MBytes physical memory.\n", mb(memory.totalram));
         crashLogPrint(fd, "%llu MBytes physical memory free.\n", mb(memory.freeram));
         crashLogPrint(fd, "%llu MBytes paging file.\n", mb(memory.totalswap));
         crashLogPrint(fd, "%llu MBytes paging file free.\n", mb(memory.freeswap));
     }
+}
+
+// The module list: the executable mappings of the process as the kernel lists them ("address
+// range, permissions, offset, device, inode, path"), the stand-in for a dump's module table. Read
+// with plain reads into a static buffer: nothing here allocates.
+void writeModuleList(int fd) {
+    crashLogPrint(fd, "\nModules:\n");
+    crashFlush(fd);
+    const int maps = ::open("/proc/self/maps", O_RDONLY | O_CLOEXEC);
+    if (maps < 0)
+        return;
+    static char line[4608];
+    size_t fill = 0;
+    char chunk[1024];
+    for (;;) {
+        const ssize_t n = ::read(maps, chunk, sizeof chunk);
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            break;
+        for (ssize_t i = 0; i < n; ++i) {
+            if (chunk[i] != '\n') {
+                if (fill < sizeof line - 1)
+                    line[fill++] = chunk[i];
+                continue;
+            }
+            // "start-end perms ...": keep executable mappings of a file (a path follows).
+            const char* perms = static_cast<const char*>(std::memchr(line, ' ', fill));
+            const bool executable = perms && perms + 4 < line + fill && perms[3] == 'x';
+            if (executable && std::memchr(line, '/', fill)) {
+                line[fill++] = '\n';
+                (void)!::write(fd, line, fill);
+            }
+            fill = 0;
+        }
+    }
+    ::close(maps);
 }
 
 // A log file of this report: created anew under a name of its own (never an older file,
@@ -288,6 +325,7 @@ std::filesystem::path writeReport(int signal, uint32_t code, const void* faultAd
     void* frames[64];
     const int depth = ::backtrace(frames, 64);
     ::backtrace_symbols_fd(frames, depth, fd);
+    writeModuleList(fd);
     crashLogPrint(fd, "\n===== [end of %s] =====\n", std::strrchr(path, '/') + 1);
     crashFlush(fd);
     ::fsync(fd);
@@ -306,8 +344,10 @@ std::filesystem::path reportCustomError(int code) {
     return writeCrashReport(0, static_cast<uint32_t>(code), nullptr, "ExceptionAttacher - ErrorHandler");
 }
 
-void rearmCrashReporterForTest() {
+void rearmCrashReporterForTest(const char* programName) {
+    if (programName)
+        std::snprintf(crashProgramName, sizeof crashProgramName, "%s", programName);
     reportArmed = true;
 }
 
-} // namespace capture
+} // namespace platform

@@ -1,17 +1,17 @@
-#include "capture/shell/frame_placement.h"
+#include "platform/window_placement.h"
 
 #include "platform/registry.h"
 
-namespace capture {
+namespace platform {
 
 namespace {
 constexpr const char* positionSection = "Window Position";
 }
 
-framePlacement restoreFramePlacement(const platform::Registry& profile, int requestedShowCommand) {
-    framePlacement out;
+WindowPlacement restoreWindowPlacement(const Registry& profile, int requestedShowCommand) {
+    WindowPlacement out;
     const auto value = [&](const char* key) { return profile.readInt(positionSection, key).value_or(-1); };
-    const frameRect r{value("WinPosLeft"), value("WinPosTop"), value("WinPosRight"), value("WinPosBottom")};
+    const WindowRect r{value("WinPosLeft"), value("WinPosTop"), value("WinPosRight"), value("WinPosBottom")};
     if (r.left != -1 && r.top != -1 && r.right != -1 && r.bottom != -1)
         out.rect = r;
     out.showCommand = requestedShowCommand;
@@ -20,7 +20,7 @@ framePlacement restoreFramePlacement(const platform::Registry& profile, int requ
     return out;
 }
 
-bool saveFramePlacement(platform::Registry& profile, const frameRect& normal, int shownAs) {
+bool saveWindowPlacement(Registry& profile, const WindowRect& normal, int shownAs) {
     bool ok = profile.writeInt(positionSection, "WinPosLeft", normal.left);
     ok = profile.writeInt(positionSection, "WinPosTop", normal.top) && ok;
     ok = profile.writeInt(positionSection, "WinPosRight", normal.right) && ok;
@@ -31,4 +31,4 @@ bool saveFramePlacement(platform::Registry& profile, const frameRect& normal, in
     return ok;
 }
 
-} // namespace capture
+} // namespace platform

@@ -1,0 +1,88 @@
+#pragma once
+// What the program's shell asks of the window system: file choosers, the context menu, the
+// status line and title, posted commands, opening a document with the desktop's viewer, the
+// wait cursor and the keyboard poll of long operations. Message boxes go through
+// platform::messageBox. ScriptedShellHost answers in tests and batch runs.
+
+#include "pcb/host.h"
+
+#include <cstdint>
+#include <deque>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace pcb {
+
+// A file chooser as the document manager asks for it. The filter is in the program's form:
+// "Description|*.a;*.b|...||".
+struct FilePrompt {
+    bool open = true;
+    std::string title;
+    std::string filter;
+    std::string defaultExtension; // save choosers: added to a name typed without one
+    std::string fileName;         // the name proposed
+    bool mustExist = false;
+    bool overwritePrompt = false;
+};
+
+// One item of a view's context menu: a separator (id 0 and no text), or a command.
+struct MenuItem {
+    int id = 0;
+    std::string text;
+    bool checked = false;
+    bool enabled = true;
+    std::vector<MenuItem> popup; // a sub-menu: `text` is its title
+    bool isSeparator() const { return id == 0 && text.empty() && popup.empty(); }
+};
+using ContextMenu = std::vector<MenuItem>;
+
+class ShellHost {
+public:
+    virtual ~ShellHost() = default;
+    // The chosen path, or empty when the chooser was cancelled.
+    virtual std::string promptFile(const FilePrompt& prompt) = 0;
+    // Shows the menu at a client point of the view's window and answers the chosen command
+    // (0: none); the shell runs it as the main frame's command.
+    virtual int popupMenu(const ContextMenu& menu, int32_t x, int32_t y) = 0;
+    // A command for the main frame, run after the current message.
+    virtual void postCommand(int command) = 0;
+    virtual void setStatusText(const std::string& text) = 0;
+    virtual void setTitle(const std::string& title) = 0;
+    // Opens a document (a help manual) with the desktop's viewer; false when it could not.
+    virtual bool openDocument(const std::filesystem::path& path) = 0;
+    virtual void beep() = 0;
+    virtual void setWaitCursor(bool on) = 0;
+    // Whether the key was pressed since the last call for it.
+    virtual bool keyPressedSincePoll(PollKey key) = 0;
+};
+
+// The host of tests and batch runs: choosers answer from a queue (cancelled when it is empty),
+// menus choose from a queue (none when empty), and everything asked is recorded.
+class ScriptedShellHost : public ShellHost {
+public:
+    std::string promptFile(const FilePrompt& prompt) override;
+    int popupMenu(const ContextMenu& menu, int32_t x, int32_t y) override;
+    void postCommand(int command) override { posted.push_back(command); }
+    void setStatusText(const std::string& text) override { status = text; }
+    void setTitle(const std::string& text) override { title = text; }
+    bool openDocument(const std::filesystem::path& path) override {
+        opened.push_back(path);
+        return true;
+    }
+    void beep() override { ++beeps; }
+    void setWaitCursor(bool on) override { waitCursor = on; }
+    bool keyPressedSincePoll(PollKey) override { return false; }
+
+    std::deque<std::string> fileAnswers;
+    std::deque<int> menuAnswers;
+    std::vector<FilePrompt> prompts;
+    std::vector<ContextMenu> menus;
+    std::vector<int> posted;
+    std::vector<std::filesystem::path> opened;
+    std::string status, title;
+    int beeps = 0;
+    bool waitCursor = false;
+};
+
+} // namespace pcb

@@ -1,0 +1,310 @@
+#include "pcb/shell/app.h"
+
+#include "pcb/shell/crash_handler.h"
+#include "pcb/shell/hooks.h"
+#include "pcb/shell/splash.h"
+#include "pcb/shell/vendor_settings.h"
+
+#include "pcb/autoroute/autorouter.h"
+#include "pcb/cleanup/cleanup_route_hooks.h"
+#include "pcb/commands.h"
+#include "pcb/draw/draw_route_hooks.h"
+#include "pcb/drc/drc_route_hooks.h"
+#include "pcb/engine_host.h"
+#include "pcb/file_commands.h"
+#include "pcb/messages.h"
+#include "pcb/pour_route_hooks.h"
+#include "pcb/preferences.h"
+#include "pcb/program_ini.h"
+
+#include "boarddb/args.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/design_files.h"
+
+#include "platform/held_file_lock.h"
+#include "platform/message_box.h"
+#include "platform/text.h"
+
+#include <cstdio>
+#include <cstring>
+#include <filesystem>
+
+namespace pcb {
+namespace {
+
+namespace fs = std::filesystem;
+
+// The subsystems built on the engine: the router and the batch autorouter, and the route-mode
+// hooks of drawing, checks, clean-up and pours.
+void installSubsystems(bool on) {
+    installAutorouter(on);
+    installDrawRouteHooks(on);
+    installDrcRouteHooks(on);
+    installCleanupRouteHooks(on);
+    installPourRouteHooks(on);
+}
+
+std::string fullPath(const std::string& path) {
+    std::error_code ec;
+    const fs::path p = fs::absolute(path, ec);
+    return ec ? path : p.lexically_normal().string();
+}
+
+void startupMessage(const std::string& text, platform::MbIcon icon) {
+    platform::MessageBoxRequest box;
+    box.text = text;
+    box.caption = "NimbPCB";
+    box.icon = icon;
+    platform::messageBox(box);
+}
+
+} // namespace
+
+// ---- command line ----
+
+void CCommandLineInfoEx::ParseParam(const std::string& parameter, bool isSwitch, bool) {
+    if (!isSwitch)
+        files.push_back(parameter);
+    if (parameter == "DebugExport")
+        m_bDebugExport = true;
+}
+
+CCommandLineInfoEx parseCommandLine(const std::vector<std::string>& args) {
+    CCommandLineInfoEx info;
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        const bool isSwitch = a.size() > 1 && a[0] == '-';
+        info.ParseParam(isSwitch ? a.substr(1) : a, isSwitch, i + 1 == args.size());
+    }
+    return info;
+}
+
+bool parseBoardArguments(const std::vector<std::string>& args, std::string& error) {
+    ParseArgs("");
+    char* const names[] = {LoadFilename,   SaveFilename,  StratFilename,
+                           FourthFilename, FifthFilename, SixthFilename};
+    size_t next = 0;
+    for (const std::string& a : args) {
+        if (a.size() > 1 && a[0] == '-') {
+            if (platform::toLowerAscii(a.substr(1, 11)) == "debugexport")
+                continue;
+            const char letter = char(std::tolower(static_cast<unsigned char>(a[1])));
+            if (letter >= 'a' && letter <= 'z')
+                Flags[letter - 'a'] = 1;
+            continue;
+        }
+        if (a.size() >= size_t(ArgNameSize)) {
+            error = "The file name is too long (at most " + std::to_string(ArgNameSize - 1) +
+                    " characters):\n" + a;
+            return false;
+        }
+        if (next < std::size(names))
+            std::snprintf(names[next++], size_t(ArgNameSize), "%s", a.c_str());
+    }
+    return true;
+}
+
+// ---- recent files ----
+
+void RecentFileList::load(const platform::Registry& profile) {
+    files_.clear();
+    for (int i = 1; i <= Size; ++i)
+        if (auto f = profile.readString("Recent File List", "File" + std::to_string(i)); f && !f->empty())
+            files_.push_back(*f);
+}
+
+bool RecentFileList::save(platform::Registry& profile) const {
+    bool ok = true;
+    for (int i = 1; i <= Size; ++i) {
+        const std::string key = "File" + std::to_string(i);
+        ok = (size_t(i) <= files_.size() ? profile.writeString("Recent File List", key, files_[size_t(i - 1)])
+                                         : (profile.removeValue("Recent File List", key), true)) &&
+             ok;
+    }
+    return ok;
+}
+
+void RecentFileList::add(const std::string& path) {
+    const std::string full = fullPath(path);
+    remove(full);
+    files_.insert(files_.begin(), full);
+    if (files_.size() > size_t(Size))
+        files_.resize(size_t(Size));
+}
+
+void RecentFileList::remove(const std::string& path) {
+    const std::string full = fullPath(path);
+    std::erase_if(files_, [&](const std::string& f) { return f == full; });
+}
+
+platform::Registry programProfile() {
+    return platform::Registry::open("Software\\Tessarine\\1.1\\NimbPCB")->registry;
+}
+
+// ---- the application ----
+
+CPCBEditorApp::CPCBEditorApp(ShellHost& host, AppWindows* windows) : host_(host), windows_(windows) {}
+
+CPCBEditorApp::~CPCBEditorApp() {
+    frame_.reset();
+    if (engineHost_) {
+        installSubsystems(false);
+        setHost(nullptr);
+        UiReset();
+    }
+}
+
+bool CPCBEditorApp::InitInstance(const std::vector<std::string>& args) {
+    // The named mutex tells the design launcher that NimbPCB runs; a second instance goes on.
+    mutex_ = std::make_unique<platform::NamedMutex>("_Tessarine_1.1_");
+    if (!checkVendorSettings()) {
+        vendorProblem_ = vendorSettingsProblem();
+        startupMessage("INI file is missing or its format is incorrect\n" + vendorProblem_ +
+                           "\nNimbPCB starts without the fabricator's settings.",
+                       platform::MbIcon::Warning);
+    }
+    struct SplashScope {
+        AppWindows* windows;
+        ~SplashScope() {
+            if (windows)
+                windows->hideSplash();
+        }
+    } splash{windows_};
+    if (windows_)
+        windows_->showSplash(CSplash::picturePath().string());
+
+    profile_ = programProfile();
+    recent_.load(*profile_);
+
+    const CCommandLineInfoEx info = parseCommandLine(args);
+    m_bDebugExport = info.m_bDebugExport;
+    std::string error;
+    if (!parseBoardArguments(args, error)) {
+        startupMessage(error, platform::MbIcon::Error);
+        return false;
+    }
+
+    frame_ = std::make_unique<CMainFrame>(host_);
+    frame_->onDocumentNamed = [this](const std::string& path) { recent_.add(path); };
+    engineHost_ = std::make_unique<ShellEngineHost>(host_);
+    setHost(engineHost_.get());
+    PreferencesLoad();
+    if (UiInit(nullptr, frame_.get(), "NimbPCB") != 1)
+        return false;
+    installDispatcher();
+    installSubsystems(true);
+    installCrashHandler();
+
+    if (windows_)
+        windows_->showMainWindow(*frame_, profile());
+    CPCBEditorView& tabs = frame_->tabView();
+    tabs.activateView(0);
+    for (int i = 0; i < CPCBEditorView::Tabs; ++i)
+        tabs.view(i).initEngineWindow();
+
+    const std::string named = LoadFilename;
+    if (named.empty() || !openDocument(named)) {
+        // Nothing named, or a file that did not open (its message was shown): a new design.
+        CPCBEditorDoc& doc = frame_->document();
+        UFileCommand(filecmd::New);
+        doc.afterLoad();
+        host_.setTitle(fileState().windowTitle);
+    }
+    tabs.view(0).onShow(true);
+    frame_->refreshDisplayBar(true);
+    return true;
+}
+
+int CPCBEditorApp::openDocument(const std::string& path) {
+    return frame_ ? frame_->document().OnOpenDocument(path) : 0;
+}
+
+bool CPCBEditorApp::OnIdle(int) {
+    if (engine().idleStep)
+        host_.postCommand(cmd::IdleStep);
+    for (const PollKey k : {PollKey::Escape, PollKey::F1, PollKey::F2, PollKey::F3, PollKey::F9,
+                            PollKey::ZoomIn, PollKey::ZoomOut})
+        host_.keyPressedSincePoll(k);
+    AskInterruptReset();
+    return false;
+}
+
+int CPCBEditorApp::ExitInstance() {
+    if (profile_)
+        recent_.save(*profile_);
+    return 0;
+}
+
+// ---- the run without a window ----
+
+namespace {
+
+// The design a run without a window holds, and its write guard: a file another process holds is
+// never written by the run.
+platform::HeldFileLock& headlessLock() {
+    static platform::HeldFileLock lock;
+    return lock;
+}
+
+int32_t headlessFileLock(const char* path, int32_t lock) {
+    if (lock == 0 && path && !headlessLock().holds(path) && platform::isFileLocked(path)) {
+        std::fprintf(stderr, "NimbPCB: %s is in use by another application and was not written\n", path);
+        return DbLockRefuse;
+    }
+    return 0;
+}
+
+} // namespace
+
+int runHeadless(const std::vector<std::string>& args) {
+    std::string error;
+    if (!parseBoardArguments(args, error)) {
+        std::fprintf(stderr, "NimbPCB: %s\n", error.c_str());
+        return 1;
+    }
+    // Without a window nobody answers a box: the batch answers. The layout log goes beside the
+    // design, as the other batch programs write it.
+    Flags['b' - 'a'] = 1;
+    if (LoadFilename[0]) {
+        std::error_code ec;
+        SetWorkFolder(fs::absolute(LoadFilename, ec).parent_path().c_str());
+    }
+    EngineHost host;
+    if (UiInit(nullptr, &host, "NimbPCB") != 1) {
+        std::fprintf(stderr, "NimbPCB: the board database library did not start\n");
+        return 1;
+    }
+    installCrashHandler();
+    installSubsystems(true);
+    const std::string named = LoadFilename;
+    const int loaded = FileStartupLoad();
+    if (loaded != 1 || !designOpen()) {
+        std::string why = host.lastMessage();
+        std::error_code ec;
+        if (why.empty())
+            why = fs::is_regular_file(named, ec) ? "it is not a design file that can be read"
+                                                 : "it does not exist";
+        std::fprintf(stderr, "NimbPCB: %s was not opened: %s\n", named.empty() ? "the design" : named.c_str(),
+                     why.c_str());
+        installSubsystems(false);
+        UiReset();
+        return 2;
+    }
+    if (!headlessLock().lock(fileState().currentDesignName, false))
+        std::fprintf(stderr, "NimbPCB: %s is in use by another application: it is read, not written\n",
+                     fileState().currentDesignName.c_str());
+    const DbLockCallback previous = SetLockCallback(&headlessFileLock);
+    host.runIdle(1000000);
+    SetLockCallback(previous);
+    headlessLock().release();
+    DbRec h;
+    DbGet(&h);
+    std::printf("%s: %d components, %d nets, %d connections, %d layers\n",
+                fileState().currentDesignName.c_str(), h.compCount, h.netCount, h.connCount, h.layerCount);
+    installSubsystems(false);
+    UiReset();
+    return 0;
+}
+
+} // namespace pcb

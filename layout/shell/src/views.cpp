@@ -1,0 +1,430 @@
+#include "pcb/shell/views.h"
+
+#include "pcb/shell/frame.h"
+#include "pcb/shell/hooks.h"
+
+#include "pcb/commands.h"
+#include "pcb/messages.h"
+#include "pcb/preferences.h"
+#include "pcb/program_ini.h"
+#include "pcb/route/route_mode.h"
+
+#include "boarddb/comp_rec.h"
+#include "boarddb/components.h"
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/record_field.h"
+
+#include <map>
+
+namespace pcb {
+namespace {
+
+DbRec headerNow() {
+    DbRec h;
+    DbGet(&h);
+    return h;
+}
+
+bool anyLayerIsJumper() {
+    const DbRec h = headerNow();
+    uint8_t lev[boarddb::LevRec::size] = {};
+    for (int l = 1; l <= h.layerCount; ++l) {
+        LevGet(l, lev);
+        if (boarddb::getField(lev, boarddb::LevRec::flags) & boarddb::LevFlagJumper)
+            return true;
+    }
+    return false;
+}
+
+bool anyComponentOfKind(uint16_t kind) {
+    const DbRec h = headerNow();
+    uint8_t comp[boarddb::CompRec::size] = {};
+    for (int id = 1; id <= h.compCount; ++id) {
+        CompGet(id, comp);
+        if (boarddb::getField(comp, boarddb::CompRec::kindFlags) & kind)
+            return true;
+    }
+    return false;
+}
+
+// Design-view commands whose work belongs to subsystems that are not built yet (their dialogs,
+// the editing tools' box deletions, placement's unplacing, the error-marker edits and the
+// routing-mode combo of the status bar).
+bool designCommandNotBuilt(int id) {
+    switch (id) {
+    case 32862: // Free Via Matrix...
+    case 32869: // Calculate Statistics...
+    case 32872: // Check Design Rules...
+    case 32879: // Cleanup Design...
+    case 32880: // Delete All Violating Tracks
+    case 32881: // Delete Violating Tracks In Area
+    case 32892: // Unplace All
+    case 32903: // Unroute All
+    case 32904: // Unroute Area
+    case 32933: // Unplace Part
+    case 32975: // All Error Markers
+    case 32976: // Error Markers By Area
+    case 32986: // Routing Mode
+        return true;
+    default:
+        return false;
+    }
+}
+
+} // namespace
+
+// ---- design view ----
+
+CPCBEditorDesignView::CPCBEditorDesignView() {
+    EngineWindow& w = engineWindow();
+    w.routeChosen = 0;
+    w.previousMode = ModeRoute;
+    w.tool = tool::Component;
+    dispatchState().previousTool = 0;
+    allowedCommands_ = {32797, 32801, 32798, 32799, 32800, 32802, 32803, 32805, 32918, 32794, 32804, 33019,
+                        33020, 33021, 33281, 33022, 33285, 33286, 33306, 33307, 33287, 33288, 33282, 33283,
+                        33284, 32793, 33024, 32972, 32922, 32809, 32831, 32894, 32893, 32959};
+}
+
+CPCBEditorDesignView::~CPCBEditorDesignView() {
+    // The router's state goes with the design view (placement keeps none here yet).
+    EngineCommand bracket(*this);
+    UrClose();
+}
+
+int CPCBEditorDesignView::firstPaintMode() const {
+    return engineWindow().routeChosen ? ModeRoute : ModeArtwork;
+}
+
+// The footprint editor's library design is drawn in the footprint view only.
+bool CPCBEditorDesignView::enginePaints() const {
+    return dispatchState().footprintEditActive == 0;
+}
+
+void CPCBEditorDesignView::resetEngineMode() {
+    CPCBEditorScalableView::resetEngineMode();
+    if (!viewWindow() || !designOpen())
+        return;
+    EngineCommand bracket(*this);
+    const int mode = engineWindow().mode;
+    if (mode == ModeRoute || mode == ModeArtwork || mode == ModePlaceReconnect)
+        URepaint(1);
+}
+
+bool CPCBEditorDesignView::routingToolCurrent() {
+    const EngineWindow& w = engineWindow();
+    return w.tool == tool::Route1 || w.tool == tool::Route2 || w.tool == tool::Route4 ||
+           (w.tool == tool::Track && preferences().AUTORIP);
+}
+
+int CPCBEditorDesignView::onCommand(int id) {
+    if (id == cmd::IdleStep) {
+        {
+            EngineCommand bracket(*this);
+            if (engine().idleStep)
+                engine().idleStep();
+        }
+        return 1;
+    }
+    if (id == 30324 || id == 30326 || id == 30640) {
+        invalidateAndUpdate();
+    } else if (id != 0) {
+        const int handled = engine().currentWindow ? uigraph_initMenu(id) : engineCommand(id);
+        if (handled)
+            return 1;
+    }
+    return CPCBEditorScalableView::onCommand(id) || designCommand(id);
+}
+
+void CPCBEditorDesignView::routeTool(int id) {
+    Preferences& p = preferences();
+    DispatchState& d = dispatchState();
+    EngineCommand bracket(*this);
+    EngineWindow& w = engineWindow();
+    switch (id) {
+    case 32927: // Route Traces: the last route tool again
+        if (!routingToolCurrent()) {
+            if (d.lastRouteTool == tool::Track) {
+                p.AUTORIP = 1;
+                p.AUTOSEG = p.AUTOVERTEX = 0;
+            }
+            uigraph_initMenu(d.lastRouteTool);
+        }
+        break;
+    case 32964: // Add Follow
+        if (!(w.tool == tool::Track && p.AUTORIP)) {
+            p.AUTORIP = 1;
+            p.AUTOSEG = p.AUTOVERTEX = 0;
+            uigraph_initMenu(tool::Track);
+            d.lastRouteTool = tool::Track;
+        }
+        break;
+    case 32928: // Edit Trace: the last route tool stays
+        if (!(w.tool == tool::Track && p.AUTOSEG)) {
+            p.AUTOSEG = 1;
+            p.AUTORIP = p.AUTOVERTEX = 0;
+            uigraph_initMenu(tool::Track);
+        }
+        break;
+    default: {
+        static const std::map<int, int> tools = {
+            {32965, tool::Route4}, {32967, tool::Route2}, {32968, tool::Route1}};
+        const int t = tools.at(id);
+        if (w.tool != t) {
+            uigraph_initMenu(t);
+            d.lastRouteTool = t;
+        }
+        break;
+    }
+    }
+}
+
+int CPCBEditorDesignView::designCommand(int id) {
+    if (designCommandNotBuilt(id)) {
+        UMessageInfo("The command \"" + uiCommandText(id) + "\" is not available in this version.");
+        return 1;
+    }
+    if (id >= ui::FirstLayerKey && id < ui::FirstLayerKey + ui::LayerKeys) {
+        if (const int command = reverseCommand(ToolMap::General, id))
+            engineCommand(command);
+        return 1;
+    }
+    const auto send = [this](std::initializer_list<int> commands) {
+        EngineCommand bracket(*this);
+        for (const int c : commands)
+            uigraph_initMenu(c);
+    };
+    switch (id) {
+    case 32832: { // Part...
+        if (frame())
+            frame()->abandonEdit();
+        const EngineWindow& w = engineWindow();
+        if (w.tool == tool::Component && w.selectFilter)
+            send({31208});
+        else if (w.tool == tool::Component)
+            send({tool::Component, 31208});
+        else
+            send({34488, tool::Component, 31208});
+        return 1;
+    }
+    case 32833:
+        send({34452});
+        return 1;
+    case 32836: { // Jumper...
+        EngineCommand bracket(*this);
+        uigraph_initMenu(tool::Component);
+        if (EngineWindow* w = engine().currentWindow) {
+            w->selectFilter = 4;
+            w->gridX = w->gridY = headerNow().viaGrid;
+        }
+        uigraph_initMenu(31208);
+        return 1;
+    }
+    case 32837:
+        send({34458});
+        return 1;
+    case 32834:
+        send({30554});
+        return 1;
+    case 32958:
+        if (engineWindow().tool != tool::NetConnect)
+            send({tool::NetConnect, cmd::ConnectPins});
+        return 1;
+    case 32900: // Autoroute All
+        engineWindow().routeChosen = 1;
+        send({cmd::RouteArtwork, cmd::RouteBoard});
+        return 1;
+    case 32901:
+        send({30270});
+        return 1;
+    case 32902:
+    case 32905:
+        send({30272});
+        return 1;
+    case 32886:
+        send({cmd::MinimiseConnections});
+        return 1;
+    case 32896:
+        send({30958});
+        return 1;
+    case 32897:
+        send({30962});
+        return 1;
+    case 32898:
+        send({30964});
+        return 1;
+    case 32875:
+        send({30184});
+        return 1;
+    case 32873:
+    case 32874:
+    case 32876:
+    case 32877: {
+        static const std::map<int, int> commands = {
+            {32873, 30238}, {32874, 34468}, {32876, 30298}, {32877, 34502}};
+        send({commands.at(id)});
+        invalidateAndUpdate();
+        return 1;
+    }
+    case 32927:
+    case 32964:
+    case 32965:
+    case 32967:
+    case 32968:
+    case 32928:
+        routeTool(id);
+        return 1;
+    default:
+        return 0;
+    }
+}
+
+std::optional<CommandState> CPCBEditorDesignView::commandState(int id) {
+    if (auto base = CPCBEditorScalableView::commandState(id))
+        return base;
+    if (designCommandNotBuilt(id))
+        return CommandState{false, false};
+    if (id >= ui::FirstLayerKey && id < ui::FirstLayerKey + ui::LayerKeys)
+        return CommandState{true, false};
+    const EngineWindow& w = engineWindow();
+    const Preferences& p = preferences();
+    switch (id) {
+    case 32832:
+    case 32834:
+    case 32886:
+    case 32875:
+    case 32876:
+    case 32896:
+    case 32897:
+    case 32898:
+    case 32900:
+    case 32901:
+    case 32902:
+    case 32905:
+        return CommandState{designOpen(), false};
+    case 32833:
+    case 32837:
+        return CommandState{designOpen() && w.tool == tool::Component, false};
+    case 32836:
+    case 32873:
+        return CommandState{designOpen() && anyLayerIsJumper(), false};
+    case 32874:
+        return CommandState{designOpen() && anyComponentOfKind(boarddb::CompKindJumper), false};
+    case 32877:
+        return CommandState{designOpen() && anyComponentOfKind(boarddb::CompKindTestPoint), false};
+    case 32958:
+        return CommandState{designOpen(), w.tool == tool::NetConnect};
+    case 32927:
+        return CommandState{designOpen(), routingToolCurrent()};
+    case 32964:
+        return CommandState{designOpen(), w.tool == tool::Track && p.AUTORIP};
+    case 32965:
+        return CommandState{designOpen(), w.tool == tool::Route4};
+    case 32967:
+        return CommandState{designOpen(), w.tool == tool::Route2};
+    case 32968:
+        return CommandState{designOpen(), w.tool == tool::Route1};
+    case 32928:
+        return CommandState{designOpen(), w.tool == tool::Track && p.AUTOSEG};
+    default:
+        return std::nullopt;
+    }
+}
+
+// ---- footprint view ----
+
+CPCBEditorFootprintView::CPCBEditorFootprintView() {
+    EngineWindow& w = engineWindow();
+    w.routeChosen = 0;
+    w.tool = tool::Component2;
+    allowedCommands_ = {32799, 32803, 32813, 32918, 32804, 33019, 33020, 33021, 33281, 33022, 33285, 33286,
+                        33306, 33307, 33287, 33288, 33282, 33283, 33284, 32793, 33024, 32972, 33046, 32922};
+}
+
+int CPCBEditorFootprintView::firstPaintMode() const {
+    return ModePlace;
+}
+
+bool CPCBEditorFootprintView::enginePaints() const {
+    return dispatchState().footprintEditActive != 0;
+}
+
+int CPCBEditorFootprintView::onCommand(int id) {
+    if (id != 0 && (engine().currentWindow ? uigraph_initMenu(id) : engineCommand(id)))
+        return 1;
+    return CPCBEditorScalableView::onCommand(id);
+}
+
+// ---- density view ----
+
+CPCBEditorDensityView::CPCBEditorDensityView() = default;
+
+int CPCBEditorDensityView::firstPaintMode() const {
+    return ModeDensity;
+}
+
+void CPCBEditorDensityView::resetEngineMode() {
+    CPCBEditorScalableView::resetEngineMode();
+    if (!viewWindow() || !designOpen())
+        return;
+    EngineCommand bracket(*this);
+    if (engineWindow().mode == ModeDensity)
+        URepaint(1);
+}
+
+int CPCBEditorDensityView::onCommand(int id) {
+    static const std::map<int, int> grids = {{33054, 30190}, {33055, 30192}, {33056, 30194}};
+    if (const auto it = grids.find(id); it != grids.end()) {
+        if (designOpen())
+            engineCommand(it->second);
+        return 1;
+    }
+    if (id != 0 && engineCommand(id))
+        return 1;
+    return CPCBEditorScalableView::onCommand(id);
+}
+
+std::optional<CommandState> CPCBEditorDensityView::commandState(int id) {
+    if (id == 33054 || id == 33055 || id == 33056)
+        return CommandState{designOpen(), false};
+    return CPCBEditorScalableView::commandState(id);
+}
+
+// ---- tab view ----
+
+CPCBEditorView::CPCBEditorView() {
+    views_[0] = std::make_unique<CPCBEditorDesignView>();
+    views_[1] = std::make_unique<CPCBEditorFootprintView>();
+    views_[2] = std::make_unique<CPCBEditorDensityView>();
+}
+
+CPCBEditorView::~CPCBEditorView() = default;
+
+const char* CPCBEditorView::tabLabel(int index) {
+    static const char* const labels[Tabs] = {"Design", "Footprint", "Density Map"};
+    return index >= 0 && index < Tabs ? labels[index] : "";
+}
+
+int CPCBEditorView::activateView(int index) {
+    const int tab = findViewTab(index);
+    if (tab < 0)
+        return 0;
+    if (active_ == tab)
+        return 1;
+    if (CPCBEditorScalableView* old = activeView())
+        old->onShow(false);
+    active_ = tab;
+    views_[size_t(tab)]->onShow(true);
+    if (CMainFrame* frame = UGetMainFrame()) {
+        if (tab == 0)
+            frame->showDesignLayout(true, false, false);
+        else if (tab == 1)
+            frame->showFootprintLayout();
+    }
+    return 1;
+}
+
+} // namespace pcb

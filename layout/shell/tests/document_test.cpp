@@ -1,0 +1,215 @@
+// The document: opening, saving and closing designs through the engine's file commands, the lock
+// that keeps other processes' writers off the open design, and bad files: a missing, damaged,
+// truncated or foreign file leaves the open design and its name as they were; a file another
+// process holds opens read-only (or not at all) and is never written; a read-only file opens
+// and refuses to be saved; names with blanks, quotes and other scripts work whole.
+#include "shell_fixture.h"
+
+#include "pcb/shell/document.h"
+
+#include "boarddb/design_files.h"
+#include "platform/atomic_file.h"
+#include "platform/held_file_lock.h"
+
+#include <sys/stat.h>
+
+#include <set>
+
+namespace pcbshell {
+namespace {
+
+std::set<std::string> folderEntries(const fs::path& folder) {
+    std::set<std::string> out;
+    for (const auto& e : fs::directory_iterator(folder))
+        out.insert(e.path().filename().string());
+    return out;
+}
+
+using DocumentTest = ShellFixture;
+
+DbLockCallback g_shellLock = nullptr;
+bool g_lockedDuringWrite = false;
+
+int32_t observingLock(const char* path, int32_t phase) {
+    const int32_t r = g_shellLock(path, phase);
+    if (phase == 0)
+        g_lockedDuringWrite = platform::isFileLocked(path);
+    return r;
+}
+
+TEST_F(DocumentTest, OpenSaveAndSaveAsKeepTheDesignLockedAgainstOtherWriters) {
+    const std::string first = board();
+    ASSERT_EQ(open(first), 1) << lastBox();
+    EXPECT_EQ(doc().pathName(), first);
+    EXPECT_TRUE(platform::isFileLocked(first)) << "another editor cannot take the open design";
+    EXPECT_NE(host.title.find("board.qel"), std::string::npos);
+
+    // A save keeps the lock through its own write: a holder asking during the write is refused.
+    g_shellLock = SetLockCallback(&observingLock);
+    EXPECT_EQ(doc().fileSave(), 1) << lastBox();
+    SetLockCallback(g_shellLock);
+    EXPECT_TRUE(g_lockedDuringWrite);
+    EXPECT_TRUE(platform::isFileLocked(first));
+
+    const std::string second = (dir / "second copy.qel").string();
+    host.fileAnswers.push_back(second);
+    EXPECT_EQ(doc().fileSaveAs(), 1) << lastBox();
+    EXPECT_EQ(doc().pathName(), second);
+    EXPECT_FALSE(platform::isFileLocked(first)) << "the old name is free after Save As";
+    EXPECT_TRUE(platform::isFileLocked(second));
+    EXPECT_EQ(std::string(LoadFilename), second);
+    ASSERT_EQ(host.prompts.size(), 1u);
+    EXPECT_FALSE(host.prompts[0].open);
+    EXPECT_EQ(host.prompts[0].defaultExtension, "qel");
+    EXPECT_TRUE(independentlyReadable(second));
+}
+
+TEST_F(DocumentTest, AFailedSaveAsKeepsTheDesignsNameAndLock) {
+    const std::string path = board();
+    ASSERT_EQ(open(path), 1);
+    const std::string other = (dir / "other.qel").string();
+    host.fileAnswers.push_back(other);
+    {
+        const platform::AtomicWriteFault fault(platform::AtomicWriteStep::Rename);
+        EXPECT_EQ(doc().fileSaveAs(), 0);
+    }
+    EXPECT_EQ(doc().pathName(), path);
+    EXPECT_EQ(std::string(LoadFilename), path) << "a later save writes the design's own file";
+    EXPECT_TRUE(platform::isFileLocked(path));
+    EXPECT_FALSE(fs::exists(other));
+    EXPECT_EQ(doc().fileSave(), 1);
+    EXPECT_FALSE(fs::exists(other));
+}
+
+TEST_F(DocumentTest, ABadFileLeavesTheOpenDesignItsNameAndItsFileAsTheyWere) {
+    const std::string good = board();
+    ASSERT_EQ(open(good), 1);
+    const int components = header().compCount;
+    const std::string whole = tsn::test::readFile(TSN_FLOW_BOARD);
+    struct Case {
+        const char* id;
+        std::string content; // empty: the file is not made
+        bool folder = false;
+    };
+    const Case cases[] = {
+        {"missing", {}},
+        {"damaged", std::string(4096, '\x5a')},
+        {"truncated", whole.substr(0, whole.size() / 3)},
+        {"foreign", "*version 9.00 05-21-93 14:48:08\n*page 1\n"},
+        {"a folder", {}, true},
+        {"only a header", whole.substr(0, 48)},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        const std::string bad = (dir / (std::string(c.id) + ".qel")).string();
+        if (c.folder)
+            fs::create_directory(bad);
+        else if (!c.content.empty())
+            tsn::test::writeFile(bad, c.content);
+        boxes.clear();
+        EXPECT_EQ(doc().OnOpenDocument(bad), 0);
+        EXPECT_FALSE(boxes.empty()) << "the user is told";
+        EXPECT_EQ(doc().pathName(), good);
+        EXPECT_EQ(std::string(LoadFilename), good);
+        EXPECT_EQ(header().compCount, components);
+        EXPECT_FALSE(platform::isFileLocked(bad));
+        EXPECT_TRUE(platform::isFileLocked(good));
+        // Saving afterwards writes the design to its own file, never over the bad one.
+        EXPECT_EQ(doc().fileSave(), 1) << lastBox();
+        if (!c.folder && !c.content.empty()) {
+            EXPECT_EQ(tsn::test::readFile(bad), c.content);
+        }
+    }
+    EXPECT_TRUE(independentlyReadable(good));
+}
+
+TEST_F(DocumentTest, AFileAnotherProcessHoldsOpensReadOnlyOrNotAtAllAndIsNeverWritten) {
+    const std::string path = board("held.qel");
+    const std::string bytes = tsn::test::readFile(path);
+    platform::HeldFileLock other;
+    ASSERT_EQ(other.lock(path, false), 1);
+
+    answers = {platform::MbResult::No};
+    EXPECT_EQ(doc().OnOpenDocument(path), 0);
+    EXPECT_NE(lastBox().find("Impossible to open file - access is denied"), std::string::npos);
+
+    answers = {platform::MbResult::Yes};
+    ASSERT_EQ(open(path), 1) << lastBox();
+    EXPECT_TRUE(doc().readOnly());
+    int drawn = 0;
+    for (int y = 0; y < 400; y += 4)
+        for (int x = 0; x < 600; x += 4)
+            drawn += windows[0]->device().image().pixel(x, y) != 0;
+    EXPECT_GT(drawn, 20) << "a read-only design is drawn as any other";
+    EXPECT_NE(host.title.find("read-only"), std::string::npos);
+    boxes.clear();
+    EXPECT_EQ(doc().fileSave(), 0);
+    EXPECT_NE(lastBox().find("in use by another application"), std::string::npos);
+    // The engine's own save of the design (a batch step, the save question) is refused too.
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::Save), 0);
+    EXPECT_EQ(tsn::test::readFile(path), bytes) << "the first holder's file is untouched";
+
+    // Under another name it is an ordinary design again.
+    host.fileAnswers.push_back((dir / "mine.qel").string());
+    EXPECT_EQ(doc().fileSaveAs(), 1) << lastBox();
+    EXPECT_FALSE(doc().readOnly());
+    EXPECT_TRUE(platform::isFileLocked((dir / "mine.qel").string()));
+    EXPECT_EQ(tsn::test::readFile(path), bytes);
+}
+
+TEST_F(DocumentTest, AReadOnlyFileOpensAndRefusesToBeSavedWritingNothingBesideIt) {
+    const std::string path = board("readonly/board.qel");
+    ::chmod(path.c_str(), 0444);
+    const std::string bytes = tsn::test::readFile(path);
+    ASSERT_EQ(open(path), 1) << lastBox();
+    EXPECT_NE(host.title.find("(read-only)"), std::string::npos);
+    boxes.clear();
+    EXPECT_EQ(doc().fileSave(), 0);
+    EXPECT_NE(lastBox().find("has read-only access"), std::string::npos);
+    EXPECT_EQ(pcb::UFileCommand(pcb::filecmd::Save), 0) << "the engine's own save fails at the writer";
+    frame.reset();
+    EXPECT_EQ(tsn::test::readFile(path), bytes);
+    EXPECT_EQ(folderEntries(dir / "readonly"), std::set<std::string>{"board.qel"});
+}
+
+TEST_F(DocumentTest, NamesWithBlanksQuotesAndOtherScriptsOpenAndSaveWhole) {
+    for (const char* name : {"with blanks/my board.qel", "quote\"d 'and' single.qel", "платa Ωmega 板.qel"}) {
+        SCOPED_TRACE(name);
+        const std::string path = board(name);
+        ASSERT_EQ(open(path), 1) << lastBox();
+        EXPECT_EQ(doc().pathName(), path);
+        EXPECT_EQ(doc().fileSave(), 1) << lastBox();
+        EXPECT_TRUE(platform::isFileLocked(path));
+        EXPECT_TRUE(independentlyReadable(path));
+    }
+    const std::string tooLong = (dir / (std::string(600, 'x') + ".qel")).string();
+    boxes.clear();
+    EXPECT_EQ(doc().OnOpenDocument(tooLong), 0);
+    EXPECT_NE(lastBox().find("too long"), std::string::npos);
+}
+
+TEST_F(DocumentTest, NewAndCloseGiveTheLockBackAndLoadKeepsTheDesignsName) {
+    const std::string path = board();
+    ASSERT_EQ(open(path), 1);
+    // Load merges another file into the design; the design keeps its own name.
+    host.fileAnswers.push_back(board("other.qel"));
+    answers = {platform::MbResult::Yes};
+    EXPECT_EQ(frame->runCommand(pcb::ui::Load), 1);
+    EXPECT_EQ(std::string(LoadFilename), path);
+    EXPECT_EQ(host.prompts.back().title, "Import");
+    EXPECT_NE(host.prompts.back().filter.find("*.qel;*.sf;*.tch"), std::string::npos);
+
+    answers = {platform::MbResult::No}; // the save question of the merged design
+    EXPECT_EQ(doc().fileNew(), 1);
+    EXPECT_TRUE(doc().pathName().empty());
+    EXPECT_FALSE(platform::isFileLocked(path));
+    EXPECT_EQ(tsn::test::readFile(path), tsn::test::readFile(TSN_FLOW_BOARD)) << "nothing saved unasked";
+
+    ASSERT_EQ(open(path), 1);
+    frame->closing = true;
+    EXPECT_EQ(doc().CanCloseFrame(), 1);
+    EXPECT_FALSE(platform::isFileLocked(path));
+}
+
+} // namespace
+} // namespace pcbshell

@@ -1,0 +1,408 @@
+// Start-up and the program's services: the vendor settings (plain and enciphered, damaged or
+// incomplete), the command line (DebugExport, BoardDb's switches, names taken whole), the recent
+// files, the application's start without the vendor file and its idle protocol, the crash
+// reporter, the cursor and help managers, and the program itself run headless: with -b, with
+// names other programs would split, with a damaged file, and killed in the middle of a save.
+#include "shell_fixture.h"
+
+#include "pcb/shell/app.h"
+#include "pcb/shell/crash_handler.h"
+#include "pcb/shell/cursors.h"
+#include "pcb/shell/help_manager.h"
+#include "pcb/shell/splash.h"
+#include "pcb/shell/technology.h"
+#include "pcb/shell/vendor_settings.h"
+
+#include "pcb/messages.h"
+
+#include "platform/crash_report.h"
+#include "platform/crypto/enciphered.h"
+#include "platform/registry.h"
+
+#include "board_generator.h"
+
+#include "boarddb/design_files.h"
+#include "boarddb/errors.h"
+
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace pcbshell {
+namespace {
+
+const std::string completeVendorFile = R"([GENERAL]
+INI_Installation=id
+Installation_Applications=NimbPCB;NimbCapture
+Vendor_Name=Test Fab
+Dash_Board_URL=https://dash.invalid/
+Dashboard_Style=Full
+Pricing_Board_Standard_Type=Std
+Pricing_Board_Full_Feature_Type=Full
+FTPFolder=up
+FTP_Host_Name=host.invalid
+HTTP_URL_Start=https://quote.invalid/
+Update_Source_URL=https://update.invalid/
+[TECHNOLOGIES]
+Standard_Technology_2Layer_File=t.tch
+Standard_Technology_2Layer_Name=2 Layer PCB INCHES
+Standard_Technology_4Layer_File=t.tch
+Standard_Technology_4Layer_Name=4 Layer PCB INCHES
+Standard_Technology_6Layer_File=t.tch
+Standard_Technology_6Layer_Name=6 Layer PCB INCHES
+Full_Feature_Technology_File=t.tch
+Full_Feature_Technology_Name=Quenby Full Feature
+)";
+
+std::string replaced(std::string text, const std::string& from, const std::string& to) {
+    const size_t at = text.find(from);
+    return at == std::string::npos ? text : text.replace(at, from.size(), to);
+}
+
+struct VendorFixture : ::testing::Test {
+    tsn::test::TempDir dir{"pcb-vendor-"};
+    void SetUp() override {
+        pcb::resetVendorSettings();
+        pcb::setVendorFilePath(dir / "Tessarine.efi");
+        tsn::test::writeFile(dir / "t.tch", "template");
+        tsn::test::writeFile(dir / "NimbPCB.ini", "[VENDOR]\nKEY=fab key\n");
+        pcb::setProgramIniPath(dir / "NimbPCB.ini");
+    }
+    void TearDown() override {
+        pcb::resetVendorSettings();
+        pcb::setProgramIniPath({});
+    }
+};
+
+TEST_F(VendorFixture, TheStartUpCheckPassesOnlyACompleteFile) {
+    struct Case {
+        const char* id;
+        std::string text;
+        bool passes;
+    };
+    const Case cases[] = {
+        {"complete", completeVendorFile, true},
+        {"style in lower case", replaced(completeVendorFile, "Dashboard_Style=Full", "Dashboard_Style=half"),
+         true},
+        {"another style", replaced(completeVendorFile, "Dashboard_Style=Full", "Dashboard_Style=Wide"),
+         false},
+        {"no vendor", replaced(completeVendorFile, "Vendor_Name=Test Fab", "Vendor_Name="), false},
+        {"a technology unknown", replaced(completeVendorFile, "=Quenby Full Feature", "=No Such Preset"),
+         false},
+        {"a template missing",
+         replaced(completeVendorFile, "Full_Feature_Technology_File=t.tch",
+                  "Full_Feature_Technology_File=gone.tch"),
+         false},
+        {"no file", {}, false},
+        {"not an INI file", std::string("\x89PNG\r\n\x1a\n\0\0\0", 11), false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.id);
+        pcb::resetVendorSettings();
+        pcb::setVendorFilePath(dir / "Tessarine.efi");
+        std::filesystem::remove(dir / "Tessarine.efi");
+        if (!c.text.empty())
+            tsn::test::writeFile(dir / "Tessarine.efi", c.text);
+        EXPECT_EQ(pcb::checkVendorSettings(), c.passes ? 1 : 0);
+        EXPECT_EQ(pcb::vendorSettingsProblem().empty(), c.passes) << pcb::vendorSettingsProblem();
+    }
+}
+
+TEST_F(VendorFixture, LookupsAnswerFromTheTablesAndKeepTheCallersValueOtherwise) {
+    tsn::test::writeFile(
+        dir / "Tessarine.efi",
+        replaced(completeVendorFile, "Full_Feature_Technology_Name=Quenby Full Feature\n", ""));
+    EXPECT_FALSE(pcb::loadVendorSettings()) << "a missing key fails the load";
+    std::string value = "preset";
+    EXPECT_EQ(pcb::VendorSetting(value, "GENERAL", "Vendor_Name"), 1) << "the keys read before it answer";
+    EXPECT_EQ(value, "Test Fab");
+    value = "mine";
+    EXPECT_EQ(pcb::VendorSetting(value, "OTHER", "Vendor_Name"), 1);
+    EXPECT_EQ(value, "mine") << "another section leaves the caller's value";
+    EXPECT_EQ(pcb::VendorSetting(value, "GENERAL", "No_Such_Key"), 0);
+    EXPECT_EQ(value, "");
+
+    pcb::resetVendorSettings();
+    pcb::setVendorFilePath(dir / "none.efi");
+    value = "preset";
+    EXPECT_EQ(pcb::VendorSetting(value, "GENERAL", "FTPFolder"), 1) << "nothing loaded: the preset stays";
+    EXPECT_EQ(value, "preset");
+    EXPECT_EQ(pcb::pricingBoardType(1), "");
+}
+
+TEST_F(VendorFixture, AnEncipheredFileIsReadWithTheKeyOfTheSettingsAndNoOtherWay) {
+    const std::string plain = completeVendorFile;
+    const auto sealed = platform::crypto::encipher(
+        platform::crypto::ByteView(reinterpret_cast<const uint8_t*>(plain.data()), plain.size()), "fab key",
+        "Tessarine.efi");
+    ASSERT_TRUE(sealed);
+    tsn::test::writeFile(dir / "Tessarine.efi", std::string(sealed->begin(), sealed->end()));
+    EXPECT_EQ(pcb::checkVendorSettings(), 1) << pcb::vendorSettingsProblem();
+    EXPECT_EQ(pcb::pricingBoardType(0), "Full");
+    for (const auto& [id, ini, problem] : {std::tuple{"wrong key", "[VENDOR]\nKEY=other\n", "does not fit"},
+                                           std::tuple{"no key", "[OTHER]\n", "no key is set"}}) {
+        SCOPED_TRACE(id);
+        tsn::test::writeFile(dir / "NimbPCB.ini", ini);
+        pcb::resetVendorSettings();
+        pcb::setVendorFilePath(dir / "Tessarine.efi");
+        EXPECT_EQ(pcb::checkVendorSettings(), 0);
+        EXPECT_NE(pcb::vendorSettingsProblem().find(problem), std::string::npos)
+            << pcb::vendorSettingsProblem();
+    }
+    // A cut-short file is refused whatever the key.
+    tsn::test::writeFile(dir / "NimbPCB.ini", "[VENDOR]\nKEY=fab key\n");
+    tsn::test::writeFile(dir / "Tessarine.efi",
+                         std::string(sealed->begin(), sealed->begin() + sealed->size() / 2));
+    pcb::resetVendorSettings();
+    pcb::setVendorFilePath(dir / "Tessarine.efi");
+    EXPECT_EQ(pcb::checkVendorSettings(), 0);
+    EXPECT_NE(pcb::vendorSettingsProblem().find("damaged"), std::string::npos)
+        << pcb::vendorSettingsProblem();
+    // No plain copy of the settings was left anywhere in the folder.
+    for (const auto& e : std::filesystem::directory_iterator(dir.path()))
+        EXPECT_TRUE(e.path().filename() == "Tessarine.efi" || e.path().filename() == "t.tch" ||
+                    e.path().filename() == "NimbPCB.ini")
+            << e.path();
+}
+
+TEST_F(VendorFixture, TheSplashNamesTheVersionAndTheVendorWhenThereIsOne) {
+    tsn::test::writeFile(dir / "Tessarine.efi", completeVendorFile);
+    const std::vector<pcb::SplashText> with = pcb::CSplash::texts(500);
+    ASSERT_EQ(with.size(), 3u);
+    EXPECT_EQ(with[0].text, "Version 1.1.0.56");
+    EXPECT_EQ(with[0].y, 316);
+    EXPECT_EQ(with[2].text, "Castomized Exclusively For Test Fab");
+    EXPECT_EQ(with[2].right, 440);
+    pcb::resetVendorSettings();
+    pcb::setVendorFilePath(dir / "none.efi");
+    EXPECT_EQ(pcb::CSplash::texts(500).size(), 2u) << "no vendor line without a vendor";
+}
+
+TEST(CommandLine, SwitchesNamesAndDebugExportAsTheProgramReadsThem) {
+    struct Case {
+        std::vector<std::string> args;
+        bool debugExport;
+        std::string load, save;
+        const char* switches; // letters set
+    };
+    const Case cases[] = {
+        {{"-DebugExport", "board.qel"}, true, "board.qel", "", ""},
+        {{"-debugexport", "board.qel"}, false, "board.qel", "", ""},
+        {{"-b", "-K", "/abs/my board.qel", "out \"x\".qel"},
+         false,
+         "/abs/my board.qel",
+         "out \"x\".qel",
+         "bk"},
+        {{"платa.qel", "-l"}, false, "платa.qel", "", "l"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.args.front());
+        EXPECT_EQ(pcb::parseCommandLine(c.args).m_bDebugExport, c.debugExport);
+        std::string error;
+        ASSERT_TRUE(pcb::parseBoardArguments(c.args, error)) << error;
+        EXPECT_EQ(std::string(LoadFilename), c.load);
+        EXPECT_EQ(std::string(SaveFilename), c.save);
+        std::string set;
+        for (int i = 0; i < 26; ++i)
+            if (Flags[i])
+                set += char('a' + i);
+        EXPECT_EQ(set, c.switches);
+    }
+    std::string error;
+    EXPECT_FALSE(pcb::parseBoardArguments({std::string(600, 'n') + ".qel"}, error));
+    EXPECT_NE(error.find("too long"), std::string::npos);
+}
+
+TEST(RecentFiles, TheNewestComesFirstAndTheListKeepsTwentyFive) {
+    tsn::test::TempDir config("pcb-recent-");
+    ::setenv("XDG_CONFIG_HOME", config.path().c_str(), 1);
+    platform::Registry profile = pcb::programProfile();
+    pcb::RecentFileList list;
+    for (int i = 0; i < 30; ++i)
+        list.add("/boards/b" + std::to_string(i) + ".qel");
+    list.add("/boards/b3.qel");
+    ASSERT_EQ(list.files().size(), 25u);
+    EXPECT_EQ(list.files().front(), "/boards/b3.qel");
+    EXPECT_EQ(list.files()[1], "/boards/b29.qel");
+    ASSERT_TRUE(list.save(profile));
+    EXPECT_TRUE(std::filesystem::exists(config.path() / "Tessarine" / "1.1" / "NimbPCB.ini"));
+    pcb::RecentFileList read;
+    read.load(profile);
+    EXPECT_EQ(read.files(), list.files());
+}
+
+TEST(CursorsAndHelp, TheManagersHandOutWhatTheirTablesSay) {
+    struct Maker : pcb::CursorMaker {
+        int made = 0;
+        std::vector<int> destroyed;
+        int makeFromIcon(int iconId, int hotX, int hotY) override {
+            EXPECT_EQ(hotX, 10);
+            EXPECT_EQ(hotY, 10);
+            return iconId == 905 ? 0 : ++made;
+        }
+        void destroy(int cursor) override { destroyed.push_back(cursor); }
+    } maker;
+    pcb::CCursorsManager cursors;
+    EXPECT_EQ(cursors.getCursor(836), 0) << "an empty table hands out nothing";
+    cursors.loadCursors(maker);
+    EXPECT_NE(cursors.getCursor(836), 0);
+    EXPECT_EQ(cursors.getCursor(836), cursors.getCursor(845));
+    EXPECT_EQ(cursors.getCursor(4711), cursors.getCursor(503)) << "an unknown id gets 503's";
+    EXPECT_EQ(cursors.getCursor(833), cursors.getCursor(503)) << "a missing icon leaves its id out";
+    cursors.clear();
+    EXPECT_EQ(int(maker.destroyed.size()), maker.made) << "each cursor made is destroyed once";
+    EXPECT_EQ(cursors.getCursor(503), 0);
+
+    pcb::CHelpManager help;
+    pcb::ScriptedShellHost host;
+    EXPECT_TRUE(help.openDocument(2711, host));
+    EXPECT_TRUE(help.openDocument(57670, host));
+    ASSERT_EQ(host.opened.size(), 2u);
+    EXPECT_EQ(host.opened[0].filename(), "NimbPCB Design Getting Started Tutorial.pdf");
+    EXPECT_EQ(host.opened[1].filename(), "NimbPCB Users Guide.pdf");
+    EXPECT_EQ(host.opened[0].parent_path().filename(), "Help");
+    help.initDocuments();
+    EXPECT_EQ(help.documents().size(), 2u);
+}
+
+TEST(CrashReporter, AFaultWritesTheLogWithTheSignalBacktraceAndModulesAndEndsTheProcess) {
+    tsn::test::TempDir state("pcb-crash-");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+        pcb::installCrashHandler();
+        ::raise(SIGSEGV);
+        ::_exit(0);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == SIGSEGV) << "the process ends by the signal";
+    std::vector<std::filesystem::path> logs;
+    for (const auto& e : std::filesystem::directory_iterator(state.path() / "Tessarine" / "crash"))
+        logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string log = tsn::test::readFile(logs[0]);
+    EXPECT_EQ(log.rfind("NimbPCB caused an Access Violation", 0), 0u) << log;
+    EXPECT_NE(log.find("signal 11"), std::string::npos);
+    EXPECT_NE(log.find("\nStack:\n"), std::string::npos);
+    EXPECT_NE(log.find("\nModules:\n"), std::string::npos);
+    EXPECT_NE(log.find("pcb_shell_tests"), std::string::npos) << "the program's own mapping is listed";
+    EXPECT_NE(log.find("===== [end of"), std::string::npos);
+}
+
+TEST(AppStart, AMissingVendorFileOrDesignIsAMessageAndTheProgramStartsWithANewDesign) {
+    tsn::test::TempDir dir("pcb-start-");
+    std::vector<std::string> boxes;
+    const platform::MessageBoxSink previous =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
+    pcb::resetVendorSettings();
+    pcb::setVendorFilePath(dir / "none.efi");
+    {
+        pcb::ScriptedShellHost host;
+        pcb::CPCBEditorApp app(host, nullptr);
+        ASSERT_TRUE(app.InitInstance({(dir / "gone.qel").string()}));
+        ASSERT_GE(boxes.size(), 2u);
+        EXPECT_EQ(boxes[0].rfind("INI file is missing or its format is incorrect", 0), 0u) << boxes[0];
+        EXPECT_NE(app.vendorProblem().find("was not found"), std::string::npos);
+        EXPECT_NE(boxes[1].find("gone.qel"), std::string::npos) << boxes[1];
+        EXPECT_TRUE(app.mainFrame()->document().pathName().empty());
+        EXPECT_TRUE(pcb::designOpen()) << "a new design is open";
+        EXPECT_EQ(app.mainFrame()->tabView().activeViewIndex(), 0);
+    }
+    DeleteActiveDatabase();
+    pcb::resetVendorSettings();
+    platform::setMessageBoxSink(previous);
+}
+
+using AppTest = ShellFixture;
+
+TEST_F(AppTest, AFatalErrorOfTheDatabaseWritesTheCustomErrorReport) {
+    tsn::test::TempDir state("pcb-fatal-");
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        ::setenv("XDG_STATE_HOME", state.path().c_str(), 1);
+        pcb::installCrashHandler();
+        ComErrInt(31833, 9);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    EXPECT_FALSE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << "a fatal error never ends as a success";
+    std::vector<std::filesystem::path> logs;
+    for (const auto& e : std::filesystem::directory_iterator(state.path() / "Tessarine" / "crash"))
+        logs.push_back(e.path());
+    ASSERT_EQ(logs.size(), 1u);
+    const std::string log = tsn::test::readFile(logs[0]);
+    EXPECT_EQ(log.rfind("NimbPCB caused custom error with code", 0), 0u) << log;
+    EXPECT_NE(log.find("ExceptionAttacher - ErrorHandler"), std::string::npos);
+}
+
+TEST_F(AppTest, IdleTimePostsOneStepWhileABatchRunsAndClearsTheInterrupt) {
+    pcb::CPCBEditorApp app(host, nullptr);
+    pcb::interruptFlag = 1;
+    app.OnIdle(0);
+    EXPECT_TRUE(host.posted.empty());
+    EXPECT_EQ(pcb::interruptFlag, 0);
+    pcb::engine().idleStep = [] { return 0; };
+    app.OnIdle(0);
+    EXPECT_EQ(host.posted, (std::vector<int>{pcb::cmd::IdleStep}));
+    pcb::engine().idleStep = nullptr;
+}
+
+// The program run as a process without a window.
+tsn::test::ToolResult nimbpcb(const std::vector<std::string>& args) {
+    std::vector<std::string> argv{NIMBPCB_PROGRAM};
+    argv.insert(argv.end(), args.begin(), args.end());
+    return tsn::test::runTool(argv);
+}
+
+TEST(NimbPCBProgram, RunsHeadlessOnNamesOtherProgramsWouldSplitAndRefusesBadFiles) {
+    tsn::test::TempDir dir("pcb-program-");
+    for (const char* name : {"my board.qel", "it's \"quoted\".qel", "платa 板.qel"}) {
+        SCOPED_TRACE(name);
+        std::filesystem::copy_file(TSN_FLOW_BOARD, dir / name);
+        const auto r = nimbpcb({"-b", (dir / name).string()});
+        EXPECT_EQ(r.exitCode, 0) << r.output;
+        EXPECT_NE(r.output.find(name), std::string::npos) << r.output;
+        EXPECT_NE(r.output.find("8 components"), std::string::npos) << r.output;
+    }
+    tsn::test::writeFile(dir / "damaged.qel", std::string(3000, '\x11'));
+    const auto damaged = nimbpcb({"-b", (dir / "damaged.qel").string()});
+    EXPECT_EQ(damaged.exitCode, 2) << damaged.output;
+    EXPECT_NE(damaged.output.find("damaged.qel"), std::string::npos);
+    EXPECT_EQ(tsn::test::readFile(dir / "damaged.qel"), std::string(3000, '\x11'));
+}
+
+TEST_F(AppTest, AKillDuringASaveLeavesAWholeDesignFile) {
+    // A board large enough that a save takes a while, saved again and again by the document in
+    // a child process that is killed at a different moment each round.
+    pcbgen::newGeneratedBoard({.components = 3000, .seed = 7});
+    const std::string path = (dir / "large board.qel").string();
+    ASSERT_EQ(DbSave(path.c_str(), DbSaveDesign), 1);
+    DeleteActiveDatabase();
+    for (int round = 0; round < 6; ++round) {
+        const pid_t child = ::fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            if (doc().OnOpenDocument(path) != 1)
+                ::_exit(3);
+            for (;;)
+                doc().fileSave();
+        }
+        ::usleep(useconds_t(250000 + round * 43000));
+        ::kill(child, SIGKILL);
+        int status = 0;
+        ::waitpid(child, &status, 0);
+        ASSERT_TRUE(WIFSIGNALED(status)) << "the child was still saving when it was killed";
+        EXPECT_TRUE(independentlyReadable(path)) << "round " << round;
+    }
+    ASSERT_EQ(open(path), 1) << lastBox();
+    EXPECT_EQ(header().compCount, 3000);
+}
+
+} // namespace
+} // namespace pcbshell

@@ -1,0 +1,43 @@
+#pragma once
+// NimbPCB with windows: the toolkit's application object over the application logic, the splash
+// and the main window (WxAppWindows), and the idle time that drives the engine's batch steps.
+
+#include "pcb/shell/app.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+class wxFrame;
+
+namespace platform::ui {
+class SplashWindow;
+}
+
+namespace pcb::wxui {
+
+class MainFrameWindow;
+class WxShellHost;
+
+class WxAppWindows : public AppWindows {
+public:
+    explicit WxAppWindows(WxShellHost& host);
+    ~WxAppWindows() override;
+    void showSplash(const std::string& picture) override;
+    void hideSplash() override;
+    void showMainWindow(CMainFrame& frame, platform::Registry* profile) override;
+    MainFrameWindow* mainWindow() const { return main_; }
+    bool splashShown() const { return splash_ != nullptr; }
+    // The splash's window; null while none is shown (or its picture could not be read).
+    wxFrame* splashWindow() const;
+
+private:
+    WxShellHost& host_;
+    std::unique_ptr<platform::ui::SplashWindow> splash_;
+    MainFrameWindow* main_ = nullptr;
+};
+
+// Runs the program with windows; `args` are the arguments as the process got them.
+int runWindowed(int argc, char** argv, const std::vector<std::string>& args);
+
+} // namespace pcb::wxui

@@ -1,0 +1,61 @@
+#pragma once
+// The shell's host over wxWidgets: file choosers, the views' context menus, posted commands, the
+// status line and title of the main window, the help viewer, the wait cursor and the keyboard
+// poll. The cursors of the frame's cursor manager are made here too.
+
+#include "pcb/shell/cursors.h"
+#include "pcb/shell/shell_host.h"
+
+#include <array>
+#include <chrono>
+#include <functional>
+#include <map>
+#include <memory>
+
+class wxCursor;
+class wxFrame;
+class wxWindow;
+
+namespace pcb::wxui {
+
+class WxShellHost : public ShellHost, public CursorMaker {
+public:
+    WxShellHost();
+    ~WxShellHost() override;
+
+    // The main window the host's messages go to (null: none yet).
+    void setFrameWindow(wxFrame* frame) { frame_ = frame; }
+    wxFrame* frameWindow() const { return frame_; }
+    // Runs posted commands; the main frame's model takes them.
+    void setCommandRunner(std::function<void(int)> run) { run_ = std::move(run); }
+
+    std::string promptFile(const FilePrompt& prompt) override;
+    int popupMenu(const ContextMenu& menu, int32_t x, int32_t y) override;
+    void postCommand(int command) override;
+    void setStatusText(const std::string& text) override;
+    void setTitle(const std::string& title) override;
+    bool openDocument(const std::filesystem::path& path) override;
+    void beep() override;
+    void setWaitCursor(bool on) override;
+    bool keyPressedSincePoll(PollKey key) override;
+
+    int makeFromIcon(int iconId, int hotX, int hotY) override;
+    void destroy(int cursor) override;
+    const wxCursor* cursor(int handle) const;
+
+    // Tests answer file choosers and menus without showing them (empty: show them).
+    std::function<std::string(const FilePrompt&)> answerPrompt;
+    std::function<int(const ContextMenu&)> answerMenu;
+    // The window whose context menu is shown (the active view's).
+    std::function<wxWindow*()> menuWindow;
+
+private:
+    wxFrame* frame_ = nullptr;
+    std::function<void(int)> run_;
+    std::map<int, std::unique_ptr<wxCursor>> cursors_;
+    int nextCursor_ = 1;
+    int busy_ = 0;
+    std::array<std::chrono::steady_clock::time_point, 7> lastPoll_{};
+};
+
+} // namespace pcb::wxui

@@ -1,0 +1,94 @@
+#include "pcb/shell/wx/wx_app.h"
+
+#include "pcb/shell/splash.h"
+#include "pcb/shell/wx/main_frame_window.h"
+#include "pcb/shell/wx/wx_shell_host.h"
+
+#include "pcb/engine_state.h"
+
+#include "platform/ui/splash_window.h"
+#include "platform/ui/toolkit.h"
+
+#include <wx/app.h>
+#include <wx/image.h>
+#include <wx/init.h>
+
+namespace pcb::wxui {
+
+WxAppWindows::WxAppWindows(WxShellHost& host) : host_(host) {}
+
+WxAppWindows::~WxAppWindows() = default;
+
+void WxAppWindows::showSplash(const std::string& picture) {
+    wxInitAllImageHandlers();
+    splash_ = std::make_unique<platform::ui::SplashWindow>(picture, CSplash::Title, [](int width) {
+        std::vector<platform::ui::SplashLine> lines;
+        for (const SplashText& t : CSplash::texts(width))
+            lines.push_back({t.text, t.face, t.height, t.y, t.left, t.right, t.wrap});
+        return lines;
+    });
+}
+
+wxFrame* WxAppWindows::splashWindow() const {
+    return splash_ ? splash_->window() : nullptr;
+}
+
+void WxAppWindows::hideSplash() {
+    splash_.reset();
+}
+
+void WxAppWindows::showMainWindow(CMainFrame& frame, platform::Registry* profile) {
+    main_ = new MainFrameWindow(frame, host_, profile);
+    main_->Show();
+}
+
+namespace {
+
+class PcbApp : public wxApp {
+public:
+    explicit PcbApp(std::vector<std::string> args) : args_(std::move(args)) {}
+
+    bool OnInit() override {
+        platform::ui::installMessageBoxDialogs();
+        host_ = std::make_unique<WxShellHost>();
+        windows_ = std::make_unique<WxAppWindows>(*host_);
+        app_ = std::make_unique<CPCBEditorApp>(*host_, windows_.get());
+        if (!app_->InitInstance(args_)) {
+            if (windows_->mainWindow())
+                windows_->mainWindow()->Destroy();
+            return false;
+        }
+        SetTopWindow(windows_->mainWindow());
+        Bind(wxEVT_IDLE, [this](wxIdleEvent& e) {
+            app_->OnIdle(0);
+            if (engine().idleStep)
+                e.RequestMore();
+            e.Skip();
+        });
+        return true;
+    }
+
+    int OnExit() override {
+        const int code = app_ ? app_->ExitInstance() : 0;
+        app_.reset();
+        windows_.reset();
+        host_.reset();
+        platform::ui::removeMessageBoxDialogs();
+        return code;
+    }
+
+private:
+    std::vector<std::string> args_;
+    std::unique_ptr<WxShellHost> host_;
+    std::unique_ptr<WxAppWindows> windows_;
+    std::unique_ptr<CPCBEditorApp> app_;
+};
+
+} // namespace
+
+int runWindowed(int argc, char** argv, const std::vector<std::string>& args) {
+    wxApp::SetInstance(new PcbApp(args));
+    return wxEntry(argc, argv);
+}
+
+} // namespace pcb::wxui

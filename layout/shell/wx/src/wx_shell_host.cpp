@@ -1,0 +1,181 @@
+#include "pcb/shell/wx/wx_shell_host.h"
+
+#include "platform/process.h"
+#include "platform/ui/command_ids.h"
+#include "platform/ui/file_chooser.h"
+#include "platform/ui/menus.h"
+
+#include <wx/bitmap.h>
+
+#include <chrono>
+#include <wx/cursor.h>
+#include <wx/dcmemory.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/utils.h>
+#include <wx/window.h>
+
+namespace pcb::wxui {
+
+namespace {
+
+std::vector<platform::ui::MenuEntry> entriesOf(const ContextMenu& menu) {
+    std::vector<platform::ui::MenuEntry> out;
+    for (const MenuItem& m : menu) {
+        platform::ui::MenuEntry e;
+        e.command = m.id;
+        e.text = m.text;
+        e.checkable = m.checked;
+        e.checked = m.checked;
+        e.enabled = m.enabled;
+        e.submenu = entriesOf(m.popup);
+        out.push_back(std::move(e));
+    }
+    return out;
+}
+
+} // namespace
+
+WxShellHost::WxShellHost() = default;
+
+WxShellHost::~WxShellHost() {
+    while (busy_ > 0) {
+        wxEndBusyCursor();
+        --busy_;
+    }
+}
+
+std::string WxShellHost::promptFile(const FilePrompt& prompt) {
+    if (answerPrompt)
+        return answerPrompt(prompt);
+    platform::ui::FileChoice choice;
+    choice.save = !prompt.open;
+    choice.title = prompt.title;
+    choice.filter = prompt.filter;
+    choice.defaultExtension = prompt.defaultExtension;
+    choice.proposed = prompt.fileName;
+    choice.mustExist = prompt.mustExist;
+    choice.confirmOverwrite = prompt.overwritePrompt;
+    return platform::ui::chooseFile(frame_, choice);
+}
+
+int WxShellHost::popupMenu(const ContextMenu& menu, int32_t x, int32_t y) {
+    if (answerMenu)
+        return answerMenu(menu);
+    wxWindow* window = menuWindow ? menuWindow() : nullptr;
+    if (!window)
+        return 0;
+    std::unique_ptr<wxMenu> popup(platform::ui::buildMenu(entriesOf(menu)));
+    const int chosen = window->GetPopupMenuSelectionFromUser(*popup, wxPoint(x, y));
+    return chosen == wxID_NONE ? 0 : platform::ui::commandOf(chosen);
+}
+
+void WxShellHost::postCommand(int command) {
+    if (frame_ && run_)
+        frame_->CallAfter([run = run_, command] { run(command); });
+}
+
+void WxShellHost::setStatusText(const std::string& text) {
+    if (frame_ && frame_->GetStatusBar())
+        frame_->SetStatusText(wxString::FromUTF8(text), 0);
+}
+
+void WxShellHost::setTitle(const std::string& title) {
+    if (!frame_)
+        return;
+    wxString text = wxString::FromUTF8(title);
+    // A name that is not UTF-8 is shown byte for byte rather than not at all.
+    if (text.empty() && !title.empty())
+        text = wxString::From8BitData(title.data(), title.size());
+    frame_->SetTitle(text);
+}
+
+bool WxShellHost::openDocument(const std::filesystem::path& path) {
+    return platform::openWithDefaultProgram(path.string());
+}
+
+void WxShellHost::beep() {
+    wxBell();
+}
+
+void WxShellHost::setWaitCursor(bool on) {
+    if (on) {
+        wxBeginBusyCursor();
+        ++busy_;
+    } else if (busy_ > 0) {
+        wxEndBusyCursor();
+        --busy_;
+    }
+}
+
+bool WxShellHost::keyPressedSincePoll(PollKey key) {
+    // Long operations poll for every object they draw or check; asking the display is a round
+    // trip, so a key is looked at no more than every 30 ms (a press lasts longer than that).
+    const auto now = std::chrono::steady_clock::now();
+    auto& last = lastPoll_[size_t(key)];
+    if (now - last < std::chrono::milliseconds(30))
+        return false;
+    last = now;
+    wxKeyCode code = WXK_ESCAPE;
+    switch (key) {
+    case PollKey::Escape:
+        code = WXK_ESCAPE;
+        break;
+    case PollKey::F1:
+        code = WXK_F1;
+        break;
+    case PollKey::F2:
+        code = WXK_F2;
+        break;
+    case PollKey::F3:
+        code = WXK_F3;
+        break;
+    case PollKey::F9:
+        code = WXK_F9;
+        break;
+    case PollKey::ZoomIn:
+        code = wxKeyCode('I');
+        break;
+    case PollKey::ZoomOut:
+        code = wxKeyCode('O');
+        break;
+    }
+    return wxGetKeyState(code);
+}
+
+int WxShellHost::makeFromIcon(int, int hotX, int hotY) {
+    // The program's cursor picture: a cross-hair through the hot spot with a small box beside it.
+    wxBitmap bitmap(32, 32, 24);
+    {
+        wxMemoryDC dc(bitmap);
+        dc.SetBackground(*wxWHITE_BRUSH);
+        dc.Clear();
+        dc.SetPen(*wxBLACK_PEN);
+        dc.DrawLine(hotX, 0, hotX, 21);
+        dc.DrawLine(0, hotY, 21, hotY);
+        dc.SetBrush(*wxTRANSPARENT_BRUSH);
+        dc.DrawRectangle(hotX + 4, hotY + 4, 8, 8);
+    }
+    wxImage image = bitmap.ConvertToImage();
+    image.SetMaskColour(255, 255, 255);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_X, hotX);
+    image.SetOption(wxIMAGE_OPTION_CUR_HOTSPOT_Y, hotY);
+    auto cursor = std::make_unique<wxCursor>(image);
+    if (!cursor->IsOk())
+        return 0;
+    const int handle = nextCursor_++;
+    cursors_[handle] = std::move(cursor);
+    return handle;
+}
+
+void WxShellHost::destroy(int cursor) {
+    cursors_.erase(cursor);
+}
+
+const wxCursor* WxShellHost::cursor(int handle) const {
+    const auto it = cursors_.find(handle);
+    return it == cursors_.end() ? nullptr : it->second.get();
+}
+
+} // namespace pcb::wxui

@@ -1,0 +1,93 @@
+// Menus built from command tables carry the toolkit ids of their commands and their states; the
+// file chooser turns the programs' filters into the toolkit's wildcards, shows the dialog and
+// answers nothing when it is cancelled; command numbers beyond the toolkit's ids map both ways.
+#include "platform/ui/command_ids.h"
+#include "platform/ui/file_chooser.h"
+#include "platform/ui/menus.h"
+#include "platform/ui/toolkit.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+#include <wx/app.h>
+#include <wx/dcmemory.h>
+#include <wx/dcscreen.h>
+#include <wx/frame.h>
+#include <wx/image.h>
+#include <wx/menu.h>
+#include <wx/timer.h>
+#include <wx/uiaction.h>
+
+namespace {
+
+TEST(CommandIds, NumbersBeyondTheToolkitsRangeMapBothWays) {
+    EXPECT_EQ(platform::ui::toolkitId(1234), 1234);
+    const int save = platform::ui::toolkitId(57603), zoom = platform::ui::toolkitId(32823);
+    EXPECT_LT(save, 0x7fff);
+    EXPECT_NE(save, zoom);
+    EXPECT_EQ(platform::ui::toolkitId(57603), save) << "asked again, the same id";
+    EXPECT_EQ(platform::ui::commandOf(save), 57603);
+    EXPECT_EQ(platform::ui::commandOf(zoom), 32823);
+}
+
+TEST(FileChooser, FiltersBecomeWildcards) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"PCB Design (*.qel)|*.qel||", "PCB Design (*.qel)|*.qel"},
+        {"All supported(*.qel;*.tpl)|*.qel;*.tpl|Template (*.tpl)|*.tpl||",
+         "All supported(*.qel;*.tpl)|*.qel;*.tpl|Template (*.tpl)|*.tpl"},
+        {"", "All Files (*.*)|*.*"},
+        {"Broken|", "All Files (*.*)|*.*"},
+    };
+    for (const auto& [filter, wildcard] : cases)
+        EXPECT_EQ(platform::ui::toolkitWildcard(filter), wildcard) << filter;
+}
+
+TEST(MenusAndChoosers, AMenuBarHasTheTablesEntriesAndACancelledChooserAnswersNothing) {
+    platform::ui::ToolkitSession session;
+    ASSERT_TRUE(session.ok()) << "no display";
+    auto* frame = new wxFrame(nullptr, wxID_ANY, "menus", wxPoint(0, 0), wxSize(640, 480));
+    std::vector<platform::ui::MenuSpec> specs = {
+        {"&File", {{57601, "&Open..."}, {}, {57603, "&Save", false, false, false}}},
+        {"&View", {{32823, "Zoom &All"}, {34600, "&Design", true, true}}},
+    };
+    frame->SetMenuBar(platform::ui::buildMenuBar(specs));
+    frame->Show();
+    wxMenuBar* bar = frame->GetMenuBar();
+    ASSERT_EQ(bar->GetMenuCount(), 2u);
+    wxMenuItem* save = bar->FindItem(platform::ui::toolkitId(57603));
+    ASSERT_NE(save, nullptr);
+    EXPECT_FALSE(save->IsEnabled());
+    EXPECT_EQ(bar->GetMenu(0)->GetMenuItemCount(), 3u) << "with the separator";
+    wxMenuItem* design = bar->FindItem(platform::ui::toolkitId(34600));
+    ASSERT_NE(design, nullptr);
+    EXPECT_TRUE(design->IsCheckable());
+    EXPECT_TRUE(design->IsChecked());
+
+    // The chooser shows; a screenshot is taken and Escape cancels it.
+    if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+        wxImage::AddHandler(new wxPNGHandler);
+    wxTimer driver;
+    bool shot = false;
+    driver.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        wxScreenDC screen;
+        const wxSize size = screen.GetSize();
+        wxBitmap bitmap(size.x, size.y, 24);
+        {
+            wxMemoryDC memory(bitmap);
+            memory.Blit(0, 0, size.x, size.y, &screen, 0, 0);
+        }
+        shot = bitmap.ConvertToImage().SaveFile(
+            wxString::FromUTF8((tsn::test::artefactDir() / "file_chooser.png").string()), wxBITMAP_TYPE_PNG);
+        wxUIActionSimulator().Char(WXK_ESCAPE);
+    });
+    driver.StartOnce(1500);
+    platform::ui::FileChoice choice;
+    choice.title = "Open";
+    choice.filter = "PCB Design (*.qel)|*.qel||";
+    choice.proposed = (tsn::test::binaryDir() / "board.qel").string();
+    EXPECT_EQ(platform::ui::chooseFile(frame, choice), "");
+    EXPECT_TRUE(shot);
+    frame->Destroy();
+}
+
+} // namespace
