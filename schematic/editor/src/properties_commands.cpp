@@ -5,8 +5,6 @@
 
 #include "capture/attribute.h"
 #include "capture/block.h"
-#include "capture/bus.h"
-#include "capture/bus_names.h"
 #include "capture/cfg_keys.h"
 #include "capture/copper.h"
 #include "capture/dialogs/file_choosers.h"
@@ -15,11 +13,10 @@
 #include "capture/editor/properties_dialogs.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/selection_edits.h"
+#include "capture/editor/wire_edits.h"
 #include "capture/error_reporter.h"
 #include "capture/generic_lib.h"
 #include "capture/gprim.h"
-#include "capture/item_strings.h"
-#include "capture/junction.h"
 #include "capture/page.h"
 #include "capture/polyline.h"
 #include "capture/schematic.h"
@@ -80,16 +77,8 @@ int refusedLabel(schitem& item, const std::string& text) {
     int own = 0;
     if (const int code = item.checkAttributeValue(&label, nullptr, &own))
         return code;
-    copper* c = item.getCopper();
-    if (!c || dynamic_cast<bus*>(c))
-        return 0;
-    for (junction* j : c->junctionList()) {
-        auto* other = dynamic_cast<bus*>(j->otherItem(c));
-        const char* busLabel = other ? other->labelValue() : nullptr;
-        if (busLabel && *busLabel && findBusMember(busLabel, text.c_str()) == -1)
-            return itemerr::wireNotInBus;
-    }
-    return 0;
+    const copper* c = item.getCopper();
+    return c ? tapLabelRefusal(*c, text.c_str()) : 0;
 }
 
 } // namespace

@@ -3,8 +3,11 @@
 #include "capture/editor/selection_edits.h"
 
 #include "capture/bus.h"
+#include "capture/bus_names.h"
 #include "capture/copper.h"
 #include "capture/epart.h"
+#include "capture/item_strings.h"
+#include "capture/junction.h"
 #include "capture/page.h"
 #include "capture/segment.h"
 #include "capture/wire.h"
@@ -76,6 +79,57 @@ bool connectionAt(page& pg, const zpoint& point, int kinds) {
     pg.findConnectionTargetAt(point, 1, kinds, nullptr, nullptr, &hits);
     return std::any_of(hits.begin(), hits.end(),
                        [](const pageStore::connectionHit& h) { return h.distance == 0; });
+}
+
+int tapLabelRefusal(const copper& wire, const char* label) {
+    if (!label || !*label || dynamic_cast<const bus*>(&wire))
+        return 0;
+    for (junction* j : wire.junctionList()) {
+        const auto* other = dynamic_cast<const bus*>(j->otherItem(&wire));
+        const char* busLabel = other ? other->labelValue() : nullptr;
+        if (busLabel && *busLabel && findBusMember(busLabel, label) == -1)
+            return itemerr::wireNotInBus;
+    }
+    return 0;
+}
+
+namespace {
+
+// Whether the point lies on the segment from a to b, ends included.
+bool onSpan(const zpoint& a, const zpoint& b, const zpoint& p) {
+    const int64_t cross =
+        (int64_t{b.x} - a.x) * (int64_t{p.y} - a.y) - (int64_t{b.y} - a.y) * (int64_t{p.x} - a.x);
+    return cross == 0 && p.x >= std::min(a.x, b.x) && p.x <= std::max(a.x, b.x) &&
+           p.y >= std::min(a.y, b.y) && p.y <= std::max(a.y, b.y);
+}
+
+} // namespace
+
+bool runsAlongOtherKind(page& pg, const zpoint& a, const zpoint& b, bool bus) {
+    if (a == b)
+        return false;
+    for (schitem* item : visibleItems(bus ? static_cast<pageItemList&>(pg.wires) : pg.buses)) {
+        const copper* c = item->getCopper();
+        if (!c || c->hasFlag(itemflag::removed))
+            continue;
+        for (const segment* s : c->liveSegments()) {
+            const zpoint p = s->startPoint(), q = s->endPoint();
+            // Collinear spans that share two distinct points overlap.
+            if (!onSpan(a, b, p) && !onSpan(a, b, q) && !onSpan(p, q, a) && !onSpan(p, q, b))
+                continue;
+            std::vector<zpoint> shared;
+            for (const zpoint& v : {a, b})
+                if (onSpan(p, q, v))
+                    shared.push_back(v);
+            for (const zpoint& v : {p, q})
+                if (onSpan(a, b, v))
+                    shared.push_back(v);
+            for (const zpoint& v : shared)
+                if (!(v == shared.front()))
+                    return true;
+        }
+    }
+    return false;
 }
 
 bool onSheet(const page& pg, const zpoint& point) {

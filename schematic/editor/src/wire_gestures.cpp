@@ -9,6 +9,7 @@
 #include "capture/copper.h"
 #include "capture/draw_env.h"
 #include "capture/editor/wire_edits.h"
+#include "capture/error_reporter.h"
 #include "capture/item_strings.h"
 #include "capture/page.h"
 #include "capture/segment.h"
@@ -32,11 +33,29 @@ const resString wireStrings[] = {
     {29007, "Select new location"},
     {29220, "Wire not drawn:\nthe point lies off the page."},
     {29221, "The rewired wire now joins the nets %s and %s.\nCheck the connections, or undo."},
+    {29222, "Wire not drawn:\nit would run along a bus."},
+    {29223, "Bus not drawn:\nit would run along a wire."},
 };
 
 constexpr int arrowCursor = 0;
 constexpr int kWireOffSheet = 29220;
 constexpr int kRewireJoinedNets = 29221;
+constexpr int kWireAlongBus = 29222;
+constexpr int kBusAlongWire = 29223;
+
+// A warning in the prompt and in a box.
+void warn(schState& s, const std::string& text) {
+    s.host().setPrompt(text);
+    platform::MessageBoxRequest box;
+    box.text = text;
+    box.icon = platform::MbIcon::Warning;
+    platform::messageBox(box);
+}
+
+// A refused click: its reason.
+void warnRefused(schState& s, int message) {
+    warn(s, resText(message));
+}
 
 void redraw(schState& s) {
     if (drawenv* env = s.env())
@@ -88,11 +107,7 @@ bool schAct::refuseOffSheet(const zpoint& point) {
     page* pg = s.currentPage();
     if (!pg || onSheet(*pg, point))
         return false;
-    s.host().setPrompt(resText(kWireOffSheet));
-    platform::MessageBoxRequest box;
-    box.text = resText(kWireOffSheet);
-    box.icon = platform::MbIcon::Warning;
-    platform::messageBox(box);
+    warnRefused(s, kWireOffSheet);
     return true;
 }
 
@@ -105,6 +120,38 @@ void schAct::selectLastCommitted() {
     if (segment* seg =
             liveSegmentThrough(*pg, s.wire.lastCommitted->start, s.wire.lastCommitted->end, s.wire.bus))
         s.selection.selectItem(seg);
+}
+
+bool schAct::refuseAlongOtherKind(const zpoint& q, bool endsHere) {
+    schState& s = *state_;
+    const wireGesture& w = s.wire;
+    page* pg = s.currentPage();
+    if (!pg || !w.first)
+        return false;
+    // The legs this click would commit.
+    std::vector<rubberLeg> legs;
+    if (w.second) {
+        const zpoint corner = clickCorner(*w.first, w.second->end, q);
+        legs.push_back({w.first->start, corner});
+        if (endsHere)
+            legs.push_back({corner, q});
+    } else {
+        legs.push_back({w.first->start, q});
+    }
+    for (const rubberLeg& leg : legs)
+        if (runsAlongOtherKind(*pg, leg.start, leg.end, w.bus)) {
+            warnRefused(s, w.bus ? kBusAlongWire : kWireAlongBus);
+            return true;
+        }
+    return false;
+}
+
+void schAct::warnTapNamingNoMember() {
+    schState& s = *state_;
+    for (schitem* item : s.selection.items)
+        if (const copper* c = item->getCopper())
+            if (const char* label = c->labelValue(); tapLabelRefusal(*c, label) != 0)
+                errorReporter::showError(itemerr::wireNotInBus, 0, (std::string(" ") + label).c_str());
 }
 
 int schAct::startWire(const zpoint& point, bool bus) {
@@ -174,7 +221,13 @@ int schAct::commitSegment(const zpoint& point) {
     if (!target && cfg::EndJoinedWire)
         target = connectionAt(*pg, q, 1 | 2 | 4);
     const bool endsHere = target && cfg::EndJoinedWire && !w.rewiring();
+    if (refuseAlongOtherKind(q, endsHere))
+        return 0;
 
+    // The segment committed before is no longer shown selected: the versions the edit makes
+    // copy the selected state, which would leave it on segments nobody selected.
+    if (!w.rewiring())
+        s.selection.clear();
     // A rewire only collects its route; the page changes when it ends.
     std::optional<pageTransaction> tx;
     if (!w.rewiring())
@@ -222,8 +275,10 @@ int schAct::commitSegment(const zpoint& point) {
         }
         tx->finish();
     }
-    if (committed && !w.rewiring())
+    if (committed && !w.rewiring()) {
         selectLastCommitted();
+        warnTapNamingNoMember();
+    }
     if (endsHere && committed) {
         // The wire ended on what it met; the next click starts a new one.
         w.clearLegs();
@@ -443,11 +498,7 @@ void schAct::applyRewire() {
     for (const std::string& name : {netName(joined.front().first), netName(joined.front().second)})
         if (const size_t mark = text.find("%s"); mark != std::string::npos)
             text.replace(mark, 2, name);
-    s.host().setPrompt(text);
-    platform::MessageBoxRequest box;
-    box.text = text;
-    box.icon = platform::MbIcon::Warning;
-    platform::messageBox(box);
+    warn(s, text);
 }
 
 } // namespace capture

@@ -32,16 +32,59 @@ inline constexpr int move = 12;
 
 // Handler codes of the transition table.
 enum class acthandler : int {
-    none = 0, clickSelect = 1, toggleSelect = 3, dragTo = 4, dropSelection = 6, endPlacement = 7, startDrag = 8,
-    finishAreaSelect = 9, cancelAreaSelect = 10, stretchArea = 11, startWire = 12, commitSegment = 13,
-    cancelWire = 14, trackSegment = 15, finishWire = 16, pickViewPoint = 21, cancelPick = 22, cancelDrag = 24,
-    startRewire = 26, commitRewireSegment = 27, cancelRewire = 28, trackRewire = 29, finishRewire = 30,
-    startBus = 31, startAreaSelect = 32, editSelectionProperties = 33, placeFloating = 34, restoreCursor = 45,
-    startBox = 70, finishBox = 71, cancelShape = 72, stretchShape = 73, startArc = 75, finishArc = 76,
-    setArcEnd = 77, cancelArc = 78, trackArc = 79, startCircle = 80, finishCircle = 81, cancelCircle = 82,
-    trackCircle = 83, startPolyline = 85, addPolylineVertex = 86, endPolyline = 87, trackPolyline = 88,
-    finishPolyline = 89, finishVertexMove = 90, startTextBox = 95, finishTextBox = 96, cancelTextBox = 97,
-    stretchTextBox = 98, endTextEdit = 99, hoverFeedback = 150
+    none = 0,
+    clickSelect = 1,
+    toggleSelect = 3,
+    dragTo = 4,
+    dropSelection = 6,
+    endPlacement = 7,
+    startDrag = 8,
+    finishAreaSelect = 9,
+    cancelAreaSelect = 10,
+    stretchArea = 11,
+    startWire = 12,
+    commitSegment = 13,
+    cancelWire = 14,
+    trackSegment = 15,
+    finishWire = 16,
+    pickViewPoint = 21,
+    cancelPick = 22,
+    cancelDrag = 24,
+    startRewire = 26,
+    commitRewireSegment = 27,
+    cancelRewire = 28,
+    trackRewire = 29,
+    finishRewire = 30,
+    startBus = 31,
+    startAreaSelect = 32,
+    editSelectionProperties = 33,
+    placeFloating = 34,
+    restoreCursor = 45,
+    startBox = 70,
+    finishBox = 71,
+    cancelShape = 72,
+    stretchShape = 73,
+    startArc = 75,
+    finishArc = 76,
+    setArcEnd = 77,
+    cancelArc = 78,
+    trackArc = 79,
+    startCircle = 80,
+    finishCircle = 81,
+    cancelCircle = 82,
+    trackCircle = 83,
+    startPolyline = 85,
+    addPolylineVertex = 86,
+    endPolyline = 87,
+    trackPolyline = 88,
+    finishPolyline = 89,
+    finishVertexMove = 90,
+    startTextBox = 95,
+    finishTextBox = 96,
+    cancelTextBox = 97,
+    stretchTextBox = 98,
+    endTextEdit = 99,
+    hoverFeedback = 150
 };
 
 struct actRow {
@@ -216,6 +259,11 @@ private:
     // The wire gestures' helpers (wire_gestures.cpp).
     zpoint wirePoint(const zpoint& point) const;
     void selectLastCommitted();
+    // A leg that the click at q would commit along a segment of the other kind (a wire along a
+    // bus) is refused with its message (true).
+    bool refuseAlongOtherKind(const zpoint& q, bool endsHere);
+    // A wire just drawn that carries a label and meets a bus not carrying it: 2834, kept.
+    void warnTapNamingNoMember();
     // The rewire's new route applied to the page in one edit: the picked segment goes, the
     // stretch from its kept end and the route's legs come.
     void applyRewire();
@@ -225,8 +273,8 @@ private:
     std::unique_ptr<textbox> textEdit_; // the edited box's copy, holding the editor window
     uint32_t textEditItem_ = 0;
     const page* textEditPage_ = nullptr; // compared only: the edit belongs to the page it began on
-    std::unique_ptr<gprim> reshape_; // the grabbed graphic's copy that follows the pointer
-    schitem* reshapeItem_ = nullptr; // the item whose graphic is reshaped (not owned)
+    std::unique_ptr<gprim> reshape_;     // the grabbed graphic's copy that follows the pointer
+    schitem* reshapeItem_ = nullptr;     // the item whose graphic is reshaped (not owned)
     std::optional<zpoint> handleHit_;
     bool cursorChanged_ = false;
 };
