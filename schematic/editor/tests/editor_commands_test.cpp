@@ -3,18 +3,18 @@
 #include "editor_session.h"
 #include "schematic_file_check.h"
 
-#include "capture/copper.h"
-#include "capture/editor/output_dialogs.h"
-#include "capture/string_table.h"
-#include "capture/error_reporter.h"
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/copper.h"
+#include "capture/editor/output_dialogs.h"
 #include "capture/epart.h"
+#include "capture/error_reporter.h"
 #include "capture/page.h"
 #include "capture/part.h"
+#include "capture/schematic.h"
+#include "capture/string_table.h"
 #include "capture/symdef.h"
 #include "capture/textbox.h"
-#include "capture/schematic.h"
 
 #include <sys/stat.h>
 
@@ -595,7 +595,8 @@ TEST_F(editorSession, AlignLinesPartsUpAndDropsSegments) {
     schSelection& sel = act->getState()->selection;
     sel.selectItem(partWithId(2)); // C1 at (200, 100)
     sel.selectItem(partWithId(4)); // R2 at (300, 200)
-    copper* w = pg().wires.items.head ? static_cast<schitem*>(pg().wires.items.head->item)->getCopper() : nullptr;
+    copper* w =
+        pg().wires.items.head ? static_cast<schitem*>(pg().wires.items.head->item)->getCopper() : nullptr;
     ASSERT_NE(w, nullptr);
     sel.selectItem(w->liveSegments().front());
     EXPECT_TRUE(pageValid()) << "before";
@@ -780,7 +781,10 @@ struct typedText {
 };
 struct fakeTextWindow : textEditWindow {
     std::string text() const override { return typedText::typed; }
-    void setText(const std::string& s) override { typedText::typed = s; typedText::openedWith = s; }
+    void setText(const std::string& s) override {
+        typedText::typed = s;
+        typedText::openedWith = s;
+    }
     std::vector<int32_t> lineStarts() const override { return {0}; }
 };
 std::unique_ptr<textEditWindow> makeFakeTextWindow(const textEditSetup&) {
@@ -877,11 +881,11 @@ namespace {
 
 struct rubberTurnCase {
     const char* what;
-    zpoint pick;       // a click on the part
+    zpoint pick; // a click on the part
     uint32_t partId;
     int command;
-    zpoint oldPinEnd;  // the hanging wire's end on the pin that moves
-    zpoint newPinEnd;  // where that pin lies after the command
+    zpoint oldPinEnd; // the hanging wire's end on the pin that moves
+    zpoint newPinEnd; // where that pin lies after the command
 };
 
 TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
@@ -903,30 +907,31 @@ TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
         {"R6 flipped about its position", {120, 200}, 5, editcmd::flip, {140, 200}, {60, 200}},
     };
     for (int orthogonal : {0, 1})
-    for (const rubberTurnCase& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + (orthogonal ? ", orthogonal" : ", any angle"));
-        cfg::orthogonal.value = orthogonal;
-        click(c.pick);
-        ASSERT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId});
-        EXPECT_EQ(commands.run(*act, c.command), true);
-        epart* part = partWithId(c.partId);
-        ASSERT_NE(part, nullptr);
-        zpoint pin{};
-        ASSERT_EQ(part->pinPosition(1, &pin), 0);
-        EXPECT_EQ(pin, c.newPinEnd);
-        EXPECT_TRUE(segmentEndsAt(c.newPinEnd)) << "the hanging wire took the pin's new place";
-        EXPECT_FALSE(segmentEndsAt(c.oldPinEnd)) << "no wire end stays where the pin was";
-        EXPECT_TRUE(pageValid());
-        EXPECT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId}) << "the wire did not join the selection";
-        ASSERT_TRUE(commands.run(*act, editcmd::save));
-        EXPECT_EQ(savedNets(file), netsBefore) << "the part and its wires stay joined";
+        for (const rubberTurnCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (orthogonal ? ", orthogonal" : ", any angle"));
+            cfg::orthogonal.value = orthogonal;
+            click(c.pick);
+            ASSERT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId});
+            EXPECT_EQ(commands.run(*act, c.command), true);
+            epart* part = partWithId(c.partId);
+            ASSERT_NE(part, nullptr);
+            zpoint pin{};
+            ASSERT_EQ(part->pinPosition(1, &pin), 0);
+            EXPECT_EQ(pin, c.newPinEnd);
+            EXPECT_TRUE(segmentEndsAt(c.newPinEnd)) << "the hanging wire took the pin's new place";
+            EXPECT_FALSE(segmentEndsAt(c.oldPinEnd)) << "no wire end stays where the pin was";
+            EXPECT_TRUE(pageValid());
+            EXPECT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId})
+                << "the wire did not join the selection";
+            ASSERT_TRUE(commands.run(*act, editcmd::save));
+            EXPECT_EQ(savedNets(file), netsBefore) << "the part and its wires stay joined";
 
-        commands.run(*act, editcmd::undo);
-        EXPECT_TRUE(segmentEndsAt(c.oldPinEnd)) << "undo brings the wire back with the part";
-        EXPECT_FALSE(segmentEndsAt(c.newPinEnd));
-        ASSERT_TRUE(commands.run(*act, editcmd::save));
-        EXPECT_EQ(pageLines(), pageBefore);
-    }
+            commands.run(*act, editcmd::undo);
+            EXPECT_TRUE(segmentEndsAt(c.oldPinEnd)) << "undo brings the wire back with the part";
+            EXPECT_FALSE(segmentEndsAt(c.newPinEnd));
+            ASSERT_TRUE(commands.run(*act, editcmd::save));
+            EXPECT_EQ(pageLines(), pageBefore);
+        }
 
     // R1 between two wires in its own line: a quarter turn bends the right one up to the pin.
     boxes.clear();

@@ -11,13 +11,13 @@
 #include "capture/epart.h"
 #include "capture/gr_window.h"
 #include "capture/message_log.h"
-#include "capture/netlist_docs/flatten_document.h"
 #include "capture/page.h"
 #include "capture/pin_inst.h"
 #include "capture/schematic.h"
 #include "capture/segment.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+#include "saved_nets.h"
 
 #include "platform/message_box.h"
 
@@ -45,7 +45,8 @@ struct testHost : editorHost {
     std::string chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         return answer;
     }
-    std::string choosePart(const std::string&, const std::vector<std::string>& names, const std::string&) override {
+    std::string choosePart(const std::string&, const std::vector<std::string>& names,
+                           const std::string&) override {
         offered = names;
         return part;
     }
@@ -54,7 +55,6 @@ struct testHost : editorHost {
         return !text.empty();
     }
 };
-
 
 inline std::filesystem::path copyOfPreampForEditing(const std::filesystem::path& dir) {
     for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
@@ -74,28 +74,6 @@ inline std::string firstPageText(const std::string& file) {
     const size_t start = file.find("*page 1 ");
     const size_t end = file.find("*page 2 ");
     return start == std::string::npos ? std::string() : file.substr(start, end - start);
-}
-
-// The nets of the saved design as sets of part pins ("R1.1"), their names left out: what the
-// netlister sees joined.
-inline std::set<std::set<std::string>> savedNets(const std::filesystem::path& file) {
-    flatDesign d;
-    messageLog log;
-    flattenOptions options;
-    options.kind = 1;
-    options.log = &log;
-    int status = -1;
-    EXPECT_EQ(flattenSchematicFile(file.string(), options, d, &status), 0);
-    std::map<const void*, std::set<std::string>> byNet;
-    for (const auto& part : d.parts.parts)
-        for (const pinGroup& group : part->groups)
-            for (const memberPin& member : group.members)
-                if (member.ref && member.ref->net)
-                    byNet[member.ref->net].insert(part->refdes() + "." + member.pinNumber);
-    std::set<std::set<std::string>> nets;
-    for (auto& [net, pins] : byNet)
-        nets.insert(pins);
-    return nets;
 }
 
 // The dialogs of a test answered by its scripts; a dialog without one is cancelled.
@@ -204,16 +182,18 @@ struct editorSession : ::testing::Test {
         if (pg().validate(nullptr) != 0)
             return ::testing::AssertionSuccess();
         std::string why = "level " + std::to_string(pg().undoLevel) + "\n";
-        for (pageItemList* list : {static_cast<pageItemList*>(&pg().wires), static_cast<pageItemList*>(&pg().parts)})
+        for (pageItemList* list :
+             {static_cast<pageItemList*>(&pg().wires), static_cast<pageItemList*>(&pg().parts)})
             for (list2pNode* n = list->items.head; n; n = n->next) {
                 auto* item = static_cast<schitem*>(n->item);
-                why += "item " + std::to_string(item->id) + " flags " + std::to_string(item->flags) + " stamp " +
-                       std::to_string(item->stamp);
+                why += "item " + std::to_string(item->id) + " flags " + std::to_string(item->flags) +
+                       " stamp " + std::to_string(item->stamp);
                 if (copper* c = item->getCopper())
                     for (segment* sg : c->liveSegments())
-                        why += " s" + std::to_string(sg->id) + "(" + std::to_string(sg->startPoint().x) + "," +
-                               std::to_string(sg->startPoint().y) + "-" + std::to_string(sg->endPoint().x) + "," +
-                               std::to_string(sg->endPoint().y) + ")";
+                        why += " s" + std::to_string(sg->id) + "(" + std::to_string(sg->startPoint().x) +
+                               "," + std::to_string(sg->startPoint().y) + "-" +
+                               std::to_string(sg->endPoint().x) + "," + std::to_string(sg->endPoint().y) +
+                               ")";
                 why += "\n";
             }
         for (const auto& e : civReport::take())

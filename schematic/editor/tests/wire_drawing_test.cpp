@@ -58,16 +58,7 @@ struct wireSession : editorSession {
         ADD_FAILURE() << "no part placed at " << at.x << "," << at.y;
         return {};
     }
-    // The live wire (or bus) segment from a to b, in either direction.
-    bool hasSegment(zpoint a, zpoint b, bool bus = false) {
-        for (schitem* item : itemsOf(bus ? static_cast<pageItemList&>(pg().buses) : pg().wires))
-            if (copper* c = item->getCopper())
-                for (segment* s : c->liveSegments())
-                    if ((s->startPoint() == a && s->endPoint() == b) ||
-                        (s->startPoint() == b && s->endPoint() == a))
-                        return true;
-        return false;
-    }
+    bool hasSegment(zpoint a, zpoint b, bool bus = false) { return hasSegmentBetween(pg(), a, b, bus); }
     int segmentCount() {
         int n = 0;
         for (pageItemList* list :
@@ -97,22 +88,6 @@ struct wireSession : editorSession {
     void undo() { commands.run(*act, editcmd::undo); }
     void redo() { commands.run(*act, editcmd::redo); }
 };
-
-// The nets with the pins of `a` and `b` in one.
-std::set<std::set<std::string>> joined(std::set<std::set<std::string>> nets, const std::string& a,
-                                       const std::string& b) {
-    std::set<std::string> merged{a, b};
-    for (auto it = nets.begin(); it != nets.end();) {
-        if (it->count(a) || it->count(b)) {
-            merged.insert(it->begin(), it->end());
-            it = nets.erase(it);
-        } else {
-            ++it;
-        }
-    }
-    nets.insert(merged);
-    return nets;
-}
 
 TEST_F(wireSession, ADesignerDrawsWiresABusWithTapsAndRewiresAndTheNetlistFollowsEachStep) {
     const std::string r7 = placeResistor({600, 300});
