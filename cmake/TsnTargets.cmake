@@ -20,10 +20,14 @@ function(tsn_library name kind)
 endfunction()
 
 # Every public header compiles on its own, so including it never depends on what came before.
-# Each header in the include folders of our libraries gets a translation unit that includes that
-# header alone, compiled with the usage requirements of the library that exports the folder and
-# our warnings, into an object library LIBRARY_header_check. The checks are part of the default
-# build, so CI builds them; nothing is optimised, and -DTSN_HEADER_CHECK=OFF leaves them out.
+# Each header in the include folders of our libraries is parsed alone, with the usage
+# requirements of the library that exports the folder and our warnings: in a translation unit of
+# its own (object library LIBRARY_header_check), or first of all in the unit of a header of the
+# same library that includes it before anything else. The checks are part of the default
+# build, so CI builds them; -DTSN_HEADER_CHECK=OFF leaves them out. A unit is only parsed
+# (cmake/syntax-only runs the compiler with -fsyntax-only and touches the object on success, so
+# that ninja keeps the check incremental without ccache). Parsing is nearly all of a unit's
+# time: the standard library's headers alone take most of a second.
 # Files without an include guard (lists included with macros defined) are not headers of their
 # own and are skipped. tsn_library registers every library; the checks are made once the whole
 # tree is read, when every library's include folders are known.
@@ -34,6 +38,19 @@ function(tsn_header_check name)
     if(TSN_HEADER_CHECK AND NOT scheduled)
         set_property(GLOBAL PROPERTY TSN_HEADER_CHECK_SCHEDULED ON)
         cmake_language(DEFER DIRECTORY ${CMAKE_SOURCE_DIR} CALL tsn_make_header_checks)
+    endif()
+endfunction()
+
+# The header that HEADER includes before anything else (only blank lines, // comments and
+# #pragma once before it), as written in the include; empty when something else comes first.
+function(tsn_first_include header out)
+    file(READ "${header}" text LIMIT 8192)
+    string(REGEX MATCH "^([ \t\r\n]|//[^\n]*\n|#pragma once[ \t\r]*\n)*#[ \t]*include[ \t]*[<\"]([^>\"]+)[>\"]"
+           found "${text}")
+    if(found)
+        set(${out} "${CMAKE_MATCH_2}" PARENT_SCOPE)
+    else()
+        set(${out} "" PARENT_SCOPE)
     endif()
 endfunction()
 
@@ -68,18 +85,57 @@ function(tsn_make_header_checks)
             endif()
             file(RELATIVE_PATH relative "${dir}" "${header}")
             string(MAKE_C_IDENTIFIER "${relative}" stem)
-            set(source "${CMAKE_BINARY_DIR}/header_check/${library}/${stem}.cpp")
-            file(CONFIGURE OUTPUT "${source}" CONTENT "#include <${relative}>\n")
-            list(APPEND sources_${library} "${source}")
+            tsn_first_include("${header}" first_${library}_${stem})
+            list(APPEND headers_${library} "${relative}")
             list(APPEND checked ${library})
         endforeach()
     endforeach()
     list(REMOVE_DUPLICATES checked)
     foreach(library IN LISTS checked)
-        add_library(${library}_header_check OBJECT ${sources_${library}})
+        # A header that another header of the library includes before anything else is parsed
+        # alone within that header's unit, with the same flags: it needs no unit of its own.
+        # Units start at the headers no other one includes first; whatever their first
+        # includes do not reach (a circle) gets a unit as well.
+        set(firsts)
+        foreach(relative IN LISTS headers_${library})
+            string(MAKE_C_IDENTIFIER "${relative}" stem)
+            list(APPEND firsts "${first_${library}_${stem}}")
+        endforeach()
+        set(units)
+        foreach(relative IN LISTS headers_${library})
+            if(NOT relative IN_LIST firsts)
+                list(APPEND units "${relative}")
+            endif()
+        endforeach()
+        set(reached)
+        set(pending ${units})
+        while(pending)
+            list(POP_FRONT pending relative)
+            if(relative IN_LIST reached OR NOT relative IN_LIST headers_${library})
+                continue()
+            endif()
+            list(APPEND reached "${relative}")
+            string(MAKE_C_IDENTIFIER "${relative}" stem)
+            if(first_${library}_${stem})
+                list(APPEND pending "${first_${library}_${stem}}")
+            endif()
+        endwhile()
+        foreach(relative IN LISTS headers_${library})
+            if(NOT relative IN_LIST reached)
+                list(APPEND units "${relative}")
+            endif()
+        endforeach()
+        set(sources)
+        foreach(relative IN LISTS units)
+            string(MAKE_C_IDENTIFIER "${relative}" stem)
+            set(source "${CMAKE_BINARY_DIR}/header_check/${library}/${stem}.cpp")
+            file(CONFIGURE OUTPUT "${source}" CONTENT "#include <${relative}>\n")
+            list(APPEND sources "${source}")
+        endforeach()
+        add_library(${library}_header_check OBJECT ${sources})
         target_link_libraries(${library}_header_check PRIVATE ${library} tsn_warnings)
-        target_compile_options(${library}_header_check PRIVATE -O0 -g0)
-        set_target_properties(${library}_header_check PROPERTIES UNITY_BUILD OFF)
+        set_target_properties(${library}_header_check PROPERTIES UNITY_BUILD OFF
+                              CXX_COMPILER_LAUNCHER ${PROJECT_SOURCE_DIR}/cmake/syntax-only)
     endforeach()
 endfunction()
 

@@ -1,7 +1,6 @@
 // The debug output (debugger stream or the file debug.lis) and layout.log.
 #include "boarddb/errors.h"
-#include "boarddb/lang.h"
-#include "frame/messages.h"
+#include "frame/frame_internal.h"
 #include "frame/work_folder.h"
 
 #include "platform/log.h"
@@ -28,9 +27,6 @@ constexpr long kLogLimit = 150000;
 std::string debugFilePath() {
     return boarddb::workFile("debug.lis").string();
 }
-std::string logFilePath() {
-    return boarddb::workFile("layout.log").string();
-}
 
 void closeDebugFile() {
     if (debugFile)
@@ -45,6 +41,10 @@ std::string vformat(const char* format, va_list args) {
 }
 
 } // namespace
+
+std::string boarddb::logFilePath() {
+    return workFile("layout.log").string();
+}
 
 void OutStr(const char* text) {
     if (outputMode == ModeOff)
@@ -164,7 +164,7 @@ void LogStrStr(const char* message, const char* argument) {
         line.resize(kLineMax);
     // The file first: a failing debug output ends the process, and the log line (often the
     // report of a fatal error) must be on disk by then.
-    if (std::FILE* f = std::fopen(logFilePath().c_str(), "a")) {
+    if (std::FILE* f = std::fopen(boarddb::logFilePath().c_str(), "a")) {
         std::fputs((line + '\n').c_str(), f);
         std::fclose(f);
     }
@@ -175,15 +175,9 @@ void LogStr(const char* message) {
     LogStrStr(message, "");
 }
 
-void LogReset(void) {
-    std::error_code ec;
-    std::filesystem::remove(logFilePath(), ec);
-    LogStr(LangStr(boarddb::kMsgLogReset.number));
-}
-
 int32_t LogTest(void) {
     std::error_code ec;
-    const auto size = std::filesystem::file_size(logFilePath(), ec);
+    const auto size = std::filesystem::file_size(boarddb::logFilePath(), ec);
     if (ec)
         return 1;
     return size < static_cast<uintmax_t>(kLogLimit) ? 1 : 0;

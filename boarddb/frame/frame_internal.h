@@ -4,6 +4,7 @@
 #include "boarddb/db_rec.h"
 
 #include <cstdint>
+#include <string>
 
 namespace boarddb {
 
@@ -18,5 +19,7 @@ void heapShutdown();
 void langClose();
 // The path of the catalogue that is open (empty when none).
 const char* langPath();
+// The path of layout.log, in the work folder.
+std::string logFilePath();
 
 } // namespace boarddb

@@ -3,6 +3,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/database.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_rec.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_rec_codec.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/db_rec_template.cpp
     ${CMAKE_CURRENT_LIST_DIR}/db_repair.cpp
     ${CMAKE_CURRENT_LIST_DIR}/debug_output.cpp
     ${CMAKE_CURRENT_LIST_DIR}/emitter.cpp
@@ -13,6 +14,7 @@ list(APPEND BOARDDB_SOURCES
     ${CMAKE_CURRENT_LIST_DIR}/host_binding.cpp
     ${CMAKE_CURRENT_LIST_DIR}/ini_reader.cpp
     ${CMAKE_CURRENT_LIST_DIR}/lang.cpp
+    ${CMAKE_CURRENT_LIST_DIR}/log_reset.cpp
     ${CMAKE_CURRENT_LIST_DIR}/memory.cpp
     ${CMAKE_CURRENT_LIST_DIR}/names.cpp
     ${CMAKE_CURRENT_LIST_DIR}/record_modules.cpp

@@ -6,6 +6,7 @@
 #include "draw_internal.h"
 
 #include "pcb/commands.h"
+#include "pcb/conn_arcs.h"
 #include "pcb/draw/colour_tables.h"
 #include "pcb/draw/engine_window.h"
 #include "pcb/draw/zoom.h"
@@ -193,9 +194,9 @@ void paintConnSegment(const void* conn, int t, int erase, const LayerTable& tabl
     EngineLineTo(pixelX(c, x2), pixelY(c, y2));
 }
 
-// An arc of a connection from corner t around corner t + 1 to corner t + 2. direction: 0 by
-// the corners' geometry, else the centre's flags decide.
-void paintConnArc(const void* conn, int t, int mode, int32_t colour, int useFlags) {
+// An arc of a connection from corner t around corner t + 1 to corner t + 2, turned the way the
+// engine measures it (connArcAt): the centre's flags, else the corners' turn.
+void paintConnArc(const void* conn, int t, int mode, int32_t colour) {
     EngineCanvas& c = *currentCanvas();
     const uint8_t* centre = element(conn, ConnRec::corners, t + 1);
     if (!(getField(centre, ConnCorner::flags) & boarddb::ConnCornerArcCentre))
@@ -211,17 +212,9 @@ void paintConnArc(const void* conn, int t, int mode, int32_t colour, int useFlag
     const int32_t rp = int32_t(r / c.unitsPerPixelX);
     const capture::zpoint pc = toPixel(c, cx, cy);
     const capture::zbox box{pc.x - rp, pc.y - rp, pc.x + rp + 1, pc.y + rp + 1};
-    bool endToStart = DistCounterClock(cx, cy, sx, sy, ex, ey) < 1;
-    const uint16_t f = getField(centre, ConnCorner::flags);
-    if (useFlags && (f & boarddb::ConnCornerClockwise))
-        endToStart = true;
-    else if (useFlags && (f & boarddb::ConnCornerCounterClockwise))
-        endToStart = false;
-    const capture::zpoint ps = toPixel(c, sx, sy), pe = toPixel(c, ex, ey);
-    if (endToStart)
-        c.hdc->arc(box, pe, ps);
-    else
-        c.hdc->arc(box, ps, pe);
+    const DbArc a = connArcAt(conn, t);
+    c.hdc->arc(box, toPixel(c, a.startX, a.startY), toPixel(c, a.endX, a.endY));
+    const capture::zpoint pe = toPixel(c, ex, ey);
     EngineMoveTo(pe.x, pe.y);
 }
 
@@ -273,7 +266,7 @@ int PaintConnSegs(const void* conn, int erase, int first, int last, int highligh
             const int layer = getField(element(conn, ConnRec::corners, t), ConnCorner::layer);
             int32_t colour = 0;
             if (segmentColour(c, table, layer, uint16_t(getField(conn, ConnRec::net)), erase, colour))
-                paintConnArc(conn, t, erase ? ModeErase : (lit ? ModeHighlight : ModeNormal), colour, 0);
+                paintConnArc(conn, t, erase ? ModeErase : (lit ? ModeHighlight : ModeNormal), colour);
             t += 2;
             continue;
         }
@@ -313,7 +306,7 @@ void PaintConn(const void* conn) {
         }
         if (t + 2 < n &&
             (getField(element(conn, ConnRec::corners, t + 1), ConnCorner::flags) & boarddb::ConnCornerArcCentre)) {
-            paintConnArc(conn, t, ModeXor, colour, 1);
+            paintConnArc(conn, t, ModeXor, colour);
             t += 2;
             continue;
         }

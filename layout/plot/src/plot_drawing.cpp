@@ -6,6 +6,7 @@
 #include "pcb/plot/plot_log.h"
 #include "pcb/plot/plot_services.h"
 
+#include "pcb/conn_arcs.h"
 #include "pcb/engine_state.h"
 #include "pcb/messages.h"
 #include "pcb/preferences.h"
@@ -620,11 +621,8 @@ int drawConn(OutputDevice& d) {
             const uint8_t* m = element(c.data(), ConnRec::corners, i + 1);
             const int32_t x = getField(k, ConnCorner::x), y = getField(k, ConnCorner::y);
             if ((getField(m, ConnCorner::flags) & ConnCornerArcCentre) && i + 2 < n) {
-                const uint8_t* e = element(c.data(), ConnRec::corners, i + 2);
-                const int32_t mx = getField(m, ConnCorner::x), my = getField(m, ConnCorner::y);
-                const int32_t ex = getField(e, ConnCorner::x), ey = getField(e, ConnCorner::y);
-                devArc(d, x, y, ex, ey, mx, my, DistCounterClock(mx, my, x, y, ex, ey) > 0 ? 1 : 0, width, layer, 1,
-                       colour);
+                const DbArc a = connArcAt(c.data(), i);
+                devArc(d, a.startX, a.startY, a.endX, a.endY, a.centreX, a.centreY, 1, width, layer, 1, colour);
                 ++i;
             } else if (!devSegment(d, x, y, getField(m, ConnCorner::x), getField(m, ConnCorner::y), width, layer, 1,
                                    colour))

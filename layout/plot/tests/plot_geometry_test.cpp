@@ -264,3 +264,79 @@ TEST_F(PlotGeometryTest, ADeviceSectionOfTheProgramIniSetsTheSettings) {
 }
 
 } // namespace
+
+namespace {
+
+// A track arc reaches the device turned the way the rule checks and the pour measure it: the
+// centre's direction flag decides, and a half circle without one turns counter-clockwise from its
+// start. Drawn the other way, the plotted copper would lie on the far side of its centre.
+TEST_F(PlotRunTest, TrackArcsTurnTheWayTheEngineMeasuresThem) {
+    struct Case {
+        const char* what;
+        bool halfCircle; // else a quarter turning clockwise the short way
+        uint16_t flag;
+        bool swapped; // the device gets the arc counter-clockwise from the track's end
+    };
+    const Case cases[] = {
+        {"a half circle without a flag", true, 0, false},
+        {"a half circle flagged clockwise", true, boarddb::ConnCornerClockwise, true},
+        {"three quarters flagged counter-clockwise", false, boarddb::ConnCornerCounterClockwise, false},
+        {"a quarter without a flag, turning clockwise", false, 0, true},
+    };
+    for (const Case& k : cases) {
+        SCOPED_TRACE(k.what);
+        buildSmallBoard();
+        // The track's ends are put on its pads (K1's and K2's first pins); its middle corner is
+        // marked, then made the arc's centre.
+        const int32_t mark = mil(3000), w = mil(10);
+        pcbgen::addConnection(1, 1, 1, 2, 1, {{0, 0, 1, 0, w}, {mark, mark, 1, 0, w}, {0, 0, 0, 0, 0}});
+        DbRec h{};
+        DbGet(&h);
+        std::vector<uint8_t> rec(ConnRec::bufferSize);
+        int32_t id = 0;
+        for (int32_t c = 1; c <= h.connCount && id == 0; ++c) {
+            ConnGet(c, rec.data());
+            const uint8_t* m = element(rec.data(), ConnRec::corners, 1);
+            if (getField(m, ConnCorner::x) == mark && getField(m, ConnCorner::y) == mark)
+                id = c;
+        }
+        ASSERT_NE(id, 0);
+        auto corner = [&](int i) { return element(rec.data(), ConnRec::corners, i); };
+        const int32_t sx = getField(corner(0), ConnCorner::x), sy = getField(corner(0), ConnCorner::y);
+        const int32_t ex = getField(corner(2), ConnCorner::x), ey = getField(corner(2), ConnCorner::y);
+        ASSERT_EQ((ex - sx) % 2, 0);
+        ASSERT_EQ((ey - sy) % 2, 0);
+        // The quarter's centre: the chord's middle less half the chord turned a quarter, so the
+        // short way from start to end turns clockwise.
+        const int32_t cx = (sx + ex) / 2 - (k.halfCircle ? 0 : -(ey - sy) / 2);
+        const int32_t cy = (sy + ey) / 2 - (k.halfCircle ? 0 : (ex - sx) / 2);
+        setField(corner(1), ConnCorner::x, cx);
+        setField(corner(1), ConnCorner::y, cy);
+        setField(corner(1), ConnCorner::flags, uint16_t(boarddb::ConnCornerArcCentre | k.flag));
+        ConnPut(id, rec.data());
+        DbCalcMinMax(0, 0);
+        pcb::plotShowLayers({{1, 0}});
+        std::vector<pcb::DevArc> arcs;
+        pcb::OutputDevice d;
+        d.deviceKind = pcb::DeviceKind::Dxf;
+        d.unitsPerInch = 1000;
+        d.opBegin = [] { return 1; };
+        d.opEnd = [] { return 1; };
+        d.opSegment = [](const pcb::DevSegment&) { return 1; };
+        d.opFlash = [](const pcb::DevFlash&) { return 1; };
+        d.opArc = [&](const pcb::DevArc& a) { return arcs.push_back(a), 1; };
+        ASSERT_EQ(pcb::drawAll(d), 1);
+        ASSERT_EQ(arcs.size(), 1u);
+        const pcb::DevPoint s = pcb::devPoint(d, sx, sy), e = pcb::devPoint(d, ex, ey);
+        const pcb::DevPoint from = k.swapped ? e : s, to = k.swapped ? s : e;
+        EXPECT_EQ(arcs[0].counterClockwise, 1);
+        EXPECT_EQ(arcs[0].startX, from.x);
+        EXPECT_EQ(arcs[0].startY, from.y);
+        EXPECT_EQ(arcs[0].endX, to.x);
+        EXPECT_EQ(arcs[0].endY, to.y);
+        TearDown();
+        SetUp();
+    }
+}
+
+} // namespace

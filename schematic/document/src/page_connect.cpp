@@ -1,9 +1,9 @@
 // Marker colours after a page was read (the junctions are bound by connectAfterLoad, in
 // page_connectivity_io.cpp).
 #include "capture/attr_list.h"
-#include "capture/color_table.h"
 #include "capture/marker.h"
 #include "capture/page.h"
+#include "graphics/color_table.h"
 
 namespace capture {
 

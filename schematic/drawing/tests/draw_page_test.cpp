@@ -3,7 +3,7 @@
 
 #include "ink.h"
 
-#include <capture/device_context.h>
+#include <graphics/device_context.h>
 
 #include <tsn_test/support.h>
 

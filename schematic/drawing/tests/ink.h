@@ -1,7 +1,7 @@
 #pragma once
 // Looking at drawn pixels: where the ink is, and how alike two inked areas are.
 
-#include <capture/device_context.h>
+#include <graphics/device_context.h>
 
 #include <algorithm>
 #include <cstdlib>

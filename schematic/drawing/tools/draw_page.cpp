@@ -5,7 +5,6 @@
 //
 // The files are OUT-FOLDER/<schematic>-page<N>.png, .pdf and .dxf; each one written is named on
 // standard output. The exit status is 0 when all three were written.
-#include "capture/device_context.h"
 #include "capture/gr_dxf.h"
 #include "capture/gr_window.h"
 #include "capture/gr_wprint.h"
@@ -13,6 +12,7 @@
 #include "capture/schematic.h"
 #include "capture/zborder.h"
 #include "capture/zfile.h"
+#include "graphics/device_context.h"
 
 #include <cstdio>
 #include <cstdlib>

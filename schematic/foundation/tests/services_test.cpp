@@ -1,9 +1,9 @@
 #include "capture/cursor_mgr.h"
 #include "capture/error_reporter.h"
 #include "capture/msg_record.h"
-#include "capture/named_colors.h"
 #include "capture/string_tokenizer.h"
 #include "capture/system_services.h"
+#include "graphics/named_colors.h"
 
 #include "tsn_test/support.h"
 

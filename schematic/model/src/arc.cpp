@@ -3,8 +3,8 @@
 #include "capture/display_layer.h"
 #include "capture/draw_env.h"
 #include "capture/polyline.h"
+#include "graphics/wide_int.h"
 #include "line_scan.h"
-#include "wide_int.h"
 
 #include <algorithm>
 #include <cstdlib>

@@ -9,8 +9,8 @@
 #include "capture/page_store.h"
 #include "capture/zfile.h"
 
+#include "graphics/wide_int.h"
 #include "line_scan.h"
-#include "wide_int.h"
 
 #include <algorithm>
 #include <cstdlib>

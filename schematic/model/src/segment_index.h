@@ -5,7 +5,7 @@
 // upper ends, so that the segments containing a point are found by a binary search and a
 // short scan back; oblique segments (rare on a schematic) are scanned.
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <map>

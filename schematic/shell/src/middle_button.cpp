@@ -1,7 +1,7 @@
 #include "capture/shell/middle_button.h"
 
-#include "capture/device_context.h"
 #include "capture/draw_env.h"
+#include "graphics/device_context.h"
 
 #include <cmath>
 #include <cstdio>

@@ -1,8 +1,8 @@
 // The middle button of a drawing window: pan ticks by the pointer's distance, and the drag-zoom
 // geometry and zoom for drags up and down in an 800 x 600 window.
-#include "capture/device_context.h"
 #include "capture/gr_window.h"
 #include "capture/shell/middle_button.h"
+#include "graphics/device_context.h"
 
 #include <gtest/gtest.h>
 

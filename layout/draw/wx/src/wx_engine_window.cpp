@@ -1,6 +1,6 @@
 #include "pcb/draw/wx_engine_window.h"
 
-#include <capture/wx_draw_window.h>
+#include <graphics/show_image.h>
 
 #include <wx/dcclient.h>
 

@@ -6,8 +6,8 @@
 // replacement. The page is declared here and its members are defined in this library
 // (src/page_*.cpp); the store's members are the model's.
 
-#include "capture/geometry.h"
 #include "capture/page_store.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <memory>

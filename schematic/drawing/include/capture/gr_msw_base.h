@@ -10,8 +10,8 @@
 // viewport extent = device size in pixels, viewport origin = scroll offset. With the
 // resolution left at the device size, one drawing unit is one pixel at zoom 100.
 
-#include "capture/device_context.h"
 #include "capture/draw_env.h"
+#include "graphics/device_context.h"
 
 #include <array>
 #include <cstdint>

@@ -2,6 +2,8 @@
 
 #include <capture/cfg_keys.h>
 
+#include <graphics/show_image.h>
+
 #include <cairo.h>
 #include <wx/clipbrd.h>
 #include <wx/dcclient.h>
@@ -14,20 +16,6 @@
 #include <algorithm>
 
 namespace capture {
-
-void showImage(wxDC& dc, const deviceContext& image) {
-    auto* paintDc = wxDynamicCast(&dc, wxWindowDC);
-    std::unique_ptr<wxGraphicsContext> gc(paintDc ? wxGraphicsContext::Create(*paintDc) : nullptr);
-    auto* cr = gc ? static_cast<cairo_t*>(gc->GetNativeContext()) : nullptr;
-    if (!cr)
-        return;
-    cairo_surface_flush(image.surface());
-    cairo_save(cr);
-    cairo_set_operator(cr, CAIRO_OPERATOR_SOURCE);
-    cairo_set_source_surface(cr, image.surface(), 0, 0);
-    cairo_paint(cr);
-    cairo_restore(cr);
-}
 
 wxDrawWindow::wxDrawWindow(wxWindow* parent, wxWindowID id, const wxPoint& pos, const wxSize& size)
     : wxWindow(parent, id, pos, size, wxFULL_REPAINT_ON_RESIZE | wxWANTS_CHARS) {

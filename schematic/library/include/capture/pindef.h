@@ -9,9 +9,9 @@
 // connection point into the body: h +x, u -x, d +y, v -y.
 
 #include "capture/attr_list.h"
-#include "capture/geometry.h"
 #include "capture/hit_record.h"
 #include "capture/text.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <memory>

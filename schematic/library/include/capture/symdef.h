@@ -18,11 +18,11 @@
 // right after the description is read raw, so a blank line there is an unknown section.
 
 #include "capture/attr_list.h"
-#include "capture/geometry.h"
 #include "capture/gprim.h"
 #include "capture/libdef.h"
 #include "capture/pindef.h"
 #include "capture/text.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <functional>

@@ -3,7 +3,7 @@
 // followed by a text, a box from two corners, and the placing of a wizard dialog at the
 // position it was last closed at.
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <functional>
 #include <string>

@@ -4,14 +4,14 @@
 // positional form of an item's own values. Colours are 0x00BBGGRR values, red in the low byte,
 // and are written as "red/green/blue".
 
+#include <graphics/paint.h>
+
 #include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace capture {
-
-using colorref = uint32_t;
 
 // One bit per display attribute; a set bit in a display reference's flag word means that the
 // attribute comes from the layer. The arrow head has three: placement, size and mode.
@@ -37,10 +37,6 @@ enum displayBits : uint32_t {
     dbAll = 0xffff,
 };
 
-constexpr colorref rgbColor(int r, int g, int b) {
-    return static_cast<colorref>((r & 0xff) | ((g & 0xff) << 8) | ((b & 0xff) << 16));
-}
-
 struct arrowHead {
     // kind (placement): 1 arrow at the first point, 2 at the last, 3 both, anything else none.
     int32_t kind = 4;
@@ -61,9 +57,6 @@ struct arrowHead {
     static bool isValidText(std::string_view text);
 };
 
-// Reads three decimal numbers the way sscanf reads "%d/%d/%d" (separator '/') or "%d %d %d"
-// (separator ' '): blanks before each number, the rest of the text ignored.
-bool scanIntTriple(std::string_view text, char separator, int32_t out[3]);
 // "red/green/blue" of a colour.
 std::string colorText(colorref color);
 // A colour value: three numbers split by "/" or by blanks (each taking its low 8 bits), else one

@@ -8,7 +8,7 @@
 // The drag view is the active view during a drag, with an image of its client size for
 // flicker-free drawing.
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <optional>

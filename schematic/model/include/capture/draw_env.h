@@ -12,7 +12,9 @@
 // so that callers can restore it.
 
 #include "capture/display_info.h"
-#include "capture/geometry.h"
+
+#include <graphics/geometry.h>
+#include <graphics/paint.h>
 
 #include <cstdint>
 #include <string>
@@ -77,9 +79,6 @@ inline zpoint thirdOfTheWay(const zpoint& a, const zpoint& b) {
             static_cast<int32_t>((int64_t{b.y} + 2 * int64_t{a.y}) / 3)};
 }
 
-// Pen styles of setLineStyle.
-enum penStyle : int32_t { psSolid = 0, psDash = 1, psDot = 2 };
-
 // Unit codes of setUnits: pages measured in inches or in millimetres.
 inline constexpr int32_t unitInch = 105;   // the letter i
 inline constexpr int32_t unitMetric = 109; // the letter m
@@ -87,14 +86,6 @@ inline constexpr int32_t unitMetric = 109; // the letter m
 // Kinds of beginDraw.
 inline constexpr int32_t drawForPaint = 0;
 inline constexpr int32_t drawNow = 1;
-
-// A picture's pixels as the drawing environment receives them: rows top first, each pixel
-// 0xAARRGGBB with the colour already multiplied by alpha.
-struct pictureImage {
-    int32_t width = 0;
-    int32_t height = 0;
-    const uint32_t* pixels = nullptr;
-};
 
 // What a window's owner hands beginDraw: the surface of a paint (or of immediate drawing) and,
 // for a paint, the area to repaint in device pixels. Defined by the back ends.

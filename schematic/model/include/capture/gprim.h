@@ -8,8 +8,8 @@
 // stands for (0, 0).
 
 #include "capture/display_ref.h"
-#include "capture/geometry.h"
 #include "capture/hit_record.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <string>

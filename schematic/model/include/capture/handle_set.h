@@ -6,7 +6,7 @@
 // clears it when the selection changes. An offset is added to every handle when it is drawn
 // or hit, so that the handles of graphics drawn at an offset appear in place.
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <vector>

@@ -10,10 +10,10 @@
 // everything that reads or writes the page's text and the page as part of a document. Only the
 // page constructs a store, so every store is a page.
 
-#include "capture/geometry.h"
 #include "capture/indexed_list.h"
 #include "capture/list2p.h"
 #include "capture/page_item_list.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <memory>

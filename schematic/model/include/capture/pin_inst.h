@@ -3,7 +3,7 @@
 // after packaging and the attributes attached to this pin alone.
 
 #include "capture/attr_list.h"
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <memory>

@@ -4,7 +4,7 @@
 // is set goes to the front of the list, any other to the end. The drag engine moves an
 // attached point's coordinates only where the stretch tests allow it (drag_stretch.h).
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <deque>

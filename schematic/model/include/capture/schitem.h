@@ -15,7 +15,7 @@
 #include <string>
 #include <vector>
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 namespace capture {
 

@@ -5,7 +5,7 @@
 // a border looks depends on the page size: each of the twelve size codes has its ten settings
 // in the configuration section "SIZE <name> BORDER SETTINGS".
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 

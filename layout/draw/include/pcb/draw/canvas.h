@@ -10,7 +10,7 @@
 
 #include "pcb/engine_state.h"
 
-#include <capture/device_context.h>
+#include <graphics/device_context.h>
 
 #include <array>
 #include <cstdint>

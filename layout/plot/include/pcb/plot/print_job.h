@@ -9,8 +9,8 @@
 // steps) comes from a PrintHost; the headless one answers the dialog with a file printer and
 // runs the view's steps itself.
 
-#include "capture/device_context.h"
-#include "capture/gr_wprint.h"
+#include "graphics/device_context.h"
+#include "graphics/printer_setup.h"
 
 #include "pcb/plot/output_device.h"
 

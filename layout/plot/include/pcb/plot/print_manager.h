@@ -6,7 +6,7 @@
 
 #include "pcb/plot/output_device.h"
 
-#include "capture/device_context.h"
+#include "graphics/device_context.h"
 
 #include <cstdint>
 

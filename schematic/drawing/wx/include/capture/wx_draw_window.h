@@ -18,9 +18,6 @@ class wxDC;
 
 namespace capture {
 
-// Shows an image of ours on a window's device context at (0, 0), pixel for pixel.
-void showImage(wxDC& dc, const deviceContext& image);
-
 class wxDrawWindow : public wxWindow, public windowHost {
 public:
     explicit wxDrawWindow(wxWindow* parent, wxWindowID id = wxID_ANY, const wxPoint& pos = wxDefaultPosition,

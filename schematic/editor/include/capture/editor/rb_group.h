@@ -10,7 +10,7 @@
 // The classes live in `capture::drag`: the data model has rubber-band records of the same names
 // for its block pins, which are another thing.
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <map>

@@ -4,7 +4,7 @@
 // offset from the anchor, the area frame). Selected items carry state 1 in the low nibble of
 // their flags; the set never owns its items, only its entries.
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <memory>

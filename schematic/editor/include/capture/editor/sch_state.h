@@ -5,7 +5,7 @@
 
 #include "capture/editor/sch_selection.h"
 #include "capture/editor/wire_gesture.h"
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <string>
 #include <vector>

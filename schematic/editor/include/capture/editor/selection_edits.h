@@ -3,7 +3,7 @@
 // edit rolls its level back and the page stays as the last completed edit left it.
 
 #include "capture/editor/rb_group.h"
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <vector>

@@ -6,7 +6,7 @@
 // release is event 3, Shift with the right button gives 9, 10 and 11, and any other move 12.
 // The wheel zooms about the pointer without moving the drawing point under it.
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 namespace capture {
 

@@ -5,7 +5,7 @@
 // nets of a page compared before and after an edit, so that an edit that joins two nets can
 // say so.
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <map>

@@ -5,7 +5,7 @@
 // with its kept and released ends and the legs of the new route. The corner rule that bends the
 // two legs is here too, apart from any page, so that it can be tested on its own.
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <optional>

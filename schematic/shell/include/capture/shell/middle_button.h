@@ -6,7 +6,7 @@
 // Positions are window pixels; the feedback geometry is what the window draws over its frozen
 // picture while the button is held.
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <optional>
 #include <string>

@@ -4,7 +4,7 @@
 // environment. No toolkit here: the window is whatever drawing environment the view is given
 // (a screen window, or an image for batch runs and tests).
 
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <cstdint>
 #include <deque>

@@ -7,8 +7,8 @@
 // zooms with the middle button and runs the key table. While the middle button pans or zooms,
 // the pointer's moves and the release are the window's.
 
-#include "capture/geometry.h"
 #include "capture/shell/view_commands.h"
+#include "graphics/geometry.h"
 
 namespace capture {
 

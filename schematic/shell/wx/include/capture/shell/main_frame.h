@@ -13,7 +13,7 @@
 #include "capture/shell/window_input.h"
 #include "platform/ui/command_ids.h"
 
-#include "capture/device_context.h"
+#include "graphics/device_context.h"
 
 #include <wx/mdi.h>
 #include <wx/timer.h>

@@ -11,7 +11,8 @@
 // images; a vector surface (PDF, SVG) draws with copy, merge and mask and leaves out the
 // operations that read the destination (drag feedback has no place on paper).
 
-#include "capture/draw_env.h"
+#include "graphics/geometry.h"
+#include "graphics/paint.h"
 
 #include <cstdint>
 #include <filesystem>

@@ -1,7 +1,7 @@
 #pragma once
-// Integer plane geometry of a schematic page: points, boxes, segments and polygons. Every
-// distance is an integer; products of coordinates are formed in 64 bits so that large page
-// coordinates never overflow.
+// Integer plane geometry of drawings (a schematic page, a device's pixels): points, boxes,
+// segments and polygons. Every distance is an integer; products of coordinates are formed in 64
+// bits so that large page coordinates never overflow.
 
 #include <cstddef>
 #include <cstdint>

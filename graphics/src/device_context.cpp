@@ -1,4 +1,4 @@
-#include "capture/device_context.h"
+#include "graphics/device_context.h"
 
 #include <platform/atomic_file.h>
 #include <platform/encoding.h>

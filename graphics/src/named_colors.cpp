@@ -1,4 +1,4 @@
-#include "capture/named_colors.h"
+#include "graphics/named_colors.h"
 
 #include <cstring>
 #include <map>

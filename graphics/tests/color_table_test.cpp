@@ -1,4 +1,4 @@
-#include <capture/color_table.h>
+#include <graphics/color_table.h>
 
 #include <platform/message_box.h>
 

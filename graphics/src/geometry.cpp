@@ -1,6 +1,6 @@
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
-#include "wide_int.h"
+#include "graphics/wide_int.h"
 
 #include <algorithm>
 #include <cmath>

@@ -1,6 +1,6 @@
-#include "capture/color_table.h"
+#include "graphics/color_table.h"
 
-#include <capture/named_colors.h>
+#include "graphics/named_colors.h"
 
 #include <platform/message_box.h>
 #include <platform/text.h>

@@ -1,4 +1,4 @@
-#include "capture/geometry.h"
+#include "graphics/geometry.h"
 
 #include <gtest/gtest.h>
 

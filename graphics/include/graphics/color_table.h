@@ -6,7 +6,7 @@
 // one exists. Entries are never removed: an entry without references is free for re-use but
 // keeps its name and value until it is re-used.
 
-#include <capture/display_info.h>
+#include "graphics/paint.h"
 
 #include <cstdint>
 #include <optional>

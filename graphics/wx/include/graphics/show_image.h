@@ -1,0 +1,14 @@
+#pragma once
+// An image of ours shown on a wxWidgets window: the one place where the device layer meets the
+// window toolkit. Only shells, panes and dialogs link it.
+
+#include "graphics/device_context.h"
+
+class wxDC;
+
+namespace capture {
+
+// Shows an image of ours on a window's device context at (0, 0), pixel for pixel.
+void showImage(wxDC& dc, const deviceContext& image);
+
+} // namespace capture
