@@ -71,10 +71,10 @@ def partition(graph, keep):
     return {frozenset(n for n in c if keep(n)) for c in nx.connected_components(graph)} - {frozenset()}
 
 
-def main(path, number, specs):
+def main(path, number, pin_lists):
     symbols = {}
-    for spec in specs:
-        name, offsets = spec.split("=")
+    for pin_list in pin_lists:
+        name, offsets = pin_list.split("=")
         symbols[name] = [tuple(int(v) for v in o.split(",")) for o in offsets.split(";")]
     pins, segments, junctions = parse(page_lines(path, number), symbols)
 
