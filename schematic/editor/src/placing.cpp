@@ -488,6 +488,12 @@ bool schCommands::repeatLast(schAct& act) {
         afterCommand(act, id, true);
         return true;
     }
+    if (id == editcmd::drawWire || id == editcmd::drawBus) {
+        beforeCommand(act, id);
+        drawWire(act, true, id == editcmd::drawBus);
+        afterCommand(act, id, true);
+        return true;
+    }
     const bool placing = id == editcmd::placePart || id == editcmd::placeText || id == editcmd::drawBlock ||
                          isMarkerCommand(id);
     if (!placing)

@@ -14,6 +14,8 @@
 #include "capture/editor/properties_dialogs.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/selection_edits.h"
+#include "capture/editor/wire_edits.h"
+#include "capture/error_reporter.h"
 #include "capture/generic_lib.h"
 #include "capture/gprim.h"
 #include "capture/page.h"
@@ -67,6 +69,17 @@ std::string netLabelOf(schitem& item) {
         return c->labelValue() ? c->labelValue() : "";
     const attribute* label = item.getNetLabel();
     return label ? label->value() : std::string();
+}
+
+// The message that refuses the label for the item, or 0: a name that is no signal name, or a
+// wire joined to a bus (a tap) whose bus does not carry the signal.
+int refusedLabel(schitem& item, const std::string& text) {
+    attribute label(akLABEL, text.c_str(), 14);
+    int own = 0;
+    if (const int code = item.checkAttributeValue(&label, nullptr, &own))
+        return code;
+    const copper* c = item.getCopper();
+    return c ? tapLabelRefusal(*c, text.c_str()) : 0;
 }
 
 } // namespace
@@ -150,6 +163,12 @@ int schCommands::editLabel(schAct& act, bool ask) {
                 continue;
             }
             text = dialog.text();
+        }
+        // A label the wire cannot carry is refused with its message: a tap naming a signal its
+        // bus does not carry, a name already used on the page by another net, a bad name.
+        if (const int refused = refusedLabel(*item, text)) {
+            errorReporter::showError(refused, 0, (" " + text).c_str());
+            continue;
         }
         schitem* now = item->currentVersion(pg);
         if (!now || now->hasFlag(itemflag::removed))

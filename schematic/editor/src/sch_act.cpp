@@ -1,29 +1,30 @@
 #include "capture/editor/sch_act.h"
 
-#include "capture/cfg_keys.h"
 #include "capture/arc.h"
+#include "capture/cfg_keys.h"
 #include "capture/circle.h"
 #include "capture/copper.h"
 #include "capture/display_layer.h"
-#include "capture/polyline.h"
-#include "capture/sch_graph.h"
-#include "capture/textbox.h"
-#include "capture/zrect.h"
 #include "capture/draw_env.h"
 #include "capture/editor/companion_link.h"
 #include "capture/editor/page_drag.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/selection_edits.h"
 #include "capture/editor/selection_feedback.h"
+#include "capture/editor/wire_edits.h"
 #include "capture/gprim.h"
 #include "capture/handle_set.h"
 #include "capture/hit_record.h"
 #include "capture/page.h"
+#include "capture/polyline.h"
+#include "capture/sch_graph.h"
 #include "capture/schematic.h"
 #include "capture/segment.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
 #include "capture/string_table.h"
+#include "capture/textbox.h"
+#include "capture/zrect.h"
 
 #include "platform/message_box.h"
 
@@ -126,6 +127,7 @@ const actRow* findActRow(int mode, int event) {
 schAct::schAct(CVschedDoc& document, schView& view, editorHost& host)
     : state_(std::make_unique<schState>(document, view, host)) {
     addResStrings(actStrings);
+    registerWireStrings();
 }
 
 schAct::~schAct() = default;
@@ -133,6 +135,10 @@ schAct::~schAct() = default;
 bool schAct::followPage() {
     if (!state_->followPage())
         return false;
+    // A wire or rewire of the old page ends; its segments there are not touched.
+    state_->wire.clearLegs();
+    state_->wire.endRewire();
+    state_->wire.lastCommitted.reset();
     freeDragGroup();
     reshape_.reset();
     reshapeItem_ = nullptr;
@@ -271,9 +277,29 @@ int schAct::run(acthandler handler, const zpoint& point) {
     case H::cancelCircle:
     case H::cancelArc:
         return cancelShape();
+    case H::startWire:
+        return startWire(point, false);
+    case H::startBus:
+        return startWire(point, true);
+    case H::trackSegment:
+        return trackSegment(point);
+    case H::commitSegment:
+        return commitSegment(point);
+    case H::finishWire:
+        return finishWire(point);
+    case H::cancelWire:
+        return cancelWire();
+    case H::startRewire:
+        return startRewire(point);
+    case H::trackRewire:
+        return trackRewire(point);
+    case H::commitRewireSegment:
+        return commitRewireSegment(point);
+    case H::finishRewire:
+        return finishRewire(point);
+    case H::cancelRewire:
+        return cancelRewire();
     default:
-        // Drawing wires and buses and reshaping by handles are not built yet: such gestures
-        // return to idle.
         state_->mode = actmode::idle;
         return 1;
     }
@@ -1016,6 +1042,9 @@ void schAct::onChar(int key) {
         const bool changed = entry.item->value != (on ? 1 : 0);
         entry.item->setAndFlipModified(on ? 1 : 0);
         s.host().setPrompt(resText(entry.promptOn + (on ? 0 : 1)));
+        if (changed && entry.item == &cfg::orthogonal &&
+            (s.mode == actmode::wireDraw || s.mode == actmode::busDraw || s.mode == actmode::rewireDraw))
+            switchLegs(on);
         if (changed && entry.item == &cfg::orthogonal && s.mode == actmode::dragSelection && dragGroup_) {
             // The drag group is rebuilt with the new setting and brought back to where it was.
             const zpoint at = dragGroup_->current();
@@ -1046,6 +1075,7 @@ void schAct::drawFeedback() {
         return;
     currentDrawenv scope(env);
     drawSelectionFeedback(*env, s.selection, s.mode, dragGroup_.get());
+    drawWireFeedback(*env, s.wire);
     if (shape_)
         shape_->draw(nullptr, nullptr, 0, false, true, false, false, nullptr);
     if (reshape_)

@@ -38,7 +38,8 @@ const resString commandStrings[] = {
     {editmsg::fileLocked, "The file is locked by another process.\nPlease select another file."},
     {editmsg::moveOffPage, "Move not done:\nall or part of some item(s) would be off the page."},
     {editmsg::deleteNotDone, "Delete not done:\nan item could not be removed; nothing was deleted."},
-    {editmsg::turnJoinedNets, "A wire that followed a turned pin now touches another net.\nCheck the connections, or undo."},
+    {editmsg::turnJoinedNets,
+     "A wire that followed a turned pin now touches another net.\nCheck the connections, or undo."},
     {editmsg::exportComplete, "Export complete. "},
     {editmsg::exporting, "Exporting..."},
     {editmsg::exportNameNotLegal, "Export file name specified is not legal for the intended application. "},
@@ -70,7 +71,8 @@ void drawPageAt(page& pg, const zbox& frame, const zbox* clip) {
 
 bool hasExtension(const std::string& path, const char* ext) {
     std::string e = std::filesystem::path(path).extension().string();
-    std::transform(e.begin(), e.end(), e.begin(), [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
+    std::transform(e.begin(), e.end(), e.begin(),
+                   [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
     return e == ext;
 }
 
@@ -281,6 +283,13 @@ bool schCommands::run(schAct& act, int id) {
     case editcmd::drawTextBox:
         startShapeMode(act, actmode::textBoxStart, 29013);
         break;
+    case editcmd::drawWire:
+    case editcmd::drawBus:
+        drawWire(act, false, id == editcmd::drawBus);
+        break;
+    case editcmd::rewire:
+        rewire(act);
+        break;
     case editcmd::redraw:
         break;
     case editcmd::cancel:
@@ -391,7 +400,12 @@ int schCommands::deleteSelection(schAct& act) {
             continue;
         item->setDragState(dragstate::none);
         if (auto* seg = dynamic_cast<segment*>(item)) {
-            auto* now = dynamic_cast<segment*>(seg->currentVersion(pg));
+            // An earlier deletion of this command may have split the segment's wire: the segment
+            // lives on, under its id, in the wire that took it; when no wire holds it, it is gone.
+            schitem* live = findLiveItem(*pg, seg->id);
+            if (!live)
+                continue;
+            auto* now = dynamic_cast<segment*>(live->currentVersion(pg));
             if (!now) {
                 // The segment cannot be taken off its wire: nothing of the delete is kept.
                 sel.clear();
@@ -517,7 +531,8 @@ int schCommands::turn(schAct& act, bool flip) {
     if (sel.boxShown) {
         zbox b = sel.box;
         b.normalize();
-        pivotPoint = isDragMode(s.mode) ? sel.anchor : zpoint{b.x1 + (b.x2 - b.x1) / 2, b.y1 + (b.y2 - b.y1) / 2};
+        pivotPoint =
+            isDragMode(s.mode) ? sel.anchor : zpoint{b.x1 + (b.x2 - b.x1) / 2, b.y1 + (b.y2 - b.y1) / 2};
         if (cfg::stayOnGrid)
             pivotPoint = schView::snapPoint(pivotPoint);
         pivot = &pivotPoint;
@@ -698,7 +713,8 @@ int schCommands::print(schState& state, bool selectedArea) {
     const std::string stem = state.document().pathName().empty()
                                  ? std::string("untitled")
                                  : std::filesystem::path(state.document().pathName()).stem().string();
-    const std::string file = state.host().chooseSaveFile("Print to File", stem + ".pdf", "PDF files (*.pdf)|*.pdf");
+    const std::string file =
+        state.host().chooseSaveFile("Print to File", stem + ".pdf", "PDF files (*.pdf)|*.pdf");
     if (file.empty())
         return 0;
     // Every chosen page (or the selected area of the current page) on a sheet of its own: one
@@ -764,9 +780,10 @@ int schCommands::exportFile(schState& state) {
         return 0;
     }
     const bool area = dlg.selectedArea && hasArea;
-    const std::string stem = state.document().pathName().empty()
-                                 ? std::string()
-                                 : std::filesystem::path(state.document().pathName()).stem().string() + ".dxf";
+    const std::string stem =
+        state.document().pathName().empty()
+            ? std::string()
+            : std::filesystem::path(state.document().pathName()).stem().string() + ".dxf";
     const std::string file =
         state.host().chooseSaveFile("Export File Name", stem, "DXF Files (*.dxf)|*.dxf|");
     if (file.empty()) {

@@ -22,6 +22,18 @@ bool inDragMode(int mode) {
 
 } // namespace
 
+schitem* findLiveItem(page& pg, uint32_t id) {
+    if (schitem* item = pg.findItemById(id))
+        return item;
+    // The page's search stops at the wires and buses; their segments are found in them.
+    for (pageItemList* list : {static_cast<pageItemList*>(&pg.wires), static_cast<pageItemList*>(&pg.buses)})
+        for (schitem* item : visibleItems(*list))
+            if (copper* c = item->getCopper(); c && !c->hasFlag(itemflag::removed))
+                if (segment* s = c->segmentById(id); s && !s->hasFlag(itemflag::removed))
+                    return s;
+    return nullptr;
+}
+
 selEntry::selEntry(schitem* owner, attribute* a, pinInst* pin)
     : attr(a), pinInstance(pin), item(owner), itemId(owner ? owner->id : 0) {}
 
@@ -95,7 +107,7 @@ int schSelection::resync(page& pg) {
         }
         changed = 1;
         member->setDragState(dragstate::none);
-        schitem* live = pg.findItemById(member->id);
+        schitem* live = findLiveItem(pg, member->id);
         if (!live || live->hasFlag(itemflag::deletedTwin) || contains(live)) {
             it = items.erase(it);
             continue;

@@ -41,7 +41,7 @@ bool fitsAfterMove(const schitem& item, const zpoint& offset) {
 void resyncSelection(schSelection& selection, page& pg, const std::vector<uint32_t>& ids) {
     selection.clearLists();
     for (const uint32_t id : ids)
-        if (schitem* live = pg.findItemById(id); live && !live->hasFlag(itemflag::removed))
+        if (schitem* live = findLiveItem(pg, id); live && !live->hasFlag(itemflag::removed))
             selection.selectItem(live);
 }
 

@@ -3,6 +3,7 @@
 #include "capture/draw_env.h"
 #include "capture/editor/sch_selection.h"
 #include "capture/editor/sch_state.h"
+#include "capture/editor/wire_gesture.h"
 #include "capture/schitem.h"
 
 #include <algorithm>
@@ -22,7 +23,8 @@ void frameBox(drawenv& env, zbox b, const zpoint& offset) {
 
 } // namespace
 
-void drawSelectionFeedback(drawenv& env, const schSelection& selection, int mode, const drag::rbGroup* group) {
+void drawSelectionFeedback(drawenv& env, const schSelection& selection, int mode,
+                           const drag::rbGroup* group) {
     const colorref oldColor = env.setColor(kSelectionColor);
     const int32_t oldStyle = env.setLineStyle(psSolid);
     const int32_t oldWidth = env.setLineWidth(0);
@@ -68,6 +70,29 @@ void drawSelectionFeedback(drawenv& env, const schSelection& selection, int mode
         b.normalize();
         env.drawRect(b);
     }
+    env.setDrawMode(oldMode);
+    env.setLineWidth(oldWidth);
+    env.setLineStyle(oldStyle);
+    env.setColor(oldColor);
+}
+
+void drawWireFeedback(drawenv& env, const wireGesture& w) {
+    if (!w.first)
+        return;
+    const colorref oldColor = env.setColor(kDragColor);
+    const int32_t oldStyle = env.setLineStyle(psSolid);
+    const int32_t oldWidth = env.setLineWidth(w.bus ? 2 : 0);
+    const int32_t oldMode = env.setDrawMode(dmCopy);
+    if (w.rewiring()) {
+        for (const rubberLeg& leg : w.route)
+            env.drawLine(leg.start, leg.end);
+        const zpoint pointer = w.second ? w.second->end : w.first->end;
+        env.drawLine(w.kept, pointer);
+    }
+    env.setLineStyle(psDot);
+    for (const std::optional<rubberLeg>* leg : {&w.first, &w.second})
+        if (*leg && !(*leg)->zeroLength())
+            env.drawLine((*leg)->start, (*leg)->end);
     env.setDrawMode(oldMode);
     env.setLineWidth(oldWidth);
     env.setLineStyle(oldStyle);

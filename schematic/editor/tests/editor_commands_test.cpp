@@ -3,18 +3,18 @@
 #include "editor_session.h"
 #include "schematic_file_check.h"
 
-#include "capture/copper.h"
-#include "capture/editor/output_dialogs.h"
-#include "capture/string_table.h"
-#include "capture/error_reporter.h"
 #include "capture/attr_list.h"
 #include "capture/attribute.h"
+#include "capture/copper.h"
+#include "capture/editor/output_dialogs.h"
 #include "capture/epart.h"
+#include "capture/error_reporter.h"
 #include "capture/page.h"
 #include "capture/part.h"
+#include "capture/schematic.h"
+#include "capture/string_table.h"
 #include "capture/symdef.h"
 #include "capture/textbox.h"
-#include "capture/schematic.h"
 
 #include <sys/stat.h>
 
@@ -440,7 +440,6 @@ TEST_F(editorSession, CopyAndPastePlaceCopiesWhereTheyAreClickedAndUndoTakesThem
     click({320, 100});
     commands.run(*act, editcmd::paste);
     EXPECT_EQ(act->getState()->mode, actmode::placePasted);
-    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
     pointAt({600, 500});
     click({600, 500});
     EXPECT_EQ(visibleItems(pg().parts).size(), partsBefore + 1);
@@ -534,7 +533,6 @@ namespace {
 TEST_F(editorSession, ShapesAreDrawnByClicksAndUndone) {
     const size_t before = visibleItems(pg().graphics).size();
     const int32_t level = pg().undoLevel;
-    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
 
     commands.run(*act, editcmd::drawBox);
     EXPECT_EQ(host.prompt, "Select point to start a box");
@@ -597,7 +595,8 @@ TEST_F(editorSession, AlignLinesPartsUpAndDropsSegments) {
     schSelection& sel = act->getState()->selection;
     sel.selectItem(partWithId(2)); // C1 at (200, 100)
     sel.selectItem(partWithId(4)); // R2 at (300, 200)
-    copper* w = pg().wires.items.head ? static_cast<schitem*>(pg().wires.items.head->item)->getCopper() : nullptr;
+    copper* w =
+        pg().wires.items.head ? static_cast<schitem*>(pg().wires.items.head->item)->getCopper() : nullptr;
     ASSERT_NE(w, nullptr);
     sel.selectItem(w->liveSegments().front());
     EXPECT_TRUE(pageValid()) << "before";
@@ -620,7 +619,6 @@ namespace capture {
 namespace {
 
 TEST_F(editorSession, ABoxIsReshapedByItsCornerHandle) {
-    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
     commands.run(*act, editcmd::drawBox);
     click({600, 400});
     pointAt({700, 460});
@@ -757,7 +755,6 @@ TEST_F(editorSession, CrossProbingNamesPartsAndRefusesOtherItems) {
     commands.run(*act, editcmd::cancel);
     EXPECT_EQ(act->getState()->mode, actmode::idle);
 
-    const auto pointAt = [&](zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); };
     commands.run(*act, editcmd::drawBox);
     click({600, 400});
     pointAt({700, 460});
@@ -784,7 +781,10 @@ struct typedText {
 };
 struct fakeTextWindow : textEditWindow {
     std::string text() const override { return typedText::typed; }
-    void setText(const std::string& s) override { typedText::typed = s; typedText::openedWith = s; }
+    void setText(const std::string& s) override {
+        typedText::typed = s;
+        typedText::openedWith = s;
+    }
     std::vector<int32_t> lineStarts() const override { return {0}; }
 };
 std::unique_ptr<textEditWindow> makeFakeTextWindow(const textEditSetup&) {
@@ -873,43 +873,19 @@ TEST_F(editorSession, TextBoxesAreEditedInPlaceAndTheEditIsUndoable) {
 } // namespace
 } // namespace capture
 
-#include "capture/netlist_docs/flatten_document.h"
-
 #include <map>
 #include <set>
 
 namespace capture {
 namespace {
 
-// The nets of the saved design as sets of part pins ("R1.1"), their names left out: what the
-// netlister sees joined.
-std::set<std::set<std::string>> savedNets(const std::filesystem::path& file) {
-    flatDesign d;
-    messageLog log;
-    flattenOptions options;
-    options.kind = 1;
-    options.log = &log;
-    int status = -1;
-    EXPECT_EQ(flattenSchematicFile(file.string(), options, d, &status), 0);
-    std::map<const void*, std::set<std::string>> byNet;
-    for (const auto& part : d.parts.parts)
-        for (const pinGroup& group : part->groups)
-            for (const memberPin& member : group.members)
-                if (member.ref && member.ref->net)
-                    byNet[member.ref->net].insert(part->refdes() + "." + member.pinNumber);
-    std::set<std::set<std::string>> nets;
-    for (auto& [net, pins] : byNet)
-        nets.insert(pins);
-    return nets;
-}
-
 struct rubberTurnCase {
     const char* what;
-    zpoint pick;       // a click on the part
+    zpoint pick; // a click on the part
     uint32_t partId;
     int command;
-    zpoint oldPinEnd;  // the hanging wire's end on the pin that moves
-    zpoint newPinEnd;  // where that pin lies after the command
+    zpoint oldPinEnd; // the hanging wire's end on the pin that moves
+    zpoint newPinEnd; // where that pin lies after the command
 };
 
 TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
@@ -931,30 +907,31 @@ TEST_F(editorSession, WiresHangingOnATurnedPartFollowItsPinsAndTheNetsStay) {
         {"R6 flipped about its position", {120, 200}, 5, editcmd::flip, {140, 200}, {60, 200}},
     };
     for (int orthogonal : {0, 1})
-    for (const rubberTurnCase& c : cases) {
-        SCOPED_TRACE(std::string(c.what) + (orthogonal ? ", orthogonal" : ", any angle"));
-        cfg::orthogonal.value = orthogonal;
-        click(c.pick);
-        ASSERT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId});
-        EXPECT_EQ(commands.run(*act, c.command), true);
-        epart* part = partWithId(c.partId);
-        ASSERT_NE(part, nullptr);
-        zpoint pin{};
-        ASSERT_EQ(part->pinPosition(1, &pin), 0);
-        EXPECT_EQ(pin, c.newPinEnd);
-        EXPECT_TRUE(segmentEndsAt(c.newPinEnd)) << "the hanging wire took the pin's new place";
-        EXPECT_FALSE(segmentEndsAt(c.oldPinEnd)) << "no wire end stays where the pin was";
-        EXPECT_TRUE(pageValid());
-        EXPECT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId}) << "the wire did not join the selection";
-        ASSERT_TRUE(commands.run(*act, editcmd::save));
-        EXPECT_EQ(savedNets(file), netsBefore) << "the part and its wires stay joined";
+        for (const rubberTurnCase& c : cases) {
+            SCOPED_TRACE(std::string(c.what) + (orthogonal ? ", orthogonal" : ", any angle"));
+            cfg::orthogonal.value = orthogonal;
+            click(c.pick);
+            ASSERT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId});
+            EXPECT_EQ(commands.run(*act, c.command), true);
+            epart* part = partWithId(c.partId);
+            ASSERT_NE(part, nullptr);
+            zpoint pin{};
+            ASSERT_EQ(part->pinPosition(1, &pin), 0);
+            EXPECT_EQ(pin, c.newPinEnd);
+            EXPECT_TRUE(segmentEndsAt(c.newPinEnd)) << "the hanging wire took the pin's new place";
+            EXPECT_FALSE(segmentEndsAt(c.oldPinEnd)) << "no wire end stays where the pin was";
+            EXPECT_TRUE(pageValid());
+            EXPECT_EQ(selectedIds(*act), std::vector<uint32_t>{c.partId})
+                << "the wire did not join the selection";
+            ASSERT_TRUE(commands.run(*act, editcmd::save));
+            EXPECT_EQ(savedNets(file), netsBefore) << "the part and its wires stay joined";
 
-        commands.run(*act, editcmd::undo);
-        EXPECT_TRUE(segmentEndsAt(c.oldPinEnd)) << "undo brings the wire back with the part";
-        EXPECT_FALSE(segmentEndsAt(c.newPinEnd));
-        ASSERT_TRUE(commands.run(*act, editcmd::save));
-        EXPECT_EQ(pageLines(), pageBefore);
-    }
+            commands.run(*act, editcmd::undo);
+            EXPECT_TRUE(segmentEndsAt(c.oldPinEnd)) << "undo brings the wire back with the part";
+            EXPECT_FALSE(segmentEndsAt(c.newPinEnd));
+            ASSERT_TRUE(commands.run(*act, editcmd::save));
+            EXPECT_EQ(pageLines(), pageBefore);
+        }
 
     // R1 between two wires in its own line: a quarter turn bends the right one up to the pin.
     boxes.clear();

@@ -3,11 +3,11 @@
 // end, its action handler driven through the window's input decoding, the commands, and a host
 // that answers the file choosers with a path the test sets.
 #include "capture/cfg_keys.h"
+#include "capture/copper.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/editor/sch_act.h"
 #include "capture/editor/sch_commands.h"
 #include "capture/editor/window_input.h"
-#include "capture/copper.h"
 #include "capture/epart.h"
 #include "capture/gr_window.h"
 #include "capture/message_log.h"
@@ -17,6 +17,7 @@
 #include "capture/segment.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+#include "saved_nets.h"
 
 #include "platform/message_box.h"
 
@@ -28,6 +29,8 @@
 
 #include <fstream>
 #include <functional>
+#include <map>
+#include <set>
 #include <sstream>
 
 namespace capture {
@@ -42,7 +45,8 @@ struct testHost : editorHost {
     std::string chooseSaveFile(const std::string&, const std::string&, const std::string&) override {
         return answer;
     }
-    std::string choosePart(const std::string&, const std::vector<std::string>& names, const std::string&) override {
+    std::string choosePart(const std::string&, const std::vector<std::string>& names,
+                           const std::string&) override {
         offered = names;
         return part;
     }
@@ -51,7 +55,6 @@ struct testHost : editorHost {
         return !text.empty();
     }
 };
-
 
 inline std::filesystem::path copyOfPreampForEditing(const std::filesystem::path& dir) {
     for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
@@ -144,6 +147,26 @@ struct editorSession : ::testing::Test {
         input->onMouseMove(b.x, b.y, keys | keyflag::left);
         input->onLButtonUp(b.x, b.y, keys);
     }
+    void pointAt(zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); }
+    void clickAt(zpoint p) {
+        pointAt(p);
+        click(p);
+    }
+    // Press, release, the second press of a double-click and its release.
+    void doubleClickAt(zpoint p) {
+        pointAt(p);
+        const zpoint d = device(p);
+        input->onLButtonDown(d.x, d.y, keyflag::left);
+        input->onLButtonUp(d.x, d.y, 0);
+        input->onLButtonDblClk(d.x, d.y, keyflag::left);
+        input->onLButtonUp(d.x, d.y, 0);
+    }
+    std::vector<schitem*> itemsOf(pageItemList& list) {
+        std::vector<schitem*> out;
+        for (schitem* item : visibleItems(list))
+            out.push_back(item);
+        return out;
+    }
     epart* partWithId(uint32_t id) { return dynamic_cast<epart*>(pg().findItemById(id)); }
     // The wire segment of the page that ends at the point, if any.
     bool segmentEndsAt(zpoint p) {
@@ -159,16 +182,18 @@ struct editorSession : ::testing::Test {
         if (pg().validate(nullptr) != 0)
             return ::testing::AssertionSuccess();
         std::string why = "level " + std::to_string(pg().undoLevel) + "\n";
-        for (pageItemList* list : {static_cast<pageItemList*>(&pg().wires), static_cast<pageItemList*>(&pg().parts)})
+        for (pageItemList* list :
+             {static_cast<pageItemList*>(&pg().wires), static_cast<pageItemList*>(&pg().parts)})
             for (list2pNode* n = list->items.head; n; n = n->next) {
                 auto* item = static_cast<schitem*>(n->item);
-                why += "item " + std::to_string(item->id) + " flags " + std::to_string(item->flags) + " stamp " +
-                       std::to_string(item->stamp);
+                why += "item " + std::to_string(item->id) + " flags " + std::to_string(item->flags) +
+                       " stamp " + std::to_string(item->stamp);
                 if (copper* c = item->getCopper())
                     for (segment* sg : c->liveSegments())
-                        why += " s" + std::to_string(sg->id) + "(" + std::to_string(sg->startPoint().x) + "," +
-                               std::to_string(sg->startPoint().y) + "-" + std::to_string(sg->endPoint().x) + "," +
-                               std::to_string(sg->endPoint().y) + ")";
+                        why += " s" + std::to_string(sg->id) + "(" + std::to_string(sg->startPoint().x) +
+                               "," + std::to_string(sg->startPoint().y) + "-" +
+                               std::to_string(sg->endPoint().x) + "," + std::to_string(sg->endPoint().y) +
+                               ")";
                 why += "\n";
             }
         for (const auto& e : civReport::take())

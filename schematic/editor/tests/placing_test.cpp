@@ -23,7 +23,9 @@ std::string markerLibraryText() {
     const auto marker = [](const char* name, const char* type, const char* label, const char* extra) {
         return std::string("*symbol ") + name + "\nd " + name + "\n@type e 16.60\n@attributes\n" +
                "a 0 s 0 0 0 0 hln 100 MARKERTYPE=" + type + "\na 0 s 9 0 0 -4 hln 100 LABEL=" + label + "\n" +
-               extra + "@pins\np 0 0 0 hln 100 1 z 5 10 h\n@graphics 10 10 5 10 10\nv 0 0 0\n5 10\n;\nv 0 10 0\n5 10\n;\n";
+               extra +
+               "@pins\np 0 0 0 hln 100 1 z 5 10 h\n@graphics 10 10 5 10 10\nv 0 0 0\n5 10\n;\nv 0 10 0\n5 "
+               "10\n;\n";
     };
     const std::vector<std::pair<std::string, std::string>> defs = {
         {"nodeMarker", marker("nodeMarker", "NODE", "MARKER?", "")},
@@ -32,7 +34,8 @@ std::string markerLibraryText() {
     };
     std::string index, bodies;
     for (const auto& [name, text] : defs) {
-        index += "symloc " + name + " " + std::to_string(bodies.size()) + " " + std::to_string(text.size()) + "\n";
+        index +=
+            "symloc " + name + " " + std::to_string(bodies.size()) + " " + std::to_string(text.size()) + "\n";
         bodies += text;
     }
     return "*version 16.6 0\n@index\n" + index + bodies;
@@ -51,7 +54,7 @@ struct placingSession : editorSession {
             return;
         tsn::test::writeFile(dir.path() / "markers.slb", markerLibraryText());
         ASSERT_EQ(doc.getSchematic()->symbolLibraries.insertByName("markers.slb", false, true,
-                                                                    dir.path().string().c_str()),
+                                                                   dir.path().string().c_str()),
                   0);
         errorReporter::takeLastShown();
         ipcSched::instance().takeHandedOn();
@@ -73,7 +76,8 @@ struct placingSession : editorSession {
         const size_t placedBefore = itemsOf(pg().parts).size();
         cfg::autoRptX.value = -1000;
         commands.run(*act, editcmd::repeat);
-        EXPECT_EQ(errorReporter::takeLastShown(), "Placement not done. Items were about to be placed off the page.");
+        EXPECT_EQ(errorReporter::takeLastShown(),
+                  "Placement not done. Items were about to be placed off the page.");
         EXPECT_EQ(itemsOf(pg().parts).size(), placedBefore);
         EXPECT_TRUE(st().selection.items.empty());
         EXPECT_EQ(st().mode, actmode::idle);
@@ -85,26 +89,6 @@ struct placingSession : editorSession {
         cfg::autoRptY.value = dy;
     }
     schematic& sch() { return *doc.getSchematic(); }
-    void pointAt(zpoint p) { input->onMouseMove(device(p).x, device(p).y, 0); }
-    void clickAt(zpoint p) {
-        pointAt(p);
-        click(p);
-    }
-    // Press, release, the second press of a double-click and its release.
-    void doubleClickAt(zpoint p) {
-        pointAt(p);
-        const zpoint d = device(p);
-        input->onLButtonDown(d.x, d.y, keyflag::left);
-        input->onLButtonUp(d.x, d.y, 0);
-        input->onLButtonDblClk(d.x, d.y, keyflag::left);
-        input->onLButtonUp(d.x, d.y, 0);
-    }
-    std::vector<schitem*> itemsOf(pageItemList& list) {
-        std::vector<schitem*> out;
-        for (schitem* item : visibleItems(list))
-            out.push_back(item);
-        return out;
-    }
     schitem* partAt(zpoint p) {
         for (schitem* item : visibleItems(pg().parts))
             if (*item->getPos() == p)
@@ -145,7 +129,8 @@ TEST_F(placingSession, ThePartChosenFloatsAndEveryClickPlacesACopyUntilADoubleCl
     cfg::stayOnGrid.value = 0;
     act->doAction(actevent::move, {-5, 500});
     act->doAction(actevent::click, {-5, 500});
-    EXPECT_EQ(errorReporter::takeLastShown(), "Placement not done. Items were about to be placed off the page.");
+    EXPECT_EQ(errorReporter::takeLastShown(),
+              "Placement not done. Items were about to be placed off the page.");
     EXPECT_EQ(st().mode, actmode::placeItems);
     EXPECT_EQ(st().selection.items.size(), 1u);
     EXPECT_EQ(itemsOf(pg().parts).size(), before);
@@ -175,7 +160,8 @@ TEST_F(placingSession, ThePartChosenFloatsAndEveryClickPlacesACopyUntilADoubleCl
     EXPECT_EQ(refdes.count("C?"), 0u);
     const std::string saved = savedPage();
     for (const zpoint p : {zpoint{600, 500}, zpoint{700, 500}, zpoint{800, 500}}) {
-        const std::string line = "part " + std::to_string(partAt(p)->id) + " C " + std::to_string(p.x) + " 500 h";
+        const std::string line =
+            "part " + std::to_string(partAt(p)->id) + " C " + std::to_string(p.x) + " 500 h";
         EXPECT_NE(saved.find(line), std::string::npos) << line << "\n" << saved;
     }
     EXPECT_NE(saved.find("REFDES=" + *refdes.begin()), std::string::npos);
@@ -197,7 +183,8 @@ TEST_F(placingSession, DesignatorsFollowAutorefdesAndUnknownPartsAreRefused) {
         commands.run(*act, editcmd::cancel);
         const std::string placed = valueOf(partAt(at), akREFDES);
         if (numbered)
-            EXPECT_TRUE(placed != floating && placed.rfind("R", 0) == 0 && placed.find('?') == std::string::npos)
+            EXPECT_TRUE(placed != floating && placed.rfind("R", 0) == 0 &&
+                        placed.find('?') == std::string::npos)
                 << placed;
         else
             EXPECT_EQ(placed, floating);
@@ -495,7 +482,8 @@ TEST_F(placingSession, MovedDeletedAndUndoneMarkersKeepTheirTracesInStep) {
     EXPECT_EQ(*m->getPos(), (zpoint{100, 200}));
     std::vector<std::string> sent = link.takeHandedOn();
     ASSERT_EQ(sent.size(), 1u) << errorReporter::takeLastShown();
-    EXPECT_EQ(sent[0], "Trace Add\nR6:1\n" + sch().root()->filePath + "\nOK\n") << "the marker now sits on R6's pin";
+    EXPECT_EQ(sent[0], "Trace Add\nR6:1\n" + sch().root()->filePath + "\nOK\n")
+        << "the marker now sits on R6's pin";
     EXPECT_NE(sent[0].find(file.filename().string()), std::string::npos);
 
     // A PROBEVAR naming an old trace: the next drop (back onto the wire IN) replaces it.

@@ -48,8 +48,8 @@ TEST(RbGroup, OrthogonalModeBendsWithStubsInsteadOfADiagonal) {
     f.group.collectChanging(changing);
     ASSERT_FALSE(changing.empty());
     for (rbBaseObj* o : changing)
-        EXPECT_NE(o->direction(), 2) << "no diagonal piece: (" << o->x1 << "," << o->y1 << ")-(" << o->x2 << ","
-                                     << o->y2 << ")";
+        EXPECT_NE(o->direction(), 2) << "no diagonal piece: (" << o->x1 << "," << o->y1 << ")-(" << o->x2
+                                     << "," << o->y2 << ")";
 }
 
 TEST(RbGroup, ClampStopsTheWholeSelectionAtTheOrigin) {
@@ -96,7 +96,8 @@ namespace {
 TEST(RbGroup, AMovedPinLandingOnAnotherWireIsMarked) {
     rbGroup group(true, false, 10);
     group.add(std::make_unique<rbPin>(zpoint{0, 0}, nullptr, 0, 1, true));
-    group.add(std::make_unique<rbWireSeg>(zpoint{100, -50}, zpoint{100, 50}, nullptr, nullptr, nullptr, false));
+    group.add(
+        std::make_unique<rbWireSeg>(zpoint{100, -50}, zpoint{100, 50}, nullptr, nullptr, nullptr, false));
     group.start({0, 0}, nullptr);
     group.moveTo({50, 0});
     EXPECT_EQ(group.findConnections(), 0);
@@ -106,7 +107,8 @@ TEST(RbGroup, AMovedPinLandingOnAnotherWireIsMarked) {
 
     rbGroup still(false, false, 10);
     still.add(std::make_unique<rbPin>(zpoint{100, 0}, nullptr, 0, 1, true));
-    still.add(std::make_unique<rbWireSeg>(zpoint{100, -50}, zpoint{100, 50}, nullptr, nullptr, nullptr, false));
+    still.add(
+        std::make_unique<rbWireSeg>(zpoint{100, -50}, zpoint{100, 50}, nullptr, nullptr, nullptr, false));
     still.start({0, 0}, nullptr);
     EXPECT_EQ(still.findConnections(), 0) << "without the rubber band nothing is marked";
 }

@@ -13,8 +13,8 @@
 
 #include "copper_support.h"
 
-#include <initializer_list>
 #include <cstring>
+#include <initializer_list>
 #include <strings.h>
 
 namespace capture {
@@ -371,7 +371,8 @@ void bus::rejoinPageItems(pageStore* pgArg, list2p* deleted) {
     junctions.clear();
     if (!pgArg)
         return;
-    for (pageItemList* list : std::initializer_list<pageItemList*>{&pgArg->parts, &pgArg->ports, &pgArg->viewPoints, &pgArg->markers})
+    for (pageItemList* list : std::initializer_list<pageItemList*>{&pgArg->parts, &pgArg->ports,
+                                                                   &pgArg->viewPoints, &pgArg->markers})
         forEachLiveItem(*list, [&](schitem* item) {
             if (auto* part = dynamic_cast<epart*>(item))
                 part->meetBus(this, pgArg, deleted);
@@ -521,7 +522,8 @@ int busseg::joinInPage(pageStore* pgArg, list2p* deleted) {
     if (!ownLabel() && !busName.empty())
         delete b->addLabel(nullptr, busName.c_str());
 
-    for (pageItemList* list : std::initializer_list<pageItemList*>{&pgArg->parts, &pgArg->ports, &pgArg->viewPoints, &pgArg->markers})
+    for (pageItemList* list : std::initializer_list<pageItemList*>{&pgArg->parts, &pgArg->ports,
+                                                                   &pgArg->viewPoints, &pgArg->markers})
         forEachLiveItem(*list, [&](schitem* item) {
             if (auto* part = dynamic_cast<epart*>(item))
                 part->meetBus(b, pgArg, deleted);
@@ -529,19 +531,21 @@ int busseg::joinInPage(pageStore* pgArg, list2p* deleted) {
 
     std::vector<copper*> atStart;
     std::vector<copper*> atEnd;
-    forEachLiveItem(pgArg->wires, [&](schitem* item) {
+    // An older wire is met through its current version, which the walk reaches as the list grows.
+    forEachLiveItemGrowing(pgArg->wires, [&](schitem* item) {
         copper* w = item->getCopper();
         if (!w)
-            return;
+            return true;
         if (isOlderVersion(w, pgArg)) {
             w->currentVersion(pgArg);
-            return;
+            return true;
         }
         if (w->segmentAt(position))
             atStart.push_back(w);
         if (w->segmentAt(end))
             atEnd.push_back(w);
         w->meetWire(b, pgArg, deleted);
+        return true;
     });
     for (std::vector<copper*>* group : {&atStart, &atEnd}) {
         if (group->size() < 2)

@@ -143,12 +143,14 @@ int junction::replaceCopper(const schitem* oldItem, schitem* newCopper, int stri
     if (!oldItem || !newCopper)
         return 0;
     int changed = 0;
+    // Both sides are judged as they stood before: a self junction changes both.
+    const schitem* before[2] = {conn[0].item, conn[1].item};
     for (int s = 0; s < 2; ++s) {
         schitem* here = conn[s].item;
         if (!sameId(here, oldItem))
             continue;
         if (strict) {
-            const schitem* there = conn[1 - s].item;
+            const schitem* there = before[1 - s];
             const bool selfJoin = sameId(here, there);
             if (here != oldItem || (!selfJoin && sameId(there, newCopper)))
                 continue;

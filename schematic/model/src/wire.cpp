@@ -13,10 +13,10 @@
 #include "copper_support.h"
 #include "line_scan.h"
 
-#include <initializer_list>
 #include <cctype>
 #include <cstdio>
 #include <cstring>
+#include <initializer_list>
 
 namespace capture {
 
@@ -285,7 +285,8 @@ int wireseg::joinInPage(pageStore* pgArg, list2p* deleted) {
     }
     wire* w = reuseOrMakeCopper<wire>(*this, *pgArg, deleted);
 
-    for (pageItemList* list : std::initializer_list<pageItemList*>{&pgArg->parts, &pgArg->ports, &pgArg->viewPoints, &pgArg->markers})
+    for (pageItemList* list : std::initializer_list<pageItemList*>{&pgArg->parts, &pgArg->ports,
+                                                                   &pgArg->viewPoints, &pgArg->markers})
         forEachLiveItem(*list, [&](schitem* item) {
             if (auto* part = dynamic_cast<epart*>(item))
                 part->meetWire(w, pgArg, deleted);
@@ -331,6 +332,13 @@ int wireseg::joinInPage(pageStore* pgArg, list2p* deleted) {
         survivor->setAncestor(homeCopper->getAncestor());
     if (!survivor)
         w->registerWithPage(pgArg);
+    // The merge can leave a self junction where two of the wire's segments now only meet end
+    // to end (a run drawn back through a corner): its dot goes, as a bus's does.
+    copper* settled = survivor ? survivor : w;
+    if (!settled->hasFlag(itemflag::removed)) {
+        settled->updateJunctionVisibility(pgArg);
+        settled->collectJunctions(nullptr);
+    }
     return 0;
 }
 

@@ -138,6 +138,26 @@ TEST_F(ModelCopperEdits, ABusDrawnIntoAWiderOneJoinsItUnlessItHasItsOwnLabel) {
     EXPECT_TRUE(joined->hasJunctionAt(copperAt(pg->buses, {100, 150}), pg, {100, 100}));
 }
 
+// A bus ending on a wire of an earlier edit made the wire's new version but never met it: the
+// tap had no junction, and the page failed its check where a pin met both.
+TEST_F(ModelCopperEdits, ABusEndingOnAnOlderWireJoinsIt) {
+    edit([&] { drawWire({0, 0}, {200, 0}); });
+    editAndCheckUndo([&] { drawBus({100, 100}, {100, 0}); });
+    copper* w = copperAt(pg->wires, {50, 0});
+    copper* b = copperAt(pg->buses, {100, 50});
+    ASSERT_NE(w, nullptr);
+    ASSERT_NE(b, nullptr);
+    EXPECT_TRUE(b->hasJunctionAt(w, pg, {100, 0}));
+}
+
+TEST_F(ModelCopperEdits, RemovingOneArmOfATOnAPinLeavesACornerWithoutADot) {
+    placePart(resistor, 100, 100); // pins at (100, 100) and (110, 100)
+    edit([&] { drawWire({110, 100}, {110, 300}); });
+    edit([&] { drawWire({150, 100}, {100, 100}); }); // through pin 2, ending on pin 1
+    ASSERT_EQ(invalidReports(), std::vector<std::string>{});
+    editAndCheckUndo([&] { ASSERT_TRUE(removeSegmentAt(pg->wires, {130, 100})); });
+}
+
 TEST_F(ModelCopperEdits, APinJunctionOfAMergedWireMovesToTheSurvivorInThePartsList) {
     placePart(resistor, 200, 0); // pins at (200, 0) and (210, 0)
     drawWire({0, 0}, {100, 0});
@@ -285,8 +305,8 @@ TEST_F(ModelCopperEdits, ALongWireIsReadSplitUndoneAndExtendedWithoutDeepWalks) 
     zpoint at{0, 0};
     for (int k = 0; k < kSegments; ++k) {
         const zpoint next = k % 2 == 0 ? zpoint{at.x + 10, at.y} : zpoint{at.x, at.y + 10};
-        text += "s " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(next.x) + " " +
-                std::to_string(next.y) + " " + std::to_string(k + 2) + "\n";
+        text += "s " + std::to_string(at.x) + " " + std::to_string(at.y) + " " + std::to_string(next.x) +
+                " " + std::to_string(next.y) + " " + std::to_string(k + 2) + "\n";
         at = next;
     }
     const int middle = kSegments / 2; // an even index: a horizontal segment

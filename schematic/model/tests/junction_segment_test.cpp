@@ -81,6 +81,21 @@ TEST_F(ModelJunctions, MembersAreMatchedByTheNamesOfBothSides) {
     }
 }
 
+// A wire's self junction handed back to the wire a merge took it from (an undo) names that wire
+// on both sides. The second side used to be judged after the first had changed, and kept naming
+// the merged wire being undone, which the next edit freed.
+TEST_F(ModelJunctions, ASelfJunctionHandedToAnotherWireNamesItOnBothSides) {
+    wire older, newer;
+    older.id = 91;
+    newer.id = 104;
+    junction j;
+    j.setConnection(0, &newer, -1, -1);
+    j.setConnection(1, &newer, -1, -1);
+    EXPECT_EQ(j.replaceCopper(&newer, &older, 1), 1);
+    EXPECT_EQ(j.conn[0].item, &older);
+    EXPECT_EQ(j.conn[1].item, &older);
+}
+
 TEST_F(ModelJunctions, FindingTheJoinedEntryAndTellingTwinsApart) {
     part a("R", resistor), b("R", resistor);
     a.id = 1;

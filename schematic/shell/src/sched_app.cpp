@@ -1,6 +1,7 @@
 #include "capture/shell/sched_app.h"
 
 #include "capture/backannotate/back_annotation.h"
+#include "capture/cfg_keys.h"
 #include "capture/schematic.h"
 #include "capture/shell/core_startup.h"
 #include "capture/shell/part_libraries.h"
@@ -126,11 +127,28 @@ int CVschedApp::backAnnotate(CVschedDoc& document, const std::string& changeFile
         annotationHandler().forwardLibraryLog(*design->getMessageLog(), &document.log());
     if (result != 0)
         annotationHandler().showError(result,
-                                      "Back annotation from " + changeFile + ": " + resText(result) + " (error " +
-                                          std::to_string(result) + "). See the messages of " + document.title() +
-                                          ".",
+                                      "Back annotation from " + changeFile + ": " + resText(result) +
+                                          " (error " + std::to_string(result) + "). See the messages of " +
+                                          document.title() + ".",
                                       &document.log());
     return result;
+}
+
+int CVschedApp::autosaveTick() {
+    if (cfg::AUTOSAVE.value <= 0 || ++minutesSinceAutosave_ < cfg::AUTOSAVE.value)
+        return 0;
+    minutesSinceAutosave_ = 0;
+    int first = 0;
+    for (const auto& doc : documents_)
+        if (const int rc = doc->autosave()) {
+            annotationHandler().showError(rc,
+                                          "Errors occured during autosaving " + doc->title() + " (error " +
+                                              std::to_string(rc) + ").",
+                                          &doc->log());
+            if (!first)
+                first = rc;
+        }
+    return first;
 }
 
 bool CVschedApp::closeDocument(CVschedDoc* document) {

@@ -3,10 +3,12 @@
 #include "capture/lib_messages.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
+#include "capture/shell/autosave_recovery.h"
 #include "capture/shell/core_startup.h"
 #include "capture/string_table.h"
 #include "capture/unknown_symbol.h"
 
+#include "platform/locks.h"
 #include "platform/message_box.h"
 #include "platform/paths.h"
 
@@ -44,6 +46,28 @@ bool CVschedDoc::OnNewDocument() {
     return true;
 }
 
+bool CVschedDoc::recoverAutosaved(const std::filesystem::path& file) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    // Copies beside a file another session has open are that session's own, not a killed one's.
+    if (fs::exists(file, ec) && !platform::FileLock::acquire(file))
+        return false;
+    // No window shows a prompt yet: the progress texts go nowhere.
+    bool restored = false;
+    if (restoreAutosave(file.string(), ".scv", false, {}, &restored))
+        return true;
+    // The cross-reference copy follows the schematic's: taken with it, else left alone.
+    if (restored)
+        (void)restoreAutosave(autosaveCopyPath(file.string(), ".xrf"), ".xrv", true);
+    return false;
+}
+
+int CVschedDoc::autosave() {
+    if (!design_ || !design_->viewFilesStale)
+        return 0;
+    return design_->writeViewFiles(".scv", ".xrv", 0, nullptr, nullptr);
+}
+
 bool CVschedDoc::OnOpenDocument(const std::string& path) {
     namespace fs = std::filesystem;
     std::error_code ec;
@@ -52,6 +76,8 @@ bool CVschedDoc::OnOpenDocument(const std::string& path) {
         file = *found;
     file = fs::absolute(file, ec);
     log_->setDesign(file.string().c_str());
+    if (recoverAutosaved(file))
+        return false;
     if (!fs::is_regular_file(file, ec)) {
         handler().showError(0, "Cannot open " + file.string() + ": the file does not exist.", log_.get());
         return false;
@@ -68,16 +94,17 @@ bool CVschedDoc::OnOpenDocument(const std::string& path) {
         // over the file.
         const char* why = resText(rc);
         handler().showError(rc,
-                            "Cannot open " + file.string() + (*why ? std::string(": ") + why : std::string()) +
-                                " (error " + std::to_string(rc) + ").",
+                            "Cannot open " + file.string() +
+                                (*why ? std::string(": ") + why : std::string()) + " (error " +
+                                std::to_string(rc) + ").",
                             log_.get());
         return false;
     }
     // The design's own lock keeps another editor off the file while it is open; its saves know
     // the lock as theirs.
     if (design->lockForEditing() != 0) {
-        handler().showError(docmsg::accessDenied, std::string(resText(docmsg::accessDenied)) + ": " + file.string(),
-                            log_.get());
+        handler().showError(docmsg::accessDenied,
+                            std::string(resText(docmsg::accessDenied)) + ": " + file.string(), log_.get());
         return false;
     }
     design_ = std::move(design);

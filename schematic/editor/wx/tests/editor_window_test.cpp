@@ -23,6 +23,7 @@
 #include "platform/ui/toolkit.h"
 
 #include "schematic_file_check.h"
+#include "window_walk.h"
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
@@ -45,32 +46,6 @@
 
 namespace capture {
 namespace {
-
-std::filesystem::path copyOfPreampForWindow(const std::filesystem::path& dir) {
-    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
-    return dir / "preamp.sch";
-}
-
-void settle(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
-
-// The window's client area as its own device context shows it.
-void clientShot(wxWindow& window, const std::filesystem::path& file) {
-    const wxSize size = window.GetClientSize();
-    wxBitmap bitmap(size.x, size.y, 24);
-    {
-        wxMemoryDC memory(bitmap);
-        wxClientDC shown(&window);
-        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
-    }
-    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
-}
 
 void screenshot(wxWindow& window, const std::filesystem::path& file) {
     const wxSize size = window.GetSize();
@@ -129,18 +104,9 @@ struct editorWindowTest : ::testing::Test {
     // backups go into the test's folder).
     void openExample() {
         ASSERT_TRUE(session.ok()) << "no display";
-        file = copyOfPreampForWindow(dir.path());
-        frame = new CMainFrame(app);
-        installEditor(*frame);
-        app.setHost(frame);
-        frame->SetSize(0, 0, 1000, 760);
-        frame->Show();
-        const std::filesystem::path ini = dir.path() / "capture.ini";
-        tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\n");
-        ASSERT_TRUE(app.InitInstance({"-i", ini.string(), file.string()}));
+        file = dir.path() / "preamp.sch";
+        child = openPreampWindow(app, dir.path(), frame);
         ASSERT_EQ(std::string(cfg::BACKUP.c_str()), (dir.path() / "backups").string());
-        settle(30);
-        child = frame->activeChild();
         ASSERT_NE(child, nullptr);
     }
 };

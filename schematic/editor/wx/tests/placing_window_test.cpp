@@ -13,6 +13,7 @@
 #include "platform/message_box.h"
 #include "platform/ui/toolkit.h"
 
+#include "window_walk.h"
 #include <tsn_test/support.h>
 
 #include <wx/app.h>
@@ -29,14 +30,6 @@
 
 namespace capture {
 namespace {
-
-void settlePlacing(int rounds = 20) {
-    for (int i = 0; i < rounds; ++i) {
-        wxTheApp->ProcessPendingEvents();
-        wxTheApp->Yield(true);
-        wxMilliSleep(10);
-    }
-}
 
 void placingShot(wxWindow& window, const std::filesystem::path& file, bool clientOnly) {
     const wxSize size = clientOnly ? window.GetClientSize() : window.GetSize();
@@ -55,47 +48,24 @@ void placingShot(wxWindow& window, const std::filesystem::path& file, bool clien
     bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
 }
 
-// Answers the part chooser once it is up: the name typed into its box, then OK.
-void answerPartChooser(const std::string& name, int triesLeft = 200) {
-    wxTheApp->CallAfter([name, triesLeft] {
-        for (wxWindow* top : wxTopLevelWindows)
-            if (auto* chooser = dynamic_cast<partChooserDialog*>(top); chooser && chooser->IsModal()) {
-                chooser->nameBox().SetValue(wxString::FromUTF8(name));
-                chooser->EndModal(wxID_OK);
-                return;
-            }
-        if (triesLeft > 0)
-            answerPartChooser(name, triesLeft - 1);
-    });
-}
-
 TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
     platform::ui::ToolkitSession session;
     ASSERT_TRUE(session.ok()) << "no display";
     const int64_t gridWas = cfg::GRIDON.value;
     const std::string backupWas = cfg::BACKUP.c_str();
     std::vector<std::string> boxes;
-    const platform::MessageBoxSink sinkWas = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
-        boxes.push_back(r.text);
-        return platform::unattendedAnswer(r);
-    });
+    const platform::MessageBoxSink sinkWas =
+        platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::unattendedAnswer(r);
+        });
     cfg::GRIDON.value = 0;
     wxImage::AddHandler(new wxPNGHandler);
     tsn::test::TempDir dir;
-    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
-        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir.path() / f);
     const std::filesystem::path file = dir.path() / "preamp.sch";
     CVschedApp app;
-    auto* frame = new CMainFrame(app);
-    installEditor(*frame);
-    app.setHost(frame);
-    frame->SetSize(0, 0, 1000, 760);
-    frame->Show();
-    const std::filesystem::path ini = dir.path() / "capture.ini";
-    tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir.path() / "backups").string() + "\n");
-    ASSERT_TRUE(app.InitInstance({"-i", ini.string(), file.string()}));
-    settlePlacing(30);
-    CChildFrame* child = frame->activeChild();
+    CMainFrame* frame = nullptr;
+    CChildFrame* child = openPreampWindow(app, dir.path(), frame);
     ASSERT_NE(child, nullptr);
     editorBinding* editor = editorOf(*child);
     ASSERT_NE(editor, nullptr);
@@ -113,27 +83,27 @@ TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
 
     wxUIActionSimulator sim;
     sim.MouseMove(screenOf({460, 200}));
-    settlePlacing(5);
+    settle(5);
     answerPartChooser("C");
     frame->ProcessCommand(toolkitId(editcmd::placePart));
-    settlePlacing();
+    settle();
     schState& state = *editor->act().getState();
     ASSERT_EQ(state.mode, actmode::placeItems) << "the chosen part follows the mouse";
     for (int x = 460; x <= 500; x += 10) {
         sim.MouseMove(screenOf({x, 200}));
-        settlePlacing(3);
+        settle(3);
     }
     placingShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_floating.png", false);
     sim.MouseClick();
-    settlePlacing();
+    settle();
     for (int x = 510; x <= 580; x += 10) {
         sim.MouseMove(screenOf({x, 200}));
-        settlePlacing(3);
+        settle(3);
     }
     sim.MouseDblClick();
-    settlePlacing();
+    settle();
     window.Update();
-    settlePlacing();
+    settle();
     placingShot(*frame, tsn::test::artefactDir() / "nimbcapture_part_placed.png", false);
     placingShot(window, tsn::test::artefactDir() / "nimbcapture_part_placed_client.png", true);
 
@@ -144,7 +114,8 @@ TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
         if (!before.count(item->id))
             added.push_back(item);
     ASSERT_EQ(added.size(), 2u) << "a click and a double-click";
-    std::sort(added.begin(), added.end(), [](schitem* a, schitem* b) { return a->getPos()->x < b->getPos()->x; });
+    std::sort(added.begin(), added.end(),
+              [](schitem* a, schitem* b) { return a->getPos()->x < b->getPos()->x; });
     EXPECT_NEAR(added[0]->getPos()->x, 500, 10);
     EXPECT_NEAR(added[1]->getPos()->x, 580, 10);
     EXPECT_NEAR(added[0]->getPos()->y, 200, 10);
@@ -152,19 +123,20 @@ TEST(placingWindowTest, PlacePartFromTheMenuFollowsTheMouseAndIsSaved) {
     EXPECT_EQ(state.selection.items[0], added[1]);
 
     window.SetFocus();
-    settlePlacing(5);
+    settle(5);
     sim.Char('S', wxMOD_CONTROL);
-    settlePlacing();
+    settle();
     const std::string saved = tsn::test::readFile(file);
     for (schitem* item : added) {
-        const std::string line = "part " + std::to_string(item->id) + " C " + std::to_string(item->getPos()->x) + " " +
-                                 std::to_string(item->getPos()->y) + " h";
+        const std::string line = "part " + std::to_string(item->id) + " C " +
+                                 std::to_string(item->getPos()->x) + " " + std::to_string(item->getPos()->y) +
+                                 " h";
         EXPECT_NE(saved.find(line), std::string::npos) << line;
     }
     EXPECT_TRUE(boxes.empty()) << boxes.front();
 
     frame->ProcessCommand(toolkitId(framecmd::appExit));
-    settlePlacing();
+    settle();
     platform::setMessageBoxSink(sinkWas);
     cfg::GRIDON.value = gridWas;
     cfg::BACKUP.set(backupWas.c_str());

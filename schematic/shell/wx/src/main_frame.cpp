@@ -464,6 +464,9 @@ CMainFrame::CMainFrame(CVschedApp& app)
                 event.Check(frameSwitchOf(command)->value != 0);
             },
             toolkitId(command));
+    autosaveTimer_.SetOwner(this, wxWindow::NewControlId());
+    Bind(wxEVT_TIMER, [this](wxTimerEvent&) { app_->autosaveTick(); }, autosaveTimer_.GetId());
+    autosaveTimer_.Start(60 * 1000);
 }
 
 CMainFrame::~CMainFrame() = default;

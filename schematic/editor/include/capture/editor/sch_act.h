@@ -32,16 +32,59 @@ inline constexpr int move = 12;
 
 // Handler codes of the transition table.
 enum class acthandler : int {
-    none = 0, clickSelect = 1, toggleSelect = 3, dragTo = 4, dropSelection = 6, endPlacement = 7, startDrag = 8,
-    finishAreaSelect = 9, cancelAreaSelect = 10, stretchArea = 11, startWire = 12, commitSegment = 13,
-    cancelWire = 14, trackSegment = 15, finishWire = 16, pickViewPoint = 21, cancelPick = 22, cancelDrag = 24,
-    startRewire = 26, commitRewireSegment = 27, cancelRewire = 28, trackRewire = 29, finishRewire = 30,
-    startBus = 31, startAreaSelect = 32, editSelectionProperties = 33, placeFloating = 34, restoreCursor = 45,
-    startBox = 70, finishBox = 71, cancelShape = 72, stretchShape = 73, startArc = 75, finishArc = 76,
-    setArcEnd = 77, cancelArc = 78, trackArc = 79, startCircle = 80, finishCircle = 81, cancelCircle = 82,
-    trackCircle = 83, startPolyline = 85, addPolylineVertex = 86, endPolyline = 87, trackPolyline = 88,
-    finishPolyline = 89, finishVertexMove = 90, startTextBox = 95, finishTextBox = 96, cancelTextBox = 97,
-    stretchTextBox = 98, endTextEdit = 99, hoverFeedback = 150
+    none = 0,
+    clickSelect = 1,
+    toggleSelect = 3,
+    dragTo = 4,
+    dropSelection = 6,
+    endPlacement = 7,
+    startDrag = 8,
+    finishAreaSelect = 9,
+    cancelAreaSelect = 10,
+    stretchArea = 11,
+    startWire = 12,
+    commitSegment = 13,
+    cancelWire = 14,
+    trackSegment = 15,
+    finishWire = 16,
+    pickViewPoint = 21,
+    cancelPick = 22,
+    cancelDrag = 24,
+    startRewire = 26,
+    commitRewireSegment = 27,
+    cancelRewire = 28,
+    trackRewire = 29,
+    finishRewire = 30,
+    startBus = 31,
+    startAreaSelect = 32,
+    editSelectionProperties = 33,
+    placeFloating = 34,
+    restoreCursor = 45,
+    startBox = 70,
+    finishBox = 71,
+    cancelShape = 72,
+    stretchShape = 73,
+    startArc = 75,
+    finishArc = 76,
+    setArcEnd = 77,
+    cancelArc = 78,
+    trackArc = 79,
+    startCircle = 80,
+    finishCircle = 81,
+    cancelCircle = 82,
+    trackCircle = 83,
+    startPolyline = 85,
+    addPolylineVertex = 86,
+    endPolyline = 87,
+    trackPolyline = 88,
+    finishPolyline = 89,
+    finishVertexMove = 90,
+    startTextBox = 95,
+    finishTextBox = 96,
+    cancelTextBox = 97,
+    stretchTextBox = 98,
+    endTextEdit = 99,
+    hoverFeedback = 150
 };
 
 struct actRow {
@@ -133,6 +176,30 @@ public:
     int pickViewPoint(const zpoint& point);
     int cancelPick();
 
+    // ---- drawing wires and buses, rewiring (wire_gestures.cpp) ----
+    // Each click commits the rubber leg as one edit of the page (in orthogonal mode the leg up
+    // to the corner; the leg from the corner follows the next click). A wire that ends on a pin,
+    // a wire or a bus ends there (EndJoinedWire) and the next click starts a new one; a
+    // double-click ends it, Cancel keeps what was committed. A rewire replaces the picked
+    // segment by a new route from its released end, applied as one edit when it ends.
+    int startWire(const zpoint& point, bool bus);
+    int trackSegment(const zpoint& point);
+    // 0, or 1 when the wire ended by joining (the mode is then set to start the next one).
+    int commitSegment(const zpoint& point);
+    int finishWire(const zpoint& point);
+    int cancelWire();
+    // 1 when no segment lies under the point (the mode stays).
+    int startRewire(const zpoint& point);
+    int trackRewire(const zpoint& point);
+    // 0, or 1 when the route reached the kept end and the rewire ended.
+    int commitRewireSegment(const zpoint& point);
+    int finishRewire(const zpoint& point);
+    int cancelRewire();
+    // F5 while a wire or bus is drawn: the legs follow the new orthogonal setting at once.
+    void switchLegs(bool orthogonal);
+    // A point off the page's sheet is refused with its message (true).
+    bool refuseOffSheet(const zpoint& point);
+
     // ---- drawing new graphics: boxes, circles, arcs, polylines and text boxes ----
     int startShape(int mode, const zpoint& point);
     int trackShape(const zpoint& point);
@@ -189,14 +256,25 @@ private:
     void beginBlockResize(schitem& blockItem, const zpoint& corner);
     int trackBlockResize(const zpoint& point);
     int commitBlockResize(schitem& blockItem, gprim& outline, const zpoint* point);
+    // The wire gestures' helpers (wire_gestures.cpp).
+    zpoint wirePoint(const zpoint& point) const;
+    void selectLastCommitted();
+    // A leg that the click at q would commit along a segment of the other kind (a wire along a
+    // bus) is refused with its message (true).
+    bool refuseAlongOtherKind(const zpoint& q, bool endsHere);
+    // A wire just drawn that carries a label and meets a bus not carrying it: 2834, kept.
+    void warnTapNamingNoMember();
+    // The rewire's new route applied to the page in one edit: the picked segment goes, the
+    // stretch from its kept end and the route's legs come.
+    void applyRewire();
 
     std::unique_ptr<drag::rbGroup> dragGroup_;
     std::unique_ptr<gprim> shape_;
     std::unique_ptr<textbox> textEdit_; // the edited box's copy, holding the editor window
     uint32_t textEditItem_ = 0;
     const page* textEditPage_ = nullptr; // compared only: the edit belongs to the page it began on
-    std::unique_ptr<gprim> reshape_; // the grabbed graphic's copy that follows the pointer
-    schitem* reshapeItem_ = nullptr; // the item whose graphic is reshaped (not owned)
+    std::unique_ptr<gprim> reshape_;     // the grabbed graphic's copy that follows the pointer
+    schitem* reshapeItem_ = nullptr;     // the item whose graphic is reshaped (not owned)
     std::optional<zpoint> handleHit_;
     bool cursorChanged_ = false;
 };

@@ -51,6 +51,9 @@ inline constexpr int placePart = 4610;
 inline constexpr int placeText = 4611;
 inline constexpr int getNewPart = 4614;
 inline constexpr int drawBlock = 4616;
+inline constexpr int drawWire = 4612;
+inline constexpr int drawBus = 4613;
+inline constexpr int rewire = 4615;
 inline constexpr int markVoltage = 32861;
 inline constexpr int markDifferential = 32862;
 inline constexpr int markCurrent = 32863;
@@ -159,6 +162,14 @@ public:
 
     // The paste buffer, shared by every window of the program.
     static schSelection& pasteBuffer();
+
+    // ---- wires and buses (wire_commands.cpp) ----
+    // The next clicks draw a wire (or bus); repeated with autoRpt on, the segments of the wire
+    // or bus drawn last go down again at once (autoRptX, autoRptY) further on, selected, as one
+    // edit: 0.
+    int drawWire(schAct& act, bool repeat, bool bus);
+    // The next click picks the segment to rewire: 0.
+    int rewire(schAct& act);
 
     // ---- placing (placing.cpp) ----
     // The part named in the state floats at the pointer (mode 8), or with repeat and autoRpt

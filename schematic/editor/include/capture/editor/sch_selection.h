@@ -17,6 +17,10 @@ class page;
 class pinInst;
 class schitem;
 
+// The live item of the id on the page: what `pageStore::findItemById` finds, else a live segment
+// of a wire or bus.
+schitem* findLiveItem(page& pg, uint32_t id);
+
 // An attribute (of an item or of one of its pins) picked on its own. The owner is re-found by
 // its id after undo and redo.
 struct selEntry {

@@ -4,6 +4,7 @@
 // the editor reaches the user (status prompt, cursor, file chooser) without a toolkit.
 
 #include "capture/editor/sch_selection.h"
+#include "capture/editor/wire_gesture.h"
 #include "graphics/geometry.h"
 
 #include <string>
@@ -22,8 +23,11 @@ class schView;
 namespace actmode {
 inline constexpr int idle = 1;
 inline constexpr int wireStart = 2;
+inline constexpr int wireDraw = 3;
 inline constexpr int rewireStart = 4;
+inline constexpr int rewireDraw = 5;
 inline constexpr int busStart = 6;
+inline constexpr int busDraw = 7;
 inline constexpr int placeItems = 8;
 inline constexpr int placeMarkers = 9;
 inline constexpr int placePasted = 10;
@@ -128,6 +132,8 @@ public:
     schitem* currentItem = nullptr;
     // The next automatic label (autolabel mode), advanced after each use.
     std::string autoLabel;
+    // The wire, bus or rewire being drawn, and the copies a repeated Wire puts down.
+    wireGesture wire;
 
     bool shiftDown() const { return (keyFlags & keyflag::shift) != 0; }
     // A selection belongs to the page it was made on: when the window shows another page, it is

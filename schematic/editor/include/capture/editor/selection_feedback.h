@@ -18,4 +18,9 @@ inline constexpr uint32_t kDragColor = 0xff00ff;
 
 void drawSelectionFeedback(drawenv& env, const schSelection& selection, int mode, const drag::rbGroup* group);
 
+struct wireGesture;
+// The rubber legs of a wire or bus being drawn, dotted; while rewiring also the route committed
+// so far and the stretch from the kept end to the pointer.
+void drawWireFeedback(drawenv& env, const wireGesture& gesture);
+
 } // namespace capture

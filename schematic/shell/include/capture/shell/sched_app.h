@@ -54,6 +54,11 @@ public:
     // Closes every document: false when one of them stays open.
     bool closeAllDocuments();
 
+    // The autosave tick, once a minute: every `AUTOSAVE` minutes (0: never) each open design
+    // writes its autosave copies when it changed since the last ones. A failed write is shown
+    // and tried again at the next tick. Answers the first error code, or 0.
+    int autosaveTick();
+
     const CVschedCmdLineInfo& commandLine() const { return cmdLine_; }
     const std::vector<std::unique_ptr<CVschedDoc>>& documents() const { return documents_; }
     CVschedDoc* findDocument(const std::string& path) const;
@@ -67,6 +72,7 @@ private:
     std::vector<std::unique_ptr<CVschedDoc>> documents_;
     bool coreUp_ = false;
     int startupBackAnnotation_ = 0;
+    int64_t minutesSinceAutosave_ = 0;
 };
 
 } // namespace capture

@@ -6,6 +6,7 @@
 
 #include "capture/shell/msg_log.h"
 
+#include <filesystem>
 #include <memory>
 #include <string>
 #include <vector>
@@ -50,7 +51,17 @@ public:
     // 1, 2, ... when there are several.
     static std::vector<int> frameNumbers(const std::vector<int>& pages, int pageCount);
 
+    // Writes the design's autosave copies beside its file (".scv", ".xrv") when it changed since
+    // the last ones: 0 (also when nothing was due), or the write's error code. The copies go
+    // with the design when it is closed; a session killed leaves them, and the next open of
+    // the file offers them (autosave_recovery.h).
+    int autosave();
+
 private:
+    // The autosave copies of a killed session offered before the file is read: true when the
+    // open is abandoned (Cancel, or a copy that could not be put in place).
+    bool recoverAutosaved(const std::filesystem::path& file);
+
     std::unique_ptr<schematic> design_;
     std::unique_ptr<shell::messageLog> log_;
     std::string path_;

@@ -146,6 +146,7 @@ private:
     platform::Registry* placementProfile_ = nullptr;
     frameRect normalRect_;
     bool exiting_ = false;
+    wxTimer autosaveTimer_; // the application's one-minute autosave tick
 };
 
 } // namespace capture

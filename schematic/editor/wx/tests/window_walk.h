@@ -1,0 +1,75 @@
+#pragma once
+// What the window walks under Xvfb share: letting the toolkit's events run, a picture of a
+// window's client area, and the part chooser answered once it is up.
+#include "capture/editor/wx/editor_binding.h"
+#include "capture/editor/wx/part_chooser.h"
+#include "capture/shell/main_frame.h"
+
+#include <tsn_test/support.h>
+
+#include <wx/app.h>
+#include <wx/combobox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/image.h>
+#include <wx/utils.h>
+
+#include <filesystem>
+#include <string>
+
+namespace capture {
+
+inline void settle(int rounds = 20) {
+    for (int i = 0; i < rounds; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxTheApp->Yield(true);
+        wxMilliSleep(10);
+    }
+}
+
+// The window's client area as its own device context shows it.
+inline void clientShot(wxWindow& window, const std::filesystem::path& file) {
+    const wxSize size = window.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&window);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    bitmap.ConvertToImage().SaveFile(file.string(), wxBITMAP_TYPE_PNG);
+}
+
+// Answers the part chooser once it is up: the name typed into its box, then OK.
+inline void answerPartChooser(const std::string& name, int triesLeft = 200) {
+    wxTheApp->CallAfter([name, triesLeft] {
+        for (wxWindow* top : wxTopLevelWindows)
+            if (auto* chooser = dynamic_cast<partChooserDialog*>(top); chooser && chooser->IsModal()) {
+                chooser->nameBox().SetValue(wxString::FromUTF8(name));
+                chooser->EndModal(wxID_OK);
+                return;
+            }
+        if (triesLeft > 0)
+            answerPartChooser(name, triesLeft - 1);
+    });
+}
+
+// A copy of the example (design and libraries) in the folder, opened in a new main frame with
+// the editor, the configuration file the test's own (its backups go into the folder); the
+// frame's active child, or null.
+inline CChildFrame* openPreampWindow(CVschedApp& app, const std::filesystem::path& dir, CMainFrame*& frame) {
+    for (const char* f : {"preamp.sch", "preamp.slb", "preamp.plb"})
+        std::filesystem::copy_file(tsn::test::projectDir() / "examples/preamp" / f, dir / f);
+    frame = new CMainFrame(app);
+    installEditor(*frame);
+    app.setHost(frame);
+    frame->SetSize(0, 0, 1000, 760);
+    frame->Show();
+    const std::filesystem::path ini = dir / "capture.ini";
+    tsn::test::writeFile(ini, "[ZUDUZI]\nBACKUP=" + (dir / "backups").string() + "\n");
+    if (!app.InitInstance({"-i", ini.string(), (dir / "preamp.sch").string()}))
+        return nullptr;
+    settle(30);
+    return frame->activeChild();
+}
+
+} // namespace capture
