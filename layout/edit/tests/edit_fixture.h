@@ -134,6 +134,8 @@ protected:
 
     // A view of 1000 x 1000 pixels over the design's visible window.
     pcb::ImageView& makeView() {
+        // Views restore the one before them when they close: the old one goes first.
+        view.reset();
         view = std::make_unique<pcb::ImageView>(1000, 1000, host->window());
         view->open();
         const DbRec h = designHeader();

@@ -105,7 +105,8 @@ TEST_F(SmallToolsTest, TheDrillChartPageStoresNotSetForAnEmptyFieldAndRefusesZer
         pcb::DrillChartPage page{c.height, c.width};
         EXPECT_EQ(pcb::drillChartPageApply(page, 1), c.result) << c.height << "|" << c.width;
         EXPECT_EQ(page.focus, c.focus) << c.height << "|" << c.width;
-        EXPECT_EQ(designHeader().drillTextHeight, c.storedHeight) << c.height << "|" << c.width;
+        const int32_t stored = designHeader().drillTextHeight; // a packed field: compare a copy
+        EXPECT_EQ(stored, c.storedHeight) << c.height << "|" << c.width;
     }
     pcb::DrillChartPage page;
     EXPECT_EQ(pcb::drillChartPageApply(page, 2), 1);
