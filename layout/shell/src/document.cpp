@@ -10,6 +10,8 @@
 #include "pcb/reports/report_writers.h"
 #include "pcb/selection.h"
 
+#include "stackup/stackup_exports.h"
+
 #include "boarddb/args.h"
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
@@ -400,6 +402,10 @@ int CPCBEditorDoc::runCommand(int id) {
         backAnnotate();
         return 1;
     case ui::LayerStackup:
+        // The stack-up editor edits the active design in place, in an edit level of its own.
+        if (designOpen())
+            launchLayerStackEditor(nullptr, 1, nullptr);
+        return 1;
     case ui::AnalyzeDesign:
     case ui::PriceAndOrder:
         box("The command \"" + uiCommandText(id) + "\" is not available in this version.");
@@ -424,8 +430,8 @@ std::optional<CommandState> CPCBEditorDoc::commandState(int id) const {
     case ui::SaveAs:
     case ui::ExportIpc2581:
     case ui::BackAnnotate:
-        return CommandState{designOpen(), false};
     case ui::LayerStackup:
+        return CommandState{designOpen(), false};
     case ui::AnalyzeDesign:
     case ui::PriceAndOrder:
         return CommandState{false, false};

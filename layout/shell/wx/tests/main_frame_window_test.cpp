@@ -317,6 +317,41 @@ TEST(NimbPCBMainFrame, AnAutorouteRunsOnIdleTimeWithTheFrameAnsweringAndEscapeSt
     EXPECT_TRUE(f.window().IsShown());
 }
 
+// Layer Stackup on the ribbon opens the stack-up editor, modally, on the open design; Cancel
+// leaves the design as it was. (The editor's own edits are walked in libs/stackup.)
+TEST(NimbPCBMainFrame, LayerStackupOpensTheStackupEditorOnTheOpenDesign) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    const std::string board = boardCopy(f.dir, "stackup.qel");
+    ASSERT_TRUE(f.start({board}));
+    settleWindows();
+    const int32_t edits = AltGetMax();
+    std::string title;
+    wxTimer timer;
+    timer.Bind(wxEVT_TIMER, [&](wxTimerEvent&) {
+        for (wxWindow* top : wxTopLevelWindows) {
+            auto* dialog = dynamic_cast<wxDialog*>(top);
+            if (!dialog || !dialog->IsModal())
+                continue;
+            timer.Stop();
+            title = dialog->GetTitle().utf8_string();
+            f.artefact(*dialog, "nimbpcb_layer_stackup.png");
+            if (wxWindow* cancel = dialog->FindWindow(wxID_CANCEL))
+                clickAt(*cancel, wxPoint(cancel->GetClientSize().x / 2, cancel->GetClientSize().y / 2));
+            if (dialog->IsModal()) // a click that missed must not leave the test waiting
+                dialog->EndModal(wxID_CANCEL);
+            return;
+        }
+    });
+    timer.Start(200);
+    ASSERT_TRUE(f.window().runMenuCommand(32855)) << "Layer Stackup";
+    timer.Stop();
+    settleWindows();
+    EXPECT_FALSE(title.empty()) << "the stack-up editor opened";
+    EXPECT_EQ(AltGetMax(), edits) << "Cancel changed nothing";
+    EXPECT_TRUE(f.boxes.empty()) << f.boxes.back();
+}
+
 TEST(NimbPCBMainFrame, AClickOutOfAPaneEndsThePendingEditAndTheWheelOverTheDesignScrollsIt) {
     ProgramFixture f;
     ASSERT_TRUE(f.session.ok()) << "no display";
