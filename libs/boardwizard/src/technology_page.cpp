@@ -127,12 +127,12 @@ void CPCBTechnologyWzdPage::OnDetails() {
 
 void CPCBTechnologyWzdPage::OnViewStandardSpecs() {
     CTechSpecsDlg dialog = standardSpecs(wizard->data());
-    wizard->host().runSpecifications(dialog);
+    wizard->host().runTechnologySheet(dialog);
 }
 
 void CPCBTechnologyWzdPage::OnViewFullFeatureSpecs() {
     CTechSpecsDlg dialog = fullFeatureSpecs(wizard->data());
-    wizard->host().runSpecifications(dialog);
+    wizard->host().runTechnologySheet(dialog);
 }
 
 void CPCBTechnologyWzdPage::refreshComparison() {

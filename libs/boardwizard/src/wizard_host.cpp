@@ -48,8 +48,8 @@ void ScriptedWizardHost::themedMessage(const std::string& title, const std::stri
     messages.push_back(title + "\n" + message);
 }
 
-void ScriptedWizardHost::runSpecifications(CTechSpecsDlg& dialog) {
-    specifications.push_back(dialog.title);
+void ScriptedWizardHost::runTechnologySheet(CTechSpecsDlg& dialog) {
+    technologySheets.push_back(dialog.title);
 }
 
 void ScriptedWizardHost::runStackupEditor() {

@@ -151,7 +151,7 @@ TEST_F(Wizard, TheTechnologyPage) {
     page.OnViewStandardSpecs();
     page.OnViewFullFeatureSpecs();
     page.OnDetails();
-    EXPECT_EQ(host.specifications, (std::vector<std::string>{"Standard PCB Technology Specification",
+    EXPECT_EQ(host.technologySheets, (std::vector<std::string>{"Standard PCB Technology Specification",
                                                              "Full Feature Specifications"}));
     EXPECT_EQ(host.messages.size(), 1u);
     const CTechSpecsDlg ff = fullFeatureSpecs(*data);

@@ -1,7 +1,7 @@
 #pragma once
 // The wizard's drawings and side dialogs: the form-factor preview (the board outline and its
 // tooling holes to scale), the board preview (the technology's stackup through LayerStackEditor),
-// the two technology specification dialogs and the fitting of the themed message box.
+// the two technology data sheets and the fitting of the themed message box.
 
 #include <cairo.h>
 #include <functional>
@@ -54,7 +54,7 @@ private:
     stackup::CLayerStackEditor* stackup_ = nullptr;
 };
 
-// A specification dialog: its title, caption, columns and rows.
+// A technology data sheet: its title, caption, columns and rows.
 struct SpecRow {
     std::string property, value;
 };

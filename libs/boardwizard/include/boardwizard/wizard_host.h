@@ -1,6 +1,6 @@
 #pragma once
 // What the new-board wizard asks of the window system: running its dialog, the file choosers,
-// the themed message box, the specification dialogs, the stackup editor and redraws. Message
+// the themed message box, the technology data sheets, the stackup editor and redraws. Message
 // boxes go through platform::messageBox. ScriptedWizardHost answers without a window.
 
 #include <deque>
@@ -24,7 +24,7 @@ public:
     virtual std::string chooseSaveFile(const std::string& filter, const std::string& initial) = 0;
     // The wizard's own message box: a title above a message, and Close.
     virtual void themedMessage(const std::string& title, const std::string& message) = 0;
-    virtual void runSpecifications(CTechSpecsDlg& dialog) = 0;
+    virtual void runTechnologySheet(CTechSpecsDlg& dialog) = 0;
     // The stackup editor on the active design (LayerStackEditor's dialog).
     virtual void runStackupEditor();
     // The pages' contents changed: the windows show them again.
@@ -36,7 +36,7 @@ public:
     std::deque<std::function<bool(CBoardWizardDlg&)>> wizardScripts;
     std::deque<std::string> openFiles, saveFiles;
     std::vector<std::string> messages;       // themed messages: title, a line feed, message
-    std::vector<std::string> specifications; // titles of the specification dialogs shown
+    std::vector<std::string> technologySheets; // titles of the technology sheets shown
     std::function<void()> stackupEditor;     // what the stackup editor does (nothing by default)
     int stackupRuns = 0;
 
@@ -44,7 +44,7 @@ public:
     std::string chooseOpenFile(const std::string& filter, const std::string& initial) override;
     std::string chooseSaveFile(const std::string& filter, const std::string& initial) override;
     void themedMessage(const std::string& title, const std::string& message) override;
-    void runSpecifications(CTechSpecsDlg& dialog) override;
+    void runTechnologySheet(CTechSpecsDlg& dialog) override;
     void runStackupEditor() override;
 };
 

@@ -1,5 +1,5 @@
 // The window host of the wizard: the dialog, the file choosers, the themed message box and the
-// specification dialogs.
+// technology data sheets.
 #include "boardwizard/wx/wizard_windows.h"
 
 #include "boardwizard/previews.h"
@@ -75,34 +75,34 @@ void WxWizardHost::themedMessage(const std::string& title, const std::string& me
     showModal(box);
 }
 
-void WxWizardHost::runSpecifications(CTechSpecsDlg& spec) {
+void WxWizardHost::runTechnologySheet(CTechSpecsDlg& sheet) {
     wxDialog box(window_ ? static_cast<wxWindow*>(window_) : parent_, wxID_ANY,
-                 wxString::FromUTF8(spec.caption));
+                 wxString::FromUTF8(sheet.caption));
     box.SetBackgroundColour(*wxWHITE);
     auto* column = new wxBoxSizer(wxVERTICAL);
-    auto* heading = new wxStaticText(&box, wxID_ANY, wxString::FromUTF8(spec.title));
+    auto* heading = new wxStaticText(&box, wxID_ANY, wxString::FromUTF8(sheet.title));
     heading->SetFont(wxFont(wxFontInfo(15).Bold().Italic()));
     heading->SetForegroundColour(wxColour(0, 139, 215));
     column->Add(heading, 0, wxALL, 12);
-    if (spec.fullFeature) {
+    if (sheet.fullFeature) {
         auto* row = new wxBoxSizer(wxHORIZONTAL);
         row->Add(new wxStaticText(&box, wxID_ANY, "Manufacturer:"), 0, wxALIGN_CENTER_VERTICAL | wxRIGHT, 6);
-        row->Add(new wxTextCtrl(&box, 1070, wxString::FromUTF8(spec.manufacturer), wxDefaultPosition,
+        row->Add(new wxTextCtrl(&box, 1070, wxString::FromUTF8(sheet.manufacturer), wxDefaultPosition,
                                 wxSize(240, -1), wxTE_READONLY));
         column->Add(row, 0, wxLEFT | wxRIGHT, 12);
     }
     auto* grid = new wxGrid(&box, 1009);
-    grid->CreateGrid(int(spec.rows.size()), int(spec.columns.size()));
+    grid->CreateGrid(int(sheet.rows.size()), int(sheet.columns.size()));
     grid->HideRowLabels();
     grid->EnableEditing(false);
-    for (size_t c = 0; c < spec.columns.size(); ++c) {
-        grid->SetColLabelValue(int(c), wxString::FromUTF8(spec.columns[c].first));
-        grid->SetColSize(int(c), spec.columns[c].second);
+    for (size_t c = 0; c < sheet.columns.size(); ++c) {
+        grid->SetColLabelValue(int(c), wxString::FromUTF8(sheet.columns[c].first));
+        grid->SetColSize(int(c), sheet.columns[c].second);
     }
-    for (size_t r = 0; r < spec.rows.size(); ++r) {
-        grid->SetCellValue(int(r), 0, wxString::FromUTF8(spec.rows[r].property));
-        if (spec.columns.size() > 1)
-            grid->SetCellValue(int(r), 1, wxString::FromUTF8(spec.rows[r].value));
+    for (size_t r = 0; r < sheet.rows.size(); ++r) {
+        grid->SetCellValue(int(r), 0, wxString::FromUTF8(sheet.rows[r].property));
+        if (sheet.columns.size() > 1)
+            grid->SetCellValue(int(r), 1, wxString::FromUTF8(sheet.rows[r].value));
     }
     column->Add(grid, 1, wxEXPAND | wxALL, 12);
     column->Add(new wxButton(&box, wxID_CANCEL, "Close"), 0, wxALIGN_RIGHT | wxALL, 8);

@@ -1,5 +1,5 @@
 #pragma once
-// The new-board wizard on wxWidgets: the dialog with its three pages, the specification and
+// The new-board wizard on wxWidgets: the dialog with its three pages, the data sheet and
 // message boxes, and the host that shows them. The windows hand every change to the pages'
 // logic at once and show the logic afterwards (fromLogic); the rules are the logic's.
 
@@ -92,7 +92,7 @@ public:
     std::string chooseOpenFile(const std::string& filter, const std::string& initial) override;
     std::string chooseSaveFile(const std::string& filter, const std::string& initial) override;
     void themedMessage(const std::string& title, const std::string& message) override;
-    void runSpecifications(CTechSpecsDlg& dialog) override;
+    void runTechnologySheet(CTechSpecsDlg& dialog) override;
     void redraw() override;
 
 private:
