@@ -6,6 +6,7 @@
 #include "pcb/route/interactive/interactive_route.h"
 #include "pcb/route/interactive/route_accept.h"
 #include "pcb/route/interactive/route_pick.h"
+#include "pcb/route/interactive/route_select.h"
 #include "pcb/route/interactive/route_width.h"
 
 #include "route_tool_internal.h"
@@ -203,6 +204,20 @@ int RouteTool(int command) {
         return 1;
     case 34448:
         return netHighlight();
+    case 30268:
+        // Autoroute: the connections of the drag box when one is shown, else the one under the
+        // pointer.
+        if (preferences().CURVEROUTING)
+            return 1;
+        if (busy)
+            return 0;
+        if (validated()) {
+            if (routeSwitches().dragBoxShown || dragBoxShown())
+                return RouteSelectCommand(30268);
+            UrEndPick();
+            UrToolDispatch(30268, 0);
+        }
+        return 1;
     case 34504:
     case 34506:
         return busy ? 0 : lockCommand(c == 34504);
@@ -216,6 +231,9 @@ void installInteractiveRoute(bool on) {
         (void)t;
         return RouteTool(command);
     } : std::function<int(int, int)>();
+    // Route mode's autoroute commands (30270, 30272, 30276) route the selected connections.
+    routeModeHooks().autoroute =
+        on ? [](int command) { return RouteSelectCommand(command); } : std::function<int(int)>();
 }
 
 } // namespace pcb

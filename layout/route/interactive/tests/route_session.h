@@ -70,6 +70,8 @@ protected:
         RouteFixture::TearDown();
     }
     // Pads A (4,4) and B (12,10) joined by connection 0; pads C (8,7) and D (14,4) of another net.
+    // The router's services before route mode is entered.
+    virtual void installRouting() { pcb::installRouter(true); }
     std::vector<int32_t> startBoard() {
         PadBoardSpec spec;
         spec.pads = {{4 * g, 4 * g}, {12 * g, 10 * g}, {8 * g, 7 * g}, {14 * g, 4 * g}};
@@ -85,7 +87,7 @@ protected:
             prepare(conns);
         host = std::make_unique<pcb::EngineHost>();
         host->tickStep = 500;
-        pcb::installRouter(true);
+        installRouting();
         pcb::uigraph_enterRouteMode(pcb::ModeRoute);
         EXPECT_EQ(host->window().mode, pcb::ModeRoute) << pcb::routerMessage();
         pcb::Preferences& p = pcb::preferences();
