@@ -175,7 +175,13 @@ int RouteTool(int command) {
     case 30266:
         if (busy)
             return 0;
-        return notBuilt(c == 30296 ? "Adding a test point" : "Changing vias on a routed connection");
+        if (validated()) {
+            UrToolCancel();
+            if (g.connId || grabSomething(c) == 1)
+                c == 30296 ? AddTestPoint() : UrViaSelect();
+            UrEndPick();
+        }
+        return 1;
     case 30258:
         if (busy)
             return 0;

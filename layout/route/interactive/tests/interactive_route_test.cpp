@@ -460,18 +460,7 @@ TEST_F(InteractiveRoute, TheNetsOtherConnectionsAreHighlightedWhileRouting) {
 TEST_F(InteractiveRoute, AddViaPutsAViaWhereTheLayerChanges) {
     const auto conns = startBoard();
     auto put = [&](std::vector<std::array<int, 3>> corners) {
-        pcb::ConnBuffer c;
-        ConnGet(conns[0], c.data());
-        setField(c.data(), ConnRec::cornerCount, int16_t(corners.size()));
-        for (size_t i = 0; i < corners.size(); ++i) {
-            uint8_t* e = element(c.data(), ConnRec::corners, int(i));
-            std::memset(e, 0, ConnCorner::size);
-            setField(e, ConnCorner::x, corners[i][0] * g);
-            setField(e, ConnCorner::y, corners[i][1] * g);
-            setField(e, ConnCorner::layer, uint8_t(corners[i][2]));
-            setField(e, ConnCorner::width, corners[i][2] ? kWidth : 0);
-        }
-        ConnPut(conns[0], c.data());
+        putCorners(conns[0], corners);
         pcb::UrObjInvalidate();
         pcb::UrObjValidate(0);
     };

@@ -18,6 +18,8 @@
 #include "boarddb/connections.h"
 #include "boarddb/record_field.h"
 
+#include <array>
+#include <cstring>
 #include <functional>
 #include <memory>
 #include <string>
@@ -32,6 +34,24 @@ struct Corner {
     int layer, via;
     int32_t width;
 };
+
+// Puts the corners (x, y in grid steps, the layer of the segment that starts there; the last
+// corner's is 0) into the connection.
+inline void putCorners(int32_t conn, const std::vector<std::array<int, 3>>& corners) {
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(conn, r.data());
+    setField(r.data(), ConnRec::cornerCount, int16_t(corners.size()));
+    for (size_t i = 0; i < corners.size(); ++i) {
+        uint8_t* e = element(r.data(), ConnRec::corners, int(i));
+        std::memset(e, 0, ConnCorner::size);
+        const bool last = i + 1 == corners.size();
+        setField(e, ConnCorner::x, corners[i][0] * kGrid);
+        setField(e, ConnCorner::y, corners[i][1] * kGrid);
+        setField(e, ConnCorner::layer, uint8_t(last ? 0 : corners[i][2]));
+        setField(e, ConnCorner::width, last || !corners[i][2] ? 0 : kWidth);
+    }
+    ConnPut(conn, r.data());
+}
 
 // Every connection into the first one's net.
 inline void oneNet(const std::vector<int32_t>& conns) {
