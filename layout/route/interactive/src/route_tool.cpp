@@ -4,6 +4,7 @@
 #include "pcb/route/interactive/route_via.h"
 
 #include "pcb/route/interactive/interactive_route.h"
+#include "pcb/route/interactive/net_length.h"
 #include "pcb/route/interactive/route_accept.h"
 #include "pcb/route/interactive/route_pick.h"
 #include "pcb/route/interactive/route_select.h"
@@ -210,6 +211,16 @@ int RouteTool(int command) {
         return 1;
     case 34448:
         return netHighlight();
+    case 30656:
+        // Tune lengths: the nets short of their minimum or match group get bumps (switch u).
+        if (busy)
+            return 0;
+        UrToolCancel();
+        if (NetLengthTune() == 1)
+            UrObjValidate(0);
+        else
+            UBeep();
+        return 1;
     case 30268:
         // Autoroute: the connections of the drag box when one is shown, else the one under the
         // pointer.
