@@ -300,7 +300,7 @@ void RouteStartFromCorner() {
     MzGoal& g = mzGoal();
     // A route that another command ended without its own end (a tool change takes the call-back
     // away): its steps become its one undo level before this route starts.
-    if (NetSnapshotHeld()) {
+    if (NetSnapshotHeld() && !route.snapshotTaken) {
         const int16_t held = g.connId, first = g.crn1Index, last = g.crn2Index;
         const uint16_t obj = g.objIndex;
         NetSnapshotRestore(0, 0);

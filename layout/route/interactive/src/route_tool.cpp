@@ -154,6 +154,20 @@ int RouteTool(int command) {
     case cmd::Cancel:
         UrEndPick();
         return 1;
+    case 30015:
+        // Alt + click: re-route the picked connection from the pointer on; while a route runs, a
+        // click of that route.
+        if (busy)
+            return 0;
+        if (!validated())
+            return 1;
+        if (interactiveRouteActive())
+            return InteractiveRouteCallback(cmd::Pick);
+        UrEndPick();
+        if (grabSomething(30015) == 1 && RerouteFromCorner(g.connId, g.crn1Index) == 1)
+            return 1;
+        UrEndPick();
+        return RouteTool(cmd::Pick);
     case cmd::Finish:
         if (toolNow() == tool::Track || toolNow() == tool::Route4)
             return 1;
