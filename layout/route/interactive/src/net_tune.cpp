@@ -205,8 +205,10 @@ int NetLengthTune() {
             return;
         if (TuneNet(net, target, 0) && NetLength(net, 0) > target - shortTolerance())
             return;
-        while (NetLength(net, 0) <= target - shortTolerance() && TuneNet(net, target, 1)) {
-        }
+        // Fine passes while they still add length (a bounded number: each adds at least a bump).
+        for (int pass = 0; pass < 32 && NetLength(net, 0) <= target - shortTolerance(); ++pass)
+            if (!TuneNet(net, target, 1))
+                break;
     };
     for (int net = 1; net <= nets; ++net)
         if (const NetLengthRules r = netLengthRules(net); r.minimum > 0)
