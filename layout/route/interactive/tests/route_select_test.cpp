@@ -146,7 +146,17 @@ TEST_F(RouteSelect, AComponentPickRoutesItsConnectionsAndASecondPickDoesNothing)
     // Beside every part: the message, nothing routed.
     clickAt(20 * g, 20 * g);
     EXPECT_NE(host->lastMessage().find("no part"), std::string::npos) << host->lastMessage();
+    // The part at P5 is disabled: the pick enables it first.
+    std::vector<uint8_t> r(ConnRec::bufferSize);
+    ConnGet(conns[2], r.data());
+    const int16_t comp = getField(r.data(), ConnRec::toComp);
+    uint8_t part[CompRec::size];
+    CompGet(comp, part);
+    setField(part, CompRec::state, uint16_t(getField(part, CompRec::state) | CompStateDisabled));
+    CompPut(comp, part);
     clickAt(12 * g, 12 * g);
+    CompGet(comp, part);
+    EXPECT_FALSE(getField(part, CompRec::state) & CompStateDisabled);
     EXPECT_EQ(routedAll(conns), (std::vector<bool>{false, false, true})) << host->lastMessage();
     EXPECT_EQ(pcb::compPickAction(), 2);
 
@@ -165,6 +175,11 @@ TEST_F(RouteSelect, AComponentPickRoutesItsConnectionsAndASecondPickDoesNothing)
     EXPECT_EQ(cornersOf(conns[0]).size(), 2u);
     EXPECT_TRUE(routed(conns[1]));
     EXPECT_TRUE(routed(conns[2]));
+    // A second pick while the call-back stays (the action is spent) neither routes nor unroutes.
+    ASSERT_EQ(pcb::engine().toolCallback, &pcb::CompPickCallback);
+    clickAt(12 * g, 12 * g);
+    EXPECT_TRUE(routed(conns[2]));
+    EXPECT_EQ(routedAll(conns), (std::vector<bool>{false, true, true}));
     host->command(pcb::cmd::Undo);
     EXPECT_TRUE(routed(conns[0])) << "the unroute is one undo level";
 }
