@@ -100,6 +100,35 @@ std::string checkRequestText(const std::string& text) {
     return {};
 }
 
+std::vector<std::string> splitQuoted(const std::string& text, bool keepEmptyQuoted) {
+    std::vector<std::string> tokens;
+    std::string current;
+    bool quoted = false, any = false;
+    const auto close = [&]() {
+        if (any && (keepEmptyQuoted || !current.empty()))
+            tokens.push_back(current);
+        current.clear();
+        any = false;
+    };
+    for (char c : text) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == ' ' || c == '\t' || c == '\n' || c == '\r')) {
+            close();
+        } else {
+            current += c;
+            any = true;
+        }
+    }
+    close();
+    return tokens;
+}
+
+std::vector<std::string> requestTokens(const std::string& text) {
+    return splitQuoted(text, false);
+}
+
 bool validName(const std::string& name) {
     if (name.empty() || name.size() > 40 || name == "." || name == "..")
         return false;

@@ -44,26 +44,7 @@ const companionProgram* programOfBit(int bit, const std::string& simulatorSettin
 }
 
 std::vector<std::string> splitCommandLine(const std::string& commandLine) {
-    std::vector<std::string> args;
-    std::string current;
-    bool inQuotes = false, have = false;
-    for (char c : commandLine) {
-        if (c == '"') {
-            inQuotes = !inQuotes;
-            have = true;
-        } else if (!inQuotes && (c == ' ' || c == '\t' || c == '\n' || c == '\r')) {
-            if (have)
-                args.push_back(current);
-            current.clear();
-            have = false;
-        } else {
-            current += c;
-            have = true;
-        }
-    }
-    if (have)
-        args.push_back(current);
-    return args;
+    return splitQuoted(commandLine, true);
 }
 
 std::vector<std::string> startArguments(const std::string& commandLine, const startSettings& settings) {

@@ -34,6 +34,13 @@ constexpr int kBusy = 2644;           // too many requests waiting
 // other than tab, carriage return and line feed).
 std::string checkRequestText(const std::string& text);
 
+// The tokens of a request: blanks, tabs and line ends separate, double quotes group a token
+// (and are dropped), empty tokens are skipped. The dispatcher's reading, for programs that do
+// not link it.
+std::vector<std::string> requestTokens(const std::string& text);
+// The same split, keeping a quoted empty token ("") when `keepEmptyQuoted`.
+std::vector<std::string> splitQuoted(const std::string& text, bool keepEmptyQuoted);
+
 // The folder of the link's sockets, created 0700 and checked: owned by this user, not a link,
 // no access for others. Empty with `error` set when it cannot be used.
 std::filesystem::path linkDirectory(std::string& error);
