@@ -93,3 +93,28 @@ TEST_F(crossProbePrograms, TheBoardsSelectionIsSelectedInTheSchematic) {
     EXPECT_EQ(capture.finish(), 0) << capture.output();
     EXPECT_TRUE(fs::exists(sch)) << "nothing was removed";
 }
+
+TEST_F(crossProbePrograms, ABackAnnotationRequestChangesTheSchematicWhichIsSavedWhole) {
+    programSession capture({NIMBCAPTURE, "--companion", sch});
+    ASSERT_EQ(capture.waitForLine("listening"), "listening as Brevane") << capture.output();
+    const std::string swap = (dir_ / "design" / "top.SWP").string();
+    tsn::test::writeFile(
+        swap, ".Section1 Flags\nView=Unknown\n.End\n\n.Section2 GateAndPinSwap\nChangeRef\tR5\tR50\n");
+    const linkReply applied = sendRequest("Brevane", "BackAnnotate \"" + sch + "\" TORVY \"" + swap + "\"",
+                                          std::chrono::seconds(20));
+    EXPECT_TRUE(applied.delivered) << applied.text;
+    EXPECT_EQ(applied.code, 0) << capture.output();
+    EXPECT_EQ(applied.text, "BackAnnotate \"" + sch + "\" 0");
+    const linkReply selected = sendRequest("Brevane", "Select x R50 OK", std::chrono::seconds(10));
+    EXPECT_EQ(selected.code, 0) << "the renamed part is found under its new name";
+    // A schematic that is not open is left alone.
+    const std::string other = (dir_ / "design" / "amp.sch").string();
+    EXPECT_EQ(sendRequest("Brevane", "BackAnnotate \"" + other + "\" TORVY \"" + swap + "\"").code, 2636);
+    EXPECT_EQ(capture.finish(), 0) << capture.output();
+    EXPECT_NE(tsn::test::readFile(sch).find("R50"), std::string::npos) << "the change reached the file";
+
+    const tsn::test::ToolResult check = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "schematic/document/tests/check_schematic_file.py").string(), sch});
+    EXPECT_EQ(check.exitCode, 0) << check.output;
+}

@@ -74,9 +74,20 @@ int runCompanionOptions(CVschedApp& app, const headlessCompanionOptions& options
         if (::poll(&in, 1, 0) > 0) {
             char buffer[256];
             if (::read(STDIN_FILENO, buffer, sizeof buffer) <= 0)
-                return status;
+                break;
         }
     }
+    // What the requests changed (a back annotation) has nobody to save it afterwards: it is
+    // saved here, as the headless run saves what its -e applied.
+    for (const auto& doc : app.documents())
+        if (doc->isModified() && !doc->pathName().empty()) {
+            const int saved = doc->save();
+            say(doc->pathName() +
+                (saved == 0 ? ": saved" : ": not saved (error " + std::to_string(saved) + ")"));
+            if (saved != 0)
+                status = 3;
+        }
+    return status;
 }
 
 } // namespace capture

@@ -91,6 +91,16 @@ int schedCompanion::findByAttribute(const std::string& path, const std::string& 
     return 0;
 }
 
+int schedCompanion::backAnnotateFromFile(const std::string& path, const std::string& format,
+                                         const std::string& changeFile) {
+    if (format.empty())
+        return 1;
+    CVschedDoc* doc = app_.findDocument(path);
+    if (!doc)
+        return 2636;
+    return app_.backAnnotate(*doc, changeFile, format.c_str());
+}
+
 int schedCompanion::clearSelectionsIn(const std::string& path) {
     const size_t before = selection_.size();
     std::erase_if(selection_, [&](const std::string& s) { return s.rfind(path + ": ", 0) == 0; });

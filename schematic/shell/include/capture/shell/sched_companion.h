@@ -35,6 +35,11 @@ public:
     int findByAttribute(const std::string& path, const std::string& condition, const std::string&,
                         const std::string&, const std::string&) override;
     int clearSelectionsIn(const std::string& path) override;
+    // The "BackAnnotate" request: the change file applied to the open schematic through the
+    // format's translator, as the Back Annotate command does (saved first when it holds
+    // changes); 2636 when the schematic is not open.
+    int backAnnotateFromFile(const std::string& path, const std::string& format,
+                             const std::string& changeFile) override;
     int selectByNames(const std::string& design, const std::vector<std::string>& names, int& found) override;
     void showError(int code, const std::string& extra) override;
 
