@@ -92,6 +92,13 @@ int CompanionReceiver::pump(bool busy, std::chrono::milliseconds wait) {
     return server_ ? server_->pump(handleCompanionRequest, busy, wait) : 0;
 }
 
+std::string selectionLine() {
+    std::string names;
+    for (const CrossProbeItem& item : crossProbeSelection())
+        names += (names.empty() ? "" : " ") + item.name;
+    return "selected: " + names;
+}
+
 void serveCrossProbesUntilInputEnds() {
     CompanionReceiver receiver;
     std::string error;
@@ -104,10 +111,7 @@ void serveCrossProbesUntilInputEnds() {
     std::fflush(stdout);
     for (;;) {
         if (receiver.pump(false, std::chrono::milliseconds(100)) > 0) {
-            std::string names;
-            for (const CrossProbeItem& item : crossProbeSelection())
-                names += (names.empty() ? "" : " ") + item.name;
-            std::printf("selected: %s\n", names.c_str());
+            std::printf("%s\n", selectionLine().c_str());
             std::fflush(stdout);
         }
         pollfd in{STDIN_FILENO, POLLIN, 0};

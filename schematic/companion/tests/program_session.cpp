@@ -1,5 +1,6 @@
 #include "program_session.h"
 
+#include <csignal>
 #include <poll.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -56,6 +57,12 @@ std::string programSession::waitForLine(const std::string& prefix, std::chrono::
             return {};
         buffer_.append(chunk, static_cast<size_t>(n));
     }
+}
+
+int programSession::terminate() {
+    if (pid_ > 0)
+        ::kill(pid_, SIGTERM);
+    return finish();
 }
 
 int programSession::finish() {

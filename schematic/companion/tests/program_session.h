@@ -18,6 +18,8 @@ public:
                             std::chrono::milliseconds wait = std::chrono::seconds(20));
     // Closes the program's input and waits for its end: the exit code.
     int finish();
+    // Ends a program that does not read its input (a window): SIGTERM, then the wait.
+    int terminate();
     const std::string& output() const { return output_; }
 
 private:

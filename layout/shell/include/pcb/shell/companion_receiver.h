@@ -41,6 +41,9 @@ private:
     std::unique_ptr<capture::companion::companionServer> server_;
 };
 
+// "selected: <names>" for the latest Select handled (names joined by blanks).
+std::string selectionLine();
+
 // The headless run's service (NimbPCB -b --companion): registers, prints "listening as
 // Wendaro" (or why not) and, for every Select handled, "selected: <names>" on standard output,
 // until standard input closes.
