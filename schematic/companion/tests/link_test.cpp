@@ -1,3 +1,4 @@
+#include "capture/companion/ipc.h"
 #include "capture/companion/link.h"
 #include "link_fixture.h"
 #include "platform/process.h"
@@ -231,4 +232,21 @@ TEST_F(linkTest, AProgramOfAnotherUserIsRefused) {
     // And the folder itself: a folder others may enter is not used.
     EXPECT_TRUE(linkDirectory(error).empty());
     EXPECT_NE(error.find("other users"), std::string::npos) << error;
+}
+
+TEST_F(linkTest, TheLinkBaseOwnsItsNameUntilItIsDestroyed) {
+    {
+        capture::companion::ipc own("Brevane", "-i /home/u/NimbCapture.ini", nullptr, false);
+        EXPECT_TRUE(own.linkOpen()) << own.linkError();
+        EXPECT_EQ(own.textLength(), capture::companion::ipc::kTextCapacity);
+        EXPECT_EQ(own.text(), "");
+        capture::companion::ipc second("Brevane", "", "given", true);
+        EXPECT_FALSE(second.linkOpen()) << "a second program of the user does not take the name";
+        EXPECT_EQ(second.text(), "given");
+        EXPECT_EQ(second.textLength(), 5u);
+        EXPECT_TRUE(std::filesystem::exists(socketPathFor("Brevane")));
+    }
+    EXPECT_FALSE(std::filesystem::exists(socketPathFor("Brevane"))) << "nothing is left behind";
+    capture::companion::ipc again("Brevane", "", nullptr, false);
+    EXPECT_TRUE(again.linkOpen()) << again.linkError();
 }

@@ -10,6 +10,7 @@
 #include "capture/companion/link.h"
 
 #include <chrono>
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>

@@ -7,6 +7,7 @@
 
 #include "capture/dialogs/dialog.h"
 
+#include <functional>
 #include <string>
 #include <vector>
 
