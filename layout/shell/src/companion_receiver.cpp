@@ -12,7 +12,7 @@
 
 namespace pcb {
 
-namespace cc = capture::companion;
+namespace cc = companion;
 using boarddb::DbKind;
 
 namespace {

@@ -2,7 +2,7 @@
 // is told: "echo" answers 0 and the request, "die" reads a request and ends without an answer,
 // "hang" reads a request and never answers, "exit" registers and ends at once. Ends after one
 // request (or after 10 s), so that a failed test leaves nothing running.
-#include "capture/companion/link.h"
+#include "companion/link.h"
 
 #include <chrono>
 #include <cstdio>
@@ -10,7 +10,7 @@
 #include <string>
 #include <thread>
 
-using namespace capture::companion;
+using namespace companion;
 
 int main(int argc, char** argv) {
     if (argc < 3)

@@ -1,7 +1,7 @@
 // Cross-probing with both programs' windows open under Xvfb: NimbPCB shows the board, NimbCapture
 // the schematic; a part named by the schematic side is selected on the board (the screen is
 // photographed), and the board's selection reaches the schematic window's program.
-#include "capture/companion/link.h"
+#include "companion/link.h"
 
 #include "../../tests/program_session.h"
 
@@ -18,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using namespace capture::companion;
+using namespace companion;
 
 bool waitForRegistration(const std::string& name) {
     for (int i = 0; i < 300; ++i) {

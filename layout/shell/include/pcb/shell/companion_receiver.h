@@ -7,7 +7,7 @@
 // all found are kept in crossProbeSelection(). The reply is 0 and the names selected, one a
 // line, or 2659 when none was found. Any other request answers 2634 and does nothing.
 
-#include "capture/companion/link.h"
+#include "companion/link.h"
 
 #include <chrono>
 #include <cstdint>
@@ -27,7 +27,7 @@ struct CrossProbeItem {
 const std::vector<CrossProbeItem>& crossProbeSelection();
 
 // Handles one request text against the open design.
-capture::companion::handlerResult handleCompanionRequest(const std::string& request);
+companion::handlerResult handleCompanionRequest(const std::string& request);
 
 class CompanionReceiver {
 public:
@@ -39,7 +39,7 @@ public:
     bool isOpen() const { return server_ != nullptr; }
 
 private:
-    std::unique_ptr<capture::companion::companionServer> server_;
+    std::unique_ptr<companion::companionServer> server_;
 };
 
 // "selected: <names>" for the latest Select handled (names joined by blanks).

@@ -1,4 +1,4 @@
-#include "capture/companion/link.h"
+#include "companion/link.h"
 
 #include "platform/locks.h"
 #include "platform/paths.h"
@@ -13,7 +13,7 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-namespace capture::companion {
+namespace companion {
 
 namespace fs = std::filesystem;
 using clock = std::chrono::steady_clock;
@@ -423,4 +423,4 @@ int companionServer::pump(const requestHandler& handler, bool busy, std::chrono:
     return handled;
 }
 
-} // namespace capture::companion
+} // namespace companion
