@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <array>
 #include <filesystem>
 #include <random>
 
@@ -100,6 +101,40 @@ TEST(EditGrid, AClickEditsOnlyACellOfARowAlreadySelected) {
                  {true, true, true, false, A::select}};
     for (const auto& c : cases)
         EXPECT_EQ(multilineEditGrid::click(c.onCell, c.selected, c.rowEnabled, c.cellEnabled), c.action);
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// Pins as a pin grid holds them: number, name.
+class pinRows : public editGridModel {
+public:
+    std::vector<std::array<std::string, 2>> rows;
+    int rowCount() const override { return static_cast<int>(rows.size()); }
+    int columnCount() const override { return 2; }
+    std::string columnTitle(int c) const override { return c == 0 ? "Pin" : "Pin Name"; }
+    std::string cellText(int r, int c) const override {
+        return rows[static_cast<size_t>(r)][static_cast<size_t>(c)];
+    }
+    std::string setCellText(int r, int c, const std::string& text) override {
+        rows[static_cast<size_t>(r)][static_cast<size_t>(c)] = text;
+        return {};
+    }
+};
+
+TEST(EditGrid, RowsSortByTheColumnNumbersFirstTiesInModelOrder) {
+    pinRows pins;
+    pins.rows = {{"10", "B"}, {"9", "A"}, {"U2", "C"}, {"x", "A"}, {"0", "D"}};
+    multilineEditGrid grid;
+    grid.numericColumns.insert(0);
+    EXPECT_EQ(sortedRows(grid, pins, 0, true), (std::vector<int>{3, 4, 2, 1, 0})) << "x and 0 both read 0";
+    EXPECT_EQ(sortedRows(grid, pins, 0, false), (std::vector<int>{0, 1, 2, 3, 4}));
+    EXPECT_EQ(sortedRows(grid, pins, 1, true), (std::vector<int>{1, 3, 0, 2, 4})) << "names by text";
+    pins.rows.clear();
+    EXPECT_TRUE(sortedRows(grid, pins, 0, true).empty());
 }
 
 } // namespace
