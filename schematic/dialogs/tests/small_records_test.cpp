@@ -14,10 +14,10 @@ namespace capture {
 namespace {
 
 TEST(HelpFile, LivesNextToTheProgramAndEveryRequestSucceeds) {
-    helpFile help(0, std::string(600, 'h') + ".hlp");
+    helpFile help(0, "nimbcapture.hlp");
     EXPECT_EQ(std::filesystem::path(help.path()).parent_path(),
               std::filesystem::read_symlink("/proc/self/exe").parent_path());
-    EXPECT_EQ(std::filesystem::path(help.path()).filename().string().size(), 604u) << "no 512-character cut";
+    EXPECT_TRUE(help.complete());
     std::vector<int> topics;
     setHelpViewer([&](int topic) { topics.push_back(topic); });
     EXPECT_EQ(help.showTopic(53787), 1);
@@ -28,6 +28,20 @@ TEST(HelpFile, LivesNextToTheProgramAndEveryRequestSucceeds) {
     EXPECT_EQ(help.showTopic(5), 1) << "no viewer: still success";
     EXPECT_EQ(topics, std::vector<int>{53787});
     EXPECT_FALSE(help.isWindowOpen());
+
+    // A name past the record's 512 characters is cut and marked; no help comes from the cut
+    // path, and the callers still see success.
+    const size_t folder = help.path().size() - std::string("nimbcapture.hlp").size();
+    for (const size_t length : {size_t{511} - folder, size_t{512} - folder, size_t{600}}) {
+        const helpFile longer(0, std::string(length, 'h'));
+        EXPECT_LE(longer.path().size(), 511u) << length;
+        EXPECT_EQ(longer.complete(), folder + length <= 511) << length;
+    }
+    helpFile cut(0, std::string(600, 'h') + ".hlp");
+    setHelpViewer([&](int topic) { topics.push_back(topic); });
+    EXPECT_EQ(cut.showTopic(7), 1);
+    setHelpViewer(nullptr);
+    EXPECT_EQ(topics, std::vector<int>{53787}) << "no help shown from a cut path";
 }
 
 TEST(XFileOpen, BuildsTheRequestFromTheClassicArguments) {
