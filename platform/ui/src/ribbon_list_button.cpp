@@ -71,10 +71,15 @@ void RibbonListPopup::popupAt(wxPoint screen) {
     }
     const Size entry = model_.entrySize();
     const int rows = (model_.count() + columns() - 1) / columns();
-    SetClientSize(std::max(1, entry.width * std::min(columns(), std::max(1, model_.count()))),
-                  std::max(1, entry.height * rows));
+    const wxSize client(std::max(1, entry.width * std::min(columns(), std::max(1, model_.count()))),
+                        std::max(1, entry.height * rows));
+    // Sized while hidden: a pop-up shown before keeps its old window size otherwise.
+    if (IsShown())
+        Dismiss();
+    SetSize(ClientToWindowSize(client));
     Position(screen, wxSize(0, 0));
     Popup();
+    Refresh();
 }
 
 wxRect RibbonListPopup::entryRect(int index) const {

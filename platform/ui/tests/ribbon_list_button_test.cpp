@@ -62,13 +62,18 @@ TEST(RibbonListPopup, ADropDownOpensTheEntriesAndAClickChoosesOne) {
     std::vector<wxBitmap> icons;
     for (int i = 0; i < model.count(); ++i)
         icons.push_back(pui::commandBitmap(33100 + i, model.labels()[static_cast<size_t>(i)], 64, 32));
-    auto* popup = new pui::RibbonListPopup(ribbon, model, icons, 3);
+    // A pop-up per opening, as a menu is.
+    pui::RibbonListPopup* popup = nullptr;
     std::vector<int> chosen;
-    popup->onChoose = [&](int i) { chosen.push_back(i); };
-    popup->checked = 1;
     ribbon->onDropdown = [&](int command, wxWindow* window, wxPoint at) {
-        if (command == 33100)
-            popup->popupAt(window->ClientToScreen(at));
+        if (command != 33100)
+            return;
+        if (popup)
+            popup->Destroy();
+        popup = new pui::RibbonListPopup(ribbon, model, icons, 3);
+        popup->onChoose = [&](int i) { chosen.push_back(i); };
+        popup->checked = 1;
+        popup->popupAt(window->ClientToScreen(at));
     };
     frame->Show();
     settleListButton();
@@ -78,8 +83,8 @@ TEST(RibbonListPopup, ADropDownOpensTheEntriesAndAClickChoosesOne) {
         if (!bar)
             return false;
         ribbon->onDropdown(33100, bar, wxPoint(0, bar->GetSize().y));
-        settleListButton(30);
-        if (!popup->IsShown())
+        settleListButton(60);
+        if (!popup || !popup->IsShown())
             return false;
         popup->Refresh();
         popup->Update();

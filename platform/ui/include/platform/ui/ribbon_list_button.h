@@ -54,6 +54,8 @@ private:
 // The pop-up of a list button: the model's entries laid out in columns (`columns` in grid mode,
 // one in list mode), an entry's icon from `icons` (by index, none past its end), the checked
 // entry highlighted. A click on an entry closes it and calls onChoose with the entry's index.
+// Make one per opening, as a menu is (a pop-up shown again at another size keeps its old
+// window on GTK).
 class RibbonListPopup : public wxPopupTransientWindow {
 public:
     RibbonListPopup(wxWindow* parent, RibbonListModel& model, std::vector<wxBitmap> icons, int columns = 4);
