@@ -108,6 +108,12 @@ bool GridListProperty::pictured() const {
     return item_.kind() == gridItemKind::lineWidth || item_.kind() == gridItemKind::lineStyle;
 }
 
+wxString GridListProperty::ValueToString(wxVariant& value, int flags) const {
+    if (pictured() && !(flags & (wxPG_FULL_VALUE | wxPG_EDITABLE_VALUE)))
+        return wxString();
+    return wxEnumProperty::ValueToString(value, flags);
+}
+
 wxSize GridListProperty::OnMeasureImage(int) const {
     return pictured() ? wxSize(48, -1) : wxSize(0, 0);
 }

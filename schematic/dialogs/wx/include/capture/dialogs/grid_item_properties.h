@@ -32,6 +32,8 @@ public:
     // Any list kind; the options of the item become the list.
     GridListProperty(const wxString& label, gridItem item);
     gridItem& item() { return item_; }
+    // Width and style cells show their picture alone; their list keeps the numbers.
+    wxString ValueToString(wxVariant& value, int flags = 0) const override;
     wxSize OnMeasureImage(int item = -1) const override;
     void OnCustomPaint(wxDC& dc, const wxRect& rect, wxPGPaintData& paintData) override;
     void OnSetValue() override;
