@@ -93,6 +93,27 @@ bool GridColorProperty::DisplayEditorDialog(wxPropertyGrid*, wxVariant& value) {
     return true;
 }
 
+void GridColorProperty::openChooser(wxPropertyGrid* grid) {
+    if (!item_.clickColor([](uint32_t& c) { return chooseColor(c); }))
+        return;
+    if (grid)
+        grid->ChangePropertyValue(this, wxVariant(static_cast<long>(item_.number())));
+    else
+        SetValue(wxVariant(static_cast<long>(item_.number())));
+}
+
+void openColorCellsOnClick(wxPropertyGrid* grid) {
+    grid->Bind(wxEVT_LEFT_DOWN, [grid](wxMouseEvent& event) {
+        event.Skip();
+        const wxPropertyGridHitTestResult hit = grid->HitTest(event.GetPosition());
+        auto* colour = dynamic_cast<GridColorProperty*>(hit.GetProperty());
+        if (!colour || hit.GetColumn() != 1)
+            return;
+        // After the grid has taken the press (selection, focus).
+        grid->CallAfter([grid, colour] { colour->openChooser(grid); });
+    });
+}
+
 GridListProperty::GridListProperty(const wxString& label, gridItem item)
     : wxEnumProperty(label, wxPG_LABEL), item_(std::move(item)) {
     wxPGChoices choices = choicesOf(item_);

@@ -52,6 +52,9 @@ TEST(WxGridItemProperties, ChoicesReachTheItemsAndTypingChangesNothing) {
     for (wxPGProperty* p :
          std::initializer_list<wxPGProperty*>{colourCell, widthCell, styleCell, dropCell, fontCell})
         grid->Append(p);
+    wxui::openColorCellsOnClick(grid);
+    int changedEvents = 0;
+    grid->Bind(wxEVT_PG_CHANGED, [&](wxPropertyGridEvent&) { ++changedEvents; });
     frame->Show();
     test::letWindowsSettle(20);
 
@@ -82,6 +85,20 @@ TEST(WxGridItemProperties, ChoicesReachTheItemsAndTypingChangesNothing) {
         button->ProcessWindowEvent(click);
         test::letWindowsSettle();
     }
+    // A press anywhere on the colour cell's value opens the chooser at once.
+    setColorChooser([](uint32_t& c) {
+        c = 0x000000FF;
+        return true;
+    });
+    grid->SelectProperty(styleCell, false);
+    test::letWindowsSettle();
+    const wxRect colourRect = grid->GetPropertyRect(colourCell, colourCell);
+    input.MouseMove(grid->ClientToScreen(
+        wxPoint(grid->GetSplitterPosition() + 60, colourRect.y + colourRect.height / 2)));
+    test::letWindowsSettle(3);
+    input.MouseClick();
+    test::letWindowsSettle(10);
+    const int64_t afterPress = colourCell->item().number();
     grid->SelectProperty(styleCell, false);
     test::letWindowsSettle();
     frame->Refresh();
@@ -93,7 +110,8 @@ TEST(WxGridItemProperties, ChoicesReachTheItemsAndTypingChangesNothing) {
     EXPECT_EQ(reported, (std::vector<int64_t>{3})) << "one change reported";
     EXPECT_EQ(dropCell->item().text(), "Input") << "typed keys changed a list cell";
     EXPECT_TRUE(buttonShown) << "the colour cell has its button";
-    EXPECT_EQ(colourCell->item().number(), 0x336699);
+    EXPECT_EQ(afterPress, 0x0000FF) << "a press on the value opened the chooser";
+    EXPECT_GE(changedEvents, 1) << "the grid reported the colour change";
     EXPECT_EQ(styleCell->GetChoiceSelection(), 1) << "the cell opens on its value";
     EXPECT_GT(fontCell->GetChoices().GetCount(), 0u) << "the toolkit's faces are offered";
     setColorChooser(nullptr);

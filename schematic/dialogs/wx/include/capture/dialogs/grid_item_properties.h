@@ -20,6 +20,10 @@ public:
     void OnCustomPaint(wxDC& dc, const wxRect& rect, wxPGPaintData& paintData) override;
     const wxPGEditor* DoGetEditorClass() const override;
 
+    // The colour chooser from the cell's colour; a chosen colour becomes the value (the grid
+    // reports the change as for any edit).
+    void openChooser(wxPropertyGrid* grid);
+
 protected:
     bool DisplayEditorDialog(wxPropertyGrid* pg, wxVariant& value) override;
 
@@ -43,6 +47,9 @@ private:
     gridItem item_;
     bool syncing_ = false;
 };
+
+// A press of the left button anywhere on a colour cell's value opens its chooser at once.
+void openColorCellsOnClick(wxPropertyGrid* grid);
 
 // The font faces the toolkit knows, as the enumeration a font cell reads (every face scalable).
 std::vector<enumeratedFont> toolkitFonts();
