@@ -161,8 +161,11 @@ void CComponentsPane::onGridSelectionChanged() {
     editsMade = 0;
     bool held = false;
     const bool any = !selected_.empty();
+    // One level holds the selection: a push reuses the one the reset reopened.
+    const bool opened = any && AltGetDepth() == 0;
     if (any) {
-        AltPush();
+        if (opened)
+            AltPush();
         for (const size_t r : selected_) {
             WorkingSetAddComponent(rows_[r].id, 0);
             held = held || rows_[r].cells[Fixed].check || rows_[r].cells[Locked].check;
@@ -174,8 +177,11 @@ void CComponentsPane::onGridSelectionChanged() {
     }
     ZoomToWorkingSet(0);
     // A fixed or locked part is shown but does not stay selected in the engine.
-    if (any && held)
+    if (any && held) {
         AltPop(0);
+        if (!opened)
+            AltPush();
+    }
     UInvalidateViews();
     guards.selection = false;
 }

@@ -89,12 +89,14 @@ void SpreadsheetPane::sortBy(int column, bool ascending) {
 }
 
 void SpreadsheetPane::setSelection(std::set<size_t> rows) {
+    const bool differs = rows != selected_;
     selected_ = std::move(rows);
     if (selected_ != notified_) {
         notified_ = selected_;
         onGridSelectionChanged();
     }
-    changed();
+    if (differs)
+        changed();
 }
 
 void SpreadsheetPane::gridSelect(const std::set<size_t>& rows) {

@@ -1,0 +1,39 @@
+#pragma once
+// The panes this folder fills, put into the main window's docking places and registered with
+// the frame as receivers of its broadcasts; unregistered when destroyed.
+
+#include <functional>
+#include <memory>
+
+class wxPanel;
+
+namespace pcb {
+class CMainFrame;
+}
+
+namespace pcb::panes {
+class CComponentsPane;
+}
+
+namespace pcb::panes::wxui {
+
+class SpreadsheetWindow;
+
+class PaneWindows {
+public:
+    // `place` gives the docking panel of a pane id (pane_places.h).
+    PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int paneId)>& place);
+    ~PaneWindows();
+    PaneWindows(const PaneWindows&) = delete;
+    PaneWindows& operator=(const PaneWindows&) = delete;
+
+    CComponentsPane& components() { return *components_; }
+    SpreadsheetWindow* componentsWindow() const { return componentsWindow_; }
+
+private:
+    CMainFrame& frame_;
+    std::unique_ptr<CComponentsPane> components_;
+    SpreadsheetWindow* componentsWindow_ = nullptr;
+};
+
+} // namespace pcb::panes::wxui
