@@ -53,11 +53,6 @@ bool nameAcceptable(const std::string& name) {
     return true;
 }
 
-template <class T> void mergeField(RowField<T>& a, const RowField<T>& b) {
-    if (!a.mixed && (b.mixed || a.value != b.value))
-        a.mixed = true;
-}
-
 void setFlag(uint8_t* rec, uint16_t bit, bool on, bool& changed) {
     const uint16_t before = getField(rec, CompRec::state);
     const uint16_t after = on ? uint16_t(before | bit) : uint16_t(before & ~bit);

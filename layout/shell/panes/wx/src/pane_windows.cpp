@@ -2,6 +2,8 @@
 #include "pcb/panes/wx/pane_windows.h"
 
 #include "pcb/panes/components_pane.h"
+#include "pcb/panes/errors_pane.h"
+#include "pcb/panes/text_pane.h"
 #include "pcb/panes/wx/spreadsheet_window.h"
 
 #include "pcb/shell/frame.h"
@@ -25,20 +27,37 @@ SpreadsheetWindow* placeSheet(wxPanel* panel, SpreadsheetPane& pane) {
     return window;
 }
 
+// The pane's broadcasts reach its logic.
+CMainFrame::PaneReceiver receiverOf(SpreadsheetPane& pane) {
+    return [&pane](int message, int wParam, long) {
+        if (message == WM_COMMAND_MESSAGE)
+            pane.onCommand(wParam);
+    };
+}
+
 } // namespace
 
 PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& place)
-    : frame_(frame), components_(std::make_unique<CComponentsPane>()) {
+    : frame_(frame), components_(std::make_unique<CComponentsPane>()),
+      errors_(std::make_unique<CErrorsPane>()), texts_(std::make_unique<CTextPane>()) {
     componentsWindow_ = placeSheet(place(paneid::Parts), *components_);
-    frame_.setPane(Pane::Components, [this](int message, int wParam, long) {
-        if (message == WM_COMMAND_MESSAGE)
-            components_->onCommand(wParam);
-    });
-    components_->fill();
+    errorsWindow_ = placeSheet(place(paneid::Errors), *errors_);
+    textsWindow_ = placeSheet(place(paneid::Text), *texts_);
+    frame_.setPane(Pane::Components, receiverOf(*components_));
+    frame_.setPane(Pane::Errors, receiverOf(*errors_));
+    frame_.setPane(Pane::Text, receiverOf(*texts_));
+    for (SpreadsheetPane* p :
+         {static_cast<SpreadsheetPane*>(components_.get()), static_cast<SpreadsheetPane*>(errors_.get()),
+          static_cast<SpreadsheetPane*>(texts_.get())})
+        p->fill();
 }
 
 PaneWindows::~PaneWindows() {
-    frame_.setPane(Pane::Components, nullptr);
+    for (const Pane p : {Pane::Components, Pane::Errors, Pane::Text})
+        frame_.setPane(p, nullptr);
+    // The windows read their panes to the end: they go first.
+    for (SpreadsheetWindow* w : {componentsWindow_, errorsWindow_, textsWindow_})
+        delete w;
 }
 
 } // namespace pcb::panes::wxui

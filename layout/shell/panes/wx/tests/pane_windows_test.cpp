@@ -5,10 +5,20 @@
 #include "program_fixture.h"
 
 #include "pcb/panes/components_pane.h"
+#include "pcb/panes/errors_pane.h"
+#include "pcb/panes/text_pane.h"
 #include "pcb/panes/wx/pane_windows.h"
 #include "pcb/panes/wx/spreadsheet_window.h"
 
+#include "pcb/shell/hooks.h"
 #include "pcb/shell/pane_places.h"
+
+#include "pcb/draw/zoom.h"
+
+#include "boarddb/database.h"
+#include "boarddb/db_rec.h"
+#include "boarddb/error_markers.h"
+#include "boarddb/error_rec.h"
 
 #include "boarddb/edit_store.h"
 
@@ -38,6 +48,47 @@ std::vector<std::string> componentLines(const std::string& path) {
         at = end == std::string::npos ? r.output.size() : end + 1;
     }
     return out;
+}
+
+// The independent reader's lines of one record kind ("Text", "Error", "Comp").
+std::vector<std::string> recordLines(const std::string& path, const std::string& kind) {
+    const auto r = tsn::test::runTool(
+        {tsn::test::pythonProgram(),
+         (tsn::test::projectDir() / "layout/shell/panes/tests/pane_records.py").string(), path});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+    std::vector<std::string> out;
+    size_t at = 0;
+    while (at < r.output.size()) {
+        size_t end = r.output.find('\n', at);
+        if (end == std::string::npos)
+            end = r.output.size();
+        const std::string line = r.output.substr(at, end - at);
+        if (line.rfind(kind + "|", 0) == 0)
+            out.push_back(line);
+        at = end + 1;
+    }
+    return out;
+}
+
+std::vector<std::string> splitBars(const std::string& line) {
+    std::vector<std::string> out;
+    size_t at = 0;
+    for (size_t bar; (bar = line.find('|', at)) != std::string::npos; at = bar + 1)
+        out.push_back(line.substr(at, bar - at));
+    out.push_back(line.substr(at));
+    return out;
+}
+
+// A click into the design ends the pane's edit, and Ctrl+S saves.
+void clickDesignAndSave(ProgramFixture& f) {
+    wxUIActionSimulator sim;
+    wxWindow* view = f.design().window();
+    sim.MouseMove(view->ClientToScreen(wxPoint(5, 5)));
+    settleWindows(5);
+    sim.MouseClick(wxMOUSE_BTN_LEFT);
+    settleWindows();
+    sim.Char('s', wxMOD_CONTROL);
+    settleWindows(40);
 }
 
 // Clicks the centre of a grid cell through the X server.
@@ -93,15 +144,7 @@ TEST(NimbPCBPanes, AValueTypedIntoTheComponentsPaneIsSavedAndOnlyThatFieldChange
 
     // A click into the design ends the edit; Ctrl+S saves: the saved file holds the new value
     // and nothing else changed among the components.
-    {
-        wxWindow* view = f.design().window();
-        sim.MouseMove(view->ClientToScreen(wxPoint(5, 5)));
-        settleWindows(5);
-        sim.MouseClick(wxMOUSE_BTN_LEFT);
-        settleWindows();
-    }
-    sim.Char('s', wxMOD_CONTROL);
-    settleWindows(40);
+    clickDesignAndSave(f);
     const std::vector<std::string> after = componentLines(path);
     ASSERT_EQ(after.size(), before.size());
     int changed = 0;
@@ -114,6 +157,76 @@ TEST(NimbPCBPanes, AValueTypedIntoTheComponentsPaneIsSavedAndOnlyThatFieldChange
         EXPECT_EQ(after[i].rfind("Comp " + name + "|", 0), 0u);
     }
     EXPECT_EQ(changed, 1);
+}
+
+TEST(NimbPCBPanes, AHeightTypedIntoTheTextPaneIsSavedForThatTextAlone) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Text");
+    ASSERT_FALSE(before.empty());
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Text));
+    settleWindows();
+    panes::CTextPane& pane = f.window().paneWindows().texts();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().textsWindow();
+    ASSERT_EQ(size_t(window->grid()->GetNumberRows()), before.size());
+    clickCell(*window->grid(), 0, panes::CTextPane::Height);
+    ASSERT_EQ(pane.selection().size(), 1u);
+    const size_t row = *pane.selection().begin();
+    wxUIActionSimulator sim;
+    sim.Char('6');
+    settleWindows(10);
+    sim.Text("0");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    f.artefact(*window, "nimbpcb_text_pane.png");
+    clickDesignAndSave(f);
+    const std::vector<std::string> after = recordLines(path, "Text");
+    ASSERT_EQ(after.size(), before.size());
+    DbRec h;
+    DbGet(&h);
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (int(i) + 1 == pane.row(row).id) {
+            EXPECT_EQ(std::stol(a[6]), 60 * h.resolution) << "the height typed in mils";
+            a[6] = b[6];
+        }
+        EXPECT_EQ(a, b) << i;
+    }
+}
+
+TEST(NimbPCBPanes, AClickOnAnErrorSelectsTheMarkerAndCentresTheDesignOnIt) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    DbRec h;
+    DbGet(&h);
+    const int32_t points[2][2] = {{h.minX + 3000, h.minY + 4000}, {h.maxX - 3000, h.maxY - 5000}};
+    for (const auto& p : points) {
+        uint8_t m[boarddb::ErrorRec::size] = {};
+        boarddb::setField(m, boarddb::ErrorRec::x, p[0]);
+        boarddb::setField(m, boarddb::ErrorRec::y, p[1]);
+        boarddb::setField(m, boarddb::ErrorRec::errorType, uint8_t(3));
+        boarddb::setField(m, boarddb::ErrorRec::layer, uint8_t(1));
+        ASSERT_EQ(DbErrorPut(DbErrorCreate(), m), 1);
+    }
+    UBroadcastToPanes(WM_COMMAND_MESSAGE, 30050, 0);
+    f.frame().showPane(paneIndexOfId(paneid::Errors));
+    settleWindows();
+    panes::CErrorsPane& pane = f.window().paneWindows().errors();
+    panes::wxui::SpreadsheetWindow* window = f.window().paneWindows().errorsWindow();
+    ASSERT_EQ(window->grid()->GetNumberRows(), 2);
+    clickCell(*window->grid(), 1, panes::CErrorsPane::Description);
+    ASSERT_EQ(pane.selection(), std::set<size_t>{1});
+    const ViewRequest v = viewRequest();
+    EXPECT_EQ(v.centreX, points[1][0]);
+    EXPECT_EQ(v.centreY, points[1][1]);
+    f.artefact(f.window(), "nimbpcb_errors_pane.png");
 }
 
 } // namespace

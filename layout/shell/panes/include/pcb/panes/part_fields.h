@@ -18,6 +18,12 @@ template <class T> struct RowField {
     bool mixed = false; // the merged objects disagree: no value shown
 };
 
+// Marks `a` mixed when `b` is mixed or holds another value (texts compared by letter case).
+template <class T> void mergeField(RowField<T>& a, const RowField<T>& b) {
+    if (!a.mixed && (b.mixed || a.value != b.value))
+        a.mixed = true;
+}
+
 struct PartRow {
     RowField<std::string> refDes, footprint, package, value, cluster;
     RowField<int32_t> x, y, rotation, group;

@@ -13,7 +13,9 @@ class CMainFrame;
 
 namespace pcb::panes {
 class CComponentsPane;
-}
+class CErrorsPane;
+class CTextPane;
+} // namespace pcb::panes
 
 namespace pcb::panes::wxui {
 
@@ -28,12 +30,20 @@ public:
     PaneWindows& operator=(const PaneWindows&) = delete;
 
     CComponentsPane& components() { return *components_; }
+    CErrorsPane& errors() { return *errors_; }
+    CTextPane& texts() { return *texts_; }
     SpreadsheetWindow* componentsWindow() const { return componentsWindow_; }
+    SpreadsheetWindow* errorsWindow() const { return errorsWindow_; }
+    SpreadsheetWindow* textsWindow() const { return textsWindow_; }
 
 private:
     CMainFrame& frame_;
     std::unique_ptr<CComponentsPane> components_;
+    std::unique_ptr<CErrorsPane> errors_;
+    std::unique_ptr<CTextPane> texts_;
     SpreadsheetWindow* componentsWindow_ = nullptr;
+    SpreadsheetWindow* errorsWindow_ = nullptr;
+    SpreadsheetWindow* textsWindow_ = nullptr;
 };
 
 } // namespace pcb::panes::wxui
