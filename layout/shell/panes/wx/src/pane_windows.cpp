@@ -3,7 +3,9 @@
 
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/errors_pane.h"
+#include "pcb/panes/properties_bar.h"
 #include "pcb/panes/text_pane.h"
+#include "pcb/panes/wx/properties_bar_window.h"
 #include "pcb/panes/wx/spreadsheet_window.h"
 
 #include "pcb/shell/frame.h"
@@ -39,7 +41,19 @@ CMainFrame::PaneReceiver receiverOf(SpreadsheetPane& pane) {
 
 PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& place)
     : frame_(frame), components_(std::make_unique<CComponentsPane>()),
-      errors_(std::make_unique<CErrorsPane>()), texts_(std::make_unique<CTextPane>()) {
+      errors_(std::make_unique<CErrorsPane>()), texts_(std::make_unique<CTextPane>()),
+      properties_(std::make_unique<CPropertiesBar>()) {
+    if (wxPanel* panel = place(paneid::Properties)) {
+        propertiesWindow_ = new PropertiesBarWindow(panel, *properties_);
+        auto* sizer = new wxBoxSizer(wxVERTICAL);
+        sizer->Add(propertiesWindow_, 1, wxEXPAND);
+        panel->SetSizer(sizer);
+        panel->Layout();
+    }
+    frame_.setPane(Pane::PropertiesBar, [this](int message, int wParam, long) {
+        if (message == WM_COMMAND_MESSAGE)
+            properties_->onCommand(wParam);
+    });
     componentsWindow_ = placeSheet(place(paneid::Parts), *components_);
     errorsWindow_ = placeSheet(place(paneid::Errors), *errors_);
     textsWindow_ = placeSheet(place(paneid::Text), *texts_);
@@ -53,8 +67,9 @@ PaneWindows::PaneWindows(CMainFrame& frame, const std::function<wxPanel*(int)>& 
 }
 
 PaneWindows::~PaneWindows() {
-    for (const Pane p : {Pane::Components, Pane::Errors, Pane::Text})
+    for (const Pane p : {Pane::PropertiesBar, Pane::Components, Pane::Errors, Pane::Text})
         frame_.setPane(p, nullptr);
+    delete propertiesWindow_;
     // The windows read their panes to the end: they go first.
     for (SpreadsheetWindow* w : {componentsWindow_, errorsWindow_, textsWindow_})
         delete w;

@@ -10,6 +10,20 @@
 
 namespace pcb::panes::wxui {
 
+namespace {
+
+// The positions of the rows the grid shows selected, however they were selected (clicks,
+// Shift with the arrows, a drag).
+std::set<int> selectedPositions(wxGrid& grid) {
+    std::set<int> out;
+    for (const wxGridBlockCoords& b : grid.GetSelectedRowBlocks())
+        for (int r = b.GetTopRow(); r <= b.GetBottomRow(); ++r)
+            out.insert(r);
+    return out;
+}
+
+} // namespace
+
 // The grid's rows read from the pane at paint time, in the pane's shown order.
 class SheetTable : public wxGridTableBase {
 public:
@@ -100,8 +114,10 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
         if (!syncing_ && !selectionPending_) {
             selectionPending_ = true;
             CallAfter([this] {
-                selectionPending_ = false;
-                gridSelectionToPane();
+                if (selectionPending_) {
+                    selectionPending_ = false;
+                    gridSelectionToPane();
+                }
             });
         }
     };
@@ -131,10 +147,18 @@ SpreadsheetWindow::SpreadsheetWindow(wxWindow* parent, SpreadsheetPane& pane) : 
         }
         e.Skip();
     });
+    // The focus pushes the selection again once the click that gave it has selected its row.
     grid_->GetGridWindow()->Bind(wxEVT_SET_FOCUS, [this](wxFocusEvent& e) {
         e.Skip();
-        if (!syncing_)
+        CallAfter([this] {
+            if (syncing_)
+                return;
+            if (selectionPending_) {
+                selectionPending_ = false;
+                gridSelectionToPane();
+            }
             pane_.focusGained();
+        });
     });
     // Shown once the event that changed the pane (an edit ending, a click) is over.
     pane_.onChanged = [this] {
@@ -157,7 +181,7 @@ void SpreadsheetWindow::gridSelectionToPane() {
     if (syncing_)
         return;
     std::set<size_t> rows;
-    for (const int r : grid_->GetSelectedRows())
+    for (const int r : selectedPositions(*grid_))
         if (r >= 0 && size_t(r) < pane_.rowCount())
             rows.insert(pane_.displayRow(size_t(r)));
     if (rows != pane_.selection())
@@ -167,6 +191,11 @@ void SpreadsheetWindow::gridSelectionToPane() {
 void SpreadsheetWindow::showPane() {
     if (syncing_)
         return;
+    // A selection the designer made and the pane has not heard of yet goes first.
+    if (selectionPending_) {
+        selectionPending_ = false;
+        gridSelectionToPane();
+    }
     syncing_ = true;
     // The table answers the new row count; the grid is told the difference.
     const size_t now = pane_.rowCount();
@@ -183,7 +212,7 @@ void SpreadsheetWindow::showPane() {
         shownRows_ = now;
     }
     std::set<size_t> shown;
-    for (const int r : grid_->GetSelectedRows())
+    for (const int r : selectedPositions(*grid_))
         if (r >= 0 && size_t(r) < pane_.rowCount())
             shown.insert(pane_.displayRow(size_t(r)));
     // An open cell editor is left alone: the grid keeps its selection while the designer types.

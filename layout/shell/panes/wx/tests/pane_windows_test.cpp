@@ -6,8 +6,11 @@
 
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/errors_pane.h"
+#include "pcb/panes/part_fields.h"
+#include "pcb/panes/properties_bar.h"
 #include "pcb/panes/text_pane.h"
 #include "pcb/panes/wx/pane_windows.h"
+#include "pcb/panes/wx/properties_bar_window.h"
 #include "pcb/panes/wx/spreadsheet_window.h"
 
 #include "pcb/shell/hooks.h"
@@ -17,6 +20,7 @@
 
 #include "boarddb/database.h"
 #include "boarddb/db_rec.h"
+#include "boarddb/edit_store.h"
 #include "boarddb/error_markers.h"
 #include "boarddb/error_rec.h"
 
@@ -227,6 +231,59 @@ TEST(NimbPCBPanes, AClickOnAnErrorSelectsTheMarkerAndCentresTheDesignOnIt) {
     EXPECT_EQ(v.centreX, points[1][0]);
     EXPECT_EQ(v.centreY, points[1][1]);
     f.artefact(f.window(), "nimbpcb_errors_pane.png");
+}
+
+TEST(NimbPCBPanes, TwoPartsPickedInThePaneShowInThePropertiesBarAndAValueTypedThereReachesBoth) {
+    ProgramFixture f;
+    ASSERT_TRUE(f.session.ok()) << "no display";
+    ASSERT_TRUE(f.start({}));
+    const std::string path = boardCopy(f.dir, "board.qel");
+    const std::vector<std::string> before = recordLines(path, "Comp");
+    ASSERT_EQ(f.frame().document().OnOpenDocument(path), 1);
+    f.frame().showPane(paneIndexOfId(paneid::Parts));
+    f.frame().showPane(paneIndexOfId(paneid::Properties));
+    settleWindows();
+    CComponentsPane& pane = f.window().paneWindows().components();
+    wxGrid& sheet = *f.window().paneWindows().componentsWindow()->grid();
+    // Row 0 clicked, then Shift+Down takes row 1 in.
+    clickCell(sheet, 0, CComponentsPane::Value);
+    EXPECT_EQ(pane.selection().size(), 1u) << "the click";
+    wxUIActionSimulator sim;
+    sim.Char(WXK_DOWN, wxMOD_SHIFT);
+    settleWindows();
+    ASSERT_EQ(pane.selection().size(), 2u);
+    panes::CPropertiesBar& bar = f.window().paneWindows().properties();
+    ASSERT_EQ(bar.shownKind(), panes::propkind::Parts);
+    wxGrid& list = *f.window().paneWindows().propertiesWindow()->grid();
+    ASSERT_EQ(size_t(list.GetNumberRows()), bar.items().size());
+    EXPECT_EQ(list.GetCellValue(0, 1), "") << "two names: the field shows nothing";
+    int valueRow = -1;
+    for (size_t i = 0; i < bar.items().size(); ++i)
+        if (bar.items()[i].cell.field == panes::partfield::Value)
+            valueRow = int(i);
+    ASSERT_GE(valueRow, 0);
+    clickCell(list, valueRow, 1);
+    sim.Char('1');
+    settleWindows(10);
+    sim.Text("00n");
+    settleWindows(5);
+    sim.Char(WXK_RETURN);
+    settleWindows();
+    f.artefact(*f.window().paneWindows().propertiesWindow(), "nimbpcb_properties_bar.png");
+    clickDesignAndSave(f);
+    const std::vector<std::string> after = recordLines(path, "Comp");
+    ASSERT_EQ(after.size(), before.size());
+    int changed = 0;
+    for (size_t i = 0; i < after.size(); ++i) {
+        std::vector<std::string> a = splitBars(after[i]), b = splitBars(before[i]);
+        if (a != b) {
+            ++changed;
+            EXPECT_EQ(a[1], "100n");
+            a[1] = b[1];
+            EXPECT_EQ(a, b) << "only the value changed";
+        }
+    }
+    EXPECT_EQ(changed, 2);
 }
 
 } // namespace

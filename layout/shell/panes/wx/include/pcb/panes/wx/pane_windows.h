@@ -15,11 +15,13 @@ namespace pcb::panes {
 class CComponentsPane;
 class CErrorsPane;
 class CTextPane;
+class CPropertiesBar;
 } // namespace pcb::panes
 
 namespace pcb::panes::wxui {
 
 class SpreadsheetWindow;
+class PropertiesBarWindow;
 
 class PaneWindows {
 public:
@@ -32,6 +34,8 @@ public:
     CComponentsPane& components() { return *components_; }
     CErrorsPane& errors() { return *errors_; }
     CTextPane& texts() { return *texts_; }
+    CPropertiesBar& properties() { return *properties_; }
+    PropertiesBarWindow* propertiesWindow() const { return propertiesWindow_; }
     SpreadsheetWindow* componentsWindow() const { return componentsWindow_; }
     SpreadsheetWindow* errorsWindow() const { return errorsWindow_; }
     SpreadsheetWindow* textsWindow() const { return textsWindow_; }
@@ -41,6 +45,8 @@ private:
     std::unique_ptr<CComponentsPane> components_;
     std::unique_ptr<CErrorsPane> errors_;
     std::unique_ptr<CTextPane> texts_;
+    std::unique_ptr<CPropertiesBar> properties_;
+    PropertiesBarWindow* propertiesWindow_ = nullptr;
     SpreadsheetWindow* componentsWindow_ = nullptr;
     SpreadsheetWindow* errorsWindow_ = nullptr;
     SpreadsheetWindow* textsWindow_ = nullptr;
