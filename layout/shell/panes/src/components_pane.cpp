@@ -251,6 +251,7 @@ bool CComponentsPane::writeBack(size_t row, int column, const SheetCell& typed, 
         UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         UInvalidateViews();
         editsMade = 1;
+        noteEditsPending();
     }
     if (flagsChanged)
         onGridSelectionChanged();

@@ -165,6 +165,7 @@ bool CErrorsPane::writeBack(size_t, int column, const SheetCell& value, const Sh
         UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         UInvalidateViews();
         editsMade = 1;
+        noteEditsPending();
     }
     guards.edit = false;
     return changed;

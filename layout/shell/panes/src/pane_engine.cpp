@@ -50,7 +50,17 @@ struct Box {
     }
 };
 
+bool pendingEdits = false;
+
 } // namespace
+
+void noteEditsPending() {
+    pendingEdits = true;
+}
+
+bool editsPending() {
+    return pendingEdits;
+}
 
 bool shownAsSelected(uint16_t flags) {
     return (flags & (kAltViewNew | kAltViewCreatedToo)) == 0;
@@ -62,6 +72,8 @@ CPCBEditorScalableView* ResetEngineForPane(int keepEdits, int tool) {
     if (!view)
         return nullptr;
     EngineCommand bracket(*view);
+    keepEdits = keepEdits || pendingEdits;
+    pendingEdits = false;
     const int depth = designOpen() ? AltGetDepth() : 0;
     f->host().keyPressedSincePoll(PollKey::Escape);
     f->engineCalls().initMenu(CmdCancel);

@@ -294,6 +294,8 @@ bool CPropertiesBar::applyEdit(size_t index, const std::string& typed) {
             }
         }
         AltPop(changedAny && accepted ? 1 : 0);
+        if (changedAny && accepted)
+            noteEditsPending();
         UInvalidateViews();
     }
     busy_ = false;

@@ -120,6 +120,7 @@ bool CTextPane::writeBack(size_t, int column, const SheetCell& typed, const Shee
         UBroadcastToPanes(WM_COMMAND_MESSAGE, cmd::Refresh, 0);
         UInvalidateViews();
         editsMade = 1;
+        noteEditsPending();
     }
     guards.edit = false;
     return changed && accepted;

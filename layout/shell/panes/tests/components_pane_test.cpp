@@ -6,6 +6,8 @@
 
 #include "pcb/panes/components_pane.h"
 #include "pcb/panes/pane_engine.h"
+#include "pcb/panes/part_fields.h"
+#include "pcb/panes/properties_bar.h"
 
 #include "boarddb/attr_rec.h"
 #include "boarddb/db_rec.h"
@@ -32,10 +34,15 @@ struct ComponentsPane : PaneFixture {
             if (message == pcb::WM_COMMAND_MESSAGE)
                 pane.onCommand(wParam);
         });
+        frame->setPane(pcb::Pane::PropertiesBar, [this](int message, int wParam, long) {
+            if (message == pcb::WM_COMMAND_MESSAGE)
+                bar.onCommand(wParam);
+        });
         pane.fill();
     }
     void TearDown() override {
         frame->setPane(pcb::Pane::Components, nullptr);
+        frame->setPane(pcb::Pane::PropertiesBar, nullptr);
         PaneFixture::TearDown();
     }
     // The rows of ordinary parts (not vias, not fixed or locked).
@@ -48,6 +55,7 @@ struct ComponentsPane : PaneFixture {
     }
     std::string text(size_t r, int c) const { return displayText(pane.row(r).cells[size_t(c)]); }
     CComponentsPane pane;
+    CPropertiesBar bar;
 };
 
 TEST_F(ComponentsPane, EveryComponentIsARowAndAnyColumnSorts) {
@@ -209,6 +217,9 @@ TEST_F(ComponentsPane, ALockedPartIsZoomedToButNotSelectedAndOnlyItsFlagsEdit) {
     EXPECT_TRUE(pane.row(rows[0]).cells[Col::X].enabled);
 }
 
+// Rows picked at random, a value, group, X or rotation typed into the pane's cell or into the
+// properties bar's item at random; the records then match the same edits made on copies through
+// BoardDb's record access.
 TEST_F(ComponentsPane, RandomEditsMatchTheSameEditsMadeThroughBoardDb) {
     std::mt19937 random(74);
     const DbRec h = header();
@@ -245,7 +256,18 @@ TEST_F(ComponentsPane, RandomEditsMatchTheSameEditsMadeThroughBoardDb) {
         }
         SheetCell parsed = pane.row(*chosen.begin()).cells[size_t(column)];
         ASSERT_TRUE(acceptText(parsed, typed));
-        pane.typeIntoCell(*chosen.begin(), column, typed);
+        if (random() % 2) {
+            pane.typeIntoCell(*chosen.begin(), column, typed);
+        } else {
+            // The same edit through the properties bar, which shows the pane's selection.
+            ASSERT_EQ(bar.shownKind(), propkind::Parts);
+            const int field = pane.columns()[size_t(column)].field;
+            size_t item = 0;
+            while (item < bar.items().size() && bar.items()[item].cell.field != field)
+                ++item;
+            ASSERT_LT(item, bar.items().size());
+            bar.applyEdit(item, typed);
+        }
         for (const size_t r : chosen) {
             uint8_t* e = expected[pane.row(r).id].data();
             if (what == 0)

@@ -19,6 +19,11 @@ namespace pcb::panes {
 // 34426 error markers, 30422 tracks, 34354 padstacks; -1 switches nothing). Null, and nothing
 // done, without a main frame or an active view.
 CPCBEditorScalableView* ResetEngineForPane(int keepEdits, int tool);
+// Notes that a pane or the properties bar stored an edit into the working set: the next reset
+// installs the open levels whatever its caller asks, so that a push from another pane never
+// throws away an edit made elsewhere.
+void noteEditsPending();
+bool editsPending();
 // Puts the component into the working set marked as picked by a pane, with the tag word; 0 when
 // it had a working-set copy already (nothing changed).
 int WorkingSetAddComponent(int16_t componentId, int16_t tagWord);
