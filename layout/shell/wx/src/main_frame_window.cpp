@@ -357,11 +357,11 @@ bool MainFrameWindow::runMenuCommand(int command) {
 }
 
 void MainFrameWindow::onKey(wxKeyEvent& event) {
-    // Keys typed into an edit box are its own (the accelerators never see them), and so are
-    // those typed into a pane's grid, where a key starts editing the current cell.
+    // Keys typed into an edit box are its own (the accelerators never see them), and so are the
+    // plain keys typed into a pane's grid, where a key starts editing the current cell.
     wxWindow* focus = wxWindow::FindFocus();
     bool inGrid = false;
-    for (wxWindow* w = focus; w && !inGrid; w = w->GetParent())
+    for (wxWindow* w = focus; w && !inGrid && !event.ControlDown(); w = w->GetParent())
         inGrid = dynamic_cast<wxGrid*>(w) != nullptr;
     if (inGrid || dynamic_cast<wxTextCtrl*>(focus) ||
         (dynamic_cast<wxComboBox*>(focus) && !(focus->GetWindowStyle() & wxCB_READONLY))) {

@@ -187,7 +187,9 @@ TEST(NimbPCBPanes, AHeightTypedIntoTheTextPaneIsSavedForThatTextAlone) {
     sim.Char(WXK_RETURN);
     settleWindows();
     f.artefact(*window, "nimbpcb_text_pane.png");
-    clickDesignAndSave(f);
+    // Ctrl+S with the focus still in the pane saves the edit.
+    sim.Char('s', wxMOD_CONTROL);
+    settleWindows(40);
     const std::vector<std::string> after = recordLines(path, "Text");
     ASSERT_EQ(after.size(), before.size());
     DbRec h;
