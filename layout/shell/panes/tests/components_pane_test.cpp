@@ -133,6 +133,19 @@ TEST_F(ComponentsPane, AValueTypedWithSeveralRowsSelectedChangesThemAllInOneUndo
     EXPECT_EQ(compValue(pane.row(rows[0]).id), old);
 }
 
+TEST_F(ComponentsPane, AnEditInterruptedByAnotherCommandStaysWholeAndSurvivesTheNextSelection) {
+    const auto rows = partRows(3);
+    pane.gridSelect({rows[0], rows[1]});
+    ASSERT_TRUE(pane.typeIntoCell(rows[0], Col::Value, "33p"));
+    // The engine's cancel and a selection made in another pane's way come before any commit.
+    frame->runEngineCommand(30026, true);
+    pane.gridSelect({rows[2]});
+    commit();
+    const std::string a = compValue(pane.row(rows[0]).id), b = compValue(pane.row(rows[1]).id);
+    EXPECT_EQ(a, b) << "both or neither";
+    EXPECT_EQ(a, "33p") << "the edit was kept";
+}
+
 TEST_F(ComponentsPane, RefusedValuesShowTheProgramsTextAndChangeNoRecord) {
     const auto rows = partRows(2);
     const int a = pane.row(rows[0]).id, b = pane.row(rows[1]).id;
