@@ -1,6 +1,7 @@
 #include "pcb/footprints/library_session.h"
 
 #include "pcb/footprints/footprint_creation.h"
+#include "pcb/footprints/text_helpers.h"
 #include "pcb/program_ini.h"
 
 #include "boarddb/comp_rec.h"
@@ -40,12 +41,6 @@ constexpr char section[] = "LIBRARY";
 constexpr uint16_t libraryFlag = 0x10;
 constexpr size_t maxIniEntry = 512;
 constexpr int maxIniLines = 2001;
-
-std::string upper(std::string s) {
-    for (char& c : s)
-        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-    return s;
-}
 
 bool sameNoCase(const std::string& a, const std::string& b) {
     return platform::equalsNoCase(a, b);
@@ -399,7 +394,7 @@ void LibrarySession::scanFootprints(const std::vector<int>& selected) {
                 names_.push_back({n, i});
     }
     std::stable_sort(names_.begin(), names_.end(), [](const FootprintEntry& a, const FootprintEntry& b) {
-        return upper(a.name) < upper(b.name);
+        return upperCase(a.name) < upperCase(b.name);
     });
     ui_.status("All footprints scanned.");
 }
@@ -472,7 +467,7 @@ bool LibrarySession::loadFootprint(int library, const std::string& name) {
 }
 
 bool LibrarySession::newFootprint(const std::string& typed, bool metric, bool withPad) {
-    const std::string name = upper(typed.substr(std::min(typed.size(), typed.find_first_not_of(" \t"))));
+    const std::string name = upperCase(typed.substr(std::min(typed.size(), typed.find_first_not_of(" \t"))));
     if (name.empty()) {
         ui_.info("A footprint name must be entered.");
         return false;
@@ -594,7 +589,7 @@ bool LibrarySession::saveFootprintAs(const std::string& typed, const std::string
         ui_.info("No footprint to save.");
         return false;
     }
-    const std::string name = upper(typed.substr(std::min(typed.size(), typed.find_first_not_of(" \t"))));
+    const std::string name = upperCase(typed.substr(std::min(typed.size(), typed.find_first_not_of(" \t"))));
     if (name.empty()) {
         ui_.info("A footprint name must be entered.");
         return false;

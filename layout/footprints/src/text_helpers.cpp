@@ -1,5 +1,6 @@
 #include "pcb/footprints/text_helpers.h"
 
+#include <cctype>
 #include <cmath>
 #include <cstdlib>
 #include <limits>
@@ -10,6 +11,12 @@ std::optional<std::string> boundedCopy(std::string_view text, size_t limit) {
     if (text.size() > limit)
         return std::nullopt;
     return std::string(text);
+}
+
+std::string upperCase(std::string text) {
+    for (char& c : text)
+        c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    return text;
 }
 
 std::string copyTrimmed(std::string_view text) {

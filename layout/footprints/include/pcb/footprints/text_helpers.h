@@ -15,6 +15,9 @@ inline constexpr size_t maxNameChars = 255;
 // The text when it fits in `limit` characters; std::nullopt (nothing copied) when it does not.
 std::optional<std::string> boundedCopy(std::string_view text, size_t limit = maxNameChars);
 
+// The text in upper case (ASCII letters).
+std::string upperCase(std::string text);
+
 // The text without leading and trailing blanks (spaces only; tabs are ordinary characters).
 std::string copyTrimmed(std::string_view text);
 
