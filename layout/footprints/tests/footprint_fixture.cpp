@@ -87,11 +87,18 @@ bool saveAsLibrary(const std::filesystem::path& path) {
     return DbSave(path.string().c_str(), DbSaveDesign) == 1;
 }
 
+std::string footprintReaderPath() {
+#ifdef TSN_FOOTPRINT_READER
+    return TSN_FOOTPRINT_READER;
+#else
+    return std::string(TSN_TEST_SOURCE_DIR) + "/footprint_reader.py";
+#endif
+}
+
 FileContents readRecordFile(const std::filesystem::path& path) {
     FileContents out;
     const tsn::test::ToolResult run =
-        tsn::test::runTool({tsn::test::pythonProgram(),
-                            std::string(TSN_TEST_SOURCE_DIR) + "/footprint_reader.py", path.string()});
+        tsn::test::runTool({tsn::test::pythonProgram(), footprintReaderPath(), path.string()});
     EXPECT_EQ(run.exitCode, 0) << run.output;
     std::istringstream lines(run.output);
     std::string line;
