@@ -230,31 +230,6 @@ void FootprintBrowser::scan(const std::vector<int>& selected) {
     SetActiveDatabase(preview_ ? preview_ : design_);
 }
 
-namespace {
-
-// A database of its own holding a copy of the source's footprint; 0 when it could not be made.
-uint8_t copyIntoNewDatabase(uint8_t source, int32_t footprint, const char* name) {
-    SetActiveDatabase(source);
-    DbRec units{};
-    DbGet(&units);
-    if (CreateDatabase(name) == 0)
-        return 0;
-    const uint8_t made = GetActiveDatabase();
-    DbRec fresh{};
-    DbGet(&fresh);
-    fresh.inchesPerBase = units.inchesPerBase;
-    fresh.resolution = units.resolution;
-    fresh.displayUnit = units.displayUnit;
-    DbPut(&fresh);
-    if (DbInit() != 0 || DbCopyFootprint(source, footprint, made, 0) <= 0) {
-        dropDatabase(made, source);
-        return 0;
-    }
-    return made;
-}
-
-} // namespace
-
 bool FootprintBrowser::preview(int entry, const std::string& name) {
     if (entry < 0 || entry >= static_cast<int>(entries_.size()))
         return false;
@@ -264,10 +239,10 @@ bool FootprintBrowser::preview(int entry, const std::string& name) {
     if (entry == 0) {
         SetActiveDatabase(design_);
         if (const int32_t id = SymFind(name.c_str()); id > 0)
-            loaded = copyIntoNewDatabase(design_, id, dbName.c_str());
+            loaded = copyFootprintIntoNewDatabase(design_, id, dbName.c_str());
     } else if (const uint8_t scratch =
                    DbLoadSymToNewDatabase(name.c_str(), entries_[static_cast<size_t>(entry)].c_str())) {
-        loaded = copyIntoNewDatabase(scratch, 1, dbName.c_str());
+        loaded = copyFootprintIntoNewDatabase(scratch, 1, dbName.c_str());
         dropDatabase(scratch, 0);
     }
     if (loaded == 0) {

@@ -4,6 +4,7 @@
 #include "boarddb/comp_rec.h"
 #include "boarddb/components.h"
 #include "boarddb/database.h"
+#include "boarddb/db_copy.h"
 #include "boarddb/file_names.h"
 #include "boarddb/footprints.h"
 #include "boarddb/libraries.h"
@@ -46,6 +47,27 @@ std::optional<std::vector<std::string>> libraryFootprintNames(const std::string&
     if (before)
         SetActiveDatabase(before);
     return names;
+}
+
+uint8_t copyFootprintIntoNewDatabase(uint8_t source, int32_t footprint, const char* name) {
+    SetActiveDatabase(source);
+    DbRec units{};
+    DbGet(&units);
+    if (CreateDatabase(name) == 0)
+        return 0;
+    const uint8_t made = GetActiveDatabase();
+    DbRec fresh{};
+    DbGet(&fresh);
+    fresh.inchesPerBase = units.inchesPerBase;
+    fresh.resolution = units.resolution;
+    fresh.displayUnit = units.displayUnit;
+    DbPut(&fresh);
+    if (DbInit() != 0 || DbCopyFootprint(source, footprint, made, 0) <= 0) {
+        DeleteActiveDatabase();
+        SetActiveDatabase(source);
+        return 0;
+    }
+    return made;
 }
 
 void deleteFootprint(int32_t footprint) {

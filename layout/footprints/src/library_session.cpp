@@ -177,8 +177,12 @@ private:
 LibrarySession::LibrarySession(LibraryUi& ui, TemplateFinder finder) : ui_(ui), finder_(std::move(finder)) {}
 
 LibrarySession::~LibrarySession() {
+    for (const UndoStep& step : undo_)
+        deleteDatabase(step.database, 0);
     if (editing_)
         deleteDatabase(editing_, design_);
+    else if (design_ && !undo_.empty())
+        SetActiveDatabase(design_);
 }
 
 bool LibrarySession::open() {
@@ -209,6 +213,9 @@ void LibrarySession::close() {
     if (!editing_)
         return;
     askSave();
+    for (const UndoStep& step : undo_)
+        deleteDatabase(step.database, 0);
+    undo_.clear();
     deleteDatabase(editing_, design_);
     editing_ = 0;
     libraries_.clear();
@@ -433,6 +440,72 @@ bool LibrarySession::loadTemplate(bool metric) {
     return false;
 }
 
+void LibrarySession::placeComponent(int32_t fp) {
+    std::vector<uint8_t> comp(CompRec::size);
+    const int32_t id = CompCreate();
+    DbDefault(10, comp.data(), id);
+    const DbRec h = activeHeader();
+    setField(comp.data(), CompRec::name, NameCreate(footprintName(fp).c_str()));
+    setField(comp.data(), CompRec::x, h.datumX);
+    setField(comp.data(), CompRec::y, h.datumY);
+    setField(comp.data(), CompRec::footprint, static_cast<int16_t>(fp));
+    CompPut(id, comp.data());
+}
+
+void LibrarySession::remember() {
+    constexpr size_t maxUndo = 20;
+    SetActiveDatabase(editing_);
+    const int32_t edited = editedFootprint();
+    if (edited == 0)
+        return;
+    const bool wasModified = activeHeader().modified != 0;
+    const std::string copyName = "footprint undo " + std::to_string(++undoNames_);
+    const uint8_t copy = copyFootprintIntoNewDatabase(editing_, edited, copyName.c_str());
+    SetActiveDatabase(editing_);
+    if (copy == 0)
+        return;
+    undo_.push_back({copy, current_, currentName_, wasModified});
+    if (undo_.size() > maxUndo) {
+        deleteDatabase(undo_.front().database, editing_);
+        undo_.erase(undo_.begin());
+    }
+}
+
+bool LibrarySession::undo() {
+    if (undo_.empty() || !editing_)
+        return false;
+    const UndoStep step = undo_.back();
+    undo_.pop_back();
+    SetActiveDatabase(step.database);
+    const bool metric = (activeHeader().flags & DbFlagMetric) != 0;
+    SetActiveDatabase(editing_);
+    loadTemplate(metric);
+    const int32_t fp = DbCopyFootprint(step.database, 1, editing_, 0);
+    deleteDatabase(step.database, editing_);
+    if (fp <= 0)
+        return false;
+    placeComponent(fp);
+    setModified(step.modified);
+    current_ = step.library;
+    currentName_ = step.name;
+    pickList_.clear();
+    return true;
+}
+
+int LibrarySession::runWizard(const std::function<int()>& wizard) {
+    if (!editing_ || !askSave())
+        return 0;
+    remember();
+    SetActiveDatabase(editing_);
+    if (const int32_t old = findFootprintNoCase(currentName_))
+        deleteFootprint(old);
+    const int created = wizard();
+    SetActiveDatabase(editing_);
+    if (!created && !undo_.empty())
+        undo(); // nothing was made: the footprint before comes back
+    return created;
+}
+
 bool LibrarySession::loadFootprint(int library, const std::string& name) {
     if (!editing_ || library < 0 || library >= static_cast<int>(libraries_.size()))
         return false;
@@ -442,23 +515,15 @@ bool LibrarySession::loadFootprint(int library, const std::string& name) {
         ui_.info("Failed to load footprint.");
         return false;
     }
+    remember();
     SetActiveDatabase(scratch);
     const bool metric = (activeHeader().flags & DbFlagMetric) != 0;
     SetActiveDatabase(editing_);
     loadTemplate(metric);
     const int32_t fp = DbCopyFootprint(scratch, 1, editing_, 0);
     deleteDatabase(scratch, editing_);
-    if (fp > 0) {
-        std::vector<uint8_t> comp(CompRec::size);
-        const int32_t id = CompCreate();
-        DbDefault(10, comp.data(), id);
-        const DbRec h = activeHeader();
-        setField(comp.data(), CompRec::name, NameCreate(footprintName(fp).c_str()));
-        setField(comp.data(), CompRec::x, h.datumX);
-        setField(comp.data(), CompRec::y, h.datumY);
-        setField(comp.data(), CompRec::footprint, static_cast<int16_t>(fp));
-        CompPut(id, comp.data());
-    }
+    if (fp > 0)
+        placeComponent(fp);
     setModified(false);
     current_ = library;
     currentName_ = name;
@@ -478,6 +543,7 @@ bool LibrarySession::newFootprint(const std::string& typed, bool metric, bool wi
     }
     if (!askSave())
         return false;
+    remember();
     loadTemplate(metric);
     SetActiveDatabase(editing_);
     if (LevFind("AST") <= 0 || LevFind("SST") <= 0) {

@@ -238,6 +238,28 @@ TEST_F(LibrarySessionTest, TwoProcessesSavingIntoOneLibraryKeepBothFootprints) {
     EXPECT_EQ(names, want);
 }
 
+TEST_F(LibrarySessionTest, UndoBringsTheReplacedFootprintBack) {
+    LibrarySession& s = open();
+    makeLibrary("undo.llb", {"KEEP"});
+    s.scanFootprints({0});
+    ASSERT_TRUE(s.newFootprint("DRAFT", false, true)); // changed, not saved
+    ui.answer = false;                                 // "Save changes to 'DRAFT'?" No
+    ASSERT_TRUE(s.loadFootprint(0, "KEEP"));
+    EXPECT_EQ(s.currentFootprint(), "KEEP");
+    ASSERT_TRUE(s.canUndo());
+    ASSERT_TRUE(s.undo());
+    EXPECT_EQ(s.currentFootprint(), "DRAFT");
+    EXPECT_TRUE(s.modified()); // still to be saved
+    SetActiveDatabase(s.editingDatabase());
+    EXPECT_GT(SymFind("DRAFT"), 0);
+    // A wizard run that creates nothing leaves the footprint as it was.
+    ui.answer = false;
+    EXPECT_EQ(s.runWizard([] { return 0; }), 0);
+    SetActiveDatabase(s.editingDatabase());
+    EXPECT_GT(SymFind("DRAFT"), 0);
+    EXPECT_EQ(s.currentFootprint(), "DRAFT");
+}
+
 TEST_F(LibrarySessionTest, RemovingTheLastFootprintLeavesAValidLibrary) {
     TSN_REQUIRE_PYTHON();
     LibrarySession& s = open();

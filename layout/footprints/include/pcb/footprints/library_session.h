@@ -87,12 +87,30 @@ public:
     // the edited footprint and the save failed.
     bool askSave();
     bool modified() const;
+    // The pad-array wizard's turn: asks to save, activates the editing database and deletes the
+    // footprint of the current name from it, so that the wizard creates it anew. `wizard`
+    // answers 1 when it created the footprint.
+    int runWizard(const std::function<int()>& wizard);
+    // Undo of the operations that replaced the edited footprint (load, new, wizard, remove):
+    // the footprint before it comes back into the editing database.
+    bool canUndo() const { return !undo_.empty(); }
+    bool undo();
     void setCurrentFootprint(const std::string& name) { currentName_ = name; }
 
     PickList& pickList() { return pickList_; }
 
 private:
     bool loadTemplate(bool metric);
+    void remember();
+    void placeComponent(int32_t footprint);
+    struct UndoStep {
+        uint8_t database = 0; // a copy of the edited footprint
+        int library = -1;
+        std::string name;
+        bool modified = false;
+    };
+    std::vector<UndoStep> undo_;
+    int undoNames_ = 0;
     bool storeInto(const std::string& path, int libraryIndex, bool askReplace);
     void promoteLibrary(const std::string& path, int index);
     void rewriteList(const std::vector<std::string>& paths);
@@ -112,6 +130,9 @@ private:
 // Footprint names of one library file (hidden ones left out); std::nullopt when it cannot be
 // read.
 std::optional<std::vector<std::string>> libraryFootprintNames(const std::string& path);
+// A new database named `name` holding a copy of the source's footprint (its padstacks,
+// obstacles and texts), left active; 0 (the source active) when it could not be made.
+uint8_t copyFootprintIntoNewDatabase(uint8_t source, int32_t footprint, const char* name);
 // Deletes a footprint with the obstacles and texts it owns and its components from the active
 // database.
 void deleteFootprint(int32_t footprint);
