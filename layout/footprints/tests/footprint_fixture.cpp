@@ -1,0 +1,134 @@
+#include "footprint_fixture.h"
+
+#include "boarddb/args.h"
+#include "boarddb/design_files.h"
+#include "boarddb/lang.h"
+#include "boarddb/layers.h"
+#include "boarddb/lev_rec.h"
+#include "boarddb/names.h"
+#include "boarddb/padstacks.h"
+#include "boarddb/record_field.h"
+#include "boarddb/thru_rec.h"
+
+#include <sstream>
+
+namespace fptest {
+
+using namespace boarddb;
+
+void bindBoardDb() {
+    static const bool bound = [] {
+        static tsn::test::TempDir work("pcb-footprints-work-");
+        SetWorkFolder(work.path().c_str());
+        ParseArgs("");
+        LangInit("LAYOUT.CTL");
+        return DllInit(DbInterfaceVersion, nullptr, nullptr, nullptr, "footprint tests") == 1;
+    }();
+    ASSERT_TRUE(bound);
+}
+
+DbRec designHeader() {
+    DbRec h{};
+    DbGet(&h);
+    return h;
+}
+
+void newFootprintDesign(const std::filesystem::path& path, bool metric) {
+    bindBoardDb();
+    ASSERT_NE(CreateDatabase(path.string().c_str()), 0);
+    DbRec h = designHeader();
+    h.viaPadstackCount = 1;
+    h.padstackCount = 1;
+    ASSERT_EQ(DbPut(&h), 0);
+    ASSERT_EQ(DbInit(), 0);
+    const char* layers[] = {"TOP", "BOT", "AST", "SST", "ASYTOP", "SSTOP"};
+    for (const char* name : layers) {
+        const int32_t l = LevCreate();
+        uint8_t r[LevRec::size];
+        LevGet(l, r);
+        setField(r, LevRec::name, NameCreate(name));
+        setField(r, LevRec::nickname, NameCreate(name));
+        LevPut(l, r);
+    }
+    h = designHeader();
+    if (metric) {
+        // Nanometres: a resolution that is a multiple of 100 per mil marks a metric design.
+        h.resolution = 25400;
+        h.inchesPerBase = 1.0 / 25400000;
+        h.displayUnit = 4;
+    } else {
+        h.displayUnit = 1;
+    }
+    h.datumX = 1200;
+    h.datumY = -600;
+    h.initialised = 1;
+    ASSERT_EQ(DbPut(&h), 0);
+}
+
+int32_t addPadstack(const std::string& name, uint8_t shape, int32_t half, int16_t rotation) {
+    std::vector<uint8_t> r(ThruRec::size);
+    setField(r.data(), ThruRec::name, NameCreate(name.c_str()));
+    for (int32_t l = 1; l <= 2; ++l) {
+        uint8_t* d = element(r.data(), ThruRec::pads, l);
+        for (int i = 0; i < 4; ++i)
+            setField(d, ThruPad::extent(i), half);
+        setField(d, ThruPad::shape, shape);
+        setField(d, ThruPad::rotation, rotation);
+    }
+    const int32_t id = ThruCreate();
+    ThruPut(id, r.data());
+    return id;
+}
+
+bool saveAsLibrary(const std::filesystem::path& path) {
+    DbRec h = designHeader();
+    h.flags |= 0x10;
+    DbPut(&h);
+    return DbSave(path.string().c_str(), DbSaveDesign) == 1;
+}
+
+std::string footprintReaderPath() {
+#ifdef TSN_FOOTPRINT_READER
+    return TSN_FOOTPRINT_READER;
+#else
+    return std::string(TSN_TEST_SOURCE_DIR) + "/footprint_reader.py";
+#endif
+}
+
+FileContents readRecordFile(const std::filesystem::path& path) {
+    FileContents out;
+    const tsn::test::ToolResult run =
+        tsn::test::runTool({tsn::test::pythonProgram(), footprintReaderPath(), path.string()});
+    EXPECT_EQ(run.exitCode, 0) << run.output;
+    std::istringstream lines(run.output);
+    std::string line;
+    while (std::getline(lines, line)) {
+        std::istringstream f(line);
+        std::string tag;
+        f >> tag;
+        if (tag == "SYM") {
+            out.footprints.push_back({});
+            f >> out.footprints.back().name;
+            if (out.footprints.back().name == "BOARD") // the stackup drawing's footprint
+                out.footprints.pop_back();
+        } else if (tag == "PAD") {
+            FilePad p;
+            f >> p.name >> p.x >> p.y >> p.padstack;
+            if (!out.footprints.empty())
+                out.footprints.back().pads.push_back(p);
+        } else if (tag == "THRU") {
+            std::string name;
+            f >> name;
+            out.padstacks.push_back(name);
+        } else if (tag == "OBS" || tag == "TEXT") {
+            std::string rest;
+            std::getline(f, rest);
+            (tag == "OBS" ? out.obstacles : out.texts).push_back(rest.substr(1));
+        } else if (tag == "COMP") {
+            ++out.components;
+        }
+    }
+    return out;
+}
+
+} // namespace fptest

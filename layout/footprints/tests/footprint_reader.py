@@ -1,0 +1,63 @@
+#!/usr/bin/python3
+"""Reads the footprints, padstacks, obstacles, texts and components of a BoardDb record file
+with nothing of the suite, from the byte layouts alone, after boarddb's own fixture reader has
+checked the file's framing.
+
+usage: footprint_reader.py FILE
+prints  SYM name / PAD name x y padstack / THRU name / OBS kind layer corners x,y;... /
+        TEXT layer kind text y / COMP name
+"""
+
+import os
+import struct
+import subprocess
+import sys
+
+NAME, THRU, SYM, COMP, OBS, TEXT, EOF = 5, 7, 8, 10, 13, 14, 20
+CHECKER = os.path.join(os.path.dirname(os.path.abspath(__file__)), "..", "..", "..", "boarddb", "files", "tests",
+                       "record_fixture.py")
+
+
+def main(path):
+    check = subprocess.run([sys.executable, CHECKER, "decode", path], capture_output=True, text=True)
+    if check.returncode != 0:
+        sys.exit("framing: " + check.stdout + check.stderr)
+    data = open(path, "rb").read()
+    at, names, out = 0, [], []
+    while at < len(data):
+        kind, length = struct.unpack_from("<hH", data, at)
+        p = data[at + 4:at + 4 + length]
+        at += 4 + length
+        if kind == NAME:
+            names.append(p[:-1].decode("latin-1"))
+            continue
+        if kind == SYM:
+            count = struct.unpack_from("<h", p, 8)[0]
+            if p[11] & 0x20:  # the footprint of a free via
+                names = []
+                continue
+            out.append("SYM %s" % names[0])
+            for i in range(count):
+                x, y, ps = struct.unpack_from("<iih", p, 52 + 20 * i + 4)
+                out.append("PAD %s %d %d %d" % (names[1 + i], x, y, ps))
+        elif kind == THRU:
+            out.append("THRU %s" % names[0])
+        elif kind == OBS:
+            layer, okind = p[32], p[33]
+            count = struct.unpack_from("<h", p, 46)[0]
+            corners = ";".join("%d,%d" % struct.unpack_from("<ii", p, 52 + 20 * i) for i in range(count))
+            out.append("OBS %d %d %d %s" % (okind, layer, count, corners))
+        elif kind == TEXT:
+            y = struct.unpack_from("<i", p, 36)[0]
+            text = p[55:].split(b"\0")[0].decode("latin-1")
+            out.append("TEXT %d %d %s %d" % (p[52], p[53], text, y))
+        elif kind == COMP:
+            out.append("COMP %s" % names[0])
+        names = []
+        if kind == EOF:
+            break
+    print("\n".join(out))
+
+
+if __name__ == "__main__":
+    main(sys.argv[1])

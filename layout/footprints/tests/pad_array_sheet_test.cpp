@@ -1,0 +1,112 @@
+// The wizard as a designer runs it headless: the page that opens, Reset, the alphabet, Finish
+// into the active design, and what Cancel leaves behind.
+#include "footprint_fixture.h"
+
+#include "pcb/footprints/pad_array_sheet.h"
+#include "pcb/program_ini.h"
+
+#include "boarddb/footprints.h"
+
+namespace pcb::fp {
+namespace {
+
+class PadArraySheetTest : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fptest::newFootprintDesign(dir.path() / "edit.qel");
+        tsn::test::writeFile(dir.path() / "NimbPCB.ini", "[FOOTPRINT_WIZARD]\n");
+        setProgramIniPath(dir.path() / "NimbPCB.ini");
+        resetWizardAlphabetState();
+    }
+    void TearDown() override {
+        DeleteActiveDatabase();
+        setProgramIniPath({});
+    }
+    NoticeSink sink() {
+        return [this](const std::string& text, const std::string&) { notices.push_back(text); };
+    }
+    tsn::test::TempDir dir{"pcb-footprints-sheet-"};
+    std::vector<std::string> notices;
+};
+
+TEST_F(PadArraySheetTest, ActivePageFromTheIniFile) {
+    const struct {
+        const char* stored;
+        int page;
+    } cases[] = {{"", 0}, {"3", 3}, {"6", 0}, {"-1", 0}, {"x", 0}};
+    fptest::addPadstack("RND60", 1, 1800);
+    for (const auto& c : cases) {
+        UWriteProfileString("FOOTPRINT_WIZARD", "ACTIVE_PAGE", c.stored);
+        PadArraySheet sheet("U1", sink());
+        EXPECT_EQ(sheet.activeIndex(), c.page) << c.stored;
+    }
+    PadArraySheet sheet("U1", sink());
+    EXPECT_EQ(sheet.caption(), "FootPrint Wizard: U1 - [Units: Mils]");
+    EXPECT_EQ(sheet.page(0).style(), ArrayStyle::DualQuad);
+    EXPECT_EQ(sheet.page(2).style(), ArrayStyle::GridArray);
+}
+
+TEST_F(PadArraySheetTest, FinishCreatesTheFootprintAndRemembersThePage) {
+    fptest::addPadstack("RND60", 1, 1800);
+    fptest::addPadstack("SQ60", 2, 1800);
+    const std::string before = tsn::test::readFile(dir.path() / "NimbPCB.ini");
+    {
+        PadArraySheet cancelled("RING", sink());
+        cancelled.activate(3);
+        ASSERT_TRUE(cancelled.active().setItem(true, PadArrayPage::Item::Count, 12));
+    }
+    EXPECT_EQ(tsn::test::readFile(dir.path() / "NimbPCB.ini"), before); // Cancel writes nothing
+
+    PadArraySheet sheet("RING12", sink());
+    sheet.activate(3);
+    PadArrayPage& circular = sheet.active();
+    ASSERT_TRUE(circular.setItem(true, PadArrayPage::Item::Count, 12));
+    ASSERT_TRUE(circular.setRadius(250));
+    ASSERT_TRUE(circular.setAngle("30"));
+    sheet.choosePadstacks(3, "RND60", "SQ60");
+    const CreationResult r = sheet.finish();
+    ASSERT_TRUE(r.ok) << r.message;
+    EXPECT_EQ(SymPads(r.footprint), 12);
+    EXPECT_EQ(UGetProfileString("FOOTPRINT_WIZARD", "ACTIVE_PAGE"), "3");
+    EXPECT_EQ(UGetProfileString("FOOTPRINT_WIZARD_PAGECIRCULAR", "XNUMBER"), "12");
+    EXPECT_EQ(UGetProfileString("FOOTPRINT_WIZARD_PAGECIRCULAR", "PIN1PADNAME"), "SQ60");
+    // A second Finish with the same name is refused: the footprint exists.
+    EXPECT_FALSE(sheet.finish().ok);
+}
+
+TEST_F(PadArraySheetTest, ResetAndTheAlphabet) {
+    fptest::addPadstack("RND60", 1, 1800);
+    PadArraySheet sheet("BGA", sink());
+    sheet.activate(2);
+    ASSERT_TRUE(sheet.active().setItem(true, PadArrayPage::Item::Count, 2));
+    ASSERT_TRUE(sheet.active().setItem(false, PadArrayPage::Item::Count, 3));
+    ASSERT_TRUE(sheet.active().setItem(true, PadArrayPage::Item::Spacing, 50));
+    ASSERT_TRUE(sheet.active().setItem(false, PadArrayPage::Item::Spacing, 50));
+    EXPECT_FALSE(sheet.setAlphabet(ArrayAlphabet::fromLetters("A")));
+    EXPECT_EQ(notices.back(), "At least 2 letters must be selected in the alphabet");
+    ASSERT_TRUE(sheet.setAlphabet(ArrayAlphabet::fromLetters("AB")));
+    EXPECT_EQ(sheet.active().layout().pads.back().name, "AA2");
+    sheet.reset();
+    EXPECT_EQ(sheet.active().live().x.count, 1);
+    EXPECT_EQ(sheet.active().layout().pads.size(), 1u);
+    // The user's letters last only when a run ends with OK.
+    PadArraySheet next("BGA2", sink());
+    EXPECT_EQ(next.alphabet().count(), 20);
+}
+
+TEST_F(PadArraySheetTest, NoPadstackAnywhere) {
+    PadArraySheet sheet("X", sink());
+    ASSERT_FALSE(notices.empty());
+    EXPECT_EQ(notices.back(), noPadstackWarning);
+    const ArrayPadDef& pad = sheet.active().layout().defaultPad;
+    EXPECT_EQ(pad.width(), 3000);
+    ASSERT_TRUE(sheet.active().setItem(false, PadArrayPage::Item::Count, 4));
+    ASSERT_TRUE(sheet.active().setItem(false, PadArrayPage::Item::Spacing, 100));
+    ASSERT_TRUE(sheet.active().setItem(true, PadArrayPage::Item::Spacing, 300));
+    const CreationResult r = sheet.finish();
+    EXPECT_FALSE(r.ok);
+    EXPECT_NE(r.message.find("needs a padstack"), std::string::npos);
+}
+
+} // namespace
+} // namespace pcb::fp

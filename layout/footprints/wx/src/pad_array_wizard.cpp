@@ -1,0 +1,578 @@
+#include "pcb/footprints/wx/pad_array_wizard.h"
+
+#include "array_drawing.h"
+
+#include "platform/message_box.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/choice.h>
+#include <wx/dcbuffer.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/notebook.h>
+#include <wx/panel.h>
+#include <wx/radiobut.h>
+#include <wx/sizer.h>
+#include <wx/statbox.h>
+#include <wx/stattext.h>
+#include <wx/textctrl.h>
+
+#include <cstdlib>
+#include <map>
+
+namespace pcb::fp::wxui {
+
+namespace {
+
+using Item = PadArrayPage::Item;
+
+const std::pair<Item, const char*> xItems[] = {
+    {Item::Count, "Number of Pins (p)"}, {Item::Spacing, "Spacing Between (x)"},
+    {Item::Start, "Start Value"},        {Item::Increment, "Increment By"},
+    {Item::Voids, "Void Cols (vx)"},     {Item::Centre, "Center Cols (cx)"},
+    {Item::Numbering, "Numbering"}};
+const char* const yLabels[] = {"Number of Pins (q)", "Spacing Between (y)", "Start Value", "Increment By",
+                               "Void Rows (vy)",     "Center Rows (cy)",    "Numbering"};
+
+std::optional<double> number(const wxString& text) {
+    const std::string s = text.ToStdString();
+    if (s.empty() || s == "-")
+        return std::nullopt;
+    char* end = nullptr;
+    const double v = std::strtod(s.c_str(), &end);
+    if (end == s.c_str() || *end != '\0')
+        return std::nullopt;
+    return v;
+}
+
+wxString show(double v) {
+    wxString s = wxString::Format("%.4f", v);
+    while (s.Contains(".") && (s.EndsWith("0") || s.EndsWith(".")))
+        s.RemoveLast();
+    return s;
+}
+
+void notify(const std::string& text, const std::string& caption) {
+    platform::messageBox({text, caption, platform::MbButtons::Ok, platform::MbIcon::Information});
+}
+
+// A window that draws a pad list.
+class PadsWindow : public wxPanel {
+public:
+    PadsWindow(wxWindow* parent, int id, wxSize size, std::function<const PadArrayLayout&()> layout,
+               std::function<DrawOptions()> options)
+        : wxPanel(parent, id, wxDefaultPosition, size), layout_(std::move(layout)),
+          options_(std::move(options)) {
+        SetBackgroundStyle(wxBG_STYLE_PAINT);
+        Bind(wxEVT_PAINT, [this](wxPaintEvent&) {
+            wxAutoBufferedPaintDC dc(this);
+            drawPadArray(dc, GetClientRect(), layout_(), options_());
+        });
+    }
+
+private:
+    std::function<const PadArrayLayout&()> layout_;
+    std::function<DrawOptions()> options_;
+};
+
+class AlphabetDialog : public wxDialog {
+public:
+    AlphabetDialog(wxWindow* parent, ArrayAlphabet& alphabet)
+        : wxDialog(parent, wxID_ANY, "Edit Array Alphabet"), alphabet_(alphabet) {
+        auto* grid = new wxGridSizer(7, 4, 4);
+        for (int i = 0; i < 26; ++i) {
+            boxes_[i] = new wxCheckBox(this, idFirstLetter + i, wxString(char('A' + i)));
+            grid->Add(boxes_[i]);
+        }
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->Add(grid, 0, wxALL, 8);
+        auto* row = new wxBoxSizer(wxHORIZONTAL);
+        row->Add(new wxButton(this, idJedec, "Standard JEDEC Alphabet"), 0, wxRIGHT, 8);
+        row->Add(new wxButton(this, wxID_OK, "OK"), 0, wxRIGHT, 4);
+        row->Add(new wxButton(this, wxID_CANCEL, "Cancel"));
+        top->Add(row, 0, wxALL, 8);
+        SetSizerAndFit(top);
+        load();
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                alphabet_ = ArrayAlphabet::jedec();
+                load();
+            },
+            idJedec);
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                ArrayAlphabet chosen;
+                for (int i = 0; i < 26; ++i)
+                    chosen.set(char('A' + i), boxes_[i]->GetValue());
+                if (const std::string problem = checkAlphabet(chosen); !problem.empty()) {
+                    notify(problem, "");
+                    return;
+                }
+                alphabet_ = chosen;
+                EndModal(wxID_OK);
+            },
+            wxID_OK);
+    }
+
+private:
+    void load() {
+        for (int i = 0; i < 26; ++i)
+            boxes_[i]->SetValue(alphabet_.uses(char('A' + i)));
+    }
+    ArrayAlphabet& alphabet_;
+    wxCheckBox* boxes_[26] = {};
+};
+
+// "Select Padstack": the design's padstacks with the chosen one's size and picture.
+class PadstackDialog : public wxDialog {
+public:
+    PadstackDialog(wxWindow* parent, const std::string& current, const BaseUnits& units)
+        : wxDialog(parent, wxID_ANY, "Select Padstack"), choices_(designPadstacks()), units_(units) {
+        list_ = new wxListBox(this, idPadstackList, wxDefaultPosition, wxSize(200, 220));
+        for (const PadstackChoice& c : choices_)
+            list_->Append(wxString::FromUTF8(c.name));
+        size_ = new wxStaticText(this, wxID_ANY, "", wxDefaultPosition, wxSize(200, 60));
+        picture_ = new PadsWindow(
+            this, wxID_ANY, wxSize(160, 160), [this]() -> const PadArrayLayout& { return shown_; },
+            [] {
+                return DrawOptions{false, true, wxColour(0, 0, 0)};
+            });
+        auto* body = new wxBoxSizer(wxHORIZONTAL);
+        body->Add(list_, 0, wxALL, 8);
+        auto* right = new wxBoxSizer(wxVERTICAL);
+        right->Add(picture_, 0, wxALL, 4);
+        right->Add(size_, 0, wxALL, 4);
+        body->Add(right);
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->Add(body);
+        top->Add(CreateButtonSizer(wxOK | wxCANCEL), 0, wxALL | wxALIGN_RIGHT, 8);
+        SetSizerAndFit(top);
+        for (size_t i = 0; i < choices_.size(); ++i)
+            if (choices_[i].name == current)
+                list_->SetSelection(static_cast<int>(i));
+        if (list_->GetSelection() == wxNOT_FOUND && !choices_.empty())
+            list_->SetSelection(0);
+        list_->Bind(wxEVT_LISTBOX, [this](wxCommandEvent&) { refresh(); });
+        refresh();
+    }
+    std::string chosen() const {
+        const int i = list_->GetSelection();
+        return i == wxNOT_FOUND ? std::string() : choices_[static_cast<size_t>(i)].name;
+    }
+
+private:
+    void refresh() {
+        const int i = list_->GetSelection();
+        shown_ = PadArrayLayout{};
+        if (i == wxNOT_FOUND) {
+            size_->SetLabel("- - - - - -");
+            return;
+        }
+        const ArrayPadDef& pad = choices_[static_cast<size_t>(i)].pad;
+        shown_.pin1Pad = shown_.defaultPad = pad;
+        shown_.pads = {{0, 0, pad.rotation, ""}};
+        computeArrayExtents(shown_);
+        const DisplayUnits u = displayUnits(units_.displayUnit);
+        const double k = units_.inchesPerBase * u.perInch;
+        size_->SetLabel(wxString::Format("Height: %s %s\nWidth: %s %s\nRotation: %.2f",
+                                         show(pad.height() * k), u.label, show(pad.width() * k), u.label,
+                                         pad.rotation / 60.0));
+        picture_->Refresh();
+    }
+    std::vector<PadstackChoice> choices_;
+    BaseUnits units_;
+    PadArrayLayout shown_;
+    wxListBox* list_ = nullptr;
+    wxStaticText* size_ = nullptr;
+    PadsWindow* picture_ = nullptr;
+};
+
+class PageWindow : public wxPanel {
+public:
+    PageWindow(wxWindow* parent, PadArraySheet& sheet, int index)
+        : wxPanel(parent), sheet_(sheet), index_(index), style_(sheet.page(index).style()) {
+        auto* lists = new wxBoxSizer(wxVERTICAL);
+        for (bool x : {true, false}) {
+            auto* box = new wxStaticBoxSizer(wxVERTICAL, this, x ? "X Direction" : "Y Direction");
+            auto* grid = new wxFlexGridSizer(2, 2, 6);
+            for (size_t i = 0; i < std::size(xItems); ++i) {
+                const Item item = xItems[i].first;
+                const int id = itemId(x, item);
+                grid->Add(new wxStaticText(this, id + 5000, x ? xItems[i].second : yLabels[i]), 0,
+                          wxALIGN_CENTER_VERTICAL);
+                if (item == Item::Numbering) {
+                    auto* choice = new wxChoice(this, id);
+                    choice->Append("Alphabetic");
+                    choice->Append("Numeric");
+                    choice->Bind(wxEVT_CHOICE, [this, x](wxCommandEvent& e) {
+                        page().setItem(x, Item::Numbering, e.GetSelection() == 0 ? 1 : 0);
+                        afterChange();
+                    });
+                    grid->Add(choice);
+                } else {
+                    auto* field =
+                        new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
+                    field->Bind(wxEVT_TEXT, [this, x, item](wxCommandEvent& e) {
+                        if (filling_)
+                            return;
+                        const auto v = number(e.GetString());
+                        if (!v)
+                            return;
+                        if (!page().setItem(x, item, *v))
+                            CallAfter([this] { fromLogic(); });
+                        afterChange();
+                    });
+                    grid->Add(field);
+                }
+            }
+            box->Add(grid, 0, wxALL, 4);
+            lists->Add(box, 0, wxEXPAND | wxBOTTOM, 6);
+        }
+
+        auto* options = new wxFlexGridSizer(2, 2, 6);
+        const auto numberField = [&](int id, const char* label, std::function<bool(double)> set) {
+            options->Add(new wxStaticText(this, id + 5000, label), 0, wxALIGN_CENTER_VERTICAL);
+            auto* field = new wxTextCtrl(this, id, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
+            field->Bind(wxEVT_TEXT, [this, set](wxCommandEvent& e) {
+                if (filling_)
+                    return;
+                if (const auto v = number(e.GetString()); v && !set(*v))
+                    CallAfter([this] { fromLogic(); });
+                afterChange();
+            });
+            options->Add(field);
+        };
+        numberField(idStaggerW,
+                    "Stagger (w) Dimension:", [this](double v) { return page().setStagger(true, v); });
+        numberField(idStaggerZ,
+                    "Stagger (z) Dimension:", [this](double v) { return page().setStagger(false, v); });
+        numberField(idRadius, "Radius (r):", [this](double v) { return page().setRadius(v); });
+        options->Add(new wxStaticText(this, idAngle + 5000, "Angle (\u00f8):"), 0, wxALIGN_CENTER_VERTICAL);
+        auto* angle =
+            new wxTextCtrl(this, idAngle, "", wxDefaultPosition, wxSize(90, -1), wxTE_PROCESS_ENTER);
+        angle->Bind(wxEVT_TEXT, [this](wxCommandEvent& e) {
+            if (filling_)
+                return;
+            if (!page().setAngle(e.GetString().ToStdString()))
+                CallAfter([this] { fromLogic(); });
+            afterChange();
+        });
+        options->Add(angle);
+        numberField(idRowDelta, "RowDelta (d):", [this](double v) {
+            return v == static_cast<int>(v) && page().setRowDelta(static_cast<int>(v));
+        });
+
+        auto* checks = new wxBoxSizer(wxVERTICAL);
+        const auto check = [&](int id, const char* label, std::function<void(bool)> set) {
+            auto* box = new wxCheckBox(this, id, label);
+            box->Bind(wxEVT_CHECKBOX, [this, set](wxCommandEvent& e) {
+                set(e.IsChecked());
+                afterChange();
+            });
+            checks->Add(box, 0, wxTOP, 3);
+        };
+        check(idShowNames, "Show pad names", [this](bool on) { page().liveForTest().showPadNames = on; });
+        check(idShowDrill, "Show drill hole", [this](bool on) { page().liveForTest().showDrillHole = on; });
+        const auto radio = [&](int id, const char* label, bool first, std::function<void()> set) {
+            auto* r =
+                new wxRadioButton(this, id, label, wxDefaultPosition, wxDefaultSize, first ? wxRB_GROUP : 0);
+            r->Bind(wxEVT_RADIOBUTTON, [this, set](wxCommandEvent&) {
+                set();
+                afterChange();
+            });
+            checks->Add(r, 0, wxTOP, 3);
+        };
+        radio(idCorner, "Corner (QFP)", true, [this] { page().setPin1Position(2); });
+        radio(idCenter, "Center (CC)", false, [this] { page().setPin1Position(1); });
+        radio(idNumeric, "Numeric", true, [this] { page().setGridNaming(1); });
+        radio(idAlphaNumeric, "Alpha/Numeric", false, [this] { page().setGridNaming(2); });
+        check(idSilkscreen, "Create silkscreen outline", [this](bool) { outlines(); });
+        check(idNotch, "Add Notch", [this](bool) { outlines(); });
+        auto* outlineFields = new wxFlexGridSizer(2, 2, 6);
+        for (auto [id, label] : {std::pair{idSilkSpacing, "Spacing From Pin Center:"},
+                                 std::pair{idPlaceSpacing, "Place Spacing From Pin Center:"},
+                                 std::pair{idPlaceHeight, "Height:"}}) {
+            outlineFields->Add(new wxStaticText(this, id + 5000, label), 0, wxALIGN_CENTER_VERTICAL);
+            auto* f = new wxTextCtrl(this, id, "0", wxDefaultPosition, wxSize(70, -1), wxTE_PROCESS_ENTER);
+            f->Bind(wxEVT_TEXT, [this](wxCommandEvent&) {
+                if (!filling_)
+                    outlines();
+            });
+            outlineFields->Add(f);
+        }
+        check(idPlace, "Create place outline", [this](bool) { outlines(); });
+        checks->Add(outlineFields, 0, wxTOP, 4);
+        auto* stacks = new wxFlexGridSizer(3, 2, 6);
+        for (auto [id, label] :
+             {std::pair{idBrowseDefault, "Default Padstack:"}, std::pair{idBrowsePin1, "Pin 1 Padstack:"}}) {
+            stacks->Add(new wxStaticText(this, wxID_ANY, label), 0, wxALIGN_CENTER_VERTICAL);
+            stacks->Add(new wxStaticText(this, id == idBrowseDefault ? 22028 : 22029, "", wxDefaultPosition,
+                                         wxSize(110, -1)),
+                        0, wxALIGN_CENTER_VERTICAL);
+            auto* b = new wxButton(this, id, "Browse...");
+            b->Bind(wxEVT_BUTTON, [this, id](wxCommandEvent&) { browse(id == idBrowseDefault); });
+            stacks->Add(b);
+        }
+        checks->Add(stacks, 0, wxTOP, 6);
+
+        auto* middle = new wxBoxSizer(wxVERTICAL);
+        middle->Add(options);
+        middle->Add(checks);
+        auto* pictures = new wxBoxSizer(wxVERTICAL);
+        preview_ = new PadsWindow(
+            this, idPreview, wxSize(320, 320), [this]() -> const PadArrayLayout& { return page().layout(); },
+            [this] {
+                return DrawOptions{page().live().showPadNames, page().live().showDrillHole,
+                                   wxColour(0, 0, 0)};
+            });
+        sample_ = new PadsWindow(
+            this, idSample, wxSize(120, 120), [this]() -> const PadArrayLayout& { return sampleLayout_; },
+            [] {
+                return DrawOptions{false, false, wxColour(40, 40, 64)};
+            });
+        sampleLayout_ = sampleLayout(style_);
+        pictures->Add(preview_, 0, wxBOTTOM, 6);
+        pictures->Add(sample_);
+        auto* top = new wxBoxSizer(wxHORIZONTAL);
+        top->Add(lists, 0, wxALL, 6);
+        top->Add(middle, 0, wxALL, 6);
+        top->Add(pictures, 0, wxALL, 6);
+        SetSizer(top);
+        arrange();
+    }
+
+    PadArrayPage& page() { return sheet_.page(index_); }
+
+    // Logic to widgets.
+    void fromLogic() {
+        filling_ = true;
+        const PadArrayLiveState& l = page().live();
+        const auto set = [this](int id, const wxString& text) {
+            if (auto* f = dynamic_cast<wxTextCtrl*>(FindWindow(id)); f && f->GetValue() != text)
+                f->ChangeValue(text);
+        };
+        for (bool x : {true, false}) {
+            const AxisParams& a = x ? l.x : l.y;
+            set(itemId(x, Item::Count), show(a.count));
+            set(itemId(x, Item::Spacing), show(a.spacing));
+            set(itemId(x, Item::Start), show(a.start));
+            set(itemId(x, Item::Increment), show(a.increment));
+            set(itemId(x, Item::Voids), show(a.voids));
+            set(itemId(x, Item::Centre), show(a.centre));
+            if (auto* c = dynamic_cast<wxChoice*>(FindWindow(itemId(x, Item::Numbering))))
+                c->SetSelection(a.alphabetic ? 0 : 1);
+        }
+        set(idStaggerW, show(l.staggerW));
+        set(idStaggerZ, show(l.staggerZ));
+        set(idRadius, show(l.radius));
+        set(idAngle, wxString::FromUTF8(page().angleText()));
+        set(idRowDelta, show(l.rowDelta));
+        const auto tick = [this](int id, bool on) {
+            if (auto* c = dynamic_cast<wxCheckBox*>(FindWindow(id)))
+                c->SetValue(on);
+        };
+        tick(idShowNames, l.showPadNames);
+        tick(idShowDrill, l.showDrillHole);
+        tick(idSilkscreen, l.createSilkscreen);
+        tick(idNotch, l.addNotch);
+        tick(idPlace, l.createPlaceOutline);
+        for (int id :
+             {l.pin1Corner ? idCorner : idCenter, l.continuousNumbering ? idNumeric : idAlphaNumeric})
+            if (auto* r = dynamic_cast<wxRadioButton*>(FindWindow(id)))
+                r->SetValue(true);
+        label(22028, l.defaultPadstack);
+        label(22029, l.pin1Padstack);
+        enable(idNotch, l.createSilkscreen);
+        enable(idSilkSpacing, l.createSilkscreen);
+        enable(idPlaceSpacing, l.createPlaceOutline);
+        enable(idPlaceHeight, l.createPlaceOutline);
+        filling_ = false;
+        preview_->Refresh();
+    }
+
+private:
+    void afterChange() {
+        preview_->Refresh();
+        enable(idNotch, page().live().createSilkscreen);
+    }
+    void enable(int id, bool on) {
+        if (wxWindow* w = FindWindow(id))
+            w->Enable(on);
+    }
+    void label(int id, const std::string& text) {
+        if (wxWindow* w = FindWindow(id))
+            w->SetLabel(wxString::FromUTF8(text));
+    }
+
+    void outlines() {
+        const auto value = [this](int id) {
+            auto* f = dynamic_cast<wxTextCtrl*>(FindWindow(id));
+            return f ? static_cast<int32_t>(number(f->GetValue()).value_or(0)) : 0;
+        };
+        const auto on = [this](int id) {
+            auto* c = dynamic_cast<wxCheckBox*>(FindWindow(id));
+            return c && c->GetValue();
+        };
+        if (!page().setSilkscreen(on(idSilkscreen), value(idSilkSpacing), on(idNotch)) ||
+            !page().setPlaceOutline(on(idPlace), value(idPlaceSpacing), value(idPlaceHeight)))
+            CallAfter([this] { fromLogic(); });
+        enable(idNotch, on(idSilkscreen));
+        enable(idSilkSpacing, on(idSilkscreen));
+        enable(idPlaceSpacing, on(idPlace));
+        enable(idPlaceHeight, on(idPlace));
+        preview_->Refresh();
+    }
+
+    void browse(bool defaultPad) {
+        const PadArrayLiveState& l = page().live();
+        PadstackDialog dialog(this, defaultPad ? l.defaultPadstack : l.pin1Padstack, page().units());
+        if (dialog.ShowModal() != wxID_OK || dialog.chosen().empty())
+            return;
+        sheet_.choosePadstacks(index_, defaultPad ? dialog.chosen() : l.defaultPadstack,
+                               defaultPad ? l.pin1Padstack : dialog.chosen());
+        fromLogic();
+    }
+
+    // Which controls the style shows and which property items it lets the user edit.
+    void arrange() {
+        const auto hide = [this](std::initializer_list<int> ids) {
+            for (int id : ids) {
+                if (auto* w = FindWindow(id))
+                    w->Hide();
+                if (auto* w = FindWindow(id + 5000))
+                    w->Hide();
+            }
+        };
+        const auto disable = [this](bool x, std::initializer_list<Item> items) {
+            for (Item i : items)
+                enable(itemId(x, i), false);
+        };
+        const bool grid = style_ == ArrayStyle::GridArray;
+        if (!grid)
+            for (bool x : {true, false})
+                for (Item i : {Item::Voids, Item::Centre})
+                    hide({itemId(x, i)});
+        if (style_ != ArrayStyle::ChipCarrier)
+            hide({idCorner, idCenter});
+        if (!grid)
+            hide({idNumeric, idAlphaNumeric});
+        switch (style_) {
+        case ArrayStyle::DualQuad:
+            hide({idRadius, idAngle, idRowDelta});
+            disable(true, {Item::Count, Item::Start, Item::Increment, Item::Numbering});
+            break;
+        case ArrayStyle::StaggerX:
+            hide({idStaggerZ, idRadius, idAngle});
+            disable(false, {Item::Start, Item::Increment, Item::Numbering});
+            break;
+        case ArrayStyle::StaggerY:
+            hide({idStaggerZ, idRadius, idAngle, idRowDelta});
+            disable(true, {Item::Start, Item::Increment, Item::Numbering});
+            break;
+        case ArrayStyle::ChipCarrier:
+            hide({idRadius, idAngle, idRowDelta});
+            disable(false, {Item::Start, Item::Increment, Item::Numbering});
+            break;
+        case ArrayStyle::Circular:
+            hide({idStaggerW, idStaggerZ, idRowDelta});
+            disable(true, {Item::Spacing});
+            disable(false, {Item::Count, Item::Spacing, Item::Start, Item::Increment, Item::Numbering});
+            break;
+        case ArrayStyle::GridArray:
+            hide({idStaggerW, idStaggerZ, idRadius, idAngle, idRowDelta});
+            disable(true, {Item::Numbering});
+            disable(false, {Item::Numbering});
+            break;
+        }
+    }
+
+    PadArraySheet& sheet_;
+    int index_;
+    ArrayStyle style_;
+    bool filling_ = false;
+    PadsWindow* preview_ = nullptr;
+    PadsWindow* sample_ = nullptr;
+    PadArrayLayout sampleLayout_;
+};
+
+class WizardDialog : public wxDialog {
+public:
+    WizardDialog(wxWindow* parent, PadArraySheet& sheet)
+        : wxDialog(parent, wxID_ANY, wxString::FromUTF8(sheet.caption()), wxDefaultPosition, wxDefaultSize,
+                   wxDEFAULT_DIALOG_STYLE | wxRESIZE_BORDER),
+          sheet_(sheet) {
+        book_ = new wxNotebook(this, wxID_ANY);
+        for (int i = 0; i < sheet.pageCount(); ++i) {
+            pages_.push_back(new PageWindow(book_, sheet, i));
+            book_->AddPage(pages_.back(), styleInfo(sheet.page(i).style()).title);
+        }
+        auto* buttons = new wxBoxSizer(wxHORIZONTAL);
+        buttons->AddStretchSpacer();
+        buttons->Add(new wxButton(this, wxID_OK, "Finish"), 0, wxRIGHT, 6);
+        buttons->Add(new wxButton(this, wxID_CANCEL, "Cancel"), 0, wxRIGHT, 6);
+        buttons->Add(new wxButton(this, idReset, "Reset"), 0, wxRIGHT, 6);
+        buttons->Add(new wxButton(this, idAlphabet, "Array Alphabet"));
+        auto* top = new wxBoxSizer(wxVERTICAL);
+        top->Add(book_, 1, wxEXPAND | wxALL, 6);
+        top->Add(buttons, 0, wxEXPAND | wxALL, 8);
+        SetSizerAndFit(top);
+        SetEscapeId(wxID_CANCEL);
+        book_->SetSelection(static_cast<size_t>(sheet.activeIndex()));
+        pages_[static_cast<size_t>(sheet.activeIndex())]->fromLogic();
+        book_->Bind(wxEVT_NOTEBOOK_PAGE_CHANGED, [this](wxBookCtrlEvent& e) {
+            if (e.GetSelection() < 0)
+                return;
+            sheet_.activate(e.GetSelection());
+            pages_[static_cast<size_t>(e.GetSelection())]->fromLogic();
+        });
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                sheet_.reset();
+                current()->fromLogic();
+            },
+            idReset);
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                ArrayAlphabet letters = sheet_.alphabet();
+                AlphabetDialog dialog(this, letters);
+                if (dialog.ShowModal() == wxID_OK && sheet_.setAlphabet(letters))
+                    current()->fromLogic();
+            },
+            idAlphabet);
+        Bind(
+            wxEVT_BUTTON,
+            [this](wxCommandEvent&) {
+                if (sheet_.finish().ok)
+                    EndModal(wxID_OK);
+            },
+            wxID_OK);
+    }
+    PageWindow* current() { return pages_[static_cast<size_t>(sheet_.activeIndex())]; }
+
+private:
+    PadArraySheet& sheet_;
+    wxNotebook* book_ = nullptr;
+    std::vector<PageWindow*> pages_;
+};
+
+} // namespace
+
+int itemId(bool xAxis, PadArrayPage::Item item) {
+    return (xAxis ? 23000 : 23100) + static_cast<int>(item);
+}
+
+int RunPadArrayWizard(wxWindow* parent, const std::string& footprintName,
+                      const std::function<void(wxDialog&)>& whileShown) {
+    PadArraySheet sheet(footprintName, notify);
+    WizardDialog dialog(parent, sheet);
+    if (whileShown)
+        dialog.CallAfter([&dialog, &whileShown] { whileShown(dialog); });
+    return dialog.ShowModal() == wxID_OK ? 1 : 0;
+}
+
+} // namespace pcb::fp::wxui

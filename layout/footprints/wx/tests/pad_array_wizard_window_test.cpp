@@ -1,0 +1,196 @@
+// The pad-array wizard in real windows under Xvfb: a designer fills a style page, looks at the
+// preview, the alphabet and the padstack dialog, finishes, and the footprint saved into a
+// library reads back with an independent reader.
+#include "footprint_fixture.h"
+
+#include "pcb/footprints/wx/pad_array_wizard.h"
+#include "pcb/program_ini.h"
+
+#include "boarddb/footprints.h"
+
+#include "platform/message_box.h"
+#include "platform/ui/toolkit.h"
+
+#include <wx/button.h>
+#include <wx/checkbox.h>
+#include <wx/dcclient.h>
+#include <wx/dcmemory.h>
+#include <wx/dialog.h>
+#include <wx/listbox.h>
+#include <wx/log.h>
+#include <wx/notebook.h>
+#include <wx/textctrl.h>
+#include <wx/wx.h>
+
+namespace pcb::fp::wxui {
+namespace {
+
+void shotOf(wxWindow& w, const std::string& name) {
+    const wxSize size = w.GetClientSize();
+    wxBitmap bitmap(size.x, size.y, 24);
+    {
+        wxMemoryDC memory(bitmap);
+        wxClientDC shown(&w);
+        memory.Blit(0, 0, size.x, size.y, &shown, 0, 0);
+    }
+    bitmap.ConvertToImage().SaveFile(wxString::FromUTF8((tsn::test::artefactDir() / name).string()),
+                                     wxBITMAP_TYPE_PNG);
+}
+
+void letWizardSettle() {
+    for (int i = 0; i < 5; ++i) {
+        wxTheApp->ProcessPendingEvents();
+        wxYield();
+        wxMilliSleep(20);
+    }
+}
+
+// The page of the sheet that is shown: its fields share their ids with the other pages'.
+wxWindow& shownPage(wxDialog& d) {
+    auto* book = dynamic_cast<wxNotebook*>(d.GetChildren()[0]);
+    return book && book->GetCurrentPage() ? *book->GetCurrentPage() : static_cast<wxWindow&>(d);
+}
+
+void pressButton(wxWindow& d, int id) {
+    auto* button = dynamic_cast<wxButton*>(d.FindWindow(id));
+    ASSERT_NE(button, nullptr) << id;
+    wxCommandEvent event(wxEVT_BUTTON, id);
+    event.SetEventObject(button);
+    button->ProcessWindowEvent(event);
+}
+
+void typeInto(wxWindow& d, int id, const std::string& text) {
+    auto* field = dynamic_cast<wxTextCtrl*>(d.FindWindow(id));
+    ASSERT_NE(field, nullptr) << id;
+    field->SetValue(wxString::FromUTF8(text));
+}
+
+// The top-level dialog other than `except` that is shown now.
+wxDialog* shownDialog(wxWindow* except) {
+    for (wxWindow* w : wxTopLevelWindows)
+        if (auto* d = dynamic_cast<wxDialog*>(w); d && d != except && d->IsShown())
+            return d;
+    return nullptr;
+}
+
+class WizardWindow : public ::testing::Test {
+protected:
+    void SetUp() override {
+        fptest::newFootprintDesign(dir.path() / "edit.qel");
+        fptest::addPadstack("RND60", 1, 1800);
+        fptest::addPadstack("SQ40", 2, 1200);
+        tsn::test::writeFile(dir.path() / "NimbPCB.ini", "[FOOTPRINT_WIZARD]\nACTIVE_PAGE=2\n");
+        setProgramIniPath(dir.path() / "NimbPCB.ini");
+        resetWizardAlphabetState();
+        if (!wxImage::FindHandler(wxBITMAP_TYPE_PNG))
+            wxImage::AddHandler(new wxPNGHandler);
+        delete wxLog::SetActiveTarget(new wxLogStderr); // no modal log window in a test
+        sinkWas = platform::setMessageBoxSink([this](const platform::MessageBoxRequest& r) {
+            boxes.push_back(r.text);
+            return platform::MbResult::Ok;
+        });
+    }
+    void TearDown() override {
+        platform::setMessageBoxSink(sinkWas);
+        DeleteActiveDatabase();
+        setProgramIniPath({});
+    }
+    platform::ui::ToolkitSession session;
+    tsn::test::TempDir dir{"pcb-footprints-wx-"};
+    std::vector<std::string> boxes;
+    platform::MessageBoxSink sinkWas;
+};
+
+TEST_F(WizardWindow, DesignerMakesABgaAndTheLibraryReadsBack) {
+    ASSERT_TRUE(session.ok());
+    TSN_REQUIRE_PYTHON();
+    bool looked = false;
+    const int result = RunPadArrayWizard(nullptr, "BGA16", [&](wxDialog& d) {
+        d.SetSize(0, 0, 1100, 760);
+        letWizardSettle();
+        auto* book = dynamic_cast<wxNotebook*>(d.GetChildren()[0]);
+        const bool onGrid = book && book->GetSelection() == 2;
+        wxWindow& page = shownPage(d);
+        typeInto(page, itemId(true, PadArrayPage::Item::Count), "4");
+        typeInto(page, itemId(false, PadArrayPage::Item::Count), "4");
+        typeInto(page, itemId(true, PadArrayPage::Item::Spacing), "50");
+        typeInto(page, itemId(false, PadArrayPage::Item::Spacing), "50");
+        typeInto(page, itemId(false, PadArrayPage::Item::Start), "3"); // rows D to G
+        letWizardSettle();
+        shotOf(d, "pad_array_wizard_grid.png");
+        // A count beyond a footprint is refused and the field shows the old value again.
+        typeInto(page, itemId(true, PadArrayPage::Item::Count), "3200");
+        letWizardSettle();
+        auto* count = dynamic_cast<wxTextCtrl*>(page.FindWindow(itemId(true, PadArrayPage::Item::Count)));
+        const wxString kept = count ? count->GetValue() : wxString();
+        // The alphabet dialog, looked at and closed with the standard letters.
+        d.CallAfter([&] {
+            if (wxDialog* a = shownDialog(&d)) {
+                letWizardSettle();
+                shotOf(*a, "pad_array_alphabet.png");
+                a->EndModal(wxID_CANCEL);
+            }
+        });
+        pressButton(d, idAlphabet);
+        // The padstack dialog for the pin-1 pad: the square one.
+        d.CallAfter([&] {
+            if (wxDialog* p = shownDialog(&d)) {
+                letWizardSettle();
+                auto* list = dynamic_cast<wxListBox*>(p->FindWindow(idPadstackList));
+                if (list) {
+                    list->SetStringSelection("SQ40");
+                    wxCommandEvent e(wxEVT_LISTBOX, idPadstackList);
+                    e.SetEventObject(list);
+                    list->ProcessWindowEvent(e);
+                }
+                letWizardSettle();
+                shotOf(*p, "pad_array_padstack.png");
+                p->EndModal(wxID_OK);
+            }
+        });
+        pressButton(page, idBrowsePin1);
+        letWizardSettle();
+        wxWindow* pin1Label = page.FindWindow(22029);
+        const wxString pin1 = pin1Label ? pin1Label->GetLabel() : wxString();
+        shotOf(d, "pad_array_wizard_finish.png");
+        looked = onGrid && kept == "4" && pin1 == "SQ40";
+        pressButton(d, wxID_OK);
+    });
+    EXPECT_TRUE(looked);
+    ASSERT_EQ(result, 1) << (boxes.empty() ? "" : boxes.back());
+    ASSERT_TRUE(fptest::saveAsLibrary(dir.path() / "bga.llb"));
+    const fptest::FileContents file = fptest::readRecordFile(dir.path() / "bga.llb");
+    ASSERT_EQ(file.footprints.size(), 1u);
+    const fptest::FileFootprint& fp = file.footprints[0];
+    EXPECT_EQ(fp.name, "BGA16");
+    ASSERT_EQ(fp.pads.size(), 16u);
+    EXPECT_EQ(fp.pads[0].name, "D1");
+    EXPECT_EQ(fp.pads[15].name, "G4");
+    EXPECT_EQ(fp.pads[15].x, 150 * fptest::unitsPerMil);
+    EXPECT_EQ(fp.pads[15].y, -150 * fptest::unitsPerMil);
+    EXPECT_EQ(UGetProfileString("FOOTPRINT_WIZARD", "ACTIVE_PAGE"), "2");
+    EXPECT_NE(
+        std::find(boxes.begin(), boxes.end(), "The number of pads exceeds Layouts limit of 3200 per symbol"),
+        boxes.end());
+}
+
+TEST_F(WizardWindow, EveryStylePageAndCancel) {
+    ASSERT_TRUE(session.ok());
+    const std::string before = tsn::test::readFile(dir.path() / "NimbPCB.ini");
+    const int result = RunPadArrayWizard(nullptr, "ANY", [&](wxDialog& d) {
+        d.SetSize(0, 0, 1100, 760);
+        auto* book = dynamic_cast<wxNotebook*>(d.GetChildren()[0]);
+        for (size_t i = 0; book && i < book->GetPageCount(); ++i) {
+            book->SetSelection(i);
+            letWizardSettle();
+            shotOf(d, "pad_array_page_" + std::to_string(i) + ".png");
+        }
+        d.EndModal(wxID_CANCEL);
+    });
+    EXPECT_EQ(result, 0);
+    EXPECT_EQ(tsn::test::readFile(dir.path() / "NimbPCB.ini"), before);
+    EXPECT_EQ(fptest::designHeader().footprintCount, 0);
+}
+
+} // namespace
+} // namespace pcb::fp::wxui
