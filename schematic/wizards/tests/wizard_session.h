@@ -1,0 +1,49 @@
+#pragma once
+// What the symbol wizard tests share: a headless host installed for a test, the messages
+// shown, and scripts that fill a page and press one of its buttons.
+#include "capture/dialogs/dialog.h"
+#include "capture/error_reporter.h"
+#include "capture/wizards/sym_wiz_pages.h"
+
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace capture::wiztest {
+
+struct session {
+    scriptedDialogHost host;
+    dialogHost* old = setDialogHost(&host);
+    session() {
+        errorReporter::takeLastShown();
+        wizardPosition() = {};
+    }
+    ~session() { setDialogHost(old); }
+    // The messages shown since the last call.
+    static std::string shown() { return errorReporter::takeLastShown(); }
+};
+
+using script = std::function<void(dialog&)>;
+
+// Fills edits (id, text), then presses the button.
+inline script fillAndPress(std::vector<std::pair<int, std::string>> fields, int button) {
+    return [fields, button](dialog& d) {
+        for (const auto& [id, text] : fields)
+            d.setItemText(id, text);
+        d.command(button);
+    };
+}
+
+inline script press(int button) {
+    return fillAndPress({}, button);
+}
+
+// Types a pin into the pin entry page: side radio, name, number, Add.
+inline void addPin(dialog& d, int sideRadio, const std::string& name, const std::string& number) {
+    d.command(sideRadio);
+    d.setItemText(301, name);
+    d.setItemText(302, number);
+    d.command(103);
+}
+
+} // namespace capture::wiztest
