@@ -163,6 +163,7 @@ int mgrWizChgPins::onInitDialog() {
     fillCombo(*this, shapeId, pinShapeTexts());
     fillCombo(*this, ercId, pinErcTexts());
     fillCombo(*this, floatId, pinFloatTexts());
+    refresh();
     if (!pins_.empty()) {
         listSetSelected(changeList, 0, true);
         focusItem(nameId, true);

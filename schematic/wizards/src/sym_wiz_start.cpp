@@ -364,7 +364,7 @@ int mgrWizSetupLibrary::checkLibrary() {
     int err = 0;
     if (path.checkNameForVolume(&err) && err)
         return refuse(err, text);
-    std::filesystem::path p(path.fullPath());
+    std::filesystem::path p = path.nativePath();
     const std::filesystem::path dir = p.parent_path();
     if (!dir.empty() && !std::filesystem::is_directory(dir)) {
         state_->libraryPath = p.string();

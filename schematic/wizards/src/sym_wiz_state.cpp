@@ -49,6 +49,7 @@ void registerSymbolWizardStrings() {
 }
 
 symWizState::symWizState() : symbol(std::make_unique<symdef>("")) {
+    registerSymbolWizardStrings();
     spacers.symbol = symbol.get();
 }
 
