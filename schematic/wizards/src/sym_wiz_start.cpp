@@ -5,6 +5,7 @@
 #include "capture/name_checks.h"
 #include "capture/path_search.h"
 #include "capture/string_table.h"
+#include "capture/wizards/sym_wiz_model_pages.h"
 #include "capture/wizards/sym_wiz_pages.h"
 #include "capture/zpath.h"
 #include "capture/zrect.h"
@@ -95,9 +96,8 @@ std::unique_ptr<mgrWizIf> mgrWizPartWiz::nextPage() {
         return std::make_unique<mgrWizNewSym>(state_);
     }
     if (choice == 201) {
-        // The model-library chain is not part of this build: the page stays.
         state_->startChoice = 0;
-        return nullptr;
+        return std::make_unique<mgrWizChooseModelLib>(state_);
     }
     return nullptr;
 }
@@ -418,7 +418,9 @@ std::unique_ptr<mgrWizIf> symCreateWiz::firstPage() {
 }
 
 void symCreateWiz::onFinish() {
-    stored = storeWizardSymbol(*state.symbol, state.libraryPath, &message);
+    // The model-library chain writes its symbols on its own save page.
+    if (state.startChoice == 1)
+        stored = storeWizardSymbol(*state.symbol, state.libraryPath, &message);
 }
 
 } // namespace capture

@@ -54,6 +54,11 @@ symWizState::symWizState() : symbol(std::make_unique<symdef>("")) {
 }
 
 int storeWizardSymbol(const symdef& symbol, const std::string& libraryPath, std::string* message) {
+    return storeWizardSymbols({&symbol}, libraryPath, message);
+}
+
+int storeWizardSymbols(const std::vector<const symdef*>& symbols, const std::string& libraryPath,
+                       std::string* message) {
     registerSymbolWizardStrings();
     auto refuse = [&](int code, const std::string& extra) {
         const std::string text = std::string(resText(code)) + extra;
@@ -62,7 +67,6 @@ int storeWizardSymbol(const symdef& symbol, const std::string& libraryPath, std:
         errorReporter::showError(code, 0, extra.c_str());
         return code;
     };
-    const std::string name = symbol.name();
     if (libraryPath.empty())
         return refuse(symwizmsg::noFileName, libraryPath);
     // Another program's lock means it may write the library meanwhile: nothing is written.
@@ -77,25 +81,28 @@ int storeWizardSymbol(const symdef& symbol, const std::string& libraryPath, std:
     if (exists) {
         if (const int err = lib.load(path))
             return refuse(err, " " + libraryPath);
-        lib.deleteEntry(name.c_str());
     } else if (const int err = lib.checkWritable(path)) {
         return refuse(err, " " + libraryPath);
     }
-    auto def = std::make_unique<symdef>(name.c_str());
-    def->assignFlattened(symbol);
-    // Space pins hold places in the wizard only.
     const symWizardData spacers;
-    pindefArray kept;
-    for (const auto& p : def->pins)
-        if (!spacers.isSpacer(p.get()))
-            kept.push_back(p->clone());
-    def->setPins(std::move(kept), &lib);
-    def->markModified();
-    symdef* stored = static_cast<symdef*>(lib.adoptDefinition(std::move(def)));
-    if (!stored)
-        return refuse(symwizmsg::libraryInitError, "");
-    if (const int err = stored->store(nullptr, nullptr, nullptr))
-        return refuse(err, " " + name);
+    for (const symdef* symbol : symbols) {
+        const std::string name = symbol->name();
+        lib.deleteEntry(name.c_str());
+        auto def = std::make_unique<symdef>(name.c_str());
+        def->assignFlattened(*symbol);
+        // Space pins hold places in the wizard only.
+        pindefArray kept;
+        for (const auto& p : def->pins)
+            if (!spacers.isSpacer(p.get()))
+                kept.push_back(p->clone());
+        def->setPins(std::move(kept), &lib);
+        def->markModified();
+        symdef* stored = static_cast<symdef*>(lib.adoptDefinition(std::move(def)));
+        if (!stored)
+            return refuse(symwizmsg::libraryInitError, "");
+        if (const int err = stored->store(nullptr, nullptr, nullptr))
+            return refuse(err, " " + name);
+    }
     if (const int err = lib.saveAs(&path)) {
         std::string detail;
         for (const logRecord& r : takeLibraryReports())

@@ -1,9 +1,12 @@
 #pragma once
 // What the symbol wizard tests share: a headless host installed for a test, the messages
 // shown, and scripts that fill a page and press one of its buttons.
+#include "capture/cfg_keys.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/error_reporter.h"
 #include "capture/wizards/sym_wiz_pages.h"
+
+#include <tsn_test/support.h>
 
 #include <functional>
 #include <string>
@@ -14,7 +17,11 @@ namespace capture::wiztest {
 struct session {
     scriptedDialogHost host;
     dialogHost* old = setDialogHost(&host);
+    // Saving over a library backs the old file up: into a folder of the test's own.
+    tsn::test::TempDir backups;
+    std::string savedBackupFolder = cfg::BACKUP.c_str();
     session() {
+        cfg::BACKUP.set(backups.path().string().c_str());
         errorReporter::takeLastShown();
         wizardPosition() = {};
     }

@@ -79,5 +79,8 @@ struct symWizState {
 // cannot be read, is open in another program or cannot be written is left as it was: the
 // error code (reported with the path), else 0.
 int storeWizardSymbol(const symdef& symbol, const std::string& libraryPath, std::string* message = nullptr);
+// The same for several symbols in one write (each replacing its namesake).
+int storeWizardSymbols(const std::vector<const symdef*>& symbols, const std::string& libraryPath,
+                       std::string* message = nullptr);
 
 } // namespace capture
