@@ -7,6 +7,8 @@
 #include "capture/wizards/sym_wiz_model_pages.h"
 #include "capture/zpath.h"
 
+#include "platform/message_box.h"
+
 #include <tsn_test/support.h>
 
 #include <gtest/gtest.h>
@@ -166,6 +168,89 @@ TEST(SymbolWizardModelChain, TheModelLibraryJoinsTheNetlistLibraryLinesOnce) {
         SCOPED_TRACE(r.id);
         EXPECT_EQ(withModelLibraryLine(r.lines, "/m/v.lib"), r.expected);
     }
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// A target library that already holds a symbol for the diode model: "No" keeps it, "Yes"
+// replaces it with the generated one; the page counts both.
+TEST(SymbolWizardModelChain, TheReplacePageCountsNamesakesAndKeepsOrReplacesThem) {
+    for (int choice : {202, 201}) {
+        SCOPED_TRACE(choice);
+        tsn::test::TempDir dir;
+        tsn::test::writeFile(dir / "vendor.lib", vendorLibrary);
+        session s;
+        auto mine = std::make_unique<symdef>("D1N4148");
+        mine->description = "mine";
+        mine->appendPinDef(std::make_unique<pindef>("A", 'n', "1"));
+        ASSERT_EQ(storeWizardSymbol(*mine, (dir / "vendor.slb").string()), 0);
+
+        symCreateWiz wiz;
+        s.host.push([](dialog& d) {
+            d.command(201);
+            d.command(wizid::next);
+        });
+        s.host.push(fillAndPress({{301, (dir / "vendor.lib").string()}}, wizid::next));
+        s.host.push(press(wizid::next));
+        std::string counts;
+        s.host.push([&](dialog& d) {
+            counts = d.getItemText(601);
+            EXPECT_TRUE(d.isButtonChecked(202)) << "No is the default";
+            d.command(choice);
+            d.command(wizid::next);
+        });
+        s.host.push(press(wizid::next)); // no subcircuit symbols
+        s.host.push(press(wizid::finish));
+        ASSERT_EQ(wiz.run(), wizout::finish);
+        EXPECT_NE(counts.find("symbols for 1 of the models"), std::string::npos) << counts;
+        EXPECT_NE(counts.find("identical names is 1."), std::string::npos) << counts;
+        symlib lib;
+        zpath where;
+        where.constructFromString((dir / "vendor.slb").string());
+        ASSERT_EQ(lib.load(where), 0);
+        symdef* diode = nullptr;
+        ASSERT_EQ(lib.findSymbol("D1N4148", &diode), 0);
+        EXPECT_EQ(diode->description == "mine", choice == 202);
+    }
+}
+
+TEST(SymbolWizardModelChain, BackFromTheSubcircuitPageAsksFirst) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "vendor.lib", vendorLibrary);
+    session s;
+    std::vector<platform::MbResult> answers = {platform::MbResult::Cancel, platform::MbResult::Ok};
+    std::vector<std::string> asked;
+    platform::MessageBoxSink old = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.caption);
+        const platform::MbResult a = answers.empty() ? platform::unattendedAnswer(r) : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return a;
+    });
+    symCreateWiz wiz;
+    s.host.push([](dialog& d) {
+        d.command(201);
+        d.command(wizid::next);
+    });
+    s.host.push(fillAndPress({{301, (dir / "vendor.lib").string()}}, wizid::next));
+    s.host.push(press(wizid::next));
+    s.host.push(press(wizid::next)); // create the library
+    s.host.push([](dialog& d) {
+        d.command(wizid::back);
+        EXPECT_FALSE(d.ended()) << "Cancel in the question keeps the page";
+        d.command(wizid::back);
+        EXPECT_TRUE(d.ended());
+    });
+    s.host.push(press(wizid::cancel));
+    EXPECT_EQ(wiz.run(), wizout::cancel);
+    platform::setMessageBoxSink(old);
+    EXPECT_EQ(asked, (std::vector<std::string>{"Symbol Wizard: Really go back?", "Symbol Wizard: Really go back?"}));
+    EXPECT_EQ(s.host.shown.back(), "Symbol Wizard: Create a new symbol library?");
+    EXPECT_FALSE(fs::exists(dir / "vendor.slb"));
 }
 
 } // namespace
