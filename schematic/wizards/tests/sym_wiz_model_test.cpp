@@ -248,7 +248,8 @@ TEST(SymbolWizardModelChain, BackFromTheSubcircuitPageAsksFirst) {
     s.host.push(press(wizid::cancel));
     EXPECT_EQ(wiz.run(), wizout::cancel);
     platform::setMessageBoxSink(old);
-    EXPECT_EQ(asked, (std::vector<std::string>{"Symbol Wizard: Really go back?", "Symbol Wizard: Really go back?"}));
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"Symbol Wizard: Really go back?", "Symbol Wizard: Really go back?"}));
     EXPECT_EQ(s.host.shown.back(), "Symbol Wizard: Create a new symbol library?");
     EXPECT_FALSE(fs::exists(dir / "vendor.slb"));
 }

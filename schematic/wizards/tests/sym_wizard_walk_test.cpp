@@ -4,6 +4,9 @@
 #include "wizard_session.h"
 
 #include "capture/lib_messages.h"
+#include "capture/page.h"
+#include "capture/part.h"
+#include "capture/schematic.h"
 #include "capture/symlib.h"
 #include "capture/zpath.h"
 
@@ -99,6 +102,28 @@ TEST(SymbolWizardWalk, ASymbolMadeFromScratchIsWrittenReadBackAndKeepsItsPins) {
             EXPECT_EQ(std::string(sym->findPinAttribute(p.name)->value()), p.name)
                 << "a power pin joins its net";
         }
+    }
+
+    // The symbol places on a page: the part takes its pins, each on the 10-unit grid where
+    // wires end, for a part placed on the grid in any rotation.
+    {
+        auto symbols = std::make_shared<symlib>();
+        ASSERT_EQ(symbols->load(where), 0);
+        symdef* placed = nullptr;
+        ASSERT_EQ(symbols->findSymbol("OPAMP_X", &placed), 0);
+        schematic sch;
+        sch.symbolLibraries.append(symbols);
+        page* pg = sch.addPage();
+        part* u1 = new part("OPAMP_X", placed);
+        u1->addToPage(pg, nullptr);
+        EXPECT_EQ(u1->pinCount(), static_cast<int>(std::size(pinList)));
+        for (int32_t rotation : {0, 900, 1800, 2700})
+            for (int i = 0; i < placed->getPinCount(); ++i) {
+                zpoint at{};
+                placed->pinLocation(i, &at, 120, 80, 0, rotation);
+                EXPECT_EQ(at.x % 10, 0) << placed->pinAt(i) << " " << rotation;
+                EXPECT_EQ(at.y % 10, 0) << placed->pinAt(i) << " " << rotation;
+            }
     }
 
     // An independent reading of the file's structure.
