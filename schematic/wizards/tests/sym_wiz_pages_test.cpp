@@ -418,3 +418,56 @@ TEST(SymbolWizardShapePage, BodiesAreReplacedAndOtherNeedsTheShapesLibrary) {
 
 } // namespace
 } // namespace capture
+
+namespace capture {
+namespace {
+
+using namespace wiztest;
+
+// Names at and past the fields' limits: a pasted 150-character symbol name is cut to the 99
+// the field takes and that name is written and read back whole; 100 pins at once (the most)
+// are added with counting names and numbers and pass the review.
+TEST(SymbolWizardLimits, OverlongNamesAndTheMostPinsAtOnce) {
+    tsn::test::TempDir dir;
+    session s;
+    symWizState state;
+    const std::string pasted(150, 'Q');
+    mgrWizNewSym naming(&state);
+    s.host.push(fillAndPress({{301, pasted}}, wizid::next));
+    naming.run();
+    ASSERT_EQ(std::string(state.symbol->name()), pasted.substr(0, 99));
+
+    mgrWizAddPins pins(&state, 1);
+    s.host.push([](dialog& d) {
+        d.setItemText(303, "100");
+        addPin(d, 201, "P0", "1");
+        d.command(wizid::cancel);
+    });
+    pins.run();
+    ASSERT_EQ(state.symbol->getPinCount(), 100);
+    EXPECT_STREQ(state.symbol->pins.back()->getName(), "P99");
+    EXPECT_STREQ(state.symbol->pins.back()->getPinNumber(), "100");
+
+    mgrWizReviewPins review(&state);
+    bool ended = false;
+    s.host.push([&](dialog& d) {
+        EXPECT_EQ(d.listCount(401), 100);
+        d.command(wizid::next);
+        ended = d.ended();
+    });
+    review.run();
+    EXPECT_TRUE(ended) << session::shown();
+
+    const std::string path = (dir / "limits.slb").string();
+    ASSERT_EQ(storeWizardSymbol(*state.symbol, path), 0);
+    symlib lib;
+    zpath where;
+    where.constructFromString(path);
+    ASSERT_EQ(lib.load(where), 0);
+    symdef* back = nullptr;
+    ASSERT_EQ(lib.findSymbol(pasted.substr(0, 99).c_str(), &back), 0);
+    EXPECT_EQ(back->getPinCount(), 100);
+}
+
+} // namespace
+} // namespace capture
