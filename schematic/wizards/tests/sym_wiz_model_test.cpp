@@ -99,6 +99,9 @@ TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary
     ASSERT_EQ(wiz.run(), wizout::finish);
     EXPECT_EQ(s.host.shown.back(), "Symbol Wizard: Save the symbol library");
     EXPECT_NE(std::find(withSymbolsAfter.begin(), withSymbolsAfter.end(), "OPA_B"), withSymbolsAfter.end());
+    // The model library joined the netlist's library lines, in the test's own configuration.
+    const std::string ini = tsn::test::readFile(s.configuration);
+    EXPECT_NE(ini.find("LINE2=.lib \"" + (dir / "vendor.lib").string() + "\""), std::string::npos) << ini;
 
     const fs::path target = dir / "vendor.slb";
     ASSERT_TRUE(fs::exists(target));

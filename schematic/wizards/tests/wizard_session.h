@@ -2,9 +2,12 @@
 // What the symbol wizard tests share: a headless host installed for a test, the messages
 // shown, and scripts that fill a page and press one of its buttons.
 #include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
 #include "capture/dialogs/dialog.h"
 #include "capture/error_reporter.h"
 #include "capture/wizards/sym_wiz_pages.h"
+
+#include "platform/paths.h"
 
 #include <tsn_test/support.h>
 
@@ -20,7 +23,13 @@ struct session {
     // Saving over a library backs the old file up: into a folder of the test's own.
     tsn::test::TempDir backups;
     std::string savedBackupFolder = cfg::BACKUP.c_str();
+    // The configuration the wizard writes (the netlist's ".lib" lines) is a file of the test's.
+    std::string savedConfiguration = cfgRegistry::global().filePath();
+    std::string savedSection = cfgRegistry::global().defaultSection;
+    std::filesystem::path configuration = backups.path() / "NimbCapture.ini";
     session() {
+        tsn::test::writeFile(configuration, "[ZUDUZI NETLIST]\nLINE1=.lib nom.lib\n");
+        cfgRegistry::global().load(platform::toStoredPath(configuration).c_str(), savedSection.c_str());
         cfg::BACKUP.set(backups.path().string().c_str());
         errorReporter::takeLastShown();
         wizardPosition() = {};
