@@ -2,10 +2,12 @@
 
 #include "capture/cfg_keys.h"
 #include "capture/display_layer.h"
+#include "capture/error_reporter.h"
 #include "capture/page.h"
 #include "capture/schematic.h"
 #include "capture/shell/sched_doc.h"
 #include "capture/shell/sched_view.h"
+#include "capture/wizards/sym_wiz_pages.h"
 
 #include <strings.h>
 
@@ -139,6 +141,7 @@ const std::vector<viewCommand> theViewCommands = {
     {33046, "Enable Current Display", false, R::layer32, M::bias, N},
     {33047, "Display Options...", false, R::biasState, M::bias, N},
     {32849, "&Package...", false, R::window, M::tools, N},
+    {33450, "S&ymbol Wizard...", false, R::always, M::tools, Y},
     {32850, "&Create Layout Netlist", false, R::empty, M::tools, N},
     {33183, "Update Existing PCB", false, R::always, M::tools, N},
     {33182, "Start New PCB", false, R::none, M::tools, N},
@@ -557,6 +560,13 @@ commandResult runViewCommand(schView& view, int id, const selectionFacts& select
     case 33198:
         cfg::rubberband.setAndFlipModified(cfg::rubberband.value ? 0 : 1);
         return commandResult::done;
+    case 33450: {
+        // A new symbol from scratch into a symbol library; the wizard reports the outcome.
+        symCreateWiz wizard;
+        if (wizard.run() == wizout::finish && wizard.stored == 0)
+            showInfoText(wizard.message.c_str(), 0);
+        return commandResult::done;
+    }
     case 33153:
         cfg::orthogonal.setAndFlipModified(1);
         return commandResult::done;

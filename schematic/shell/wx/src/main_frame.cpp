@@ -7,6 +7,7 @@
 #include "capture/shell/frame_switches.h"
 #include "capture/shell/msg_view_pane.h"
 #include "capture/shell/wx_status_bar.h"
+#include "capture/wizards/zoom_dialog.h"
 #include "capture/wx_draw_window.h"
 
 #include "platform/message_box.h"
@@ -620,6 +621,17 @@ void CMainFrame::onStatusCommand(int id) {
     case statusid::angleCombo:
         cfg::orthogonal.setAndFlipModified(statusBar_->model().chosenAngleMode());
         return;
+    case statusid::zoomPane: {
+        zoomRequest zoom;
+        if (!child || !askZoom(activeViewZoomLevel(), zoom))
+            return;
+        if (!zoom.zoomAll) {
+            zoomActiveView(zoom.percent);
+            return;
+        }
+        command = viewcmd::zoomEntirePage;
+        break;
+    }
     case statusid::sheetCombo:
         if (child && statusBar_->model().chosenPage() > 0) {
             child->view().showPage(statusBar_->model().chosenPage());

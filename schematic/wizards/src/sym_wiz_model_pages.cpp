@@ -1,0 +1,777 @@
+// The model-library chain of the symbol wizard.
+#include "capture/wizards/sym_wiz_model_pages.h"
+
+#include "capture/cfg_keys.h"
+#include "capture/cfg_registry.h"
+#include "capture/dialogs/message_boxes.h"
+#include "capture/error_reporter.h"
+#include "capture/model_symbols.h"
+#include "capture/string_table.h"
+#include "capture/subckt_headers.h"
+#include "capture/symlib.h"
+#include "capture/zpath.h"
+
+#include "platform/temp_file.h"
+
+#include <algorithm>
+#include <cctype>
+#include <filesystem>
+#include <iterator>
+#include <map>
+#include <sstream>
+#include <strings.h>
+
+namespace capture {
+
+namespace fs = std::filesystem;
+
+namespace {
+
+void registerModelChainStrings() {
+    static const resString strings[] = {
+        {symwizmodel::noSymbolsCreated,
+         "You have not created any symbols.  The symbol library will\nnot be saved or "
+         "configured.  Do you want to continue?"},
+        {symwizmodel::noSymbolsCaption, "Symbol Wizard: No symbols created"},
+        {symwizmodel::reallyBack,
+         "If you go back from this point, you will lose all the\nsubcircuit symbols you have "
+         "created.\n\nClick OK to go back, or click Cancel to return to\nthe Create Subcircuit "
+         "Symbols screen."},
+        {symwizmodel::reallyBackCaption, "Symbol Wizard: Really go back?"},
+    };
+    static const bool once = (addResStrings(strings), true);
+    (void)once;
+}
+
+dialogTemplate
+page(const char* name, const char* title, int height,
+     std::initializer_list<std::tuple<int, controlKind, const char*, int, int, int, int>> controls) {
+    dialogTemplate d;
+    d.name = name;
+    d.title = title;
+    d.width = 320;
+    d.height = height;
+    for (const auto& [id, kind, text, x, y, w, h] : controls)
+        d.controls.push_back(templateControl(id, kind, text, x, y, w, h));
+    addWizardButtons(d, height - 20);
+    return d;
+}
+
+// A typed library name as a full path with the extension (any case of it kept).
+std::string completedPath(const std::string& typed, const char* extension) {
+    if (typed.empty())
+        return {};
+    zpath p;
+    p.constructFromString(typed);
+    fs::path native = p.nativePath();
+    if (strcasecmp(native.extension().string().c_str(), extension) != 0)
+        native += extension;
+    return native.string();
+}
+
+std::string freshWorkPath() {
+    if (std::optional<platform::TempFile> t =
+            platform::createTempFile(platform::tempDirectory(), "symwiz", ".slb")) {
+        const fs::path path = t->path;
+        fs::remove(path); // the generator makes the library afresh
+        return path.string();
+    }
+    return {};
+}
+
+void setPredefined(symdef& sym, int32_t kind, const std::string& value) {
+    if (attribute* a = sym.attributeOfKind(kind))
+        a->setValue(value.c_str());
+}
+
+} // namespace
+
+// ---- model library page ----
+
+mgrWizChooseModelLib::mgrWizChooseModelLib(symWizState* state) : state_(state) {
+    registerModelChainStrings();
+    helpTopic = 53785;
+}
+
+const dialogTemplate& mgrWizChooseModelLib::getTemplate() const {
+    static const dialogTemplate t =
+        page("DLGWIZ_CHOOSE_MOD_LIB", "Symbol Wizard: Select a model library", 80,
+             {{601, controlKind::label, "Which model library would you like to create symbols for?", 10, 8,
+               300, 10},
+              {301, controlKind::edit, "", 10, 24, 230, 12},
+              {103, controlKind::button, "B&rowse", 246, 23, 60, 14}});
+    return t;
+}
+
+int mgrWizChooseModelLib::onInitDialog() {
+    mgrWiz::onInitDialog();
+    enableItem(wizid::finish, false);
+    limitText(301, 99);
+    if (!modelPath.empty())
+        setItemText(301, modelPath);
+    focusItem(301, true);
+    return 0;
+}
+
+int mgrWizChooseModelLib::checkNext() {
+    modelPath = completedPath(getItemText(301), ".lib");
+    if (modelPath.empty() || !fs::is_regular_file(modelPath)) {
+        errorReporter::showError(symwizmsg::noModelLibrary);
+        focusItem(301, true);
+        return 1;
+    }
+    return 0;
+}
+
+std::unique_ptr<mgrWizIf> mgrWizChooseModelLib::nextPage() {
+    if (modelPath.empty() || !fs::is_regular_file(modelPath))
+        return nullptr;
+    return std::make_unique<mgrWizChooseSymLib>(modelPath, state_);
+}
+
+// ---- symbol library page ----
+
+mgrWizChooseSymLib::mgrWizChooseSymLib(std::string modelPath, symWizState* state)
+    : modelPath_(std::move(modelPath)), state_(state) {
+    helpTopic = 53778;
+    symbolPath = (fs::path(modelPath_).replace_extension(".slb")).string();
+}
+
+mgrWizChooseSymLib::~mgrWizChooseSymLib() {
+    index_.reset();
+    if (!workPath.empty())
+        fs::remove(workPath);
+}
+
+const dialogTemplate& mgrWizChooseSymLib::getTemplate() const {
+    static const dialogTemplate t = page(
+        "DLGWIZ_CHOOSE_SYM_LIB", "Symbol Wizard: Select a symbol library", 150,
+        {{601, controlKind::label, "Which symbol library do you want to save your symbols to?", 10, 8, 300,
+          10},
+         {301, controlKind::edit, "", 10, 24, 230, 12},
+         {103, controlKind::button, "B&rowse", 246, 23, 60, 14},
+         {606, controlKind::label,
+          "The symbol wizard automatically creates symbols for all the models it recognizes. What do you "
+          "want to "
+          "base them on?",
+          10, 44, 300, 20},
+         {201, controlKind::radio, "Ferrisol's default symbols.", 10, 66, 300, 10},
+         {202, controlKind::radio,
+          "Symbols in an existing symbol library (enter the symbol library file name).", 10, 80, 300, 10},
+         {302, controlKind::edit, "", 20, 94, 220, 12},
+         {106, controlKind::button, "Browse", 246, 93, 60, 14}});
+    return t;
+}
+
+int mgrWizChooseSymLib::onInitDialog() {
+    mgrWiz::onInitDialog();
+    enableItem(wizid::finish, false);
+    limitText(301, 99);
+    limitText(302, 1023);
+    index_.reset();
+    basePath = cfg::SymWizardBaseSymbolFile.c_str();
+    setItemText(302, basePath);
+    setItemText(301, symbolPath);
+    if (baseChoice == 0)
+        baseChoice = basePath.empty() ? 201 : 202;
+    checkButton(201, baseChoice == 201);
+    checkButton(202, baseChoice == 202);
+    enableItem(302, baseChoice == 202);
+    focusItem(301, true);
+    return 0;
+}
+
+int mgrWizChooseSymLib::onButton(int id) {
+    if (id == 201 || id == 202) {
+        baseChoice = id;
+        checkButton(201, id == 201);
+        checkButton(202, id == 202);
+        enableItem(302, id == 202);
+    }
+    return 1;
+}
+
+int mgrWizChooseSymLib::checkNext() {
+    symbolPath = completedPath(getItemText(301), ".slb");
+    if (symbolPath.empty()) {
+        errorReporter::showError(symwizmsg::noSymbolLibrary);
+        focusItem(301, true);
+        return 1;
+    }
+    const std::string base = getItemText(302);
+    basePath = base.empty() ? std::string() : completedPath(base, ".slb");
+    cfg::SymWizardBaseSymbolFile.set(basePath.c_str());
+    return 0;
+}
+
+std::unique_ptr<mgrWizIf> mgrWizChooseSymLib::nextPage() {
+    if (!workPath.empty())
+        fs::remove(workPath);
+    workPath = freshWorkPath();
+    index_ = std::make_unique<modLib>(modelPath_);
+    index_->open();
+    const std::string base = baseChoice == 202 ? basePath : std::string();
+    if (fs::is_regular_file(symbolPath))
+        return std::make_unique<mgrWizOverWriteSym>(index_.get(), workPath, symbolPath, base);
+    return std::make_unique<mgrWizCreateNewSLB>(index_.get(), workPath, symbolPath, base);
+}
+
+// ---- generation, create and replace pages ----
+
+mgrWizDoAutoGen::mgrWizDoAutoGen(modLib* index, std::string workPath, std::string symbolPath,
+                                 std::string basePath)
+    : index_(index), workPath_(std::move(workPath)), symbolPath_(std::move(symbolPath)),
+      basePath_(std::move(basePath)) {}
+
+void mgrWizDoAutoGen::generate() {
+    if (workPath_.empty())
+        return;
+    fs::remove(workPath_);
+    std::vector<std::string> messages;
+    generateModelSymbols(index_->pathText().c_str(), workPath_.c_str(),
+                         basePath_.empty() ? nullptr : basePath_.c_str(), &messages);
+}
+
+const dialogTemplate& mgrWizCreateNewSLB::getTemplate() const {
+    static const dialogTemplate t =
+        page("DLGWIZ_CRNEWLIB", "Symbol Wizard: Create a new symbol library?", 90,
+             {{601, controlKind::label,
+               "The symbol library you have selected does not exist.  Would you like the symbol wizard to "
+               "create a "
+               "new symbol library with the name you selected?",
+               10, 8, 300, 24},
+              {201, controlKind::radio, "&Yes, create a new symbol library.", 10, 36, 300, 10},
+              {202, controlKind::radio, "N&o, do not create a new symbol library.", 10, 50, 300, 10}});
+    return t;
+}
+
+int mgrWizCreateNewSLB::onInitDialog() {
+    mgrWiz::onInitDialog();
+    helpTopic = 53784;
+    enableItem(wizid::finish, false);
+    if (choice == 0)
+        choice = 201;
+    onButton(choice);
+    return 0;
+}
+
+int mgrWizCreateNewSLB::onButton(int id) {
+    if (id == 201 || id == 202) {
+        choice = id;
+        checkButton(201, id == 201);
+        checkButton(202, id == 202);
+        enableItem(wizid::next, id == 201);
+    }
+    return 1;
+}
+
+std::unique_ptr<mgrWizIf> mgrWizCreateNewSLB::nextPage() {
+    if (choice != 201) {
+        choice = 0;
+        return nullptr;
+    }
+    generate();
+    return std::make_unique<mgrWizCrSubcktSym>(index_, workPath_, symbolPath_);
+}
+
+const dialogTemplate& mgrWizOverWriteSym::getTemplate() const {
+    static const dialogTemplate t =
+        page("DLGWIZ_OVERWRITE", "Symbol Wizard: Replace the existing symbols?", 100,
+             {{601, controlKind::label,
+               "The symbol wizard can automatically create symbols for %d of the models in this library.  Of "
+               "these "
+               "models, the number that has symbols with identical names is %d.  Do you want to replace "
+               "these symbols?",
+               10, 8, 300, 34},
+              {201, controlKind::radio, "&Yes, replace the existing symbols with new ones.", 10, 46, 300, 10},
+              {202, controlKind::radio, "N&o, only create new symbols for models without symbols.", 10, 60,
+               300, 10}});
+    return t;
+}
+
+int mgrWizOverWriteSym::onInitDialog() {
+    mgrWiz::onInitDialog();
+    helpTopic = 53783;
+    enableItem(wizid::finish, false);
+    if (choice == 0)
+        choice = 202;
+    onButton(choice);
+    // Generated afresh on every showing; libraries that cannot be read count as empty.
+    const std::vector<std::string> existing = symbolNamesOf(symbolPath_);
+    generate();
+    const std::vector<std::string> generated = symbolNamesOf(workPath_);
+    generatedCount = static_cast<int>(generated.size());
+    sameNames = 0;
+    for (const std::string& n : generated)
+        sameNames += std::any_of(existing.begin(), existing.end(),
+                                 [&](const std::string& e) { return strcasecmp(e.c_str(), n.c_str()) == 0; })
+                         ? 1
+                         : 0;
+    // The template's text is the format: its two %d take the counts.
+    std::string text = getTemplate().controls[0].text;
+    for (int n : {generatedCount, sameNames})
+        if (const size_t at = text.find("%d"); at != std::string::npos)
+            text.replace(at, 2, std::to_string(n));
+    setItemText(601, text);
+    return 0;
+}
+
+int mgrWizOverWriteSym::onButton(int id) {
+    if (id == 201 || id == 202) {
+        choice = id;
+        checkButton(201, id == 201);
+        checkButton(202, id == 202);
+    }
+    return 1;
+}
+
+std::unique_ptr<mgrWizIf> mgrWizOverWriteSym::nextPage() {
+    if (choice == 202) {
+        // "No": the target's symbols stay; their namesakes leave the work library.
+        const std::vector<std::string> existing = symbolNamesOf(symbolPath_);
+        symlib work;
+        zpath path;
+        path.constructFromString(workPath_);
+        if (!existing.empty() && fs::exists(workPath_) && work.load(path) == 0) {
+            for (const std::string& n : existing)
+                work.deleteEntry(n.c_str());
+            work.saveAs(&path);
+        }
+    }
+    return std::make_unique<mgrWizCrSubcktSym>(index_, workPath_, symbolPath_);
+}
+
+// ---- subcircuits ----
+
+std::vector<std::string> symbolNamesOf(const std::string& libraryPath) {
+    std::vector<std::string> out;
+    if (libraryPath.empty() || !fs::is_regular_file(libraryPath))
+        return out;
+    symlib lib;
+    zpath path;
+    path.constructFromString(libraryPath);
+    if (lib.load(path) != 0)
+        return out;
+    for (const nameRow& r : lib.listSymbolNames(0, true))
+        out.push_back(r.name);
+    return out;
+}
+
+std::vector<subcktGroup> groupSubcircuits(const std::string& modelPath) {
+    std::vector<subcktGroup> groups;
+    subcktFile file(modelPath);
+    if (file.read() != 0)
+        return groups;
+    std::vector<std::string> headers(file.headers.begin(), file.headers.end());
+    // The file's order: the first header read, then the others in the reverse of reading.
+    if (headers.size() > 1)
+        std::reverse(headers.begin() + 1, headers.end());
+    for (std::string statement : headers) {
+        for (size_t i = 0; i < std::min<size_t>(7, statement.size()); ++i)
+            statement[i] = static_cast<char>(std::toupper(static_cast<unsigned char>(statement[i])));
+        std::istringstream words(statement);
+        std::string keyword, name;
+        words >> keyword >> name;
+        const subcktHeaderLists h = parseSubcktHeader(statement);
+        if (name.empty())
+            continue;
+        std::vector<std::string> terminals = h.nodes;
+        terminals.insert(terminals.end(), h.optionalNodes.begin(), h.optionalNodes.end());
+        auto same = std::find_if(groups.begin(), groups.end(),
+                                 [&](const subcktGroup& g) { return g.terminals == terminals; });
+        if (same == groups.end())
+            groups.push_back({terminals, {name}});
+        else
+            same->names.push_back(name);
+    }
+    return groups;
+}
+
+mgrWizCrSubcktSym::mgrWizCrSubcktSym(modLib* index, std::string workPath, std::string symbolPath)
+    : index_(index), workPath_(std::move(workPath)), symbolPath_(std::move(symbolPath)) {
+    registerModelChainStrings();
+    helpTopic = 53779;
+}
+
+const dialogTemplate& mgrWizCrSubcktSym::getTemplate() const {
+    static const dialogTemplate t = [] {
+        dialogTemplate d =
+            page("DLGWIZ_CRSUBCKTSYM", "Symbol Wizard: Create subcircuit symbols", 230,
+                 {{601, controlKind::label,
+                   "The symbol wizard created symbols for the subcircuits it recognized.  In the lists, the "
+                   "subcircuits are arranged into groups that have the same terminal node names (pins) in "
+                   "the same "
+                   "order.",
+                   10, 6, 300, 26},
+                  {608, controlKind::label, "Which subcircuits do you want to create a symbol for?", 10, 34,
+                   300, 10},
+                  {603, controlKind::label, "Subcircuits without Symbols:", 10, 48, 145, 10},
+                  {617, controlKind::label, "Subcircuits with Symbols:", 165, 48, 145, 10},
+                  {103, controlKind::button, "Existing Symbol", 10, 172, 90, 14},
+                  {104, controlKind::button, "Generic Rectangle", 110, 172, 90, 14},
+                  {607, controlKind::label, "Click Next to continue without creating any more symbols.", 10,
+                   192, 300, 10}});
+        for (int id : {401, 402}) {
+            d.controls.push_back(
+                templateControl(id, controlKind::listBox, "", id == 401 ? 10 : 165, 60, 145, 108));
+            d.controls.back().multiple = true;
+        }
+        return d;
+    }();
+    return t;
+}
+
+int mgrWizCrSubcktSym::onInitDialog() {
+    mgrWiz::onInitDialog();
+    enableItem(wizid::finish, false);
+    buildLists();
+    return 0;
+}
+
+void mgrWizCrSubcktSym::buildLists() {
+    std::vector<std::string> known = symbolNamesOf(symbolPath_);
+    for (std::string& n : symbolNamesOf(workPath_))
+        known.push_back(std::move(n));
+    auto has = [&known](const std::string& n) {
+        return std::any_of(known.begin(), known.end(),
+                           [&](const std::string& k) { return strcasecmp(k.c_str(), n.c_str()) == 0; });
+    };
+    without.clear();
+    with.clear();
+    for (const subcktGroup& g : groupSubcircuits(index_->pathText())) {
+        subcktGroup a{g.terminals, {}}, b{g.terminals, {}};
+        for (const std::string& n : g.names)
+            (has(n) ? b : a).names.push_back(n);
+        if (!a.names.empty())
+            without.push_back(std::move(a));
+        if (!b.names.empty())
+            with.push_back(std::move(b));
+    }
+    seen_[0].clear();
+    seen_[1].clear();
+    for (auto [id, groups] : {std::pair{401, &without}, std::pair{402, &with}}) {
+        listReset(id);
+        for (size_t i = 0; i < groups->size(); ++i) {
+            if (i > 0)
+                listAdd(id, "");
+            std::string header = ">> " + std::to_string((*groups)[i].terminals.size()) + " Nodes: ";
+            for (const std::string& t : (*groups)[i].terminals)
+                header += t + " ";
+            listAdd(id, header);
+            for (const std::string& n : (*groups)[i].names)
+                listAdd(id, n);
+        }
+    }
+    updateButtons();
+}
+
+void mgrWizCrSubcktSym::click(int list, int row) {
+    const int other = list == 401 ? 402 : 401;
+    for (int i : listSelectedItems(other))
+        listSetSelected(other, i, false);
+    const std::string text = listText(list, row);
+    if (text.empty()) {
+        listSetSelected(list, row, false);
+        updateButtons();
+        return;
+    }
+    // The group runs from its header to the row before the next empty row.
+    int first = row, last = row;
+    while (first > 0 && !listText(list, first - 1).empty())
+        --first;
+    while (last + 1 < listCount(list) && !listText(list, last + 1).empty())
+        ++last;
+    const bool header = row == first;
+    const bool nowSelected = [&] {
+        for (int i : listSelectedItems(list))
+            if (i == row)
+                return true;
+        return false;
+    }();
+    for (int i = 0; i < listCount(list); ++i) {
+        if (header)
+            listSetSelected(list, i, nowSelected && i >= first && i <= last);
+        else if (i < first || i > last)
+            listSetSelected(list, i, false);
+    }
+    // A header is selected with the whole group, and only then.
+    bool all = true;
+    for (int i = first + 1; i <= last; ++i)
+        all = all && std::find(listSelectedItems(list).begin(), listSelectedItems(list).end(), i) !=
+                         listSelectedItems(list).end();
+    listSetSelected(list, first, all && last > first);
+    updateButtons();
+}
+
+std::vector<std::string> mgrWizCrSubcktSym::selectedNames() const {
+    std::vector<std::string> names;
+    const int list = listSelectedItems(401).empty() ? 402 : 401;
+    for (int i : listSelectedItems(list)) {
+        const std::string text = listText(list, i);
+        if (!text.empty() && text.rfind(">> ", 0) != 0)
+            names.push_back(text);
+    }
+    return names;
+}
+
+void mgrWizCrSubcktSym::updateButtons() {
+    const bool any = !selectedNames().empty();
+    enableItem(104, any);
+    // Symbols based on an existing symbol need the symbol browser, which this build lacks.
+    enableItem(103, false);
+}
+
+int mgrWizCrSubcktSym::onCommand(int id, int code) {
+    if (id == 401 || id == 402) {
+        if (code == notifycode::selectionChange) {
+            // The row clicked is the one whose selection changed.
+            std::vector<int>& before = seen_[id == 401 ? 0 : 1];
+            const std::vector<int> now = listSelectedItems(id);
+            std::vector<int> changed;
+            std::set_symmetric_difference(before.begin(), before.end(), now.begin(), now.end(),
+                                          std::back_inserter(changed));
+            if (!changed.empty())
+                click(id, changed.front());
+            else
+                updateButtons();
+            seen_[0] = listSelectedItems(401);
+            seen_[1] = listSelectedItems(402);
+        }
+        return 1;
+    }
+    return mgrWiz::onCommand(id, code);
+}
+
+int mgrWizCrSubcktSym::onButton(int id) {
+    if (id == 104) {
+        const std::vector<std::string> names = selectedNames();
+        if (names.empty())
+            return 1;
+        genericSubWiz sub(names, index_, workPath_);
+        if (sub.run() != wizout::cancel)
+            buildLists();
+    }
+    return 1;
+}
+
+int mgrWizCrSubcktSym::checkBack() {
+    return warnOkCancelIds(symwizmodel::reallyBack, symwizmodel::reallyBackCaption, 2) == answer::ok ? 0 : 1;
+}
+
+std::unique_ptr<mgrWizIf> mgrWizCrSubcktSym::nextPage() {
+    return std::make_unique<mgrWizSaveSymLib>(index_, workPath_, symbolPath_);
+}
+
+// ---- description page and the generic sub-wizard ----
+
+mgrWizSymbolDesc::mgrWizSymbolDesc(std::unique_ptr<symdef>* symbol, int backEnabled)
+    : symbol_(symbol), back_(backEnabled) {
+    helpTopic = 53786;
+}
+
+const dialogTemplate& mgrWizSymbolDesc::getTemplate() const {
+    static const dialogTemplate t =
+        page("DLGWIZ_SYM_DESC", "Symbol Wizard: Describe the symbol", 170,
+             {{601, controlKind::label, "The symbol looks like this:", 10, 6, 300, 10},
+              {103, controlKind::button, "", 10, 18, 300, 70},
+              {602, controlKind::label, "What description do you want this symbol to have?", 10, 94, 300, 10},
+              {301, controlKind::edit, "", 10, 106, 300, 14},
+              {603, controlKind::label, "If you do not want to use this symbol, click Cancel.", 10, 126, 300,
+               10}});
+    return t;
+}
+
+int mgrWizSymbolDesc::onInitDialog() {
+    mgrWiz::onInitDialog();
+    limitText(301, 1023);
+    if (*symbol_)
+        setItemText(301, (*symbol_)->description);
+    enableItem(wizid::next, false);
+    enableItem(wizid::finish, true);
+    enableItem(wizid::back, back_ != 0);
+    return 0;
+}
+
+int mgrWizSymbolDesc::checkNext() {
+    if (*symbol_)
+        (*symbol_)->description = getItemText(301).substr(0, 1023);
+    return 0;
+}
+
+genericSubWiz::genericSubWiz(std::vector<std::string> names, modLib* index, std::string workPath)
+    : wizMgr(0, 0, 1), names_(std::move(names)), index_(index), workPath_(std::move(workPath)) {}
+
+std::unique_ptr<mgrWizIf> genericSubWiz::firstPage() {
+    if (names_.empty())
+        return nullptr;
+    const std::string scratch = freshWorkPath();
+    if (scratch.empty())
+        return nullptr;
+    std::unique_ptr<mgrWizIf> pageMade;
+    if (generateSubcircuitSymbol(index_->pathText().c_str(), scratch.c_str(), names_.front().c_str()) ==
+        modelsym::ok) {
+        symlib lib;
+        zpath path;
+        path.constructFromString(scratch);
+        symdef* generated = nullptr;
+        if (lib.load(path) == 0 && lib.findSymbol(names_.front().c_str(), &generated) == 0 && generated) {
+            symbol = std::make_unique<symdef>(names_.front().c_str());
+            symbol->assignFlattened(*generated);
+            pageMade = std::make_unique<mgrWizSymbolDesc>(&symbol, 0);
+        }
+    }
+    fs::remove(scratch);
+    return pageMade;
+}
+
+void genericSubWiz::onFinish() {
+    if (!symbol)
+        return;
+    // One symbol per subcircuit of the group, each naming its own model.
+    std::vector<std::unique_ptr<symdef>> made;
+    std::vector<const symdef*> all;
+    for (const std::string& n : names_) {
+        auto s = std::make_unique<symdef>(n.c_str());
+        s->assignFlattened(*symbol);
+        setPredefined(*s, akPART, n);
+        setPredefined(*s, akMODEL, n);
+        all.push_back(s.get());
+        made.push_back(std::move(s));
+    }
+    storeWizardSymbols(all, workPath_);
+}
+
+// ---- save page ----
+
+mgrWizSaveSymLib::mgrWizSaveSymLib(modLib* index, std::string workPath, std::string symbolPath)
+    : index_(index), workPath_(std::move(workPath)), symbolPath_(std::move(symbolPath)) {
+    registerModelChainStrings();
+    helpTopic = 53782;
+}
+
+const dialogTemplate& mgrWizSaveSymLib::getTemplate() const {
+    static const dialogTemplate t = page(
+        "DLGWIZ_SAVESYMLIB", "Symbol Wizard: Save the symbol library", 70,
+        {{601, controlKind::label,
+          "You have finished creating symbols for the model library.  Click Finish to save and configure the "
+          "symbol and model libraries.",
+          10, 8, 300, 24}});
+    return t;
+}
+
+int mgrWizSaveSymLib::onInitDialog() {
+    mgrWiz::onInitDialog();
+    enableItem(wizid::next, false);
+    enableItem(wizid::finish, true);
+    focusItem(wizid::finish, false);
+    return 0;
+}
+
+int mgrWizSaveSymLib::checkFinish() {
+    // The work library's symbols replace their namesakes in the target, in one write.
+    if (fs::is_regular_file(workPath_)) {
+        symlib work;
+        zpath path;
+        path.constructFromString(workPath_);
+        if (const int err = work.load(path)) {
+            errorReporter::showError(err, 0, (" " + workPath_).c_str());
+            return 1;
+        }
+        std::vector<const symdef*> symbols;
+        for (const std::string& n : work.listNames(false)) {
+            symdef* s = nullptr;
+            if (work.findSymbol(n.c_str(), &s) == 0 && s)
+                symbols.push_back(s);
+            else
+                errorReporter::showError(symwizmsg::cannotOpenLibrary, 0, n.c_str());
+        }
+        if (!symbols.empty()) {
+            saved = storeWizardSymbols(symbols, symbolPath_);
+            if (saved != 0)
+                return 1; // reported; the page stays and nothing is lost
+        }
+    }
+    if (saved == 0)
+        configureModelLibrary(index_->pathText());
+    if (!fs::is_regular_file(symbolPath_))
+        return warnOkCancelIds(symwizmodel::noSymbolsCreated, symwizmodel::noSymbolsCaption) == answer::ok
+                   ? 0
+                   : 1;
+    return 0;
+}
+
+// ---- the simulator netlist's library lines ----
+
+namespace {
+
+std::vector<std::string> splitWords(const std::string& line) {
+    std::vector<std::string> words;
+    std::string word;
+    bool quoted = false, any = false;
+    for (char c : line) {
+        if (c == '"') {
+            quoted = !quoted;
+            any = true;
+        } else if (!quoted && (c == ' ' || c == '\t' || c == '\n')) {
+            if (any)
+                words.push_back(word);
+            word.clear();
+            any = false;
+        } else {
+            word += c;
+            any = true;
+        }
+    }
+    if (any)
+        words.push_back(word);
+    return words;
+}
+
+bool isLibLine(const std::string& line) {
+    return line.size() >= 4 && strncasecmp(line.c_str(), ".lib", 4) == 0;
+}
+
+} // namespace
+
+std::vector<std::string> withModelLibraryLine(std::vector<std::string> lines, const std::string& modelPath) {
+    std::vector<std::string> names;
+    for (const std::string& line : lines) {
+        const std::vector<std::string> words = splitWords(line);
+        if (words.size() >= 2 && strcasecmp(words[0].c_str(), ".lib") == 0)
+            names.push_back(words[1].empty() ? "nom.lib" : words[1]);
+    }
+    if (std::find(names.begin(), names.end(), modelPath) == names.end())
+        names.push_back(modelPath);
+    size_t at = 0;
+    for (const std::string& name : names) {
+        while (at < lines.size() && !(lines[at].empty() || isLibLine(lines[at])))
+            ++at;
+        if (at == lines.size())
+            lines.emplace_back();
+        lines[at++] = name.empty() ? ".lib" : ".lib \"" + name + "\"";
+    }
+    return lines;
+}
+
+bool configureModelLibrary(const std::string& modelPath) {
+    cfgRegistry& reg = cfgRegistry::global();
+    std::vector<std::string> lines;
+    for (int i = 1;; ++i) {
+        char buffer[1024] = {};
+        const char* value =
+            reg.readKey("ZUDUZI NETLIST", ("LINE" + std::to_string(i)).c_str(), buffer, sizeof buffer, 0);
+        if (!value || !*value)
+            break;
+        lines.emplace_back(value);
+    }
+    const std::vector<std::string> updated = withModelLibraryLine(lines, modelPath);
+    bool ok = true;
+    for (size_t i = 0; i < updated.size(); ++i)
+        if (i >= lines.size() || updated[i] != lines[i])
+            ok = reg.writeKey("ZUDUZI NETLIST", ("LINE" + std::to_string(i + 1)).c_str(), updated[i].c_str(),
+                              updated[i].size() + 1, 0) != 0 &&
+                 ok;
+    return ok;
+}
+
+} // namespace capture

@@ -1,0 +1,117 @@
+#include "capture/wizards/sym_wiz_state.h"
+
+#include "capture/error_reporter.h"
+#include "capture/lib_messages.h"
+#include "capture/string_table.h"
+#include "capture/symlib.h"
+#include "capture/zpath.h"
+
+#include "platform/held_file_lock.h"
+
+#include <filesystem>
+
+namespace capture {
+
+void registerSymbolWizardStrings() {
+    static const resString strings[] = {
+        {symwizmsg::libraryInitError, "Library initialization error: restart"},
+        {symwizmsg::cannotOpenLibrary, "Unable to open symbol library: "},
+        {symwizmsg::duplicatePinName, "Duplicate pin name\n\n"},
+        {symwizmsg::duplicatePinNumber, "Duplicate pin number\n\n"},
+        {symwizmsg::tooManyPins, "Too many pins to add at one time"},
+        {symwizmsg::pinNumberRequired, "Pin Number is required"},
+        {symwizmsg::fixDuplicateName,
+         "Please Fix before progressing to next screen\n\nDuplicate pin name\n\n"},
+        {symwizmsg::fixDuplicateNumber,
+         "Please Fix before progressing to next screen\n\nDuplicate pin number\n\n"},
+        {symwizmsg::warnDuplicateName, "WARNING:  Duplicate pin name\n\n"},
+        {symwizmsg::warnDuplicateNumber, "WARNING:  Duplicate pin number\n\n"},
+        {symwizmsg::cannotStepName, "Can't increment/decrement name\n\n"},
+        {symwizmsg::multipleSignals,
+         "Can't add multiple pins with a pin name containing multiple signals\n\n"},
+        {symwizmsg::cannotStepNumber, "Can't increment/decrement number\n\n"},
+        {symwizmsg::notAllMatched,
+         "Not all of the subcircuits terminals are matched to symbol pins.\nMatch them or "
+         "click the Set Default Pin Names button."},
+        {symwizmsg::noModelLibrary, "You must specify a valid model library name."},
+        {symwizmsg::noSymbolLibrary, "You must specify a symbol library name."},
+        {symwizmsg::commaInPinName, "Commas are not allowed in pin names in the symbol wizard"},
+        {symwizmsg::noFileName, "No file name "},
+        {symwizmsg::libraryLocked, "The symbol library is open in another program and cannot be written: "},
+        {symwizmsg::pinNameRequired, "Pin name is required"},
+        {symwizmsg::symbolWritten, "Symbol written to library: "},
+        {28445, "<space>"},
+        {28454, "Choose a model library."},
+        {28455, "Choose a symbol library."},
+    };
+    static const bool once = (addResStrings(strings), true);
+    (void)once;
+}
+
+symWizState::symWizState() : symbol(std::make_unique<symdef>("")) {
+    registerSymbolWizardStrings();
+    spacers.symbol = symbol.get();
+}
+
+int storeWizardSymbol(const symdef& symbol, const std::string& libraryPath, std::string* message) {
+    return storeWizardSymbols({&symbol}, libraryPath, message);
+}
+
+int storeWizardSymbols(const std::vector<const symdef*>& symbols, const std::string& libraryPath,
+                       std::string* message) {
+    registerSymbolWizardStrings();
+    auto refuse = [&](int code, const std::string& extra) {
+        const std::string text = std::string(resText(code)) + extra;
+        if (message)
+            *message = text;
+        errorReporter::showError(code, 0, extra.c_str());
+        return code;
+    };
+    if (libraryPath.empty())
+        return refuse(symwizmsg::noFileName, libraryPath);
+    // Another program's lock means it may write the library meanwhile: nothing is written.
+    platform::HeldFileLock held;
+    const bool exists = std::filesystem::is_regular_file(libraryPath);
+    if (exists && (platform::isFileLocked(libraryPath) || !held.lock(libraryPath, false)))
+        return refuse(symwizmsg::libraryLocked, libraryPath);
+
+    symlib lib;
+    zpath path;
+    path.constructFromString(libraryPath);
+    if (exists) {
+        if (const int err = lib.load(path))
+            return refuse(err, " " + libraryPath);
+    } else if (const int err = lib.checkWritable(path)) {
+        return refuse(err, " " + libraryPath);
+    }
+    const symWizardData spacers;
+    for (const symdef* symbol : symbols) {
+        const std::string name = symbol->name();
+        lib.deleteEntry(name.c_str());
+        auto def = std::make_unique<symdef>(name.c_str());
+        def->assignFlattened(*symbol);
+        // Space pins hold places in the wizard only.
+        pindefArray kept;
+        for (const auto& p : def->pins)
+            if (!spacers.isSpacer(p.get()))
+                kept.push_back(p->clone());
+        def->setPins(std::move(kept), &lib);
+        def->markModified();
+        symdef* stored = static_cast<symdef*>(lib.adoptDefinition(std::move(def)));
+        if (!stored)
+            return refuse(symwizmsg::libraryInitError, "");
+        if (const int err = stored->store(nullptr, nullptr, nullptr))
+            return refuse(err, " " + name);
+    }
+    if (const int err = lib.saveAs(&path)) {
+        std::string detail;
+        for (const logRecord& r : takeLibraryReports())
+            detail = r.text;
+        return refuse(err, " " + (detail.empty() ? libraryPath : detail));
+    }
+    if (message)
+        *message = std::string(resText(symwizmsg::symbolWritten)) + libraryPath;
+    return 0;
+}
+
+} // namespace capture

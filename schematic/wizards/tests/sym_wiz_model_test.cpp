@@ -1,0 +1,261 @@
+// The model-library chain: symbols for a model library written the way vendors ship them
+// (CRLF line ends, "*$" separators, continuation lines, lower-case ".subckt", OPTIONAL nodes),
+// walked through the headless host into a new symbol library.
+#include "wizard_session.h"
+
+#include "capture/symlib.h"
+#include "capture/wizards/sym_wiz_model_pages.h"
+#include "capture/zpath.h"
+
+#include "platform/message_box.h"
+
+#include <tsn_test/support.h>
+
+#include <gtest/gtest.h>
+
+namespace capture {
+namespace {
+
+using namespace wiztest;
+namespace fs = std::filesystem;
+
+const char* vendorLibrary = "* Op amp and reference models, rev C\r\n"
+                            "*$\r\n"
+                            ".MODEL D1N4148 D(IS=2.52n RS=.568 N=1.752\r\n"
+                            "+ CJO=4p M=.4 TT=20n)\r\n"
+                            "*$\r\n"
+                            ".SUBCKT OPA_A 1 2 3 4 5\r\n"
+                            "+ PARAMS: GAIN=100\r\n"
+                            "E1 5 0 1 2 {GAIN}\r\n"
+                            ".ENDS\r\n"
+                            "*$\r\n"
+                            ".SUBCKT OPA_B 1 2 3 4 5\r\n"
+                            "R1 1 2 1k\r\n"
+                            ".ENDS\r\n"
+                            "*$\r\n"
+                            ".subckt REF_X A K OPTIONAL: VREF=2.5\r\n"
+                            "R1 A K 1\r\n"
+                            ".ends\r\n";
+
+int rowOf(dialog& d, int list, const std::string& text) {
+    for (int i = 0; i < d.listCount(list); ++i)
+        if (d.listText(list, i).rfind(text, 0) == 0)
+            return i;
+    return -1;
+}
+
+// The user clicks a row of a multiple-selection list.
+void clickRow(dialog& d, int list, int row) {
+    d.listSetSelected(list, row, true);
+    d.command(list, notifycode::selectionChange);
+}
+
+TEST(SymbolWizardModelChain, SubcircuitGroupsBecomeRectangleSymbolsInANewLibrary) {
+    tsn::test::TempDir dir;
+    const fs::path model = dir / "vendor.lib";
+    tsn::test::writeFile(model, vendorLibrary);
+    const std::vector<subcktGroup> groups = groupSubcircuits(model.string());
+    ASSERT_EQ(groups.size(), 2u);
+    EXPECT_EQ(groups[0].names, (std::vector<std::string>{"OPA_A", "OPA_B"}));
+    EXPECT_EQ(groups[0].terminals, (std::vector<std::string>{"1", "2", "3", "4", "5"}));
+    EXPECT_EQ(groups[1].terminals, (std::vector<std::string>{"A", "K", "VREF=2.5"}));
+
+    session s;
+    symCreateWiz wiz;
+    s.host.push([](dialog& d) {
+        d.command(201);
+        d.command(wizid::next);
+    });
+    s.host.push(fillAndPress({{301, (dir / "vendor").string()}}, wizid::next)); // ".lib" is added
+    s.host.push([](dialog& d) {
+        EXPECT_NE(d.getItemText(301).find("vendor.slb"), std::string::npos) << "the model's name with .slb";
+        d.command(wizid::next);
+    });
+    s.host.push([](dialog& d) {
+        d.command(202);
+        EXPECT_FALSE(d.isItemEnabled(wizid::next)) << "no new library, no way on";
+        d.command(201);
+        d.command(wizid::next);
+    });
+    std::vector<std::string> withSymbolsAfter;
+    s.host.push([&](dialog& d) {
+        const int header = rowOf(d, 401, ">> 5 Nodes: 1 2 3 4 5");
+        ASSERT_GE(header, 0);
+        EXPECT_FALSE(d.isItemEnabled(104)) << "nothing selected";
+        clickRow(d, 401, header);
+        EXPECT_EQ(d.listSelectedItems(401), (std::vector<int>{header, header + 1, header + 2}));
+        EXPECT_TRUE(d.isItemEnabled(104));
+        d.command(104);
+        for (int i = 0; i < d.listCount(402); ++i)
+            withSymbolsAfter.push_back(d.listText(402, i));
+        d.command(wizid::next);
+    });
+    s.host.push([](dialog& d) { // the generic sub-wizard's description page
+        EXPECT_FALSE(d.isItemEnabled(wizid::back));
+        d.setItemText(301, "Generic op amp");
+        d.command(wizid::finish);
+    });
+    s.host.push(press(wizid::finish)); // save
+    ASSERT_EQ(wiz.run(), wizout::finish);
+    EXPECT_EQ(s.host.shown.back(), "Symbol Wizard: Save the symbol library");
+    EXPECT_NE(std::find(withSymbolsAfter.begin(), withSymbolsAfter.end(), "OPA_B"), withSymbolsAfter.end());
+    // The model library joined the netlist's library lines, in the test's own configuration.
+    const std::string ini = tsn::test::readFile(s.configuration);
+    EXPECT_NE(ini.find("LINE2=.lib \"" + (dir / "vendor.lib").string() + "\""), std::string::npos) << ini;
+
+    const fs::path target = dir / "vendor.slb";
+    ASSERT_TRUE(fs::exists(target));
+    symlib lib;
+    zpath where;
+    where.constructFromString(target.string());
+    ASSERT_EQ(lib.load(where), 0);
+    for (const char* name : {"OPA_A", "OPA_B"}) {
+        SCOPED_TRACE(name);
+        symdef* sym = nullptr;
+        ASSERT_EQ(lib.findSymbol(name, &sym), 0);
+        EXPECT_EQ(sym->description, "Generic op amp");
+        ASSERT_EQ(sym->getPinCount(), 5);
+        for (const char* pin : {"1", "2", "3", "4", "5"})
+            EXPECT_NE(sym->findPin(pin), nullptr) << pin;
+    }
+    symdef* none = nullptr;
+    EXPECT_NE(lib.findSymbol("REF_X", &none), 0) << "no symbol was asked for it";
+
+    TSN_REQUIRE_PYTHON();
+    const std::string checker =
+        (tsn::test::projectDir() / "schematic" / "library" / "tests" / "check_library_file.py").string();
+    const auto r = tsn::test::runTool({tsn::test::pythonProgram(), checker, target.string()});
+    EXPECT_EQ(r.exitCode, 0) << r.output;
+}
+
+TEST(SymbolWizardModelChain, ABadModelPathIsRefusedAndCancelWritesNothing) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "vendor.lib", vendorLibrary);
+    session s;
+    symCreateWiz wiz;
+    s.host.push([](dialog& d) {
+        d.command(201);
+        d.command(wizid::next);
+    });
+    s.host.push([&](dialog& d) {
+        d.setItemText(301, (dir / "missing").string());
+        d.command(wizid::next);
+        EXPECT_FALSE(d.ended());
+        EXPECT_NE(session::shown().find("You must specify a valid model library name."), std::string::npos);
+        d.setItemText(301, (dir / "vendor.lib").string());
+        d.command(wizid::next);
+    });
+    s.host.push([](dialog& d) {
+        d.setItemText(301, "");
+        d.command(wizid::next);
+        EXPECT_NE(session::shown().find("You must specify a symbol library name."), std::string::npos);
+        d.command(wizid::cancel);
+    });
+    EXPECT_EQ(wiz.run(), wizout::cancel);
+    EXPECT_FALSE(fs::exists(dir / "vendor.slb"));
+}
+
+TEST(SymbolWizardModelChain, TheModelLibraryJoinsTheNetlistLibraryLinesOnce) {
+    struct row {
+        const char* id;
+        std::vector<std::string> lines;
+        std::vector<std::string> expected;
+    } rows[] = {
+        {"none yet", {}, {".lib \"/m/v.lib\""}},
+        {"listed already", {".lib \"/m/v.lib\"", ".inc x"}, {".lib \"/m/v.lib\"", ".inc x"}},
+        {"after the other libraries, into a line that is no library line",
+         {".lib nom.lib", ".inc x", ".lib \"/a b/c.lib\""},
+         {".lib \"nom.lib\"", ".inc x", ".lib \"/a b/c.lib\"", ".lib \"/m/v.lib\""}},
+    };
+    for (const row& r : rows) {
+        SCOPED_TRACE(r.id);
+        EXPECT_EQ(withModelLibraryLine(r.lines, "/m/v.lib"), r.expected);
+    }
+}
+
+} // namespace
+} // namespace capture
+
+namespace capture {
+namespace {
+
+// A target library that already holds a symbol for the diode model: "No" keeps it, "Yes"
+// replaces it with the generated one; the page counts both.
+TEST(SymbolWizardModelChain, TheReplacePageCountsNamesakesAndKeepsOrReplacesThem) {
+    for (int choice : {202, 201}) {
+        SCOPED_TRACE(choice);
+        tsn::test::TempDir dir;
+        tsn::test::writeFile(dir / "vendor.lib", vendorLibrary);
+        session s;
+        auto mine = std::make_unique<symdef>("D1N4148");
+        mine->description = "mine";
+        mine->appendPinDef(std::make_unique<pindef>("A", 'n', "1"));
+        ASSERT_EQ(storeWizardSymbol(*mine, (dir / "vendor.slb").string()), 0);
+
+        symCreateWiz wiz;
+        s.host.push([](dialog& d) {
+            d.command(201);
+            d.command(wizid::next);
+        });
+        s.host.push(fillAndPress({{301, (dir / "vendor.lib").string()}}, wizid::next));
+        s.host.push(press(wizid::next));
+        std::string counts;
+        s.host.push([&](dialog& d) {
+            counts = d.getItemText(601);
+            EXPECT_TRUE(d.isButtonChecked(202)) << "No is the default";
+            d.command(choice);
+            d.command(wizid::next);
+        });
+        s.host.push(press(wizid::next)); // no subcircuit symbols
+        s.host.push(press(wizid::finish));
+        ASSERT_EQ(wiz.run(), wizout::finish);
+        EXPECT_NE(counts.find("symbols for 1 of the models"), std::string::npos) << counts;
+        EXPECT_NE(counts.find("identical names is 1."), std::string::npos) << counts;
+        symlib lib;
+        zpath where;
+        where.constructFromString((dir / "vendor.slb").string());
+        ASSERT_EQ(lib.load(where), 0);
+        symdef* diode = nullptr;
+        ASSERT_EQ(lib.findSymbol("D1N4148", &diode), 0);
+        EXPECT_EQ(diode->description == "mine", choice == 202);
+    }
+}
+
+TEST(SymbolWizardModelChain, BackFromTheSubcircuitPageAsksFirst) {
+    tsn::test::TempDir dir;
+    tsn::test::writeFile(dir / "vendor.lib", vendorLibrary);
+    session s;
+    std::vector<platform::MbResult> answers = {platform::MbResult::Cancel, platform::MbResult::Ok};
+    std::vector<std::string> asked;
+    platform::MessageBoxSink old = platform::setMessageBoxSink([&](const platform::MessageBoxRequest& r) {
+        asked.push_back(r.caption);
+        const platform::MbResult a = answers.empty() ? platform::unattendedAnswer(r) : answers.front();
+        if (!answers.empty())
+            answers.erase(answers.begin());
+        return a;
+    });
+    symCreateWiz wiz;
+    s.host.push([](dialog& d) {
+        d.command(201);
+        d.command(wizid::next);
+    });
+    s.host.push(fillAndPress({{301, (dir / "vendor.lib").string()}}, wizid::next));
+    s.host.push(press(wizid::next));
+    s.host.push(press(wizid::next)); // create the library
+    s.host.push([](dialog& d) {
+        d.command(wizid::back);
+        EXPECT_FALSE(d.ended()) << "Cancel in the question keeps the page";
+        d.command(wizid::back);
+        EXPECT_TRUE(d.ended());
+    });
+    s.host.push(press(wizid::cancel));
+    EXPECT_EQ(wiz.run(), wizout::cancel);
+    platform::setMessageBoxSink(old);
+    EXPECT_EQ(asked,
+              (std::vector<std::string>{"Symbol Wizard: Really go back?", "Symbol Wizard: Really go back?"}));
+    EXPECT_EQ(s.host.shown.back(), "Symbol Wizard: Create a new symbol library?");
+    EXPECT_FALSE(fs::exists(dir / "vendor.slb"));
+}
+
+} // namespace
+} // namespace capture
