@@ -18,7 +18,7 @@ ecoPreviewFn& previewSlot() {
 constexpr const char* boardLinkName = "WENDARO";
 constexpr char boardLinkKind = 'b';
 
-bool filled(const char* s) {
+bool hasText(const char* s) {
     return s && *s;
 }
 
@@ -68,29 +68,29 @@ int WendaroEcoTranslator::carryOut(ecoObj& e, frsimECO& set) {
     case ecokind::synchronized:
         return e.status();
     case ecokind::refRename:
-        if (!filled(ref) || !filled(ref2))
+        if (!hasText(ref) || !hasText(ref2))
             return 1;
         return operation(target_.backAnnotateAttribute("PKGREF", ref2, ref, "", false));
     case ecokind::changeCompAttrVal:
     case ecokind::addAttrToComp: {
-        if (!filled(ref) || !filled(e.attrName()) || !filled(e.attrValue()))
+        if (!hasText(ref) || !hasText(e.attrName()) || !hasText(e.attrValue()))
             return 1;
         int answer = operation(target_.backAnnotateAttribute(e.attrName(), e.attrValue(), ref, "", false));
         // An attribute the schematic cannot add is listed for manual work without a message.
         return e.kind() == ecokind::addAttrToComp ? 0 : answer;
     }
     case ecokind::footprintChange:
-        if (!filled(ref) || !filled(e.footprint()))
+        if (!hasText(ref) || !hasText(e.footprint()))
             return 1;
         return operation(target_.backAnnotateAttribute("PKGTYPE", e.footprint(), ref, "", false));
     case ecokind::pinSwap:
-        if (!filled(ref) || !filled(pin) || !filled(ref2) || !filled(pin2))
+        if (!hasText(ref) || !hasText(pin) || !hasText(ref2) || !hasText(pin2))
             return 1;
         if (ecoNameCompare(ref, ref2) != 0)
             return manual();
         return operation(target_.recordPinSwap(pin, pin2, ref, "", false));
     case ecokind::gateSwap:
-        if (!filled(ref) || !filled(pin) || !filled(ref2) || !filled(pin2))
+        if (!hasText(ref) || !hasText(pin) || !hasText(ref2) || !hasText(pin2))
             return 1;
         return operation(target_.swapGatesBetweenParts(ref, pin, ref2, pin2));
     default: {
@@ -100,7 +100,7 @@ int WendaroEcoTranslator::carryOut(ecoObj& e, frsimECO& set) {
         if (!info)
             return 1;
         for (const auto& t : info->tokens)
-            if (!filled(e.fieldOf(t.field)))
+            if (!hasText(e.fieldOf(t.field)))
                 return 1;
         return manual();
     }

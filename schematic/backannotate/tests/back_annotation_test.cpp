@@ -7,6 +7,7 @@
 #include "capture/design_document.h"
 #include "capture/file_errors.h"
 #include "item_fixture.h"
+#include "xref_fixture.h"
 #include "tsn_test/support.h"
 
 #include "platform/message_box.h"
@@ -38,13 +39,7 @@ protected:
         oldSink = platform::setMessageBoxSink([](const platform::MessageBoxRequest&) { return platform::MbResult::Yes; });
     }
     void TearDown() override { platform::setMessageBoxSink(oldSink); }
-    std::vector<std::string> logTexts() {
-        std::vector<std::string> out;
-        for (const logRecord& r : fx.sch.getMessageLog()->records)
-            out.push_back(r.text);
-        fx.sch.getMessageLog()->records.clear();
-        return out;
-    }
+    std::vector<std::string> logTexts() { return test::takeLogTexts(fx.sch); }
     test::itemFixture fx;
     tsn::test::TempDir dir{"capture-apply-"};
     std::filesystem::path swap = dir.path() / "board.SWP";
@@ -104,8 +99,8 @@ TEST_F(ApplyChangeFile, TheCommandTakesTheConfiguredFormatWithoutAKey) {
     cfg::LAYOUTFORMAT.set("torvy");
     EXPECT_EQ(backAnnotate(&fx.sch, swap.c_str(), nullptr, 0, host), 0);
     EXPECT_EQ(fx.sch.targets.count(), 1);
-    cfg::LAYOUTFORMAT.set("PADS");
-    EXPECT_EQ(backAnnotate(&fx.sch, swap.c_str(), nullptr, 0, host), ecomsg::unsupported);
+    cfg::LAYOUTFORMAT.set("NOSUCH");
+    EXPECT_EQ(backAnnotate(&fx.sch, swap.c_str(), nullptr, 0, host), ecomsg::undefinedFormat);
     cfg::LAYOUTFORMAT.set(saved.c_str());
 }
 

@@ -37,14 +37,7 @@ protected:
         zfile file(path.string(), "r");
         return ecoTranslatorHolder(fx.sch, &file, "wendaro").run(regenerate);
     }
-    std::vector<std::string> targets() const {
-        std::vector<std::string> out;
-        for (list2pNode* n = fx.sch.targets.head; n; n = n->next) {
-            auto* t = static_cast<targetAttr*>(static_cast<attribute*>(n->item));
-            out.push_back(t->targetPath() + "|" + t->name() + "=" + t->value());
-        }
-        return out;
-    }
+    std::vector<std::string> targets() const { return test::targetTexts(fx.sch); }
     std::string report() const { return tsn::test::tryReadFile(dir / "design.blg").value_or(""); }
 
     test::itemFixture fx;
