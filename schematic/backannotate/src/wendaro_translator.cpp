@@ -1,5 +1,7 @@
 // The backward ECO translator: preview, apply, report and the board-link record.
+#include "capture/backannotate/back_annotation.h"
 #include "capture/backannotate/backward_eco_translator.h"
+#include "capture/eco/eco_dialogs.h"
 #include "capture/eco/eco_kinds.h"
 #include "capture/rev_record.h"
 #include "capture/schematic.h"
@@ -26,6 +28,16 @@ bool hasText(const char* s) {
 
 void setEcoPreview(ecoPreviewFn preview) {
     previewSlot() = std::move(preview);
+}
+
+void useEcoPreviewDialog() {
+    setEcoPreview([](frsimECOReader& reader, std::vector<ecoObj*>& unselected) {
+        const int warning = reader.listOption();
+        return previewWithList([warning](ecoPreviewList& list) {
+            mgrECOLst preview(list, ecodlg::previewTitle, warning, 4237, 0);
+            return preview.run();
+        })(reader, unselected);
+    });
 }
 
 ecoPreviewFn previewWithList(std::function<int(ecoPreviewList&)> user) {

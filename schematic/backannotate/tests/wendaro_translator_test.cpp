@@ -107,6 +107,27 @@ TEST_F(BackwardEco, PreviewAnswers) {
         << report();
 }
 
+TEST_F(BackwardEco, ThePreviewDialogDeselectsARename) {
+    scriptedDialogHost dialogs;
+    dialogHost* old = setDialogHost(&dialogs);
+    useEcoPreviewDialog();
+    dialogs.push([](dialog& d) {
+        EXPECT_EQ(d.title(), "Back Annotate Preview");
+        EXPECT_EQ(
+            d.controls().at(ecodlg::changeList).items,
+            (std::vector<std::string>{"Swap pin U1.1 and U2.4.", "Rename component with ref R1 to R7."}));
+        d.listSetSelected(ecodlg::changeList, 1, false);
+        d.command(dlgid::ok);
+    });
+    EXPECT_EQ(run(kGroup), 0);
+    EXPECT_EQ(dialogs.shown.size(), 1u);
+    EXPECT_TRUE(targets().empty());
+    EXPECT_NE(report().find("Beginning of discarded changes.\n        Rename component with ref R1 to R7.\n"),
+              std::string::npos)
+        << report();
+    setDialogHost(old);
+}
+
 TEST_F(BackwardEco, DiscardAllRecordsTheRunAndChangesNothing) {
     setEcoPreview([](frsimECOReader&, std::vector<ecoObj*>&) { return ecoPreviewAnswer::discardAll; });
     EXPECT_EQ(run(kGroup), 0);

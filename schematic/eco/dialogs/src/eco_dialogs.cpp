@@ -6,6 +6,7 @@
 #include "capture/string_table.h"
 #include "capture/zfile.h"
 
+#include <algorithm>
 #include <filesystem>
 #include <strings.h>
 
@@ -20,6 +21,9 @@ const resString dialogStrings[] = {
     {ecodlg::browseTitle, "Browse"},
     {ecodlg::saveCaption, "Save"},
     {ecodlg::saveChanges, "Save changes to current attribute?"},
+    {ecodlg::previewTitle, "Back Annotate Preview"},
+    {ecodlg::previewFileTitle, "Enter name of eco preview file"},
+    {ecodlg::noPrinter, "Printing is not available: choose File to write the list."},
     {ecodlg::fileFilter,
      "Back Annotation Files (*.bco; *.eco; *.rin; *.sif)|*.bco;*.eco;*.rin;*.sif|All Files "
      "(*.*)|*.*|"},
@@ -64,6 +68,48 @@ const dialogTemplate translatorsTemplate = [] {
     };
     return t;
 }();
+
+const dialogTemplate previewTemplate = [] {
+    using K = controlKind;
+    using namespace ecodlg;
+    dialogTemplate t;
+    t.name = "DLGECOLIST_SCH";
+    t.title = "Back Annotate";
+    t.width = 292;
+    t.height = 184;
+    auto list = [](int id, int y) {
+        controlDef c = templateControl(id, K::listBox, "", 6, y, 214, 43);
+        c.multiple = true;
+        return c;
+    };
+    t.controls = {
+        templateControl(warningLabel, K::label, "Warning message, if appropriate", 6, 3, 218, 8),
+        templateControl(-1, K::label, "Delete (Components, Nets, Pins from Nets)", 6, 14, 148, 8),
+        list(deletionList, 26),
+        templateControl(-1, K::label, "Add (Components, Nets, Pins to Nets)", 6, 71, 124, 8),
+        list(additionList, 83),
+        templateControl(-1, K::label, "Change (Attributes, Refdes, Footprint)", 6, 128, 121, 8),
+        list(changeList, 140),
+        templateControl(dlgid::ok, K::defaultButton, "Apply", 226, 5, 60, 14),
+        templateControl(discardAll, K::button, "&Discard All", 226, 22, 60, 14),
+        templateControl(dlgid::cancel, K::button, "Cancel", 226, 39, 60, 14),
+        templateControl(dlgid::help, K::button, "&Help", 226, 63, 60, 14),
+        templateControl(selectAll, K::button, "&Select All", 226, 87, 60, 14),
+        templateControl(unselectAll, K::button, "&Unselect All", 226, 104, 60, 14),
+        templateControl(-1, K::group, "Output", 226, 119, 60, 62),
+        templateControl(print, K::button, "Print", 238, 134, 35, 14),
+        templateControl(printer, K::radio, "Printer", 238, 153, 35, 10),
+        templateControl(toFile, K::radio, "File", 238, 167, 28, 10),
+    };
+    return t;
+}();
+
+// The preview's list control of each group.
+constexpr std::pair<ecoPreviewList::group, int> kPreviewLists[] = {
+    {ecoPreviewList::deletions, ecodlg::deletionList},
+    {ecoPreviewList::additions, ecodlg::additionList},
+    {ecoPreviewList::changes, ecodlg::changeList},
+};
 
 bool sameText(const std::string& a, const std::string& b) {
     return strcasecmp(a.c_str(), b.c_str()) == 0;
@@ -196,6 +242,102 @@ int mgrBkAnn::onButton(int id) {
     request.path = path;
     file_ = std::move(file);
     return 1;
+}
+
+// ---- ECO preview ----
+
+mgrECOLst::mgrECOLst(ecoPreviewList& list, int titleId, int warningId, int helpTopicId, int printerFirst)
+    : toPrinter(printerFirst), list_(list), titleId_(titleId), warningId_(warningId) {
+    registerEcoDialogStrings();
+    helpTopic = helpTopicId;
+}
+
+const dialogTemplate& mgrECOLst::getTemplate() const {
+    return previewTemplate;
+}
+
+int mgrECOLst::onInitDialog() {
+    using namespace ecodlg;
+    for (const auto& [group, id] : kPreviewLists) {
+        listReset(id);
+        for (const std::string& text : list_.texts(group))
+            listAdd(id, text);
+    }
+    selectEverything(true);
+    enableItem(print, list_.canPrint());
+    checkButton(printer, toPrinter ? 1 : 0);
+    checkButton(toFile, toPrinter ? 0 : 1);
+    setTitle(resText(titleId_));
+    setItemText(warningLabel, warningId_ ? resText(warningId_) : std::string());
+    return 1;
+}
+
+void mgrECOLst::selectEverything(bool on) {
+    for (const auto& [group, id] : kPreviewLists)
+        for (int i = 0; i < listCount(id); ++i)
+            listSetSelected(id, i, on);
+}
+
+void mgrECOLst::readSelection() {
+    toPrinter = isButtonChecked(ecodlg::printer);
+    for (const auto& [group, id] : kPreviewLists) {
+        const std::vector<int> chosen = listSelectedItems(id);
+        for (int i = 0; i < list_.shownCount(group); ++i)
+            list_.select(group, i, std::find(chosen.begin(), chosen.end(), i) != chosen.end());
+    }
+}
+
+void mgrECOLst::printListing() {
+    readSelection();
+    if (toPrinter) {
+        // No printer is reached from here: the list goes to a file.
+        errorReporter::showError(ecodlg::noPrinter);
+        return;
+    }
+    fileChooserRequest ask;
+    ask.save = true;
+    ask.overwritePrompt = true;
+    ask.title = resText(ecodlg::previewFileTitle);
+    if (!outputPath.empty()) {
+        const std::filesystem::path p(outputPath);
+        ask.folder = p.parent_path().string();
+        ask.initialName = p.filename().string();
+    }
+    const auto chosen = runFileChooser(ask);
+    if (!chosen)
+        return;
+    outputPath = *chosen;
+    if (list_.writeListing(outputPath) == 805)
+        errorReporter::showError(805, 0, outputPath.c_str());
+}
+
+int mgrECOLst::onCommand(int id, int code) {
+    using namespace ecodlg;
+    switch (id) {
+    case print:
+        printListing();
+        return 1;
+    case selectAll:
+    case unselectAll:
+        selectEverything(id == selectAll);
+        return 1;
+    case deletionList:
+    case additionList:
+    case changeList:
+        return 1;
+    case discardAll:
+        selectEverything(false);
+        [[fallthrough]];
+    case dlgid::ok:
+    case dlgid::cancel:
+        readSelection();
+        choice_ = list_.finish(id);
+        result = id;
+        endDialog();
+        return 1;
+    default:
+        return dialog::onCommand(id, code);
+    }
 }
 
 // ---- Translators ----

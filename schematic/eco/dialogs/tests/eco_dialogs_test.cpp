@@ -4,6 +4,7 @@
 
 #include "capture/dialogs/file_choosers.h"
 #include "capture/zfile.h"
+#include "eco_test_support.h"
 #include "tsn_test/support.h"
 
 #include "platform/message_box.h"
@@ -202,6 +203,109 @@ TEST_F(EcoDialogs, TranslatorsEditsViewsOnTheCallersCopy) {
     });
     EXPECT_EQ(none.run(), dlgid::ok);
     EXPECT_TRUE(empty.empty());
+}
+
+TEST_F(EcoDialogs, ThePreviewShowsTheGroupsAndAnswersWithTheSelection) {
+    auto r =
+        ecotest::readEcoText(dir, "*Ferrisol backwardECO\n\n*ECOgroupheader 5\n0\n*addcomp 5\nR RC05 R9\n"
+                                  "*refrename 5\nR1 R2\n*delcomp 5\nU3\n*addnet 5\nN1\n");
+    ASSERT_EQ(r.result, 0);
+    r.reader->prepare();
+    struct {
+        const char* what;
+        std::function<void(dialog&)> script;
+        int result;
+        ecoPreviewList::answer choice;
+        std::vector<std::string> unselected;
+    } cases[] = {
+        {"Apply with an addition deselected",
+         [](dialog& d) {
+             d.listSetSelected(ecodlg::additionList, 1, false);
+             d.command(dlgid::ok);
+         },
+         dlgid::ok,
+         ecoPreviewList::apply,
+         {"Add a net N1."}},
+        {"Unselect All, then Apply",
+         [](dialog& d) {
+             d.command(ecodlg::unselectAll);
+             d.command(dlgid::ok);
+         },
+         dlgid::ok,
+         ecoPreviewList::apply,
+         {"Delete component with ref U3.", "Rename component with ref R1 to R2.",
+          "Add component R in a RC05 package and ref R9.", "Add a net N1."}},
+        {"Discard All with everything selected",
+         [](dialog& d) {
+             d.command(ecodlg::unselectAll);
+             d.command(ecodlg::selectAll);
+             d.command(ecodlg::discardAll);
+         },
+         ecodlg::discardAll,
+         ecoPreviewList::discardAll,
+         {"Delete component with ref U3.", "Rename component with ref R1 to R2.",
+          "Add component R in a RC05 package and ref R9.", "Add a net N1."}},
+        {"Cancel", [](dialog& d) { d.command(dlgid::cancel); }, dlgid::cancel, ecoPreviewList::cancelled, {}},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.what);
+        ecoPreviewList list(*r.reader);
+        mgrECOLst dlg(list, ecodlg::previewTitle, 0, 4237, 0);
+        host.push([&](dialog& d) {
+            EXPECT_EQ(d.title(), "Back Annotate Preview");
+            EXPECT_EQ(d.getItemText(ecodlg::warningLabel), "");
+            EXPECT_EQ(d.controls().at(ecodlg::deletionList).items,
+                      std::vector<std::string>{"Delete component with ref U3."});
+            EXPECT_EQ(d.controls().at(ecodlg::changeList).items,
+                      std::vector<std::string>{"Rename component with ref R1 to R2."});
+            EXPECT_EQ(d.listSelectedItems(ecodlg::additionList), (std::vector<int>{0, 1}));
+            EXPECT_TRUE(d.isButtonChecked(ecodlg::toFile));
+            c.script(d);
+        });
+        EXPECT_EQ(dlg.run(), c.result);
+        EXPECT_EQ(dlg.choice(), c.choice);
+        std::vector<std::string> unselected;
+        for (ecoObj* e : list.unselectedObjects())
+            unselected.push_back(ecotest::describe(*e));
+        if (c.choice != ecoPreviewList::cancelled) {
+            EXPECT_EQ(unselected, c.unselected);
+        }
+    }
+}
+
+TEST_F(EcoDialogs, ThePreviewWritesItsListToTheChosenFile) {
+    auto r = ecotest::readEcoText(dir, "*Ferrisol backwardECO\n*delcomp 5\n" + std::string(90, 'U') + "\n");
+    ASSERT_EQ(r.result, 0);
+    ecoPreviewList list(*r.reader);
+    const auto listing = dir.path() / "preview.txt";
+    int asked = 0;
+    setFileChooser([&](const fileChooserRequest& ask) -> std::optional<std::string> {
+        ++asked;
+        EXPECT_EQ(ask.title, "Enter name of eco preview file");
+        if (asked == 2) {
+            EXPECT_EQ(ask.initialName, "preview.txt") << "the file chosen before is proposed";
+        }
+        return asked == 1 ? listing.string() : (dir.path() / "no/such/folder.txt").string();
+    });
+    mgrECOLst dlg(list, ecodlg::previewTitle, 0, 0, 1);
+    host.push([&](dialog& d) {
+        EXPECT_TRUE(d.isButtonChecked(ecodlg::printer));
+        d.command(ecodlg::print); // no printer here: said so, nothing written
+        d.checkButton(ecodlg::printer, 0);
+        d.checkButton(ecodlg::toFile, 1);
+        d.command(ecodlg::print);
+        d.command(ecodlg::print);
+        d.command(dlgid::cancel);
+    });
+    dlg.run();
+    EXPECT_EQ(asked, 2);
+    ASSERT_EQ(boxes.size(), 2u);
+    EXPECT_EQ(boxes[0], "Printing is not available: choose File to write the list.");
+    EXPECT_EQ(boxes[1].rfind("Cannot open file: ", 0), 0u) << boxes[1];
+    // Broken after the last blank within 80 columns, then without a break at 73 characters;
+    // every continuation line is indented by eight blanks.
+    EXPECT_EQ(tsn::test::readFile(listing), "Delete component with ref \n        " + std::string(73, 'U') +
+                                                "\n        " + std::string(17, 'U') + ".\n");
 }
 
 } // namespace
