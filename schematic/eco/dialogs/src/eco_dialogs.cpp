@@ -36,7 +36,9 @@ const dialogTemplate backAnnotateTemplate = [] {
     t.title = "Back Annotate";
     t.width = 217;
     t.height = 72;
-    controlDef formats = templateControl(ecodlg::formatCombo, K::comboBox, "", 63, 37, 85, 150);
+    // Combo boxes are as high as their edit: the toolkit host takes a template's height as the
+    // control's, not as the height of the dropped list.
+    controlDef formats = templateControl(ecodlg::formatCombo, K::comboBox, "", 63, 37, 85, 12);
     formats.sorted = true;
     t.controls = {
         templateControl(-1, K::label, "&ECO File Name:", 7, 3, 52, 8),
@@ -59,7 +61,7 @@ const dialogTemplate translatorsTemplate = [] {
     t.height = 85;
     t.controls = {
         templateControl(-1, K::label, "&Translator:", 7, 5, 38, 8),
-        templateControl(ecodlg::translatorCombo, K::comboBox, "", 5, 16, 71, 48),
+        templateControl(ecodlg::translatorCombo, K::comboBox, "", 5, 16, 71, 12),
         templateControl(-1, K::label, "&View:", 92, 5, 24, 8),
         templateControl(ecodlg::viewEdit, K::edit, "", 90, 16, 70, 12),
         templateControl(ecodlg::apply, K::defaultButton, "&Apply", 24, 67, 31, 14),
@@ -181,14 +183,28 @@ int mgrBkAnn::onInitDialog() {
     limitText(pathEdit, static_cast<int>(kLongestPath));
     focusItem(pathEdit, true);
     for (int i = 0; i < listCount(formatCombo); ++i)
-        if (sameText(listText(formatCombo, i), request.format))
+        if (sameText(listText(formatCombo, i), request.format)) {
             listSelect(formatCombo, i);
+            setItemText(formatCombo, listText(formatCombo, i));
+        }
     enableForSelection();
     return 1;
 }
 
+int mgrBkAnn::chosenFormat() const {
+    // A window may show the entry as the combo box's text without selecting it.
+    const int selected = listSelection(ecodlg::formatCombo);
+    if (selected >= 0)
+        return selected;
+    const std::string text = getItemText(ecodlg::formatCombo);
+    for (int i = 0; i < listCount(ecodlg::formatCombo); ++i)
+        if (!text.empty() && sameText(listText(ecodlg::formatCombo, i), text))
+            return i;
+    return -1;
+}
+
 void mgrBkAnn::enableForSelection() {
-    const bool chosen = listSelection(ecodlg::formatCombo) >= 0;
+    const bool chosen = chosenFormat() >= 0;
     enableItem(dlgid::ok, chosen);
     enableItem(ecodlg::browse, chosen);
 }
@@ -200,7 +216,7 @@ int mgrBkAnn::onCommand(int id, int code) {
         return 1;
     }
     if (id == browse) {
-        const int selected = listSelection(formatCombo);
+        const int selected = chosenFormat();
         if (selected < 0)
             return 1;
         fileChooserRequest ask;
@@ -225,7 +241,7 @@ int mgrBkAnn::onButton(int id) {
     if (id != dlgid::ok)
         return 1;
     using namespace ecodlg;
-    const int selected = listSelection(formatCombo);
+    const int selected = chosenFormat();
     if (selected < 0)
         return 0;
     const std::string path = getItemText(pathEdit).substr(0, kLongestPath);
@@ -359,6 +375,7 @@ int mgrTranslators::onInitDialog() {
         current_ = &list_->front();
         setItemText(viewEdit, current_->view);
         listSelect(translatorCombo, 0);
+        setItemText(translatorCombo, current_->name);
     }
     return 1;
 }

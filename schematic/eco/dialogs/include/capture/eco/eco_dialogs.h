@@ -75,6 +75,7 @@ public:
 
 private:
     void enableForSelection();
+    int chosenFormat() const;
     std::string extensionOf(const std::string& format, const std::string& fallback) const;
     std::unique_ptr<zfile> file_;
 };
