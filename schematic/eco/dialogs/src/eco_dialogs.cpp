@@ -121,24 +121,6 @@ std::string withDot(const std::string& extension) {
     return extension.empty() || extension[0] == '.' ? extension : "." + extension;
 }
 
-// The filter text "description|pattern|..." as pairs.
-std::vector<std::pair<std::string, std::string>> filterPairs(const std::string& text) {
-    std::vector<std::pair<std::string, std::string>> out;
-    size_t at = 0;
-    while (at < text.size()) {
-        const size_t bar = text.find('|', at);
-        if (bar == std::string::npos)
-            break;
-        const size_t end = text.find('|', bar + 1);
-        out.emplace_back(text.substr(at, bar - at),
-                         text.substr(bar + 1, end == std::string::npos ? end : end - bar - 1));
-        if (end == std::string::npos)
-            break;
-        at = end + 1;
-    }
-    return out;
-}
-
 } // namespace
 
 void registerEcoDialogStrings() {
